@@ -1,0 +1,17 @@
+# Warnings are errors on our own code; outside headers come in as system includes.
+if(KEYVANT_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+function(keyvant_target_defaults target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+endfunction()
+
+# One GoogleTest executable per deliverable; each test folder adds its sources with target_sources.
+function(keyvant_add_test_executable target)
+  add_executable(${target})
+  keyvant_target_defaults(${target})
+  target_link_libraries(${target} PRIVATE keyvant_test_support GTest::gmock GTest::gtest)
+  gtest_discover_tests(${target} TEST_PREFIX "${target}." DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+endfunction()

@@ -1,0 +1,3 @@
+#include "localkelo/LocalKelo.h"
+
+int main() { return localkelo::serversRunning(); }

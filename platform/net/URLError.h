@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+
+#include "platform/foundation/Error.h"
+
+namespace platform::net {
+
+// Transport failures, in the URL-error domain with the platform's codes.
+struct URLError {
+  static constexpr const char* kDomain = "NSURLErrorDomain";
+
+  enum Code : int {
+    unknown = -1,
+    cancelled = -999,
+    badURL = -1000,
+    timedOut = -1001,
+    unsupportedURL = -1002,
+    cannotFindHost = -1003,
+    cannotConnectToHost = -1004,
+    networkConnectionLost = -1005,
+    badServerResponse = -1011,
+    notConnectedToInternet = -1009,
+    secureConnectionFailed = -1200,
+    serverCertificateUntrusted = -1202,
+  };
+
+  static Error make(Code code, std::string description);
+};
+
+}  // namespace platform::net

@@ -1,0 +1,1 @@
+#include "platform/security/SecStatus.h"

@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/foundation/DispatchQueue.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Timer.h"
+#include "tests/support/PlatformFixture.h"
+
+using namespace std::chrono_literals;
+using platform::DispatchQueue;
+using platform::RunLoop;
+using platform::Timer;
+
+namespace {
+
+class Dispatch : public testsupport::PlatformFixture {};
+
+TEST_F(Dispatch, MainAsyncNeverRunsInlineAndKeepsOrder) {
+  std::vector<int> order;
+  DispatchQueue::main()->async([&] {
+    order.push_back(1);
+    // Queued during a turn: waits for the next one, even when posted from the main queue itself.
+    DispatchQueue::main()->async([&] { order.push_back(3); });
+  });
+  DispatchQueue::main()->async([&] { order.push_back(2); });
+  EXPECT_TRUE(order.empty());
+  RunLoop::main().runOnce();
+  EXPECT_EQ(order, (std::vector<int>{1, 2}));
+  RunLoop::main().runOnce();
+  EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
+}
+
+TEST_F(Dispatch, SyncOntoMainFromMainRunsInline) {
+  bool ran = false;
+  DispatchQueue::main()->sync([&] { ran = true; });
+  EXPECT_TRUE(ran);
+}
+
+TEST_F(Dispatch, SyncOntoMainFromAnotherThreadWaitsForTheMainLoop) {
+  std::atomic<bool> ranOnMain{false};
+  std::atomic<bool> returned{false};
+  std::thread worker([&] {
+    DispatchQueue::main()->sync([&] { ranOnMain = DispatchQueue::isMainThread(); });
+    returned = true;
+  });
+  pumpUntil([&] { return returned.load(); });
+  worker.join();
+  EXPECT_TRUE(ranOnMain);
+}
+
+TEST_F(Dispatch, SerialQueueRunsInOrderOffTheMainThread) {
+  auto queue = DispatchQueue::makeSerial("test.serial");
+  std::mutex mutex;
+  std::vector<int> order;
+  std::atomic<bool> anyOnMain{false};
+  for (int i = 0; i < 50; ++i) {
+    queue->async([&, i] {
+      anyOnMain = anyOnMain || DispatchQueue::isMainThread() || !queue->isCurrent();
+      std::lock_guard lock(mutex);
+      order.push_back(i);
+    });
+  }
+  queue->sync([] {});
+  std::vector<int> expected(50);
+  for (int i = 0; i < 50; ++i) expected[i] = i;
+  EXPECT_EQ(order, expected);
+  EXPECT_FALSE(anyOnMain);
+}
+
+TEST_F(Dispatch, SyncOntoTheCurrentSerialQueueDoesNotDeadlock) {
+  auto queue = DispatchQueue::makeSerial("test.reentrant");
+  bool innerRan = false;
+  queue->sync([&] { queue->sync([&] { innerRan = true; }); });
+  EXPECT_TRUE(innerRan);
+}
+
+TEST_F(Dispatch, GlobalQueueRunsConcurrently) {
+  // Two tasks that each wait for the other can only finish if they run at the same time.
+  std::atomic<int> arrived{0};
+  std::atomic<int> finished{0};
+  for (int i = 0; i < 2; ++i) {
+    DispatchQueue::global()->async([&] {
+      ++arrived;
+      while (arrived.load() < 2) std::this_thread::yield();
+      ++finished;
+    });
+  }
+  pumpUntil([&] { return finished.load() == 2; });
+}
+
+TEST_F(Dispatch, AQueueThatLetsGoOfItselfInItsOwnTaskEndsCleanly) {
+  std::atomic<bool> done{false};
+  auto queue = DispatchQueue::makeSerial("test.self-release");
+  queue->async([held = queue, &done]() mutable {
+    held.reset();
+    done = true;
+  });
+  queue.reset();
+  pumpUntil([&] { return done.load(); });
+}
+
+TEST_F(Dispatch, AsyncAfterWaitsForTheClock) {
+  std::vector<std::string> fired;
+  DispatchQueue::main()->asyncAfter(2s, [&] { fired.push_back("two"); });
+  DispatchQueue::main()->asyncAfter(1s, [&] { fired.push_back("one"); });
+  drainMain();
+  EXPECT_TRUE(fired.empty());
+  advance(999ms);
+  EXPECT_TRUE(fired.empty());
+  advance(1ms);
+  EXPECT_EQ(fired, (std::vector<std::string>{"one"}));
+  advance(5s);
+  EXPECT_EQ(fired, (std::vector<std::string>{"one", "two"}));
+}
+
+TEST_F(Dispatch, AsyncAfterOnABackgroundQueueRunsThere) {
+  auto queue = DispatchQueue::makeSerial("test.later");
+  std::atomic<bool> ranOnQueue{false};
+  std::atomic<bool> ran{false};
+  queue->asyncAfter(10s, [&] {
+    ranOnQueue = queue->isCurrent();
+    ran = true;
+  });
+  advance(10s);
+  queue->sync([] {});
+  EXPECT_TRUE(ran);
+  EXPECT_TRUE(ranOnQueue);
+}
+
+class Timers : public testsupport::PlatformFixture {};
+
+TEST_F(Timers, FireInDeadlineOrder) {
+  std::vector<std::string> fired;
+  auto late = Timer::scheduledTimer(3s, false, [&](Timer&) { fired.push_back("late"); });
+  auto early = Timer::scheduledTimer(1s, false, [&](Timer&) { fired.push_back("early"); });
+  auto middle = Timer::scheduledTimer(2s, false, [&](Timer&) { fired.push_back("middle"); });
+  advance(10s);
+  EXPECT_EQ(fired, (std::vector<std::string>{"early", "middle", "late"}));
+  EXPECT_FALSE(early->isValid());
+}
+
+TEST_F(Timers, RepeatingTimerKeepsItsRhythmAndFiresOnceForMissedDeadlines) {
+  int fires = 0;
+  auto timer = Timer::scheduledTimer(1s, true, [&](Timer&) { ++fires; });
+  advance(1s);
+  advance(1s);
+  EXPECT_EQ(fires, 2);
+  advance(5500ms);  // missed several: one fire, then back on the whole seconds
+  EXPECT_EQ(fires, 3);
+  advance(499ms);
+  EXPECT_EQ(fires, 3);
+  advance(1ms);
+  EXPECT_EQ(fires, 4);
+  timer->invalidate();
+  advance(10s);
+  EXPECT_EQ(fires, 4);
+}
+
+TEST_F(Timers, InvalidatingFromItsOwnBlockStopsIt) {
+  int fires = 0;
+  Timer::scheduledTimer(1s, true, [&](Timer& timer) {
+    if (++fires == 2) timer.invalidate();
+  });
+  for (int i = 0; i < 5; ++i) advance(1s);
+  EXPECT_EQ(fires, 2);
+}
+
+TEST_F(Timers, RunUntilGivesUpAfterTheRealTimeLimit) {
+  EXPECT_FALSE(RunLoop::main().runUntil([] { return false; }, 20ms));
+}
+
+}  // namespace

@@ -1,0 +1,30 @@
+#include "tests/support/PlatformFixture.h"
+
+#include "platform/foundation/RunLoop.h"
+
+namespace testsupport {
+
+PlatformFixture::PlatformFixture() : clock(std::make_shared<platform::ManualClock>()) {
+  platform::RunLoop::main().discardPending();
+  platform::Clock::setCurrent(clock);
+}
+
+PlatformFixture::~PlatformFixture() {
+  platform::RunLoop::main().discardPending();
+  platform::Clock::setCurrent(nullptr);
+}
+
+bool PlatformFixture::pumpUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit) {
+  const bool held = platform::RunLoop::main().runUntil(condition, limit);
+  EXPECT_TRUE(held) << "condition did not hold within " << limit.count() << " ms";
+  return held;
+}
+
+void PlatformFixture::drainMain() { platform::RunLoop::main().drain(); }
+
+void PlatformFixture::advance(std::chrono::milliseconds by) {
+  clock->advance(by);
+  drainMain();
+}
+
+}  // namespace testsupport
