@@ -1,3 +1,1 @@
-#include "localkelo/LocalKelo.h"
-
-int main() { return localkelo::serversRunning(); }
+int main() { return 0; }
