@@ -1,5 +1,6 @@
 #include "tests/support/PlatformFixture.h"
 
+#include "platform/foundation/Locale.h"
 #include "platform/foundation/RunLoop.h"
 
 namespace testsupport {
@@ -12,6 +13,7 @@ PlatformFixture::PlatformFixture() : clock(std::make_shared<platform::ManualCloc
 PlatformFixture::~PlatformFixture() {
   platform::RunLoop::main().discardPending();
   platform::Clock::setCurrent(nullptr);
+  platform::Locale::reset();
 }
 
 bool PlatformFixture::pumpUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit) {

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// The device's language and region settings. Tests and the device shell set them; the defaults
+// are English in the United States, UTC.
+class Locale {
+ public:
+  // Language identifiers in the user's order of preference, e.g. {"en-US", "fr"}.
+  static std::vector<std::string> preferredLanguages();
+  static void setPreferredLanguages(std::vector<std::string> languages);
+
+  // The current locale identifier, e.g. "en_US".
+  static std::string currentIdentifier();
+  static void setCurrentIdentifier(std::string identifier);
+
+  // The device's time zone, as an IANA identifier.
+  static std::string currentTimeZone();
+  static void setCurrentTimeZone(std::string identifier);
+
+  // Restores the defaults.
+  static void reset();
+};
+
+}  // namespace platform
