@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cctype>
 
+#include "localkelo/CertificateAuthority.h"
+#include "localkelo/HttpsServer.h"
+
 namespace localkelo {
 namespace {
 
@@ -10,6 +13,31 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b) {
   return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
     return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
   });
+}
+
+std::optional<int> hexValue(char digit) {
+  if (digit >= '0' && digit <= '9') return digit - '0';
+  if (digit >= 'a' && digit <= 'f') return digit - 'a' + 10;
+  if (digit >= 'A' && digit <= 'F') return digit - 'A' + 10;
+  return std::nullopt;
+}
+
+std::optional<std::string> percentDecoded(std::string_view text) {
+  std::string decoded;
+  decoded.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '%') {
+      decoded += text[i];
+      continue;
+    }
+    if (i + 2 >= text.size()) return std::nullopt;
+    const auto high = hexValue(text[i + 1]);
+    const auto low = hexValue(text[i + 2]);
+    if (!high || !low) return std::nullopt;
+    decoded += static_cast<char>(*high * 16 + *low);
+    i += 2;
+  }
+  return decoded;
 }
 
 }  // namespace
@@ -22,8 +50,46 @@ std::optional<std::string> RecordedRequest::header(std::string_view name) const 
 }
 
 std::size_t RecordedRequest::headerCount(std::string_view name) const {
-  return static_cast<std::size_t>(
-      std::count_if(headers.begin(), headers.end(), [&](const auto& entry) { return equalsIgnoringCase(entry.first, name); }));
+  return static_cast<std::size_t>(std::count_if(headers.begin(), headers.end(), [&](const auto& entry) {
+    return equalsIgnoringCase(entry.first, name);
+  }));
 }
+
+std::optional<std::string> RecordedRequest::queryItem(std::string_view name) const {
+  std::string_view rest = query;
+  while (!rest.empty()) {
+    const auto end = rest.find('&');
+    const std::string_view item = rest.substr(0, end);
+    rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+    const auto equals = item.find('=');
+    if (percentDecoded(item.substr(0, equals)) != name) continue;
+    return equals == std::string_view::npos ? std::string() : percentDecoded(item.substr(equals + 1));
+  }
+  return std::nullopt;
+}
+
+struct LocalKelo::Impl {
+  CertificateAuthority authority;
+  // One certificate for every server: the servers differ only in the host name clients use.
+  TlsIdentity identity = authority.issueServerIdentity(
+      {kAccountsHost, kSearchHost, kAnalyticsHost, "*.kelo.test", "localhost"}, {"127.0.0.1"});
+  HttpsServer accounts{kAccountsHost, identity};
+  HttpsServer search{kSearchHost, identity};
+  HttpsServer analytics{kAnalyticsHost, identity};
+};
+
+LocalKelo::LocalKelo() : impl_(std::make_unique<Impl>()) {}
+
+LocalKelo::~LocalKelo() = default;
+
+Server& LocalKelo::accounts() { return impl_->accounts; }
+
+Server& LocalKelo::search() { return impl_->search; }
+
+Server& LocalKelo::analytics() { return impl_->analytics; }
+
+std::vector<Server*> LocalKelo::servers() { return {&impl_->accounts, &impl_->search, &impl_->analytics}; }
+
+const std::string& LocalKelo::certificateAuthorityPEM() const { return impl_->authority.certificatePEM(); }
 
 }  // namespace localkelo

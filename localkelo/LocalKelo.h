@@ -15,14 +15,17 @@ struct RecordedRequest {
   std::string method;
   std::string path;
   std::string query;  // as sent, without the "?"
-  std::vector<std::pair<std::string, std::string>> headers;  // names as received, in order
+  // Names as received. Headers of one name keep the order they came in; the HTTP library groups
+  // different names by name, case aside, so their relative order is not the order sent.
+  std::vector<std::pair<std::string, std::string>> headers;
   std::string body;
 
   // The first header of that name, compared without regard to case.
   std::optional<std::string> header(std::string_view name) const;
   // How many headers of that name were received.
   std::size_t headerCount(std::string_view name) const;
-  // The decoded value of a query item, if present.
+  // The percent-decoded value of the first query item of that name ("+" stays a plus); absent
+  // when there is none or its escapes are malformed. An item without "=" has an empty value.
   std::optional<std::string> queryItem(std::string_view name) const;
 };
 
@@ -54,10 +57,14 @@ class Server {
   // "https://" + host name: clients reach it by routing the host to 127.0.0.1 and port().
   std::string baseURL() const { return "https://" + hostName(); }
 
-  // Later registrations of the same method and path replace earlier ones.
+  // Routes by exact method and path, the path as sent (escapes not decoded); later registrations
+  // of the same method and path replace earlier ones. A handler that throws answers 500.
   virtual void handle(const std::string& method, const std::string& path, Handler handler) = 0;
-  virtual void handleStream(const std::string& method, const std::string& path, const std::string& contentType,
-                            StreamHandler handler) = 0;
+  // The handler runs on a server thread once the headers are out, and must return once write()
+  // fails: the client went away or the server is stopping. A stream that ends that way, or by an
+  // exception, is cut off without the chunked end marker.
+  virtual void handleStream(const std::string& method, const std::string& path,
+                            const std::string& contentType, StreamHandler handler) = 0;
 
   virtual std::vector<RecordedRequest> requests() const = 0;
   virtual void clearRequests() = 0;

@@ -1,11 +1,356 @@
+#include <curl/curl.h>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "localkelo/CertificateAuthority.h"
 #include "localkelo/LocalKelo.h"
 
-TEST(RecordedRequest, FindsHeadersWithoutRegardToCase) {
-  localkelo::RecordedRequest request;
-  request.headers = {{"Content-Type", "application/json"}, {"content-length", "2"}, {"Content-Length", "2"}};
-  EXPECT_EQ(request.header("content-type"), "application/json");
-  EXPECT_EQ(request.headerCount("CONTENT-LENGTH"), 2u);
-  EXPECT_FALSE(request.header("User-Agent").has_value());
+namespace localkelo {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::Pair;
+using ::testing::StartsWith;
+using ::testing::UnorderedElementsAre;
+
+constexpr auto kPatience = std::chrono::seconds(10);
+
+// One HTTPS request as a client makes it, the host name routed to the server's loopback port.
+struct Call {
+  std::string host;
+  int port = 0;
+  std::string trustedAuthorityPEM;
+  std::string method;
+  std::string target;
+  std::vector<std::string> headers;
+  std::optional<std::string> body;
+  bool hangUpOnFirstData = false;
+};
+
+struct Exchange {
+  CURLcode result = CURLE_OK;
+  long status = 0;
+  std::string headers;
+  std::string body;
+};
+
+Exchange perform(const Call& call) {
+  struct BodySink {
+    std::string* body;
+    bool hangUp;
+  };
+  Exchange exchange;
+  BodySink sink{&exchange.body, call.hangUpOnFirstData};
+  curl_slist* connectTo =
+      curl_slist_append(nullptr, (call.host + ":443:127.0.0.1:" + std::to_string(call.port)).c_str());
+  curl_slist* headers = nullptr;
+  for (const auto& header : call.headers) headers = curl_slist_append(headers, header.c_str());
+  const std::string url = "https://" + call.host + call.target;
+  curl_blob authority{const_cast<char*>(call.trustedAuthorityPEM.data()), call.trustedAuthorityPEM.size(),
+                      CURL_BLOB_COPY};
+
+  CURL* curl = curl_easy_init();
+  curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(curl, CURLOPT_CONNECT_TO, connectTo);
+  curl_easy_setopt(curl, CURLOPT_CAINFO_BLOB, &authority);
+  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+  curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, call.method.c_str());
+  curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+  if (call.body) {
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, call.body->data());
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(call.body->size()));
+  }
+  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(curl, CURLOPT_TIMEOUT, 30L);
+  curl_easy_setopt(curl, CURLOPT_HEADERDATA, &exchange.headers);
+  curl_easy_setopt(
+      curl, CURLOPT_HEADERFUNCTION, +[](char* data, size_t size, size_t count, void* target) {
+        static_cast<std::string*>(target)->append(data, size * count);
+        return size * count;
+      });
+  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
+  curl_easy_setopt(
+      curl, CURLOPT_WRITEFUNCTION, +[](char* data, size_t size, size_t count, void* target) {
+        auto* bodySink = static_cast<BodySink*>(target);
+        bodySink->body->append(data, size * count);
+        return bodySink->hangUp ? size_t{0} : size * count;
+      });
+  exchange.result = curl_easy_perform(curl);
+  curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &exchange.status);
+  curl_easy_cleanup(curl);
+  curl_slist_free_all(headers);
+  curl_slist_free_all(connectTo);
+  return exchange;
 }
+
+Call callTo(const LocalKelo& kelo, const Server& server, std::string method, std::string target) {
+  Call call;
+  call.host = server.hostName();
+  call.port = server.port();
+  call.trustedAuthorityPEM = kelo.certificateAuthorityPEM();
+  call.method = std::move(method);
+  call.target = std::move(target);
+  return call;
+}
+
+class LocalKeloTest : public ::testing::Test {
+ protected:
+  LocalKelo kelo;
+};
+
+TEST_F(LocalKeloTest, EachServerAnswersHealthOverVerifiedTls) {
+  const std::vector<std::string> hosts = {LocalKelo::kAccountsHost, LocalKelo::kSearchHost,
+                                          LocalKelo::kAnalyticsHost};
+  ASSERT_EQ(kelo.servers().size(), hosts.size());
+  for (std::size_t i = 0; i < hosts.size(); ++i) {
+    Server& server = *kelo.servers()[i];
+    SCOPED_TRACE(hosts[i]);
+    EXPECT_EQ(server.hostName(), hosts[i]);
+    EXPECT_EQ(server.baseURL(), "https://" + hosts[i]);
+
+    const Exchange exchange = perform(callTo(kelo, server, "GET", "/health"));
+    ASSERT_EQ(exchange.result, CURLE_OK) << curl_easy_strerror(exchange.result);
+    EXPECT_EQ(exchange.status, 200);
+    EXPECT_EQ(exchange.body, R"({"status":"ok"})");
+    ASSERT_EQ(server.requests().size(), 1u);
+    EXPECT_EQ(server.requests()[0].header("Host"), hosts[i]);
+  }
+  EXPECT_EQ(&kelo.accounts(), kelo.servers()[0]);
+  EXPECT_EQ(&kelo.search(), kelo.servers()[1]);
+  EXPECT_EQ(&kelo.analytics(), kelo.servers()[2]);
+}
+
+TEST_F(LocalKeloTest, LogsEachRequestAsSentBeforeItsHandlerRuns) {
+  std::atomic<std::size_t> loggedWhenHandled = 0;
+  kelo.accounts().handle("POST", "/v1/devices", [&](const RecordedRequest&) {
+    loggedWhenHandled = kelo.accounts().requests().size();
+    return Response{201, "created", "text/plain", {{"X-Reply", "yes"}}};
+  });
+  Call call = callTo(kelo, kelo.accounts(), "POST", "/v1/devices?name=caf%C3%A9+phone&flag");
+  // An empty "Accept:" stops the client from adding its own.
+  call.headers = {"Accept:",          "Content-Type: application/json",
+                  "X-Request-ID: 42", "x-lower-case: kept",
+                  "X-Twice: one",     "X-Twice: two"};
+  call.body = R"({"model":"x"})";
+
+  const Exchange exchange = perform(call);
+
+  ASSERT_EQ(exchange.result, CURLE_OK) << curl_easy_strerror(exchange.result);
+  EXPECT_EQ(exchange.status, 201);
+  EXPECT_EQ(exchange.body, "created");
+  EXPECT_THAT(exchange.headers, HasSubstr("X-Reply: yes\r\n"));
+  EXPECT_THAT(exchange.headers, HasSubstr("Content-Type: text/plain\r\n"));
+  EXPECT_EQ(loggedWhenHandled, 1u);
+  const auto requests = kelo.accounts().requests();
+  ASSERT_EQ(requests.size(), 1u);
+  const RecordedRequest& request = requests[0];
+  EXPECT_EQ(request.method, "POST");
+  EXPECT_EQ(request.path, "/v1/devices");
+  EXPECT_EQ(request.query, "name=caf%C3%A9+phone&flag");
+  EXPECT_EQ(request.queryItem("name"), "caf\xC3\xA9+phone");
+  EXPECT_EQ(request.body, R"({"model":"x"})");
+  EXPECT_THAT(
+      request.headers,
+      UnorderedElementsAre(Pair("Host", "accounts.kelo.test"), Pair("Content-Type", "application/json"),
+                           Pair("Content-Length", "13"), Pair("X-Request-ID", "42"),
+                           Pair("x-lower-case", "kept"), Pair("X-Twice", "one"), Pair("X-Twice", "two")));
+  std::vector<std::string> twice;
+  for (const auto& [name, value] : request.headers) {
+    if (name == "X-Twice") twice.push_back(value);
+  }
+  EXPECT_THAT(twice, ElementsAre("one", "two"));
+}
+
+TEST_F(LocalKeloTest, UnknownRouteIsNotFoundAndStillLogged) {
+  const Exchange exchange = perform(callTo(kelo, kelo.search(), "DELETE", "/v1/missing?id=7"));
+
+  ASSERT_EQ(exchange.result, CURLE_OK) << curl_easy_strerror(exchange.result);
+  EXPECT_EQ(exchange.status, 404);
+  EXPECT_THAT(exchange.headers, HasSubstr("Content-Type: application/json"));
+  EXPECT_THAT(exchange.body, HasSubstr(R"("path":"/v1/missing")"));
+  const auto requests = kelo.search().requests();
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0].method, "DELETE");
+  EXPECT_EQ(requests[0].path, "/v1/missing");
+  EXPECT_EQ(requests[0].query, "id=7");
+
+  kelo.search().clearRequests();
+  EXPECT_TRUE(kelo.search().requests().empty());
+}
+
+struct RouteCase {
+  const char* method;
+  const char* target;
+  long status;
+  const char* body;
+};
+
+TEST_F(LocalKeloTest, RoutesByExactMethodAndPathAndTheLatestRegistration) {
+  const auto answering = [](std::string text) {
+    return [text](const RecordedRequest&) { return Response{200, text, "text/plain", {}}; };
+  };
+  Server& accounts = kelo.accounts();
+  accounts.handle("GET", "/v1/item", answering("first"));
+  accounts.handle("POST", "/v1/item", answering("posted"));
+  accounts.handle("GET", "/v1/item", answering("replaced"));
+  accounts.handle("GET", "/health", answering("overridden"));
+
+  const RouteCase cases[] = {
+      {"GET", "/v1/item", 200, "replaced"}, {"GET", "/v1/item?x=1", 200, "replaced"},
+      {"POST", "/v1/item", 200, "posted"},  {"PUT", "/v1/item", 404, nullptr},
+      {"GET", "/v1/item/", 404, nullptr},   {"GET", "/V1/ITEM", 404, nullptr},
+      {"GET", "/v1/it%65m", 404, nullptr},  {"GET", "/health", 200, "overridden"},
+  };
+  for (const auto& testCase : cases) {
+    SCOPED_TRACE(std::string(testCase.method) + " " + testCase.target);
+    const Exchange exchange = perform(callTo(kelo, accounts, testCase.method, testCase.target));
+    ASSERT_EQ(exchange.result, CURLE_OK) << curl_easy_strerror(exchange.result);
+    EXPECT_EQ(exchange.status, testCase.status);
+    if (testCase.body) {
+      EXPECT_EQ(exchange.body, testCase.body);
+    }
+  }
+  EXPECT_EQ(accounts.requests().size(), std::size(cases));
+}
+
+TEST_F(LocalKeloTest, FailingHandlerAnswers500AndTheServerKeepsServing) {
+  kelo.analytics().handle("POST", "/v1/batch", [](const RecordedRequest&) -> Response {
+    throw std::runtime_error("batch store broke");
+  });
+
+  const Exchange failed = perform(callTo(kelo, kelo.analytics(), "POST", "/v1/batch"));
+  const Exchange next = perform(callTo(kelo, kelo.analytics(), "GET", "/health"));
+
+  ASSERT_EQ(failed.result, CURLE_OK) << curl_easy_strerror(failed.result);
+  EXPECT_EQ(failed.status, 500);
+  EXPECT_THAT(failed.body, HasSubstr("batch store broke"));
+  ASSERT_EQ(next.result, CURLE_OK) << curl_easy_strerror(next.result);
+  EXPECT_EQ(next.status, 200);
+}
+
+TEST_F(LocalKeloTest, StreamDeliversEveryChunkInOrder) {
+  std::promise<std::vector<bool>> writes;
+  kelo.search().handleStream(
+      "GET", "/v1/stream", "text/event-stream", [&](const RecordedRequest&, StreamWriter& out) {
+        std::vector<bool> results;
+        for (const char* event : {"data: one\n\n", "", "data: two\n\n", "data: three\n\n"}) {
+          results.push_back(out.write(event));
+        }
+        writes.set_value(results);
+      });
+
+  const Exchange exchange = perform(callTo(kelo, kelo.search(), "GET", "/v1/stream?q=kelo"));
+
+  ASSERT_EQ(exchange.result, CURLE_OK) << curl_easy_strerror(exchange.result);
+  EXPECT_EQ(exchange.status, 200);
+  EXPECT_THAT(exchange.headers, HasSubstr("Transfer-Encoding: chunked\r\n"));
+  EXPECT_THAT(exchange.headers, HasSubstr("Content-Type: text/event-stream\r\n"));
+  EXPECT_EQ(exchange.body, "data: one\n\ndata: two\n\ndata: three\n\n");
+  EXPECT_THAT(writes.get_future().get(), ElementsAre(true, true, true, true));
+  ASSERT_EQ(kelo.search().requests().size(), 1u);
+  EXPECT_EQ(kelo.search().requests()[0].query, "q=kelo");
+}
+
+TEST_F(LocalKeloTest, StreamHandlerEndsWhenTheClientHangsUp) {
+  std::promise<void> handlerEnded;
+  kelo.search().handleStream("GET", "/v1/stream", "text/event-stream",
+                             [&](const RecordedRequest&, StreamWriter& out) {
+                               while (out.write("data: tick\n\n")) {
+                               }
+                               handlerEnded.set_value();
+                             });
+  Call call = callTo(kelo, kelo.search(), "GET", "/v1/stream");
+  call.hangUpOnFirstData = true;
+
+  const Exchange exchange = perform(call);
+
+  EXPECT_EQ(exchange.result, CURLE_WRITE_ERROR);
+  EXPECT_EQ(handlerEnded.get_future().wait_for(kPatience), std::future_status::ready);
+}
+
+TEST_F(LocalKeloTest, StreamCutByAFailingHandlerDoesNotEndAsComplete) {
+  kelo.search().handleStream("GET", "/v1/stream", "text/event-stream",
+                             [](const RecordedRequest&, StreamWriter& out) {
+                               out.write("data: one\n\n");
+                               throw std::runtime_error("index went away");
+                             });
+
+  const Exchange exchange = perform(callTo(kelo, kelo.search(), "GET", "/v1/stream"));
+
+  EXPECT_NE(exchange.result, CURLE_OK);
+  EXPECT_EQ(exchange.body, "data: one\n\n");
+}
+
+struct TrustCase {
+  const char* name;
+  const char* host;
+  bool trustsLocalAuthority;
+  CURLcode expected;
+};
+
+TEST_F(LocalKeloTest, CertificateIsTrustedOnlyThroughTheLocalAuthorityAndForItsNames) {
+  const CertificateAuthority otherAuthority;
+  const TrustCase cases[] = {
+      {"wildcard name", "devices.kelo.test", true, CURLE_OK},
+      {"localhost", "localhost", true, CURLE_OK},
+      {"loopback address", "127.0.0.1", true, CURLE_OK},
+      {"client trusting another authority", "accounts.kelo.test", false, CURLE_PEER_FAILED_VERIFICATION},
+      {"name outside the certificate", "accounts.kelo.example", true, CURLE_PEER_FAILED_VERIFICATION},
+      {"name two levels below the wildcard", "a.b.kelo.test", true, CURLE_PEER_FAILED_VERIFICATION},
+  };
+  for (const auto& testCase : cases) {
+    SCOPED_TRACE(testCase.name);
+    kelo.accounts().clearRequests();
+    Call call = callTo(kelo, kelo.accounts(), "GET", "/health");
+    call.host = testCase.host;
+    if (!testCase.trustsLocalAuthority) call.trustedAuthorityPEM = otherAuthority.certificatePEM();
+
+    const Exchange exchange = perform(call);
+
+    EXPECT_EQ(exchange.result, testCase.expected) << curl_easy_strerror(exchange.result);
+    EXPECT_EQ(kelo.accounts().requests().size(), testCase.expected == CURLE_OK ? 1u : 0u);
+  }
+}
+
+TEST(LocalKeloLifetime, StoppingEndsAnOpenStreamInsteadOfWaitingForIt) {
+  auto kelo = std::make_unique<LocalKelo>();
+  std::promise<void> streaming;
+  kelo->search().handleStream("GET", "/v1/stream", "text/event-stream",
+                              [&](const RecordedRequest&, StreamWriter& out) {
+                                if (!out.write("data: first\n\n")) return;
+                                streaming.set_value();
+                                while (out.write("data: more\n\n")) {
+                                }
+                              });
+  const Call call = callTo(*kelo, kelo->search(), "GET", "/v1/stream");
+  Exchange exchange;
+  std::thread client([&] { exchange = perform(call); });
+  const bool started = streaming.get_future().wait_for(kPatience) == std::future_status::ready;
+
+  const auto stopStarted = std::chrono::steady_clock::now();
+  kelo.reset();
+  const auto stopTook = std::chrono::steady_clock::now() - stopStarted;
+  client.join();
+
+  EXPECT_TRUE(started);
+  // Far below the client's own time-out, which would end the stream anyway.
+  EXPECT_LT(stopTook, kPatience);
+  EXPECT_NE(exchange.result, CURLE_OK);
+  EXPECT_THAT(exchange.body, StartsWith("data: first\n\n"));
+}
+
+}  // namespace
+}  // namespace localkelo

@@ -1,0 +1,239 @@
+#include "localkelo/HttpsServer.h"
+
+#include <httplib.h>
+#include <openssl/pem.h>
+
+#include <array>
+#include <atomic>
+#include <exception>
+#include <future>
+#include <iterator>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <stdexcept>
+#include <thread>
+#include <utility>
+
+#include "localkelo/ChunkedStreamWriter.h"
+#include "localkelo/OpenSsl.h"
+#include "localkelo/RequestLog.h"
+#include "localkelo/RouteTable.h"
+#include "platform/foundation/Console.h"
+
+namespace localkelo {
+namespace {
+
+constexpr const char* kLoopback = "127.0.0.1";
+// Any path, line breaks included: every request with a body reaches dispatch() and the log.
+constexpr const char* kAnyPath = "[\\s\\S]*";
+constexpr std::size_t kWorkerThreads = 8;
+// One request per connection: no idle keep-alive connection can hold up stopping.
+constexpr std::size_t kRequestsPerConnection = 1;
+constexpr std::size_t kMaxBodyBytes = 16 * 1024 * 1024;
+// Fields the HTTP library adds to each request's headers itself; the client never sent them.
+constexpr std::array<const char*, 4> kLibraryHeaders = {"REMOTE_ADDR", "REMOTE_PORT", "LOCAL_ADDR",
+                                                        "LOCAL_PORT"};
+
+template <typename Object, typename Read>
+Object readPEM(const std::string& pem, Read read, const char* what) {
+  openssl::Bio bio(BIO_new_mem_buf(pem.data(), static_cast<int>(pem.size())));
+  Object object(bio ? read(bio.get(), nullptr, nullptr, nullptr) : nullptr);
+  if (!object) openssl::fail(what);
+  return object;
+}
+
+std::vector<std::pair<std::string, std::string>> headersAsSent(httplib::Headers headers) {
+  for (const char* name : kLibraryHeaders) {
+    // The library's own field comes after any the client sent under that name.
+    const auto [first, last] = headers.equal_range(name);
+    if (first != last) headers.erase(std::prev(last));
+  }
+  return {headers.begin(), headers.end()};
+}
+
+RecordedRequest record(const httplib::Request& request) {
+  RecordedRequest recorded;
+  recorded.method = request.method;
+  // The target as sent: the library's path and parameters are already decoded.
+  const auto queryStart = request.target.find('?');
+  recorded.path = request.target.substr(0, queryStart);
+  if (queryStart != std::string::npos) recorded.query = request.target.substr(queryStart + 1);
+  recorded.headers = headersAsSent(request.headers);
+  recorded.body = request.body;
+  return recorded;
+}
+
+Response jsonResponse(int status, const nlohmann::json& body) {
+  Response response;
+  response.status = status;
+  // Paths and messages may hold any bytes: invalid UTF-8 is replaced rather than thrown on.
+  response.body = body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  return response;
+}
+
+void send(const Response& response, httplib::Response& reply) {
+  reply.status = response.status;
+  for (const auto& [name, value] : response.headers) reply.set_header(name, value);
+  if (response.contentType.empty()) {
+    reply.body = response.body;
+  } else {
+    reply.set_content(response.body, response.contentType);
+  }
+}
+
+// Runs a handler; what it threw, if anything, so that a faulty handler cannot end a server thread.
+template <typename Run>
+std::optional<std::string> failureOf(Run&& run) {
+  try {
+    run();
+    return std::nullopt;
+  } catch (const std::exception& error) {
+    return std::string(error.what());
+  } catch (...) {
+    return std::string("unknown exception");
+  }
+}
+
+}  // namespace
+
+struct HttpsServer::Impl {
+  const std::string hostName;
+  RouteTable routes;
+  RequestLog log;
+  std::atomic<bool> stopping{false};
+  std::unique_ptr<httplib::SSLServer> server;
+  int port = 0;
+  std::promise<void> listening;
+  std::once_flag listeningOnce;
+  std::thread thread;
+
+  Impl(std::string name, const TlsIdentity& identity) : hostName(std::move(name)) {
+    routes.add("GET", "/health", Server::Handler([](const RecordedRequest&) {
+                 return jsonResponse(200, {{"status", "ok"}});
+               }));
+    createServer(identity);
+    port = server->bind_to_any_port(kLoopback);
+    if (port <= 0) throw std::runtime_error("local server " + hostName + ": cannot listen on " + kLoopback);
+    thread = std::thread([this] {
+      server->listen_after_bind();
+      markListening();
+    });
+    listening.get_future().wait();
+  }
+
+  ~Impl() {
+    stopping = true;
+    server->stop();
+    thread.join();
+  }
+
+  void createServer(const TlsIdentity& identity) {
+    const auto certificate =
+        readPEM<openssl::Certificate>(identity.certificatePEM, PEM_read_bio_X509, "certificate");
+    const auto key = readPEM<openssl::Key>(identity.privateKeyPEM, PEM_read_bio_PrivateKey, "private key");
+    // The library ignores SIGPIPE: a client that hangs up makes writes fail instead of ending the process.
+    server = std::make_unique<httplib::SSLServer>(certificate.get(), key.get());
+    if (!server->is_valid()) throw std::runtime_error("local server " + hostName + ": TLS set-up failed");
+    server->set_keep_alive_max_count(kRequestsPerConnection);
+    server->set_payload_max_length(kMaxBodyBytes);
+    // The library creates its worker pool once it is accepting connections.
+    server->new_task_queue = [this] {
+      markListening();
+      return new httplib::ThreadPool(kWorkerThreads);
+    };
+    // A request that frames no body has none, but the library would wait for one until its read
+    // timeout and then answer 400 without routing it: such requests are dispatched up front.
+    server->set_pre_routing_handler([this](const httplib::Request& request, httplib::Response& reply) {
+      if (request.has_header("Content-Length") || request.has_header("Transfer-Encoding")) {
+        return httplib::Server::HandlerResponse::Unhandled;
+      }
+      dispatch(request, reply);
+      return httplib::Server::HandlerResponse::Handled;
+    });
+    const auto dispatcher = [this](const httplib::Request& request, httplib::Response& reply) {
+      dispatch(request, reply);
+    };
+    server->Get(kAnyPath, dispatcher);
+    server->Post(kAnyPath, dispatcher);
+    server->Put(kAnyPath, dispatcher);
+    server->Patch(kAnyPath, dispatcher);
+    server->Delete(kAnyPath, dispatcher);
+    server->Options(kAnyPath, dispatcher);
+  }
+
+  void markListening() {
+    std::call_once(listeningOnce, [this] { listening.set_value(); });
+  }
+
+  // Every request is logged before any handler sees it.
+  void dispatch(const httplib::Request& request, httplib::Response& reply) {
+    RecordedRequest recorded = record(request);
+    log.append(recorded);
+    const auto route = routes.find(recorded.method, recorded.path);
+    if (!route) {
+      send(jsonResponse(404, {{"error", "not found"}, {"method", recorded.method}, {"path", recorded.path}}),
+           reply);
+    } else if (const auto* handler = std::get_if<Server::Handler>(&*route)) {
+      answer(recorded, *handler, reply);
+    } else {
+      stream(std::move(recorded), std::get<StreamRoute>(*route), reply);
+    }
+  }
+
+  void answer(const RecordedRequest& request, const Server::Handler& handler, httplib::Response& reply) {
+    Response response;
+    if (const auto failure = failureOf([&] { response = handler(request); })) {
+      report(request, *failure);
+      response = jsonResponse(500, {{"error", "handler failed"}, {"message", *failure}});
+    }
+    send(response, reply);
+  }
+
+  // The handler runs once the status line and headers are out, writing the body chunk by chunk.
+  void stream(RecordedRequest request, const StreamRoute& route, httplib::Response& reply) {
+    reply.status = 200;
+    reply.set_chunked_content_provider(
+        route.contentType,
+        [this, request = std::move(request), handler = route.handler](std::size_t, httplib::DataSink& sink) {
+          ChunkedStreamWriter writer(sink, stopping);
+          if (const auto failure = failureOf([&] { handler(request, writer); })) {
+            report(request, *failure);
+            return false;
+          }
+          // A stream cut short closes without the end marker, so the client cannot take it as whole.
+          if (!writer.isOpen()) return false;
+          sink.done();
+          return true;
+        });
+  }
+
+  void report(const RecordedRequest& request, const std::string& failure) const {
+    platform::Console::log("localkelo: " + hostName + " " + request.method + " " + request.path +
+                           ": handler failed: " + failure);
+  }
+};
+
+HttpsServer::HttpsServer(std::string hostName, const TlsIdentity& identity)
+    : impl_(std::make_unique<Impl>(std::move(hostName), identity)) {}
+
+HttpsServer::~HttpsServer() = default;
+
+const std::string& HttpsServer::hostName() const { return impl_->hostName; }
+
+int HttpsServer::port() const { return impl_->port; }
+
+void HttpsServer::handle(const std::string& method, const std::string& path, Handler handler) {
+  impl_->routes.add(method, path, std::move(handler));
+}
+
+void HttpsServer::handleStream(const std::string& method, const std::string& path,
+                               const std::string& contentType, StreamHandler handler) {
+  impl_->routes.add(method, path, StreamRoute{contentType, std::move(handler)});
+}
+
+std::vector<RecordedRequest> HttpsServer::requests() const { return impl_->log.entries(); }
+
+void HttpsServer::clearRequests() { impl_->log.clear(); }
+
+}  // namespace localkelo

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <utility>
+#include <variant>
+
+#include "localkelo/LocalKelo.h"
+
+namespace localkelo {
+
+// A chunked reply: its content type and the handler that writes it.
+struct StreamRoute {
+  std::string contentType;
+  Server::StreamHandler handler;
+};
+
+using Route = std::variant<Server::Handler, StreamRoute>;
+
+// The handlers of one server by exact method and path; safe to change while requests are served.
+class RouteTable {
+ public:
+  // Replaces any route of the same method and path.
+  void add(const std::string& method, const std::string& path, Route route);
+  // A copy, so that the handler runs without the table locked and may itself add routes.
+  std::optional<Route> find(const std::string& method, const std::string& path) const;
+
+ private:
+  mutable std::mutex mutex_;
+  std::map<std::pair<std::string, std::string>, Route> routes_;
+};
+
+}  // namespace localkelo
