@@ -1,0 +1,49 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/security/KeyPairParameters.h"
+#include "platform/security/KeychainItem.h"
+#include "platform/security/KeychainQuery.h"
+#include "platform/security/RsaKey.h"
+#include "platform/security/SecStatus.h"
+
+namespace platform::security {
+
+// The keychain as one process sees it: the items of the access groups it is entitled to. It holds
+// nothing but those groups, so one object serves any number of threads.
+class Keychain {
+ public:
+  // `accessGroups` in order: an item added without a group goes to the first.
+  explicit Keychain(std::vector<std::string> accessGroups);
+
+  // This process's keychain as set at start-up; entitled to no group until configured.
+  static std::shared_ptr<Keychain> shared();
+  static void configure(std::vector<std::string> accessGroups);
+  static void reset();
+
+  const std::vector<std::string>& accessGroups() const { return accessGroups_; }
+
+  OSStatus add(const KeychainItem& item) const;
+  // `result`, when given, gets one item per match holding just what the query asks to return.
+  OSStatus copyMatching(const KeychainQuery& query, std::vector<KeychainItem>* result = nullptr) const;
+  OSStatus update(const KeychainQuery& query, const KeychainItem& attributesToUpdate) const;
+  // Deletes every match.
+  OSStatus remove(const KeychainQuery& query) const;
+  // Deletes every item of every class in this process's groups; success when none is left.
+  OSStatus removeAll() const;
+  // The halves marked permanent become key items, both or neither.
+  OSStatus generateKeyPair(const KeyPairParameters& parameters, RsaKeyPair* keyPair) const;
+
+ private:
+  bool isEntitledTo(const std::string& group) const;
+  // The query's own group, or every group of ours when it names none.
+  OSStatus searchScope(const KeychainAttributes& query, std::vector<std::string>& scope) const;
+  OSStatus prepareForAdd(KeychainItem& item) const;
+
+  std::vector<std::string> accessGroups_;
+};
+
+}  // namespace platform::security

@@ -1,1 +1,0 @@
-#include "platform/security/SecStatus.h"

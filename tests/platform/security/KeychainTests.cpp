@@ -1,0 +1,410 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/DeviceDirectory.h"
+#include "platform/security/Keychain.h"
+#include "platform/security/RsaKey.h"
+#include "tests/platform/security/KeychainTestItems.h"
+#include "tests/support/PlatformFixture.h"
+
+namespace sec = platform::security;
+using keychaintest::allPasswords;
+using keychaintest::kAppGroup;
+using keychaintest::kAppGroups;
+using keychaintest::kSharedGroup;
+using keychaintest::password;
+using keychaintest::passwordsFound;
+using platform::dataFromString;
+
+namespace {
+
+using Passwords = std::map<std::string, std::string>;
+
+class Keychain : public testsupport::PlatformFixture {
+ protected:
+  // Small keys: these tests are about storage, not key strength.
+  static void SetUpTestSuite() { keys = sec::RsaKey::generatePair(512).value(); }
+  static void TearDownTestSuite() { keys = {}; }
+
+  static sec::KeychainItem key(const std::string& tag, const std::shared_ptr<sec::RsaKey>& value) {
+    sec::KeychainItem item;
+    item.itemClass = sec::ItemClass::key;
+    item.applicationTag = dataFromString(tag);
+    item.valueRef = value;
+    return item;
+  }
+
+  static inline sec::RsaKeyPair keys;
+  sec::Keychain keychain{kAppGroups};
+};
+
+TEST_F(Keychain, AddFindsDuplicatesByEachClassPrimaryKey) {
+  auto labelled = [](sec::KeychainItem item, const std::string& label) {
+    item.label = label;
+    return item;
+  };
+  auto ofClass = [](sec::KeychainItem item, sec::ItemClass itemClass) {
+    item.itemClass = itemClass;
+    return item;
+  };
+  sec::KeychainItem noAccount = password("svc", "", "v");
+  noAccount.account.reset();
+  const struct {
+    const char* name;
+    sec::KeychainItem first;
+    sec::KeychainItem second;
+    sec::OSStatus expected;
+  } cases[] = {
+      {"same service, account and group", password("svc", "acct", "1"), password("svc", "acct", "2"),
+       sec::errSecDuplicateItem},
+      {"default group named", password("svc", "acct", "1"), password("svc", "acct", "2", kAppGroup),
+       sec::errSecDuplicateItem},
+      {"absent account is the empty one", password("svc", "", "1"), noAccount, sec::errSecDuplicateItem},
+      {"other attributes differ", labelled(password("svc", "acct", "1"), "a"),
+       labelled(password("svc", "acct", "2"), "b"), sec::errSecDuplicateItem},
+      {"another account", password("svc", "acct", "1"), password("svc", "other", "2"), sec::errSecSuccess},
+      {"another service", password("svc", "acct", "1"), password("other", "acct", "2"), sec::errSecSuccess},
+      {"another group", password("svc", "acct", "1"), password("svc", "acct", "2", kSharedGroup),
+       sec::errSecSuccess},
+      {"another class", password("svc", "acct", "1"),
+       ofClass(password("svc", "acct", "2"), sec::ItemClass::internetPassword), sec::errSecSuccess},
+      {"same tag and key class", key("tag", keys.privateKey), key("tag", keys.privateKey),
+       sec::errSecDuplicateItem},
+      {"same tag, other key class", key("tag", keys.privateKey), key("tag", keys.publicKey),
+       sec::errSecSuccess},
+      {"other tag", key("tag", keys.privateKey), key("other", keys.privateKey), sec::errSecSuccess},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::TemporaryDeviceDirectory device;
+    ASSERT_EQ(keychain.add(c.first), sec::errSecSuccess);
+    EXPECT_EQ(keychain.add(c.second), c.expected);
+
+    sec::KeychainQuery first(c.first);
+    first.returnData = true;
+    std::vector<sec::KeychainItem> found;
+    ASSERT_EQ(keychain.copyMatching(first, &found), sec::errSecSuccess);
+    if (!c.first.valueRef) {
+      EXPECT_EQ(found.at(0).valueData, c.first.valueData) << "the first item was overwritten";
+    }
+  }
+}
+
+TEST_F(Keychain, RejectsMalformedRequestsAndStoresNothing) {
+  auto withoutClass = password("svc", "acct", "v");
+  withoutClass.itemClass.reset();
+  auto keyWithoutKey = key("tag", nullptr);
+  auto keyDataWithoutClass = key("tag", nullptr);
+  keyDataWithoutClass.valueData = keys.privateKey->externalRepresentation();
+  auto keyWithGarbage = keyDataWithoutClass;
+  keyWithGarbage.keyClass = sec::KeyClass::privateKey;
+  keyWithGarbage.valueData = dataFromString("not a key");
+  auto keyWithDataAndRef = key("tag", keys.privateKey);
+  keyWithDataAndRef.valueData = keys.privateKey->externalRepresentation();
+  auto keyClassContradicted = key("tag", keys.privateKey);
+  keyClassContradicted.keyClass = sec::KeyClass::publicKey;
+  auto passwordWithRef = password("svc", "acct", "v");
+  passwordWithRef.valueRef = keys.privateKey;
+  sec::KeychainQuery noClass;
+  sec::KeychainQuery passwords = allPasswords();
+  sec::KeychainItem otherClass;
+  otherClass.itemClass = sec::ItemClass::certificate;
+  sec::KeychainItem keyClassOnly;
+  keyClassOnly.keyClass = sec::KeyClass::publicKey;
+  sec::KeychainQuery keysQuery;
+  keysQuery.itemClass = sec::ItemClass::key;
+
+  const struct {
+    const char* name;
+    std::function<sec::OSStatus()> call;
+  } cases[] = {
+      {"add without a class", [&] { return keychain.add(withoutClass); }},
+      {"add a key item without its key", [&] { return keychain.add(keyWithoutKey); }},
+      {"add key data of no stated class", [&] { return keychain.add(keyDataWithoutClass); }},
+      {"add key data that is no key", [&] { return keychain.add(keyWithGarbage); }},
+      {"add a key by data and by reference", [&] { return keychain.add(keyWithDataAndRef); }},
+      {"add a key under the other key class", [&] { return keychain.add(keyClassContradicted); }},
+      {"add a password holding a key", [&] { return keychain.add(passwordWithRef); }},
+      {"search without a class", [&] { return keychain.copyMatching(noClass); }},
+      {"update without a class", [&] { return keychain.update(noClass, password("s", "a", "v")); }},
+      {"update into another class", [&] { return keychain.update(passwords, otherClass); }},
+      {"update with nothing to set", [&] { return keychain.update(passwords, sec::KeychainItem()); }},
+      {"update a key's class without its key", [&] { return keychain.update(keysQuery, keyClassOnly); }},
+      {"delete without a class", [&] { return keychain.remove(noClass); }},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.call(), sec::errSecParam) << c.name;
+
+  for (auto itemClass : {sec::ItemClass::genericPassword, sec::ItemClass::key}) {
+    sec::KeychainQuery any;
+    any.itemClass = itemClass;
+    EXPECT_EQ(keychain.copyMatching(any), sec::errSecItemNotFound);
+  }
+}
+
+TEST_F(Keychain, MatchLimitPicksTheOldestOrEveryMatch) {
+  for (const char* account : {"a", "b", "c"}) ASSERT_EQ(keychain.add(password("svc", account, account)), 0);
+  ASSERT_EQ(keychain.add(password("elsewhere", "d", "d")), 0);
+
+  auto query = allPasswords();
+  query.service = "svc";
+  std::vector<sec::KeychainItem> found;
+  ASSERT_EQ(keychain.copyMatching(query, &found), sec::errSecSuccess);
+  ASSERT_EQ(found.size(), 3U);
+  for (std::size_t i = 0; i < found.size(); ++i) EXPECT_EQ(found[i].account, std::string(1, char('a' + i)));
+
+  query.matchLimit = sec::MatchLimit::one;
+  ASSERT_EQ(keychain.copyMatching(query, &found), sec::errSecSuccess);
+  ASSERT_EQ(found.size(), 1U);
+  EXPECT_EQ(found[0].account, "a");
+
+  // Without a return flag a search only answers whether something matches.
+  sec::KeychainQuery exists;
+  exists.itemClass = sec::ItemClass::genericPassword;
+  exists.account = "b";
+  EXPECT_EQ(keychain.copyMatching(exists, &found), sec::errSecSuccess);
+  EXPECT_TRUE(found.empty());
+
+  found.resize(2);
+  query.service = "missing";
+  EXPECT_EQ(keychain.copyMatching(query, &found), sec::errSecItemNotFound);
+  EXPECT_TRUE(found.empty());
+}
+
+TEST_F(Keychain, ReturnsOnlyWhatTheQueryAsksFor) {
+  ASSERT_EQ(keychain.add(password("svc", "acct", "secret")), 0);
+  ASSERT_EQ(keychain.add(key("tag", keys.privateKey)), 0);
+  const struct {
+    sec::ItemClass itemClass;
+    bool data, attributes, ref;
+  } cases[] = {
+      {sec::ItemClass::genericPassword, true, false, false},
+      {sec::ItemClass::genericPassword, false, true, false},
+      {sec::ItemClass::key, false, false, true},
+      {sec::ItemClass::key, true, true, true},
+  };
+  for (const auto& c : cases) {
+    sec::KeychainQuery query;
+    query.itemClass = c.itemClass;
+    query.returnData = c.data;
+    query.returnAttributes = c.attributes;
+    query.returnRef = c.ref;
+    std::vector<sec::KeychainItem> found;
+    ASSERT_EQ(keychain.copyMatching(query, &found), sec::errSecSuccess);
+    ASSERT_EQ(found.size(), 1U);
+    EXPECT_EQ(found[0].valueData.has_value(), c.data);
+    EXPECT_EQ(found[0].itemClass.has_value(), c.attributes);
+    EXPECT_EQ(found[0].valueRef != nullptr, c.ref);
+  }
+}
+
+TEST_F(Keychain, AttributesComeBackAsStoredAndDeleteTheirItem) {
+  auto full = password("svc", "acct", std::string("\0bytes\xff", 7), kSharedGroup);
+  full.generic = platform::Data{0, 1, 0, 255};
+  full.label = "Label ✓";
+  full.accessible = sec::Accessibility::afterFirstUnlockThisDeviceOnly;
+  auto minimal = password("", "", "");
+  minimal.service.reset();
+  minimal.account.reset();
+  auto storedMinimal = minimal;
+  storedMinimal.service = "";
+  storedMinimal.account = "";
+  storedMinimal.accessGroup = kAppGroup;
+  storedMinimal.accessible = sec::Accessibility::whenUnlocked;
+  auto keyItem = key("device-key", keys.privateKey);
+  keyItem.label = "device";
+  auto storedKey = keyItem;
+  storedKey.valueRef = nullptr;
+  storedKey.keyClass = sec::KeyClass::privateKey;
+  storedKey.keyType = sec::KeyType::rsa;
+  storedKey.accessGroup = kAppGroup;
+  storedKey.accessible = sec::Accessibility::whenUnlocked;
+
+  const struct {
+    const char* name;
+    sec::KeychainItem added;
+    sec::KeychainAttributes stored;
+  } cases[] = {
+      {"every attribute set", full, full},
+      {"defaults filled in", minimal, storedMinimal},
+      {"a key", keyItem, storedKey},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::TemporaryDeviceDirectory device;
+    ASSERT_EQ(keychain.add(c.added), sec::errSecSuccess);
+    ASSERT_EQ(keychain.add(password("sibling", "sibling", "kept")), sec::errSecSuccess);
+
+    sec::KeychainQuery query;
+    query.itemClass = c.added.itemClass;
+    query.matchLimit = sec::MatchLimit::all;
+    query.returnAttributes = true;
+    query.returnData = true;
+    query.service = c.stored.service;
+    std::vector<sec::KeychainItem> found;
+    ASSERT_EQ(keychain.copyMatching(query, &found), sec::errSecSuccess);
+    ASSERT_EQ(found.size(), 1U);
+    EXPECT_EQ(static_cast<const sec::KeychainAttributes&>(found[0]), c.stored);
+    if (!c.added.valueRef) {
+      EXPECT_EQ(found[0].valueData, c.added.valueData);
+    }
+
+    EXPECT_EQ(keychain.remove(sec::KeychainQuery(found[0])), sec::errSecSuccess);
+    EXPECT_EQ(keychain.copyMatching(sec::KeychainQuery(found[0])), sec::errSecItemNotFound);
+    EXPECT_EQ(passwordsFound(keychain), (Passwords{{"sibling", "kept"}}));
+  }
+}
+
+TEST_F(Keychain, UpdateStatusesAndWhatIsLeft) {
+  auto accountIs = [](const std::string& account) {
+    sec::KeychainQuery query;
+    query.itemClass = sec::ItemClass::genericPassword;
+    query.account = account;
+    return query;
+  };
+  auto serviceIs = [](const std::string& service) {
+    sec::KeychainQuery query;
+    query.itemClass = sec::ItemClass::genericPassword;
+    query.service = service;
+    return query;
+  };
+  auto setting = [](const std::function<void(sec::KeychainItem&)>& change) {
+    sec::KeychainItem changes;
+    change(changes);
+    return changes;
+  };
+  const auto newValue = setting([](auto& c) { c.valueData = dataFromString("new"); });
+  const Passwords seeded{{"a", "1"}, {"b", "2"}};
+  const struct {
+    const char* name;
+    sec::KeychainQuery query;
+    sec::KeychainItem changes;
+    sec::OSStatus expected;
+    Passwords left;
+  } cases[] = {
+      {"one item's value", accountIs("a"), newValue, sec::errSecSuccess, {{"a", "new"}, {"b", "2"}}},
+      {"every match", serviceIs("svc"), newValue, sec::errSecSuccess, {{"a", "new"}, {"b", "new"}}},
+      {"a new account",
+       accountIs("b"),
+       setting([](auto& c) { c.account = "c"; }),
+       sec::errSecSuccess,
+       {{"a", "1"}, {"c", "2"}}},
+      {"nothing matches", accountIs("z"), newValue, sec::errSecItemNotFound, seeded},
+      {"onto another item's key", accountIs("b"), setting([](auto& c) { c.account = "a"; }),
+       sec::errSecDuplicateItem, seeded},
+      {"into a group not ours", accountIs("a"), setting([](auto& c) { c.accessGroup = "TEAM.other"; }),
+       sec::errSecMissingEntitlement, seeded},
+      {"searching a group not ours",
+       [&] {
+         auto query = accountIs("a");
+         query.accessGroup = "TEAM.other";
+         return query;
+       }(),
+       newValue, sec::errSecMissingEntitlement, seeded},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::TemporaryDeviceDirectory device;
+    for (const auto& [account, value] : seeded) ASSERT_EQ(keychain.add(password("svc", account, value)), 0);
+    EXPECT_EQ(keychain.update(c.query, c.changes), c.expected);
+    EXPECT_EQ(passwordsFound(keychain), c.left);
+  }
+}
+
+TEST_F(Keychain, UpdateReplacesAKeyByReference) {
+  const auto other = sec::RsaKey::generatePair(512).value();
+  ASSERT_EQ(keychain.add(key("tag", keys.privateKey)), sec::errSecSuccess);
+  sec::KeychainQuery query;
+  query.itemClass = sec::ItemClass::key;
+  query.applicationTag = dataFromString("tag");
+  sec::KeychainItem changes;
+  changes.valueRef = other.privateKey;
+  ASSERT_EQ(keychain.update(query, changes), sec::errSecSuccess);
+
+  query.returnRef = true;
+  std::vector<sec::KeychainItem> found;
+  ASSERT_EQ(keychain.copyMatching(query, &found), sec::errSecSuccess);
+  const platform::Data digest(20, 7);
+  auto signature = found.at(0).valueRef->rawSign(digest);
+  ASSERT_TRUE(signature.has_value());
+  EXPECT_TRUE(other.publicKey->rawVerify(digest, *signature));
+}
+
+TEST_F(Keychain, DeleteRemovesEveryMatch) {
+  for (const char* account : {"a", "b"}) ASSERT_EQ(keychain.add(password("svc", account, "v")), 0);
+  ASSERT_EQ(keychain.add(password("other", "c", "v")), 0);
+  sec::KeychainQuery query;
+  query.itemClass = sec::ItemClass::genericPassword;
+  query.service = "svc";
+  EXPECT_EQ(keychain.remove(query), sec::errSecSuccess);
+  EXPECT_EQ(passwordsFound(keychain), (Passwords{{"c", "v"}}));
+  EXPECT_EQ(keychain.remove(query), sec::errSecItemNotFound);
+}
+
+TEST_F(Keychain, RemoveAllClearsEveryClassInTheCallersGroupsOnly) {
+  const sec::Keychain stranger({"TEAM.group.stranger"});
+  ASSERT_EQ(stranger.add(password("svc", "acct", "stranger's")), 0);
+  const sec::ItemClass classes[] = {sec::ItemClass::genericPassword, sec::ItemClass::internetPassword,
+                                    sec::ItemClass::certificate, sec::ItemClass::identity};
+  for (auto itemClass : classes) {
+    auto item = password("svc", "acct", "v", kSharedGroup);
+    item.itemClass = itemClass;
+    ASSERT_EQ(keychain.add(item), sec::errSecSuccess);
+  }
+  ASSERT_EQ(keychain.add(key("tag", keys.privateKey)), sec::errSecSuccess);
+
+  EXPECT_EQ(keychain.removeAll(), sec::errSecSuccess);
+  for (auto itemClass : {sec::ItemClass::genericPassword, sec::ItemClass::internetPassword,
+                         sec::ItemClass::certificate, sec::ItemClass::identity, sec::ItemClass::key}) {
+    sec::KeychainQuery any;
+    any.itemClass = itemClass;
+    EXPECT_EQ(keychain.copyMatching(any), sec::errSecItemNotFound);
+  }
+  EXPECT_EQ(passwordsFound(stranger), (Passwords{{"acct", "stranger's"}}));
+  EXPECT_EQ(keychain.removeAll(), sec::errSecSuccess);
+}
+
+TEST_F(Keychain, ItemsSurviveAReinstallAndFollowTheDeviceDirectory) {
+  ASSERT_EQ(keychain.add(password("svc", "acct", "kept")), 0);
+  platform::DeviceDirectory::reinstallApp();
+  const sec::Keychain afterReinstall(kAppGroups);
+  EXPECT_EQ(passwordsFound(afterReinstall), (Passwords{{"acct", "kept"}}));
+  {
+    platform::TemporaryDeviceDirectory otherDevice;
+    EXPECT_EQ(afterReinstall.copyMatching(allPasswords()), sec::errSecItemNotFound);
+  }
+  EXPECT_EQ(passwordsFound(afterReinstall), (Passwords{{"acct", "kept"}}));
+}
+
+TEST_F(Keychain, AnUnreadableDatabaseFailsEveryCall) {
+  {
+    std::ofstream(platform::DeviceDirectory::keychainDatabase(), std::ios::binary) << std::string(4096, 'x');
+  }
+  EXPECT_EQ(keychain.add(password("svc", "acct", "v")), sec::errSecIO);
+  EXPECT_EQ(keychain.copyMatching(allPasswords()), sec::errSecIO);
+  EXPECT_EQ(keychain.remove(allPasswords()), sec::errSecIO);
+  EXPECT_EQ(keychain.removeAll(), sec::errSecIO);
+}
+
+class KeychainShared : public testsupport::PlatformFixture {
+ protected:
+  ~KeychainShared() override { sec::Keychain::reset(); }
+};
+
+TEST_F(KeychainShared, IsEntitledToNothingUntilConfigured) {
+  EXPECT_EQ(sec::Keychain::shared()->add(password("svc", "acct", "v")), sec::errSecMissingEntitlement);
+
+  sec::Keychain::configure(kAppGroups);
+  EXPECT_EQ(sec::Keychain::shared()->accessGroups(), kAppGroups);
+  ASSERT_EQ(sec::Keychain::shared()->add(password("svc", "acct", "v")), sec::errSecSuccess);
+  EXPECT_EQ(passwordsFound(*sec::Keychain::shared()), (Passwords{{"acct", "v"}}));
+
+  sec::Keychain::reset();
+  EXPECT_EQ(sec::Keychain::shared()->copyMatching(allPasswords()), sec::errSecItemNotFound);
+}
+
+}  // namespace
