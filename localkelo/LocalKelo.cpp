@@ -5,6 +5,8 @@
 
 #include "localkelo/CertificateAuthority.h"
 #include "localkelo/HttpsServer.h"
+#include "localkelo/accounts/AccountsService.h"
+#include "localkelo/search/SearchService.h"
 
 namespace localkelo {
 namespace {
@@ -76,6 +78,8 @@ struct LocalKelo::Impl {
   HttpsServer accounts{kAccountsHost, identity};
   HttpsServer search{kSearchHost, identity};
   HttpsServer analytics{kAnalyticsHost, identity};
+  AccountsService accountsService{accounts};
+  SearchService searchService{search};
 };
 
 LocalKelo::LocalKelo() : impl_(std::make_unique<Impl>()) {}
@@ -89,6 +93,10 @@ Server& LocalKelo::search() { return impl_->search; }
 Server& LocalKelo::analytics() { return impl_->analytics; }
 
 std::vector<Server*> LocalKelo::servers() { return {&impl_->accounts, &impl_->search, &impl_->analytics}; }
+
+AccountsService& LocalKelo::accountsService() { return impl_->accountsService; }
+
+SearchService& LocalKelo::searchService() { return impl_->searchService; }
 
 const std::string& LocalKelo::certificateAuthorityPEM() const { return impl_->authority.certificatePEM(); }
 

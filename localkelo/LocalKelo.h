@@ -70,6 +70,9 @@ class Server {
   virtual void clearRequests() = 0;
 };
 
+class AccountsService;
+class SearchService;
+
 // The accounts, search and analytics servers, with a certificate authority made at start.
 class LocalKelo {
  public:
@@ -86,6 +89,10 @@ class LocalKelo {
   Server& search();
   Server& analytics();
   std::vector<Server*> servers();
+
+  // The endpoints each server implements, with their seedable state.
+  AccountsService& accountsService();
+  SearchService& searchService();
 
   // The authority that signed every server's certificate, for clients to trust.
   const std::string& certificateAuthorityPEM() const;
