@@ -1,7 +1,13 @@
 #include "platform/foundation/Locale.h"
 
+#include <unicode/locid.h>
+#include <unicode/unistr.h>
+
+#include <algorithm>
 #include <mutex>
 #include <utility>
+
+#include "platform/foundation/CharacterSet.h"
 
 namespace platform {
 namespace {
@@ -36,6 +42,36 @@ void write(Write writeSetting) {
   writeSetting(h.settings);
 }
 
+bool isPlausibleCode(std::string_view code) {
+  static const CharacterSet codeCharacters = CharacterSet::alphanumerics().adding("-_");
+  if (code.empty()) return false;
+  for (const char c : code) {
+    if (!codeCharacters.contains(c)) return false;
+  }
+  return true;
+}
+
+bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b) {
+  const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                    [&](char x, char y) { return lower(x) == lower(y); });
+}
+
+// ICU answers an unknown code with the code itself (in its own spelling), or with nothing.
+std::string nameOrCode(std::string_view code, std::string_view icuCode, const icu::UnicodeString& icuName) {
+  std::string name;
+  icuName.toUTF8String(name);
+  if (icuCode.empty() || name.empty() || equalsIgnoringAsciiCase(name, icuCode) ||
+      equalsIgnoringAsciiCase(name, code)) {
+    return std::string(code);
+  }
+  return name;
+}
+
+icu::Locale displayLocale(const std::optional<std::string>& inLocale) {
+  return icu::Locale(inLocale.value_or(Locale::currentIdentifier()).c_str());
+}
+
 }  // namespace
 
 std::vector<std::string> Locale::preferredLanguages() {
@@ -60,6 +96,23 @@ std::string Locale::currentTimeZone() {
 
 void Locale::setCurrentTimeZone(std::string identifier) {
   write([&](Settings& s) { s.timeZone = std::move(identifier); });
+}
+
+std::string Locale::displayNameForRegion(std::string_view code, const std::optional<std::string>& inLocale) {
+  if (!isPlausibleCode(code)) return std::string(code);
+  const icu::Locale region("", std::string(code).c_str());
+  icu::UnicodeString name;
+  region.getDisplayCountry(displayLocale(inLocale), name);
+  return nameOrCode(code, region.getCountry(), name);
+}
+
+std::string Locale::displayNameForLanguage(std::string_view code,
+                                           const std::optional<std::string>& inLocale) {
+  if (!isPlausibleCode(code)) return std::string(code);
+  const icu::Locale language(std::string(code).c_str());
+  icu::UnicodeString name;
+  language.getDisplayLanguage(displayLocale(inLocale), name);
+  return nameOrCode(code, language.getLanguage(), name);
 }
 
 void Locale::reset() {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -20,6 +22,15 @@ class Locale {
   // The device's time zone, as an IANA identifier.
   static std::string currentTimeZone();
   static void setCurrentTimeZone(std::string identifier);
+
+  // A region's name in `inLocale` (default: the current locale), e.g. "DE" -> "Germany"; the code
+  // itself when it names no known region.
+  static std::string displayNameForRegion(std::string_view code,
+                                          const std::optional<std::string>& inLocale = std::nullopt);
+  // A language's name in `inLocale` (default: the current locale), e.g. "fr" -> "French"; the code
+  // itself when it names no known language.
+  static std::string displayNameForLanguage(std::string_view code,
+                                            const std::optional<std::string>& inLocale = std::nullopt);
 
   // Restores the defaults.
   static void reset();
