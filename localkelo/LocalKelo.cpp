@@ -7,6 +7,7 @@
 #include "localkelo/HttpsServer.h"
 #include "localkelo/accounts/AccountsService.h"
 #include "localkelo/search/SearchService.h"
+#include "platform/foundation/PercentEncoding.h"
 
 namespace localkelo {
 namespace {
@@ -15,31 +16,6 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b) {
   return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
     return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
   });
-}
-
-std::optional<int> hexValue(char digit) {
-  if (digit >= '0' && digit <= '9') return digit - '0';
-  if (digit >= 'a' && digit <= 'f') return digit - 'a' + 10;
-  if (digit >= 'A' && digit <= 'F') return digit - 'A' + 10;
-  return std::nullopt;
-}
-
-std::optional<std::string> percentDecoded(std::string_view text) {
-  std::string decoded;
-  decoded.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != '%') {
-      decoded += text[i];
-      continue;
-    }
-    if (i + 2 >= text.size()) return std::nullopt;
-    const auto high = hexValue(text[i + 1]);
-    const auto low = hexValue(text[i + 2]);
-    if (!high || !low) return std::nullopt;
-    decoded += static_cast<char>(*high * 16 + *low);
-    i += 2;
-  }
-  return decoded;
 }
 
 }  // namespace
@@ -64,8 +40,8 @@ std::optional<std::string> RecordedRequest::queryItem(std::string_view name) con
     const std::string_view item = rest.substr(0, end);
     rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
     const auto equals = item.find('=');
-    if (percentDecoded(item.substr(0, equals)) != name) continue;
-    return equals == std::string_view::npos ? std::string() : percentDecoded(item.substr(equals + 1));
+    if (platform::PercentEncoding::decode(item.substr(0, equals)) != name) continue;
+    return equals == std::string_view::npos ? std::string() : platform::PercentEncoding::decode(item.substr(equals + 1));
   }
   return std::nullopt;
 }
