@@ -40,8 +40,8 @@ std::optional<std::string> RecordedRequest::queryItem(std::string_view name) con
     const std::string_view item = rest.substr(0, end);
     rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
     const auto equals = item.find('=');
-    if (platform::PercentEncoding::decode(item.substr(0, equals)) != name) continue;
-    return equals == std::string_view::npos ? std::string() : platform::PercentEncoding::decode(item.substr(equals + 1));
+    if (platform::PercentEncoding::decodeBytes(item.substr(0, equals)) != name) continue;
+    return equals == std::string_view::npos ? std::string() : platform::PercentEncoding::decodeBytes(item.substr(equals + 1));
   }
   return std::nullopt;
 }

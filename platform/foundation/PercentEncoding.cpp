@@ -78,6 +78,12 @@ std::string PercentEncoding::encode(std::string_view text, const CharacterSet& a
 }
 
 std::optional<std::string> PercentEncoding::decode(std::string_view text) {
+  auto out = decodeBytes(text);
+  if (!out || !isValidUtf8(*out)) return std::nullopt;
+  return out;
+}
+
+std::optional<std::string> PercentEncoding::decodeBytes(std::string_view text) {
   std::string out;
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -90,7 +96,6 @@ std::optional<std::string> PercentEncoding::decode(std::string_view text) {
     out += *byte;
     i += 2;
   }
-  if (!isValidUtf8(out)) return std::nullopt;
   return out;
 }
 
