@@ -1,0 +1,21 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// A file read and written whole. A write replaces the contents all at once: readers, in this
+// process or another, see either the old contents or the new ones, and a failed write leaves the
+// old file untouched.
+class AtomicFile {
+ public:
+  // Absent when the file is missing or unreadable.
+  static std::optional<std::string> read(const std::filesystem::path& path);
+  // Writes a temporary file in the same folder, flushes it to disk and renames it over `path`.
+  static bool write(const std::filesystem::path& path, std::string_view contents);
+};
+
+}  // namespace platform

@@ -1,0 +1,154 @@
+#include "platform/foundation/Bundle.h"
+
+#include <algorithm>
+#include <cctype>
+#include <mutex>
+#include <vector>
+
+#include "platform/foundation/Locale.h"
+#include "platform/foundation/PropertyList.h"
+#include "platform/foundation/StringsTableCache.h"
+
+namespace platform {
+namespace fs = std::filesystem;
+namespace {
+
+constexpr std::string_view kLocalizationSuffix = ".lproj";
+
+struct MainBundle {
+  std::mutex mutex;
+  std::optional<Bundle> bundle;
+};
+
+MainBundle& mainBundle() {
+  static MainBundle holder;
+  return holder;
+}
+
+Bundle executableBundle() {
+  std::error_code error;
+  const fs::path executable = fs::read_symlink("/proc/self/exe", error);
+  return Bundle(error ? fs::path() : executable.parent_path());
+}
+
+// Resource names come from callers: a relative path without ".." cannot lead out of the bundle.
+bool staysInside(const fs::path& relative) {
+  if (relative.empty() || relative.is_absolute()) return false;
+  return std::none_of(relative.begin(), relative.end(), [](const fs::path& part) { return part == ".."; });
+}
+
+// "fr_CA" and "FR-ca" name one language.
+std::string normalizedLanguage(std::string_view language) {
+  std::string normalized;
+  for (char c : language)
+    normalized += c == '_' ? '-' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return normalized;
+}
+
+// The languages of the bundle's "<language>.lproj" folders, sorted so that the choice is stable.
+std::vector<std::string> localizations(const fs::path& bundle) {
+  std::vector<std::string> languages;
+  std::error_code error;
+  for (fs::directory_iterator entry(bundle, error), end; !error && entry != end; entry.increment(error)) {
+    const std::string name = entry->path().filename().string();
+    if (name.size() > kLocalizationSuffix.size() && name.ends_with(kLocalizationSuffix) &&
+        entry->is_directory(error)) {
+      languages.push_back(name.substr(0, name.size() - kLocalizationSuffix.size()));
+    }
+  }
+  std::sort(languages.begin(), languages.end());
+  return languages;
+}
+
+}  // namespace
+
+Bundle Bundle::main() {
+  auto& holder = mainBundle();
+  std::lock_guard lock(holder.mutex);
+  if (!holder.bundle) holder.bundle = executableBundle();
+  return *holder.bundle;
+}
+
+void Bundle::setMain(Bundle bundle) {
+  auto& holder = mainBundle();
+  std::lock_guard lock(holder.mutex);
+  holder.bundle = std::move(bundle);
+}
+
+void Bundle::resetMain() {
+  auto& holder = mainBundle();
+  std::lock_guard lock(holder.mutex);
+  holder.bundle.reset();
+}
+
+PropertyValue::Dictionary Bundle::infoDictionary() const {
+  auto info = PropertyList::readFile(path_ / "Info.plist");
+  const PropertyValue::Dictionary* dictionary = info ? info->dictionaryValue() : nullptr;
+  return dictionary != nullptr ? *dictionary : PropertyValue::Dictionary();
+}
+
+std::optional<PropertyValue> Bundle::objectForInfoDictionaryKey(const std::string& key) const {
+  const auto info = infoDictionary();
+  const auto found = info.find(key);
+  if (found == info.end()) return std::nullopt;
+  return found->second;
+}
+
+std::optional<std::string> Bundle::bundleIdentifier() const {
+  const auto identifier = objectForInfoDictionaryKey(kIdentifierKey);
+  const std::string* text = identifier ? identifier->stringValue() : nullptr;
+  if (text == nullptr) return std::nullopt;
+  return *text;
+}
+
+std::optional<fs::path> Bundle::pathForResource(const std::string& name, const std::string& type,
+                                                const std::string& subdirectory) const {
+  if (name.empty()) return std::nullopt;
+  const std::string extension = type.starts_with('.') ? type.substr(1) : type;
+  const fs::path relative = fs::path(subdirectory) / (extension.empty() ? name : name + "." + extension);
+  if (!staysInside(relative)) return std::nullopt;
+  std::error_code error;
+  if (fs::exists(path_ / relative, error)) return path_ / relative;
+  if (const auto language = preferredLocalization()) {
+    const fs::path localized = path_ / (*language + std::string(kLocalizationSuffix)) / relative;
+    if (fs::exists(localized, error)) return localized;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> Bundle::preferredLocalization() const {
+  const auto available = localizations(path_);
+  const auto find = [&](std::string_view wanted) -> std::optional<std::string> {
+    const auto match = std::find_if(available.begin(), available.end(), [&](const std::string& language) {
+      return normalizedLanguage(language) == normalizedLanguage(wanted);
+    });
+    if (match == available.end()) return std::nullopt;
+    return *match;
+  };
+  for (std::string language : Locale::preferredLanguages()) {
+    while (!language.empty()) {
+      if (auto match = find(language)) return match;
+      const auto cut = language.find_last_of("-_");
+      if (cut == std::string::npos) break;
+      language.resize(cut);
+    }
+  }
+  if (auto base = find("Base")) return base;
+  return find("en");
+}
+
+std::string Bundle::localizedString(const std::string& key, const std::string& value,
+                                    const std::string& table) const {
+  const auto language = preferredLocalization();
+  if (language) {
+    const fs::path file = fs::path(*language + std::string(kLocalizationSuffix)) /
+                          ((table.empty() ? std::string("Localizable") : table) + ".strings");
+    if (staysInside(file)) {
+      const auto entries = StringsTableCache::shared().table(path_ / file);
+      if (const auto found = entries->find(key); found != entries->end()) return found->second;
+    }
+  }
+  return value.empty() ? key : value;
+}
+
+}  // namespace platform

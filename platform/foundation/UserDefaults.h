@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "platform/foundation/Data.h"
+#include "platform/foundation/PropertyValue.h"
+
+namespace platform {
+
+// Small persistent settings, one store per suite. The standard store lives in the app's
+// container (a reinstall empties it); a suite named "group.<...>" lives in that app group's
+// container, shared by the app and its extension, and survives a reinstall; any other suite sits
+// beside the standard store. Stores are resolved afresh on every call, so they follow the device
+// directory in use, and are safe to use from several threads and processes at once.
+class UserDefaults {
+ public:
+  static UserDefaults& standard();
+
+  // An empty name is the standard store.
+  explicit UserDefaults(std::string suiteName = "");
+
+  const std::string& suiteName() const { return suiteName_; }
+
+  // Absent when the key is missing (or its stored value is unreadable).
+  std::optional<PropertyValue> object(const std::string& forKey) const;
+  // Numbers and booleans convert into one another; anything else gives false, 0 or 0.0.
+  bool boolForKey(const std::string& key) const;
+  std::int64_t integerForKey(const std::string& key) const;
+  double doubleForKey(const std::string& key) const;
+  // Absent when the key is missing or holds another type.
+  std::optional<std::string> stringForKey(const std::string& key) const;
+  std::optional<Data> dataForKey(const std::string& key) const;
+  std::optional<PropertyValue::Array> arrayForKey(const std::string& key) const;
+  std::optional<PropertyValue::Dictionary> dictionaryForKey(const std::string& key) const;
+  std::optional<PropertyValue::Date> dateForKey(const std::string& key) const;
+
+  // Any property value (a bool, number, text, data, date, array or dictionary converts); null
+  // removes the key. False when nothing was stored.
+  bool set(const PropertyValue& value, const std::string& forKey);
+  bool removeObject(const std::string& forKey);
+  PropertyValue::Dictionary dictionaryRepresentation() const;
+  // Every successful set is already on disk.
+  bool synchronize() { return true; }
+  // Empties the suite `forName`, or the standard store when it is the main bundle's identifier.
+  bool removePersistentDomain(const std::string& forName);
+
+ private:
+  std::string suiteName_;
+};
+
+}  // namespace platform

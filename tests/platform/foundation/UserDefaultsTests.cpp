@@ -1,0 +1,275 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/foundation/AtomicFile.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/DeviceDirectory.h"
+#include "platform/foundation/PropertyList.h"
+#include "platform/foundation/UserDefaults.h"
+#include "tests/support/PlatformFixture.h"
+
+extern char** environ;
+
+using platform::Data;
+using platform::DeviceDirectory;
+using platform::PropertyValue;
+using platform::UserDefaults;
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr const char* kGroupSuite = "group.com.keyvant.shared";
+constexpr int kKeysPerWriter = 40;
+// A second process started from this test binary reads its orders from these variables.
+constexpr const char* kWriterRootVariable = "KEYVANT_TEST_DEFAULTS_ROOT";
+constexpr const char* kWriterPrefixVariable = "KEYVANT_TEST_DEFAULTS_PREFIX";
+
+std::string keyFor(const std::string& prefix, int index) { return prefix + std::to_string(index); }
+
+void writeKeys(UserDefaults defaults, const std::string& prefix) {
+  for (int i = 0; i < kKeysPerWriter; ++i) EXPECT_TRUE(defaults.set(i, keyFor(prefix, i)));
+}
+
+void expectKeys(const UserDefaults& defaults, const std::string& prefix) {
+  for (int i = 0; i < kKeysPerWriter; ++i) {
+    EXPECT_EQ(defaults.object(keyFor(prefix, i)), PropertyValue(i)) << keyFor(prefix, i);
+  }
+}
+
+class UserDefaultsTest : public testsupport::PlatformFixture {
+ protected:
+  ~UserDefaultsTest() override { platform::Bundle::resetMain(); }
+};
+
+TEST_F(UserDefaultsTest, ValuesPersistAcrossInstances) {
+  const PropertyValue::Dictionary profile{{"name", "Ann"}, {"tags", PropertyValue::Array{"a", "b"}}};
+  {
+    UserDefaults writer("com.keyvant.settings");
+    EXPECT_TRUE(writer.set(true, "enabled"));
+    EXPECT_TRUE(writer.set(42, "count"));
+    EXPECT_TRUE(writer.set(2.5, "ratio"));
+    EXPECT_TRUE(writer.set("hello", "greeting"));
+    EXPECT_TRUE(writer.set(Data{1, 2, 3}, "blob"));
+    EXPECT_TRUE(writer.set(PropertyValue::Date{1'700'000'000}, "saved"));
+    EXPECT_TRUE(writer.set(PropertyValue::Array{1, "two"}, "list"));
+    EXPECT_TRUE(writer.set(profile, "profile"));
+    EXPECT_TRUE(writer.synchronize());
+  }
+  const UserDefaults reader("com.keyvant.settings");
+  EXPECT_TRUE(reader.boolForKey("enabled"));
+  EXPECT_EQ(reader.integerForKey("count"), 42);
+  EXPECT_EQ(reader.doubleForKey("ratio"), 2.5);
+  EXPECT_EQ(reader.stringForKey("greeting"), "hello");
+  EXPECT_EQ(reader.dataForKey("blob"), (Data{1, 2, 3}));
+  EXPECT_EQ(reader.dateForKey("saved"), PropertyValue::Date{1'700'000'000});
+  EXPECT_EQ(reader.arrayForKey("list"), (PropertyValue::Array{1, "two"}));
+  EXPECT_EQ(reader.dictionaryForKey("profile"), profile);
+  EXPECT_EQ(reader.dictionaryRepresentation().size(), 8U);
+  // Suites are separate stores.
+  EXPECT_FALSE(UserDefaults::standard().object("count"));
+}
+
+TEST_F(UserDefaultsTest, MissingKeysAndOtherTypesAnswerAbsentOrTheDefault) {
+  auto& defaults = UserDefaults::standard();
+  ASSERT_TRUE(defaults.set("12", "text"));
+  EXPECT_FALSE(defaults.object("missing"));
+  EXPECT_FALSE(defaults.boolForKey("missing"));
+  EXPECT_EQ(defaults.integerForKey("text"), 0);
+  EXPECT_EQ(defaults.doubleForKey("text"), 0.0);
+  EXPECT_FALSE(defaults.boolForKey("text"));
+  EXPECT_FALSE(defaults.dataForKey("text"));
+  EXPECT_FALSE(defaults.arrayForKey("text"));
+  EXPECT_FALSE(defaults.dictionaryForKey("text"));
+  EXPECT_FALSE(defaults.dateForKey("text"));
+  ASSERT_TRUE(defaults.set(12, "number"));
+  EXPECT_FALSE(defaults.stringForKey("number"));
+}
+
+TEST_F(UserDefaultsTest, NumbersAndBooleansConvertIntoOneAnother) {
+  const struct {
+    PropertyValue stored;
+    bool asBool;
+    std::int64_t asInteger;
+    double asDouble;
+  } cases[] = {
+      {true, true, 1, 1.0},
+      {0, false, 0, 0.0},
+      {-7, true, -7, -7.0},
+      {2.75, true, 2, 2.75},
+      // Out of the integer range: no undefined conversion, just the default.
+      {1e300, true, 0, 1e300},
+  };
+  auto& defaults = UserDefaults::standard();
+  for (const auto& [stored, asBool, asInteger, asDouble] : cases) {
+    ASSERT_TRUE(defaults.set(stored, "number"));
+    EXPECT_EQ(defaults.boolForKey("number"), asBool) << asDouble;
+    EXPECT_EQ(defaults.integerForKey("number"), asInteger) << asDouble;
+    EXPECT_EQ(defaults.doubleForKey("number"), asDouble);
+  }
+}
+
+TEST_F(UserDefaultsTest, NullAndRemoveObjectDeleteTheKey) {
+  auto& defaults = UserDefaults::standard();
+  ASSERT_TRUE(defaults.set("a", "first"));
+  ASSERT_TRUE(defaults.set("b", "second"));
+  EXPECT_TRUE(defaults.set(PropertyValue(), "first"));
+  EXPECT_TRUE(defaults.removeObject("second"));
+  EXPECT_TRUE(defaults.dictionaryRepresentation().empty());
+}
+
+TEST_F(UserDefaultsTest, AValueThatCannotBeStoredFailsAndKeepsTheOldOne) {
+  PropertyValue deep = 1;
+  for (int i = 0; i <= PropertyValue::kMaxDepth; ++i) deep = PropertyValue::Array{deep};
+  auto& defaults = UserDefaults::standard();
+  ASSERT_TRUE(defaults.set("old", "key"));
+  EXPECT_FALSE(defaults.set(deep, "key"));
+  EXPECT_EQ(defaults.stringForKey("key"), "old");
+}
+
+TEST_F(UserDefaultsTest, AReinstallEmptiesTheAppStoresButNotTheAppGroup) {
+  ASSERT_TRUE(UserDefaults::standard().set("app", "owner"));
+  ASSERT_TRUE(UserDefaults("com.keyvant.suite").set("suite", "owner"));
+  ASSERT_TRUE(UserDefaults(kGroupSuite).set("group", "owner"));
+  DeviceDirectory::reinstallApp();
+  EXPECT_FALSE(UserDefaults::standard().object("owner"));
+  EXPECT_FALSE(UserDefaults("com.keyvant.suite").object("owner"));
+  EXPECT_EQ(UserDefaults(kGroupSuite).stringForKey("owner"), "group");
+  // The store comes back to life after the reinstall.
+  EXPECT_TRUE(UserDefaults::standard().set("again", "owner"));
+  EXPECT_EQ(UserDefaults::standard().stringForKey("owner"), "again");
+}
+
+TEST_F(UserDefaultsTest, TheStandardStoreFollowsTheDeviceDirectory) {
+  ASSERT_TRUE(UserDefaults::standard().set("first device", "where"));
+  {
+    platform::TemporaryDeviceDirectory otherDevice;
+    EXPECT_FALSE(UserDefaults::standard().object("where"));
+    ASSERT_TRUE(UserDefaults::standard().set("second device", "where"));
+  }
+  EXPECT_EQ(UserDefaults::standard().stringForKey("where"), "first device");
+}
+
+TEST_F(UserDefaultsTest, RemovePersistentDomainEmptiesTheNamedStore) {
+  const fs::path app = device.path() / "Keyvant.app";
+  fs::create_directories(app);
+  ASSERT_TRUE(platform::PropertyList::writeFile(
+      PropertyValue::Dictionary{{platform::Bundle::kIdentifierKey, "com.keyvant.app"}}, app / "Info.plist"));
+  platform::Bundle::setMain(platform::Bundle(app));
+  ASSERT_TRUE(UserDefaults::standard().set(1, "app"));
+  ASSERT_TRUE(UserDefaults(kGroupSuite).set(1, "group"));
+
+  EXPECT_TRUE(UserDefaults::standard().removePersistentDomain(kGroupSuite));
+  EXPECT_TRUE(UserDefaults(kGroupSuite).dictionaryRepresentation().empty());
+  EXPECT_TRUE(UserDefaults::standard().object("app"));
+
+  EXPECT_TRUE(UserDefaults::standard().removePersistentDomain("com.keyvant.app"));
+  EXPECT_TRUE(UserDefaults::standard().dictionaryRepresentation().empty());
+}
+
+TEST_F(UserDefaultsTest, SuiteNamesCannotLeadOutOfTheDeviceDirectory) {
+  const fs::path root = device.path() / "device";
+  DeviceDirectory::use(root);
+  for (const std::string name : {"../../../../../escaped", "group.x/../../../../escaped", ".."}) {
+    UserDefaults suite(name);
+    EXPECT_TRUE(suite.set("value", "key")) << name;
+    EXPECT_EQ(suite.stringForKey("key"), "value") << name;
+  }
+  for (const auto& entry : fs::recursive_directory_iterator(device.path())) {
+    EXPECT_TRUE(entry.path().string().starts_with(root.string())) << entry.path();
+  }
+}
+
+TEST_F(UserDefaultsTest, ACorruptStoreIsNeitherReadNorOverwritten) {
+  ASSERT_TRUE(UserDefaults::standard().set(1, "key"));
+  std::vector<fs::path> stores;
+  for (const auto& entry : fs::recursive_directory_iterator(DeviceDirectory::preferences())) {
+    if (entry.is_regular_file()) stores.push_back(entry.path());
+  }
+  ASSERT_EQ(stores.size(), 1U);
+  const std::string garbage(4096, 'x');
+  ASSERT_TRUE(platform::AtomicFile::write(stores.front(), garbage));
+
+  EXPECT_FALSE(UserDefaults::standard().object("key"));
+  EXPECT_FALSE(UserDefaults::standard().set(2, "key"));
+  EXPECT_FALSE(UserDefaults::standard().removeObject("key"));
+  EXPECT_EQ(platform::AtomicFile::read(stores.front()), garbage);
+}
+
+TEST_F(UserDefaultsTest, ThreadsWritingDifferentKeysLoseNothing) {
+  std::vector<std::thread> writers;
+  for (int t = 0; t < 4; ++t) {
+    writers.emplace_back([t] { writeKeys(UserDefaults::standard(), "thread" + std::to_string(t) + "."); });
+  }
+  for (auto& writer : writers) writer.join();
+  for (int t = 0; t < 4; ++t) expectKeys(UserDefaults::standard(), "thread" + std::to_string(t) + ".");
+  EXPECT_EQ(UserDefaults::standard().dictionaryRepresentation().size(), 4U * kKeysPerWriter);
+}
+
+// Starts this test binary again to run only the writer below, with its orders in the environment.
+pid_t startWriterProcess(const fs::path& root, const std::string& prefix) {
+  const std::string executable = fs::read_symlink("/proc/self/exe").string();
+  std::vector<std::string> arguments{executable, "--gtest_filter=UserDefaultsWriterProcess.*",
+                                     "--gtest_also_run_disabled_tests"};
+  std::vector<std::string> environment{std::string(kWriterRootVariable) + "=" + root.string(),
+                                       std::string(kWriterPrefixVariable) + "=" + prefix};
+  for (char** variable = environ; *variable != nullptr; ++variable) {
+    // The parent's test selection, sharding and report file are not the child's.
+    if (!std::string_view(*variable).starts_with("GTEST_")) environment.emplace_back(*variable);
+  }
+  const auto pointers = [](std::vector<std::string>& strings) {
+    std::vector<char*> result;
+    for (auto& text : strings) result.push_back(text.data());
+    result.push_back(nullptr);
+    return result;
+  };
+  auto argv = pointers(arguments);
+  auto envp = pointers(environment);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  pid_t child = -1;
+  const int status = posix_spawn(&child, executable.c_str(), &actions, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  return status == 0 ? child : -1;
+}
+
+TEST_F(UserDefaultsTest, TwoProcessesWritingOneAppGroupLoseNothing) {
+  const pid_t first = startWriterProcess(device.path(), "first.");
+  const pid_t second = startWriterProcess(device.path(), "second.");
+  ASSERT_GT(first, 0);
+  ASSERT_GT(second, 0);
+  writeKeys(UserDefaults(kGroupSuite), "parent.");
+
+  for (const pid_t child : {first, second}) {
+    int status = 0;
+    const bool ended = pumpUntil([&] { return waitpid(child, &status, WNOHANG) == child; }, 60s);
+    if (!ended) {
+      kill(child, SIGKILL);
+      waitpid(child, &status, 0);
+    }
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "writer status " << status;
+  }
+  for (const char* prefix : {"first.", "second.", "parent."}) expectKeys(UserDefaults(kGroupSuite), prefix);
+}
+
+// The second process of the test above; skipped when run on its own.
+TEST(UserDefaultsWriterProcess, DISABLED_WritesKeysIntoTheAppGroup) {
+  const char* root = std::getenv(kWriterRootVariable);
+  const char* prefix = std::getenv(kWriterPrefixVariable);
+  if (root == nullptr || prefix == nullptr) GTEST_SKIP() << "runs only as a writer process";
+  DeviceDirectory::use(root);
+  writeKeys(UserDefaults(kGroupSuite), prefix);
+}
+
+}  // namespace
