@@ -1,0 +1,1 @@
+target_sources(keyvant_core PRIVATE)
