@@ -9,6 +9,8 @@ namespace platform::net {
 // Transport failures, in the URL-error domain with the platform's codes.
 struct URLError {
   static constexpr const char* kDomain = "NSURLErrorDomain";
+  // What the transport itself said, for diagnostics; never shown to the user.
+  static constexpr const char* kUnderlyingDescriptionKey = "underlyingDescription";
 
   enum Code : int {
     unknown = -1,
@@ -23,9 +25,16 @@ struct URLError {
     notConnectedToInternet = -1009,
     secureConnectionFailed = -1200,
     serverCertificateUntrusted = -1202,
+    cannotCreateFile = -3000,
+    cannotWriteToFile = -3003,
   };
 
   static Error make(Code code, std::string description);
+  // With the platform's sentence for `code`.
+  static Error make(Code code);
+
+ private:
+  static std::string standardDescription(Code code);
 };
 
 }  // namespace platform::net

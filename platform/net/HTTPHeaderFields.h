@@ -1,0 +1,40 @@
+#pragma once
+
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace platform::net {
+
+// HTTP header fields in the order they were first given. Names keep the spelling they came with
+// and compare without regard to case; each name appears once, repeated values joined by ", ".
+class HTTPHeaderFields {
+ public:
+  using Field = std::pair<std::string, std::string>;
+
+  HTTPHeaderFields() = default;
+  HTTPHeaderFields(std::initializer_list<Field> fields);
+
+  // Replaces the value of that field, taking this spelling of the name.
+  void set(std::string_view name, std::string_view value);
+  // Appends to the value of that field, as HTTP allows for a repeated field.
+  void add(std::string_view name, std::string_view value);
+  void remove(std::string_view name);
+
+  std::optional<std::string> value(std::string_view name) const;
+  bool contains(std::string_view name) const;
+  const std::vector<Field>& fields() const { return fields_; }
+
+  static bool namesEqual(std::string_view a, std::string_view b);
+
+ private:
+  std::vector<Field>::iterator find(std::string_view name);
+  std::vector<Field>::const_iterator find(std::string_view name) const;
+
+  std::vector<Field> fields_;
+};
+
+}  // namespace platform::net

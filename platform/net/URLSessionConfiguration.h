@@ -1,0 +1,27 @@
+#pragma once
+
+#include <chrono>
+#include <vector>
+
+#include "platform/net/HTTPHeaderFields.h"
+#include "platform/net/URLProtocol.h"
+
+namespace platform::net {
+
+// How a session loads: its time limits, the header fields it adds and the URL protocols it consults.
+struct URLSessionConfiguration {
+  static URLSessionConfiguration defaultSessionConfiguration() { return {}; }
+
+  // The longest a task may go without progress; a request's own shorter interval wins.
+  std::chrono::milliseconds timeoutIntervalForRequest{60'000};
+  // The longest a whole task may take.
+  std::chrono::milliseconds timeoutIntervalForResource{std::chrono::hours(24 * 7)};
+  // Added to each request that does not set the same field itself.
+  HTTPHeaderFields httpAdditionalHeaders;
+  // Recorded only: there is no cookie store, so cookies are neither sent nor kept.
+  bool httpShouldSetCookies = false;
+  // Consulted in order, before the classes registered for every session.
+  std::vector<URLProtocol::Registration> protocolClasses;
+};
+
+}  // namespace platform::net

@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "platform/net/HTTPHeaderFields.h"
+#include "platform/net/HTTPURLResponse.h"
+#include "platform/net/URLRequest.h"
+
+using platform::net::HTTPHeaderFields;
+using platform::net::HTTPURLResponse;
+using platform::net::URLRequest;
+
+namespace {
+
+TEST(HTTPHeaderFields, SetReplacesAndAddAppendsRegardlessOfCase) {
+  URLRequest request("https://accounts.kelo.test/");
+  request.setValue("text/plain", "Content-Type");
+  request.setValue("application/json", "content-type");
+  request.addValue("gzip", "Accept-Encoding");
+  request.addValue("br", "ACCEPT-ENCODING");
+
+  const auto& fields = request.allHTTPHeaderFields().fields();
+  ASSERT_EQ(fields.size(), 2U);
+  EXPECT_EQ(fields[0], (HTTPHeaderFields::Field{"content-type", "application/json"}));
+  EXPECT_EQ(fields[1], (HTTPHeaderFields::Field{"Accept-Encoding", "gzip, br"}));
+  EXPECT_EQ(request.valueForHTTPHeaderField("CONTENT-TYPE"), "application/json");
+
+  request.removeValueForHTTPHeaderField("Content-type");
+  EXPECT_FALSE(request.valueForHTTPHeaderField("Content-Type"));
+  EXPECT_EQ(request.httpMethod(), "GET");
+  EXPECT_FALSE(request.httpBody()) << "no body unless one is set";
+}
+
+TEST(HTTPHeaderFields, ResponseKeepsNamesAsReceivedAndFindsThemInAnyCase) {
+  HTTPURLResponse response("https://search.kelo.test/", 200, {{"X-Trace-ID", "abc"}, {"Set-Cookie", "a=1"}});
+  response = HTTPURLResponse(response.url(), 200, [&] {
+    auto fields = response.allHeaderFields();
+    fields.add("set-cookie", "b=2");
+    return fields;
+  }());
+  EXPECT_EQ(response.allHeaderFields().fields()[0].first, "X-Trace-ID");
+  EXPECT_EQ(response.valueForHTTPHeaderField("x-trace-id"), "abc");
+  EXPECT_EQ(response.valueForHTTPHeaderField("SET-COOKIE"), "a=1, b=2");
+  EXPECT_FALSE(response.valueForHTTPHeaderField("X-Missing"));
+}
+
+struct LengthCase {
+  std::optional<std::string> contentLength;
+  std::int64_t expected;
+};
+
+class ExpectedContentLength : public ::testing::TestWithParam<LengthCase> {};
+
+TEST_P(ExpectedContentLength, IsTheAnnouncedLengthOrMinusOne) {
+  HTTPHeaderFields fields;
+  if (GetParam().contentLength) fields.set("Content-Length", *GetParam().contentLength);
+  EXPECT_EQ(HTTPURLResponse("https://search.kelo.test/", 200, fields).expectedContentLength(),
+            GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ExpectedContentLength,
+                         ::testing::Values(LengthCase{"1234", 1234}, LengthCase{" 7 ", 7},
+                                           LengthCase{std::nullopt, -1}, LengthCase{"", -1},
+                                           LengthCase{"-5", -1}, LengthCase{"12abc", -1},
+                                           LengthCase{"99999999999999999999999", -1}));
+
+TEST(HTTPURLResponse, MimeTypeIsTheLowerCasedMediaTypeWithoutParameters) {
+  EXPECT_EQ(HTTPURLResponse("u", 200, {{"Content-Type", "Text/HTML; charset=utf-8"}}).mimeType(),
+            "text/html");
+  EXPECT_FALSE(HTTPURLResponse("u", 200, {}).mimeType());
+  EXPECT_FALSE(HTTPURLResponse("u", 200, {{"Content-Type", " ; charset=utf-8"}}).mimeType());
+}
+
+}  // namespace

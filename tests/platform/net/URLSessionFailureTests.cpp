@@ -1,0 +1,170 @@
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+
+#include "localkelo/LocalKelo.h"
+#include "platform/foundation/DispatchQueue.h"
+#include "platform/net/NetworkRouting.h"
+#include "platform/net/URLError.h"
+#include "platform/net/URLRequest.h"
+#include "platform/net/URLSession.h"
+#include "tests/platform/net/CompletionRecorder.h"
+#include "tests/platform/net/Gate.h"
+#include "tests/support/LocalKeloFixture.h"
+
+using namespace std::chrono_literals;
+using localkelo::RecordedRequest;
+using localkelo::Response;
+using platform::net::NetworkRouting;
+using platform::net::URLError;
+using platform::net::URLRequest;
+using platform::net::URLSession;
+using platform::net::URLSessionTask;
+
+namespace {
+
+// A loopback port nothing listens on: bound by the system, then released.
+int closedLoopbackPort() {
+  const int probe = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof(address);
+  EXPECT_EQ(::bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+  EXPECT_EQ(::getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length), 0);
+  ::close(probe);
+  return ntohs(address.sin_port);
+}
+
+class URLSessionFailure : public testsupport::LocalKeloFixture {
+ protected:
+  // Runs `request` on the shared session and returns the error it ended with.
+  platform::Error failureOf(const URLRequest& request) {
+    nettest::CompletionRecorder recorder(URLSession::shared()->delegateQueue());
+    URLSession::shared()->dataTask(request, recorder.completion())->resume();
+    EXPECT_TRUE(pumpUntil([&] { return recorder.done(); }));
+    const auto outcome = recorder.outcome();
+    EXPECT_FALSE(outcome.data) << "a failed task hands over no data";
+    EXPECT_FALSE(outcome.response);
+    EXPECT_TRUE(outcome.error);
+    return outcome.error.value_or(platform::Error());
+  }
+
+  // A route on the accounts server whose handler holds until the gate opens.
+  std::shared_ptr<nettest::Gate> holdingRoute(const std::string& path) {
+    auto gate = nettest::Gate::make();
+    kelo.accounts().handle("GET", path, [gate](const RecordedRequest&) {
+      gate->arrive();
+      gate->waitOpen(10s);
+      return Response();
+    });
+    return gate;
+  }
+};
+
+TEST_F(URLSessionFailure, ServerSignedByAnUntrustedAuthorityFailsVerification) {
+  kelo.accounts().handle("GET", "/v1/ping", [](const RecordedRequest&) { return Response(); });
+  NetworkRouting::shared().reset();
+  routeServers();
+
+  const auto error = failureOf(URLRequest(urlFor(kelo.accounts(), "/v1/ping")));
+  EXPECT_EQ(error.domain, URLError::kDomain);
+  EXPECT_EQ(error.code, URLError::serverCertificateUntrusted) << error.description();
+  EXPECT_TRUE(kelo.accounts().requests().empty());
+}
+
+TEST_F(URLSessionFailure, NothingListeningFailsToConnect) {
+  ASSERT_TRUE(NetworkRouting::shared().mapHost("closed.kelo.test", "127.0.0.1", closedLoopbackPort()));
+  const auto error = failureOf(URLRequest("https://closed.kelo.test/v1/ping"));
+  EXPECT_EQ(error.domain, URLError::kDomain);
+  EXPECT_EQ(error.code, URLError::cannotConnectToHost) << error.description();
+  EXPECT_FALSE(error.localizedDescription().empty());
+}
+
+TEST_F(URLSessionFailure, SchemesOtherThanHttpAreUnsupported) {
+  const auto error = failureOf(URLRequest("file:///etc/passwd"));
+  EXPECT_EQ(error.code, URLError::unsupportedURL) << error.description();
+}
+
+TEST_F(URLSessionFailure, ServerSilentLongerThanTheTimeoutIntervalTimesOut) {
+  auto gate = holdingRoute("/v1/slow");
+  nettest::GateOpener opener(gate);
+  URLRequest request(urlFor(kelo.accounts(), "/v1/slow"));
+  request.setTimeoutInterval(300ms);
+
+  const auto started = std::chrono::steady_clock::now();
+  const auto error = failureOf(request);
+  EXPECT_EQ(error.code, URLError::timedOut) << error.description();
+  EXPECT_GE(std::chrono::steady_clock::now() - started, 300ms);
+  EXPECT_TRUE(gate->arrived());
+}
+
+TEST_F(URLSessionFailure, CancelEndsARunningTaskOnceWithCancelled) {
+  auto gate = holdingRoute("/v1/held");
+  nettest::GateOpener opener(gate);
+  auto session = URLSession::sessionWithConfiguration(
+      platform::net::URLSessionConfiguration::defaultSessionConfiguration(), nullptr,
+      platform::DispatchQueue::main());
+  nettest::CompletionRecorder recorder(session->delegateQueue());
+  auto task = session->dataTask(URLRequest(urlFor(kelo.accounts(), "/v1/held")), recorder.completion());
+  task->resume();
+  EXPECT_EQ(task->state(), URLSessionTask::State::running);
+  ASSERT_TRUE(pumpUntil([&] { return gate->arrived(); }));
+
+  task->cancel();
+  task->cancel();
+  EXPECT_EQ(task->state(), URLSessionTask::State::canceling);
+  ASSERT_TRUE(pumpUntil([&] { return recorder.done(); }));
+  ASSERT_TRUE(recorder.outcome().error);
+  EXPECT_EQ(recorder.outcome().error->code, URLError::cancelled);
+  EXPECT_EQ(task->state(), URLSessionTask::State::completed);
+
+  // Let the server answer, then make sure the answer never reaches the cancelled task: a later
+  // task on the same queue completes after anything the first one could still deliver.
+  gate->open();
+  kelo.accounts().handle("GET", "/v1/after", [](const RecordedRequest&) { return Response(); });
+  nettest::CompletionRecorder later(session->delegateQueue());
+  session->dataTask(URLRequest(urlFor(kelo.accounts(), "/v1/after")), later.completion())->resume();
+  ASSERT_TRUE(pumpUntil([&] { return later.done(); }));
+  drainMain();
+  EXPECT_EQ(recorder.calls(), 1);
+}
+
+TEST_F(URLSessionFailure, CancelBeforeResumeNeverReachesTheServer) {
+  nettest::CompletionRecorder recorder(URLSession::shared()->delegateQueue());
+  auto task =
+      URLSession::shared()->dataTask(URLRequest(urlFor(kelo.accounts(), "/v1/ping")), recorder.completion());
+  task->cancel();
+  task->resume();
+  ASSERT_TRUE(pumpUntil([&] { return recorder.done(); }));
+  EXPECT_EQ(recorder.outcome().error->code, URLError::cancelled);
+  EXPECT_EQ(recorder.calls(), 1);
+  EXPECT_TRUE(kelo.accounts().requests().empty());
+}
+
+TEST_F(URLSessionFailure, InvalidateAndCancelEndsRunningTasksAndRefusesNewOnes) {
+  auto gate = holdingRoute("/v1/held");
+  nettest::GateOpener opener(gate);
+  auto session = URLSession::sessionWithConfiguration(
+      platform::net::URLSessionConfiguration::defaultSessionConfiguration());
+  nettest::CompletionRecorder running(session->delegateQueue());
+  session->dataTask(URLRequest(urlFor(kelo.accounts(), "/v1/held")), running.completion())->resume();
+  ASSERT_TRUE(pumpUntil([&] { return gate->arrived(); }));
+
+  session->invalidateAndCancel();
+  ASSERT_TRUE(pumpUntil([&] { return running.done(); }));
+  EXPECT_EQ(running.outcome().error->code, URLError::cancelled);
+
+  nettest::CompletionRecorder refused(session->delegateQueue());
+  session->dataTask(URLRequest(urlFor(kelo.accounts(), "/v1/held")), refused.completion())->resume();
+  ASSERT_TRUE(pumpUntil([&] { return refused.done(); }));
+  EXPECT_TRUE(refused.outcome().error);
+  EXPECT_EQ(kelo.accounts().requests().size(), 1U);
+}
+
+}  // namespace

@@ -1,0 +1,36 @@
+#include "tests/support/LocalKeloFixture.h"
+
+#include "platform/net/NetworkRouting.h"
+
+namespace testsupport {
+namespace {
+
+constexpr const char* kLoopback = "127.0.0.1";
+
+}  // namespace
+
+LocalKeloFixture::LocalKeloFixture() {
+  platform::net::NetworkRouting::shared().reset();
+  routeServers();
+  trustServers();
+}
+
+LocalKeloFixture::~LocalKeloFixture() { platform::net::NetworkRouting::shared().reset(); }
+
+std::string LocalKeloFixture::urlFor(localkelo::Server& server, const std::string& path) {
+  return server.baseURL() + path;
+}
+
+void LocalKeloFixture::routeServers() {
+  for (auto* server : kelo.servers()) {
+    EXPECT_TRUE(
+        platform::net::NetworkRouting::shared().mapHost(server->hostName(), kLoopback, server->port()));
+  }
+}
+
+void LocalKeloFixture::trustServers() {
+  EXPECT_TRUE(
+      platform::net::NetworkRouting::shared().trustCertificateAuthority(kelo.certificateAuthorityPEM()));
+}
+
+}  // namespace testsupport
