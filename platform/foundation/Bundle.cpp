@@ -7,6 +7,7 @@
 
 #include "platform/foundation/Locale.h"
 #include "platform/foundation/PropertyList.h"
+#include "platform/foundation/Guarded.h"
 #include "platform/foundation/StringsTableCache.h"
 
 namespace platform {
@@ -15,14 +16,9 @@ namespace {
 
 constexpr std::string_view kLocalizationSuffix = ".lproj";
 
-struct MainBundle {
-  std::mutex mutex;
-  std::optional<Bundle> bundle;
-};
-
-MainBundle& mainBundle() {
-  static MainBundle holder;
-  return holder;
+Guarded<std::optional<Bundle>>& mainBundle() {
+  static Guarded<std::optional<Bundle>> bundle;
+  return bundle;
 }
 
 Bundle executableBundle() {
@@ -63,23 +59,15 @@ std::vector<std::string> localizations(const fs::path& bundle) {
 }  // namespace
 
 Bundle Bundle::main() {
-  auto& holder = mainBundle();
-  std::lock_guard lock(holder.mutex);
-  if (!holder.bundle) holder.bundle = executableBundle();
-  return *holder.bundle;
+  return mainBundle().with([](std::optional<Bundle>& bundle) {
+    if (!bundle) bundle = executableBundle();
+    return *bundle;
+  });
 }
 
-void Bundle::setMain(Bundle bundle) {
-  auto& holder = mainBundle();
-  std::lock_guard lock(holder.mutex);
-  holder.bundle = std::move(bundle);
-}
+void Bundle::setMain(Bundle bundle) { mainBundle().set(std::move(bundle)); }
 
-void Bundle::resetMain() {
-  auto& holder = mainBundle();
-  std::lock_guard lock(holder.mutex);
-  holder.bundle.reset();
-}
+void Bundle::resetMain() { mainBundle().set(std::nullopt); }
 
 PropertyValue::Dictionary Bundle::infoDictionary() const {
   auto info = PropertyList::readFile(path_ / "Info.plist");

@@ -1,33 +1,23 @@
 #include "platform/foundation/Clock.h"
 
-#include <mutex>
 #include <utility>
+
+#include "platform/foundation/Guarded.h"
 
 namespace platform {
 namespace {
 
-struct CurrentClock {
-  std::mutex mutex;
-  std::shared_ptr<Clock> clock = std::make_shared<SystemClock>();
-};
-
-CurrentClock& currentClock() {
-  static CurrentClock instance;
-  return instance;
+Guarded<std::shared_ptr<Clock>>& currentClock() {
+  static Guarded<std::shared_ptr<Clock>> clock(std::make_shared<SystemClock>());
+  return clock;
 }
 
 }  // namespace
 
-std::shared_ptr<Clock> Clock::current() {
-  auto& holder = currentClock();
-  std::lock_guard lock(holder.mutex);
-  return holder.clock;
-}
+std::shared_ptr<Clock> Clock::current() { return currentClock().get(); }
 
 void Clock::setCurrent(std::shared_ptr<Clock> clock) {
-  auto& holder = currentClock();
-  std::lock_guard lock(holder.mutex);
-  holder.clock = clock ? std::move(clock) : std::make_shared<SystemClock>();
+  currentClock().set(clock ? std::move(clock) : std::make_shared<SystemClock>());
 }
 
 std::int64_t SystemClock::nowMilliseconds() const {

@@ -1,38 +1,31 @@
 #include "platform/foundation/Console.h"
 
 #include <iostream>
-#include <mutex>
 #include <utility>
+
+#include "platform/foundation/Guarded.h"
 
 namespace platform {
 namespace {
 
-struct ConsoleState {
-  std::mutex mutex;
-  Console::Sink sink;
-};
-
-ConsoleState& consoleState() {
-  static ConsoleState state;
-  return state;
+// Lines are written under the lock so that lines from several threads never interleave.
+Guarded<Console::Sink>& consoleSink() {
+  static Guarded<Console::Sink> sink;
+  return sink;
 }
 
 }  // namespace
 
 void Console::log(std::string_view line) {
-  auto& state = consoleState();
-  std::lock_guard lock(state.mutex);
-  if (state.sink) {
-    state.sink(line);
-  } else {
-    std::cerr << line << '\n';
-  }
+  consoleSink().with([line](const Sink& sink) {
+    if (sink) {
+      sink(line);
+    } else {
+      std::cerr << line << '\n';
+    }
+  });
 }
 
-void Console::setSink(Sink sink) {
-  auto& state = consoleState();
-  std::lock_guard lock(state.mutex);
-  state.sink = std::move(sink);
-}
+void Console::setSink(Sink sink) { consoleSink().set(std::move(sink)); }
 
 }  // namespace platform

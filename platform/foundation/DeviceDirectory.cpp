@@ -1,22 +1,18 @@
 #include "platform/foundation/DeviceDirectory.h"
 
 #include <cstdlib>
-#include <mutex>
 #include <stdexcept>
 #include <utility>
+
+#include "platform/foundation/Guarded.h"
 
 namespace platform {
 namespace fs = std::filesystem;
 namespace {
 
-struct RootHolder {
-  std::mutex mutex;
-  fs::path root;
-};
-
-RootHolder& rootHolder() {
-  static RootHolder holder;
-  return holder;
+Guarded<fs::path>& devicesRoot() {
+  static Guarded<fs::path> root;
+  return root;
 }
 
 fs::path ensured(fs::path folder) {
@@ -28,16 +24,13 @@ fs::path ensured(fs::path folder) {
 
 void DeviceDirectory::use(fs::path root) {
   if (!root.empty()) fs::create_directories(root);
-  auto& holder = rootHolder();
-  std::lock_guard lock(holder.mutex);
-  holder.root = std::move(root);
+  devicesRoot().set(std::move(root));
 }
 
 fs::path DeviceDirectory::root() {
-  auto& holder = rootHolder();
-  std::lock_guard lock(holder.mutex);
-  if (holder.root.empty()) throw std::logic_error("no device directory is in use");
-  return holder.root;
+  auto root = devicesRoot().get();
+  if (root.empty()) throw std::logic_error("no device directory is in use");
+  return root;
 }
 
 fs::path DeviceDirectory::keychainDatabase() { return ensured(root() / "Keychain") / "keychain.sqlite"; }
@@ -62,11 +55,7 @@ TemporaryDeviceDirectory::TemporaryDeviceDirectory() {
   std::string pattern = (fs::temp_directory_path() / "keyvant-device-XXXXXX").string();
   if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a device directory");
   path_ = pattern;
-  {
-    auto& holder = rootHolder();
-    std::lock_guard lock(holder.mutex);
-    previous_ = holder.root;
-  }
+  previous_ = devicesRoot().get();
   DeviceDirectory::use(path_);
 }
 

@@ -4,10 +4,10 @@
 #include <unicode/unistr.h>
 
 #include <algorithm>
-#include <mutex>
 #include <utility>
 
 #include "platform/foundation/CharacterSet.h"
+#include "platform/foundation/Guarded.h"
 
 namespace platform {
 namespace {
@@ -18,28 +18,9 @@ struct Settings {
   std::string timeZone = "UTC";
 };
 
-struct SettingsHolder {
-  std::mutex mutex;
-  Settings settings;
-};
-
-SettingsHolder& holder() {
-  static SettingsHolder instance;
+Guarded<Settings>& settings() {
+  static Guarded<Settings> instance;
   return instance;
-}
-
-template <typename Read>
-auto read(Read readSetting) {
-  auto& h = holder();
-  std::lock_guard lock(h.mutex);
-  return readSetting(h.settings);
-}
-
-template <typename Write>
-void write(Write writeSetting) {
-  auto& h = holder();
-  std::lock_guard lock(h.mutex);
-  writeSetting(h.settings);
 }
 
 bool isPlausibleCode(std::string_view code) {
@@ -75,27 +56,27 @@ icu::Locale displayLocale(const std::optional<std::string>& inLocale) {
 }  // namespace
 
 std::vector<std::string> Locale::preferredLanguages() {
-  return read([](const Settings& s) { return s.preferredLanguages; });
+  return settings().with([](const Settings& s) { return s.preferredLanguages; });
 }
 
 void Locale::setPreferredLanguages(std::vector<std::string> languages) {
-  write([&](Settings& s) { s.preferredLanguages = std::move(languages); });
+  settings().with([&](Settings& s) { s.preferredLanguages = std::move(languages); });
 }
 
 std::string Locale::currentIdentifier() {
-  return read([](const Settings& s) { return s.identifier; });
+  return settings().with([](const Settings& s) { return s.identifier; });
 }
 
 void Locale::setCurrentIdentifier(std::string identifier) {
-  write([&](Settings& s) { s.identifier = std::move(identifier); });
+  settings().with([&](Settings& s) { s.identifier = std::move(identifier); });
 }
 
 std::string Locale::currentTimeZone() {
-  return read([](const Settings& s) { return s.timeZone; });
+  return settings().with([](const Settings& s) { return s.timeZone; });
 }
 
 void Locale::setCurrentTimeZone(std::string identifier) {
-  write([&](Settings& s) { s.timeZone = std::move(identifier); });
+  settings().with([&](Settings& s) { s.timeZone = std::move(identifier); });
 }
 
 std::string Locale::displayNameForRegion(std::string_view code, const std::optional<std::string>& inLocale) {
@@ -116,7 +97,7 @@ std::string Locale::displayNameForLanguage(std::string_view code,
 }
 
 void Locale::reset() {
-  write([](Settings& s) { s = Settings{}; });
+  settings().with([](Settings& s) { s = Settings{}; });
 }
 
 }  // namespace platform
