@@ -1,9 +1,173 @@
 #include "localkelo/search/SearchService.h"
 
+#include <chrono>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <thread>
+#include <utility>
+
 #include "localkelo/LocalKelo.h"
+#include "platform/foundation/PercentEncoding.h"
 
 namespace localkelo {
+namespace {
 
-SearchService::SearchService(Server& server) : server_(server) {}
+constexpr const char* kTokenScheme = "Kelo-oauthtoken";
+constexpr auto kHeldStreamPoll = std::chrono::milliseconds(20);
+
+Response jsonReply(int status, const nlohmann::json& body) {
+  Response response;
+  response.status = status;
+  response.body = body.dump();
+  return response;
+}
+
+// A request the endpoint refuses, or none.
+using Refusal = std::optional<Response>;
+
+Refusal missingParameter(const std::map<std::string, std::string>& query,
+                         const std::vector<std::string>& names) {
+  for (const auto& name : names) {
+    if (!query.contains(name)) return jsonReply(400, {{"error", "missing parameter"}, {"parameter", name}});
+  }
+  return std::nullopt;
+}
+
+// The token after the scheme word; HTTP drops the blank that follows the word when the token is empty.
+std::optional<std::string> tokenOf(const RecordedRequest& request) {
+  const auto authorization = request.header("Authorization");
+  if (!authorization) return std::nullopt;
+  if (*authorization == kTokenScheme) return std::string();
+  const std::string prefix = std::string(kTokenScheme) + " ";
+  if (!authorization->starts_with(prefix)) return std::nullopt;
+  return authorization->substr(prefix.size());
+}
+
+}  // namespace
+
+struct SearchService::State {
+  std::mutex mutex;
+  std::optional<std::string> requiredToken;
+  Response searchReply = jsonReply(200, {{"results", nlohmann::json::object()}});
+  Response relatedProductsReply =
+      jsonReply(200, {{"service_name", "appsearch"}, {"result_objects", nlohmann::json::array()}});
+
+  // The endpoint's own parameters, besides the app's platform and package that every one wants.
+  Refusal refusal(const RecordedRequest& request, const std::vector<std::string>& required) {
+    const auto token = tokenOf(request);
+    if (!token)
+      return jsonReply(401, {{"error", "unauthorized"}, {"reason", "no Kelo-oauthtoken authorisation"}});
+    {
+      std::lock_guard lock(mutex);
+      if (requiredToken && *token != *requiredToken) {
+        return jsonReply(401, {{"error", "unauthorized"}, {"reason", "invalid token"}});
+      }
+    }
+    if (required.empty()) return std::nullopt;
+    const auto query = queryParameters(request);
+    if (const auto platform = query.find("appPlatform");
+        platform != query.end() && platform->second != "iOS") {
+      return jsonReply(400, {{"error", "unsupported platform"}, {"parameter", "appPlatform"}});
+    }
+    auto withAppInfo = required;
+    withAppInfo.insert(withAppInfo.begin(), {"appPlatform", "appPackage"});
+    return missingParameter(query, withAppInfo);
+  }
+
+  Response answer(const RecordedRequest& request, const std::vector<std::string>& required,
+                  Response State::*reply) {
+    if (auto refused = refusal(request, required)) return std::move(*refused);
+    std::lock_guard lock(mutex);
+    return this->*reply;
+  }
+};
+
+namespace {
+
+const std::vector<std::string> kSearchParameters = {"services_list", "search_type", "is_scroll",
+                                                    "no_of_results"};
+const std::vector<std::string> kRelatedProductsParameters = {"is_ks", "no_of_results", "start",
+                                                             "type",  "site_name",     "query"};
+
+}  // namespace
+
+SearchService::SearchService(Server& server) : server_(server), state_(std::make_shared<State>()) {
+  server_.handle("GET", kSearchPath, [state = state_](const RecordedRequest& request) {
+    return state->answer(request, kSearchParameters, &State::searchReply);
+  });
+  server_.handle("GET", kRelatedProductsPath, [state = state_](const RecordedRequest& request) {
+    return state->answer(request, kRelatedProductsParameters, &State::relatedProductsReply);
+  });
+  server_.handle("GET", kWarmupPath, [state = state_](const RecordedRequest& request) {
+    if (auto refused = state->refusal(request, {})) return std::move(*refused);
+    return jsonReply(200, {{"status", "warm"}});
+  });
+  setEventStream({});
+}
+
+void SearchService::requireToken(std::string token) {
+  std::lock_guard lock(state_->mutex);
+  state_->requiredToken = std::move(token);
+}
+
+void SearchService::setSearchReply(Response reply) {
+  std::lock_guard lock(state_->mutex);
+  state_->searchReply = std::move(reply);
+}
+
+void SearchService::setRelatedProductsReply(Response reply) {
+  std::lock_guard lock(state_->mutex);
+  state_->relatedProductsReply = std::move(reply);
+}
+
+void SearchService::setEventStream(EventStream stream) {
+  server_.handleStream(
+      "GET", kStreamingSearchPath, "text/event-stream",
+      [state = state_, stream = std::move(stream)](const RecordedRequest& request, StreamWriter& writer) {
+        // A stream's status is out before its body: a refused request can only be cut off.
+        if (auto refused = state->refusal(request, kSearchParameters)) {
+          throw std::runtime_error("refused: " + refused->body);
+        }
+        for (const auto& chunk : stream.chunks) {
+          if (!writer.write(chunk)) return;
+        }
+        if (stream.ending == EventStream::Ending::cutOff)
+          throw std::runtime_error("stream cut off as scripted");
+        if (stream.ending == EventStream::Ending::heldOpen) {
+          // An empty write sends nothing and fails once the server stops.
+          while (writer.write({})) std::this_thread::sleep_for(kHeldStreamPoll);
+        }
+      });
+}
+
+void SearchService::setEventStreamReply(Response reply) {
+  server_.handle("GET", kStreamingSearchPath,
+                 [state = state_, reply = std::move(reply)](const RecordedRequest& request) {
+                   if (auto refused = state->refusal(request, kSearchParameters)) return std::move(*refused);
+                   return reply;
+                 });
+}
+
+std::map<std::string, std::string> SearchService::queryParameters(const RecordedRequest& request) {
+  std::map<std::string, std::string> parameters;
+  std::string_view rest = request.query;
+  while (!rest.empty()) {
+    const auto end = rest.find('&');
+    std::string item(rest.substr(0, end));
+    rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+    for (auto& c : item) {
+      if (c == '+') c = ' ';
+    }
+    const auto equals = item.find('=');
+    const auto name = platform::PercentEncoding::decodeBytes(std::string_view(item).substr(0, equals));
+    const auto value =
+        equals == std::string::npos
+            ? std::optional<std::string>(std::string())
+            : platform::PercentEncoding::decodeBytes(std::string_view(item).substr(equals + 1));
+    if (name && value) parameters.emplace(*name, *value);
+  }
+  return parameters;
+}
 
 }  // namespace localkelo

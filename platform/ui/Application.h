@@ -1,0 +1,117 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <nlohmann/json_fwd.hpp>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/Data.h"
+#include "platform/foundation/URL.h"
+#include "platform/ui/ApplicationDelegate.h"
+#include "platform/ui/DeviceFacts.h"
+#include "platform/ui/Rect.h"
+#include "platform/ui/ShortcutItem.h"
+#include "platform/ui/TraitCollection.h"
+
+namespace platform {
+struct Error;
+}
+
+namespace platform::ui {
+
+class Window;
+
+enum class ApplicationState { active, inactive, background };
+
+// The running app as the system sees it: its delegate, state, windows, badge and shortcut
+// items, the URLs it opens, and the device it runs on. The system side (the device shell or a
+// test) drives the life cycle through the `handle...`, `launch` and `enter...` calls. Main
+// thread only.
+class Application {
+ public:
+  // Launch-option and open-URL-option keys.
+  static constexpr const char* kLaunchOptionsRemoteNotificationKey = "remoteNotification";
+  static constexpr const char* kLaunchOptionsShortcutItemKey = "shortcutItem";
+  static constexpr const char* kLaunchOptionsURLKey = "url";
+  static constexpr const char* kOpenURLOptionsSourceApplicationKey = "sourceApplication";
+  // Opens the app's page in the device's settings.
+  static constexpr const char* kOpenSettingsURLString = "device-settings:app";
+
+  static Application& shared();
+
+  std::shared_ptr<ApplicationDelegate> delegate() const { return delegate_; }
+  void setDelegate(std::shared_ptr<ApplicationDelegate> delegate) { delegate_ = std::move(delegate); }
+  ApplicationState applicationState() const { return state_; }
+
+  int applicationIconBadgeNumber() const { return badgeNumber_; }
+  void setApplicationIconBadgeNumber(int number) { badgeNumber_ = number; }
+  const std::vector<ShortcutItem>& shortcutItems() const { return shortcutItems_; }
+  void setShortcutItems(std::vector<ShortcutItem> items) { shortcutItems_ = std::move(items); }
+  bool isNetworkActivityIndicatorVisible() const { return networkActivityIndicatorVisible_; }
+  void setNetworkActivityIndicatorVisible(bool visible) { networkActivityIndicatorVisible_ = visible; }
+
+  // The windows shown so far that are still alive, in the order they were first shown.
+  std::vector<std::shared_ptr<Window>> windows() const;
+  std::shared_ptr<Window> keyWindow() const { return keyWindow_.lock(); }
+  // Called by a window made key and visible.
+  void windowBecameKey(const std::shared_ptr<Window>& window);
+
+  // URLs. A URL can be opened when an app on the device handles its scheme: "http", "https"
+  // and the settings scheme from the start, others once installed.
+  void installURLScheme(const std::string& scheme);
+  bool canOpenURL(const URL& url) const;
+  // Records what was opened; the completion follows on the next main-queue turn.
+  void open(const URL& url, const nlohmann::json& options, std::function<void(bool success)> completion = {});
+  const std::vector<URL>& openedURLs() const { return openedURLs_; }
+
+  // Remote notifications. Asking to register calls the registrar that the notification service
+  // installs; it answers through handleDeviceToken or handleRegistrationError.
+  void registerForRemoteNotifications();
+  bool isRegisteredForRemoteNotifications() const { return registeredForRemoteNotifications_; }
+  void setRemoteNotificationRegistrar(std::function<void()> registrar) { registrar_ = std::move(registrar); }
+
+  // Appearance and the device.
+  TraitCollection traitCollection() const { return {style_, device_.idiom}; }
+  void setUserInterfaceStyle(UserInterfaceStyle style);
+  const DeviceFacts& device() const { return device_; }
+  void setDevice(DeviceFacts device);
+  Rect screenBounds() const { return {{0, 0}, device_.screenSize}; }
+
+  // The system's side of the life cycle: each calls the delegate's entry points in the
+  // platform's order and moves the state.
+  bool launch(const nlohmann::json& launchOptions);
+  void enterBackground();
+  void enterForeground();
+  void terminate();
+  bool handleOpenURL(const URL& url, const nlohmann::json& options);
+  void handleShortcutItem(const ShortcutItem& item, std::function<void(bool succeeded)> completion);
+  void handleRemoteNotification(const nlohmann::json& userInfo,
+                                std::function<void(BackgroundFetchResult)> completion);
+  void handleDeviceToken(const Data& deviceToken);
+  void handleRegistrationError(const Error& error);
+
+  // Back to a freshly installed app that has not launched.
+  void reset();
+
+ private:
+  Application();
+  void changeTraits(const std::function<void()>& change);
+
+  std::shared_ptr<ApplicationDelegate> delegate_;
+  ApplicationState state_ = ApplicationState::inactive;
+  int badgeNumber_ = 0;
+  std::vector<ShortcutItem> shortcutItems_;
+  bool networkActivityIndicatorVisible_ = false;
+  std::vector<std::weak_ptr<Window>> windows_;
+  std::weak_ptr<Window> keyWindow_;
+  std::set<std::string> urlSchemes_;
+  std::vector<URL> openedURLs_;
+  bool registeredForRemoteNotifications_ = false;
+  std::function<void()> registrar_;
+  UserInterfaceStyle style_ = UserInterfaceStyle::light;
+  DeviceFacts device_;
+};
+
+}  // namespace platform::ui

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <functional>
+#include <nlohmann/json_fwd.hpp>
+
+#include "platform/foundation/Data.h"
+
+namespace platform {
+class URL;
+struct Error;
+}  // namespace platform
+
+namespace platform::ui {
+
+class Application;
+struct ShortcutItem;
+
+enum class BackgroundFetchResult { newData, noData, failed };
+
+// The app's entry points, called by the system on the main thread. Every one has a default, as
+// an app implements only those it needs.
+class ApplicationDelegate {
+ public:
+  virtual ~ApplicationDelegate() = default;
+
+  virtual bool didFinishLaunching(Application& application, const nlohmann::json& launchOptions);
+  virtual bool openURL(Application& application, const URL& url, const nlohmann::json& options);
+  virtual void performActionForShortcutItem(Application& application, const ShortcutItem& item,
+                                            std::function<void(bool succeeded)> completion);
+  virtual void didRegisterForRemoteNotifications(Application& application, const Data& deviceToken);
+  virtual void didFailToRegisterForRemoteNotifications(Application& application, const Error& error);
+  virtual void didReceiveRemoteNotification(Application& application, const nlohmann::json& userInfo,
+                                            std::function<void(BackgroundFetchResult)> completion);
+  virtual void willEnterForeground(Application& application);
+  virtual void didBecomeActive(Application& application);
+  virtual void willResignActive(Application& application);
+  virtual void didEnterBackground(Application& application);
+  virtual void willTerminate(Application& application);
+};
+
+}  // namespace platform::ui

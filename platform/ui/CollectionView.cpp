@@ -1,0 +1,153 @@
+#include "platform/ui/CollectionView.h"
+
+#include <algorithm>
+
+#include "platform/foundation/Console.h"
+#include "platform/foundation/DispatchQueue.h"
+#include "platform/ui/CollectionViewCell.h"
+#include "platform/ui/CollectionViewDataSource.h"
+#include "platform/ui/CollectionViewDelegate.h"
+#include "platform/ui/CollectionViewFlowLayout.h"
+
+namespace platform::ui {
+
+CollectionView::CollectionView(Rect frame, std::shared_ptr<CollectionViewFlowLayout> layout)
+    : CellListView(frame, "item"),
+      layout_(layout ? std::move(layout) : std::make_shared<CollectionViewFlowLayout>()) {}
+
+CollectionView::~CollectionView() = default;
+
+void CollectionView::setCollectionViewLayout(std::shared_ptr<CollectionViewFlowLayout> layout) {
+  if (!layout) return;
+  layout_ = std::move(layout);
+  setNeedsLayout();
+}
+
+void CollectionView::setDelegate(std::weak_ptr<CollectionViewDelegate> delegate) {
+  ScrollView::setDelegate(delegate);
+  delegate_ = std::move(delegate);
+}
+
+void CollectionView::registerCell(const std::string& identifier,
+                                  std::function<std::shared_ptr<CollectionViewCell>()> factory) {
+  if (!factory) return;
+  recycler().registerFactory(identifier,
+                             [factory = std::move(factory)]() -> std::shared_ptr<Cell> { return factory(); });
+}
+
+std::shared_ptr<CollectionViewCell> CollectionView::dequeueReusableCell(const std::string& identifier,
+                                                                        const IndexPath&) {
+  // Only collection view cells are ever registered or shown here.
+  auto cell = std::static_pointer_cast<CollectionViewCell>(recycler().dequeue(identifier));
+  if (!cell) Console::log("No collection view cell is registered for " + identifier);
+  return cell;
+}
+
+std::shared_ptr<CollectionViewCell> CollectionView::cellForItem(const IndexPath& indexPath) {
+  return std::static_pointer_cast<CollectionViewCell>(visibleCell(indexPath));
+}
+
+std::vector<std::shared_ptr<CollectionViewCell>> CollectionView::visibleCells() {
+  std::vector<std::shared_ptr<CollectionViewCell>> cells;
+  for (const auto& indexPath : visibleIndexPaths()) cells.push_back(cellForItem(indexPath));
+  return cells;
+}
+
+void CollectionView::insertItems(const std::vector<IndexPath>& indexPaths) {
+  update([&](BatchUpdate& batch) { batch.insertItems(indexPaths); });
+}
+
+void CollectionView::deleteItems(const std::vector<IndexPath>& indexPaths) {
+  update([&](BatchUpdate& batch) { batch.deleteItems(indexPaths); });
+}
+
+void CollectionView::reloadItems(const std::vector<IndexPath>& indexPaths) {
+  update([&](BatchUpdate& batch) { batch.reloadItems(indexPaths); });
+}
+
+void CollectionView::insertSections(const std::vector<int>& sections) {
+  update([&](BatchUpdate& batch) { batch.insertSections(sections); });
+}
+
+void CollectionView::deleteSections(const std::vector<int>& sections) {
+  update([&](BatchUpdate& batch) { batch.deleteSections(sections); });
+}
+
+void CollectionView::reloadSections(const std::vector<int>& sections) {
+  update([&](BatchUpdate& batch) { batch.reloadSections(sections); });
+}
+
+void CollectionView::performBatchUpdates(const std::function<void()>& updates,
+                                         std::function<void(bool finished)> completion) {
+  beginUpdates();
+  if (updates) updates();
+  const bool applied = endUpdates();
+  if (!completion) return;
+  DispatchQueue::main()->async([completion = std::move(completion), applied] { completion(applied); });
+}
+
+std::vector<int> CollectionView::countsFromDataSource() {
+  auto dataSource = this->dataSource();
+  if (!dataSource) return {};
+  std::vector<int> counts(static_cast<std::size_t>(std::max(dataSource->numberOfSections(*this), 0)));
+  for (std::size_t section = 0; section < counts.size(); ++section) {
+    counts[section] = dataSource->numberOfItems(*this, static_cast<int>(section));
+  }
+  return counts;
+}
+
+std::shared_ptr<Cell> CollectionView::cellFromDataSource(const IndexPath& indexPath) {
+  auto dataSource = this->dataSource();
+  return dataSource ? dataSource->cellForItem(*this, indexPath) : nullptr;
+}
+
+void CollectionView::layoutItems(const std::vector<int>& counts) {
+  Size content;
+  frames_ = layout_->itemFrames(counts, bounds().size, content);
+  setContentSize(content);
+}
+
+std::vector<IndexPath> CollectionView::itemsIn(const Rect& area) const {
+  std::vector<IndexPath> items;
+  for (int section = 0; section < static_cast<int>(frames_.size()); ++section) {
+    const auto& frames = frames_[static_cast<std::size_t>(section)];
+    for (int item = 0; item < static_cast<int>(frames.size()); ++item) {
+      if (frames[static_cast<std::size_t>(item)].intersects(area)) items.push_back({section, item});
+    }
+  }
+  return items;
+}
+
+std::optional<Rect> CollectionView::frameOfItem(const IndexPath& indexPath) const {
+  if (indexPath.section < 0 || indexPath.section >= static_cast<int>(frames_.size())) return std::nullopt;
+  const auto& frames = frames_[static_cast<std::size_t>(indexPath.section)];
+  if (indexPath.row < 0 || indexPath.row >= static_cast<int>(frames.size())) return std::nullopt;
+  return frames[static_cast<std::size_t>(indexPath.row)];
+}
+
+void CollectionView::willDisplay(Cell& cell, const IndexPath& indexPath) {
+  if (auto delegate = this->delegate()) {
+    delegate->willDisplay(*this, static_cast<CollectionViewCell&>(cell), indexPath);
+  }
+}
+
+void CollectionView::didEndDisplaying(Cell& cell, const IndexPath& indexPath) {
+  if (auto delegate = this->delegate()) {
+    delegate->didEndDisplaying(*this, static_cast<CollectionViewCell&>(cell), indexPath);
+  }
+}
+
+bool CollectionView::shouldHighlight(const IndexPath& indexPath) {
+  auto delegate = this->delegate();
+  return !delegate || delegate->shouldHighlightItem(*this, indexPath);
+}
+
+void CollectionView::didSelect(const IndexPath& indexPath) {
+  if (auto delegate = this->delegate()) delegate->didSelectItem(*this, indexPath);
+}
+
+void CollectionView::didDeselect(const IndexPath& indexPath) {
+  if (auto delegate = this->delegate()) delegate->didDeselectItem(*this, indexPath);
+}
+
+}  // namespace platform::ui

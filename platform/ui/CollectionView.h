@@ -1,0 +1,85 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/ui/CellListView.h"
+
+namespace platform::ui {
+
+class CollectionViewCell;
+class CollectionViewDataSource;
+class CollectionViewDelegate;
+class CollectionViewFlowLayout;
+
+// Items in sections, placed by a flow layout; otherwise the same model as a table.
+class CollectionView : public CellListView {
+ public:
+  CollectionView(Rect frame, std::shared_ptr<CollectionViewFlowLayout> layout);
+  ~CollectionView() override;
+
+  const std::shared_ptr<CollectionViewFlowLayout>& collectionViewLayout() const { return layout_; }
+  // Takes effect at the next layout.
+  void setCollectionViewLayout(std::shared_ptr<CollectionViewFlowLayout> layout);
+
+  std::shared_ptr<CollectionViewDataSource> dataSource() const { return dataSource_.lock(); }
+  void setDataSource(std::weak_ptr<CollectionViewDataSource> dataSource) {
+    dataSource_ = std::move(dataSource);
+  }
+  std::shared_ptr<CollectionViewDelegate> delegate() const { return delegate_.lock(); }
+  void setDelegate(std::weak_ptr<CollectionViewDelegate> delegate);
+
+  void registerCell(const std::string& identifier,
+                    std::function<std::shared_ptr<CollectionViewCell>()> factory);
+  // None, with a console line, when nothing is registered under the identifier.
+  std::shared_ptr<CollectionViewCell> dequeueReusableCell(const std::string& identifier,
+                                                          const IndexPath& indexPath);
+
+  // None for items that are not visible or do not exist.
+  std::shared_ptr<CollectionViewCell> cellForItem(const IndexPath& indexPath);
+  std::vector<std::shared_ptr<CollectionViewCell>> visibleCells();
+  std::vector<IndexPath> indexPathsForVisibleItems() { return visibleIndexPaths(); }
+  std::optional<IndexPath> indexPathForItem(Point point) { return indexPathAt(point); }
+  void scrollToItem(const IndexPath& indexPath) { CellListView::scrollToItem(indexPath); }
+
+  // In code: the delegate is not told.
+  void selectItem(const std::optional<IndexPath>& indexPath) { select(indexPath); }
+  void deselectItem(const IndexPath& indexPath) { deselect(indexPath); }
+  std::vector<IndexPath> indexPathsForSelectedItems() const {
+    return {selection().begin(), selection().end()};
+  }
+
+  void insertItems(const std::vector<IndexPath>& indexPaths);
+  void deleteItems(const std::vector<IndexPath>& indexPaths);
+  void reloadItems(const std::vector<IndexPath>& indexPaths);
+  void insertSections(const std::vector<int>& sections);
+  void deleteSections(const std::vector<int>& sections);
+  void reloadSections(const std::vector<int>& sections);
+  // The updates made in `updates` as one; the completion follows on the next main-queue turn,
+  // with false when the update was refused.
+  void performBatchUpdates(const std::function<void()>& updates,
+                           std::function<void(bool finished)> completion = {});
+
+ protected:
+  std::vector<int> countsFromDataSource() override;
+  std::shared_ptr<Cell> cellFromDataSource(const IndexPath& indexPath) override;
+  void layoutItems(const std::vector<int>& counts) override;
+  std::vector<IndexPath> itemsIn(const Rect& area) const override;
+  std::optional<Rect> frameOfItem(const IndexPath& indexPath) const override;
+  void willDisplay(Cell& cell, const IndexPath& indexPath) override;
+  void didEndDisplaying(Cell& cell, const IndexPath& indexPath) override;
+  bool shouldHighlight(const IndexPath& indexPath) override;
+  void didSelect(const IndexPath& indexPath) override;
+  void didDeselect(const IndexPath& indexPath) override;
+
+ private:
+  std::shared_ptr<CollectionViewFlowLayout> layout_;
+  std::weak_ptr<CollectionViewDataSource> dataSource_;
+  std::weak_ptr<CollectionViewDelegate> delegate_;
+  std::vector<std::vector<Rect>> frames_;
+};
+
+}  // namespace platform::ui

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/ui/EdgeInsets.h"
+#include "platform/ui/Rect.h"
+
+namespace platform::ui {
+
+enum class ScrollDirection { vertical, horizontal };
+
+// Items of one size in lines: across the collection's width for vertical scrolling, down its
+// height for horizontal scrolling; each section starts on a new line.
+class CollectionViewFlowLayout {
+ public:
+  Size itemSize{50, 50};
+  double minimumLineSpacing = 10;
+  double minimumInteritemSpacing = 10;
+  ScrollDirection scrollDirection = ScrollDirection::vertical;
+  EdgeInsets sectionInset;
+
+  // The frame of every item, per section, in a collection of `boundsSize`, and the content size.
+  std::vector<std::vector<Rect>> itemFrames(const std::vector<int>& counts, Size boundsSize,
+                                            Size& contentSize) const;
+};
+
+}  // namespace platform::ui

@@ -1,0 +1,25 @@
+#include "platform/ui/Environment.h"
+
+#include "platform/ui/AnimationLog.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/AssetCatalog.h"
+#include "platform/ui/HapticLog.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/NibRegistry.h"
+#include "platform/ui/Pasteboard.h"
+#include "platform/ui/StoryboardRegistry.h"
+
+namespace platform::ui {
+
+void Environment::reset() {
+  Application::shared().reset();
+  AssetCatalog::shared().reset();
+  AnimationLog::shared().clear();
+  HapticLog::shared().clear();
+  Pasteboard::general().setString(std::nullopt);
+  NavigationBar::resetAppearance();
+  NibRegistry::shared().reset();
+  StoryboardRegistry::shared().reset();
+}
+
+}  // namespace platform::ui

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <memory>
+
+namespace platform::ui {
+
+class GestureRecognizer;
+class View;
+
+class GestureRecognizerDelegate {
+ public:
+  virtual ~GestureRecognizerDelegate() = default;
+
+  // `touchedView` is the deepest view under the touch.
+  virtual bool shouldReceiveTouch(GestureRecognizer&, const std::shared_ptr<View>& /*touchedView*/) {
+    return true;
+  }
+};
+
+}  // namespace platform::ui

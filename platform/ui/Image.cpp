@@ -1,0 +1,56 @@
+#include "platform/ui/Image.h"
+
+#include <fstream>
+#include <iterator>
+#include <utility>
+
+#include "platform/foundation/Bundle.h"
+#include "platform/ui/AssetCatalog.h"
+
+namespace platform::ui {
+namespace {
+
+constexpr const char* kResourceTypes[] = {"png", "jpg"};
+
+std::optional<Data> readFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  return Data(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
+
+Image::Image(PrivateTag, std::optional<std::string> name, Size size, double scale, Data data)
+    : name_(std::move(name)), size_(size), scale_(scale), data_(std::move(data)) {}
+
+std::shared_ptr<const Image> Image::make(std::string name, Size size, double scale) {
+  return std::make_shared<const Image>(PrivateTag{}, std::move(name), size, scale, Data{});
+}
+
+std::shared_ptr<const Image> Image::named(const std::string& name) { return named(name, Bundle::main()); }
+
+std::shared_ptr<const Image> Image::named(const std::string& name, const Bundle& bundle) {
+  if (name.empty()) return nullptr;
+  if (auto image = AssetCatalog::shared().image(name)) return image;
+  for (const char* type : kResourceTypes) {
+    auto path = bundle.pathForResource(name, type);
+    if (!path) continue;
+    auto bytes = readFile(*path);
+    if (!bytes) continue;
+    return std::make_shared<const Image>(PrivateTag{}, name, Size{}, 1.0, std::move(*bytes));
+  }
+  return nullptr;
+}
+
+std::shared_ptr<const Image> Image::fromData(Data data) {
+  if (data.empty()) return nullptr;
+  return std::make_shared<const Image>(PrivateTag{}, std::nullopt, Size{}, 1.0, std::move(data));
+}
+
+std::shared_ptr<const Image> Image::withRenderingMode(ImageRenderingMode mode) const {
+  auto copy = std::make_shared<Image>(*this);
+  copy->renderingMode_ = mode;
+  return copy;
+}
+
+}  // namespace platform::ui

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/foundation/Data.h"
+#include "platform/ui/Size.h"
+
+namespace platform {
+class Bundle;
+}
+
+namespace platform::ui {
+
+enum class ImageRenderingMode { automatic, alwaysOriginal, alwaysTemplate };
+
+// An image kept as data: its name, size, scale and rendering mode, and the encoded bytes when it
+// came from a file or from data. Images are immutable and shared.
+class Image {
+ public:
+  struct PrivateTag {
+    explicit PrivateTag() = default;
+  };
+
+  // An image the app registers in the asset catalog or draws itself.
+  static std::shared_ptr<const Image> make(std::string name, Size size, double scale = 1.0);
+  // The asset catalog's image of that name, else "<name>.png" or "<name>.jpg" among the main
+  // bundle's resources; absent when there is neither.
+  static std::shared_ptr<const Image> named(const std::string& name);
+  // The same lookup in `bundle` instead of the main bundle.
+  static std::shared_ptr<const Image> named(const std::string& name, const Bundle& bundle);
+  // Keeps the bytes; absent when there are none. The size of raw data is not decoded (zero).
+  static std::shared_ptr<const Image> fromData(Data data);
+
+  const std::optional<std::string>& name() const { return name_; }
+  Size size() const { return size_; }
+  double scale() const { return scale_; }
+  ImageRenderingMode renderingMode() const { return renderingMode_; }
+  const Data& data() const { return data_; }
+
+  std::shared_ptr<const Image> withRenderingMode(ImageRenderingMode mode) const;
+
+  Image(PrivateTag, std::optional<std::string> name, Size size, double scale, Data data);
+
+ private:
+  std::optional<std::string> name_;
+  Size size_;
+  double scale_ = 1.0;
+  ImageRenderingMode renderingMode_ = ImageRenderingMode::automatic;
+  Data data_;
+};
+
+}  // namespace platform::ui

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "platform/ui/Rect.h"
+
+namespace platform::ui {
+
+// The on-screen keyboard: it shows while a view is first responder and hides when none is.
+// Its notifications go through the default notification centre with the window as sender.
+class Keyboard {
+ public:
+  static constexpr const char* kWillShowNotification = "KeyboardWillShowNotification";
+  static constexpr const char* kWillHideNotification = "KeyboardWillHideNotification";
+  // User-info keys: the keyboard's final frame as {"x", "y", "width", "height"} in window
+  // coordinates, and the animation's duration in seconds.
+  static constexpr const char* kFrameEndUserInfoKey = "KeyboardFrameEnd";
+  static constexpr const char* kAnimationDurationUserInfoKey = "KeyboardAnimationDuration";
+  static constexpr double kHeight = 300;
+
+  static void postWillShow(const void* window, Rect windowBounds);
+  static void postWillHide(const void* window, Rect windowBounds);
+};
+
+}  // namespace platform::ui

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "platform/ui/AttributedString.h"
+#include "platform/ui/Color.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/View.h"
+
+namespace platform::ui {
+
+enum class TextAlignment { natural, left, center, right, justified };
+
+// Text on the screen. Like the platform's, it lets touches through to the view behind it.
+class Label : public View {
+ public:
+  Label();
+  explicit Label(Rect frame);
+
+  // The attributed text's characters when there is attributed text.
+  std::optional<std::string> text() const;
+  // Replaces any attributed text.
+  void setText(std::optional<std::string> text);
+  // The attributed text, else the plain text in the label's font and colour.
+  std::optional<AttributedString> attributedText() const;
+  void setAttributedText(std::optional<AttributedString> text) { attributedText_ = std::move(text); }
+
+  const Font& font() const { return font_; }
+  void setFont(Font font) { font_ = std::move(font); }
+  const Color& textColor() const { return textColor_; }
+  void setTextColor(Color color) { textColor_ = std::move(color); }
+  TextAlignment textAlignment() const { return textAlignment_; }
+  void setTextAlignment(TextAlignment alignment) { textAlignment_ = alignment; }
+  // Zero means as many lines as the text needs.
+  int numberOfLines() const { return numberOfLines_; }
+  void setNumberOfLines(int lines) { numberOfLines_ = lines; }
+
+ private:
+  std::optional<std::string> text_;
+  std::optional<AttributedString> attributedText_;
+  Font font_ = Font::systemFont(17);
+  Color textColor_ = Color::darkText();
+  TextAlignment textAlignment_ = TextAlignment::natural;
+  int numberOfLines_ = 1;
+};
+
+}  // namespace platform::ui

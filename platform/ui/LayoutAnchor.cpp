@@ -1,0 +1,33 @@
+#include "platform/ui/LayoutAnchor.h"
+
+#include "platform/ui/LayoutConstraint.h"
+
+namespace platform::ui {
+
+std::shared_ptr<LayoutConstraint> LayoutAnchor::constraintEqualTo(const LayoutAnchor& anchor,
+                                                                  double constant) const {
+  return make(LayoutRelation::equal, &anchor, constant);
+}
+
+std::shared_ptr<LayoutConstraint> LayoutAnchor::constraintGreaterThanOrEqualTo(const LayoutAnchor& anchor,
+                                                                               double constant) const {
+  return make(LayoutRelation::greaterThanOrEqual, &anchor, constant);
+}
+
+std::shared_ptr<LayoutConstraint> LayoutAnchor::constraintLessThanOrEqualTo(const LayoutAnchor& anchor,
+                                                                            double constant) const {
+  return make(LayoutRelation::lessThanOrEqual, &anchor, constant);
+}
+
+std::shared_ptr<LayoutConstraint> LayoutAnchor::constraintEqualToConstant(double constant) const {
+  return make(LayoutRelation::equal, nullptr, constant);
+}
+
+std::shared_ptr<LayoutConstraint> LayoutAnchor::make(LayoutRelation relation, const LayoutAnchor* other,
+                                                     double constant) const {
+  return std::make_shared<LayoutConstraint>(view_, attribute_, relation,
+                                            other ? other->view_ : std::weak_ptr<View>(),
+                                            other ? other->attribute_ : LayoutAttribute::none, 1.0, constant);
+}
+
+}  // namespace platform::ui

@@ -1,0 +1,51 @@
+#include "platform/ui/LayoutConstraint.h"
+
+#include <algorithm>
+
+#include "platform/ui/View.h"
+
+namespace platform::ui {
+
+LayoutConstraint::LayoutConstraint(std::weak_ptr<View> firstItem, LayoutAttribute firstAttribute,
+                                   LayoutRelation relation, std::weak_ptr<View> secondItem,
+                                   LayoutAttribute secondAttribute, double multiplier, double constant)
+    : firstItem_(std::move(firstItem)),
+      firstAttribute_(firstAttribute),
+      relation_(relation),
+      secondItem_(std::move(secondItem)),
+      secondAttribute_(secondAttribute),
+      multiplier_(multiplier),
+      constant_(constant) {}
+
+void LayoutConstraint::activate(const std::vector<std::shared_ptr<LayoutConstraint>>& constraints) {
+  for (const auto& constraint : constraints) {
+    if (constraint) constraint->setActive(true);
+  }
+}
+
+void LayoutConstraint::deactivate(const std::vector<std::shared_ptr<LayoutConstraint>>& constraints) {
+  for (const auto& constraint : constraints) {
+    if (constraint) constraint->setActive(false);
+  }
+}
+
+bool LayoutConstraint::isActive() const {
+  auto owner = firstItem();
+  if (!owner) return false;
+  const auto& installed = owner->constraints();
+  return std::any_of(installed.begin(), installed.end(),
+                     [this](const auto& each) { return each.get() == this; });
+}
+
+void LayoutConstraint::setActive(bool active) {
+  auto owner = firstItem();
+  auto self = weak_from_this().lock();
+  if (!owner || !self) return;
+  if (active) {
+    owner->addConstraint(self);
+  } else {
+    owner->removeConstraint(self);
+  }
+}
+
+}  // namespace platform::ui

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ui/LayoutAnchor.h"
+
+namespace platform::ui {
+
+// A layout relation kept as data: nothing solves it, screens set frames where they give sizes.
+// An active constraint is held by its first item's view; the constraint knows both items weakly.
+class LayoutConstraint : public std::enable_shared_from_this<LayoutConstraint> {
+ public:
+  static constexpr double kRequiredPriority = 1000;
+
+  LayoutConstraint(std::weak_ptr<View> firstItem, LayoutAttribute firstAttribute, LayoutRelation relation,
+                   std::weak_ptr<View> secondItem, LayoutAttribute secondAttribute, double multiplier,
+                   double constant);
+
+  static void activate(const std::vector<std::shared_ptr<LayoutConstraint>>& constraints);
+  static void deactivate(const std::vector<std::shared_ptr<LayoutConstraint>>& constraints);
+
+  std::shared_ptr<View> firstItem() const { return firstItem_.lock(); }
+  std::shared_ptr<View> secondItem() const { return secondItem_.lock(); }
+  LayoutAttribute firstAttribute() const { return firstAttribute_; }
+  LayoutAttribute secondAttribute() const { return secondAttribute_; }
+  LayoutRelation relation() const { return relation_; }
+  double multiplier() const { return multiplier_; }
+
+  double constant() const { return constant_; }
+  void setConstant(double constant) { constant_ = constant; }
+  double priority() const { return priority_; }
+  void setPriority(double priority) { priority_ = priority; }
+  const std::string& identifier() const { return identifier_; }
+  void setIdentifier(std::string identifier) { identifier_ = std::move(identifier); }
+
+  bool isActive() const;
+  // Activating needs the first item alive; without it the constraint stays inactive.
+  void setActive(bool active);
+
+ private:
+  std::weak_ptr<View> firstItem_;
+  LayoutAttribute firstAttribute_;
+  LayoutRelation relation_;
+  std::weak_ptr<View> secondItem_;
+  LayoutAttribute secondAttribute_;
+  double multiplier_;
+  double constant_;
+  double priority_ = kRequiredPriority;
+  std::string identifier_;
+};
+
+}  // namespace platform::ui

@@ -1,0 +1,42 @@
+#include "platform/ui/NavigationBar.h"
+
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/NavigationItem.h"
+
+namespace platform::ui {
+
+NavigationBar::Appearance& NavigationBar::appearance() {
+  static Appearance proxy;
+  return proxy;
+}
+
+void NavigationBar::resetAppearance() { appearance() = Appearance{}; }
+
+NavigationBar::NavigationBar()
+    : titleTextAttributes_(appearance().titleTextAttributes),
+      largeTitleTextAttributes_(appearance().largeTitleTextAttributes),
+      barTintColor_(appearance().barTintColor),
+      translucent_(appearance().isTranslucent) {
+  setTintColor(appearance().tintColor);
+}
+
+std::shared_ptr<NavigationItem> NavigationBar::topItem() const {
+  return items_.empty() ? nullptr : items_.back();
+}
+
+std::shared_ptr<NavigationItem> NavigationBar::backItem() const {
+  return items_.size() < 2 ? nullptr : items_[items_.size() - 2];
+}
+
+std::optional<std::string> NavigationBar::backButtonTitle() const {
+  auto back = backItem();
+  if (!back || topItem()->hidesBackButton()) return std::nullopt;
+  if (back->backBarButtonItem()) {
+    if (auto title = back->backBarButtonItem()->displayTitle()) return title;
+  }
+  if (back->backButtonTitle()) return back->backButtonTitle();
+  if (back->title()) return back->title();
+  return "Back";
+}
+
+}  // namespace platform::ui

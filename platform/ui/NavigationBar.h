@@ -1,0 +1,65 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/ui/Color.h"
+#include "platform/ui/TextAttributes.h"
+#include "platform/ui/View.h"
+
+namespace platform::ui {
+
+class NavigationItem;
+
+// The bar at the top of a navigation controller: it shows the top screen's navigation item and
+// a back button to the one below.
+class NavigationBar : public View {
+ public:
+  static constexpr double kHeight = 44;
+
+  // What bars made from now on start with; the appearance proxy of the platform.
+  struct Appearance {
+    TextAttributes titleTextAttributes;
+    TextAttributes largeTitleTextAttributes;
+    std::optional<Color> barTintColor;
+    std::optional<Color> tintColor;
+    bool isTranslucent = true;
+  };
+  static Appearance& appearance();
+  static void resetAppearance();
+
+  NavigationBar();
+
+  const std::vector<std::shared_ptr<NavigationItem>>& items() const { return items_; }
+  void setItems(std::vector<std::shared_ptr<NavigationItem>> items) { items_ = std::move(items); }
+  std::shared_ptr<NavigationItem> topItem() const;
+  std::shared_ptr<NavigationItem> backItem() const;
+  // The back button's title: the back item's back-button title, else its title, else "Back";
+  // none when there is no screen to go back to or the top item hides the back button.
+  std::optional<std::string> backButtonTitle() const;
+
+  const TextAttributes& titleTextAttributes() const { return titleTextAttributes_; }
+  void setTitleTextAttributes(TextAttributes attributes) { titleTextAttributes_ = std::move(attributes); }
+  const TextAttributes& largeTitleTextAttributes() const { return largeTitleTextAttributes_; }
+  void setLargeTitleTextAttributes(TextAttributes attributes) {
+    largeTitleTextAttributes_ = std::move(attributes);
+  }
+  bool prefersLargeTitles() const { return prefersLargeTitles_; }
+  void setPrefersLargeTitles(bool prefers) { prefersLargeTitles_ = prefers; }
+  const std::optional<Color>& barTintColor() const { return barTintColor_; }
+  void setBarTintColor(std::optional<Color> color) { barTintColor_ = std::move(color); }
+  bool isTranslucent() const { return translucent_; }
+  void setTranslucent(bool translucent) { translucent_ = translucent; }
+
+ private:
+  std::vector<std::shared_ptr<NavigationItem>> items_;
+  TextAttributes titleTextAttributes_;
+  TextAttributes largeTitleTextAttributes_;
+  bool prefersLargeTitles_ = false;
+  std::optional<Color> barTintColor_;
+  bool translucent_ = true;
+};
+
+}  // namespace platform::ui

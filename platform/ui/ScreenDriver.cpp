@@ -1,0 +1,431 @@
+#include "platform/ui/ScreenDriver.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "platform/foundation/DispatchQueue.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/ui/AlertController.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Cell.h"
+#include "platform/ui/CellListView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/LongPressGestureRecognizer.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/Switch.h"
+#include "platform/ui/TabBar.h"
+#include "platform/ui/TabBarController.h"
+#include "platform/ui/TabBarItem.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TapGestureRecognizer.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/Toolbar.h"
+#include "platform/ui/Window.h"
+#include "platform/ui/internal/Utf8.h"
+#include "platform/ui/internal/VisibleHierarchy.h"
+
+namespace platform::ui {
+namespace {
+
+// A bound on the turns run after an action, so that work that keeps queueing work cannot hang a test.
+constexpr int kMaxSettleTurns = 1000;
+
+constexpr ViewQuery::Kind kKindsOfAny[] = {ViewQuery::Kind::accessibilityIdentifier, ViewQuery::Kind::outlet,
+                                           ViewQuery::Kind::title, ViewQuery::Kind::text};
+
+bool matches(const View& view, ViewQuery::Kind kind, const std::string& value) {
+  switch (kind) {
+    case ViewQuery::Kind::accessibilityIdentifier:
+      return view.accessibilityIdentifier() == value;
+    case ViewQuery::Kind::title: {
+      auto button = dynamic_cast<const Button*>(&view);
+      return button && button->currentTitle() == value;
+    }
+    case ViewQuery::Kind::text: {
+      if (auto label = dynamic_cast<const Label*>(&view)) return label->text() == value;
+      auto field = dynamic_cast<const TextField*>(&view);
+      return field && (field->text() == value || field->placeholder() == value);
+    }
+    case ViewQuery::Kind::outlet:
+    case ViewQuery::Kind::any:
+      return false;
+  }
+  return false;
+}
+
+std::string place(const IndexPath& indexPath) {
+  return std::to_string(indexPath.section) + "." + std::to_string(indexPath.row);
+}
+
+// Where a finger lands on a view: the view the window's hit test answers at its centre.
+struct Touch {
+  std::shared_ptr<View> hit;
+  Point point;
+};
+
+ActionResult aim(Window& window, const std::shared_ptr<View>& target, const std::string& name, Touch& touch) {
+  if (!target || !target->isDescendant(window)) {
+    return ActionResult::failure(name + " is not in the key window");
+  }
+  if (!VisibleHierarchy::isShown(*target)) return ActionResult::failure(name + " is hidden");
+  auto control = std::dynamic_pointer_cast<Control>(target);
+  if (control && !control->isEnabled()) return ActionResult::failure(name + " is disabled");
+  const Rect frame = target->frameInWindow();
+  touch.point = {frame.midX(), frame.midY()};
+  touch.hit = window.hitTest(touch.point);
+  if (!touch.hit) return ActionResult::failure(name + " does not take touches");
+  const bool inside = touch.hit->isDescendant(*target);
+  if (!inside && !target->isDescendant(*touch.hit)) {
+    return ActionResult::failure(name + " is covered by another view");
+  }
+  // The touch went through to a view behind: a control must take it itself.
+  if (control && !inside) return ActionResult::failure(name + " does not take touches");
+  return ActionResult::success();
+}
+
+template <class Recognizer>
+std::vector<std::shared_ptr<Recognizer>> recognizersOf(const View& view) {
+  std::vector<std::shared_ptr<Recognizer>> found;
+  for (const auto& recognizer : view.gestureRecognizers()) {
+    if (auto typed = std::dynamic_pointer_cast<Recognizer>(recognizer)) found.push_back(typed);
+  }
+  return found;
+}
+
+}  // namespace
+
+std::shared_ptr<View> ScreenDriver::find(const ViewQuery& query) const { return locate(query, true); }
+
+std::shared_ptr<View> ScreenDriver::locate(const ViewQuery& query, bool shownOnly) const {
+  if (query.kind != ViewQuery::Kind::any) return findIn(query, query.kind, shownOnly);
+  for (auto kind : kKindsOfAny) {
+    if (auto found = findIn(query, kind, shownOnly)) return found;
+  }
+  return nullptr;
+}
+
+std::shared_ptr<View> ScreenDriver::findIn(const ViewQuery& query, ViewQuery::Kind kind,
+                                           bool shownOnly) const {
+  auto window = keyWindow();
+  if (!window) return nullptr;
+  window->layoutIfNeeded();
+  std::shared_ptr<View> found;
+  auto visit = [&](const std::shared_ptr<View>& view) {
+    if (kind != ViewQuery::Kind::outlet) {
+      if (matches(*view, kind, query.value)) found = view;
+      return !found;
+    }
+    auto owner = view->owningViewController();
+    auto outlet = owner ? owner->outlet(query.value) : nullptr;
+    if (outlet && outlet->isDescendant(*window) && (!shownOnly || VisibleHierarchy::isShown(*outlet))) {
+      found = outlet;
+    }
+    return !found;
+  };
+  auto layers = VisibleHierarchy::layers(*window);
+  for (auto layer = layers.rbegin(); layer != layers.rend() && !found; ++layer) {
+    VisibleHierarchy::walk(*layer, visit, shownOnly);
+  }
+  return found;
+}
+
+std::shared_ptr<ViewController> ScreenDriver::topMostScreen() const {
+  auto window = keyWindow();
+  auto screen = window ? window->rootViewController() : nullptr;
+  while (screen && screen->presentedViewController()) screen = screen->presentedViewController();
+  while (screen) {
+    std::shared_ptr<ViewController> showing;
+    if (auto navigation = std::dynamic_pointer_cast<NavigationController>(screen)) {
+      showing = navigation->topViewController();
+    } else if (auto tabs = std::dynamic_pointer_cast<TabBarController>(screen)) {
+      showing = tabs->selectedViewController();
+    }
+    if (!showing) break;
+    screen = showing;
+  }
+  return screen;
+}
+
+std::vector<std::string> ScreenDriver::visibleTexts() const {
+  auto window = keyWindow();
+  if (!window) return {};
+  window->layoutIfNeeded();
+  std::vector<std::string> texts;
+  for (const auto& layer : VisibleHierarchy::layers(*window)) {
+    std::vector<std::pair<Point, std::string>> placed;
+    auto add = [&](Point at, const std::optional<std::string>& text) {
+      if (text && !text->empty()) placed.emplace_back(at, *text);
+    };
+    VisibleHierarchy::walk(layer, [&](const std::shared_ptr<View>& view) {
+      const Rect frame = view->frameInWindow();
+      Point at = frame.origin;
+      if (auto label = std::dynamic_pointer_cast<Label>(view)) add(at, label->text());
+      if (auto button = std::dynamic_pointer_cast<Button>(view)) add(at, button->currentTitle());
+      if (auto field = std::dynamic_pointer_cast<TextField>(view)) {
+        add(at, VisibleHierarchy::shownText(*field));
+      }
+      if (auto bar = std::dynamic_pointer_cast<NavigationBar>(view)) {
+        auto top = bar->topItem();
+        add(at, bar->backButtonTitle());
+        for (const auto& item : top ? top->leftBarButtonItems() : NavigationItem::Items{}) {
+          add(at, item->displayTitle());
+        }
+        add({frame.midX(), at.y}, top ? top->title() : std::nullopt);
+        for (const auto& item : top ? top->rightBarButtonItems() : NavigationItem::Items{}) {
+          add({frame.maxX(), at.y}, item->displayTitle());
+        }
+      }
+      if (auto toolbar = std::dynamic_pointer_cast<Toolbar>(view)) {
+        for (const auto& item : toolbar->items()) add(at, item->displayTitle());
+      }
+      if (auto tabBar = std::dynamic_pointer_cast<TabBar>(view)) {
+        for (const auto& item : tabBar->items()) add(at, item->title());
+      }
+      return true;
+    });
+    std::stable_sort(placed.begin(), placed.end(), [](const auto& a, const auto& b) {
+      return a.first.y != b.first.y ? a.first.y < b.first.y : a.first.x < b.first.x;
+    });
+    for (auto& [at, text] : placed) texts.push_back(std::move(text));
+  }
+  return texts;
+}
+
+ActionResult ScreenDriver::tap(const ViewQuery& query) {
+  return act([&] {
+    if (auto view = find(query)) return deliverTap(view, query.description());
+    if (query.kind == ViewQuery::Kind::title || query.kind == ViewQuery::Kind::any) {
+      if (auto tapped = tapBarItem(query.value)) return *tapped;
+    }
+    return unusable(query);
+  });
+}
+
+ActionResult ScreenDriver::tap(const std::shared_ptr<View>& view) {
+  return act([&] { return deliverTap(view, "the view"); });
+}
+
+ActionResult ScreenDriver::longPress(const ViewQuery& query) {
+  return act([&] {
+    auto view = find(query);
+    if (!view) return unusable(query);
+    Touch touch;
+    if (auto aimed = aim(*keyWindow(), view, query.description(), touch); !aimed) return aimed;
+    for (auto current = touch.hit; current; current = current->superview()) {
+      for (const auto& press : recognizersOf<LongPressGestureRecognizer>(*current)) {
+        if (press->recognizeLongPress(touch.hit, touch.point)) return ActionResult::success();
+      }
+    }
+    return ActionResult::failure("nothing at " + query.description() + " responds to a long press");
+  });
+}
+
+ActionResult ScreenDriver::typeText(const ViewQuery& query, const std::string& text) {
+  return act([&] {
+    auto view = find(query);
+    if (!view) return unusable(query);
+    auto field = std::dynamic_pointer_cast<TextField>(view);
+    if (!field) return ActionResult::failure(query.description() + " is not a text field");
+    Touch touch;
+    if (auto aimed = aim(*keyWindow(), field, query.description(), touch); !aimed) return aimed;
+    if (!field->isFirstResponder() && !field->becomeFirstResponder()) {
+      return ActionResult::failure(query.description() + " does not start editing");
+    }
+    for (const auto& character : Utf8::codePoints(text)) {
+      field->replaceCharacters({field->text().size(), 0}, character);
+    }
+    return ActionResult::success();
+  });
+}
+
+ActionResult ScreenDriver::toggleSwitch(const ViewQuery& query) {
+  return act([&] {
+    auto view = find(query);
+    if (!view) return unusable(query);
+    if (!std::dynamic_pointer_cast<Switch>(view)) {
+      return ActionResult::failure(query.description() + " is not a switch");
+    }
+    return deliverTap(view, query.description());
+  });
+}
+
+ActionResult ScreenDriver::tapRow(const IndexPath& indexPath, const std::optional<ViewQuery>& tableQuery) {
+  return act([&] {
+    std::shared_ptr<TableView> table;
+    if (tableQuery) {
+      table = find<TableView>(*tableQuery);
+    } else if (auto window = keyWindow()) {
+      auto layers = VisibleHierarchy::layers(*window);
+      for (auto layer = layers.rbegin(); layer != layers.rend() && !table; ++layer) {
+        VisibleHierarchy::walk(*layer, [&](const std::shared_ptr<View>& view) {
+          table = std::dynamic_pointer_cast<TableView>(view);
+          return !table;
+        });
+      }
+    }
+    if (!table) {
+      return ActionResult::failure(tableQuery ? tableQuery->description() + " is not a visible table"
+                                              : std::string("no table is showing"));
+    }
+    table->layoutIfNeeded();
+    const std::string row = "row " + place(indexPath);
+    if (!table->isValid(indexPath)) return ActionResult::failure(row + " does not exist");
+    if (!table->cellForRow(indexPath) && !table->isScrollEnabled()) {
+      return ActionResult::failure(row + " is out of sight and the table does not scroll");
+    }
+    table->scrollToRow(indexPath, TableViewScrollPosition::none, false);
+    if (!table->tapRow(indexPath)) return ActionResult::failure(row + " cannot be selected");
+    return ActionResult::success();
+  });
+}
+
+ActionResult ScreenDriver::tapAlertAction(const std::string& title) {
+  return act([&] {
+    auto alert = std::dynamic_pointer_cast<AlertController>(topMostScreen());
+    if (!alert) return ActionResult::failure("no alert is showing");
+    std::shared_ptr<Button> button;
+    VisibleHierarchy::walk(alert->view(), [&](const std::shared_ptr<View>& view) {
+      auto candidate = std::dynamic_pointer_cast<Button>(view);
+      if (candidate && candidate->currentTitle() == title) button = candidate;
+      return !button;
+    });
+    const std::string name = "action \"" + title + "\"";
+    if (!button) return ActionResult::failure("the alert has no " + name);
+    return deliverTap(button, name);
+  });
+}
+
+ActionResult ScreenDriver::goBack() {
+  return act([&] {
+    auto screen = topMostScreen();
+    auto navigation = screen ? screen->navigationController() : nullptr;
+    if (!navigation || navigation->viewControllers().size() < 2) {
+      return ActionResult::failure("there is no screen to go back to");
+    }
+    if (navigation->isNavigationBarHidden() || !navigation->navigationBar()->backButtonTitle()) {
+      return ActionResult::failure("the back button is hidden");
+    }
+    navigation->popViewController(true);
+    return ActionResult::success();
+  });
+}
+
+ActionResult ScreenDriver::ready() {
+  if (!DispatchQueue::isMainThread()) {
+    return ActionResult::failure("the screen driver runs on the main thread only");
+  }
+  if (!keyWindow()) return ActionResult::failure("there is no key window");
+  return ActionResult::success();
+}
+
+std::shared_ptr<Window> ScreenDriver::keyWindow() { return Application::shared().keyWindow(); }
+
+void ScreenDriver::settle() {
+  for (int turn = 0; turn < kMaxSettleTurns && RunLoop::main().runOnce(); ++turn) {
+  }
+}
+
+template <class Action>
+ActionResult ScreenDriver::act(Action&& action) {
+  if (auto problem = ready(); !problem) return problem;
+  settle();
+  auto result = action();
+  settle();
+  return result;
+}
+
+ActionResult ScreenDriver::unusable(const ViewQuery& query) const {
+  if (locate(query, false)) return ActionResult::failure(query.description() + " is hidden");
+  return ActionResult::failure("nothing visible matches " + query.description());
+}
+
+ActionResult ScreenDriver::deliverTap(const std::shared_ptr<View>& target, const std::string& name) {
+  Touch touch;
+  if (auto aimed = aim(*keyWindow(), target, name, touch); !aimed) return aimed;
+  // A control takes its own taps: recognisers above it do not hear them.
+  std::shared_ptr<Control> control;
+  for (auto current = touch.hit; current && !control; current = current->superview()) {
+    control = std::dynamic_pointer_cast<Control>(current);
+  }
+  bool recognized = false;
+  bool cancelsTouches = false;
+  for (auto current = touch.hit; current; current = current->superview()) {
+    for (const auto& tapRecognizer : recognizersOf<TapGestureRecognizer>(*current)) {
+      if (!tapRecognizer->recognizeTap(touch.hit, touch.point)) continue;
+      recognized = true;
+      cancelsTouches = cancelsTouches || tapRecognizer->cancelsTouchesInView();
+    }
+    if (current == control) break;
+  }
+  if (control) {
+    if (!control->isEnabled()) return ActionResult::failure(name + " is disabled");
+    control->handleTap();
+    return ActionResult::success();
+  }
+  if (recognized && cancelsTouches) return ActionResult::success();
+  for (auto current = touch.hit; current; current = current->superview()) {
+    auto cell = std::dynamic_pointer_cast<Cell>(current);
+    auto list = cell ? std::dynamic_pointer_cast<CellListView>(cell->superview()) : nullptr;
+    auto indexPath = list ? list->indexPathOfCell(*cell) : std::nullopt;
+    if (!indexPath) continue;
+    if (!list->tapItem(*indexPath)) {
+      return ActionResult::failure(name + " is in a row that cannot be selected");
+    }
+    return ActionResult::success();
+  }
+  if (recognized) return ActionResult::success();
+  return ActionResult::failure("nothing at " + name + " responds to a tap");
+}
+
+std::optional<ActionResult> ScreenDriver::tapBarItem(const std::string& title) {
+  auto window = keyWindow();
+  std::optional<ActionResult> result;
+  auto sendIfNamed = [&](const std::shared_ptr<BarButtonItem>& item) {
+    if (result || item->displayTitle() != title) return;
+    if (!item->isEnabled()) {
+      result = ActionResult::failure("bar button \"" + title + "\" is disabled");
+      return;
+    }
+    item->sendAction();
+    result = ActionResult::success();
+  };
+  auto layers = VisibleHierarchy::layers(*window);
+  for (auto layer = layers.rbegin(); layer != layers.rend() && !result; ++layer) {
+    VisibleHierarchy::walk(*layer, [&](const std::shared_ptr<View>& view) {
+      if (auto bar = std::dynamic_pointer_cast<NavigationBar>(view)) {
+        auto owner = bar->superview() ? bar->superview()->owningViewController() : nullptr;
+        auto navigation = std::dynamic_pointer_cast<NavigationController>(owner);
+        if (navigation && bar->backButtonTitle() == title) {
+          navigation->popViewController(true);
+          result = ActionResult::success();
+        }
+        if (auto top = bar->topItem()) {
+          for (const auto& item : top->leftBarButtonItems()) sendIfNamed(item);
+          for (const auto& item : top->rightBarButtonItems()) sendIfNamed(item);
+        }
+      }
+      if (auto toolbar = std::dynamic_pointer_cast<Toolbar>(view)) {
+        for (const auto& item : toolbar->items()) sendIfNamed(item);
+      }
+      if (auto tabBar = std::dynamic_pointer_cast<TabBar>(view)) {
+        auto tabs = std::dynamic_pointer_cast<TabBarController>(
+            tabBar->superview() ? tabBar->superview()->owningViewController() : nullptr);
+        const auto& items = tabBar->items();
+        for (std::size_t index = 0; tabs && !result && index < items.size(); ++index) {
+          if (items[index]->title() != title) continue;
+          result = tabs->tapTab(index)
+                       ? ActionResult::success()
+                       : ActionResult::failure("the tab \"" + title + "\" cannot be selected");
+        }
+      }
+      return !result;
+    });
+  }
+  return result;
+}
+
+}  // namespace platform::ui

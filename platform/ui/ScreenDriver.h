@@ -1,0 +1,68 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/ui/ActionResult.h"
+#include "platform/ui/IndexPath.h"
+#include "platform/ui/ViewQuery.h"
+
+namespace platform::ui {
+
+class View;
+class ViewController;
+class Window;
+
+// Drives the key window the way a person does, for tests and the device shell: finds what is
+// visible (presented screens first), taps, long-presses, types, toggles, picks rows and alert
+// actions, goes back, and reads the screen. Every action answers success or a failure that
+// says why, never crashes, and runs the main queue until it is idle. Main thread only.
+class ScreenDriver {
+ public:
+  // The front-most visible view that matches; none when there is none.
+  std::shared_ptr<View> find(const ViewQuery& query) const;
+  template <class T>
+  std::shared_ptr<T> find(const ViewQuery& query) const {
+    return std::dynamic_pointer_cast<T>(find(query));
+  }
+  // The deepest presented screen, then the showing child of navigation and tab containers.
+  std::shared_ptr<ViewController> topMostScreen() const;
+  // The texts of labels, buttons, fields and bars, layer by layer from the back, each layer top
+  // to bottom and left to right. Secure fields show bullets.
+  std::vector<std::string> visibleTexts() const;
+
+  // A tap at the view's centre: gesture recognisers there hear it first, then the control or
+  // table row under the finger. Bar button items and tabs are found by title too.
+  ActionResult tap(const ViewQuery& query);
+  ActionResult tap(const std::shared_ptr<View>& view);
+  ActionResult longPress(const ViewQuery& query);
+  // Starts editing the field, then types one character at a time; characters the field's
+  // delegate refuses are left out, as on the device.
+  ActionResult typeText(const ViewQuery& field, const std::string& text);
+  ActionResult toggleSwitch(const ViewQuery& query);
+  // Scrolls the row into view and taps it; the table is the front-most one unless named.
+  ActionResult tapRow(const IndexPath& indexPath, const std::optional<ViewQuery>& table = std::nullopt);
+  // An action of the alert or action sheet on top.
+  ActionResult tapAlertAction(const std::string& title);
+  // The back button of the navigation stack showing.
+  ActionResult goBack();
+
+ private:
+  // Success, or why the driver cannot act now.
+  static ActionResult ready();
+  static std::shared_ptr<Window> keyWindow();
+  static void settle();
+  // A failure for a view that matched but cannot be acted on (hidden, disabled), or that did not match.
+  ActionResult unusable(const ViewQuery& query) const;
+  // `shownOnly` leaves out hidden views; the kinds of "any" are tried in order.
+  std::shared_ptr<View> locate(const ViewQuery& query, bool shownOnly) const;
+  std::shared_ptr<View> findIn(const ViewQuery& query, ViewQuery::Kind kind, bool shownOnly) const;
+  ActionResult deliverTap(const std::shared_ptr<View>& target, const std::string& name);
+  std::optional<ActionResult> tapBarItem(const std::string& title);
+  template <class Action>
+  ActionResult act(Action&& action);
+};
+
+}  // namespace platform::ui

@@ -1,0 +1,272 @@
+#include "platform/ui/ScreenRenderer.h"
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/ui/ActivityIndicatorView.h"
+#include "platform/ui/AlertAction.h"
+#include "platform/ui/AlertController.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Cell.h"
+#include "platform/ui/CollectionView.h"
+#include "platform/ui/CollectionViewCell.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/PageControl.h"
+#include "platform/ui/RefreshControl.h"
+#include "platform/ui/Switch.h"
+#include "platform/ui/TabBar.h"
+#include "platform/ui/TabBarItem.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TableViewCell.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/Toolbar.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
+#include "platform/ui/internal/TransitionContainerView.h"
+#include "platform/ui/internal/VisibleHierarchy.h"
+
+namespace platform::ui {
+namespace {
+
+std::string quoted(const std::string& text) { return "\"" + text + "\""; }
+
+std::string flag(bool on, const char* name) { return on ? std::string(" (") + name + ")" : std::string(); }
+
+std::string accessoryFlag(TableViewCellAccessoryType type) {
+  switch (type) {
+    case TableViewCellAccessoryType::none:
+      return "";
+    case TableViewCellAccessoryType::disclosureIndicator:
+      return " (disclosure)";
+    case TableViewCellAccessoryType::detailDisclosureButton:
+    case TableViewCellAccessoryType::detailButton:
+      return " (detail)";
+    case TableViewCellAccessoryType::checkmark:
+      return " (checkmark)";
+  }
+  return "";
+}
+
+std::string actionFlags(const AlertAction& action, bool preferred) {
+  return flag(action.style() == AlertActionStyle::cancel, "cancel") +
+         flag(action.style() == AlertActionStyle::destructive, "destructive") +
+         flag(!action.isEnabled(), "disabled") + flag(preferred, "preferred");
+}
+
+class Writer {
+ public:
+  std::string text() const { return text_; }
+
+  void layer(const std::shared_ptr<View>& view) {
+    if (std::dynamic_pointer_cast<TransitionContainerView>(view)) {
+      children(*view, 0);
+    } else if (view->owningViewController()) {
+      node(view, 0);
+    } else if (VisibleHierarchy::isShown(*view)) {
+      line(0, "Overlay");
+      node(view, 1);
+    }
+  }
+
+ private:
+  void line(int depth, const std::string& text) {
+    text_ += std::string(static_cast<std::size_t>(depth) * 2, ' ') + text + "\n";
+  }
+
+  void children(View& view, int depth) {
+    auto subviews = view.subviews();
+    for (const auto& subview : subviews) node(subview, depth);
+  }
+
+  // One view and what is inside it.
+  void node(const std::shared_ptr<View>& view, int depth) {
+    if (!view || !VisibleHierarchy::isShown(*view)) return;
+    if (auto screen = view->owningViewController()) {
+      if (auto alert = std::dynamic_pointer_cast<AlertController>(screen)) return writeAlert(*alert, depth);
+      line(depth, screen->displayName());
+      return children(*view, depth + 1);
+    }
+    if (auto leaf = describe(*view)) return line(depth, *leaf);
+    if (auto bar = std::dynamic_pointer_cast<NavigationBar>(view)) return writeNavigationBar(*bar, depth);
+    if (auto toolbar = std::dynamic_pointer_cast<Toolbar>(view)) return writeToolbar(*toolbar, depth);
+    if (auto tabBar = std::dynamic_pointer_cast<TabBar>(view)) return writeTabBar(*tabBar, depth);
+    if (auto table = std::dynamic_pointer_cast<TableView>(view)) return writeTable(*table, depth);
+    if (auto collection = std::dynamic_pointer_cast<CollectionView>(view)) {
+      return writeCollection(*collection, depth);
+    }
+    children(*view, depth);
+  }
+
+  // A view that shows as a single line; none for the others.
+  static std::optional<std::string> describe(View& view) {
+    if (auto label = dynamic_cast<Label*>(&view)) {
+      auto text = label->text();
+      if (!text || text->empty()) return std::nullopt;
+      return "Label " + quoted(*text);
+    }
+    if (auto button = dynamic_cast<Button*>(&view)) {
+      auto title = button->currentTitle();
+      auto image = button->currentImage();
+      std::string shown = title ? quoted(*title) : "[" + (image && image->name() ? *image->name() : "") + "]";
+      return "Button " + shown + flag(!button->isEnabled(), "disabled") +
+             flag(button->isSelected(), "selected");
+    }
+    if (auto field = dynamic_cast<TextField*>(&view)) {
+      std::string shown = field->text().empty() && field->placeholder()
+                              ? "placeholder " + quoted(*field->placeholder())
+                              : quoted(VisibleHierarchy::shownText(*field));
+      return "TextField " + shown + flag(field->isSecureTextEntry(), "secure") +
+             flag(field->isEditing(), "editing") + flag(!field->isEnabled(), "disabled");
+    }
+    if (auto toggle = dynamic_cast<Switch*>(&view)) {
+      return std::string("Switch ") + (toggle->isOn() ? "on" : "off") +
+             flag(!toggle->isEnabled(), "disabled");
+    }
+    if (auto imageView = dynamic_cast<ImageView*>(&view)) {
+      if (!imageView->image()) return std::nullopt;
+      return "Image " + imageView->image()->name().value_or("(unnamed)") +
+             flag(imageView->isAnimating(), "animating");
+    }
+    if (auto spinner = dynamic_cast<ActivityIndicatorView*>(&view)) {
+      return "ActivityIndicator" + flag(spinner->isAnimating(), "animating");
+    }
+    if (auto pages = dynamic_cast<PageControl*>(&view)) {
+      return "PageControl " + std::to_string(pages->currentPage() + 1) + " of " +
+             std::to_string(pages->numberOfPages());
+    }
+    if (auto refresh = dynamic_cast<RefreshControl*>(&view)) {
+      if (!refresh->isRefreshing()) return std::nullopt;
+      return "RefreshControl (refreshing)";
+    }
+    return std::nullopt;
+  }
+
+  void writeBarItem(const BarButtonItem& item, int depth) {
+    if (item.customView()) return node(item.customView(), depth);
+    if (item.isSpace()) return;
+    auto title = item.displayTitle();
+    std::string shown = title
+                            ? quoted(*title)
+                            : "[" + (item.image() && item.image()->name() ? *item.image()->name() : "") + "]";
+    line(depth, "BarButton " + shown + flag(!item.isEnabled(), "disabled"));
+  }
+
+  void writeNavigationBar(NavigationBar& bar, int depth) {
+    auto top = bar.topItem();
+    line(depth, "NavigationBar" + (top && top->title() ? " " + quoted(*top->title()) : std::string()));
+    if (top && top->titleView()) node(top->titleView(), depth + 1);
+    if (auto back = bar.backButtonTitle()) line(depth + 1, "BackButton " + quoted(*back));
+    if (!top) return;
+    for (const auto& item : top->leftBarButtonItems()) writeBarItem(*item, depth + 1);
+    for (const auto& item : top->rightBarButtonItems()) writeBarItem(*item, depth + 1);
+  }
+
+  void writeToolbar(Toolbar& toolbar, int depth) {
+    line(depth, "Toolbar");
+    for (const auto& item : toolbar.items()) writeBarItem(*item, depth + 1);
+  }
+
+  void writeTabBar(TabBar& tabBar, int depth) {
+    line(depth, "TabBar");
+    for (const auto& item : tabBar.items()) {
+      std::string badge = item->badgeValue() ? " badge " + quoted(*item->badgeValue()) : "";
+      line(depth + 1, "Tab " + quoted(item->title().value_or("")) + badge +
+                          flag(item == tabBar.selectedItem(), "selected"));
+    }
+  }
+
+  void writeTable(TableView& table, int depth) {
+    line(depth, "Table");
+    node(table.refreshControl(), depth + 1);
+    node(table.tableHeaderView(), depth + 1);
+    const auto visible = table.indexPathsForVisibleRows();
+    const auto selected = table.indexPathsForSelectedRows();
+    for (int section = 0; section < table.numberOfSections(); ++section) {
+      writeSupplementary(table.headerView(section), "Header", depth + 1);
+      for (const auto& indexPath : visible) {
+        if (indexPath.section != section) continue;
+        auto cell = table.cellForRow(indexPath);
+        const bool isSelected = std::find(selected.begin(), selected.end(), indexPath) != selected.end();
+        line(depth + 1,
+             "Row " + place(indexPath) + accessoryFlag(cell->accessoryType()) + flag(isSelected, "selected"));
+        children(*cell, depth + 2);
+      }
+      writeSupplementary(table.footerView(section), "Footer", depth + 1);
+    }
+    node(table.tableFooterView(), depth + 1);
+    // What else the screen put into the table, such as a note that it is empty.
+    std::vector<std::shared_ptr<View>> written = {table.refreshControl(), table.tableHeaderView(),
+                                                  table.tableFooterView()};
+    for (int section = 0; section < table.numberOfSections(); ++section) {
+      written.push_back(table.headerView(section));
+      written.push_back(table.footerView(section));
+    }
+    auto subviews = table.subviews();
+    for (const auto& subview : subviews) {
+      const bool isCell = std::dynamic_pointer_cast<Cell>(subview) != nullptr;
+      if (!isCell && std::find(written.begin(), written.end(), subview) == written.end()) {
+        node(subview, depth + 1);
+      }
+    }
+  }
+
+  void writeSupplementary(const std::shared_ptr<View>& view, const char* kind, int depth) {
+    if (!view || !VisibleHierarchy::isShown(*view)) return;
+    if (auto label = std::dynamic_pointer_cast<Label>(view)) {
+      return line(depth, std::string(kind) + " " + quoted(label->text().value_or("")));
+    }
+    line(depth, kind);
+    children(*view, depth + 1);
+  }
+
+  void writeCollection(CollectionView& collection, int depth) {
+    line(depth, "Collection");
+    const auto selected = collection.indexPathsForSelectedItems();
+    for (const auto& indexPath : collection.indexPathsForVisibleItems()) {
+      const bool isSelected = std::find(selected.begin(), selected.end(), indexPath) != selected.end();
+      line(depth + 1, "Item " + place(indexPath) + flag(isSelected, "selected"));
+      children(*collection.cellForItem(indexPath), depth + 2);
+    }
+  }
+
+  void writeAlert(AlertController& alert, int depth) {
+    const char* kind = alert.preferredStyle() == AlertControllerStyle::alert ? "Alert" : "ActionSheet";
+    line(depth, kind + (alert.title() ? " " + quoted(*alert.title()) : std::string()));
+    if (alert.message()) line(depth + 1, "Message " + quoted(*alert.message()));
+    for (const auto& field : alert.textFields()) node(field, depth + 1);
+    for (const auto& action : alert.actions()) {
+      line(depth + 1, "Action " + quoted(action->title().value_or("")) +
+                          actionFlags(*action, action == alert.preferredAction()));
+    }
+  }
+
+  static std::string place(const IndexPath& indexPath) {
+    return std::to_string(indexPath.section) + "." + std::to_string(indexPath.row);
+  }
+
+  std::string text_;
+};
+
+}  // namespace
+
+std::string ScreenRenderer::render(Window& window) {
+  window.layoutIfNeeded();
+  Writer writer;
+  for (const auto& layer : VisibleHierarchy::layers(window)) writer.layer(layer);
+  return writer.text();
+}
+
+std::string ScreenRenderer::renderKeyWindow() {
+  auto window = Application::shared().keyWindow();
+  return window ? render(*window) : std::string();
+}
+
+}  // namespace platform::ui

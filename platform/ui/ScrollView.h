@@ -1,0 +1,59 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/ui/EdgeInsets.h"
+#include "platform/ui/View.h"
+
+namespace platform::ui {
+
+class RefreshControl;
+class ScrollViewDelegate;
+
+// A view whose content is larger than itself; the content offset is the bounds' origin.
+class ScrollView : public View {
+ public:
+  using View::View;
+
+  Point contentOffset() const { return bounds().origin; }
+  // Tells the delegate when the offset changes.
+  void setContentOffset(Point offset, bool animated = false);
+  Size contentSize() const { return contentSize_; }
+  void setContentSize(Size size) { contentSize_ = size; }
+  const EdgeInsets& contentInset() const { return contentInset_; }
+  void setContentInset(EdgeInsets insets) { contentInset_ = insets; }
+  bool bounces() const { return bounces_; }
+  void setBounces(bool bounces) { bounces_ = bounces; }
+  bool isScrollEnabled() const { return scrollEnabled_; }
+  void setScrollEnabled(bool enabled) { scrollEnabled_ = enabled; }
+  bool isPagingEnabled() const { return pagingEnabled_; }
+  void setPagingEnabled(bool enabled) { pagingEnabled_ = enabled; }
+  bool showsVerticalScrollIndicator() const { return showsVerticalIndicator_; }
+  void setShowsVerticalScrollIndicator(bool shows) { showsVerticalIndicator_ = shows; }
+  bool showsHorizontalScrollIndicator() const { return showsHorizontalIndicator_; }
+  void setShowsHorizontalScrollIndicator(bool shows) { showsHorizontalIndicator_ = shows; }
+
+  std::shared_ptr<ScrollViewDelegate> delegate() const { return delegate_.lock(); }
+  void setDelegate(std::weak_ptr<ScrollViewDelegate> delegate) { delegate_ = std::move(delegate); }
+
+  // Shown as a subview.
+  const std::shared_ptr<RefreshControl>& refreshControl() const { return refreshControl_; }
+  void setRefreshControl(std::shared_ptr<RefreshControl> control);
+
+ protected:
+  // After the offset changed, before the delegate hears of it.
+  virtual void contentOffsetDidChange() {}
+
+ private:
+  Size contentSize_;
+  EdgeInsets contentInset_;
+  bool bounces_ = true;
+  bool scrollEnabled_ = true;
+  bool pagingEnabled_ = false;
+  bool showsVerticalIndicator_ = true;
+  bool showsHorizontalIndicator_ = true;
+  std::weak_ptr<ScrollViewDelegate> delegate_;
+  std::shared_ptr<RefreshControl> refreshControl_;
+};
+
+}  // namespace platform::ui

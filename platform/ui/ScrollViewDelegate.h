@@ -1,0 +1,14 @@
+#pragma once
+
+namespace platform::ui {
+
+class ScrollView;
+
+class ScrollViewDelegate {
+ public:
+  virtual ~ScrollViewDelegate() = default;
+
+  virtual void didScroll(ScrollView&) {}
+};
+
+}  // namespace platform::ui

@@ -1,0 +1,130 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/ui/CellListView.h"
+#include "platform/ui/internal/TableGeometry.h"
+
+namespace platform::ui {
+
+class Nib;
+class TableViewCell;
+class TableViewDataSource;
+class TableViewDelegate;
+
+enum class TableViewStyle { plain, grouped, insetGrouped };
+enum class TableViewRowAnimation { none, fade, right, left, top, bottom, middle, automatic };
+enum class TableViewScrollPosition { none, top, middle, bottom };
+
+// Rows in sections, one column. Rows are as tall as the delegate says (else the table's row
+// height); the rows visible are those inside the bounds at the content offset.
+class TableView : public CellListView {
+ public:
+  // A height that asks for the estimated height.
+  static constexpr double kAutomaticDimension = -1;
+  // The height of a section header or footer that has a view (of no height of its own) or a title.
+  static constexpr double kDefaultSectionHeaderHeight = 28;
+
+  explicit TableView(Rect frame = {}, TableViewStyle style = TableViewStyle::plain);
+  ~TableView() override;
+
+  TableViewStyle style() const { return style_; }
+  std::shared_ptr<TableViewDataSource> dataSource() const { return dataSource_.lock(); }
+  void setDataSource(std::weak_ptr<TableViewDataSource> dataSource) { dataSource_ = std::move(dataSource); }
+  std::shared_ptr<TableViewDelegate> delegate() const { return delegate_.lock(); }
+  // Also the scroll view's delegate.
+  void setDelegate(std::weak_ptr<TableViewDelegate> delegate);
+
+  double rowHeight() const { return rowHeight_; }
+  void setRowHeight(double height) { rowHeight_ = height; }
+  double estimatedRowHeight() const { return estimatedRowHeight_; }
+  void setEstimatedRowHeight(double height) { estimatedRowHeight_ = height; }
+  double sectionHeaderHeight() const { return sectionHeaderHeight_; }
+  void setSectionHeaderHeight(double height) { sectionHeaderHeight_ = height; }
+  double sectionFooterHeight() const { return sectionFooterHeight_; }
+  void setSectionFooterHeight(double height) { sectionFooterHeight_ = height; }
+
+  void registerCell(const std::string& identifier, std::function<std::shared_ptr<TableViewCell>()> factory);
+  // The nib's first view must be a table view cell.
+  void registerNib(const Nib& nib, const std::string& identifier);
+  // A cell that left the screen (after prepareForReuse), else a new one; none when nothing is
+  // registered under the identifier.
+  std::shared_ptr<TableViewCell> dequeueReusableCell(const std::string& identifier);
+  // The same, with a console line when nothing is registered.
+  std::shared_ptr<TableViewCell> dequeueReusableCell(const std::string& identifier,
+                                                     const IndexPath& indexPath);
+
+  int numberOfRows(int section) const { return numberOfItems(section); }
+  // None for rows that are not visible or do not exist.
+  std::shared_ptr<TableViewCell> cellForRow(const IndexPath& indexPath);
+  std::vector<std::shared_ptr<TableViewCell>> visibleCells();
+  std::vector<IndexPath> indexPathsForVisibleRows() { return visibleIndexPaths(); }
+  // `point` is in the table's own coordinates (content coordinates).
+  std::optional<IndexPath> indexPathForRow(Point point) { return indexPathAt(point); }
+  std::optional<IndexPath> indexPath(const TableViewCell& cell) const;
+  std::optional<Rect> rectForRow(const IndexPath& indexPath) const { return geometry_.rowRect(indexPath); }
+  void scrollToRow(const IndexPath& indexPath, TableViewScrollPosition position, bool animated);
+
+  std::shared_ptr<View> headerView(int section) const;
+  std::shared_ptr<View> footerView(int section) const;
+  const std::shared_ptr<View>& tableHeaderView() const { return tableHeaderView_; }
+  void setTableHeaderView(std::shared_ptr<View> view);
+  const std::shared_ptr<View>& tableFooterView() const { return tableFooterView_; }
+  void setTableFooterView(std::shared_ptr<View> view);
+
+  // In code: the delegate is not told.
+  void selectRow(const std::optional<IndexPath>& indexPath, bool animated, TableViewScrollPosition position);
+  void deselectRow(const IndexPath& indexPath, bool animated);
+  std::optional<IndexPath> indexPathForSelectedRow() const;
+  std::vector<IndexPath> indexPathsForSelectedRows() const;
+  // A person's tap on a row.
+  bool tapRow(const IndexPath& indexPath) { return tapItem(indexPath); }
+
+  void insertRows(const std::vector<IndexPath>& indexPaths, TableViewRowAnimation animation);
+  void deleteRows(const std::vector<IndexPath>& indexPaths, TableViewRowAnimation animation);
+  void reloadRows(const std::vector<IndexPath>& indexPaths, TableViewRowAnimation animation);
+  void insertSections(const std::vector<int>& sections, TableViewRowAnimation animation);
+  void deleteSections(const std::vector<int>& sections, TableViewRowAnimation animation);
+  void reloadSections(const std::vector<int>& sections, TableViewRowAnimation animation);
+
+ protected:
+  std::vector<int> countsFromDataSource() override;
+  std::shared_ptr<Cell> cellFromDataSource(const IndexPath& indexPath) override;
+  void layoutItems(const std::vector<int>& counts) override;
+  std::vector<IndexPath> itemsIn(const Rect& area) const override;
+  std::optional<Rect> frameOfItem(const IndexPath& indexPath) const override {
+    return geometry_.rowRect(indexPath);
+  }
+  void willDisplay(Cell& cell, const IndexPath& indexPath) override;
+  void didEndDisplaying(Cell& cell, const IndexPath& indexPath) override;
+  bool shouldHighlight(const IndexPath& indexPath) override;
+  void didSelect(const IndexPath& indexPath) override;
+  void didDeselect(const IndexPath& indexPath) override;
+
+ private:
+  double rowHeightFor(TableViewDelegate* delegate, const IndexPath& indexPath);
+  // The section's header or footer view, made from the delegate's view or the data source's
+  // title, with its height.
+  std::pair<std::shared_ptr<View>, double> supplementary(int section, bool header);
+  void placeSupplementaryViews();
+
+  TableViewStyle style_;
+  std::weak_ptr<TableViewDataSource> dataSource_;
+  std::weak_ptr<TableViewDelegate> delegate_;
+  double rowHeight_ = 44;
+  double estimatedRowHeight_ = 44;
+  double sectionHeaderHeight_ = kAutomaticDimension;
+  double sectionFooterHeight_ = kAutomaticDimension;
+  TableGeometry geometry_;
+  std::map<int, std::shared_ptr<View>> headerViews_;
+  std::map<int, std::shared_ptr<View>> footerViews_;
+  std::shared_ptr<View> tableHeaderView_;
+  std::shared_ptr<View> tableFooterView_;
+};
+
+}  // namespace platform::ui

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/ui/Cell.h"
+
+namespace platform::ui {
+
+class ImageView;
+class Label;
+
+enum class TableViewCellStyle { standard, value1, value2, subtitle };
+enum class TableViewCellAccessoryType {
+  none,
+  disclosureIndicator,
+  detailDisclosureButton,
+  checkmark,
+  detailButton
+};
+enum class TableViewCellSelectionStyle { none, blue, gray, standard };
+
+// A table row: a text label, a detail label (all styles but the standard one) and an image view
+// in the content view, each made on first use, and an accessory.
+class TableViewCell : public Cell {
+ public:
+  explicit TableViewCell(TableViewCellStyle style = TableViewCellStyle::standard,
+                         std::string reuseIdentifier = "");
+
+  TableViewCellStyle style() const { return style_; }
+  std::shared_ptr<Label> textLabel();
+  // None for the standard style.
+  std::shared_ptr<Label> detailTextLabel();
+  std::shared_ptr<ImageView> imageView();
+
+  TableViewCellAccessoryType accessoryType() const { return accessoryType_; }
+  void setAccessoryType(TableViewCellAccessoryType type) { accessoryType_ = type; }
+  const std::shared_ptr<View>& accessoryView() const { return accessoryView_; }
+  void setAccessoryView(std::shared_ptr<View> view);
+  TableViewCellSelectionStyle selectionStyle() const { return selectionStyle_; }
+  void setSelectionStyle(TableViewCellSelectionStyle style) { selectionStyle_ = style; }
+
+  void layoutSubviews() override;
+
+ private:
+  TableViewCellStyle style_;
+  std::shared_ptr<Label> textLabel_;
+  std::shared_ptr<Label> detailTextLabel_;
+  std::shared_ptr<ImageView> imageView_;
+  TableViewCellAccessoryType accessoryType_ = TableViewCellAccessoryType::none;
+  std::shared_ptr<View> accessoryView_;
+  TableViewCellSelectionStyle selectionStyle_ = TableViewCellSelectionStyle::standard;
+};
+
+}  // namespace platform::ui

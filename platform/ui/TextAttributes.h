@@ -1,0 +1,33 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "platform/ui/Color.h"
+#include "platform/ui/Font.h"
+
+namespace platform::ui {
+
+// The attributes of a run of text; an unset attribute means the view's own (font, colour, ...).
+struct TextAttributes {
+  std::optional<Font> font;
+  std::optional<Color> foregroundColor;
+  std::optional<std::string> link;
+  std::optional<bool> underline;
+
+  // These attributes with every attribute `other` sets laid over them.
+  TextAttributes merging(const TextAttributes& other) const;
+
+  bool operator==(const TextAttributes&) const = default;
+};
+
+inline TextAttributes TextAttributes::merging(const TextAttributes& other) const {
+  TextAttributes merged = *this;
+  if (other.font) merged.font = other.font;
+  if (other.foregroundColor) merged.foregroundColor = other.foregroundColor;
+  if (other.link) merged.link = other.link;
+  if (other.underline) merged.underline = other.underline;
+  return merged;
+}
+
+}  // namespace platform::ui

@@ -1,0 +1,44 @@
+#include "platform/ui/TextField.h"
+
+#include "platform/ui/TextFieldDelegate.h"
+
+namespace platform::ui {
+
+bool TextField::becomeFirstResponder() {
+  if (isFirstResponder()) return true;
+  if (!window() || !canBecomeFirstResponder()) return false;
+  if (auto delegate = this->delegate(); delegate && !delegate->shouldBeginEditing(*this)) return false;
+  return Control::becomeFirstResponder();
+}
+
+bool TextField::replaceCharacters(TextRange range, const std::string& replacement) {
+  if (range.location > text_.size() || range.length > text_.size() - range.location) return false;
+  if (auto delegate = this->delegate();
+      delegate && !delegate->shouldChangeCharacters(*this, range, replacement)) {
+    return false;
+  }
+  text_.replace(range.location, range.length, replacement);
+  sendActions(ControlEvent::editingChanged);
+  return true;
+}
+
+bool TextField::pressReturn() {
+  auto delegate = this->delegate();
+  if (delegate && !delegate->shouldReturn(*this)) return false;
+  sendActions(ControlEvent::editingDidEndOnExit);
+  return true;
+}
+
+void TextField::firstResponderStatusChanged(bool isFirstResponder) {
+  editing_ = isFirstResponder;
+  auto delegate = this->delegate();
+  if (isFirstResponder) {
+    if (delegate) delegate->didBeginEditing(*this);
+    sendActions(ControlEvent::editingDidBegin);
+  } else {
+    if (delegate) delegate->didEndEditing(*this);
+    sendActions(ControlEvent::editingDidEnd);
+  }
+}
+
+}  // namespace platform::ui

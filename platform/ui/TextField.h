@@ -1,0 +1,81 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/ui/Color.h"
+#include "platform/ui/Control.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/TextRange.h"
+
+namespace platform::ui {
+
+class TextFieldDelegate;
+
+enum class KeyboardType {
+  standard,
+  asciiCapable,
+  numbersAndPunctuation,
+  url,
+  numberPad,
+  phonePad,
+  emailAddress,
+  decimalPad
+};
+
+// A one-line text entry. It edits while it is first responder; the keyboard's typing comes in
+// through replaceCharacters and pressReturn.
+class TextField : public Control {
+ public:
+  using Control::Control;
+
+  const std::string& text() const { return text_; }
+  // Sets the text without asking the delegate or sending actions, as code does.
+  void setText(std::string text) { text_ = std::move(text); }
+  const std::optional<std::string>& placeholder() const { return placeholder_; }
+  void setPlaceholder(std::optional<std::string> placeholder) { placeholder_ = std::move(placeholder); }
+  bool isSecureTextEntry() const { return secure_; }
+  void setSecureTextEntry(bool secure) { secure_ = secure; }
+  KeyboardType keyboardType() const { return keyboardType_; }
+  void setKeyboardType(KeyboardType type) { keyboardType_ = type; }
+  const std::optional<Font>& font() const { return font_; }
+  void setFont(std::optional<Font> font) { font_ = std::move(font); }
+  const std::optional<Color>& textColor() const { return textColor_; }
+  void setTextColor(std::optional<Color> color) { textColor_ = std::move(color); }
+  const std::shared_ptr<View>& inputAccessoryView() const { return inputAccessoryView_; }
+  void setInputAccessoryView(std::shared_ptr<View> view) { inputAccessoryView_ = std::move(view); }
+
+  std::shared_ptr<TextFieldDelegate> delegate() const { return delegate_.lock(); }
+  void setDelegate(std::weak_ptr<TextFieldDelegate> delegate) { delegate_ = std::move(delegate); }
+
+  bool isEditing() const { return editing_; }
+  bool canBecomeFirstResponder() const override { return isEnabled(); }
+  // Asks the delegate first; false when it refuses or the field is not in a window.
+  bool becomeFirstResponder() override;
+
+  // Typing: asks the delegate, changes the text and sends editing-changed. False when the range
+  // is not within the text or the delegate refuses.
+  bool replaceCharacters(TextRange range, const std::string& replacement);
+  // The return key: the delegate's answer; sends editing-did-end-on-exit when it agrees.
+  bool pressReturn();
+
+  // A tap starts editing.
+  void handleTap() override { becomeFirstResponder(); }
+
+ protected:
+  void firstResponderStatusChanged(bool isFirstResponder) override;
+
+ private:
+  std::string text_;
+  std::optional<std::string> placeholder_;
+  bool secure_ = false;
+  KeyboardType keyboardType_ = KeyboardType::standard;
+  std::optional<Font> font_;
+  std::optional<Color> textColor_;
+  std::shared_ptr<View> inputAccessoryView_;
+  std::weak_ptr<TextFieldDelegate> delegate_;
+  bool editing_ = false;
+};
+
+}  // namespace platform::ui

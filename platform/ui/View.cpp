@@ -1,0 +1,258 @@
+#include "platform/ui/View.h"
+
+#include <algorithm>
+
+#include "platform/ui/Application.h"
+#include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/Layer.h"
+#include "platform/ui/LayoutConstraint.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
+#include "platform/ui/internal/Animator.h"
+
+namespace platform::ui {
+namespace {
+
+// Below this a view is treated as transparent to touches, as the platform does.
+constexpr double kTouchableAlpha = 0.01;
+
+template <class T>
+void eraseOne(std::vector<std::shared_ptr<T>>& list, const T* item) {
+  auto found =
+      std::find_if(list.begin(), list.end(), [item](const auto& each) { return each.get() == item; });
+  if (found != list.end()) list.erase(found);
+}
+
+}  // namespace
+
+View::View() : View(Rect{}) {}
+
+View::View(Rect frame) : frame_(frame), bounds_({0, 0}, frame.size), layer_(std::make_shared<Layer>()) {
+  layer_->frame = frame;
+}
+
+View::~View() = default;
+
+void View::setFrame(Rect frame) {
+  const bool resized = frame.size != frame_.size;
+  frame_ = frame;
+  bounds_.size = frame.size;
+  layer_->frame = frame;
+  if (resized) setNeedsLayout();
+}
+
+void View::setBounds(Rect bounds) {
+  const Point keptCenter = center();
+  const bool resized = bounds.size != bounds_.size;
+  bounds_ = bounds;
+  frame_ = {{keptCenter.x - bounds.width() / 2, keptCenter.y - bounds.height() / 2}, bounds.size};
+  layer_->frame = frame_;
+  if (resized) setNeedsLayout();
+}
+
+void View::setCenter(Point center) {
+  frame_.origin = {center.x - frame_.width() / 2, center.y - frame_.height() / 2};
+  layer_->frame = frame_;
+}
+
+std::optional<Color> View::tintColor() const {
+  for (const View* view = this; view; view = view->superview_.lock().get()) {
+    if (view->tintColor_) return view->tintColor_;
+  }
+  return std::nullopt;
+}
+
+std::shared_ptr<Window> View::window() const {
+  auto top = sharedAs<const View>();
+  if (!top) return nullptr;
+  while (auto parent = top->superview()) top = parent;
+  return std::dynamic_pointer_cast<Window>(std::const_pointer_cast<View>(top));
+}
+
+void View::addSubview(const std::shared_ptr<View>& view) { insertSubview(view, subviews_.size()); }
+
+void View::insertSubview(const std::shared_ptr<View>& view, std::size_t index) {
+  auto self = sharedAs<View>();
+  if (!view || !self || isDescendant(*view)) return;
+  auto keep = view;  // leaving its old superview may drop the last other owner
+  if (keep->superview().get() == this) {
+    eraseOne(subviews_, keep.get());
+  } else {
+    keep->removeFromSuperview();
+  }
+  index = std::min(index, subviews_.size());
+  subviews_.insert(subviews_.begin() + static_cast<std::ptrdiff_t>(index), keep);
+  keep->superview_ = self;
+  keep->setNeedsLayout();
+}
+
+void View::removeFromSuperview() {
+  auto parent = superview();
+  if (!parent) return;
+  if (auto window = this->window()) {
+    auto responder = window->firstResponder();
+    if (responder && responder->isDescendant(*this)) responder->resignFirstResponder();
+  }
+  auto self = sharedAs<View>();  // keeps this view alive until it has left
+  superview_.reset();
+  eraseOne(parent->subviews_, this);
+}
+
+void View::bringSubviewToFront(const std::shared_ptr<View>& view) {
+  if (view && view->superview().get() == this) insertSubview(view, subviews_.size());
+}
+
+void View::sendSubviewToBack(const std::shared_ptr<View>& view) {
+  if (view && view->superview().get() == this) insertSubview(view, 0);
+}
+
+bool View::isDescendant(const View& ancestor) const {
+  for (const View* view = this; view; view = view->superview_.lock().get()) {
+    if (view == &ancestor) return true;
+  }
+  return false;
+}
+
+std::shared_ptr<View> View::viewWithTag(int tag) {
+  if (tag_ == tag) return sharedAs<View>();
+  for (const auto& subview : subviews_) {
+    if (auto found = subview->viewWithTag(tag)) return found;
+  }
+  return nullptr;
+}
+
+void View::setNeedsLayout() {
+  needsLayout_ = true;
+  if (auto window = this->window()) window->scheduleLayoutPass();
+}
+
+void View::layoutIfNeeded() {
+  if (needsLayout_) {
+    needsLayout_ = false;
+    auto owner = owningViewController();
+    if (owner) owner->viewWillLayoutSubviews();
+    layoutSubviews();
+    if (owner) owner->viewDidLayoutSubviews();
+  }
+  auto subviews = subviews_;  // layout may rearrange the subviews
+  for (const auto& subview : subviews) subview->layoutIfNeeded();
+}
+
+TraitCollection View::traitCollection() const {
+  for (const View* view = this; view; view = view->superview_.lock().get()) {
+    if (auto controller = view->owningViewController()) return controller->traitCollection();
+  }
+  return Application::shared().traitCollection();
+}
+
+void View::traitCollectionDidChange(const TraitCollection&) {}
+
+LayoutAnchor View::anchor(LayoutAttribute attribute) { return LayoutAnchor(sharedAs<View>(), attribute); }
+
+void View::addConstraint(const std::shared_ptr<LayoutConstraint>& constraint) {
+  if (!constraint || std::find(constraints_.begin(), constraints_.end(), constraint) != constraints_.end()) {
+    return;
+  }
+  constraints_.push_back(constraint);
+}
+
+void View::removeConstraint(const std::shared_ptr<LayoutConstraint>& constraint) {
+  eraseOne(constraints_, constraint.get());
+}
+
+std::shared_ptr<View> View::hitTest(Point point) {
+  if (hidden_ || alpha_ < kTouchableAlpha || !userInteractionEnabled_ || !pointInside(point)) return nullptr;
+  auto subviews = subviews_;
+  for (auto subview = subviews.rbegin(); subview != subviews.rend(); ++subview) {
+    if (auto hit = (*subview)->hitTest((*subview)->convertFromSuperview(point))) return hit;
+  }
+  return sharedAs<View>();
+}
+
+Point View::convertFromSuperview(Point point) const {
+  return {point.x - frame_.minX() + bounds_.minX(), point.y - frame_.minY() + bounds_.minY()};
+}
+
+Point View::convertToWindow(Point point) const {
+  for (const View* view = this;; view = view->superview_.lock().get()) {
+    auto parent = view->superview();
+    if (!parent) return point;
+    point = {point.x - view->bounds_.minX() + view->frame_.minX(),
+             point.y - view->bounds_.minY() + view->frame_.minY()};
+  }
+}
+
+Point View::convertFromWindow(Point point) const {
+  const Point origin = convertToWindow({0, 0});
+  return {point.x - origin.x, point.y - origin.y};
+}
+
+Rect View::frameInWindow() const { return {convertToWindow(bounds_.origin), bounds_.size}; }
+
+void View::addGestureRecognizer(const std::shared_ptr<GestureRecognizer>& recognizer) {
+  auto self = sharedAs<View>();
+  if (!recognizer || !self) return;
+  if (auto previous = recognizer->view()) previous->removeGestureRecognizer(recognizer);
+  recognizers_.push_back(recognizer);
+  recognizer->view_ = self;
+}
+
+void View::removeGestureRecognizer(const std::shared_ptr<GestureRecognizer>& recognizer) {
+  if (!recognizer || recognizer->view().get() != this) return;
+  recognizer->view_.reset();
+  eraseOne(recognizers_, recognizer.get());
+}
+
+bool View::becomeFirstResponder() {
+  auto window = this->window();
+  if (!window || !canBecomeFirstResponder()) return false;
+  window->makeFirstResponder(sharedAs<View>());
+  return true;
+}
+
+bool View::resignFirstResponder() {
+  if (auto window = this->window(); window && isFirstResponder()) window->makeFirstResponder(nullptr);
+  return true;
+}
+
+bool View::isFirstResponder() const {
+  auto window = this->window();
+  return window && window->firstResponder().get() == this;
+}
+
+bool View::endEditing(bool) {
+  auto window = this->window();
+  if (!window) return true;
+  auto responder = window->firstResponder();
+  if (!responder || !responder->isDescendant(*this)) return true;
+  return responder->resignFirstResponder() && !responder->isFirstResponder();
+}
+
+void View::firstResponderStatusChanged(bool) {}
+
+void View::animate(double duration, double delay, AnimationOptions options, const AnimationBlock& animations,
+                   AnimationCompletion completion) {
+  Animator::run({AnimationKind::standard, duration, delay, options}, animations, std::move(completion));
+}
+
+void View::animate(double duration, const AnimationBlock& animations, AnimationCompletion completion) {
+  animate(duration, 0, AnimationOptions::none, animations, std::move(completion));
+}
+
+void View::animateWithSpring(double duration, double delay, double dampingRatio, double initialVelocity,
+                             AnimationOptions options, const AnimationBlock& animations,
+                             AnimationCompletion completion) {
+  Animator::run({AnimationKind::spring, duration, delay, options, dampingRatio, initialVelocity}, animations,
+                std::move(completion));
+}
+
+void View::transition(const std::shared_ptr<View>&, double duration, AnimationOptions options,
+                      const AnimationBlock& animations, AnimationCompletion completion) {
+  Animator::run({AnimationKind::transition, duration, 0, options}, animations, std::move(completion));
+}
+
+void View::setOwningViewController(const std::shared_ptr<ViewController>& controller) {
+  owningViewController_ = controller;
+}
+
+}  // namespace platform::ui

@@ -1,0 +1,191 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/ui/AffineTransform.h"
+#include "platform/ui/AnimationOptions.h"
+#include "platform/ui/Color.h"
+#include "platform/ui/LayoutAnchor.h"
+#include "platform/ui/Rect.h"
+#include "platform/ui/Responder.h"
+#include "platform/ui/TraitCollection.h"
+
+namespace platform::ui {
+
+class GestureRecognizer;
+class Layer;
+class ViewController;
+class Window;
+
+enum class ContentMode { scaleToFill, scaleAspectFit, scaleAspectFill, center, top, bottom, left, right };
+
+// A rectangle in the headless view tree. A view owns its subviews and knows its superview
+// weakly. UI objects live on the main thread.
+class View : public Responder {
+ public:
+  View();
+  explicit View(Rect frame);
+  ~View() override;
+  View(const View&) = delete;
+  View& operator=(const View&) = delete;
+
+  // Geometry. The bounds' origin is where the view's own content starts (a scroll view's
+  // offset); a change of size asks for layout.
+  Rect frame() const { return frame_; }
+  void setFrame(Rect frame);
+  Rect bounds() const { return bounds_; }
+  void setBounds(Rect bounds);
+  Point center() const { return {frame_.midX(), frame_.midY()}; }
+  void setCenter(Point center);
+  const AffineTransform& transform() const { return transform_; }
+  void setTransform(const AffineTransform& transform) { transform_ = transform; }
+
+  // Appearance.
+  bool isHidden() const { return hidden_; }
+  void setHidden(bool hidden) { hidden_ = hidden; }
+  double alpha() const { return alpha_; }
+  void setAlpha(double alpha) { alpha_ = alpha; }
+  const std::optional<Color>& backgroundColor() const { return backgroundColor_; }
+  void setBackgroundColor(std::optional<Color> color) { backgroundColor_ = std::move(color); }
+  // The view's own tint, else the nearest superview's.
+  std::optional<Color> tintColor() const;
+  void setTintColor(std::optional<Color> color) { tintColor_ = std::move(color); }
+  bool isUserInteractionEnabled() const { return userInteractionEnabled_; }
+  void setUserInteractionEnabled(bool enabled) { userInteractionEnabled_ = enabled; }
+  int tag() const { return tag_; }
+  void setTag(int tag) { tag_ = tag; }
+  const std::string& accessibilityIdentifier() const { return accessibilityIdentifier_; }
+  void setAccessibilityIdentifier(std::string identifier) {
+    accessibilityIdentifier_ = std::move(identifier);
+  }
+  bool clipsToBounds() const { return clipsToBounds_; }
+  void setClipsToBounds(bool clips) { clipsToBounds_ = clips; }
+  ContentMode contentMode() const { return contentMode_; }
+  void setContentMode(ContentMode mode) { contentMode_ = mode; }
+  bool translatesAutoresizingMaskIntoConstraints() const { return translatesAutoresizingMask_; }
+  void setTranslatesAutoresizingMaskIntoConstraints(bool translates) {
+    translatesAutoresizingMask_ = translates;
+  }
+  // Its frame follows the view's.
+  Layer& layer() const { return *layer_; }
+
+  // Hierarchy.
+  const std::vector<std::shared_ptr<View>>& subviews() const { return subviews_; }
+  std::shared_ptr<View> superview() const { return superview_.lock(); }
+  std::shared_ptr<Window> window() const;
+  // Moves `view` here from wherever it was; an index past the end appends. A view cannot be
+  // put inside itself.
+  void addSubview(const std::shared_ptr<View>& view);
+  void insertSubview(const std::shared_ptr<View>& view, std::size_t index);
+  // Gives up first-responder status if this view or one inside it has it.
+  void removeFromSuperview();
+  void bringSubviewToFront(const std::shared_ptr<View>& view);
+  void sendSubviewToBack(const std::shared_ptr<View>& view);
+  // True for `ancestor` itself and every view inside it.
+  bool isDescendant(const View& ancestor) const;
+  // This view or the first one inside it, depth first, with that tag.
+  std::shared_ptr<View> viewWithTag(int tag);
+  // The screen whose root view this is; none for other views.
+  std::shared_ptr<ViewController> owningViewController() const { return owningViewController_.lock(); }
+
+  // Layout. Asking for layout schedules one layout pass of the window on the next main-queue
+  // turn; layoutIfNeeded runs it now for this view and those inside it.
+  void setNeedsLayout();
+  bool needsLayout() const { return needsLayout_; }
+  void layoutIfNeeded();
+  virtual void layoutSubviews() {}
+
+  // The traits of the nearest screen above this view, else the application's.
+  TraitCollection traitCollection() const;
+  virtual void traitCollectionDidChange(const TraitCollection& previous);
+
+  // Constraints, kept as data.
+  LayoutAnchor anchor(LayoutAttribute attribute);
+  LayoutAnchor leadingAnchor() { return anchor(LayoutAttribute::leading); }
+  LayoutAnchor trailingAnchor() { return anchor(LayoutAttribute::trailing); }
+  LayoutAnchor leftAnchor() { return anchor(LayoutAttribute::left); }
+  LayoutAnchor rightAnchor() { return anchor(LayoutAttribute::right); }
+  LayoutAnchor topAnchor() { return anchor(LayoutAttribute::top); }
+  LayoutAnchor bottomAnchor() { return anchor(LayoutAttribute::bottom); }
+  LayoutAnchor widthAnchor() { return anchor(LayoutAttribute::width); }
+  LayoutAnchor heightAnchor() { return anchor(LayoutAttribute::height); }
+  LayoutAnchor centerXAnchor() { return anchor(LayoutAttribute::centerX); }
+  LayoutAnchor centerYAnchor() { return anchor(LayoutAttribute::centerY); }
+  const std::vector<std::shared_ptr<LayoutConstraint>>& constraints() const { return constraints_; }
+  void addConstraint(const std::shared_ptr<LayoutConstraint>& constraint);
+  void removeConstraint(const std::shared_ptr<LayoutConstraint>& constraint);
+
+  // Touches. Points are in the view's own coordinates. The default hit test answers the deepest
+  // visible, interactive view containing the point, front-most first.
+  virtual std::shared_ptr<View> hitTest(Point point);
+  virtual bool pointInside(Point point) const { return bounds_.contains(point); }
+  // Window coordinates are those of the top-most view (the window, once the view is in one).
+  Point convertToWindow(Point point) const;
+  Point convertFromWindow(Point point) const;
+  Rect frameInWindow() const;
+
+  // A recogniser belongs to one view at a time: adding it here takes it from its previous view.
+  void addGestureRecognizer(const std::shared_ptr<GestureRecognizer>& recognizer);
+  void removeGestureRecognizer(const std::shared_ptr<GestureRecognizer>& recognizer);
+  const std::vector<std::shared_ptr<GestureRecognizer>>& gestureRecognizers() const { return recognizers_; }
+
+  // First responder: only a view in a window can become it.
+  bool becomeFirstResponder() override;
+  bool resignFirstResponder() override;
+  bool isFirstResponder() const;
+  // Makes this view, or the view inside it that is first responder, resign; true when none is
+  // left editing.
+  bool endEditing(bool force);
+
+  // Animations: the changes happen at once, the animation is logged (AnimationLog) and the
+  // completion follows on the next main-queue turn with finished = true.
+  using AnimationBlock = std::function<void()>;
+  using AnimationCompletion = std::function<void(bool finished)>;
+  static void animate(double duration, double delay, AnimationOptions options,
+                      const AnimationBlock& animations, AnimationCompletion completion = {});
+  static void animate(double duration, const AnimationBlock& animations, AnimationCompletion completion = {});
+  static void animateWithSpring(double duration, double delay, double dampingRatio, double initialVelocity,
+                                AnimationOptions options, const AnimationBlock& animations,
+                                AnimationCompletion completion = {});
+  static void transition(const std::shared_ptr<View>& view, double duration, AnimationOptions options,
+                         const AnimationBlock& animations, AnimationCompletion completion = {});
+
+ protected:
+  // Told by the window when this view gains or loses first-responder status.
+  virtual void firstResponderStatusChanged(bool isFirstResponder);
+
+ private:
+  friend class ViewController;
+  friend class Window;
+
+  Point convertFromSuperview(Point point) const;
+  void setOwningViewController(const std::shared_ptr<ViewController>& controller);
+
+  Rect frame_;
+  Rect bounds_;
+  AffineTransform transform_;
+  bool hidden_ = false;
+  double alpha_ = 1;
+  std::optional<Color> backgroundColor_;
+  std::optional<Color> tintColor_;
+  bool userInteractionEnabled_ = true;
+  int tag_ = 0;
+  std::string accessibilityIdentifier_;
+  bool clipsToBounds_ = false;
+  ContentMode contentMode_ = ContentMode::scaleToFill;
+  bool translatesAutoresizingMask_ = true;
+  bool needsLayout_ = true;
+  std::shared_ptr<Layer> layer_;
+  std::vector<std::shared_ptr<View>> subviews_;
+  std::weak_ptr<View> superview_;
+  std::weak_ptr<ViewController> owningViewController_;
+  std::vector<std::shared_ptr<LayoutConstraint>> constraints_;
+  std::vector<std::shared_ptr<GestureRecognizer>> recognizers_;
+};
+
+}  // namespace platform::ui

@@ -1,0 +1,274 @@
+#include "platform/ui/ViewController.h"
+
+#include <cxxabi.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <typeinfo>
+
+#include "platform/foundation/Console.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/Storyboard.h"
+#include "platform/ui/StoryboardRegistry.h"
+#include "platform/ui/StoryboardSegue.h"
+#include "platform/ui/TabBarController.h"
+#include "platform/ui/TabBarItem.h"
+#include "platform/ui/View.h"
+#include "platform/ui/internal/ModalPresentation.h"
+
+namespace platform::ui {
+namespace {
+
+std::string demangled(const char* mangled) {
+  int status = 0;
+  char* readable = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+  std::string name = status == 0 && readable ? readable : mangled;
+  std::free(readable);
+  return name;
+}
+
+// "ns::Outer<ns::T>" -> "Outer<ns::T>": namespaces go, template arguments stay as written.
+std::string withoutNamespaces(const std::string& name) {
+  int depth = 0;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i + 1 < name.size(); ++i) {
+    if (name[i] == '<') ++depth;
+    if (name[i] == '>') --depth;
+    if (depth == 0 && name[i] == ':' && name[i + 1] == ':') start = i + 2;
+  }
+  return name.substr(start);
+}
+
+template <class T>
+std::shared_ptr<T> nearestAncestorOfType(std::shared_ptr<ViewController> controller) {
+  for (; controller; controller = controller->parent()) {
+    if (auto found = std::dynamic_pointer_cast<T>(controller)) return found;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+ViewController::ViewController() : navigationItem_(std::make_shared<NavigationItem>()) {}
+
+ViewController::~ViewController() = default;
+
+std::shared_ptr<View> ViewController::view() {
+  if (view_) return view_;
+  loadView();
+  if (!view_) setView(std::make_shared<View>(Application::shared().screenBounds()));
+  viewDidLoad();
+  return view_;
+}
+
+void ViewController::setView(std::shared_ptr<View> view) {
+  if (view_ && view_->owningViewController().get() == this) view_->setOwningViewController(nullptr);
+  view_ = std::move(view);
+  if (view_) view_->setOwningViewController(sharedAs<ViewController>());
+}
+
+void ViewController::loadView() { setView(std::make_shared<View>(Application::shared().screenBounds())); }
+
+void ViewController::beginAppearanceTransition(bool isAppearing, bool animated) {
+  if (isAppearing) {
+    if (appearanceState_ == AppearanceState::appeared || appearanceState_ == AppearanceState::appearing) {
+      return;
+    }
+    loadViewIfNeeded();
+    appearanceState_ = AppearanceState::appearing;
+    appearanceAnimated_ = animated;
+    viewWillAppear(animated);
+  } else {
+    if (appearanceState_ == AppearanceState::disappeared ||
+        appearanceState_ == AppearanceState::disappearing) {
+      return;
+    }
+    appearanceState_ = AppearanceState::disappearing;
+    appearanceAnimated_ = animated;
+    viewWillDisappear(animated);
+  }
+  for (const auto& child : childrenForAppearance()) child->beginAppearanceTransition(isAppearing, animated);
+}
+
+void ViewController::endAppearanceTransition() {
+  if (appearanceState_ == AppearanceState::appearing) {
+    appearanceState_ = AppearanceState::appeared;
+    viewDidAppear(appearanceAnimated_);
+  } else if (appearanceState_ == AppearanceState::disappearing) {
+    appearanceState_ = AppearanceState::disappeared;
+    viewDidDisappear(appearanceAnimated_);
+  } else {
+    return;
+  }
+  for (const auto& child : childrenForAppearance()) child->endAppearanceTransition();
+}
+
+void ViewController::setTitle(std::optional<std::string> title) {
+  title_ = std::move(title);
+  navigationItem_->setTitle(title_);
+  if (tabBarItem_) tabBarItem_->setTitle(title_);
+}
+
+std::shared_ptr<TabBarItem> ViewController::tabBarItem() {
+  if (!tabBarItem_) tabBarItem_ = std::make_shared<TabBarItem>(title_, nullptr);
+  return tabBarItem_;
+}
+
+void ViewController::setTabBarItem(std::shared_ptr<TabBarItem> item) {
+  tabBarItem_ = std::move(item);
+  if (auto tabs = std::dynamic_pointer_cast<TabBarController>(parent())) tabs->updateTabBar();
+}
+
+void ViewController::addChild(const std::shared_ptr<ViewController>& child) {
+  attachChild(child);
+  if (!child || child->parent().get() != this) return;
+  if (appearanceState_ == AppearanceState::appeared) {
+    child->beginAppearanceTransition(true, false);
+    child->endAppearanceTransition();
+  }
+}
+
+void ViewController::removeFromParent() {
+  auto parent = this->parent();
+  if (!parent) return;
+  if (appearanceState_ == AppearanceState::appeared) {
+    beginAppearanceTransition(false, false);
+    endAppearanceTransition();
+  }
+  parent->detachChild(sharedAs<ViewController>());
+}
+
+void ViewController::attachChild(const std::shared_ptr<ViewController>& child) {
+  auto self = sharedAs<ViewController>();
+  if (!child || !self || child->parent().get() == this) return;
+  for (auto ancestor = self; ancestor; ancestor = ancestor->parent()) {
+    if (ancestor == child) return;  // a screen inside itself would never be released
+  }
+  if (child->parent()) child->parent()->detachChild(child);
+  child->willMove(self);
+  children_.push_back(child);
+  child->parent_ = self;
+}
+
+void ViewController::detachChild(const std::shared_ptr<ViewController>& child) {
+  if (!child || child->parent().get() != this) return;
+  auto keep = child;
+  children_.erase(std::remove(children_.begin(), children_.end(), child), children_.end());
+  keep->parent_.reset();
+  keep->didMove(nullptr);
+}
+
+void ViewController::reorderChildren(const std::vector<std::shared_ptr<ViewController>>& order) {
+  std::stable_sort(children_.begin(), children_.end(), [&](const auto& a, const auto& b) {
+    auto rank = [&](const auto& child) {
+      return std::find(order.begin(), order.end(), child) - order.begin();
+    };
+    return rank(a) < rank(b);
+  });
+}
+
+std::shared_ptr<NavigationController> ViewController::navigationController() const {
+  return nearestAncestorOfType<NavigationController>(parent());
+}
+
+std::shared_ptr<TabBarController> ViewController::tabBarController() const {
+  return nearestAncestorOfType<TabBarController>(parent());
+}
+
+std::shared_ptr<ViewController> ViewController::topAncestor() const {
+  auto top = std::const_pointer_cast<ViewController>(sharedAs<const ViewController>());
+  while (top && top->parent()) top = top->parent();
+  return top;
+}
+
+void ViewController::present(const std::shared_ptr<ViewController>& controller, bool animated,
+                             Completion completion) {
+  ModalPresentation::present(topAncestor(), controller, animated, std::move(completion));
+}
+
+void ViewController::dismiss(bool animated, Completion completion) {
+  ModalPresentation::dismiss(topAncestor(), animated, std::move(completion));
+}
+
+std::shared_ptr<ViewController> ViewController::presentedViewController() const {
+  auto top = topAncestor();
+  return top ? top->presented_ : nullptr;
+}
+
+std::shared_ptr<ViewController> ViewController::presentingViewController() const {
+  auto top = topAncestor();
+  return top && top->presentation_ ? top->presentation_->presenter() : nullptr;
+}
+
+std::shared_ptr<PresentationController> ViewController::presentationController() const {
+  return presentation_ ? presentation_->presentationController() : nullptr;
+}
+
+void ViewController::show(const std::shared_ptr<ViewController>& controller, bool animated) {
+  auto navigation = std::dynamic_pointer_cast<NavigationController>(
+      std::const_pointer_cast<ViewController>(sharedAs<const ViewController>()));
+  if (!navigation) navigation = navigationController();
+  if (navigation) {
+    navigation->pushViewController(controller, animated);
+  } else {
+    present(controller, animated);
+  }
+}
+
+std::optional<Storyboard> ViewController::storyboard() const {
+  if (storyboardName_.empty()) return std::nullopt;
+  return Storyboard::named(storyboardName_);
+}
+
+void ViewController::setStoryboard(std::string name, std::string identifier) {
+  storyboardName_ = std::move(name);
+  storyboardIdentifier_ = std::move(identifier);
+}
+
+bool ViewController::performSegue(const std::string& identifier, const std::any& sender) {
+  auto board = storyboard();
+  auto destinationScene =
+      board ? StoryboardRegistry::shared().segueDestination(board->name(), storyboardIdentifier_, identifier)
+            : std::nullopt;
+  if (!destinationScene) {
+    Console::log(displayName() + " has no segue " + identifier);
+    return false;
+  }
+  auto destination = board->instantiateViewController(*destinationScene);
+  auto self = std::const_pointer_cast<ViewController>(sharedAs<const ViewController>());
+  if (!destination || !self) return false;
+  StoryboardSegue segue(identifier, self, destination);
+  prepare(segue, sender);
+  show(destination, true);
+  return true;
+}
+
+TraitCollection ViewController::traitCollection() const {
+  return traitsOver(Application::shared().traitCollection());
+}
+
+TraitCollection ViewController::traitsOver(const TraitCollection& base) const {
+  TraitCollection traits = base;
+  if (auto parent = this->parent()) {
+    traits = parent->traitsOver(base);
+  } else if (auto presenter = presentingViewController()) {
+    traits = presenter->traitsOver(base);
+  }
+  if (overrideStyle_) traits.userInterfaceStyle = *overrideStyle_;
+  return traits;
+}
+
+void ViewController::registerOutlet(const std::string& name, const std::shared_ptr<View>& view) {
+  outlets_[name] = view;
+}
+
+std::shared_ptr<View> ViewController::outlet(const std::string& name) const {
+  auto found = outlets_.find(name);
+  return found == outlets_.end() ? nullptr : found->second.lock();
+}
+
+std::string ViewController::displayName() const { return withoutNamespaces(demangled(typeid(*this).name())); }
+
+}  // namespace platform::ui

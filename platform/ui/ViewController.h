@@ -1,0 +1,174 @@
+#pragma once
+
+#include <any>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/ui/Responder.h"
+#include "platform/ui/TraitCollection.h"
+
+namespace platform::ui {
+
+class ModalPresentation;
+class NavigationController;
+class NavigationItem;
+class PresentationController;
+class Storyboard;
+class StoryboardSegue;
+class TabBarController;
+class TabBarItem;
+class View;
+class ViewControllerTransitioningDelegate;
+
+enum class ModalPresentationStyle { automatic, fullScreen, pageSheet, formSheet, overFullScreen, custom };
+enum class ModalTransitionStyle { coverVertical, flipHorizontal, crossDissolve };
+enum class AppearanceState { disappeared, appearing, appeared, disappearing };
+enum class StatusBarStyle { automatic, lightContent, darkContent };
+
+// A screen: it loads its view lazily, goes through the appearance calls in order, holds child
+// screens, and presents and dismisses other screens. A child knows its parent, and a presented
+// screen its presenter, weakly.
+class ViewController : public Responder {
+ public:
+  using Completion = std::function<void()>;
+
+  ViewController();
+  ~ViewController() override;
+  ViewController(const ViewController&) = delete;
+  ViewController& operator=(const ViewController&) = delete;
+
+  // The view, loaded on first use: loadView, then viewDidLoad.
+  std::shared_ptr<View> view();
+  std::shared_ptr<View> viewIfLoaded() const { return view_; }
+  bool isViewLoaded() const { return view_ != nullptr; }
+  void loadViewIfNeeded() { view(); }
+  void setView(std::shared_ptr<View> view);
+  // The default makes an empty view the size of the screen.
+  virtual void loadView();
+  virtual void viewDidLoad() {}
+  virtual void viewWillLayoutSubviews() {}
+  virtual void viewDidLayoutSubviews() {}
+
+  // Appearance. Calls that do not change the state are ignored, so a screen never hears
+  // will-appear twice in a row; the calls reach the children that are showing.
+  virtual void viewWillAppear(bool /*animated*/) {}
+  virtual void viewDidAppear(bool /*animated*/) {}
+  virtual void viewWillDisappear(bool /*animated*/) {}
+  virtual void viewDidDisappear(bool /*animated*/) {}
+  AppearanceState appearanceState() const { return appearanceState_; }
+  void beginAppearanceTransition(bool isAppearing, bool animated);
+  void endAppearanceTransition();
+
+  // The title is also the navigation item's and the tab bar item's.
+  const std::optional<std::string>& title() const { return title_; }
+  void setTitle(std::optional<std::string> title);
+  NavigationItem& navigationItem() const { return *navigationItem_; }
+  const std::shared_ptr<NavigationItem>& sharedNavigationItem() const { return navigationItem_; }
+  // Made on first use, with the screen's title.
+  std::shared_ptr<TabBarItem> tabBarItem();
+  void setTabBarItem(std::shared_ptr<TabBarItem> item);
+
+  // Children. Adding a child to a screen that is showing makes it appear; removing a showing
+  // child makes it disappear.
+  std::shared_ptr<ViewController> parent() const { return parent_.lock(); }
+  const std::vector<std::shared_ptr<ViewController>>& children() const { return children_; }
+  void addChild(const std::shared_ptr<ViewController>& child);
+  void removeFromParent();
+  virtual void willMove(const std::shared_ptr<ViewController>& /*parent*/) {}
+  virtual void didMove(const std::shared_ptr<ViewController>& /*parent*/) {}
+  std::shared_ptr<NavigationController> navigationController() const;
+  std::shared_ptr<TabBarController> tabBarController() const;
+
+  // Presentation happens from the top-most ancestor of this screen. A screen that is already
+  // presenting refuses another one: the completion is not called and the console says why.
+  void present(const std::shared_ptr<ViewController>& controller, bool animated, Completion completion = {});
+  // Dismisses what this screen presented, or else this screen itself.
+  void dismiss(bool animated, Completion completion = {});
+  std::shared_ptr<ViewController> presentedViewController() const;
+  std::shared_ptr<ViewController> presentingViewController() const;
+  // While this screen is presented.
+  std::shared_ptr<PresentationController> presentationController() const;
+  ModalPresentationStyle modalPresentationStyle() const { return modalPresentationStyle_; }
+  void setModalPresentationStyle(ModalPresentationStyle style) { modalPresentationStyle_ = style; }
+  ModalTransitionStyle modalTransitionStyle() const { return modalTransitionStyle_; }
+  void setModalTransitionStyle(ModalTransitionStyle style) { modalTransitionStyle_ = style; }
+  std::shared_ptr<ViewControllerTransitioningDelegate> transitioningDelegate() const {
+    return transitioningDelegate_.lock();
+  }
+  void setTransitioningDelegate(std::weak_ptr<ViewControllerTransitioningDelegate> delegate) {
+    transitioningDelegate_ = std::move(delegate);
+  }
+  // Pushes `controller` when this screen is inside a navigation controller, else presents it.
+  void show(const std::shared_ptr<ViewController>& controller, bool animated = true);
+
+  // The storyboard this screen's scene came from, and the scene's identifier.
+  std::optional<Storyboard> storyboard() const;
+  const std::string& storyboardIdentifier() const { return storyboardIdentifier_; }
+  // Makes the destination of this scene's segue, lets prepare see it before its view loads, then
+  // shows it. False, with a console line, when the scene has no such segue.
+  bool performSegue(const std::string& identifier, const std::any& sender = {});
+  virtual void prepare(StoryboardSegue& /*segue*/, const std::any& /*sender*/) {}
+
+  // Status bar.
+  virtual StatusBarStyle preferredStatusBarStyle() const { return StatusBarStyle::automatic; }
+  void setNeedsStatusBarAppearanceUpdate() { ++statusBarAppearanceUpdates_; }
+  int statusBarAppearanceUpdates() const { return statusBarAppearanceUpdates_; }
+
+  // Traits: the override when set, else the parent's, the presenter's or the application's.
+  TraitCollection traitCollection() const;
+  const std::optional<UserInterfaceStyle>& overrideUserInterfaceStyle() const { return overrideStyle_; }
+  void setOverrideUserInterfaceStyle(std::optional<UserInterfaceStyle> style) { overrideStyle_ = style; }
+  virtual void traitCollectionDidChange(const TraitCollection& /*previous*/) {}
+  // The traits this screen would have over `base` application traits.
+  TraitCollection traitsOver(const TraitCollection& base) const;
+
+  // Named outlets, held weakly, for finding views by name.
+  void registerOutlet(const std::string& name, const std::shared_ptr<View>& view);
+  std::shared_ptr<View> outlet(const std::string& name) const;
+
+  // The name a screen is shown by when a window is printed: the class name without namespaces.
+  virtual std::string displayName() const;
+
+ protected:
+  // The children that appear and disappear with this screen; containers answer the one showing.
+  virtual std::vector<std::shared_ptr<ViewController>> childrenForAppearance() const { return children_; }
+  // Containment without appearance calls, for containers that manage their children's appearance.
+  void attachChild(const std::shared_ptr<ViewController>& child);
+  void detachChild(const std::shared_ptr<ViewController>& child);
+  // Puts the children in `order`; children missing from it keep their place after those in it.
+  void reorderChildren(const std::vector<std::shared_ptr<ViewController>>& order);
+
+ private:
+  friend class ModalPresentation;
+  friend class Storyboard;
+
+  std::shared_ptr<ViewController> topAncestor() const;
+  void setStoryboard(std::string name, std::string identifier);
+
+  std::shared_ptr<View> view_;
+  AppearanceState appearanceState_ = AppearanceState::disappeared;
+  bool appearanceAnimated_ = false;
+  std::optional<std::string> title_;
+  std::shared_ptr<NavigationItem> navigationItem_;
+  std::shared_ptr<TabBarItem> tabBarItem_;
+  std::weak_ptr<ViewController> parent_;
+  std::vector<std::shared_ptr<ViewController>> children_;
+  // Set on the presenting screen while it presents.
+  std::shared_ptr<ViewController> presented_;
+  // Set on the presented screen while it is presented.
+  std::shared_ptr<ModalPresentation> presentation_;
+  ModalPresentationStyle modalPresentationStyle_ = ModalPresentationStyle::automatic;
+  ModalTransitionStyle modalTransitionStyle_ = ModalTransitionStyle::coverVertical;
+  std::weak_ptr<ViewControllerTransitioningDelegate> transitioningDelegate_;
+  int statusBarAppearanceUpdates_ = 0;
+  std::optional<UserInterfaceStyle> overrideStyle_;
+  std::map<std::string, std::weak_ptr<View>> outlets_;
+  std::string storyboardName_;
+  std::string storyboardIdentifier_;
+};
+
+}  // namespace platform::ui

@@ -1,0 +1,91 @@
+#include "platform/ui/Window.h"
+
+#include <utility>
+
+#include "platform/foundation/DispatchQueue.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/internal/ModalPresentation.h"
+
+namespace platform::ui {
+namespace {
+
+// `inherited` is what the traits of the view's nearest screen were before the change.
+void notifyViews(View& view, const TraitCollection& previousApplicationTraits, TraitCollection inherited) {
+  if (auto owner = view.owningViewController()) {
+    inherited = owner->traitsOver(previousApplicationTraits);
+    if (inherited != owner->traitCollection()) owner->traitCollectionDidChange(inherited);
+  }
+  if (inherited != view.traitCollection()) view.traitCollectionDidChange(inherited);
+  auto subviews = view.subviews();
+  for (const auto& subview : subviews) notifyViews(*subview, previousApplicationTraits, inherited);
+}
+
+}  // namespace
+
+Window::Window() : Window(Application::shared().screenBounds()) {}
+
+Window::Window(Rect frame) : View(frame) {}
+
+Window::~Window() = default;
+
+void Window::setRootViewController(std::shared_ptr<ViewController> controller) {
+  if (controller == root_) return;
+  if (auto old = std::exchange(root_, nullptr)) {
+    ModalPresentation::discardAll(old);
+    old->beginAppearanceTransition(false, false);
+    if (auto oldView = old->viewIfLoaded()) oldView->removeFromSuperview();
+    old->endAppearanceTransition();
+  }
+  root_ = std::move(controller);
+  if (!root_) return;
+  auto rootView = root_->view();
+  rootView->setFrame(bounds());
+  insertSubview(rootView, 0);
+  if (isVisible()) {
+    root_->beginAppearanceTransition(true, false);
+    root_->endAppearanceTransition();
+  }
+}
+
+void Window::makeKeyAndVisible() {
+  setHidden(false);
+  visible_ = true;
+  Application::shared().windowBecameKey(std::static_pointer_cast<Window>(sharedAs<View>()));
+  if (root_) {
+    root_->beginAppearanceTransition(true, false);
+    root_->endAppearanceTransition();
+  }
+}
+
+bool Window::isKeyWindow() const { return Application::shared().keyWindow().get() == this; }
+
+void Window::scheduleLayoutPass() {
+  if (layoutPassScheduled_) return;
+  auto self = std::static_pointer_cast<Window>(sharedAs<View>());
+  if (!self) return;
+  layoutPassScheduled_ = true;
+  DispatchQueue::main()->async([weak = std::weak_ptr<Window>(self)] {
+    auto window = weak.lock();
+    if (!window) return;
+    window->layoutPassScheduled_ = false;
+    window->layoutIfNeeded();
+  });
+}
+
+void Window::applicationTraitsDidChange(const TraitCollection& previous) {
+  notifyViews(*this, previous, previous);
+}
+
+void Window::makeFirstResponder(const std::shared_ptr<View>& responder) {
+  auto previous = firstResponder_.lock();
+  if (previous == responder) return;
+  firstResponder_ = responder;
+  if (previous) previous->firstResponderStatusChanged(false);
+  if (responder) responder->firstResponderStatusChanged(true);
+  if (!previous && responder) Keyboard::postWillShow(this, bounds());
+  if (previous && !responder) Keyboard::postWillHide(this, bounds());
+}
+
+}  // namespace platform::ui

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/ui/View.h"
+
+namespace platform::ui {
+
+class ViewController;
+
+// The top of a view tree: shows a root screen filling it, with presented screens over it, and
+// tracks the first responder (the keyboard shows while there is one).
+class Window : public View {
+ public:
+  // The size of the device's screen.
+  Window();
+  explicit Window(Rect frame);
+  ~Window() override;
+
+  std::shared_ptr<ViewController> rootViewController() const { return root_; }
+  // Discards the old root's hierarchy with everything presented over it, and shows the new root.
+  void setRootViewController(std::shared_ptr<ViewController> controller);
+  // Makes this the application's key window and shows its root screen.
+  void makeKeyAndVisible();
+  bool isKeyWindow() const;
+  bool isVisible() const { return visible_ && !isHidden(); }
+
+  std::shared_ptr<View> firstResponder() const { return firstResponder_.lock(); }
+
+  // One layout pass of the whole window on the next main-queue turn, however often asked.
+  void scheduleLayoutPass();
+
+  // Tells the views and screens whose traits changed when the application's traits were `previous`.
+  void applicationTraitsDidChange(const TraitCollection& previous);
+
+ private:
+  friend class View;
+
+  void makeFirstResponder(const std::shared_ptr<View>& responder);
+
+  std::shared_ptr<ViewController> root_;
+  std::weak_ptr<View> firstResponder_;
+  bool visible_ = false;
+  bool layoutPassScheduled_ = false;
+};
+
+}  // namespace platform::ui

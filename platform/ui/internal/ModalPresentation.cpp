@@ -1,0 +1,189 @@
+#include "platform/ui/internal/ModalPresentation.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "platform/foundation/Console.h"
+#include "platform/ui/PresentationController.h"
+#include "platform/ui/View.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/ViewControllerTransitioningDelegate.h"
+#include "platform/ui/Window.h"
+#include "platform/ui/internal/Animator.h"
+#include "platform/ui/internal/TransitionContainerView.h"
+
+namespace platform::ui {
+namespace {
+
+std::string nameOf(const std::shared_ptr<ViewController>& controller) {
+  return controller ? controller->displayName() : "(none)";
+}
+
+bool isInPresentingChain(const std::shared_ptr<ViewController>& candidate,
+                         std::shared_ptr<ViewController> from) {
+  for (; from; from = from->presentingViewController()) {
+    if (from == candidate) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void ModalPresentation::present(const std::shared_ptr<ViewController>& source,
+                                const std::shared_ptr<ViewController>& presented, bool animated,
+                                Completion completion) {
+  auto presenter = source ? source->topAncestor() : nullptr;
+  auto refuse = [&](const std::string& why) {
+    Console::log("Refusing to present " + nameOf(presented) + " on " + nameOf(presenter) + ": " + why);
+  };
+  if (!presenter || !presented) return refuse("a screen is missing");
+  if (presenter->presented_) return refuse("it is already presenting " + nameOf(presenter->presented_));
+  if (presented->presentation_ || presented->parent() || isInPresentingChain(presented, presenter)) {
+    return refuse("the screen is already shown elsewhere");
+  }
+  auto presenterView = presenter->viewIfLoaded();
+  auto window = presenterView ? presenterView->window() : nullptr;
+  if (!window) return refuse("its view is not in a window");
+
+  presented->loadViewIfNeeded();
+  std::shared_ptr<PresentationController> presentationController;
+  const auto style = presented->modalPresentationStyle();
+  if (auto delegate = presented->transitioningDelegate();
+      delegate && style == ModalPresentationStyle::custom) {
+    presentationController = delegate->presentationController(presented, presenter, source);
+  }
+  if (!presentationController) {
+    presentationController = std::make_shared<PresentationController>(presented, presenter);
+  }
+
+  auto record = std::make_shared<ModalPresentation>();
+  record->presenter_ = presenter;
+  record->presentationController_ = presentationController;
+  record->removesPresenter_ =
+      style == ModalPresentationStyle::fullScreen ||
+      (style == ModalPresentationStyle::custom && presentationController->shouldRemovePresentersView());
+  record->container_ = std::make_shared<TransitionContainerView>(window->bounds(), presentationController);
+  window->addSubview(record->container_);
+  presentationController->containerView_ = record->container_;
+  presenter->presented_ = presented;
+  presented->presentation_ = record;
+
+  presentationController->presentationTransitionWillBegin();
+  if (auto presentedView = presentationController->presentedView()) {
+    presentedView->setFrame(presentationController->frameOfPresentedViewInContainerView());
+    record->container_->addSubview(presentedView);
+  }
+  presented->beginAppearanceTransition(true, animated);
+  if (record->removesPresenter_) presenter->beginAppearanceTransition(false, animated);
+
+  Animator::transition(AnimationKind::presentation, animated,
+                       [record, presented, completion = std::move(completion)] {
+                         presented->endAppearanceTransition();
+                         auto presenter = record->presenter();
+                         if (record->removesPresenter_ && presenter && !record->dismissing_) {
+                           presenter->endAppearanceTransition();
+                           record->coverPresenter();
+                         }
+                         record->presentationController_->presentationTransitionDidEnd(true);
+                         if (completion) completion();
+                       });
+}
+
+void ModalPresentation::dismiss(const std::shared_ptr<ViewController>& source, bool animated,
+                                Completion completion) {
+  auto context = source ? source->topAncestor() : nullptr;
+  std::shared_ptr<ViewController> presenter;
+  if (context && context->presented_) {
+    presenter = context;
+  } else if (context && context->presentation_) {
+    presenter = context->presentation_->presenter();
+  }
+  if (!presenter) {
+    Console::log("Nothing to dismiss from " + nameOf(source));
+    return;
+  }
+  auto chain = presentedChain(*presenter);
+  const auto first = chain.front()->presentation_;
+  if (first->dismissing_) {
+    Console::log("Ignoring dismissal of " + nameOf(chain.front()) + ": it is already being dismissed");
+    return;
+  }
+  beginDismissal(chain, animated);
+  if (first->removesPresenter_) {
+    first->uncoverPresenter();
+    presenter->beginAppearanceTransition(true, animated);
+  }
+  Animator::transition(AnimationKind::dismissal, animated,
+                       [weakPresenter = std::weak_ptr<ViewController>(presenter), chain, first,
+                        completion = std::move(completion)] {
+                         auto presenter = weakPresenter.lock();
+                         finishDismissal(presenter, chain);
+                         if (first->removesPresenter_ && presenter) presenter->endAppearanceTransition();
+                         if (completion) completion();
+                       });
+}
+
+void ModalPresentation::discardAll(const std::shared_ptr<ViewController>& presenter) {
+  if (!presenter || !presenter->presented_) return;
+  auto chain = presentedChain(*presenter);
+  beginDismissal(chain, false);
+  finishDismissal(presenter, chain);
+}
+
+ModalPresentation::Chain ModalPresentation::presentedChain(const ViewController& presenter) {
+  Chain chain;
+  for (auto presented = presenter.presented_; presented; presented = presented->presented_) {
+    chain.push_back(presented);
+  }
+  return chain;
+}
+
+void ModalPresentation::beginDismissal(const Chain& chain, bool animated) {
+  for (const auto& presented : chain) {
+    presented->presentation_->dismissing_ = true;
+    presented->presentation_->presentationController_->dismissalTransitionWillBegin();
+  }
+  for (auto presented = chain.rbegin(); presented != chain.rend(); ++presented) {
+    (*presented)->beginAppearanceTransition(false, animated);
+  }
+}
+
+void ModalPresentation::finishDismissal(const std::shared_ptr<ViewController>& presenter,
+                                        const Chain& chain) {
+  for (auto presented = chain.rbegin(); presented != chain.rend(); ++presented) {
+    auto& controller = **presented;
+    controller.endAppearanceTransition();
+    auto record = std::move(controller.presentation_);
+    if (!record) continue;
+    record->container_->removeFromSuperview();
+    controller.presented_.reset();
+    record->presentationController_->dismissalTransitionDidEnd(true);
+  }
+  if (presenter && !chain.empty() && presenter->presented_ == chain.front()) presenter->presented_.reset();
+}
+
+std::shared_ptr<View> ModalPresentation::windowLevelView(const ViewController& controller) {
+  return controller.presentation_ ? controller.presentation_->container_ : controller.viewIfLoaded();
+}
+
+void ModalPresentation::coverPresenter() {
+  auto presenter = this->presenter();
+  auto covered = presenter ? windowLevelView(*presenter) : nullptr;
+  auto superview = covered ? covered->superview() : nullptr;
+  if (!superview) return;
+  const auto& siblings = superview->subviews();
+  coveredIndex_ =
+      static_cast<std::size_t>(std::find(siblings.begin(), siblings.end(), covered) - siblings.begin());
+  coveredView_ = covered;
+  coveredSuperview_ = superview;
+  covered->removeFromSuperview();
+}
+
+void ModalPresentation::uncoverPresenter() {
+  auto covered = coveredView_.lock();
+  auto superview = coveredSuperview_.lock();
+  if (!covered || !superview || covered->superview()) return;
+  superview->insertSubview(covered, coveredIndex_);
+}
+
+}  // namespace platform::ui

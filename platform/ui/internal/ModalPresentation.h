@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace platform::ui {
+
+class PresentationController;
+class View;
+class ViewController;
+
+// One screen presented over another: its container view in the window, its presentation
+// controller, and, for styles that take the presenter's view out of the window, where that view
+// goes back on dismissal. Held by the presented screen; it knows the presenter weakly.
+class ModalPresentation {
+ public:
+  using Completion = std::function<void()>;
+
+  // `source` asked; the presentation happens from its top-most ancestor.
+  static void present(const std::shared_ptr<ViewController>& source,
+                      const std::shared_ptr<ViewController>& presented, bool animated, Completion completion);
+  static void dismiss(const std::shared_ptr<ViewController>& source, bool animated, Completion completion);
+  // Drops everything presented over `presenter` at once, as when the window's root is replaced.
+  static void discardAll(const std::shared_ptr<ViewController>& presenter);
+
+  std::shared_ptr<ViewController> presenter() const { return presenter_.lock(); }
+  const std::shared_ptr<PresentationController>& presentationController() const {
+    return presentationController_;
+  }
+  const std::shared_ptr<View>& containerView() const { return container_; }
+
+ private:
+  using Chain = std::vector<std::shared_ptr<ViewController>>;
+
+  // The screen presented by `presenter`, the one that screen presents, and so on.
+  static Chain presentedChain(const ViewController& presenter);
+  static void beginDismissal(const Chain& chain, bool animated);
+  static void finishDismissal(const std::shared_ptr<ViewController>& presenter, const Chain& chain);
+  // The view that stands for `controller` in the window: its container when presented, else its view.
+  static std::shared_ptr<View> windowLevelView(const ViewController& controller);
+
+  void coverPresenter();
+  void uncoverPresenter();
+
+  std::weak_ptr<ViewController> presenter_;
+  std::shared_ptr<PresentationController> presentationController_;
+  std::shared_ptr<View> container_;
+  bool removesPresenter_ = false;
+  bool dismissing_ = false;
+  std::weak_ptr<View> coveredView_;
+  std::weak_ptr<View> coveredSuperview_;
+  std::size_t coveredIndex_ = 0;
+};
+
+}  // namespace platform::ui

@@ -1,0 +1,45 @@
+#include "platform/ui/internal/VisibleHierarchy.h"
+
+#include "platform/ui/TextField.h"
+#include "platform/ui/View.h"
+#include "platform/ui/Window.h"
+#include "platform/ui/internal/Utf8.h"
+
+namespace platform::ui {
+namespace {
+
+// Below this a view is invisible, as the platform treats it.
+constexpr double kVisibleAlpha = 0.01;
+
+bool shownItself(const View& view) { return !view.isHidden() && view.alpha() >= kVisibleAlpha; }
+
+}  // namespace
+
+bool VisibleHierarchy::isShown(const View& view) {
+  for (auto current = view.superview(); current; current = current->superview()) {
+    if (!shownItself(*current)) return false;
+  }
+  return shownItself(view);
+}
+
+std::vector<std::shared_ptr<View>> VisibleHierarchy::layers(const Window& window) {
+  return window.subviews();
+}
+
+bool VisibleHierarchy::walk(const std::shared_ptr<View>& root,
+                            const std::function<bool(const std::shared_ptr<View>&)>& visit, bool shownOnly) {
+  if (!root || (shownOnly && !shownItself(*root))) return true;
+  if (!visit(root)) return false;
+  auto subviews = root->subviews();
+  for (const auto& subview : subviews) {
+    if (!walk(subview, visit, shownOnly)) return false;
+  }
+  return true;
+}
+
+std::string VisibleHierarchy::shownText(const TextField& field) {
+  if (field.text().empty()) return field.placeholder().value_or("");
+  return field.isSecureTextEntry() ? Utf8::masked(field.text()) : field.text();
+}
+
+}  // namespace platform::ui

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "search_client/Callout/CalloutAPI.h"
+
+namespace searchclient {
+
+// The default callout family.
+class KSCalloutAPI : public CalloutAPI {};
+
+}  // namespace searchclient

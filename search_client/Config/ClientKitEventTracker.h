@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+
+namespace searchclient {
+
+// Forwards widget-data failures to the host's error listener, when one is set.
+class ClientKitEventTracker {
+ public:
+  static void invalidWidgetData(const std::string& serviceName, const std::string& fieldName);
+  static void invalidWidgetDataResponse();
+};
+
+}  // namespace searchclient

@@ -1,0 +1,7 @@
+#pragma once
+
+namespace searchclient {
+
+enum class EventSourceState { connecting, open, closed };
+
+}  // namespace searchclient

@@ -1,0 +1,12 @@
+#include "search_client/Search/SearchReplyParser.h"
+
+#include "search_client/Search/RawSearchReplyParser.h"
+
+namespace searchclient {
+
+std::shared_ptr<const SearchReplyParser> SearchReplyParser::defaultParser() {
+  static const std::shared_ptr<const SearchReplyParser> parser = std::make_shared<RawSearchReplyParser>();
+  return parser;
+}
+
+}  // namespace searchclient

@@ -1,0 +1,165 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "localkelo/LocalKelo.h"
+#include "localkelo/search/SearchService.h"
+#include "platform/foundation/Data.h"
+#include "platform/foundation/DispatchQueue.h"
+#include "platform/net/URLRequest.h"
+#include "platform/net/URLSession.h"
+#include "tests/support/LocalKeloFixture.h"
+
+namespace localkelo {
+namespace {
+
+using ::testing::ElementsAre;
+
+constexpr const char* kSearchQuery =
+    "?services_list=quillos&search_type=all&is_scroll=false&no_of_results=25&appPlatform=iOS&appPackage=com."
+    "kelo.app";
+
+struct Exchange {
+  int status = 0;
+  std::string body;
+  std::optional<std::string> contentEncoding;
+  std::optional<platform::Error> error;
+};
+
+class SearchServiceTest : public testsupport::LocalKeloFixture {
+ protected:
+  // One GET to the search server, as an app sends it; waits for the answer.
+  Exchange get(const std::string& target, std::optional<std::string> token = "token",
+               const std::vector<std::pair<std::string, std::string>>& headers = {}) {
+    platform::net::URLRequest request(urlFor(kelo.search(), target));
+    if (token) request.setValue("Kelo-oauthtoken " + *token, "Authorization");
+    for (const auto& [name, value] : headers) request.setValue(value, name);
+    auto exchange = std::make_shared<std::optional<Exchange>>();
+    session
+        ->dataTask(request,
+                   [exchange](auto data, auto response, auto error) {
+                     Exchange received;
+                     if (response) received.status = response->statusCode();
+                     if (data) received.body = platform::stringFromData(*data);
+                     if (response)
+                       received.contentEncoding = response->valueForHTTPHeaderField("Content-Encoding");
+                     received.error = error;
+                     *exchange = received;
+                   })
+        ->resume();
+    pumpUntil([&] { return exchange->has_value(); });
+    return exchange->value_or(Exchange{});
+  }
+
+  std::shared_ptr<platform::net::URLSession> session =
+      platform::net::URLSession::sessionWithConfiguration({}, nullptr, platform::DispatchQueue::main());
+};
+
+TEST_F(SearchServiceTest, AnswersASearchWithTheSeededReply) {
+  Response reply;
+  reply.body = R"({"results":{"quillos":{"results":[]}}})";
+  kelo.searchService().setSearchReply(reply);
+  const auto exchange = get(std::string(SearchService::kSearchPath) + kSearchQuery);
+  EXPECT_EQ(exchange.status, 200);
+  EXPECT_EQ(nlohmann::json::parse(exchange.body), nlohmann::json::parse(reply.body));
+}
+
+TEST_F(SearchServiceTest, StartsWithAnEmptySearchAndNoRelatedProducts) {
+  EXPECT_EQ(nlohmann::json::parse(get(std::string(SearchService::kSearchPath) + kSearchQuery).body),
+            nlohmann::json::parse(R"({"results":{}})"));
+  const auto related =
+      get(std::string(SearchService::kRelatedProductsPath) +
+          "?is_ks=true&no_of_results=70&start=0&type=2&site_name=kelo&query=x&appPlatform=iOS&appPackage=p");
+  EXPECT_EQ(nlohmann::json::parse(related.body),
+            nlohmann::json::parse(R"({"service_name":"appsearch","result_objects":[]})"));
+}
+
+struct RefusalCase {
+  std::string name;
+  std::string target;
+  std::optional<std::string> token;
+  int status;
+};
+
+class RefusedRequest : public SearchServiceTest, public ::testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(RefusedRequest, GetsItsStatus) {
+  kelo.searchService().requireToken("token");
+  EXPECT_EQ(get(GetParam().target, GetParam().token).status, GetParam().status);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SearchService, RefusedRequest,
+    ::testing::Values(
+        RefusalCase{"NoAuthorisation", std::string(SearchService::kSearchPath) + kSearchQuery, std::nullopt,
+                    401},
+        RefusalCase{"WrongToken", std::string(SearchService::kSearchPath) + kSearchQuery, "other", 401},
+        RefusalCase{"WarmUpWithoutAuthorisation", SearchService::kWarmupPath, std::nullopt, 401},
+        RefusalCase{
+            "MissingSearchParameter",
+            std::string(SearchService::kSearchPath) + "?services_list=quillos&appPlatform=iOS&appPackage=p",
+            "token", 400},
+        RefusalCase{"MissingAppPackage",
+                    std::string(SearchService::kSearchPath) +
+                        "?services_list=a&search_type=all&is_scroll=false&no_of_results=25&appPlatform=iOS",
+                    "token", 400},
+        RefusalCase{
+            "OtherPlatform",
+            std::string(SearchService::kSearchPath) + "?services_list=a&search_type=all&is_scroll=false&no_"
+                                                      "of_results=25&appPlatform=web&appPackage=p",
+            "token", 400},
+        RefusalCase{"AcceptedWarmUp", SearchService::kWarmupPath, "token", 200}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(SearchServiceTest, AnyTokenIsAcceptedUntilOneIsRequired) {
+  EXPECT_EQ(get(SearchService::kWarmupPath, "").status, 200);
+  EXPECT_EQ(get(SearchService::kWarmupPath, "anything").status, 200);
+}
+
+// The HTTP library compresses replies for clients that accept it.
+TEST_F(SearchServiceTest, CompressesRepliesForClientsThatAcceptGzip) {
+  Response reply;
+  reply.body = R"({"results":{"tribo":{"results":[]}}})";
+  kelo.searchService().setSearchReply(reply);
+  const auto exchange =
+      get(std::string(SearchService::kSearchPath) + kSearchQuery, "token", {{"Accept-Encoding", "gzip"}});
+  EXPECT_EQ(exchange.contentEncoding, "gzip");
+  EXPECT_EQ(exchange.body, reply.body);
+  EXPECT_EQ(get(std::string(SearchService::kSearchPath) + kSearchQuery).contentEncoding, std::nullopt);
+}
+
+TEST_F(SearchServiceTest, StreamsTheSeededChunksAsAnEventStream) {
+  kelo.searchService().setEventStream({{"data: one\n\n", "event: searchReqCompleted\ndata: done\n\n"}});
+  const auto exchange = get(std::string(SearchService::kStreamingSearchPath) + kSearchQuery);
+  EXPECT_EQ(exchange.status, 200);
+  EXPECT_EQ(exchange.body, "data: one\n\nevent: searchReqCompleted\ndata: done\n\n");
+}
+
+TEST_F(SearchServiceTest, StreamCanBeCutOff) {
+  kelo.searchService().setEventStream({{"data: one\n\n"}, SearchService::EventStream::Ending::cutOff});
+  EXPECT_TRUE(get(std::string(SearchService::kStreamingSearchPath) + kSearchQuery).error.has_value());
+}
+
+TEST_F(SearchServiceTest, StreamingEndpointCanAnswerPlainly) {
+  Response noContent;
+  noContent.status = 204;
+  kelo.searchService().setEventStreamReply(noContent);
+  EXPECT_EQ(get(std::string(SearchService::kStreamingSearchPath) + kSearchQuery).status, 204);
+}
+
+TEST_F(SearchServiceTest, ReadsTheQueryAsAFormDoes) {
+  RecordedRequest request;
+  request.query = "q=c%2B%2B+tips&empty=&bare&bad=%zz&q=second";
+  EXPECT_THAT(SearchService::queryParameters(request),
+              ElementsAre(std::pair<const std::string, std::string>("bare", ""),
+                          std::pair<const std::string, std::string>("empty", ""),
+                          std::pair<const std::string, std::string>("q", "c++ tips")));
+}
+
+}  // namespace
+}  // namespace localkelo

@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/ui/AnimationLog.h"
+#include "platform/ui/HapticLog.h"
+#include "platform/ui/ImpactFeedbackGenerator.h"
+#include "platform/ui/Pasteboard.h"
+#include "platform/ui/View.h"
+#include "tests/platform/ui/UiFixture.h"
+
+namespace ui = platform::ui;
+
+namespace {
+
+class UiAnimations : public uitest::UiFixture {};
+
+TEST_F(UiAnimations, ChangesHappenAtOnceAndCompletionsFollowOnTheNextTurnInOrder) {
+  auto view = std::make_shared<ui::View>();
+  std::vector<std::string> completed;
+  ui::View::animate(
+      0.3, 0.1, ui::AnimationOptions::curveEaseIn, [&] { view->setAlpha(0); },
+      [&](bool finished) { completed.push_back(finished ? "fade" : "fade cut"); });
+  ui::View::animateWithSpring(
+      0.5, 0, 0.7, 0.2, ui::AnimationOptions::none,
+      [&] {
+        view->setCenter({10, 10});
+      },
+      [&](bool) { completed.push_back("spring"); });
+  ui::View::transition(
+      view, 0.5, ui::AnimationOptions::transitionFlipFromLeft, [] {},
+      [&](bool) { completed.push_back("flip"); });
+  ui::View::animate(0.2, [] {});
+
+  EXPECT_EQ(view->alpha(), 0);
+  EXPECT_EQ(view->center(), (ui::Point{10, 10}));
+  EXPECT_TRUE(completed.empty());
+  drainMain();
+  EXPECT_EQ(completed, (std::vector<std::string>{"fade", "spring", "flip"}));
+
+  const auto& records = ui::AnimationLog::shared().records();
+  ASSERT_EQ(records.size(), 4U);
+  EXPECT_EQ(records[0],
+            (ui::AnimationRecord{ui::AnimationKind::standard, 0.3, 0.1, ui::AnimationOptions::curveEaseIn}));
+  EXPECT_EQ(records[1].kind, ui::AnimationKind::spring);
+  EXPECT_EQ(records[1].dampingRatio, 0.7);
+  EXPECT_EQ(records[1].initialVelocity, 0.2);
+  EXPECT_EQ(records[2].kind, ui::AnimationKind::transition);
+  EXPECT_EQ(records[2].options, ui::AnimationOptions::transitionFlipFromLeft);
+  ui::AnimationLog::shared().clear();
+  EXPECT_TRUE(ui::AnimationLog::shared().records().empty());
+}
+
+TEST_F(UiAnimations, HapticsAreRecordedWithTheirStyle) {
+  ui::ImpactFeedbackGenerator heavy(ui::ImpactFeedbackStyle::heavy);
+  heavy.prepare();
+  heavy.impactOccurred();
+  EXPECT_EQ(
+      ui::HapticLog::shared().records(),
+      (std::vector<ui::HapticLog::Record>{{ui::ImpactFeedbackStyle::heavy, ui::HapticLog::Event::prepared},
+                                          {ui::ImpactFeedbackStyle::heavy, ui::HapticLog::Event::impact}}));
+}
+
+TEST_F(UiAnimations, ThePasteboardHoldsOneStringUntilCleared) {
+  auto& pasteboard = ui::Pasteboard::general();
+  EXPECT_FALSE(pasteboard.hasStrings());
+  std::thread writer([&] { pasteboard.setString("123 456"); });
+  writer.join();
+  EXPECT_EQ(pasteboard.string(), "123 456");
+  pasteboard.setString(std::nullopt);
+  EXPECT_FALSE(pasteboard.string());
+}
+
+}  // namespace

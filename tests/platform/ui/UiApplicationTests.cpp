@@ -1,0 +1,215 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/Error.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/ApplicationDelegate.h"
+#include "platform/ui/View.h"
+#include "platform/ui/Window.h"
+#include "tests/platform/ui/RecordingScreen.h"
+#include "tests/platform/ui/UiFixture.h"
+
+namespace ui = platform::ui;
+
+namespace {
+
+class RecordingAppDelegate : public ui::ApplicationDelegate {
+ public:
+  bool didFinishLaunching(ui::Application& app, const nlohmann::json& options) override {
+    calls.push_back("launch:" + options.value("source", std::string()) + ":" + state(app));
+    return true;
+  }
+  void willEnterForeground(ui::Application& app) override {
+    calls.push_back("willEnterForeground:" + state(app));
+  }
+  void didBecomeActive(ui::Application& app) override { calls.push_back("didBecomeActive:" + state(app)); }
+  void willResignActive(ui::Application& app) override { calls.push_back("willResignActive:" + state(app)); }
+  void didEnterBackground(ui::Application& app) override {
+    calls.push_back("didEnterBackground:" + state(app));
+  }
+  void didRegisterForRemoteNotifications(ui::Application&, const platform::Data& token) override {
+    calls.push_back("token:" + platform::stringFromData(token));
+  }
+  void didFailToRegisterForRemoteNotifications(ui::Application&, const platform::Error& error) override {
+    calls.push_back("registrationFailed:" + std::to_string(error.code));
+  }
+
+  static std::string state(ui::Application& app) {
+    switch (app.applicationState()) {
+      case ui::ApplicationState::active:
+        return "active";
+      case ui::ApplicationState::inactive:
+        return "inactive";
+      case ui::ApplicationState::background:
+        return "background";
+    }
+    return "?";
+  }
+
+  std::vector<std::string> calls;
+};
+
+class UiApplication : public uitest::UiFixture {
+ protected:
+  ui::Application& app = ui::Application::shared();
+  std::shared_ptr<RecordingAppDelegate> delegate = std::make_shared<RecordingAppDelegate>();
+};
+
+TEST_F(UiApplication, LifeCycleCallsTheDelegateInThePlatformsOrder) {
+  app.setDelegate(delegate);
+  EXPECT_TRUE(app.launch({{"source", "icon"}}));
+  app.enterBackground();
+  app.enterBackground();
+  app.enterForeground();
+  EXPECT_EQ(delegate->calls, (std::vector<std::string>{
+                                 "launch:icon:inactive",
+                                 "didBecomeActive:active",
+                                 "willResignActive:active",
+                                 "didEnterBackground:background",
+                                 "willEnterForeground:inactive",
+                                 "didBecomeActive:active",
+                             }));
+}
+
+TEST_F(UiApplication, DefaultEntryPointsStillAnswerTheirCompletions) {
+  app.setDelegate(std::make_shared<ui::ApplicationDelegate>());
+  std::optional<ui::BackgroundFetchResult> fetched;
+  app.handleRemoteNotification({{"aps", {{"badge", 1}}}},
+                               [&](ui::BackgroundFetchResult result) { fetched = result; });
+  EXPECT_EQ(fetched, ui::BackgroundFetchResult::noData);
+  std::optional<bool> shortcutHandled;
+  ui::ShortcutItem item;
+  item.type = "open";
+  app.handleShortcutItem(item, [&](bool handled) { shortcutHandled = handled; });
+  EXPECT_EQ(shortcutHandled, false);
+  EXPECT_FALSE(app.handleOpenURL(*platform::URL::make("keyvant://open"), nlohmann::json::object()));
+}
+
+TEST_F(UiApplication, OpensOnlyURLsWhoseSchemeAnAppHandles) {
+  const struct {
+    const char* url;
+    bool openable;
+  } cases[] = {
+      {"https://example.test/help", true},
+      {ui::Application::kOpenSettingsURLString, true},
+      {"mailer://compose", false},
+  };
+  for (const auto& [text, openable] : cases) {
+    auto url = *platform::URL::make(text);
+    EXPECT_EQ(app.canOpenURL(url), openable) << text;
+    std::optional<bool> answered;
+    app.open(url, nlohmann::json::object(), [&](bool success) { answered = success; });
+    EXPECT_FALSE(answered) << "the answer comes on a later turn";
+    drainMain();
+    EXPECT_EQ(answered, openable) << text;
+  }
+  ASSERT_EQ(app.openedURLs().size(), 2U);
+  EXPECT_EQ(app.openedURLs()[1].absoluteString(), ui::Application::kOpenSettingsURLString);
+
+  app.installURLScheme("mailer");
+  EXPECT_TRUE(app.canOpenURL(*platform::URL::make("mailer://compose")));
+}
+
+TEST_F(UiApplication, RemoteNotificationRegistrationGoesThroughTheRegistrar) {
+  app.setDelegate(delegate);
+  int requests = 0;
+  app.setRemoteNotificationRegistrar([&] { ++requests; });
+  app.registerForRemoteNotifications();
+  EXPECT_EQ(requests, 1);
+  EXPECT_FALSE(app.isRegisteredForRemoteNotifications());
+
+  app.handleRegistrationError(platform::Error("push", 3000));
+  EXPECT_FALSE(app.isRegisteredForRemoteNotifications());
+  app.handleDeviceToken(platform::dataFromString("abc"));
+  EXPECT_TRUE(app.isRegisteredForRemoteNotifications());
+  EXPECT_EQ(delegate->calls, (std::vector<std::string>{"registrationFailed:3000", "token:abc"}));
+}
+
+TEST_F(UiApplication, TheKeyWindowIsTheLastMadeKeyAndWindowsAreHeldWeakly) {
+  auto first = std::make_shared<ui::Window>();
+  auto second = std::make_shared<ui::Window>();
+  first->makeKeyAndVisible();
+  second->makeKeyAndVisible();
+  first->makeKeyAndVisible();
+  EXPECT_TRUE(first->isKeyWindow());
+  EXPECT_FALSE(second->isKeyWindow());
+  EXPECT_EQ(app.windows(), (std::vector<std::shared_ptr<ui::Window>>{first, second}));
+
+  first.reset();
+  EXPECT_EQ(app.keyWindow(), nullptr);
+  EXPECT_EQ(app.windows(), (std::vector<std::shared_ptr<ui::Window>>{second}));
+}
+
+class TraitRecordingView : public ui::View {
+ public:
+  void traitCollectionDidChange(const ui::TraitCollection& previous) override {
+    seenPrevious.push_back(previous);
+  }
+  std::vector<ui::TraitCollection> seenPrevious;
+};
+
+TEST_F(UiApplication, AppearanceChangesReachTheScreensAndViewsWhoseTraitsChanged) {
+  auto journal = uitest::makeJournal();
+  auto follows = std::make_shared<uitest::RecordingScreen>("follows", journal);
+  auto forcedLight = std::make_shared<uitest::RecordingScreen>("forcedLight", journal);
+  forcedLight->setOverrideUserInterfaceStyle(ui::UserInterfaceStyle::light);
+  auto followingView = std::make_shared<TraitRecordingView>();
+  auto lightView = std::make_shared<TraitRecordingView>();
+  auto window = showInKeyWindow(follows);
+  follows->view()->addSubview(followingView);
+  follows->addChild(forcedLight);
+  follows->view()->addSubview(forcedLight->view());
+  forcedLight->view()->addSubview(lightView);
+  journal->clear();
+
+  app.setUserInterfaceStyle(ui::UserInterfaceStyle::dark);
+  EXPECT_EQ(*journal, (std::vector<std::string>{"follows.traits"}));
+  ASSERT_EQ(followingView->seenPrevious.size(), 1U);
+  EXPECT_EQ(followingView->seenPrevious[0].userInterfaceStyle, ui::UserInterfaceStyle::light);
+  EXPECT_EQ(followingView->traitCollection().userInterfaceStyle, ui::UserInterfaceStyle::dark);
+  EXPECT_TRUE(lightView->seenPrevious.empty());
+  EXPECT_EQ(lightView->traitCollection().userInterfaceStyle, ui::UserInterfaceStyle::light);
+
+  app.setUserInterfaceStyle(ui::UserInterfaceStyle::dark);
+  EXPECT_EQ(journal->size(), 1U);
+}
+
+TEST_F(UiApplication, ReplacingTheRootDiscardsTheOldScreenAndShowsTheNewOne) {
+  auto journal = uitest::makeJournal();
+  auto first = std::make_shared<uitest::RecordingScreen>("first", journal);
+  auto second = std::make_shared<uitest::RecordingScreen>("second", journal);
+  auto window = showInKeyWindow(first);
+  EXPECT_EQ(*journal, (std::vector<std::string>{"first.load", "first.willAppear", "first.didAppear"}));
+  EXPECT_EQ(first->view()->frame(), window->bounds());
+  journal->clear();
+
+  window->setRootViewController(second);
+  EXPECT_EQ(*journal, (std::vector<std::string>{"first.willDisappear", "first.didDisappear", "second.load",
+                                                "second.willAppear", "second.didAppear"}));
+  EXPECT_EQ(first->view()->window(), nullptr);
+  EXPECT_EQ(window->subviews().front(), second->view());
+}
+
+TEST_F(UiApplication, ResetForgetsTheLaunchedApp) {
+  app.setDelegate(delegate);
+  app.launch(nlohmann::json::object());
+  app.setApplicationIconBadgeNumber(4);
+  app.installURLScheme("mailer");
+  auto device = app.device();
+  device.idiom = ui::UserInterfaceIdiom::pad;
+  app.setDevice(device);
+
+  app.reset();
+  EXPECT_EQ(app.delegate(), nullptr);
+  EXPECT_EQ(app.applicationState(), ui::ApplicationState::inactive);
+  EXPECT_EQ(app.applicationIconBadgeNumber(), 0);
+  EXPECT_FALSE(app.canOpenURL(*platform::URL::make("mailer://x")));
+  EXPECT_EQ(app.traitCollection().userInterfaceIdiom, ui::UserInterfaceIdiom::phone);
+}
+
+}  // namespace

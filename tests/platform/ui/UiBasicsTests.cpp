@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/DeviceDirectory.h"
+#include "platform/ui/ActionList.h"
+#include "platform/ui/AssetCatalog.h"
+#include "platform/ui/AttributedString.h"
+#include "platform/ui/Color.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Rect.h"
+#include "tests/platform/ui/UiFixture.h"
+
+namespace ui = platform::ui;
+
+namespace {
+
+class UiBasics : public uitest::UiFixture {};
+
+TEST_F(UiBasics, RectContainsIsHalfOpenAndInsetsShrinkEachEdge) {
+  const ui::Rect rect(10, 20, 100, 50);
+  const struct {
+    ui::Point point;
+    bool inside;
+  } cases[] = {
+      {{10, 20}, true}, {{109.9, 69.9}, true}, {{110, 30}, false}, {{50, 70}, false}, {{9.9, 30}, false}};
+  for (const auto& [point, inside] : cases) {
+    EXPECT_EQ(rect.contains(point), inside) << point.x << "," << point.y;
+  }
+  EXPECT_EQ(rect.insetBy({1, 2, 3, 4}), ui::Rect(12, 21, 94, 46));
+  EXPECT_FALSE(rect.intersects(ui::Rect(110, 20, 10, 10)));
+  EXPECT_TRUE(rect.intersects(ui::Rect(109, 69, 10, 10)));
+}
+
+TEST_F(UiBasics, DynamicColorResolvesPerAppearanceAndKeepsItsAlphaChange) {
+  auto dynamic = ui::Color::dynamic([](const ui::TraitCollection& traits) {
+    return traits.userInterfaceStyle == ui::UserInterfaceStyle::dark
+               ? ui::Color::dynamic([](const ui::TraitCollection&) { return ui::Color::white(); })
+               : ui::Color::black();
+  });
+  const ui::TraitCollection dark{ui::UserInterfaceStyle::dark, ui::UserInterfaceIdiom::phone};
+  const ui::TraitCollection unspecified{ui::UserInterfaceStyle::unspecified, ui::UserInterfaceIdiom::phone};
+
+  EXPECT_EQ(dynamic.resolved(dark), ui::Color::white());
+  EXPECT_EQ(dynamic.resolved(unspecified), ui::Color::black());
+  EXPECT_EQ(dynamic.components(), ui::Color::black().components());
+
+  auto faded = dynamic.withAlphaComponent(0.25);
+  EXPECT_TRUE(faded.isDynamic());
+  EXPECT_EQ(faded.resolved(dark), ui::Color::withWhite(1, 0.25));
+  EXPECT_EQ(ui::Color::gray().components(), (ui::Color::Components{0.5, 0.5, 0.5, 1}));
+}
+
+TEST_F(UiBasics, NamedAssetsAreAbsentUntilTheAppRegistersThem) {
+  EXPECT_FALSE(ui::Color::named("Brand"));
+  EXPECT_FALSE(ui::Font::named("Nunito-Bold", 17));
+  EXPECT_EQ(ui::Image::named("logo"), nullptr);
+
+  auto& catalog = ui::AssetCatalog::shared();
+  catalog.registerColor("Brand", ui::Color::rgba(0.1, 0.2, 0.3));
+  catalog.registerFont("Nunito-Bold");
+  catalog.registerImage(ui::Image::make("logo", {40, 20}, 2));
+
+  EXPECT_EQ(ui::Color::named("Brand"), ui::Color::rgba(0.1, 0.2, 0.3));
+  auto font = ui::Font::named("Nunito-Bold", 17);
+  ASSERT_TRUE(font);
+  EXPECT_EQ(font->pointSize(), 17);
+  EXPECT_EQ(ui::Font::boldSystemFont(12).fontName(), ui::Font::kBoldSystemFontName);
+  auto logo = ui::Image::named("logo");
+  ASSERT_NE(logo, nullptr);
+  EXPECT_EQ(logo->size(), (ui::Size{40, 20}));
+  EXPECT_EQ(logo->scale(), 2);
+
+  catalog.reset();
+  EXPECT_FALSE(ui::Color::named("Brand"));
+}
+
+TEST_F(UiBasics, ImagesComeFromBundleResourcesAndDataKeepingTheBytes) {
+  const auto bundleFolder = device.path() / "Sample.bundle";
+  std::filesystem::create_directories(bundleFolder);
+  std::ofstream(bundleFolder / "badge.jpg", std::ios::binary) << "JPEGBYTES";
+  const platform::Bundle bundle(bundleFolder);
+
+  auto badge = ui::Image::named("badge", bundle);
+  ASSERT_NE(badge, nullptr);
+  EXPECT_EQ(badge->name(), "badge");
+  EXPECT_EQ(platform::stringFromData(badge->data()), "JPEGBYTES");
+  EXPECT_EQ(ui::Image::named("missing", bundle), nullptr);
+  EXPECT_EQ(ui::Image::named("../badge", bundle), nullptr);
+
+  EXPECT_EQ(ui::Image::fromData({}), nullptr);
+  auto photo = ui::Image::fromData(platform::dataFromString("raw"));
+  ASSERT_NE(photo, nullptr);
+  auto templated = photo->withRenderingMode(ui::ImageRenderingMode::alwaysTemplate);
+  EXPECT_EQ(templated->renderingMode(), ui::ImageRenderingMode::alwaysTemplate);
+  EXPECT_EQ(photo->renderingMode(), ui::ImageRenderingMode::automatic);
+  EXPECT_EQ(templated->data(), photo->data());
+}
+
+TEST_F(UiBasics, AttributesOverARangeSplitAndMergeRuns) {
+  const ui::TextAttributes bold{ui::Font::boldSystemFont(14), {}, {}, {}};
+  const ui::TextAttributes link{{}, {}, std::string("https://example.test"), true};
+  ui::AttributedString text("Hello ", bold);
+  text.append("world");
+
+  const struct {
+    const char* label;
+    ui::TextRange range;
+    std::vector<std::string> runTexts;
+  } cases[] = {
+      {"inside one run", {1, 2}, {"H", "el", "lo ", "world"}},
+      {"across two runs", {4, 4}, {"Hell", "o ", "wo", "rld"}},
+      {"the whole text", {0, 11}, {"Hello ", "world"}},
+      {"empty range", {3, 0}, {"Hello ", "world"}},
+  };
+  for (const auto& [label, range, runTexts] : cases) {
+    auto copy = text;
+    ASSERT_TRUE(copy.addAttributes(link, range)) << label;
+    std::vector<std::string> texts;
+    for (const auto& run : copy.runs()) texts.push_back(run.text);
+    EXPECT_EQ(texts, runTexts) << label;
+    EXPECT_EQ(copy.string(), "Hello world") << label;
+  }
+
+  auto copy = text;
+  EXPECT_FALSE(copy.addAttributes(link, {8, 4}));
+  EXPECT_EQ(copy, text);
+
+  copy.addAttributes(bold, {6, 5});
+  ASSERT_EQ(copy.runs().size(), 1U);
+  EXPECT_EQ(copy.runs()[0].attributes.font, ui::Font::boldSystemFont(14));
+}
+
+struct Counter {
+  int taps = 0;
+  void tap() { ++taps; }
+};
+
+TEST_F(UiBasics, ActionsHoldTheirTargetWeaklyAndRunACopyOfTheList) {
+  ui::ActionList<int> actions;
+  auto target = std::make_shared<Counter>();
+  actions.add(ui::ActionList<int>::bind(target, &Counter::tap));
+  int added = 0;
+  actions.add([&](int&) { actions.add([&](int&) { ++added; }); });
+
+  int sender = 0;
+  actions.send(sender);
+  EXPECT_EQ(target->taps, 1);
+  EXPECT_EQ(added, 0);
+
+  std::weak_ptr<Counter> weak = target;
+  target.reset();
+  actions.send(sender);
+  EXPECT_TRUE(weak.expired());
+  EXPECT_EQ(added, 1);
+}
+
+}  // namespace

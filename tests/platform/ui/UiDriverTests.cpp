@@ -1,0 +1,310 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ui/AlertAction.h"
+#include "platform/ui/AlertController.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/GestureRecognizerDelegate.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/LongPressGestureRecognizer.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/ScreenDriver.h"
+#include "platform/ui/Switch.h"
+#include "platform/ui/TabBarController.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TableViewCell.h"
+#include "platform/ui/TableViewDataSource.h"
+#include "platform/ui/TableViewDelegate.h"
+#include "platform/ui/TapGestureRecognizer.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/TextFieldDelegate.h"
+#include "platform/ui/Window.h"
+#include "tests/platform/ui/RecordingScreen.h"
+#include "tests/platform/ui/UiFixture.h"
+
+namespace ui = platform::ui;
+using ui::ViewQuery;
+
+namespace {
+
+// A sign-in form: every kind of control the driver acts on, in a column.
+class SignInScreen : public ui::ViewController,
+                     public ui::TextFieldDelegate,
+                     public ui::GestureRecognizerDelegate {
+ public:
+  void loadView() override {
+    auto root = std::make_shared<ui::View>(ui::Rect(0, 0, 390, 844));
+    welcome = add<ui::Label>(root, 100);
+    welcome->setText("Welcome");
+    code = add<ui::TextField>(root, 150);
+    code->setAccessibilityIdentifier("code");
+    code->setPlaceholder("Code");
+    password = add<ui::TextField>(root, 200);
+    password->setPlaceholder("Password");
+    password->setSecureTextEntry(true);
+    signIn = add<ui::Button>(root, 250);
+    signIn->setTitle("Sign in");
+    remember = add<ui::Switch>(root, 300);
+    remember->setAccessibilityIdentifier("remember");
+    banner = add<ui::View>(root, 350);
+    banner->setAccessibilityIdentifier("banner");
+    auto tap = std::make_shared<ui::TapGestureRecognizer>();
+    tap->setDelegate(std::static_pointer_cast<ui::GestureRecognizerDelegate>(sharedSelf()));
+    tap->addTarget([this](ui::GestureRecognizer&) { events.push_back("banner tapped"); });
+    banner->addGestureRecognizer(tap);
+    auto press = std::make_shared<ui::LongPressGestureRecognizer>();
+    press->addTarget([this](ui::GestureRecognizer& r) {
+      events.push_back(r.state() == ui::GestureRecognizerState::began ? "press began" : "press ended");
+    });
+    banner->addGestureRecognizer(press);
+    setView(root);
+    registerOutlet("signInButton", signIn);
+  }
+  void viewDidLoad() override {
+    code->setDelegate(std::static_pointer_cast<ui::TextFieldDelegate>(sharedSelf()));
+    signIn->addAction([this](ui::Control&) { events.push_back("sign in with " + code->text()); },
+                      ui::ControlEvent::touchUpInside);
+    code->addAction([this](ui::Control&) { events.push_back("changed to " + code->text()); },
+                    ui::ControlEvent::editingChanged);
+    remember->addAction([this](ui::Control&) { events.push_back(remember->isOn() ? "remember" : "forget"); },
+                        ui::ControlEvent::valueChanged);
+  }
+  bool shouldChangeCharacters(ui::TextField& field, ui::TextRange range, const std::string& text) override {
+    return field.text().size() - range.length + text.size() <= 4;
+  }
+  bool shouldBeginEditing(ui::TextField&) override { return codeEditable; }
+  bool shouldReceiveTouch(ui::GestureRecognizer&, const std::shared_ptr<ui::View>& touched) override {
+    events.push_back("asked about " + touched->accessibilityIdentifier());
+    return bannerTakesTouches;
+  }
+
+  std::shared_ptr<ui::Label> welcome;
+  std::shared_ptr<ui::TextField> code, password;
+  std::shared_ptr<ui::Button> signIn;
+  std::shared_ptr<ui::Switch> remember;
+  std::shared_ptr<ui::View> banner;
+  std::vector<std::string> events;
+  bool codeEditable = true;
+  bool bannerTakesTouches = true;
+
+ private:
+  template <class T>
+  std::shared_ptr<T> add(const std::shared_ptr<ui::View>& root, double y) {
+    auto view = std::make_shared<T>(ui::Rect(20, y, 350, 40));
+    root->addSubview(view);
+    return view;
+  }
+  std::shared_ptr<SignInScreen> sharedSelf() {
+    return std::static_pointer_cast<SignInScreen>(shared_from_this());
+  }
+};
+
+class UiDriver : public uitest::UiFixture {
+ protected:
+  UiDriver() { window = showInKeyWindow(navigation); }
+
+  std::shared_ptr<SignInScreen> form = std::make_shared<SignInScreen>();
+  std::shared_ptr<ui::NavigationController> navigation =
+      ui::NavigationController::withRootViewController(form);
+  std::shared_ptr<ui::Window> window;
+  ui::ScreenDriver driver;
+};
+
+TEST_F(UiDriver, FindsViewsByEveryKindOfName) {
+  EXPECT_EQ(driver.find(ViewQuery::identifier("code")), form->code);
+  EXPECT_EQ(driver.find(ViewQuery::outlet("signInButton")), form->signIn);
+  EXPECT_EQ(driver.find(ViewQuery::title("Sign in")), form->signIn);
+  EXPECT_EQ(driver.find(ViewQuery::text("Welcome")), form->welcome);
+  EXPECT_EQ(driver.find(ViewQuery::text("Password")), form->password);
+  EXPECT_EQ(driver.find(ViewQuery::any("remember")), form->remember);
+  EXPECT_EQ(driver.find<ui::Button>(ViewQuery::any("Welcome")), nullptr);
+  form->welcome->setHidden(true);
+  EXPECT_EQ(driver.find(ViewQuery::text("Welcome")), nullptr);
+}
+
+TEST_F(UiDriver, TapsFailWithAReasonWhenAPersonCouldNotTap) {
+  const struct {
+    const char* label;
+    void (*arrange)(SignInScreen&);
+    const char* reason;
+  } cases[] = {
+      {"disabled", [](SignInScreen& s) { s.signIn->setEnabled(false); }, "title \"Sign in\" is disabled"},
+      {"hidden", [](SignInScreen& s) { s.signIn->setHidden(true); }, "title \"Sign in\" is hidden"},
+      {"inside a transparent view", [](SignInScreen& s) { s.view()->setAlpha(0); },
+       "title \"Sign in\" is hidden"},
+      {"not interactive", [](SignInScreen& s) { s.signIn->setUserInteractionEnabled(false); },
+       "title \"Sign in\" does not take touches"},
+      {"covered",
+       [](SignInScreen& s) {
+         auto cover = std::make_shared<ui::View>(ui::Rect(0, 240, 390, 100));
+         s.view()->addSubview(cover);
+       },
+       "title \"Sign in\" is covered by another view"},
+      {"gone", [](SignInScreen& s) { s.signIn->removeFromSuperview(); },
+       "nothing visible matches title \"Sign in\""},
+  };
+  for (const auto& [label, arrange, reason] : cases) {
+    auto screen = std::make_shared<SignInScreen>();
+    window->setRootViewController(screen);
+    arrange(*screen);
+    auto result = driver.tap(ViewQuery::title("Sign in"));
+    EXPECT_FALSE(result) << label;
+    EXPECT_EQ(result.failureReason(), reason) << label;
+    EXPECT_TRUE(screen->events.empty()) << label;
+  }
+}
+
+TEST_F(UiDriver, ATapReachesRecognisersThenTheControlAndRunsTheQueue) {
+  auto next = std::make_shared<ui::ViewController>();
+  form->signIn->addAction([&](ui::Control&) { form->present(next, true); }, ui::ControlEvent::touchUpInside);
+  auto dismissKeyboard = std::make_shared<ui::TapGestureRecognizer>();
+  int rootTaps = 0;
+  dismissKeyboard->addTarget([&](ui::GestureRecognizer&) { ++rootTaps; });
+  form->view()->addGestureRecognizer(dismissKeyboard);
+
+  EXPECT_TRUE(driver.tap(ViewQuery::title("Sign in")));
+  EXPECT_EQ(rootTaps, 0) << "a control takes its own taps";
+  EXPECT_EQ(next->appearanceState(), ui::AppearanceState::appeared) << "the presentation has completed";
+  next->dismiss(false);
+
+  EXPECT_TRUE(driver.tap(ViewQuery::identifier("banner")));
+  EXPECT_EQ(rootTaps, 1);
+  form->bannerTakesTouches = false;
+  auto refused = driver.tap(ViewQuery::identifier("banner"));
+  EXPECT_EQ(rootTaps, 2) << "the root's recogniser still hears it";
+  EXPECT_TRUE(refused);
+  EXPECT_EQ(form->events, (std::vector<std::string>{"sign in with ", "asked about banner", "banner tapped",
+                                                    "asked about banner"}));
+
+  form->view()->removeGestureRecognizer(dismissKeyboard);
+  auto nothing = driver.tap(ViewQuery::text("Welcome"));
+  EXPECT_EQ(nothing.failureReason(), "nothing at text \"Welcome\" responds to a tap");
+}
+
+TEST_F(UiDriver, LongPressBeginsThenEnds) {
+  EXPECT_TRUE(driver.longPress(ViewQuery::identifier("banner")));
+  EXPECT_EQ(form->events, (std::vector<std::string>{"press began", "press ended"}));
+  EXPECT_FALSE(driver.longPress(ViewQuery::title("Sign in")));
+}
+
+TEST_F(UiDriver, TypingGoesThroughTheFieldsDelegateOneCharacterAtATime) {
+  EXPECT_TRUE(driver.typeText(ViewQuery::identifier("code"), "12345"));
+  EXPECT_EQ(form->code->text(), "1234");
+  EXPECT_TRUE(form->code->isFirstResponder());
+  EXPECT_EQ(form->events,
+            (std::vector<std::string>{"changed to 1", "changed to 12", "changed to 123", "changed to 1234"}));
+  EXPECT_TRUE(driver.typeText(ViewQuery::text("Password"), "pässword"));
+  EXPECT_EQ(form->password->text(), "pässword");
+  EXPECT_FALSE(form->code->isFirstResponder());
+
+  form->codeEditable = false;
+  form->password->resignFirstResponder();
+  EXPECT_EQ(driver.typeText(ViewQuery::identifier("code"), "9").failureReason(),
+            "identifier \"code\" does not start editing");
+  EXPECT_EQ(driver.typeText(ViewQuery::title("Sign in"), "9").failureReason(),
+            "title \"Sign in\" is not a text field");
+}
+
+TEST_F(UiDriver, TogglingASwitchFlipsItAndReportsTheChange) {
+  EXPECT_TRUE(driver.toggleSwitch(ViewQuery::identifier("remember")));
+  EXPECT_TRUE(form->remember->isOn());
+  form->remember->setEnabled(false);
+  EXPECT_EQ(driver.toggleSwitch(ViewQuery::identifier("remember")).failureReason(),
+            "identifier \"remember\" is disabled");
+  EXPECT_EQ(driver.toggleSwitch(ViewQuery::identifier("code")).failureReason(),
+            "identifier \"code\" is not a switch");
+  EXPECT_EQ(form->events, (std::vector<std::string>{"remember"}));
+}
+
+class Accounts : public ui::TableViewDataSource, public ui::TableViewDelegate {
+ public:
+  int numberOfRows(ui::TableView&, int) override { return 40; }
+  std::shared_ptr<ui::TableViewCell> cellForRow(ui::TableView& table, const ui::IndexPath& at) override {
+    auto cell = table.dequeueReusableCell("account", at);
+    cell->textLabel()->setText("account" + std::to_string(at.row));
+    return cell;
+  }
+  void didSelectRow(ui::TableView&, const ui::IndexPath& at) override { selected.push_back(at.row); }
+  std::vector<int> selected;
+};
+
+TEST_F(UiDriver, RowsAreTappedByIndexOrByWhatTheyShow) {
+  auto accounts = std::make_shared<Accounts>();
+  auto table = std::make_shared<ui::TableView>(ui::Rect(0, 400, 390, 440));
+  table->registerCell("account", [] { return std::make_shared<ui::TableViewCell>(); });
+  table->setDataSource(accounts);
+  table->setDelegate(accounts);
+  form->view()->addSubview(table);
+  auto keyboardDismissal = std::make_shared<ui::TapGestureRecognizer>();
+  keyboardDismissal->setCancelsTouchesInView(false);
+  form->view()->addGestureRecognizer(keyboardDismissal);
+
+  EXPECT_TRUE(driver.tapRow({0, 35}));
+  EXPECT_TRUE(driver.tap(ViewQuery::text("account33")));
+  EXPECT_EQ(accounts->selected, (std::vector<int>{35, 33}));
+  EXPECT_EQ(driver.tapRow({0, 40}).failureReason(), "row 0.40 does not exist");
+  table->setScrollEnabled(false);
+  EXPECT_EQ(driver.tapRow({0, 1}).failureReason(), "row 0.1 is out of sight and the table does not scroll");
+
+  keyboardDismissal->setCancelsTouchesInView(true);
+  EXPECT_TRUE(driver.tap(ViewQuery::text("account34")));
+  EXPECT_EQ(accounts->selected.size(), 2U) << "a recogniser that cancels touches keeps the row from the tap";
+}
+
+TEST_F(UiDriver, AlertActionsBarItemsTabsAndTheBackButton) {
+  EXPECT_EQ(driver.tapAlertAction("OK").failureReason(), "no alert is showing");
+  EXPECT_EQ(driver.goBack().failureReason(), "there is no screen to go back to");
+
+  int edits = 0;
+  auto edit = ui::BarButtonItem::withTitle("Edit", ui::BarButtonItemStyle::plain,
+                                           [&](ui::BarButtonItem&) { ++edits; });
+  form->navigationItem().setRightBarButtonItem(edit);
+  EXPECT_TRUE(driver.tap(ViewQuery::title("Edit")));
+  edit->setEnabled(false);
+  EXPECT_EQ(driver.tap(ViewQuery::title("Edit")).failureReason(), "bar button \"Edit\" is disabled");
+  EXPECT_EQ(edits, 1);
+
+  auto detail = std::make_shared<ui::ViewController>();
+  navigation->pushViewController(detail, false);
+  EXPECT_TRUE(driver.goBack());
+  EXPECT_EQ(navigation->topViewController(), form);
+
+  std::vector<std::string> handled;
+  auto alert = ui::AlertController::make("Remove?", std::nullopt, ui::AlertControllerStyle::alert);
+  alert->addAction(ui::AlertAction::make("Remove", ui::AlertActionStyle::destructive,
+                                         [&](ui::AlertAction&) { handled.push_back("removed"); }));
+  form->present(alert, true);
+  EXPECT_EQ(driver.topMostScreen(), alert);
+  EXPECT_EQ(driver.tapAlertAction("Keep").failureReason(), "the alert has no action \"Keep\"");
+  EXPECT_TRUE(driver.tapAlertAction("Remove"));
+  EXPECT_EQ(handled, (std::vector<std::string>{"removed"}));
+  EXPECT_EQ(driver.topMostScreen(), form);
+
+  auto tabs = std::make_shared<ui::TabBarController>();
+  auto second = std::make_shared<ui::ViewController>();
+  second->setTitle("Second");
+  tabs->setViewControllers({navigation, second}, false);
+  window->setRootViewController(tabs);
+  EXPECT_TRUE(driver.tap(ViewQuery::title("Second")));
+  EXPECT_EQ(tabs->selectedViewController(), second);
+  EXPECT_EQ(driver.topMostScreen(), second);
+}
+
+TEST_F(UiDriver, VisibleTextsReadEachLayerTopToBottom) {
+  form->code->setText("12");
+  form->password->setText("secret");
+  form->title();
+  form->setTitle("Sign in here");
+  auto toast = std::make_shared<ui::Label>(ui::Rect(0, 10, 390, 20));
+  toast->setText("Saved");
+  window->addSubview(toast);
+  EXPECT_EQ(driver.visibleTexts(),
+            (std::vector<std::string>{"Sign in here", "Welcome", "12", "••••••", "Sign in", "Saved"}));
+}
+
+}  // namespace

@@ -1,0 +1,253 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ui/AnimationLog.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/PresentationController.h"
+#include "platform/ui/View.h"
+#include "platform/ui/ViewControllerTransitioningDelegate.h"
+#include "platform/ui/Window.h"
+#include "tests/platform/ui/RecordingScreen.h"
+#include "tests/platform/ui/UiFixture.h"
+
+namespace ui = platform::ui;
+using uitest::RecordingScreen;
+
+namespace {
+
+class UiPresentation : public uitest::UiFixture {
+ protected:
+  UiPresentation() { window = showInKeyWindow(home); }
+
+  std::shared_ptr<RecordingScreen> screen(const std::string& name) {
+    return std::make_shared<RecordingScreen>(name, journal);
+  }
+
+  uitest::Journal journal = uitest::makeJournal();
+  std::shared_ptr<RecordingScreen> home = screen("home");
+  std::shared_ptr<ui::Window> window;
+};
+
+TEST_F(UiPresentation, OnlyStylesThatCoverThePresenterMakeItDisappearAndReappear) {
+  const struct {
+    ui::ModalPresentationStyle style;
+    std::vector<std::string> onPresent;
+    std::vector<std::string> onDismiss;
+    bool presenterLeavesWindow;
+  } cases[] = {
+      {ui::ModalPresentationStyle::fullScreen,
+       {"sheet.load", "sheet.willAppear", "home.willDisappear", "sheet.didAppear", "home.didDisappear",
+        "presented"},
+       {"sheet.willDisappear", "home.willAppear", "sheet.didDisappear", "home.didAppear", "dismissed"},
+       true},
+      {ui::ModalPresentationStyle::overFullScreen,
+       {"sheet.load", "sheet.willAppear", "sheet.didAppear", "presented"},
+       {"sheet.willDisappear", "sheet.didDisappear", "dismissed"},
+       false},
+      {ui::ModalPresentationStyle::automatic,
+       {"sheet.load", "sheet.willAppear", "sheet.didAppear", "presented"},
+       {"sheet.willDisappear", "sheet.didDisappear", "dismissed"},
+       false},
+  };
+  for (const auto& [style, onPresent, onDismiss, presenterLeavesWindow] : cases) {
+    journal->clear();
+    auto sheet = screen("sheet");
+    sheet->setModalPresentationStyle(style);
+    home->present(sheet, true, [&] { journal->push_back("presented"); });
+    EXPECT_EQ(home->presentedViewController(), sheet);
+    EXPECT_EQ(sheet->presentingViewController(), home);
+    drainMain();
+    EXPECT_EQ(*journal, onPresent);
+    EXPECT_EQ(home->view()->window() == nullptr, presenterLeavesWindow);
+
+    journal->clear();
+    sheet->dismiss(true, [&] { journal->push_back("dismissed"); });
+    EXPECT_EQ(home->presentedViewController(), sheet) << "still presenting until the dismissal completes";
+    drainMain();
+    EXPECT_EQ(*journal, onDismiss);
+    EXPECT_EQ(home->presentedViewController(), nullptr);
+    EXPECT_EQ(sheet->presentingViewController(), nullptr);
+    EXPECT_EQ(home->view()->superview(), window);
+    EXPECT_EQ(window->subviews(), (std::vector<std::shared_ptr<ui::View>>{home->view()}));
+  }
+}
+
+TEST_F(UiPresentation, APresentingScreenRefusesASecondPresentation) {
+  auto first = screen("first");
+  auto second = screen("second");
+  bool secondCompleted = false;
+  home->present(first, true);
+  home->present(second, true, [&] { secondCompleted = true; });  // while the first is still arriving
+  drainMain();
+  home->present(second, false, [&] { secondCompleted = true; });
+  drainMain();
+
+  EXPECT_FALSE(secondCompleted);
+  EXPECT_EQ(home->presentedViewController(), first);
+  EXPECT_FALSE(second->isViewLoaded());
+  EXPECT_TRUE(consoleMentions("already presenting first"));
+
+  bool thirdCompleted = false;
+  first->present(second, false, [&] { thirdCompleted = true; });  // the top screen may present
+  drainMain();
+  EXPECT_TRUE(thirdCompleted);
+  EXPECT_EQ(second->presentingViewController(), first);
+}
+
+TEST_F(UiPresentation, RefusesScreensThatCannotBePresented) {
+  auto loose = screen("loose");
+  auto sheet = screen("sheet");
+  bool completed = false;
+  loose->present(sheet, false, [&] { completed = true; });
+  home->present(home, false, [&] { completed = true; });
+  home->present(nullptr, false, [&] { completed = true; });
+  home->dismiss(false, [&] { completed = true; });
+  drainMain();
+  EXPECT_FALSE(completed);
+  EXPECT_TRUE(consoleMentions("its view is not in a window"));
+  EXPECT_TRUE(consoleMentions("already shown elsewhere"));
+  EXPECT_TRUE(consoleMentions("Nothing to dismiss"));
+}
+
+TEST_F(UiPresentation, AChildPresentsFromItsTopMostAncestor) {
+  auto list = screen("list");
+  auto navigation = ui::NavigationController::withRootViewController(list);
+  window->setRootViewController(navigation);
+  auto detail = screen("detail");
+  list->present(detail, false);
+  drainMain();
+  EXPECT_EQ(detail->presentingViewController(), navigation);
+  EXPECT_EQ(list->presentedViewController(), detail);
+
+  auto nested = std::make_shared<ui::NavigationController>();
+  nested->setViewControllers({screen("inner")}, false);
+  detail->present(nested, false);
+  drainMain();
+  nested->viewControllers().front()->dismiss(false);  // dismisses the screen its ancestor is
+  drainMain();
+  EXPECT_EQ(detail->presentedViewController(), nullptr);
+}
+
+TEST_F(UiPresentation, DismissingFromBelowTakesDownTheWholeStack) {
+  auto first = screen("first"), second = screen("second");
+  second->setModalPresentationStyle(ui::ModalPresentationStyle::fullScreen);
+  home->present(first, false);
+  drainMain();
+  first->present(second, false);
+  drainMain();
+  journal->clear();
+
+  home->dismiss(false);
+  drainMain();
+  EXPECT_EQ(*journal, (std::vector<std::string>{"second.willDisappear", "second.didDisappear"}));
+  EXPECT_EQ(home->presentedViewController(), nullptr);
+  EXPECT_EQ(first->presentedViewController(), nullptr);
+  EXPECT_EQ(window->subviews().size(), 1U);
+}
+
+TEST_F(UiPresentation, ReplacingTheRootDropsEverythingPresentedOverIt) {
+  auto sheet = screen("sheet");
+  home->present(sheet, true);
+  drainMain();
+  std::weak_ptr<ui::ViewController> weakSheet = sheet;
+  sheet.reset();
+  journal->clear();
+
+  window->setRootViewController(screen("next"));
+  EXPECT_EQ(*journal, (std::vector<std::string>{"sheet.willDisappear", "sheet.didDisappear",
+                                                "home.willDisappear", "home.didDisappear", "next.load",
+                                                "next.willAppear", "next.didAppear"}));
+  EXPECT_TRUE(weakSheet.expired());
+  EXPECT_EQ(home->presentedViewController(), nullptr);
+  EXPECT_EQ(window->subviews().size(), 1U);
+}
+
+class BottomSheetPresentation : public ui::PresentationController {
+ public:
+  BottomSheetPresentation(const std::shared_ptr<ui::ViewController>& presented,
+                          const std::shared_ptr<ui::ViewController>& presenting, uitest::Journal journal)
+      : PresentationController(presented, presenting), journal_(std::move(journal)) {}
+
+  ui::Rect frameOfPresentedViewInContainerView() const override {
+    auto bounds = containerView()->bounds();
+    return {0, bounds.height() - 200, bounds.width(), 200};
+  }
+  void presentationTransitionWillBegin() override {
+    dimming = std::make_shared<ui::View>(containerView()->bounds());
+    containerView()->addSubview(dimming);
+    journal_->push_back("willBegin");
+  }
+  void presentationTransitionDidEnd(bool completed) override {
+    journal_->push_back(std::string("didEnd:") + (completed ? "yes" : "no"));
+  }
+  void dismissalTransitionWillBegin() override { journal_->push_back("dismissalWillBegin"); }
+  void dismissalTransitionDidEnd(bool) override { journal_->push_back("dismissalDidEnd"); }
+
+  std::shared_ptr<ui::View> dimming;
+
+ private:
+  uitest::Journal journal_;
+};
+
+class BottomSheetManager : public ui::ViewControllerTransitioningDelegate {
+ public:
+  explicit BottomSheetManager(uitest::Journal journal) : journal_(std::move(journal)) {}
+  std::shared_ptr<ui::PresentationController> presentationController(
+      const std::shared_ptr<ui::ViewController>& presented,
+      const std::shared_ptr<ui::ViewController>& presenting,
+      const std::shared_ptr<ui::ViewController>&) override {
+    return std::make_shared<BottomSheetPresentation>(presented, presenting, journal_);
+  }
+
+ private:
+  uitest::Journal journal_;
+};
+
+TEST_F(UiPresentation, ACustomPresentationPlacesThePresentedViewWhereItsControllerSays) {
+  journal->clear();
+  auto manager = std::make_shared<BottomSheetManager>(journal);
+  auto sheet = screen("sheet");
+  sheet->setModalPresentationStyle(ui::ModalPresentationStyle::custom);
+  sheet->setTransitioningDelegate(manager);
+  home->present(sheet, true);
+  auto controller = std::dynamic_pointer_cast<BottomSheetPresentation>(sheet->presentationController());
+  ASSERT_NE(controller, nullptr);
+  drainMain();
+
+  auto container = controller->containerView();
+  EXPECT_EQ(container->superview(), window);
+  EXPECT_EQ(sheet->view()->superview(), container);
+  EXPECT_EQ(sheet->view()->frame(),
+            ui::Rect(0, window->bounds().height() - 200, window->bounds().width(), 200));
+  EXPECT_EQ(container->subviews().front(), controller->dimming);
+  EXPECT_EQ(home->view()->window(), window);
+
+  sheet->dismiss(true);
+  drainMain();
+  EXPECT_EQ(*journal,
+            (std::vector<std::string>{"sheet.load", "willBegin", "sheet.willAppear", "sheet.didAppear",
+                                      "didEnd:yes", "dismissalWillBegin", "sheet.willDisappear",
+                                      "sheet.didDisappear", "dismissalDidEnd"}));
+  EXPECT_EQ(container->superview(), nullptr);
+  EXPECT_EQ(sheet->presentationController(), nullptr);
+}
+
+TEST_F(UiPresentation, OnlyAnimatedTransitionsAreLoggedButAllCompleteOnALaterTurn) {
+  auto sheet = screen("sheet");
+  bool presented = false;
+  home->present(sheet, false, [&] { presented = true; });
+  EXPECT_FALSE(presented);
+  drainMain();
+  EXPECT_TRUE(presented);
+  EXPECT_TRUE(ui::AnimationLog::shared().records().empty());
+
+  sheet->dismiss(true);
+  drainMain();
+  ASSERT_EQ(ui::AnimationLog::shared().records().size(), 1U);
+  EXPECT_EQ(ui::AnimationLog::shared().records()[0].kind, ui::AnimationKind::dismissal);
+}
+
+}  // namespace

@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ui/AlertAction.h"
+#include "platform/ui/AlertController.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/ScreenDriver.h"
+#include "platform/ui/ScreenRenderer.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TableViewCell.h"
+#include "platform/ui/TableViewDataSource.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/Window.h"
+#include "tests/platform/ui/UiFixture.h"
+
+namespace ui = platform::ui;
+
+namespace sample {
+
+// A small inbox screen built only to check the printed form of a whole window.
+class InboxScreen : public ui::ViewController, public ui::TableViewDataSource {
+ public:
+  void loadView() override {
+    auto root = std::make_shared<ui::View>(ui::Rect(0, 0, 390, 844));
+    auto heading = std::make_shared<ui::Label>(ui::Rect(20, 60, 350, 30));
+    heading->setText("3 messages");
+    auto search = std::make_shared<ui::TextField>(ui::Rect(20, 100, 350, 30));
+    search->setPlaceholder("Search");
+    auto compose = std::make_shared<ui::Button>(ui::Rect(20, 140, 350, 40));
+    compose->setTitle("Compose");
+    compose->setEnabled(false);
+    auto hiddenNote = std::make_shared<ui::Label>(ui::Rect(20, 190, 350, 20));
+    hiddenNote->setText("Not shown");
+    hiddenNote->setHidden(true);
+    table = std::make_shared<ui::TableView>(ui::Rect(0, 200, 390, 644));
+    table->registerCell("message",
+                        [] { return std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::subtitle); });
+    for (const auto& view :
+         std::vector<std::shared_ptr<ui::View>>{heading, search, compose, hiddenNote, table}) {
+      root->addSubview(view);
+    }
+    setView(root);
+  }
+  void viewDidLoad() override {
+    setTitle("Inbox");
+    navigationItem().setRightBarButtonItem(ui::BarButtonItem::withSystemItem(ui::BarButtonSystemItem::edit));
+    table->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(
+        std::static_pointer_cast<InboxScreen>(shared_from_this())));
+  }
+  int numberOfRows(ui::TableView&, int) override { return 3; }
+  std::shared_ptr<ui::TableViewCell> cellForRow(ui::TableView& tableView, const ui::IndexPath& at) override {
+    static const char* const senders[] = {"Ann", "Bob", "Cy"};
+    auto cell = tableView.dequeueReusableCell("message", at);
+    cell->textLabel()->setText(senders[at.row]);
+    cell->detailTextLabel()->setText("Hello from " + std::string(senders[at.row]));
+    cell->setAccessoryType(ui::TableViewCellAccessoryType::disclosureIndicator);
+    return cell;
+  }
+
+  std::shared_ptr<ui::TableView> table;
+};
+
+}  // namespace sample
+
+namespace {
+
+class UiRenderer : public uitest::UiFixture {};
+
+TEST_F(UiRenderer, PrintsTheSampleScreenWithAnAlertOverIt) {
+  auto inbox = std::make_shared<sample::InboxScreen>();
+  auto window = showInKeyWindow(ui::NavigationController::withRootViewController(inbox));
+  ui::ScreenDriver driver;
+  ASSERT_TRUE(driver.tapRow({0, 1}));
+  auto alert =
+      ui::AlertController::make("Delete message?", "It cannot be restored.", ui::AlertControllerStyle::alert);
+  alert->addAction(ui::AlertAction::make("Cancel", ui::AlertActionStyle::cancel));
+  alert->addAction(ui::AlertAction::make("Delete", ui::AlertActionStyle::destructive));
+  alert->addTextField([](ui::TextField& field) {
+    field.setSecureTextEntry(true);
+    field.setText("pin1");
+  });
+  inbox->present(alert, true);
+  drainMain();
+
+  EXPECT_EQ(ui::ScreenRenderer::renderKeyWindow(),
+            "NavigationController\n"
+            "  InboxScreen\n"
+            "    Label \"3 messages\"\n"
+            "    TextField placeholder \"Search\"\n"
+            "    Button \"Compose\" (disabled)\n"
+            "    Table\n"
+            "      Row 0.0 (disclosure)\n"
+            "        Label \"Ann\"\n"
+            "        Label \"Hello from Ann\"\n"
+            "      Row 0.1 (disclosure) (selected)\n"
+            "        Label \"Bob\"\n"
+            "        Label \"Hello from Bob\"\n"
+            "      Row 0.2 (disclosure)\n"
+            "        Label \"Cy\"\n"
+            "        Label \"Hello from Cy\"\n"
+            "  NavigationBar \"Inbox\"\n"
+            "    BarButton \"Edit\"\n"
+            "Alert \"Delete message?\"\n"
+            "  Message \"It cannot be restored.\"\n"
+            "  TextField \"••••\" (secure)\n"
+            "  Action \"Cancel\" (cancel)\n"
+            "  Action \"Delete\" (destructive)\n");
+}
+
+TEST_F(UiRenderer, OverlaysFollowTheScreensAndHiddenOnesAreLeftOut) {
+  auto screen = std::make_shared<ui::ViewController>();
+  auto window = showInKeyWindow(screen);
+  auto toast = std::make_shared<ui::View>(ui::Rect(0, 700, 390, 60));
+  auto message = std::make_shared<ui::Label>();
+  message->setText("Copied");
+  toast->addSubview(message);
+  window->addSubview(toast);
+  EXPECT_EQ(ui::ScreenRenderer::render(*window), "ViewController\nOverlay\n  Label \"Copied\"\n");
+
+  auto empty = std::make_shared<ui::TableView>(ui::Rect(0, 0, 390, 400));
+  auto note = std::make_shared<ui::Label>(ui::Rect(0, 0, 390, 40));
+  note->setText("No accounts yet");
+  empty->addSubview(note);
+  screen->view()->addSubview(empty);
+  EXPECT_EQ(ui::ScreenRenderer::render(*window),
+            "ViewController\n  Table\n    Label \"No accounts yet\"\nOverlay\n  Label \"Copied\"\n");
+  empty->removeFromSuperview();
+
+  toast->setAlpha(0);
+  EXPECT_EQ(ui::ScreenRenderer::render(*window), "ViewController\n");
+  ui::Application::shared().reset();
+  EXPECT_EQ(ui::ScreenRenderer::renderKeyWindow(), "");
+}
+
+}  // namespace

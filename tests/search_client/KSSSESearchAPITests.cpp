@@ -1,0 +1,223 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <variant>
+
+#include "localkelo/search/SearchService.h"
+#include "search_client/Model/Search/MetaData/SearchResultsMetaData.h"
+#include "search_client/Model/Search/Results/SearchResult.h"
+#include "search_client/Search/KSSSESearchAPI.h"
+#include "search_client/Search/RawSearchReplyParser.h"
+#include "search_client/Search/RawSearchResult.h"
+#include "search_client/Search/SearchQuery.h"
+#include "search_client/Search/SearchRequestParams.h"
+#include "search_client/Search/ServiceSearchResponse.h"
+#include "tests/search_client/Recorder.h"
+#include "tests/search_client/RecordingReplyParser.h"
+#include "tests/search_client/ScriptedAuthAdapter.h"
+#include "tests/search_client/SearchClientFixture.h"
+
+namespace searchclienttest {
+namespace {
+
+using nlohmann::json;
+using searchclient::SearchError;
+using searchclient::ServiceSearchResponse;
+using Ending = localkelo::SearchService::EventStream::Ending;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+
+const json kQuilloBlock = {{"results", {{{"entity_id", "m1"}}, {{"entity_id", "m2"}}}},
+                           {"meta_data", {{"mail_account", {{"account_id", "7"}}}}}};
+
+std::string serviceEvent(const json& payload) {
+  return "event: searchResults\ndata: " + payload.dump() + "\n\n";
+}
+
+const std::string kCompleted = "event: searchReqCompleted\ndata: done\n\n";
+
+// What the streamed search's three callbacks received, in order.
+struct Callbacks {
+  Recorder<std::string> order;
+  Recorder<std::shared_ptr<ServiceSearchResponse>> results;
+  Recorder<std::optional<SearchError>> errors;
+
+  void attachTo(searchclient::KSSSESearchAPI& api) {
+    api.onServiceResult([this](std::shared_ptr<ServiceSearchResponse> response) {
+      order.record("result");
+      results.record(std::move(response));
+    });
+    api.onSearchComplete([this] { order.record("complete"); });
+    api.onError([this](std::optional<SearchError> error) {
+      order.record("error");
+      errors.record(std::move(error));
+    });
+  }
+
+  std::vector<std::string> names() const {
+    std::vector<std::string> names;
+    for (const auto& call : order.calls()) names.push_back(call.value);
+    return names;
+  }
+};
+
+class KSSSESearchAPITest : public SearchClientFixture {
+ protected:
+  KSSSESearchAPITest() {
+    startClient(std::make_shared<ScriptedAuthAdapter>());
+    callbacks.attachTo(*api);
+  }
+
+  void stream(std::vector<std::string> chunks, Ending ending = Ending::complete) {
+    kelo.searchService().setEventStream({std::move(chunks), ending});
+  }
+
+  void search() {
+    auto query = std::make_shared<searchclient::SearchQuery>();
+    query->setQuery("report");
+    api->search(*searchclient::SearchRequestParams::SSESearchRequestParamsBuilder()
+                     .setSearchQuery(query)
+                     .setServicesToSearch({"quillos", "helpa"})
+                     .setSearchType("all")
+                     .build());
+  }
+
+  std::shared_ptr<RecordingReplyParser> parser = std::make_shared<RecordingReplyParser>();
+  std::shared_ptr<searchclient::KSSSESearchAPI> api = std::make_shared<searchclient::KSSSESearchAPI>(parser);
+  Callbacks callbacks;
+};
+
+TEST_F(KSSSESearchAPITest, EachServiceEventReachesTheParserAndTheCallbackThenTheStreamCompletes) {
+  parser->streamedBlock.metaData = std::make_shared<searchclient::SearchResultsMetaData>("7", std::nullopt);
+  stream({serviceEvent({{"service_name", "quillos"}, {"search_result", kQuilloBlock}}), kCompleted,
+          serviceEvent({{"service_name", "helpa"}, {"search_result", json::object()}})},
+         Ending::heldOpen);
+  search();
+  pumpUntil([&] { return callbacks.order.count() == 2; });
+  drainMain();
+  EXPECT_THAT(callbacks.names(), ElementsAre("result", "complete"));
+  for (const auto& call : callbacks.order.calls()) EXPECT_TRUE(call.onMainThread);
+  const auto handed = parser->handed();
+  ASSERT_EQ(handed.size(), 1U);
+  EXPECT_EQ(handed[0].query, "quillos");
+  EXPECT_EQ(handed[0].reply, kQuilloBlock);
+  const auto response = callbacks.results.first().value;
+  EXPECT_EQ(response->serviceName(), "quillos");
+  EXPECT_EQ(response->serviceMetaData(), parser->streamedBlock.metaData);
+  const auto request = kelo.search().requests().at(0);
+  EXPECT_EQ(request.path, "/api/v1/ssesearch");
+  EXPECT_EQ(localkelo::SearchService::queryParameters(request).at("query"), "report");
+}
+
+TEST_F(KSSSESearchAPITest, AFailingStreamIsAnUnknownError) {
+  localkelo::Response failure;
+  failure.status = 500;
+  kelo.searchService().setEventStreamReply(failure);
+  search();
+  pumpUntil([&] { return callbacks.errors.count() > 0; });
+  const auto error = callbacks.errors.first().value;
+  ASSERT_TRUE(error.has_value());
+  EXPECT_EQ(error->getErrorCode(), searchclient::APIRequestErrorCode::UNKNOWN_ERROR);
+  EXPECT_EQ(error->getErrorCause(), "There was an error with your request");
+  EXPECT_THAT(callbacks.names(), ElementsAre("error"));
+}
+
+TEST_F(KSSSESearchAPITest, AStreamThatEndsWithoutCompletionCallsNothing) {
+  stream({": nothing to say\n\n"});
+  search();
+  pumpUntil([&] { return !kelo.search().requests().empty(); });
+  drainMain();
+  EXPECT_THAT(callbacks.names(), IsEmpty());
+}
+
+class UnreadablePayload : public KSSSESearchAPITest, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(UnreadablePayload, IsLoggedAndTheStreamGoesOn) {
+  stream({"event: searchResults\ndata: " + GetParam() + "\n\n",
+          serviceEvent({{"service_name", "jabbro"}, {"search_result", json::object()}}), kCompleted});
+  search();
+  pumpUntil([&] { return callbacks.order.count() == 2; });
+  EXPECT_THAT(callbacks.names(), ElementsAre("result", "complete"));
+  EXPECT_EQ(callbacks.results.first().value->serviceName(), "jabbro");
+  const auto lines = consoleLines();
+  ASSERT_EQ(lines.size(), 1U);
+  EXPECT_THAT(
+      lines[0],
+      HasSubstr(" ::: MESSAGE ::: Failed to parse SSE search response with event name: searchResults"));
+}
+
+INSTANTIATE_TEST_SUITE_P(KSSSESearchAPI, UnreadablePayload,
+                         ::testing::Values("not json", R"(["quillos"])", R"("quillos")",
+                                           R"({"service_name":"helpa","search_result":[]})"));
+
+class StreamedPayload : public SearchClientFixture {
+ protected:
+  ServiceSearchResponse::Outcome parse(const json& payload) {
+    return ServiceSearchResponse::fromDictionary(payload, parser);
+  }
+
+  RecordingReplyParser parser;
+};
+
+TEST_F(StreamedPayload, WithoutServiceNameLeavesEveryFieldAbsent) {
+  const auto outcome = parse({{"search_result", kQuilloBlock}});
+  const auto& response = std::get<std::shared_ptr<ServiceSearchResponse>>(outcome);
+  EXPECT_FALSE(response->serviceName().has_value());
+  EXPECT_FALSE(response->searchResults().has_value());
+  EXPECT_EQ(response->serviceMetaData(), nullptr);
+  EXPECT_THAT(parser.handed(), IsEmpty());
+}
+
+class NotStreamedService : public StreamedPayload, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(NotStreamedService, KeepsItsNameWithNoResults) {
+  const auto outcome = parse({{"service_name", GetParam()}, {"search_result", kQuilloBlock}});
+  const auto& response = std::get<std::shared_ptr<ServiceSearchResponse>>(outcome);
+  EXPECT_EQ(response->serviceName(), GetParam());
+  EXPECT_THAT(*response->searchResults(), IsEmpty());
+  EXPECT_THAT(parser.handed(), IsEmpty());
+  EXPECT_THAT(consoleLines().at(0), HasSubstr("Unknown service encountered, service name: " + GetParam()));
+}
+
+INSTANTIATE_TEST_SUITE_P(ServiceSearchResponse, NotStreamedService,
+                         ::testing::Values("vaulto", "rereverov", "blastr", "ledgr", "billr", "quillos_1_2",
+                                           "all", "Quillos"));
+
+TEST_F(StreamedPayload, AStreamedServiceWhoseBlockIsNoObjectFails) {
+  const auto outcome = parse({{"service_name", "helpa"}, {"search_result", json::array()}});
+  const auto& failure = std::get<searchclient::SearchResponseFormatError>(outcome);
+  EXPECT_EQ(failure.serviceName(), "helpa");
+  EXPECT_EQ(failure.errorMsg(), "Invalid Search Response Format for Helpa Service");
+  EXPECT_TRUE(
+      std::holds_alternative<searchclient::SearchResponseFormatError>(parse({{"service_name", "website"}})));
+}
+
+TEST_F(StreamedPayload, EveryStreamedServiceIsHandedToTheParser) {
+  for (const auto* service : {"quillos", "jabbro", "tribo", "personalContacts", "staffa", "documents",
+                              "helpa", "salix", "lorra", "website", "buildr", "chartr"}) {
+    const auto outcome = parse({{"service_name", service}, {"search_result", {{"results", json::array()}}}});
+    EXPECT_TRUE(std::holds_alternative<std::shared_ptr<ServiceSearchResponse>>(outcome)) << service;
+  }
+  EXPECT_EQ(parser.handed().size(), 12U);
+}
+
+TEST_F(StreamedPayload, TheDefaultParserKeepsEachItemRaw) {
+  const searchclient::RawSearchReplyParser raw;
+  const auto outcome = ServiceSearchResponse::fromDictionary(
+      {{"service_name", "quillos"}, {"search_result", kQuilloBlock}}, raw);
+  const auto& results = *std::get<std::shared_ptr<ServiceSearchResponse>>(outcome)->searchResults();
+  ASSERT_EQ(results.size(), 2U);
+  EXPECT_EQ(std::dynamic_pointer_cast<searchclient::RawSearchResult>(results[1])->rawItem(),
+            kQuilloBlock["results"][1]);
+  const auto mixed = ServiceSearchResponse::fromDictionary(
+      {{"service_name", "quillos"}, {"search_result", {{"results", {{{"a", 1}}, 5}}}}}, raw);
+  EXPECT_THAT(*std::get<std::shared_ptr<ServiceSearchResponse>>(mixed)->searchResults(), IsEmpty());
+}
+
+}  // namespace
+}  // namespace searchclienttest
