@@ -1,0 +1,98 @@
+#include "platform/images/ImageManager.h"
+
+#include <algorithm>
+#include <string_view>
+#include <utility>
+
+#include "platform/foundation/DispatchQueue.h"
+#include "platform/foundation/URL.h"
+#include "platform/ui/Image.h"
+
+namespace platform::images {
+namespace {
+
+// Bytes that begin the way PNG, JPEG, GIF or WebP files do.
+bool looksLikeImage(const Data& data) {
+  const auto startsWith = [&](std::string_view prefix, std::size_t at = 0) {
+    return data.size() >= at + prefix.size() &&
+           std::equal(prefix.begin(), prefix.end(), data.begin() + at,
+                      [](char a, std::uint8_t b) { return static_cast<std::uint8_t>(a) == b; });
+  };
+  return startsWith("\x89PNG\r\n\x1a\n") || startsWith("\xff\xd8\xff") || startsWith("GIF8") ||
+         (startsWith("RIFF") && startsWith("WEBP", 8));
+}
+
+void completeOnMain(ImageManager::Completion completion, std::shared_ptr<const ui::Image> image,
+                    std::optional<Error> error) {
+  if (!completion) return;
+  DispatchQueue::main()->async([completion = std::move(completion), image = std::move(image),
+                                error = std::move(error)] { completion(image, error); });
+}
+
+}  // namespace
+
+ImageManager& ImageManager::shared() {
+  static ImageManager manager;
+  return manager;
+}
+
+void ImageManager::loadImage(const URL& url, ImageOptions options, Completion completion) {
+  const auto& key = url.absoluteString();
+  if (auto cached = cache_.imageFromMemory(key)) {
+    completeOnMain(std::move(completion), std::move(cached), std::nullopt);
+    return;
+  }
+  bool failedBefore = false;
+  {
+    std::lock_guard lock(mutex_);
+    failedBefore = failedURLs_.contains(key);
+  }
+  if (failedBefore && !options.retryFailed) {
+    completeOnMain(std::move(completion), nullptr,
+                   Error::withDescription(kErrorDomain, kFailedBefore, "Image URL failed before: " + key));
+    return;
+  }
+  downloader_.download(
+      url, [this, key, completion = std::move(completion)](std::optional<Data> data, int statusCode,
+                                                           std::optional<Error> error) mutable {
+        finishDownload(key, std::move(data), statusCode, std::move(error), std::move(completion));
+      });
+}
+
+void ImageManager::finishDownload(const std::string& key, std::optional<Data> data, int statusCode,
+                                  std::optional<Error> error, Completion completion) {
+  if (error) {
+    // The network may do better next time; only the server's own answer is remembered.
+    completeOnMain(std::move(completion), nullptr, std::move(error));
+    return;
+  }
+  std::shared_ptr<const ui::Image> image;
+  if (statusCode < 200 || statusCode >= 300) {
+    error = Error(kErrorDomain, kBadServerResponse,
+                  {{Error::kLocalizedDescriptionKey, "Image request answered " + std::to_string(statusCode)},
+                   {kStatusCodeKey, std::to_string(statusCode)}});
+  } else if (!data || !looksLikeImage(*data)) {
+    error = Error::withDescription(kErrorDomain, kNotAnImage, "Downloaded data is not an image: " + key);
+  } else {
+    image = ui::Image::fromData(std::move(*data));
+  }
+  {
+    std::lock_guard lock(mutex_);
+    if (image) {
+      failedURLs_.erase(key);
+    } else {
+      failedURLs_.insert(key);
+    }
+  }
+  cache_.store(key, image);
+  completeOnMain(std::move(completion), std::move(image), std::move(error));
+}
+
+void ImageManager::reset() {
+  cache_.clearMemory();
+  downloader_.setDownloadTimeout(ImageDownloader::kDefaultDownloadTimeout);
+  std::lock_guard lock(mutex_);
+  failedURLs_.clear();
+}
+
+}  // namespace platform::images

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "platform/foundation/Error.h"
+#include "platform/images/ImageCache.h"
+#include "platform/images/ImageDownloader.h"
+
+namespace platform {
+class URL;
+}
+
+namespace platform::ui {
+class Image;
+}
+
+namespace platform::images {
+
+struct ImageOptions {
+  // Loads again a URL whose server answered with no image before; otherwise it fails at once.
+  bool retryFailed = false;
+};
+
+// Loads images by URL, from memory when loaded before, else through the downloader. Safe from any
+// thread; completions come on the main queue.
+class ImageManager {
+ public:
+  using Completion = std::function<void(std::shared_ptr<const ui::Image> image, std::optional<Error> error)>;
+
+  static constexpr const char* kErrorDomain = "platform.images.ImageManager";
+  static constexpr int kFailedBefore = 1;
+  // The status is in the user info under kStatusCodeKey.
+  static constexpr int kBadServerResponse = 2;
+  static constexpr int kNotAnImage = 3;
+  static constexpr const char* kStatusCodeKey = "statusCode";
+
+  static ImageManager& shared();
+
+  ImageDownloader& imageDownloader() { return downloader_; }
+
+  void loadImage(const URL& url, ImageOptions options, Completion completion);
+
+  // Empties the cache, forgets failed URLs and restores the downloader's time-out.
+  void reset();
+
+ private:
+  void finishDownload(const std::string& key, std::optional<Data> data, int statusCode,
+                      std::optional<Error> error, Completion completion);
+
+  ImageDownloader downloader_;
+  ImageCache cache_;
+  std::mutex mutex_;
+  std::set<std::string> failedURLs_;
+};
+
+}  // namespace platform::images

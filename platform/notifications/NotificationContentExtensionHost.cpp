@@ -1,0 +1,60 @@
+#include "platform/notifications/NotificationContentExtensionHost.h"
+
+#include <dlfcn.h>
+
+#include <utility>
+
+namespace platform::notifications {
+namespace {
+
+std::unique_ptr<NotificationContentExtensionHost> fail(std::optional<Error>* error, int code,
+                                                       std::string description) {
+  if (error) {
+    *error =
+        Error::withDescription(NotificationContentExtensionHost::kErrorDomain, code, std::move(description));
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+std::unique_ptr<NotificationContentExtensionHost> NotificationContentExtensionHost::load(
+    const std::filesystem::path& library, std::optional<Error>* error) {
+  // Never closed: see the header.
+  void* handle = ::dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!handle) return fail(error, kCannotLoadLibrary, ::dlerror());
+  auto* make = reinterpret_cast<MakeNotificationContentExtension>(
+      ::dlsym(handle, kMakeNotificationContentExtensionSymbol));
+  if (!make) {
+    return fail(error, kNoEntryPoint,
+                library.string() + " does not export " + kMakeNotificationContentExtensionSymbol);
+  }
+  auto interface = std::make_shared<NotificationInterface>();
+  auto extension = make(interface);
+  if (!extension) return fail(error, kNoExtension, library.string() + " made no extension");
+  if (error) error->reset();
+  return std::make_unique<NotificationContentExtensionHost>(std::move(interface), std::move(extension));
+}
+
+NotificationContentExtensionHost::NotificationContentExtensionHost(
+    std::shared_ptr<NotificationInterface> interface, std::shared_ptr<NotificationContentExtension> extension)
+    : interface_(std::move(interface)), extension_(std::move(extension)) {}
+
+void NotificationContentExtensionHost::present(Notification notification) {
+  notification_ = std::move(notification);
+  interface_->show();
+  extension_->didReceiveNotification(*notification_);
+}
+
+bool NotificationContentExtensionHost::performAction(const std::string& actionIdentifier) {
+  if (!notification_ || !interface_->isShown()) return false;
+  NotificationResponse response{*notification_, actionIdentifier};
+  // The answer may come later, after the host is gone; the interface outlives it.
+  extension_->didReceiveNotificationResponse(
+      response, [interface = interface_, response](NotificationContentExtensionResponseOption option) {
+        interface->handleResponseOption(option, response);
+      });
+  return true;
+}
+
+}  // namespace platform::notifications

@@ -1,0 +1,63 @@
+#include "platform/notifications/RemoteNotificationRegistrar.h"
+
+#include <filesystem>
+#include <mutex>
+
+#include "platform/crypto/Hex.h"
+#include "platform/crypto/SecureRandom.h"
+#include "platform/foundation/AtomicFile.h"
+#include "platform/foundation/DeviceDirectory.h"
+#include "platform/foundation/DispatchQueue.h"
+#include "platform/foundation/Error.h"
+#include "platform/ui/Application.h"
+
+namespace platform::notifications {
+namespace {
+
+constexpr std::size_t kTokenLength = 32;
+
+std::filesystem::path tokenFile() {
+  return DeviceDirectory::root() / "System" / "RemoteNotificationDeviceToken";
+}
+
+std::optional<Data> storedToken() {
+  const auto text = AtomicFile::read(tokenFile());
+  if (!text) return std::nullopt;
+  auto token = crypto::Hex::decode(*text);
+  if (!token || token->size() != kTokenLength) return std::nullopt;
+  return token;
+}
+
+std::optional<Data> newToken() {
+  auto token = crypto::secureRandomBytes(kTokenLength);
+  if (!token) return std::nullopt;
+  std::error_code error;
+  std::filesystem::create_directories(tokenFile().parent_path(), error);
+  if (!AtomicFile::write(tokenFile(), crypto::Hex::encode(*token))) return std::nullopt;
+  return token;
+}
+
+}  // namespace
+
+void RemoteNotificationRegistrar::install(ui::Application& application) {
+  application.setRemoteNotificationRegistrar([&application] {
+    DispatchQueue::main()->async([&application] {
+      if (const auto token = deviceToken()) {
+        application.handleDeviceToken(*token);
+      } else {
+        application.handleRegistrationError(
+            Error::withDescription(kErrorDomain, kNoDeviceToken, "No device token could be made."));
+      }
+    });
+  });
+}
+
+std::optional<Data> RemoteNotificationRegistrar::deviceToken() {
+  // One token per device even when several threads ask first at once.
+  static std::mutex making;
+  std::lock_guard lock(making);
+  if (auto token = storedToken()) return token;
+  return newToken();
+}
+
+}  // namespace platform::notifications
