@@ -1,9 +1,33 @@
 #include "localkelo/accounts/AccountsService.h"
 
 #include "localkelo/LocalKelo.h"
+#include "localkelo/accounts/AccountsData.h"
+#include "localkelo/accounts/DeviceEndpoints.h"
+#include "localkelo/accounts/GeoDetailsEndpoint.h"
+#include "localkelo/accounts/ProfilePhotoEndpoint.h"
+#include "localkelo/accounts/SelfUserEndpoints.h"
+#include "localkelo/accounts/TokenEndpoint.h"
 
 namespace localkelo {
 
-AccountsService::AccountsService(Server& server) : server_(server) {}
+AccountsService::AccountsService(Server& server) : server_(server), data_(std::make_shared<AccountsData>()) {
+  TokenEndpoint::install(server_, data_);
+  GeoDetailsEndpoint::install(server_);
+  ProfilePhotoEndpoint::install(server_, data_);
+  SelfUserEndpoints::install(server_, data_);
+}
+
+AccountsService::~AccountsService() = default;
+
+AccountStore& AccountsService::accounts() { return data_->accounts; }
+
+TokenStore& AccountsService::tokens() { return data_->tokens; }
+
+const DeviceRegistry& AccountsService::devices() const { return data_->devices; }
+
+void AccountsService::registerDevice(const DeviceSeed& device) {
+  data_->devices.add(device);
+  DeviceEndpoints::install(server_, data_, device.deviceToken);
+}
 
 }  // namespace localkelo

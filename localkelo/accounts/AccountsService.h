@@ -1,18 +1,33 @@
 #pragma once
 
+#include <memory>
+
+#include "localkelo/accounts/AccountStore.h"
+#include "localkelo/accounts/DeviceRegistry.h"
+#include "localkelo/accounts/TokenStore.h"
+
 namespace localkelo {
 
 class Server;
+struct AccountsData;
 
 // The accounts server's endpoints and the state they serve, which tests seed and read.
 class AccountsService {
  public:
   explicit AccountsService(Server& server);
+  ~AccountsService();
   AccountsService(const AccountsService&) = delete;
   AccountsService& operator=(const AccountsService&) = delete;
 
+  AccountStore& accounts();
+  TokenStore& tokens();
+  const DeviceRegistry& devices() const;
+  // Registers the device and opens the paths that carry its token.
+  void registerDevice(const DeviceSeed& device);
+
  private:
   Server& server_;
+  std::shared_ptr<AccountsData> data_;
 };
 
 }  // namespace localkelo

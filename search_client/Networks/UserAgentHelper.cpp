@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "platform/foundation/Bundle.h"
-#include "search_client/Networks/DeviceDescription.h"
+#include "platform/ui/Application.h"
 
 namespace searchclient {
 namespace {
@@ -52,8 +52,8 @@ std::string UserAgentHelper::appVersion() {
 
 std::string UserAgentHelper::userAgent() {
   return remembered(&Memo::userAgent, [] {
-    return appName() + "/" + appVersion() + "(iOS " + DeviceDescription::systemVersion() + ";" +
-           DeviceDescription::model() + ")";
+    const auto& device = platform::ui::Application::shared().device();
+    return appName() + "/" + appVersion() + "(iOS " + device.systemVersion + ";" + device.model + ")";
   });
 }
 

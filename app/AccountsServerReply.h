@@ -1,0 +1,38 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+
+#include "platform/foundation/Data.h"
+#include "platform/foundation/Error.h"
+#include "platform/net/HTTPURLResponse.h"
+
+namespace keyvant {
+
+// What an accounts-server reply comes to: the reply object or an error, and whether (and when)
+// the account's authorisation counts as rejected.
+struct AccountsServerReply {
+  enum class AuthenticationFailure {
+    none,
+    // Reported on the thread the reply arrived on, before the completion is queued.
+    beforeCompletion,
+    // Reported on the main queue, with the completion queued after it.
+    onMainQueue,
+  };
+
+  std::optional<nlohmann::json> dictionary;
+  std::optional<platform::Error> error;
+  AuthenticationFailure authenticationFailure = AuthenticationFailure::none;
+
+  // The server's error shapes, tried in a fixed order. Errors not made by the transport carry the
+  // reply's host as their domain, else `fallbackDomain`.
+  static AccountsServerReply interpret(const std::optional<platform::Data>& data,
+                                       const std::optional<platform::net::HTTPURLResponse>& response,
+                                       const std::optional<platform::Error>& error,
+                                       const std::string& fallbackDomain);
+  // The platform's error for bytes that are not JSON.
+  static platform::Error jsonParseError();
+};
+
+}  // namespace keyvant

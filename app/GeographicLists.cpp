@@ -1,0 +1,81 @@
+#include "app/GeographicLists.h"
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+
+#include "app/NSObjectExtension.h"
+#include "app/PVNetworkManager.h"
+#include "platform/foundation/Console.h"
+#include "platform/foundation/UserDefaults.h"
+
+namespace keyvant {
+namespace {
+
+struct ListSource {
+  const char* defaultsKey;
+  PVAPIMethods endpoint;
+  const char* answerKey;
+};
+
+ListSource sourceOf(GeographicLists::Kind kind) {
+  switch (kind) {
+    case GeographicLists::Kind::languages:
+      return {"languages", PVAPIMethods::languages(), "LANGUAGE"};
+    case GeographicLists::Kind::timeZones:
+      return {"timezones", PVAPIMethods::timeZones(), "TIMEZONE"};
+    case GeographicLists::Kind::countries:
+      break;
+  }
+  return {"countries", PVAPIMethods::countries(), "COUNTRY"};
+}
+
+bool isListOfObjects(const nlohmann::json& list) {
+  return list.is_array() &&
+         std::all_of(list.begin(), list.end(), [](const auto& entry) { return entry.is_object(); });
+}
+
+std::optional<nlohmann::json> cachedList(const char* key) {
+  const auto stored = platform::UserDefaults::standard().object(key);
+  const auto json = stored ? stored->toJson() : std::optional<nlohmann::json>{};
+  if (!json || !isListOfObjects(*json)) return std::optional<nlohmann::json>{};
+  return json;
+}
+
+}  // namespace
+
+void GeographicLists::fetch(Kind kind, Completion completion) {
+  const ListSource source = sourceOf(kind);
+  if (auto cached = cachedList(source.defaultsKey)) {
+    completion(std::move(cached));
+    return;
+  }
+  auto& manager = *PVNetworkManager::shared();
+  auto request =
+      manager.getRequest(NSObjectExtension::getURL(source.endpoint, std::nullopt), nullptr, {}, false);
+  if (!request) {
+    completion(std::optional<nlohmann::json>{});
+    return;
+  }
+  request->setHTTPMethod("GET");
+  manager.processRequest(
+      *request, std::nullopt,
+      [source, completion = std::move(completion)](std::optional<nlohmann::json> reply,
+                                                   std::optional<platform::Error> error) {
+        if (error) {
+          platform::Console::log("Geographic list: " + error->description());
+          completion(std::optional<nlohmann::json>{});
+          return;
+        }
+        if (!reply || !reply->contains(source.answerKey) || !isListOfObjects((*reply)[source.answerKey])) {
+          completion(std::optional<nlohmann::json>{});
+          return;
+        }
+        const auto& list = (*reply)[source.answerKey];
+        if (const auto value = platform::PropertyValue::fromJson(list)) {
+          platform::UserDefaults::standard().set(*value, source.defaultsKey);
+        }
+        completion(list);
+      });
+}
+
+}  // namespace keyvant

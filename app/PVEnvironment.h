@@ -1,0 +1,47 @@
+#pragma once
+
+#include <map>
+#include <mutex>
+#include <string>
+
+#include "app/PVConfiguration.h"
+
+namespace keyvant {
+
+// The environment values behind the build configurations: accounts-server hosts, OAuth client
+// identifiers and the fixed hosts of the launcher images and the profile photos. All hosts lie
+// under "kelo.test"; tests point them at the local servers and reset afterwards.
+class PVEnvironment {
+ public:
+  struct Entry {
+    std::string accountsBaseURL;
+    std::string oauthClientID;
+  };
+
+  static PVEnvironment& shared();
+
+  // "https://" and the host (and port on the developer machines), no trailing slash.
+  std::string accountsBaseURL(PVConfiguration configuration) const;
+  // "1002." (or "1000." for the first developer machine) and 30 letters and digits.
+  std::string oauthClientID(PVConfiguration configuration) const;
+  // One production host for every configuration and data centre.
+  std::string launcherImagesHost() const;
+  // Ends with "/".
+  std::string profilePhotoBaseURL() const;
+
+  void setAccountsBaseURL(PVConfiguration configuration, std::string baseURL);
+  void setLauncherImagesHost(std::string host);
+  void setProfilePhotoBaseURL(std::string baseURL);
+  // Back to the built-in values.
+  void reset();
+
+ private:
+  PVEnvironment();
+
+  mutable std::mutex mutex_;
+  std::map<PVConfiguration::Value, Entry> entries_;
+  std::string launcherImagesHost_;
+  std::string profilePhotoBaseURL_;
+};
+
+}  // namespace keyvant

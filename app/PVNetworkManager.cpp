@@ -1,0 +1,349 @@
+#include "app/PVNetworkManager.h"
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+
+#include "app/AccountsServerReply.h"
+#include "app/MultiUserUtil/PVUser.h"
+#include "app/MultiUserUtil/PVUserHandler.h"
+#include "app/PVUtil.h"
+#include "app/URLExtension.h"
+#include "app/Utils/KeyPairViewController.h"
+#include "platform/foundation/Base64.h"
+#include "platform/foundation/CharacterSet.h"
+#include "platform/foundation/DispatchQueue.h"
+#include "platform/foundation/PercentEncoding.h"
+#include "platform/foundation/URL.h"
+#include "platform/net/HTTPHeaderFields.h"
+#include "platform/net/URLSession.h"
+#include "platform/ui/Application.h"
+
+namespace keyvant {
+namespace {
+
+constexpr const char* kPublicKeyTag = "com.kelo.publicKey";
+constexpr const char* kPrivateKeyTag = "com.kelo.privateKey";
+constexpr const char* kServerPublicKeyTag = "com.kelo.serverPublicKey";
+constexpr const char* kBadResponse = "Bad response";
+
+struct SharedManager {
+  std::mutex mutex;
+  std::shared_ptr<PVNetworkManager> manager;
+};
+
+SharedManager& sharedSlot() {
+  static SharedManager slot;
+  return slot;
+}
+
+std::string fallbackDomain() { return PVUtil::shared()->appConfig().bundleService(); }
+
+platform::Error requestError(const std::string& description) {
+  return platform::Error::withDescription(fallbackDomain(), 1, description);
+}
+
+void completeOnMain(PVNetworkManager::CompletionBlock completion, std::optional<nlohmann::json> dictionary,
+                    std::optional<platform::Error> error) {
+  platform::DispatchQueue::main()->async(
+      [completion = std::move(completion), dictionary = std::move(dictionary),
+       error = std::move(error)]() mutable { completion(std::move(dictionary), std::move(error)); });
+}
+
+void failOnMain(PVNetworkManager::CompletionBlock completion, platform::Error error) {
+  completeOnMain(std::move(completion), std::optional<nlohmann::json>{}, std::move(error));
+}
+
+// The device signature: the query carries the given device token, the signature covers the
+// push token stored for the extension and the app alike.
+void sign(platform::net::URLRequest& request, const std::string& deviceToken) {
+  const std::string nonce = std::to_string(PVUtil::shared()->currentTimeMillis());
+  std::string url = URLExtension::appending(request.url(), "device_token", deviceToken);
+  request.setURL(URLExtension::appending(url, "nonce", nonce));
+
+  const PVConfiguration config = PVUtil::shared()->appConfig();
+  KeyPairViewController keyPair;
+  keyPair.setBundle(config.bundleService(), config.appGroup(), config.extnGroup());
+  keyPair.setIdentifierForPublicKey(kPublicKeyTag, kPrivateKeyTag, kServerPublicKeyTag);
+  const std::string signedText = PVUtil::shared()->deviceToken().value_or("") + ":" + nonce;
+  const auto signature = keyPair.getSignatureBytes(platform::dataFromString(signedText));
+  request.setValue("Kelo-device " + platform::Base64::encode(signature), "K-Authorization");
+}
+
+// A text of the parameters' plain values: no quoting, no escaping.
+std::string plainText(const nlohmann::json& value) {
+  if (value.is_string()) return value.get<std::string>();
+  if (value.is_boolean()) return value.get<bool>() ? "true" : "false";
+  return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+// Characters outside ASCII become "?", one per character, as a lossy conversion does.
+std::string lossyASCII(const std::string& text) {
+  std::string ascii;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x80) {
+      ascii.push_back(c);
+    } else if ((byte & 0xC0) != 0x80) {
+      ascii.push_back('?');
+    }
+  }
+  return ascii;
+}
+
+}  // namespace
+
+std::shared_ptr<PVNetworkManager> PVNetworkManager::shared() {
+  auto& slot = sharedSlot();
+  std::lock_guard lock(slot.mutex);
+  if (!slot.manager) slot.manager = std::make_shared<PVNetworkManager>(PrivateTag());
+  return slot.manager;
+}
+
+void PVNetworkManager::resetShared() {
+  auto& slot = sharedSlot();
+  std::lock_guard lock(slot.mutex);
+  slot.manager.reset();
+}
+
+std::shared_ptr<AuthenticationProtocol> PVNetworkManager::authenticationDelegate() const {
+  std::lock_guard lock(mutex_);
+  return authenticationDelegate_;
+}
+
+void PVNetworkManager::setAuthenticationDelegate(std::shared_ptr<AuthenticationProtocol> delegate) {
+  std::lock_guard lock(mutex_);
+  authenticationDelegate_ = std::move(delegate);
+}
+
+void PVNetworkManager::POSTusingQuery(const std::string& urlString, const nlohmann::json& params,
+                                      const PVNetworkAttachments& otherAttachments,
+                                      CompletionBlock completionBlock) {
+  sendPlain("POST", urlString, params, otherAttachments, true, std::move(completionBlock));
+}
+
+void PVNetworkManager::POSTJSON(const std::string& urlString, const nlohmann::json& params,
+                                const PVNetworkAttachments& otherAttachments,
+                                CompletionBlock completionBlock) {
+  sendPlain("POST", urlString, params, otherAttachments, false, std::move(completionBlock));
+}
+
+void PVNetworkManager::GETJSON(const std::string& urlString, const nlohmann::json& params,
+                               const PVNetworkAttachments& otherAttachments,
+                               CompletionBlock completionBlock) {
+  sendPlain("GET", urlString, params, otherAttachments, false, std::move(completionBlock));
+}
+
+void PVNetworkManager::POSTOAuthRequestUsingJSON(const std::string& urlString, const nlohmann::json& params,
+                                                 const PVNetworkAttachments& otherAttachments,
+                                                 CompletionBlock completionBlock) {
+  sendWithToken("POST", urlString, std::nullopt, params, otherAttachments, std::move(completionBlock));
+}
+
+void PVNetworkManager::POSTOAuthRequestUsingJSON(const std::string& urlString, const std::string& kuid,
+                                                 const nlohmann::json& params,
+                                                 const PVNetworkAttachments& otherAttachments,
+                                                 CompletionBlock completionBlock) {
+  sendWithToken("POST", urlString, kuid, params, otherAttachments, std::move(completionBlock));
+}
+
+void PVNetworkManager::PUTOAuthJSONRequest(const std::string& urlString, const std::string& kuid,
+                                           const nlohmann::json& params,
+                                           const PVNetworkAttachments& otherAttachments,
+                                           CompletionBlock completionBlock) {
+  sendWithToken("PUT", urlString, kuid, params, otherAttachments, std::move(completionBlock));
+}
+
+void PVNetworkManager::PUTOAuthJSONRequest(const std::string& urlString, const nlohmann::json& params,
+                                           const PVNetworkAttachments& otherAttachments,
+                                           CompletionBlock completionBlock) {
+  sendWithToken("PUT", urlString, std::nullopt, params, otherAttachments, std::move(completionBlock));
+}
+
+void PVNetworkManager::GETOAuthRequest(const std::string& urlString,
+                                       const PVNetworkAttachments& otherAttachments,
+                                       CompletionBlock completionBlock) {
+  sendWithToken("GET", urlString, std::nullopt, nullptr, otherAttachments, std::move(completionBlock));
+}
+
+void PVNetworkManager::GETOAuthRequest(const std::string& urlString, const std::string& kuid,
+                                       const PVNetworkAttachments& otherAttachments,
+                                       CompletionBlock completionBlock) {
+  sendWithToken("GET", urlString, kuid, nullptr, otherAttachments, std::move(completionBlock));
+}
+
+void PVNetworkManager::DELETEOAuthRequestUsingJSON(const std::string& urlString, const nlohmann::json&,
+                                                   const PVNetworkAttachments& otherAttachments,
+                                                   CompletionBlock completionBlock) {
+  sendWithToken("DELETE", urlString, std::nullopt, nullptr, otherAttachments, std::move(completionBlock));
+}
+
+void PVNetworkManager::DELETEOAuthRequestUsingJSON(const std::string& urlString, const std::string& kuid,
+                                                   const nlohmann::json&,
+                                                   const PVNetworkAttachments& otherAttachments,
+                                                   CompletionBlock completionBlock) {
+  sendWithToken("DELETE", urlString, kuid, nullptr, otherAttachments, std::move(completionBlock));
+}
+
+void PVNetworkManager::sendPlain(const std::string& method, const std::string& urlString,
+                                 const nlohmann::json& params, const PVNetworkAttachments& otherAttachments,
+                                 bool isQueryParams, CompletionBlock completionBlock) {
+  auto request = getRequest(urlString, params, otherAttachments, isQueryParams);
+  if (!request) {
+    failOnMain(std::move(completionBlock), requestError(kBadResponse));
+    return;
+  }
+  request->setHTTPMethod(method);
+  processRequest(*request, std::nullopt, std::move(completionBlock));
+}
+
+void PVNetworkManager::sendWithToken(const std::string& method, const std::string& urlString,
+                                     const std::optional<std::string>& kuid, const nlohmann::json& params,
+                                     const PVNetworkAttachments& otherAttachments,
+                                     CompletionBlock completionBlock) {
+  auto request = getRequest(urlString, params, otherAttachments, false);
+  if (!request) {
+    failOnMain(std::move(completionBlock), requestError(kBadResponse));
+    return;
+  }
+  // The platform lets a DELETE carry no body: it goes as a POST the server reads as a DELETE.
+  if (method == "DELETE") {
+    request->setHTTPMethod("POST");
+    request->setValue("DELETE", "X-HTTP-Method-Override");
+  } else {
+    request->setHTTPMethod(method);
+  }
+  std::optional<std::string> account = kuid;
+  if (!account) {
+    const auto user = PVUserHandler::shared()->getCurrentUser();
+    if (!user) {
+      failOnMain(std::move(completionBlock), requestError("No account is signed in"));
+      return;
+    }
+    account = user->kuid;
+  }
+  if (!authenticationDelegate()) return;
+  getTokenAndContinue(std::move(*request), *account, getUserAgent(), std::move(completionBlock));
+}
+
+void PVNetworkManager::getTokenAndContinue(platform::net::URLRequest request, const std::string& kuid,
+                                           std::string userAgent, CompletionBlock completionBlock) {
+  const auto delegate = authenticationDelegate();
+  delegate->getOAuthToken(
+      kuid, [self = shared_from_this(), delegate, request = std::move(request), kuid,
+             userAgent = std::move(userAgent), completionBlock = std::move(completionBlock)](
+                std::optional<std::string> token, std::optional<platform::Error> error) mutable {
+        if (error) {
+          platform::DispatchQueue::main()->async([delegate, error, kuid, completionBlock] {
+            delegate->authenticationFailed(error, kuid);
+            completionBlock(std::optional<nlohmann::json>{}, error);
+          });
+          return;
+        }
+        if (!token) {
+          failOnMain(std::move(completionBlock), requestError(kBadResponse));
+          return;
+        }
+        request.setValue("Kelo-oauthtoken " + *token, "Authorization");
+        request.setValue(userAgent, "User-Agent");
+        self->processRequest(request, kuid, std::move(completionBlock));
+      });
+}
+
+std::optional<platform::net::URLRequest> PVNetworkManager::getRequest(
+    const std::string& urlString, const nlohmann::json& params, const PVNetworkAttachments& otherAttachments,
+    bool isQueryParams) const {
+  if (!platform::URL::make(urlString)) return std::nullopt;
+  platform::net::URLRequest request(urlString, platform::net::URLRequestCachePolicy::useProtocolCachePolicy,
+                                    std::chrono::seconds(60));
+  const auto sensitiveData = otherAttachments.find(PVNetworkParams::sensitiveData);
+  if (sensitiveData != otherAttachments.end() && sensitiveData->second.is_string()) {
+    sign(request, sensitiveData->second.get<std::string>());
+  }
+  if (auto body = isQueryParams ? getParamsData(params) : getJSONData(params)) {
+    request.setValue(std::to_string(body->size()), "Content-Length");
+    request.setHTTPBody(std::move(body));
+  }
+  const auto headers = otherAttachments.find(PVNetworkParams::headers);
+  if (headers != otherAttachments.end() && headers->second.is_object() &&
+      std::all_of(headers->second.begin(), headers->second.end(),
+                  [](const auto& value) { return value.is_string(); })) {
+    for (const auto& [name, value] : headers->second.items())
+      request.setValue(value.template get<std::string>(), name);
+  }
+  return request;
+}
+
+void PVNetworkManager::processRequest(const platform::net::URLRequest& request,
+                                      const std::optional<std::string>& kuid,
+                                      CompletionBlock completionHandler) {
+  platform::net::URLSession::shared()
+      ->dataTask(
+          request,
+          [self = shared_from_this(), kuid, domain = fallbackDomain(),
+           completionHandler = std::move(completionHandler)](
+              std::optional<platform::Data> data, std::optional<platform::net::HTTPURLResponse> response,
+              std::optional<platform::Error> error) mutable {
+            auto reply = AccountsServerReply::interpret(data, response, error, domain);
+            const auto delegate = self->authenticationDelegate();
+            using Failure = AccountsServerReply::AuthenticationFailure;
+            if (reply.authenticationFailure == Failure::beforeCompletion && delegate) {
+              delegate->authenticationFailed(reply.error, kuid);
+            }
+            if (reply.authenticationFailure != Failure::onMainQueue || !delegate) {
+              completeOnMain(std::move(completionHandler), std::move(reply.dictionary),
+                             std::move(reply.error));
+              return;
+            }
+            platform::DispatchQueue::main()->async(
+                [delegate, kuid, reply = std::move(reply), completionHandler = std::move(completionHandler)] {
+                  delegate->authenticationFailed(reply.error, kuid);
+                  completeOnMain(completionHandler, reply.dictionary, reply.error);
+                });
+          })
+      ->resume();
+}
+
+std::optional<std::string> PVNetworkManager::replyHeader(const nlohmann::json& dictionary,
+                                                         std::string_view name) {
+  if (!dictionary.is_object() || !dictionary.contains("Headers") || !dictionary["Headers"].is_object()) {
+    return std::nullopt;
+  }
+  for (const auto& [field, value] : dictionary["Headers"].items()) {
+    if (platform::net::HTTPHeaderFields::namesEqual(field, name) && value.is_string()) {
+      return value.get<std::string>();
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<platform::Data> PVNetworkManager::getParamsData(const nlohmann::json& param) {
+  if (!param.is_object()) return std::nullopt;
+  std::string text;
+  for (const auto& [key, value] : param.items()) {
+    text += (text.empty() ? "" : "&") + key + "=" + plainText(value);
+  }
+  return platform::dataFromString(lossyASCII(text));
+}
+
+std::optional<platform::Data> PVNetworkManager::getJSONData(const nlohmann::json& param) {
+  if (!param.is_object()) return std::nullopt;
+  try {
+    return platform::dataFromString(param.dump());
+  } catch (const nlohmann::json::exception&) {
+    // A text that is not UTF-8 cannot be written: the request goes without a body.
+    return std::nullopt;
+  }
+}
+
+std::string PVNetworkManager::getUserAgent() {
+  static const auto kAllowed = platform::CharacterSet().inverted().removing("!*'\"();:@&=+$,/?%#[] ");
+  const auto& device = platform::ui::Application::shared().device();
+  const auto util = PVUtil::shared();
+  // The marketing name of the model; an identifier the table lacks stands for itself.
+  const std::string modelName = device.machineIdentifier;
+  return "KeloKeyvant/" + util->appVersion() + "_b_" + util->buildVersion() + " (iOS " +
+         device.systemVersion + "; Apple " + platform::PercentEncoding::encode(modelName, kAllowed) +
+         "; KC_iOS " + device.model + " Extension";
+}
+
+}  // namespace keyvant

@@ -1,0 +1,15 @@
+#include "app/PVNetworkParams.h"
+
+namespace keyvant {
+
+std::string rawValue(PVNetworkParams param) {
+  switch (param) {
+    case PVNetworkParams::sensitiveData:
+      return "sensitiveData";
+    case PVNetworkParams::headers:
+      return "headers";
+  }
+  return {};
+}
+
+}  // namespace keyvant

@@ -1,0 +1,138 @@
+#include "app/PVUserPrefAPIHandler.h"
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+
+#include "app/MultiUserUtil/PVProfile.h"
+#include "app/NSObjectExtension.h"
+#include "app/PVUtil.h"
+#include "app/Utils/TextComponents.h"
+#include "platform/crypto/Bcrypt.h"
+#include "platform/foundation/DispatchQueue.h"
+
+namespace keyvant {
+namespace {
+
+constexpr int kPassphraseHashCost = 4;
+
+platform::Error handlerError(const std::string& description) {
+  return platform::Error::withDescription(PVUtil::shared()->appConfig().bundleService(), 1, description);
+}
+
+// Runs `completion` on the main queue with the error, for a call that cannot be sent.
+template <typename Completion>
+void failOnMain(Completion completion, platform::Error error) {
+  platform::DispatchQueue::main()->async(
+      [completion = std::move(completion), error = std::move(error)] { completion({}, error); });
+}
+
+PVNetworkAttachments signedWith(const std::string& deviceToken) {
+  return {{PVNetworkParams::sensitiveData, deviceToken}};
+}
+
+std::optional<std::string> currentDeviceToken() { return PVUtil::shared()->encryptedDeviceToken(); }
+
+const char* kNoDevice = "No device is registered for the account";
+
+bool isListOfTextObjects(const nlohmann::json& list) {
+  return list.is_array() && std::all_of(list.begin(), list.end(), [](const auto& entry) {
+           return entry.is_object() && std::all_of(entry.begin(), entry.end(),
+                                                   [](const auto& value) { return value.is_string(); });
+         });
+}
+
+std::optional<std::vector<std::string>> backupCodesOf(const nlohmann::json& reply) {
+  if (!reply.contains("backupcodes") || !isListOfTextObjects(reply["backupcodes"]) ||
+      reply["backupcodes"].empty()) {
+    return std::nullopt;
+  }
+  const auto& first = reply["backupcodes"].front();
+  if (!first.contains("recoveryCode")) return std::nullopt;
+  const auto text = first["recoveryCode"].get<std::string>();
+  std::vector<std::string> codes;
+  for (const auto piece : TextComponents::separatedBy(text, ':')) codes.emplace_back(piece);
+  return codes;
+}
+
+}  // namespace
+
+std::shared_ptr<PVUserPrefAPIHandler> PVUserPrefAPIHandler::shared() {
+  static const auto handler = std::make_shared<PVUserPrefAPIHandler>();
+  return handler;
+}
+
+void PVUserPrefAPIHandler::logoutCurrentUser(Response response) {
+  const auto deviceToken = currentDeviceToken();
+  if (!deviceToken) return failOnMain(std::move(response), handlerError(kNoDevice));
+  PVNetworkManager::shared()->DELETEOAuthRequestUsingJSON(
+      NSObjectExtension::getURL(PVAPIMethods::logout(*deviceToken), std::nullopt), nullptr,
+      signedWith(*deviceToken), std::move(response));
+}
+
+void PVUserPrefAPIHandler::logoutUser(const std::string& kuid, Response response) {
+  auto deviceToken = currentDeviceToken();
+  if (!deviceToken) deviceToken = PVUtil::shared()->encryptedDeviceToken(kuid);
+  if (!deviceToken) return failOnMain(std::move(response), handlerError(kNoDevice));
+  PVNetworkManager::shared()->DELETEOAuthRequestUsingJSON(
+      NSObjectExtension::getURL(PVAPIMethods::logout(*deviceToken), std::nullopt), kuid, nullptr,
+      signedWith(*deviceToken), std::move(response));
+}
+
+void PVUserPrefAPIHandler::setPassphraseEnabledForCurrentUser(const std::string& passphrase,
+                                                              Response response) {
+  const auto deviceToken = currentDeviceToken();
+  if (!deviceToken) return failOnMain(std::move(response), handlerError(kNoDevice));
+  const auto hash = platform::crypto::Bcrypt::hash(passphrase, kPassphraseHashCost);
+  const nlohmann::json body = {
+      {"passphrase", {{"pass_phrase", hash ? nlohmann::json(*hash) : nlohmann::json(nullptr)}}}};
+  PVNetworkManager::shared()->POSTOAuthRequestUsingJSON(
+      NSObjectExtension::getURL(PVAPIMethods::passphrase(), std::nullopt), body, signedWith(*deviceToken),
+      std::move(response));
+}
+
+void PVUserPrefAPIHandler::fetchBackupCodesFromServer(CodesResponse response) {
+  const auto deviceToken = currentDeviceToken();
+  if (!deviceToken) return failOnMain(std::move(response), handlerError(kNoDevice));
+  PVNetworkManager::shared()->PUTOAuthJSONRequest(
+      NSObjectExtension::getURL(PVAPIMethods::backupCodes(), std::nullopt), nullptr, signedWith(*deviceToken),
+      [response = std::move(response)](std::optional<nlohmann::json> reply,
+                                       std::optional<platform::Error> error) {
+        if (error) return response(std::nullopt, std::move(error));
+        response(reply ? backupCodesOf(*reply) : std::nullopt, std::nullopt);
+      });
+}
+
+void PVUserPrefAPIHandler::fetchProfileDetails(ProfileResponse response) {
+  const auto deviceToken = currentDeviceToken();
+  if (!deviceToken) return failOnMain(std::move(response), handlerError(kNoDevice));
+  PVNetworkManager::shared()->GETOAuthRequest(
+      NSObjectExtension::getURL(PVAPIMethods::userProfile(), std::nullopt), signedWith(*deviceToken),
+      [response = std::move(response)](std::optional<nlohmann::json> reply,
+                                       std::optional<platform::Error> error) {
+        if (error) return response(nullptr, std::move(error));
+        const bool usable = reply && reply->contains("profile") && (*reply)["profile"].is_array() &&
+                            !(*reply)["profile"].empty() && (*reply)["profile"].front().is_object();
+        if (!usable) return response(nullptr, handlerError("Bad response"));
+        response(std::make_shared<PVProfile>((*reply)["profile"].front()), std::nullopt);
+      });
+}
+
+void PVUserPrefAPIHandler::updateProfileDetails(const std::string& firstName, const std::string& nickName,
+                                                std::int64_t gender, const std::string& country,
+                                                const std::string& language, const std::string& timeZone,
+                                                Response response) {
+  const auto deviceToken = currentDeviceToken();
+  if (!deviceToken) return failOnMain(std::move(response), handlerError(kNoDevice));
+  const nlohmann::json body = {{"profile",
+                                {{"fN", firstName},
+                                 {"nN", nickName},
+                                 {"g", gender},
+                                 {"c", country},
+                                 {"l", language},
+                                 {"t", timeZone}}}};
+  PVNetworkManager::shared()->PUTOAuthJSONRequest(
+      NSObjectExtension::getURL(PVAPIMethods::userProfile(), std::nullopt), body, signedWith(*deviceToken),
+      std::move(response));
+}
+
+}  // namespace keyvant

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/PVNetworkManager.h"
+
+namespace keyvant {
+
+class PVProfile;
+
+// The accounts-server calls about the signed-in account itself: signing this device out, the
+// sync passphrase, the backup codes and the profile. Each is device-signed with the current
+// account's device token and completes once, on the main queue; without a current account that
+// has a device record, with an error and nothing sent.
+class PVUserPrefAPIHandler {
+ public:
+  using Response = PVNetworkManager::CompletionBlock;
+  using CodesResponse = std::function<void(std::optional<std::vector<std::string>> codes,
+                                           std::optional<platform::Error> error)>;
+  using ProfileResponse =
+      std::function<void(std::shared_ptr<PVProfile> profile, std::optional<platform::Error> error)>;
+
+  static std::shared_ptr<PVUserPrefAPIHandler> shared();
+
+  void logoutCurrentUser(Response response);
+  // Signs the given account out of this device: its access token, with the current account's
+  // device token (the account's own when none is current).
+  void logoutUser(const std::string& kuid, Response response);
+  // Sends only a bcrypt hash of the passphrase, freshly salted.
+  void setPassphraseEnabledForCurrentUser(const std::string& passphrase, Response response);
+  // The codes of the first entry; (none, none) for a reply without usable codes.
+  void fetchBackupCodesFromServer(CodesResponse response);
+  // The first profile of the reply; an error "Bad response" for a reply without one.
+  void fetchProfileDetails(ProfileResponse response);
+  void updateProfileDetails(const std::string& firstName, const std::string& nickName, std::int64_t gender,
+                            const std::string& country, const std::string& language,
+                            const std::string& timeZone, Response response);
+};
+
+}  // namespace keyvant

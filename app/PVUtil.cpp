@@ -1,0 +1,238 @@
+#include "app/PVUtil.h"
+
+#include <charconv>
+#include <nlohmann/json.hpp>
+
+#include "app/AccountCleanup.h"
+#include "app/GeographicLists.h"
+#include "app/MultiUserUtil/PVUser.h"
+#include "app/MultiUserUtil/PVUserHandler.h"
+#include "app/PVNetworkManager.h"
+#include "app/PVUtilAppBuild.h"
+#include "app/ProfilePhotoTransfer.h"
+#include "app/Utils/KVKeyChainWrapper.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/DispatchQueue.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/passgate/KPassgate.h"
+#include "platform/ui/Image.h"
+
+namespace keyvant {
+namespace {
+
+constexpr const char* kDeviceTokenKey = "DeviceToken";
+constexpr const char* kSignInCompletedKey = "SignInComplted";
+constexpr std::int64_t kBuildNumberOffset = 200;
+
+struct SharedUtil {
+  std::mutex mutex;
+  std::shared_ptr<PVUtil> util;
+};
+
+SharedUtil& sharedSlot() {
+  static SharedUtil slot;
+  return slot;
+}
+
+std::optional<std::string> infoText(const char* key) {
+  const auto value = platform::Bundle::main().objectForInfoDictionaryKey(key);
+  if (!value || !value->stringValue()) return std::nullopt;
+  return *value->stringValue();
+}
+
+// A whole number as the platform reads one: an optional sign and decimal digits, nothing else.
+std::optional<std::int64_t> integerOf(std::string_view text) {
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  std::int64_t value = 0;
+  const auto [end, status] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || status != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+std::optional<std::string> currentAccount() {
+  const auto user = PVUserHandler::shared()->getCurrentUser();
+  return user ? std::optional<std::string>(user->kuid) : std::nullopt;
+}
+
+}  // namespace
+
+std::shared_ptr<PVUtil> PVUtil::shared() {
+  auto& slot = sharedSlot();
+  std::lock_guard lock(slot.mutex);
+  if (!slot.util) {
+    slot.util = std::make_shared<PVUtil>(PrivateTag());
+    UtilityState::registerState(slot.util);
+  }
+  return slot.util;
+}
+
+void PVUtil::resetShared() {
+  auto& slot = sharedSlot();
+  std::lock_guard lock(slot.mutex);
+  slot.util.reset();
+  UtilityState::reset();
+}
+
+PVUtil::PVUtil(PrivateTag) : build_(std::make_shared<PVUtilAppBuild>()) {}
+
+void PVUtil::setBuild(std::shared_ptr<PVUtilBuild> build) {
+  std::lock_guard lock(mutex_);
+  build_ = std::move(build);
+}
+
+std::shared_ptr<PVUtilBuild> PVUtil::build() const {
+  std::lock_guard lock(mutex_);
+  return build_;
+}
+
+PVConfiguration PVUtil::appConfig() const {
+  std::lock_guard lock(mutex_);
+  return appConfig_;
+}
+
+std::optional<std::string> PVUtil::inDeviceLoginURL() const {
+  std::lock_guard lock(mutex_);
+  return inDeviceLoginURL_;
+}
+
+void PVUtil::setInDeviceLoginURL(std::optional<std::string> url) {
+  std::lock_guard lock(mutex_);
+  inDeviceLoginURL_ = std::move(url);
+}
+
+std::string PVUtil::appVersion() const { return infoText("CFBundleShortVersionString").value_or("1.0"); }
+
+std::string PVUtil::buildVersion() const {
+  const std::string build = infoText("CFBundleVersion").value_or("0");
+  const auto number = integerOf(build);
+  if (number && *number > kBuildNumberOffset) return std::to_string(*number - kBuildNumberOffset);
+  return build;
+}
+
+std::optional<std::string> PVUtil::deviceToken() const {
+  const PVConfiguration config = appConfig();
+  return KVKeyChainWrapper::stringForKey(kDeviceTokenKey, config.bundleService(), config.extnGroup());
+}
+
+void PVUtil::setDeviceToken(const std::optional<std::string>& token) {
+  const PVConfiguration config = appConfig();
+  KVKeyChainWrapper::setString(token, kDeviceTokenKey, config.bundleService(), config.extnGroup());
+}
+
+bool PVUtil::isAppSignedIn() const { return KVKeyChainWrapper::boolForKey(kSignInCompletedKey); }
+
+void PVUtil::setIsAppSignedIn(bool signedIn) { KVKeyChainWrapper::setBool(signedIn, kSignInCompletedKey); }
+
+std::optional<std::string> PVUtil::encryptedDeviceToken() const {
+  const auto user = PVUserHandler::shared()->getCurrentUser();
+  return user ? user->encryptedDeviceToken() : std::nullopt;
+}
+
+std::optional<std::string> PVUtil::encryptedDeviceToken(const std::string& kuid) const {
+  const auto user = PVUserHandler::shared()->getUser(kuid);
+  return user ? user->encryptedDeviceToken() : std::nullopt;
+}
+
+std::int64_t PVUtil::currentTimeMillis() const { return platform::Clock::current()->nowMilliseconds(); }
+
+void PVUtil::initilialise(PVConfiguration config) {
+  {
+    std::lock_guard lock(mutex_);
+    appConfig_ = config;
+  }
+  KVKeyChainWrapper::setDefaultService(config.bundleService());
+  build()->startPassgate(config, getAllScopes(config));
+  PVNetworkManager::shared()->setAuthenticationDelegate(shared_from_this());
+}
+
+std::vector<std::string> PVUtil::getAllScopes(PVConfiguration forConfig) const {
+  auto scopes = forConfig.scopes();
+  const auto more = build()->additionalScopes(forConfig);
+  scopes.insert(scopes.end(), more.begin(), more.end());
+  return scopes;
+}
+
+void PVUtil::enhanceScopes() { build()->enhanceScopes(); }
+
+void PVUtil::getOAuthToken(const std::optional<std::string>& kuid, TokenCompletion onCompletion) {
+  platform::passgate::KPassgate::getOAuth2TokenForKUID(kuid, std::move(onCompletion));
+}
+
+void PVUtil::getOAuthToken(TokenCompletion onCompletion) {
+  getOAuthToken(currentAccount(), std::move(onCompletion));
+}
+
+void PVUtil::authenticationFailed(const std::optional<platform::Error>& error,
+                                  const std::optional<std::string>& kuid) {
+  platform::DispatchQueue::main()->async([self = shared_from_this(), error, kuid] {
+    if (!error || error->localizedDescription() != kNoAccessTokenDescription) {
+      self->callPassgateCheckAndLogout(kuid);
+      return;
+    }
+    const auto account = kuid ? kuid : currentAccount();
+    // Only an account that is still signed in has anything to clean up.
+    if (account && PVUserHandler::shared()->getUser(*account)) {
+      self->signOutLocally(*account);
+    } else {
+      self->showSessionExpired();
+    }
+  });
+}
+
+void PVUtil::callPassgateCheckAndLogout(const std::optional<std::string>& kuid) {
+  const auto account = kuid ? kuid : currentAccount();
+  if (!account) return;
+  platform::passgate::KPassgate::checkAndLogoutUserDuringInvalidOAuthForKUID(
+      *account, [self = shared_from_this(), account = *account](bool loggedOut) {
+        if (loggedOut) self->signOutLocally(account);
+      });
+}
+
+void PVUtil::signOutLocally(const std::string& kuid) {
+  removeUserDefaults(kuid);
+  platform::UserDefaults::standard().synchronize();
+  deleteItemsForLogoutForUser(kuid);
+  showSessionExpired();
+}
+
+void PVUtil::showSessionExpired() {
+  platform::DispatchQueue::main()->async([build = build()] { build->sessionExpired(); });
+}
+
+void PVUtil::getAllLanguages(ListCompletion completionBlock) {
+  GeographicLists::fetch(GeographicLists::Kind::languages, std::move(completionBlock));
+}
+
+void PVUtil::getAlltimeZones(ListCompletion completionBlock) {
+  GeographicLists::fetch(GeographicLists::Kind::timeZones, std::move(completionBlock));
+}
+
+void PVUtil::getAllCountries(ListCompletion completionBlock) {
+  GeographicLists::fetch(GeographicLists::Kind::countries, std::move(completionBlock));
+}
+
+void PVUtil::fetchImageOfUser(const std::optional<std::string>& kuid, ImageCompletion completionBlock) {
+  ProfilePhotoTransfer::fetch(kuid, std::move(completionBlock));
+}
+
+void PVUtil::uploadImageOfUser(const std::shared_ptr<const platform::ui::Image>& image,
+                               ErrorCompletion completionBlock) {
+  std::optional<platform::Data> jpeg;
+  if (image && !image->data().empty()) jpeg = image->data();
+  ProfilePhotoTransfer::upload(currentAccount(), jpeg, std::move(completionBlock));
+}
+
+void PVUtil::deleteItemsForLogoutForUser(const std::string& kuid) {
+  AccountCleanup::deleteItemsForLogoutForUser(kuid);
+}
+
+void PVUtil::deleteKUIDfromKeychainList(const std::string& kuid) {
+  AccountCleanup::deleteKUIDfromKeychainList(kuid);
+}
+
+void PVUtil::removePasscodeAndAuthCodes() { AccountCleanup::removePasscodeAndAuthCodes(); }
+
+void PVUtil::removeUserDefaults(const std::string&) { AccountCleanup::removeUserDefaults(); }
+
+}  // namespace keyvant

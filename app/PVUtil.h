@@ -1,0 +1,118 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <nlohmann/json_fwd.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/AuthenticationProtocol.h"
+#include "app/PVConfiguration.h"
+#include "app/UtilityState.h"
+#include "platform/foundation/Data.h"
+#include "platform/foundation/Error.h"
+
+namespace platform::ui {
+class Image;
+}
+
+namespace keyvant {
+
+class PVUtilBuild;
+
+// The account core's process-wide utility: the configuration in force, the push token, the
+// sign-in flag and versions; start-up set-up, access tokens and reactions to dead sessions, the
+// profile photo, the geographic lists and the local clean-up after a sign-out. Safe to call from
+// any thread; what it shows runs on the main queue.
+class PVUtil final : public UtilityState,
+                     public AuthenticationProtocol,
+                     public std::enable_shared_from_this<PVUtil> {
+ public:
+  // A JSON array of objects.
+  using ListCompletion = std::function<void(std::optional<nlohmann::json> list)>;
+  using ImageCompletion = std::function<void(std::optional<platform::Data> photo)>;
+  using ErrorCompletion = std::function<void(std::optional<platform::Error> error)>;
+
+  static constexpr const char* kNoAccessTokenDescription = "There is no Access Token";
+
+  // Created on first use with the app's build, and registered as the utility state.
+  static std::shared_ptr<PVUtil> shared();
+  // Forgets the instance and the registration, for tests.
+  static void resetShared();
+
+  // The extension installs its own build before initilialise.
+  void setBuild(std::shared_ptr<PVUtilBuild> build);
+
+  // Local until initilialise sets it.
+  PVConfiguration appConfig() const override;
+  std::optional<std::string> inDeviceLoginURL() const;
+  void setInDeviceLoginURL(std::optional<std::string> url);
+  // "CFBundleShortVersionString", else "1.0".
+  std::string appVersion() const;
+  // "CFBundleVersion" (above 200 less 200), else "0".
+  std::string buildVersion() const;
+  // The push token, shared with the extension; writing none leaves a stored token in place.
+  std::optional<std::string> deviceToken() const;
+  void setDeviceToken(const std::optional<std::string>& token) override;
+  bool isAppSignedIn() const;
+  void setIsAppSignedIn(bool signedIn);
+  // The device record's token of the current account, or of the given one.
+  std::optional<std::string> encryptedDeviceToken() const;
+  std::optional<std::string> encryptedDeviceToken(const std::string& kuid) const;
+  std::int64_t currentTimeMillis() const;
+
+  // Applies the configuration: keychain default service, single-sign-on set-up, and this utility
+  // as the request layer's authentication delegate.
+  void initilialise(PVConfiguration config);
+  std::vector<std::string> getAllScopes(PVConfiguration forConfig) const;
+  void enhanceScopes();
+
+  // Answered on the single-sign-on framework's thread.
+  void getOAuthToken(const std::optional<std::string>& kuid, TokenCompletion onCompletion) override;
+  void getOAuthToken(TokenCompletion onCompletion) override;
+  // Returns at once. "There is no Access Token" signs the account out locally; anything else asks
+  // the single-sign-on framework first. The account is the request's, else the current one.
+  void authenticationFailed(const std::optional<platform::Error>& error,
+                            const std::optional<std::string>& kuid) override;
+  // Signs the account (the current one when none is named) out locally when the single-sign-on
+  // framework confirms its token is dead.
+  void callPassgateCheckAndLogout(const std::optional<std::string>& kuid = std::nullopt);
+
+  // Cached in the user defaults once fetched; completed on the main queue.
+  void getAllLanguages(ListCompletion completionBlock);
+  void getAlltimeZones(ListCompletion completionBlock);
+  void getAllCountries(ListCompletion completionBlock);
+
+  // Both complete on a background thread, exactly once.
+  void fetchImageOfUser(const std::optional<std::string>& kuid, ImageCompletion completionBlock);
+  void uploadImageOfUser(const std::shared_ptr<const platform::ui::Image>& image,
+                         ErrorCompletion completionBlock);
+
+  void deleteItemsForLogoutForUser(const std::string& kuid);
+  void deleteKUIDfromKeychainList(const std::string& kuid);
+  void removePasscodeAndAuthCodes();
+  // Every user default goes but those of the app's name and the add-account coach mark, whatever
+  // the account.
+  void removeUserDefaults(const std::string& kuid);
+
+  struct PrivateTag {
+    explicit PrivateTag() = default;
+  };
+  explicit PVUtil(PrivateTag);
+
+ private:
+  std::shared_ptr<PVUtilBuild> build() const;
+  // Defaults, keychain items and list entry of the account, then the pop-up on the main queue.
+  void signOutLocally(const std::string& kuid);
+  void showSessionExpired();
+
+  mutable std::mutex mutex_;
+  PVConfiguration appConfig_ = PVConfiguration::Local;
+  std::optional<std::string> inDeviceLoginURL_;
+  std::shared_ptr<PVUtilBuild> build_;
+};
+
+}  // namespace keyvant

@@ -1,0 +1,48 @@
+#include "app/PVUtilAppBuild.h"
+
+#include "app/PVSearchUtil.h"
+#include "app/PVUIUtil.h"
+#include "app/UIViewControllerExtension.h"
+#include "app/UIWindowExtension.h"
+#include "app/Utils/Localized.h"
+#include "platform/foundation/Console.h"
+#include "platform/passgate/KPassgate.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
+
+namespace keyvant {
+
+void PVUtilAppBuild::startPassgate(const PVConfiguration& config, const std::vector<std::string>& scopes) {
+  const auto windows = platform::ui::Application::shared().windows();
+  if (windows.empty()) return;
+  platform::passgate::KPassgate::initWithClientID(config.oauthClientID(), scopes, config.urlScheme(),
+                                                  windows.front(), config.ssoBuildType());
+}
+
+std::vector<std::string> PVUtilAppBuild::additionalScopes(const PVConfiguration& config) const {
+  if (!config.hasPhotoScopes()) return {};
+  return PVSearchUtil().getScopes();
+}
+
+void PVUtilAppBuild::enhanceScopes() {
+  platform::passgate::KPassgate::enhanceScopes(
+      [](std::optional<std::string> token, std::optional<platform::Error> error) {
+        platform::Console::log(token ? "Scopes enhanced"
+                                     : "Scope enhancement failed: " +
+                                           error.value_or(platform::Error()).description());
+      });
+}
+
+void PVUtilAppBuild::sessionExpired() {
+  const auto window = platform::ui::Application::shared().keyWindow();
+  const auto visible =
+      window ? UIWindowExtension::getVisibleViewControllerFrom(window->rootViewController()) : nullptr;
+  if (!visible) return;
+  UIViewControllerExtension::showPopUpAlert(
+      visible, std::nullopt, Localized::string("Common_session_expired"), nullptr,
+      Localized::string("Common_ok"), std::nullopt, [] { PVUIUtil::shared()->showAccountChooserIfNeeded(); },
+      nullptr);
+}
+
+}  // namespace keyvant

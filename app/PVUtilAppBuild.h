@@ -1,0 +1,18 @@
+#pragma once
+
+#include "app/PVUtilBuild.h"
+
+namespace keyvant {
+
+// The app's build of the utility: the single-sign-on framework gets the app's first window (and
+// is not set up without one), the searchable services' scopes are requested too, and a dead
+// session ends with the pop-up that leads to the account chooser or the sign-in.
+class PVUtilAppBuild final : public PVUtilBuild {
+ public:
+  void startPassgate(const PVConfiguration& config, const std::vector<std::string>& scopes) override;
+  std::vector<std::string> additionalScopes(const PVConfiguration& config) const override;
+  void enhanceScopes() override;
+  void sessionExpired() override;
+};
+
+}  // namespace keyvant

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "app/PVConfiguration.h"
+
+namespace keyvant {
+
+// What the app's and the extension's builds of the application utility do differently: the
+// window the single-sign-on framework is set up with, the scopes of the searchable services and
+// what the user is shown when a session ends.
+class PVUtilBuild {
+ public:
+  virtual ~PVUtilBuild() = default;
+
+  // Sets the single-sign-on framework up for the configuration with these scopes.
+  virtual void startPassgate(const PVConfiguration& config, const std::vector<std::string>& scopes) = 0;
+  // Scopes requested besides the configuration's own.
+  virtual std::vector<std::string> additionalScopes(const PVConfiguration& config) const = 0;
+  // Asks for a grant of the scopes given at set-up.
+  virtual void enhanceScopes() = 0;
+  // Runs on the main queue after an account whose session ended was signed out locally (or none
+  // was signed in).
+  virtual void sessionExpired() = 0;
+};
+
+}  // namespace keyvant

@@ -1,0 +1,104 @@
+#include "app/ProfilePhotoTransfer.h"
+
+#include <nlohmann/json.hpp>
+
+#include "app/AccountsServerReply.h"
+#include "app/PVEnvironment.h"
+#include "app/UtilityState.h"
+#include "app/Utils/IncomingJSON.h"
+#include "platform/foundation/Console.h"
+#include "platform/net/URLSession.h"
+#include "platform/passgate/KPassgate.h"
+
+namespace keyvant {
+namespace {
+
+constexpr const char* kPhotoPath = "api/v1/user/self/photo";
+constexpr std::int64_t kUploaded = 201;
+
+using TokenUse = std::function<void(const std::string& token, const std::string& baseURL)>;
+
+platform::Error photoError(std::int64_t code, std::string description) {
+  return platform::Error::withDescription(UtilityState::currentConfiguration().bundleService(), code,
+                                          std::move(description));
+}
+
+// The photo server's base for the account's data centre.
+std::string baseURLFor(const std::optional<std::string>& kuid) {
+  const std::string base = PVEnvironment::shared().profilePhotoBaseURL();
+  return platform::passgate::KPassgate::getTransformedURLStringForURL(base, kuid).value_or(base);
+}
+
+platform::net::URLRequest photoRequest(const std::string& url, const std::string& method,
+                                       const std::string& token) {
+  platform::net::URLRequest request(url);
+  request.setHTTPMethod(method);
+  request.setValue("Kelo-oauthtoken " + token, "Authorization");
+  return request;
+}
+
+std::optional<platform::Error> uploadOutcome(const std::optional<platform::Data>& data) {
+  const auto json =
+      data ? nlohmann::json::parse(data->begin(), data->end(), nullptr, false) : nlohmann::json();
+  if (!data || json.is_discarded()) return AccountsServerReply::jsonParseError();
+  if (!json.is_object()) return photoError(1, "Bad response");
+  platform::Console::log("Photo upload: " +
+                         json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+  const auto status = IncomingJSON::integer(json, "status_code");
+  if (status == kUploaded) return std::nullopt;
+  return photoError(status.value_or(1), IncomingJSON::string(json, "message").value_or("Bad response"));
+}
+
+}  // namespace
+
+void ProfilePhotoTransfer::fetch(const std::optional<std::string>& kuid, PhotoCompletion completion) {
+  platform::passgate::KPassgate::getOAuth2TokenForKUID(kuid, [kuid, completion = std::move(completion)](
+                                                                 std::optional<std::string> token,
+                                                                 std::optional<platform::Error> error) {
+    if (error) platform::Console::log("Photo download: " + error->description());
+    if (!token) {
+      completion(std::nullopt);
+      return;
+    }
+    const auto request = photoRequest(baseURLFor(kuid) + kPhotoPath + "?photo_size=original", "GET", *token);
+    platform::net::URLSession::shared()
+        ->dataTask(request,
+                   [completion](std::optional<platform::Data> data,
+                                std::optional<platform::net::HTTPURLResponse> response,
+                                std::optional<platform::Error> failure) {
+                     const bool succeeded = !failure && response && response->statusCode() >= 200 &&
+                                            response->statusCode() < 300;
+                     completion(succeeded && data && !data->empty() ? data : std::nullopt);
+                   })
+        ->resume();
+  });
+}
+
+void ProfilePhotoTransfer::upload(const std::optional<std::string>& kuid,
+                                  const std::optional<platform::Data>& jpeg, UploadCompletion completion) {
+  platform::passgate::KPassgate::getOAuth2TokenForKUID(
+      kuid, [kuid, jpeg, completion = std::move(completion)](std::optional<std::string> token,
+                                                             std::optional<platform::Error> error) {
+        if (error) {
+          platform::Console::log("Photo upload: " + error->description());
+          completion(std::move(error));
+          return;
+        }
+        if (!token) {
+          completion(photoError(1, "There is no access token for the account"));
+          return;
+        }
+        auto request = photoRequest(baseURLFor(kuid) + kPhotoPath, "PUT", *token);
+        request.setHTTPBody(jpeg);
+        platform::net::URLSession::shared()
+            ->dataTask(request,
+                       [completion](std::optional<platform::Data> data,
+                                    std::optional<platform::net::HTTPURLResponse>,
+                                    std::optional<platform::Error> failure) {
+                         completion(failure ? std::move(failure) : uploadOutcome(data));
+                       })
+            ->resume();
+      });
+}
+
+}  // namespace keyvant

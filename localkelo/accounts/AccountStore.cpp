@@ -1,0 +1,78 @@
+#include "localkelo/accounts/AccountStore.h"
+
+#include <utility>
+
+#include "localkelo/accounts/RandomToken.h"
+
+namespace localkelo {
+namespace {
+
+constexpr std::size_t kBackupCodeCount = 10;
+constexpr std::size_t kBackupCodeBytes = 6;
+
+}  // namespace
+
+void AccountStore::add(AccountSeed account) {
+  std::lock_guard lock(mutex_);
+  const std::string kuid = account.kuid;
+  accounts_.insert_or_assign(kuid, Account{std::move(account), std::nullopt});
+}
+
+std::optional<AccountProfile> AccountStore::profile(const std::string& kuid) const {
+  std::lock_guard lock(mutex_);
+  const auto found = accounts_.find(kuid);
+  if (found == accounts_.end()) return std::nullopt;
+  return found->second.seed.profile;
+}
+
+bool AccountStore::updateProfile(const std::string& kuid, const AccountProfile& profile) {
+  std::lock_guard lock(mutex_);
+  const auto found = accounts_.find(kuid);
+  if (found == accounts_.end()) return false;
+  found->second.seed.profile = profile;
+  return true;
+}
+
+std::optional<StoredPassphrase> AccountStore::passphrase(const std::string& kuid) const {
+  std::lock_guard lock(mutex_);
+  const auto found = accounts_.find(kuid);
+  if (found == accounts_.end()) return std::nullopt;
+  return found->second.passphrase;
+}
+
+bool AccountStore::setPassphrase(const std::string& kuid, StoredPassphrase passphrase) {
+  std::lock_guard lock(mutex_);
+  const auto found = accounts_.find(kuid);
+  if (found == accounts_.end()) return false;
+  found->second.passphrase = std::move(passphrase);
+  return true;
+}
+
+std::optional<std::vector<std::string>> AccountStore::backupCodes(const std::string& kuid) {
+  std::lock_guard lock(mutex_);
+  const auto found = accounts_.find(kuid);
+  if (found == accounts_.end()) return std::nullopt;
+  auto& codes = found->second.seed.backupCodes;
+  if (codes.empty()) {
+    for (std::size_t index = 0; index < kBackupCodeCount; ++index)
+      codes.push_back(randomToken(kBackupCodeBytes));
+  }
+  return codes;
+}
+
+std::optional<platform::Data> AccountStore::photo(const std::string& kuid) const {
+  std::lock_guard lock(mutex_);
+  const auto found = accounts_.find(kuid);
+  if (found == accounts_.end()) return std::nullopt;
+  return found->second.seed.photo;
+}
+
+bool AccountStore::setPhoto(const std::string& kuid, platform::Data photo) {
+  std::lock_guard lock(mutex_);
+  const auto found = accounts_.find(kuid);
+  if (found == accounts_.end()) return false;
+  found->second.seed.photo = std::move(photo);
+  return true;
+}
+
+}  // namespace localkelo

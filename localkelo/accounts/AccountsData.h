@@ -1,0 +1,17 @@
+#pragma once
+
+#include "localkelo/accounts/AccountStore.h"
+#include "localkelo/accounts/DeviceRegistry.h"
+#include "localkelo/accounts/TokenStore.h"
+
+namespace localkelo {
+
+// Everything the accounts server knows. Its handlers share it, so that a request still being
+// served when the service goes away finds it alive.
+struct AccountsData {
+  AccountStore accounts;
+  DeviceRegistry devices;
+  TokenStore tokens;
+};
+
+}  // namespace localkelo

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <memory>
+
+#include "localkelo/LocalKelo.h"
+#include "localkelo/accounts/AccountsData.h"
+
+namespace localkelo {
+
+// "/api/v1/user/self/photo" with an access token: GET answers the account's photo bytes
+// (404 without one); PUT stores the body as the photo and answers "status_code" 201.
+class ProfilePhotoEndpoint {
+ public:
+  static constexpr const char* kPath = "/api/v1/user/self/photo";
+
+  static void install(Server& server, std::shared_ptr<AccountsData> data);
+};
+
+}  // namespace localkelo

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace localkelo {
+
+// Lower-case hex of `bytes` random bytes: tokens, secrets and codes the server makes up.
+std::string randomToken(std::size_t bytes);
+
+}  // namespace localkelo

@@ -1,0 +1,103 @@
+#include "localkelo/accounts/SelfUserEndpoints.h"
+
+#include <nlohmann/json.hpp>
+#include <optional>
+
+#include "localkelo/accounts/AccountsReplies.h"
+#include "localkelo/accounts/RequestAuthentication.h"
+#include "platform/foundation/Clock.h"
+
+namespace localkelo {
+namespace {
+
+nlohmann::json profileJson(const AccountProfile& profile) {
+  return {{"firstName", profile.firstName},     {"lastName", profile.lastName},
+          {"displayName", profile.displayName}, {"gender", profile.gender},
+          {"timeZone", profile.timeZone},       {"language", profile.language},
+          {"country", profile.country}};
+}
+
+Response profileReply(const std::optional<AccountProfile>& profile) {
+  if (!profile) return AccountsReplies::errorList(404, "Z100", "Unknown account");
+  return AccountsReplies::resource(200, "profile",
+                                   {{"profile", nlohmann::json::array({profileJson(*profile)})}});
+}
+
+// Applies the short keys the app sends; false when one of them has the wrong type.
+bool applyProfileChanges(const nlohmann::json& changes, AccountProfile& profile) {
+  const auto text = [&](const char* key, std::string& field) {
+    if (!changes.contains(key)) return true;
+    if (!changes[key].is_string()) return false;
+    field = changes[key].get<std::string>();
+    return true;
+  };
+  if (changes.contains("g")) {
+    if (!changes["g"].is_number_integer()) return false;
+    profile.gender = changes["g"].get<std::int64_t>();
+  }
+  return text("fN", profile.firstName) && text("nN", profile.displayName) && text("c", profile.country) &&
+         text("l", profile.language) && text("t", profile.timeZone);
+}
+
+Response updateProfile(AccountsData& data, const RecordedRequest& request, const SignedCaller& caller) {
+  const auto body = nlohmann::json::parse(request.body, nullptr, false);
+  auto profile = data.accounts.profile(caller.kuid);
+  if (!profile) return AccountsReplies::errorList(404, "Z100", "Unknown account");
+  if (!body.is_object() || !body.contains("profile") || !body["profile"].is_object() ||
+      !applyProfileChanges(body["profile"], *profile)) {
+    return AccountsReplies::errorList(400, "Z120", "Invalid profile");
+  }
+  data.accounts.updateProfile(caller.kuid, *profile);
+  return profileReply(profile);
+}
+
+Response setPassphrase(AccountsData& data, const RecordedRequest& request, const SignedCaller& caller) {
+  const auto body = nlohmann::json::parse(request.body, nullptr, false);
+  const auto hash = body.is_object() && body.contains("passphrase") && body["passphrase"].is_object()
+                        ? body["passphrase"].value("pass_phrase", nlohmann::json())
+                        : nlohmann::json();
+  // Only a bcrypt hash is accepted: the passphrase itself must never reach the server.
+  if (!hash.is_string() || !hash.get<std::string>().starts_with("$2")) {
+    return AccountsReplies::errorList(400, "Z121", "Invalid passphrase");
+  }
+  const auto now = platform::Clock::current()->nowMilliseconds();
+  if (!data.accounts.setPassphrase(caller.kuid, {hash.get<std::string>(), now})) {
+    return AccountsReplies::errorList(404, "Z100", "Unknown account");
+  }
+  return AccountsReplies::resource(201, "passphrase", {{"passphrase", {{"passphrase_time", now}}}});
+}
+
+Response backupCodes(AccountsData& data, const SignedCaller& caller) {
+  const auto codes = data.accounts.backupCodes(caller.kuid);
+  if (!codes) return AccountsReplies::errorList(404, "Z100", "Unknown account");
+  std::string joined;
+  for (const auto& code : *codes) joined += (joined.empty() ? "" : ":") + code;
+  // Every value of an entry is text, as clients read them.
+  return AccountsReplies::resource(200, "backupcodes",
+                                   {{"backupcodes", nlohmann::json::array({{{"recoveryCode", joined}}})}});
+}
+
+}  // namespace
+
+void SelfUserEndpoints::install(Server& server, std::shared_ptr<AccountsData> data) {
+  const std::string base = kBasePath;
+  server.handle(
+      "GET", base + "/profile",
+      RequestAuthentication::signedOnly(data, [data](const RecordedRequest&, const SignedCaller& caller) {
+        return profileReply(data->accounts.profile(caller.kuid));
+      }));
+  server.handle("PUT", base + "/profile",
+                RequestAuthentication::signedOnly(data, [data](const auto& request, const auto& caller) {
+                  return updateProfile(*data, request, caller);
+                }));
+  server.handle("POST", base + "/passphrase",
+                RequestAuthentication::signedOnly(data, [data](const auto& request, const auto& caller) {
+                  return setPassphrase(*data, request, caller);
+                }));
+  server.handle("PUT", base + "/backupcodes",
+                RequestAuthentication::signedOnly(data, [data](const RecordedRequest&, const auto& caller) {
+                  return backupCodes(*data, caller);
+                }));
+}
+
+}  // namespace localkelo

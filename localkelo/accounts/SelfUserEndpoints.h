@@ -1,0 +1,20 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "localkelo/LocalKelo.h"
+#include "localkelo/accounts/AccountsData.h"
+
+namespace localkelo {
+
+// The device-signed calls about the signed-in account under "/api/v1/account/self/user/self":
+// GET and PUT "/profile", POST "/passphrase", PUT "/backupcodes".
+class SelfUserEndpoints {
+ public:
+  static constexpr const char* kBasePath = "/api/v1/account/self/user/self";
+
+  static void install(Server& server, std::shared_ptr<AccountsData> data);
+};
+
+}  // namespace localkelo

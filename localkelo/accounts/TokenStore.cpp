@@ -1,0 +1,66 @@
+#include "localkelo/accounts/TokenStore.h"
+
+#include <utility>
+
+#include "localkelo/accounts/RandomToken.h"
+
+namespace localkelo {
+namespace {
+
+constexpr std::size_t kAccessTokenBytes = 24;
+
+}  // namespace
+
+void TokenStore::addRefreshToken(RefreshTokenSeed seed) {
+  std::lock_guard lock(mutex_);
+  const std::string token = seed.refreshToken;
+  refreshTokens_.insert_or_assign(token, std::move(seed));
+}
+
+void TokenStore::addAccessToken(AccessTokenSeed seed) {
+  std::lock_guard lock(mutex_);
+  const std::string token = seed.accessToken;
+  accessTokens_.insert_or_assign(
+      token,
+      GrantedAccessToken{std::move(seed.kuid), token, seed.expiresAtMilliseconds, std::move(seed.scopes)});
+}
+
+std::optional<std::string> TokenStore::accountFor(const std::string& accessToken, std::int64_t now) const {
+  std::lock_guard lock(mutex_);
+  const auto found = accessTokens_.find(accessToken);
+  if (found == accessTokens_.end() || found->second.expiresAtMilliseconds <= now) return std::nullopt;
+  return found->second.kuid;
+}
+
+std::optional<GrantedAccessToken> TokenStore::refresh(const std::string& refreshToken,
+                                                      const std::string& clientId,
+                                                      const std::string& clientSecret,
+                                                      std::vector<std::string> scopes, std::int64_t now) {
+  std::lock_guard lock(mutex_);
+  const auto found = refreshTokens_.find(refreshToken);
+  if (found == refreshTokens_.end() || found->second.clientId != clientId ||
+      found->second.clientSecret != clientSecret) {
+    return std::nullopt;
+  }
+  GrantedAccessToken granted{found->second.kuid, randomToken(kAccessTokenBytes),
+                             now + kAccessTokenLifetimeMilliseconds, std::move(scopes)};
+  accessTokens_.insert_or_assign(granted.accessToken, granted);
+  return granted;
+}
+
+void TokenStore::revokeAccount(const std::string& kuid) {
+  std::lock_guard lock(mutex_);
+  std::erase_if(refreshTokens_, [&](const auto& entry) { return entry.second.kuid == kuid; });
+  std::erase_if(accessTokens_, [&](const auto& entry) { return entry.second.kuid == kuid; });
+}
+
+std::vector<GrantedAccessToken> TokenStore::accessTokensOf(const std::string& kuid) const {
+  std::lock_guard lock(mutex_);
+  std::vector<GrantedAccessToken> tokens;
+  for (const auto& [token, granted] : accessTokens_) {
+    if (granted.kuid == kuid) tokens.push_back(granted);
+  }
+  return tokens;
+}
+
+}  // namespace localkelo

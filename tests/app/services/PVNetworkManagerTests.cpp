@@ -1,0 +1,328 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <regex>
+#include <string>
+
+#include "app/NSObjectExtension.h"
+#include "app/PVNetworkManager.h"
+#include "app/Utils/KVKeyChainWrapper.h"
+#include "app/Utils/KeyPairViewController.h"
+#include "platform/ui/Application.h"
+#include "tests/app/services/CompletionProbe.h"
+#include "tests/app/services/RecordingDelegate.h"
+#include "tests/app/services/ServicesFixture.h"
+
+namespace servicestest {
+namespace {
+
+using keyvant::PVAPIMethods;
+using keyvant::PVNetworkParams;
+using ::testing::AnyOf;
+using ::testing::ElementsAre;
+using ::testing::MatchesRegex;
+
+using ReplyProbe = CompletionProbe<std::optional<nlohmann::json>, std::optional<platform::Error>>;
+
+constexpr const char* kTestPath = "/test/reply";
+// As the server reads it: its HTTP library undoes percent-escapes in header values.
+const std::string kUserAgent = "KeloKeyvant/1.0_b_1 (iOS 17.0; Apple Phone1,1; KC_iOS Phone Extension";
+
+class NetworkManagerTest : public ServicesFixture {
+ protected:
+  NetworkManagerTest() {
+    signIn("1001");
+    manager().setAuthenticationDelegate(delegate);
+  }
+
+  static keyvant::PVNetworkManager& manager() { return *keyvant::PVNetworkManager::shared(); }
+
+  std::string url(const std::string& path) { return urlFor(kelo.accounts(), path); }
+
+  // The server answers `path` with this status and body.
+  void answer(const std::string& method, const std::string& path, int status, std::string body,
+              std::vector<std::pair<std::string, std::string>> headers = {}) {
+    kelo.accounts().handle(method, path, [=](const localkelo::RecordedRequest&) {
+      localkelo::Response response;
+      response.status = status;
+      response.body = body;
+      response.headers = headers;
+      return response;
+    });
+  }
+
+  // The completion, recorded in the delegate's log as well.
+  keyvant::PVNetworkManager::CompletionBlock completion() {
+    return [probe = probe, delegate = delegate](auto dictionary, auto error) {
+      delegate->record("completed");
+      probe.callback()(std::move(dictionary), std::move(error));
+    };
+  }
+
+  void await() {
+    pumpUntil([&] { return probe.called(); });
+    drainMain();
+    EXPECT_EQ(probe.calls(), 1);
+    EXPECT_TRUE(probe.onMainThread());
+  }
+
+  std::optional<nlohmann::json> dictionary() const { return probe.value<0>(); }
+  std::optional<platform::Error> error() const { return probe.value<1>(); }
+
+  std::shared_ptr<RecordingDelegate> delegate = std::make_shared<RecordingDelegate>();
+  ReplyProbe probe;
+};
+
+TEST_F(NetworkManagerTest, SignedRequestIsAcceptedByTheServer) {
+  manager().GETOAuthRequest(keyvant::NSObjectExtension::getURL(PVAPIMethods::userProfile(), std::nullopt),
+                            {{PVNetworkParams::sensitiveData, deviceTokenOf("1001")}}, completion());
+  await();
+  ASSERT_FALSE(error()) << error()->description();
+  EXPECT_EQ((*dictionary())["profile"][0]["firstName"], "First1001");
+  EXPECT_TRUE((*dictionary())["Headers"].is_object());
+
+  const auto requests = requestsTo("/api/v1/account/self/user/self/profile");
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0].query, "device_token=dt-1001&nonce=" + std::to_string(clock->nowMilliseconds()));
+  EXPECT_THAT(requests[0].query, MatchesRegex("device_token=dt-1001&nonce=[0-9]{13}"));
+  EXPECT_EQ(requests[0].header("Authorization"), "Kelo-oauthtoken at-1001");
+  EXPECT_EQ(requests[0].header("User-Agent"), kUserAgent);
+  EXPECT_EQ(requests[0].headerCount("Content-Type"), 0u);
+  EXPECT_TRUE(delegate->failures().empty());
+}
+
+TEST_F(NetworkManagerTest, WithoutAPrivateKeyTheSignatureIsEmptyAndRefused) {
+  keyvant::KeyPairViewController keyPair;
+  keyPair.setIdentifierForPublicKey("com.kelo.publicKey", "com.kelo.privateKey", "com.kelo.serverPublicKey");
+  keyPair.deleteAsymmetricKeys();
+  manager().GETOAuthRequest(keyvant::NSObjectExtension::getURL(PVAPIMethods::userProfile(), std::nullopt),
+                            {{PVNetworkParams::sensitiveData, deviceTokenOf("1001")}}, completion());
+  await();
+  const auto request = requestsTo("/api/v1/account/self/user/self/profile").at(0);
+  EXPECT_THAT(request.header("K-Authorization").value_or(""), MatchesRegex("Kelo-device ?"));
+  ASSERT_TRUE(error());
+  EXPECT_EQ(error()->code, 113);
+}
+
+TEST_F(NetworkManagerTest, UserAgentEncodesTheModelName) {
+  auto device = platform::ui::Application::shared().device();
+  device.machineIdentifier = "iPhone10,6 (é)";
+  device.systemVersion = "12.4";
+  device.model = "iPhone";
+  platform::ui::Application::shared().setDevice(device);
+  EXPECT_EQ(keyvant::PVNetworkManager::getUserAgent(),
+            "KeloKeyvant/1.0_b_1 (iOS 12.4; Apple iPhone10%2C6%20%28%C3%A9%29; KC_iOS iPhone Extension");
+}
+
+TEST_F(NetworkManagerTest, DeviceItemsFollowThePathsOwnQuery) {
+  const std::string path = "/api/v1/account/self/user/self/tpsecret/a";
+  answer("GET", path, 200, R"({"ok":true})");
+  manager().GETOAuthRequest(
+      keyvant::NSObjectExtension::getURL(PVAPIMethods::deleteCode("a", "b"), std::nullopt),
+      {{PVNetworkParams::sensitiveData, "dt-1001"}}, completion());
+  await();
+  ASSERT_EQ(requestsTo(path).size(), 1u);
+  EXPECT_THAT(requestsTo(path)[0].query, MatchesRegex("app_name=b&device_token=dt-1001&nonce=[0-9]{13}"));
+}
+
+TEST_F(NetworkManagerTest, WithoutSensitiveDataNothingIsSigned) {
+  answer("GET", kTestPath, 200, "{}");
+  manager().GETOAuthRequest(url(kTestPath), {{PVNetworkParams::sensitiveData, nullptr}}, completion());
+  await();
+  const auto request = requestsTo(kTestPath).at(0);
+  EXPECT_EQ(request.query, "");
+  EXPECT_FALSE(request.header("K-Authorization"));
+  EXPECT_EQ(request.header("Authorization"), "Kelo-oauthtoken at-1001");
+}
+
+TEST_F(NetworkManagerTest, FormBodyIsUnescapedWithoutTokenOrContentType) {
+  answer("POST", kTestPath, 200, "{}");
+  manager().POSTusingQuery(url(kTestPath), {{"a", 1}, {"b", "x y"}}, {}, completion());
+  await();
+  const auto request = requestsTo(kTestPath).at(0);
+  EXPECT_THAT(request.body, AnyOf("a=1&b=x y", "b=x y&a=1"));
+  EXPECT_EQ(request.header("Content-Length"), "9");
+  EXPECT_EQ(request.headerCount("Content-Type"), 0u);
+  EXPECT_FALSE(request.header("Authorization"));
+  EXPECT_FALSE(request.header("User-Agent"));
+}
+
+TEST_F(NetworkManagerTest, FormBodyReplacesCharactersOutsideAscii) {
+  answer("POST", kTestPath, 200, "{}");
+  manager().POSTusingQuery(url(kTestPath), {{"n", "é+ü"}, {"t", true}}, {}, completion());
+  await();
+  EXPECT_THAT(requestsTo(kTestPath).at(0).body, AnyOf("n=?+?&t=true", "t=true&n=?+?"));
+}
+
+TEST_F(NetworkManagerTest, JsonBodyWithExtraHeaders) {
+  answer("POST", kTestPath, 200, "{}");
+  manager().POSTJSON(
+      url(kTestPath), {{"k", "v"}},
+      {{PVNetworkParams::headers, {{"Authorization", "Kelo-oauthtoken page"}, {"X-Extra", "1"}}}},
+      completion());
+  await();
+  const auto request = requestsTo(kTestPath).at(0);
+  EXPECT_EQ(nlohmann::json::parse(request.body), (nlohmann::json{{"k", "v"}}));
+  EXPECT_EQ(request.header("Content-Length"), std::to_string(request.body.size()));
+  EXPECT_EQ(request.header("Authorization"), "Kelo-oauthtoken page");
+  EXPECT_EQ(request.header("X-Extra"), "1");
+  EXPECT_EQ(request.headerCount("Content-Type"), 0u);
+}
+
+TEST_F(NetworkManagerTest, HeadersOfAnotherTypeAreIgnored) {
+  answer("GET", kTestPath, 200, "{}");
+  manager().GETJSON(url(kTestPath), nullptr, {{PVNetworkParams::headers, {{"X-Number", 1}, {"X-Text", "a"}}}},
+                    completion());
+  await();
+  const auto request = requestsTo(kTestPath).at(0);
+  EXPECT_FALSE(request.header("X-Text"));
+  EXPECT_EQ(request.body, "");
+}
+
+TEST_F(NetworkManagerTest, DeleteIsAPostWithTheOverrideAndNoBody) {
+  answer("POST", kTestPath, 200, "{}");
+  manager().DELETEOAuthRequestUsingJSON(url(kTestPath), {{"x", 1}}, {}, completion());
+  await();
+  const auto request = requestsTo(kTestPath).at(0);
+  EXPECT_EQ(request.method, "POST");
+  EXPECT_EQ(request.header("X-HTTP-Method-Override"), "DELETE");
+  EXPECT_EQ(request.body, "");
+  EXPECT_FALSE(request.header("Content-Length"));
+}
+
+struct ReplyCase {
+  const char* name;
+  int status;
+  std::string body;
+  bool succeeds;
+  std::int64_t code;
+  std::string description;
+  // "" none, "main" on the main queue before the completion, "before" on the reply's thread.
+  std::string told;
+};
+
+class ReplyShapeTest : public NetworkManagerTest, public ::testing::WithParamInterface<ReplyCase> {};
+
+TEST_P(ReplyShapeTest, BecomesDictionaryOrError) {
+  const auto& shape = GetParam();
+  answer("GET", kTestPath, shape.status, shape.body);
+  manager().GETOAuthRequest(url(kTestPath), {}, completion());
+  await();
+
+  if (shape.succeeds) {
+    ASSERT_FALSE(error()) << error()->description();
+    EXPECT_TRUE((*dictionary())["Headers"].is_object());
+  } else {
+    ASSERT_TRUE(error());
+    EXPECT_FALSE(dictionary());
+    EXPECT_EQ(error()->code, shape.code);
+    EXPECT_EQ(error()->localizedDescription(), shape.description);
+  }
+  const auto failures = delegate->failures();
+  if (shape.told.empty()) {
+    EXPECT_TRUE(failures.empty());
+  } else {
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_EQ(failures[0].onMainThread, shape.told == "main");
+    EXPECT_EQ(failures[0].kuid, "1001");
+    EXPECT_EQ(failures[0].error, error());
+    EXPECT_THAT(delegate->events(), ElementsAre("failed", "completed"));
+  }
+}
+
+const std::string kParseFailure = "The data couldn't be read because it isn't in the correct format.";
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, ReplyShapeTest,
+    ::testing::Values(
+        ReplyCase{"ErrorListCodeDigits", 400,
+                  R"({"status_code":400,"errors":[{"code":"Z221","message":"m"}]})", false, 221, "m", "main"},
+        ReplyCase{"ErrorList401WithoutCode", 401, R"({"status_code":401,"errors":[{"message":"m"}]})", false,
+                  0, "m", "main"},
+        ReplyCase{"ErrorListCodeWithoutDigits", 400, R"({"status_code":400,"errors":[{"code":"Zx"}]})", false,
+                  400, "An error occured", ""},
+        ReplyCase{"ErrorListWithoutStatusTakesErrorText", 400, R"({"errors":[{"code":"Z1"}],"error":"x"})",
+                  false, 1, "x", ""},
+        ReplyCase{"EmptyErrorListFallsThrough", 200, R"({"errors":[],"status_code":5})", true, 0, "", ""},
+        ReplyCase{"ResourceWithoutContent", 200, R"({"resource_name":"r","status_code":204})", true, 0, "",
+                  ""},
+        ReplyCase{"ResourceFailure", 200, R"({"resource_name":"r","status_code":404})", false, 404,
+                  "An error occurred.", ""},
+        ReplyCase{"ResourceFailureMessage", 200,
+                  R"({"resource_name":"r","status_code":409,"message":"busy"})", false, 409, "busy", ""},
+        ReplyCase{"PlainObjectCreated", 201, R"({"a":1})", true, 0, "", ""},
+        ReplyCase{"PlainObjectServerError", 500, R"({"a":1})", false, 1, "Bad response", ""},
+        ReplyCase{"EmptyBodyUnauthorized", 401, "", false, 3840, kParseFailure, "before"},
+        ReplyCase{"NotJson", 200, "<html>", false, 3840, kParseFailure, ""},
+        ReplyCase{"ArrayUnauthorized", 401, "[1]", false, 1, "Bad response", "before"},
+        ReplyCase{"Array", 200, "[1]", false, 1, "Bad response", ""}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(NetworkManagerTest, ErrorDomainIsTheRepliesHost) {
+  answer("GET", kTestPath, 400, R"({"error":"x"})");
+  manager().GETOAuthRequest(url(kTestPath), {}, completion());
+  await();
+  EXPECT_EQ(error()->domain, "accounts.kelo.test");
+
+  ReplyProbe arrayProbe;
+  answer("GET", "/test/array", 200, "[]");
+  manager().GETOAuthRequest(url("/test/array"), {}, arrayProbe.callback());
+  pumpUntil([&] { return arrayProbe.called(); });
+  EXPECT_EQ(arrayProbe.value<1>()->domain, "https://accounts.kelo.test/test/array");
+}
+
+TEST_F(NetworkManagerTest, ReplyHeadersAreFoundWhateverTheirCase) {
+  answer("GET", kTestPath, 200, "{}", {{"x-location-meta", "bWV0YQ=="}});
+  manager().GETOAuthRequest(url(kTestPath), {}, completion());
+  await();
+  EXPECT_EQ(keyvant::PVNetworkManager::replyHeader(*dictionary(), "X-Location-Meta"), "bWV0YQ==");
+  EXPECT_FALSE(keyvant::PVNetworkManager::replyHeader(*dictionary(), "X-Other"));
+}
+
+TEST_F(NetworkManagerTest, TokenFailureIsReportedAndNothingSent) {
+  manager().GETOAuthRequest(url(kTestPath), "9999", {}, completion());
+  await();
+  ASSERT_TRUE(error());
+  EXPECT_EQ(error()->localizedDescription(), "There is no Access Token");
+  const auto failures = delegate->failures();
+  ASSERT_EQ(failures.size(), 1u);
+  EXPECT_TRUE(failures[0].onMainThread);
+  EXPECT_EQ(failures[0].kuid, "9999");
+  EXPECT_THAT(delegate->events(), ElementsAre("failed", "completed"));
+  EXPECT_TRUE(requestsTo(kTestPath).empty());
+}
+
+TEST_F(NetworkManagerTest, UnusableCallsEndOnceWithBadResponse) {
+  const std::vector<std::function<void()>> calls = {
+      [&] { manager().GETOAuthRequest("not a url", {}, completion()); },
+      [&] { manager().POSTJSON("", nullptr, {}, completion()); },
+      [&] {
+        delegate->answerNeitherTokenNorError();
+        manager().PUTOAuthJSONRequest(url(kTestPath), nullptr, {}, completion());
+      },
+  };
+  for (const auto& call : calls) {
+    probe = ReplyProbe();
+    call();
+    await();
+    ASSERT_TRUE(error());
+    EXPECT_EQ(error()->code, 1);
+    EXPECT_EQ(error()->localizedDescription(), "Bad response");
+  }
+  EXPECT_TRUE(delegate->failures().empty());
+  EXPECT_TRUE(kelo.accounts().requests().empty());
+}
+
+TEST_F(NetworkManagerTest, CurrentAccountFormsNeedACurrentAccount) {
+  keyvant::KVKeyChainWrapper::removeItemForKey("KKeyvant_U0", kConfiguration.bundleService(),
+                                               kConfiguration.appGroup());
+  manager().POSTOAuthRequestUsingJSON(url(kTestPath), nullptr, {}, completion());
+  await();
+  EXPECT_TRUE(error());
+  EXPECT_TRUE(kelo.accounts().requests().empty());
+}
+
+}  // namespace
+}  // namespace servicestest

@@ -1,0 +1,221 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "app/MultiUserUtil/PVProfile.h"
+#include "app/MultiUserUtil/PVUser.h"
+#include "app/MultiUserUtil/PVUserHandler.h"
+#include "app/PVUserPrefAPIHandler.h"
+#include "app/Utils/KVKeyChainWrapper.h"
+#include "platform/crypto/Bcrypt.h"
+#include "tests/app/services/CompletionProbe.h"
+#include "tests/app/services/ServicesFixture.h"
+
+namespace servicestest {
+namespace {
+
+using keyvant::PVUserPrefAPIHandler;
+using ::testing::ElementsAre;
+using ::testing::StartsWith;
+
+using ReplyProbe = CompletionProbe<std::optional<nlohmann::json>, std::optional<platform::Error>>;
+using CodesProbe = CompletionProbe<std::optional<std::vector<std::string>>, std::optional<platform::Error>>;
+using ProfileProbe = CompletionProbe<std::shared_ptr<keyvant::PVProfile>, std::optional<platform::Error>>;
+
+const std::string kSelf = "/api/v1/account/self/user/self";
+
+class UserPrefTest : public ServicesFixture {
+ protected:
+  static PVUserPrefAPIHandler& handler() { return *PVUserPrefAPIHandler::shared(); }
+
+  template <typename Probe>
+  void await(const Probe& probe) {
+    pumpUntil([&] { return probe.called(); });
+    drainMain();
+    EXPECT_EQ(probe.calls(), 1);
+    EXPECT_TRUE(probe.onMainThread());
+  }
+
+  // The server answers `path` with this body instead of its own.
+  void answer(const std::string& method, const std::string& path, const std::string& body) {
+    kelo.accounts().handle(method, path, [body](const localkelo::RecordedRequest&) {
+      localkelo::Response response;
+      response.body = body;
+      return response;
+    });
+  }
+
+  void forgetCurrentAccount() {
+    keyvant::KVKeyChainWrapper::removeItemForKey("KKeyvant_U0", kConfiguration.bundleService(),
+                                                 kConfiguration.appGroup());
+  }
+
+  std::vector<std::string> codesFor(const std::string& body) {
+    answer("PUT", kSelf + "/backupcodes", body);
+    CodesProbe probe;
+    handler().fetchBackupCodesFromServer(probe.callback());
+    await(probe);
+    EXPECT_FALSE(probe.value<1>());
+    return probe.value<0>().value_or(std::vector<std::string>{"<none>"});
+  }
+};
+
+TEST_F(UserPrefTest, LogoutSignsTheCurrentAccountOutOnTheServer) {
+  signIn("1001");
+  ReplyProbe probe;
+  handler().logoutCurrentUser(probe.callback());
+  await(probe);
+  ASSERT_FALSE(probe.value<1>()) << probe.value<1>()->description();
+  EXPECT_EQ((*probe.value<0>())["resource_name"], "logout");
+  EXPECT_TRUE(server().tokens().accessTokensOf("1001").empty());
+  const auto request = requestsTo(kSelf + "/device/dt-1001/logout").at(0);
+  EXPECT_EQ(request.header("X-HTTP-Method-Override"), "DELETE");
+}
+
+TEST_F(UserPrefTest, LogoutOfAnotherAccountUsesTheCurrentDeviceTokenAndThatAccountsToken) {
+  signIn("1001");
+  signIn("2002", false);
+  ReplyProbe probe;
+  handler().logoutUser("2002", probe.callback());
+  await(probe);
+  EXPECT_FALSE(probe.value<1>());
+  const auto request = requestsTo(kSelf + "/device/dt-1001/logout").at(0);
+  EXPECT_THAT(request.query, StartsWith("device_token=dt-1001&nonce="));
+  EXPECT_EQ(request.header("Authorization"), "Kelo-oauthtoken at-2002");
+  EXPECT_TRUE(server().tokens().accessTokensOf("2002").empty());
+  EXPECT_FALSE(server().tokens().accessTokensOf("1001").empty());
+}
+
+TEST_F(UserPrefTest, LogoutWithoutACurrentAccountUsesTheAccountsOwnDeviceToken) {
+  signIn("2002");
+  forgetCurrentAccount();
+  ReplyProbe probe;
+  handler().logoutUser("2002", probe.callback());
+  await(probe);
+  EXPECT_FALSE(probe.value<1>());
+  EXPECT_EQ(requestsTo(kSelf + "/device/dt-2002/logout").size(), 1u);
+}
+
+TEST_F(UserPrefTest, WithoutAnyDeviceTokenCallsEndWithAnErrorAndSendNothing) {
+  ReplyProbe logout;
+  handler().logoutUser("2002", logout.callback());
+  await(logout);
+  EXPECT_TRUE(logout.value<1>());
+
+  CodesProbe codes;
+  handler().fetchBackupCodesFromServer(codes.callback());
+  await(codes);
+  EXPECT_TRUE(codes.value<1>());
+
+  ProfileProbe profile;
+  handler().fetchProfileDetails(profile.callback());
+  await(profile);
+  EXPECT_TRUE(profile.value<1>());
+  EXPECT_TRUE(kelo.accounts().requests().empty());
+}
+
+TEST_F(UserPrefTest, PassphraseIsSentAsAFreshBcryptHash) {
+  signIn("1001");
+  std::vector<std::string> hashes;
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    ReplyProbe probe;
+    handler().setPassphraseEnabledForCurrentUser("open sesame", probe.callback());
+    await(probe);
+    ASSERT_FALSE(probe.value<1>());
+    EXPECT_EQ((*probe.value<0>())["passphrase"]["passphrase_time"], clock->nowMilliseconds());
+    const auto body = nlohmann::json::parse(requestsTo(kSelf + "/passphrase").back().body);
+    hashes.push_back(body["passphrase"]["pass_phrase"].get<std::string>());
+    EXPECT_EQ(body.size(), 1u);
+    EXPECT_THAT(hashes.back(), StartsWith("$2b$04$"));
+    EXPECT_TRUE(platform::crypto::Bcrypt::verify("open sesame", hashes.back()));
+    EXPECT_EQ(requestsTo(kSelf + "/passphrase").back().body.find("open sesame"), std::string::npos);
+  }
+  EXPECT_NE(hashes[0], hashes[1]);
+  EXPECT_EQ(server().accounts().passphrase("1001")->hash, hashes[1]);
+}
+
+TEST_F(UserPrefTest, BackupCodesAreTheFirstEntrySplitAtColons) {
+  signIn("1001");
+  EXPECT_THAT(
+      codesFor(
+          R"({"resource_name":"b","status_code":200,"backupcodes":[{"recoveryCode":"a:b:c"},{"recoveryCode":"d"}]})"),
+      ElementsAre("a", "b", "c"));
+  EXPECT_THAT(codesFor(R"({"resource_name":"b","status_code":200,"backupcodes":[{"recoveryCode":"abc"}]})"),
+              ElementsAre("abc"));
+  EXPECT_THAT(codesFor(R"({"resource_name":"b","status_code":200,"backupcodes":[{"recoveryCode":""}]})"),
+              ElementsAre(""));
+}
+
+TEST_F(UserPrefTest, UnusableBackupCodeRepliesCompleteWithNothing) {
+  signIn("1001");
+  for (const char* body : {R"({"resource_name":"b","status_code":200,"backupcodes":[]})",
+                           R"({"resource_name":"b","status_code":200,"backupcodes":[{"created":"1"}]})",
+                           R"({"resource_name":"b","status_code":200})",
+                           R"({"resource_name":"b","status_code":200,"backupcodes":[{"recoveryCode":1}]})",
+                           R"({"resource_name":"b","status_code":200,"backupcodes":"a:b"})"}) {
+    EXPECT_THAT(codesFor(body), ElementsAre("<none>")) << body;
+  }
+}
+
+TEST_F(UserPrefTest, BackupCodesFromTheServer) {
+  signIn("1001");
+  server().accounts().add({"1001", "1001@kelo.test", {}, {"c1", "c2"}, std::nullopt});
+  CodesProbe probe;
+  handler().fetchBackupCodesFromServer(probe.callback());
+  await(probe);
+  EXPECT_THAT(probe.value<0>().value(), ElementsAre("c1", "c2"));
+  EXPECT_EQ(requestsTo(kSelf + "/backupcodes").at(0).method, "PUT");
+}
+
+TEST_F(UserPrefTest, ProfileIsReadFromTheFirstEntry) {
+  signIn("1001");
+  ProfileProbe probe;
+  handler().fetchProfileDetails(probe.callback());
+  await(probe);
+  ASSERT_TRUE(probe.value<0>());
+  EXPECT_EQ(probe.value<0>()->firstName, "First1001");
+  EXPECT_EQ(probe.value<0>()->displayName, "user1001");
+  EXPECT_EQ(probe.value<0>()->genderCode, 1);
+
+  answer("GET", kSelf + "/profile",
+         R"({"resource_name":"p","status_code":200,"profile":[{"firstName":"One"},{"firstName":"Two"}]})");
+  ProfileProbe two;
+  handler().fetchProfileDetails(two.callback());
+  await(two);
+  EXPECT_EQ(two.value<0>()->firstName, "One");
+}
+
+TEST_F(UserPrefTest, ProfileReplyWithoutAProfileIsABadResponse) {
+  signIn("1001");
+  for (const char* body : {R"({"resource_name":"p","status_code":200,"profile":[]})",
+                           R"({"resource_name":"p","status_code":200})",
+                           R"({"resource_name":"p","status_code":200,"profile":{"firstName":"x"}})"}) {
+    answer("GET", kSelf + "/profile", body);
+    ProfileProbe probe;
+    handler().fetchProfileDetails(probe.callback());
+    await(probe);
+    EXPECT_FALSE(probe.value<0>()) << body;
+    ASSERT_TRUE(probe.value<1>()) << body;
+    EXPECT_EQ(probe.value<1>()->localizedDescription(), "Bad response");
+  }
+}
+
+TEST_F(UserPrefTest, ProfileUpdateSendsTheShortKeys) {
+  signIn("1001");
+  ReplyProbe probe;
+  handler().updateProfileDetails("Meera", "mee", 2, "DE", "de", "Europe/Berlin", probe.callback());
+  await(probe);
+  ASSERT_FALSE(probe.value<1>());
+  const auto body = nlohmann::json::parse(requestsTo(kSelf + "/profile").at(0).body);
+  EXPECT_EQ(body,
+            nlohmann::json::parse(
+                R"({"profile":{"fN":"Meera","nN":"mee","g":2,"c":"DE","l":"de","t":"Europe/Berlin"}})"));
+  EXPECT_TRUE(body["profile"]["g"].is_number_integer());
+  const localkelo::AccountProfile expected{"Meera", "Last1001", "mee", 2, "DE", "de", "Europe/Berlin"};
+  EXPECT_EQ(server().accounts().profile("1001"), expected);
+}
+
+}  // namespace
+}  // namespace servicestest

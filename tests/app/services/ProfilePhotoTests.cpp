@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/PVUtil.h"
+#include "app/Utils/KVKeyChainWrapper.h"
+#include "platform/net/NetworkRouting.h"
+#include "platform/ui/Image.h"
+#include "tests/app/services/CompletionProbe.h"
+#include "tests/app/services/ServicesFixture.h"
+
+namespace servicestest {
+namespace {
+
+using PhotoProbe = CompletionProbe<std::optional<platform::Data>>;
+using UploadProbe = CompletionProbe<std::optional<platform::Error>>;
+
+const platform::Data kJpeg = {0xFF, 0xD8, 0xFF, 0xE0, 'j', 'p', 'g'};
+constexpr const char* kPhotoPath = "/api/v1/user/self/photo";
+
+class ProfilePhotoTest : public ServicesFixture {
+ protected:
+  PhotoProbe fetch(const std::optional<std::string>& kuid) {
+    PhotoProbe probe;
+    keyvant::PVUtil::shared()->fetchImageOfUser(kuid, probe.callback());
+    pumpUntil([&] { return probe.called(); });
+    return probe;
+  }
+
+  UploadProbe upload(const platform::Data& bytes) {
+    UploadProbe probe;
+    keyvant::PVUtil::shared()->uploadImageOfUser(platform::ui::Image::fromData(bytes), probe.callback());
+    pumpUntil([&] { return probe.called(); });
+    return probe;
+  }
+
+  // Exactly one completion, off the main thread.
+  template <typename Probe>
+  void expectCompletedOnceInTheBackground(const Probe& probe) {
+    drainMain();
+    EXPECT_EQ(probe.calls(), 1);
+    EXPECT_FALSE(probe.onMainThread());
+  }
+};
+
+TEST_F(ProfilePhotoTest, UploadedPhotoComesBack) {
+  signIn("1001");
+  const auto uploaded = upload(kJpeg);
+  expectCompletedOnceInTheBackground(uploaded);
+  EXPECT_FALSE(uploaded.value<0>());
+  EXPECT_EQ(server().accounts().photo("1001"), kJpeg);
+  const auto put = requestsTo(kPhotoPath).at(0);
+  EXPECT_EQ(put.method, "PUT");
+  EXPECT_EQ(put.header("Authorization"), "Kelo-oauthtoken at-1001");
+
+  const auto fetched = fetch("1001");
+  expectCompletedOnceInTheBackground(fetched);
+  EXPECT_EQ(fetched.value<0>(), kJpeg);
+  EXPECT_EQ(requestsTo(kPhotoPath).at(1).query, "photo_size=original");
+}
+
+TEST_F(ProfilePhotoTest, UploadFailuresAreErrors) {
+  // No account: no token.
+  const auto withoutAccount = upload(kJpeg);
+  expectCompletedOnceInTheBackground(withoutAccount);
+  ASSERT_TRUE(withoutAccount.value<0>());
+  EXPECT_EQ(withoutAccount.value<0>()->localizedDescription(), "There is no Access Token");
+
+  // The server refuses an empty photo: its error list is not a success.
+  signIn("1001");
+  const auto empty = upload({});
+  expectCompletedOnceInTheBackground(empty);
+  ASSERT_TRUE(empty.value<0>());
+  EXPECT_FALSE(server().accounts().photo("1001"));
+}
+
+TEST_F(ProfilePhotoTest, UploadReplyOtherThanCreatedIsAnError) {
+  signIn("1001");
+  for (const std::string body : {R"({"status_code":200})", "[201]", "not json"}) {
+    kelo.accounts().handle("PUT", kPhotoPath, [body](const localkelo::RecordedRequest&) {
+      localkelo::Response response;
+      response.body = body;
+      return response;
+    });
+    const auto probe = upload(kJpeg);
+    expectCompletedOnceInTheBackground(probe);
+    EXPECT_TRUE(probe.value<0>()) << body;
+  }
+}
+
+TEST_F(ProfilePhotoTest, FailedDownloadGivesNoPhoto) {
+  signIn("1001");
+  EXPECT_FALSE(fetch("1001").value<0>());  // the account has no photo: 404
+  EXPECT_FALSE(fetch("9999").value<0>());  // no token for an unknown account
+  EXPECT_FALSE(fetch(std::nullopt).value<0>());
+}
+
+TEST_F(ProfilePhotoTest, PhotoOfAnotherAccountComesFromItsDataCentre) {
+  signIn("1001");
+  signIn("2002", false);
+  keyvant::KVKeyChainWrapper::setData(platform::dataFromString(locationMeta("photos-eu.kelo.test")),
+                                      "KeyvantSSO_2002_dcl_meta", kConfiguration.bundleService(),
+                                      kConfiguration.appGroup());
+  ASSERT_TRUE(platform::net::NetworkRouting::shared().mapHost("photos-eu.kelo.test", "127.0.0.1",
+                                                              kelo.accounts().port()));
+  server().accounts().setPhoto("2002", kJpeg);
+
+  EXPECT_EQ(fetch("2002").value<0>(), kJpeg);
+  const auto request = requestsTo(kPhotoPath).at(0);
+  EXPECT_EQ(request.header("Host"), "photos-eu.kelo.test");
+  EXPECT_EQ(request.header("Authorization"), "Kelo-oauthtoken at-2002");
+}
+
+}  // namespace
+}  // namespace servicestest

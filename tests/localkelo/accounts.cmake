@@ -1,0 +1,12 @@
+# The accounts server's endpoints, reached through the URL layer as the app reaches them.
+target_sources(test_localkelo PRIVATE
+  accounts/AccountsServerFixture.cpp
+  accounts/DeviceEndpointsTests.cpp
+  accounts/GeoDetailsEndpointTests.cpp
+  accounts/ProfilePhotoEndpointTests.cpp
+  accounts/SelfUserEndpointsTests.cpp
+  accounts/SignedRequestTests.cpp
+  accounts/TokenEndpointTests.cpp
+)
+target_link_libraries(test_localkelo PRIVATE keyvant_test_servers platform_security platform_crypto
+  nlohmann_json::nlohmann_json)

@@ -1,0 +1,242 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+
+#include "localkelo/accounts/AccountsService.h"
+#include "platform/net/NetworkRouting.h"
+#include "platform/passgate/AccessTokenMap.h"
+#include "platform/passgate/PassgateError.h"
+#include "platform/security/Keychain.h"
+#include "tests/platform/passgate/PassgateFixture.h"
+
+namespace platform::passgate::testing {
+namespace {
+
+namespace sec = platform::security;
+
+class KPassgateTest : public PassgateFixture {
+ protected:
+  std::string accountItem(const std::string& kuid, const std::string& suffix) const {
+    return std::string(kService) + "_" + kuid + "_" + suffix;
+  }
+
+  std::optional<StoredAccessToken> storedToken(const std::string& kuid) const {
+    const auto archive = item(accountItem(kuid, "access_token_dictionary"));
+    return archive ? AccessTokenMap::decode(*archive) : std::nullopt;
+  }
+
+  void expire() { clock->advance(std::chrono::minutes(2)); }
+};
+
+TEST_F(KPassgateTest, ValidStoredTokenIsAnsweredOffTheMainThreadWithoutARequest) {
+  const auto answer = token(kKuid);
+  EXPECT_EQ(answer.token, "at-1001");
+  EXPECT_FALSE(answer.error);
+  EXPECT_FALSE(answer.onMainThread);
+  EXPECT_EQ(tokenRequests(), 0u);
+}
+
+TEST_F(KPassgateTest, ExpiredTokenIsRefreshedAndKeptUnderItsScopeEntry) {
+  expire();
+  const auto answer = token(kKuid);
+  ASSERT_TRUE(answer.token) << answer.error->description();
+  EXPECT_NE(answer.token, "at-1001");
+
+  const auto requests = kelo.accounts().requests();
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0].method, "POST");
+  const auto granted = kelo.accountsService().tokens().accessTokensOf(kKuid);
+  const auto issued =
+      std::find_if(granted.begin(), granted.end(), [&](auto& t) { return t.accessToken == *answer.token; });
+  ASSERT_NE(issued, granted.end());
+  EXPECT_EQ(issued->scopes, setUpScopes());
+
+  const auto stored = storedToken(kKuid);
+  ASSERT_TRUE(stored);
+  EXPECT_EQ(stored->scopeKey, kScopeKey);
+  EXPECT_EQ(stored->accessToken, *answer.token);
+  EXPECT_EQ(stored->expiresAtMilliseconds,
+            clock->nowMilliseconds() + localkelo::TokenStore::kAccessTokenLifetimeMilliseconds);
+
+  // The fresh token serves the next request on its own.
+  EXPECT_EQ(token(kKuid).token, answer.token);
+  EXPECT_EQ(tokenRequests(), 1u);
+}
+
+TEST_F(KPassgateTest, RefreshedTokenReplacesTheItemInItsOwnAccessGroup) {
+  signIn("3003", "rt-3003", "at-3003", clock->nowMilliseconds(), usMeta());
+  const auto answer = token("3003");
+  ASSERT_TRUE(answer.token);
+
+  sec::KeychainQuery query;
+  query.itemClass = sec::ItemClass::genericPassword;
+  query.account = accountItem("3003", "access_token_dictionary");
+  query.returnAttributes = true;
+  query.matchLimit = sec::MatchLimit::all;
+  std::vector<sec::KeychainItem> found;
+  ASSERT_EQ(sec::Keychain::shared()->copyMatching(query, &found), sec::errSecSuccess);
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(found[0].accessGroup, kAppGroup);
+}
+
+struct NoTokenCase {
+  const char* name;
+  std::optional<std::string> kuid;
+  bool withoutClientID;
+};
+
+class NoAccessTokenTest : public KPassgateTest, public ::testing::WithParamInterface<NoTokenCase> {};
+
+TEST_P(NoAccessTokenTest, AnswersThereIsNoAccessToken) {
+  if (GetParam().withoutClientID) {
+    sec::KeychainQuery query;
+    query.itemClass = sec::ItemClass::genericPassword;
+    query.account = "client_id";
+    sec::Keychain::shared()->remove(query);
+  }
+  const auto answer = token(GetParam().kuid);
+  EXPECT_FALSE(answer.token);
+  ASSERT_TRUE(answer.error);
+  EXPECT_EQ(answer.error->localizedDescription(), "There is no Access Token");
+  EXPECT_EQ(answer.error->code, PassgateError::noAccessToken);
+  EXPECT_FALSE(answer.onMainThread);
+  EXPECT_EQ(tokenRequests(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Accounts, NoAccessTokenTest,
+                         ::testing::Values(NoTokenCase{"NoKuid", std::nullopt, false},
+                                           NoTokenCase{"UnknownAccount", "4004", false},
+                                           NoTokenCase{"NothingSignedIn", "1001", true}),
+                         [](const auto& info) { return info.param.name; });
+
+TEST_F(KPassgateTest, RefusedRefreshIsAnErrorOfItsOwnAndKeepsTheAccount) {
+  kelo.accountsService().tokens().revokeAccount(kKuid);
+  expire();
+  const auto answer = token(kKuid);
+  ASSERT_TRUE(answer.error);
+  EXPECT_EQ(answer.error->code, PassgateError::grantRefused);
+  EXPECT_EQ(answer.error->localizedDescription(), "invalid_grant");
+  EXPECT_TRUE(item(accountItem(kKuid, "refresh_token")));
+}
+
+TEST_F(KPassgateTest, NotSetUpAnswersAnErrorAndNoLogout) {
+  KPassgate::reset();
+  const auto answer = token(kKuid);
+  ASSERT_TRUE(answer.error);
+  EXPECT_EQ(answer.error->code, PassgateError::notInitialised);
+  EXPECT_FALSE(checkAndLogout(kKuid));
+}
+
+TEST_F(KPassgateTest, ExtensionSetUpWithoutWindowIssuesTokens) {
+  KPassgate::reset();
+  KPassgate::initWithClientID(kClientID, setUpScopes(), "kkvmdm://", 4);
+  expire();
+  EXPECT_TRUE(token(kKuid).token);
+}
+
+TEST_F(KPassgateTest, LogoutCheckKeepsAnAccountWhoseGrantStillWorks) {
+  EXPECT_FALSE(checkAndLogout(kKuid));
+  EXPECT_EQ(tokenRequests(), 1u);
+  EXPECT_NE(storedToken(kKuid)->accessToken, "at-1001");
+}
+
+TEST_F(KPassgateTest, LogoutCheckDropsOnlyTheAccountWhoseGrantIsRefused) {
+  signIn("2002", "rt-2002", "at-2002", clock->nowMilliseconds() + 60'000, usMeta());
+  kelo.accountsService().tokens().revokeAccount(kKuid);
+
+  EXPECT_TRUE(checkAndLogout(kKuid));
+  for (const char* suffix : {"refresh_token", "client_secret", "access_token_dictionary"}) {
+    EXPECT_FALSE(item(accountItem(kKuid, suffix))) << suffix;
+    EXPECT_TRUE(item(accountItem("2002", suffix))) << suffix;
+  }
+  EXPECT_FALSE(item("KeyvantSSO_1001_dcl_location"));
+  EXPECT_FALSE(item("KeyvantSSO_1001_dcl_meta"));
+  EXPECT_TRUE(item("KeyvantSSO_2002_dcl_meta"));
+  EXPECT_EQ(token("2002").token, "at-2002");
+}
+
+TEST_F(KPassgateTest, LogoutCheckCallsAnAccountWithoutGrantDead) {
+  signIn("2002", "rt-2002", "at-2002", clock->nowMilliseconds() + 60'000, R"({"eu": {}})");
+  EXPECT_TRUE(checkAndLogout("2002"));
+  EXPECT_EQ(tokenRequests(), 0u);
+  EXPECT_FALSE(item(accountItem("2002", "refresh_token")));
+}
+
+TEST_F(KPassgateTest, LogoutCheckLearnsNothingFromAServerWithoutTheEndpoint) {
+  // The search server answers 404 to the token path: no verdict on the grant.
+  signIn("2002", "rt-2002", "at-2002", clock->nowMilliseconds(),
+         R"({"us": {"accounts": "https://search.kelo.test", "hosts": {}}})");
+  EXPECT_FALSE(checkAndLogout("2002"));
+  EXPECT_TRUE(item(accountItem("2002", "refresh_token")));
+  const auto answer = token("2002");
+  ASSERT_TRUE(answer.error);
+  EXPECT_EQ(answer.error->code, PassgateError::badResponse);
+}
+
+struct TransformCase {
+  const char* name;
+  std::string url;
+  std::optional<std::string> kuid;
+  std::optional<std::string> expected;
+};
+
+class TransformedURLTest : public KPassgateTest, public ::testing::WithParamInterface<TransformCase> {};
+
+TEST_P(TransformedURLTest, RewritesForTheAccountsDataCentre) {
+  signIn(
+      "5005", "rt-5005", "at-5005", clock->nowMilliseconds(),
+      R"({"us": {"accounts": "https://accounts.kelo.test", "hosts": {"profile.kelo.test": "profile-eu.kelo.test"}}})");
+  EXPECT_EQ(KPassgate::getTransformedURLStringForURL(GetParam().url, GetParam().kuid), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Urls, TransformedURLTest,
+    ::testing::Values(
+        TransformCase{"MappedHost", "https://profile.kelo.test/api/v1/user/self/photo?photo_size=original",
+                      "5005", "https://profile-eu.kelo.test/api/v1/user/self/photo?photo_size=original"},
+        TransformCase{"UnlistedHost", "https://search.kelo.test/", "5005", "https://search.kelo.test/"},
+        TransformCase{"OtherAccountKeepsItsHosts", "https://profile.kelo.test/", "1001",
+                      "https://profile.kelo.test/"},
+        TransformCase{"NoKuid", "https://profile.kelo.test/", std::nullopt, std::nullopt},
+        TransformCase{"AccountWithoutLocation", "https://profile.kelo.test/", "9009", std::nullopt},
+        TransformCase{"NotAURL", "profile photo", "5005", std::nullopt}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(KPassgateTest, EnhanceScopesGrantsTheSetUpScopesToTheLastSignedInAccount) {
+  const auto answer = enhance();
+  ASSERT_TRUE(answer.token);
+  EXPECT_FALSE(answer.onMainThread);
+  const auto granted = kelo.accountsService().tokens().accessTokensOf(kKuid);
+  const auto issued =
+      std::find_if(granted.begin(), granted.end(), [&](auto& t) { return t.accessToken == *answer.token; });
+  ASSERT_NE(issued, granted.end());
+  EXPECT_EQ(issued->scopes, setUpScopes());
+}
+
+TEST_F(KPassgateTest, ActivationLinkRefreshesTheNamedAccount) {
+  EXPECT_FALSE(KPassgate::handleURL("kkvmdm://?code=abc", std::nullopt));
+  EXPECT_TRUE(KPassgate::handleURL("kkvmdm://?activate_token=true&kuid=1001", "com.kelo.app"));
+  pumpUntil([&] { return storedToken(kKuid) && storedToken(kKuid)->accessToken != "at-1001"; });
+  EXPECT_EQ(tokenRequests(), 1u);
+}
+
+TEST_F(KPassgateTest, FirstLaunchClearsTheFrameworksItemsOnly) {
+  signIn("2002", "rt-2002", "at-2002", clock->nowMilliseconds(), usMeta());
+  storeItem("PVUSER_1001", dataFromString("{}"), kExtensionGroup);
+  storeItem("DeviceToken", dataFromString("abc"), kExtensionGroup);
+
+  KPassgate::clearSSODetailsForFirstLaunch();
+
+  for (const std::string kuid : {"1001", "2002"}) {
+    EXPECT_FALSE(item(accountItem(kuid, "refresh_token")));
+    EXPECT_FALSE(item(accountItem(kuid, "access_token_dictionary")));
+    EXPECT_FALSE(item("KeyvantSSO_" + kuid + "_dcl_meta"));
+  }
+  EXPECT_FALSE(item("client_id"));
+  EXPECT_TRUE(item("PVUSER_1001"));
+  EXPECT_TRUE(item("DeviceToken"));
+}
+
+}  // namespace
+}  // namespace platform::passgate::testing
