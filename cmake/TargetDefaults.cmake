@@ -13,5 +13,10 @@ function(keyvant_add_test_executable target)
   add_executable(${target})
   keyvant_target_defaults(${target})
   target_link_libraries(${target} PRIVATE keyvant_test_support GTest::gmock GTest::gtest)
+  if(KEYVANT_SANITIZE)
+    # Test code is mostly string literals; guarding each as a global doubles every test process's
+    # start-up, and start-up is paid once per test.
+    target_compile_options(${target} PRIVATE --param=asan-globals=0)
+  endif()
   gtest_discover_tests(${target} TEST_PREFIX "${target}." DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
 endfunction()
