@@ -6,13 +6,15 @@
 #include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "localkelo/search/SearchService.h"
+#include "search_client/Model/Search/MetaData/HelpaResultsMetaData.h"
 #include "search_client/Model/Search/MetaData/SearchResultsMetaData.h"
+#include "search_client/Model/Search/Results/HelpaResult.h"
 #include "search_client/Model/Search/Results/SearchResult.h"
 #include "search_client/Search/KSSSESearchAPI.h"
-#include "search_client/Search/RawSearchReplyParser.h"
-#include "search_client/Search/RawSearchResult.h"
+#include "search_client/Search/KSSearchReplyParser.h"
 #include "search_client/Search/SearchQuery.h"
 #include "search_client/Search/SearchRequestParams.h"
 #include "search_client/Search/ServiceSearchResponse.h"
@@ -206,17 +208,81 @@ TEST_F(StreamedPayload, EveryStreamedServiceIsHandedToTheParser) {
   EXPECT_EQ(parser.handed().size(), 12U);
 }
 
-TEST_F(StreamedPayload, TheDefaultParserKeepsEachItemRaw) {
-  const searchclient::RawSearchReplyParser raw;
-  const auto outcome = ServiceSearchResponse::fromDictionary(
-      {{"service_name", "quillos"}, {"search_result", kQuilloBlock}}, raw);
-  const auto& results = *std::get<std::shared_ptr<ServiceSearchResponse>>(outcome)->searchResults();
-  ASSERT_EQ(results.size(), 2U);
-  EXPECT_EQ(std::dynamic_pointer_cast<searchclient::RawSearchResult>(results[1])->rawItem(),
-            kQuilloBlock["results"][1]);
-  const auto mixed = ServiceSearchResponse::fromDictionary(
-      {{"service_name", "quillos"}, {"search_result", {{"results", {{{"a", 1}}, 5}}}}}, raw);
-  EXPECT_THAT(*std::get<std::shared_ptr<ServiceSearchResponse>>(mixed)->searchResults(), IsEmpty());
+struct DefaultParsedCase {
+  std::string name;
+  std::string payload;
+  std::vector<std::string> entityIDs;
+  std::string metaDataAccount;  // empty: no metadata
+};
+
+class DefaultParsedPayload : public StreamedPayload,
+                             public ::testing::WithParamInterface<DefaultParsedCase> {};
+
+TEST_P(DefaultParsedPayload, HoldsTheServicesRecordsAndMetaData) {
+  const searchclient::KSSearchReplyParser defaultParser;
+  const auto outcome = ServiceSearchResponse::fromDictionary(json::parse(GetParam().payload), defaultParser);
+  const auto& response = std::get<std::shared_ptr<ServiceSearchResponse>>(outcome);
+  std::vector<std::string> entityIDs;
+  for (const auto& record : *response->searchResults()) entityIDs.push_back(record->entityID());
+  EXPECT_THAT(entityIDs, ::testing::ElementsAreArray(GetParam().entityIDs));
+  if (GetParam().metaDataAccount.empty()) {
+    EXPECT_EQ(response->serviceMetaData(), nullptr);
+  } else {
+    ASSERT_NE(response->serviceMetaData(), nullptr);
+    EXPECT_EQ(response->serviceMetaData()->accountID(), GetParam().metaDataAccount);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(KSSearchReplyParser, DefaultParsedPayload,
+                         ::testing::Values(DefaultParsedCase{"MailWithItsAccount",
+                                                             R"({"service_name": "quillos", "search_result": {
+            "results": [{"message_id": "1", "account_id": "2"}, {"message_id": "3"}],
+            "meta_data": {"mail_account": {"emailAddr": "me@mail.test", "displayName": "Me"}}}})",
+                                                             {"1"},
+                                                             "me@mail.test"},
+                                           DefaultParsedCase{"ReportingMetaDataIsNotRead",
+                                                             R"({"service_name": "chartr", "search_result": {
+            "results": [{"vId": "5"}], "meta_data": {"workspace_id": "7", "workspace_name": "W"}}})",
+                                                             {"5"},
+                                                             ""},
+                                           DefaultParsedCase{"ItemsThatAreNotAllObjects",
+                                                             R"({"service_name": "tribo", "search_result": {
+            "results": [{"id": "1"}, 2], "meta_data": {"network_id": "n", "network_name": "N"}}})",
+                                                             {},
+                                                             "n"}),
+                         [](const auto& info) { return info.param.name; });
+
+TEST_F(KSSSESearchAPITest, TheDefaultParserDeliversEachServicesRecordsOnTheMainQueue) {
+  auto defaultAPI = std::make_shared<searchclient::KSSSESearchAPI>();
+  Callbacks received;
+  received.attachTo(*defaultAPI);
+  const json block = {
+      {"results", {{{"entity_id", 7}, {"module_id", "1"}, {"CASESUBJECT", "Printer"}}, {{"module_id", "1"}}}},
+      {"meta_data",
+       {{"department_id", "3"}, {"department_name", "IT"}, {"portal_id", "p"}, {"portal_name", "Desk"}}}};
+  stream({serviceEvent({{"service_name", "helpa"}, {"search_result", block}}), kCompleted});
+  auto query = std::make_shared<searchclient::SearchQuery>();
+  query->setQuery("printer");
+  defaultAPI->search(*searchclient::SearchRequestParams::SSESearchRequestParamsBuilder()
+                          .setSearchQuery(query)
+                          .setServicesToSearch({"helpa"})
+                          .setSearchType("helpa")
+                          .build());
+  pumpUntil([&] { return received.order.count() == 2; });
+  EXPECT_THAT(received.names(), ElementsAre("result", "complete"));
+  const auto call = received.results.first();
+  EXPECT_TRUE(call.onMainThread);
+  const auto& records = *call.value->searchResults();
+  ASSERT_EQ(records.size(), 1U);
+  const auto ticket = std::dynamic_pointer_cast<searchclient::HelpaResult>(records[0]);
+  ASSERT_NE(ticket, nullptr);
+  EXPECT_EQ(ticket->helpaTitle(), "Printer");
+  EXPECT_EQ(ticket->getModuleName(), "tickets");
+  const auto metaData =
+      std::dynamic_pointer_cast<searchclient::HelpaResultsMetaData>(call.value->serviceMetaData());
+  ASSERT_NE(metaData, nullptr);
+  EXPECT_EQ(metaData->departmentName(), "IT");
+  EXPECT_THAT(listener->events(), ElementsAre("failedToParseSpecificSearchResult helpa"));
 }
 
 }  // namespace

@@ -11,12 +11,13 @@
 #include "search_client/KeloSearchClientKit.h"
 #include "search_client/Model/Search/Results/SearchResults.h"
 #include "search_client/Search/KSSearchAPI.h"
-#include "search_client/Search/RawSearchResults.h"
 #include "search_client/Search/SearchQuery.h"
 #include "search_client/Search/SearchRequestParams.h"
 #include "search_client/Search/SearchResponse.h"
+#include "tests/search_client/ExpectedReply.h"
 #include "tests/search_client/Recorder.h"
 #include "tests/search_client/RecordingReplyParser.h"
+#include "tests/search_client/ReplyFixtures.h"
 #include "tests/search_client/ScriptedAuthAdapter.h"
 #include "tests/search_client/SearchClientFixture.h"
 
@@ -49,11 +50,20 @@ class KSSearchAPITest : public SearchClientFixture {
   }
 
   Recorder<Outcome>::Call search(const std::shared_ptr<searchclient::SearchRequestParams>& request) {
-    searchclient::KSSearchAPI(parser).search(
-        *request,
-        [outcomes = outcomes](std::shared_ptr<SearchResponse> response, std::optional<SearchError> error) {
-          outcomes->record({std::move(response), std::move(error)});
-        });
+    return search(searchclient::KSSearchAPI(parser), request);
+  }
+
+  Recorder<Outcome>::Call searchWithTheDefaultParser(
+      const std::shared_ptr<searchclient::SearchRequestParams>& request) {
+    return search(searchclient::KSSearchAPI(), request);
+  }
+
+  Recorder<Outcome>::Call search(searchclient::KSSearchAPI api,
+                                 const std::shared_ptr<searchclient::SearchRequestParams>& request) {
+    api.search(*request, [outcomes = outcomes](std::shared_ptr<SearchResponse> response,
+                                               std::optional<SearchError> error) {
+      outcomes->record({std::move(response), std::move(error)});
+    });
     pumpUntil([&] { return outcomes->count() > 0; });
     drainMain();
     EXPECT_EQ(outcomes->count(), 1U);
@@ -102,16 +112,27 @@ TEST_F(KSSearchAPITest, HandsTheRepliesResultsToTheParserAndAnswersOnTheMainQueu
   EXPECT_EQ(query.at("services_list"), "quillos,tribo");
 }
 
-TEST_F(KSSearchAPITest, TheDefaultParserKeepsTheRawResults) {
-  reply(200, kTwoServices.dump());
-  searchclient::KSSearchAPI().search(*request(), [outcomes = outcomes](auto response, auto error) {
-    outcomes->record({std::move(response), std::move(error)});
-  });
-  pumpUntil([&] { return outcomes->count() > 0; });
-  const auto raw = std::dynamic_pointer_cast<searchclient::RawSearchResults>(
-      outcomes->first().value.response->searchResults());
-  ASSERT_NE(raw, nullptr);
-  EXPECT_EQ(raw->rawResults(), kTwoServices.at("results"));
+TEST_F(KSSearchAPITest, TheDefaultParserDeliversEveryServicesRecordsOnTheMainQueue) {
+  const auto fixture = ReplyFixtures::load("multi_service");
+  reply(200, json{{"results", fixture.at("reply")}}.dump());
+  const auto call = searchWithTheDefaultParser(request());
+  EXPECT_TRUE(call.onMainThread);
+  ASSERT_FALSE(call.value.error.has_value()) << call.value.error->description();
+  const auto& parsed = call.value.response->searchResults();
+  ASSERT_NE(parsed, nullptr);
+  EXPECT_EQ(parsed->query(), "caf\u00e9");
+  ExpectedReply::expectMatches(*parsed, fixture.at("expected"));
+  EXPECT_EQ(json(listener->events()), fixture.at("listener"));
+}
+
+TEST_F(KSSearchAPITest, TheDefaultParserFailsTheServiceOfAMalformedBlock) {
+  reply(200, R"({"results":{"tribo":{"results":[{"id":"1"}]},"helpa":[{"entity_id":1}]}})");
+  const auto call = searchWithTheDefaultParser(request());
+  EXPECT_TRUE(call.onMainThread);
+  EXPECT_FALSE(call.value.error.has_value());
+  EXPECT_THAT(call.value.response->failedServices(), ElementsAre("helpa"));
+  EXPECT_EQ(call.value.response->searchResults(), nullptr);
+  EXPECT_THAT(listener->events(), ElementsAre("invalidSearchResponse helpa"));
 }
 
 TEST_F(KSSearchAPITest, ARequestWithoutQueryParsesForTheEmptyText) {

@@ -55,7 +55,8 @@ TEST_F(KeloSearchClientKitTest, HostListsSearchServerHostWinsOverTheFrameworks) 
 }
 
 TEST_F(KeloSearchClientKitTest, SearchServerHostThatIsNoTextFallsThroughToTheFrameworks) {
-  EXPECT_EQ(hostAfterStartWithHostList("<key>SearchServerHost</key><integer>7</integer>"), "search.kelo.test");
+  EXPECT_EQ(hostAfterStartWithHostList("<key>SearchServerHost</key><integer>7</integer>"),
+            "search.kelo.test");
 }
 
 TEST_F(KeloSearchClientKitTest, WithoutAHostEntryTheFrameworksHostIsUsed) {

@@ -1,30 +1,17 @@
 #include "tests/search_client/SearchClientFixture.h"
 
 #include <fstream>
-#include <mutex>
 
 #include "platform/foundation/Bundle.h"
-#include "platform/foundation/Console.h"
 #include "search_client/Config/SearchClientKitConfig.h"
 #include "search_client/Config/SearchClientKitEventListeners.h"
 #include "search_client/KeloSearchClientKit.h"
 #include "search_client/Model/APIRequestParamConstants.h"
-#include "search_client/Networks/URLCache.h"
 #include "search_client/Networks/UserAgentHelper.h"
 
 namespace searchclienttest {
 
-struct SearchClientFixture::ConsoleLines {
-  std::mutex mutex;
-  std::vector<std::string> lines;
-};
-
-SearchClientFixture::SearchClientFixture() : console_(std::make_shared<ConsoleLines>()) {
-  resetClient();
-  platform::Console::setSink([console = console_](std::string_view line) {
-    std::lock_guard lock(console->mutex);
-    console->lines.emplace_back(line);
-  });
+SearchClientFixture::SearchClientFixture() {
   useHostBundle("Keyvant.app", R"(<?xml version="1.0" encoding="UTF-8"?>
 <plist version="1.0"><dict>
   <key>CFBundleIdentifier</key><string>com.kelo.keyvant.tests</string>
@@ -34,11 +21,7 @@ SearchClientFixture::SearchClientFixture() : console_(std::make_shared<ConsoleLi
 </dict></plist>)");
 }
 
-SearchClientFixture::~SearchClientFixture() {
-  resetClient();
-  platform::Bundle::resetMain();
-  platform::Console::setSink({});
-}
+SearchClientFixture::~SearchClientFixture() { platform::Bundle::resetMain(); }
 
 std::shared_ptr<searchclient::SearchClientKitConfig> SearchClientFixture::startClient(
     std::shared_ptr<searchclient::KSClientAuthAdapter> adapter, searchclient::KSClientBuildType buildType) {
@@ -59,19 +42,6 @@ void SearchClientFixture::useHostBundle(const std::string& name, const std::stri
   platform::Bundle::setMain(platform::Bundle(folder));
   searchclient::APIRequestParamConstants::AppInfoParamValues::reset();
   searchclient::UserAgentHelper::reset();
-}
-
-std::vector<std::string> SearchClientFixture::consoleLines() const {
-  std::lock_guard lock(console_->mutex);
-  return console_->lines;
-}
-
-void SearchClientFixture::resetClient() {
-  searchclient::KeloSearchClientKit::reset();
-  searchclient::URLCache::reset();
-  searchclient::UserAgentHelper::reset();
-  searchclient::APIRequestParamConstants::AppInfoParamValues::reset();
-  searchclient::SearchClientKitConfig::resetEnabledServices();
 }
 
 }  // namespace searchclienttest

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "search_client/KSClientBuildType.h"
+#include "tests/search_client/ClientState.h"
 #include "tests/search_client/RecordingErrorListener.h"
 #include "tests/support/LocalKeloFixture.h"
 
@@ -36,15 +37,12 @@ class SearchClientFixture : public testsupport::LocalKeloFixture {
   // Makes a host bundle with this information list the main bundle.
   void useHostBundle(const std::string& name, const std::string& infoPlistXML);
   // Every line the console received so far.
-  std::vector<std::string> consoleLines() const;
+  std::vector<std::string> consoleLines() const { return clientState_.consoleLines(); }
 
   std::shared_ptr<RecordingErrorListener> listener = std::make_shared<RecordingErrorListener>();
 
  private:
-  static void resetClient();
-
-  struct ConsoleLines;
-  std::shared_ptr<ConsoleLines> console_;
+  ClientState clientState_;
 };
 
 }  // namespace searchclienttest

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <memory>
+#include <nlohmann/json_fwd.hpp>
+#include <string>
+
+#include "search_client/Model/Search/MetaData/SearchResultsMetaData.h"
+
+namespace searchclient {
+
+// The wiki a portal's pages belong to.
+class LorraResultsMetaData : public SearchResultsMetaData {
+ public:
+  // Empty unless "lorra_id" holds an integer number and "lorra_name" text.
+  static std::shared_ptr<LorraResultsMetaData> fromDictionary(const nlohmann::json& dictionary);
+
+ private:
+  LorraResultsMetaData(std::string accountID, std::string accountDisplayName);
+};
+
+}  // namespace searchclient

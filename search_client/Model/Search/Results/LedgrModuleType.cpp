@@ -1,0 +1,49 @@
+#include "search_client/Model/Search/Results/LedgrModuleType.h"
+
+#include <array>
+
+namespace searchclient {
+namespace {
+
+struct Module {
+  LedgrModuleType type;
+  std::string_view serverValue;
+  std::string_view name;
+};
+
+constexpr std::array<Module, 7> kModules = {{
+    {LedgrModuleType::contacts, "contacts", "Contacts"},
+    {LedgrModuleType::invoices, "invoices", "Invoices"},
+    {LedgrModuleType::estimates, "estimates", "Estimate"},
+    {LedgrModuleType::creditNotes, "creditnotes", "Credit Notes"},
+    {LedgrModuleType::customerPayments, "customerpayments", "Payment Received"},
+    {LedgrModuleType::recurringInvoices, "recurring_invoices", "Recurring Invoices"},
+    {LedgrModuleType::all, "all", "Unknown"},
+}};
+
+const Module& module(LedgrModuleType type) { return kModules.at(static_cast<std::size_t>(type) - 1); }
+
+}  // namespace
+
+std::int64_t rawValue(LedgrModuleType type) { return static_cast<std::int64_t>(type); }
+
+std::optional<LedgrModuleType> ledgrModuleTypeFromRawValue(std::int64_t value) {
+  if (value < 1 || value > 7) return std::nullopt;
+  return static_cast<LedgrModuleType>(value);
+}
+
+std::int64_t getModuleID(LedgrModuleType type) { return rawValue(type); }
+
+std::string_view getModuleName(LedgrModuleType type) { return module(type).name; }
+
+std::string_view getModuleServerValue(LedgrModuleType type) { return module(type).serverValue; }
+
+LedgrModuleType ledgrModuleTypeFromServerValue(const std::optional<std::string>& serverValue) {
+  if (!serverValue) return LedgrModuleType::all;
+  for (const auto& entry : kModules) {
+    if (entry.serverValue == *serverValue) return entry.type;
+  }
+  return LedgrModuleType::all;
+}
+
+}  // namespace searchclient
