@@ -5,7 +5,10 @@ if(KEYVANT_SANITIZE)
 endif()
 
 function(keyvant_target_defaults target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror
+    # g++ 12's optimiser reports uninitialised and overlapping reads inside the standard library's
+    # own std::variant and std::string code; those two stay warnings in optimised builds.
+    $<$<NOT:$<CONFIG:Debug>>:-Wno-error=maybe-uninitialized -Wno-error=restrict>)
 endfunction()
 
 # One GoogleTest executable per deliverable; each test folder adds its sources with target_sources.
