@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "platform/foundation/Guarded.h"
 #include "search_client/Callout/KSCalloutAPI.h"
 #include "search_client/Config/BundlePropertyList.h"
 #include "search_client/Config/SearchClientKitConfig.h"
@@ -19,14 +20,9 @@ namespace {
 constexpr const char* kFrameworkConfigPList = "KSClientKitConfig.plist";
 constexpr const char* kSearchServerHostKey = "SearchServerHost";
 
-struct SharedInstance {
-  std::mutex mutex;
-  std::shared_ptr<KeloSearchClientKit> instance;
-};
-
-SharedInstance& sharedHolder() {
-  static SharedInstance holder;
-  return holder;
+platform::Guarded<std::shared_ptr<KeloSearchClientKit>>& sharedInstanceSlot() {
+  static platform::Guarded<std::shared_ptr<KeloSearchClientKit>> slot;
+  return slot;
 }
 
 const std::string* textUnder(const platform::PropertyValue::Dictionary& dictionary, const std::string& key) {
@@ -37,16 +33,14 @@ const std::string* textUnder(const platform::PropertyValue::Dictionary& dictiona
 }  // namespace
 
 std::shared_ptr<KeloSearchClientKit> KeloSearchClientKit::sharedInstance() {
-  auto& holder = sharedHolder();
-  std::lock_guard lock(holder.mutex);
-  if (!holder.instance) holder.instance = std::make_shared<KeloSearchClientKit>();
-  return holder.instance;
+  return sharedInstanceSlot().with([](std::shared_ptr<KeloSearchClientKit>& instance) {
+    if (!instance) instance = std::make_shared<KeloSearchClientKit>();
+    return instance;
+  });
 }
 
 void KeloSearchClientKit::reset() {
-  auto& holder = sharedHolder();
-  std::lock_guard lock(holder.mutex);
-  holder.instance.reset();
+  sharedInstanceSlot().set(nullptr);
 }
 
 const platform::Bundle& KeloSearchClientKit::frameworkBundle() {
