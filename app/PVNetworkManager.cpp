@@ -7,6 +7,7 @@
 #include "app/MultiUserUtil/PVUser.h"
 #include "app/MultiUserUtil/PVUserHandler.h"
 #include "app/PVUtil.h"
+#include "app/UIDeviceExtension.h"
 #include "app/URLExtension.h"
 #include "app/Utils/KeyPairViewController.h"
 #include "platform/foundation/Base64.h"
@@ -339,8 +340,7 @@ std::string PVNetworkManager::getUserAgent() {
   static const auto kAllowed = platform::CharacterSet().inverted().removing("!*'\"();:@&=+$,/?%#[] ");
   const auto& device = platform::ui::Application::shared().device();
   const auto util = PVUtil::shared();
-  // The marketing name of the model; an identifier the table lacks stands for itself.
-  const std::string modelName = device.machineIdentifier;
+  const std::string modelName = UIDeviceExtension::modelName();
   return "KeloKeyvant/" + util->appVersion() + "_b_" + util->buildVersion() + " (iOS " +
          device.systemVersion + "; Apple " + platform::PercentEncoding::encode(modelName, kAllowed) +
          "; KC_iOS " + device.model + " Extension";

@@ -1,36 +1,166 @@
 #include "app/UIViewControllerExtension.h"
 
+#include <chrono>
+#include <nlohmann/json.hpp>
+#include <utility>
+
+#include "app/PVBottomSheetController.h"
+#include "app/PVPopUpAlertController.h"
+#include "app/UIColorExtension.h"
+#include "app/UIViewExtension.h"
 #include "app/Utils/Localized.h"
+#include "app/Utils/UnicodeText.h"
+#include "platform/foundation/DispatchQueue.h"
+#include "platform/foundation/URL.h"
 #include "platform/ui/AlertAction.h"
 #include "platform/ui/AlertController.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/AttributedString.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Layer.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Storyboard.h"
+#include "platform/ui/Window.h"
 
 namespace keyvant {
 namespace {
 
-platform::ui::AlertAction::Handler running(UIViewControllerExtension::Action action) {
-  return [action = std::move(action)](platform::ui::AlertAction&) {
-    if (action) action();
-  };
+namespace ui = platform::ui;
+
+constexpr double kToastHeight = 44;
+constexpr double kPadToastWidth = 440;
+constexpr double kToastSideMargin = 40;
+constexpr double kToastCornerRadius = 7;
+// The toast rests this far above the bottom of the screen, and waits this far below it.
+constexpr double kToastRestingOffset = 18 + 54;
+constexpr double kToastHiddenOffset = 10;
+constexpr auto kToastStay = std::chrono::milliseconds(2500);
+
+double toastWidth(ui::ViewController& controller) {
+  if (ui::Application::shared().device().idiom == ui::UserInterfaceIdiom::pad) return kPadToastWidth;
+  if (const auto navigation = controller.navigationController()) {
+    return navigation->navigationBar()->frame().width() - kToastSideMargin;
+  }
+  return controller.view()->frame().width() - kToastSideMargin;
 }
+
+void moveVertically(ui::View& view, double y) { view.setCenter({view.center().x, y}); }
 
 }  // namespace
 
-void UIViewControllerExtension::showPopUpAlert(
-    const std::shared_ptr<platform::ui::ViewController>& controller, const std::optional<std::string>& title,
-    const std::string& message, const std::shared_ptr<const platform::ui::Image>&,
-    const std::optional<std::string>& primaryActionTitle,
-    const std::optional<std::string>& secondaryButtonTitle, Action primaryAction, Action secondaryAction) {
-  auto popUp = platform::ui::AlertController::make(title, message, platform::ui::AlertControllerStyle::alert);
-  popUp->addAction(platform::ui::AlertAction::make(
-      primaryActionTitle.value_or(Localized::string("Common_ok")), platform::ui::AlertActionStyle::standard,
-      running(std::move(primaryAction))));
-  if (secondaryButtonTitle) {
-    popUp->addAction(platform::ui::AlertAction::make(*secondaryButtonTitle,
-                                                     platform::ui::AlertActionStyle::standard,
-                                                     running(std::move(secondaryAction))));
-  }
-  popUp->setModalPresentationStyle(platform::ui::ModalPresentationStyle::overFullScreen);
+void UIViewControllerExtension::showToast(const std::shared_ptr<ui::ViewController>& controller,
+                                          const std::string& message, bool isSuccess) {
+  if (!controller) return;
+  const auto window = ui::Application::shared().keyWindow();
+  const double width = toastWidth(*controller);
+  const auto container = std::make_shared<ui::View>(ui::Rect{0, 0, width, kToastHeight});
+  const auto label = std::make_shared<ui::Label>(ui::Rect{0, 0, width, kToastHeight});
+  label->setTextAlignment(ui::TextAlignment::center);
+  const auto font = ui::Font::named("NunitoSans-SemiBold", 14).value_or(ui::Font::systemFont(14));
+  ui::TextAttributes attributes;
+  attributes.font = font;
+  label->setAttributedText(ui::AttributedString(message, attributes));
+  label->setNumberOfLines(1);
+  label->setFont(font);
+  container->setBackgroundColor(UIColorExtension::fromHexString(isSuccess ? "61C9A8" : "FF6666"));
+
+  const auto screenView = controller->view();
+  const double bottom = screenView->frame().maxY();
+  container->setCenter(screenView->center());
+  container->addSubview(label);
+  moveVertically(*container, bottom + kToastHiddenOffset);
+  container->layer().cornerRadius = kToastCornerRadius;
+  UIViewExtension::setClipsToBounds(*container, true);
+  UIViewExtension::setClipsToBounds(*label, true);
+  container->setAlpha(0);
+  // Without a key window the toast stays detached and is never seen; it still runs its course.
+  if (window) window->addSubview(container);
+  label->setText(message);
+  label->setTextColor(ui::Color::white());
+
+  ui::View::animateWithSpring(1.0, 0, 1.0, 10, ui::AnimationOptions::none, [container, bottom] {
+    moveVertically(*container, bottom - kToastRestingOffset);
+    container->setAlpha(1);
+  });
+  // The toolkit applies animated changes at once, so the fade-out's delay is waited out on the
+  // main queue's clock before it starts.
+  platform::DispatchQueue::main()->asyncAfter(kToastStay, [container, bottom] {
+    ui::View::animateWithSpring(
+        0.5, 0, 1.0, 10, ui::AnimationOptions::none,
+        [container, bottom] {
+          container->setAlpha(0);
+          moveVertically(*container, bottom + kToastHiddenOffset);
+        },
+        [container](bool) { container->removeFromSuperview(); });
+  });
+}
+
+void UIViewControllerExtension::showPopUpAlert(const std::shared_ptr<ui::ViewController>& controller,
+                                               const std::optional<std::string>& title,
+                                               const std::string& message,
+                                               const std::shared_ptr<const ui::Image>& image,
+                                               const std::optional<std::string>& primaryActionTitle,
+                                               const std::optional<std::string>& secondaryButtonTitle,
+                                               Action primaryAction, Action secondaryAction) {
+  if (!controller) return;
+  const auto popUp = std::make_shared<PVPopUpAlertController>();
+  popUp->setModalPresentationStyle(ui::ModalPresentationStyle::overFullScreen);
+  popUp->primaryActionTitle = primaryActionTitle.value_or(Localized::string("Common_ok"));
+  popUp->secondaryActionTitle = secondaryButtonTitle;
+  popUp->image = image;
+  popUp->titleString = title;
+  popUp->subTitleString = message;
+  popUp->primaryActionBlock = std::move(primaryAction);
+  popUp->secondaryActionBlock = std::move(secondaryAction);
   controller->present(popUp, false);
+}
+
+void UIViewControllerExtension::showAlert(const std::shared_ptr<ui::ViewController>& controller,
+                                          const std::optional<std::string>& title, const std::string& message,
+                                          AlertHandler doneAction, AlertHandler cancelAction) {
+  if (!controller) return;
+  const auto alert =
+      ui::AlertController::make(title ? std::optional(UnicodeText::capitalized(*title)) : std::nullopt,
+                                message, ui::AlertControllerStyle::alert);
+  alert->addAction(ui::AlertAction::make(Localized::string("Common_ok"), ui::AlertActionStyle::standard,
+                                         std::move(doneAction)));
+  if (cancelAction) {
+    alert->addAction(ui::AlertAction::make(Localized::string("Common_cancel"), ui::AlertActionStyle::cancel,
+                                           std::move(cancelAction)));
+  }
+  controller->present(alert, true);
+}
+
+void UIViewControllerExtension::openAppSettings(const std::shared_ptr<ui::ViewController>&) {
+  const auto settings = platform::URL::make(ui::Application::kOpenSettingsURLString);
+  if (!settings) return;
+  auto& application = ui::Application::shared();
+  if (application.canOpenURL(*settings)) application.open(*settings, nlohmann::json::object());
+}
+
+void UIViewControllerExtension::showBottomSheet(const std::shared_ptr<ui::ViewController>& controller,
+                                                const std::string& title,
+                                                const std::shared_ptr<PVBottomSheetDelegate>& delegate,
+                                                const std::vector<std::string>& optionStrings,
+                                                const std::optional<std::vector<std::string>>& images,
+                                                std::any userInfo, std::optional<int> selectedIndex,
+                                                const std::optional<std::string>& tintColor) {
+  const auto storyboard = controller ? controller->storyboard() : std::nullopt;
+  const auto sheet =
+      storyboard ? storyboard->instantiate<PVBottomSheetController>(PVBottomSheetController::kSceneIdentifier)
+                 : nullptr;
+  if (!sheet) return;
+  sheet->optionsTitle = title;
+  sheet->arrayImages = images;
+  sheet->options = optionStrings;
+  sheet->delegate = delegate;
+  sheet->userInfo = std::move(userInfo);
+  sheet->selectedIndex = selectedIndex;
+  sheet->imageTintColor = tintColor;
+  sheet->setModalPresentationStyle(ui::ModalPresentationStyle::overFullScreen);
+  controller->present(sheet, false);
 }
 
 }  // namespace keyvant

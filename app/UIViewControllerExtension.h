@@ -1,22 +1,33 @@
 #pragma once
 
+#include <any>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace platform::ui {
+class AlertAction;
 class Image;
 class ViewController;
 }  // namespace platform::ui
 
 namespace keyvant {
 
-// The app's additions to screens.
+class PVBottomSheetDelegate;
+
+// The app's additions to screens: its messages and option sheets. Main queue only.
 class UIViewControllerExtension {
  public:
   using Action = std::function<void()>;
+  using AlertHandler = std::function<void(platform::ui::AlertAction&)>;
 
+  // A one-line toast near the bottom of the key window, green for success and red for an error.
+  // It rises into place, stays, and from 2.5 s after the call fades out and goes away; each call
+  // is independent of any other.
+  static void showToast(const std::shared_ptr<platform::ui::ViewController>& controller,
+                        const std::string& message, bool isSuccess);
   // The app's pop-up over `controller`, without animation: the message, an OK button (or the
   // given primary title) and an optional second button. A button closes the pop-up, then runs
   // its action.
@@ -26,6 +37,22 @@ class UIViewControllerExtension {
                              const std::optional<std::string>& primaryActionTitle,
                              const std::optional<std::string>& secondaryButtonTitle, Action primaryAction,
                              Action secondaryAction);
+  // The platform's alert with the title capitalised, an OK action and, only when `cancelAction`
+  // is given, a Cancel action.
+  static void showAlert(const std::shared_ptr<platform::ui::ViewController>& controller,
+                        const std::optional<std::string>& title, const std::string& message,
+                        AlertHandler doneAction, AlertHandler cancelAction);
+  // Opens the app's page in the device's settings when the device can.
+  static void openAppSettings(const std::shared_ptr<platform::ui::ViewController>& controller);
+  // The option sheet of `controller`'s storyboard over the whole screen, without animation; the
+  // delegate hears the tapped row and closes the sheet. `images` names one icon per option,
+  // `tintColor` is a hexadecimal colour behind each icon.
+  static void showBottomSheet(const std::shared_ptr<platform::ui::ViewController>& controller,
+                              const std::string& title,
+                              const std::shared_ptr<PVBottomSheetDelegate>& delegate,
+                              const std::vector<std::string>& optionStrings,
+                              const std::optional<std::vector<std::string>>& images, std::any userInfo,
+                              std::optional<int> selectedIndex, const std::optional<std::string>& tintColor);
 };
 
 }  // namespace keyvant

@@ -3,6 +3,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PageViewController.h"
 #include "platform/ui/TabBarController.h"
+#include "platform/ui/Window.h"
 
 namespace keyvant {
 
@@ -22,6 +23,11 @@ std::shared_ptr<platform::ui::ViewController> UIWindowExtension::getVisibleViewC
                                             : getVisibleViewControllerFrom(pages->viewControllers().front());
   }
   return controller;
+}
+
+std::shared_ptr<platform::ui::ViewController> UIWindowExtension::visibleViewController(
+    const platform::ui::Window& window) {
+  return getVisibleViewControllerFrom(window.rootViewController());
 }
 
 }  // namespace keyvant

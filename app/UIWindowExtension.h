@@ -4,7 +4,8 @@
 
 namespace platform::ui {
 class ViewController;
-}
+class Window;
+}  // namespace platform::ui
 
 namespace keyvant {
 
@@ -15,6 +16,9 @@ class UIWindowExtension {
   // presented screens; absent for none, and for a tab container without a selection.
   static std::shared_ptr<platform::ui::ViewController> getVisibleViewControllerFrom(
       const std::shared_ptr<platform::ui::ViewController>& controller);
+  // The same lookup from the window's root screen.
+  static std::shared_ptr<platform::ui::ViewController> visibleViewController(
+      const platform::ui::Window& window);
 };
 
 }  // namespace keyvant

@@ -228,7 +228,7 @@ TEST_F(AuthenticationFailureTest, NoAccessTokenSignsOutTheAccountTheTokenWasFor)
   EXPECT_EQ(keyvant::PVUserHandler::getKUIDsList(), (std::vector<std::string>{"1001"}));
   EXPECT_TRUE(defaultsWiped());
   EXPECT_EQ(platform::UserDefaults::standard().stringForKey("APP_NAME"), "Keyvant");
-  EXPECT_EQ(shownPopUp()->message(), "Your session has expired. Please sign in again.");
+  EXPECT_EQ(shownPopUp()->subTitleString, "Your session has expired. Please sign in again.");
 }
 
 TEST_F(AuthenticationFailureTest, NoAccessTokenWithoutAnAccountOnlyShowsThePopUp) {

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/AppNibs.h"
 #include "app/MultiUserUtil/PVDevice.h"
 #include "app/MultiUserUtil/PVUser.h"
 #include "app/MultiUserUtil/PVUserHandler.h"
@@ -58,6 +59,7 @@ std::shared_ptr<platform::ui::Button> buttonTitled(const std::shared_ptr<platfor
 
 ServicesFixture::ServicesFixture() {
   platform::ui::Environment::reset();
+  keyvant::AppNibs::registerAll();
   platform::security::Keychain::configure(
       {kAppDefaultGroup, kConfiguration.appGroup(), kConfiguration.extnGroup()});
   platform::Bundle::setMain(platform::Bundle(keyvant::appResourcesDirectory()));
@@ -151,8 +153,8 @@ bool ServicesFixture::keychainHas(const std::string& key, const std::string& ser
 
 namespace servicestest {
 
-std::shared_ptr<platform::ui::AlertController> ServicesFixture::shownPopUp() const {
-  return std::dynamic_pointer_cast<platform::ui::AlertController>(root->presentedViewController());
+std::shared_ptr<keyvant::PVPopUpAlertController> ServicesFixture::shownPopUp() const {
+  return std::dynamic_pointer_cast<keyvant::PVPopUpAlertController>(root->presentedViewController());
 }
 
 bool ServicesFixture::tapPopUpButton(const std::string& title) const {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/PVConfiguration.h"
+#include "app/PVPopUpAlertController.h"
 #include "localkelo/accounts/AccountsService.h"
 #include "tests/support/LocalKeloFixture.h"
 
@@ -45,7 +46,7 @@ class ServicesFixture : public testsupport::LocalKeloFixture {
   bool keychainHas(const std::string& key, const std::string& service);
 
   // The pop-up shown over the window's root screen, if any.
-  std::shared_ptr<platform::ui::AlertController> shownPopUp() const;
+  std::shared_ptr<keyvant::PVPopUpAlertController> shownPopUp() const;
   // Taps the pop-up's button of that title; false when there is none.
   bool tapPopUpButton(const std::string& title) const;
 

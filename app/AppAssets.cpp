@@ -1,0 +1,54 @@
+#include "app/AppAssets.h"
+
+#include <string>
+#include <utility>
+
+#include "app/UIColorExtension.h"
+#include "platform/ui/AssetCatalog.h"
+#include "platform/ui/Color.h"
+#include "platform/ui/Image.h"
+
+namespace keyvant {
+namespace {
+
+namespace ui = platform::ui;
+
+struct NamedColor {
+  const char* name;
+  const char* light;
+  const char* dark;
+};
+
+constexpr NamedColor kColors[] = {
+    {"PVDarkTitle", "1D1D3F", "F5F5FA"},
+    {"PVDefaultBG", "FFFFFF", "15151F"},
+    {"PVPink", "EE4A72", "F2678A"},
+    {"PVTabUnselectedColor", "9A9AB0", "6E6E85"},
+    {"PVShadowColor", "331D1D3F", "66000000"},
+    {"PVVioletBG", "EEEBFF", "2A2640"},
+};
+
+constexpr const char* kFontWeights[] = {"Regular", "Bold",     "Light",    "Medium",
+                                        "Thin",    "SemiBold", "ExtraBold"};
+
+constexpr const char* kImages[] = {"faceid_setup", "touchid_setup", "faceid_setup-2", "touchid_setup-2",
+                                   "select_icon"};
+
+ui::Color lightAndDark(const NamedColor& color) {
+  const auto light = UIColorExtension::fromHexString(color.light);
+  const auto dark = UIColorExtension::fromHexString(color.dark);
+  return ui::Color::dynamic([light, dark](const ui::TraitCollection& traits) {
+    return traits.userInterfaceStyle == ui::UserInterfaceStyle::dark ? dark : light;
+  });
+}
+
+}  // namespace
+
+void AppAssets::registerAll() {
+  auto& catalog = ui::AssetCatalog::shared();
+  for (const auto& color : kColors) catalog.registerColor(color.name, lightAndDark(color));
+  for (const auto* weight : kFontWeights) catalog.registerFont(std::string("NunitoSans-") + weight);
+  for (const auto* image : kImages) catalog.registerImage(ui::Image::make(image, {24, 24}));
+}
+
+}  // namespace keyvant

@@ -1,0 +1,108 @@
+#include "app/Utils/UnicodeText.h"
+
+#include <unicode/brkiter.h>
+#include <unicode/uchar.h>
+#include <unicode/unistr.h>
+#include <unicode/utf8.h>
+
+#include <memory>
+#include <utility>
+
+namespace keyvant {
+namespace {
+
+icu::UnicodeString unicode(std::string_view text) {
+  return icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
+}
+
+std::string utf8(const icu::UnicodeString& text) {
+  std::string result;
+  text.toUTF8String(result);
+  return result;
+}
+
+// The code point starting at `offset`, and the offset after it.
+std::pair<char32_t, std::size_t> codePointAt(std::string_view text, std::size_t offset) {
+  auto index = static_cast<int32_t>(offset);
+  UChar32 codePoint = 0;
+  U8_NEXT(reinterpret_cast<const uint8_t*>(text.data()), index, static_cast<int32_t>(text.size()), codePoint);
+  if (codePoint < 0) codePoint = 0xFFFD;
+  return {static_cast<char32_t>(codePoint), static_cast<std::size_t>(index)};
+}
+
+// The offset where the code point ending just before `end` starts.
+std::size_t previousCodePointStart(std::string_view text, std::size_t end) {
+  auto index = static_cast<int32_t>(end);
+  UChar32 codePoint = 0;
+  U8_PREV(reinterpret_cast<const uint8_t*>(text.data()), 0, index, codePoint);
+  return static_cast<std::size_t>(index);
+}
+
+}  // namespace
+
+std::vector<std::string> UnicodeText::characters(std::string_view text) {
+  std::vector<std::string> characters;
+  UErrorCode status = U_ZERO_ERROR;
+  std::unique_ptr<icu::BreakIterator> breaks(
+      icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+  if (U_FAILURE(status) || !breaks) {
+    for (std::size_t offset = 0; offset < text.size();) {
+      const auto next = codePointAt(text, offset).second;
+      characters.emplace_back(text.substr(offset, next - offset));
+      offset = next;
+    }
+    return characters;
+  }
+  // The iterator works on UTF-16, so boundaries are mapped back through the converted text.
+  const auto wide = unicode(text);
+  breaks->setText(wide);
+  int32_t start = breaks->first();
+  for (int32_t end = breaks->next(); end != icu::BreakIterator::DONE; start = end, end = breaks->next()) {
+    characters.push_back(utf8(wide.tempSubStringBetween(start, end)));
+  }
+  return characters;
+}
+
+std::string_view UnicodeText::trimming(std::string_view text, const CodePointTest& drop) {
+  std::size_t begin = 0;
+  while (begin < text.size()) {
+    const auto [codePoint, next] = codePointAt(text, begin);
+    if (!drop(codePoint)) break;
+    begin = next;
+  }
+  std::size_t end = text.size();
+  while (end > begin) {
+    const auto start = previousCodePointStart(text, end);
+    if (!drop(codePointAt(text, start).first)) break;
+    end = start;
+  }
+  return text.substr(begin, end - begin);
+}
+
+bool UnicodeText::isAlphanumeric(char32_t codePoint) {
+  constexpr uint32_t kLettersMarksNumbers = U_GC_L_MASK | U_GC_M_MASK | U_GC_N_MASK;
+  return (U_GET_GC_MASK(static_cast<UChar32>(codePoint)) & kLettersMarksNumbers) != 0;
+}
+
+bool UnicodeText::isWhitespaceOrNewline(char32_t codePoint) {
+  return u_isUWhiteSpace(static_cast<UChar32>(codePoint)) != 0;
+}
+
+std::string UnicodeText::capitalized(std::string_view text) {
+  std::string result;
+  bool atWordStart = true;
+  for (const auto& character : characters(text)) {
+    const bool isSpace = isWhitespaceOrNewline(codePointAt(character, 0).first);
+    auto converted = unicode(character);
+    if (isSpace) {
+      result += character;
+    } else {
+      result += utf8(atWordStart ? converted.toUpper(icu::Locale::getRoot())
+                                 : converted.toLower(icu::Locale::getRoot()));
+    }
+    atWordStart = isSpace;
+  }
+  return result;
+}
+
+}  // namespace keyvant

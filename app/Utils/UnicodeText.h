@@ -1,0 +1,28 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace keyvant {
+
+// UTF-8 text handled by characters the way the platform's string operations see them. Malformed
+// bytes count as replacement characters and are kept as they are.
+class UnicodeText {
+ public:
+  using CodePointTest = std::function<bool(char32_t)>;
+
+  // The user-perceived characters (grapheme clusters), in order.
+  static std::vector<std::string> characters(std::string_view text);
+  // Without the code points at either end for which `drop` holds.
+  static std::string_view trimming(std::string_view text, const CodePointTest& drop);
+  // Letters, marks and numbers of every script.
+  static bool isAlphanumeric(char32_t codePoint);
+  // Spaces, tabs, line and paragraph breaks of every script.
+  static bool isWhitespaceOrNewline(char32_t codePoint);
+  // Every whitespace-delimited word with its first letter upper case and the others lower case.
+  static std::string capitalized(std::string_view text);
+};
+
+}  // namespace keyvant
