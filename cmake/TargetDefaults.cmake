@@ -21,5 +21,7 @@ function(keyvant_add_test_executable target)
     # start-up, and start-up is paid once per test.
     target_compile_options(${target} PRIVATE --param=asan-globals=0)
   endif()
-  gtest_discover_tests(${target} TEST_PREFIX "${target}." DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+  # Parameter values are not printed into test names: some are structs whose padding bytes vary.
+  gtest_discover_tests(${target} TEST_PREFIX "${target}." NO_PRETTY_VALUES DISCOVERY_TIMEOUT 60
+    PROPERTIES TIMEOUT 120)
 endfunction()
