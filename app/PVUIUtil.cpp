@@ -1,40 +1,230 @@
 #include "app/PVUIUtil.h"
 
+#include <mutex>
+
+#include "app/AppDelegate.h"
 #include "app/MultiUserUtil/PVUserHandler.h"
+#include "app/PVGuestTabBarController.h"
+#include "app/PVTabBarController.h"
+#include "app/UIStoryboardExtension.h"
+#include "app/Utils/KVKeyChainWrapper.h"
+#include "platform/foundation/Console.h"
 #include "platform/foundation/DispatchQueue.h"
+#include "platform/foundation/URL.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/images/ImageManager.h"
 #include "platform/ui/Application.h"
-#include "platform/ui/Storyboard.h"
+#include "platform/ui/Color.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 
 namespace keyvant {
 namespace {
 
-std::optional<platform::ui::Storyboard> currentStoryboard() {
-  const bool pad =
-      platform::ui::Application::shared().device().idiom == platform::ui::UserInterfaceIdiom::pad;
-  return platform::ui::Storyboard::named(pad ? "PVIPad" : "Main");
+constexpr int kFirstAnimationFrame = 3;
+constexpr int kLastAnimationFrame = 31;
+constexpr double kOverlayOpacity = 0.8;
+constexpr double kAnimationSide = 40;
+constexpr auto kImageDownloadTimeout = std::chrono::seconds(60);
+
+struct SharedUtil {
+  std::mutex mutex;
+  std::shared_ptr<PVUIUtil> util;
+};
+
+SharedUtil& sharedSlot() {
+  static SharedUtil slot;
+  return slot;
 }
 
-void showAsRoot(const std::string& scene) {
-  platform::DispatchQueue::main()->async([scene] {
-    const auto storyboard = currentStoryboard();
-    const auto window = platform::ui::Application::shared().keyWindow();
-    const auto screen = storyboard ? storyboard->instantiateViewController(scene) : nullptr;
-    if (window && screen) window->setRootViewController(screen);
-  });
+// The root of the app delegate's window, which is made key and visible.
+void setRootOfDelegateWindow(const std::shared_ptr<platform::ui::ViewController>& screen) {
+  const auto app = std::dynamic_pointer_cast<AppDelegate>(platform::ui::Application::shared().delegate());
+  const auto window = app ? app->window() : nullptr;
+  if (!window || !screen) return;
+  window->setRootViewController(screen);
+  window->makeKeyAndVisible();
+}
+
+// The root of whichever window is key, which stays as it is otherwise.
+void setRootOfKeyWindow(const std::shared_ptr<platform::ui::ViewController>& screen) {
+  const auto window = platform::ui::Application::shared().keyWindow();
+  if (window && screen) window->setRootViewController(screen);
+}
+
+void setFlag(const std::string& key) {
+  auto& defaults = platform::UserDefaults::standard();
+  defaults.set(platform::PropertyValue(true), key);
+  defaults.synchronize();
+}
+
+void removeQuickActions() { platform::ui::Application::shared().setShortcutItems({}); }
+
+// The frames the app has; a missing one is skipped.
+std::vector<std::shared_ptr<const platform::ui::Image>> animationFrames() {
+  std::vector<std::shared_ptr<const platform::ui::Image>> frames;
+  for (const auto& name : PVUIUtil::loadingAnimationImageNames()) {
+    if (auto image = platform::ui::Image::named(name)) frames.push_back(std::move(image));
+  }
+  return frames;
 }
 
 }  // namespace
 
 std::shared_ptr<PVUIUtil> PVUIUtil::shared() {
-  static const auto util = std::make_shared<PVUIUtil>();
-  return util;
+  auto& slot = sharedSlot();
+  std::lock_guard lock(slot.mutex);
+  if (!slot.util) slot.util = std::make_shared<PVUIUtil>();
+  return slot.util;
+}
+
+void PVUIUtil::resetShared() {
+  auto& slot = sharedSlot();
+  std::lock_guard lock(slot.mutex);
+  slot.util.reset();
+}
+
+void PVUIUtil::showSignedInShell(std::function<void(PVTabBarController&)> prepare) {
+  platform::DispatchQueue::main()->async([prepare = std::move(prepare)] {
+    const auto shell = UIStoryboardExtension::instantiate<PVTabBarController>("PVTabBarController");
+    if (!shell) return;
+    prepare(*shell);
+    setRootOfDelegateWindow(shell);
+  });
+}
+
+void PVUIUtil::showTPACodes() {
+  showSignedInShell([](PVTabBarController&) { setFlag("showTPAScreen"); });
+}
+
+void PVUIUtil::showDevices() {
+  showSignedInShell([](PVTabBarController&) { setFlag("showDevices"); });
+}
+
+void PVUIUtil::showActiveSessions() {
+  showSignedInShell([](PVTabBarController&) { setFlag("showSessions"); });
+}
+
+void PVUIUtil::showChangePasswordScreen() {
+  showSignedInShell([](PVTabBarController& shell) {
+    setFlag("showChangePassword");
+    shell.showSettingsScreen = true;
+  });
+}
+
+void PVUIUtil::showNotificationScreen() {
+  showSignedInShell([](PVTabBarController& shell) { shell.showNotificationsScreen = true; });
+}
+
+void PVUIUtil::showTabbarController() {
+  platform::DispatchQueue::main()->async(
+      [] { setRootOfDelegateWindow(UIStoryboardExtension::instantiate("PVTabBarController")); });
 }
 
 void PVUIUtil::showAccountChooserIfNeeded() {
   const auto saved = PVUserHandler::shared()->getAllSavedUsers();
-  showAsRoot(saved && !saved->empty() ? "PVAccountChooserViewController" : "ViewController");
+  if (saved && !saved->empty()) {
+    showAccountChooserScreen();
+  } else {
+    showInitialScreen();
+  }
+}
+
+void PVUIUtil::showInitialScreen() {
+  if (platform::UserDefaults::standard().boolForKey("isGuestUser")) {
+    showGuestUserTabbar();
+  } else {
+    showSigninScreen();
+  }
+  removeQuickActions();
+}
+
+void PVUIUtil::showGuestUserTabbar() {
+  platform::DispatchQueue::main()->async([] {
+    const auto shell = UIStoryboardExtension::instantiate<PVGuestTabBarController>("PVGuestTabBarController");
+    if (!shell) return;
+    setFlag("showTPAScreen");
+    setRootOfDelegateWindow(shell);
+  });
+}
+
+void PVUIUtil::showBasicPromotionController() {
+  setRootOfDelegateWindow(UIStoryboardExtension::instantiate("PVPWPrefController_N"));
+}
+
+void PVUIUtil::showSecondaryConfiguration() {
+  setRootOfDelegateWindow(UIStoryboardExtension::instantiate("PVSecondaryConfigurationController_N"));
+}
+
+std::optional<platform::ui::Storyboard> PVUIUtil::getCurrentStoryboard() const {
+  return UIStoryboardExtension::currentStoryboard();
+}
+
+void PVUIUtil::showAccountChooserScreen() {
+  platform::DispatchQueue::main()->async(
+      [] { setRootOfKeyWindow(UIStoryboardExtension::instantiate("PVAccountChooserViewController")); });
+}
+
+void PVUIUtil::showSigninScreen() {
+  KVKeyChainWrapper::setBool(false, "SignInComplted");
+  removeQuickActions();
+  platform::DispatchQueue::main()->async(
+      [] { setRootOfKeyWindow(UIStoryboardExtension::instantiate("ViewController")); });
+}
+
+void PVUIUtil::showLoadingScreen(const std::shared_ptr<platform::ui::View>& forView,
+                                 const std::optional<platform::ui::Rect>& inRect) {
+  if (!forView) return;
+  const auto covered = inRect.value_or(forView->bounds());
+  if (loadingView_) loadingView_->removeFromSuperview();
+  loadingView_ = std::make_shared<platform::ui::View>(covered);
+
+  auto animation =
+      std::make_shared<platform::ui::ImageView>(platform::ui::Rect{0, 0, kAnimationSide, kAnimationSide});
+  animation->setAnimationImages(animationFrames());
+  animation->setCenter(loadingView_->center());
+  forView->addSubview(loadingView_);
+  animation->startAnimating();
+  loadingView_->setBackgroundColor(platform::ui::Color::named("PVDefaultBG")
+                                       .value_or(platform::ui::Color::white())
+                                       .withAlphaComponent(kOverlayOpacity));
+  loadingView_->addSubview(animation);
+  forView->bringSubviewToFront(loadingView_);
+}
+
+void PVUIUtil::removeLoadingScreen() {
+  platform::DispatchQueue::main()->async([self = shared_from_this()] {
+    if (self->loadingView_) self->loadingView_->removeFromSuperview();
+  });
+}
+
+std::vector<std::string> PVUIUtil::loadingAnimationImageNames() {
+  std::vector<std::string> names;
+  for (int frame = kFirstAnimationFrame; frame <= kLastAnimationFrame; ++frame) {
+    names.push_back("loadMoreAnimation" + std::to_string(frame));
+  }
+  return names;
+}
+
+void PVUIUtil::fetchImageWithURL(const std::string& url, const std::shared_ptr<platform::ui::ImageView>&,
+                                 ImageCompletion completionBlock) {
+  const auto address = platform::URL::make(url);
+  if (!address) return;
+  auto& manager = platform::images::ImageManager::shared();
+  manager.imageDownloader().setDownloadTimeout(kImageDownloadTimeout);
+  platform::DispatchQueue::main()->async([address = *address, completionBlock = std::move(completionBlock)] {
+    platform::images::ImageManager::shared().loadImage(
+        address, {.retryFailed = true},
+        [address, completionBlock](std::shared_ptr<const platform::ui::Image> image,
+                                   std::optional<platform::Error> error) {
+          platform::Console::log("response __________" + address.absoluteString() +
+                                 (error ? " " + error->localizedDescription() : std::string()));
+          if (completionBlock) completionBlock(std::move(image));
+        });
+  });
 }
 
 }  // namespace keyvant

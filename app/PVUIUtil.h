@@ -1,17 +1,83 @@
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/ui/Rect.h"
+#include "platform/ui/Storyboard.h"
+
+namespace platform::ui {
+class Image;
+class ImageView;
+class View;
+}  // namespace platform::ui
 
 namespace keyvant {
 
-// Swaps the window's root screen.
-class PVUIUtil {
- public:
-  static std::shared_ptr<PVUIUtil> shared();
+class PVTabBarController;
 
-  // Asynchronously on the main queue: the account chooser when an account is saved, otherwise
-  // the signed-out start, as the key window's root.
+// Swaps the window's root screen between the app's top-level shells, and shows the one blocking
+// loading overlay. A swap replaces the whole screen hierarchy: there is no way back.
+//
+// The swaps marked "queued" may be called from any thread and swap on the main queue; the others,
+// and the overlay, belong to the main thread.
+class PVUIUtil : public std::enable_shared_from_this<PVUIUtil> {
+ public:
+  using ImageCompletion = std::function<void(std::shared_ptr<const platform::ui::Image> image)>;
+
+  static std::shared_ptr<PVUIUtil> shared();
+  // Forgets the instance and its overlay, for tests.
+  static void resetShared();
+
+  // Queued: the signed-in tab shell, after setting the user-defaults flag that makes it open the
+  // authenticator codes, the device list or the session list.
+  void showTPACodes();
+  void showDevices();
+  void showActiveSessions();
+  // Queued: the signed-in tab shell on its settings tab, with "showChangePassword" set.
+  void showChangePasswordScreen();
+  // Queued: the signed-in tab shell on its alerts tab.
+  void showNotificationScreen();
+  // Queued: the signed-in tab shell.
+  void showTabbarController();
+  // The account chooser when an account is saved, else showInitialScreen().
   void showAccountChooserIfNeeded();
+  // The guest shell for a guest, else the sign-in start; the app's quick actions go.
+  void showInitialScreen();
+  // Queued: the guest tab shell.
+  void showGuestUserTabbar();
+  // At once: the passwordless-preference prompt, or the proposal to change this device's role.
+  void showBasicPromotionController();
+  void showSecondaryConfiguration();
+  std::optional<platform::ui::Storyboard> getCurrentStoryboard() const;
+
+  // Covers `forView` (or `inRect` of it) with the overlay, replacing any overlay shown before.
+  void showLoadingScreen(const std::shared_ptr<platform::ui::View>& forView,
+                         const std::optional<platform::ui::Rect>& inRect = std::nullopt);
+  // Queued: removes whichever overlay is current when the removal runs.
+  void removeLoadingScreen();
+  // The overlay shown last, removed or not.
+  std::shared_ptr<platform::ui::View> loadingView() const { return loadingView_; }
+
+  // The image at `url`, through the image loader's cache; the completion (on the main queue) gets
+  // none on failure and is not called for a text that is no URL. `imageView` is not touched:
+  // callers set the image themselves.
+  void fetchImageWithURL(const std::string& url, const std::shared_ptr<platform::ui::ImageView>& imageView,
+                         ImageCompletion completionBlock);
+
+  // The app's images the overlay animates, in order.
+  static std::vector<std::string> loadingAnimationImageNames();
+
+ private:
+  void showAccountChooserScreen();
+  void showSigninScreen();
+  // Queued: the signed-in tab shell, once `prepare` has set it up.
+  void showSignedInShell(std::function<void(PVTabBarController&)> prepare);
+
+  std::shared_ptr<platform::ui::View> loadingView_;
 };
 
 }  // namespace keyvant

@@ -1,1 +1,15 @@
-int main() { return 0; }
+// The app as the phone's system runs it: the device shell launches it through its delegate.
+#include <memory>
+
+#include "app/AppDelegate.h"
+#include "platform/shell/DeviceShell.h"
+#include "platform/ui/Window.h"
+
+int main(int argc, char** argv) {
+  const auto delegate = std::make_shared<keyvant::AppDelegate>();
+  // The phone's main storyboard; its initial scene is the window's first screen.
+  const platform::shell::InstalledApp app{
+      delegate, "Main",
+      [delegate](const std::shared_ptr<platform::ui::Window>& window) { delegate->setWindow(window); }};
+  return platform::shell::DeviceShell::main(argc, argv, app);
+}

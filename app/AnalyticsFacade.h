@@ -1,0 +1,33 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <nlohmann/json_fwd.hpp>
+#include <optional>
+
+namespace keyvant {
+
+class PVAnalyticsFeedbackTheme;
+class PVAnalyticsSettingsTheme;
+class PVAnalyticsTheme;
+class PVAnalyticsUserConsentScreenTheme;
+
+// The analytics SDK's class operations that the app's start-up calls. Until the app links the
+// SDK they do nothing; the SDK's binding overrides them.
+class AnalyticsFacade {
+ public:
+  using UpdateInformation = std::function<void(std::optional<nlohmann::json> information)>;
+
+  virtual ~AnalyticsFacade() = default;
+
+  virtual void initializeWithVerbose(bool /*verbose*/) {}
+  // The SDK keeps each theme for the life of the process.
+  virtual void setTheme(std::shared_ptr<PVAnalyticsTheme> /*theme*/) {}
+  virtual void setSettingsTheme(std::shared_ptr<PVAnalyticsSettingsTheme> /*theme*/) {}
+  virtual void setFeedbackTheme(std::shared_ptr<PVAnalyticsFeedbackTheme> /*theme*/) {}
+  virtual void setUserConsentTheme(std::shared_ptr<PVAnalyticsUserConsentScreenTheme> /*theme*/) {}
+  // Asks the analytics server whether the app has an update, and tells the user.
+  virtual void checkForAppUpdate(UpdateInformation /*block*/) {}
+};
+
+}  // namespace keyvant

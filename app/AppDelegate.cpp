@@ -1,0 +1,554 @@
+#include "app/AppDelegate.h"
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+
+#include "app/AnalyticsFacade.h"
+#include "app/AppInstallation.h"
+#include "app/MultiUserUtil/PVUser.h"
+#include "app/MultiUserUtil/PVUserHandler.h"
+#include "app/MultiUserUtil/UserNotifications.h"
+#include "app/PVAccountChooserViewController.h"
+#include "app/PVAnalyticsFeedbackTheme.h"
+#include "app/PVAnalyticsSettingsTheme.h"
+#include "app/PVAnalyticsTheme.h"
+#include "app/PVAnalyticsUserConsentScreenTheme.h"
+#include "app/PVBiometricViewController.h"
+#include "app/PVDeviceAPIHandler.h"
+#include "app/PVPushVerifyViewController.h"
+#include "app/PVUIUtil.h"
+#include "app/PVUtil.h"
+#include "app/RequestScreens.h"
+#include "app/UIApplicationExtension.h"
+#include "app/UIStoryboardExtension.h"
+#include "app/UIViewControllerExtension.h"
+#include "app/UIWindowExtension.h"
+#include "app/Utils/IncomingJSON.h"
+#include "app/Utils/KVKeyChainWrapper.h"
+#include "app/Utils/Localized.h"
+#include "platform/crypto/Hex.h"
+#include "platform/foundation/Console.h"
+#include "platform/foundation/DispatchQueue.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/URL.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/notifications/UserNotificationCenter.h"
+#include "platform/passgate/KPassgate.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
+
+namespace keyvant {
+namespace {
+
+constexpr const char* kSignInCompletedKey = "SignInComplted";
+constexpr const char* kPasscodeEnabledKey = "isPassCodeEnabled";
+constexpr const char* kGuestUserKey = "isGuestUser";
+constexpr const char* kSignInCategory = "SIGNIN_PUSH";
+constexpr const char* kAlertCategory = "ALERT_PUSH";
+// The scene of the browser sign-in, the one observer of the sign-in redirect.
+constexpr const char* kSignInScene = "PVLoginSafariViewController_N";
+
+bool passcodeEnabled() { return KVKeyChainWrapper::boolForKey(kPasscodeEnabledKey); }
+
+bool contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
+
+std::optional<std::string> valueOf(const RoutingQuery::RequestDictionary& request, const std::string& key) {
+  const auto found = request.find(key);
+  if (found == request.end()) return std::nullopt;
+  return found->second;
+}
+
+// A quick action handed over in the launch options as {"type": ..., "localizedTitle": ...}.
+std::optional<platform::ui::ShortcutItem> launchShortcutItem(const nlohmann::json& launchOptions) {
+  const auto* item =
+      IncomingJSON::object(launchOptions, platform::ui::Application::kLaunchOptionsShortcutItemKey);
+  const auto type = item ? IncomingJSON::string(*item, "type") : std::nullopt;
+  if (!type) return std::nullopt;
+  return platform::ui::ShortcutItem{
+      *type, IncomingJSON::string(*item, "localizedTitle").value_or(""), {}, {}, {}};
+}
+
+// Whether a browser sign-in is on screen in the key window, to receive the redirect.
+bool signInScreenIsShown() {
+  const auto window = platform::ui::Application::shared().keyWindow();
+  for (auto screen = window ? window->rootViewController() : nullptr; screen;
+       screen = screen->presentedViewController()) {
+    if (screen->storyboardIdentifier() == kSignInScene) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+AppDelegate::AppDelegate() : AppDelegate(std::make_shared<AnalyticsFacade>()) {}
+
+AppDelegate::AppDelegate(std::shared_ptr<AnalyticsFacade> analytics) : analytics_(std::move(analytics)) {
+  AppInstallation::install();
+}
+
+// Start-up.
+
+bool AppDelegate::didFinishLaunching(platform::ui::Application& application,
+                                     const nlohmann::json& launchOptions) {
+  application.registerForRemoteNotifications();
+  application.setApplicationIconBadgeNumber(0);
+
+  auto& defaults = platform::UserDefaults::standard();
+  if (!defaults.object("APP_NAME")) {
+    // A reinstalled app starts without the accounts an earlier installation left in the keychain.
+    defaults.set(platform::PropertyValue(true), "AuthSyncEnable");
+    platform::passgate::KPassgate::clearSSODetailsForFirstLaunch();
+    KVKeyChainWrapper::removeAllItems();
+    defaults.set(platform::PropertyValue("Keyvant"), "APP_NAME");
+    defaults.synchronize();
+  }
+
+  setApp(PVConfiguration::LiveMDM);
+  requestPermissionForAPNS();
+
+  auto currentUser = PVUserHandler::shared()->getCurrentUser();
+  if (!currentUser && KVKeyChainWrapper::boolForKey(kSignInCompletedKey))
+    currentUser = recoverMissingAccount();
+  showFirstScreen(currentUser, launchOptions);
+  return true;
+}
+
+std::shared_ptr<PVUser> AppDelegate::recoverMissingAccount() {
+  const auto handler = PVUserHandler::shared();
+  if (const auto saved = handler->getAllSavedUsers(); saved && !saved->empty()) return nullptr;
+  const auto migrated = handler->migrateKeychainData();
+  if (!migrated) {
+    KVKeyChainWrapper::setBool(false, kSignInCompletedKey);
+    return nullptr;
+  }
+  migrated->isMigrated = true;
+  migrated->save();
+  // The signed-in choice that follows reads the current account.
+  handler->setCurrentUserKuid(migrated->kuid);
+  return migrated;
+}
+
+void AppDelegate::showFirstScreen(const std::shared_ptr<PVUser>& currentUser,
+                                  const nlohmann::json& launchOptions) {
+  if (KVKeyChainWrapper::boolForKey(kSignInCompletedKey)) {
+    if (!currentUser) return PVUIUtil::shared()->showAccountChooserIfNeeded();
+    analytics_->checkForAppUpdate([](std::optional<nlohmann::json>) {});
+    return openSignedInLaunchTarget(launchOptions);
+  }
+  if (platform::UserDefaults::standard().boolForKey(kGuestUserKey))
+    return PVUIUtil::shared()->showGuestUserTabbar();
+  showSigninStart();
+}
+
+void AppDelegate::openSignedInLaunchTarget(const nlohmann::json& launchOptions) {
+  const bool passcode = passcodeEnabled();
+  if (const auto* payload = IncomingJSON::object(
+          launchOptions, platform::ui::Application::kLaunchOptionsRemoteNotificationKey)) {
+    return openLaunchNotification(*payload, passcode);
+  }
+  if (const auto item = launchShortcutItem(launchOptions)) {
+    return runGated(passcode, [weak = weak_from_this(), item = *item] {
+      if (const auto self = weak.lock()) self->handleQuickActions(item);
+    });
+  }
+  if (passcode) return showBiometricConfirmation([] { PVUIUtil::shared()->showTabbarController(); });
+  showRelevantScreen();
+}
+
+void AppDelegate::openLaunchNotification(const nlohmann::json& payload, bool passcode) {
+  // The same routes as a push that arrives while the app runs; a push that opens nothing must
+  // not leave the user on the empty placeholder.
+  runGated(passcode, [weak = weak_from_this(), payload, passcode] {
+    const auto self = weak.lock();
+    if (!self) return;
+    self->routeRemoteNotification(payload, false);
+    if (self->rootPresentsScreen()) return;
+    if (passcode) {
+      PVUIUtil::shared()->showTabbarController();
+    } else {
+      self->showRelevantScreen();
+    }
+  });
+}
+
+void AppDelegate::setApp(PVConfiguration forConfig) {
+  PVUtil::shared()->initilialise(forConfig);
+  analytics_->initializeWithVerbose(false);
+  analytics_->setTheme(std::make_shared<PVAnalyticsTheme>());
+  analytics_->setSettingsTheme(std::make_shared<PVAnalyticsSettingsTheme>());
+  analytics_->setFeedbackTheme(std::make_shared<PVAnalyticsFeedbackTheme>());
+  analytics_->setUserConsentTheme(std::make_shared<PVAnalyticsUserConsentScreenTheme>());
+}
+
+void AppDelegate::requestPermissionForAPNS() {
+  platform::notifications::AuthorizationOptions options;
+  options.badge = true;
+  options.sound = true;
+  options.alert = true;
+  platform::notifications::UserNotificationCenter::current().requestAuthorization(
+      options, [weak = weak_from_this()](bool, std::optional<platform::Error>) {
+        platform::DispatchQueue::main()->async([weak] {
+          const auto self = weak.lock();
+          if (!self) return;
+          platform::ui::Application::shared().registerForRemoteNotifications();
+          self->configureUserNotificationsCenter();
+        });
+      });
+}
+
+void AppDelegate::configureUserNotificationsCenter() {
+  platform::notifications::NotificationAction allow{"Allow", Localized::string("PV_MFA_verify_allow"), {}};
+  platform::notifications::NotificationAction deny{"Deny", Localized::string("PV_MFA_verify_deny"), {}};
+  deny.options.destructive = true;
+  platform::notifications::UserNotificationCenter::current().setNotificationCategories(
+      {{kSignInCategory, {allow, deny}}});
+}
+
+void AppDelegate::showRelevantScreen() {
+  const auto ui = PVUIUtil::shared();
+  if (const auto user = PVUserHandler::shared()->getCurrentUser()) {
+    const bool hasMode = user->modePref >= 0 && user->modePref <= 2;
+    if (!hasMode) {
+      return user->skippedBasicPromotion ? ui->showTabbarController() : ui->showBasicPromotionController();
+    }
+    return !user->isRecovery || user->skippedSecondaryPromotion ? ui->showTabbarController()
+                                                                : ui->showSecondaryConfiguration();
+  }
+  if (const auto saved = PVUserHandler::shared()->getAllSavedUsers(); saved && !saved->empty()) {
+    return ui->showAccountChooserIfNeeded();
+  }
+  if (platform::UserDefaults::standard().boolForKey(kGuestUserKey)) {
+    ui->showGuestUserTabbar();
+  } else {
+    showSigninStart();
+  }
+  platform::ui::Application::shared().setShortcutItems({});
+}
+
+void AppDelegate::launchSync(const std::optional<std::string>& kuid, std::function<void()> onSuccess) {
+  auto account = kuid;
+  if (!account) {
+    if (const auto user = PVUserHandler::shared()->getCurrentUser()) account = user->kuid;
+  }
+  if (!account) return;
+  PVDeviceAPIHandler::shared()->launchSync(
+      std::nullopt, *account,
+      [account = *account, onSuccess = std::move(onSuccess)](std::optional<nlohmann::json> reply,
+                                                             std::optional<platform::Error> error) {
+        if (error) {
+          platform::Console::log("Launch sync failed: " + error->description());
+          return;
+        }
+        if (!reply) return;
+        PVUserHandler::shared()->setLaunchSyncData(account, *reply);
+        if (onSuccess) onSuccess();
+      });
+}
+
+void AppDelegate::showBiometricConfirmation(std::function<void()> completion) {
+  const auto prompt =
+      UIStoryboardExtension::instantiate<PVBiometricViewController>("PVBiometricViewController");
+  if (!prompt) return;
+  prompt->onCompletion = std::move(completion);
+  makeRoot(prompt);
+}
+
+void AppDelegate::showAccountChooser() {
+  makeRoot(UIStoryboardExtension::instantiate("PVAccountChooserViewController"));
+}
+
+void AppDelegate::showAccountChooserForLogoutRequest(std::shared_ptr<PVUser> user) {
+  const auto chooser =
+      UIStoryboardExtension::instantiate<PVAccountChooserViewController>("PVAccountChooserViewController");
+  if (!chooser) return;
+  chooser->logoutRequestUser = std::move(user);
+  makeRoot(chooser);
+}
+
+void AppDelegate::willEnterForeground(platform::ui::Application&) {
+  platform::Console::log("applicationWillEnterForeground");
+}
+
+// Links.
+
+bool AppDelegate::openURL(platform::ui::Application&, const platform::URL& url,
+                          const nlohmann::json& options) {
+  appRedirected(
+      url, IncomingJSON::string(options, platform::ui::Application::kOpenURLOptionsSourceApplicationKey));
+  return true;
+}
+
+void AppDelegate::appRedirected(const platform::URL& url,
+                                const std::optional<std::string>& sourceApplication) {
+  const auto& text = url.absoluteString();
+  if (contains(text, "activate_token=true")) {
+    platform::passgate::KPassgate::handleURL(text, sourceApplication);
+  } else if (contains(text, "code=")) {
+    handleLoginCodeFromSafari(text);
+  } else if (contains(text, "showscreen=")) {
+    runGated(needsOwnerFirst(), [weak = weak_from_this(), text] {
+      if (const auto self = weak.lock()) self->handleShowScreenDeeplinks(text);
+    });
+  } else if (contains(text, "purpose=signout")) {
+    runGated(needsOwnerFirst(), [weak = weak_from_this(), text] {
+      if (const auto self = weak.lock()) self->handleLogoutRequest(text);
+    });
+  } else if (sourceApplication) {
+    safariRedirected(url.query());
+  }
+}
+
+void AppDelegate::safariRedirected(const std::optional<std::string>& urlQuery) {
+  if (!urlQuery) return;
+  const auto pairs = RoutingQuery::redirectPairs(*urlQuery);
+  // The sign-in screen removes the overlay once it is done with the redirect; shown when nobody
+  // would, the overlay would stay for good.
+  if (!pairs.empty() && signInScreenIsShown()) {
+    const auto window = platform::ui::Application::shared().keyWindow();
+    const auto top =
+        UIApplicationExtension::topViewController(window ? window->rootViewController() : nullptr);
+    if (top) PVUIUtil::shared()->showLoadingScreen(top->view());
+  }
+  platform::NotificationCenter::defaultCenter().post("safariLoginSuccess", this, pairs);
+}
+
+void AppDelegate::handleLoginCodeFromSafari(const std::string& url) {
+  if (!contains(url, "code=")) return;
+  runGated(needsOwnerFirst(), [weak = weak_from_this(), url] {
+    if (const auto self = weak.lock()) self->handleOpenKeyvantFromSafari(url);
+  });
+}
+
+void AppDelegate::handleOpenKeyvantFromSafari(const std::string& url) {
+  if (!contains(url, "code")) return;
+  RequestScreens::presentApproval(visibleScreen(), {}, url, false);
+}
+
+void AppDelegate::handleShowScreenDeeplinks(const std::string& url) {
+  const auto ui = PVUIUtil::shared();
+  if (contains(url, "switchaccounts")) {
+    showAccountChooser();
+  } else if (contains(url, "sessions")) {
+    ui->showActiveSessions();
+  } else if (contains(url, "recentActivity")) {
+    ui->showNotificationScreen();
+  } else if (contains(url, "devices")) {
+    ui->showDevices();
+  } else if (contains(url, "tpaCodes")) {
+    ui->showTPACodes();
+  } else {
+    showRelevantScreen();
+  }
+}
+
+void AppDelegate::handleLogoutRequest(const std::string& url) {
+  const auto kuid = valueOf(RoutingQuery::requestDictionary(url), "kuid");
+  const auto saved = PVUserHandler::shared()->getAllSavedUsers();
+  if (!saved) return;
+  const auto match = std::find_if(saved->begin(), saved->end(), [&](const std::shared_ptr<PVUser>& user) {
+    return kuid && user->kuid == *kuid;
+  });
+  if (match == saved->end()) return showRelevantScreen();
+  showAccountChooserForLogoutRequest(*match);
+}
+
+// Quick actions.
+
+void AppDelegate::performActionForShortcutItem(platform::ui::Application& application,
+                                               const platform::ui::ShortcutItem& item,
+                                               std::function<void(bool)> completion) {
+  if (KVKeyChainWrapper::boolForKey(kSignInCompletedKey)) {
+    if (PVUserHandler::shared()->getCurrentUser()) {
+      runGated(passcodeEnabled(), [weak = weak_from_this(), item] {
+        if (const auto self = weak.lock()) self->handleQuickActions(item);
+      });
+    } else {
+      PVUIUtil::shared()->showAccountChooserIfNeeded();
+    }
+  } else {
+    application.setShortcutItems({});
+    showSigninStart();
+  }
+  if (completion) completion(true);
+}
+
+void AppDelegate::handleQuickActions(const platform::ui::ShortcutItem& shortcutItem) {
+  const auto ui = PVUIUtil::shared();
+  const auto& type = shortcutItem.type;
+  if (type == "ViewRecentActivity") {
+    ui->showNotificationScreen();
+  } else if (type == "ViewDevicesAction") {
+    ui->showDevices();
+  } else if (type == "ViewSessionsAction") {
+    ui->showActiveSessions();
+  } else if (type == "SwitchAccountsAction") {
+    showAccountChooser();
+  } else if (type == "ViewAuthCodesAction") {
+    ui->showTPACodes();
+  } else {
+    showRelevantScreen();
+  }
+}
+
+// Pushes.
+
+void AppDelegate::didRegisterForRemoteNotifications(platform::ui::Application&,
+                                                    const platform::Data& deviceToken) {
+  PVUtil::shared()->setDeviceToken(platform::crypto::Hex::encode(deviceToken));
+}
+
+void AppDelegate::didFailToRegisterForRemoteNotifications(platform::ui::Application&,
+                                                          const platform::Error& error) {
+  const auto visible = visibleScreen();
+  if (!visible) return;
+  const auto description = error.localizedDescription();
+  UIViewControllerExtension::showAlert(visible, description, description, nullptr, nullptr);
+}
+
+void AppDelegate::didReceiveRemoteNotification(
+    platform::ui::Application&, const nlohmann::json& userInfo,
+    std::function<void(platform::ui::BackgroundFetchResult)> completion) {
+  routeRemoteNotification(userInfo, needsOwnerFirst());
+  if (completion) completion(platform::ui::BackgroundFetchResult::noData);
+}
+
+void AppDelegate::routeRemoteNotification(const nlohmann::json& payload, bool gated) {
+  if (!payload.is_object()) return;
+  const auto rfid = IncomingJSON::string(payload, "rfid");
+  const auto request = rfid ? RoutingQuery::requestDictionary(*rfid) : RoutingQuery::RequestDictionary{};
+  const auto* aps = IncomingJSON::object(payload, "aps");
+  const auto category = aps ? IncomingJSON::string(*aps, "category") : std::nullopt;
+  if (!category) return;
+
+  if (*category == kAlertCategory) return handleUserAccountNotifications(payload);
+  if (request.contains("tokenid")) {
+    return runGated(gated, [weak = weak_from_this(), request] {
+      if (const auto self = weak.lock()) self->handleVerifyNotification(request);
+    });
+  }
+  if (request.contains("type") && request.contains("category")) {
+    return runGated(gated, [weak = weak_from_this(), request, payload] {
+      if (const auto self = weak.lock()) self->handleAlertNotifications(request, payload);
+    });
+  }
+  handleSilentSignInPushNotification(payload);
+}
+
+void AppDelegate::handleAlertNotifications(const RoutingQuery::RequestDictionary& pushDict,
+                                           const nlohmann::json& payload) {
+  const auto type = valueOf(pushDict, "type");
+  const auto category = valueOf(pushDict, "category").value_or("");
+  if (type == "0") {
+    if (category == "0") {
+      handleVerifyNotification(pushDict);
+    } else if (category == "1" || category == "2") {
+      handleOtherSigninOptionsNotifications(pushDict);
+    }
+  } else if (type == "1" && (category == "0" || category == "1" || category == "2" || category == "3")) {
+    handleUserAccountNotifications(payload);
+  }
+}
+
+void AppDelegate::handleVerifyNotification(const std::optional<RoutingQuery::RequestDictionary>& pushInfo) {
+  const auto visible = visibleScreen();
+  if (!pushInfo || !visible) return;
+  if (pushInfo->contains("code")) {
+    const auto kuid = valueOf(*pushInfo, "kuid");
+    if (kuid && PVUserHandler::shared()->getUser(*kuid)) {
+      RequestScreens::presentApproval(visible, *pushInfo, std::nullopt, false);
+    }
+    return;
+  }
+  if (const auto shown = std::dynamic_pointer_cast<PVPushVerifyViewController>(visible)) {
+    const auto shownToken = valueOf(shown->pushInfo, "tokenid");
+    if (shownToken && shownToken == valueOf(*pushInfo, "tokenid")) return;  // the same request again
+    shown->pushInfo = *pushInfo;
+    shown->setLabels();
+    return;
+  }
+  RequestScreens::presentApproval(visible, *pushInfo, std::nullopt, pushInfo->contains("app"));
+}
+
+void AppDelegate::handleOtherSigninOptionsNotifications(
+    const std::optional<RoutingQuery::RequestDictionary>& pushInfo) {
+  if (pushInfo) RequestScreens::presentOtherOptions(visibleScreen(), *pushInfo);
+}
+
+void AppDelegate::handleUserAccountNotifications(const nlohmann::json& payload) {
+  if (payload.is_null()) return;
+  const auto record = std::make_shared<UserNotifications>(payload);
+  const auto handler = PVUserHandler::shared();
+  auto account = handler->getCurrentUser();
+  if (!account) {
+    const auto saved = handler->getAllSavedUsers().value_or(std::vector<std::shared_ptr<PVUser>>{});
+    const auto match = std::find_if(saved.begin(), saved.end(), [&](const std::shared_ptr<PVUser>& user) {
+      return record->kuid && user->kuid == *record->kuid;
+    });
+    if (match != saved.end()) account = *match;
+  }
+  if (!account || !record->kuid || account->kuid != *record->kuid) return;
+  if (!account->notifications) account->notifications.emplace();
+  account->notifications->push_back(record);
+  account->save();
+}
+
+void AppDelegate::handleSilentSignInPushNotification(const nlohmann::json& payload) {
+  if (payload.is_null()) return;
+  auto& defaults = platform::UserDefaults::standard();
+  if (const auto started = defaults.object("SignStartTime"); started && started->integerValue()) {
+    defaults.removeObject("SignStartTime");
+  }
+  const auto rfid = IncomingJSON::string(payload, "rfid");
+  if (!rfid) return;
+  const auto result = nlohmann::json::parse(*rfid, nullptr, false);
+  if (result.is_discarded()) {
+    platform::Console::log("The sign-in result of the push is not JSON");
+    return;
+  }
+  if (result.is_object()) platform::NotificationCenter::defaultCenter().post("pushReceived", nullptr, result);
+}
+
+// Screens.
+
+void AppDelegate::runGated(bool gated, std::function<void()> route) {
+  if (!gated) return route();
+  // A lock already waiting for the owner takes the route over, so that the owner is asked once.
+  if (const auto lock = waitingLock()) {
+    lock->onCompletion = std::move(route);
+    return;
+  }
+  showBiometricConfirmation(std::move(route));
+}
+
+bool AppDelegate::needsOwnerFirst() const {
+  if (!passcodeEnabled()) return false;
+  // Opened over the waiting lock, or swapped in for it, a screen would let the user past it.
+  return platform::ui::Application::shared().applicationState() != platform::ui::ApplicationState::active ||
+         waitingLock();
+}
+
+std::shared_ptr<PVBiometricViewController> AppDelegate::waitingLock() const {
+  const auto lock =
+      std::dynamic_pointer_cast<PVBiometricViewController>(window_ ? window_->rootViewController() : nullptr);
+  return lock && !lock->ownerVerified() ? lock : nullptr;
+}
+
+void AppDelegate::makeRoot(const std::shared_ptr<platform::ui::ViewController>& screen) {
+  if (!window_ || !screen) return;
+  window_->setRootViewController(screen);
+  window_->makeKeyAndVisible();
+}
+
+void AppDelegate::showSigninStart() { makeRoot(UIStoryboardExtension::instantiate("ViewController")); }
+
+std::shared_ptr<platform::ui::ViewController> AppDelegate::visibleScreen() const {
+  return window_ ? UIWindowExtension::visibleViewController(*window_) : nullptr;
+}
+
+bool AppDelegate::rootPresentsScreen() const {
+  const auto root = window_ ? window_->rootViewController() : nullptr;
+  return root && root->presentedViewController();
+}
+
+}  // namespace keyvant

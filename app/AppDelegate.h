@@ -1,0 +1,117 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <nlohmann/json_fwd.hpp>
+#include <optional>
+#include <string>
+
+#include "app/PVConfiguration.h"
+#include "app/RoutingQuery.h"
+#include "platform/ui/ApplicationDelegate.h"
+
+namespace platform::ui {
+class ViewController;
+class Window;
+}  // namespace platform::ui
+
+namespace keyvant {
+
+class AnalyticsFacade;
+class PVBiometricViewController;
+class PVUser;
+
+// The app's delegate: starts the app in its fixed order and chooses the first screen, and routes
+// what reaches the app from outside (links on its URL scheme, quick actions, pushes) to the
+// screens that handle it. Main thread only.
+class AppDelegate : public platform::ui::ApplicationDelegate,
+                    public std::enable_shared_from_this<AppDelegate> {
+ public:
+  // The app as installed on the device, with the analytics SDK's start-up calls going to
+  // `analytics`.
+  AppDelegate();
+  explicit AppDelegate(std::shared_ptr<AnalyticsFacade> analytics);
+
+  std::shared_ptr<platform::ui::Window> window() const { return window_; }
+  void setWindow(std::shared_ptr<platform::ui::Window> window) { window_ = std::move(window); }
+
+  // Start-up: the first-launch wipe, the configuration, notification permission and category,
+  // the recovery of a missing account and the first screen. Always true.
+  bool didFinishLaunching(platform::ui::Application& application,
+                          const nlohmann::json& launchOptions) override;
+  // Routes the link; always true.
+  bool openURL(platform::ui::Application& application, const platform::URL& url,
+               const nlohmann::json& options) override;
+  void performActionForShortcutItem(platform::ui::Application& application,
+                                    const platform::ui::ShortcutItem& item,
+                                    std::function<void(bool succeeded)> completion) override;
+  // Keeps the push token as lower-case hexadecimal.
+  void didRegisterForRemoteNotifications(platform::ui::Application& application,
+                                         const platform::Data& deviceToken) override;
+  void didFailToRegisterForRemoteNotifications(platform::ui::Application& application,
+                                               const platform::Error& error) override;
+  void didReceiveRemoteNotification(
+      platform::ui::Application& application, const nlohmann::json& userInfo,
+      std::function<void(platform::ui::BackgroundFetchResult)> completion) override;
+  void willEnterForeground(platform::ui::Application& application) override;
+
+  // Applies the build configuration and starts the analytics SDK.
+  void setApp(PVConfiguration forConfig);
+  // Asks for notification permission; whatever the answer, registers for pushes and installs the
+  // sign-in category, on the main queue.
+  void requestPermissionForAPNS();
+  void configureUserNotificationsCenter();
+
+  // The signed-in screen the current account needs, else the chooser, the guest shell or the
+  // sign-in start.
+  void showRelevantScreen();
+  // Refreshes the account (the current one when none is named) from the accounts server;
+  // `onSuccess` runs on the main queue once the reply is stored, never on failure.
+  void launchSync(const std::optional<std::string>& kuid, std::function<void()> onSuccess = {});
+  // Locks the app behind the full-screen owner check; `completion` runs once it has passed.
+  void showBiometricConfirmation(std::function<void()> completion);
+  // The account chooser as the root, at once; with a user, the chooser signs that account out.
+  void showAccountChooser();
+  void showAccountChooserForLogoutRequest(std::shared_ptr<PVUser> user);
+
+  // Links opened on the app's scheme.
+  void appRedirected(const platform::URL& url, const std::optional<std::string>& sourceApplication);
+  // The redirect that ends the browser sign-in: its query pairs go to the sign-in screen.
+  void safariRedirected(const std::optional<std::string>& urlQuery);
+  void handleLoginCodeFromSafari(const std::string& url);
+  void handleOpenKeyvantFromSafari(const std::string& url);
+  void handleShowScreenDeeplinks(const std::string& url);
+  void handleLogoutRequest(const std::string& url);
+  void handleQuickActions(const platform::ui::ShortcutItem& shortcutItem);
+
+  // Pushes. `pushInfo` is the request parsed from "rfid"; a payload is the whole push.
+  void handleVerifyNotification(const std::optional<RoutingQuery::RequestDictionary>& pushInfo);
+  void handleOtherSigninOptionsNotifications(const std::optional<RoutingQuery::RequestDictionary>& pushInfo);
+  void handleAlertNotifications(const RoutingQuery::RequestDictionary& pushDict,
+                                const nlohmann::json& payload);
+  void handleUserAccountNotifications(const nlohmann::json& payload);
+  void handleSilentSignInPushNotification(const nlohmann::json& payload);
+
+ private:
+  std::shared_ptr<PVUser> recoverMissingAccount();
+  void showFirstScreen(const std::shared_ptr<PVUser>& currentUser, const nlohmann::json& launchOptions);
+  void openSignedInLaunchTarget(const nlohmann::json& launchOptions);
+  void openLaunchNotification(const nlohmann::json& payload, bool passcodeEnabled);
+  // The payload's route: `gated` puts the routes that may open a screen behind the owner check.
+  void routeRemoteNotification(const nlohmann::json& payload, bool gated);
+  // Runs `route` at once, or behind the owner check when `gated`.
+  void runGated(bool gated, std::function<void()> route);
+  // With the app passcode on: while the app is not in front, or the lock screen still waits for
+  // the owner.
+  bool needsOwnerFirst() const;
+  std::shared_ptr<PVBiometricViewController> waitingLock() const;
+  void makeRoot(const std::shared_ptr<platform::ui::ViewController>& screen);
+  void showSigninStart();
+  std::shared_ptr<platform::ui::ViewController> visibleScreen() const;
+  bool rootPresentsScreen() const;
+
+  std::shared_ptr<AnalyticsFacade> analytics_;
+  std::shared_ptr<platform::ui::Window> window_;
+};
+
+}  // namespace keyvant

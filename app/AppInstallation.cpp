@@ -1,0 +1,37 @@
+#include "app/AppInstallation.h"
+
+#include "app/AppAssets.h"
+#include "app/AppNibs.h"
+#include "app/AppStoryboards.h"
+#include "app/PVConfiguration.h"
+#include "app/PVUIUtil.h"
+#include "app/Resources.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/security/Keychain.h"
+#include "platform/ui/AssetCatalog.h"
+#include "platform/ui/Image.h"
+
+namespace keyvant {
+namespace {
+
+// The app's own group: the team prefix and the bundle identifier.
+constexpr const char* kAppDefaultGroup = "TEAM.com.kelo.inhouse.keyvant";
+constexpr double kAnimationFrameSide = 40;
+
+}  // namespace
+
+void AppInstallation::install() {
+  platform::Bundle::setMain(platform::Bundle(appResourcesDirectory()));
+  const PVConfiguration configuration = PVConfiguration::LiveMDM;
+  platform::security::Keychain::configure(
+      {kAppDefaultGroup, configuration.appGroup(), configuration.extnGroup()});
+  AppStoryboards::registerScenes();
+  AppNibs::registerAll();
+  AppAssets::registerAll();
+  for (const auto& name : PVUIUtil::loadingAnimationImageNames()) {
+    platform::ui::AssetCatalog::shared().registerImage(
+        platform::ui::Image::make(name, {kAnimationFrameSide, kAnimationFrameSide}));
+  }
+}
+
+}  // namespace keyvant

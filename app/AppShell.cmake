@@ -1,0 +1,18 @@
+# The app shell: start-up, routing of links, quick actions and pushes, the root switcher and the
+# app's storyboards, with the neighbouring screens and services they open.
+target_sources(keyvant_core PRIVATE
+  AppDelegate.cpp
+  AppInstallation.cpp
+  AppStoryboards.cpp
+  PVBiometricAuthenticator.cpp
+  PVBiometricViewController.cpp
+  PVDeviceAPIHandler.cpp
+  PVPushVerifyViewController.cpp
+  PVSecondaryConfigurationController.cpp
+  RequestScreens.cpp
+  RoutingQuery.cpp
+  UIStoryboardExtension.cpp
+  ViewController.cpp
+)
+target_link_libraries(keyvant_core PUBLIC platform_ui PRIVATE platform_auth platform_images platform_notifications
+                      platform_passgate nlohmann_json::nlohmann_json)

@@ -1,0 +1,88 @@
+#include "app/AppStoryboards.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/PVAccountChooserViewController.h"
+#include "app/PVBiometricViewController.h"
+#include "app/PVBottomSheetController.h"
+#include "app/PVGuestTabBarController.h"
+#include "app/PVInitialViewController.h"
+#include "app/PVMFAOptionsViewController.h"
+#include "app/PVPWPrefController.h"
+#include "app/PVPushVerifyViewController.h"
+#include "app/PVSecondaryConfigurationController.h"
+#include "app/PVTabBarController.h"
+#include "app/Utils/Localized.h"
+#include "app/ViewController.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/StoryboardRegistry.h"
+
+namespace keyvant {
+namespace {
+
+namespace ui = platform::ui;
+
+constexpr const char* kStoryboards[] = {"Main", "PVIPad"};
+
+template <class Screen>
+ui::Storyboard::SceneFactory plain() {
+  return [](const ui::Storyboard&) { return std::make_shared<Screen>(); };
+}
+
+// A scene whose screen is a navigation stack starting at `Screen`.
+template <class Screen>
+ui::Storyboard::SceneFactory inNavigation() {
+  return [](const ui::Storyboard&) {
+    return ui::NavigationController::withRootViewController(std::make_shared<Screen>());
+  };
+}
+
+std::vector<std::shared_ptr<ui::ViewController>> tabsTitled(const std::vector<const char*>& titleKeys) {
+  std::vector<std::shared_ptr<ui::ViewController>> tabs;
+  for (const auto* key : titleKeys) {
+    auto tab = std::make_shared<ui::ViewController>();
+    tab->setTitle(Localized::string(key));
+    auto stack = ui::NavigationController::withRootViewController(tab);
+    stack->setTitle(Localized::string(key));
+    tabs.push_back(std::move(stack));
+  }
+  return tabs;
+}
+
+template <class Shell>
+ui::Storyboard::SceneFactory tabShell(std::vector<const char*> titleKeys) {
+  return [titleKeys](const ui::Storyboard&) {
+    auto shell = std::make_shared<Shell>();
+    shell->setViewControllers(tabsTitled(titleKeys), false);
+    return shell;
+  };
+}
+
+}  // namespace
+
+void AppStoryboards::registerScenes() {
+  auto& registry = ui::StoryboardRegistry::shared();
+  for (const auto* storyboard : kStoryboards) {
+    const auto scene = [&](const char* identifier, ui::Storyboard::SceneFactory factory) {
+      registry.registerScene(storyboard, identifier, std::move(factory));
+    };
+    scene("PVInitialViewController", plain<PVInitialViewController>());
+    scene("ViewController", plain<ViewController>());
+    scene("PVTabBarController",
+          tabShell<PVTabBarController>({"Tab_home", "Tab_authenticator", "Tab_alerts", "Tab_settings"}));
+    scene("PVGuestTabBarController",
+          tabShell<PVGuestTabBarController>({"Tab_authenticator", "Tab_settings"}));
+    scene("PVAccountChooserViewController", plain<PVAccountChooserViewController>());
+    scene("PVPWPrefController_N", inNavigation<PVPWPrefController>());
+    scene("PVSecondaryConfigurationController_N", inNavigation<PVSecondaryConfigurationController>());
+    scene("PVBiometricViewController", plain<PVBiometricViewController>());
+    scene("PVPushVerifyViewController", plain<PVPushVerifyViewController>());
+    scene("PVMFAOptionsViewController", plain<PVMFAOptionsViewController>());
+    scene("PVBottomSheetController", plain<PVBottomSheetController>());
+    registry.setInitialScene(storyboard, "PVInitialViewController");
+  }
+}
+
+}  // namespace keyvant

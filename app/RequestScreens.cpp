@@ -1,0 +1,61 @@
+#include "app/RequestScreens.h"
+
+#include <functional>
+
+#include "app/PVBiometricViewController.h"
+#include "app/PVInitialViewController.h"
+#include "app/PVMFAOptionsViewController.h"
+#include "app/PVPushVerifyViewController.h"
+#include "app/PVUIUtil.h"
+#include "app/UIStoryboardExtension.h"
+
+namespace keyvant {
+namespace {
+
+// Held by the screen itself, so it holds the screen weakly.
+std::function<void()> closing(const std::weak_ptr<platform::ui::ViewController>& opened,
+                              bool alwaysShowShell) {
+  return [opened, alwaysShowShell] {
+    const auto screen = opened.lock();
+    if (!screen) return;
+    const auto presenter = screen->presentingViewController();
+    const bool overPlaceholder = std::dynamic_pointer_cast<PVInitialViewController>(presenter) ||
+                                 std::dynamic_pointer_cast<PVBiometricViewController>(presenter);
+    screen->dismiss(true, [showShell = alwaysShowShell || overPlaceholder] {
+      if (showShell) PVUIUtil::shared()->showTabbarController();
+    });
+  };
+}
+
+void presentOver(const std::shared_ptr<platform::ui::ViewController>& visible,
+                 const std::shared_ptr<platform::ui::ViewController>& screen) {
+  screen->setModalPresentationStyle(platform::ui::ModalPresentationStyle::overFullScreen);
+  visible->present(screen, true);
+}
+
+}  // namespace
+
+void RequestScreens::presentApproval(const std::shared_ptr<platform::ui::ViewController>& visible,
+                                     const RoutingQuery::RequestDictionary& pushInfo,
+                                     const std::optional<std::string>& inAppPushInfo, bool thirdPartyPush) {
+  const auto approval =
+      UIStoryboardExtension::instantiate<PVPushVerifyViewController>("PVPushVerifyViewController");
+  if (!visible || !approval) return;
+  approval->pushInfo = pushInfo;
+  approval->inAppPushInfo = inAppPushInfo;
+  approval->thirdPartyPush = thirdPartyPush;
+  approval->onComplete = closing(approval, false);
+  presentOver(visible, approval);
+}
+
+void RequestScreens::presentOtherOptions(const std::shared_ptr<platform::ui::ViewController>& visible,
+                                         const RoutingQuery::RequestDictionary& pushInfo) {
+  const auto options =
+      UIStoryboardExtension::instantiate<PVMFAOptionsViewController>("PVMFAOptionsViewController");
+  if (!visible || !options) return;
+  options->pushInfo = pushInfo;
+  options->onComplete = closing(options, true);
+  presentOver(visible, options);
+}
+
+}  // namespace keyvant

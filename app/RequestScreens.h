@@ -1,0 +1,28 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/RoutingQuery.h"
+
+namespace platform::ui {
+class ViewController;
+}
+
+namespace keyvant {
+
+// The screens of a pending sign-in that the routing opens over the visible screen: the approval
+// and the other-options screen. Each closes when it runs its continuation; when it covered the
+// launch placeholder or the lock screen, the signed-in tab shell takes over the window.
+class RequestScreens {
+ public:
+  static void presentApproval(const std::shared_ptr<platform::ui::ViewController>& visible,
+                              const RoutingQuery::RequestDictionary& pushInfo,
+                              const std::optional<std::string>& inAppPushInfo, bool thirdPartyPush);
+  // Closing it always leads to the tab shell.
+  static void presentOtherOptions(const std::shared_ptr<platform::ui::ViewController>& visible,
+                                  const RoutingQuery::RequestDictionary& pushInfo);
+};
+
+}  // namespace keyvant

@@ -1,0 +1,11 @@
+target_sources(test_app PRIVATE
+  shell/AppDelegateStartUpTests.cpp
+  shell/AppDelegateRoutingTests.cpp
+  shell/AppShellFixture.cpp
+  shell/DemoScriptTests.cpp
+  shell/PVUIUtilTests.cpp
+  shell/RoutingQueryTests.cpp
+)
+set_source_files_properties(shell/DemoScriptTests.cpp PROPERTIES
+                            COMPILE_DEFINITIONS KEYVANT_DEMO_SCRIPT="${PROJECT_SOURCE_DIR}/scripts/demo-push.keyvant")
+target_link_libraries(test_app PRIVATE platform_shell)

@@ -1,0 +1,438 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "app/AppDelegate.h"
+#include "app/MultiUserUtil/PVUser.h"
+#include "app/MultiUserUtil/PVUserHandler.h"
+#include "app/PVAccountChooserViewController.h"
+#include "app/PVBiometricViewController.h"
+#include "app/PVGuestTabBarController.h"
+#include "app/PVPWPrefController.h"
+#include "app/PVSecondaryConfigurationController.h"
+#include "app/PVTabBarController.h"
+#include "app/PVUtil.h"
+#include "app/Utils/KVKeyChainWrapper.h"
+#include "app/ViewController.h"
+#include "localkelo/DeviceSignature.h"
+#include "platform/auth/OwnerCheckPrompt.h"
+#include "platform/crypto/Hex.h"
+#include "platform/device/DeviceProfile.h"
+#include "platform/foundation/Console.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/notifications/RemoteNotificationRegistrar.h"
+#include "platform/notifications/UserNotificationCenter.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/View.h"
+#include "tests/app/shell/AppShellFixture.h"
+
+namespace shelltest {
+namespace {
+
+using platform::notifications::UserNotificationCenter;
+
+enum class Root { signInStart, guestShell, tabShell, passwordlessOffer, deviceRole, chooser };
+
+bool rootIs(Root expected, const std::shared_ptr<platform::ui::ViewController>& screen) {
+  switch (expected) {
+    case Root::signInStart:
+      return std::dynamic_pointer_cast<keyvant::ViewController>(screen) != nullptr;
+    case Root::guestShell:
+      return std::dynamic_pointer_cast<keyvant::PVGuestTabBarController>(screen) != nullptr;
+    case Root::tabShell:
+      return std::dynamic_pointer_cast<keyvant::PVTabBarController>(screen) != nullptr;
+    case Root::passwordlessOffer:
+      return std::dynamic_pointer_cast<keyvant::PVPWPrefController>(screen) != nullptr;
+    case Root::deviceRole:
+      return std::dynamic_pointer_cast<keyvant::PVSecondaryConfigurationController>(screen) != nullptr;
+    case Root::chooser:
+      return std::dynamic_pointer_cast<keyvant::PVAccountChooserViewController>(screen) != nullptr;
+  }
+  return false;
+}
+
+class StartUpTest : public AppShellFixture {
+ protected:
+  // Pumps until the root (the first screen of a navigation root) is the expected one.
+  bool endsOn(Root expected) {
+    return pumpUntil([&] { return rootIs(expected, rootScreen()); }) && rootIs(expected, rootScreen());
+  }
+  void signInWithMode(const std::string& kuid, std::int64_t modePref) {
+    signIn(kuid);
+    editAccount(kuid, [modePref](keyvant::PVUser& user) { user.modePref = modePref; });
+    setKeychainFlag("SignInComplted", true);
+  }
+};
+
+// The first screen by the sign-in flag, the accounts, their MFA state and the guest flag.
+
+enum class Accounts { none, current, twoSavedNoneCurrent };
+
+struct FirstScreenCase {
+  const char* name;
+  bool installed;
+  bool signInCompleted;
+  Accounts accounts;
+  std::int64_t modePref;
+  bool isRecovery;
+  bool skippedBasicPromotion;
+  bool skippedSecondaryPromotion;
+  bool guest;
+  Root expected;
+};
+
+class FirstScreenTable : public StartUpTest, public ::testing::WithParamInterface<FirstScreenCase> {};
+
+TEST_P(FirstScreenTable, ChoosesTheRoot) {
+  const auto& row = GetParam();
+  if (row.installed) markInstalled();
+  if (row.accounts == Accounts::current) {
+    signIn("1001");
+    editAccount("1001", [&](keyvant::PVUser& user) {
+      user.modePref = row.modePref;
+      user.isRecovery = row.isRecovery;
+      user.skippedBasicPromotion = row.skippedBasicPromotion;
+      user.skippedSecondaryPromotion = row.skippedSecondaryPromotion;
+    });
+  } else if (row.accounts == Accounts::twoSavedNoneCurrent) {
+    signIn("1001", false);
+    signIn("1002", false);
+  }
+  setKeychainFlag("SignInComplted", row.signInCompleted);
+  if (row.guest) platform::UserDefaults::standard().set(platform::PropertyValue(true), "isGuestUser");
+
+  launch();
+  EXPECT_TRUE(endsOn(row.expected)) << appRoot()->displayName();
+}
+
+const FirstScreenCase kFirstScreens[] = {
+    {"SignedOut", true, false, Accounts::none, 0, false, false, false, false, Root::signInStart},
+    {"SignedOutGuest", true, false, Accounts::none, 0, false, false, false, true, Root::guestShell},
+    {"AccountWithoutTheSignInFlagIsIgnored", true, false, Accounts::current, 0, false, false, false, false,
+     Root::signInStart},
+    {"ModeSet", true, true, Accounts::current, 0, false, false, false, false, Root::tabShell},
+    {"TotpModeSet", true, true, Accounts::current, 2, false, false, false, false, Root::tabShell},
+    {"NoModeGetsTheOffer", true, true, Accounts::current, -1, false, false, false, false,
+     Root::passwordlessOffer},
+    {"NoModeOfferSkipped", true, true, Accounts::current, -1, false, true, false, false, Root::tabShell},
+    {"UnknownModeCountsAsNone", true, true, Accounts::current, 5, false, false, false, false,
+     Root::passwordlessOffer},
+    {"RecoveryDeviceGetsTheRoleProposal", true, true, Accounts::current, 1, true, false, false, false,
+     Root::deviceRole},
+    {"RoleProposalSkipped", true, true, Accounts::current, 1, true, false, true, false, Root::tabShell},
+    {"NoModeComesBeforeTheRole", true, true, Accounts::current, -1, true, false, false, false,
+     Root::passwordlessOffer},
+    {"SavedAccountsButNoneCurrent", true, true, Accounts::twoSavedNoneCurrent, 0, false, false, false, false,
+     Root::chooser},
+    {"NothingSavedNothingToMigrate", true, true, Accounts::none, 0, false, false, false, false,
+     Root::signInStart},
+    {"NothingSavedNothingToMigrateGuest", true, true, Accounts::none, 0, false, false, false, true,
+     Root::guestShell},
+    {"FirstLaunchWipesASignedInAccount", false, true, Accounts::current, 0, false, false, false, false,
+     Root::signInStart},
+    {"FirstLaunchOfAGuest", false, true, Accounts::current, 0, false, false, false, true, Root::guestShell},
+};
+
+INSTANTIATE_TEST_SUITE_P(StartUp, FirstScreenTable, ::testing::ValuesIn(kFirstScreens),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StartUpTest, TheFirstLaunchLeavesNothingOfAnEarlierInstallation) {
+  signInWithMode("1001", 0);
+  platform::UserDefaults::standard().set(platform::PropertyValue(false), "AuthSyncEnable");
+  launch();
+
+  auto& defaults = platform::UserDefaults::standard();
+  EXPECT_EQ(defaults.stringForKey("APP_NAME"), "Keyvant");
+  EXPECT_TRUE(defaults.boolForKey("AuthSyncEnable"));
+  EXPECT_FALSE(keychainFlag("SignInComplted"));
+  EXPECT_FALSE(keyvant::PVUserHandler::shared()->getUser("1001"));
+  EXPECT_FALSE(keyvant::PVUserHandler::getKUIDsList());
+  EXPECT_TRUE(endsOn(Root::signInStart));
+}
+
+TEST_F(StartUpTest, ALaterLaunchKeepsTheAccountsAndTheSyncSetting) {
+  markInstalled();
+  signInWithMode("1001", 0);
+  platform::UserDefaults::standard().set(platform::PropertyValue(false), "AuthSyncEnable");
+  launch();
+  EXPECT_FALSE(platform::UserDefaults::standard().boolForKey("AuthSyncEnable"));
+  EXPECT_TRUE(keyvant::PVUserHandler::shared()->getUser("1001"));
+  EXPECT_TRUE(endsOn(Root::tabShell));
+}
+
+TEST_F(StartUpTest, PreparesThePlatformAndTheAnalyticsSDKInOrder) {
+  markInstalled();
+  signInWithMode("1001", 0);
+  platform::ui::Application::shared().setApplicationIconBadgeNumber(4);
+  launch();
+
+  EXPECT_EQ(platform::ui::Application::shared().applicationIconBadgeNumber(), 0);
+  EXPECT_EQ(analytics->calls,
+            (std::vector<std::string>{"initializeWithVerbose:false", "setTheme", "setSettingsTheme",
+                                      "setFeedbackTheme", "setUserConsentTheme", "checkForAppUpdate"}));
+  EXPECT_EQ(keyvant::PVUtil::shared()->appConfig(), keyvant::PVConfiguration::LiveMDM);
+
+  const auto options = UserNotificationCenter::current().requestedAuthorizationOptions();
+  ASSERT_TRUE(options);
+  EXPECT_TRUE(options->badge && options->sound && options->alert);
+
+  // The registration answers with the push token, which the app keeps as lower-case hexadecimal.
+  const auto token = platform::notifications::RemoteNotificationRegistrar::deviceToken();
+  ASSERT_TRUE(token);
+  pumpUntil(
+      [&] { return keyvant::PVUtil::shared()->deviceToken() == platform::crypto::Hex::encode(*token); });
+}
+
+TEST_F(StartUpTest, ASignedOutLaunchDoesNotAskForAnUpdate) {
+  markInstalled();
+  launch();
+  EXPECT_EQ(analytics->calls.size(), 5u);
+  EXPECT_EQ(analytics->calls.back(), "setUserConsentTheme");
+}
+
+struct PermissionCase {
+  const char* name;
+  bool userAllows;
+  bool requestFails;
+};
+
+class NotificationPermission : public StartUpTest, public ::testing::WithParamInterface<PermissionCase> {};
+
+TEST_P(NotificationPermission, WhateverTheAnswerTheSignInCategoryIsInstalled) {
+  platform::device::DeviceProfile::update([&](platform::device::DeviceSettings& settings) {
+    settings.notifications.userAllows = GetParam().userAllows;
+    settings.notificationRequestFails = GetParam().requestFails;
+  });
+  launch();
+  const auto categories = UserNotificationCenter::current().notificationCategories();
+  ASSERT_EQ(categories.size(), 1u);
+  EXPECT_EQ(categories[0].identifier, "SIGNIN_PUSH");
+  ASSERT_EQ(categories[0].actions.size(), 2u);
+  EXPECT_EQ(categories[0].actions[0].identifier, "Allow");
+  EXPECT_EQ(categories[0].actions[0].title, "Allow");
+  EXPECT_FALSE(categories[0].actions[0].options.destructive);
+  EXPECT_EQ(categories[0].actions[1].identifier, "Deny");
+  EXPECT_EQ(categories[0].actions[1].title, "Deny");
+  EXPECT_TRUE(categories[0].actions[1].options.destructive);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, NotificationPermission,
+                         ::testing::Values(PermissionCase{"Granted", true, false},
+                                           PermissionCase{"Refused", false, false},
+                                           PermissionCase{"Failed", true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StartUpTest, TheMigrationRoadMakesThePreviousVersionsAccountCurrent) {
+  markInstalled();
+  setKeychainFlag("SignInComplted", true);
+  keyvant::KVKeyChainWrapper::setString("2002", "KUID");
+  keyvant::KVKeyChainWrapper::setString("https://accounts.kelo.test", "accounts-server");
+  keyvant::KVKeyChainWrapper::setString("Old User", "DISPLAY_NAME");
+  keyvant::KVKeyChainWrapper::setString("old@kelo.test", "EMAILID");
+  setKeychainFlag("PushSetupCompleted", true);
+  launch();
+
+  const auto current = keyvant::PVUserHandler::shared()->getCurrentUser();
+  ASSERT_TRUE(current);
+  EXPECT_EQ(current->kuid, "2002");
+  EXPECT_EQ(current->isMigrated, true);
+  EXPECT_EQ(current->userEmail, "old@kelo.test");
+  EXPECT_TRUE(keychainFlag("SignInComplted"));
+  // The previous version's set-up counts as done: no MFA offer.
+  EXPECT_TRUE(endsOn(Root::tabShell));
+}
+
+TEST_F(StartUpTest, TheMigrationRoadWithoutPreviousItemsClearsTheSignInFlag) {
+  markInstalled();
+  setKeychainFlag("SignInComplted", true);
+  launch();
+  EXPECT_FALSE(keychainFlag("SignInComplted"));
+  EXPECT_FALSE(keyvant::PVUserHandler::shared()->getCurrentUser());
+  EXPECT_TRUE(endsOn(Root::signInStart));
+}
+
+TEST_F(StartUpTest, SkippingTheRoleProposalLeadsToTheTabShellForGood) {
+  markInstalled();
+  signInWithMode("1001", 1);
+  editAccount("1001", [](keyvant::PVUser& user) { user.isRecovery = true; });
+  launch();
+  ASSERT_TRUE(endsOn(Root::deviceRole));
+  const auto skip = std::dynamic_pointer_cast<platform::ui::Button>(rootScreen()->outlet("skipButton"));
+  ASSERT_TRUE(skip);
+  skip->sendActions(platform::ui::ControlEvent::touchUpInside);
+  EXPECT_TRUE(endsOn(Root::tabShell));
+  EXPECT_TRUE(keyvant::PVUserHandler::shared()->getUser("1001")->skippedSecondaryPromotion);
+}
+
+// The app passcode.
+
+class PasscodeStartUpTest : public StartUpTest {
+ protected:
+  PasscodeStartUpTest() {
+    markInstalled();
+    // An account that would get the MFA offer without the passcode.
+    signInWithMode("1001", -1);
+    setKeychainFlag("isPassCodeEnabled", true);
+    platform::device::DeviceProfile::update(
+        [](platform::device::DeviceSettings& settings) { settings.ownerCheckAnswer.reset(); });
+  }
+
+  std::shared_ptr<keyvant::PVBiometricViewController> lockWaitingForTheOwner() {
+    const auto lock = waitForRoot<keyvant::PVBiometricViewController>();
+    pumpUntil([] { return platform::auth::OwnerCheckPrompt::shared().isShowing(); });
+    return lock;
+  }
+  void answer(platform::device::OwnerCheckAnswer answer) {
+    ASSERT_TRUE(platform::auth::OwnerCheckPrompt::shared().answer(answer));
+  }
+};
+
+TEST_F(PasscodeStartUpTest, TheLockComesFirstAndLeadsToTheTabShell) {
+  launch();
+  const auto lock = lockWaitingForTheOwner();
+  ASSERT_TRUE(lock);
+  EXPECT_EQ(platform::auth::OwnerCheckPrompt::shared().shownReason(), "Authenticate");
+  EXPECT_TRUE(lock->alertView()->isHidden());
+  answer(platform::device::OwnerCheckAnswer::allow);
+  EXPECT_TRUE(endsOn(Root::tabShell));
+}
+
+TEST_F(PasscodeStartUpTest, AFailedCheckKeepsTheLockUntilTheOwnerPasses) {
+  launch();
+  const auto lock = lockWaitingForTheOwner();
+  ASSERT_TRUE(lock);
+  answer(platform::device::OwnerCheckAnswer::deny);
+  pumpUntil([&] { return !lock->alertView()->isHidden(); });
+  EXPECT_EQ(appRoot(), lock);
+
+  auto unlock = std::dynamic_pointer_cast<platform::ui::Button>(lock->outlet("unlockButton"));
+  ASSERT_TRUE(unlock);
+  unlock->sendActions(platform::ui::ControlEvent::touchUpInside);
+  EXPECT_TRUE(lock->alertView()->isHidden());
+  pumpUntil([] { return platform::auth::OwnerCheckPrompt::shared().isShowing(); });
+  answer(platform::device::OwnerCheckAnswer::allow);
+  EXPECT_TRUE(endsOn(Root::tabShell));
+}
+
+TEST_F(PasscodeStartUpTest, ALaunchQuickActionOpensItsTargetBehindTheLock) {
+  launch({{"shortcutItem", {{"type", "ViewSessionsAction"}, {"localizedTitle", "Sessions"}}}});
+  ASSERT_TRUE(lockWaitingForTheOwner());
+  EXPECT_FALSE(defaultsFlag("showSessions"));
+  answer(platform::device::OwnerCheckAnswer::allow);
+  EXPECT_TRUE(endsOn(Root::tabShell));
+  EXPECT_TRUE(defaultsFlag("showSessions"));
+}
+
+TEST_F(StartUpTest, ALaunchQuickActionOpensItsTargetAtOnceWithoutThePasscode) {
+  markInstalled();
+  signInWithMode("1001", -1);
+  launch({{"shortcutItem", {{"type", "ViewDevicesAction"}, {"localizedTitle", "Devices"}}}});
+  EXPECT_TRUE(endsOn(Root::tabShell));
+  EXPECT_TRUE(defaultsFlag("showDevices"));
+}
+
+TEST_F(StartUpTest, EnteringTheForegroundOnlyWritesToTheConsole) {
+  markInstalled();
+  launch();
+  const auto root = appRoot();
+  std::vector<std::string> lines;
+  platform::Console::setSink([&lines](std::string_view line) { lines.emplace_back(line); });
+  platform::ui::Application::shared().enterBackground();
+  platform::ui::Application::shared().enterForeground();
+  drainMain();
+  platform::Console::setSink({});
+  EXPECT_EQ(lines, (std::vector<std::string>{"applicationWillEnterForeground"}));
+  EXPECT_EQ(appRoot(), root);
+}
+
+// The launch sync, against the accounts server. The app runs as the fixture prepared it, with the
+// push token the server registered.
+
+class LaunchSyncTest : public StartUpTest {
+ protected:
+  LaunchSyncTest() { installApp(); }
+
+  static std::string launchSyncPath() {
+    return "/api/v1/account/self/user/self/device/" + servicestest::kPushToken + "/launchsync";
+  }
+
+  static localkelo::Response reply(int status, std::string body) {
+    localkelo::Response response;
+    response.status = status;
+    response.body = std::move(body);
+    return response;
+  }
+
+  // The server's launch sync of this phone, checked as the server checks every signed call.
+  void serveLaunchSync(nlohmann::json entry) {
+    kelo.accounts().handle("GET", launchSyncPath(), [this, entry](const localkelo::RecordedRequest& request) {
+      const auto authorization = request.header("Authorization").value_or("");
+      const std::string scheme = "Kelo-oauthtoken ";
+      const auto kuid = authorization.starts_with(scheme)
+                            ? server().tokens().accountFor(authorization.substr(scheme.size()),
+                                                           platform::Clock::current()->nowMilliseconds())
+                            : std::nullopt;
+      if (!kuid) return reply(401, R"({"status_code":401,"message":"Invalid OAuth token"})");
+      const auto device = server().devices().find(request.queryItem("device_token").value_or(""));
+      const bool signedByDevice =
+          device && localkelo::DeviceSignature::verify(
+                        request.header("K-Authorization").value_or(""), device->pushToken,
+                        request.queryItem("nonce").value_or(""), device->publicKeyPkcs1);
+      if (!signedByDevice || device->kuid != *kuid) {
+        return reply(403, R"({"status_code":403,"message":"Device verification failed"})");
+      }
+      return reply(200, nlohmann::json{{"launchsync", nlohmann::json::array({entry})}}.dump());
+    });
+  }
+
+  static nlohmann::json entryWithPrimaryDevice(const std::string& name) {
+    return {{"device_details", {{"device_token", "dt-1001"}, {"setup_completed", true}}},
+            {"user_details", {{"mode", 1}, {"mode_pref", 0}, {"primary_device_name", name}}}};
+  }
+};
+
+TEST_F(LaunchSyncTest, StoresTheRepliedAccountAndThenCallsBack) {
+  signInWithMode("1001", 0);
+  serveLaunchSync(entryWithPrimaryDevice("Work Phone"));
+
+  bool synced = false;
+  app->launchSync(std::nullopt, [&synced] { synced = true; });
+  ASSERT_TRUE(pumpUntil([&] { return synced; }));
+  EXPECT_EQ(keyvant::PVUserHandler::shared()->getUser("1001")->primaryDeviceName, "Work Phone");
+  const auto requests = requestsTo(launchSyncPath());
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0].queryItem("device_token"), "dt-1001");
+}
+
+TEST_F(LaunchSyncTest, AFailedSyncLeavesTheAccountAndDoesNotCallBack) {
+  signInWithMode("1001", 0);
+
+  // The server has no launch sync for this phone: the failure is only logged.
+  auto failures = std::make_shared<std::atomic<int>>(0);
+  platform::Console::setSink([failures](std::string_view line) {
+    if (line.starts_with("Launch sync failed")) ++*failures;
+  });
+  bool synced = false;
+  app->launchSync("1001", [&synced] { synced = true; });
+  pumpUntil([&] { return *failures > 0; });
+  platform::Console::setSink({});
+  EXPECT_FALSE(synced);
+  EXPECT_EQ(requestsTo(launchSyncPath()).size(), 1u);
+  EXPECT_FALSE(keyvant::PVUserHandler::shared()->getUser("1001")->primaryDeviceName);
+}
+
+TEST_F(LaunchSyncTest, WithoutAnyAccountNothingIsSent) {
+  serveLaunchSync(entryWithPrimaryDevice("Work Phone"));
+  bool synced = false;
+  app->launchSync(std::nullopt, [&synced] { synced = true; });
+  drainMain();
+  EXPECT_FALSE(synced);
+  EXPECT_TRUE(requestsTo(launchSyncPath()).empty());
+}
+
+}  // namespace
+}  // namespace shelltest

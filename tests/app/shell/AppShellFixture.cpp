@@ -1,0 +1,119 @@
+#include "tests/app/shell/AppShellFixture.h"
+
+#include "app/MultiUserUtil/PVUser.h"
+#include "app/MultiUserUtil/PVUserHandler.h"
+#include "app/PVUIUtil.h"
+#include "app/Utils/KVKeyChainWrapper.h"
+#include "platform/auth/OwnerCheckPrompt.h"
+#include "platform/device/DeviceProfile.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/images/ImageManager.h"
+#include "platform/notifications/RemoteNotificationRegistrar.h"
+#include "platform/notifications/UserNotificationCenter.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Storyboard.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
+
+namespace shelltest {
+
+void RecordingAnalytics::initializeWithVerbose(bool verbose) {
+  calls.push_back(std::string("initializeWithVerbose:") + (verbose ? "true" : "false"));
+}
+void RecordingAnalytics::setTheme(std::shared_ptr<keyvant::PVAnalyticsTheme> theme) {
+  if (theme) calls.emplace_back("setTheme");
+}
+void RecordingAnalytics::setSettingsTheme(std::shared_ptr<keyvant::PVAnalyticsSettingsTheme> theme) {
+  if (theme) calls.emplace_back("setSettingsTheme");
+}
+void RecordingAnalytics::setFeedbackTheme(std::shared_ptr<keyvant::PVAnalyticsFeedbackTheme> theme) {
+  if (theme) calls.emplace_back("setFeedbackTheme");
+}
+void RecordingAnalytics::setUserConsentTheme(
+    std::shared_ptr<keyvant::PVAnalyticsUserConsentScreenTheme> theme) {
+  if (theme) calls.emplace_back("setUserConsentTheme");
+}
+void RecordingAnalytics::checkForAppUpdate(UpdateInformation) { calls.emplace_back("checkForAppUpdate"); }
+
+AppShellFixture::AppShellFixture() {
+  platform::device::DeviceProfile::reset();
+  platform::notifications::UserNotificationCenter::current().reset();
+  app = std::make_shared<keyvant::AppDelegate>(analytics);
+}
+
+AppShellFixture::~AppShellFixture() {
+  platform::RunLoop::main().discardPending();
+  platform::auth::OwnerCheckPrompt::shared().reset();
+  platform::NotificationCenter::defaultCenter().reset();
+  platform::notifications::UserNotificationCenter::current().reset();
+  platform::images::ImageManager::shared().reset();
+  platform::device::DeviceProfile::reset();
+  keyvant::PVUIUtil::resetShared();
+  appWindow.reset();
+  app.reset();
+}
+
+void AppShellFixture::markInstalled() {
+  platform::UserDefaults::standard().set(platform::PropertyValue("Keyvant"), "APP_NAME");
+}
+
+void AppShellFixture::setKeychainFlag(const std::string& key, bool value) {
+  keyvant::KVKeyChainWrapper::setBool(value, key);
+}
+
+bool AppShellFixture::keychainFlag(const std::string& key) {
+  return keyvant::KVKeyChainWrapper::boolForKey(key);
+}
+
+bool AppShellFixture::defaultsFlag(const std::string& key) {
+  return platform::UserDefaults::standard().boolForKey(key);
+}
+
+std::shared_ptr<keyvant::PVUser> AppShellFixture::editAccount(
+    const std::string& kuid, const std::function<void(keyvant::PVUser&)>& change) {
+  const auto user = keyvant::PVUserHandler::shared()->getUser(kuid);
+  if (!user) return nullptr;
+  change(*user);
+  user->save();
+  return user;
+}
+
+void AppShellFixture::installApp() {
+  auto& application = platform::ui::Application::shared();
+  application.setDelegate(app);
+  platform::notifications::RemoteNotificationRegistrar::install(application);
+  appWindow = std::make_shared<platform::ui::Window>();
+  appWindow->setRootViewController(
+      platform::ui::Storyboard::named("Main")->instantiateInitialViewController());
+  app->setWindow(appWindow);
+  appWindow->makeKeyAndVisible();
+}
+
+void AppShellFixture::launch(const nlohmann::json& options) {
+  installApp();
+  EXPECT_TRUE(platform::ui::Application::shared().launch(options));
+  pumpUntil([] {
+    return !platform::notifications::UserNotificationCenter::current().notificationCategories().empty();
+  });
+  drainMain();
+}
+
+std::shared_ptr<platform::ui::ViewController> AppShellFixture::appRoot() const {
+  return appWindow ? appWindow->rootViewController() : nullptr;
+}
+
+std::shared_ptr<platform::ui::ViewController> AppShellFixture::presentedOverRoot() const {
+  const auto root = appRoot();
+  return root ? root->presentedViewController() : nullptr;
+}
+
+std::shared_ptr<platform::ui::ViewController> AppShellFixture::rootScreen() const {
+  const auto root = appRoot();
+  const auto navigation = std::dynamic_pointer_cast<platform::ui::NavigationController>(root);
+  return navigation && !navigation->viewControllers().empty() ? navigation->viewControllers().front() : root;
+}
+
+}  // namespace shelltest

@@ -1,0 +1,311 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "app/AppDelegate.h"
+#include "app/MultiUserUtil/PVUserHandler.h"
+#include "app/PVAccountChooserViewController.h"
+#include "app/PVGuestTabBarController.h"
+#include "app/PVPWPrefController.h"
+#include "app/PVSecondaryConfigurationController.h"
+#include "app/PVTabBarController.h"
+#include "app/PVUIUtil.h"
+#include "app/ViewController.h"
+#include "localkelo/LocalKelo.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/AssetCatalog.h"
+#include "platform/ui/Color.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/StoryboardRegistry.h"
+#include "platform/ui/View.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
+#include "tests/app/shell/AppShellFixture.h"
+
+namespace shelltest {
+namespace {
+
+using keyvant::PVUIUtil;
+
+class RootSwitcherTest : public AppShellFixture {
+ protected:
+  RootSwitcherTest() { installApp(); }
+
+  std::shared_ptr<PVUIUtil> ui = PVUIUtil::shared();
+};
+
+struct SwapCase {
+  const char* name;
+  std::function<void(PVUIUtil&)> swap;
+  // Whether the swap waits for the main queue.
+  bool queued;
+  std::function<bool(const std::shared_ptr<platform::ui::ViewController>& root)> expectedRoot;
+  // The user-defaults flag the swap sets, if any.
+  const char* flag;
+};
+
+template <class Screen>
+std::function<bool(const std::shared_ptr<platform::ui::ViewController>&)> is() {
+  return [](const auto& screen) { return std::dynamic_pointer_cast<Screen>(screen) != nullptr; };
+}
+
+class RootSwapTable : public RootSwitcherTest, public ::testing::WithParamInterface<SwapCase> {};
+
+TEST_P(RootSwapTable, MakesTheShellTheRootOfTheDelegateWindow) {
+  const auto& swap = GetParam();
+  const auto placeholder = appRoot();
+  swap.swap(*ui);
+  if (swap.queued) {
+    EXPECT_EQ(appRoot(), placeholder) << "the swap waits for the main queue";
+    drainMain();
+  }
+  EXPECT_TRUE(swap.expectedRoot(rootScreen())) << appRoot()->displayName();
+  EXPECT_TRUE(appWindow->isKeyWindow());
+  if (swap.flag) {
+    EXPECT_TRUE(defaultsFlag(swap.flag)) << swap.flag;
+  }
+}
+
+const SwapCase kSwaps[] = {
+    {"TabShell", [](PVUIUtil& ui) { ui.showTabbarController(); }, true, is<keyvant::PVTabBarController>(),
+     nullptr},
+    {"AuthenticatorCodes", [](PVUIUtil& ui) { ui.showTPACodes(); }, true, is<keyvant::PVTabBarController>(),
+     "showTPAScreen"},
+    {"Devices", [](PVUIUtil& ui) { ui.showDevices(); }, true, is<keyvant::PVTabBarController>(),
+     "showDevices"},
+    {"Sessions", [](PVUIUtil& ui) { ui.showActiveSessions(); }, true, is<keyvant::PVTabBarController>(),
+     "showSessions"},
+    {"RecentActivity", [](PVUIUtil& ui) { ui.showNotificationScreen(); }, true,
+     [](const auto& root) {
+       const auto shell = std::dynamic_pointer_cast<keyvant::PVTabBarController>(root);
+       return shell && shell->showNotificationsScreen && !shell->showSettingsScreen;
+     },
+     nullptr},
+    {"ChangePassword", [](PVUIUtil& ui) { ui.showChangePasswordScreen(); }, true,
+     [](const auto& root) {
+       const auto shell = std::dynamic_pointer_cast<keyvant::PVTabBarController>(root);
+       return shell && shell->showSettingsScreen && !shell->showNotificationsScreen;
+     },
+     "showChangePassword"},
+    {"GuestShell", [](PVUIUtil& ui) { ui.showGuestUserTabbar(); }, true,
+     is<keyvant::PVGuestTabBarController>(), "showTPAScreen"},
+    {"PasswordlessOffer", [](PVUIUtil& ui) { ui.showBasicPromotionController(); }, false,
+     is<keyvant::PVPWPrefController>(), nullptr},
+    {"DeviceRole", [](PVUIUtil& ui) { ui.showSecondaryConfiguration(); }, false,
+     is<keyvant::PVSecondaryConfigurationController>(), nullptr},
+};
+
+INSTANTIATE_TEST_SUITE_P(Swaps, RootSwapTable, ::testing::ValuesIn(kSwaps),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RootSwitcherTest, AFlaggedSwapToASceneOfAnotherClassChangesNothing) {
+  for (const auto* storyboard : {"Main", "PVIPad"}) {
+    platform::ui::StoryboardRegistry::shared().registerScene(
+        storyboard, "PVTabBarController",
+        [](const auto&) { return std::make_shared<platform::ui::ViewController>(); });
+  }
+  const auto placeholder = appRoot();
+  ui->showDevices();
+  ui->showNotificationScreen();
+  drainMain();
+  EXPECT_EQ(appRoot(), placeholder);
+  EXPECT_FALSE(platform::UserDefaults::standard().object("showDevices"));
+
+  // The plain swap does not look at the class.
+  ui->showTabbarController();
+  drainMain();
+  EXPECT_NE(appRoot(), placeholder);
+}
+
+TEST_F(RootSwitcherTest, WithoutTheAppsDelegateWindowNothingIsSwapped) {
+  app->setWindow(nullptr);
+  const auto placeholder = appRoot();
+  ui->showTabbarController();
+  ui->showBasicPromotionController();
+  drainMain();
+  EXPECT_EQ(appRoot(), placeholder);
+}
+
+TEST_F(RootSwitcherTest, OnAPadEveryScreenComesFromThePadStoryboard) {
+  auto device = platform::ui::Application::shared().device();
+  device.idiom = platform::ui::UserInterfaceIdiom::pad;
+  platform::ui::Application::shared().setDevice(device);
+  ui->showTabbarController();
+  drainMain();
+  ASSERT_TRUE(appRoot()->storyboard());
+  EXPECT_EQ(appRoot()->storyboard()->name(), "PVIPad");
+  EXPECT_EQ(ui->getCurrentStoryboard()->name(), "PVIPad");
+}
+
+TEST_F(RootSwitcherTest, OnAPhoneEveryScreenComesFromTheMainStoryboard) {
+  ui->showSecondaryConfiguration();
+  ASSERT_TRUE(appRoot()->storyboard());
+  EXPECT_EQ(appRoot()->storyboard()->name(), "Main");
+}
+
+TEST_F(RootSwitcherTest, TheInitialScreenOfAGuestIsTheGuestShellAndKeepsTheSignInFlag) {
+  setKeychainFlag("SignInComplted", true);
+  platform::UserDefaults::standard().set(platform::PropertyValue(true), "isGuestUser");
+  platform::ui::Application::shared().setShortcutItems({{"ViewDevicesAction", "Devices", {}, {}, {}}});
+  ui->showInitialScreen();
+  EXPECT_TRUE(platform::ui::Application::shared().shortcutItems().empty());
+  EXPECT_TRUE(waitForRoot<keyvant::PVGuestTabBarController>());
+  EXPECT_TRUE(keychainFlag("SignInComplted"));
+}
+
+TEST_F(RootSwitcherTest, TheInitialScreenOfANonGuestIsTheSignInStartAndClearsTheSignInFlag) {
+  setKeychainFlag("SignInComplted", true);
+  platform::ui::Application::shared().setShortcutItems({{"ViewDevicesAction", "Devices", {}, {}, {}}});
+  ui->showInitialScreen();
+  EXPECT_FALSE(keychainFlag("SignInComplted")) << "cleared on the caller's thread, before the swap";
+  EXPECT_TRUE(platform::ui::Application::shared().shortcutItems().empty());
+  EXPECT_TRUE(waitForRoot<keyvant::ViewController>());
+}
+
+TEST_F(RootSwitcherTest, TheChooserReplacesTheKeyWindowsRootWhenAnAccountIsSaved) {
+  signIn("1001", false);
+  ui->showAccountChooserIfNeeded();
+  EXPECT_TRUE(waitForRoot<keyvant::PVAccountChooserViewController>());
+}
+
+TEST_F(RootSwitcherTest, WithoutSavedAccountsTheChooserGivesWayToTheInitialScreen) {
+  ui->showAccountChooserIfNeeded();
+  EXPECT_TRUE(waitForRoot<keyvant::ViewController>());
+}
+
+// The overlay.
+
+class LoadingOverlayTest : public RootSwitcherTest {
+ protected:
+  std::shared_ptr<platform::ui::View> coveredView(platform::ui::Rect frame = {0, 0, 300, 500}) {
+    auto view = std::make_shared<platform::ui::View>(frame);
+    view->addSubview(std::make_shared<platform::ui::View>(platform::ui::Rect{10, 10, 100, 40}));
+    appRoot()->view()->addSubview(view);
+    return view;
+  }
+  static std::shared_ptr<platform::ui::ImageView> animationOf(
+      const std::shared_ptr<platform::ui::View>& overlay) {
+    return overlay->subviews().empty()
+               ? nullptr
+               : std::dynamic_pointer_cast<platform::ui::ImageView>(overlay->subviews().front());
+  }
+};
+
+TEST_F(LoadingOverlayTest, CoversTheWholeViewOnTopOfItsSubviewsWithTheAnimation) {
+  const auto view = coveredView();
+  ui->showLoadingScreen(view);
+  const auto overlay = ui->loadingView();
+  ASSERT_TRUE(overlay);
+  EXPECT_EQ(overlay->superview(), view);
+  EXPECT_EQ(view->subviews().back(), overlay);
+  EXPECT_EQ(overlay->frame(), view->bounds());
+  EXPECT_TRUE(overlay->isUserInteractionEnabled());
+  ASSERT_TRUE(overlay->backgroundColor());
+  // The asset's dark appearance tells it from the white fallback.
+  const platform::ui::TraitCollection dark{platform::ui::UserInterfaceStyle::dark,
+                                           platform::ui::UserInterfaceIdiom::phone};
+  EXPECT_EQ(overlay->backgroundColor()->resolved(dark).components(),
+            platform::ui::Color::named("PVDefaultBG")->resolved(dark).withAlphaComponent(0.8).components());
+
+  const auto animation = animationOf(overlay);
+  ASSERT_TRUE(animation);
+  EXPECT_EQ(animation->frame().size, (platform::ui::Size{40, 40}));
+  EXPECT_EQ(animation->center(), overlay->center());
+  EXPECT_TRUE(animation->isAnimating());
+  ASSERT_EQ(animation->animationImages().size(), 29u);
+  EXPECT_EQ(animation->animationImages().front()->name(), "loadMoreAnimation3");
+  EXPECT_EQ(animation->animationImages().back()->name(), "loadMoreAnimation31");
+}
+
+TEST_F(LoadingOverlayTest, MissingFramesAndColourFallBack) {
+  platform::ui::AssetCatalog::shared().reset();
+  platform::ui::AssetCatalog::shared().registerImage(
+      platform::ui::Image::make("loadMoreAnimation7", {40, 40}));
+  const auto view = coveredView();
+  ui->showLoadingScreen(view, platform::ui::Rect{0, 100, 300, 200});
+  const auto overlay = ui->loadingView();
+  EXPECT_EQ(overlay->frame(), (platform::ui::Rect{0, 100, 300, 200}));
+  EXPECT_EQ(*overlay->backgroundColor(), platform::ui::Color::withWhite(1, 0.8));
+  ASSERT_EQ(animationOf(overlay)->animationImages().size(), 1u);
+
+  platform::ui::AssetCatalog::shared().reset();
+  ui->showLoadingScreen(view);
+  EXPECT_TRUE(animationOf(ui->loadingView())->animationImages().empty());
+  EXPECT_FALSE(animationOf(ui->loadingView())->isAnimating());
+}
+
+TEST_F(LoadingOverlayTest, ThereIsOnlyEverOneOverlay) {
+  const auto first = coveredView();
+  const auto second = coveredView({0, 0, 200, 200});
+  ui->showLoadingScreen(first);
+  const auto earlier = ui->loadingView();
+  ui->showLoadingScreen(second);
+  EXPECT_FALSE(earlier->superview());
+  EXPECT_EQ(ui->loadingView()->superview(), second);
+}
+
+TEST_F(LoadingOverlayTest, RemovalIsQueuedAndTakesWhicheverOverlayIsCurrent) {
+  const auto view = coveredView();
+  ui->removeLoadingScreen();  // none shown yet
+  drainMain();
+
+  ui->showLoadingScreen(view);
+  ui->removeLoadingScreen();
+  EXPECT_TRUE(ui->loadingView()->superview()) << "removed only when the main queue runs";
+  drainMain();
+  EXPECT_FALSE(ui->loadingView()->superview());
+  EXPECT_TRUE(ui->loadingView()) << "the reference stays";
+
+  // Show, remove, show within one turn: the queued removal takes the newer overlay.
+  ui->showLoadingScreen(view);
+  ui->removeLoadingScreen();
+  ui->showLoadingScreen(view);
+  drainMain();
+  EXPECT_FALSE(ui->loadingView()->superview());
+}
+
+// Launcher images.
+
+class ImageFetchTest : public RootSwitcherTest {
+ protected:
+  using Fetched = std::optional<std::shared_ptr<const platform::ui::Image>>;
+
+  Fetched fetch(const std::string& url) {
+    auto result = std::make_shared<Fetched>();
+    ui->fetchImageWithURL(url, nullptr, [result](std::shared_ptr<const platform::ui::Image> image) {
+      *result = std::move(image);
+    });
+    pumpUntil([result] { return result->has_value(); }, std::chrono::seconds(10));
+    return *result;
+  }
+};
+
+TEST_F(ImageFetchTest, AnImageOfTheServerIsHandedToTheCompletion) {
+  const std::string png("\x89PNG\r\n\x1a\nrest-of-image", 20);
+  kelo.accounts().handle("GET", "/launcher/mail.png", [png](const localkelo::RecordedRequest&) {
+    return localkelo::Response{200, png, "image/png", {}};
+  });
+  const auto image = fetch(urlFor(kelo.accounts(), "/launcher/mail.png"));
+  ASSERT_TRUE(image && *image);
+  EXPECT_EQ((*image)->data(), platform::dataFromString(png));
+}
+
+TEST_F(ImageFetchTest, AFailedDownloadCompletesWithoutAnImage) {
+  const auto image = fetch(urlFor(kelo.accounts(), "/launcher/missing.png"));
+  ASSERT_TRUE(image);
+  EXPECT_FALSE(*image);
+}
+
+TEST_F(ImageFetchTest, ATextThatIsNoURLNeverCompletes) {
+  bool called = false;
+  ui->fetchImageWithURL("https://accounts.kelo.test/launcher/mail icon.png", nullptr,
+                        [&called](std::shared_ptr<const platform::ui::Image>) { called = true; });
+  drainMain();
+  EXPECT_FALSE(called);
+}
+
+}  // namespace
+}  // namespace shelltest
