@@ -51,4 +51,8 @@ void AppAssets::registerAll() {
   for (const auto* image : kImages) catalog.registerImage(ui::Image::make(image, {24, 24}));
 }
 
+platform::ui::Font AppAssets::font(const std::string& name, double size) {
+  return platform::ui::Font::named(name, size).value_or(platform::ui::Font::systemFont(size));
+}
+
 }  // namespace keyvant

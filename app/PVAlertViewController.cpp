@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "app/AppAssets.h"
 #include "app/UIViewExtension.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
@@ -23,15 +24,12 @@ constexpr double kTitleHeight = 30;
 constexpr double kMessageHeight = 80;
 constexpr double kButtonHeight = 50;
 
-ui::Font appFont(const std::string& name, double size) {
-  return ui::Font::named(name, size).value_or(ui::Font::systemFont(size));
-}
 
 std::shared_ptr<ui::Button> makeButton(const std::string& identifier, ui::Rect frame) {
   auto button = std::make_shared<ui::Button>(frame);
   button->setAccessibilityIdentifier(identifier);
   button->setTitleColor(ui::Color::named("PVPink").value_or(ui::Color::systemBlue()));
-  button->setTitleFont(appFont("NunitoSans-Bold", 16));
+  button->setTitleFont(AppAssets::font("NunitoSans-Bold", 16));
   return button;
 }
 
@@ -46,11 +44,11 @@ void PVAlertViewController::loadView() {
       std::make_shared<ui::View>(ui::Rect{kCardMargin, (screen.height() - height) / 2, width, height});
   card->setBackgroundColor(ui::Color::named("PVDefaultBG").value_or(ui::Color::white()));
   auto title = std::make_shared<ui::Label>(ui::Rect{kPadding, kPadding, width - 2 * kPadding, kTitleHeight});
-  title->setFont(appFont("NunitoSans-Bold", 18));
+  title->setFont(AppAssets::font("NunitoSans-Bold", 18));
   title->setTextAlignment(ui::TextAlignment::center);
   auto message = std::make_shared<ui::Label>(
       ui::Rect{kPadding, kPadding + kTitleHeight, width - 2 * kPadding, kMessageHeight});
-  message->setFont(appFont("NunitoSans-Regular", 15));
+  message->setFont(AppAssets::font("NunitoSans-Regular", 15));
   message->setTextAlignment(ui::TextAlignment::center);
   message->setNumberOfLines(0);
   const double buttonY = height - kButtonHeight;

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "app/AppAssets.h"
 #include "app/PVBottomSheetCell.h"
 #include "app/PVBottomSheetController.h"
 #include "app/PVView.h"
@@ -25,9 +26,6 @@ constexpr double kBottomPadding = 20;
 constexpr double kIconWidth = 24;
 constexpr double kTitleLeading = 16;
 
-ui::Font appFont(const std::string& name, double size) {
-  return ui::Font::named(name, size).value_or(ui::Font::systemFont(size));
-}
 
 double constantOf(const std::weak_ptr<ui::LayoutConstraint>& constraint) {
   const auto strong = constraint.lock();
@@ -66,7 +64,7 @@ std::shared_ptr<ui::TableViewCell> makeOptionCell() {
   auto icon = std::make_shared<ui::ImageView>();
   icon->setContentMode(ui::ContentMode::center);
   auto title = std::make_shared<ui::Label>();
-  title->setFont(appFont("NunitoSans-SemiBold", 16));
+  title->setFont(AppAssets::font("NunitoSans-SemiBold", 16));
   title->setTextColor(ui::Color::named("PVDarkTitle").value_or(ui::Color::darkText()));
   auto tick = std::make_shared<ui::ImageView>(ui::Image::named("select_icon"));
   tick->setAccessibilityIdentifier("imageTick");
@@ -93,7 +91,7 @@ void PVBottomSheetScene::loadViews(const std::shared_ptr<PVBottomSheetController
   card->setAccessibilityIdentifier("contentView");
   card->setBackgroundColor(ui::Color::named("PVDefaultBG").value_or(ui::Color::white()));
   auto title = std::make_shared<ui::Label>();
-  title->setFont(appFont("NunitoSans-Bold", 18));
+  title->setFont(AppAssets::font("NunitoSans-Bold", 18));
   title->setTextColor(ui::Color::named("PVDarkTitle").value_or(ui::Color::darkText()));
   auto table = std::make_shared<ui::TableView>();
   table->setRowHeight(PVBottomSheetController::kRowHeight);

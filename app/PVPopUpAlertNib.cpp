@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/AppAssets.h"
 #include "app/PVPopUpAlertController.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
@@ -28,9 +29,6 @@ constexpr double kTitleRowHeight = 30;
 constexpr double kMessageHeight = 80;
 constexpr double kButtonRowHeight = 50;
 
-ui::Font appFont(const std::string& name, double size) {
-  return ui::Font::named(name, size).value_or(ui::Font::systemFont(size));
-}
 
 // The card's constraints, solved: the card centred on the backdrop, the image column and title row
 // as wide and high as their constraints say, and the visible buttons sharing the bottom row.
@@ -91,7 +89,7 @@ std::shared_ptr<ui::Button> makeButton(const std::string& identifier, const ui::
   button->setAccessibilityIdentifier(identifier);
   button->setBackgroundColor(background);
   button->setTitleColor(ui::Color::white());
-  button->setTitleFont(appFont("NunitoSans-Bold", 16));
+  button->setTitleFont(AppAssets::font("NunitoSans-Bold", 16));
   return button;
 }
 
@@ -106,9 +104,9 @@ std::vector<std::shared_ptr<ui::View>> buildPopUp(const std::shared_ptr<ui::Resp
   auto icon = std::make_shared<ui::ImageView>();
   icon->setContentMode(ui::ContentMode::scaleAspectFit);
   auto title = std::make_shared<ui::Label>();
-  title->setFont(appFont("NunitoSans-Bold", 18));
+  title->setFont(AppAssets::font("NunitoSans-Bold", 18));
   auto message = std::make_shared<ui::Label>();
-  message->setFont(appFont("NunitoSans-Regular", 15));
+  message->setFont(AppAssets::font("NunitoSans-Regular", 15));
   message->setNumberOfLines(0);
   // The secondary button sits at the bottom left, the primary one at the bottom right.
   auto button2 = makeButton("button2", ui::Color::gray());

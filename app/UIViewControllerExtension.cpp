@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <utility>
 
+#include "app/AppAssets.h"
 #include "app/PVBottomSheetController.h"
 #include "app/PVPopUpAlertController.h"
 #include "app/UIColorExtension.h"
@@ -58,7 +59,7 @@ void UIViewControllerExtension::showToast(const std::shared_ptr<ui::ViewControll
   const auto container = std::make_shared<ui::View>(ui::Rect{0, 0, width, kToastHeight});
   const auto label = std::make_shared<ui::Label>(ui::Rect{0, 0, width, kToastHeight});
   label->setTextAlignment(ui::TextAlignment::center);
-  const auto font = ui::Font::named("NunitoSans-SemiBold", 14).value_or(ui::Font::systemFont(14));
+  const auto font = AppAssets::font("NunitoSans-SemiBold", 14);
   ui::TextAttributes attributes;
   attributes.font = font;
   label->setAttributedText(ui::AttributedString(message, attributes));
