@@ -13,6 +13,7 @@
 #include "platform/foundation/Base64.h"
 #include "platform/foundation/CharacterSet.h"
 #include "platform/foundation/DispatchQueue.h"
+#include "platform/foundation/Guarded.h"
 #include "platform/foundation/PercentEncoding.h"
 #include "platform/foundation/URL.h"
 #include "platform/net/HTTPHeaderFields.h"
@@ -27,13 +28,8 @@ constexpr const char* kPrivateKeyTag = "com.kelo.privateKey";
 constexpr const char* kServerPublicKeyTag = "com.kelo.serverPublicKey";
 constexpr const char* kBadResponse = "Bad response";
 
-struct SharedManager {
-  std::mutex mutex;
-  std::shared_ptr<PVNetworkManager> manager;
-};
-
-SharedManager& sharedSlot() {
-  static SharedManager slot;
+platform::Guarded<std::shared_ptr<PVNetworkManager>>& sharedSlot() {
+  static platform::Guarded<std::shared_ptr<PVNetworkManager>> slot;
   return slot;
 }
 
@@ -94,17 +90,15 @@ std::string lossyASCII(const std::string& text) {
 }  // namespace
 
 std::shared_ptr<PVNetworkManager> PVNetworkManager::shared() {
-  auto& slot = sharedSlot();
-  std::lock_guard lock(slot.mutex);
-  if (!slot.manager) slot.manager = std::make_shared<PVNetworkManager>(PrivateTag());
-  return slot.manager;
+  return sharedSlot().with([](std::shared_ptr<PVNetworkManager>& instance) {
+    if (!instance) {
+      instance = std::make_shared<PVNetworkManager>(PrivateTag());
+    }
+    return instance;
+  });
 }
 
-void PVNetworkManager::resetShared() {
-  auto& slot = sharedSlot();
-  std::lock_guard lock(slot.mutex);
-  slot.manager.reset();
-}
+void PVNetworkManager::resetShared() { sharedSlot().set(nullptr); }
 
 std::shared_ptr<AuthenticationProtocol> PVNetworkManager::authenticationDelegate() const {
   std::lock_guard lock(mutex_);

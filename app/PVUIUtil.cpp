@@ -10,6 +10,7 @@
 #include "app/Utils/KVKeyChainWrapper.h"
 #include "platform/foundation/Console.h"
 #include "platform/foundation/DispatchQueue.h"
+#include "platform/foundation/Guarded.h"
 #include "platform/foundation/URL.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/images/ImageManager.h"
@@ -30,13 +31,8 @@ constexpr double kOverlayOpacity = 0.8;
 constexpr double kAnimationSide = 40;
 constexpr auto kImageDownloadTimeout = std::chrono::seconds(60);
 
-struct SharedUtil {
-  std::mutex mutex;
-  std::shared_ptr<PVUIUtil> util;
-};
-
-SharedUtil& sharedSlot() {
-  static SharedUtil slot;
+platform::Guarded<std::shared_ptr<PVUIUtil>>& sharedSlot() {
+  static platform::Guarded<std::shared_ptr<PVUIUtil>> slot;
   return slot;
 }
 
@@ -75,17 +71,15 @@ std::vector<std::shared_ptr<const platform::ui::Image>> animationFrames() {
 }  // namespace
 
 std::shared_ptr<PVUIUtil> PVUIUtil::shared() {
-  auto& slot = sharedSlot();
-  std::lock_guard lock(slot.mutex);
-  if (!slot.util) slot.util = std::make_shared<PVUIUtil>();
-  return slot.util;
+  return sharedSlot().with([](std::shared_ptr<PVUIUtil>& instance) {
+    if (!instance) {
+      instance = std::make_shared<PVUIUtil>();
+    }
+    return instance;
+  });
 }
 
-void PVUIUtil::resetShared() {
-  auto& slot = sharedSlot();
-  std::lock_guard lock(slot.mutex);
-  slot.util.reset();
-}
+void PVUIUtil::resetShared() { sharedSlot().set(nullptr); }
 
 void PVUIUtil::showSignedInShell(std::function<void(PVTabBarController&)> prepare) {
   platform::DispatchQueue::main()->async([prepare = std::move(prepare)] {

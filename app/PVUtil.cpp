@@ -14,6 +14,7 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/DispatchQueue.h"
+#include "platform/foundation/Guarded.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/passgate/KPassgate.h"
 #include "platform/ui/Image.h"
@@ -25,13 +26,8 @@ constexpr const char* kDeviceTokenKey = "DeviceToken";
 constexpr const char* kSignInCompletedKey = "SignInComplted";
 constexpr std::int64_t kBuildNumberOffset = 200;
 
-struct SharedUtil {
-  std::mutex mutex;
-  std::shared_ptr<PVUtil> util;
-};
-
-SharedUtil& sharedSlot() {
-  static SharedUtil slot;
+platform::Guarded<std::shared_ptr<PVUtil>>& sharedSlot() {
+  static platform::Guarded<std::shared_ptr<PVUtil>> slot;
   return slot;
 }
 
@@ -58,19 +54,17 @@ std::optional<std::string> currentAccount() {
 }  // namespace
 
 std::shared_ptr<PVUtil> PVUtil::shared() {
-  auto& slot = sharedSlot();
-  std::lock_guard lock(slot.mutex);
-  if (!slot.util) {
-    slot.util = std::make_shared<PVUtil>(PrivateTag());
-    UtilityState::registerState(slot.util);
-  }
-  return slot.util;
+  return sharedSlot().with([](std::shared_ptr<PVUtil>& instance) {
+    if (!instance) {
+      instance = std::make_shared<PVUtil>(PrivateTag());
+      UtilityState::registerState(instance);
+    }
+    return instance;
+  });
 }
 
 void PVUtil::resetShared() {
-  auto& slot = sharedSlot();
-  std::lock_guard lock(slot.mutex);
-  slot.util.reset();
+  sharedSlot().set(nullptr);
   UtilityState::reset();
 }
 

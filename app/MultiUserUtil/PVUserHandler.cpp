@@ -10,6 +10,7 @@
 #include "app/UtilityState.h"
 #include "app/Utils/KVKeyChainWrapper.h"
 #include "platform/foundation/Console.h"
+#include "platform/foundation/Guarded.h"
 #include "platform/foundation/KeyedArchive.h"
 
 namespace keyvant {
@@ -29,13 +30,8 @@ constexpr const char* kLegacySetupFlags[] = {"PushSetupCompleted", "QrCodeSetupC
                                              "TOTPSetupCompleted", "TouchIdSetupComplted"};
 constexpr const char* kUnknown = "Unknown";
 
-struct SharedHandler {
-  std::mutex mutex;
-  std::shared_ptr<PVUserHandler> handler;
-};
-
-SharedHandler& sharedHandler() {
-  static SharedHandler slot;
+platform::Guarded<std::shared_ptr<PVUserHandler>>& sharedHandler() {
+  static platform::Guarded<std::shared_ptr<PVUserHandler>> slot;
   return slot;
 }
 
@@ -77,17 +73,15 @@ platform::PropertyValue textOrNull(const std::optional<std::string>& text) {
 }  // namespace
 
 std::shared_ptr<PVUserHandler> PVUserHandler::shared() {
-  auto& slot = sharedHandler();
-  std::lock_guard lock(slot.mutex);
-  if (!slot.handler) slot.handler = std::make_shared<PVUserHandler>();
-  return slot.handler;
+  return sharedHandler().with([](std::shared_ptr<PVUserHandler>& instance) {
+    if (!instance) {
+      instance = std::make_shared<PVUserHandler>();
+    }
+    return instance;
+  });
 }
 
-void PVUserHandler::resetShared() {
-  auto& slot = sharedHandler();
-  std::lock_guard lock(slot.mutex);
-  slot.handler.reset();
-}
+void PVUserHandler::resetShared() { sharedHandler().set(nullptr); }
 
 std::shared_ptr<PVUser> PVUserHandler::cachedUser() const {
   std::lock_guard lock(mutex_);

@@ -4,6 +4,7 @@
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/DispatchQueue.h"
+#include "platform/foundation/Guarded.h"
 #include "platform/foundation/URLComponents.h"
 #include "platform/passgate/PassgateError.h"
 
@@ -13,13 +14,8 @@ namespace {
 constexpr const char* kQueueLabel = "com.kelo.passgate";
 constexpr std::string_view kActivationMarker = "activate_token=true";
 
-struct SharedSession {
-  std::mutex mutex;
-  std::shared_ptr<PassgateSession> session;
-};
-
-SharedSession& sharedSlot() {
-  static SharedSession slot;
+platform::Guarded<std::shared_ptr<PassgateSession>>& sharedSlot() {
+  static platform::Guarded<std::shared_ptr<PassgateSession>> slot;
   return slot;
 }
 
@@ -43,17 +39,15 @@ std::optional<std::string> linkedAccount(const std::string& url) {
 }  // namespace
 
 std::shared_ptr<PassgateSession> PassgateSession::shared() {
-  auto& slot = sharedSlot();
-  std::lock_guard lock(slot.mutex);
-  if (!slot.session) slot.session = std::make_shared<PassgateSession>(PrivateTag());
-  return slot.session;
+  return sharedSlot().with([](std::shared_ptr<PassgateSession>& instance) {
+    if (!instance) {
+      instance = std::make_shared<PassgateSession>(PrivateTag());
+    }
+    return instance;
+  });
 }
 
-void PassgateSession::reset() {
-  auto& slot = sharedSlot();
-  std::lock_guard lock(slot.mutex);
-  slot.session = std::make_shared<PassgateSession>(PrivateTag());
-}
+void PassgateSession::reset() { sharedSlot().set(std::make_shared<PassgateSession>(PrivateTag())); }
 
 PassgateSession::PassgateSession(PrivateTag) : queue_(DispatchQueue::makeSerial(kQueueLabel)) {}
 

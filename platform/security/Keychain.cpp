@@ -5,18 +5,16 @@
 #include <optional>
 #include <utility>
 
+#include "platform/foundation/Guarded.h"
 #include "platform/security/KeychainStore.h"
 
 namespace platform::security {
 namespace {
 
-struct SharedKeychain {
-  std::mutex mutex;
-  std::shared_ptr<Keychain> keychain = std::make_shared<Keychain>(std::vector<std::string>{});
-};
-
-SharedKeychain& sharedKeychain() {
-  static SharedKeychain instance;
+// Entitled to no group until start-up configures it.
+platform::Guarded<std::shared_ptr<Keychain>>& sharedKeychain() {
+  static platform::Guarded<std::shared_ptr<Keychain>> instance(
+      std::make_shared<Keychain>(std::vector<std::string>{}));
   return instance;
 }
 
@@ -63,17 +61,10 @@ std::optional<KeychainItem> returnedPart(const KeychainQuery& query, KeychainIte
 
 Keychain::Keychain(std::vector<std::string> accessGroups) : accessGroups_(std::move(accessGroups)) {}
 
-std::shared_ptr<Keychain> Keychain::shared() {
-  auto& instance = sharedKeychain();
-  std::lock_guard lock(instance.mutex);
-  return instance.keychain;
-}
+std::shared_ptr<Keychain> Keychain::shared() { return sharedKeychain().get(); }
 
 void Keychain::configure(std::vector<std::string> accessGroups) {
-  auto keychain = std::make_shared<Keychain>(std::move(accessGroups));
-  auto& instance = sharedKeychain();
-  std::lock_guard lock(instance.mutex);
-  instance.keychain = std::move(keychain);
+  sharedKeychain().set(std::make_shared<Keychain>(std::move(accessGroups)));
 }
 
 void Keychain::reset() { configure({}); }
