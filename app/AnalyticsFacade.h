@@ -5,6 +5,8 @@
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
 
+#include "app/KAEventType.h"
+
 namespace keyvant {
 
 class PVAnalyticsFeedbackTheme;
@@ -20,6 +22,11 @@ class AnalyticsFacade {
 
   virtual ~AnalyticsFacade() = default;
 
+  // The SDK the app's class operations reach: the one the app delegate was made with, else one
+  // that records nothing.
+  static std::shared_ptr<AnalyticsFacade> shared();
+  static void setShared(std::shared_ptr<AnalyticsFacade> facade);
+
   virtual void initializeWithVerbose(bool /*verbose*/) {}
   // The SDK keeps each theme for the life of the process.
   virtual void setTheme(std::shared_ptr<PVAnalyticsTheme> /*theme*/) {}
@@ -28,6 +35,8 @@ class AnalyticsFacade {
   virtual void setUserConsentTheme(std::shared_ptr<PVAnalyticsUserConsentScreenTheme> /*theme*/) {}
   // Asks the analytics server whether the app has an update, and tells the user.
   virtual void checkForAppUpdate(UpdateInformation /*block*/) {}
+  // Records one catalogue event without properties.
+  virtual void trackEvent(KAEventType /*type*/) {}
 };
 
 }  // namespace keyvant

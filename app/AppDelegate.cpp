@@ -84,6 +84,7 @@ bool signInScreenIsShown() {
 AppDelegate::AppDelegate() : AppDelegate(std::make_shared<AnalyticsFacade>()) {}
 
 AppDelegate::AppDelegate(std::shared_ptr<AnalyticsFacade> analytics) : analytics_(std::move(analytics)) {
+  AnalyticsFacade::setShared(analytics_);
   AppInstallation::install();
 }
 
@@ -233,7 +234,7 @@ void AppDelegate::launchSync(const std::optional<std::string>& kuid, std::functi
   }
   if (!account) return;
   PVDeviceAPIHandler::shared()->launchSync(
-      std::nullopt, *account,
+      std::nullopt, *account, false,
       [account = *account, onSuccess = std::move(onSuccess)](std::optional<nlohmann::json> reply,
                                                              std::optional<platform::Error> error) {
         if (error) {

@@ -1,9 +1,11 @@
 # The app shell: start-up, routing of links, quick actions and pushes, the root switcher and the
 # app's storyboards, with the neighbouring screens and services they open.
 target_sources(keyvant_core PRIVATE
+  AnalyticsFacade.cpp
   AppDelegate.cpp
   AppInstallation.cpp
   AppStoryboards.cpp
+  KAnalyticsExtension.cpp
   PVBiometricAuthenticator.cpp
   PVBiometricViewController.cpp
   PVDeviceAPIHandler.cpp

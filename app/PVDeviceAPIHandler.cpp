@@ -14,7 +14,7 @@ std::shared_ptr<PVDeviceAPIHandler> PVDeviceAPIHandler::shared() {
 }
 
 void PVDeviceAPIHandler::launchSync(const std::optional<std::string>& havingBaseURL, const std::string& kuid,
-                                    Response response) {
+                                    bool /*migrationRequired*/, Response response) {
   const auto util = PVUtil::shared();
   const auto pushToken = util->deviceToken();
   if (!pushToken) {

@@ -1,25 +1,50 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/PVNetworkManager.h"
+#include "platform/foundation/Error.h"
 
 namespace keyvant {
 
-// The accounts-server client for this device's registrations.
+class PVApps;
+class PVDevice;
+class PVUser;
+
+// The accounts-server client for this phone as a registered device of an account: registration,
+// launch sync, update of its description, the account's devices, the primary device, removal, and
+// the maker's apps for the launcher. Stateless; every completion comes once, on the main queue.
 class PVDeviceAPIHandler {
  public:
   using Response = PVNetworkManager::CompletionBlock;
+  using ErrorResponse = std::function<void(std::optional<platform::Error> error)>;
+  using DevicesResponse =
+      std::function<void(std::optional<std::vector<std::shared_ptr<PVDevice>>> devices, std::optional<platform::Error> error)>;
+  using AppsResponse =
+      std::function<void(std::optional<std::vector<std::shared_ptr<PVApps>>> apps, std::optional<platform::Error> error)>;
+  using StatusResponse = std::function<void(bool done, std::optional<platform::Error> error)>;
 
   static std::shared_ptr<PVDeviceAPIHandler> shared();
 
-  // The account's state as the server keeps it for this device: a device-signed GET with the
-  // account's access token, to the given accounts server or the one the request layer chooses.
-  // Completes on the main queue; without a stored push token with an error and nothing sent.
+  // The account's state as the server keeps it for this phone. `migrationRequired` changes
+  // nothing. Without a stored push token: an error and nothing sent.
   void launchSync(const std::optional<std::string>& havingBaseURL, const std::string& kuid,
-                  Response response);
+                  bool migrationRequired, Response response);
+  // Registers this phone for a newly signed-in account, with an access token the caller holds.
+  void registerCurrentDevice(const std::string& usingToken, const std::string& baseURL, Response response);
+  // True when the account's device record no longer describes this phone.
+  bool isUpdateRequired(const PVUser& user) const;
+  // Sends this phone's current description for the current account (`user` is not consulted).
+  void updateDeviceIfNeeded(const PVUser& user, ErrorResponse response);
+  void getAllDevices(DevicesResponse response);
+  void getAppsForLauncher(AppsResponse response);
+  void makePrimary(const std::string& token, StatusResponse response);
+  void deleteDevice(const std::string& token, const std::optional<std::string>& primaryDeviceToken,
+                    StatusResponse response);
 };
 
 }  // namespace keyvant

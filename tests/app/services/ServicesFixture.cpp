@@ -1,7 +1,10 @@
 #include "tests/app/services/ServicesFixture.h"
 
+#include "app/AnalyticsFacade.h"
+
 #include <nlohmann/json.hpp>
 
+#include "app/AnalyticsFacade.h"
 #include "app/AppNibs.h"
 #include "app/MultiUserUtil/PVDevice.h"
 #include "app/MultiUserUtil/PVUser.h"
@@ -75,6 +78,7 @@ ServicesFixture::ServicesFixture() {
 
 ServicesFixture::~ServicesFixture() {
   platform::RunLoop::main().discardPending();
+  keyvant::AnalyticsFacade::setShared(nullptr);
   keyvant::PVNetworkManager::resetShared();
   keyvant::PVUtil::resetShared();
   keyvant::PVUserHandler::resetShared();
