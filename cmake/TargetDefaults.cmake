@@ -12,16 +12,25 @@ function(keyvant_target_defaults target)
 endfunction()
 
 # One GoogleTest executable per deliverable; each test folder adds its sources with target_sources.
+# CTest runs it as SHARDS processes, each taking every SHARDS-th test: a process per test would
+# spend most of the suite's time starting sanitized processes.
 function(keyvant_add_test_executable target)
+  cmake_parse_arguments(PARSE_ARGV 1 test "" "SHARDS" "")
+  if(NOT test_SHARDS)
+    set(test_SHARDS 1)
+  endif()
   add_executable(${target})
   keyvant_target_defaults(${target})
   target_link_libraries(${target} PRIVATE keyvant_test_support GTest::gmock GTest::gtest)
   if(KEYVANT_SANITIZE)
-    # Test code is mostly string literals; guarding each as a global doubles every test process's
-    # start-up, and start-up is paid once per test.
+    # Test code is mostly string literals; guarding each as a global doubles a test process's
+    # start-up.
     target_compile_options(${target} PRIVATE --param=asan-globals=0)
   endif()
-  # Parameter values are not printed into test names: some are structs whose padding bytes vary.
-  gtest_discover_tests(${target} TEST_PREFIX "${target}." NO_PRETTY_VALUES DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT 120)
+  math(EXPR last "${test_SHARDS} - 1")
+  foreach(index RANGE ${last})
+    add_test(NAME ${target}.${index} COMMAND ${target})
+    set_tests_properties(${target}.${index} PROPERTIES TIMEOUT 600
+      ENVIRONMENT "GTEST_TOTAL_SHARDS=${test_SHARDS};GTEST_SHARD_INDEX=${index}")
+  endforeach()
 endfunction()
