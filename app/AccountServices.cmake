@@ -1,6 +1,7 @@
 target_sources(keyvant_core PRIVATE
   AccountCleanup.cpp
   AccountsServerReply.cpp
+  DeviceKeyPair.cpp
   GeographicLists.cpp
   NSObjectExtension.cpp
   PVAPIMethods.cpp

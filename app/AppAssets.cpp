@@ -32,7 +32,7 @@ constexpr const char* kFontWeights[] = {"Regular", "Bold",     "Light",    "Medi
                                         "Thin",    "SemiBold", "ExtraBold"};
 
 constexpr const char* kImages[] = {"faceid_setup", "touchid_setup", "faceid_setup-2", "touchid_setup-2",
-                                   "select_icon"};
+                                   "select_icon", "push_notifications_setup", "deselect_icon_settings"};
 
 ui::Color lightAndDark(const NamedColor& color) {
   const auto light = UIColorExtension::fromHexString(color.light);

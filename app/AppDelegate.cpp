@@ -227,7 +227,8 @@ void AppDelegate::showRelevantScreen() {
   platform::ui::Application::shared().setShortcutItems({});
 }
 
-void AppDelegate::launchSync(const std::optional<std::string>& kuid, std::function<void()> onSuccess) {
+void AppDelegate::launchSync(const std::optional<std::string>& kuid, std::function<void()> onSuccess,
+                             std::function<void(const platform::Error& error)> onFailure) {
   auto account = kuid;
   if (!account) {
     if (const auto user = PVUserHandler::shared()->getCurrentUser()) account = user->kuid;
@@ -235,10 +236,11 @@ void AppDelegate::launchSync(const std::optional<std::string>& kuid, std::functi
   if (!account) return;
   PVDeviceAPIHandler::shared()->launchSync(
       std::nullopt, *account, false,
-      [account = *account, onSuccess = std::move(onSuccess)](std::optional<nlohmann::json> reply,
-                                                             std::optional<platform::Error> error) {
+      [account = *account, onSuccess = std::move(onSuccess), onFailure = std::move(onFailure)](
+          std::optional<nlohmann::json> reply, std::optional<platform::Error> error) {
         if (error) {
           platform::Console::log("Launch sync failed: " + error->description());
+          if (onFailure) onFailure(*error);
           return;
         }
         if (!reply) return;

@@ -8,6 +8,7 @@
 
 #include "app/PVConfiguration.h"
 #include "app/RoutingQuery.h"
+#include "platform/foundation/Error.h"
 #include "platform/ui/ApplicationDelegate.h"
 
 namespace platform::ui {
@@ -66,8 +67,10 @@ class AppDelegate : public platform::ui::ApplicationDelegate,
   // sign-in start.
   void showRelevantScreen();
   // Refreshes the account (the current one when none is named) from the accounts server;
-  // `onSuccess` runs on the main queue once the reply is stored, never on failure.
-  void launchSync(const std::optional<std::string>& kuid, std::function<void()> onSuccess = {});
+  // `onSuccess` runs on the main queue once the reply is stored, `onFailure` with the error of a
+  // failed request.
+  void launchSync(const std::optional<std::string>& kuid, std::function<void()> onSuccess = {},
+                  std::function<void(const platform::Error& error)> onFailure = {});
   // Locks the app behind the full-screen owner check; `completion` runs once it has passed.
   void showBiometricConfirmation(std::function<void()> completion);
   // The account chooser as the root, at once; with a user, the chooser signs that account out.

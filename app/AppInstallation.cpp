@@ -8,6 +8,7 @@
 #include "app/Resources.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/security/Keychain.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/AssetCatalog.h"
 #include "platform/ui/Image.h"
 
@@ -25,6 +26,9 @@ void AppInstallation::install() {
   const PVConfiguration configuration = PVConfiguration::LiveMDM;
   platform::security::Keychain::configure(
       {kAppDefaultGroup, configuration.appGroup(), configuration.extnGroup()});
+  // Links on the app's scheme open the app, the sign-in's redirect among them.
+  platform::ui::Application::shared().installURLScheme(
+      configuration.urlScheme().substr(0, configuration.urlScheme().find(':')));
   AppStoryboards::registerScenes();
   AppNibs::registerAll();
   AppAssets::registerAll();

@@ -1,9 +1,15 @@
 #include "app/AppNibs.h"
 
+#include "app/PVLogoutPopUpNib.h"
+#include "app/PVNextButtonView.h"
 #include "app/PVPopUpAlertNib.h"
 
 namespace keyvant {
 
-void AppNibs::registerAll() { PVPopUpAlertNib::registerNibs(); }
+void AppNibs::registerAll() {
+  PVPopUpAlertNib::registerNibs();
+  PVLogoutPopUpNib::registerNibs();
+  PVNextButtonView::registerNib();
+}
 
 }  // namespace keyvant

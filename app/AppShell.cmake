@@ -5,6 +5,7 @@ target_sources(keyvant_core PRIVATE
   AppDelegate.cpp
   AppInstallation.cpp
   AppStoryboards.cpp
+  DeviceDetails.cpp
   KAnalyticsExtension.cpp
   PVBiometricAuthenticator.cpp
   PVBiometricViewController.cpp

@@ -5,14 +5,19 @@
 #include <vector>
 
 #include "app/PVAccountChooserViewController.h"
+#include "app/PVAuthHomeViewController.h"
 #include "app/PVBiometricViewController.h"
 #include "app/PVBottomSheetController.h"
 #include "app/PVGuestTabBarController.h"
+#include "app/PVHelpaUtilController.h"
 #include "app/PVInitialViewController.h"
+#include "app/PVLoginSafariViewController.h"
 #include "app/PVMFAOptionsViewController.h"
+#include "app/PVPagingController.h"
 #include "app/PVPWPrefController.h"
 #include "app/PVPushVerifyViewController.h"
 #include "app/PVSecondaryConfigurationController.h"
+#include "app/PVSupportViewController.h"
 #include "app/PVTabBarController.h"
 #include "app/Utils/Localized.h"
 #include "app/ViewController.h"
@@ -60,6 +65,21 @@ ui::Storyboard::SceneFactory tabShell(std::vector<const char*> titleKeys) {
   };
 }
 
+// The signed-in shell: its home tab is a navigation stack on the home screen of the scene.
+ui::Storyboard::SceneFactory signedInShell() {
+  return [](const ui::Storyboard& storyboard) {
+    auto tabs = tabsTitled({"Tab_home", "Tab_authenticator", "Tab_alerts", "Tab_settings"});
+    if (auto home = storyboard.instantiateViewController("PVAuthHomeViewController")) {
+      home->setTitle(Localized::string("Tab_home"));
+      tabs.front() = ui::NavigationController::withRootViewController(std::move(home));
+      tabs.front()->setTitle(Localized::string("Tab_home"));
+    }
+    auto shell = std::make_shared<PVTabBarController>();
+    shell->setViewControllers(std::move(tabs), false);
+    return shell;
+  };
+}
+
 }  // namespace
 
 void AppStoryboards::registerScenes() {
@@ -70,10 +90,13 @@ void AppStoryboards::registerScenes() {
     };
     scene("PVInitialViewController", plain<PVInitialViewController>());
     scene("ViewController", plain<ViewController>());
-    scene("PVTabBarController",
-          tabShell<PVTabBarController>({"Tab_home", "Tab_authenticator", "Tab_alerts", "Tab_settings"}));
+    scene("PVTabBarController", signedInShell());
     scene("PVGuestTabBarController",
-          tabShell<PVGuestTabBarController>({"Tab_authenticator", "Tab_settings"}));
+          tabShell<PVGuestTabBarController>({"Tab_home", "Tab_authenticator", "Tab_settings"}));
+    scene("PVAuthHomeViewController", plain<PVAuthHomeViewController>());
+    scene("PVPagingController", plain<PVPagingController>());
+    scene("PVSupportViewController", plain<PVSupportViewController>());
+    scene("PVHelpaUtilController", plain<PVHelpaUtilController>());
     scene("PVAccountChooserViewController", plain<PVAccountChooserViewController>());
     scene("PVPWPrefController_N", inNavigation<PVPWPrefController>());
     scene("PVSecondaryConfigurationController_N", inNavigation<PVSecondaryConfigurationController>());
@@ -81,6 +104,7 @@ void AppStoryboards::registerScenes() {
     scene("PVPushVerifyViewController", plain<PVPushVerifyViewController>());
     scene("PVMFAOptionsViewController", plain<PVMFAOptionsViewController>());
     scene("PVBottomSheetController", plain<PVBottomSheetController>());
+    scene("PVLoginSafariViewController_N", inNavigation<PVLoginSafariViewController>());
     registry.setInitialScene(storyboard, "PVInitialViewController");
   }
 }

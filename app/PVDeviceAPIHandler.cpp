@@ -1,12 +1,128 @@
 #include "app/PVDeviceAPIHandler.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "app/DeviceDetails.h"
+#include "app/MultiUserUtil/PVApps.h"
+#include "app/MultiUserUtil/PVDevice.h"
+#include "app/MultiUserUtil/PVUser.h"
+#include "app/MultiUserUtil/PVUserHandler.h"
 #include "app/NSObjectExtension.h"
+#include "app/PVEnvironment.h"
 #include "app/PVUtil.h"
+#include "app/Utils/KVKeyChainWrapper.h"
+#include "platform/foundation/Base32.h"
+#include "platform/foundation/Bundle.h"
 #include "platform/foundation/DispatchQueue.h"
 
 namespace keyvant {
+namespace {
+
+constexpr const char* kOldDeviceTokenKey = "OldDeviceToken";
+constexpr const char* kPublicKeyKey = "publicKey";
+constexpr const char* kOAuthScheme = "Kelo-oauthtoken ";
+// The marker the launcher keeps entries by.
+constexpr const char* kLauncherMarker = "???";
+
+platform::Error handlerError(const std::string& description) {
+  return platform::Error::withDescription(PVUtil::shared()->appConfig().bundleService(), 1, description);
+}
+
+platform::Error noPushToken() { return handlerError("No push token is registered"); }
+platform::Error noDevice() { return handlerError("No device is registered for the account"); }
+
+// Completes a call that cannot be sent, on the main queue like every other completion.
+template <typename Completion, typename... Arguments>
+void completeOnMain(Completion completion, Arguments... arguments) {
+  platform::DispatchQueue::main()->async(
+      [completion = std::move(completion), ... arguments = std::move(arguments)]() mutable {
+        completion(std::move(arguments)...);
+      });
+}
+
+PVNetworkAttachments signedWith(const std::string& deviceToken) {
+  return {{PVNetworkParams::sensitiveData, deviceToken}};
+}
+
+// The current account's registration token, which signs the account's device requests.
+std::optional<std::string> currentDeviceToken() { return PVUtil::shared()->encryptedDeviceToken(); }
+
+std::string base32Of(const std::string& text) {
+  return platform::Base32::encode(platform::dataFromString(text));
+}
+
+// The last push token this phone registered with, brought up to date first.
+std::optional<std::string> refreshedOldDeviceToken(const std::optional<std::string>& pushToken) {
+  if (KVKeyChainWrapper::stringForKey(kOldDeviceTokenKey) != pushToken) {
+    KVKeyChainWrapper::setString(pushToken, kOldDeviceTokenKey);
+  }
+  return KVKeyChainWrapper::stringForKey(kOldDeviceTokenKey);
+}
+
+nlohmann::json registrationBody() {
+  const auto details = DeviceDetails::current();
+  nlohmann::json device = nlohmann::json::object();
+  if (const auto appId = platform::Bundle::main().objectForInfoDictionaryKey("CFBundleIdentifier");
+      appId && appId->stringValue()) {
+    device["app_id"] = *appId->stringValue();
+  }
+  if (const auto publicKey = KVKeyChainWrapper::stringForKey(kPublicKeyKey)) {
+    device["public_key"] = *publicKey;
+  }
+  device["device_name"] = details.encodedName();
+  device["device_token"] = details.token;
+  device["os_version"] = details.OSVersion;
+  device["device_info"] = details.model;
+  device["device_type"] = "0";
+  device["apns_mode"] = "PRD";
+  device["app_version"] = details.appV;
+  if (const auto old = refreshedOldDeviceToken(PVUtil::shared()->deviceToken())) {
+    device["old_device_token"] = *old;
+  }
+  return {{"device", device}};
+}
+
+nlohmann::json updateBody(const DeviceDetails& details) {
+  return {{"device",
+           {{"os_version", details.OSVersion},
+            {"device_info", details.model},
+            {"new_device_token", details.token},
+            {"device_name", details.encodedName()},
+            {"app_version", details.appV}}}};
+}
+
+// The objects of `key` when it holds a list of nothing but objects; else none.
+const nlohmann::json* objectListOf(const std::optional<nlohmann::json>& reply, const char* key) {
+  if (!reply || !reply->is_object()) return nullptr;
+  const auto found = reply->find(key);
+  if (found == reply->end() || !found->is_array()) return nullptr;
+  const bool allObjects =
+      std::all_of(found->begin(), found->end(), [](const auto& entry) { return entry.is_object(); });
+  return allObjects ? &*found : nullptr;
+}
+
+// A member the launcher filters on passes when it is no text or carries the marker.
+bool passesLauncherFilter(const nlohmann::json& app, const char* key) {
+  const auto found = app.find(key);
+  return found == app.end() || !found->is_string() ||
+         found->get_ref<const std::string&>().find(kLauncherMarker) != std::string::npos;
+}
+
+bool primaryChanged(const nlohmann::json& reply) {
+  if (const auto found = reply.find("deviceprimary"); found != reply.end() && found->is_object()) {
+    const auto status = found->find("status");
+    return status != found->end() && status->is_boolean() && status->get<bool>();
+  }
+  if (const auto refusal = reply.find("primary");
+      refusal != reply.end() && refusal->is_object() &&
+      std::all_of(refusal->begin(), refusal->end(), [](const auto& value) { return value.is_string(); })) {
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
 
 std::shared_ptr<PVDeviceAPIHandler> PVDeviceAPIHandler::shared() {
   static const auto handler = std::make_shared<PVDeviceAPIHandler>();
@@ -15,22 +131,114 @@ std::shared_ptr<PVDeviceAPIHandler> PVDeviceAPIHandler::shared() {
 
 void PVDeviceAPIHandler::launchSync(const std::optional<std::string>& havingBaseURL, const std::string& kuid,
                                     bool /*migrationRequired*/, Response response) {
-  const auto util = PVUtil::shared();
-  const auto pushToken = util->deviceToken();
+  const auto pushToken = PVUtil::shared()->deviceToken();
   if (!pushToken) {
-    platform::DispatchQueue::main()->async([response = std::move(response), util] {
-      response(std::nullopt, platform::Error::withDescription(util->appConfig().bundleService(), 1,
-                                                              "No push token is registered"));
-    });
-    return;
+    return completeOnMain(std::move(response), std::optional<nlohmann::json>(), std::optional(noPushToken()));
   }
-  PVNetworkAttachments attachments;
-  if (const auto deviceToken = util->encryptedDeviceToken(kuid)) {
-    attachments.emplace(PVNetworkParams::sensitiveData, *deviceToken);
+  const std::string encodedToken = base32Of(*pushToken);
+  PVNetworkManager::shared()->GETOAuthRequest(
+      NSObjectExtension::getURL(PVAPIMethods::launchSync(encodedToken), havingBaseURL), kuid,
+      signedWith(encodedToken), std::move(response));
+}
+
+void PVDeviceAPIHandler::registerCurrentDevice(const std::string& usingToken, const std::string& baseURL,
+                                               Response response) {
+  const PVNetworkAttachments attachments = {
+      {PVNetworkParams::headers, {{"Authorization", kOAuthScheme + usingToken}}}};
+  PVNetworkManager::shared()->POSTJSON(NSObjectExtension::getURL(PVAPIMethods::device(), baseURL),
+                                       registrationBody(), attachments, std::move(response));
+}
+
+bool PVDeviceAPIHandler::isUpdateRequired(const PVUser& user) const {
+  const auto details = DeviceDetails::current();
+  const auto& device = user.device;
+  return !device || device->deviceName != details.name || device->deviceModel != details.model ||
+         device->OSVersion != details.OSVersion || user.APNSToken != details.token ||
+         device->appVersion != details.appV;
+}
+
+void PVDeviceAPIHandler::updateDeviceIfNeeded(const PVUser& /*user*/, ErrorResponse response) {
+  // The path names the phone by its push token.
+  if (!PVUtil::shared()->deviceToken()) {
+    return completeOnMain(std::move(response), std::optional(noPushToken()));
+  }
+  const auto deviceToken = currentDeviceToken();
+  if (!deviceToken) return completeOnMain(std::move(response), std::optional(noDevice()));
+  const auto details = DeviceDetails::current();
+  PVNetworkManager::shared()->PUTOAuthJSONRequest(
+      NSObjectExtension::getURL(PVAPIMethods::updateDevice(details.token), std::nullopt), updateBody(details),
+      signedWith(*deviceToken),
+      [response = std::move(response)](std::optional<nlohmann::json>, std::optional<platform::Error> error) {
+        response(std::move(error));
+      });
+}
+
+void PVDeviceAPIHandler::getAllDevices(DevicesResponse response) {
+  const auto deviceToken = currentDeviceToken();
+  if (!deviceToken) {
+    return completeOnMain(std::move(response), std::optional<std::vector<std::shared_ptr<PVDevice>>>(),
+                          std::optional(noDevice()));
   }
   PVNetworkManager::shared()->GETOAuthRequest(
-      NSObjectExtension::getURL(PVAPIMethods::launchSync(*pushToken), havingBaseURL), kuid, attachments,
-      std::move(response));
+      NSObjectExtension::getURL(PVAPIMethods::device(), std::nullopt), signedWith(*deviceToken),
+      [response = std::move(response)](std::optional<nlohmann::json> reply,
+                                       std::optional<platform::Error> error) {
+        if (error) return response(std::nullopt, std::move(error));
+        std::vector<std::shared_ptr<PVDevice>> devices;
+        if (const auto* list = objectListOf(reply, "device")) {
+          for (const auto& entry : *list) devices.push_back(std::make_shared<PVDevice>(entry));
+        }
+        response(std::move(devices), std::nullopt);
+      });
+}
+
+void PVDeviceAPIHandler::getAppsForLauncher(AppsResponse response) {
+  // A fixed production address: neither the account nor the build configuration moves the list.
+  const std::string url =
+      PVEnvironment::shared().accountsBaseURL(PVConfiguration::Live) + PVAPIMethods::launcherApps().method();
+  PVNetworkManager::shared()->POSTusingQuery(
+      url, {{"deviceType", 0}}, {},
+      [response = std::move(response)](std::optional<nlohmann::json> reply,
+                                       std::optional<platform::Error> error) {
+        if (error) return response(std::nullopt, std::move(error));
+        std::vector<std::shared_ptr<PVApps>> apps;
+        if (const auto* list = objectListOf(reply, "mobileapps")) {
+          for (const auto& app : *list) {
+            if (passesLauncherFilter(app, "description") && passesLauncherFilter(app, "app_name")) {
+              apps.push_back(std::make_shared<PVApps>(app));
+            }
+          }
+        }
+        response(std::move(apps), std::nullopt);
+      });
+}
+
+void PVDeviceAPIHandler::makePrimary(const std::string& token, StatusResponse response) {
+  const auto deviceToken = currentDeviceToken();
+  if (!deviceToken) return completeOnMain(std::move(response), false, std::optional(noDevice()));
+  PVNetworkManager::shared()->PUTOAuthJSONRequest(
+      NSObjectExtension::getURL(PVAPIMethods::makePrimary(token), std::nullopt), nullptr,
+      signedWith(*deviceToken),
+      [response = std::move(response)](std::optional<nlohmann::json> reply,
+                                       std::optional<platform::Error> error) {
+        if (error) return response(false, std::move(error));
+        response(!reply || primaryChanged(*reply), std::nullopt);
+      });
+}
+
+void PVDeviceAPIHandler::deleteDevice(const std::string& token,
+                                      const std::optional<std::string>& primaryDeviceToken,
+                                      StatusResponse response) {
+  const auto deviceToken = currentDeviceToken();
+  if (!deviceToken) return completeOnMain(std::move(response), false, std::optional(noDevice()));
+  std::string url = NSObjectExtension::getURL(PVAPIMethods::deleteDevice(token), std::nullopt);
+  if (primaryDeviceToken) url += "?make_primary=" + *primaryDeviceToken;
+  PVNetworkManager::shared()->DELETEOAuthRequestUsingJSON(
+      url, nullptr, signedWith(*deviceToken),
+      [response = std::move(response)](std::optional<nlohmann::json>, std::optional<platform::Error> error) {
+        const bool deleted = !error;
+        response(deleted, std::move(error));
+      });
 }
 
 }  // namespace keyvant

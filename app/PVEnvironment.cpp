@@ -1,5 +1,10 @@
 #include "app/PVEnvironment.h"
 
+#include <optional>
+#include <set>
+
+#include "platform/foundation/URL.h"
+
 namespace keyvant {
 namespace {
 
@@ -24,6 +29,36 @@ const std::map<PVConfiguration::Value, PVEnvironment::Entry>& builtInEntries() {
   return entries;
 }
 
+// The data centres of each family of accounts servers; the local servers answer as the
+// production one.
+const std::map<PVConfiguration::Value, std::set<std::string>>& accountsServerFamilies() {
+  static const std::set<std::string> production = {"accounts.kelo.test", "accounts-eu.kelo.test",
+                                                   "accounts-in.kelo.test", "accounts-au.kelo.test"};
+  static const std::set<std::string> preProduction = {"accounts-pre.kelo.test", "accounts-pre-eu.kelo.test"};
+  static const std::map<PVConfiguration::Value, std::set<std::string>> families = {
+      {PVConfiguration::Live, production},
+      {PVConfiguration::Local, preProduction},
+      {PVConfiguration::LocalAf, {"accounts-af.kelo.test"}},
+      {PVConfiguration::LiveMDM, production},
+      {PVConfiguration::LocalMDM, preProduction},
+      {PVConfiguration::LocalTestMachine, {"devmachine1.kelo.test"}},
+      {PVConfiguration::LocalTestMachine2, {"devmachine2.kelo.test"}},
+      {PVConfiguration::LocalTestMachine3, {"devmachine3.kelo.test"}},
+      {PVConfiguration::LocalTestMachine4, {"devmachine4.kelo.test"}},
+  };
+  return families;
+}
+
+// The host of an "https://host[:port]" text; absent for anything more or less.
+std::optional<std::string> bareHTTPSHost(const std::string& baseURL) {
+  const auto url = platform::URL::make(baseURL);
+  if (!url || url->scheme() != "https" || url->rawComponents().userInfo || !url->path().empty() ||
+      url->query() || url->fragment()) {
+    return std::nullopt;
+  }
+  return url->host();
+}
+
 constexpr const char* kLauncherImagesHost = "accounts.kelo.test";
 constexpr const char* kProfilePhotoBaseURL = "https://accounts.kelo.test/";
 
@@ -44,6 +79,13 @@ std::string PVEnvironment::accountsBaseURL(PVConfiguration configuration) const 
 std::string PVEnvironment::oauthClientID(PVConfiguration configuration) const {
   std::lock_guard lock(mutex_);
   return entries_.at(configuration.value()).oauthClientID;
+}
+
+bool PVEnvironment::isAccountsServer(PVConfiguration configuration, const std::string& baseURL) const {
+  const auto host = bareHTTPSHost(baseURL);
+  if (!host) return false;
+  if (accountsServerFamilies().at(configuration.value()).contains(*host)) return true;
+  return host == bareHTTPSHost(accountsBaseURL(configuration));
 }
 
 std::string PVEnvironment::launcherImagesHost() const {

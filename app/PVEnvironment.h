@@ -24,6 +24,10 @@ class PVEnvironment {
   std::string accountsBaseURL(PVConfiguration configuration) const;
   // "1002." (or "1000." for the first developer machine) and 30 letters and digits.
   std::string oauthClientID(PVConfiguration configuration) const;
+  // Whether `baseURL` names an accounts server the configuration may be sent to: "https://" and a
+  // host of the configuration's family (its data centres, and the server it is set to), an
+  // optional port, nothing else.
+  bool isAccountsServer(PVConfiguration configuration, const std::string& baseURL) const;
   // One production host for every configuration and data centre.
   std::string launcherImagesHost() const;
   // Ends with "/".

@@ -4,12 +4,12 @@
 #include <nlohmann/json.hpp>
 
 #include "app/AccountsServerReply.h"
+#include "app/DeviceKeyPair.h"
 #include "app/MultiUserUtil/PVUser.h"
 #include "app/MultiUserUtil/PVUserHandler.h"
 #include "app/PVUtil.h"
 #include "app/UIDeviceExtension.h"
 #include "app/URLExtension.h"
-#include "app/Utils/KeyPairViewController.h"
 #include "platform/foundation/Base64.h"
 #include "platform/foundation/CharacterSet.h"
 #include "platform/foundation/DispatchQueue.h"
@@ -23,9 +23,6 @@
 namespace keyvant {
 namespace {
 
-constexpr const char* kPublicKeyTag = "com.kelo.publicKey";
-constexpr const char* kPrivateKeyTag = "com.kelo.privateKey";
-constexpr const char* kServerPublicKeyTag = "com.kelo.serverPublicKey";
 constexpr const char* kBadResponse = "Bad response";
 
 platform::Guarded<std::shared_ptr<PVNetworkManager>>& sharedSlot() {
@@ -57,10 +54,7 @@ void sign(platform::net::URLRequest& request, const std::string& deviceToken) {
   std::string url = URLExtension::appending(request.url(), "device_token", deviceToken);
   request.setURL(URLExtension::appending(url, "nonce", nonce));
 
-  const PVConfiguration config = PVUtil::shared()->appConfig();
-  KeyPairViewController keyPair;
-  keyPair.setBundle(config.bundleService(), config.appGroup(), config.extnGroup());
-  keyPair.setIdentifierForPublicKey(kPublicKeyTag, kPrivateKeyTag, kServerPublicKeyTag);
+  auto keyPair = DeviceKeyPair::configured(PVUtil::shared()->appConfig());
   const std::string signedText = PVUtil::shared()->deviceToken().value_or("") + ":" + nonce;
   const auto signature = keyPair.getSignatureBytes(platform::dataFromString(signedText));
   request.setValue("Kelo-device " + platform::Base64::encode(signature), "K-Authorization");

@@ -1,15 +1,57 @@
 #pragma once
 
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/ui/NavigationControllerDelegate.h"
 #include "platform/ui/TabBarController.h"
+#include "platform/ui/TabBarControllerDelegate.h"
+#include "search_ui/OriSearchKitDelegate.h"
 
 namespace keyvant {
 
-// The tab shell of a signed-in account.
-class PVTabBarController : public platform::ui::TabBarController {
+// The tab shell of a signed-in account: tab 0 the home screen in a navigation stack, 2 the alerts,
+// 3 the settings. As it loads it starts the search framework and becomes its host, refreshes the
+// current account and, when this phone's details changed, updates them on the server before the
+// home screen redraws. Each tab choice is recorded. Main queue only.
+class PVTabBarController : public platform::ui::TabBarController,
+                           public platform::ui::TabBarControllerDelegate,
+                           public platform::ui::NavigationControllerDelegate,
+                           public searchkit::OriSearchKitDelegate {
  public:
+  static constexpr std::size_t kHomeTab = 0;
+  static constexpr std::size_t kNotificationsTab = 2;
+  static constexpr std::size_t kSettingsTab = 3;
+
+  // Select the home tab once loaded, whatever else asks; nothing in the app sets it.
+  bool showAuthHome = false;
+  // Nothing in the app sets or reads it.
+  std::optional<std::string> inDeviceURL;
   // Open on the alerts tab, or on the settings tab; set before the shell becomes the root.
   bool showNotificationsScreen = false;
   bool showSettingsScreen = false;
+
+  void viewDidLoad() override;
+  void viewWillAppear(bool animated) override;
+
+  // Only for the configurations with searchable services; each shell starts it anew.
+  void initialiseSearchSDK();
+  // After a successful launch sync: updates this phone's details on the server when they changed,
+  // then the home screen redraws.
+  void checkAndUpdateDeviceDetails();
+  // Queued: the loading overlay over the home screen, or its redraw.
+  void showHomeLoading();
+  void updateHomeScreen();
+  void showSettings();
+
+  void didSelect(platform::ui::TabBarController& tabBarController,
+                 const std::shared_ptr<platform::ui::ViewController>& controller) override;
+  void oriSearchKitBackButtonPressed() override {}
+  // Asks the single-sign-on framework for the scopes of newly enabled services.
+  void oriSearchKitPerformScopeEnhancement() override;
+  void didShow(platform::ui::NavigationController& navigationController,
+               const std::shared_ptr<platform::ui::ViewController>& controller, bool animated) override;
 };
 
 }  // namespace keyvant

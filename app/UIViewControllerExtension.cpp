@@ -8,16 +8,19 @@
 #include "app/PVBottomSheetController.h"
 #include "app/PVPopUpAlertController.h"
 #include "app/UIColorExtension.h"
+#include "app/UIStoryboardExtension.h"
 #include "app/UIViewExtension.h"
 #include "app/Utils/Localized.h"
 #include "app/Utils/UnicodeText.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/URL.h"
+#include "platform/notifications/UserNotificationCenter.h"
 #include "platform/ui/AlertAction.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/AttributedString.h"
 #include "platform/ui/Font.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Layer.h"
 #include "platform/ui/NavigationBar.h"
@@ -38,6 +41,7 @@ constexpr double kToastCornerRadius = 7;
 constexpr double kToastRestingOffset = 18 + 54;
 constexpr double kToastHiddenOffset = 10;
 constexpr auto kToastStay = std::chrono::milliseconds(2500);
+constexpr const char* kLoginScene = "PVLoginSafariViewController_N";
 
 double toastWidth(ui::ViewController& controller) {
   if (ui::Application::shared().device().idiom == ui::UserInterfaceIdiom::pad) return kPadToastWidth;
@@ -162,6 +166,44 @@ void UIViewControllerExtension::showBottomSheet(const std::shared_ptr<ui::ViewCo
   sheet->imageTintColor = tintColor;
   sheet->setModalPresentationStyle(ui::ModalPresentationStyle::overFullScreen);
   controller->present(sheet, false);
+}
+
+void UIViewControllerExtension::showPushNotificationsDisabled(
+    const std::shared_ptr<platform::ui::ViewController>& controller) {
+  showPopUpAlert(controller, std::string("Push Notifications Disabled"),
+                 "Please enable push notifications from Settings app",
+                 platform::ui::Image::named("push_notifications_setup"),
+                 Localized::string("PV_MFA_verify_alert_settings"), Localized::string("Common_cancel"),
+                 [weak = std::weak_ptr(controller)] {
+                   platform::DispatchQueue::main()->async([weak] { openAppSettings(weak.lock()); });
+                 },
+                 nullptr);
+}
+
+void UIViewControllerExtension::presentLoginScreen(const std::shared_ptr<ui::ViewController>& controller) {
+  if (!controller) return;
+  platform::notifications::AuthorizationOptions options;
+  options.badge = true;
+  options.sound = true;
+  options.alert = true;
+  // Sign-in approvals arrive as pushes: without permission there is no point in signing in.
+  platform::notifications::UserNotificationCenter::current().requestAuthorization(
+      options,
+      [weak = std::weak_ptr<ui::ViewController>(controller)](bool granted, std::optional<platform::Error>) {
+        platform::DispatchQueue::main()->async([weak, granted] {
+          const auto presenter = weak.lock();
+          if (!presenter) return;
+          if (!granted) return showPushNotificationsDisabled(presenter);
+          // Screens embedded by their container come without a storyboard of their own; every
+          // storyboard of the app has the sign-in scene.
+          const auto storyboard =
+              presenter->storyboard() ? presenter->storyboard() : UIStoryboardExtension::currentStoryboard();
+          const auto login = storyboard ? storyboard->instantiateViewController(kLoginScene) : nullptr;
+          if (!login) return;
+          login->setModalPresentationStyle(ui::ModalPresentationStyle::fullScreen);
+          presenter->present(login, true);
+        });
+      });
 }
 
 }  // namespace keyvant

@@ -53,6 +53,8 @@ class UIViewControllerExtension {
                               const std::vector<std::string>& optionStrings,
                               const std::optional<std::vector<std::string>>& images, std::any userInfo,
                               std::optional<int> selectedIndex, const std::optional<std::string>& tintColor);
+  // The pop-up that asks the user to turn pushes back on, with a button to the app's settings.
+  static void showPushNotificationsDisabled(const std::shared_ptr<platform::ui::ViewController>& controller);
   // The one way into a sign-in: asks for notification permission, then presents the browser
   // sign-in screen full screen from `controller`; refused permission gets a pop-up instead.
   static void presentLoginScreen(const std::shared_ptr<platform::ui::ViewController>& controller);

@@ -1,46 +1,106 @@
 #include "app/ViewController.h"
 
+#include "app/AppDelegate.h"
+#include "app/PVGuestTabBarController.h"
+#include "app/PVUtil.h"
+#include "app/UIApplicationExtension.h"
+#include "app/UIStoryboardExtension.h"
+#include "app/UIViewControllerExtension.h"
 #include "app/Utils/Localized.h"
+#include "platform/foundation/DispatchQueue.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/View.h"
+#include "platform/ui/Window.h"
 
 namespace keyvant {
 namespace {
 
-std::shared_ptr<platform::ui::Button> buttonTitled(const std::string& key, platform::ui::Rect frame) {
-  auto button = std::make_shared<platform::ui::Button>(frame);
+namespace ui = platform::ui;
+
+std::shared_ptr<ui::Button> buttonTitled(const std::string& key, ui::Rect frame) {
+  auto button = std::make_shared<ui::Button>(frame);
   button->setTitle(Localized::string(key));
   return button;
+}
+
+// The app never registered for pushes.
+void showPushNotificationsNeeded(const std::shared_ptr<ui::ViewController>& screen) {
+  UIViewControllerExtension::showPopUpAlert(
+      screen, std::nullopt, "Keyvant uses Push notifications to enhance your Kelo account's security",
+      nullptr, std::string("OK"), std::nullopt, nullptr, nullptr);
 }
 
 }  // namespace
 
 void ViewController::loadView() {
-  platform::ui::ViewController::loadView();
+  ui::ViewController::loadView();
   const auto root = view();
   const double width = root->bounds().size.width;
 
-  auto welcome = std::make_shared<platform::ui::Label>(platform::ui::Rect{{20, 200}, {width - 40, 40}});
+  auto container = std::make_shared<ui::View>(root->bounds());
+  root->addSubview(container);
+  auto welcome = std::make_shared<ui::Label>(ui::Rect{{20, 200}, {width - 40, 40}});
   welcome->setText(Localized::string("Initial_welcome"));
-  root->addSubview(welcome);
+  container->addSubview(welcome);
 
-  auto login = buttonTitled("Initial_signin", {{20, 300}, {width - 40, 48}});
-  auto guest = buttonTitled("Initial_guest", {{20, 360}, {width - 40, 48}});
-  root->addSubview(login);
-  root->addSubview(guest);
+  auto buttons = std::make_shared<ui::View>(ui::Rect{{0, 300}, {width, 108}});
+  auto login = buttonTitled("Initial_signin", {{20, 0}, {width - 40, 48}});
+  auto guest = buttonTitled("Initial_guest", {{20, 60}, {width - 40, 48}});
+  buttons->addSubview(login);
+  buttons->addSubview(guest);
+  container->addSubview(buttons);
+
+  const auto self = sharedAs<ViewController>();
+  login->addTarget(self, &ViewController::authenticatorTapped, ui::ControlEvent::touchUpInside);
+  guest->addTarget(self, &ViewController::guestUserLogin, ui::ControlEvent::touchUpInside);
+  registerOutlet("containerView", container);
+  registerOutlet("viewContainer", buttons);
   registerOutlet("loginButton", login);
   registerOutlet("guestButton", guest);
+  containerView_ = container;
+  viewContainer_ = buttons;
   loginButton_ = login;
   guestButton_ = guest;
 }
 
 void ViewController::viewDidLoad() {
-  platform::ui::ViewController::viewDidLoad();
+  ui::ViewController::viewDidLoad();
   view()->setNeedsLayout();
   view()->layoutIfNeeded();
   if (const auto guest = guestButton()) guest->setHidden(hideButtons);
   if (const auto login = loginButton()) login->setHidden(hideButtons);
+}
+
+void ViewController::authenticatorTapped() {
+  const auto self = sharedAs<ViewController>();
+  if (PVUtil::shared()->deviceToken()) return UIViewControllerExtension::presentLoginScreen(self);
+  const bool registered = ui::Application::shared().isRegisteredForRemoteNotifications();
+  const auto top = UIApplicationExtension::topViewController(self);
+  if (!top) return;
+  if (registered) {
+    // A registration without a stored token: the user turned pushes off.
+    UIViewControllerExtension::showPushNotificationsDisabled(top);
+  } else {
+    showPushNotificationsNeeded(top);
+  }
+}
+
+void ViewController::guestUserLogin() {
+  platform::DispatchQueue::main()->async([] {
+    const auto shell = UIStoryboardExtension::instantiate<PVGuestTabBarController>("PVGuestTabBarController");
+    if (!shell) return;
+    auto& defaults = platform::UserDefaults::standard();
+    defaults.set(platform::PropertyValue(true), "isGuestUser");
+    defaults.synchronize();
+    const auto app = std::dynamic_pointer_cast<AppDelegate>(ui::Application::shared().delegate());
+    const auto window = app ? app->window() : nullptr;
+    if (!window) return;
+    window->setRootViewController(shell);
+    window->makeKeyAndVisible();
+  });
 }
 
 }  // namespace keyvant

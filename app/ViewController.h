@@ -1,12 +1,14 @@
 #pragma once
 
+#include <any>
 #include <memory>
 
 #include "platform/ui/ViewController.h"
 
 namespace platform::ui {
 class Button;
-}
+class View;
+}  // namespace platform::ui
 
 namespace keyvant {
 
@@ -18,13 +20,26 @@ class ViewController : public platform::ui::ViewController {
 
   void loadView() override;
   void viewDidLoad() override;
+  // This screen's own segues carry nothing.
+  void prepare(platform::ui::StoryboardSegue& /*segue*/, const std::any& /*sender*/) override {}
 
+  std::shared_ptr<platform::ui::View> containerView() const { return containerView_.lock(); }
   std::shared_ptr<platform::ui::Button> loginButton() const { return loginButton_.lock(); }
   std::shared_ptr<platform::ui::Button> guestButton() const { return guestButton_.lock(); }
+  std::shared_ptr<platform::ui::View> viewContainer() const { return viewContainer_.lock(); }
+
+  // The guest button: the guest tab shell becomes the root, and stays the first screen of later
+  // launches.
+  void guestUserLogin();
+  // The sign-in button: the sign-in needs the push token, so without one the user is told why
+  // nothing happens.
+  void authenticatorTapped();
 
  private:
+  std::weak_ptr<platform::ui::View> containerView_;
   std::weak_ptr<platform::ui::Button> loginButton_;
   std::weak_ptr<platform::ui::Button> guestButton_;
+  std::weak_ptr<platform::ui::View> viewContainer_;
 };
 
 }  // namespace keyvant

@@ -105,4 +105,8 @@ std::string UnicodeText::capitalized(std::string_view text) {
   return result;
 }
 
+std::string UnicodeText::uppercased(std::string_view text) {
+  return utf8(unicode(text).toUpper(icu::Locale::getRoot()));
+}
+
 }  // namespace keyvant

@@ -23,6 +23,8 @@ class UnicodeText {
   static bool isWhitespaceOrNewline(char32_t codePoint);
   // Every whitespace-delimited word with its first letter upper case and the others lower case.
   static std::string capitalized(std::string_view text);
+  // Every letter upper case, by the rules of no particular language.
+  static std::string uppercased(std::string_view text);
 };
 
 }  // namespace keyvant

@@ -18,6 +18,20 @@ void AccountStore::add(AccountSeed account) {
   accounts_.insert_or_assign(kuid, Account{std::move(account), std::nullopt});
 }
 
+std::vector<std::string> AccountStore::kuids() const {
+  std::lock_guard lock(mutex_);
+  std::vector<std::string> kuids;
+  for (const auto& [kuid, account] : accounts_) kuids.push_back(kuid);
+  return kuids;
+}
+
+std::optional<AccountSeed> AccountStore::account(const std::string& kuid) const {
+  std::lock_guard lock(mutex_);
+  const auto found = accounts_.find(kuid);
+  if (found == accounts_.end()) return std::nullopt;
+  return found->second.seed;
+}
+
 std::optional<AccountProfile> AccountStore::profile(const std::string& kuid) const {
   std::lock_guard lock(mutex_);
   const auto found = accounts_.find(kuid);

@@ -47,6 +47,9 @@ class AccountStore {
   // Replaces an account of the same KUID.
   void add(AccountSeed account);
 
+  // The KUIDs of every account, in ascending order.
+  std::vector<std::string> kuids() const;
+  std::optional<AccountSeed> account(const std::string& kuid) const;
   std::optional<AccountProfile> profile(const std::string& kuid) const;
   // False when there is no such account.
   bool updateProfile(const std::string& kuid, const AccountProfile& profile);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "localkelo/accounts/AccountStore.h"
+#include "localkelo/accounts/BrowserSignIns.h"
 #include "localkelo/accounts/DeviceRegistry.h"
 #include "localkelo/accounts/TokenStore.h"
 
@@ -12,6 +13,7 @@ struct AccountsData {
   AccountStore accounts;
   DeviceRegistry devices;
   TokenStore tokens;
+  BrowserSignIns signIns;
 };
 
 }  // namespace localkelo

@@ -3,9 +3,13 @@
 #include "localkelo/LocalKelo.h"
 #include "localkelo/accounts/AccountsData.h"
 #include "localkelo/accounts/DeviceEndpoints.h"
+#include "localkelo/accounts/DeviceListEndpoints.h"
+#include "localkelo/accounts/DeviceRegistrationEndpoint.h"
 #include "localkelo/accounts/GeoDetailsEndpoint.h"
+#include "localkelo/accounts/LauncherAppsEndpoint.h"
 #include "localkelo/accounts/ProfilePhotoEndpoint.h"
 #include "localkelo/accounts/SelfUserEndpoints.h"
+#include "localkelo/accounts/SignInEndpoints.h"
 #include "localkelo/accounts/TokenEndpoint.h"
 
 namespace localkelo {
@@ -15,6 +19,10 @@ AccountsService::AccountsService(Server& server) : server_(server), data_(std::m
   GeoDetailsEndpoint::install(server_);
   ProfilePhotoEndpoint::install(server_, data_);
   SelfUserEndpoints::install(server_, data_);
+  SignInEndpoints::install(server_, data_);
+  DeviceRegistrationEndpoint::install(server_, data_, deviceState_);
+  DeviceListEndpoints::install(server_, data_);
+  LauncherAppsEndpoint::install(server_, deviceState_);
 }
 
 AccountsService::~AccountsService() = default;
@@ -25,9 +33,12 @@ TokenStore& AccountsService::tokens() { return data_->tokens; }
 
 const DeviceRegistry& AccountsService::devices() const { return data_->devices; }
 
+BrowserSignIns& AccountsService::signIns() { return data_->signIns; }
+
 void AccountsService::registerDevice(const DeviceSeed& device) {
-  data_->devices.add(device);
-  DeviceEndpoints::install(server_, data_, device.deviceToken);
+  DeviceEndpoints::open(server_, data_, deviceState_, device);
 }
+
+DeviceState& AccountsService::deviceState() { return *deviceState_; }
 
 }  // namespace localkelo

@@ -3,7 +3,9 @@
 #include <memory>
 
 #include "localkelo/accounts/AccountStore.h"
+#include "localkelo/accounts/BrowserSignIns.h"
 #include "localkelo/accounts/DeviceRegistry.h"
+#include "localkelo/accounts/DeviceState.h"
 #include "localkelo/accounts/TokenStore.h"
 
 namespace localkelo {
@@ -22,12 +24,16 @@ class AccountsService {
   AccountStore& accounts();
   TokenStore& tokens();
   const DeviceRegistry& devices() const;
+  // The browser sign-ins: which account signs in next, and how the grant's secrets travel.
+  BrowserSignIns& signIns();
   // Registers the device and opens the paths that carry its token.
   void registerDevice(const DeviceSeed& device);
+  DeviceState& deviceState();
 
  private:
   Server& server_;
   std::shared_ptr<AccountsData> data_;
+  std::shared_ptr<DeviceState> deviceState_ = std::make_shared<DeviceState>();
 };
 
 }  // namespace localkelo

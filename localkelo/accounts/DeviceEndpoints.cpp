@@ -3,15 +3,24 @@
 #include <nlohmann/json.hpp>
 
 #include "localkelo/accounts/AccountsReplies.h"
+#include "localkelo/accounts/DeviceListEndpoints.h"
+#include "localkelo/accounts/DeviceUpdateEndpoint.h"
+#include "localkelo/accounts/LaunchSyncEndpoint.h"
+#include "localkelo/accounts/ModeUpdateEndpoint.h"
 #include "localkelo/accounts/RequestAuthentication.h"
 #include "localkelo/accounts/SelfUserEndpoints.h"
+#include "platform/foundation/Base32.h"
 
 namespace localkelo {
+namespace {
 
-void DeviceEndpoints::install(Server& server, std::shared_ptr<AccountsData> data,
-                              const std::string& deviceToken) {
-  const std::string path = std::string(SelfUserEndpoints::kBasePath) + "/device/" + deviceToken + "/logout";
-  server.handle("POST", path,
+std::string devicePath(const std::string& name) {
+  return std::string(SelfUserEndpoints::kBasePath) + "/device/" + name;
+}
+
+void installLogout(Server& server, const std::shared_ptr<AccountsData>& data,
+                   const std::string& deviceToken) {
+  server.handle("POST", devicePath(deviceToken) + "/logout",
                 RequestAuthentication::signedOnly(
                     data, [data, deviceToken](const RecordedRequest& request, const SignedCaller& caller) {
                       if (request.header("X-HTTP-Method-Override") != "DELETE") {
@@ -24,6 +33,32 @@ void DeviceEndpoints::install(Server& server, std::shared_ptr<AccountsData> data
                       data->devices.removeAccountFromPhone(caller.kuid, caller.device.pushToken);
                       return AccountsReplies::resource(200, "logout", nlohmann::json::object());
                     }));
+}
+
+}  // namespace
+
+RegisteredDevice DeviceEndpoints::open(Server& server, const std::shared_ptr<AccountsData>& data,
+                                       const std::shared_ptr<DeviceState>& state, const DeviceSeed& seed,
+                                       const std::vector<std::string>& formerPushTokens) {
+  auto device = data->devices.replaceOnPhone(seed, formerPushTokens);
+  install(server, data, state, device);
+  return device;
+}
+
+void DeviceEndpoints::install(Server& server, const std::shared_ptr<AccountsData>& data,
+                              const std::shared_ptr<DeviceState>& state, const RegisteredDevice& device) {
+  installLogout(server, data, device.deviceToken);
+  server.handle("POST", devicePath(device.deviceToken),
+                DeviceListEndpoints::deleteHandler(data, device.deviceToken));
+  server.handle("PUT", devicePath(device.deviceToken) + "/primary",
+                DeviceListEndpoints::primaryHandler(data, state, device.deviceToken));
+  server.handle("PUT", devicePath(device.pushToken),
+                DeviceUpdateEndpoint::handler(server, data, state, device.pushToken));
+  const auto encodedPushToken = platform::Base32::encode(platform::dataFromString(device.pushToken));
+  server.handle("GET", devicePath(encodedPushToken) + "/launchsync",
+                LaunchSyncEndpoint::handler(data, state, encodedPushToken));
+  server.handle("PUT", devicePath(device.deviceToken) + "/modeupdate",
+                ModeUpdateEndpoint::handler(data, state, device.deviceToken));
 }
 
 }  // namespace localkelo

@@ -2,19 +2,33 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "localkelo/LocalKelo.h"
 #include "localkelo/accounts/AccountsData.h"
+#include "localkelo/accounts/DeviceState.h"
 
 namespace localkelo {
 
-// The paths that carry one device's token, opened when the device registers:
-// "/api/v1/account/self/user/self/device/<token>/logout", a DELETE sent as POST with
-// "X-HTTP-Method-Override", device-signed by that device. It signs the token's account out of
-// the phone: the account's tokens stop working and its registrations from that phone go.
+// The paths that name one registered device, opened when it registers. Under
+// "/api/v1/account/self/user/self/device/", each device-signed with an access token of the
+// device's account:
+// - "<device token>/logout", a DELETE sent as POST with "X-HTTP-Method-Override", signed by that
+//   device: the account's tokens stop working and its registrations from that phone go;
+// - "<device token>" (DELETE as POST) and "<device token>/primary" (PUT): the device leaves the
+//   account, or becomes its primary device;
+// - "<push token>" (PUT): the phone describes itself anew;
+// - "<Base32 of the push token>/launchsync" (GET): the account's state for that phone;
+// - "<device token>/modeupdate" (PUT): the account's MFA mode.
 class DeviceEndpoints {
  public:
-  static void install(Server& server, std::shared_ptr<AccountsData> data, const std::string& deviceToken);
+  // Registers the device, in place of the account's registrations from the phone under any of
+  // `formerPushTokens`, and opens its paths. Throws as DeviceRegistry::add does.
+  static RegisteredDevice open(Server& server, const std::shared_ptr<AccountsData>& data,
+                               const std::shared_ptr<DeviceState>& state, const DeviceSeed& seed,
+                               const std::vector<std::string>& formerPushTokens = {});
+  static void install(Server& server, const std::shared_ptr<AccountsData>& data,
+                      const std::shared_ptr<DeviceState>& state, const RegisteredDevice& device);
 };
 
 }  // namespace localkelo

@@ -2,11 +2,13 @@
 
 #include <openssl/x509.h>
 
+#include <algorithm>
 #include <iterator>
 #include <stdexcept>
 
 #include "localkelo/OpenSsl.h"
 #include "platform/foundation/Base64.h"
+#include "platform/foundation/Clock.h"
 
 namespace localkelo {
 namespace {
@@ -33,12 +35,29 @@ platform::Data pkcs1FromSubjectPublicKeyInfo(const std::string& base64) {
 
 }  // namespace
 
-RegisteredDevice DeviceRegistry::add(const DeviceSeed& seed) {
-  RegisteredDevice device{seed.kuid, seed.deviceToken, seed.pushToken,
-                          pkcs1FromSubjectPublicKeyInfo(seed.publicKey)};
+RegisteredDevice DeviceRegistry::add(const DeviceSeed& seed) { return replaceOnPhone(seed, {}); }
+
+RegisteredDevice DeviceRegistry::replaceOnPhone(const DeviceSeed& seed,
+                                                const std::vector<std::string>& formerPushTokens) {
+  RegisteredDevice device{seed.kuid,
+                          seed.deviceToken,
+                          seed.pushToken,
+                          pkcs1FromSubjectPublicKeyInfo(seed.publicKey),
+                          seed.description,
+                          false,
+                          platform::Clock::current()->nowMilliseconds()};
   std::lock_guard lock(mutex_);
-  devices_.insert_or_assign(seed.deviceToken, device);
-  return device;
+  std::erase_if(devices_, [&](const auto& entry) {
+    const auto& former = entry.second;
+    const bool replaced = former.deviceToken == seed.deviceToken ||
+                          (former.kuid == seed.kuid &&
+                           std::ranges::find(formerPushTokens, former.pushToken) != formerPushTokens.end());
+    if (replaced && former.kuid == seed.kuid && former.isPrimary) device.isPrimary = true;
+    return replaced;
+  });
+  devices_.emplace(seed.deviceToken, device);
+  keepOnePrimary(seed.kuid);
+  return devices_.at(seed.deviceToken);
 }
 
 std::optional<RegisteredDevice> DeviceRegistry::find(const std::string& deviceToken) const {
@@ -48,11 +67,54 @@ std::optional<RegisteredDevice> DeviceRegistry::find(const std::string& deviceTo
   return found->second;
 }
 
+std::optional<RegisteredDevice> DeviceRegistry::findOnPhone(const std::string& kuid,
+                                                            const std::string& pushToken) const {
+  std::lock_guard lock(mutex_);
+  for (const auto& [token, device] : devices_) {
+    if (device.kuid == kuid && device.pushToken == pushToken) return device;
+  }
+  return std::nullopt;
+}
+
 void DeviceRegistry::removeAccountFromPhone(const std::string& kuid, const std::string& pushToken) {
   std::lock_guard lock(mutex_);
   std::erase_if(devices_, [&](const auto& entry) {
     return entry.second.kuid == kuid && entry.second.pushToken == pushToken;
   });
+  keepOnePrimary(kuid);
+}
+
+bool DeviceRegistry::remove(const std::string& kuid, const std::string& deviceToken) {
+  std::lock_guard lock(mutex_);
+  const auto found = devices_.find(deviceToken);
+  if (found == devices_.end() || found->second.kuid != kuid) return false;
+  devices_.erase(found);
+  keepOnePrimary(kuid);
+  return true;
+}
+
+std::optional<RegisteredDevice> DeviceRegistry::update(const std::string& deviceToken,
+                                                       const std::function<void(RegisteredDevice&)>& change) {
+  std::lock_guard lock(mutex_);
+  const auto found = devices_.find(deviceToken);
+  if (found == devices_.end()) return std::nullopt;
+  RegisteredDevice changed = found->second;
+  change(changed);
+  changed.kuid = found->second.kuid;
+  changed.deviceToken = deviceToken;
+  found->second = std::move(changed);
+  keepOnePrimary(found->second.kuid);
+  return found->second;
+}
+
+bool DeviceRegistry::makePrimary(const std::string& kuid, const std::string& deviceToken) {
+  std::lock_guard lock(mutex_);
+  const auto found = devices_.find(deviceToken);
+  if (found == devices_.end() || found->second.kuid != kuid) return false;
+  for (auto& [token, device] : devices_) {
+    if (device.kuid == kuid) device.isPrimary = token == deviceToken;
+  }
+  return true;
 }
 
 std::vector<RegisteredDevice> DeviceRegistry::devicesOf(const std::string& kuid) const {
@@ -62,6 +124,16 @@ std::vector<RegisteredDevice> DeviceRegistry::devicesOf(const std::string& kuid)
     if (device.kuid == kuid) devices.push_back(device);
   }
   return devices;
+}
+
+void DeviceRegistry::keepOnePrimary(const std::string& kuid) {
+  RegisteredDevice* first = nullptr;
+  for (auto& [token, device] : devices_) {
+    if (device.kuid != kuid) continue;
+    if (device.isPrimary) return;
+    if (!first) first = &device;
+  }
+  if (first) first->isPrimary = true;
 }
 
 }  // namespace localkelo

@@ -3,6 +3,7 @@ target_sources(test_app PRIVATE
   services/GeographicListsTests.cpp
   services/KeyPairViewControllerTests.cpp
   services/PVAPIMethodsTests.cpp
+  services/PVDeviceAPIHandlerTests.cpp
   services/PVNetworkManagerTests.cpp
   services/PVUserPrefAPIHandlerTests.cpp
   services/PVUtilTests.cpp

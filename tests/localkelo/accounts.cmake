@@ -2,9 +2,11 @@
 target_sources(test_localkelo PRIVATE
   accounts/AccountsServerFixture.cpp
   accounts/DeviceEndpointsTests.cpp
+  accounts/DeviceRegistrationTests.cpp
   accounts/GeoDetailsEndpointTests.cpp
   accounts/ProfilePhotoEndpointTests.cpp
   accounts/SelfUserEndpointsTests.cpp
+  accounts/SignInEndpointsTests.cpp
   accounts/SignedRequestTests.cpp
   accounts/TokenEndpointTests.cpp
 )

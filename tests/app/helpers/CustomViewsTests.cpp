@@ -11,16 +11,16 @@
 #include "platform/ui/NibRegistry.h"
 #include "tests/app/helpers/HelpersFixture.h"
 
-namespace keyvant {
+namespace {
 
 // Named like the nib it loads, as the app's own nib-backed views are.
-class PVNextButtonView : public PVCustomView {
+class PVSampleNibView : public keyvant::PVCustomView {
  public:
   using PVCustomView::PVCustomView;
   std::weak_ptr<platform::ui::View> doneButton;
 };
 
-}  // namespace keyvant
+}  // namespace
 
 namespace {
 
@@ -86,14 +86,14 @@ TEST_F(CustomViews, APVViewShowsNewFlagsAtItsNextDrawing) {
 }
 
 TEST_F(CustomViews, ANibBackedViewLoadsTheNibNamedAfterItsClassAndFillsItself) {
-  ui::NibRegistry::shared().registerNib("PVNextButtonView", [](const std::shared_ptr<ui::Responder>& owner) {
+  ui::NibRegistry::shared().registerNib("PVSampleNibView", [](const std::shared_ptr<ui::Responder>& owner) {
     auto content = std::make_shared<ui::View>(ui::Rect{0, 0, 10, 10});
     auto done = std::make_shared<ui::View>();
     content->addSubview(done);
-    if (auto view = std::dynamic_pointer_cast<keyvant::PVNextButtonView>(owner)) view->doneButton = done;
+    if (auto view = std::dynamic_pointer_cast<PVSampleNibView>(owner)) view->doneButton = done;
     return std::vector<std::shared_ptr<ui::View>>{content, std::make_shared<ui::View>()};
   });
-  auto view = keyvant::PVCustomView::make<keyvant::PVNextButtonView>(ui::Rect{0, 0, 320, 44});
+  auto view = keyvant::PVCustomView::make<PVSampleNibView>(ui::Rect{0, 0, 320, 44});
   ASSERT_TRUE(view->contentView);
   EXPECT_EQ(view->subviews(), std::vector{view->contentView});
   EXPECT_EQ(view->contentView->frame(), (ui::Rect{0, 0, 320, 44}));
@@ -106,7 +106,7 @@ TEST_F(CustomViews, ANibBackedViewLoadsTheNibNamedAfterItsClassAndFillsItself) {
 }
 
 TEST_F(CustomViews, ANibBackedViewWithoutItsNibStaysEmpty) {
-  auto view = keyvant::PVCustomView::make<keyvant::PVNextButtonView>(ui::Rect{0, 0, 320, 44});
+  auto view = keyvant::PVCustomView::make<PVSampleNibView>(ui::Rect{0, 0, 320, 44});
   EXPECT_FALSE(view->contentView);
   EXPECT_TRUE(view->subviews().empty());
 }

@@ -30,14 +30,6 @@ class UserPrefTest : public ServicesFixture {
  protected:
   static PVUserPrefAPIHandler& handler() { return *PVUserPrefAPIHandler::shared(); }
 
-  template <typename Probe>
-  void await(const Probe& probe) {
-    pumpUntil([&] { return probe.called(); });
-    drainMain();
-    EXPECT_EQ(probe.calls(), 1);
-    EXPECT_TRUE(probe.onMainThread());
-  }
-
   // The server answers `path` with this body instead of its own.
   void answer(const std::string& method, const std::string& path, const std::string& body) {
     kelo.accounts().handle(method, path, [body](const localkelo::RecordedRequest&) {
@@ -56,7 +48,7 @@ class UserPrefTest : public ServicesFixture {
     answer("PUT", kSelf + "/backupcodes", body);
     CodesProbe probe;
     handler().fetchBackupCodesFromServer(probe.callback());
-    await(probe);
+    awaitOnMain(probe);
     EXPECT_FALSE(probe.value<1>());
     return probe.value<0>().value_or(std::vector<std::string>{"<none>"});
   }
@@ -66,7 +58,7 @@ TEST_F(UserPrefTest, LogoutSignsTheCurrentAccountOutOnTheServer) {
   signIn("1001");
   ReplyProbe probe;
   handler().logoutCurrentUser(probe.callback());
-  await(probe);
+  awaitOnMain(probe);
   ASSERT_FALSE(probe.value<1>()) << probe.value<1>()->description();
   EXPECT_EQ((*probe.value<0>())["resource_name"], "logout");
   EXPECT_TRUE(server().tokens().accessTokensOf("1001").empty());
@@ -79,7 +71,7 @@ TEST_F(UserPrefTest, LogoutOfAnotherAccountUsesTheCurrentDeviceTokenAndThatAccou
   signIn("2002", false);
   ReplyProbe probe;
   handler().logoutUser("2002", probe.callback());
-  await(probe);
+  awaitOnMain(probe);
   EXPECT_FALSE(probe.value<1>());
   const auto request = requestsTo(kSelf + "/device/dt-1001/logout").at(0);
   EXPECT_THAT(request.query, StartsWith("device_token=dt-1001&nonce="));
@@ -93,7 +85,7 @@ TEST_F(UserPrefTest, LogoutWithoutACurrentAccountUsesTheAccountsOwnDeviceToken) 
   forgetCurrentAccount();
   ReplyProbe probe;
   handler().logoutUser("2002", probe.callback());
-  await(probe);
+  awaitOnMain(probe);
   EXPECT_FALSE(probe.value<1>());
   EXPECT_EQ(requestsTo(kSelf + "/device/dt-2002/logout").size(), 1u);
 }
@@ -101,17 +93,17 @@ TEST_F(UserPrefTest, LogoutWithoutACurrentAccountUsesTheAccountsOwnDeviceToken) 
 TEST_F(UserPrefTest, WithoutAnyDeviceTokenCallsEndWithAnErrorAndSendNothing) {
   ReplyProbe logout;
   handler().logoutUser("2002", logout.callback());
-  await(logout);
+  awaitOnMain(logout);
   EXPECT_TRUE(logout.value<1>());
 
   CodesProbe codes;
   handler().fetchBackupCodesFromServer(codes.callback());
-  await(codes);
+  awaitOnMain(codes);
   EXPECT_TRUE(codes.value<1>());
 
   ProfileProbe profile;
   handler().fetchProfileDetails(profile.callback());
-  await(profile);
+  awaitOnMain(profile);
   EXPECT_TRUE(profile.value<1>());
   EXPECT_TRUE(kelo.accounts().requests().empty());
 }
@@ -122,7 +114,7 @@ TEST_F(UserPrefTest, PassphraseIsSentAsAFreshBcryptHash) {
   for (int attempt = 0; attempt < 2; ++attempt) {
     ReplyProbe probe;
     handler().setPassphraseEnabledForCurrentUser("open sesame", probe.callback());
-    await(probe);
+    awaitOnMain(probe);
     ASSERT_FALSE(probe.value<1>());
     EXPECT_EQ((*probe.value<0>())["passphrase"]["passphrase_time"], clock->nowMilliseconds());
     const auto body = nlohmann::json::parse(requestsTo(kSelf + "/passphrase").back().body);
@@ -164,7 +156,7 @@ TEST_F(UserPrefTest, BackupCodesFromTheServer) {
   server().accounts().add({"1001", "1001@kelo.test", {}, {"c1", "c2"}, std::nullopt});
   CodesProbe probe;
   handler().fetchBackupCodesFromServer(probe.callback());
-  await(probe);
+  awaitOnMain(probe);
   EXPECT_THAT(probe.value<0>().value(), ElementsAre("c1", "c2"));
   EXPECT_EQ(requestsTo(kSelf + "/backupcodes").at(0).method, "PUT");
 }
@@ -173,7 +165,7 @@ TEST_F(UserPrefTest, ProfileIsReadFromTheFirstEntry) {
   signIn("1001");
   ProfileProbe probe;
   handler().fetchProfileDetails(probe.callback());
-  await(probe);
+  awaitOnMain(probe);
   ASSERT_TRUE(probe.value<0>());
   EXPECT_EQ(probe.value<0>()->firstName, "First1001");
   EXPECT_EQ(probe.value<0>()->displayName, "user1001");
@@ -183,7 +175,7 @@ TEST_F(UserPrefTest, ProfileIsReadFromTheFirstEntry) {
          R"({"resource_name":"p","status_code":200,"profile":[{"firstName":"One"},{"firstName":"Two"}]})");
   ProfileProbe two;
   handler().fetchProfileDetails(two.callback());
-  await(two);
+  awaitOnMain(two);
   EXPECT_EQ(two.value<0>()->firstName, "One");
 }
 
@@ -195,7 +187,7 @@ TEST_F(UserPrefTest, ProfileReplyWithoutAProfileIsABadResponse) {
     answer("GET", kSelf + "/profile", body);
     ProfileProbe probe;
     handler().fetchProfileDetails(probe.callback());
-    await(probe);
+    awaitOnMain(probe);
     EXPECT_FALSE(probe.value<0>()) << body;
     ASSERT_TRUE(probe.value<1>()) << body;
     EXPECT_EQ(probe.value<1>()->localizedDescription(), "Bad response");
@@ -206,7 +198,7 @@ TEST_F(UserPrefTest, ProfileUpdateSendsTheShortKeys) {
   signIn("1001");
   ReplyProbe probe;
   handler().updateProfileDetails("Meera", "mee", 2, "DE", "de", "Europe/Berlin", probe.callback());
-  await(probe);
+  awaitOnMain(probe);
   ASSERT_FALSE(probe.value<1>());
   const auto body = nlohmann::json::parse(requestsTo(kSelf + "/profile").at(0).body);
   EXPECT_EQ(body,

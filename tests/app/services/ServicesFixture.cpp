@@ -1,11 +1,10 @@
 #include "tests/app/services/ServicesFixture.h"
 
-#include "app/AnalyticsFacade.h"
-
 #include <nlohmann/json.hpp>
 
 #include "app/AnalyticsFacade.h"
 #include "app/AppNibs.h"
+#include "app/DeviceKeyPair.h"
 #include "app/MultiUserUtil/PVDevice.h"
 #include "app/MultiUserUtil/PVUser.h"
 #include "app/MultiUserUtil/PVUserHandler.h"
@@ -25,17 +24,16 @@
 #include "platform/ui/Environment.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
+#include "search_client/KeloSearchClientKit.h"
+#include "search_client/Model/APIRequestParamConstants.h"
+#include "search_client/Networks/URLCache.h"
+#include "search_client/Networks/UserAgentHelper.h"
+#include "search_ui/KeloSearchKit.h"
+#include "search_ui/SearchKitConfig.h"
 
 namespace servicestest {
 namespace {
 
-std::string publicKeyOfThisDevice() {
-  keyvant::KeyPairViewController keyPair;
-  keyPair.setBundle(kConfiguration.bundleService(), kConfiguration.appGroup(), kConfiguration.extnGroup());
-  keyPair.setIdentifierForPublicKey("com.kelo.publicKey", "com.kelo.privateKey", "com.kelo.serverPublicKey");
-  if (!keyPair.getPublicKeyAsBase64ForJavaServer()) keyPair.generateKeyPairRSA();
-  return keyPair.getPublicKeyAsBase64ForJavaServer().value();
-}
 
 // The access-token map of the sign-in: the configuration's scopes -> [token, expiry].
 platform::Data accessTokenMap(const std::string& token, std::int64_t expiresAt) {
@@ -86,6 +84,13 @@ ServicesFixture::~ServicesFixture() {
   keyvant::KeyPairViewController::resetClassPrivateKeyRef();
   keyvant::PVEnvironment::shared().reset();
   platform::passgate::KPassgate::reset();
+  // A signed-in tab shell starts the search frameworks.
+  searchkit::KeloSearchKit::reset();
+  searchkit::SearchKitConfig::resetEnabledServices();
+  searchclient::KeloSearchClientKit::reset();
+  searchclient::URLCache::reset();
+  searchclient::APIRequestParamConstants::AppInfoParamValues::reset();
+  searchclient::UserAgentHelper::reset();
   window.reset();
   root.reset();
   platform::ui::Environment::reset();
@@ -139,6 +144,12 @@ void ServicesFixture::signIn(const std::string& kuid, bool makeCurrent) {
   server().tokens().addRefreshToken({kuid, "rt-" + kuid, kConfiguration.oauthClientID(), kClientSecret});
   server().tokens().addAccessToken({kuid, accessTokenOf(kuid), expiresAt, {}});
   server().registerDevice({kuid, deviceTokenOf(kuid), kPushToken, publicKeyOfThisDevice()});
+}
+
+std::string ServicesFixture::publicKeyOfThisDevice() {
+  auto keyPair = keyvant::DeviceKeyPair::configured(kConfiguration);
+  if (!keyPair.getPublicKeyAsBase64ForJavaServer()) keyPair.generateKeyPairRSA();
+  return keyPair.getPublicKeyAsBase64ForJavaServer().value();
 }
 
 std::vector<localkelo::RecordedRequest> ServicesFixture::requestsTo(const std::string& path) {

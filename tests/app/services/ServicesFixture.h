@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "app/PVConfiguration.h"
 #include "app/PVPopUpAlertController.h"
 #include "localkelo/accounts/AccountsService.h"
@@ -40,6 +42,16 @@ class ServicesFixture : public testsupport::LocalKeloFixture {
   void signIn(const std::string& kuid, bool makeCurrent = true);
   // The data-centre meta of the sign-in, rewriting the photo host when `photoHost` is given.
   static std::string locationMeta(const std::string& photoHost = "");
+  // Base64 of this device's public key, made on first use.
+  static std::string publicKeyOfThisDevice();
+  // The main queue until the probe's completion came; it came once, on the main thread.
+  template <typename Probe>
+  void awaitOnMain(const Probe& probe) {
+    pumpUntil([&] { return probe.called(); });
+    drainMain();
+    EXPECT_EQ(probe.calls(), 1);
+    EXPECT_TRUE(probe.onMainThread());
+  }
 
   localkelo::AccountsService& server() { return kelo.accountsService(); }
   std::vector<localkelo::RecordedRequest> requestsTo(const std::string& path);

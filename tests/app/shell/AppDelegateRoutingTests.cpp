@@ -538,8 +538,13 @@ TEST_F(LockedRoutingTest, ASignOutLinkCannotSwapTheLockAway) {
 TEST_F(RoutingTest, AScreenLinkToTheAppInTheBackgroundWaitsBehindThePasscode) {
   start();
   enterBackgroundWithPasscode(true);
+  // The owner answers when asked, not at once, so that the lock is seen before it lets go.
+  platform::device::DeviceProfile::update(
+      [](platform::device::DeviceSettings& settings) { settings.ownerCheckAnswer.reset(); });
   open("kkvmdm://open?showscreen=tpaCodes");
   EXPECT_TRUE(std::dynamic_pointer_cast<keyvant::PVBiometricViewController>(appRoot()));
+  ASSERT_TRUE(pumpUntil([] { return platform::auth::OwnerCheckPrompt::shared().isShowing(); }));
+  ASSERT_TRUE(platform::auth::OwnerCheckPrompt::shared().answer(platform::device::OwnerCheckAnswer::allow));
   EXPECT_TRUE(waitForRoot<keyvant::PVTabBarController>());
   EXPECT_TRUE(defaultsFlag("showTPAScreen"));
 }

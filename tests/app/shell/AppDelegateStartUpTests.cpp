@@ -17,10 +17,10 @@
 #include "app/PVUtil.h"
 #include "app/Utils/KVKeyChainWrapper.h"
 #include "app/ViewController.h"
-#include "localkelo/DeviceSignature.h"
 #include "platform/auth/OwnerCheckPrompt.h"
 #include "platform/crypto/Hex.h"
 #include "platform/device/DeviceProfile.h"
+#include "platform/foundation/Base32.h"
 #include "platform/foundation/Console.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/notifications/RemoteNotificationRegistrar.h"
@@ -228,6 +228,15 @@ INSTANTIATE_TEST_SUITE_P(Answers, NotificationPermission,
 
 TEST_F(StartUpTest, TheMigrationRoadMakesThePreviousVersionsAccountCurrent) {
   markInstalled();
+  // The previous version kept the sign-on items, which the tab shell's launch sync needs, but none
+  // of this version's account records.
+  signIn("2002");
+  const auto& configuration = servicestest::kConfiguration;
+  keyvant::KVKeyChainWrapper::removeItemForKey("PVUSER_2002", configuration.bundleService(),
+                                               configuration.extnGroup());
+  keyvant::KVKeyChainWrapper::removeItemForKey("KKeyvant_U0", configuration.bundleService(),
+                                               configuration.appGroup());
+  keyvant::PVUserHandler::storeKUIDsList({});
   setKeychainFlag("SignInComplted", true);
   keyvant::KVKeyChainWrapper::setString("2002", "KUID");
   keyvant::KVKeyChainWrapper::setString("https://accounts.kelo.test", "accounts-server");
@@ -356,48 +365,27 @@ class LaunchSyncTest : public StartUpTest {
  protected:
   LaunchSyncTest() { installApp(); }
 
+  // The phone names itself by the Base32 form of its push token.
+  static std::string encodedPushToken() {
+    return platform::Base32::encode(platform::dataFromString(servicestest::kPushToken));
+  }
   static std::string launchSyncPath() {
-    return "/api/v1/account/self/user/self/device/" + servicestest::kPushToken + "/launchsync";
+    return "/api/v1/account/self/user/self/device/" + encodedPushToken() + "/launchsync";
   }
 
-  static localkelo::Response reply(int status, std::string body) {
-    localkelo::Response response;
-    response.status = status;
-    response.body = std::move(body);
-    return response;
-  }
-
-  // The server's launch sync of this phone, checked as the server checks every signed call.
-  void serveLaunchSync(nlohmann::json entry) {
-    kelo.accounts().handle("GET", launchSyncPath(), [this, entry](const localkelo::RecordedRequest& request) {
-      const auto authorization = request.header("Authorization").value_or("");
-      const std::string scheme = "Kelo-oauthtoken ";
-      const auto kuid = authorization.starts_with(scheme)
-                            ? server().tokens().accountFor(authorization.substr(scheme.size()),
-                                                           platform::Clock::current()->nowMilliseconds())
-                            : std::nullopt;
-      if (!kuid) return reply(401, R"({"status_code":401,"message":"Invalid OAuth token"})");
-      const auto device = server().devices().find(request.queryItem("device_token").value_or(""));
-      const bool signedByDevice =
-          device && localkelo::DeviceSignature::verify(
-                        request.header("K-Authorization").value_or(""), device->pushToken,
-                        request.queryItem("nonce").value_or(""), device->publicKeyPkcs1);
-      if (!signedByDevice || device->kuid != *kuid) {
-        return reply(403, R"({"status_code":403,"message":"Device verification failed"})");
-      }
-      return reply(200, nlohmann::json{{"launchsync", nlohmann::json::array({entry})}}.dump());
-    });
-  }
-
-  static nlohmann::json entryWithPrimaryDevice(const std::string& name) {
-    return {{"device_details", {{"device_token", "dt-1001"}, {"setup_completed", true}}},
-            {"user_details", {{"mode", 1}, {"mode_pref", 0}, {"primary_device_name", name}}}};
+  // The server's state of account 1001 on this phone: MFA with push preferred, and this phone,
+  // its primary device, registered under `phoneName`.
+  void seedAccountOnThisPhone(const std::string& phoneName) {
+    localkelo::DeviceSeed phone{"1001", deviceTokenOf("1001"), servicestest::kPushToken, publicKeyOfThisDevice()};
+    phone.description.deviceName = phoneName;
+    server().registerDevice(phone);
+    server().deviceState().setSecurity("1001", {.mode = 1, .modePref = 0});
   }
 };
 
 TEST_F(LaunchSyncTest, StoresTheRepliedAccountAndThenCallsBack) {
   signInWithMode("1001", 0);
-  serveLaunchSync(entryWithPrimaryDevice("Work Phone"));
+  seedAccountOnThisPhone("Work Phone");
 
   bool synced = false;
   app->launchSync(std::nullopt, [&synced] { synced = true; });
@@ -405,13 +393,14 @@ TEST_F(LaunchSyncTest, StoresTheRepliedAccountAndThenCallsBack) {
   EXPECT_EQ(keyvant::PVUserHandler::shared()->getUser("1001")->primaryDeviceName, "Work Phone");
   const auto requests = requestsTo(launchSyncPath());
   ASSERT_EQ(requests.size(), 1u);
-  EXPECT_EQ(requests[0].queryItem("device_token"), "dt-1001");
+  EXPECT_EQ(requests[0].queryItem("device_token"), encodedPushToken());
 }
 
 TEST_F(LaunchSyncTest, AFailedSyncLeavesTheAccountAndDoesNotCallBack) {
   signInWithMode("1001", 0);
+  // The server knows the phone's registration as another account's: the failure is only logged.
+  server().registerDevice({"2002", deviceTokenOf("1001"), servicestest::kPushToken, publicKeyOfThisDevice()});
 
-  // The server has no launch sync for this phone: the failure is only logged.
   auto failures = std::make_shared<std::atomic<int>>(0);
   platform::Console::setSink([failures](std::string_view line) {
     if (line.starts_with("Launch sync failed")) ++*failures;
@@ -426,7 +415,6 @@ TEST_F(LaunchSyncTest, AFailedSyncLeavesTheAccountAndDoesNotCallBack) {
 }
 
 TEST_F(LaunchSyncTest, WithoutAnyAccountNothingIsSent) {
-  serveLaunchSync(entryWithPrimaryDevice("Work Phone"));
   bool synced = false;
   app->launchSync(std::nullopt, [&synced] { synced = true; });
   drainMain();

@@ -55,7 +55,9 @@ INSTANTIATE_TEST_SUITE_P(
                   400, "invalid_grant"},
         GrantCase{"NoRefreshToken", "grant_type=refresh_token&client_id=client-1&client_secret=secret-1", 400,
                   "invalid_request"},
-        GrantCase{"OtherGrant", "grant_type=authorization_code&code=abc", 400, "unsupported_grant_type"},
+        GrantCase{"OtherGrant", "grant_type=password&username=a", 400, "unsupported_grant_type"},
+        GrantCase{"UnknownCode", "grant_type=authorization_code&code=abc", 400, "invalid_grant"},
+        GrantCase{"NoCode", "grant_type=authorization_code&client_id=client-1", 400, "invalid_request"},
         GrantCase{"Empty", "", 400, "unsupported_grant_type"}),
     [](const auto& info) { return info.param.name; });
 

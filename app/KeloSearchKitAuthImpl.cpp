@@ -1,0 +1,35 @@
+#include "app/KeloSearchKitAuthImpl.h"
+
+#include "app/MultiUserUtil/PVProfile.h"
+#include "app/MultiUserUtil/PVUser.h"
+#include "app/MultiUserUtil/PVUserHandler.h"
+#include "app/PVUtil.h"
+#include "platform/passgate/KPassgate.h"
+
+namespace keyvant {
+
+void KeloSearchKitAuthImpl::getOAuthToken(TokenCompletion completion) {
+  const auto user = PVUserHandler::shared()->getCurrentUser();
+  PVUtil::shared()->getOAuthToken(user ? std::optional<std::string>(user->kuid) : std::nullopt,
+                                  [completion = std::move(completion)](std::optional<std::string> token,
+                                                                       std::optional<platform::Error> error) {
+                                    if (!completion) return;
+                                    // A token wins over an error that came with it.
+                                    if (token) return completion(std::move(token), std::nullopt);
+                                    completion(std::nullopt, std::move(error));
+                                  });
+}
+
+searchkit::KOSCurrentUser KeloSearchKitAuthImpl::getCurrentUser() {
+  const auto user = PVUserHandler::shared()->getCurrentUser();
+  if (!user) return searchkit::KOSCurrentUser("", "", "", std::string());
+  const auto displayName = user->profile ? user->profile->displayName : std::nullopt;
+  return searchkit::KOSCurrentUser(user->kuid, user->userEmail.value_or(""), displayName.value_or(""),
+                                   std::string());
+}
+
+std::string KeloSearchKitAuthImpl::getTransformedURL(const std::string& url) {
+  return platform::passgate::KPassgate::getTransformedURLStringForURL(url, std::nullopt).value_or(url);
+}
+
+}  // namespace keyvant

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+
+#include "search_ui/KOSAuthAdapter.h"
+
+namespace keyvant {
+
+// The search framework's questions about the signed-in account, answered from the current account
+// and the single-sign-on framework. Holds nothing: an account switch counts from the next question.
+class KeloSearchKitAuthImpl : public searchkit::KOSAuthAdapter {
+ public:
+  // The current account's access token; answered on the single-sign-on framework's thread.
+  void getOAuthToken(TokenCompletion completion) override;
+  // Empty texts without a current account; the photo address is always empty.
+  searchkit::KOSCurrentUser getCurrentUser() override;
+  // The URL for the signed-in account's data centre; unchanged when there is no rewrite.
+  std::string getTransformedURL(const std::string& url) override;
+};
+
+}  // namespace keyvant

@@ -1,0 +1,168 @@
+#include "app/PVAccountChooserScene.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/AppAssets.h"
+#include "app/PVAccountChooserTableViewCell.h"
+#include "app/PVAccountChooserViewController.h"
+#include "app/Utils/Localized.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Color.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/LayoutConstraint.h"
+#include "platform/ui/TableView.h"
+
+namespace keyvant {
+namespace {
+
+namespace ui = platform::ui;
+
+constexpr double kMargin = 20;
+constexpr double kHeaderHeight = 64;
+constexpr double kHeaderButtonSide = 32;
+constexpr double kManageWidth = 80;
+constexpr double kAnotherAccountHeight = 50;
+// The storyboard's sizes, kept while the account list cannot be read: one account.
+constexpr double kStoryboardTableHeight = PVAccountChooserViewController::kRowHeight + 50;
+constexpr double kStoryboardContentHeight = PVAccountChooserViewController::kRowHeight + 164;
+
+double constantOf(const std::weak_ptr<ui::LayoutConstraint>& constraint) {
+  const auto strong = constraint.lock();
+  return strong ? strong->constant() : 0;
+}
+
+// The scene's constraints, solved: the card spans the bottom of the screen as tall as its height
+// constraint, with the header on top, the table below it and the other-account area at the bottom.
+class ChooserBackdropView : public ui::View {
+ public:
+  using ui::View::View;
+
+  std::weak_ptr<ui::View> card;
+  std::weak_ptr<ui::Label> title;
+  std::weak_ptr<ui::Button> manage;
+  std::weak_ptr<ui::Button> back;
+  std::weak_ptr<ui::Button> add;
+  std::weak_ptr<ui::Button> close;
+  std::weak_ptr<ui::TableView> table;
+  std::weak_ptr<ui::View> anotherAccount;
+  std::weak_ptr<ui::Button> anotherAccountButton;
+  std::weak_ptr<ui::LayoutConstraint> tableHeight;
+  std::weak_ptr<ui::LayoutConstraint> contentHeight;
+
+  void layoutSubviews() override {
+    const auto card = this->card.lock();
+    if (!card) return;
+    const double width = bounds().width();
+    const double height = constantOf(contentHeight);
+    card->setFrame({0, bounds().height() - height, width, height});
+    const double buttonY = (kHeaderHeight - kHeaderButtonSide) / 2;
+    const double closeX = width - kMargin - kHeaderButtonSide;
+    const double addX = closeX - kMargin / 2 - kHeaderButtonSide;
+    place(back, {kMargin, buttonY, kHeaderButtonSide, kHeaderButtonSide});
+    place(title, {kMargin + kHeaderButtonSide + kMargin / 2, 0,
+                  addX - kManageWidth - 2 * kMargin - kHeaderButtonSide, kHeaderHeight});
+    place(manage, {addX - kMargin / 2 - kManageWidth, buttonY, kManageWidth, kHeaderButtonSide});
+    place(add, {addX, buttonY, kHeaderButtonSide, kHeaderButtonSide});
+    place(close, {closeX, buttonY, kHeaderButtonSide, kHeaderButtonSide});
+    const double tableHeight = constantOf(this->tableHeight);
+    place(table, {0, kHeaderHeight, width, tableHeight});
+    place(anotherAccount, {0, kHeaderHeight + tableHeight, width, kAnotherAccountHeight});
+    place(anotherAccountButton, {kMargin, 0, width - 2 * kMargin, kAnotherAccountHeight});
+  }
+
+ private:
+  template <class View>
+  static void place(const std::weak_ptr<View>& weak, ui::Rect frame) {
+    if (const auto view = weak.lock()) view->setFrame(frame);
+  }
+};
+
+std::shared_ptr<ui::Button> makeButton(const std::string& identifier, const std::string& titleKey) {
+  auto button = std::make_shared<ui::Button>();
+  button->setAccessibilityIdentifier(identifier);
+  button->setTitle(Localized::string(titleKey));
+  button->setTitleColor(ui::Color::named("PVDarkTitle").value_or(ui::Color::darkText()));
+  button->setTitleFont(AppAssets::font("NunitoSans-SemiBold", 15));
+  return button;
+}
+
+}  // namespace
+
+void PVAccountChooserScene::loadViews(const std::shared_ptr<PVAccountChooserViewController>& chooser) {
+  using Chooser = PVAccountChooserViewController;
+  auto root = std::make_shared<ChooserBackdropView>(ui::Application::shared().screenBounds());
+  root->setBackgroundColor(ui::Color::black().withAlphaComponent(0.4));
+  auto card = std::make_shared<ui::View>();
+  card->setAccessibilityIdentifier("contentView");
+  card->setBackgroundColor(ui::Color::named("PVDefaultBG").value_or(ui::Color::white()));
+  auto title = std::make_shared<ui::Label>();
+  title->setText(Localized::string("PV_accountChooser_title"));
+  title->setFont(AppAssets::font("NunitoSans-Bold", 18));
+  title->setTextColor(ui::Color::named("PVDarkTitle").value_or(ui::Color::darkText()));
+  auto manage = makeButton("buttonManage", "PV_accountChooser_manage");
+  auto back = makeButton("backButton", "PV_accountChooser_back");
+  back->setHidden(true);
+  auto add = makeButton("buttonAddAccount", "PV_accountChooser_add");
+  auto close = makeButton("buttonClose", "PV_accountChooser_close");
+  auto table = std::make_shared<ui::TableView>();
+  table->setRowHeight(Chooser::kRowHeight);
+  table->registerCell(PVAccountChooserTableViewCell::kReuseIdentifier, PVAccountChooserTableViewCell::make);
+  table->setDataSource(chooser);
+  table->setDelegate(chooser);
+  auto anotherAccount = std::make_shared<ui::View>();
+  anotherAccount->setAccessibilityIdentifier("viewSigninWithAnotherAccount");
+  auto anotherAccountButton = makeButton("buttonSigninWithAnotherAccount", "PV_accountChooser_another");
+  anotherAccount->addSubview(anotherAccountButton);
+  for (const auto& view :
+       std::vector<std::shared_ptr<ui::View>>{title, manage, back, add, close, table, anotherAccount}) {
+    card->addSubview(view);
+  }
+  root->addSubview(card);
+
+  auto tableHeight = table->heightAnchor().constraintEqualToConstant(kStoryboardTableHeight);
+  auto contentHeight = card->heightAnchor().constraintEqualToConstant(kStoryboardContentHeight);
+  ui::LayoutConstraint::activate({tableHeight, contentHeight});
+  root->card = card;
+  root->title = title;
+  root->manage = manage;
+  root->back = back;
+  root->add = add;
+  root->close = close;
+  root->table = table;
+  root->anotherAccount = anotherAccount;
+  root->anotherAccountButton = anotherAccountButton;
+  root->tableHeight = tableHeight;
+  root->contentHeight = contentHeight;
+
+  manage->addTarget(chooser, &Chooser::manageAccounts, ui::ControlEvent::touchUpInside);
+  back->addTarget(chooser, &Chooser::backButtonClicked, ui::ControlEvent::touchUpInside);
+  add->addTarget(chooser, &Chooser::addAccount, ui::ControlEvent::touchUpInside);
+  anotherAccountButton->addTarget(chooser, &Chooser::addAccount, ui::ControlEvent::touchUpInside);
+  close->addTarget(chooser, &Chooser::closeButtonClicked, ui::ControlEvent::touchUpInside);
+
+  chooser->setView(root);
+  chooser->viewSigninWithAnotherAccount = anotherAccount;
+  chooser->buttonManage = manage;
+  chooser->backButton = back;
+  chooser->tableAccounts = table;
+  chooser->contentView = card;
+  chooser->tableHeightConstraint = tableHeight;
+  chooser->contentHeightConstraint = contentHeight;
+  chooser->buttonAddAccount = add;
+  chooser->buttonSigninWithAnotherAccount = anotherAccountButton;
+  const std::pair<const char*, std::shared_ptr<ui::View>> outlets[] = {
+      {"viewSigninWithAnotherAccount", anotherAccount},
+      {"buttonManage", manage},
+      {"backButton", back},
+      {"tableAccounts", table},
+      {"contentView", card},
+      {"buttonAddAccount", add},
+      {"buttonSigninWithAnotherAccount", anotherAccountButton},
+      {"buttonClose", close}};
+  for (const auto& [name, view] : outlets) chooser->registerOutlet(name, view);
+}
+
+}  // namespace keyvant

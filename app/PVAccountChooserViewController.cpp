@@ -1,0 +1,202 @@
+#include "app/PVAccountChooserViewController.h"
+
+#include <cstddef>
+
+#include "app/AppDelegate.h"
+#include "app/KAnalyticsExtension.h"
+#include "app/MultiUserUtil/PVProfile.h"
+#include "app/MultiUserUtil/PVUser.h"
+#include "app/MultiUserUtil/PVUserHandler.h"
+#include "app/PVAccountChooserScene.h"
+#include "app/PVAccountChooserTableViewCell.h"
+#include "app/PVAccountHandler.h"
+#include "app/PVUIUtil.h"
+#include "app/UIViewControllerExtension.h"
+#include "app/UIViewExtension.h"
+#include "app/Utils/Localized.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Color.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/LayoutConstraint.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TapGestureRecognizer.h"
+
+namespace keyvant {
+namespace {
+
+namespace ui = platform::ui;
+
+constexpr double kTableExtraHeight = 50;
+constexpr double kContentExtraHeight = 164;
+constexpr double kCardCornerRadius = 24;
+
+void setConstant(const std::weak_ptr<ui::LayoutConstraint>& constraint, double constant) {
+  if (const auto strong = constraint.lock()) strong->setConstant(constant);
+}
+
+void setHidden(const std::weak_ptr<ui::View>& weak, bool hidden) {
+  if (const auto view = weak.lock()) view->setHidden(hidden);
+}
+
+std::shared_ptr<AppDelegate> appDelegate() {
+  return std::dynamic_pointer_cast<AppDelegate>(ui::Application::shared().delegate());
+}
+
+}  // namespace
+
+void PVAccountChooserViewController::loadView() {
+  PVAccountChooserScene::loadViews(sharedAs<PVAccountChooserViewController>());
+}
+
+void PVAccountChooserViewController::viewDidLoad() {
+  ViewController::viewDidLoad();
+  if (const auto table = tableAccounts.lock()) table->setScrollEnabled(false);
+  if (const auto saved = PVUserHandler::shared()->getAllSavedUsers()) {
+    users = *saved;
+    sizeToAccounts();
+  }
+  auto tap = std::make_shared<ui::TapGestureRecognizer>();
+  tap->addTarget(sharedAs<PVAccountChooserViewController>(), &PVAccountChooserViewController::dismissView);
+  tap->setCancelsTouchesInView(false);
+  tap->setDelegate(sharedAs<PVAccountChooserViewController>());
+  view()->addGestureRecognizer(tap);
+  // One corner only: the card's other corners stay square.
+  if (const auto card = contentView.lock())
+    UIViewExtension::roundCorners(*card, RectCorner::topRight, kCardCornerRadius);
+  tintButtons();
+}
+
+void PVAccountChooserViewController::sizeToAccounts() {
+  const double rows = kRowHeight * static_cast<double>(users.size());
+  setConstant(tableHeightConstraint, rows + kTableExtraHeight);
+  setConstant(contentHeightConstraint, rows + kContentExtraHeight);
+  view()->setNeedsLayout();
+  view()->layoutIfNeeded();
+}
+
+void PVAccountChooserViewController::tintButtons() {
+  const auto tint = ui::Color::named("PVDarkTitle").value_or(ui::Color::black());
+  if (const auto button = buttonAddAccount.lock()) {
+    button->setTintColor(tint);
+    // A template image takes the tint.
+    if (const auto image = button->image()) {
+      button->setImage(image->withRenderingMode(ui::ImageRenderingMode::alwaysTemplate));
+    }
+  }
+  if (const auto button = backButton.lock()) button->setTintColor(tint);
+}
+
+void PVAccountChooserViewController::viewDidAppear(bool animated) {
+  ViewController::viewDidAppear(animated);
+  if (logoutRequestUser) deleteAccount(logoutRequestUser);
+}
+
+void PVAccountChooserViewController::deleteAccount(const std::shared_ptr<PVUser>& user) {
+  KAnalytics::trackEvent(KAEventType::ACCOUNT_CHOOSER_DELETE_ACCOUNT_CLICKED);
+  PVAccountHandler::shared()->logout(sharedAs<PVAccountChooserViewController>(), user,
+                                     [weak = std::weak_ptr(sharedAs<PVAccountChooserViewController>()),
+                                      user](std::optional<platform::Error> error) {
+                                       const auto self = weak.lock();
+                                       // A sign-out link's request is done once the server has answered it: a
+                                       // later appearance does not sign the account out again.
+                                       if (self && self->logoutRequestUser == user)
+                                         self->logoutRequestUser = nullptr;
+                                       if (!error) return PVUIUtil::shared()->showAccountChooserIfNeeded();
+                                       UIViewControllerExtension::showToast(self, error->localizedDescription(),
+                                                                            false);
+                                     });
+}
+
+void PVAccountChooserViewController::dismissView() { dismiss(false); }
+
+double PVAccountChooserViewController::heightForRow(ui::TableView&, const ui::IndexPath&) {
+  return kRowHeight;
+}
+
+int PVAccountChooserViewController::numberOfRows(ui::TableView&, int) {
+  return static_cast<int>(users.size());
+}
+
+std::shared_ptr<ui::TableViewCell> PVAccountChooserViewController::cellForRow(
+    ui::TableView& tableView, const ui::IndexPath& indexPath) {
+  const auto cell = std::dynamic_pointer_cast<PVAccountChooserTableViewCell>(
+      tableView.dequeueReusableCell(PVAccountChooserTableViewCell::kReuseIdentifier, indexPath));
+  const auto row = static_cast<std::size_t>(indexPath.row);
+  if (!cell || indexPath.row < 0 || row >= users.size()) return std::make_shared<ui::TableViewCell>();
+  // A reused row starts empty, so nothing of its previous account shows through.
+  cell->imageView()->setImage(nullptr);
+  cell->setUser(nullptr);
+  cell->setUser(users[row]);
+  cell->setShowLogoutButton(showLogoutButtons);
+  cell->delegate = std::weak_ptr<DeleteAccount>(sharedAs<PVAccountChooserViewController>());
+  return cell;
+}
+
+void PVAccountChooserViewController::didSelectRow(ui::TableView&, const ui::IndexPath& indexPath) {
+  const auto row = static_cast<std::size_t>(indexPath.row);
+  if (indexPath.row < 0 || row >= users.size()) return;
+  const auto chosen = users[row];
+  if (users.size() < 2) return switchTo(chosen);
+  const auto current = PVUserHandler::shared()->getCurrentUser();
+  if (current && current->kuid == chosen->kuid) return;
+  const auto name = chosen->profile ? chosen->profile->fullName() : "";
+  UIViewControllerExtension::showPopUpAlert(
+      sharedAs<PVAccountChooserViewController>(), "Switch account",
+      "Do you want to set " + name + " as your primary account?", nullptr, Localized::string("Common_ok"),
+      Localized::string("Common_cancel"),
+      [weak = std::weak_ptr(sharedAs<PVAccountChooserViewController>()), chosen] {
+        KAnalytics::trackEvent(KAEventType::ACCOUNT_CHOOSER_ACCOUNTS_SWITCHED);
+        if (const auto self = weak.lock()) self->switchTo(chosen);
+      },
+      nullptr);
+}
+
+void PVAccountChooserViewController::switchTo(const std::shared_ptr<PVUser>& user) {
+  PVUserHandler::shared()->setCurrentUserKuid(user->kuid);
+  const auto app = appDelegate();
+  if (!app) return;
+  PVUIUtil::shared()->showLoadingScreen(view());
+  app->launchSync(
+      std::nullopt,
+      [weakApp = std::weak_ptr(app)] {
+        PVUIUtil::shared()->removeLoadingScreen();
+        if (const auto app = weakApp.lock()) app->showRelevantScreen();
+      },
+      [weak = std::weak_ptr(sharedAs<PVAccountChooserViewController>())](const platform::Error& error) {
+        // The account is current already; the user may try again from here.
+        PVUIUtil::shared()->removeLoadingScreen();
+        UIViewControllerExtension::showToast(weak.lock(), error.localizedDescription(), false);
+      });
+}
+
+void PVAccountChooserViewController::addAccount(ui::Control&) {
+  KAnalytics::trackEvent(KAEventType::ACCOUNT_CHOOSER_ADD_ACCOUNT_CLICKED);
+  UIViewControllerExtension::presentLoginScreen(sharedAs<PVAccountChooserViewController>());
+}
+
+void PVAccountChooserViewController::manageAccounts(ui::Control&) {
+  KAnalytics::trackEvent(KAEventType::ACCOUNT_CHOOSER_MANAGE_ACCOUNTS_CLICKED);
+  setManageMode(true);
+}
+
+void PVAccountChooserViewController::backButtonClicked(ui::Control&) { setManageMode(false); }
+
+void PVAccountChooserViewController::setManageMode(bool manage) {
+  showLogoutButtons = manage;
+  setHidden(backButton, !manage);
+  setHidden(buttonManage, manage);
+  setHidden(viewSigninWithAnotherAccount, manage);
+  if (const auto table = tableAccounts.lock()) table->reloadData();
+}
+
+void PVAccountChooserViewController::closeButtonClicked(ui::Control&) { dismiss(true); }
+
+bool PVAccountChooserViewController::shouldReceiveTouch(ui::GestureRecognizer&,
+                                                        const std::shared_ptr<ui::View>& touchedView) {
+  const auto card = contentView.lock();
+  return !touchedView || !card || !touchedView->isDescendant(*card);
+}
+
+}  // namespace keyvant

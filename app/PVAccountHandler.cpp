@@ -1,0 +1,117 @@
+#include "app/PVAccountHandler.h"
+
+#include <nlohmann/json.hpp>
+
+#include "app/MultiUserUtil/PVUser.h"
+#include "app/MultiUserUtil/PVUserHandler.h"
+#include "app/PVLogoutPopUpController.h"
+#include "app/PVUserPrefAPIHandler.h"
+#include "app/PVUtil.h"
+#include "app/UIViewControllerExtension.h"
+#include "app/Utils/Localized.h"
+#include "app/Utils/UnicodeText.h"
+#include "platform/ui/ViewController.h"
+
+namespace keyvant {
+namespace {
+
+// MFA has to be turned off before this device, the account's primary one, lets go of it.
+bool needsMFAOffFirst(const PVUser& user) { return user.isMFA() && user.isPrimary(); }
+
+void failed(const PVAccountHandler::Screen& from, const platform::Error& error) {
+  UIViewControllerExtension::showToast(from, error.localizedDescription(), false);
+}
+
+}  // namespace
+
+std::shared_ptr<PVAccountHandler> PVAccountHandler::shared() {
+  static const auto handler = std::make_shared<PVAccountHandler>();
+  return handler;
+}
+
+void PVAccountHandler::logout(const Screen& from, Completion completion) {
+  const auto current = PVUserHandler::shared()->getCurrentUser();
+  if (!current) return;
+  if (needsMFAOffFirst(*current)) {
+    return presentDisableMFACard(from, nullptr, [this, completion](const Screen& presenter) {
+      makeLogoutCall(presenter, completion);
+    });
+  }
+  confirmLogout(from, [this, weakFrom = std::weak_ptr(from), completion] {
+    // The account may have changed while the question was up.
+    if (const auto user = PVUserHandler::shared()->getCurrentUser()) {
+      makeLogoutCall(weakFrom.lock(), user->kuid, completion);
+    }
+  });
+}
+
+void PVAccountHandler::logout(const Screen& from, const std::shared_ptr<PVUser>& user,
+                              Completion completion) {
+  if (!user) return;
+  if (needsMFAOffFirst(*user)) {
+    return presentDisableMFACard(from, user, [this, kuid = user->kuid, completion](const Screen& presenter) {
+      makeLogoutCall(presenter, kuid, completion);
+    });
+  }
+  confirmLogout(from, [this, weakFrom = std::weak_ptr(from), kuid = user->kuid, completion] {
+    makeLogoutCall(weakFrom.lock(), kuid, completion);
+  });
+}
+
+void PVAccountHandler::presentDisableMFACard(const Screen& from, const std::shared_ptr<PVUser>& user,
+                                             std::function<void(const Screen& from)> logoutBlock) {
+  if (!from) return;
+  const auto card = std::make_shared<PVLogoutPopUpController>();
+  card->setModalPresentationStyle(platform::ui::ModalPresentationStyle::overFullScreen);
+  card->thisUser = user;
+  // Weak: the presenter holds the card while it is up.
+  card->logoutBlock = [weakCard = std::weak_ptr(card), weakFrom = std::weak_ptr(from),
+                       logoutBlock = std::move(logoutBlock)] {
+    const auto card = weakCard.lock();
+    if (!card) return;
+    card->dismiss(false, [weakFrom, logoutBlock] { logoutBlock(weakFrom.lock()); });
+  };
+  from->present(card, false);
+}
+
+void PVAccountHandler::confirmLogout(const Screen& from, std::function<void()> confirmed) {
+  UIViewControllerExtension::showPopUpAlert(
+      from, "SIGN OUT", Localized::string("PVSettings_logout_alert") + "?", nullptr,
+      UnicodeText::uppercased(Localized::string("PVSettings_table_signout")),
+      Localized::string("Common_cancel"), std::move(confirmed), nullptr);
+}
+
+void PVAccountHandler::makeLogoutCall(const Screen& from, Completion onComplete) {
+  // The account the server signs out is the one current when the request goes.
+  const auto current = PVUserHandler::shared()->getCurrentUser();
+  const auto kuid = current ? std::optional(current->kuid) : std::nullopt;
+  PVUserPrefAPIHandler::shared()->logoutCurrentUser(
+      [from, kuid, onComplete](std::optional<nlohmann::json>, std::optional<platform::Error> error) {
+        if (error) {
+          failed(from, *error);
+          return onComplete(error);
+        }
+        if (kuid) {
+          PVUtil::shared()->removeUserDefaults(*kuid);
+          PVUtil::shared()->deleteItemsForLogoutForUser(*kuid);
+        }
+        onComplete(std::nullopt);
+      });
+}
+
+void PVAccountHandler::makeLogoutCall(const Screen& from, const std::string& kuid, Completion onComplete) {
+  PVUserPrefAPIHandler::shared()->logoutUser(
+      kuid, [from, kuid, onComplete](std::optional<nlohmann::json>, std::optional<platform::Error> error) {
+        if (error) {
+          failed(from, *error);
+          // A dead session of the current account signs it out here too.
+          PVUtil::shared()->callPassgateCheckAndLogout();
+          return onComplete(error);
+        }
+        PVUtil::shared()->removeUserDefaults(kuid);
+        PVUtil::shared()->deleteItemsForLogoutForUser(kuid);
+        onComplete(std::nullopt);
+      });
+}
+
+}  // namespace keyvant

@@ -1,0 +1,140 @@
+#include "app/PVLogoutPopUpController.h"
+
+#include <nlohmann/json.hpp>
+
+#include "app/MultiUserUtil/MFAPolicy.h"
+#include "app/MultiUserUtil/PVUser.h"
+#include "app/MultiUserUtil/PVUserHandler.h"
+#include "app/PVBiometricAuthenticator.h"
+#include "app/PVMFAPrefAPIHandler.h"
+#include "app/PVSwitch.h"
+#include "app/UIViewControllerExtension.h"
+#include "app/UIViewExtension.h"
+#include "app/Utils/Localized.h"
+#include "app/Utils/UnicodeText.h"
+#include "platform/foundation/DispatchQueue.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/ActivityIndicatorView.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Nib.h"
+
+namespace keyvant {
+namespace {
+
+constexpr double kCornerRadiusPerWidth = 0.1;
+constexpr double kDimmedAlpha = 0.3;
+
+}  // namespace
+
+void PVLogoutPopUpController::loadView() {
+  const auto nib = platform::ui::Nib::named(kNibName);
+  const auto views = nib ? nib->instantiate(sharedAs<PVLogoutPopUpController>())
+                         : std::vector<std::shared_ptr<platform::ui::View>>{};
+  if (views.empty()) return ViewController::loadView();
+  setView(views.front());
+}
+
+void PVLogoutPopUpController::viewDidLoad() {
+  ViewController::viewDidLoad();
+  if (!thisUser) thisUser = PVUserHandler::shared()->getCurrentUser();
+  const auto signOut = UnicodeText::uppercased(Localized::string("PVSettings_table_signout"));
+  if (const auto label = labelEmail.lock()) label->setText(thisUser ? thisUser->userEmail.value_or("") : "");
+  if (const auto button = buttonSignout.lock()) button->setTitle(signOut);
+  if (const auto label = labelTitle.lock()) label->setText(signOut);
+  if (const auto button = buttonCancel.lock()) button->setTitle(Localized::string("Common_cancel"));
+  if (const auto label = labelDisableMFA.lock())
+    label->setText(Localized::string("PVSettings_disableTFA_alert_title"));
+  if (const auto label = labelDescription.lock()) {
+    const bool enforced = thisUser && thisUser->isMFAEnforced();
+    label->setText(Localized::string(enforced ? "PVSettings_disableTFA_alert_subtitle_enforced"
+                                              : "PVSettings_disableTFA_alert_subtitle_non_enforced"));
+  }
+  if (const auto spinner = activityIndicator.lock()) spinner->setHidden(true);
+  setSwitch();
+}
+
+void PVLogoutPopUpController::viewWillAppear(bool animated) {
+  ViewController::viewWillAppear(animated);
+  // After the current layout pass, when the card has its final width.
+  platform::DispatchQueue::main()->async([weak = std::weak_ptr(viewPopUp)] {
+    const auto card = weak.lock();
+    if (!card) return;
+    // The top-left corner stays square, as on every card of the app.
+    UIViewExtension::roundCorners(*card,
+                                  RectCorner::topRight | RectCorner::bottomLeft | RectCorner::bottomRight,
+                                  kCornerRadiusPerWidth * card->bounds().width());
+  });
+}
+
+void PVLogoutPopUpController::setSwitch() {
+  const bool mfa = thisUser && thisUser->isMFA();
+  if (const auto toggle = switchDisableMFA.lock()) {
+    toggle->setOn(mfa, true);
+    toggle->setHidden(mfa && thisUser->isMFAEnforced());
+  }
+  if (const auto button = buttonSignout.lock()) {
+    button->setUserInteractionEnabled(!mfa);
+    button->setAlpha(mfa ? kDimmedAlpha : 1.0);
+  }
+}
+
+void PVLogoutPopUpController::switchMFA(platform::ui::Control&) {
+  if (!thisUser || !thisUser->isBiometric) return disableMFA();
+  PVBiometricAuthenticator::showBiometricConfirmation(
+      sharedAs<PVLogoutPopUpController>(),
+      [weak = std::weak_ptr(sharedAs<PVLogoutPopUpController>())](std::optional<platform::Error> error) {
+        const auto self = weak.lock();
+        if (!self) return;
+        if (!error) return self->disableMFA();
+        if (const auto toggle = self->switchDisableMFA.lock()) toggle->setOn(true, true);
+        UIViewControllerExtension::showToast(self, "Verification failed", false);
+      });
+}
+
+void PVLogoutPopUpController::disableMFA() {
+  if (!thisUser) return;
+  if (const auto spinner = activityIndicator.lock()) {
+    spinner->setHidden(false);
+    spinner->startAnimating();
+  }
+  if (const auto toggle = switchDisableMFA.lock()) toggle->setHidden(true);
+  PVMFAPrefAPIHandler::shared()->disableMode(
+      thisUser->kuid, [weak = std::weak_ptr(sharedAs<PVLogoutPopUpController>())](
+                          std::optional<nlohmann::json>, std::optional<platform::Error> error) {
+        if (const auto self = weak.lock()) self->disableMFAAnswered(error);
+      });
+}
+
+void PVLogoutPopUpController::disableMFAAnswered(const std::optional<platform::Error>& error) {
+  if (const auto spinner = activityIndicator.lock()) {
+    spinner->setHidden(true);
+    spinner->stopAnimating();
+  }
+  const auto toggle = switchDisableMFA.lock();
+  if (toggle) toggle->setHidden(false);
+  if (error) {
+    UIViewControllerExtension::showToast(sharedAs<PVLogoutPopUpController>(), error->localizedDescription(), false);
+    return setSwitch();
+  }
+  if (toggle) {
+    toggle->setUserInteractionEnabled(false);
+    toggle->setAlpha(kDimmedAlpha);
+  }
+  // The stored record, not the card's copy, so that nothing saved since is overwritten; an
+  // account signed out meanwhile is not written back.
+  if (const auto stored = PVUserHandler::shared()->getUser(thisUser->kuid)) {
+    stored->resetMFA();
+    thisUser = stored;
+  }
+  platform::NotificationCenter::defaultCenter().post("updateHome", nullptr);
+  setSwitch();
+}
+
+void PVLogoutPopUpController::logoutClicked(platform::ui::Control&) {
+  if (logoutBlock) logoutBlock();
+}
+
+void PVLogoutPopUpController::cancelClicked(platform::ui::Control&) { dismiss(false); }
+
+}  // namespace keyvant

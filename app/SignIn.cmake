@@ -1,0 +1,12 @@
+# The browser sign-in: the sign-in sheet, the token exchange and the device's registration.
+target_sources(keyvant_core PRIVATE
+  AccessTokenArchive.cpp
+  PVASWebAuthenticationSession.cpp
+  PVLoginSafariViewController.cpp
+  ScopeList.cpp
+  SignInGrantText.cpp
+  SignInPageURL.cpp
+  SignInPercentEncoding.cpp
+  SystemVersion.cpp
+)
+target_link_libraries(keyvant_core PUBLIC platform_web PRIVATE platform_devicecheck)

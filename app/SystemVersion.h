@@ -1,0 +1,13 @@
+#pragma once
+
+namespace keyvant {
+
+// The version of the system the app runs on.
+class SystemVersion {
+ public:
+  // Whether the system's major version is `major` or later; a version that does not start with a
+  // number counts as older.
+  static bool isAtLeast(int major);
+};
+
+}  // namespace keyvant

@@ -1,0 +1,80 @@
+#include "localkelo/accounts/LaunchSyncEndpoint.h"
+
+#include <nlohmann/json.hpp>
+
+#include "localkelo/DeviceSignature.h"
+#include "localkelo/accounts/AccountsReplies.h"
+#include "localkelo/accounts/RequestAuthentication.h"
+#include "platform/foundation/Base32.h"
+
+namespace localkelo {
+namespace {
+
+Response refused(const std::string& code, const std::string& message) {
+  return AccountsReplies::errorList(403, code, message);
+}
+
+std::optional<std::string> primaryDeviceName(const DeviceRegistry& devices, const std::string& kuid) {
+  for (const auto& device : devices.devicesOf(kuid)) {
+    if (device.isPrimary) return device.description.deviceName;
+  }
+  return std::nullopt;
+}
+
+nlohmann::json deviceDetails(const RegisteredDevice& device, const AccountSecurity& security) {
+  const auto& description = device.description;
+  nlohmann::json details = {
+      {"device_token", device.deviceToken},        {"raw_device_token", device.pushToken},
+      {"device_name", description.deviceName},     {"device_info", description.deviceInfo},
+      {"os_version", description.osVersion},       {"app_version", description.appVersion},
+      {"apns_mode", description.apnsMode},         {"is_primary", device.isPrimary},
+      {"setup_completed", security.setupCompleted}};
+  if (security.totpSecret) details["secret"] = *security.totpSecret;
+  return details;
+}
+
+nlohmann::json userDetails(const AccountsData& data, const AccountSecurity& security,
+                           const std::string& kuid) {
+  nlohmann::json details = {{"mode", security.mode},
+                            {"mode_pref", security.modePref},
+                            {"bio_type", security.bioType},
+                            {"tp_secret_sync", security.tpSecretSync},
+                            {"has_backup_number", security.hasBackupNumber},
+                            {"restrict_signin", security.restrictSignin}};
+  const auto passphrase = data.accounts.passphrase(kuid);
+  details["has_passphrase"] = passphrase.has_value();
+  if (passphrase) details["passphrase_time"] = passphrase->setAtMilliseconds;
+  if (const auto name = primaryDeviceName(data.devices, kuid)) details["primary_device_name"] = *name;
+  return details;
+}
+
+}  // namespace
+
+Server::Handler LaunchSyncEndpoint::handler(std::shared_ptr<AccountsData> data,
+                                            std::shared_ptr<DeviceState> state,
+                                            std::string encodedPushToken) {
+  return [data = std::move(data), state = std::move(state),
+          encodedPushToken = std::move(encodedPushToken)](const RecordedRequest& request) {
+    const auto kuid = RequestAuthentication(*data).account(request);
+    if (const auto* refusal = std::get_if<Response>(&kuid)) return *refusal;
+    const auto nonce = request.queryItem("nonce");
+    if (request.queryItem("device_token") != encodedPushToken || !nonce) {
+      return refused("Z111", "Device token and nonce are required");
+    }
+    const auto pushToken = platform::Base32::decode(encodedPushToken);
+    const auto device = pushToken ? data->devices.findOnPhone(std::get<std::string>(kuid),
+                                                              platform::stringFromData(*pushToken))
+                                  : std::nullopt;
+    if (!device) return refused("Z112", "Unknown device");
+    if (!DeviceSignature::verify(request.header("K-Authorization").value_or(""), device->pushToken, *nonce,
+                                 device->publicKeyPkcs1)) {
+      return refused("Z113", "Device verification failed");
+    }
+    const auto security = state->security(device->kuid);
+    const nlohmann::json entry = {{"device_details", deviceDetails(*device, security)},
+                                  {"user_details", userDetails(*data, security, device->kuid)}};
+    return AccountsReplies::resource(200, "launchsync", {{"launchsync", nlohmann::json::array({entry})}});
+  };
+}
+
+}  // namespace localkelo

@@ -1,0 +1,152 @@
+#include "search_ui/KeloSearchKit.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "platform/foundation/Console.h"
+#include "platform/foundation/DispatchQueue.h"
+#include "platform/foundation/Guarded.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/ViewController.h"
+#include "search_client/Config/SearchClientKitConfig.h"
+#include "search_client/KeloSearchClientKit.h"
+#include "search_ui/AppViewControllerInfo.h"
+#include "search_ui/KOSAuthAdapter.h"
+#include "search_ui/KSClientAuthImpl.h"
+#include "search_ui/OriSearchKitDelegate.h"
+#include "search_ui/SearchKitConfig.h"
+#include "search_ui/SearchQueryViewController.h"
+#include "search_ui/UserPrefManager.h"
+
+namespace searchkit {
+namespace {
+
+constexpr const char* kNoUserYet = "-1";
+
+platform::Guarded<std::shared_ptr<KeloSearchKit>>& sharedInstanceSlot() {
+  static platform::Guarded<std::shared_ptr<KeloSearchKit>> slot;
+  return slot;
+}
+
+// No list stored yet, or an enabled service the stored list lacks.
+bool needsScopeEnhancement(const std::optional<std::vector<std::string>>& stored,
+                           const std::vector<std::string>& enabled) {
+  if (!stored) return true;
+  return std::any_of(enabled.begin(), enabled.end(), [&stored](const std::string& service) {
+    return std::find(stored->begin(), stored->end(), service) == stored->end();
+  });
+}
+
+}  // namespace
+
+std::shared_ptr<KeloSearchKit> KeloSearchKit::sharedInstance() {
+  return sharedInstanceSlot().with([](std::shared_ptr<KeloSearchKit>& instance) {
+    if (!instance) instance = std::make_shared<KeloSearchKit>();
+    return instance;
+  });
+}
+
+void KeloSearchKit::reset() { sharedInstanceSlot().set(nullptr); }
+
+void KeloSearchKit::initialize(std::shared_ptr<SearchKitConfig> withConfig, SearchKitBuildType debugMode) {
+  if (!withConfig) return;
+  {
+    std::lock_guard lock(mutex_);
+    searchKitConfig_ = withConfig;
+  }
+  if (debugMode == SearchKitBuildType::debug) printDebugLog_ = true;
+  if (debugMode == SearchKitBuildType::release) printDebugLog_ = false;
+  initSearchClientKit(*withConfig);
+  validateScopeEnhancement();
+  appSupportedServices_ = SearchKitConfig::getEnabledServices();
+}
+
+std::shared_ptr<SearchKitConfig> KeloSearchKit::searchKitConfig() const {
+  std::lock_guard lock(mutex_);
+  return searchKitConfig_;
+}
+
+void KeloSearchKit::initSearchClientKit(const SearchKitConfig& config) {
+  auto clientConfig = std::make_shared<searchclient::SearchClientKitConfig>();
+  clientConfig->setAuthAdapter(std::make_shared<KSClientAuthImpl>());
+  clientConfig->setKsClientConfigPListFile(config.getPListFileNameForSearchKit());
+  // The client's own debug logging is left as it is, whatever this framework's mode.
+  searchclient::KeloSearchClientKit::sharedInstance()->initialize(
+      std::move(clientConfig), searchclient::KSClientBuildType::unspecified);
+}
+
+void KeloSearchKit::validateScopeEnhancement() {
+  const auto kuid = kuidNumber(getCurrentUserKUID());
+  // A user the host cannot name has no settings to compare with.
+  if (!kuid) return;
+  const auto enabled = SearchKitConfig::getEnabledServices();
+  if (needsScopeEnhancement(UserPrefManager::getAppSupportedServiceListForUser(*kuid), enabled)) {
+    // After start-up has returned, to whichever delegate is set by then.
+    platform::DispatchQueue::main()->async([weak = weak_from_this()] {
+      const auto self = weak.lock();
+      if (const auto delegate = self ? self->oriSearchDelegate() : nullptr) {
+        delegate->oriSearchKitPerformScopeEnhancement();
+      }
+    });
+  }
+  UserPrefManager::setAppSupportedServiceListForUser(enabled, *kuid);
+}
+
+void KeloSearchKit::openSearchUI(const std::shared_ptr<platform::ui::ViewController>& appViewController,
+                                 std::shared_ptr<AppViewControllerInfo> appVCInfo) {
+  appViewController_ = appViewController;
+  appViewControllerInfo_ = std::move(appVCInfo);
+  const auto navigation = appViewController ? appViewController->navigationController() : nullptr;
+  if (!navigation) {
+    platform::Console::log("The search needs a host screen inside a navigation controller");
+    return;
+  }
+  navigation->pushViewController(std::make_shared<SearchQueryViewController>(), true);
+}
+
+void KeloSearchKit::prefetchSearchWidgetData() {
+  searchclient::KeloSearchClientKit::sharedInstance()->warmupAPIClient();
+}
+
+std::shared_ptr<KOSAuthAdapter> KeloSearchKit::authAdapter() const {
+  const auto config = searchKitConfig();
+  return config ? config->getAuthAdapter() : nullptr;
+}
+
+void KeloSearchKit::getToken(TokenCompletion completion) {
+  if (const auto adapter = authAdapter()) adapter->getOAuthToken(std::move(completion));
+}
+
+KOSCurrentUser KeloSearchKit::getCurrentUser() {
+  {
+    std::lock_guard lock(mutex_);
+    if (cachedCurrentUser_ && cachedCurrentUser_->kuid != kNoUserYet) return *cachedCurrentUser_;
+  }
+  const auto adapter = authAdapter();
+  if (!adapter) return KOSAuthAdapter().getCurrentUser();
+  auto user = adapter->getCurrentUser();
+  std::lock_guard lock(mutex_);
+  cachedCurrentUser_ = user;
+  return user;
+}
+
+std::string KeloSearchKit::getCurrentUserKUID() { return getCurrentUser().kuid; }
+
+std::string KeloSearchKit::getTransformedURL(const std::string& url) {
+  const auto adapter = authAdapter();
+  return adapter ? adapter->getTransformedURL(url) : url;
+}
+
+void KeloSearchKit::checkAndLogout() {
+  if (const auto adapter = authAdapter()) adapter->checkAndLogout();
+}
+
+std::optional<std::int64_t> KeloSearchKit::kuidNumber(const std::string& kuid) {
+  std::int64_t number = 0;
+  const auto* end = kuid.data() + kuid.size();
+  const auto [stop, error] = std::from_chars(kuid.data(), end, number);
+  if (kuid.empty() || error != std::errc() || stop != end) return std::nullopt;
+  return number;
+}
+
+}  // namespace searchkit

@@ -1,0 +1,104 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/Error.h"
+#include "search_ui/KOSCurrentUser.h"
+#include "search_ui/SearchKitBuildType.h"
+
+namespace platform::ui {
+class ViewController;
+}
+
+namespace searchkit {
+
+class AppViewControllerInfo;
+class KOSAuthAdapter;
+class OriSearchKitDelegate;
+class SearchKitConfig;
+
+// The framework's facade: the host starts the framework with its configuration, becomes its
+// delegate and opens the search through it. Its operations belong to the main queue; the
+// configuration and the current user are also read by the search client's network threads.
+class KeloSearchKit : public std::enable_shared_from_this<KeloSearchKit> {
+ public:
+  using TokenCompletion =
+      std::function<void(std::optional<std::string> token, std::optional<platform::Error> error)>;
+
+  static std::shared_ptr<KeloSearchKit> sharedInstance();
+  // A fresh facade in place of the shared one, for tests.
+  static void reset();
+
+  // The host delegate, held weakly: the host screen that set itself lives as long as the host
+  // keeps it.
+  std::shared_ptr<OriSearchKitDelegate> oriSearchDelegate() const { return oriSearchDelegate_.lock(); }
+  void setOriSearchDelegate(std::weak_ptr<OriSearchKitDelegate> delegate) {
+    oriSearchDelegate_ = std::move(delegate);
+  }
+
+  // Keeps the configuration, switches debug logging, starts the search client with the host's
+  // adapter behind it, asks the host (later, on the main queue) to widen its authorisation when
+  // services were enabled that the current user's last start did not have, and keeps the enabled
+  // services. May be called again with a new configuration.
+  void initialize(std::shared_ptr<SearchKitConfig> withConfig, SearchKitBuildType debugMode);
+  // None before start-up.
+  std::shared_ptr<SearchKitConfig> searchKitConfig() const;
+  bool printDebugLog() const { return printDebugLog_; }
+  // The services enabled at the last start-up.
+  const std::vector<std::string>& appSupportedServices() const { return appSupportedServices_; }
+
+  // Whether the query screen's navigation bar takes the theme colour; false until set.
+  void setSuggestionNavColorAsThemeColor(bool status) { isSugNavColorAsThemeColor_ = status; }
+  bool isSuggestionNavColorAsThemeColor() const { return isSugNavColorAsThemeColor_; }
+
+  // Pushes the query screen on the host screen's navigation stack; a host outside one gets nothing.
+  void openSearchUI(const std::shared_ptr<platform::ui::ViewController>& appViewController,
+                    std::shared_ptr<AppViewControllerInfo> appVCInfo);
+  // The host screen of the last opening, while it lives.
+  std::shared_ptr<platform::ui::ViewController> appViewController() const {
+    return appViewController_.lock();
+  }
+  const std::shared_ptr<AppViewControllerInfo>& appViewControllerInfo() const {
+    return appViewControllerInfo_;
+  }
+
+  // Opens the connection to the search server ahead of the user's first search.
+  void prefetchSearchWidgetData();
+
+  // The configured adapter's answers. Without an adapter the token is never answered, the user
+  // has empty texts and URLs stay as they are.
+  void getToken(TokenCompletion completion);
+  // The user the adapter gave last; asked again while there is none or its id is "-1".
+  KOSCurrentUser getCurrentUser();
+  std::string getCurrentUserKUID();
+  std::string getTransformedURL(const std::string& url);
+  void checkAndLogout();
+
+  // A user id text read as a base-10 signed 64-bit number; absent when it is not one.
+  static std::optional<std::int64_t> kuidNumber(const std::string& kuid);
+
+ private:
+  std::shared_ptr<KOSAuthAdapter> authAdapter() const;
+  void initSearchClientKit(const SearchKitConfig& config);
+  void validateScopeEnhancement();
+
+  std::weak_ptr<OriSearchKitDelegate> oriSearchDelegate_;
+  std::atomic<bool> printDebugLog_{false};
+  bool isSugNavColorAsThemeColor_ = false;
+  std::vector<std::string> appSupportedServices_;
+  std::weak_ptr<platform::ui::ViewController> appViewController_;
+  std::shared_ptr<AppViewControllerInfo> appViewControllerInfo_;
+
+  mutable std::mutex mutex_;
+  std::shared_ptr<SearchKitConfig> searchKitConfig_;
+  std::optional<KOSCurrentUser> cachedCurrentUser_;
+};
+
+}  // namespace searchkit

@@ -1,0 +1,59 @@
+#include "search_ui/UserPrefManager.h"
+
+#include "platform/crypto/Digest.h"
+#include "platform/crypto/Hex.h"
+#include "platform/foundation/UserDefaults.h"
+
+namespace searchkit {
+namespace {
+
+constexpr const char* kAppSupportedServicesPrefix = "AppSupportedServices";
+constexpr char kListSeparator = ',';
+
+// The prefix, then the MD5 digest of the decimal user id in lower-case hexadecimal.
+std::string keyFor(const std::string& prefix, std::int64_t kuid) {
+  const auto digest = platform::crypto::Digest::md5(platform::dataFromString(std::to_string(kuid)));
+  return prefix + (digest ? platform::crypto::Hex::encode(*digest) : std::string());
+}
+
+std::string joined(const std::vector<std::string>& entries) {
+  std::string text;
+  for (const auto& entry : entries) {
+    if (!text.empty()) text += kListSeparator;
+    text += entry;
+  }
+  return text;
+}
+
+// Every piece between separators, empty ones included.
+std::vector<std::string> split(const std::string& text) {
+  std::vector<std::string> pieces;
+  std::string::size_type start = 0;
+  for (auto separator = text.find(kListSeparator); separator != std::string::npos;
+       separator = text.find(kListSeparator, start)) {
+    pieces.push_back(text.substr(start, separator - start));
+    start = separator + 1;
+  }
+  pieces.push_back(text.substr(start));
+  return pieces;
+}
+
+}  // namespace
+
+std::optional<std::vector<std::string>> UserPrefManager::getAppSupportedServiceListForUser(
+    std::int64_t currentUserKuid) {
+  const auto stored =
+      platform::UserDefaults::standard().stringForKey(keyFor(kAppSupportedServicesPrefix, currentUserKuid));
+  if (!stored) return std::nullopt;
+  return split(*stored);
+}
+
+void UserPrefManager::setAppSupportedServiceListForUser(const std::vector<std::string>& services,
+                                                        std::int64_t currentUserKuid) {
+  auto& defaults = platform::UserDefaults::standard();
+  defaults.set(platform::PropertyValue(joined(services)),
+               keyFor(kAppSupportedServicesPrefix, currentUserKuid));
+  defaults.synchronize();
+}
+
+}  // namespace searchkit

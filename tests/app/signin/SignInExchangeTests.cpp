@@ -1,0 +1,363 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "app/MultiUserUtil/PVProfile.h"
+#include "app/MultiUserUtil/PVUser.h"
+#include "app/MultiUserUtil/PVUserHandler.h"
+#include "app/PVLoginSafariViewController.h"
+#include "app/PVUIUtil.h"
+#include "app/PVUtil.h"
+#include "app/SignInPercentEncoding.h"
+#include "app/UIDeviceExtension.h"
+#include "app/Utils/KVKeyChainWrapper.h"
+#include "localkelo/accounts/AccountsService.h"
+#include "platform/device/DeviceProfile.h"
+#include "platform/devicecheck/DeviceCheck.h"
+#include "platform/foundation/Base64.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/passgate/AccessTokenMap.h"
+#include "platform/ui/AlertController.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/ScreenDriver.h"
+#include "platform/ui/View.h"
+#include "tests/app/signin/SignInFixture.h"
+
+namespace signintest {
+namespace {
+
+using nlohmann::json;
+using servicestest::kConfiguration;
+
+class SignInExchangeTest : public SignInFixture {
+ protected:
+  SignInExchangeTest() { keepPublicKey(); }
+
+  std::string pushToken() const { return keyvant::PVUtil::shared()->deviceToken().value_or(""); }
+  std::shared_ptr<keyvant::PVUser> currentUser() const {
+    return keyvant::PVUserHandler::shared()->getCurrentUser();
+  }
+  bool overlayShown() const {
+    const auto overlay = keyvant::PVUIUtil::shared()->loadingView();
+    return overlay && overlay->superview();
+  }
+  std::optional<platform::Data> storedTokenMap(const std::string& kuid) const {
+    return keyvant::KVKeyChainWrapper::dataForKey(
+        kConfiguration.bundleService() + "_" + kuid + "_access_token_dictionary",
+        kConfiguration.bundleService(), kConfiguration.appGroup());
+  }
+  // The account is stored and current, as the user-info reply described it.
+  void expectSignedInAs(const std::string& kuid) const {
+    const auto user = currentUser();
+    ASSERT_TRUE(user);
+    EXPECT_EQ(user->kuid, kuid);
+    EXPECT_EQ(user->userEmail, kuid + "@kelo.test");
+    EXPECT_EQ(user->baseURL, "https://accounts.kelo.test");
+    EXPECT_EQ(user->APNSToken, pushToken());
+    ASSERT_TRUE(user->profile);
+    EXPECT_EQ(user->profile->firstName, "First" + kuid);
+    EXPECT_EQ(user->profile->lastName, "Last" + kuid);
+    EXPECT_EQ(user->profile->displayName, "User " + kuid);
+    EXPECT_TRUE(keyvant::KVKeyChainWrapper::boolForKey("SignInComplted"));
+  }
+  // The silent-push sign-in up to the grant reply, its push held back; false when it got no
+  // further.
+  bool waitForTheGrantWithThePushHeld() {
+    server().signIns().setSilentPush(true);
+    holdPushes();
+    openSignIn();
+    return pumpUntil([this] { return heldPushCount() == 1; }) &&
+           pumpUntil([] { return platform::UserDefaults::standard().object("SignStartTime").has_value(); });
+  }
+  // What the user sees of a failed sign-in: the alert's title and message.
+  std::pair<std::string, std::string> shownFailure() const {
+    const auto alert = alertOverSignIn();
+    if (!alert) return {};
+    return {alert->title().value_or(""), alert->message().value_or("")};
+  }
+};
+
+TEST_F(SignInExchangeTest, ANewAccountSignsInWithTheSecretsInTheReply) {
+  openSignIn();
+  ASSERT_TRUE(waitForSignedIn());
+  expectSignedInAs("2001");
+
+  // The server holds this phone's registration with the key the app sent in its grant.
+  const auto devices = server().devices().devicesOf("2001");
+  ASSERT_EQ(devices.size(), 1u);
+  EXPECT_EQ(devices[0].pushToken, pushToken());
+  const auto grants = accountsRequests("POST", kGrantPath);
+  ASSERT_EQ(grants.size(), 1u);
+  EXPECT_EQ(grants[0].queryItem("key"), keyvant::KVKeyChainWrapper::stringForKey("publicKey"));
+  EXPECT_EQ(grants[0].queryItem("token"), pushToken());
+
+  // The single-sign-on framework works from what was stored: the access token is the one the
+  // refresh granted, good at the server until the lifetime the server gave it.
+  const auto stored = platform::passgate::AccessTokenMap::decode(storedTokenMap("2001").value());
+  ASSERT_TRUE(stored);
+  EXPECT_EQ(server().tokens().accountFor(stored->accessToken, clock->nowMilliseconds()), "2001");
+  EXPECT_EQ(stored->expiresAtMilliseconds,
+            clock->nowMilliseconds() + localkelo::TokenStore::kAccessTokenLifetimeMilliseconds);
+  EXPECT_FALSE(overlayShown());
+  EXPECT_FALSE(platform::ui::Application::shared().isNetworkActivityIndicatorVisible());
+}
+
+TEST_F(SignInExchangeTest, ANewAccountSignsInWithTheSecretsInASilentPush) {
+  server().signIns().setSilentPush(true);
+  openSignIn();
+  ASSERT_TRUE(waitForSignedIn());
+  expectSignedInAs("2001");
+  EXPECT_EQ(server().devices().devicesOf("2001").size(), 1u);
+  EXPECT_EQ(accountsRequests("POST", kTokenPath).size(), 2u) << "one code exchange, one refresh";
+}
+
+TEST_F(SignInExchangeTest, WithoutSecretsInTheReplyNothingHappensUntilThePushArrives) {
+  ASSERT_TRUE(waitForTheGrantWithThePushHeld());
+  drainMain();
+  EXPECT_TRUE(accountsRequests("POST", kTokenPath).empty());
+  EXPECT_TRUE(overlayShown());
+
+  deliverHeldPushes();
+  ASSERT_TRUE(waitForSignedIn());
+  EXPECT_FALSE(platform::UserDefaults::standard().object("SignStartTime")) << "the push handler removed it";
+}
+
+TEST_F(SignInExchangeTest, ASecondPushWhileTheExchangeRunsIsIgnored) {
+  ASSERT_TRUE(waitForTheGrantWithThePushHeld());
+  deliverHeldPushes(2);
+  ASSERT_TRUE(waitForSignedIn());
+  EXPECT_EQ(accountsRequests("POST", kTokenPath).size(), 2u) << "one code exchange, one refresh";
+}
+
+TEST_F(SignInExchangeTest, WithoutThePushTheSignInGivesUpAfterTwoMinutes) {
+  ASSERT_TRUE(waitForTheGrantWithThePushHeld());
+  drainMain();
+
+  advance(keyvant::PVLoginSafariViewController::kPushWaitLimit - std::chrono::seconds(1));
+  EXPECT_FALSE(alertOverSignIn());
+  EXPECT_TRUE(overlayShown());
+  advance(std::chrono::seconds(1));
+  EXPECT_EQ(shownFailure(),
+            std::make_pair(std::string("No Sign-in Details Received"), std::string("Login failed")));
+  EXPECT_FALSE(overlayShown());
+
+  // A push that comes after the sign-in gave up starts nothing.
+  deliverHeldPushes();
+  drainMain();
+  EXPECT_TRUE(accountsRequests("POST", kTokenPath).empty());
+  EXPECT_TRUE(platform::ui::ScreenDriver().tapAlertAction("OK"));
+  EXPECT_TRUE(pumpUntil([this] { return !presentedOverRoot(); }));
+}
+
+TEST_F(SignInExchangeTest, AnAccountSignedInAlreadyOnlyBecomesCurrentAgain) {
+  server().signIns().queue("2001");
+  openSignIn();
+  ASSERT_TRUE(waitForSignedIn());
+  server().signIns().queue("2002");
+  openSignIn();
+  ASSERT_TRUE(pumpUntil([this] { return currentUser() && currentUser()->kuid == "2002"; }));
+  ASSERT_TRUE(waitForSignedIn());
+  const auto tokensOf2001 = storedTokenMap("2001");
+  const auto registrations = accountsRequests("POST", kRegistrationPath).size();
+  keyvant::KVKeyChainWrapper::setBool(false, "SignInComplted");
+
+  server().signIns().queue("2001");
+  openSignIn();
+  ASSERT_TRUE(pumpUntil([this] { return currentUser() && currentUser()->kuid == "2001"; }));
+  ASSERT_TRUE(waitForSignedIn());
+  EXPECT_EQ(accountsRequests("POST", kRegistrationPath).size(), registrations) << "no registration is sent";
+  EXPECT_FALSE(keyvant::KVKeyChainWrapper::boolForKey("SignInComplted")) << "the flag is not written";
+  EXPECT_EQ(storedTokenMap("2001"), tokensOf2001) << "the new tokens are dropped";
+  EXPECT_EQ(keyvant::PVUserHandler::getKUIDsList(), (std::vector<std::string>{"2001", "2002"}));
+}
+
+TEST_F(SignInExchangeTest, AFirstSignInMakesTheDeviceKeyAndKeepsItsText) {
+  keyvant::KVKeyChainWrapper::removeItemForKey("publicKey");
+  openSignIn();
+  ASSERT_TRUE(waitForSignedIn());
+  const auto key = keyvant::KVKeyChainWrapper::stringForKey("publicKey");
+  ASSERT_TRUE(key);
+  EXPECT_EQ(accountsRequests("POST", kGrantPath).at(0).queryItem("key"), key);
+  EXPECT_EQ(server().devices().devicesOf("2001").size(), 1u);
+}
+
+// The grant request as the server received it.
+
+TEST_F(SignInExchangeTest, TheGrantNamesTheDeviceEscapedAndItsAttestation) {
+  auto device = platform::ui::Application::shared().device();
+  device.name = "Ann's Phone ü-1.{x}";
+  platform::ui::Application::shared().setDevice(device);
+  openSignIn();
+  ASSERT_TRUE(waitForSignedIn());
+  const auto grant = accountsRequests("POST", kGrantPath).at(0);
+  EXPECT_NE(grant.query.find("&devname=Ann%27s%20Phone%20%C3%BC-1.%7Bx%7D&devmodel="), std::string::npos)
+      << grant.query;
+  EXPECT_TRUE(grant.query.starts_with("client_id=" + kConfiguration.oauthClientID() +
+                                      "&response_type=code&state=keyvant&scope=MOBILEACCESS"
+                                      "&access_type=offline&redirect_uri=kkvmdm://&token=" +
+                                      pushToken() + "&key="))
+      << grant.query;
+  EXPECT_NE(grant.query.find("&ts=" + std::to_string(clock->nowMilliseconds()) +
+                             "&ver=17.0&appid=com.kelo.inhouse.keyvant&mode=PRD&access_token="),
+            std::string::npos);
+  const auto attestation = grant.queryItem("device_verify_token");
+  ASSERT_TRUE(attestation);
+  EXPECT_EQ(platform::Base64::decode(*attestation).value_or(platform::Data()).size(),
+            platform::devicecheck::DeviceCheck::kTokenLength);
+}
+
+TEST_F(SignInExchangeTest, WithoutAnAttestationTheGrantEndsWithTheModel) {
+  for (const bool supported : {false, true}) {
+    platform::device::DeviceProfile::update([supported](platform::device::DeviceSettings& settings) {
+      settings.deviceCheckSupported = supported;
+      settings.deviceCheckFails = true;
+    });
+    server().signIns().queue(supported ? "2002" : "2001");
+    openSignIn();
+    ASSERT_TRUE(waitForSignedIn());
+    const auto grant = accountsRequests("POST", kGrantPath).back();
+    EXPECT_FALSE(grant.queryItem("device_verify_token")) << grant.query;
+    EXPECT_TRUE(grant.query.ends_with(
+        "&devmodel=" + keyvant::SignInPercentEncoding::encode(keyvant::UIDeviceExtension::modelName())));
+  }
+}
+
+TEST_F(SignInExchangeTest, WithoutAPushTokenNothingIsSent) {
+  keyvant::KVKeyChainWrapper::removeItemForKey("DeviceToken", kConfiguration.bundleService(),
+                                               kConfiguration.extnGroup());
+  const auto screen = openSignIn();
+  ASSERT_TRUE(pumpUntil([screen] {
+    return std::dynamic_pointer_cast<platform::ui::AlertController>(screen->presentedViewController()) !=
+           nullptr;
+  }));
+  const auto alert = alertOverSignIn();
+  EXPECT_EQ(alert->title(), "");
+  EXPECT_EQ(alert->message(), "Check your network connectivity");
+  EXPECT_EQ(alert->actions().size(), 1u);
+  drainMain();
+  EXPECT_FALSE(overlayShown());
+  EXPECT_TRUE(accountsRequests("POST", kGrantPath).empty());
+  EXPECT_TRUE(keyvant::KVKeyChainWrapper::stringForKey("publicKey"));
+}
+
+// Failures, one per step the server lets fail. Every one leaves the user the "Login failed" alert
+// (except a failed grant, which leaves the sign-in screen as it is), no overlay, nothing of the
+// account stored, and the device key for the next attempt.
+
+struct FailureCase {
+  const char* name;
+  const char* method;
+  const char* path;
+  std::function<localkelo::Response(const localkelo::RecordedRequest&)> answer;
+  // Absent when the sign-in ends without an alert.
+  std::optional<std::string> title;
+};
+
+json unreadablePushInfo() {
+  return {{"gd_tok", "t"}, {"push_info", {{"gd_cs", "AAAA"}, {"gd_t", "AAAA"}, {"gd_rh", "h"}}}};
+}
+
+localkelo::Response codeExchangeThen(const localkelo::RecordedRequest& request,
+                                     const std::function<localkelo::Response()>& refresh) {
+  if (request.body.find("grant_type=authorization_code") == std::string::npos) return refresh();
+  auto answer = SignInFixture::reply(200, {{"refresh_token", "rt"}});
+  answer.headers.emplace_back("X-Location-Meta", platform::Base64::encode(std::string(R"({"us":{}})")));
+  return answer;
+}
+
+class SignInFailureTest : public SignInExchangeTest, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(SignInFailureTest, EndsWithTheFailureAndStoresNothing) {
+  kelo.accounts().handle(GetParam().method, GetParam().path, GetParam().answer);
+  const auto key = keyvant::KVKeyChainWrapper::stringForKey("publicKey");
+  const auto screen = openSignIn();
+  if (GetParam().title) {
+    ASSERT_TRUE(pumpUntil([this] { return alertOverSignIn() != nullptr; }));
+    EXPECT_EQ(shownFailure(), std::make_pair(*GetParam().title, std::string("Login failed")));
+  } else {
+    ASSERT_TRUE(
+        pumpUntil([this] { return !accountsRequests("POST", kGrantPath).empty() && !overlayShown(); }));
+  }
+  drainMain();
+  EXPECT_FALSE(overlayShown());
+  EXPECT_FALSE(platform::ui::Application::shared().isNetworkActivityIndicatorVisible());
+  EXPECT_FALSE(currentUser());
+  EXPECT_FALSE(keyvant::PVUserHandler::getKUIDsList());
+  EXPECT_FALSE(keyvant::KVKeyChainWrapper::boolForKey("SignInComplted"));
+  EXPECT_EQ(keyvant::KVKeyChainWrapper::stringForKey("publicKey"), key);
+  if (!GetParam().title) {
+    EXPECT_EQ(signInScreen(), screen) << "the sign-in screen stays";
+    return;
+  }
+  EXPECT_TRUE(platform::ui::ScreenDriver().tapAlertAction("OK"));
+  EXPECT_TRUE(pumpUntil([this] { return !presentedOverRoot(); })) << "OK closes the sign-in";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, SignInFailureTest,
+    ::testing::Values(
+        FailureCase{"GrantRefused", "POST", SignInFixture::kGrantPath,
+                    [](const auto&) {
+                      return SignInFixture::reply(500, {{"status_code", 500}});
+                    },
+                    std::nullopt},
+        FailureCase{"PushInfoUnreadable", "POST", SignInFixture::kGrantPath,
+                    [](const auto&) { return SignInFixture::reply(200, unreadablePushInfo()); },
+                    "Unreadable Sign-in Details"},
+        FailureCase{"PushInfoIncomplete", "POST", SignInFixture::kGrantPath,
+                    [](const auto&) {
+                      auto info = unreadablePushInfo();
+                      info["push_info"].erase("gd_rh");
+                      return SignInFixture::reply(200, info);
+                    },
+                    "Unreadable Sign-in Details"},
+        FailureCase{"CodeExchangeRefused", "POST", SignInFixture::kTokenPath,
+                    [](const auto&) {
+                      return SignInFixture::reply(400, {{"error", "invalid_grant"}});
+                    },
+                    "Invalid_grant"},
+        FailureCase{"CodeExchangeWithoutLocation", "POST", SignInFixture::kTokenPath,
+                    [](const auto&) {
+                      return SignInFixture::reply(200, {{"refresh_token", "rt"}});
+                    },
+                    "No Dcl Location"},
+        FailureCase{"RefreshRefused", "POST", SignInFixture::kTokenPath,
+                    [](const localkelo::RecordedRequest& request) {
+                      return codeExchangeThen(request, [] {
+                        return SignInFixture::reply(400, {{"error", "invalid_client"}});
+                      });
+                    },
+                    "Invalid_client"},
+        FailureCase{"RefreshWithoutLifetime", "POST", SignInFixture::kTokenPath,
+                    [](const localkelo::RecordedRequest& request) {
+                      return codeExchangeThen(request, [] {
+                        return SignInFixture::reply(200, {{"access_token", "at"}});
+                      });
+                    },
+                    "No Access Token"},
+        FailureCase{"UserInfoRefused", "POST", SignInFixture::kUserInfoPath,
+                    [](const auto&) {
+                      return SignInFixture::reply(
+                          403, {{"status_code", 403},
+                                {"errors", {{{"code", "Z190"}, {"message", "user refused"}}}}});
+                    },
+                    "User Refused"},
+        FailureCase{"UserInfoWithoutKUID", "POST", SignInFixture::kUserInfoPath,
+                    [](const auto&) {
+                      return SignInFixture::reply(200, {{"Email", "a@kelo.test"}, {"Display_Name", "A"}});
+                    },
+                    "No User Details"},
+        FailureCase{"RegistrationRefused", "POST", SignInFixture::kRegistrationPath,
+                    [](const auto&) {
+                      return SignInFixture::reply(
+                          400, {{"status_code", 400},
+                                {"errors", {{{"code", "Z150"}, {"message", "device refused"}}}}});
+                    },
+                    "Device Refused"}),
+    [](const auto& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace signintest

@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/AccessTokenArchive.h"
+#include "app/PVConfiguration.h"
+#include "app/PVEnvironment.h"
+#include "app/SignInPercentEncoding.h"
+#include "platform/passgate/AccessTokenMap.h"
+
+namespace signintest {
+namespace {
+
+using keyvant::PVConfiguration;
+
+struct EncodingCase {
+  const char* name;
+  std::string text;
+  std::string encoded;
+};
+
+class SignInPercentEncodingTest : public ::testing::TestWithParam<EncodingCase> {};
+
+TEST_P(SignInPercentEncodingTest, EscapesWhatAQueryValueMayNotHold) {
+  EXPECT_EQ(keyvant::SignInPercentEncoding::encode(GetParam().text), GetParam().encoded);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, SignInPercentEncodingTest,
+    ::testing::Values(EncodingCase{"ApostropheAndSpace", "Ann's Phone", "Ann%27s%20Phone"},
+                      EncodingCase{"OutsideASCII", "Zoë", "Zo%C3%AB"},
+                      EncodingCase{"Unreserved", "a-b.c_d~9", "a-b.c_d~9"},
+                      EncodingCase{"Base64Key", "MIIB+a/b=", "MIIB%2Ba%2Fb%3D"},
+                      EncodingCase{"Reserved", "!*\"();:@&=+$,/?%#[]",
+                                   "%21%2A%22%28%29%3B%3A%40%26%3D%2B%24%2C%2F%3F%25%23%5B%5D"},
+                      EncodingCase{"NotForAQuery", "{a|b}\t<c>", "%7Ba%7Cb%7D%09%3Cc%3E"}),
+    [](const auto& info) { return info.param.name; });
+
+struct ServerCase {
+  const char* name;
+  PVConfiguration configuration;
+  std::string baseURL;
+  bool allowed;
+};
+
+class AccountsServerAllowListTest : public ::testing::TestWithParam<ServerCase> {
+ protected:
+  ~AccountsServerAllowListTest() override { keyvant::PVEnvironment::shared().reset(); }
+};
+
+TEST_P(AccountsServerAllowListTest, TrustsOnlyTheConfigurationsFamily) {
+  EXPECT_EQ(keyvant::PVEnvironment::shared().isAccountsServer(GetParam().configuration, GetParam().baseURL),
+            GetParam().allowed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Servers, AccountsServerAllowListTest,
+    ::testing::Values(
+        ServerCase{"Production", PVConfiguration::LiveMDM, "https://accounts.kelo.test", true},
+        ServerCase{"ProductionDataCentre", PVConfiguration::Live, "https://accounts-eu.kelo.test", true},
+        ServerCase{"WithPort", PVConfiguration::LiveMDM, "https://accounts.kelo.test:443", true},
+        ServerCase{"OtherFamily", PVConfiguration::LiveMDM, "https://accounts-pre.kelo.test", false},
+        ServerCase{"PreProduction", PVConfiguration::LocalMDM, "https://accounts-pre.kelo.test", true},
+        ServerCase{"DeveloperMachine", PVConfiguration::LocalTestMachine2,
+                   "https://devmachine2.kelo.test:8443", true},
+        ServerCase{"Foreign", PVConfiguration::LiveMDM, "https://evil.example", false},
+        ServerCase{"LookAlike", PVConfiguration::LiveMDM, "https://accounts.kelo.test.evil.example", false},
+        ServerCase{"PlainHTTP", PVConfiguration::LiveMDM, "http://accounts.kelo.test", false},
+        ServerCase{"TrailingSlash", PVConfiguration::LiveMDM, "https://accounts.kelo.test/", false},
+        ServerCase{"WithQuery", PVConfiguration::LiveMDM, "https://accounts.kelo.test?x", false},
+        ServerCase{"WithUser", PVConfiguration::LiveMDM, "https://u@accounts.kelo.test", false},
+        ServerCase{"NoURL", PVConfiguration::LiveMDM, "accounts.kelo.test", false}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(AccountsServerAllowList, FollowsTheServerTheConfigurationIsSetTo) {
+  auto& environment = keyvant::PVEnvironment::shared();
+  EXPECT_FALSE(environment.isAccountsServer(PVConfiguration::LocalAf, "https://localhost:9443"));
+  environment.setAccountsBaseURL(PVConfiguration::LocalAf, "https://localhost:9443");
+  EXPECT_TRUE(environment.isAccountsServer(PVConfiguration::LocalAf, "https://localhost:9443"));
+  environment.reset();
+}
+
+TEST(AccessTokenArchive, IsWhatTheSingleSignOnFrameworkReads) {
+  const auto archive =
+      keyvant::AccessTokenArchive::archive({"a.READ", "b.UPDATE"}, "at-1", 1'700'000'123'456);
+  ASSERT_TRUE(archive);
+  const auto stored = platform::passgate::AccessTokenMap::decode(*archive);
+  ASSERT_TRUE(stored);
+  EXPECT_EQ(stored->scopeKey, "a.READ,b.UPDATE");
+  EXPECT_EQ(stored->accessToken, "at-1");
+  EXPECT_EQ(stored->expiresAtMilliseconds, 1'700'000'123'456);
+}
+
+}  // namespace
+}  // namespace signintest

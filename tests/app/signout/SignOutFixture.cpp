@@ -1,0 +1,84 @@
+#include "tests/app/signout/SignOutFixture.h"
+
+#include <nlohmann/json.hpp>
+
+#include "app/AnalyticsFacade.h"
+#include "app/MultiUserUtil/MFAPolicy.h"
+#include "app/MultiUserUtil/PVDevice.h"
+#include "app/MultiUserUtil/PVProfile.h"
+#include "app/MultiUserUtil/PVUser.h"
+#include "app/MultiUserUtil/PVUserHandler.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Window.h"
+
+namespace signouttest {
+
+SignOutFixture::SignOutFixture() {
+  installApp();
+  keyvant::AnalyticsFacade::setShared(events);
+}
+
+void SignOutFixture::signInAccount(const std::string& kuid, Security security, bool current) {
+  signIn(kuid, current);
+  editAccount(kuid, [&](keyvant::PVUser& user) {
+    user.modePref = security.mfa ? 0 : -1;
+    user.isBiometric = security.biometric;
+    user.device->isPrimary = security.primary;
+    user.mfaPolicy = std::make_shared<keyvant::MFAPolicy>();
+    user.mfaPolicy->isEnforced = security.enforced;
+    user.profile = std::make_shared<keyvant::PVProfile>();
+    user.profile->displayName = "Name " + kuid;
+  });
+  if (!security.mfa) return;
+  localkelo::AccountSecurity onServer;
+  onServer.mode = 1;
+  onServer.modePref = 0;
+  onServer.bioType = 2;
+  server().deviceState().setSecurity(kuid, onServer);
+}
+
+std::shared_ptr<keyvant::PVUser> SignOutFixture::stored(const std::string& kuid) {
+  return keyvant::PVUserHandler::shared()->getUser(kuid);
+}
+
+std::optional<std::string> SignOutFixture::currentKuid() {
+  const auto current = keyvant::PVUserHandler::shared()->getCurrentUser();
+  return current ? std::optional(current->kuid) : std::nullopt;
+}
+
+std::vector<std::string> SignOutFixture::savedKuids() {
+  return keyvant::PVUserHandler::getKUIDsList().value_or(std::vector<std::string>{});
+}
+
+bool SignOutFixture::toastShows(const std::string& text) const {
+  for (const auto& toast : appWindow->subviews()) {
+    for (const auto& view : toast->subviews()) {
+      const auto label = std::dynamic_pointer_cast<platform::ui::Label>(view);
+      if (label && label->text() == text) return true;
+    }
+  }
+  return false;
+}
+
+void SignOutFixture::failOnServer(const std::string& method, const std::string& path, int status,
+                                  const std::string& message) {
+  kelo.accounts().handle(method, path, [status, message](const localkelo::RecordedRequest&) {
+    localkelo::Response response;
+    response.status = status;
+    response.body =
+        nlohmann::json{{"status_code", status}, {"errors", {{{"code", "Z999"}, {"message", message}}}}}
+            .dump();
+    return response;
+  });
+}
+
+std::vector<localkelo::RecordedRequest> SignOutFixture::requestsTo(const std::string& method,
+                                                                   const std::string& path) {
+  std::vector<localkelo::RecordedRequest> matching;
+  for (auto& request : ServicesFixture::requestsTo(path)) {
+    if (request.method == method) matching.push_back(std::move(request));
+  }
+  return matching;
+}
+
+}  // namespace signouttest
