@@ -14,25 +14,6 @@ namespace {
 
 constexpr const char* kLoopback = "127.0.0.1";
 
-// The accounts a person signs in by hand, first one and then the other.
-void seedAccounts(localkelo::AccountsService& accounts) {
-  accounts.accounts().add(
-      {"1001", "asha@kelo.test", {"Asha", "Rao", "Asha Rao", 1, "IN", "en", "Asia/Kolkata"}, {}, {}});
-  accounts.accounts().add(
-      {"1002", "ravi@kelo.test", {"Ravi", "Kumar", "Ravi Kumar", 0, "IN", "en", "Asia/Kolkata"}, {}, {}});
-}
-
-// The embedded accounts server sends the sign-in's secrets by silent push, which the push service
-// brings to the app on the main queue.
-void deliverSignInPushes(localkelo::AccountsService& accounts) {
-  accounts.signIns().setSilentPush(true);
-  accounts.signIns().setPushDelivery([](const std::string&, const std::string& payload) {
-    DispatchQueue::main()->async([payload] {
-      ui::Application::shared().handleRemoteNotification(nlohmann::json::parse(payload, nullptr, false), {});
-    });
-  });
-}
-
 }  // namespace
 
 std::unique_ptr<ShellServers> ShellServers::connect(
@@ -51,8 +32,7 @@ std::unique_ptr<ShellServers> ShellServers::connect(
     error = std::string("the local Kelo servers did not start: ") + problem.what();
     return nullptr;
   }
-  seedAccounts(kelo->accountsService());
-  deliverSignInPushes(kelo->accountsService());
+  prepareForSignIn(kelo->accountsService());
   std::unique_ptr<ShellServers> servers(new ShellServers(std::move(kelo)));
   for (const auto* server : servers->embedded_->servers()) {
     if (!route({server->hostName(), kLoopback, server->port()}, error)) return nullptr;
@@ -63,6 +43,20 @@ std::unique_ptr<ShellServers> ShellServers::connect(
     return nullptr;
   }
   return servers;
+}
+
+void ShellServers::prepareForSignIn(localkelo::AccountsService& accounts) {
+  accounts.accounts().add(
+      {"1001", "asha@kelo.test", {"Asha", "Rao", "Asha Rao", 1, "IN", "en", "Asia/Kolkata"}, {}, {}});
+  accounts.accounts().add(
+      {"1002", "ravi@kelo.test", {"Ravi", "Kumar", "Ravi Kumar", 0, "IN", "en", "Asia/Kolkata"}, {}, {}});
+  for (const auto* kuid : {"1001", "1002"}) accounts.deviceState().setSecurity(kuid, {.mode = 1, .modePref = 0});
+  accounts.signIns().setSilentPush(true);
+  accounts.signIns().setPushDelivery([](const std::string&, const std::string& payload) {
+    DispatchQueue::main()->async([payload] {
+      ui::Application::shared().handleRemoteNotification(nlohmann::json::parse(payload, nullptr, false), {});
+    });
+  });
 }
 
 ShellServers::ShellServers(std::unique_ptr<localkelo::LocalKelo> embedded) : embedded_(std::move(embedded)) {}

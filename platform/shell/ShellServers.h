@@ -8,6 +8,7 @@
 #include "platform/shell/ShellOptions.h"
 
 namespace localkelo {
+class AccountsService;
 class LocalKelo;
 }
 
@@ -21,6 +22,10 @@ class ShellServers {
   // Absent, with why in `error`, when the servers do not start or a route cannot be taken.
   static std::unique_ptr<ShellServers> connect(
       const std::optional<std::vector<ShellOptions::HostRoute>>& routes, std::string& error);
+
+  // What the embedded accounts server holds for a person signing in by hand: two accounts that
+  // approve sign-ins by push, the sign-in's secrets sent by silent push to the app.
+  static void prepareForSignIn(localkelo::AccountsService& accounts);
 
   ~ShellServers();
   ShellServers(const ShellServers&) = delete;

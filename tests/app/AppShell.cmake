@@ -7,5 +7,5 @@ target_sources(test_app PRIVATE
   shell/RoutingQueryTests.cpp
 )
 set_source_files_properties(shell/DemoScriptTests.cpp PROPERTIES
-                            COMPILE_DEFINITIONS KEYVANT_DEMO_SCRIPT="${PROJECT_SOURCE_DIR}/scripts/demo-push.keyvant")
+                            COMPILE_DEFINITIONS KEYVANT_SCRIPTS_DIR="${PROJECT_SOURCE_DIR}/scripts")
 target_link_libraries(test_app PRIVATE platform_shell)

@@ -7,33 +7,27 @@
 #include "app/MultiUserUtil/PVUserHandler.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/shell/DeviceShell.h"
+#include "platform/shell/ShellServers.h"
 #include "platform/ui/Window.h"
 #include "tests/app/shell/AppShellFixture.h"
 
 namespace shelltest {
 namespace {
 
-// The demo script, run by the device shell on a phone where account 1001 is signed in.
+// A demo script of the scripts folder, run by the device shell against the local servers.
 class DemoScriptTest : public AppShellFixture {
  protected:
-  DemoScriptTest() {
-    markInstalled();
-    signIn("1001");
-    editAccount("1001", [](keyvant::PVUser& user) { user.modePref = 0; });
-    setKeychainFlag("SignInComplted", true);
-  }
-
   struct Run {
     int status;
     std::string output;
     std::string errors;
   };
 
-  Run runDemo() {
+  Run runScript(const std::string& name) {
     platform::shell::ShellOptions options;
     options.deviceDirectory = device.path();
     options.serverRoutes.emplace();
-    options.script = KEYVANT_DEMO_SCRIPT;
+    options.script = std::string(KEYVANT_SCRIPTS_DIR) + "/" + name;
     platform::shell::InstalledApp installed{
         app, "Main", [delegate = app](const std::shared_ptr<platform::ui::Window>& window) {
           delegate->setWindow(window);
@@ -45,22 +39,38 @@ class DemoScriptTest : public AppShellFixture {
     const int status = shell.run();
     return {status, output.str(), errors.str()};
   }
+
+  // What the shell printed from the step that starts with `from` up to the one that starts with
+  // `to` (or the end).
+  static std::string between(const std::string& output, const std::string& from, const std::string& to = "") {
+    const auto start = output.find("> " + from);
+    if (start == std::string::npos) return {};
+    const auto end = to.empty() ? std::string::npos : output.find("> " + to, start + 1);
+    return output.substr(start, end == std::string::npos ? std::string::npos : end - start);
+  }
 };
 
-TEST_F(DemoScriptTest, ShowsTheRequestOnceThenTheDeviceList) {
-  const auto run = runDemo();
+// The push demo on a phone where account 1001 is signed in.
+class PushDemoTest : public DemoScriptTest {
+ protected:
+  PushDemoTest() {
+    markInstalled();
+    signIn("1001");
+    editAccount("1001", [](keyvant::PVUser& user) { user.modePref = 0; });
+    setKeychainFlag("SignInComplted", true);
+  }
+};
+
+TEST_F(PushDemoTest, ShowsTheRequestOnceThenTheDeviceList) {
+  const auto run = runScript("demo-push.keyvant");
   ASSERT_EQ(run.status, platform::shell::DeviceShell::kSucceeded) << run.errors << run.output;
 
-  const auto request = run.output.find("> push {\"aps\":{\"category\":\"SIGNIN_PUSH\"");
-  const auto link = run.output.find("> open-url");
-  ASSERT_NE(request, std::string::npos) << run.output;
-  ASSERT_NE(link, std::string::npos) << run.output;
-  const auto approval = run.output.substr(request, link - request);
-  EXPECT_NE(approval.find("PVPushVerifyViewController"), std::string::npos) << approval;
+  const auto approval = between(run.output, "push {\"aps\":{\"category\":\"SIGNIN_PUSH\"", "open-url");
+  EXPECT_NE(approval.find("PVPushVerifyViewController"), std::string::npos) << run.output;
   EXPECT_NE(approval.find("1001@kelo.test"), std::string::npos) << approval;
   EXPECT_NE(approval.find("Chennai, Chrome, Mac"), std::string::npos) << approval;
 
-  const auto afterLink = run.output.substr(link);
+  const auto afterLink = between(run.output, "open-url");
   EXPECT_EQ(afterLink.find("PVPushVerifyViewController"), std::string::npos) << afterLink;
   EXPECT_NE(afterLink.find("PVTabBarController"), std::string::npos) << afterLink;
 
@@ -68,6 +78,46 @@ TEST_F(DemoScriptTest, ShowsTheRequestOnceThenTheDeviceList) {
   const auto user = keyvant::PVUserHandler::shared()->getUser("1001");
   ASSERT_TRUE(user && user->notifications);
   EXPECT_EQ(user->notifications->size(), 1u);
+}
+
+// The sign-in demo on a phone the app was never started on, against the accounts server as the
+// device shell prepares it for a person.
+class SignInDemoTest : public DemoScriptTest {
+ protected:
+  SignInDemoTest() { platform::shell::ShellServers::prepareForSignIn(server()); }
+};
+
+TEST_F(SignInDemoTest, SignsTwoAccountsInSwitchesBackAndSignsTheFirstOut) {
+  const auto run = runScript("demo-signin.keyvant");
+  ASSERT_EQ(run.status, platform::shell::DeviceShell::kSucceeded) << run.errors << run.output;
+
+  const auto first = between(run.output, "tap \"Sign in\"", "open-url");
+  EXPECT_NE(first.find("ViewController"), std::string::npos) << run.output;
+  EXPECT_NE(first.find("PVTabBarController"), std::string::npos) << first;
+  EXPECT_NE(first.find("asha@kelo.test"), std::string::npos) << first;
+
+  const auto second = between(run.output, "tap Add", "open-url");
+  EXPECT_NE(second.find("PVTabBarController"), std::string::npos) << second;
+  EXPECT_NE(second.find("ravi@kelo.test"), std::string::npos) << second;
+
+  const auto switched = between(run.output, "tap OK", "open-url");
+  EXPECT_NE(switched.find("PVTabBarController"), std::string::npos) << switched;
+  EXPECT_NE(switched.find("asha@kelo.test"), std::string::npos) << switched;
+
+  // The card turned MFA off on the server before the sign-out; afterwards the chooser lists the
+  // remaining account and none is current.
+  const auto signedOut = run.output.substr(run.output.rfind("> wait"));
+  EXPECT_NE(signedOut.find("PVAccountChooserViewController"), std::string::npos) << signedOut;
+  EXPECT_EQ(signedOut.find("asha@kelo.test"), std::string::npos) << signedOut;
+  EXPECT_NE(signedOut.find("ravi@kelo.test"), std::string::npos) << signedOut;
+
+  const auto handler = keyvant::PVUserHandler::shared();
+  EXPECT_FALSE(handler->getCurrentUser());
+  EXPECT_FALSE(handler->getUser("1001"));
+  EXPECT_TRUE(handler->getUser("1002"));
+  EXPECT_TRUE(server().devices().devicesOf("1001").empty()) << "the server let the phone go";
+  EXPECT_EQ(server().devices().devicesOf("1002").size(), 1u);
+  EXPECT_EQ(server().deviceState().security("1001").mode, 0);
 }
 
 }  // namespace
