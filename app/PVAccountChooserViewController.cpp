@@ -1,5 +1,7 @@
 #include "app/PVAccountChooserViewController.h"
 
+#include <utility>
+
 #include <cstddef>
 
 #include "app/AppDelegate.h"
@@ -90,23 +92,18 @@ void PVAccountChooserViewController::tintButtons() {
 
 void PVAccountChooserViewController::viewDidAppear(bool animated) {
   ViewController::viewDidAppear(animated);
-  if (logoutRequestUser) deleteAccount(logoutRequestUser);
+  // A sign-out link is acted on once: a later appearance (after a cancelled confirmation, say)
+  // does not ask again.
+  if (const auto user = std::exchange(logoutRequestUser, nullptr)) deleteAccount(user);
 }
 
 void PVAccountChooserViewController::deleteAccount(const std::shared_ptr<PVUser>& user) {
   KAnalytics::trackEvent(KAEventType::ACCOUNT_CHOOSER_DELETE_ACCOUNT_CLICKED);
-  PVAccountHandler::shared()->logout(sharedAs<PVAccountChooserViewController>(), user,
-                                     [weak = std::weak_ptr(sharedAs<PVAccountChooserViewController>()),
-                                      user](std::optional<platform::Error> error) {
-                                       const auto self = weak.lock();
-                                       // A sign-out link's request is done once the server has answered it: a
-                                       // later appearance does not sign the account out again.
-                                       if (self && self->logoutRequestUser == user)
-                                         self->logoutRequestUser = nullptr;
-                                       if (!error) return PVUIUtil::shared()->showAccountChooserIfNeeded();
-                                       UIViewControllerExtension::showToast(self, error->localizedDescription(),
-                                                                            false);
-                                     });
+  const auto self = sharedAs<PVAccountChooserViewController>();
+  PVAccountHandler::shared()->logout(self, user, [weak = std::weak_ptr(self)](std::optional<platform::Error> error) {
+    if (!error) return PVUIUtil::shared()->showAccountChooserIfNeeded();
+    UIViewControllerExtension::showToast(weak.lock(), error->localizedDescription(), false);
+  });
 }
 
 void PVAccountChooserViewController::dismissView() { dismiss(false); }

@@ -47,8 +47,7 @@ class PVAccountChooserViewController : public platform::ui::ViewController,
   std::weak_ptr<platform::ui::Button> buttonSigninWithAnotherAccount;
   // Manage mode: rows show their sign-out buttons.
   bool showLogoutButtons = false;
-  // The account a sign-out link asked to sign out, each time the chooser appears until the server
-  // has answered that sign-out; a cancelled confirmation keeps it.
+  // The account a sign-out link asked to sign out; its sign-out starts when the chooser appears.
   std::shared_ptr<PVUser> logoutRequestUser;
 
   // A tap outside the card.

@@ -27,6 +27,7 @@
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/ScreenDriver.h"
 #include "platform/ui/StoryboardRegistry.h"
 #include "platform/ui/View.h"
 #include "tests/app/shell/AppShellFixture.h"
@@ -77,6 +78,13 @@ class RoutingTest : public AppShellFixture {
   static void forgetCurrentAccount() {
     keyvant::KVKeyChainWrapper::removeItemForKey("KKeyvant_U0", servicestest::kConfiguration.bundleService(),
                                                  servicestest::kConfiguration.appGroup());
+  }
+  // The chooser asks to sign that account out; confirmed, the account leaves the device.
+  void expectSignOutOf(const std::shared_ptr<keyvant::PVAccountChooserViewController>& chooser,
+                       const std::string& kuid) {
+    ASSERT_TRUE(pumpUntil([&] { return chooser->presentedViewController() != nullptr; }));
+    ASSERT_TRUE(platform::ui::ScreenDriver().tap(platform::ui::ViewQuery::title("SIGN OUT")));
+    EXPECT_TRUE(pumpUntil([&] { return !keyvant::PVUserHandler::shared()->getUser(kuid); }));
   }
   void enterBackgroundWithPasscode(bool passcode) {
     setKeychainFlag("isPassCodeEnabled", passcode);
@@ -463,8 +471,7 @@ TEST_F(RoutingTest, ASignOutLinkHandsTheNamedAccountToTheChooser) {
   open("kkvmdm://open?purpose=signout&kuid=1002&x=a%3Db");
   const auto chooser = std::dynamic_pointer_cast<keyvant::PVAccountChooserViewController>(appRoot());
   ASSERT_TRUE(chooser);
-  ASSERT_TRUE(chooser->logoutRequestUser);
-  EXPECT_EQ(chooser->logoutRequestUser->kuid, "1002");
+  expectSignOutOf(chooser, "1002");
 }
 
 TEST_F(RoutingTest, ASignOutLinkWithoutAnyAccountListChangesNothing) {
@@ -532,7 +539,7 @@ TEST_F(LockedRoutingTest, ASignOutLinkCannotSwapTheLockAway) {
   ownerPasses();
   const auto chooser = waitForRoot<keyvant::PVAccountChooserViewController>();
   ASSERT_TRUE(chooser);
-  EXPECT_EQ(chooser->logoutRequestUser->kuid, "1002");
+  expectSignOutOf(chooser, "1002");
 }
 
 TEST_F(RoutingTest, AScreenLinkToTheAppInTheBackgroundWaitsBehindThePasscode) {

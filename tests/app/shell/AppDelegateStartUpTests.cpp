@@ -18,12 +18,10 @@
 #include "app/Utils/KVKeyChainWrapper.h"
 #include "app/ViewController.h"
 #include "platform/auth/OwnerCheckPrompt.h"
-#include "platform/crypto/Hex.h"
 #include "platform/device/DeviceProfile.h"
 #include "platform/foundation/Base32.h"
 #include "platform/foundation/Console.h"
 #include "platform/foundation/UserDefaults.h"
-#include "platform/notifications/RemoteNotificationRegistrar.h"
 #include "platform/notifications/UserNotificationCenter.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
@@ -168,6 +166,7 @@ TEST_F(StartUpTest, PreparesThePlatformAndTheAnalyticsSDKInOrder) {
   markInstalled();
   signInWithMode("1001", 0);
   platform::ui::Application::shared().setApplicationIconBadgeNumber(4);
+  keyvant::PVUtil::shared()->setDeviceToken(std::nullopt);
   launch();
 
   EXPECT_EQ(platform::ui::Application::shared().applicationIconBadgeNumber(), 0);
@@ -180,11 +179,8 @@ TEST_F(StartUpTest, PreparesThePlatformAndTheAnalyticsSDKInOrder) {
   ASSERT_TRUE(options);
   EXPECT_TRUE(options->badge && options->sound && options->alert);
 
-  // The registration answers with the push token, which the app keeps as lower-case hexadecimal.
-  const auto token = platform::notifications::RemoteNotificationRegistrar::deviceToken();
-  ASSERT_TRUE(token);
-  pumpUntil(
-      [&] { return keyvant::PVUtil::shared()->deviceToken() == platform::crypto::Hex::encode(*token); });
+  // The registration answers with the push token, which the app keeps as hexadecimal.
+  EXPECT_TRUE(pumpUntil([] { return keyvant::PVUtil::shared()->deviceToken() == servicestest::kPushToken; }));
 }
 
 TEST_F(StartUpTest, ASignedOutLaunchDoesNotAskForAnUpdate) {

@@ -5,12 +5,13 @@
 #include "app/PVUIUtil.h"
 #include "app/Utils/KVKeyChainWrapper.h"
 #include "platform/auth/OwnerCheckPrompt.h"
+#include "platform/crypto/Hex.h"
 #include "platform/device/DeviceProfile.h"
+#include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/images/ImageManager.h"
-#include "platform/notifications/RemoteNotificationRegistrar.h"
 #include "platform/notifications/UserNotificationCenter.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
@@ -84,7 +85,15 @@ std::shared_ptr<keyvant::PVUser> AppShellFixture::editAccount(
 void AppShellFixture::installApp() {
   auto& application = platform::ui::Application::shared();
   application.setDelegate(app);
-  platform::notifications::RemoteNotificationRegistrar::install(application);
+  // The push service hands this device the token its accounts were signed in with.
+  application.setRemoteNotificationRegistrar([&application] {
+    platform::DispatchQueue::main()->async([&application] {
+      if (const auto delegate = application.delegate()) {
+        delegate->didRegisterForRemoteNotifications(application,
+                                                    *platform::crypto::Hex::decode(servicestest::kPushToken));
+      }
+    });
+  });
   appWindow = std::make_shared<platform::ui::Window>();
   appWindow->setRootViewController(
       platform::ui::Storyboard::named("Main")->instantiateInitialViewController());

@@ -266,8 +266,16 @@ TEST_F(ChooserTest, ASignOutLinkStartsThatSignOutOnceOnScreen) {
   ASSERT_TRUE(screen.tap(ViewQuery::identifier("buttonCancel")));
   EXPECT_EQ(appRoot(), chooser);
   EXPECT_FALSE(chooser->presentedViewController());
-  EXPECT_TRUE(chooser->logoutRequestUser) << "a cancelled sign-out is asked for again";
   EXPECT_EQ(savedKuids(), (std::vector<std::string>{"1001", "2002"}));
+
+  // The link was acted on: the chooser appearing again does not ask again.
+  EXPECT_FALSE(chooser->logoutRequestUser);
+  chooser->beginAppearanceTransition(false, false);
+  chooser->endAppearanceTransition();
+  chooser->beginAppearanceTransition(true, false);
+  chooser->endAppearanceTransition();
+  EXPECT_FALSE(chooser->presentedViewController());
+  EXPECT_EQ(events->events, std::vector<int>{87});
 }
 
 TEST_F(ChooserTest, AFailedSignOutKeepsTheListSaysWhyAndIsNotStartedAgain) {
