@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -586,7 +587,24 @@ class RedirectTest : public RoutingTest {
     shell->present(signInScreen, false);
     drainMain();
   }
-  std::shared_ptr<platform::ui::View> overlay() const { return keyvant::PVUIUtil::shared()->loadingView(); }
+  // The tab shell after its start-up refresh (launch sync, device update, launch sync) has
+  // ended, so that the overlay it puts on the home screen meanwhile is not taken for the sign-in's.
+  void startSettled() {
+    start();
+    ASSERT_TRUE(pumpUntil([this] {
+      const auto requests = kelo.accounts().requests();
+      return std::ranges::count_if(requests, [](const auto& request) {
+               return request.path.ends_with("/launchsync");
+             }) == 2;
+    }));
+    drainMain();
+    ASSERT_FALSE(overlay());
+  }
+  // The loading overlay while it is shown.
+  std::shared_ptr<platform::ui::View> overlay() const {
+    const auto view = keyvant::PVUIUtil::shared()->loadingView();
+    return view && view->superview() ? view : nullptr;
+  }
 
   std::shared_ptr<platform::ui::ViewController> signInScreen;
   std::vector<json> redirects;
@@ -595,7 +613,7 @@ class RedirectTest : public RoutingTest {
 };
 
 TEST_F(RedirectTest, TheSignInGetsTheRedirectsPairsUnderTheOverlay) {
-  start();
+  startSettled();
   showSignIn();
   open("kkvmdm://?access_token=at%2B1&accounts-server=https%3A%2F%2Faccounts.kelo.test&location=us&a=b=c",
        "com.apple.SafariViewService");
@@ -609,14 +627,14 @@ TEST_F(RedirectTest, TheSignInGetsTheRedirectsPairsUnderTheOverlay) {
 }
 
 TEST_F(RedirectTest, WithoutASignInScreenNoOverlayIsLeftBehind) {
-  start();
+  startSettled();
   open("kkvmdm://?access_token=at&accounts-server=s&location=us", "com.apple.SafariViewService");
   EXPECT_EQ(redirects.size(), 1u);
   EXPECT_FALSE(overlay());
 }
 
 TEST_F(RedirectTest, ARedirectWithoutPairsShowsNoOverlay) {
-  start();
+  startSettled();
   showSignIn();
   open("kkvmdm://?", "com.apple.SafariViewService");
   EXPECT_FALSE(overlay());
@@ -629,7 +647,7 @@ TEST_F(RedirectTest, ARedirectWithoutPairsShowsNoOverlay) {
 }
 
 TEST_F(RedirectTest, WithoutASourceApplicationARedirectIsIgnored) {
-  start();
+  startSettled();
   showSignIn();
   open("kkvmdm://?access_token=at&accounts-server=s&location=us");
   EXPECT_TRUE(redirects.empty());
