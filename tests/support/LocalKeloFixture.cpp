@@ -1,6 +1,10 @@
 #include "tests/support/LocalKeloFixture.h"
 
+#include <chrono>
+
+#include "platform/foundation/RunLoop.h"
 #include "platform/net/NetworkRouting.h"
+#include "platform/net/URLSession.h"
 
 namespace testsupport {
 namespace {
@@ -15,7 +19,22 @@ LocalKeloFixture::LocalKeloFixture() {
   trustServers();
 }
 
-LocalKeloFixture::~LocalKeloFixture() { platform::net::NetworkRouting::shared().reset(); }
+LocalKeloFixture::~LocalKeloFixture() {
+  finishRequests();
+  platform::net::NetworkRouting::shared().reset();
+}
+
+void LocalKeloFixture::finishRequests() {
+  // A completion may send the next request of a chain, so the queue is drained until none is left.
+  const auto session = platform::net::URLSession::shared();
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+  auto& mainLoop = platform::RunLoop::main();
+  while (std::chrono::steady_clock::now() < deadline) {
+    mainLoop.runUntil([&] { return session->unfinishedTaskCount() == 0; }, std::chrono::milliseconds(500));
+    mainLoop.drain();
+    if (session->unfinishedTaskCount() == 0) return;
+  }
+}
 
 std::string LocalKeloFixture::urlFor(localkelo::Server& server, const std::string& path) {
   return server.baseURL() + path;

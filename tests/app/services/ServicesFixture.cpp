@@ -75,6 +75,7 @@ ServicesFixture::ServicesFixture() {
 }
 
 ServicesFixture::~ServicesFixture() {
+  finishRequests();
   platform::RunLoop::main().discardPending();
   keyvant::AnalyticsFacade::setShared(nullptr);
   keyvant::PVNetworkManager::resetShared();

@@ -46,6 +46,7 @@ AppShellFixture::AppShellFixture() {
 }
 
 AppShellFixture::~AppShellFixture() {
+  finishRequests();
   platform::RunLoop::main().discardPending();
   platform::auth::OwnerCheckPrompt::shared().reset();
   platform::NotificationCenter::defaultCenter().reset();
