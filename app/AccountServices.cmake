@@ -1,5 +1,6 @@
 target_sources(keyvant_core PRIVATE
   AccountCleanup.cpp
+  AccountsClientSupport.cpp
   AccountsServerReply.cpp
   DeviceKeyPair.cpp
   GeographicLists.cpp

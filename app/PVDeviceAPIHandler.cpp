@@ -3,18 +3,17 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "app/AccountsClientSupport.h"
 #include "app/DeviceDetails.h"
 #include "app/MultiUserUtil/PVApps.h"
 #include "app/MultiUserUtil/PVDevice.h"
 #include "app/MultiUserUtil/PVUser.h"
-#include "app/MultiUserUtil/PVUserHandler.h"
 #include "app/NSObjectExtension.h"
 #include "app/PVEnvironment.h"
 #include "app/PVUtil.h"
 #include "app/Utils/KVKeyChainWrapper.h"
 #include "platform/foundation/Base32.h"
 #include "platform/foundation/Bundle.h"
-#include "platform/foundation/DispatchQueue.h"
 
 namespace keyvant {
 namespace {
@@ -25,28 +24,7 @@ constexpr const char* kOAuthScheme = "Kelo-oauthtoken ";
 // The marker the launcher keeps entries by.
 constexpr const char* kLauncherMarker = "???";
 
-platform::Error handlerError(const std::string& description) {
-  return platform::Error::withDescription(PVUtil::shared()->appConfig().bundleService(), 1, description);
-}
-
-platform::Error noPushToken() { return handlerError("No push token is registered"); }
-platform::Error noDevice() { return handlerError("No device is registered for the account"); }
-
-// Completes a call that cannot be sent, on the main queue like every other completion.
-template <typename Completion, typename... Arguments>
-void completeOnMain(Completion completion, Arguments... arguments) {
-  platform::DispatchQueue::main()->async(
-      [completion = std::move(completion), ... arguments = std::move(arguments)]() mutable {
-        completion(std::move(arguments)...);
-      });
-}
-
-PVNetworkAttachments signedWith(const std::string& deviceToken) {
-  return {{PVNetworkParams::sensitiveData, deviceToken}};
-}
-
-// The current account's registration token, which signs the account's device requests.
-std::optional<std::string> currentDeviceToken() { return PVUtil::shared()->encryptedDeviceToken(); }
+platform::Error noPushToken() { return AccountsClientSupport::error("No push token is registered"); }
 
 std::string base32Of(const std::string& text) {
   return platform::Base32::encode(platform::dataFromString(text));
@@ -133,12 +111,12 @@ void PVDeviceAPIHandler::launchSync(const std::optional<std::string>& havingBase
                                     bool /*migrationRequired*/, Response response) {
   const auto pushToken = PVUtil::shared()->deviceToken();
   if (!pushToken) {
-    return completeOnMain(std::move(response), std::optional<nlohmann::json>(), std::optional(noPushToken()));
+    return AccountsClientSupport::failOnMain(std::move(response), noPushToken());
   }
   const std::string encodedToken = base32Of(*pushToken);
   PVNetworkManager::shared()->GETOAuthRequest(
       NSObjectExtension::getURL(PVAPIMethods::launchSync(encodedToken), havingBaseURL), kuid,
-      signedWith(encodedToken), std::move(response));
+      AccountsClientSupport::signedWith(encodedToken), std::move(response));
 }
 
 void PVDeviceAPIHandler::registerCurrentDevice(const std::string& usingToken, const std::string& baseURL,
@@ -160,27 +138,29 @@ bool PVDeviceAPIHandler::isUpdateRequired(const PVUser& user) const {
 void PVDeviceAPIHandler::updateDeviceIfNeeded(const PVUser& /*user*/, ErrorResponse response) {
   // The path names the phone by its push token.
   if (!PVUtil::shared()->deviceToken()) {
-    return completeOnMain(std::move(response), std::optional(noPushToken()));
+    return AccountsClientSupport::completeOnMain(std::move(response), std::optional(noPushToken()));
   }
-  const auto deviceToken = currentDeviceToken();
-  if (!deviceToken) return completeOnMain(std::move(response), std::optional(noDevice()));
+  const auto deviceToken = AccountsClientSupport::currentDeviceToken();
+  if (!deviceToken)
+    return AccountsClientSupport::completeOnMain(std::move(response),
+                                                 std::optional(AccountsClientSupport::noDevice()));
   const auto details = DeviceDetails::current();
   PVNetworkManager::shared()->PUTOAuthJSONRequest(
       NSObjectExtension::getURL(PVAPIMethods::updateDevice(details.token), std::nullopt), updateBody(details),
-      signedWith(*deviceToken),
+      AccountsClientSupport::signedWith(*deviceToken),
       [response = std::move(response)](std::optional<nlohmann::json>, std::optional<platform::Error> error) {
         response(std::move(error));
       });
 }
 
 void PVDeviceAPIHandler::getAllDevices(DevicesResponse response) {
-  const auto deviceToken = currentDeviceToken();
+  const auto deviceToken = AccountsClientSupport::currentDeviceToken();
   if (!deviceToken) {
-    return completeOnMain(std::move(response), std::optional<std::vector<std::shared_ptr<PVDevice>>>(),
-                          std::optional(noDevice()));
+    return AccountsClientSupport::failOnMain(std::move(response), AccountsClientSupport::noDevice());
   }
   PVNetworkManager::shared()->GETOAuthRequest(
-      NSObjectExtension::getURL(PVAPIMethods::device(), std::nullopt), signedWith(*deviceToken),
+      NSObjectExtension::getURL(PVAPIMethods::device(), std::nullopt),
+      AccountsClientSupport::signedWith(*deviceToken),
       [response = std::move(response)](std::optional<nlohmann::json> reply,
                                        std::optional<platform::Error> error) {
         if (error) return response(std::nullopt, std::move(error));
@@ -214,11 +194,12 @@ void PVDeviceAPIHandler::getAppsForLauncher(AppsResponse response) {
 }
 
 void PVDeviceAPIHandler::makePrimary(const std::string& token, StatusResponse response) {
-  const auto deviceToken = currentDeviceToken();
-  if (!deviceToken) return completeOnMain(std::move(response), false, std::optional(noDevice()));
+  const auto deviceToken = AccountsClientSupport::currentDeviceToken();
+  if (!deviceToken)
+    return AccountsClientSupport::failOnMain(std::move(response), AccountsClientSupport::noDevice());
   PVNetworkManager::shared()->PUTOAuthJSONRequest(
       NSObjectExtension::getURL(PVAPIMethods::makePrimary(token), std::nullopt), nullptr,
-      signedWith(*deviceToken),
+      AccountsClientSupport::signedWith(*deviceToken),
       [response = std::move(response)](std::optional<nlohmann::json> reply,
                                        std::optional<platform::Error> error) {
         if (error) return response(false, std::move(error));
@@ -229,12 +210,13 @@ void PVDeviceAPIHandler::makePrimary(const std::string& token, StatusResponse re
 void PVDeviceAPIHandler::deleteDevice(const std::string& token,
                                       const std::optional<std::string>& primaryDeviceToken,
                                       StatusResponse response) {
-  const auto deviceToken = currentDeviceToken();
-  if (!deviceToken) return completeOnMain(std::move(response), false, std::optional(noDevice()));
+  const auto deviceToken = AccountsClientSupport::currentDeviceToken();
+  if (!deviceToken)
+    return AccountsClientSupport::failOnMain(std::move(response), AccountsClientSupport::noDevice());
   std::string url = NSObjectExtension::getURL(PVAPIMethods::deleteDevice(token), std::nullopt);
   if (primaryDeviceToken) url += "?make_primary=" + *primaryDeviceToken;
   PVNetworkManager::shared()->DELETEOAuthRequestUsingJSON(
-      url, nullptr, signedWith(*deviceToken),
+      url, nullptr, AccountsClientSupport::signedWith(*deviceToken),
       [response = std::move(response)](std::optional<nlohmann::json>, std::optional<platform::Error> error) {
         const bool deleted = !error;
         response(deleted, std::move(error));

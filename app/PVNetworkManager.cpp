@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "app/AccountsClientSupport.h"
 #include "app/AccountsServerReply.h"
 #include "app/DeviceKeyPair.h"
 #include "app/MultiUserUtil/PVUser.h"
@@ -31,10 +32,6 @@ platform::Guarded<std::shared_ptr<PVNetworkManager>>& sharedSlot() {
 }
 
 std::string fallbackDomain() { return PVUtil::shared()->appConfig().bundleService(); }
-
-platform::Error requestError(const std::string& description) {
-  return platform::Error::withDescription(fallbackDomain(), 1, description);
-}
 
 void completeOnMain(PVNetworkManager::CompletionBlock completion, std::optional<nlohmann::json> dictionary,
                     std::optional<platform::Error> error) {
@@ -178,7 +175,7 @@ void PVNetworkManager::sendPlain(const std::string& method, const std::string& u
                                  bool isQueryParams, CompletionBlock completionBlock) {
   auto request = getRequest(urlString, params, otherAttachments, isQueryParams);
   if (!request) {
-    failOnMain(std::move(completionBlock), requestError(kBadResponse));
+    failOnMain(std::move(completionBlock), AccountsClientSupport::error(kBadResponse));
     return;
   }
   request->setHTTPMethod(method);
@@ -191,7 +188,7 @@ void PVNetworkManager::sendWithToken(const std::string& method, const std::strin
                                      CompletionBlock completionBlock) {
   auto request = getRequest(urlString, params, otherAttachments, false);
   if (!request) {
-    failOnMain(std::move(completionBlock), requestError(kBadResponse));
+    failOnMain(std::move(completionBlock), AccountsClientSupport::error(kBadResponse));
     return;
   }
   // The platform lets a DELETE carry no body: it goes as a POST the server reads as a DELETE.
@@ -205,7 +202,7 @@ void PVNetworkManager::sendWithToken(const std::string& method, const std::strin
   if (!account) {
     const auto user = PVUserHandler::shared()->getCurrentUser();
     if (!user) {
-      failOnMain(std::move(completionBlock), requestError("No account is signed in"));
+      failOnMain(std::move(completionBlock), AccountsClientSupport::error("No account is signed in"));
       return;
     }
     account = user->kuid;
@@ -229,7 +226,7 @@ void PVNetworkManager::getTokenAndContinue(platform::net::URLRequest request, co
           return;
         }
         if (!token) {
-          failOnMain(std::move(completionBlock), requestError(kBadResponse));
+          failOnMain(std::move(completionBlock), AccountsClientSupport::error(kBadResponse));
           return;
         }
         request.setValue("Kelo-oauthtoken " + *token, "Authorization");

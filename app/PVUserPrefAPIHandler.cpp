@@ -3,36 +3,17 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "app/AccountsClientSupport.h"
 #include "app/MultiUserUtil/PVProfile.h"
 #include "app/NSObjectExtension.h"
 #include "app/PVUtil.h"
 #include "app/Utils/TextComponents.h"
 #include "platform/crypto/Bcrypt.h"
-#include "platform/foundation/DispatchQueue.h"
 
 namespace keyvant {
 namespace {
 
 constexpr int kPassphraseHashCost = 4;
-
-platform::Error handlerError(const std::string& description) {
-  return platform::Error::withDescription(PVUtil::shared()->appConfig().bundleService(), 1, description);
-}
-
-// Runs `completion` on the main queue with the error, for a call that cannot be sent.
-template <typename Completion>
-void failOnMain(Completion completion, platform::Error error) {
-  platform::DispatchQueue::main()->async(
-      [completion = std::move(completion), error = std::move(error)] { completion({}, error); });
-}
-
-PVNetworkAttachments signedWith(const std::string& deviceToken) {
-  return {{PVNetworkParams::sensitiveData, deviceToken}};
-}
-
-std::optional<std::string> currentDeviceToken() { return PVUtil::shared()->encryptedDeviceToken(); }
-
-const char* kNoDevice = "No device is registered for the account";
 
 bool isListOfTextObjects(const nlohmann::json& list) {
   return list.is_array() && std::all_of(list.begin(), list.end(), [](const auto& entry) {
@@ -62,39 +43,44 @@ std::shared_ptr<PVUserPrefAPIHandler> PVUserPrefAPIHandler::shared() {
 }
 
 void PVUserPrefAPIHandler::logoutCurrentUser(Response response) {
-  const auto deviceToken = currentDeviceToken();
-  if (!deviceToken) return failOnMain(std::move(response), handlerError(kNoDevice));
+  const auto deviceToken = AccountsClientSupport::currentDeviceToken();
+  if (!deviceToken)
+    return AccountsClientSupport::failOnMain(std::move(response), AccountsClientSupport::noDevice());
   PVNetworkManager::shared()->DELETEOAuthRequestUsingJSON(
       NSObjectExtension::getURL(PVAPIMethods::logout(*deviceToken), std::nullopt), nullptr,
-      signedWith(*deviceToken), std::move(response));
+      AccountsClientSupport::signedWith(*deviceToken), std::move(response));
 }
 
 void PVUserPrefAPIHandler::logoutUser(const std::string& kuid, Response response) {
-  auto deviceToken = currentDeviceToken();
+  auto deviceToken = AccountsClientSupport::currentDeviceToken();
   if (!deviceToken) deviceToken = PVUtil::shared()->encryptedDeviceToken(kuid);
-  if (!deviceToken) return failOnMain(std::move(response), handlerError(kNoDevice));
+  if (!deviceToken)
+    return AccountsClientSupport::failOnMain(std::move(response), AccountsClientSupport::noDevice());
   PVNetworkManager::shared()->DELETEOAuthRequestUsingJSON(
       NSObjectExtension::getURL(PVAPIMethods::logout(*deviceToken), std::nullopt), kuid, nullptr,
-      signedWith(*deviceToken), std::move(response));
+      AccountsClientSupport::signedWith(*deviceToken), std::move(response));
 }
 
 void PVUserPrefAPIHandler::setPassphraseEnabledForCurrentUser(const std::string& passphrase,
                                                               Response response) {
-  const auto deviceToken = currentDeviceToken();
-  if (!deviceToken) return failOnMain(std::move(response), handlerError(kNoDevice));
+  const auto deviceToken = AccountsClientSupport::currentDeviceToken();
+  if (!deviceToken)
+    return AccountsClientSupport::failOnMain(std::move(response), AccountsClientSupport::noDevice());
   const auto hash = platform::crypto::Bcrypt::hash(passphrase, kPassphraseHashCost);
   const nlohmann::json body = {
       {"passphrase", {{"pass_phrase", hash ? nlohmann::json(*hash) : nlohmann::json(nullptr)}}}};
   PVNetworkManager::shared()->POSTOAuthRequestUsingJSON(
-      NSObjectExtension::getURL(PVAPIMethods::passphrase(), std::nullopt), body, signedWith(*deviceToken),
-      std::move(response));
+      NSObjectExtension::getURL(PVAPIMethods::passphrase(), std::nullopt), body,
+      AccountsClientSupport::signedWith(*deviceToken), std::move(response));
 }
 
 void PVUserPrefAPIHandler::fetchBackupCodesFromServer(CodesResponse response) {
-  const auto deviceToken = currentDeviceToken();
-  if (!deviceToken) return failOnMain(std::move(response), handlerError(kNoDevice));
+  const auto deviceToken = AccountsClientSupport::currentDeviceToken();
+  if (!deviceToken)
+    return AccountsClientSupport::failOnMain(std::move(response), AccountsClientSupport::noDevice());
   PVNetworkManager::shared()->PUTOAuthJSONRequest(
-      NSObjectExtension::getURL(PVAPIMethods::backupCodes(), std::nullopt), nullptr, signedWith(*deviceToken),
+      NSObjectExtension::getURL(PVAPIMethods::backupCodes(), std::nullopt), nullptr,
+      AccountsClientSupport::signedWith(*deviceToken),
       [response = std::move(response)](std::optional<nlohmann::json> reply,
                                        std::optional<platform::Error> error) {
         if (error) return response(std::nullopt, std::move(error));
@@ -103,16 +89,18 @@ void PVUserPrefAPIHandler::fetchBackupCodesFromServer(CodesResponse response) {
 }
 
 void PVUserPrefAPIHandler::fetchProfileDetails(ProfileResponse response) {
-  const auto deviceToken = currentDeviceToken();
-  if (!deviceToken) return failOnMain(std::move(response), handlerError(kNoDevice));
+  const auto deviceToken = AccountsClientSupport::currentDeviceToken();
+  if (!deviceToken)
+    return AccountsClientSupport::failOnMain(std::move(response), AccountsClientSupport::noDevice());
   PVNetworkManager::shared()->GETOAuthRequest(
-      NSObjectExtension::getURL(PVAPIMethods::userProfile(), std::nullopt), signedWith(*deviceToken),
+      NSObjectExtension::getURL(PVAPIMethods::userProfile(), std::nullopt),
+      AccountsClientSupport::signedWith(*deviceToken),
       [response = std::move(response)](std::optional<nlohmann::json> reply,
                                        std::optional<platform::Error> error) {
         if (error) return response(nullptr, std::move(error));
         const bool usable = reply && reply->contains("profile") && (*reply)["profile"].is_array() &&
                             !(*reply)["profile"].empty() && (*reply)["profile"].front().is_object();
-        if (!usable) return response(nullptr, handlerError("Bad response"));
+        if (!usable) return response(nullptr, AccountsClientSupport::error("Bad response"));
         response(std::make_shared<PVProfile>((*reply)["profile"].front()), std::nullopt);
       });
 }
@@ -121,8 +109,9 @@ void PVUserPrefAPIHandler::updateProfileDetails(const std::string& firstName, co
                                                 std::int64_t gender, const std::string& country,
                                                 const std::string& language, const std::string& timeZone,
                                                 Response response) {
-  const auto deviceToken = currentDeviceToken();
-  if (!deviceToken) return failOnMain(std::move(response), handlerError(kNoDevice));
+  const auto deviceToken = AccountsClientSupport::currentDeviceToken();
+  if (!deviceToken)
+    return AccountsClientSupport::failOnMain(std::move(response), AccountsClientSupport::noDevice());
   const nlohmann::json body = {{"profile",
                                 {{"fN", firstName},
                                  {"nN", nickName},
@@ -131,8 +120,8 @@ void PVUserPrefAPIHandler::updateProfileDetails(const std::string& firstName, co
                                  {"l", language},
                                  {"t", timeZone}}}};
   PVNetworkManager::shared()->PUTOAuthJSONRequest(
-      NSObjectExtension::getURL(PVAPIMethods::userProfile(), std::nullopt), body, signedWith(*deviceToken),
-      std::move(response));
+      NSObjectExtension::getURL(PVAPIMethods::userProfile(), std::nullopt), body,
+      AccountsClientSupport::signedWith(*deviceToken), std::move(response));
 }
 
 }  // namespace keyvant

@@ -127,11 +127,12 @@ std::vector<RegisteredDevice> DeviceRegistry::devicesOf(const std::string& kuid)
 }
 
 void DeviceRegistry::keepOnePrimary(const std::string& kuid) {
+  // The earliest registration takes over; equal times fall back to the token order.
   RegisteredDevice* first = nullptr;
   for (auto& [token, device] : devices_) {
     if (device.kuid != kuid) continue;
     if (device.isPrimary) return;
-    if (!first) first = &device;
+    if (!first || device.createdTimeMilliseconds < first->createdTimeMilliseconds) first = &device;
   }
   if (first) first->isPrimary = true;
 }
