@@ -9,6 +9,7 @@
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
 
+#include <cstddef>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -43,6 +44,18 @@ using KeyContext = std::unique_ptr<EVP_PKEY_CTX, Deleter<&EVP_PKEY_CTX_free>>;
   }
   ERR_clear_error();
   throw std::runtime_error(message);
+}
+
+// The RSA key of a DER SubjectPublicKeyInfo that holds nothing else; empty for anything else.
+inline Key rsaSubjectPublicKeyInfo(const unsigned char* der, std::size_t size) {
+  if (size == 0) return nullptr;
+  const unsigned char* cursor = der;
+  Key key(d2i_PUBKEY(nullptr, &cursor, static_cast<long>(size)));
+  if (!key || cursor != der + size || EVP_PKEY_get_base_id(key.get()) != EVP_PKEY_RSA) {
+    ERR_clear_error();
+    return nullptr;
+  }
+  return key;
 }
 
 }  // namespace localkelo::openssl

@@ -10,13 +10,8 @@ namespace localkelo {
 std::optional<std::string> DeviceKeyEncryption::encrypt(std::string_view subjectPublicKeyInfoBase64,
                                                         std::string_view text) {
   const auto spki = platform::Base64::decode(subjectPublicKeyInfoBase64);
-  if (!spki || spki->empty()) return std::nullopt;
-  const unsigned char* cursor = spki->data();
-  openssl::Key key(d2i_PUBKEY(nullptr, &cursor, static_cast<long>(spki->size())));
-  if (!key || cursor != spki->data() + spki->size() || EVP_PKEY_get_base_id(key.get()) != EVP_PKEY_RSA) {
-    ERR_clear_error();
-    return std::nullopt;
-  }
+  const auto key = spki ? openssl::rsaSubjectPublicKeyInfo(spki->data(), spki->size()) : nullptr;
+  if (!key) return std::nullopt;
   openssl::KeyContext context(EVP_PKEY_CTX_new(key.get(), nullptr));
   std::size_t length = 0;
   const auto* plain = reinterpret_cast<const unsigned char*>(text.data());

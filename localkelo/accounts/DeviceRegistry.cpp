@@ -16,12 +16,8 @@ namespace {
 platform::Data pkcs1FromSubjectPublicKeyInfo(const std::string& base64) {
   const auto spki = platform::Base64::decode(base64);
   if (!spki) throw std::invalid_argument("device public key is not Base64");
-  const unsigned char* cursor = spki->data();
-  openssl::Key key(d2i_PUBKEY(nullptr, &cursor, static_cast<long>(spki->size())));
-  if (!key || cursor != spki->data() + spki->size() || EVP_PKEY_get_base_id(key.get()) != EVP_PKEY_RSA) {
-    ERR_clear_error();
-    throw std::invalid_argument("device public key is not an RSA SubjectPublicKeyInfo");
-  }
+  const auto key = openssl::rsaSubjectPublicKeyInfo(spki->data(), spki->size());
+  if (!key) throw std::invalid_argument("device public key is not an RSA SubjectPublicKeyInfo");
   unsigned char* der = nullptr;
   const int length = i2d_PublicKey(key.get(), &der);
   if (length <= 0) {

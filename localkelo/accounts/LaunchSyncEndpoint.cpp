@@ -2,7 +2,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "localkelo/DeviceSignature.h"
 #include "localkelo/accounts/AccountsReplies.h"
 #include "localkelo/accounts/RequestAuthentication.h"
 #include "platform/foundation/Base32.h"
@@ -57,8 +56,7 @@ Server::Handler LaunchSyncEndpoint::handler(std::shared_ptr<AccountsData> data,
           encodedPushToken = std::move(encodedPushToken)](const RecordedRequest& request) {
     const auto kuid = RequestAuthentication(*data).account(request);
     if (const auto* refusal = std::get_if<Response>(&kuid)) return *refusal;
-    const auto nonce = request.queryItem("nonce");
-    if (request.queryItem("device_token") != encodedPushToken || !nonce) {
+    if (request.queryItem("device_token") != encodedPushToken) {
       return refused("Z111", "Device token and nonce are required");
     }
     const auto pushToken = platform::Base32::decode(encodedPushToken);
@@ -66,10 +64,7 @@ Server::Handler LaunchSyncEndpoint::handler(std::shared_ptr<AccountsData> data,
                                                               platform::stringFromData(*pushToken))
                                   : std::nullopt;
     if (!device) return refused("Z112", "Unknown device");
-    if (!DeviceSignature::verify(request.header("K-Authorization").value_or(""), device->pushToken, *nonce,
-                                 device->publicKeyPkcs1)) {
-      return refused("Z113", "Device verification failed");
-    }
+    if (auto refusal = RequestAuthentication::signatureRefusal(request, *device)) return std::move(*refusal);
     const auto security = state->security(device->kuid);
     const nlohmann::json entry = {{"device_details", deviceDetails(*device, security)},
                                   {"user_details", userDetails(*data, security, device->kuid)}};

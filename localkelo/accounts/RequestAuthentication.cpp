@@ -44,17 +44,22 @@ std::variant<std::string, Response> RequestAuthentication::account(const Recorde
 std::variant<RegisteredDevice, Response> RequestAuthentication::signingDevice(
     const RecordedRequest& request) const {
   const auto deviceToken = request.queryItem("device_token");
-  const auto nonce = request.queryItem("nonce");
-  if (!deviceToken || !nonce || !isDecimal(*nonce)) {
-    return deviceRefused("Z111", "Device token and nonce are required");
-  }
+  if (!deviceToken) return deviceRefused("Z111", "Device token and nonce are required");
   const auto device = data_.devices.find(*deviceToken);
   if (!device) return deviceRefused("Z112", "Unknown device");
+  if (auto refusal = signatureRefusal(request, *device)) return std::move(*refusal);
+  return *device;
+}
+
+std::optional<Response> RequestAuthentication::signatureRefusal(const RecordedRequest& request,
+                                                                const RegisteredDevice& device) {
+  const auto nonce = request.queryItem("nonce");
+  if (!nonce || !isDecimal(*nonce)) return deviceRefused("Z111", "Device token and nonce are required");
   const auto signature = request.header(kSignatureHeader);
-  if (!signature || !DeviceSignature::verify(*signature, device->pushToken, *nonce, device->publicKeyPkcs1)) {
+  if (!signature || !DeviceSignature::verify(*signature, device.pushToken, *nonce, device.publicKeyPkcs1)) {
     return deviceRefused("Z113", "Device verification failed");
   }
-  return *device;
+  return std::nullopt;
 }
 
 std::variant<SignedCaller, Response> RequestAuthentication::signedCaller(

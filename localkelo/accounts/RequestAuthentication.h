@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <variant>
 
@@ -32,6 +33,10 @@ class RequestAuthentication {
   // The registered device named by the query item "device_token" whose key signed
   // "K-Authorization" over its push token, ":" and the query item "nonce"; else 403.
   std::variant<RegisteredDevice, Response> signingDevice(const RecordedRequest& request) const;
+  // Why the request is not signed by `device` over its push token, ":" and the query item
+  // "nonce"; none when it is.
+  static std::optional<Response> signatureRefusal(const RecordedRequest& request,
+                                                  const RegisteredDevice& device);
   // Both: the token first, so that a dead token reads as one whatever the signature.
   std::variant<SignedCaller, Response> signedCaller(const RecordedRequest& request) const;
 
