@@ -43,7 +43,6 @@ namespace {
 
 constexpr const char* kSignInCompletedKey = "SignInComplted";
 constexpr const char* kPasscodeEnabledKey = "isPassCodeEnabled";
-constexpr const char* kGuestUserKey = "isGuestUser";
 constexpr const char* kSignInCategory = "SIGNIN_PUSH";
 constexpr const char* kAlertCategory = "ALERT_PUSH";
 // The scene of the browser sign-in, the one observer of the sign-in redirect.

@@ -28,6 +28,9 @@ class PVUser;
 class AppDelegate : public platform::ui::ApplicationDelegate,
                     public std::enable_shared_from_this<AppDelegate> {
  public:
+  // The user-defaults flag of the guest mode, in which the app opens on the guest tab shell.
+  static constexpr const char* kGuestUserKey = "isGuestUser";
+
   // The app as installed on the device, with the analytics SDK's start-up calls going to
   // `analytics`.
   AppDelegate();

@@ -9,15 +9,13 @@
 namespace keyvant {
 
 void KeloSearchKitAuthImpl::getOAuthToken(TokenCompletion completion) {
-  const auto user = PVUserHandler::shared()->getCurrentUser();
-  PVUtil::shared()->getOAuthToken(user ? std::optional<std::string>(user->kuid) : std::nullopt,
-                                  [completion = std::move(completion)](std::optional<std::string> token,
+  PVUtil::shared()->getOAuthToken([completion = std::move(completion)](std::optional<std::string> token,
                                                                        std::optional<platform::Error> error) {
-                                    if (!completion) return;
-                                    // A token wins over an error that came with it.
-                                    if (token) return completion(std::move(token), std::nullopt);
-                                    completion(std::nullopt, std::move(error));
-                                  });
+    if (!completion) return;
+    // A token wins over an error that came with it.
+    if (token) return completion(std::move(token), std::nullopt);
+    completion(std::nullopt, std::move(error));
+  });
 }
 
 searchkit::KOSCurrentUser KeloSearchKitAuthImpl::getCurrentUser() {

@@ -5,7 +5,6 @@
 #include <nlohmann/json.hpp>
 #include <utility>
 
-#include "app/AccessTokenArchive.h"
 #include "app/AppDelegate.h"
 #include "app/DeviceKeyPair.h"
 #include "app/MultiUserUtil/PVProfile.h"
@@ -36,6 +35,7 @@
 #include "platform/foundation/Timer.h"
 #include "platform/foundation/URL.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/passgate/AccessTokenMap.h"
 #include "platform/ui/AlertAction.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
@@ -124,6 +124,8 @@ void PVLoginSafariViewController::presentLoginSafari(const std::string& loginURL
 }
 
 void PVLoginSafariViewController::postOAuth(const platform::Notification& notification) {
+  // Any app can open the scheme: a redirect after the first must not restart a running exchange.
+  if (!showSafari) return;
   showSafari = false;
   const auto& info = *notification.userInfo;
   const auto accessToken = IncomingJSON::string(info, "access_token");
@@ -370,8 +372,9 @@ void PVLoginSafariViewController::fetchProfileDetails(const std::string& accessT
         details.lastName = IncomingJSON::string(user, "Last_Name");
         details.kuid = std::to_string(*kuid);
         const auto util = PVUtil::shared();
-        details.accessTokenData = AccessTokenArchive::archive(
-            util->appConfig().scopes(), accessToken, expiryAfter(util->currentTimeMillis(), expiresIn));
+        details.accessTokenData = platform::passgate::AccessTokenMap::encode(
+            {ScopeList::joined(util->appConfig().scopes()), accessToken,
+             expiryAfter(util->currentTimeMillis(), expiresIn)});
         details.refreshToken = refreshToken;
         details.xLocationMeta = locationMeta;
         details.clientSecret = decryptedCS;

@@ -34,7 +34,7 @@ std::vector<std::shared_ptr<ui::View>> buildBar(const std::shared_ptr<ui::Respon
 void PVNextButtonView::registerNib() { ui::NibRegistry::shared().registerNib(kNibName, buildBar); }
 
 void PVNextButtonView::nextButtonClicked() {
-  if (delegate) delegate->nextButtonClicked();
+  if (const auto target = delegate.lock()) target->nextButtonClicked();
 }
 
 void PVNextButtonView::setEnabled(bool enable) {

@@ -23,8 +23,8 @@ class PVNextButtonView : public PVCustomView {
   // Registers the nib, phone and pad alike.
   static void registerNib();
 
-  // Held strongly, until the form replaces it.
-  std::shared_ptr<PVNextButtonDelegate> delegate;
+  // Held weakly: the form that holds the bar is its delegate, and a strong hold would keep both.
+  std::weak_ptr<PVNextButtonDelegate> delegate;
 
   std::shared_ptr<platform::ui::Button> buttonNext() const { return buttonNext_.lock(); }
   void setButtonNext(const std::shared_ptr<platform::ui::Button>& button) { buttonNext_ = button; }

@@ -36,15 +36,6 @@ platform::Guarded<std::shared_ptr<PVUIUtil>>& sharedSlot() {
   return slot;
 }
 
-// The root of the app delegate's window, which is made key and visible.
-void setRootOfDelegateWindow(const std::shared_ptr<platform::ui::ViewController>& screen) {
-  const auto app = std::dynamic_pointer_cast<AppDelegate>(platform::ui::Application::shared().delegate());
-  const auto window = app ? app->window() : nullptr;
-  if (!window || !screen) return;
-  window->setRootViewController(screen);
-  window->makeKeyAndVisible();
-}
-
 // The root of whichever window is key, which stays as it is otherwise.
 void setRootOfKeyWindow(const std::shared_ptr<platform::ui::ViewController>& screen) {
   const auto window = platform::ui::Application::shared().keyWindow();
@@ -69,6 +60,14 @@ std::vector<std::shared_ptr<const platform::ui::Image>> animationFrames() {
 }
 
 }  // namespace
+
+void PVUIUtil::setRootOfDelegateWindow(const std::shared_ptr<platform::ui::ViewController>& screen) {
+  const auto app = std::dynamic_pointer_cast<AppDelegate>(platform::ui::Application::shared().delegate());
+  const auto window = app ? app->window() : nullptr;
+  if (!window || !screen) return;
+  window->setRootViewController(screen);
+  window->makeKeyAndVisible();
+}
 
 std::shared_ptr<PVUIUtil> PVUIUtil::shared() {
   return sharedSlot().with([](std::shared_ptr<PVUIUtil>& instance) {

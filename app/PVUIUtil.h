@@ -13,6 +13,7 @@ namespace platform::ui {
 class Image;
 class ImageView;
 class View;
+class ViewController;
 }  // namespace platform::ui
 
 namespace keyvant {
@@ -53,6 +54,9 @@ class PVUIUtil : public std::enable_shared_from_this<PVUIUtil> {
   void showBasicPromotionController();
   void showSecondaryConfiguration();
   std::optional<platform::ui::Storyboard> getCurrentStoryboard() const;
+  // At once: `screen` as the root of the app delegate's window, made key and visible; nothing
+  // without that window.
+  static void setRootOfDelegateWindow(const std::shared_ptr<platform::ui::ViewController>& screen);
 
   // Covers `forView` (or `inRect` of it) with the overlay, replacing any overlay shown before.
   void showLoadingScreen(const std::shared_ptr<platform::ui::View>& forView,

@@ -1,6 +1,5 @@
 # The browser sign-in: the sign-in sheet, the token exchange and the device's registration.
 target_sources(keyvant_core PRIVATE
-  AccessTokenArchive.cpp
   PVASWebAuthenticationSession.cpp
   PVLoginSafariViewController.cpp
   ScopeList.cpp

@@ -12,7 +12,9 @@ std::string SignInGrantText::build(PVConfiguration configuration, const Device& 
          configuration.urlScheme() + "&token=" + device.pushToken +
          "&key=" + SignInPercentEncoding::encode(device.publicKey) +
          "&ts=" + std::to_string(device.timestampMilliseconds) + "&ver=" + device.systemVersion +
-         "&appid=" + configuration.bundleService() + "&mode=PRD&access_token=" + accessToken +
+         "&appid=" + configuration.bundleService() +
+         // The page's token comes from outside: escaped, it cannot add or cut the grant's items.
+         "&mode=PRD&access_token=" + SignInPercentEncoding::encode(accessToken) +
          "&devname=" + SignInPercentEncoding::encode(device.name) +
          "&devmodel=" + SignInPercentEncoding::encode(device.modelName);
 }

@@ -2,6 +2,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/PVGuestTabBarController.h"
+#include "app/PVUIUtil.h"
 #include "app/PVUtil.h"
 #include "app/UIApplicationExtension.h"
 #include "app/UIStoryboardExtension.h"
@@ -13,7 +14,6 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/View.h"
-#include "platform/ui/Window.h"
 
 namespace keyvant {
 namespace {
@@ -93,13 +93,9 @@ void ViewController::guestUserLogin() {
     const auto shell = UIStoryboardExtension::instantiate<PVGuestTabBarController>("PVGuestTabBarController");
     if (!shell) return;
     auto& defaults = platform::UserDefaults::standard();
-    defaults.set(platform::PropertyValue(true), "isGuestUser");
+    defaults.set(platform::PropertyValue(true), AppDelegate::kGuestUserKey);
     defaults.synchronize();
-    const auto app = std::dynamic_pointer_cast<AppDelegate>(ui::Application::shared().delegate());
-    const auto window = app ? app->window() : nullptr;
-    if (!window) return;
-    window->setRootViewController(shell);
-    window->makeKeyAndVisible();
+    PVUIUtil::setRootOfDelegateWindow(shell);
   });
 }
 

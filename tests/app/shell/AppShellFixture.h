@@ -21,7 +21,7 @@ class PVUser;
 
 namespace shelltest {
 
-// The analytics SDK's start-up calls, in order.
+// The analytics SDK's start-up calls and the catalogue events, in order.
 class RecordingAnalytics : public keyvant::AnalyticsFacade {
  public:
   void initializeWithVerbose(bool verbose) override;
@@ -30,8 +30,11 @@ class RecordingAnalytics : public keyvant::AnalyticsFacade {
   void setFeedbackTheme(std::shared_ptr<keyvant::PVAnalyticsFeedbackTheme> theme) override;
   void setUserConsentTheme(std::shared_ptr<keyvant::PVAnalyticsUserConsentScreenTheme> theme) override;
   void checkForAppUpdate(UpdateInformation block) override;
+  void trackEvent(keyvant::KAEventType type) override { events.push_back(static_cast<int>(type)); }
 
   std::vector<std::string> calls;
+  // The catalogue events, by raw value, in order.
+  std::vector<int> events;
 };
 
 // The app on a device beside the local servers, before the system launched it: the keychain, the

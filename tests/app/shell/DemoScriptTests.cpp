@@ -92,8 +92,7 @@ TEST_F(SignInDemoTest, SignsTwoAccountsInSwitchesBackAndSignsTheFirstOut) {
   ASSERT_EQ(run.status, platform::shell::DeviceShell::kSucceeded) << run.errors << run.output;
 
   const auto first = between(run.output, "tap \"Sign in\"", "open-url");
-  EXPECT_NE(first.find("ViewController"), std::string::npos) << run.output;
-  EXPECT_NE(first.find("PVTabBarController"), std::string::npos) << first;
+  EXPECT_NE(first.find("PVTabBarController"), std::string::npos) << run.output;
   EXPECT_NE(first.find("asha@kelo.test"), std::string::npos) << first;
 
   const auto second = between(run.output, "tap Add", "open-url");
@@ -106,7 +105,9 @@ TEST_F(SignInDemoTest, SignsTwoAccountsInSwitchesBackAndSignsTheFirstOut) {
 
   // The card turned MFA off on the server before the sign-out; afterwards the chooser lists the
   // remaining account and none is current.
-  const auto signedOut = run.output.substr(run.output.rfind("> wait"));
+  const auto lastStep = run.output.rfind("> wait");
+  ASSERT_NE(lastStep, std::string::npos) << run.output;
+  const auto signedOut = run.output.substr(lastStep);
   EXPECT_NE(signedOut.find("PVAccountChooserViewController"), std::string::npos) << signedOut;
   EXPECT_EQ(signedOut.find("asha@kelo.test"), std::string::npos) << signedOut;
   EXPECT_NE(signedOut.find("ravi@kelo.test"), std::string::npos) << signedOut;

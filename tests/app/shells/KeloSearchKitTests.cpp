@@ -84,7 +84,12 @@ TEST_F(KeloSearchKitTest, ADelegateGoneByTheTimeTheRequestRunsHearsNothingAndThe
   SearchKitConfig::setEnabledServices({"quillos"});
   auto config = std::make_shared<SearchKitConfig>();
   config->setAuthAdapter(std::make_shared<UserAdapter>("1001"));
+  auto leavingHost = std::make_shared<RecordingHost>();
+  const std::weak_ptr<RecordingHost> watched = leavingHost;
+  KeloSearchKit::sharedInstance()->setOriSearchDelegate(leavingHost);
   KeloSearchKit::sharedInstance()->initialize(config, SearchKitBuildType::unspecified);
+  leavingHost.reset();
+  EXPECT_TRUE(watched.expired()) << "the framework does not keep its host alive";
   drainMain();
   EXPECT_EQ(scopeEnhancementsOnStartWith({"quillos"}), 0);
 }

@@ -11,14 +11,6 @@
 
 namespace shellstest {
 
-// The catalogue events the app records, in order.
-class RecordingEvents : public keyvant::AnalyticsFacade {
- public:
-  void trackEvent(keyvant::KAEventType type) override { events.push_back(static_cast<int>(type)); }
-
-  std::vector<int> events;
-};
-
 // The installed app beside the local servers, with the app's assets, scenes and nibs, recording
 // its usage events.
 class ShellsFixture : public shelltest::AppShellFixture {
@@ -33,7 +25,7 @@ class ShellsFixture : public shelltest::AppShellFixture {
   void showRoot(const std::shared_ptr<platform::ui::ViewController>& screen);
   std::vector<localkelo::RecordedRequest> searchRequestsTo(const std::string& path);
 
-  std::shared_ptr<RecordingEvents> events = std::make_shared<RecordingEvents>();
+  std::shared_ptr<shelltest::RecordingAnalytics> events = std::make_shared<shelltest::RecordingAnalytics>();
   platform::ui::ScreenDriver driver;
 };
 

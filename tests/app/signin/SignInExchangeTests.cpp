@@ -18,6 +18,7 @@
 #include "platform/device/DeviceProfile.h"
 #include "platform/devicecheck/DeviceCheck.h"
 #include "platform/foundation/Base64.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/passgate/AccessTokenMap.h"
 #include "platform/ui/AlertController.h"
@@ -130,6 +131,18 @@ TEST_F(SignInExchangeTest, ASecondPushWhileTheExchangeRunsIsIgnored) {
   deliverHeldPushes(2);
   ASSERT_TRUE(waitForSignedIn());
   EXPECT_EQ(accountsRequests("POST", kTokenPath).size(), 2u) << "one code exchange, one refresh";
+}
+
+TEST_F(SignInExchangeTest, ASecondRedirectWhileTheExchangeRunsIsIgnored) {
+  ASSERT_TRUE(waitForTheGrantWithThePushHeld());
+  // Any app can open the scheme with a redirect of its own.
+  platform::NotificationCenter::defaultCenter().post(
+      "safariLoginSuccess", nullptr,
+      {{"access_token", "other"}, {"accounts-server", "https://accounts.kelo.test"}, {"location", "us"}});
+  drainMain();
+  deliverHeldPushes();
+  ASSERT_TRUE(waitForSignedIn());
+  EXPECT_EQ(accountsRequests("POST", kGrantPath).size(), 1u);
 }
 
 TEST_F(SignInExchangeTest, WithoutThePushTheSignInGivesUpAfterTwoMinutes) {

@@ -38,6 +38,8 @@ SignInFixture::SignInFixture() {
 }
 
 SignInFixture::~SignInFixture() {
+  // A grant still going out would hand its push to this fixture's delivery.
+  finishRequests();
   server().signIns().setPushDelivery(nullptr);
   platform::web::WebAuthenticationSession::reset();
   platform::ui::Application::shared().setNetworkActivityIndicatorVisible(false);

@@ -2,11 +2,10 @@
 
 #include <string>
 
-#include "app/AccessTokenArchive.h"
 #include "app/PVConfiguration.h"
 #include "app/PVEnvironment.h"
+#include "app/SignInGrantText.h"
 #include "app/SignInPercentEncoding.h"
-#include "platform/passgate/AccessTokenMap.h"
 
 namespace signintest {
 namespace {
@@ -80,15 +79,11 @@ TEST(AccountsServerAllowList, FollowsTheServerTheConfigurationIsSetTo) {
   environment.reset();
 }
 
-TEST(AccessTokenArchive, IsWhatTheSingleSignOnFrameworkReads) {
-  const auto archive =
-      keyvant::AccessTokenArchive::archive({"a.READ", "b.UPDATE"}, "at-1", 1'700'000'123'456);
-  ASSERT_TRUE(archive);
-  const auto stored = platform::passgate::AccessTokenMap::decode(*archive);
-  ASSERT_TRUE(stored);
-  EXPECT_EQ(stored->scopeKey, "a.READ,b.UPDATE");
-  EXPECT_EQ(stored->accessToken, "at-1");
-  EXPECT_EQ(stored->expiresAtMilliseconds, 1'700'000'123'456);
+TEST(SignInGrantText, ThePagesTokenCannotAddItemsToTheGrant) {
+  const auto text = keyvant::SignInGrantText::build(PVConfiguration::LiveMDM,
+                                                    {"0a1b", "key", 1, "17.0", "n", "m"}, "at&token=evil #x");
+  EXPECT_NE(text.find("&access_token=at%26token%3Devil%20%23x&devname="), std::string::npos) << text;
+  EXPECT_EQ(text.find("&token=evil"), std::string::npos) << text;
 }
 
 }  // namespace

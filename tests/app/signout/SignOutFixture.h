@@ -18,13 +18,6 @@ namespace signouttest {
 inline const std::string kSelf = "/api/v1/account/self/user/self";
 
 // The app's usage events, in order.
-class EventRecorder : public shelltest::RecordingAnalytics {
- public:
-  void trackEvent(keyvant::KAEventType type) override { events.push_back(static_cast<int>(type)); }
-
-  std::vector<int> events;
-};
-
 // How an account signs in, on this phone and on the server.
 struct Security {
   bool mfa = false;
@@ -60,7 +53,7 @@ class SignOutFixture : public shelltest::AppShellFixture {
   using ServicesFixture::requestsTo;
   std::vector<localkelo::RecordedRequest> requestsTo(const std::string& method, const std::string& path);
 
-  std::shared_ptr<EventRecorder> events = std::make_shared<EventRecorder>();
+  std::shared_ptr<shelltest::RecordingAnalytics> events = std::make_shared<shelltest::RecordingAnalytics>();
   platform::ui::ScreenDriver screen;
 };
 
