@@ -7,6 +7,7 @@
 
 #include "app/AppAssets.h"
 #include "app/PVLogoutPopUpController.h"
+#include "app/PVPopUpAlertNib.h"
 #include "app/PVSwitch.h"
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/Application.h"
@@ -88,15 +89,6 @@ std::shared_ptr<ui::Label> makeLabel(const std::string& font, double size) {
   return label;
 }
 
-std::shared_ptr<ui::Button> makeButton(const std::string& identifier, const ui::Color& background) {
-  auto button = std::make_shared<ui::Button>();
-  button->setAccessibilityIdentifier(identifier);
-  button->setBackgroundColor(background);
-  button->setTitleColor(ui::Color::white());
-  button->setTitleFont(AppAssets::font("NunitoSans-Bold", 16));
-  return button;
-}
-
 std::vector<std::shared_ptr<ui::View>> buildCard(const std::shared_ptr<ui::Responder>& owner) {
   auto backdrop = std::make_shared<LogoutCardBackdropView>(ui::Application::shared().screenBounds());
   backdrop->setBackgroundColor(ui::Color::black().withAlphaComponent(0.4));
@@ -111,8 +103,8 @@ std::vector<std::shared_ptr<ui::View>> buildCard(const std::shared_ptr<ui::Respo
   auto toggle = std::make_shared<PVSwitch>();
   toggle->setAccessibilityIdentifier("switchDisableMFA");
   auto spinner = std::make_shared<ui::ActivityIndicatorView>();
-  auto cancel = makeButton("buttonCancel", ui::Color::gray());
-  auto signOut = makeButton("buttonSignout", ui::Color::named("PVPink").value_or(ui::Color::systemBlue()));
+  auto cancel = PVPopUpAlertNib::cardButton("buttonCancel", false);
+  auto signOut = PVPopUpAlertNib::cardButton("buttonSignout", true);
   for (const auto& view : std::vector<std::shared_ptr<ui::View>>{title, email, description, caption, toggle,
                                                                  spinner, cancel, signOut}) {
     card->addSubview(view);

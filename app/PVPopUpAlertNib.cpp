@@ -29,7 +29,6 @@ constexpr double kTitleRowHeight = 30;
 constexpr double kMessageHeight = 80;
 constexpr double kButtonRowHeight = 50;
 
-
 // The card's constraints, solved: the card centred on the backdrop, the image column and title row
 // as wide and high as their constraints say, and the visible buttons sharing the bottom row.
 class PopUpBackdropView : public ui::View {
@@ -84,15 +83,6 @@ class PopUpBackdropView : public ui::View {
   double padCardWidth_;
 };
 
-std::shared_ptr<ui::Button> makeButton(const std::string& identifier, const ui::Color& background) {
-  auto button = std::make_shared<ui::Button>();
-  button->setAccessibilityIdentifier(identifier);
-  button->setBackgroundColor(background);
-  button->setTitleColor(ui::Color::white());
-  button->setTitleFont(AppAssets::font("NunitoSans-Bold", 16));
-  return button;
-}
-
 std::vector<std::shared_ptr<ui::View>> buildPopUp(const std::shared_ptr<ui::Responder>& owner,
                                                   double padCardWidth) {
   auto backdrop = std::make_shared<PopUpBackdropView>(ui::Application::shared().screenBounds(), padCardWidth);
@@ -109,8 +99,8 @@ std::vector<std::shared_ptr<ui::View>> buildPopUp(const std::shared_ptr<ui::Resp
   message->setFont(AppAssets::font("NunitoSans-Regular", 15));
   message->setNumberOfLines(0);
   // The secondary button sits at the bottom left, the primary one at the bottom right.
-  auto button2 = makeButton("button2", ui::Color::gray());
-  auto button1 = makeButton("button1", ui::Color::named("PVPink").value_or(ui::Color::systemBlue()));
+  auto button2 = PVPopUpAlertNib::cardButton("button2", false);
+  auto button1 = PVPopUpAlertNib::cardButton("button1", true);
   for (const auto& view : std::vector<std::shared_ptr<ui::View>>{icon, title, message, button2, button1}) {
     card->addSubview(view);
   }
@@ -158,6 +148,17 @@ void PVPopUpAlertNib::registerNibs() {
   registry.registerNib(name + "~ipad", [](const std::shared_ptr<ui::Responder>& owner) {
     return buildPopUp(owner, kPadCardWidth);
   });
+}
+
+std::shared_ptr<platform::ui::Button> PVPopUpAlertNib::cardButton(const std::string& identifier,
+                                                                  bool primary) {
+  auto button = std::make_shared<ui::Button>();
+  button->setAccessibilityIdentifier(identifier);
+  button->setBackgroundColor(primary ? ui::Color::named("PVPink").value_or(ui::Color::systemBlue())
+                                     : ui::Color::gray());
+  button->setTitleColor(ui::Color::white());
+  button->setTitleFont(AppAssets::font("NunitoSans-Bold", 16));
+  return button;
 }
 
 }  // namespace keyvant

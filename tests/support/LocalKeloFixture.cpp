@@ -25,14 +25,16 @@ LocalKeloFixture::~LocalKeloFixture() {
 }
 
 void LocalKeloFixture::finishRequests() {
-  // A completion may send the next request of a chain, so the queue is drained until none is left.
+  // A completion may send the next request of a chain, and between two requests the chain may wait
+  // on another thread (an access token from the sign-on framework): the quiet has to last a moment.
   const auto session = platform::net::URLSession::shared();
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+  const auto quiet = [&] { return session->unfinishedTaskCount() == 0; };
   auto& mainLoop = platform::RunLoop::main();
   while (std::chrono::steady_clock::now() < deadline) {
-    mainLoop.runUntil([&] { return session->unfinishedTaskCount() == 0; }, std::chrono::milliseconds(500));
-    mainLoop.drain();
-    if (session->unfinishedTaskCount() == 0) return;
+    mainLoop.runUntil(quiet, std::chrono::milliseconds(500));
+    mainLoop.runUntil([&] { return !quiet(); }, std::chrono::milliseconds(50));
+    if (quiet()) return mainLoop.drain();
   }
 }
 

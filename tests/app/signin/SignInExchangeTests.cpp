@@ -14,6 +14,7 @@
 #include "app/SignInPercentEncoding.h"
 #include "app/UIDeviceExtension.h"
 #include "app/Utils/KVKeyChainWrapper.h"
+#include "localkelo/accounts/AccountsReplies.h"
 #include "localkelo/accounts/AccountsService.h"
 #include "platform/device/DeviceProfile.h"
 #include "platform/devicecheck/DeviceCheck.h"
@@ -276,7 +277,7 @@ json unreadablePushInfo() {
 localkelo::Response codeExchangeThen(const localkelo::RecordedRequest& request,
                                      const std::function<localkelo::Response()>& refresh) {
   if (request.body.find("grant_type=authorization_code") == std::string::npos) return refresh();
-  auto answer = SignInFixture::reply(200, {{"refresh_token", "rt"}});
+  auto answer = localkelo::AccountsReplies::json(200, {{"refresh_token", "rt"}});
   answer.headers.emplace_back("X-Location-Meta", platform::Base64::encode(std::string(R"({"us":{}})")));
   return answer;
 }
@@ -314,58 +315,59 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FailureCase{"GrantRefused", "POST", SignInFixture::kGrantPath,
                     [](const auto&) {
-                      return SignInFixture::reply(500, {{"status_code", 500}});
+                      return localkelo::AccountsReplies::json(500, {{"status_code", 500}});
                     },
                     std::nullopt},
         FailureCase{"PushInfoUnreadable", "POST", SignInFixture::kGrantPath,
-                    [](const auto&) { return SignInFixture::reply(200, unreadablePushInfo()); },
+                    [](const auto&) { return localkelo::AccountsReplies::json(200, unreadablePushInfo()); },
                     "Unreadable Sign-in Details"},
         FailureCase{"PushInfoIncomplete", "POST", SignInFixture::kGrantPath,
                     [](const auto&) {
                       auto info = unreadablePushInfo();
                       info["push_info"].erase("gd_rh");
-                      return SignInFixture::reply(200, info);
+                      return localkelo::AccountsReplies::json(200, info);
                     },
                     "Unreadable Sign-in Details"},
         FailureCase{"CodeExchangeRefused", "POST", SignInFixture::kTokenPath,
                     [](const auto&) {
-                      return SignInFixture::reply(400, {{"error", "invalid_grant"}});
+                      return localkelo::AccountsReplies::json(400, {{"error", "invalid_grant"}});
                     },
                     "Invalid_grant"},
         FailureCase{"CodeExchangeWithoutLocation", "POST", SignInFixture::kTokenPath,
                     [](const auto&) {
-                      return SignInFixture::reply(200, {{"refresh_token", "rt"}});
+                      return localkelo::AccountsReplies::json(200, {{"refresh_token", "rt"}});
                     },
                     "No Dcl Location"},
         FailureCase{"RefreshRefused", "POST", SignInFixture::kTokenPath,
                     [](const localkelo::RecordedRequest& request) {
                       return codeExchangeThen(request, [] {
-                        return SignInFixture::reply(400, {{"error", "invalid_client"}});
+                        return localkelo::AccountsReplies::json(400, {{"error", "invalid_client"}});
                       });
                     },
                     "Invalid_client"},
         FailureCase{"RefreshWithoutLifetime", "POST", SignInFixture::kTokenPath,
                     [](const localkelo::RecordedRequest& request) {
                       return codeExchangeThen(request, [] {
-                        return SignInFixture::reply(200, {{"access_token", "at"}});
+                        return localkelo::AccountsReplies::json(200, {{"access_token", "at"}});
                       });
                     },
                     "No Access Token"},
         FailureCase{"UserInfoRefused", "POST", SignInFixture::kUserInfoPath,
                     [](const auto&) {
-                      return SignInFixture::reply(
+                      return localkelo::AccountsReplies::json(
                           403, {{"status_code", 403},
                                 {"errors", {{{"code", "Z190"}, {"message", "user refused"}}}}});
                     },
                     "User Refused"},
-        FailureCase{"UserInfoWithoutKUID", "POST", SignInFixture::kUserInfoPath,
-                    [](const auto&) {
-                      return SignInFixture::reply(200, {{"Email", "a@kelo.test"}, {"Display_Name", "A"}});
-                    },
-                    "No User Details"},
+        FailureCase{
+            "UserInfoWithoutKUID", "POST", SignInFixture::kUserInfoPath,
+            [](const auto&) {
+              return localkelo::AccountsReplies::json(200, {{"Email", "a@kelo.test"}, {"Display_Name", "A"}});
+            },
+            "No User Details"},
         FailureCase{"RegistrationRefused", "POST", SignInFixture::kRegistrationPath,
                     [](const auto&) {
-                      return SignInFixture::reply(
+                      return localkelo::AccountsReplies::json(
                           400, {{"status_code", 400},
                                 {"errors", {{{"code", "Z150"}, {"message", "device refused"}}}}});
                     },

@@ -115,13 +115,6 @@ std::shared_ptr<platform::ui::AlertController> SignInFixture::alertOverSignIn() 
                 : nullptr;
 }
 
-localkelo::Response SignInFixture::reply(int status, const nlohmann::json& body) {
-  localkelo::Response response;
-  response.status = status;
-  response.body = body.dump();
-  return response;
-}
-
 std::vector<localkelo::RecordedRequest> SignInFixture::accountsRequests(const std::string& method,
                                                                         const std::string& path) {
   std::vector<localkelo::RecordedRequest> matching;

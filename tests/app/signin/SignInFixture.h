@@ -31,9 +31,6 @@ class SignInFixture : public shelltest::AppShellFixture {
   static constexpr const char* kUserInfoPath = "/oauth/user/info";
   static constexpr const char* kRegistrationPath = "/api/v1/account/self/user/self/device";
 
-  // A reply of the server, for the routes a test replaces.
-  static localkelo::Response reply(int status, const nlohmann::json& body);
-
  protected:
   SignInFixture();
   ~SignInFixture() override;

@@ -36,6 +36,16 @@ using platform::ui::ViewQuery;
 
 class ChooserTest : public SignOutFixture {
  protected:
+  // A sign-out link is acted on once: the chooser appearing again asks nothing.
+  void expectTheLinkIsNotActedOnAgain(PVAccountChooserViewController& chooser) {
+    EXPECT_FALSE(chooser.logoutRequestUser);
+    chooser.beginAppearanceTransition(false, false);
+    chooser.endAppearanceTransition();
+    chooser.beginAppearanceTransition(true, false);
+    chooser.endAppearanceTransition();
+    EXPECT_FALSE(chooser.presentedViewController());
+    EXPECT_EQ(events->events, std::vector<int>{87});
+  }
   // The chooser as the window's root, on screen.
   std::shared_ptr<PVAccountChooserViewController> showChooser() {
     app->showAccountChooser();
@@ -61,16 +71,6 @@ class ChooserTest : public SignOutFixture {
   bool overlayShown() const {
     const auto overlay = keyvant::PVUIUtil::shared()->loadingView();
     return overlay && overlay->superview();
-  }
-  std::vector<std::string> toastTexts() const {
-    std::vector<std::string> texts;
-    for (const auto& toast : appWindow->subviews()) {
-      for (const auto& view : toast->subviews()) {
-        if (const auto label = std::dynamic_pointer_cast<platform::ui::Label>(view))
-          texts.push_back(label->text().value_or(""));
-      }
-    }
-    return texts;
   }
 };
 
@@ -268,14 +268,7 @@ TEST_F(ChooserTest, ASignOutLinkStartsThatSignOutOnceOnScreen) {
   EXPECT_FALSE(chooser->presentedViewController());
   EXPECT_EQ(savedKuids(), (std::vector<std::string>{"1001", "2002"}));
 
-  // The link was acted on: the chooser appearing again does not ask again.
-  EXPECT_FALSE(chooser->logoutRequestUser);
-  chooser->beginAppearanceTransition(false, false);
-  chooser->endAppearanceTransition();
-  chooser->beginAppearanceTransition(true, false);
-  chooser->endAppearanceTransition();
-  EXPECT_FALSE(chooser->presentedViewController());
-  EXPECT_EQ(events->events, std::vector<int>{87});
+  expectTheLinkIsNotActedOnAgain(*chooser);
 }
 
 TEST_F(ChooserTest, AFailedSignOutKeepsTheListSaysWhyAndIsNotStartedAgain) {
@@ -292,14 +285,7 @@ TEST_F(ChooserTest, AFailedSignOutKeepsTheListSaysWhyAndIsNotStartedAgain) {
   EXPECT_EQ(appRoot(), chooser);
   EXPECT_EQ(chooser->users.size(), 2u);
   EXPECT_EQ(savedKuids(), (std::vector<std::string>{"1001", "2002"}));
-  EXPECT_FALSE(chooser->logoutRequestUser);
-
-  chooser->beginAppearanceTransition(false, false);
-  chooser->endAppearanceTransition();
-  chooser->beginAppearanceTransition(true, false);
-  chooser->endAppearanceTransition();
-  EXPECT_FALSE(chooser->presentedViewController());
-  EXPECT_EQ(events->events, std::vector<int>{87});
+  expectTheLinkIsNotActedOnAgain(*chooser);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "tests/app/signout/SignOutFixture.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "app/AnalyticsFacade.h"
@@ -50,14 +51,21 @@ std::vector<std::string> SignOutFixture::savedKuids() {
   return keyvant::PVUserHandler::getKUIDsList().value_or(std::vector<std::string>{});
 }
 
-bool SignOutFixture::toastShows(const std::string& text) const {
+std::vector<std::string> SignOutFixture::toastTexts() const {
+  std::vector<std::string> texts;
   for (const auto& toast : appWindow->subviews()) {
     for (const auto& view : toast->subviews()) {
-      const auto label = std::dynamic_pointer_cast<platform::ui::Label>(view);
-      if (label && label->text() == text) return true;
+      if (const auto label = std::dynamic_pointer_cast<platform::ui::Label>(view)) {
+        texts.push_back(label->text().value_or(""));
+      }
     }
   }
-  return false;
+  return texts;
+}
+
+bool SignOutFixture::toastShows(const std::string& text) const {
+  const auto texts = toastTexts();
+  return std::ranges::find(texts, text) != texts.end();
 }
 
 void SignOutFixture::failOnServer(const std::string& method, const std::string& path, int status,

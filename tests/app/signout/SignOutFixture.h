@@ -46,6 +46,8 @@ class SignOutFixture : public shelltest::AppShellFixture {
     return std::dynamic_pointer_cast<Screen>(presentedOverRoot());
   }
   // Whether a toast with this text is in the window.
+  // The texts of the toasts on the app's window, in order.
+  std::vector<std::string> toastTexts() const;
   bool toastShows(const std::string& text) const;
   // The server's answer to every later `method` request of `path`: an error list of `status`.
   void failOnServer(const std::string& method, const std::string& path, int status,
