@@ -2,14 +2,14 @@
 #include <memory>
 
 #include "app/AppDelegate.h"
-#include "platform/shell/DeviceShell.h"
+#include "deviceshell/DeviceShell.h"
 #include "platform/ui/Window.h"
 
 int main(int argc, char** argv) {
   const auto delegate = std::make_shared<keyvant::AppDelegate>();
   // The phone's main storyboard; its initial scene is the window's first screen.
-  const platform::shell::InstalledApp app{
+  const deviceshell::InstalledApp app{
       delegate, "Main",
       [delegate](const std::shared_ptr<platform::ui::Window>& window) { delegate->setWindow(window); }};
-  return platform::shell::DeviceShell::main(argc, argv, app);
+  return deviceshell::DeviceShell::main(argc, argv, app);
 }

@@ -8,4 +8,4 @@ target_sources(test_app PRIVATE
 )
 set_source_files_properties(shell/DemoScriptTests.cpp PROPERTIES
                             COMPILE_DEFINITIONS KEYVANT_SCRIPTS_DIR="${PROJECT_SOURCE_DIR}/scripts")
-target_link_libraries(test_app PRIVATE platform_shell)
+target_link_libraries(test_app PRIVATE deviceshell)

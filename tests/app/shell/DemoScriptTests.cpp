@@ -6,8 +6,8 @@
 #include "app/MultiUserUtil/PVUser.h"
 #include "app/MultiUserUtil/PVUserHandler.h"
 #include "platform/foundation/UserDefaults.h"
-#include "platform/shell/DeviceShell.h"
-#include "platform/shell/ShellServers.h"
+#include "deviceshell/DeviceShell.h"
+#include "deviceshell/ShellServers.h"
 #include "platform/ui/Window.h"
 #include "tests/app/shell/AppShellFixture.h"
 
@@ -24,18 +24,18 @@ class DemoScriptTest : public AppShellFixture {
   };
 
   Run runScript(const std::string& name) {
-    platform::shell::ShellOptions options;
+    deviceshell::ShellOptions options;
     options.deviceDirectory = device.path();
     options.serverRoutes.emplace();
     options.script = std::string(KEYVANT_SCRIPTS_DIR) + "/" + name;
-    platform::shell::InstalledApp installed{
+    deviceshell::InstalledApp installed{
         app, "Main", [delegate = app](const std::shared_ptr<platform::ui::Window>& window) {
           delegate->setWindow(window);
         }};
     std::istringstream noInput;
     std::ostringstream output;
     std::ostringstream errors;
-    platform::shell::DeviceShell shell(options, installed, noInput, output, errors);
+    deviceshell::DeviceShell shell(options, installed, noInput, output, errors);
     const int status = shell.run();
     return {status, output.str(), errors.str()};
   }
@@ -63,7 +63,7 @@ class PushDemoTest : public DemoScriptTest {
 
 TEST_F(PushDemoTest, ShowsTheRequestOnceThenTheDeviceList) {
   const auto run = runScript("demo-push.keyvant");
-  ASSERT_EQ(run.status, platform::shell::DeviceShell::kSucceeded) << run.errors << run.output;
+  ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
 
   const auto approval = between(run.output, "push {\"aps\":{\"category\":\"SIGNIN_PUSH\"", "open-url");
   EXPECT_NE(approval.find("PVPushVerifyViewController"), std::string::npos) << run.output;
@@ -84,12 +84,12 @@ TEST_F(PushDemoTest, ShowsTheRequestOnceThenTheDeviceList) {
 // device shell prepares it for a person.
 class SignInDemoTest : public DemoScriptTest {
  protected:
-  SignInDemoTest() { platform::shell::ShellServers::prepareForSignIn(server()); }
+  SignInDemoTest() { deviceshell::ShellServers::prepareForSignIn(server()); }
 };
 
 TEST_F(SignInDemoTest, SignsTwoAccountsInSwitchesBackAndSignsTheFirstOut) {
   const auto run = runScript("demo-signin.keyvant");
-  ASSERT_EQ(run.status, platform::shell::DeviceShell::kSucceeded) << run.errors << run.output;
+  ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
 
   const auto first = between(run.output, "tap \"Sign in\"", "open-url");
   EXPECT_NE(first.find("PVTabBarController"), std::string::npos) << run.output;

@@ -1,0 +1,37 @@
+#include "deviceshell/AppLauncher.h"
+
+#include <nlohmann/json.hpp>
+
+#include "platform/notifications/RemoteNotificationRegistrar.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Storyboard.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
+
+namespace deviceshell {
+namespace {
+
+std::shared_ptr<ui::ViewController> firstScreen(const InstalledApp& app) {
+  const auto storyboard = app.mainStoryboard ? ui::Storyboard::named(*app.mainStoryboard) : std::nullopt;
+  auto initial = storyboard ? storyboard->instantiateInitialViewController() : nullptr;
+  return initial ? initial : std::make_shared<ui::ViewController>();
+}
+
+}  // namespace
+
+std::shared_ptr<ui::Window> AppLauncher::launch(const InstalledApp& app) {
+  auto& application = ui::Application::shared();
+  application.setDelegate(app.delegate);
+  notifications::RemoteNotificationRegistrar::install(application);
+
+  auto window = std::make_shared<ui::Window>();
+  window->setRootViewController(firstScreen(app));
+  if (app.setWindow) app.setWindow(window);
+  // Shown before launch, so that the app finds it among the application's windows while it starts.
+  window->makeKeyAndVisible();
+
+  application.launch(nlohmann::json::object());
+  return window;
+}
+
+}  // namespace deviceshell

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <memory>
+
+#include "deviceshell/InstalledApp.h"
+
+namespace deviceshell {
+
+// Starts an app the way the phone's system does.
+class AppLauncher {
+ public:
+  // Gives the application the delegate and the remote-notification registrar, makes the window
+  // with its first screen and hands it to the delegate, then calls did-finish-launching and
+  // makes the app active. Answers the window, which the system keeps.
+  static std::shared_ptr<ui::Window> launch(const InstalledApp& app);
+};
+
+}  // namespace deviceshell

@@ -1,0 +1,192 @@
+#include "deviceshell/CommandRunner.h"
+
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <vector>
+
+#include "platform/auth/OwnerCheckPrompt.h"
+#include "platform/camera/CaptureSession.h"
+#include "platform/camera/MachineReadableCodeObject.h"
+#include "platform/camera/QRCodeImageDecoder.h"
+#include "platform/foundation/Clock.h"
+#include "deviceshell/ExpandedNotification.h"
+#include "deviceshell/MainLoopPump.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Cell.h"
+#include "platform/ui/View.h"
+#include "platform/web/WebAuthenticationSession.h"
+
+namespace deviceshell {
+namespace {
+
+constexpr auto kIdleWaitLimit = std::chrono::seconds(10);
+constexpr const char* kSheetCancel = "Cancel";
+
+using ui::ActionResult;
+
+bool isInCell(std::shared_ptr<ui::View> view) {
+  for (; view; view = view->superview()) {
+    if (std::dynamic_pointer_cast<ui::Cell>(view)) return true;
+  }
+  return false;
+}
+
+ActionResult seen(std::size_t sessions) {
+  return sessions > 0 ? ActionResult::success() : ActionResult::failure("no running camera sees the code");
+}
+
+}  // namespace
+
+CommandRunner::CommandRunner(ManualClock& clock, ExpandedNotification* notification)
+    : clock_(clock), notification_(notification) {}
+
+template <class Action>
+ActionResult CommandRunner::onAppScreen(Action&& action) {
+  if (ui::Application::shared().applicationState() == ui::ApplicationState::background) {
+    return ActionResult::failure("the app is in the background");
+  }
+  return action();
+}
+
+ActionResult CommandRunner::run(const ShellCommand& command) {
+  auto result = dispatch(command);
+  MainLoopPump::settle();
+  return result;
+}
+
+ActionResult CommandRunner::dispatch(const ShellCommand& command) {
+  using Kind = ShellCommand::Kind;
+  const auto target = ui::ViewQuery::any(command.argument);
+  switch (command.kind) {
+    case Kind::tap:
+      return tap(command.argument);
+    case Kind::longPress:
+      return onAppScreen([&] { return driver_.longPress(target); });
+    case Kind::type:
+      return onAppScreen([&] { return driver_.typeText(target, command.text); });
+    case Kind::row:
+      return onAppScreen([&] { return tapRow(command); });
+    case Kind::alert:
+      return onAppScreen([&] { return driver_.tapAlertAction(command.argument); });
+    case Kind::back:
+      return onAppScreen([&] { return driver_.goBack(); });
+    case Kind::openURL:
+      return openURL(*command.url);
+    case Kind::push:
+      return push(command);
+    case Kind::scan:
+      return scan(command);
+    case Kind::ownerCheck:
+      return answerOwnerCheck(command.answer);
+    case Kind::clock:
+      return advanceClock(*command.duration);
+    case Kind::wait:
+      return wait(command);
+    case Kind::background:
+      return enterBackground();
+    case Kind::foreground:
+      return enterForeground();
+    case Kind::screen:
+    case Kind::quit:
+      return ActionResult::success();
+  }
+  return ActionResult::failure("unknown command");
+}
+
+ActionResult CommandRunner::tap(const std::string& target) {
+  // The system's own buttons lie over the app's screen.
+  if (notification_) {
+    if (auto tapped = notification_->tapAction(target)) return *tapped;
+  }
+  return onAppScreen([&] {
+    const auto sheet = web::WebAuthenticationSession::presented();
+    if (sheet && target == kSheetCancel) {
+      sheet->cancelByUser();
+      return ActionResult::success();
+    }
+    return driver_.tap(ui::ViewQuery::any(target));
+  });
+}
+
+ActionResult CommandRunner::tapRow(const ShellCommand& command) {
+  if (command.row) return driver_.tapRow(*command.row);
+  const auto label = driver_.find(ui::ViewQuery::text(command.argument));
+  if (!isInCell(label)) return ActionResult::failure("no visible row shows \"" + command.argument + "\"");
+  return driver_.tap(label);
+}
+
+ActionResult CommandRunner::push(const ShellCommand& command) {
+  if (command.toExtension) {
+    if (!notification_) {
+      return ActionResult::failure("push --extension needs the shell started with --extension PATH");
+    }
+    return notification_->present(*command.payload);
+  }
+  ui::Application::shared().handleRemoteNotification(*command.payload, [](ui::BackgroundFetchResult) {});
+  return ActionResult::success();
+}
+
+ActionResult CommandRunner::scan(const ShellCommand& command) {
+  if (!command.fromImageFile) return seen(camera::CaptureSession::injectScannedQRCode(command.argument));
+  std::optional<Error> error;
+  const auto texts = camera::QRCodeImageDecoder::decodeFile(command.argument, &error);
+  if (texts.empty()) {
+    return ActionResult::failure("no code read from " + command.argument + ": " +
+                                 (error ? error->localizedDescription() : std::string("none found")));
+  }
+  std::vector<std::shared_ptr<const camera::MetadataObject>> codes;
+  for (const auto& text : texts) {
+    codes.push_back(
+        std::make_shared<camera::MachineReadableCodeObject>(camera::MetadataObjectType::qr, text));
+  }
+  return seen(camera::CaptureSession::injectMetadataObjects(codes));
+}
+
+ActionResult CommandRunner::answerOwnerCheck(device::OwnerCheckAnswer answer) {
+  if (!auth::OwnerCheckPrompt::shared().answer(answer)) {
+    return ActionResult::failure("no device-owner check is waiting");
+  }
+  // The answer always comes back through another thread: let it arrive before the screen is shown.
+  MainLoopPump::untilIdle(kIdleWaitLimit);
+  return ActionResult::success();
+}
+
+ActionResult CommandRunner::advanceClock(std::chrono::milliseconds by) {
+  clock_.advance(by);
+  return ActionResult::success();
+}
+
+ActionResult CommandRunner::wait(const ShellCommand& command) {
+  if (command.duration) {
+    MainLoopPump::forRealTime(*command.duration);
+  } else {
+    MainLoopPump::untilIdle(kIdleWaitLimit);
+  }
+  return ActionResult::success();
+}
+
+ActionResult CommandRunner::enterBackground() {
+  auto& application = ui::Application::shared();
+  if (application.applicationState() == ui::ApplicationState::background) {
+    return ActionResult::failure("the app is already in the background");
+  }
+  application.enterBackground();
+  return ActionResult::success();
+}
+
+ActionResult CommandRunner::enterForeground() {
+  auto& application = ui::Application::shared();
+  if (application.applicationState() != ui::ApplicationState::background) {
+    return ActionResult::failure("the app is not in the background");
+  }
+  application.enterForeground();
+  return ActionResult::success();
+}
+
+ActionResult CommandRunner::openURL(const URL& url) {
+  // Whether the app handled it shows on its screen; declining a URL is the app's own answer.
+  ui::Application::shared().handleOpenURL(url, nlohmann::json::object());
+  return ActionResult::success();
+}
+
+}  // namespace deviceshell

@@ -1,0 +1,72 @@
+#include "deviceshell/ExpandedNotification.h"
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+#include <utility>
+
+#include "platform/notifications/NotificationContentExtensionHost.h"
+#include "platform/notifications/UserNotificationCenter.h"
+#include "deviceshell/PushNotification.h"
+
+namespace deviceshell {
+namespace {
+
+std::string quoted(const std::string& text) { return "\"" + text + "\""; }
+
+}  // namespace
+
+ExpandedNotification::ExpandedNotification(std::filesystem::path extensionLibrary)
+    : library_(std::move(extensionLibrary)) {}
+
+ExpandedNotification::~ExpandedNotification() = default;
+
+ui::ActionResult ExpandedNotification::present(const nlohmann::json& payload) {
+  std::optional<Error> error;
+  auto host = notifications::NotificationContentExtensionHost::load(library_, &error);
+  if (!host) {
+    return ui::ActionResult::failure(
+        "the notification extension did not start: " +
+        (error ? error->localizedDescription() : std::string("no reason given")));
+  }
+  auto notification = PushNotification::make(payload, "push-" + std::to_string(++delivered_));
+  notifications::UserNotificationCenter::current().add(notification.request);
+  host_ = std::move(host);
+  host_->present(std::move(notification));
+  return ui::ActionResult::success();
+}
+
+std::optional<ui::ActionResult> ExpandedNotification::tapAction(const std::string& name) {
+  if (!isShown()) return std::nullopt;
+  const auto available = actions();
+  const auto action = std::find_if(available.begin(), available.end(), [&](const auto& each) {
+    return each.title == name || each.identifier == name;
+  });
+  if (action == available.end()) return std::nullopt;
+  host_->performAction(action->identifier);
+  return ui::ActionResult::success();
+}
+
+std::string ExpandedNotification::render() const {
+  if (!isShown()) return {};
+  const auto& content = host_->notification()->request.content;
+  std::string text = "Notification" + (content.title.empty() ? "" : " " + quoted(content.title)) + "\n";
+  if (!content.body.empty()) text += "  Body " + quoted(content.body) + "\n";
+  for (const auto& action : actions()) {
+    text += "  Action " + quoted(action.title) + (action.options.destructive ? " (destructive)" : "") + "\n";
+  }
+  return text;
+}
+
+bool ExpandedNotification::isShown() const {
+  return host_ && host_->notification() && host_->interface().isShown();
+}
+
+std::vector<notifications::NotificationAction> ExpandedNotification::actions() const {
+  const auto& category = host_->notification()->request.content.categoryIdentifier;
+  for (const auto& each : notifications::UserNotificationCenter::current().notificationCategories()) {
+    if (each.identifier == category) return each.actions;
+  }
+  return {};
+}
+
+}  // namespace deviceshell

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <nlohmann/json_fwd.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/notifications/NotificationAction.h"
+#include "platform/ui/ActionResult.h"
+
+namespace platform::notifications {
+class NotificationContentExtensionHost;
+}
+
+namespace deviceshell {
+
+// A push shown expanded, with the notification content extension's interface, as the system does
+// when the person expands it: each push starts the extension from its library anew. Main thread only.
+class ExpandedNotification {
+ public:
+  explicit ExpandedNotification(std::filesystem::path extensionLibrary);
+  ~ExpandedNotification();
+  ExpandedNotification(const ExpandedNotification&) = delete;
+  ExpandedNotification& operator=(const ExpandedNotification&) = delete;
+
+  // Delivers the push to the app's notifications and shows it expanded.
+  ui::ActionResult present(const nlohmann::json& payload);
+  // The person taps the action named `name` (its title or identifier) under the shown
+  // notification; absent when no notification is shown or it offers no such action.
+  std::optional<ui::ActionResult> tapAction(const std::string& name);
+  // The notification with its actions; empty while none is shown.
+  std::string render() const;
+
+ private:
+  bool isShown() const;
+  // The actions of the shown notification's category, as the app registered them.
+  std::vector<notifications::NotificationAction> actions() const;
+
+  const std::filesystem::path library_;
+  std::unique_ptr<notifications::NotificationContentExtensionHost> host_;
+  int delivered_ = 0;
+};
+
+}  // namespace deviceshell

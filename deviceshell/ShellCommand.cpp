@@ -1,0 +1,290 @@
+#include "deviceshell/ShellCommand.h"
+
+#include <charconv>
+#include <cmath>
+#include <functional>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <utility>
+
+namespace deviceshell {
+namespace {
+
+constexpr std::string_view kBlanks = " \t\r\n";
+// About thirty years: far enough for any script, and still exact in milliseconds.
+constexpr double kMaxSeconds = 1e9;
+
+std::string_view trimmed(std::string_view text) {
+  const auto first = text.find_first_not_of(kBlanks);
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
+}
+
+// An argument as written: `quoted` when it came in double quotes.
+struct Argument {
+  std::string value;
+  bool quoted = false;
+};
+
+// Reads the arguments of one line, left to right. Each read answers absent, with why in `error`,
+// when the line is malformed there.
+class ArgumentReader {
+ public:
+  ArgumentReader(std::string_view rest, std::string& error) : rest_(trimmed(rest)), error_(error) {}
+
+  bool atEnd() const { return rest_.empty(); }
+
+  // Takes `flag` when it is the next word.
+  bool skipFlag(std::string_view flag) {
+    const auto end = rest_.find_first_of(kBlanks);
+    if (rest_.substr(0, end) != flag) return false;
+    rest_ = end == std::string_view::npos ? std::string_view() : trimmed(rest_.substr(end));
+    return true;
+  }
+
+  // One blank-free word or one quoted text.
+  std::optional<Argument> next() {
+    if (rest_.empty()) return std::nullopt;
+    if (rest_.front() == '"') return quotedText();
+    const auto end = rest_.find_first_of(kBlanks);
+    Argument word{std::string(rest_.substr(0, end)), false};
+    rest_ = end == std::string_view::npos ? std::string_view() : trimmed(rest_.substr(end));
+    return word;
+  }
+
+  // Everything left, as written.
+  std::string_view rest() { return std::exchange(rest_, {}); }
+
+  // Everything left as one argument: a quoted text that ends the line, or the text as written.
+  std::optional<Argument> remainder() {
+    if (rest_.empty()) return std::nullopt;
+    if (rest_.front() != '"') return Argument{std::string(rest()), false};
+    auto text = quotedText();
+    if (text && !rest_.empty()) return fail("unexpected text after the closing quote");
+    return text;
+  }
+
+ private:
+  std::optional<Argument> quotedText() {
+    std::string value;
+    for (std::size_t at = 1; at < rest_.size(); ++at) {
+      const char character = rest_[at];
+      if (character == '"') {
+        rest_ = trimmed(rest_.substr(at + 1));
+        return Argument{std::move(value), true};
+      }
+      if (character == '\\' && at + 1 < rest_.size() && (rest_[at + 1] == '"' || rest_[at + 1] == '\\')) {
+        ++at;
+      }
+      value += rest_[at];
+    }
+    return fail("the quote is not closed");
+  }
+
+  std::optional<Argument> fail(std::string why) {
+    error_ = std::move(why);
+    return std::nullopt;
+  }
+
+  std::string_view rest_;
+  std::string& error_;
+};
+
+// A positive decimal number of seconds ("30", "0.5"), in milliseconds.
+std::optional<std::chrono::milliseconds> seconds(std::string_view text) {
+  double value = 0;
+  const auto [end, problem] =
+      std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
+  if (problem != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  if (!std::isfinite(value) || value > kMaxSeconds) return std::nullopt;
+  const auto milliseconds = std::llround(value * 1000);
+  if (milliseconds <= 0) return std::nullopt;
+  return std::chrono::milliseconds(milliseconds);
+}
+
+std::optional<int> index(std::string_view digits) {
+  int value = 0;
+  if (digits.empty() || digits.front() == '-' || digits.front() == '+') return std::nullopt;
+  const auto [end, problem] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  if (problem != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
+  return value;
+}
+
+// "N" (a row of the first section) or "S.R"; absent for anything else.
+std::optional<ui::IndexPath> place(std::string_view text) {
+  const auto dot = text.find('.');
+  if (dot == std::string_view::npos) {
+    const auto row = index(text);
+    return row ? std::optional<ui::IndexPath>(ui::IndexPath{0, *row}) : std::nullopt;
+  }
+  const auto section = index(text.substr(0, dot));
+  const auto row = index(text.substr(dot + 1));
+  if (!section || !row) return std::nullopt;
+  return ui::IndexPath{*section, *row};
+}
+
+using Parser = std::function<bool(ArgumentReader&, ShellCommand&, std::string& error)>;
+
+// False, with `why` unless the reader already said what is wrong.
+bool reject(std::string& error, std::string why) {
+  if (error.empty()) error = std::move(why);
+  return false;
+}
+
+// A parser for a command that takes nothing.
+Parser bare(std::string name) {
+  return [name = std::move(name)](ArgumentReader& arguments, ShellCommand&, std::string& error) {
+    return arguments.atEnd() || reject(error, name + " takes no arguments");
+  };
+}
+
+// A parser for a command whose one argument takes the rest of the line.
+Parser withText(std::string name, std::string what) {
+  return [name = std::move(name), what = std::move(what)](ArgumentReader& arguments, ShellCommand& command,
+                                                          std::string& error) {
+    if (arguments.atEnd()) return reject(error, name + " needs " + what);
+    auto argument = arguments.remainder();
+    if (!argument) return false;
+    command.argument = std::move(argument->value);
+    return true;
+  };
+}
+
+bool parseType(ArgumentReader& arguments, ShellCommand& command, std::string& error) {
+  auto target = arguments.next();
+  if (!target) return reject(error, "type needs a target and a text");
+  auto text = arguments.remainder();
+  if (!text) return reject(error, "type needs a text after the target");
+  command.argument = std::move(target->value);
+  command.text = std::move(text->value);
+  return true;
+}
+
+bool parseRow(ArgumentReader& arguments, ShellCommand& command, std::string& error) {
+  if (arguments.atEnd()) return reject(error, "row needs a number or a text");
+  auto row = arguments.remainder();
+  if (!row) return false;
+  if (!row->quoted) command.row = place(row->value);
+  command.argument = std::move(row->value);
+  return true;
+}
+
+bool parseOpenURL(ArgumentReader& arguments, ShellCommand& command, std::string& error) {
+  if (arguments.atEnd()) return reject(error, "open-url needs a URL");
+  auto text = arguments.remainder();
+  if (!text) return false;
+  command.url = URL::make(text->value);
+  return command.url || reject(error, "open-url: \"" + text->value + "\" is not an absolute URL");
+}
+
+bool parsePush(ArgumentReader& arguments, ShellCommand& command, std::string& error) {
+  command.toExtension = arguments.skipFlag("--extension");
+  // JSON has quotes of its own: the payload is taken as written.
+  const auto text = arguments.rest();
+  if (text.empty()) return reject(error, "push needs a JSON payload");
+  auto payload = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
+  if (payload.is_discarded()) return reject(error, "push: the payload is not valid JSON");
+  if (!payload.is_object()) return reject(error, "push: the payload must be a JSON object");
+  command.payload = std::make_shared<const nlohmann::json>(std::move(payload));
+  return true;
+}
+
+bool parseScan(ArgumentReader& arguments, ShellCommand& command, std::string& error) {
+  command.fromImageFile = arguments.skipFlag("--image");
+  if (arguments.atEnd()) {
+    return reject(error, command.fromImageFile ? "scan --image needs a picture file" : "scan needs a text");
+  }
+  auto argument = arguments.remainder();
+  if (!argument) return false;
+  command.argument = std::move(argument->value);
+  return true;
+}
+
+bool parseOwnerCheck(ArgumentReader& arguments, ShellCommand& command, std::string& error) {
+  static const std::map<std::string, device::OwnerCheckAnswer> answers = {
+      {"allow", device::OwnerCheckAnswer::allow},
+      {"deny", device::OwnerCheckAnswer::deny},
+      {"cancel", device::OwnerCheckAnswer::cancel},
+  };
+  auto answer = arguments.next();
+  const auto found = answer ? answers.find(answer->value) : answers.end();
+  if (found == answers.end() || !arguments.atEnd()) {
+    return reject(error, "owner-check needs allow, deny or cancel");
+  }
+  command.answer = found->second;
+  return true;
+}
+
+bool parseClock(ArgumentReader& arguments, ShellCommand& command, std::string& error) {
+  auto amount = arguments.next();
+  if (amount && amount->value.starts_with('+') && arguments.atEnd()) {
+    command.duration = seconds(std::string_view(amount->value).substr(1));
+  }
+  return command.duration || reject(error, "clock needs +SECONDS, a positive number");
+}
+
+bool parseWait(ArgumentReader& arguments, ShellCommand& command, std::string& error) {
+  if (arguments.atEnd()) return true;
+  auto amount = arguments.next();
+  if (amount && arguments.atEnd()) command.duration = seconds(amount->value);
+  return command.duration || reject(error, "wait takes a positive number of seconds");
+}
+
+struct Grammar {
+  ShellCommand::Kind kind;
+  Parser parse;
+};
+
+const std::map<std::string, Grammar, std::less<>>& grammar() {
+  using Kind = ShellCommand::Kind;
+  static const std::map<std::string, Grammar, std::less<>> commands = {
+      {"tap", {Kind::tap, withText("tap", "a target")}},
+      {"longpress", {Kind::longPress, withText("longpress", "a target")}},
+      {"type", {Kind::type, parseType}},
+      {"row", {Kind::row, parseRow}},
+      {"alert", {Kind::alert, withText("alert", "an action")}},
+      {"back", {Kind::back, bare("back")}},
+      {"open-url", {Kind::openURL, parseOpenURL}},
+      {"push", {Kind::push, parsePush}},
+      {"scan", {Kind::scan, parseScan}},
+      {"owner-check", {Kind::ownerCheck, parseOwnerCheck}},
+      {"clock", {Kind::clock, parseClock}},
+      {"background", {Kind::background, bare("background")}},
+      {"foreground", {Kind::foreground, bare("foreground")}},
+      {"screen", {Kind::screen, bare("screen")}},
+      {"wait", {Kind::wait, parseWait}},
+      {"quit", {Kind::quit, bare("quit")}},
+  };
+  return commands;
+}
+
+}  // namespace
+
+bool ShellCommand::holdsCommand(std::string_view line) {
+  const auto text = trimmed(line);
+  return !text.empty() && text.front() != '#';
+}
+
+std::optional<ShellCommand> ShellCommand::parse(std::string_view line, std::string& error) {
+  error.clear();
+  const auto text = trimmed(line);
+  if (text.empty()) {
+    error = "the line holds no command";
+    return std::nullopt;
+  }
+  const auto nameEnd = text.find_first_of(kBlanks);
+  const auto name = text.substr(0, nameEnd);
+  const auto found = grammar().find(name);
+  if (found == grammar().end()) {
+    error = "unknown command \"" + std::string(name) + "\"";
+    return std::nullopt;
+  }
+  ShellCommand command;
+  command.kind = found->second.kind;
+  ArgumentReader arguments(nameEnd == std::string_view::npos ? std::string_view() : text.substr(nameEnd),
+                           error);
+  if (!found->second.parse(arguments, command, error)) return std::nullopt;
+  return command;
+}
+
+}  // namespace deviceshell

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <chrono>
+#include <memory>
+#include <nlohmann/json_fwd.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/device/DeviceSettings.h"
+#include "platform/foundation/URL.h"
+#include "platform/ui/IndexPath.h"
+
+namespace deviceshell {
+
+// One line of the device shell, as a person types it or a script holds it:
+//   tap TARGET | longpress TARGET | type TARGET TEXT | row N|S.R|TEXT | alert ACTION | back
+//   open-url URL | push [--extension] JSON | scan TEXT | scan --image FILE
+//   owner-check allow|deny|cancel | clock +SECONDS | background | foreground | screen
+//   wait [SECONDS] | quit
+// An argument with blanks may be written in double quotes (with \" and \\ inside); the last
+// argument of a command takes the rest of the line. A quoted row is always a text.
+class ShellCommand {
+ public:
+  enum class Kind {
+    tap,
+    longPress,
+    type,
+    row,
+    alert,
+    back,
+    openURL,
+    push,
+    scan,
+    ownerCheck,
+    clock,
+    background,
+    foreground,
+    screen,
+    wait,
+    quit,
+  };
+
+  // Blank lines and lines whose first non-blank character is "#" hold no command.
+  static bool holdsCommand(std::string_view line);
+  // The command on `line`; absent, with why in `error`, when the line is not a well-formed one.
+  static std::optional<ShellCommand> parse(std::string_view line, std::string& error);
+
+  Kind kind = Kind::screen;
+  // The view (tap, longpress, type), the row's text (row), the action's title (alert), the
+  // scanned text or the picture file (scan).
+  std::string argument;
+  // What `type` types.
+  std::string text;
+  // The row by its place; absent when the row is named by its text.
+  std::optional<ui::IndexPath> row;
+  std::optional<URL> url;
+  // The push payload, always a JSON object, and whether it goes to the notification extension.
+  std::shared_ptr<const nlohmann::json> payload;
+  bool toExtension = false;
+  bool fromImageFile = false;
+  device::OwnerCheckAnswer answer = device::OwnerCheckAnswer::allow;
+  // How far the clock moves; how long `wait` pumps (absent: until idle).
+  std::optional<std::chrono::milliseconds> duration;
+};
+
+}  // namespace deviceshell

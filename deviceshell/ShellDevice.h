@@ -1,0 +1,37 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+#include "platform/device/DeviceSettings.h"
+
+namespace platform {
+class Clock;
+class ManualClock;
+class TemporaryDeviceDirectory;
+}  // namespace platform
+
+namespace deviceshell {
+
+// The phone the shell runs the app on: its device directory, a clock that moves only when told
+// (started at the real time, so that a script runs the same way every time), and an owner who
+// answers device-owner checks in person. What it changed is put back when it goes.
+class ShellDevice {
+ public:
+  // Without a directory, a fresh temporary one that is removed at the end; a named one stays.
+  explicit ShellDevice(const std::optional<std::filesystem::path>& directory);
+  ~ShellDevice();
+  ShellDevice(const ShellDevice&) = delete;
+  ShellDevice& operator=(const ShellDevice&) = delete;
+
+  ManualClock& clock() const { return *clock_; }
+
+ private:
+  std::unique_ptr<TemporaryDeviceDirectory> temporaryDirectory_;
+  std::shared_ptr<Clock> previousClock_;
+  std::shared_ptr<ManualClock> clock_;
+  device::DeviceSettings previousSettings_;
+};
+
+}  // namespace deviceshell

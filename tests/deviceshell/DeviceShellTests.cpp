@@ -1,0 +1,321 @@
+#include <dlfcn.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/notifications/UserNotificationCenter.h"
+#include "deviceshell/DeviceShell.h"
+#include "tests/platform/camera/QRCodePicture.h"
+#include "tests/deviceshell/ShellFixture.h"
+
+using deviceshell::DeviceShell;
+using testing::HasSubstr;
+
+namespace {
+
+const std::string kEmptyName = R"(TextField placeholder "Name")";
+
+// The sample's first screen, with the name field as shown and the status line when there is one.
+std::string firstScreen(const std::string& nameField = kEmptyName, const std::string& status = "") {
+  return "NavigationController\n"
+         "  FirstScreen\n"
+         "    Label \"Who are you?\"\n"
+         "    " +
+         nameField +
+         "\n"
+         "    Button \"Next\"\n"
+         "    Button \"Unlock\"\n"
+         "    Button \"Scan\"\n" +
+         (status.empty() ? "" : "    Label \"" + status + "\"\n") + "  NavigationBar \"Welcome\"\n";
+}
+
+// The sample's list, pushed for "Ada", with the row picked and the greeting when there are.
+std::string listScreen(const std::string& title, int selectedRow = -1, const std::string& greeted = "") {
+  std::string screen = "NavigationController\n  ListScreen\n";
+  if (!greeted.empty()) screen += "    Label \"" + greeted + "\"\n";
+  screen += "    Table\n";
+  const char* const people[] = {"Ann", "Bob", "Cy"};
+  for (int row = 0; row < 3; ++row) {
+    screen += "      Row 0." + std::to_string(row) + (row == selectedRow ? " (selected)" : "") + "\n";
+    screen += "        Label \"" + std::string(people[row]) + "\"\n";
+  }
+  return screen + "  NavigationBar \"" + title + "\"\n    BackButton \"Welcome\"\n";
+}
+
+class DeviceShellRun : public shelltest::ShellFixture {};
+
+TEST_F(DeviceShellRun, TapsThroughBothScreensPrintingEachOne) {
+  const auto run = runScript(
+      "# name someone, greet them from the list, and come back\n"
+      "type name Ada\n"
+      "tap Next\n"
+      "\n"
+      "row Bob\n"
+      "alert OK\n"
+      "back\n");
+
+  EXPECT_EQ(run.status, DeviceShell::kSucceeded) << run.errors;
+  EXPECT_EQ(run.errors, "");
+  EXPECT_EQ(run.output, firstScreen() +                                                          //
+                            "> type name Ada\n" + firstScreen(R"(TextField "Ada" (editing))") +  //
+                            "> tap Next\n" + listScreen("Hello, Ada") +                          //
+                            "> row Bob\n" + listScreen("Hello, Ada", 1) +                        //
+                            "Alert \"Greet Bob?\"\n"
+                            "  Action \"Cancel\" (cancel)\n"
+                            "  Action \"OK\"\n"
+                            "> alert OK\n" +
+                            listScreen("Hello, Ada", 1, "Greeted Bob") +  //
+                            "> back\n" + firstScreen(R"(TextField "Ada")"));
+}
+
+TEST_F(DeviceShellRun, RowsAreFoundByTheirPlaceOrTheirText) {
+  for (const auto* row : {"row 2", "row 0.2", "row Cy"}) {
+    const auto run = runScript(std::string("tap Next\n") + row + "\nalert Cancel\n");
+
+    EXPECT_EQ(run.status, DeviceShell::kSucceeded) << row << ": " << run.errors;
+    EXPECT_THAT(run.output, HasSubstr("Alert \"Greet Cy?\"")) << row;
+  }
+}
+
+TEST_F(DeviceShellRun, LaunchesTheAppAsThePhonesSystemDoes) {
+  const auto run = runScript("quit\nscreen\n");
+
+  EXPECT_EQ(run.status, DeviceShell::kSucceeded) << run.errors;
+  EXPECT_EQ(run.output, firstScreen() + "> quit\n") << "nothing runs after quit";
+  EXPECT_EQ(app->events, (std::vector<std::string>{"didFinishLaunching with 1 window", "didBecomeActive",
+                                                   "willTerminate"}));
+  ASSERT_TRUE(app->deviceToken) << "registering for remote notifications reaches the registrar";
+  EXPECT_EQ(app->deviceToken->size(), 32U);
+}
+
+TEST_F(DeviceShellRun, TypedLinesThatFailAreReportedAndTheShellGoesOn) {
+  const auto run = runInteractive("frobnicate\npush [1]\ntap Nowhere\ntap Next\nquit\ntap Unlock\n");
+
+  EXPECT_EQ(run.status, DeviceShell::kSucceeded);
+  EXPECT_EQ(run.errors,
+            "error: unknown command \"frobnicate\"\n"
+            "error: push: the payload must be a JSON object\n"
+            "error: nothing visible matches \"Nowhere\"\n");
+  EXPECT_EQ(run.output, firstScreen() + listScreen("Hello"));
+}
+
+struct FailingStep {
+  const char* name;
+  std::string script;
+  int line;
+  std::string reason;
+  std::string screen;  // what is printed after the failure
+};
+
+std::ostream& operator<<(std::ostream& stream, const FailingStep& each) { return stream << each.name; }
+
+class DeviceShellFailingStep : public shelltest::ShellFixture,
+                               public testing::WithParamInterface<FailingStep> {};
+
+TEST_P(DeviceShellFailingStep, StopsTheScriptWithTheLineAndTheScreen) {
+  const auto& step = GetParam();
+  const auto run = runScript(step.script + "\nscreen\n");
+
+  EXPECT_EQ(run.status, DeviceShell::kStepFailed);
+  std::istringstream lines(step.script);
+  std::string failing;
+  for (int line = 0; line < step.line; ++line) std::getline(lines, failing);
+  EXPECT_THAT(run.errors, HasSubstr(scriptPath().string() + ":" + std::to_string(step.line) + ": " + failing +
+                                    ": " + step.reason));
+  const auto ending = "> " + failing + "\n" + step.screen;
+  EXPECT_TRUE(run.output.ends_with(ending)) << run.output << "\ndoes not end with\n" << ending;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, DeviceShellFailingStep,
+    testing::Values(
+        FailingStep{"NothingMatchesTheTarget", "tap Nowhere", 1, "nothing visible matches \"Nowhere\"",
+                    firstScreen()},
+        FailingStep{"UnknownCommandAfterAComment", "# first\nscreen\nfrobnicate", 3,
+                    "unknown command \"frobnicate\"", firstScreen()},
+        FailingStep{"MalformedPush", "push {\"aps\": ", 1, "push: the payload is not valid JSON",
+                    firstScreen()},
+        FailingStep{"NoOwnerCheckWaiting", "owner-check allow", 1, "no device-owner check is waiting",
+                    firstScreen()},
+        FailingStep{"NoCameraRunning", "scan kuid=42", 1, "no running camera sees the code", firstScreen()},
+        FailingStep{"UnreadablePicture", "scan --image /nonexistent/code.pgm", 1,
+                    "no code read from /nonexistent/code.pgm: ", firstScreen()},
+        FailingStep{"RowThatDoesNotExist", "tap Next\nrow 7", 2, "row 0.7 does not exist",
+                    listScreen("Hello")},
+        FailingStep{"NoRowShowsTheText", "tap Next\nrow Dave", 2, "no visible row shows \"Dave\"",
+                    listScreen("Hello")},
+        FailingStep{"TextOutsideATable", "row Who are you?", 1, "no visible row shows \"Who are you?\"",
+                    firstScreen()},
+        FailingStep{"NoTable", "row 1", 1, "no table is showing", firstScreen()},
+        FailingStep{"NoAlert", "alert OK", 1, "no alert is showing", firstScreen()},
+        FailingStep{"NothingToGoBackTo", "back", 1, "there is no screen to go back to", firstScreen()},
+        FailingStep{"NotATextField", "type Next hello", 1, "\"Next\" is not a text field", firstScreen()},
+        FailingStep{"TapWhileInTheBackground", "background\ntap Next", 2, "the app is in the background",
+                    "Home screen\n"},
+        FailingStep{"BackgroundTwice", "background\nbackground", 2, "the app is already in the background",
+                    "Home screen\n"},
+        FailingStep{"ForegroundWhileShowing", "foreground", 1, "the app is not in the background",
+                    firstScreen()},
+        FailingStep{"PushWithoutAnExtension", "push --extension {}", 1,
+                    "push --extension needs the shell started with --extension PATH", firstScreen()}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DeviceShellRun, AScriptThatCannotBeReadDoesNotStart) {
+  auto options = withoutServers();
+  options.script = device.path() / "missing.txt";
+
+  const auto run = runInteractive("", options);
+
+  EXPECT_EQ(run.status, DeviceShell::kCannotStart);
+  EXPECT_THAT(run.errors, HasSubstr("cannot read the script"));
+  EXPECT_EQ(run.output, "");
+  EXPECT_TRUE(app->events.empty()) << "the app is not launched";
+}
+
+TEST_F(DeviceShellRun, PushReachesTheAppDelegate) {
+  const auto run = runScript(R"(push {"aps": {"alert": "Hi"}, "kuid": "42"})"
+                             "\n");
+
+  EXPECT_EQ(run.status, DeviceShell::kSucceeded) << run.errors;
+  EXPECT_EQ(app->pushes, (std::vector<nlohmann::json>{{{"aps", {{"alert", "Hi"}}}, {"kuid", "42"}}}));
+}
+
+TEST_F(DeviceShellRun, OpenedURLsReachTheAppDelegate) {
+  const auto run = runScript("open-url kkvmdm://oauthredirect?code=a1\n");
+
+  EXPECT_EQ(run.status, DeviceShell::kSucceeded) << run.errors;
+  EXPECT_THAT(app->events, testing::Contains("openURL kkvmdm://oauthredirect?code=a1"));
+}
+
+TEST_F(DeviceShellRun, BackgroundShowsTheHomeScreenUntilTheAppComesBack) {
+  const auto run = runScript("background\nforeground\n");
+
+  EXPECT_EQ(run.status, DeviceShell::kSucceeded) << run.errors;
+  EXPECT_EQ(run.output, firstScreen() + "> background\nHome screen\n> foreground\n" + firstScreen());
+  EXPECT_EQ(app->events,
+            (std::vector<std::string>{"didFinishLaunching with 1 window", "didBecomeActive",
+                                      "didEnterBackground", "didBecomeActive", "willTerminate"}));
+}
+
+struct ClockCase {
+  const char* name;
+  const char* script;
+  bool fired;
+};
+
+std::ostream& operator<<(std::ostream& stream, const ClockCase& each) { return stream << each.name; }
+
+class DeviceShellClock : public shelltest::ShellFixture, public testing::WithParamInterface<ClockCase> {};
+
+TEST_P(DeviceShellClock, RunsTheTimersThatBecameDue) {
+  const auto run = runScript(GetParam().script);
+
+  EXPECT_EQ(run.status, DeviceShell::kSucceeded) << run.errors;
+  EXPECT_TRUE(run.output.ends_with(firstScreen(kEmptyName, GetParam().fired ? "Half a minute passed" : "")))
+      << run.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(Advances, DeviceShellClock,
+                         testing::Values(ClockCase{"NotYet", "clock +29.999\n", false},
+                                         ClockCase{"Exactly", "clock +30\n", true},
+                                         ClockCase{"InSteps", "clock +29\nclock +1\n", true},
+                                         ClockCase{"WaitingIsNotTime", "wait 0.05\nwait\n", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct OwnerCheckCase {
+  const char* answer;
+  const char* status;
+};
+
+class DeviceShellOwnerCheck : public shelltest::ShellFixture,
+                              public testing::WithParamInterface<OwnerCheckCase> {};
+
+TEST_P(DeviceShellOwnerCheck, AnswersThePendingEvaluation) {
+  const auto run = runScript(std::string("tap Unlock\nowner-check ") + GetParam().answer + "\n");
+
+  EXPECT_EQ(run.status, DeviceShell::kSucceeded) << run.errors;
+  EXPECT_EQ(run.output, firstScreen() +                                                                //
+                            "> tap Unlock\n" + firstScreen() + "OwnerCheck \"Unlock the sample\"\n" +  //
+                            "> owner-check " + GetParam().answer + "\n" +
+                            firstScreen(kEmptyName, GetParam().status));
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, DeviceShellOwnerCheck,
+                         testing::Values(OwnerCheckCase{"allow", "Unlocked"},
+                                         OwnerCheckCase{"deny", "Refused -1"},
+                                         OwnerCheckCase{"cancel", "Refused -2"}),
+                         [](const auto& info) { return std::string(info.param.answer); });
+
+TEST_F(DeviceShellRun, ScannedTextsAndPicturesReachTheRunningCamera) {
+  const std::string otpauth = "otpauth://totp/Kelo:ada@kelo.test?secret=JBSWY3DPEHPK3PXP&issuer=Kelo";
+  const auto picture = device.path() / "code.pgm";
+  std::ofstream(picture, std::ios::binary) << cameratest::QRCodePicture::greyMap({otpauth});
+
+  const auto run = runScript("tap Scan\nwait\nscan kuid=42&code=7\nscan --image " + picture.string() + "\n");
+
+  EXPECT_EQ(run.status, DeviceShell::kSucceeded) << run.errors;
+  EXPECT_THAT(run.output,
+              HasSubstr("> scan kuid=42&code=7\n" + firstScreen(kEmptyName, "Scanned kuid=42&code=7")));
+  EXPECT_TRUE(run.output.ends_with(firstScreen(kEmptyName, "Scanned " + otpauth))) << run.output;
+}
+
+// The notification extension library built for the host's tests, and what it wrote down.
+std::string extensionTranscript() {
+  void* library = ::dlopen(DEVICE_TEST_NOTIFICATION_EXTENSION, RTLD_NOW | RTLD_NOLOAD);
+  if (!library) return "(not loaded)";
+  using Transcript = const char* (*)();
+  const auto transcript = reinterpret_cast<Transcript>(::dlsym(library, "recording_extension_transcript"));
+  std::string text = transcript ? transcript() : "(no transcript)";
+  ::dlclose(library);
+  return text;
+}
+
+TEST_F(DeviceShellRun, PushToTheExtensionShowsTheNotificationAndHandsItTheTappedAction) {
+  auto options = withoutServers();
+  options.extension = DEVICE_TEST_NOTIFICATION_EXTENSION;
+  const std::string push =
+      R"(push --extension {"aps": {"alert": {"title": "Sign-in attempt", "body": "Chrome on Mac"}, )"
+      R"("category": "SIGNIN_PUSH"}, "rfid": "tokenid=t1"})";
+
+  const auto run = runScript(push + "\ntap Allow\n", options);
+
+  EXPECT_EQ(run.status, DeviceShell::kSucceeded) << run.errors;
+  EXPECT_EQ(run.output, firstScreen() + "> " + push + "\n" + firstScreen() +
+                            "Notification \"Sign-in attempt\"\n"
+                            "  Body \"Chrome on Mac\"\n"
+                            "  Action \"Allow\"\n"
+                            "  Action \"Deny\" (destructive)\n"
+                            "> tap Allow\n" +
+                            firstScreen());
+  EXPECT_THAT(extensionTranscript(), HasSubstr("notification push-1 | Sign-in attempt | Chrome on Mac"));
+  EXPECT_THAT(extensionTranscript(), HasSubstr("action Allow on push-1"));
+  const auto delivered = platform::notifications::UserNotificationCenter::current().deliveredNotifications();
+  ASSERT_EQ(delivered.size(), 1U) << "the push was delivered to the app's notifications";
+  EXPECT_EQ(delivered.front().request.identifier, "push-1");
+}
+
+TEST_F(DeviceShellRun, ANamedDeviceKeepsWhatTheAppStoredAcrossRuns) {
+  auto phone = withoutServers();
+  phone.deviceDirectory = device.path() / "phone";
+  auto otherPhone = withoutServers();
+  otherPhone.deviceDirectory = device.path() / "other-phone";
+
+  runScript("quit\n", phone);
+  const auto firstToken = app->deviceToken;
+  runScript("quit\n", phone);
+  const auto secondToken = app->deviceToken;
+  runScript("quit\n", otherPhone);
+
+  ASSERT_TRUE(firstToken);
+  EXPECT_EQ(secondToken, firstToken);
+  EXPECT_NE(app->deviceToken, firstToken);
+  EXPECT_TRUE(std::filesystem::is_directory(*phone.deviceDirectory));
+}
+
+}  // namespace

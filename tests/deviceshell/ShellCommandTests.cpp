@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "deviceshell/ShellCommand.h"
+
+using deviceshell::ShellCommand;
+
+namespace {
+
+// The parts of a command that its kind uses, in one line, so that a table can state them.
+std::string summary(const ShellCommand& command) {
+  static const char* const kinds[] = {"tap",        "longpress", "type", "row",         "alert", "back",
+                                      "open-url",   "push",      "scan", "owner-check", "clock", "background",
+                                      "foreground", "screen",    "wait", "quit"};
+  static const char* const answers[] = {"allow", "deny", "cancel", "systemCancel"};
+  std::string text = kinds[static_cast<int>(command.kind)];
+  if (!command.argument.empty()) text += " [" + command.argument + "]";
+  if (!command.text.empty()) text += " text [" + command.text + "]";
+  if (command.row)
+    text += " at " + std::to_string(command.row->section) + "." + std::to_string(command.row->row);
+  if (command.url) text += " url " + command.url->absoluteString();
+  if (command.toExtension) text += " to extension";
+  if (command.payload) text += " payload " + command.payload->dump();
+  if (command.fromImageFile) text += " from image";
+  if (command.kind == ShellCommand::Kind::ownerCheck)
+    text += std::string(" ") + answers[static_cast<int>(command.answer)];
+  if (command.duration) text += " " + std::to_string(command.duration->count()) + " ms";
+  return text;
+}
+
+struct LineCase {
+  const char* name;
+  const char* line;
+  const char* expected;  // the summary, or the error
+};
+
+std::ostream& operator<<(std::ostream& stream, const LineCase& each) { return stream << each.name; }
+
+class ShellCommandGoodLine : public testing::TestWithParam<LineCase> {};
+
+TEST_P(ShellCommandGoodLine, ParsesIntoTheCommand) {
+  std::string error;
+  const auto command = ShellCommand::parse(GetParam().line, error);
+
+  ASSERT_TRUE(command) << error;
+  EXPECT_EQ(error, "");
+  EXPECT_EQ(summary(*command), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, ShellCommandGoodLine,
+    testing::Values(
+        LineCase{"TapWithABareTarget", "tap Next", "tap [Next]"},
+        LineCase{"TapTakesTheRestOfTheLine", "  tap   Sign in  ", "tap [Sign in]"},
+        LineCase{"TapWithAQuotedTarget", R"(tap "Say \"hi\" \\ now")", R"(tap [Say "hi" \ now])"},
+        LineCase{"LongPress", "longpress code-card", "longpress [code-card]"},
+        LineCase{"TypeIntoABareTarget", "type email  me@kelo.test ", "type [email] text [me@kelo.test]"},
+        LineCase{"TypeKeepsBlanksInTheText", "type \"Full name\" Ada  Lovelace",
+                 "type [Full name] text [Ada  Lovelace]"},
+        LineCase{"TypeAQuotedText", R"(type name "  two spaces")", "type [name] text [  two spaces]"},
+        LineCase{"RowByNumber", "row 2", "row [2] at 0.2"},
+        LineCase{"RowBySectionAndRow", "row 1.3", "row [1.3] at 1.3"},
+        LineCase{"RowByText", "row Bob Smith", "row [Bob Smith]"},
+        LineCase{"QuotedRowIsAlwaysText", "row \"42\"", "row [42]"},
+        LineCase{"NegativeRowIsText", "row -1", "row [-1]"},
+        LineCase{"Alert", "alert Don't Allow", "alert [Don't Allow]"}, LineCase{"Back", "back", "back"},
+        LineCase{"OpenURL", "open-url kkvmdm://oauthredirect?code=a1",
+                 "open-url url kkvmdm://oauthredirect?code=a1"},
+        LineCase{"PushToTheApp", R"(push {"aps": {"alert": "Hi"}})",
+                 R"(push payload {"aps":{"alert":"Hi"}})"},
+        LineCase{"PushToTheExtension", R"(push --extension {"rfid": "a=1"})",
+                 R"(push to extension payload {"rfid":"a=1"})"},
+        LineCase{"ScanText", "scan kuid=42&code=a b", "scan [kuid=42&code=a b]"},
+        LineCase{"ScanQuotedFlagIsText", "scan \"--image\"", "scan [--image]"},
+        LineCase{"ScanImage", "scan --image /tmp/code 1.pgm", "scan [/tmp/code 1.pgm] from image"},
+        LineCase{"OwnerCheckAllow", "owner-check allow", "owner-check allow"},
+        LineCase{"OwnerCheckCancel", "owner-check cancel", "owner-check cancel"},
+        LineCase{"ClockWholeSeconds", "clock +30", "clock 30000 ms"},
+        LineCase{"ClockFraction", "clock +0.25", "clock 250 ms"},
+        LineCase{"Background", "background", "background"},
+        LineCase{"Foreground", "foreground\r", "foreground"}, LineCase{"Screen", "screen", "screen"},
+        LineCase{"WaitUntilIdle", "wait", "wait"}, LineCase{"WaitSeconds", "wait 2", "wait 2000 ms"},
+        LineCase{"Quit", "quit", "quit"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class ShellCommandMalformedLine : public testing::TestWithParam<LineCase> {};
+
+TEST_P(ShellCommandMalformedLine, IsRefusedWithTheReason) {
+  std::string error;
+  const auto command = ShellCommand::parse(GetParam().line, error);
+
+  EXPECT_FALSE(command);
+  EXPECT_EQ(error, GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, ShellCommandMalformedLine,
+    testing::Values(
+        LineCase{"Blank", "   ", "the line holds no command"},
+        LineCase{"UnknownCommand", "jump high", "unknown command \"jump\""},
+        LineCase{"CommandsAreLowerCase", "TAP Next", "unknown command \"TAP\""},
+        LineCase{"TapWithoutTarget", "tap", "tap needs a target"},
+        LineCase{"UnclosedQuote", "tap \"Sign in", "the quote is not closed"},
+        LineCase{"TextAfterTheQuote", "tap \"Sign\" in", "unexpected text after the closing quote"},
+        LineCase{"LongPressWithoutTarget", "longpress ", "longpress needs a target"},
+        LineCase{"TypeWithoutAnything", "type", "type needs a target and a text"},
+        LineCase{"TypeWithoutText", "type name", "type needs a text after the target"},
+        LineCase{"TypeWithAnUnclosedTarget", "type \"name text", "the quote is not closed"},
+        LineCase{"RowWithoutRow", "row", "row needs a number or a text"},
+        LineCase{"AlertWithoutAction", "alert", "alert needs an action"},
+        LineCase{"BackWithArguments", "back twice", "back takes no arguments"},
+        LineCase{"ScreenWithArguments", "screen now", "screen takes no arguments"},
+        LineCase{"QuitWithArguments", "quit now", "quit takes no arguments"},
+        LineCase{"OpenURLWithoutURL", "open-url", "open-url needs a URL"},
+        LineCase{"OpenURLRelative", "open-url /path/only", "open-url: \"/path/only\" is not an absolute URL"},
+        LineCase{"OpenURLWithBlank", "open-url https://a.test/a b",
+                 "open-url: \"https://a.test/a b\" is not an absolute URL"},
+        LineCase{"PushWithoutPayload", "push", "push needs a JSON payload"},
+        LineCase{"PushToTheExtensionWithoutPayload", "push --extension", "push needs a JSON payload"},
+        LineCase{"PushWithBrokenJSON", R"(push {"aps": )", "push: the payload is not valid JSON"},
+        LineCase{"PushWithTrailingText", R"(push {"a": 1} and more)", "push: the payload is not valid JSON"},
+        LineCase{"PushWithInvalidUTF8", "push {\"a\": \"\xff\"}", "push: the payload is not valid JSON"},
+        LineCase{"PushWithAnArray", "push [1, 2]", "push: the payload must be a JSON object"},
+        LineCase{"PushWithAText", R"(push "hello")", "push: the payload must be a JSON object"},
+        LineCase{"ScanWithoutText", "scan", "scan needs a text"},
+        LineCase{"ScanImageWithoutFile", "scan --image", "scan --image needs a picture file"},
+        LineCase{"OwnerCheckWithoutAnswer", "owner-check", "owner-check needs allow, deny or cancel"},
+        LineCase{"OwnerCheckWithAnOtherAnswer", "owner-check maybe",
+                 "owner-check needs allow, deny or cancel"},
+        LineCase{"OwnerCheckWithTwoAnswers", "owner-check allow deny",
+                 "owner-check needs allow, deny or cancel"},
+        LineCase{"ClockWithoutPlus", "clock 30", "clock needs +SECONDS, a positive number"},
+        LineCase{"ClockWithoutAmount", "clock", "clock needs +SECONDS, a positive number"},
+        LineCase{"ClockBackwards", "clock +-5", "clock needs +SECONDS, a positive number"},
+        LineCase{"ClockZero", "clock +0", "clock needs +SECONDS, a positive number"},
+        LineCase{"ClockNotANumber", "clock +soon", "clock needs +SECONDS, a positive number"},
+        LineCase{"ClockExponent", "clock +1e3", "clock needs +SECONDS, a positive number"},
+        LineCase{"ClockInfinite", "clock +inf", "clock needs +SECONDS, a positive number"},
+        LineCase{"ClockTooFar", "clock +99999999999", "clock needs +SECONDS, a positive number"},
+        LineCase{"ClockWithASpace", "clock + 30", "clock needs +SECONDS, a positive number"},
+        LineCase{"WaitNotANumber", "wait long", "wait takes a positive number of seconds"},
+        LineCase{"WaitTwoAmounts", "wait 1 2", "wait takes a positive number of seconds"},
+        LineCase{"WaitNegative", "wait -1", "wait takes a positive number of seconds"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ShellCommandLine, BlankLinesAndCommentsHoldNoCommand) {
+  for (const auto* line : {"", "   ", "\t\r", "# a comment", "   # indented comment", "#tap Next"}) {
+    EXPECT_FALSE(ShellCommand::holdsCommand(line)) << '"' << line << '"';
+  }
+  for (const auto* line : {"tap Next", "  screen", "tap #1", "jump"}) {
+    EXPECT_TRUE(ShellCommand::holdsCommand(line)) << '"' << line << '"';
+  }
+}
+
+}  // namespace

@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "localkelo/LocalKelo.h"
+#include "platform/net/NetworkRouting.h"
+#include "platform/net/URLRequest.h"
+#include "platform/net/URLSession.h"
+#include "platform/net/URLSessionTask.h"
+#include "deviceshell/ShellServers.h"
+#include "tests/support/PlatformFixture.h"
+
+using platform::net::NetworkRouting;
+using deviceshell::ShellOptions;
+using deviceshell::ShellServers;
+
+namespace {
+
+constexpr const char* kProbePath = "/shell/probe";
+
+class ShellServersFixture : public testsupport::PlatformFixture {
+ protected:
+  ShellServersFixture() { NetworkRouting::shared().reset(); }
+  ~ShellServersFixture() override { NetworkRouting::shared().reset(); }
+
+  // The HTTP status `host` answers a request for the probe path with; absent when no answer came.
+  std::optional<int> statusFrom(const std::string& host) {
+    struct Answer {
+      std::mutex mutex;
+      bool done = false;
+      std::optional<int> status;
+    };
+    auto answer = std::make_shared<Answer>();
+    platform::net::URLSession::shared()
+        ->dataTask(platform::net::URLRequest("https://" + host + kProbePath),
+                   [answer](auto, std::optional<platform::net::HTTPURLResponse> response, auto) {
+                     std::lock_guard lock(answer->mutex);
+                     answer->done = true;
+                     if (response) answer->status = response->statusCode();
+                   })
+        ->resume();
+    pumpUntil([&] {
+      std::lock_guard lock(answer->mutex);
+      return answer->done;
+    });
+    std::lock_guard lock(answer->mutex);
+    return answer->status;
+  }
+
+  static bool hasRoutes() { return !NetworkRouting::shared().snapshot()->connectTo.empty(); }
+};
+
+TEST_F(ShellServersFixture, EmbeddedServersAnswerUnderTheirOwnHostsOverVerifiedTLS) {
+  std::string error;
+  const auto servers = ShellServers::connect(std::nullopt, error);
+  ASSERT_TRUE(servers) << error;
+
+  for (const auto* host : {localkelo::LocalKelo::kAccountsHost, localkelo::LocalKelo::kSearchHost,
+                           localkelo::LocalKelo::kAnalyticsHost}) {
+    EXPECT_EQ(statusFrom(host), 404) << host << " answers an unknown path itself";
+  }
+}
+
+TEST_F(ShellServersFixture, GivenRoutesLeadToTheServersNamed) {
+  localkelo::LocalKelo kelo;
+  ASSERT_TRUE(NetworkRouting::shared().trustCertificateAuthority(kelo.certificateAuthorityPEM()));
+  std::string error;
+  const auto servers =
+      ShellServers::connect(std::vector<ShellOptions::HostRoute>{{localkelo::LocalKelo::kAccountsHost,
+                                                                  "127.0.0.1", kelo.accounts().port()}},
+                            error);
+  ASSERT_TRUE(servers) << error;
+
+  EXPECT_EQ(statusFrom(localkelo::LocalKelo::kAccountsHost), 404);
+  const auto requests = kelo.accounts().requests();
+  ASSERT_EQ(requests.size(), 1U);
+  EXPECT_EQ(requests.front().path, kProbePath);
+}
+
+TEST_F(ShellServersFixture, TheRoutesGoWithIt) {
+  std::string error;
+  auto servers = ShellServers::connect(
+      std::vector<ShellOptions::HostRoute>{{"accounts.kelo.test", "127.0.0.1", 8443}}, error);
+  ASSERT_TRUE(servers) << error;
+  EXPECT_TRUE(hasRoutes());
+
+  servers.reset();
+
+  EXPECT_FALSE(hasRoutes());
+}
+
+TEST_F(ShellServersFixture, ARouteThatCannotBeTakenStopsItAndLeavesNoRoute) {
+  const std::vector<std::pair<ShellOptions::HostRoute, std::string>> cases = {
+      {{"not a host", "127.0.0.1", 8443}, "cannot route not a host to 127.0.0.1:8443"},
+      {{"search.kelo.test", "localhost", 8443}, "cannot route search.kelo.test to localhost:8443"},
+  };
+  for (const auto& [bad, why] : cases) {
+    std::string error;
+    const auto servers = ShellServers::connect(
+        std::vector<ShellOptions::HostRoute>{{"accounts.kelo.test", "127.0.0.1", 8443}, bad}, error);
+
+    EXPECT_FALSE(servers) << bad.host;
+    EXPECT_EQ(error, why);
+    EXPECT_FALSE(hasRoutes()) << bad.host;
+  }
+}
+
+}  // namespace
