@@ -51,10 +51,18 @@ void EventSource::connect() {
   const auto adapter = KeloSearchClientKit::sharedInstance()->currentAuthAdapter();
   if (!adapter) return;
   std::uint64_t attempt = 0;
+  std::shared_ptr<platform::net::URLSession> earlier;
   {
     std::lock_guard lock(mutex_);
     attempt = ++connectionAttempt_;
+    // The earlier stream ends here, not once the new one starts: nothing it still sends reaches the
+    // handlers or the new stream.
+    earlier = std::move(urlSession_);
+    currentTask_.reset();
+    receivedData_.reset();
+    readyState_ = EventSourceState::closed;
   }
+  if (earlier) earlier->invalidateAndCancel();
   adapter->getOAuthToken(
       [self = shared_from_this(), attempt](std::optional<std::string> token, std::optional<platform::Error>) {
         if (!token) {
@@ -88,19 +96,16 @@ void EventSource::openStream(std::uint64_t attempt, const std::string& token) {
   configuration.timeoutIntervalForResource = kResourceTimeout;
   configuration.httpShouldSetCookies = false;
 
-  std::shared_ptr<platform::net::URLSession> previous;
   std::shared_ptr<platform::net::URLSessionTask> task;
   {
     std::lock_guard lock(mutex_);
-    // Closed, or connected again, while the token was on its way.
+    // Closed, or connected again, while the token was on its way; either took any earlier session.
     if (attempt != connectionAttempt_) return;
-    previous = std::exchange(urlSession_, newSession(std::move(configuration)));
-    receivedData_.reset();
+    urlSession_ = newSession(std::move(configuration));
     readyState_ = EventSourceState::connecting;
     currentTask_ = urlSession_->dataTask(request);
     task = currentTask_;
   }
-  if (previous) previous->invalidateAndCancel();
   task->setPriority(platform::net::URLSessionTask::kHighPriority);
   task->resume();
 }
@@ -195,27 +200,30 @@ std::int64_t EventSource::retryTime() const {
 
 void EventSource::didReceiveResponse(platform::net::URLSessionTask& task,
                                      const platform::net::HTTPURLResponse& response) {
-  OpenHandler openHandler;
   {
     std::lock_guard lock(mutex_);
     if (!isCurrent(task)) return;
     if (response.statusCode() != kNoContent) {
       readyState_ = EventSourceState::open;
-      openHandler = onOpenCallback_;
+      if (onOpenCallback_) deliverOnMain(onOpenCallback_);
+      return;
     }
   }
-  if (response.statusCode() == kNoContent) {
-    close();
-    return;
-  }
-  if (openHandler) platform::DispatchQueue::main()->async(std::move(openHandler));
+  close();
 }
 
 void EventSource::didReceiveData(platform::net::URLSessionTask& task, const platform::Data& data) {
   // A 204 has closed the client when its response came, so its task is no longer current here.
   std::lock_guard lock(mutex_);
   if (!isCurrent(task) || readyState_ != EventSourceState::open) return;
-  dispatch(receivedData_.feed(std::string_view(reinterpret_cast<const char*>(data.data()), data.size())));
+  const auto output =
+      receivedData_.feed(std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
+  dispatch(output);
+  if (output.exceededLimit) {
+    fail(connectionAttempt_, streamError("The event stream exceeds its size limit"));
+    // Nothing more of this stream is read, nor its end reported.
+    currentTask_.reset();
+  }
 }
 
 void EventSource::didCompleteWithError(platform::net::URLSessionTask& task,
@@ -272,13 +280,18 @@ void EventSource::dispatch(const EventStreamParser::Output& output) {
       handler = listener == eventListeners_.end() ? Handler() : listener->second;
     }
     if (!handler) continue;
-    platform::DispatchQueue::main()->async(
-        [self = shared_from_this(), attempt = connectionAttempt_, handler = std::move(handler),
-         id = lastEventID(), name = named ? event.event : kMessageEventName, data = *event.data] {
-          // Nothing is delivered once the owner has closed the client or connected it again.
-          if (self->isAttemptCurrent(attempt)) handler(id, name, data);
-        });
+    deliverOnMain([handler = std::move(handler), id = lastEventID(),
+                   name = named ? event.event : kMessageEventName,
+                   data = *event.data] { handler(id, name, data); });
   }
+}
+
+void EventSource::deliverOnMain(std::function<void()> delivery) {
+  platform::DispatchQueue::main()->async(
+      [self = shared_from_this(), attempt = connectionAttempt_, delivery = std::move(delivery)] {
+        // Nothing is delivered once the owner has closed the client or connected it again.
+        if (self->isAttemptCurrent(attempt)) delivery();
+      });
 }
 
 bool EventSource::isAttemptCurrent(std::uint64_t attempt) const {

@@ -55,8 +55,8 @@ class EventSource : public platform::net::URLSessionDataDelegate,
   };
   EventSource(PrivateTag, SearchAPIURLComponents apiParamComponents);
 
-  // Asks the adapter for a token and opens a new stream, ending any earlier one; without a
-  // configuration or an adapter nothing happens. A missing token or an unusable URL is reported
+  // Ends any earlier stream at once, then asks the adapter for a token and opens a new one; without
+  // a configuration or an adapter nothing happens. A missing token or an unusable URL is reported
   // through the error handler.
   void connect();
   // A session over `configuration` whose delegate is this client, on its own queue.
@@ -102,6 +102,8 @@ class EventSource : public platform::net::URLSessionDataDelegate,
   bool isAttemptCurrent(std::uint64_t attempt) const;
   // With mutex_ held.
   void dispatch(const EventStreamParser::Output& output);
+  // With mutex_ held: runs on the main queue unless the connection has changed by then.
+  void deliverOnMain(std::function<void()> delivery);
   bool isCurrent(const platform::net::URLSessionTask& task) const;
 
   const SearchAPIURLComponents apiRequestParams_;

@@ -5,6 +5,28 @@ namespace {
 
 bool isContinuation(unsigned char byte) { return (byte & 0xC0U) == 0x80U; }
 
+constexpr char32_t kReplacementCharacter = 0xFFFD;
+
+// What a lead byte opens: the sequence's length and the range its second byte must fall in, which
+// excludes overlong forms, surrogates and values past U+10FFFF. A length of 0: the byte opens nothing.
+struct SequenceShape {
+  std::size_t length;
+  unsigned char secondLow = 0x80;
+  unsigned char secondHigh = 0xBF;
+};
+
+SequenceShape shapeOf(unsigned char lead) {
+  if (lead < 0x80U) return {1};
+  if (lead >= 0xC2U && lead <= 0xDFU) return {2};
+  if (lead == 0xE0U) return {3, 0xA0, 0xBF};
+  if (lead == 0xEDU) return {3, 0x80, 0x9F};
+  if (lead >= 0xE1U && lead <= 0xEFU) return {3};
+  if (lead == 0xF0U) return {4, 0x90, 0xBF};
+  if (lead >= 0xF1U && lead <= 0xF3U) return {4};
+  if (lead == 0xF4U) return {4, 0x80, 0x8F};
+  return {0};
+}
+
 }  // namespace
 
 std::optional<char32_t> UTF8::next(std::string_view bytes, std::size_t& position) {
@@ -49,6 +71,30 @@ std::optional<char32_t> UTF8::next(std::string_view bytes, std::size_t& position
   }
   position += length;
   return value;
+}
+
+std::string UTF8::decodeReplacingInvalid(std::string_view bytes) {
+  std::string text;
+  text.reserve(bytes.size());
+  std::size_t position = 0;
+  while (position < bytes.size()) {
+    const auto shape = shapeOf(static_cast<unsigned char>(bytes[position]));
+    std::size_t matched = 1;
+    while (matched < shape.length && position + matched < bytes.size()) {
+      const auto byte = static_cast<unsigned char>(bytes[position + matched]);
+      const bool fits =
+          matched == 1 ? byte >= shape.secondLow && byte <= shape.secondHigh : isContinuation(byte);
+      if (!fits) break;
+      ++matched;
+    }
+    if (matched == shape.length) {
+      text.append(bytes.substr(position, matched));
+    } else {
+      append(text, kReplacementCharacter);
+    }
+    position += matched;
+  }
+  return text;
 }
 
 bool UTF8::isValid(std::string_view bytes) {

@@ -16,6 +16,9 @@ class UTF8 {
   // The scalar value that starts at `position`, and moves `position` past it; absent (and one byte
   // skipped) for bytes that are not well-formed there.
   static std::optional<char32_t> next(std::string_view bytes, std::size_t& position);
+  // The bytes as text, each maximal ill-formed part replaced by U+FFFD, as a UTF-8 decoder of the
+  // web reads them.
+  static std::string decodeReplacingInvalid(std::string_view bytes);
 };
 
 }  // namespace searchclient

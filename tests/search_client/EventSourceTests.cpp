@@ -1,9 +1,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "localkelo/search/SearchService.h"
@@ -114,6 +117,18 @@ class EventSourceTest : public SearchClientFixture {
     kelo.searchService().setEventStream({std::move(chunks), ending});
   }
 
+  // The stream opened, handed one event to the message handler, then failed with this message and closed.
+  void expectOneMessageThenFailure(const EventSource& source, const std::string& message) {
+    pumpUntil([&] { return handlers.errors.count() > 0; });
+    EXPECT_THAT(handlers.callNames(), ElementsAre("open", "message", "error"));
+    const auto error = handlers.errors.first().value;
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(error->domain, "com.kelo.search.eventSource.error");
+    EXPECT_EQ(error->code, -1);
+    EXPECT_EQ(error->userInfo.at("message"), message);
+    EXPECT_EQ(source.readyState(), EventSourceState::closed);
+  }
+
   void waitUntilClosed(const EventSource& source) {
     pumpUntil([&] { return source.readyState() == EventSourceState::closed; });
     drainMain();
@@ -192,15 +207,7 @@ TEST_F(EventSourceTest, FailingStatusOpensThenReportsTheStatusWhenTheStreamEnds)
   failure.status = 500;
   failure.body = "data: not an event stream\n\n";
   kelo.searchService().setEventStreamReply(failure);
-  const auto source = connected();
-  pumpUntil([&] { return handlers.errors.count() > 0; });
-  EXPECT_THAT(handlers.callNames(), ElementsAre("open", "message", "error"));
-  const auto error = handlers.errors.first().value;
-  ASSERT_TRUE(error.has_value());
-  EXPECT_EQ(error->domain, "com.kelo.search.eventSource.error");
-  EXPECT_EQ(error->code, -1);
-  EXPECT_EQ(error->userInfo.at("message"), "HTTP Status Code: 500");
-  EXPECT_EQ(source->readyState(), EventSourceState::closed);
+  expectOneMessageThenFailure(*connected(), "HTTP Status Code: 500");
 }
 
 TEST_F(EventSourceTest, AFailureBeforeAnyErrorHandlerWaitsForOne) {
@@ -264,6 +271,52 @@ TEST_F(EventSourceTest, ANewConnectionEndsTheEarlierOneAndForgetsItsPartialEvent
   waitUntilClosed(*source);
   EXPECT_THAT(handlers.events(), ElementsAre(Delivered{std::nullopt, "message", "two"}));
   EXPECT_THAT(handlers.callNames(), ElementsAre("open", "open", "message"));
+}
+
+// The owner connects again while the first stream still runs and the new token is on its way: from
+// that moment the first stream is gone, its events with it.
+TEST_F(EventSourceTest, ConnectingAgainStopsTheEarlierStreamAtOnce) {
+  auto requests = std::make_shared<std::atomic<int>>(0);
+  auto firstStreamGone = std::make_shared<std::atomic<bool>>(false);
+  kelo.search().handleStream(
+      "GET", SearchService::kStreamingSearchPath, "text/event-stream",
+      [requests, firstStreamGone](const localkelo::RecordedRequest&, localkelo::StreamWriter& writer) {
+        if (++*requests > 1) {
+          writer.write("data: two\n\n");
+          return;
+        }
+        writer.write("data: one\n\n");
+        while (writer.write("data: stale\n\n")) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        *firstStreamGone = true;
+      });
+  const auto source = connected();
+  pumpUntil([&] { return handlers.delivered.count() >= 2; });
+  adapter->holdsTokens = true;
+  const auto deliveredBefore = handlers.delivered.count();
+  source->connect();
+  pumpUntil([&] { return firstStreamGone->load(); });
+  drainMain();
+  EXPECT_EQ(handlers.delivered.count(), deliveredBefore);
+
+  adapter->releaseHeldTokens();
+  waitUntilClosed(*source);
+  auto calls = handlers.callNames();
+  calls.erase(calls.begin(), calls.begin() + 1 + static_cast<std::ptrdiff_t>(deliveredBefore));
+  EXPECT_THAT(calls, ElementsAre("open", "message"));
+  EXPECT_EQ(handlers.events().back(), (Delivered{std::nullopt, "message", "two"}));
+}
+
+TEST_F(EventSourceTest, RetryAtTheEndOfTheStreamIsRecorded) {
+  stream({"data: x\n\n", "retry: 6000\n"});
+  const auto source = connected();
+  waitUntilClosed(*source);
+  EXPECT_EQ(source->retryTime(), 6000);
+}
+
+TEST_F(EventSourceTest, AStreamPastItsBoundFailsAndCloses) {
+  stream({"data: first\n\ndata: ", std::string(searchclient::EventStreamParser::kMaximumLineLength, 'x')},
+         Ending::heldOpen);
+  expectOneMessageThenFailure(*connected(), "The event stream exceeds its size limit");
 }
 
 TEST_F(EventSourceTest, CloseEndsDeliveryWithoutReporting) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "localkelo/search/InterimReply.h"
+#include "localkelo/search/SearchSeedData.h"
 #include "localkelo/search/SearchService.h"
 #include "search_client/Config/SearchClientKitConfig.h"
 #include "search_client/KeloSearchClientKit.h"
@@ -31,6 +33,13 @@ struct Outcome {
   std::optional<json> result;
   std::optional<APIRequestError> error;
 };
+
+localkelo::Response jsonReply(int status, std::string body) {
+  localkelo::Response response;
+  response.status = status;
+  response.body = std::move(body);
+  return response;
+}
 
 class KSAPIClientTest : public SearchClientFixture {
  protected:
@@ -57,10 +66,7 @@ class KSAPIClientTest : public SearchClientFixture {
   }
 
   void reply(int status, std::string body) {
-    localkelo::Response response;
-    response.status = status;
-    response.body = std::move(body);
-    kelo.searchService().setSearchReply(response);
+    kelo.searchService().setSearchReply(jsonReply(status, std::move(body)));
   }
 
   std::vector<localkelo::RecordedRequest> requests() { return kelo.search().requests(); }
@@ -107,7 +113,6 @@ struct DecodedCase {
 
 class DecodedReply : public KSAPIClientTest, public ::testing::WithParamInterface<DecodedCase> {};
 
-// Replies come gzip-compressed, since the client accepts it.
 TEST_P(DecodedReply, ReachesTheCompletionOnTheMainQueue) {
   startClient(adapter);
   reply(200, GetParam().body);
@@ -123,6 +128,78 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(DecodedCase{"Object", R"({"results":{"a":[1]}})", json{{"results", {{"a", {1}}}}}},
                       DecodedCase{"Array", "[1,2]", json::array({1, 2})},
                       DecodedCase{"Number", "42", json(42)}, DecodedCase{"Text", R"("done")", json("done")}),
+    [](const auto& info) { return info.param.name; });
+
+// A full result page, which the server compresses since the client accepts gzip: the completion
+// gets it decoded.
+TEST_F(KSAPIClientTest, AGzipEncodedReplyIsDecoded) {
+  startClient(adapter);
+  const auto page = localkelo::SearchSeedData::resultPage("budget");
+  reply(200, page);
+  const auto call = get();
+  ASSERT_FALSE(call.value.error.has_value()) << call.value.error->description();
+  EXPECT_EQ(call.value.result, json::parse(page));
+  EXPECT_THAT(listener->events(), IsEmpty());
+}
+
+// The body cannot be decoded: the transport fails, and no JSON is tried.
+TEST_F(KSAPIClientTest, AReplyThatOnlyClaimsGzipIsATransportError) {
+  startClient(adapter);
+  auto claimed = jsonReply(200, R"({"results":{}})");
+  claimed.headers.emplace_back("Content-Encoding", "gzip");
+  // A type the server library does not compress by itself.
+  claimed.contentType = "application/json; charset=utf-8";
+  kelo.searchService().setSearchReply(claimed);
+  const auto call = get();
+  ASSERT_TRUE(call.value.error.has_value());
+  EXPECT_EQ(call.value.error->getErrorCode(), APIRequestErrorCode::UNKNOWN_ERROR);
+  EXPECT_THAT(listener->events(), IsEmpty());
+}
+
+struct OtherStatusCase {
+  std::string name;
+  localkelo::Response reply;
+  std::optional<json> result;
+  std::vector<std::string> listenerEvents;
+};
+
+class OtherStatusReply : public KSAPIClientTest, public ::testing::WithParamInterface<OtherStatusCase> {};
+
+// Informational replies before the final one are the HTTP stack's own; a redirection that reaches
+// the transport is no failure: its body is decoded like any other.
+TEST_P(OtherStatusReply, IsHandledAsItsFinalStatusSays) {
+  startClient(adapter);
+  kelo.searchService().setSearchReply(GetParam().reply);
+  const auto call = get();
+  EXPECT_EQ(call.value.result, GetParam().result);
+  EXPECT_EQ(call.value.error.has_value(), !GetParam().result.has_value());
+  EXPECT_EQ(listener->events(), GetParam().listenerEvents);
+  EXPECT_EQ(requests().size(), 1U);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    KSAPIClient, OtherStatusReply,
+    ::testing::Values(
+        OtherStatusCase{"ContinueThenTheReply",
+                        localkelo::InterimReply::before(100, jsonReply(200, R"({"results":{"a":1}})")),
+                        json{{"results", {{"a", 1}}}},
+                        {}},
+        OtherStatusCase{"EarlyHintsThenTheReply",
+                        localkelo::InterimReply::before(103, jsonReply(200, R"({"results":{"b":2}})")),
+                        json{{"results", {{"b", 2}}}},
+                        {}},
+        OtherStatusCase{"EarlyHintsThenAFailure",
+                        localkelo::InterimReply::before(103, jsonReply(503, "{}")),
+                        std::nullopt,
+                        {"networkRequestFailed 503"}},
+        OtherStatusCase{"MultipleChoicesWithABody",
+                        jsonReply(300, R"(["first","second"])"),
+                        json::array({"first", "second"}),
+                        {}},
+        OtherStatusCase{
+            "FoundWithoutALocation", jsonReply(302, R"({"moved":false})"), json{{"moved", false}}, {}},
+        OtherStatusCase{
+            "NotModifiedHasNoBodyToDecode", jsonReply(304, ""), std::nullopt, {"jsonDeserializationFailed"}}),
     [](const auto& info) { return info.param.name; });
 
 struct FailureCase {

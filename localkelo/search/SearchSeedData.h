@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace localkelo {
+
+// What the search server answers for a page of results, made up but shaped like real data: every
+// service a search for everything covers, each with a full page of well-formed records whose texts
+// have the lengths of real ones. The same arguments give the same bytes.
+class SearchSeedData {
+ public:
+  // The page size the app asks for.
+  static constexpr int kPageSize = 25;
+
+  // The services of a search for everything, in the order the app enables them.
+  static const std::vector<std::string>& services();
+  // The body of the reply to a search of every service, `resultsPerService` records each.
+  static std::string resultPage(const std::string& query, int resultsPerService = kPageSize);
+};
+
+}  // namespace localkelo
