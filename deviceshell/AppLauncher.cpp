@@ -9,6 +9,7 @@
 #include "platform/ui/Window.h"
 
 namespace deviceshell {
+using namespace platform;
 namespace {
 
 std::shared_ptr<ui::ViewController> firstScreen(const InstalledApp& app) {

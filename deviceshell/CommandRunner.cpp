@@ -17,6 +17,7 @@
 #include "platform/web/WebAuthenticationSession.h"
 
 namespace deviceshell {
+using namespace platform;
 namespace {
 
 constexpr auto kIdleWaitLimit = std::chrono::seconds(10);

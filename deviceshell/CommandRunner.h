@@ -12,6 +12,7 @@ class ManualClock;
 }
 
 namespace deviceshell {
+using namespace platform;
 
 class ExpandedNotification;
 

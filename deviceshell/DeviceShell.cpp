@@ -24,6 +24,7 @@
 #include "platform/web/WebAuthenticationSession.h"
 
 namespace deviceshell {
+using namespace platform;
 
 int DeviceShell::main(int argc, char** argv, const InstalledApp& app) {
   const std::string program = argc > 0 ? argv[0] : "shell";

@@ -8,6 +8,7 @@
 #include <utility>
 
 namespace deviceshell {
+using namespace platform;
 namespace {
 
 constexpr std::string_view kBlanks = " \t\r\n";

@@ -12,6 +12,7 @@
 #include "platform/ui/IndexPath.h"
 
 namespace deviceshell {
+using namespace platform;
 
 // One line of the device shell, as a person types it or a script holds it:
 //   tap TARGET | longpress TARGET | type TARGET TEXT | row N|S.R|TEXT | alert ACTION | back

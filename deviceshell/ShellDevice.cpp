@@ -5,6 +5,7 @@
 #include "platform/foundation/DeviceDirectory.h"
 
 namespace deviceshell {
+using namespace platform;
 
 ShellDevice::ShellDevice(const std::optional<std::filesystem::path>& directory)
     : previousClock_(Clock::current()),

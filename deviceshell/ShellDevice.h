@@ -13,6 +13,7 @@ class TemporaryDeviceDirectory;
 }  // namespace platform
 
 namespace deviceshell {
+using namespace platform;
 
 // The phone the shell runs the app on: its device directory, a clock that moves only when told
 // (started at the real time, so that a script runs the same way every time), and an owner who

@@ -10,6 +10,7 @@
 #include "platform/ui/Application.h"
 
 namespace deviceshell {
+using namespace platform;
 namespace {
 
 constexpr const char* kLoopback = "127.0.0.1";
