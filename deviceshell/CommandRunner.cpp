@@ -88,6 +88,7 @@ ActionResult CommandRunner::dispatch(const ShellCommand& command) {
     case Kind::foreground:
       return enterForeground();
     case Kind::screen:
+    case Kind::help:
     case Kind::quit:
       return ActionResult::success();
   }

@@ -23,7 +23,7 @@ class CommandRunner {
   // `notification` may be absent when the shell runs no notification extension.
   CommandRunner(ManualClock& clock, ExpandedNotification* notification);
 
-  // Success, or why the command could not be carried out. `quit` does nothing here.
+  // Success, or why the command could not be carried out. `help` and `quit` do nothing here.
   ui::ActionResult run(const ShellCommand& command);
 
  private:

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "platform/device/DeviceSettings.h"
 
@@ -20,8 +21,10 @@ using namespace platform;
 // answers device-owner checks in person. What it changed is put back when it goes.
 class ShellDevice {
  public:
-  // Without a directory, a fresh temporary one that is removed at the end; a named one stays.
-  explicit ShellDevice(const std::optional<std::filesystem::path>& directory);
+  // Without a directory, a fresh temporary one that is removed at the end; a named one is made
+  // when missing, and stays. Absent, with why in `error`, when the directory cannot be used.
+  static std::unique_ptr<ShellDevice> open(const std::optional<std::filesystem::path>& directory,
+                                           std::string& error);
   ~ShellDevice();
   ShellDevice(const ShellDevice&) = delete;
   ShellDevice& operator=(const ShellDevice&) = delete;
@@ -29,6 +32,8 @@ class ShellDevice {
   ManualClock& clock() const { return *clock_; }
 
  private:
+  explicit ShellDevice(std::unique_ptr<TemporaryDeviceDirectory> temporaryDirectory);
+
   std::unique_ptr<TemporaryDeviceDirectory> temporaryDirectory_;
   std::shared_ptr<Clock> previousClock_;
   std::shared_ptr<ManualClock> clock_;
