@@ -96,10 +96,13 @@ bool AppDelegate::didFinishLaunching(platform::ui::Application& application,
 
   auto& defaults = platform::UserDefaults::standard();
   if (!defaults.object("APP_NAME")) {
-    // A reinstalled app starts without the accounts an earlier installation left in the keychain.
     defaults.set(platform::PropertyValue(true), "AuthSyncEnable");
-    platform::passgate::KPassgate::clearSSODetailsForFirstLaunch();
-    KVKeyChainWrapper::removeAllItems();
+    // A reinstalled app starts without the accounts an earlier installation left in the keychain;
+    // settings lost to an unreadable store are no reinstall, and the accounts stay.
+    if (!defaults.hasSetAsideStore()) {
+      platform::passgate::KPassgate::clearSSODetailsForFirstLaunch();
+      KVKeyChainWrapper::removeAllItems();
+    }
     defaults.set(platform::PropertyValue("Keyvant"), "APP_NAME");
     defaults.synchronize();
   }

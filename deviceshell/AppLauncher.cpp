@@ -9,6 +9,7 @@
 #include "platform/ui/Window.h"
 
 namespace deviceshell {
+using namespace platform;
 namespace {
 
 std::shared_ptr<platform::ui::ViewController> firstScreen(const InstalledApp& app) {

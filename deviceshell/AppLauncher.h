@@ -5,6 +5,7 @@
 #include "deviceshell/InstalledApp.h"
 
 namespace deviceshell {
+using namespace platform;
 
 // Starts an app the way the phone's system does.
 class AppLauncher {

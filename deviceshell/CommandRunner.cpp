@@ -17,6 +17,7 @@
 #include "platform/web/WebAuthenticationSession.h"
 
 namespace deviceshell {
+using namespace platform;
 namespace {
 
 constexpr auto kIdleWaitLimit = std::chrono::seconds(10);
@@ -87,6 +88,7 @@ ActionResult CommandRunner::dispatch(const ShellCommand& command) {
     case Kind::foreground:
       return enterForeground();
     case Kind::screen:
+    case Kind::help:
     case Kind::quit:
       return ActionResult::success();
   }

@@ -7,6 +7,7 @@
 #include "platform/web/WebAuthenticationSession.h"
 
 namespace deviceshell {
+using namespace platform;
 namespace {
 
 std::string quoted(const std::string& text) { return "\"" + text + "\""; }

@@ -12,18 +12,36 @@
 #include "platform/foundation/RunLoop.h"
 #include "deviceshell/AppLauncher.h"
 #include "deviceshell/CommandRunner.h"
+#include "deviceshell/DescriptorInput.h"
 #include "deviceshell/DeviceScreen.h"
 #include "deviceshell/ExpandedNotification.h"
+#include "deviceshell/Interruption.h"
 #include "deviceshell/MainLoopPump.h"
 #include "deviceshell/ShellCommand.h"
 #include "deviceshell/ShellDevice.h"
 #include "deviceshell/ShellServers.h"
+#include "deviceshell/StreamInput.h"
+#include "deviceshell/TerminalInput.h"
+#include "platform/foundation/Console.h"
+#include "platform/foundation/DeviceDirectory.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Environment.h"
 #include "platform/ui/Window.h"
 #include "platform/web/WebAuthenticationSession.h"
 
 namespace deviceshell {
+using namespace platform;
+
+namespace {
+
+constexpr const char* kConsolePrefix = "console: ";
+
+std::unique_ptr<ShellInput> standardInput() {
+  if (::isatty(STDIN_FILENO) == 1) return std::make_unique<TerminalInput>();
+  return std::make_unique<DescriptorInput>(STDIN_FILENO);
+}
+
+}  // namespace
 
 int DeviceShell::main(int argc, char** argv, const InstalledApp& app) {
   const std::string program = argc > 0 ? argv[0] : "shell";
@@ -33,15 +51,33 @@ int DeviceShell::main(int argc, char** argv, const InstalledApp& app) {
     std::cerr << program << ": " << error << "\n" << ShellOptions::usage(program) << "\n";
     return kCannotStart;
   }
-  const bool interactive = !options->script && ::isatty(STDIN_FILENO) == 1;
-  DeviceShell shell(std::move(*options), app, std::cin, std::cout, std::cerr);
-  shell.setPrompting(interactive);
-  return shell.run();
+  if (options->helpWanted) {
+    std::cout << ShellOptions::help(program) << ShellCommand::help();
+    return kSucceeded;
+  }
+  const Interruption interruption;
+  const auto input = options->script ? nullptr : standardInput();
+  StreamInput noInput(std::cin);
+  // The device's console, told apart from the screens and from the shell's own messages.
+  Console::setSink([](std::string_view line) { std::cerr << (kConsolePrefix + std::string(line) + "\n"); });
+  DeviceShell shell(std::move(*options), app, input ? *input : noInput, std::cout, std::cerr);
+  const int status = shell.run();
+  Console::setSink(nullptr);
+  return status;
 }
+
+DeviceShell::DeviceShell(ShellOptions options, InstalledApp app, ShellInput& input, std::ostream& output,
+                         std::ostream& errors)
+    : options_(std::move(options)), app_(std::move(app)), input_(input), output_(output), errors_(errors) {}
 
 DeviceShell::DeviceShell(ShellOptions options, InstalledApp app, std::istream& input, std::ostream& output,
                          std::ostream& errors)
-    : options_(std::move(options)), app_(std::move(app)), input_(input), output_(output), errors_(errors) {}
+    : options_(std::move(options)),
+      app_(std::move(app)),
+      ownedInput_(std::make_unique<StreamInput>(input)),
+      input_(*ownedInput_),
+      output_(output),
+      errors_(errors) {}
 
 DeviceShell::~DeviceShell() = default;
 
@@ -54,9 +90,13 @@ int DeviceShell::run() {
       return kCannotStart;
     }
   }
-  const ShellDevice device(options_.deviceDirectory);
   std::string error;
-  const auto servers = ShellServers::connect(options_.serverRoutes, error);
+  const auto device = ShellDevice::open(options_.deviceDirectory, error);
+  if (!device) {
+    errors_ << "error: " << error << "\n";
+    return kCannotStart;
+  }
+  const auto servers = ShellServers::connect(options_, DeviceDirectory::root(), error);
   if (!servers) {
     errors_ << "error: " << error << "\n";
     return kCannotStart;
@@ -68,30 +108,34 @@ int DeviceShell::run() {
   const auto window = AppLauncher::launch(app_);
   MainLoopPump::settle();
   const DeviceScreen screen(notification.get());
-  CommandRunner runner(device.clock(), notification.get());
+  CommandRunner runner(device->clock(), notification.get());
   output_ << screen.render() << std::flush;
-  const int status = runCommands(options_.script ? script : input_, runner, screen);
+  StreamInput scriptInput(script);
+  const int status = runCommands(options_.script ? scriptInput : input_, runner, screen);
   shutDown();
   return status;
 }
 
-int DeviceShell::runCommands(std::istream& commands, CommandRunner& runner, const DeviceScreen& screen) {
+int DeviceShell::runCommands(ShellInput& commands, CommandRunner& runner, const DeviceScreen& screen) {
   const bool scripted = options_.script.has_value();
-  std::string line;
-  for (int lineNumber = 1;; ++lineNumber) {
-    if (prompting_) output_ << "> " << std::flush;
-    if (!std::getline(commands, line)) break;
-    if (line.ends_with('\r')) line.pop_back();  // a script saved with CRLF line ends
-    if (!ShellCommand::holdsCommand(line)) continue;
-    if (scripted) output_ << "> " << line << "\n";
+  for (int lineNumber = 1; Interruption::signal() == 0; ++lineNumber) {
+    auto line = commands.readLine();
+    if (!line) break;
+    if (line->ends_with('\r')) line->pop_back();  // a script saved with CRLF line ends
+    if (!ShellCommand::holdsCommand(*line)) continue;
+    if (scripted) output_ << "> " << *line << "\n";
     std::string error;
-    const auto command = ShellCommand::parse(line, error);
+    const auto command = ShellCommand::parse(*line, error);
     if (command && command->kind == ShellCommand::Kind::quit) break;
-    const auto result = command ? runner.run(*command) : platform::ui::ActionResult::failure(error);
+    if (command && command->kind == ShellCommand::Kind::help) {
+      output_ << ShellCommand::help() << std::flush;
+      continue;
+    }
+    const auto result = command ? runner.run(*command) : ui::ActionResult::failure(error);
     if (result) {
       output_ << screen.render() << std::flush;
     } else if (scripted) {
-      errors_ << options_.script->string() << ":" << lineNumber << ": " << line << ": "
+      errors_ << options_.script->string() << ":" << lineNumber << ": " << *line << ": "
               << result.failureReason() << "\n";
       output_ << screen.render() << std::flush;
       return kStepFailed;
@@ -99,16 +143,16 @@ int DeviceShell::runCommands(std::istream& commands, CommandRunner& runner, cons
       errors_ << "error: " << result.failureReason() << "\n";
     }
   }
-  platform::ui::Application::shared().terminate();
+  ui::Application::shared().terminate();
   MainLoopPump::settle();
-  return kSucceeded;
+  return Interruption::signal() != 0 ? kInterruptedBase + Interruption::signal() : kSucceeded;
 }
 
 void DeviceShell::shutDown() {
-  platform::auth::OwnerCheckPrompt::shared().reset();
-  platform::web::WebAuthenticationSession::reset();
-  platform::ui::Environment::reset();
-  platform::RunLoop::main().discardPending();
+  auth::OwnerCheckPrompt::shared().reset();
+  web::WebAuthenticationSession::reset();
+  ui::Environment::reset();
+  RunLoop::main().discardPending();
 }
 
 }  // namespace deviceshell

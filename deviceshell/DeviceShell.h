@@ -10,46 +10,51 @@ namespace deviceshell {
 
 class CommandRunner;
 class DeviceScreen;
+class ShellInput;
 
 // The phone's system around one app, driven from text: it launches the app on a device of its
 // own, against the Kelo servers the options name, prints the screen, then carries out one command
 // a line (see ShellCommand) from a script or the input, printing the screen after each, until
-// `quit` or the end of the commands. A malformed line or a failed step is reported and the shell
-// goes on with the next line, except in a script, which stops there. Main thread only.
+// `quit`, the end of the commands or a signal the Interruption caught. A malformed line or a
+// failed step is reported and the shell goes on with the next line, except in a script, which
+// stops there. Main thread only.
 class DeviceShell {
  public:
   static constexpr int kSucceeded = 0;
   static constexpr int kStepFailed = 1;
   static constexpr int kCannotStart = 2;
+  // Ended by a signal: this plus the signal's number, as a shell reports it.
+  static constexpr int kInterruptedBase = 128;
 
   // The executable's main: the options from the command line, the commands from the script or
-  // standard input, the screens to standard output and the problems to standard error.
+  // standard input (edited and remembered when it is a terminal), the screens to standard output
+  // and the problems to standard error. Ctrl-C and SIGTERM end it the way `quit` does.
   static int main(int argc, char** argv, const InstalledApp& app);
 
+  DeviceShell(ShellOptions options, InstalledApp app, ShellInput& input, std::ostream& output,
+              std::ostream& errors);
+  // The commands as lines of `input`, which never keeps the shell waiting.
   DeviceShell(ShellOptions options, InstalledApp app, std::istream& input, std::ostream& output,
               std::ostream& errors);
   ~DeviceShell();
   DeviceShell(const DeviceShell&) = delete;
   DeviceShell& operator=(const DeviceShell&) = delete;
 
-  // Shows a prompt before each line read from the input, for a person at a terminal.
-  void setPrompting(bool prompting) { prompting_ = prompting; }
-
   // Runs the app to the end of the commands. The exit status: kSucceeded, kStepFailed when a step
-  // of a script failed, or kCannotStart.
+  // of a script failed, kCannotStart, or kInterruptedBase plus the signal that ended it.
   int run();
 
  private:
-  int runCommands(std::istream& commands, CommandRunner& runner, const DeviceScreen& screen);
+  int runCommands(ShellInput& commands, CommandRunner& runner, const DeviceScreen& screen);
   // Switches the phone off: the app, the system's sheets and prompts, and the work still queued.
   void shutDown();
 
   const ShellOptions options_;
   const InstalledApp app_;
-  std::istream& input_;
+  std::unique_ptr<ShellInput> ownedInput_;
+  ShellInput& input_;
   std::ostream& output_;
   std::ostream& errors_;
-  bool prompting_ = false;
 };
 
 }  // namespace deviceshell

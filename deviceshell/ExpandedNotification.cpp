@@ -9,6 +9,7 @@
 #include "deviceshell/PushNotification.h"
 
 namespace deviceshell {
+using namespace platform;
 namespace {
 
 std::string quoted(const std::string& text) { return "\"" + text + "\""; }

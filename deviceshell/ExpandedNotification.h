@@ -15,6 +15,7 @@ class NotificationContentExtensionHost;
 }
 
 namespace deviceshell {
+using namespace platform;
 
 // A push shown expanded, with the notification content extension's interface, as the system does
 // when the person expands it: each push starts the extension from its library anew. Main thread only.

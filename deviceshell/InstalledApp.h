@@ -11,6 +11,7 @@ class Window;
 }  // namespace platform::ui
 
 namespace deviceshell {
+using namespace platform;
 
 // What the system knows of the app it launches.
 struct InstalledApp {

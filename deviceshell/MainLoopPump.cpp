@@ -5,6 +5,7 @@
 #include "platform/foundation/RunLoop.h"
 
 namespace deviceshell {
+using namespace platform;
 namespace {
 
 constexpr int kMaxSettleTurns = 1000;

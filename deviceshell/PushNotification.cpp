@@ -6,6 +6,7 @@
 #include "platform/foundation/Clock.h"
 
 namespace deviceshell {
+using namespace platform;
 namespace {
 
 const nlohmann::json& member(const nlohmann::json& object, const char* key) {

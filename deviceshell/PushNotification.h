@@ -6,6 +6,7 @@
 #include "platform/notifications/Notification.h"
 
 namespace deviceshell {
+using namespace platform;
 
 // The notification the system makes of a push payload.
 class PushNotification {

@@ -7,7 +7,10 @@
 #include <nlohmann/json.hpp>
 #include <utility>
 
+#include "deviceshell/HelpLine.h"
+
 namespace deviceshell {
+using namespace platform;
 namespace {
 
 constexpr std::string_view kBlanks = " \t\r\n";
@@ -233,32 +236,48 @@ bool parseWait(ArgumentReader& arguments, ShellCommand& command, std::string& er
 struct Grammar {
   ShellCommand::Kind kind;
   Parser parse;
+  // For the help: the command as written, and what it does.
+  std::string_view synopsis;
+  std::string_view meaning;
 };
 
 const std::map<std::string, Grammar, std::less<>>& grammar() {
   using Kind = ShellCommand::Kind;
   static const std::map<std::string, Grammar, std::less<>> commands = {
-      {"tap", {Kind::tap, withText("tap", "a target")}},
-      {"longpress", {Kind::longPress, withText("longpress", "a target")}},
-      {"type", {Kind::type, parseType}},
-      {"row", {Kind::row, parseRow}},
-      {"alert", {Kind::alert, withText("alert", "an action")}},
-      {"back", {Kind::back, bare("back")}},
-      {"open-url", {Kind::openURL, parseOpenURL}},
-      {"push", {Kind::push, parsePush}},
-      {"scan", {Kind::scan, parseScan}},
-      {"owner-check", {Kind::ownerCheck, parseOwnerCheck}},
-      {"clock", {Kind::clock, parseClock}},
-      {"background", {Kind::background, bare("background")}},
-      {"foreground", {Kind::foreground, bare("foreground")}},
-      {"screen", {Kind::screen, bare("screen")}},
-      {"wait", {Kind::wait, parseWait}},
-      {"quit", {Kind::quit, bare("quit")}},
+      {"tap", {Kind::tap, withText("tap", "a target"), "tap TARGET", "taps a button, field, row or link"}},
+      {"longpress",
+       {Kind::longPress, withText("longpress", "a target"), "longpress TARGET", "presses and holds the target"}},
+      {"type", {Kind::type, parseType, "type TARGET TEXT", "types TEXT into the field TARGET"}},
+      {"row", {Kind::row, parseRow, "row N|S.R|TEXT", "taps a table row by its place or its text"}},
+      {"alert", {Kind::alert, withText("alert", "an action"), "alert ACTION", "taps an action of the alert"}},
+      {"back", {Kind::back, bare("back"), "back", "goes back a screen"}},
+      {"open-url", {Kind::openURL, parseOpenURL, "open-url URL", "opens URL in the app"}},
+      {"push",
+       {Kind::push, parsePush, "push [--extension] JSON",
+        "delivers a push to the app, or shows it expanded by the extension"}},
+      {"scan",
+       {Kind::scan, parseScan, "scan TEXT | scan --image FILE", "shows a QR code to the camera the app runs"}},
+      {"owner-check",
+       {Kind::ownerCheck, parseOwnerCheck, "owner-check allow|deny|cancel", "answers the device-owner check"}},
+      {"clock", {Kind::clock, parseClock, "clock +SECONDS", "moves the phone's clock on"}},
+      {"background", {Kind::background, bare("background"), "background", "sends the app to the background"}},
+      {"foreground", {Kind::foreground, bare("foreground"), "foreground", "brings the app back"}},
+      {"screen", {Kind::screen, bare("screen"), "screen", "prints the screen"}},
+      {"wait",
+       {Kind::wait, parseWait, "wait [SECONDS]", "lets the app's work finish, or runs it for SECONDS"}},
+      {"help", {Kind::help, bare("help"), "help", "lists the commands"}},
+      {"quit", {Kind::quit, bare("quit"), "quit", "ends the shell (so does the end of input)"}},
   };
   return commands;
 }
 
 }  // namespace
+
+std::string ShellCommand::help() {
+  std::string text = "Commands (quote a target or text that has blanks):\n";
+  for (const auto& [name, command] : grammar()) text += helpLine(command.synopsis, command.meaning);
+  return text;
+}
 
 bool ShellCommand::holdsCommand(std::string_view line) {
   const auto text = trimmed(line);

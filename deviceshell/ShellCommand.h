@@ -12,12 +12,13 @@
 #include "platform/ui/IndexPath.h"
 
 namespace deviceshell {
+using namespace platform;
 
 // One line of the device shell, as a person types it or a script holds it:
 //   tap TARGET | longpress TARGET | type TARGET TEXT | row N|S.R|TEXT | alert ACTION | back
 //   open-url URL | push [--extension] JSON | scan TEXT | scan --image FILE
 //   owner-check allow|deny|cancel | clock +SECONDS | background | foreground | screen
-//   wait [SECONDS] | quit
+//   wait [SECONDS] | help | quit
 // An argument with blanks may be written in double quotes (with \" and \\ inside); the last
 // argument of a command takes the rest of the line. A quoted row is always a text.
 class ShellCommand {
@@ -38,8 +39,12 @@ class ShellCommand {
     foreground,
     screen,
     wait,
+    help,
     quit,
   };
+
+  // Every command on a line of its own, with what it does.
+  static std::string help();
 
   // Blank lines and lines whose first non-blank character is "#" hold no command.
   static bool holdsCommand(std::string_view line);

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "platform/device/DeviceSettings.h"
 
@@ -13,25 +14,30 @@ class TemporaryDeviceDirectory;
 }  // namespace platform
 
 namespace deviceshell {
+using namespace platform;
 
 // The phone the shell runs the app on: its device directory, a clock that moves only when told
 // (started at the real time, so that a script runs the same way every time), and an owner who
 // answers device-owner checks in person. What it changed is put back when it goes.
 class ShellDevice {
  public:
-  // Without a directory, a fresh temporary one that is removed at the end; a named one stays.
-  explicit ShellDevice(const std::optional<std::filesystem::path>& directory);
+  // Without a directory, a fresh temporary one that is removed at the end; a named one is made
+  // when missing, and stays. Absent, with why in `error`, when the directory cannot be used.
+  static std::unique_ptr<ShellDevice> open(const std::optional<std::filesystem::path>& directory,
+                                           std::string& error);
   ~ShellDevice();
   ShellDevice(const ShellDevice&) = delete;
   ShellDevice& operator=(const ShellDevice&) = delete;
 
-  platform::ManualClock& clock() const { return *clock_; }
+  ManualClock& clock() const { return *clock_; }
 
  private:
-  std::unique_ptr<platform::TemporaryDeviceDirectory> temporaryDirectory_;
-  std::shared_ptr<platform::Clock> previousClock_;
-  std::shared_ptr<platform::ManualClock> clock_;
-  platform::device::DeviceSettings previousSettings_;
+  explicit ShellDevice(std::unique_ptr<TemporaryDeviceDirectory> temporaryDirectory);
+
+  std::unique_ptr<TemporaryDeviceDirectory> temporaryDirectory_;
+  std::shared_ptr<Clock> previousClock_;
+  std::shared_ptr<ManualClock> clock_;
+  device::DeviceSettings previousSettings_;
 };
 
 }  // namespace deviceshell

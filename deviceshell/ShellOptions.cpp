@@ -2,8 +2,9 @@
 
 #include <charconv>
 #include <functional>
-#include <map>
 #include <set>
+
+#include "deviceshell/HelpLine.h"
 
 namespace deviceshell {
 namespace {
@@ -73,14 +74,40 @@ OptionParser path(std::optional<std::filesystem::path> ShellOptions::*member) {
   };
 }
 
-const std::map<std::string, OptionParser, std::less<>>& optionParsers() {
-  static const std::map<std::string, OptionParser, std::less<>> parsers = {
-      {"--device", path(&ShellOptions::deviceDirectory)},
-      {"--servers", parseServers},
-      {"--script", path(&ShellOptions::script)},
-      {"--extension", path(&ShellOptions::extension)},
+struct Option {
+  std::string_view name;
+  // Empty for an option that takes no value.
+  std::string_view value;
+  std::string_view meaning;
+  OptionParser parse;
+};
+
+const std::vector<Option>& allOptions() {
+  static const std::vector<Option> options = {
+      {"--device", "DIR", "keeps the phone in DIR, made when missing (default: a fresh one, removed at the end)",
+       path(&ShellOptions::deviceDirectory)},
+      {"--servers", "embedded|HOST=ADDR:PORT,...",
+       "connects the Kelo hosts to the addresses given (default: servers started in the shell)", parseServers},
+      {"--ca", "FILE", "trusts the certificate authority in FILE (the one localkelo writes) for --servers",
+       path(&ShellOptions::certificateAuthority)},
+      {"--script", "FILE", "runs the commands in FILE, stopping at the first that fails",
+       path(&ShellOptions::script)},
+      {"--extension", "PATH", "loads the notification extension at PATH for `push --extension`",
+       path(&ShellOptions::extension)},
+      {"--help", "", "prints the options and the commands", {}},
   };
-  return parsers;
+  return options;
+}
+
+std::string synopsis(const Option& option) {
+  return std::string(option.name) + (option.value.empty() ? "" : " " + std::string(option.value));
+}
+
+const Option* findOption(std::string_view name) {
+  for (const auto& option : allOptions()) {
+    if (option.name == name) return &option;
+  }
+  return nullptr;
 }
 
 }  // namespace
@@ -91,8 +118,8 @@ std::optional<ShellOptions> ShellOptions::parse(const std::vector<std::string>& 
   std::set<std::string> given;
   for (std::size_t at = 0; at < arguments.size(); ++at) {
     const auto& name = arguments[at];
-    const auto parser = optionParsers().find(name);
-    if (parser == optionParsers().end()) {
+    const auto* option = findOption(name);
+    if (option == nullptr) {
       error = "unknown option \"" + name + "\"";
       return std::nullopt;
     }
@@ -100,21 +127,40 @@ std::optional<ShellOptions> ShellOptions::parse(const std::vector<std::string>& 
       error = name + " is given twice";
       return std::nullopt;
     }
+    if (!option->parse) {
+      options.helpWanted = true;
+      continue;
+    }
     if (at + 1 == arguments.size()) {
       error = name + " needs a value";
       return std::nullopt;
     }
-    if (!parser->second(arguments[++at], options, error)) {
+    if (!option->parse(arguments[++at], options, error)) {
       error = name + ": " + error;
       return std::nullopt;
     }
+  }
+  if (options.certificateAuthority && !options.serverRoutes) {
+    error = "--ca goes with --servers HOST=ADDR:PORT,...; the embedded servers bring their own";
+    return std::nullopt;
   }
   return options;
 }
 
 std::string ShellOptions::usage(std::string_view program) {
-  return "usage: " + std::string(program) +
-         " [--device DIR] [--servers embedded|HOST=ADDR:PORT,...] [--script FILE] [--extension PATH]";
+  std::string text = "usage: " + std::string(program);
+  for (const auto& option : allOptions()) {
+    text += " [" + synopsis(option) + "]";
+  }
+  return text;
+}
+
+std::string ShellOptions::help(std::string_view program) {
+  std::string text = usage(program) + "\n";
+  for (const auto& option : allOptions()) {
+    text += helpLine(synopsis(option), option.meaning);
+  }
+  return text;
 }
 
 }  // namespace deviceshell

@@ -8,12 +8,7 @@
 
 namespace deviceshell {
 
-// How the device shell was started:
-//   --device DIR                          the device directory (default: a fresh one, removed at exit)
-//   --servers embedded|HOST=ADDR:PORT,... where the Kelo hosts connect (default: servers started in
-//                                         the shell)
-//   --script FILE                         commands from FILE instead of standard input
-//   --extension PATH                      the notification extension library for `push --extension`
+// How the device shell was started; help() lists the options.
 struct ShellOptions {
   // Connections for `host` go to the IP address `address` and `port`.
   struct HostRoute {
@@ -24,15 +19,22 @@ struct ShellOptions {
     bool operator==(const HostRoute&) const = default;
   };
 
+  // Absent: a fresh one, removed at the end.
   std::optional<std::filesystem::path> deviceDirectory;
   // Absent: the embedded servers.
   std::optional<std::vector<HostRoute>> serverRoutes;
+  // The certificate authority the routed servers' certificates chain to; only with serverRoutes.
+  std::optional<std::filesystem::path> certificateAuthority;
   std::optional<std::filesystem::path> script;
   std::optional<std::filesystem::path> extension;
+  // Only the help is wanted.
+  bool helpWanted = false;
 
   // Absent, with why in `error`, when the arguments (after the program name) are not well formed.
   static std::optional<ShellOptions> parse(const std::vector<std::string>& arguments, std::string& error);
   static std::string usage(std::string_view program);
+  // The usage, then each option on a line of its own.
+  static std::string help(std::string_view program);
 };
 
 }  // namespace deviceshell

@@ -5,26 +5,38 @@
 
 #include "localkelo/LocalKelo.h"
 #include "localkelo/accounts/AccountsService.h"
+#include "localkelo/accounts/AccountsStateFile.h"
+#include "localkelo/accounts/SampleAccounts.h"
+#include "platform/foundation/AtomicFile.h"
+#include "platform/foundation/Console.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/net/NetworkRouting.h"
 #include "platform/ui/Application.h"
 
 namespace deviceshell {
+using namespace platform;
 namespace {
 
 constexpr const char* kLoopback = "127.0.0.1";
+// Beside the phone's own folders in the device directory.
+constexpr const char* kStateFile = "KeloServers/accounts.json";
 
 }  // namespace
 
-std::unique_ptr<ShellServers> ShellServers::connect(
-    const std::optional<std::vector<ShellOptions::HostRoute>>& routes, std::string& error) {
-  if (routes) {
-    std::unique_ptr<ShellServers> servers(new ShellServers(nullptr));
-    for (const auto& each : *routes) {
-      if (!route(each, error)) return nullptr;
-    }
-    return servers;
+std::unique_ptr<ShellServers> ShellServers::connect(const ShellOptions& options,
+                                                    const std::filesystem::path& deviceDirectory,
+                                                    std::string& error) {
+  if (!options.serverRoutes) return startEmbedded(deviceDirectory, error);
+  std::unique_ptr<ShellServers> servers(new ShellServers(nullptr, nullptr));
+  for (const auto& each : *options.serverRoutes) {
+    if (!route(each, error)) return nullptr;
   }
+  if (options.certificateAuthority && !trust(*options.certificateAuthority, error)) return nullptr;
+  return servers;
+}
+
+std::unique_ptr<ShellServers> ShellServers::startEmbedded(const std::filesystem::path& deviceDirectory,
+                                                          std::string& error) {
   std::unique_ptr<localkelo::LocalKelo> kelo;
   try {
     kelo = std::make_unique<localkelo::LocalKelo>();
@@ -32,13 +44,14 @@ std::unique_ptr<ShellServers> ShellServers::connect(
     error = std::string("the local Kelo servers did not start: ") + problem.what();
     return nullptr;
   }
+  auto state = std::make_unique<localkelo::AccountsStateFile>(deviceDirectory / kStateFile);
+  state->restore(kelo->accountsService());
   prepareForSignIn(kelo->accountsService());
-  std::unique_ptr<ShellServers> servers(new ShellServers(std::move(kelo)));
+  std::unique_ptr<ShellServers> servers(new ShellServers(std::move(kelo), std::move(state)));
   for (const auto* server : servers->embedded_->servers()) {
     if (!route({server->hostName(), kLoopback, server->port()}, error)) return nullptr;
   }
-  if (!platform::net::NetworkRouting::shared().trustCertificateAuthority(
-          servers->embedded_->certificateAuthorityPEM())) {
+  if (!net::NetworkRouting::shared().trustCertificateAuthority(servers->embedded_->certificateAuthorityPEM())) {
     error = "the local Kelo servers' certificate authority cannot be trusted";
     return nullptr;
   }
@@ -46,26 +59,37 @@ std::unique_ptr<ShellServers> ShellServers::connect(
 }
 
 void ShellServers::prepareForSignIn(localkelo::AccountsService& accounts) {
-  accounts.accounts().add(
-      {"1001", "asha@kelo.test", {"Asha", "Rao", "Asha Rao", 1, "IN", "en", "Asia/Kolkata"}, {}, {}});
-  accounts.accounts().add(
-      {"1002", "ravi@kelo.test", {"Ravi", "Kumar", "Ravi Kumar", 0, "IN", "en", "Asia/Kolkata"}, {}, {}});
-  for (const auto* kuid : {"1001", "1002"}) accounts.deviceState().setSecurity(kuid, {.mode = 1, .modePref = 0});
+  localkelo::SampleAccounts::seed(accounts);
   accounts.signIns().setSilentPush(true);
   accounts.signIns().setPushDelivery([](const std::string&, const std::string& payload) {
-    platform::DispatchQueue::main()->async([payload] {
-      platform::ui::Application::shared().handleRemoteNotification(nlohmann::json::parse(payload, nullptr, false), {});
+    DispatchQueue::main()->async([payload] {
+      ui::Application::shared().handleRemoteNotification(nlohmann::json::parse(payload, nullptr, false), {});
     });
   });
 }
 
-ShellServers::ShellServers(std::unique_ptr<localkelo::LocalKelo> embedded) : embedded_(std::move(embedded)) {}
+ShellServers::ShellServers(std::unique_ptr<localkelo::LocalKelo> embedded,
+                           std::unique_ptr<localkelo::AccountsStateFile> state)
+    : embedded_(std::move(embedded)), state_(std::move(state)) {}
 
-ShellServers::~ShellServers() { platform::net::NetworkRouting::shared().reset(); }
+ShellServers::~ShellServers() {
+  if (state_ && !state_->save(embedded_->accountsService())) {
+    Console::log("Kelo accounts server: what it knows cannot be kept for the next run");
+  }
+  net::NetworkRouting::shared().reset();
+}
 
 bool ShellServers::route(const ShellOptions::HostRoute& route, std::string& error) {
-  if (platform::net::NetworkRouting::shared().mapHost(route.host, route.address, route.port)) return true;
+  if (net::NetworkRouting::shared().mapHost(route.host, route.address, route.port)) return true;
   error = "cannot route " + route.host + " to " + route.address + ":" + std::to_string(route.port);
+  return false;
+}
+
+bool ShellServers::trust(const std::filesystem::path& authority, std::string& error) {
+  const auto pem = AtomicFile::read(authority);
+  if (pem && net::NetworkRouting::shared().trustCertificateAuthority(*pem)) return true;
+  error = pem ? "no certificate authority can be read from " + authority.string()
+              : "cannot read the certificate authority " + authority.string();
   return false;
 }
 

@@ -1,30 +1,34 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "deviceshell/ShellOptions.h"
 
 namespace localkelo {
 class AccountsService;
+class AccountsStateFile;
 class LocalKelo;
-}
+}  // namespace localkelo
 
 namespace deviceshell {
 
 // Where the app's Kelo hosts connect while the shell runs: to the local servers started in the
-// shell (their hosts routed to them and their authority trusted), or to the addresses given.
-// The routes are dropped when it goes.
+// shell (their hosts routed to them and their authority trusted), or to the addresses given (and
+// the authority named, if any). The embedded servers keep what their accounts server knows in a
+// folder of the device directory, read when they start and written when they stop, so that a kept
+// phone's accounts stay known. The routes are dropped when it goes.
 class ShellServers {
  public:
-  // Absent, with why in `error`, when the servers do not start or a route cannot be taken.
-  static std::unique_ptr<ShellServers> connect(
-      const std::optional<std::vector<ShellOptions::HostRoute>>& routes, std::string& error);
+  // Absent, with why in `error`, when the servers do not start, a route cannot be taken or the
+  // authority cannot be trusted.
+  static std::unique_ptr<ShellServers> connect(const ShellOptions& options,
+                                               const std::filesystem::path& deviceDirectory, std::string& error);
 
-  // What the embedded accounts server holds for a person signing in by hand: two accounts that
-  // approve sign-ins by push, the sign-in's secrets sent by silent push to the app.
+  // What the embedded accounts server holds for a person signing in by hand: the sample accounts,
+  // the sign-in's secrets sent by silent push to the app.
   static void prepareForSignIn(localkelo::AccountsService& accounts);
 
   ~ShellServers();
@@ -32,11 +36,15 @@ class ShellServers {
   ShellServers& operator=(const ShellServers&) = delete;
 
  private:
-  explicit ShellServers(std::unique_ptr<localkelo::LocalKelo> embedded);
+  ShellServers(std::unique_ptr<localkelo::LocalKelo> embedded, std::unique_ptr<localkelo::AccountsStateFile> state);
 
+  static std::unique_ptr<ShellServers> startEmbedded(const std::filesystem::path& deviceDirectory,
+                                                     std::string& error);
   static bool route(const ShellOptions::HostRoute& route, std::string& error);
+  static bool trust(const std::filesystem::path& authority, std::string& error);
 
   std::unique_ptr<localkelo::LocalKelo> embedded_;
+  std::unique_ptr<localkelo::AccountsStateFile> state_;
 };
 
 }  // namespace deviceshell

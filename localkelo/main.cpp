@@ -1,5 +1,6 @@
-// Serves the local Kelo servers for a manual run of the app: prints where each server listens and
-// where the certificate authority to trust is, then serves until interrupted or end of input.
+// Serves the local Kelo servers, with the sample accounts, for a manual run of the app: prints
+// where each server listens, where the certificate authority to trust is and the device shell's
+// options that reach them, then serves until interrupted or end of input.
 
 #include <poll.h>
 #include <pthread.h>
@@ -20,6 +21,7 @@
 #include <system_error>
 
 #include "localkelo/LocalKelo.h"
+#include "localkelo/accounts/SampleAccounts.h"
 
 namespace {
 
@@ -82,11 +84,16 @@ void waitForShutdown(const sigset_t& signals) {
 int serve(const std::filesystem::path& certificatePath, const sigset_t& shutdownSignals) {
   try {
     localkelo::LocalKelo kelo;
+    localkelo::SampleAccounts::seed(kelo.accountsService());
     writeFile(certificatePath, kelo.certificateAuthorityPEM());
+    std::string routes;
     for (const localkelo::Server* server : kelo.servers()) {
       std::cout << server->hostName() << " 127.0.0.1:" << server->port() << '\n';
+      routes += (routes.empty() ? "" : ",") + server->hostName() + "=127.0.0.1:" + std::to_string(server->port());
     }
-    std::cout << "certificate authority " << certificatePath.string() << std::endl;
+    std::cout << "certificate authority " << certificatePath.string() << '\n';
+    // The device shell's options that reach these servers, ready to paste.
+    std::cout << "keyvant options --servers " << routes << " --ca " << certificatePath.string() << std::endl;
     waitForShutdown(shutdownSignals);
     return EXIT_SUCCESS;
   } catch (const std::exception& error) {

@@ -39,6 +39,11 @@ void AccountsService::registerDevice(const DeviceSeed& device) {
   DeviceEndpoints::open(server_, data_, deviceState_, device);
 }
 
+void AccountsService::restoreDevice(const RegisteredDevice& device) {
+  data_->devices.restore(device);
+  DeviceEndpoints::install(server_, data_, deviceState_, device);
+}
+
 DeviceState& AccountsService::deviceState() { return *deviceState_; }
 
 }  // namespace localkelo

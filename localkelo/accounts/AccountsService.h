@@ -28,6 +28,8 @@ class AccountsService {
   BrowserSignIns& signIns();
   // Registers the device and opens the paths that carry its token.
   void registerDevice(const DeviceSeed& device);
+  // Puts back a device registered in an earlier run, and opens its paths.
+  void restoreDevice(const RegisteredDevice& device);
   DeviceState& deviceState();
 
  private:

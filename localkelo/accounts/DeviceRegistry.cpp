@@ -56,6 +56,12 @@ RegisteredDevice DeviceRegistry::replaceOnPhone(const DeviceSeed& seed,
   return devices_.at(seed.deviceToken);
 }
 
+void DeviceRegistry::restore(RegisteredDevice device) {
+  std::lock_guard lock(mutex_);
+  const auto token = device.deviceToken;
+  devices_.insert_or_assign(token, std::move(device));
+}
+
 std::optional<RegisteredDevice> DeviceRegistry::find(const std::string& deviceToken) const {
   std::lock_guard lock(mutex_);
   const auto found = devices_.find(deviceToken);

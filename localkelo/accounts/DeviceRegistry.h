@@ -47,6 +47,8 @@ class DeviceRegistry {
   // under any of `formerPushTokens`, keeping their primary role. Throws as add() does, and then
   // leaves the registry as it was.
   RegisteredDevice replaceOnPhone(const DeviceSeed& seed, const std::vector<std::string>& formerPushTokens);
+  // Puts back a device as it was registered, its primary role and time included.
+  void restore(RegisteredDevice device);
   std::optional<RegisteredDevice> find(const std::string& deviceToken) const;
   // The account's registration made from the phone with this push token.
   std::optional<RegisteredDevice> findOnPhone(const std::string& kuid, const std::string& pushToken) const;

@@ -54,6 +54,15 @@ void TokenStore::revokeAccount(const std::string& kuid) {
   std::erase_if(accessTokens_, [&](const auto& entry) { return entry.second.kuid == kuid; });
 }
 
+std::vector<RefreshTokenSeed> TokenStore::refreshTokensOf(const std::string& kuid) const {
+  std::lock_guard lock(mutex_);
+  std::vector<RefreshTokenSeed> tokens;
+  for (const auto& [token, seed] : refreshTokens_) {
+    if (seed.kuid == kuid) tokens.push_back(seed);
+  }
+  return tokens;
+}
+
 std::vector<GrantedAccessToken> TokenStore::accessTokensOf(const std::string& kuid) const {
   std::lock_guard lock(mutex_);
   std::vector<GrantedAccessToken> tokens;

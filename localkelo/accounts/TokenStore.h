@@ -51,6 +51,7 @@ class TokenStore {
   // Every token of the account stops working.
   void revokeAccount(const std::string& kuid);
 
+  std::vector<RefreshTokenSeed> refreshTokensOf(const std::string& kuid) const;
   std::vector<GrantedAccessToken> accessTokensOf(const std::string& kuid) const;
 
  private:

@@ -9,6 +9,7 @@
 #include "platform/foundation/Console.h"
 #include "platform/foundation/DeviceDirectory.h"
 #include "platform/foundation/KeyedArchive.h"
+#include "platform/foundation/UnreadableFile.h"
 #include "platform/foundation/UserDefaultsDatabase.h"
 
 namespace platform {
@@ -157,6 +158,14 @@ PropertyValue::Dictionary UserDefaults::dictionaryRepresentation() const {
     if (auto value = KeyedUnarchiver::unarchive(bytes)) entries.emplace(key, std::move(*value));
   }
   return entries;
+}
+
+bool UserDefaults::hasSetAsideStore() const {
+  try {
+    return UnreadableFile::wasSetAside(storeFile(suiteName_));
+  } catch (const std::exception&) {
+    return false;
+  }
 }
 
 bool UserDefaults::removePersistentDomain(const std::string& forName) {

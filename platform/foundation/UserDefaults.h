@@ -41,6 +41,10 @@ class UserDefaults {
   bool set(const PropertyValue& value, const std::string& forKey);
   bool removeObject(const std::string& forKey);
   PropertyValue::Dictionary dictionaryRepresentation() const;
+  // Whether a store of this suite that could not be read was once set aside: the settings it held
+  // are gone, but the suite was in use before. A store found unreadable is set aside (beside
+  // itself, said on the console) and a fresh one started.
+  bool hasSetAsideStore() const;
   // Every successful set is already on disk.
   bool synchronize() { return true; }
   // Empties the suite `forName`, or the standard store when it is the main bundle's identifier.

@@ -4,8 +4,10 @@
 
 #include <functional>
 #include <memory>
+#include <system_error>
 
 #include "platform/foundation/Console.h"
+#include "platform/foundation/UnreadableFile.h"
 
 namespace platform {
 namespace {
@@ -33,20 +35,55 @@ bool execute(sqlite3* connection, const char* sql) {
   return sqlite3_exec(connection, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
-Connection open(const std::filesystem::path& file) {
+struct Opened {
+  Connection connection;
+  int status = SQLITE_OK;
+};
+
+Opened tryOpen(const std::filesystem::path& file) {
   sqlite3* raw = nullptr;
-  const int status = sqlite3_open_v2(
-      file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+  int status = sqlite3_open_v2(file.c_str(), &raw,
+                               SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   Connection connection(raw);
   if (status == SQLITE_OK) {
     sqlite3_busy_timeout(raw, kBusyTimeoutMilliseconds);
-    if (execute(raw,
-                "CREATE TABLE IF NOT EXISTS defaults (key TEXT PRIMARY KEY NOT NULL, value BLOB NOT NULL)")) {
-      return connection;
-    }
+    status = sqlite3_exec(raw, "CREATE TABLE IF NOT EXISTS defaults (key TEXT PRIMARY KEY NOT NULL, value BLOB NOT NULL)",
+                          nullptr, nullptr, nullptr);
+    if (status == SQLITE_OK) return {std::move(connection), status};
   }
   logFailure(raw, file, "open the store");
-  return nullptr;
+  return {nullptr, status};
+}
+
+// A store file that exists but is no store at all, as opposed to one busy or out of reach for now.
+bool isUnreadable(const std::filesystem::path& file, int status) {
+  const int primary = status & 0xff;
+  std::error_code ignored;
+  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT ||
+         (primary == SQLITE_CANTOPEN && std::filesystem::exists(file, ignored));
+}
+
+// An unreadable store is set aside, with its journal, and a fresh one takes its place: every
+// later write would fail on it, and what it held can still be rescued from the copy.
+void setAside(const std::filesystem::path& file) {
+  const auto aside = UnreadableFile::setAside(file);
+  // Another process may have set it aside first.
+  if (!aside) return;
+  for (const char* companion : {"-journal", "-wal", "-shm"}) {
+    auto companionFile = file;
+    companionFile += companion;
+    std::error_code ignored;
+    if (std::filesystem::exists(companionFile, ignored)) UnreadableFile::setAside(companionFile);
+  }
+  Console::log("UserDefaults: the store " + file.string() + " cannot be read; it is set aside as " +
+               aside->string() + " and a new one is started");
+}
+
+Connection open(const std::filesystem::path& file) {
+  auto opened = tryOpen(file);
+  if (opened.connection || !isUnreadable(file, opened.status)) return std::move(opened.connection);
+  setAside(file);
+  return tryOpen(file).connection;
 }
 
 Statement prepare(sqlite3* connection, const char* sql) {

@@ -14,6 +14,7 @@
 #include "platform/ui/Cell.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/CollectionViewCell.h"
+#include "platform/ui/Control.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -39,6 +40,20 @@ namespace {
 std::string quoted(const std::string& text) { return "\"" + text + "\""; }
 
 std::string flag(bool on, const char* name) { return on ? std::string(" (") + name + ")" : std::string(); }
+
+// A control a person cannot work: switched off, or inside a view that takes no touches.
+std::string disabledFlag(const Control& control) {
+  bool takesTouches = control.isEnabled() && control.isUserInteractionEnabled();
+  for (auto view = control.superview(); view && takesTouches; view = view->superview()) {
+    takesTouches = view->isUserInteractionEnabled();
+  }
+  return flag(!takesTouches, "disabled");
+}
+
+// A screen shown over another one, not one of its parts.
+bool isPresentedOnTop(const ViewController& screen) {
+  return !screen.parent() && screen.presentingViewController();
+}
 
 std::string accessoryFlag(TableViewCellAccessoryType type) {
   switch (type) {
@@ -91,7 +106,7 @@ class Writer {
     if (!view || !VisibleHierarchy::isShown(*view)) return;
     if (auto screen = view->owningViewController()) {
       if (auto alert = std::dynamic_pointer_cast<AlertController>(screen)) return writeAlert(*alert, depth);
-      line(depth, screen->displayName());
+      line(depth, screen->displayName() + flag(isPresentedOnTop(*screen), "presented"));
       return children(*view, depth + 1);
     }
     if (auto leaf = describe(*view)) return line(depth, *leaf);
@@ -116,7 +131,7 @@ class Writer {
       auto title = button->currentTitle();
       auto image = button->currentImage();
       std::string shown = title ? quoted(*title) : "[" + (image && image->name() ? *image->name() : "") + "]";
-      return "Button " + shown + flag(!button->isEnabled(), "disabled") +
+      return "Button " + shown + disabledFlag(*button) +
              flag(button->isSelected(), "selected");
     }
     if (auto field = dynamic_cast<TextField*>(&view)) {
@@ -124,11 +139,13 @@ class Writer {
                               ? "placeholder " + quoted(*field->placeholder())
                               : quoted(VisibleHierarchy::shownText(*field));
       return "TextField " + shown + flag(field->isSecureTextEntry(), "secure") +
-             flag(field->isEditing(), "editing") + flag(!field->isEnabled(), "disabled");
+             flag(field->isEditing(), "editing") + disabledFlag(*field);
     }
     if (auto toggle = dynamic_cast<Switch*>(&view)) {
-      return std::string("Switch ") + (toggle->isOn() ? "on" : "off") +
-             flag(!toggle->isEnabled(), "disabled");
+      // Named the way a person taps it.
+      const auto& name = toggle->accessibilityIdentifier();
+      return "Switch " + (name.empty() ? std::string() : quoted(name) + " ") + (toggle->isOn() ? "on" : "off") +
+             disabledFlag(*toggle);
     }
     if (auto imageView = dynamic_cast<ImageView*>(&view)) {
       if (!imageView->image()) return std::nullopt;

@@ -3,6 +3,7 @@ target_sources(test_app PRIVATE
   shell/AppDelegateRoutingTests.cpp
   shell/AppShellFixture.cpp
   shell/DemoScriptTests.cpp
+  shell/KeptPhoneTests.cpp
   shell/PVUIUtilTests.cpp
   shell/RoutingQueryTests.cpp
 )

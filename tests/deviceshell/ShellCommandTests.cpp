@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
 #include <string>
 
 #include "deviceshell/ShellCommand.h"
@@ -13,7 +15,7 @@ namespace {
 std::string summary(const ShellCommand& command) {
   static const char* const kinds[] = {"tap",        "longpress", "type", "row",         "alert", "back",
                                       "open-url",   "push",      "scan", "owner-check", "clock", "background",
-                                      "foreground", "screen",    "wait", "quit"};
+                                      "foreground", "screen",    "wait", "help", "quit"};
   static const char* const answers[] = {"allow", "deny", "cancel", "systemCancel"};
   std::string text = kinds[static_cast<int>(command.kind)];
   if (!command.argument.empty()) text += " [" + command.argument + "]";
@@ -82,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"Background", "background", "background"},
         LineCase{"Foreground", "foreground\r", "foreground"}, LineCase{"Screen", "screen", "screen"},
         LineCase{"WaitUntilIdle", "wait", "wait"}, LineCase{"WaitSeconds", "wait 2", "wait 2000 ms"},
-        LineCase{"Quit", "quit", "quit"}),
+        LineCase{"Help", "help", "help"}, LineCase{"Quit", "quit", "quit"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class ShellCommandMalformedLine : public testing::TestWithParam<LineCase> {};
@@ -112,6 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"AlertWithoutAction", "alert", "alert needs an action"},
         LineCase{"BackWithArguments", "back twice", "back takes no arguments"},
         LineCase{"ScreenWithArguments", "screen now", "screen takes no arguments"},
+        LineCase{"HelpWithArguments", "help tap", "help takes no arguments"},
         LineCase{"QuitWithArguments", "quit now", "quit takes no arguments"},
         LineCase{"OpenURLWithoutURL", "open-url", "open-url needs a URL"},
         LineCase{"OpenURLRelative", "open-url /path/only", "open-url: \"/path/only\" is not an absolute URL"},
@@ -151,6 +154,25 @@ TEST(ShellCommandLine, BlankLinesAndCommentsHoldNoCommand) {
   }
   for (const auto* line : {"tap Next", "  screen", "tap #1", "jump"}) {
     EXPECT_TRUE(ShellCommand::holdsCommand(line)) << '"' << line << '"';
+  }
+}
+
+TEST(ShellCommandHelp, ListsEachCommandOnceOnALineOfItsOwnWithWhatItDoes) {
+  std::istringstream lines(ShellCommand::help());
+  std::string line;
+  std::getline(lines, line);  // the heading
+  std::set<std::string> listed;
+  while (std::getline(lines, line)) {
+    ASSERT_TRUE(line.starts_with("  ")) << line;
+    const auto name = line.substr(2, line.find(' ', 2) - 2);
+    std::string error;
+    ShellCommand::parse(name, error);
+    EXPECT_EQ(error.find("unknown command"), std::string::npos) << line;
+    EXPECT_TRUE(listed.insert(name).second) << "listed twice: " << name;
+    EXPECT_NE(line.find_first_not_of(' ', line.find("  ", 2)), std::string::npos) << "no meaning: " << line;
+  }
+  for (const auto* name : {"tap", "type", "row", "push", "scan", "wait", "help", "quit"}) {
+    EXPECT_TRUE(listed.count(name)) << name;
   }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,29 @@ TEST(ShellOptionsParse, TakesEveryOptionInAnyOrder) {
   EXPECT_EQ(options->extension, "/lib/ext.so");
   EXPECT_EQ(options->serverRoutes, (std::vector<Route>{{"accounts.kelo.test", "127.0.0.1", 8443},
                                                        {"search.kelo.test", "::1", 9000}}));
+}
+
+TEST(ShellOptionsParse, TheAuthorityGoesWithRoutesAndHelpTakesNoValue) {
+  std::string error;
+  const auto options =
+      ShellOptions::parse({"--help", "--servers", "accounts.kelo.test=127.0.0.1:8443", "--ca", "/tmp/kelo-ca.pem"}, error);
+
+  ASSERT_TRUE(options) << error;
+  EXPECT_TRUE(options->helpWanted);
+  EXPECT_EQ(options->certificateAuthority, "/tmp/kelo-ca.pem");
+  EXPECT_FALSE(ShellOptions::parse({}, error)->helpWanted);
+}
+
+TEST(ShellOptionsHelp, ListsEachOptionOnALineOfItsOwn) {
+  const auto help = ShellOptions::help("keyvant");
+  std::istringstream lines(help);
+  std::string line;
+  std::getline(lines, line);
+  EXPECT_EQ(line, ShellOptions::usage("keyvant"));
+  std::vector<std::string> names;
+  while (std::getline(lines, line)) names.push_back(line.substr(0, line.find(' ', 2)));
+  EXPECT_EQ(names, (std::vector<std::string>{"  --device", "  --servers", "  --ca", "  --script", "  --extension",
+                                             "  --help"}));
 }
 
 TEST(ShellOptionsParse, EmbeddedServersAreNamedOrLeftOut) {
@@ -87,7 +111,11 @@ INSTANTIATE_TEST_SUITE_P(
                                  "--servers: \"=127.0.0.1:80\" is not HOST=ADDR:PORT"},
                     BadArguments{"EmptyRouteInTheList",
                                  {"--servers", "a.test=127.0.0.1:80,"},
-                                 "--servers: \"\" is not HOST=ADDR:PORT"}),
+                                 "--servers: \"\" is not HOST=ADDR:PORT"},
+                    BadArguments{"AuthorityForTheEmbeddedServers",
+                                 {"--ca", "kelo-ca.pem"},
+                                 "--ca goes with --servers HOST=ADDR:PORT,...; the embedded servers bring their own"},
+                    BadArguments{"HelpGivenTwice", {"--help", "--help"}, "--help is given twice"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

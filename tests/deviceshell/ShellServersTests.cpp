@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "localkelo/LocalKelo.h"
+#include "platform/foundation/AtomicFile.h"
 #include "platform/net/NetworkRouting.h"
 #include "platform/net/URLRequest.h"
 #include "platform/net/URLSession.h"
@@ -51,11 +54,20 @@ class ShellServersFixture : public testsupport::PlatformFixture {
   }
 
   static bool hasRoutes() { return !NetworkRouting::shared().snapshot()->connectTo.empty(); }
+
+  std::unique_ptr<ShellServers> connect(std::optional<std::vector<ShellOptions::HostRoute>> routes,
+                                        std::string& error,
+                                        std::optional<std::filesystem::path> authority = std::nullopt) {
+    ShellOptions options;
+    options.serverRoutes = std::move(routes);
+    options.certificateAuthority = std::move(authority);
+    return ShellServers::connect(options, device.path(), error);
+  }
 };
 
 TEST_F(ShellServersFixture, EmbeddedServersAnswerUnderTheirOwnHostsOverVerifiedTLS) {
   std::string error;
-  const auto servers = ShellServers::connect(std::nullopt, error);
+  const auto servers = connect(std::nullopt, error);
   ASSERT_TRUE(servers) << error;
 
   for (const auto* host : {localkelo::LocalKelo::kAccountsHost, localkelo::LocalKelo::kSearchHost,
@@ -66,12 +78,12 @@ TEST_F(ShellServersFixture, EmbeddedServersAnswerUnderTheirOwnHostsOverVerifiedT
 
 TEST_F(ShellServersFixture, GivenRoutesLeadToTheServersNamed) {
   localkelo::LocalKelo kelo;
-  ASSERT_TRUE(NetworkRouting::shared().trustCertificateAuthority(kelo.certificateAuthorityPEM()));
+  const auto authority = device.path() / "kelo-ca.pem";
+  ASSERT_TRUE(platform::AtomicFile::write(authority, kelo.certificateAuthorityPEM()));
   std::string error;
-  const auto servers =
-      ShellServers::connect(std::vector<ShellOptions::HostRoute>{{localkelo::LocalKelo::kAccountsHost,
-                                                                  "127.0.0.1", kelo.accounts().port()}},
-                            error);
+  const auto servers = connect(
+      std::vector<ShellOptions::HostRoute>{{localkelo::LocalKelo::kAccountsHost, "127.0.0.1", kelo.accounts().port()}},
+      error, authority);
   ASSERT_TRUE(servers) << error;
 
   EXPECT_EQ(statusFrom(localkelo::LocalKelo::kAccountsHost), 404);
@@ -82,8 +94,7 @@ TEST_F(ShellServersFixture, GivenRoutesLeadToTheServersNamed) {
 
 TEST_F(ShellServersFixture, TheRoutesGoWithIt) {
   std::string error;
-  auto servers = ShellServers::connect(
-      std::vector<ShellOptions::HostRoute>{{"accounts.kelo.test", "127.0.0.1", 8443}}, error);
+  auto servers = connect(std::vector<ShellOptions::HostRoute>{{"accounts.kelo.test", "127.0.0.1", 8443}}, error);
   ASSERT_TRUE(servers) << error;
   EXPECT_TRUE(hasRoutes());
 
@@ -99,8 +110,8 @@ TEST_F(ShellServersFixture, ARouteThatCannotBeTakenStopsItAndLeavesNoRoute) {
   };
   for (const auto& [bad, why] : cases) {
     std::string error;
-    const auto servers = ShellServers::connect(
-        std::vector<ShellOptions::HostRoute>{{"accounts.kelo.test", "127.0.0.1", 8443}, bad}, error);
+    const auto servers =
+        connect(std::vector<ShellOptions::HostRoute>{{"accounts.kelo.test", "127.0.0.1", 8443}, bad}, error);
 
     EXPECT_FALSE(servers) << bad.host;
     EXPECT_EQ(error, why);

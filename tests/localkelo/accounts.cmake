@@ -1,6 +1,7 @@
 # The accounts server's endpoints, reached through the URL layer as the app reaches them.
 target_sources(test_localkelo PRIVATE
   accounts/AccountsServerFixture.cpp
+  accounts/AccountsStateFileTests.cpp
   accounts/DeviceEndpointsTests.cpp
   accounts/DeviceRegistrationTests.cpp
   accounts/GeoDetailsEndpointTests.cpp

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -19,8 +20,10 @@
 #include "app/ViewController.h"
 #include "platform/auth/OwnerCheckPrompt.h"
 #include "platform/device/DeviceProfile.h"
+#include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/Base32.h"
 #include "platform/foundation/Console.h"
+#include "platform/foundation/DeviceDirectory.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/notifications/UserNotificationCenter.h"
 #include "platform/ui/Application.h"
@@ -159,6 +162,25 @@ TEST_F(StartUpTest, ALaterLaunchKeepsTheAccountsAndTheSyncSetting) {
   launch();
   EXPECT_FALSE(platform::UserDefaults::standard().boolForKey("AuthSyncEnable"));
   EXPECT_TRUE(keyvant::PVUserHandler::shared()->getUser("1001"));
+  EXPECT_TRUE(endsOn(Root::tabShell));
+}
+
+TEST_F(StartUpTest, AnUnreadableSettingsStoreIsNoFirstLaunchAndTheAccountsStay) {
+  markInstalled();
+  signInWithMode("1001", 0);
+  const auto store = platform::DeviceDirectory::preferences() / "Standard.sqlite";
+  ASSERT_TRUE(platform::AtomicFile::write(store, std::string(2048, '\x7f')));
+  std::vector<std::string> console;
+  platform::Console::setSink([&console](std::string_view line) { console.emplace_back(line); });
+  launch();
+  platform::Console::setSink({});
+
+  EXPECT_TRUE(keychainFlag("SignInComplted"));
+  EXPECT_TRUE(keyvant::PVUserHandler::shared()->getUser("1001"));
+  EXPECT_EQ(platform::AtomicFile::read(store.string() + ".unreadable"), std::string(2048, '\x7f'));
+  EXPECT_EQ(platform::UserDefaults::standard().stringForKey("APP_NAME"), "Keyvant");
+  EXPECT_TRUE(std::any_of(console.begin(), console.end(),
+                          [](const std::string& line) { return line.find("is set aside as") != std::string::npos; }));
   EXPECT_TRUE(endsOn(Root::tabShell));
 }
 

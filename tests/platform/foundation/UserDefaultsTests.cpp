@@ -13,6 +13,7 @@
 
 #include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/Console.h"
 #include "platform/foundation/DeviceDirectory.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/UserDefaults.h"
@@ -190,20 +191,33 @@ TEST_F(UserDefaultsTest, SuiteNamesCannotLeadOutOfTheDeviceDirectory) {
   }
 }
 
-TEST_F(UserDefaultsTest, ACorruptStoreIsNeitherReadNorOverwritten) {
+TEST_F(UserDefaultsTest, ACorruptStoreIsSetAsideUntouchedAndAFreshOneTakesItsPlace) {
+  std::vector<std::string> console;
+  platform::Console::setSink([&console](std::string_view line) { console.emplace_back(line); });
   ASSERT_TRUE(UserDefaults::standard().set(1, "key"));
-  std::vector<fs::path> stores;
-  for (const auto& entry : fs::recursive_directory_iterator(DeviceDirectory::preferences())) {
-    if (entry.is_regular_file()) stores.push_back(entry.path());
-  }
-  ASSERT_EQ(stores.size(), 1U);
-  const std::string garbage(4096, 'x');
-  ASSERT_TRUE(platform::AtomicFile::write(stores.front(), garbage));
+  const fs::path store = DeviceDirectory::preferences() / "Standard.sqlite";
+  ASSERT_TRUE(fs::exists(store));
+  EXPECT_FALSE(UserDefaults::standard().hasSetAsideStore());
 
-  EXPECT_FALSE(UserDefaults::standard().object("key"));
-  EXPECT_FALSE(UserDefaults::standard().set(2, "key"));
-  EXPECT_FALSE(UserDefaults::standard().removeObject("key"));
-  EXPECT_EQ(platform::AtomicFile::read(stores.front()), garbage);
+  // Twice: a second set-aside store keeps the first.
+  const std::string garbage[] = {std::string(4096, 'x'), std::string(100, 'y')};
+  const fs::path setAside[] = {store.string() + ".unreadable", store.string() + ".unreadable-2"};
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    ASSERT_TRUE(platform::AtomicFile::write(store, garbage[round]));
+    console.clear();
+
+    EXPECT_FALSE(UserDefaults::standard().object("key"));
+    EXPECT_TRUE(UserDefaults::standard().hasSetAsideStore());
+    EXPECT_EQ(platform::AtomicFile::read(setAside[round]), garbage[round]);
+    ASSERT_EQ(console.size(), 2U);
+    EXPECT_NE(console.back().find("cannot be read; it is set aside as " + setAside[round].string()), std::string::npos)
+        << console.back();
+    EXPECT_TRUE(UserDefaults::standard().set(2, "key"));
+    EXPECT_EQ(UserDefaults::standard().integerForKey("key"), 2);
+  }
+  EXPECT_EQ(platform::AtomicFile::read(setAside[0]), garbage[0]);
+  platform::Console::setSink({});
 }
 
 TEST_F(UserDefaultsTest, ThreadsWritingDifferentKeysLoseNothing) {

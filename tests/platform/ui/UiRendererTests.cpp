@@ -14,6 +14,7 @@
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/ScreenDriver.h"
 #include "platform/ui/ScreenRenderer.h"
+#include "platform/ui/Switch.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/TableViewDataSource.h"
@@ -113,6 +114,31 @@ TEST_F(UiRenderer, PrintsTheSampleScreenWithAnAlertOverIt) {
             "  TextField \"••••\" (secure)\n"
             "  Action \"Cancel\" (cancel)\n"
             "  Action \"Delete\" (destructive)\n");
+}
+
+TEST_F(UiRenderer, SaysWhatCannotBeTouchedWhatASwitchIsAndWhatIsPresentedOnTop) {
+  auto screen = std::make_shared<ui::ViewController>();
+  auto window = showInKeyWindow(screen);
+  auto card = std::make_shared<ui::View>(ui::Rect(0, 0, 390, 200));
+  auto sync = std::make_shared<ui::Switch>(ui::Rect(20, 20, 50, 30));
+  sync->setAccessibilityIdentifier("switchSync");
+  sync->setOn(true);
+  auto unnamed = std::make_shared<ui::Switch>(ui::Rect(20, 60, 50, 30));
+  auto done = std::make_shared<ui::Button>(ui::Rect(20, 100, 100, 40));
+  done->setTitle("Done");
+  for (const auto& view : std::vector<std::shared_ptr<ui::View>>{sync, unnamed, done}) card->addSubview(view);
+  screen->view()->addSubview(card);
+  EXPECT_EQ(ui::ScreenRenderer::render(*window),
+            "ViewController\n  Switch \"switchSync\" on\n  Switch off\n  Button \"Done\"\n");
+
+  sync->setUserInteractionEnabled(false);
+  card->setUserInteractionEnabled(false);
+  screen->present(std::make_shared<ui::ViewController>(), false);
+  drainMain();
+
+  EXPECT_EQ(ui::ScreenRenderer::render(*window),
+            "ViewController\n  Switch \"switchSync\" on (disabled)\n  Switch off (disabled)\n"
+            "  Button \"Done\" (disabled)\nViewController (presented)\n");
 }
 
 TEST_F(UiRenderer, OverlaysFollowTheScreensAndHiddenOnesAreLeftOut) {

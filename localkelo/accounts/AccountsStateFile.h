@@ -1,0 +1,25 @@
+#pragma once
+
+#include <filesystem>
+
+namespace localkelo {
+
+class AccountsService;
+
+// What the accounts server knows of its accounts, their tokens and their registered devices, kept
+// in one file between runs, so that a phone kept from an earlier run is still known.
+class AccountsStateFile {
+ public:
+  explicit AccountsStateFile(std::filesystem::path file) : file_(std::move(file)) {}
+
+  // Puts back what the file holds; without a file there is nothing to put back. A file that
+  // cannot be read is set aside, said on the console, and nothing is put back: false then.
+  bool restore(AccountsService& service) const;
+  // Writes what the service knows now, replacing the file at once; false when it cannot.
+  bool save(AccountsService& service) const;
+
+ private:
+  std::filesystem::path file_;
+};
+
+}  // namespace localkelo

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+
+namespace platform {
+
+// A stored file that exists but cannot be read is moved aside, beside itself, instead of being
+// overwritten or deleted: what it held may still be rescued by hand, and a fresh file takes its
+// place.
+class UnreadableFile {
+ public:
+  // Renames `file` to "<file>.unreadable" (or "<file>.unreadable-2", ... when that is taken).
+  // The new path; absent when the file cannot be moved.
+  static std::optional<std::filesystem::path> setAside(const std::filesystem::path& file);
+  // Whether a file was ever set aside from `file`.
+  static bool wasSetAside(const std::filesystem::path& file);
+};
+
+}  // namespace platform
