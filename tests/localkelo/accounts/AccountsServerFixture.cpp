@@ -70,7 +70,11 @@ AccountsServerFixture::Signature AccountsServerFixture::sign(const std::string& 
 AccountsServerFixture::Signature AccountsServerFixture::sign(const std::string& deviceToken,
                                                              const std::string& pushToken,
                                                              const platform::security::RsaKey& privateKey) {
-  return sign(deviceToken, pushToken, privateKey, std::to_string(clock->nowMilliseconds() + noncesIssued_++));
+  return sign(deviceToken, pushToken, privateKey, freshNonce());
+}
+
+std::string AccountsServerFixture::freshNonce() {
+  return std::to_string(clock->nowMilliseconds() + noncesIssued_++);
 }
 
 Reply AccountsServerFixture::send(const platform::net::URLRequest& request) {

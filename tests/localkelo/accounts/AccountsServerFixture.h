@@ -51,10 +51,11 @@ class AccountsServerFixture : public testsupport::LocalKeloFixture {
   };
   static Signature sign(const std::string& deviceToken, const std::string& pushToken,
                         const platform::security::RsaKey& privateKey, const std::string& nonce);
-  // The same with a nonce of the clock's time that no earlier request of the test used, as a phone
-  // sends it.
+  // The same with a fresh nonce.
   Signature sign(const std::string& deviceToken, const std::string& pushToken,
                  const platform::security::RsaKey& privateKey);
+  // A nonce of the clock's time that no earlier request of the test used, as a phone sends it.
+  std::string freshNonce();
 
  protected:
   AccountsService& service() { return kelo.accountsService(); }

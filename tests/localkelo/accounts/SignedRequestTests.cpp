@@ -36,7 +36,6 @@ class SignedRequestFixture : public AccountsServerFixture {
     return {deviceToken, nonce, sign(deviceToken, pushToken, *key.privateKey, nonce).header, kAccessToken};
   }
 
-  std::string freshNonce() { return std::to_string(clock->nowMilliseconds() + ++noncesTaken_); }
   std::string nonceAt(std::int64_t offset) const { return std::to_string(clock->nowMilliseconds() + offset); }
 
   Reply send(const std::string& method, const std::string& path, const Credentials& credentials,
@@ -55,9 +54,6 @@ class SignedRequestFixture : public AccountsServerFixture {
     seedAccount("2002", "at-2002");
     service().registerDevice({"2002", "dt-2002", "push-2002", subjectPublicKeyInfo(*otherKey().publicKey)});
   }
-
- private:
-  std::int64_t noncesTaken_ = 0;
 };
 
 // A request taken by mistake has no error list: read it without assuming one.
@@ -163,7 +159,7 @@ struct SignedEndpoint {
 
 struct Forgery {
   const char* name;
-  std::function<Credentials(SignedRequestFixture&, const SignedEndpoint&)> credentials;
+  std::function<Credentials(SignedRequestFixture&)> credentials;
   const char* code;  // null: the endpoint's refusal of another account's phone
 };
 
@@ -190,36 +186,36 @@ const SignedEndpoint kSignedEndpoints[] = {
 
 const Forgery kForgeries[] = {
     {"NonceSpentByAnotherRequest",
-     [](SignedRequestFixture& test, const SignedEndpoint&) {
+     [](SignedRequestFixture& test) {
        const auto credentials = test.genuine();
        EXPECT_EQ(test.readProfile(credentials).status, 200);
        return credentials;
      },
      "Z117"},
     {"NonceBeforeWindow",
-     [](SignedRequestFixture& test, const SignedEndpoint&) {
+     [](SignedRequestFixture& test) {
        return test.signedBy(kDeviceToken, kPushToken, test.deviceKey(), test.nonceAt(-kWindow - 1));
      },
      "Z116"},
     {"NonceFrom1970",
-     [](SignedRequestFixture& test, const SignedEndpoint&) {
+     [](SignedRequestFixture& test) {
        return test.signedBy(kDeviceToken, kPushToken, test.deviceKey(), "1");
      },
      "Z116"},
     {"NonceBeyondWindow",
-     [](SignedRequestFixture& test, const SignedEndpoint&) {
+     [](SignedRequestFixture& test) {
        return test.signedBy(kDeviceToken, kPushToken, test.deviceKey(), test.nonceAt(kWindow + 1));
      },
      "Z116"},
     {"SignatureOfAnotherNonce",
-     [](SignedRequestFixture& test, const SignedEndpoint&) {
+     [](SignedRequestFixture& test) {
        auto credentials = test.genuine();
        credentials.nonce = test.freshNonce();
        return credentials;
      },
      "Z113"},
     {"TokenOfAnotherAccount",
-     [](SignedRequestFixture& test, const SignedEndpoint&) {
+     [](SignedRequestFixture& test) {
        test.seedAccountOnAnotherPhone();
        auto credentials = test.genuine();
        credentials.accessToken = "at-2002";
@@ -241,7 +237,7 @@ class SignedEndpointTest : public SignedRequestFixture,
 
 TEST_P(SignedEndpointTest, TakesAGenuineRequestOnly) {
   const auto& [endpoint, forgery] = GetParam();
-  const auto forged = forgery.credentials(*this, endpoint);
+  const auto forged = forgery.credentials(*this);
   expectRefused(sendTo(endpoint, forged), 403, forgery.code ? forgery.code : endpoint.otherAccountCode);
 
   // Refused for its credentials alone: the phone's own next request goes through.
