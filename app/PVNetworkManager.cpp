@@ -46,8 +46,9 @@ void failOnMain(PVNetworkManager::CompletionBlock completion, platform::Error er
 
 // The device signature: the query carries the given device token, the signature covers the
 // push token stored for the extension and the app alike.
-void sign(platform::net::URLRequest& request, const std::string& deviceToken) {
-  const std::string nonce = std::to_string(PVUtil::shared()->currentTimeMillis());
+void sign(platform::net::URLRequest& request, const std::string& deviceToken,
+          std::int64_t nonceMilliseconds) {
+  const std::string nonce = std::to_string(nonceMilliseconds);
   std::string url = URLExtension::appending(request.url(), "device_token", deviceToken);
   request.setURL(URLExtension::appending(url, "nonce", nonce));
 
@@ -235,6 +236,17 @@ void PVNetworkManager::getTokenAndContinue(platform::net::URLRequest request, co
       });
 }
 
+std::int64_t PVNetworkManager::nextNonce() const {
+  const auto now = PVUtil::shared()->currentTimeMillis();
+  std::lock_guard lock(mutex_);
+  // Only requests signed within one millisecond run ahead of the clock, and never far; a clock set
+  // back further than that is followed.
+  constexpr std::int64_t kLeadMilliseconds = 1000;
+  const bool taken = lastNonce_ >= now && lastNonce_ - now < kLeadMilliseconds;
+  lastNonce_ = taken ? lastNonce_ + 1 : now;
+  return lastNonce_;
+}
+
 std::optional<platform::net::URLRequest> PVNetworkManager::getRequest(
     const std::string& urlString, const nlohmann::json& params, const PVNetworkAttachments& otherAttachments,
     bool isQueryParams) const {
@@ -243,7 +255,7 @@ std::optional<platform::net::URLRequest> PVNetworkManager::getRequest(
                                     std::chrono::seconds(60));
   const auto sensitiveData = otherAttachments.find(PVNetworkParams::sensitiveData);
   if (sensitiveData != otherAttachments.end() && sensitiveData->second.is_string()) {
-    sign(request, sensitiveData->second.get<std::string>());
+    sign(request, sensitiveData->second.get<std::string>(), nextNonce());
   }
   if (auto body = isQueryParams ? getParamsData(params) : getJSONData(params)) {
     request.setValue(std::to_string(body->size()), "Content-Length");

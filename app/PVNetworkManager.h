@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -102,9 +103,13 @@ class PVNetworkManager : public std::enable_shared_from_this<PVNetworkManager> {
 
   static std::optional<platform::Data> getParamsData(const nlohmann::json& param);
   static std::optional<platform::Data> getJSONData(const nlohmann::json& param);
+  // The current time in milliseconds, unless a request signed before has taken it: the server
+  // takes each nonce of a device once.
+  std::int64_t nextNonce() const;
 
   mutable std::mutex mutex_;
   std::shared_ptr<AuthenticationProtocol> authenticationDelegate_;
+  mutable std::int64_t lastNonce_ = 0;
 };
 
 }  // namespace keyvant

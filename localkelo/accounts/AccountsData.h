@@ -3,6 +3,7 @@
 #include "localkelo/accounts/AccountStore.h"
 #include "localkelo/accounts/BrowserSignIns.h"
 #include "localkelo/accounts/DeviceRegistry.h"
+#include "localkelo/accounts/NonceLedger.h"
 #include "localkelo/accounts/TokenStore.h"
 
 namespace localkelo {
@@ -14,6 +15,7 @@ struct AccountsData {
   DeviceRegistry devices;
   TokenStore tokens;
   BrowserSignIns signIns;
+  NonceLedger nonces;
 };
 
 }  // namespace localkelo

@@ -26,7 +26,10 @@ void installLogout(Server& server, const std::shared_ptr<AccountsData>& data,
                       if (request.header("X-HTTP-Method-Override") != "DELETE") {
                         return AccountsReplies::errorList(405, "Z102", "Method not allowed");
                       }
-                      if (caller.device.deviceToken != deviceToken) {
+                      // The path names the phone's registration of whichever account is current
+                      // there, while the token names the account to sign out.
+                      const auto named = data->devices.find(deviceToken);
+                      if (!named || named->pushToken != caller.device.pushToken) {
                         return AccountsReplies::errorList(403, "Z114", "Signed by another device");
                       }
                       data->tokens.revokeAccount(caller.kuid);

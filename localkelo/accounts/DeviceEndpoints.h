@@ -11,10 +11,11 @@
 namespace localkelo {
 
 // The paths that name one registered device, opened when it registers. Under
-// "/api/v1/account/self/user/self/device/", each device-signed with an access token of the
-// device's account:
+// "/api/v1/account/self/user/self/device/", each device-signed with an access token of an
+// account registered on the signing phone:
 // - "<device token>/logout", a DELETE sent as POST with "X-HTTP-Method-Override", signed by that
-//   device: the account's tokens stop working and its registrations from that phone go;
+//   device's phone: the token's account's tokens stop working and its registrations from that
+//   phone go;
 // - "<device token>" (DELETE as POST) and "<device token>/primary" (PUT): the device leaves the
 //   account, or becomes its primary device;
 // - "<push token>" (PUT): the phone describes itself anew;

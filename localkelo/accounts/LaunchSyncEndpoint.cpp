@@ -54,20 +54,22 @@ Server::Handler LaunchSyncEndpoint::handler(std::shared_ptr<AccountsData> data,
                                             std::string encodedPushToken) {
   return [data = std::move(data), state = std::move(state),
           encodedPushToken = std::move(encodedPushToken)](const RecordedRequest& request) {
-    const auto kuid = RequestAuthentication(*data).account(request);
-    if (const auto* refusal = std::get_if<Response>(&kuid)) return *refusal;
-    if (request.queryItem("device_token") != encodedPushToken) {
-      return refused("Z111", "Device token and nonce are required");
-    }
-    const auto pushToken = platform::Base32::decode(encodedPushToken);
-    const auto device = pushToken ? data->devices.findOnPhone(std::get<std::string>(kuid),
-                                                              platform::stringFromData(*pushToken))
+    const auto caller = RequestAuthentication(*data).signedCaller(
+        request, [&](const std::string& kuid) -> std::variant<RegisteredDevice, Response> {
+          if (request.queryItem("device_token") != encodedPushToken) {
+            return refused("Z111", "Device token and nonce are required");
+          }
+          const auto pushToken = platform::Base32::decode(encodedPushToken);
+          auto device = pushToken ? data->devices.findOnPhone(kuid, platform::stringFromData(*pushToken))
                                   : std::nullopt;
-    if (!device) return refused("Z112", "Unknown device");
-    if (auto refusal = RequestAuthentication::signatureRefusal(request, *device)) return std::move(*refusal);
-    const auto security = state->security(device->kuid);
-    const nlohmann::json entry = {{"device_details", deviceDetails(*device, security)},
-                                  {"user_details", userDetails(*data, security, device->kuid)}};
+          if (!device) return refused("Z112", "Unknown device");
+          return std::move(*device);
+        });
+    if (const auto* refusal = std::get_if<Response>(&caller)) return *refusal;
+    const auto& device = std::get<SignedCaller>(caller).device;
+    const auto security = state->security(device.kuid);
+    const nlohmann::json entry = {{"device_details", deviceDetails(device, security)},
+                                  {"user_details", userDetails(*data, security, device.kuid)}};
     return AccountsReplies::resource(200, "launchsync", {{"launchsync", nlohmann::json::array({entry})}});
   };
 }

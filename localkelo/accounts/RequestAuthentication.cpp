@@ -1,7 +1,7 @@
 #include "localkelo/accounts/RequestAuthentication.h"
 
-#include <algorithm>
-#include <cctype>
+#include <charconv>
+#include <cstdint>
 
 #include "localkelo/DeviceSignature.h"
 #include "localkelo/accounts/AccountsReplies.h"
@@ -12,14 +12,22 @@ namespace {
 
 constexpr const char* kSignatureHeader = "K-Authorization";
 
-bool isDecimal(const std::string& text) {
-  return !text.empty() &&
-         std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); });
+std::optional<std::int64_t> decimal(const std::string& text) {
+  std::int64_t value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || text.front() == '-' || error != std::errc() || end != text.data() + text.size()) {
+    return std::nullopt;
+  }
+  return value;
 }
+
+std::int64_t now() { return platform::Clock::current()->nowMilliseconds(); }
 
 Response deviceRefused(const std::string& code, const std::string& message) {
   return AccountsReplies::errorList(403, code, message);
 }
+
+Response nonceRequired() { return deviceRefused("Z111", "Device token and nonce are required"); }
 
 }  // namespace
 
@@ -35,40 +43,62 @@ std::variant<std::string, Response> RequestAuthentication::account(const Recorde
   const auto header = request.header("Authorization");
   const std::string_view scheme = kOAuthScheme;
   if (header && header->starts_with(scheme)) {
-    const auto now = platform::Clock::current()->nowMilliseconds();
-    if (auto kuid = data_.tokens.accountFor(header->substr(scheme.size()), now)) return *kuid;
+    if (auto kuid = data_.tokens.accountFor(header->substr(scheme.size()), now())) return *kuid;
   }
   return AccountsReplies::errorList(401, "Z221", "Invalid OAuth token");
 }
 
-std::variant<RegisteredDevice, Response> RequestAuthentication::signingDevice(
+std::variant<SignedCaller, Response> RequestAuthentication::signedCaller(
     const RecordedRequest& request) const {
-  const auto deviceToken = request.queryItem("device_token");
-  if (!deviceToken) return deviceRefused("Z111", "Device token and nonce are required");
-  const auto device = data_.devices.find(*deviceToken);
-  if (!device) return deviceRefused("Z112", "Unknown device");
-  if (auto refusal = signatureRefusal(request, *device)) return std::move(*refusal);
-  return *device;
-}
-
-std::optional<Response> RequestAuthentication::signatureRefusal(const RecordedRequest& request,
-                                                                const RegisteredDevice& device) {
-  const auto nonce = request.queryItem("nonce");
-  if (!nonce || !isDecimal(*nonce)) return deviceRefused("Z111", "Device token and nonce are required");
-  const auto signature = request.header(kSignatureHeader);
-  if (!signature || !DeviceSignature::verify(*signature, device.pushToken, *nonce, device.publicKeyPkcs1)) {
-    return deviceRefused("Z113", "Device verification failed");
-  }
-  return std::nullopt;
+  return signedCaller(request, [&](const std::string&) -> std::variant<RegisteredDevice, Response> {
+    const auto deviceToken = request.queryItem("device_token");
+    if (!deviceToken) return nonceRequired();
+    if (auto device = data_.devices.find(*deviceToken)) return std::move(*device);
+    return deviceRefused("Z112", "Unknown device");
+  });
 }
 
 std::variant<SignedCaller, Response> RequestAuthentication::signedCaller(
-    const RecordedRequest& request) const {
+    const RecordedRequest& request, const DeviceFinder& namedDevice) const {
   auto kuid = account(request);
   if (auto* refusal = std::get_if<Response>(&kuid)) return std::move(*refusal);
-  auto device = signingDevice(request);
-  if (auto* refusal = std::get_if<Response>(&device)) return std::move(*refusal);
-  return SignedCaller{std::get<std::string>(std::move(kuid)), std::get<RegisteredDevice>(std::move(device))};
+  const auto& account = std::get<std::string>(kuid);
+  auto signer = namedDevice(account);
+  if (auto* refusal = std::get_if<Response>(&signer)) return std::move(*refusal);
+  const auto& device = std::get<RegisteredDevice>(signer);
+  if (auto refusal = signatureRefusal(request, device)) return std::move(*refusal);
+  auto registration = registrationOnSigningPhone(account, device);
+  if (!registration) return deviceRefused("Z115", "Device of another account");
+  return SignedCaller{account, std::move(*registration)};
+}
+
+std::optional<Response> RequestAuthentication::signatureRefusal(const RecordedRequest& request,
+                                                                const RegisteredDevice& device) const {
+  const auto nonceText = request.queryItem("nonce");
+  const auto nonce = nonceText ? decimal(*nonceText) : std::nullopt;
+  if (!nonce) return nonceRequired();
+  const auto signature = request.header(kSignatureHeader);
+  if (!signature ||
+      !DeviceSignature::verify(*signature, device.pushToken, *nonceText, device.publicKeyPkcs1)) {
+    return deviceRefused("Z113", "Device verification failed");
+  }
+  // The signature covers only the phone's push token and the nonce: nothing of the request itself,
+  // and the same for every account's registration on that phone. Spending the nonce for the phone
+  // is what keeps it from serving a second request.
+  const auto verdict = data_.nonces.spend(device.pushToken, *nonce, now());
+  if (verdict == NonceLedger::Verdict::stale) return deviceRefused("Z116", "Stale nonce");
+  if (verdict == NonceLedger::Verdict::replayed) return deviceRefused("Z117", "Nonce already used");
+  return std::nullopt;
+}
+
+std::optional<RegisteredDevice> RequestAuthentication::registrationOnSigningPhone(
+    const std::string& kuid, const RegisteredDevice& signer) const {
+  if (signer.kuid == kuid) return signer;
+  // Another account's registration speaks for this one only from the same phone, which signs with
+  // the same key: that is how a phone signs any of its accounts out.
+  auto registration = data_.devices.findOnPhone(kuid, signer.pushToken);
+  if (!registration || registration->publicKeyPkcs1 != signer.publicKeyPkcs1) return std::nullopt;
+  return registration;
 }
 
 }  // namespace localkelo

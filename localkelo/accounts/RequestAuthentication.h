@@ -11,7 +11,8 @@
 
 namespace localkelo {
 
-// The account and device a device-signed request with an access token speaks for.
+// The account a device-signed request with an access token speaks for, and that account's
+// registration on the phone that signed.
 struct SignedCaller {
   std::string kuid;
   RegisteredDevice device;
@@ -23,25 +24,35 @@ class RequestAuthentication {
   static constexpr const char* kOAuthScheme = "Kelo-oauthtoken ";
 
   using SignedHandler = std::function<Response(const RecordedRequest&, const SignedCaller&)>;
+  // The registered device a signed request names, looked up for the token's account; else the
+  // refusal.
+  using DeviceFinder = std::function<std::variant<RegisteredDevice, Response>(const std::string& kuid)>;
+
   // A handler that runs only for a signed caller with a valid token.
   static Server::Handler signedOnly(std::shared_ptr<AccountsData> data, SignedHandler handler);
 
-  explicit RequestAuthentication(const AccountsData& data) : data_(data) {}
+  explicit RequestAuthentication(AccountsData& data) : data_(data) {}
 
   // The account of the unexpired token in "Authorization"; else 401 with code "Z221".
   std::variant<std::string, Response> account(const RecordedRequest& request) const;
-  // The registered device named by the query item "device_token" whose key signed
-  // "K-Authorization" over its push token, ":" and the query item "nonce"; else 403.
-  std::variant<RegisteredDevice, Response> signingDevice(const RecordedRequest& request) const;
-  // Why the request is not signed by `device` over its push token, ":" and the query item
-  // "nonce"; none when it is.
-  static std::optional<Response> signatureRefusal(const RecordedRequest& request,
-                                                  const RegisteredDevice& device);
-  // Both: the token first, so that a dead token reads as one whatever the signature.
+  // The token first, so that a dead token reads as one whatever the signature; then the device the
+  // query item "device_token" names.
   std::variant<SignedCaller, Response> signedCaller(const RecordedRequest& request) const;
+  // The same for a request that names its device otherwise.
+  std::variant<SignedCaller, Response> signedCaller(const RecordedRequest& request,
+                                                    const DeviceFinder& namedDevice) const;
 
  private:
-  const AccountsData& data_;
+  // Why `device` did not sign this request: the signature in "K-Authorization" over its push token,
+  // ":" and the query item "nonce" is missing or wrong, or the nonce is stale or spent. Spends the
+  // nonce; none when the device signed.
+  std::optional<Response> signatureRefusal(const RecordedRequest& request,
+                                           const RegisteredDevice& device) const;
+  // The account's registration on the phone that signed as `signer`.
+  std::optional<RegisteredDevice> registrationOnSigningPhone(const std::string& kuid,
+                                                             const RegisteredDevice& signer) const;
+
+  AccountsData& data_;
 };
 
 }  // namespace localkelo

@@ -93,6 +93,33 @@ TEST_F(NetworkManagerTest, SignedRequestIsAcceptedByTheServer) {
   EXPECT_TRUE(delegate->failures().empty());
 }
 
+// The server takes a nonce of a device once, and the clock may not have moved between two requests.
+TEST_F(NetworkManagerTest, RequestsSignedInOneMillisecondEachGetANonceOfTheirOwn) {
+  const auto profile = keyvant::NSObjectExtension::getURL(PVAPIMethods::userProfile(), std::nullopt);
+  const auto send = [&] {
+    ReplyProbe reply;
+    manager().GETOAuthRequest(profile, {{PVNetworkParams::sensitiveData, deviceTokenOf("1001")}},
+                              reply.callback());
+    return reply;
+  };
+  const auto first = send();
+  const auto second = send();
+  pumpUntil([&] { return first.called() && second.called(); });
+  EXPECT_FALSE(first.value<1>());
+  EXPECT_FALSE(second.value<1>()) << second.value<1>()->description();
+
+  // A clock set back is followed at once.
+  clock->setMilliseconds(clock->nowMilliseconds() - 3'600'000);
+  const auto third = send();
+  pumpUntil([&] { return third.called(); });
+  EXPECT_FALSE(third.value<1>());
+
+  const auto requests = requestsTo("/api/v1/account/self/user/self/profile");
+  ASSERT_EQ(requests.size(), 3u);
+  EXPECT_NE(requests[0].query, requests[1].query);
+  EXPECT_EQ(requests[2].query, "device_token=dt-1001&nonce=" + std::to_string(clock->nowMilliseconds()));
+}
+
 TEST_F(NetworkManagerTest, WithoutAPrivateKeyTheSignatureIsEmptyAndRefused) {
   keyvant::KeyPairViewController keyPair;
   keyPair.setIdentifierForPublicKey("com.kelo.publicKey", "com.kelo.privateKey", "com.kelo.serverPublicKey");

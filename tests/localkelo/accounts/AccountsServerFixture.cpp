@@ -67,6 +67,16 @@ AccountsServerFixture::Signature AccountsServerFixture::sign(const std::string& 
           "Kelo-device " + platform::Base64::encode(privateKey.rawSign(digest).value())};
 }
 
+AccountsServerFixture::Signature AccountsServerFixture::sign(const std::string& deviceToken,
+                                                             const std::string& pushToken,
+                                                             const platform::security::RsaKey& privateKey) {
+  return sign(deviceToken, pushToken, privateKey, freshNonce());
+}
+
+std::string AccountsServerFixture::freshNonce() {
+  return std::to_string(clock->nowMilliseconds() + noncesIssued_++);
+}
+
 Reply AccountsServerFixture::send(const platform::net::URLRequest& request) {
   std::mutex mutex;
   std::optional<Reply> reply;

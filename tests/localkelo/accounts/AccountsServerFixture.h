@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -25,7 +26,7 @@ struct Reply {
 // "at-1001", the refresh token "rt-1001" of client "client-1" and the device "dt-1001", whose
 // push token is "push-1001" and whose key signs as the phone would.
 class AccountsServerFixture : public testsupport::LocalKeloFixture {
- protected:
+ public:
   static constexpr const char* kKuid = "1001";
   static constexpr const char* kAccessToken = "at-1001";
   static constexpr const char* kRefreshToken = "rt-1001";
@@ -34,6 +35,7 @@ class AccountsServerFixture : public testsupport::LocalKeloFixture {
   static constexpr const char* kDeviceToken = "dt-1001";
   static constexpr const char* kPushToken = "push-1001";
 
+ protected:
   AccountsServerFixture();
 
  public:
@@ -48,8 +50,12 @@ class AccountsServerFixture : public testsupport::LocalKeloFixture {
     std::string header;
   };
   static Signature sign(const std::string& deviceToken, const std::string& pushToken,
-                        const platform::security::RsaKey& privateKey,
-                        const std::string& nonce = "1700000000000");
+                        const platform::security::RsaKey& privateKey, const std::string& nonce);
+  // The same with a fresh nonce.
+  Signature sign(const std::string& deviceToken, const std::string& pushToken,
+                 const platform::security::RsaKey& privateKey);
+  // A nonce of the clock's time that no earlier request of the test used, as a phone sends it.
+  std::string freshNonce();
 
  protected:
   AccountsService& service() { return kelo.accountsService(); }
@@ -63,6 +69,10 @@ class AccountsServerFixture : public testsupport::LocalKeloFixture {
   // The same, device-signed by the fixture's phone with its access token.
   Reply sendSigned(const std::string& method, const std::string& path, std::optional<std::string> body = {},
                    const std::string& accessToken = kAccessToken);
+
+ private:
+  // Requests of one test may share a clock reading; each still needs a nonce of its own.
+  std::int64_t noncesIssued_ = 0;
 };
 
 }  // namespace localkelo::testing

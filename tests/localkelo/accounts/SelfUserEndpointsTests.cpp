@@ -63,6 +63,8 @@ TEST_F(SelfUserEndpointsTest, BackupCodesComeJoinedInTheFirstEntry) {
   AccountSeed account{"2002", "b@kelo.test", {}, {"a1", "b2", "c3"}, std::nullopt};
   service().accounts().add(account);
   service().tokens().addAccessToken({"2002", "at-2002", clock->nowMilliseconds() + 1000, {}});
+  // The phone signs for each account registered on it.
+  service().registerDevice({"2002", "dt-2002", kPushToken, subjectPublicKeyInfo(*deviceKey().publicKey)});
 
   const auto reply = sendSigned("PUT", std::string(kSelf) + "/backupcodes", std::nullopt, "at-2002");
   ASSERT_EQ(reply.status, 200);
