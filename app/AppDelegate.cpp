@@ -162,13 +162,26 @@ void AppDelegate::openLaunchNotification(const nlohmann::json& payload, bool pas
   runGated(passcode, [weak = weak_from_this(), payload, passcode] {
     const auto self = weak.lock();
     if (!self) return;
+    const auto placeholder = self->window_ ? self->window_->rootViewController() : nullptr;
+    const auto leavePlaceholder = [weak, placeholder, passcode] {
+      const auto self = weak.lock();
+      if (!self || !self->window_ || self->window_->rootViewController() != placeholder ||
+          self->screenOverRoot())
+        return;
+      if (passcode) {
+        PVUIUtil::shared()->showTabbarController();
+      } else {
+        self->showRelevantScreen();
+      }
+    };
     self->routeRemoteNotification(payload, false);
-    if (self->rootPresentsScreen()) return;
-    if (passcode) {
-      PVUIUtil::shared()->showTabbarController();
-    } else {
-      self->showRelevantScreen();
+    const auto opened = self->screenOverRoot();
+    // An approval for an account this phone does not hold closes itself unanswered.
+    if (const auto approval = std::dynamic_pointer_cast<PVPushVerifyViewController>(opened)) {
+      approval->onClosedUnanswered = leavePlaceholder;
+      return;
     }
+    if (!opened) leavePlaceholder();
   });
 }
 
@@ -548,9 +561,9 @@ std::shared_ptr<platform::ui::ViewController> AppDelegate::visibleScreen() const
   return window_ ? UIWindowExtension::visibleViewController(*window_) : nullptr;
 }
 
-bool AppDelegate::rootPresentsScreen() const {
+std::shared_ptr<platform::ui::ViewController> AppDelegate::screenOverRoot() const {
   const auto root = window_ ? window_->rootViewController() : nullptr;
-  return root && root->presentedViewController();
+  return root ? root->presentedViewController() : nullptr;
 }
 
 }  // namespace keyvant

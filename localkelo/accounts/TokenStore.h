@@ -52,6 +52,9 @@ class TokenStore {
   void revokeAccount(const std::string& kuid);
 
   std::vector<GrantedAccessToken> accessTokensOf(const std::string& kuid) const;
+  // The token as handed out or seeded, expired or not; absent for a token the server never knew
+  // or has revoked.
+  std::optional<GrantedAccessToken> grantOf(const std::string& accessToken) const;
 
  private:
   mutable std::mutex mutex_;
