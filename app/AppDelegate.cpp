@@ -162,10 +162,12 @@ void AppDelegate::openLaunchNotification(const nlohmann::json& payload, bool pas
   runGated(passcode, [weak = weak_from_this(), payload, passcode] {
     const auto self = weak.lock();
     if (!self) return;
-    const auto placeholder = self->window_ ? self->window_->rootViewController() : nullptr;
+    // Held by the screen the placeholder presents, so it holds the placeholder weakly.
+    const std::weak_ptr<platform::ui::ViewController> placeholder =
+        self->window_ ? self->window_->rootViewController() : nullptr;
     const auto leavePlaceholder = [weak, placeholder, passcode] {
       const auto self = weak.lock();
-      if (!self || !self->window_ || self->window_->rootViewController() != placeholder ||
+      if (!self || !self->window_ || self->window_->rootViewController() != placeholder.lock() ||
           self->screenOverRoot())
         return;
       if (passcode) {
