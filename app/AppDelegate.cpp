@@ -165,13 +165,28 @@ void AppDelegate::openLaunchNotification(const nlohmann::json& payload, bool pas
   runGated(passcode, [weak = weak_from_this(), payload, passcode] {
     const auto self = weak.lock();
     if (!self) return;
+    // Held by the screen the placeholder presents, so it holds the placeholder weakly.
+    const std::weak_ptr<platform::ui::ViewController> placeholder =
+        self->window_ ? self->window_->rootViewController() : nullptr;
+    const auto leavePlaceholder = [weak, placeholder, passcode] {
+      const auto self = weak.lock();
+      if (!self || !self->window_ || self->window_->rootViewController() != placeholder.lock() ||
+          self->screenOverRoot())
+        return;
+      if (passcode) {
+        PVUIUtil::shared()->showTabbarController();
+      } else {
+        self->showRelevantScreen();
+      }
+    };
     self->routeRemoteNotification(payload, false);
-    if (self->rootPresentsScreen()) return;
-    if (passcode) {
-      PVUIUtil::shared()->showTabbarController();
-    } else {
-      self->showRelevantScreen();
+    const auto opened = self->screenOverRoot();
+    // An approval for an account this phone does not hold closes itself unanswered.
+    if (const auto approval = std::dynamic_pointer_cast<PVPushVerifyViewController>(opened)) {
+      approval->onClosedUnanswered = leavePlaceholder;
+      return;
     }
+    if (!opened) leavePlaceholder();
   });
 }
 
@@ -551,9 +566,9 @@ std::shared_ptr<platform::ui::ViewController> AppDelegate::visibleScreen() const
   return window_ ? UIWindowExtension::visibleViewController(*window_) : nullptr;
 }
 
-bool AppDelegate::rootPresentsScreen() const {
+std::shared_ptr<platform::ui::ViewController> AppDelegate::screenOverRoot() const {
   const auto root = window_ ? window_->rootViewController() : nullptr;
-  return root && root->presentedViewController();
+  return root ? root->presentedViewController() : nullptr;
 }
 
 }  // namespace keyvant

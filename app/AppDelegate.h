@@ -114,7 +114,8 @@ class AppDelegate : public platform::ui::ApplicationDelegate,
   void makeRoot(const std::shared_ptr<platform::ui::ViewController>& screen);
   void showSigninStart();
   std::shared_ptr<platform::ui::ViewController> visibleScreen() const;
-  bool rootPresentsScreen() const;
+  // What the window's root presents, if anything.
+  std::shared_ptr<platform::ui::ViewController> screenOverRoot() const;
 
   std::shared_ptr<AnalyticsFacade> analytics_;
   std::shared_ptr<platform::ui::Window> window_;

@@ -1,7 +1,8 @@
 #include "app/PVEnvironment.h"
 
+#include <algorithm>
 #include <optional>
-#include <set>
+#include <vector>
 
 #include "platform/foundation/URL.h"
 
@@ -29,34 +30,45 @@ const std::map<PVConfiguration::Value, PVEnvironment::Entry>& builtInEntries() {
   return entries;
 }
 
-// The data centres of each family of accounts servers; the local servers answer as the
-// production one.
-const std::map<PVConfiguration::Value, std::set<std::string>>& accountsServerFamilies() {
-  static const std::set<std::string> production = {"accounts.kelo.test", "accounts-eu.kelo.test",
-                                                   "accounts-in.kelo.test", "accounts-au.kelo.test"};
-  static const std::set<std::string> preProduction = {"accounts-pre.kelo.test", "accounts-pre-eu.kelo.test"};
-  static const std::map<PVConfiguration::Value, std::set<std::string>> families = {
+// The data centres of each family of accounts servers, as base URLs; the local servers answer as
+// the production one.
+const std::map<PVConfiguration::Value, std::vector<std::string>>& accountsServerFamilies() {
+  static const std::vector<std::string> production = {
+      "https://accounts.kelo.test", "https://accounts-eu.kelo.test", "https://accounts-in.kelo.test",
+      "https://accounts-au.kelo.test"};
+  static const std::vector<std::string> preProduction = {"https://accounts-pre.kelo.test",
+                                                         "https://accounts-pre-eu.kelo.test"};
+  static const std::map<PVConfiguration::Value, std::vector<std::string>> families = {
       {PVConfiguration::Live, production},
       {PVConfiguration::Local, preProduction},
-      {PVConfiguration::LocalAf, {"accounts-af.kelo.test"}},
+      {PVConfiguration::LocalAf, {"https://accounts-af.kelo.test"}},
       {PVConfiguration::LiveMDM, production},
       {PVConfiguration::LocalMDM, preProduction},
-      {PVConfiguration::LocalTestMachine, {"devmachine1.kelo.test"}},
-      {PVConfiguration::LocalTestMachine2, {"devmachine2.kelo.test"}},
-      {PVConfiguration::LocalTestMachine3, {"devmachine3.kelo.test"}},
-      {PVConfiguration::LocalTestMachine4, {"devmachine4.kelo.test"}},
+      {PVConfiguration::LocalTestMachine, {"https://devmachine1.kelo.test:8443"}},
+      {PVConfiguration::LocalTestMachine2, {"https://devmachine2.kelo.test:8443"}},
+      {PVConfiguration::LocalTestMachine3, {"https://devmachine3.kelo.test:8443"}},
+      {PVConfiguration::LocalTestMachine4, {"https://devmachine4.kelo.test:8443"}},
   };
   return families;
 }
 
-// The host of an "https://host[:port]" text; absent for anything more or less.
-std::optional<std::string> bareHTTPSHost(const std::string& baseURL) {
+constexpr int kHTTPSPort = 443;
+
+// Where an "https://host[:port]" text (a trailing "/" allowed) points; absent for anything more
+// or less.
+struct ServerAddress {
+  std::string host;
+  int port = kHTTPSPort;
+  bool operator==(const ServerAddress&) const = default;
+};
+
+std::optional<ServerAddress> httpsServerAddress(const std::string& baseURL) {
   const auto url = platform::URL::make(baseURL);
-  if (!url || url->scheme() != "https" || url->rawComponents().userInfo || !url->path().empty() ||
-      url->query() || url->fragment()) {
+  if (!url || url->scheme() != "https" || url->rawComponents().userInfo ||
+      (!url->path().empty() && url->path() != "/") || url->query() || url->fragment() || !url->host()) {
     return std::nullopt;
   }
-  return url->host();
+  return ServerAddress{*url->host(), url->port().value_or(kHTTPSPort)};
 }
 
 constexpr const char* kLauncherImagesHost = "accounts.kelo.test";
@@ -81,11 +93,17 @@ std::string PVEnvironment::oauthClientID(PVConfiguration configuration) const {
   return entries_.at(configuration.value()).oauthClientID;
 }
 
-bool PVEnvironment::isAccountsServer(PVConfiguration configuration, const std::string& baseURL) const {
-  const auto host = bareHTTPSHost(baseURL);
-  if (!host) return false;
-  if (accountsServerFamilies().at(configuration.value()).contains(*host)) return true;
-  return host == bareHTTPSHost(accountsBaseURL(configuration));
+std::optional<std::string> PVEnvironment::accountsServer(PVConfiguration configuration,
+                                                         const std::string& baseURL) const {
+  const auto address = httpsServerAddress(baseURL);
+  if (!address) return std::nullopt;
+  auto trusted = accountsServerFamilies().at(configuration.value());
+  trusted.push_back(accountsBaseURL(configuration));
+  if (std::none_of(trusted.begin(), trusted.end(),
+                   [&address](const std::string& server) { return httpsServerAddress(server) == address; })) {
+    return std::nullopt;
+  }
+  return baseURL.ends_with('/') ? baseURL.substr(0, baseURL.size() - 1) : baseURL;
 }
 
 std::string PVEnvironment::launcherImagesHost() const {

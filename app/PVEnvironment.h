@@ -2,6 +2,7 @@
 
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 
 #include "app/PVConfiguration.h"
@@ -24,10 +25,10 @@ class PVEnvironment {
   std::string accountsBaseURL(PVConfiguration configuration) const;
   // "1002." (or "1000." for the first developer machine) and 30 letters and digits.
   std::string oauthClientID(PVConfiguration configuration) const;
-  // Whether `baseURL` names an accounts server the configuration may be sent to: "https://" and a
-  // host of the configuration's family (its data centres, and the server it is set to), an
-  // optional port, nothing else.
-  bool isAccountsServer(PVConfiguration configuration, const std::string& baseURL) const;
+  // `baseURL` without a trailing "/" when it names an accounts server the configuration may be
+  // sent to: "https://" and the host and port of a server of the configuration's family (its data
+  // centres, and the server it is set to), nothing else. Absent for any other text.
+  std::optional<std::string> accountsServer(PVConfiguration configuration, const std::string& baseURL) const;
   // One production host for every configuration and data centre.
   std::string launcherImagesHost() const;
   // Ends with "/".

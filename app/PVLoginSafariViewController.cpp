@@ -129,14 +129,15 @@ void PVLoginSafariViewController::postOAuth(const platform::Notification& notifi
   showSafari = false;
   const auto& info = *notification.userInfo;
   const auto accessToken = IncomingJSON::string(info, "access_token");
-  auto serviceURL = IncomingJSON::string(info, "accounts-server");
+  auto namedServer = IncomingJSON::string(info, "accounts-server");
   const auto location = IncomingJSON::string(info, "location");
   const auto config = PVUtil::shared()->appConfig();
-  if (serviceURL && config == PVConfiguration::LocalAf) serviceURL = config.accountsBaseURL();
+  if (namedServer && config == PVConfiguration::LocalAf) namedServer = config.accountsBaseURL();
   // The named server receives the device's key and push token: only the configuration's own
   // accounts servers are trusted with them.
-  const bool usable =
-      accessToken && location && serviceURL && PVEnvironment::shared().isAccountsServer(config, *serviceURL);
+  const auto serviceURL =
+      namedServer ? PVEnvironment::shared().accountsServer(config, *namedServer) : std::nullopt;
+  const bool usable = accessToken && location && serviceURL;
   const auto next = [weak = std::weak_ptr(self()), usable, accessToken, serviceURL, location] {
     const auto screen = weak.lock();
     if (!screen) return;

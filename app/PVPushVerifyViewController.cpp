@@ -58,7 +58,7 @@ void PVPushVerifyViewController::setLabels() {
     // Queued, so that a screen still being presented is on screen when it goes.
     platform::DispatchQueue::main()->async(
         [weak = std::weak_ptr<PVPushVerifyViewController>(sharedAs<PVPushVerifyViewController>())] {
-          if (const auto screen = weak.lock()) screen->dismiss(true);
+          if (const auto screen = weak.lock()) screen->dismiss(true, screen->onClosedUnanswered);
         });
     return;
   }

@@ -5,10 +5,11 @@
 
 namespace keyvant {
 
-// The OAuth scopes the searchable services need.
+// The searchable services and the OAuth scopes they need.
 class PVSearchUtil {
  public:
-  // Sorted in ascending order. Empty until the search framework can name them.
+  // Enables the app's searchable services in the search framework (a process-wide side effect)
+  // and answers the scopes they need, sorted in ascending order.
   std::vector<std::string> getScopes() const;
 };
 

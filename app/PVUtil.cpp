@@ -207,14 +207,16 @@ void PVUtil::getAllCountries(ListCompletion completionBlock) {
 }
 
 void PVUtil::fetchImageOfUser(const std::optional<std::string>& kuid, ImageCompletion completionBlock) {
-  ProfilePhotoTransfer::fetch(kuid, std::move(completionBlock));
+  ProfilePhotoTransfer::fetch(platform::passgate::KPassgate::getOAuth2TokenForKUID, kuid,
+                              std::move(completionBlock));
 }
 
 void PVUtil::uploadImageOfUser(const std::shared_ptr<const platform::ui::Image>& image,
                                ErrorCompletion completionBlock) {
   std::optional<platform::Data> jpeg;
   if (image && !image->data().empty()) jpeg = image->data();
-  ProfilePhotoTransfer::upload(currentAccount(), jpeg, std::move(completionBlock));
+  ProfilePhotoTransfer::upload(platform::passgate::KPassgate::getOAuth2TokenForKUID, currentAccount(), jpeg,
+                               std::move(completionBlock));
 }
 
 void PVUtil::deleteItemsForLogoutForUser(const std::string& kuid) {

@@ -51,12 +51,12 @@ std::optional<platform::Error> uploadOutcome(const std::optional<platform::Data>
 
 }  // namespace
 
-void ProfilePhotoTransfer::fetch(const std::optional<std::string>& kuid, PhotoCompletion completion) {
-  platform::passgate::KPassgate::getOAuth2TokenForKUID(kuid, [kuid, completion = std::move(completion)](
-                                                                 std::optional<std::string> token,
-                                                                 std::optional<platform::Error> error) {
+void ProfilePhotoTransfer::fetch(const TokenSource& tokens, const std::optional<std::string>& kuid,
+                                 PhotoCompletion completion) {
+  tokens(kuid, [kuid, completion = std::move(completion)](std::optional<std::string> token,
+                                                          std::optional<platform::Error> error) {
     if (error) platform::Console::log("Photo download: " + error->description());
-    if (!token) {
+    if (error || !token) {
       completion(std::nullopt);
       return;
     }
@@ -74,31 +74,30 @@ void ProfilePhotoTransfer::fetch(const std::optional<std::string>& kuid, PhotoCo
   });
 }
 
-void ProfilePhotoTransfer::upload(const std::optional<std::string>& kuid,
+void ProfilePhotoTransfer::upload(const TokenSource& tokens, const std::optional<std::string>& kuid,
                                   const std::optional<platform::Data>& jpeg, UploadCompletion completion) {
-  platform::passgate::KPassgate::getOAuth2TokenForKUID(
-      kuid, [kuid, jpeg, completion = std::move(completion)](std::optional<std::string> token,
-                                                             std::optional<platform::Error> error) {
-        if (error) {
-          platform::Console::log("Photo upload: " + error->description());
-          completion(std::move(error));
-          return;
-        }
-        if (!token) {
-          completion(photoError(1, "There is no access token for the account"));
-          return;
-        }
-        auto request = photoRequest(baseURLFor(kuid) + kPhotoPath, "PUT", *token);
-        request.setHTTPBody(jpeg);
-        platform::net::URLSession::shared()
-            ->dataTask(request,
-                       [completion](std::optional<platform::Data> data,
-                                    std::optional<platform::net::HTTPURLResponse>,
-                                    std::optional<platform::Error> failure) {
-                         completion(failure ? std::move(failure) : uploadOutcome(data));
-                       })
-            ->resume();
-      });
+  tokens(kuid, [kuid, jpeg, completion = std::move(completion)](std::optional<std::string> token,
+                                                                std::optional<platform::Error> error) {
+    if (error) {
+      platform::Console::log("Photo upload: " + error->description());
+      completion(std::move(error));
+      return;
+    }
+    if (!token) {
+      completion(photoError(1, "There is no access token for the account"));
+      return;
+    }
+    auto request = photoRequest(baseURLFor(kuid) + kPhotoPath, "PUT", *token);
+    request.setHTTPBody(jpeg);
+    platform::net::URLSession::shared()
+        ->dataTask(
+            request,
+            [completion](std::optional<platform::Data> data, std::optional<platform::net::HTTPURLResponse>,
+                         std::optional<platform::Error> failure) {
+              completion(failure ? std::move(failure) : uploadOutcome(data));
+            })
+        ->resume();
+  });
 }
 
 }  // namespace keyvant

@@ -15,13 +15,19 @@ class ProfilePhotoTransfer {
  public:
   using PhotoCompletion = std::function<void(std::optional<platform::Data> photo)>;
   using UploadCompletion = std::function<void(std::optional<platform::Error> error)>;
+  using TokenHandler =
+      std::function<void(std::optional<std::string> token, std::optional<platform::Error> error)>;
+  // Where the account's access token comes from: the single-sign-on framework's token call.
+  using TokenSource = std::function<void(const std::optional<std::string>& kuid, TokenHandler handler)>;
 
-  // The photo bytes; none on any failure. Completes once, on a background thread.
-  static void fetch(const std::optional<std::string>& kuid, PhotoCompletion completion);
+  // The photo bytes; none on any failure, a token that came with an error included. Completes
+  // once, on a background thread.
+  static void fetch(const TokenSource& tokens, const std::optional<std::string>& kuid,
+                    PhotoCompletion completion);
   // No error only when the server answers "status_code" 201. Completes once, on a background
   // thread.
-  static void upload(const std::optional<std::string>& kuid, const std::optional<platform::Data>& jpeg,
-                     UploadCompletion completion);
+  static void upload(const TokenSource& tokens, const std::optional<std::string>& kuid,
+                     const std::optional<platform::Data>& jpeg, UploadCompletion completion);
 };
 
 }  // namespace keyvant

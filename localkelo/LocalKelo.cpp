@@ -55,7 +55,7 @@ struct LocalKelo::Impl {
   HttpsServer search{kSearchHost, identity};
   HttpsServer analytics{kAnalyticsHost, identity};
   AccountsService accountsService{accounts};
-  SearchService searchService{search};
+  SearchService searchService{search, accountsService.tokens()};
 };
 
 LocalKelo::LocalKelo() : impl_(std::make_unique<Impl>()) {}

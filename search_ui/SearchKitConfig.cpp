@@ -35,6 +35,10 @@ void SearchKitConfig::setEnabledServices(const std::vector<std::string>& service
 
 std::vector<std::string> SearchKitConfig::getEnabledServices() { return enabledServices().get(); }
 
+std::vector<std::string> SearchKitConfig::getRequiredOAuthScopes() {
+  return searchclient::SearchClientKitConfig::getRequiredOAuthScopes();
+}
+
 void SearchKitConfig::resetEnabledServices() {
   enabledServices().set({});
   searchclient::SearchClientKitConfig::resetEnabledServices();

@@ -44,6 +44,8 @@ class SearchKitConfig {
   // The services the host enables, order kept; handed on to the search client as well.
   static void setEnabledServices(const std::vector<std::string>& services);
   static std::vector<std::string> getEnabledServices();
+  // What the search client answers for the enabled services, unchanged.
+  static std::vector<std::string> getRequiredOAuthScopes();
   // Back to no enabled service, for tests.
   static void resetEnabledServices();
 

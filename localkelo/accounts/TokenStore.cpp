@@ -72,4 +72,11 @@ std::vector<GrantedAccessToken> TokenStore::accessTokensOf(const std::string& ku
   return tokens;
 }
 
+std::optional<GrantedAccessToken> TokenStore::grantOf(const std::string& accessToken) const {
+  std::lock_guard lock(mutex_);
+  const auto found = accessTokens_.find(accessToken);
+  if (found == accessTokens_.end()) return std::nullopt;
+  return found->second;
+}
+
 }  // namespace localkelo

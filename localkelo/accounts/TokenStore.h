@@ -53,6 +53,9 @@ class TokenStore {
 
   std::vector<RefreshTokenSeed> refreshTokensOf(const std::string& kuid) const;
   std::vector<GrantedAccessToken> accessTokensOf(const std::string& kuid) const;
+  // The token as handed out or seeded, expired or not; absent for a token the server never knew
+  // or has revoked.
+  std::optional<GrantedAccessToken> grantOf(const std::string& accessToken) const;
 
  private:
   mutable std::mutex mutex_;

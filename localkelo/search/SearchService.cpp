@@ -1,13 +1,16 @@
 #include "localkelo/search/SearchService.h"
 
+#include <algorithm>
 #include <chrono>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
+#include <string_view>
 #include <thread>
 #include <utility>
 
 #include "localkelo/LocalKelo.h"
+#include "localkelo/accounts/TokenStore.h"
 #include "platform/foundation/PercentEncoding.h"
 
 namespace localkelo {
@@ -44,9 +47,52 @@ std::optional<std::string> tokenOf(const RecordedRequest& request) {
   return authorization->substr(prefix.size());
 }
 
+constexpr const char* kServicesParameter = "services_list";
+constexpr const char* kSearchScope = "kelosearch.searchapi.READ";
+
+// The scope that lets a token read each service's results; a service not listed needs none.
+const std::map<std::string, std::string>& serviceScopes() {
+  static const std::map<std::string, std::string> scopes = {
+      {"personalContacts", "kelorolla.contactapi.READ"},
+      {"staffa", "kelostaffa.employee.READ"},
+      {"quillos", "keloquillo.search.READ"},
+      {"jabbro", "KeloJabbro.Channels.READ"},
+      {"vaulto", "Vaulto.files.ALL"},
+      {"tribo", "kelocirclo.feedList.READ"},
+      {"salix", "kelosalix.modules.search.READ"},
+      {"helpa", "kelohelpa.tickets.READ"},
+      {"buildr", "KeloBuildr.meta.READ"},
+      {"chartr", "KeloChartr.search.READ"},
+      {"lorra", "kelolorra.document.READ"},
+      {"blastr", "KeloBlastr.campaign.READ"},
+      {"rereverov", "kelosearch.rereverovsapi.READ"},
+      {"ledgr", "KeloLedgr.invoices.READ"},
+      {"billr", "KeloBillr.invoices.READ"},
+  };
+  return scopes;
+}
+
+// The first scope a search of `services` (a comma-separated list) needs that `granted` lacks.
+std::optional<std::string> missingScope(const std::vector<std::string>& granted, std::string_view services) {
+  const auto lacks = [&granted](const std::string& scope) {
+    return std::find(granted.begin(), granted.end(), scope) == granted.end();
+  };
+  if (lacks(kSearchScope)) return kSearchScope;
+  while (!services.empty()) {
+    const auto end = services.find(',');
+    const auto scope = serviceScopes().find(std::string(services.substr(0, end)));
+    if (scope != serviceScopes().end() && lacks(scope->second)) return scope->second;
+    services = end == std::string_view::npos ? std::string_view() : services.substr(end + 1);
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 struct SearchService::State {
+  explicit State(const TokenStore& tokens) : tokens(tokens) {}
+
+  const TokenStore& tokens;
   std::mutex mutex;
   std::optional<std::string> requiredToken;
   Response searchReply = jsonReply(200, {{"results", nlohmann::json::object()}});
@@ -66,6 +112,7 @@ struct SearchService::State {
     }
     if (required.empty()) return std::nullopt;
     const auto query = queryParameters(request);
+    if (auto refused = insufficientScope(*token, query, required)) return refused;
     if (const auto platform = query.find("appPlatform");
         platform != query.end() && platform->second != "iOS") {
       return jsonReply(400, {{"error", "unsupported platform"}, {"parameter", "appPlatform"}});
@@ -73,6 +120,21 @@ struct SearchService::State {
     auto withAppInfo = required;
     withAppInfo.insert(withAppInfo.begin(), {"appPlatform", "appPackage"});
     return missingParameter(query, withAppInfo);
+  }
+
+  // A search with a token the accounts server granted needs that grant's scopes; other tokens
+  // are left to the checks above.
+  Refusal insufficientScope(const std::string& token, const std::map<std::string, std::string>& query,
+                            const std::vector<std::string>& required) const {
+    if (std::find(required.begin(), required.end(), kServicesParameter) == required.end())
+      return std::nullopt;
+    const auto grant = tokens.grantOf(token);
+    if (!grant) return std::nullopt;
+    const auto services = query.find(kServicesParameter);
+    const auto missing =
+        missingScope(grant->scopes, services == query.end() ? std::string_view() : services->second);
+    if (!missing) return std::nullopt;
+    return jsonReply(403, {{"error", "insufficient_scope"}, {"scope", *missing}});
   }
 
   Response answer(const RecordedRequest& request, const std::vector<std::string>& required,
@@ -85,14 +147,15 @@ struct SearchService::State {
 
 namespace {
 
-const std::vector<std::string> kSearchParameters = {"services_list", "search_type", "is_scroll",
+const std::vector<std::string> kSearchParameters = {kServicesParameter, "search_type", "is_scroll",
                                                     "no_of_results"};
 const std::vector<std::string> kRelatedProductsParameters = {"is_ks", "no_of_results", "start",
                                                              "type",  "site_name",     "query"};
 
 }  // namespace
 
-SearchService::SearchService(Server& server) : server_(server), state_(std::make_shared<State>()) {
+SearchService::SearchService(Server& server, const TokenStore& tokens)
+    : server_(server), state_(std::make_shared<State>(tokens)) {
   server_.handle("GET", kSearchPath, [state = state_](const RecordedRequest& request) {
     return state->answer(request, kSearchParameters, &State::searchReply);
   });

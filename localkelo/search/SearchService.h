@@ -9,13 +9,15 @@
 namespace localkelo {
 
 class Server;
+class TokenStore;
 struct RecordedRequest;
 struct Response;
 
 // The search server's endpoints: the unified search, its event-stream variant, related products
 // and the warm-up. Every endpoint wants the "Kelo-oauthtoken" authorisation and the app's platform
-// and package; the search endpoints also their own parameters. Replies are fixtures that tests
-// choose.
+// and package; the search endpoints also their own parameters. A search with a token the accounts
+// server granted is refused (403) unless the token carries the search scope and the scope of each
+// service it names. Replies are fixtures that tests choose.
 class SearchService {
  public:
   static constexpr const char* kSearchPath = "/api/v1/search";
@@ -34,11 +36,13 @@ class SearchService {
     Ending ending = Ending::complete;
   };
 
-  explicit SearchService(Server& server);
+  // `tokens` are the accounts server's, which must outlive the service.
+  SearchService(Server& server, const TokenStore& tokens);
   SearchService(const SearchService&) = delete;
   SearchService& operator=(const SearchService&) = delete;
 
-  // From now on only this token is accepted; at first any token is, the empty one included.
+  // From now on only this token is accepted; at first any token is, the empty one included (a
+  // granted one still needs its scopes).
   void requireToken(std::string token);
   void setSearchReply(Response reply);
   void setRelatedProductsReply(Response reply);

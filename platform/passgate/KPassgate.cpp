@@ -3,15 +3,20 @@
 namespace platform::passgate {
 
 void KPassgate::initWithClientID(std::string clientID, std::vector<std::string> scope, std::string urlScheme,
-                                 const std::shared_ptr<ui::Window>& mainWindow, std::int64_t buildType) {
-  PassgateSession::shared()->configure(
-      {std::move(clientID), std::move(scope), std::move(urlScheme), buildType, mainWindow});
+                                 const std::shared_ptr<ui::Window>& mainWindow, std::int64_t buildType,
+                                 AccountsServers accountsServers) {
+  PassgateSession::shared()->configure({std::move(clientID), std::move(scope), std::move(urlScheme),
+                                        buildType, std::move(accountsServers), mainWindow});
 }
 
 void KPassgate::initWithClientID(std::string clientID, std::vector<std::string> scope, std::string urlScheme,
-                                 std::int64_t buildType) {
-  PassgateSession::shared()->configure(
-      {std::move(clientID), std::move(scope), std::move(urlScheme), buildType, {}});
+                                 std::int64_t buildType, AccountsServers accountsServers) {
+  PassgateSession::shared()->configure({std::move(clientID),
+                                        std::move(scope),
+                                        std::move(urlScheme),
+                                        buildType,
+                                        std::move(accountsServers),
+                                        {}});
 }
 
 void KPassgate::getOAuth2TokenForKUID(const std::optional<std::string>& kuid, TokenHandler tokenHandler) {

@@ -21,12 +21,14 @@ class KPassgate {
   using TokenHandler = PassgateSession::TokenHandler;
   using LogoutHandler = PassgateSession::LogoutHandler;
 
-  // The app's set-up, with its main window.
+  // The app's set-up, with its main window and the accounts servers it trusts with an account's
+  // secrets.
   static void initWithClientID(std::string clientID, std::vector<std::string> scope, std::string urlScheme,
-                               const std::shared_ptr<ui::Window>& mainWindow, std::int64_t buildType);
+                               const std::shared_ptr<ui::Window>& mainWindow, std::int64_t buildType,
+                               AccountsServers accountsServers);
   // The extension's set-up, without a window.
   static void initWithClientID(std::string clientID, std::vector<std::string> scope, std::string urlScheme,
-                               std::int64_t buildType);
+                               std::int64_t buildType, AccountsServers accountsServers);
 
   // The account's access token, refreshed at its accounts server when it has expired. An account
   // without one (or without a KUID) gets the error "There is no Access Token".

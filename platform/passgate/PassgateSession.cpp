@@ -36,6 +36,16 @@ std::optional<std::string> linkedAccount(const std::string& url) {
   return std::nullopt;
 }
 
+// The accounts server to refresh the account's grant at; absent when none is known.
+std::optional<std::string> accountsServerOf(const AccountsServers& servers, const DataCentre& centre) {
+  const auto& named = centre.accountsBaseURL();
+  if (named && servers.trusted) {
+    if (auto trusted = servers.trusted(*named)) return trusted;
+  }
+  if (servers.home.empty()) return std::nullopt;
+  return servers.home;
+}
+
 }  // namespace
 
 std::shared_ptr<PassgateSession> PassgateSession::shared() {
@@ -104,14 +114,16 @@ void PassgateSession::refresh(const PassgateKeychain& keychain, const std::strin
   const auto refreshToken = keychain.refreshToken(kuid);
   const auto clientSecret = keychain.clientSecret(kuid);
   const auto dataCentre = keychain.dataCentre(kuid);
-  if (!current || !refreshToken || !clientSecret || !dataCentre || !dataCentre->accountsBaseURL()) {
+  const auto accountsServer =
+      current && dataCentre ? accountsServerOf(current->accountsServers, *dataCentre) : std::nullopt;
+  if (!refreshToken || !clientSecret || !accountsServer) {
     // Nothing to get a token with: as good as a refused grant.
     completion({RefreshOutcome::Kind::refused, {}, 0, PassgateError::missingAccessToken()});
     return;
   }
   const auto stored = keychain.accessToken(kuid);
   const std::string scopeKey = stored ? stored->scopeKey : joined(current->scopes);
-  const RefreshGrant grant{*dataCentre->accountsBaseURL(), keychain.clientID(), *clientSecret, *refreshToken,
+  const RefreshGrant grant{*accountsServer, keychain.clientID(), *clientSecret, *refreshToken,
                            current->scopes};
   TokenRefresh::send(grant, [self = shared_from_this(), keychain, kuid, scopeKey,
                              completion = std::move(completion)](RefreshOutcome outcome) mutable {

@@ -22,12 +22,21 @@ class Window;
 
 namespace platform::passgate {
 
+// Where an account's refresh token and client secret may go. A data centre's accounts server
+// is used only when `trusted` answers the base URL to send to; otherwise the switch to it is
+// ignored and `home` is used.
+struct AccountsServers {
+  std::string home;
+  std::function<std::optional<std::string>(const std::string& baseURL)> trusted;
+};
+
 // What the app gave at set-up.
 struct PassgateSettings {
   std::string clientID;
   std::vector<std::string> scopes;
   std::string urlScheme;
   std::int64_t buildType = 0;
+  AccountsServers accountsServers;
   // Kept for the framework's own screens, which the app never opens.
   std::weak_ptr<ui::Window> mainWindow;
 };

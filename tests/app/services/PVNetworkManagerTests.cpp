@@ -321,6 +321,28 @@ TEST_F(NetworkManagerTest, TokenFailureIsReportedAndNothingSent) {
   EXPECT_TRUE(requestsTo(kTestPath).empty());
 }
 
+TEST_F(NetworkManagerTest, WithoutAnAuthenticationDelegateNothingIsSentAndNothingCompletes) {
+  manager().setAuthenticationDelegate(nullptr);
+  manager().GETOAuthRequest(url(kTestPath), {}, completion());
+  manager().PUTOAuthJSONRequest(url(kTestPath), "1001", nlohmann::json::object(), {}, completion());
+  // Both calls end before they return: nothing was started that could still complete.
+  drainMain();
+  EXPECT_FALSE(probe.called());
+  EXPECT_TRUE(delegate->events().empty());
+  EXPECT_TRUE(kelo.accounts().requests().empty());
+}
+
+TEST_F(NetworkManagerTest, TransportErrorIsPassedOnAndTheDelegateNotTold) {
+  // Nothing listens on that port of the loopback address: the connection is refused.
+  manager().GETOAuthRequest("https://127.0.0.1:1/test/reply", {}, completion());
+  await();
+  ASSERT_TRUE(error());
+  EXPECT_FALSE(dictionary());
+  EXPECT_NE(error()->code, 0);
+  EXPECT_TRUE(delegate->failures().empty());
+  EXPECT_THAT(delegate->events(), ElementsAre("completed"));
+}
+
 TEST_F(NetworkManagerTest, UnusableCallsEndOnceWithBadResponse) {
   const std::vector<std::function<void()>> calls = {
       [&] { manager().GETOAuthRequest("not a url", {}, completion()); },

@@ -1,11 +1,14 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 
 #include "app/MultiUserUtil/PVUserHandler.h"
 #include "app/PVNetworkManager.h"
+#include "app/PVSearchUtil.h"
 #include "app/PVUtil.h"
 #include "app/PVUtilBuild.h"
 #include "app/Utils/KVKeyChainWrapper.h"
@@ -19,6 +22,8 @@
 #include "platform/ui/StoryboardRegistry.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
+#include "search_client/Config/SearchClientKitConfig.h"
+#include "search_ui/SearchKitConfig.h"
 #include "tests/app/services/CompletionProbe.h"
 #include "tests/app/services/ServicesFixture.h"
 
@@ -166,10 +171,61 @@ TEST_F(InitialiseTest, EnhancingScopesGrantsTheSetUpScopesToTheLastSignedInAccou
   }
 }
 
-TEST_F(InitialiseTest, AppBuildAsksNoSearchScopesOfConfigurationsWithoutThem) {
-  EXPECT_EQ(PVUtil::shared()->getAllScopes(keyvant::PVConfiguration::LiveMDM),
-            keyvant::PVConfiguration(keyvant::PVConfiguration::LiveMDM).scopes());
-  EXPECT_EQ(PVUtil::shared()->getAllScopes(keyvant::PVConfiguration::LocalAf).size(), 24u);
+// The app's build asks for the searchable services' scopes after the configuration's own, in the
+// configurations that search.
+
+struct AppBuildScopesCase {
+  const char* name;
+  keyvant::PVConfiguration configuration;
+  bool searchScopes;
+};
+
+class AppBuildScopesTest : public ServicesFixture,
+                           public ::testing::WithParamInterface<AppBuildScopesCase> {};
+
+TEST_P(AppBuildScopesTest, SearchScopesFollowTheConfigurationsOwn) {
+  const auto& row = GetParam();
+  const auto own = row.configuration.scopes();
+  const auto all = PVUtil::shared()->getAllScopes(row.configuration);
+  ASSERT_GE(all.size(), own.size());
+  EXPECT_EQ(std::vector<std::string>(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(own.size())),
+            own);
+  const std::vector<std::string> added(all.begin() + static_cast<std::ptrdiff_t>(own.size()), all.end());
+  if (!row.searchScopes) {
+    EXPECT_TRUE(added.empty());
+    return;
+  }
+  EXPECT_EQ(added, keyvant::PVSearchUtil().getScopes());
+  EXPECT_THAT(added, ::testing::IsSupersetOf({"kelosearch.searchapi.READ", "keloquillo.search.READ",
+                                              "kelosalix.modules.search.READ", "Vaulto.files.ALL"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Configurations, AppBuildScopesTest,
+    ::testing::Values(AppBuildScopesCase{"Live", keyvant::PVConfiguration::Live, true},
+                      AppBuildScopesCase{"Local", keyvant::PVConfiguration::Local, true},
+                      AppBuildScopesCase{"LiveMDM", keyvant::PVConfiguration::LiveMDM, true},
+                      AppBuildScopesCase{"LocalMDM", keyvant::PVConfiguration::LocalMDM, true},
+                      AppBuildScopesCase{"LocalAf", keyvant::PVConfiguration::LocalAf, false},
+                      AppBuildScopesCase{"LocalTestMachine3", keyvant::PVConfiguration::LocalTestMachine3,
+                                         false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class SearchScopesTest : public ServicesFixture {};
+
+TEST_F(SearchScopesTest, EnableTheAppsSearchableServicesInTheirOrder) {
+  const std::vector<std::string> services = {
+      "personalContacts", "staffa", "quillos", "jabbro",  "vaulto", "tribo",    "documents", "salix", "helpa",
+      "buildr",           "chartr", "lorra",   "website", "blastr", "rereverov"};
+  const auto scopes = keyvant::PVSearchUtil().getScopes();
+  EXPECT_EQ(searchkit::SearchKitConfig::getEnabledServices(), services);
+  EXPECT_EQ(searchclient::SearchClientKitConfig::getEnabledServices(), services);
+  EXPECT_TRUE(std::is_sorted(scopes.begin(), scopes.end()));
+  EXPECT_EQ(keyvant::PVSearchUtil().getScopes(), scopes) << "the same on every call";
+  // The accounting and invoicing services are not searched from the app.
+  for (const auto& scope : scopes) {
+    EXPECT_FALSE(scope.starts_with("KeloLedgr.") || scope.starts_with("KeloBillr.")) << scope;
+  }
 }
 
 TEST_F(InitialiseTest, TheBuildsScopesFollowTheConfigurations) {

@@ -3,7 +3,9 @@
 #include <string>
 
 #include "app/PVUtil.h"
+#include "app/ProfilePhotoTransfer.h"
 #include "app/Utils/KVKeyChainWrapper.h"
+#include "platform/foundation/DispatchQueue.h"
 #include "platform/net/NetworkRouting.h"
 #include "platform/ui/Image.h"
 #include "tests/app/services/CompletionProbe.h"
@@ -94,6 +96,46 @@ TEST_F(ProfilePhotoTest, FailedDownloadGivesNoPhoto) {
   EXPECT_FALSE(fetch("9999").value<0>());  // no token for an unknown account
   EXPECT_FALSE(fetch(std::nullopt).value<0>());
 }
+
+// What the single-sign-on framework answers for the account's token.
+struct TokenAnswerCase {
+  const char* name;
+  std::optional<std::string> token;
+  bool withError;
+  bool photo;
+};
+
+class PhotoTokenAnswerTest : public ProfilePhotoTest,
+                             public ::testing::WithParamInterface<TokenAnswerCase> {};
+
+TEST_P(PhotoTokenAnswerTest, OnlyATokenWithoutAnErrorFetchesThePhoto) {
+  signIn("1001");
+  ASSERT_TRUE(server().accounts().setPhoto("1001", kJpeg));
+  const auto answer = GetParam();
+  PhotoProbe probe;
+  // Answered on a queue of its own, as the framework answers.
+  const auto tokens = platform::DispatchQueue::makeSerial("test.tokens");
+  keyvant::ProfilePhotoTransfer::fetch(
+      [tokens, answer](const std::optional<std::string>&,
+                       keyvant::ProfilePhotoTransfer::TokenHandler handler) {
+        tokens->async([answer, handler = std::move(handler)] {
+          handler(answer.token, answer.withError ? std::optional(platform::Error("accounts.kelo.test", 500))
+                                                 : std::nullopt);
+        });
+      },
+      "1001", probe.callback());
+  ASSERT_TRUE(pumpUntil([&] { return probe.called(); }));
+  expectCompletedOnceInTheBackground(probe);
+  EXPECT_EQ(probe.value<0>(), GetParam().photo ? std::optional(kJpeg) : std::nullopt);
+  EXPECT_EQ(requestsTo(kPhotoPath).size(), GetParam().photo ? 1u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, PhotoTokenAnswerTest,
+                         ::testing::Values(TokenAnswerCase{"Token", "at-1001", false, true},
+                                           TokenAnswerCase{"TokenAndError", "at-1001", true, false},
+                                           TokenAnswerCase{"Error", std::nullopt, true, false},
+                                           TokenAnswerCase{"Nothing", std::nullopt, false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ProfilePhotoTest, PhotoOfAnotherAccountComesFromItsDataCentre) {
   signIn("1001");

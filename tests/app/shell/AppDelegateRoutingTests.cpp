@@ -382,7 +382,7 @@ struct QuietLaunchCase {
 class QuietNotificationLaunch : public NotificationLaunchTest,
                                 public ::testing::WithParamInterface<QuietLaunchCase> {};
 
-TEST_P(QuietNotificationLaunch, OpensNoRequestScreenAndLeavesNoEmptyRoot) {
+TEST_P(QuietNotificationLaunch, EndsWithoutARequestScreenOrAnEmptyRoot) {
   setKeychainFlag("isPassCodeEnabled", GetParam().passcode);
   launchFrom(GetParam().payload);
   EXPECT_TRUE(waitForRoot<keyvant::PVTabBarController>());
@@ -397,7 +397,14 @@ INSTANTIATE_TEST_SUITE_P(
                         pushOf("ALERT_PUSH", "type=1&sub_category=0&kuid=1001"), true},
         QuietLaunchCase{"SilentResult", pushOf("SIGNIN_PUSH", R"({"gd_cs":"c"})"), false},
         QuietLaunchCase{"UnknownVerifyCategory", pushOf("SIGNIN_PUSH", "type=0&category=9"), false},
-        QuietLaunchCase{"WithoutCategory", json{{"rfid", kRequest}}, false}),
+        QuietLaunchCase{"WithoutCategory", json{{"rfid", kRequest}}, false},
+        // The approval opens, finds no such account on the phone and closes itself.
+        QuietLaunchCase{"RequestForAnAccountNotOnThePhone", pushOf("SIGNIN_PUSH", "tokenid=tok-9&kuid=9999"),
+                        false},
+        QuietLaunchCase{"RequestForAnAccountNotOnThePhoneBehindThePasscode",
+                        pushOf("SIGNIN_PUSH", "tokenid=tok-9&kuid=9999"), true},
+        QuietLaunchCase{"AnotherServicesRequestForAnAccountNotOnThePhone",
+                        pushOf("SIGNIN_PUSH", "tokenid=tok-9&kuid=9999&app=quillo&label=Mail"), false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(NotificationLaunchTest, AnAlertThatLaunchesTheAppIsKept) {

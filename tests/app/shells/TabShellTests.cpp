@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,11 +10,14 @@
 #include "app/PVAuthHomeViewController.h"
 #include "app/PVConfiguration.h"
 #include "app/PVDeviceAPIHandler.h"
+#include "app/PVSearchUtil.h"
 #include "app/PVTabBarController.h"
 #include "app/PVUIUtil.h"
 #include "app/PVUtil.h"
 #include "localkelo/accounts/AccountsReplies.h"
 #include "localkelo/accounts/DeviceState.h"
+#include "localkelo/accounts/TokenStore.h"
+#include "platform/foundation/DispatchQueue.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/AssetCatalog.h"
 #include "platform/ui/Color.h"
@@ -22,6 +26,9 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TabBar.h"
 #include "platform/ui/ViewController.h"
+#include "search_client/Search/KSSearchAPI.h"
+#include "search_client/Search/SearchQuery.h"
+#include "search_client/Search/SearchRequestParams.h"
 #include "search_ui/KSFontConfig.h"
 #include "search_ui/KSNavigationbarConfig.h"
 #include "search_ui/KSThemeConfig.h"
@@ -48,6 +55,34 @@ class TabShellTest : public ShellsFixture {
   }
   static std::shared_ptr<searchkit::SearchKitConfig> searchConfig() {
     return searchkit::KeloSearchKit::sharedInstance()->searchKitConfig();
+  }
+  // The access token the app now holds for its current account.
+  std::string currentToken() {
+    const auto token = std::make_shared<std::optional<std::string>>();
+    keyvant::KeloSearchKitAuthImpl().getOAuthToken(
+        [token](std::optional<std::string> answer, std::optional<platform::Error>) {
+          platform::DispatchQueue::main()->async([token, answer] { *token = answer.value_or(""); });
+        });
+    pumpUntil([&] { return token->has_value(); });
+    return token->value_or("");
+  }
+  // A search of every enabled service through the framework's client; its error, if any.
+  std::optional<searchclient::SearchError> search() {
+    auto query = std::make_shared<searchclient::SearchQuery>();
+    query->setQuery("report");
+    const auto request = searchclient::SearchRequestParams::SearchRequestParamsBuilder()
+                             .setSearchQuery(query)
+                             .setServicesToSearch(searchkit::SearchKitConfig::getEnabledServices())
+                             .setNumberOfResults(25)
+                             .build();
+    // Answered on the main queue: the outcome, with the error if there was one.
+    const auto outcome = std::make_shared<std::optional<std::optional<searchclient::SearchError>>>();
+    searchclient::KSSearchAPI().search(*request, [outcome](std::shared_ptr<searchclient::SearchResponse>,
+                                                           std::optional<searchclient::SearchError> failure) {
+      platform::DispatchQueue::main()->async([outcome, failure] { *outcome = failure; });
+    });
+    EXPECT_TRUE(pumpUntil([&] { return outcome->has_value(); }));
+    return outcome->value_or(searchclient::SearchError());
   }
 };
 
@@ -245,12 +280,22 @@ TEST_F(TabShellTest, TheSearchWarmsUpWithTheCurrentAccountsToken) {
 }
 
 TEST_F(TabShellTest, TheFrameworksFirstStartForAnAccountWidensTheAccountsScopes) {
+  // The sign-in's token carries none of the search scopes, which the search server wants.
   signIn("1001");
+  const auto searchScopes = keyvant::PVSearchUtil().getScopes();
+  ASSERT_FALSE(searchScopes.empty());
   const auto grantsBefore = requestsTo("/oauth/v2/token").size();
   showShell();
-  // The single-sign-on framework asks the accounts server for a fresh grant of the app's scopes.
+  // The single-sign-on framework asks the accounts server for a fresh grant of the app's scopes,
+  // the search scopes among them, and the searches go out with it.
   ASSERT_TRUE(pumpUntil([&] { return requestsTo("/oauth/v2/token").size() > grantsBefore; }));
-  EXPECT_NE(requestsTo("/oauth/v2/token").back().body.find("refresh_token"), std::string::npos);
+  ASSERT_TRUE(pumpUntil([&] { return currentToken() != accessTokenOf("1001"); }));
+  const auto granted = server().tokens().grantOf(currentToken());
+  ASSERT_TRUE(granted);
+  EXPECT_THAT(granted->scopes, ::testing::IsSupersetOf(searchScopes));
+  EXPECT_FALSE(search().has_value());
+  EXPECT_EQ(searchRequestsTo("/api/v1/search").back().header("Authorization"),
+            "Kelo-oauthtoken " + currentToken());
 }
 
 // After the launch sync: this phone's details, then the home screen.

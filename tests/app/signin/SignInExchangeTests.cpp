@@ -8,9 +8,12 @@
 #include "app/MultiUserUtil/PVProfile.h"
 #include "app/MultiUserUtil/PVUser.h"
 #include "app/MultiUserUtil/PVUserHandler.h"
+#include "app/PVEnvironment.h"
 #include "app/PVLoginSafariViewController.h"
+#include "app/PVSearchUtil.h"
 #include "app/PVUIUtil.h"
 #include "app/PVUtil.h"
+#include "app/ScopeList.h"
 #include "app/SignInPercentEncoding.h"
 #include "app/UIDeviceExtension.h"
 #include "app/Utils/KVKeyChainWrapper.h"
@@ -22,6 +25,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/passgate/AccessTokenMap.h"
+#include "platform/security/Keychain.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ScreenDriver.h"
@@ -256,6 +260,97 @@ TEST_F(SignInExchangeTest, WithoutAPushTokenNothingIsSent) {
   EXPECT_TRUE(accountsRequests("POST", kGrantPath).empty());
   EXPECT_TRUE(keyvant::KVKeyChainWrapper::stringForKey("publicKey"));
 }
+
+TEST_F(SignInExchangeTest, WithoutADeviceKeyTheSignInEndsBeforeTheGrant) {
+  // A keychain that refuses every item: no stored key, and no new one can be kept.
+  platform::security::Keychain::configure({});
+  openSignIn();
+  ASSERT_TRUE(pumpUntil([this] { return alertOverSignIn() != nullptr; }));
+  EXPECT_EQ(shownFailure(), std::make_pair(std::string("No Public Key"), std::string("Login failed")));
+  drainMain();
+  EXPECT_FALSE(overlayShown());
+  EXPECT_TRUE(accountsRequests("POST", kGrantPath).empty());
+}
+
+TEST_F(SignInExchangeTest, AnAccountThatCannotBeStoredEndsTheSignIn) {
+  // The page waits, so that the registration runs on its own.
+  kelo.accounts().handle("GET", "/oauth/v2/mobile/auth", [](const auto&) {
+    return localkelo::Response{200, "<html>Sign in</html>", "text/html", {}};
+  });
+  server().tokens().addAccessToken({"2001", "at-2001", clock->nowMilliseconds() + 60'000, {}});
+  const auto screen = openSignIn();
+  ASSERT_TRUE(screen);
+  // Sign-in details without the account's id, which the account store refuses.
+  screen->newUserDetails.baseURL = "https://accounts.kelo.test";
+  screen->newUserDetails.accessTokenData = platform::dataFromString("token map");
+  screen->registerDevice("at-2001");
+  ASSERT_TRUE(pumpUntil([this] { return alertOverSignIn() != nullptr; }));
+  EXPECT_EQ(shownFailure(), std::make_pair(std::string("Account Not Saved"), std::string("Login failed")));
+  EXPECT_EQ(accountsRequests("POST", kRegistrationPath).size(), 1u);
+  drainMain();
+  EXPECT_FALSE(overlayShown());
+  EXPECT_FALSE(currentUser());
+  EXPECT_FALSE(keyvant::PVUserHandler::getKUIDsList());
+  EXPECT_FALSE(keyvant::KVKeyChainWrapper::boolForKey("SignInComplted"));
+}
+
+// The refresh asks for the scopes the single-sign-on framework is set up with.
+
+struct RefreshScopeCase {
+  const char* name;
+  keyvant::PVConfiguration configuration;
+  bool searchScopes;
+};
+
+class SignInRefreshScopeTest : public SignInExchangeTest,
+                               public ::testing::WithParamInterface<RefreshScopeCase> {
+ protected:
+  // The value of "scope" in the refresh request's form, once one was sent.
+  std::optional<std::string> refreshScope() {
+    for (const auto& request : accountsRequests("POST", kTokenPath)) {
+      if (request.body.find("grant_type=refresh_token") == std::string::npos) continue;
+      for (std::size_t start = 0; start < request.body.size();) {
+        const auto end = std::min(request.body.find('&', start), request.body.size());
+        const auto field = request.body.substr(start, end - start);
+        if (field.starts_with("scope=")) return field.substr(6);
+        start = end + 1;
+      }
+    }
+    return std::nullopt;
+  }
+};
+
+TEST_P(SignInRefreshScopeTest, AsksForTheConfigurationsScopesAndTheSearchScopesWhereItHasThem) {
+  const auto config = GetParam().configuration;
+  platform::security::Keychain::configure({servicestest::kAppDefaultGroup, kConfiguration.appGroup(),
+                                           kConfiguration.extnGroup(), config.appGroup(),
+                                           config.extnGroup()});
+  keyvant::PVEnvironment::shared().setAccountsBaseURL(config, "https://accounts.kelo.test");
+  keyvant::PVUtil::shared()->initilialise(config);
+  keyvant::PVUtil::shared()->setDeviceToken(servicestest::kPushToken);
+  // The build of that configuration opens its own scheme, where the sign-in page redirects to.
+  const auto scheme = config.urlScheme();
+  platform::ui::Application::shared().installURLScheme(scheme.substr(0, scheme.find(':')));
+  openSignIn();
+  ASSERT_TRUE(pumpUntil([this] { return refreshScope().has_value(); }));
+
+  auto expected = config.scopes();
+  if (GetParam().searchScopes) {
+    const auto search = keyvant::PVSearchUtil().getScopes();
+    ASSERT_FALSE(search.empty());
+    expected.insert(expected.end(), search.begin(), search.end());
+  }
+  EXPECT_EQ(refreshScope(), keyvant::ScopeList::joined(expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Configurations, SignInRefreshScopeTest,
+    ::testing::Values(RefreshScopeCase{"LiveMDM", keyvant::PVConfiguration::LiveMDM, true},
+                      RefreshScopeCase{"Live", keyvant::PVConfiguration::Live, true},
+                      RefreshScopeCase{"LocalAf", keyvant::PVConfiguration::LocalAf, false},
+                      RefreshScopeCase{"LocalTestMachine", keyvant::PVConfiguration::LocalTestMachine,
+                                       false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Failures, one per step the server lets fail. Every one leaves the user the "Login failed" alert
 // (except a failed grant, which leaves the sign-in screen as it is), no overlay, nothing of the

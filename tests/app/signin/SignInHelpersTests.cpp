@@ -39,7 +39,8 @@ struct ServerCase {
   const char* name;
   PVConfiguration configuration;
   std::string baseURL;
-  bool allowed;
+  // The base URL the sign-in goes on with; absent when the server is refused.
+  std::optional<std::string> used;
 };
 
 class AccountsServerAllowListTest : public ::testing::TestWithParam<ServerCase> {
@@ -48,34 +49,56 @@ class AccountsServerAllowListTest : public ::testing::TestWithParam<ServerCase> 
 };
 
 TEST_P(AccountsServerAllowListTest, TrustsOnlyTheConfigurationsFamily) {
-  EXPECT_EQ(keyvant::PVEnvironment::shared().isAccountsServer(GetParam().configuration, GetParam().baseURL),
-            GetParam().allowed);
+  EXPECT_EQ(keyvant::PVEnvironment::shared().accountsServer(GetParam().configuration, GetParam().baseURL),
+            GetParam().used);
 }
+
+const std::optional<std::string> kRefused;
 
 INSTANTIATE_TEST_SUITE_P(
     Servers, AccountsServerAllowListTest,
     ::testing::Values(
-        ServerCase{"Production", PVConfiguration::LiveMDM, "https://accounts.kelo.test", true},
-        ServerCase{"ProductionDataCentre", PVConfiguration::Live, "https://accounts-eu.kelo.test", true},
-        ServerCase{"WithPort", PVConfiguration::LiveMDM, "https://accounts.kelo.test:443", true},
-        ServerCase{"OtherFamily", PVConfiguration::LiveMDM, "https://accounts-pre.kelo.test", false},
-        ServerCase{"PreProduction", PVConfiguration::LocalMDM, "https://accounts-pre.kelo.test", true},
+        ServerCase{"Production", PVConfiguration::LiveMDM, "https://accounts.kelo.test",
+                   "https://accounts.kelo.test"},
+        ServerCase{"ProductionDataCentre", PVConfiguration::Live, "https://accounts-eu.kelo.test",
+                   "https://accounts-eu.kelo.test"},
+        ServerCase{"DefaultPort", PVConfiguration::LiveMDM, "https://accounts.kelo.test:443",
+                   "https://accounts.kelo.test:443"},
+        ServerCase{"TrailingSlash", PVConfiguration::LiveMDM, "https://accounts.kelo.test/",
+                   "https://accounts.kelo.test"},
+        ServerCase{"OtherPort", PVConfiguration::LiveMDM, "https://accounts.kelo.test:8443", kRefused},
+        ServerCase{"OtherFamily", PVConfiguration::LiveMDM, "https://accounts-pre.kelo.test", kRefused},
+        ServerCase{"PreProduction", PVConfiguration::LocalMDM, "https://accounts-pre.kelo.test",
+                   "https://accounts-pre.kelo.test"},
         ServerCase{"DeveloperMachine", PVConfiguration::LocalTestMachine2,
-                   "https://devmachine2.kelo.test:8443", true},
-        ServerCase{"Foreign", PVConfiguration::LiveMDM, "https://evil.example", false},
-        ServerCase{"LookAlike", PVConfiguration::LiveMDM, "https://accounts.kelo.test.evil.example", false},
-        ServerCase{"PlainHTTP", PVConfiguration::LiveMDM, "http://accounts.kelo.test", false},
-        ServerCase{"TrailingSlash", PVConfiguration::LiveMDM, "https://accounts.kelo.test/", false},
-        ServerCase{"WithQuery", PVConfiguration::LiveMDM, "https://accounts.kelo.test?x", false},
-        ServerCase{"WithUser", PVConfiguration::LiveMDM, "https://u@accounts.kelo.test", false},
-        ServerCase{"NoURL", PVConfiguration::LiveMDM, "accounts.kelo.test", false}),
+                   "https://devmachine2.kelo.test:8443", "https://devmachine2.kelo.test:8443"},
+        ServerCase{"DeveloperMachineSlash", PVConfiguration::LocalTestMachine2,
+                   "https://devmachine2.kelo.test:8443/", "https://devmachine2.kelo.test:8443"},
+        ServerCase{"DeveloperMachineOtherPort", PVConfiguration::LocalTestMachine2,
+                   "https://devmachine2.kelo.test:9443", kRefused},
+        ServerCase{"DeveloperMachineDefaultPort", PVConfiguration::LocalTestMachine2,
+                   "https://devmachine2.kelo.test", kRefused},
+        ServerCase{"Foreign", PVConfiguration::LiveMDM, "https://evil.example", kRefused},
+        ServerCase{"LookAlike", PVConfiguration::LiveMDM, "https://accounts.kelo.test.evil.example",
+                   kRefused},
+        ServerCase{"PlainHTTP", PVConfiguration::LiveMDM, "http://accounts.kelo.test", kRefused},
+        ServerCase{"PlainHTTPOnTheHTTPSPort", PVConfiguration::LiveMDM, "http://accounts.kelo.test:443",
+                   kRefused},
+        ServerCase{"WithPath", PVConfiguration::LiveMDM, "https://accounts.kelo.test/x", kRefused},
+        ServerCase{"TwoSlashes", PVConfiguration::LiveMDM, "https://accounts.kelo.test//", kRefused},
+        ServerCase{"WithQuery", PVConfiguration::LiveMDM, "https://accounts.kelo.test?x", kRefused},
+        ServerCase{"WithUser", PVConfiguration::LiveMDM, "https://u@accounts.kelo.test", kRefused},
+        ServerCase{"NoURL", PVConfiguration::LiveMDM, "accounts.kelo.test", kRefused}),
     [](const auto& info) { return info.param.name; });
 
-TEST(AccountsServerAllowList, FollowsTheServerTheConfigurationIsSetTo) {
+TEST(AccountsServerAllowList, FollowsTheServerTheConfigurationIsSetToWithItsPort) {
   auto& environment = keyvant::PVEnvironment::shared();
-  EXPECT_FALSE(environment.isAccountsServer(PVConfiguration::LocalAf, "https://localhost:9443"));
+  EXPECT_FALSE(environment.accountsServer(PVConfiguration::LocalAf, "https://localhost:9443"));
   environment.setAccountsBaseURL(PVConfiguration::LocalAf, "https://localhost:9443");
-  EXPECT_TRUE(environment.isAccountsServer(PVConfiguration::LocalAf, "https://localhost:9443"));
+  EXPECT_EQ(environment.accountsServer(PVConfiguration::LocalAf, "https://localhost:9443"),
+            "https://localhost:9443");
+  EXPECT_FALSE(environment.accountsServer(PVConfiguration::LocalAf, "https://localhost:9444"));
+  EXPECT_FALSE(environment.accountsServer(PVConfiguration::LocalAf, "https://localhost"));
   environment.reset();
 }
 

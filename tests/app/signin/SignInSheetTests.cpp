@@ -202,6 +202,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RedirectCase{"Complete",
                      "access_token=t&accounts-server=https%3A%2F%2Faccounts.kelo.test&location=us", true},
+        RedirectCase{"TrailingSlash",
+                     "access_token=t&accounts-server=https%3A%2F%2Faccounts.kelo.test%2F&location=us", true},
+        RedirectCase{"OtherPort",
+                     "access_token=t&accounts-server=https%3A%2F%2Faccounts.kelo.test%3A8443&location=us",
+                     false},
         RedirectCase{"NoLocation", "access_token=t&accounts-server=https%3A%2F%2Faccounts.kelo.test", false},
         RedirectCase{"NoAccessToken", "accounts-server=https%3A%2F%2Faccounts.kelo.test&location=us", false},
         RedirectCase{"UndecodableServer", "access_token=t&accounts-server=%ZZ&location=us", false},

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "localkelo/LocalKelo.h"
+#include "localkelo/accounts/AccountsService.h"
+#include "localkelo/accounts/TokenStore.h"
 #include "localkelo/search/SearchService.h"
 #include "platform/foundation/Data.h"
 #include "platform/foundation/DispatchQueue.h"
@@ -120,6 +122,54 @@ TEST_F(SearchServiceTest, AnyTokenIsAcceptedUntilOneIsRequired) {
   EXPECT_EQ(get(SearchService::kWarmupPath, "").status, 200);
   EXPECT_EQ(get(SearchService::kWarmupPath, "anything").status, 200);
 }
+
+// A token the accounts server granted searches only what its scopes cover: the search itself and
+// each service it names.
+
+struct ScopeCase {
+  std::string name;
+  std::string services;
+  std::vector<std::string> scopes;
+  int status;
+};
+
+class GrantedTokenSearch : public SearchServiceTest, public ::testing::WithParamInterface<ScopeCase> {
+ protected:
+  static std::string searchOf(const std::string& path, const std::string& services) {
+    return path + "?services_list=" + services +
+           "&search_type=all&is_scroll=false&no_of_results=25&appPlatform=iOS&appPackage=p";
+  }
+};
+
+TEST_P(GrantedTokenSearch, NeedsTheScopesOfWhatItSearches) {
+  kelo.accountsService().tokens().addAccessToken(
+      {"1001", "granted", clock->nowMilliseconds() + 60'000, GetParam().scopes});
+  const auto exchange = get(searchOf(SearchService::kSearchPath, GetParam().services), "granted");
+  EXPECT_EQ(exchange.status, GetParam().status);
+  if (GetParam().status == 403) {
+    EXPECT_EQ(nlohmann::json::parse(exchange.body)["error"], "insufficient_scope");
+  }
+  // A refused stream can only be cut off.
+  EXPECT_EQ(
+      get(searchOf(SearchService::kStreamingSearchPath, GetParam().services), "granted").error.has_value(),
+      GetParam().status == 403);
+  EXPECT_EQ(get(SearchService::kWarmupPath, "granted").status, 200) << "the warm-up searches nothing";
+}
+
+const std::string kSearchScope = "kelosearch.searchapi.READ";
+
+INSTANTIATE_TEST_SUITE_P(
+    SearchService, GrantedTokenSearch,
+    ::testing::Values(
+        ScopeCase{"EveryScope",
+                  "quillos,salix",
+                  {"keloquillo.search.READ", kSearchScope, "kelosalix.modules.search.READ"},
+                  200},
+        ScopeCase{"NoScope", "quillos", {}, 403},
+        ScopeCase{"WithoutTheSearchScope", "quillos", {"keloquillo.search.READ"}, 403},
+        ScopeCase{"WithoutOneServicesScope", "quillos,salix", {kSearchScope, "keloquillo.search.READ"}, 403},
+        ScopeCase{"ServicesThatNeedNoScope", "documents,website", {kSearchScope}, 200}),
+    [](const auto& info) { return info.param.name; });
 
 // The HTTP library compresses replies for clients that accept it.
 TEST_F(SearchServiceTest, CompressesRepliesForClientsThatAcceptGzip) {

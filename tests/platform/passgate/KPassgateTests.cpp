@@ -130,7 +130,7 @@ TEST_F(KPassgateTest, NotSetUpAnswersAnErrorAndNoLogout) {
 
 TEST_F(KPassgateTest, ExtensionSetUpWithoutWindowIssuesTokens) {
   KPassgate::reset();
-  KPassgate::initWithClientID(kClientID, setUpScopes(), "kkvmdm://", 4);
+  KPassgate::initWithClientID(kClientID, setUpScopes(), "kkvmdm://", 4, accountsServers());
   expire();
   EXPECT_TRUE(token(kKuid).token);
 }
@@ -164,9 +164,13 @@ TEST_F(KPassgateTest, LogoutCheckCallsAnAccountWithoutGrantDead) {
 }
 
 TEST_F(KPassgateTest, LogoutCheckLearnsNothingFromAServerWithoutTheEndpoint) {
-  // The search server answers 404 to the token path: no verdict on the grant.
-  signIn("2002", "rt-2002", "at-2002", clock->nowMilliseconds(),
-         R"({"us": {"accounts": "https://search.kelo.test", "hosts": {}}})");
+  // A 404 to the token path is no verdict on the grant.
+  kelo.accounts().handle("POST", "/oauth/v2/token", [](const localkelo::RecordedRequest&) {
+    localkelo::Response response;
+    response.status = 404;
+    return response;
+  });
+  signIn("2002", "rt-2002", "at-2002", clock->nowMilliseconds(), usMeta());
   EXPECT_FALSE(checkAndLogout("2002"));
   EXPECT_TRUE(item(accountItem("2002", "refresh_token")));
   const auto answer = token("2002");
@@ -237,6 +241,44 @@ TEST_F(KPassgateTest, FirstLaunchClearsTheFrameworksItemsOnly) {
   EXPECT_TRUE(item("PVUSER_1001"));
   EXPECT_TRUE(item("DeviceToken"));
 }
+
+// The refresh token and client secret go to the data centre's accounts server only when the app
+// trusts it; any other switch is ignored for the app's own server. Every host here leads to the
+// local accounts server, so a grant sent to the wrong one shows in the request it received.
+
+struct DataCentreCase {
+  const char* name;
+  const char* accountsServer;
+};
+
+class DataCentreSwitchTest : public KPassgateTest, public ::testing::WithParamInterface<DataCentreCase> {
+ protected:
+  DataCentreSwitchTest() {
+    auto& routing = net::NetworkRouting::shared();
+    routing.mapHost("evil.kelo.test", "127.0.0.1", kelo.accounts().port());
+    routing.mapHost("accounts.kelo.test", "127.0.0.1", kelo.accounts().port(), 8443);
+    routing.mapHost("accounts.kelo.test", "127.0.0.1", kelo.accounts().port(), 80);
+  }
+};
+
+TEST_P(DataCentreSwitchTest, SecretsGoOnlyToATrustedAccountsServer) {
+  signIn("3003", "rt-3003", "at-3003", clock->nowMilliseconds(), usMetaNaming(GetParam().accountsServer));
+  const auto answer = token("3003");
+  ASSERT_TRUE(answer.token) << answer.error->description();
+  const auto requests = kelo.accounts().requests();
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0].path, "/oauth/v2/token");
+  EXPECT_EQ(requests[0].header("Host"), "accounts.kelo.test");
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, DataCentreSwitchTest,
+                         ::testing::Values(DataCentreCase{"Trusted", "https://accounts.kelo.test"},
+                                           DataCentreCase{"TrustedWithTrailingSlash",
+                                                          "https://accounts.kelo.test/"},
+                                           DataCentreCase{"OtherPort", "https://accounts.kelo.test:8443"},
+                                           DataCentreCase{"OtherHost", "https://evil.kelo.test"},
+                                           DataCentreCase{"PlainHTTP", "http://accounts.kelo.test"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace platform::passgate::testing

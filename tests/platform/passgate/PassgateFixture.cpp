@@ -15,7 +15,7 @@ namespace sec = platform::security;
 PassgateFixture::PassgateFixture() {
   sec::Keychain::configure({kAppGroup, kExtensionGroup});
   KPassgate::reset();
-  KPassgate::initWithClientID(kClientID, setUpScopes(), "kkvmdm://", nullptr, 4);
+  KPassgate::initWithClientID(kClientID, setUpScopes(), "kkvmdm://", nullptr, 4, accountsServers());
   storeItem("client_id", dataFromString(kClientID));
   signIn(kKuid, "rt-1001", "at-1001", clock->nowMilliseconds() + 60'000, usMeta());
   storeItem("KUID", dataFromString(kKuid), std::nullopt);
@@ -24,6 +24,13 @@ PassgateFixture::PassgateFixture() {
 PassgateFixture::~PassgateFixture() {
   KPassgate::reset();
   sec::Keychain::reset();
+}
+
+AccountsServers PassgateFixture::accountsServers() {
+  return {kHomeServer, [](const std::string& baseURL) -> std::optional<std::string> {
+            if (baseURL == kHomeServer || baseURL == std::string(kHomeServer) + "/") return kHomeServer;
+            return std::nullopt;
+          }};
 }
 
 std::vector<std::string> PassgateFixture::setUpScopes() {
@@ -73,7 +80,11 @@ std::optional<Data> PassgateFixture::item(const std::string& account) const {
 }
 
 std::string PassgateFixture::usMeta(const std::string& hosts) const {
-  return R"({"us": {"accounts": "https://accounts.kelo.test", "hosts": )" + hosts + "}}";
+  return usMetaNaming(kHomeServer, hosts);
+}
+
+std::string PassgateFixture::usMetaNaming(const std::string& accountsServer, const std::string& hosts) {
+  return R"({"us": {"accounts": ")" + accountsServer + R"(", "hosts": )" + hosts + "}}";
 }
 
 TokenAnswer PassgateFixture::token(const std::optional<std::string>& kuid) {

@@ -31,11 +31,16 @@ class PassgateFixture : public testsupport::LocalKeloFixture {
   static constexpr const char* kClientSecret = "secret-1001";
   static constexpr const char* kKuid = "1001";
   static constexpr const char* kScopeKey = "idpserver.profile.READ,idpserver.device.ALL";
+  // The app's own accounts server, the local one.
+  static constexpr const char* kHomeServer = "https://accounts.kelo.test";
 
   PassgateFixture();
   ~PassgateFixture() override;
 
   static std::vector<std::string> setUpScopes();
+  // As the app gives them: its own server, which alone it trusts with an account's secrets; a
+  // trailing "/" names the same server.
+  static AccountsServers accountsServers();
 
   // The items the app's account store writes at sign-in.
   void signIn(const std::string& kuid, const std::string& refreshToken, const std::string& accessToken,
@@ -44,6 +49,8 @@ class PassgateFixture : public testsupport::LocalKeloFixture {
                  const std::optional<std::string>& group = kAppGroup);
   std::optional<Data> item(const std::string& account) const;
   std::string usMeta(const std::string& hosts = "{}") const;
+  // Location meta whose data centre "us" has this accounts server.
+  static std::string usMetaNaming(const std::string& accountsServer, const std::string& hosts = "{}");
 
   TokenAnswer token(const std::optional<std::string>& kuid);
   TokenAnswer enhance();
