@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 
+#include "deviceshell/PlatformNames.h"
 #include "platform/device/DeviceSettings.h"
 
 namespace platform {
