@@ -1,6 +1,8 @@
 # Warnings are errors on our own code; outside headers come in as system includes.
 if(KEYVANT_SANITIZE)
-  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  # Line tables are all a sanitizer report needs for file and line; full debug information would
+  # double what the compiler writes and the linker reads.
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined -g1)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
