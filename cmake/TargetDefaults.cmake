@@ -6,6 +6,13 @@ if(KEYVANT_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# mold links the big sanitized executables in a fraction of the default linker's time. Without
+# --no-fork it finishes in a child nobody waits for, and its time would be missing from make test's.
+find_program(KEYVANT_MOLD mold)
+if(KEYVANT_MOLD)
+  add_link_options(-fuse-ld=mold -Wl,--no-fork)
+endif()
+
 function(keyvant_target_defaults target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror
     # g++ 12's optimiser reports uninitialised and overlapping reads inside the standard library's
