@@ -29,7 +29,7 @@ ListSource sourceOf(GeographicLists::Kind kind) {
   return {"countries", PVAPIMethods::countries(), "COUNTRY"};
 }
 
-bool isListOfObjects(const nlohmann::json& list) {
+bool isListOfEntries(const nlohmann::json& list) {
   return list.is_array() &&
          std::all_of(list.begin(), list.end(), [](const auto& entry) { return entry.is_object(); });
 }
@@ -37,7 +37,7 @@ bool isListOfObjects(const nlohmann::json& list) {
 std::optional<nlohmann::json> cachedList(const char* key) {
   const auto stored = platform::UserDefaults::standard().object(key);
   const auto json = stored ? stored->toJson() : std::optional<nlohmann::json>{};
-  if (!json || !isListOfObjects(*json)) return std::optional<nlohmann::json>{};
+  if (!json || !isListOfEntries(*json)) return std::optional<nlohmann::json>{};
   return json;
 }
 
@@ -66,7 +66,7 @@ void GeographicLists::fetch(Kind kind, Completion completion) {
           completion(std::optional<nlohmann::json>{});
           return;
         }
-        if (!reply || !reply->contains(source.answerKey) || !isListOfObjects((*reply)[source.answerKey])) {
+        if (!reply || !reply->contains(source.answerKey) || !isListOfEntries((*reply)[source.answerKey])) {
           completion(std::optional<nlohmann::json>{});
           return;
         }

@@ -19,7 +19,7 @@ namespace {
 
 namespace ui = platform::ui;
 
-constexpr double kMargin = 20;
+constexpr double kCellMargin = 20;
 constexpr double kPhotoSide = 60;
 constexpr double kEndSide = 24;
 constexpr double kLogoutWidth = 80;
@@ -109,23 +109,24 @@ void PVAccountChooserTableViewCell::logoutClicked() {
 void PVAccountChooserTableViewCell::layoutSubviews() {
   TableViewCell::layoutSubviews();
   const auto area = contentView()->bounds();
-  const double textX = kMargin + kPhotoSide + kMargin / 2;
+  const double textX = kCellMargin + kPhotoSide + kCellMargin / 2;
   const double endWidth = showLogoutButton_ ? kLogoutWidth : kEndSide;
-  const double endX = area.width() - kMargin - endWidth;
-  const double textWidth = std::max(0.0, endX - kMargin / 2 - textX);
+  const double endX = area.width() - kCellMargin - endWidth;
+  const double textWidth = std::max(0.0, endX - kCellMargin / 2 - textX);
   const double textTop = (area.height() - kNameHeight - 2 * kDetailHeight) / 2;
   if (const auto photo = imageProfile.lock())
-    photo->setFrame({kMargin, (area.height() - kPhotoSide) / 2, kPhotoSide, kPhotoSide});
+    photo->setFrame({kCellMargin, (area.height() - kPhotoSide) / 2, kPhotoSide, kPhotoSide});
   if (const auto name = labelUserName.lock()) name->setFrame({textX, textTop, textWidth, kNameHeight});
   if (const auto email = labelUserEmail.lock())
     email->setFrame({textX, textTop + kNameHeight, textWidth, kDetailHeight});
   if (const auto details = labelMFADetails.lock())
     details->setFrame({textX, textTop + kNameHeight + kDetailHeight, textWidth, kDetailHeight});
   if (const auto tick = imageSelected.lock())
-    tick->setFrame({area.width() - kMargin - kEndSide, (area.height() - kEndSide) / 2, kEndSide, kEndSide});
+    tick->setFrame(
+        {area.width() - kCellMargin - kEndSide, (area.height() - kEndSide) / 2, kEndSide, kEndSide});
   if (const auto logout = buttonLogout.lock())
     logout->setFrame(
-        {area.width() - kMargin - kLogoutWidth, (area.height() - kEndSide) / 2, kLogoutWidth, kEndSide});
+        {area.width() - kCellMargin - kLogoutWidth, (area.height() - kEndSide) / 2, kLogoutWidth, kEndSide});
 }
 
 }  // namespace keyvant

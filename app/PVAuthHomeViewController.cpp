@@ -12,7 +12,7 @@ namespace {
 
 namespace ui = platform::ui;
 
-constexpr double kMargin = 20;
+constexpr double kHomeMargin = 20;
 constexpr double kTop = 120;
 constexpr double kRowHeight = 30;
 
@@ -22,11 +22,11 @@ void PVAuthHomeViewController::loadView() {
   ui::ViewController::loadView();
   const auto root = view();
   root->setBackgroundColor(ui::Color::named("PVDefaultBG").value_or(ui::Color::white()));
-  const double width = root->bounds().width() - 2 * kMargin;
+  const double width = root->bounds().width() - 2 * kHomeMargin;
 
-  auto email = std::make_shared<ui::Label>(ui::Rect{kMargin, kTop, width, kRowHeight});
+  auto email = std::make_shared<ui::Label>(ui::Rect{kHomeMargin, kTop, width, kRowHeight});
   email->setFont(AppAssets::font("NunitoSans-Bold", 18));
-  auto mode = std::make_shared<ui::Label>(ui::Rect{kMargin, kTop + kRowHeight, width, kRowHeight});
+  auto mode = std::make_shared<ui::Label>(ui::Rect{kHomeMargin, kTop + kRowHeight, width, kRowHeight});
   mode->setFont(AppAssets::font("NunitoSans-Regular", 14));
   root->addSubview(email);
   root->addSubview(mode);

@@ -21,9 +21,9 @@ namespace {
 
 namespace ui = platform::ui;
 
-constexpr double kTitleHeight = 60;
+constexpr double kSheetTitleHeight = 60;
 constexpr double kEmptyTitleHeight = 5;
-constexpr double kCardCornerRadius = 20;
+constexpr double kSheetCornerRadius = 20;
 
 void setConstant(const std::weak_ptr<ui::LayoutConstraint>& constraint, double constant) {
   if (const auto strong = constraint.lock()) strong->setConstant(constant);
@@ -47,7 +47,7 @@ void PVBottomSheetController::viewDidLoad() {
   view()->setNeedsLayout();
   view()->layoutIfNeeded();
   if (const auto label = labelTitle.lock()) label->setText(optionsTitle);
-  setConstant(titleLabelHeight, optionsTitle.empty() ? kEmptyTitleHeight : kTitleHeight);
+  setConstant(titleLabelHeight, optionsTitle.empty() ? kEmptyTitleHeight : kSheetTitleHeight);
   setConstant(tableHeight, kRowHeight * static_cast<double>(options.size()));
   if (const auto table = tableOptions.lock()) table->reloadData();
 
@@ -59,7 +59,7 @@ void PVBottomSheetController::viewDidLoad() {
 
   // One corner only: the card's other corners stay square.
   if (const auto card = contentView.lock())
-    UIViewExtension::roundCorners(*card, RectCorner::topRight, kCardCornerRadius);
+    UIViewExtension::roundCorners(*card, RectCorner::topRight, kSheetCornerRadius);
 }
 
 void PVBottomSheetController::dismissView() { dismiss(false); }

@@ -21,13 +21,12 @@ namespace {
 
 namespace ui = platform::ui;
 
-constexpr double kMargin = 20;
+constexpr double kSceneMargin = 20;
 constexpr double kBottomPadding = 20;
 constexpr double kIconWidth = 24;
 constexpr double kTitleLeading = 16;
 
-
-double constantOf(const std::weak_ptr<ui::LayoutConstraint>& constraint) {
+double layoutConstant(const std::weak_ptr<ui::LayoutConstraint>& constraint) {
   const auto strong = constraint.lock();
   return strong ? strong->constant() : 0;
 }
@@ -47,13 +46,13 @@ class SheetBackdropView : public ui::View {
   void layoutSubviews() override {
     const auto card = this->card.lock();
     if (!card) return;
-    const double titleHeight = constantOf(this->titleHeight);
-    const double tableHeight = constantOf(this->tableHeight);
+    const double titleHeight = layoutConstant(this->titleHeight);
+    const double tableHeight = layoutConstant(this->tableHeight);
     const double height = titleHeight + tableHeight + kBottomPadding;
     const double width = bounds().width();
     card->setFrame({0, bounds().height() - height, width, height});
     if (const auto title = this->title.lock())
-      title->setFrame({kMargin, 0, width - 2 * kMargin, titleHeight});
+      title->setFrame({kSceneMargin, 0, width - 2 * kSceneMargin, titleHeight});
     if (const auto table = this->table.lock()) table->setFrame({0, titleHeight, width, tableHeight});
   }
 };

@@ -31,7 +31,7 @@ constexpr double kOverlayOpacity = 0.8;
 constexpr double kAnimationSide = 40;
 constexpr auto kImageDownloadTimeout = std::chrono::seconds(60);
 
-platform::Guarded<std::shared_ptr<PVUIUtil>>& sharedSlot() {
+platform::Guarded<std::shared_ptr<PVUIUtil>>& sharedUIUtilSlot() {
   static platform::Guarded<std::shared_ptr<PVUIUtil>> slot;
   return slot;
 }
@@ -70,7 +70,7 @@ void PVUIUtil::setRootOfDelegateWindow(const std::shared_ptr<platform::ui::ViewC
 }
 
 std::shared_ptr<PVUIUtil> PVUIUtil::shared() {
-  return sharedSlot().with([](std::shared_ptr<PVUIUtil>& instance) {
+  return sharedUIUtilSlot().with([](std::shared_ptr<PVUIUtil>& instance) {
     if (!instance) {
       instance = std::make_shared<PVUIUtil>();
     }
@@ -78,7 +78,7 @@ std::shared_ptr<PVUIUtil> PVUIUtil::shared() {
   });
 }
 
-void PVUIUtil::resetShared() { sharedSlot().set(nullptr); }
+void PVUIUtil::resetShared() { sharedUIUtilSlot().set(nullptr); }
 
 void PVUIUtil::showSignedInShell(std::function<void(PVTabBarController&)> prepare) {
   platform::DispatchQueue::main()->async([prepare = std::move(prepare)] {

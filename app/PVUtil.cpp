@@ -26,7 +26,7 @@ constexpr const char* kDeviceTokenKey = "DeviceToken";
 constexpr const char* kSignInCompletedKey = "SignInComplted";
 constexpr std::int64_t kBuildNumberOffset = 200;
 
-platform::Guarded<std::shared_ptr<PVUtil>>& sharedSlot() {
+platform::Guarded<std::shared_ptr<PVUtil>>& sharedUtilSlot() {
   static platform::Guarded<std::shared_ptr<PVUtil>> slot;
   return slot;
 }
@@ -54,7 +54,7 @@ std::optional<std::string> currentAccount() {
 }  // namespace
 
 std::shared_ptr<PVUtil> PVUtil::shared() {
-  return sharedSlot().with([](std::shared_ptr<PVUtil>& instance) {
+  return sharedUtilSlot().with([](std::shared_ptr<PVUtil>& instance) {
     if (!instance) {
       instance = std::make_shared<PVUtil>(PrivateTag());
       UtilityState::registerState(instance);
@@ -64,7 +64,7 @@ std::shared_ptr<PVUtil> PVUtil::shared() {
 }
 
 void PVUtil::resetShared() {
-  sharedSlot().set(nullptr);
+  sharedUtilSlot().set(nullptr);
   UtilityState::reset();
 }
 

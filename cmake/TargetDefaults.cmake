@@ -1,7 +1,16 @@
 # Warnings are errors on our own code; outside headers come in as system includes.
 if(KEYVANT_SANITIZE)
-  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  # Line tables are all a sanitizer report needs for file and line; full debug information would
+  # double what the compiler writes and the linker reads.
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined -g1)
   add_link_options(-fsanitize=address,undefined)
+endif()
+
+# mold links the big sanitized executables in a fraction of the default linker's time. Without
+# --no-fork it finishes in a child nobody waits for, and its time would be missing from make test's.
+find_program(KEYVANT_MOLD mold)
+if(KEYVANT_MOLD)
+  add_link_options(-fuse-ld=mold -Wl,--no-fork)
 endif()
 
 function(keyvant_target_defaults target)

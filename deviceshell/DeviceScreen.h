@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "deviceshell/PlatformNames.h"
+
 namespace deviceshell {
 
 class ExpandedNotification;

@@ -12,7 +12,7 @@ namespace deviceshell {
 using namespace platform;
 namespace {
 
-std::string quoted(const std::string& text) { return "\"" + text + "\""; }
+std::string inQuotes(const std::string& text) { return "\"" + text + "\""; }
 
 }  // namespace
 
@@ -50,10 +50,11 @@ std::optional<platform::ui::ActionResult> ExpandedNotification::tapAction(const 
 std::string ExpandedNotification::render() const {
   if (!isShown()) return {};
   const auto& content = host_->notification()->request.content;
-  std::string text = "Notification" + (content.title.empty() ? "" : " " + quoted(content.title)) + "\n";
-  if (!content.body.empty()) text += "  Body " + quoted(content.body) + "\n";
+  std::string text = "Notification" + (content.title.empty() ? "" : " " + inQuotes(content.title)) + "\n";
+  if (!content.body.empty()) text += "  Body " + inQuotes(content.body) + "\n";
   for (const auto& action : actions()) {
-    text += "  Action " + quoted(action.title) + (action.options.destructive ? " (destructive)" : "") + "\n";
+    text +=
+        "  Action " + inQuotes(action.title) + (action.options.destructive ? " (destructive)" : "") + "\n";
   }
   return text;
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "deviceshell/PlatformNames.h"
 #include "platform/notifications/NotificationAction.h"
 #include "platform/ui/ActionResult.h"
 

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "deviceshell/PlatformNames.h"
+
 namespace platform::ui {
 class ApplicationDelegate;
 class Window;

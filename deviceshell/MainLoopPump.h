@@ -2,6 +2,8 @@
 
 #include <chrono>
 
+#include "deviceshell/PlatformNames.h"
+
 namespace deviceshell {
 
 // Turns the main run loop for the shell, on the main thread.

@@ -3,6 +3,7 @@
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 
+#include "deviceshell/PlatformNames.h"
 #include "platform/notifications/Notification.h"
 
 namespace deviceshell {

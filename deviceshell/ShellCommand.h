@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "deviceshell/PlatformNames.h"
 #include "platform/device/DeviceSettings.h"
 #include "platform/foundation/URL.h"
 #include "platform/ui/IndexPath.h"

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "deviceshell/PlatformNames.h"
 #include "platform/device/DeviceSettings.h"
 
 namespace platform {

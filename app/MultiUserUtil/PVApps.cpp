@@ -38,20 +38,20 @@ std::string capitalized(std::string_view text) {
   return result;
 }
 
-std::string text(const nlohmann::json& json, const char* key) {
+std::string textOrEmpty(const nlohmann::json& json, const char* key) {
   return IncomingJSON::string(json, key).value_or("");
 }
 
 }  // namespace
 
 PVApps::PVApps(const nlohmann::json& json)
-    : app_name(text(json, "app_name")),
-      display_name(text(json, "display_name")),
-      type(text(json, "app_type")),
-      appDescription(text(json, "description")),
-      redirectScheme(text(json, "app_schema")),
-      shortTitle(text(json, "short_title")),
-      longTitle(text(json, "long_title")) {
+    : app_name(textOrEmpty(json, "app_name")),
+      display_name(textOrEmpty(json, "display_name")),
+      type(textOrEmpty(json, "app_type")),
+      appDescription(textOrEmpty(json, "description")),
+      redirectScheme(textOrEmpty(json, "app_schema")),
+      shortTitle(textOrEmpty(json, "short_title")),
+      longTitle(textOrEmpty(json, "long_title")) {
   const std::string name = lowercased(*app_name);
   const std::string base =
       "https://" + PVEnvironment::shared().launcherImagesHost() + "/images/mobileapps/" + name + "/";

@@ -15,7 +15,7 @@ std::string createdTimeText(const nlohmann::json& jsonDict) {
   return platform::DateFormatter("d MMM yyyy,h:mm a").string(*milliseconds / 1000 * 1000);
 }
 
-std::string text(const nlohmann::json& jsonDict, const char* key) {
+std::string fieldText(const nlohmann::json& jsonDict, const char* key) {
   return IncomingJSON::string(jsonDict, key).value_or("");
 }
 
@@ -24,13 +24,13 @@ std::string text(const nlohmann::json& jsonDict, const char* key) {
 PVDevice::PVDevice(const nlohmann::json& jsonDict)
     : createdTime(createdTimeText(jsonDict)),
       deviceName(IncomingJSON::string(jsonDict, "device_name").value_or("---")),
-      deviceModel(text(jsonDict, "device_info")),
-      deviceToken(text(jsonDict, "device_token")),
-      appVersion(text(jsonDict, "app_version")),
-      apnsMode(text(jsonDict, "apns_mode")),
-      OSVersion(text(jsonDict, "os_version")),
+      deviceModel(fieldText(jsonDict, "device_info")),
+      deviceToken(fieldText(jsonDict, "device_token")),
+      appVersion(fieldText(jsonDict, "app_version")),
+      apnsMode(fieldText(jsonDict, "apns_mode")),
+      OSVersion(fieldText(jsonDict, "os_version")),
       isVerified(IncomingJSON::boolean(jsonDict, "is_verified").value_or(false)),
-      appId(text(jsonDict, "app_id")),
+      appId(fieldText(jsonDict, "app_id")),
       isPrimary(IncomingJSON::boolean(jsonDict, "is_primary").value_or(false)),
       isCurrentDevice(IncomingJSON::boolean(jsonDict, "is_current_device").value_or(false)),
       mode(IncomingJSON::integer(jsonDict, "mode").value_or(0)) {}

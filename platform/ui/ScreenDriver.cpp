@@ -57,7 +57,7 @@ bool matches(const View& view, ViewQuery::Kind kind, const std::string& value) {
   return false;
 }
 
-std::string place(const IndexPath& indexPath) {
+std::string placeText(const IndexPath& indexPath) {
   return std::to_string(indexPath.section) + "." + std::to_string(indexPath.row);
 }
 
@@ -272,7 +272,7 @@ ActionResult ScreenDriver::tapRow(const IndexPath& indexPath, const std::optiona
                                               : std::string("no table is showing"));
     }
     table->layoutIfNeeded();
-    const std::string row = "row " + place(indexPath);
+    const std::string row = "row " + placeText(indexPath);
     if (!table->isValid(indexPath)) return ActionResult::failure(row + " does not exist");
     if (!table->cellForRow(indexPath) && !table->isScrollEnabled()) {
       return ActionResult::failure(row + " is out of sight and the table does not scroll");

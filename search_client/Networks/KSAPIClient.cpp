@@ -29,7 +29,7 @@ namespace {
 using Constants = APIRequestParamConstants;
 using ImageValues = KSAPIClient::RollaPhotoAPIParamValues;
 
-constexpr auto kRequestTimeout = std::chrono::seconds(15);
+constexpr auto kAPIRequestTimeout = std::chrono::seconds(15);
 constexpr const char* kWarmupPath = "/api/warmup";
 constexpr int kUnauthorized = 401;
 
@@ -64,7 +64,7 @@ std::optional<Value> valueIn(const std::array<std::pair<Value, std::string_view>
 
 std::shared_ptr<platform::net::URLSession> makeSession() {
   auto configuration = platform::net::URLSessionConfiguration::defaultSessionConfiguration();
-  configuration.timeoutIntervalForRequest = kRequestTimeout;
+  configuration.timeoutIntervalForRequest = kAPIRequestTimeout;
   configuration.httpShouldSetCookies = false;
   return platform::net::URLSession::sessionWithConfiguration(std::move(configuration));
 }

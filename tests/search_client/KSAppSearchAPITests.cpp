@@ -22,7 +22,7 @@ using searchclient::AppSearchError;
 using searchclient::AppSearchResponse;
 using ::testing::IsEmpty;
 
-struct Outcome {
+struct AppSearchOutcome {
   std::shared_ptr<AppSearchResponse> response;
   std::optional<AppSearchError> error;
 };
@@ -31,7 +31,7 @@ class KSAppSearchAPITest : public SearchClientFixture {
  protected:
   KSAppSearchAPITest() { startClient(std::make_shared<ScriptedAuthAdapter>()); }
 
-  Recorder<Outcome>::Call fetch(int status, const std::string& body) {
+  Recorder<AppSearchOutcome>::Call fetch(int status, const std::string& body) {
     localkelo::Response reply;
     reply.status = status;
     reply.body = body;
@@ -48,7 +48,7 @@ class KSAppSearchAPITest : public SearchClientFixture {
     return outcomes->first();
   }
 
-  std::shared_ptr<Recorder<Outcome>> outcomes = std::make_shared<Recorder<Outcome>>();
+  std::shared_ptr<Recorder<AppSearchOutcome>> outcomes = std::make_shared<Recorder<AppSearchOutcome>>();
 };
 
 struct ListCase {

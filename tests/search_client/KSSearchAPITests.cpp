@@ -31,7 +31,7 @@ using searchclient::SearchResponse;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-struct Outcome {
+struct SearchOutcome {
   std::shared_ptr<SearchResponse> response;
   std::optional<SearchError> error;
 };
@@ -49,17 +49,17 @@ class KSSearchAPITest : public SearchClientFixture {
     searchclient::SearchClientKitConfig::setEnabledServices({"quillos", "tribo"});
   }
 
-  Recorder<Outcome>::Call search(const std::shared_ptr<searchclient::SearchRequestParams>& request) {
+  Recorder<SearchOutcome>::Call search(const std::shared_ptr<searchclient::SearchRequestParams>& request) {
     return search(searchclient::KSSearchAPI(parser), request);
   }
 
-  Recorder<Outcome>::Call searchWithTheDefaultParser(
+  Recorder<SearchOutcome>::Call searchWithTheDefaultParser(
       const std::shared_ptr<searchclient::SearchRequestParams>& request) {
     return search(searchclient::KSSearchAPI(), request);
   }
 
-  Recorder<Outcome>::Call search(searchclient::KSSearchAPI api,
-                                 const std::shared_ptr<searchclient::SearchRequestParams>& request) {
+  Recorder<SearchOutcome>::Call search(searchclient::KSSearchAPI api,
+                                       const std::shared_ptr<searchclient::SearchRequestParams>& request) {
     api.search(*request, [outcomes = outcomes](std::shared_ptr<SearchResponse> response,
                                                std::optional<SearchError> error) {
       outcomes->record({std::move(response), std::move(error)});
@@ -91,7 +91,7 @@ class KSSearchAPITest : public SearchClientFixture {
 
   std::shared_ptr<ScriptedAuthAdapter> adapter = std::make_shared<ScriptedAuthAdapter>();
   std::shared_ptr<RecordingReplyParser> parser = std::make_shared<RecordingReplyParser>();
-  std::shared_ptr<Recorder<Outcome>> outcomes = std::make_shared<Recorder<Outcome>>();
+  std::shared_ptr<Recorder<SearchOutcome>> outcomes = std::make_shared<Recorder<SearchOutcome>>();
 };
 
 TEST_F(KSSearchAPITest, HandsTheRepliesResultsToTheParserAndAnswersOnTheMainQueue) {

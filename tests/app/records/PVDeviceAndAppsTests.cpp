@@ -21,7 +21,7 @@ using keyvant::StoredRecordEncoder;
 using nlohmann::json;
 
 template <class Record>
-json storedJSON(const Record& record) {
+json storedRecordJSON(const Record& record) {
   return json::parse(StoredRecordEncoder::encodeDocument(record).value());
 }
 
@@ -102,12 +102,12 @@ TEST_F(RecordsPVDevice, DevicesAreEqualByTokenAlone) {
 
 TEST_F(RecordsPVDevice, StoredFormHoldsEveryFieldAndRequiresThem) {
   const PVDevice device(json{{"device_token", "t/1"}, {"mode", 3}, {"is_primary", true}});
-  const json stored = storedJSON(device);
+  const json stored = storedRecordJSON(device);
   EXPECT_EQ(stored.size(), 12u);
   EXPECT_EQ(stored["deviceName"], "---");
   const auto back = StoredRecordDecoder::decodeDocument<PVDevice>(stored.dump());
   ASSERT_TRUE(back);
-  EXPECT_EQ(storedJSON(*back), stored);
+  EXPECT_EQ(storedRecordJSON(*back), stored);
 
   for (const auto& [key, value] : stored.items()) {
     SCOPED_TRACE(key);
@@ -178,17 +178,17 @@ TEST_F(RecordsPVApps, DisplayNameDropsTheMakersNameAndDashes) {
 }
 
 TEST_F(RecordsPVApps, StoredFormLeavesOutAbsentNamesAndRequiresTheRest) {
-  const json plain = storedJSON(PVApps());
+  const json plain = storedRecordJSON(PVApps());
   EXPECT_FALSE(plain.contains("app_name"));
   EXPECT_FALSE(plain.contains("display_name"));
   EXPECT_FALSE(plain.contains("appDescription"));
   EXPECT_EQ(plain.size(), 12u);
   EXPECT_TRUE(StoredRecordDecoder::decodeDocument<PVApps>(plain.dump()));
 
-  const json filled = storedJSON(PVApps(json{{"app_name", "Quillo"}}));
+  const json filled = storedRecordJSON(PVApps(json{{"app_name", "Quillo"}}));
   const auto back = StoredRecordDecoder::decodeDocument<PVApps>(filled.dump());
   ASSERT_TRUE(back);
-  EXPECT_EQ(storedJSON(*back), filled);
+  EXPECT_EQ(storedRecordJSON(*back), filled);
 
   json withoutType = filled;
   withoutType.erase("type");

@@ -24,7 +24,7 @@ using ReplyProbe = CompletionProbe<std::optional<nlohmann::json>, std::optional<
 using CodesProbe = CompletionProbe<std::optional<std::vector<std::string>>, std::optional<platform::Error>>;
 using ProfileProbe = CompletionProbe<std::shared_ptr<keyvant::PVProfile>, std::optional<platform::Error>>;
 
-const std::string kSelf = "/api/v1/account/self/user/self";
+const std::string kSelfPath = "/api/v1/account/self/user/self";
 
 class UserPrefTest : public ServicesFixture {
  protected:
@@ -45,7 +45,7 @@ class UserPrefTest : public ServicesFixture {
   }
 
   std::vector<std::string> codesFor(const std::string& body) {
-    answer("PUT", kSelf + "/backupcodes", body);
+    answer("PUT", kSelfPath + "/backupcodes", body);
     CodesProbe probe;
     handler().fetchBackupCodesFromServer(probe.callback());
     awaitOnMain(probe);
@@ -62,7 +62,7 @@ TEST_F(UserPrefTest, LogoutSignsTheCurrentAccountOutOnTheServer) {
   ASSERT_FALSE(probe.value<1>()) << probe.value<1>()->description();
   EXPECT_EQ((*probe.value<0>())["resource_name"], "logout");
   EXPECT_TRUE(server().tokens().accessTokensOf("1001").empty());
-  const auto request = requestsTo(kSelf + "/device/dt-1001/logout").at(0);
+  const auto request = requestsTo(kSelfPath + "/device/dt-1001/logout").at(0);
   EXPECT_EQ(request.header("X-HTTP-Method-Override"), "DELETE");
 }
 
@@ -73,7 +73,7 @@ TEST_F(UserPrefTest, LogoutOfAnotherAccountUsesTheCurrentDeviceTokenAndThatAccou
   handler().logoutUser("2002", probe.callback());
   awaitOnMain(probe);
   EXPECT_FALSE(probe.value<1>());
-  const auto request = requestsTo(kSelf + "/device/dt-1001/logout").at(0);
+  const auto request = requestsTo(kSelfPath + "/device/dt-1001/logout").at(0);
   EXPECT_THAT(request.query, StartsWith("device_token=dt-1001&nonce="));
   EXPECT_EQ(request.header("Authorization"), "Kelo-oauthtoken at-2002");
   EXPECT_TRUE(server().tokens().accessTokensOf("2002").empty());
@@ -87,7 +87,7 @@ TEST_F(UserPrefTest, LogoutWithoutACurrentAccountUsesTheAccountsOwnDeviceToken) 
   handler().logoutUser("2002", probe.callback());
   awaitOnMain(probe);
   EXPECT_FALSE(probe.value<1>());
-  EXPECT_EQ(requestsTo(kSelf + "/device/dt-2002/logout").size(), 1u);
+  EXPECT_EQ(requestsTo(kSelfPath + "/device/dt-2002/logout").size(), 1u);
 }
 
 TEST_F(UserPrefTest, WithoutAnyDeviceTokenCallsEndWithAnErrorAndSendNothing) {
@@ -117,12 +117,12 @@ TEST_F(UserPrefTest, PassphraseIsSentAsAFreshBcryptHash) {
     awaitOnMain(probe);
     ASSERT_FALSE(probe.value<1>());
     EXPECT_EQ((*probe.value<0>())["passphrase"]["passphrase_time"], clock->nowMilliseconds());
-    const auto body = nlohmann::json::parse(requestsTo(kSelf + "/passphrase").back().body);
+    const auto body = nlohmann::json::parse(requestsTo(kSelfPath + "/passphrase").back().body);
     hashes.push_back(body["passphrase"]["pass_phrase"].get<std::string>());
     EXPECT_EQ(body.size(), 1u);
     EXPECT_THAT(hashes.back(), StartsWith("$2b$04$"));
     EXPECT_TRUE(platform::crypto::Bcrypt::verify("open sesame", hashes.back()));
-    EXPECT_EQ(requestsTo(kSelf + "/passphrase").back().body.find("open sesame"), std::string::npos);
+    EXPECT_EQ(requestsTo(kSelfPath + "/passphrase").back().body.find("open sesame"), std::string::npos);
   }
   EXPECT_NE(hashes[0], hashes[1]);
   EXPECT_EQ(server().accounts().passphrase("1001")->hash, hashes[1]);
@@ -158,7 +158,7 @@ TEST_F(UserPrefTest, BackupCodesFromTheServer) {
   handler().fetchBackupCodesFromServer(probe.callback());
   awaitOnMain(probe);
   EXPECT_THAT(probe.value<0>().value(), ElementsAre("c1", "c2"));
-  EXPECT_EQ(requestsTo(kSelf + "/backupcodes").at(0).method, "PUT");
+  EXPECT_EQ(requestsTo(kSelfPath + "/backupcodes").at(0).method, "PUT");
 }
 
 TEST_F(UserPrefTest, ProfileIsReadFromTheFirstEntry) {
@@ -171,7 +171,7 @@ TEST_F(UserPrefTest, ProfileIsReadFromTheFirstEntry) {
   EXPECT_EQ(probe.value<0>()->displayName, "user1001");
   EXPECT_EQ(probe.value<0>()->genderCode, 1);
 
-  answer("GET", kSelf + "/profile",
+  answer("GET", kSelfPath + "/profile",
          R"({"resource_name":"p","status_code":200,"profile":[{"firstName":"One"},{"firstName":"Two"}]})");
   ProfileProbe two;
   handler().fetchProfileDetails(two.callback());
@@ -184,7 +184,7 @@ TEST_F(UserPrefTest, ProfileReplyWithoutAProfileIsABadResponse) {
   for (const char* body : {R"({"resource_name":"p","status_code":200,"profile":[]})",
                            R"({"resource_name":"p","status_code":200})",
                            R"({"resource_name":"p","status_code":200,"profile":{"firstName":"x"}})"}) {
-    answer("GET", kSelf + "/profile", body);
+    answer("GET", kSelfPath + "/profile", body);
     ProfileProbe probe;
     handler().fetchProfileDetails(probe.callback());
     awaitOnMain(probe);
@@ -200,7 +200,7 @@ TEST_F(UserPrefTest, ProfileUpdateSendsTheShortKeys) {
   handler().updateProfileDetails("Meera", "mee", 2, "DE", "de", "Europe/Berlin", probe.callback());
   awaitOnMain(probe);
   ASSERT_FALSE(probe.value<1>());
-  const auto body = nlohmann::json::parse(requestsTo(kSelf + "/profile").at(0).body);
+  const auto body = nlohmann::json::parse(requestsTo(kSelfPath + "/profile").at(0).body);
   EXPECT_EQ(body,
             nlohmann::json::parse(
                 R"({"profile":{"fN":"Meera","nN":"mee","g":2,"c":"DE","l":"de","t":"Europe/Berlin"}})"));

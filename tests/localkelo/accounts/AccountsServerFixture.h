@@ -34,6 +34,7 @@ class AccountsServerFixture : public testsupport::LocalKeloFixture {
   static constexpr const char* kClientSecret = "secret-1";
   static constexpr const char* kDeviceToken = "dt-1001";
   static constexpr const char* kPushToken = "push-1001";
+  static constexpr const char* kSelfUserPath = "/api/v1/account/self/user/self";
 
  protected:
   AccountsServerFixture();

@@ -8,7 +8,7 @@
 namespace localkelo::testing {
 namespace {
 
-constexpr const char* kSelf = "/api/v1/account/self/user/self";
+constexpr const char* kSelf = AccountsServerFixture::kSelfUserPath;
 
 class SelfUserEndpointsTest : public AccountsServerFixture {};
 

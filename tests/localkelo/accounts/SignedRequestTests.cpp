@@ -12,8 +12,8 @@
 namespace localkelo::testing {
 namespace {
 
-const std::string kSelf = "/api/v1/account/self/user/self";
-const std::string kProfilePath = kSelf + "/profile";
+const std::string kSelfUser = AccountsServerFixture::kSelfUserPath;
+const std::string kProfilePath = kSelfUser + "/profile";
 constexpr std::int64_t kWindow = NonceLedger::kWindowMilliseconds;
 constexpr const char* kDeviceToken = AccountsServerFixture::kDeviceToken;
 constexpr const char* kPushToken = AccountsServerFixture::kPushToken;
@@ -171,17 +171,17 @@ const std::string kEncodedPushToken = platform::Base32::encode(platform::dataFro
 const SignedEndpoint kSignedEndpoints[] = {
     {"ReadProfile", "GET", kProfilePath, kDeviceToken, std::nullopt},
     {"UpdateProfile", "PUT", kProfilePath, kDeviceToken, R"({"profile":{"fN":"Meera"}})"},
-    {"SetPassphrase", "POST", kSelf + "/passphrase", kDeviceToken,
+    {"SetPassphrase", "POST", kSelfUser + "/passphrase", kDeviceToken,
      R"({"passphrase":{"pass_phrase":"$2b$04$abcdefghijklmnopqrstuuvwxyzabcdefghijklmnopqrstuvwxyzab"}})"},
-    {"BackupCodes", "PUT", kSelf + "/backupcodes", kDeviceToken, std::nullopt},
-    {"ListDevices", "GET", kSelf + "/device", kDeviceToken, std::nullopt},
-    {"Logout", "POST", kSelf + "/device/dt-1001/logout", kDeviceToken, std::nullopt, true},
-    {"DeleteDevice", "POST", kSelf + "/device/dt-1001", kDeviceToken, std::nullopt, true},
-    {"MakePrimary", "PUT", kSelf + "/device/dt-1001/primary", kDeviceToken, std::nullopt},
-    {"UpdateDevice", "PUT", kSelf + "/device/push-1001", kDeviceToken, R"({"device":{"app_version":"2.0"}})"},
-    {"LaunchSync", "GET", kSelf + "/device/" + kEncodedPushToken + "/launchsync", kEncodedPushToken,
+    {"BackupCodes", "PUT", kSelfUser + "/backupcodes", kDeviceToken, std::nullopt},
+    {"ListDevices", "GET", kSelfUser + "/device", kDeviceToken, std::nullopt},
+    {"Logout", "POST", kSelfUser + "/device/dt-1001/logout", kDeviceToken, std::nullopt, true},
+    {"DeleteDevice", "POST", kSelfUser + "/device/dt-1001", kDeviceToken, std::nullopt, true},
+    {"MakePrimary", "PUT", kSelfUser + "/device/dt-1001/primary", kDeviceToken, std::nullopt},
+    {"UpdateDevice", "PUT", kSelfUser + "/device/push-1001", kDeviceToken, R"({"device":{"app_version":"2.0"}})"},
+    {"LaunchSync", "GET", kSelfUser + "/device/" + kEncodedPushToken + "/launchsync", kEncodedPushToken,
      std::nullopt, false, "Z112"},
-    {"ModeUpdate", "PUT", kSelf + "/device/dt-1001/modeupdate", kDeviceToken, R"({"modeupdate":{"mode":0}})"},
+    {"ModeUpdate", "PUT", kSelfUser + "/device/dt-1001/modeupdate", kDeviceToken, R"({"modeupdate":{"mode":0}})"},
 };
 
 const Forgery kForgeries[] = {
@@ -282,7 +282,7 @@ TEST_F(SignedRequestFixture, PhoneSignsForEachAccountRegisteredOnIt) {
   auto credentials = genuine();
   credentials.accessToken = "at-2002";
 
-  const auto reply = send("GET", kSelf + "/device", credentials);
+  const auto reply = send("GET", kSelfUser + "/device", credentials);
   ASSERT_EQ(reply.status, 200) << reply.body;
   // The caller's device is the token account's own registration on that phone.
   ASSERT_EQ(reply.json["device"].size(), 1u);

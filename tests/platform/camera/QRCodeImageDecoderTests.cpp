@@ -57,16 +57,16 @@ TEST_F(DeviceQRCodeImage, ReadsEveryCodeInThePicture) {
   EXPECT_NE(std::find(texts.begin(), texts.end(), kOtpauthText), texts.end());
 }
 
-struct FailureCase {
+struct DecoderFailureCase {
   const char* name;
   std::optional<std::string> contents;  // absent: no file at all
   int code;
 };
 
-void PrintTo(const FailureCase& param, std::ostream* out) { *out << param.name; }
+void PrintTo(const DecoderFailureCase& param, std::ostream* out) { *out << param.name; }
 
 class DeviceQRCodeImageFailure : public DeviceQRCodeImage,
-                                 public ::testing::WithParamInterface<FailureCase> {};
+                                 public ::testing::WithParamInterface<DecoderFailureCase> {};
 
 TEST_P(DeviceQRCodeImageFailure, GivesNoTextAndSaysWhy) {
   const auto& param = GetParam();
@@ -84,12 +84,12 @@ std::string blankGreyMap() { return "P5 40 40 255\n" + std::string(1600, '\xff')
 
 INSTANTIATE_TEST_SUITE_P(
     Device, DeviceQRCodeImageFailure,
-    ::testing::Values(FailureCase{"missing_file", std::nullopt, QRCodeImageDecoder::kUnreadableFile},
-                      FailureCase{"png_file", std::string("\x89PNG\r\n\x1a\n", 8),
-                                  QRCodeImageDecoder::kUnsupportedImage},
-                      FailureCase{"cut_short", QRCodePicture::greyMap({kSignInText}).substr(0, 500),
-                                  QRCodeImageDecoder::kUnsupportedImage},
-                      FailureCase{"no_code", blankGreyMap(), QRCodeImageDecoder::kNoCode}),
+    ::testing::Values(DecoderFailureCase{"missing_file", std::nullopt, QRCodeImageDecoder::kUnreadableFile},
+                      DecoderFailureCase{"png_file", std::string("\x89PNG\r\n\x1a\n", 8),
+                                         QRCodeImageDecoder::kUnsupportedImage},
+                      DecoderFailureCase{"cut_short", QRCodePicture::greyMap({kSignInText}).substr(0, 500),
+                                         QRCodeImageDecoder::kUnsupportedImage},
+                      DecoderFailureCase{"no_code", blankGreyMap(), QRCodeImageDecoder::kNoCode}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct NetpbmCase {

@@ -12,7 +12,7 @@ using Type = PropertyValue::Type;
 
 namespace {
 
-PropertyValue nestedArrays(int depth) {
+PropertyValue nestedValueArrays(int depth) {
   PropertyValue value = std::int64_t{1};
   for (int i = 0; i < depth; ++i) value = PropertyValue::Array{value};
   return value;
@@ -98,8 +98,8 @@ TEST(PropertyValueJson, ValuesWithoutAJsonFormAreAbsent) {
   // nlohmann::json would hold these but write them as null.
   EXPECT_FALSE(PropertyValue(PropertyValue::Array{std::numeric_limits<double>::quiet_NaN()}).toJson());
   EXPECT_FALSE(PropertyValue(-std::numeric_limits<double>::infinity()).toJson());
-  EXPECT_FALSE(nestedArrays(PropertyValue::kMaxDepth + 1).toJson());
-  EXPECT_TRUE(nestedArrays(PropertyValue::kMaxDepth).toJson());
+  EXPECT_FALSE(nestedValueArrays(PropertyValue::kMaxDepth + 1).toJson());
+  EXPECT_TRUE(nestedValueArrays(PropertyValue::kMaxDepth).toJson());
 }
 
 TEST(PropertyValueJson, JsonWithoutAPropertyFormIsAbsent) {

@@ -90,7 +90,7 @@ TEST_F(DeviceImageLoading, AnImageIsDownloadedOnceAndThenServedFromMemory) {
   EXPECT_EQ(requestsFor("/images/logo.png"), 1U);
 }
 
-struct FailureCase {
+struct ImageFailureCase {
   const char* name;
   int status;
   std::string body;
@@ -98,10 +98,10 @@ struct FailureCase {
   int code;
 };
 
-void PrintTo(const FailureCase& param, std::ostream* out) { *out << param.name; }
+void PrintTo(const ImageFailureCase& param, std::ostream* out) { *out << param.name; }
 
 class DeviceImageLoadingFailure : public DeviceImageLoading,
-                                  public ::testing::WithParamInterface<FailureCase> {};
+                                  public ::testing::WithParamInterface<ImageFailureCase> {};
 
 TEST_P(DeviceImageLoadingFailure, GivesNoImageAndIsNotAskedAgainUnlessRetried) {
   const auto& param = GetParam();
@@ -132,10 +132,10 @@ TEST_P(DeviceImageLoadingFailure, GivesNoImageAndIsNotAskedAgainUnlessRetried) {
 INSTANTIATE_TEST_SUITE_P(
     Device, DeviceImageLoadingFailure,
     ::testing::Values(
-        FailureCase{"not_found", 404, "{}", "application/json", ImageManager::kBadServerResponse},
-        FailureCase{"server_error", 500, kPng, "image/png", ImageManager::kBadServerResponse},
-        FailureCase{"html_page", 200, "<html>sign in</html>", "text/html", ImageManager::kNotAnImage},
-        FailureCase{"empty_body", 200, "", "image/png", ImageManager::kNotAnImage}),
+        ImageFailureCase{"not_found", 404, "{}", "application/json", ImageManager::kBadServerResponse},
+        ImageFailureCase{"server_error", 500, kPng, "image/png", ImageManager::kBadServerResponse},
+        ImageFailureCase{"html_page", 200, "<html>sign in</html>", "text/html", ImageManager::kNotAnImage},
+        ImageFailureCase{"empty_body", 200, "", "image/png", ImageManager::kNotAnImage}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DeviceImageLoading, ASlowServerFailsAfterTheDownloaderTimeoutAndMayBeAskedAgain) {

@@ -5,13 +5,13 @@
 namespace searchclient {
 namespace {
 
-struct Module {
+struct LedgrModule {
   LedgrModuleType type;
   std::string_view serverValue;
   std::string_view name;
 };
 
-constexpr std::array<Module, 7> kModules = {{
+constexpr std::array<LedgrModule, 7> kLedgrModules = {{
     {LedgrModuleType::contacts, "contacts", "Contacts"},
     {LedgrModuleType::invoices, "invoices", "Invoices"},
     {LedgrModuleType::estimates, "estimates", "Estimate"},
@@ -21,7 +21,9 @@ constexpr std::array<Module, 7> kModules = {{
     {LedgrModuleType::all, "all", "Unknown"},
 }};
 
-const Module& module(LedgrModuleType type) { return kModules.at(static_cast<std::size_t>(type) - 1); }
+const LedgrModule& module(LedgrModuleType type) {
+  return kLedgrModules.at(static_cast<std::size_t>(type) - 1);
+}
 
 }  // namespace
 
@@ -40,7 +42,7 @@ std::string_view getModuleServerValue(LedgrModuleType type) { return module(type
 
 LedgrModuleType ledgrModuleTypeFromServerValue(const std::optional<std::string>& serverValue) {
   if (!serverValue) return LedgrModuleType::all;
-  for (const auto& entry : kModules) {
+  for (const auto& entry : kLedgrModules) {
     if (entry.serverValue == *serverValue) return entry.type;
   }
   return LedgrModuleType::all;
