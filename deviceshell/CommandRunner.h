@@ -16,13 +16,15 @@ namespace deviceshell {
 class ExpandedNotification;
 
 // Carries out the shell's commands on the running app and the device around it, as the person
-// holding the phone would, then runs what they set off on the main run loop. Main thread only.
+// holding the phone would, then runs the main run loop until what they set off has ended, on every
+// thread. Main thread only.
 class CommandRunner {
  public:
   // `notification` may be absent when the shell runs no notification extension.
   CommandRunner(platform::ManualClock& clock, ExpandedNotification* notification);
 
-  // Success, or why the command could not be carried out. `quit` does nothing here.
+  // Success, or why the command could not be carried out or the app did not come to rest after it
+  // (within the seconds of `wait SECONDS`, else MainLoopPump::kSettleLimit). `quit` does nothing here.
   platform::ui::ActionResult run(const ShellCommand& command);
 
  private:
@@ -33,7 +35,6 @@ class CommandRunner {
   platform::ui::ActionResult scan(const ShellCommand& command);
   platform::ui::ActionResult answerOwnerCheck(platform::device::OwnerCheckAnswer answer);
   platform::ui::ActionResult advanceClock(std::chrono::milliseconds by);
-  platform::ui::ActionResult wait(const ShellCommand& command);
   platform::ui::ActionResult enterBackground();
   platform::ui::ActionResult enterForeground();
   platform::ui::ActionResult openURL(const platform::URL& url);
