@@ -9,8 +9,8 @@ namespace deviceshell {
 class MainLoopPump {
  public:
   // How long the phone waits for the app to come to rest when nothing else is said: long enough
-  // for a road of several requests on a loaded machine.
-  static constexpr std::chrono::seconds kSettleLimit{20};
+  // for a road of several requests on a machine loaded many times over.
+  static constexpr std::chrono::seconds kSettleLimit{60};
 
   // Until the app is idle (true) or `limit` of real time has passed (false).
   static bool settle(std::chrono::milliseconds limit = kSettleLimit);
