@@ -20,7 +20,6 @@ namespace deviceshell {
 using namespace platform;
 namespace {
 
-constexpr auto kIdleWaitLimit = std::chrono::seconds(10);
 constexpr const char* kSheetCancel = "Cancel";
 
 using platform::ui::ActionResult;
@@ -50,8 +49,16 @@ ActionResult CommandRunner::onAppScreen(Action&& action) {
 }
 
 ActionResult CommandRunner::run(const ShellCommand& command) {
-  auto result = dispatch(command);
-  MainLoopPump::settle();
+  const auto result = dispatch(command);
+  // The screen shown next must show the end of what the command set off, on whichever thread.
+  const auto limit = command.kind == ShellCommand::Kind::wait && command.duration
+                         ? *command.duration
+                         : MainLoopPump::kSettleLimit;
+  const bool settled = MainLoopPump::settle(limit);
+  if (!result) return result;
+  if (!settled) {
+    return ActionResult::failure("the app was still busy after " + std::to_string(limit.count()) + " ms");
+  }
   return result;
 }
 
@@ -81,12 +88,11 @@ ActionResult CommandRunner::dispatch(const ShellCommand& command) {
       return answerOwnerCheck(command.answer);
     case Kind::clock:
       return advanceClock(*command.duration);
-    case Kind::wait:
-      return wait(command);
     case Kind::background:
       return enterBackground();
     case Kind::foreground:
       return enterForeground();
+    case Kind::wait:
     case Kind::screen:
     case Kind::help:
     case Kind::quit:
@@ -148,22 +154,11 @@ ActionResult CommandRunner::answerOwnerCheck(platform::device::OwnerCheckAnswer 
   if (!platform::auth::OwnerCheckPrompt::shared().answer(answer)) {
     return ActionResult::failure("no device-owner check is waiting");
   }
-  // The answer always comes back through another thread: let it arrive before the screen is shown.
-  MainLoopPump::untilIdle(kIdleWaitLimit);
   return ActionResult::success();
 }
 
 ActionResult CommandRunner::advanceClock(std::chrono::milliseconds by) {
   clock_.advance(by);
-  return ActionResult::success();
-}
-
-ActionResult CommandRunner::wait(const ShellCommand& command) {
-  if (command.duration) {
-    MainLoopPump::forRealTime(*command.duration);
-  } else {
-    MainLoopPump::untilIdle(kIdleWaitLimit);
-  }
   return ActionResult::success();
 }
 

@@ -106,7 +106,10 @@ int DeviceShell::run() {
 
   // The system's own hold on the window it made, whatever the app keeps.
   const auto window = AppLauncher::launch(app_);
-  MainLoopPump::settle();
+  if (!MainLoopPump::settle()) {
+    errors_ << "error: the app was still busy " << MainLoopPump::kSettleLimit.count()
+            << " s after its launch\n";
+  }
   const DeviceScreen screen(notification.get());
   CommandRunner runner(device->clock(), notification.get());
   output_ << screen.render() << std::flush;

@@ -6,17 +6,16 @@
 
 namespace deviceshell {
 
-// Turns the main run loop for the shell, on the main thread.
+// Turns the main run loop for the shell, on the main thread, until what a command set off has
+// ended across threads (see platform::IdleCondition).
 class MainLoopPump {
  public:
-  // Runs what is queued and due, turn after turn, until nothing is left. Bounded, so that work
-  // that keeps queueing more work cannot hang the shell.
-  static void settle();
-  // Until nothing has run for a moment, so that replies from other threads have come back, or
-  // until `limit` of real time has passed.
-  static void untilIdle(std::chrono::milliseconds limit);
-  // For `duration` of real time.
-  static void forRealTime(std::chrono::milliseconds duration);
+  // How long the phone waits for the app to come to rest when nothing else is said: long enough
+  // for a road of several requests on a machine loaded many times over.
+  static constexpr std::chrono::seconds kSettleLimit{60};
+
+  // Until the app is idle (true) or `limit` of real time has passed (false).
+  static bool settle(std::chrono::milliseconds limit = kSettleLimit);
 };
 
 }  // namespace deviceshell

@@ -66,7 +66,8 @@ class ShellCommand {
   bool toExtension = false;
   bool fromImageFile = false;
   platform::device::OwnerCheckAnswer answer = platform::device::OwnerCheckAnswer::allow;
-  // How far the clock moves; how long `wait` pumps (absent: until idle).
+  // How far the clock moves; how long `wait` may wait for the app to come to rest (absent: the
+  // shell's own limit).
   std::optional<std::chrono::milliseconds> duration;
 };
 

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "localkelo/accounts/RandomToken.h"
+#include "platform/foundation/ActivityTracker.h"
 
 namespace localkelo {
 namespace {
@@ -74,6 +75,8 @@ void BrowserSignIns::setPushDelivery(PushDelivery delivery) {
 }
 
 void BrowserSignIns::deliverPush(const std::string& pushToken, const std::string& payload) const {
+  // The app is not at rest while a push is on its way to it, whichever thread hands it over.
+  const auto delivering = platform::ActivityTracker::shared().begin();
   PushDelivery delivery;
   {
     std::lock_guard lock(mutex_);

@@ -54,7 +54,8 @@ class BrowserSignIns {
   void setSilentPush(bool silent);
   bool silentPush() const;
   void setPushDelivery(PushDelivery delivery);
-  // Hands the push to the delivery; dropped without one.
+  // Hands the push to the delivery; dropped without one. The app counts as busy while the delivery
+  // runs, so a delivery queues the push for the app before it returns.
   void deliverPush(const std::string& pushToken, const std::string& payload) const;
 
  private:

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/foundation/ActivityTracker.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/RunLoop.h"
 
@@ -89,16 +90,22 @@ class WorkerPool {
   void add(DispatchQueue::Task task) {
     {
       std::lock_guard lock(shared_->mutex);
-      shared_->tasks.push_back(std::move(task));
+      shared_->tasks.push_back({std::move(task), ActivityTracker::shared().begin()});
     }
     shared_->wake.notify_one();
   }
 
  private:
+  // The task counts as under way from queueing until it has run and let go of what it holds.
+  struct Queued {
+    DispatchQueue::Task task;
+    ActivityTracker::Token activity;
+  };
+
   struct Shared {
     std::mutex mutex;
     std::condition_variable wake;
-    std::deque<DispatchQueue::Task> tasks;
+    std::deque<Queued> tasks;
     bool stopping = false;
 
     // `owner` only names the queue for isCurrent(); it is never dereferenced.
@@ -108,11 +115,11 @@ class WorkerPool {
       while (true) {
         wake.wait(lock, [this] { return stopping || !tasks.empty(); });
         if (tasks.empty()) return;
-        auto task = std::move(tasks.front());
+        auto queued = std::move(tasks.front());
         tasks.pop_front();
         lock.unlock();
-        task();
-        task = nullptr;
+        queued.task();
+        queued = {};
         lock.lock();
       }
     }

@@ -112,6 +112,12 @@ bool RunLoop::runUntil(const std::function<bool()>& condition, std::chrono::mill
   }
 }
 
+bool RunLoop::hasDueWork() const {
+  const auto now = Clock::current()->monotonic();
+  std::lock_guard lock(state_->mutex);
+  return state_->hasDueWork(now);
+}
+
 void RunLoop::drain() {
   while (runOnce()) {
   }

@@ -33,6 +33,8 @@ class RunLoop {
   bool runUntil(const std::function<bool()>& condition, std::chrono::milliseconds realTimeLimit);
   // Turns until no task is queued and no timer is due.
   void drain();
+  // Whether a task is queued or a timer is due on the current clock.
+  bool hasDueWork() const;
   // Drops queued tasks and timers without running them, so one test cannot leak work into the next.
   void discardPending();
 

@@ -71,18 +71,6 @@ void URLSession::finishTasksAndInvalidate() {
   delegate_.reset();
 }
 
-std::size_t URLSession::unfinishedTaskCount() const {
-  std::vector<std::weak_ptr<URLSessionTask>> tasks;
-  {
-    std::lock_guard lock(mutex_);
-    tasks = tasks_;
-  }
-  return static_cast<std::size_t>(std::ranges::count_if(tasks, [](const auto& weak) {
-    const auto task = weak.lock();
-    return task && task->state() != URLSessionTask::State::completed;
-  }));
-}
-
 void URLSession::invalidateAndCancel() {
   if (isShared_) return;
   std::vector<std::weak_ptr<URLSessionTask>> tasks;

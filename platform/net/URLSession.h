@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -58,9 +57,6 @@ class URLSession {
   const URLSessionConfiguration& configuration() const { return configuration_; }
   const std::shared_ptr<DispatchQueue>& delegateQueue() const { return delegateQueue_; }
   std::shared_ptr<URLSessionDataDelegate> delegate() const;
-
-  // Tasks made and not yet ended, so that a test can let its requests finish before it ends.
-  std::size_t unfinishedTaskCount() const;
 
   // Lets running tasks finish; tasks made afterwards fail when resumed.
   void finishTasksAndInvalidate();

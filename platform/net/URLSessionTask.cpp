@@ -53,6 +53,7 @@ void URLSessionTask::resume() {
   started_ = true;
   state_ = State::running;
   keepAlive_ = shared_from_this();
+  inFlight_ = ActivityTracker::shared().begin();
   if (!loader_) {
     finishLocked(
         URLError::make(URLError::unknown, "The session was invalidated before the task was resumed."));
@@ -110,9 +111,11 @@ void URLSessionTask::finishLocked(std::optional<Error> error) {
       self->error_ = error;
     }
     self->delivery_->deliverCompletion(*self, response, error);
+    ActivityTracker::Token endedAfterwards;
     std::shared_ptr<URLSessionTask> releasedAfterwards;
     std::lock_guard lock(self->mutex_);
     releasedAfterwards = std::move(self->keepAlive_);
+    endedAfterwards = std::move(self->inFlight_);
   });
 }
 

@@ -5,6 +5,7 @@
 #include <mutex>
 #include <optional>
 
+#include "platform/foundation/ActivityTracker.h"
 #include "platform/foundation/Data.h"
 #include "platform/foundation/Error.h"
 #include "platform/net/HTTPURLResponse.h"
@@ -83,6 +84,8 @@ class URLSessionTask : public std::enable_shared_from_this<URLSessionTask> {
   std::optional<HTTPURLResponse> response_;
   std::optional<Error> error_;
   std::shared_ptr<URLSessionTask> keepAlive_;
+  // From resume() until the end has been reported, so that waiting for the app to be idle waits for it.
+  ActivityTracker::Token inFlight_;
 };
 
 }  // namespace platform::net

@@ -1,10 +1,6 @@
 #include "tests/support/LocalKeloFixture.h"
 
-#include <chrono>
-
-#include "platform/foundation/RunLoop.h"
 #include "platform/net/NetworkRouting.h"
-#include "platform/net/URLSession.h"
 
 namespace testsupport {
 namespace {
@@ -20,22 +16,8 @@ LocalKeloFixture::LocalKeloFixture() {
 }
 
 LocalKeloFixture::~LocalKeloFixture() {
-  finishRequests();
+  waitUntilIdle();
   platform::net::NetworkRouting::shared().reset();
-}
-
-void LocalKeloFixture::finishRequests() {
-  // A completion may send the next request of a chain, and between two requests the chain may wait
-  // on another thread (an access token from the sign-on framework): the quiet has to last a moment.
-  const auto session = platform::net::URLSession::shared();
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-  const auto quiet = [&] { return session->unfinishedTaskCount() == 0; };
-  auto& mainLoop = platform::RunLoop::main();
-  while (std::chrono::steady_clock::now() < deadline) {
-    mainLoop.runUntil(quiet, std::chrono::milliseconds(500));
-    mainLoop.runUntil([&] { return !quiet(); }, std::chrono::milliseconds(50));
-    if (quiet()) return mainLoop.drain();
-  }
 }
 
 std::string LocalKeloFixture::urlFor(localkelo::Server& server, const std::string& path) {

@@ -18,10 +18,6 @@ class LocalKeloFixture : public PlatformFixture {
   // "https://<host><path>" for one of the servers.
   static std::string urlFor(localkelo::Server& server, const std::string& path);
 
-  // The main queue until the requests still going to the servers have ended and their completions
-  // have run, so that none lands in the next test of the process.
-  static void finishRequests();
-
   // Both run on construction; a test that needs another set-up resets the routing and calls one.
   void routeServers();
   void trustServers();

@@ -1,5 +1,6 @@
 #include "tests/support/PlatformFixture.h"
 
+#include "platform/foundation/IdleCondition.h"
 #include "platform/foundation/Locale.h"
 #include "platform/foundation/RunLoop.h"
 
@@ -20,6 +21,12 @@ bool PlatformFixture::pumpUntil(const std::function<bool()>& condition, std::chr
   const bool held = platform::RunLoop::main().runUntil(condition, limit);
   EXPECT_TRUE(held) << "condition did not hold within " << limit.count() << " ms";
   return held;
+}
+
+bool PlatformFixture::waitUntilIdle(std::chrono::milliseconds limit) {
+  const bool idle = platform::IdleCondition::await(limit);
+  EXPECT_TRUE(idle) << "work was still under way after " << limit.count() << " ms";
+  return idle;
 }
 
 void PlatformFixture::drainMain() { platform::RunLoop::main().drain(); }

@@ -75,7 +75,7 @@ ServicesFixture::ServicesFixture() {
 }
 
 ServicesFixture::~ServicesFixture() {
-  finishRequests();
+  waitUntilIdle();
   platform::RunLoop::main().discardPending();
   keyvant::AnalyticsFacade::setShared(nullptr);
   keyvant::PVNetworkManager::resetShared();

@@ -46,7 +46,7 @@ AppShellFixture::AppShellFixture() {
 }
 
 AppShellFixture::~AppShellFixture() {
-  finishRequests();
+  waitUntilIdle();
   platform::RunLoop::main().discardPending();
   platform::auth::OwnerCheckPrompt::shared().reset();
   platform::NotificationCenter::defaultCenter().reset();

@@ -1,13 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 
 #include "app/MultiUserUtil/PVUser.h"
 #include "app/MultiUserUtil/PVUserHandler.h"
-#include "platform/foundation/UserDefaults.h"
 #include "deviceshell/DeviceShell.h"
 #include "deviceshell/ShellServers.h"
+#include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Window.h"
 #include "tests/app/shell/AppShellFixture.h"
 
@@ -24,10 +26,14 @@ class DemoScriptTest : public AppShellFixture {
   };
 
   Run runScript(const std::string& name) {
+    return runScriptFile(std::string(KEYVANT_SCRIPTS_DIR) + "/" + name);
+  }
+
+  Run runScriptFile(const std::filesystem::path& script) {
     deviceshell::ShellOptions options;
     options.deviceDirectory = device.path();
     options.serverRoutes.emplace();
-    options.script = std::string(KEYVANT_SCRIPTS_DIR) + "/" + name;
+    options.script = script;
     deviceshell::InstalledApp installed{
         app, "Main", [delegate = app](const std::shared_ptr<platform::ui::Window>& window) {
           delegate->setWindow(window);
@@ -119,6 +125,21 @@ TEST_F(SignInDemoTest, SignsTwoAccountsInSwitchesBackAndSignsTheFirstOut) {
   EXPECT_TRUE(server().devices().devicesOf("1001").empty()) << "the server let the phone go";
   EXPECT_EQ(server().devices().devicesOf("1002").size(), 1u);
   EXPECT_EQ(server().deviceState().security("1001").mode, 0);
+}
+
+TEST_F(SignInDemoTest, EachStepPrintsTheScreenItsWorkEndedOn) {
+  const auto script = device.path() / "sign-in-then-cancel.keyvant";
+  std::ofstream(script) << "tap \"Sign in\"\ntap Cancel\n";
+  const auto run = runScriptFile(script);
+
+  // The page signs the first account in by itself: the road has ended, and the sheet is gone,
+  // before the screen after the tap is printed.
+  const auto afterSignIn = between(run.output, "tap \"Sign in\"", "tap Cancel");
+  EXPECT_NE(afterSignIn.find("PVTabBarController"), std::string::npos) << run.output;
+  EXPECT_NE(afterSignIn.find("asha@kelo.test"), std::string::npos) << afterSignIn;
+  EXPECT_EQ(run.status, deviceshell::DeviceShell::kStepFailed) << run.output;
+  EXPECT_NE(run.errors.find("tap Cancel: nothing visible matches \"Cancel\""), std::string::npos)
+      << run.errors;
 }
 
 }  // namespace

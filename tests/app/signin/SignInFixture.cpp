@@ -39,7 +39,7 @@ SignInFixture::SignInFixture() {
 
 SignInFixture::~SignInFixture() {
   // A grant still going out would hand its push to this fixture's delivery.
-  finishRequests();
+  waitUntilIdle();
   server().signIns().setPushDelivery(nullptr);
   platform::web::WebAuthenticationSession::reset();
   platform::ui::Application::shared().setNetworkActivityIndicatorVisible(false);

@@ -9,6 +9,7 @@
 
 #include "localkelo/LocalKelo.h"
 #include "platform/foundation/DispatchQueue.h"
+#include "platform/foundation/IdleCondition.h"
 #include "platform/net/NetworkRouting.h"
 #include "platform/net/URLError.h"
 #include "platform/net/URLRequest.h"
@@ -20,6 +21,7 @@
 using namespace std::chrono_literals;
 using localkelo::RecordedRequest;
 using localkelo::Response;
+using platform::IdleCondition;
 using platform::net::NetworkRouting;
 using platform::net::URLError;
 using platform::net::URLRequest;
@@ -133,6 +135,24 @@ TEST_F(URLSessionFailure, CancelEndsARunningTaskOnceWithCancelled) {
   ASSERT_TRUE(pumpUntil([&] { return later.done(); }));
   drainMain();
   EXPECT_EQ(recorder.calls(), 1);
+}
+
+TEST_F(URLSessionFailure, ATaskKeepsTheAppBusyFromResumeUntilItsCompletionHasRun) {
+  auto gate = holdingRoute("/v1/held");
+  nettest::GateOpener opener(gate);
+  bool completedOnMain = false;
+  auto task = URLSession::shared()->dataTask(
+      URLRequest(urlFor(kelo.accounts(), "/v1/held")), [&completedOnMain](auto, auto, auto) {
+        platform::DispatchQueue::main()->async([&completedOnMain] { completedOnMain = true; });
+      });
+  EXPECT_TRUE(IdleCondition::holds()) << "a task not yet resumed is not in flight";
+
+  task->resume();
+  ASSERT_TRUE(pumpUntil([&] { return gate->arrived(); }));
+  EXPECT_FALSE(IdleCondition::holds()) << "the server holds the reply";
+  gate->open();
+  EXPECT_TRUE(IdleCondition::await(10s));
+  EXPECT_TRUE(completedOnMain);
 }
 
 TEST_F(URLSessionFailure, CancelBeforeResumeNeverReachesTheServer) {

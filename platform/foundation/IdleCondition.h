@@ -1,0 +1,19 @@
+#pragma once
+
+#include <chrono>
+
+namespace platform {
+
+// The app at rest: no work under way on another thread (ActivityTracker), nothing queued on the
+// main queue and no timer due on the current clock. Tests and the device shell wait for it to know
+// that what they set off has ended, rather than for a moment in which nothing happened to run.
+class IdleCondition {
+ public:
+  // Main thread only, between turns of the main run loop.
+  static bool holds();
+  // Turns the main run loop until the condition holds (true) or `realTimeLimit` of real time has
+  // passed (false). Main thread only.
+  static bool await(std::chrono::milliseconds realTimeLimit);
+};
+
+}  // namespace platform

@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
+#include <string>
+
+#include "deviceshell/CommandRunner.h"
+#include "deviceshell/ShellCommand.h"
+#include "platform/foundation/ActivityTracker.h"
+#include "platform/foundation/DispatchQueue.h"
+#include "tests/support/PlatformFixture.h"
+
+using namespace std::chrono_literals;
+using deviceshell::ShellCommand;
+using platform::DispatchQueue;
+
+namespace {
+
+class CommandRunnerSettle : public testsupport::PlatformFixture {
+ protected:
+  platform::ui::ActionResult run(const std::string& line) {
+    std::string error;
+    const auto command = ShellCommand::parse(line, error);
+    EXPECT_TRUE(command) << error;
+    return command ? runner.run(*command) : platform::ui::ActionResult::failure(error);
+  }
+
+  deviceshell::CommandRunner runner{*clock, nullptr};
+};
+
+// Work as a command sets it off, ending with a step on the main thread.
+struct SetOff {
+  const char* name;
+  const char* line;
+  std::function<void(std::function<void()> arrive)> start;
+};
+
+std::ostream& operator<<(std::ostream& stream, const SetOff& each) { return stream << each.name; }
+
+void onMain(std::function<void()> step) { DispatchQueue::main()->async(std::move(step)); }
+
+class CommandRunnerSetOff : public CommandRunnerSettle, public testing::WithParamInterface<SetOff> {};
+
+TEST_P(CommandRunnerSetOff, ReturnsOnceTheWorkHasEndedOnEveryThread) {
+  bool arrived = false;
+  GetParam().start([&arrived] { arrived = true; });
+
+  const auto result = run(GetParam().line);
+  EXPECT_TRUE(result) << result.failureReason();
+  EXPECT_TRUE(arrived) << "the screen printed next would not show the end of the work";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, CommandRunnerSetOff,
+    testing::Values(SetOff{"ScreenAfterAChainOfQueues", "screen",
+                           [](auto arrive) {
+                             DispatchQueue::global()->async([arrive] {
+                               // A round trip through the main queue before the last hop, as a reply handled
+                               // in steps does.
+                               DispatchQueue::main()->sync([] {});
+                               auto serial = DispatchQueue::makeSerial("test.shell.settle");
+                               serial->async([serial, arrive] { onMain(arrive); });
+                             });
+                           }},
+                    SetOff{"WaitForAnAnswerFromAnotherThread", "wait",
+                           [](auto arrive) { DispatchQueue::global()->async([arrive] { onMain(arrive); }); }},
+                    SetOff{"ClockReachingATimer", "clock +1",
+                           [](auto arrive) { DispatchQueue::main()->asyncAfter(1s, arrive); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CommandRunnerSettle, WaitFailsWhenTheAppIsStillBusyAtItsLimit) {
+  auto busy = platform::ActivityTracker::shared().begin();
+  const auto result = run("wait 0.05");
+  ASSERT_FALSE(result);
+  EXPECT_EQ(result.failureReason(), "the app was still busy after 50 ms");
+
+  busy.end();
+  EXPECT_TRUE(run("wait"));
+}
+
+}  // namespace
