@@ -11,20 +11,20 @@
 namespace deviceshell {
 namespace {
 
-std::shared_ptr<ui::ViewController> firstScreen(const InstalledApp& app) {
-  const auto storyboard = app.mainStoryboard ? ui::Storyboard::named(*app.mainStoryboard) : std::nullopt;
+std::shared_ptr<platform::ui::ViewController> firstScreen(const InstalledApp& app) {
+  const auto storyboard = app.mainStoryboard ? platform::ui::Storyboard::named(*app.mainStoryboard) : std::nullopt;
   auto initial = storyboard ? storyboard->instantiateInitialViewController() : nullptr;
-  return initial ? initial : std::make_shared<ui::ViewController>();
+  return initial ? initial : std::make_shared<platform::ui::ViewController>();
 }
 
 }  // namespace
 
-std::shared_ptr<ui::Window> AppLauncher::launch(const InstalledApp& app) {
-  auto& application = ui::Application::shared();
+std::shared_ptr<platform::ui::Window> AppLauncher::launch(const InstalledApp& app) {
+  auto& application = platform::ui::Application::shared();
   application.setDelegate(app.delegate);
-  notifications::RemoteNotificationRegistrar::install(application);
+  platform::notifications::RemoteNotificationRegistrar::install(application);
 
-  auto window = std::make_shared<ui::Window>();
+  auto window = std::make_shared<platform::ui::Window>();
   window->setRootViewController(firstScreen(app));
   if (app.setWindow) app.setWindow(window);
   // Shown before launch, so that the app finds it among the application's windows while it starts.

@@ -12,7 +12,7 @@ class AppLauncher {
   // Gives the application the delegate and the remote-notification registrar, makes the window
   // with its first screen and hands it to the delegate, then calls did-finish-launching and
   // makes the app active. Answers the window, which the system keeps.
-  static std::shared_ptr<ui::Window> launch(const InstalledApp& app);
+  static std::shared_ptr<platform::ui::Window> launch(const InstalledApp& app);
 };
 
 }  // namespace deviceshell

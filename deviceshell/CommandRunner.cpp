@@ -22,11 +22,11 @@ namespace {
 constexpr auto kIdleWaitLimit = std::chrono::seconds(10);
 constexpr const char* kSheetCancel = "Cancel";
 
-using ui::ActionResult;
+using platform::ui::ActionResult;
 
-bool isInCell(std::shared_ptr<ui::View> view) {
+bool isInCell(std::shared_ptr<platform::ui::View> view) {
   for (; view; view = view->superview()) {
-    if (std::dynamic_pointer_cast<ui::Cell>(view)) return true;
+    if (std::dynamic_pointer_cast<platform::ui::Cell>(view)) return true;
   }
   return false;
 }
@@ -37,12 +37,12 @@ ActionResult seen(std::size_t sessions) {
 
 }  // namespace
 
-CommandRunner::CommandRunner(ManualClock& clock, ExpandedNotification* notification)
+CommandRunner::CommandRunner(platform::ManualClock& clock, ExpandedNotification* notification)
     : clock_(clock), notification_(notification) {}
 
 template <class Action>
 ActionResult CommandRunner::onAppScreen(Action&& action) {
-  if (ui::Application::shared().applicationState() == ui::ApplicationState::background) {
+  if (platform::ui::Application::shared().applicationState() == platform::ui::ApplicationState::background) {
     return ActionResult::failure("the app is in the background");
   }
   return action();
@@ -56,7 +56,7 @@ ActionResult CommandRunner::run(const ShellCommand& command) {
 
 ActionResult CommandRunner::dispatch(const ShellCommand& command) {
   using Kind = ShellCommand::Kind;
-  const auto target = ui::ViewQuery::any(command.argument);
+  const auto target = platform::ui::ViewQuery::any(command.argument);
   switch (command.kind) {
     case Kind::tap:
       return tap(command.argument);
@@ -99,18 +99,18 @@ ActionResult CommandRunner::tap(const std::string& target) {
     if (auto tapped = notification_->tapAction(target)) return *tapped;
   }
   return onAppScreen([&] {
-    const auto sheet = web::WebAuthenticationSession::presented();
+    const auto sheet = platform::web::WebAuthenticationSession::presented();
     if (sheet && target == kSheetCancel) {
       sheet->cancelByUser();
       return ActionResult::success();
     }
-    return driver_.tap(ui::ViewQuery::any(target));
+    return driver_.tap(platform::ui::ViewQuery::any(target));
   });
 }
 
 ActionResult CommandRunner::tapRow(const ShellCommand& command) {
   if (command.row) return driver_.tapRow(*command.row);
-  const auto label = driver_.find(ui::ViewQuery::text(command.argument));
+  const auto label = driver_.find(platform::ui::ViewQuery::text(command.argument));
   if (!isInCell(label)) return ActionResult::failure("no visible row shows \"" + command.argument + "\"");
   return driver_.tap(label);
 }
@@ -122,28 +122,28 @@ ActionResult CommandRunner::push(const ShellCommand& command) {
     }
     return notification_->present(*command.payload);
   }
-  ui::Application::shared().handleRemoteNotification(*command.payload, [](ui::BackgroundFetchResult) {});
+  platform::ui::Application::shared().handleRemoteNotification(*command.payload, [](platform::ui::BackgroundFetchResult) {});
   return ActionResult::success();
 }
 
 ActionResult CommandRunner::scan(const ShellCommand& command) {
-  if (!command.fromImageFile) return seen(camera::CaptureSession::injectScannedQRCode(command.argument));
-  std::optional<Error> error;
-  const auto texts = camera::QRCodeImageDecoder::decodeFile(command.argument, &error);
+  if (!command.fromImageFile) return seen(platform::camera::CaptureSession::injectScannedQRCode(command.argument));
+  std::optional<platform::Error> error;
+  const auto texts = platform::camera::QRCodeImageDecoder::decodeFile(command.argument, &error);
   if (texts.empty()) {
     return ActionResult::failure("no code read from " + command.argument + ": " +
                                  (error ? error->localizedDescription() : std::string("none found")));
   }
-  std::vector<std::shared_ptr<const camera::MetadataObject>> codes;
+  std::vector<std::shared_ptr<const platform::camera::MetadataObject>> codes;
   for (const auto& text : texts) {
     codes.push_back(
-        std::make_shared<camera::MachineReadableCodeObject>(camera::MetadataObjectType::qr, text));
+        std::make_shared<platform::camera::MachineReadableCodeObject>(platform::camera::MetadataObjectType::qr, text));
   }
-  return seen(camera::CaptureSession::injectMetadataObjects(codes));
+  return seen(platform::camera::CaptureSession::injectMetadataObjects(codes));
 }
 
-ActionResult CommandRunner::answerOwnerCheck(device::OwnerCheckAnswer answer) {
-  if (!auth::OwnerCheckPrompt::shared().answer(answer)) {
+ActionResult CommandRunner::answerOwnerCheck(platform::device::OwnerCheckAnswer answer) {
+  if (!platform::auth::OwnerCheckPrompt::shared().answer(answer)) {
     return ActionResult::failure("no device-owner check is waiting");
   }
   // The answer always comes back through another thread: let it arrive before the screen is shown.
@@ -166,8 +166,8 @@ ActionResult CommandRunner::wait(const ShellCommand& command) {
 }
 
 ActionResult CommandRunner::enterBackground() {
-  auto& application = ui::Application::shared();
-  if (application.applicationState() == ui::ApplicationState::background) {
+  auto& application = platform::ui::Application::shared();
+  if (application.applicationState() == platform::ui::ApplicationState::background) {
     return ActionResult::failure("the app is already in the background");
   }
   application.enterBackground();
@@ -175,17 +175,17 @@ ActionResult CommandRunner::enterBackground() {
 }
 
 ActionResult CommandRunner::enterForeground() {
-  auto& application = ui::Application::shared();
-  if (application.applicationState() != ui::ApplicationState::background) {
+  auto& application = platform::ui::Application::shared();
+  if (application.applicationState() != platform::ui::ApplicationState::background) {
     return ActionResult::failure("the app is not in the background");
   }
   application.enterForeground();
   return ActionResult::success();
 }
 
-ActionResult CommandRunner::openURL(const URL& url) {
+ActionResult CommandRunner::openURL(const platform::URL& url) {
   // Whether the app handled it shows on its screen; declining a URL is the app's own answer.
-  ui::Application::shared().handleOpenURL(url, nlohmann::json::object());
+  platform::ui::Application::shared().handleOpenURL(url, nlohmann::json::object());
   return ActionResult::success();
 }
 

@@ -20,30 +20,30 @@ class ExpandedNotification;
 class CommandRunner {
  public:
   // `notification` may be absent when the shell runs no notification extension.
-  CommandRunner(ManualClock& clock, ExpandedNotification* notification);
+  CommandRunner(platform::ManualClock& clock, ExpandedNotification* notification);
 
   // Success, or why the command could not be carried out. `quit` does nothing here.
-  ui::ActionResult run(const ShellCommand& command);
+  platform::ui::ActionResult run(const ShellCommand& command);
 
  private:
-  ui::ActionResult dispatch(const ShellCommand& command);
-  ui::ActionResult tap(const std::string& target);
-  ui::ActionResult tapRow(const ShellCommand& command);
-  ui::ActionResult push(const ShellCommand& command);
-  ui::ActionResult scan(const ShellCommand& command);
-  ui::ActionResult answerOwnerCheck(device::OwnerCheckAnswer answer);
-  ui::ActionResult advanceClock(std::chrono::milliseconds by);
-  ui::ActionResult wait(const ShellCommand& command);
-  ui::ActionResult enterBackground();
-  ui::ActionResult enterForeground();
-  ui::ActionResult openURL(const URL& url);
+  platform::ui::ActionResult dispatch(const ShellCommand& command);
+  platform::ui::ActionResult tap(const std::string& target);
+  platform::ui::ActionResult tapRow(const ShellCommand& command);
+  platform::ui::ActionResult push(const ShellCommand& command);
+  platform::ui::ActionResult scan(const ShellCommand& command);
+  platform::ui::ActionResult answerOwnerCheck(platform::device::OwnerCheckAnswer answer);
+  platform::ui::ActionResult advanceClock(std::chrono::milliseconds by);
+  platform::ui::ActionResult wait(const ShellCommand& command);
+  platform::ui::ActionResult enterBackground();
+  platform::ui::ActionResult enterForeground();
+  platform::ui::ActionResult openURL(const platform::URL& url);
   // Runs `action` on the app's screen, which a person can only touch while the app shows.
   template <class Action>
-  ui::ActionResult onAppScreen(Action&& action);
+  platform::ui::ActionResult onAppScreen(Action&& action);
 
-  ManualClock& clock_;
+  platform::ManualClock& clock_;
   ExpandedNotification* notification_;
-  ui::ScreenDriver driver_;
+  platform::ui::ScreenDriver driver_;
 };
 
 }  // namespace deviceshell

@@ -19,15 +19,15 @@ std::string DeviceScreen::render() const {
 }
 
 std::string DeviceScreen::renderApp() {
-  if (ui::Application::shared().applicationState() == ui::ApplicationState::background) {
+  if (platform::ui::Application::shared().applicationState() == platform::ui::ApplicationState::background) {
     return "Home screen\n";
   }
-  const auto window = ui::ScreenRenderer::renderKeyWindow();
+  const auto window = platform::ui::ScreenRenderer::renderKeyWindow();
   return window.empty() ? "No key window\n" : window;
 }
 
 std::string DeviceScreen::renderSignInSheet() {
-  const auto sheet = web::WebAuthenticationSession::presented();
+  const auto sheet = platform::web::WebAuthenticationSession::presented();
   if (!sheet) return {};
   std::string text = "SignInSheet\n";
   if (const auto& page = sheet->shownPage()) {
@@ -42,7 +42,7 @@ std::string DeviceScreen::renderSignInSheet() {
 }
 
 std::string DeviceScreen::renderOwnerCheck() {
-  const auto& prompt = auth::OwnerCheckPrompt::shared();
+  const auto& prompt = platform::auth::OwnerCheckPrompt::shared();
   if (!prompt.isShowing()) return {};
   return "OwnerCheck " + quoted(prompt.shownReason().value_or("")) + "\n";
 }

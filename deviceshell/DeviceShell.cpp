@@ -87,7 +87,7 @@ int DeviceShell::runCommands(std::istream& commands, CommandRunner& runner, cons
     std::string error;
     const auto command = ShellCommand::parse(line, error);
     if (command && command->kind == ShellCommand::Kind::quit) break;
-    const auto result = command ? runner.run(*command) : ui::ActionResult::failure(error);
+    const auto result = command ? runner.run(*command) : platform::ui::ActionResult::failure(error);
     if (result) {
       output_ << screen.render() << std::flush;
     } else if (scripted) {
@@ -99,16 +99,16 @@ int DeviceShell::runCommands(std::istream& commands, CommandRunner& runner, cons
       errors_ << "error: " << result.failureReason() << "\n";
     }
   }
-  ui::Application::shared().terminate();
+  platform::ui::Application::shared().terminate();
   MainLoopPump::settle();
   return kSucceeded;
 }
 
 void DeviceShell::shutDown() {
-  auth::OwnerCheckPrompt::shared().reset();
-  web::WebAuthenticationSession::reset();
-  ui::Environment::reset();
-  RunLoop::main().discardPending();
+  platform::auth::OwnerCheckPrompt::shared().reset();
+  platform::web::WebAuthenticationSession::reset();
+  platform::ui::Environment::reset();
+  platform::RunLoop::main().discardPending();
 }
 
 }  // namespace deviceshell

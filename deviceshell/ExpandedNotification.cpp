@@ -20,22 +20,22 @@ ExpandedNotification::ExpandedNotification(std::filesystem::path extensionLibrar
 
 ExpandedNotification::~ExpandedNotification() = default;
 
-ui::ActionResult ExpandedNotification::present(const nlohmann::json& payload) {
-  std::optional<Error> error;
-  auto host = notifications::NotificationContentExtensionHost::load(library_, &error);
+platform::ui::ActionResult ExpandedNotification::present(const nlohmann::json& payload) {
+  std::optional<platform::Error> error;
+  auto host = platform::notifications::NotificationContentExtensionHost::load(library_, &error);
   if (!host) {
-    return ui::ActionResult::failure(
+    return platform::ui::ActionResult::failure(
         "the notification extension did not start: " +
         (error ? error->localizedDescription() : std::string("no reason given")));
   }
   auto notification = PushNotification::make(payload, "push-" + std::to_string(++delivered_));
-  notifications::UserNotificationCenter::current().add(notification.request);
+  platform::notifications::UserNotificationCenter::current().add(notification.request);
   host_ = std::move(host);
   host_->present(std::move(notification));
-  return ui::ActionResult::success();
+  return platform::ui::ActionResult::success();
 }
 
-std::optional<ui::ActionResult> ExpandedNotification::tapAction(const std::string& name) {
+std::optional<platform::ui::ActionResult> ExpandedNotification::tapAction(const std::string& name) {
   if (!isShown()) return std::nullopt;
   const auto available = actions();
   const auto action = std::find_if(available.begin(), available.end(), [&](const auto& each) {
@@ -43,7 +43,7 @@ std::optional<ui::ActionResult> ExpandedNotification::tapAction(const std::strin
   });
   if (action == available.end()) return std::nullopt;
   host_->performAction(action->identifier);
-  return ui::ActionResult::success();
+  return platform::ui::ActionResult::success();
 }
 
 std::string ExpandedNotification::render() const {
@@ -61,9 +61,9 @@ bool ExpandedNotification::isShown() const {
   return host_ && host_->notification() && host_->interface().isShown();
 }
 
-std::vector<notifications::NotificationAction> ExpandedNotification::actions() const {
+std::vector<platform::notifications::NotificationAction> ExpandedNotification::actions() const {
   const auto& category = host_->notification()->request.content.categoryIdentifier;
-  for (const auto& each : notifications::UserNotificationCenter::current().notificationCategories()) {
+  for (const auto& each : platform::notifications::UserNotificationCenter::current().notificationCategories()) {
     if (each.identifier == category) return each.actions;
   }
   return {};

@@ -26,20 +26,20 @@ class ExpandedNotification {
   ExpandedNotification& operator=(const ExpandedNotification&) = delete;
 
   // Delivers the push to the app's notifications and shows it expanded.
-  ui::ActionResult present(const nlohmann::json& payload);
+  platform::ui::ActionResult present(const nlohmann::json& payload);
   // The person taps the action named `name` (its title or identifier) under the shown
   // notification; absent when no notification is shown or it offers no such action.
-  std::optional<ui::ActionResult> tapAction(const std::string& name);
+  std::optional<platform::ui::ActionResult> tapAction(const std::string& name);
   // The notification with its actions; empty while none is shown.
   std::string render() const;
 
  private:
   bool isShown() const;
   // The actions of the shown notification's category, as the app registered them.
-  std::vector<notifications::NotificationAction> actions() const;
+  std::vector<platform::notifications::NotificationAction> actions() const;
 
   const std::filesystem::path library_;
-  std::unique_ptr<notifications::NotificationContentExtensionHost> host_;
+  std::unique_ptr<platform::notifications::NotificationContentExtensionHost> host_;
   int delivered_ = 0;
 };
 

@@ -14,12 +14,12 @@ namespace deviceshell {
 
 // What the system knows of the app it launches.
 struct InstalledApp {
-  std::shared_ptr<ui::ApplicationDelegate> delegate;
+  std::shared_ptr<platform::ui::ApplicationDelegate> delegate;
   // The storyboard whose initial scene is the window's first screen; without one the window
   // starts with an empty screen.
   std::optional<std::string> mainStoryboard;
   // Hands the delegate the window the system made for it, before launch.
-  std::function<void(const std::shared_ptr<ui::Window>&)> setWindow;
+  std::function<void(const std::shared_ptr<platform::ui::Window>&)> setWindow;
 };
 
 }  // namespace deviceshell

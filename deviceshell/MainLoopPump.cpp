@@ -15,7 +15,7 @@ constexpr auto kPollInterval = std::chrono::milliseconds(1);
 }  // namespace
 
 void MainLoopPump::settle() {
-  for (int turn = 0; turn < kMaxSettleTurns && RunLoop::main().runOnce(); ++turn) {
+  for (int turn = 0; turn < kMaxSettleTurns && platform::RunLoop::main().runOnce(); ++turn) {
   }
 }
 
@@ -24,7 +24,7 @@ void MainLoopPump::untilIdle(std::chrono::milliseconds limit) {
   const auto deadline = Steady::now() + limit;
   auto lastWork = Steady::now();
   while (Steady::now() < deadline) {
-    if (RunLoop::main().runOnce()) {
+    if (platform::RunLoop::main().runOnce()) {
       lastWork = Steady::now();
     } else if (Steady::now() - lastWork >= kQuietPeriod) {
       return;
@@ -36,7 +36,7 @@ void MainLoopPump::untilIdle(std::chrono::milliseconds limit) {
 }
 
 void MainLoopPump::forRealTime(std::chrono::milliseconds duration) {
-  RunLoop::main().runUntil([] { return false; }, duration);
+  platform::RunLoop::main().runUntil([] { return false; }, duration);
 }
 
 }  // namespace deviceshell

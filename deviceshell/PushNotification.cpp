@@ -26,10 +26,10 @@ std::optional<int> badge(const nlohmann::json& value) {
 
 }  // namespace
 
-notifications::Notification PushNotification::make(const nlohmann::json& payload, std::string identifier) {
+platform::notifications::Notification PushNotification::make(const nlohmann::json& payload, std::string identifier) {
   const auto& aps = member(payload, "aps");
   const auto& alert = member(aps, "alert");
-  notifications::Notification notification;
+  platform::notifications::Notification notification;
   notification.request.identifier = std::move(identifier);
   auto& content = notification.request.content;
   content.title = text(member(alert, "title"));
@@ -37,7 +37,7 @@ notifications::Notification PushNotification::make(const nlohmann::json& payload
   content.badge = badge(member(aps, "badge"));
   content.categoryIdentifier = text(member(aps, "category"));
   if (payload.is_object()) content.userInfo = payload;
-  notification.dateMilliseconds = Clock::current()->nowMilliseconds();
+  notification.dateMilliseconds = platform::Clock::current()->nowMilliseconds();
   return notification;
 }
 

@@ -12,7 +12,7 @@ class PushNotification {
  public:
   // Title and body from "aps" "alert" (a text alert is the body), badge and category from "aps",
   // the whole payload as user info, delivered now. Members of another type count as absent.
-  static notifications::Notification make(const nlohmann::json& payload, std::string identifier);
+  static platform::notifications::Notification make(const nlohmann::json& payload, std::string identifier);
 };
 
 }  // namespace deviceshell

@@ -111,16 +111,16 @@ std::optional<int> index(std::string_view digits) {
 }
 
 // "N" (a row of the first section) or "S.R"; absent for anything else.
-std::optional<ui::IndexPath> place(std::string_view text) {
+std::optional<platform::ui::IndexPath> place(std::string_view text) {
   const auto dot = text.find('.');
   if (dot == std::string_view::npos) {
     const auto row = index(text);
-    return row ? std::optional<ui::IndexPath>(ui::IndexPath{0, *row}) : std::nullopt;
+    return row ? std::optional<platform::ui::IndexPath>(platform::ui::IndexPath{0, *row}) : std::nullopt;
   }
   const auto section = index(text.substr(0, dot));
   const auto row = index(text.substr(dot + 1));
   if (!section || !row) return std::nullopt;
-  return ui::IndexPath{*section, *row};
+  return platform::ui::IndexPath{*section, *row};
 }
 
 using Parser = std::function<bool(ArgumentReader&, ShellCommand&, std::string& error)>;
@@ -173,7 +173,7 @@ bool parseOpenURL(ArgumentReader& arguments, ShellCommand& command, std::string&
   if (arguments.atEnd()) return reject(error, "open-url needs a URL");
   auto text = arguments.remainder();
   if (!text) return false;
-  command.url = URL::make(text->value);
+  command.url = platform::URL::make(text->value);
   return command.url || reject(error, "open-url: \"" + text->value + "\" is not an absolute URL");
 }
 
@@ -201,10 +201,10 @@ bool parseScan(ArgumentReader& arguments, ShellCommand& command, std::string& er
 }
 
 bool parseOwnerCheck(ArgumentReader& arguments, ShellCommand& command, std::string& error) {
-  static const std::map<std::string, device::OwnerCheckAnswer> answers = {
-      {"allow", device::OwnerCheckAnswer::allow},
-      {"deny", device::OwnerCheckAnswer::deny},
-      {"cancel", device::OwnerCheckAnswer::cancel},
+  static const std::map<std::string, platform::device::OwnerCheckAnswer> answers = {
+      {"allow", platform::device::OwnerCheckAnswer::allow},
+      {"deny", platform::device::OwnerCheckAnswer::deny},
+      {"cancel", platform::device::OwnerCheckAnswer::cancel},
   };
   auto answer = arguments.next();
   const auto found = answer ? answers.find(answer->value) : answers.end();

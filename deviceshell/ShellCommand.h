@@ -53,13 +53,13 @@ class ShellCommand {
   // What `type` types.
   std::string text;
   // The row by its place; absent when the row is named by its text.
-  std::optional<ui::IndexPath> row;
-  std::optional<URL> url;
+  std::optional<platform::ui::IndexPath> row;
+  std::optional<platform::URL> url;
   // The push payload, always a JSON object, and whether it goes to the notification extension.
   std::shared_ptr<const nlohmann::json> payload;
   bool toExtension = false;
   bool fromImageFile = false;
-  device::OwnerCheckAnswer answer = device::OwnerCheckAnswer::allow;
+  platform::device::OwnerCheckAnswer answer = platform::device::OwnerCheckAnswer::allow;
   // How far the clock moves; how long `wait` pumps (absent: until idle).
   std::optional<std::chrono::milliseconds> duration;
 };

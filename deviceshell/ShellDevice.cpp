@@ -7,22 +7,22 @@
 namespace deviceshell {
 
 ShellDevice::ShellDevice(const std::optional<std::filesystem::path>& directory)
-    : previousClock_(Clock::current()),
-      clock_(std::make_shared<ManualClock>(previousClock_->nowMilliseconds())),
-      previousSettings_(device::DeviceProfile::current()) {
+    : previousClock_(platform::Clock::current()),
+      clock_(std::make_shared<platform::ManualClock>(previousClock_->nowMilliseconds())),
+      previousSettings_(platform::device::DeviceProfile::current()) {
   if (directory) {
-    DeviceDirectory::use(*directory);
+    platform::DeviceDirectory::use(*directory);
   } else {
-    temporaryDirectory_ = std::make_unique<TemporaryDeviceDirectory>();
+    temporaryDirectory_ = std::make_unique<platform::TemporaryDeviceDirectory>();
   }
-  Clock::setCurrent(clock_);
+  platform::Clock::setCurrent(clock_);
   // The prompt stays up until the person at the shell answers it with `owner-check`.
-  device::DeviceProfile::update([](device::DeviceSettings& settings) { settings.ownerCheckAnswer.reset(); });
+  platform::device::DeviceProfile::update([](platform::device::DeviceSettings& settings) { settings.ownerCheckAnswer.reset(); });
 }
 
 ShellDevice::~ShellDevice() {
-  device::DeviceProfile::update([this](device::DeviceSettings& settings) { settings = previousSettings_; });
-  Clock::setCurrent(previousClock_);
+  platform::device::DeviceProfile::update([this](platform::device::DeviceSettings& settings) { settings = previousSettings_; });
+  platform::Clock::setCurrent(previousClock_);
 }
 
 }  // namespace deviceshell

@@ -25,13 +25,13 @@ class ShellDevice {
   ShellDevice(const ShellDevice&) = delete;
   ShellDevice& operator=(const ShellDevice&) = delete;
 
-  ManualClock& clock() const { return *clock_; }
+  platform::ManualClock& clock() const { return *clock_; }
 
  private:
-  std::unique_ptr<TemporaryDeviceDirectory> temporaryDirectory_;
-  std::shared_ptr<Clock> previousClock_;
-  std::shared_ptr<ManualClock> clock_;
-  device::DeviceSettings previousSettings_;
+  std::unique_ptr<platform::TemporaryDeviceDirectory> temporaryDirectory_;
+  std::shared_ptr<platform::Clock> previousClock_;
+  std::shared_ptr<platform::ManualClock> clock_;
+  platform::device::DeviceSettings previousSettings_;
 };
 
 }  // namespace deviceshell

@@ -37,7 +37,7 @@ std::unique_ptr<ShellServers> ShellServers::connect(
   for (const auto* server : servers->embedded_->servers()) {
     if (!route({server->hostName(), kLoopback, server->port()}, error)) return nullptr;
   }
-  if (!net::NetworkRouting::shared().trustCertificateAuthority(
+  if (!platform::net::NetworkRouting::shared().trustCertificateAuthority(
           servers->embedded_->certificateAuthorityPEM())) {
     error = "the local Kelo servers' certificate authority cannot be trusted";
     return nullptr;
@@ -53,18 +53,18 @@ void ShellServers::prepareForSignIn(localkelo::AccountsService& accounts) {
   for (const auto* kuid : {"1001", "1002"}) accounts.deviceState().setSecurity(kuid, {.mode = 1, .modePref = 0});
   accounts.signIns().setSilentPush(true);
   accounts.signIns().setPushDelivery([](const std::string&, const std::string& payload) {
-    DispatchQueue::main()->async([payload] {
-      ui::Application::shared().handleRemoteNotification(nlohmann::json::parse(payload, nullptr, false), {});
+    platform::DispatchQueue::main()->async([payload] {
+      platform::ui::Application::shared().handleRemoteNotification(nlohmann::json::parse(payload, nullptr, false), {});
     });
   });
 }
 
 ShellServers::ShellServers(std::unique_ptr<localkelo::LocalKelo> embedded) : embedded_(std::move(embedded)) {}
 
-ShellServers::~ShellServers() { net::NetworkRouting::shared().reset(); }
+ShellServers::~ShellServers() { platform::net::NetworkRouting::shared().reset(); }
 
 bool ShellServers::route(const ShellOptions::HostRoute& route, std::string& error) {
-  if (net::NetworkRouting::shared().mapHost(route.host, route.address, route.port)) return true;
+  if (platform::net::NetworkRouting::shared().mapHost(route.host, route.address, route.port)) return true;
   error = "cannot route " + route.host + " to " + route.address + ":" + std::to_string(route.port);
   return false;
 }

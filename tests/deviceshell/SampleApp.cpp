@@ -31,14 +31,14 @@ namespace {
 
 const std::vector<std::string> kPeople = {"Ann", "Bob", "Cy"};
 
-std::shared_ptr<ui::Label> label(ui::Rect frame, std::optional<std::string> text) {
-  auto made = std::make_shared<ui::Label>(frame);
+std::shared_ptr<platform::ui::Label> label(platform::ui::Rect frame, std::optional<std::string> text) {
+  auto made = std::make_shared<platform::ui::Label>(frame);
   made->setText(std::move(text));
   return made;
 }
 
-std::shared_ptr<ui::Button> button(ui::Rect frame, const std::string& title) {
-  auto made = std::make_shared<ui::Button>(frame);
+std::shared_ptr<platform::ui::Button> button(platform::ui::Rect frame, const std::string& title) {
+  auto made = std::make_shared<platform::ui::Button>(frame);
   made->setTitle(title);
   return made;
 }
@@ -46,22 +46,22 @@ std::shared_ptr<ui::Button> button(ui::Rect frame, const std::string& title) {
 }  // namespace
 
 void FirstScreen::loadView() {
-  auto root = std::make_shared<ui::View>(ui::Rect(0, 0, 390, 844));
-  name_ = std::make_shared<ui::TextField>(ui::Rect(20, 160, 350, 40));
+  auto root = std::make_shared<platform::ui::View>(platform::ui::Rect(0, 0, 390, 844));
+  name_ = std::make_shared<platform::ui::TextField>(platform::ui::Rect(20, 160, 350, 40));
   name_->setPlaceholder("Name");
   name_->setAccessibilityIdentifier("name");
-  status_ = label(ui::Rect(20, 360, 350, 30), std::nullopt);
-  auto next = button(ui::Rect(20, 210, 350, 40), "Next");
-  auto unlock = button(ui::Rect(20, 260, 350, 40), "Unlock");
-  auto scan = button(ui::Rect(20, 310, 350, 40), "Scan");
+  status_ = label(platform::ui::Rect(20, 360, 350, 30), std::nullopt);
+  auto next = button(platform::ui::Rect(20, 210, 350, 40), "Next");
+  auto unlock = button(platform::ui::Rect(20, 260, 350, 40), "Unlock");
+  auto scan = button(platform::ui::Rect(20, 310, 350, 40), "Scan");
   next->addTarget(std::static_pointer_cast<FirstScreen>(shared_from_this()), &FirstScreen::next,
-                  ui::ControlEvent::touchUpInside);
+                  platform::ui::ControlEvent::touchUpInside);
   unlock->addTarget(std::static_pointer_cast<FirstScreen>(shared_from_this()), &FirstScreen::unlock,
-                    ui::ControlEvent::touchUpInside);
+                    platform::ui::ControlEvent::touchUpInside);
   scan->addTarget(std::static_pointer_cast<FirstScreen>(shared_from_this()), &FirstScreen::openCamera,
-                  ui::ControlEvent::touchUpInside);
-  const std::vector<std::shared_ptr<ui::View>> shown = {
-      label(ui::Rect(20, 120, 350, 30), "Who are you?"), name_, next, unlock, scan, status_};
+                  platform::ui::ControlEvent::touchUpInside);
+  const std::vector<std::shared_ptr<platform::ui::View>> shown = {
+      label(platform::ui::Rect(20, 120, 350, 30), "Who are you?"), name_, next, unlock, scan, status_};
   for (const auto& view : shown) root->addSubview(view);
   registerOutlet("status", status_);
   setView(root);
@@ -90,7 +90,7 @@ void FirstScreen::unlock() {
 
 void FirstScreen::openCamera() {
   const std::weak_ptr<FirstScreen> weak = std::static_pointer_cast<FirstScreen>(shared_from_this());
-  camera::CaptureDevice::requestAccess(camera::MediaType::video, [weak](bool granted) {
+  platform::camera::CaptureDevice::requestAccess(platform::camera::MediaType::video, [weak](bool granted) {
     platform::DispatchQueue::main()->async([weak, granted] {
       if (auto screen = weak.lock()) screen->startCamera(granted);
     });
@@ -100,35 +100,35 @@ void FirstScreen::openCamera() {
 void FirstScreen::startCamera(bool granted) {
   auto input =
       granted
-          ? camera::CaptureDeviceInput::make(camera::CaptureDevice::defaultDevice(camera::MediaType::video))
+          ? platform::camera::CaptureDeviceInput::make(platform::camera::CaptureDevice::defaultDevice(platform::camera::MediaType::video))
           : nullptr;
   if (!input) return showStatus("No camera");
-  auto output = std::make_shared<camera::MetadataOutput>();
+  auto output = std::make_shared<platform::camera::MetadataOutput>();
   output->setMetadataObjectsDelegate(std::static_pointer_cast<FirstScreen>(shared_from_this()),
                                      platform::DispatchQueue::main());
-  output->setMetadataObjectTypes({camera::MetadataObjectType::qr});
-  camera_ = camera::CaptureSession::make();
+  output->setMetadataObjectTypes({platform::camera::MetadataObjectType::qr});
+  camera_ = platform::camera::CaptureSession::make();
   camera_->addInput(std::move(input));
   camera_->addOutput(std::move(output));
   camera_->startRunning();
   showStatus("Camera on");
 }
 
-void FirstScreen::metadataOutput(camera::MetadataOutput&,
-                                 const std::vector<std::shared_ptr<const camera::MetadataObject>>& objects) {
+void FirstScreen::metadataOutput(platform::camera::MetadataOutput&,
+                                 const std::vector<std::shared_ptr<const platform::camera::MetadataObject>>& objects) {
   std::string scanned;
   for (const auto& object : objects) {
-    auto code = std::dynamic_pointer_cast<const camera::MachineReadableCodeObject>(object);
+    auto code = std::dynamic_pointer_cast<const platform::camera::MachineReadableCodeObject>(object);
     if (code && code->stringValue()) scanned += (scanned.empty() ? "" : " + ") + *code->stringValue();
   }
   showStatus("Scanned " + scanned);
 }
 
 void ListScreen::loadView() {
-  auto root = std::make_shared<ui::View>(ui::Rect(0, 0, 390, 844));
-  greeted_ = label(ui::Rect(20, 110, 350, 30), std::nullopt);
-  table_ = std::make_shared<ui::TableView>(ui::Rect(0, 150, 390, 694));
-  table_->registerCell("person", [] { return std::make_shared<ui::TableViewCell>(); });
+  auto root = std::make_shared<platform::ui::View>(platform::ui::Rect(0, 0, 390, 844));
+  greeted_ = label(platform::ui::Rect(20, 110, 350, 30), std::nullopt);
+  table_ = std::make_shared<platform::ui::TableView>(platform::ui::Rect(0, 150, 390, 694));
+  table_->registerCell("person", [] { return std::make_shared<platform::ui::TableViewCell>(); });
   root->addSubview(greeted_);
   root->addSubview(table_);
   setView(root);
@@ -137,36 +137,36 @@ void ListScreen::loadView() {
 void ListScreen::viewDidLoad() {
   setTitle(name_.empty() ? "Hello" : "Hello, " + name_);
   const auto self = std::static_pointer_cast<ListScreen>(shared_from_this());
-  table_->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(self));
-  table_->setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(self));
+  table_->setDataSource(std::static_pointer_cast<platform::ui::TableViewDataSource>(self));
+  table_->setDelegate(std::static_pointer_cast<platform::ui::TableViewDelegate>(self));
 }
 
-int ListScreen::numberOfRows(ui::TableView&, int) { return static_cast<int>(kPeople.size()); }
+int ListScreen::numberOfRows(platform::ui::TableView&, int) { return static_cast<int>(kPeople.size()); }
 
-std::shared_ptr<ui::TableViewCell> ListScreen::cellForRow(ui::TableView& table,
-                                                          const ui::IndexPath& indexPath) {
+std::shared_ptr<platform::ui::TableViewCell> ListScreen::cellForRow(platform::ui::TableView& table,
+                                                          const platform::ui::IndexPath& indexPath) {
   auto cell = table.dequeueReusableCell("person", indexPath);
   cell->textLabel()->setText(kPeople.at(static_cast<std::size_t>(indexPath.row)));
   return cell;
 }
 
-void ListScreen::didSelectRow(ui::TableView&, const ui::IndexPath& indexPath) {
+void ListScreen::didSelectRow(platform::ui::TableView&, const platform::ui::IndexPath& indexPath) {
   const auto person = kPeople.at(static_cast<std::size_t>(indexPath.row));
   auto alert =
-      ui::AlertController::make("Greet " + person + "?", std::nullopt, ui::AlertControllerStyle::alert);
+      platform::ui::AlertController::make("Greet " + person + "?", std::nullopt, platform::ui::AlertControllerStyle::alert);
   const std::weak_ptr<ListScreen> weak = std::static_pointer_cast<ListScreen>(shared_from_this());
-  alert->addAction(ui::AlertAction::make("Cancel", ui::AlertActionStyle::cancel));
+  alert->addAction(platform::ui::AlertAction::make("Cancel", platform::ui::AlertActionStyle::cancel));
   alert->addAction(
-      ui::AlertAction::make("OK", ui::AlertActionStyle::standard, [weak, person](ui::AlertAction&) {
+      platform::ui::AlertAction::make("OK", platform::ui::AlertActionStyle::standard, [weak, person](platform::ui::AlertAction&) {
         if (auto screen = weak.lock()) screen->greeted_->setText("Greeted " + person);
       }));
   present(alert, true);
 }
 
-bool SampleAppDelegate::didFinishLaunching(ui::Application& application, const nlohmann::json&) {
+bool SampleAppDelegate::didFinishLaunching(platform::ui::Application& application, const nlohmann::json&) {
   events.push_back("didFinishLaunching with " + std::to_string(application.windows().size()) + " window");
   auto first = std::make_shared<FirstScreen>();
-  window->setRootViewController(ui::NavigationController::withRootViewController(first));
+  window->setRootViewController(platform::ui::NavigationController::withRootViewController(first));
   platform::notifications::UserNotificationCenter::current().setNotificationCategories(
       {{kSignInCategory,
         {{"Allow", "Allow", {}}, {"Deny", "Deny", {.authenticationRequired = false, .destructive = true}}}}});
@@ -178,26 +178,26 @@ bool SampleAppDelegate::didFinishLaunching(ui::Application& application, const n
   return true;
 }
 
-void SampleAppDelegate::didRegisterForRemoteNotifications(ui::Application&, const platform::Data& token) {
+void SampleAppDelegate::didRegisterForRemoteNotifications(platform::ui::Application&, const platform::Data& token) {
   deviceToken = token;
 }
 
 void SampleAppDelegate::didReceiveRemoteNotification(
-    ui::Application&, const nlohmann::json& userInfo,
-    std::function<void(ui::BackgroundFetchResult)> completion) {
+    platform::ui::Application&, const nlohmann::json& userInfo,
+    std::function<void(platform::ui::BackgroundFetchResult)> completion) {
   pushes.push_back(userInfo);
-  completion(ui::BackgroundFetchResult::newData);
+  completion(platform::ui::BackgroundFetchResult::newData);
 }
 
-bool SampleAppDelegate::openURL(ui::Application&, const platform::URL& url, const nlohmann::json&) {
+bool SampleAppDelegate::openURL(platform::ui::Application&, const platform::URL& url, const nlohmann::json&) {
   events.push_back("openURL " + url.absoluteString());
   return true;
 }
 
-void SampleAppDelegate::didBecomeActive(ui::Application&) { events.push_back("didBecomeActive"); }
+void SampleAppDelegate::didBecomeActive(platform::ui::Application&) { events.push_back("didBecomeActive"); }
 
-void SampleAppDelegate::didEnterBackground(ui::Application&) { events.push_back("didEnterBackground"); }
+void SampleAppDelegate::didEnterBackground(platform::ui::Application&) { events.push_back("didEnterBackground"); }
 
-void SampleAppDelegate::willTerminate(ui::Application&) { events.push_back("willTerminate"); }
+void SampleAppDelegate::willTerminate(platform::ui::Application&) { events.push_back("willTerminate"); }
 
 }  // namespace shelltest

@@ -1,5 +1,5 @@
 # Camera permission, capture sessions with injected codes, and QR codes read from pictures.
-pkg_check_modules(QRENCODE REQUIRED IMPORTED_TARGET libqrencode)
+pkg_check_modules(QRENCODE REQUIRED IMPORTED_TARGET GLOBAL libqrencode)
 
 target_sources(test_platform PRIVATE
   camera/CaptureDeviceTests.cpp
