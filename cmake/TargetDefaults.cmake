@@ -3,6 +3,12 @@ if(KEYVANT_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
 endif()
+# ThreadSanitizer cannot share a process with AddressSanitizer: it gets a build tree of its own.
+option(KEYVANT_TSAN "Build with ThreadSanitizer" OFF)
+if(KEYVANT_TSAN)
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+endif()
 
 function(keyvant_target_defaults target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror
