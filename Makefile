@@ -1,4 +1,4 @@
-.PHONY: test run deps clean
+.PHONY: test run deps clean fuzz tsan
 
 deps:
 	@scripts/install-deps
@@ -8,6 +8,13 @@ test: deps
 
 run: deps
 	@scripts/run
+
+# Not part of `make test`: each is a build of its own (clang with libFuzzer; ThreadSanitizer).
+fuzz: deps
+	@scripts/fuzz
+
+tsan: deps
+	@scripts/tsan
 
 clean:
 	rm -rf build

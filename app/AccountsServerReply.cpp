@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "app/Utils/IncomingJSON.h"
+#include "platform/foundation/BoundedJSON.h"
 #include "platform/foundation/URL.h"
 
 namespace keyvant {
@@ -107,7 +108,7 @@ AccountsServerReply AccountsServerReply::interpret(
   const bool unauthorized = response && response->statusCode() == kUnauthorized;
   const auto unauthorizedFailure = unauthorized ? Failure::beforeCompletion : Failure::none;
 
-  auto json = nlohmann::json::parse(data->begin(), data->end(), nullptr, false);
+  auto json = platform::BoundedJSON::parse(*data);
   if (json.is_discarded()) {
     return failure(jsonParseError(), unauthorizedFailure);
   }

@@ -27,6 +27,7 @@
 #include "app/Utils/KVKeyChainWrapper.h"
 #include "app/Utils/Localized.h"
 #include "platform/crypto/Hex.h"
+#include "platform/foundation/BoundedJSON.h"
 #include "platform/foundation/Console.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -146,8 +147,10 @@ void AppDelegate::showFirstScreen(const std::shared_ptr<PVUser>& currentUser,
 
 void AppDelegate::openSignedInLaunchTarget(const nlohmann::json& launchOptions) {
   const bool passcode = passcodeEnabled();
-  if (const auto* payload = IncomingJSON::object(
-          launchOptions, platform::ui::Application::kLaunchOptionsRemoteNotificationKey)) {
+  const auto* payload =
+      IncomingJSON::object(launchOptions, platform::ui::Application::kLaunchOptionsRemoteNotificationKey);
+  // A push nested too deep to copy opens nothing, like a launch without one.
+  if (payload && platform::BoundedJSON::withinDepth(*payload)) {
     return openLaunchNotification(*payload, passcode);
   }
   if (const auto item = launchShortcutItem(launchOptions)) {
@@ -429,7 +432,8 @@ void AppDelegate::didFailToRegisterForRemoteNotifications(platform::ui::Applicat
 void AppDelegate::didReceiveRemoteNotification(
     platform::ui::Application&, const nlohmann::json& userInfo,
     std::function<void(platform::ui::BackgroundFetchResult)> completion) {
-  routeRemoteNotification(userInfo, needsOwnerFirst());
+  // A push nested too deep to copy is dropped like one that names no route.
+  if (platform::BoundedJSON::withinDepth(userInfo)) routeRemoteNotification(userInfo, needsOwnerFirst());
   if (completion) completion(platform::ui::BackgroundFetchResult::noData);
 }
 
@@ -521,7 +525,7 @@ void AppDelegate::handleSilentSignInPushNotification(const nlohmann::json& paylo
   }
   const auto rfid = IncomingJSON::string(payload, "rfid");
   if (!rfid) return;
-  const auto result = nlohmann::json::parse(*rfid, nullptr, false);
+  const auto result = platform::BoundedJSON::parse(*rfid);
   if (result.is_discarded()) {
     platform::Console::log("The sign-in result of the push is not JSON");
     return;

@@ -6,6 +6,7 @@
 #include "app/PVEnvironment.h"
 #include "app/UtilityState.h"
 #include "app/Utils/IncomingJSON.h"
+#include "platform/foundation/BoundedJSON.h"
 #include "platform/foundation/Console.h"
 #include "platform/net/URLSession.h"
 #include "platform/passgate/KPassgate.h"
@@ -38,8 +39,7 @@ platform::net::URLRequest photoRequest(const std::string& url, const std::string
 }
 
 std::optional<platform::Error> uploadOutcome(const std::optional<platform::Data>& data) {
-  const auto json =
-      data ? nlohmann::json::parse(data->begin(), data->end(), nullptr, false) : nlohmann::json();
+  const auto json = data ? platform::BoundedJSON::parse(*data) : nlohmann::json();
   if (!data || json.is_discarded()) return AccountsServerReply::jsonParseError();
   if (!json.is_object()) return photoError(1, "Bad response");
   platform::Console::log("Photo upload: " +

@@ -5,6 +5,12 @@ if(KEYVANT_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined -g1)
   add_link_options(-fsanitize=address,undefined)
 endif()
+# ThreadSanitizer cannot share a process with AddressSanitizer: it gets a build tree of its own.
+option(KEYVANT_TSAN "Build with ThreadSanitizer" OFF)
+if(KEYVANT_TSAN)
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+endif()
 
 # mold links the big sanitized executables in a fraction of the default linker's time. Without
 # --no-fork it finishes in a child nobody waits for, and its time would be missing from make test's.

@@ -4,6 +4,7 @@
 
 #include "app/Utils/IncomingJSON.h"
 #include "platform/foundation/Base64.h"
+#include "platform/foundation/BoundedJSON.h"
 
 namespace keyvant {
 namespace {
@@ -22,7 +23,7 @@ StoredRecordDecoder::StoredRecordDecoder(std::shared_ptr<const nlohmann::json> d
     : document_(std::move(document)), object_(object), failed_(std::move(failed)) {}
 
 StoredRecordDecoder StoredRecordDecoder::document(std::string_view text) {
-  auto parsed = std::make_shared<nlohmann::json>(nlohmann::json::parse(text, nullptr, false));
+  auto parsed = std::make_shared<nlohmann::json>(platform::BoundedJSON::parse(text));
   const bool readable = parsed->is_object();
   if (!readable) *parsed = nlohmann::json::object();
   const nlohmann::json* object = parsed.get();

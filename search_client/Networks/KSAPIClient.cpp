@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/foundation/DispatchQueue.h"
+#include "platform/foundation/BoundedJSON.h"
 #include "platform/foundation/URL.h"
 #include "platform/foundation/URLComponents.h"
 #include "platform/net/URLRequest.h"
@@ -183,7 +184,7 @@ void KSAPIClient::handleReply(const std::optional<platform::Data>& data,
   }
   SearchClientKitLogger::debugLog("Total time taken for the HTTP GET request: " +
                                   DecimalText::of(timer.stop()));
-  auto decoded = nlohmann::json::parse(data->begin(), data->end(), nullptr, false);
+  auto decoded = platform::BoundedJSON::parse(*data);
   if (decoded.is_discarded()) {
     if (auto listener = KeloSearchClientKit::sharedInstance()->errorListener())
       listener->jsonDeserializationFailed();

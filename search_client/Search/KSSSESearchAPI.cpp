@@ -4,6 +4,7 @@
 #include <utility>
 #include <variant>
 
+#include "platform/foundation/BoundedJSON.h"
 #include "search_client/Config/SearchClientKitLogger.h"
 #include "search_client/Networks/EventSource.h"
 #include "search_client/Search/SearchReplyParser.h"
@@ -59,7 +60,7 @@ void KSSSESearchAPI::onServiceResult(ServiceResultCallback callback) {
 void KSSSESearchAPI::handleServiceResult(const std::optional<std::string>& event,
                                          const std::optional<std::string>& data) {
   if (!data) return;
-  const auto payload = nlohmann::json::parse(*data, nullptr, false);
+  const auto payload = platform::BoundedJSON::parse(*data);
   std::shared_ptr<ServiceSearchResponse> response;
   if (payload.is_object()) {
     auto outcome = ServiceSearchResponse::fromDictionary(payload, *parser_);

@@ -116,11 +116,13 @@ std::string HTMLEntityDecoder::decodedHTMLEntities(const std::string& text) {
   std::string result;
   result.reserve(text.size());
   std::size_t position = 0;
+  // Found once per ";" rather than once per "&": a run of "&" before one ";" stays linear.
+  std::size_t semicolon = text.find(';');
   while (true) {
     const auto ampersand = text.find('&', position);
     if (ampersand == std::string::npos) break;
     result.append(text, position, ampersand - position);
-    const auto semicolon = text.find(';', ampersand);
+    if (semicolon < ampersand) semicolon = text.find(';', ampersand);
     if (semicolon == std::string::npos) {
       position = ampersand;
       break;

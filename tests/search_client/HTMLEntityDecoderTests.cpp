@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,6 +12,8 @@ namespace searchclienttest {
 namespace {
 
 using searchclient::HTMLEntityDecoder;
+
+constexpr std::size_t kLongRun = 800'000;
 
 std::string utf8(char32_t codePoint) {
   std::string text;
@@ -122,6 +125,15 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"UnicodeAround", "caf\u00e9 &eacute;&nbsp;\u20ac", "caf\u00e9 \u00e9\u00a0\u20ac"},
         DecodeCase{"TrailingAmpersand", "fish &", "fish &"}),
     [](const auto& info) { return info.param.name; });
+
+TEST(HTMLEntityDecoder, ARunOfAmpersandsBeforeOneSemicolonDecodesInLinearTime) {
+  // Searching for the ";" again after every "&" took over ten seconds for this size; one pass
+  // takes a fraction of one, even on a loaded machine.
+  const std::string text = std::string(kLongRun, '&') + "amp;";
+  const auto started = std::chrono::steady_clock::now();
+  EXPECT_EQ(HTMLEntityDecoder::decodedHTMLEntities(text), std::string(kLongRun, '&'));
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(3));
+}
 
 TEST(HTMLEntityDecoder, HasTheWindows1252ReferencesItIsMeantToHave) {
   const std::vector<std::pair<int, char32_t>> mapped = {

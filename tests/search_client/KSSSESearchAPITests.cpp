@@ -22,6 +22,7 @@
 #include "tests/search_client/RecordingReplyParser.h"
 #include "tests/search_client/ScriptedAuthAdapter.h"
 #include "tests/search_client/SearchClientFixture.h"
+#include "tests/support/NestedJSON.h"
 
 namespace searchclienttest {
 namespace {
@@ -155,7 +156,10 @@ TEST_P(UnreadablePayload, IsLoggedAndTheStreamGoesOn) {
 
 INSTANTIATE_TEST_SUITE_P(KSSSESearchAPI, UnreadablePayload,
                          ::testing::Values("not json", R"(["quillos"])", R"("quillos")",
-                                           R"({"service_name":"helpa","search_result":[]})"));
+                                           R"({"service_name":"helpa","search_result":[]})",
+                                           R"({"service_name":"salix","search_result":{"results":[{"id":"1","Notes":)" +
+                                               keyvanttest::nestedJSONArrays(keyvanttest::kOverflowingDepth) +
+                                               "}]}}"));
 
 class StreamedPayload : public SearchClientFixture {
  protected:

@@ -20,6 +20,7 @@
 #include "tests/search_client/ReplyFixtures.h"
 #include "tests/search_client/ScriptedAuthAdapter.h"
 #include "tests/search_client/SearchClientFixture.h"
+#include "tests/support/NestedJSON.h"
 
 namespace searchclienttest {
 namespace {
@@ -186,6 +187,17 @@ TEST_F(KSSearchAPITest, TransportFailureKeepsItsCodeAndCause) {
   ASSERT_FALSE(lines.empty());
   EXPECT_THAT(lines.back(),
               ::testing::HasSubstr(" ::: MESSAGE ::: Error while fetching search results, time taken: "));
+}
+
+TEST_F(KSSearchAPITest, AReplyNestedTooDeepIsUnreadableNotAStackOverflow) {
+  searchclient::SearchClientKitConfig::setEnabledServices({"salix"});
+  reply(200, R"({"results":{"salix":{"results":[{"id":"1","mod":"Leads","Notes":)" +
+                 keyvanttest::nestedJSONArrays(keyvanttest::kOverflowingDepth) + "}]}}}");
+  const auto call = searchWithTheDefaultParser(request());
+  EXPECT_EQ(call.value.response, nullptr);
+  ASSERT_TRUE(call.value.error.has_value());
+  EXPECT_EQ(call.value.error->getErrorCode(), APIRequestErrorCode::INVALID_RESPONSE);
+  EXPECT_THAT(listener->events(), ElementsAre("jsonDeserializationFailed"));
 }
 
 TEST_F(KSSearchAPITest, WithoutAConfiguredClientTheCallbackNeverRuns) {

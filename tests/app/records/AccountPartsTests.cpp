@@ -15,6 +15,7 @@
 #include "app/Utils/StoredRecordDecoder.h"
 #include "app/Utils/StoredRecordEncoder.h"
 #include "tests/app/records/AccountCoreFixture.h"
+#include "tests/support/NestedJSON.h"
 
 namespace {
 
@@ -434,6 +435,8 @@ TEST(RecordsAccountPartsStoredForm, DecodingFollowsTheTypedRules) {
       {"name as number", profile, R"({"firstName":1})", false},
       {"not an object", profile, "[]", false},
       {"not JSON", profile, "{", false},
+      {"nested too deep", profile,
+       R"({"nickname":)" + keyvanttest::nestedJSONArrays(keyvanttest::kOverflowingDepth) + "}", false},
       {"policy without its Boolean", password, R"({"minLength":8})", false},
       {"policy Boolean null", password, R"({"mixedCaseEnforced":null})", false},
       {"fractional length", password, R"({"mixedCaseEnforced":true,"minLength":8.5})", false},

@@ -14,6 +14,7 @@
 #include "tests/app/services/CompletionProbe.h"
 #include "tests/app/services/RecordingDelegate.h"
 #include "tests/app/services/ServicesFixture.h"
+#include "tests/support/NestedJSON.h"
 
 namespace servicestest {
 namespace {
@@ -283,6 +284,9 @@ INSTANTIATE_TEST_SUITE_P(
         ReplyCase{"PlainObjectServerError", 500, R"({"a":1})", false, 1, "Bad response", ""},
         ReplyCase{"EmptyBodyUnauthorized", 401, "", false, 3840, kParseFailure, "before"},
         ReplyCase{"NotJson", 200, "<html>", false, 3840, kParseFailure, ""},
+        ReplyCase{"NestedTooDeep", 200,
+                  R"({"a":)" + keyvanttest::nestedJSONArrays(keyvanttest::kOverflowingDepth) + "}", false, 3840,
+                  kParseFailure, ""},
         ReplyCase{"ArrayUnauthorized", 401, "[1]", false, 1, "Bad response", "before"},
         ReplyCase{"Array", 200, "[1]", false, 1, "Bad response", ""}),
     [](const auto& info) { return info.param.name; });

@@ -32,6 +32,7 @@
 #include "platform/ui/StoryboardRegistry.h"
 #include "platform/ui/View.h"
 #include "tests/app/shell/AppShellFixture.h"
+#include "tests/support/NestedJSON.h"
 
 namespace shelltest {
 namespace {
@@ -41,6 +42,13 @@ using RequestDictionary = keyvant::RoutingQuery::RequestDictionary;
 
 json pushOf(const std::string& category, const std::string& rfid) {
   return {{"aps", {{"category", category}, {"alert", "Sign-in request"}}}, {"rfid", rfid}};
+}
+
+// An account alert carrying a member nested deeper than a recursive copy survives.
+json overlyNestedAlert() {
+  auto push = pushOf("ALERT_PUSH", "type=1&sub_category=0&kuid=1001");
+  push["extra"] = json::parse(keyvanttest::nestedJSONArrays(keyvanttest::kOverflowingDepth));
+  return push;
 }
 
 const std::string kRequest =
@@ -300,6 +308,22 @@ TEST_F(RoutingTest, AnAlertTypedRequestUnderTheSignInCategoryStoresNothing) {
   EXPECT_FALSE(presentedOverRoot());
 }
 
+TEST_F(RoutingTest, APushNestedTooDeepIsDropped) {
+  start();
+  deliver(overlyNestedAlert());
+  EXPECT_TRUE(alertsOf("1001").empty());
+  EXPECT_EQ(appRoot(), shell);
+}
+
+TEST_F(RoutingTest, ASignInResultNestedTooDeepIsNotPassedOn) {
+  start();
+  std::vector<json> received;
+  const auto observation = platform::NotificationCenter::defaultCenter().addObserver(
+      "pushReceived", nullptr, [&](const platform::Notification& note) { received.push_back(*note.userInfo); });
+  deliver(pushOf("SIGNIN_PUSH", R"({"gd_cs":)" + keyvanttest::nestedJSONArrays(keyvanttest::kOverflowingDepth) + "}"));
+  EXPECT_TRUE(received.empty());
+}
+
 // Silent sign-in results.
 
 class SilentResultTest : public RoutingTest {
@@ -406,6 +430,14 @@ INSTANTIATE_TEST_SUITE_P(
         QuietLaunchCase{"AnotherServicesRequestForAnAccountNotOnThePhone",
                         pushOf("SIGNIN_PUSH", "tokenid=tok-9&kuid=9999&app=quillo&label=Mail"), false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(NotificationLaunchTest, APushNestedTooDeepOpensNothing) {
+  json options = json::object();
+  options[platform::ui::Application::kLaunchOptionsRemoteNotificationKey] = overlyNestedAlert();
+  launch(options);
+  EXPECT_TRUE(waitForRoot<keyvant::PVTabBarController>());
+  EXPECT_TRUE(alertsOf("1001").empty());
+}
 
 TEST_F(NotificationLaunchTest, AnAlertThatLaunchesTheAppIsKept) {
   launchFrom(pushOf("ALERT_PUSH", "type=1&sub_category=0&kuid=1001"));
