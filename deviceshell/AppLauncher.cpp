@@ -9,11 +9,11 @@
 #include "platform/ui/Window.h"
 
 namespace deviceshell {
-using namespace platform;
 namespace {
 
 std::shared_ptr<platform::ui::ViewController> firstScreen(const InstalledApp& app) {
-  const auto storyboard = app.mainStoryboard ? platform::ui::Storyboard::named(*app.mainStoryboard) : std::nullopt;
+  const auto storyboard =
+      app.mainStoryboard ? platform::ui::Storyboard::named(*app.mainStoryboard) : std::nullopt;
   auto initial = storyboard ? storyboard->instantiateInitialViewController() : nullptr;
   return initial ? initial : std::make_shared<platform::ui::ViewController>();
 }

@@ -5,7 +5,6 @@
 #include "deviceshell/InstalledApp.h"
 
 namespace deviceshell {
-using namespace platform;
 
 // Starts an app the way the phone's system does.
 class AppLauncher {

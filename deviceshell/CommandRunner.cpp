@@ -4,20 +4,19 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
+#include "deviceshell/ExpandedNotification.h"
+#include "deviceshell/MainLoopPump.h"
 #include "platform/auth/OwnerCheckPrompt.h"
 #include "platform/camera/CaptureSession.h"
 #include "platform/camera/MachineReadableCodeObject.h"
 #include "platform/camera/QRCodeImageDecoder.h"
 #include "platform/foundation/Clock.h"
-#include "deviceshell/ExpandedNotification.h"
-#include "deviceshell/MainLoopPump.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Cell.h"
 #include "platform/ui/View.h"
 #include "platform/web/WebAuthenticationSession.h"
 
 namespace deviceshell {
-using namespace platform;
 namespace {
 
 constexpr const char* kSheetCancel = "Cancel";
@@ -130,12 +129,14 @@ ActionResult CommandRunner::push(const ShellCommand& command) {
     }
     return notification_->present(*command.payload);
   }
-  platform::ui::Application::shared().handleRemoteNotification(*command.payload, [](platform::ui::BackgroundFetchResult) {});
+  platform::ui::Application::shared().handleRemoteNotification(*command.payload,
+                                                               [](platform::ui::BackgroundFetchResult) {});
   return ActionResult::success();
 }
 
 ActionResult CommandRunner::scan(const ShellCommand& command) {
-  if (!command.fromImageFile) return seen(platform::camera::CaptureSession::injectScannedQRCode(command.argument));
+  if (!command.fromImageFile)
+    return seen(platform::camera::CaptureSession::injectScannedQRCode(command.argument));
   std::optional<platform::Error> error;
   const auto texts = platform::camera::QRCodeImageDecoder::decodeFile(command.argument, &error);
   if (texts.empty()) {
@@ -144,8 +145,8 @@ ActionResult CommandRunner::scan(const ShellCommand& command) {
   }
   std::vector<std::shared_ptr<const platform::camera::MetadataObject>> codes;
   for (const auto& text : texts) {
-    codes.push_back(
-        std::make_shared<platform::camera::MachineReadableCodeObject>(platform::camera::MetadataObjectType::qr, text));
+    codes.push_back(std::make_shared<platform::camera::MachineReadableCodeObject>(
+        platform::camera::MetadataObjectType::qr, text));
   }
   return seen(platform::camera::CaptureSession::injectMetadataObjects(codes));
 }

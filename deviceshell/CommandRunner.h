@@ -12,7 +12,6 @@ class ManualClock;
 }
 
 namespace deviceshell {
-using namespace platform;
 
 class ExpandedNotification;
 
@@ -22,10 +21,11 @@ class ExpandedNotification;
 class CommandRunner {
  public:
   // `notification` may be absent when the shell runs no notification extension.
-  CommandRunner(ManualClock& clock, ExpandedNotification* notification);
+  CommandRunner(platform::ManualClock& clock, ExpandedNotification* notification);
 
   // Success, or why the command could not be carried out or the app did not come to rest after it
-  // (within the seconds of `wait SECONDS`, else MainLoopPump::kSettleLimit). `help` and `quit` do nothing here.
+  // (within the seconds of `wait SECONDS`, else MainLoopPump::kSettleLimit). `help` and `quit` do nothing
+  // here.
   platform::ui::ActionResult run(const ShellCommand& command);
 
  private:
@@ -41,11 +41,11 @@ class CommandRunner {
   platform::ui::ActionResult openURL(const platform::URL& url);
   // Runs `action` on the app's screen, which a person can only touch while the app shows.
   template <class Action>
-  ui::ActionResult onAppScreen(Action&& action);
+  platform::ui::ActionResult onAppScreen(Action&& action);
 
-  ManualClock& clock_;
+  platform::ManualClock& clock_;
   ExpandedNotification* notification_;
-  ui::ScreenDriver driver_;
+  platform::ui::ScreenDriver driver_;
 };
 
 }  // namespace deviceshell

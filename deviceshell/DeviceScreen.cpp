@@ -1,13 +1,12 @@
 #include "deviceshell/DeviceScreen.h"
 
-#include "platform/auth/OwnerCheckPrompt.h"
 #include "deviceshell/ExpandedNotification.h"
+#include "platform/auth/OwnerCheckPrompt.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ScreenRenderer.h"
 #include "platform/web/WebAuthenticationSession.h"
 
 namespace deviceshell {
-using namespace platform;
 namespace {
 
 std::string quoted(const std::string& text) { return "\"" + text + "\""; }

@@ -2,8 +2,6 @@
 
 #include <string>
 
-#include "deviceshell/PlatformNames.h"
-
 namespace deviceshell {
 
 class ExpandedNotification;

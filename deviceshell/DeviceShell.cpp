@@ -8,8 +8,6 @@
 #include <utility>
 #include <vector>
 
-#include "platform/auth/OwnerCheckPrompt.h"
-#include "platform/foundation/RunLoop.h"
 #include "deviceshell/AppLauncher.h"
 #include "deviceshell/CommandRunner.h"
 #include "deviceshell/DescriptorInput.h"
@@ -22,15 +20,16 @@
 #include "deviceshell/ShellServers.h"
 #include "deviceshell/StreamInput.h"
 #include "deviceshell/TerminalInput.h"
+#include "platform/auth/OwnerCheckPrompt.h"
 #include "platform/foundation/Console.h"
 #include "platform/foundation/DeviceDirectory.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Environment.h"
 #include "platform/ui/Window.h"
 #include "platform/web/WebAuthenticationSession.h"
 
 namespace deviceshell {
-using namespace platform;
 
 namespace {
 
@@ -59,10 +58,11 @@ int DeviceShell::main(int argc, char** argv, const InstalledApp& app) {
   const auto input = options->script ? nullptr : standardInput();
   StreamInput noInput(std::cin);
   // The device's console, told apart from the screens and from the shell's own messages.
-  Console::setSink([](std::string_view line) { std::cerr << (kConsolePrefix + std::string(line) + "\n"); });
+  platform::Console::setSink(
+      [](std::string_view line) { std::cerr << (kConsolePrefix + std::string(line) + "\n"); });
   DeviceShell shell(std::move(*options), app, input ? *input : noInput, std::cout, std::cerr);
   const int status = shell.run();
-  Console::setSink(nullptr);
+  platform::Console::setSink(nullptr);
   return status;
 }
 
@@ -96,7 +96,7 @@ int DeviceShell::run() {
     errors_ << "error: " << error << "\n";
     return kCannotStart;
   }
-  const auto servers = ShellServers::connect(options_, DeviceDirectory::root(), error);
+  const auto servers = ShellServers::connect(options_, platform::DeviceDirectory::root(), error);
   if (!servers) {
     errors_ << "error: " << error << "\n";
     return kCannotStart;
@@ -134,7 +134,7 @@ int DeviceShell::runCommands(ShellInput& commands, CommandRunner& runner, const 
       output_ << ShellCommand::help() << std::flush;
       continue;
     }
-    const auto result = command ? runner.run(*command) : ui::ActionResult::failure(error);
+    const auto result = command ? runner.run(*command) : platform::ui::ActionResult::failure(error);
     if (result) {
       output_ << screen.render() << std::flush;
     } else if (scripted) {
@@ -146,16 +146,16 @@ int DeviceShell::runCommands(ShellInput& commands, CommandRunner& runner, const 
       errors_ << "error: " << result.failureReason() << "\n";
     }
   }
-  ui::Application::shared().terminate();
+  platform::ui::Application::shared().terminate();
   MainLoopPump::settle();
   return Interruption::signal() != 0 ? kInterruptedBase + Interruption::signal() : kSucceeded;
 }
 
 void DeviceShell::shutDown() {
-  auth::OwnerCheckPrompt::shared().reset();
-  web::WebAuthenticationSession::reset();
-  ui::Environment::reset();
-  RunLoop::main().discardPending();
+  platform::auth::OwnerCheckPrompt::shared().reset();
+  platform::web::WebAuthenticationSession::reset();
+  platform::ui::Environment::reset();
+  platform::RunLoop::main().discardPending();
 }
 
 }  // namespace deviceshell

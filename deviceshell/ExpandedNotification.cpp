@@ -4,12 +4,11 @@
 #include <nlohmann/json.hpp>
 #include <utility>
 
+#include "deviceshell/PushNotification.h"
 #include "platform/notifications/NotificationContentExtensionHost.h"
 #include "platform/notifications/UserNotificationCenter.h"
-#include "deviceshell/PushNotification.h"
 
 namespace deviceshell {
-using namespace platform;
 namespace {
 
 std::string inQuotes(const std::string& text) { return "\"" + text + "\""; }
@@ -65,7 +64,8 @@ bool ExpandedNotification::isShown() const {
 
 std::vector<platform::notifications::NotificationAction> ExpandedNotification::actions() const {
   const auto& category = host_->notification()->request.content.categoryIdentifier;
-  for (const auto& each : platform::notifications::UserNotificationCenter::current().notificationCategories()) {
+  for (const auto& each :
+       platform::notifications::UserNotificationCenter::current().notificationCategories()) {
     if (each.identifier == category) return each.actions;
   }
   return {};

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "deviceshell/PlatformNames.h"
 #include "platform/notifications/NotificationAction.h"
 #include "platform/ui/ActionResult.h"
 
@@ -16,7 +15,6 @@ class NotificationContentExtensionHost;
 }
 
 namespace deviceshell {
-using namespace platform;
 
 // A push shown expanded, with the notification content extension's interface, as the system does
 // when the person expands it: each push starts the extension from its library anew. Main thread only.

@@ -5,15 +5,12 @@
 #include <optional>
 #include <string>
 
-#include "deviceshell/PlatformNames.h"
-
 namespace platform::ui {
 class ApplicationDelegate;
 class Window;
 }  // namespace platform::ui
 
 namespace deviceshell {
-using namespace platform;
 
 // What the system knows of the app it launches.
 struct InstalledApp {

@@ -2,8 +2,6 @@
 
 #include <chrono>
 
-#include "deviceshell/PlatformNames.h"
-
 namespace deviceshell {
 
 // Turns the main run loop for the shell, on the main thread, until what a command set off has

@@ -6,7 +6,6 @@
 #include "platform/foundation/Clock.h"
 
 namespace deviceshell {
-using namespace platform;
 namespace {
 
 const nlohmann::json& member(const nlohmann::json& object, const char* key) {
@@ -27,7 +26,8 @@ std::optional<int> badge(const nlohmann::json& value) {
 
 }  // namespace
 
-platform::notifications::Notification PushNotification::make(const nlohmann::json& payload, std::string identifier) {
+platform::notifications::Notification PushNotification::make(const nlohmann::json& payload,
+                                                             std::string identifier) {
   const auto& aps = member(payload, "aps");
   const auto& alert = member(aps, "alert");
   platform::notifications::Notification notification;

@@ -3,11 +3,9 @@
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 
-#include "deviceshell/PlatformNames.h"
 #include "platform/notifications/Notification.h"
 
 namespace deviceshell {
-using namespace platform;
 
 // The notification the system makes of a push payload.
 class PushNotification {

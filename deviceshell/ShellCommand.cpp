@@ -10,7 +10,6 @@
 #include "deviceshell/HelpLine.h"
 
 namespace deviceshell {
-using namespace platform;
 namespace {
 
 constexpr std::string_view kBlanks = " \t\r\n";
@@ -246,7 +245,8 @@ const std::map<std::string, Grammar, std::less<>>& grammar() {
   static const std::map<std::string, Grammar, std::less<>> commands = {
       {"tap", {Kind::tap, withText("tap", "a target"), "tap TARGET", "taps a button, field, row or link"}},
       {"longpress",
-       {Kind::longPress, withText("longpress", "a target"), "longpress TARGET", "presses and holds the target"}},
+       {Kind::longPress, withText("longpress", "a target"), "longpress TARGET",
+        "presses and holds the target"}},
       {"type", {Kind::type, parseType, "type TARGET TEXT", "types TEXT into the field TARGET"}},
       {"row", {Kind::row, parseRow, "row N|S.R|TEXT", "taps a table row by its place or its text"}},
       {"alert", {Kind::alert, withText("alert", "an action"), "alert ACTION", "taps an action of the alert"}},
@@ -256,9 +256,11 @@ const std::map<std::string, Grammar, std::less<>>& grammar() {
        {Kind::push, parsePush, "push [--extension] JSON",
         "delivers a push to the app, or shows it expanded by the extension"}},
       {"scan",
-       {Kind::scan, parseScan, "scan TEXT | scan --image FILE", "shows a QR code to the camera the app runs"}},
+       {Kind::scan, parseScan, "scan TEXT | scan --image FILE",
+        "shows a QR code to the camera the app runs"}},
       {"owner-check",
-       {Kind::ownerCheck, parseOwnerCheck, "owner-check allow|deny|cancel", "answers the device-owner check"}},
+       {Kind::ownerCheck, parseOwnerCheck, "owner-check allow|deny|cancel",
+        "answers the device-owner check"}},
       {"clock", {Kind::clock, parseClock, "clock +SECONDS", "moves the phone's clock on"}},
       {"background", {Kind::background, bare("background"), "background", "sends the app to the background"}},
       {"foreground", {Kind::foreground, bare("foreground"), "foreground", "brings the app back"}},

@@ -7,13 +7,11 @@
 #include <string>
 #include <string_view>
 
-#include "deviceshell/PlatformNames.h"
 #include "platform/device/DeviceSettings.h"
 #include "platform/foundation/URL.h"
 #include "platform/ui/IndexPath.h"
 
 namespace deviceshell {
-using namespace platform;
 
 // One line of the device shell, as a person types it or a script holds it:
 //   tap TARGET | longpress TARGET | type TARGET TEXT | row N|S.R|TEXT | alert ACTION | back

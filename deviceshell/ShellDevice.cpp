@@ -1,22 +1,21 @@
 #include "deviceshell/ShellDevice.h"
 
+#include <exception>
+
 #include "platform/device/DeviceProfile.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/DeviceDirectory.h"
 
-#include <exception>
-
 namespace deviceshell {
-using namespace platform;
 
 std::unique_ptr<ShellDevice> ShellDevice::open(const std::optional<std::filesystem::path>& directory,
                                                std::string& error) {
-  std::unique_ptr<TemporaryDeviceDirectory> temporary;
+  std::unique_ptr<platform::TemporaryDeviceDirectory> temporary;
   try {
     if (directory) {
-      DeviceDirectory::use(*directory);
+      platform::DeviceDirectory::use(*directory);
     } else {
-      temporary = std::make_unique<TemporaryDeviceDirectory>();
+      temporary = std::make_unique<platform::TemporaryDeviceDirectory>();
     }
   } catch (const std::filesystem::filesystem_error& problem) {
     error = "cannot use " + directory.value_or(problem.path1()).string() +
@@ -29,19 +28,21 @@ std::unique_ptr<ShellDevice> ShellDevice::open(const std::optional<std::filesyst
   return std::unique_ptr<ShellDevice>(new ShellDevice(std::move(temporary)));
 }
 
-ShellDevice::ShellDevice(std::unique_ptr<TemporaryDeviceDirectory> temporaryDirectory)
+ShellDevice::ShellDevice(std::unique_ptr<platform::TemporaryDeviceDirectory> temporaryDirectory)
     : temporaryDirectory_(std::move(temporaryDirectory)),
-      previousClock_(Clock::current()),
-      clock_(std::make_shared<ManualClock>(previousClock_->nowMilliseconds())),
-      previousSettings_(device::DeviceProfile::current()) {
-  Clock::setCurrent(clock_);
+      previousClock_(platform::Clock::current()),
+      clock_(std::make_shared<platform::ManualClock>(previousClock_->nowMilliseconds())),
+      previousSettings_(platform::device::DeviceProfile::current()) {
+  platform::Clock::setCurrent(clock_);
   // The prompt stays up until the person at the shell answers it with `owner-check`.
-  device::DeviceProfile::update([](device::DeviceSettings& settings) { settings.ownerCheckAnswer.reset(); });
+  platform::device::DeviceProfile::update(
+      [](platform::device::DeviceSettings& settings) { settings.ownerCheckAnswer.reset(); });
 }
 
 ShellDevice::~ShellDevice() {
-  device::DeviceProfile::update([this](device::DeviceSettings& settings) { settings = previousSettings_; });
-  Clock::setCurrent(previousClock_);
+  platform::device::DeviceProfile::update(
+      [this](platform::device::DeviceSettings& settings) { settings = previousSettings_; });
+  platform::Clock::setCurrent(previousClock_);
 }
 
 }  // namespace deviceshell

@@ -5,7 +5,6 @@
 #include <optional>
 #include <string>
 
-#include "deviceshell/PlatformNames.h"
 #include "platform/device/DeviceSettings.h"
 
 namespace platform {
@@ -15,7 +14,6 @@ class TemporaryDeviceDirectory;
 }  // namespace platform
 
 namespace deviceshell {
-using namespace platform;
 
 // The phone the shell runs the app on: its device directory, a clock that moves only when told
 // (started at the real time, so that a script runs the same way every time), and an owner who
@@ -30,15 +28,15 @@ class ShellDevice {
   ShellDevice(const ShellDevice&) = delete;
   ShellDevice& operator=(const ShellDevice&) = delete;
 
-  ManualClock& clock() const { return *clock_; }
+  platform::ManualClock& clock() const { return *clock_; }
 
  private:
-  explicit ShellDevice(std::unique_ptr<TemporaryDeviceDirectory> temporaryDirectory);
+  explicit ShellDevice(std::unique_ptr<platform::TemporaryDeviceDirectory> temporaryDirectory);
 
-  std::unique_ptr<TemporaryDeviceDirectory> temporaryDirectory_;
-  std::shared_ptr<Clock> previousClock_;
-  std::shared_ptr<ManualClock> clock_;
-  device::DeviceSettings previousSettings_;
+  std::unique_ptr<platform::TemporaryDeviceDirectory> temporaryDirectory_;
+  std::shared_ptr<platform::Clock> previousClock_;
+  std::shared_ptr<platform::ManualClock> clock_;
+  platform::device::DeviceSettings previousSettings_;
 };
 
 }  // namespace deviceshell

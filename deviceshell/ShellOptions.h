@@ -6,8 +6,6 @@
 #include <string_view>
 #include <vector>
 
-#include "deviceshell/PlatformNames.h"
-
 namespace deviceshell {
 
 // How the device shell was started; help() lists the options.

@@ -14,7 +14,6 @@
 #include "platform/ui/Application.h"
 
 namespace deviceshell {
-using namespace platform;
 namespace {
 
 constexpr const char* kLoopback = "127.0.0.1";
@@ -51,7 +50,8 @@ std::unique_ptr<ShellServers> ShellServers::startEmbedded(const std::filesystem:
   for (const auto* server : servers->embedded_->servers()) {
     if (!route({server->hostName(), kLoopback, server->port()}, error)) return nullptr;
   }
-  if (!net::NetworkRouting::shared().trustCertificateAuthority(servers->embedded_->certificateAuthorityPEM())) {
+  if (!platform::net::NetworkRouting::shared().trustCertificateAuthority(
+          servers->embedded_->certificateAuthorityPEM())) {
     error = "the local Kelo servers' certificate authority cannot be trusted";
     return nullptr;
   }
@@ -62,8 +62,9 @@ void ShellServers::prepareForSignIn(localkelo::AccountsService& accounts) {
   localkelo::SampleAccounts::seed(accounts);
   accounts.signIns().setSilentPush(true);
   accounts.signIns().setPushDelivery([](const std::string&, const std::string& payload) {
-    DispatchQueue::main()->async([payload] {
-      ui::Application::shared().handleRemoteNotification(nlohmann::json::parse(payload, nullptr, false), {});
+    platform::DispatchQueue::main()->async([payload] {
+      platform::ui::Application::shared().handleRemoteNotification(
+          nlohmann::json::parse(payload, nullptr, false), {});
     });
   });
 }
@@ -74,20 +75,20 @@ ShellServers::ShellServers(std::unique_ptr<localkelo::LocalKelo> embedded,
 
 ShellServers::~ShellServers() {
   if (state_ && !state_->save(embedded_->accountsService())) {
-    Console::log("Kelo accounts server: what it knows cannot be kept for the next run");
+    platform::Console::log("Kelo accounts server: what it knows cannot be kept for the next run");
   }
-  net::NetworkRouting::shared().reset();
+  platform::net::NetworkRouting::shared().reset();
 }
 
 bool ShellServers::route(const ShellOptions::HostRoute& route, std::string& error) {
-  if (net::NetworkRouting::shared().mapHost(route.host, route.address, route.port)) return true;
+  if (platform::net::NetworkRouting::shared().mapHost(route.host, route.address, route.port)) return true;
   error = "cannot route " + route.host + " to " + route.address + ":" + std::to_string(route.port);
   return false;
 }
 
 bool ShellServers::trust(const std::filesystem::path& authority, std::string& error) {
-  const auto pem = AtomicFile::read(authority);
-  if (pem && net::NetworkRouting::shared().trustCertificateAuthority(*pem)) return true;
+  const auto pem = platform::AtomicFile::read(authority);
+  if (pem && platform::net::NetworkRouting::shared().trustCertificateAuthority(*pem)) return true;
   error = pem ? "no certificate authority can be read from " + authority.string()
               : "cannot read the certificate authority " + authority.string();
   return false;

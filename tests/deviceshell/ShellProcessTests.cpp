@@ -15,6 +15,7 @@
 
 #include "deviceshell/DeviceShell.h"
 #include "tests/support/PlatformFixture.h"
+#include "tests/support/SpawnArguments.h"
 
 extern char** environ;
 
@@ -59,14 +60,8 @@ class ShellProcess {
     }
     std::vector<std::string> argv = {KEYVANT_EXECUTABLE};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
-    const auto pointers = [](std::vector<std::string>& texts) {
-      std::vector<char*> list;
-      for (auto& text : texts) list.push_back(text.data());
-      list.push_back(nullptr);
-      return list;
-    };
-    auto argvPointers = pointers(argv);
-    auto environmentPointers = pointers(environment);
+    auto argvPointers = keyvanttest::spawnArguments(argv);
+    auto environmentPointers = keyvanttest::spawnArguments(environment);
     const int spawned =
         posix_spawn(&pid_, argv.front().c_str(), &actions, nullptr, argvPointers.data(), environmentPointers.data());
     posix_spawn_file_actions_destroy(&actions);

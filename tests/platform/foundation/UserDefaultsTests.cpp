@@ -18,6 +18,7 @@
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/UserDefaults.h"
 #include "tests/support/PlatformFixture.h"
+#include "tests/support/SpawnArguments.h"
 
 extern char** environ;
 
@@ -241,14 +242,8 @@ pid_t startWriterProcess(const fs::path& root, const std::string& prefix) {
     // The parent's test selection, sharding and report file are not the child's.
     if (!std::string_view(*variable).starts_with("GTEST_")) environment.emplace_back(*variable);
   }
-  const auto pointers = [](std::vector<std::string>& strings) {
-    std::vector<char*> result;
-    for (auto& text : strings) result.push_back(text.data());
-    result.push_back(nullptr);
-    return result;
-  };
-  auto argv = pointers(arguments);
-  auto envp = pointers(environment);
+  auto argv = keyvanttest::spawnArguments(arguments);
+  auto envp = keyvanttest::spawnArguments(environment);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
