@@ -10,6 +10,7 @@
 #include "localkelo/accounts/AccountsService.h"
 #include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/Base64.h"
+#include "platform/foundation/BoundedJSON.h"
 #include "platform/foundation/Console.h"
 #include "platform/foundation/UnreadableFile.h"
 
@@ -38,16 +39,16 @@ platform::Data bytes(const json& text) {
 }
 
 json encodeProfile(const AccountProfile& profile) {
-  return {{"firstName", profile.firstName}, {"lastName", profile.lastName},
+  return {{"firstName", profile.firstName},     {"lastName", profile.lastName},
           {"displayName", profile.displayName}, {"gender", profile.gender},
-          {"country", profile.country},     {"language", profile.language},
+          {"country", profile.country},         {"language", profile.language},
           {"timeZone", profile.timeZone}};
 }
 
 AccountProfile decodeProfile(const json& profile) {
-  return {profile.at("firstName").get<std::string>(), profile.at("lastName").get<std::string>(),
+  return {profile.at("firstName").get<std::string>(),   profile.at("lastName").get<std::string>(),
           profile.at("displayName").get<std::string>(), profile.at("gender").get<std::int64_t>(),
-          profile.at("country").get<std::string>(),   profile.at("language").get<std::string>(),
+          profile.at("country").get<std::string>(),     profile.at("language").get<std::string>(),
           profile.at("timeZone").get<std::string>()};
 }
 
@@ -61,14 +62,11 @@ json encodeDescription(const DeviceDescription& description) {
 }
 
 DeviceDescription decodeDescription(const json& description) {
-  DeviceDescription decoded{description.at("deviceName").get<std::string>(),
-                            description.at("deviceInfo").get<std::string>(),
-                            description.at("osVersion").get<std::string>(),
-                            description.at("appVersion").get<std::string>(),
-                            description.at("appId").get<std::string>(),
-                            description.at("apnsMode").get<std::string>(),
-                            description.at("deviceType").get<std::string>(),
-                            std::nullopt};
+  DeviceDescription decoded{
+      description.at("deviceName").get<std::string>(), description.at("deviceInfo").get<std::string>(),
+      description.at("osVersion").get<std::string>(),  description.at("appVersion").get<std::string>(),
+      description.at("appId").get<std::string>(),      description.at("apnsMode").get<std::string>(),
+      description.at("deviceType").get<std::string>(), std::nullopt};
   if (description.contains("oldDeviceToken"))
     decoded.oldDeviceToken = description.at("oldDeviceToken").get<std::string>();
   return decoded;
@@ -84,7 +82,8 @@ json encodeAccount(const SavedAccount& account) {
                   {"devices", json::array()}};
   if (account.seed.photo) encoded["photo"] = base64(*account.seed.photo);
   if (account.passphrase) {
-    encoded["passphrase"] = {{"hash", account.passphrase->hash}, {"setAt", account.passphrase->setAtMilliseconds}};
+    encoded["passphrase"] = {{"hash", account.passphrase->hash},
+                             {"setAt", account.passphrase->setAtMilliseconds}};
   }
   for (const auto& token : account.refreshTokens) {
     encoded["refreshTokens"].push_back(
@@ -128,16 +127,17 @@ SavedAccount decodeAccount(const json& account) {
                                     token.at("scopes").get<std::vector<std::string>>()});
   }
   for (const auto& device : account.at("devices")) {
-    decoded.devices.push_back({kuid, device.at("deviceToken").get<std::string>(),
-                               device.at("pushToken").get<std::string>(), bytes(device.at("publicKey")),
-                               decodeDescription(device.at("description")), device.at("isPrimary").get<bool>(),
-                               device.at("createdTime").get<std::int64_t>()});
+    decoded.devices.push_back(
+        {kuid, device.at("deviceToken").get<std::string>(), device.at("pushToken").get<std::string>(),
+         bytes(device.at("publicKey")), decodeDescription(device.at("description")),
+         device.at("isPrimary").get<bool>(), device.at("createdTime").get<std::int64_t>()});
   }
   return decoded;
 }
 
 std::vector<SavedAccount> decode(const std::string& text) {
-  const auto state = json::parse(text);
+  const auto state = platform::BoundedJSON::parse(text);
+  if (state.is_discarded()) throw std::invalid_argument("it is not JSON of the expected depth");
   if (state.at("format").get<int>() != kFormat) throw std::invalid_argument("an unknown format");
   std::vector<SavedAccount> accounts;
   for (const auto& account : state.at("accounts")) accounts.push_back(decodeAccount(account));
@@ -156,10 +156,10 @@ bool AccountsStateFile::restore(AccountsService& service) const {
     accounts = decode(*text);
   } catch (const std::exception& problem) {
     const auto aside = platform::UnreadableFile::setAside(file_);
-    platform::Console::log("Kelo accounts server: the saved state " + file_.string() + " cannot be read (" +
-                           problem.what() + "); " +
-                           (aside ? "it is set aside as " + aside->string() : std::string("it stays where it is")) +
-                           " and the server starts afresh");
+    platform::Console::log(
+        "Kelo accounts server: the saved state " + file_.string() + " cannot be read (" + problem.what() +
+        "); " + (aside ? "it is set aside as " + aside->string() : std::string("it stays where it is")) +
+        " and the server starts afresh");
     return false;
   }
   for (auto& account : accounts) {
@@ -180,9 +180,9 @@ bool AccountsStateFile::save(AccountsService& service) const {
   for (const auto& kuid : service.accounts().kuids()) {
     auto seed = service.accounts().account(kuid);
     if (!seed) continue;
-    accounts.push_back(encodeAccount({std::move(*seed), service.accounts().passphrase(kuid),
-                                      service.tokens().refreshTokensOf(kuid), service.tokens().accessTokensOf(kuid),
-                                      service.devices().devicesOf(kuid)}));
+    accounts.push_back(encodeAccount(
+        {std::move(*seed), service.accounts().passphrase(kuid), service.tokens().refreshTokensOf(kuid),
+         service.tokens().accessTokensOf(kuid), service.devices().devicesOf(kuid)}));
   }
   std::error_code ignored;
   std::filesystem::create_directories(file_.parent_path(), ignored);
