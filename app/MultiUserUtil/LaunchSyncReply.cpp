@@ -18,10 +18,6 @@ bool flag(const nlohmann::json& object, const char* key) {
   return IncomingJSON::boolean(object, key).value_or(false);
 }
 
-std::string text(const nlohmann::json& object, const char* key) {
-  return IncomingJSON::string(object, key).value_or("");
-}
-
 // Only an object with members replaces a stored policy.
 const nlohmann::json* nonEmptyObject(const nlohmann::json& object, const char* key) {
   const auto* member = IncomingJSON::object(object, key);
@@ -52,12 +48,12 @@ void LaunchSyncReply::apply(const nlohmann::json& entry, PVUser& user, const PVC
 
 void LaunchSyncReply::applyDeviceDetails(const nlohmann::json& details, PVUser& user) {
   auto device = std::make_shared<PVDevice>();
-  device->deviceName = text(details, "device_name");
-  device->deviceModel = text(details, "device_info");
-  device->appVersion = text(details, "app_version");
-  device->OSVersion = text(details, "os_version");
-  device->apnsMode = text(details, "apns_mode");
-  device->deviceToken = text(details, "device_token");
+  device->deviceName = IncomingJSON::stringOrEmpty(details, "device_name");
+  device->deviceModel = IncomingJSON::stringOrEmpty(details, "device_info");
+  device->appVersion = IncomingJSON::stringOrEmpty(details, "app_version");
+  device->OSVersion = IncomingJSON::stringOrEmpty(details, "os_version");
+  device->apnsMode = IncomingJSON::stringOrEmpty(details, "apns_mode");
+  device->deviceToken = IncomingJSON::stringOrEmpty(details, "device_token");
   device->isPrimary = flag(details, "is_primary");
   user.device = std::move(device);
   user.APNSToken = IncomingJSON::string(details, "raw_device_token");

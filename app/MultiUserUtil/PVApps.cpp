@@ -38,20 +38,16 @@ std::string capitalized(std::string_view text) {
   return result;
 }
 
-std::string textOrEmpty(const nlohmann::json& json, const char* key) {
-  return IncomingJSON::string(json, key).value_or("");
-}
-
 }  // namespace
 
 PVApps::PVApps(const nlohmann::json& json)
-    : app_name(textOrEmpty(json, "app_name")),
-      display_name(textOrEmpty(json, "display_name")),
-      type(textOrEmpty(json, "app_type")),
-      appDescription(textOrEmpty(json, "description")),
-      redirectScheme(textOrEmpty(json, "app_schema")),
-      shortTitle(textOrEmpty(json, "short_title")),
-      longTitle(textOrEmpty(json, "long_title")) {
+    : app_name(IncomingJSON::stringOrEmpty(json, "app_name")),
+      display_name(IncomingJSON::stringOrEmpty(json, "display_name")),
+      type(IncomingJSON::stringOrEmpty(json, "app_type")),
+      appDescription(IncomingJSON::stringOrEmpty(json, "description")),
+      redirectScheme(IncomingJSON::stringOrEmpty(json, "app_schema")),
+      shortTitle(IncomingJSON::stringOrEmpty(json, "short_title")),
+      longTitle(IncomingJSON::stringOrEmpty(json, "long_title")) {
   const std::string name = lowercased(*app_name);
   const std::string base =
       "https://" + PVEnvironment::shared().launcherImagesHost() + "/images/mobileapps/" + name + "/";

@@ -15,22 +15,18 @@ std::string createdTimeText(const nlohmann::json& jsonDict) {
   return platform::DateFormatter("d MMM yyyy,h:mm a").string(*milliseconds / 1000 * 1000);
 }
 
-std::string fieldText(const nlohmann::json& jsonDict, const char* key) {
-  return IncomingJSON::string(jsonDict, key).value_or("");
-}
-
 }  // namespace
 
 PVDevice::PVDevice(const nlohmann::json& jsonDict)
     : createdTime(createdTimeText(jsonDict)),
       deviceName(IncomingJSON::string(jsonDict, "device_name").value_or("---")),
-      deviceModel(fieldText(jsonDict, "device_info")),
-      deviceToken(fieldText(jsonDict, "device_token")),
-      appVersion(fieldText(jsonDict, "app_version")),
-      apnsMode(fieldText(jsonDict, "apns_mode")),
-      OSVersion(fieldText(jsonDict, "os_version")),
+      deviceModel(IncomingJSON::stringOrEmpty(jsonDict, "device_info")),
+      deviceToken(IncomingJSON::stringOrEmpty(jsonDict, "device_token")),
+      appVersion(IncomingJSON::stringOrEmpty(jsonDict, "app_version")),
+      apnsMode(IncomingJSON::stringOrEmpty(jsonDict, "apns_mode")),
+      OSVersion(IncomingJSON::stringOrEmpty(jsonDict, "os_version")),
       isVerified(IncomingJSON::boolean(jsonDict, "is_verified").value_or(false)),
-      appId(fieldText(jsonDict, "app_id")),
+      appId(IncomingJSON::stringOrEmpty(jsonDict, "app_id")),
       isPrimary(IncomingJSON::boolean(jsonDict, "is_primary").value_or(false)),
       isCurrentDevice(IncomingJSON::boolean(jsonDict, "is_current_device").value_or(false)),
       mode(IncomingJSON::integer(jsonDict, "mode").value_or(0)) {}

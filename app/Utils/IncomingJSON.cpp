@@ -21,6 +21,10 @@ std::optional<std::string> IncomingJSON::string(const nlohmann::json& object, co
   return value->get<std::string>();
 }
 
+std::string IncomingJSON::stringOrEmpty(const nlohmann::json& object, const char* key) {
+  return string(object, key).value_or("");
+}
+
 std::optional<bool> IncomingJSON::boolean(const nlohmann::json& object, const char* key) {
   const auto* value = member(object, key);
   if (value == nullptr || !value->is_boolean()) return std::nullopt;

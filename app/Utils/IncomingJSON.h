@@ -13,6 +13,8 @@ namespace keyvant {
 class IncomingJSON {
  public:
   static std::optional<std::string> string(const nlohmann::json& object, const char* key);
+  // The text, or "" where the records show a missing text as empty.
+  static std::string stringOrEmpty(const nlohmann::json& object, const char* key);
   static std::optional<bool> boolean(const nlohmann::json& object, const char* key);
   // A number with an integral value inside the 64-bit range.
   static std::optional<std::int64_t> integer(const nlohmann::json& object, const char* key);

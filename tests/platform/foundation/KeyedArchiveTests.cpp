@@ -5,6 +5,7 @@
 #include <random>
 
 #include "platform/foundation/KeyedArchive.h"
+#include "tests/platform/foundation/NestedPropertyValue.h"
 
 using platform::Data;
 using platform::KeyedArchiver;
@@ -34,12 +35,6 @@ Data archived(const PropertyValue& value) {
   auto data = KeyedArchiver::archivedData(value);
   EXPECT_TRUE(data);
   return data.value_or(Data{});
-}
-
-PropertyValue nestedArrays(int depth) {
-  PropertyValue value = "leaf";
-  for (int i = 0; i < depth; ++i) value = PropertyValue::Array{value};
-  return value;
 }
 
 // The header, then one value's tag.
@@ -99,9 +94,11 @@ TEST(KeyedArchive, MalformedInputIsRejected) {
 }
 
 TEST(KeyedArchive, NestingIsBoundedBothWays) {
-  EXPECT_EQ(KeyedUnarchiver::unarchive(archived(nestedArrays(PropertyValue::kMaxDepth))),
-            nestedArrays(PropertyValue::kMaxDepth));
-  EXPECT_FALSE(KeyedArchiver::archivedData(nestedArrays(PropertyValue::kMaxDepth + 1)));
+  EXPECT_EQ(KeyedUnarchiver::unarchive(
+                archived(foundationtest::nestedPropertyArrays(PropertyValue::kMaxDepth, "leaf"))),
+            foundationtest::nestedPropertyArrays(PropertyValue::kMaxDepth, "leaf"));
+  EXPECT_FALSE(KeyedArchiver::archivedData(
+      foundationtest::nestedPropertyArrays(PropertyValue::kMaxDepth + 1, "leaf")));
 
   // Hand-made bytes nesting far deeper must fail without exhausting the stack.
   Data deep = header();

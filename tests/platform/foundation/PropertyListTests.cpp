@@ -8,6 +8,7 @@
 
 #include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/PropertyList.h"
+#include "tests/platform/foundation/NestedPropertyValue.h"
 #include "tests/support/PlatformFixture.h"
 
 using platform::AtomicFile;
@@ -20,12 +21,6 @@ namespace {
 
 std::string document(const std::string& body) {
   return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">" + body + "</plist>";
-}
-
-PropertyValue nestedListArrays(int depth) {
-  PropertyValue value = 1;
-  for (int i = 0; i < depth; ++i) value = PropertyValue::Array{value};
-  return value;
 }
 
 std::string nestedArrayElements(int depth) {
@@ -51,7 +46,7 @@ TEST(PropertyList, RoundTripsEveryType) {
       {"noBytes", Data{}},
       {"when", PropertyValue::Date{1'700'000'000}},
       {"nothing", PropertyValue::Array{PropertyValue::Array{}, PropertyValue::Dictionary{}}},
-      {"deep", nestedListArrays(PropertyValue::kMaxDepth - 1)},
+      {"deep", foundationtest::nestedPropertyArrays(PropertyValue::kMaxDepth - 1)},
   };
   const auto text = PropertyList::serialize(value);
   ASSERT_TRUE(text);
@@ -156,7 +151,7 @@ TEST(PropertyList, ValuesWithoutAnXmlFormAreNotWritten) {
       {"encoded surrogate", "\xED\xA0\x80"},
       {"date that is not a number", PropertyValue::Date{std::numeric_limits<double>::quiet_NaN()}},
       {"date after year 9999", PropertyValue::Date{253'402'300'800}},
-      {"too deep", nestedListArrays(PropertyValue::kMaxDepth + 1)},
+      {"too deep", foundationtest::nestedPropertyArrays(PropertyValue::kMaxDepth + 1)},
   };
   for (const auto& [label, value] : cases) EXPECT_FALSE(PropertyList::serialize(value)) << label;
 }

@@ -5,18 +5,13 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/foundation/PropertyValue.h"
+#include "tests/platform/foundation/NestedPropertyValue.h"
 
 using platform::Data;
 using platform::PropertyValue;
 using Type = PropertyValue::Type;
 
 namespace {
-
-PropertyValue nestedValueArrays(int depth) {
-  PropertyValue value = std::int64_t{1};
-  for (int i = 0; i < depth; ++i) value = PropertyValue::Array{value};
-  return value;
-}
 
 struct AccessorCase {
   const char* label;
@@ -98,8 +93,8 @@ TEST(PropertyValueJson, ValuesWithoutAJsonFormAreAbsent) {
   // nlohmann::json would hold these but write them as null.
   EXPECT_FALSE(PropertyValue(PropertyValue::Array{std::numeric_limits<double>::quiet_NaN()}).toJson());
   EXPECT_FALSE(PropertyValue(-std::numeric_limits<double>::infinity()).toJson());
-  EXPECT_FALSE(nestedValueArrays(PropertyValue::kMaxDepth + 1).toJson());
-  EXPECT_TRUE(nestedValueArrays(PropertyValue::kMaxDepth).toJson());
+  EXPECT_FALSE(foundationtest::nestedPropertyArrays(PropertyValue::kMaxDepth + 1).toJson());
+  EXPECT_TRUE(foundationtest::nestedPropertyArrays(PropertyValue::kMaxDepth).toJson());
 }
 
 TEST(PropertyValueJson, JsonWithoutAPropertyFormIsAbsent) {
