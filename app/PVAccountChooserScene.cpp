@@ -29,11 +29,6 @@ constexpr double kAnotherAccountHeight = 50;
 constexpr double kStoryboardTableHeight = PVAccountChooserViewController::kRowHeight + 50;
 constexpr double kStoryboardContentHeight = PVAccountChooserViewController::kRowHeight + 164;
 
-double constantOf(const std::weak_ptr<ui::LayoutConstraint>& constraint) {
-  const auto strong = constraint.lock();
-  return strong ? strong->constant() : 0;
-}
-
 // The scene's constraints, solved: the card spans the bottom of the screen as tall as its height
 // constraint, with the header on top, the table below it and the other-account area at the bottom.
 class ChooserBackdropView : public ui::View {
@@ -56,7 +51,7 @@ class ChooserBackdropView : public ui::View {
     const auto card = this->card.lock();
     if (!card) return;
     const double width = bounds().width();
-    const double height = constantOf(contentHeight);
+    const double height = ui::LayoutConstraint::constantOf(contentHeight);
     card->setFrame({0, bounds().height() - height, width, height});
     const double buttonY = (kHeaderHeight - kHeaderButtonSide) / 2;
     const double closeX = width - kMargin - kHeaderButtonSide;
@@ -67,7 +62,7 @@ class ChooserBackdropView : public ui::View {
     place(manage, {addX - kMargin / 2 - kManageWidth, buttonY, kManageWidth, kHeaderButtonSide});
     place(add, {addX, buttonY, kHeaderButtonSide, kHeaderButtonSide});
     place(close, {closeX, buttonY, kHeaderButtonSide, kHeaderButtonSide});
-    const double tableHeight = constantOf(this->tableHeight);
+    const double tableHeight = ui::LayoutConstraint::constantOf(this->tableHeight);
     place(table, {0, kHeaderHeight, width, tableHeight});
     place(anotherAccount, {0, kHeaderHeight + tableHeight, width, kAnotherAccountHeight});
     place(anotherAccountButton, {kMargin, 0, width - 2 * kMargin, kAnotherAccountHeight});

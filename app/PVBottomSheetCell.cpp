@@ -13,11 +13,6 @@ constexpr double kMargin = 20;
 constexpr double kIconHeight = 24;
 constexpr double kTickSize = 20;
 
-double constantOf(const std::weak_ptr<platform::ui::LayoutConstraint>& constraint) {
-  const auto strong = constraint.lock();
-  return strong ? strong->constant() : 0;
-}
-
 }  // namespace
 
 PVBottomSheetCell::PVBottomSheetCell()
@@ -26,8 +21,9 @@ PVBottomSheetCell::PVBottomSheetCell()
 void PVBottomSheetCell::layoutSubviews() {
   TableViewCell::layoutSubviews();
   const auto area = bounds();
-  const double iconWidth = constantOf(imageWidthConstraint);
-  const double titleX = kMargin + iconWidth + constantOf(titleLeadingConstraint);
+  const double iconWidth = platform::ui::LayoutConstraint::constantOf(imageWidthConstraint);
+  const double titleX =
+      kMargin + iconWidth + platform::ui::LayoutConstraint::constantOf(titleLeadingConstraint);
   const double tickX = area.width() - kMargin - kTickSize;
   if (const auto icon = imageIcon.lock()) {
     icon->setFrame({kMargin, (area.height() - kIconHeight) / 2, iconWidth, kIconHeight});

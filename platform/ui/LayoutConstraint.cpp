@@ -17,6 +17,11 @@ LayoutConstraint::LayoutConstraint(std::weak_ptr<View> firstItem, LayoutAttribut
       multiplier_(multiplier),
       constant_(constant) {}
 
+double LayoutConstraint::constantOf(const std::weak_ptr<LayoutConstraint>& constraint) {
+  const auto strong = constraint.lock();
+  return strong ? strong->constant() : 0;
+}
+
 void LayoutConstraint::activate(const std::vector<std::shared_ptr<LayoutConstraint>>& constraints) {
   for (const auto& constraint : constraints) {
     if (constraint) constraint->setActive(true);
