@@ -14,6 +14,7 @@
 #include "deviceshell/MainLoopPump.h"
 #include "deviceshell/ShellDevice.h"
 #include "deviceshell/ShellServers.h"
+#include "platform/foundation/DeviceDirectory.h"
 #include "platform/ui/Window.h"
 
 namespace {
@@ -27,8 +28,7 @@ namespace {
       delegate, "Main",
       [delegate](const std::shared_ptr<platform::ui::Window>& window) { delegate->setWindow(window); }};
   auto window = deviceshell::AppLauncher::launch(app);
-  deviceshell::MainLoopPump::settle();
-  return window;
+  return deviceshell::MainLoopPump::settle() ? window : nullptr;
 }
 
 // The wall and CPU time of one launch, in seconds; negative when it did not run.
@@ -47,15 +47,17 @@ double processCPUSeconds() {
 // timed alone.
 LaunchTimes timedLaunchInThisProcess() {
   std::string error;
-  const auto servers = deviceshell::ShellServers::connect(std::nullopt, error);
+  const auto device = deviceshell::ShellDevice::open(std::nullopt, error);
+  const auto servers =
+      device ? deviceshell::ShellServers::connect({}, platform::DeviceDirectory::root(), error) : nullptr;
   if (!servers) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return {};
   }
-  const deviceshell::ShellDevice device(std::nullopt);
   const auto started = std::chrono::steady_clock::now();
   const double cpuAtStart = processCPUSeconds();
   const auto window = launchToFirstScreen();
+  if (!window) return {};
   benchmark::DoNotOptimize(window.get());
   return {std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(),
           processCPUSeconds() - cpuAtStart};
