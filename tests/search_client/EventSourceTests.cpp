@@ -2,11 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "localkelo/search/SearchService.h"
@@ -278,22 +277,28 @@ TEST_F(EventSourceTest, ANewConnectionEndsTheEarlierOneAndForgetsItsPartialEvent
 TEST_F(EventSourceTest, ConnectingAgainStopsTheEarlierStreamAtOnce) {
   auto requests = std::make_shared<std::atomic<int>>(0);
   auto firstStreamGone = std::make_shared<std::atomic<bool>>(false);
-  kelo.search().handleStream(
-      "GET", SearchService::kStreamingSearchPath, "text/event-stream",
-      [requests, firstStreamGone](const localkelo::RecordedRequest&, localkelo::StreamWriter& writer) {
-        if (++*requests > 1) {
-          writer.write("data: two\n\n");
-          return;
-        }
-        writer.write("data: one\n\n");
-        while (writer.write("data: stale\n\n")) std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        *firstStreamGone = true;
-      });
+  auto connectedAgain = std::make_shared<std::promise<void>>();
+  kelo.search().handleStream("GET", SearchService::kStreamingSearchPath, "text/event-stream",
+                             [requests, firstStreamGone, reconnect = connectedAgain->get_future().share()](
+                                 const localkelo::RecordedRequest&, localkelo::StreamWriter& writer) {
+                               if (++*requests > 1) {
+                                 writer.write("data: two\n\n");
+                                 return;
+                               }
+                               writer.write("data: one\n\n");
+                               // What the first stream still sends once the owner has connected again must
+                               // not arrive.
+                               reconnect.wait();
+                               while (writer.write("data: stale\n\n")) {
+                               }
+                               *firstStreamGone = true;
+                             });
   const auto source = connected();
-  pumpUntil([&] { return handlers.delivered.count() >= 2; });
+  pumpUntil([&] { return handlers.delivered.count() >= 1; });
   adapter->holdsTokens = true;
   const auto deliveredBefore = handlers.delivered.count();
   source->connect();
+  connectedAgain->set_value();
   pumpUntil([&] { return firstStreamGone->load(); });
   drainMain();
   EXPECT_EQ(handlers.delivered.count(), deliveredBefore);
