@@ -37,6 +37,9 @@ function(keyvant_add_test_executable target)
   add_executable(${target})
   keyvant_target_defaults(${target})
   target_link_libraries(${target} PRIVATE keyvant_test_support GTest::gmock GTest::gtest)
+  # Test sources all parse the test framework's heavy headers and emit its inline code: batches of
+  # 32 cut a test executable's compile time by about a quarter against batches of 8.
+  set_target_properties(${target} PROPERTIES UNITY_BUILD_BATCH_SIZE 32)
   if(KEYVANT_SANITIZE)
     # Test code is mostly string literals; guarding each as a global doubles a test process's
     # start-up.

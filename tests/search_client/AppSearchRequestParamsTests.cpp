@@ -8,12 +8,12 @@ namespace searchclienttest {
 namespace {
 
 using platform::PropertyValue;
-using Builder = searchclient::AppSearchRequestParams::AppSearchRequestParamsBuilder;
+using AppSearchBuilder = searchclient::AppSearchRequestParams::AppSearchRequestParamsBuilder;
 
 class AppSearchRequestParamsTest : public SearchClientFixture {};
 
 TEST_F(AppSearchRequestParamsTest, DefaultsAndTheQuery) {
-  const auto components = Builder().setQuery("invoices").build()->toRequestURI();
+  const auto components = AppSearchBuilder().setQuery("invoices").build()->toRequestURI();
   EXPECT_EQ(components.apiPath(), "/api/v1/gsrelatedproducts");
   EXPECT_EQ(components.parameters(), (PropertyValue::Dictionary{{"is_ks", true},
                                                                 {"no_of_results", 70},
@@ -24,7 +24,7 @@ TEST_F(AppSearchRequestParamsTest, DefaultsAndTheQuery) {
 }
 
 TEST_F(AppSearchRequestParamsTest, EverySetterReachesItsParameter) {
-  const auto components = Builder("/custom")
+  const auto components = AppSearchBuilder("/custom")
                               .setQuery("q")
                               .setNoOfResults(5)
                               .setStart(25)
@@ -43,7 +43,7 @@ TEST_F(AppSearchRequestParamsTest, EverySetterReachesItsParameter) {
 }
 
 TEST_F(AppSearchRequestParamsTest, SettersAfterBuildLeaveBuiltRequestsAlone) {
-  Builder builder;
+  AppSearchBuilder builder;
   const auto built = builder.setQuery("first").build();
   builder.setQuery("second").setStart(9);
   EXPECT_EQ(built->toRequestURI().parameters().at("query"), PropertyValue("first"));

@@ -6,17 +6,13 @@
 #include <string>
 
 #include "search_client/Model/JSONFieldReader.h"
+#include "tests/search_client/RecordViews.h"
 
 namespace searchclienttest {
 namespace {
 
 using nlohmann::json;
 using searchclient::JSONFieldReader;
-
-template <typename Value>
-json opt(const std::optional<Value>& value) {
-  return value ? json(*value) : json(nullptr);
-}
 
 // One member value, and what every reading rule makes of it (null: absent).
 struct RuleCase {

@@ -41,11 +41,6 @@ namespace {
 using nlohmann::json;
 using namespace searchclient;
 
-template <typename Value>
-json opt(const std::optional<Value>& value) {
-  return value ? json(*value) : json(nullptr);
-}
-
 template <typename Enumeration>
 json optRaw(const std::optional<Enumeration>& value) {
   return value ? json(rawValue(*value)) : json(nullptr);

@@ -32,7 +32,7 @@ class ScriptedRecord : public searchclient::SearchResult {
   }
 };
 
-struct ListCase {
+struct ParserListCase {
   std::string name;
   std::string items;
   std::vector<std::string> recordIDs;
@@ -40,7 +40,7 @@ struct ListCase {
   std::vector<std::string> events;
 };
 
-class ParseEntry : public ReplyParsingFixture, public ::testing::WithParamInterface<ListCase> {
+class ParseEntry : public ReplyParsingFixture, public ::testing::WithParamInterface<ParserListCase> {
  protected:
   searchclient::SearchResultList<ScriptedRecord> parse() {
     return searchclient::ResultListParser::parse<ScriptedRecord>(json::parse(GetParam().items), "scripted");
@@ -82,19 +82,19 @@ const std::string kFailed = "failedToParseSpecificSearchResult scripted";
 INSTANTIATE_TEST_SUITE_P(
     ResultListParser, ParseEntry,
     ::testing::Values(
-        ListCase{"Empty", "[]", {}, {}, {}}, ListCase{"NotAList", R"({"id": "a"})", {}, {}, {}},
-        ListCase{"AllGood", R"([{"id": "a"}, {"id": "b"}, {"id": "c"}])", {"a", "b", "c"}, {}, {}},
-        ListCase{"OneMissingFieldInTheMiddle",
+        ParserListCase{"Empty", "[]", {}, {}, {}}, ParserListCase{"NotAList", R"({"id": "a"})", {}, {}, {}},
+        ParserListCase{"AllGood", R"([{"id": "a"}, {"id": "b"}, {"id": "c"}])", {"a", "b", "c"}, {}, {}},
+        ParserListCase{"OneMissingFieldInTheMiddle",
                  R"([{"id": "a"}, {"missing": "chid"}, {"id": "c"}])",
                  {"a", "c"},
                  {"chid"},
                  {kFailed}},
-        ListCase{"EveryFailureIsTold",
+        ParserListCase{"EveryFailureIsTold",
                  R"([{"missing": "x"}, {"missing": "y"}, {"id": "c"}])",
                  {"c"},
                  {"x", "y"},
                  {kFailed, kFailed}},
-        ListCase{
+        ParserListCase{
             "OtherErrorsAreToldButNotListed", R"([{"mistyped": true}, {"id": "b"}])", {"b"}, {}, {kFailed}}),
     [](const auto& info) { return info.param.name; });
 

@@ -17,7 +17,7 @@ namespace {
 using platform::PropertyValue;
 using searchclient::SearchQuery;
 using searchclient::SearchRequestParams;
-using Builder = SearchRequestParams::SearchRequestParamsBuilder;
+using SearchBuilder = SearchRequestParams::SearchRequestParamsBuilder;
 using Parameters = PropertyValue::Dictionary;
 
 std::shared_ptr<const SearchQuery> query(std::optional<std::string> text, std::optional<std::int64_t> kuid) {
@@ -29,7 +29,7 @@ std::shared_ptr<const SearchQuery> query(std::optional<std::string> text, std::o
 
 struct BuilderCase {
   std::string name;
-  std::function<void(Builder&)> configure;
+  std::function<void(SearchBuilder&)> configure;
   Parameters expected;
 };
 
@@ -42,7 +42,7 @@ class SearchRequestParameters : public SearchClientFixture,
 };
 
 TEST_P(SearchRequestParameters, AreTheMapTheServerExpects) {
-  Builder builder;
+  SearchBuilder builder;
   GetParam().configure(builder);
   const auto components = builder.build()->toRequestURI();
   EXPECT_EQ(components.apiPath(), "/api/v1/search");
@@ -63,44 +63,44 @@ Parameters with(Parameters base, const Parameters& changes) {
 INSTANTIATE_TEST_SUITE_P(
     SearchRequestParams, SearchRequestParameters,
     ::testing::Values(
-        BuilderCase{"OnlySearchTypeAll", [](Builder& b) { b.setSearchType("all"); }, kMinimal},
-        BuilderCase{"NoSearchTypeSearchesAll", [](Builder&) {}, kMinimal},
+        BuilderCase{"OnlySearchTypeAll", [](SearchBuilder& b) { b.setSearchType("all"); }, kMinimal},
+        BuilderCase{"NoSearchTypeSearchesAll", [](SearchBuilder&) {}, kMinimal},
         BuilderCase{
             "UntouchedQueryIsAnEmptyText",
-            [](Builder& b) { b.setSearchType("all").setSearchQuery(std::make_shared<SearchQuery>()); },
+            [](SearchBuilder& b) { b.setSearchType("all").setSearchQuery(std::make_shared<SearchQuery>()); },
             with(kMinimal, {{"query", ""}})},
         BuilderCase{"QueryIsSentUnchanged",
-                    [](Builder& b) { b.setSearchType("all").setSearchQuery(query("  C++ Tips ", -1)); },
+                    [](SearchBuilder& b) { b.setSearchType("all").setSearchQuery(query("  C++ Tips ", -1)); },
                     with(kMinimal, {{"query", "  C++ Tips "}})},
         BuilderCase{"AbsentQueryIsNotSent",
-                    [](Builder& b) { b.setSearchType("all").setSearchQuery(query({}, -1)); }, kMinimal},
+                    [](SearchBuilder& b) { b.setSearchType("all").setSearchQuery(query({}, -1)); }, kMinimal},
         BuilderCase{"MentionedUserZero",
-                    [](Builder& b) { b.setSearchType("all").setSearchQuery(query("a", 0)); },
+                    [](SearchBuilder& b) { b.setSearchType("all").setSearchQuery(query("a", 0)); },
                     with(kMinimal, {{"query", "a"}, {"men_user_kuid", std::int64_t{0}}})},
         BuilderCase{"AbsentMentionedUserIsNull",
-                    [](Builder& b) { b.setSearchType("all").setSearchQuery(query("a", std::nullopt)); },
+                    [](SearchBuilder& b) { b.setSearchType("all").setSearchQuery(query("a", std::nullopt)); },
                     with(kMinimal, {{"query", "a"}, {"men_user_kuid", PropertyValue()}})},
         BuilderCase{"ServicesJoinedInOrder",
-                    [](Builder& b) {
+                    [](SearchBuilder& b) {
                       b.setSearchType("all").setServicesToSearch({"quillos", "jabbro", "tribo"});
                     },
                     with(kMinimal, {{"services_list", "quillos,jabbro,tribo"}})},
         BuilderCase{"LeadingEmptyServiceAddsNoComma",
-                    [](Builder& b) {
+                    [](SearchBuilder& b) {
                       b.setSearchType("all").setServicesToSearch({"", "helpa"});
                     },
                     with(kMinimal, {{"services_list", "helpa"}})},
         BuilderCase{"TrailingEmptyServiceKeepsItsComma",
-                    [](Builder& b) {
+                    [](SearchBuilder& b) {
                       b.setSearchType("all").setServicesToSearch({"helpa", ""});
                     },
                     with(kMinimal, {{"services_list", "helpa,"}})},
-        BuilderCase{"EnabledSearchType", [](Builder& b) { b.setSearchType("tribo"); },
+        BuilderCase{"EnabledSearchType", [](SearchBuilder& b) { b.setSearchType("tribo"); },
                     with(kMinimal, {{"search_type", "tribo"}})},
-        BuilderCase{"SearchTypeNotEnabled", [](Builder& b) { b.setSearchType("lorra"); }, kMinimal},
-        BuilderCase{"SearchTypeIsCaseSensitive", [](Builder& b) { b.setSearchType("Tribo"); }, kMinimal},
+        BuilderCase{"SearchTypeNotEnabled", [](SearchBuilder& b) { b.setSearchType("lorra"); }, kMinimal},
+        BuilderCase{"SearchTypeIsCaseSensitive", [](SearchBuilder& b) { b.setSearchType("Tribo"); }, kMinimal},
         BuilderCase{"PagingAndScroll",
-                    [](Builder& b) {
+                    [](SearchBuilder& b) {
                       b.setSearchType("all").setStartIndex(0).setStartSet(2).setNumberOfResults(25).setScroll(
                           true);
                     },
@@ -108,20 +108,20 @@ INSTANTIATE_TEST_SUITE_P(
                                     {"startSet", std::int64_t{2}},
                                     {"no_of_results", std::int64_t{25}},
                                     {"is_scroll", "true"}})},
-        BuilderCase{"EmptyFilterIsNotSent", [](Builder& b) { b.setSearchType("all").setSearchFilter({}); },
+        BuilderCase{"EmptyFilterIsNotSent", [](SearchBuilder& b) { b.setSearchType("all").setSearchFilter({}); },
                     kMinimal},
         BuilderCase{
             "FilterAsCompactJSON",
-            [](Builder&
+            [](SearchBuilder&
                    b) { b.setSearchType("all").setSearchFilter({{"sortBy", "sorttime"}, {"count", 2}}); },
             with(kMinimal, {{"filters", R"({"count":2,"sortBy":"sorttime"})"}})},
         BuilderCase{
             "SalixAllModulesInTheServersWords",
-            [](Builder& b) { b.setSearchType("salix").setSearchFilter({{"moduleName", "allsalixmod"}}); },
+            [](SearchBuilder& b) { b.setSearchType("salix").setSearchFilter({{"moduleName", "allsalixmod"}}); },
             with(kMinimal, {{"search_type", "salix"}, {"filters", R"({"moduleName":"all_salix_mod"})"}})},
         BuilderCase{
             "SalixWordingOnlyForSalix",
-            [](Builder& b) { b.setSearchType("Salix").setSearchFilter({{"moduleName", "allsalixmod"}}); },
+            [](SearchBuilder& b) { b.setSearchType("Salix").setSearchFilter({{"moduleName", "allsalixmod"}}); },
             with(kMinimal, {{"filters", R"({"moduleName":"allsalixmod"})"}})}),
     [](const auto& info) { return info.param.name; });
 
@@ -129,7 +129,7 @@ class SearchRequestParamsTest : public SearchClientFixture {};
 
 TEST_F(SearchRequestParamsTest, SalixWordingAppliesEvenWhenSalixIsNotEnabled) {
   const auto request =
-      Builder().setSearchType("salix").setSearchFilter({{"moduleName", "allsalixmod"}}).build();
+      SearchBuilder().setSearchType("salix").setSearchFilter({{"moduleName", "allsalixmod"}}).build();
   const auto parameters = request->toRequestURI().parameters();
   EXPECT_EQ(parameters.at("search_type"), PropertyValue("all"));
   EXPECT_EQ(parameters.at("filters"), PropertyValue(R"({"moduleName":"all_salix_mod"})"));
@@ -137,7 +137,7 @@ TEST_F(SearchRequestParamsTest, SalixWordingAppliesEvenWhenSalixIsNotEnabled) {
 }
 
 TEST_F(SearchRequestParamsTest, LaterBuilderChangesDoNotReachBuiltRequests) {
-  Builder builder;
+  SearchBuilder builder;
   builder.setSearchType("all").setStartIndex(0);
   const auto first = builder.build();
   builder.setStartIndex(25).setScroll(true);
@@ -148,13 +148,13 @@ TEST_F(SearchRequestParamsTest, LaterBuilderChangesDoNotReachBuiltRequests) {
 }
 
 TEST_F(SearchRequestParamsTest, StreamedSearchDiffersOnlyInItsPath) {
-  const auto configure = [](Builder& builder) {
+  const auto configure = [](SearchBuilder& builder) {
     builder.setSearchType("all")
         .setServicesToSearch({"quillos"})
         .setSearchQuery(query("a", 7))
         .setNumberOfResults(25);
   };
-  Builder plain;
+  SearchBuilder plain;
   SearchRequestParams::SSESearchRequestParamsBuilder streamed;
   configure(plain);
   configure(streamed);

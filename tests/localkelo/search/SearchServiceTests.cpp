@@ -26,7 +26,7 @@ constexpr const char* kSearchQuery =
     "?services_list=quillos&search_type=all&is_scroll=false&no_of_results=25&appPlatform=iOS&appPackage=com."
     "kelo.app";
 
-struct Exchange {
+struct SearchExchange {
   int status = 0;
   std::string body;
   std::optional<std::string> contentEncoding;
@@ -36,16 +36,16 @@ struct Exchange {
 class SearchServiceTest : public testsupport::LocalKeloFixture {
  protected:
   // One GET to the search server, as an app sends it; waits for the answer.
-  Exchange get(const std::string& target, std::optional<std::string> token = "token",
+  SearchExchange get(const std::string& target, std::optional<std::string> token = "token",
                const std::vector<std::pair<std::string, std::string>>& headers = {}) {
     platform::net::URLRequest request(urlFor(kelo.search(), target));
     if (token) request.setValue("Kelo-oauthtoken " + *token, "Authorization");
     for (const auto& [name, value] : headers) request.setValue(value, name);
-    auto exchange = std::make_shared<std::optional<Exchange>>();
+    auto exchange = std::make_shared<std::optional<SearchExchange>>();
     session
         ->dataTask(request,
                    [exchange](auto data, auto response, auto error) {
-                     Exchange received;
+                     SearchExchange received;
                      if (response) received.status = response->statusCode();
                      if (data) received.body = platform::stringFromData(*data);
                      if (response)
@@ -55,7 +55,7 @@ class SearchServiceTest : public testsupport::LocalKeloFixture {
                    })
         ->resume();
     pumpUntil([&] { return exchange->has_value(); });
-    return exchange->value_or(Exchange{});
+    return exchange->value_or(SearchExchange{});
   }
 
   std::shared_ptr<platform::net::URLSession> session =
