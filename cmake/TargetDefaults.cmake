@@ -41,9 +41,12 @@ function(keyvant_add_test_executable target)
   # 32 cut a test executable's compile time by about a quarter against batches of 8.
   set_target_properties(${target} PROPERTIES UNITY_BUILD_BATCH_SIZE 32)
   if(KEYVANT_SANITIZE)
-    # Test code is mostly string literals; guarding each as a global doubles a test process's
-    # start-up.
-    target_compile_options(${target} PRIVATE --param=asan-globals=0)
+    # The sanitizers watch the code under test, which its own libraries compile with every check.
+    # Test code keeps the heap and stack bounds checks only: its undefined-behaviour and
+    # use-after-scope guards cost two fifths of its compile time and watch nothing shipped.
+    # Its globals are mostly string literals; guarding each doubles a test process's start-up.
+    target_compile_options(${target} PRIVATE --param=asan-globals=0 -fno-sanitize=undefined
+      -fno-sanitize-address-use-after-scope)
   endif()
   math(EXPR last "${test_SHARDS} - 1")
   foreach(index RANGE ${last})
