@@ -2,6 +2,13 @@
 target_sources(keyvant_core PRIVATE
   Authenticator/AuthenticatorDataHandler.cpp
   Authenticator/AuthenticatorSecretsItem.cpp
+  Authenticator/AuthenticatorDataHandlerSync.cpp
   Authenticator/AuthenticatorSyncMarker.cpp
+  Authenticator/SecretCipher.cpp
+  Authenticator/SecretSync.cpp
+  Authenticator/SecretSyncMerge.cpp
+  Authenticator/SyncAccount.cpp
+  Authenticator/TPSecretClient.cpp
+  Authenticator/TPSecretList.cpp
 )
-target_link_libraries(keyvant_core PUBLIC keyvant_otp)
+target_link_libraries(keyvant_core PUBLIC keyvant_otp PRIVATE nlohmann_json::nlohmann_json)

@@ -4,6 +4,7 @@
 
 #include "app/Authenticator/AuthenticatorSecretsItem.h"
 #include "app/Authenticator/AuthenticatorSyncMarker.h"
+#include "app/Authenticator/SecretSync.h"
 #include "app/MultiUserUtil/PVAuthenticatorSecret.h"
 #include "app/Utils/UnicodeText.h"
 #include "app/otp/OTPGenerator.h"
@@ -33,6 +34,10 @@ std::optional<AuthenticatorDataHandler::Secrets> storedWithout(Hidden hidden) {
 }
 
 }  // namespace
+
+AuthenticatorDataHandler::AuthenticatorDataHandler() : sync_(std::make_unique<SecretSync>()) {}
+
+AuthenticatorDataHandler::~AuthenticatorDataHandler() = default;
 
 std::shared_ptr<AuthenticatorDataHandler> AuthenticatorDataHandler::shared() {
   static const auto instance = std::make_shared<AuthenticatorDataHandler>();

@@ -1,22 +1,35 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/foundation/Error.h"
+
 namespace keyvant {
 
 class PVAuthenticatorSecret;
+class SecretSync;
 
-// The authenticator entries of the device and their codes. Every store operation reads the shared
-// keychain item afresh and writes it whole, on the calling thread; no lock keeps the app and the
-// extension apart, the last writer wins.
+// The authenticator entries of the device, their codes and their sync with the preferred sync
+// account's store on the accounts server. Every store operation reads the shared keychain item
+// afresh and writes it whole, on the calling thread; no lock keeps the app and the extension apart,
+// the last writer wins.
 class AuthenticatorDataHandler {
  public:
   using Secret = std::shared_ptr<PVAuthenticatorSecret>;
   using Secrets = std::vector<Secret>;
+  // The server's reply, passed on unread, or the failure.
+  using ReplyCompletion =
+      std::function<void(std::optional<nlohmann::json> response, std::optional<platform::Error> error)>;
+  using CheckCompletion = std::function<void(bool accepted, std::optional<platform::Error> error)>;
+
+  AuthenticatorDataHandler();
+  ~AuthenticatorDataHandler();
 
   static std::shared_ptr<AuthenticatorDataHandler> shared();
 
@@ -44,6 +57,30 @@ class AuthenticatorDataHandler {
   std::optional<std::string> getTOTPCode(const std::string& issuer, const std::string& label) const;
   // The current SHA-1, 6-digit, 30-second code of a Base32 secret.
   std::optional<std::string> getTOTPCode(const std::string& forSecret) const;
+
+  // Every completion below comes once, on the main queue. A call that cannot be sent (no sync
+  // account, no record of it, no device record to sign with) ends with an error of the app's own.
+
+  // Fetch, merge and upload; on success the merged list is kept and "LastSyncedTime" set. May be
+  // called from any thread; syncs run one at a time.
+  void syncAuthenticatorCodesWithServer(ReplyCompletion completion);
+  // Whether the typed passphrase opens the server's list; an account without a list accepts any,
+  // and an accepted passphrase starts a sync. The error is absent unless nothing could be sent.
+  void verifyPassphrase(const std::string& passphrase, CheckCompletion completion);
+  // Merges the server's list, read with this passphrase, into the stored one without uploading.
+  void verifyOldPassphraseAndSaveAuthCodes(const std::string& passphrase, CheckCompletion completion);
+  // Switch the server's sync flag of the preferred sync account, else of the current account,
+  // which then becomes the preferred one.
+  void enableTPSync(ReplyCompletion completion);
+  void disableTPSync(ReplyCompletion completion);
+  // Removes the server's list of the preferred sync account, else of the current account; the
+  // device's list stays.
+  void deleteAllTPSecrets(ReplyCompletion completion);
+
+ private:
+  void setTPSync(bool enabled, ReplyCompletion completion);
+
+  std::unique_ptr<SecretSync> sync_;
 };
 
 }  // namespace keyvant

@@ -143,7 +143,7 @@ void ServicesFixture::signIn(const std::string& kuid, bool makeCurrent) {
   account.profile = {"First" + kuid, "Last" + kuid, "user" + kuid, 1, "IN", "en", "Asia/Kolkata"};
   server().accounts().add(account);
   server().tokens().addRefreshToken({kuid, "rt-" + kuid, kConfiguration.oauthClientID(), kClientSecret});
-  server().tokens().addAccessToken({kuid, accessTokenOf(kuid), expiresAt, {}});
+  server().tokens().addAccessToken({kuid, accessTokenOf(kuid), expiresAt, kConfiguration.scopes()});
   server().registerDevice({kuid, deviceTokenOf(kuid), kPushToken, publicKeyOfThisDevice()});
 }
 
