@@ -2,4 +2,7 @@
 target_sources(test_app PRIVATE
   authenticator/AuthenticatorStoreTests.cpp
   authenticator/OTPGeneratorTests.cpp
+  authenticator/SecretCipherTests.cpp
+  authenticator/SecretSyncFixture.cpp
+  authenticator/SecretSyncTests.cpp
 )
