@@ -13,6 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!entries) return 0;
   // A list that was read is written back readable.
   const auto stored = keyvant::StoredRecordEncoder::encodeArrayDocument(*entries);
-  if (stored && !keyvant::StoredRecordDecoder::decodeArrayDocument<PVAuthenticatorSecret>(*stored)) std::abort();
+  if (stored && !keyvant::StoredRecordDecoder::decodeArrayDocument<PVAuthenticatorSecret>(*stored))
+    std::abort();
   return 0;
 }

@@ -59,7 +59,8 @@ AuthenticatorDataHandler::Secret AuthenticatorDataHandler::createAuthenticatorOb
   return entry;
 }
 
-AuthenticatorDataHandler::Secret AuthenticatorDataHandler::getAuthObjectWithSecret(const std::string& secret) const {
+AuthenticatorDataHandler::Secret AuthenticatorDataHandler::getAuthObjectWithSecret(
+    const std::string& secret) const {
   const auto contents = AuthenticatorSecretsItem::read();
   const auto found = std::find_if(contents.records.begin(), contents.records.end(),
                                   [&](const auto& entry) { return sameIgnoringCase(entry->secret, secret); });
@@ -92,7 +93,8 @@ bool AuthenticatorDataHandler::saveAuthCodesInKeychain(const Secrets& secretObje
 }
 
 std::optional<AuthenticatorDataHandler::Secrets> AuthenticatorDataHandler::getAllAuthSecrets() const {
-  return storedWithout([](const PVAuthenticatorSecret& entry) { return isDeleted(entry) || isMarker(entry); });
+  return storedWithout(
+      [](const PVAuthenticatorSecret& entry) { return isDeleted(entry) || isMarker(entry); });
 }
 
 std::optional<AuthenticatorDataHandler::Secrets> AuthenticatorDataHandler::getKeychainSecrets() const {
@@ -109,9 +111,9 @@ std::optional<std::string> AuthenticatorDataHandler::getTOTPCode(const std::stri
   if (found == entries->end() || !(*found)->secret) return std::nullopt;
   const PVAuthenticatorSecret& entry = **found;
   const OTPParameters defaults;
-  return OTPGenerator::totpNow(*entry.secret, {entry.algorithm.value_or(defaults.algorithm),
-                                               entry.digits.value_or(defaults.digits),
-                                               entry.timePeriod.value_or(defaults.period)});
+  return OTPGenerator::totpNow(
+      *entry.secret, {entry.algorithm.value_or(defaults.algorithm), entry.digits.value_or(defaults.digits),
+                      entry.timePeriod.value_or(defaults.period)});
 }
 
 std::optional<std::string> AuthenticatorDataHandler::getTOTPCode(const std::string& forSecret) const {

@@ -62,9 +62,13 @@ void AuthenticatorDataHandler::verifyOldPassphraseAndSaveAuthCodes(const std::st
               });
 }
 
-void AuthenticatorDataHandler::enableTPSync(ReplyCompletion completion) { setTPSync(true, std::move(completion)); }
+void AuthenticatorDataHandler::enableTPSync(ReplyCompletion completion) {
+  setTPSync(true, std::move(completion));
+}
 
-void AuthenticatorDataHandler::disableTPSync(ReplyCompletion completion) { setTPSync(false, std::move(completion)); }
+void AuthenticatorDataHandler::disableTPSync(ReplyCompletion completion) {
+  setTPSync(false, std::move(completion));
+}
 
 void AuthenticatorDataHandler::setTPSync(bool enabled, ReplyCompletion completion) {
   withAccount(SyncAccount::Fallback::CurrentAccountStored, std::move(completion),

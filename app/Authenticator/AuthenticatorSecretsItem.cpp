@@ -11,9 +11,11 @@ namespace keyvant {
 
 AuthenticatorSecretsItem::Contents AuthenticatorSecretsItem::read() {
   const PVConfiguration configuration = UtilityState::currentConfiguration();
-  const auto data = KVKeyChainWrapper::dataForKey(kKey, configuration.bundleService(), configuration.extnGroup());
+  const auto data =
+      KVKeyChainWrapper::dataForKey(kKey, configuration.bundleService(), configuration.extnGroup());
   if (!data) return {};
-  auto records = StoredRecordDecoder::decodeArrayDocument<PVAuthenticatorSecret>(platform::stringFromData(*data));
+  auto records =
+      StoredRecordDecoder::decodeArrayDocument<PVAuthenticatorSecret>(platform::stringFromData(*data));
   if (!records) {
     platform::Console::log("The stored authenticator secrets could not be decoded");
     return {State::Undecodable, {}};

@@ -13,6 +13,8 @@ std::shared_ptr<PVAuthenticatorSecret> AuthenticatorSyncMarker::makeEntry() {
   return marker;
 }
 
-bool AuthenticatorSyncMarker::isMarkerSecret(std::string_view secret) { return UnicodeText::lowercased(secret) == kSecret; }
+bool AuthenticatorSyncMarker::isMarkerSecret(std::string_view secret) {
+  return UnicodeText::lowercased(secret) == kSecret;
+}
 
 }  // namespace keyvant

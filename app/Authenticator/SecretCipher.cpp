@@ -21,8 +21,8 @@ std::optional<platform::Data> blockOf(const std::string& text) {
 }
 
 Aes128 cipherFor(std::uint32_t options) {
-  return Aes128(Aes128::Mode::CBC,
-                (options & SecretCipher::kPKCS7Padding) != 0 ? Aes128::Padding::PKCS7 : Aes128::Padding::None);
+  return Aes128(Aes128::Mode::CBC, (options & SecretCipher::kPKCS7Padding) != 0 ? Aes128::Padding::PKCS7
+                                                                                : Aes128::Padding::None);
 }
 
 }  // namespace
@@ -38,8 +38,9 @@ std::optional<std::string> SecretCipher::aesEncrypt(const std::string& plaintext
   return platform::Base32::encode(*ciphertext);
 }
 
-std::optional<std::string> SecretCipher::aesDecrypt(const std::string& base32Ciphertext, const std::string& key,
-                                                    const std::string& iv, std::uint32_t options) {
+std::optional<std::string> SecretCipher::aesDecrypt(const std::string& base32Ciphertext,
+                                                    const std::string& key, const std::string& iv,
+                                                    std::uint32_t options) {
   const auto keyBlock = blockOf(key);
   const auto ivBlock = blockOf(iv);
   const auto ciphertext = platform::Base32::decode(base32Ciphertext);

@@ -82,12 +82,13 @@ void SecretSync::run(Completion completion) {
   if (auto* error = std::get_if<platform::Error>(&account)) {
     return AccountsClientSupport::failOnMain(std::move(completion), std::move(*error));
   }
-  TPSecretClient::fetch(std::get<SyncAccount>(account), [completion = std::move(completion)](auto reply, auto error) {
-    if (!error) return postCodestoServer(reply, completion);
-    if (TPSecretClient::isNoListAnswer(error)) return postCodestoServer(std::nullopt, completion);
-    platform::Console::log("The secret list could not be fetched: " + error->description());
-    completion(std::nullopt, std::move(error));
-  });
+  TPSecretClient::fetch(
+      std::get<SyncAccount>(account), [completion = std::move(completion)](auto reply, auto error) {
+        if (!error) return postCodestoServer(reply, completion);
+        if (TPSecretClient::isNoListAnswer(error)) return postCodestoServer(std::nullopt, completion);
+        platform::Console::log("The secret list could not be fetched: " + error->description());
+        completion(std::nullopt, std::move(error));
+      });
 }
 
 void SecretSync::postCodestoServer(const std::optional<nlohmann::json>& response, Completion completion) {
@@ -96,18 +97,20 @@ void SecretSync::postCodestoServer(const std::optional<nlohmann::json>& response
     return AccountsClientSupport::failOnMain(std::move(completion), std::move(*error));
   }
   const auto account = std::get<SyncAccount>(resolved);
-  const auto fetched = TPSecretList::decrypt(response, *account.passPhrase, TPSecretList::UndecryptableElement::Skip);
+  const auto fetched =
+      TPSecretList::decrypt(response, *account.passPhrase, TPSecretList::UndecryptableElement::Skip);
   // A list none of whose elements opens with this passphrase was made under another one: uploading
   // would replace it with this device's list.
   if (fetched->hadElements && !fetched->holdsMarker) {
-    return AccountsClientSupport::failOnMain(std::move(completion), AccountsClientSupport::error("Invalid passphrase"));
+    return AccountsClientSupport::failOnMain(std::move(completion),
+                                             AccountsClientSupport::error("Invalid passphrase"));
   }
   auto merged = SecretSyncMerge::withDeviceEntries(fetched->entries);
   SecretSyncMerge::addMarker(merged);
   const auto records = TPSecretList::encrypt(merged, *account.passPhrase);
   if (!records) {
-    return AccountsClientSupport::failOnMain(std::move(completion),
-                                             AccountsClientSupport::error("The secrets could not be encrypted"));
+    return AccountsClientSupport::failOnMain(
+        std::move(completion), AccountsClientSupport::error("The secrets could not be encrypted"));
   }
   auto readAtMerge = AuthenticatorSecretsItem::read().records;
   TPSecretClient::upload(account, *records,

@@ -36,7 +36,8 @@ Secrets SecretSyncMerge::withDeviceEntries(Secrets fromServer) {
   const auto& store = *AuthenticatorDataHandler::shared();
   Secrets merged = fromServer;
   for (const auto& serverEntry : fromServer) {
-    const auto deviceCopy = serverEntry->secret ? store.getAuthObjectWithSecret(*serverEntry->secret) : nullptr;
+    const auto deviceCopy =
+        serverEntry->secret ? store.getAuthObjectWithSecret(*serverEntry->secret) : nullptr;
     if (!deviceCopy) continue;
     if (deviceCopy->didDelete.value_or(false)) {
       removeSecret(merged, serverEntry->secret);
@@ -59,10 +60,12 @@ void SecretSyncMerge::addMarker(Secrets& merged) {
   merged.push_back(AuthenticatorSyncMarker::makeEntry());
 }
 
-Secrets SecretSyncMerge::keepingDeviceChanges(Secrets merged, const Secrets& readAtMerge, const Secrets& storedNow) {
+Secrets SecretSyncMerge::keepingDeviceChanges(Secrets merged, const Secrets& readAtMerge,
+                                              const Secrets& storedNow) {
   // An entry that left the device since (an edit may rebuild the list) leaves the merged list too.
   for (const auto& before : readAtMerge) {
-    if (!contains(storedNow, *before) && !holdsSecret(storedNow, before->secret)) removeSecret(merged, before->secret);
+    if (!contains(storedNow, *before) && !holdsSecret(storedNow, before->secret))
+      removeSecret(merged, before->secret);
   }
   Secrets placed;
   const auto unplacedWithSecret = [&](const std::optional<std::string>& secret) {

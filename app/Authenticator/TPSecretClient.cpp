@@ -20,10 +20,11 @@ void TPSecretClient::fetch(const SyncAccount& account, Completion completion) {
                                               std::move(completion));
 }
 
-void TPSecretClient::upload(const SyncAccount& account, const nlohmann::json& records, Completion completion) {
-  PVNetworkManager::shared()->POSTOAuthRequestUsingJSON(tpsecretURL(), account.kuid, {{"tpsecret_all", records}},
-                                                        AccountsClientSupport::signedWith(account.deviceToken),
-                                                        std::move(completion));
+void TPSecretClient::upload(const SyncAccount& account, const nlohmann::json& records,
+                            Completion completion) {
+  PVNetworkManager::shared()->POSTOAuthRequestUsingJSON(
+      tpsecretURL(), account.kuid, {{"tpsecret_all", records}},
+      AccountsClientSupport::signedWith(account.deviceToken), std::move(completion));
 }
 
 void TPSecretClient::setSyncEnabled(const SyncAccount& account, bool enabled, Completion completion) {
@@ -34,9 +35,9 @@ void TPSecretClient::setSyncEnabled(const SyncAccount& account, bool enabled, Co
 }
 
 void TPSecretClient::deleteAll(const SyncAccount& account, Completion completion) {
-  PVNetworkManager::shared()->DELETEOAuthRequestUsingJSON(tpsecretURL(), account.kuid, nullptr,
-                                                          AccountsClientSupport::signedWith(account.deviceToken),
-                                                          std::move(completion));
+  PVNetworkManager::shared()->DELETEOAuthRequestUsingJSON(
+      tpsecretURL(), account.kuid, nullptr, AccountsClientSupport::signedWith(account.deviceToken),
+      std::move(completion));
 }
 
 bool TPSecretClient::isNoListAnswer(const std::optional<platform::Error>& error) {

@@ -33,8 +33,8 @@ std::optional<std::string> plaintextOf(const nlohmann::json& element, const std:
 
 std::shared_ptr<PVAuthenticatorSecret> entryFrom(const nlohmann::json& element, const std::string& secret) {
   const OTPParameters defaults;
-  auto entry = AuthenticatorDataHandler::shared()->createAuthenticatorObject("", secret, "", defaults.period,
-                                                                            defaults.algorithm, defaults.digits);
+  auto entry = AuthenticatorDataHandler::shared()->createAuthenticatorObject(
+      "", secret, "", defaults.period, defaults.algorithm, defaults.digits);
   entry->issuer = textMember(element, "app_name");
   entry->email = textMember(element, "label");
   return entry;
@@ -64,7 +64,8 @@ std::optional<TPSecretList::Fetched> TPSecretList::decrypt(const std::optional<n
   return fetched;
 }
 
-bool TPSecretList::passphraseOpens(const std::optional<nlohmann::json>& reply, const std::string& passphrase) {
+bool TPSecretList::passphraseOpens(const std::optional<nlohmann::json>& reply,
+                                   const std::string& passphrase) {
   const auto* elements = elementsOf(reply);
   if (elements == nullptr) return false;
   bool opens = false;
@@ -83,7 +84,8 @@ std::optional<nlohmann::json> TPSecretList::encrypt(const Secrets& entries, cons
   auto records = nlohmann::json::array();
   for (const auto& entry : entries) {
     if (!entry->secret) continue;
-    const auto ciphertext = SecretCipher::aesEncrypt(*entry->secret, passphrase, kIV, SecretCipher::kPKCS7Padding);
+    const auto ciphertext =
+        SecretCipher::aesEncrypt(*entry->secret, passphrase, kIV, SecretCipher::kPKCS7Padding);
     if (!ciphertext) return std::nullopt;
     nlohmann::json record = {{"app_secret", *ciphertext}};
     if (entry->issuer) record["app_name"] = *entry->issuer;

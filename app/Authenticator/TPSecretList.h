@@ -30,8 +30,8 @@ class TPSecretList {
 
   // The entries of a fetch reply's "tpsecret" array; absent when an element does not decrypt and
   // `undecryptable` refuses.
-  static std::optional<Fetched> decrypt(const std::optional<nlohmann::json>& reply, const std::string& passphrase,
-                                        UndecryptableElement undecryptable);
+  static std::optional<Fetched> decrypt(const std::optional<nlohmann::json>& reply,
+                                        const std::string& passphrase, UndecryptableElement undecryptable);
   // The passphrase check: the last element that decrypts with a plaintext holding the marker
   // secret must be followed by none that does not decrypt. False for no or an empty list.
   static bool passphraseOpens(const std::optional<nlohmann::json>& reply, const std::string& passphrase);

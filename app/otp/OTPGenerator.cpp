@@ -11,7 +11,7 @@ namespace {
 
 using platform::crypto::DigestAlgorithm;
 
-constexpr std::array<std::uint32_t, 9> kPowersOfTen = {1,      10,      100,      1'000,     10'000,
+constexpr std::array<std::uint32_t, 9> kPowersOfTen = {1,       10,        100,        1'000,      10'000,
                                                        100'000, 1'000'000, 10'000'000, 100'000'000};
 
 bool digitsAllowed(std::int64_t digits) {
@@ -47,7 +47,7 @@ std::optional<DigestAlgorithm> OTPGenerator::algorithmNamed(std::string_view nam
 }
 
 std::optional<std::string> OTPGenerator::hotp(const platform::Data& key, std::uint64_t counter,
-                                               DigestAlgorithm algorithm, std::int64_t digits) {
+                                              DigestAlgorithm algorithm, std::int64_t digits) {
   if (!digitsAllowed(digits)) return std::nullopt;
   const auto mac = platform::crypto::Hmac::compute(algorithm, key, counterBytes(counter));
   if (!mac || mac->empty()) return std::nullopt;
@@ -68,7 +68,8 @@ std::optional<std::string> OTPGenerator::hotp(const platform::Data& key, std::ui
 std::optional<std::string> OTPGenerator::totp(std::string_view secret, const OTPParameters& parameters,
                                               std::int64_t unixSeconds) {
   const auto algorithm = algorithmNamed(parameters.algorithm);
-  if (!algorithm || !digitsAllowed(parameters.digits) || !periodAllowed(parameters.period)) return std::nullopt;
+  if (!algorithm || !digitsAllowed(parameters.digits) || !periodAllowed(parameters.period))
+    return std::nullopt;
   const auto key = OTPSecretKey::decode(secret);
   if (!key) return std::nullopt;
   const auto counter = static_cast<std::uint64_t>(floorDivide(unixSeconds, parameters.period));

@@ -29,7 +29,8 @@ class StoredList {
     constexpr std::array<std::int64_t, 3> kPeriods = {30, 60, 15};
     keyvant::AuthenticatorDataHandler::Secrets entries;
     for (int index = 0; index < kEntries; ++index) {
-      const auto secret = platform::Base32::encode(platform::dataFromString("secret-of-entry-" + std::to_string(index)));
+      const auto secret =
+          platform::Base32::encode(platform::dataFromString("secret-of-entry-" + std::to_string(index)));
       entries.push_back(keyvant::AuthenticatorDataHandler::shared()->createAuthenticatorObject(
           "Issuer " + std::to_string(index), secret, "user" + std::to_string(index) + "@example.test",
           kPeriods[index % kPeriods.size()], kAlgorithms[index % kAlgorithms.size()], 6 + index % 3));

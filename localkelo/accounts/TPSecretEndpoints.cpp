@@ -88,18 +88,21 @@ bool overridesToDelete(const RecordedRequest& request) {
 
 void TPSecretEndpoints::install(Server& server, std::shared_ptr<AccountsData> data) {
   const std::string path = std::string(SelfUserEndpoints::kBasePath) + "/tpsecret";
-  server.handle("GET", path,
-                RequestAuthentication::signedWithScope(
-                    data, [](const RecordedRequest&) { return "idpserver.tpsecret.READ"; },
-                    [data](const RecordedRequest&, const SignedCaller& caller) { return fetch(*data, caller); }));
+  server.handle(
+      "GET", path,
+      RequestAuthentication::signedWithScope(
+          data, [](const RecordedRequest&) { return "idpserver.tpsecret.READ"; },
+          [data](const RecordedRequest&, const SignedCaller& caller) { return fetch(*data, caller); }));
   server.handle("POST", path,
                 RequestAuthentication::signedWithScope(
                     data,
                     [](const RecordedRequest& request) {
-                      return overridesToDelete(request) ? "idpserver.tpsecret.DELETE" : "idpserver.tpsecret.CREATE";
+                      return overridesToDelete(request) ? "idpserver.tpsecret.DELETE"
+                                                        : "idpserver.tpsecret.CREATE";
                     },
                     [data](const RecordedRequest& request, const SignedCaller& caller) {
-                      return overridesToDelete(request) ? removeList(*data, caller) : replaceList(*data, request, caller);
+                      return overridesToDelete(request) ? removeList(*data, caller)
+                                                        : replaceList(*data, request, caller);
                     }));
   server.handle("PUT", path,
                 RequestAuthentication::signedWithScope(

@@ -47,8 +47,8 @@ class AuthenticatorStoreTest : public recordstest::AccountCoreFixture {
                                         recordstest::kConfiguration.extnGroup());
   }
   std::optional<std::string> storedText() const {
-    const auto data = keyvant::KVKeyChainWrapper::dataForKey(kItemKey, recordstest::kConfiguration.bundleService(),
-                                                             recordstest::kConfiguration.extnGroup());
+    const auto data = keyvant::KVKeyChainWrapper::dataForKey(
+        kItemKey, recordstest::kConfiguration.bundleService(), recordstest::kConfiguration.extnGroup());
     if (!data) return std::nullopt;
     return platform::stringFromData(*data);
   }
@@ -85,7 +85,8 @@ TEST_F(AuthenticatorStoreTest, AddAppendsToTheWholeListAndMaySecondASecret) {
   const auto stored = store.getAuthObjectWithSecret("DDDD");
   ASSERT_TRUE(stored);
   EXPECT_TRUE(stored->didDelete.value());
-  EXPECT_EQ(secretsOf(store.getKeychainSecrets()), (std::vector<std::string>{"AAAA", "qvnxqvnxqvnxqvnxqvnx", "AAAA"}));
+  EXPECT_EQ(secretsOf(store.getKeychainSecrets()),
+            (std::vector<std::string>{"AAAA", "qvnxqvnxqvnxqvnxqvnx", "AAAA"}));
 }
 
 TEST_F(AuthenticatorStoreTest, AnUnreadableListIsLeftByAddAndDeleteAndReplacedBySave) {
@@ -125,7 +126,8 @@ TEST_F(AuthenticatorStoreTest, DeleteWithNothingStoredWritesNothing) {
 }
 
 TEST_F(AuthenticatorStoreTest, LookupIgnoresCaseAndMayReturnDeletedOrMarkerEntries) {
-  storeEntries({entry("abcd", "lower", true), entry("EFGH", "upper"), keyvant::AuthenticatorSyncMarker::makeEntry()});
+  storeEntries(
+      {entry("abcd", "lower", true), entry("EFGH", "upper"), keyvant::AuthenticatorSyncMarker::makeEntry()});
   EXPECT_EQ(store.getAuthObjectWithSecret("ABCD")->issuer, "lower");
   EXPECT_EQ(store.getAuthObjectWithSecret("efgh")->issuer, "upper");
   EXPECT_EQ(store.getAuthObjectWithSecret("QVNXQVNXQVNXQVNXQVNX")->issuer, "qvnx");
@@ -148,7 +150,8 @@ class AuthenticatorCodeTest : public AuthenticatorStoreTest {
   AuthenticatorCodeTest() { clock->setMilliseconds(1111111109LL * 1000); }
 
   std::shared_ptr<PVAuthenticatorSecret> timed(const std::string& issuer, const std::string& label,
-                                               std::optional<std::int64_t> period, std::optional<std::int64_t> digits,
+                                               std::optional<std::int64_t> period,
+                                               std::optional<std::int64_t> digits,
                                                std::optional<std::string> algorithm) {
     auto record = entry(kSeed20, issuer);
     record->email = label;
@@ -169,9 +172,10 @@ TEST_F(AuthenticatorCodeTest, SecretCodeIsSHA1SixDigitsThirtySeconds) {
 TEST_F(AuthenticatorCodeTest, IssuerAndLabelCodeUsesTheFirstShownEntrysOwnRules) {
   auto deleted = timed("Deleted", "me", 30, 6, "SHA1");
   deleted->didDelete = true;
-  storeEntries({deleted, timed("Eight", "Me@Example.com", 30, 8, "SHA1"), timed("Minute", "me", 60, 6, "SHA1"),
-                timed("Plain", "me", std::nullopt, std::nullopt, std::nullopt), timed("Plain", "me", 60, 8, "SHA1"),
-                timed("Bad", "me", 30, 9, "SHA1")});
+  storeEntries({deleted, timed("Eight", "Me@Example.com", 30, 8, "SHA1"),
+                timed("Minute", "me", 60, 6, "SHA1"),
+                timed("Plain", "me", std::nullopt, std::nullopt, std::nullopt),
+                timed("Plain", "me", 60, 8, "SHA1"), timed("Bad", "me", 30, 9, "SHA1")});
 
   EXPECT_EQ(store.getTOTPCode("Deleted", "me"), std::nullopt);
   EXPECT_EQ(store.getTOTPCode("eight", "me@example.com"), "07081804");

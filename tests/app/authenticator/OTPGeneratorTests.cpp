@@ -1,10 +1,9 @@
-#include "app/otp/OTPGenerator.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "app/otp/OTPGenerator.h"
 #include "app/otp/OTPSecretKey.h"
 #include "platform/foundation/Clock.h"
 #include "tests/app/authenticator/OTPSeeds.h"
@@ -48,30 +47,41 @@ struct TimeCase {
 
 TEST(OTPGeneratorTest, TOTPMatchesThePublishedTimesIn64Bits) {
   const std::vector<TimeCase> cases = {
-      {59, kSeed20, "SHA1", 8, "94287082"},           {59, kSeed32, "SHA256", 8, "46119246"},
-      {59, kSeed64, "SHA512", 8, "90693936"},         {1111111109, kSeed20, "SHA1", 8, "07081804"},
-      {1111111109, kSeed32, "SHA256", 8, "68084774"}, {1111111109, kSeed64, "SHA512", 8, "25091201"},
-      {1111111111, kSeed20, "SHA1", 8, "14050471"},   {1111111111, kSeed32, "SHA256", 8, "67062674"},
-      {1111111111, kSeed64, "SHA512", 8, "99943326"}, {1234567890, kSeed20, "SHA1", 8, "89005924"},
-      {1234567890, kSeed32, "SHA256", 8, "91819424"}, {1234567890, kSeed64, "SHA512", 8, "93441116"},
-      {2000000000, kSeed20, "SHA1", 8, "69279037"},   {2000000000, kSeed32, "SHA256", 8, "90698825"},
-      {2000000000, kSeed64, "SHA512", 8, "38618901"}, {20000000000, kSeed20, "SHA1", 8, "65353130"},
-      {20000000000, kSeed32, "SHA256", 8, "77737706"}, {20000000000, kSeed64, "SHA512", 8, "47863826"},
+      {59, kSeed20, "SHA1", 8, "94287082"},
+      {59, kSeed32, "SHA256", 8, "46119246"},
+      {59, kSeed64, "SHA512", 8, "90693936"},
+      {1111111109, kSeed20, "SHA1", 8, "07081804"},
+      {1111111109, kSeed32, "SHA256", 8, "68084774"},
+      {1111111109, kSeed64, "SHA512", 8, "25091201"},
+      {1111111111, kSeed20, "SHA1", 8, "14050471"},
+      {1111111111, kSeed32, "SHA256", 8, "67062674"},
+      {1111111111, kSeed64, "SHA512", 8, "99943326"},
+      {1234567890, kSeed20, "SHA1", 8, "89005924"},
+      {1234567890, kSeed32, "SHA256", 8, "91819424"},
+      {1234567890, kSeed64, "SHA512", 8, "93441116"},
+      {2000000000, kSeed20, "SHA1", 8, "69279037"},
+      {2000000000, kSeed32, "SHA256", 8, "90698825"},
+      {2000000000, kSeed64, "SHA512", 8, "38618901"},
+      {20000000000, kSeed20, "SHA1", 8, "65353130"},
+      {20000000000, kSeed32, "SHA256", 8, "77737706"},
+      {20000000000, kSeed64, "SHA512", 8, "47863826"},
       // Six digits are the last six of eight, leading zero kept.
-      {1111111109, kSeed20, "SHA1", 6, "081804"},     {20000000000, kSeed64, "SHA512", 6, "863826"},
+      {1111111109, kSeed20, "SHA1", 6, "081804"},
+      {20000000000, kSeed64, "SHA512", 6, "863826"},
       {1111111109, kSeed20, "SHA1", 7, "7081804"},
   };
   for (const auto& testCase : cases) {
-    EXPECT_EQ(OTPGenerator::totp(testCase.secret, {testCase.algorithm, testCase.digits, 30}, testCase.unixSeconds),
-              testCase.code)
+    EXPECT_EQ(
+        OTPGenerator::totp(testCase.secret, {testCase.algorithm, testCase.digits, 30}, testCase.unixSeconds),
+        testCase.code)
         << testCase.algorithm << " at " << testCase.unixSeconds;
   }
 }
 
 TEST(OTPGeneratorTest, GivesNoCodeOutsideTheRules) {
   const std::vector<OTPParameters> refused = {
-      {"SHA1", 5, 30},   {"SHA1", 9, 30},    {"SHA1", 6, 0},    {"SHA1", 6, -30},
-      {"SHA1", 6, 301},  {"sha1", 6, 30},    {"SHA224", 6, 30}, {"", 6, 30},
+      {"SHA1", 5, 30},  {"SHA1", 9, 30}, {"SHA1", 6, 0},    {"SHA1", 6, -30},
+      {"SHA1", 6, 301}, {"sha1", 6, 30}, {"SHA224", 6, 30}, {"", 6, 30},
   };
   for (const auto& parameters : refused) {
     EXPECT_EQ(OTPGenerator::totp(kSeed20, parameters, 59), std::nullopt)
@@ -84,14 +94,16 @@ TEST(OTPGeneratorTest, GivesNoCodeOutsideTheRules) {
 TEST(OTPGeneratorTest, SecretsDecodeLeniently) {
   const auto code = OTPGenerator::totp(kSeed20, {}, 59);
   ASSERT_EQ(code, "287082");
-  for (const std::string secret : {"gezdgnbvgy3tqojqgezdgnbvgy3tqojq", "GEZD GNBV-GY3T QOJQ-gezd gnbv gy3t qojq",
-                                   "GEZDGNBVGY3TQOJQGEZDGNBVGY3TQOJQ========"}) {
+  for (const std::string secret :
+       {"gezdgnbvgy3tqojqgezdgnbvgy3tqojq", "GEZD GNBV-GY3T QOJQ-gezd gnbv gy3t qojq",
+        "GEZDGNBVGY3TQOJQGEZDGNBVGY3TQOJQ========"}) {
     EXPECT_EQ(OTPGenerator::totp(secret, {}, 59), code) << secret;
   }
   // Padding is optional; a short last group keeps only whole bytes.
   EXPECT_EQ(keyvant::OTPSecretKey::decode("MZXW6"), platform::dataFromString("foo"));
   EXPECT_EQ(keyvant::OTPSecretKey::decode("mzxw6==="), platform::dataFromString("foo"));
-  for (const std::string secret : {"", "   ", " - -", "====", "GEZ1GNBV", "GEZDGNB8", "GEZA=GEZ", "GEZ_DGNBV", "GEZ\tDGNB"}) {
+  for (const std::string secret :
+       {"", "   ", " - -", "====", "GEZ1GNBV", "GEZDGNB8", "GEZA=GEZ", "GEZ_DGNBV", "GEZ\tDGNB"}) {
     EXPECT_EQ(keyvant::OTPSecretKey::decode(secret), std::nullopt) << '"' << secret << '"';
     EXPECT_EQ(OTPGenerator::totp(secret, {}, 59), std::nullopt) << '"' << secret << '"';
   }

@@ -1,9 +1,9 @@
-#include "app/Authenticator/SecretCipher.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "app/Authenticator/SecretCipher.h"
 
 namespace {
 
@@ -33,8 +33,12 @@ TEST(SecretCipherTest, MatchesTheCommandLineTool) {
 }
 
 TEST(SecretCipherTest, RoundTripsTextOfAnyLength) {
-  const std::vector<std::string> plaintexts = {"", "a", "JBSWY3DPEHPK3PXP", "0123456789abcdef0",
-                                               "gr\xC3\xBC\xC3\x9F dich \xE2\x9C\x93", std::string(100, 'x')};
+  const std::vector<std::string> plaintexts = {"",
+                                               "a",
+                                               "JBSWY3DPEHPK3PXP",
+                                               "0123456789abcdef0",
+                                               "gr\xC3\xBC\xC3\x9F dich \xE2\x9C\x93",
+                                               std::string(100, 'x')};
   for (const auto& plaintext : plaintexts) {
     for (const std::string key : {"", "k", "p\xC3\xA4ssphrase", "a passphrase longer than sixteen bytes"}) {
       EXPECT_EQ(SecretCipher::aesDecrypt(encrypted(plaintext, key), key, kIV, kPadding), plaintext)
@@ -53,7 +57,8 @@ TEST(SecretCipherTest, AWrongKeyOrInputThatIsNotBase32GivesNoPlaintext) {
   const auto withWrongKey = SecretCipher::aesDecrypt(ciphertext, "wrong", kIV, kPadding);
   EXPECT_NE(withWrongKey, "JBSWY3DPEHPK3PXP");
   std::string lowerCase = ciphertext;
-  for (auto& character : lowerCase) character = static_cast<char>(std::tolower(static_cast<unsigned char>(character)));
+  for (auto& character : lowerCase)
+    character = static_cast<char>(std::tolower(static_cast<unsigned char>(character)));
   const std::vector<std::string> inputs = {lowerCase, ciphertext.substr(0, 40), "not base32!", "MZXW6==="};
   for (const auto& input : inputs) {
     EXPECT_EQ(SecretCipher::aesDecrypt(input, "right", kIV, kPadding), std::nullopt) << input;

@@ -11,7 +11,8 @@ namespace authenticatortest {
 
 using keyvant::SecretCipher;
 
-void SecretSyncFixture::signInSyncAccount(const std::string& kuid, const std::optional<std::string>& passphrase) {
+void SecretSyncFixture::signInSyncAccount(const std::string& kuid,
+                                          const std::optional<std::string>& passphrase) {
   signIn(kuid);
   setPassphrase(kuid, passphrase);
   platform::UserDefaults::standard().set(kuid, "PreferredSyncAccountKUID");
@@ -31,7 +32,8 @@ std::pair<SecretSyncFixture::Reply, SecretSyncFixture::Failure> SecretSyncFixtur
   return {probe.value<0>(), probe.value<1>()};
 }
 
-std::pair<bool, SecretSyncFixture::Failure> SecretSyncFixture::verifyPassphrase(const std::string& passphrase) {
+std::pair<bool, SecretSyncFixture::Failure> SecretSyncFixture::verifyPassphrase(
+    const std::string& passphrase) {
   servicestest::CompletionProbe<bool, Failure> probe;
   store().verifyPassphrase(passphrase, probe.callback());
   awaitOnMain(probe);
@@ -62,17 +64,18 @@ std::optional<std::vector<ServerEntry>> SecretSyncFixture::serverEntries(const s
 
 std::shared_ptr<keyvant::PVAuthenticatorSecret> SecretSyncFixture::entry(const std::string& issuer,
                                                                          const std::string& secret,
-                                                                         const std::string& label, bool changed,
-                                                                         bool deleted) {
-  auto record = keyvant::AuthenticatorDataHandler::shared()->createAuthenticatorObject(issuer, secret, label, 30,
-                                                                                       "SHA1", 6);
+                                                                         const std::string& label,
+                                                                         bool changed, bool deleted) {
+  auto record = keyvant::AuthenticatorDataHandler::shared()->createAuthenticatorObject(issuer, secret, label,
+                                                                                       30, "SHA1", 6);
   record->didChange = changed;
   record->didDelete = deleted;
   return record;
 }
 
 ServerEntry SecretSyncFixture::marker() {
-  return {std::string(keyvant::AuthenticatorSyncMarker::kUnit), std::string(keyvant::AuthenticatorSyncMarker::kSecret),
+  return {std::string(keyvant::AuthenticatorSyncMarker::kUnit),
+          std::string(keyvant::AuthenticatorSyncMarker::kSecret),
           std::string(keyvant::AuthenticatorSyncMarker::kLabel)};
 }
 

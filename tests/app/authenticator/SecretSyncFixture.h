@@ -25,8 +25,8 @@ struct ServerEntry {
 };
 
 inline void PrintTo(const ServerEntry& entry, std::ostream* out) {
-  *out << "{" << entry.issuer.value_or("-") << ", " << entry.secret.value_or("-") << ", " << entry.label.value_or("-")
-       << "}";
+  *out << "{" << entry.issuer.value_or("-") << ", " << entry.secret.value_or("-") << ", "
+       << entry.label.value_or("-") << "}";
 }
 
 // The app beside the local accounts server, with the secret store and its sync.
@@ -50,7 +50,8 @@ class SecretSyncFixture : public servicestest::ServicesFixture {
   std::optional<std::vector<ServerEntry>> serverEntries(const std::string& kuid,
                                                         const std::string& passphrase = kPassphrase);
 
-  static std::shared_ptr<keyvant::PVAuthenticatorSecret> entry(const std::string& issuer, const std::string& secret,
+  static std::shared_ptr<keyvant::PVAuthenticatorSecret> entry(const std::string& issuer,
+                                                               const std::string& secret,
                                                                const std::string& label, bool changed = false,
                                                                bool deleted = false);
   static ServerEntry marker();

@@ -21,7 +21,9 @@ class SecretSyncTest : public SecretSyncFixture {
   const std::string kuid = "2001";
 
   // The stored entry with that secret, marker and deleted ones included.
-  std::shared_ptr<PVAuthenticatorSecret> stored(const std::string& secret) { return store().getAuthObjectWithSecret(secret); }
+  std::shared_ptr<PVAuthenticatorSecret> stored(const std::string& secret) {
+    return store().getAuthObjectWithSecret(secret);
+  }
   std::vector<std::string> storedSecrets() {
     std::vector<std::string> secrets;
     const auto entries = store().getKeychainSecrets().value();
@@ -35,7 +37,8 @@ class SecretSyncTest : public SecretSyncFixture {
   }
   std::size_t uploads() {
     std::size_t count = 0;
-    for (const auto& request : tpsecretRequests()) count += request.method == "POST" && !request.header("X-HTTP-Method-Override");
+    for (const auto& request : tpsecretRequests())
+      count += request.method == "POST" && !request.header("X-HTTP-Method-Override");
     return count;
   }
 };
@@ -51,9 +54,10 @@ TEST_F(SecretSyncTest, FirstSyncUploadsTheDeviceEntriesWithAMarkerAndKeepsThem) 
   const auto [reply, error] = sync();
   ASSERT_FALSE(error) << error->description();
   EXPECT_EQ(serverEntries(kuid), (std::vector<ServerEntry>{{"Bank", "JBSWY3DPEHPK3PXP", "me@bank.test"},
-                                                            {"Mail", "GEZDGNBVGY3TQOJQ", "me@mail.test"},
-                                                            marker()}));
-  EXPECT_EQ(storedSecrets(), (std::vector<std::string>{"JBSWY3DPEHPK3PXP", "GEZDGNBVGY3TQOJQ", "qvnxqvnxqvnxqvnxqvnx"}));
+                                                           {"Mail", "GEZDGNBVGY3TQOJQ", "me@mail.test"},
+                                                           marker()}));
+  EXPECT_EQ(storedSecrets(),
+            (std::vector<std::string>{"JBSWY3DPEHPK3PXP", "GEZDGNBVGY3TQOJQ", "qvnxqvnxqvnxqvnxqvnx"}));
   EXPECT_FALSE(stored("JBSWY3DPEHPK3PXP")->didChange.value_or(false));
   EXPECT_EQ(lastSyncedTime(), clock->nowMilliseconds());
 
@@ -65,7 +69,8 @@ TEST_F(SecretSyncTest, FirstSyncUploadsTheDeviceEntriesWithAMarkerAndKeepsThem) 
   ASSERT_TRUE(body["tpsecret_all"].is_array());
   for (const auto& record : body["tpsecret_all"]) {
     EXPECT_EQ(record.size(), 3u) << record.dump();
-    EXPECT_TRUE(record["app_secret"].is_string() && record["app_name"].is_string() && record["label"].is_string());
+    EXPECT_TRUE(record["app_secret"].is_string() && record["app_name"].is_string() &&
+                record["label"].is_string());
   }
 
   // From the second sync on, an entry keeps the period, digits and algorithm it was made with.
@@ -84,7 +89,8 @@ TEST_F(SecretSyncTest, MergeOutcomes) {
                     {"Lookalike", "XqvnxqvnxqvnxqvnxqvnxY", "holds the marker"}});
   // An element encrypted under another passphrase is skipped and leaves the server.
   auto records = server().tpSecrets().list(kuid).value();
-  records.push_back({keyvant::SecretCipher::aesEncrypt("EEEEEEEE", "another", "qetuvbnmx", 1).value(), "Other", "x"});
+  records.push_back(
+      {keyvant::SecretCipher::aesEncrypt("EEEEEEEE", "another", "qetuvbnmx", 1).value(), "Other", "x"});
   server().tpSecrets().replaceList(kuid, records);
 
   auto unmarked = entry("Device name", "AAAAAAAA", "device label");
@@ -115,7 +121,8 @@ TEST_F(SecretSyncTest, MergeOutcomes) {
   EXPECT_EQ(kept[1]->digits, 6);
   EXPECT_EQ(kept[1]->algorithm, "SHA1");
   EXPECT_EQ(kept[5]->issuer, "NoSecret");  // not uploaded, still kept
-  for (const auto& record : kept) EXPECT_FALSE(record->didChange.value_or(false) || record->didDelete.value_or(false));
+  for (const auto& record : kept)
+    EXPECT_FALSE(record->didChange.value_or(false) || record->didDelete.value_or(false));
   EXPECT_EQ(stored("CCCCCCCC"), nullptr);
   EXPECT_EQ(stored("GGGGGGGG"), nullptr);
 }
@@ -197,7 +204,8 @@ TEST_F(SecretSyncTest, ChangesMadeWhileTheUploadIsUnderWayAreKept) {
   servicestest::CompletionProbe<Reply, Failure> probe;
   store().syncAuthenticatorCodesWithServer(probe.callback());
   // The merge stores the marker; its upload's answer comes in a later turn of the main queue.
-  ASSERT_TRUE(pumpUntil([&] { return stored(std::string(keyvant::AuthenticatorSyncMarker::kSecret)) != nullptr; }));
+  ASSERT_TRUE(
+      pumpUntil([&] { return stored(std::string(keyvant::AuthenticatorSyncMarker::kSecret)) != nullptr; }));
   ASSERT_FALSE(probe.called());
   ASSERT_TRUE(store().addAuthSecret(entry("Added meanwhile", "CCCCCCCC", "c", true)));
   store().deleteAuthObjectWithSecret("BBBBBBBB");
@@ -208,8 +216,9 @@ TEST_F(SecretSyncTest, ChangesMadeWhileTheUploadIsUnderWayAreKept) {
   EXPECT_TRUE(stored("BBBBBBBB")->didDelete.value());
   EXPECT_FALSE(stored("AAAAAAAA")->didChange.value());
   ASSERT_FALSE(sync().second);
-  EXPECT_EQ(serverEntries(kuid), (std::vector<ServerEntry>{{"Kept", "AAAAAAAA", "a"}, marker(),
-                                                            {"Added meanwhile", "CCCCCCCC", "c"}}));
+  EXPECT_EQ(
+      serverEntries(kuid),
+      (std::vector<ServerEntry>{{"Kept", "AAAAAAAA", "a"}, marker(), {"Added meanwhile", "CCCCCCCC", "c"}}));
 }
 
 TEST_F(SecretSyncTest, AFailedUploadLeavesMarksAndLastSyncedTime) {
@@ -258,7 +267,8 @@ TEST_F(SecretSyncTest, PassphraseCheck) {
   // The marker, then an element that does not open with the typed passphrase.
   seedServer(kuid, {marker()});
   auto records = server().tpSecrets().list(kuid).value();
-  records.push_back({keyvant::SecretCipher::aesEncrypt("CCCCCCCC", "another", "qetuvbnmx", 1).value(), "C", "c"});
+  records.push_back(
+      {keyvant::SecretCipher::aesEncrypt("CCCCCCCC", "another", "qetuvbnmx", 1).value(), "C", "c"});
   server().tpSecrets().replaceList(kuid, records);
   EXPECT_FALSE(verifyPassphrase(kPassphrase).first);
 }

@@ -17,30 +17,35 @@ class TPSecretEndpointsTest : public AccountsServerFixture {
   TPSecretEndpointsTest() { grant(kAccessToken, kAllScopes); }
 
   void grant(const std::string& token, std::vector<std::string> scopes) {
-    service().tokens().addAccessToken({kKuid, token, clock->nowMilliseconds() + 3'600'000, std::move(scopes)});
+    service().tokens().addAccessToken(
+        {kKuid, token, clock->nowMilliseconds() + 3'600'000, std::move(scopes)});
   }
 };
 
 TEST_F(TPSecretEndpointsTest, AnUploadedListIsKeptAsSentAndReadBack) {
   EXPECT_EQ(sendSigned("GET", kPath).json["errors"][0]["message"], "Requested data not exists");
   const auto upload = sendSigned(
-      "POST", kPath, R"({"tpsecret_all":[{"app_name":"Bank","app_secret":"MZXW6===","label":"me"},{"app_secret":"MZXW6YQ="}]})");
+      "POST", kPath,
+      R"({"tpsecret_all":[{"app_name":"Bank","app_secret":"MZXW6===","label":"me"},{"app_secret":"MZXW6YQ="}]})");
   ASSERT_EQ(upload.status, 200);
-  const std::vector<TPSecretRecord> expected = {{"MZXW6===", "Bank", "me"}, {"MZXW6YQ=", std::nullopt, std::nullopt}};
+  const std::vector<TPSecretRecord> expected = {{"MZXW6===", "Bank", "me"},
+                                                {"MZXW6YQ=", std::nullopt, std::nullopt}};
   EXPECT_EQ(service().tpSecrets().list(kKuid), expected);
   const auto fetched = sendSigned("GET", kPath);
   ASSERT_EQ(fetched.status, 200);
   EXPECT_EQ(fetched.json["tpsecret"],
-            nlohmann::json::parse(R"([{"app_name":"Bank","app_secret":"MZXW6===","label":"me"},{"app_secret":"MZXW6YQ="}])"));
+            nlohmann::json::parse(
+                R"([{"app_name":"Bank","app_secret":"MZXW6===","label":"me"},{"app_secret":"MZXW6YQ="}])"));
 }
 
 TEST_F(TPSecretEndpointsTest, AnUploadWithARecordItCannotKeepChangesNothing) {
   service().tpSecrets().replaceList(kKuid, {{"MZXW6===", "Kept", std::nullopt}});
-  for (const char* body : {R"({"tpsecret_all":[{"app_secret":"JBSWY3DPEHPK3PXP plain"}]})",
-                           R"({"tpsecret_all":[{"app_secret":"mzxw6==="}]})",
-                           R"({"tpsecret_all":[{"app_secret":"MZXW6===","app_name":5}]})",
-                           R"({"tpsecret_all":[{"app_secret":"MZXW6===","label":null}]})",
-                           R"({"tpsecret_all":[{"app_name":"No secret"}]})", R"({"tpsecret_all":{}})", "not json"}) {
+  for (const char* body :
+       {R"({"tpsecret_all":[{"app_secret":"JBSWY3DPEHPK3PXP plain"}]})",
+        R"({"tpsecret_all":[{"app_secret":"mzxw6==="}]})",
+        R"({"tpsecret_all":[{"app_secret":"MZXW6===","app_name":5}]})",
+        R"({"tpsecret_all":[{"app_secret":"MZXW6===","label":null}]})",
+        R"({"tpsecret_all":[{"app_name":"No secret"}]})", R"({"tpsecret_all":{}})", "not json"}) {
     EXPECT_EQ(sendSigned("POST", kPath, body).status, 400) << body;
   }
   EXPECT_EQ(service().tpSecrets().list(kKuid)->front().appName, "Kept");
@@ -49,8 +54,8 @@ TEST_F(TPSecretEndpointsTest, AnUploadWithARecordItCannotKeepChangesNothing) {
 TEST_F(TPSecretEndpointsTest, TheSyncFlagTakesOnlyTexts) {
   ASSERT_EQ(sendSigned("PUT", kPath, R"({"tpsecret":{"sync_tpsecret":"true"}})").status, 200);
   EXPECT_EQ(service().tpSecrets().syncEnabled(kKuid), true);
-  for (const char* body : {R"({"tpsecret":{"sync_tpsecret":false}})", R"({"tpsecret":{"sync_tpsecret":"no"}})",
-                           R"({"sync_tpsecret":"false"})"}) {
+  for (const char* body : {R"({"tpsecret":{"sync_tpsecret":false}})",
+                           R"({"tpsecret":{"sync_tpsecret":"no"}})", R"({"sync_tpsecret":"false"})"}) {
     EXPECT_EQ(sendSigned("PUT", kPath, body).status, 400) << body;
   }
   EXPECT_EQ(service().tpSecrets().syncEnabled(kKuid), true);
