@@ -31,6 +31,8 @@ class PVAuthenticatorSecret {
   std::optional<bool> didChange = false;
   std::optional<bool> didDelete = false;
 
+  bool operator==(const PVAuthenticatorSecret&) const = default;
+
   static std::shared_ptr<PVAuthenticatorSecret> decode(const StoredRecordDecoder& container);
   void encode(StoredRecordEncoder& container) const;
 };

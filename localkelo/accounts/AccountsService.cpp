@@ -9,6 +9,7 @@
 #include "localkelo/accounts/LauncherAppsEndpoint.h"
 #include "localkelo/accounts/ProfilePhotoEndpoint.h"
 #include "localkelo/accounts/SelfUserEndpoints.h"
+#include "localkelo/accounts/TPSecretEndpoints.h"
 #include "localkelo/accounts/SignInEndpoints.h"
 #include "localkelo/accounts/TokenEndpoint.h"
 
@@ -19,6 +20,7 @@ AccountsService::AccountsService(Server& server) : server_(server), data_(std::m
   GeoDetailsEndpoint::install(server_);
   ProfilePhotoEndpoint::install(server_, data_);
   SelfUserEndpoints::install(server_, data_);
+  TPSecretEndpoints::install(server_, data_);
   SignInEndpoints::install(server_, data_);
   DeviceRegistrationEndpoint::install(server_, data_, deviceState_);
   DeviceListEndpoints::install(server_, data_);
@@ -30,6 +32,8 @@ AccountsService::~AccountsService() = default;
 AccountStore& AccountsService::accounts() { return data_->accounts; }
 
 TokenStore& AccountsService::tokens() { return data_->tokens; }
+
+TPSecretStore& AccountsService::tpSecrets() { return data_->tpSecrets; }
 
 const DeviceRegistry& AccountsService::devices() const { return data_->devices; }
 

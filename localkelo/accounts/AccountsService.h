@@ -6,6 +6,7 @@
 #include "localkelo/accounts/BrowserSignIns.h"
 #include "localkelo/accounts/DeviceRegistry.h"
 #include "localkelo/accounts/DeviceState.h"
+#include "localkelo/accounts/TPSecretStore.h"
 #include "localkelo/accounts/TokenStore.h"
 
 namespace localkelo {
@@ -23,6 +24,8 @@ class AccountsService {
 
   AccountStore& accounts();
   TokenStore& tokens();
+  // Each account's backed-up secret list, as the phones uploaded it, and its sync flag.
+  TPSecretStore& tpSecrets();
   const DeviceRegistry& devices() const;
   // The browser sign-ins: which account signs in next, and how the grant's secrets travel.
   BrowserSignIns& signIns();

@@ -1,5 +1,6 @@
 #include "localkelo/accounts/RequestAuthentication.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 
@@ -37,6 +38,20 @@ Server::Handler RequestAuthentication::signedOnly(std::shared_ptr<AccountsData> 
     if (const auto* refusal = std::get_if<Response>(&caller)) return *refusal;
     return handler(request, std::get<SignedCaller>(caller));
   };
+}
+
+Server::Handler RequestAuthentication::signedWithScope(std::shared_ptr<AccountsData> data, ScopeOfRequest scope,
+                                                      SignedHandler handler) {
+  return signedOnly(data, [data, scope = std::move(scope), handler = std::move(handler)](
+                              const RecordedRequest& request, const SignedCaller& caller) {
+    const std::string_view prefix = kOAuthScheme;
+    const auto grant = data->tokens.grantOf(request.header("Authorization").value_or("").substr(prefix.size()));
+    const std::string needed = scope(request);
+    if (!grant || std::find(grant->scopes.begin(), grant->scopes.end(), needed) == grant->scopes.end()) {
+      return AccountsReplies::errorList(403, "Z222", "The token lacks the scope " + needed);
+    }
+    return handler(request, caller);
+  });
 }
 
 std::variant<std::string, Response> RequestAuthentication::account(const RecordedRequest& request) const {

@@ -30,6 +30,10 @@ class RequestAuthentication {
 
   // A handler that runs only for a signed caller with a valid token.
   static Server::Handler signedOnly(std::shared_ptr<AccountsData> data, SignedHandler handler);
+  // The same, and the token must hold the scope the request needs.
+  using ScopeOfRequest = std::function<const char*(const RecordedRequest&)>;
+  static Server::Handler signedWithScope(std::shared_ptr<AccountsData> data, ScopeOfRequest scope,
+                                         SignedHandler handler);
 
   explicit RequestAuthentication(AccountsData& data) : data_(data) {}
 

@@ -9,6 +9,7 @@ target_sources(test_localkelo PRIVATE
   accounts/SelfUserEndpointsTests.cpp
   accounts/SignInEndpointsTests.cpp
   accounts/SignedRequestTests.cpp
+  accounts/TPSecretEndpointsTests.cpp
   accounts/TokenEndpointTests.cpp
 )
 target_link_libraries(test_localkelo PRIVATE keyvant_test_servers platform_security platform_crypto

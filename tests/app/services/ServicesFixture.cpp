@@ -106,6 +106,11 @@ std::string ServicesFixture::locationMeta(const std::string& photoHost) {
 }
 
 void ServicesFixture::signIn(const std::string& kuid, bool makeCurrent) {
+  signIn(kuid, makeCurrent, kPushToken, deviceTokenOf(kuid));
+}
+
+void ServicesFixture::signIn(const std::string& kuid, bool makeCurrent, const std::string& pushToken,
+                             const std::string& deviceToken) {
   const auto handler = keyvant::PVUserHandler::shared();
   const auto current = handler->getCurrentUser();
   const auto expiresAt = clock->nowMilliseconds() + 3'600'000;
@@ -124,9 +129,9 @@ void ServicesFixture::signIn(const std::string& kuid, bool makeCurrent) {
   keyvant::PVUser user(kuid);
   user.baseURL = details.baseURL;
   user.userEmail = details.userEmail;
-  user.APNSToken = kPushToken;
+  user.APNSToken = pushToken;
   user.device = std::make_shared<keyvant::PVDevice>();
-  user.device->deviceToken = deviceTokenOf(kuid);
+  user.device->deviceToken = deviceToken;
   user.save();
   if (makeCurrent) {
     handler->setCurrentUserKuid(kuid);
@@ -143,8 +148,8 @@ void ServicesFixture::signIn(const std::string& kuid, bool makeCurrent) {
   account.profile = {"First" + kuid, "Last" + kuid, "user" + kuid, 1, "IN", "en", "Asia/Kolkata"};
   server().accounts().add(account);
   server().tokens().addRefreshToken({kuid, "rt-" + kuid, kConfiguration.oauthClientID(), kClientSecret});
-  server().tokens().addAccessToken({kuid, accessTokenOf(kuid), expiresAt, {}});
-  server().registerDevice({kuid, deviceTokenOf(kuid), kPushToken, publicKeyOfThisDevice()});
+  server().tokens().addAccessToken({kuid, accessTokenOf(kuid), expiresAt, kConfiguration.scopes()});
+  server().registerDevice({kuid, deviceToken, pushToken, publicKeyOfThisDevice()});
 }
 
 std::string ServicesFixture::publicKeyOfThisDevice() {

@@ -40,6 +40,9 @@ class ServicesFixture : public testsupport::LocalKeloFixture {
   // accounts server the account, its grant, a valid access token and the registered device. The
   // account becomes current unless told otherwise.
   void signIn(const std::string& kuid, bool makeCurrent = true);
+  // The same on a phone with its own push token, registered under its own device token.
+  void signIn(const std::string& kuid, bool makeCurrent, const std::string& pushToken,
+              const std::string& deviceToken);
   // The data-centre meta of the sign-in, rewriting the photo host when `photoHost` is given.
   static std::string locationMeta(const std::string& photoHost = "");
   // Base64 of this device's public key, made on first use.

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <nlohmann/json_fwd.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/Error.h"
+
+namespace keyvant {
+
+class PVAuthenticatorSecret;
+class SecretSync;
+
+// The authenticator entries of the device, their codes and their sync with the preferred sync
+// account's store on the accounts server. Every store operation reads the shared keychain item
+// afresh and writes it whole, on the calling thread; no lock keeps the app and the extension apart,
+// the last writer wins.
+class AuthenticatorDataHandler {
+ public:
+  using Secret = std::shared_ptr<PVAuthenticatorSecret>;
+  using Secrets = std::vector<Secret>;
+  // The server's reply, passed on unread, or the failure.
+  using ReplyCompletion =
+      std::function<void(std::optional<nlohmann::json> response, std::optional<platform::Error> error)>;
+  using CheckCompletion = std::function<void(bool accepted, std::optional<platform::Error> error)>;
+
+  AuthenticatorDataHandler();
+  ~AuthenticatorDataHandler();
+
+  static std::shared_ptr<AuthenticatorDataHandler> shared();
+
+  // A new entry marked changed; nothing is stored.
+  Secret createAuthenticatorObject(const std::string& issuer, const std::string& secret,
+                                   const std::string& customName, std::int64_t timePeriod,
+                                   const std::string& algorithm, std::int64_t digits) const;
+  // The first entry whose secret matches, letter case ignored: deleted and marker entries too.
+  Secret getAuthObjectWithSecret(const std::string& secret) const;
+  // Marks the first entry with exactly this secret deleted and drops the others; a list that
+  // cannot be read is left as it is.
+  void deleteAuthObjectWithSecret(const std::string& secret) const;
+  // Appends to the whole stored list. False when nothing was written: a stored list that cannot
+  // be read is never overwritten here, and a failed keychain write is reported.
+  bool addAuthSecret(const Secret& secret) const;
+  // Replaces the stored list, also one that cannot be read; false when it was not written.
+  bool saveAuthCodesInKeychain(const Secrets& secretObjects) const;
+  // The entries to show: none marked deleted, no marker. Absent when nothing readable is stored.
+  std::optional<Secrets> getAllAuthSecrets() const;
+  // The stored entries without those marked deleted; the marker stays. For the merge of a sync.
+  std::optional<Secrets> getKeychainSecrets() const;
+
+  // The current code of the first shown entry with this issuer and label (letter case ignored),
+  // made with the entry's own period, digits and algorithm.
+  std::optional<std::string> getTOTPCode(const std::string& issuer, const std::string& label) const;
+  // The current SHA-1, 6-digit, 30-second code of a Base32 secret.
+  std::optional<std::string> getTOTPCode(const std::string& forSecret) const;
+
+  // Every completion below comes once, on the main queue. A call that cannot be sent (no sync
+  // account, no record of it, no device record to sign with) ends with an error of the app's own.
+
+  // Fetch, merge and upload; on success the merged list is kept and "LastSyncedTime" set. May be
+  // called from any thread; syncs run one at a time.
+  void syncAuthenticatorCodesWithServer(ReplyCompletion completion);
+  // Whether the typed passphrase opens the server's list; an account without a list accepts any,
+  // and an accepted passphrase starts a sync. The error is absent unless nothing could be sent.
+  void verifyPassphrase(const std::string& passphrase, CheckCompletion completion);
+  // Merges the server's list, read with this passphrase, into the stored one without uploading.
+  void verifyOldPassphraseAndSaveAuthCodes(const std::string& passphrase, CheckCompletion completion);
+  // Switch the server's sync flag of the preferred sync account, else of the current account,
+  // which then becomes the preferred one.
+  void enableTPSync(ReplyCompletion completion);
+  void disableTPSync(ReplyCompletion completion);
+  // Removes the server's list of the preferred sync account, else of the current account; the
+  // device's list stays.
+  void deleteAllTPSecrets(ReplyCompletion completion);
+
+ private:
+  void setTPSync(bool enabled, ReplyCompletion completion);
+
+  std::unique_ptr<SecretSync> sync_;
+};
+
+}  // namespace keyvant

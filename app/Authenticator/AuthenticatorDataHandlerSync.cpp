@@ -1,0 +1,87 @@
+// The sync operations of AuthenticatorDataHandler.
+#include <nlohmann/json.hpp>
+
+#include "app/AccountsClientSupport.h"
+#include "app/Authenticator/AuthenticatorDataHandler.h"
+#include "app/Authenticator/SecretSync.h"
+#include "app/Authenticator/SecretSyncMerge.h"
+#include "app/Authenticator/SyncAccount.h"
+#include "app/Authenticator/TPSecretClient.h"
+#include "app/Authenticator/TPSecretList.h"
+#include "platform/foundation/DispatchQueue.h"
+
+namespace keyvant {
+namespace {
+
+// Resolves the account and sends, or ends the call on the main queue with the reason it could not.
+template <typename Completion, typename Send>
+void withAccount(SyncAccount::Fallback fallback, Completion completion, Send send) {
+  auto account = SyncAccount::resolve(fallback);
+  if (auto* error = std::get_if<platform::Error>(&account)) {
+    return AccountsClientSupport::failOnMain(std::move(completion), std::move(*error));
+  }
+  send(std::get<SyncAccount>(account), std::move(completion));
+}
+
+}  // namespace
+
+void AuthenticatorDataHandler::syncAuthenticatorCodesWithServer(ReplyCompletion completion) {
+  sync_->start(std::move(completion));
+}
+
+void AuthenticatorDataHandler::verifyPassphrase(const std::string& passphrase, CheckCompletion completion) {
+  withAccount(SyncAccount::Fallback::None, std::move(completion),
+              [this, passphrase](const SyncAccount& account, CheckCompletion completion) {
+                TPSecretClient::fetch(account, [this, passphrase, completion = std::move(completion)](
+                                                   const auto& reply, const auto& error) {
+                  const bool accepted = error ? TPSecretClient::isNoListAnswer(error)
+                                              : TPSecretList::passphraseOpens(reply, passphrase);
+                  if (accepted) {
+                    platform::DispatchQueue::global()->async(
+                        [this] { syncAuthenticatorCodesWithServer([](auto, auto) {}); });
+                  }
+                  completion(accepted, std::nullopt);
+                });
+              });
+}
+
+void AuthenticatorDataHandler::verifyOldPassphraseAndSaveAuthCodes(const std::string& passphrase,
+                                                                   CheckCompletion completion) {
+  withAccount(SyncAccount::Fallback::CurrentAccountStored, std::move(completion),
+              [this, passphrase](const SyncAccount& account, CheckCompletion completion) {
+                TPSecretClient::fetch(account, [this, passphrase, completion = std::move(completion)](
+                                                   const auto& reply, const auto& error) {
+                  if (TPSecretClient::isNoListAnswer(error)) return completion(true, std::nullopt);
+                  if (error) return completion(false, error);
+                  const auto fetched =
+                      TPSecretList::decrypt(reply, passphrase, TPSecretList::UndecryptableElement::Refuse);
+                  if (!fetched) return completion(false, std::nullopt);
+                  saveAuthCodesInKeychain(SecretSyncMerge::withDeviceEntries(fetched->entries));
+                  completion(true, std::nullopt);
+                });
+              });
+}
+
+void AuthenticatorDataHandler::enableTPSync(ReplyCompletion completion) {
+  setTPSync(true, std::move(completion));
+}
+
+void AuthenticatorDataHandler::disableTPSync(ReplyCompletion completion) {
+  setTPSync(false, std::move(completion));
+}
+
+void AuthenticatorDataHandler::setTPSync(bool enabled, ReplyCompletion completion) {
+  withAccount(SyncAccount::Fallback::CurrentAccountStored, std::move(completion),
+              [enabled](const SyncAccount& account, ReplyCompletion completion) {
+                TPSecretClient::setSyncEnabled(account, enabled, std::move(completion));
+              });
+}
+
+void AuthenticatorDataHandler::deleteAllTPSecrets(ReplyCompletion completion) {
+  withAccount(SyncAccount::Fallback::CurrentAccount, std::move(completion),
+              [](const SyncAccount& account, ReplyCompletion completion) {
+                TPSecretClient::deleteAll(account, std::move(completion));
+              });
+}
+
+}  // namespace keyvant

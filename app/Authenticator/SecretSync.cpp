@@ -1,0 +1,124 @@
+#include "app/Authenticator/SecretSync.h"
+
+#include <nlohmann/json.hpp>
+
+#include "app/AccountsClientSupport.h"
+#include "app/Authenticator/AuthenticatorSecretsItem.h"
+#include "app/Authenticator/SecretSyncMerge.h"
+#include "app/Authenticator/SyncAccount.h"
+#include "app/Authenticator/TPSecretClient.h"
+#include "app/Authenticator/TPSecretList.h"
+#include "app/MultiUserUtil/PVAuthenticatorSecret.h"
+#include "app/PVUtil.h"
+#include "platform/foundation/Console.h"
+#include "platform/foundation/UserDefaults.h"
+
+namespace keyvant {
+namespace {
+
+constexpr const char* kLastSyncedTimeKey = "LastSyncedTime";
+
+// The account the sync reads and writes for, with the passphrase every record needs.
+std::variant<SyncAccount, platform::Error> accountWithPassphrase() {
+  auto account = SyncAccount::resolve(SyncAccount::Fallback::None);
+  if (const auto* found = std::get_if<SyncAccount>(&account); found && !found->passPhrase) {
+    return AccountsClientSupport::error("No passphrase is set for the secret sync");
+  }
+  return account;
+}
+
+void keepUploaded(SecretSyncMerge::Secrets merged, const SecretSyncMerge::Secrets& readAtMerge) {
+  auto& defaults = platform::UserDefaults::standard();
+  defaults.set(PVUtil::shared()->currentTimeMillis(), kLastSyncedTimeKey);
+  defaults.synchronize();
+  for (const auto& entry : merged) {
+    entry->didChange = false;
+    entry->didDelete = false;
+  }
+  auto storedNow = AuthenticatorSecretsItem::read();
+  if (storedNow.state == AuthenticatorSecretsItem::State::Readable) {
+    merged = SecretSyncMerge::keepingDeviceChanges(std::move(merged), readAtMerge, storedNow.records);
+  }
+  AuthenticatorSecretsItem::write(merged);
+}
+
+}  // namespace
+
+void SecretSync::start(Completion completion) {
+  {
+    std::lock_guard lock(mutex_);
+    if (running_) {
+      waiting_.push_back(std::move(completion));
+      return;
+    }
+    running_ = true;
+  }
+  runThenNext(std::move(completion));
+}
+
+void SecretSync::runThenNext(Completion completion) {
+  run([this, completion = std::move(completion)](auto reply, auto error) {
+    completion(std::move(reply), std::move(error));
+    finished();
+  });
+}
+
+void SecretSync::finished() {
+  Completion next;
+  {
+    std::lock_guard lock(mutex_);
+    if (waiting_.empty()) {
+      running_ = false;
+      return;
+    }
+    next = std::move(waiting_.front());
+    waiting_.pop_front();
+  }
+  runThenNext(std::move(next));
+}
+
+void SecretSync::run(Completion completion) {
+  auto account = accountWithPassphrase();
+  if (auto* error = std::get_if<platform::Error>(&account)) {
+    return AccountsClientSupport::failOnMain(std::move(completion), std::move(*error));
+  }
+  TPSecretClient::fetch(
+      std::get<SyncAccount>(account), [completion = std::move(completion)](auto reply, auto error) {
+        if (!error) return postCodestoServer(reply, completion);
+        if (TPSecretClient::isNoListAnswer(error)) return postCodestoServer(std::nullopt, completion);
+        platform::Console::log("The secret list could not be fetched: " + error->description());
+        completion(std::nullopt, std::move(error));
+      });
+}
+
+void SecretSync::postCodestoServer(const std::optional<nlohmann::json>& response, Completion completion) {
+  auto resolved = accountWithPassphrase();
+  if (auto* error = std::get_if<platform::Error>(&resolved)) {
+    return AccountsClientSupport::failOnMain(std::move(completion), std::move(*error));
+  }
+  const auto account = std::get<SyncAccount>(resolved);
+  const auto fetched =
+      TPSecretList::decrypt(response, *account.passPhrase, TPSecretList::UndecryptableElement::Skip);
+  // A list none of whose elements opens with this passphrase was made under another one: uploading
+  // would replace it with this device's list.
+  if (fetched->hadElements && !fetched->holdsMarker) {
+    return AccountsClientSupport::failOnMain(std::move(completion),
+                                             AccountsClientSupport::error("Invalid passphrase"));
+  }
+  auto merged = SecretSyncMerge::withDeviceEntries(fetched->entries);
+  SecretSyncMerge::addMarker(merged);
+  const auto records = TPSecretList::encrypt(merged, *account.passPhrase);
+  if (!records) {
+    return AccountsClientSupport::failOnMain(
+        std::move(completion), AccountsClientSupport::error("The secrets could not be encrypted"));
+  }
+  auto readAtMerge = AuthenticatorSecretsItem::read().records;
+  TPSecretClient::upload(account, *records,
+                         [merged = std::move(merged), readAtMerge = std::move(readAtMerge),
+                          completion = std::move(completion)](auto reply, auto error) mutable {
+                           if (!error) keepUploaded(std::move(merged), readAtMerge);
+                           completion(std::move(reply), std::move(error));
+                         });
+}
+
+}  // namespace keyvant

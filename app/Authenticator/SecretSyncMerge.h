@@ -1,0 +1,26 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+namespace keyvant {
+
+class PVAuthenticatorSecret;
+
+// How the server's list and the device's list become the one list a sync uploads and keeps.
+class SecretSyncMerge {
+ public:
+  using Secrets = std::vector<std::shared_ptr<PVAuthenticatorSecret>>;
+
+  // The server's entries with the device's copies applied (a copy marked deleted drops the entry,
+  // one marked changed replaces it, an unmarked one keeps its period, digits and algorithm under
+  // the server's issuer and label), then the device's entries the server lacks.
+  static Secrets withDeviceEntries(Secrets fromServer);
+  // Puts a marker entry in a list that has none, storing one on the device at once.
+  static void addMarker(Secrets& merged);
+  // The list to store once the upload went through: the merged list, except that entries added,
+  // edited or marked deleted on the device since `readAtMerge` keep their state and their marks.
+  static Secrets keepingDeviceChanges(Secrets merged, const Secrets& readAtMerge, const Secrets& storedNow);
+};
+
+}  // namespace keyvant

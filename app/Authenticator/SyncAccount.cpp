@@ -1,0 +1,38 @@
+#include "app/Authenticator/SyncAccount.h"
+
+#include "app/AccountsClientSupport.h"
+#include "app/MultiUserUtil/PVDevice.h"
+#include "app/MultiUserUtil/PVUser.h"
+#include "app/MultiUserUtil/PVUserHandler.h"
+#include "platform/foundation/UserDefaults.h"
+
+namespace keyvant {
+namespace {
+
+constexpr const char* kPreferredSyncAccountKey = "PreferredSyncAccountKUID";
+
+std::optional<std::string> fallbackKuid(SyncAccount::Fallback fallback) {
+  if (fallback == SyncAccount::Fallback::None) return std::nullopt;
+  const auto current = PVUserHandler::shared()->getCurrentUser();
+  if (!current) return std::nullopt;
+  if (fallback == SyncAccount::Fallback::CurrentAccountStored) {
+    auto& defaults = platform::UserDefaults::standard();
+    defaults.set(current->kuid, kPreferredSyncAccountKey);
+    defaults.synchronize();
+  }
+  return current->kuid;
+}
+
+}  // namespace
+
+std::variant<SyncAccount, platform::Error> SyncAccount::resolve(Fallback fallback) {
+  auto kuid = platform::UserDefaults::standard().stringForKey(kPreferredSyncAccountKey);
+  if (!kuid) kuid = fallbackKuid(fallback);
+  if (!kuid) return AccountsClientSupport::error("No account is chosen for the secret sync");
+  const auto user = PVUserHandler::shared()->getUser(*kuid);
+  if (!user) return AccountsClientSupport::error("The secret sync account is not signed in");
+  if (!user->device) return AccountsClientSupport::noDevice();
+  return SyncAccount{*kuid, user->device->deviceToken, user->passPhrase};
+}
+
+}  // namespace keyvant

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <variant>
+
+#include "platform/foundation/Error.h"
+
+namespace keyvant {
+
+// The account whose server store holds the device's secrets, as a request to that store needs it:
+// its token's KUID, the token of its own device record (each request is signed for the account
+// whose token it carries) and the passphrase kept on its record.
+struct SyncAccount {
+  std::string kuid;
+  std::string deviceToken;
+  std::optional<std::string> passPhrase;
+
+  enum class Fallback {
+    // Only the preferred sync account.
+    None,
+    // The current account when none is preferred.
+    CurrentAccount,
+    // The same, and the current account becomes the preferred one.
+    CurrentAccountStored,
+  };
+
+  // The account of "PreferredSyncAccountKUID" (or the fallback), or the error of the app's own
+  // that ends a call which cannot be sent.
+  static std::variant<SyncAccount, platform::Error> resolve(Fallback fallback);
+};
+
+}  // namespace keyvant

@@ -1,0 +1,47 @@
+#include "app/Authenticator/TPSecretClient.h"
+
+#include <nlohmann/json.hpp>
+
+#include "app/AccountsClientSupport.h"
+#include "app/Authenticator/SyncAccount.h"
+#include "app/NSObjectExtension.h"
+#include "app/PVAPIMethods.h"
+
+namespace keyvant {
+namespace {
+
+std::string tpsecretURL() { return NSObjectExtension::getURL(PVAPIMethods::syncAuthCodes(), std::nullopt); }
+
+}  // namespace
+
+void TPSecretClient::fetch(const SyncAccount& account, Completion completion) {
+  PVNetworkManager::shared()->GETOAuthRequest(tpsecretURL(), account.kuid,
+                                              AccountsClientSupport::signedWith(account.deviceToken),
+                                              std::move(completion));
+}
+
+void TPSecretClient::upload(const SyncAccount& account, const nlohmann::json& records,
+                            Completion completion) {
+  PVNetworkManager::shared()->POSTOAuthRequestUsingJSON(
+      tpsecretURL(), account.kuid, {{"tpsecret_all", records}},
+      AccountsClientSupport::signedWith(account.deviceToken), std::move(completion));
+}
+
+void TPSecretClient::setSyncEnabled(const SyncAccount& account, bool enabled, Completion completion) {
+  const nlohmann::json body = {{"tpsecret", {{"sync_tpsecret", enabled ? "true" : "false"}}}};
+  PVNetworkManager::shared()->PUTOAuthJSONRequest(tpsecretURL(), account.kuid, body,
+                                                  AccountsClientSupport::signedWith(account.deviceToken),
+                                                  std::move(completion));
+}
+
+void TPSecretClient::deleteAll(const SyncAccount& account, Completion completion) {
+  PVNetworkManager::shared()->DELETEOAuthRequestUsingJSON(
+      tpsecretURL(), account.kuid, nullptr, AccountsClientSupport::signedWith(account.deviceToken),
+      std::move(completion));
+}
+
+bool TPSecretClient::isNoListAnswer(const std::optional<platform::Error>& error) {
+  return error && error->localizedDescription() == kNoListMessage;
+}
+
+}  // namespace keyvant

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "app/PVNetworkManager.h"
+
+namespace keyvant {
+
+struct SyncAccount;
+
+// The requests to an account's secret store on the accounts server. Each carries the account's
+// access token and is signed with its device record; the completion comes once, on the main queue.
+class TPSecretClient {
+ public:
+  using Completion = PVNetworkManager::CompletionBlock;
+
+  // The server's message when the account holds no list.
+  static constexpr const char* kNoListMessage = "Requested data not exists";
+
+  static void fetch(const SyncAccount& account, Completion completion);
+  // Replaces the server's whole list with `records`.
+  static void upload(const SyncAccount& account, const nlohmann::json& records, Completion completion);
+  // Sent as the texts "true" and "false".
+  static void setSyncEnabled(const SyncAccount& account, bool enabled, Completion completion);
+  static void deleteAll(const SyncAccount& account, Completion completion);
+
+  static bool isNoListAnswer(const std::optional<platform::Error>& error);
+};
+
+}  // namespace keyvant

@@ -1,0 +1,98 @@
+#include "app/Authenticator/TPSecretList.h"
+
+#include <nlohmann/json.hpp>
+
+#include "app/Authenticator/AuthenticatorDataHandler.h"
+#include "app/Authenticator/AuthenticatorSyncMarker.h"
+#include "app/Authenticator/SecretCipher.h"
+#include "app/MultiUserUtil/PVAuthenticatorSecret.h"
+#include "app/otp/OTPGenerator.h"
+
+namespace keyvant {
+namespace {
+
+const nlohmann::json* elementsOf(const std::optional<nlohmann::json>& reply) {
+  if (!reply || !reply->is_object()) return nullptr;
+  const auto found = reply->find("tpsecret");
+  return found != reply->end() && found->is_array() ? &*found : nullptr;
+}
+
+// A member that is there but not text counts as absent.
+std::optional<std::string> textMember(const nlohmann::json& element, const char* key) {
+  if (!element.is_object()) return std::nullopt;
+  const auto found = element.find(key);
+  if (found == element.end() || !found->is_string()) return std::nullopt;
+  return found->get<std::string>();
+}
+
+std::optional<std::string> plaintextOf(const nlohmann::json& element, const std::string& passphrase) {
+  const auto ciphertext = textMember(element, "app_secret");
+  if (!ciphertext) return std::nullopt;
+  return SecretCipher::aesDecrypt(*ciphertext, passphrase, TPSecretList::kIV, SecretCipher::kPKCS7Padding);
+}
+
+std::shared_ptr<PVAuthenticatorSecret> entryFrom(const nlohmann::json& element, const std::string& secret) {
+  const OTPParameters defaults;
+  auto entry = AuthenticatorDataHandler::shared()->createAuthenticatorObject(
+      "", secret, "", defaults.period, defaults.algorithm, defaults.digits);
+  entry->issuer = textMember(element, "app_name");
+  entry->email = textMember(element, "label");
+  return entry;
+}
+
+}  // namespace
+
+std::optional<TPSecretList::Fetched> TPSecretList::decrypt(const std::optional<nlohmann::json>& reply,
+                                                           const std::string& passphrase,
+                                                           UndecryptableElement undecryptable) {
+  Fetched fetched;
+  const auto* elements = elementsOf(reply);
+  if (elements == nullptr) return fetched;
+  fetched.hadElements = !elements->empty();
+  for (const auto& element : *elements) {
+    const auto plaintext = plaintextOf(element, passphrase);
+    if (!plaintext) {
+      if (undecryptable == UndecryptableElement::Refuse) return std::nullopt;
+      continue;
+    }
+    if (AuthenticatorSyncMarker::isMarkerSecret(*plaintext)) {
+      fetched.holdsMarker = true;
+      continue;
+    }
+    fetched.entries.push_back(entryFrom(element, *plaintext));
+  }
+  return fetched;
+}
+
+bool TPSecretList::passphraseOpens(const std::optional<nlohmann::json>& reply,
+                                   const std::string& passphrase) {
+  const auto* elements = elementsOf(reply);
+  if (elements == nullptr) return false;
+  bool opens = false;
+  for (const auto& element : *elements) {
+    const auto plaintext = plaintextOf(element, passphrase);
+    if (!plaintext) {
+      opens = false;
+    } else if (plaintext->find(AuthenticatorSyncMarker::kSecret) != std::string::npos) {
+      opens = true;
+    }
+  }
+  return opens;
+}
+
+std::optional<nlohmann::json> TPSecretList::encrypt(const Secrets& entries, const std::string& passphrase) {
+  auto records = nlohmann::json::array();
+  for (const auto& entry : entries) {
+    if (!entry->secret) continue;
+    const auto ciphertext =
+        SecretCipher::aesEncrypt(*entry->secret, passphrase, kIV, SecretCipher::kPKCS7Padding);
+    if (!ciphertext) return std::nullopt;
+    nlohmann::json record = {{"app_secret", *ciphertext}};
+    if (entry->issuer) record["app_name"] = *entry->issuer;
+    if (entry->email) record["label"] = *entry->email;
+    records.push_back(std::move(record));
+  }
+  return records;
+}
+
+}  // namespace keyvant

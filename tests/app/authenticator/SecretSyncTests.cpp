@@ -1,0 +1,359 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/Authenticator/AuthenticatorSyncMarker.h"
+#include "app/Authenticator/SecretCipher.h"
+#include "app/PVUtil.h"
+#include "app/Utils/KeyPairViewController.h"
+#include "platform/foundation/DeviceDirectory.h"
+#include "platform/foundation/UserDefaults.h"
+#include "tests/app/authenticator/SecretSyncFixture.h"
+#include "tests/app/services/CompletionProbe.h"
+
+namespace authenticatortest {
+namespace {
+
+using keyvant::PVAuthenticatorSecret;
+
+class SecretSyncTest : public SecretSyncFixture {
+ protected:
+  const std::string kuid = "2001";
+
+  // The stored entry with that secret, marker and deleted ones included.
+  std::shared_ptr<PVAuthenticatorSecret> stored(const std::string& secret) {
+    return store().getAuthObjectWithSecret(secret);
+  }
+  std::vector<std::string> storedSecrets() {
+    std::vector<std::string> secrets;
+    const auto entries = store().getKeychainSecrets().value();
+    for (const auto& record : entries) secrets.push_back(record->secret.value_or("<none>"));
+    return secrets;
+  }
+  std::optional<std::int64_t> lastSyncedTime() {
+    const auto value = platform::UserDefaults::standard().object("LastSyncedTime");
+    if (!value) return std::nullopt;
+    return platform::UserDefaults::standard().integerForKey("LastSyncedTime");
+  }
+  std::size_t uploads() {
+    std::size_t count = 0;
+    for (const auto& request : tpsecretRequests())
+      count += request.method == "POST" && !request.header("X-HTTP-Method-Override");
+    return count;
+  }
+};
+
+TEST_F(SecretSyncTest, FirstSyncUploadsTheDeviceEntriesWithAMarkerAndKeepsThem) {
+  signInSyncAccount(kuid);
+  auto eight = entry("Bank", "JBSWY3DPEHPK3PXP", "me@bank.test", true);
+  eight->digits = 8;
+  eight->timePeriod = 60;
+  ASSERT_TRUE(store().addAuthSecret(eight));
+  ASSERT_TRUE(store().addAuthSecret(entry("Mail", "GEZDGNBVGY3TQOJQ", "me@mail.test", true)));
+
+  const auto [reply, error] = sync();
+  ASSERT_FALSE(error) << error->description();
+  EXPECT_EQ(serverEntries(kuid), (std::vector<ServerEntry>{{"Bank", "JBSWY3DPEHPK3PXP", "me@bank.test"},
+                                                           {"Mail", "GEZDGNBVGY3TQOJQ", "me@mail.test"},
+                                                           marker()}));
+  EXPECT_EQ(storedSecrets(),
+            (std::vector<std::string>{"JBSWY3DPEHPK3PXP", "GEZDGNBVGY3TQOJQ", "qvnxqvnxqvnxqvnxqvnx"}));
+  EXPECT_FALSE(stored("JBSWY3DPEHPK3PXP")->didChange.value_or(false));
+  EXPECT_EQ(lastSyncedTime(), clock->nowMilliseconds());
+
+  const auto requests = tpsecretRequests();
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_EQ(requests[0].method, "GET");
+  EXPECT_EQ(requests[0].queryItem("device_token"), deviceTokenOf(kuid));
+  const auto body = nlohmann::json::parse(requests[1].body);
+  ASSERT_TRUE(body["tpsecret_all"].is_array());
+  for (const auto& record : body["tpsecret_all"]) {
+    EXPECT_EQ(record.size(), 3u) << record.dump();
+    EXPECT_TRUE(record["app_secret"].is_string() && record["app_name"].is_string() &&
+                record["label"].is_string());
+  }
+
+  // From the second sync on, an entry keeps the period, digits and algorithm it was made with.
+  ASSERT_FALSE(sync().second);
+  EXPECT_EQ(stored("JBSWY3DPEHPK3PXP")->digits, 8);
+  EXPECT_EQ(stored("JBSWY3DPEHPK3PXP")->timePeriod, 60);
+}
+
+TEST_F(SecretSyncTest, MergeOutcomes) {
+  signInSyncAccount(kuid);
+  seedServer(kuid, {marker(),
+                    {"Unmarked", "AAAAAAAA", "server label"},
+                    {"Changed", "BBBBBBBB", "server"},
+                    {"Deleted", "CCCCCCCC", "server"},
+                    {"ServerOnly", "DDDDDDDD", "server"},
+                    {"Lookalike", "XqvnxqvnxqvnxqvnxqvnxY", "holds the marker"}});
+  // An element encrypted under another passphrase is skipped and leaves the server.
+  auto records = server().tpSecrets().list(kuid).value();
+  records.push_back(
+      {keyvant::SecretCipher::aesEncrypt("EEEEEEEE", "another", "qetuvbnmx", 1).value(), "Other", "x"});
+  server().tpSecrets().replaceList(kuid, records);
+
+  auto unmarked = entry("Device name", "AAAAAAAA", "device label");
+  unmarked->digits = 8;
+  unmarked->algorithm = "SHA256";
+  auto noSecret = entry("NoSecret", "", "none");
+  noSecret->secret.reset();
+  store().saveAuthCodesInKeychain({unmarked, entry("Changed on device", "BBBBBBBB", "device", true),
+                                   entry("Deleted", "CCCCCCCC", "device", false, true),
+                                   entry("DeviceOnly", "FFFFFFFF", "device", true),
+                                   entry("DeletedLocalOnly", "GGGGGGGG", "device", true, true), noSecret});
+
+  ASSERT_FALSE(sync().second);
+  EXPECT_EQ(serverEntries(kuid),
+            (std::vector<ServerEntry>{{"Unmarked", "AAAAAAAA", "server label"},
+                                      {"ServerOnly", "DDDDDDDD", "server"},
+                                      {"Lookalike", "XqvnxqvnxqvnxqvnxqvnxY", "holds the marker"},
+                                      {"Changed on device", "BBBBBBBB", "device"},
+                                      {"DeviceOnly", "FFFFFFFF", "device"},
+                                      marker()}));
+  const auto kept = store().getAllAuthSecrets().value();
+  ASSERT_EQ(kept.size(), 6u);
+  EXPECT_EQ(kept[0]->issuer, "Unmarked");
+  EXPECT_EQ(kept[0]->email, "server label");
+  EXPECT_EQ(kept[0]->digits, 8);
+  EXPECT_EQ(kept[0]->algorithm, "SHA256");
+  EXPECT_EQ(kept[1]->timePeriod, 30);
+  EXPECT_EQ(kept[1]->digits, 6);
+  EXPECT_EQ(kept[1]->algorithm, "SHA1");
+  EXPECT_EQ(kept[5]->issuer, "NoSecret");  // not uploaded, still kept
+  for (const auto& record : kept)
+    EXPECT_FALSE(record->didChange.value_or(false) || record->didDelete.value_or(false));
+  EXPECT_EQ(stored("CCCCCCCC"), nullptr);
+  EXPECT_EQ(stored("GGGGGGGG"), nullptr);
+}
+
+TEST_F(SecretSyncTest, AListMadeUnderAnotherPassphraseIsNeitherReadNorReplaced) {
+  signInSyncAccount(kuid);
+  seedServer(kuid, {marker(), {"Theirs", "AAAAAAAA", "x"}}, "reset elsewhere");
+  ASSERT_TRUE(store().addAuthSecret(entry("Mine", "BBBBBBBB", "y", true)));
+
+  const auto [reply, error] = sync();
+  ASSERT_TRUE(error);
+  EXPECT_EQ(error->localizedDescription(), "Invalid passphrase");
+  EXPECT_EQ(uploads(), 0u);
+  EXPECT_EQ(serverEntries(kuid, "reset elsewhere")->size(), 2u);
+  EXPECT_TRUE(stored("BBBBBBBB")->didChange.value());
+  EXPECT_EQ(lastSyncedTime(), std::nullopt);
+}
+
+TEST_F(SecretSyncTest, ACallThatCannotBeSentCompletesWithAnError) {
+  struct Case {
+    const char* name;
+    std::function<void()> arrange;
+  };
+  const std::vector<Case> cases = {
+      {"no sync account", [this] { signIn(kuid); }},
+      {"sync account signed out",
+       [this] {
+         signIn(kuid);
+         platform::UserDefaults::standard().set(std::string("9999"), "PreferredSyncAccountKUID");
+       }},
+      {"no passphrase", [this] { signInSyncAccount(kuid, std::nullopt); }},
+  };
+  for (const auto& testCase : cases) {
+    platform::UserDefaults::standard().removeObject("PreferredSyncAccountKUID");
+    testCase.arrange();
+    const auto [reply, error] = sync();
+    EXPECT_TRUE(error) << testCase.name;
+    EXPECT_FALSE(reply) << testCase.name;
+    EXPECT_TRUE(tpsecretRequests().empty()) << testCase.name;
+  }
+}
+
+TEST_F(SecretSyncTest, EachRequestIsSignedForTheAccountWhoseTokenItCarries) {
+  signIn("3001");
+  signInSyncAccount(kuid);
+  signIn("3001");  // current again; the sync account stays preferred
+  ASSERT_FALSE(sync().second);
+  servicestest::CompletionProbe<Reply, Failure> deleted;
+  store().deleteAllTPSecrets(deleted.callback());
+  awaitOnMain(deleted);
+  EXPECT_FALSE(deleted.value<1>());
+  const auto requests = tpsecretRequests();
+  ASSERT_EQ(requests.size(), 3u);
+  for (const auto& request : requests) {
+    EXPECT_EQ(request.queryItem("device_token"), deviceTokenOf(kuid)) << request.method;
+    EXPECT_EQ(request.header("Authorization"), "Kelo-oauthtoken " + accessTokenOf(kuid));
+  }
+}
+
+TEST_F(SecretSyncTest, SyncsRunOneAtATimeEachWithItsOwnAnswer) {
+  signInSyncAccount(kuid);
+  ASSERT_TRUE(store().addAuthSecret(entry("First", "AAAAAAAA", "a", true)));
+  servicestest::CompletionProbe<Reply, Failure> first;
+  servicestest::CompletionProbe<Reply, Failure> second;
+  store().syncAuthenticatorCodesWithServer(first.callback());
+  store().syncAuthenticatorCodesWithServer(second.callback());
+  pumpUntil([&] { return first.called() && second.called(); });
+  EXPECT_FALSE(first.value<1>());
+  EXPECT_FALSE(second.value<1>());
+  std::vector<std::string> methods;
+  for (const auto& request : tpsecretRequests()) methods.push_back(request.method);
+  EXPECT_EQ(methods, (std::vector<std::string>{"GET", "POST", "GET", "POST"}));
+}
+
+TEST_F(SecretSyncTest, ChangesMadeWhileTheUploadIsUnderWayAreKept) {
+  signInSyncAccount(kuid);
+  ASSERT_TRUE(store().addAuthSecret(entry("Kept", "AAAAAAAA", "a", true)));
+  ASSERT_TRUE(store().addAuthSecret(entry("Deleted meanwhile", "BBBBBBBB", "b", true)));
+  servicestest::CompletionProbe<Reply, Failure> probe;
+  store().syncAuthenticatorCodesWithServer(probe.callback());
+  // The merge stores the marker; its upload's answer comes in a later turn of the main queue.
+  ASSERT_TRUE(
+      pumpUntil([&] { return stored(std::string(keyvant::AuthenticatorSyncMarker::kSecret)) != nullptr; }));
+  ASSERT_FALSE(probe.called());
+  ASSERT_TRUE(store().addAuthSecret(entry("Added meanwhile", "CCCCCCCC", "c", true)));
+  store().deleteAuthObjectWithSecret("BBBBBBBB");
+  awaitOnMain(probe);
+  ASSERT_FALSE(probe.value<1>());
+
+  EXPECT_TRUE(stored("CCCCCCCC")->didChange.value());
+  EXPECT_TRUE(stored("BBBBBBBB")->didDelete.value());
+  EXPECT_FALSE(stored("AAAAAAAA")->didChange.value());
+  ASSERT_FALSE(sync().second);
+  EXPECT_EQ(
+      serverEntries(kuid),
+      (std::vector<ServerEntry>{{"Kept", "AAAAAAAA", "a"}, marker(), {"Added meanwhile", "CCCCCCCC", "c"}}));
+}
+
+TEST_F(SecretSyncTest, AFailedUploadLeavesMarksAndLastSyncedTime) {
+  signInSyncAccount(kuid);
+  server().tokens().addAccessToken(
+      {kuid, accessTokenOf(kuid), clock->nowMilliseconds() + 3'600'000, {"idpserver.tpsecret.READ"}});
+  ASSERT_TRUE(store().addAuthSecret(entry("Mine", "AAAAAAAA", "a", true)));
+  store().deleteAuthObjectWithSecret("AAAAAAAA");
+  ASSERT_TRUE(store().addAuthSecret(entry("Other", "BBBBBBBB", "b", true)));
+
+  const auto [reply, error] = sync();
+  EXPECT_TRUE(error);
+  EXPECT_EQ(lastSyncedTime(), std::nullopt);
+  EXPECT_TRUE(stored("AAAAAAAA")->didDelete.value());
+  EXPECT_TRUE(stored("BBBBBBBB")->didChange.value());
+  EXPECT_TRUE(stored(std::string(keyvant::AuthenticatorSyncMarker::kSecret)));  // kept from the first sync on
+  EXPECT_EQ(server().tpSecrets().list(kuid), std::nullopt);
+}
+
+TEST_F(SecretSyncTest, PassphraseCheck) {
+  signInSyncAccount(kuid);
+  // No list: any passphrase is accepted, and a sync follows.
+  auto [accepted, error] = verifyPassphrase("anything");
+  EXPECT_TRUE(accepted);
+  EXPECT_FALSE(error);
+  ASSERT_TRUE(pumpUntil([&] { return server().tpSecrets().list(kuid).has_value(); }));
+  ASSERT_TRUE(waitUntilIdle());
+  drainMain();
+
+  struct Case {
+    std::vector<ServerEntry> list;
+    std::string typed;
+    bool accepted;
+  };
+  const std::vector<Case> cases = {
+      {{marker(), {"A", "AAAAAAAA", "a"}}, kPassphrase, true},
+      {{marker(), {"A", "AAAAAAAA", "a"}}, "wrong", false},
+      {{}, kPassphrase, false},
+  };
+  for (const auto& testCase : cases) {
+    seedServer(kuid, testCase.list);
+    EXPECT_EQ(verifyPassphrase(testCase.typed).first, testCase.accepted) << testCase.typed;
+    ASSERT_TRUE(waitUntilIdle());
+    drainMain();
+  }
+  // The marker, then an element that does not open with the typed passphrase.
+  seedServer(kuid, {marker()});
+  auto records = server().tpSecrets().list(kuid).value();
+  records.push_back(
+      {keyvant::SecretCipher::aesEncrypt("CCCCCCCC", "another", "qetuvbnmx", 1).value(), "C", "c"});
+  server().tpSecrets().replaceList(kuid, records);
+  EXPECT_FALSE(verifyPassphrase(kPassphrase).first);
+}
+
+TEST_F(SecretSyncTest, FetchAndMergeWithAGivenPassphraseStoresWithoutUploading) {
+  signIn(kuid);
+  seedServer(kuid, {marker(), {"Server", "AAAAAAAA", "a"}}, "old one");
+  ASSERT_TRUE(store().addAuthSecret(entry("Device", "BBBBBBBB", "b", true)));
+
+  servicestest::CompletionProbe<bool, Failure> probe;
+  store().verifyOldPassphraseAndSaveAuthCodes("old one", probe.callback());
+  awaitOnMain(probe);
+  EXPECT_TRUE(probe.value<0>());
+  EXPECT_EQ(platform::UserDefaults::standard().stringForKey("PreferredSyncAccountKUID"), kuid);
+  EXPECT_EQ(storedSecrets(), (std::vector<std::string>{"AAAAAAAA", "BBBBBBBB"}));
+  EXPECT_EQ(uploads(), 0u);
+
+  servicestest::CompletionProbe<bool, Failure> refused;
+  store().verifyOldPassphraseAndSaveAuthCodes("wrong", refused.callback());
+  awaitOnMain(refused);
+  EXPECT_FALSE(refused.value<0>());
+  EXPECT_EQ(storedSecrets(), (std::vector<std::string>{"AAAAAAAA", "BBBBBBBB"}));
+}
+
+TEST_F(SecretSyncTest, SwitchAndDeleteAllReachTheServer) {
+  signIn(kuid);
+  for (const bool enabled : {true, false}) {
+    servicestest::CompletionProbe<Reply, Failure> probe;
+    enabled ? store().enableTPSync(probe.callback()) : store().disableTPSync(probe.callback());
+    awaitOnMain(probe);
+    EXPECT_FALSE(probe.value<1>());
+    EXPECT_EQ(server().tpSecrets().syncEnabled(kuid), enabled);
+    const auto body = nlohmann::json::parse(tpsecretRequests().back().body);
+    EXPECT_EQ(body, (nlohmann::json{{"tpsecret", {{"sync_tpsecret", enabled ? "true" : "false"}}}}));
+  }
+  EXPECT_EQ(platform::UserDefaults::standard().stringForKey("PreferredSyncAccountKUID"), kuid);
+
+  setPassphrase(kuid, kPassphrase);
+  ASSERT_FALSE(sync().second);
+  ASSERT_TRUE(server().tpSecrets().list(kuid));
+  servicestest::CompletionProbe<Reply, Failure> deleted;
+  store().deleteAllTPSecrets(deleted.callback());
+  awaitOnMain(deleted);
+  EXPECT_FALSE(deleted.value<1>());
+  EXPECT_EQ(tpsecretRequests().back().header("X-HTTP-Method-Override"), "DELETE");
+  EXPECT_EQ(server().tpSecrets().list(kuid), std::nullopt);
+  EXPECT_TRUE(verifyPassphrase("any after the delete").first);  // the empty-list answer
+}
+
+// Two phones of one account, each with its own device directory and registration.
+TEST_F(SecretSyncTest, TwoDevicesShareTheirCodesThroughTheServer) {
+  const auto phoneA = platform::DeviceDirectory::root();
+  signInSyncAccount(kuid);
+  ASSERT_TRUE(store().addAuthSecret(entry("Kept", "AAAAAAAA", "a", true)));
+  ASSERT_TRUE(store().addAuthSecret(entry("Edited", "BBBBBBBB", "before", true)));
+  ASSERT_TRUE(store().addAuthSecret(entry("Deleted", "CCCCCCCC", "c", true)));
+  ASSERT_FALSE(sync().second);
+  auto edited = entry("Edited", "BBBBBBBB", "after", true);
+  auto list = store().getAllAuthSecrets().value();
+  list[1] = edited;
+  ASSERT_TRUE(store().saveAuthCodesInKeychain(list));
+  store().deleteAuthObjectWithSecret("CCCCCCCC");
+  ASSERT_TRUE(store().addAuthSecret(entry("Added", "DDDDDDDD", "d", true)));
+  ASSERT_FALSE(sync().second);
+
+  platform::TemporaryDeviceDirectory phoneB;
+  keyvant::KeyPairViewController::resetClassPrivateKeyRef();
+  keyvant::PVUtil::shared()->setDeviceToken("0b0b0b0b");
+  signIn(kuid, true, "0b0b0b0b", "dt-b-" + kuid);
+  platform::UserDefaults::standard().set(kuid, "PreferredSyncAccountKUID");
+  EXPECT_FALSE(verifyPassphrase("wrong").first);
+  EXPECT_TRUE(verifyPassphrase(kPassphrase).first);
+  setPassphrase(kuid, kPassphrase);
+  ASSERT_FALSE(sync().second);
+  const auto codes = store().getAllAuthSecrets().value();
+  ASSERT_EQ(codes.size(), 3u);
+  EXPECT_EQ(codes[0]->secret, "AAAAAAAA");
+  EXPECT_EQ(codes[1]->email, "after");
+  EXPECT_EQ(codes[2]->secret, "DDDDDDDD");
+  EXPECT_EQ(tpsecretRequests().back().queryItem("device_token"), "dt-b-" + kuid);
+
+  platform::DeviceDirectory::use(phoneA);
+  keyvant::KeyPairViewController::resetClassPrivateKeyRef();
+  ASSERT_TRUE(waitUntilIdle());
+}
+
+}  // namespace
+}  // namespace authenticatortest
