@@ -4,6 +4,7 @@
 #include "localkelo/accounts/BrowserSignIns.h"
 #include "localkelo/accounts/DeviceRegistry.h"
 #include "localkelo/accounts/NonceLedger.h"
+#include "localkelo/accounts/SignInAttempts.h"
 #include "localkelo/accounts/TokenStore.h"
 
 namespace localkelo {
@@ -16,6 +17,7 @@ struct AccountsData {
   TokenStore tokens;
   BrowserSignIns signIns;
   NonceLedger nonces;
+  SignInAttempts attempts;
 };
 
 }  // namespace localkelo
