@@ -30,6 +30,15 @@ StoredRecordDecoder StoredRecordDecoder::document(std::string_view text) {
   return StoredRecordDecoder(std::move(parsed), object, std::make_shared<bool>(!readable));
 }
 
+std::optional<std::vector<StoredRecordDecoder>> StoredRecordDecoder::arrayDocument(std::string_view text) {
+  auto parsed = std::make_shared<nlohmann::json>(platform::BoundedJSON::parse(text));
+  if (!parsed->is_array()) return std::nullopt;
+  const StoredRecordDecoder root(parsed, parsed.get(), std::make_shared<bool>(false));
+  auto containers = root.objectsOf(parsed.get());
+  if (root.failed()) return std::nullopt;
+  return containers;
+}
+
 StoredRecordDecoder StoredRecordDecoder::nested(const nlohmann::json& object) const {
   return StoredRecordDecoder(document_, &object, failed_);
 }

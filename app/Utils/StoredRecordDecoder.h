@@ -31,6 +31,17 @@ class StoredRecordDecoder {
     return container.failed() ? nullptr : record;
   }
 
+  // `Record::decode` over every element of a document that is a JSON array of objects; absent
+  // when any element fails, so one bad element makes the whole list unreadable.
+  template <class Record>
+  static std::optional<std::vector<std::shared_ptr<Record>>> decodeArrayDocument(std::string_view text) {
+    const auto containers = arrayDocument(text);
+    if (!containers) return std::nullopt;
+    auto records = decodeEach<Record>(*containers);
+    if (!containers->empty() && containers->front().failed()) return std::nullopt;
+    return records;
+  }
+
   bool failed() const { return *failed_; }
 
   std::string decodeString(const char* key) const;
@@ -85,6 +96,9 @@ class StoredRecordDecoder {
     for (const auto& container : containers) records.push_back(Record::decode(container));
     return records;
   }
+
+  // One container per element; absent when the text is not a JSON array of objects.
+  static std::optional<std::vector<StoredRecordDecoder>> arrayDocument(std::string_view text);
 
   // The value under `key`; null when it is missing or JSON null, which fails a required key.
   const nlohmann::json* value(const char* key, bool required) const;

@@ -109,4 +109,8 @@ std::string UnicodeText::uppercased(std::string_view text) {
   return utf8(unicode(text).toUpper(icu::Locale::getRoot()));
 }
 
+std::string UnicodeText::lowercased(std::string_view text) {
+  return utf8(unicode(text).toLower(icu::Locale::getRoot()));
+}
+
 }  // namespace keyvant

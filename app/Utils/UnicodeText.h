@@ -25,6 +25,8 @@ class UnicodeText {
   static std::string capitalized(std::string_view text);
   // Every letter upper case, by the rules of no particular language.
   static std::string uppercased(std::string_view text);
+  // Every letter lower case, by the same rules.
+  static std::string lowercased(std::string_view text);
 };
 
 }  // namespace keyvant

@@ -1,0 +1,116 @@
+#include "app/Authenticator/AuthenticatorDataHandler.h"
+
+#include <algorithm>
+
+#include "app/Authenticator/AuthenticatorSecretsItem.h"
+#include "app/Authenticator/AuthenticatorSyncMarker.h"
+#include "app/MultiUserUtil/PVAuthenticatorSecret.h"
+#include "app/Utils/UnicodeText.h"
+#include "app/otp/OTPGenerator.h"
+
+namespace keyvant {
+namespace {
+
+using State = AuthenticatorSecretsItem::State;
+
+bool isDeleted(const PVAuthenticatorSecret& entry) { return entry.didDelete.value_or(false); }
+
+bool isMarker(const PVAuthenticatorSecret& entry) {
+  return entry.secret && AuthenticatorSyncMarker::isMarkerSecret(*entry.secret);
+}
+
+bool sameIgnoringCase(const std::optional<std::string>& stored, const std::string& wanted) {
+  return stored && UnicodeText::lowercased(*stored) == UnicodeText::lowercased(wanted);
+}
+
+// The readable stored list without the entries `hidden` picks; absent when there is none.
+template <class Hidden>
+std::optional<AuthenticatorDataHandler::Secrets> storedWithout(Hidden hidden) {
+  auto contents = AuthenticatorSecretsItem::read();
+  if (contents.state != State::Readable) return std::nullopt;
+  std::erase_if(contents.records, [&](const auto& entry) { return hidden(*entry); });
+  return std::move(contents.records);
+}
+
+}  // namespace
+
+std::shared_ptr<AuthenticatorDataHandler> AuthenticatorDataHandler::shared() {
+  static const auto instance = std::make_shared<AuthenticatorDataHandler>();
+  return instance;
+}
+
+AuthenticatorDataHandler::Secret AuthenticatorDataHandler::createAuthenticatorObject(
+    const std::string& issuer, const std::string& secret, const std::string& customName,
+    std::int64_t timePeriod, const std::string& algorithm, std::int64_t digits) const {
+  auto entry = std::make_shared<PVAuthenticatorSecret>();
+  entry->issuer = issuer;
+  entry->secret = secret;
+  entry->timePeriod = timePeriod;
+  entry->algorithm = algorithm;
+  entry->digits = digits;
+  entry->email = customName;
+  entry->didChange = true;
+  entry->didDelete = false;
+  return entry;
+}
+
+AuthenticatorDataHandler::Secret AuthenticatorDataHandler::getAuthObjectWithSecret(const std::string& secret) const {
+  const auto contents = AuthenticatorSecretsItem::read();
+  const auto found = std::find_if(contents.records.begin(), contents.records.end(),
+                                  [&](const auto& entry) { return sameIgnoringCase(entry->secret, secret); });
+  return found == contents.records.end() ? nullptr : *found;
+}
+
+void AuthenticatorDataHandler::deleteAuthObjectWithSecret(const std::string& secret) const {
+  auto contents = AuthenticatorSecretsItem::read();
+  if (contents.state != State::Readable) return;
+  bool marked = false;
+  std::erase_if(contents.records, [&](const auto& entry) {
+    if (entry->secret != secret) return false;
+    if (marked) return true;
+    entry->didDelete = true;
+    marked = true;
+    return false;
+  });
+  AuthenticatorSecretsItem::write(contents.records);
+}
+
+bool AuthenticatorDataHandler::addAuthSecret(const Secret& secret) const {
+  auto contents = AuthenticatorSecretsItem::read();
+  if (contents.state == State::Undecodable) return false;
+  contents.records.push_back(secret);
+  return AuthenticatorSecretsItem::write(contents.records);
+}
+
+bool AuthenticatorDataHandler::saveAuthCodesInKeychain(const Secrets& secretObjects) const {
+  return AuthenticatorSecretsItem::write(secretObjects);
+}
+
+std::optional<AuthenticatorDataHandler::Secrets> AuthenticatorDataHandler::getAllAuthSecrets() const {
+  return storedWithout([](const PVAuthenticatorSecret& entry) { return isDeleted(entry) || isMarker(entry); });
+}
+
+std::optional<AuthenticatorDataHandler::Secrets> AuthenticatorDataHandler::getKeychainSecrets() const {
+  return storedWithout(isDeleted);
+}
+
+std::optional<std::string> AuthenticatorDataHandler::getTOTPCode(const std::string& issuer,
+                                                                 const std::string& label) const {
+  const auto entries = getAllAuthSecrets();
+  if (!entries) return std::nullopt;
+  const auto found = std::find_if(entries->begin(), entries->end(), [&](const auto& entry) {
+    return sameIgnoringCase(entry->issuer, issuer) && sameIgnoringCase(entry->email, label);
+  });
+  if (found == entries->end() || !(*found)->secret) return std::nullopt;
+  const PVAuthenticatorSecret& entry = **found;
+  const OTPParameters defaults;
+  return OTPGenerator::totpNow(*entry.secret, {entry.algorithm.value_or(defaults.algorithm),
+                                               entry.digits.value_or(defaults.digits),
+                                               entry.timePeriod.value_or(defaults.period)});
+}
+
+std::optional<std::string> AuthenticatorDataHandler::getTOTPCode(const std::string& forSecret) const {
+  return OTPGenerator::totpNow(forSecret);
+}
+
+}  // namespace keyvant

@@ -1,0 +1,200 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/Authenticator/AuthenticatorDataHandler.h"
+#include "app/Authenticator/AuthenticatorSyncMarker.h"
+#include "app/MultiUserUtil/PVAuthenticatorSecret.h"
+#include "app/Utils/KVKeyChainWrapper.h"
+#include "platform/security/Keychain.h"
+#include "tests/app/authenticator/OTPSeeds.h"
+#include "tests/app/records/AccountCoreFixture.h"
+
+namespace {
+
+using keyvant::AuthenticatorDataHandler;
+using keyvant::PVAuthenticatorSecret;
+using Secrets = AuthenticatorDataHandler::Secrets;
+
+using authenticatortest::kSeed20;
+constexpr const char* kItemKey = "PVAuthenticatorSecrets_key";
+constexpr const char* kUnreadable = "{\"issuer\": \"not a list\"}";
+
+std::shared_ptr<PVAuthenticatorSecret> entry(const std::string& secret, const std::string& issuer = "Issuer",
+                                             bool deleted = false) {
+  auto record = std::make_shared<PVAuthenticatorSecret>();
+  record->secret = secret;
+  record->issuer = issuer;
+  record->email = issuer + "@example.com";
+  record->didDelete = deleted;
+  return record;
+}
+
+std::vector<std::string> secretsOf(const std::optional<Secrets>& entries) {
+  std::vector<std::string> secrets;
+  for (const auto& record : entries.value()) secrets.push_back(record->secret.value_or("<none>"));
+  return secrets;
+}
+
+class AuthenticatorStoreTest : public recordstest::AccountCoreFixture {
+ protected:
+  AuthenticatorDataHandler& store = *AuthenticatorDataHandler::shared();
+
+  void storeText(const std::string& text) {
+    keyvant::KVKeyChainWrapper::setData(platform::dataFromString(text), kItemKey,
+                                        recordstest::kConfiguration.bundleService(),
+                                        recordstest::kConfiguration.extnGroup());
+  }
+  std::optional<std::string> storedText() const {
+    const auto data = keyvant::KVKeyChainWrapper::dataForKey(kItemKey, recordstest::kConfiguration.bundleService(),
+                                                             recordstest::kConfiguration.extnGroup());
+    if (!data) return std::nullopt;
+    return platform::stringFromData(*data);
+  }
+  void storeEntries(const Secrets& entries) { ASSERT_TRUE(store.saveAuthCodesInKeychain(entries)); }
+};
+
+TEST_F(AuthenticatorStoreTest, ReadersHideDeletedEntriesAndTheMarkerInAnyCase) {
+  storeEntries({entry("AAAA", "A", true), entry("QVNXqvnxQVNXqvnxQVNX"), entry("BBBB"),
+                keyvant::AuthenticatorSyncMarker::makeEntry()});
+  EXPECT_EQ(secretsOf(store.getAllAuthSecrets()), std::vector<std::string>{"BBBB"});
+  EXPECT_EQ(secretsOf(store.getKeychainSecrets()),
+            (std::vector<std::string>{"QVNXqvnxQVNXqvnxQVNX", "BBBB", "qvnxqvnxqvnxqvnxqvnx"}));
+
+  storeEntries({entry("AAAA", "A", true), keyvant::AuthenticatorSyncMarker::makeEntry()});
+  const auto shown = store.getAllAuthSecrets();
+  ASSERT_TRUE(shown);
+  EXPECT_TRUE(shown->empty());
+}
+
+TEST_F(AuthenticatorStoreTest, NothingStoredOrUnreadableGivesNone) {
+  EXPECT_EQ(store.getAllAuthSecrets(), std::nullopt);
+  EXPECT_EQ(store.getAuthObjectWithSecret("AAAA"), nullptr);
+  storeText(kUnreadable);
+  EXPECT_EQ(store.getAllAuthSecrets(), std::nullopt);
+  EXPECT_EQ(store.getKeychainSecrets(), std::nullopt);
+  storeText("[{\"secret\": 5}]");
+  EXPECT_EQ(store.getAllAuthSecrets(), std::nullopt);
+}
+
+TEST_F(AuthenticatorStoreTest, AddAppendsToTheWholeListAndMaySecondASecret) {
+  ASSERT_TRUE(store.addAuthSecret(entry("AAAA")));
+  storeEntries({entry("AAAA"), entry("DDDD", "D", true), keyvant::AuthenticatorSyncMarker::makeEntry()});
+  ASSERT_TRUE(store.addAuthSecret(entry("AAAA")));
+  const auto stored = store.getAuthObjectWithSecret("DDDD");
+  ASSERT_TRUE(stored);
+  EXPECT_TRUE(stored->didDelete.value());
+  EXPECT_EQ(secretsOf(store.getKeychainSecrets()), (std::vector<std::string>{"AAAA", "qvnxqvnxqvnxqvnxqvnx", "AAAA"}));
+}
+
+TEST_F(AuthenticatorStoreTest, AnUnreadableListIsLeftByAddAndDeleteAndReplacedBySave) {
+  storeText(kUnreadable);
+  EXPECT_FALSE(store.addAuthSecret(entry("AAAA")));
+  store.deleteAuthObjectWithSecret("AAAA");
+  EXPECT_EQ(storedText(), kUnreadable);
+
+  EXPECT_TRUE(store.saveAuthCodesInKeychain({entry("AAAA")}));
+  EXPECT_EQ(secretsOf(store.getAllAuthSecrets()), std::vector<std::string>{"AAAA"});
+}
+
+TEST_F(AuthenticatorStoreTest, AFailedKeychainWriteIsReported) {
+  platform::security::Keychain::configure({recordstest::kAppDefaultGroup});
+  EXPECT_FALSE(store.addAuthSecret(entry("AAAA")));
+  EXPECT_FALSE(store.saveAuthCodesInKeychain({entry("AAAA")}));
+}
+
+TEST_F(AuthenticatorStoreTest, DeleteMarksTheFirstExactMatchAndRemovesTheOthers) {
+  storeEntries({entry("AAAA", "first"), entry("aaaa"), entry("BBBB"), entry("AAAA", "second")});
+  store.deleteAuthObjectWithSecret("AAAA");
+  EXPECT_EQ(secretsOf(store.getAllAuthSecrets()), (std::vector<std::string>{"aaaa", "BBBB"}));
+  const auto marked = store.getAuthObjectWithSecret("AAAA");
+  ASSERT_TRUE(marked);
+  EXPECT_EQ(marked->issuer, "first");
+  EXPECT_TRUE(marked->didDelete.value());
+  EXPECT_EQ(marked->secret, "AAAA");
+
+  const auto before = storedText();
+  store.deleteAuthObjectWithSecret("CCCC");
+  EXPECT_EQ(storedText(), before);
+}
+
+TEST_F(AuthenticatorStoreTest, DeleteWithNothingStoredWritesNothing) {
+  store.deleteAuthObjectWithSecret("AAAA");
+  EXPECT_EQ(storedText(), std::nullopt);
+}
+
+TEST_F(AuthenticatorStoreTest, LookupIgnoresCaseAndMayReturnDeletedOrMarkerEntries) {
+  storeEntries({entry("abcd", "lower", true), entry("EFGH", "upper"), keyvant::AuthenticatorSyncMarker::makeEntry()});
+  EXPECT_EQ(store.getAuthObjectWithSecret("ABCD")->issuer, "lower");
+  EXPECT_EQ(store.getAuthObjectWithSecret("efgh")->issuer, "upper");
+  EXPECT_EQ(store.getAuthObjectWithSecret("QVNXQVNXQVNXQVNXQVNX")->issuer, "qvnx");
+  EXPECT_EQ(store.getAuthObjectWithSecret("IJKL"), nullptr);
+}
+
+TEST_F(AuthenticatorStoreTest, CreateMakesAnEntryMarkedChangedWithoutStoringIt) {
+  const auto made = store.createAuthenticatorObject("Issuer", "AAAA", "Name", 60, "SHA256", 8);
+  EXPECT_EQ(made->email, "Name");
+  EXPECT_EQ(made->timePeriod, 60);
+  EXPECT_EQ(made->digits, 8);
+  EXPECT_EQ(made->algorithm, "SHA256");
+  EXPECT_TRUE(made->didChange.value());
+  EXPECT_FALSE(made->didDelete.value());
+  EXPECT_EQ(storedText(), std::nullopt);
+}
+
+class AuthenticatorCodeTest : public AuthenticatorStoreTest {
+ protected:
+  AuthenticatorCodeTest() { clock->setMilliseconds(1111111109LL * 1000); }
+
+  std::shared_ptr<PVAuthenticatorSecret> timed(const std::string& issuer, const std::string& label,
+                                               std::optional<std::int64_t> period, std::optional<std::int64_t> digits,
+                                               std::optional<std::string> algorithm) {
+    auto record = entry(kSeed20, issuer);
+    record->email = label;
+    record->timePeriod = period;
+    record->digits = digits;
+    record->algorithm = std::move(algorithm);
+    return record;
+  }
+};
+
+TEST_F(AuthenticatorCodeTest, SecretCodeIsSHA1SixDigitsThirtySeconds) {
+  EXPECT_EQ(store.getTOTPCode(kSeed20), "081804");
+  EXPECT_EQ(store.getTOTPCode("gezd gnbv-gy3t qojq gezdgnbvgy3tqojq"), "081804");
+  EXPECT_EQ(store.getTOTPCode(" - "), std::nullopt);
+  EXPECT_EQ(store.getTOTPCode("not base32!"), std::nullopt);
+}
+
+TEST_F(AuthenticatorCodeTest, IssuerAndLabelCodeUsesTheFirstShownEntrysOwnRules) {
+  auto deleted = timed("Deleted", "me", 30, 6, "SHA1");
+  deleted->didDelete = true;
+  storeEntries({deleted, timed("Eight", "Me@Example.com", 30, 8, "SHA1"), timed("Minute", "me", 60, 6, "SHA1"),
+                timed("Plain", "me", std::nullopt, std::nullopt, std::nullopt), timed("Plain", "me", 60, 8, "SHA1"),
+                timed("Bad", "me", 30, 9, "SHA1")});
+
+  EXPECT_EQ(store.getTOTPCode("Deleted", "me"), std::nullopt);
+  EXPECT_EQ(store.getTOTPCode("eight", "me@example.com"), "07081804");
+  EXPECT_EQ(store.getTOTPCode("MINUTE", "ME"), "360094");
+  EXPECT_EQ(store.getTOTPCode("Plain", "me"), "081804");
+  EXPECT_EQ(store.getTOTPCode("Bad", "me"), std::nullopt);
+  EXPECT_EQ(store.getTOTPCode("Nobody", "me"), std::nullopt);
+}
+
+TEST_F(AuthenticatorCodeTest, ImportedKeyURIsGiveTheirOwnCodes) {
+  clock->setMilliseconds(1'700'000'000'000);
+  for (const char* uri :
+       {"otpauth://totp/ACME%20Co:john.doe@email.com?secret=HXDMVJECJJWSRB3HWIZR4IFUGFTMXBOZ&issuer=ACME%20Co"
+        "&algorithm=SHA1&digits=6&period=30",
+        "otpauth://totp/Minute:alice@example.com?secret=HXDMVJECJJWSRB3HWIZR4IFUGFTMXBOZ&issuer=Minute"
+        "&algorithm=SHA256&digits=8&period=60",
+        "otpauth://totp/Seven:bob@example.com?issuer=Seven&secret=hxdm-vjec-jjws-rb3h-wizr-4ifu-gftm-xboz"
+        "&algorithm=SHA512&digits=7"}) {
+    ASSERT_TRUE(store.addAuthSecret(std::make_shared<PVAuthenticatorSecret>(uri)));
+  }
+  EXPECT_EQ(store.getTOTPCode("ACME Co", "ACME Co:john.doe@email.com"), "825131");
+  EXPECT_EQ(store.getTOTPCode("Minute", "Minute:alice@example.com"), "00021978");
+  EXPECT_EQ(store.getTOTPCode("Seven", "Seven:bob@example.com"), "6843823");
+}
+
+}  // namespace
