@@ -16,7 +16,7 @@ namespace {
 constexpr std::size_t kTokenIdBytes = 12;
 constexpr const char* kAlert = "Is it you signing in?";
 
-std::int64_t now() { return platform::Clock::current()->nowMilliseconds(); }
+std::int64_t attemptTime() { return platform::Clock::current()->nowMilliseconds(); }
 
 const std::map<std::string, SignInRoad>& roadsByName() {
   static const std::map<std::string, SignInRoad> roads = {{"push", SignInRoad::push},
@@ -61,7 +61,7 @@ std::optional<ServiceEntry> serviceEntryOf(const nlohmann::json& body) {
   return entry;
 }
 
-std::string escaped(const std::string& text) {
+std::string rfidValue(const std::string& text) {
   return platform::PercentEncoding::encode(text, platform::CharacterSet::alphanumerics());
 }
 
@@ -80,7 +80,7 @@ std::string requestText(const SignInAttempt& attempt, const std::string& baseURL
                              {"os", attempt.os}});
   if (attempt.service) parts.insert(parts.end(), {{"app", attempt.service->app}, {"label", attempt.service->label}});
   std::string text;
-  for (const auto& [key, value] : parts) text += (text.empty() ? "" : "&") + key + "=" + escaped(value);
+  for (const auto& [key, value] : parts) text += (text.empty() ? "" : "&") + key + "=" + rfidValue(value);
   return text;
 }
 
@@ -118,7 +118,7 @@ Response start(AccountsData& data, const std::string& baseURL, const RecordedReq
     attempt.service = serviceEntryOf(body);
     if (!attempt.service) return badRequest("The service's entry is incomplete");
   }
-  attempt.expiresAtMilliseconds = now() + SignInAttempts::kLifetimeMilliseconds;
+  attempt.expiresAtMilliseconds = attemptTime() + SignInAttempts::kLifetimeMilliseconds;
   data.attempts.start(attempt);
   if (attempt.road != SignInRoad::link && body.value("push", true)) pushToPhones(data, attempt, baseURL);
 
@@ -133,7 +133,7 @@ nlohmann::json describe(const SignInAttempt& attempt) {
   nlohmann::json state = {{"token_id", attempt.tokenId},
                           {"kuid", attempt.kuid},
                           {"road", nameOf(attempt.road)},
-                          {"state", !attempt.status                ? (now() >= attempt.expiresAtMilliseconds ? "expired" : "pending")
+                          {"state", !attempt.status                ? (attemptTime() >= attempt.expiresAtMilliseconds ? "expired" : "pending")
                                     : *attempt.status == 1 ? "approved"
                                                            : "denied"}};
   if (attempt.status) state["status"] = *attempt.status;
@@ -159,7 +159,7 @@ Response submitCode(AccountsData& data, const DeviceState& state, const Recorded
   const auto attempt = data.attempts.find(*tokenId);
   if (!attempt) return AccountsReplies::errorList(404, "Z404", "No such sign-in request");
   const auto answered = data.attempts.answer(
-      *tokenId, attempt->kuid, now(),
+      *tokenId, attempt->kuid, attemptTime(),
       [&](const SignInAttempt& pending) -> std::optional<SignInAttempts::Refusal> {
         if (pending.road != SignInRoad::totp) return "This sign-in request does not take a code";
         const auto secret = state.security(pending.kuid).totpSecret;
