@@ -14,13 +14,13 @@
 namespace keyvant {
 namespace {
 
-using Screen = PVAuthCodeScanQRViewController;
+using ScannerScreen = PVAuthCodeScanQRViewController;
 using platform::camera::MediaType;
 
 // Above the camera preview, which comes later.
 constexpr double kAbovePreview = 4;
 
-void dismissLater(const std::weak_ptr<Screen>& weak, bool explain) {
+void dismissLater(const std::weak_ptr<ScannerScreen>& weak, bool explain) {
   platform::DispatchQueue::main()->async([weak, explain] {
     const auto screen = weak.lock();
     if (!screen) return;
@@ -42,7 +42,7 @@ void PVAuthCodeScanQRViewController::loadView() {
   indicator->setText("Point the camera at a QR code");
   auto close = std::make_shared<platform::ui::Button>(platform::ui::Rect{{width - 64, 40}, {44, 44}});
   close->setTitle("Close");
-  close->addTarget(sharedAs<Screen>(), &Screen::close, platform::ui::ControlEvent::touchUpInside);
+  close->addTarget(sharedAs<ScannerScreen>(), &ScannerScreen::close, platform::ui::ControlEvent::touchUpInside);
   root->addSubview(indicator);
   root->addSubview(close);
   registerOutlet("labelYellowIndicator", indicator);
@@ -75,7 +75,7 @@ void PVAuthCodeScanQRViewController::addScanner() {
   session_->addInput(input);
   const auto output = std::make_shared<platform::camera::MetadataOutput>();
   session_->addOutput(output);
-  output->setMetadataObjectsDelegate(sharedAs<Screen>(), platform::DispatchQueue::main());
+  output->setMetadataObjectsDelegate(sharedAs<ScannerScreen>(), platform::DispatchQueue::main());
   output->setMetadataObjectTypes({platform::camera::MetadataObjectType::qr});
   video_ = std::make_shared<platform::camera::CaptureVideoPreviewLayer>(session_);
   video_->videoGravity = platform::camera::VideoGravity::resizeAspectFill;
@@ -91,7 +91,7 @@ void PVAuthCodeScanQRViewController::checkCameraStatus() {
   if (status != AuthorizationStatus::notDetermined && status != AuthorizationStatus::denied) return;
   const bool deniedBefore = status == AuthorizationStatus::denied;
   platform::camera::CaptureDevice::requestAccess(
-      MediaType::video, [weak = std::weak_ptr<Screen>(sharedAs<Screen>()), deniedBefore](bool granted) {
+      MediaType::video, [weak = std::weak_ptr<ScannerScreen>(sharedAs<ScannerScreen>()), deniedBefore](bool granted) {
         const std::string media = platform::camera::mediaTypeName(MediaType::video);
         platform::Console::log((granted ? "Granted access to " : "Denied access to ") + media);
         if (!granted) dismissLater(weak, deniedBefore);

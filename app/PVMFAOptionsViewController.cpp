@@ -26,14 +26,14 @@
 namespace keyvant {
 namespace {
 
-using Screen = PVMFAOptionsViewController;
+using OptionsScreen = PVMFAOptionsViewController;
 constexpr const char* kTOTPSegue = "PVTOTPViewController";
 
 }  // namespace
 
-std::weak_ptr<Screen> PVMFAOptionsViewController::weakSelf() { return sharedAs<Screen>(); }
+std::weak_ptr<OptionsScreen> PVMFAOptionsViewController::weakSelf() { return sharedAs<OptionsScreen>(); }
 
-void PVMFAOptionsViewController::presentScannerLater(const std::weak_ptr<Screen>& weak) {
+void PVMFAOptionsViewController::presentScannerLater(const std::weak_ptr<OptionsScreen>& weak) {
   platform::DispatchQueue::main()->async([weak] {
     const auto screen = weak.lock();
     const auto storyboard = screen ? screen->storyboard() : std::nullopt;
@@ -49,9 +49,9 @@ void PVMFAOptionsViewController::presentScannerLater(const std::weak_ptr<Screen>
 void PVMFAOptionsViewController::loadView() {
   platform::ui::ViewController::loadView();
   const auto card = SignInRequestCard::addTo(*this);
-  card.buttonAllowSignin->addTarget(sharedAs<Screen>(), &Screen::allowSignin,
+  card.buttonAllowSignin->addTarget(sharedAs<OptionsScreen>(), &OptionsScreen::allowSignin,
                                     platform::ui::ControlEvent::touchUpInside);
-  card.buttonDeny->addTarget(sharedAs<Screen>(), &Screen::deny, platform::ui::ControlEvent::touchUpInside);
+  card.buttonDeny->addTarget(sharedAs<OptionsScreen>(), &OptionsScreen::deny, platform::ui::ControlEvent::touchUpInside);
   contentView_ = card.contentView;
   labelEmail_ = card.labelEmail;
   labelDetails_ = card.labelDetails;
@@ -89,11 +89,11 @@ void PVMFAOptionsViewController::setLabels() {
 
 void PVMFAOptionsViewController::allowSignin() {
   if (!thisUser || (!isTOTP && !isScanQR)) return;
-  const auto next = isTOTP ? std::function<void(Screen&)>([](Screen& screen) { screen.performSegue(kTOTPSegue); })
-                           : std::function<void(Screen&)>([](Screen& screen) { screen.showScanScreen(); });
+  const auto next = isTOTP ? std::function<void(OptionsScreen&)>([](OptionsScreen& screen) { screen.performSegue(kTOTPSegue); })
+                           : std::function<void(OptionsScreen&)>([](OptionsScreen& screen) { screen.showScanScreen(); });
   if (!thisUser->isBiometric) return next(*this);
   PVBiometricAuthenticator::showBiometricConfirmation(
-      sharedAs<Screen>(), [weak = weakSelf(), next](std::optional<platform::Error> error) {
+      sharedAs<OptionsScreen>(), [weak = weakSelf(), next](std::optional<platform::Error> error) {
         const auto screen = weak.lock();
         if (screen && !error) next(*screen);
       });
@@ -106,7 +106,7 @@ void PVMFAOptionsViewController::prepare(platform::ui::StoryboardSegue& segue, c
   totp->secret = thisUser ? thisUser->totpSecret.value_or("") : "";
   totp->setTransitioningDelegate(slideInTransitioningDelegate());
   totp->setModalPresentationStyle(platform::ui::ModalPresentationStyle::custom);
-  totp->scanQRDelegate = sharedAs<Screen>();
+  totp->scanQRDelegate = sharedAs<OptionsScreen>();
 }
 
 void PVMFAOptionsViewController::showScanScreen() {
@@ -122,7 +122,7 @@ void PVMFAOptionsViewController::showScanScreen() {
       });
     case AuthorizationStatus::denied:
       return UIViewControllerExtension::showPopUpAlert(
-          sharedAs<Screen>(), "Permissions needed", "Please allow camera access in the settings app.",
+          sharedAs<OptionsScreen>(), "Permissions needed", "Please allow camera access in the settings app.",
           platform::ui::Image::named("scanqr_failled"), Localized::string("PV_MFA_verify_alert_settings"),
           Localized::string("Common_cancel"),
           [weak] {
@@ -168,7 +168,7 @@ void PVMFAOptionsViewController::didScanQRCodeWithSecret(const std::string& secr
         const auto screen = weak.lock();
         if (!screen) return;
         PVUIUtil::shared()->removeLoadingScreen();
-        UIViewControllerExtension::showToast(screen, error ? error->description() : named ? "Success!" : "Success",
+        UIViewControllerExtension::showToast(screen, error ? error->localizedDescription() : named ? "Success!" : "Success",
                                              !error);
         if (screen->onComplete) screen->onComplete();
       });

@@ -20,16 +20,16 @@
 namespace keyvant {
 namespace {
 
-using Screen = PVPushVerifyViewController;
+using ApprovalScreen = PVPushVerifyViewController;
 
 }  // namespace
 
-std::weak_ptr<Screen> PVPushVerifyViewController::weakSelf() { return sharedAs<Screen>(); }
+std::weak_ptr<ApprovalScreen> PVPushVerifyViewController::weakSelf() { return sharedAs<ApprovalScreen>(); }
 
-void PVPushVerifyViewController::afterOwnerCheck(bool asks, std::function<void(Screen&)> next) {
+void PVPushVerifyViewController::afterOwnerCheck(bool asks, std::function<void(ApprovalScreen&)> next) {
   if (!asks) return next(*this);
   PVBiometricAuthenticator::showBiometricConfirmation(
-      sharedAs<Screen>(), [weak = weakSelf(), next = std::move(next)](std::optional<platform::Error> error) {
+      sharedAs<ApprovalScreen>(), [weak = weakSelf(), next = std::move(next)](std::optional<platform::Error> error) {
         const auto shown = weak.lock();
         if (shown && !error) next(*shown);
       });
@@ -38,9 +38,9 @@ void PVPushVerifyViewController::afterOwnerCheck(bool asks, std::function<void(S
 void PVPushVerifyViewController::loadView() {
   platform::ui::ViewController::loadView();
   const auto card = SignInRequestCard::addTo(*this);
-  card.buttonAllowSignin->addTarget(sharedAs<Screen>(), &Screen::allowSignin,
+  card.buttonAllowSignin->addTarget(sharedAs<ApprovalScreen>(), &ApprovalScreen::allowSignin,
                                     platform::ui::ControlEvent::touchUpInside);
-  card.buttonDeny->addTarget(sharedAs<Screen>(), &Screen::deny, platform::ui::ControlEvent::touchUpInside);
+  card.buttonDeny->addTarget(sharedAs<ApprovalScreen>(), &ApprovalScreen::deny, platform::ui::ControlEvent::touchUpInside);
   contentView_ = card.contentView;
   labelEmail_ = card.labelEmail;
   labelDetails_ = card.labelDetails;
@@ -76,7 +76,7 @@ void PVPushVerifyViewController::setLabels() {
 void PVPushVerifyViewController::allowSignin() {
   if (!pushInfo.empty()) {
     if (!thisUser) return;
-    afterOwnerCheck(thisUser->isBiometric, [](Screen& screen) {
+    afterOwnerCheck(thisUser->isBiometric, [](ApprovalScreen& screen) {
       screen.thirdPartyPush ? screen.approveThirdPartySignin() : screen.approveSignin();
     });
   } else if (inAppPushInfo && !inAppPushInfo->empty()) {
@@ -93,12 +93,12 @@ void PVPushVerifyViewController::approveLink(const std::string& link, bool atLoa
   if (!request || !request->code || !request->url || !request->kuid) return;
   const auto user = PVUserHandler::shared()->getUser(*request->kuid);
   if (!user) {
-    UIViewControllerExtension::showToast(sharedAs<Screen>(), atLoad ? "Invalid user" : "User does not exist", false);
+    UIViewControllerExtension::showToast(sharedAs<ApprovalScreen>(), atLoad ? "Invalid user" : "User does not exist", false);
     return;
   }
   if (const auto account = labelEmail_.lock()) account->setText(user->userEmail.value_or(""));
   if (const auto details = labelDetails_.lock(); details && atLoad) details->setHidden(true);
-  afterOwnerCheck(user->isBiometric, [request = *request](Screen& screen) {
+  afterOwnerCheck(user->isBiometric, [request = *request](ApprovalScreen& screen) {
     screen.verifyQRCode(*request.kuid, *request.code, *request.url);
   });
 }
@@ -126,9 +126,9 @@ void PVPushVerifyViewController::approveSignin() {
 
 void PVPushVerifyViewController::finishApproval(const std::optional<platform::Error>& error, bool asksForReview) {
   PVUIUtil::shared()->removeLoadingScreen();
-  const auto self = sharedAs<Screen>();
+  const auto self = sharedAs<ApprovalScreen>();
   if (error) {
-    UIViewControllerExtension::showAlert(self, std::nullopt, error->description(),
+    UIViewControllerExtension::showAlert(self, std::nullopt, error->localizedDescription(),
                                          [weak = weakSelf()](platform::ui::AlertAction&) {
                                            const auto screen = weak.lock();
                                            if (screen && screen->onComplete) screen->onComplete();
@@ -155,7 +155,7 @@ void PVPushVerifyViewController::approveThirdPartySignin() {
         if (!screen) return;
         PVUIUtil::shared()->removeLoadingScreen();
         UIViewControllerExtension::showToast(
-            screen, error ? error->description() : Localized::string("PV_MFA_verify_alert_approve"), !error);
+            screen, error ? error->localizedDescription() : Localized::string("PV_MFA_verify_alert_approve"), !error);
         screen->dismiss(true);
       });
 }
@@ -176,7 +176,7 @@ void PVPushVerifyViewController::deny() {
         if (!screen) return;
         PVUIUtil::shared()->removeLoadingScreen();
         UIViewControllerExtension::showToast(
-            screen, error ? error->description() : Localized::string("PV_MFA_verify_alert_deny"), !error);
+            screen, error ? error->localizedDescription() : Localized::string("PV_MFA_verify_alert_deny"), !error);
         if (screen->onComplete) screen->onComplete();
       });
 }

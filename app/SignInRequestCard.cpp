@@ -11,7 +11,7 @@
 namespace keyvant {
 namespace {
 
-constexpr double kCornerRadiusPerWidth = 0.1;
+constexpr double kRequestCardRadiusPerWidth = 0.1;
 
 bool isShown(const std::optional<std::string>& part) { return part && !part->empty() && *part != "null"; }
 
@@ -67,7 +67,7 @@ void SignInRequestCard::roundCardLater(const std::shared_ptr<platform::ui::View>
     const auto card = weak.lock();
     if (!card) return;
     UIViewExtension::roundCorners(*card, RectCorner::topRight | RectCorner::bottomLeft | RectCorner::bottomRight,
-                                  kCornerRadiusPerWidth * card->bounds().size.width);
+                                  kRequestCardRadiusPerWidth * card->bounds().size.width);
   });
 }
 
