@@ -20,7 +20,13 @@ class AccountsClientSupport {
   static std::optional<std::string> currentDeviceToken();
   // An error of the app's own: the configuration's keychain service as domain, code 1.
   static platform::Error error(const std::string& description);
+  // A call that went nowhere: no account, no device record or an address it may not go to. Its
+  // domain is one no server answer carries, so that a caller can tell it from a refusal.
+  static constexpr const char* kNotSentDomain = "keyvant.request.notSent";
+  static platform::Error notSent(const std::string& description);
+  static bool isNotSent(const platform::Error& error) { return error.domain == kNotSentDomain; }
   static platform::Error noDevice();
+  static platform::Error noAccount();
 
   // Ends a call that cannot be sent: on the main queue, with no result and the error.
   template <typename Completion>

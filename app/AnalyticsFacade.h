@@ -37,6 +37,8 @@ class AnalyticsFacade {
   virtual void checkForAppUpdate(UpdateInformation /*block*/) {}
   // Records one catalogue event without properties.
   virtual void trackEvent(KAEventType /*type*/) {}
+  // Shows the store's rating prompt when the SDK's rules say one is due.
+  virtual void staticStoreReviewPrompt() {}
 };
 
 }  // namespace keyvant

@@ -7,10 +7,8 @@ target_sources(keyvant_core PRIVATE
   AppStoryboards.cpp
   DeviceDetails.cpp
   KAnalyticsExtension.cpp
-  PVBiometricAuthenticator.cpp
   PVBiometricViewController.cpp
   PVDeviceAPIHandler.cpp
-  PVPushVerifyViewController.cpp
   PVSecondaryConfigurationController.cpp
   RequestScreens.cpp
   RoutingQuery.cpp

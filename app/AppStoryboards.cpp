@@ -16,6 +16,8 @@
 #include "app/PVPagingController.h"
 #include "app/PVPWPrefController.h"
 #include "app/PVPushVerifyViewController.h"
+#include "app/PVTOTPViewController.h"
+#include "app/PVAuthCodeScanQRViewController.h"
 #include "app/PVSecondaryConfigurationController.h"
 #include "app/PVSupportViewController.h"
 #include "app/PVTabBarController.h"
@@ -103,6 +105,9 @@ void AppStoryboards::registerScenes() {
     scene("PVBiometricViewController", plain<PVBiometricViewController>());
     scene("PVPushVerifyViewController", plain<PVPushVerifyViewController>());
     scene("PVMFAOptionsViewController", plain<PVMFAOptionsViewController>());
+    scene("PVAuthCodeScanQRViewController", plain<PVAuthCodeScanQRViewController>());
+    scene("PVTOTPViewController", plain<PVTOTPViewController>());
+    registry.registerSegue(storyboard, "PVMFAOptionsViewController", "PVTOTPViewController", "PVTOTPViewController");
     scene("PVBottomSheetController", plain<PVBottomSheetController>());
     scene("PVLoginSafariViewController_N", inNavigation<PVLoginSafariViewController>());
     registry.setInitialScene(storyboard, "PVInitialViewController");

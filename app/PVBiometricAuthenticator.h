@@ -17,9 +17,10 @@ class PVBiometricAuthenticator {
  public:
   using Completion = std::function<void(std::optional<platform::Error> error)>;
 
-  // Asks the owner (reason "Authenticate") and completes on the main queue, without an error once
-  // the owner is verified. When the device cannot check, says why over `controller` first and
-  // completes with that error; a device that cannot check but gives no reason passes.
+  // Asks the owner (reason "Authenticate") and completes once: later on the main queue, without an
+  // error once the owner is verified. When the device cannot check, the build's message says why
+  // over `controller` and the completion runs before this returns, with the device's reason, or
+  // "biometry not available" when it gives none.
   static void showBiometricConfirmation(const std::shared_ptr<platform::ui::ViewController>& controller,
                                         Completion completion);
 };

@@ -71,6 +71,10 @@ std::optional<ServerAddress> httpsServerAddress(const std::string& baseURL) {
   return ServerAddress{*url->host(), url->port().value_or(kHTTPSPort)};
 }
 
+std::string withoutTrailingSlash(const std::string& baseURL) {
+  return baseURL.ends_with('/') ? baseURL.substr(0, baseURL.size() - 1) : baseURL;
+}
+
 constexpr const char* kLauncherImagesHost = "accounts.kelo.test";
 constexpr const char* kProfilePhotoBaseURL = "https://accounts.kelo.test/";
 
@@ -93,6 +97,16 @@ std::string PVEnvironment::oauthClientID(PVConfiguration configuration) const {
   return entries_.at(configuration.value()).oauthClientID;
 }
 
+std::optional<std::string> PVEnvironment::approvalServer(PVConfiguration configuration,
+                                                         const std::optional<std::string>& accountBaseURL,
+                                                         const std::string& baseURL) const {
+  const auto address = httpsServerAddress(baseURL);
+  if (address && accountBaseURL && httpsServerAddress(*accountBaseURL) == address) {
+    return withoutTrailingSlash(baseURL);
+  }
+  return accountsServer(configuration, baseURL);
+}
+
 std::optional<std::string> PVEnvironment::accountsServer(PVConfiguration configuration,
                                                          const std::string& baseURL) const {
   const auto address = httpsServerAddress(baseURL);
@@ -103,7 +117,7 @@ std::optional<std::string> PVEnvironment::accountsServer(PVConfiguration configu
                    [&address](const std::string& server) { return httpsServerAddress(server) == address; })) {
     return std::nullopt;
   }
-  return baseURL.ends_with('/') ? baseURL.substr(0, baseURL.size() - 1) : baseURL;
+  return withoutTrailingSlash(baseURL);
 }
 
 std::string PVEnvironment::launcherImagesHost() const {

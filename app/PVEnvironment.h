@@ -29,6 +29,12 @@ class PVEnvironment {
   // sent to: "https://" and the host and port of a server of the configuration's family (its data
   // centres, and the server it is set to), nothing else. Absent for any other text.
   std::optional<std::string> accountsServer(PVConfiguration configuration, const std::string& baseURL) const;
+  // `baseURL` without a trailing "/" when a sign-in answer of an account whose own server is
+  // `accountBaseURL` may go there: that server's "https://" host and port, or one accountsServer()
+  // accepts. Absent for any other text: the answer carries the account's credentials.
+  std::optional<std::string> approvalServer(PVConfiguration configuration,
+                                            const std::optional<std::string>& accountBaseURL,
+                                            const std::string& baseURL) const;
   // One production host for every configuration and data centre.
   std::string launcherImagesHost() const;
   // Ends with "/".

@@ -1,71 +1,191 @@
 #include "app/PVPushVerifyViewController.h"
 
+#include <nlohmann/json.hpp>
+
+#include "app/AnalyticsFacade.h"
+#include "app/Authenticator/AuthenticatorDataHandler.h"
 #include "app/MultiUserUtil/PVUser.h"
 #include "app/MultiUserUtil/PVUserHandler.h"
+#include "app/PVBiometricAuthenticator.h"
+#include "app/PVMFAPrefAPIHandler.h"
+#include "app/PVUIUtil.h"
+#include "app/SignInRequestCard.h"
+#include "app/SignInText.h"
+#include "app/UIViewControllerExtension.h"
+#include "app/Utils/Localized.h"
 #include "platform/foundation/DispatchQueue.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 
 namespace keyvant {
 namespace {
 
-std::optional<std::string> valueOf(const RoutingQuery::RequestDictionary& request, const std::string& key) {
-  const auto found = request.find(key);
-  if (found == request.end()) return std::nullopt;
-  return found->second;
-}
-
-// "city, browser, os" without the parts that are empty or "null".
-std::string attemptDetails(const RoutingQuery::RequestDictionary& request) {
-  std::string line;
-  for (const char* key : {"city", "browser", "os"}) {
-    const auto part = valueOf(request, key);
-    if (!part || part->empty() || *part == "null") continue;
-    line += (line.empty() ? "" : ", ") + *part;
-  }
-  return line;
-}
-
-std::shared_ptr<platform::ui::Label> addLabel(platform::ui::View& root, double top) {
-  auto label = std::make_shared<platform::ui::Label>(
-      platform::ui::Rect{{20, top}, {root.bounds().size.width - 40, 40}});
-  label->setNumberOfLines(0);
-  root.addSubview(label);
-  return label;
-}
+using ApprovalScreen = PVPushVerifyViewController;
 
 }  // namespace
 
+std::weak_ptr<ApprovalScreen> PVPushVerifyViewController::weakSelf() { return sharedAs<ApprovalScreen>(); }
+
+void PVPushVerifyViewController::afterOwnerCheck(bool asks, std::function<void(ApprovalScreen&)> next) {
+  if (!asks) return next(*this);
+  PVBiometricAuthenticator::showBiometricConfirmation(
+      sharedAs<ApprovalScreen>(), [weak = weakSelf(), next = std::move(next)](std::optional<platform::Error> error) {
+        const auto shown = weak.lock();
+        if (shown && !error) next(*shown);
+      });
+}
+
 void PVPushVerifyViewController::loadView() {
   platform::ui::ViewController::loadView();
-  const auto root = view();
-  const auto account = addLabel(*root, 200);
-  const auto details = addLabel(*root, 250);
-  registerOutlet("labelEmail", account);
-  registerOutlet("labelDetails", details);
-  accountLabel_ = account;
-  detailsLabel_ = details;
+  const auto card = SignInRequestCard::addTo(*this);
+  card.buttonAllowSignin->addTarget(sharedAs<ApprovalScreen>(), &ApprovalScreen::allowSignin,
+                                    platform::ui::ControlEvent::touchUpInside);
+  card.buttonDeny->addTarget(sharedAs<ApprovalScreen>(), &ApprovalScreen::deny, platform::ui::ControlEvent::touchUpInside);
+  contentView_ = card.contentView;
+  labelEmail_ = card.labelEmail;
+  labelDetails_ = card.labelDetails;
 }
 
 void PVPushVerifyViewController::viewDidLoad() {
   platform::ui::ViewController::viewDidLoad();
-  if (!pushInfo.empty()) setLabels();
+  if (const auto card = contentView_.lock()) card->setHidden(false);
+  if (!pushInfo.empty()) {
+    setLabels();
+  } else if (inAppPushInfo && !inAppPushInfo->empty()) {
+    didScanQRCodeWithSecret(*inAppPushInfo);
+  }
+}
+
+void PVPushVerifyViewController::viewWillAppear(bool animated) {
+  platform::ui::ViewController::viewWillAppear(animated);
+  SignInRequestCard::roundCardLater(contentView_.lock());
 }
 
 void PVPushVerifyViewController::setLabels() {
-  const auto kuid = valueOf(pushInfo, "kuid");
+  const auto kuid = SignInRequestCard::value(pushInfo, "kuid");
   const auto user = kuid ? PVUserHandler::shared()->getUser(*kuid) : nullptr;
+  if (!user) return closeUnanswered();
+  thisUser = user;
+  if (const auto account = labelEmail_.lock()) {
+    account->setText(thirdPartyPush ? SignInRequestCard::value(pushInfo, "label").value_or("")
+                                    : user->userEmail.value_or("Request from"));
+  }
+  if (const auto details = labelDetails_.lock()) details->setText(SignInRequestCard::detailsLine(pushInfo));
+}
+
+void PVPushVerifyViewController::allowSignin() {
+  if (!pushInfo.empty()) {
+    if (!thisUser) return;
+    afterOwnerCheck(thisUser->isBiometric, [](ApprovalScreen& screen) {
+      screen.thirdPartyPush ? screen.approveThirdPartySignin() : screen.approveSignin();
+    });
+  } else if (inAppPushInfo && !inAppPushInfo->empty()) {
+    checkAndApproveOpenKeyvant();
+  }
+}
+
+void PVPushVerifyViewController::checkAndApproveOpenKeyvant() { approveLink(inAppPushInfo.value_or(""), false); }
+
+void PVPushVerifyViewController::didScanQRCodeWithSecret(const std::string& secret) { approveLink(secret, true); }
+
+void PVPushVerifyViewController::approveLink(const std::string& link, bool atLoad) {
+  const auto request = SignInText::parse(link);
+  if (!request || !request->code || !request->url || !request->kuid) return;
+  const auto user = PVUserHandler::shared()->getUser(*request->kuid);
   if (!user) {
-    // Queued, so that a screen still being presented is on screen when it goes.
-    platform::DispatchQueue::main()->async(
-        [weak = std::weak_ptr<PVPushVerifyViewController>(sharedAs<PVPushVerifyViewController>())] {
-          if (const auto screen = weak.lock()) screen->dismiss(true, screen->onClosedUnanswered);
-        });
+    UIViewControllerExtension::showToast(sharedAs<ApprovalScreen>(), atLoad ? "Invalid user" : "User does not exist", false);
     return;
   }
-  const auto label = valueOf(pushInfo, "label");
-  if (const auto account = accountLabel_.lock())
-    account->setText(thirdPartyPush && label ? label : user->userEmail);
-  if (const auto details = detailsLabel_.lock()) details->setText(attemptDetails(pushInfo));
+  if (const auto account = labelEmail_.lock()) account->setText(user->userEmail.value_or(""));
+  if (const auto details = labelDetails_.lock(); details && atLoad) details->setHidden(true);
+  afterOwnerCheck(user->isBiometric, [request = *request](ApprovalScreen& screen) {
+    screen.verifyQRCode(*request.kuid, *request.code, *request.url);
+  });
+}
+
+void PVPushVerifyViewController::verifyQRCode(const std::string& kuid, const std::string& code,
+                                              const std::string& accountURL) {
+  PVUIUtil::shared()->showLoadingScreen(view());
+  PVMFAPrefAPIHandler::shared()->approveSignin(
+      kuid, true, code, accountURL, [weak = weakSelf()](auto, std::optional<platform::Error> error) {
+        if (const auto screen = weak.lock()) screen->finishApproval(error, false);
+      });
+}
+
+void PVPushVerifyViewController::approveSignin() {
+  const auto tokenId = SignInRequestCard::value(pushInfo, "tokenid");
+  const auto url = SignInRequestCard::value(pushInfo, "url");
+  const auto kuid = SignInRequestCard::value(pushInfo, "kuid");
+  if (!tokenId || !url || !kuid) return;
+  PVUIUtil::shared()->showLoadingScreen(contentView_.lock());
+  PVMFAPrefAPIHandler::shared()->approveSignin(
+      *kuid, false, *tokenId, *url, [weak = weakSelf()](auto, std::optional<platform::Error> error) {
+        if (const auto screen = weak.lock()) screen->finishApproval(error, true);
+      });
+}
+
+void PVPushVerifyViewController::finishApproval(const std::optional<platform::Error>& error, bool asksForReview) {
+  PVUIUtil::shared()->removeLoadingScreen();
+  const auto self = sharedAs<ApprovalScreen>();
+  if (error) {
+    UIViewControllerExtension::showAlert(self, std::nullopt, error->localizedDescription(),
+                                         [weak = weakSelf()](platform::ui::AlertAction&) {
+                                           const auto screen = weak.lock();
+                                           if (screen && screen->onComplete) screen->onComplete();
+                                         },
+                                         nullptr);
+    return;
+  }
+  UIViewControllerExtension::showToast(self, Localized::string("PV_MFA_verify_alert_approve"), true);
+  if (asksForReview) AnalyticsFacade::shared()->staticStoreReviewPrompt();
+  if (onComplete) onComplete();
+}
+
+void PVPushVerifyViewController::approveThirdPartySignin() {
+  const auto label = SignInRequestCard::value(pushInfo, "label");
+  const auto app = SignInRequestCard::value(pushInfo, "app");
+  if (!label || !app) return;
+  const auto code = AuthenticatorDataHandler::shared()->getTOTPCode(*app, *label);
+  const auto tokenId = SignInRequestCard::value(pushInfo, "tokenid");
+  if (!code || !tokenId) return;
+  PVUIUtil::shared()->showLoadingScreen(contentView_.lock());
+  PVMFAPrefAPIHandler::shared()->approveThirdPartySignIn(
+      *tokenId, *code, [weak = weakSelf()](auto, std::optional<platform::Error> error) {
+        const auto screen = weak.lock();
+        if (!screen) return;
+        PVUIUtil::shared()->removeLoadingScreen();
+        UIViewControllerExtension::showToast(
+            screen, error ? error->localizedDescription() : Localized::string("PV_MFA_verify_alert_approve"), !error);
+        screen->dismiss(true);
+      });
+}
+
+void PVPushVerifyViewController::deny() {
+  if (pushInfo.empty()) {
+    if (onComplete) onComplete();
+    return;
+  }
+  const auto tokenId = SignInRequestCard::value(pushInfo, "tokenid");
+  const auto url = SignInRequestCard::value(pushInfo, "url");
+  const auto kuid = SignInRequestCard::value(pushInfo, "kuid");
+  if (!tokenId || !url || !kuid) return;
+  PVUIUtil::shared()->showLoadingScreen(contentView_.lock());
+  PVMFAPrefAPIHandler::shared()->denySignIn(
+      *kuid, *tokenId, *url, [weak = weakSelf()](auto, std::optional<platform::Error> error) {
+        const auto screen = weak.lock();
+        if (!screen) return;
+        PVUIUtil::shared()->removeLoadingScreen();
+        UIViewControllerExtension::showToast(
+            screen, error ? error->localizedDescription() : Localized::string("PV_MFA_verify_alert_deny"), !error);
+        if (screen->onComplete) screen->onComplete();
+      });
+}
+
+void PVPushVerifyViewController::closeUnanswered() {
+  // Queued, so that a screen still being presented is on screen when it goes.
+  platform::DispatchQueue::main()->async([weak = weakSelf()] {
+    if (const auto screen = weak.lock()) screen->dismiss(true, screen->onClosedUnanswered);
+  });
 }
 
 }  // namespace keyvant

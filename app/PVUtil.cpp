@@ -80,6 +80,12 @@ std::shared_ptr<PVUtilBuild> PVUtil::build() const {
   return build_;
 }
 
+void PVUtil::explainOwnerCheckRefusal(const std::shared_ptr<platform::ui::ViewController>& controller,
+                                      const platform::Error& refusal,
+                                      platform::auth::BiometryType biometryType) const {
+  build()->explainOwnerCheckRefusal(controller, refusal, biometryType);
+}
+
 PVConfiguration PVUtil::appConfig() const {
   std::lock_guard lock(mutex_);
   return appConfig_;

@@ -12,11 +12,13 @@
 #include "app/AuthenticationProtocol.h"
 #include "app/PVConfiguration.h"
 #include "app/UtilityState.h"
+#include "platform/auth/AuthenticationContext.h"
 #include "platform/foundation/Data.h"
 #include "platform/foundation/Error.h"
 
 namespace platform::ui {
 class Image;
+class ViewController;
 }
 
 namespace keyvant {
@@ -90,6 +92,10 @@ class PVUtil final : public UtilityState,
   void fetchImageOfUser(const std::optional<std::string>& kuid, ImageCompletion completionBlock);
   void uploadImageOfUser(const std::shared_ptr<const platform::ui::Image>& image,
                          ErrorCompletion completionBlock);
+
+  // The build's message for a device-owner check that cannot run; main queue.
+  void explainOwnerCheckRefusal(const std::shared_ptr<platform::ui::ViewController>& controller,
+                                const platform::Error& refusal, platform::auth::BiometryType biometryType) const;
 
   void deleteItemsForLogoutForUser(const std::string& kuid);
   void deleteKUIDfromKeychainList(const std::string& kuid);

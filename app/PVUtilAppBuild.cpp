@@ -3,9 +3,11 @@
 #include "app/PVEnvironment.h"
 #include "app/PVSearchUtil.h"
 #include "app/PVUIUtil.h"
+#include "app/UIDeviceExtension.h"
 #include "app/UIViewControllerExtension.h"
 #include "app/UIWindowExtension.h"
 #include "app/Utils/Localized.h"
+#include "platform/auth/AuthenticationError.h"
 #include "platform/foundation/Console.h"
 #include "platform/passgate/KPassgate.h"
 #include "platform/ui/Application.h"
@@ -50,6 +52,34 @@ void PVUtilAppBuild::sessionExpired() {
       visible, std::nullopt, Localized::string("Common_session_expired"), nullptr,
       Localized::string("Common_ok"), std::nullopt, [] { PVUIUtil::shared()->showAccountChooserIfNeeded(); },
       nullptr);
+}
+
+void PVUtilAppBuild::explainOwnerCheckRefusal(const std::shared_ptr<platform::ui::ViewController>& controller,
+                                              const platform::Error& refusal,
+                                              platform::auth::BiometryType biometryType) {
+  using platform::auth::AuthenticationErrorCode;
+  if (!controller) return;
+  switch (static_cast<AuthenticationErrorCode>(refusal.code)) {
+    case AuthenticationErrorCode::biometryLockout:
+      UIViewControllerExtension::showPopUpAlert(
+          controller, std::nullopt,
+          UIDeviceExtension::bioType() + Localized::string("Common_too_many_biometric_attempts"), nullptr,
+          std::nullopt, std::nullopt, nullptr, nullptr);
+      return;
+    case AuthenticationErrorCode::passcodeNotSet:
+      UIViewControllerExtension::showToast(controller, "A passcode has not been set", false);
+      return;
+    default:
+      UIViewControllerExtension::showToast(
+          controller,
+          Localized::string(biometryType == platform::auth::BiometryType::faceID ? "PV_biotype_faceid_notfound"
+                                                                                 : "PV_biotype_touchid_notfound"),
+          false);
+      // The owner may have refused the app the use of biometry: its switch is in the settings.
+      if (refusal.code == static_cast<int>(AuthenticationErrorCode::biometryNotAvailable)) {
+        UIViewControllerExtension::openAppSettings(controller);
+      }
+  }
 }
 
 }  // namespace keyvant

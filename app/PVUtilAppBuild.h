@@ -13,6 +13,9 @@ class PVUtilAppBuild final : public PVUtilBuild {
   std::vector<std::string> additionalScopes(const PVConfiguration& config) const override;
   void enhanceScopes() override;
   void sessionExpired() override;
+  void explainOwnerCheckRefusal(const std::shared_ptr<platform::ui::ViewController>& controller,
+                                const platform::Error& refusal,
+                                platform::auth::BiometryType biometryType) override;
 };
 
 }  // namespace keyvant

@@ -1,9 +1,16 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/PVConfiguration.h"
+#include "platform/auth/AuthenticationContext.h"
+#include "platform/foundation/Error.h"
+
+namespace platform::ui {
+class ViewController;
+}
 
 namespace keyvant {
 
@@ -23,6 +30,13 @@ class PVUtilBuild {
   // Runs on the main queue after an account whose session ended was signed out locally (or none
   // was signed in).
   virtual void sessionExpired() = 0;
+  // Tells the owner over `controller` why the device-owner check cannot run; main queue. A build
+  // without the app's messages shows nothing.
+  virtual void explainOwnerCheckRefusal(const std::shared_ptr<platform::ui::ViewController>& controller,
+                                        const platform::Error& refusal,
+                                        platform::auth::BiometryType biometryType) {
+    (void)controller, (void)refusal, (void)biometryType;
+  }
 };
 
 }  // namespace keyvant

@@ -11,6 +11,9 @@
 #include "platform/camera/MachineReadableCodeObject.h"
 #include "platform/camera/QRCodeImageDecoder.h"
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/Console.h"
+#include "platform/foundation/Guarded.h"
+#include "platform/net/URLSession.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Cell.h"
 #include "platform/ui/View.h"
@@ -20,6 +23,10 @@ namespace deviceshell {
 namespace {
 
 constexpr const char* kSheetCancel = "Cancel";
+// The sign-in page's route, on whichever accounts server the app's host leads to.
+constexpr const char* kAttemptURL = "https://accounts.kelo.test/signin/attempt";
+// The scheme of the app the shell runs, under which a sign-in link opens it.
+constexpr const char* kAppLinkPrefix = "kkvmdm://signin?";
 
 using platform::ui::ActionResult;
 
@@ -85,6 +92,8 @@ ActionResult CommandRunner::dispatch(const ShellCommand& command) {
       return scan(command);
     case Kind::ownerCheck:
       return answerOwnerCheck(command.answer);
+    case Kind::attempt:
+      return attempt(command);
     case Kind::clock:
       return advanceClock(*command.duration);
     case Kind::background:
@@ -149,6 +158,38 @@ ActionResult CommandRunner::scan(const ShellCommand& command) {
         platform::camera::MetadataObjectType::qr, text));
   }
   return seen(platform::camera::CaptureSession::injectMetadataObjects(codes));
+}
+
+ActionResult CommandRunner::attempt(const ShellCommand& command) {
+  nlohmann::json body = {{"kuid", command.argument}, {"road", command.text}, {"push", command.pushed},
+                         {"city", "Chennai"}, {"browser", "Chrome"}, {"os", "macOS"}};
+  if (command.tokenId) body["token_id"] = *command.tokenId;
+  platform::net::URLRequest request(kAttemptURL);
+  request.setHTTPMethod("POST");
+  request.setValue("application/json", "Content-Type");
+  request.setHTTPBody(platform::dataFromString(body.dump()));
+  // Written on the session's queue, read once the shell has come to rest.
+  auto reply = std::make_shared<platform::Guarded<std::optional<nlohmann::json>>>();
+  platform::net::URLSession::shared()
+      ->dataTask(request,
+                 [reply](std::optional<platform::Data> data, std::optional<platform::net::HTTPURLResponse> response,
+                         std::optional<platform::Error>) {
+                   if (!data || !response || response->statusCode() != 200) return;
+                   auto json = nlohmann::json::parse(platform::stringFromData(*data), nullptr, false);
+                   if (json.is_object() && json.contains("token_id") && json["token_id"].is_string()) {
+                     reply->set(std::move(json));
+                   }
+                 })
+      ->resume();
+  MainLoopPump::settle();
+  const auto answer = reply->get();
+  if (!answer) return ActionResult::failure("the accounts server did not start the attempt");
+  platform::Console::log("attempt " + (*answer)["token_id"].get<std::string>());
+  if (answer->contains("text") && (*answer)["text"].is_string()) {
+    const auto text = (*answer)["text"].get<std::string>();
+    platform::Console::log(command.text == "link" ? "open-url " + std::string(kAppLinkPrefix) + text : "scan " + text);
+  }
+  return ActionResult::success();
 }
 
 ActionResult CommandRunner::answerOwnerCheck(platform::device::OwnerCheckAnswer answer) {

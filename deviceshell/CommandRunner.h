@@ -34,6 +34,9 @@ class CommandRunner {
   platform::ui::ActionResult tapRow(const ShellCommand& command);
   platform::ui::ActionResult push(const ShellCommand& command);
   platform::ui::ActionResult scan(const ShellCommand& command);
+  // Starts the attempt through the accounts host's sign-in page routes and tells the console its
+  // token id and, for QR and link, the command that answers it.
+  platform::ui::ActionResult attempt(const ShellCommand& command);
   platform::ui::ActionResult answerOwnerCheck(platform::device::OwnerCheckAnswer answer);
   platform::ui::ActionResult advanceClock(std::chrono::milliseconds by);
   platform::ui::ActionResult enterBackground();

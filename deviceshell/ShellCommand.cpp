@@ -1,11 +1,13 @@
 #include "deviceshell/ShellCommand.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <utility>
+#include <vector>
 
 #include "deviceshell/HelpLine.h"
 
@@ -217,6 +219,29 @@ bool parseOwnerCheck(ArgumentReader& arguments, ShellCommand& command, std::stri
   return true;
 }
 
+bool parseAttempt(ArgumentReader& arguments, ShellCommand& command, std::string& error) {
+  static const std::vector<std::string> roads = {"push", "qr", "totp", "link"};
+  auto kuid = arguments.next();
+  auto road = arguments.next();
+  if (!kuid || !road || std::find(roads.begin(), roads.end(), road->value) == roads.end()) {
+    return reject(error, "attempt needs a KUID and push, qr, totp or link");
+  }
+  command.argument = std::move(kuid->value);
+  command.text = std::move(road->value);
+  while (!arguments.atEnd()) {
+    if (arguments.skipFlag("--no-push")) {
+      command.pushed = false;
+    } else if (arguments.skipFlag("--token")) {
+      auto token = arguments.next();
+      if (!token || token->value.empty()) return reject(error, "attempt: --token needs an id");
+      command.tokenId = std::move(token->value);
+    } else {
+      return reject(error, "attempt takes only --token ID and --no-push");
+    }
+  }
+  return true;
+}
+
 bool parseClock(ArgumentReader& arguments, ShellCommand& command, std::string& error) {
   auto amount = arguments.next();
   if (amount && amount->value.starts_with('+') && arguments.atEnd()) {
@@ -261,6 +286,9 @@ const std::map<std::string, Grammar, std::less<>>& grammar() {
       {"owner-check",
        {Kind::ownerCheck, parseOwnerCheck, "owner-check allow|deny|cancel",
         "answers the device-owner check"}},
+      {"attempt",
+       {Kind::attempt, parseAttempt, "attempt KUID push|qr|totp|link [--token ID] [--no-push]",
+        "starts a sign-in elsewhere at the accounts server, as its sign-in page does"}},
       {"clock", {Kind::clock, parseClock, "clock +SECONDS", "moves the phone's clock on"}},
       {"background", {Kind::background, bare("background"), "background", "sends the app to the background"}},
       {"foreground", {Kind::foreground, bare("foreground"), "foreground", "brings the app back"}},

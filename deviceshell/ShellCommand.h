@@ -16,7 +16,8 @@ namespace deviceshell {
 // One line of the device shell, as a person types it or a script holds it:
 //   tap TARGET | longpress TARGET | type TARGET TEXT | row N|S.R|TEXT | alert ACTION | back
 //   open-url URL | push [--extension] JSON | scan TEXT | scan --image FILE
-//   owner-check allow|deny|cancel | clock +SECONDS | background | foreground | screen
+//   owner-check allow|deny|cancel | attempt KUID push|qr|totp|link [--token ID] [--no-push]
+//   clock +SECONDS | background | foreground | screen
 //   wait [SECONDS] | help | quit
 // An argument with blanks may be written in double quotes (with \" and \\ inside); the last
 // argument of a command takes the rest of the line. A quoted row is always a text.
@@ -33,6 +34,7 @@ class ShellCommand {
     push,
     scan,
     ownerCheck,
+    attempt,
     clock,
     background,
     foreground,
@@ -52,9 +54,9 @@ class ShellCommand {
 
   Kind kind = Kind::screen;
   // The view (tap, longpress, type), the row's text (row), the action's title (alert), the
-  // scanned text or the picture file (scan).
+  // scanned text or the picture file (scan), the account (attempt).
   std::string argument;
-  // What `type` types.
+  // What `type` types; the road of an attempt.
   std::string text;
   // The row by its place; absent when the row is named by its text.
   std::optional<platform::ui::IndexPath> row;
@@ -63,6 +65,9 @@ class ShellCommand {
   std::shared_ptr<const nlohmann::json> payload;
   bool toExtension = false;
   bool fromImageFile = false;
+  // The token id an attempt is started under (absent: the server's own), and whether it is pushed.
+  std::optional<std::string> tokenId;
+  bool pushed = true;
   platform::device::OwnerCheckAnswer answer = platform::device::OwnerCheckAnswer::allow;
   // How far the clock moves; how long `wait` may wait for the app to come to rest (absent: the
   // shell's own limit).

@@ -4,6 +4,7 @@
 #include "localkelo/accounts/BrowserSignIns.h"
 #include "localkelo/accounts/DeviceRegistry.h"
 #include "localkelo/accounts/NonceLedger.h"
+#include "localkelo/accounts/SignInAttempts.h"
 #include "localkelo/accounts/TPSecretStore.h"
 #include "localkelo/accounts/TokenStore.h"
 
@@ -18,6 +19,7 @@ struct AccountsData {
   BrowserSignIns signIns;
   NonceLedger nonces;
   TPSecretStore tpSecrets;
+  SignInAttempts attempts;
 };
 
 }  // namespace localkelo

@@ -9,6 +9,7 @@
 #include "localkelo/accounts/LauncherAppsEndpoint.h"
 #include "localkelo/accounts/ProfilePhotoEndpoint.h"
 #include "localkelo/accounts/SelfUserEndpoints.h"
+#include "localkelo/accounts/SignInAttemptEndpoints.h"
 #include "localkelo/accounts/TPSecretEndpoints.h"
 #include "localkelo/accounts/SignInEndpoints.h"
 #include "localkelo/accounts/TokenEndpoint.h"
@@ -22,6 +23,7 @@ AccountsService::AccountsService(Server& server) : server_(server), data_(std::m
   SelfUserEndpoints::install(server_, data_);
   TPSecretEndpoints::install(server_, data_);
   SignInEndpoints::install(server_, data_);
+  SignInAttemptEndpoints::install(server_, data_, deviceState_);
   DeviceRegistrationEndpoint::install(server_, data_, deviceState_);
   DeviceListEndpoints::install(server_, data_);
   LauncherAppsEndpoint::install(server_, deviceState_);
@@ -49,5 +51,7 @@ void AccountsService::restoreDevice(const RegisteredDevice& device) {
 }
 
 DeviceState& AccountsService::deviceState() { return *deviceState_; }
+
+SignInAttempts& AccountsService::attempts() { return data_->attempts; }
 
 }  // namespace localkelo

@@ -6,6 +6,7 @@
 #include "localkelo/accounts/BrowserSignIns.h"
 #include "localkelo/accounts/DeviceRegistry.h"
 #include "localkelo/accounts/DeviceState.h"
+#include "localkelo/accounts/SignInAttempts.h"
 #include "localkelo/accounts/TPSecretStore.h"
 #include "localkelo/accounts/TokenStore.h"
 
@@ -34,6 +35,8 @@ class AccountsService {
   // Puts back a device registered in an earlier run, and opens its paths.
   void restoreDevice(const RegisteredDevice& device);
   DeviceState& deviceState();
+  // The sign-in attempts the page started, and how the phones answered them.
+  SignInAttempts& attempts();
 
  private:
   Server& server_;

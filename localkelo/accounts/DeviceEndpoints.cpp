@@ -7,6 +7,7 @@
 #include "localkelo/accounts/DeviceUpdateEndpoint.h"
 #include "localkelo/accounts/LaunchSyncEndpoint.h"
 #include "localkelo/accounts/ModeUpdateEndpoint.h"
+#include "localkelo/accounts/PushStatusEndpoint.h"
 #include "localkelo/accounts/RequestAuthentication.h"
 #include "localkelo/accounts/SelfUserEndpoints.h"
 #include "platform/foundation/Base32.h"
@@ -62,6 +63,8 @@ void DeviceEndpoints::install(Server& server, const std::shared_ptr<AccountsData
                 LaunchSyncEndpoint::handler(data, state, encodedPushToken));
   server.handle("PUT", devicePath(device.deviceToken) + "/modeupdate",
                 ModeUpdateEndpoint::handler(data, state, device.deviceToken));
+  server.handle("PUT", devicePath(device.deviceToken) + "/pushstatus",
+                PushStatusEndpoint::handler(data, device.deviceToken));
 }
 
 }  // namespace localkelo

@@ -38,6 +38,10 @@ BiometryType typeOf(device::BiometryKind kind) {
 bool AuthenticationContext::canEvaluatePolicy(Policy policy, std::optional<Error>* error) {
   const auto settings = device::DeviceProfile::current();
   biometryType_ = typeOf(settings.biometry);
+  if (settings.ownerCheckUnavailableWithoutReason) {
+    if (error) *error = std::nullopt;
+    return false;
+  }
   const auto refused = refusal(policy, settings);
   if (error) *error = refused ? std::optional<Error>(AuthenticationError::make(*refused)) : std::nullopt;
   return !refused;

@@ -23,6 +23,8 @@ struct DeviceSettings {
   bool biometricsEnrolled = true;
   bool passcodeSet = true;
   bool biometricsLockedOut = false;
+  // The device cannot check its owner and gives no reason why.
+  bool ownerCheckUnavailableWithoutReason = false;
   // The answer the next evaluation gets; absent keeps the prompt up until someone answers it.
   std::optional<OwnerCheckAnswer> ownerCheckAnswer = OwnerCheckAnswer::allow;
 

@@ -2,6 +2,7 @@ target_sources(test_app PRIVATE
   signout/PVAccountChooserTests.cpp
   signout/PVAccountHandlerTests.cpp
   signout/PVLogoutPopUpControllerTests.cpp
+  signout/ApprovalClientTests.cpp
   signout/PVMFAPrefAPIHandlerTests.cpp
   signout/SignOutFixture.cpp
 )

@@ -7,6 +7,7 @@ target_sources(test_localkelo PRIVATE
   accounts/GeoDetailsEndpointTests.cpp
   accounts/ProfilePhotoEndpointTests.cpp
   accounts/SelfUserEndpointsTests.cpp
+  accounts/SignInAttemptTests.cpp
   accounts/SignInEndpointsTests.cpp
   accounts/SignedRequestTests.cpp
   accounts/TPSecretEndpointsTests.cpp

@@ -1,0 +1,186 @@
+#include "app/PVMFAOptionsViewController.h"
+
+#include <nlohmann/json.hpp>
+
+#include "app/MultiUserUtil/PVUser.h"
+#include "app/MultiUserUtil/PVUserHandler.h"
+#include "app/PVAuthCodeScanQRViewController.h"
+#include "app/PVBiometricAuthenticator.h"
+#include "app/PVMFAPrefAPIHandler.h"
+#include "app/PVTOTPViewController.h"
+#include "app/PVUIUtil.h"
+#include "app/SignInRequestCard.h"
+#include "app/SignInText.h"
+#include "app/SlideInPresentationManager.h"
+#include "app/UIViewControllerExtension.h"
+#include "app/Utils/Localized.h"
+#include "app/Utils/UnicodeText.h"
+#include "platform/camera/CaptureDevice.h"
+#include "platform/foundation/DispatchQueue.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Storyboard.h"
+#include "platform/ui/StoryboardSegue.h"
+
+namespace keyvant {
+namespace {
+
+using OptionsScreen = PVMFAOptionsViewController;
+constexpr const char* kTOTPSegue = "PVTOTPViewController";
+
+}  // namespace
+
+std::weak_ptr<OptionsScreen> PVMFAOptionsViewController::weakSelf() { return sharedAs<OptionsScreen>(); }
+
+void PVMFAOptionsViewController::presentScannerLater(const std::weak_ptr<OptionsScreen>& weak) {
+  platform::DispatchQueue::main()->async([weak] {
+    const auto screen = weak.lock();
+    const auto storyboard = screen ? screen->storyboard() : std::nullopt;
+    if (!storyboard) return;
+    const auto scanner = std::dynamic_pointer_cast<PVAuthCodeScanQRViewController>(
+        storyboard->instantiateViewController("PVAuthCodeScanQRViewController"));
+    if (!scanner) return;
+    scanner->delegate = screen;
+    screen->present(scanner, true);
+  });
+}
+
+void PVMFAOptionsViewController::loadView() {
+  platform::ui::ViewController::loadView();
+  const auto card = SignInRequestCard::addTo(*this);
+  card.buttonAllowSignin->addTarget(sharedAs<OptionsScreen>(), &OptionsScreen::allowSignin,
+                                    platform::ui::ControlEvent::touchUpInside);
+  card.buttonDeny->addTarget(sharedAs<OptionsScreen>(), &OptionsScreen::deny, platform::ui::ControlEvent::touchUpInside);
+  contentView_ = card.contentView;
+  labelEmail_ = card.labelEmail;
+  labelDetails_ = card.labelDetails;
+  buttonAllowSignin_ = card.buttonAllowSignin;
+  buttonDeny_ = card.buttonDeny;
+}
+
+void PVMFAOptionsViewController::viewDidLoad() {
+  platform::ui::ViewController::viewDidLoad();
+  if (const auto card = contentView_.lock()) card->setHidden(false);
+  if (!pushInfo.empty()) setLabels();
+  const auto allow = buttonAllowSignin_.lock();
+  const auto deny = buttonDeny_.lock();
+  if (!allow || !deny || (!isScanQR && !isTOTP)) return;
+  allow->setTitle(isScanQR ? UnicodeText::uppercased(Localized::string("MFA_modes_scanqr")) : "SHOW TOTP");
+  deny->setTitle(Localized::string("Common_close"));
+}
+
+void PVMFAOptionsViewController::viewWillAppear(bool animated) {
+  platform::ui::ViewController::viewWillAppear(animated);
+  SignInRequestCard::roundCardLater(contentView_.lock());
+}
+
+void PVMFAOptionsViewController::setLabels() {
+  const auto kuid = SignInRequestCard::value(pushInfo, "kuid");
+  const auto user = kuid ? PVUserHandler::shared()->getUser(*kuid) : nullptr;
+  if (!user) return;
+  const auto category = SignInRequestCard::value(pushInfo, "category");
+  isScanQR = category == "1";
+  isTOTP = category == "2";
+  thisUser = user;
+  if (const auto account = labelEmail_.lock()) account->setText(user->userEmail.value_or("Request from"));
+  if (const auto details = labelDetails_.lock()) details->setText(SignInRequestCard::detailsLine(pushInfo));
+}
+
+void PVMFAOptionsViewController::allowSignin() {
+  if (!thisUser || (!isTOTP && !isScanQR)) return;
+  const auto next = isTOTP ? std::function<void(OptionsScreen&)>([](OptionsScreen& screen) { screen.performSegue(kTOTPSegue); })
+                           : std::function<void(OptionsScreen&)>([](OptionsScreen& screen) { screen.showScanScreen(); });
+  if (!thisUser->isBiometric) return next(*this);
+  PVBiometricAuthenticator::showBiometricConfirmation(
+      sharedAs<OptionsScreen>(), [weak = weakSelf(), next](std::optional<platform::Error> error) {
+        const auto screen = weak.lock();
+        if (screen && !error) next(*screen);
+      });
+}
+
+void PVMFAOptionsViewController::prepare(platform::ui::StoryboardSegue& segue, const std::any&) {
+  const auto totp = std::dynamic_pointer_cast<PVTOTPViewController>(segue.destination());
+  if (!totp) return;
+  totp->otherUser = true;
+  totp->secret = thisUser ? thisUser->totpSecret.value_or("") : "";
+  totp->setTransitioningDelegate(slideInTransitioningDelegate());
+  totp->setModalPresentationStyle(platform::ui::ModalPresentationStyle::custom);
+  totp->scanQRDelegate = sharedAs<OptionsScreen>();
+}
+
+void PVMFAOptionsViewController::showScanScreen() {
+  using platform::camera::AuthorizationStatus;
+  using platform::camera::CaptureDevice;
+  const auto weak = weakSelf();
+  switch (CaptureDevice::authorizationStatus(platform::camera::MediaType::video)) {
+    case AuthorizationStatus::authorized:
+      return presentScannerLater(weak);
+    case AuthorizationStatus::notDetermined:
+      return CaptureDevice::requestAccess(platform::camera::MediaType::video, [weak](bool granted) {
+        if (granted) presentScannerLater(weak);
+      });
+    case AuthorizationStatus::denied:
+      return UIViewControllerExtension::showPopUpAlert(
+          sharedAs<OptionsScreen>(), "Permissions needed", "Please allow camera access in the settings app.",
+          platform::ui::Image::named("scanqr_failled"), Localized::string("PV_MFA_verify_alert_settings"),
+          Localized::string("Common_cancel"),
+          [weak] {
+            platform::DispatchQueue::main()->async([weak] {
+              if (const auto screen = weak.lock()) UIViewControllerExtension::openAppSettings(screen);
+            });
+          },
+          nullptr);
+    case AuthorizationStatus::restricted:
+      return;
+  }
+}
+
+void PVMFAOptionsViewController::showScanQRScreen(const std::shared_ptr<platform::ui::ViewController>& viewController) {
+  platform::DispatchQueue::main()->async(
+      [weak = weakSelf(), sheet = std::weak_ptr<platform::ui::ViewController>(viewController)] {
+        const auto shown = sheet.lock();
+        if (!shown) return;
+        shown->dismiss(true, [weak] {
+          if (const auto screen = weak.lock()) screen->showScanScreen();
+        });
+      });
+}
+
+void PVMFAOptionsViewController::didScanQRCodeWithSecret(const std::string& secret) {
+  const auto request = SignInText::parse(secret);
+  if (!request || !request->code || !request->url) return;
+  const auto current = PVUserHandler::shared()->getCurrentUser();
+  bool named = request->kuid.has_value();
+  std::string kuid;
+  if (named) {
+    const bool known = (current && current->kuid == *request->kuid) || PVUserHandler::shared()->getUser(*request->kuid);
+    if (!known) return;
+    kuid = *request->kuid;
+    PVUIUtil::shared()->showLoadingScreen(view());
+  } else {
+    if (!current) return;
+    kuid = current->kuid;
+  }
+  PVMFAPrefAPIHandler::shared()->approveSignin(
+      kuid, true, *request->code, *request->url,
+      [weak = weakSelf(), named](auto, std::optional<platform::Error> error) {
+        const auto screen = weak.lock();
+        if (!screen) return;
+        PVUIUtil::shared()->removeLoadingScreen();
+        UIViewControllerExtension::showToast(screen, error ? error->localizedDescription() : named ? "Success!" : "Success",
+                                             !error);
+        if (screen->onComplete) screen->onComplete();
+      });
+}
+
+void PVMFAOptionsViewController::deny() {
+  if (onComplete) onComplete();
+}
+
+std::shared_ptr<SlideInPresentationManager> PVMFAOptionsViewController::slideInTransitioningDelegate() {
+  if (!slideInTransitioningDelegate_) slideInTransitioningDelegate_ = std::make_shared<SlideInPresentationManager>();
+  return slideInTransitioningDelegate_;
+}
+
+}  // namespace keyvant

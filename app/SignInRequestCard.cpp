@@ -1,0 +1,74 @@
+#include "app/SignInRequestCard.h"
+
+#include "app/UIViewExtension.h"
+#include "app/Utils/Localized.h"
+#include "app/Utils/UnicodeText.h"
+#include "platform/foundation/DispatchQueue.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/ViewController.h"
+
+namespace keyvant {
+namespace {
+
+constexpr double kRequestCardRadiusPerWidth = 0.1;
+
+bool isShown(const std::optional<std::string>& part) { return part && !part->empty() && *part != "null"; }
+
+}  // namespace
+
+SignInRequestCard SignInRequestCard::addTo(platform::ui::ViewController& screen) {
+  using platform::ui::Rect;
+  const auto root = screen.view();
+  const double width = root->bounds().size.width - 40;
+  SignInRequestCard card;
+  card.contentView = std::make_shared<platform::ui::View>(Rect{{20, 200}, {width, 260}});
+  card.contentView->setHidden(true);
+  card.labelEmail = std::make_shared<platform::ui::Label>(Rect{{16, 20}, {width - 32, 40}});
+  card.labelDetails = std::make_shared<platform::ui::Label>(Rect{{16, 70}, {width - 32, 60}});
+  card.labelDetails->setNumberOfLines(0);
+  card.buttonAllowSignin = std::make_shared<platform::ui::Button>(Rect{{16, 150}, {width - 32, 44}});
+  card.buttonAllowSignin->setTitle(Localized::string("PV_MFA_verify_allow"));
+  card.buttonDeny = std::make_shared<platform::ui::Button>(Rect{{16, 204}, {width - 32, 44}});
+  card.buttonDeny->setTitle(Localized::string("PV_MFA_verify_deny"));
+  for (const auto& view : {std::static_pointer_cast<platform::ui::View>(card.labelEmail),
+                           std::static_pointer_cast<platform::ui::View>(card.labelDetails),
+                           std::static_pointer_cast<platform::ui::View>(card.buttonAllowSignin),
+                           std::static_pointer_cast<platform::ui::View>(card.buttonDeny)}) {
+    card.contentView->addSubview(view);
+  }
+  root->addSubview(card.contentView);
+  screen.registerOutlet("contentView", card.contentView);
+  screen.registerOutlet("labelEmail", card.labelEmail);
+  screen.registerOutlet("labelDetails", card.labelDetails);
+  screen.registerOutlet("buttonAllowSignin", card.buttonAllowSignin);
+  screen.registerOutlet("buttonDeny", card.buttonDeny);
+  return card;
+}
+
+std::optional<std::string> SignInRequestCard::value(const RoutingQuery::RequestDictionary& request,
+                                                    const std::string& key) {
+  const auto found = request.find(key);
+  if (found == request.end()) return std::nullopt;
+  return found->second;
+}
+
+std::string SignInRequestCard::detailsLine(const RoutingQuery::RequestDictionary& request) {
+  std::string line;
+  for (const char* key : {"city", "browser"}) {
+    if (const auto part = value(request, key); isShown(part)) line += UnicodeText::capitalized(*part) + ", ";
+  }
+  if (const auto os = value(request, "os"); isShown(os)) line += *os;
+  return line;
+}
+
+void SignInRequestCard::roundCardLater(const std::shared_ptr<platform::ui::View>& contentView) {
+  platform::DispatchQueue::main()->async([weak = std::weak_ptr<platform::ui::View>(contentView)] {
+    const auto card = weak.lock();
+    if (!card) return;
+    UIViewExtension::roundCorners(*card, RectCorner::topRight | RectCorner::bottomLeft | RectCorner::bottomRight,
+                                  kRequestCardRadiusPerWidth * card->bounds().size.width);
+  });
+}
+
+}  // namespace keyvant
