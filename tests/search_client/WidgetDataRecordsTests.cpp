@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "localkelo/search/SearchSeedData.h"
 #include "search_client/Config/LogEvent.h"
 #include "search_client/Model/WidgetData/WidgetDataReplyParser.h"
 #include "tests/search_client/ReplyParsingFixture.h"
@@ -415,6 +416,21 @@ INSTANTIATE_TEST_SUITE_P(
                         kNothing, {}},
         ServiceDataParseCase{"ContactsAreNotParsedHere", "fetchOrgContacts", R"({"contacts":[]})", kNothing, {}}),
     [](const auto& info) { return info.param.name; });
+
+TEST_F(WidgetDataParsing, SeedReplyFillsEveryServiceWithoutADroppedItem) {
+  constexpr int kItems = 3;
+  const auto view = parse(json::parse(localkelo::SearchSeedData::widgetData(kItems)));
+  ASSERT_TRUE(view.is_object());
+  for (const auto& [field, value] : view.items()) {
+    if (field != "serviceDataResponse") {
+      EXPECT_FALSE(value.is_null()) << field;
+    }
+  }
+  EXPECT_EQ(view.at("quilloWidgetData").size(), static_cast<std::size_t>(kItems));
+  EXPECT_EQ(view.at("chartrWidgetData").size(), static_cast<std::size_t>(2 * kItems));
+  EXPECT_EQ(view.at("vaultoWidgetData").at("teams").size(), static_cast<std::size_t>(kItems + 1));
+  EXPECT_THAT(listener->events(), ::testing::IsEmpty());
+}
 
 }  // namespace
 }  // namespace searchclienttest
