@@ -32,9 +32,7 @@ using Refusal = std::optional<Response>;
 Refusal missingParameter(const std::map<std::string, std::string>& query,
                          const std::vector<std::string>& names) {
   for (const auto& name : names) {
-    const auto value = query.find(name);
-    if (value == query.end() || value->second == SearchService::kNullPlaceholder)
-      return jsonReply(400, {{"error", "missing parameter"}, {"parameter", name}});
+    if (!query.contains(name)) return jsonReply(400, {{"error", "missing parameter"}, {"parameter", name}});
   }
   return std::nullopt;
 }
@@ -174,6 +172,10 @@ struct SearchService::State {
     if (keys == serviceDataActionKeys().end())
       return jsonReply(400, {{"error", "unknown action"}, {"parameter", "action"}});
     if (auto missing = missingParameter(query, keys->second)) return std::move(*missing);
+    for (const auto& key : keys->second) {
+      if (query.at(key) == kNullPlaceholder)
+        return jsonReply(400, {{"error", "parameter without value"}, {"parameter", key}});
+    }
     std::lock_guard lock(mutex);
     const auto forAction = serviceDataReplies.find(action);
     if (forAction != serviceDataReplies.end()) {
