@@ -25,8 +25,8 @@ const std::string& reply() {
 
 const searchclient::WidgetDataReplyParser& parser() {
   static const searchclient::WidgetDataReplyParser instance(
-      {{"quillos", "ledgr", "salix", "lorra", "tribo", "helpa", "website", "blastr", "rereverov", "billr", "staffa",
-        "chartr", "vaulto"},
+      {{"quillos", "ledgr", "salix", "lorra", "tribo", "helpa", "website", "blastr", "rereverov", "billr",
+        "staffa", "chartr", "vaulto"},
        {"1", "2", "3", "4", "5", "6"}});
   return instance;
 }

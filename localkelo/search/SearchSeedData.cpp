@@ -349,17 +349,24 @@ std::string SearchSeedData::widgetData(int itemsPerService) {
   constexpr int kPerItem = 4;
   json reply{{"serviceList", services()},
              {"currentUserInfo",
-              {{"userKUID", 70001}, {"userKOID", 9001}, {"email", "ann@example.test"}, {"firstName", "Ann"},
-               {"lastName", "Lee"}, {"displayName", "Ann Lee"}, {"country", "DE"}, {"language", "de"},
-               {"timezone", "Europe/Berlin"}, {"gender", "f"}}}};
+              {{"userKUID", 70001},
+               {"userKOID", 9001},
+               {"email", "ann@example.test"},
+               {"firstName", "Ann"},
+               {"lastName", "Lee"},
+               {"displayName", "Ann Lee"},
+               {"country", "DE"},
+               {"language", "de"},
+               {"timezone", "Europe/Berlin"},
+               {"gender", "f"}}}};
   json accounts = json::array(), orgs = json::array(), orgModules = json::object(), salix = json::array(),
        tribo = json::array(), rereverov = json::array(), wikis = json::array(), workspaces = json::array(),
        website = json::array(), staffa = json::object(), teams = json::array(), teamFolders = json::object(),
        portals = json::array(), departments = json::object(), portalModules = json::object();
   for (int item = 0; item < itemsPerService; ++item) {
     const auto id = std::to_string(1000 + item);
-    json folders = json::array(), labels = json::array(), connectors = json::array(), vaultoFolders = json::array(),
-         portalDepartments = json::array();
+    json folders = json::array(), labels = json::array(), connectors = json::array(),
+         vaultoFolders = json::array(), portalDepartments = json::array();
     for (int inner = 0; inner < kPerItem; ++inner) {
       const auto innerID = std::to_string(item * kPerItem + inner);
       folders.push_back(innerID + "," + text.words(2));
@@ -368,12 +375,18 @@ std::string SearchSeedData::widgetData(int itemsPerService) {
       vaultoFolders.push_back({{"id", "f" + innerID}, {"n", text.words(2)}});
       portalDepartments.push_back({{"id", innerID}, {"name", text.words(2)}});
     }
-    accounts.push_back({{"accountId", id}, {"emailAddr", text.email(text.firstName())}, {"accountType", "1"},
-                        {"displayName", text.words(2)}, {"isDefault", item == 0}, {"fArr", folders},
+    accounts.push_back({{"accountId", id},
+                        {"emailAddr", text.email(text.firstName())},
+                        {"accountType", "1"},
+                        {"displayName", text.words(2)},
+                        {"isDefault", item == 0},
+                        {"fArr", folders},
                         {"lArr", labels}});
     orgs.push_back({{"id", id}, {"n", text.words(3)}, {"isdefault", item == 0 ? "true" : "false"}});
     orgModules[id] = {{"Contact", "true"}, {"Invoice", "true"}, {"Estimate", "false"}};
-    salix.push_back({{"id", item}, {"modName", text.words(1)}, {"modDispName", text.words(2)},
+    salix.push_back({{"id", item},
+                     {"modName", text.words(1)},
+                     {"modDispName", text.words(2)},
                      {"modQueryName", text.words(1)}});
     tribo.push_back({{"soid", id}, {"name", text.words(3)}, {"isDefault", item == 0 ? "true" : "false"}});
     rereverov.push_back({{"org_id", id}, {"org_name", text.words(2)}, {"rereverov_info", connectors}});
@@ -399,8 +412,11 @@ std::string SearchSeedData::widgetData(int itemsPerService) {
   reply["websiteWidgetData"] = website;
   reply["staffaWidgetData"] = {staffa};
   reply["blastrWidgetData"] = {"Campaigns", "Subcribers", "Lists"};
-  reply["vaultoWidgetData"] = {{{"edition", "enterprise"}, {"list", teams}, {"teamws", teamFolders},
-                                {"orgws", json::array({{{"id", "o1"}, {"n", "Org"}}})}, {"d", "t1000"}}};
+  reply["vaultoWidgetData"] = {{{"edition", "enterprise"},
+                                {"list", teams},
+                                {"teamws", teamFolders},
+                                {"orgws", json::array({{{"id", "o1"}, {"n", "Org"}}})},
+                                {"d", "t1000"}}};
   reply["helpaWidgetData"] = {{{"listData", json::object()}},
                               {{"permData", departments}},
                               {{"moduleData", portalModules}},

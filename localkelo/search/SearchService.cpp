@@ -40,12 +40,9 @@ Refusal missingParameter(const std::map<std::string, std::string>& query,
 // Each service-data action's own keys; the last one names the piece the reply is seeded for.
 const std::map<std::string, std::vector<std::string>>& serviceDataActionKeys() {
   static const std::map<std::string, std::vector<std::string>> keys = {
-      {"fetchMailFolderDetails", {"searchType", "accId"}},
-      {"fetchMailLabelDetails", {"searchType", "accId"}},
-      {"fetchHelpaModuleDetails", {"portalId"}},
-      {"fetchUserAvailability", {"kuid"}},
-      {"fetchPersonalContacts", {"limit", "start"}},
-      {"fetchOrgContacts", {"limit", "start"}},
+      {"fetchMailFolderDetails", {"searchType", "accId"}}, {"fetchMailLabelDetails", {"searchType", "accId"}},
+      {"fetchHelpaModuleDetails", {"portalId"}},           {"fetchUserAvailability", {"kuid"}},
+      {"fetchPersonalContacts", {"limit", "start"}},       {"fetchOrgContacts", {"limit", "start"}},
   };
   return keys;
 }

@@ -157,7 +157,7 @@ bool JSONFieldReader::isArrayOfObjects(const nlohmann::json& value) {
 bool JSONFieldReader::isArrayOfTextMaps(const nlohmann::json& value) {
   return value.is_array() && std::all_of(value.begin(), value.end(), [](const auto& element) {
            return element.is_object() && std::all_of(element.begin(), element.end(),
-                                                      [](const auto& member) { return member.is_string(); });
+                                                     [](const auto& member) { return member.is_string(); });
          });
 }
 

@@ -8,7 +8,8 @@ namespace searchclient {
 // with the framework's supported services and help-desk modules.
 class KSWidgetDataAPI : public WidgetDataAPI {
  public:
-  void fetchWidgetData(std::shared_ptr<const WidgetDataRequestParams> requestParams, Callback callback) override;
+  void fetchWidgetData(std::shared_ptr<const WidgetDataRequestParams> requestParams,
+                       Callback callback) override;
 };
 
 }  // namespace searchclient

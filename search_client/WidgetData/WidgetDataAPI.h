@@ -21,7 +21,8 @@ class WidgetDataAPI {
   virtual ~WidgetDataAPI() = default;
   // Returns at once. A parsed reply is answered on the main queue, a failed request on the thread
   // where the transport found the failure.
-  virtual void fetchWidgetData(std::shared_ptr<const WidgetDataRequestParams> requestParams, Callback callback) = 0;
+  virtual void fetchWidgetData(std::shared_ptr<const WidgetDataRequestParams> requestParams,
+                               Callback callback) = 0;
 };
 
 }  // namespace searchclient

@@ -74,8 +74,8 @@ Params::QuilloServiceDataRequestParamsBuilder& Params::QuilloServiceDataRequestP
   return *this;
 }
 
-Params::QuilloServiceDataRequestParamsBuilder& Params::QuilloServiceDataRequestParamsBuilder::setQuilloAccType(
-    std::string accountType) {
+Params::QuilloServiceDataRequestParamsBuilder&
+Params::QuilloServiceDataRequestParamsBuilder::setQuilloAccType(std::string accountType) {
   fields_.mailAccountType = std::move(accountType);
   return *this;
 }
@@ -98,8 +98,8 @@ Params::UserContactsDownloadRequestParamsBuilder::setStartIndex(std::int16_t sta
   return *this;
 }
 
-Params::UserContactsDownloadRequestParamsBuilder& Params::UserContactsDownloadRequestParamsBuilder::setFetchSize(
-    std::int16_t size) {
+Params::UserContactsDownloadRequestParamsBuilder&
+Params::UserContactsDownloadRequestParamsBuilder::setFetchSize(std::int16_t size) {
   fields_.contactFetchSize = size;
   return *this;
 }

@@ -52,8 +52,8 @@ class KSWidgetDataAPITest : public SearchClientFixture {
   Recorder<WidgetDataCallbackOutcome>::Call fetch(std::shared_ptr<const Params> params) {
     auto outcomes = std::make_shared<Recorder<WidgetDataCallbackOutcome>>();
     searchclient::KeloSearchClientKit::sharedInstance()->getWidgetDataAPI()->fetchWidgetData(
-        std::move(params), [outcomes](std::shared_ptr<WidgetDataResponse> response,
-                                      std::optional<WidgetDataError> error) {
+        std::move(params),
+        [outcomes](std::shared_ptr<WidgetDataResponse> response, std::optional<WidgetDataError> error) {
           outcomes->record({std::move(response), std::move(error)});
         });
     pumpUntil([&] { return outcomes->count() > 0; });
@@ -72,7 +72,9 @@ class KSWidgetDataAPITest : public SearchClientFixture {
     auto errors = std::make_shared<Recorder<std::optional<searchclient::APIRequestError>>>();
     searchclient::KSAPIClient::sharedInstance()->taskForGETMethod(
         Params::WidgetDataRequestParamsBuilder().build()->toRequestURI(), 0.95F,
-        [errors](std::optional<json>, std::optional<searchclient::APIRequestError> error) { errors->record(error); });
+        [errors](std::optional<json>, std::optional<searchclient::APIRequestError> error) {
+          errors->record(error);
+        });
     pumpUntil([&] { return errors->count() > 0; });
     return errors->first().value.value_or(searchclient::APIRequestError());
   }
@@ -85,7 +87,8 @@ TEST_F(KSWidgetDataAPITest, ReplyWithEveryServiceBlockBecomesOneResponseOnTheMai
   EXPECT_FALSE(call.value.error.has_value());
   ASSERT_NE(call.value.response, nullptr);
   const auto view = WidgetDataViews::of(*call.value.response);
-  for (const auto& [field, expected] : fixture.at("expected").items()) EXPECT_EQ(view.at(field), expected) << field;
+  for (const auto& [field, expected] : fixture.at("expected").items())
+    EXPECT_EQ(view.at(field), expected) << field;
   EXPECT_THAT(listener->events(), ElementsAreArray(fixture.at("listener").get<std::vector<std::string>>()));
   EXPECT_FALSE(call.value.response->timeTaken().has_value());
 
@@ -121,7 +124,8 @@ struct WidgetDataFailureCase {
   std::string transportEvent;
 };
 
-class FailedRequest : public KSWidgetDataAPITest, public ::testing::WithParamInterface<WidgetDataFailureCase> {};
+class FailedRequest : public KSWidgetDataAPITest,
+                      public ::testing::WithParamInterface<WidgetDataFailureCase> {};
 
 TEST_P(FailedRequest, GivesOneErrorWithTheTransportsCodeAndCause) {
   kelo.searchService().setWidgetDataReply(seededReply(GetParam().status, GetParam().body));
@@ -142,12 +146,13 @@ TEST_P(FailedRequest, GivesOneErrorWithTheTransportsCodeAndCause) {
 
 INSTANTIATE_TEST_SUITE_P(
     KSWidgetDataAPI, FailedRequest,
-    ::testing::Values(WidgetDataFailureCase{"Unauthorized", 401, "{}", APIRequestErrorCode::UNAUTHORIZED_ACCESS,
-                                  "networkRequestFailed 401"},
+    ::testing::Values(WidgetDataFailureCase{"Unauthorized", 401, "{}",
+                                            APIRequestErrorCode::UNAUTHORIZED_ACCESS,
+                                            "networkRequestFailed 401"},
                       WidgetDataFailureCase{"Unavailable", 503, "{}", APIRequestErrorCode::SERVER_ERROR,
-                                  "networkRequestFailed 503"},
+                                            "networkRequestFailed 503"},
                       WidgetDataFailureCase{"NotJSON", 200, "<html>", APIRequestErrorCode::INVALID_RESPONSE,
-                                  "jsonDeserializationFailed"}),
+                                            "jsonDeserializationFailed"}),
     [](const auto& info) { return info.param.name; });
 
 struct ServiceDataCase {
@@ -162,7 +167,8 @@ struct ServiceDataCase {
 class ServiceData : public KSWidgetDataAPITest, public ::testing::WithParamInterface<ServiceDataCase> {};
 
 TEST_P(ServiceData, ComesBackInTheServiceDataResponse) {
-  kelo.searchService().setServiceDataReply(GetParam().action, GetParam().identifier, seededReply(200, GetParam().body));
+  kelo.searchService().setServiceDataReply(GetParam().action, GetParam().identifier,
+                                           seededReply(200, GetParam().body));
   const auto call = fetch(GetParam().build());
   EXPECT_TRUE(call.onMainThread);
   ASSERT_NE(call.value.response, nullptr);
@@ -211,26 +217,28 @@ INSTANTIATE_TEST_SUITE_P(
                         "fetchHelpaModuleDetails", "31", R"({"1":"Tickets","2":"Contacts","7":"Other"})",
                         R"({"quilloTags":[],"quilloFolders":[],"helpaModules":[[1,"Tickets"],[2,"Contacts"]],
                             "isStaffaUserAvailable":false})"},
-        ServiceDataCase{"Availability",
-                        [] {
-                          return Params::StaffaServiceDataRequestParamsBuilder()
-                              .setStaffaKUID(70001)
-                              .setServiceName("staffa")
-                              .setAction(Action::FetchUserAvailability)
-                              .build();
-                        },
-                        "fetchUserAvailability", "70001", R"({"isUserAvailable":true})",
-                        R"({"quilloTags":[],"quilloFolders":[],"helpaModules":[],"isStaffaUserAvailable":true})"},
-        ServiceDataCase{"ContactsPage",
-                        [] {
-                          return Params::UserContactsDownloadRequestParamsBuilder()
-                              .setStartIndex(500)
-                              .setFetchSize(250)
-                              .setAction(Action::FetchOrgContacts)
-                              .build();
-                        },
-                        "fetchOrgContacts", "500", R"({"contacts":[]})",
-                        R"({"quilloTags":[],"quilloFolders":[],"helpaModules":[],"isStaffaUserAvailable":false})"}),
+        ServiceDataCase{
+            "Availability",
+            [] {
+              return Params::StaffaServiceDataRequestParamsBuilder()
+                  .setStaffaKUID(70001)
+                  .setServiceName("staffa")
+                  .setAction(Action::FetchUserAvailability)
+                  .build();
+            },
+            "fetchUserAvailability", "70001", R"({"isUserAvailable":true})",
+            R"({"quilloTags":[],"quilloFolders":[],"helpaModules":[],"isStaffaUserAvailable":true})"},
+        ServiceDataCase{
+            "ContactsPage",
+            [] {
+              return Params::UserContactsDownloadRequestParamsBuilder()
+                  .setStartIndex(500)
+                  .setFetchSize(250)
+                  .setAction(Action::FetchOrgContacts)
+                  .build();
+            },
+            "fetchOrgContacts", "500", R"({"contacts":[]})",
+            R"({"quilloTags":[],"quilloFolders":[],"helpaModules":[],"isStaffaUserAvailable":false})"}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(KSWidgetDataAPITest, FolderRequestWithoutAccountIsRefusedByTheServer) {
@@ -245,7 +253,8 @@ TEST_F(KSWidgetDataAPITest, FolderRequestWithoutAccountIsRefusedByTheServer) {
 }
 
 TEST_F(KSWidgetDataAPITest, ContactsPageOfTheTransportGetsTheServersAnswer) {
-  kelo.searchService().setServiceDataReply("fetchPersonalContacts", "0", seededReply(200, R"({"has_more":false})"));
+  kelo.searchService().setServiceDataReply("fetchPersonalContacts", "0",
+                                           seededReply(200, R"({"has_more":false})"));
   Recorder<std::optional<json>> results;
   searchclient::KSAPIClient::sharedInstance()->getUserContacts(
       searchclient::KSAPIClient::RollaAPIParamKeys::FetchPersonalContacts, 0, 500,

@@ -20,8 +20,8 @@ using ::testing::ElementsAreArray;
 using ::testing::HasSubstr;
 
 const WidgetDataReplyParser::Settings kSettings = {
-    {"quillos", "ledgr", "salix", "lorra", "tribo", "helpa", "website", "blastr", "rereverov", "billr", "staffa",
-     "chartr", "vaulto"},
+    {"quillos", "ledgr", "salix", "lorra", "tribo", "helpa", "website", "blastr", "rereverov", "billr",
+     "staffa", "chartr", "vaulto"},
     // The last one lies outside 16 bits.
     {"1", "2", "3", "4", "5", "6", "99999"}};
 
@@ -76,8 +76,9 @@ std::string blockCaseName(const ::testing::TestParamInfo<WidgetBlockCase>& info)
 INSTANTIATE_TEST_SUITE_P(
     Quillo, ServiceBlock,
     ::testing::Values(
-        WidgetBlockCase{"AccountsFoldersAndLabels",
-                  R"({"quillosWidgetData":[
+        WidgetBlockCase{
+            "AccountsFoldersAndLabels",
+            R"({"quillosWidgetData":[
                     {"accountId":"17","emailAddr":"a@x","accountType":"1","displayName":"Work","isDefault":true,
                      "fArr":["25,Sent","26,Drafts,Old","12,","Inbox","x1,Bad","99999999999999999999,Big"],
                      "lArr":[{"ID":"3","NAME":"Red","COLOR":"#f00"},{"NAME":"NoId","COLOR":"#0f0"}]},
@@ -87,23 +88,26 @@ INSTANTIATE_TEST_SUITE_P(
                     {"accountId":"20","emailAddr":"e@x","accountType":"3000000000"},
                     {"accountId":"19","emailAddr":"d@x","accountType":"2","isDefault":1,"fArr":"25,Sent",
                      "lArr":[{"ID":"4","NAME":"n","COLOR":5}]}]})",
-                  "quilloWidgetData",
-                  R"([{"accountID":17,"email":"a@x","displayName":"Work","accountType":1,"isDefault":true,
+            "quilloWidgetData",
+            R"([{"accountID":17,"email":"a@x","displayName":"Work","accountType":1,"isDefault":true,
                        "mailFolders":[[25,"Sent"],[26,"Drafts"],[12,""]],"mailTags":[[3,"Red","#f00"]]},
                       {"accountID":19,"email":"d@x","displayName":"","accountType":2,"isDefault":true,
                        "mailFolders":[],"mailTags":[]}])",
-                  {"invalidWidgetData quillos accountId", "invalidWidgetData quillos accountId",
-                   "invalidWidgetData quillos accountType", "invalidWidgetData quillos accountType"}},
+            {"invalidWidgetData quillos accountId", "invalidWidgetData quillos accountId",
+             "invalidWidgetData quillos accountType", "invalidWidgetData quillos accountType"}},
         WidgetBlockCase{"EmptyBlock", R"({"quillosWidgetData":[]})", "quilloWidgetData", "[]", {}},
-        WidgetBlockCase{"BlockOfAnotherType", R"({"quillosWidgetData":{"accountId":"1"}})", "quilloWidgetData", "null",
-                  {}}),
+        WidgetBlockCase{"BlockOfAnotherType",
+                        R"({"quillosWidgetData":{"accountId":"1"}})",
+                        "quilloWidgetData",
+                        "null",
+                        {}}),
     blockCaseName);
 
 INSTANTIATE_TEST_SUITE_P(
     Helpa, ServiceBlock,
     ::testing::Values(
         WidgetBlockCase{"PortalsDepartmentsAndModules",
-                  R"({"helpaWidgetData":[
+                        R"({"helpaWidgetData":[
                     {"listData":{}},
                     {"permData":{"10":[{"id":"100","name":"Support"},{"id":"101","name":"Sales"},{"name":"NoId"}],
                                  "20":[{"id":"100","name":"Support"}],"7":[{"id":"5","name":"Z"}]}},
@@ -113,43 +117,59 @@ INSTANTIATE_TEST_SUITE_P(
                     {"portalList":[{"id":"10","name":"Desk","isDefault":true},{"id":"20","name":"Other"},
                                    {"id":"007","name":"Zeros"},{"id":7,"name":"NumberId"},{"name":"NoId"},
                                    {"id":"30","name":5,"isDefault":"true"}]}]})",
-                  "helpaWidgetData",
-                  R"([{"portalID":10,"portalName":"Desk","isDefault":true,
+                        "helpaWidgetData",
+                        R"([{"portalID":10,"portalName":"Desk","isDefault":true,
                        "departments":[[100,"Support",true],[101,"Sales",false]],"modules":[[1,"Tickets"],[2,"Contacts"]]},
                       {"portalID":20,"portalName":"Other","isDefault":false,"departments":[[100,"Support",true]],
                        "modules":[]},
                       {"portalID":7,"portalName":"Zeros","isDefault":false,"departments":[],"modules":[]},
                       {"portalID":30,"portalName":"","isDefault":false,"departments":[],"modules":[]}])",
-                  {"invalidWidgetData helpa id"}},
-        WidgetBlockCase{"FourObjectsAreTold",
-                  R"({"helpaWidgetData":[{"listData":{}},{"permData":{}},{"moduleData":{}},{"warmIndexData":{}}]})",
-                  "helpaWidgetData", "null", {"invalidWidgetData helpa helpaWidgetData"}},
-        WidgetBlockCase{"WithoutPortalListSilently",
-                  R"({"helpaWidgetData":[{"listData":{}},{"permData":{}},{"moduleData":{}},{},{"portals":[]}]})",
-                  "helpaWidgetData", "null", {}},
+                        {"invalidWidgetData helpa id"}},
+        WidgetBlockCase{
+            "FourObjectsAreTold",
+            R"({"helpaWidgetData":[{"listData":{}},{"permData":{}},{"moduleData":{}},{"warmIndexData":{}}]})",
+            "helpaWidgetData",
+            "null",
+            {"invalidWidgetData helpa helpaWidgetData"}},
+        WidgetBlockCase{
+            "WithoutPortalListSilently",
+            R"({"helpaWidgetData":[{"listData":{}},{"permData":{}},{"moduleData":{}},{},{"portals":[]}]})",
+            "helpaWidgetData",
+            "null",
+            {}},
         WidgetBlockCase{"WithoutListDataSilently",
-                  R"({"helpaWidgetData":[{},{"permData":{}},{"moduleData":{}},{},{"portalList":[]}]})",
-                  "helpaWidgetData", "null", {}},
-        WidgetBlockCase{"WithoutWarmIndexNoDepartmentIsDefault",
-                  R"({"helpaWidgetData":[{"listData":{}},{"permData":{"1":[{"id":"100","name":"S"}]}},
+                        R"({"helpaWidgetData":[{},{"permData":{}},{"moduleData":{}},{},{"portalList":[]}]})",
+                        "helpaWidgetData",
+                        "null",
+                        {}},
+        WidgetBlockCase{
+            "WithoutWarmIndexNoDepartmentIsDefault",
+            R"({"helpaWidgetData":[{"listData":{}},{"permData":{"1":[{"id":"100","name":"S"}]}},
                     {"moduleData":{}},{"warmIndexData":{"warmDepartmentID":100}},
                     {"portalList":[{"id":"1","name":"P"}]}]})",
-                  "helpaWidgetData",
-                  R"([{"portalID":1,"portalName":"P","isDefault":false,"departments":[[100,"S",false]],"modules":[]}])",
-                  {}}),
+            "helpaWidgetData",
+            R"([{"portalID":1,"portalName":"P","isDefault":false,"departments":[[100,"S",false]],"modules":[]}])",
+            {}}),
     blockCaseName);
 
 INSTANTIATE_TEST_SUITE_P(
     StaffaAndWebsite, ServiceBlock,
     ::testing::Values(
-        WidgetBlockCase{"DepartmentsOfTheFirstObjectOnly",
-                  R"({"staffaWidgetData":[{"12":"HR","x":"Bad","13":5,"+14":"Ops","":"None"},{"15":"Ignored"}]})",
-                  "staffaWidgetData", R"([[14,"Ops"],[12,"HR"]])", {}},
-        WidgetBlockCase{"EmptyObjectGivesAnEmptyList", R"({"staffaWidgetData":[{}]})", "staffaWidgetData", "[]", {}},
+        WidgetBlockCase{
+            "DepartmentsOfTheFirstObjectOnly",
+            R"({"staffaWidgetData":[{"12":"HR","x":"Bad","13":5,"+14":"Ops","":"None"},{"15":"Ignored"}]})",
+            "staffaWidgetData",
+            R"([[14,"Ops"],[12,"HR"]])",
+            {}},
+        WidgetBlockCase{
+            "EmptyObjectGivesAnEmptyList", R"({"staffaWidgetData":[{}]})", "staffaWidgetData", "[]", {}},
         WidgetBlockCase{"EmptyArrayGivesNone", R"({"staffaWidgetData":[]})", "staffaWidgetData", "null", {}},
-        WidgetBlockCase{"HelpPageServices",
-                  R"({"websiteWidgetData":[{"dN":"Accounts","pN":"accounts"},{"dN":"NoServer"},{"dN":1,"pN":"x"}]})",
-                  "webSiteWidgetData", R"([["Accounts","accounts"]])", {}},
+        WidgetBlockCase{
+            "HelpPageServices",
+            R"({"websiteWidgetData":[{"dN":"Accounts","pN":"accounts"},{"dN":"NoServer"},{"dN":1,"pN":"x"}]})",
+            "webSiteWidgetData",
+            R"([["Accounts","accounts"]])",
+            {}},
         WidgetBlockCase{"NoHelpPageServices", R"({"websiteWidgetData":[]})", "webSiteWidgetData", "[]", {}}),
     blockCaseName);
 
@@ -166,23 +186,35 @@ constexpr const char* kParsedOrganisations =
 INSTANTIATE_TEST_SUITE_P(
     LedgrAndBillr, ServiceBlock,
     ::testing::Values(
-        WidgetBlockCase{"LedgrOrganisations", std::string(R"({"ledgrWidgetData":)") + kOrganisations + "}",
-                  "ledgrWidgetData", kParsedOrganisations,
-                  {"invalidWidgetData ledgr id", "invalidWidgetData ledgr id", "invalidWidgetData ledgr id"}},
-        WidgetBlockCase{"BillrOrganisations", std::string(R"({"billrWidgetData":)") + kOrganisations + "}",
-                  "billrWidgetData", kParsedOrganisations,
-                  {"invalidWidgetData billr id", "invalidWidgetData billr id", "invalidWidgetData billr id"}},
-        WidgetBlockCase{"InnerValuesOfAnotherTypeGiveAnEmptyList", R"({"ledgrWidgetData":[{"id":"1"},[]]})",
-                  "ledgrWidgetData", "[]", {}},
-        WidgetBlockCase{"OneElementGivesNone", R"({"ledgrWidgetData":[[{"id":"1"}]]})", "ledgrWidgetData", "null", {}},
-        WidgetBlockCase{"EmptyBillrBlockGivesNone", R"({"billrWidgetData":[]})", "billrWidgetData", "null", {}}),
+        WidgetBlockCase{
+            "LedgrOrganisations",
+            std::string(R"({"ledgrWidgetData":)") + kOrganisations + "}",
+            "ledgrWidgetData",
+            kParsedOrganisations,
+            {"invalidWidgetData ledgr id", "invalidWidgetData ledgr id", "invalidWidgetData ledgr id"}},
+        WidgetBlockCase{
+            "BillrOrganisations",
+            std::string(R"({"billrWidgetData":)") + kOrganisations + "}",
+            "billrWidgetData",
+            kParsedOrganisations,
+            {"invalidWidgetData billr id", "invalidWidgetData billr id", "invalidWidgetData billr id"}},
+        WidgetBlockCase{"InnerValuesOfAnotherTypeGiveAnEmptyList",
+                        R"({"ledgrWidgetData":[{"id":"1"},[]]})",
+                        "ledgrWidgetData",
+                        "[]",
+                        {}},
+        WidgetBlockCase{
+            "OneElementGivesNone", R"({"ledgrWidgetData":[[{"id":"1"}]]})", "ledgrWidgetData", "null", {}},
+        WidgetBlockCase{
+            "EmptyBillrBlockGivesNone", R"({"billrWidgetData":[]})", "billrWidgetData", "null", {}}),
     blockCaseName);
 
 INSTANTIATE_TEST_SUITE_P(
     RereverovAndBlastr, ServiceBlock,
     ::testing::Values(
-        WidgetBlockCase{"RereverovOrganisations",
-                  R"({"rereverovWidgetData":[
+        WidgetBlockCase{
+            "RereverovOrganisations",
+            R"({"rereverovWidgetData":[
                     {"org_id":"1","org_name":"Org","rereverov_info":[{"rereverov_id":"7","display_name":"Intranet"}]},
                     {"org_id":"2","org_name":"NumberId","rereverov_info":[{"rereverov_id":7,"display_name":"X"}]},
                     {"org_id":"3","org_name":"NoName","rereverov_info":[{"rereverov_id":"8","display_name":"Good"},
@@ -191,27 +223,37 @@ INSTANTIATE_TEST_SUITE_P(
                     {"org_id":"5","org_name":"Empty","rereverov_info":[]},
                     {"org_id":"x","org_name":"BadId","rereverov_info":[]},
                     {"org_id":"6","rereverov_info":[]}]})",
-                  "rereverovWidgetData", R"([[1,"Org",[[7,"Intranet"]]],[5,"Empty",[]]])",
-                  {"invalidWidgetData rereverov rereverov_info", "invalidWidgetData rereverov display_name",
-                   "invalidWidgetData rereverov rereverov_info", "invalidWidgetData rereverov org_id",
-                   "invalidWidgetData rereverov org_name"}},
-        WidgetBlockCase{"BlastrModules", R"({"blastrWidgetData":["Lists","Campaigns","Subscribers","Lists","Subcribers"]})",
-                  "blastrWidgetData", "[3,1,4,3,2]", {}},
-        WidgetBlockCase{"BlastrBlockWithANumberGivesNone", R"({"blastrWidgetData":["Lists",1]})", "blastrWidgetData",
-                  "null", {}}),
+            "rereverovWidgetData",
+            R"([[1,"Org",[[7,"Intranet"]]],[5,"Empty",[]]])",
+            {"invalidWidgetData rereverov rereverov_info", "invalidWidgetData rereverov display_name",
+             "invalidWidgetData rereverov rereverov_info", "invalidWidgetData rereverov org_id",
+             "invalidWidgetData rereverov org_name"}},
+        WidgetBlockCase{"BlastrModules",
+                        R"({"blastrWidgetData":["Lists","Campaigns","Subscribers","Lists","Subcribers"]})",
+                        "blastrWidgetData",
+                        "[3,1,4,3,2]",
+                        {}},
+        WidgetBlockCase{"BlastrBlockWithANumberGivesNone",
+                        R"({"blastrWidgetData":["Lists",1]})",
+                        "blastrWidgetData",
+                        "null",
+                        {}}),
     blockCaseName);
 
 INSTANTIATE_TEST_SUITE_P(
     TriboAndLorra, ServiceBlock,
     ::testing::Values(
-        WidgetBlockCase{"TriboNetworks",
-                  R"({"triboWidgetData":[{"soid":"12","name":"Net","isDefault":"true"},{"soid":12,"name":"Number"},
+        WidgetBlockCase{
+            "TriboNetworks",
+            R"({"triboWidgetData":[{"soid":"12","name":"Net","isDefault":"true"},{"soid":12,"name":"Number"},
                     {"soid":"13"},{"soid":"14","name":"Bool","isDefault":true},
                     {"soid":"15","name":"Lower","isdefault":"true"}]})",
-                  "triboWidgetData", R"([[12,"Net",true],[14,"Bool",false],[15,"Lower",false]])",
-                  {"invalidWidgetData tribo soid", "invalidWidgetData tribo name"}},
-        WidgetBlockCase{"LorraOwnThenSubscribedWikis",
-                  R"({"lorraWidgetData":[
+            "triboWidgetData",
+            R"([[12,"Net",true],[14,"Bool",false],[15,"Lower",false]])",
+            {"invalidWidgetData tribo soid", "invalidWidgetData tribo name"}},
+        WidgetBlockCase{
+            "LorraOwnThenSubscribedWikis",
+            R"({"lorraWidgetData":[
                     {"mylorra_from_lorra":[{"lorraid":3,"lorraname":"Handbook","islanding":true},
                                            {"lorraid":"4","lorraname":"Text"},
                                            {"lorraid":5,"lorraname":"TextFlag","islanding":"true"},
@@ -220,69 +262,82 @@ INSTANTIATE_TEST_SUITE_P(
                      "subscribed_from_lorra":[{"lorraid":3,"lorraname":"Handbook"}]},
                     {"subscribed_from_lorra":[{"lorraid":8,"lorraname":"Sub"}],"mylorra_from_lorra":"none"},
                     {}]})",
-                  "lorraWidgetData",
-                  R"([[3,"Handbook",true,"PERSONAL"],[5,"TextFlag",false,"PERSONAL"],[6,"Bit",true,"PERSONAL"],
+            "lorraWidgetData",
+            R"([[3,"Handbook",true,"PERSONAL"],[5,"TextFlag",false,"PERSONAL"],[6,"Bit",true,"PERSONAL"],
                       [3,"Handbook",false,"SUBSCRIBED"],[8,"Sub",false,"SUBSCRIBED"]])",
-                  {"invalidWidgetData lorra lorraid", "invalidWidgetData lorra lorraname"}},
+            {"invalidWidgetData lorra lorraid", "invalidWidgetData lorra lorraname"}},
         WidgetBlockCase{"EmptyLorraEntry", R"({"lorraWidgetData":[]})", "lorraWidgetData", "[]", {}}),
     blockCaseName);
 
 INSTANTIATE_TEST_SUITE_P(
     SalixAndChartr, ServiceBlock,
     ::testing::Values(
-        WidgetBlockCase{"SalixModules",
-                  R"({"salixWidgetData":[{"id":5,"modName":"Leads","modDispName":"Leads","modQueryName":"Leads"},
+        WidgetBlockCase{
+            "SalixModules",
+            R"({"salixWidgetData":[{"id":5,"modName":"Leads","modDispName":"Leads","modQueryName":"Leads"},
                     {"id":"5","modName":"a","modDispName":"b","modQueryName":"c"},
                     {"id":6,"modName":"a","modDispName":"b"},{"id":7,"modDispName":"b"}]})",
-                  "salixWidgetData", R"([[5,"Leads","Leads","Leads"]])",
-                  {"invalidWidgetData salix id", "invalidWidgetData salix modQueryName",
-                   "invalidWidgetData salix modName"}},
-        WidgetBlockCase{"SalixBlockOfAnotherType", R"({"salixWidgetData":{"id":5}})", "salixWidgetData", "null", {}},
-        WidgetBlockCase{"ChartrWorkspaces",
-                  R"({"chartrWidgetData":[
+            "salixWidgetData",
+            R"([[5,"Leads","Leads","Leads"]])",
+            {"invalidWidgetData salix id", "invalidWidgetData salix modQueryName",
+             "invalidWidgetData salix modName"}},
+        WidgetBlockCase{
+            "SalixBlockOfAnotherType", R"({"salixWidgetData":{"id":5}})", "salixWidgetData", "null", {}},
+        WidgetBlockCase{
+            "ChartrWorkspaces",
+            R"({"chartrWidgetData":[
                     {"gs.search.result.chartr.personal_databases":[{"dbId":"9","dbN":"Sales","isD":"true"},
                        {"dbId":"9","dbN":"Again"},{"dbId":"10"},{"dbId":"10","dbN":"Later","isD":true}],
                      "gs.search.result.chartr.shared_databases":[{"dbId":"9","dbN":"Shared"}]},
                     {"gs.search.result.chartr.shared_databases":[{"dbId":"11","dbN":"OnlyShared"}]}]})",
-                  "chartrWidgetData",
-                  R"([[9,"Sales",true,0],[10,"Later",false,0],[9,"Shared",false,1],[11,"OnlyShared",false,1]])",
-                  {"invalidWidgetData chartr dbId", "invalidWidgetData chartr dbN"}}),
+            "chartrWidgetData",
+            R"([[9,"Sales",true,0],[10,"Later",false,0],[9,"Shared",false,1],[11,"OnlyShared",false,1]])",
+            {"invalidWidgetData chartr dbId", "invalidWidgetData chartr dbN"}}),
     blockCaseName);
 
 INSTANTIATE_TEST_SUITE_P(
     Vaulto, ServiceBlock,
     ::testing::Values(
-        WidgetBlockCase{"TeamsWithFoldersAndTheDefault",
-                  R"({"vaultoWidgetData":[{"edition":"ENTERPRISE","list":[{"id":"A","n":"Alpha"},{"id":"B","n":"Beta"}],
+        WidgetBlockCase{
+            "TeamsWithFoldersAndTheDefault",
+            R"({"vaultoWidgetData":[{"edition":"ENTERPRISE","list":[{"id":"A","n":"Alpha"},{"id":"B","n":"Beta"}],
                     "teamws":{"A":[{"id":"f1","n":"One"},{"id":"f2","n":"Two"}],"B":[{"id":"f3","n":"Three"}],
                               "Z":[{"id":"f9","n":"Nine"}]},"d":"B"}]})",
-                  "vaultoWidgetData",
-                  R"({"edition":0,"teams":[
+            "vaultoWidgetData",
+            R"({"edition":0,"teams":[
                       {"id":"A","name":"Alpha","isDefault":false,"folders":[["f1","One"],["f2","Two"]]},
                       {"id":"B","name":"Beta","isDefault":true,"folders":[["f3","Three"]]}]})",
-                  {}},
-        WidgetBlockCase{"WithoutEditionNothing",
-                  R"({"vaultoWidgetData":[{"list":[{"id":"A","n":"Alpha"}],"teamws":{},"orgws":[{"id":"o","n":"O"}]}]})",
-                  "vaultoWidgetData", "null", {}},
-        WidgetBlockCase{"BadTeamEndsTheTeamsWithoutFoldersBehindTheOrganisationTeam",
-                  R"({"vaultoWidgetData":[{"edition":"team","list":[{"id":"A","n":"Alpha"},{"id":"B","n":""},
+            {}},
+        WidgetBlockCase{
+            "WithoutEditionNothing",
+            R"({"vaultoWidgetData":[{"list":[{"id":"A","n":"Alpha"}],"teamws":{},"orgws":[{"id":"o","n":"O"}]}]})",
+            "vaultoWidgetData",
+            "null",
+            {}},
+        WidgetBlockCase{
+            "BadTeamEndsTheTeamsWithoutFoldersBehindTheOrganisationTeam",
+            R"({"vaultoWidgetData":[{"edition":"team","list":[{"id":"A","n":"Alpha"},{"id":"B","n":""},
                     {"id":"C","n":"Gamma"}],"teamws":{"A":[{"id":"f1","n":"One"}]},
                     "orgws":[{"id":"o1","n":"Org1"},{"id":"o2","n":"Org2"}],"d":"3"}]})",
-                  "vaultoWidgetData",
-                  R"({"edition":1,"teams":[
+            "vaultoWidgetData",
+            R"({"edition":1,"teams":[
                       {"id":"3","name":"Org Folders","isDefault":false,"folders":[["o1","Org1"],["o2","Org2"]]},
                       {"id":"A","name":"Alpha","isDefault":false,"folders":[]}]})",
-                  {}},
-        WidgetBlockCase{"BadFolderEndsTheFolderFilling",
-                  R"({"vaultoWidgetData":[{"edition":"Enterprise","list":[{"id":"A","n":"Alpha"},{"id":"B","n":"Beta"}],
+            {}},
+        WidgetBlockCase{
+            "BadFolderEndsTheFolderFilling",
+            R"({"vaultoWidgetData":[{"edition":"Enterprise","list":[{"id":"A","n":"Alpha"},{"id":"B","n":"Beta"}],
                     "teamws":{"A":[{"id":"f1","n":"One"},{"n":"NoId"},{"id":"f2","n":"Two"}],"B":[{"id":"f3","n":"Three"}]},
                     "orgws":[{"id":"o1","n":"Org1"},{"n":"NoId"}]}]})",
-                  "vaultoWidgetData",
-                  R"({"edition":0,"teams":[{"id":"A","name":"Alpha","isDefault":false,"folders":[["f1","One"]]},
+            "vaultoWidgetData",
+            R"({"edition":0,"teams":[{"id":"A","name":"Alpha","isDefault":false,"folders":[["f1","One"]]},
                                            {"id":"B","name":"Beta","isDefault":false,"folders":[]}]})",
-                  {}},
-        WidgetBlockCase{"TeamsWithoutTheirFolderMap", R"({"vaultoWidgetData":[{"edition":"","list":[{"id":"A","n":"Alpha"}],"orgws":[]}]})",
-                  "vaultoWidgetData", R"({"edition":1,"teams":[]})", {}},
+            {}},
+        WidgetBlockCase{"TeamsWithoutTheirFolderMap",
+                        R"({"vaultoWidgetData":[{"edition":"","list":[{"id":"A","n":"Alpha"}],"orgws":[]}]})",
+                        "vaultoWidgetData",
+                        R"({"edition":1,"teams":[]})",
+                        {}},
         WidgetBlockCase{"EmptyBlockGivesNone", R"({"vaultoWidgetData":[]})", "vaultoWidgetData", "null", {}}),
     blockCaseName);
 
@@ -322,7 +377,8 @@ struct AccessibleServicesCase {
   std::vector<std::string> expected;
 };
 
-class AccessibleServices : public WidgetDataParsing, public ::testing::WithParamInterface<AccessibleServicesCase> {};
+class AccessibleServices : public WidgetDataParsing,
+                           public ::testing::WithParamInterface<AccessibleServicesCase> {};
 
 TEST_P(AccessibleServices, AreTheSupportedOnesOfTheReplysList) {
   auto reply = withUser(GetParam().reply);
@@ -332,24 +388,32 @@ TEST_P(AccessibleServices, AreTheSupportedOnesOfTheReplysList) {
 
 INSTANTIATE_TEST_SUITE_P(
     WidgetDataReplyParser, AccessibleServices,
-    ::testing::Values(
-        AccessibleServicesCase{"OrderAndDuplicatesKept", R"({"serviceList":["quillos","lorra","jabbro","quillos"]})",
-                     {"lorra", "quillos"}, {"quillos", "lorra", "quillos"}},
-        AccessibleServicesCase{"EmptyListFallsBack", R"({"serviceList":[],"servicesArrayList":["helpa"]})", {"helpa"},
-                     {"helpa"}},
-        AccessibleServicesCase{"UnusableListFallsBack", R"({"serviceList":["helpa",1],"servicesArrayList":["helpa"]})",
-                     {"helpa"}, {"helpa"}},
-        AccessibleServicesCase{"UsableListWins", R"({"serviceList":["helpa"],"servicesArrayList":["staffa"]})",
-                     {"helpa", "staffa"}, {"helpa"}},
-        AccessibleServicesCase{"NeitherList", R"({})", {"helpa"}, {}},
-        AccessibleServicesCase{"NothingSupported", R"({"serviceList":["helpa"]})", {}, {}}),
+    ::testing::Values(AccessibleServicesCase{"OrderAndDuplicatesKept",
+                                             R"({"serviceList":["quillos","lorra","jabbro","quillos"]})",
+                                             {"lorra", "quillos"},
+                                             {"quillos", "lorra", "quillos"}},
+                      AccessibleServicesCase{"EmptyListFallsBack",
+                                             R"({"serviceList":[],"servicesArrayList":["helpa"]})",
+                                             {"helpa"},
+                                             {"helpa"}},
+                      AccessibleServicesCase{"UnusableListFallsBack",
+                                             R"({"serviceList":["helpa",1],"servicesArrayList":["helpa"]})",
+                                             {"helpa"},
+                                             {"helpa"}},
+                      AccessibleServicesCase{"UsableListWins",
+                                             R"({"serviceList":["helpa"],"servicesArrayList":["staffa"]})",
+                                             {"helpa", "staffa"},
+                                             {"helpa"}},
+                      AccessibleServicesCase{"NeitherList", R"({})", {"helpa"}, {}},
+                      AccessibleServicesCase{"NothingSupported", R"({"serviceList":["helpa"]})", {}, {}}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(WidgetDataParsing, UserAccountTakesDefaultsForWhatIsAbsentOrOfAnotherType) {
   const auto view = parse(json::parse(R"({"currentUserInfo":{"userKUID":5,"email":7,"userKOID":"9",
     "firstName":"Ann","lastName":"Lee","displayName":"Ann Lee","country":"DE","language":"de",
     "timezone":"Europe/Berlin","gender":"f"}})"));
-  EXPECT_EQ(view.at("userAccount"), json::parse(R"({"accountKUID":5,"accountKOID":-1,"email":"","firstName":"Ann",
+  EXPECT_EQ(view.at("userAccount"),
+            json::parse(R"({"accountKUID":5,"accountKOID":-1,"email":"","firstName":"Ann",
     "lastName":"Lee","displayName":"Ann Lee","countryCode":"DE","preferredLangCode":"de",
     "timezone":"Europe/Berlin","genderCode":"f"})"));
   EXPECT_EQ(view.at("accessibleServices"), json::array());
@@ -361,8 +425,9 @@ TEST_F(WidgetDataParsing, UserAccountTakesDefaultsForWhatIsAbsentOrOfAnotherType
 }
 
 TEST_F(WidgetDataParsing, ReplyWithoutAUsableCurrentUserHasNoResponse) {
-  for (const auto* reply : {R"({})", R"({"currentUserInfo":"me"})", R"({"currentUserInfo":{"userKUID":"5"}})",
-                            R"({"currentUserInfo":{"userKUID":5.5}})", R"([{"currentUserInfo":{"userKUID":5}}])"}) {
+  for (const auto* reply :
+       {R"({})", R"({"currentUserInfo":"me"})", R"({"currentUserInfo":{"userKUID":"5"}})",
+        R"({"currentUserInfo":{"userKUID":5.5}})", R"([{"currentUserInfo":{"userKUID":5}}])"}) {
     EXPECT_TRUE(parse(json::parse(reply)).is_null()) << reply;
   }
   EXPECT_THAT(listener->events(), ::testing::IsEmpty());
@@ -376,7 +441,8 @@ struct ServiceDataParseCase {
   std::vector<std::string> events;
 };
 
-class ServiceDataReply : public WidgetDataParsing, public ::testing::WithParamInterface<ServiceDataParseCase> {};
+class ServiceDataReply : public WidgetDataParsing,
+                         public ::testing::WithParamInterface<ServiceDataParseCase> {};
 
 TEST_P(ServiceDataReply, FillsTheFieldOfItsAction) {
   searchclient::WidgetDataResponse response;
@@ -392,29 +458,47 @@ constexpr const char* kNothing =
 INSTANTIATE_TEST_SUITE_P(
     WidgetDataReplyParser, ServiceDataReply,
     ::testing::Values(
-        ServiceDataParseCase{"Folders", "fetchMailFolderDetails", R"(["25,Sent","26,Drafts,Old","bad"])",
-                        R"({"quilloTags":[],"quilloFolders":[[25,"Sent"],[26,"Drafts"]],"helpaModules":[],
+        ServiceDataParseCase{
+            "Folders",
+            "fetchMailFolderDetails",
+            R"(["25,Sent","26,Drafts,Old","bad"])",
+            R"({"quilloTags":[],"quilloFolders":[[25,"Sent"],[26,"Drafts"]],"helpaModules":[],
                             "isStaffaUserAvailable":false})",
-                        {}},
-        ServiceDataParseCase{"FoldersAnsweredWithAnObject", "fetchMailFolderDetails", R"({"25":"Sent"})", kNothing, {}},
-        ServiceDataParseCase{"LabelsTellOfAMissingKey", "fetchMailLabelDetails",
-                        R"([{"ID":"3","NAME":"Red","COLOR":"#f00"},{"NAME":"NoId","COLOR":"c"},{"ID":"4","NAME":"n"}])",
-                        R"({"quilloTags":[[3,"Red","#f00"]],"quilloFolders":[],"helpaModules":[],
+            {}},
+        ServiceDataParseCase{
+            "FoldersAnsweredWithAnObject", "fetchMailFolderDetails", R"({"25":"Sent"})", kNothing, {}},
+        ServiceDataParseCase{
+            "LabelsTellOfAMissingKey",
+            "fetchMailLabelDetails",
+            R"([{"ID":"3","NAME":"Red","COLOR":"#f00"},{"NAME":"NoId","COLOR":"c"},{"ID":"4","NAME":"n"}])",
+            R"({"quilloTags":[[3,"Red","#f00"]],"quilloFolders":[],"helpaModules":[],
                             "isStaffaUserAvailable":false})",
-                        {"invalidWidgetData quillos ID", "invalidWidgetData quillos COLOR"}},
-        ServiceDataParseCase{"LabelsWithANumberValue", "fetchMailLabelDetails", R"([{"ID":3,"NAME":"n","COLOR":"c"}])",
-                        kNothing, {}},
-        ServiceDataParseCase{"SupportedModulesOnly", "fetchHelpaModuleDetails",
-                        R"({"1":"Tickets","3":"Tasks","8":"Other","2":7})",
-                        R"({"quilloTags":[],"quilloFolders":[],"helpaModules":[[1,"Tickets"],[3,"Tasks"]],
+            {"invalidWidgetData quillos ID", "invalidWidgetData quillos COLOR"}},
+        ServiceDataParseCase{"LabelsWithANumberValue",
+                             "fetchMailLabelDetails",
+                             R"([{"ID":3,"NAME":"n","COLOR":"c"}])",
+                             kNothing,
+                             {}},
+        ServiceDataParseCase{
+            "SupportedModulesOnly",
+            "fetchHelpaModuleDetails",
+            R"({"1":"Tickets","3":"Tasks","8":"Other","2":7})",
+            R"({"quilloTags":[],"quilloFolders":[],"helpaModules":[[1,"Tickets"],[3,"Tasks"]],
                             "isStaffaUserAvailable":false})",
-                        {}},
-        ServiceDataParseCase{"Available", "fetchUserAvailability", R"({"isUserAvailable":true})",
-                        R"({"quilloTags":[],"quilloFolders":[],"helpaModules":[],"isStaffaUserAvailable":true})",
-                        {}},
-        ServiceDataParseCase{"AvailabilityAsTextIsFalse", "fetchUserAvailability", R"({"isUserAvailable":"true"})",
-                        kNothing, {}},
-        ServiceDataParseCase{"ContactsAreNotParsedHere", "fetchOrgContacts", R"({"contacts":[]})", kNothing, {}}),
+            {}},
+        ServiceDataParseCase{
+            "Available",
+            "fetchUserAvailability",
+            R"({"isUserAvailable":true})",
+            R"({"quilloTags":[],"quilloFolders":[],"helpaModules":[],"isStaffaUserAvailable":true})",
+            {}},
+        ServiceDataParseCase{"AvailabilityAsTextIsFalse",
+                             "fetchUserAvailability",
+                             R"({"isUserAvailable":"true"})",
+                             kNothing,
+                             {}},
+        ServiceDataParseCase{
+            "ContactsAreNotParsedHere", "fetchOrgContacts", R"({"contacts":[]})", kNothing, {}}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(WidgetDataParsing, SeedReplyFillsEveryServiceWithoutADroppedItem) {

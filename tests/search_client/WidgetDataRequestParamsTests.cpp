@@ -35,12 +35,17 @@ INSTANTIATE_TEST_SUITE_P(
     WidgetDataRequestParams, WidgetDataRequest,
     ::testing::Values(
         RequestCase{"PlainWidgetDataHasNoParameters",
-                    [] { return Params::WidgetDataRequestParamsBuilder().build(); }, "/api/v1/widgetdata", {}},
+                    [] { return Params::WidgetDataRequestParamsBuilder().build(); },
+                    "/api/v1/widgetdata",
+                    {}},
         RequestCase{"AnyPathThroughThePlainBuilder",
-                    [] { return Params::WidgetDataRequestParamsBuilder("/custom").build(); }, "/custom", {}},
+                    [] { return Params::WidgetDataRequestParamsBuilder("/custom").build(); },
+                    "/custom",
+                    {}},
         RequestCase{"ServiceDataWithoutActionHasNoParameters",
                     [] { return Params::QuilloServiceDataRequestParamsBuilder().setQuilloAccID(7).build(); },
-                    kServiceData, {}},
+                    kServiceData,
+                    {}},
         RequestCase{"MailFoldersWithTheAccountTypeNeverSent",
                     [] {
                       return Params::QuilloServiceDataRequestParamsBuilder()
@@ -90,16 +95,17 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     kServiceData,
                     {{"action", "fetchMailFolderDetails"}, {"searchType", nullptr}, {"accId", nullptr}}},
-        RequestCase{"ContactsPageWithoutQuery",
-                    [] {
-                      return Params::UserContactsDownloadRequestParamsBuilder()
-                          .setStartIndex(500)
-                          .setFetchSize(250)
-                          .setAction(Action::FetchPersonalContacts)
-                          .build();
-                    },
-                    kServiceData,
-                    {{"action", "fetchPersonalContacts"}, {"searchType", nullptr}, {"start", 500}, {"limit", 250}}},
+        RequestCase{
+            "ContactsPageWithoutQuery",
+            [] {
+              return Params::UserContactsDownloadRequestParamsBuilder()
+                  .setStartIndex(500)
+                  .setFetchSize(250)
+                  .setAction(Action::FetchPersonalContacts)
+                  .build();
+            },
+            kServiceData,
+            {{"action", "fetchPersonalContacts"}, {"searchType", nullptr}, {"start", 500}, {"limit", 250}}},
         RequestCase{"ContactsSearchKeepsTheEmptyQuery",
                     [] {
                       return Params::UserContactsSearchRequestParamsBuilder()

@@ -28,9 +28,12 @@ json widgetHelpaModuleView(const sc::HelpaModule& module) { return {module.modul
 
 json widgetQuilloView(const sc::QuilloWidgetData& data) {
   return widgetListView(data.quilloAccounts, [](const sc::QuilloAccount& account) {
-    return json{{"accountID", account.accountID},       {"email", account.email},
-                {"displayName", account.displayName},   {"accountType", account.accountType},
-                {"isDefault", account.isDefault},       {"mailFolders", widgetListView(account.mailFolders, widgetFolderView)},
+    return json{{"accountID", account.accountID},
+                {"email", account.email},
+                {"displayName", account.displayName},
+                {"accountType", account.accountType},
+                {"isDefault", account.isDefault},
+                {"mailFolders", widgetListView(account.mailFolders, widgetFolderView)},
                 {"mailTags", widgetListView(account.mailTags, widgetTagView)}};
   });
 }
@@ -40,11 +43,12 @@ json widgetHelpaView(const sc::HelpaWidgetData& data) {
     return json{{"portalID", portal.portalID},
                 {"portalName", portal.portalName},
                 {"isDefault", portal.isDefault},
-                {"departments", widgetListView(portal.helpaDepartments,
-                                         [](const sc::HelpaDepartment& department) {
-                                           return json{department.departmentID, department.departmentName,
-                                                       department.isDefault};
-                                         })},
+                {"departments",
+                 widgetListView(
+                     portal.helpaDepartments,
+                     [](const sc::HelpaDepartment& department) {
+                       return json{department.departmentID, department.departmentName, department.isDefault};
+                     })},
                 {"modules", widgetListView(portal.helpaModules, widgetHelpaModuleView)}};
   });
 }
@@ -76,13 +80,19 @@ json widgetVaultoView(const sc::VaultoWidgetData& data) {
 
 json WidgetDataViews::of(const sc::WidgetDataResponse& response) {
   json view;
-  view["accessibleServices"] = response.accessibleServices ? json(*response.accessibleServices) : json(nullptr);
+  view["accessibleServices"] =
+      response.accessibleServices ? json(*response.accessibleServices) : json(nullptr);
   view["userAccount"] = widgetHolderView(response.userAccount, [](const sc::UserAccount& account) {
-    return json{{"accountKUID", account.accountKUID}, {"accountKOID", account.accountKOID},
-                {"email", account.email},             {"firstName", account.firstName},
-                {"lastName", account.lastName},       {"displayName", account.displayName},
-                {"countryCode", account.countryCode}, {"preferredLangCode", account.preferredLangCode},
-                {"timezone", account.timezone},       {"genderCode", account.genderCode}};
+    return json{{"accountKUID", account.accountKUID},
+                {"accountKOID", account.accountKOID},
+                {"email", account.email},
+                {"firstName", account.firstName},
+                {"lastName", account.lastName},
+                {"displayName", account.displayName},
+                {"countryCode", account.countryCode},
+                {"preferredLangCode", account.preferredLangCode},
+                {"timezone", account.timezone},
+                {"genderCode", account.genderCode}};
   });
   view["quilloWidgetData"] = widgetHolderView(response.quilloWidgetData, widgetQuilloView);
   view["helpaWidgetData"] = widgetHolderView(response.helpaWidgetData, widgetHelpaView);
@@ -97,46 +107,57 @@ json WidgetDataViews::of(const sc::WidgetDataResponse& response) {
                   portal.wikiPortalType == sc::LorraPortalType::PERSONAL ? "PERSONAL" : "SUBSCRIBED"};
     });
   });
-  view["webSiteWidgetData"] = widgetHolderView(response.webSiteWidgetData, [](const sc::WebSiteWidgetData& data) {
-    return widgetListView(data.services,
-                    [](const sc::WebSiteService& service) { return json{service.displayName, service.serverName}; });
-  });
-  view["staffaWidgetData"] = widgetHolderView(response.staffaWidgetData, [](const sc::StaffaWidgetData& data) {
-    return widgetListView(data.departments,
-                    [](const sc::StaffaDepartment& department) { return json{department.deptID, department.deptName}; });
-  });
+  view["webSiteWidgetData"] =
+      widgetHolderView(response.webSiteWidgetData, [](const sc::WebSiteWidgetData& data) {
+        return widgetListView(data.services, [](const sc::WebSiteService& service) {
+          return json{service.displayName, service.serverName};
+        });
+      });
+  view["staffaWidgetData"] =
+      widgetHolderView(response.staffaWidgetData, [](const sc::StaffaWidgetData& data) {
+        return widgetListView(data.departments, [](const sc::StaffaDepartment& department) {
+          return json{department.deptID, department.deptName};
+        });
+      });
   view["salixWidgetData"] = widgetHolderView(response.salixWidgetData, [](const sc::SalixWidgetData& data) {
     return widgetListView(data.salixModules, [](const sc::SalixModule& module) {
       return json{module.moduleID, module.moduleName, module.moduleDisplayName, module.moduleQueryName};
     });
   });
-  view["chartrWidgetData"] = widgetHolderView(response.chartrWidgetData, [](const sc::ChartrWidgetData& data) {
-    return widgetListView(data.chartrWorkspaces, [](const sc::ChartrWorkspace& workspace) {
-      return json{workspace.workspaceID, workspace.workspaceName, workspace.isDefault,
-                  static_cast<int>(workspace.workspaceType)};
-    });
+  view["chartrWidgetData"] =
+      widgetHolderView(response.chartrWidgetData, [](const sc::ChartrWidgetData& data) {
+        return widgetListView(data.chartrWorkspaces, [](const sc::ChartrWorkspace& workspace) {
+          return json{workspace.workspaceID, workspace.workspaceName, workspace.isDefault,
+                      static_cast<int>(workspace.workspaceType)};
+        });
+      });
+  view["rereverovWidgetData"] =
+      widgetHolderView(response.rereverovWidgetData, [](const sc::RereverovWidgetData& data) {
+        return widgetListView(data.organizations, [](const sc::RereverovOrg& org) {
+          return json{org.orgId, org.orgName,
+                      widgetListView(org.rereverovModules, [](const sc::RereverovModule& module) {
+                        return json{module.rereverovID, module.rereverovName};
+                      })};
+        });
+      });
+  view["blastrWidgetData"] =
+      widgetHolderView(response.blastrWidgetData, [](const sc::BlastrWidgetData& data) {
+        return widgetListView(data.modules, [](sc::BlastrModuleType type) { return sc::getModuleID(type); });
+      });
+  view["ledgrWidgetData"] = widgetHolderView(response.ledgrWidgetData, [](const sc::LedgrWidgetData& data) {
+    return widgetAccountingView(data.organizations);
   });
-  view["rereverovWidgetData"] = widgetHolderView(response.rereverovWidgetData, [](const sc::RereverovWidgetData& data) {
-    return widgetListView(data.organizations, [](const sc::RereverovOrg& org) {
-      return json{org.orgId, org.orgName, widgetListView(org.rereverovModules, [](const sc::RereverovModule& module) {
-                    return json{module.rereverovID, module.rereverovName};
-                  })};
-    });
+  view["billrWidgetData"] = widgetHolderView(response.billrWidgetData, [](const sc::BillrWidgetData& data) {
+    return widgetAccountingView(data.organizations);
   });
-  view["blastrWidgetData"] = widgetHolderView(response.blastrWidgetData, [](const sc::BlastrWidgetData& data) {
-    return widgetListView(data.modules, [](sc::BlastrModuleType type) { return sc::getModuleID(type); });
-  });
-  view["ledgrWidgetData"] = widgetHolderView(
-      response.ledgrWidgetData, [](const sc::LedgrWidgetData& data) { return widgetAccountingView(data.organizations); });
-  view["billrWidgetData"] = widgetHolderView(
-      response.billrWidgetData, [](const sc::BillrWidgetData& data) { return widgetAccountingView(data.organizations); });
   view["vaultoWidgetData"] = widgetHolderView(response.vaultoWidgetData, widgetVaultoView);
-  view["serviceDataResponse"] = widgetHolderView(response.serviceDataResponse, [](const sc::ServiceDataResponse& data) {
-    return json{{"quilloTags", widgetListView(data.quilloTags, widgetTagView)},
-                {"quilloFolders", widgetListView(data.quilloFolders, widgetFolderView)},
-                {"helpaModules", widgetListView(data.helpaModules, widgetHelpaModuleView)},
-                {"isStaffaUserAvailable", data.isStaffaUserAvailable}};
-  });
+  view["serviceDataResponse"] =
+      widgetHolderView(response.serviceDataResponse, [](const sc::ServiceDataResponse& data) {
+        return json{{"quilloTags", widgetListView(data.quilloTags, widgetTagView)},
+                    {"quilloFolders", widgetListView(data.quilloFolders, widgetFolderView)},
+                    {"helpaModules", widgetListView(data.helpaModules, widgetHelpaModuleView)},
+                    {"isStaffaUserAvailable", data.isStaffaUserAvailable}};
+      });
   return view;
 }
 

@@ -44,10 +44,12 @@ WidgetDataOutcome<AccountingOrg> AccountingOrg::fromDictionary(const nlohmann::j
 }
 
 std::vector<AccountingOrg> AccountingOrg::orgsFromResponse(const nlohmann::json& orgs,
-                                                           const nlohmann::json& modules, const Service& service) {
+                                                           const nlohmann::json& modules,
+                                                           const Service& service) {
   service.orgIDs.removeAll();
-  return WidgetDataListParser::itemsOf<AccountingOrg>(
-      orgs, service.texts, [&](const nlohmann::json& object) { return fromDictionary(object, modules, service); });
+  return WidgetDataListParser::itemsOf<AccountingOrg>(orgs, service.texts, [&](const nlohmann::json& object) {
+    return fromDictionary(object, modules, service);
+  });
 }
 
 WidgetDataIdentifierList LedgrOrg::LedgrOrgIDs;

@@ -28,10 +28,11 @@ class AccountingOrg {
 
   // Reads and extends the service's identifier list.
   static WidgetDataOutcome<AccountingOrg> fromDictionary(const nlohmann::json& dictionary,
-                                                         const nlohmann::json& modules, const Service& service);
+                                                         const nlohmann::json& modules,
+                                                         const Service& service);
   // Empties the service's identifier list first.
-  static std::vector<AccountingOrg> orgsFromResponse(const nlohmann::json& orgs, const nlohmann::json& modules,
-                                                     const Service& service);
+  static std::vector<AccountingOrg> orgsFromResponse(const nlohmann::json& orgs,
+                                                     const nlohmann::json& modules, const Service& service);
 };
 
 class LedgrOrg {

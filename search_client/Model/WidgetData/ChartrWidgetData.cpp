@@ -10,8 +10,9 @@ namespace {
 
 using ChartrKeys = WidgetResponseJSONKeys::ChartrWidgetData;
 
-const WidgetDataListTexts kWorkspaceTexts{"chartr", "Error while parsing chartr workspace data",
-                                          "Duplicate value for one of the field which must be uniuq, fieldName: "};
+const WidgetDataListTexts kWorkspaceTexts{
+    "chartr", "Error while parsing chartr workspace data",
+    "Duplicate value for one of the field which must be uniuq, fieldName: "};
 
 }  // namespace
 
@@ -38,11 +39,13 @@ std::vector<ChartrWorkspace> ChartrWorkspace::chartrWorkspacesFromResponse(const
                                                                            ChartrWorkspaceType type) {
   workspaceIds.removeAll();
   return WidgetDataListParser::itemsOf<ChartrWorkspace>(
-      workspaces, kWorkspaceTexts, [type](const nlohmann::json& object) { return fromDictionary(object, type); });
+      workspaces, kWorkspaceTexts,
+      [type](const nlohmann::json& object) { return fromDictionary(object, type); });
 }
 
 ChartrWidgetData ChartrWidgetData::fromEntries(const nlohmann::json& entries) {
-  static constexpr ChartrWorkspaceType kTypes[] = {ChartrWorkspaceType::personal, ChartrWorkspaceType::shared};
+  static constexpr ChartrWorkspaceType kTypes[] = {ChartrWorkspaceType::personal,
+                                                   ChartrWorkspaceType::shared};
   ChartrWidgetData data;
   WidgetDataListParser::forEachInnerList(
       entries, {ChartrKeys::PersonalWorkspaces, ChartrKeys::SharedWorkspaces},

@@ -52,8 +52,8 @@ std::vector<HelpaDepartment> HelpaDepartment::helpaDepartmentsFromResponse(const
       [&](const nlohmann::json& object) { return fromDictionary(object, defaultDepartmentID); });
 }
 
-std::vector<HelpaModule> HelpaModule::helpaModulesFromResponse(const nlohmann::json& modules,
-                                                               const std::vector<std::string>& supportedModules) {
+std::vector<HelpaModule> HelpaModule::helpaModulesFromResponse(
+    const nlohmann::json& modules, const std::vector<std::string>& supportedModules) {
   std::vector<HelpaModule> result;
   if (!modules.is_object()) return result;
   for (const auto& [key, name] : modules.items()) {
@@ -65,11 +65,10 @@ std::vector<HelpaModule> HelpaModule::helpaModulesFromResponse(const nlohmann::j
   return result;
 }
 
-std::vector<HelpaPortal> HelpaPortal::helpaPortalsFromResponse(const nlohmann::json& departmentData,
-                                                               const nlohmann::json& modules,
-                                                               const std::vector<std::string>& supportedModules,
-                                                               std::int64_t defaultDepartmentID,
-                                                               const nlohmann::json& portalOrder) {
+std::vector<HelpaPortal> HelpaPortal::helpaPortalsFromResponse(
+    const nlohmann::json& departmentData, const nlohmann::json& modules,
+    const std::vector<std::string>& supportedModules, std::int64_t defaultDepartmentID,
+    const nlohmann::json& portalOrder) {
   std::vector<HelpaPortal> portals;
   if (!JSONFieldReader::isArrayOfObjects(portalOrder)) return portals;
   for (const auto& object : portalOrder) {
@@ -80,7 +79,8 @@ std::vector<HelpaPortal> HelpaPortal::helpaPortalsFromResponse(const nlohmann::j
     HelpaPortal portal{*id, reader.textOr("name", ""), reader.boolean("isDefault").value_or(false), {}, {}};
     if (const auto* departments = JSONFieldReader(departmentData).member(lookupKey->c_str());
         departments && JSONFieldReader::isArrayOfObjects(*departments))
-      portal.helpaDepartments = HelpaDepartment::helpaDepartmentsFromResponse(*departments, defaultDepartmentID);
+      portal.helpaDepartments =
+          HelpaDepartment::helpaDepartmentsFromResponse(*departments, defaultDepartmentID);
     if (const auto* portalModules = JSONFieldReader(modules).object(lookupKey->c_str()))
       portal.helpaModules = HelpaModule::helpaModulesFromResponse(*portalModules, supportedModules);
     portals.push_back(std::move(portal));

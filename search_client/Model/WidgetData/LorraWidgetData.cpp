@@ -28,14 +28,16 @@ WidgetDataOutcome<LorraPortal> LorraPortal::fromDictionary(const nlohmann::json&
 std::vector<LorraPortal> LorraPortal::lorraPortalsFromResponse(const nlohmann::json& wikis,
                                                                LorraPortalType wikiType) {
   return WidgetDataListParser::itemsOf<LorraPortal>(
-      wikis, kPortalTexts, [wikiType](const nlohmann::json& object) { return fromDictionary(object, wikiType); });
+      wikis, kPortalTexts,
+      [wikiType](const nlohmann::json& object) { return fromDictionary(object, wikiType); });
 }
 
 LorraWidgetData LorraWidgetData::fromEntries(const nlohmann::json& entries) {
   static constexpr LorraPortalType kTypes[] = {LorraPortalType::PERSONAL, LorraPortalType::SUBSCRIBED};
   LorraWidgetData data;
   WidgetDataListParser::forEachInnerList(
-      entries, {LorraKeys::PersonalLorra, LorraKeys::SubscribedLorra}, [&data](const nlohmann::json& wikis, std::size_t keyIndex) {
+      entries, {LorraKeys::PersonalLorra, LorraKeys::SubscribedLorra},
+      [&data](const nlohmann::json& wikis, std::size_t keyIndex) {
         auto portals = LorraPortal::lorraPortalsFromResponse(wikis, kTypes[keyIndex]);
         data.lorraPortals.insert(data.lorraPortals.end(), portals.begin(), portals.end());
       });

@@ -18,8 +18,10 @@ struct LorraPortal {
   bool isDefault = false;
   LorraPortalType wikiPortalType = LorraPortalType::PERSONAL;
 
-  static WidgetDataOutcome<LorraPortal> fromDictionary(const nlohmann::json& dictionary, LorraPortalType wikiType);
-  static std::vector<LorraPortal> lorraPortalsFromResponse(const nlohmann::json& wikis, LorraPortalType wikiType);
+  static WidgetDataOutcome<LorraPortal> fromDictionary(const nlohmann::json& dictionary,
+                                                       LorraPortalType wikiType);
+  static std::vector<LorraPortal> lorraPortalsFromResponse(const nlohmann::json& wikis,
+                                                           LorraPortalType wikiType);
 };
 
 struct LorraWidgetData {

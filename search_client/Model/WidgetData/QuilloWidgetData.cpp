@@ -30,8 +30,8 @@ std::optional<QuilloFolder> QuilloFolder::fromEntry(const std::string& entry) {
   const auto id = Base10Integer::parse(std::string_view(entry).substr(0, comma));
   if (!id) return std::nullopt;
   const auto nameEnd = entry.find(',', comma + 1);
-  return QuilloFolder{*id, entry.substr(comma + 1, nameEnd == std::string::npos ? std::string::npos
-                                                                                  : nameEnd - comma - 1)};
+  return QuilloFolder{
+      *id, entry.substr(comma + 1, nameEnd == std::string::npos ? std::string::npos : nameEnd - comma - 1)};
 }
 
 std::vector<QuilloFolder> QuilloFolder::foldersFromEntries(const nlohmann::json& entries) {
@@ -90,8 +90,10 @@ std::vector<QuilloAccount> QuilloAccount::quilloAccountsFromResponse(const nlohm
         auto outcome = fromDictionary(object);
         if (auto* account = std::get_if<QuilloAccount>(&outcome)) {
           const JSONFieldReader reader(object);
-          if (const auto* folders = reader.member("fArr")) account->mailFolders = QuilloFolder::foldersFromEntries(*folders);
-          if (const auto* labels = reader.member("lArr")) account->mailTags = QuilloTag::quilloTagsFromResponse(*labels);
+          if (const auto* folders = reader.member("fArr"))
+            account->mailFolders = QuilloFolder::foldersFromEntries(*folders);
+          if (const auto* labels = reader.member("lArr"))
+            account->mailTags = QuilloTag::quilloTagsFromResponse(*labels);
         }
         return outcome;
       });

@@ -19,7 +19,8 @@ WidgetDataOutcome<RereverovOrg> RereverovOrg::fromDictionary(const nlohmann::jso
   const auto name = reader.text("org_name");
   if (!name) return WidgetDataErrorTypes::missingField("org_name");
   const auto* info = reader.member("rereverov_info");
-  if (!info || !JSONFieldReader::isArrayOfTextMaps(*info)) return WidgetDataErrorTypes::missingField("rereverov_info");
+  if (!info || !JSONFieldReader::isArrayOfTextMaps(*info))
+    return WidgetDataErrorTypes::missingField("rereverov_info");
   RereverovOrg org{*id, *name, {}};
   for (const auto& rereverov : *info) {
     const JSONFieldReader moduleReader(rereverov);

@@ -6,7 +6,8 @@
 
 namespace searchclient {
 
-std::vector<StaffaDepartment> StaffaDepartment::staffaDepartmentsFromResponse(const nlohmann::json& departments) {
+std::vector<StaffaDepartment> StaffaDepartment::staffaDepartmentsFromResponse(
+    const nlohmann::json& departments) {
   std::vector<StaffaDepartment> result;
   if (!departments.is_object()) return result;
   for (const auto& [key, name] : departments.items()) {

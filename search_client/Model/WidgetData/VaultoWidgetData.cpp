@@ -92,7 +92,8 @@ std::optional<VaultoWidgetData> VaultoWidgetData::vaultoWidgetDataFrom(const nlo
   const auto* teamFolders = reader.object("teamws");
   const auto* orgFolders = reader.member("orgws");
   VaultoWidgetData data;
-  data.edition = lowerCased(*edition) == lowerCased("ENTERPRISE") ? VaultoEdition::enterprise : VaultoEdition::team;
+  data.edition =
+      lowerCased(*edition) == lowerCased("ENTERPRISE") ? VaultoEdition::enterprise : VaultoEdition::team;
   if (teams && teams->is_array() && teamFolders)
     data.teams = VaultoTeam::vaultoTeamsFromResponse(*teams, *teamFolders, reader.text("d"));
   if (orgFolders && JSONFieldReader::isArrayOfTextMaps(*orgFolders) && !orgFolders->empty()) {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <nlohmann/json_fwd.hpp>
@@ -30,7 +30,8 @@ class WidgetDataListParser {
   using Build = std::function<std::optional<WidgetDataErrorTypes>(const nlohmann::json& object)>;
 
   // Anything but an array has no objects.
-  static void forEachObject(const nlohmann::json& array, const WidgetDataListTexts& texts, const Build& build);
+  static void forEachObject(const nlohmann::json& array, const WidgetDataListTexts& texts,
+                            const Build& build);
   static void report(const WidgetDataErrorTypes& error, const WidgetDataListTexts& texts);
 
   // For a block whose entries each hold several lists of objects: calls `visit` with each entry's

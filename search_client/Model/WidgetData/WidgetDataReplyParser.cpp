@@ -90,7 +90,8 @@ void WidgetDataReplyParser::parseBlocks(const nlohmann::json& reply, WidgetDataR
   if (const auto* block = arrayOfObjects(ReplyKeys::WebSiteWidgetData::WidgetData))
     response.webSiteWidgetData = WebSiteWidgetData{WebSiteService::websiteServicesFromResponse(*block)};
   if (const auto* block = arrayOfObjects(ReplyKeys::StaffaWidgetData::WidgetData); block && !block->empty())
-    response.staffaWidgetData = StaffaWidgetData{StaffaDepartment::staffaDepartmentsFromResponse(block->front())};
+    response.staffaWidgetData =
+        StaffaWidgetData{StaffaDepartment::staffaDepartmentsFromResponse(block->front())};
   // An accounting block of fewer than two values is read like one of another type.
   const auto accountingBlock = [&reader](const char* key) {
     const auto* block = reader.member(key);
@@ -122,7 +123,8 @@ ServiceDataResponse WidgetDataReplyParser::serviceDataFrom(const std::string& ac
   } else if (action == ReplyActions::QuilloWidgetDataAPIParams::FetchMailTags) {
     if (JSONFieldReader::isArrayOfTextMaps(reply)) response.quilloTags = labelsOfReply(reply);
   } else if (action == ReplyActions::StaffaWidgetDataAPIParams::FetchUserAvailability) {
-    response.isStaffaUserAvailable = JSONFieldReader(reply).boolean(ReplyKeys::IsUserAvailable).value_or(false);
+    response.isStaffaUserAvailable =
+        JSONFieldReader(reply).boolean(ReplyKeys::IsUserAvailable).value_or(false);
   }
   return response;
 }
