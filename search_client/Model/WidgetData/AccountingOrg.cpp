@@ -52,33 +52,4 @@ std::vector<AccountingOrg> AccountingOrg::orgsFromResponse(const nlohmann::json&
   });
 }
 
-WidgetDataIdentifierList LedgrOrg::LedgrOrgIDs;
-WidgetDataIdentifierList BillrOrg::BillrOrgIDs;
-
-const AccountingOrg::Service& LedgrOrg::service() {
-  static const AccountingOrg::Service ledgr{
-      LedgrOrgIDs,
-      {"ledgr", "Error while parsing Ledgr org data",
-       "Duplicate value for one of the field which must be unique, fieldName: "}};
-  return ledgr;
-}
-
-const AccountingOrg::Service& BillrOrg::service() {
-  static const AccountingOrg::Service billr{
-      BillrOrgIDs,
-      {"billr", "Error while parsing Billr org data",
-       "Duplicate value for one of the field which must be uniuq, fieldName: "}};
-  return billr;
-}
-
-std::vector<AccountingOrg> LedgrOrg::ledgrOrgsFromResponse(const nlohmann::json& orgs,
-                                                           const nlohmann::json& modules) {
-  return AccountingOrg::orgsFromResponse(orgs, modules, service());
-}
-
-std::vector<AccountingOrg> BillrOrg::billrOrgsFromResponse(const nlohmann::json& orgs,
-                                                           const nlohmann::json& modules) {
-  return AccountingOrg::orgsFromResponse(orgs, modules, service());
-}
-
 }  // namespace searchclient

@@ -35,28 +35,4 @@ class AccountingOrg {
                                                      const nlohmann::json& modules, const Service& service);
 };
 
-class LedgrOrg {
- public:
-  static WidgetDataIdentifierList LedgrOrgIDs;
-  static const AccountingOrg::Service& service();
-  static std::vector<AccountingOrg> ledgrOrgsFromResponse(const nlohmann::json& orgs,
-                                                          const nlohmann::json& modules);
-};
-
-class BillrOrg {
- public:
-  static WidgetDataIdentifierList BillrOrgIDs;
-  static const AccountingOrg::Service& service();
-  static std::vector<AccountingOrg> billrOrgsFromResponse(const nlohmann::json& orgs,
-                                                          const nlohmann::json& modules);
-};
-
-struct LedgrWidgetData {
-  std::vector<AccountingOrg> organizations;
-};
-
-struct BillrWidgetData {
-  std::vector<AccountingOrg> organizations;
-};
-
 }  // namespace searchclient

@@ -1,30 +1,10 @@
 #pragma once
 
-#include <cstdint>
-#include <nlohmann/json_fwd.hpp>
-#include <string>
 #include <vector>
 
-#include "search_client/Model/WidgetData/WidgetDataErrorTypes.h"
+#include "search_client/Model/WidgetData/RereverovOrg.h"
 
 namespace searchclient {
-
-struct RereverovModule {
-  std::int64_t rereverovID = 0;
-  std::string rereverovName;
-
-  bool operator==(const RereverovModule&) const = default;
-};
-
-struct RereverovOrg {
-  std::int64_t orgId = 0;
-  std::string orgName;
-  std::vector<RereverovModule> rereverovModules;
-
-  // A bad rereverov fails the whole organisation.
-  static WidgetDataOutcome<RereverovOrg> fromDictionary(const nlohmann::json& dictionary);
-  static std::vector<RereverovOrg> rereverovOrgsFromResponse(const nlohmann::json& orgs);
-};
 
 struct RereverovWidgetData {
   std::vector<RereverovOrg> organizations;

@@ -3,8 +3,9 @@
 #include <vector>
 
 #include "search_client/Model/APIResponse.h"
-#include "search_client/Model/WidgetData/HelpaWidgetData.h"
-#include "search_client/Model/WidgetData/QuilloWidgetData.h"
+#include "search_client/Model/WidgetData/HelpaModule.h"
+#include "search_client/Model/WidgetData/QuilloFolder.h"
+#include "search_client/Model/WidgetData/QuilloTag.h"
 
 namespace searchclient {
 

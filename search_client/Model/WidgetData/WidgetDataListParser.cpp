@@ -1,6 +1,5 @@
 #include "search_client/Model/WidgetData/WidgetDataListParser.h"
 
-#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -42,10 +41,6 @@ void WidgetDataListParser::report(const WidgetDataErrorTypes& error, const Widge
   if (error.kind() == Kind::MissingFieldError && fieldName)
     ClientKitEventTracker::invalidWidgetData(texts.serviceName, *fieldName);
   SearchClientKitLogger::warningLog(texts.parseMessage);
-}
-
-bool WidgetDataIdentifierList::contains(std::int64_t identifier) const {
-  return std::find(identifiers_.begin(), identifiers_.end(), identifier) != identifiers_.end();
 }
 
 }  // namespace searchclient

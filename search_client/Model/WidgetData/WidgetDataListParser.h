@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <nlohmann/json_fwd.hpp>
@@ -11,16 +10,10 @@
 #include <vector>
 
 #include "search_client/Model/WidgetData/WidgetDataErrorTypes.h"
+#include "search_client/Model/WidgetData/WidgetDataIdentifierList.h"
+#include "search_client/Model/WidgetData/WidgetDataListTexts.h"
 
 namespace searchclient {
-
-// What one service's list parse tells the host and the log about a dropped item.
-struct WidgetDataListTexts {
-  const char* serviceName;
-  const char* parseMessage;
-  // Only for services whose identifiers are unique within a list.
-  const char* duplicatePrefix = nullptr;
-};
 
 // The list parse every widget-data service shares: each object of an array is built in order, and a
 // bad one is dropped, told to the host's error listener and logged, without stopping the rest.
@@ -52,18 +45,6 @@ class WidgetDataListParser {
     });
     return items;
   }
-};
-
-// The identifiers accepted so far in one list parse of a service whose identifiers must be unique.
-class WidgetDataIdentifierList {
- public:
-  void removeAll() { identifiers_.clear(); }
-  bool contains(std::int64_t identifier) const;
-  void append(std::int64_t identifier) { identifiers_.push_back(identifier); }
-  const std::vector<std::int64_t>& identifiers() const { return identifiers_; }
-
- private:
-  std::vector<std::int64_t> identifiers_;
 };
 
 }  // namespace searchclient

@@ -6,6 +6,8 @@
 #include "search_client/Config/ClientKitEventTracker.h"
 #include "search_client/Config/SearchClientKitLogger.h"
 #include "search_client/Model/JSONFieldReader.h"
+#include "search_client/Model/WidgetData/BillrOrg.h"
+#include "search_client/Model/WidgetData/LedgrOrg.h"
 #include "search_client/Model/WidgetData/WidgetResponseJSONKeys.h"
 #include "search_client/WidgetData/WidgetDataRequestParams.h"
 

@@ -5,10 +5,11 @@
 #include <vector>
 
 #include "search_client/Model/APIResponse.h"
-#include "search_client/Model/WidgetData/AccountingOrg.h"
+#include "search_client/Model/WidgetData/BillrWidgetData.h"
 #include "search_client/Model/WidgetData/BlastrWidgetData.h"
 #include "search_client/Model/WidgetData/ChartrWidgetData.h"
 #include "search_client/Model/WidgetData/HelpaWidgetData.h"
+#include "search_client/Model/WidgetData/LedgrWidgetData.h"
 #include "search_client/Model/WidgetData/LorraWidgetData.h"
 #include "search_client/Model/WidgetData/QuilloWidgetData.h"
 #include "search_client/Model/WidgetData/RereverovWidgetData.h"

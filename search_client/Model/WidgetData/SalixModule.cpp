@@ -1,4 +1,4 @@
-#include "search_client/Model/WidgetData/SalixWidgetData.h"
+#include "search_client/Model/WidgetData/SalixModule.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,4 +1,4 @@
-#include "search_client/Model/WidgetData/RereverovWidgetData.h"
+#include "search_client/Model/WidgetData/RereverovOrg.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,4 +1,4 @@
-#include "search_client/Model/WidgetData/WebSiteWidgetData.h"
+#include "search_client/Model/WidgetData/WebSiteService.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,4 +1,4 @@
-#include "search_client/Model/WidgetData/TriboWidgetData.h"
+#include "search_client/Model/WidgetData/TriboNetwork.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,4 +1,4 @@
-#include "search_client/Model/WidgetData/StaffaWidgetData.h"
+#include "search_client/Model/WidgetData/StaffaDepartment.h"
 
 #include <nlohmann/json.hpp>
 
