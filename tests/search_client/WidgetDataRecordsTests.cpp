@@ -341,6 +341,26 @@ INSTANTIATE_TEST_SUITE_P(
         WidgetBlockCase{"EmptyBlockGivesNone", R"({"vaultoWidgetData":[]})", "vaultoWidgetData", "null", {}}),
     blockCaseName);
 
+TEST_F(WidgetDataParsing, EveryBlockOfAnotherJSONTypeIsAbsentWithoutEvent) {
+  for (const auto& wrong : {json("x"), json(7), json::object(), json(nullptr), json::array({"x"})}) {
+    auto reply = withUser("{}");
+    for (const char* key :
+         {"quillosWidgetData", "helpaWidgetData", "triboWidgetData", "lorraWidgetData", "websiteWidgetData",
+          "staffaWidgetData", "salixWidgetData", "chartrWidgetData", "rereverovWidgetData", "ledgrWidgetData",
+          "billrWidgetData", "vaultoWidgetData"}) {
+      reply[key] = wrong;
+    }
+    reply["blastrWidgetData"] = wrong.is_array() ? json::array({1}) : wrong;
+    const auto view = parse(reply);
+    for (const auto& [field, value] : view.items()) {
+      if (field != "accessibleServices" && field != "userAccount") {
+        EXPECT_TRUE(value.is_null()) << field << " " << wrong.dump();
+      }
+    }
+  }
+  EXPECT_THAT(listener->events(), ::testing::IsEmpty());
+}
+
 TEST_F(WidgetDataParsing, RepeatedIdentifierIsLoggedAsAnErrorWithTheServicesPrefix) {
   parse(withUser(std::string(R"({"ledgrWidgetData":)") + kOrganisations + R"(,"billrWidgetData":)" +
                  kOrganisations + "}"));
