@@ -344,4 +344,85 @@ std::string SearchSeedData::resultPage(const std::string& query, int resultsPerS
   return json{{"results", std::move(results)}}.dump();
 }
 
+std::string SearchSeedData::widgetData(int itemsPerService) {
+  TextSource text("widget");
+  constexpr int kPerItem = 4;
+  json reply{{"serviceList", services()},
+             {"currentUserInfo",
+              {{"userKUID", 70001},
+               {"userKOID", 9001},
+               {"email", "ann@example.test"},
+               {"firstName", "Ann"},
+               {"lastName", "Lee"},
+               {"displayName", "Ann Lee"},
+               {"country", "DE"},
+               {"language", "de"},
+               {"timezone", "Europe/Berlin"},
+               {"gender", "f"}}}};
+  json accounts = json::array(), orgs = json::array(), orgModules = json::object(), salix = json::array(),
+       tribo = json::array(), rereverov = json::array(), wikis = json::array(), workspaces = json::array(),
+       website = json::array(), staffa = json::object(), teams = json::array(), teamFolders = json::object(),
+       portals = json::array(), departments = json::object(), portalModules = json::object();
+  for (int item = 0; item < itemsPerService; ++item) {
+    const auto id = std::to_string(1000 + item);
+    json folders = json::array(), labels = json::array(), connectors = json::array(),
+         vaultoFolders = json::array(), portalDepartments = json::array();
+    for (int inner = 0; inner < kPerItem; ++inner) {
+      const auto innerID = std::to_string(item * kPerItem + inner);
+      folders.push_back(innerID + "," + text.words(2));
+      labels.push_back({{"ID", innerID}, {"NAME", text.words(1)}, {"COLOR", "#3366ff"}});
+      connectors.push_back({{"rereverov_id", innerID}, {"display_name", text.words(2)}});
+      vaultoFolders.push_back({{"id", "f" + innerID}, {"n", text.words(2)}});
+      portalDepartments.push_back({{"id", innerID}, {"name", text.words(2)}});
+    }
+    accounts.push_back({{"accountId", id},
+                        {"emailAddr", text.email(text.firstName())},
+                        {"accountType", "1"},
+                        {"displayName", text.words(2)},
+                        {"isDefault", item == 0},
+                        {"fArr", folders},
+                        {"lArr", labels}});
+    orgs.push_back({{"id", id}, {"n", text.words(3)}, {"isdefault", item == 0 ? "true" : "false"}});
+    orgModules[id] = {{"Contact", "true"}, {"Invoice", "true"}, {"Estimate", "false"}};
+    salix.push_back({{"id", item},
+                     {"modName", text.words(1)},
+                     {"modDispName", text.words(2)},
+                     {"modQueryName", text.words(1)}});
+    tribo.push_back({{"soid", id}, {"name", text.words(3)}, {"isDefault", item == 0 ? "true" : "false"}});
+    rereverov.push_back({{"org_id", id}, {"org_name", text.words(2)}, {"rereverov_info", connectors}});
+    wikis.push_back({{"lorraid", item}, {"lorraname", text.words(2)}, {"islanding", item == 0}});
+    workspaces.push_back({{"dbId", id}, {"dbN", text.words(3)}, {"isD", "false"}});
+    website.push_back({{"dN", text.words(2)}, {"pN", "service" + id}});
+    staffa[id] = text.words(2);
+    teams.push_back({{"id", "t" + id}, {"n", text.words(2)}});
+    teamFolders["t" + id] = vaultoFolders;
+    portals.push_back({{"id", id}, {"name", text.words(2)}, {"isDefault", item == 0}});
+    departments[id] = portalDepartments;
+    portalModules[id] = {{"1", "Tickets"}, {"2", "Contacts"}, {"3", "Tasks"}};
+  }
+  reply["quillosWidgetData"] = accounts;
+  reply["ledgrWidgetData"] = {orgs, orgModules};
+  reply["billrWidgetData"] = {orgs, orgModules};
+  reply["salixWidgetData"] = salix;
+  reply["triboWidgetData"] = tribo;
+  reply["rereverovWidgetData"] = rereverov;
+  reply["lorraWidgetData"] = {{{"mylorra_from_lorra", wikis}, {"subscribed_from_lorra", wikis}}};
+  reply["chartrWidgetData"] = {{{"gs.search.result.chartr.personal_databases", workspaces},
+                                {"gs.search.result.chartr.shared_databases", workspaces}}};
+  reply["websiteWidgetData"] = website;
+  reply["staffaWidgetData"] = {staffa};
+  reply["blastrWidgetData"] = {"Campaigns", "Subcribers", "Lists"};
+  reply["vaultoWidgetData"] = {{{"edition", "enterprise"},
+                                {"list", teams},
+                                {"teamws", teamFolders},
+                                {"orgws", json::array({{{"id", "o1"}, {"n", "Org"}}})},
+                                {"d", "t1000"}}};
+  reply["helpaWidgetData"] = {{{"listData", json::object()}},
+                              {{"permData", departments}},
+                              {{"moduleData", portalModules}},
+                              {{"warmIndexData", {{"warmPortalID", "1000"}, {"warmDepartmentID", "0"}}}},
+                              {{"portalList", portals}}};
+  return reply.dump();
+}
+
 }  // namespace localkelo

@@ -17,6 +17,10 @@ class SearchSeedData {
   static const std::vector<std::string>& services();
   // The body of the reply to a search of every service, `resultsPerService` records each.
   static std::string resultPage(const std::string& query, int resultsPerService = kPageSize);
+  // The body of a widget-data reply with every service's block, `itemsPerService` accounts,
+  // portals, organisations, modules, networks, wikis, workspaces or teams each, and their folders,
+  // labels, departments and rereverovs.
+  static std::string widgetData(int itemsPerService);
 };
 
 }  // namespace localkelo

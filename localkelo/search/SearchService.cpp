@@ -37,6 +37,16 @@ Refusal missingParameter(const std::map<std::string, std::string>& query,
   return std::nullopt;
 }
 
+// Each service-data action's own keys; the last one names the piece the reply is seeded for.
+const std::map<std::string, std::vector<std::string>>& serviceDataActionKeys() {
+  static const std::map<std::string, std::vector<std::string>> keys = {
+      {"fetchMailFolderDetails", {"searchType", "accId"}}, {"fetchMailLabelDetails", {"searchType", "accId"}},
+      {"fetchHelpaModuleDetails", {"portalId"}},           {"fetchUserAvailability", {"kuid"}},
+      {"fetchPersonalContacts", {"limit", "start"}},       {"fetchOrgContacts", {"limit", "start"}},
+  };
+  return keys;
+}
+
 // The token after the scheme word; HTTP drops the blank that follows the word when the token is empty.
 std::optional<std::string> tokenOf(const RecordedRequest& request) {
   const auto authorization = request.header("Authorization");
@@ -98,9 +108,16 @@ struct SearchService::State {
   Response searchReply = jsonReply(200, {{"results", nlohmann::json::object()}});
   Response relatedProductsReply =
       jsonReply(200, {{"service_name", "appsearch"}, {"result_objects", nlohmann::json::array()}});
+  Response widgetDataReply = jsonReply(200, nlohmann::json::object());
+  // By action, then by identifier.
+  std::map<std::string, std::map<std::string, Response>> serviceDataReplies;
 
-  // The endpoint's own parameters, besides the app's platform and package that every one wants.
-  Refusal refusal(const RecordedRequest& request, const std::vector<std::string>& required) {
+  enum class AppInfo { wanted, notWanted };
+
+  // The endpoint's own parameters, besides the app's platform and package that every endpoint but
+  // the warm-up wants.
+  Refusal refusal(const RecordedRequest& request, const std::vector<std::string>& required,
+                  AppInfo appInfo = AppInfo::wanted) {
     const auto token = tokenOf(request);
     if (!token)
       return jsonReply(401, {{"error", "unauthorized"}, {"reason", "no Kelo-oauthtoken authorisation"}});
@@ -110,7 +127,7 @@ struct SearchService::State {
         return jsonReply(401, {{"error", "unauthorized"}, {"reason", "invalid token"}});
       }
     }
-    if (required.empty()) return std::nullopt;
+    if (appInfo == AppInfo::notWanted) return std::nullopt;
     const auto query = queryParameters(request);
     if (auto refused = insufficientScope(*token, query, required)) return refused;
     if (const auto platform = query.find("appPlatform");
@@ -143,6 +160,27 @@ struct SearchService::State {
     std::lock_guard lock(mutex);
     return this->*reply;
   }
+
+  Response serviceData(const RecordedRequest& request) {
+    if (auto refused = refusal(request, {"action"})) return std::move(*refused);
+    const auto query = queryParameters(request);
+    const auto& action = query.at("action");
+    const auto keys = serviceDataActionKeys().find(action);
+    if (keys == serviceDataActionKeys().end())
+      return jsonReply(400, {{"error", "unknown action"}, {"parameter", "action"}});
+    if (auto missing = missingParameter(query, keys->second)) return std::move(*missing);
+    for (const auto& key : keys->second) {
+      if (query.at(key) == kNullPlaceholder)
+        return jsonReply(400, {{"error", "parameter without value"}, {"parameter", key}});
+    }
+    std::lock_guard lock(mutex);
+    const auto forAction = serviceDataReplies.find(action);
+    if (forAction != serviceDataReplies.end()) {
+      const auto reply = forAction->second.find(query.at(keys->second.back()));
+      if (reply != forAction->second.end()) return reply->second;
+    }
+    return jsonReply(404, {{"error", "not found"}});
+  }
 };
 
 namespace {
@@ -163,9 +201,14 @@ SearchService::SearchService(Server& server, const TokenStore& tokens)
     return state->answer(request, kRelatedProductsParameters, &State::relatedProductsReply);
   });
   server_.handle("GET", kWarmupPath, [state = state_](const RecordedRequest& request) {
-    if (auto refused = state->refusal(request, {})) return std::move(*refused);
+    if (auto refused = state->refusal(request, {}, State::AppInfo::notWanted)) return std::move(*refused);
     return jsonReply(200, {{"status", "warm"}});
   });
+  server_.handle("GET", kWidgetDataPath, [state = state_](const RecordedRequest& request) {
+    return state->answer(request, {}, &State::widgetDataReply);
+  });
+  server_.handle("GET", kServiceDataPath,
+                 [state = state_](const RecordedRequest& request) { return state->serviceData(request); });
   setEventStream({});
 }
 
@@ -182,6 +225,17 @@ void SearchService::setSearchReply(Response reply) {
 void SearchService::setRelatedProductsReply(Response reply) {
   std::lock_guard lock(state_->mutex);
   state_->relatedProductsReply = std::move(reply);
+}
+
+void SearchService::setWidgetDataReply(Response reply) {
+  std::lock_guard lock(state_->mutex);
+  state_->widgetDataReply = std::move(reply);
+}
+
+void SearchService::setServiceDataReply(const std::string& action, const std::string& identifier,
+                                        Response reply) {
+  std::lock_guard lock(state_->mutex);
+  state_->serviceDataReplies[action][identifier] = std::move(reply);
 }
 
 void SearchService::setEventStream(EventStream stream) {

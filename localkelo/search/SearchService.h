@@ -13,17 +13,21 @@ class TokenStore;
 struct RecordedRequest;
 struct Response;
 
-// The search server's endpoints: the unified search, its event-stream variant, related products
-// and the warm-up. Every endpoint wants the "Kelo-oauthtoken" authorisation and the app's platform
-// and package; the search endpoints also their own parameters. A search with a token the accounts
-// server granted is refused (403) unless the token carries the search scope and the scope of each
-// service it names. Replies are fixtures that tests choose.
+// The search server's endpoints: the unified search, its event-stream variant, related products,
+// the widget data with its service-data pieces, and the warm-up. Every endpoint wants the "Kelo-oauthtoken"
+// authorisation and the app's platform and package; the search endpoints also their own parameters. A search
+// with a token the accounts server granted is refused (403) unless the token carries the search scope and the
+// scope of each service it names. Replies are fixtures that tests choose.
 class SearchService {
  public:
   static constexpr const char* kSearchPath = "/api/v1/search";
   static constexpr const char* kStreamingSearchPath = "/api/v1/ssesearch";
   static constexpr const char* kRelatedProductsPath = "/api/v1/gsrelatedproducts";
   static constexpr const char* kWarmupPath = "/api/warmup";
+  static constexpr const char* kWidgetDataPath = "/api/v1/widgetdata";
+  static constexpr const char* kServiceDataPath = "/api/v1/widgetdata/servicedata";
+  // How the client writes a parameter it has no value for; the server reads it as missing.
+  static constexpr const char* kNullPlaceholder = "<null>";
 
   // What the event-stream endpoint writes, chunk by chunk, and how the stream then ends.
   struct EventStream {
@@ -46,6 +50,12 @@ class SearchService {
   void requireToken(std::string token);
   void setSearchReply(Response reply);
   void setRelatedProductsReply(Response reply);
+  void setWidgetDataReply(Response reply);
+  // The service-data endpoint's answer to `action` for `identifier`: the mail account ("accId") of
+  // the folder and label actions, the portal ("portalId") of the help-desk modules, the user
+  // ("kuid") of the availability, the first index ("start") of a contacts page. Without one it
+  // answers 404.
+  void setServiceDataReply(const std::string& action, const std::string& identifier, Response reply);
   // The event-stream endpoint answers with this stream from now on.
   void setEventStream(EventStream stream);
   // The event-stream endpoint answers with a plain reply instead (a 204 or a failure status).

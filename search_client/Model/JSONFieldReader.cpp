@@ -1,5 +1,6 @@
 #include "search_client/Model/JSONFieldReader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -141,6 +142,23 @@ std::optional<JSONFieldReader::TextMap> JSONFieldReader::asTextMap(const nlohman
     texts.emplace(name, member.get<std::string>());
   }
   return texts;
+}
+
+bool JSONFieldReader::isArrayOfTexts(const nlohmann::json& value) {
+  return value.is_array() &&
+         std::all_of(value.begin(), value.end(), [](const auto& element) { return element.is_string(); });
+}
+
+bool JSONFieldReader::isArrayOfObjects(const nlohmann::json& value) {
+  return value.is_array() &&
+         std::all_of(value.begin(), value.end(), [](const auto& element) { return element.is_object(); });
+}
+
+bool JSONFieldReader::isArrayOfTextMaps(const nlohmann::json& value) {
+  return value.is_array() && std::all_of(value.begin(), value.end(), [](const auto& element) {
+           return element.is_object() && std::all_of(element.begin(), element.end(),
+                                                     [](const auto& member) { return member.is_string(); });
+         });
 }
 
 }  // namespace searchclient

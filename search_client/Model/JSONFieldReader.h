@@ -48,11 +48,19 @@ class JSONFieldReader {
   // True exactly for the text "true".
   bool isTrueText(const char* key) const;
 
+  // The member of any JSON type.
+  const nlohmann::json* member(const char* key) const { return find(key); }
   // The member when it is an object.
   const nlohmann::json* object(const char* key) const;
   // The member when it is an object whose values are all texts.
   std::optional<TextMap> textMap(const char* key) const;
   static std::optional<TextMap> asTextMap(const nlohmann::json& value);
+
+  // Shapes of whole values.
+  static bool isArrayOfTexts(const nlohmann::json& value);
+  static bool isArrayOfObjects(const nlohmann::json& value);
+  // An array of objects whose values are all texts.
+  static bool isArrayOfTextMaps(const nlohmann::json& value);
 
  private:
   const nlohmann::json* find(const char* key) const;

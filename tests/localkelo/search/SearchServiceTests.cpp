@@ -26,6 +26,12 @@ constexpr const char* kSearchQuery =
     "?services_list=quillos&search_type=all&is_scroll=false&no_of_results=25&appPlatform=iOS&appPackage=com."
     "kelo.app";
 
+constexpr const char* kAppInfo = "?appPlatform=iOS&appPackage=p";
+
+std::string serviceData(const std::string& parameters) {
+  return std::string(SearchService::kServiceDataPath) + kAppInfo + parameters;
+}
+
 struct SearchExchange {
   int status = 0;
   std::string body;
@@ -37,7 +43,7 @@ class SearchServiceTest : public testsupport::LocalKeloFixture {
  protected:
   // One GET to the search server, as an app sends it; waits for the answer.
   SearchExchange get(const std::string& target, std::optional<std::string> token = "token",
-               const std::vector<std::pair<std::string, std::string>>& headers = {}) {
+                     const std::vector<std::pair<std::string, std::string>>& headers = {}) {
     platform::net::URLRequest request(urlFor(kelo.search(), target));
     if (token) request.setValue("Kelo-oauthtoken " + *token, "Authorization");
     for (const auto& [name, value] : headers) request.setValue(value, name);
@@ -110,13 +116,66 @@ INSTANTIATE_TEST_SUITE_P(
                     std::string(SearchService::kSearchPath) +
                         "?services_list=a&search_type=all&is_scroll=false&no_of_results=25&appPlatform=iOS",
                     "token", 400},
-        RefusalCase{
-            "OtherPlatform",
-            std::string(SearchService::kSearchPath) + "?services_list=a&search_type=all&is_scroll=false&no_"
-                                                      "of_results=25&appPlatform=web&appPackage=p",
-            "token", 400},
-        RefusalCase{"AcceptedWarmUp", SearchService::kWarmupPath, "token", 200}),
+        RefusalCase{"OtherPlatform",
+                    std::string(SearchService::kSearchPath) +
+                        "?services_list=a&search_type=all&is_scroll=false&no_"
+                        "of_results=25&appPlatform=web&appPackage=p",
+                    "token", 400},
+        RefusalCase{"AcceptedWarmUp", SearchService::kWarmupPath, "token", 200},
+        RefusalCase{"WidgetDataWithoutAuthorisation", std::string(SearchService::kWidgetDataPath) + kAppInfo,
+                    std::nullopt, 401},
+        RefusalCase{"WidgetDataWithoutAppPackage",
+                    std::string(SearchService::kWidgetDataPath) + "?appPlatform=iOS", "token", 400},
+        RefusalCase{"AcceptedWidgetData", std::string(SearchService::kWidgetDataPath) + kAppInfo, "token",
+                    200},
+        RefusalCase{"ServiceDataWithoutAction", serviceData(""), "token", 400},
+        RefusalCase{"ServiceDataWithWrongToken", serviceData("&action=fetchUserAvailability&kuid=5"), "other",
+                    401},
+        RefusalCase{"UnknownAction", serviceData("&action=fetchEverything"), "token", 400},
+        RefusalCase{"ActionOfAnotherCase", serviceData("&action=FetchUserAvailability&kuid=5"), "token", 400},
+        RefusalCase{"FoldersWithoutAccount", serviceData("&action=fetchMailFolderDetails&searchType=quillos"),
+                    "token", 400},
+        RefusalCase{"FoldersWithNullAccount",
+                    serviceData("&action=fetchMailFolderDetails&searchType=quillos&accId=%3Cnull%3E"),
+                    "token", 400},
+        RefusalCase{"LabelsWithNullSearchType",
+                    serviceData("&action=fetchMailLabelDetails&searchType=%3Cnull%3E&accId=7"), "token", 400},
+        RefusalCase{"ModulesWithoutPortal", serviceData("&action=fetchHelpaModuleDetails&searchType=helpa"),
+                    "token", 400},
+        RefusalCase{"ContactsWithoutLimit", serviceData("&action=fetchOrgContacts&start=0"), "token", 400},
+        RefusalCase{"UnseededAvailability", serviceData("&action=fetchUserAvailability&kuid=5"), "token",
+                    404}),
     [](const auto& info) { return info.param.name; });
+
+TEST_F(SearchServiceTest, AnswersEachServiceDataActionWithTheReplySeededForItsIdentifier) {
+  const auto seeded = [](const std::string& body) {
+    Response reply;
+    reply.body = body;
+    return reply;
+  };
+  auto& search = kelo.searchService();
+  search.setServiceDataReply("fetchMailFolderDetails", "7", seeded(R"(["1,Inbox"])"));
+  search.setServiceDataReply("fetchMailLabelDetails", "7", seeded(R"([])"));
+  search.setServiceDataReply("fetchHelpaModuleDetails", "31", seeded(R"({"1":"Tickets"})"));
+  search.setServiceDataReply("fetchUserAvailability", "5", seeded(R"({"isUserAvailable":true})"));
+  search.setServiceDataReply("fetchOrgContacts", "500", seeded(R"({"contacts":[]})"));
+  EXPECT_EQ(get(serviceData("&action=fetchMailFolderDetails&searchType=quillos&accId=7")).body,
+            R"(["1,Inbox"])");
+  EXPECT_EQ(get(serviceData("&action=fetchMailLabelDetails&searchType=quillos&accId=7")).body, "[]");
+  EXPECT_EQ(get(serviceData("&action=fetchMailLabelDetails&searchType=quillos&accId=8")).status, 404);
+  EXPECT_EQ(get(serviceData("&action=fetchHelpaModuleDetails&portalId=31")).body, R"({"1":"Tickets"})");
+  EXPECT_EQ(get(serviceData("&action=fetchUserAvailability&kuid=5")).body, R"({"isUserAvailable":true})");
+  EXPECT_EQ(get(serviceData("&action=fetchOrgContacts&start=500&limit=250")).body, R"({"contacts":[]})");
+  EXPECT_EQ(get(serviceData("&action=fetchPersonalContacts&start=500&limit=250")).status, 404);
+}
+
+TEST_F(SearchServiceTest, AnswersWidgetDataWithTheSeededReply) {
+  EXPECT_EQ(get(std::string(SearchService::kWidgetDataPath) + kAppInfo).body, "{}");
+  Response reply;
+  reply.body = R"({"currentUserInfo":{"userKUID":5}})";
+  kelo.searchService().setWidgetDataReply(reply);
+  EXPECT_EQ(get(std::string(SearchService::kWidgetDataPath) + kAppInfo).body, reply.body);
+}
 
 TEST_F(SearchServiceTest, AnyTokenIsAcceptedUntilOneIsRequired) {
   EXPECT_EQ(get(SearchService::kWarmupPath, "").status, 200);

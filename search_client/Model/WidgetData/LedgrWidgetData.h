@@ -1,0 +1,13 @@
+#pragma once
+
+#include <vector>
+
+#include "search_client/Model/WidgetData/AccountingOrg.h"
+
+namespace searchclient {
+
+struct LedgrWidgetData {
+  std::vector<AccountingOrg> organizations;
+};
+
+}  // namespace searchclient

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <vector>
+
+#include "search_client/Model/WidgetData/QuilloAccount.h"
+
+namespace searchclient {
+
+struct QuilloWidgetData {
+  std::vector<QuilloAccount> quilloAccounts;
+};
+
+}  // namespace searchclient
