@@ -13,9 +13,9 @@ namespace {
 
 // The parts of a command that its kind uses, in one line, so that a table can state them.
 std::string summary(const ShellCommand& command) {
-  static const char* const kinds[] = {"tap",        "longpress", "type", "row",         "alert", "back",
-                                      "open-url",   "push",      "scan", "owner-check", "clock", "background",
-                                      "foreground", "screen",    "wait", "help", "quit"};
+  static const char* const kinds[] = {"tap",        "longpress",  "type",   "row",         "alert",   "back",
+                                      "open-url",   "push",       "scan",   "owner-check", "attempt", "clock",
+                                      "background", "foreground", "screen", "wait",        "help",    "quit"};
   static const char* const answers[] = {"allow", "deny", "cancel", "systemCancel"};
   std::string text = kinds[static_cast<int>(command.kind)];
   if (!command.argument.empty()) text += " [" + command.argument + "]";
