@@ -18,6 +18,16 @@ platform::Guarded<std::shared_ptr<Keychain>>& sharedKeychain() {
   return instance;
 }
 
+platform::Guarded<Keychain::KeyPairSource>& keyPairSource() {
+  static platform::Guarded<Keychain::KeyPairSource> source;
+  return source;
+}
+
+std::optional<RsaKeyPair> newKeyPair(int bits) {
+  const auto source = keyPairSource().get();
+  return source ? source(bits) : RsaKey::generatePair(bits);
+}
+
 // A key item stores its key's external representation, and its class and type follow the key,
 // so that what is read back is always a usable key of the class it claims.
 OSStatus resolveKeyValue(KeychainItem& item, ItemClass itemClass, bool isNewItem) {
@@ -68,6 +78,8 @@ void Keychain::configure(std::vector<std::string> accessGroups) {
 }
 
 void Keychain::reset() { configure({}); }
+
+void Keychain::setKeyPairSource(KeyPairSource source) { keyPairSource().set(std::move(source)); }
 
 OSStatus Keychain::add(const KeychainItem& item) const {
   KeychainItem prepared = item;
@@ -126,7 +138,7 @@ OSStatus Keychain::removeAll() const {
 }
 
 OSStatus Keychain::generateKeyPair(const KeyPairParameters& parameters, RsaKeyPair* keyPair) const {
-  auto generated = RsaKey::generatePair(parameters.keySizeInBits);
+  auto generated = newKeyPair(parameters.keySizeInBits);
   if (!generated) return errSecParam;
   std::vector<KeychainItem> permanent;
   for (const auto& [attributes, key] : {std::pair(parameters.privateKeyAttrs, generated->privateKey),

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,12 @@ class Keychain {
   static std::shared_ptr<Keychain> shared();
   static void configure(std::vector<std::string> accessGroups);
   static void reset();
+
+  // Where generateKeyPair gets its pairs: RsaKey::generatePair unless replaced, for this process.
+  // Tests hand out pairs made in advance, as making one takes a tenth of a second.
+  using KeyPairSource = std::function<std::optional<RsaKeyPair>(int bits)>;
+  // An empty source puts RsaKey::generatePair back.
+  static void setKeyPairSource(KeyPairSource source);
 
   const std::vector<std::string>& accessGroups() const { return accessGroups_; }
 

@@ -1,6 +1,8 @@
 #include "tests/support/LocalKeloFixture.h"
 
 #include "platform/net/NetworkRouting.h"
+#include "platform/security/Keychain.h"
+#include "tests/support/PrebuiltKeyPairs.h"
 
 namespace testsupport {
 namespace {
@@ -10,6 +12,7 @@ constexpr const char* kLoopback = "127.0.0.1";
 }  // namespace
 
 LocalKeloFixture::LocalKeloFixture() {
+  platform::security::Keychain::setKeyPairSource(PrebuiltKeyPairs::next);
   platform::net::NetworkRouting::shared().reset();
   routeServers();
   trustServers();
@@ -18,6 +21,7 @@ LocalKeloFixture::LocalKeloFixture() {
 LocalKeloFixture::~LocalKeloFixture() {
   waitUntilIdle();
   platform::net::NetworkRouting::shared().reset();
+  platform::security::Keychain::setKeyPairSource({});
 }
 
 std::string LocalKeloFixture::urlFor(localkelo::Server& server, const std::string& path) {
