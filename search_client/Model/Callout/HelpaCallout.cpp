@@ -8,9 +8,10 @@ namespace searchclient {
 
 HelpaCallout::HelpaCallout(const nlohmann::json& dictionary, std::optional<std::int64_t> moduleID) {
   const JSONFieldReader reader(dictionary);
-  // Anything but an object reads as an empty one.
-  const auto* resultMember = reader.object("result");
-  const JSONFieldReader result(resultMember ? *resultMember : nlohmann::json::object());
+  // The reader takes anything but an object, null included, for an empty one.
+  static const nlohmann::json kAbsent;
+  const auto* resultMember = reader.member("result");
+  const JSONFieldReader result(resultMember ? *resultMember : kAbsent);
   if (moduleID == kTicketsModule) {
     content = reader.text("actualContent");
     if (!content) content = result.text("Description");
