@@ -242,7 +242,8 @@ struct SearchService::State {
     return seeded(this->*replies, key);
   }
 
-  Response seeded(const std::map<std::vector<std::string>, Response>& replies, const std::vector<std::string>& key) {
+  Response seeded(const std::map<std::vector<std::string>, Response>& replies,
+                  const std::vector<std::string>& key) {
     std::lock_guard lock(mutex);
     const auto reply = replies.find(key);
     if (reply != replies.end()) return reply->second;
@@ -314,8 +315,8 @@ void SearchService::setServiceDataReply(const std::string& action, const std::st
   state_->serviceDataReplies[action][identifier] = std::move(reply);
 }
 
-void SearchService::setCalloutReply(const std::string& searchType, const std::vector<std::string>& identifiers,
-                                    Response reply) {
+void SearchService::setCalloutReply(const std::string& searchType,
+                                    const std::vector<std::string>& identifiers, Response reply) {
   std::vector<std::string> key = {searchType};
   key.insert(key.end(), identifiers.begin(), identifiers.end());
   std::lock_guard lock(state_->mutex);
@@ -323,7 +324,8 @@ void SearchService::setCalloutReply(const std::string& searchType, const std::ve
 }
 
 void SearchService::setAttachmentReply(const std::string& msgId, const std::string& accId,
-                                       const std::string& atName, const std::string& atIndex, Response reply) {
+                                       const std::string& atName, const std::string& atIndex,
+                                       Response reply) {
   std::lock_guard lock(state_->mutex);
   state_->attachmentReplies[{msgId, accId, atName, atIndex}] = std::move(reply);
 }

@@ -14,10 +14,11 @@ struct RecordedRequest;
 struct Response;
 
 // The search server's endpoints: the unified search, its event-stream variant, related products,
-// the widget data with its service-data pieces, callouts with their attachments, and the warm-up. Every endpoint wants the "Kelo-oauthtoken"
-// authorisation and the app's platform and package; the search endpoints also their own parameters. A search
-// with a token the accounts server granted is refused (403) unless the token carries the search scope and the
-// scope of each service it names. Replies are fixtures that tests choose.
+// the widget data with its service-data pieces, callouts with their attachments, and the warm-up. Every
+// endpoint wants the "Kelo-oauthtoken" authorisation and the app's platform and package; the search endpoints
+// also their own parameters. A search with a token the accounts server granted is refused (403) unless the
+// token carries the search scope and the scope of each service it names. Replies are fixtures that tests
+// choose.
 class SearchService {
  public:
   static constexpr const char* kSearchPath = "/api/v1/search";

@@ -16,7 +16,8 @@ class AttachmentURLUtil {
   AttachmentURLUtil() = delete;
 
   static Parameters getMailAttachmentURLParams(std::int64_t msgID, std::int64_t accountID,
-                                               const std::string& attachmentName, std::int64_t attachmentIndex);
+                                               const std::string& attachmentName,
+                                               std::int64_t attachmentIndex);
   // On the search server; absent when the host does not make a valid URL.
   static std::optional<std::string> getMailAttachmentURL(const Parameters& params);
   static Parameters getTriboAttachmentURLParams(std::int64_t fileID, std::int64_t networkID);

@@ -22,9 +22,9 @@ class CalloutAPI {
   using CalloutRequestCallback =
       std::function<void(std::shared_ptr<CalloutResponse> response, std::optional<CalloutError> error)>;
   // On success the bytes and the response, on failure only the error.
-  using AttachmentCompletion =
-      std::function<void(std::optional<platform::Data> data, std::optional<platform::net::HTTPURLResponse> response,
-                         std::optional<APIRequestError> error)>;
+  using AttachmentCompletion = std::function<void(std::optional<platform::Data> data,
+                                                  std::optional<platform::net::HTTPURLResponse> response,
+                                                  std::optional<APIRequestError> error)>;
 
   virtual ~CalloutAPI() = default;
   // Returns at once. A parsed reply is answered on the main queue, a failed request on the thread

@@ -18,9 +18,11 @@ platform::PropertyValue valueOrNull(const std::optional<Value>& value) {
   return value ? platform::PropertyValue(*value) : platform::PropertyValue(nullptr);
 }
 
-void addBlastrKeys(const CalloutRequestParams::Fields& fields, SearchAPIURLComponents::Parameters& parameters) {
+void addBlastrKeys(const CalloutRequestParams::Fields& fields,
+                   SearchAPIURLComponents::Parameters& parameters) {
   const auto& module = fields.blastrModule;
-  if (module != BlastrModules::Contacts && module != BlastrModules::Lists && module != BlastrModules::Campaigns)
+  if (module != BlastrModules::Contacts && module != BlastrModules::Lists &&
+      module != BlastrModules::Campaigns)
     return;
   parameters["module"] = *module;
   if (module == BlastrModules::Contacts) {
@@ -46,7 +48,8 @@ Params::CalloutRequestParamsBuilder::CalloutRequestParamsBuilder(std::string ser
   fields_.serviceName = std::move(serviceName);
 }
 
-Params::CalloutRequestParamsBuilder& Params::CalloutRequestParamsBuilder::setClickPostion(std::int64_t position) {
+Params::CalloutRequestParamsBuilder& Params::CalloutRequestParamsBuilder::setClickPostion(
+    std::int64_t position) {
   fields_.position = position;
   return *this;
 }
@@ -127,7 +130,8 @@ Params::HelpaCalloutRequestParamsBuilder& Params::HelpaCalloutRequestParamsBuild
 Params::LorraCalloutRequestParamsBuilder::LorraCalloutRequestParamsBuilder()
     : CalloutRequestParamsBuilder(Services::Lorra) {}
 
-Params::LorraCalloutRequestParamsBuilder& Params::LorraCalloutRequestParamsBuilder::setWikiID(std::int64_t wikiID) {
+Params::LorraCalloutRequestParamsBuilder& Params::LorraCalloutRequestParamsBuilder::setWikiID(
+    std::int64_t wikiID) {
   fields_.wikiID = wikiID;
   return *this;
 }
@@ -144,7 +148,8 @@ Params::LorraCalloutRequestParamsBuilder& Params::LorraCalloutRequestParamsBuild
   return *this;
 }
 
-Params::LorraCalloutRequestParamsBuilder& Params::LorraCalloutRequestParamsBuilder::setWikiType(std::int64_t type) {
+Params::LorraCalloutRequestParamsBuilder& Params::LorraCalloutRequestParamsBuilder::setWikiType(
+    std::int64_t type) {
   fields_.wikiType = type;
   return *this;
 }
@@ -191,8 +196,8 @@ Params::BlastrCalloutRequestParamsBuilder& Params::BlastrCalloutRequestParamsBui
   return *this;
 }
 
-Params::BlastrCalloutRequestParamsBuilder& Params::BlastrCalloutRequestParamsBuilder::setCampaignDetailVersion(
-    std::string version) {
+Params::BlastrCalloutRequestParamsBuilder&
+Params::BlastrCalloutRequestParamsBuilder::setCampaignDetailVersion(std::string version) {
   fields_.campaignDetail_Version = std::move(version);
   return *this;
 }

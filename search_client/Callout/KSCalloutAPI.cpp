@@ -34,7 +34,8 @@ std::unique_ptr<AbstractCalloutResult> calloutFrom(const CalloutRequestParams::F
   const auto service = request.serviceName.value_or("");
   if (service == Services::Quillo) return CalloutReplyParser::quilloCalloutFromResponse(reply);
   if (service == Services::Tribo) return CalloutReplyParser::triboCalloutFromResponse(reply);
-  if (service == Services::Helpa) return CalloutReplyParser::helpaCalloutFromResponse(reply, request.helpaModule);
+  if (service == Services::Helpa)
+    return CalloutReplyParser::helpaCalloutFromResponse(reply, request.helpaModule);
   if (service == Services::Salix) return CalloutReplyParser::salixCalloutFromResponse(reply);
   if (service == Services::Lorra) return CalloutReplyParser::lorraCalloutFromResponse(reply);
   if (service == Services::HelpPages) return CalloutReplyParser::helpPageCalloutFromResponse(reply);
@@ -66,7 +67,8 @@ void KSCalloutAPI::fetchCalloutData(std::shared_ptr<const CalloutRequestParams> 
         }
         auto callout = calloutFrom(request->fields(), *result);
         if (!callout) {
-          callback(nullptr, CalloutError(APIRequestErrorCode::INVALID_RESPONSE, "Callout response is not valid"));
+          callback(nullptr,
+                   CalloutError(APIRequestErrorCode::INVALID_RESPONSE, "Callout response is not valid"));
           return;
         }
         callback(std::make_shared<CalloutResponse>(std::move(callout)), std::nullopt);
@@ -88,7 +90,8 @@ void KSCalloutAPI::fetchAttachmentData(const std::string& url, AttachmentComplet
     }
     platform::net::URLRequest request(url);
     request.setHTTPMethod(APIRequestParamConstants::HTTPMethod::GET);
-    request.setValue(KSAPIClient::authorizationValue(*token), APIRequestParamConstants::OAuthHeader::AuthHeaderName);
+    request.setValue(KSAPIClient::authorizationValue(*token),
+                     APIRequestParamConstants::OAuthHeader::AuthHeaderName);
     request.setValue(UserAgentHelper::userAgent(), "User-Agent");
     request.setValue("gzip", "Accept-Encoding");
     request.setValue("application/json; charset=utf-8", "Accept");

@@ -5,8 +5,8 @@
 #include <nlohmann/json.hpp>
 #include <utility>
 
-#include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/BoundedJSON.h"
+#include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/URL.h"
 #include "platform/foundation/URLComponents.h"
 #include "platform/net/URLRequest.h"
@@ -170,7 +170,8 @@ void KSAPIClient::handleReply(const std::optional<platform::Data>& data,
 
 std::optional<APIRequestError> KSAPIClient::transferFailure(
     const std::optional<platform::Data>& data, const std::optional<platform::net::HTTPURLResponse>& response,
-    const std::optional<platform::Error>& error, KSClientAuthAdapter& adapter, SearchClientKitBenchmarkTimer& timer) {
+    const std::optional<platform::Error>& error, KSClientAuthAdapter& adapter,
+    SearchClientKitBenchmarkTimer& timer) {
   if (error) {
     return APIRequestError(APIRequestErrorCode::UNKNOWN_ERROR,
                            "There was an error with your request: " + error->localizedDescription());
@@ -189,8 +190,10 @@ std::optional<APIRequestError> KSAPIClient::transferFailure(
     reportFailedStatus(status);
     return APIRequestError(APIRequestErrorCode::SERVER_ERROR, "Server error:");
   }
-  if (!data) return APIRequestError(APIRequestErrorCode::INVALID_RESPONSE, "No data was returned by the request!");
-  SearchClientKitLogger::debugLog("Total time taken for the HTTP GET request: " + DecimalText::of(timer.stop()));
+  if (!data)
+    return APIRequestError(APIRequestErrorCode::INVALID_RESPONSE, "No data was returned by the request!");
+  SearchClientKitLogger::debugLog("Total time taken for the HTTP GET request: " +
+                                  DecimalText::of(timer.stop()));
   return std::nullopt;
 }
 
@@ -231,21 +234,21 @@ void KSAPIClient::getUserContacts(const std::string& type, std::int16_t start, s
   const Parameters parameters = {{RollaAPIParamKeys::Action, type},
                                  {RollaAPIParamKeys::Start, start},
                                  {RollaAPIParamKeys::Limit, fetchSize}};
-  taskForGETMethod(
-      SearchAPIURLComponents(configuredSearchServerHost(), Constants::APIPaths::ServiceWidgetData, parameters),
-      platform::net::URLSessionTask::kDefaultPriority,
-      [completion = std::move(completionHandlerForContactsResp)](std::optional<nlohmann::json> result,
-                                                                 std::optional<APIRequestError> error) {
-        if (error) {
-          SearchClientKitLogger::errorLog("Error while fetching user contacts", *error);
-          completion(std::optional<nlohmann::json>(),
-                     platform::Error::withDescription(
-                         "getUserContacts", 1,
-                         "Error while searching user contacts: '" + error->getErrorCause() + "'"));
-          return;
-        }
-        completion(std::move(result), std::optional<platform::Error>());
-      });
+  taskForGETMethod(SearchAPIURLComponents(configuredSearchServerHost(),
+                                          Constants::APIPaths::ServiceWidgetData, parameters),
+                   platform::net::URLSessionTask::kDefaultPriority,
+                   [completion = std::move(completionHandlerForContactsResp)](
+                       std::optional<nlohmann::json> result, std::optional<APIRequestError> error) {
+                     if (error) {
+                       SearchClientKitLogger::errorLog("Error while fetching user contacts", *error);
+                       completion(std::optional<nlohmann::json>(),
+                                  platform::Error::withDescription("getUserContacts", 1,
+                                                                   "Error while searching user contacts: '" +
+                                                                       error->getErrorCause() + "'"));
+                       return;
+                     }
+                     completion(std::move(result), std::optional<platform::Error>());
+                   });
 }
 
 std::optional<std::string> KSAPIClient::substituteKeyInMethod(const std::string& method,

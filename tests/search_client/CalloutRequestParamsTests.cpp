@@ -32,19 +32,22 @@ const PropertyValue kNullValue(nullptr);
 INSTANTIATE_TEST_SUITE_P(
     CalloutRequestParams, CalloutRequest,
     ::testing::Values(
-        CalloutRequestCase{"NoServiceSendsNothing",
-                           [] { return CalloutParams::CalloutRequestParamsBuilder().setClickPostion(3).build(); },
-                           {}},
-        CalloutRequestCase{"Quillo",
-                           [] {
-                             CalloutParams::QuilloCalloutRequestParamsBuilder builder;
-                             builder.setQuilloMsgID(11).setQuilloAccID(22).setQuilloAccType("2").setClickPostion(4);
-                             return builder.build();
-                           },
-                           {{"searchType", "quillos"}, {"msgId", 11}, {"accId", 22}, {"accType", "2"}}},
-        CalloutRequestCase{"QuilloUnsetKeysGoOutAsNull",
-                           [] { return CalloutParams::QuilloCalloutRequestParamsBuilder().setQuilloMsgID(11).build(); },
-                           {{"searchType", "quillos"}, {"msgId", 11}, {"accId", kNullValue}, {"accType", kNullValue}}},
+        CalloutRequestCase{
+            "NoServiceSendsNothing",
+            [] { return CalloutParams::CalloutRequestParamsBuilder().setClickPostion(3).build(); },
+            {}},
+        CalloutRequestCase{
+            "Quillo",
+            [] {
+              CalloutParams::QuilloCalloutRequestParamsBuilder builder;
+              builder.setQuilloMsgID(11).setQuilloAccID(22).setQuilloAccType("2").setClickPostion(4);
+              return builder.build();
+            },
+            {{"searchType", "quillos"}, {"msgId", 11}, {"accId", 22}, {"accType", "2"}}},
+        CalloutRequestCase{
+            "QuilloUnsetKeysGoOutAsNull",
+            [] { return CalloutParams::QuilloCalloutRequestParamsBuilder().setQuilloMsgID(11).build(); },
+            {{"searchType", "quillos"}, {"msgId", 11}, {"accId", kNullValue}, {"accType", kNullValue}}},
         CalloutRequestCase{"Salix",
                            [] {
                              return CalloutParams::SalixCalloutRequestParamsBuilder()
@@ -53,19 +56,21 @@ INSTANTIATE_TEST_SUITE_P(
                                  .build();
                            },
                            {{"searchType", "salix"}, {"entityId", "900"}, {"salixMod", "Deals"}}},
-        CalloutRequestCase{"Lorra",
-                           [] {
-                             return CalloutParams::LorraCalloutRequestParamsBuilder()
-                                 .setWikiID(1)
-                                 .setWikiDocID(2)
-                                 .setWikiCategoryID(3)
-                                 .setWikiType(4)
-                                 .build();
-                           },
-                           {{"searchType", "lorra"}, {"docId", 2}, {"lorraId", 1}, {"lorraCatId", 3}, {"type", 4}}},
-        CalloutRequestCase{"TriboWithoutTypeSendsNoCtype",
-                           [] { return CalloutParams::TriboCalloutRequestParamsBuilder().setTriboStreamID(5).build(); },
-                           {{"searchType", "tribo"}, {"streamId", 5}, {"networkId", kNullValue}}},
+        CalloutRequestCase{
+            "Lorra",
+            [] {
+              return CalloutParams::LorraCalloutRequestParamsBuilder()
+                  .setWikiID(1)
+                  .setWikiDocID(2)
+                  .setWikiCategoryID(3)
+                  .setWikiType(4)
+                  .build();
+            },
+            {{"searchType", "lorra"}, {"docId", 2}, {"lorraId", 1}, {"lorraCatId", 3}, {"type", 4}}},
+        CalloutRequestCase{
+            "TriboWithoutTypeSendsNoCtype",
+            [] { return CalloutParams::TriboCalloutRequestParamsBuilder().setTriboStreamID(5).build(); },
+            {{"searchType", "tribo"}, {"streamId", 5}, {"networkId", kNullValue}}},
         CalloutRequestCase{"TriboWithType",
                            [] {
                              return CalloutParams::TriboCalloutRequestParamsBuilder()
@@ -75,27 +80,30 @@ INSTANTIATE_TEST_SUITE_P(
                                  .build();
                            },
                            {{"searchType", "tribo"}, {"streamId", 5}, {"networkId", 6}, {"ctype", ""}}},
-        CalloutRequestCase{"HelpaWithMode",
-                           [] {
-                             return CalloutParams::HelpaCalloutRequestParamsBuilder()
-                                 .setHelpaID("77")
-                                 .setHelpaModule(1)
-                                 .setHelpaPortalID(8)
-                                 .setHelpaMode("agent")
-                                 .build();
-                           },
-                           {{"searchType", "helpa"}, {"portalId", 8}, {"id", "77"}, {"module", 1}, {"mode", "agent"}}},
-        CalloutRequestCase{"HelpaEmptyModeSendsNoMode",
-                           [] { return CalloutParams::HelpaCalloutRequestParamsBuilder().setHelpaMode("").build(); },
-                           {{"searchType", "helpa"}, {"portalId", kNullValue}, {"id", kNullValue}, {"module", kNullValue}}},
-        CalloutRequestCase{"HelpaClearedModeSendsNoMode",
-                           [] {
-                             return CalloutParams::HelpaCalloutRequestParamsBuilder()
-                                 .setHelpaMode("agent")
-                                 .setHelpaMode(std::nullopt)
-                                 .build();
-                           },
-                           {{"searchType", "helpa"}, {"portalId", kNullValue}, {"id", kNullValue}, {"module", kNullValue}}},
+        CalloutRequestCase{
+            "HelpaWithMode",
+            [] {
+              return CalloutParams::HelpaCalloutRequestParamsBuilder()
+                  .setHelpaID("77")
+                  .setHelpaModule(1)
+                  .setHelpaPortalID(8)
+                  .setHelpaMode("agent")
+                  .build();
+            },
+            {{"searchType", "helpa"}, {"portalId", 8}, {"id", "77"}, {"module", 1}, {"mode", "agent"}}},
+        CalloutRequestCase{
+            "HelpaEmptyModeSendsNoMode",
+            [] { return CalloutParams::HelpaCalloutRequestParamsBuilder().setHelpaMode("").build(); },
+            {{"searchType", "helpa"}, {"portalId", kNullValue}, {"id", kNullValue}, {"module", kNullValue}}},
+        CalloutRequestCase{
+            "HelpaClearedModeSendsNoMode",
+            [] {
+              return CalloutParams::HelpaCalloutRequestParamsBuilder()
+                  .setHelpaMode("agent")
+                  .setHelpaMode(std::nullopt)
+                  .build();
+            },
+            {{"searchType", "helpa"}, {"portalId", kNullValue}, {"id", kNullValue}, {"module", kNullValue}}},
         CalloutRequestCase{"HelpPage",
                            [] {
                              return CalloutParams::HelpPageCalloutRequestParamsBuilder()

@@ -71,7 +71,8 @@ class KSCalloutAPITest : public SearchClientFixture {
   Recorder<CalloutOutcome>::Call fetch(std::shared_ptr<const CalloutParams> params) {
     auto outcomes = std::make_shared<Recorder<CalloutOutcome>>();
     searchclient::KeloSearchClientKit::sharedInstance()->getCalloutAPI()->fetchCalloutData(
-        std::move(params), [outcomes](std::shared_ptr<CalloutResponse> response, std::optional<CalloutError> error) {
+        std::move(params),
+        [outcomes](std::shared_ptr<CalloutResponse> response, std::optional<CalloutError> error) {
           outcomes->record({std::move(response), std::move(error)});
         });
     pumpUntil([&] { return outcomes->count() > 0; });
@@ -84,9 +85,9 @@ class KSCalloutAPITest : public SearchClientFixture {
     EXPECT_TRUE(url.has_value());
     auto outcomes = std::make_shared<Recorder<AttachmentOutcome>>();
     searchclient::KeloSearchClientKit::sharedInstance()->getCalloutAPI()->fetchAttachmentData(
-        url.value_or(""), [outcomes](std::optional<platform::Data> data,
-                                     std::optional<platform::net::HTTPURLResponse> response,
-                                     std::optional<APIRequestError> error) {
+        url.value_or(""),
+        [outcomes](std::optional<platform::Data> data, std::optional<platform::net::HTTPURLResponse> response,
+                   std::optional<APIRequestError> error) {
           outcomes->record({std::move(data), std::move(response), std::move(error)});
         });
     pumpUntil([&] { return outcomes->count() > 0; });
@@ -96,7 +97,8 @@ class KSCalloutAPITest : public SearchClientFixture {
   }
 
   static std::optional<std::string> mailAttachmentURL(const std::string& name) {
-    return AttachmentURLUtil::getMailAttachmentURL(AttachmentURLUtil::getMailAttachmentURLParams(31, 32, name, 2));
+    return AttachmentURLUtil::getMailAttachmentURL(
+        AttachmentURLUtil::getMailAttachmentURLParams(31, 32, name, 2));
   }
 
   template <typename Record>
@@ -110,43 +112,67 @@ class KSCalloutAPITest : public SearchClientFixture {
 
 TEST_F(KSCalloutAPITest, EachServicesRecordArrivesOnTheMainQueue) {
   auto& search = kelo.searchService();
-  search.setCalloutReply("quillos", {"11", "12"}, calloutSeed(200, R"({"content": "ImageDisplay", "to": "&lt;a&gt;"})"));
+  search.setCalloutReply("quillos", {"11", "12"},
+                         calloutSeed(200, R"({"content": "ImageDisplay", "to": "&lt;a&gt;"})"));
   search.setCalloutReply("tribo", {"21"}, calloutSeed(200, R"({"content": "<img src=\"/Image.do?i=1\">"})"));
-  search.setCalloutReply("helpa", {"h1", "2"}, calloutSeed(200, R"({"result": {"Answer": "A", "Department": "D"}})"));
+  search.setCalloutReply("helpa", {"h1", "2"},
+                         calloutSeed(200, R"({"result": {"Answer": "A", "Department": "D"}})"));
   search.setCalloutReply("lorra", {"41"}, calloutSeed(200, R"({"actualContent": "page", "wsName": "Ops"})"));
   search.setCalloutReply("salix", {"e1", "Deals"}, calloutSeed(200, R"({"impFields": {"Name": "Big"}})"));
-  search.setCalloutReply("website", {"a1"}, calloutSeed(200, R"({"answer": "Yes", "oURL": "https://help.kelo.test/a1"})"));
+  search.setCalloutReply("website", {"a1"},
+                         calloutSeed(200, R"({"answer": "Yes", "oURL": "https://help.kelo.test/a1"})"));
   search.setCalloutReply("blastr", {"a+b@kelo.test"}, calloutSeed(200, R"({"CE": "a+b@kelo.test"})"));
 
-  const auto quillo = fetch(CalloutParams::QuilloCalloutRequestParamsBuilder().setQuilloMsgID(11).setQuilloAccID(12)
-                                .setQuilloAccType("2").build());
+  const auto quillo = fetch(CalloutParams::QuilloCalloutRequestParamsBuilder()
+                                .setQuilloMsgID(11)
+                                .setQuilloAccID(12)
+                                .setQuilloAccType("2")
+                                .build());
   EXPECT_TRUE(quillo.onMainThread);
   EXPECT_EQ(record<searchclient::QuilloCallout>(quillo).content, "ImageDisplayForMobile");
   EXPECT_EQ(record<searchclient::QuilloCallout>(quillo).toAddresses, "<a>");
   EXPECT_FALSE(quillo.value.response->timeTaken().has_value());
 
-  const auto tribo = fetch(CalloutParams::TriboCalloutRequestParamsBuilder().setTriboStreamID(21).setTriboNetworkID(22).build());
+  const auto tribo = fetch(
+      CalloutParams::TriboCalloutRequestParamsBuilder().setTriboStreamID(21).setTriboNetworkID(22).build());
   EXPECT_EQ(record<searchclient::TriboCallout>(tribo).content,
             "<img src=\"https://circlo-eu.kelo.test/ImageApi.do?i=1\">");
 
-  const auto helpa = fetch(CalloutParams::HelpaCalloutRequestParamsBuilder().setHelpaID("h1").setHelpaModule(2)
-                               .setHelpaPortalID(3).build());
+  const auto helpa = fetch(CalloutParams::HelpaCalloutRequestParamsBuilder()
+                               .setHelpaID("h1")
+                               .setHelpaModule(2)
+                               .setHelpaPortalID(3)
+                               .build());
   EXPECT_EQ(record<searchclient::HelpaCallout>(helpa).ownerName, "D");
 
-  const auto lorra = fetch(CalloutParams::LorraCalloutRequestParamsBuilder().setWikiDocID(41).setWikiID(1)
-                               .setWikiCategoryID(2).setWikiType(3).build());
+  const auto lorra = fetch(CalloutParams::LorraCalloutRequestParamsBuilder()
+                               .setWikiDocID(41)
+                               .setWikiID(1)
+                               .setWikiCategoryID(2)
+                               .setWikiType(3)
+                               .build());
   EXPECT_EQ(record<searchclient::LorraCallout>(lorra).workSpaceName(), "Ops");
 
-  const auto salix = fetch(CalloutParams::SalixCalloutRequestParamsBuilder().setSalixEntityID("e1").setSalixModule("Deals").build());
-  EXPECT_THAT(record<searchclient::SalixCallout>(salix).impFields, ElementsAre(searchclient::SalixFieldData{"Name", "Big"}));
+  const auto salix = fetch(CalloutParams::SalixCalloutRequestParamsBuilder()
+                               .setSalixEntityID("e1")
+                               .setSalixModule("Deals")
+                               .build());
+  EXPECT_THAT(record<searchclient::SalixCallout>(salix).impFields,
+              ElementsAre(searchclient::SalixFieldData{"Name", "Big"}));
 
-  const auto page = fetch(CalloutParams::HelpPageCalloutRequestParamsBuilder().setKBArticleID("a1").setHelpPagePortalID("p").build());
+  const auto page = fetch(CalloutParams::HelpPageCalloutRequestParamsBuilder()
+                              .setKBArticleID("a1")
+                              .setHelpPagePortalID("p")
+                              .build());
   EXPECT_EQ(record<searchclient::HelpPageCallout>(page).openingURL, "https://help.kelo.test/a1");
 
   // The plus of the e-mail id reaches the server as a plus, not as a blank.
-  const auto blastr = fetch(CalloutParams::BlastrCalloutRequestParamsBuilder().setcampaignsModule("Contacts")
-                                .setEmailID("a+b@kelo.test").build());
-  EXPECT_EQ(record<searchclient::BlastrCallout>(blastr).calloutFeilds.at(searchclient::BlastrCalloutProperties::Contact_Email),
+  const auto blastr = fetch(CalloutParams::BlastrCalloutRequestParamsBuilder()
+                                .setcampaignsModule("Contacts")
+                                .setEmailID("a+b@kelo.test")
+                                .build());
+  EXPECT_EQ(record<searchclient::BlastrCallout>(blastr).calloutFeilds.at(
+                searchclient::BlastrCalloutProperties::Contact_Email),
             "a+b@kelo.test");
 
   const auto request = kelo.search().requests().back();
@@ -169,8 +195,12 @@ struct CalloutFailureCase {
 class FailedCallout : public KSCalloutAPITest, public ::testing::WithParamInterface<CalloutFailureCase> {};
 
 TEST_P(FailedCallout, GivesOneError) {
-  kelo.searchService().setCalloutReply("salix", {"e1", "Deals"}, calloutSeed(GetParam().status, GetParam().body));
-  const auto call = fetch(CalloutParams::SalixCalloutRequestParamsBuilder().setSalixEntityID("e1").setSalixModule("Deals").build());
+  kelo.searchService().setCalloutReply("salix", {"e1", "Deals"},
+                                       calloutSeed(GetParam().status, GetParam().body));
+  const auto call = fetch(CalloutParams::SalixCalloutRequestParamsBuilder()
+                              .setSalixEntityID("e1")
+                              .setSalixModule("Deals")
+                              .build());
   EXPECT_EQ(call.value.response, nullptr);
   ASSERT_TRUE(call.value.error.has_value());
   EXPECT_EQ(call.value.error->getErrorCode(), GetParam().code);
@@ -179,20 +209,43 @@ TEST_P(FailedCallout, GivesOneError) {
   EXPECT_EQ(adapter->logoutChecks, GetParam().logoutChecks);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    KSCalloutAPI, FailedCallout,
-    ::testing::Values(
-        CalloutFailureCase{"ReplyNotAnObject", 200, "[1]", APIRequestErrorCode::INVALID_RESPONSE,
-                           "Callout response is not valid", {"invalidCalloutResponse salix"}, 0},
-        CalloutFailureCase{"Unauthorized", 401, "{}", APIRequestErrorCode::UNAUTHORIZED_ACCESS, "Unauthorized access",
-                           {"networkRequestFailed 401"}, 1},
-        CalloutFailureCase{"NotFound", 404, "{}", APIRequestErrorCode::NOT_FOUND,
-                           "Resource not available on the server", {"networkRequestFailed 404"}, 0},
-        CalloutFailureCase{"ServerError", 503, "{}", APIRequestErrorCode::SERVER_ERROR, "Server error:",
-                           {"networkRequestFailed 503"}, 0},
-        CalloutFailureCase{"EmptyBody", 200, "", APIRequestErrorCode::INVALID_RESPONSE,
-                           "Could not parse the data as JSON", {"jsonDeserializationFailed"}, 0}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(KSCalloutAPI, FailedCallout,
+                         ::testing::Values(CalloutFailureCase{"ReplyNotAnObject",
+                                                              200,
+                                                              "[1]",
+                                                              APIRequestErrorCode::INVALID_RESPONSE,
+                                                              "Callout response is not valid",
+                                                              {"invalidCalloutResponse salix"},
+                                                              0},
+                                           CalloutFailureCase{"Unauthorized",
+                                                              401,
+                                                              "{}",
+                                                              APIRequestErrorCode::UNAUTHORIZED_ACCESS,
+                                                              "Unauthorized access",
+                                                              {"networkRequestFailed 401"},
+                                                              1},
+                                           CalloutFailureCase{"NotFound",
+                                                              404,
+                                                              "{}",
+                                                              APIRequestErrorCode::NOT_FOUND,
+                                                              "Resource not available on the server",
+                                                              {"networkRequestFailed 404"},
+                                                              0},
+                                           CalloutFailureCase{"ServerError",
+                                                              503,
+                                                              "{}",
+                                                              APIRequestErrorCode::SERVER_ERROR,
+                                                              "Server error:",
+                                                              {"networkRequestFailed 503"},
+                                                              0},
+                                           CalloutFailureCase{"EmptyBody",
+                                                              200,
+                                                              "",
+                                                              APIRequestErrorCode::INVALID_RESPONSE,
+                                                              "Could not parse the data as JSON",
+                                                              {"jsonDeserializationFailed"},
+                                                              0}),
+                         [](const auto& info) { return info.param.name; });
 
 TEST_F(KSCalloutAPITest, UnknownServiceIsAnInvalidResponseAfterInconsistentState) {
   kelo.searchService().setCalloutReply("chartr", {}, calloutSeed(200, R"({"content": "x"})"));
@@ -201,7 +254,8 @@ TEST_F(KSCalloutAPITest, UnknownServiceIsAnInvalidResponseAfterInconsistentState
   EXPECT_EQ(call.value.error->getErrorCode(), APIRequestErrorCode::INVALID_RESPONSE);
   EXPECT_EQ(call.value.error->getErrorCause(), "Callout response is not valid");
   EXPECT_THAT(consoleLines().back(), ::testing::HasSubstr("Inconsistent State"));
-  EXPECT_EQ(localkelo::SearchService::queryParameters(kelo.search().requests().back()).at("searchType"), "chartr");
+  EXPECT_EQ(localkelo::SearchService::queryParameters(kelo.search().requests().back()).at("searchType"),
+            "chartr");
 }
 
 // Both used to leave the screen waiting for ever.
@@ -214,8 +268,10 @@ TEST_F(KSCalloutAPITest, RequestWithoutServiceStillGoesOutAndCompletesOnce) {
 }
 
 TEST_F(KSCalloutAPITest, HelpaRequestWithoutModuleGivesAnEmptyRecord) {
-  kelo.searchService().setCalloutReply("helpa", {"h1", "<null>"}, calloutSeed(200, R"({"actualContent": "full"})"));
-  const auto call = fetch(CalloutParams::HelpaCalloutRequestParamsBuilder().setHelpaID("h1").setHelpaPortalID(3).build());
+  kelo.searchService().setCalloutReply("helpa", {"h1", "<null>"},
+                                       calloutSeed(200, R"({"actualContent": "full"})"));
+  const auto call =
+      fetch(CalloutParams::HelpaCalloutRequestParamsBuilder().setHelpaID("h1").setHelpaPortalID(3).build());
   const auto& helpa = record<searchclient::HelpaCallout>(call);
   EXPECT_EQ(helpa.content, std::nullopt);
 }
@@ -235,8 +291,12 @@ TEST_F(KSCalloutAPITest, QuilloAttachmentComesBackByteForByteWithExactlySixParam
   const auto request = kelo.search().requests().back();
   EXPECT_EQ(request.path, "/api/v1/callout/attachments");
   const auto query = localkelo::SearchService::queryParameters(request);
-  EXPECT_EQ(query, (std::map<std::string, std::string>{{"searchType", "quillos"}, {"msgId", "31"}, {"accId", "32"},
-                                                       {"accType", "1"}, {"atName", "a+b.pdf"}, {"atIndex", "2"}}));
+  EXPECT_EQ(query, (std::map<std::string, std::string>{{"searchType", "quillos"},
+                                                       {"msgId", "31"},
+                                                       {"accId", "32"},
+                                                       {"accType", "1"},
+                                                       {"atName", "a+b.pdf"},
+                                                       {"atIndex", "2"}}));
   EXPECT_EQ(request.header("Authorization"), "Kelo-oauthtoken user-token");
   EXPECT_EQ(request.header("Accept"), "application/json; charset=utf-8");
 }
@@ -244,8 +304,10 @@ TEST_F(KSCalloutAPITest, QuilloAttachmentComesBackByteForByteWithExactlySixParam
 TEST_F(KSCalloutAPITest, TriboAttachmentOfSeveralMegabytesFromTheMappedHost) {
   std::string large(3 * 1024 * 1024 + 7, '\0');
   for (std::size_t i = 0; i < large.size(); ++i) large[i] = static_cast<char>((i * 131) % 251);
-  kelo.searchService().setTriboAttachmentReply("51", "52", calloutSeed(200, large, "application/octet-stream"));
-  const auto url = AttachmentURLUtil::getTriboAttachmentURL(AttachmentURLUtil::getTriboAttachmentURLParams(51, 52));
+  kelo.searchService().setTriboAttachmentReply("51", "52",
+                                               calloutSeed(200, large, "application/octet-stream"));
+  const auto url =
+      AttachmentURLUtil::getTriboAttachmentURL(AttachmentURLUtil::getTriboAttachmentURLParams(51, 52));
   EXPECT_EQ(url, "https://circlo-eu.kelo.test/circlo/viewFileApi.do?fileId=51&scopeID=52");
   const auto call = download(url);
   ASSERT_FALSE(call.value.error.has_value()) << call.value.error->getErrorCause();
@@ -261,7 +323,8 @@ struct AttachmentFailureCase {
   int logoutChecks;
 };
 
-class FailedAttachment : public KSCalloutAPITest, public ::testing::WithParamInterface<AttachmentFailureCase> {};
+class FailedAttachment : public KSCalloutAPITest,
+                         public ::testing::WithParamInterface<AttachmentFailureCase> {};
 
 TEST_P(FailedAttachment, CompletesWithTheErrorAlone) {
   kelo.searchService().setAttachmentReply("31", "32", "f.txt", "2", calloutSeed(GetParam().status, "{}"));
@@ -282,13 +345,14 @@ INSTANTIATE_TEST_SUITE_P(
                                             "Unauthorized access", 1},
                       AttachmentFailureCase{"NotFound", 404, APIRequestErrorCode::NOT_FOUND,
                                             "Resource not available on the server", 0},
-                      AttachmentFailureCase{"ServerError", 503, APIRequestErrorCode::SERVER_ERROR, "Server error:", 0}),
+                      AttachmentFailureCase{"ServerError", 503, APIRequestErrorCode::SERVER_ERROR,
+                                            "Server error:", 0}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(KSCalloutAPITest, EmptyAttachmentIsZeroBytes) {
   kelo.searchService().setTriboAttachmentReply("51", "52", calloutSeed(200, "", "application/octet-stream"));
-  const auto call =
-      download(AttachmentURLUtil::getTriboAttachmentURL(AttachmentURLUtil::getTriboAttachmentURLParams(51, 52)));
+  const auto call = download(
+      AttachmentURLUtil::getTriboAttachmentURL(AttachmentURLUtil::getTriboAttachmentURLParams(51, 52)));
   ASSERT_FALSE(call.value.error.has_value());
   ASSERT_TRUE(call.value.data.has_value());
   EXPECT_TRUE(call.value.data->empty());

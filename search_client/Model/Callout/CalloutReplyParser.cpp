@@ -13,8 +13,8 @@ using Services = KSClientServiceNameConstants;
 
 // The record built from an object reply; otherwise none, logged and told to the listener.
 template <typename Record, typename... Extra>
-std::unique_ptr<Record> recordFrom(const nlohmann::json& reply, const char* errorLine, const char* serviceName,
-                                   Extra... extra) {
+std::unique_ptr<Record> recordFrom(const nlohmann::json& reply, const char* errorLine,
+                                   const char* serviceName, Extra... extra) {
   if (reply.is_object()) return std::make_unique<Record>(reply, extra...);
   SearchClientKitLogger::errorLog(errorLine);
   ClientKitEventTracker::invalidCalloutResponse(serviceName);
@@ -31,8 +31,8 @@ std::unique_ptr<TriboCallout> CalloutReplyParser::triboCalloutFromResponse(const
   return recordFrom<TriboCallout>(reply, " Tribo callout response is not in valid Form", Services::Tribo);
 }
 
-std::unique_ptr<HelpaCallout> CalloutReplyParser::helpaCalloutFromResponse(const nlohmann::json& reply,
-                                                                           std::optional<std::int64_t> moduleID) {
+std::unique_ptr<HelpaCallout> CalloutReplyParser::helpaCalloutFromResponse(
+    const nlohmann::json& reply, std::optional<std::int64_t> moduleID) {
   return recordFrom<HelpaCallout>(reply, " Helpa callout response is not in valid Form", Services::Helpa,
                                   moduleID);
 }
@@ -49,7 +49,8 @@ std::unique_ptr<BlastrCallout> CalloutReplyParser::blastrCalloutFromResponse(con
   return recordFrom<BlastrCallout>(reply, " Blastr callout response is not in valid Form", Services::Blastr);
 }
 
-std::unique_ptr<HelpPageCallout> CalloutReplyParser::helpPageCalloutFromResponse(const nlohmann::json& reply) {
+std::unique_ptr<HelpPageCallout> CalloutReplyParser::helpPageCalloutFromResponse(
+    const nlohmann::json& reply) {
   return recordFrom<HelpPageCallout>(reply, " Help Page callout response is not in valid Form",
                                      Services::HelpPages);
 }

@@ -30,11 +30,16 @@ SalixCallout::SalixCallout(const nlohmann::json& dictionary) {
 std::string SalixCallout::getTitleFieldName(const std::string& moduleName) {
   using Modules = KSAPIClient::SalixModulesNames;
   static const std::map<std::string, std::string> titles = {
-      {Modules::Accounts, "Account Name"},     {Modules::Contacts, "Full Name"},
-      {Modules::Leads, "Full Name"},           {Modules::Campaigns, "Campaign Name"},
-      {Modules::Potentials, "Potential Name"}, {Modules::Solutions, "Solution Title"},
-      {Modules::Notes, "Note Title"},          {Modules::Tasks, "Subject"},
-      {Modules::Events, "Title"},              {Modules::Calls, "Subject"},
+      {Modules::Accounts, "Account Name"},
+      {Modules::Contacts, "Full Name"},
+      {Modules::Leads, "Full Name"},
+      {Modules::Campaigns, "Campaign Name"},
+      {Modules::Potentials, "Potential Name"},
+      {Modules::Solutions, "Solution Title"},
+      {Modules::Notes, "Note Title"},
+      {Modules::Tasks, "Subject"},
+      {Modules::Events, "Title"},
+      {Modules::Calls, "Subject"},
       {Modules::Cases, "Subject"},
   };
   const auto title = titles.find(moduleName);

@@ -9,7 +9,8 @@ namespace searchclient {
 
 TriboCallout::TriboCallout(const nlohmann::json& dictionary) {
   const JSONFieldReader reader(dictionary);
-  if (const auto text = reader.text("content")) content = TriboCalloutContent::formateTriboCalloutContent(*text);
+  if (const auto text = reader.text("content"))
+    content = TriboCalloutContent::formateTriboCalloutContent(*text);
   if (const auto* entries = reader.member("comment")) comments = TriboComment::commentsFromResponse(*entries);
   for (const char* key : {"attachments", "images"}) {
     const auto* entries = reader.member(key);
