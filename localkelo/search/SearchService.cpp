@@ -47,6 +47,34 @@ const std::map<std::string, std::vector<std::string>>& serviceDataActionKeys() {
   return keys;
 }
 
+// What a callout request of one service must carry, and which of those name the seeded record.
+struct CalloutKeys {
+  std::vector<std::string> required;
+  std::vector<std::string> identifiers;
+};
+
+const std::map<std::string, CalloutKeys>& calloutKeys() {
+  static const std::map<std::string, CalloutKeys> keys = {
+      {"quillos", {{"msgId", "accId", "accType"}, {"msgId", "accId"}}},
+      {"salix", {{"entityId", "salixMod"}, {"entityId", "salixMod"}}},
+      {"lorra", {{"docId", "lorraId", "lorraCatId", "type"}, {"docId"}}},
+      {"tribo", {{"streamId", "networkId"}, {"streamId"}}},
+      {"helpa", {{"portalId", "id", "module"}, {"id", "module"}}},
+      {"website", {{"aId", "portalId"}, {"aId"}}},
+  };
+  return keys;
+}
+
+// The mailing-campaign keys depend on the module; a module it does not know carries none.
+CalloutKeys blastrCalloutKeys(const std::map<std::string, std::string>& query) {
+  const auto module = query.find("module");
+  if (module == query.end()) return {};
+  if (module->second == "Contacts") return {{"emailid"}, {"emailid"}};
+  if (module->second == "Lists") return {{"listKey"}, {"listKey"}};
+  if (module->second == "Campaigns") return {{"campaignkey", "version", "campaigntype"}, {"campaignkey"}};
+  return {};
+}
+
 // The token after the scheme word; HTTP drops the blank that follows the word when the token is empty.
 std::optional<std::string> tokenOf(const RecordedRequest& request) {
   const auto authorization = request.header("Authorization");
@@ -111,6 +139,12 @@ struct SearchService::State {
   Response widgetDataReply = jsonReply(200, nlohmann::json::object());
   // By action, then by identifier.
   std::map<std::string, std::map<std::string, Response>> serviceDataReplies;
+  // By the search type followed by the record's identifiers.
+  std::map<std::vector<std::string>, Response> calloutReplies;
+  // By message, account, name and index.
+  std::map<std::vector<std::string>, Response> attachmentReplies;
+  // By file and network.
+  std::map<std::vector<std::string>, Response> triboAttachmentReplies;
 
   enum class AppInfo { wanted, notWanted };
 
@@ -181,6 +215,40 @@ struct SearchService::State {
     }
     return jsonReply(404, {{"error", "not found"}});
   }
+
+  Response callout(const RecordedRequest& request) {
+    if (auto refused = refusal(request, {"searchType"})) return std::move(*refused);
+    const auto query = queryParameters(request);
+    const auto& searchType = query.at("searchType");
+    const auto known = calloutKeys().find(searchType);
+    const auto keys = known != calloutKeys().end() ? known->second
+                      : searchType == "blastr"     ? blastrCalloutKeys(query)
+                                                   : CalloutKeys{};
+    if (auto missing = missingParameter(query, keys.required)) return std::move(*missing);
+    std::vector<std::string> key = {searchType};
+    for (const auto& identifier : keys.identifiers) key.push_back(query.at(identifier));
+    return seeded(calloutReplies, key);
+  }
+
+  // A download: the authorisation and the parameters naming the file, no app parameters.
+  Response file(const RecordedRequest& request, const std::vector<std::string>& required,
+                const std::vector<std::string>& identifiers,
+                std::map<std::vector<std::string>, Response> State::*replies) {
+    if (auto refused = refusal(request, {}, AppInfo::notWanted)) return std::move(*refused);
+    const auto query = queryParameters(request);
+    if (auto missing = missingParameter(query, required)) return std::move(*missing);
+    std::vector<std::string> key;
+    for (const auto& identifier : identifiers) key.push_back(query.at(identifier));
+    return seeded(this->*replies, key);
+  }
+
+  Response seeded(const std::map<std::vector<std::string>, Response>& replies,
+                  const std::vector<std::string>& key) {
+    std::lock_guard lock(mutex);
+    const auto reply = replies.find(key);
+    if (reply != replies.end()) return reply->second;
+    return jsonReply(404, {{"error", "not found"}});
+  }
 };
 
 namespace {
@@ -209,6 +277,15 @@ SearchService::SearchService(Server& server, const TokenStore& tokens)
   });
   server_.handle("GET", kServiceDataPath,
                  [state = state_](const RecordedRequest& request) { return state->serviceData(request); });
+  server_.handle("GET", kCalloutPath,
+                 [state = state_](const RecordedRequest& request) { return state->callout(request); });
+  server_.handle("GET", kAttachmentPath, [state = state_](const RecordedRequest& request) {
+    return state->file(request, {"searchType", "msgId", "accId", "accType", "atName", "atIndex"},
+                       {"msgId", "accId", "atName", "atIndex"}, &State::attachmentReplies);
+  });
+  server_.handle("GET", kTriboAttachmentPath, [state = state_](const RecordedRequest& request) {
+    return state->file(request, {"fileId", "scopeID"}, {"fileId", "scopeID"}, &State::triboAttachmentReplies);
+  });
   setEventStream({});
 }
 
@@ -236,6 +313,27 @@ void SearchService::setServiceDataReply(const std::string& action, const std::st
                                         Response reply) {
   std::lock_guard lock(state_->mutex);
   state_->serviceDataReplies[action][identifier] = std::move(reply);
+}
+
+void SearchService::setCalloutReply(const std::string& searchType,
+                                    const std::vector<std::string>& identifiers, Response reply) {
+  std::vector<std::string> key = {searchType};
+  key.insert(key.end(), identifiers.begin(), identifiers.end());
+  std::lock_guard lock(state_->mutex);
+  state_->calloutReplies[key] = std::move(reply);
+}
+
+void SearchService::setAttachmentReply(const std::string& msgId, const std::string& accId,
+                                       const std::string& atName, const std::string& atIndex,
+                                       Response reply) {
+  std::lock_guard lock(state_->mutex);
+  state_->attachmentReplies[{msgId, accId, atName, atIndex}] = std::move(reply);
+}
+
+void SearchService::setTriboAttachmentReply(const std::string& fileId, const std::string& scopeID,
+                                            Response reply) {
+  std::lock_guard lock(state_->mutex);
+  state_->triboAttachmentReplies[{fileId, scopeID}] = std::move(reply);
 }
 
 void SearchService::setEventStream(EventStream stream) {

@@ -14,10 +14,11 @@ struct RecordedRequest;
 struct Response;
 
 // The search server's endpoints: the unified search, its event-stream variant, related products,
-// the widget data with its service-data pieces, and the warm-up. Every endpoint wants the "Kelo-oauthtoken"
-// authorisation and the app's platform and package; the search endpoints also their own parameters. A search
-// with a token the accounts server granted is refused (403) unless the token carries the search scope and the
-// scope of each service it names. Replies are fixtures that tests choose.
+// the widget data with its service-data pieces, callouts with their attachments, and the warm-up. Every
+// endpoint wants the "Kelo-oauthtoken" authorisation and the app's platform and package; the search endpoints
+// also their own parameters. A search with a token the accounts server granted is refused (403) unless the
+// token carries the search scope and the scope of each service it names. Replies are fixtures that tests
+// choose.
 class SearchService {
  public:
   static constexpr const char* kSearchPath = "/api/v1/search";
@@ -26,6 +27,10 @@ class SearchService {
   static constexpr const char* kWarmupPath = "/api/warmup";
   static constexpr const char* kWidgetDataPath = "/api/v1/widgetdata";
   static constexpr const char* kServiceDataPath = "/api/v1/widgetdata/servicedata";
+  static constexpr const char* kCalloutPath = "/api/v1/callout";
+  static constexpr const char* kAttachmentPath = "/api/v1/callout/attachments";
+  // Served for the social-intranet host, which tests route to this server.
+  static constexpr const char* kTriboAttachmentPath = "/circlo/viewFileApi.do";
   // How the client writes a parameter it has no value for; the server reads it as missing.
   static constexpr const char* kNullPlaceholder = "<null>";
 
@@ -56,6 +61,18 @@ class SearchService {
   // ("kuid") of the availability, the first index ("start") of a contacts page. Without one it
   // answers 404.
   void setServiceDataReply(const std::string& action, const std::string& identifier, Response reply);
+  // The callout endpoint's answer for `searchType` and the values of the record's identifiers, in
+  // this order: "msgId" and "accId" (quillos), "streamId" (tribo), "id" and "module" (helpa),
+  // "docId" (lorra), "entityId" and "salixMod" (salix), "aId" (website), and for blastr "emailid",
+  // "listKey" or "campaignkey" by module. A service it does not know, and a blastr request without
+  // a known module, has no identifiers. Without one it answers 404.
+  void setCalloutReply(const std::string& searchType, const std::vector<std::string>& identifiers,
+                       Response reply);
+  // The bytes of one mail attachment; without them the endpoint answers 404.
+  void setAttachmentReply(const std::string& msgId, const std::string& accId, const std::string& atName,
+                          const std::string& atIndex, Response reply);
+  // The bytes of one social-intranet file; without them the endpoint answers 404.
+  void setTriboAttachmentReply(const std::string& fileId, const std::string& scopeID, Response reply);
   // The event-stream endpoint answers with this stream from now on.
   void setEventStream(EventStream stream);
   // The event-stream endpoint answers with a plain reply instead (a 204 or a failure status).

@@ -1,11 +1,38 @@
 #pragma once
 
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/foundation/Data.h"
+#include "platform/net/HTTPURLResponse.h"
+#include "search_client/Callout/CalloutError.h"
+#include "search_client/Model/APIRequestError.h"
+
 namespace searchclient {
 
-// The callout request family; its operations come with the callout download.
+class CalloutRequestParams;
+class CalloutResponse;
+
+// The callout request family: the detail record of a tapped result, and the files attached to it.
 class CalloutAPI {
  public:
+  // Receives exactly one of the two.
+  using CalloutRequestCallback =
+      std::function<void(std::shared_ptr<CalloutResponse> response, std::optional<CalloutError> error)>;
+  // On success the bytes and the response, on failure only the error.
+  using AttachmentCompletion = std::function<void(std::optional<platform::Data> data,
+                                                  std::optional<platform::net::HTTPURLResponse> response,
+                                                  std::optional<APIRequestError> error)>;
+
   virtual ~CalloutAPI() = default;
+  // Returns at once. A parsed reply is answered on the main queue, a failed request on the thread
+  // where the transport found the failure.
+  virtual void fetchCalloutData(std::shared_ptr<const CalloutRequestParams> calloutRequestParams,
+                                CalloutRequestCallback calloutRequestCallback) = 0;
+  // Returns at once; completes off the main queue.
+  virtual void fetchAttachmentData(const std::string& url, AttachmentCompletion attCalloutResponse) = 0;
 };
 
 }  // namespace searchclient

@@ -4,7 +4,14 @@
 
 namespace searchclient {
 
-// The default callout family.
-class KSCalloutAPI : public CalloutAPI {};
+// The default callout family: callouts through the shared transport, parsed where it completes;
+// each attachment on a session of its own that is let go once its one download has ended. Without a
+// configuration or an adapter nothing is sent and nothing is answered.
+class KSCalloutAPI : public CalloutAPI {
+ public:
+  void fetchCalloutData(std::shared_ptr<const CalloutRequestParams> calloutRequestParams,
+                        CalloutRequestCallback calloutRequestCallback) override;
+  void fetchAttachmentData(const std::string& url, AttachmentCompletion attCalloutResponse) override;
+};
 
 }  // namespace searchclient

@@ -16,4 +16,9 @@ void ClientKitEventTracker::invalidWidgetDataResponse() {
     listener->invalidWidgetDataResponse();
 }
 
+void ClientKitEventTracker::invalidCalloutResponse(const std::string& serviceName) {
+  if (auto listener = KeloSearchClientKit::sharedInstance()->errorListener())
+    listener->invalidCalloutResponse(serviceName);
+}
+
 }  // namespace searchclient

@@ -10,6 +10,8 @@ class APIRequestParamConstants {
   struct TriboAPI {
     static constexpr const char* ApiScheme = "https";
     static constexpr const char* ApiHost = "circlo.kelo.test";
+    // Where posts written before the move still point their images.
+    static constexpr const char* OlderApiHost = "tribo.kelo.test";
   };
   struct SearchAPI {
     static constexpr const char* ApiScheme = "https";

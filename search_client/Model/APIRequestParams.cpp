@@ -2,9 +2,8 @@
 
 #include <utility>
 
-#include "search_client/Config/SearchClientKitConfig.h"
-#include "search_client/KeloSearchClientKit.h"
 #include "search_client/Model/APIRequestParamConstants.h"
+#include "search_client/Networks/KSAPIClient.h"
 
 namespace searchclient {
 
@@ -12,11 +11,9 @@ APIRequestParams::APIRequestParamsBuilder::APIRequestParamsBuilder(std::string a
     : apiPath_(std::move(apiPath)) {}
 
 APIRequestParams::APIRequestParams(std::string apiPath)
-    : apiPath_(std::move(apiPath)),
+    : searchServerURL_(KSAPIClient::configuredSearchServerHost()),
+      apiPath_(std::move(apiPath)),
       appIdentifier_(APIRequestParamConstants::AppInfoParamValues::AppBundleID()),
-      appPlatform_(APIRequestParamConstants::AppInfoParamValues::AppPlatform) {
-  const auto config = KeloSearchClientKit::sharedInstance()->searchClientKitConfig();
-  searchServerURL_ = config ? config->searchServerHost() : APIRequestParamConstants::SearchAPI::ApiHost;
-}
+      appPlatform_(APIRequestParamConstants::AppInfoParamValues::AppPlatform) {}
 
 }  // namespace searchclient

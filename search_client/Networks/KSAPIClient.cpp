@@ -5,8 +5,8 @@
 #include <nlohmann/json.hpp>
 #include <utility>
 
-#include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/BoundedJSON.h"
+#include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/URL.h"
 #include "platform/foundation/URLComponents.h"
 #include "platform/net/URLRequest.h"
@@ -23,6 +23,7 @@
 #include "search_client/Networks/URLCache.h"
 #include "search_client/Networks/UserAgentHelper.h"
 #include "search_client/Utils/DecimalText.h"
+#include "search_client/Utils/TextReplacement.h"
 
 namespace searchclient {
 namespace {
@@ -68,11 +69,6 @@ std::shared_ptr<platform::net::URLSession> makeSession() {
   configuration.timeoutIntervalForRequest = kAPIRequestTimeout;
   configuration.httpShouldSetCookies = false;
   return platform::net::URLSession::sessionWithConfiguration(std::move(configuration));
-}
-
-std::string searchServerHost() {
-  const auto config = KeloSearchClientKit::sharedInstance()->searchClientKitConfig();
-  return config ? config->searchServerHost() : Constants::SearchAPI::ApiHost;
 }
 
 void reportFailedStatus(int statusCode) {
@@ -156,34 +152,10 @@ void KSAPIClient::handleReply(const std::optional<platform::Data>& data,
   const auto fail = [&](APIRequestErrorCode code, std::string cause) {
     completion(std::optional<nlohmann::json>(), APIRequestError(code, std::move(cause)));
   };
-  if (error) {
-    fail(APIRequestErrorCode::UNKNOWN_ERROR,
-         "There was an error with your request: " + error->localizedDescription());
+  if (auto failure = transferFailure(data, response, error, adapter, timer)) {
+    completion(std::optional<nlohmann::json>(), std::move(failure));
     return;
   }
-  const int status = response ? response->statusCode() : 0;
-  if (status == kUnauthorized) {
-    reportFailedStatus(status);
-    adapter.checkAndLogout();
-    fail(APIRequestErrorCode::UNAUTHORIZED_ACCESS, "Unauthorized access");
-    return;
-  }
-  if (status >= 400 && status <= 499) {
-    reportFailedStatus(status);
-    fail(APIRequestErrorCode::NOT_FOUND, "Resource not available on the server");
-    return;
-  }
-  if (status >= 500 && status <= 599) {
-    reportFailedStatus(status);
-    fail(APIRequestErrorCode::SERVER_ERROR, "Server error:");
-    return;
-  }
-  if (!data) {
-    fail(APIRequestErrorCode::INVALID_RESPONSE, "No data was returned by the request!");
-    return;
-  }
-  SearchClientKitLogger::debugLog("Total time taken for the HTTP GET request: " +
-                                  DecimalText::of(timer.stop()));
   auto decoded = platform::BoundedJSON::parse(*data);
   if (decoded.is_discarded()) {
     if (auto listener = KeloSearchClientKit::sharedInstance()->errorListener())
@@ -194,6 +166,40 @@ void KSAPIClient::handleReply(const std::optional<platform::Data>& data,
   platform::DispatchQueue::main()->async([completion, decoded = std::move(decoded)]() mutable {
     completion(std::optional<nlohmann::json>(std::move(decoded)), std::optional<APIRequestError>());
   });
+}
+
+std::optional<APIRequestError> KSAPIClient::transferFailure(
+    const std::optional<platform::Data>& data, const std::optional<platform::net::HTTPURLResponse>& response,
+    const std::optional<platform::Error>& error, KSClientAuthAdapter& adapter,
+    SearchClientKitBenchmarkTimer& timer) {
+  if (error) {
+    return APIRequestError(APIRequestErrorCode::UNKNOWN_ERROR,
+                           "There was an error with your request: " + error->localizedDescription());
+  }
+  const int status = response ? response->statusCode() : 0;
+  if (status == kUnauthorized) {
+    reportFailedStatus(status);
+    adapter.checkAndLogout();
+    return APIRequestError(APIRequestErrorCode::UNAUTHORIZED_ACCESS, "Unauthorized access");
+  }
+  if (status >= 400 && status <= 499) {
+    reportFailedStatus(status);
+    return APIRequestError(APIRequestErrorCode::NOT_FOUND, "Resource not available on the server");
+  }
+  if (status >= 500 && status <= 599) {
+    reportFailedStatus(status);
+    return APIRequestError(APIRequestErrorCode::SERVER_ERROR, "Server error:");
+  }
+  if (!data)
+    return APIRequestError(APIRequestErrorCode::INVALID_RESPONSE, "No data was returned by the request!");
+  SearchClientKitLogger::debugLog("Total time taken for the HTTP GET request: " +
+                                  DecimalText::of(timer.stop()));
+  return std::nullopt;
+}
+
+std::string KSAPIClient::configuredSearchServerHost() {
+  const auto config = KeloSearchClientKit::sharedInstance()->searchClientKitConfig();
+  return config ? config->searchServerHost() : Constants::SearchAPI::ApiHost;
 }
 
 std::optional<std::string> KSAPIClient::searchAPIURLFromParameters(const Parameters& parameters,
@@ -209,7 +215,7 @@ std::optional<std::string> KSAPIClient::searchAPIURLFromParameters(const Paramet
 }
 
 void KSAPIClient::warmupNetworkCalls() {
-  const auto urlText = URLCache::getTransformedURL(searchServerHost() + kWarmupPath);
+  const auto urlText = URLCache::getTransformedURL(configuredSearchServerHost() + kWarmupPath);
   if (!platform::URL::make(urlText)) return;
   auto adapter = KeloSearchClientKit::sharedInstance()->currentAuthAdapter();
   if (!adapter) return;
@@ -228,21 +234,21 @@ void KSAPIClient::getUserContacts(const std::string& type, std::int16_t start, s
   const Parameters parameters = {{RollaAPIParamKeys::Action, type},
                                  {RollaAPIParamKeys::Start, start},
                                  {RollaAPIParamKeys::Limit, fetchSize}};
-  taskForGETMethod(
-      SearchAPIURLComponents(searchServerHost(), Constants::APIPaths::ServiceWidgetData, parameters),
-      platform::net::URLSessionTask::kDefaultPriority,
-      [completion = std::move(completionHandlerForContactsResp)](std::optional<nlohmann::json> result,
-                                                                 std::optional<APIRequestError> error) {
-        if (error) {
-          SearchClientKitLogger::errorLog("Error while fetching user contacts", *error);
-          completion(std::optional<nlohmann::json>(),
-                     platform::Error::withDescription(
-                         "getUserContacts", 1,
-                         "Error while searching user contacts: '" + error->getErrorCause() + "'"));
-          return;
-        }
-        completion(std::move(result), std::optional<platform::Error>());
-      });
+  taskForGETMethod(SearchAPIURLComponents(configuredSearchServerHost(),
+                                          Constants::APIPaths::ServiceWidgetData, parameters),
+                   platform::net::URLSessionTask::kDefaultPriority,
+                   [completion = std::move(completionHandlerForContactsResp)](
+                       std::optional<nlohmann::json> result, std::optional<APIRequestError> error) {
+                     if (error) {
+                       SearchClientKitLogger::errorLog("Error while fetching user contacts", *error);
+                       completion(std::optional<nlohmann::json>(),
+                                  platform::Error::withDescription("getUserContacts", 1,
+                                                                   "Error while searching user contacts: '" +
+                                                                       error->getErrorCause() + "'"));
+                       return;
+                     }
+                     completion(std::move(result), std::optional<platform::Error>());
+                   });
 }
 
 std::optional<std::string> KSAPIClient::substituteKeyInMethod(const std::string& method,
@@ -250,16 +256,7 @@ std::optional<std::string> KSAPIClient::substituteKeyInMethod(const std::string&
                                                               const std::string& value) {
   const std::string placeholder = "{" + key + "}";
   if (method.find(placeholder) == std::string::npos) return std::nullopt;
-  std::string result;
-  std::size_t position = 0;
-  for (auto found = method.find(placeholder); found != std::string::npos;
-       found = method.find(placeholder, position)) {
-    result.append(method, position, found - position);
-    result += value;
-    position = found + placeholder.size();
-  }
-  result.append(method, position);
-  return result;
+  return TextReplacement::replacingOccurrences(method, placeholder, value);
 }
 
 KSAPIClient::Parameters KSAPIClient::withAppInfo(Parameters parameters) {

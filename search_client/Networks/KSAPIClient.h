@@ -160,6 +160,16 @@ class KSAPIClient : public std::enable_shared_from_this<KSAPIClient> {
   static std::optional<std::string> substituteKeyInMethod(const std::string& method, const std::string& key,
                                                           const std::string& value);
 
+  // What failed a finished transfer, in this order: the transfer itself, 401 (after telling the
+  // listener and the adapter), another 4xx or a 5xx (after telling the listener), a missing body.
+  // None for a body under any other status, after logging the time the timer took.
+  static std::optional<APIRequestError> transferFailure(
+      const std::optional<platform::Data>& data,
+      const std::optional<platform::net::HTTPURLResponse>& response,
+      const std::optional<platform::Error>& error, KSClientAuthAdapter& adapter,
+      SearchClientKitBenchmarkTimer& timer);
+  // The configured search server's host, or the default one before the client has a configuration.
+  static std::string configuredSearchServerHost();
   // A copy of the parameters naming the app that sends them.
   static Parameters withAppInfo(Parameters parameters);
   // The "Authorization" value that carries `token`.

@@ -270,5 +270,86 @@ TEST_F(SearchServiceTest, ReadsTheQueryAsAFormDoes) {
                           std::pair<const std::string, std::string>("q", "c++ tips")));
 }
 
+struct CalloutExchangeCase {
+  std::string name;
+  std::string target;
+  std::optional<std::string> token;
+  int status;
+  std::string body;
+};
+
+class CalloutExchange : public SearchServiceTest, public ::testing::WithParamInterface<CalloutExchangeCase> {
+ protected:
+  CalloutExchange() {
+    auto& search = kelo.searchService();
+    search.requireToken("token");
+    search.setCalloutReply("quillos", {"1", "2"}, seededBody(R"({"content":"mail"})"));
+    search.setCalloutReply("blastr", {"L7"}, seededBody(R"({"CS":{}})"));
+    search.setCalloutReply("chartr", {}, seededBody(R"({"any":1})"));
+    search.setAttachmentReply("1", "2", "a+b.pdf", "0", seededBody("bytes"));
+    search.setTriboAttachmentReply("5", "6", seededBody("file"));
+  }
+
+  static Response seededBody(std::string body) {
+    Response reply;
+    reply.body = std::move(body);
+    return reply;
+  }
+};
+
+TEST_P(CalloutExchange, AnswersTheSeededRecordOrRefuses) {
+  const auto exchange = get(GetParam().target, GetParam().token);
+  EXPECT_EQ(exchange.status, GetParam().status);
+  if (!GetParam().body.empty()) {
+    EXPECT_EQ(exchange.body, GetParam().body);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SearchService, CalloutExchange,
+    ::testing::Values(
+        CalloutExchangeCase{
+            "SeededMail",
+            "/api/v1/callout?searchType=quillos&msgId=1&accId=2&accType=1&appPlatform=iOS&appPackage=p",
+            "token", 200, R"({"content":"mail"})"},
+        CalloutExchangeCase{
+            "MailOfAnotherMessage",
+            "/api/v1/callout?searchType=quillos&msgId=9&accId=2&accType=1&appPlatform=iOS&appPackage=p",
+            "token", 404, ""},
+        CalloutExchangeCase{"MailWithoutAccountType",
+                            "/api/v1/callout?searchType=quillos&msgId=1&accId=2&appPlatform=iOS&appPackage=p",
+                            "token", 400, ""},
+        CalloutExchangeCase{"WithoutAppParameters",
+                            "/api/v1/callout?searchType=quillos&msgId=1&accId=2&accType=1", "token", 400, ""},
+        CalloutExchangeCase{
+            "WithoutAuthorisation",
+            "/api/v1/callout?searchType=quillos&msgId=1&accId=2&accType=1&appPlatform=iOS&appPackage=p",
+            std::nullopt, 401, ""},
+        CalloutExchangeCase{
+            "MailingListByKey",
+            "/api/v1/callout?searchType=blastr&module=Lists&listKey=L7&appPlatform=iOS&appPackage=p", "token",
+            200, R"({"CS":{}})"},
+        CalloutExchangeCase{"ServiceItDoesNotKnow",
+                            "/api/v1/callout?searchType=chartr&appPlatform=iOS&appPackage=p", "token", 200,
+                            R"({"any":1})"},
+        CalloutExchangeCase{
+            "MailAttachmentWithAnEncodedPlus",
+            "/api/v1/callout/attachments?searchType=quillos&msgId=1&accId=2&accType=1&atName=a%2Bb.pdf&"
+            "atIndex=0",
+            "token", 200, "bytes"},
+        CalloutExchangeCase{
+            "MailAttachmentWithALiteralPlusIsAnotherName",
+            "/api/v1/callout/attachments?searchType=quillos&msgId=1&accId=2&accType=1&atName=a+b.pdf&"
+            "atIndex=0",
+            "token", 404, ""},
+        CalloutExchangeCase{
+            "MailAttachmentWithoutIndex",
+            "/api/v1/callout/attachments?searchType=quillos&msgId=1&accId=2&accType=1&atName=x", "token", 400,
+            ""},
+        CalloutExchangeCase{"SocialFile", "/circlo/viewFileApi.do?fileId=5&scopeID=6", "token", 200, "file"},
+        CalloutExchangeCase{"SocialFileWithoutAuthorisation", "/circlo/viewFileApi.do?fileId=5&scopeID=6",
+                            std::nullopt, 401, ""}),
+    [](const auto& info) { return info.param.name; });
+
 }  // namespace
 }  // namespace localkelo
