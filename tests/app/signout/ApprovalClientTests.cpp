@@ -6,6 +6,7 @@
 
 #include "app/AccountsClientSupport.h"
 #include "app/MultiUserUtil/PVUser.h"
+#include "app/otp/OTPGenerator.h"
 #include "app/PVMFAPrefAPIHandler.h"
 #include "localkelo/LocalKelo.h"
 #include "platform/device/DeviceProfile.h"
@@ -21,6 +22,7 @@ using keyvant::PVMFAPrefAPIHandler;
 using ReplyProbe =
     servicestest::CompletionProbe<std::optional<nlohmann::json>, std::optional<platform::Error>>;
 const std::string kAccounts = "https://accounts.kelo.test";
+const std::string kServiceSecret = "JBSWY3DPEHPK3PXP";
 
 // "1001" is current; "2002" is signed in too. Both approve by push from this phone.
 class ApprovalClientTest : public SignOutFixture {
@@ -28,12 +30,18 @@ class ApprovalClientTest : public SignOutFixture {
   ApprovalClientTest() {
     signInAccount("1001", {.mfa = true, .primary = true});
     signInAccount("2002", {.mfa = true, .primary = true}, false);
+    server().accounts().setPassword("1001", "old");
+    // A number waiting for the code "4242" texted to it.
+    server().addRecoveryNumber({"1001", "5550100", "IN", "enc-1", "dg", "4242", false});
   }
 
-  void startAttempt(const std::string& kuid, const std::string& tokenId) {
+  void startAttempt(const std::string& kuid, const std::string& tokenId,
+                    std::optional<localkelo::ServiceEntry> service = std::nullopt) {
     localkelo::SignInAttempt attempt;
     attempt.tokenId = tokenId;
     attempt.kuid = kuid;
+    if (service) attempt.road = localkelo::SignInRoad::service;
+    attempt.service = std::move(service);
     attempt.expiresAtMilliseconds = clock->nowMilliseconds() + localkelo::SignInAttempts::kLifetimeMilliseconds;
     server().attempts().start(attempt);
   }
@@ -170,9 +178,10 @@ struct RequestCase {
 
 class CurrentAccountRequestTest : public ApprovalClientTest, public ::testing::WithParamInterface<RequestCase> {};
 
-TEST_P(CurrentAccountRequestTest, SendsItsBodyWithExactValueTypes) {
+TEST_P(CurrentAccountRequestTest, SendsItsBodyWithExactValueTypesWhichTheServerAccepts) {
   GetParam().send(probe);
   const auto request = sentOnce(probe, GetParam().method, GetParam().path);
+  EXPECT_FALSE(probe.value<1>()) << probe.value<1>()->localizedDescription();
   expectSignedFor(request, "1001");
   if (GetParam().body.is_null()) {
     EXPECT_TRUE(request.body.empty());
@@ -184,10 +193,6 @@ TEST_P(CurrentAccountRequestTest, SendsItsBodyWithExactValueTypes) {
 INSTANTIATE_TEST_SUITE_P(
     Requests, CurrentAccountRequestTest,
     ::testing::Values(
-        RequestCase{"ThirdPartyApproval",
-                    [](auto& probe) { PVMFAPrefAPIHandler::shared()->approveThirdPartySignIn("t-9", "123456", probe.callback()); },
-                    "PUT", kSelf + "/device/dt-1001/pushstatus",
-                    {{"pushstatus", {{"totp_code", "123456"}, {"token_id", "t-9"}}}}},
         RequestCase{"RestrictOn",
                     [](auto& probe) { PVMFAPrefAPIHandler::shared()->restrictSignIn(true, probe.callback()); }, "PUT",
                     kSelf + "/device/dt-1001/modeupdate", {{"modeupdate", {{"restrict_signin", true}}}}},
@@ -243,6 +248,18 @@ INSTANTIATE_TEST_SUITE_P(
                     {{"resetpassword", {{"oldP", "old"}, {"newP", "new"}, {"rWS", "true"}, {"rAS", "false"}}}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(ApprovalClientTest, AnotherServicesApprovalCarriesItsCodeForTheCurrentAccount) {
+  startAttempt("1001", "t-9", localkelo::ServiceEntry{"Mail", "asha@mail.test", kServiceSecret});
+  const auto code = *keyvant::OTPGenerator::totpNow(kServiceSecret);
+  PVMFAPrefAPIHandler::shared()->approveThirdPartySignIn("t-9", code, probe.callback());
+  const auto request = sentOnce(probe, "PUT", kSelf + "/device/dt-1001/pushstatus");
+  EXPECT_FALSE(probe.value<1>()) << probe.value<1>()->localizedDescription();
+  expectSignedFor(request, "1001");
+  EXPECT_EQ(nlohmann::json::parse(request.body),
+            nlohmann::json({{"pushstatus", {{"totp_code", code}, {"token_id", "t-9"}}}}));
+  EXPECT_EQ(server().attempts().find("t-9")->totpCode, code);
+}
+
 TEST_F(ApprovalClientTest, ConfiguringTheDeviceSendsTheStoredModeItKnows) {
   struct Case {
     std::int64_t modePref;
@@ -264,6 +281,7 @@ TEST_F(ApprovalClientTest, ConfiguringTheDeviceSendsTheStoredModeItKnows) {
     servicestest::CompletionProbe<bool, std::optional<platform::Error>> done;
     PVMFAPrefAPIHandler::shared()->configureDevice(true, done.callback());
     awaitOnMain(done);
+    EXPECT_TRUE(done.value<0>());
     const auto requests = requestsTo("PUT", kSelf + "/device/dt-1001/modeupdate");
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(nlohmann::json::parse(requests[0].body), nlohmann::json({{"modeupdate", each.update}}));
