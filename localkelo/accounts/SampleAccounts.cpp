@@ -6,7 +6,8 @@ namespace localkelo {
 namespace {
 
 // Each account's own TOTP secret, for the code the phone shows for a sign-in elsewhere.
-const AccountSecurity kPushApproval{.mode = 1, .modePref = 0, .totpSecret = "KRSXG5CTMVRXEZLUKN2XAZLSKNSWG4TF"};
+const AccountSecurity kPushApproval{
+    .mode = 1, .modePref = 0, .totpSecret = "KRSXG5CTMVRXEZLUKN2XAZLSKNSWG4TF"};
 // Approvals of this account wait for the phone's owner check.
 const AccountSecurity kPushApprovalWithOwnerCheck{
     .mode = 1, .modePref = 0, .bioType = 2, .totpSecret = "GEZDGNBVGY3TQOJQGEZDGNBVGY3TQOJQ"};

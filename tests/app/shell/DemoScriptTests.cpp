@@ -4,18 +4,17 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
-
-#include <nlohmann/json.hpp>
 
 #include "app/MultiUserUtil/PVUser.h"
 #include "app/MultiUserUtil/PVUserHandler.h"
 #include "deviceshell/DeviceShell.h"
 #include "deviceshell/ShellServers.h"
-#include "platform/net/URLSession.h"
 #include "localkelo/accounts/SignInAttemptEndpoints.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/net/URLSession.h"
 #include "platform/ui/Window.h"
 #include "tests/app/shell/AppShellFixture.h"
 
@@ -162,14 +161,15 @@ class ApprovalDemoTest : public SignInDemoTest {
     // The shell dropped its routes to the servers when it ended.
     routeServers();
     trustServers();
-    platform::net::URLRequest request(LocalKeloFixture::urlFor(kelo.accounts(), localkelo::SignInAttemptEndpoints::kCodePath));
+    platform::net::URLRequest request(
+        LocalKeloFixture::urlFor(kelo.accounts(), localkelo::SignInAttemptEndpoints::kCodePath));
     request.setHTTPMethod("POST");
-    request.setHTTPBody(platform::dataFromString(nlohmann::json{{"token_id", tokenId}, {"code", code}}.dump()));
+    request.setHTTPBody(
+        platform::dataFromString(nlohmann::json{{"token_id", tokenId}, {"code", code}}.dump()));
     auto status = std::make_shared<std::atomic<int>>(0);
     platform::net::URLSession::shared()
-        ->dataTask(request, [status](auto, std::optional<platform::net::HTTPURLResponse> response, auto) {
-          *status = response ? response->statusCode() : -1;
-        })
+        ->dataTask(request, [status](auto, std::optional<platform::net::HTTPURLResponse> response,
+                                     auto) { *status = response ? response->statusCode() : -1; })
         ->resume();
     pumpUntil([&] { return *status != 0; });
     return *status;
@@ -196,7 +196,8 @@ TEST_F(ApprovalDemoTest, TakesEveryApprovalRoad) {
   EXPECT_NE(card.find("PVPushVerifyViewController"), std::string::npos) << run.output;
   EXPECT_NE(card.find("ravi@kelo.test"), std::string::npos) << card;
   EXPECT_NE(card.find("Chennai, Chrome, macOS"), std::string::npos) << card;
-  EXPECT_NE(between(run.output, "tap Allow", "owner-check").find("OwnerCheck"), std::string::npos) << run.output;
+  EXPECT_NE(between(run.output, "tap Allow", "owner-check").find("OwnerCheck"), std::string::npos)
+      << run.output;
   const auto allowed = attempt("demo-allow");
   EXPECT_EQ(allowed.status, 1);
   EXPECT_EQ(allowed.modePref, 0);
