@@ -15,7 +15,7 @@ constexpr std::size_t kBackupCodeBytes = 6;
 void AccountStore::add(AccountSeed account) {
   std::lock_guard lock(mutex_);
   const std::string kuid = account.kuid;
-  accounts_.insert_or_assign(kuid, Account{std::move(account), std::nullopt});
+  accounts_.insert_or_assign(kuid, Account{std::move(account), std::nullopt, std::nullopt, std::nullopt});
 }
 
 std::vector<std::string> AccountStore::kuids() const {
@@ -59,6 +59,38 @@ bool AccountStore::setPassphrase(const std::string& kuid, StoredPassphrase passp
   const auto found = accounts_.find(kuid);
   if (found == accounts_.end()) return false;
   found->second.passphrase = std::move(passphrase);
+  return true;
+}
+
+std::optional<std::string> AccountStore::password(const std::string& kuid) const {
+  std::lock_guard lock(mutex_);
+  const auto found = accounts_.find(kuid);
+  if (found == accounts_.end()) return std::nullopt;
+  return found->second.password;
+}
+
+bool AccountStore::setPassword(const std::string& kuid, std::string password) {
+  std::lock_guard lock(mutex_);
+  const auto found = accounts_.find(kuid);
+  if (found == accounts_.end()) return false;
+  found->second.password = std::move(password);
+  return true;
+}
+
+std::optional<PasswordChange> AccountStore::lastPasswordChange(const std::string& kuid) const {
+  std::lock_guard lock(mutex_);
+  const auto found = accounts_.find(kuid);
+  if (found == accounts_.end()) return std::nullopt;
+  return found->second.lastPasswordChange;
+}
+
+bool AccountStore::changePassword(const std::string& kuid, const std::string& oldPassword,
+                                  std::string newPassword, PasswordChange change) {
+  std::lock_guard lock(mutex_);
+  const auto found = accounts_.find(kuid);
+  if (found == accounts_.end() || found->second.password != oldPassword) return false;
+  found->second.password = std::move(newPassword);
+  found->second.lastPasswordChange = change;
   return true;
 }
 

@@ -41,6 +41,12 @@ struct StoredPassphrase {
   std::int64_t setAtMilliseconds = 0;
 };
 
+// A password change as the phone asked for it: which of the account's sessions were to end.
+struct PasswordChange {
+  bool removeWebSessions = false;
+  bool removeAppSessions = false;
+};
+
 // The accounts the server knows, shared by its worker threads and the test.
 class AccountStore {
  public:
@@ -57,6 +63,15 @@ class AccountStore {
   std::optional<StoredPassphrase> passphrase(const std::string& kuid) const;
   bool setPassphrase(const std::string& kuid, StoredPassphrase passphrase);
 
+  // The password the sign-in page and a password change check; none until seeded.
+  std::optional<std::string> password(const std::string& kuid) const;
+  bool setPassword(const std::string& kuid, std::string password);
+  // The account's last password change; none before the first.
+  std::optional<PasswordChange> lastPasswordChange(const std::string& kuid) const;
+  // Replaces the password when `oldPassword` is the account's; false otherwise.
+  bool changePassword(const std::string& kuid, const std::string& oldPassword, std::string newPassword,
+                      PasswordChange change);
+
   // The account's codes, made up (and kept) when it has none; absent without the account.
   std::optional<std::vector<std::string>> backupCodes(const std::string& kuid);
 
@@ -67,6 +82,8 @@ class AccountStore {
   struct Account {
     AccountSeed seed;
     std::optional<StoredPassphrase> passphrase;
+    std::optional<std::string> password;
+    std::optional<PasswordChange> lastPasswordChange;
   };
 
   mutable std::mutex mutex_;

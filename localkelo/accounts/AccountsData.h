@@ -4,6 +4,7 @@
 #include "localkelo/accounts/BrowserSignIns.h"
 #include "localkelo/accounts/DeviceRegistry.h"
 #include "localkelo/accounts/NonceLedger.h"
+#include "localkelo/accounts/RecoveryNumbers.h"
 #include "localkelo/accounts/SignInAttempts.h"
 #include "localkelo/accounts/TPSecretStore.h"
 #include "localkelo/accounts/TokenStore.h"
@@ -20,6 +21,7 @@ struct AccountsData {
   NonceLedger nonces;
   TPSecretStore tpSecrets;
   SignInAttempts attempts;
+  RecoveryNumbers recoveryNumbers;
 };
 
 }  // namespace localkelo

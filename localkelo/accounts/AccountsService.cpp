@@ -8,10 +8,11 @@
 #include "localkelo/accounts/GeoDetailsEndpoint.h"
 #include "localkelo/accounts/LauncherAppsEndpoint.h"
 #include "localkelo/accounts/ProfilePhotoEndpoint.h"
+#include "localkelo/accounts/RecoveryNumberEndpoints.h"
 #include "localkelo/accounts/SelfUserEndpoints.h"
 #include "localkelo/accounts/SignInAttemptEndpoints.h"
-#include "localkelo/accounts/TPSecretEndpoints.h"
 #include "localkelo/accounts/SignInEndpoints.h"
+#include "localkelo/accounts/TPSecretEndpoints.h"
 #include "localkelo/accounts/TokenEndpoint.h"
 
 namespace localkelo {
@@ -27,6 +28,7 @@ AccountsService::AccountsService(Server& server) : server_(server), data_(std::m
   DeviceRegistrationEndpoint::install(server_, data_, deviceState_);
   DeviceListEndpoints::install(server_, data_);
   LauncherAppsEndpoint::install(server_, deviceState_);
+  RecoveryNumberEndpoints::install(server_, data_, deviceState_);
 }
 
 AccountsService::~AccountsService() = default;
@@ -53,5 +55,11 @@ void AccountsService::restoreDevice(const RegisteredDevice& device) {
 DeviceState& AccountsService::deviceState() { return *deviceState_; }
 
 SignInAttempts& AccountsService::attempts() { return data_->attempts; }
+
+const RecoveryNumbers& AccountsService::recoveryNumbers() const { return data_->recoveryNumbers; }
+
+void AccountsService::addRecoveryNumber(RecoveryNumber number) {
+  RecoveryNumberEndpoints::open(server_, data_, deviceState_, std::move(number));
+}
 
 }  // namespace localkelo

@@ -6,6 +6,7 @@
 #include "localkelo/accounts/BrowserSignIns.h"
 #include "localkelo/accounts/DeviceRegistry.h"
 #include "localkelo/accounts/DeviceState.h"
+#include "localkelo/accounts/RecoveryNumbers.h"
 #include "localkelo/accounts/SignInAttempts.h"
 #include "localkelo/accounts/TPSecretStore.h"
 #include "localkelo/accounts/TokenStore.h"
@@ -37,6 +38,10 @@ class AccountsService {
   DeviceState& deviceState();
   // The sign-in attempts the page started, and how the phones answered them.
   SignInAttempts& attempts();
+  // Every account's recovery numbers, and the codes the text messages carried.
+  const RecoveryNumbers& recoveryNumbers() const;
+  // Keeps the number and opens its paths.
+  void addRecoveryNumber(RecoveryNumber number);
 
  private:
   Server& server_;

@@ -6,18 +6,58 @@
 
 #include "localkelo/accounts/AccountsReplies.h"
 #include "localkelo/accounts/RequestAuthentication.h"
+#include "localkelo/accounts/ResourceBody.h"
 
 namespace localkelo {
 namespace {
 
 constexpr std::int64_t kModeOff = 0;
 
-bool asksForMFAOff(const RecordedRequest& request) {
-  const auto body = nlohmann::json::parse(request.body, nullptr, false);
-  if (!body.is_object() || !body.contains("modeupdate") || !body["modeupdate"].is_object()) return false;
-  const auto& update = body["modeupdate"];
-  return update.size() == 1 && update.contains("mode") && update["mode"].is_number_integer() &&
-         update["mode"].get<std::int64_t>() == kModeOff;
+bool inRange(const nlohmann::json& value, std::int64_t lowest, std::int64_t highest) {
+  const auto number = value.get<std::int64_t>();
+  return number >= lowest && number <= highest;
+}
+
+// "mode", "mode_pref" and "bio_type" within their vocabularies, the mode at least `lowestMode`.
+bool isModeChoice(const nlohmann::json& update, std::int64_t lowestMode) {
+  return inRange(update["mode"], lowestMode, 2) && inRange(update["mode_pref"], -1, 2) &&
+         inRange(update["bio_type"], 0, 2);
+}
+
+void takeModeChoice(const nlohmann::json& update, AccountSecurity& security) {
+  security.mode = update["mode"].get<std::int64_t>();
+  security.modePref = update["mode_pref"].get<std::int64_t>();
+  security.bioType = update["bio_type"].get<std::int64_t>();
+}
+
+// Applies one of the update's forms; false when the body is none of them.
+bool applyUpdate(const nlohmann::json& update, AccountSecurity& security, bool& makePrimary) {
+  using enum ValueKind;
+  if (ResourceBody::hasExactly(update, {{"mode", integer}})) {
+    if (update["mode"].get<std::int64_t>() != kModeOff) return false;
+    security.mode = kModeOff;
+    security.modePref = -1;
+    security.bioType = 0;
+    return true;
+  }
+  if (ResourceBody::hasExactly(update, {{"restrict_signin", boolean}})) {
+    security.restrictSignin = update["restrict_signin"].get<bool>();
+    return true;
+  }
+  if (ResourceBody::hasExactly(update, {{"mode", integer}, {"mode_pref", integer}, {"bio_type", integer}})) {
+    if (!isModeChoice(update, 1)) return false;
+    takeModeChoice(update, security);
+    return true;
+  }
+  if (ResourceBody::hasExactly(
+          update,
+          {{"make_primary", flagText}, {"mode", integer}, {"mode_pref", integer}, {"bio_type", integer}})) {
+    if (!isModeChoice(update, kModeOff)) return false;
+    takeModeChoice(update, security);
+    makePrimary = update["make_primary"] == "true";
+    return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -25,18 +65,20 @@ bool asksForMFAOff(const RecordedRequest& request) {
 Server::Handler ModeUpdateEndpoint::handler(std::shared_ptr<AccountsData> data,
                                             std::shared_ptr<DeviceState> state, std::string deviceToken) {
   return RequestAuthentication::signedOnly(
-      std::move(data), [state = std::move(state), deviceToken = std::move(deviceToken)](
-                           const RecordedRequest& request, const SignedCaller& caller) {
+      data, [data, state = std::move(state), deviceToken = std::move(deviceToken)](
+                const RecordedRequest& request, const SignedCaller& caller) {
         if (caller.device.deviceToken != deviceToken) {
           return AccountsReplies::errorList(403, "Z114", "Signed by another device");
         }
-        if (!asksForMFAOff(request)) return AccountsReplies::errorList(400, "Z140", "Invalid mode update");
+        const auto update = ResourceBody::fields(request.body, "modeupdate");
         auto security = state->security(caller.kuid);
-        security.mode = kModeOff;
-        security.modePref = -1;
-        security.bioType = 0;
+        bool makePrimary = false;
+        if (!update || !applyUpdate(*update, security, makePrimary)) {
+          return AccountsReplies::errorList(400, "Z140", "Invalid mode update");
+        }
         state->setSecurity(caller.kuid, security);
-        return AccountsReplies::resource(200, "modeupdate", {{"modeupdate", {{"mode", kModeOff}}}});
+        if (makePrimary) data->devices.makePrimary(caller.kuid, deviceToken);
+        return AccountsReplies::resource(200, "modeupdate", {{"modeupdate", *update}});
       });
 }
 

@@ -5,7 +5,12 @@
 namespace localkelo {
 namespace {
 
-const AccountSecurity kPushApproval{.mode = 1, .modePref = 0};
+// Each account's own TOTP secret, for the code the phone shows for a sign-in elsewhere.
+const AccountSecurity kPushApproval{
+    .mode = 1, .modePref = 0, .totpSecret = "KRSXG5CTMVRXEZLUKN2XAZLSKNSWG4TF"};
+// Approvals of this account wait for the phone's owner check.
+const AccountSecurity kPushApprovalWithOwnerCheck{
+    .mode = 1, .modePref = 0, .bioType = 2, .totpSecret = "GEZDGNBVGY3TQOJQGEZDGNBVGY3TQOJQ"};
 
 }  // namespace
 
@@ -16,8 +21,9 @@ void SampleAccounts::seed(AccountsService& service) {
   };
   for (const auto& account : accounts) {
     if (!service.accounts().account(account.kuid)) service.accounts().add(account);
-    service.deviceState().setSecurity(account.kuid, kPushApproval);
   }
+  service.deviceState().setSecurity("1001", kPushApproval);
+  service.deviceState().setSecurity("1002", kPushApprovalWithOwnerCheck);
 }
 
 }  // namespace localkelo

@@ -5,6 +5,7 @@
 
 #include "localkelo/accounts/AccountsReplies.h"
 #include "localkelo/accounts/RequestAuthentication.h"
+#include "localkelo/accounts/ResourceBody.h"
 #include "platform/foundation/Clock.h"
 
 namespace localkelo {
@@ -77,6 +78,23 @@ Response backupCodes(AccountsData& data, const SignedCaller& caller) {
                                    {{"backupcodes", nlohmann::json::array({{{"recoveryCode", joined}}})}});
 }
 
+Response resetPassword(AccountsData& data, const RecordedRequest& request, const SignedCaller& caller) {
+  using enum ValueKind;
+  const auto fields = ResourceBody::fields(request.body, "resetpassword");
+  if (!fields ||
+      !ResourceBody::hasExactly(*fields,
+                                {{"oldP", text}, {"newP", text}, {"rWS", flagText}, {"rAS", flagText}}) ||
+      (*fields)["newP"].get<std::string>().empty()) {
+    return AccountsReplies::errorList(400, "Z123", "Invalid password change");
+  }
+  const PasswordChange change{(*fields)["rWS"] == "true", (*fields)["rAS"] == "true"};
+  if (!data.accounts.changePassword(caller.kuid, (*fields)["oldP"].get<std::string>(),
+                                    (*fields)["newP"].get<std::string>(), change)) {
+    return AccountsReplies::errorList(400, "Z124", "The current password is not correct");
+  }
+  return AccountsReplies::resource(200, "resetpassword", {{"resetpassword", nlohmann::json::object()}});
+}
+
 }  // namespace
 
 void SelfUserEndpoints::install(Server& server, std::shared_ptr<AccountsData> data) {
@@ -97,6 +115,10 @@ void SelfUserEndpoints::install(Server& server, std::shared_ptr<AccountsData> da
   server.handle("PUT", base + "/backupcodes",
                 RequestAuthentication::signedOnly(data, [data](const RecordedRequest&, const auto& caller) {
                   return backupCodes(*data, caller);
+                }));
+  server.handle("PUT", base + "/resetpassword",
+                RequestAuthentication::signedOnly(data, [data](const auto& request, const auto& caller) {
+                  return resetPassword(*data, request, caller);
                 }));
 }
 

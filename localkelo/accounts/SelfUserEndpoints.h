@@ -9,7 +9,9 @@
 namespace localkelo {
 
 // The device-signed calls about the signed-in account under "/api/v1/account/self/user/self":
-// GET and PUT "/profile", POST "/passphrase", PUT "/backupcodes".
+// GET and PUT "/profile", POST "/passphrase", PUT "/backupcodes", and PUT "/resetpassword"
+// {"resetpassword": {"oldP", "newP", "rWS", "rAS"}}, which wants the account's password and keeps
+// which sessions were to end.
 class SelfUserEndpoints {
  public:
   static constexpr const char* kBasePath = "/api/v1/account/self/user/self";

@@ -3,6 +3,7 @@ target_sources(test_app PRIVATE
   signout/PVAccountHandlerTests.cpp
   signout/PVLogoutPopUpControllerTests.cpp
   signout/ApprovalClientTests.cpp
+  signout/OwnerCheckTests.cpp
   signout/PVMFAPrefAPIHandlerTests.cpp
   signout/SignOutFixture.cpp
 )

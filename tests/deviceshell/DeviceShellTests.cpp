@@ -9,10 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/notifications/UserNotificationCenter.h"
 #include "deviceshell/DeviceShell.h"
-#include "tests/platform/camera/QRCodePicture.h"
+#include "platform/foundation/Console.h"
+#include "platform/notifications/UserNotificationCenter.h"
 #include "tests/deviceshell/ShellFixture.h"
+#include "tests/platform/camera/QRCodePicture.h"
 
 using deviceshell::DeviceShell;
 using testing::HasSubstr;
@@ -316,6 +317,26 @@ TEST_F(DeviceShellRun, ANamedDeviceKeepsWhatTheAppStoredAcrossRuns) {
   EXPECT_EQ(secondToken, firstToken);
   EXPECT_NE(app->deviceToken, firstToken);
   EXPECT_TRUE(std::filesystem::is_directory(*phone.deviceDirectory));
+}
+
+TEST_F(DeviceShellRun, AttemptStartsASignInElsewhereAndPrintsWhatThePhoneIsToReceive) {
+  std::string console;
+  platform::Console::setSink([&console](std::string_view line) { console += std::string(line) + "\n"; });
+  const auto run = runScript(
+      "attempt 1001 qr --token t-qr --no-push\n"
+      "attempt 1002 link --token t-link\n"
+      "attempt 1001 push\n"
+      "attempt 9999 push\n",
+      deviceshell::ShellOptions{});
+
+  EXPECT_EQ(run.status, DeviceShell::kStepFailed) << run.errors;
+  EXPECT_THAT(console, HasSubstr("attempt t-qr\nscan code=t-qr&url=https://accounts.kelo.test&kuid=1001\n"));
+  EXPECT_THAT(console,
+              HasSubstr("attempt t-link\n"
+                        "open-url kkvmdm://signin?code=t-link&url=https://accounts.kelo.test&kuid=1002\n"));
+  // A push attempt has a token id of the server's own and no text to scan.
+  EXPECT_THAT(console, testing::ContainsRegex("attempt [0-9a-f]{24}\n"));
+  EXPECT_THAT(run.errors, HasSubstr("attempt 9999 push: the accounts server did not start the attempt"));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 # The accounts server's endpoints, reached through the URL layer as the app reaches them.
 target_sources(test_localkelo PRIVATE
+  accounts/AccountSecurityEndpointsTests.cpp
   accounts/AccountsServerFixture.cpp
   accounts/AccountsStateFileTests.cpp
   accounts/DeviceEndpointsTests.cpp

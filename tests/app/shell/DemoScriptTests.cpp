@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 
@@ -9,7 +12,9 @@
 #include "app/MultiUserUtil/PVUserHandler.h"
 #include "deviceshell/DeviceShell.h"
 #include "deviceshell/ShellServers.h"
+#include "localkelo/accounts/SignInAttemptEndpoints.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/net/URLSession.h"
 #include "platform/ui/Window.h"
 #include "tests/app/shell/AppShellFixture.h"
 
@@ -140,6 +145,93 @@ TEST_F(SignInDemoTest, EachStepPrintsTheScreenItsWorkEndedOn) {
   EXPECT_EQ(run.status, deviceshell::DeviceShell::kStepFailed) << run.output;
   EXPECT_NE(run.errors.find("tap Cancel: nothing visible matches \"Cancel\""), std::string::npos)
       << run.errors;
+}
+
+// The approval demo: a fresh phone signs both sample accounts in, then answers sign-ins elsewhere.
+class ApprovalDemoTest : public SignInDemoTest {
+ protected:
+  localkelo::SignInAttempt attempt(const std::string& tokenId) {
+    const auto found = server().attempts().find(tokenId);
+    EXPECT_TRUE(found) << tokenId;
+    return found.value_or(localkelo::SignInAttempt{});
+  }
+
+  // Types the code on the sign-in page: the status of the server's answer.
+  int submitCode(const std::string& tokenId, const std::string& code) {
+    // The shell dropped its routes to the servers when it ended.
+    routeServers();
+    trustServers();
+    platform::net::URLRequest request(
+        LocalKeloFixture::urlFor(kelo.accounts(), localkelo::SignInAttemptEndpoints::kCodePath));
+    request.setHTTPMethod("POST");
+    request.setHTTPBody(
+        platform::dataFromString(nlohmann::json{{"token_id", tokenId}, {"code", code}}.dump()));
+    auto status = std::make_shared<std::atomic<int>>(0);
+    platform::net::URLSession::shared()
+        ->dataTask(request, [status](auto, std::optional<platform::net::HTTPURLResponse> response,
+                                     auto) { *status = response ? response->statusCode() : -1; })
+        ->resume();
+    pumpUntil([&] { return *status != 0; });
+    return *status;
+  }
+
+  // The six-digit code the TOTP sheet shows in `step`.
+  static std::string shownCode(const std::string& step) {
+    for (std::size_t at = 0; at + 6 <= step.size(); ++at) {
+      const auto candidate = step.substr(at, 6);
+      const bool digits = std::ranges::all_of(candidate, [](char c) { return c >= '0' && c <= '9'; });
+      const bool bounded = (at == 0 || step[at - 1] == '"') && (at + 6 == step.size() || step[at + 6] == '"');
+      if (digits && bounded) return candidate;
+    }
+    return {};
+  }
+};
+
+TEST_F(ApprovalDemoTest, TakesEveryApprovalRoad) {
+  const auto run = runScript("demo-approval.keyvant");
+  ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
+  const auto ravisDevice = server().devices().devicesOf("1002").at(0).deviceToken;
+
+  const auto card = between(run.output, "attempt 1002 push --token demo-allow", "tap Allow");
+  EXPECT_NE(card.find("PVPushVerifyViewController"), std::string::npos) << run.output;
+  EXPECT_NE(card.find("ravi@kelo.test"), std::string::npos) << card;
+  EXPECT_NE(card.find("Chennai, Chrome, macOS"), std::string::npos) << card;
+  EXPECT_NE(between(run.output, "tap Allow", "owner-check").find("OwnerCheck"), std::string::npos)
+      << run.output;
+  const auto allowed = attempt("demo-allow");
+  EXPECT_EQ(allowed.status, 1);
+  EXPECT_EQ(allowed.modePref, 0);
+  EXPECT_EQ(allowed.answeringDevice, ravisDevice);
+
+  EXPECT_EQ(between(run.output, "tap Deny", "attempt").find("OwnerCheck"), std::string::npos) << run.output;
+  EXPECT_EQ(attempt("demo-deny").status, 0);
+
+  const auto qrOptions = between(run.output, "attempt 1002 qr", "tap \"SCAN QR\"");
+  EXPECT_NE(qrOptions.find("PVMFAOptionsViewController"), std::string::npos) << run.output;
+  EXPECT_NE(between(run.output, "scan code=demo-qr", "attempt").find("Success!"), std::string::npos)
+      << run.output;
+  EXPECT_EQ(attempt("demo-qr").status, 1);
+  EXPECT_EQ(attempt("demo-qr").modePref, 1);
+
+  EXPECT_EQ(attempt("demo-link").status, 1);
+  EXPECT_EQ(attempt("demo-link").modePref, 1);
+
+  EXPECT_NE(between(run.output, "clock +301", "alert OK").find("This sign-in request has expired"),
+            std::string::npos);
+  EXPECT_FALSE(attempt("demo-late").status);
+  EXPECT_EQ(between(run.output, "alert OK", "attempt").find("PVPushVerifyViewController"), std::string::npos)
+      << run.output;
+
+  // The code on the sheet is what the person types on the sign-in page; the phone sends nothing.
+  const auto sheet = run.output.substr(run.output.rfind("> tap \"SHOW TOTP\""));
+  const auto code = shownCode(sheet);
+  ASSERT_FALSE(code.empty()) << sheet;
+  EXPECT_FALSE(attempt("demo-totp").status);
+  // The page types it at the time the phone showed it: the phone's clock had moved on 301 s.
+  clock->advance(std::chrono::seconds(301));
+  EXPECT_EQ(submitCode("demo-totp", code), 200);
+  EXPECT_EQ(attempt("demo-totp").status, 1);
+  EXPECT_FALSE(attempt("demo-totp").answeringDevice);
 }
 
 }  // namespace

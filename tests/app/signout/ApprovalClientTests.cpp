@@ -7,6 +7,7 @@
 #include "app/AccountsClientSupport.h"
 #include "app/MultiUserUtil/PVUser.h"
 #include "app/PVMFAPrefAPIHandler.h"
+#include "app/otp/OTPGenerator.h"
 #include "localkelo/LocalKelo.h"
 #include "platform/device/DeviceProfile.h"
 #include "platform/foundation/Locale.h"
@@ -21,6 +22,7 @@ using keyvant::PVMFAPrefAPIHandler;
 using ReplyProbe =
     servicestest::CompletionProbe<std::optional<nlohmann::json>, std::optional<platform::Error>>;
 const std::string kAccounts = "https://accounts.kelo.test";
+const std::string kServiceSecret = "JBSWY3DPEHPK3PXP";
 
 // "1001" is current; "2002" is signed in too. Both approve by push from this phone.
 class ApprovalClientTest : public SignOutFixture {
@@ -28,18 +30,26 @@ class ApprovalClientTest : public SignOutFixture {
   ApprovalClientTest() {
     signInAccount("1001", {.mfa = true, .primary = true});
     signInAccount("2002", {.mfa = true, .primary = true}, false);
+    server().accounts().setPassword("1001", "old");
+    // A number waiting for the code "4242" texted to it.
+    server().addRecoveryNumber({"1001", "5550100", "IN", "enc-1", "dg", "4242", false});
   }
 
-  void startAttempt(const std::string& kuid, const std::string& tokenId) {
+  void startAttempt(const std::string& kuid, const std::string& tokenId,
+                    std::optional<localkelo::ServiceEntry> service = std::nullopt) {
     localkelo::SignInAttempt attempt;
     attempt.tokenId = tokenId;
     attempt.kuid = kuid;
-    attempt.expiresAtMilliseconds = clock->nowMilliseconds() + localkelo::SignInAttempts::kLifetimeMilliseconds;
+    if (service) attempt.road = localkelo::SignInRoad::service;
+    attempt.service = std::move(service);
+    attempt.expiresAtMilliseconds =
+        clock->nowMilliseconds() + localkelo::SignInAttempts::kLifetimeMilliseconds;
     server().attempts().start(attempt);
   }
 
   // The one request sent to `path`, after the completion came once on the main thread.
-  localkelo::RecordedRequest sentOnce(const ReplyProbe& probe, const std::string& method, const std::string& path) {
+  localkelo::RecordedRequest sentOnce(const ReplyProbe& probe, const std::string& method,
+                                      const std::string& path) {
     awaitOnMain(probe);
     const auto requests = requestsTo(method, path);
     EXPECT_EQ(requests.size(), 1u);
@@ -79,22 +89,23 @@ TEST_P(SignInAnswerTest, AnswersTheNamedAccountsAttemptWhileAnotherIsCurrent) {
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, SignInAnswerTest,
-    ::testing::Values(
-        AnswerCase{"PushApproval",
-                   [](auto kuid, auto code, auto done) {
-                     PVMFAPrefAPIHandler::shared()->approveSignin(kuid, false, code, kAccounts, done);
-                   },
-                   {{"pushstatus", {{"status", 1}, {"token_id", "t-1"}, {"mode_pref", 0}}}}},
-        AnswerCase{"QRApproval",
-                   [](auto kuid, auto code, auto done) {
-                     PVMFAPrefAPIHandler::shared()->approveSignin(kuid, true, code, kAccounts + "/", done);
-                   },
-                   {{"pushstatus", {{"status", 1}, {"token_id", "t-1"}, {"mode_pref", 1}}}}},
-        AnswerCase{"Denial",
-                   [](auto kuid, auto code, auto done) {
-                     PVMFAPrefAPIHandler::shared()->denySignIn(kuid, code, kAccounts, done);
-                   },
-                   {{"pushstatus", {{"status", 0}, {"token_id", "t-1"}, {"mode_pref", 0}}}}}),
+    ::testing::Values(AnswerCase{"PushApproval",
+                                 [](auto kuid, auto code, auto done) {
+                                   PVMFAPrefAPIHandler::shared()->approveSignin(kuid, false, code, kAccounts,
+                                                                                done);
+                                 },
+                                 {{"pushstatus", {{"status", 1}, {"token_id", "t-1"}, {"mode_pref", 0}}}}},
+                      AnswerCase{"QRApproval",
+                                 [](auto kuid, auto code, auto done) {
+                                   PVMFAPrefAPIHandler::shared()->approveSignin(kuid, true, code,
+                                                                                kAccounts + "/", done);
+                                 },
+                                 {{"pushstatus", {{"status", 1}, {"token_id", "t-1"}, {"mode_pref", 1}}}}},
+                      AnswerCase{"Denial",
+                                 [](auto kuid, auto code, auto done) {
+                                   PVMFAPrefAPIHandler::shared()->denySignIn(kuid, code, kAccounts, done);
+                                 },
+                                 {{"pushstatus", {{"status", 0}, {"token_id", "t-1"}, {"mode_pref", 0}}}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ApprovalClientTest, AnAnswerGoesToNoOtherServer) {
@@ -102,13 +113,17 @@ TEST_F(ApprovalClientTest, AnAnswerGoesToNoOtherServer) {
   const auto foreign = kelo.search().baseURL();
   startAttempt("2002", "t-1");
   for (const auto& send : std::vector<std::function<void(PVMFAPrefAPIHandler::Response)>>{
-           [&](auto done) { PVMFAPrefAPIHandler::shared()->approveSignin("2002", true, "t-1", foreign, done); },
+           [&](auto done) {
+             PVMFAPrefAPIHandler::shared()->approveSignin("2002", true, "t-1", foreign, done);
+           },
            [&](auto done) { PVMFAPrefAPIHandler::shared()->denySignIn("2002", "t-1", foreign, done); },
            [&](auto done) {
-             PVMFAPrefAPIHandler::shared()->verifyMFAForUser("2002", true, std::nullopt, "t-1", foreign, done);
+             PVMFAPrefAPIHandler::shared()->verifyMFAForUser("2002", true, std::nullopt, "t-1", foreign,
+                                                             done);
            },
            [&](auto done) {
-             PVMFAPrefAPIHandler::shared()->approveSignin("2002", false, "t-1", "http://accounts.kelo.test", done);
+             PVMFAPrefAPIHandler::shared()->approveSignin("2002", false, "t-1", "http://accounts.kelo.test",
+                                                          done);
            }}) {
     ReplyProbe refused;
     send(refused.callback());
@@ -125,19 +140,24 @@ TEST_F(ApprovalClientTest, WhatCannotBeSentCompletesOnceWithTheNotSentError) {
   editAccount("1001", [](keyvant::PVUser& user) { user.device = nullptr; });
   kelo.accounts().clearRequests();
   for (const auto& send : std::vector<std::function<void(PVMFAPrefAPIHandler::Response)>>{
-           [](auto done) { PVMFAPrefAPIHandler::shared()->approveSignin("9999", false, "t", kAccounts, done); },
+           [](auto done) {
+             PVMFAPrefAPIHandler::shared()->approveSignin("9999", false, "t", kAccounts, done);
+           },
            [](auto done) { PVMFAPrefAPIHandler::shared()->denySignIn("1001", "t", kAccounts, done); },
            [](auto done) { PVMFAPrefAPIHandler::shared()->approveThirdPartySignIn("t", "123456", done); },
            [](auto done) { PVMFAPrefAPIHandler::shared()->restrictSignIn(true, done); },
            [](auto done) { PVMFAPrefAPIHandler::shared()->getRecoveryNumber(done); },
-           [](auto done) { PVMFAPrefAPIHandler::shared()->activateMFAPreference(MFAModes::Push, false, done); }}) {
+           [](auto done) {
+             PVMFAPrefAPIHandler::shared()->activateMFAPreference(MFAModes::Push, false, done);
+           }}) {
     ReplyProbe refused;
     send(refused.callback());
     awaitOnMain(refused);
     ASSERT_TRUE(refused.value<1>());
     EXPECT_TRUE(keyvant::AccountsClientSupport::isNotSent(*refused.value<1>()));
   }
-  for (const auto& request : kelo.accounts().requests()) EXPECT_FALSE(request.path.starts_with(kSelf)) << request.path;
+  for (const auto& request : kelo.accounts().requests())
+    EXPECT_FALSE(request.path.starts_with(kSelf)) << request.path;
 }
 
 TEST_F(ApprovalClientTest, AServerRefusalIsNoNotSentError) {
@@ -168,11 +188,13 @@ struct RequestCase {
   nlohmann::json body;
 };
 
-class CurrentAccountRequestTest : public ApprovalClientTest, public ::testing::WithParamInterface<RequestCase> {};
+class CurrentAccountRequestTest : public ApprovalClientTest,
+                                  public ::testing::WithParamInterface<RequestCase> {};
 
-TEST_P(CurrentAccountRequestTest, SendsItsBodyWithExactValueTypes) {
+TEST_P(CurrentAccountRequestTest, SendsItsBodyWithExactValueTypesWhichTheServerAccepts) {
   GetParam().send(probe);
   const auto request = sentOnce(probe, GetParam().method, GetParam().path);
+  EXPECT_FALSE(probe.value<1>()) << probe.value<1>()->localizedDescription();
   expectSignedFor(request, "1001");
   if (GetParam().body.is_null()) {
     EXPECT_TRUE(request.body.empty());
@@ -184,34 +206,38 @@ TEST_P(CurrentAccountRequestTest, SendsItsBodyWithExactValueTypes) {
 INSTANTIATE_TEST_SUITE_P(
     Requests, CurrentAccountRequestTest,
     ::testing::Values(
-        RequestCase{"ThirdPartyApproval",
-                    [](auto& probe) { PVMFAPrefAPIHandler::shared()->approveThirdPartySignIn("t-9", "123456", probe.callback()); },
-                    "PUT", kSelf + "/device/dt-1001/pushstatus",
-                    {{"pushstatus", {{"totp_code", "123456"}, {"token_id", "t-9"}}}}},
-        RequestCase{"RestrictOn",
-                    [](auto& probe) { PVMFAPrefAPIHandler::shared()->restrictSignIn(true, probe.callback()); }, "PUT",
-                    kSelf + "/device/dt-1001/modeupdate", {{"modeupdate", {{"restrict_signin", true}}}}},
+        RequestCase{
+            "RestrictOn",
+            [](auto& probe) { PVMFAPrefAPIHandler::shared()->restrictSignIn(true, probe.callback()); },
+            "PUT",
+            kSelf + "/device/dt-1001/modeupdate",
+            {{"modeupdate", {{"restrict_signin", true}}}}},
         RequestCase{"PasswordlessPush",
                     [](auto& probe) {
                       PVMFAPrefAPIHandler::shared()->activatePasswordLessSignInWithMode(MFAModes::Push, false,
                                                                                         probe.callback());
                     },
-                    "PUT", kSelf + "/device/dt-1001/modeupdate",
+                    "PUT",
+                    kSelf + "/device/dt-1001/modeupdate",
                     {{"modeupdate", {{"mode", 2}, {"mode_pref", 0}, {"bio_type", 0}}}}},
         RequestCase{"MFAWithBiometry",
                     [](auto& probe) {
-                      PVMFAPrefAPIHandler::shared()->activateMFAPreference(MFAModes::TOTP, true, probe.callback());
+                      PVMFAPrefAPIHandler::shared()->activateMFAPreference(MFAModes::TOTP, true,
+                                                                           probe.callback());
                     },
-                    "PUT", kSelf + "/device/dt-1001/modeupdate",
+                    "PUT",
+                    kSelf + "/device/dt-1001/modeupdate",
                     {{"modeupdate", {{"mode", 1}, {"mode_pref", 2}, {"bio_type", 2}}}}},
         RequestCase{"RecoveryList",
-                    [](auto& probe) { PVMFAPrefAPIHandler::shared()->getRecoveryNumber(probe.callback()); }, "GET",
-                    kSelf + "/mfamobile", nullptr},
+                    [](auto& probe) { PVMFAPrefAPIHandler::shared()->getRecoveryNumber(probe.callback()); },
+                    "GET", kSelf + "/mfamobile", nullptr},
         RequestCase{"RecoveryAddWithDigest",
                     [](auto& probe) {
-                      PVMFAPrefAPIHandler::shared()->setRecoveryNumber("5550100", "IN", "dg", probe.callback());
+                      PVMFAPrefAPIHandler::shared()->setRecoveryNumber("5550100", "IN", "dg",
+                                                                       probe.callback());
                     },
-                    "POST", kSelf + "/mfamobile",
+                    "POST",
+                    kSelf + "/mfamobile",
                     {{"mfamobile", {{"mobile", "5550100"}, {"countrycode", "IN"}, {"digest", "dg"}}}}},
         RequestCase{"RecoveryAddFromLocale",
                     [](auto& probe) {
@@ -219,29 +245,54 @@ INSTANTIATE_TEST_SUITE_P(
                       PVMFAPrefAPIHandler::shared()->setRecoveryNumber("5550100", std::nullopt, std::nullopt,
                                                                        probe.callback());
                     },
-                    "POST", kSelf + "/mfamobile", {{"mfamobile", {{"mobile", "5550100"}, {"countrycode", "DE"}}}}},
+                    "POST",
+                    kSelf + "/mfamobile",
+                    {{"mfamobile", {{"mobile", "5550100"}, {"countrycode", "DE"}}}}},
         RequestCase{"RecoveryAddWithoutRegion",
                     [](auto& probe) {
                       platform::Locale::setCurrentIdentifier("en");
                       PVMFAPrefAPIHandler::shared()->setRecoveryNumber("5550100", std::nullopt, std::nullopt,
                                                                        probe.callback());
                     },
-                    "POST", kSelf + "/mfamobile", {{"mfamobile", {{"mobile", "5550100"}, {"countrycode", "US"}}}}},
+                    "POST",
+                    kSelf + "/mfamobile",
+                    {{"mfamobile", {{"mobile", "5550100"}, {"countrycode", "US"}}}}},
         RequestCase{"RecoveryVerify",
-                    [](auto& probe) { PVMFAPrefAPIHandler::shared()->verifyOTP("4242", "dg", "enc-1", probe.callback()); },
-                    "PUT", kSelf + "/mfamobile/enc-1", {{"mfamobile", {{"code", "4242"}, {"digest", "dg"}}}}},
-        RequestCase{"RecoveryDelete",
-                    [](auto& probe) { PVMFAPrefAPIHandler::shared()->deleteRecoveryNumber("enc-1", probe.callback()); },
-                    "POST", kSelf + "/mfamobile/enc-1", nullptr},
-        RequestCase{"PasswordChange",
                     [](auto& probe) {
-                      PVMFAPrefAPIHandler::shared()->resetPasswordForCurrentUser(
-                          "old", "new", true, false,
-                          [done = probe.callback()](std::optional<platform::Error> error) { done(std::nullopt, error); });
+                      PVMFAPrefAPIHandler::shared()->verifyOTP("4242", "dg", "enc-1", probe.callback());
                     },
-                    "PUT", kSelf + "/resetpassword",
-                    {{"resetpassword", {{"oldP", "old"}, {"newP", "new"}, {"rWS", "true"}, {"rAS", "false"}}}}}),
+                    "PUT",
+                    kSelf + "/mfamobile/enc-1",
+                    {{"mfamobile", {{"code", "4242"}, {"digest", "dg"}}}}},
+        RequestCase{"RecoveryDelete",
+                    [](auto& probe) {
+                      PVMFAPrefAPIHandler::shared()->deleteRecoveryNumber("enc-1", probe.callback());
+                    },
+                    "POST", kSelf + "/mfamobile/enc-1", nullptr},
+        RequestCase{
+            "PasswordChange",
+            [](auto& probe) {
+              PVMFAPrefAPIHandler::shared()->resetPasswordForCurrentUser(
+                  "old", "new", true, false, [done = probe.callback()](std::optional<platform::Error> error) {
+                    done(std::nullopt, error);
+                  });
+            },
+            "PUT",
+            kSelf + "/resetpassword",
+            {{"resetpassword", {{"oldP", "old"}, {"newP", "new"}, {"rWS", "true"}, {"rAS", "false"}}}}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ApprovalClientTest, AnotherServicesApprovalCarriesItsCodeForTheCurrentAccount) {
+  startAttempt("1001", "t-9", localkelo::ServiceEntry{"Mail", "asha@mail.test", kServiceSecret});
+  const auto code = *keyvant::OTPGenerator::totpNow(kServiceSecret);
+  PVMFAPrefAPIHandler::shared()->approveThirdPartySignIn("t-9", code, probe.callback());
+  const auto request = sentOnce(probe, "PUT", kSelf + "/device/dt-1001/pushstatus");
+  EXPECT_FALSE(probe.value<1>()) << probe.value<1>()->localizedDescription();
+  expectSignedFor(request, "1001");
+  EXPECT_EQ(nlohmann::json::parse(request.body),
+            nlohmann::json({{"pushstatus", {{"totp_code", code}, {"token_id", "t-9"}}}}));
+  EXPECT_EQ(server().attempts().find("t-9")->totpCode, code);
+}
 
 TEST_F(ApprovalClientTest, ConfiguringTheDeviceSendsTheStoredModeItKnows) {
   struct Case {
@@ -250,10 +301,12 @@ TEST_F(ApprovalClientTest, ConfiguringTheDeviceSendsTheStoredModeItKnows) {
     bool biometric;
     nlohmann::json update;
   };
-  for (const auto& each : {Case{1, false, true, {{"make_primary", "true"}, {"mode", 1}, {"mode_pref", 1}, {"bio_type", 2}}},
-                           Case{3, false, false, {{"make_primary", "true"}, {"mode", 0}, {"mode_pref", -1}, {"bio_type", 0}}},
-                           Case{7, true, false, {{"make_primary", "true"}, {"mode", 2}, {"mode_pref", -1}, {"bio_type", 0}}},
-                           Case{-1, false, false, {{"make_primary", "true"}, {"mode", 0}, {"mode_pref", -1}, {"bio_type", 0}}}}) {
+  for (const auto& each :
+       {Case{1, false, true, {{"make_primary", "true"}, {"mode", 1}, {"mode_pref", 1}, {"bio_type", 2}}},
+        Case{3, false, false, {{"make_primary", "true"}, {"mode", 0}, {"mode_pref", -1}, {"bio_type", 0}}},
+        Case{7, true, false, {{"make_primary", "true"}, {"mode", 2}, {"mode_pref", -1}, {"bio_type", 0}}},
+        Case{
+            -1, false, false, {{"make_primary", "true"}, {"mode", 0}, {"mode_pref", -1}, {"bio_type", 0}}}}) {
     SCOPED_TRACE(each.modePref);
     kelo.accounts().clearRequests();
     editAccount("1001", [&](keyvant::PVUser& user) {
@@ -264,6 +317,7 @@ TEST_F(ApprovalClientTest, ConfiguringTheDeviceSendsTheStoredModeItKnows) {
     servicestest::CompletionProbe<bool, std::optional<platform::Error>> done;
     PVMFAPrefAPIHandler::shared()->configureDevice(true, done.callback());
     awaitOnMain(done);
+    EXPECT_TRUE(done.value<0>());
     const auto requests = requestsTo("PUT", kSelf + "/device/dt-1001/modeupdate");
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(nlohmann::json::parse(requests[0].body), nlohmann::json({{"modeupdate", each.update}}));

@@ -182,6 +182,9 @@ const SignedEndpoint kSignedEndpoints[] = {
     {"LaunchSync", "GET", kSelfUser + "/device/" + kEncodedPushToken + "/launchsync", kEncodedPushToken,
      std::nullopt, false, "Z112"},
     {"ModeUpdate", "PUT", kSelfUser + "/device/dt-1001/modeupdate", kDeviceToken, R"({"modeupdate":{"mode":0}})"},
+    {"RecoveryNumbers", "GET", kSelfUser + "/mfamobile", kDeviceToken, std::nullopt},
+    {"AddRecoveryNumber", "POST", kSelfUser + "/mfamobile", kDeviceToken,
+     R"({"mfamobile":{"mobile":"5550100","countrycode":"IN"}})"},
 };
 
 const Forgery kForgeries[] = {

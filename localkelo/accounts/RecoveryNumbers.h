@@ -1,0 +1,53 @@
+#pragma once
+
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace localkelo {
+
+// A recovery mobile number of an account: pending until the code sent to it by text message comes
+// back with its digest.
+struct RecoveryNumber {
+  std::string kuid;
+  std::string mobile;
+  std::string countryCode;
+  // How the number is named in paths and replies.
+  std::string encryptedMobile;
+  // Names the pending verification; a resend under it sends a new code.
+  std::string digest;
+  // The code the last text message carried.
+  std::string sentCode;
+  bool verified = false;
+};
+
+// Every account's recovery numbers, shared by the server's worker threads and the test.
+class RecoveryNumbers {
+ public:
+  using Refusal = std::string;
+
+  // Replaces a number of the same encrypted name.
+  void put(RecoveryNumber number);
+  // A new pending number with its first code.
+  RecoveryNumber add(const std::string& kuid, const std::string& mobile, const std::string& countryCode);
+  // A new code for the account's pending number of that digest.
+  std::optional<RecoveryNumber> resend(const std::string& kuid, const std::string& digest);
+  std::variant<RecoveryNumber, Refusal> verify(const std::string& kuid, const std::string& encryptedMobile,
+                                               const std::string& digest, const std::string& code);
+  // False when the account has no such number.
+  bool remove(const std::string& kuid, const std::string& encryptedMobile);
+
+  std::optional<RecoveryNumber> find(const std::string& encryptedMobile) const;
+  // The account's verified numbers, oldest first.
+  std::vector<RecoveryNumber> verified(const std::string& kuid) const;
+
+ private:
+  mutable std::mutex mutex_;
+  // In the order the numbers were added.
+  std::vector<RecoveryNumber> numbers_;
+};
+
+}  // namespace localkelo

@@ -1,0 +1,205 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "tests/localkelo/accounts/AccountsServerFixture.h"
+
+namespace localkelo::testing {
+namespace {
+
+const std::string kModeUpdatePath =
+    std::string(AccountsServerFixture::kSelfUserPath) + "/device/dt-1001/modeupdate";
+const std::string kNumbersPath = std::string(AccountsServerFixture::kSelfUserPath) + "/mfamobile";
+
+class AccountSecurityEndpointsTest : public AccountsServerFixture {
+ protected:
+  AccountSecurityEndpointsTest() {
+    // A second phone, primary before this one asks.
+    service().registerDevice({kKuid, "dt-other", "push-other", subjectPublicKeyInfo(*otherKey().publicKey)});
+    EXPECT_EQ(sendSigned("PUT", std::string(kSelfUserPath) + "/device/dt-other/primary").status, 200);
+    service().deviceState().setSecurity(kKuid, {.mode = 1, .modePref = 0, .bioType = 2});
+  }
+
+  Reply updateMode(const nlohmann::json& update) {
+    return sendSigned("PUT", kModeUpdatePath, nlohmann::json{{"modeupdate", update}}.dump());
+  }
+
+  bool isPrimary(const std::string& deviceToken) {
+    for (const auto& device : service().devices().devicesOf(kKuid))
+      if (device.deviceToken == deviceToken) return device.isPrimary;
+    return false;
+  }
+};
+
+struct ModeForm {
+  const char* name;
+  nlohmann::json update;
+  AccountSecurity expected;
+  bool primaryAfter;
+};
+
+class ModeFormTest : public AccountSecurityEndpointsTest, public ::testing::WithParamInterface<ModeForm> {};
+
+TEST_P(ModeFormTest, KeepsWhatTheLaunchSyncReports) {
+  const auto reply = updateMode(GetParam().update);
+  ASSERT_EQ(reply.status, 200) << reply.body;
+  EXPECT_EQ(reply.json["modeupdate"], GetParam().update);
+  const auto security = service().deviceState().security(kKuid);
+  EXPECT_EQ(security.mode, GetParam().expected.mode);
+  EXPECT_EQ(security.modePref, GetParam().expected.modePref);
+  EXPECT_EQ(security.bioType, GetParam().expected.bioType);
+  EXPECT_EQ(security.restrictSignin, GetParam().expected.restrictSignin);
+  EXPECT_EQ(isPrimary(kDeviceToken), GetParam().primaryAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, ModeFormTest,
+    ::testing::Values(ModeForm{"Off", {{"mode", 0}}, {.mode = 0, .modePref = -1, .bioType = 0}, false},
+                      ModeForm{"RestrictOn",
+                               {{"restrict_signin", true}},
+                               {.mode = 1, .modePref = 0, .bioType = 2, .restrictSignin = true},
+                               false},
+                      ModeForm{"Passwordless",
+                               {{"mode", 2}, {"mode_pref", 1}, {"bio_type", 1}},
+                               {.mode = 2, .modePref = 1, .bioType = 1},
+                               false},
+                      ModeForm{"MakePrimary",
+                               {{"make_primary", "true"}, {"mode", 1}, {"mode_pref", 2}, {"bio_type", 0}},
+                               {.mode = 1, .modePref = 2, .bioType = 0},
+                               true},
+                      ModeForm{"SecondaryWithUnknownPreference",
+                               {{"make_primary", "false"}, {"mode", 0}, {"mode_pref", -1}, {"bio_type", 0}},
+                               {.mode = 0, .modePref = -1, .bioType = 0},
+                               false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(AccountSecurityEndpointsTest, RefusesAModeUpdateOfAnotherShape) {
+  for (const auto& update :
+       {nlohmann::json{{"mode", "0"}}, nlohmann::json{{"mode", 1}},
+        nlohmann::json{{"restrict_signin", "true"}}, nlohmann::json{{"restrict_signin", 1}},
+        nlohmann::json{{"mode", 1}, {"mode_pref", "0"}, {"bio_type", 0}},
+        nlohmann::json{{"mode", 0}, {"mode_pref", 0}, {"bio_type", 0}},
+        nlohmann::json{{"mode", 3}, {"mode_pref", 0}, {"bio_type", 0}},
+        nlohmann::json{{"mode", 1}, {"mode_pref", 3}, {"bio_type", 0}},
+        nlohmann::json{{"make_primary", true}, {"mode", 1}, {"mode_pref", 0}, {"bio_type", 0}},
+        nlohmann::json{{"make_primary", "yes"}, {"mode", 1}, {"mode_pref", 0}, {"bio_type", 0}},
+        nlohmann::json{{"mode", 0}, {"restrict_signin", true}}}) {
+    SCOPED_TRACE(update.dump());
+    const auto reply = updateMode(update);
+    EXPECT_EQ(reply.status, 400);
+    EXPECT_EQ(reply.json["errors"][0]["code"], "Z140");
+  }
+  EXPECT_EQ(sendSigned("PUT", kModeUpdatePath, R"({"modeupdate":{"mode":0},"extra":1})").status, 400);
+  const auto security = service().deviceState().security(kKuid);
+  EXPECT_EQ(security.mode, 1);
+  EXPECT_EQ(security.modePref, 0);
+  EXPECT_FALSE(security.restrictSignin);
+  EXPECT_FALSE(isPrimary(kDeviceToken));
+}
+
+TEST_F(AccountSecurityEndpointsTest, ARecoveryNumberIsListedOnceItsTextedCodeComesBack) {
+  const auto added =
+      sendSigned("POST", kNumbersPath, R"({"mfamobile":{"mobile":"5550100","countrycode":"IN"}})");
+  ASSERT_EQ(added.status, 201) << added.body;
+  const auto encrypted = added.json["mfamobile"]["encryptedMobile"].get<std::string>();
+  const auto digest = added.json["mfamobile"]["digest"].get<std::string>();
+  EXPECT_EQ(sendSigned("GET", kNumbersPath).json["mfamobile"], nlohmann::json::array());
+
+  const auto sent = service().recoveryNumbers().find(encrypted)->sentCode;
+  const auto verify = [&](const std::string& code) {
+    return sendSigned("PUT", kNumbersPath + "/" + encrypted,
+                      nlohmann::json{{"mfamobile", {{"code", code}, {"digest", digest}}}}.dump());
+  };
+  EXPECT_EQ(verify(sent == "000000" ? "111111" : "000000").status, 400);
+  ASSERT_EQ(verify(sent).status, 200);
+
+  const auto list = sendSigned("GET", kNumbersPath);
+  EXPECT_EQ(list.json["mfamobile"], nlohmann::json::parse(R"([{"r_mobile":"5550100","e_mobile":")" +
+                                                          encrypted + R"(","is_primary":true}])"));
+  EXPECT_TRUE(service().deviceState().security(kKuid).hasBackupNumber);
+  EXPECT_EQ(verify(sent).status, 400);
+}
+
+TEST_F(AccountSecurityEndpointsTest, AResendUnderTheDigestTextsANewCode) {
+  const auto added =
+      sendSigned("POST", kNumbersPath, R"({"mfamobile":{"mobile":"5550100","countrycode":"IN"}})");
+  const auto encrypted = added.json["mfamobile"]["encryptedMobile"].get<std::string>();
+  const auto digest = added.json["mfamobile"]["digest"].get<std::string>();
+  const auto resent = sendSigned(
+      "POST", kNumbersPath,
+      nlohmann::json{{"mfamobile", {{"mobile", "5550100"}, {"countrycode", "IN"}, {"digest", digest}}}}
+          .dump());
+  ASSERT_EQ(resent.status, 200) << resent.body;
+  EXPECT_EQ(resent.json["mfamobile"]["encryptedMobile"], encrypted);
+  EXPECT_EQ(sendSigned("POST", kNumbersPath,
+                       R"({"mfamobile":{"mobile":"5550100","countrycode":"IN","digest":"unknown"}})")
+                .status,
+            400);
+}
+
+TEST_F(AccountSecurityEndpointsTest, AVerifiedNumberIsDeletedWithTheOverride) {
+  service().addRecoveryNumber({kKuid, "5550100", "IN", "enc-1", "dg", "4242", true});
+  ASSERT_TRUE(service().deviceState().security(kKuid).hasBackupNumber);
+  const auto signature = sign(kDeviceToken, kPushToken, *deviceKey().privateKey);
+  const std::map<std::string, std::string> headers{{"K-Authorization", signature.header},
+                                                   {"Authorization", "Kelo-oauthtoken at-1001"}};
+  EXPECT_EQ(send("POST", kNumbersPath + "/enc-1?" + signature.query, headers).status, 405);
+
+  const auto again = sign(kDeviceToken, kPushToken, *deviceKey().privateKey);
+  auto deleting = headers;
+  deleting["K-Authorization"] = again.header;
+  deleting["X-HTTP-Method-Override"] = "DELETE";
+  ASSERT_EQ(send("POST", kNumbersPath + "/enc-1?" + again.query, deleting).status, 200);
+  EXPECT_FALSE(service().recoveryNumbers().find("enc-1"));
+  EXPECT_FALSE(service().deviceState().security(kKuid).hasBackupNumber);
+}
+
+TEST_F(AccountSecurityEndpointsTest, RefusesARecoveryNumberBodyOfAnotherShape) {
+  service().addRecoveryNumber({kKuid, "5550100", "IN", "enc-1", "dg", "4242", false});
+  for (const auto* body :
+       {R"({"mfamobile":{"mobile":5550100,"countrycode":"IN"}})", R"({"mfamobile":{"mobile":"5550100"}})",
+        R"({"mfamobile":{"mobile":"","countrycode":"IN"}})",
+        R"({"mfamobile":{"mobile":"5550100","countrycode":"IN","digest":7}})"}) {
+    SCOPED_TRACE(body);
+    EXPECT_EQ(sendSigned("POST", kNumbersPath, body).status, 400);
+  }
+  EXPECT_EQ(sendSigned("PUT", kNumbersPath + "/enc-1", R"({"mfamobile":{"code":4242,"digest":"dg"}})").status,
+            400);
+  EXPECT_EQ(sendSigned("PUT", kNumbersPath + "/enc-1", R"({"mfamobile":{"code":"4242"}})").status, 400);
+  EXPECT_FALSE(service().recoveryNumbers().find("enc-1")->verified);
+  // Another account's number is not this one's to verify.
+  service().addRecoveryNumber({"2002", "5550199", "IN", "enc-2", "dg", "4242", false});
+  EXPECT_EQ(
+      sendSigned("PUT", kNumbersPath + "/enc-2", R"({"mfamobile":{"code":"4242","digest":"dg"}})").status,
+      400);
+  EXPECT_FALSE(service().recoveryNumbers().find("enc-2")->verified);
+}
+
+TEST_F(AccountSecurityEndpointsTest, APasswordChangeWantsTheCurrentPasswordAndKeepsWhichSessionsEnd) {
+  service().accounts().setPassword(kKuid, "old-secret");
+  const auto change = [&](const nlohmann::json& fields) {
+    return sendSigned("PUT", std::string(AccountsServerFixture::kSelfUserPath) + "/resetpassword",
+                      nlohmann::json{{"resetpassword", fields}}.dump());
+  };
+  EXPECT_EQ(change({{"oldP", "wrong"}, {"newP", "new-secret"}, {"rWS", "true"}, {"rAS", "false"}}).status,
+            400);
+  EXPECT_EQ(change({{"oldP", "old-secret"}, {"newP", "new-secret"}, {"rWS", true}, {"rAS", "false"}}).status,
+            400);
+  EXPECT_EQ(change({{"oldP", "old-secret"}, {"newP", "new-secret"}, {"rWS", "true"}}).status, 400);
+  EXPECT_EQ(change({{"oldP", "old-secret"}, {"newP", ""}, {"rWS", "true"}, {"rAS", "false"}}).status, 400);
+  EXPECT_EQ(service().accounts().password(kKuid), "old-secret");
+  EXPECT_FALSE(service().accounts().lastPasswordChange(kKuid));
+
+  const auto reply =
+      change({{"oldP", "old-secret"}, {"newP", "new-secret"}, {"rWS", "true"}, {"rAS", "false"}});
+  ASSERT_EQ(reply.status, 200) << reply.body;
+  EXPECT_EQ(service().accounts().password(kKuid), "new-secret");
+  const auto recorded = service().accounts().lastPasswordChange(kKuid);
+  ASSERT_TRUE(recorded);
+  EXPECT_TRUE(recorded->removeWebSessions);
+  EXPECT_FALSE(recorded->removeAppSessions);
+}
+
+}  // namespace
+}  // namespace localkelo::testing
