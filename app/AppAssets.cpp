@@ -26,13 +26,17 @@ constexpr NamedColor kColors[] = {
     {"PVTabUnselectedColor", "9A9AB0", "6E6E85"},
     {"PVShadowColor", "331D1D3F", "66000000"},
     {"PVVioletBG", "EEEBFF", "2A2640"},
+    {"PVGreen", "0C9F77", "2DBE94"},
+    {"PVTextFieldSelectedBG", "E4E1F5", "34304D"},
+    {"PVTextFieldNonSelectedBG", "F2F2F7", "23232F"},
 };
 
 constexpr const char* kFontWeights[] = {"Regular", "Bold",     "Light",    "Medium",
                                         "Thin",    "SemiBold", "ExtraBold"};
 
 constexpr const char* kImages[] = {"faceid_setup", "touchid_setup", "faceid_setup-2", "touchid_setup-2",
-                                   "select_icon", "push_notifications_setup", "deselect_icon_settings"};
+                                   "select_icon", "push_notifications_setup", "deselect_icon_settings",
+                                   "tpa_edit", "tpa_delete", "ScanQRTPA", "ManualEntryTPA", "scanqr_failled"};
 
 ui::Color lightAndDark(const NamedColor& color) {
   const auto light = UIColorExtension::fromHexString(color.light);

@@ -4,6 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "app/Authenticator/PVAuthManualEntryViewController.h"
+#include "app/Authenticator/PVAuthenticatorTableViewController.h"
+#include "app/Authenticator/PVGuestAuthViewController.h"
+#include "app/Authenticator/PVPassphraseViewController.h"
 #include "app/PVAccountChooserViewController.h"
 #include "app/PVAuthHomeViewController.h"
 #include "app/PVBiometricViewController.h"
@@ -58,11 +62,22 @@ std::vector<std::shared_ptr<ui::ViewController>> tabsTitled(const std::vector<co
   return tabs;
 }
 
-template <class Shell>
-ui::Storyboard::SceneFactory tabShell(std::vector<const char*> titleKeys) {
-  return [titleKeys](const ui::Storyboard&) {
-    auto shell = std::make_shared<Shell>();
-    shell->setViewControllers(tabsTitled(titleKeys), false);
+// Tab 1 of both shells: a navigation stack on the scene's code list.
+void putAuthenticatorTab(std::vector<std::shared_ptr<ui::ViewController>>& tabs, const ui::Storyboard& storyboard,
+                         const char* scene) {
+  auto list = storyboard.instantiateViewController(scene);
+  if (!list) return;
+  list->setTitle(Localized::string("Tab_authenticator"));
+  tabs.at(1) = ui::NavigationController::withRootViewController(std::move(list));
+  tabs.at(1)->setTitle(Localized::string("Tab_authenticator"));
+}
+
+ui::Storyboard::SceneFactory guestShell() {
+  return [](const ui::Storyboard& storyboard) {
+    auto tabs = tabsTitled({"Tab_home", "Tab_authenticator", "Tab_settings"});
+    putAuthenticatorTab(tabs, storyboard, "PVGuestAuthViewController");
+    auto shell = std::make_shared<PVGuestTabBarController>();
+    shell->setViewControllers(std::move(tabs), false);
     return shell;
   };
 }
@@ -76,6 +91,7 @@ ui::Storyboard::SceneFactory signedInShell() {
       tabs.front() = ui::NavigationController::withRootViewController(std::move(home));
       tabs.front()->setTitle(Localized::string("Tab_home"));
     }
+    putAuthenticatorTab(tabs, storyboard, "PVAuthenticatorTableViewController");
     auto shell = std::make_shared<PVTabBarController>();
     shell->setViewControllers(std::move(tabs), false);
     return shell;
@@ -93,8 +109,11 @@ void AppStoryboards::registerScenes() {
     scene("PVInitialViewController", plain<PVInitialViewController>());
     scene("ViewController", plain<ViewController>());
     scene("PVTabBarController", signedInShell());
-    scene("PVGuestTabBarController",
-          tabShell<PVGuestTabBarController>({"Tab_home", "Tab_authenticator", "Tab_settings"}));
+    scene("PVGuestTabBarController", guestShell());
+    scene("PVAuthenticatorTableViewController", plain<PVAuthenticatorTableViewController>());
+    scene("PVGuestAuthViewController", plain<PVGuestAuthViewController>());
+    scene("PVAuthManualEntryViewController", plain<PVAuthManualEntryViewController>());
+    scene("PVPassphraseViewController", plain<PVPassphraseViewController>());
     scene("PVAuthHomeViewController", plain<PVAuthHomeViewController>());
     scene("PVPagingController", plain<PVPagingController>());
     scene("PVSupportViewController", plain<PVSupportViewController>());

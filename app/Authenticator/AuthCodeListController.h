@@ -1,0 +1,156 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/Authenticator/ReloadAuthCodes.h"
+#include "app/PVBottomSheetDelegate.h"
+#include "app/Paging.h"
+#include "app/ScanQRDelegate.h"
+#include "platform/ui/CoachMarksController.h"
+#include "platform/ui/GestureRecognizerDelegate.h"
+#include "platform/ui/TableViewDataSource.h"
+#include "platform/ui/TableViewDelegate.h"
+#include "platform/ui/ViewController.h"
+
+namespace platform {
+class Timer;
+}
+
+namespace platform::ui {
+class BarButtonItem;
+class Button;
+class Label;
+class LayoutConstraint;
+class LongPressGestureRecognizer;
+class TableView;
+class TapGestureRecognizer;
+}  // namespace platform::ui
+
+namespace keyvant {
+
+class PVAuthenticatorSecret;
+
+// A mark of a screen's coach-marks overlay.
+struct coachMarksAssets {
+  std::weak_ptr<platform::ui::View> view;
+  std::string title;
+  std::string subTitle;
+};
+
+// What the signed-in and the guest code lists share: the rows of the secret store with their
+// codes redrawn once a second, adding by scan or by hand, the long-press menu that edits or
+// deletes a row, copying a code, and the coach marks. Main queue only.
+class AuthCodeListController : public platform::ui::ViewController,
+                               public Paging,
+                               public ScanQRDelegate,
+                               public ReloadAuthCodes,
+                               public PVBottomSheetDelegate,
+                               public platform::ui::CoachMarksDataSource,
+                               public platform::ui::CoachMarksDelegate,
+                               public platform::ui::TableViewDataSource,
+                               public platform::ui::TableViewDelegate,
+                               public platform::ui::GestureRecognizerDelegate {
+ public:
+  static constexpr double kRowHeight = 148;
+  static constexpr double kRedrawSeconds = 1.0;
+  static constexpr double kLongPressSeconds = 0.5;
+
+  ~AuthCodeListController() override;
+
+  std::weak_ptr<platform::ui::LayoutConstraint> heightButtonSync;
+  std::weak_ptr<platform::ui::Button> buttonSync;
+  std::weak_ptr<platform::ui::Label> labelPullDown;
+  std::weak_ptr<platform::ui::View> viewCoachMarks;
+  std::weak_ptr<platform::ui::Label> labelToast;
+  std::weak_ptr<platform::ui::View> viewEmptyState;
+  std::weak_ptr<platform::ui::Label> titleAuthenticatorEmpty;
+  std::weak_ptr<platform::ui::Label> subTitleEmptyState;
+  std::weak_ptr<platform::ui::TableView> tableAuthCodes;
+
+  std::vector<std::shared_ptr<PVAuthenticatorSecret>> secretObjectsArray;
+  std::shared_ptr<platform::Timer> timer;
+  std::shared_ptr<platform::ui::TapGestureRecognizer> tapGesture;
+  std::shared_ptr<platform::ui::TapGestureRecognizer> emptyStateTapGesture;
+  std::shared_ptr<platform::ui::LongPressGestureRecognizer> longPress;
+  // The row menu's entry, by its secret, from the long press to the choice.
+  std::optional<std::string> selectedSecret;
+  bool rowMenuPending = false;
+  bool tableShown = false;
+  std::shared_ptr<platform::ui::CoachMarksController> coachMarksController =
+      std::make_shared<platform::ui::CoachMarksController>();
+  std::vector<coachMarksAssets> coachMarksAssetsArray;
+
+  int pageNumber() const override { return pageNumber_; }
+  void setPageNumber(int pageNumber) override { pageNumber_ = pageNumber; }
+
+  void loadView() override;
+  void viewDidLoad() override;
+
+  virtual void setTitles();
+  virtual void loadCodeTable();
+  void updateTableView();
+  virtual void clickSync() = 0;
+  void handleLongPress();
+  void addNewCode();
+  void dummyButtonAddCode();
+  void didSelectOptions(const std::shared_ptr<PVBottomSheetController>& viewController, int index) override;
+  void didSelectAuthCode(const std::shared_ptr<PVAuthenticatorSecret>& entry);
+  void didDeleteAuthCode(const std::shared_ptr<PVAuthenticatorSecret>& entry);
+  void didScanQRCodeWithSecret(const std::string& secret) override;
+  void reloadCodes() override { loadCodeTable(); }
+  void showCoachMarksIfNeeded();
+  void dismissCoackMarks();
+
+  // Whether a scanned text carries a query item named exactly "secret".
+  static bool isSecretText(const std::string& text);
+
+  int numberOfRows(platform::ui::TableView& tableView, int section) override;
+  std::shared_ptr<platform::ui::TableViewCell> cellForRow(platform::ui::TableView& tableView,
+                                                          const platform::ui::IndexPath& indexPath) override;
+  double heightForRow(platform::ui::TableView&, const platform::ui::IndexPath&) override { return kRowHeight; }
+  double estimatedHeightForRow(platform::ui::TableView&, const platform::ui::IndexPath&) override {
+    return kRowHeight;
+  }
+  void willDisplay(platform::ui::TableView& tableView, platform::ui::TableViewCell& cell,
+                   const platform::ui::IndexPath& indexPath) override;
+  void didEndDisplaying(platform::ui::TableView& tableView, platform::ui::TableViewCell& cell,
+                        const platform::ui::IndexPath& indexPath) override;
+  void didSelectRow(platform::ui::TableView& tableView, const platform::ui::IndexPath& indexPath) override;
+  bool shouldReceiveTouch(platform::ui::GestureRecognizer&, const std::shared_ptr<platform::ui::View>&) override {
+    return true;
+  }
+
+  int numberOfCoachMarks(platform::ui::CoachMarksController&) override;
+  platform::ui::CoachMark coachMarkAt(platform::ui::CoachMarksController& controller, int index) override;
+  void didEnd(platform::ui::CoachMarksController& controller, bool skipped) override;
+
+ protected:
+  // The two user defaults that say the coach marks were seen.
+  virtual std::pair<std::string, std::string> coachMarkKeys() const = 0;
+  // Opens the scanner as the list's add option asks.
+  virtual void openScanner() = 0;
+  // Hook for the list's own text above the rows.
+  virtual void showLastSynced() {}
+  void presentScanner();
+  void collapseSyncButton();
+  void showEmptyState();
+  void showToast(const std::string& message, bool isSuccess);
+  // The row's entry as stored now; none when the row is gone.
+  std::shared_ptr<PVAuthenticatorSecret> entryAt(int row) const;
+
+ private:
+  void showAddSheet(const std::string& title);
+  void actOnSheetChoice(int index);
+  void startRedrawTimer();
+  void stopRedrawTimer();
+  // Moves secrets kept on the current account's record into the store, once per load; true when
+  // the store now holds them.
+  bool migrateRecordSecrets();
+
+  int pageNumber_ = 0;
+};
+
+}  // namespace keyvant

@@ -1,0 +1,189 @@
+#include "app/Authenticator/SceneViews.h"
+#include "app/Authenticator/PVPassphraseViewController.h"
+
+#include <nlohmann/json.hpp>
+
+#include "app/AppAssets.h"
+#include "app/Authenticator/AuthenticatorDataHandler.h"
+#include "app/MultiUserUtil/PVUser.h"
+#include "app/MultiUserUtil/PVUserHandler.h"
+#include "app/PVUIUtil.h"
+#include "app/PVUserPrefAPIHandler.h"
+#include "app/StringExtension.h"
+#include "app/UIViewControllerExtension.h"
+#include "app/Utils/Localized.h"
+#include "platform/foundation/Console.h"
+#include "platform/ui/AttributedString.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Color.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/TextField.h"
+
+namespace keyvant {
+namespace {
+
+namespace ui = platform::ui;
+using Screen = PVPassphraseViewController;
+
+constexpr double kLinkFontSize = 14;
+
+
+// The reply's passphrase time, read as Swift reads an Int64: a whole number, never a Boolean.
+std::optional<std::int64_t> passphraseTime(const nlohmann::json& passphrase) {
+  const auto found = passphrase.find("passphrase_time");
+  if (found == passphrase.end() || !found->is_number()) return std::nullopt;
+  if (found->is_number_integer()) return found->get<std::int64_t>();
+  const double value = found->get<double>();
+  if (value != static_cast<double>(static_cast<std::int64_t>(value))) return std::nullopt;
+  return static_cast<std::int64_t>(value);
+}
+
+}  // namespace
+
+void Screen::loadView() {
+  ui::ViewController::loadView();
+  const auto root = view();
+  const double width = root->bounds().size.width;
+  labelHeading = addSceneView<ui::Label>(root, {{16, 40}, {width - 32, 30}});
+  titleAddPassphrase = addSceneView<ui::Label>(root, {{16, 80}, {width - 32, 30}});
+  subTitlePassphrase = addSceneView<ui::Label>(root, {{16, 120}, {width - 32, 60}});
+  auto field = addSceneView<ui::TextField>(root, {{16, 190}, {width - 32, 44}});
+  field->setAccessibilityIdentifier("fieldPassphrase");
+  field->setSecureTextEntry(true);
+  fieldPassphrase = field;
+  labelError = addSceneView<ui::Label>(root, {{16, 240}, {width - 32, 20}});
+  auto saveButton = addSceneView<ui::Button>(root, {{16, 270}, {width - 32, 48}});
+  saveButton->setTitle("Save");
+  saveButton->addTarget(sharedAs<Screen>(), &Screen::save, ui::ControlEvent::touchUpInside);
+  buttonSave = saveButton;
+  auto clear = addSceneView<ui::Button>(root, {{16, 330}, {width - 32, 30}});
+  clear->addTarget(sharedAs<Screen>(), &Screen::clearSecretsAndResetPassphrase, ui::ControlEvent::touchUpInside);
+  buttonClearSecrets = clear;
+  auto close = addSceneView<ui::Button>(root, {{width - 60, 8}, {44, 30}});
+  close->setTitle("Close");
+  close->addTarget(sharedAs<Screen>(), &Screen::dismissScreen, ui::ControlEvent::touchUpInside);
+}
+
+void Screen::viewDidLoad() {
+  ui::ViewController::viewDidLoad();
+  setLabels();
+  if (const auto field = fieldPassphrase.lock()) field->becomeFirstResponder();
+  if (const auto link = buttonClearSecrets.lock()) {
+    ui::TextAttributes attributes;
+    attributes.font = AppAssets::font("NunitoSans-SemiBold", kLinkFontSize);
+    attributes.foregroundColor = ui::Color::named("PVPink").value_or(ui::Color::systemPurple());
+    attributes.underline = true;
+    link->setAttributedTitle(ui::AttributedString(Localized::string("PVPassphrase_clear_and_reset"), attributes));
+  }
+}
+
+void Screen::setLabels() {
+  const auto text = [this](const char* setKey, const char* verifyKey) {
+    return Localized::string(verifyPassphrase ? verifyKey : setKey);
+  };
+  if (const auto label = labelHeading.lock()) label->setText(text("PV_passphrase_heading", "Reenter_passphrase_heading"));
+  if (const auto label = titleAddPassphrase.lock()) label->setText(text("PV_passphrase_title", "Reenter_passphrase_title"));
+  if (const auto label = subTitlePassphrase.lock())
+    label->setText(text("PV_passphrase_subtitle", "Reenter_passphrase_subtitle"));
+  if (const auto button = buttonSave.lock(); button && verifyPassphrase)
+    button->setTitle(Localized::string("Renter_passphrase_button_title"));
+  if (const auto link = buttonClearSecrets.lock()) link->setHidden(!verifyPassphrase);
+}
+
+void Screen::save() {
+  const auto field = fieldPassphrase.lock();
+  if (field) field->resignFirstResponder();
+  const auto passphrase = field ? field->text() : std::string();
+  if (StringExtension::removingSpaces(passphrase).empty())
+    return showToast(Localized::string("PVPassphrase_empty"), false);
+  PVUIUtil::shared()->showLoadingScreen(view());
+  if (verifyPassphrase) return verifyPassphraseforTPA(passphrase);
+  setPassphrase(passphrase);
+}
+
+void Screen::setPassphrase(const std::string& passphrase) {
+  passphraseString = passphrase;
+  PVUserPrefAPIHandler::shared()->setPassphraseEnabledForCurrentUser(
+      passphrase, [weak = std::weak_ptr<Screen>(sharedAs<Screen>())](std::optional<nlohmann::json> reply, std::optional<platform::Error> error) {
+        PVUIUtil::shared()->removeLoadingScreen();
+        const auto screen = weak.lock();
+        if (!screen) return;
+        if (error) {
+          platform::Console::log("Setting the passphrase failed: " + error->description());
+          return screen->showToast(error->localizedDescription(), false);
+        }
+        const auto user = PVUserHandler::shared()->getCurrentUser();
+        if (!user) return screen->showToast(Localized::string("PVPassphrase_failure"), false);
+        user->hasPassphrase = true;
+        user->passPhrase = screen->passphraseString;
+        if (reply && reply->is_object()) {
+          const auto passphraseObject = reply->find("passphrase");
+          if (passphraseObject != reply->end() && passphraseObject->is_object()) {
+            user->oldPassphraseTime = passphraseTime(*passphraseObject);
+            user->newPassphraseTime = user->oldPassphraseTime;
+          }
+        }
+        user->save();
+        screen->showToast(Localized::string("PVPassphrase_success"), true);
+        screen->closeAfterSet();
+      });
+}
+
+void Screen::closeAfterSet() {
+  if (const auto navigation = navigationController()) {
+    navigation->popViewController(true);
+    return;
+  }
+  if (presentingViewController()) dismiss(true);
+}
+
+void Screen::verifyPassphraseforTPA(const std::string& passphrase) {
+  passphraseString = passphrase;
+  PVUIUtil::shared()->showLoadingScreen(view());
+  AuthenticatorDataHandler::shared()->verifyPassphrase(
+      passphrase, [weak = std::weak_ptr<Screen>(sharedAs<Screen>())](bool accepted, std::optional<platform::Error>) {
+        PVUIUtil::shared()->removeLoadingScreen();
+        const auto screen = weak.lock();
+        if (!screen) return;
+        if (!accepted) return screen->showToast("Invalid passphrase", false);
+        const auto user = screen->kuid ? PVUserHandler::shared()->getUser(*screen->kuid) : nullptr;
+        if (!user) return screen->showToast(Localized::string("PVPassphrase_failure"), false);
+        user->hasPassphrase = true;
+        user->passPhrase = screen->passphraseString;
+        user->oldPassphraseTime = user->newPassphraseTime;
+        user->save();
+        screen->dismiss(true);
+      });
+}
+
+void Screen::clearSecretsAndResetPassphrase() {
+  UIViewControllerExtension::showPopUpAlert(
+      sharedAs<Screen>(), Localized::string("Delete_Auth_secrets_title"),
+      Localized::string("Delete_Auth_secrets_subtitle"), nullptr, Localized::string("Common_proceed"),
+      Localized::string("Common_cancel"),
+      [weak = std::weak_ptr<Screen>(sharedAs<Screen>())] {
+        const auto screen = weak.lock();
+        if (!screen) return;
+        PVUIUtil::shared()->showLoadingScreen(screen->view());
+        AuthenticatorDataHandler::shared()->deleteAllTPSecrets(
+            [weak](std::optional<nlohmann::json>, std::optional<platform::Error> error) {
+              PVUIUtil::shared()->removeLoadingScreen();
+              const auto screen = weak.lock();
+              if (!screen) return;
+              if (error) return screen->showToast(error->localizedDescription(), false);
+              if (const auto field = screen->fieldPassphrase.lock()) field->setText("");
+              screen->verifyPassphrase = false;
+              screen->setLabels();
+            });
+      },
+      {});
+}
+
+void Screen::dismissScreen() { dismiss(true); }
+
+void Screen::showToast(const std::string& message, bool isSuccess) {
+  UIViewControllerExtension::showToast(sharedAs<Screen>(), message, isSuccess);
+}
+
+}  // namespace keyvant

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/ui/ViewController.h"
+
+namespace platform::ui {
+class Button;
+class Label;
+class TextField;
+}  // namespace platform::ui
+
+namespace keyvant {
+
+// The sync passphrase: set mode registers a new one for the current account; verify mode checks
+// the typed one against the preferred sync account's server list, or clears that list and turns
+// to set mode. The passphrase is kept, as typed, on the account's record. Main queue only.
+class PVPassphraseViewController : public platform::ui::ViewController {
+ public:
+  std::weak_ptr<platform::ui::Label> labelHeading;
+  std::weak_ptr<platform::ui::Label> titleAddPassphrase;
+  std::weak_ptr<platform::ui::Label> subTitlePassphrase;
+  std::weak_ptr<platform::ui::TextField> fieldPassphrase;
+  std::weak_ptr<platform::ui::Button> buttonSave;
+  std::weak_ptr<platform::ui::Label> labelError;
+  std::weak_ptr<platform::ui::Button> buttonClearSecrets;
+
+  std::optional<std::string> passphraseString;
+  // Set by the opener before the view loads.
+  bool verifyPassphrase = false;
+  std::optional<std::string> kuid;
+
+  void loadView() override;
+  void viewDidLoad() override;
+
+  void save();
+  void clearSecretsAndResetPassphrase();
+  void dismissScreen();
+
+ private:
+  void setLabels();
+  void setPassphrase(const std::string& passphrase);
+  void verifyPassphraseforTPA(const std::string& passphrase);
+  // Closes the screen after a successful set: pops a pushed screen, dismisses a presented one.
+  void closeAfterSet();
+  void showToast(const std::string& message, bool isSuccess);
+};
+
+}  // namespace keyvant

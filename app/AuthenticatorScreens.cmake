@@ -1,0 +1,11 @@
+# The authenticator's screens: the code lists and their row, manual entry, the sync passphrase,
+# the sync settings and the sync-account chooser.
+target_sources(keyvant_core PRIVATE
+  Authenticator/AuthCodeListController.cpp
+  Authenticator/PVAuthCodeTableViewCell.cpp
+  Authenticator/PVAuthManualEntryViewController.cpp
+  Authenticator/PVAuthenticatorTableViewController.cpp
+  Authenticator/PVGuestAuthViewController.cpp
+  Authenticator/PVPassphraseViewController.cpp
+  Authenticator/PVTPACircularProgressBar.cpp
+)

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/ui/Color.h"
+
+namespace platform::ui {
+
+class View;
+class CoachMarksController;
+
+// One mark of the overlay: it points at the centre of `view` and cuts out the view's rectangle.
+struct CoachMark {
+  std::weak_ptr<View> view;
+  std::string hintText;
+  std::optional<std::string> nextText;
+  double bodyWidth = 0;
+  double cornerRadius = 0;
+  std::optional<Color> bodyColor;
+};
+
+class CoachMarksDataSource {
+ public:
+  virtual ~CoachMarksDataSource() = default;
+  virtual int numberOfCoachMarks(CoachMarksController& controller) = 0;
+  virtual CoachMark coachMarkAt(CoachMarksController& controller, int index) = 0;
+};
+
+class CoachMarksDelegate {
+ public:
+  virtual ~CoachMarksDelegate() = default;
+  virtual void didEnd(CoachMarksController& controller, bool skipped) = 0;
+};
+
+// An overlay that walks through marks over a screen, one at a time; a tap shows the next, and
+// after the last (or a skip) it goes and tells its delegate. Main queue only.
+class CoachMarksController {
+ public:
+  std::weak_ptr<CoachMarksDataSource> dataSource;
+  std::weak_ptr<CoachMarksDelegate> delegate;
+  Color overlayColor = Color::rgba(0, 0, 0, 0.5);
+  bool allowTouchInsideCutoutPath = false;
+  bool overlayTakesTouches = true;
+
+  // Starts over `view`'s window with the first mark; nothing when there are no marks.
+  void start(const std::shared_ptr<View>& view);
+  bool isStarted() const { return current_.has_value(); }
+  // The mark on show.
+  std::optional<CoachMark> currentMark() const { return current_; }
+  int currentIndex() const { return index_; }
+  // A tap on the overlay.
+  void next();
+  void skip();
+
+ private:
+  void showMark(int index);
+  void end(bool skipped);
+
+  std::optional<CoachMark> current_;
+  int index_ = -1;
+};
+
+}  // namespace platform::ui
