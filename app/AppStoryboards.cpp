@@ -8,6 +8,8 @@
 #include "app/Authenticator/PVAuthenticatorTableViewController.h"
 #include "app/Authenticator/PVGuestAuthViewController.h"
 #include "app/Authenticator/PVPassphraseViewController.h"
+#include "app/Authenticator/PVTPAChooserViewController.h"
+#include "app/Authenticator/PVTPASettingsViewController.h"
 #include "app/PVAccountChooserViewController.h"
 #include "app/PVAuthHomeViewController.h"
 #include "app/PVBiometricViewController.h"
@@ -114,6 +116,10 @@ void AppStoryboards::registerScenes() {
     scene("PVGuestAuthViewController", plain<PVGuestAuthViewController>());
     scene("PVAuthManualEntryViewController", plain<PVAuthManualEntryViewController>());
     scene("PVPassphraseViewController", plain<PVPassphraseViewController>());
+    scene("PVTPASettingsViewController", plain<PVTPASettingsViewController>());
+    scene("PVTPAChooserViewController", plain<PVTPAChooserViewController>());
+    registry.registerSegue(storyboard, "PVTPASettingsViewController", PVTPASettingsViewController::kChooserSegue,
+                           "PVTPAChooserViewController");
     scene("PVAuthHomeViewController", plain<PVAuthHomeViewController>());
     scene("PVPagingController", plain<PVPagingController>());
     scene("PVSupportViewController", plain<PVSupportViewController>());

@@ -7,5 +7,9 @@ target_sources(keyvant_core PRIVATE
   Authenticator/PVAuthenticatorTableViewController.cpp
   Authenticator/PVGuestAuthViewController.cpp
   Authenticator/PVPassphraseViewController.cpp
+  Authenticator/PVTPAChooserTableViewCell.cpp
+  Authenticator/PVTPAChooserViewController.cpp
   Authenticator/PVTPACircularProgressBar.cpp
+  Authenticator/PVTPASettingsViewController.cpp
+  Authenticator/PreferredSyncAccount.cpp
 )

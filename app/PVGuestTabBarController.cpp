@@ -1,6 +1,7 @@
 #include "app/PVGuestTabBarController.h"
 
 #include "app/AppAssets.h"
+#include "app/PVUIUtil.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
@@ -17,6 +18,8 @@ constexpr double kNavigationTitleSize = 19;
 
 void PVGuestTabBarController::viewDidLoad() {
   ui::TabBarController::viewDidLoad();
+  // It opens there anyway, so the request is simply used up.
+  PVUIUtil::takeFlag("showTPAScreen");
   setSelectedIndex(kAuthenticatorTab);
   tabBar()->setUnselectedItemTintColor(ui::Color::named("PVTabUnselectedColor"));
   if (const auto navigation = navigationController()) {

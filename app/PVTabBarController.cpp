@@ -122,6 +122,7 @@ void PVTabBarController::viewDidLoad() {
   } else {
     setSelectedIndex(kHomeTab);
   }
+  if (PVUIUtil::takeFlag("showTPAScreen")) setSelectedIndex(kAuthenticatorTab);
   tabBar()->setUnselectedItemTintColor(ui::Color::named("PVTabUnselectedColor"));
   if (showAuthHome) setSelectedIndex(kHomeTab);
 

@@ -11,8 +11,8 @@
 
 namespace keyvant {
 
-// The tab shell of a signed-in account: tab 0 the home screen in a navigation stack, 2 the alerts,
-// 3 the settings. As it loads it starts the search framework and becomes its host, refreshes the
+// The tab shell of a signed-in account: tab 0 the home screen in a navigation stack, 1 the code
+// list, 2 the alerts, 3 the settings. As it loads it starts the search framework and becomes its host, refreshes the
 // current account and, when this phone's details changed, updates them on the server before the
 // home screen redraws. Each tab choice is recorded. Main queue only.
 class PVTabBarController : public platform::ui::TabBarController,
@@ -21,6 +21,7 @@ class PVTabBarController : public platform::ui::TabBarController,
                            public searchkit::OriSearchKitDelegate {
  public:
   static constexpr std::size_t kHomeTab = 0;
+  static constexpr std::size_t kAuthenticatorTab = 1;
   static constexpr std::size_t kNotificationsTab = 2;
   static constexpr std::size_t kSettingsTab = 3;
 

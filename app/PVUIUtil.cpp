@@ -89,6 +89,14 @@ void PVUIUtil::showSignedInShell(std::function<void(PVTabBarController&)> prepar
   });
 }
 
+bool PVUIUtil::takeFlag(const std::string& key) {
+  auto& defaults = platform::UserDefaults::standard();
+  if (!defaults.boolForKey(key)) return false;
+  defaults.removeObject(key);
+  defaults.synchronize();
+  return true;
+}
+
 void PVUIUtil::showTPACodes() {
   showSignedInShell([](PVTabBarController&) { setFlag("showTPAScreen"); });
 }

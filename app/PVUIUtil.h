@@ -38,6 +38,9 @@ class PVUIUtil : public std::enable_shared_from_this<PVUIUtil> {
   void showTPACodes();
   void showDevices();
   void showActiveSessions();
+  // Whether a shell was asked to open on one of its screens ("showTPAScreen", ...); the request
+  // is used up.
+  static bool takeFlag(const std::string& key);
   // Queued: the signed-in tab shell on its settings tab, with "showChangePassword" set.
   void showChangePasswordScreen();
   // Queued: the signed-in tab shell on its alerts tab.

@@ -19,6 +19,7 @@
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/RefreshControl.h"
 #include "platform/ui/TableView.h"
@@ -38,7 +39,6 @@ constexpr const char* kLastSynced = "LastSyncedTime";
 // The core's answer when a passphrase does not open the server's list.
 constexpr const char* kInvalidPassphrase = "Invalid passphrase";
 
-
 }  // namespace
 
 void List::loadView() {
@@ -48,15 +48,25 @@ void List::loadView() {
     refresh->addTarget(sharedAs<List>(), &List::pullToRefresh, ui::ControlEvent::valueChanged);
     table->setRefreshControl(refresh);
   }
+  const auto weak = std::weak_ptr<List>(sharedAs<List>());
+  const auto onTap = [weak](void (List::*action)()) {
+    return [weak, action](ui::BarButtonItem&) {
+      if (const auto list = weak.lock()) (*list.*action)();
+    };
+  };
   auto& item = navigationItem();
   item.setRightBarButtonItems(
-      {ui::BarButtonItem::withSystemItem(ui::BarButtonSystemItem::add,
-                                         [weak = std::weak_ptr<List>(sharedAs<List>())](ui::BarButtonItem&) {
-                                           if (const auto list = weak.lock()) list->dummyButtonAddCode();
-                                         }),
-       ui::BarButtonItem::withTitle("Sync", ui::BarButtonItemStyle::plain, [weak = std::weak_ptr<List>(sharedAs<List>())](ui::BarButtonItem&) {
-         if (const auto list = weak.lock()) list->clickSync();
-       })});
+      {ui::BarButtonItem::withSystemItem(ui::BarButtonSystemItem::add, onTap(&List::dummyButtonAddCode)),
+       ui::BarButtonItem::withTitle("Sync", ui::BarButtonItemStyle::plain, onTap(&List::clickSync))});
+  item.setLeftBarButtonItem(
+      ui::BarButtonItem::withTitle("Settings", ui::BarButtonItemStyle::plain, onTap(&List::showSyncSettings)));
+}
+
+void List::showSyncSettings() {
+  const auto storyboard = this->storyboard();
+  const auto stack = navigationController();
+  auto settings = storyboard ? storyboard->instantiateViewController("PVTPASettingsViewController") : nullptr;
+  if (stack && settings) stack->pushViewController(settings, true);
 }
 
 void List::viewDidLoad() {

@@ -21,6 +21,8 @@ class PVAuthenticatorTableViewController : public AuthCodeListController {
   void syncCodes();
   void pullToRefresh();
   void promptForPassphrase(const std::string& kuid);
+  // Pushes the sync settings onto the list's navigation stack.
+  void showSyncSettings();
 
  protected:
   std::pair<std::string, std::string> coachMarkKeys() const override {

@@ -2,6 +2,9 @@
 
 #include <memory>
 
+#include <string>
+
+#include "platform/ui/Label.h"
 #include "platform/ui/Rect.h"
 #include "platform/ui/View.h"
 
@@ -13,6 +16,11 @@ std::shared_ptr<View> addSceneView(const std::shared_ptr<platform::ui::View>& pa
   auto view = std::make_shared<View>(frame);
   parent->addSubview(view);
   return view;
+}
+
+// The outlet's text, when the label is still there.
+inline void setSceneText(const std::weak_ptr<platform::ui::Label>& outlet, const std::string& text) {
+  if (const auto label = outlet.lock()) label->setText(text);
 }
 
 }  // namespace keyvant
