@@ -95,7 +95,7 @@ ActionResult CommandRunner::dispatch(const ShellCommand& command) {
     case Kind::attempt:
       return attempt(command);
     case Kind::clock:
-      return advanceClock(*command.duration);
+      return advanceClock(command.duration ? *command.duration : untilNextMultiple(*command.alignment));
     case Kind::background:
       return enterBackground();
     case Kind::foreground:
@@ -197,6 +197,11 @@ ActionResult CommandRunner::answerOwnerCheck(platform::device::OwnerCheckAnswer 
     return ActionResult::failure("no device-owner check is waiting");
   }
   return ActionResult::success();
+}
+
+std::chrono::milliseconds CommandRunner::untilNextMultiple(std::chrono::milliseconds step) const {
+  const auto past = std::chrono::milliseconds(clock_.nowMilliseconds() % step.count());
+  return past.count() == 0 ? past : step - past;
 }
 
 ActionResult CommandRunner::advanceClock(std::chrono::milliseconds by) {

@@ -39,6 +39,8 @@ class CommandRunner {
   platform::ui::ActionResult attempt(const ShellCommand& command);
   platform::ui::ActionResult answerOwnerCheck(platform::device::OwnerCheckAnswer answer);
   platform::ui::ActionResult advanceClock(std::chrono::milliseconds by);
+  // How far the clock is from the next whole multiple of `step` since 1970; none when it is on one.
+  std::chrono::milliseconds untilNextMultiple(std::chrono::milliseconds step) const;
   platform::ui::ActionResult enterBackground();
   platform::ui::ActionResult enterForeground();
   platform::ui::ActionResult openURL(const platform::URL& url);

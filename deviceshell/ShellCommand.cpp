@@ -244,10 +244,15 @@ bool parseAttempt(ArgumentReader& arguments, ShellCommand& command, std::string&
 
 bool parseClock(ArgumentReader& arguments, ShellCommand& command, std::string& error) {
   auto amount = arguments.next();
+  if (amount && amount->value == "next") {
+    auto step = arguments.next();
+    if (step && arguments.atEnd()) command.alignment = seconds(step->value);
+    return command.alignment || reject(error, "clock next needs SECONDS, a positive number");
+  }
   if (amount && amount->value.starts_with('+') && arguments.atEnd()) {
     command.duration = seconds(std::string_view(amount->value).substr(1));
   }
-  return command.duration || reject(error, "clock needs +SECONDS, a positive number");
+  return command.duration || reject(error, "clock needs +SECONDS or next SECONDS, a positive number");
 }
 
 bool parseWait(ArgumentReader& arguments, ShellCommand& command, std::string& error) {
@@ -289,7 +294,9 @@ const std::map<std::string, Grammar, std::less<>>& grammar() {
       {"attempt",
        {Kind::attempt, parseAttempt, "attempt KUID push|qr|totp|link [--token ID] [--no-push]",
         "starts a sign-in elsewhere at the accounts server, as its sign-in page does"}},
-      {"clock", {Kind::clock, parseClock, "clock +SECONDS", "moves the phone's clock on"}},
+      {"clock",
+       {Kind::clock, parseClock, "clock +SECONDS | clock next SECONDS",
+        "moves the phone's clock on, or on to the next whole multiple of SECONDS since 1970"}},
       {"background", {Kind::background, bare("background"), "background", "sends the app to the background"}},
       {"foreground", {Kind::foreground, bare("foreground"), "foreground", "brings the app back"}},
       {"screen", {Kind::screen, bare("screen"), "screen", "prints the screen"}},

@@ -17,7 +17,7 @@ namespace deviceshell {
 //   tap TARGET | longpress TARGET | type TARGET TEXT | row N|S.R|TEXT | alert ACTION | back
 //   open-url URL | push [--extension] JSON | scan TEXT | scan --image FILE
 //   owner-check allow|deny|cancel | attempt KUID push|qr|totp|link [--token ID] [--no-push]
-//   clock +SECONDS | background | foreground | screen
+//   clock +SECONDS | clock next SECONDS | background | foreground | screen
 //   wait [SECONDS] | help | quit
 // An argument with blanks may be written in double quotes (with \" and \\ inside); the last
 // argument of a command takes the rest of the line. A quoted row is always a text.
@@ -72,6 +72,8 @@ class ShellCommand {
   // How far the clock moves; how long `wait` may wait for the app to come to rest (absent: the
   // shell's own limit).
   std::optional<std::chrono::milliseconds> duration;
+  // For `clock next`: the clock moves on to the next whole multiple of this since 1970.
+  std::optional<std::chrono::milliseconds> alignment;
 };
 
 }  // namespace deviceshell

@@ -78,4 +78,22 @@ TEST_F(CommandRunnerSettle, WaitFailsWhenTheAppIsStillBusyAtItsLimit) {
   EXPECT_TRUE(run("wait"));
 }
 
+struct AlignCase {
+  std::int64_t startMilliseconds;
+  std::int64_t expectedMilliseconds;
+};
+
+// Codes change on whole multiples of their period, so a script counts seconds from one.
+TEST_F(CommandRunnerSettle, ClockNextMovesOnToTheNextWholeMultiple) {
+  const AlignCase cases[] = {{1'700'000'010'000, 1'700'000'010'000},
+                             {1'700'000'010'001, 1'700'000'040'000},
+                             {1'700'000'039'999, 1'700'000'040'000},
+                             {1'700'000'025'500, 1'700'000'040'000}};
+  for (const auto& [start, expected] : cases) {
+    clock->setMilliseconds(start);
+    EXPECT_TRUE(run("clock next 30"));
+    EXPECT_EQ(clock->nowMilliseconds(), expected) << start;
+  }
+}
+
 }  // namespace

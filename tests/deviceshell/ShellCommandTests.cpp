@@ -29,6 +29,7 @@ std::string summary(const ShellCommand& command) {
   if (command.kind == ShellCommand::Kind::ownerCheck)
     text += std::string(" ") + answers[static_cast<int>(command.answer)];
   if (command.duration) text += " " + std::to_string(command.duration->count()) + " ms";
+  if (command.alignment) text += " next " + std::to_string(command.alignment->count()) + " ms";
   return text;
 }
 
@@ -81,6 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"OwnerCheckCancel", "owner-check cancel", "owner-check cancel"},
         LineCase{"ClockWholeSeconds", "clock +30", "clock 30000 ms"},
         LineCase{"ClockFraction", "clock +0.25", "clock 250 ms"},
+        LineCase{"ClockToTheNextMultiple", "clock next 30", "clock next 30000 ms"},
         LineCase{"Background", "background", "background"},
         LineCase{"Foreground", "foreground\r", "foreground"}, LineCase{"Screen", "screen", "screen"},
         LineCase{"WaitUntilIdle", "wait", "wait"}, LineCase{"WaitSeconds", "wait 2", "wait 2000 ms"},
@@ -134,15 +136,18 @@ INSTANTIATE_TEST_SUITE_P(
                  "owner-check needs allow, deny or cancel"},
         LineCase{"OwnerCheckWithTwoAnswers", "owner-check allow deny",
                  "owner-check needs allow, deny or cancel"},
-        LineCase{"ClockWithoutPlus", "clock 30", "clock needs +SECONDS, a positive number"},
-        LineCase{"ClockWithoutAmount", "clock", "clock needs +SECONDS, a positive number"},
-        LineCase{"ClockBackwards", "clock +-5", "clock needs +SECONDS, a positive number"},
-        LineCase{"ClockZero", "clock +0", "clock needs +SECONDS, a positive number"},
-        LineCase{"ClockNotANumber", "clock +soon", "clock needs +SECONDS, a positive number"},
-        LineCase{"ClockExponent", "clock +1e3", "clock needs +SECONDS, a positive number"},
-        LineCase{"ClockInfinite", "clock +inf", "clock needs +SECONDS, a positive number"},
-        LineCase{"ClockTooFar", "clock +99999999999", "clock needs +SECONDS, a positive number"},
-        LineCase{"ClockWithASpace", "clock + 30", "clock needs +SECONDS, a positive number"},
+        LineCase{"ClockWithoutPlus", "clock 30", "clock needs +SECONDS or next SECONDS, a positive number"},
+        LineCase{"ClockWithoutAmount", "clock", "clock needs +SECONDS or next SECONDS, a positive number"},
+        LineCase{"ClockBackwards", "clock +-5", "clock needs +SECONDS or next SECONDS, a positive number"},
+        LineCase{"ClockNextWithoutStep", "clock next", "clock next needs SECONDS, a positive number"},
+        LineCase{"ClockNextZero", "clock next 0", "clock next needs SECONDS, a positive number"},
+        LineCase{"ClockNextTwoSteps", "clock next 30 60", "clock next needs SECONDS, a positive number"},
+        LineCase{"ClockZero", "clock +0", "clock needs +SECONDS or next SECONDS, a positive number"},
+        LineCase{"ClockNotANumber", "clock +soon", "clock needs +SECONDS or next SECONDS, a positive number"},
+        LineCase{"ClockExponent", "clock +1e3", "clock needs +SECONDS or next SECONDS, a positive number"},
+        LineCase{"ClockInfinite", "clock +inf", "clock needs +SECONDS or next SECONDS, a positive number"},
+        LineCase{"ClockTooFar", "clock +99999999999", "clock needs +SECONDS or next SECONDS, a positive number"},
+        LineCase{"ClockWithASpace", "clock + 30", "clock needs +SECONDS or next SECONDS, a positive number"},
         LineCase{"WaitNotANumber", "wait long", "wait takes a positive number of seconds"},
         LineCase{"WaitTwoAmounts", "wait 1 2", "wait takes a positive number of seconds"},
         LineCase{"WaitNegative", "wait -1", "wait takes a positive number of seconds"}),
