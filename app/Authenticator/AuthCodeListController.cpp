@@ -1,4 +1,3 @@
-#include "app/Authenticator/SceneViews.h"
 #include "app/Authenticator/AuthCodeListController.h"
 
 #include "app/AnimationFactory.h"
@@ -6,6 +5,7 @@
 #include "app/Authenticator/AuthenticatorDataHandler.h"
 #include "app/Authenticator/PVAuthCodeTableViewCell.h"
 #include "app/Authenticator/PVAuthManualEntryViewController.h"
+#include "app/Authenticator/SceneViews.h"
 #include "app/KAEventType.h"
 #include "app/KAnalyticsExtension.h"
 #include "app/MultiUserUtil/PVAuthenticatorSecret.h"
@@ -23,12 +23,12 @@
 #include "platform/foundation/URLComponents.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Storyboard.h"
 #include "platform/ui/ImpactFeedbackGenerator.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/LongPressGestureRecognizer.h"
 #include "platform/ui/Pasteboard.h"
+#include "platform/ui/Storyboard.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TapGestureRecognizer.h"
@@ -65,13 +65,14 @@ void List::loadView() {
   auto sync = addSceneView<ui::Button>(root, {{16, 32}, {width - 32, 40}});
   sync->addTarget(sharedAs<List>(), &List::clickSync, ui::ControlEvent::touchUpInside);
   buttonSync = sync;
-  auto syncHeight = std::make_shared<ui::LayoutConstraint>(sync, ui::LayoutAttribute::height,
-                                                           ui::LayoutRelation::equal, std::weak_ptr<ui::View>(),
-                                                           ui::LayoutAttribute::none, 1.0, 40);
+  auto syncHeight =
+      std::make_shared<ui::LayoutConstraint>(sync, ui::LayoutAttribute::height, ui::LayoutRelation::equal,
+                                             std::weak_ptr<ui::View>(), ui::LayoutAttribute::none, 1.0, 40);
   syncHeight->setActive(true);
   heightButtonSync = syncHeight;
   auto table = addSceneView<ui::TableView>(root, {{0, 80}, {width, height - 80}});
-  table->registerCell(PVAuthCodeTableViewCell::kReuseIdentifier, [] { return PVAuthCodeTableViewCell::make(); });
+  table->registerCell(PVAuthCodeTableViewCell::kReuseIdentifier,
+                      [] { return PVAuthCodeTableViewCell::make(); });
   table->setDataSource(sharedAs<List>());
   table->setDelegate(sharedAs<List>());
   tableAuthCodes = table;
@@ -102,8 +103,10 @@ void List::viewDidLoad() {
 
 void List::setTitles() {
   if (const auto sync = buttonSync.lock()) sync->setTitle(localized("PV_authenticator_syncButton_title"));
-  if (const auto label = titleAuthenticatorEmpty.lock()) label->setText(localized("PV_authenticator_empty_title"));
-  if (const auto label = subTitleEmptyState.lock()) label->setText(localized("PV_authenticator_empty_subtitle"));
+  if (const auto label = titleAuthenticatorEmpty.lock())
+    label->setText(localized("PV_authenticator_empty_title"));
+  if (const auto label = subTitleEmptyState.lock())
+    label->setText(localized("PV_authenticator_empty_subtitle"));
   if (const auto label = labelToast.lock()) label->setText(localized("Coach_TPAuth_tap_title"));
 }
 
@@ -168,11 +171,11 @@ void List::showEmptyState() {
 }
 
 void List::startRedrawTimer() {
-  timer = platform::Timer::scheduledTimer(
-      std::chrono::milliseconds(static_cast<int>(kRedrawSeconds * 1000)), true,
-      [weak = std::weak_ptr<List>(sharedAs<List>())](platform::Timer&) {
-        if (const auto list = weak.lock()) list->updateTableView();
-      });
+  timer =
+      platform::Timer::scheduledTimer(std::chrono::milliseconds(static_cast<int>(kRedrawSeconds * 1000)),
+                                      true, [weak = std::weak_ptr<List>(sharedAs<List>())](platform::Timer&) {
+                                        if (const auto list = weak.lock()) list->updateTableView();
+                                      });
 }
 
 void List::stopRedrawTimer() {
@@ -191,7 +194,8 @@ std::shared_ptr<PVAuthenticatorSecret> List::entryAt(int row) const {
 
 int List::numberOfRows(ui::TableView&, int) { return static_cast<int>(secretObjectsArray.size()); }
 
-std::shared_ptr<ui::TableViewCell> List::cellForRow(ui::TableView& tableView, const ui::IndexPath& indexPath) {
+std::shared_ptr<ui::TableViewCell> List::cellForRow(ui::TableView& tableView,
+                                                    const ui::IndexPath& indexPath) {
   auto cell = tableView.dequeueReusableCell(PVAuthCodeTableViewCell::kReuseIdentifier, indexPath);
   if (const auto row = std::dynamic_pointer_cast<PVAuthCodeTableViewCell>(cell))
     row->setAuthSecretObject(entryAt(indexPath.row));
@@ -235,7 +239,8 @@ void List::handleLongPress() {
     haptic.prepare();
     haptic.impactOccurred();
     UIViewControllerExtension::showBottomSheet(
-        list, title, list, {localized("PV_authenticator_edit_title"), localized("PV_authenticator_delete_title")},
+        list, title, list,
+        {localized("PV_authenticator_edit_title"), localized("PV_authenticator_delete_title")},
         std::vector<std::string>{"tpa_edit", "tpa_delete"}, {}, std::nullopt, std::nullopt);
   });
 }
@@ -251,7 +256,8 @@ void List::showAddSheet(const std::string& title) {
     const auto list = weak.lock();
     if (!list) return;
     UIViewControllerExtension::showBottomSheet(
-        list, title, list, {localized("PV_authenticator_ScanSecrets"), localized("PV_authenticator_ManualEntry")},
+        list, title, list,
+        {localized("PV_authenticator_ScanSecrets"), localized("PV_authenticator_ManualEntry")},
         std::vector<std::string>{"ScanQRTPA", "ManualEntryTPA"}, {}, std::nullopt, std::nullopt);
   });
 }
@@ -273,8 +279,9 @@ void List::actOnSheetChoice(int index) {
       KAnalytics::trackEvent(KAEventType::TPA_VIEW_ADD_TPA_MANUAL_ENTRY_CLICKED);
       const auto storyboard = this->storyboard();
       const auto form =
-          storyboard ? storyboard->instantiate<PVAuthManualEntryViewController>("PVAuthManualEntryViewController")
-                     : nullptr;
+          storyboard
+              ? storyboard->instantiate<PVAuthManualEntryViewController>("PVAuthManualEntryViewController")
+              : nullptr;
       if (!form) return;
       form->delegate = sharedAs<List>();
       present(form, true);
@@ -294,7 +301,8 @@ void List::actOnSheetChoice(int index) {
 void List::presentScanner() {
   const auto storyboard = this->storyboard();
   const auto scanner =
-      storyboard ? storyboard->instantiate<PVAuthCodeScanQRViewController>("PVAuthCodeScanQRViewController") : nullptr;
+      storyboard ? storyboard->instantiate<PVAuthCodeScanQRViewController>("PVAuthCodeScanQRViewController")
+                 : nullptr;
   if (!scanner) return;
   scanner->delegate = sharedAs<List>();
   present(scanner, true);
@@ -304,7 +312,8 @@ void List::didSelectAuthCode(const std::shared_ptr<PVAuthenticatorSecret>& entry
   KAnalytics::trackEvent(KAEventType::TPA_VIEW_EDIT_TPA_CLICKED);
   const auto storyboard = this->storyboard();
   const auto form =
-      storyboard ? storyboard->instantiate<PVAuthManualEntryViewController>("PVAuthManualEntryViewController") : nullptr;
+      storyboard ? storyboard->instantiate<PVAuthManualEntryViewController>("PVAuthManualEntryViewController")
+                 : nullptr;
   const auto tabs = tabBarController();
   if (!form || !tabs) return;
   form->delegate = sharedAs<List>();
@@ -375,7 +384,9 @@ void List::showCoachMarksIfNeeded() {
   coachMarksController->start(view());
 }
 
-int List::numberOfCoachMarks(ui::CoachMarksController&) { return static_cast<int>(coachMarksAssetsArray.size()); }
+int List::numberOfCoachMarks(ui::CoachMarksController&) {
+  return static_cast<int>(coachMarksAssetsArray.size());
+}
 
 ui::CoachMark List::coachMarkAt(ui::CoachMarksController&, int index) {
   const auto& asset = coachMarksAssetsArray.at(static_cast<std::size_t>(index));

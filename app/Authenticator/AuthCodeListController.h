@@ -110,7 +110,9 @@ class AuthCodeListController : public platform::ui::ViewController,
   int numberOfRows(platform::ui::TableView& tableView, int section) override;
   std::shared_ptr<platform::ui::TableViewCell> cellForRow(platform::ui::TableView& tableView,
                                                           const platform::ui::IndexPath& indexPath) override;
-  double heightForRow(platform::ui::TableView&, const platform::ui::IndexPath&) override { return kRowHeight; }
+  double heightForRow(platform::ui::TableView&, const platform::ui::IndexPath&) override {
+    return kRowHeight;
+  }
   double estimatedHeightForRow(platform::ui::TableView&, const platform::ui::IndexPath&) override {
     return kRowHeight;
   }
@@ -119,7 +121,8 @@ class AuthCodeListController : public platform::ui::ViewController,
   void didEndDisplaying(platform::ui::TableView& tableView, platform::ui::TableViewCell& cell,
                         const platform::ui::IndexPath& indexPath) override;
   void didSelectRow(platform::ui::TableView& tableView, const platform::ui::IndexPath& indexPath) override;
-  bool shouldReceiveTouch(platform::ui::GestureRecognizer&, const std::shared_ptr<platform::ui::View>&) override {
+  bool shouldReceiveTouch(platform::ui::GestureRecognizer&,
+                          const std::shared_ptr<platform::ui::View>&) override {
     return true;
   }
 

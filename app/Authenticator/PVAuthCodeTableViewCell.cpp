@@ -1,10 +1,10 @@
-#include "app/Authenticator/SceneViews.h"
 #include "app/Authenticator/PVAuthCodeTableViewCell.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "app/Authenticator/PVTPACircularProgressBar.h"
+#include "app/Authenticator/SceneViews.h"
 #include "app/MultiUserUtil/PVAuthenticatorSecret.h"
 #include "app/UIColorExtension.h"
 #include "app/otp/OTPGenerator.h"

@@ -1,4 +1,3 @@
-#include "app/Authenticator/SceneViews.h"
 #include "app/Authenticator/PVAuthManualEntryViewController.h"
 
 #include <regex>
@@ -6,6 +5,7 @@
 #include "app/Authenticator/AuthenticatorDataHandler.h"
 #include "app/Authenticator/AuthenticatorSecretsItem.h"
 #include "app/Authenticator/ReloadAuthCodes.h"
+#include "app/Authenticator/SceneViews.h"
 #include "app/MultiUserUtil/PVAuthenticatorSecret.h"
 #include "app/UIViewControllerExtension.h"
 #include "app/Utils/Localized.h"
@@ -81,7 +81,8 @@ void Form::viewDidLoad() {
       if (const auto view = hidden.lock()) view->setHidden(true);
     const auto entry = AuthenticatorDataHandler::shared()->getAuthObjectWithSecret(secret.value_or(""));
     if (const auto field = fieldEmail.lock(); field && entry) field->setText(entry->email.value_or(""));
-    if (const auto field = fieldAccountName.lock(); field && entry) field->setText(entry->issuer.value_or(""));
+    if (const auto field = fieldAccountName.lock(); field && entry)
+      field->setText(entry->issuer.value_or(""));
     if (const auto title = viewTitleManualSecrets.lock())
       title->setText(Localized::string("PV_authenticator_ManualEntry_Edit"));
   }

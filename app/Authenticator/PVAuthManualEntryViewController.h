@@ -65,8 +65,9 @@ class PVAuthManualEntryViewController : public platform::ui::ViewController,
   void didScroll(platform::ui::ScrollView& scrollView) override;
 
   // The message of the first check the texts fail, none when they pass.
-  static std::optional<std::string> validationFailure(const std::string& accountName, const std::string& email,
-                                                      const std::string& secretText, bool editMode);
+  static std::optional<std::string> validationFailure(const std::string& accountName,
+                                                      const std::string& email, const std::string& secretText,
+                                                      bool editMode);
 
  private:
   void addDoneButtonOnKeyboard();

@@ -16,12 +16,12 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Storyboard.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/RefreshControl.h"
+#include "platform/ui/Storyboard.h"
 #include "platform/ui/TableView.h"
 
 namespace keyvant {
@@ -58,8 +58,8 @@ void List::loadView() {
   item.setRightBarButtonItems(
       {ui::BarButtonItem::withSystemItem(ui::BarButtonSystemItem::add, onTap(&List::dummyButtonAddCode)),
        ui::BarButtonItem::withTitle("Sync", ui::BarButtonItemStyle::plain, onTap(&List::clickSync))});
-  item.setLeftBarButtonItem(
-      ui::BarButtonItem::withTitle("Settings", ui::BarButtonItemStyle::plain, onTap(&List::showSyncSettings)));
+  item.setLeftBarButtonItem(ui::BarButtonItem::withTitle("Settings", ui::BarButtonItemStyle::plain,
+                                                         onTap(&List::showSyncSettings)));
 }
 
 void List::showSyncSettings() {
@@ -92,20 +92,21 @@ void List::showLastSynced() {
 void List::openScanner() {
   switch (CaptureDevice::authorizationStatus(MediaType::video)) {
     case AuthorizationStatus::notDetermined:
-      CaptureDevice::requestAccess(MediaType::video, [weak = std::weak_ptr<List>(sharedAs<List>())](bool granted) {
-        if (!granted) return;
-        platform::DispatchQueue::main()->async([weak] {
-          if (const auto list = weak.lock()) list->presentScanner();
-        });
-      });
+      CaptureDevice::requestAccess(MediaType::video,
+                                   [weak = std::weak_ptr<List>(sharedAs<List>())](bool granted) {
+                                     if (!granted) return;
+                                     platform::DispatchQueue::main()->async([weak] {
+                                       if (const auto list = weak.lock()) list->presentScanner();
+                                     });
+                                   });
       return;
     case AuthorizationStatus::restricted:
       return;
     case AuthorizationStatus::denied:
       UIViewControllerExtension::showPopUpAlert(
-          sharedAs<List>(), std::string("Permissions needed"), "Please allow camera access in the settings app.",
-          ui::Image::named("scanqr_failled"), Localized::string("PV_MFA_verify_alert_settings"),
-          Localized::string("Common_cancel"),
+          sharedAs<List>(), std::string("Permissions needed"),
+          "Please allow camera access in the settings app.", ui::Image::named("scanqr_failled"),
+          Localized::string("PV_MFA_verify_alert_settings"), Localized::string("Common_cancel"),
           [weak = std::weak_ptr<List>(sharedAs<List>())] {
             platform::DispatchQueue::main()->async([weak] {
               if (const auto list = weak.lock()) UIViewControllerExtension::openAppSettings(list);
@@ -146,14 +147,16 @@ void List::clickSync() {
 }
 
 void List::syncCodes() {
-  const auto finish = [weak = std::weak_ptr<List>(sharedAs<List>())](std::optional<nlohmann::json>, std::optional<platform::Error> error) {
+  const auto finish = [weak = std::weak_ptr<List>(sharedAs<List>())](std::optional<nlohmann::json>,
+                                                                     std::optional<platform::Error> error) {
     if (const auto list = weak.lock()) list->syncFinished(std::move(error));
   };
   if (platform::UserDefaults::standard().boolForKey(kSyncEnabled))
     return AuthenticatorDataHandler::shared()->syncAuthenticatorCodesWithServer(finish);
   PVUIUtil::shared()->showLoadingScreen(view());
   AuthenticatorDataHandler::shared()->enableTPSync(
-      [weak = std::weak_ptr<List>(sharedAs<List>()), finish](std::optional<nlohmann::json>, std::optional<platform::Error> error) {
+      [weak = std::weak_ptr<List>(sharedAs<List>()), finish](std::optional<nlohmann::json>,
+                                                             std::optional<platform::Error> error) {
         PVUIUtil::shared()->removeLoadingScreen();
         const auto list = weak.lock();
         if (!list) return;
@@ -180,7 +183,8 @@ void List::showSyncError(const platform::Error& error) {
 
 void List::pullToRefresh() {
   AuthenticatorDataHandler::shared()->syncAuthenticatorCodesWithServer(
-      [weak = std::weak_ptr<List>(sharedAs<List>())](std::optional<nlohmann::json>, std::optional<platform::Error> error) {
+      [weak = std::weak_ptr<List>(sharedAs<List>())](std::optional<nlohmann::json>,
+                                                     std::optional<platform::Error> error) {
         const auto list = weak.lock();
         if (!list) return;
         const auto table = list->tableAuthCodes.lock();
@@ -194,8 +198,9 @@ void List::pullToRefresh() {
 
 void List::promptForPassphrase(const std::string& kuid) {
   const auto storyboard = this->storyboard();
-  const auto screen =
-      storyboard ? storyboard->instantiate<PVPassphraseViewController>("PVPassphraseViewController") : nullptr;
+  const auto screen = storyboard
+                          ? storyboard->instantiate<PVPassphraseViewController>("PVPassphraseViewController")
+                          : nullptr;
   if (!screen) return;
   screen->verifyPassphrase = true;
   screen->kuid = kuid;

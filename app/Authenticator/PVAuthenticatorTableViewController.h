@@ -3,9 +3,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/foundation/Error.h"
-
 #include "app/Authenticator/AuthCodeListController.h"
+#include "platform/foundation/Error.h"
 
 namespace keyvant {
 

@@ -27,7 +27,8 @@ void PVGuestAuthViewController::viewDidLoad() {
     title.foregroundColor = ui::Color::named("PVDarkTitle").value_or(ui::Color::black());
     navigation->navigationBar()->setTitleTextAttributes(std::move(title));
   }
-  ui::NavigationBar::appearance().titleTextAttributes.font = AppAssets::font("NunitoSans-Bold", kAppWideTitleSize);
+  ui::NavigationBar::appearance().titleTextAttributes.font =
+      AppAssets::font("NunitoSans-Bold", kAppWideTitleSize);
   setTitles();
   loadCodeTable();
 }

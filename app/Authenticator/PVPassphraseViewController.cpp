@@ -1,10 +1,10 @@
-#include "app/Authenticator/SceneViews.h"
 #include "app/Authenticator/PVPassphraseViewController.h"
 
 #include <nlohmann/json.hpp>
 
 #include "app/AppAssets.h"
 #include "app/Authenticator/AuthenticatorDataHandler.h"
+#include "app/Authenticator/SceneViews.h"
 #include "app/MultiUserUtil/PVUser.h"
 #include "app/MultiUserUtil/PVUserHandler.h"
 #include "app/PVUIUtil.h"
@@ -27,7 +27,6 @@ namespace ui = platform::ui;
 using Screen = PVPassphraseViewController;
 
 constexpr double kLinkFontSize = 14;
-
 
 // The reply's passphrase time, read as Swift reads an Int64: a whole number, never a Boolean.
 std::optional<std::int64_t> passphraseTime(const nlohmann::json& passphrase) {
@@ -58,7 +57,8 @@ void Screen::loadView() {
   saveButton->addTarget(sharedAs<Screen>(), &Screen::save, ui::ControlEvent::touchUpInside);
   buttonSave = saveButton;
   auto clear = addSceneView<ui::Button>(root, {{16, 330}, {width - 32, 30}});
-  clear->addTarget(sharedAs<Screen>(), &Screen::clearSecretsAndResetPassphrase, ui::ControlEvent::touchUpInside);
+  clear->addTarget(sharedAs<Screen>(), &Screen::clearSecretsAndResetPassphrase,
+                   ui::ControlEvent::touchUpInside);
   buttonClearSecrets = clear;
   auto close = addSceneView<ui::Button>(root, {{width - 60, 8}, {44, 30}});
   close->setTitle("Close");
@@ -74,7 +74,8 @@ void Screen::viewDidLoad() {
     attributes.font = AppAssets::font("NunitoSans-SemiBold", kLinkFontSize);
     attributes.foregroundColor = ui::Color::named("PVPink").value_or(ui::Color::systemPurple());
     attributes.underline = true;
-    link->setAttributedTitle(ui::AttributedString(Localized::string("PVPassphrase_clear_and_reset"), attributes));
+    link->setAttributedTitle(
+        ui::AttributedString(Localized::string("PVPassphrase_clear_and_reset"), attributes));
   }
 }
 
@@ -82,8 +83,10 @@ void Screen::setLabels() {
   const auto text = [this](const char* setKey, const char* verifyKey) {
     return Localized::string(verifyPassphrase ? verifyKey : setKey);
   };
-  if (const auto label = labelHeading.lock()) label->setText(text("PV_passphrase_heading", "Reenter_passphrase_heading"));
-  if (const auto label = titleAddPassphrase.lock()) label->setText(text("PV_passphrase_title", "Reenter_passphrase_title"));
+  if (const auto label = labelHeading.lock())
+    label->setText(text("PV_passphrase_heading", "Reenter_passphrase_heading"));
+  if (const auto label = titleAddPassphrase.lock())
+    label->setText(text("PV_passphrase_title", "Reenter_passphrase_title"));
   if (const auto label = subTitlePassphrase.lock())
     label->setText(text("PV_passphrase_subtitle", "Reenter_passphrase_subtitle"));
   if (const auto button = buttonSave.lock(); button && verifyPassphrase)
@@ -105,7 +108,8 @@ void Screen::save() {
 void Screen::setPassphrase(const std::string& passphrase) {
   passphraseString = passphrase;
   PVUserPrefAPIHandler::shared()->setPassphraseEnabledForCurrentUser(
-      passphrase, [weak = std::weak_ptr<Screen>(sharedAs<Screen>())](std::optional<nlohmann::json> reply, std::optional<platform::Error> error) {
+      passphrase, [weak = std::weak_ptr<Screen>(sharedAs<Screen>())](std::optional<nlohmann::json> reply,
+                                                                     std::optional<platform::Error> error) {
         PVUIUtil::shared()->removeLoadingScreen();
         const auto screen = weak.lock();
         if (!screen) return;
@@ -142,7 +146,8 @@ void Screen::verifyPassphraseforTPA(const std::string& passphrase) {
   passphraseString = passphrase;
   PVUIUtil::shared()->showLoadingScreen(view());
   AuthenticatorDataHandler::shared()->verifyPassphrase(
-      passphrase, [weak = std::weak_ptr<Screen>(sharedAs<Screen>())](bool accepted, std::optional<platform::Error>) {
+      passphrase,
+      [weak = std::weak_ptr<Screen>(sharedAs<Screen>())](bool accepted, std::optional<platform::Error>) {
         PVUIUtil::shared()->removeLoadingScreen();
         const auto screen = weak.lock();
         if (!screen) return;

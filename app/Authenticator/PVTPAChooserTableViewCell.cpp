@@ -19,7 +19,8 @@ using ChooserRow = PVTPAChooserTableViewCell;
 
 }  // namespace
 
-ChooserRow::PVTPAChooserTableViewCell() : ui::TableViewCell(ui::TableViewCellStyle::standard, kReuseIdentifier) {}
+ChooserRow::PVTPAChooserTableViewCell()
+    : ui::TableViewCell(ui::TableViewCellStyle::standard, kReuseIdentifier) {}
 
 std::shared_ptr<ChooserRow> ChooserRow::make() {
   auto cell = std::make_shared<ChooserRow>();

@@ -18,7 +18,9 @@ namespace {
 namespace ui = platform::ui;
 using SyncChooser = PVTPAChooserViewController;
 
-std::string accountFullName(const PVUser* user) { return user && user->profile ? user->profile->fullName() : ""; }
+std::string accountFullName(const PVUser* user) {
+  return user && user->profile ? user->profile->fullName() : "";
+}
 
 std::vector<std::shared_ptr<PVUser>> syncCandidates() {
   return PVUserHandler::shared()->getAllSavedUsers().value_or(std::vector<std::shared_ptr<PVUser>>{});
@@ -30,7 +32,8 @@ void SyncChooser::loadView() {
   ui::ViewController::loadView();
   const auto root = view();
   auto table = addSceneView<ui::TableView>(root, root->bounds());
-  table->registerCell(PVTPAChooserTableViewCell::kReuseIdentifier, [] { return PVTPAChooserTableViewCell::make(); });
+  table->registerCell(PVTPAChooserTableViewCell::kReuseIdentifier,
+                      [] { return PVTPAChooserTableViewCell::make(); });
   table->setDataSource(sharedAs<SyncChooser>());
   table->setDelegate(sharedAs<SyncChooser>());
   tableAccounts = table;
@@ -47,7 +50,8 @@ void SyncChooser::viewDidLoad() {
 
 int SyncChooser::numberOfRows(ui::TableView&, int) { return static_cast<int>(users.size()); }
 
-std::shared_ptr<ui::TableViewCell> SyncChooser::cellForRow(ui::TableView& tableView, const ui::IndexPath& indexPath) {
+std::shared_ptr<ui::TableViewCell> SyncChooser::cellForRow(ui::TableView& tableView,
+                                                           const ui::IndexPath& indexPath) {
   auto dequeued = tableView.dequeueReusableCell(PVTPAChooserTableViewCell::kReuseIdentifier);
   const auto cell = std::dynamic_pointer_cast<PVTPAChooserTableViewCell>(dequeued);
   if (!cell || indexPath.row < 0 || indexPath.row >= static_cast<int>(users.size()))
@@ -72,12 +76,14 @@ void SyncChooser::didSelectRow(ui::TableView& tableView, const ui::IndexPath& in
 
 void SyncChooser::confirmChoice(const PVUser& chosen) {
   const auto preferred = PreferredSyncAccount::signedInAccount();
-  const auto title = preferred ? Localized::string("Switch_preferred_Account_title") + accountFullName(&chosen)
-                               : Localized::string("Sync_newAccount_title");
-  const auto message = preferred ? Localized::string("Switch_preferred_Account_subtitle1") + accountFullName(&chosen) +
-                                       Localized::string("Switch_preferred_Account_subtitle2") +
-                                       accountFullName(preferred.get())
-                                 : Localized::string("Sync_newAccount_subTitle");
+  const auto title = preferred
+                         ? Localized::string("Switch_preferred_Account_title") + accountFullName(&chosen)
+                         : Localized::string("Sync_newAccount_title");
+  const auto message =
+      preferred
+          ? Localized::string("Switch_preferred_Account_subtitle1") + accountFullName(&chosen) +
+                Localized::string("Switch_preferred_Account_subtitle2") + accountFullName(preferred.get())
+          : Localized::string("Sync_newAccount_subTitle");
   UIViewControllerExtension::showPopUpAlert(
       sharedAs<SyncChooser>(), title, message, nullptr, Localized::string("Common_proceed"),
       Localized::string("Common_cancel"),

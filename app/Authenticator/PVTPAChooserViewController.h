@@ -33,7 +33,9 @@ class PVTPAChooserViewController : public platform::ui::ViewController,
   int numberOfRows(platform::ui::TableView& tableView, int section) override;
   std::shared_ptr<platform::ui::TableViewCell> cellForRow(platform::ui::TableView& tableView,
                                                           const platform::ui::IndexPath& indexPath) override;
-  double heightForRow(platform::ui::TableView&, const platform::ui::IndexPath&) override { return kRowHeight; }
+  double heightForRow(platform::ui::TableView&, const platform::ui::IndexPath&) override {
+    return kRowHeight;
+  }
   double estimatedHeightForRow(platform::ui::TableView&, const platform::ui::IndexPath&) override {
     return kRowHeight;
   }

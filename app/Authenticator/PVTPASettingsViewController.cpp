@@ -85,8 +85,8 @@ void SettingsScreen::switchSync() {
 void SettingsScreen::enableSync() {
   PVUIUtil::shared()->showLoadingScreen(view());
   AuthenticatorDataHandler::shared()->enableTPSync(
-      [weak = std::weak_ptr<SettingsScreen>(sharedAs<SettingsScreen>())](std::optional<nlohmann::json>,
-                                                         std::optional<platform::Error> error) {
+      [weak = std::weak_ptr<SettingsScreen>(sharedAs<SettingsScreen>())](
+          std::optional<nlohmann::json>, std::optional<platform::Error> error) {
         PVUIUtil::shared()->removeLoadingScreen();
         const auto screen = weak.lock();
         if (!screen) return;
@@ -99,8 +99,9 @@ void SettingsScreen::enableSync() {
 
 void SettingsScreen::confirmDisableSync() {
   UIViewControllerExtension::showPopUpAlert(
-      sharedAs<SettingsScreen>(), Localized::string("Disable_sync_title"), Localized::string("Disable_sync_subtitle"), nullptr,
-      Localized::string("Common_disable"), Localized::string("Common_cancel"),
+      sharedAs<SettingsScreen>(), Localized::string("Disable_sync_title"),
+      Localized::string("Disable_sync_subtitle"), nullptr, Localized::string("Common_disable"),
+      Localized::string("Common_cancel"),
       [weak = std::weak_ptr<SettingsScreen>(sharedAs<SettingsScreen>())] {
         if (const auto screen = weak.lock()) screen->disableSync();
       },

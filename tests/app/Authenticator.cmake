@@ -6,4 +6,5 @@ target_sources(test_app PRIVATE
   authenticator/SecretCipherTests.cpp
   authenticator/SecretSyncFixture.cpp
   authenticator/SecretSyncTests.cpp
+  authenticator/SyncSettingsTests.cpp
 )

@@ -8,8 +8,8 @@
 #include "app/Authenticator/PVAuthenticatorTableViewController.h"
 #include "app/Authenticator/PVTPACircularProgressBar.h"
 #include "app/Authenticator/ReloadAuthCodes.h"
-#include "app/Utils/KVKeyChainWrapper.h"
 #include "app/UIColorExtension.h"
+#include "app/Utils/KVKeyChainWrapper.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/Label.h"
@@ -37,8 +37,9 @@ class AuthenticatorScreensTest : public SecretSyncFixture {
 
   void setUnixSeconds(std::int64_t seconds) { clock->setMilliseconds(seconds * 1000); }
 
-  static std::shared_ptr<PVAuthenticatorSecret> totpEntry(const std::string& secret, const std::string& algorithm,
-                                                          std::int64_t digits, std::int64_t period) {
+  static std::shared_ptr<PVAuthenticatorSecret> totpEntry(const std::string& secret,
+                                                          const std::string& algorithm, std::int64_t digits,
+                                                          std::int64_t period) {
     auto record = std::make_shared<PVAuthenticatorSecret>();
     record->secret = secret;
     record->algorithm = algorithm;
@@ -64,8 +65,8 @@ TEST_F(AuthenticatorScreensTest, RowRingAndCodeColourFollowTheSecondsField) {
     bool green;
     double alpha;
   };
-  const Case cases[] = {{0, 1.0, true, 1.0},         {20, 10.0 / 30, true, 1.0}, {21, 9.0 / 30, true, 1.0},
-                        {22, 8.0 / 30, false, 0.4},   {29, 1.0 / 30, false, 1.0}, {30, 1.0, true, 1.0},
+  const Case cases[] = {{0, 1.0, true, 1.0},        {20, 10.0 / 30, true, 1.0}, {21, 9.0 / 30, true, 1.0},
+                        {22, 8.0 / 30, false, 0.4}, {29, 1.0 / 30, false, 1.0}, {30, 1.0, true, 1.0},
                         {50, 10.0 / 30, true, 1.0}};
   const auto green = keyvant::UIColorExtension::fromHexString("0C9F77");
   const auto row = PVAuthCodeTableViewCell::make();
@@ -94,9 +95,12 @@ TEST_F(AuthenticatorScreensTest, RowShowsTheRfcCodesForEachAlgorithmAndLength) {
     std::string text;
   };
   const Case cases[] = {
-      {kSeed20, "SHA1", 8, 30, 59, "942 87082"},          {kSeed32, "SHA256", 8, 30, 1111111109, "680 84774"},
-      {kSeed64, "SHA512", 8, 30, 1234567890, "934 41116"}, {kSeed20, "SHA1", 6, 30, 2000000000, "279 037"},
-      {kSeed20, "SHA1", 7, 30, 20000000000, "535 3130"},  {kSeed20, "SHA1", 6, 60, 119, "287 082"},
+      {kSeed20, "SHA1", 8, 30, 59, "942 87082"},
+      {kSeed32, "SHA256", 8, 30, 1111111109, "680 84774"},
+      {kSeed64, "SHA512", 8, 30, 1234567890, "934 41116"},
+      {kSeed20, "SHA1", 6, 30, 2000000000, "279 037"},
+      {kSeed20, "SHA1", 7, 30, 20000000000, "535 3130"},
+      {kSeed20, "SHA1", 6, 60, 119, "287 082"},
   };
   const auto row = PVAuthCodeTableViewCell::make();
   for (const auto& c : cases) {
@@ -161,7 +165,8 @@ TEST_F(AuthenticatorScreensTest, ManualEntryChecksRunInOrder) {
       {" ", "me@bank.test", "  ", false, std::nullopt},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(PVAuthManualEntryViewController::validationFailure(c.name, c.email, c.secret, c.edit), c.failure)
+    EXPECT_EQ(PVAuthManualEntryViewController::validationFailure(c.name, c.email, c.secret, c.edit),
+              c.failure)
         << c.name << "|" << c.email << "|" << c.secret;
   }
 }
@@ -180,7 +185,8 @@ TEST_F(AuthenticatorScreensTest, ManualEditRenamesOnlyAndKeepsTheWholeStoredList
   eight->timePeriod = 60;
   eight->algorithm = "SHA256";
   ASSERT_TRUE(store().saveAuthCodesInKeychain(
-      {eight, entry("Gone", "GEZDGNBVGY3TQOJQ", "x@y.test", false, true), entry("Mail", "MZXW6YTBOI", "m@m.test"),
+      {eight, entry("Gone", "GEZDGNBVGY3TQOJQ", "x@y.test", false, true),
+       entry("Mail", "MZXW6YTBOI", "m@m.test"),
        store().createAuthenticatorObject("Keyvant", "qvnxqvnxqvnxqvnxqvnx", "marker", 30, "SHA1", 6)}));
 
   const auto reload = std::make_shared<CountingReload>();
@@ -240,7 +246,8 @@ TEST_F(AuthenticatorScreensTest, ScannedTextNeedsAQueryItemNamedExactlySecret) {
       {"https://example.com/path", false},
       {"not a uri %zz?secret=1", false},
   };
-  for (const auto& [text, accepted] : cases) EXPECT_EQ(AuthCodeListController::isSecretText(text), accepted) << text;
+  for (const auto& [text, accepted] : cases)
+    EXPECT_EQ(AuthCodeListController::isSecretText(text), accepted) << text;
 }
 
 // A failed sync is no sync: the last-synced time stays as the last success left it.

@@ -483,9 +483,10 @@ TEST_P(LinkRoutingTable, OpensTheLinksTarget) {
       EXPECT_FALSE(presentedOverRoot());
       break;
   }
-  for (const auto* flag : {"showDevices", "showSessions", "showTPAScreen"}) {
+  for (const auto* flag : {"showDevices", "showSessions"}) {
     EXPECT_EQ(defaultsFlag(flag), row.flag && std::string(row.flag) == flag) << flag;
   }
+  expectOnCodesTabWhenAsked(row.flag);
 }
 
 const LinkCase kLinks[] = {
@@ -594,7 +595,7 @@ TEST_F(RoutingTest, AScreenLinkToTheAppInTheBackgroundWaitsBehindThePasscode) {
   ASSERT_TRUE(pumpUntil([] { return platform::auth::OwnerCheckPrompt::shared().isShowing(); }));
   ASSERT_TRUE(platform::auth::OwnerCheckPrompt::shared().answer(platform::device::OwnerCheckAnswer::allow));
   EXPECT_TRUE(waitForRoot<keyvant::PVTabBarController>());
-  EXPECT_TRUE(defaultsFlag("showTPAScreen"));
+  expectOnCodesTabWhenAsked("showTPAScreen");
 }
 
 TEST_F(RoutingTest, AnUnlockedAppInFrontOpensLinksAtOnce) {
@@ -735,9 +736,10 @@ TEST_P(QuickActionTable, OpensTheActionsTarget) {
     case LinkTarget::approval:
       FAIL();
   }
-  for (const auto* flag : {"showDevices", "showSessions", "showTPAScreen"}) {
+  for (const auto* flag : {"showDevices", "showSessions"}) {
     EXPECT_EQ(defaultsFlag(flag), row.flag && std::string(row.flag) == flag) << flag;
   }
+  expectOnCodesTabWhenAsked(row.flag);
 }
 
 const QuickActionCase kQuickActions[] = {

@@ -11,6 +11,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/ui/TabBarController.h"
 #include "platform/images/ImageManager.h"
 #include "platform/notifications/UserNotificationCenter.h"
 #include "platform/ui/Application.h"
@@ -72,6 +73,14 @@ bool AppShellFixture::keychainFlag(const std::string& key) {
 
 bool AppShellFixture::defaultsFlag(const std::string& key) {
   return platform::UserDefaults::standard().boolForKey(key);
+}
+
+void AppShellFixture::expectOnCodesTabWhenAsked(const char* flag) {
+  EXPECT_FALSE(defaultsFlag("showTPAScreen"));
+  if (!flag || std::string(flag) != "showTPAScreen") return;
+  const auto shell = std::dynamic_pointer_cast<platform::ui::TabBarController>(appRoot());
+  ASSERT_TRUE(shell);
+  EXPECT_EQ(shell->selectedIndex(), 1u);
 }
 
 std::shared_ptr<keyvant::PVUser> AppShellFixture::editAccount(

@@ -50,6 +50,8 @@ class AppShellFixture : public servicestest::ServicesFixture {
   static void setKeychainFlag(const std::string& key, bool value);
   static bool keychainFlag(const std::string& key);
   static bool defaultsFlag(const std::string& key);
+  // A shell asked to open on the codes ("showTPAScreen") opens there and clears the request.
+  void expectOnCodesTabWhenAsked(const char* flag);
   // The account's record as stored, after `change`.
   static std::shared_ptr<keyvant::PVUser> editAccount(const std::string& kuid,
                                                       const std::function<void(keyvant::PVUser&)>& change);

@@ -64,7 +64,8 @@ TEST_P(RootSwapTable, MakesTheShellTheRootOfTheDelegateWindow) {
   }
   EXPECT_TRUE(swap.expectedRoot(rootScreen())) << appRoot()->displayName();
   EXPECT_TRUE(appWindow->isKeyWindow());
-  if (swap.flag) {
+  expectOnCodesTabWhenAsked(swap.flag);
+  if (swap.flag && std::string(swap.flag) != "showTPAScreen") {
     EXPECT_TRUE(defaultsFlag(swap.flag)) << swap.flag;
   }
 }
