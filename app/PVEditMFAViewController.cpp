@@ -1,5 +1,7 @@
 #include "app/PVEditMFAViewController.h"
 
+#include <nlohmann/json.hpp>
+
 #include "app/KAnalyticsExtension.h"
 #include "app/MFAModeImages.h"
 #include "app/MultiUserUtil/PVUser.h"
@@ -31,10 +33,10 @@ namespace ui = platform::ui;
 
 using Screen = PVEditMFAViewController;
 constexpr const char* kChooserSegue = "PVSelectModeViewController";
-constexpr double kMargin = 20;
-constexpr double kRowHeight = 70;
-constexpr double kIconSize = 44;
-constexpr double kControlWidth = 160;
+constexpr double kSetupMargin = 20;
+constexpr double kSetupRowHeight = 70;
+constexpr double kSetupIconSize = 44;
+constexpr double kSetupControlWidth = 160;
 constexpr double kUnchosenAlpha = 0.3;
 
 std::string passwordlessImageName(bool isPasswordless) {
@@ -74,12 +76,12 @@ struct SettingRow {
 
 SettingRow addRow(ui::View& root, double top, const std::shared_ptr<ui::View>& control) {
   const double width = root.bounds().width();
-  SettingRow row{std::make_shared<ui::View>(ui::Rect{kMargin, top, kIconSize, kIconSize}),
-                 std::make_shared<ui::ImageView>(ui::Rect{0, 0, kIconSize, kIconSize}),
-                 std::make_shared<ui::Label>(ui::Rect{2 * kMargin + kIconSize, top,
-                                                      width - 4 * kMargin - kIconSize - kControlWidth, kIconSize})};
+  SettingRow row{std::make_shared<ui::View>(ui::Rect{kSetupMargin, top, kSetupIconSize, kSetupIconSize}),
+                 std::make_shared<ui::ImageView>(ui::Rect{0, 0, kSetupIconSize, kSetupIconSize}),
+                 std::make_shared<ui::Label>(ui::Rect{2 * kSetupMargin + kSetupIconSize, top,
+                                                      width - 4 * kSetupMargin - kSetupIconSize - kSetupControlWidth, kSetupIconSize})};
   row.iconBackground->addSubview(row.icon);
-  control->setFrame({width - kMargin - kControlWidth, top, kControlWidth, kIconSize});
+  control->setFrame({width - kSetupMargin - kSetupControlWidth, top, kSetupControlWidth, kSetupIconSize});
   root.addSubview(row.iconBackground);
   root.addSubview(row.title);
   root.addSubview(control);
@@ -100,11 +102,11 @@ void PVEditMFAViewController::loadView() {
   auto biometric = std::make_shared<PVSwitch>();
   biometric->setAccessibilityIdentifier("switchBiometric");
   biometric->addTarget(self, &Screen::switchBiometricChanged, ui::ControlEvent::valueChanged);
-  const auto passwordRow = addRow(*root, 2 * kRowHeight, passwordless);
-  const auto modeRow = addRow(*root, 3 * kRowHeight, preference);
-  const auto biometricRow = addRow(*root, 4 * kRowHeight, biometric);
+  const auto passwordRow = addRow(*root, 2 * kSetupRowHeight, passwordless);
+  const auto modeRow = addRow(*root, 3 * kSetupRowHeight, preference);
+  const auto biometricRow = addRow(*root, 4 * kSetupRowHeight, biometric);
   auto done = std::make_shared<RoundedButton>();
-  done->setFrame({kMargin, 6 * kRowHeight, root->bounds().width() - 2 * kMargin, kIconSize});
+  done->setFrame({kSetupMargin, 6 * kSetupRowHeight, root->bounds().width() - 2 * kSetupMargin, kSetupIconSize});
   done->addTarget(self, &Screen::buttonDone, ui::ControlEvent::touchUpInside);
   root->addSubview(done);
 
@@ -174,7 +176,7 @@ void PVEditMFAViewController::setTitles() {
     });
     with<RoundedButton>(buttonPreference, [&](RoundedButton& button) {
       button.setHidden(false);
-      button.setTitle(current ? std::optional(title(current->preference())) : std::nullopt);
+      button.setTitle(current ? std::optional(keyvant::title(current->preference())) : std::nullopt);
     });
     setTitle(Localized::string("EditMFA_title_update"));
     with<ui::ImageView>(imagePasswordless, [&](ui::ImageView& image) {
@@ -193,7 +195,7 @@ void PVEditMFAViewController::setTitles() {
     }
     with<RoundedButton>(buttonPreference, [](RoundedButton& button) {
       button.setHidden(true);
-      button.setTitle(title(MFAModes::Push));
+      button.setTitle(keyvant::title(MFAModes::Push));
     });
     setTitle(Localized::string("EditMFA_title"));
     with<RoundedButton>(buttonEnableMfa, [](RoundedButton& button) {
@@ -344,7 +346,7 @@ void PVEditMFAViewController::didSelectPreferredOption(const std::shared_ptr<PVS
 
 void PVEditMFAViewController::applyChosenRow(int option) {
   mode = MFAModesFromRawValue(option).value_or(MFAModes::Push);
-  with<RoundedButton>(buttonPreference, [this](RoundedButton& button) { button.setTitle(title(mode)); });
+  with<RoundedButton>(buttonPreference, [this](RoundedButton& button) { button.setTitle(keyvant::title(mode)); });
   with<ui::Label>(titleDefaultMOde,
                   [](ui::Label& label) { label.setText(Localized::string("EditMFA_preferedMode_title")); });
   with<ui::ImageView>(imagePrefMode,

@@ -28,20 +28,20 @@ namespace ui = platform::ui;
 using Prompt = PVPWPrefController;
 using platform::auth::AuthenticationErrorCode;
 constexpr const char* kSetupSegue = "PVEditMFAViewController";
-constexpr double kMargin = 20;
-constexpr double kLineHeight = 44;
+constexpr double kPromptMargin = 20;
+constexpr double kPromptLineHeight = 44;
 constexpr double kCornerRatio = 0.15;
 
 std::shared_ptr<ui::Label> addLabel(ui::View& root, int line) {
   auto label = std::make_shared<ui::Label>(
-      ui::Rect{kMargin, kLineHeight * (line + 2), root.bounds().width() - 2 * kMargin, kLineHeight});
+      ui::Rect{kPromptMargin, kPromptLineHeight * (line + 2), root.bounds().width() - 2 * kPromptMargin, kPromptLineHeight});
   root.addSubview(label);
   return label;
 }
 
 std::shared_ptr<ui::Button> addButton(ui::View& root, int line, const char* title) {
   auto button = std::make_shared<ui::Button>(
-      ui::Rect{kMargin, kLineHeight * (line + 2), root.bounds().width() - 2 * kMargin, kLineHeight});
+      ui::Rect{kPromptMargin, kPromptLineHeight * (line + 2), root.bounds().width() - 2 * kPromptMargin, kPromptLineHeight});
   button->setTitle(title);
   root.addSubview(button);
   return button;
@@ -64,7 +64,7 @@ void PVPWPrefController::loadView() {
 
   // The panel that explains the owner check; nothing shows it at present.
   auto alertBackground = std::make_shared<ui::View>(root->bounds());
-  auto alert = std::make_shared<ui::View>(ui::Rect{kMargin, 200, root->bounds().width() - 2 * kMargin, 240});
+  auto alert = std::make_shared<ui::View>(ui::Rect{kPromptMargin, 200, root->bounds().width() - 2 * kPromptMargin, 240});
   for (int line = 0; line < 3; ++line) addLabel(*alert, line);
   auto ok = addButton(*alert, 3, "OK");
   ok->addTarget(self, &Prompt::dismissAlert, ui::ControlEvent::touchUpInside);

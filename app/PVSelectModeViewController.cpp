@@ -21,13 +21,13 @@ namespace {
 
 namespace ui = platform::ui;
 
-constexpr int kRowCount = 3;
-constexpr double kCornerRadius = 20;
-constexpr double kButtonHeight = 50;
-constexpr double kMargin = 20;
-constexpr double kContentHeight =
-    PVSelectModeViewController::kOpenRowHeight + 2 * PVSelectModeViewController::kClosedRowHeight + 2 * kButtonHeight +
-    3 * kMargin;
+constexpr int kModeRowCount = 3;
+constexpr double kModeSheetCornerRadius = 20;
+constexpr double kSheetButtonHeight = 50;
+constexpr double kSheetMargin = 20;
+constexpr double kSheetContentHeight =
+    PVSelectModeViewController::kOpenRowHeight + 2 * PVSelectModeViewController::kClosedRowHeight + 2 * kSheetButtonHeight +
+    3 * kSheetMargin;
 
 // The animation of each mode with this phone's biometry, in row order.
 std::vector<std::string> animationNames(bool passwordless) {
@@ -50,17 +50,19 @@ void PVSelectModeViewController::loadView() {
   ui::ViewController::loadView();
   const auto root = view();
   const double width = root->bounds().width();
-  auto content = std::make_shared<ui::View>(ui::Rect{0, 0, width, kContentHeight});
-  auto close = std::make_shared<ui::Button>(ui::Rect{kMargin, kMargin / 2, width - 2 * kMargin, kButtonHeight});
+  auto content = std::make_shared<ui::View>(ui::Rect{0, 0, width, kSheetContentHeight});
+  auto close = std::make_shared<ui::Button>(ui::Rect{kSheetMargin, kSheetMargin / 2, width - 2 * kSheetMargin, kSheetButtonHeight});
   close->setTitle(Localized::string("Common_close"));
   close->addTarget(sharedAs<PVSelectModeViewController>(), &PVSelectModeViewController::tapToDismiss,
                    ui::ControlEvent::touchUpInside);
   const double tableHeight = kOpenRowHeight + 2 * kClosedRowHeight;
-  auto table = std::make_shared<ui::TableView>(ui::Rect{0, kButtonHeight + kMargin, width, tableHeight});
+  auto table = std::make_shared<ui::TableView>(ui::Rect{0, kSheetButtonHeight + kSheetMargin, width, tableHeight});
   table->registerCell(PVSelectModeTableViewCell::kReuseIdentifier,
                       [] { return std::make_shared<PVSelectModeTableViewCell>(); });
+  table->setDataSource(sharedAs<PVSelectModeViewController>());
+  table->setDelegate(sharedAs<PVSelectModeViewController>());
   auto save = std::make_shared<ui::Button>(
-      ui::Rect{kMargin, kButtonHeight + 2 * kMargin + tableHeight, width - 2 * kMargin, kButtonHeight});
+      ui::Rect{kSheetMargin, kSheetButtonHeight + 2 * kSheetMargin + tableHeight, width - 2 * kSheetMargin, kSheetButtonHeight});
   save->setTitle("Done");
   save->addTarget(sharedAs<PVSelectModeViewController>(), &PVSelectModeViewController::savePreferredMode,
                   ui::ControlEvent::touchUpInside);
@@ -77,14 +79,11 @@ void PVSelectModeViewController::loadView() {
 void PVSelectModeViewController::viewDidLoad() {
   ui::ViewController::viewDidLoad();
   modes = {MFAModes::Push, MFAModes::ScanQR, MFAModes::TOTP};
+  // Before the selection, which has the table lay out its rows.
+  animationStrings = animationNames(isPasswordless);
   const auto current = PVUserHandler::shared()->getCurrentUser();
   const int row = current ? static_cast<int>(rawValue(current->preference())) : 0;
   setSelectedIndexPath(ui::IndexPath{0, row});
-  animationStrings = animationNames(isPasswordless);
-  if (const auto table = tableModes.lock()) {
-    table->setDataSource(sharedAs<PVSelectModeViewController>());
-    table->setDelegate(sharedAs<PVSelectModeViewController>());
-  }
 }
 
 void PVSelectModeViewController::viewDidAppear(bool animated) {
@@ -93,9 +92,9 @@ void PVSelectModeViewController::viewDidAppear(bool animated) {
     const auto sheet = weak.lock();
     if (!sheet) return;
     if (const auto content = sheet->viewTableContent.lock())
-      UIViewExtension::roundCorners(*content, RectCorner::topRight, kCornerRadius);
+      UIViewExtension::roundCorners(*content, RectCorner::topRight, kModeSheetCornerRadius);
     if (const auto table = sheet->tableModes.lock())
-      UIViewExtension::roundCorners(*table, RectCorner::topRight, kCornerRadius);
+      UIViewExtension::roundCorners(*table, RectCorner::topRight, kModeSheetCornerRadius);
   });
 }
 
@@ -106,7 +105,7 @@ double PVSelectModeViewController::contentViewHeight() {
 
 void PVSelectModeViewController::tapToDismiss() { dismiss(true); }
 
-int PVSelectModeViewController::numberOfRows(ui::TableView&, int) { return kRowCount; }
+int PVSelectModeViewController::numberOfRows(ui::TableView&, int) { return kModeRowCount; }
 
 double PVSelectModeViewController::heightForRow(ui::TableView&, const ui::IndexPath& indexPath) {
   return selectedIndexPath_ && selectedIndexPath_->row == indexPath.row ? kOpenRowHeight : kClosedRowHeight;

@@ -73,6 +73,10 @@ std::vector<nlohmann::json> MFASetupFixture::modeUpdates() {
 
 void MFASetupFixture::refuseModeUpdates() { failOnServer("PUT", kModeUpdatePath, 400, "Mode not allowed"); }
 
+std::shared_ptr<keyvant::PVPopUpAlertController> MFASetupFixture::popUpOnTop() const {
+  return std::dynamic_pointer_cast<keyvant::PVPopUpAlertController>(screen.topMostScreen());
+}
+
 void MFASetupFixture::tapOn(const std::string& titleOrOutlet) {
   const auto result = screen.tap(ui::ViewQuery::any(titleOrOutlet));
   EXPECT_TRUE(result.succeeded()) << titleOrOutlet << ": " << result.failureReason();

@@ -36,6 +36,8 @@ class MFASetupFixture : public signouttest::SignOutFixture {
   std::vector<nlohmann::json> modeUpdates();
   // The server no longer takes mode updates.
   void refuseModeUpdates();
+  // The app's pop-up on top of the screens, if any.
+  std::shared_ptr<keyvant::PVPopUpAlertController> popUpOnTop() const;
   // A tap on the screen's control, with the main queue run until it settled.
   void tapOn(const std::string& titleOrOutlet);
   // The main queue until the window's root is the tab shell.

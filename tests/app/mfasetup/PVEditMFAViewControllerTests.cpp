@@ -39,6 +39,13 @@ std::optional<std::string> imageName(const std::weak_ptr<ui::ImageView>& view) {
   return image ? image->name() : std::nullopt;
 }
 
+// The one mode update the server received, as it was sent.
+std::vector<nlohmann::json> oneUpdate(const nlohmann::json& fields) {
+  std::vector<nlohmann::json> updates;
+  updates.push_back(nlohmann::json::object({{"modeupdate", fields}}));
+  return updates;
+}
+
 bool switchOn(const std::weak_ptr<keyvant::PVSwitch>& control) { return control.lock()->isOn(); }
 
 bool saveShown(const keyvant::PVEditMFAViewController& setup) { return !setup.buttonEnableMfa.lock()->isHidden(); }
@@ -65,7 +72,9 @@ class SetupTest : public MFASetupFixture {
     const auto chooser = std::dynamic_pointer_cast<keyvant::PVSelectModeViewController>(
         std::dynamic_pointer_cast<ui::NavigationController>(presentedOverRoot())->presentedViewController());
     ASSERT_NE(chooser, nullptr);
-    if (row) ASSERT_TRUE(screen.tapRow({0, *row}));
+    if (row) {
+      ASSERT_TRUE(screen.tapRow({0, *row}));
+    }
     tapOn("Done");
     EXPECT_EQ(chooser->presentingViewController(), nullptr);
   }
@@ -78,7 +87,10 @@ class SetupTest : public MFASetupFixture {
     const auto prompt = showPromptAsRoot();
     if (!biometric) setPhone([](auto& phone) { phone.ownerCheckAnswer = OwnerCheckAnswer::cancel; });
     tapOn(passwordless ? "Go passwordless" : "Keep using password");
-    if (!biometric) EXPECT_TRUE(tapPopUpButton("PROCEED"));
+    if (!biometric) {
+      pumpUntil([&] { return popUpOnTop() != nullptr; });
+      tapOn("PROCEED");
+    }
     events->events.clear();
     return waitForPushedSetup(*prompt);
   }
@@ -113,7 +125,7 @@ TEST_P(FirstSetUpTest, SendsTheChoiceStoresItAsPrimaryAndFlipsToTheTabShell) {
 
   tapOn("Enable MFA");
   ASSERT_TRUE(waitForTabShell());
-  EXPECT_EQ(modeUpdates(), std::vector<nlohmann::json>{{{"modeupdate", param.sent}}});
+  EXPECT_EQ(modeUpdates(), oneUpdate(param.sent));
   const auto account = stored(kKuid);
   EXPECT_EQ(account->isPasswordless, param.passwordless);
   EXPECT_EQ(account->modePref, 0);
@@ -154,7 +166,10 @@ TEST_P(SaveButtonTest, ShowsOnlyWhileTheControlsDifferFromTheRecord) {
   const auto setup = openSetupFromHome();
   EXPECT_FALSE(saveShown(*setup));
   if (param.withoutAccount) keyvant::PVUserHandler::shared()->setCurrentUserKuid("no-such-account");
-  for (const auto& control : param.taps) tapOn(control);
+  for (const auto& control : param.taps) {
+    tapOn(control);
+    if (control == "switchBiometric") pumpUntil([&] { return setup->isBioVerifiedOnce; });
+  }
   if (param.chosenRow) choose(*param.chosenRow);
   EXPECT_EQ(saveShown(*setup), param.shown);
 }
@@ -187,11 +202,13 @@ TEST_F(SetupTest, TheBiometricSwitchIsCheckedOncePerScreenAndTurnedBackWhenTheCh
   const auto setup = openSetupFromHome();
   setPhone([](auto& phone) { phone.ownerCheckAnswer = OwnerCheckAnswer::deny; });
   tapOn("switchBiometric");
+  pumpUntil([&] { return !switchOn(setup->switchBiometric); });
   EXPECT_FALSE(switchOn(setup->switchBiometric));
   EXPECT_FALSE(setup->isBioVerifiedOnce);
 
   setPhone([](auto& phone) { phone.ownerCheckAnswer = OwnerCheckAnswer::allow; });
   tapOn("switchBiometric");
+  pumpUntil([&] { return setup->isBioVerifiedOnce; });
   EXPECT_TRUE(switchOn(setup->switchBiometric));
   EXPECT_TRUE(setup->isBioVerifiedOnce);
 
@@ -254,8 +271,7 @@ TEST_F(SetupTest, SavingFromHomeSendsStoresPostsUpdateHomeOnceAndCloses) {
   tapOn("SAVE");
   pumpUntil([&] { return presentedOverRoot() == nullptr; });
 
-  EXPECT_EQ(modeUpdates(),
-            std::vector<nlohmann::json>{{{"modeupdate", {{"mode", 2}, {"mode_pref", 1}, {"bio_type", 0}}}}});
+  EXPECT_EQ(modeUpdates(), oneUpdate({{"mode", 2}, {"mode_pref", 1}, {"bio_type", 0}}));
   const auto account = stored(kKuid);
   EXPECT_TRUE(account->isPasswordless);
   EXPECT_EQ(account->modePref, 1);
@@ -276,8 +292,7 @@ TEST_F(SetupTest, NoModeChosenIsSentAsNoneAndMakesThePhonePrimary) {
   tapOn("switchPasswordless");
   tapOn("SAVE");
   pumpUntil([&] { return presentedOverRoot() == nullptr; });
-  EXPECT_EQ(modeUpdates(),
-            std::vector<nlohmann::json>{{{"modeupdate", {{"mode", 2}, {"mode_pref", -1}, {"bio_type", 0}}}}});
+  EXPECT_EQ(modeUpdates(), oneUpdate({{"mode", 2}, {"mode_pref", -1}, {"bio_type", 0}}));
   EXPECT_EQ(stored(kKuid)->modePref, -1);
   EXPECT_TRUE(stored(kKuid)->isPrimary());
 }

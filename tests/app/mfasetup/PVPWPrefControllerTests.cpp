@@ -12,6 +12,7 @@
 #include "app/PVPWPrefController.h"
 #include "platform/device/DeviceSettings.h"
 #include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
@@ -54,14 +55,19 @@ TEST_P(PromptCheckTest, TheOwnerCheckDecidesBiometricsAndOpensTheSetUp) {
   ASSERT_NE(prompt, nullptr);
   setPhone(param.phone);
   tapOn(param.choice);
+  // The check answers later, on the main queue.
+  pumpUntil([&] {
+    return popUpOnTop() != nullptr || toastShows("Verification failed. Please try again.") ||
+           prompt->navigationController()->topViewController() != prompt;
+  });
 
-  const auto popUp = shownPopUp();
+  const auto popUp = popUpOnTop();
   ASSERT_EQ(popUp != nullptr, param.popUpTitle.has_value());
   if (popUp) {
     EXPECT_EQ(popUp->titleString, param.popUpTitle);
     EXPECT_EQ(popUp->subTitleString, "Do you want to proceed without Face ID?");
     EXPECT_EQ(popUp->secondaryActionTitle, "Cancel");
-    ASSERT_TRUE(tapPopUpButton("PROCEED"));
+    tapOn("PROCEED");
   }
   if (!param.opensSetup) {
     drainMain();
@@ -100,9 +106,13 @@ TEST_F(PromptTest, CancelOnTheProceedPopUpKeepsThePrompt) {
   const auto prompt = showPromptAsRoot();
   setPhone([](auto& phone) { phone.ownerCheckAnswer = OwnerCheckAnswer::cancel; });
   tapOn("Go passwordless");
-  ASSERT_TRUE(tapPopUpButton("Cancel"));
+  pumpUntil([&] { return popUpOnTop() != nullptr; });
+  const auto popUp = popUpOnTop();
+  ASSERT_NE(popUp, nullptr);
+  // The second button of the pop-up.
+  popUp->button2.lock()->sendActions(platform::ui::ControlEvent::touchUpInside);
   drainMain();
-  EXPECT_EQ(shownPopUp(), nullptr);
+  EXPECT_EQ(popUpOnTop(), nullptr);
   EXPECT_EQ(prompt->navigationController()->topViewController(), prompt);
 }
 
@@ -111,7 +121,7 @@ TEST_F(PromptTest, ACheckThatPassedBeforeIsKeptWhenTheNextFindsNoEnrolment) {
   prompt->isBiometric = true;
   setPhone([](auto& phone) { phone.biometricsEnrolled = false; });
   tapOn("Go passwordless");
-  ASSERT_TRUE(tapPopUpButton("PROCEED"));
+  tapOn("PROCEED");
   const auto setup = waitForPushedSetup(*prompt);
   ASSERT_NE(setup, nullptr);
   EXPECT_TRUE(setup->isBiometricSignIn);

@@ -13,8 +13,11 @@
 #include "app/UIStoryboardExtension.h"
 #include "platform/device/DeviceSettings.h"
 #include "platform/ui/AnimationView.h"
+#include "platform/ui/BezierPath.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Layer.h"
 #include "platform/ui/TableView.h"
 #include "tests/app/mfasetup/MFASetupFixture.h"
 
@@ -30,7 +33,7 @@ class RecordingOptionsDelegate : public keyvant::PVPreferredOptionsDelegate {
   std::vector<int> options;
 };
 
-class ChooserTest : public MFASetupFixture {
+class ModeChooserTest : public MFASetupFixture {
  protected:
   std::shared_ptr<Chooser> present(bool passwordless = false) {
     auto chooser = keyvant::UIStoryboardExtension::instantiate<Chooser>("PVSelectModeViewController");
@@ -38,17 +41,20 @@ class ChooserTest : public MFASetupFixture {
     chooser->delegate = delegate;
     appRoot()->present(chooser, false);
     drainMain();
+    chooser->tableModes.lock()->layoutIfNeeded();
     return chooser;
   }
   static std::vector<double> heights(Chooser& chooser) {
     std::vector<double> rows;
     const auto table = chooser.tableModes.lock();
+    table->layoutIfNeeded();
     for (int row = 0; row < 3; ++row) rows.push_back(table->rectForRow({0, row})->height());
     return rows;
   }
   static std::vector<bool> ticks(Chooser& chooser) {
     std::vector<bool> shown;
     const auto table = chooser.tableModes.lock();
+    table->layoutIfNeeded();
     for (int row = 0; row < 3; ++row) {
       const auto cell = std::dynamic_pointer_cast<keyvant::PVSelectModeTableViewCell>(table->cellForRow({0, row}));
       shown.push_back(cell && !cell->imageTick.lock()->isHidden());
@@ -72,7 +78,7 @@ struct AnimationCase {
 
 void PrintTo(const AnimationCase& each, std::ostream* out) { *out << each.name; }
 
-class ChooserAnimationTest : public ChooserTest, public ::testing::WithParamInterface<AnimationCase> {};
+class ChooserAnimationTest : public ModeChooserTest, public ::testing::WithParamInterface<AnimationCase> {};
 
 TEST_P(ChooserAnimationTest, EachRowPlaysTheAnimationOfItsModeWithThisPhonesBiometry) {
   setPhone([](auto& phone) { phone.biometry = GetParam().biometry; });
@@ -105,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
                                     {"pw_touchid", "pw_scanqr_touchid", "pw_totp_touchid"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(ChooserTest, TheStoredModeIsOpenAndTicked) {
+TEST_F(ModeChooserTest, TheStoredModeIsOpenAndTicked) {
   preferMode(1);
   const auto chooser = present();
   EXPECT_EQ(heights(*chooser), (std::vector<double>{78, 280, 78}));
@@ -116,7 +122,7 @@ TEST_F(ChooserTest, TheStoredModeIsOpenAndTicked) {
   EXPECT_EQ(cell->viewImage.lock()->image()->name(), "totp_setup");
 }
 
-TEST_F(ChooserTest, WithoutAModeNoRowOpensAndConfirmingAnswersMinusOne) {
+TEST_F(ModeChooserTest, WithoutAModeNoRowOpensAndConfirmingAnswersMinusOne) {
   preferMode(-1);
   const auto chooser = present();
   EXPECT_EQ(heights(*chooser), (std::vector<double>{78, 78, 78}));
@@ -125,14 +131,14 @@ TEST_F(ChooserTest, WithoutAModeNoRowOpensAndConfirmingAnswersMinusOne) {
   EXPECT_EQ(delegate->options, std::vector<int>{-1});
 }
 
-TEST_F(ChooserTest, WithoutAnAccountPushIsPreselected) {
+TEST_F(ModeChooserTest, WithoutAnAccountPushIsPreselected) {
   keyvant::PVUserHandler::shared()->setCurrentUserKuid("no-such-account");
   const auto chooser = present();
   EXPECT_EQ(chooser->selectedIndexPath(), (ui::IndexPath{0, 0}));
   EXPECT_EQ(heights(*chooser), (std::vector<double>{280, 78, 78}));
 }
 
-TEST_F(ChooserTest, SelectingMovesTheTickAndTheOpenRowAndConfirmingAnswersIt) {
+TEST_F(ModeChooserTest, SelectingMovesTheTickAndTheOpenRowAndConfirmingAnswersIt) {
   preferMode(0);
   const auto chooser = present();
   ASSERT_TRUE(screen.tapRow({0, 2}));
@@ -149,7 +155,7 @@ TEST_F(ChooserTest, SelectingMovesTheTickAndTheOpenRowAndConfirmingAnswersIt) {
   EXPECT_EQ(appRoot()->presentedViewController(), chooser);
 }
 
-TEST_F(ChooserTest, WithoutADelegateConfirmingDoesNothingAndDismissingAnswersNothing) {
+TEST_F(ModeChooserTest, WithoutADelegateConfirmingDoesNothingAndDismissingAnswersNothing) {
   const auto chooser = present();
   chooser->delegate.reset();
   tapOn("Done");
@@ -161,7 +167,7 @@ TEST_F(ChooserTest, WithoutADelegateConfirmingDoesNothingAndDismissingAnswersNot
   EXPECT_TRUE(delegate->options.empty());
 }
 
-TEST_F(ChooserTest, TheSheetIsAsTallAsItsContentAndRoundsOneCornerOnceShown) {
+TEST_F(ModeChooserTest, TheSheetIsAsTallAsItsContentAndRoundsOneCornerOnceShown) {
   const auto chooser = present();
   EXPECT_EQ(chooser->contentViewHeight(), chooser->viewTableContent.lock()->bounds().height());
   EXPECT_GT(chooser->contentViewHeight(), 0);
