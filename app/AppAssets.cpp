@@ -36,7 +36,14 @@ constexpr const char* kFontWeights[] = {"Regular", "Bold",     "Light",    "Medi
 
 constexpr const char* kImages[] = {"faceid_setup", "touchid_setup", "faceid_setup-2", "touchid_setup-2",
                                    "select_icon", "push_notifications_setup", "deselect_icon_settings",
-                                   "tpa_edit", "tpa_delete", "ScanQRTPA", "ManualEntryTPA", "scanqr_failled"};
+                                   "tpa_edit", "tpa_delete", "ScanQRTPA", "ManualEntryTPA", "scanqr_failled",
+                                   "scanqr_setup", "totp_setup", "passwordless_setup", "password_setup"};
+
+// The preferred-mode chooser's animations: each mode with this phone's biometry, with and
+// without the password.
+constexpr const char* kAnimations[] = {
+    "pwl_faceid",  "pwl_scanqr_faceid",  "pwl_totp_faceid",  "pwl_touchid", "pwl_scanqr_touchid", "pwl_totp_touchid",
+    "pw_faceid",   "pw_scanqr_faceid",   "pw_totp_faceid",   "pw_touchid",  "pw_scanqr_touchid",  "pw_totp_touchid"};
 
 ui::Color lightAndDark(const NamedColor& color) {
   const auto light = UIColorExtension::fromHexString(color.light);
@@ -53,6 +60,7 @@ void AppAssets::registerAll() {
   for (const auto& color : kColors) catalog.registerColor(color.name, lightAndDark(color));
   for (const auto* weight : kFontWeights) catalog.registerFont(std::string("NunitoSans-") + weight);
   for (const auto* image : kImages) catalog.registerImage(ui::Image::make(image, {24, 24}));
+  for (const auto* animation : kAnimations) catalog.registerAnimation(animation);
 }
 
 platform::ui::Font AppAssets::font(const std::string& name, double size) {

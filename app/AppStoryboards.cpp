@@ -21,6 +21,8 @@
 #include "app/PVMFAOptionsViewController.h"
 #include "app/PVPagingController.h"
 #include "app/PVPWPrefController.h"
+#include "app/PVEditMFAViewController.h"
+#include "app/PVSelectModeViewController.h"
 #include "app/PVPushVerifyViewController.h"
 #include "app/PVTOTPViewController.h"
 #include "app/PVAuthCodeScanQRViewController.h"
@@ -49,6 +51,15 @@ template <class Screen>
 ui::Storyboard::SceneFactory inNavigation() {
   return [](const ui::Storyboard&) {
     return ui::NavigationController::withRootViewController(std::make_shared<Screen>());
+  };
+}
+
+// A navigation stack on the scene `rootScene`, whose screen keeps its scene's segues.
+ui::Storyboard::SceneFactory inNavigationOn(const char* rootScene) {
+  return [rootScene](const ui::Storyboard& storyboard) -> std::shared_ptr<ui::ViewController> {
+    auto root = storyboard.instantiateViewController(rootScene);
+    if (!root) return nullptr;
+    return ui::NavigationController::withRootViewController(std::move(root));
   };
 }
 
@@ -125,7 +136,14 @@ void AppStoryboards::registerScenes() {
     scene("PVSupportViewController", plain<PVSupportViewController>());
     scene("PVHelpaUtilController", plain<PVHelpaUtilController>());
     scene("PVAccountChooserViewController", plain<PVAccountChooserViewController>());
-    scene("PVPWPrefController_N", inNavigation<PVPWPrefController>());
+    scene("PVPWPrefController", plain<PVPWPrefController>());
+    scene("PVPWPrefController_N", inNavigationOn("PVPWPrefController"));
+    scene("PVEditMFAViewController", plain<PVEditMFAViewController>());
+    scene("PVEditMFAViewController_N", inNavigationOn("PVEditMFAViewController"));
+    scene("PVSelectModeViewController", plain<PVSelectModeViewController>());
+    registry.registerSegue(storyboard, "PVPWPrefController", "PVEditMFAViewController", "PVEditMFAViewController");
+    registry.registerSegue(storyboard, "PVEditMFAViewController", "PVSelectModeViewController",
+                           "PVSelectModeViewController");
     scene("PVSecondaryConfigurationController_N", inNavigation<PVSecondaryConfigurationController>());
     scene("PVBiometricViewController", plain<PVBiometricViewController>());
     scene("PVPushVerifyViewController", plain<PVPushVerifyViewController>());

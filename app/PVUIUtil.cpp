@@ -27,6 +27,7 @@ namespace {
 
 constexpr int kFirstAnimationFrame = 3;
 constexpr int kLastAnimationFrame = 31;
+constexpr double kRootFlipSeconds = 0.5;
 constexpr double kOverlayOpacity = 0.8;
 constexpr double kAnimationSide = 40;
 constexpr auto kImageDownloadTimeout = std::chrono::seconds(60);
@@ -123,6 +124,13 @@ void PVUIUtil::showNotificationScreen() {
 void PVUIUtil::showTabbarController() {
   platform::DispatchQueue::main()->async(
       [] { setRootOfDelegateWindow(UIStoryboardExtension::instantiate("PVTabBarController")); });
+}
+
+void PVUIUtil::flipToTabbarController() {
+  const auto window = platform::ui::Application::shared().keyWindow();
+  if (!window) return shared()->showTabbarController();
+  platform::ui::View::transition(window, kRootFlipSeconds, platform::ui::AnimationOptions::transitionFlipFromLeft,
+                                 [] { shared()->showTabbarController(); });
 }
 
 void PVUIUtil::showAccountChooserIfNeeded() {

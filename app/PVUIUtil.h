@@ -47,6 +47,8 @@ class PVUIUtil : public std::enable_shared_from_this<PVUIUtil> {
   void showNotificationScreen();
   // Queued: the signed-in tab shell.
   void showTabbarController();
+  // The same inside a 0.5 s flip of the key window, at the end of the MFA set-up.
+  static void flipToTabbarController();
   // The account chooser when an account is saved, else showInitialScreen().
   void showAccountChooserIfNeeded();
   // The guest shell for a guest, else the sign-in start; the app's quick actions go.

@@ -46,6 +46,8 @@ bool applyUpdate(const nlohmann::json& update, AccountSecurity& security, bool& 
   }
   if (ResourceBody::hasExactly(update, {{"mode", integer}, {"mode_pref", integer}, {"bio_type", integer}})) {
     if (!isModeChoice(update, 1)) return false;
+    // The phone that gives an account its first mode becomes its primary device.
+    makePrimary = security.mode == kModeOff;
     takeModeChoice(update, security);
     return true;
   }

@@ -18,6 +18,8 @@ void SampleAccounts::seed(AccountsService& service) {
   const AccountSeed accounts[] = {
       {"1001", "asha@kelo.test", {"Asha", "Rao", "Asha Rao", 1, "IN", "en", "Asia/Kolkata"}, {}, {}},
       {"1002", "ravi@kelo.test", {"Ravi", "Kumar", "Ravi Kumar", 0, "IN", "en", "Asia/Kolkata"}, {}, {}},
+      // No MFA mode yet: the phone offers to set it up.
+      {"1003", "mira@kelo.test", {"Mira", "Shah", "Mira Shah", 1, "IN", "en", "Asia/Kolkata"}, {}, {}},
   };
   for (const auto& account : accounts) {
     if (!service.accounts().account(account.kuid)) service.accounts().add(account);

@@ -43,11 +43,22 @@ std::shared_ptr<const Image> AssetCatalog::image(const std::string& name) const 
   return found == images_.end() ? nullptr : found->second;
 }
 
+void AssetCatalog::registerAnimation(const std::string& name) {
+  std::lock_guard lock(mutex_);
+  animations_.insert(name);
+}
+
+bool AssetCatalog::hasAnimation(const std::string& name) const {
+  std::lock_guard lock(mutex_);
+  return animations_.contains(name);
+}
+
 void AssetCatalog::reset() {
   std::map<std::string, std::shared_ptr<const Image>> images;  // released outside the lock
   std::lock_guard lock(mutex_);
   colors_.clear();
   fonts_.clear();
+  animations_.clear();
   images.swap(images_);
 }
 

@@ -13,7 +13,7 @@ namespace platform::ui {
 
 class Image;
 
-// The app's named colours, font names and images, as its asset catalogue and bundled fonts
+// The app's named colours, font names, images and vector animations, as its asset catalogue and bundled fonts
 // provide them on the device. Tests and the app fill it; Color::named, Font::named and
 // Image::named read it. Safe from any thread (images are often looked up off the main thread).
 class AssetCatalog {
@@ -30,6 +30,10 @@ class AssetCatalog {
   void registerImage(std::shared_ptr<const Image> image);
   std::shared_ptr<const Image> image(const std::string& name) const;
 
+  // The vector animations shipped with the app, by asset name.
+  void registerAnimation(const std::string& name);
+  bool hasAnimation(const std::string& name) const;
+
   // Forgets everything registered.
   void reset();
 
@@ -38,6 +42,7 @@ class AssetCatalog {
   std::map<std::string, Color> colors_;
   std::set<std::string> fonts_;
   std::map<std::string, std::shared_ptr<const Image>> images_;
+  std::set<std::string> animations_;
 };
 
 }  // namespace platform::ui

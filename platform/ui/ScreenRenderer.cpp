@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/ui/ActivityIndicatorView.h"
+#include "platform/ui/AnimationView.h"
 #include "platform/ui/AlertAction.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Application.h"
@@ -151,6 +152,10 @@ class Writer {
       if (!imageView->image()) return std::nullopt;
       return "Image " + imageView->image()->name().value_or("(unnamed)") +
              flag(imageView->isAnimating(), "animating");
+    }
+    if (auto animation = dynamic_cast<AnimationView*>(&view)) {
+      if (!animation->animationName()) return std::nullopt;
+      return "Animation " + *animation->animationName() + flag(animation->isAnimationPlaying(), "playing");
     }
     if (auto spinner = dynamic_cast<ActivityIndicatorView*>(&view)) {
       return "ActivityIndicator" + flag(spinner->isAnimating(), "animating");

@@ -241,7 +241,12 @@ bool ViewController::performSegue(const std::string& identifier, const std::any&
   if (!destination || !self) return false;
   StoryboardSegue segue(identifier, self, destination);
   prepare(segue, sender);
-  show(destination, true);
+  // A screen given a custom presentation is the modal kind of segue, even inside a navigation stack.
+  if (destination->modalPresentationStyle() == ModalPresentationStyle::custom) {
+    present(destination, true);
+  } else {
+    show(destination, true);
+  }
   return true;
 }
 

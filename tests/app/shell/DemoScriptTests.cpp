@@ -234,5 +234,32 @@ TEST_F(ApprovalDemoTest, TakesEveryApprovalRoad) {
   EXPECT_FALSE(attempt("demo-totp").answeringDevice);
 }
 
+TEST_F(SignInDemoTest, TheFirstMFASetUpMakesTheThirdAccountPasswordlessOnThisPhone) {
+  const auto run = runScript("demo-mfa-setup.keyvant");
+  ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
+
+  const auto prompt = between(run.output, "tap Add", "tap \"Go passwordless\"");
+  EXPECT_NE(prompt.find("PVPWPrefController"), std::string::npos) << run.output;
+  EXPECT_NE(prompt.find("Hello Mira Shah,"), std::string::npos) << prompt;
+  const auto setup = between(run.output, "owner-check allow", "tap \"Enable MFA\"");
+  EXPECT_NE(setup.find("PVEditMFAViewController"), std::string::npos) << run.output;
+  const auto done = run.output.substr(run.output.rfind("tap \"Enable MFA\""));
+  EXPECT_NE(done.find("PVTabBarController"), std::string::npos) << done;
+
+  const auto security = server().deviceState().security("1003");
+  EXPECT_EQ(security.mode, 2);
+  EXPECT_EQ(security.modePref, 0);
+  EXPECT_EQ(security.bioType, 2);
+  const auto mira = keyvant::PVUserHandler::shared()->getUser("1003");
+  ASSERT_TRUE(mira);
+  EXPECT_TRUE(mira->isPasswordless);
+  EXPECT_EQ(mira->modePref, 0);
+  EXPECT_TRUE(mira->isBiometric);
+  EXPECT_TRUE(mira->isPrimary());
+  const auto devices = server().devices().devicesOf("1003");
+  ASSERT_EQ(devices.size(), 1u);
+  EXPECT_TRUE(devices.front().isPrimary);
+}
+
 }  // namespace
 }  // namespace shelltest

@@ -74,6 +74,18 @@ INSTANTIATE_TEST_SUITE_P(
                                false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(AccountSecurityEndpointsTest, TheFirstModeOfAnAccountMakesThePhoneThatSetItPrimary) {
+  service().deviceState().setSecurity(kKuid, {});
+  ASSERT_EQ(updateMode({{"mode", 2}, {"mode_pref", 0}, {"bio_type", 2}}).status, 200);
+  EXPECT_TRUE(isPrimary(kDeviceToken));
+  EXPECT_FALSE(isPrimary("dt-other"));
+
+  // A later change of mode leaves the primary where it is.
+  ASSERT_EQ(sendSigned("PUT", std::string(kSelfUserPath) + "/device/dt-other/primary").status, 200);
+  ASSERT_EQ(updateMode({{"mode", 1}, {"mode_pref", 2}, {"bio_type", 0}}).status, 200);
+  EXPECT_FALSE(isPrimary(kDeviceToken));
+}
+
 TEST_F(AccountSecurityEndpointsTest, RefusesAModeUpdateOfAnotherShape) {
   for (const auto& update :
        {nlohmann::json{{"mode", "0"}}, nlohmann::json{{"mode", 1}},

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "platform/ui/AlertAction.h"
+#include "platform/ui/AnimationView.h"
+#include "platform/ui/AssetCatalog.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/BarButtonItem.h"
@@ -139,6 +141,26 @@ TEST_F(UiRenderer, SaysWhatCannotBeTouchedWhatASwitchIsAndWhatIsPresentedOnTop) 
   EXPECT_EQ(ui::ScreenRenderer::render(*window),
             "ViewController\n  Switch \"switchSync\" on (disabled)\n  Switch off (disabled)\n"
             "  Button \"Done\" (disabled)\nViewController (presented)\n");
+}
+
+TEST_F(UiRenderer, AnAnimationShowsItsAssetAndWhetherItPlaysAndAnUnknownOneNothing) {
+  ui::AssetCatalog::shared().registerAnimation("waves");
+  auto screen = std::make_shared<ui::ViewController>();
+  auto window = showInKeyWindow(screen);
+  auto known = std::make_shared<ui::AnimationView>("waves");
+  auto unknown = std::make_shared<ui::AnimationView>("ripples");
+  screen->view()->addSubview(known);
+  screen->view()->addSubview(unknown);
+  EXPECT_FALSE(unknown->animationName());
+  EXPECT_EQ(ui::ScreenRenderer::render(*window), "ViewController\n  Animation waves\n");
+
+  known->setLoopMode(ui::AnimationLoopMode::loop);
+  known->play();
+  unknown->play();
+  EXPECT_FALSE(unknown->isAnimationPlaying());
+  EXPECT_EQ(ui::ScreenRenderer::render(*window), "ViewController\n  Animation waves (playing)\n");
+  known->stop();
+  EXPECT_EQ(ui::ScreenRenderer::render(*window), "ViewController\n  Animation waves\n");
 }
 
 TEST_F(UiRenderer, OverlaysFollowTheScreensAndHiddenOnesAreLeftOut) {

@@ -39,8 +39,10 @@ class ListScreen : public ui::ViewController {
     detailWasLoaded = detail->isViewLoaded();
     detail->account = std::any_cast<std::string>(sender);
     preparedSegue = segue.identifier();
+    if (presentCustom) detail->setModalPresentationStyle(ui::ModalPresentationStyle::custom);
   }
 
+  bool presentCustom = false;
   bool detailWasLoaded = true;
   std::string preparedSegue;
 };
@@ -108,6 +110,18 @@ TEST_F(UiStoryboards, OutsideANavigationStackASeguePresents) {
   EXPECT_TRUE(list->performSegue("showDetail", std::string("bob")));
   drainMain();
   EXPECT_NE(std::dynamic_pointer_cast<DetailScreen>(list->presentedViewController()), nullptr);
+}
+
+TEST_F(UiStoryboards, ADestinationGivenACustomPresentationIsPresentedEvenInsideANavigationStack) {
+  auto navigation = std::dynamic_pointer_cast<ui::NavigationController>(
+      ui::Storyboard::named("Main")->instantiateInitialViewController());
+  auto window = showInKeyWindow(navigation);
+  auto list = std::dynamic_pointer_cast<ListScreen>(navigation->topViewController());
+  list->presentCustom = true;
+  EXPECT_TRUE(list->performSegue("showDetail", std::string("cy")));
+  drainMain();
+  EXPECT_EQ(navigation->topViewController(), list);
+  EXPECT_NE(std::dynamic_pointer_cast<DetailScreen>(navigation->presentedViewController()), nullptr);
 }
 
 class AwakeningLabel : public ui::Label {
