@@ -15,6 +15,15 @@ ApprovalScreensFixture::ApprovalScreensFixture() {
   signInAccount("2002", {.mfa = true, .primary = true}, false);
 }
 
+ApprovalScreensFixture::~ApprovalScreensFixture() { dismissShown(); }
+
+void ApprovalScreensFixture::dismissShown() {
+  // A scanner holds its opener until it goes, as the user would leave it.
+  if (!appRoot() || !appRoot()->presentedViewController()) return;
+  appRoot()->dismiss(false);
+  EXPECT_TRUE(pumpUntil([this] { return !appRoot()->presentedViewController(); }));
+}
+
 void ApprovalScreensFixture::startAttempt(const std::string& kuid, const std::string& tokenId,
                                           std::optional<localkelo::ServiceEntry> service) {
   localkelo::SignInAttempt pending;
@@ -62,6 +71,7 @@ std::shared_ptr<platform::ui::ViewController> ApprovalScreensFixture::instantiat
 }
 
 void ApprovalScreensFixture::present(const std::shared_ptr<platform::ui::ViewController>& screen) {
+  dismissShown();
   screen->setModalPresentationStyle(platform::ui::ModalPresentationStyle::overFullScreen);
   appRoot()->present(screen, true);
   drainMain();

@@ -31,6 +31,7 @@ class ReviewCountingAnalytics : public shelltest::RecordingAnalytics {
 class ApprovalScreensFixture : public signouttest::SignOutFixture {
  protected:
   ApprovalScreensFixture();
+  ~ApprovalScreensFixture() override;
 
   // A pending attempt on the server, answerable by this phone.
   void startAttempt(const std::string& kuid, const std::string& tokenId,
@@ -39,14 +40,15 @@ class ApprovalScreensFixture : public signouttest::SignOutFixture {
   // The answers the accounts server got from this phone, for any account.
   std::size_t answersSent();
 
-  // The scene, given its request by `configure`, presented over the window's root.
+  // The scene, given its request by `configure`, presented over the window's root in place of
+  // the screen shown there before.
   template <class Screen, class Configure>
   std::shared_ptr<Screen> show(const std::string& scene, Configure&& configure) {
     const auto screen = instantiate(scene);
     const auto typed = std::dynamic_pointer_cast<Screen>(screen);
     if (!typed) return nullptr;
     configure(*typed);
-    typed->onComplete = [this] { completed(); };
+    if constexpr (requires { typed->onComplete; }) typed->onComplete = [this] { completed(); };
     present(screen);
     return typed;
   }
@@ -67,6 +69,7 @@ class ApprovalScreensFixture : public signouttest::SignOutFixture {
  private:
   static std::shared_ptr<platform::ui::ViewController> instantiate(const std::string& scene);
   void present(const std::shared_ptr<platform::ui::ViewController>& screen);
+  void dismissShown();
   void completed();
 };
 

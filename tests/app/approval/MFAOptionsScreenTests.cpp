@@ -247,7 +247,9 @@ TEST_P(CameraStatusTest, OpensTheScannerOnlyWithTheCamera) {
   settle();
   const auto scanner = over<keyvant::PVAuthCodeScanQRViewController>(screen);
   EXPECT_EQ(scanner != nullptr, GetParam().opensScanner);
-  if (scanner) EXPECT_EQ(scanner->delegate, screen);
+  if (scanner) {
+    EXPECT_EQ(scanner->delegate, screen);
+  }
   const auto popUp = over<keyvant::PVPopUpAlertController>(screen);
   ASSERT_EQ(popUp != nullptr, GetParam().asksForSettings);
   if (!popUp) return;
@@ -314,7 +316,6 @@ TEST_F(MFAOptionsScreenTest, AFailedOwnerCheckOpensNothing) {
     ASSERT_TRUE(platform::auth::OwnerCheckPrompt::shared().answer(platform::device::OwnerCheckAnswer::deny));
     settle();
     EXPECT_FALSE(screen->presentedViewController()) << category;
-    screen->dismiss(false);
   }
 }
 

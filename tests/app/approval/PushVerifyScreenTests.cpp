@@ -185,7 +185,6 @@ TEST_F(PushVerifyScreenTest, ARequestMissingItsTokenOrServerSendsNothing) {
     settle();
     EXPECT_TRUE(isShown(screen)) << missing;
     EXPECT_FALSE(alertOver(screen)) << missing;
-    screen->dismiss(false);
   }
   EXPECT_EQ(answersSent(), 0u);
   EXPECT_EQ(completions, 0);
@@ -194,27 +193,29 @@ TEST_F(PushVerifyScreenTest, ARequestMissingItsTokenOrServerSendsNothing) {
 
 // What cannot be answered: refused by the server, or never sent.
 
+enum class Failure { expired, noDeviceRecord };
+
 struct FailureCase {
   const char* name;
-  // Makes the answer fail; gets the test.
-  void (*arrange)(PushVerifyScreenTest&);
+  Failure failure;
   std::string message;
 };
 
 class FailedAnswerTest : public PushVerifyScreenTest, public ::testing::WithParamInterface<FailureCase> {
  protected:
-  static void expire(PushVerifyScreenTest& test) {
-    test.startAttempt("2002", "t-1");
-    test.clock->advance(std::chrono::milliseconds(localkelo::SignInAttempts::kLifetimeMilliseconds));
-  }
-  static void unregister(PushVerifyScreenTest& test) {
-    test.startAttempt("2002", "t-1");
-    editAccount("2002", [](keyvant::PVUser& user) { user.device = nullptr; });
+  // 2002's attempt "t-1", which cannot be answered.
+  void arrange() {
+    startAttempt("2002", "t-1");
+    if (GetParam().failure == Failure::expired) {
+      clock->advance(std::chrono::milliseconds(localkelo::SignInAttempts::kLifetimeMilliseconds));
+    } else {
+      editAccount("2002", [](keyvant::PVUser& user) { user.device = nullptr; });
+    }
   }
 };
 
 TEST_P(FailedAnswerTest, AnApprovalShowsTheAlertWhoseOKEndsTheScreen) {
-  GetParam().arrange(*this);
+  arrange();
   const auto screen = showPush(pushRequest("2002", "t-1"));
   screen->allowSignin();
   ASSERT_TRUE(pumpUntil([&] { return alertOver(screen) != nullptr; }));
@@ -231,7 +232,7 @@ TEST_P(FailedAnswerTest, AnApprovalShowsTheAlertWhoseOKEndsTheScreen) {
 }
 
 TEST_P(FailedAnswerTest, ADenialShowsTheErrorToastAndEndsTheScreen) {
-  GetParam().arrange(*this);
+  arrange();
   const auto screen = showPush(pushRequest("2002", "t-1"));
   screen->deny();
   ASSERT_TRUE(pumpUntil([&] { return completions > 0; }));
@@ -243,8 +244,8 @@ TEST_P(FailedAnswerTest, ADenialShowsTheErrorToastAndEndsTheScreen) {
 
 INSTANTIATE_TEST_SUITE_P(
     Failures, FailedAnswerTest,
-    ::testing::Values(FailureCase{"Expired", &FailedAnswerTest::expire, "This sign-in request has expired"},
-                      FailureCase{"NoDeviceRecord", &FailedAnswerTest::unregister,
+    ::testing::Values(FailureCase{"Expired", Failure::expired, "This sign-in request has expired"},
+                      FailureCase{"NoDeviceRecord", Failure::noDeviceRecord,
                                   "No device is registered for the account"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -256,7 +257,6 @@ TEST_F(PushVerifyScreenTest, AnAnswerAddressedToAForeignServerIsNotSentAndSaysSo
   approval->allowSignin();
   ASSERT_TRUE(pumpUntil([&] { return alertOver(approval) != nullptr; }));
   EXPECT_EQ(alertOver(approval)->message(), "The sign-in request names an unknown server");
-  approval->dismiss(false);
 
   const auto denial = showPush(request);
   denial->deny();
@@ -375,13 +375,12 @@ TEST_F(PushVerifyScreenTest, DenyOnALinkOnlyEndsTheScreen) {
 
 TEST_F(PushVerifyScreenTest, ALinkWithoutItsThreeValuesDoesNothingAtLoadOrOnAllow) {
   startAttempt("2002", "t-link");
-  for (const std::string link : {"kkvmdm://signin?code=t-link", "kkvmdm://signin?token=t-link&url=" + kAccounts + "&kuid=2002",
+  for (const auto& link : std::vector<std::string>{"kkvmdm://signin?code=t-link", "kkvmdm://signin?token=t-link&url=" + kAccounts + "&kuid=2002",
                                  "kkvmdm://signin?code=t-link&kuid=2002", "kkvmdm://signin?code=t-link&url=" + kAccounts}) {
     const auto screen = showLink(link);
     screen->allowSignin();
     settle();
     EXPECT_TRUE(isShown(screen)) << link;
-    screen->dismiss(false);
   }
   EXPECT_EQ(answersSent(), 0u);
   EXPECT_TRUE(toastTexts().empty());

@@ -91,7 +91,9 @@ TEST_P(ScannerPermissionTest, ClosesOnlyWhenTheCameraIsRefused) {
   allowCamera(row.status, row.userAllows, row.hasCamera);
   const auto scanner = showScanner();
   ASSERT_TRUE(scanner);
-  if (!row.staysOpen) EXPECT_TRUE(pumpUntil([&] { return !isShown(scanner); }));
+  if (!row.staysOpen) {
+    EXPECT_TRUE(pumpUntil([&] { return !isShown(scanner); }));
+  }
   settle();
   EXPECT_EQ(isShown(scanner), row.staysOpen);
   EXPECT_EQ(toastTexts(), row.explains ? std::vector<std::string>{"Please allow us to use your camera"}
@@ -108,13 +110,14 @@ TEST_P(ScannerPermissionTest, ClosesOnlyWhenTheCameraIsRefused) {
 INSTANTIATE_TEST_SUITE_P(
     Permissions, ScannerPermissionTest,
     ::testing::Values(PermissionCase{"Authorized", PermissionStatus::authorized, true, true, true, false, true},
-                      PermissionCase{"Restricted", PermissionStatus::restricted, false, true, true, false, true},
+                      // Without the permission the camera gives no input.
+                      PermissionCase{"Restricted", PermissionStatus::restricted, false, true, true, false, false},
                       PermissionCase{"GrantedAtThePrompt", PermissionStatus::notDetermined, true, true, true, false,
                                      true},
                       // The session starts before the answer comes and runs until the screen goes.
                       PermissionCase{"RefusedAtThePrompt", PermissionStatus::notDetermined, false, true, false,
                                      false, true},
-                      PermissionCase{"DeniedBefore", PermissionStatus::denied, false, true, false, true, true},
+                      PermissionCase{"DeniedBefore", PermissionStatus::denied, false, true, false, true, false},
                       PermissionCase{"NoCameraAuthorized", PermissionStatus::authorized, true, false, true, false,
                                      false},
                       PermissionCase{"NoCameraDenied", PermissionStatus::denied, false, false, false, true,
@@ -152,7 +155,6 @@ TEST_F(ScanQRScreenTest, WhatIsNoQRCodeStopsTheCameraAndLeavesTheScreenOpen) {
     settle();
     EXPECT_FALSE(scanner->session()->isRunning());
     EXPECT_TRUE(isShown(scanner));
-    scanner->dismiss(false);
   }
   EXPECT_TRUE(delegate->texts.empty());
 }
