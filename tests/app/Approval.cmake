@@ -1,0 +1,8 @@
+# The approval and other-options screens and the QR scanner, against the local accounts server.
+target_sources(test_app PRIVATE
+  approval/ApprovalScreensFixture.cpp
+  approval/PushVerifyScreenTests.cpp
+  approval/ScanQRScreenTests.cpp
+  approval/MFAOptionsScreenTests.cpp
+  approval/SignInTextTests.cpp
+)
