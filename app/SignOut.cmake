@@ -6,6 +6,5 @@ target_sources(keyvant_core PRIVATE
   PVAccountHandler.cpp
   PVLogoutPopUpController.cpp
   PVLogoutPopUpNib.cpp
-  PVMFAPrefAPIHandler.cpp
   PVSwitch.cpp
 )

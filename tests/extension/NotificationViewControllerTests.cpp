@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "app/PVUtil.h"
+#include "extension/NotificationViewController.h"
+#include "platform/notifications/NotificationContentExtensionHost.h"
+#include "platform/notifications/UserNotificationCenter.h"
+#include "platform/ui/ActivityIndicatorView.h"
+#include "platform/ui/Label.h"
+#include "tests/support/PlatformFixture.h"
+
+extern "C" std::shared_ptr<platform::notifications::NotificationContentExtension>
+platform_make_notification_content_extension(
+    std::shared_ptr<platform::notifications::NotificationExtensionContext> context);
+
+namespace {
+
+using platform::notifications::NotificationContentExtensionResponseOption;
+
+// The extension's screen as the host runs it, over a delivered sign-in push of the app.
+class NotificationViewControllerTest : public testsupport::PlatformFixture {
+ protected:
+  NotificationViewControllerTest() {
+    auto extension = platform_make_notification_content_extension(interface);
+    controller = std::dynamic_pointer_cast<keyvant::NotificationViewController>(extension);
+    host = std::make_unique<platform::notifications::NotificationContentExtensionHost>(interface, extension);
+    platform::notifications::NotificationRequest earlier;
+    earlier.identifier = "earlier";
+    earlier.content.title = "Earlier";
+    earlier.content.badge = 3;
+    platform::notifications::UserNotificationCenter::current().add(earlier);
+    drainMain();
+  }
+  ~NotificationViewControllerTest() override {
+    platform::notifications::UserNotificationCenter::current().reset();
+    keyvant::PVUtil::resetShared();
+  }
+
+  void answer(const nlohmann::json& userInfo, const std::string& action) {
+    platform::notifications::Notification notification;
+    notification.request.identifier = "push-1";
+    notification.request.content.title = "Sign-in request";
+    notification.request.content.body = "From a browser";
+    notification.request.content.userInfo = userInfo;
+    host->present(notification);
+    ASSERT_TRUE(host->performAction(action));
+    ASSERT_TRUE(waitUntilIdle());
+  }
+
+  std::size_t delivered() const {
+    return platform::notifications::UserNotificationCenter::current().deliveredNotifications().size();
+  }
+
+  std::shared_ptr<platform::notifications::NotificationInterface> interface =
+      std::make_shared<platform::notifications::NotificationInterface>();
+  std::shared_ptr<keyvant::NotificationViewController> controller;
+  std::unique_ptr<platform::notifications::NotificationContentExtensionHost> host;
+};
+
+TEST_F(NotificationViewControllerTest, ShowsTheNotificationWithTheIndicatorHidden) {
+  answer(nlohmann::json::object(), "Open");
+  EXPECT_EQ(controller->titleLabel()->text(), "Sign-in request");
+  EXPECT_EQ(controller->contentLabel()->text(), "From a browser");
+  EXPECT_TRUE(controller->loadingView()->isHidden());
+  EXPECT_EQ(keyvant::PVUtil::shared()->appConfig(), keyvant::PVConfiguration::LiveMDM);
+}
+
+struct UnsentCase {
+  const char* name;
+  nlohmann::json userInfo;
+  const char* action;
+};
+
+class UnsentAnswerTest : public NotificationViewControllerTest, public ::testing::WithParamInterface<UnsentCase> {};
+
+// Nothing is sent, nothing is cleared, and the interface is dismissed once all the same.
+TEST_P(UnsentAnswerTest, DismissesOnceAndLeavesEverything) {
+  answer(GetParam().userInfo, GetParam().action);
+  EXPECT_EQ(interface->responseOptions(),
+            std::vector<NotificationContentExtensionResponseOption>{NotificationContentExtensionResponseOption::dismiss});
+  EXPECT_EQ(controller->notificationIdentifier(), "push-1");
+  EXPECT_EQ(delivered(), 1u);
+  EXPECT_EQ(interface->dismissRequests(), 0);
+  EXPECT_FALSE(controller->loadingView()->isAnimating());
+}
+
+const std::string kRequest = "tokenid=t-1&kuid=9999&url=https%3A%2F%2Faccounts.kelo.test";
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, UnsentAnswerTest,
+    ::testing::Values(UnsentCase{"NoRfid", nlohmann::json::object(), "Allow"},
+                      UnsentCase{"RfidNotAText", {{"rfid", {{"tokenid", "t-1"}}}}, "Deny"},
+                      UnsentCase{"OtherAction", {{"rfid", kRequest}}, "allow"},
+                      UnsentCase{"AllowForAnAccountNotOnThePhone", {{"rfid", kRequest}}, "Allow"},
+                      UnsentCase{"DenyWithoutTokenID", {{"rfid", "kuid=9999&url=x"}}, "Deny"},
+                      // The approval client cannot send it: the indicator stops, nothing else.
+                      UnsentCase{"DenyForAnAccountNotOnThePhone", {{"rfid", kRequest}}, "Deny"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
