@@ -8,3 +8,5 @@ target_sources(keyvant_core PRIVATE
   PVLogoutPopUpNib.cpp
   PVSwitch.cpp
 )
+# Its layout constants share names with the other nibs' file-local ones.
+set_source_files_properties(PVLogoutPopUpNib.cpp PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
