@@ -30,6 +30,7 @@
 #include "search_client/Networks/UserAgentHelper.h"
 #include "search_ui/KeloSearchKit.h"
 #include "search_ui/SearchKitConfig.h"
+#include "tests/app/support/AppUtility.h"
 
 namespace servicestest {
 namespace {
@@ -69,7 +70,7 @@ ServicesFixture::ServicesFixture() {
   window->setRootViewController(root);
   window->makeKeyAndVisible();
 
-  keyvant::PVUtil::shared()->initilialise(kConfiguration);
+  apptest::appUtility()->initilialise(kConfiguration);
   keyvant::PVUtil::shared()->setDeviceToken(kPushToken);
   publicKeyOfThisDevice();
 }
