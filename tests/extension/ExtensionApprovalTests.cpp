@@ -4,6 +4,7 @@
 
 #include "app/AccountsClientSupport.h"
 #include "app/PVConfiguration.h"
+#include "app/PVUtil.h"
 #include "extension/NotificationViewController.h"
 #include "extension/Resources.h"
 #include "localkelo/accounts/AccountsReplies.h"
@@ -78,6 +79,8 @@ class ExtensionApprovalTest : public testsupport::LocalKeloFixture {
                                         .clientSecret = "client-secret",
                                         .expiresAtMilliseconds = clock->nowMilliseconds() + 3'600'000,
                                         .biometric = biometric}));
+    // The app keeps the push token where the extension reads it; the phone signs with it.
+    keyvant::PVUtil::shared()->setDeviceToken("push-1001");
     // Sign-ins of the account ask this phone.
     localkelo::AccountSecurity security;
     security.mode = 1;
@@ -85,10 +88,12 @@ class ExtensionApprovalTest : public testsupport::LocalKeloFixture {
     kelo.accountsService().deviceState().setSecurity("1001", security);
   }
 
-  void startAttempt() {
+  // An attempt under "t-1", already answered with `status` when given.
+  void startAttempt(std::optional<std::int64_t> status = std::nullopt) {
     localkelo::SignInAttempt attempt;
     attempt.tokenId = "t-1";
     attempt.kuid = "1001";
+    attempt.status = status;
     attempt.expiresAtMilliseconds =
         clock->nowMilliseconds() + localkelo::SignInAttempts::kLifetimeMilliseconds;
     kelo.accountsService().attempts().start(attempt);
@@ -134,41 +139,105 @@ class ExtensionApprovalTest : public testsupport::LocalKeloFixture {
   std::unique_ptr<platform::notifications::NotificationContentExtensionHost> host;
 };
 
-// A server error that happens to carry the code of an answer never sent still clears, without the
-// flag; below the system version that dismisses, the view stays up.
-struct ServerErrorCase {
+// How the server takes the answer, and what the extension leaves behind: a failed approval leaves
+// everything, a failed denial clears without the flag.
+enum class ServerSide { takesIt, alreadyAnswered, failsWithTheNotSentCode, failsWithAServerError };
+
+struct OutcomeCase {
+  const char* name;
+  const char* action;
+  ServerSide server;
+  bool cleared;
+  bool flagged;
+};
+
+class OutcomeTable : public ExtensionApprovalTest, public ::testing::WithParamInterface<OutcomeCase> {
+ protected:
+  void prepareServer() {
+    switch (GetParam().server) {
+      case ServerSide::takesIt:
+        return startAttempt();
+      case ServerSide::alreadyAnswered:
+        return startAttempt(0);
+      case ServerSide::failsWithTheNotSentCode:
+        return failAnswers(keyvant::AccountsClientSupport::notSent("").code);
+      case ServerSide::failsWithAServerError:
+        return failAnswers(500);
+    }
+  }
+  void failAnswers(int statusCode) {
+    startAttempt();
+    kelo.accounts().handle("PUT", kPushStatusPath, [statusCode](const localkelo::RecordedRequest&) {
+      return localkelo::AccountsReplies::json(
+          400, {{"status_code", statusCode}, {"errors", {{{"code", "Z500"}, {"message", "No"}}}}});
+    });
+  }
+};
+
+TEST_P(OutcomeTable, ClearsFlagsAndDismissesAsTheAnswerWent) {
+  signIn();
+  prepareServer();
+  take(GetParam().action);
+  awaitAnswer();
+  EXPECT_EQ(pushStatusRequests().size(), 1u);
+  EXPECT_EQ(interface->responseOptions().size(), 1u);
+  EXPECT_FALSE(controller->loadingView()->isAnimating());
+  EXPECT_EQ(earlierNotificationShows(), !GetParam().cleared);
+  EXPECT_EQ(badge(), GetParam().cleared ? 0 : 3);
+  EXPECT_EQ(interface->dismissRequests(), GetParam().cleared ? 1 : 0);
+  EXPECT_EQ(flagged(), GetParam().flagged);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, OutcomeTable,
+    ::testing::Values(OutcomeCase{"Approved", "Allow", ServerSide::takesIt, true, true},
+                      OutcomeCase{"Denied", "Deny", ServerSide::takesIt, true, true},
+                      OutcomeCase{"ApprovalRefused", "Allow", ServerSide::alreadyAnswered, false, false},
+                      OutcomeCase{"DenialRefused", "Deny", ServerSide::alreadyAnswered, true, false},
+                      OutcomeCase{"ApprovalFailed", "Allow", ServerSide::failsWithAServerError, false, false},
+                      // A server error that happens to carry the code of an answer never sent.
+                      OutcomeCase{"DenialFailedWithTheNotSentCode", "Deny",
+                                  ServerSide::failsWithTheNotSentCode, true, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ExtensionApprovalTest, TheApprovalIsSignedByThePhoneForTheNamedAttempt) {
+  signIn();
+  startAttempt();
+  take("Allow");
+  awaitAnswer();
+  const auto request = pushStatusRequests().front();
+  EXPECT_EQ(request.queryItem("device_token"), "dt-1001");
+  EXPECT_EQ(request.header("Authorization"), "Kelo-oauthtoken at-1001");
+  const auto attempt = kelo.accountsService().attempts().find("t-1");
+  EXPECT_EQ(attempt->status, 1);
+  EXPECT_EQ(attempt->answeringDevice, "dt-1001");
+}
+
+// Below the system version that dismisses, the view stays up once the request is done.
+struct SystemVersionCase {
   const char* name;
   const char* systemVersion;
   int dismissals;
 };
 
-class ServerErrorDenialTable : public ExtensionApprovalTest,
-                               public ::testing::WithParamInterface<ServerErrorCase> {};
+class SystemVersionTable : public ExtensionApprovalTest,
+                           public ::testing::WithParamInterface<SystemVersionCase> {};
 
-TEST_P(ServerErrorDenialTable, ClearsWithoutTheFlag) {
+TEST_P(SystemVersionTable, DismissesFromTwelveOn) {
   setSystemVersion(GetParam().systemVersion);
   signIn();
   startAttempt();
-  kelo.accounts().handle("PUT", kPushStatusPath, [](const localkelo::RecordedRequest&) {
-    return localkelo::AccountsReplies::json(
-        400, {{"status_code", keyvant::AccountsClientSupport::notSent("").code},
-              {"errors", {{{"code", "Z113"}, {"message", "No"}}}}});
-  });
   take("Deny");
   awaitAnswer();
-  EXPECT_EQ(pushStatusRequests().size(), 1u);
-  EXPECT_EQ(interface->responseOptions().size(), 1u);
-  EXPECT_FALSE(controller->loadingView()->isAnimating());
   EXPECT_FALSE(earlierNotificationShows());
-  EXPECT_EQ(badge(), 0);
+  EXPECT_TRUE(flagged());
   EXPECT_EQ(interface->dismissRequests(), GetParam().dismissals);
-  EXPECT_FALSE(flagged());
 }
 
-INSTANTIATE_TEST_SUITE_P(SystemVersions, ServerErrorDenialTable,
-                         ::testing::Values(ServerErrorCase{"Current", "16.2", 1},
-                                           ServerErrorCase{"Twelve", "12.0", 1},
-                                           ServerErrorCase{"Eleven", "11.4", 0}),
+INSTANTIATE_TEST_SUITE_P(SystemVersions, SystemVersionTable,
+                         ::testing::Values(SystemVersionCase{"Current", "16.2", 1},
+                                           SystemVersionCase{"Twelve", "12.0", 1},
+                                           SystemVersionCase{"Eleven", "11.4", 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 class OwnerCheckTest : public ExtensionApprovalTest {
@@ -180,6 +249,24 @@ class OwnerCheckTest : public ExtensionApprovalTest {
     startAttempt();
   }
 };
+
+TEST_F(OwnerCheckTest, AllowWaitsForTheOwner) {
+  take("Allow");
+  ASSERT_TRUE(pumpUntil([] { return platform::auth::OwnerCheckPrompt::shared().isShowing(); }));
+  EXPECT_EQ(platform::auth::OwnerCheckPrompt::shared().shownReason(), "Authenticate");
+  EXPECT_TRUE(pushStatusRequests().empty());
+  ASSERT_TRUE(platform::auth::OwnerCheckPrompt::shared().answer(platform::device::OwnerCheckAnswer::allow));
+  awaitAnswer();
+  EXPECT_EQ(kelo.accountsService().attempts().find("t-1")->status, 1);
+  EXPECT_TRUE(flagged());
+}
+
+TEST_F(OwnerCheckTest, DenyAsksNoOwner) {
+  take("Deny");
+  awaitAnswer();
+  EXPECT_FALSE(platform::auth::OwnerCheckPrompt::shared().isShowing());
+  EXPECT_EQ(kelo.accountsService().attempts().find("t-1")->status, 0);
+}
 
 TEST_F(OwnerCheckTest, ACancelledCheckSendsNothing) {
   take("Allow");
