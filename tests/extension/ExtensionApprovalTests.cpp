@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <nlohmann/json.hpp>
 
 #include "app/AccountsClientSupport.h"
 #include "app/PVConfiguration.h"
 #include "app/PVUtil.h"
 #include "extension/NotificationViewController.h"
+#include "extension/PVUtilExtension.h"
 #include "extension/Resources.h"
 #include "localkelo/accounts/AccountsReplies.h"
 #include "localkelo/accounts/AccountsService.h"
@@ -278,5 +280,65 @@ TEST_F(OwnerCheckTest, ACancelledCheckSendsNothing) {
   EXPECT_TRUE(earlierNotificationShows());
   EXPECT_FALSE(flagged());
 }
+
+// The profile photo's removal completes once on every path, with no error only when the server
+// took it.
+enum class PhotoServer { removes, answersCreated, hasNoPhoto, answersNoObject, noAccountOnThePhone };
+
+struct PhotoRemovalCase {
+  const char* name;
+  PhotoServer server;
+  bool succeeds;
+};
+
+class PhotoRemovalTable : public ExtensionApprovalTest,
+                          public ::testing::WithParamInterface<PhotoRemovalCase> {
+ protected:
+  void prepareServer() {
+    const auto server = GetParam().server;
+    if (server == PhotoServer::noAccountOnThePhone) return;
+    signIn();
+    if (server != PhotoServer::hasNoPhoto) {
+      kelo.accountsService().accounts().setPhoto("1001", platform::dataFromString("jpeg"));
+    }
+    if (server == PhotoServer::answersCreated) replyToRemovals(R"({"status_code":201})");
+    if (server == PhotoServer::answersNoObject) replyToRemovals("[204]");
+  }
+  void replyToRemovals(std::string body) {
+    kelo.accounts().handle("DELETE", kPhotoPath, [body](const localkelo::RecordedRequest&) {
+      localkelo::Response reply;
+      reply.body = body;
+      return reply;
+    });
+  }
+  static constexpr const char* kPhotoPath = "/api/v1/user/self/photo";
+};
+
+TEST_P(PhotoRemovalTable, CompletesOnce) {
+  prepareServer();
+  std::atomic<int> completions = 0;
+  std::optional<platform::Error> outcome;
+  keyvant::PVUtilExtension::deleteImageofUser([&](std::optional<platform::Error> error) {
+    outcome = std::move(error);
+    ++completions;
+  });
+  ASSERT_TRUE(pumpUntil([&] { return completions > 0; }));
+  ASSERT_TRUE(waitUntilIdle());
+  drainMain();
+  EXPECT_EQ(completions, 1);
+  EXPECT_EQ(!outcome, GetParam().succeeds) << (outcome ? outcome->description() : "no error");
+  if (GetParam().server == PhotoServer::removes) {
+    EXPECT_FALSE(kelo.accountsService().accounts().photo("1001"));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Replies, PhotoRemovalTable,
+    ::testing::Values(PhotoRemovalCase{"Removed", PhotoServer::removes, true},
+                      PhotoRemovalCase{"Created", PhotoServer::answersCreated, true},
+                      PhotoRemovalCase{"NoPhoto", PhotoServer::hasNoPhoto, false},
+                      PhotoRemovalCase{"NotAnObject", PhotoServer::answersNoObject, false},
+                      PhotoRemovalCase{"NoAccessToken", PhotoServer::noAccountOnThePhone, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
