@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <nlohmann/json.hpp>
 
 #include "app/AccountsClientSupport.h"
+#include "app/MultiUserUtil/PVUserHandler.h"
 #include "app/PVConfiguration.h"
 #include "app/PVUtil.h"
 #include "extension/NotificationViewController.h"
@@ -72,22 +74,23 @@ class ExtensionApprovalTest : public testsupport::LocalKeloFixture {
     platform::ui::Application::shared().setDevice(device);
   }
 
-  void signIn(bool biometric = false) {
+  void signIn(bool biometric = false, const std::string& kuid = "1001", bool makeCurrent = true) {
     ASSERT_TRUE(apptest::signInAccount(kelo.accountsService(), kConfiguration,
-                                       {.kuid = "1001",
+                                       {.kuid = kuid,
                                         .pushToken = "push-1001",
-                                        .deviceToken = "dt-1001",
-                                        .accessToken = "at-1001",
+                                        .deviceToken = "dt-" + kuid,
+                                        .accessToken = "at-" + kuid,
                                         .clientSecret = "client-secret",
                                         .expiresAtMilliseconds = clock->nowMilliseconds() + 3'600'000,
-                                        .biometric = biometric}));
+                                        .biometric = biometric,
+                                        .makeCurrent = makeCurrent}));
     // The app keeps the push token where the extension reads it; the phone signs with it.
     keyvant::PVUtil::shared()->setDeviceToken("push-1001");
     // Sign-ins of the account ask this phone.
     localkelo::AccountSecurity security;
     security.mode = 1;
     security.modePref = 0;
-    kelo.accountsService().deviceState().setSecurity("1001", security);
+    kelo.accountsService().deviceState().setSecurity(kuid, security);
   }
 
   // An attempt under "t-1", already answered with `status` when given.
@@ -340,5 +343,91 @@ INSTANTIATE_TEST_SUITE_P(
                       PhotoRemovalCase{"NotAnObject", PhotoServer::answersNoObject, false},
                       PhotoRemovalCase{"NoAccessToken", PhotoServer::noAccountOnThePhone, false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A dead session of the account the push names is cleaned up without a word, whichever account is
+// current: its records and keys go, the extension's own defaults are emptied, nothing is shown.
+class DeadSessionTest : public ExtensionApprovalTest {
+ protected:
+  DeadSessionTest() {
+    signIn(false, "1001", false);
+    signIn(false, "2002", true);
+    platform::UserDefaults::standard().set(platform::PropertyValue(true), "extensionOwn");
+  }
+  static bool signedIn(const std::string& kuid) {
+    return keyvant::PVUserHandler::shared()->getUser(kuid) != nullptr;
+  }
+  static bool ownDefaultsKept() { return platform::UserDefaults::standard().boolForKey("extensionOwn"); }
+  static platform::Error failure(const std::string& description) {
+    return platform::Error::withDescription("test", 401, description);
+  }
+};
+
+TEST_F(DeadSessionTest, ARevokedAccountIsSignedOutLocallyAndTheAnswerLeavesEverything) {
+  startAttempt();
+  kelo.accountsService().tokens().revokeAccount("1001");
+  take("Allow");
+  ASSERT_TRUE(pumpUntil([] { return !signedIn("1001"); }));
+  ASSERT_TRUE(waitUntilIdle());
+  drainMain();
+  EXPECT_TRUE(signedIn("2002"));
+  EXPECT_FALSE(ownDefaultsKept());
+  EXPECT_TRUE(earlierNotificationShows());
+  EXPECT_FALSE(flagged());
+  EXPECT_FALSE(controller->loadingView()->isAnimating());
+  EXPECT_EQ(interface->dismissRequests(), 0);
+  EXPECT_FALSE(kelo.accountsService().attempts().find("t-1")->status);
+}
+
+struct FailureCase {
+  const char* name;
+  const char* description;
+  std::optional<std::string> named;
+  bool revoked;
+  std::vector<std::string> signedOut;
+};
+
+class AuthenticationFailureTable : public DeadSessionTest,
+                                   public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(AuthenticationFailureTable, SignsOutOnlyTheDeadAccount) {
+  const auto& row = GetParam();
+  if (row.revoked) kelo.accountsService().tokens().revokeAccount(row.named.value_or("2002"));
+  keyvant::PVUtil::shared()->authenticationFailed(failure(row.description), row.named);
+  if (!row.signedOut.empty()) {
+    ASSERT_TRUE(pumpUntil([&] { return !signedIn(row.signedOut.front()); }));
+  }
+  ASSERT_TRUE(waitUntilIdle());
+  drainMain();
+  for (const auto* kuid : {"1001", "2002"}) {
+    const bool out = std::find(row.signedOut.begin(), row.signedOut.end(), kuid) != row.signedOut.end();
+    EXPECT_EQ(signedIn(kuid), !out) << kuid;
+  }
+  EXPECT_EQ(ownDefaultsKept(), row.signedOut.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, AuthenticationFailureTable,
+    ::testing::Values(
+        FailureCase{
+            "NoTokenOfTheNamedAccount", keyvant::PVUtil::kNoAccessTokenDescription, "1001", false, {"1001"}},
+        FailureCase{"NoTokenOfTheCurrentAccount",
+                    keyvant::PVUtil::kNoAccessTokenDescription,
+                    std::nullopt,
+                    false,
+                    {"2002"}},
+        FailureCase{"OtherErrorTheFrameworkConfirms", "Invalid OAuth token", "1001", true, {"1001"}},
+        FailureCase{"OtherErrorTheFrameworkDenies", "Invalid OAuth token", "1001", false, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// With no account on the phone, a missing token has nothing to clean up and shows nothing.
+TEST_F(ExtensionApprovalTest, NoTokenWithoutAnAccountChangesNothing) {
+  platform::UserDefaults::standard().set(platform::PropertyValue(true), "extensionOwn");
+  keyvant::PVUtil::shared()->authenticationFailed(
+      platform::Error::withDescription("test", 401, keyvant::PVUtil::kNoAccessTokenDescription),
+      std::nullopt);
+  ASSERT_TRUE(waitUntilIdle());
+  drainMain();
+  EXPECT_TRUE(platform::UserDefaults::standard().boolForKey("extensionOwn"));
+}
 
 }  // namespace
