@@ -4,58 +4,21 @@
 
 #include "app/PVUtil.h"
 #include "extension/NotificationViewController.h"
-#include "platform/notifications/NotificationContentExtensionHost.h"
-#include "platform/notifications/UserNotificationCenter.h"
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/Label.h"
-#include "tests/support/PlatformFixture.h"
-
-extern "C" std::shared_ptr<platform::notifications::NotificationContentExtension>
-platform_make_notification_content_extension(
-    std::shared_ptr<platform::notifications::NotificationExtensionContext> context);
+#include "tests/extension/LoadedExtensionFixture.h"
 
 namespace {
 
 using platform::notifications::NotificationContentExtensionResponseOption;
 
-// The extension's screen as the host runs it, over a delivered sign-in push of the app.
-class NotificationViewControllerTest : public testsupport::PlatformFixture {
+// The extension's screen as the host runs it, over a delivered notification of the app.
+class NotificationViewControllerTest : public extensiontest::LoadedExtensionFixture {
  protected:
-  NotificationViewControllerTest() {
-    auto extension = platform_make_notification_content_extension(interface);
-    controller = std::dynamic_pointer_cast<keyvant::NotificationViewController>(extension);
-    host = std::make_unique<platform::notifications::NotificationContentExtensionHost>(interface, extension);
-    platform::notifications::NotificationRequest earlier;
-    earlier.identifier = "earlier";
-    earlier.content.title = "Earlier";
-    earlier.content.badge = 3;
-    platform::notifications::UserNotificationCenter::current().add(earlier);
-    drainMain();
-  }
-  ~NotificationViewControllerTest() override {
-    platform::notifications::UserNotificationCenter::current().reset();
-    keyvant::PVUtil::resetShared();
-  }
-
   void answer(const nlohmann::json& userInfo, const std::string& action) {
-    platform::notifications::Notification notification;
-    notification.request.identifier = "push-1";
-    notification.request.content.title = "Sign-in request";
-    notification.request.content.body = "From a browser";
-    notification.request.content.userInfo = userInfo;
-    host->present(notification);
-    ASSERT_TRUE(host->performAction(action));
+    takeWith(action, userInfo);
     ASSERT_TRUE(waitUntilIdle());
   }
-
-  std::size_t delivered() const {
-    return platform::notifications::UserNotificationCenter::current().deliveredNotifications().size();
-  }
-
-  std::shared_ptr<platform::notifications::NotificationInterface> interface =
-      std::make_shared<platform::notifications::NotificationInterface>();
-  std::shared_ptr<keyvant::NotificationViewController> controller;
-  std::unique_ptr<platform::notifications::NotificationContentExtensionHost> host;
 };
 
 TEST_F(NotificationViewControllerTest, ShowsTheNotificationWithTheIndicatorHidden) {
@@ -72,15 +35,16 @@ struct UnsentCase {
   const char* action;
 };
 
-class UnsentAnswerTest : public NotificationViewControllerTest, public ::testing::WithParamInterface<UnsentCase> {};
+class UnsentAnswerTest : public NotificationViewControllerTest,
+                         public ::testing::WithParamInterface<UnsentCase> {};
 
 // Nothing is sent, nothing is cleared, and the interface is dismissed once all the same.
 TEST_P(UnsentAnswerTest, DismissesOnceAndLeavesEverything) {
   answer(GetParam().userInfo, GetParam().action);
-  EXPECT_EQ(interface->responseOptions(),
-            std::vector<NotificationContentExtensionResponseOption>{NotificationContentExtensionResponseOption::dismiss});
+  EXPECT_EQ(interface->responseOptions(), std::vector<NotificationContentExtensionResponseOption>{
+                                              NotificationContentExtensionResponseOption::dismiss});
   EXPECT_EQ(controller->notificationIdentifier(), "push-1");
-  EXPECT_EQ(delivered(), 1u);
+  EXPECT_TRUE(earlierNotificationShows());
   EXPECT_EQ(interface->dismissRequests(), 0);
   EXPECT_FALSE(controller->loadingView()->isAnimating());
 }

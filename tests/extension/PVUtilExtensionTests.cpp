@@ -21,7 +21,8 @@ std::string opensslDecrypt(const std::string& sealed, const std::string& key, co
   for (std::size_t i = 0; i < 16; ++i) std::snprintf(hex, sizeof hex, "%02x", bytes[i]), ivHex += hex;
   for (unsigned char c : key) std::snprintf(hex, sizeof hex, "%02x", c), keyHex += hex;
   const std::string input = folder + "/cipher.bin";
-  std::ofstream(input, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data() + 16), bytes.size() - 16);
+  std::ofstream(input, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data() + 16), bytes.size() - 16);
   const std::string command = "openssl enc -d -aes-128-cbc -K " + keyHex + " -iv " + ivHex + " -in " + input;
   std::string plain;
   if (FILE* pipe = ::popen(command.c_str(), "r")) {
@@ -56,7 +57,8 @@ TEST_F(PVUtilExtensionTest, RefusesWhatItCannotCipher) {
   EXPECT_NE(PVUtilExtension::decrypt(sealed, "fedcba9876543210", ""), "text");
   // Sixteen characters, more than sixteen bytes: the first sixteen bytes are the key.
   const std::string wideKey = "\u00e9123456789abcdef";
-  EXPECT_EQ(PVUtilExtension::decrypt(PVUtilExtension::encrypt("text", wideKey, "").value(), wideKey, ""), "text");
+  EXPECT_EQ(PVUtilExtension::decrypt(PVUtilExtension::encrypt("text", wideKey, "").value(), wideKey, ""),
+            "text");
 }
 
 TEST_F(PVUtilExtensionTest, ListsKeychainTextsByAccountLeavingOutDataThatIsNotText) {

@@ -14,17 +14,18 @@ struct RfidCase {
 
 class RfidParserTest : public ::testing::TestWithParam<RfidCase> {};
 
-TEST_P(RfidParserTest, ParsesThePieces) { EXPECT_EQ(keyvant::RfidParser::parse(GetParam().rfid), GetParam().pushInfo); }
+TEST_P(RfidParserTest, ParsesThePieces) {
+  EXPECT_EQ(keyvant::RfidParser::parse(GetParam().rfid), GetParam().pushInfo);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Rfids, RfidParserTest,
     ::testing::Values(
-        RfidCase{"Request", "tokenid=t-1&kuid=1001&url=https%3A%2F%2Faccounts.kelo.test%2F",
+        RfidCase{"Request",
+                 "tokenid=t-1&kuid=1001&url=https%3A%2F%2Faccounts.kelo.test%2F",
                  {{"tokenid", "t-1"}, {"kuid", "1001"}, {"url", "https://accounts.kelo.test/"}}},
-        RfidCase{"Empty", "", {{"", ""}}},
-        RfidCase{"EmptyPieces", "&&a=1&", {{"", ""}, {"a", "1"}}},
-        RfidCase{"NoEquals", "plain", {{"plain", "plain"}}},
-        RfidCase{"SeveralEquals", "a=b=c", {{"a", "c"}}},
+        RfidCase{"Empty", "", {{"", ""}}}, RfidCase{"EmptyPieces", "&&a=1&", {{"", ""}, {"a", "1"}}},
+        RfidCase{"NoEquals", "plain", {{"plain", "plain"}}}, RfidCase{"SeveralEquals", "a=b=c", {{"a", "c"}}},
         RfidCase{"EqualsAtTheEnd", "a=b=", {{"a", ""}}},
         RfidCase{"LaterKeyWins", "kuid=1&kuid=2", {{"kuid", "2"}}},
         RfidCase{"KeysAreCaseSensitive", "KUID=1&kuid=2", {{"KUID", "1"}, {"kuid", "2"}}},
