@@ -1,4 +1,4 @@
-target_sources(keyvant_core PRIVATE
+target_sources(keyvant_account_core PRIVATE
   PVConfiguration.cpp
   PVEnvironment.cpp
   PVMFAVerifyNotification.cpp
@@ -25,4 +25,4 @@ target_sources(keyvant_core PRIVATE
   Utils/StoredRecordEncoder.cpp
   Utils/TextComponents.cpp
 )
-target_link_libraries(keyvant_core PRIVATE platform_auth)
+target_link_libraries(keyvant_account_core PRIVATE platform_auth)

@@ -1,4 +1,4 @@
-target_sources(keyvant_core PRIVATE
+target_sources(keyvant_account_core PRIVATE
   AccountCleanup.cpp
   AccountsClientSupport.cpp
   AccountsServerReply.cpp
@@ -8,16 +8,18 @@ target_sources(keyvant_core PRIVATE
   PVAPIMethods.cpp
   PVNetworkManager.cpp
   PVNetworkParams.cpp
-  PVSearchUtil.cpp
-  PVUIUtil.cpp
   PVUserPrefAPIHandler.cpp
   PVUtil.cpp
-  PVUtilAppBuild.cpp
   ProfilePhotoTransfer.cpp
-  UIViewControllerExtension.cpp
-  UIWindowExtension.cpp
+  SystemVersion.cpp
   URLExtension.cpp
   Utils/KeyPairViewController.cpp
   Utils/UTF8Text.cpp
 )
-target_link_libraries(keyvant_core PUBLIC platform_passgate platform_ui PRIVATE nlohmann_json::nlohmann_json)
+# The owner check and the approval client, which the extension's screen calls too.
+target_sources(keyvant_account_core PRIVATE
+  PVBiometricAuthenticator.cpp
+  PVMFAPrefAPIHandler.cpp
+)
+target_link_libraries(keyvant_account_core PUBLIC platform_passgate platform_ui platform_auth
+                      PRIVATE nlohmann_json::nlohmann_json)

@@ -18,6 +18,7 @@
 #include "app/PVPushVerifyViewController.h"
 #include "app/PVUIUtil.h"
 #include "app/PVUtil.h"
+#include "app/PVUtilAppBuild.h"
 #include "app/RequestScreens.h"
 #include "app/UIApplicationExtension.h"
 #include "app/UIStoryboardExtension.h"
@@ -86,6 +87,7 @@ AppDelegate::AppDelegate() : AppDelegate(std::make_shared<AnalyticsFacade>()) {}
 AppDelegate::AppDelegate(std::shared_ptr<AnalyticsFacade> analytics) : analytics_(std::move(analytics)) {
   AnalyticsFacade::setShared(analytics_);
   AppInstallation::install();
+  PVUtil::shared()->setBuild(std::make_shared<PVUtilAppBuild>());
 }
 
 // Start-up.

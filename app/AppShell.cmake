@@ -10,9 +10,13 @@ target_sources(keyvant_core PRIVATE
   PVBiometricViewController.cpp
   PVDeviceAPIHandler.cpp
   PVSecondaryConfigurationController.cpp
+  PVUIUtil.cpp
+  PVUtilAppBuild.cpp
   RequestScreens.cpp
   RoutingQuery.cpp
   UIStoryboardExtension.cpp
+  UIViewControllerExtension.cpp
+  UIWindowExtension.cpp
   ViewController.cpp
 )
 target_link_libraries(keyvant_core PUBLIC platform_ui PRIVATE platform_auth platform_images platform_notifications

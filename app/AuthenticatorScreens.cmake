@@ -13,3 +13,5 @@ target_sources(keyvant_core PRIVATE
   Authenticator/PVTPASettingsViewController.cpp
   Authenticator/PreferredSyncAccount.cpp
 )
+# Both lists name their own class `List` file-locally: they may not share a unity batch.
+set_source_files_properties(Authenticator/PVAuthenticatorTableViewController.cpp PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)

@@ -107,6 +107,12 @@ std::optional<std::string> PVEnvironment::approvalServer(PVConfiguration configu
   return accountsServer(configuration, baseURL);
 }
 
+platform::passgate::AccountsServers PVEnvironment::passgateAccountsServers(PVConfiguration configuration) const {
+  return {configuration.accountsBaseURL(), [configuration](const std::string& baseURL) {
+            return PVEnvironment::shared().accountsServer(configuration, baseURL);
+          }};
+}
+
 std::optional<std::string> PVEnvironment::accountsServer(PVConfiguration configuration,
                                                          const std::string& baseURL) const {
   const auto address = httpsServerAddress(baseURL);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/PVConfiguration.h"
+#include "platform/passgate/PassgateSession.h"
 
 namespace keyvant {
 
@@ -29,6 +30,9 @@ class PVEnvironment {
   // sent to: "https://" and the host and port of a server of the configuration's family (its data
   // centres, and the server it is set to), nothing else. Absent for any other text.
   std::optional<std::string> accountsServer(PVConfiguration configuration, const std::string& baseURL) const;
+  // What the single-sign-on framework is set up with: an account's secrets go only to the accounts
+  // servers a sign-in may be sent to.
+  platform::passgate::AccountsServers passgateAccountsServers(PVConfiguration configuration) const;
   // `baseURL` without a trailing "/" when a sign-in answer of an account whose own server is
   // `accountBaseURL` may go there: that server's "https://" host and port, or one accountsServer()
   // accepts. Absent for any other text: the answer carries the account's credentials.

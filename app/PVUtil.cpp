@@ -8,7 +8,7 @@
 #include "app/MultiUserUtil/PVUser.h"
 #include "app/MultiUserUtil/PVUserHandler.h"
 #include "app/PVNetworkManager.h"
-#include "app/PVUtilAppBuild.h"
+#include "app/PVUtilBuild.h"
 #include "app/ProfilePhotoTransfer.h"
 #include "app/Utils/KVKeyChainWrapper.h"
 #include "platform/foundation/Bundle.h"
@@ -46,6 +46,15 @@ std::optional<std::int64_t> integerOf(std::string_view text) {
   return value;
 }
 
+// Until a deliverable installs its build: nothing set up, nothing asked for, nothing shown.
+class UninstalledBuild final : public PVUtilBuild {
+ public:
+  void startPassgate(const PVConfiguration&, const std::vector<std::string>&) override {}
+  std::vector<std::string> additionalScopes(const PVConfiguration&) const override { return {}; }
+  void enhanceScopes() override {}
+  void sessionExpired() override {}
+};
+
 std::optional<std::string> currentAccount() {
   const auto user = PVUserHandler::shared()->getCurrentUser();
   return user ? std::optional<std::string>(user->kuid) : std::nullopt;
@@ -68,7 +77,7 @@ void PVUtil::resetShared() {
   UtilityState::reset();
 }
 
-PVUtil::PVUtil(PrivateTag) : build_(std::make_shared<PVUtilAppBuild>()) {}
+PVUtil::PVUtil(PrivateTag) : build_(std::make_shared<UninstalledBuild>()) {}
 
 void PVUtil::setBuild(std::shared_ptr<PVUtilBuild> build) {
   std::lock_guard lock(mutex_);

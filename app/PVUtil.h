@@ -40,12 +40,13 @@ class PVUtil final : public UtilityState,
 
   static constexpr const char* kNoAccessTokenDescription = "There is no Access Token";
 
-  // Created on first use with the app's build, and registered as the utility state.
+  // Created on first use, and registered as the utility state. Each deliverable installs its
+  // build (setBuild) at start.
   static std::shared_ptr<PVUtil> shared();
   // Forgets the instance and the registration, for tests.
   static void resetShared();
 
-  // The extension installs its own build before initilialise.
+  // Installed before initilialise.
   void setBuild(std::shared_ptr<PVUtilBuild> build);
 
   // Local until initilialise sets it.

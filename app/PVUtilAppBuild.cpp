@@ -19,14 +19,9 @@ namespace keyvant {
 void PVUtilAppBuild::startPassgate(const PVConfiguration& config, const std::vector<std::string>& scopes) {
   const auto windows = platform::ui::Application::shared().windows();
   if (windows.empty()) return;
-  // An account's secrets go only to the accounts servers a sign-in may be sent to.
-  platform::passgate::AccountsServers accountsServers{
-      config.accountsBaseURL(), [config](const std::string& baseURL) {
-        return PVEnvironment::shared().accountsServer(config, baseURL);
-      }};
   platform::passgate::KPassgate::initWithClientID(config.oauthClientID(), scopes, config.urlScheme(),
                                                   windows.front(), config.ssoBuildType(),
-                                                  std::move(accountsServers));
+                                                  PVEnvironment::shared().passgateAccountsServers(config));
 }
 
 std::vector<std::string> PVUtilAppBuild::additionalScopes(const PVConfiguration& config) const {

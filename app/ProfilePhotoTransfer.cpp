@@ -8,6 +8,7 @@
 #include "app/Utils/IncomingJSON.h"
 #include "platform/foundation/BoundedJSON.h"
 #include "platform/foundation/Console.h"
+#include "platform/foundation/DispatchQueue.h"
 #include "platform/net/URLSession.h"
 #include "platform/passgate/KPassgate.h"
 
@@ -16,6 +17,9 @@ namespace {
 
 constexpr const char* kPhotoPath = "api/v1/user/self/photo";
 constexpr std::int64_t kUploaded = 201;
+constexpr std::int64_t kRemoved = 204;
+// What a reply without a usable "status_code" counts as.
+constexpr std::int64_t kNoStatus = 400;
 
 using TokenUse = std::function<void(const std::string& token, const std::string& baseURL)>;
 
@@ -47,6 +51,15 @@ std::optional<platform::Error> uploadOutcome(const std::optional<platform::Data>
   const auto status = IncomingJSON::integer(json, "status_code");
   if (status == kUploaded) return std::nullopt;
   return photoError(status.value_or(1), IncomingJSON::string(json, "message").value_or("Bad response"));
+}
+
+std::optional<platform::Error> removalOutcome(const platform::Data& data) {
+  const auto json = platform::BoundedJSON::parse(data);
+  if (json.is_discarded()) return AccountsServerReply::jsonParseError();
+  if (!json.is_object()) return photoError(1, "Bad response");
+  const auto status = IncomingJSON::integer(json, "status_code").value_or(kNoStatus);
+  if (status == kUploaded || status == kRemoved) return std::nullopt;
+  return photoError(status, IncomingJSON::string(json, "message").value_or("Bad response"));
 }
 
 }  // namespace
@@ -96,6 +109,32 @@ void ProfilePhotoTransfer::upload(const TokenSource& tokens, const std::optional
                          std::optional<platform::Error> failure) {
               completion(failure ? std::move(failure) : uploadOutcome(data));
             })
+        ->resume();
+  });
+}
+
+void ProfilePhotoTransfer::remove(const TokenSource& tokens, const std::optional<std::string>& kuid,
+                                  UploadCompletion completion) {
+  tokens(kuid, [kuid, completion = std::move(completion)](std::optional<std::string> token,
+                                                          std::optional<platform::Error> error) {
+    if (error || !token) {
+      const auto failure = error.value_or(photoError(1, "There is no access token for the account"));
+      platform::DispatchQueue::main()->async([completion, failure] { completion(failure); });
+      return;
+    }
+    platform::net::URLSession::shared()
+        ->dataTask(photoRequest(baseURLFor(kuid) + kPhotoPath, "DELETE", *token),
+                   [completion](std::optional<platform::Data> data, std::optional<platform::net::HTTPURLResponse>,
+                                std::optional<platform::Error> failure) {
+                     if (failure) {
+                       completion(std::move(failure));
+                       return;
+                     }
+                     platform::DispatchQueue::main()->async(
+                         [completion, outcome = removalOutcome(data.value_or(platform::Data()))] {
+                           completion(outcome);
+                         });
+                   })
         ->resume();
   });
 }

@@ -28,6 +28,10 @@ class ProfilePhotoTransfer {
   // thread.
   static void upload(const TokenSource& tokens, const std::optional<std::string>& kuid,
                      const std::optional<platform::Data>& jpeg, UploadCompletion completion);
+  // No error only when the server answers "status_code" 201 or 204. Completes once: a transport
+  // error on the URL loading queue, every other answer on the main queue.
+  static void remove(const TokenSource& tokens, const std::optional<std::string>& kuid,
+                     UploadCompletion completion);
 };
 
 }  // namespace keyvant

@@ -6,6 +6,7 @@ target_sources(keyvant_core PRIVATE
   PVGuestTabBarController.cpp
   PVNextButtonView.cpp
   PVPagingController.cpp
+  PVSearchUtil.cpp
   PVSupportViewController.cpp
   PVTabBar.cpp
   PVTabBarController.cpp

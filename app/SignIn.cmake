@@ -6,6 +6,5 @@ target_sources(keyvant_core PRIVATE
   SignInGrantText.cpp
   SignInPageURL.cpp
   SignInPercentEncoding.cpp
-  SystemVersion.cpp
 )
 target_link_libraries(keyvant_core PUBLIC platform_web PRIVATE platform_devicecheck)

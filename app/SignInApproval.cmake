@@ -1,8 +1,7 @@
-# Sign-in approval: the approval and MFA-preference client and the owner check (kept free of the
-# app shell, for the extension's build too), and the screens that answer a sign-in.
+# Sign-in approval: the screens that answer a sign-in (the approval client and the owner check are
+# in the account core).
 target_sources(keyvant_core PRIVATE
   PVAuthCodeScanQRViewController.cpp
-  PVBiometricAuthenticator.cpp
   PVMFAOptionsViewController.cpp
   PVPushVerifyViewController.cpp
   PVTOTPViewController.cpp

@@ -6,6 +6,7 @@ target_sources(keyvant_core PRIVATE
   PVAccountHandler.cpp
   PVLogoutPopUpController.cpp
   PVLogoutPopUpNib.cpp
-  PVMFAPrefAPIHandler.cpp
   PVSwitch.cpp
 )
+# Its layout constants share names with the other nibs' file-local ones.
+set_source_files_properties(PVLogoutPopUpNib.cpp PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)

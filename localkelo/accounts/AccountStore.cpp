@@ -121,4 +121,12 @@ bool AccountStore::setPhoto(const std::string& kuid, platform::Data photo) {
   return true;
 }
 
+bool AccountStore::removePhoto(const std::string& kuid) {
+  std::lock_guard lock(mutex_);
+  const auto found = accounts_.find(kuid);
+  if (found == accounts_.end() || !found->second.seed.photo) return false;
+  found->second.seed.photo.reset();
+  return true;
+}
+
 }  // namespace localkelo

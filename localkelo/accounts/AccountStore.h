@@ -77,6 +77,8 @@ class AccountStore {
 
   std::optional<platform::Data> photo(const std::string& kuid) const;
   bool setPhoto(const std::string& kuid, platform::Data photo);
+  // False when the account has no photo to remove.
+  bool removePhoto(const std::string& kuid);
 
  private:
   struct Account {

@@ -27,6 +27,15 @@ void ProfilePhotoEndpoint::install(Server& server, std::shared_ptr<AccountsData>
     }
     return AccountsReplies::resource(201, "photo", nlohmann::json::object());
   });
+  server.handle("DELETE", kPath, [data](const RecordedRequest& request) {
+    const auto kuid = RequestAuthentication(*data).account(request);
+    if (const auto* refusal = std::get_if<Response>(&kuid)) return *refusal;
+    if (!data->accounts.removePhoto(std::get<std::string>(kuid))) {
+      return AccountsReplies::errorList(404, "Z130", "No photo");
+    }
+    // The reply carries its body, so the removal's code travels in it rather than as the status.
+    return AccountsReplies::json(200, {{"resource_name", "photo"}, {"status_code", 204}});
+  });
 }
 
 }  // namespace localkelo

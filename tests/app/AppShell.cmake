@@ -8,5 +8,8 @@ target_sources(test_app PRIVATE
   shell/RoutingQueryTests.cpp
 )
 set_source_files_properties(shell/DemoScriptTests.cpp PROPERTIES
-                            COMPILE_DEFINITIONS KEYVANT_SCRIPTS_DIR="${PROJECT_SOURCE_DIR}/scripts")
+                            COMPILE_DEFINITIONS "KEYVANT_SCRIPTS_DIR=\"${PROJECT_SOURCE_DIR}/scripts\";KEYVANT_NOTIFICATION_EXTENSION=\"$<TARGET_FILE:PVNotificationContentExtension>\"")
+# The extension the demo loads binds to the app's platform, as it does in the shell.
+add_dependencies(test_app PVNotificationContentExtension)
+set_target_properties(test_app PROPERTIES ENABLE_EXPORTS ON)
 target_link_libraries(test_app PRIVATE deviceshell)

@@ -5,5 +5,6 @@
 #include "extension/Resources.h"
 
 TEST(Resources, ShipsTheInformationList) {
-  EXPECT_TRUE(std::filesystem::is_regular_file(keyvant::extensionResourcesDirectory() / "Info.plist")) << keyvant::extensionResourcesDirectory();
+  EXPECT_TRUE(std::filesystem::is_regular_file(keyvant::extensionResourcesDirectory() / "Info.plist"))
+      << keyvant::extensionResourcesDirectory();
 }

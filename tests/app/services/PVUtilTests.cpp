@@ -26,6 +26,7 @@
 #include "search_ui/SearchKitConfig.h"
 #include "tests/app/services/CompletionProbe.h"
 #include "tests/app/services/ServicesFixture.h"
+#include "tests/app/support/AppUtility.h"
 
 namespace servicestest {
 namespace {
@@ -146,7 +147,7 @@ TEST_F(InitialiseTest, WithoutAWindowTheSingleSignOnIsNotSetUp) {
   window.reset();
   platform::ui::Environment::reset();
 
-  PVUtil::shared()->initilialise(kConfiguration);
+  apptest::appUtility()->initilialise(kConfiguration);
   EXPECT_EQ(PVUtil::shared()->appConfig(), kConfiguration);
   EXPECT_EQ(keyvant::KVKeyChainWrapper::defaultService(), kConfiguration.bundleService());
   EXPECT_EQ(keyvant::PVNetworkManager::shared()->authenticationDelegate(), PVUtil::shared());

@@ -1,23 +1,12 @@
 #include "tests/app/services/ServicesFixture.h"
 
-#include <nlohmann/json.hpp>
-
 #include "app/AnalyticsFacade.h"
 #include "app/AppNibs.h"
-#include "app/DeviceKeyPair.h"
-#include "app/MultiUserUtil/PVDevice.h"
-#include "app/MultiUserUtil/PVUser.h"
-#include "app/MultiUserUtil/PVUserHandler.h"
-#include "app/PVEnvironment.h"
-#include "app/PVNetworkManager.h"
 #include "app/PVUtil.h"
 #include "app/Resources.h"
 #include "app/Utils/KVKeyChainWrapper.h"
-#include "app/Utils/KeyPairViewController.h"
 #include "platform/foundation/Bundle.h"
-#include "platform/foundation/KeyedArchive.h"
 #include "platform/foundation/RunLoop.h"
-#include "platform/passgate/KPassgate.h"
 #include "platform/security/Keychain.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Button.h"
@@ -30,19 +19,11 @@
 #include "search_client/Networks/UserAgentHelper.h"
 #include "search_ui/KeloSearchKit.h"
 #include "search_ui/SearchKitConfig.h"
+#include "tests/app/support/AppUtility.h"
+#include "tests/app/support/SignedInAccount.h"
 
 namespace servicestest {
 namespace {
-
-
-// The access-token map of the sign-in: the configuration's scopes -> [token, expiry].
-platform::Data accessTokenMap(const std::string& token, std::int64_t expiresAt) {
-  std::string scopes;
-  for (const auto& scope : kConfiguration.scopes()) scopes += (scopes.empty() ? "" : ",") + scope;
-  platform::PropertyValue::Dictionary map;
-  map.emplace(scopes, platform::PropertyValue::Array{token, std::to_string(expiresAt)});
-  return platform::KeyedArchiver::archivedData(platform::PropertyValue(std::move(map))).value();
-}
 
 std::shared_ptr<platform::ui::Button> buttonTitled(const std::shared_ptr<platform::ui::View>& view,
                                                    const std::string& title) {
@@ -69,7 +50,7 @@ ServicesFixture::ServicesFixture() {
   window->setRootViewController(root);
   window->makeKeyAndVisible();
 
-  keyvant::PVUtil::shared()->initilialise(kConfiguration);
+  apptest::appUtility()->initilialise(kConfiguration);
   keyvant::PVUtil::shared()->setDeviceToken(kPushToken);
   publicKeyOfThisDevice();
 }
@@ -78,13 +59,7 @@ ServicesFixture::~ServicesFixture() {
   waitUntilIdle();
   platform::RunLoop::main().discardPending();
   keyvant::AnalyticsFacade::setShared(nullptr);
-  keyvant::PVNetworkManager::resetShared();
-  keyvant::PVUtil::resetShared();
-  keyvant::PVUserHandler::resetShared();
-  keyvant::KVKeyChainWrapper::reset();
-  keyvant::KeyPairViewController::resetClassPrivateKeyRef();
-  keyvant::PVEnvironment::shared().reset();
-  platform::passgate::KPassgate::reset();
+  apptest::resetAccountCore();
   // A signed-in tab shell starts the search frameworks.
   searchkit::KeloSearchKit::reset();
   searchkit::SearchKitConfig::resetEnabledServices();
@@ -100,9 +75,7 @@ ServicesFixture::~ServicesFixture() {
 }
 
 std::string ServicesFixture::locationMeta(const std::string& photoHost) {
-  nlohmann::json hosts = nlohmann::json::object();
-  if (!photoHost.empty()) hosts["accounts.kelo.test"] = photoHost;
-  return nlohmann::json{{"us", {{"accounts", "https://accounts.kelo.test"}, {"hosts", hosts}}}}.dump();
+  return apptest::locationMeta(photoHost);
 }
 
 void ServicesFixture::signIn(const std::string& kuid, bool makeCurrent) {
@@ -111,51 +84,18 @@ void ServicesFixture::signIn(const std::string& kuid, bool makeCurrent) {
 
 void ServicesFixture::signIn(const std::string& kuid, bool makeCurrent, const std::string& pushToken,
                              const std::string& deviceToken) {
-  const auto handler = keyvant::PVUserHandler::shared();
-  const auto current = handler->getCurrentUser();
-  const auto expiresAt = clock->nowMilliseconds() + 3'600'000;
-
-  keyvant::StorageHelper details;
-  details.kuid = kuid;
-  details.clientSecret = kClientSecret;
-  details.refreshToken = "rt-" + kuid;
-  details.baseURL = "https://accounts.kelo.test";
-  details.displayName = "User " + kuid;
-  details.userEmail = kuid + "@kelo.test";
-  details.dclLocation = "us";
-  details.xLocationMeta = platform::dataFromString(locationMeta());
-  ASSERT_TRUE(handler->setUserDataInKeyChain(details, accessTokenMap(accessTokenOf(kuid), expiresAt)));
-
-  keyvant::PVUser user(kuid);
-  user.baseURL = details.baseURL;
-  user.userEmail = details.userEmail;
-  user.APNSToken = pushToken;
-  user.device = std::make_shared<keyvant::PVDevice>();
-  user.device->deviceToken = deviceToken;
-  user.save();
-  if (makeCurrent) {
-    handler->setCurrentUserKuid(kuid);
-  } else if (current) {
-    handler->setCurrentUserKuid(current->kuid);
-  } else {
-    keyvant::KVKeyChainWrapper::removeItemForKey("KKeyvant_U0", kConfiguration.bundleService(),
-                                                 kConfiguration.appGroup());
-  }
-
-  localkelo::AccountSeed account;
-  account.kuid = kuid;
-  account.email = *details.userEmail;
-  account.profile = {"First" + kuid, "Last" + kuid, "user" + kuid, 1, "IN", "en", "Asia/Kolkata"};
-  server().accounts().add(account);
-  server().tokens().addRefreshToken({kuid, "rt-" + kuid, kConfiguration.oauthClientID(), kClientSecret});
-  server().tokens().addAccessToken({kuid, accessTokenOf(kuid), expiresAt, kConfiguration.scopes()});
-  server().registerDevice({kuid, deviceToken, pushToken, publicKeyOfThisDevice()});
+  ASSERT_TRUE(apptest::signInAccount(server(), kConfiguration,
+                                     {.kuid = kuid,
+                                      .pushToken = pushToken,
+                                      .deviceToken = deviceToken,
+                                      .accessToken = accessTokenOf(kuid),
+                                      .clientSecret = kClientSecret,
+                                      .expiresAtMilliseconds = clock->nowMilliseconds() + 3'600'000,
+                                      .makeCurrent = makeCurrent}));
 }
 
 std::string ServicesFixture::publicKeyOfThisDevice() {
-  auto keyPair = keyvant::DeviceKeyPair::configured(kConfiguration);
-  if (!keyPair.getPublicKeyAsBase64ForJavaServer()) keyPair.generateKeyPairRSA();
-  return keyPair.getPublicKeyAsBase64ForJavaServer().value();
+  return apptest::publicKeyOfThisDevice(kConfiguration);
 }
 
 std::vector<localkelo::RecordedRequest> ServicesFixture::requestsTo(const std::string& path) {

@@ -10,11 +10,14 @@
 
 #include "app/MultiUserUtil/PVUser.h"
 #include "app/MultiUserUtil/PVUserHandler.h"
+#include "app/PVConfiguration.h"
 #include "deviceshell/DeviceShell.h"
 #include "deviceshell/ShellServers.h"
 #include "localkelo/accounts/SignInAttemptEndpoints.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/URLSession.h"
+#include "platform/notifications/UserNotificationCenter.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Window.h"
 #include "tests/app/shell/AppShellFixture.h"
 
@@ -30,13 +33,15 @@ class DemoScriptTest : public AppShellFixture {
     std::string errors;
   };
 
-  Run runScript(const std::string& name) {
-    return runScriptFile(std::string(KEYVANT_SCRIPTS_DIR) + "/" + name);
+  Run runScript(const std::string& name, std::optional<std::filesystem::path> extension = std::nullopt) {
+    return runScriptFile(std::string(KEYVANT_SCRIPTS_DIR) + "/" + name, std::move(extension));
   }
 
-  Run runScriptFile(const std::filesystem::path& script) {
+  Run runScriptFile(const std::filesystem::path& script,
+                    std::optional<std::filesystem::path> extension = std::nullopt) {
     deviceshell::ShellOptions options;
     options.deviceDirectory = device.path();
+    options.extension = std::move(extension);
     options.serverRoutes.emplace();
     options.script = script;
     deviceshell::InstalledApp installed{
@@ -259,6 +264,27 @@ TEST_F(SignInDemoTest, TheFirstMFASetUpMakesTheThirdAccountPasswordlessOnThisPho
   const auto devices = server().devices().devicesOf("1003");
   ASSERT_EQ(devices.size(), 1u);
   EXPECT_TRUE(devices.front().isPrimary);
+}
+
+// The extension demo: the push goes to the notification extension, which approves for Ravi Kumar
+// after the owner check, clears the app's notifications and badge and flags the token id.
+TEST_F(ApprovalDemoTest, TheExtensionApprovesWithoutTheApp) {
+  const auto run = runScript("demo-extension.keyvant", KEYVANT_NOTIFICATION_EXTENSION);
+  ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
+  const auto shown = between(run.output, "push --extension", "tap Allow");
+  EXPECT_NE(shown.find("Notification \"Sign-in attempt\""), std::string::npos) << run.output;
+  EXPECT_NE(shown.find("Action \"Allow\""), std::string::npos) << shown;
+  EXPECT_NE(shown.find("Action \"Deny\""), std::string::npos) << shown;
+  EXPECT_NE(between(run.output, "tap Allow", "owner-check").find("OwnerCheck"), std::string::npos)
+      << run.output;
+  const auto allowed = attempt("demo-extension");
+  EXPECT_EQ(allowed.status, 1);
+  EXPECT_EQ(allowed.answeringDevice, server().devices().devicesOf("1002").at(0).deviceToken);
+  EXPECT_TRUE(
+      platform::notifications::UserNotificationCenter::current().pendingNotificationRequests().empty());
+  EXPECT_EQ(platform::ui::Application::shared().applicationIconBadgeNumber(), 0);
+  EXPECT_TRUE(platform::UserDefaults(keyvant::PVConfiguration(keyvant::PVConfiguration::LiveMDM).extnGroup())
+                  .boolForKey("demo-extension"));
 }
 
 }  // namespace

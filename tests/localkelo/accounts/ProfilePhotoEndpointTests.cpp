@@ -24,6 +24,17 @@ TEST_F(ProfilePhotoEndpointTest, UploadedPhotoIsDownloaded) {
   EXPECT_EQ(download.body, std::string("\xFF\xD8jpeg", 6));
 }
 
+TEST_F(ProfilePhotoEndpointTest, DeletedPhotoIsGone) {
+  service().accounts().setPhoto(kKuid, platform::dataFromString("jpeg"));
+  const auto removal = send("DELETE", "/api/v1/user/self/photo", authorization);
+  EXPECT_EQ(removal.json["status_code"], 204);
+  EXPECT_FALSE(service().accounts().photo(kKuid));
+  const auto again = send("DELETE", "/api/v1/user/self/photo", authorization);
+  EXPECT_EQ(again.status, 404);
+  EXPECT_EQ(again.json["status_code"], 404);
+  EXPECT_EQ(send("DELETE", "/api/v1/user/self/photo", {}).status, 401);
+}
+
 TEST_F(ProfilePhotoEndpointTest, RefusesWithoutTokenOrPhoto) {
   EXPECT_EQ(send("PUT", "/api/v1/user/self/photo", {}, std::string("jpeg")).status, 401);
   EXPECT_EQ(send("GET", "/api/v1/user/self/photo", {{"Authorization", "Kelo-oauthtoken nope"}}).status, 401);

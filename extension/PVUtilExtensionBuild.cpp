@@ -1,0 +1,20 @@
+#include "extension/PVUtilExtensionBuild.h"
+
+#include "app/PVEnvironment.h"
+#include "platform/passgate/KPassgate.h"
+
+namespace keyvant {
+
+void PVUtilExtensionBuild::startPassgate(const PVConfiguration& config, const std::vector<std::string>& scopes) {
+  platform::passgate::KPassgate::initWithClientID(config.oauthClientID(), scopes, config.urlScheme(),
+                                                  config.ssoBuildType(),
+                                                  PVEnvironment::shared().passgateAccountsServers(config));
+}
+
+std::vector<std::string> PVUtilExtensionBuild::additionalScopes(const PVConfiguration&) const { return {}; }
+
+void PVUtilExtensionBuild::enhanceScopes() {}
+
+void PVUtilExtensionBuild::sessionExpired() {}
+
+}  // namespace keyvant

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <memory>
+
+#include "app/PVUtil.h"
+
+namespace apptest {
+
+// The shared utility with the app's build installed, as the app's start-up leaves it; tests of the
+// app library that run without an AppDelegate start from here, and again after a reset.
+std::shared_ptr<keyvant::PVUtil> appUtility();
+
+}  // namespace apptest

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "app/PVConfiguration.h"
+
+namespace localkelo {
+class AccountsService;
+}
+
+namespace apptest {
+
+// An account as the sign-in leaves it on this phone and at the accounts server.
+struct SignedInAccount {
+  std::string kuid;
+  std::string pushToken;
+  std::string deviceToken;
+  std::string accessToken;
+  std::string clientSecret;
+  std::int64_t expiresAtMilliseconds = 0;
+  bool biometric = false;
+  bool makeCurrent = true;
+};
+
+// The account store's items (those of the single-sign-on framework included), the account record
+// with this device's registration, and on `server` the account, its grant, the access token and
+// the registered device. The account becomes current when asked; else the current one stays.
+// False when the account store refused the items.
+[[nodiscard]] bool signInAccount(localkelo::AccountsService& server, const keyvant::PVConfiguration& config,
+                                 const SignedInAccount& account);
+// The data-centre meta of the sign-in, rewriting the photo host when `photoHost` is given.
+std::string locationMeta(const std::string& photoHost = "");
+// Base64 of this device's public key under `config`, made on first use.
+std::string publicKeyOfThisDevice(const keyvant::PVConfiguration& config);
+
+// Forgets the account core's process-wide objects: the network manager, the utility, the account
+// cache, the keychain wrapper's defaults, the cached device key, the environment and the sign-on
+// framework.
+void resetAccountCore();
+
+}  // namespace apptest

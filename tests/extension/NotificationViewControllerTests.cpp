@@ -1,0 +1,65 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "app/PVUtil.h"
+#include "extension/NotificationViewController.h"
+#include "platform/ui/ActivityIndicatorView.h"
+#include "platform/ui/Label.h"
+#include "tests/extension/LoadedExtensionFixture.h"
+
+namespace {
+
+using platform::notifications::NotificationContentExtensionResponseOption;
+
+// The extension's screen as the host runs it, over a delivered notification of the app.
+class NotificationViewControllerTest : public extensiontest::LoadedExtensionFixture {
+ protected:
+  void answer(const nlohmann::json& userInfo, const std::string& action) {
+    takeWith(action, userInfo);
+    ASSERT_TRUE(waitUntilIdle());
+  }
+};
+
+TEST_F(NotificationViewControllerTest, ShowsTheNotificationWithTheIndicatorHidden) {
+  answer(nlohmann::json::object(), "Open");
+  EXPECT_EQ(controller->titleLabel()->text(), "Sign-in request");
+  EXPECT_EQ(controller->contentLabel()->text(), "From a browser");
+  EXPECT_TRUE(controller->loadingView()->isHidden());
+  EXPECT_EQ(keyvant::PVUtil::shared()->appConfig(), keyvant::PVConfiguration::LiveMDM);
+}
+
+struct UnsentCase {
+  const char* name;
+  nlohmann::json userInfo;
+  const char* action;
+};
+
+class UnsentAnswerTest : public NotificationViewControllerTest,
+                         public ::testing::WithParamInterface<UnsentCase> {};
+
+// Nothing is sent, nothing is cleared, and the interface is dismissed once all the same.
+TEST_P(UnsentAnswerTest, DismissesOnceAndLeavesEverything) {
+  answer(GetParam().userInfo, GetParam().action);
+  EXPECT_EQ(interface->responseOptions(), std::vector<NotificationContentExtensionResponseOption>{
+                                              NotificationContentExtensionResponseOption::dismiss});
+  EXPECT_EQ(controller->notificationIdentifier(), "push-1");
+  EXPECT_TRUE(earlierNotificationShows());
+  EXPECT_EQ(interface->dismissRequests(), 0);
+  EXPECT_FALSE(controller->loadingView()->isAnimating());
+}
+
+const std::string kRequest = "tokenid=t-1&kuid=9999&url=https%3A%2F%2Faccounts.kelo.test";
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, UnsentAnswerTest,
+    ::testing::Values(UnsentCase{"NoRfid", nlohmann::json::object(), "Allow"},
+                      UnsentCase{"RfidNotAText", {{"rfid", {{"tokenid", "t-1"}}}}, "Deny"},
+                      UnsentCase{"OtherAction", {{"rfid", kRequest}}, "allow"},
+                      UnsentCase{"AllowForAnAccountNotOnThePhone", {{"rfid", kRequest}}, "Allow"},
+                      UnsentCase{"DenyWithoutTokenID", {{"rfid", "kuid=9999&url=x"}}, "Deny"},
+                      // The approval client cannot send it: the indicator stops, nothing else.
+                      UnsentCase{"DenyForAnAccountNotOnThePhone", {{"rfid", kRequest}}, "Deny"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
