@@ -9,10 +9,12 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ViewController.h"
 #include "search_client/Config/SearchClientKitConfig.h"
+#include "search_client/Config/SearchClientKitEventListeners.h"
 #include "search_client/KeloSearchClientKit.h"
 #include "search_ui/AppViewControllerInfo.h"
 #include "search_ui/KOSAuthAdapter.h"
 #include "search_ui/KSClientAuthImpl.h"
+#include "search_ui/Listeners/SearchClientKitErrorListenerImpl.h"
 #include "search_ui/OriSearchKitDelegate.h"
 #include "search_ui/SearchKitConfig.h"
 #include "search_ui/SearchQueryViewController.h"
@@ -66,13 +68,26 @@ std::shared_ptr<SearchKitConfig> KeloSearchKit::searchKitConfig() const {
   return searchKitConfig_;
 }
 
+void KeloSearchKit::setSearchKitEventListeners(std::shared_ptr<SearchKitEventListeners> eventListeners) {
+  std::lock_guard lock(mutex_);
+  searchKitEventListeners_ = std::move(eventListeners);
+}
+
+std::shared_ptr<SearchKitEventListeners> KeloSearchKit::searchKitEventListeners() const {
+  std::lock_guard lock(mutex_);
+  return searchKitEventListeners_;
+}
+
 void KeloSearchKit::initSearchClientKit(const SearchKitConfig& config) {
   auto clientConfig = std::make_shared<searchclient::SearchClientKitConfig>();
   clientConfig->setAuthAdapter(std::make_shared<KSClientAuthImpl>());
   clientConfig->setKsClientConfigPListFile(config.getPListFileNameForSearchKit());
   // The client's own debug logging is left as it is, whatever this framework's mode.
-  searchclient::KeloSearchClientKit::sharedInstance()->initialize(
-      std::move(clientConfig), searchclient::KSClientBuildType::unspecified);
+  const auto client = searchclient::KeloSearchClientKit::sharedInstance();
+  client->initialize(std::move(clientConfig), searchclient::KSClientBuildType::unspecified);
+  auto clientListeners = std::make_shared<searchclient::SearchClientKitEventListeners>();
+  clientListeners->setErrorListener(std::make_shared<SearchClientKitErrorListenerImpl>());
+  client->setSearchClientKitEventListeners(std::move(clientListeners));
 }
 
 void KeloSearchKit::validateScopeEnhancement() {

@@ -23,6 +23,7 @@ class AppViewControllerInfo;
 class KOSAuthAdapter;
 class OriSearchKitDelegate;
 class SearchKitConfig;
+class SearchKitEventListeners;
 
 // The framework's facade: the host starts the framework with its configuration, becomes its
 // delegate and opens the search through it. Its operations belong to the main queue; the
@@ -53,6 +54,10 @@ class KeloSearchKit : public std::enable_shared_from_this<KeloSearchKit> {
   bool printDebugLog() const { return printDebugLog_; }
   // The services enabled at the last start-up.
   const std::vector<std::string>& appSupportedServices() const { return appSupportedServices_; }
+
+  // The host's listeners; raisers look them up anew for every event, from any thread.
+  void setSearchKitEventListeners(std::shared_ptr<SearchKitEventListeners> eventListeners);
+  std::shared_ptr<SearchKitEventListeners> searchKitEventListeners() const;
 
   // Whether the query screen's navigation bar takes the theme colour; false until set.
   void setSuggestionNavColorAsThemeColor(bool status) { isSugNavColorAsThemeColor_ = status; }
@@ -99,6 +104,7 @@ class KeloSearchKit : public std::enable_shared_from_this<KeloSearchKit> {
   mutable std::mutex mutex_;
   std::shared_ptr<SearchKitConfig> searchKitConfig_;
   std::optional<KOSCurrentUser> cachedCurrentUser_;
+  std::shared_ptr<SearchKitEventListeners> searchKitEventListeners_;
 };
 
 }  // namespace searchkit

@@ -1,11 +1,14 @@
 #include "search_ui/SearchKitConfig.h"
 
+#include <set>
+
 #include "platform/foundation/Guarded.h"
 #include "search_client/Config/SearchClientKitConfig.h"
 #include "search_ui/KOSAuthAdapter.h"
 #include "search_ui/KSFontConfig.h"
 #include "search_ui/KSNavigationbarConfig.h"
 #include "search_ui/KSThemeConfig.h"
+#include "search_ui/Utils/SearchKitLogger.h"
 
 namespace searchkit {
 namespace {
@@ -29,6 +32,15 @@ SearchKitConfig::SearchKitConfig()
       searchKitThemeConfig_(std::make_shared<KSThemeConfig>()) {}
 
 void SearchKitConfig::setEnabledServices(const std::vector<std::string>& services) {
+  // The client refuses these lists; keeping them here would leave the two copies disagreeing.
+  if (services.empty()) {
+    SearchKitLogger::severeLog("There must be atleast one service configured");
+    return;
+  }
+  if (std::set<std::string>(services.begin(), services.end()).size() < services.size()) {
+    SearchKitLogger::severeLog("Duplicate service found while setting enabled services");
+    return;
+  }
   enabledServices().set(services);
   searchclient::SearchClientKitConfig::setEnabledServices(services);
 }
