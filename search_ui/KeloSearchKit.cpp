@@ -16,6 +16,7 @@
 #include "search_ui/KSClientAuthImpl.h"
 #include "search_ui/Listeners/SearchClientKitErrorListenerImpl.h"
 #include "search_ui/OriSearchKitDelegate.h"
+#include "search_ui/Resources.h"
 #include "search_ui/SearchKitConfig.h"
 #include "search_ui/SearchQueryViewController.h"
 #include "search_ui/UserPrefManager.h"
@@ -39,7 +40,20 @@ bool needsScopeEnhancement(const std::optional<std::vector<std::string>>& stored
   });
 }
 
+platform::Guarded<std::optional<platform::Bundle>>& frameworkBundleOverride() {
+  static platform::Guarded<std::optional<platform::Bundle>> bundle;
+  return bundle;
+}
+
 }  // namespace
+
+platform::Bundle KeloSearchKit::frameworkBundle() {
+  return frameworkBundleOverride().get().value_or(platform::Bundle(resourcesDirectory()));
+}
+
+void KeloSearchKit::setFrameworkBundle(std::optional<platform::Bundle> bundle) {
+  frameworkBundleOverride().set(std::move(bundle));
+}
 
 std::shared_ptr<KeloSearchKit> KeloSearchKit::sharedInstance() {
   return sharedInstanceSlot().with([](std::shared_ptr<KeloSearchKit>& instance) {

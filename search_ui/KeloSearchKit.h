@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/foundation/Bundle.h"
 #include "platform/foundation/Error.h"
 #include "search_ui/KOSCurrentUser.h"
 #include "search_ui/SearchKitBuildType.h"
@@ -36,6 +37,10 @@ class KeloSearchKit : public std::enable_shared_from_this<KeloSearchKit> {
   static std::shared_ptr<KeloSearchKit> sharedInstance();
   // A fresh facade in place of the shared one, for tests.
   static void reset();
+  // The framework's own bundle (its string table, lists and images), not the host's main bundle.
+  static platform::Bundle frameworkBundle();
+  // Points the framework at other resources, for tests; none goes back to its own.
+  static void setFrameworkBundle(std::optional<platform::Bundle> bundle);
 
   // The host delegate, held weakly: the host screen that set itself lives as long as the host
   // keeps it.

@@ -25,7 +25,7 @@ FormatterCache& formatterCache() {
   return cache;
 }
 
-std::int64_t now() { return platform::Clock::current()->nowMilliseconds(); }
+std::int64_t deviceNow() { return platform::Clock::current()->nowMilliseconds(); }
 
 // Filter dates in the device's zone, read in the Gregorian calendar.
 platform::DateFormatter filterFormatter(std::string_view pattern) {
@@ -35,8 +35,8 @@ platform::DateFormatter filterFormatter(std::string_view pattern) {
 // Noon of today in the device's zone: whole days back from it stay on the intended dates across
 // daylight-saving changes.
 std::int64_t todayAtNoon() {
-  const auto day = filterFormatter("yyyy-MM-dd").string(now());
-  return filterFormatter("yyyy-MM-dd HH:mm:ss").date(day + " 12:00:00").value_or(now());
+  const auto day = filterFormatter("yyyy-MM-dd").string(deviceNow());
+  return filterFormatter("yyyy-MM-dd HH:mm:ss").date(day + " 12:00:00").value_or(deviceNow());
 }
 
 std::string daysBeforeToday(int days) {
@@ -48,9 +48,9 @@ std::string daysBeforeToday(int days) {
 std::string DateUtils::getDisaplayableDate(std::int64_t timestamp) {
   const std::int64_t date = timestamp / 1000 * 1000;
   const auto day = cachedFormatter("yyyy-MM-dd");
-  if (day->string(date) == day->string(now())) return cachedFormatter("h:mm a")->string(date);
+  if (day->string(date) == day->string(deviceNow())) return cachedFormatter("h:mm a")->string(date);
   const auto year = cachedFormatter("yyyy");
-  const bool thisYear = year->string(date) == year->string(now());
+  const bool thisYear = year->string(date) == year->string(deviceNow());
   return cachedFormatter(thisYear ? "dd MMM" : "dd MMM, yyyy")->string(date);
 }
 
@@ -72,9 +72,9 @@ std::string DateUtils::yesterday() { return daysBeforeToday(1); }
 
 std::string DateUtils::last7thday() { return daysBeforeToday(7); }
 
-std::string DateUtils::thisMonthFirstDay() { return "1-" + filterFormatter("M-yyyy").string(now()); }
+std::string DateUtils::thisMonthFirstDay() { return "1-" + filterFormatter("M-yyyy").string(deviceNow()); }
 
-std::string DateUtils::thisYearFirstDay() { return "1-1-" + filterFormatter("yyyy").string(now()); }
+std::string DateUtils::thisYearFirstDay() { return "1-1-" + filterFormatter("yyyy").string(deviceNow()); }
 
 std::int64_t millisecondsSince1970(double secondsSince1970) {
   return static_cast<std::int64_t>(std::round(secondsSince1970 * 1000.0));
