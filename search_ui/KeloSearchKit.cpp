@@ -25,6 +25,8 @@ namespace searchkit {
 namespace {
 
 constexpr const char* kNoUserYet = "-1";
+constexpr const char* kNoAdapterErrorDomain = "KeloSearchKit";
+constexpr std::int64_t kNoAdapterErrorCode = -1;
 
 platform::Guarded<std::shared_ptr<KeloSearchKit>>& sharedInstanceSlot() {
   static platform::Guarded<std::shared_ptr<KeloSearchKit>> slot;
@@ -70,6 +72,7 @@ void KeloSearchKit::initialize(std::shared_ptr<SearchKitConfig> withConfig, Sear
     std::lock_guard lock(mutex_);
     searchKitConfig_ = withConfig;
   }
+  dropCachedUserOfAnotherAccount(*withConfig);
   if (debugMode == SearchKitBuildType::debug) printDebugLog_ = true;
   if (debugMode == SearchKitBuildType::release) printDebugLog_ = false;
   initSearchClientKit(*withConfig);
@@ -102,6 +105,13 @@ void KeloSearchKit::initSearchClientKit(const SearchKitConfig& config) {
   auto clientListeners = std::make_shared<searchclient::SearchClientKitEventListeners>();
   clientListeners->setErrorListener(std::make_shared<SearchClientKitErrorListenerImpl>());
   client->setSearchClientKitEventListeners(std::move(clientListeners));
+}
+
+void KeloSearchKit::dropCachedUserOfAnotherAccount(const SearchKitConfig& config) {
+  const auto adapter = config.getAuthAdapter();
+  const auto kuid = adapter ? adapter->getCurrentUser().kuid : KOSAuthAdapter().getCurrentUser().kuid;
+  std::lock_guard lock(mutex_);
+  if (cachedCurrentUser_ && cachedCurrentUser_->kuid != kuid) cachedCurrentUser_.reset();
 }
 
 void KeloSearchKit::validateScopeEnhancement() {
@@ -143,16 +153,22 @@ std::shared_ptr<KOSAuthAdapter> KeloSearchKit::authAdapter() const {
 }
 
 void KeloSearchKit::getToken(TokenCompletion completion) {
-  if (const auto adapter = authAdapter()) adapter->getOAuthToken(std::move(completion));
+  if (const auto adapter = authAdapter()) {
+    adapter->getOAuthToken(std::move(completion));
+    return;
+  }
+  // Answered at once, so that a request started before start-up fails instead of waiting for ever.
+  completion(std::nullopt, platform::Error::withDescription(kNoAdapterErrorDomain, kNoAdapterErrorCode,
+                                                            "The search has not been started"));
 }
 
 KOSCurrentUser KeloSearchKit::getCurrentUser() {
+  const auto adapter = authAdapter();
+  if (!adapter) return KOSAuthAdapter().getCurrentUser();
   {
     std::lock_guard lock(mutex_);
     if (cachedCurrentUser_ && cachedCurrentUser_->kuid != kNoUserYet) return *cachedCurrentUser_;
   }
-  const auto adapter = authAdapter();
-  if (!adapter) return KOSAuthAdapter().getCurrentUser();
   auto user = adapter->getCurrentUser();
   std::lock_guard lock(mutex_);
   cachedCurrentUser_ = user;

@@ -82,8 +82,8 @@ class KeloSearchKit : public std::enable_shared_from_this<KeloSearchKit> {
   // Opens the connection to the search server ahead of the user's first search.
   void prefetchSearchWidgetData();
 
-  // The configured adapter's answers. Without an adapter the token is never answered, the user
-  // has empty texts and URLs stay as they are.
+  // The configured adapter's answers. Without an adapter the token completion gets an error at
+  // once, the user is the base adapter's (not kept) and URLs stay as they are.
   void getToken(TokenCompletion completion);
   // The user the adapter gave last; asked again while there is none or its id is "-1".
   KOSCurrentUser getCurrentUser();
@@ -98,6 +98,8 @@ class KeloSearchKit : public std::enable_shared_from_this<KeloSearchKit> {
   std::shared_ptr<KOSAuthAdapter> authAdapter() const;
   void initSearchClientKit(const SearchKitConfig& config);
   void validateScopeEnhancement();
+  // A start-up for another account must not go on as the former one.
+  void dropCachedUserOfAnotherAccount(const SearchKitConfig& config);
 
   std::weak_ptr<OriSearchKitDelegate> oriSearchDelegate_;
   std::atomic<bool> printDebugLog_{false};
