@@ -12,6 +12,10 @@
 #include "search_client/Config/SearchClientKitEventListeners.h"
 #include "search_client/KeloSearchClientKit.h"
 #include "search_ui/AppViewControllerInfo.h"
+#include "search_ui/Config/SearchKitConfigUtil.h"
+#include "search_ui/Config/SearchKitPropertyLists.h"
+#include "search_ui/Config/SearchKitResultUIConfig.h"
+#include "search_ui/Config/SearchKitURLConfig.h"
 #include "search_ui/KOSAuthAdapter.h"
 #include "search_ui/KSClientAuthImpl.h"
 #include "search_ui/Listeners/SearchClientKitErrorListenerImpl.h"
@@ -20,6 +24,8 @@
 #include "search_ui/SearchKitConfig.h"
 #include "search_ui/SearchQueryViewController.h"
 #include "search_ui/UserPrefManager.h"
+#include "search_ui/Utils/BundlePropertyList.h"
+#include "search_ui/Utils/DispatchHelpers.h"
 
 namespace searchkit {
 namespace {
@@ -27,6 +33,8 @@ namespace {
 constexpr const char* kNoUserYet = "-1";
 constexpr const char* kNoAdapterErrorDomain = "KeloSearchKit";
 constexpr std::int64_t kNoAdapterErrorCode = -1;
+constexpr const char* kFrameworkConfigPList = "KeloSearchKitConfig.plist";
+constexpr const char* kStatusBarDismissButtonColorKey = "StatusBarDismissButtonColor";
 
 platform::Guarded<std::shared_ptr<KeloSearchKit>>& sharedInstanceSlot() {
   static platform::Guarded<std::shared_ptr<KeloSearchKit>> slot;
@@ -73,6 +81,7 @@ void KeloSearchKit::initialize(std::shared_ptr<SearchKitConfig> withConfig, Sear
     searchKitConfig_ = withConfig;
   }
   dropCachedUserOfAnotherAccount(*withConfig);
+  initSDKCustomizationOptions(withConfig);
   if (debugMode == SearchKitBuildType::debug) printDebugLog_ = true;
   if (debugMode == SearchKitBuildType::release) printDebugLog_ = false;
   initSearchClientKit(*withConfig);
@@ -83,6 +92,38 @@ void KeloSearchKit::initialize(std::shared_ptr<SearchKitConfig> withConfig, Sear
 std::shared_ptr<SearchKitConfig> KeloSearchKit::searchKitConfig() const {
   std::lock_guard lock(mutex_);
   return searchKitConfig_;
+}
+
+std::shared_ptr<const SearchKitPropertyLists> KeloSearchKit::propertyLists() const {
+  std::lock_guard lock(mutex_);
+  return propertyLists_;
+}
+
+void KeloSearchKit::initSDKCustomizationOptions(const std::shared_ptr<SearchKitConfig>& config) {
+  auto lists = std::make_shared<const SearchKitPropertyLists>(
+      BundlePropertyList::contentsOfFile(config->getPListFileNameForSearchKit(), std::nullopt),
+      BundlePropertyList::contentsOfFile(kFrameworkConfigPList, frameworkBundle()));
+  if (const auto color = lists->color(kStatusBarDismissButtonColorKey)) config->setSnackBarActionButtonColor(*color);
+  {
+    std::lock_guard lock(mutex_);
+    propertyLists_ = lists;
+  }
+  runHighPriorityAsyncTask([config, lists] {
+    auto urls = std::make_shared<SearchKitURLConfig>();
+    SearchKitConfigUtil::populateURLConfigs(*lists, *urls);
+    config->setSearchKitURLConfig(std::move(urls));
+    auto styling = std::make_shared<SearchKitResultUIConfig>();
+    SearchKitConfigUtil::populateTriboUIProperties(*lists, *styling);
+    SearchKitConfigUtil::populateRollaUIProperties(*lists, *styling);
+    SearchKitConfigUtil::populateChatUIProperties(*lists, *styling);
+    SearchKitConfigUtil::populateSalixUIProperties(*lists, *styling);
+    SearchKitConfigUtil::populateHelpaUIProperties(*lists, *styling);
+    SearchKitConfigUtil::populateScriboUIProperties(*lists, *styling);
+    SearchKitConfigUtil::populateQuilloUIProperties(*lists, *styling);
+    SearchKitConfigUtil::populateStaffaUIProperties(*lists, *styling);
+    SearchKitConfigUtil::populateLorraUIProperties(*lists, *styling);
+    config->setSearchResultUIConfig(std::move(styling));
+  });
 }
 
 void KeloSearchKit::setSearchKitEventListeners(std::shared_ptr<SearchKitEventListeners> eventListeners) {

@@ -25,6 +25,7 @@ class KOSAuthAdapter;
 class OriSearchKitDelegate;
 class SearchKitConfig;
 class SearchKitEventListeners;
+class SearchKitPropertyLists;
 
 // The framework's facade: the host starts the framework with its configuration, becomes its
 // delegate and opens the search through it. Its operations belong to the main queue; the
@@ -56,6 +57,9 @@ class KeloSearchKit : public std::enable_shared_from_this<KeloSearchKit> {
   void initialize(std::shared_ptr<SearchKitConfig> withConfig, SearchKitBuildType debugMode);
   // None before start-up.
   std::shared_ptr<SearchKitConfig> searchKitConfig() const;
+  // The host's customisation list and the framework's own as the last start-up read them; none
+  // before start-up.
+  std::shared_ptr<const SearchKitPropertyLists> propertyLists() const;
   bool printDebugLog() const { return printDebugLog_; }
   // The services enabled at the last start-up.
   const std::vector<std::string>& appSupportedServices() const { return appSupportedServices_; }
@@ -97,6 +101,8 @@ class KeloSearchKit : public std::enable_shared_from_this<KeloSearchKit> {
  private:
   std::shared_ptr<KOSAuthAdapter> authAdapter() const;
   void initSearchClientKit(const SearchKitConfig& config);
+  // Reads both lists now; the server hosts and result styling follow on a background queue.
+  void initSDKCustomizationOptions(const std::shared_ptr<SearchKitConfig>& config);
   void validateScopeEnhancement();
   // A start-up for another account must not go on as the former one.
   void dropCachedUserOfAnotherAccount(const SearchKitConfig& config);
@@ -112,6 +118,7 @@ class KeloSearchKit : public std::enable_shared_from_this<KeloSearchKit> {
   std::shared_ptr<SearchKitConfig> searchKitConfig_;
   std::optional<KOSCurrentUser> cachedCurrentUser_;
   std::shared_ptr<SearchKitEventListeners> searchKitEventListeners_;
+  std::shared_ptr<const SearchKitPropertyLists> propertyLists_;
 };
 
 }  // namespace searchkit
