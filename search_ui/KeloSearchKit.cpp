@@ -9,19 +9,32 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ViewController.h"
 #include "search_client/Config/SearchClientKitConfig.h"
+#include "search_client/Config/SearchClientKitEventListeners.h"
 #include "search_client/KeloSearchClientKit.h"
 #include "search_ui/AppViewControllerInfo.h"
+#include "search_ui/Config/SearchKitConfigUtil.h"
+#include "search_ui/Config/SearchKitPropertyLists.h"
+#include "search_ui/Config/SearchKitResultUIConfig.h"
+#include "search_ui/Config/SearchKitURLConfig.h"
 #include "search_ui/KOSAuthAdapter.h"
 #include "search_ui/KSClientAuthImpl.h"
+#include "search_ui/Listeners/SearchClientKitErrorListenerImpl.h"
 #include "search_ui/OriSearchKitDelegate.h"
+#include "search_ui/Resources.h"
 #include "search_ui/SearchKitConfig.h"
 #include "search_ui/SearchQueryViewController.h"
 #include "search_ui/UserPrefManager.h"
+#include "search_ui/Utils/BundlePropertyList.h"
+#include "search_ui/Utils/DispatchHelpers.h"
 
 namespace searchkit {
 namespace {
 
 constexpr const char* kNoUserYet = "-1";
+constexpr const char* kNoAdapterErrorDomain = "KeloSearchKit";
+constexpr std::int64_t kNoAdapterErrorCode = -1;
+constexpr const char* kFrameworkConfigPList = "KeloSearchKitConfig.plist";
+constexpr const char* kStatusBarDismissButtonColorKey = "StatusBarDismissButtonColor";
 
 platform::Guarded<std::shared_ptr<KeloSearchKit>>& sharedInstanceSlot() {
   static platform::Guarded<std::shared_ptr<KeloSearchKit>> slot;
@@ -37,7 +50,20 @@ bool needsScopeEnhancement(const std::optional<std::vector<std::string>>& stored
   });
 }
 
+platform::Guarded<std::optional<platform::Bundle>>& frameworkBundleOverride() {
+  static platform::Guarded<std::optional<platform::Bundle>> bundle;
+  return bundle;
+}
+
 }  // namespace
+
+platform::Bundle KeloSearchKit::frameworkBundle() {
+  return frameworkBundleOverride().get().value_or(platform::Bundle(resourcesDirectory()));
+}
+
+void KeloSearchKit::setFrameworkBundle(std::optional<platform::Bundle> bundle) {
+  frameworkBundleOverride().set(std::move(bundle));
+}
 
 std::shared_ptr<KeloSearchKit> KeloSearchKit::sharedInstance() {
   return sharedInstanceSlot().with([](std::shared_ptr<KeloSearchKit>& instance) {
@@ -54,6 +80,8 @@ void KeloSearchKit::initialize(std::shared_ptr<SearchKitConfig> withConfig, Sear
     std::lock_guard lock(mutex_);
     searchKitConfig_ = withConfig;
   }
+  dropCachedUserOfAnotherAccount(*withConfig);
+  initSDKCustomizationOptions(withConfig);
   if (debugMode == SearchKitBuildType::debug) printDebugLog_ = true;
   if (debugMode == SearchKitBuildType::release) printDebugLog_ = false;
   initSearchClientKit(*withConfig);
@@ -66,13 +94,65 @@ std::shared_ptr<SearchKitConfig> KeloSearchKit::searchKitConfig() const {
   return searchKitConfig_;
 }
 
+std::shared_ptr<const SearchKitPropertyLists> KeloSearchKit::propertyLists() const {
+  std::lock_guard lock(mutex_);
+  return propertyLists_;
+}
+
+void KeloSearchKit::initSDKCustomizationOptions(const std::shared_ptr<SearchKitConfig>& config) {
+  auto lists = std::make_shared<const SearchKitPropertyLists>(
+      BundlePropertyList::contentsOfFile(config->getPListFileNameForSearchKit(), std::nullopt),
+      BundlePropertyList::contentsOfFile(kFrameworkConfigPList, frameworkBundle()));
+  if (const auto color = lists->color(kStatusBarDismissButtonColorKey)) config->setSnackBarActionButtonColor(*color);
+  {
+    std::lock_guard lock(mutex_);
+    propertyLists_ = lists;
+  }
+  runHighPriorityAsyncTask([config, lists] {
+    auto urls = std::make_shared<SearchKitURLConfig>();
+    SearchKitConfigUtil::populateURLConfigs(*lists, *urls);
+    config->setSearchKitURLConfig(std::move(urls));
+    auto styling = std::make_shared<SearchKitResultUIConfig>();
+    SearchKitConfigUtil::populateTriboUIProperties(*lists, *styling);
+    SearchKitConfigUtil::populateRollaUIProperties(*lists, *styling);
+    SearchKitConfigUtil::populateChatUIProperties(*lists, *styling);
+    SearchKitConfigUtil::populateSalixUIProperties(*lists, *styling);
+    SearchKitConfigUtil::populateHelpaUIProperties(*lists, *styling);
+    SearchKitConfigUtil::populateScriboUIProperties(*lists, *styling);
+    SearchKitConfigUtil::populateQuilloUIProperties(*lists, *styling);
+    SearchKitConfigUtil::populateStaffaUIProperties(*lists, *styling);
+    SearchKitConfigUtil::populateLorraUIProperties(*lists, *styling);
+    config->setSearchResultUIConfig(std::move(styling));
+  });
+}
+
+void KeloSearchKit::setSearchKitEventListeners(std::shared_ptr<SearchKitEventListeners> eventListeners) {
+  std::lock_guard lock(mutex_);
+  searchKitEventListeners_ = std::move(eventListeners);
+}
+
+std::shared_ptr<SearchKitEventListeners> KeloSearchKit::searchKitEventListeners() const {
+  std::lock_guard lock(mutex_);
+  return searchKitEventListeners_;
+}
+
 void KeloSearchKit::initSearchClientKit(const SearchKitConfig& config) {
   auto clientConfig = std::make_shared<searchclient::SearchClientKitConfig>();
   clientConfig->setAuthAdapter(std::make_shared<KSClientAuthImpl>());
   clientConfig->setKsClientConfigPListFile(config.getPListFileNameForSearchKit());
   // The client's own debug logging is left as it is, whatever this framework's mode.
-  searchclient::KeloSearchClientKit::sharedInstance()->initialize(
-      std::move(clientConfig), searchclient::KSClientBuildType::unspecified);
+  const auto client = searchclient::KeloSearchClientKit::sharedInstance();
+  client->initialize(std::move(clientConfig), searchclient::KSClientBuildType::unspecified);
+  auto clientListeners = std::make_shared<searchclient::SearchClientKitEventListeners>();
+  clientListeners->setErrorListener(std::make_shared<SearchClientKitErrorListenerImpl>());
+  client->setSearchClientKitEventListeners(std::move(clientListeners));
+}
+
+void KeloSearchKit::dropCachedUserOfAnotherAccount(const SearchKitConfig& config) {
+  const auto adapter = config.getAuthAdapter();
+  const auto kuid = adapter ? adapter->getCurrentUser().kuid : KOSAuthAdapter().getCurrentUser().kuid;
+  std::lock_guard lock(mutex_);
+  if (cachedCurrentUser_ && cachedCurrentUser_->kuid != kuid) cachedCurrentUser_.reset();
 }
 
 void KeloSearchKit::validateScopeEnhancement() {
@@ -114,16 +194,22 @@ std::shared_ptr<KOSAuthAdapter> KeloSearchKit::authAdapter() const {
 }
 
 void KeloSearchKit::getToken(TokenCompletion completion) {
-  if (const auto adapter = authAdapter()) adapter->getOAuthToken(std::move(completion));
+  if (const auto adapter = authAdapter()) {
+    adapter->getOAuthToken(std::move(completion));
+    return;
+  }
+  // Answered at once, so that a request started before start-up fails instead of waiting for ever.
+  completion(std::nullopt, platform::Error::withDescription(kNoAdapterErrorDomain, kNoAdapterErrorCode,
+                                                            "The search has not been started"));
 }
 
 KOSCurrentUser KeloSearchKit::getCurrentUser() {
+  const auto adapter = authAdapter();
+  if (!adapter) return KOSAuthAdapter().getCurrentUser();
   {
     std::lock_guard lock(mutex_);
     if (cachedCurrentUser_ && cachedCurrentUser_->kuid != kNoUserYet) return *cachedCurrentUser_;
   }
-  const auto adapter = authAdapter();
-  if (!adapter) return KOSAuthAdapter().getCurrentUser();
   auto user = adapter->getCurrentUser();
   std::lock_guard lock(mutex_);
   cachedCurrentUser_ = user;

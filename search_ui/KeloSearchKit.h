@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/foundation/Bundle.h"
 #include "platform/foundation/Error.h"
 #include "search_ui/KOSCurrentUser.h"
 #include "search_ui/SearchKitBuildType.h"
@@ -23,6 +24,8 @@ class AppViewControllerInfo;
 class KOSAuthAdapter;
 class OriSearchKitDelegate;
 class SearchKitConfig;
+class SearchKitEventListeners;
+class SearchKitPropertyLists;
 
 // The framework's facade: the host starts the framework with its configuration, becomes its
 // delegate and opens the search through it. Its operations belong to the main queue; the
@@ -35,6 +38,10 @@ class KeloSearchKit : public std::enable_shared_from_this<KeloSearchKit> {
   static std::shared_ptr<KeloSearchKit> sharedInstance();
   // A fresh facade in place of the shared one, for tests.
   static void reset();
+  // The framework's own bundle (its string table, lists and images), not the host's main bundle.
+  static platform::Bundle frameworkBundle();
+  // Points the framework at other resources, for tests; none goes back to its own.
+  static void setFrameworkBundle(std::optional<platform::Bundle> bundle);
 
   // The host delegate, held weakly: the host screen that set itself lives as long as the host
   // keeps it.
@@ -50,9 +57,16 @@ class KeloSearchKit : public std::enable_shared_from_this<KeloSearchKit> {
   void initialize(std::shared_ptr<SearchKitConfig> withConfig, SearchKitBuildType debugMode);
   // None before start-up.
   std::shared_ptr<SearchKitConfig> searchKitConfig() const;
+  // The host's customisation list and the framework's own as the last start-up read them; none
+  // before start-up.
+  std::shared_ptr<const SearchKitPropertyLists> propertyLists() const;
   bool printDebugLog() const { return printDebugLog_; }
   // The services enabled at the last start-up.
   const std::vector<std::string>& appSupportedServices() const { return appSupportedServices_; }
+
+  // The host's listeners; raisers look them up anew for every event, from any thread.
+  void setSearchKitEventListeners(std::shared_ptr<SearchKitEventListeners> eventListeners);
+  std::shared_ptr<SearchKitEventListeners> searchKitEventListeners() const;
 
   // Whether the query screen's navigation bar takes the theme colour; false until set.
   void setSuggestionNavColorAsThemeColor(bool status) { isSugNavColorAsThemeColor_ = status; }
@@ -72,8 +86,8 @@ class KeloSearchKit : public std::enable_shared_from_this<KeloSearchKit> {
   // Opens the connection to the search server ahead of the user's first search.
   void prefetchSearchWidgetData();
 
-  // The configured adapter's answers. Without an adapter the token is never answered, the user
-  // has empty texts and URLs stay as they are.
+  // The configured adapter's answers. Without an adapter the token completion gets an error at
+  // once, the user is the base adapter's (not kept) and URLs stay as they are.
   void getToken(TokenCompletion completion);
   // The user the adapter gave last; asked again while there is none or its id is "-1".
   KOSCurrentUser getCurrentUser();
@@ -87,7 +101,11 @@ class KeloSearchKit : public std::enable_shared_from_this<KeloSearchKit> {
  private:
   std::shared_ptr<KOSAuthAdapter> authAdapter() const;
   void initSearchClientKit(const SearchKitConfig& config);
+  // Reads both lists now; the server hosts and result styling follow on a background queue.
+  void initSDKCustomizationOptions(const std::shared_ptr<SearchKitConfig>& config);
   void validateScopeEnhancement();
+  // A start-up for another account must not go on as the former one.
+  void dropCachedUserOfAnotherAccount(const SearchKitConfig& config);
 
   std::weak_ptr<OriSearchKitDelegate> oriSearchDelegate_;
   std::atomic<bool> printDebugLog_{false};
@@ -99,6 +117,8 @@ class KeloSearchKit : public std::enable_shared_from_this<KeloSearchKit> {
   mutable std::mutex mutex_;
   std::shared_ptr<SearchKitConfig> searchKitConfig_;
   std::optional<KOSCurrentUser> cachedCurrentUser_;
+  std::shared_ptr<SearchKitEventListeners> searchKitEventListeners_;
+  std::shared_ptr<const SearchKitPropertyLists> propertyLists_;
 };
 
 }  // namespace searchkit

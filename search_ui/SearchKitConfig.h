@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/foundation/Guarded.h"
 #include "platform/ui/Color.h"
 
 namespace searchkit {
@@ -12,6 +13,9 @@ class KOSAuthAdapter;
 class KSFontConfig;
 class KSNavigationbarConfig;
 class KSThemeConfig;
+class SearchKitCalloutUIConfig;
+class SearchKitResultUIConfig;
+class SearchKitURLConfig;
 
 // What the host fills before it starts the framework: its authentication adapter, the name of its
 // property list, colours, fonts and the navigation-bar and theme styles; and, process-wide, the
@@ -28,7 +32,9 @@ class SearchKitConfig {
   const std::string& getPListFileNameForSearchKit() const { return searchKitCustPListFile_; }
   void setSearchKitThemeColor(platform::ui::Color color) { searchKitThemeColor_ = std::move(color); }
   const platform::ui::Color& getSearchKitThemeColor() const { return searchKitThemeColor_; }
-  void setFontConfig(std::shared_ptr<KSFontConfig> config) { searchKitFontConfig_ = std::move(config); }
+  // Fills the names the host left out from those it gave, in its own object, and keeps that; a
+  // configuration without any name changes nothing.
+  void setFontConfig(std::shared_ptr<KSFontConfig> config);
   const std::shared_ptr<KSFontConfig>& getFontConfig() const { return searchKitFontConfig_; }
   void setSearchKitNavigationBarConfig(std::shared_ptr<KSNavigationbarConfig> config) {
     searchKitNavigationBarConfig_ = std::move(config);
@@ -41,6 +47,21 @@ class SearchKitConfig {
   }
   const std::shared_ptr<KSThemeConfig>& getSearchKitThemeConfig() const { return searchKitThemeConfig_; }
 
+  // Written by start-up only, possibly from a background queue, and read from any thread: each is
+  // published whole and read as a strong reference.
+  platform::ui::Color snackBarActionButtonColor() const { return snackBarActionButtonColor_.get(); }
+  void setSnackBarActionButtonColor(platform::ui::Color color) { snackBarActionButtonColor_.set(std::move(color)); }
+  std::shared_ptr<const SearchKitURLConfig> searchKitURLConfig() const { return searchKitURLConfig_.get(); }
+  void setSearchKitURLConfig(std::shared_ptr<const SearchKitURLConfig> config) {
+    searchKitURLConfig_.set(std::move(config));
+  }
+  std::shared_ptr<const SearchKitResultUIConfig> searchResultUIConfig() const { return searchResultUIConfig_.get(); }
+  void setSearchResultUIConfig(std::shared_ptr<const SearchKitResultUIConfig> config) {
+    searchResultUIConfig_.set(std::move(config));
+  }
+  // Nothing writes it.
+  const std::shared_ptr<SearchKitCalloutUIConfig>& searchCalloutUIConfig() const { return searchCalloutUIConfig_; }
+
   // The services the host enables, order kept; handed on to the search client as well.
   static void setEnabledServices(const std::vector<std::string>& services);
   static std::vector<std::string> getEnabledServices();
@@ -52,6 +73,10 @@ class SearchKitConfig {
  private:
   std::shared_ptr<KOSAuthAdapter> authAdapter_;
   std::string searchKitCustPListFile_ = "Info.plist";
+  platform::Guarded<platform::ui::Color> snackBarActionButtonColor_;
+  platform::Guarded<std::shared_ptr<const SearchKitURLConfig>> searchKitURLConfig_;
+  platform::Guarded<std::shared_ptr<const SearchKitResultUIConfig>> searchResultUIConfig_;
+  std::shared_ptr<SearchKitCalloutUIConfig> searchCalloutUIConfig_;
   platform::ui::Color searchKitThemeColor_;
   std::shared_ptr<KSFontConfig> searchKitFontConfig_;
   std::shared_ptr<KSNavigationbarConfig> searchKitNavigationBarConfig_;

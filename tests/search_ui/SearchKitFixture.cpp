@@ -1,0 +1,39 @@
+#include "tests/search_ui/SearchKitFixture.h"
+
+#include "platform/foundation/Console.h"
+#include "search_client/KeloSearchClientKit.h"
+#include "search_ui/KeloSearchKit.h"
+#include "search_ui/SearchKitConfig.h"
+
+namespace searchkittest {
+
+SearchKitFixture::SearchKitFixture() : console_(std::make_shared<Console>()) {
+  resetState();
+  platform::Console::setSink([console = console_](std::string_view line) {
+    std::lock_guard lock(console->mutex);
+    console->lines.emplace_back(line);
+  });
+}
+
+SearchKitFixture::~SearchKitFixture() {
+  waitUntilIdle();
+  resetState();
+  platform::Console::setSink({});
+}
+
+std::vector<std::string> SearchKitFixture::consoleLines() const {
+  std::lock_guard lock(console_->mutex);
+  return console_->lines;
+}
+
+void SearchKitFixture::startKit(searchkit::SearchKitBuildType mode) {
+  searchkit::KeloSearchKit::sharedInstance()->initialize(std::make_shared<searchkit::SearchKitConfig>(), mode);
+}
+
+void SearchKitFixture::resetState() {
+  searchkit::KeloSearchKit::reset();
+  searchkit::SearchKitConfig::resetEnabledServices();
+  searchclient::KeloSearchClientKit::reset();
+}
+
+}  // namespace searchkittest
