@@ -9,7 +9,6 @@
 #include "app/Authenticator/PVTPACircularProgressBar.h"
 #include "app/Authenticator/ReloadAuthCodes.h"
 #include "app/UIColorExtension.h"
-#include "app/Utils/KVKeyChainWrapper.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/Label.h"
@@ -49,11 +48,6 @@ class AuthenticatorScreensTest : public SecretSyncFixture {
   }
   static std::optional<std::string> codeOf(const PVAuthCodeTableViewCell& row) {
     return row.labelCode.lock()->text();
-  }
-  void storeText(const std::string& text) {
-    keyvant::KVKeyChainWrapper::setData(platform::dataFromString(text), "PVAuthenticatorSecrets_key",
-                                        servicestest::kConfiguration.bundleService(),
-                                        servicestest::kConfiguration.extnGroup());
   }
 };
 
