@@ -90,7 +90,8 @@ std::vector<std::string> CodeListFixture::toastTexts() const {
 }
 
 void CodeListFixture::clearToasts() {
-  for (const auto& view : window->subviews()) {
+  const auto shown = window->subviews();
+  for (const auto& view : shown) {
     if (view != root->view()) view->removeFromSuperview();
   }
 }
