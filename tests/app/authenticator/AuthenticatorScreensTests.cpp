@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "app/AppAssets.h"
 #include "app/AppStoryboards.h"
 #include "app/Authenticator/AuthCodeListController.h"
@@ -73,6 +75,8 @@ TEST_F(AuthenticatorScreensTest, RowRingAndCodeColourFollowTheSecondsField) {
     setUnixSeconds(1'700'000'040 + second);
     row->setAuthSecretObject(totpEntry(kSeed20, "SHA1", 6, 30));
     EXPECT_NEAR(row->circularView->shapeLayer().strokeEnd, strokeEnd, 1e-6);
+    EXPECT_EQ(row->circularView->accessibilityValue(),
+              std::to_string(std::lround(strokeEnd * 30)) + " of 30 s left");
     const auto label = row->labelCode.lock();
     EXPECT_EQ(label->textColor() == green, isGreen);
     EXPECT_DOUBLE_EQ(label->alpha(), alpha);
