@@ -128,14 +128,17 @@ TEST_F(CodeListTest, TapOnTheEmptyStateOpensTheTitledAddSheet) {
 
 TEST_F(CodeListTest, LastSyncedTextIsReadAtEachLoadOnly) {
   signIn("2001");
-  storeEntries(bankAndMail());
   const auto list = openList<PVAuthenticatorTableViewController>(kSignedInListScene);
+  EXPECT_TRUE(list->labelPullDown.lock()->isHidden());
+  storeEntries(bankAndMail());
+  list->reloadCodes();
   EXPECT_EQ(labelText(list->labelPullDown), "");
 
   defaults().set(clock->nowMilliseconds(), "LastSyncedTime");
   list->reloadCodes();
   const auto justNow = labelText(list->labelPullDown);
   EXPECT_EQ(justNow, text("PV_authenticator_pullDown") + "Just now");
+  EXPECT_FALSE(list->labelPullDown.lock()->isHidden());
   advance(std::chrono::minutes(5));
   EXPECT_EQ(labelText(list->labelPullDown), justNow);
   list->reloadCodes();
@@ -145,11 +148,12 @@ TEST_F(CodeListTest, LastSyncedTextIsReadAtEachLoadOnly) {
 
 TEST_F(CodeListTest, RowsAreRedrawnEverySecondOfTheManualClock) {
   storeEntries(bankAndMail());
-  clock->setMilliseconds(1'700'000'039'000);  // the last second of a 30-second window
+  // Within the last second of a 30-second window: the redraw comes when the next one starts.
+  clock->setMilliseconds(1'700'000'039'400);
   const auto list = openGuest();
   const auto before = shownCode(*list, 0);
   ASSERT_TRUE(before && !before->empty());
-  advance(std::chrono::milliseconds(999));
+  advance(std::chrono::milliseconds(599));
   EXPECT_EQ(shownCode(*list, 0), before);
   advance(std::chrono::milliseconds(1));
   const auto next = shownCode(*list, 0);
