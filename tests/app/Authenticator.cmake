@@ -4,6 +4,7 @@ target_sources(test_app PRIVATE
   authenticator/AuthenticatorStoreTests.cpp
   authenticator/CodeListFixture.cpp
   authenticator/CodeListTests.cpp
+  authenticator/CodesDemoTests.cpp
   authenticator/OTPGeneratorTests.cpp
   authenticator/PassphraseScreenTests.cpp
   authenticator/SecretCipherTests.cpp

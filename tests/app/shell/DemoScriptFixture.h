@@ -1,0 +1,28 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "tests/app/shell/AppShellFixture.h"
+
+namespace shelltest {
+
+// A demo script of the scripts folder, run by the device shell against the local servers.
+class DemoScriptTest : public AppShellFixture {
+ protected:
+  struct Run {
+    int status;
+    std::string output;
+    std::string errors;
+  };
+
+  static std::filesystem::path scriptPath(const std::string& name);
+  Run runScript(const std::string& name) { return runScriptFile(scriptPath(name)); }
+  Run runScriptFile(const std::filesystem::path& script);
+
+  // What the shell printed from the step that starts with `from` up to the one that starts with
+  // `to` (or the end).
+  static std::string between(const std::string& output, const std::string& from, const std::string& to = "");
+};
+
+}  // namespace shelltest
