@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/Authenticator/SecretCipher.h"
+#include "app/otp/OTPGenerator.h"
 #include "deviceshell/DeviceShell.h"
 #include "deviceshell/ShellServers.h"
 #include "localkelo/accounts/AccountsService.h"
@@ -27,6 +28,21 @@ class CodesDemoTest : public shelltest::DemoScriptTest {
   }
   static std::vector<std::string> codes(const std::string& step) {
     return matches(step, std::regex(R"re(Label "(\d{3} \d{3})")re"));
+  }
+  // Whether the codes, sorted, are what the secrets give in one 30-second window of the shell's
+  // first two hours; the shell's clock starts where the test's stands.
+  bool shownAtSomeTime(const std::vector<std::string>& shown, const std::vector<std::string>& secrets) const {
+    const std::int64_t start = clock->nowMilliseconds() / 1000;
+    for (std::int64_t time = start; time < start + 7200; time += 30) {
+      std::vector<std::string> expected;
+      for (const auto& secret : secrets) {
+        const auto code = keyvant::OTPGenerator::totp(secret, {}, time).value_or("");
+        expected.push_back(code.substr(0, 3) + " " + code.substr(3));
+      }
+      std::ranges::sort(expected);
+      if (expected == shown) return true;
+    }
+    return false;
   }
   static std::vector<std::string> rings(const std::string& step) {
     return matches(step, std::regex(R"re(Ring "(\d+) of 30 s left")re"));
@@ -66,8 +82,23 @@ TEST_F(CodesDemoTest, AddsTwoCodesWatchesThemChangeAndSyncsThemEncrypted) {
   EXPECT_NE(between(run.output, "tap Sync", "type fieldPassphrase").find("PVPassphraseViewController"),
             std::string::npos)
       << run.output;
-  const auto synced = run.output.substr(run.output.rfind("> wait"));
+  const auto firstPhone = run.output.substr(0, run.output.find("> reinstall"));
+  const auto synced = firstPhone.substr(firstPhone.rfind("> wait"));
   EXPECT_NE(synced.find("last synced Just now"), std::string::npos) << synced;
+
+  // The new phone: a wrong passphrase is refused, the right one brings both codes back.
+  const auto newPhone = run.output.substr(firstPhone.size());
+  EXPECT_NE(between(newPhone, "tap Authenticator", "tap Sync").find("No accounts yet"), std::string::npos)
+      << newPhone;
+  EXPECT_NE(between(newPhone, "type fieldPassphrase \"wrong words\"", "tap Close").find("Invalid passphrase"),
+            std::string::npos)
+      << newPhone;
+  const auto restored = newPhone.substr(newPhone.rfind("> wait"));
+  EXPECT_NE(restored.find("asha@bank.test"), std::string::npos) << restored;
+  auto shown = codes(restored);
+  std::ranges::sort(shown);
+  ASSERT_EQ(shown.size(), 2u) << restored;
+  EXPECT_TRUE(shownAtSomeTime(shown, {"JBSWY3DPEHPK3PXP", "GEZDGNBVGY3TQOJQ"})) << restored;
 
   // The server holds both secrets and one marker, each opening under the passphrase only.
   const auto records = server().tpSecrets().list("1001");

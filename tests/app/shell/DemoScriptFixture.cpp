@@ -2,6 +2,8 @@
 
 #include <sstream>
 
+#include "app/AppDelegate.h"
+#include "app/AppProcessState.h"
 #include "deviceshell/DeviceShell.h"
 #include "platform/ui/Window.h"
 
@@ -16,15 +18,22 @@ DemoScriptTest::Run DemoScriptTest::runScriptFile(const std::filesystem::path& s
   options.deviceDirectory = device.path();
   options.serverRoutes.emplace();
   options.script = script;
-  deviceshell::InstalledApp installed{
-      app, "Main",
-      [delegate = app](const std::shared_ptr<platform::ui::Window>& window) { delegate->setWindow(window); }};
   std::istringstream noInput;
   std::ostringstream output;
   std::ostringstream errors;
-  deviceshell::DeviceShell shell(options, installed, noInput, output, errors);
+  deviceshell::DeviceShell shell(options, installedApp(), noInput, output, errors);
   const int status = shell.run();
   return {status, output.str(), errors.str()};
+}
+
+deviceshell::InstalledApp DemoScriptTest::installedApp() {
+  return {app, "Main",
+          [delegate = app](const std::shared_ptr<platform::ui::Window>& window) { delegate->setWindow(window); },
+          [this] {
+            keyvant::AppProcessState::forget();
+            app = std::make_shared<keyvant::AppDelegate>(analytics);
+            return installedApp();
+          }};
 }
 
 std::string DemoScriptTest::between(const std::string& output, const std::string& from, const std::string& to) {

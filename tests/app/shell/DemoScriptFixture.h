@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 
+#include "deviceshell/InstalledApp.h"
 #include "tests/app/shell/AppShellFixture.h"
 
 namespace shelltest {
@@ -19,6 +20,8 @@ class DemoScriptTest : public AppShellFixture {
   static std::filesystem::path scriptPath(const std::string& name);
   Run runScript(const std::string& name) { return runScriptFile(scriptPath(name)); }
   Run runScriptFile(const std::filesystem::path& script);
+  // The fixture's app as the shell installs it; a reinstall makes a new one in its place.
+  deviceshell::InstalledApp installedApp();
 
   // What the shell printed from the step that starts with `from` up to the one that starts with
   // `to` (or the end).
