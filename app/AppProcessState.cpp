@@ -10,7 +10,9 @@
 #include "app/Utils/KeyPairViewController.h"
 #include "platform/passgate/KPassgate.h"
 #include "search_client/KeloSearchClientKit.h"
+#include "search_client/Model/APIRequestParamConstants.h"
 #include "search_client/Networks/URLCache.h"
+#include "search_client/Networks/UserAgentHelper.h"
 #include "search_ui/KeloSearchKit.h"
 #include "search_ui/SearchKitConfig.h"
 
@@ -30,6 +32,8 @@ void AppProcessState::forget() {
   searchkit::SearchKitConfig::resetEnabledServices();
   searchclient::KeloSearchClientKit::reset();
   searchclient::URLCache::reset();
+  searchclient::APIRequestParamConstants::AppInfoParamValues::reset();
+  searchclient::UserAgentHelper::reset();
 }
 
 }  // namespace keyvant
