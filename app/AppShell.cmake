@@ -4,6 +4,7 @@ target_sources(keyvant_core PRIVATE
   AnalyticsFacade.cpp
   AppDelegate.cpp
   AppInstallation.cpp
+  AppProcessState.cpp
   AppStoryboards.cpp
   DeviceDetails.cpp
   KAnalyticsExtension.cpp

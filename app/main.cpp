@@ -2,14 +2,23 @@
 #include <memory>
 
 #include "app/AppDelegate.h"
+#include "app/AppProcessState.h"
 #include "deviceshell/DeviceShell.h"
 #include "platform/ui/Window.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+deviceshell::InstalledApp installedApp() {
   const auto delegate = std::make_shared<keyvant::AppDelegate>();
   // The phone's main storyboard; its initial scene is the window's first screen.
-  const deviceshell::InstalledApp app{
-      delegate, "Main",
-      [delegate](const std::shared_ptr<platform::ui::Window>& window) { delegate->setWindow(window); }};
-  return deviceshell::DeviceShell::main(argc, argv, app);
+  return {delegate, "Main",
+          [delegate](const std::shared_ptr<platform::ui::Window>& window) { delegate->setWindow(window); },
+          [] {
+            keyvant::AppProcessState::forget();
+            return installedApp();
+          }};
 }
+
+}  // namespace
+
+int main(int argc, char** argv) { return deviceshell::DeviceShell::main(argc, argv, installedApp()); }

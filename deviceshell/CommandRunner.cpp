@@ -43,8 +43,8 @@ ActionResult seen(std::size_t sessions) {
 
 }  // namespace
 
-CommandRunner::CommandRunner(platform::ManualClock& clock, ExpandedNotification* notification)
-    : clock_(clock), notification_(notification) {}
+CommandRunner::CommandRunner(platform::ManualClock& clock, ExpandedNotification* notification, Reinstall reinstall)
+    : clock_(clock), notification_(notification), reinstall_(std::move(reinstall)) {}
 
 template <class Action>
 ActionResult CommandRunner::onAppScreen(Action&& action) {
@@ -100,6 +100,8 @@ ActionResult CommandRunner::dispatch(const ShellCommand& command) {
       return enterBackground();
     case Kind::foreground:
       return enterForeground();
+    case Kind::reinstall:
+      return reinstall_ ? reinstall_() : ActionResult::failure("this app cannot be reinstalled");
     case Kind::wait:
     case Kind::screen:
     case Kind::help:

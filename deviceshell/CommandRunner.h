@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <string>
 
 #include "deviceshell/ShellCommand.h"
@@ -20,8 +21,11 @@ class ExpandedNotification;
 // thread. Main thread only.
 class CommandRunner {
  public:
-  // `notification` may be absent when the shell runs no notification extension.
-  CommandRunner(platform::ManualClock& clock, ExpandedNotification* notification);
+  using Reinstall = std::function<platform::ui::ActionResult()>;
+
+  // `notification` may be absent when the shell runs no notification extension; `reinstall`
+  // when the shell cannot reinstall the app.
+  CommandRunner(platform::ManualClock& clock, ExpandedNotification* notification, Reinstall reinstall = {});
 
   // Success, or why the command could not be carried out or the app did not come to rest after it
   // (within the seconds of `wait SECONDS`, else MainLoopPump::kSettleLimit). `help` and `quit` do nothing
@@ -50,6 +54,7 @@ class CommandRunner {
 
   platform::ManualClock& clock_;
   ExpandedNotification* notification_;
+  Reinstall reinstall_;
   platform::ui::ScreenDriver driver_;
 };
 

@@ -104,18 +104,18 @@ int DeviceShell::run() {
   std::unique_ptr<ExpandedNotification> notification;
   if (options_.extension) notification = std::make_unique<ExpandedNotification>(*options_.extension);
 
-  // The system's own hold on the window it made, whatever the app keeps.
-  const auto window = AppLauncher::launch(app_);
+  window_ = AppLauncher::launch(app_);
   if (!MainLoopPump::settle()) {
     errors_ << "error: the app was still busy " << MainLoopPump::kSettleLimit.count()
             << " s after its launch\n";
   }
   const DeviceScreen screen(notification.get());
-  CommandRunner runner(device->clock(), notification.get());
+  CommandRunner runner(device->clock(), notification.get(), [this, &device] { return reinstall(*device); });
   output_ << screen.render() << std::flush;
   StreamInput scriptInput(script);
   const int status = runCommands(options_.script ? scriptInput : input_, runner, screen);
   shutDown();
+  window_.reset();
   return status;
 }
 
@@ -149,6 +149,18 @@ int DeviceShell::runCommands(ShellInput& commands, CommandRunner& runner, const 
   platform::ui::Application::shared().terminate();
   MainLoopPump::settle();
   return Interruption::signal() != 0 ? kInterruptedBase + Interruption::signal() : kSucceeded;
+}
+
+platform::ui::ActionResult DeviceShell::reinstall(ShellDevice& device) {
+  if (!app_.reinstall) return platform::ui::ActionResult::failure("this app cannot be reinstalled");
+  platform::ui::Application::shared().terminate();
+  MainLoopPump::settle();
+  shutDown();
+  window_.reset();
+  device.moveToFreshDirectory();
+  app_ = app_.reinstall();
+  window_ = AppLauncher::launch(app_);
+  return platform::ui::ActionResult::success();
 }
 
 void DeviceShell::shutDown() {

@@ -4,12 +4,14 @@
 #include <memory>
 
 #include "deviceshell/InstalledApp.h"
+#include "platform/ui/ActionResult.h"
 #include "deviceshell/ShellOptions.h"
 
 namespace deviceshell {
 
 class CommandRunner;
 class DeviceScreen;
+class ShellDevice;
 class ShellInput;
 
 // The phone's system around one app, driven from text: it launches the app on a device of its
@@ -48,9 +50,13 @@ class DeviceShell {
   int runCommands(ShellInput& commands, CommandRunner& runner, const DeviceScreen& screen);
   // Switches the phone off: the app, the system's sheets and prompts, and the work still queued.
   void shutDown();
+  // Ends the app, moves the phone onto a fresh directory and launches the app installed anew.
+  platform::ui::ActionResult reinstall(ShellDevice& device);
 
   const ShellOptions options_;
-  const InstalledApp app_;
+  InstalledApp app_;
+  // The system's own hold on the window it made for the app, whatever the app keeps.
+  std::shared_ptr<platform::ui::Window> window_;
   std::unique_ptr<ShellInput> ownedInput_;
   ShellInput& input_;
   std::ostream& output_;

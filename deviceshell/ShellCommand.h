@@ -38,6 +38,7 @@ class ShellCommand {
     clock,
     background,
     foreground,
+    reinstall,
     screen,
     wait,
     help,

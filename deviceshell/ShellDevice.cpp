@@ -29,17 +29,22 @@ std::unique_ptr<ShellDevice> ShellDevice::open(const std::optional<std::filesyst
 }
 
 ShellDevice::ShellDevice(std::unique_ptr<platform::TemporaryDeviceDirectory> temporaryDirectory)
-    : temporaryDirectory_(std::move(temporaryDirectory)),
-      previousClock_(platform::Clock::current()),
+    : previousClock_(platform::Clock::current()),
       clock_(std::make_shared<platform::ManualClock>(previousClock_->nowMilliseconds())),
       previousSettings_(platform::device::DeviceProfile::current()) {
+  if (temporaryDirectory) temporaryDirectories_.push_back(std::move(temporaryDirectory));
   platform::Clock::setCurrent(clock_);
   // The prompt stays up until the person at the shell answers it with `owner-check`.
   platform::device::DeviceProfile::update(
       [](platform::device::DeviceSettings& settings) { settings.ownerCheckAnswer.reset(); });
 }
 
+void ShellDevice::moveToFreshDirectory() {
+  temporaryDirectories_.push_back(std::make_unique<platform::TemporaryDeviceDirectory>());
+}
+
 ShellDevice::~ShellDevice() {
+  while (!temporaryDirectories_.empty()) temporaryDirectories_.pop_back();
   platform::device::DeviceProfile::update(
       [this](platform::device::DeviceSettings& settings) { settings = previousSettings_; });
   platform::Clock::setCurrent(previousClock_);

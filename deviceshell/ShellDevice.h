@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/device/DeviceSettings.h"
 
@@ -29,11 +30,15 @@ class ShellDevice {
   ShellDevice& operator=(const ShellDevice&) = delete;
 
   platform::ManualClock& clock() const { return *clock_; }
+  // Moves the phone onto a fresh, empty directory, as a reinstall finds it. The directories used
+  // before stay until the end: the embedded servers may still write their state there.
+  void moveToFreshDirectory();
 
  private:
   explicit ShellDevice(std::unique_ptr<platform::TemporaryDeviceDirectory> temporaryDirectory);
 
-  std::unique_ptr<platform::TemporaryDeviceDirectory> temporaryDirectory_;
+  // In the order used; each puts the one before it back when it goes.
+  std::vector<std::unique_ptr<platform::TemporaryDeviceDirectory>> temporaryDirectories_;
   std::shared_ptr<platform::Clock> previousClock_;
   std::shared_ptr<platform::ManualClock> clock_;
   platform::device::DeviceSettings previousSettings_;

@@ -18,6 +18,7 @@
 #include "app/UIViewControllerExtension.h"
 #include "app/Utils/Localized.h"
 #include "app/Utils/UnicodeText.h"
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/Timer.h"
 #include "platform/foundation/URLComponents.h"
@@ -171,11 +172,18 @@ void List::showEmptyState() {
 }
 
 void List::startRedrawTimer() {
-  timer =
-      platform::Timer::scheduledTimer(std::chrono::milliseconds(static_cast<int>(kRedrawSeconds * 1000)),
-                                      true, [weak = std::weak_ptr<List>(sharedAs<List>())](platform::Timer&) {
-                                        if (const auto list = weak.lock()) list->updateTableView();
-                                      });
+  // Codes and rings change on whole seconds, so the redraws fall on them.
+  const auto period = std::chrono::milliseconds(static_cast<int>(kRedrawSeconds * 1000));
+  const auto intoPeriod = std::chrono::milliseconds(platform::Clock::current()->nowMilliseconds() % period.count());
+  const auto weak = std::weak_ptr<List>(sharedAs<List>());
+  timer = platform::Timer::scheduledTimer(period - intoPeriod, false, [weak, period](platform::Timer&) {
+    const auto list = weak.lock();
+    if (!list) return;
+    list->updateTableView();
+    list->timer = platform::Timer::scheduledTimer(period, true, [weak](platform::Timer&) {
+      if (const auto list = weak.lock()) list->updateTableView();
+    });
+  });
 }
 
 void List::stopRedrawTimer() {

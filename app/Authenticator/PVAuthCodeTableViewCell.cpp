@@ -56,6 +56,7 @@ void PVAuthCodeTableViewCell::awakeFromNib() {
   const auto timerView = viewTimer.lock();
   if (!timerView) return;
   circularView = std::make_shared<PVTPACircularProgressBar>(timerView->bounds());
+  circularView->setAccessibilityIdentifier("Ring");
   timerView->addSubview(circularView);
 }
 
@@ -99,6 +100,7 @@ void PVAuthCodeTableViewCell::drawCountdown(std::int64_t left) {
   if (circularView) {
     circularView->shapeLayer().strokeEnd =
         static_cast<float>(static_cast<float>(left) / static_cast<float>(kRingWindow) * 100.0f / 100.0f);
+    circularView->setAccessibilityValue(std::to_string(left) + " of " + std::to_string(kRingWindow) + " s left");
   }
   const auto code = labelCode.lock();
   if (!code) return;

@@ -86,6 +86,8 @@ void List::showLastSynced() {
   auto& defaults = platform::UserDefaults::standard();
   if (!defaults.object(kLastSynced)) return label->setText("");
   const auto syncedMillis = defaults.integerForKey(kLastSynced);
+  // Shown again after an empty list hid it: the list has synced since.
+  label->setHidden(false);
   label->setText(Localized::string("PV_authenticator_pullDown") + DateExtension::timeAgo(syncedMillis, true));
 }
 

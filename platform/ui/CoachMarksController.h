@@ -9,6 +9,7 @@
 namespace platform::ui {
 
 class View;
+class Label;
 class CoachMarksController;
 
 // One mark of the overlay: it points at the centre of `view` and cuts out the view's rectangle.
@@ -35,9 +36,18 @@ class CoachMarksDelegate {
 };
 
 // An overlay that walks through marks over a screen, one at a time; a tap shows the next, and
-// after the last (or a skip) it goes and tells its delegate. Main queue only.
+// after the last (or a skip) it goes and tells its delegate. The overlay covers the screen's
+// window, on top of everything there, with the mark's hint. Main queue only.
 class CoachMarksController {
  public:
+  static constexpr const char* kOverlayIdentifier = "coachMarks";
+  static constexpr const char* kHintIdentifier = "coachMarkHint";
+
+  CoachMarksController() = default;
+  CoachMarksController(const CoachMarksController&) = delete;
+  CoachMarksController& operator=(const CoachMarksController&) = delete;
+  ~CoachMarksController();
+
   std::weak_ptr<CoachMarksDataSource> dataSource;
   std::weak_ptr<CoachMarksDelegate> delegate;
   Color overlayColor = Color::rgba(0, 0, 0, 0.5);
@@ -50,6 +60,8 @@ class CoachMarksController {
   // The mark on show.
   std::optional<CoachMark> currentMark() const { return current_; }
   int currentIndex() const { return index_; }
+  // The overlay while the marks show.
+  std::shared_ptr<View> overlayView() const { return overlay_; }
   // A tap on the overlay.
   void next();
   void skip();
@@ -57,9 +69,13 @@ class CoachMarksController {
  private:
   void showMark(int index);
   void end(bool skipped);
+  void showOverlay(const std::shared_ptr<View>& view);
+  void removeOverlay();
 
   std::optional<CoachMark> current_;
   int index_ = -1;
+  std::shared_ptr<View> overlay_;
+  std::weak_ptr<Label> hint_;
 };
 
 }  // namespace platform::ui

@@ -168,6 +168,10 @@ class Writer {
       if (!refresh->isRefreshing()) return std::nullopt;
       return "RefreshControl (refreshing)";
     }
+    if (const auto& value = view.accessibilityValue()) {
+      const auto& name = view.accessibilityIdentifier();
+      return (name.empty() ? std::string("View") : name) + " " + quoted(*value);
+    }
     return std::nullopt;
   }
 

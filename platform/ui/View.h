@@ -63,6 +63,9 @@ class View : public Responder {
   void setAccessibilityIdentifier(std::string identifier) {
     accessibilityIdentifier_ = std::move(identifier);
   }
+  // What a drawn view shows that no text of it says, such as the state of a gauge.
+  const std::optional<std::string>& accessibilityValue() const { return accessibilityValue_; }
+  void setAccessibilityValue(std::optional<std::string> value) { accessibilityValue_ = std::move(value); }
   bool clipsToBounds() const { return clipsToBounds_; }
   void setClipsToBounds(bool clips) { clipsToBounds_ = clips; }
   ContentMode contentMode() const { return contentMode_; }
@@ -176,6 +179,7 @@ class View : public Responder {
   bool userInteractionEnabled_ = true;
   int tag_ = 0;
   std::string accessibilityIdentifier_;
+  std::optional<std::string> accessibilityValue_;
   bool clipsToBounds_ = false;
   ContentMode contentMode_ = ContentMode::scaleToFill;
   bool translatesAutoresizingMask_ = true;

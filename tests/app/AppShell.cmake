@@ -2,13 +2,16 @@ target_sources(test_app PRIVATE
   shell/AppDelegateStartUpTests.cpp
   shell/AppDelegateRoutingTests.cpp
   shell/AppShellFixture.cpp
+  shell/DemoScriptFixture.cpp
   shell/DemoScriptTests.cpp
   shell/KeptPhoneTests.cpp
   shell/PVUIUtilTests.cpp
   shell/RoutingQueryTests.cpp
 )
+set_source_files_properties(shell/DemoScriptFixture.cpp PROPERTIES
+                            COMPILE_DEFINITIONS KEYVANT_SCRIPTS_DIR="${PROJECT_SOURCE_DIR}/scripts")
 set_source_files_properties(shell/DemoScriptTests.cpp PROPERTIES
-                            COMPILE_DEFINITIONS "KEYVANT_SCRIPTS_DIR=\"${PROJECT_SOURCE_DIR}/scripts\";KEYVANT_NOTIFICATION_EXTENSION=\"$<TARGET_FILE:PVNotificationContentExtension>\"")
+                            COMPILE_DEFINITIONS "KEYVANT_NOTIFICATION_EXTENSION=\"$<TARGET_FILE:PVNotificationContentExtension>\"")
 # The extension the demo loads binds to the app's platform, as it does in the shell.
 add_dependencies(test_app PVNotificationContentExtension)
 set_target_properties(test_app PROPERTIES ENABLE_EXPORTS ON)

@@ -2,7 +2,11 @@
 target_sources(test_app PRIVATE
   authenticator/AuthenticatorScreensTests.cpp
   authenticator/AuthenticatorStoreTests.cpp
+  authenticator/CodeListFixture.cpp
+  authenticator/CodeListTests.cpp
+  authenticator/CodesDemoTests.cpp
   authenticator/OTPGeneratorTests.cpp
+  authenticator/PassphraseScreenTests.cpp
   authenticator/SecretCipherTests.cpp
   authenticator/SecretSyncFixture.cpp
   authenticator/SecretSyncTests.cpp

@@ -164,7 +164,9 @@ INSTANTIATE_TEST_SUITE_P(
         FailingStep{"ForegroundWhileShowing", "foreground", 1, "the app is not in the background",
                     firstScreen()},
         FailingStep{"PushWithoutAnExtension", "push --extension {}", 1,
-                    "push --extension needs the shell started with --extension PATH", firstScreen()}),
+                    "push --extension needs the shell started with --extension PATH", firstScreen()},
+        FailingStep{"ReinstallOfAnAppThatCannot", "reinstall", 1, "this app cannot be reinstalled",
+                    firstScreen()}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DeviceShellRun, AScriptThatCannotBeReadDoesNotStart) {

@@ -13,9 +13,10 @@ namespace {
 
 // The parts of a command that its kind uses, in one line, so that a table can state them.
 std::string summary(const ShellCommand& command) {
-  static const char* const kinds[] = {"tap",        "longpress",  "type",   "row",         "alert",   "back",
-                                      "open-url",   "push",       "scan",   "owner-check", "attempt", "clock",
-                                      "background", "foreground", "screen", "wait",        "help",    "quit"};
+  static const char* const kinds[] = {"tap",        "longpress",  "type",      "row",    "alert",       "back",
+                                      "open-url",   "push",       "scan",      "owner-check", "attempt", "clock",
+                                      "background", "foreground", "reinstall", "screen", "wait",        "help",
+                                      "quit"};
   static const char* const answers[] = {"allow", "deny", "cancel", "systemCancel"};
   std::string text = kinds[static_cast<int>(command.kind)];
   if (!command.argument.empty()) text += " [" + command.argument + "]";
@@ -84,7 +85,8 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"ClockFraction", "clock +0.25", "clock 250 ms"},
         LineCase{"ClockToTheNextMultiple", "clock next 30", "clock next 30000 ms"},
         LineCase{"Background", "background", "background"},
-        LineCase{"Foreground", "foreground\r", "foreground"}, LineCase{"Screen", "screen", "screen"},
+        LineCase{"Foreground", "foreground\r", "foreground"}, LineCase{"Reinstall", "reinstall", "reinstall"},
+        LineCase{"Screen", "screen", "screen"},
         LineCase{"WaitUntilIdle", "wait", "wait"}, LineCase{"WaitSeconds", "wait 2", "wait 2000 ms"},
         LineCase{"Help", "help", "help"}, LineCase{"Quit", "quit", "quit"}),
     [](const auto& info) { return std::string(info.param.name); });

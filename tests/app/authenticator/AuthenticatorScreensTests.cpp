@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "app/AppAssets.h"
 #include "app/AppStoryboards.h"
 #include "app/Authenticator/AuthCodeListController.h"
@@ -9,7 +11,6 @@
 #include "app/Authenticator/PVTPACircularProgressBar.h"
 #include "app/Authenticator/ReloadAuthCodes.h"
 #include "app/UIColorExtension.h"
-#include "app/Utils/KVKeyChainWrapper.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/Label.h"
@@ -50,11 +51,6 @@ class AuthenticatorScreensTest : public SecretSyncFixture {
   static std::optional<std::string> codeOf(const PVAuthCodeTableViewCell& row) {
     return row.labelCode.lock()->text();
   }
-  void storeText(const std::string& text) {
-    keyvant::KVKeyChainWrapper::setData(platform::dataFromString(text), "PVAuthenticatorSecrets_key",
-                                        servicestest::kConfiguration.bundleService(),
-                                        servicestest::kConfiguration.extnGroup());
-  }
 };
 
 // The ring counts down the seconds of a 30-second window; the code blinks red in its last ten.
@@ -79,6 +75,8 @@ TEST_F(AuthenticatorScreensTest, RowRingAndCodeColourFollowTheSecondsField) {
     setUnixSeconds(1'700'000'040 + second);
     row->setAuthSecretObject(totpEntry(kSeed20, "SHA1", 6, 30));
     EXPECT_NEAR(row->circularView->shapeLayer().strokeEnd, strokeEnd, 1e-6);
+    EXPECT_EQ(row->circularView->accessibilityValue(),
+              std::to_string(std::lround(strokeEnd * 30)) + " of 30 s left");
     const auto label = row->labelCode.lock();
     EXPECT_EQ(label->textColor() == green, isGreen);
     EXPECT_DOUBLE_EQ(label->alpha(), alpha);

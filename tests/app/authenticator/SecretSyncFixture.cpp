@@ -4,6 +4,7 @@
 #include "app/Authenticator/SecretCipher.h"
 #include "app/MultiUserUtil/PVUser.h"
 #include "app/MultiUserUtil/PVUserHandler.h"
+#include "app/Utils/KVKeyChainWrapper.h"
 #include "platform/foundation/UserDefaults.h"
 #include "tests/app/services/CompletionProbe.h"
 
@@ -77,6 +78,13 @@ ServerEntry SecretSyncFixture::marker() {
   return {std::string(keyvant::AuthenticatorSyncMarker::kUnit),
           std::string(keyvant::AuthenticatorSyncMarker::kSecret),
           std::string(keyvant::AuthenticatorSyncMarker::kLabel)};
+}
+
+void SecretSyncFixture::storeText(const std::optional<std::string>& text) {
+  std::optional<platform::Data> data;
+  if (text) data = platform::dataFromString(*text);
+  keyvant::KVKeyChainWrapper::setData(data, "PVAuthenticatorSecrets_key", servicestest::kConfiguration.bundleService(),
+                                      servicestest::kConfiguration.extnGroup());
 }
 
 }  // namespace authenticatortest

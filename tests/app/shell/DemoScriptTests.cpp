@@ -19,52 +19,10 @@
 #include "platform/notifications/UserNotificationCenter.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Window.h"
-#include "tests/app/shell/AppShellFixture.h"
+#include "tests/app/shell/DemoScriptFixture.h"
 
 namespace shelltest {
 namespace {
-
-// A demo script of the scripts folder, run by the device shell against the local servers.
-class DemoScriptTest : public AppShellFixture {
- protected:
-  struct Run {
-    int status;
-    std::string output;
-    std::string errors;
-  };
-
-  Run runScript(const std::string& name, std::optional<std::filesystem::path> extension = std::nullopt) {
-    return runScriptFile(std::string(KEYVANT_SCRIPTS_DIR) + "/" + name, std::move(extension));
-  }
-
-  Run runScriptFile(const std::filesystem::path& script,
-                    std::optional<std::filesystem::path> extension = std::nullopt) {
-    deviceshell::ShellOptions options;
-    options.deviceDirectory = device.path();
-    options.extension = std::move(extension);
-    options.serverRoutes.emplace();
-    options.script = script;
-    deviceshell::InstalledApp installed{
-        app, "Main", [delegate = app](const std::shared_ptr<platform::ui::Window>& window) {
-          delegate->setWindow(window);
-        }};
-    std::istringstream noInput;
-    std::ostringstream output;
-    std::ostringstream errors;
-    deviceshell::DeviceShell shell(options, installed, noInput, output, errors);
-    const int status = shell.run();
-    return {status, output.str(), errors.str()};
-  }
-
-  // What the shell printed from the step that starts with `from` up to the one that starts with
-  // `to` (or the end).
-  static std::string between(const std::string& output, const std::string& from, const std::string& to = "") {
-    const auto start = output.find("> " + from);
-    if (start == std::string::npos) return {};
-    const auto end = to.empty() ? std::string::npos : output.find("> " + to, start + 1);
-    return output.substr(start, end == std::string::npos ? std::string::npos : end - start);
-  }
-};
 
 // The push demo on a phone where account 1001 is signed in.
 class PushDemoTest : public DemoScriptTest {

@@ -188,4 +188,20 @@ TEST_F(UiRenderer, OverlaysFollowTheScreensAndHiddenOnesAreLeftOut) {
   EXPECT_EQ(ui::ScreenRenderer::renderKeyWindow(), "");
 }
 
+// A drawn gauge says its state through its value; a plain view without one prints nothing.
+TEST_F(UiRenderer, ViewsWithAValuePrintIt) {
+  auto screen = std::make_shared<ui::ViewController>();
+  auto window = showInKeyWindow(screen);
+  auto gauge = std::make_shared<ui::View>(ui::Rect(0, 0, 40, 40));
+  gauge->setAccessibilityValue("25 of 30 s left");
+  screen->view()->addSubview(gauge);
+  auto named = std::make_shared<ui::View>(ui::Rect(0, 50, 40, 40));
+  named->setAccessibilityIdentifier("Ring");
+  named->setAccessibilityValue("3 of 30 s left");
+  screen->view()->addSubview(named);
+  screen->view()->addSubview(std::make_shared<ui::View>(ui::Rect(0, 100, 40, 40)));
+  EXPECT_EQ(ui::ScreenRenderer::render(*window),
+            "ViewController\n  View \"25 of 30 s left\"\n  Ring \"3 of 30 s left\"\n");
+}
+
 }  // namespace

@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "app/Authenticator/SecretCipher.h"
+#include "app/otp/OTPGenerator.h"
+#include "deviceshell/DeviceShell.h"
+#include "deviceshell/ShellServers.h"
+#include "localkelo/accounts/AccountsService.h"
+#include "tests/app/shell/DemoScriptFixture.h"
+
+namespace authenticatortest {
+namespace {
+
+// The code road on a fresh phone, against the accounts server as the device shell prepares it.
+class CodesDemoTest : public shelltest::DemoScriptTest {
+ protected:
+  CodesDemoTest() { deviceshell::ShellServers::prepareForSignIn(server()); }
+
+  // The codes and ring texts a step printed, row by row.
+  static std::vector<std::string> matches(const std::string& step, const std::regex& pattern) {
+    std::vector<std::string> found;
+    for (std::sregex_iterator it(step.begin(), step.end(), pattern), end; it != end; ++it) found.push_back((*it)[1]);
+    return found;
+  }
+  static std::vector<std::string> codes(const std::string& step) {
+    return matches(step, std::regex(R"re(Label "(\d{3} \d{3})")re"));
+  }
+  // Whether the codes, sorted, are what the secrets give in one 30-second window of the shell's
+  // first two hours; the shell's clock starts where the test's stands.
+  bool shownAtSomeTime(const std::vector<std::string>& shown, const std::vector<std::string>& secrets) const {
+    const std::int64_t start = clock->nowMilliseconds() / 1000;
+    for (std::int64_t time = start; time < start + 7200; time += 30) {
+      std::vector<std::string> expected;
+      for (const auto& secret : secrets) {
+        const auto code = keyvant::OTPGenerator::totp(secret, {}, time).value_or("");
+        expected.push_back(code.substr(0, 3) + " " + code.substr(3));
+      }
+      std::ranges::sort(expected);
+      if (expected == shown) return true;
+    }
+    return false;
+  }
+  static std::vector<std::string> rings(const std::string& step) {
+    return matches(step, std::regex(R"re(Ring "(\d+) of 30 s left")re"));
+  }
+};
+
+TEST_F(CodesDemoTest, AddsTwoCodesWatchesThemChangeAndSyncsThemEncrypted) {
+  const auto run = runScript("demo-codes.keyvant");
+  ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
+
+  EXPECT_NE(between(run.output, "tap Authenticator", "tap Add").find("No accounts yet"), std::string::npos)
+      << run.output;
+  const auto scanned = between(run.output, "scan ", "wait");
+  EXPECT_NE(scanned.find("New secret added"), std::string::npos) << scanned;
+  EXPECT_EQ(codes(scanned).size(), 1u) << scanned;
+  EXPECT_NE(scanned.find("Tap a code to copy it"), std::string::npos) << scanned;
+  const auto marksGone = between(run.output.substr(run.output.rfind("> tap coachMarkHint")), "tap coachMarkHint",
+                                 "tap Add");
+  EXPECT_EQ(marksGone.find("Press and hold"), std::string::npos) << marksGone;
+
+  const auto typed = between(run.output, "tap Done", "wait");
+  EXPECT_NE(typed.find("asha@bank.test"), std::string::npos) << typed;
+  EXPECT_EQ(codes(typed).size(), 2u) << typed;
+
+  const auto aligned = between(run.output, "clock next 30", "clock +30");
+  const auto nextWindow = between(run.output, "clock +30", "clock +5");
+  const auto later = between(run.output, "clock +5", "tap Sync");
+  EXPECT_EQ(rings(aligned), (std::vector<std::string>{"30", "30"})) << aligned;
+  EXPECT_EQ(rings(nextWindow), (std::vector<std::string>{"30", "30"})) << nextWindow;
+  EXPECT_EQ(rings(later), (std::vector<std::string>{"25", "25"})) << later;
+  ASSERT_EQ(codes(aligned).size(), 2u);
+  ASSERT_EQ(codes(nextWindow).size(), 2u);
+  EXPECT_NE(codes(aligned)[0], codes(nextWindow)[0]);
+  EXPECT_NE(codes(aligned)[1], codes(nextWindow)[1]);
+  EXPECT_EQ(codes(nextWindow), codes(later));
+
+  EXPECT_NE(between(run.output, "tap Sync", "type fieldPassphrase").find("PVPassphraseViewController"),
+            std::string::npos)
+      << run.output;
+  const auto firstPhone = run.output.substr(0, run.output.find("> reinstall"));
+  const auto synced = firstPhone.substr(firstPhone.rfind("> wait"));
+  EXPECT_NE(synced.find("last synced Just now"), std::string::npos) << synced;
+
+  // The new phone: a wrong passphrase is refused, the right one brings both codes back.
+  const auto newPhone = run.output.substr(firstPhone.size());
+  EXPECT_NE(between(newPhone, "tap Authenticator", "tap Sync").find("No accounts yet"), std::string::npos)
+      << newPhone;
+  EXPECT_NE(between(newPhone, "type fieldPassphrase \"wrong words\"", "tap Close").find("Invalid passphrase"),
+            std::string::npos)
+      << newPhone;
+  const auto restored = newPhone.substr(newPhone.rfind("> wait"));
+  EXPECT_NE(restored.find("asha@bank.test"), std::string::npos) << restored;
+  auto shown = codes(restored);
+  std::ranges::sort(shown);
+  ASSERT_EQ(shown.size(), 2u) << restored;
+  EXPECT_TRUE(shownAtSomeTime(shown, {"JBSWY3DPEHPK3PXP", "GEZDGNBVGY3TQOJQ"})) << restored;
+
+  // The server holds both secrets and one marker, each opening under the passphrase only.
+  const auto records = server().tpSecrets().list("1001");
+  ASSERT_TRUE(records);
+  std::vector<std::string> secrets;
+  for (const auto& record : *records) {
+    EXPECT_FALSE(keyvant::SecretCipher::aesDecrypt(record.appSecret, "another passphrase", "qetuvbnmx", 1));
+    secrets.push_back(keyvant::SecretCipher::aesDecrypt(record.appSecret, "blue harbour", "qetuvbnmx", 1).value_or(""));
+  }
+  std::ranges::sort(secrets);
+  ASSERT_EQ(secrets.size(), 3u);
+  EXPECT_EQ(secrets[0], "GEZDGNBVGY3TQOJQ");
+  EXPECT_EQ(secrets[1], "JBSWY3DPEHPK3PXP");
+}
+
+}  // namespace
+}  // namespace authenticatortest

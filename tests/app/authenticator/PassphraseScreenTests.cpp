@@ -1,0 +1,206 @@
+#include <gtest/gtest.h>
+
+#include "app/Authenticator/PVPassphraseViewController.h"
+#include "app/MultiUserUtil/PVUser.h"
+#include "app/MultiUserUtil/PVUserHandler.h"
+#include "platform/crypto/Bcrypt.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/TextField.h"
+#include "tests/app/authenticator/CodeListFixture.h"
+
+namespace authenticatortest {
+namespace {
+
+using keyvant::PVPassphraseViewController;
+namespace ui = platform::ui;
+
+const std::string kPassphraseEndpoint = "/api/v1/account/self/user/self/passphrase";
+
+// The passphrase screen presented over the key window's screen, as the code list opens it.
+class PassphraseScreenTest : public CodeListFixture {
+ protected:
+  std::shared_ptr<PVPassphraseViewController> openScreen(bool verify, const std::optional<std::string>& kuid) {
+    auto screen = std::dynamic_pointer_cast<PVPassphraseViewController>(instantiate("PVPassphraseViewController"));
+    screen->verifyPassphrase = verify;
+    screen->kuid = kuid;
+    root->present(screen, false);
+    drainMain();
+    return screen;
+  }
+  // Types the text and saves, then waits for whatever the request started.
+  void submit(PVPassphraseViewController& screen, const std::string& text) {
+    screen.fieldPassphrase.lock()->setText(text);
+    screen.save();
+    ASSERT_TRUE(waitUntilIdle());
+    drainMain();
+  }
+  std::shared_ptr<keyvant::PVUser> user(const std::string& kuid) {
+    return keyvant::PVUserHandler::shared()->getUser(kuid);
+  }
+  void answerPassphraseWith(const nlohmann::json& body) {
+    kelo.accounts().handle("POST", kPassphraseEndpoint, [body](const localkelo::RecordedRequest&) {
+      localkelo::Response response;
+      response.status = 201;
+      response.body = body.dump();
+      return response;
+    });
+  }
+  void expectSetModeTexts(const PVPassphraseViewController& screen) {
+    EXPECT_EQ(labelText(screen.labelHeading), text("PV_passphrase_heading"));
+    EXPECT_EQ(labelText(screen.titleAddPassphrase), text("PV_passphrase_title"));
+    EXPECT_EQ(labelText(screen.subTitlePassphrase), text("PV_passphrase_subtitle"));
+    EXPECT_TRUE(screen.buttonClearSecrets.lock()->isHidden());
+  }
+};
+
+TEST_F(PassphraseScreenTest, BlankPassphrasesAreRefusedAndBlanksInsideOrAroundAreKept) {
+  signIn("2001");
+  const auto screen = openScreen(false, std::nullopt);
+  expectSetModeTexts(*screen);
+  for (const std::string blank : {"", "   ", " \n\t "}) {
+    submit(*screen, blank);
+    EXPECT_TRUE(toastShows(text("PVPassphrase_empty")));
+    EXPECT_TRUE(requestsTo(kPassphraseEndpoint).empty());
+  }
+
+  submit(*screen, " pass word ");
+  ASSERT_EQ(requestsTo(kPassphraseEndpoint).size(), 1u);
+  const auto stored = server().accounts().passphrase("2001");
+  ASSERT_TRUE(stored);
+  EXPECT_TRUE(platform::crypto::Bcrypt::verify(" pass word ", stored->hash));
+  EXPECT_EQ(stored->hash.find(" pass word "), std::string::npos);
+  const auto record = user("2001");
+  EXPECT_EQ(record->passPhrase, " pass word ");
+  EXPECT_TRUE(record->hasPassphrase.value_or(false));
+  EXPECT_EQ(record->newPassphraseTime, stored->setAtMilliseconds);
+  EXPECT_EQ(record->oldPassphraseTime, stored->setAtMilliseconds);
+  EXPECT_TRUE(toastShows(text("PVPassphrase_success")));
+  // Opened modally, a successful set closes the screen.
+  EXPECT_FALSE(root->presentedViewController());
+}
+
+TEST_F(PassphraseScreenTest, SetAnswerShapesDecideThePassphraseTimes) {
+  struct Case {
+    const char* name;
+    nlohmann::json answer;
+    std::optional<std::int64_t> time;
+  };
+  const Case cases[] = {
+      {"no passphrase object", {{"status_code", 201}}, 5},
+      {"passphrase not an object", {{"passphrase", "x"}}, 5},
+      {"no time", {{"passphrase", nlohmann::json::object()}}, std::nullopt},
+      {"whole number", {{"passphrase", {{"passphrase_time", 12}}}}, 12},
+      {"whole number written as a fraction", {{"passphrase", {{"passphrase_time", 12.0}}}}, 12},
+      {"fraction", {{"passphrase", {{"passphrase_time", 12.5}}}}, std::nullopt},
+      {"boolean", {{"passphrase", {{"passphrase_time", true}}}}, std::nullopt},
+  };
+  signIn("2001");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto record = user("2001");
+    record->oldPassphraseTime = 5;
+    record->newPassphraseTime = 5;
+    record->passPhrase.reset();
+    record->save();
+    answerPassphraseWith(c.answer);
+    const auto screen = openScreen(false, std::nullopt);
+    submit(*screen, "secret words");
+    record = user("2001");
+    EXPECT_EQ(record->passPhrase, "secret words");
+    EXPECT_EQ(record->oldPassphraseTime, c.time);
+    EXPECT_EQ(record->newPassphraseTime, c.time);
+    closeIfShown();
+  }
+}
+
+TEST_F(PassphraseScreenTest, SetFailureStoresNothingAndKeepsTheText) {
+  signIn("2001");
+  kelo.accounts().handle("POST", kPassphraseEndpoint, [](const localkelo::RecordedRequest&) {
+    localkelo::Response response;
+    response.status = 400;
+    response.body = R"({"status_code":400,"errors":[{"code":"Z121","message":"Invalid passphrase"}]})";
+    return response;
+  });
+  const auto screen = openScreen(false, std::nullopt);
+  submit(*screen, "secret words");
+  EXPECT_FALSE(user("2001")->passPhrase);
+  EXPECT_EQ(screen->fieldPassphrase.lock()->text(), "secret words");
+  EXPECT_EQ(root->presentedViewController(), screen);
+}
+
+TEST_F(PassphraseScreenTest, VerifyKeepsAnAcceptedPassphraseOnTheSyncAccountOnly) {
+  signIn("2002");
+  signInSyncAccount("2001", std::nullopt);
+  seedServer("2001", {marker(), {"Bank", "JBSWY3DPEHPK3PXP", "me@bank.test"}});
+  auto record = user("2001");
+  record->newPassphraseTime = 77;
+  record->save();
+  const auto screen = openScreen(true, "2001");
+  EXPECT_EQ(labelText(screen->labelHeading), text("Reenter_passphrase_heading"));
+  EXPECT_EQ(screen->buttonSave.lock()->title(), text("Renter_passphrase_button_title"));
+  EXPECT_FALSE(screen->buttonClearSecrets.lock()->isHidden());
+
+  submit(*screen, "wrong words");
+  EXPECT_TRUE(toastShows("Invalid passphrase"));
+  EXPECT_FALSE(user("2001")->passPhrase);
+  EXPECT_EQ(screen->fieldPassphrase.lock()->text(), "wrong words");
+  EXPECT_EQ(root->presentedViewController(), screen);
+
+  submit(*screen, kPassphrase);
+  record = user("2001");
+  EXPECT_EQ(record->passPhrase, kPassphrase);
+  EXPECT_TRUE(record->hasPassphrase.value_or(false));
+  EXPECT_EQ(record->oldPassphraseTime, 77);
+  EXPECT_FALSE(user("2002")->passPhrase);
+  EXPECT_FALSE(root->presentedViewController());
+}
+
+TEST_F(PassphraseScreenTest, VerifyWithoutAnAccountStoresNothing) {
+  signInSyncAccount("2001", std::nullopt);
+  const std::optional<std::string> kuids[] = {std::nullopt, "9999"};
+  for (const auto& kuid : kuids) {
+    SCOPED_TRACE(kuid.value_or("none"));
+    const auto screen = openScreen(true, kuid);
+    submit(*screen, kPassphrase);
+    EXPECT_TRUE(toastShows(text("PVPassphrase_failure")));
+    EXPECT_FALSE(user("2001")->passPhrase);
+    EXPECT_EQ(root->presentedViewController(), screen);
+    closeIfShown();
+  }
+}
+
+TEST_F(PassphraseScreenTest, ClearAndResetDeletesTheServerListThenSetsANewPassphrase) {
+  signInSyncAccount("2001", std::nullopt);
+  seedServer("2001", {{"Bank", "JBSWY3DPEHPK3PXP", "me@bank.test"}});
+  const auto screen = openScreen(true, "2001");
+  screen->fieldPassphrase.lock()->setText("forgotten");
+  screen->clearSecretsAndResetPassphrase();
+  drainMain();
+  const auto popUp = std::dynamic_pointer_cast<keyvant::PVPopUpAlertController>(screen->presentedViewController());
+  ASSERT_TRUE(popUp);
+  EXPECT_EQ(labelText(popUp->labelTitle), text("Delete_Auth_secrets_title"));
+  EXPECT_EQ(labelText(popUp->labelSubtitle), text("Delete_Auth_secrets_subtitle"));
+  ASSERT_TRUE(tapButtonOf(*popUp, text("Common_cancel")));
+  EXPECT_EQ(serverEntries("2001")->size(), 1u);
+  EXPECT_TRUE(screen->verifyPassphrase);
+
+  screen->clearSecretsAndResetPassphrase();
+  drainMain();
+  ASSERT_TRUE(tapButtonOf(
+      *std::dynamic_pointer_cast<keyvant::PVPopUpAlertController>(screen->presentedViewController()),
+      text("Common_proceed")));
+  ASSERT_TRUE(waitUntilIdle());
+  drainMain();
+  EXPECT_FALSE(serverEntries("2001").value_or(std::vector<ServerEntry>{}).size());
+  EXPECT_FALSE(screen->verifyPassphrase);
+  EXPECT_EQ(screen->fieldPassphrase.lock()->text(), "");
+  expectSetModeTexts(*screen);
+
+  submit(*screen, "new words");
+  EXPECT_EQ(user("2001")->passPhrase, "new words");
+  EXPECT_TRUE(platform::crypto::Bcrypt::verify("new words", server().accounts().passphrase("2001")->hash));
+}
+
+}  // namespace
+}  // namespace authenticatortest

@@ -1,0 +1,48 @@
+#include "tests/app/shell/DemoScriptFixture.h"
+
+#include <sstream>
+
+#include "app/AppDelegate.h"
+#include "app/AppProcessState.h"
+#include "deviceshell/DeviceShell.h"
+#include "platform/ui/Window.h"
+
+namespace shelltest {
+
+std::filesystem::path DemoScriptTest::scriptPath(const std::string& name) {
+  return std::filesystem::path(KEYVANT_SCRIPTS_DIR) / name;
+}
+
+DemoScriptTest::Run DemoScriptTest::runScriptFile(const std::filesystem::path& script,
+                                                  std::optional<std::filesystem::path> extension) {
+  deviceshell::ShellOptions options;
+  options.deviceDirectory = device.path();
+  options.extension = std::move(extension);
+  options.serverRoutes.emplace();
+  options.script = script;
+  std::istringstream noInput;
+  std::ostringstream output;
+  std::ostringstream errors;
+  deviceshell::DeviceShell shell(options, installedApp(), noInput, output, errors);
+  const int status = shell.run();
+  return {status, output.str(), errors.str()};
+}
+
+deviceshell::InstalledApp DemoScriptTest::installedApp() {
+  return {app, "Main",
+          [delegate = app](const std::shared_ptr<platform::ui::Window>& window) { delegate->setWindow(window); },
+          [this] {
+            keyvant::AppProcessState::forget();
+            app = std::make_shared<keyvant::AppDelegate>(analytics);
+            return installedApp();
+          }};
+}
+
+std::string DemoScriptTest::between(const std::string& output, const std::string& from, const std::string& to) {
+  const auto start = output.find("> " + from);
+  if (start == std::string::npos) return {};
+  const auto end = to.empty() ? std::string::npos : output.find("> " + to, start + 1);
+  return output.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
+}  // namespace shelltest

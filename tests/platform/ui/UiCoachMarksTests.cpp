@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ui/CoachMarksController.h"
+#include "platform/ui/ScreenDriver.h"
+#include "platform/ui/ScreenRenderer.h"
+#include "platform/ui/View.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
+#include "tests/platform/ui/UiFixture.h"
+
+namespace ui = platform::ui;
+
+namespace {
+
+// Marks over two views of a screen, recording how the walk ended.
+class MarkedScreen : public ui::ViewController, public ui::CoachMarksDataSource, public ui::CoachMarksDelegate {
+ public:
+  void loadView() override {
+    auto root = std::make_shared<ui::View>(ui::Rect(0, 0, 390, 844));
+    for (double y : {100.0, 300.0}) {
+      auto marked = std::make_shared<ui::View>(ui::Rect(20, y, 200, 80));
+      root->addSubview(marked);
+      views.push_back(marked);
+    }
+    setView(root);
+  }
+  int numberOfCoachMarks(ui::CoachMarksController&) override { return static_cast<int>(views.size()); }
+  ui::CoachMark coachMarkAt(ui::CoachMarksController&, int index) override {
+    ui::CoachMark mark;
+    mark.view = views.at(static_cast<std::size_t>(index));
+    mark.hintText = "Hint " + std::to_string(index);
+    return mark;
+  }
+  void didEnd(ui::CoachMarksController&, bool skipped) override { endings.push_back(skipped); }
+
+  std::vector<std::shared_ptr<ui::View>> views;
+  std::vector<bool> endings;
+};
+
+class CoachMarksTest : public uitest::UiFixture {
+ protected:
+  CoachMarksTest() {
+    window = showInKeyWindow(screen);
+    coach->dataSource = screen;
+    coach->delegate = screen;
+    coach->overlayColor = ui::Color::rgba(0.046875, 0.05078125, 0.078125, 0.8);
+  }
+
+  std::shared_ptr<MarkedScreen> screen = std::make_shared<MarkedScreen>();
+  std::shared_ptr<ui::CoachMarksController> coach = std::make_shared<ui::CoachMarksController>();
+  std::shared_ptr<ui::Window> window;
+  ui::ScreenDriver driver;
+};
+
+TEST_F(CoachMarksTest, OverlayCoversTheWindowAndATapMovesToTheNextMark) {
+  coach->start(screen->view());
+  coach->start(screen->view());  // a second start while showing changes nothing
+  const auto overlay = coach->overlayView();
+  ASSERT_TRUE(overlay);
+  EXPECT_EQ(overlay->superview(), window);
+  EXPECT_EQ(window->subviews().back(), overlay);
+  EXPECT_EQ(overlay->backgroundColor(), coach->overlayColor);
+  EXPECT_EQ(overlay->bounds().size.height, window->bounds().size.height);
+  EXPECT_NE(ui::ScreenRenderer::render(*window).find("Hint 0"), std::string::npos);
+  EXPECT_EQ(coach->currentMark()->view.lock(), screen->views[0]);
+
+  ASSERT_TRUE(driver.tap(ui::ViewQuery::text("Hint 0")));
+  EXPECT_EQ(coach->currentIndex(), 1);
+  EXPECT_NE(ui::ScreenRenderer::render(*window).find("Hint 1"), std::string::npos);
+  EXPECT_TRUE(screen->endings.empty());
+
+  ASSERT_TRUE(driver.tap(ui::ViewQuery::identifier(ui::CoachMarksController::kOverlayIdentifier)));
+  EXPECT_FALSE(coach->isStarted());
+  EXPECT_FALSE(coach->overlayView());
+  EXPECT_EQ(ui::ScreenRenderer::render(*window).find("Hint"), std::string::npos);
+  EXPECT_EQ(screen->endings, std::vector<bool>{false});
+}
+
+TEST_F(CoachMarksTest, SkipEndsAtOnceAndNoMarksShowNothing) {
+  coach->start(screen->view());
+  coach->skip();
+  drainMain();
+  EXPECT_FALSE(coach->overlayView());
+  EXPECT_EQ(screen->endings, std::vector<bool>{true});
+
+  screen->views.clear();
+  coach->start(screen->view());
+  EXPECT_FALSE(coach->isStarted());
+  EXPECT_FALSE(coach->overlayView());
+  EXPECT_EQ(screen->endings, std::vector<bool>{true});
+}
+
+TEST_F(CoachMarksTest, ControllerGoingAwayTakesItsOverlayAlong) {
+  coach->start(screen->view());
+  const std::weak_ptr<ui::View> overlay = coach->overlayView();
+  coach.reset();
+  drainMain();
+  EXPECT_FALSE(overlay.lock());
+  EXPECT_EQ(window->subviews().size(), 1u);
+}
+
+}  // namespace
