@@ -1,0 +1,10 @@
+#include "KAnalytics/common/KAEngine.h"
+
+namespace kanalytics {
+
+KAEngine& KAEngine::sharedInstance() {
+  static KAEngine engine;
+  return engine;
+}
+
+}  // namespace kanalytics

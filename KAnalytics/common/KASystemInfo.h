@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace kanalytics {
+
+// Small facts about the app and the moment, as records and paths need them.
+class KASystemInfo {
+ public:
+  // Milliseconds since 1970 on the platform clock.
+  static std::int64_t getTimeinLong();
+  // The same as decimal text.
+  static std::string getTime();
+  // The main bundle's display name, else its bundle name.
+  static std::string getAppName();
+  // The device orientation as the records report it.
+  static std::string getSystemOrientation();
+};
+
+}  // namespace kanalytics
