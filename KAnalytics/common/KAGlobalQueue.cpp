@@ -6,6 +6,7 @@
 #include "KAnalytics/common/KAFileManager.h"
 #include "KAnalytics/common/KAFilters.h"
 #include "KAnalytics/common/KAFlush.h"
+#include "KAnalytics/common/KANetworking.h"
 #include "KAnalytics/common/KANonFatalErrorObject.h"
 #include "KAnalytics/common/KAPIIManager.h"
 #include "KAnalytics/common/KAScreenObject.h"
@@ -192,12 +193,25 @@ void KAGlobalQueue::installRestored(bool mergeIntoLive) {
       auto* typeQueues = queuesOf(type);
       typeQueues->payloads = payloads;
       if (mergeIntoLive) {
-        dispatchOnNetworkQueue([type] { KAFlush::flushOffline(type); });
+        flushOffline(type);
       } else {
         typeQueues->live.clear();
       }
     });
   }
+}
+
+void KAGlobalQueue::flush(int type, bool withLimit) {
+  if (!KANetworking::sharedManager().isReachable()) return;
+  dispatchOnNetworkQueue([type, withLimit] { KAFlush::flush(type, withLimit); });
+}
+
+void KAGlobalQueue::flushOffline(int type) {
+  dispatchOnNetworkQueue([type] { KAFlush::flushOffline(type); });
+}
+
+void KAGlobalQueue::syncStoredData() {
+  for (const int type : {kKAEvents, kKAScreens, kKASessions, kKANonFatal}) flushOffline(type);
 }
 
 void KAGlobalQueue::unarchiveData() { installRestored(true); }

@@ -73,6 +73,13 @@ class KAGlobalQueue : public std::enable_shared_from_this<KAGlobalQueue> {
   // After a user switch: installs the new user's archived payloads and empties the live queues.
   void unarchiveUserSpecificData();
 
+  // Hands the live queue of the type to the upload on the network queue, when the network is
+  // reachable.
+  void flush(int type, bool withLimit);
+  void flushOffline(int type);
+  // Merges every restored type back into its live queue.
+  void syncStoredData();
+
   void trackViewEnter(const std::string& screenName);
   void trackViewExit(const std::string& screenName);
   void startWithTime(std::int64_t time);

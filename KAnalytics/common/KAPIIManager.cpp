@@ -32,6 +32,18 @@ bool KAPIIManager::shouldCollectData() const {
   return shouldCollectData_;
 }
 
+bool KAPIIManager::shouldSendPersonalizedData() const { return shouldCollectData(); }
+
+std::string KAPIIManager::getDCInfoForKey(const std::string& /*key*/) const {
+  std::lock_guard lock(mutex_);
+  return serverURL_.empty() ? kDefaultAnalyticsHost : serverURL_;
+}
+
+void KAPIIManager::setServerURL(std::string host) {
+  std::lock_guard lock(mutex_);
+  serverURL_ = std::move(host);
+}
+
 void KAPIIManager::setCurrentUser(std::string mam, std::int64_t mamId) {
   std::lock_guard lock(mutex_);
   mam_ = std::move(mam);
@@ -60,6 +72,7 @@ void KAPIIManager::reset() {
   kauid_ = 0;
   regDeviceId_ = 0;
   shouldCollectData_ = true;
+  serverURL_.clear();
 }
 
 }  // namespace kanalytics

@@ -12,6 +12,9 @@ class KAPIIManager {
  public:
   static constexpr const char* kDefaultUser = "default";
 
+  // The analytics host when the configuration names none; nothing answers there.
+  static constexpr const char* kDefaultAnalyticsHost = "analytics.kelo.example.com";
+
   static KAPIIManager& sharedManager();
 
   std::string mam() const;
@@ -19,11 +22,15 @@ class KAPIIManager {
   std::int64_t getCurrentMamId() const;
   std::int64_t regDeviceId() const;
   bool shouldCollectData() const;
+  bool shouldSendPersonalizedData() const;
+  // The analytics host for a directory id: the configured one, else the default.
+  std::string getDCInfoForKey(const std::string& key) const;
 
   void setCurrentUser(std::string mam, std::int64_t mamId);
   void setKauid(std::int64_t value);
   void setRegDeviceId(std::int64_t value);
   void setShouldCollectData(bool value);
+  void setServerURL(std::string host);
   // Back to a fresh installation's default user, for a new process in tests.
   void reset();
 
@@ -34,6 +41,7 @@ class KAPIIManager {
   std::int64_t kauid_ = 0;
   std::int64_t regDeviceId_ = 0;
   bool shouldCollectData_ = true;
+  std::string serverURL_;
 };
 
 }  // namespace kanalytics

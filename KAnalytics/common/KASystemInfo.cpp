@@ -1,7 +1,13 @@
 #include "KAnalytics/common/KASystemInfo.h"
 
+#include <cctype>
+
+#include "platform/crypto/Hex.h"
+#include "platform/crypto/SecureRandom.h"
+#include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/DeviceDirectory.h"
 
 namespace kanalytics {
 
@@ -16,6 +22,20 @@ std::string KASystemInfo::getAppName() {
     if (value && value->stringValue() && !value->stringValue()->empty()) return *value->stringValue();
   }
   return "";
+}
+
+std::string KASystemInfo::getBundleID() { return platform::Bundle::main().bundleIdentifier().value_or(""); }
+
+std::string KASystemInfo::getUUID() {
+  // Kept in the app's container, so a reinstall gives a new one, as the vendor identifier does.
+  const auto path = platform::DeviceDirectory::appContainer() / "vendor-identifier";
+  if (const auto stored = platform::AtomicFile::read(path); stored && stored->size() == 36) return *stored;
+  const auto hex = platform::crypto::Hex::encode(platform::crypto::secureRandomBytes(16).value_or(platform::Data(16)));
+  std::string uuid = hex.substr(0, 8) + "-" + hex.substr(8, 4) + "-" + hex.substr(12, 4) + "-" + hex.substr(16, 4) +
+                     "-" + hex.substr(20, 12);
+  for (auto& character : uuid) character = static_cast<char>(std::toupper(static_cast<unsigned char>(character)));
+  platform::AtomicFile::write(path, uuid);
+  return uuid;
 }
 
 std::string KASystemInfo::getSystemOrientation() { return "Portrait"; }

@@ -14,6 +14,9 @@ class KASystemInfo {
   static std::string getTime();
   // The main bundle's display name, else its bundle name.
   static std::string getAppName();
+  static std::string getBundleID();
+  // The device's identifier for this app's vendor as UUID text; one per installation.
+  static std::string getUUID();
   // The device orientation as the records report it.
   static std::string getSystemOrientation();
 };

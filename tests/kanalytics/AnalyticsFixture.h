@@ -1,8 +1,8 @@
 #pragma once
 
-#include <filesystem>
 #include <memory>
 
+#include "tests/kanalytics/SdkProcessState.h"
 #include "tests/support/PlatformFixture.h"
 
 namespace kanalytics {
@@ -11,20 +11,15 @@ class KAGlobalQueue;
 
 namespace kanalyticstest {
 
-// A fresh device with a host app named "Pad" and the SDK's process-wide state as a new process
-// has it; the record queues are drained and dropped afterwards.
+// A fresh device and SDK, without a server.
 class AnalyticsFixture : public testsupport::PlatformFixture {
  protected:
-  AnalyticsFixture();
-  ~AnalyticsFixture() override;
-
   static std::shared_ptr<kanalytics::KAGlobalQueue> queue();
   // Waits until the record and network queues have run what was asked of them.
   static void settle();
-  // Starts over as a second process on the same device would.
-  static void restartProcess();
+  static void restartProcess() { SdkProcessState::restart(); }
 
-  std::filesystem::path appBundle;
+  SdkProcessState sdk{device.path()};
 };
 
 }  // namespace kanalyticstest

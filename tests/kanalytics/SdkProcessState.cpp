@@ -1,0 +1,36 @@
+#include "tests/kanalytics/SdkProcessState.h"
+
+#include <fstream>
+
+#include "KAnalytics/common/KAEngine.h"
+#include "KAnalytics/common/KAFileManager.h"
+#include "KAnalytics/common/KAGlobalQueue.h"
+#include "KAnalytics/common/KANetworking.h"
+#include "KAnalytics/common/KAPIIManager.h"
+#include "platform/foundation/Bundle.h"
+
+namespace kanalyticstest {
+
+SdkProcessState::SdkProcessState(const std::filesystem::path& device) : appBundle(device / "Pad.app") {
+  std::filesystem::create_directories(appBundle);
+  std::ofstream(appBundle / "Info.plist")
+      << "<plist><dict><key>CFBundleDisplayName</key><string>Pad</string>"
+         "<key>CFBundleIdentifier</key><string>com.kelo.keyvant</string></dict></plist>";
+  platform::Bundle::setMain(platform::Bundle(appBundle));
+  restart();
+}
+
+SdkProcessState::~SdkProcessState() {
+  kanalytics::KAGlobalQueue::resetSharedQueue();
+  platform::Bundle::resetMain();
+}
+
+void SdkProcessState::restart() {
+  kanalytics::KAGlobalQueue::resetSharedQueue();
+  kanalytics::KAPIIManager::sharedManager().reset();
+  kanalytics::KAFileManager::sharedInstance().reset();
+  kanalytics::KANetworking::sharedManager().reset();
+  kanalytics::KAEngine::sharedInstance().setKuid(0);
+}
+
+}  // namespace kanalyticstest
