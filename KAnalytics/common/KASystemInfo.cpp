@@ -8,6 +8,7 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/DeviceDirectory.h"
+#include "platform/foundation/Locale.h"
 
 namespace kanalytics {
 
@@ -25,6 +26,17 @@ std::string KASystemInfo::getAppName() {
 }
 
 std::string KASystemInfo::getBundleID() { return platform::Bundle::main().bundleIdentifier().value_or(""); }
+
+std::optional<std::string> KASystemInfo::getAppVersion() {
+  const auto version = platform::Bundle::main().objectForInfoDictionaryKey("CFBundleShortVersionString");
+  if (!version || !version->stringValue()) return std::nullopt;
+  return *version->stringValue();
+}
+
+std::string KASystemInfo::getSystemLanguage() {
+  const auto languages = platform::Locale::preferredLanguages();
+  return languages.empty() ? "en" : languages.front();
+}
 
 std::string KASystemInfo::getUUID() {
   // Kept in the app's container, so a reinstall gives a new one, as the vendor identifier does.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace kanalytics {
@@ -15,6 +16,10 @@ class KASystemInfo {
   // The main bundle's display name, else its bundle name.
   static std::string getAppName();
   static std::string getBundleID();
+  // The main bundle's short version, or absent.
+  static std::optional<std::string> getAppVersion();
+  // The user's first preferred language.
+  static std::string getSystemLanguage();
   // The device's identifier for this app's vendor as UUID text; one per installation.
   static std::string getUUID();
   // The device orientation as the records report it.
