@@ -2,7 +2,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "KAnalytics/common/KABundle.h"
 #include "KAnalytics/common/KACoderValues.h"
+#include "KAnalytics/common/KAEventsProtocol.h"
+#include "KAnalytics/common/KAFilters.h"
+#include "KAnalytics/common/KASystemInfo.h"
 #include "KAnalytics/common/KAGlobalQueue.h"
 #include "KAnalytics/common/KAScreenObject.h"
 
@@ -16,6 +20,59 @@ KAEvent::KAEvent(std::optional<std::string> name, std::optional<std::string> gro
       customProperties_(std::move(properties)) {
   const auto screen = KAGlobalQueue::sharedQueue()->currentScreen();
   screenName_ = screen && screen->screenName() ? *screen->screenName() : std::string("ScreenName Not Found");
+}
+
+namespace {
+
+std::shared_ptr<const KAEventsProtocol> translationClass() {
+  auto eventsClass = KABundle::getInstance().eventsProtocolClass();
+  return eventsClass && eventsClass->answersFormatTypeToPrivateObject() ? eventsClass : nullptr;
+}
+
+// Whether an open event is the one an end names.
+bool endMatches(const KAEvent& event, const std::optional<std::string>& name, const std::optional<std::string>& group,
+                const std::optional<std::string>& eventId) {
+  if (event.endTime() != 0) return false;
+  if (eventId) return event.eventId() == eventId;
+  return event.name() == name && (!group || event.group() == group);
+}
+
+}  // namespace
+
+void KAEvent::addEventWithName(const std::optional<std::string>& name, const std::optional<std::string>& group,
+                               const std::optional<std::string>& eventId,
+                               const std::optional<platform::PropertyValue>& properties, bool /*isTimed*/) {
+  if (!KAFilters::validateProperties(properties, KAFilters::kMaxPropertiesLength)) return;
+  auto id = eventId;
+  if (!id || id->empty()) {
+    const auto eventsClass = translationClass();
+    if (!eventsClass) return;
+    const auto translated = eventsClass->formatTypeToPrivateObject(group, name);
+    id = translated ? translated->value : std::nullopt;
+  }
+  // Made at once, so that it starts now and on the screen current now; queued in call order.
+  KAGlobalQueue::sharedQueue()->addToQueue(std::make_shared<KAEvent>(name, group, id, properties));
+}
+
+void KAEvent::endTimedEvent(const std::optional<std::string>& name, const std::optional<std::string>& group,
+                            const std::optional<std::string>& eventId) {
+  auto id = eventId;
+  if (!id) {
+    if (const auto eventsClass = translationClass()) {
+      const auto translated = eventsClass->formatTypeToPrivateObject(group, name);
+      if (translated) id = translated->value;
+    }
+  }
+  const auto now = KASystemInfo::getTimeinLong();
+  const auto queue = KAGlobalQueue::sharedQueue();
+  queue->writeBlock([queue, name, group, id, now] {
+    for (const auto& record : queue->queue(kKAEvents)) {
+      auto& event = static_cast<KAEvent&>(*record);
+      if (!endMatches(event, name, group, id)) continue;
+      event.setEndTime(now);
+      event.setIsTimedEvent(true);
+    }
+  });
 }
 
 nlohmann::json KAEvent::jsonify() const {

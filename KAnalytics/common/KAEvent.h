@@ -19,6 +19,16 @@ class KAEvent : public KAObject {
   KAEvent(std::optional<std::string> name, std::optional<std::string> group, std::optional<std::string> eventId,
           std::optional<platform::PropertyValue> properties);
 
+  // Validates and translates on the caller's thread, then appends on the record queue in call
+  // order. A named event without a usable translation, or with properties that are too long, is
+  // dropped.
+  static void addEventWithName(const std::optional<std::string>& name, const std::optional<std::string>& group,
+                               const std::optional<std::string>& eventId,
+                               const std::optional<platform::PropertyValue>& properties, bool isTimed);
+  // Closes every open queued event of the id (given or translated), else of the name and group.
+  static void endTimedEvent(const std::optional<std::string>& name, const std::optional<std::string>& group,
+                            const std::optional<std::string>& eventId);
+
   bool isTimedEvent() const { return isTimedEvent_; }
   void setIsTimedEvent(bool value) { isTimedEvent_ = value; }
   const std::optional<std::string>& group() const { return group_; }

@@ -27,9 +27,11 @@ std::int64_t KAPIIManager::regDeviceId() const {
   return regDeviceId_;
 }
 
-bool KAPIIManager::shouldCollectData() const {
+bool KAPIIManager::shouldCollectData() const { return trackingStatus() == 1; }
+
+std::int64_t KAPIIManager::trackingStatus() const {
   std::lock_guard lock(mutex_);
-  return shouldCollectData_;
+  return trackingStatus_;
 }
 
 bool KAPIIManager::shouldSendPersonalizedData() const { return shouldCollectData(); }
@@ -60,9 +62,9 @@ void KAPIIManager::setRegDeviceId(std::int64_t value) {
   regDeviceId_ = value;
 }
 
-void KAPIIManager::setShouldCollectData(bool value) {
+void KAPIIManager::setTrackingStatus(std::int64_t status) {
   std::lock_guard lock(mutex_);
-  shouldCollectData_ = value;
+  trackingStatus_ = status;
 }
 
 void KAPIIManager::reset() {
@@ -71,7 +73,7 @@ void KAPIIManager::reset() {
   mamId_ = 0;
   kauid_ = 0;
   regDeviceId_ = 0;
-  shouldCollectData_ = true;
+  trackingStatus_ = 1;
   serverURL_.clear();
 }
 

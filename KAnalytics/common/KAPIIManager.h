@@ -29,7 +29,9 @@ class KAPIIManager {
   void setCurrentUser(std::string mam, std::int64_t mamId);
   void setKauid(std::int64_t value);
   void setRegDeviceId(std::int64_t value);
-  void setShouldCollectData(bool value);
+  // 1 lets the SDK collect for the current user; any other value stops it.
+  void setTrackingStatus(std::int64_t status);
+  std::int64_t trackingStatus() const;
   void setServerURL(std::string host);
   // Back to a fresh installation's default user, for a new process in tests.
   void reset();
@@ -40,7 +42,7 @@ class KAPIIManager {
   std::int64_t mamId_ = 0;
   std::int64_t kauid_ = 0;
   std::int64_t regDeviceId_ = 0;
-  bool shouldCollectData_ = true;
+  std::int64_t trackingStatus_ = 1;
   std::string serverURL_;
 };
 

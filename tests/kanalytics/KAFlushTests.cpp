@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "KAnalytics/common/KAEngine.h"
 #include "KAnalytics/common/KAEvent.h"
 #include "KAnalytics/common/KAGlobalQueue.h"
 #include "KAnalytics/common/KANetworking.h"
@@ -119,6 +120,29 @@ TEST_F(KAFlushTest, AnUnregisteredDeviceSendsItsInformationWithEachBatch) {
   addEvents(1);
   flushAndWait(kKAEvents, false, 0);
   EXPECT_EQ(server().records(deviceId, "events").size(), 1u);  // the server knows the device by its uuid
+}
+
+TEST_F(KAFlushTest, TimerTicksSendOnlyWithConsentAndMoreThanFiveRecords) {
+  auto& engine = kanalytics::KAEngine::sharedInstance();
+  engine.setFlushInterval(60);
+  drainMain();
+  addEvents(5);
+  advance(std::chrono::seconds(60));
+  settle();
+  EXPECT_EQ(kelo.analytics().requests().size(), 1u);  // the registration only
+
+  addEvents(1);
+  kanalytics::KAPIIManager::sharedManager().setTrackingStatus(0);
+  advance(std::chrono::seconds(60));
+  settle();
+  EXPECT_EQ(kelo.analytics().requests().size(), 1u);
+
+  kanalytics::KAPIIManager::sharedManager().setTrackingStatus(1);
+  advance(std::chrono::seconds(60));
+  ASSERT_TRUE(pumpUntil([&] {
+    settle();
+    return delivered() == 6 && queue()->queue(kKAEvents).empty();
+  }));
 }
 
 TEST_F(KAFlushTest, NothingGoesOutWhileTheNetworkIsUnreachable) {

@@ -50,7 +50,7 @@ TEST_F(KAPIManagerTest, RegistersTheDeviceThenItsUser) {
 }
 
 TEST_F(KAPIManagerTest, WithoutConsentAUserIsNotRegistered) {
-  identity.setShouldCollectData(false);
+  identity.setTrackingStatus(0);
   bool called = false;
   KAPIManager::sharedManager().registerUserSuccess([&](std::int64_t) { called = true; });
   EXPECT_TRUE(kelo.analytics().requests().empty());
@@ -127,7 +127,7 @@ TEST_F(KAPIManagerTest, MappingAndStoreReviewAction) {
   EXPECT_EQ(idOf([](auto done) { KAPIManager::sharedManager().mapDCFordevice("EU", done); }), deviceId);
   EXPECT_EQ(server().dataCentreMappings()[deviceId], std::vector<std::string>{"EU"});
   identity.setRegDeviceId(0);
-  identity.setShouldCollectData(true);
+  identity.setTrackingStatus(1);
   idOf([](auto done) { KAPIManager::sharedManager().updateRateUsAction(1, 0, 2, 3, "7", done); });
   EXPECT_EQ(lastQuery(), "mode=0&identifier=com.kelo.keyvant&criteriaid=7&action=1&source=2&impression=3");
   const auto body = nlohmann::json::parse(kelo.analytics().requests().back().body);

@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "KAnalytics/common/KABundle.h"
 #include "KAnalytics/common/KAEngine.h"
 #include "KAnalytics/common/KAFileManager.h"
 #include "KAnalytics/common/KAGlobalQueue.h"
@@ -30,7 +31,8 @@ void SdkProcessState::restart() {
   kanalytics::KAPIIManager::sharedManager().reset();
   kanalytics::KAFileManager::sharedInstance().reset();
   kanalytics::KANetworking::sharedManager().reset();
-  kanalytics::KAEngine::sharedInstance().setKuid(0);
+  kanalytics::KAEngine::sharedInstance().reset();
+  kanalytics::KABundle::getInstance().setEventsProtocolClass(nullptr);
 }
 
 }  // namespace kanalyticstest
