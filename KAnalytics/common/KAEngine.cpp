@@ -1,6 +1,10 @@
 #include "KAnalytics/common/KAEngine.h"
 
 #include "KAnalytics/common/KAEvent.h"
+#include "KAnalytics/common/KAFileManager.h"
+#include "KAnalytics/common/KANetworking.h"
+#include "KAnalytics/common/KASession.h"
+#include "KAnalytics/common/KASystemInfo.h"
 #include "KAnalytics/common/KAGlobalQueue.h"
 #include "KAnalytics/common/KAPIIManager.h"
 #include "platform/foundation/DispatchQueue.h"
@@ -11,6 +15,8 @@ namespace {
 
 constexpr std::int64_t kMinFlushInterval = 60;
 constexpr std::int64_t kMaxFlushInterval = 300;
+constexpr const char* kLifeCycleGroup = "j_applifecycle";
+constexpr auto kFlushAfterActivation = std::chrono::seconds(2);
 constexpr int kFlushOrder[] = {kKAScreens, kKASessions, kKAEvents, kKANonFatal, kKARequests};
 
 bool isEventNameCharacter(char character) {
@@ -35,7 +41,56 @@ KAEngine& KAEngine::sharedInstance() {
 void KAEngine::reset() {
   setKuid(0);
   flushInterval_ = 0;
+  enableAutomaticEventTracking_ = false;
+  firstActivationDone_ = false;
+  apiToken_.set("");
   stopFlushTimer();
+}
+
+std::string KAEngine::apiToken() const { return apiToken_.get(); }
+
+void KAEngine::initializeWithApiToken(const std::string& apiToken, std::int64_t /*buildType*/,
+                                      std::int64_t debugMode) {
+  auto& files = KAFileManager::sharedInstance();
+  files.setIsAppExtension(false);
+  files.setPrivacyConsentType(0);
+  apiToken_.set(apiToken);
+  files.setDebugMode(debugMode);
+  KANetworking::sharedManager().setApiToken(apiToken);
+  setKuid(0);
+  if (shouldCollectData()) setFlushInterval(kDefaultFlushInterval);
+  KANetworking::sharedManager().setIsReachableViaWifi(true);
+}
+
+void KAEngine::trackLifeCycleEvent(const std::string& name) {
+  if (enableAutomaticEventTracking_) trackEvent(name, kLifeCycleGroup);
+}
+
+void KAEngine::applicationDidBecomeActive() {
+  // The first activation of the process brings back what the previous one archived.
+  if (!firstActivationDone_.exchange(true)) KAGlobalQueue::sharedQueue()->unarchiveData();
+  KASession::startWithTime(KASystemInfo::getTimeinLong());
+  if (!shouldCollectData()) return;
+  platform::DispatchQueue::main()->asyncAfter(kFlushAfterActivation, [this] { flushAllDataWithLimit(true); });
+  trackLifeCycleEvent("ja_did_become_active");
+}
+
+void KAEngine::applicationWillResignActive() {
+  KASession::endWithTime(KASystemInfo::getTimeinLong());
+  flushAllDataWithLimit(false);
+  trackLifeCycleEvent("ja_will_resign_active");
+}
+
+void KAEngine::appWillTerminate() {
+  if (!shouldCollectData()) return;
+  trackLifeCycleEvent("ja_will_terminate");
+  KAGlobalQueue::sharedQueue()->archiveData();
+}
+
+void KAEngine::didRecieveMemoryWarning() {
+  const auto queue = KAGlobalQueue::sharedQueue();
+  if (queue->archiveData(true)) queue->removeAllData(true);
+  if (shouldCollectData()) trackLifeCycleEvent("ja_did_receive_memory_warning");
 }
 
 void KAEngine::setFlushInterval(std::int64_t seconds) {
@@ -77,6 +132,10 @@ std::string KAEngine::filterString(const std::string& text) {
 }
 
 void KAEngine::trackEvent(const std::string& name) { trackEvent(name, std::nullopt, std::nullopt, false); }
+
+void KAEngine::trackEvent(const std::string& name, const std::string& group) {
+  trackEvent(name, group, std::nullopt, false);
+}
 
 void KAEngine::trackEvent(const std::string& name, const std::optional<std::string>& group,
                           const std::optional<platform::PropertyValue>& andProperties, bool isTimed) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "KAnalytics/common/KANonFatalErrorObject.h"
+#include "platform/foundation/Guarded.h"
 #include "platform/foundation/PropertyValue.h"
 
 namespace platform {
@@ -44,6 +45,7 @@ class KAEngine {
   // Named events: blanks become "_", other characters outside [0-9A-Za-z_] go; no group is
   // "j_default".
   void trackEvent(const std::string& name);
+  void trackEvent(const std::string& name, const std::string& group);
   void trackEvent(const std::string& name, const std::optional<std::string>& group,
                   const std::optional<platform::PropertyValue>& andProperties, bool isTimed);
   void startTimedEvent(const std::string& name, const std::optional<std::string>& group,
@@ -62,13 +64,32 @@ class KAEngine {
   void enableTracking(bool enabled);
   bool shouldCollectData() const;
 
+  // Start-up with the configuration's key, build type and debug mode.
+  void initializeWithApiToken(const std::string& apiToken, std::int64_t buildType, std::int64_t debugMode);
+  std::string apiToken() const;
+  bool enableAutomaticEventTracking() const { return enableAutomaticEventTracking_; }
+  void setEnableAutomaticEventTracking(bool value) { enableAutomaticEventTracking_ = value; }
+
+  // The application's life cycle, on the main thread.
+  void applicationDidBecomeActive();
+  void applicationWillResignActive();
+  void appWillTerminate();
+  // Archives what is queued and empties the queues, keeping the open session live; a failed
+  // archive keeps the queues.
+  void didRecieveMemoryWarning();
+
   static std::string filterString(const std::string& text);
   // Back to a process that never started: no timer, no interval.
   void reset();
 
  private:
+  void trackLifeCycleEvent(const std::string& name);
+
   std::atomic<std::int64_t> kuid_{0};
   std::atomic<std::int64_t> flushInterval_{0};
+  std::atomic<bool> enableAutomaticEventTracking_{false};
+  std::atomic<bool> firstActivationDone_{false};
+  platform::Guarded<std::string> apiToken_;
   // Made, fired and invalidated on the main queue only.
   std::shared_ptr<platform::Timer> timer_;
 };

@@ -116,11 +116,14 @@ void KAGlobalQueue::removeObjectFromQueue(const Records& records, int type) {
   });
 }
 
-void KAGlobalQueue::removeAllData() {
-  writeBlock([this] {
+void KAGlobalQueue::removeAllData(bool keepOpenSession) {
+  writeBlock([this, keepOpenSession] {
     for (auto& [type, typeQueues] : queues_) {
       typeQueues.payloads.clear();
       typeQueues.live.clear();
+    }
+    if (keepOpenSession && currentSession_ && currentSession_->endTime() == 0) {
+      queuesOf(kKASessions)->live.push_back(currentSession_);
     }
   });
 }

@@ -56,7 +56,8 @@ class KAGlobalQueue : public std::enable_shared_from_this<KAGlobalQueue> {
 
   void addToQueue(std::shared_ptr<KAObject> record);
   void removeObjectFromQueue(const Records& records, int type);
-  void removeAllData();
+  // With keepOpenSession the open current session stays queued, so that its end is not lost.
+  void removeAllData(bool keepOpenSession = false);
   void removeAllData(int type);
   void removeAllDataFromHistoricQueue(int type);
   // Appends records to the end of the live queue of the type (a restore merge).
