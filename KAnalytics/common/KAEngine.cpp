@@ -2,6 +2,7 @@
 
 #include "KAnalytics/common/KAEvent.h"
 #include "KAnalytics/common/KAFileManager.h"
+#include "KAnalytics/common/KAKeyChainWrapper.h"
 #include "KAnalytics/common/KANetworking.h"
 #include "KAnalytics/common/KASession.h"
 #include "KAnalytics/common/KASystemInfo.h"
@@ -9,12 +10,14 @@
 #include "KAnalytics/common/KAPIIManager.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/Timer.h"
+#include "platform/foundation/UserDefaults.h"
 
 namespace kanalytics {
 namespace {
 
 constexpr std::int64_t kMinFlushInterval = 60;
 constexpr std::int64_t kMaxFlushInterval = 300;
+constexpr const char* kFirstTimeInstallationKey = "kKA_FirstTimeInstallation";
 constexpr const char* kLifeCycleGroup = "j_applifecycle";
 constexpr auto kFlushAfterActivation = std::chrono::seconds(2);
 constexpr int kFlushOrder[] = {kKAScreens, kKASessions, kKAEvents, kKANonFatal, kKARequests};
@@ -54,6 +57,13 @@ void KAEngine::initializeWithApiToken(const std::string& apiToken, std::int64_t 
   auto& files = KAFileManager::sharedInstance();
   files.setIsAppExtension(false);
   files.setPrivacyConsentType(0);
+  // A new installation starts with an empty store, whatever an earlier one left in the keychain.
+  platform::UserDefaults defaults(KAFileManager::kDefaultsSuite);
+  if (!defaults.object(kFirstTimeInstallationKey)) {
+    KAKeyChainWrapper::keyChainStore().removeAllItems();
+    defaults.set(1, kFirstTimeInstallationKey);
+    defaults.synchronize();
+  }
   apiToken_.set(apiToken);
   files.setDebugMode(debugMode);
   KANetworking::sharedManager().setApiToken(apiToken);

@@ -18,6 +18,9 @@ class KAFileManager {
  public:
   using Path = std::filesystem::path;
 
+  // The SDK's own defaults suite.
+  static constexpr const char* kDefaultsSuite = "com.kelo.analytics.defaults";
+
   static KAFileManager& sharedInstance();
 
   bool isAppExtension() const { return isAppExtension_; }

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "KAnalytics/common/KAAESCrypto.h"
 #include "KAnalytics/common/KAFileManager.h"
 #include "KAnalytics/common/KANetworkUtils.h"
 #include "KAnalytics/common/KAPIIManager.h"
@@ -46,7 +47,8 @@ void setAnalyticsHeaders(platform::net::URLRequest& request, int type) {
   }
   const bool mam = type == 1341 ||
                    (isRecordRuleType(type) && identity.shouldSendPersonalizedData() && identity.kauid() == 0);
-  if (mam) request.setValue(identity.mam(), "mam");
+  // The server decrypts it; the user's id never travels in the clear.
+  if (mam) request.setValue(KAAESCrypto::sharedManager().getBase64StringFor(identity.mam()), "mam");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <variant>
 
 #include "localkelo/LocalKelo.h"
+#include "localkelo/analytics/AnalyticsUserValue.h"
 
 namespace localkelo {
 namespace {
@@ -185,6 +186,9 @@ struct AnalyticsService::State {
       return refused(400, uuidWanted ? "\"uuid\" header missing" : "unexpected \"uuid\" header");
     }
     if (operation.mamRequired && !hasHeader(request, "mam")) return refused(400, "\"mam\" header missing");
+    if (hasHeader(request, "mam") && !AnalyticsUserValue::decrypt(*request.header("mam"))) {
+      return refused(400, "\"mam\" does not decrypt");
+    }
     if (operation.uuid == UuidRule::never && hasHeader(request, "mam")) return refused(400, "unexpected \"mam\" header");
     if (deviceId == 0 && hasHeader(request, "uuid")) {
       if (const auto* device = deviceWithUuid(*request.header("uuid"))) deviceId = device->id;
@@ -236,7 +240,7 @@ struct AnalyticsService::State {
         return succeeded(device->id);
       }
       case Handling::registerUser: {
-        const auto mam = *request.header("mam");
+        const auto mam = *AnalyticsUserValue::decrypt(*request.header("mam"));
         const auto existing =
             std::ranges::find_if(users, [&](const User& user) { return user.mam == mam && user.deviceId == deviceId; });
         if (existing != users.end()) return succeeded(existing->kauid);

@@ -20,7 +20,7 @@ class Server;
 class AnalyticsService {
  public:
   static constexpr const char* kApiKey = "local-analytics-api-key";
-  static constexpr const char* kBundleIdentifier = "com.kelo.keyvant";
+  static constexpr const char* kBundleIdentifier = "com.kelo.inhouse.keyvant";
   static constexpr int kSuccess = 2000;
   static constexpr int kRefused = 2001;
   static constexpr std::size_t kMaxBatchRecords = 50;
@@ -40,7 +40,7 @@ class AnalyticsService {
   };
   struct User {
     std::int64_t kauid = 0;
-    std::string mam;
+    std::string mam;  // decrypted
     std::int64_t deviceId = 0;
     std::optional<bool> optStatus;
   };

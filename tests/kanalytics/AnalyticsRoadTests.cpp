@@ -30,7 +30,7 @@ class AnalyticsRoadTest : public kanalyticstest::AnalyticsServerFixture {
         << "</string></dict></plist>";
     std::ofstream(sdk.appBundle / "Info.plist")
         << "<plist><dict><key>CFBundleDisplayName</key><string>Pad</string>"
-           "<key>CFBundleIdentifier</key><string>com.kelo.keyvant</string>"
+           "<key>CFBundleIdentifier</key><string>com.kelo.inhouse.keyvant</string>"
            "<key>KA_DEBUG_MODE</key><integer>1</integer></dict></plist>";
   }
 
@@ -61,7 +61,7 @@ class AnalyticsRoadTest : public kanalyticstest::AnalyticsServerFixture {
 TEST_F(AnalyticsRoadTest, EventsAndTheSessionReachTheServerAndUnsentOnesSurviveAQuit) {
   launch();
   const auto deviceId = registerDevice();
-  EXPECT_EQ(kelo.analytics().requests().back().query, "mode=1&identifier=com.kelo.keyvant");
+  EXPECT_EQ(kelo.analytics().requests().back().query, "mode=1&identifier=com.kelo.inhouse.keyvant");
   track({"69", "70", "71", "72"});
   engine().applicationWillResignActive();
   ASSERT_TRUE(pumpUntil([&] { return allSent(kKAEvents) && allSent(kKASessions); }));

@@ -39,13 +39,14 @@ class KAPIManagerTest : public kanalyticstest::AnalyticsServerFixture {
 TEST_F(KAPIManagerTest, RegistersTheDeviceThenItsUser) {
   const auto deviceId = idOf([](auto done) { KAPIManager::sharedManager().registerDeviceSuccess(done); });
   ASSERT_GT(deviceId, 0);
-  EXPECT_EQ(lastQuery(), "mode=0&identifier=com.kelo.keyvant");
+  EXPECT_EQ(lastQuery(), "mode=0&identifier=com.kelo.inhouse.keyvant");
   identity.setRegDeviceId(deviceId);
   identity.setCurrentUser("someone", 1);
   const auto kauid = idOf([](auto done) { KAPIManager::sharedManager().registerUserSuccess(done); });
   EXPECT_GT(kauid, 0);
-  EXPECT_EQ(lastQuery(), "mode=0&identifier=com.kelo.keyvant&deviceid=" + std::to_string(deviceId));
+  EXPECT_EQ(lastQuery(), "mode=0&identifier=com.kelo.inhouse.keyvant&deviceid=" + std::to_string(deviceId));
   EXPECT_TRUE(kelo.analytics().requests().back().body.empty());
+  EXPECT_EQ(server().users().at(0).mam, "someone");  // the server decrypted the header
   EXPECT_EQ(idOf([](auto done) { KAPIManager::sharedManager().updateDeviceInfoSuccess(done); }), deviceId);
 }
 
@@ -62,7 +63,7 @@ TEST_F(KAPIManagerTest, OptStatusTrackingOffAndUnregistration) {
   identity.setCurrentUser("someone", 1);
   const auto kauid = idOf([](auto done) { KAPIManager::sharedManager().registerUserSuccess(done); });
   identity.setKauid(kauid);
-  const auto prefix = "mode=0&identifier=com.kelo.keyvant&deviceid=" + std::to_string(deviceId);
+  const auto prefix = "mode=0&identifier=com.kelo.inhouse.keyvant&deviceid=" + std::to_string(deviceId);
 
   EXPECT_EQ(idOf([](auto done) { KAPIManager::sharedManager().updateOptingStatus(true, done); }), kauid);
   EXPECT_EQ(lastQuery(), prefix + "&userid=" + std::to_string(kauid) + "&optstatus=true");
@@ -129,7 +130,7 @@ TEST_F(KAPIManagerTest, MappingAndStoreReviewAction) {
   identity.setRegDeviceId(0);
   identity.setTrackingStatus(1);
   idOf([](auto done) { KAPIManager::sharedManager().updateRateUsAction(1, 0, 2, 3, "7", done); });
-  EXPECT_EQ(lastQuery(), "mode=0&identifier=com.kelo.keyvant&criteriaid=7&action=1&source=2&impression=3");
+  EXPECT_EQ(lastQuery(), "mode=0&identifier=com.kelo.inhouse.keyvant&criteriaid=7&action=1&source=2&impression=3");
   const auto body = nlohmann::json::parse(kelo.analytics().requests().back().body);
   EXPECT_EQ(body["sessioninfo"]["batterystatus"], 0);
   EXPECT_EQ(body["sessioninfo"]["screenname"], "ScreenName Not Found");

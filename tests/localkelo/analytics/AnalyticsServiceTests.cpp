@@ -17,7 +17,9 @@
 namespace localkelo {
 namespace {
 
-constexpr const char* kDefaultQuery = "?mode=1&identifier=com.kelo.keyvant";
+// "m1" as the SDK encrypts it.
+constexpr const char* kEncryptedUser = "SZ1jXJqY0Q16gXkhP8kqnQ==";
+constexpr const char* kDefaultQuery = "?mode=1&identifier=com.kelo.inhouse.keyvant";
 
 struct AnalyticsExchange {
   int status = 0;
@@ -82,7 +84,7 @@ TEST_F(AnalyticsServiceTest, ChecksKeyQueryAndHeadersOfEveryCall) {
   };
   const Case cases[] = {
       {std::string("/api/kanalytic/v3/regdevice") + kDefaultQuery, {{"kak", "wrong"}, {"uuid", "U"}}, 401},
-      {"/api/kanalytic/v3/regdevice?mode=3&identifier=com.kelo.keyvant", {{"uuid", "U"}}, 400},
+      {"/api/kanalytic/v3/regdevice?mode=3&identifier=com.kelo.inhouse.keyvant", {{"uuid", "U"}}, 400},
       {"/api/kanalytic/v3/regdevice?mode=0&identifier=com.other", {{"uuid", "U"}}, 400},
       {std::string("/api/kanalytic/v3/regdevice") + kDefaultQuery, {}, 400},
       {"/api/kanalytic/apiconfig/get", {{"uuid", "U"}}, 200},
@@ -91,7 +93,8 @@ TEST_F(AnalyticsServiceTest, ChecksKeyQueryAndHeadersOfEveryCall) {
       {"/api/kanalytic/v3/trackoff" + withDevice, {{"uuid", "U"}}, 400},
       {"/api/kanalytic/v3/trackoff" + withDevice, {}, 200},
       {"/api/kanalytic/v3/reguser" + withDevice, {}, 400},
-      {"/api/kanalytic/v3/reguser" + withDevice, {{"mam", "c2VjcmV0"}}, 200},
+      {"/api/kanalytic/v3/reguser" + withDevice, {{"mam", "bm90IGVuY3J5cHRlZA=="}}, 400},
+      {"/api/kanalytic/v3/reguser" + withDevice, {{"mam", kEncryptedUser}}, 200},
       {std::string("/api/kanalytic/v4/getupdateinfo") + kDefaultQuery, {{"uuid", "U"}}, 200},
       {std::string("/api/kanalytic/v3/getupdateinfo") + kDefaultQuery, {{"uuid", "U"}}, 404},
   };
@@ -102,6 +105,7 @@ TEST_F(AnalyticsServiceTest, ChecksKeyQueryAndHeadersOfEveryCall) {
   EXPECT_EQ(service().trackOffCount(), 1u);
   ASSERT_EQ(service().users().size(), 1u);
   EXPECT_EQ(service().users()[0].deviceId, deviceId);
+  EXPECT_EQ(service().users()[0].mam, "m1");
 }
 
 TEST_F(AnalyticsServiceTest, KeepsTheRecordsOfEachAcceptedBatchInArrivalOrder) {
@@ -147,8 +151,8 @@ TEST_F(AnalyticsServiceTest, AnUnregisteredDeviceSendsItsInformationWithTheBatch
 TEST_F(AnalyticsServiceTest, UsersOptStatusMappingsAndSeededAnswers) {
   const auto deviceId = registerDevice();
   const std::string withDevice = std::string(kDefaultQuery) + "&deviceid=" + std::to_string(deviceId);
-  const auto kauid = post("/api/kanalytic/v3/reguser" + withDevice, {{"mam", "m1"}}).body.value("data", 0);
-  EXPECT_EQ(post("/api/kanalytic/v3/reguser" + withDevice, {{"mam", "m1"}}).body["data"], kauid);
+  const auto kauid = post("/api/kanalytic/v3/reguser" + withDevice, {{"mam", kEncryptedUser}}).body.value("data", 0);
+  EXPECT_EQ(post("/api/kanalytic/v3/reguser" + withDevice, {{"mam", kEncryptedUser}}).body["data"], kauid);
   EXPECT_EQ(post("/api/kanalytic/v3/setoptinoptout" + withDevice + "&userid=" + std::to_string(kauid) +
                      "&optstatus=true",
                  {})
