@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "KAnalytics/common/KADecimalText.h"
 #include "KAnalytics/common/KAFileManager.h"
 #include "KAnalytics/common/KASystemInfo.h"
 #include "platform/foundation/KeyedArchive.h"
@@ -29,15 +30,7 @@ KeychainQuery itemQuery(const std::string& key, const std::optional<std::string>
 }
 
 std::optional<std::int64_t> decimalNumber(const std::optional<std::string>& text) {
-  if (!text || text->empty()) return std::nullopt;
-  try {
-    std::size_t used = 0;
-    const auto number = std::stoll(*text, &used);
-    if (used != text->size()) return std::nullopt;
-    return number;
-  } catch (const std::exception&) {
-    return std::nullopt;
-  }
+  return text ? KADecimalText::parse(*text) : std::nullopt;
 }
 
 std::optional<std::string> textOf(const std::optional<platform::Data>& data) {

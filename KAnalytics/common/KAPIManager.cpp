@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "KAnalytics/common/KADecimalText.h"
 #include "KAnalytics/common/KAGlobalQueue.h"
 #include "KAnalytics/common/KAPIIManager.h"
 #include "KAnalytics/common/KASession.h"
@@ -89,13 +90,7 @@ std::int64_t KAPIManager::parseData(const nlohmann::json& object) {
   if (!KANetworking::isSuccessStatus(object) || !object.contains("data")) return 0;
   const auto& data = object["data"];
   if (data.is_number_integer()) return data.get<std::int64_t>();
-  if (data.is_string()) {
-    try {
-      return std::stoll(data.get<std::string>());
-    } catch (const std::exception&) {
-      return 0;
-    }
-  }
+  if (data.is_string()) return KADecimalText::parse(data.get<std::string>()).value_or(0);
   return 0;
 }
 

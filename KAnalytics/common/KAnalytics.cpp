@@ -1,5 +1,6 @@
 #include "KAnalytics/common/KAnalytics.h"
 
+#include "KAnalytics/common/KADecimalText.h"
 #include "KAnalytics/common/KAEngine.h"
 #include "KAnalytics/common/KAFileManager.h"
 #include "KAnalytics/common/KAPIIManager.h"
@@ -45,13 +46,7 @@ class StartUpLists {
     if (const auto number = value->integerValue()) return number;
     if (const auto flag = value->boolValue()) return *flag ? 1 : 0;
     if (const auto real = value->doubleValue()) return static_cast<std::int64_t>(*real);
-    if (const auto* text = value->stringValue()) {
-      try {
-        return std::stoll(*text);
-      } catch (const std::exception&) {
-        return 0;
-      }
-    }
+    if (const auto* text = value->stringValue()) return KADecimalText::parse(*text).value_or(0);
     return std::nullopt;
   }
   static std::optional<std::string> text(const std::optional<platform::PropertyValue>& value) {
