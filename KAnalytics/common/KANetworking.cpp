@@ -159,17 +159,21 @@ void KANetworking::flush(int type, const KAGlobalQueue::Records& records,
     if (!record->isSyncing() && (type != kKASessions || record->endTime() != 0)) eligible.push_back(record);
   }
   const auto deviceInfoJson = platform::PropertyValue(deviceInfo).toJson().value_or(nlohmann::json::object());
-  const bool registered = KAPIIManager::sharedManager().regDeviceId() >= 1;
   for (const auto& batch : KANetworkUtils::splitArrayToBatches(eligible, KANetworkUtils::kBatchSize)) {
     KANetworkUtils::setSyncStatusForArray(batch, true);
-    nlohmann::json array = nlohmann::json::array();
-    for (const auto& record : batch) array.push_back(record->jsonify());
-    nlohmann::json body = {{*key, std::move(array)}};
-    if (!registered) body["deviceinfo"] = deviceInfoJson;
+    const auto body = batchBody(type, batch, deviceInfoJson);
     sendData(
         body, type, [batch, type](const nlohmann::json&) { KAGlobalQueue::sharedQueue()->removeObjectFromQueue(batch, type); },
         [batch](const std::optional<platform::Error>&) { KANetworkUtils::setSyncStatusForArray(batch, false); });
   }
+}
+
+nlohmann::json KANetworking::batchBody(int type, const KAGlobalQueue::Records& batch, const nlohmann::json& deviceInfo) {
+  nlohmann::json array = nlohmann::json::array();
+  for (const auto& record : batch) array.push_back(record->jsonify());
+  nlohmann::json body = {{KANetworkUtils::keyNameForType(type).value_or(""), std::move(array)}};
+  if (KAPIIManager::sharedManager().regDeviceId() < 1) body["deviceinfo"] = deviceInfo;
+  return body;
 }
 
 bool KANetworking::flushHistoricData(int type, const KAGlobalQueue::Payloads& payloads) const {

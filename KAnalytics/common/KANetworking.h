@@ -49,6 +49,9 @@ class KANetworking {
   // Uploads the unsent records of a live queue in batches; delivered ones leave the queue, failed
   // ones are unmarked for the next flush.
   void flush(int type, const KAGlobalQueue::Records& records, const platform::PropertyValue::Dictionary& deviceInfo) const;
+  // The upload body of one batch: the records' JSON under the type's key, with the device
+  // information while the device has no id.
+  static nlohmann::json batchBody(int type, const KAGlobalQueue::Records& batch, const nlohmann::json& deviceInfo);
   // Moves the records of archived payloads to the end of the type's live queue; YES when there
   // were any.
   bool flushHistoricData(int type, const KAGlobalQueue::Payloads& payloads) const;
