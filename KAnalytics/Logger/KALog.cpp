@@ -22,7 +22,7 @@ constexpr std::uint64_t kMaximumLogFiles = 5;
 std::mutex logInstanceMutex;
 std::unique_ptr<KALog> logInstance;
 
-std::uint64_t inodeOf(const std::filesystem::path& path) {
+std::uint64_t logFileInode(const std::filesystem::path& path) {
   struct stat status {};
   return ::stat(path.c_str(), &status) == 0 ? static_cast<std::uint64_t>(status.st_ino) : 0;
 }
@@ -113,11 +113,11 @@ void KALog::writeToLogFileWithString(const std::string& text) {
 
 std::FILE* KALog::currentFileHandle() {
   // A file deleted or renamed from outside is left behind; the next line starts a new one.
-  if (currentFileHandle_ && inodeOf(*currentLogFilePath_) != currentFileInode_) closeCurrentFile();
+  if (currentFileHandle_ && logFileInode(*currentLogFilePath_) != currentFileInode_) closeCurrentFile();
   if (currentFileHandle_) return currentFileHandle_;
   if (!currentLogFilePath_) currentLogFilePath_ = createNewLogFile();
   currentFileHandle_ = std::fopen(currentLogFilePath_->c_str(), "ab");
-  currentFileInode_ = currentFileHandle_ ? inodeOf(*currentLogFilePath_) : 0;
+  currentFileInode_ = currentFileHandle_ ? logFileInode(*currentLogFilePath_) : 0;
   return currentFileHandle_;
 }
 

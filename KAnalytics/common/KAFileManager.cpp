@@ -10,29 +10,29 @@
 namespace kanalytics {
 namespace {
 
-using Path = KAFileManager::Path;
 
-Path withArchiveVersion(const Path& path) { return Path(path.string() + "v2"); }
 
-bool writeArchive(const Path& path, const platform::PropertyValue& root) {
+std::filesystem::path withArchiveVersion(const std::filesystem::path& path) { return path.string() + "v2"; }
+
+bool writeArchiveFile(const KAFileManager::Path& path, const platform::PropertyValue& root) {
   const auto data = platform::KeyedArchiver::archivedData(root);
   return data && platform::AtomicFile::write(path, platform::stringFromData(*data));
 }
 
-std::optional<platform::PropertyValue> readArchive(const Path& path) {
+std::optional<platform::PropertyValue> readArchiveFile(const KAFileManager::Path& path) {
   const auto contents = platform::AtomicFile::read(path);
   if (!contents) return std::nullopt;
   const auto data = platform::dataFromString(*contents);
   return platform::KeyedUnarchiver::unarchive(data);
 }
 
-std::optional<platform::PropertyValue::Dictionary> readDictionary(const Path& path) {
-  const auto root = readArchive(path);
+std::optional<platform::PropertyValue::Dictionary> readArchivedDictionary(const KAFileManager::Path& path) {
+  const auto root = readArchiveFile(path);
   if (!root || !root->dictionaryValue()) return std::nullopt;
   return *root->dictionaryValue();
 }
 
-std::vector<std::string> listEntries(const Path& directory) {
+std::vector<std::string> directoryEntryNames(const KAFileManager::Path& directory) {
   std::vector<std::string> names;
   std::error_code error;
   for (auto entry = std::filesystem::directory_iterator(directory, error);
@@ -45,7 +45,7 @@ std::vector<std::string> listEntries(const Path& directory) {
 
 // Moves the source when it exists; a move onto an existing destination fails and keeps the
 // source (a plain rename would replace an empty destination).
-bool moveDirectory(const Path& source, const Path& destination, bool cleanOld) {
+bool moveDirectory(const KAFileManager::Path& source, const KAFileManager::Path& destination, bool cleanOld) {
   if (KAFileManager::bs_fileExistsAtPath(source)) {
     if (KAFileManager::bs_fileExistsAtPath(destination)) return false;
     std::error_code error;
@@ -69,19 +69,19 @@ void KAFileManager::reset() {
   setPrivacyConsentType(0);
 }
 
-Path KAFileManager::oldRootDir() {
+KAFileManager::Path KAFileManager::oldRootDir() {
   const auto group = sharedInstance().extensionAppGroup();
   return group.empty() ? platform::DeviceDirectory::library()
                        : platform::DeviceDirectory::appGroupContainer(group) / "Library";
 }
 
-Path KAFileManager::rootDir() { return oldRootDir() / "Caches" / "KAnalytics"; }
+KAFileManager::Path KAFileManager::rootDir() { return oldRootDir() / "Caches" / "KAnalytics"; }
 
-Path KAFileManager::dirPathForAnalytics() { return rootDir() / "Analytics" / KASystemInfo::getAppName(); }
+KAFileManager::Path KAFileManager::dirPathForAnalytics() { return rootDir() / "Analytics" / KASystemInfo::getAppName(); }
 
-Path KAFileManager::dirPathForCrash() { return rootDir() / "Crash" / KASystemInfo::getAppName() / "Reports"; }
+KAFileManager::Path KAFileManager::dirPathForCrash() { return rootDir() / "Crash" / KASystemInfo::getAppName() / "Reports"; }
 
-Path KAFileManager::dirPathForFeedback() { return rootDir() / "Feedback" / KASystemInfo::getAppName(); }
+KAFileManager::Path KAFileManager::dirPathForFeedback() { return rootDir() / "Feedback" / KASystemInfo::getAppName(); }
 
 std::optional<std::string> KAFileManager::fileNameForType(int type) {
   switch (type) {
@@ -98,7 +98,7 @@ std::optional<std::string> KAFileManager::fileNameForType(int type) {
   }
 }
 
-Path KAFileManager::filePathForAnalytics(const std::string& word, std::int64_t mamId) {
+KAFileManager::Path KAFileManager::filePathForAnalytics(const std::string& word, std::int64_t mamId) {
   return dirPathForAnalytics() / std::to_string(mamId) / ("kanalytics-" + word + ".plist");
 }
 
@@ -108,9 +108,9 @@ bool KAFileManager::archive(int type, const platform::PropertyValue::Array& data
   const auto path = withArchiveVersion(filePathForAnalytics(*word, mamId));
   // An earlier archive of this process may not have been restored yet: keep its payloads.
   platform::PropertyValue::Array merged;
-  if (const auto held = readArchive(path); held && held->arrayValue()) merged = *held->arrayValue();
+  if (const auto held = readArchiveFile(path); held && held->arrayValue()) merged = *held->arrayValue();
   merged.insert(merged.end(), data.begin(), data.end());
-  return createDir(path.parent_path()) && writeArchive(path, merged);
+  return createDir(path.parent_path()) && writeArchiveFile(path, merged);
 }
 
 std::optional<platform::PropertyValue> KAFileManager::unarchieve(int type, std::int64_t mamId) {
@@ -119,22 +119,22 @@ std::optional<platform::PropertyValue> KAFileManager::unarchieve(int type, std::
   return unarchiveFromFile(filePathForAnalytics(*word, mamId), true);
 }
 
-std::optional<platform::PropertyValue> KAFileManager::unarchiveFromFile(const Path& path, bool andRemoveFile) {
+std::optional<platform::PropertyValue> KAFileManager::unarchiveFromFile(const KAFileManager::Path& path, bool andRemoveFile) {
   const auto versioned = withArchiveVersion(path);
-  auto root = readArchive(versioned);
+  auto root = readArchiveFile(versioned);
   if (andRemoveFile) removeFileFromPath(versioned);
   return root;
 }
 
 bool KAFileManager::archiveData(const platform::PropertyValue::Array& data, const std::string& fileName) {
-  return writeArchive(withArchiveVersion(dirPathForAnalytics() / fileName), data);
+  return writeArchiveFile(withArchiveVersion(dirPathForAnalytics() / fileName), data);
 }
 
 std::optional<platform::PropertyValue> KAFileManager::unarchieveDataWithFileName(const std::string& fileName) {
-  return readArchive(withArchiveVersion(dirPathForAnalytics() / fileName));
+  return readArchiveFile(withArchiveVersion(dirPathForAnalytics() / fileName));
 }
 
-bool KAFileManager::createDir(const Path& path) {
+bool KAFileManager::createDir(const KAFileManager::Path& path) {
   std::error_code error;
   std::filesystem::create_directories(path, error);
   return !error;
@@ -146,7 +146,7 @@ bool KAFileManager::createCrashDir(const std::string& subPath) { return createDi
 
 bool KAFileManager::createFeedbackDir(const std::string& subPath) { return createDir(dirPathForFeedback() / subPath); }
 
-bool KAFileManager::renameDir(const Path& source, const Path& destination, bool cleanOld) {
+bool KAFileManager::renameDir(const KAFileManager::Path& source, const KAFileManager::Path& destination, bool cleanOld) {
   if (source == destination) return true;
   createAnalyticsDir("");
   return moveDirectory(source, destination, cleanOld);
@@ -161,30 +161,30 @@ bool KAFileManager::migrateDataToNewPath(const std::string& mamId) {
   return renameDir(oldRootDir() / mamId, dirPathForAnalytics() / mamId, true);
 }
 
-bool KAFileManager::bs_fileExistsAtPath(const Path& path) {
+bool KAFileManager::bs_fileExistsAtPath(const KAFileManager::Path& path) {
   std::error_code error;
   return std::filesystem::exists(path, error);
 }
 
-bool KAFileManager::removeFileFromPath(const Path& path) {
+bool KAFileManager::removeFileFromPath(const KAFileManager::Path& path) {
   if (!bs_fileExistsAtPath(path)) return true;
   std::error_code error;
   std::filesystem::remove_all(path, error);
   return !error;
 }
 
-Path KAFileManager::filePathForFeedback(const std::string& feedbackId) {
+KAFileManager::Path KAFileManager::filePathForFeedback(const std::string& feedbackId) {
   return dirPathForFeedback() / feedbackId / "feedbackInfo.plist";
 }
 
 bool KAFileManager::archiveFeedback(const platform::PropertyValue::Dictionary& feedback) {
   const auto id = feedback.find("feedbackId");
   if (id == feedback.end() || !id->second.stringValue()) return false;
-  return writeArchive(filePathForFeedback(*id->second.stringValue()), feedback);
+  return writeArchiveFile(filePathForFeedback(*id->second.stringValue()), feedback);
 }
 
 std::optional<platform::PropertyValue::Dictionary> KAFileManager::unarchiveFeedback(const std::string& feedbackId) {
-  return readDictionary(filePathForFeedback(feedbackId));
+  return readArchivedDictionary(filePathForFeedback(feedbackId));
 }
 
 std::size_t KAFileManager::filesCount(const std::string& subPath) {
@@ -197,17 +197,17 @@ std::size_t KAFileManager::filesCount(const std::string& subPath) {
   return count;
 }
 
-std::vector<std::string> KAFileManager::getListOfFeedbacks() { return listEntries(dirPathForFeedback()); }
+std::vector<std::string> KAFileManager::getListOfFeedbacks() { return directoryEntryNames(dirPathForFeedback()); }
 
-std::vector<std::string> KAFileManager::getListOfCrashes() { return listEntries(dirPathForCrash()); }
+std::vector<std::string> KAFileManager::getListOfCrashes() { return directoryEntryNames(dirPathForCrash()); }
 
 bool KAFileManager::archiveCrashReport(const platform::PropertyValue::Dictionary& report, const std::string& fileName) {
-  return writeArchive(dirPathForCrash() / fileName, report);
+  return writeArchiveFile(dirPathForCrash() / fileName, report);
 }
 
 std::optional<platform::PropertyValue::Dictionary> KAFileManager::unarchiveCrashReportForFileName(
     const std::string& fileName) {
-  return readDictionary(dirPathForCrash() / fileName);
+  return readArchivedDictionary(dirPathForCrash() / fileName);
 }
 
 }  // namespace kanalytics

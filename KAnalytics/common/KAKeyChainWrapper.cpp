@@ -19,7 +19,7 @@ using platform::security::KeychainQuery;
 std::mutex storeCreationMutex;
 std::unique_ptr<KAKeyChainWrapper> sharedStore;
 
-KeychainQuery itemQuery(const std::string& key, const std::optional<std::string>& service) {
+KeychainQuery keychainItemQuery(const std::string& key, const std::optional<std::string>& service) {
   KeychainQuery query;
   query.itemClass = platform::security::ItemClass::genericPassword;
   query.service = service.value_or(KAKeyChainWrapper::kDefaultService);
@@ -29,11 +29,11 @@ KeychainQuery itemQuery(const std::string& key, const std::optional<std::string>
   return query;
 }
 
-std::optional<std::int64_t> decimalNumber(const std::optional<std::string>& text) {
+std::optional<std::int64_t> keychainNumber(const std::optional<std::string>& text) {
   return text ? KADecimalText::parse(*text) : std::nullopt;
 }
 
-std::optional<std::string> textOf(const std::optional<platform::Data>& data) {
+std::optional<std::string> keychainText(const std::optional<platform::Data>& data) {
   if (!data) return std::nullopt;
   return platform::stringFromData(*data);
 }
@@ -43,7 +43,7 @@ std::optional<std::string> textOf(const std::optional<platform::Data>& data) {
 std::optional<platform::Data> KAKeyChainWrapper::dataForKey(const std::string& key,
                                                              const std::optional<std::string>& service) {
   if (key.empty()) return std::nullopt;
-  auto query = itemQuery(key, service);
+  auto query = keychainItemQuery(key, service);
   query.returnData = true;
   std::vector<KeychainItem> found;
   if (Keychain::shared()->copyMatching(query, &found) != platform::security::errSecSuccess || found.empty()) {
@@ -55,7 +55,7 @@ std::optional<platform::Data> KAKeyChainWrapper::dataForKey(const std::string& k
 bool KAKeyChainWrapper::setData(const std::optional<platform::Data>& data, const std::string& forKey,
                                 const std::optional<std::string>& service) {
   if (forKey.empty()) return false;
-  const auto query = itemQuery(forKey, service);
+  const auto query = keychainItemQuery(forKey, service);
   const auto status = Keychain::shared()->copyMatching(query);
   if (status == platform::security::errSecItemNotFound) {
     KeychainItem item;
@@ -71,14 +71,14 @@ bool KAKeyChainWrapper::setData(const std::optional<platform::Data>& data, const
   return Keychain::shared()->update(query, change) == platform::security::errSecSuccess;
 }
 
-std::optional<std::string> KAKeyChainWrapper::stringForKey(const std::string& key) { return textOf(dataForKey(key)); }
+std::optional<std::string> KAKeyChainWrapper::stringForKey(const std::string& key) { return keychainText(dataForKey(key)); }
 
 bool KAKeyChainWrapper::setString(const std::string& value, const std::string& forKey) {
   return setData(platform::dataFromString(value), forKey);
 }
 
 std::optional<std::int64_t> KAKeyChainWrapper::numberForKey(const std::string& key) {
-  return decimalNumber(stringForKey(key));
+  return keychainNumber(stringForKey(key));
 }
 
 bool KAKeyChainWrapper::setNumber(std::int64_t value, const std::string& forKey) {
@@ -91,7 +91,7 @@ bool KAKeyChainWrapper::setBool(bool value, const std::string& forKey) { return 
 
 bool KAKeyChainWrapper::removeItemForKey(const std::string& key, const std::optional<std::string>& service) {
   if (key.empty()) return false;
-  const auto status = Keychain::shared()->remove(itemQuery(key, service));
+  const auto status = Keychain::shared()->remove(keychainItemQuery(key, service));
   return status == platform::security::errSecSuccess || status == platform::security::errSecItemNotFound;
 }
 
@@ -167,7 +167,7 @@ void KAKeyChainWrapper::storeSetData(const std::optional<platform::Data>& data, 
 }
 
 std::optional<std::string> KAKeyChainWrapper::storeStringForKey(const std::string& key) const {
-  return textOf(storeDataForKey(key));
+  return keychainText(storeDataForKey(key));
 }
 
 void KAKeyChainWrapper::storeSetString(const std::string& value, const std::string& forKey) {
@@ -175,7 +175,7 @@ void KAKeyChainWrapper::storeSetString(const std::string& value, const std::stri
 }
 
 std::optional<std::int64_t> KAKeyChainWrapper::storeNumberForKey(const std::string& key) const {
-  return decimalNumber(storeStringForKey(key));
+  return keychainNumber(storeStringForKey(key));
 }
 
 void KAKeyChainWrapper::storeSetNumber(std::int64_t value, const std::string& forKey) {

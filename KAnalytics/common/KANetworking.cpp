@@ -18,13 +18,13 @@ constexpr int kUpdateInformationType = 1348;
 constexpr int kUpdateStatisticsType = 1349;
 
 // When an API type sends the device's "uuid" header.
-enum class UuidHeader { always, withoutDeviceId, never };
+enum class AnalyticsUuidHeader { always, withoutDeviceId, never };
 
-UuidHeader uuidHeaderOf(int type) {
+AnalyticsUuidHeader uuidHeaderOf(int type) {
   switch (type) {
-    case 1351: case 1352: case 1356: case 1357: case 1358: case 1359: return UuidHeader::always;
-    case 1350: return UuidHeader::never;
-    default: return UuidHeader::withoutDeviceId;
+    case 1351: case 1352: case 1356: case 1357: case 1358: case 1359: return AnalyticsUuidHeader::always;
+    case 1350: return AnalyticsUuidHeader::never;
+    default: return AnalyticsUuidHeader::withoutDeviceId;
   }
 }
 
@@ -32,7 +32,7 @@ bool isRecordRuleType(int type) {
   return KANetworkUtils::keyNameForType(type).has_value() || type == 1355;
 }
 
-void replaceAll(std::string& text, const std::string& from, const std::string& to) {
+void replaceEveryOccurrence(std::string& text, const std::string& from, const std::string& to) {
   for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
     text.replace(at, from.size(), to);
   }
@@ -42,7 +42,7 @@ void setAnalyticsHeaders(platform::net::URLRequest& request, int type) {
   const auto& identity = KAPIIManager::sharedManager();
   const bool withoutDeviceId = identity.regDeviceId() == 0;
   const auto uuidRule = uuidHeaderOf(type);
-  if (uuidRule == UuidHeader::always || (uuidRule == UuidHeader::withoutDeviceId && withoutDeviceId)) {
+  if (uuidRule == AnalyticsUuidHeader::always || (uuidRule == AnalyticsUuidHeader::withoutDeviceId && withoutDeviceId)) {
     request.setValue(KASystemInfo::getUUID(), "uuid");
   }
   const bool mam = type == 1341 ||
@@ -99,10 +99,10 @@ void KANetworking::POSTWith(int type, const std::optional<std::string>& rawBody,
   }
   auto url = setNewUrlForType(*word, query, userID);
   if (type == kApiConfigurationType) {
-    replaceAll(url, "/v3", "");
+    replaceEveryOccurrence(url, "/v3", "");
     if (url.ends_with("?")) url.pop_back();
   }
-  if (type == kUpdateInformationType || type == kUpdateStatisticsType) replaceAll(url, "/v3", "/v4");
+  if (type == kUpdateInformationType || type == kUpdateStatisticsType) replaceEveryOccurrence(url, "/v3", "/v4");
 
   platform::net::URLRequest request(url);
   setAnalyticsHeaders(request, type);

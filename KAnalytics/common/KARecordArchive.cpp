@@ -12,15 +12,15 @@
 namespace kanalytics {
 namespace {
 
-using RecordFactory = std::function<std::shared_ptr<KAObject>()>;
+using ArchivedRecordFactory = std::function<std::shared_ptr<KAObject>()>;
 
 template <typename Record>
-std::pair<const std::string, RecordFactory> recordClass() {
+std::pair<const std::string, ArchivedRecordFactory> recordClass() {
   return {Record::kArchiveClassName, [] { return std::make_shared<Record>(); }};
 }
 
-const std::map<std::string, RecordFactory>& recordClasses() {
-  static const std::map<std::string, RecordFactory> classes = {recordClass<KAEvent>(), recordClass<KAScreenObject>(),
+const std::map<std::string, ArchivedRecordFactory>& recordClasses() {
+  static const std::map<std::string, ArchivedRecordFactory> classes = {recordClass<KAEvent>(), recordClass<KAScreenObject>(),
                                                                recordClass<KASession>(),
                                                                recordClass<KANonFatalErrorObject>()};
   return classes;

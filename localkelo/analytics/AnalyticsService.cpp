@@ -15,9 +15,9 @@ namespace {
 constexpr const char* kAnalyticsPathPrefix = "/api/kanalytic/";
 
 // When a request must carry the device's "uuid" header.
-enum class UuidRule { always, withoutDeviceId, never };
+enum class AnalyticsUuidRule { always, withoutDeviceId, never };
 
-enum class Handling {
+enum class AnalyticsHandling {
   registerDevice,
   updateDevice,
   registerUser,
@@ -37,44 +37,44 @@ enum class Handling {
 struct AnalyticsOperation {
   std::string word;
   std::string version;  // empty: no version and no query
-  UuidRule uuid;
+  AnalyticsUuidRule uuid;
   bool mamRequired;
-  Handling handling;
+  AnalyticsHandling handling;
   std::string batchKey;
 };
 
 const std::vector<AnalyticsOperation>& analyticsOperations() {
   static const std::vector<AnalyticsOperation> operations = {
-      {"addscreens", "v3", UuidRule::withoutDeviceId, false, Handling::batch, "screenviews"},
-      {"addevents", "v3", UuidRule::withoutDeviceId, false, Handling::batch, "events"},
-      {"addsessions", "v3", UuidRule::withoutDeviceId, false, Handling::batch, "sessions"},
-      {"addapis", "v3", UuidRule::withoutDeviceId, false, Handling::batch, "apis"},
-      {"addiosnonfatal", "v3", UuidRule::withoutDeviceId, false, Handling::batch, "nonfatal"},
-      {"reguser", "v3", UuidRule::withoutDeviceId, true, Handling::registerUser, ""},
-      {"getupdateinfo", "v4", UuidRule::withoutDeviceId, false, Handling::updateInformation, ""},
-      {"appupdatestat", "v4", UuidRule::withoutDeviceId, false, Handling::updateStatistics, ""},
-      {"unreguser", "v3", UuidRule::never, false, Handling::unregisterUser, ""},
-      {"regdevice", "v3", UuidRule::always, false, Handling::registerDevice, ""},
-      {"updatedevice", "v3", UuidRule::always, false, Handling::updateDevice, ""},
-      {"setoptinoptout", "v3", UuidRule::withoutDeviceId, false, Handling::optStatus, ""},
-      {"trackoff", "v3", UuidRule::withoutDeviceId, false, Handling::trackOff, ""},
-      {"rateus/new/popup/action", "v3", UuidRule::withoutDeviceId, false, Handling::rateUsAction, ""},
-      {"mapdcdeviceid", "v3", UuidRule::always, false, Handling::mapDataCentre, ""},
-      {"rateus/getorcriteria", "v3", UuidRule::always, false, Handling::ruleBook, ""},
-      {"apiconfig/get", "", UuidRule::always, false, Handling::apiConfiguration, ""},
-      {"remoteconfig/getapi", "v3", UuidRule::always, false, Handling::remoteConfiguration, ""},
+      {"addscreens", "v3", AnalyticsUuidRule::withoutDeviceId, false, AnalyticsHandling::batch, "screenviews"},
+      {"addevents", "v3", AnalyticsUuidRule::withoutDeviceId, false, AnalyticsHandling::batch, "events"},
+      {"addsessions", "v3", AnalyticsUuidRule::withoutDeviceId, false, AnalyticsHandling::batch, "sessions"},
+      {"addapis", "v3", AnalyticsUuidRule::withoutDeviceId, false, AnalyticsHandling::batch, "apis"},
+      {"addiosnonfatal", "v3", AnalyticsUuidRule::withoutDeviceId, false, AnalyticsHandling::batch, "nonfatal"},
+      {"reguser", "v3", AnalyticsUuidRule::withoutDeviceId, true, AnalyticsHandling::registerUser, ""},
+      {"getupdateinfo", "v4", AnalyticsUuidRule::withoutDeviceId, false, AnalyticsHandling::updateInformation, ""},
+      {"appupdatestat", "v4", AnalyticsUuidRule::withoutDeviceId, false, AnalyticsHandling::updateStatistics, ""},
+      {"unreguser", "v3", AnalyticsUuidRule::never, false, AnalyticsHandling::unregisterUser, ""},
+      {"regdevice", "v3", AnalyticsUuidRule::always, false, AnalyticsHandling::registerDevice, ""},
+      {"updatedevice", "v3", AnalyticsUuidRule::always, false, AnalyticsHandling::updateDevice, ""},
+      {"setoptinoptout", "v3", AnalyticsUuidRule::withoutDeviceId, false, AnalyticsHandling::optStatus, ""},
+      {"trackoff", "v3", AnalyticsUuidRule::withoutDeviceId, false, AnalyticsHandling::trackOff, ""},
+      {"rateus/new/popup/action", "v3", AnalyticsUuidRule::withoutDeviceId, false, AnalyticsHandling::rateUsAction, ""},
+      {"mapdcdeviceid", "v3", AnalyticsUuidRule::always, false, AnalyticsHandling::mapDataCentre, ""},
+      {"rateus/getorcriteria", "v3", AnalyticsUuidRule::always, false, AnalyticsHandling::ruleBook, ""},
+      {"apiconfig/get", "", AnalyticsUuidRule::always, false, AnalyticsHandling::apiConfiguration, ""},
+      {"remoteconfig/getapi", "v3", AnalyticsUuidRule::always, false, AnalyticsHandling::remoteConfiguration, ""},
   };
   return operations;
 }
 
 // The keys every record of a batch has, and those it may have besides.
-struct RecordKeys {
+struct AnalyticsRecordKeys {
   std::set<std::string> required;
   std::set<std::string> optional;
 };
 
-const std::map<std::string, RecordKeys>& batchRecordKeys() {
-  static const std::map<std::string, RecordKeys> keys = {
+const std::map<std::string, AnalyticsRecordKeys>& batchRecordKeys() {
+  static const std::map<std::string, AnalyticsRecordKeys> keys = {
       {"events", {{"starttime", "endtime", "eventgroup", "event", "screenname"}, {"eventid", "customprop"}}},
       {"screenviews", {{"screenname", "starttime", "endtime"}, {}}},
       {"sessions",
@@ -91,13 +91,13 @@ Response analyticsReply(int httpStatus, const nlohmann::json& body) {
   return response;
 }
 
-Response refused(int httpStatus, const std::string& reason) {
+Response analyticsRefusal(int httpStatus, const std::string& reason) {
   return analyticsReply(httpStatus, {{"status", httpStatus == 401 ? 4001 : 4000}, {"message", reason}});
 }
 
-Response succeeded(std::int64_t data) { return analyticsReply(200, {{"status", AnalyticsService::kSuccess}, {"data", data}}); }
+Response analyticsSuccess(std::int64_t data) { return analyticsReply(200, {{"status", AnalyticsService::kSuccess}, {"data", data}}); }
 
-std::optional<std::int64_t> integerItem(const RecordedRequest& request, const char* name) {
+std::optional<std::int64_t> analyticsIntegerItem(const RecordedRequest& request, const char* name) {
   const auto text = request.queryItem(name);
   if (!text || text->empty()) return std::nullopt;
   try {
@@ -110,13 +110,13 @@ std::optional<std::int64_t> integerItem(const RecordedRequest& request, const ch
   }
 }
 
-bool hasHeader(const RecordedRequest& request, const char* name) {
+bool hasAnalyticsHeader(const RecordedRequest& request, const char* name) {
   const auto value = request.header(name);
   return value && !value->empty();
 }
 
 // Absent when the record has exactly the keys its kind wants.
-std::optional<std::string> recordFault(const nlohmann::json& record, const std::string& batchKey) {
+std::optional<std::string> analyticsRecordFault(const nlohmann::json& record, const std::string& batchKey) {
   if (!record.is_object()) return "a record is not an object";
   const auto kind = batchRecordKeys().find(batchKey);
   if (kind == batchRecordKeys().end()) return std::nullopt;
@@ -166,31 +166,31 @@ struct AnalyticsService::State {
 
   // The checks every call shares; the device's id (0 for none) when they pass.
   std::variant<std::int64_t, Response> admit(const RecordedRequest& request, const AnalyticsOperation& operation) {
-    if (request.header("kak") != apiKey) return refused(401, "unknown API key");
+    if (request.header("kak") != apiKey) return analyticsRefusal(401, "unknown API key");
     if (operation.version.empty()) {
-      if (!request.query.empty()) return refused(400, "the configuration takes no query");
+      if (!request.query.empty()) return analyticsRefusal(400, "the configuration takes no query");
     } else {
-      const auto mode = integerItem(request, "mode");
-      if (!mode || *mode < 0 || *mode > 2) return refused(400, "\"mode\" must be 0, 1 or 2");
-      if (request.queryItem("identifier") != bundleIdentifier) return refused(400, "unknown app identifier");
+      const auto mode = analyticsIntegerItem(request, "mode");
+      if (!mode || *mode < 0 || *mode > 2) return analyticsRefusal(400, "\"mode\" must be 0, 1 or 2");
+      if (request.queryItem("identifier") != bundleIdentifier) return analyticsRefusal(400, "unknown app identifier");
     }
     std::int64_t deviceId = 0;
     if (request.queryItem("deviceid")) {
-      const auto id = integerItem(request, "deviceid");
-      if (!id || !deviceWithId(*id)) return refused(400, "unregistered \"deviceid\"");
+      const auto id = analyticsIntegerItem(request, "deviceid");
+      if (!id || !deviceWithId(*id)) return analyticsRefusal(400, "unregistered \"deviceid\"");
       deviceId = *id;
     }
-    const bool uuidWanted = operation.uuid == UuidRule::always ||
-                            (operation.uuid == UuidRule::withoutDeviceId && deviceId == 0);
-    if (uuidWanted != hasHeader(request, "uuid")) {
-      return refused(400, uuidWanted ? "\"uuid\" header missing" : "unexpected \"uuid\" header");
+    const bool uuidWanted = operation.uuid == AnalyticsUuidRule::always ||
+                            (operation.uuid == AnalyticsUuidRule::withoutDeviceId && deviceId == 0);
+    if (uuidWanted != hasAnalyticsHeader(request, "uuid")) {
+      return analyticsRefusal(400, uuidWanted ? "\"uuid\" header missing" : "unexpected \"uuid\" header");
     }
-    if (operation.mamRequired && !hasHeader(request, "mam")) return refused(400, "\"mam\" header missing");
-    if (hasHeader(request, "mam") && !AnalyticsUserValue::decrypt(*request.header("mam"))) {
-      return refused(400, "\"mam\" does not decrypt");
+    if (operation.mamRequired && !hasAnalyticsHeader(request, "mam")) return analyticsRefusal(400, "\"mam\" header missing");
+    if (hasAnalyticsHeader(request, "mam") && !AnalyticsUserValue::decrypt(*request.header("mam"))) {
+      return analyticsRefusal(400, "\"mam\" does not decrypt");
     }
-    if (operation.uuid == UuidRule::never && hasHeader(request, "mam")) return refused(400, "unexpected \"mam\" header");
-    if (deviceId == 0 && hasHeader(request, "uuid")) {
+    if (operation.uuid == AnalyticsUuidRule::never && hasAnalyticsHeader(request, "mam")) return analyticsRefusal(400, "unexpected \"mam\" header");
+    if (deviceId == 0 && hasAnalyticsHeader(request, "uuid")) {
       if (const auto* device = deviceWithUuid(*request.header("uuid"))) deviceId = device->id;
     }
     return deviceId;
@@ -198,20 +198,20 @@ struct AnalyticsService::State {
 
   Response batch(const RecordedRequest& request, const AnalyticsOperation& operation, std::int64_t deviceId) {
     const auto body = nlohmann::json::parse(request.body, nullptr, false);
-    if (!body.is_object()) return refused(400, "the batch is not a JSON object");
+    if (!body.is_object()) return analyticsRefusal(400, "the batch is not a JSON object");
     const bool registered = request.queryItem("deviceid").has_value();
     if (registered == body.contains("deviceinfo")) {
-      return refused(400, registered ? "\"deviceinfo\" from a registered device" : "\"deviceinfo\" missing");
+      return analyticsRefusal(400, registered ? "\"deviceinfo\" from a registered device" : "\"deviceinfo\" missing");
     }
     if (body.size() != (registered ? 1u : 2u) || !body.contains(operation.batchKey)) {
-      return refused(400, "the batch must hold \"" + operation.batchKey + "\" only");
+      return analyticsRefusal(400, "the batch must hold \"" + operation.batchKey + "\" only");
     }
     const auto& batchRecords = body[operation.batchKey];
     if (!batchRecords.is_array() || batchRecords.size() > kMaxBatchRecords) {
-      return refused(400, "at most 50 records in an array");
+      return analyticsRefusal(400, "at most 50 records in an array");
     }
     for (const auto& record : batchRecords) {
-      if (const auto fault = recordFault(record, operation.batchKey)) return refused(400, *fault);
+      if (const auto fault = analyticsRecordFault(record, operation.batchKey)) return analyticsRefusal(400, *fault);
     }
     switch (batchAnswer) {
       case BatchAnswer::refuseWithStatus: return analyticsReply(200, {{"status", kRefused}});
@@ -220,7 +220,7 @@ struct AnalyticsService::State {
     }
     auto& kept = records[{deviceId, operation.batchKey}];
     for (const auto& record : batchRecords) kept.push_back(record.dump());
-    return succeeded(0);
+    return analyticsSuccess(0);
   }
 
   Response answer(const RecordedRequest& request, const AnalyticsOperation& operation) {
@@ -229,62 +229,62 @@ struct AnalyticsService::State {
     if (auto* refusal = std::get_if<Response>(&admitted)) return std::move(*refusal);
     const auto deviceId = std::get<std::int64_t>(admitted);
     switch (operation.handling) {
-      case Handling::registerDevice: {
+      case AnalyticsHandling::registerDevice: {
         devices.push_back({nextDeviceId++, *request.header("uuid"), request.body, false});
-        return succeeded(devices.back().id);
+        return analyticsSuccess(devices.back().id);
       }
-      case Handling::updateDevice: {
+      case AnalyticsHandling::updateDevice: {
         auto* device = deviceWithUuid(*request.header("uuid"));
-        if (!device) return refused(400, "unknown device");
+        if (!device) return analyticsRefusal(400, "unknown device");
         device->deviceInfo = request.body;
-        return succeeded(device->id);
+        return analyticsSuccess(device->id);
       }
-      case Handling::registerUser: {
+      case AnalyticsHandling::registerUser: {
         const auto mam = *AnalyticsUserValue::decrypt(*request.header("mam"));
         const auto existing =
             std::ranges::find_if(users, [&](const User& user) { return user.mam == mam && user.deviceId == deviceId; });
-        if (existing != users.end()) return succeeded(existing->kauid);
+        if (existing != users.end()) return analyticsSuccess(existing->kauid);
         users.push_back({nextKauid++, mam, deviceId, std::nullopt});
-        return succeeded(users.back().kauid);
+        return analyticsSuccess(users.back().kauid);
       }
-      case Handling::unregisterUser: {
-        const auto kauid = integerItem(request, "userid");
-        if (!kauid || !userWithKauid(*kauid)) return refused(400, "unknown \"userid\"");
+      case AnalyticsHandling::unregisterUser: {
+        const auto kauid = analyticsIntegerItem(request, "userid");
+        if (!kauid || !userWithKauid(*kauid)) return analyticsRefusal(400, "unknown \"userid\"");
         std::erase_if(users, [&](const User& user) { return user.kauid == *kauid; });
-        return succeeded(0);
+        return analyticsSuccess(0);
       }
-      case Handling::optStatus: {
-        const auto kauid = integerItem(request, "userid");
+      case AnalyticsHandling::optStatus: {
+        const auto kauid = analyticsIntegerItem(request, "userid");
         auto* user = kauid ? userWithKauid(*kauid) : nullptr;
         const auto status = request.queryItem("optstatus");
-        if (!user || (status != "true" && status != "false")) return refused(400, "unknown user or opt status");
+        if (!user || (status != "true" && status != "false")) return analyticsRefusal(400, "unknown user or opt status");
         user->optStatus = status == "true";
-        return succeeded(user->kauid);
+        return analyticsSuccess(user->kauid);
       }
-      case Handling::trackOff: {
-        if (deviceId == 0) return refused(400, "\"deviceid\" missing");
+      case AnalyticsHandling::trackOff: {
+        if (deviceId == 0) return analyticsRefusal(400, "\"deviceid\" missing");
         deviceWithId(deviceId)->trackingOff = true;
         ++trackOffs;
-        return succeeded(deviceId);
+        return analyticsSuccess(deviceId);
       }
-      case Handling::mapDataCentre: {
+      case AnalyticsHandling::mapDataCentre: {
         const auto label = request.queryItem("dc");
-        if (!label || label->empty()) return refused(400, "\"dc\" missing");
+        if (!label || label->empty()) return analyticsRefusal(400, "\"dc\" missing");
         mappings[deviceId].push_back(*label);
-        return succeeded(deviceId);
+        return analyticsSuccess(deviceId);
       }
-      case Handling::batch: return batch(request, operation, deviceId);
-      case Handling::rateUsAction: return succeeded(0);
-      case Handling::ruleBook: return analyticsReply(200, nlohmann::json::parse(ruleBook));
-      case Handling::apiConfiguration: return analyticsReply(200, nlohmann::json::parse(apiConfiguration));
-      case Handling::remoteConfiguration: return analyticsReply(200, nlohmann::json::parse(remoteConfiguration));
-      case Handling::updateInformation: return analyticsReply(200, nlohmann::json::parse(updateInformation));
-      case Handling::updateStatistics: {
+      case AnalyticsHandling::batch: return batch(request, operation, deviceId);
+      case AnalyticsHandling::rateUsAction: return analyticsSuccess(0);
+      case AnalyticsHandling::ruleBook: return analyticsReply(200, nlohmann::json::parse(ruleBook));
+      case AnalyticsHandling::apiConfiguration: return analyticsReply(200, nlohmann::json::parse(apiConfiguration));
+      case AnalyticsHandling::remoteConfiguration: return analyticsReply(200, nlohmann::json::parse(remoteConfiguration));
+      case AnalyticsHandling::updateInformation: return analyticsReply(200, nlohmann::json::parse(updateInformation));
+      case AnalyticsHandling::updateStatistics: {
         statistics.push_back(request.query);
-        return succeeded(0);
+        return analyticsSuccess(0);
       }
     }
-    return refused(400, "unknown operation");
+    return analyticsRefusal(400, "unknown operation");
   }
 };
 
