@@ -4,12 +4,14 @@
 
 #include "KAnalytics/common/KACoderValues.h"
 #include "KAnalytics/common/KAGlobalQueue.h"
+#include "KAnalytics/common/KANetworking.h"
 #include "KAnalytics/common/KASystemProperties.h"
 
 namespace kanalytics {
 
 KASession::KASession(std::int64_t startTime, bool /*asCurrentSession*/)
-    : batterystatus_in_(KASystemProperties::batteryLevel()),
+    : internetStatus_(KANetworking::sharedManager().isReachable() ? "1" : "0"),
+      batterystatus_in_(KASystemProperties::batteryLevel()),
       systemProperties_(KASystemProperties::allProperties()),
       isCurrentSession_(true) {
   setStartTime(startTime);

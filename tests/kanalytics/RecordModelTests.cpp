@@ -100,6 +100,7 @@ TEST_F(RecordModelTest, ScreenKeepsNameAndTimesButNotItsClosingTexts) {
 
 TEST_F(RecordModelTest, SessionIsCurrentUntilEnded) {
   KASession session(1000, false);
+  EXPECT_EQ(session.internetStatus(), "1");
   EXPECT_TRUE(session.isCurrentSession());
   EXPECT_EQ(session.type(), "1");
   EXPECT_EQ(session.jsonify()["endtime"], 0);
