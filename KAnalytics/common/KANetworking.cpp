@@ -159,11 +159,13 @@ void KANetworking::flush(int type, const KAGlobalQueue::Records& records,
     if (!record->isSyncing() && (type != kKASessions || record->endTime() != 0)) eligible.push_back(record);
   }
   const auto deviceInfoJson = platform::PropertyValue(deviceInfo).toJson().value_or(nlohmann::json::object());
+  // The answer goes to the queue the records came from.
+  const auto queue = KAGlobalQueue::sharedQueue();
   for (const auto& batch : KANetworkUtils::splitArrayToBatches(eligible, KANetworkUtils::kBatchSize)) {
     KANetworkUtils::setSyncStatusForArray(batch, true);
     const auto body = batchBody(type, batch, deviceInfoJson);
     sendData(
-        body, type, [batch, type](const nlohmann::json&) { KAGlobalQueue::sharedQueue()->removeObjectFromQueue(batch, type); },
+        body, type, [queue, batch, type](const nlohmann::json&) { queue->removeObjectFromQueue(batch, type); },
         [batch](const std::optional<platform::Error>&) { KANetworkUtils::setSyncStatusForArray(batch, false); });
   }
 }
