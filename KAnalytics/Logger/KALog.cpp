@@ -27,9 +27,7 @@ std::uint64_t logFileInode(const std::filesystem::path& path) {
   return ::stat(path.c_str(), &status) == 0 ? static_cast<std::uint64_t>(status.st_ino) : 0;
 }
 
-std::string logApplicationName() {
-  return platform::Bundle::main().bundleIdentifier().value_or("");
-}
+std::string logApplicationName() { return platform::Bundle::main().bundleIdentifier().value_or(""); }
 
 }  // namespace
 
@@ -59,7 +57,7 @@ KALog::KALog() : logQueue_(platform::DispatchQueue::makeSerial("com.kelo.analyti
 
 std::uint64_t KALog::toLogLevel(const std::string& type) {
   static const std::map<std::string, std::uint64_t> levels = {{"verbose", 1}, {"debug", 2}, {"info", 3},
-                                                               {"warning", 4}, {"error", 5},  {"all", 6}};
+                                                              {"warning", 4}, {"error", 5}, {"all", 6}};
   const auto found = levels.find(type);
   return found == levels.end() ? 0 : found->second;
 }
@@ -93,7 +91,8 @@ void KALog::logExtension(const std::string& file, int line, const std::string& t
   if (!message.ends_with('\n')) message += '\n';
   const platform::DateFormatter stamp("yyyy-MM-dd HH:mm:ss:SSS");
   const auto text = stamp.string(platform::Clock::current()->nowMilliseconds()) + " [" + type + "] " +
-                    std::filesystem::path(file).filename().string() + ":" + std::to_string(line) + " " + message;
+                    std::filesystem::path(file).filename().string() + ":" + std::to_string(line) + " " +
+                    message;
   std::cout << text << std::flush;
   logQueue_->async([this, text] { writeToLogFileWithString(text); });
 }
@@ -138,7 +137,9 @@ void KALog::clearConsoleLogs() {
   for (const auto& file : allLogFiles()) std::filesystem::remove(file, error);
 }
 
-void KALog::waitUntilWritten() { logQueue_->sync([] {}); }
+void KALog::waitUntilWritten() {
+  logQueue_->sync([] {});
+}
 
 std::filesystem::path KALog::logsDirectory() const {
   const auto directory = KAFileManager::dirPathForAnalytics() / "Logs";

@@ -14,7 +14,8 @@ std::optional<platform::Data> KAAESCrypto::encrypt(const platform::Data& data) c
   if (password_.size() > platform::crypto::Aes128::kKeySize) return std::nullopt;
   platform::Data key(platform::crypto::Aes128::kKeySize, 0);
   std::copy(password_.begin(), password_.end(), key.begin());
-  return platform::crypto::Aes128(platform::crypto::Aes128::Mode::ECB, platform::crypto::Aes128::Padding::PKCS7)
+  return platform::crypto::Aes128(platform::crypto::Aes128::Mode::ECB,
+                                  platform::crypto::Aes128::Padding::PKCS7)
       .encrypt(data, key);
 }
 

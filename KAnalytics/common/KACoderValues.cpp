@@ -18,7 +18,8 @@ bool KACoderValues::boolean(const Dictionary& coder, const std::string& key) {
   return found != coder.end() && found->second.boolValue().value_or(false);
 }
 
-std::optional<platform::PropertyValue> KACoderValues::object(const Dictionary& coder, const std::string& key) {
+std::optional<platform::PropertyValue> KACoderValues::object(const Dictionary& coder,
+                                                             const std::string& key) {
   const auto found = coder.find(key);
   if (found == coder.end() || found->second.isNull()) return std::nullopt;
   return found->second;
@@ -30,7 +31,8 @@ KACoderValues::Dictionary KACoderValues::dictionary(const Dictionary& coder, con
   return *found->second.dictionaryValue();
 }
 
-void KACoderValues::setString(Dictionary& coder, const std::string& key, const std::optional<std::string>& value) {
+void KACoderValues::setString(Dictionary& coder, const std::string& key,
+                              const std::optional<std::string>& value) {
   if (value) coder[key] = *value;
 }
 

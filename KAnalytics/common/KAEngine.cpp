@@ -2,12 +2,12 @@
 
 #include "KAnalytics/common/KAEvent.h"
 #include "KAnalytics/common/KAFileManager.h"
+#include "KAnalytics/common/KAGlobalQueue.h"
 #include "KAnalytics/common/KAKeyChainWrapper.h"
 #include "KAnalytics/common/KANetworking.h"
+#include "KAnalytics/common/KAPIIManager.h"
 #include "KAnalytics/common/KASession.h"
 #include "KAnalytics/common/KASystemInfo.h"
-#include "KAnalytics/common/KAGlobalQueue.h"
-#include "KAnalytics/common/KAPIIManager.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/Timer.h"
 #include "platform/foundation/UserDefaults.h"
@@ -104,7 +104,8 @@ void KAEngine::didRecieveMemoryWarning() {
 }
 
 void KAEngine::setFlushInterval(std::int64_t seconds) {
-  flushInterval_ = seconds >= kMinFlushInterval && seconds <= kMaxFlushInterval ? seconds : kDefaultFlushInterval;
+  flushInterval_ =
+      seconds >= kMinFlushInterval && seconds <= kMaxFlushInterval ? seconds : kDefaultFlushInterval;
   startFlushTimer();
 }
 
@@ -113,7 +114,8 @@ void KAEngine::startFlushTimer() {
   platform::DispatchQueue::main()->async([this] {
     const auto interval = flushInterval_.load();
     if (interval <= 0) return;
-    timer_ = platform::Timer::scheduledTimer(std::chrono::seconds(interval), true, [this](platform::Timer&) { flush(); });
+    timer_ = platform::Timer::scheduledTimer(std::chrono::seconds(interval), true,
+                                             [this](platform::Timer&) { flush(); });
   });
 }
 
@@ -151,7 +153,8 @@ void KAEngine::trackEvent(const std::string& name, const std::optional<std::stri
                           const std::optional<platform::PropertyValue>& andProperties, bool isTimed) {
   const auto cleanName = normalisedEventText(name);
   const auto cleanGroup = normalisedEventText(group.value_or(kDefaultGroup));
-  if (shouldCollectData()) KAEvent::addEventWithName(cleanName, cleanGroup, std::nullopt, andProperties, isTimed);
+  if (shouldCollectData())
+    KAEvent::addEventWithName(cleanName, cleanGroup, std::nullopt, andProperties, isTimed);
 }
 
 void KAEngine::startTimedEvent(const std::string& name, const std::optional<std::string>& group,
@@ -163,12 +166,14 @@ void KAEngine::endTimedEvent(const std::string& name, const std::optional<std::s
   if (shouldCollectData()) KAEvent::endTimedEvent(name, withGroup, std::nullopt);
 }
 
-void KAEngine::trackEvent(const std::string& eventId, const std::optional<platform::PropertyValue>& andProperties,
-                          bool isTimed) {
-  if (shouldCollectData()) KAEvent::addEventWithName(std::nullopt, std::nullopt, eventId, andProperties, isTimed);
+void KAEngine::trackEvent(const std::string& eventId,
+                          const std::optional<platform::PropertyValue>& andProperties, bool isTimed) {
+  if (shouldCollectData())
+    KAEvent::addEventWithName(std::nullopt, std::nullopt, eventId, andProperties, isTimed);
 }
 
-void KAEngine::startTimedEvent(const std::string& eventId, const std::optional<platform::PropertyValue>& andProperties) {
+void KAEngine::startTimedEvent(const std::string& eventId,
+                               const std::optional<platform::PropertyValue>& andProperties) {
   trackEvent(eventId, andProperties, true);
 }
 

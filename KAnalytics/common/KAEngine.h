@@ -54,7 +54,8 @@ class KAEngine {
   // Events by the host catalogue's id.
   void trackEvent(const std::string& eventId, const std::optional<platform::PropertyValue>& andProperties,
                   bool isTimed);
-  void startTimedEvent(const std::string& eventId, const std::optional<platform::PropertyValue>& andProperties);
+  void startTimedEvent(const std::string& eventId,
+                       const std::optional<platform::PropertyValue>& andProperties);
   void endTimedEvent(const std::string& eventId);
 
   void trackException(const KANonFatalErrorObject::Exception& exception);

@@ -6,9 +6,9 @@
 #include "KAnalytics/common/KACoderValues.h"
 #include "KAnalytics/common/KAEventsProtocol.h"
 #include "KAnalytics/common/KAFilters.h"
-#include "KAnalytics/common/KASystemInfo.h"
 #include "KAnalytics/common/KAGlobalQueue.h"
 #include "KAnalytics/common/KAScreenObject.h"
+#include "KAnalytics/common/KASystemInfo.h"
 
 namespace kanalytics {
 
@@ -30,8 +30,8 @@ std::shared_ptr<const KAEventsProtocol> translationClass() {
 }
 
 // Whether an open event is the one an end names.
-bool endMatches(const KAEvent& event, const std::optional<std::string>& name, const std::optional<std::string>& group,
-                const std::optional<std::string>& eventId) {
+bool endMatches(const KAEvent& event, const std::optional<std::string>& name,
+                const std::optional<std::string>& group, const std::optional<std::string>& eventId) {
   if (event.endTime() != 0) return false;
   if (eventId) return event.eventId() == eventId;
   return event.name() == name && (!group || event.group() == group);
@@ -39,7 +39,8 @@ bool endMatches(const KAEvent& event, const std::optional<std::string>& name, co
 
 }  // namespace
 
-void KAEvent::addEventWithName(const std::optional<std::string>& name, const std::optional<std::string>& group,
+void KAEvent::addEventWithName(const std::optional<std::string>& name,
+                               const std::optional<std::string>& group,
                                const std::optional<std::string>& eventId,
                                const std::optional<platform::PropertyValue>& properties, bool /*isTimed*/) {
   if (!KAFilters::validateProperties(properties, KAFilters::kMaxPropertiesLength)) return;

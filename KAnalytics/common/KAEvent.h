@@ -16,13 +16,14 @@ class KAEvent : public KAObject {
 
   KAEvent() = default;
   // Starts now and open; the screen is the record queue's current screen.
-  KAEvent(std::optional<std::string> name, std::optional<std::string> group, std::optional<std::string> eventId,
-          std::optional<platform::PropertyValue> properties);
+  KAEvent(std::optional<std::string> name, std::optional<std::string> group,
+          std::optional<std::string> eventId, std::optional<platform::PropertyValue> properties);
 
   // Validates and translates on the caller's thread, then appends on the record queue in call
   // order. A named event without a usable translation, or with properties that are too long, is
   // dropped.
-  static void addEventWithName(const std::optional<std::string>& name, const std::optional<std::string>& group,
+  static void addEventWithName(const std::optional<std::string>& name,
+                               const std::optional<std::string>& group,
                                const std::optional<std::string>& eventId,
                                const std::optional<platform::PropertyValue>& properties, bool isTimed);
   // Closes every open queued event of the id (given or translated), else of the name and group.

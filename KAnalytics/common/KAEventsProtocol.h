@@ -14,8 +14,8 @@ class KAEventsProtocol {
   virtual ~KAEventsProtocol() = default;
 
   virtual bool answersFormatTypeToPrivateObject() const { return false; }
-  virtual std::optional<KAPrivateObject> formatTypeToPrivateObject(const std::optional<std::string>& /*group*/,
-                                                                   const std::optional<std::string>& /*event*/) const {
+  virtual std::optional<KAPrivateObject> formatTypeToPrivateObject(
+      const std::optional<std::string>& /*group*/, const std::optional<std::string>& /*event*/) const {
     return std::nullopt;
   }
 };

@@ -10,8 +10,6 @@
 namespace kanalytics {
 namespace {
 
-
-
 std::filesystem::path withArchiveVersion(const std::filesystem::path& path) { return path.string() + "v2"; }
 
 bool writeArchiveFile(const KAFileManager::Path& path, const platform::PropertyValue& root) {
@@ -77,24 +75,40 @@ KAFileManager::Path KAFileManager::oldRootDir() {
 
 KAFileManager::Path KAFileManager::rootDir() { return oldRootDir() / "Caches" / "KAnalytics"; }
 
-KAFileManager::Path KAFileManager::dirPathForAnalytics() { return rootDir() / "Analytics" / KASystemInfo::getAppName(); }
+KAFileManager::Path KAFileManager::dirPathForAnalytics() {
+  return rootDir() / "Analytics" / KASystemInfo::getAppName();
+}
 
-KAFileManager::Path KAFileManager::dirPathForCrash() { return rootDir() / "Crash" / KASystemInfo::getAppName() / "Reports"; }
+KAFileManager::Path KAFileManager::dirPathForCrash() {
+  return rootDir() / "Crash" / KASystemInfo::getAppName() / "Reports";
+}
 
-KAFileManager::Path KAFileManager::dirPathForFeedback() { return rootDir() / "Feedback" / KASystemInfo::getAppName(); }
+KAFileManager::Path KAFileManager::dirPathForFeedback() {
+  return rootDir() / "Feedback" / KASystemInfo::getAppName();
+}
 
 std::optional<std::string> KAFileManager::fileNameForType(int type) {
   switch (type) {
-    case 1337: return "screens";
-    case 1338: return "events";
-    case 1339: return "sessions";
-    case 1340: return "requests";
-    case 1343: return "device_info";
-    case 1344: return "events_log";
-    case 1345: return "session_history";
-    case 1346: return "current_session_history";
-    case 1347: return "non_fatal";
-    default: return std::nullopt;
+    case 1337:
+      return "screens";
+    case 1338:
+      return "events";
+    case 1339:
+      return "sessions";
+    case 1340:
+      return "requests";
+    case 1343:
+      return "device_info";
+    case 1344:
+      return "events_log";
+    case 1345:
+      return "session_history";
+    case 1346:
+      return "current_session_history";
+    case 1347:
+      return "non_fatal";
+    default:
+      return std::nullopt;
   }
 }
 
@@ -119,7 +133,8 @@ std::optional<platform::PropertyValue> KAFileManager::unarchieve(int type, std::
   return unarchiveFromFile(filePathForAnalytics(*word, mamId), true);
 }
 
-std::optional<platform::PropertyValue> KAFileManager::unarchiveFromFile(const KAFileManager::Path& path, bool andRemoveFile) {
+std::optional<platform::PropertyValue> KAFileManager::unarchiveFromFile(const KAFileManager::Path& path,
+                                                                        bool andRemoveFile) {
   const auto versioned = withArchiveVersion(path);
   auto root = readArchiveFile(versioned);
   if (andRemoveFile) removeFileFromPath(versioned);
@@ -130,7 +145,8 @@ bool KAFileManager::archiveData(const platform::PropertyValue::Array& data, cons
   return writeArchiveFile(withArchiveVersion(dirPathForAnalytics() / fileName), data);
 }
 
-std::optional<platform::PropertyValue> KAFileManager::unarchieveDataWithFileName(const std::string& fileName) {
+std::optional<platform::PropertyValue> KAFileManager::unarchieveDataWithFileName(
+    const std::string& fileName) {
   return readArchiveFile(withArchiveVersion(dirPathForAnalytics() / fileName));
 }
 
@@ -140,19 +156,27 @@ bool KAFileManager::createDir(const KAFileManager::Path& path) {
   return !error;
 }
 
-bool KAFileManager::createAnalyticsDir(const std::string& subPath) { return createDir(dirPathForAnalytics() / subPath); }
+bool KAFileManager::createAnalyticsDir(const std::string& subPath) {
+  return createDir(dirPathForAnalytics() / subPath);
+}
 
-bool KAFileManager::createCrashDir(const std::string& subPath) { return createDir(dirPathForCrash() / subPath); }
+bool KAFileManager::createCrashDir(const std::string& subPath) {
+  return createDir(dirPathForCrash() / subPath);
+}
 
-bool KAFileManager::createFeedbackDir(const std::string& subPath) { return createDir(dirPathForFeedback() / subPath); }
+bool KAFileManager::createFeedbackDir(const std::string& subPath) {
+  return createDir(dirPathForFeedback() / subPath);
+}
 
-bool KAFileManager::renameDir(const KAFileManager::Path& source, const KAFileManager::Path& destination, bool cleanOld) {
+bool KAFileManager::renameDir(const KAFileManager::Path& source, const KAFileManager::Path& destination,
+                              bool cleanOld) {
   if (source == destination) return true;
   createAnalyticsDir("");
   return moveDirectory(source, destination, cleanOld);
 }
 
-bool KAFileManager::renameAnalyticsDir(const std::string& source, const std::string& destination, bool cleanOld) {
+bool KAFileManager::renameAnalyticsDir(const std::string& source, const std::string& destination,
+                                       bool cleanOld) {
   if (source == destination) return true;
   return moveDirectory(dirPathForAnalytics() / source, dirPathForAnalytics() / destination, cleanOld);
 }
@@ -183,7 +207,8 @@ bool KAFileManager::archiveFeedback(const platform::PropertyValue::Dictionary& f
   return writeArchiveFile(filePathForFeedback(*id->second.stringValue()), feedback);
 }
 
-std::optional<platform::PropertyValue::Dictionary> KAFileManager::unarchiveFeedback(const std::string& feedbackId) {
+std::optional<platform::PropertyValue::Dictionary> KAFileManager::unarchiveFeedback(
+    const std::string& feedbackId) {
   return readArchivedDictionary(filePathForFeedback(feedbackId));
 }
 
@@ -197,11 +222,14 @@ std::size_t KAFileManager::filesCount(const std::string& subPath) {
   return count;
 }
 
-std::vector<std::string> KAFileManager::getListOfFeedbacks() { return directoryEntryNames(dirPathForFeedback()); }
+std::vector<std::string> KAFileManager::getListOfFeedbacks() {
+  return directoryEntryNames(dirPathForFeedback());
+}
 
 std::vector<std::string> KAFileManager::getListOfCrashes() { return directoryEntryNames(dirPathForCrash()); }
 
-bool KAFileManager::archiveCrashReport(const platform::PropertyValue::Dictionary& report, const std::string& fileName) {
+bool KAFileManager::archiveCrashReport(const platform::PropertyValue::Dictionary& report,
+                                       const std::string& fileName) {
   return writeArchiveFile(dirPathForCrash() / fileName, report);
 }
 

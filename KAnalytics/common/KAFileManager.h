@@ -72,8 +72,10 @@ class KAFileManager {
   static std::size_t filesCount(const std::string& subPath);
   static std::vector<std::string> getListOfFeedbacks();
   static std::vector<std::string> getListOfCrashes();
-  static bool archiveCrashReport(const platform::PropertyValue::Dictionary& report, const std::string& fileName);
-  static std::optional<platform::PropertyValue::Dictionary> unarchiveCrashReportForFileName(const std::string& fileName);
+  static bool archiveCrashReport(const platform::PropertyValue::Dictionary& report,
+                                 const std::string& fileName);
+  static std::optional<platform::PropertyValue::Dictionary> unarchiveCrashReportForFileName(
+      const std::string& fileName);
 
  private:
   std::atomic<bool> isAppExtension_{false};

@@ -39,13 +39,16 @@ bool KAFilters::validateScreenName(const std::optional<std::string>& screenName)
   return shouldCollectData() && validateString(screenName, kMaxNameLength, "screen");
 }
 
-bool KAFilters::filterEventWithName(const std::optional<std::string>& name, const std::optional<std::string>& group,
+bool KAFilters::filterEventWithName(const std::optional<std::string>& name,
+                                    const std::optional<std::string>& group,
                                     const std::optional<platform::PropertyValue>& properties) {
   return shouldCollectData() && validateString(name, kMaxNameLength, "event") &&
-         validateString(group, kMaxNameLength, "group") && validateProperties(properties, kMaxPropertiesLength);
+         validateString(group, kMaxNameLength, "group") &&
+         validateProperties(properties, kMaxPropertiesLength);
 }
 
-bool KAFilters::validateProperties(const std::optional<platform::PropertyValue>& properties, std::size_t maxLength) {
+bool KAFilters::validateProperties(const std::optional<platform::PropertyValue>& properties,
+                                   std::size_t maxLength) {
   if (!properties) return true;
   const auto json = properties->toJson();
   if (!json) return false;

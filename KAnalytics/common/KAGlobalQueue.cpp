@@ -70,7 +70,8 @@ KAGlobalQueue::KAGlobalQueue()
 KAGlobalQueue::~KAGlobalQueue() = default;
 
 bool KAGlobalQueue::isRecordType(int type) {
-  return type == kKAScreens || type == kKAEvents || type == kKASessions || type == kKARequests || type == kKANonFatal;
+  return type == kKAScreens || type == kKAEvents || type == kKASessions || type == kKARequests ||
+         type == kKANonFatal;
 }
 
 KAGlobalQueue::TypeQueues* KAGlobalQueue::queuesOf(int type) {
@@ -112,7 +113,8 @@ void KAGlobalQueue::removeObjectFromQueue(const Records& records, int type) {
   if (!isRecordType(type)) return;
   writeBlock([this, records, type] {
     auto& live = queuesOf(type)->live;
-    std::erase_if(live, [&](const auto& record) { return std::ranges::find(records, record) != records.end(); });
+    std::erase_if(live,
+                  [&](const auto& record) { return std::ranges::find(records, record) != records.end(); });
   });
 }
 
@@ -224,7 +226,8 @@ void KAGlobalQueue::unarchiveUserSpecificData() { installRestored(false); }
 void KAGlobalQueue::closeScreenToLeave(bool evenWhenClosed) {
   auto& screens = queuesOf(kKAScreens)->live;
   std::shared_ptr<KAScreenObject> leaving;
-  if (currentScreen_ && std::ranges::find(screens, std::static_pointer_cast<KAObject>(currentScreen_)) != screens.end()) {
+  if (currentScreen_ &&
+      std::ranges::find(screens, std::static_pointer_cast<KAObject>(currentScreen_)) != screens.end()) {
     leaving = currentScreen_;
   } else {
     const auto lastOpen = std::ranges::find_if(screens.rbegin(), screens.rend(),

@@ -25,7 +25,8 @@ KeychainQuery keychainItemQuery(const std::string& key, const std::optional<std:
   query.service = service.value_or(KAKeyChainWrapper::kDefaultService);
   query.account = key;
   query.generic = platform::dataFromString(key);
-  if (const auto group = KAFileManager::sharedInstance().extensionAppGroup(); !group.empty()) query.accessGroup = group;
+  if (const auto group = KAFileManager::sharedInstance().extensionAppGroup(); !group.empty())
+    query.accessGroup = group;
   return query;
 }
 
@@ -41,7 +42,7 @@ std::optional<std::string> keychainText(const std::optional<platform::Data>& dat
 }  // namespace
 
 std::optional<platform::Data> KAKeyChainWrapper::dataForKey(const std::string& key,
-                                                             const std::optional<std::string>& service) {
+                                                            const std::optional<std::string>& service) {
   if (key.empty()) return std::nullopt;
   auto query = keychainItemQuery(key, service);
   query.returnData = true;
@@ -71,7 +72,9 @@ bool KAKeyChainWrapper::setData(const std::optional<platform::Data>& data, const
   return Keychain::shared()->update(query, change) == platform::security::errSecSuccess;
 }
 
-std::optional<std::string> KAKeyChainWrapper::stringForKey(const std::string& key) { return keychainText(dataForKey(key)); }
+std::optional<std::string> KAKeyChainWrapper::stringForKey(const std::string& key) {
+  return keychainText(dataForKey(key));
+}
 
 bool KAKeyChainWrapper::setString(const std::string& value, const std::string& forKey) {
   return setData(platform::dataFromString(value), forKey);
@@ -87,7 +90,9 @@ bool KAKeyChainWrapper::setNumber(std::int64_t value, const std::string& forKey)
 
 bool KAKeyChainWrapper::boolForKey(const std::string& key) { return stringForKey(key) == "True"; }
 
-bool KAKeyChainWrapper::setBool(bool value, const std::string& forKey) { return setString(value ? "True" : "False", forKey); }
+bool KAKeyChainWrapper::setBool(bool value, const std::string& forKey) {
+  return setString(value ? "True" : "False", forKey);
+}
 
 bool KAKeyChainWrapper::removeItemForKey(const std::string& key, const std::optional<std::string>& service) {
   if (key.empty()) return false;
@@ -110,8 +115,9 @@ KAKeyChainWrapper::KAKeyChainWrapper() {
   std::lock_guard lock(mutex_);
   migrateInfServiceData();
   const auto stored = dataForKey(kStoreItem);
-  const auto items = stored ? platform::KeyedUnarchiver::unarchive(*stored, platform::PropertyValue::Type::dictionary)
-                            : std::nullopt;
+  const auto items =
+      stored ? platform::KeyedUnarchiver::unarchive(*stored, platform::PropertyValue::Type::dictionary)
+             : std::nullopt;
   if (items) {
     itemsToUpdate_ = *items->dictionaryValue();
   } else {
@@ -139,7 +145,8 @@ void KAKeyChainWrapper::migrateAllItems() {
   for (const auto& item : found) {
     if (!item.account || *item.account == kStoreItem) continue;
     if (item.valueData) itemsToUpdate_[*item.account] = *item.valueData;
-    Keychain::shared()->remove(KeychainQuery(static_cast<const platform::security::KeychainAttributes&>(item)));
+    Keychain::shared()->remove(
+        KeychainQuery(static_cast<const platform::security::KeychainAttributes&>(item)));
   }
   writeItems();
 }
@@ -182,13 +189,16 @@ void KAKeyChainWrapper::storeSetNumber(std::int64_t value, const std::string& fo
   storeSetString(std::to_string(value), forKey);
 }
 
-bool KAKeyChainWrapper::storeBoolForKey(const std::string& key) const { return storeStringForKey(key) == "True"; }
+bool KAKeyChainWrapper::storeBoolForKey(const std::string& key) const {
+  return storeStringForKey(key) == "True";
+}
 
 void KAKeyChainWrapper::storeSetBool(bool value, const std::string& forKey) {
   storeSetString(value ? "True" : "False", forKey);
 }
 
-std::optional<platform::PropertyValue::Dictionary> KAKeyChainWrapper::storeDictionaryForKey(const std::string& key) const {
+std::optional<platform::PropertyValue::Dictionary> KAKeyChainWrapper::storeDictionaryForKey(
+    const std::string& key) const {
   const auto data = storeDataForKey(key);
   if (!data) return std::nullopt;
   const auto value = platform::KeyedUnarchiver::unarchive(*data, platform::PropertyValue::Type::dictionary);
@@ -196,7 +206,8 @@ std::optional<platform::PropertyValue::Dictionary> KAKeyChainWrapper::storeDicti
   return *value->dictionaryValue();
 }
 
-void KAKeyChainWrapper::storeSetDictionary(const platform::PropertyValue::Dictionary& value, const std::string& forKey) {
+void KAKeyChainWrapper::storeSetDictionary(const platform::PropertyValue::Dictionary& value,
+                                           const std::string& forKey) {
   if (const auto data = platform::KeyedArchiver::archivedData(value)) storeSetData(*data, forKey);
 }
 

@@ -19,7 +19,7 @@ class KAKeyChainWrapper {
   static constexpr const char* kStoreItem = "kKA_KeychainItems";
 
   static std::optional<platform::Data> dataForKey(const std::string& key,
-                                                   const std::optional<std::string>& service = std::nullopt);
+                                                  const std::optional<std::string>& service = std::nullopt);
   // An absent value removes an existing item.
   static bool setData(const std::optional<platform::Data>& data, const std::string& forKey,
                       const std::optional<std::string>& service = std::nullopt);
@@ -30,7 +30,8 @@ class KAKeyChainWrapper {
   static bool boolForKey(const std::string& key);
   static bool setBool(bool value, const std::string& forKey);
   // YES when the item is gone or was never there.
-  static bool removeItemForKey(const std::string& key, const std::optional<std::string>& service = std::nullopt);
+  static bool removeItemForKey(const std::string& key,
+                               const std::optional<std::string>& service = std::nullopt);
 
   // The shared store, made once: it takes over the older layouts' items on creation.
   static KAKeyChainWrapper& keyChainStore();

@@ -24,16 +24,23 @@ std::optional<std::string> KANetworkUtils::convertURLEnumToString(int type) {
 
 std::optional<std::string> KANetworkUtils::keyNameForType(int type) {
   switch (type) {
-    case kKAScreens: return "screenviews";
-    case kKAEvents: return "events";
-    case kKASessions: return "sessions";
-    case kKARequests: return "apis";
-    case kKANonFatal: return "nonfatal";
-    default: return std::nullopt;
+    case kKAScreens:
+      return "screenviews";
+    case kKAEvents:
+      return "events";
+    case kKASessions:
+      return "sessions";
+    case kKARequests:
+      return "apis";
+    case kKANonFatal:
+      return "nonfatal";
+    default:
+      return std::nullopt;
   }
 }
 
-std::vector<KAGlobalQueue::Payloads> KANetworkUtils::groupBasedOnDeviceInfo(const KAGlobalQueue::Payloads& payloads) {
+std::vector<KAGlobalQueue::Payloads> KANetworkUtils::groupBasedOnDeviceInfo(
+    const KAGlobalQueue::Payloads& payloads) {
   std::vector<KAGlobalQueue::Payloads> groups;
   for (const auto& payload : payloads) {
     auto group = std::ranges::find_if(
@@ -54,7 +61,8 @@ void KANetworkUtils::setSyncStatusForArray(const KAGlobalQueue::Records& records
 std::vector<KAGlobalQueue::Records> KANetworkUtils::splitArrayToBatches(const KAGlobalQueue::Records& records,
                                                                         std::size_t batchSize) {
   std::vector<KAGlobalQueue::Records> batches;
-  for (std::size_t start = 0; start < records.size() && batches.size() < kMaxBatchesPerFlush; start += batchSize) {
+  for (std::size_t start = 0; start < records.size() && batches.size() < kMaxBatchesPerFlush;
+       start += batchSize) {
     const auto end = std::min(records.size(), start + batchSize);
     batches.emplace_back(records.begin() + static_cast<std::ptrdiff_t>(start),
                          records.begin() + static_cast<std::ptrdiff_t>(end));

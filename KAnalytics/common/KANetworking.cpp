@@ -22,15 +22,21 @@ enum class AnalyticsUuidHeader { always, withoutDeviceId, never };
 
 AnalyticsUuidHeader uuidHeaderOf(int type) {
   switch (type) {
-    case 1351: case 1352: case 1356: case 1357: case 1358: case 1359: return AnalyticsUuidHeader::always;
-    case 1350: return AnalyticsUuidHeader::never;
-    default: return AnalyticsUuidHeader::withoutDeviceId;
+    case 1351:
+    case 1352:
+    case 1356:
+    case 1357:
+    case 1358:
+    case 1359:
+      return AnalyticsUuidHeader::always;
+    case 1350:
+      return AnalyticsUuidHeader::never;
+    default:
+      return AnalyticsUuidHeader::withoutDeviceId;
   }
 }
 
-bool isRecordRuleType(int type) {
-  return KANetworkUtils::keyNameForType(type).has_value() || type == 1355;
-}
+bool isRecordRuleType(int type) { return KANetworkUtils::keyNameForType(type).has_value() || type == 1355; }
 
 void replaceEveryOccurrence(std::string& text, const std::string& from, const std::string& to) {
   for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
@@ -42,7 +48,8 @@ void setAnalyticsHeaders(platform::net::URLRequest& request, int type) {
   const auto& identity = KAPIIManager::sharedManager();
   const bool withoutDeviceId = identity.regDeviceId() == 0;
   const auto uuidRule = uuidHeaderOf(type);
-  if (uuidRule == AnalyticsUuidHeader::always || (uuidRule == AnalyticsUuidHeader::withoutDeviceId && withoutDeviceId)) {
+  if (uuidRule == AnalyticsUuidHeader::always ||
+      (uuidRule == AnalyticsUuidHeader::withoutDeviceId && withoutDeviceId)) {
     request.setValue(KASystemInfo::getUUID(), "uuid");
   }
   const bool mam = type == 1341 ||
@@ -88,8 +95,9 @@ bool KANetworking::isSuccessStatus(const nlohmann::json& object) {
 }
 
 void KANetworking::POSTWith(int type, const std::optional<std::string>& rawBody,
-                            const std::optional<std::string>& parameters, const std::optional<std::string>& userID,
-                            Success success, Failure failure) const {
+                            const std::optional<std::string>& parameters,
+                            const std::optional<std::string>& userID, Success success,
+                            Failure failure) const {
   const auto word = KANetworkUtils::convertURLEnumToString(type);
   if (!word) return failure(networkError());
   std::string query;
@@ -102,7 +110,8 @@ void KANetworking::POSTWith(int type, const std::optional<std::string>& rawBody,
     replaceEveryOccurrence(url, "/v3", "");
     if (url.ends_with("?")) url.pop_back();
   }
-  if (type == kUpdateInformationType || type == kUpdateStatisticsType) replaceEveryOccurrence(url, "/v3", "/v4");
+  if (type == kUpdateInformationType || type == kUpdateStatisticsType)
+    replaceEveryOccurrence(url, "/v3", "/v4");
 
   platform::net::URLRequest request(url);
   setAnalyticsHeaders(request, type);
@@ -115,14 +124,16 @@ void KANetworking::POSTWith(int type, const std::optional<std::string>& rawBody,
 
   const auto session = platform::net::URLSession::sessionWithConfiguration({});
   session
-      ->dataTask(request,
-                 [success = std::move(success), failure = std::move(failure)](auto data, auto response, auto error) {
-                   if (error || !response) return failure(error.value_or(networkError()));
-                   const auto object = nlohmann::json::parse(data ? platform::stringFromData(*data) : "", nullptr, false);
-                   if (object.is_discarded()) return failure(networkError());
-                   if (response->statusCode() != 200) return failure(std::nullopt);
-                   success(object);
-                 })
+      ->dataTask(
+          request,
+          [success = std::move(success), failure = std::move(failure)](auto data, auto response, auto error) {
+            if (error || !response) return failure(error.value_or(networkError()));
+            const auto object =
+                nlohmann::json::parse(data ? platform::stringFromData(*data) : "", nullptr, false);
+            if (object.is_discarded()) return failure(networkError());
+            if (response->statusCode() != 200) return failure(std::nullopt);
+            success(object);
+          })
       ->resume();
   session->finishTasksAndInvalidate();
 }
@@ -165,12 +176,16 @@ void KANetworking::flush(int type, const KAGlobalQueue::Records& records,
     KANetworkUtils::setSyncStatusForArray(batch, true);
     const auto body = batchBody(type, batch, deviceInfoJson);
     sendData(
-        body, type, [queue, batch, type](const nlohmann::json&) { queue->removeObjectFromQueue(batch, type); },
-        [batch](const std::optional<platform::Error>&) { KANetworkUtils::setSyncStatusForArray(batch, false); });
+        body, type,
+        [queue, batch, type](const nlohmann::json&) { queue->removeObjectFromQueue(batch, type); },
+        [batch](const std::optional<platform::Error>&) {
+          KANetworkUtils::setSyncStatusForArray(batch, false);
+        });
   }
 }
 
-nlohmann::json KANetworking::batchBody(int type, const KAGlobalQueue::Records& batch, const nlohmann::json& deviceInfo) {
+nlohmann::json KANetworking::batchBody(int type, const KAGlobalQueue::Records& batch,
+                                       const nlohmann::json& deviceInfo) {
   nlohmann::json array = nlohmann::json::array();
   for (const auto& record : batch) array.push_back(record->jsonify());
   nlohmann::json body = {{KANetworkUtils::keyNameForType(type).value_or(""), std::move(array)}};
@@ -182,7 +197,8 @@ bool KANetworking::flushHistoricData(int type, const KAGlobalQueue::Payloads& pa
   KAGlobalQueue::Records records;
   for (const auto& group : KANetworkUtils::groupBasedOnDeviceInfo(payloads)) {
     for (const auto& payload : group) {
-      records.insert(records.end(), payload->payloadObjectsArray().begin(), payload->payloadObjectsArray().end());
+      records.insert(records.end(), payload->payloadObjectsArray().begin(),
+                     payload->payloadObjectsArray().end());
     }
   }
   if (records.empty()) return false;

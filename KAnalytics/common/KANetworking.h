@@ -42,16 +42,19 @@ class KANetworking {
   std::string getBaseUrlForUserID(const std::optional<std::string>& userID) const;
 
   // One request of an API type: success with the parsed answer of an HTTP 200, else failure.
-  void POSTWith(int type, const std::optional<std::string>& rawBody, const std::optional<std::string>& parameters,
-                const std::optional<std::string>& userID, Success success, Failure failure) const;
+  void POSTWith(int type, const std::optional<std::string>& rawBody,
+                const std::optional<std::string>& parameters, const std::optional<std::string>& userID,
+                Success success, Failure failure) const;
   // Sends a JSON object or array with the device and user ids; success only for "status" 2000.
   void sendData(const nlohmann::json& value, int type, Success success, Failure failure) const;
   // Uploads the unsent records of a live queue in batches; delivered ones leave the queue, failed
   // ones are unmarked for the next flush.
-  void flush(int type, const KAGlobalQueue::Records& records, const platform::PropertyValue::Dictionary& deviceInfo) const;
+  void flush(int type, const KAGlobalQueue::Records& records,
+             const platform::PropertyValue::Dictionary& deviceInfo) const;
   // The upload body of one batch: the records' JSON under the type's key, with the device
   // information while the device has no id.
-  static nlohmann::json batchBody(int type, const KAGlobalQueue::Records& batch, const nlohmann::json& deviceInfo);
+  static nlohmann::json batchBody(int type, const KAGlobalQueue::Records& batch,
+                                  const nlohmann::json& deviceInfo);
   // Moves the records of archived payloads to the end of the type's live queue; YES when there
   // were any.
   bool flushHistoricData(int type, const KAGlobalQueue::Payloads& payloads) const;

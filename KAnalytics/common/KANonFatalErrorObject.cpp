@@ -44,14 +44,15 @@ void KANonFatalErrorObject::addException(const Exception& exception) {
 }
 
 void KANonFatalErrorObject::addError(const platform::Error& error) {
-  if (KAPIIManager::sharedManager().shouldCollectData()) KAGlobalQueue::sharedQueue()->addToQueue(initWithError(error));
+  if (KAPIIManager::sharedManager().shouldCollectData())
+    KAGlobalQueue::sharedQueue()->addToQueue(initWithError(error));
 }
 
 nlohmann::json KANonFatalErrorObject::jsonify() const {
   nlohmann::json userInfo = {{"info", "N/A"}};
   if (userInfo_) userInfo = platform::PropertyValue(*userInfo_).toJson().value_or(userInfo);
-  return {{"starttime", startTime()}, {"userInfo", userInfo},       {"name", name_.value_or("N/A")},
-          {"reason", reason_.value_or("N/A")}, {"code", code_}, {"type", type_.value_or("N/A")}};
+  return {{"starttime", startTime()},          {"userInfo", userInfo}, {"name", name_.value_or("N/A")},
+          {"reason", reason_.value_or("N/A")}, {"code", code_},        {"type", type_.value_or("N/A")}};
 }
 
 void KANonFatalErrorObject::encodeWithCoder(platform::PropertyValue::Dictionary& coder) const {
@@ -66,7 +67,8 @@ void KANonFatalErrorObject::encodeWithCoder(platform::PropertyValue::Dictionary&
 
 void KANonFatalErrorObject::initWithCoder(const platform::PropertyValue::Dictionary& coder) {
   KAObject::initWithCoder(coder);
-  if (const auto userInfo = KACoderValues::object(coder, "userInfo"); userInfo && userInfo->dictionaryValue()) {
+  if (const auto userInfo = KACoderValues::object(coder, "userInfo");
+      userInfo && userInfo->dictionaryValue()) {
     userInfo_ = *userInfo->dictionaryValue();
   }
   name_ = KACoderValues::string(coder, "name");

@@ -50,12 +50,13 @@ KANetworking::Failure idFailure(KAPIManager::IdCompletion completion) {
 
 void sendForId(int type, const std::optional<std::string>& body, const std::optional<std::string>& parameters,
                const std::optional<std::string>& userID, const KAPIManager::IdCompletion& completion) {
-  KANetworking::sharedManager().POSTWith(type, body, parameters, userID, idAnswer(completion), idFailure(completion));
+  KANetworking::sharedManager().POSTWith(type, body, parameters, userID, idAnswer(completion),
+                                         idFailure(completion));
 }
 
 // The whole answer, or one member of it, for "status" 2000; nil otherwise.
-void sendForObject(int type, const std::optional<std::string>& parameters, const std::optional<std::string>& member,
-                   KAPIManager::ObjectCompletion completion) {
+void sendForObject(int type, const std::optional<std::string>& parameters,
+                   const std::optional<std::string>& member, KAPIManager::ObjectCompletion completion) {
   KANetworking::sharedManager().POSTWith(
       type, deviceInfoBody(), parameters, std::nullopt,
       [completion, member](const nlohmann::json& object) {
@@ -76,7 +77,8 @@ void sendUpdateOperation(int type, const std::string& parameters, KANetworking::
                          KANetworking::Failure failure) {
   const auto body = deviceInfoBody();
   if (!body) return failure(KANetworking::networkError());
-  KANetworking::sharedManager().POSTWith(type, body, parameters, std::nullopt, std::move(success), std::move(failure));
+  KANetworking::sharedManager().POSTWith(type, body, parameters, std::nullopt, std::move(success),
+                                         std::move(failure));
 }
 
 }  // namespace
@@ -94,15 +96,20 @@ std::int64_t KAPIManager::parseData(const nlohmann::json& object) {
   return 0;
 }
 
-void KAPIManager::registerDeviceSuccess(IdCompletion completion) const { registerDevice(kRegisterDevice, completion); }
+void KAPIManager::registerDeviceSuccess(IdCompletion completion) const {
+  registerDevice(kRegisterDevice, completion);
+}
 
-void KAPIManager::updateDeviceInfoSuccess(IdCompletion completion) const { registerDevice(kUpdateDevice, completion); }
+void KAPIManager::updateDeviceInfoSuccess(IdCompletion completion) const {
+  registerDevice(kUpdateDevice, completion);
+}
 
 void KAPIManager::registerUserSuccess(IdCompletion completion) const {
   const auto& identity = KAPIIManager::sharedManager();
   if (!identity.shouldCollectData()) return;
   const auto deviceId = identity.regDeviceId();
-  const auto parameters = deviceId >= 1 ? std::optional<std::string>("deviceid=" + std::to_string(deviceId)) : std::nullopt;
+  const auto parameters =
+      deviceId >= 1 ? std::optional<std::string>("deviceid=" + std::to_string(deviceId)) : std::nullopt;
   const auto body = deviceId >= 1 ? std::nullopt : deviceInfoBody();
   KANetworking::sharedManager().POSTWith(kRegisterUser, body, parameters, std::nullopt, idAnswer(completion),
                                          [](const auto&) {});
@@ -128,8 +135,8 @@ void KAPIManager::updateOptingStatus(bool optIn, IdCompletion completion) const 
   if (identity.mam().empty()) return completion(0);
   if (identity.kauid() <= 0) return;
   const bool registered = identity.regDeviceId() >= 1;
-  const auto parameters =
-      deviceIdPrefix() + "userid=" + std::to_string(identity.kauid()) + "&optstatus=" + (optIn ? "true" : "false");
+  const auto parameters = deviceIdPrefix() + "userid=" + std::to_string(identity.kauid()) +
+                          "&optstatus=" + (optIn ? "true" : "false");
   sendForId(kOptStatus, registered ? std::nullopt : deviceInfoBody(), parameters, std::nullopt, completion);
 }
 
@@ -140,7 +147,8 @@ void KAPIManager::updateTrackingStatus(bool /*status*/, IdCompletion completion)
 }
 
 void KAPIManager::mapDCFordevice(const std::string& label, IdCompletion completion) const {
-  sendForId(kMapDataCentre, deviceInfoBody(), "dc=" + label, std::string(KAPIIManager::kDefaultUser), completion);
+  sendForId(kMapDataCentre, deviceInfoBody(), "dc=" + label, std::string(KAPIIManager::kDefaultUser),
+            completion);
 }
 
 void KAPIManager::updateRateUsAction(std::int64_t action, std::int64_t /*type*/, std::int64_t source,
@@ -157,9 +165,10 @@ void KAPIManager::updateRateUsAction(std::int64_t action, std::int64_t /*type*/,
       {"orientation", KASystemInfo::getSystemOrientation()},
       {"batterystatus", 0},
   };
-  nlohmann::ordered_json body = {
-      {"sessioninfo", sessionInfo},
-      {"deviceinfo", platform::PropertyValue(KASystemProperties::deviceInfo()).toJson().value_or(nlohmann::json::object())}};
+  nlohmann::ordered_json body = {{"sessioninfo", sessionInfo},
+                                 {"deviceinfo", platform::PropertyValue(KASystemProperties::deviceInfo())
+                                                    .toJson()
+                                                    .value_or(nlohmann::json::object())}};
   std::string parameters = deviceIdPrefix();
   if (identity.shouldSendPersonalizedData() && identity.kauid() >= 1) {
     parameters += "userid=" + std::to_string(identity.kauid()) + "&";
@@ -186,15 +195,18 @@ void KAPIManager::getAppUpdateInfoWithUrlPath(int type, KANetworking::Success su
                                               KANetworking::Failure failure) const {
   const auto deviceId = KAPIIManager::sharedManager().regDeviceId();
   const auto language = KASystemInfo::getSystemLanguage();
-  const auto parameters = deviceId >= 1 ? "deviceid=" + std::to_string(deviceId) + "&version=" +
-                                              KASystemInfo::getAppVersion().value_or("N/A") + "&languagecode=" + language
+  const auto parameters = deviceId >= 1 ? "deviceid=" + std::to_string(deviceId) +
+                                              "&version=" + KASystemInfo::getAppVersion().value_or("N/A") +
+                                              "&languagecode=" + language
                                         : "languagecode=" + language;
   sendUpdateOperation(type, parameters, std::move(success), std::move(failure));
 }
 
-void KAPIManager::setAppUpdateStatWithUrlPath(int type, const std::string& action, const std::string& updateId,
+void KAPIManager::setAppUpdateStatWithUrlPath(int type, const std::string& action,
+                                              const std::string& updateId,
                                               const std::optional<std::string>& previousVersion,
-                                              KANetworking::Success success, KANetworking::Failure failure) const {
+                                              KANetworking::Success success,
+                                              KANetworking::Failure failure) const {
   if (!KAPIIManager::sharedManager().shouldCollectData()) return;
   auto parameters = "updateId=" + updateId + "&action=" + action;
   if (const auto deviceId = KAPIIManager::sharedManager().regDeviceId(); deviceId >= 1) {

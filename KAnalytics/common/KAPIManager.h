@@ -32,16 +32,18 @@ class KAPIManager {
   // Tells the server tracking is off for this device; nothing without a device id.
   void updateTrackingStatus(bool status, IdCompletion completion) const;
   void mapDCFordevice(const std::string& label, IdCompletion completion) const;
-  void updateRateUsAction(std::int64_t action, std::int64_t type, std::int64_t source, std::int64_t impression,
-                          const std::optional<std::string>& criteriaId, IdCompletion completion) const;
+  void updateRateUsAction(std::int64_t action, std::int64_t type, std::int64_t source,
+                          std::int64_t impression, const std::optional<std::string>& criteriaId,
+                          IdCompletion completion) const;
   void syncRateUsCriteriasWithSuccess(ObjectCompletion completion) const;
   void syncApiCriteriasWithSuccess(ObjectCompletion completion) const;
   void syncRemoteConfigInfoWithSuccess(ObjectCompletion completion) const;
   // Any answer object is a success.
-  void getAppUpdateInfoWithUrlPath(int type, KANetworking::Success success, KANetworking::Failure failure) const;
-  void setAppUpdateStatWithUrlPath(int type, const std::string& action, const std::string& updateId,
-                                   const std::optional<std::string>& previousVersion, KANetworking::Success success,
+  void getAppUpdateInfoWithUrlPath(int type, KANetworking::Success success,
                                    KANetworking::Failure failure) const;
+  void setAppUpdateStatWithUrlPath(int type, const std::string& action, const std::string& updateId,
+                                   const std::optional<std::string>& previousVersion,
+                                   KANetworking::Success success, KANetworking::Failure failure) const;
 
   // The answer's "data" for "status" 2000, else 0.
   static std::int64_t parseData(const nlohmann::json& object);

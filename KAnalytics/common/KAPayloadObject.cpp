@@ -31,7 +31,8 @@ std::shared_ptr<KAPayloadObject> KAPayloadObject::initWithCoder(const platform::
       if (auto record = KARecordArchive::decode(entry)) records.push_back(std::move(record));
     }
   }
-  auto payload = std::make_shared<KAPayloadObject>(std::move(records), KACoderValues::dictionary(*coder, "deviceInfo"), 0);
+  auto payload = std::make_shared<KAPayloadObject>(std::move(records),
+                                                   KACoderValues::dictionary(*coder, "deviceInfo"), 0);
   payload->setIsSynced(KACoderValues::boolean(*coder, "isSynced"));
   return payload;
 }

@@ -20,9 +20,9 @@ std::pair<const std::string, ArchivedRecordFactory> recordClass() {
 }
 
 const std::map<std::string, ArchivedRecordFactory>& recordClasses() {
-  static const std::map<std::string, ArchivedRecordFactory> classes = {recordClass<KAEvent>(), recordClass<KAScreenObject>(),
-                                                               recordClass<KASession>(),
-                                                               recordClass<KANonFatalErrorObject>()};
+  static const std::map<std::string, ArchivedRecordFactory> classes = {
+      recordClass<KAEvent>(), recordClass<KAScreenObject>(), recordClass<KASession>(),
+      recordClass<KANonFatalErrorObject>()};
   return classes;
 }
 

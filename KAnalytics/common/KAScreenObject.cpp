@@ -28,7 +28,8 @@ void KAScreenObject::k_setEndTime() {
 }
 
 nlohmann::json KAScreenObject::jsonify() const {
-  return {{"screenname", screenName_.value_or("##Error##")}, {"starttime", startTime()}, {"endtime", endTime()}};
+  return {
+      {"screenname", screenName_.value_or("##Error##")}, {"starttime", startTime()}, {"endtime", endTime()}};
 }
 
 void KAScreenObject::encodeWithCoder(platform::PropertyValue::Dictionary& coder) const {

@@ -35,7 +35,9 @@ void KASession::startWithTime(std::int64_t time) { KAGlobalQueue::sharedQueue()-
 
 void KASession::endWithTime(std::int64_t time) { setCurrentSessionEndTime(time); }
 
-void KASession::setCurrentSessionEndTime(std::int64_t time) { KAGlobalQueue::sharedQueue()->endWithTime(time); }
+void KASession::setCurrentSessionEndTime(std::int64_t time) {
+  KAGlobalQueue::sharedQueue()->endWithTime(time);
+}
 
 nlohmann::json KASession::jsonify() const {
   nlohmann::json json = {{"starttime", startTime()},

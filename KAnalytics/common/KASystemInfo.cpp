@@ -42,10 +42,12 @@ std::string KASystemInfo::getUUID() {
   // Kept in the app's container, so a reinstall gives a new one, as the vendor identifier does.
   const auto path = platform::DeviceDirectory::appContainer() / "vendor-identifier";
   if (const auto stored = platform::AtomicFile::read(path); stored && stored->size() == 36) return *stored;
-  const auto hex = platform::crypto::Hex::encode(platform::crypto::secureRandomBytes(16).value_or(platform::Data(16)));
-  std::string uuid = hex.substr(0, 8) + "-" + hex.substr(8, 4) + "-" + hex.substr(12, 4) + "-" + hex.substr(16, 4) +
-                     "-" + hex.substr(20, 12);
-  for (auto& character : uuid) character = static_cast<char>(std::toupper(static_cast<unsigned char>(character)));
+  const auto hex =
+      platform::crypto::Hex::encode(platform::crypto::secureRandomBytes(16).value_or(platform::Data(16)));
+  std::string uuid = hex.substr(0, 8) + "-" + hex.substr(8, 4) + "-" + hex.substr(12, 4) + "-" +
+                     hex.substr(16, 4) + "-" + hex.substr(20, 12);
+  for (auto& character : uuid)
+    character = static_cast<char>(std::toupper(static_cast<unsigned char>(character)));
   platform::AtomicFile::write(path, uuid);
   return uuid;
 }

@@ -81,12 +81,14 @@ void KAnalytics::initializeWithVerbose(bool /*verbose*/) {
     KAPIIManager::sharedManager().setServerURL(*server);
   }
   KAEngine::sharedInstance().initializeWithApiToken(apiKey, buildType, debugMode);
-  setAutomaticEventTracking(StartUpLists::integer(lists.configuration("KA_ENABLE_AUTOMATIC_TRACKING")).value_or(0) != 0);
-  if (const auto interval = StartUpLists::integer(lists.configuration("KA_FLUSH_INTERVAL"))) setFlushInterval(*interval);
+  setAutomaticEventTracking(
+      StartUpLists::integer(lists.configuration("KA_ENABLE_AUTOMATIC_TRACKING")).value_or(0) != 0);
+  if (const auto interval = StartUpLists::integer(lists.configuration("KA_FLUSH_INTERVAL")))
+    setFlushInterval(*interval);
 }
 
-void KAnalytics::trackEvent(const std::string& eventId, const std::optional<platform::PropertyValue>& andProperties,
-                            bool isTimed) {
+void KAnalytics::trackEvent(const std::string& eventId,
+                            const std::optional<platform::PropertyValue>& andProperties, bool isTimed) {
   KAEngine::sharedInstance().trackEvent(eventId, andProperties, isTimed);
 }
 
@@ -96,7 +98,9 @@ bool KAnalytics::trackingStatus() { return KAEngine::sharedInstance().shouldColl
 
 void KAnalytics::flush() { KAEngine::sharedInstance().flushAllImmediately(); }
 
-void KAnalytics::setFlushInterval(std::int64_t seconds) { KAEngine::sharedInstance().setFlushInterval(seconds); }
+void KAnalytics::setFlushInterval(std::int64_t seconds) {
+  KAEngine::sharedInstance().setFlushInterval(seconds);
+}
 
 void KAnalytics::setAutomaticEventTracking(bool enabled) {
   KAEngine::sharedInstance().setEnableAutomaticEventTracking(enabled);

@@ -21,8 +21,8 @@ class KAnalytics {
   // Reads "KAnalytics-Config.plist" and the information list of the main bundle and starts the SDK.
   static void initializeWithVerbose(bool verbose);
 
-  static void trackEvent(const std::string& eventId, const std::optional<platform::PropertyValue>& andProperties,
-                         bool isTimed);
+  static void trackEvent(const std::string& eventId,
+                         const std::optional<platform::PropertyValue>& andProperties, bool isTimed);
   static void enableTracking(bool enabled);
   static bool trackingStatus();
   static void flush();

@@ -55,7 +55,8 @@ void BM_BatchBodyOfFifty(benchmark::State& state) {
   }
   const auto deviceInfo = nlohmann::json{{"model", "phone"}, {"os", "18.0"}};
   for (auto _ : state) {
-    benchmark::DoNotOptimize(kanalytics::KANetworking::batchBody(kanalytics::kKAEvents, batch, deviceInfo).dump());
+    benchmark::DoNotOptimize(
+        kanalytics::KANetworking::batchBody(kanalytics::kKAEvents, batch, deviceInfo).dump());
   }
   kanalytics::KAGlobalQueue::resetSharedQueue();
 }

@@ -45,24 +45,30 @@ struct AnalyticsOperation {
 
 const std::vector<AnalyticsOperation>& analyticsOperations() {
   static const std::vector<AnalyticsOperation> operations = {
-      {"addscreens", "v3", AnalyticsUuidRule::withoutDeviceId, false, AnalyticsHandling::batch, "screenviews"},
+      {"addscreens", "v3", AnalyticsUuidRule::withoutDeviceId, false, AnalyticsHandling::batch,
+       "screenviews"},
       {"addevents", "v3", AnalyticsUuidRule::withoutDeviceId, false, AnalyticsHandling::batch, "events"},
       {"addsessions", "v3", AnalyticsUuidRule::withoutDeviceId, false, AnalyticsHandling::batch, "sessions"},
       {"addapis", "v3", AnalyticsUuidRule::withoutDeviceId, false, AnalyticsHandling::batch, "apis"},
-      {"addiosnonfatal", "v3", AnalyticsUuidRule::withoutDeviceId, false, AnalyticsHandling::batch, "nonfatal"},
+      {"addiosnonfatal", "v3", AnalyticsUuidRule::withoutDeviceId, false, AnalyticsHandling::batch,
+       "nonfatal"},
       {"reguser", "v3", AnalyticsUuidRule::withoutDeviceId, true, AnalyticsHandling::registerUser, ""},
-      {"getupdateinfo", "v4", AnalyticsUuidRule::withoutDeviceId, false, AnalyticsHandling::updateInformation, ""},
-      {"appupdatestat", "v4", AnalyticsUuidRule::withoutDeviceId, false, AnalyticsHandling::updateStatistics, ""},
+      {"getupdateinfo", "v4", AnalyticsUuidRule::withoutDeviceId, false, AnalyticsHandling::updateInformation,
+       ""},
+      {"appupdatestat", "v4", AnalyticsUuidRule::withoutDeviceId, false, AnalyticsHandling::updateStatistics,
+       ""},
       {"unreguser", "v3", AnalyticsUuidRule::never, false, AnalyticsHandling::unregisterUser, ""},
       {"regdevice", "v3", AnalyticsUuidRule::always, false, AnalyticsHandling::registerDevice, ""},
       {"updatedevice", "v3", AnalyticsUuidRule::always, false, AnalyticsHandling::updateDevice, ""},
       {"setoptinoptout", "v3", AnalyticsUuidRule::withoutDeviceId, false, AnalyticsHandling::optStatus, ""},
       {"trackoff", "v3", AnalyticsUuidRule::withoutDeviceId, false, AnalyticsHandling::trackOff, ""},
-      {"rateus/new/popup/action", "v3", AnalyticsUuidRule::withoutDeviceId, false, AnalyticsHandling::rateUsAction, ""},
+      {"rateus/new/popup/action", "v3", AnalyticsUuidRule::withoutDeviceId, false,
+       AnalyticsHandling::rateUsAction, ""},
       {"mapdcdeviceid", "v3", AnalyticsUuidRule::always, false, AnalyticsHandling::mapDataCentre, ""},
       {"rateus/getorcriteria", "v3", AnalyticsUuidRule::always, false, AnalyticsHandling::ruleBook, ""},
       {"apiconfig/get", "", AnalyticsUuidRule::always, false, AnalyticsHandling::apiConfiguration, ""},
-      {"remoteconfig/getapi", "v3", AnalyticsUuidRule::always, false, AnalyticsHandling::remoteConfiguration, ""},
+      {"remoteconfig/getapi", "v3", AnalyticsUuidRule::always, false, AnalyticsHandling::remoteConfiguration,
+       ""},
   };
   return operations;
 }
@@ -78,7 +84,9 @@ const std::map<std::string, AnalyticsRecordKeys>& batchRecordKeys() {
       {"events", {{"starttime", "endtime", "eventgroup", "event", "screenname"}, {"eventid", "customprop"}}},
       {"screenviews", {{"screenname", "starttime", "endtime"}, {}}},
       {"sessions",
-       {{"starttime", "endtime", "wifistatus", "batterystatus_in", "batterystatus_out", "orientation", "edge"}, {}}},
+       {{"starttime", "endtime", "wifistatus", "batterystatus_in", "batterystatus_out", "orientation",
+         "edge"},
+        {}}},
       {"nonfatal", {{"starttime", "userInfo", "name", "reason", "code", "type"}, {}}},
   };
   return keys;
@@ -95,7 +103,9 @@ Response analyticsRefusal(int httpStatus, const std::string& reason) {
   return analyticsReply(httpStatus, {{"status", httpStatus == 401 ? 4001 : 4000}, {"message", reason}});
 }
 
-Response analyticsSuccess(std::int64_t data) { return analyticsReply(200, {{"status", AnalyticsService::kSuccess}, {"data", data}}); }
+Response analyticsSuccess(std::int64_t data) {
+  return analyticsReply(200, {{"status", AnalyticsService::kSuccess}, {"data", data}});
+}
 
 std::optional<std::int64_t> analyticsIntegerItem(const RecordedRequest& request, const char* name) {
   const auto text = request.queryItem(name);
@@ -156,7 +166,8 @@ struct AnalyticsService::State {
     return found == devices.end() ? nullptr : &*found;
   }
   Device* deviceWithUuid(const std::string& uuid) {
-    const auto found = std::ranges::find_if(devices, [&uuid](const Device& device) { return device.uuid == uuid; });
+    const auto found =
+        std::ranges::find_if(devices, [&uuid](const Device& device) { return device.uuid == uuid; });
     return found == devices.end() ? nullptr : &*found;
   }
   User* userWithKauid(std::int64_t kauid) {
@@ -165,14 +176,16 @@ struct AnalyticsService::State {
   }
 
   // The checks every call shares; the device's id (0 for none) when they pass.
-  std::variant<std::int64_t, Response> admit(const RecordedRequest& request, const AnalyticsOperation& operation) {
+  std::variant<std::int64_t, Response> admit(const RecordedRequest& request,
+                                             const AnalyticsOperation& operation) {
     if (request.header("kak") != apiKey) return analyticsRefusal(401, "unknown API key");
     if (operation.version.empty()) {
       if (!request.query.empty()) return analyticsRefusal(400, "the configuration takes no query");
     } else {
       const auto mode = analyticsIntegerItem(request, "mode");
       if (!mode || *mode < 0 || *mode > 2) return analyticsRefusal(400, "\"mode\" must be 0, 1 or 2");
-      if (request.queryItem("identifier") != bundleIdentifier) return analyticsRefusal(400, "unknown app identifier");
+      if (request.queryItem("identifier") != bundleIdentifier)
+        return analyticsRefusal(400, "unknown app identifier");
     }
     std::int64_t deviceId = 0;
     if (request.queryItem("deviceid")) {
@@ -185,11 +198,13 @@ struct AnalyticsService::State {
     if (uuidWanted != hasAnalyticsHeader(request, "uuid")) {
       return analyticsRefusal(400, uuidWanted ? "\"uuid\" header missing" : "unexpected \"uuid\" header");
     }
-    if (operation.mamRequired && !hasAnalyticsHeader(request, "mam")) return analyticsRefusal(400, "\"mam\" header missing");
+    if (operation.mamRequired && !hasAnalyticsHeader(request, "mam"))
+      return analyticsRefusal(400, "\"mam\" header missing");
     if (hasAnalyticsHeader(request, "mam") && !AnalyticsUserValue::decrypt(*request.header("mam"))) {
       return analyticsRefusal(400, "\"mam\" does not decrypt");
     }
-    if (operation.uuid == AnalyticsUuidRule::never && hasAnalyticsHeader(request, "mam")) return analyticsRefusal(400, "unexpected \"mam\" header");
+    if (operation.uuid == AnalyticsUuidRule::never && hasAnalyticsHeader(request, "mam"))
+      return analyticsRefusal(400, "unexpected \"mam\" header");
     if (deviceId == 0 && hasAnalyticsHeader(request, "uuid")) {
       if (const auto* device = deviceWithUuid(*request.header("uuid"))) deviceId = device->id;
     }
@@ -201,7 +216,8 @@ struct AnalyticsService::State {
     if (!body.is_object()) return analyticsRefusal(400, "the batch is not a JSON object");
     const bool registered = request.queryItem("deviceid").has_value();
     if (registered == body.contains("deviceinfo")) {
-      return analyticsRefusal(400, registered ? "\"deviceinfo\" from a registered device" : "\"deviceinfo\" missing");
+      return analyticsRefusal(
+          400, registered ? "\"deviceinfo\" from a registered device" : "\"deviceinfo\" missing");
     }
     if (body.size() != (registered ? 1u : 2u) || !body.contains(operation.batchKey)) {
       return analyticsRefusal(400, "the batch must hold \"" + operation.batchKey + "\" only");
@@ -211,12 +227,16 @@ struct AnalyticsService::State {
       return analyticsRefusal(400, "at most 50 records in an array");
     }
     for (const auto& record : batchRecords) {
-      if (const auto fault = analyticsRecordFault(record, operation.batchKey)) return analyticsRefusal(400, *fault);
+      if (const auto fault = analyticsRecordFault(record, operation.batchKey))
+        return analyticsRefusal(400, *fault);
     }
     switch (batchAnswer) {
-      case BatchAnswer::refuseWithStatus: return analyticsReply(200, {{"status", kRefused}});
-      case BatchAnswer::failWithServerError: return analyticsReply(500, {{"status", kSuccess}});
-      case BatchAnswer::accept: break;
+      case BatchAnswer::refuseWithStatus:
+        return analyticsReply(200, {{"status", kRefused}});
+      case BatchAnswer::failWithServerError:
+        return analyticsReply(500, {{"status", kSuccess}});
+      case BatchAnswer::accept:
+        break;
     }
     auto& kept = records[{deviceId, operation.batchKey}];
     for (const auto& record : batchRecords) kept.push_back(record.dump());
@@ -241,8 +261,8 @@ struct AnalyticsService::State {
       }
       case AnalyticsHandling::registerUser: {
         const auto mam = *AnalyticsUserValue::decrypt(*request.header("mam"));
-        const auto existing =
-            std::ranges::find_if(users, [&](const User& user) { return user.mam == mam && user.deviceId == deviceId; });
+        const auto existing = std::ranges::find_if(
+            users, [&](const User& user) { return user.mam == mam && user.deviceId == deviceId; });
         if (existing != users.end()) return analyticsSuccess(existing->kauid);
         users.push_back({nextKauid++, mam, deviceId, std::nullopt});
         return analyticsSuccess(users.back().kauid);
@@ -257,7 +277,8 @@ struct AnalyticsService::State {
         const auto kauid = analyticsIntegerItem(request, "userid");
         auto* user = kauid ? userWithKauid(*kauid) : nullptr;
         const auto status = request.queryItem("optstatus");
-        if (!user || (status != "true" && status != "false")) return analyticsRefusal(400, "unknown user or opt status");
+        if (!user || (status != "true" && status != "false"))
+          return analyticsRefusal(400, "unknown user or opt status");
         user->optStatus = status == "true";
         return analyticsSuccess(user->kauid);
       }
@@ -273,12 +294,18 @@ struct AnalyticsService::State {
         mappings[deviceId].push_back(*label);
         return analyticsSuccess(deviceId);
       }
-      case AnalyticsHandling::batch: return batch(request, operation, deviceId);
-      case AnalyticsHandling::rateUsAction: return analyticsSuccess(0);
-      case AnalyticsHandling::ruleBook: return analyticsReply(200, nlohmann::json::parse(ruleBook));
-      case AnalyticsHandling::apiConfiguration: return analyticsReply(200, nlohmann::json::parse(apiConfiguration));
-      case AnalyticsHandling::remoteConfiguration: return analyticsReply(200, nlohmann::json::parse(remoteConfiguration));
-      case AnalyticsHandling::updateInformation: return analyticsReply(200, nlohmann::json::parse(updateInformation));
+      case AnalyticsHandling::batch:
+        return batch(request, operation, deviceId);
+      case AnalyticsHandling::rateUsAction:
+        return analyticsSuccess(0);
+      case AnalyticsHandling::ruleBook:
+        return analyticsReply(200, nlohmann::json::parse(ruleBook));
+      case AnalyticsHandling::apiConfiguration:
+        return analyticsReply(200, nlohmann::json::parse(apiConfiguration));
+      case AnalyticsHandling::remoteConfiguration:
+        return analyticsReply(200, nlohmann::json::parse(remoteConfiguration));
+      case AnalyticsHandling::updateInformation:
+        return analyticsReply(200, nlohmann::json::parse(updateInformation));
       case AnalyticsHandling::updateStatistics: {
         statistics.push_back(request.query);
         return analyticsSuccess(0);
@@ -290,8 +317,8 @@ struct AnalyticsService::State {
 
 AnalyticsService::AnalyticsService(Server& server) : state_(std::make_shared<State>()) {
   for (const auto& operation : analyticsOperations()) {
-    const auto path = std::string(kAnalyticsPathPrefix) + (operation.version.empty() ? "" : operation.version + "/") +
-                      operation.word;
+    const auto path = std::string(kAnalyticsPathPrefix) +
+                      (operation.version.empty() ? "" : operation.version + "/") + operation.word;
     server.handle("POST", path, [state = state_, &operation](const RecordedRequest& request) {
       return state->answer(request, operation);
     });

@@ -28,7 +28,7 @@ class AnalyticsService {
   // How the record batches are answered.
   enum class BatchAnswer {
     accept,
-    refuseWithStatus,  // HTTP 200 with "status" 2001
+    refuseWithStatus,     // HTTP 200 with "status" 2001
     failWithServerError,  // HTTP 500, though the body says 2000
   };
 

@@ -19,7 +19,8 @@ std::optional<std::string> AnalyticsUserValue::decrypt(std::string_view base64) 
   if (!ciphertext || ciphertext->empty() || ciphertext->size() % 16 != 0) return std::nullopt;
   const std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> context(EVP_CIPHER_CTX_new(),
                                                                                 &EVP_CIPHER_CTX_free);
-  if (!context || EVP_DecryptInit_ex(context.get(), EVP_aes_128_ecb(), nullptr, kAnalyticsUserKey, nullptr) != 1) {
+  if (!context ||
+      EVP_DecryptInit_ex(context.get(), EVP_aes_128_ecb(), nullptr, kAnalyticsUserKey, nullptr) != 1) {
     return std::nullopt;
   }
   std::vector<unsigned char> plaintext(ciphertext->size() + 16);

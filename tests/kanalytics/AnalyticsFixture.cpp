@@ -4,7 +4,9 @@
 
 namespace kanalyticstest {
 
-std::shared_ptr<kanalytics::KAGlobalQueue> AnalyticsFixture::queue() { return kanalytics::KAGlobalQueue::sharedQueue(); }
+std::shared_ptr<kanalytics::KAGlobalQueue> AnalyticsFixture::queue() {
+  return kanalytics::KAGlobalQueue::sharedQueue();
+}
 
 void AnalyticsFixture::settle() { queue()->waitUntilIdle(); }
 

@@ -49,7 +49,8 @@ class AnalyticsRoadTest : public kanalyticstest::AnalyticsServerFixture {
   }
   std::vector<std::string> deliveredIds(std::int64_t deviceId) {
     std::vector<std::string> ids;
-    for (const auto& record : server().records(deviceId, "events")) ids.push_back(nlohmann::json::parse(record)["eventid"]);
+    for (const auto& record : server().records(deviceId, "events"))
+      ids.push_back(nlohmann::json::parse(record)["eventid"]);
     return ids;
   }
   bool allSent(int type) {

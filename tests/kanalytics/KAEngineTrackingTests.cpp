@@ -19,7 +19,8 @@ using kanalytics::kKAEvents;
 // A host catalogue: ids by "group/name"; a missing pair answers an object without a value.
 class Catalogue : public kanalytics::KAEventsProtocol {
  public:
-  explicit Catalogue(std::map<std::string, std::string> ids, bool answers = true) : ids_(std::move(ids)), answers_(answers) {}
+  explicit Catalogue(std::map<std::string, std::string> ids, bool answers = true)
+      : ids_(std::move(ids)), answers_(answers) {}
   bool answersFormatTypeToPrivateObject() const override { return answers_; }
   std::optional<kanalytics::KAPrivateObject> formatTypeToPrivateObject(
       const std::optional<std::string>& group, const std::optional<std::string>& event) const override {
@@ -36,12 +37,14 @@ class Catalogue : public kanalytics::KAEventsProtocol {
 class KAEngineTrackingTest : public kanalyticstest::AnalyticsFixture {
  protected:
   static void useCatalogue(std::map<std::string, std::string> ids, bool answers = true) {
-    kanalytics::KABundle::getInstance().setEventsProtocolClass(std::make_shared<Catalogue>(std::move(ids), answers));
+    kanalytics::KABundle::getInstance().setEventsProtocolClass(
+        std::make_shared<Catalogue>(std::move(ids), answers));
   }
   static std::vector<std::shared_ptr<KAEvent>> events() {
     settle();
     std::vector<std::shared_ptr<KAEvent>> events;
-    for (const auto& record : queue()->queue(kKAEvents)) events.push_back(std::static_pointer_cast<KAEvent>(record));
+    for (const auto& record : queue()->queue(kKAEvents))
+      events.push_back(std::static_pointer_cast<KAEvent>(record));
     return events;
   }
 
@@ -127,7 +130,8 @@ TEST_F(KAEngineTrackingTest, FlushIntervalTable) {
     std::int64_t given;
     std::int64_t kept;
   };
-  for (const auto& testCase : {Case{60, 60}, Case{300, 300}, Case{59, 60}, Case{301, 60}, Case{0, 60}, Case{-5, 60}}) {
+  for (const auto& testCase :
+       {Case{60, 60}, Case{300, 300}, Case{59, 60}, Case{301, 60}, Case{0, 60}, Case{-5, 60}}) {
     engine.setFlushInterval(testCase.given);
     EXPECT_EQ(engine.flushInterval(), testCase.kept) << testCase.given;
   }

@@ -20,8 +20,8 @@ class KAFileManagerTest : public kanalyticstest::AnalyticsFixture {
 };
 
 TEST_F(KAFileManagerTest, ArchivesLieUnderTheLibraryOrTheAppGroup) {
-  EXPECT_EQ(eventsArchive(17),
-            platform::DeviceDirectory::library() / "Caches/KAnalytics/Analytics/Pad/17/kanalytics-events.plistv2");
+  EXPECT_EQ(eventsArchive(17), platform::DeviceDirectory::library() /
+                                   "Caches/KAnalytics/Analytics/Pad/17/kanalytics-events.plistv2");
   KAFileManager::sharedInstance().setExtensionAppGroup("group.kelo.pad");
   EXPECT_EQ(eventsArchive(17), platform::DeviceDirectory::appGroupContainer("group.kelo.pad") /
                                    "Library/Caches/KAnalytics/Analytics/Pad/17/kanalytics-events.plistv2");
@@ -77,7 +77,8 @@ TEST_F(KAFileManagerTest, CrashAndFeedbackFiles) {
   ASSERT_TRUE(KAFileManager::archiveCrashReport({{"reason", "boom"}}, "r1"));
   std::ofstream(KAFileManager::dirPathForCrash() / ".DS_Store") << "";
   EXPECT_EQ(KAFileManager::getListOfCrashes(), std::vector<std::string>{"r1"});
-  EXPECT_EQ(KAFileManager::unarchiveCrashReportForFileName("r1"), (PropertyValue::Dictionary{{"reason", "boom"}}));
+  EXPECT_EQ(KAFileManager::unarchiveCrashReportForFileName("r1"),
+            (PropertyValue::Dictionary{{"reason", "boom"}}));
 
   ASSERT_TRUE(KAFileManager::createFeedbackDir("f1"));
   ASSERT_TRUE(KAFileManager::archiveFeedback({{"feedbackId", "f1"}, {"text", "hi"}}));

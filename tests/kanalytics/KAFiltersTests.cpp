@@ -44,7 +44,7 @@ TEST_F(KAFiltersTest, OnlyScreensTakeAnyCharacter) {
     bool accepted;
   };
   const Case cases[] = {
-      {"Tab_Tap_69", "event", true}, {"Tab Tap", "event", false}, {"Tab Tap", "screen", true},
+      {"Tab_Tap_69", "event", true},   {"Tab Tap", "event", false},    {"Tab Tap", "screen", true},
       {"caf\xC3\xA9", "group", false}, {std::nullopt, "event", false}, {std::nullopt, "screen", true},
   };
   for (const auto& testCase : cases) {
@@ -56,8 +56,10 @@ TEST_F(KAFiltersTest, OnlyScreensTakeAnyCharacter) {
 TEST_F(KAFiltersTest, PropertiesMustHaveAShortJsonForm) {
   EXPECT_TRUE(KAFilters::validateProperties(std::nullopt, 100000));
   EXPECT_TRUE(KAFilters::validateProperties(PropertyValue::Dictionary{{"k", "v"}}, 100000));
-  EXPECT_FALSE(KAFilters::validateProperties(PropertyValue::Dictionary{{"k", std::string(100000, 'x')}}, 100000));
-  EXPECT_FALSE(KAFilters::validateProperties(PropertyValue::Dictionary{{"when", PropertyValue::Date{1}}}, 100000));
+  EXPECT_FALSE(
+      KAFilters::validateProperties(PropertyValue::Dictionary{{"k", std::string(100000, 'x')}}, 100000));
+  EXPECT_FALSE(
+      KAFilters::validateProperties(PropertyValue::Dictionary{{"when", PropertyValue::Date{1}}}, 100000));
   EXPECT_FALSE(KAFilters::validateProperties(PropertyValue::Dictionary{{"k", "\xFF"}}, 100000));
 }
 

@@ -153,8 +153,8 @@ TEST_F(KAGlobalQueueTest, SessionsKeptInTheOldLayoutStopTheRestore) {
   queue()->removeAllData();
   const auto sessions = KAFileManager::filePathForAnalytics("sessions", 0).string() + "v2";
   const auto data = platform::KeyedArchiver::archivedData(platform::PropertyValue::Dictionary{{"old", 1}});
-  std::ofstream(sessions, std::ios::binary).write(reinterpret_cast<const char*>(data->data()),
-                                                  static_cast<std::streamsize>(data->size()));
+  std::ofstream(sessions, std::ios::binary)
+      .write(reinterpret_cast<const char*>(data->data()), static_cast<std::streamsize>(data->size()));
   queue()->unarchiveData();
   settle();
   EXPECT_TRUE(queue()->queue(kKAEvents).empty());

@@ -53,9 +53,11 @@ TEST_F(KAKeyChainWrapperTest, OlderLayoutsAreTakenOver) {
   KAKeyChainWrapper::removeItemForKey(KAKeyChainWrapper::kStoreItem);
   const auto items = platform::KeyedArchiver::archivedData(
       platform::PropertyValue::Dictionary{{"kKA_MamDc", platform::dataFromString("eu")}});
-  KAKeyChainWrapper::setData(*items, KAKeyChainWrapper::kStoreItem, std::string("com.kelo.inhouse.keyvant.analytic"));
+  KAKeyChainWrapper::setData(*items, KAKeyChainWrapper::kStoreItem,
+                             std::string("com.kelo.inhouse.keyvant.analytic"));
   EXPECT_EQ(store().storeStringForKey("kKA_MamDc"), "eu");
-  EXPECT_FALSE(KAKeyChainWrapper::dataForKey(KAKeyChainWrapper::kStoreItem, std::string("com.kelo.inhouse.keyvant.analytic")));
+  EXPECT_FALSE(KAKeyChainWrapper::dataForKey(KAKeyChainWrapper::kStoreItem,
+                                             std::string("com.kelo.inhouse.keyvant.analytic")));
 }
 
 TEST_F(KAKeyChainWrapperTest, TheFirstStartAfterAnInstallationEmptiesTheStoreOnce) {

@@ -34,7 +34,8 @@ TEST_F(KALogTest, LevelsDecideWhatIsWritten) {
     std::vector<std::string> written;
   };
   const std::vector<std::string> types = {"verbose", "debug", "info", "warning", "error", "all", "custom"};
-  const Case cases[] = {{0, {"custom"}}, {5, {"verbose", "debug", "info", "warning", "error", "custom"}}, {6, types}};
+  const Case cases[] = {
+      {0, {"custom"}}, {5, {"verbose", "debug", "info", "warning", "error", "custom"}}, {6, types}};
   for (const auto& testCase : cases) {
     log().clearConsoleLogs();
     log().rotateLogFile();

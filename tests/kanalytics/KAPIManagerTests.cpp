@@ -22,7 +22,8 @@ class KAPIManagerTest : public kanalyticstest::AnalyticsServerFixture {
     return *answer;
   }
   std::string lastQuery() { return kelo.analytics().requests().back().query; }
-  std::optional<nlohmann::json> objectOf(const std::function<void(KAPIManager::ObjectCompletion)>& operation) {
+  std::optional<nlohmann::json> objectOf(
+      const std::function<void(KAPIManager::ObjectCompletion)>& operation) {
     auto answer = std::make_shared<std::optional<std::optional<nlohmann::json>>>();
     auto done = std::make_shared<std::atomic<bool>>(false);
     operation([answer, done](const std::optional<nlohmann::json>& object) {
@@ -69,11 +70,13 @@ TEST_F(KAPIManagerTest, OptStatusTrackingOffAndUnregistration) {
   EXPECT_EQ(lastQuery(), prefix + "&userid=" + std::to_string(kauid) + "&optstatus=true");
   EXPECT_EQ(server().users().at(0).optStatus, true);
 
-  EXPECT_EQ(idOf([](auto done) { KAPIManager::sharedManager().updateTrackingStatus(false, done); }), deviceId);
+  EXPECT_EQ(idOf([](auto done) { KAPIManager::sharedManager().updateTrackingStatus(false, done); }),
+            deviceId);
   EXPECT_EQ(server().trackOffCount(), 1u);
 
   auto unregistered = std::make_shared<std::atomic<int>>(-1);
-  KAPIManager::sharedManager().unregisterUserWithKauid(kauid, std::nullopt, [=](bool ok) { *unregistered = ok; });
+  KAPIManager::sharedManager().unregisterUserWithKauid(kauid, std::nullopt,
+                                                       [=](bool ok) { *unregistered = ok; });
   ASSERT_TRUE(pumpUntil([&] { return *unregistered >= 0; }));
   EXPECT_EQ(*unregistered, 1);
   EXPECT_TRUE(server().users().empty());
@@ -94,7 +97,9 @@ TEST_F(KAPIManagerTest, SeededAnswersReachTheirCallers) {
   server().setRuleBook(R"({"status":2000,"criteria":[]})");
   server().setRemoteConfiguration(R"({"status":2000,"result":{"flag":true}})");
   server().setApiConfiguration(R"({"status":5000})");
-  EXPECT_EQ((*objectOf([](auto done) { KAPIManager::sharedManager().syncRateUsCriteriasWithSuccess(done); }))["criteria"],
+  EXPECT_EQ((*objectOf([](auto done) {
+              KAPIManager::sharedManager().syncRateUsCriteriasWithSuccess(done);
+            }))["criteria"],
             nlohmann::json::array());
   EXPECT_EQ(objectOf([](auto done) { KAPIManager::sharedManager().syncRemoteConfigInfoWithSuccess(done); }),
             (nlohmann::json{{"flag", true}}));
@@ -116,7 +121,8 @@ TEST_F(KAPIManagerTest, UpdateInformationTakesAnyAnswerAndStatisticsGoUnderV4) {
 
   auto done = std::make_shared<std::atomic<bool>>(false);
   KAPIManager::sharedManager().setAppUpdateStatWithUrlPath(
-      1349, "later", "u1", "1.0", [done](const auto&) { *done = true; }, [done](const auto&) { *done = true; });
+      1349, "later", "u1", "1.0", [done](const auto&) { *done = true; },
+      [done](const auto&) { *done = true; });
   ASSERT_TRUE(pumpUntil([&] { return done->load(); }));
   ASSERT_EQ(server().updateStatistics().size(), 1u);
   EXPECT_NE(server().updateStatistics()[0].find("updateId=u1&action=later&deviceid="), std::string::npos);
@@ -130,7 +136,8 @@ TEST_F(KAPIManagerTest, MappingAndStoreReviewAction) {
   identity.setRegDeviceId(0);
   identity.setTrackingStatus(1);
   idOf([](auto done) { KAPIManager::sharedManager().updateRateUsAction(1, 0, 2, 3, "7", done); });
-  EXPECT_EQ(lastQuery(), "mode=0&identifier=com.kelo.inhouse.keyvant&criteriaid=7&action=1&source=2&impression=3");
+  EXPECT_EQ(lastQuery(),
+            "mode=0&identifier=com.kelo.inhouse.keyvant&criteriaid=7&action=1&source=2&impression=3");
   const auto body = nlohmann::json::parse(kelo.analytics().requests().back().body);
   EXPECT_EQ(body["sessioninfo"]["batterystatus"], 0);
   EXPECT_EQ(body["sessioninfo"]["screenname"], "ScreenName Not Found");

@@ -18,7 +18,8 @@ TEST(KASelfCrashCheck, TellsWhoseCodeCrashed) {
       {"", ""},
   };
   const kanalytics::KASelfCrashCheck checker;
-  for (const auto& testCase : cases) EXPECT_EQ(checker.check(testCase.text), testCase.origin) << testCase.text;
+  for (const auto& testCase : cases)
+    EXPECT_EQ(checker.check(testCase.text), testCase.origin) << testCase.text;
   EXPECT_EQ(checker.classNames().size(), 27u);
   EXPECT_FALSE(kanalytics::KASelfCrashCheck::checkWithClassnames({}, "KAEvent"));
 }

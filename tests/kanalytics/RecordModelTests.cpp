@@ -4,8 +4,8 @@
 
 #include "KAnalytics/common/KAEvent.h"
 #include "KAnalytics/common/KANonFatalErrorObject.h"
-#include "KAnalytics/common/KAPayloadObject.h"
 #include "KAnalytics/common/KAPIIManager.h"
+#include "KAnalytics/common/KAPayloadObject.h"
 #include "KAnalytics/common/KARecordArchive.h"
 #include "KAnalytics/common/KAScreenObject.h"
 #include "KAnalytics/common/KASession.h"
@@ -53,7 +53,10 @@ TEST_F(RecordModelTest, EventJsonHasFiveSixOrSevenKeys) {
     nlohmann::json expected;
   };
   clock->setMilliseconds(5000);
-  const nlohmann::json base = {{"starttime", 5000}, {"endtime", 0}, {"eventgroup", "g"}, {"event", "n"},
+  const nlohmann::json base = {{"starttime", 5000},
+                               {"endtime", 0},
+                               {"eventgroup", "g"},
+                               {"event", "n"},
                                {"screenname", "ScreenName Not Found"}};
   auto with = [&](nlohmann::json extra) {
     auto json = base;
@@ -92,7 +95,8 @@ TEST_F(RecordModelTest, ScreenKeepsNameAndTimesButNotItsClosingTexts) {
   EXPECT_EQ(screen.endTimeString(), "250");
   const auto restored = roundTrip(screen);
   ASSERT_TRUE(restored);
-  EXPECT_EQ(restored->jsonify(), (nlohmann::json{{"screenname", "Home"}, {"starttime", 100}, {"endtime", 250}}));
+  EXPECT_EQ(restored->jsonify(),
+            (nlohmann::json{{"screenname", "Home"}, {"starttime", 100}, {"endtime", 250}}));
   EXPECT_FALSE(restored->endTimeString());
   EXPECT_FALSE(restored->orientation_out());
   EXPECT_EQ(KAScreenObject(std::nullopt).jsonify()["screenname"], "##Error##");
@@ -108,8 +112,8 @@ TEST_F(RecordModelTest, SessionIsCurrentUntilEnded) {
   EXPECT_EQ(session.type(), "0");
   EXPECT_FALSE(session.isCurrentSession());
   const auto json = session.jsonify();
-  for (const char* key : {"starttime", "endtime", "wifistatus", "batterystatus_in", "batterystatus_out", "orientation",
-                          "edge"}) {
+  for (const char* key : {"starttime", "endtime", "wifistatus", "batterystatus_in", "batterystatus_out",
+                          "orientation", "edge"}) {
     EXPECT_TRUE(json.contains(key)) << key;
   }
   const auto restored = roundTrip(session);

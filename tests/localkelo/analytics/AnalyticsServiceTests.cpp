@@ -44,7 +44,8 @@ class AnalyticsServiceTest : public testsupport::LocalKeloFixture {
                    [exchange](auto data, auto response, auto) {
                      AnalyticsExchange received;
                      if (response) received.status = response->statusCode();
-                     if (data) received.body = nlohmann::json::parse(platform::stringFromData(*data), nullptr, false);
+                     if (data)
+                       received.body = nlohmann::json::parse(platform::stringFromData(*data), nullptr, false);
                      *exchange = received;
                    })
         ->resume();
@@ -61,8 +62,12 @@ class AnalyticsServiceTest : public testsupport::LocalKeloFixture {
   static std::string events(std::size_t count) {
     nlohmann::json records = nlohmann::json::array();
     for (std::size_t i = 0; i < count; ++i) {
-      records.push_back(
-          {{"starttime", i}, {"endtime", 0}, {"eventgroup", "g"}, {"event", "e"}, {"screenname", "S"}, {"eventid", "69"}});
+      records.push_back({{"starttime", i},
+                         {"endtime", 0},
+                         {"eventgroup", "g"},
+                         {"event", "e"},
+                         {"screenname", "S"},
+                         {"eventid", "69"}});
     }
     return nlohmann::json{{"events", records}}.dump();
   }
@@ -110,8 +115,8 @@ TEST_F(AnalyticsServiceTest, ChecksKeyQueryAndHeadersOfEveryCall) {
 
 TEST_F(AnalyticsServiceTest, KeepsTheRecordsOfEachAcceptedBatchInArrivalOrder) {
   const auto deviceId = registerDevice();
-  const std::string target = std::string("/api/kanalytic/v3/addevents") + kDefaultQuery + "&deviceid=" +
-                             std::to_string(deviceId);
+  const std::string target =
+      std::string("/api/kanalytic/v3/addevents") + kDefaultQuery + "&deviceid=" + std::to_string(deviceId);
   const auto accepted = post(target, {}, events(50));
   EXPECT_EQ(accepted.status, 200);
   EXPECT_EQ(accepted.body["status"], 2000);
@@ -151,7 +156,8 @@ TEST_F(AnalyticsServiceTest, AnUnregisteredDeviceSendsItsInformationWithTheBatch
 TEST_F(AnalyticsServiceTest, UsersOptStatusMappingsAndSeededAnswers) {
   const auto deviceId = registerDevice();
   const std::string withDevice = std::string(kDefaultQuery) + "&deviceid=" + std::to_string(deviceId);
-  const auto kauid = post("/api/kanalytic/v3/reguser" + withDevice, {{"mam", kEncryptedUser}}).body.value("data", 0);
+  const auto kauid =
+      post("/api/kanalytic/v3/reguser" + withDevice, {{"mam", kEncryptedUser}}).body.value("data", 0);
   EXPECT_EQ(post("/api/kanalytic/v3/reguser" + withDevice, {{"mam", kEncryptedUser}}).body["data"], kauid);
   EXPECT_EQ(post("/api/kanalytic/v3/setoptinoptout" + withDevice + "&userid=" + std::to_string(kauid) +
                      "&optstatus=true",
@@ -159,16 +165,19 @@ TEST_F(AnalyticsServiceTest, UsersOptStatusMappingsAndSeededAnswers) {
                 .status,
             200);
   EXPECT_EQ(service().users()[0].optStatus, true);
-  EXPECT_EQ(post("/api/kanalytic/v3/mapdcdeviceid" + std::string(kDefaultQuery) + "&dc=EU", {{"uuid", "UUID-1"}})
-                .status,
-            200);
+  EXPECT_EQ(
+      post("/api/kanalytic/v3/mapdcdeviceid" + std::string(kDefaultQuery) + "&dc=EU", {{"uuid", "UUID-1"}})
+          .status,
+      200);
   EXPECT_EQ(service().dataCentreMappings()[deviceId], std::vector<std::string>{"EU"});
-  EXPECT_EQ(post("/api/kanalytic/v3/unreguser" + withDevice + "&userid=" + std::to_string(kauid), {}).status, 200);
+  EXPECT_EQ(post("/api/kanalytic/v3/unreguser" + withDevice + "&userid=" + std::to_string(kauid), {}).status,
+            200);
   EXPECT_TRUE(service().users().empty());
 
   service().setRuleBook(R"({"status":2000,"criteria":[1]})");
-  EXPECT_EQ(post("/api/kanalytic/v3/rateus/getorcriteria" + withDevice, {{"uuid", "UUID-1"}}).body["criteria"],
-            nlohmann::json::array({1}));
+  EXPECT_EQ(
+      post("/api/kanalytic/v3/rateus/getorcriteria" + withDevice, {{"uuid", "UUID-1"}}).body["criteria"],
+      nlohmann::json::array({1}));
 }
 
 }  // namespace
