@@ -6,6 +6,7 @@
 #include "localkelo/CertificateAuthority.h"
 #include "localkelo/HttpsServer.h"
 #include "localkelo/accounts/AccountsService.h"
+#include "localkelo/analytics/AnalyticsService.h"
 #include "localkelo/search/SearchService.h"
 #include "platform/foundation/PercentEncoding.h"
 
@@ -56,6 +57,7 @@ struct LocalKelo::Impl {
   HttpsServer analytics{kAnalyticsHost, identity};
   AccountsService accountsService{accounts};
   SearchService searchService{search, accountsService.tokens()};
+  AnalyticsService analyticsService{analytics};
 };
 
 LocalKelo::LocalKelo() : impl_(std::make_unique<Impl>()) {}
@@ -73,6 +75,8 @@ std::vector<Server*> LocalKelo::servers() { return {&impl_->accounts, &impl_->se
 AccountsService& LocalKelo::accountsService() { return impl_->accountsService; }
 
 SearchService& LocalKelo::searchService() { return impl_->searchService; }
+
+AnalyticsService& LocalKelo::analyticsService() { return impl_->analyticsService; }
 
 const std::string& LocalKelo::certificateAuthorityPEM() const { return impl_->authority.certificatePEM(); }
 

@@ -71,6 +71,7 @@ class Server {
 };
 
 class AccountsService;
+class AnalyticsService;
 class SearchService;
 
 // The accounts, search and analytics servers, with a certificate authority made at start.
@@ -93,6 +94,7 @@ class LocalKelo {
   // The endpoints each server implements, with their seedable state.
   AccountsService& accountsService();
   SearchService& searchService();
+  AnalyticsService& analyticsService();
 
   // The authority that signed every server's certificate, for clients to trust.
   const std::string& certificateAuthorityPEM() const;

@@ -1,0 +1,198 @@
+#include "KAnalytics/Logger/KALog.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <iostream>
+#include <map>
+
+#include "KAnalytics/common/KAFileManager.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/DateFormatter.h"
+#include "platform/foundation/DispatchQueue.h"
+
+namespace kanalytics {
+namespace {
+
+constexpr std::uint64_t kMinimumFileSize = 102400;
+constexpr std::uint64_t kMaximumFileSize = 2048000;
+constexpr std::uint64_t kMaximumLogFiles = 5;
+
+std::mutex logInstanceMutex;
+std::unique_ptr<KALog> logInstance;
+
+std::uint64_t logFileInode(const std::filesystem::path& path) {
+  struct stat status {};
+  return ::stat(path.c_str(), &status) == 0 ? static_cast<std::uint64_t>(status.st_ino) : 0;
+}
+
+std::string logApplicationName() { return platform::Bundle::main().bundleIdentifier().value_or(""); }
+
+}  // namespace
+
+KALog& KALog::getInstance() {
+  std::lock_guard lock(logInstanceMutex);
+  if (!logInstance) logInstance.reset(new KALog());
+  return *logInstance;
+}
+
+void KALog::resetInstance() {
+  std::unique_ptr<KALog> previous;
+  {
+    std::lock_guard lock(logInstanceMutex);
+    previous.swap(logInstance);
+  }
+  if (previous) {
+    previous->waitUntilWritten();
+    std::lock_guard lock(previous->fileMutex_);
+    previous->closeCurrentFile();
+  }
+}
+
+KALog::KALog() : logQueue_(platform::DispatchQueue::makeSerial("com.kelo.analytics.log")) {
+  // A new process goes on with the newest file until it is full.
+  if (const auto files = allLogFiles(); !files.empty()) currentLogFilePath_ = files.front();
+}
+
+std::uint64_t KALog::toLogLevel(const std::string& type) {
+  static const std::map<std::string, std::uint64_t> levels = {{"verbose", 1}, {"debug", 2}, {"info", 3},
+                                                              {"warning", 4}, {"error", 5}, {"all", 6}};
+  const auto found = levels.find(type);
+  return found == levels.end() ? 0 : found->second;
+}
+
+void KALog::setLogLevel(std::uint64_t level) {
+  logQueue_->async([this, level] { defaultLogLevel_ = level; });
+}
+
+void KALog::setMaximumFileSize(std::uint64_t bytes) {
+  if (bytes < kMinimumFileSize || bytes > kMaximumFileSize) return;
+  logQueue_->async([this, bytes] {
+    maximumFileSize_ = bytes;
+    std::lock_guard lock(fileMutex_);
+    if (currentLogFilePath_ && std::filesystem::exists(*currentLogFilePath_) &&
+        std::filesystem::file_size(*currentLogFilePath_) >= bytes) {
+      closeCurrentFile();
+    }
+  });
+}
+
+void KALog::setMaximumNumberOfLogFiles(std::uint64_t count) {
+  if (count < 1 || count > kMaximumLogFiles) return;
+  logQueue_->async([this, count] {
+    maximumNumberOfLogFiles_ = count;
+    deleteOldLogs();
+  });
+}
+
+void KALog::logExtension(const std::string& file, int line, const std::string& type, std::string message) {
+  if (!shouldLog(toLogLevel(type))) return;
+  if (!message.ends_with('\n')) message += '\n';
+  const platform::DateFormatter stamp("yyyy-MM-dd HH:mm:ss:SSS");
+  const auto text = stamp.string(platform::Clock::current()->nowMilliseconds()) + " [" + type + "] " +
+                    std::filesystem::path(file).filename().string() + ":" + std::to_string(line) + " " +
+                    message;
+  std::cout << text << std::flush;
+  logQueue_->async([this, text] { writeToLogFileWithString(text); });
+}
+
+void KALog::writeToLogFileWithString(const std::string& text) {
+  std::lock_guard lock(fileMutex_);
+  auto* handle = currentFileHandle();
+  if (!handle) return;
+  std::fwrite(text.data(), 1, text.size(), handle);
+  std::fflush(handle);
+  const auto size = static_cast<std::uint64_t>(std::ftell(handle));
+  if (maximumFileSize_ != 0 && size >= maximumFileSize_) {
+    closeCurrentFile();
+    deleteOldLogs();
+  }
+}
+
+std::FILE* KALog::currentFileHandle() {
+  // A file deleted or renamed from outside is left behind; the next line starts a new one.
+  if (currentFileHandle_ && logFileInode(*currentLogFilePath_) != currentFileInode_) closeCurrentFile();
+  if (currentFileHandle_) return currentFileHandle_;
+  if (!currentLogFilePath_) currentLogFilePath_ = createNewLogFile();
+  currentFileHandle_ = std::fopen(currentLogFilePath_->c_str(), "ab");
+  currentFileInode_ = currentFileHandle_ ? logFileInode(*currentLogFilePath_) : 0;
+  return currentFileHandle_;
+}
+
+void KALog::closeCurrentFile() {
+  if (currentFileHandle_) std::fclose(currentFileHandle_);
+  currentFileHandle_ = nullptr;
+  currentLogFilePath_.reset();
+  currentFileInode_ = 0;
+}
+
+void KALog::rotateLogFile() {
+  std::lock_guard lock(fileMutex_);
+  closeCurrentFile();
+}
+
+void KALog::clearConsoleLogs() {
+  std::error_code error;
+  for (const auto& file : allLogFiles()) std::filesystem::remove(file, error);
+}
+
+void KALog::waitUntilWritten() {
+  logQueue_->sync([] {});
+}
+
+std::filesystem::path KALog::logsDirectory() const {
+  const auto directory = KAFileManager::dirPathForAnalytics() / "Logs";
+  KAFileManager::createDir(directory);
+  return directory;
+}
+
+std::vector<std::filesystem::path> KALog::allLogFiles() const {
+  std::vector<std::pair<std::filesystem::file_time_type, std::filesystem::path>> dated;
+  std::error_code error;
+  for (auto entry = std::filesystem::directory_iterator(logsDirectory(), error);
+       !error && entry != std::filesystem::directory_iterator(); entry.increment(error)) {
+    if (entry->path().extension() != ".log") continue;
+    std::error_code timeError;
+    const auto modified = entry->last_write_time(timeError);
+    if (!timeError) dated.emplace_back(modified, entry->path());
+  }
+  std::ranges::sort(dated, [](const auto& left, const auto& right) {
+    return left.first != right.first ? left.first > right.first : left.second > right.second;
+  });
+  std::vector<std::filesystem::path> files;
+  for (auto& [modified, path] : dated) files.push_back(std::move(path));
+  return files;
+}
+
+std::string KALog::newLogFileName() const {
+  const platform::DateFormatter stamp("yyyy'-'MM'-'dd'_'HH'-'mm'-'ss'.'SSS'", "en_US_POSIX", "GMT");
+  return logApplicationName() + " " + stamp.string(platform::Clock::current()->nowMilliseconds()) + ".log";
+}
+
+std::optional<std::filesystem::path> KALog::currentLogFilePath() const {
+  std::lock_guard lock(fileMutex_);
+  return currentLogFilePath_;
+}
+
+std::filesystem::path KALog::createNewLogFile() {
+  const auto name = newLogFileName();
+  const auto stem = name.substr(0, name.size() - 4);
+  auto path = logsDirectory() / name;
+  for (unsigned long suffix = 2; std::filesystem::exists(path); ++suffix) {
+    path = logsDirectory() / (stem + " " + std::to_string(suffix) + ".log");
+  }
+  if (auto* created = std::fopen(path.c_str(), "wb")) std::fclose(created);
+  deleteOldLogs();
+  return path;
+}
+
+void KALog::deleteOldLogs() {
+  const auto limit = maximumNumberOfLogFiles_.load();
+  if (limit == 0) return;
+  const auto files = allLogFiles();
+  std::error_code error;
+  for (std::size_t index = limit; index < files.size(); ++index) std::filesystem::remove(files[index], error);
+}
+
+}  // namespace kanalytics

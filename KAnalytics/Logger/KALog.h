@@ -1,0 +1,74 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform {
+class DispatchQueue;
+}
+
+namespace kanalytics {
+
+// The SDK's small rolling file log. Lines are formatted and printed on the caller's thread and
+// appended on the log queue; one mutex owns the current file's handle, path and identity, so a
+// write and a rotation never meet.
+class KALog {
+ public:
+  static constexpr std::uint64_t kDefaultMaximumFileSize = 1048576;
+
+  static KALog& getInstance();
+  // A fresh logger for a new process in tests; the old one's queued writes run first.
+  static void resetInstance();
+
+  static std::uint64_t toLogLevel(const std::string& type);
+  bool shouldLog(std::uint64_t level) const { return defaultLogLevel_ >= level; }
+  void setLogLevel(std::uint64_t level);
+  void resetLogLevel() { setLogLevel(1); }
+  // 102400 to 2048000 bytes; anything else is ignored.
+  void setMaximumFileSize(std::uint64_t bytes);
+  // 1 to 5; anything else is ignored.
+  void setMaximumNumberOfLogFiles(std::uint64_t count);
+  std::uint64_t maximumFileSize() const { return maximumFileSize_; }
+  std::uint64_t maximumNumberOfLogFiles() const { return maximumNumberOfLogFiles_; }
+
+  // Formats one line ("time [type] file:line message"), prints it and queues it for the file.
+  void logExtension(const std::string& file, int line, const std::string& type, std::string message);
+  void writeToLogFileWithString(const std::string& text);
+  void rotateLogFile();
+  void clearConsoleLogs();
+  // Waits until the queued writes are in the file.
+  void waitUntilWritten();
+
+  std::filesystem::path logsDirectory() const;
+  // The ".log" files of the log folder, newest first.
+  std::vector<std::filesystem::path> allLogFiles() const;
+  std::string newLogFileName() const;
+  std::optional<std::filesystem::path> currentLogFilePath() const;
+
+ private:
+  KALog();
+  std::filesystem::path createNewLogFile();
+  void deleteOldLogs();
+  // With the mutex held: the open file, reopened when it went away or was replaced outside.
+  std::FILE* currentFileHandle();
+  void closeCurrentFile();
+
+  std::atomic<std::uint64_t> maximumFileSize_{kDefaultMaximumFileSize};
+  std::atomic<std::uint64_t> maximumNumberOfLogFiles_{1};
+  std::atomic<std::uint64_t> defaultLogLevel_{0};
+  std::shared_ptr<platform::DispatchQueue> logQueue_;
+  mutable std::recursive_mutex fileMutex_;
+  std::FILE* currentFileHandle_ = nullptr;
+  std::optional<std::filesystem::path> currentLogFilePath_;
+  // The open file's identity, to notice a deletion or renaming from outside.
+  std::uint64_t currentFileInode_ = 0;
+};
+
+}  // namespace kanalytics

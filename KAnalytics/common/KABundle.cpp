@@ -1,0 +1,10 @@
+#include "KAnalytics/common/KABundle.h"
+
+namespace kanalytics {
+
+KABundle& KABundle::getInstance() {
+  static KABundle bundle;
+  return bundle;
+}
+
+}  // namespace kanalytics

@@ -1,0 +1,201 @@
+#include "KAnalytics/common/KAEngine.h"
+
+#include "KAnalytics/common/KAEvent.h"
+#include "KAnalytics/common/KAFileManager.h"
+#include "KAnalytics/common/KAGlobalQueue.h"
+#include "KAnalytics/common/KAKeyChainWrapper.h"
+#include "KAnalytics/common/KANetworking.h"
+#include "KAnalytics/common/KAPIIManager.h"
+#include "KAnalytics/common/KASession.h"
+#include "KAnalytics/common/KASystemInfo.h"
+#include "platform/foundation/DispatchQueue.h"
+#include "platform/foundation/Timer.h"
+#include "platform/foundation/UserDefaults.h"
+
+namespace kanalytics {
+namespace {
+
+constexpr std::int64_t kMinFlushInterval = 60;
+constexpr std::int64_t kMaxFlushInterval = 300;
+constexpr const char* kFirstTimeInstallationKey = "kKA_FirstTimeInstallation";
+constexpr const char* kLifeCycleGroup = "j_applifecycle";
+constexpr auto kFlushAfterActivation = std::chrono::seconds(2);
+constexpr int kFlushOrder[] = {kKAScreens, kKASessions, kKAEvents, kKANonFatal, kKARequests};
+
+bool isEventNameCharacter(char character) {
+  return (character >= '0' && character <= '9') || (character >= 'A' && character <= 'Z') ||
+         (character >= 'a' && character <= 'z') || character == '_';
+}
+
+std::string normalisedEventText(std::string text) {
+  for (auto& character : text) {
+    if (character == ' ') character = '_';
+  }
+  return KAEngine::filterString(text);
+}
+
+}  // namespace
+
+KAEngine& KAEngine::sharedInstance() {
+  static KAEngine engine;
+  return engine;
+}
+
+void KAEngine::reset() {
+  setKuid(0);
+  flushInterval_ = 0;
+  enableAutomaticEventTracking_ = false;
+  firstActivationDone_ = false;
+  apiToken_.set("");
+  stopFlushTimer();
+}
+
+std::string KAEngine::apiToken() const { return apiToken_.get(); }
+
+void KAEngine::initializeWithApiToken(const std::string& apiToken, std::int64_t /*buildType*/,
+                                      std::int64_t debugMode) {
+  auto& files = KAFileManager::sharedInstance();
+  files.setIsAppExtension(false);
+  files.setPrivacyConsentType(0);
+  // A new installation starts with an empty store, whatever an earlier one left in the keychain.
+  platform::UserDefaults defaults(KAFileManager::kDefaultsSuite);
+  if (!defaults.object(kFirstTimeInstallationKey)) {
+    KAKeyChainWrapper::keyChainStore().removeAllItems();
+    defaults.set(1, kFirstTimeInstallationKey);
+    defaults.synchronize();
+  }
+  apiToken_.set(apiToken);
+  files.setDebugMode(debugMode);
+  KANetworking::sharedManager().setApiToken(apiToken);
+  setKuid(0);
+  if (shouldCollectData()) setFlushInterval(kDefaultFlushInterval);
+  KANetworking::sharedManager().setIsReachableViaWifi(true);
+}
+
+void KAEngine::trackLifeCycleEvent(const std::string& name) {
+  if (enableAutomaticEventTracking_) trackEvent(name, kLifeCycleGroup);
+}
+
+void KAEngine::applicationDidBecomeActive() {
+  // The first activation of the process brings back what the previous one archived.
+  if (!firstActivationDone_.exchange(true)) KAGlobalQueue::sharedQueue()->unarchiveData();
+  KASession::startWithTime(KASystemInfo::getTimeinLong());
+  if (!shouldCollectData()) return;
+  platform::DispatchQueue::main()->asyncAfter(kFlushAfterActivation, [this] { flushAllDataWithLimit(true); });
+  trackLifeCycleEvent("ja_did_become_active");
+}
+
+void KAEngine::applicationWillResignActive() {
+  KASession::endWithTime(KASystemInfo::getTimeinLong());
+  flushAllDataWithLimit(false);
+  trackLifeCycleEvent("ja_will_resign_active");
+}
+
+void KAEngine::appWillTerminate() {
+  if (!shouldCollectData()) return;
+  trackLifeCycleEvent("ja_will_terminate");
+  KAGlobalQueue::sharedQueue()->archiveData();
+}
+
+void KAEngine::didRecieveMemoryWarning() {
+  const auto queue = KAGlobalQueue::sharedQueue();
+  if (queue->archiveData(true)) queue->removeAllData(true);
+  if (shouldCollectData()) trackLifeCycleEvent("ja_did_receive_memory_warning");
+}
+
+void KAEngine::setFlushInterval(std::int64_t seconds) {
+  flushInterval_ =
+      seconds >= kMinFlushInterval && seconds <= kMaxFlushInterval ? seconds : kDefaultFlushInterval;
+  startFlushTimer();
+}
+
+void KAEngine::startFlushTimer() {
+  stopFlushTimer();
+  platform::DispatchQueue::main()->async([this] {
+    const auto interval = flushInterval_.load();
+    if (interval <= 0) return;
+    timer_ = platform::Timer::scheduledTimer(std::chrono::seconds(interval), true,
+                                             [this](platform::Timer&) { flush(); });
+  });
+}
+
+void KAEngine::stopFlushTimer() {
+  platform::DispatchQueue::main()->async([this] {
+    if (timer_) timer_->invalidate();
+    timer_.reset();
+  });
+}
+
+void KAEngine::flush() { flushAllDataWithLimit(true); }
+
+void KAEngine::flushAllImmediately() { flushAllDataWithLimit(false); }
+
+void KAEngine::flushAllDataWithLimit(bool withLimit) {
+  if (!shouldCollectData()) return;
+  for (const int type : kFlushOrder) KAGlobalQueue::sharedQueue()->flush(type, withLimit);
+}
+
+std::string KAEngine::filterString(const std::string& text) {
+  std::string kept;
+  for (const char character : text) {
+    if (isEventNameCharacter(character)) kept += character;
+  }
+  return kept;
+}
+
+void KAEngine::trackEvent(const std::string& name) { trackEvent(name, std::nullopt, std::nullopt, false); }
+
+void KAEngine::trackEvent(const std::string& name, const std::string& group) {
+  trackEvent(name, group, std::nullopt, false);
+}
+
+void KAEngine::trackEvent(const std::string& name, const std::optional<std::string>& group,
+                          const std::optional<platform::PropertyValue>& andProperties, bool isTimed) {
+  const auto cleanName = normalisedEventText(name);
+  const auto cleanGroup = normalisedEventText(group.value_or(kDefaultGroup));
+  if (shouldCollectData())
+    KAEvent::addEventWithName(cleanName, cleanGroup, std::nullopt, andProperties, isTimed);
+}
+
+void KAEngine::startTimedEvent(const std::string& name, const std::optional<std::string>& group,
+                               const std::optional<platform::PropertyValue>& andProperties) {
+  trackEvent(name, group, andProperties, true);
+}
+
+void KAEngine::endTimedEvent(const std::string& name, const std::optional<std::string>& withGroup) {
+  if (shouldCollectData()) KAEvent::endTimedEvent(name, withGroup, std::nullopt);
+}
+
+void KAEngine::trackEvent(const std::string& eventId,
+                          const std::optional<platform::PropertyValue>& andProperties, bool isTimed) {
+  if (shouldCollectData())
+    KAEvent::addEventWithName(std::nullopt, std::nullopt, eventId, andProperties, isTimed);
+}
+
+void KAEngine::startTimedEvent(const std::string& eventId,
+                               const std::optional<platform::PropertyValue>& andProperties) {
+  trackEvent(eventId, andProperties, true);
+}
+
+void KAEngine::endTimedEvent(const std::string& eventId) {
+  if (shouldCollectData()) KAEvent::endTimedEvent(std::nullopt, std::nullopt, eventId);
+}
+
+void KAEngine::trackException(const KANonFatalErrorObject::Exception& exception) {
+  KANonFatalErrorObject::addException(exception);
+}
+
+void KAEngine::trackError(const platform::Error& error) { KANonFatalErrorObject::addError(error); }
+
+void KAEngine::enableTracking(bool enabled) {
+  KAPIIManager::sharedManager().setTrackingStatus(enabled ? 1 : 0);
+  if (enabled) {
+    startFlushTimer();
+  } else {
+    stopFlushTimer();
+  }
+}
+
+bool KAEngine::shouldCollectData() const { return KAPIIManager::sharedManager().shouldCollectData(); }
+
+}  // namespace kanalytics

@@ -1,0 +1,241 @@
+#include "KAnalytics/common/KAFileManager.h"
+
+#include <system_error>
+
+#include "KAnalytics/common/KASystemInfo.h"
+#include "platform/foundation/AtomicFile.h"
+#include "platform/foundation/DeviceDirectory.h"
+#include "platform/foundation/KeyedArchive.h"
+
+namespace kanalytics {
+namespace {
+
+std::filesystem::path withArchiveVersion(const std::filesystem::path& path) { return path.string() + "v2"; }
+
+bool writeArchiveFile(const KAFileManager::Path& path, const platform::PropertyValue& root) {
+  const auto data = platform::KeyedArchiver::archivedData(root);
+  return data && platform::AtomicFile::write(path, platform::stringFromData(*data));
+}
+
+std::optional<platform::PropertyValue> readArchiveFile(const KAFileManager::Path& path) {
+  const auto contents = platform::AtomicFile::read(path);
+  if (!contents) return std::nullopt;
+  const auto data = platform::dataFromString(*contents);
+  return platform::KeyedUnarchiver::unarchive(data);
+}
+
+std::optional<platform::PropertyValue::Dictionary> readArchivedDictionary(const KAFileManager::Path& path) {
+  const auto root = readArchiveFile(path);
+  if (!root || !root->dictionaryValue()) return std::nullopt;
+  return *root->dictionaryValue();
+}
+
+std::vector<std::string> directoryEntryNames(const KAFileManager::Path& directory) {
+  std::vector<std::string> names;
+  std::error_code error;
+  for (auto entry = std::filesystem::directory_iterator(directory, error);
+       !error && entry != std::filesystem::directory_iterator(); entry.increment(error)) {
+    auto name = entry->path().filename().string();
+    if (!name.starts_with(".DS_Store")) names.push_back(std::move(name));
+  }
+  return names;
+}
+
+// Moves the source when it exists; a move onto an existing destination fails and keeps the
+// source (a plain rename would replace an empty destination).
+bool moveDirectory(const KAFileManager::Path& source, const KAFileManager::Path& destination, bool cleanOld) {
+  if (KAFileManager::bs_fileExistsAtPath(source)) {
+    if (KAFileManager::bs_fileExistsAtPath(destination)) return false;
+    std::error_code error;
+    std::filesystem::rename(source, destination, error);
+    if (error) return false;
+  }
+  return !cleanOld || KAFileManager::removeFileFromPath(source);
+}
+
+}  // namespace
+
+KAFileManager& KAFileManager::sharedInstance() {
+  static KAFileManager manager;
+  return manager;
+}
+
+void KAFileManager::reset() {
+  setIsAppExtension(false);
+  setExtensionAppGroup("");
+  setDebugMode(0);
+  setPrivacyConsentType(0);
+}
+
+KAFileManager::Path KAFileManager::oldRootDir() {
+  const auto group = sharedInstance().extensionAppGroup();
+  return group.empty() ? platform::DeviceDirectory::library()
+                       : platform::DeviceDirectory::appGroupContainer(group) / "Library";
+}
+
+KAFileManager::Path KAFileManager::rootDir() { return oldRootDir() / "Caches" / "KAnalytics"; }
+
+KAFileManager::Path KAFileManager::dirPathForAnalytics() {
+  return rootDir() / "Analytics" / KASystemInfo::getAppName();
+}
+
+KAFileManager::Path KAFileManager::dirPathForCrash() {
+  return rootDir() / "Crash" / KASystemInfo::getAppName() / "Reports";
+}
+
+KAFileManager::Path KAFileManager::dirPathForFeedback() {
+  return rootDir() / "Feedback" / KASystemInfo::getAppName();
+}
+
+std::optional<std::string> KAFileManager::fileNameForType(int type) {
+  switch (type) {
+    case 1337:
+      return "screens";
+    case 1338:
+      return "events";
+    case 1339:
+      return "sessions";
+    case 1340:
+      return "requests";
+    case 1343:
+      return "device_info";
+    case 1344:
+      return "events_log";
+    case 1345:
+      return "session_history";
+    case 1346:
+      return "current_session_history";
+    case 1347:
+      return "non_fatal";
+    default:
+      return std::nullopt;
+  }
+}
+
+KAFileManager::Path KAFileManager::filePathForAnalytics(const std::string& word, std::int64_t mamId) {
+  return dirPathForAnalytics() / std::to_string(mamId) / ("kanalytics-" + word + ".plist");
+}
+
+bool KAFileManager::archive(int type, const platform::PropertyValue::Array& data, std::int64_t mamId) {
+  const auto word = fileNameForType(type);
+  if (!word) return false;
+  const auto path = withArchiveVersion(filePathForAnalytics(*word, mamId));
+  // An earlier archive of this process may not have been restored yet: keep its payloads.
+  platform::PropertyValue::Array merged;
+  if (const auto held = readArchiveFile(path); held && held->arrayValue()) merged = *held->arrayValue();
+  merged.insert(merged.end(), data.begin(), data.end());
+  return createDir(path.parent_path()) && writeArchiveFile(path, merged);
+}
+
+std::optional<platform::PropertyValue> KAFileManager::unarchieve(int type, std::int64_t mamId) {
+  const auto word = fileNameForType(type);
+  if (!word) return std::nullopt;
+  return unarchiveFromFile(filePathForAnalytics(*word, mamId), true);
+}
+
+std::optional<platform::PropertyValue> KAFileManager::unarchiveFromFile(const KAFileManager::Path& path,
+                                                                        bool andRemoveFile) {
+  const auto versioned = withArchiveVersion(path);
+  auto root = readArchiveFile(versioned);
+  if (andRemoveFile) removeFileFromPath(versioned);
+  return root;
+}
+
+bool KAFileManager::archiveData(const platform::PropertyValue::Array& data, const std::string& fileName) {
+  return writeArchiveFile(withArchiveVersion(dirPathForAnalytics() / fileName), data);
+}
+
+std::optional<platform::PropertyValue> KAFileManager::unarchieveDataWithFileName(
+    const std::string& fileName) {
+  return readArchiveFile(withArchiveVersion(dirPathForAnalytics() / fileName));
+}
+
+bool KAFileManager::createDir(const KAFileManager::Path& path) {
+  std::error_code error;
+  std::filesystem::create_directories(path, error);
+  return !error;
+}
+
+bool KAFileManager::createAnalyticsDir(const std::string& subPath) {
+  return createDir(dirPathForAnalytics() / subPath);
+}
+
+bool KAFileManager::createCrashDir(const std::string& subPath) {
+  return createDir(dirPathForCrash() / subPath);
+}
+
+bool KAFileManager::createFeedbackDir(const std::string& subPath) {
+  return createDir(dirPathForFeedback() / subPath);
+}
+
+bool KAFileManager::renameDir(const KAFileManager::Path& source, const KAFileManager::Path& destination,
+                              bool cleanOld) {
+  if (source == destination) return true;
+  createAnalyticsDir("");
+  return moveDirectory(source, destination, cleanOld);
+}
+
+bool KAFileManager::renameAnalyticsDir(const std::string& source, const std::string& destination,
+                                       bool cleanOld) {
+  if (source == destination) return true;
+  return moveDirectory(dirPathForAnalytics() / source, dirPathForAnalytics() / destination, cleanOld);
+}
+
+bool KAFileManager::migrateDataToNewPath(const std::string& mamId) {
+  return renameDir(oldRootDir() / mamId, dirPathForAnalytics() / mamId, true);
+}
+
+bool KAFileManager::bs_fileExistsAtPath(const KAFileManager::Path& path) {
+  std::error_code error;
+  return std::filesystem::exists(path, error);
+}
+
+bool KAFileManager::removeFileFromPath(const KAFileManager::Path& path) {
+  if (!bs_fileExistsAtPath(path)) return true;
+  std::error_code error;
+  std::filesystem::remove_all(path, error);
+  return !error;
+}
+
+KAFileManager::Path KAFileManager::filePathForFeedback(const std::string& feedbackId) {
+  return dirPathForFeedback() / feedbackId / "feedbackInfo.plist";
+}
+
+bool KAFileManager::archiveFeedback(const platform::PropertyValue::Dictionary& feedback) {
+  const auto id = feedback.find("feedbackId");
+  if (id == feedback.end() || !id->second.stringValue()) return false;
+  return writeArchiveFile(filePathForFeedback(*id->second.stringValue()), feedback);
+}
+
+std::optional<platform::PropertyValue::Dictionary> KAFileManager::unarchiveFeedback(
+    const std::string& feedbackId) {
+  return readArchivedDictionary(filePathForFeedback(feedbackId));
+}
+
+std::size_t KAFileManager::filesCount(const std::string& subPath) {
+  std::error_code error;
+  std::size_t count = 0;
+  for (auto entry = std::filesystem::directory_iterator(dirPathForFeedback() / subPath, error);
+       !error && entry != std::filesystem::directory_iterator(); entry.increment(error)) {
+    ++count;
+  }
+  return count;
+}
+
+std::vector<std::string> KAFileManager::getListOfFeedbacks() {
+  return directoryEntryNames(dirPathForFeedback());
+}
+
+std::vector<std::string> KAFileManager::getListOfCrashes() { return directoryEntryNames(dirPathForCrash()); }
+
+bool KAFileManager::archiveCrashReport(const platform::PropertyValue::Dictionary& report,
+                                       const std::string& fileName) {
+  return writeArchiveFile(dirPathForCrash() / fileName, report);
+}
+
+std::optional<platform::PropertyValue::Dictionary> KAFileManager::unarchiveCrashReportForFileName(
+    const std::string& fileName) {
+  return readArchivedDictionary(dirPathForCrash() / fileName);
+}
+
+}  // namespace kanalytics

@@ -1,0 +1,291 @@
+#include "KAnalytics/common/KAGlobalQueue.h"
+
+#include <algorithm>
+
+#include "KAnalytics/common/KAEvent.h"
+#include "KAnalytics/common/KAFileManager.h"
+#include "KAnalytics/common/KAFilters.h"
+#include "KAnalytics/common/KAFlush.h"
+#include "KAnalytics/common/KANetworking.h"
+#include "KAnalytics/common/KANonFatalErrorObject.h"
+#include "KAnalytics/common/KAPIIManager.h"
+#include "KAnalytics/common/KAScreenObject.h"
+#include "KAnalytics/common/KASession.h"
+#include "KAnalytics/common/KASystemProperties.h"
+#include "platform/foundation/DispatchQueue.h"
+
+namespace kanalytics {
+namespace {
+
+// The order the archives are read back in; sessions first, for the rule on the old layout.
+constexpr int kRestoreOrder[] = {kKASessions, kKAScreens, kKAEvents, kKANonFatal, kKARequests};
+constexpr int kArchiveOrder[] = {kKAScreens, kKASessions, kKAEvents, kKANonFatal};
+
+std::mutex sharedQueueMutex;
+std::shared_ptr<KAGlobalQueue> sharedGlobalQueue;
+
+int recordTypeOf(const KAObject& record) {
+  if (dynamic_cast<const KAEvent*>(&record)) return kKAEvents;
+  if (dynamic_cast<const KASession*>(&record)) return kKASessions;
+  if (dynamic_cast<const KAScreenObject*>(&record)) return kKAScreens;
+  if (dynamic_cast<const KANonFatalErrorObject*>(&record)) return kKANonFatal;
+  return 0;
+}
+
+// Archived or restored records come back waiting: a batch in flight when they were archived may
+// never have been delivered.
+KAGlobalQueue::Payloads restoredPayloads(const platform::PropertyValue::Array& archived) {
+  KAGlobalQueue::Payloads payloads;
+  for (const auto& entry : archived) {
+    auto payload = KAPayloadObject::initWithCoder(entry);
+    if (!payload) continue;
+    for (const auto& record : payload->payloadObjectsArray()) record->setIsSyncing(false);
+    payloads.push_back(std::move(payload));
+  }
+  return payloads;
+}
+
+}  // namespace
+
+std::shared_ptr<KAGlobalQueue> KAGlobalQueue::sharedQueue() {
+  std::lock_guard lock(sharedQueueMutex);
+  if (!sharedGlobalQueue) sharedGlobalQueue = std::shared_ptr<KAGlobalQueue>(new KAGlobalQueue());
+  return sharedGlobalQueue;
+}
+
+void KAGlobalQueue::resetSharedQueue() {
+  std::shared_ptr<KAGlobalQueue> previous;
+  {
+    std::lock_guard lock(sharedQueueMutex);
+    previous.swap(sharedGlobalQueue);
+  }
+  if (previous) previous->waitUntilIdle();
+}
+
+KAGlobalQueue::KAGlobalQueue()
+    : queues_{{kKAScreens, {}}, {kKAEvents, {}}, {kKASessions, {}}, {kKARequests, {}}, {kKANonFatal, {}}},
+      kaSerialQueue_(platform::DispatchQueue::makeSerial("com.kelo.analytic.serialqueue")),
+      kaNetworkQueue_(platform::DispatchQueue::makeSerial("com.kelo.analytic.networkqueue")) {}
+
+KAGlobalQueue::~KAGlobalQueue() = default;
+
+bool KAGlobalQueue::isRecordType(int type) {
+  return type == kKAScreens || type == kKAEvents || type == kKASessions || type == kKARequests ||
+         type == kKANonFatal;
+}
+
+KAGlobalQueue::TypeQueues* KAGlobalQueue::queuesOf(int type) {
+  const auto found = queues_.find(type);
+  return found == queues_.end() ? nullptr : &found->second;
+}
+
+void KAGlobalQueue::writeBlock(Block block) {
+  kaSerialQueue_->async([self = shared_from_this(), block = std::move(block)] {
+    std::lock_guard lock(self->recordLock_);
+    block();
+  });
+}
+
+void KAGlobalQueue::dispatchOnNetworkQueue(Block block) {
+  kaSerialQueue_->async([self = shared_from_this(), block = std::move(block)]() mutable {
+    self->kaNetworkQueue_->async([self, block = std::move(block)] { block(); });
+  });
+}
+
+void KAGlobalQueue::waitUntilIdle() {
+  // Network blocks queue record changes and record blocks hop to the network queue through the
+  // serial one: three rounds settle the longest chain (restore, hop, merge).
+  for (int round = 0; round < 3; ++round) {
+    kaSerialQueue_->sync([] {});
+    kaNetworkQueue_->sync([] {});
+  }
+  kaSerialQueue_->sync([] {});
+}
+
+void KAGlobalQueue::addToQueue(std::shared_ptr<KAObject> record) {
+  if (!record) return;
+  const int type = recordTypeOf(*record);
+  if (type == 0) return;
+  writeBlock([this, type, record = std::move(record)] { queuesOf(type)->live.push_back(record); });
+}
+
+void KAGlobalQueue::removeObjectFromQueue(const Records& records, int type) {
+  if (!isRecordType(type)) return;
+  writeBlock([this, records, type] {
+    auto& live = queuesOf(type)->live;
+    std::erase_if(live,
+                  [&](const auto& record) { return std::ranges::find(records, record) != records.end(); });
+  });
+}
+
+void KAGlobalQueue::removeAllData(bool keepOpenSession) {
+  writeBlock([this, keepOpenSession] {
+    for (auto& [type, typeQueues] : queues_) {
+      typeQueues.payloads.clear();
+      typeQueues.live.clear();
+    }
+    if (keepOpenSession && currentSession_ && currentSession_->endTime() == 0) {
+      queuesOf(kKASessions)->live.push_back(currentSession_);
+    }
+  });
+}
+
+void KAGlobalQueue::removeAllData(int type) {
+  if (!isRecordType(type)) return;
+  writeBlock([this, type] { queuesOf(type)->live.clear(); });
+}
+
+void KAGlobalQueue::removeAllDataFromHistoricQueue(int type) {
+  if (!isRecordType(type)) return;
+  writeBlock([this, type] { queuesOf(type)->payloads.clear(); });
+}
+
+void KAGlobalQueue::appendToQueue(const Records& records, int type) {
+  if (!isRecordType(type)) return;
+  writeBlock([this, records, type] {
+    auto& live = queuesOf(type)->live;
+    live.insert(live.end(), records.begin(), records.end());
+  });
+}
+
+bool KAGlobalQueue::saveData(int type, std::int64_t mamId, bool keepOpenSession) {
+  std::lock_guard lock(recordLock_);
+  auto* typeQueues = queuesOf(type);
+  if (!typeQueues) return true;
+  Records records = typeQueues->live;
+  if (keepOpenSession && type == kKASessions && currentSession_ && currentSession_->endTime() == 0) {
+    std::erase(records, std::static_pointer_cast<KAObject>(currentSession_));
+  }
+  typeQueues->payloads.push_back(
+      std::make_shared<KAPayloadObject>(std::move(records), KASystemProperties::deviceInfo(), type));
+  if (type == kKARequests) return true;
+
+  platform::PropertyValue::Array unwritten;
+  for (const auto& payload : typeQueues->payloads) {
+    if (payload->archivedUnder() != mamId) unwritten.push_back(payload->encodeWithCoder());
+  }
+  if (!KAFileManager::archive(type, unwritten, mamId)) return false;
+  for (const auto& payload : typeQueues->payloads) payload->setArchivedUnder(mamId);
+  return true;
+}
+
+bool KAGlobalQueue::saveCurrentData(std::int64_t mamId, bool keepOpenSession) {
+  bool saved = true;
+  for (const int type : kArchiveOrder) saved = saveData(type, mamId, keepOpenSession) && saved;
+  return saved;
+}
+
+bool KAGlobalQueue::archiveData(bool keepOpenSession) {
+  return saveCurrentData(KAPIIManager::sharedManager().getCurrentMamId(), keepOpenSession);
+}
+
+void KAGlobalQueue::installRestored(bool mergeIntoLive) {
+  const auto mamId = KAPIIManager::sharedManager().getCurrentMamId();
+  std::map<int, Payloads> restored;
+  for (const int type : kRestoreOrder) {
+    const auto word = KAFileManager::fileNameForType(type);
+    const auto path = KAFileManager::filePathForAnalytics(*word, mamId);
+    // The layout of earlier versions kept sessions in a dictionary: leave every file alone then.
+    if (type == kKASessions) {
+      const auto sessions = KAFileManager::unarchiveFromFile(path, false);
+      if (sessions && sessions->dictionaryValue()) return;
+    }
+    const auto archived = KAFileManager::unarchieve(type, mamId);
+    if (archived && archived->arrayValue()) restored[type] = restoredPayloads(*archived->arrayValue());
+  }
+  for (auto& [type, payloads] : restored) {
+    writeBlock([this, type, payloads = std::move(payloads), mergeIntoLive] {
+      auto* typeQueues = queuesOf(type);
+      typeQueues->payloads = payloads;
+      if (mergeIntoLive) {
+        flushOffline(type);
+      } else {
+        typeQueues->live.clear();
+      }
+    });
+  }
+}
+
+void KAGlobalQueue::flush(int type, bool withLimit) {
+  if (!KANetworking::sharedManager().isReachable()) return;
+  dispatchOnNetworkQueue([type, withLimit] { KAFlush::flush(type, withLimit); });
+}
+
+void KAGlobalQueue::flushOffline(int type) {
+  dispatchOnNetworkQueue([type] { KAFlush::flushOffline(type); });
+}
+
+void KAGlobalQueue::syncStoredData() {
+  for (const int type : {kKAEvents, kKAScreens, kKASessions, kKANonFatal}) flushOffline(type);
+}
+
+void KAGlobalQueue::unarchiveData() { installRestored(true); }
+
+void KAGlobalQueue::unarchiveUserSpecificData() { installRestored(false); }
+
+void KAGlobalQueue::closeScreenToLeave(bool evenWhenClosed) {
+  auto& screens = queuesOf(kKAScreens)->live;
+  std::shared_ptr<KAScreenObject> leaving;
+  if (currentScreen_ &&
+      std::ranges::find(screens, std::static_pointer_cast<KAObject>(currentScreen_)) != screens.end()) {
+    leaving = currentScreen_;
+  } else {
+    const auto lastOpen = std::ranges::find_if(screens.rbegin(), screens.rend(),
+                                               [](const auto& screen) { return screen->endTime() == 0; });
+    if (lastOpen != screens.rend()) leaving = std::static_pointer_cast<KAScreenObject>(*lastOpen);
+  }
+  if (leaving && (evenWhenClosed || leaving->endTime() == 0)) leaving->k_setEndTime();
+}
+
+void KAGlobalQueue::trackViewEnter(const std::string& screenName) {
+  writeBlock([this, screenName] {
+    if (!KAFilters::validateScreenName(screenName)) return;
+    closeScreenToLeave(false);
+    currentScreen_ = std::make_shared<KAScreenObject>(screenName);
+    queuesOf(kKAScreens)->live.push_back(currentScreen_);
+  });
+}
+
+void KAGlobalQueue::trackViewExit(const std::string& screenName) {
+  writeBlock([this, screenName] {
+    if (!KAFilters::validateScreenName(screenName)) return;
+    closeScreenToLeave(true);
+  });
+}
+
+void KAGlobalQueue::startWithTime(std::int64_t time) {
+  writeBlock([this, time] {
+    currentSession_ = std::make_shared<KASession>(time, true);
+    queuesOf(kKASessions)->live.push_back(currentSession_);
+  });
+}
+
+void KAGlobalQueue::endWithTime(std::int64_t time) {
+  writeBlock([this, time] {
+    if (currentSession_ && currentSession_->endTime() == 0) currentSession_->session_setEndTime(time);
+  });
+}
+
+KAGlobalQueue::Records KAGlobalQueue::queue(int type) {
+  std::lock_guard lock(recordLock_);
+  const auto* typeQueues = queuesOf(type);
+  return typeQueues ? typeQueues->live : Records{};
+}
+
+KAGlobalQueue::Payloads KAGlobalQueue::payloadQueue(int type) {
+  std::lock_guard lock(recordLock_);
+  const auto* typeQueues = queuesOf(type);
+  return typeQueues ? typeQueues->payloads : Payloads{};
+}
+
+std::shared_ptr<KAScreenObject> KAGlobalQueue::currentScreen() const {
+  std::lock_guard lock(recordLock_);
+  return currentScreen_;
+}
+
+std::shared_ptr<KASession> KAGlobalQueue::currentSession() const {
+  std::lock_guard lock(recordLock_);
+  return currentSession_;
+}
+
+}  // namespace kanalytics

@@ -1,0 +1,225 @@
+#include "KAnalytics/common/KAKeyChainWrapper.h"
+
+#include <memory>
+
+#include "KAnalytics/common/KADecimalText.h"
+#include "KAnalytics/common/KAFileManager.h"
+#include "KAnalytics/common/KASystemInfo.h"
+#include "platform/foundation/KeyedArchive.h"
+#include "platform/security/Keychain.h"
+#include "platform/security/SecStatus.h"
+
+namespace kanalytics {
+namespace {
+
+using platform::security::Keychain;
+using platform::security::KeychainItem;
+using platform::security::KeychainQuery;
+
+std::mutex storeCreationMutex;
+std::unique_ptr<KAKeyChainWrapper> sharedStore;
+
+KeychainQuery keychainItemQuery(const std::string& key, const std::optional<std::string>& service) {
+  KeychainQuery query;
+  query.itemClass = platform::security::ItemClass::genericPassword;
+  query.service = service.value_or(KAKeyChainWrapper::kDefaultService);
+  query.account = key;
+  query.generic = platform::dataFromString(key);
+  if (const auto group = KAFileManager::sharedInstance().extensionAppGroup(); !group.empty())
+    query.accessGroup = group;
+  return query;
+}
+
+std::optional<std::int64_t> keychainNumber(const std::optional<std::string>& text) {
+  return text ? KADecimalText::parse(*text) : std::nullopt;
+}
+
+std::optional<std::string> keychainText(const std::optional<platform::Data>& data) {
+  if (!data) return std::nullopt;
+  return platform::stringFromData(*data);
+}
+
+}  // namespace
+
+std::optional<platform::Data> KAKeyChainWrapper::dataForKey(const std::string& key,
+                                                            const std::optional<std::string>& service) {
+  if (key.empty()) return std::nullopt;
+  auto query = keychainItemQuery(key, service);
+  query.returnData = true;
+  std::vector<KeychainItem> found;
+  if (Keychain::shared()->copyMatching(query, &found) != platform::security::errSecSuccess || found.empty()) {
+    return std::nullopt;
+  }
+  return found.front().valueData;
+}
+
+bool KAKeyChainWrapper::setData(const std::optional<platform::Data>& data, const std::string& forKey,
+                                const std::optional<std::string>& service) {
+  if (forKey.empty()) return false;
+  const auto query = keychainItemQuery(forKey, service);
+  const auto status = Keychain::shared()->copyMatching(query);
+  if (status == platform::security::errSecItemNotFound) {
+    KeychainItem item;
+    static_cast<platform::security::KeychainAttributes&>(item) = query;
+    item.accessible = platform::security::Accessibility::afterFirstUnlock;
+    item.valueData = data;
+    return Keychain::shared()->add(item) == platform::security::errSecSuccess;
+  }
+  if (status != platform::security::errSecSuccess) return false;
+  if (!data) return removeItemForKey(forKey, service);
+  KeychainItem change;
+  change.valueData = data;
+  return Keychain::shared()->update(query, change) == platform::security::errSecSuccess;
+}
+
+std::optional<std::string> KAKeyChainWrapper::stringForKey(const std::string& key) {
+  return keychainText(dataForKey(key));
+}
+
+bool KAKeyChainWrapper::setString(const std::string& value, const std::string& forKey) {
+  return setData(platform::dataFromString(value), forKey);
+}
+
+std::optional<std::int64_t> KAKeyChainWrapper::numberForKey(const std::string& key) {
+  return keychainNumber(stringForKey(key));
+}
+
+bool KAKeyChainWrapper::setNumber(std::int64_t value, const std::string& forKey) {
+  return setString(std::to_string(value), forKey);
+}
+
+bool KAKeyChainWrapper::boolForKey(const std::string& key) { return stringForKey(key) == "True"; }
+
+bool KAKeyChainWrapper::setBool(bool value, const std::string& forKey) {
+  return setString(value ? "True" : "False", forKey);
+}
+
+bool KAKeyChainWrapper::removeItemForKey(const std::string& key, const std::optional<std::string>& service) {
+  if (key.empty()) return false;
+  const auto status = Keychain::shared()->remove(keychainItemQuery(key, service));
+  return status == platform::security::errSecSuccess || status == platform::security::errSecItemNotFound;
+}
+
+KAKeyChainWrapper& KAKeyChainWrapper::keyChainStore() {
+  std::lock_guard lock(storeCreationMutex);
+  if (!sharedStore) sharedStore = std::make_unique<KAKeyChainWrapper>();
+  return *sharedStore;
+}
+
+void KAKeyChainWrapper::resetKeyChainStore() {
+  std::lock_guard lock(storeCreationMutex);
+  sharedStore.reset();
+}
+
+KAKeyChainWrapper::KAKeyChainWrapper() {
+  std::lock_guard lock(mutex_);
+  migrateInfServiceData();
+  const auto stored = dataForKey(kStoreItem);
+  const auto items =
+      stored ? platform::KeyedUnarchiver::unarchive(*stored, platform::PropertyValue::Type::dictionary)
+             : std::nullopt;
+  if (items) {
+    itemsToUpdate_ = *items->dictionaryValue();
+  } else {
+    migrateAllItems();
+  }
+}
+
+void KAKeyChainWrapper::migrateInfServiceData() {
+  const auto oldService = KASystemInfo::getBundleID() + ".analytic";
+  const auto items = dataForKey(kStoreItem, oldService);
+  if (!items) return;
+  removeItemForKey(kStoreItem, oldService);
+  setData(items, kStoreItem);
+}
+
+void KAKeyChainWrapper::migrateAllItems() {
+  KeychainQuery query;
+  query.itemClass = platform::security::ItemClass::genericPassword;
+  query.service = kDefaultService;
+  query.matchLimit = platform::security::MatchLimit::all;
+  query.returnAttributes = true;
+  query.returnData = true;
+  std::vector<KeychainItem> found;
+  Keychain::shared()->copyMatching(query, &found);
+  for (const auto& item : found) {
+    if (!item.account || *item.account == kStoreItem) continue;
+    if (item.valueData) itemsToUpdate_[*item.account] = *item.valueData;
+    Keychain::shared()->remove(
+        KeychainQuery(static_cast<const platform::security::KeychainAttributes&>(item)));
+  }
+  writeItems();
+}
+
+void KAKeyChainWrapper::writeItems() const {
+  if (const auto data = platform::KeyedArchiver::archivedData(itemsToUpdate_)) setData(*data, kStoreItem);
+}
+
+std::optional<platform::Data> KAKeyChainWrapper::storeDataForKey(const std::string& key) const {
+  std::lock_guard lock(mutex_);
+  const auto found = itemsToUpdate_.find(key);
+  if (found == itemsToUpdate_.end() || !found->second.dataValue()) return std::nullopt;
+  return *found->second.dataValue();
+}
+
+void KAKeyChainWrapper::storeSetData(const std::optional<platform::Data>& data, const std::string& forKey) {
+  if (forKey.empty()) return;
+  std::lock_guard lock(mutex_);
+  if (data) {
+    itemsToUpdate_[forKey] = *data;
+  } else {
+    itemsToUpdate_.erase(forKey);
+  }
+  writeItems();
+}
+
+std::optional<std::string> KAKeyChainWrapper::storeStringForKey(const std::string& key) const {
+  return keychainText(storeDataForKey(key));
+}
+
+void KAKeyChainWrapper::storeSetString(const std::string& value, const std::string& forKey) {
+  storeSetData(platform::dataFromString(value), forKey);
+}
+
+std::optional<std::int64_t> KAKeyChainWrapper::storeNumberForKey(const std::string& key) const {
+  return keychainNumber(storeStringForKey(key));
+}
+
+void KAKeyChainWrapper::storeSetNumber(std::int64_t value, const std::string& forKey) {
+  storeSetString(std::to_string(value), forKey);
+}
+
+bool KAKeyChainWrapper::storeBoolForKey(const std::string& key) const {
+  return storeStringForKey(key) == "True";
+}
+
+void KAKeyChainWrapper::storeSetBool(bool value, const std::string& forKey) {
+  storeSetString(value ? "True" : "False", forKey);
+}
+
+std::optional<platform::PropertyValue::Dictionary> KAKeyChainWrapper::storeDictionaryForKey(
+    const std::string& key) const {
+  const auto data = storeDataForKey(key);
+  if (!data) return std::nullopt;
+  const auto value = platform::KeyedUnarchiver::unarchive(*data, platform::PropertyValue::Type::dictionary);
+  if (!value) return std::nullopt;
+  return *value->dictionaryValue();
+}
+
+void KAKeyChainWrapper::storeSetDictionary(const platform::PropertyValue::Dictionary& value,
+                                           const std::string& forKey) {
+  if (const auto data = platform::KeyedArchiver::archivedData(value)) storeSetData(*data, forKey);
+}
+
+void KAKeyChainWrapper::storeRemoveItemForKey(const std::string& key) {
+  std::lock_guard lock(mutex_);
+  if (itemsToUpdate_.erase(key) > 0) writeItems();
+}
+
+void KAKeyChainWrapper::removeAllItems() {
+  std::lock_guard lock(mutex_);
+  itemsToUpdate_.clear();
+  writeItems();
+}
+
+}  // namespace kanalytics

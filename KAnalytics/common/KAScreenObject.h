@@ -1,0 +1,39 @@
+#pragma once
+
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "KAnalytics/common/KAObject.h"
+
+namespace kanalytics {
+
+// One visit of one screen; open while its end time is 0.
+class KAScreenObject : public KAObject {
+ public:
+  static constexpr const char* kArchiveClassName = "KAScreenObject";
+
+  KAScreenObject() = default;
+  explicit KAScreenObject(std::optional<std::string> screenName) : screenName_(std::move(screenName)) {}
+
+  const std::optional<std::string>& screenName() const { return screenName_; }
+  std::optional<std::string> endTimeString() const;
+  std::optional<std::string> orientation_out() const;
+
+  // Closes the visit now, with the orientation on leaving.
+  void k_setEndTime();
+
+  const char* archiveClassName() const override { return kArchiveClassName; }
+  nlohmann::json jsonify() const override;
+  void encodeWithCoder(platform::PropertyValue::Dictionary& coder) const override;
+  void initWithCoder(const platform::PropertyValue::Dictionary& coder) override;
+
+ private:
+  std::optional<std::string> screenName_;
+  // Written when the visit closes on the record queue, read from any thread.
+  mutable std::mutex closingMutex_;
+  std::optional<std::string> endTimeString_;
+  std::optional<std::string> orientation_out_;
+};
+
+}  // namespace kanalytics

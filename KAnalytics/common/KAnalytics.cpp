@@ -1,0 +1,109 @@
+#include "KAnalytics/common/KAnalytics.h"
+
+#include "KAnalytics/common/KADecimalText.h"
+#include "KAnalytics/common/KAEngine.h"
+#include "KAnalytics/common/KAFileManager.h"
+#include "KAnalytics/common/KAPIIManager.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Guarded.h"
+#include "platform/foundation/PropertyList.h"
+
+namespace kanalytics {
+namespace {
+
+platform::Guarded<std::function<void()>>& customEventsProtocolHook() {
+  static platform::Guarded<std::function<void()>> hook;
+  return hook;
+}
+
+// One key of the two lists, read with the number conversions of the platform: a number, a
+// boolean or a text that converts.
+class StartUpLists {
+ public:
+  StartUpLists() : bundle_(platform::Bundle::main()) {
+    if (const auto path = bundle_.pathForResource(KAnalytics::kConfigurationName, "plist")) {
+      if (auto list = platform::PropertyList::readFile(*path); list && list->dictionaryValue()) {
+        configuration_ = *list->dictionaryValue();
+      }
+    }
+  }
+
+  std::optional<platform::PropertyValue> information(const std::string& key) const {
+    return bundle_.objectForInfoDictionaryKey(key);
+  }
+  std::optional<platform::PropertyValue> configuration(const std::string& key) const {
+    const auto found = configuration_.find(key);
+    if (found == configuration_.end()) return std::nullopt;
+    return found->second;
+  }
+  std::optional<platform::PropertyValue> informationElseConfiguration(const std::string& key) const {
+    if (auto value = information(key)) return value;
+    return configuration(key);
+  }
+
+  static std::optional<std::int64_t> integer(const std::optional<platform::PropertyValue>& value) {
+    if (!value) return std::nullopt;
+    if (const auto number = value->integerValue()) return number;
+    if (const auto flag = value->boolValue()) return *flag ? 1 : 0;
+    if (const auto real = value->doubleValue()) return static_cast<std::int64_t>(*real);
+    if (const auto* text = value->stringValue()) return KADecimalText::parse(*text).value_or(0);
+    return std::nullopt;
+  }
+  static std::optional<std::string> text(const std::optional<platform::PropertyValue>& value) {
+    if (!value || !value->stringValue()) return std::nullopt;
+    return *value->stringValue();
+  }
+
+ private:
+  platform::Bundle bundle_;
+  platform::PropertyValue::Dictionary configuration_;
+};
+
+}  // namespace
+
+void KAnalytics::setCustomEventsProtocolHook(std::function<void()> hook) {
+  customEventsProtocolHook().set(std::move(hook));
+}
+
+void KAnalytics::initializeWithVerbose(bool /*verbose*/) {
+  if (const auto hook = customEventsProtocolHook().get()) hook();
+  const StartUpLists lists;
+  const auto debugMode = StartUpLists::integer(lists.information("KA_DEBUG_MODE")).value_or(0);
+  const auto buildType = StartUpLists::integer(lists.configuration("KA_BUILD_TYPE")).value_or(1);
+  auto& files = KAFileManager::sharedInstance();
+  files.setDebugMode(debugMode);
+  const auto apiKey = StartUpLists::text(lists.informationElseConfiguration("KA_API_KEY")).value_or("");
+  if (const auto group = StartUpLists::text(lists.informationElseConfiguration("KA_APP_GROUP_IDENTIFIER"));
+      group && !group->empty()) {
+    files.setExtensionAppGroup(*group);
+  }
+  if (const auto server = StartUpLists::text(lists.configuration("KA_SERVER_URL"))) {
+    KAPIIManager::sharedManager().setServerURL(*server);
+  }
+  KAEngine::sharedInstance().initializeWithApiToken(apiKey, buildType, debugMode);
+  setAutomaticEventTracking(
+      StartUpLists::integer(lists.configuration("KA_ENABLE_AUTOMATIC_TRACKING")).value_or(0) != 0);
+  if (const auto interval = StartUpLists::integer(lists.configuration("KA_FLUSH_INTERVAL")))
+    setFlushInterval(*interval);
+}
+
+void KAnalytics::trackEvent(const std::string& eventId,
+                            const std::optional<platform::PropertyValue>& andProperties, bool isTimed) {
+  KAEngine::sharedInstance().trackEvent(eventId, andProperties, isTimed);
+}
+
+void KAnalytics::enableTracking(bool enabled) { KAEngine::sharedInstance().enableTracking(enabled); }
+
+bool KAnalytics::trackingStatus() { return KAEngine::sharedInstance().shouldCollectData(); }
+
+void KAnalytics::flush() { KAEngine::sharedInstance().flushAllImmediately(); }
+
+void KAnalytics::setFlushInterval(std::int64_t seconds) {
+  KAEngine::sharedInstance().setFlushInterval(seconds);
+}
+
+void KAnalytics::setAutomaticEventTracking(bool enabled) {
+  KAEngine::sharedInstance().setEnableAutomaticEventTracking(enabled);
+}
+
+}  // namespace kanalytics

@@ -1,0 +1,396 @@
+#include "localkelo/analytics/AnalyticsService.h"
+
+#include <algorithm>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <variant>
+
+#include "localkelo/LocalKelo.h"
+#include "localkelo/analytics/AnalyticsUserValue.h"
+
+namespace localkelo {
+namespace {
+
+constexpr const char* kAnalyticsPathPrefix = "/api/kanalytic/";
+
+// When a request must carry the device's "uuid" header.
+enum class AnalyticsUuidRule { always, withoutDeviceId, never };
+
+enum class AnalyticsHandling {
+  registerDevice,
+  updateDevice,
+  registerUser,
+  unregisterUser,
+  optStatus,
+  trackOff,
+  mapDataCentre,
+  batch,
+  rateUsAction,
+  ruleBook,
+  apiConfiguration,
+  remoteConfiguration,
+  updateInformation,
+  updateStatistics,
+};
+
+struct AnalyticsOperation {
+  std::string word;
+  std::string version;  // empty: no version and no query
+  AnalyticsUuidRule uuid;
+  bool mamRequired;
+  AnalyticsHandling handling;
+  std::string batchKey;
+};
+
+const std::vector<AnalyticsOperation>& analyticsOperations() {
+  static const std::vector<AnalyticsOperation> operations = {
+      {"addscreens", "v3", AnalyticsUuidRule::withoutDeviceId, false, AnalyticsHandling::batch,
+       "screenviews"},
+      {"addevents", "v3", AnalyticsUuidRule::withoutDeviceId, false, AnalyticsHandling::batch, "events"},
+      {"addsessions", "v3", AnalyticsUuidRule::withoutDeviceId, false, AnalyticsHandling::batch, "sessions"},
+      {"addapis", "v3", AnalyticsUuidRule::withoutDeviceId, false, AnalyticsHandling::batch, "apis"},
+      {"addiosnonfatal", "v3", AnalyticsUuidRule::withoutDeviceId, false, AnalyticsHandling::batch,
+       "nonfatal"},
+      {"reguser", "v3", AnalyticsUuidRule::withoutDeviceId, true, AnalyticsHandling::registerUser, ""},
+      {"getupdateinfo", "v4", AnalyticsUuidRule::withoutDeviceId, false, AnalyticsHandling::updateInformation,
+       ""},
+      {"appupdatestat", "v4", AnalyticsUuidRule::withoutDeviceId, false, AnalyticsHandling::updateStatistics,
+       ""},
+      {"unreguser", "v3", AnalyticsUuidRule::never, false, AnalyticsHandling::unregisterUser, ""},
+      {"regdevice", "v3", AnalyticsUuidRule::always, false, AnalyticsHandling::registerDevice, ""},
+      {"updatedevice", "v3", AnalyticsUuidRule::always, false, AnalyticsHandling::updateDevice, ""},
+      {"setoptinoptout", "v3", AnalyticsUuidRule::withoutDeviceId, false, AnalyticsHandling::optStatus, ""},
+      {"trackoff", "v3", AnalyticsUuidRule::withoutDeviceId, false, AnalyticsHandling::trackOff, ""},
+      {"rateus/new/popup/action", "v3", AnalyticsUuidRule::withoutDeviceId, false,
+       AnalyticsHandling::rateUsAction, ""},
+      {"mapdcdeviceid", "v3", AnalyticsUuidRule::always, false, AnalyticsHandling::mapDataCentre, ""},
+      {"rateus/getorcriteria", "v3", AnalyticsUuidRule::always, false, AnalyticsHandling::ruleBook, ""},
+      {"apiconfig/get", "", AnalyticsUuidRule::always, false, AnalyticsHandling::apiConfiguration, ""},
+      {"remoteconfig/getapi", "v3", AnalyticsUuidRule::always, false, AnalyticsHandling::remoteConfiguration,
+       ""},
+  };
+  return operations;
+}
+
+// The keys every record of a batch has, and those it may have besides.
+struct AnalyticsRecordKeys {
+  std::set<std::string> required;
+  std::set<std::string> optional;
+};
+
+const std::map<std::string, AnalyticsRecordKeys>& batchRecordKeys() {
+  static const std::map<std::string, AnalyticsRecordKeys> keys = {
+      {"events", {{"starttime", "endtime", "eventgroup", "event", "screenname"}, {"eventid", "customprop"}}},
+      {"screenviews", {{"screenname", "starttime", "endtime"}, {}}},
+      {"sessions",
+       {{"starttime", "endtime", "wifistatus", "batterystatus_in", "batterystatus_out", "orientation",
+         "edge"},
+        {}}},
+      {"nonfatal", {{"starttime", "userInfo", "name", "reason", "code", "type"}, {}}},
+  };
+  return keys;
+}
+
+Response analyticsReply(int httpStatus, const nlohmann::json& body) {
+  Response response;
+  response.status = httpStatus;
+  response.body = body.dump();
+  return response;
+}
+
+Response analyticsRefusal(int httpStatus, const std::string& reason) {
+  return analyticsReply(httpStatus, {{"status", httpStatus == 401 ? 4001 : 4000}, {"message", reason}});
+}
+
+Response analyticsSuccess(std::int64_t data) {
+  return analyticsReply(200, {{"status", AnalyticsService::kSuccess}, {"data", data}});
+}
+
+std::optional<std::int64_t> analyticsIntegerItem(const RecordedRequest& request, const char* name) {
+  const auto text = request.queryItem(name);
+  if (!text || text->empty()) return std::nullopt;
+  try {
+    std::size_t used = 0;
+    const auto value = std::stoll(*text, &used);
+    if (used != text->size()) return std::nullopt;
+    return value;
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
+bool hasAnalyticsHeader(const RecordedRequest& request, const char* name) {
+  const auto value = request.header(name);
+  return value && !value->empty();
+}
+
+// Absent when the record has exactly the keys its kind wants.
+std::optional<std::string> analyticsRecordFault(const nlohmann::json& record, const std::string& batchKey) {
+  if (!record.is_object()) return "a record is not an object";
+  const auto kind = batchRecordKeys().find(batchKey);
+  if (kind == batchRecordKeys().end()) return std::nullopt;
+  for (const auto& key : kind->second.required) {
+    if (!record.contains(key)) return "a record lacks \"" + key + "\"";
+  }
+  for (const auto& [key, value] : record.items()) {
+    if (!kind->second.required.contains(key) && !kind->second.optional.contains(key)) {
+      return "a record has the unknown key \"" + key + "\"";
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+struct AnalyticsService::State {
+  mutable std::mutex mutex;
+  std::string apiKey = kApiKey;
+  std::string bundleIdentifier = kBundleIdentifier;
+  BatchAnswer batchAnswer = BatchAnswer::accept;
+  std::string ruleBook = R"({"status":2000})";
+  std::string apiConfiguration = R"({"status":2000})";
+  std::string remoteConfiguration = R"({"status":2000})";
+  std::string updateInformation = R"({"status":2000})";
+  std::vector<Device> devices;
+  std::vector<User> users;
+  std::size_t trackOffs = 0;
+  std::map<std::int64_t, std::vector<std::string>> mappings;
+  std::map<std::pair<std::int64_t, std::string>, std::vector<std::string>> records;
+  std::vector<std::string> statistics;
+  std::int64_t nextDeviceId = 5001;
+  std::int64_t nextKauid = 9001;
+
+  Device* deviceWithId(std::int64_t id) {
+    const auto found = std::ranges::find_if(devices, [id](const Device& device) { return device.id == id; });
+    return found == devices.end() ? nullptr : &*found;
+  }
+  Device* deviceWithUuid(const std::string& uuid) {
+    const auto found =
+        std::ranges::find_if(devices, [&uuid](const Device& device) { return device.uuid == uuid; });
+    return found == devices.end() ? nullptr : &*found;
+  }
+  User* userWithKauid(std::int64_t kauid) {
+    const auto found = std::ranges::find_if(users, [kauid](const User& user) { return user.kauid == kauid; });
+    return found == users.end() ? nullptr : &*found;
+  }
+
+  // The checks every call shares; the device's id (0 for none) when they pass.
+  std::variant<std::int64_t, Response> admit(const RecordedRequest& request,
+                                             const AnalyticsOperation& operation) {
+    if (request.header("kak") != apiKey) return analyticsRefusal(401, "unknown API key");
+    if (operation.version.empty()) {
+      if (!request.query.empty()) return analyticsRefusal(400, "the configuration takes no query");
+    } else {
+      const auto mode = analyticsIntegerItem(request, "mode");
+      if (!mode || *mode < 0 || *mode > 2) return analyticsRefusal(400, "\"mode\" must be 0, 1 or 2");
+      if (request.queryItem("identifier") != bundleIdentifier)
+        return analyticsRefusal(400, "unknown app identifier");
+    }
+    std::int64_t deviceId = 0;
+    if (request.queryItem("deviceid")) {
+      const auto id = analyticsIntegerItem(request, "deviceid");
+      if (!id || !deviceWithId(*id)) return analyticsRefusal(400, "unregistered \"deviceid\"");
+      deviceId = *id;
+    }
+    const bool uuidWanted = operation.uuid == AnalyticsUuidRule::always ||
+                            (operation.uuid == AnalyticsUuidRule::withoutDeviceId && deviceId == 0);
+    if (uuidWanted != hasAnalyticsHeader(request, "uuid")) {
+      return analyticsRefusal(400, uuidWanted ? "\"uuid\" header missing" : "unexpected \"uuid\" header");
+    }
+    if (operation.mamRequired && !hasAnalyticsHeader(request, "mam"))
+      return analyticsRefusal(400, "\"mam\" header missing");
+    if (hasAnalyticsHeader(request, "mam") && !AnalyticsUserValue::decrypt(*request.header("mam"))) {
+      return analyticsRefusal(400, "\"mam\" does not decrypt");
+    }
+    if (operation.uuid == AnalyticsUuidRule::never && hasAnalyticsHeader(request, "mam"))
+      return analyticsRefusal(400, "unexpected \"mam\" header");
+    if (deviceId == 0 && hasAnalyticsHeader(request, "uuid")) {
+      if (const auto* device = deviceWithUuid(*request.header("uuid"))) deviceId = device->id;
+    }
+    return deviceId;
+  }
+
+  Response batch(const RecordedRequest& request, const AnalyticsOperation& operation, std::int64_t deviceId) {
+    const auto body = nlohmann::json::parse(request.body, nullptr, false);
+    if (!body.is_object()) return analyticsRefusal(400, "the batch is not a JSON object");
+    const bool registered = request.queryItem("deviceid").has_value();
+    if (registered == body.contains("deviceinfo")) {
+      return analyticsRefusal(
+          400, registered ? "\"deviceinfo\" from a registered device" : "\"deviceinfo\" missing");
+    }
+    if (body.size() != (registered ? 1u : 2u) || !body.contains(operation.batchKey)) {
+      return analyticsRefusal(400, "the batch must hold \"" + operation.batchKey + "\" only");
+    }
+    const auto& batchRecords = body[operation.batchKey];
+    if (!batchRecords.is_array() || batchRecords.size() > kMaxBatchRecords) {
+      return analyticsRefusal(400, "at most 50 records in an array");
+    }
+    for (const auto& record : batchRecords) {
+      if (const auto fault = analyticsRecordFault(record, operation.batchKey))
+        return analyticsRefusal(400, *fault);
+    }
+    switch (batchAnswer) {
+      case BatchAnswer::refuseWithStatus:
+        return analyticsReply(200, {{"status", kRefused}});
+      case BatchAnswer::failWithServerError:
+        return analyticsReply(500, {{"status", kSuccess}});
+      case BatchAnswer::accept:
+        break;
+    }
+    auto& kept = records[{deviceId, operation.batchKey}];
+    for (const auto& record : batchRecords) kept.push_back(record.dump());
+    return analyticsSuccess(0);
+  }
+
+  Response answer(const RecordedRequest& request, const AnalyticsOperation& operation) {
+    std::lock_guard lock(mutex);
+    auto admitted = admit(request, operation);
+    if (auto* refusal = std::get_if<Response>(&admitted)) return std::move(*refusal);
+    const auto deviceId = std::get<std::int64_t>(admitted);
+    switch (operation.handling) {
+      case AnalyticsHandling::registerDevice: {
+        devices.push_back({nextDeviceId++, *request.header("uuid"), request.body, false});
+        return analyticsSuccess(devices.back().id);
+      }
+      case AnalyticsHandling::updateDevice: {
+        auto* device = deviceWithUuid(*request.header("uuid"));
+        if (!device) return analyticsRefusal(400, "unknown device");
+        device->deviceInfo = request.body;
+        return analyticsSuccess(device->id);
+      }
+      case AnalyticsHandling::registerUser: {
+        const auto mam = *AnalyticsUserValue::decrypt(*request.header("mam"));
+        const auto existing = std::ranges::find_if(
+            users, [&](const User& user) { return user.mam == mam && user.deviceId == deviceId; });
+        if (existing != users.end()) return analyticsSuccess(existing->kauid);
+        users.push_back({nextKauid++, mam, deviceId, std::nullopt});
+        return analyticsSuccess(users.back().kauid);
+      }
+      case AnalyticsHandling::unregisterUser: {
+        const auto kauid = analyticsIntegerItem(request, "userid");
+        if (!kauid || !userWithKauid(*kauid)) return analyticsRefusal(400, "unknown \"userid\"");
+        std::erase_if(users, [&](const User& user) { return user.kauid == *kauid; });
+        return analyticsSuccess(0);
+      }
+      case AnalyticsHandling::optStatus: {
+        const auto kauid = analyticsIntegerItem(request, "userid");
+        auto* user = kauid ? userWithKauid(*kauid) : nullptr;
+        const auto status = request.queryItem("optstatus");
+        if (!user || (status != "true" && status != "false"))
+          return analyticsRefusal(400, "unknown user or opt status");
+        user->optStatus = status == "true";
+        return analyticsSuccess(user->kauid);
+      }
+      case AnalyticsHandling::trackOff: {
+        if (deviceId == 0) return analyticsRefusal(400, "\"deviceid\" missing");
+        deviceWithId(deviceId)->trackingOff = true;
+        ++trackOffs;
+        return analyticsSuccess(deviceId);
+      }
+      case AnalyticsHandling::mapDataCentre: {
+        const auto label = request.queryItem("dc");
+        if (!label || label->empty()) return analyticsRefusal(400, "\"dc\" missing");
+        mappings[deviceId].push_back(*label);
+        return analyticsSuccess(deviceId);
+      }
+      case AnalyticsHandling::batch:
+        return batch(request, operation, deviceId);
+      case AnalyticsHandling::rateUsAction:
+        return analyticsSuccess(0);
+      case AnalyticsHandling::ruleBook:
+        return analyticsReply(200, nlohmann::json::parse(ruleBook));
+      case AnalyticsHandling::apiConfiguration:
+        return analyticsReply(200, nlohmann::json::parse(apiConfiguration));
+      case AnalyticsHandling::remoteConfiguration:
+        return analyticsReply(200, nlohmann::json::parse(remoteConfiguration));
+      case AnalyticsHandling::updateInformation:
+        return analyticsReply(200, nlohmann::json::parse(updateInformation));
+      case AnalyticsHandling::updateStatistics: {
+        statistics.push_back(request.query);
+        return analyticsSuccess(0);
+      }
+    }
+    return analyticsRefusal(400, "unknown operation");
+  }
+};
+
+AnalyticsService::AnalyticsService(Server& server) : state_(std::make_shared<State>()) {
+  for (const auto& operation : analyticsOperations()) {
+    const auto path = std::string(kAnalyticsPathPrefix) +
+                      (operation.version.empty() ? "" : operation.version + "/") + operation.word;
+    server.handle("POST", path, [state = state_, &operation](const RecordedRequest& request) {
+      return state->answer(request, operation);
+    });
+  }
+}
+
+AnalyticsService::~AnalyticsService() = default;
+
+void AnalyticsService::setApiKey(std::string key) {
+  std::lock_guard lock(state_->mutex);
+  state_->apiKey = std::move(key);
+}
+
+void AnalyticsService::setBundleIdentifier(std::string identifier) {
+  std::lock_guard lock(state_->mutex);
+  state_->bundleIdentifier = std::move(identifier);
+}
+
+void AnalyticsService::setBatchAnswer(BatchAnswer answer) {
+  std::lock_guard lock(state_->mutex);
+  state_->batchAnswer = answer;
+}
+
+void AnalyticsService::setRuleBook(std::string json) {
+  std::lock_guard lock(state_->mutex);
+  state_->ruleBook = std::move(json);
+}
+
+void AnalyticsService::setApiConfiguration(std::string json) {
+  std::lock_guard lock(state_->mutex);
+  state_->apiConfiguration = std::move(json);
+}
+
+void AnalyticsService::setRemoteConfiguration(std::string json) {
+  std::lock_guard lock(state_->mutex);
+  state_->remoteConfiguration = std::move(json);
+}
+
+void AnalyticsService::setUpdateInformation(std::string json) {
+  std::lock_guard lock(state_->mutex);
+  state_->updateInformation = std::move(json);
+}
+
+std::vector<AnalyticsService::Device> AnalyticsService::devices() const {
+  std::lock_guard lock(state_->mutex);
+  return state_->devices;
+}
+
+std::vector<AnalyticsService::User> AnalyticsService::users() const {
+  std::lock_guard lock(state_->mutex);
+  return state_->users;
+}
+
+std::size_t AnalyticsService::trackOffCount() const {
+  std::lock_guard lock(state_->mutex);
+  return state_->trackOffs;
+}
+
+std::map<std::int64_t, std::vector<std::string>> AnalyticsService::dataCentreMappings() const {
+  std::lock_guard lock(state_->mutex);
+  return state_->mappings;
+}
+
+std::vector<std::string> AnalyticsService::records(std::int64_t deviceId, const std::string& key) const {
+  std::lock_guard lock(state_->mutex);
+  const auto found = state_->records.find({deviceId, key});
+  return found == state_->records.end() ? std::vector<std::string>{} : found->second;
+}
+
+std::vector<std::string> AnalyticsService::updateStatistics() const {
+  std::lock_guard lock(state_->mutex);
+  return state_->statistics;
+}
+
+}  // namespace localkelo

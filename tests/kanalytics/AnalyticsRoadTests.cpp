@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "KAnalytics/common/KAEngine.h"
+#include "KAnalytics/common/KAFileManager.h"
+#include "KAnalytics/common/KAGlobalQueue.h"
+#include "KAnalytics/common/KANetworking.h"
+#include "KAnalytics/common/KAnalytics.h"
+#include "localkelo/analytics/AnalyticsService.h"
+#include "tests/kanalytics/AnalyticsServerFixture.h"
+
+namespace {
+
+using kanalytics::KAEngine;
+using kanalytics::KAnalytics;
+using kanalytics::kKAEvents;
+using kanalytics::kKASessions;
+using localkelo::AnalyticsService;
+
+// The app's start-up lists: the API key and the local server in the configuration list, the
+// debug mode in the information list.
+class AnalyticsRoadTest : public kanalyticstest::AnalyticsServerFixture {
+ protected:
+  AnalyticsRoadTest() {
+    std::ofstream(sdk.appBundle / "KAnalytics-Config.plist")
+        << "<plist><dict><key>KA_API_KEY</key><string>" << AnalyticsService::kApiKey
+        << "</string><key>KA_SERVER_URL</key><string>" << localkelo::LocalKelo::kAnalyticsHost
+        << "</string></dict></plist>";
+    std::ofstream(sdk.appBundle / "Info.plist")
+        << "<plist><dict><key>CFBundleDisplayName</key><string>Pad</string>"
+           "<key>CFBundleIdentifier</key><string>com.kelo.inhouse.keyvant</string>"
+           "<key>KA_DEBUG_MODE</key><integer>1</integer></dict></plist>";
+  }
+
+  // A launch of the app on this device: start-up, then the app becomes active.
+  void launch() {
+    kanalyticstest::SdkProcessState::restart();
+    kanalytics::KANetworking::sharedManager().setApiToken("");
+    KAnalytics::initializeWithVerbose(false);
+    engine().applicationDidBecomeActive();
+    settle();
+  }
+  static KAEngine& engine() { return KAEngine::sharedInstance(); }
+  static void track(std::initializer_list<const char*> ids) {
+    for (const char* id : ids) KAnalytics::trackEvent(id, std::nullopt, false);
+    settle();
+  }
+  std::vector<std::string> deliveredIds(std::int64_t deviceId) {
+    std::vector<std::string> ids;
+    for (const auto& record : server().records(deviceId, "events"))
+      ids.push_back(nlohmann::json::parse(record)["eventid"]);
+    return ids;
+  }
+  bool allSent(int type) {
+    settle();
+    return queue()->queue(type).empty();
+  }
+};
+
+TEST_F(AnalyticsRoadTest, EventsAndTheSessionReachTheServerAndUnsentOnesSurviveAQuit) {
+  launch();
+  const auto deviceId = registerDevice();
+  EXPECT_EQ(kelo.analytics().requests().back().query, "mode=1&identifier=com.kelo.inhouse.keyvant");
+  track({"69", "70", "71", "72"});
+  engine().applicationWillResignActive();
+  ASSERT_TRUE(pumpUntil([&] { return allSent(kKAEvents) && allSent(kKASessions); }));
+  EXPECT_EQ(deliveredIds(deviceId), (std::vector<std::string>{"69", "70", "71", "72"}));
+  ASSERT_EQ(server().records(deviceId, "sessions").size(), 1u);
+
+  server().setBatchAnswer(AnalyticsService::BatchAnswer::refuseWithStatus);
+  engine().applicationDidBecomeActive();
+  track({"73", "74"});
+  KAnalytics::flush();
+  ASSERT_TRUE(pumpUntil([&] {
+    settle();
+    const auto events = queue()->queue(kKAEvents);
+    return events.size() == 2 && !events[0]->isSyncing() && !events[1]->isSyncing();
+  }));
+  engine().appWillTerminate();
+
+  server().setBatchAnswer(AnalyticsService::BatchAnswer::accept);
+  launch();
+  EXPECT_EQ(queue()->queue(kKAEvents).size(), 2u);
+  KAnalytics::flush();
+  ASSERT_TRUE(pumpUntil([&] { return allSent(kKAEvents); }));
+  EXPECT_EQ(deliveredIds(deviceId), (std::vector<std::string>{"69", "70", "71", "72", "73", "74"}));
+}
+
+TEST_F(AnalyticsRoadTest, AMemoryWarningKeepsTheOpenSessionLive) {
+  launch();
+  const auto deviceId = registerDevice();
+  clock->setMilliseconds(10000);
+  engine().applicationDidBecomeActive();
+  track({"69"});
+  engine().didRecieveMemoryWarning();
+  settle();
+  EXPECT_TRUE(queue()->queue(kKAEvents).empty());
+  ASSERT_EQ(queue()->queue(kKASessions).size(), 1u);
+  EXPECT_EQ(queue()->queue(kKASessions).front(), queue()->currentSession());
+  clock->setMilliseconds(25000);
+  engine().applicationWillResignActive();
+  ASSERT_TRUE(pumpUntil([&] { return allSent(kKASessions); }));
+  const auto sessions = server().records(deviceId, "sessions");
+  ASSERT_FALSE(sessions.empty());
+  EXPECT_EQ(nlohmann::json::parse(sessions.back())["endtime"], 25000);
+}
+
+TEST_F(AnalyticsRoadTest, TrackingOffQueuesNothingAndStopsTheTimer) {
+  launch();
+  drainMain();
+  EXPECT_TRUE(engine().hasFlushTimer());
+  KAnalytics::enableTracking(false);
+  drainMain();
+  EXPECT_FALSE(engine().hasFlushTimer());
+  track({"69"});
+  EXPECT_TRUE(queue()->queue(kKAEvents).empty());
+  KAnalytics::enableTracking(true);
+  track({"69"});
+  EXPECT_EQ(queue()->queue(kKAEvents).size(), 1u);
+}
+
+TEST_F(AnalyticsRoadTest, StartUpReadsTheListsWithTheirPrecedence) {
+  std::ofstream(sdk.appBundle / "KAnalytics-Config.plist")
+      << "<plist><dict><key>KA_API_KEY</key><string>from-configuration</string>"
+         "<key>KA_APP_GROUP_IDENTIFIER</key><string></string>"
+         "<key>KA_FLUSH_INTERVAL</key><string>120</string></dict></plist>";
+  std::ofstream(sdk.appBundle / "Info.plist")
+      << "<plist><dict><key>CFBundleDisplayName</key><string>Pad</string>"
+         "<key>KA_API_KEY</key><string>from-information</string></dict></plist>";
+  KAnalytics::initializeWithVerbose(false);
+  EXPECT_EQ(engine().apiToken(), "from-information");
+  EXPECT_EQ(engine().flushInterval(), 120);
+  EXPECT_EQ(kanalytics::KAFileManager::sharedInstance().extensionAppGroup(), "");
+  EXPECT_EQ(kanalytics::KAFileManager::sharedInstance().debugMode(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "tests/kanalytics/SdkProcessState.h"
+#include "tests/support/LocalKeloFixture.h"
+
+namespace localkelo {
+class AnalyticsService;
+}
+
+namespace kanalytics {
+class KAGlobalQueue;
+}
+
+namespace kanalyticstest {
+
+// A fresh device and SDK talking to the local analytics server with its API key.
+class AnalyticsServerFixture : public testsupport::LocalKeloFixture {
+ protected:
+  AnalyticsServerFixture();
+
+  static std::shared_ptr<kanalytics::KAGlobalQueue> queue();
+  static void settle();
+  localkelo::AnalyticsService& server();
+  // Registers this device with the server, as the identity store does; its id.
+  std::int64_t registerDevice();
+
+  SdkProcessState sdk{device.path()};
+};
+
+}  // namespace kanalyticstest

@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "KAnalytics/common/KABundle.h"
+#include "KAnalytics/common/KAEngine.h"
+#include "KAnalytics/common/KAEvent.h"
+#include "KAnalytics/common/KAEventsProtocol.h"
+#include "KAnalytics/common/KAGlobalQueue.h"
+#include "KAnalytics/common/KAPIIManager.h"
+#include "tests/kanalytics/AnalyticsFixture.h"
+
+namespace {
+
+using kanalytics::KAEngine;
+using kanalytics::KAEvent;
+using kanalytics::kKAEvents;
+
+// A host catalogue: ids by "group/name"; a missing pair answers an object without a value.
+class Catalogue : public kanalytics::KAEventsProtocol {
+ public:
+  explicit Catalogue(std::map<std::string, std::string> ids, bool answers = true)
+      : ids_(std::move(ids)), answers_(answers) {}
+  bool answersFormatTypeToPrivateObject() const override { return answers_; }
+  std::optional<kanalytics::KAPrivateObject> formatTypeToPrivateObject(
+      const std::optional<std::string>& group, const std::optional<std::string>& event) const override {
+    const auto found = ids_.find(group.value_or("") + "/" + event.value_or(""));
+    if (found == ids_.end()) return kanalytics::KAPrivateObject{};
+    return kanalytics::KAPrivateObject{found->second};
+  }
+
+ private:
+  std::map<std::string, std::string> ids_;
+  bool answers_;
+};
+
+class KAEngineTrackingTest : public kanalyticstest::AnalyticsFixture {
+ protected:
+  static void useCatalogue(std::map<std::string, std::string> ids, bool answers = true) {
+    kanalytics::KABundle::getInstance().setEventsProtocolClass(
+        std::make_shared<Catalogue>(std::move(ids), answers));
+  }
+  static std::vector<std::shared_ptr<KAEvent>> events() {
+    settle();
+    std::vector<std::shared_ptr<KAEvent>> events;
+    for (const auto& record : queue()->queue(kKAEvents))
+      events.push_back(std::static_pointer_cast<KAEvent>(record));
+    return events;
+  }
+
+  KAEngine& engine = KAEngine::sharedInstance();
+};
+
+TEST_F(KAEngineTrackingTest, NamesAndGroupsAreNormalised) {
+  useCatalogue({});
+  struct Case {
+    std::string name;
+    std::optional<std::string> group;
+    std::string expectedName;
+    std::string expectedGroup;
+  };
+  const Case cases[] = {
+      {"Tab Tap!", std::nullopt, "Tab_Tap", "j_default"},
+      {"!!!", "My Group", "", "My_Group"},
+      {"caf\xC3\xA9 2", "g-1", "caf_2", "g1"},
+  };
+  for (const auto& testCase : cases) engine.trackEvent(testCase.name, testCase.group, std::nullopt, false);
+  const auto recorded = events();
+  ASSERT_EQ(recorded.size(), std::size(cases));
+  for (std::size_t i = 0; i < recorded.size(); ++i) {
+    EXPECT_EQ(recorded[i]->name(), cases[i].expectedName);
+    EXPECT_EQ(recorded[i]->group(), cases[i].expectedGroup);
+    EXPECT_FALSE(recorded[i]->jsonify().contains("eventid"));
+  }
+}
+
+TEST_F(KAEngineTrackingTest, NamedEventsNeedACatalogueThatAnswers) {
+  engine.trackEvent("open");
+  useCatalogue({{"j_default/open", "69"}}, false);
+  engine.trackEvent("open");
+  EXPECT_TRUE(events().empty());
+  useCatalogue({{"j_default/open", "69"}});
+  engine.trackEvent("open");
+  ASSERT_EQ(events().size(), 1u);
+  EXPECT_EQ(events()[0]->eventId(), "69");
+}
+
+TEST_F(KAEngineTrackingTest, NothingIsQueuedWithoutConsentOrWithOverlongProperties) {
+  kanalytics::KAPIIManager::sharedManager().setTrackingStatus(0);
+  engine.trackEvent("70", std::nullopt, false);
+  kanalytics::KAPIIManager::sharedManager().setTrackingStatus(1);
+  engine.trackEvent("71", platform::PropertyValue::Dictionary{{"k", std::string(100000, 'x')}}, false);
+  EXPECT_TRUE(events().empty());
+  engine.trackEvent("72", platform::PropertyValue::Dictionary{{"k", "v"}}, false);
+  EXPECT_EQ(events().size(), 1u);
+}
+
+TEST_F(KAEngineTrackingTest, AnEndClosesEveryOpenEventOfItsIdEvenRightAfterTheStart) {
+  engine.startTimedEvent("69", std::nullopt);
+  engine.trackEvent("69", std::nullopt, false);
+  engine.trackEvent("70", std::nullopt, false);
+  clock->setMilliseconds(5000);
+  engine.endTimedEvent("69");
+  const auto recorded = events();
+  ASSERT_EQ(recorded.size(), 3u);
+  EXPECT_EQ(recorded[0]->endTime(), 5000);
+  EXPECT_EQ(recorded[1]->endTime(), 5000);
+  EXPECT_TRUE(recorded[1]->isTimedEvent());
+  EXPECT_EQ(recorded[2]->endTime(), 0);
+}
+
+TEST_F(KAEngineTrackingTest, AnEndWithoutATranslatedIdMatchesByNameAndGroup) {
+  useCatalogue({{"j_default/open", "69"}});
+  engine.trackEvent("open");
+  engine.trackEvent("close");
+  engine.trackEvent("close", "other", std::nullopt, false);
+  clock->setMilliseconds(7000);
+  engine.endTimedEvent("close", "j_default");
+  const auto recorded = events();
+  ASSERT_EQ(recorded.size(), 3u);
+  EXPECT_EQ(recorded[0]->endTime(), 0);
+  EXPECT_EQ(recorded[1]->endTime(), 7000);
+  EXPECT_EQ(recorded[2]->endTime(), 0);
+  engine.endTimedEvent("open", "j_default");
+  EXPECT_EQ(events()[0]->endTime(), 7000);
+}
+
+TEST_F(KAEngineTrackingTest, FlushIntervalTable) {
+  struct Case {
+    std::int64_t given;
+    std::int64_t kept;
+  };
+  for (const auto& testCase :
+       {Case{60, 60}, Case{300, 300}, Case{59, 60}, Case{301, 60}, Case{0, 60}, Case{-5, 60}}) {
+    engine.setFlushInterval(testCase.given);
+    EXPECT_EQ(engine.flushInterval(), testCase.kept) << testCase.given;
+  }
+  drainMain();
+  EXPECT_TRUE(engine.hasFlushTimer());
+  engine.enableTracking(false);
+  drainMain();
+  EXPECT_FALSE(engine.hasFlushTimer());
+  EXPECT_FALSE(engine.shouldCollectData());
+  engine.enableTracking(true);
+  drainMain();
+  EXPECT_TRUE(engine.hasFlushTimer());
+}
+
+}  // namespace

@@ -1,0 +1,164 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "KAnalytics/common/KAEvent.h"
+#include "KAnalytics/common/KAFileManager.h"
+#include "KAnalytics/common/KAGlobalQueue.h"
+#include "KAnalytics/common/KAPIIManager.h"
+#include "KAnalytics/common/KAScreenObject.h"
+#include "KAnalytics/common/KASession.h"
+#include "platform/foundation/KeyedArchive.h"
+#include "tests/kanalytics/AnalyticsFixture.h"
+
+namespace {
+
+using kanalytics::KAEvent;
+using kanalytics::KAFileManager;
+using kanalytics::KAGlobalQueue;
+using kanalytics::KAScreenObject;
+using kanalytics::kKAEvents;
+using kanalytics::kKAScreens;
+using kanalytics::kKASessions;
+
+class KAGlobalQueueTest : public kanalyticstest::AnalyticsFixture {
+ protected:
+  static std::shared_ptr<KAEvent> addEvent(const std::string& name) {
+    auto event = std::make_shared<KAEvent>(name, "j_default", std::nullopt, std::nullopt);
+    queue()->addToQueue(event);
+    return event;
+  }
+  static std::vector<std::string> eventNames() {
+    std::vector<std::string> names;
+    for (const auto& record : queue()->queue(kKAEvents)) {
+      names.push_back(static_cast<const KAEvent&>(*record).name().value_or(""));
+    }
+    return names;
+  }
+  static std::shared_ptr<KAScreenObject> screenAt(std::size_t index) {
+    return std::static_pointer_cast<KAScreenObject>(queue()->queue(kKAScreens).at(index));
+  }
+};
+
+TEST_F(KAGlobalQueueTest, AddsKnownRecordsAndRemovesExactlyTheGivenOnes) {
+  queue()->addToQueue(nullptr);
+  const auto first = addEvent("a");
+  addEvent("b");
+  queue()->removeObjectFromQueue({first}, kKAEvents);
+  queue()->removeObjectFromQueue({first}, 4242);
+  settle();
+  EXPECT_EQ(eventNames(), std::vector<std::string>{"b"});
+}
+
+TEST_F(KAGlobalQueueTest, EnteringAScreenClosesThePreviousOneAndLeavingTwiceMovesTheEnd) {
+  clock->setMilliseconds(1000);
+  queue()->trackViewExit("Nothing");
+  queue()->trackViewEnter("A");
+  settle();
+  clock->setMilliseconds(2000);
+  queue()->trackViewEnter("B");
+  settle();
+  EXPECT_EQ(screenAt(0)->endTime(), 2000);
+  EXPECT_EQ(screenAt(1)->endTime(), 0);
+  clock->setMilliseconds(3000);
+  queue()->trackViewExit("B");
+  settle();
+  clock->setMilliseconds(4000);
+  queue()->trackViewExit("B");
+  settle();
+  EXPECT_EQ(screenAt(1)->endTime(), 4000);
+  EXPECT_EQ(screenAt(0)->endTime(), 2000);
+  EXPECT_EQ(queue()->currentScreen()->screenName(), "B");
+  queue()->trackViewEnter(std::string(251, 'x'));
+  settle();
+  EXPECT_EQ(queue()->queue(kKAScreens).size(), 2u);
+}
+
+TEST_F(KAGlobalQueueTest, ARestoredClosedScreenIsNotRewrittenByTheNextEntry) {
+  clock->setMilliseconds(1000);
+  queue()->trackViewEnter("A");
+  clock->setMilliseconds(2000);
+  queue()->trackViewExit("A");
+  settle();
+  ASSERT_TRUE(queue()->archiveData());
+  restartProcess();
+  queue()->unarchiveData();
+  settle();
+  clock->setMilliseconds(5000);
+  queue()->trackViewEnter("B");
+  clock->setMilliseconds(6000);
+  queue()->trackViewExit("B");
+  settle();
+  ASSERT_EQ(queue()->queue(kKAScreens).size(), 2u);
+  EXPECT_EQ(screenAt(0)->endTime(), 2000);
+  EXPECT_EQ(screenAt(1)->endTime(), 6000);
+}
+
+TEST_F(KAGlobalQueueTest, OnlyTheCurrentSessionEndsAndOnlyOnce) {
+  queue()->endWithTime(50);
+  queue()->startWithTime(100);
+  queue()->endWithTime(900);
+  queue()->endWithTime(1900);
+  settle();
+  ASSERT_EQ(queue()->queue(kKASessions).size(), 1u);
+  EXPECT_EQ(queue()->currentSession()->endTime(), 900);
+  EXPECT_EQ(queue()->currentSession()->type(), "0");
+}
+
+TEST_F(KAGlobalQueueTest, ArchivesOfOneProcessAddUpAndComeBackUnsent) {
+  addEvent("before-warning");
+  settle();
+  queue()->queue(kKAEvents).front()->setIsSyncing(true);  // its batch is in flight
+  ASSERT_TRUE(queue()->archiveData());
+  queue()->removeAllData();
+  addEvent("before-quit");
+  settle();
+  ASSERT_TRUE(queue()->archiveData());
+
+  restartProcess();
+  queue()->unarchiveData();
+  settle();
+  EXPECT_EQ(eventNames(), (std::vector<std::string>{"before-warning", "before-quit"}));
+  for (const auto& record : queue()->queue(kKAEvents)) EXPECT_FALSE(record->isSyncing());
+  EXPECT_TRUE(queue()->payloadQueue(kKAEvents).empty());
+  EXPECT_FALSE(KAFileManager::unarchieve(kKAEvents, 0));
+}
+
+TEST_F(KAGlobalQueueTest, AFailedArchiveIsReportedSoTheCallerKeepsItsQueue) {
+  addEvent("keep");
+  settle();
+  std::filesystem::create_directories(KAFileManager::dirPathForAnalytics());
+  std::ofstream(KAFileManager::dirPathForAnalytics() / "0") << "in the way";
+  EXPECT_FALSE(queue()->archiveData());
+}
+
+TEST_F(KAGlobalQueueTest, AUserSwitchInstallsPayloadsWithoutMerging) {
+  addEvent("theirs");
+  settle();
+  ASSERT_TRUE(queue()->saveCurrentData(7));
+  queue()->removeAllData();
+  addEvent("mine");
+  settle();
+  kanalytics::KAPIIManager::sharedManager().setCurrentUser("u7", 7);
+  queue()->unarchiveUserSpecificData();
+  settle();
+  EXPECT_TRUE(queue()->queue(kKAEvents).empty());
+  ASSERT_EQ(queue()->payloadQueue(kKAEvents).size(), 1u);
+}
+
+TEST_F(KAGlobalQueueTest, SessionsKeptInTheOldLayoutStopTheRestore) {
+  addEvent("waiting");
+  settle();
+  ASSERT_TRUE(queue()->archiveData());
+  queue()->removeAllData();
+  const auto sessions = KAFileManager::filePathForAnalytics("sessions", 0).string() + "v2";
+  const auto data = platform::KeyedArchiver::archivedData(platform::PropertyValue::Dictionary{{"old", 1}});
+  std::ofstream(sessions, std::ios::binary)
+      .write(reinterpret_cast<const char*>(data->data()), static_cast<std::streamsize>(data->size()));
+  queue()->unarchiveData();
+  settle();
+  EXPECT_TRUE(queue()->queue(kKAEvents).empty());
+  EXPECT_TRUE(std::filesystem::exists(KAFileManager::filePathForAnalytics("events", 0).string() + "v2"));
+}
+
+}  // namespace

@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include "KAnalytics/common/KAAESCrypto.h"
+#include "KAnalytics/common/KAEngine.h"
+#include "KAnalytics/common/KAFileManager.h"
+#include "KAnalytics/common/KAKeyChainWrapper.h"
+#include "platform/foundation/KeyedArchive.h"
+#include "platform/foundation/UserDefaults.h"
+#include "tests/kanalytics/AnalyticsFixture.h"
+
+namespace {
+
+using kanalytics::KAKeyChainWrapper;
+
+class KAKeyChainWrapperTest : public kanalyticstest::AnalyticsFixture {
+ protected:
+  static KAKeyChainWrapper& store() { return KAKeyChainWrapper::keyChainStore(); }
+};
+
+TEST_F(KAKeyChainWrapperTest, ValuesAreStoredAsTheirTexts) {
+  EXPECT_TRUE(KAKeyChainWrapper::setNumber(42, "n"));
+  EXPECT_EQ(KAKeyChainWrapper::stringForKey("n"), "42");
+  EXPECT_EQ(KAKeyChainWrapper::numberForKey("n"), 42);
+  EXPECT_TRUE(KAKeyChainWrapper::setBool(true, "b"));
+  EXPECT_TRUE(KAKeyChainWrapper::boolForKey("b"));
+  KAKeyChainWrapper::setString("true", "b");
+  EXPECT_FALSE(KAKeyChainWrapper::boolForKey("b"));
+  EXPECT_TRUE(KAKeyChainWrapper::setData(std::nullopt, "n"));
+  EXPECT_FALSE(KAKeyChainWrapper::stringForKey("n"));
+  EXPECT_TRUE(KAKeyChainWrapper::removeItemForKey("never-there"));
+  EXPECT_FALSE(KAKeyChainWrapper::setString("x", ""));
+}
+
+TEST_F(KAKeyChainWrapperTest, TheStoreKeepsEveryKeyInOneItemAcrossProcesses) {
+  store().storeSetString("u-1", "kKA_MamKey");
+  store().storeSetNumber(7, "kKA_AnalyticUserId");
+  store().storeSetDictionary({{"u-1", 17}}, "kKA_MamInfo");
+  KAKeyChainWrapper::resetKeyChainStore();
+  EXPECT_EQ(store().storeStringForKey("kKA_MamKey"), "u-1");
+  EXPECT_EQ(store().storeNumberForKey("kKA_AnalyticUserId"), 7);
+  EXPECT_EQ(store().storeDictionaryForKey("kKA_MamInfo"), (platform::PropertyValue::Dictionary{{"u-1", 17}}));
+  EXPECT_FALSE(KAKeyChainWrapper::stringForKey("kKA_MamKey"));
+  store().storeRemoveItemForKey("kKA_MamKey");
+  EXPECT_FALSE(store().storeStringForKey("kKA_MamKey"));
+}
+
+TEST_F(KAKeyChainWrapperTest, OlderLayoutsAreTakenOver) {
+  KAKeyChainWrapper::setString("old-user", "kKA_MamKey");
+  EXPECT_EQ(store().storeStringForKey("kKA_MamKey"), "old-user");
+  EXPECT_FALSE(KAKeyChainWrapper::stringForKey("kKA_MamKey"));
+
+  KAKeyChainWrapper::resetKeyChainStore();
+  KAKeyChainWrapper::removeItemForKey(KAKeyChainWrapper::kStoreItem);
+  const auto items = platform::KeyedArchiver::archivedData(
+      platform::PropertyValue::Dictionary{{"kKA_MamDc", platform::dataFromString("eu")}});
+  KAKeyChainWrapper::setData(*items, KAKeyChainWrapper::kStoreItem,
+                             std::string("com.kelo.inhouse.keyvant.analytic"));
+  EXPECT_EQ(store().storeStringForKey("kKA_MamDc"), "eu");
+  EXPECT_FALSE(KAKeyChainWrapper::dataForKey(KAKeyChainWrapper::kStoreItem,
+                                             std::string("com.kelo.inhouse.keyvant.analytic")));
+}
+
+TEST_F(KAKeyChainWrapperTest, TheFirstStartAfterAnInstallationEmptiesTheStoreOnce) {
+  store().storeSetString("earlier", "kKA_MamKey");
+  KAKeyChainWrapper::setNumber(3, "kKA_sessionHit");
+  kanalytics::KAEngine::sharedInstance().initializeWithApiToken("key", 1, 0);
+  EXPECT_FALSE(store().storeStringForKey("kKA_MamKey"));
+  EXPECT_EQ(KAKeyChainWrapper::numberForKey("kKA_sessionHit"), 3);
+  store().storeSetString("now", "kKA_MamKey");
+  kanalytics::KAEngine::sharedInstance().initializeWithApiToken("key", 1, 0);
+  EXPECT_EQ(store().storeStringForKey("kKA_MamKey"), "now");
+}
+
+TEST_F(KAKeyChainWrapperTest, TheCipherIsAes128EcbUnderTheFixedKey) {
+  const auto& cipher = kanalytics::KAAESCrypto::sharedManager();
+  // As `openssl enc -aes-128-ecb -K <the key's bytes in hex> -nosalt | base64` writes them.
+  EXPECT_EQ(cipher.getBase64StringFor("someone@kelo.test"), "UZxWfRM99pEm8Rlunk8KOrCXRpega4YtN1Cmw1KxR8I=");
+  EXPECT_EQ(cipher.getBase64StringFor(""), "JYbBoZGmq+smkKw2OWDk/w==");
+}
+
+}  // namespace

@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "KAnalytics/Logger/KALog.h"
+#include "tests/kanalytics/AnalyticsFixture.h"
+
+namespace {
+
+using kanalytics::KALog;
+
+class KALogTest : public kanalyticstest::AnalyticsFixture {
+ protected:
+  KALogTest() { KALog::resetInstance(); }
+  ~KALogTest() override { KALog::resetInstance(); }
+
+  static KALog& log() { return KALog::getInstance(); }
+  static std::string contents(const std::filesystem::path& path) {
+    std::ifstream file(path);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+  }
+  static void write(const std::string& type, const std::string& message) {
+    log().logExtension("/src/Pad/Home.cpp", 42, type, message);
+    log().waitUntilWritten();
+  }
+};
+
+TEST_F(KALogTest, LevelsDecideWhatIsWritten) {
+  struct Case {
+    std::uint64_t level;
+    std::vector<std::string> written;
+  };
+  const std::vector<std::string> types = {"verbose", "debug", "info", "warning", "error", "all", "custom"};
+  const Case cases[] = {
+      {0, {"custom"}}, {5, {"verbose", "debug", "info", "warning", "error", "custom"}}, {6, types}};
+  for (const auto& testCase : cases) {
+    log().clearConsoleLogs();
+    log().rotateLogFile();
+    log().setLogLevel(testCase.level);
+    log().waitUntilWritten();  // the level changes on the log queue
+    for (const auto& type : types) write(type, type);
+    const auto text = log().allLogFiles().empty() ? std::string() : contents(log().allLogFiles().front());
+    std::vector<std::string> written;
+    for (const auto& type : types) {
+      if (text.find("[" + type + "]") != std::string::npos) written.push_back(type);
+    }
+    EXPECT_EQ(written, testCase.written) << testCase.level;
+  }
+}
+
+TEST_F(KALogTest, ALineNamesItsFileAndLineAndEndsOnce) {
+  clock->setMilliseconds(1700000000123);
+  write("custom", "signed in\n");
+  write("custom", "tapped");
+  const auto files = log().allLogFiles();
+  ASSERT_EQ(files.size(), 1u);
+  EXPECT_EQ(files.front().filename(), "com.kelo.inhouse.keyvant 2023-11-14_22-13-20.123.log");
+  const auto text = contents(files.front());
+  EXPECT_NE(text.find(" [custom] Home.cpp:42 signed in\n"), std::string::npos);
+  EXPECT_TRUE(text.ends_with(" [custom] Home.cpp:42 tapped\n"));
+  EXPECT_EQ(text.find("\n\n"), std::string::npos);
+}
+
+TEST_F(KALogTest, ANewFileFollowsADeletionFromOutside) {
+  write("custom", "first");
+  const auto first = *log().currentLogFilePath();
+  std::filesystem::remove(first);
+  clock->advance(std::chrono::milliseconds(5));
+  write("custom", "second");
+  ASSERT_EQ(log().allLogFiles().size(), 1u);
+  EXPECT_NE(log().allLogFiles().front(), first);
+  EXPECT_NE(contents(log().allLogFiles().front()).find("second"), std::string::npos);
+}
+
+TEST_F(KALogTest, LimitsOutsideTheirRangeAreIgnoredAndTheSizeLimitRotates) {
+  for (const std::uint64_t size : {102399ULL, 2048001ULL}) log().setMaximumFileSize(size);
+  for (const std::uint64_t count : {0ULL, 6ULL}) log().setMaximumNumberOfLogFiles(count);
+  log().waitUntilWritten();
+  EXPECT_EQ(log().maximumFileSize(), KALog::kDefaultMaximumFileSize);
+  EXPECT_EQ(log().maximumNumberOfLogFiles(), 1u);
+
+  log().setMaximumFileSize(102400);
+  log().setMaximumNumberOfLogFiles(3);
+  write("custom", std::string(102400, 'x'));
+  EXPECT_FALSE(log().currentLogFilePath());
+  write("custom", "next");
+  EXPECT_EQ(log().allLogFiles().size(), 2u);
+}
+
+TEST_F(KALogTest, FilesOfOneMillisecondGetNumberedNames) {
+  write("custom", "one");
+  log().rotateLogFile();
+  log().setMaximumNumberOfLogFiles(5);
+  write("custom", "two");
+  const auto current = log().currentLogFilePath()->filename().string();
+  EXPECT_TRUE(current.ends_with(" 2.log")) << current;
+}
+
+}  // namespace

@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "KAnalytics/common/KAPIIManager.h"
+#include "KAnalytics/common/KAPIManager.h"
+#include "localkelo/analytics/AnalyticsService.h"
+#include "tests/kanalytics/AnalyticsServerFixture.h"
+
+namespace {
+
+using kanalytics::KAPIIManager;
+using kanalytics::KAPIManager;
+
+class KAPIManagerTest : public kanalyticstest::AnalyticsServerFixture {
+ protected:
+  // Runs an operation that answers an id and waits for it.
+  std::int64_t idOf(const std::function<void(KAPIManager::IdCompletion)>& operation) {
+    auto answer = std::make_shared<std::atomic<std::int64_t>>(-1);
+    operation([answer](std::int64_t id) { *answer = id; });
+    EXPECT_TRUE(pumpUntil([&] { return *answer >= 0; }));
+    return *answer;
+  }
+  std::string lastQuery() { return kelo.analytics().requests().back().query; }
+  std::optional<nlohmann::json> objectOf(
+      const std::function<void(KAPIManager::ObjectCompletion)>& operation) {
+    auto answer = std::make_shared<std::optional<std::optional<nlohmann::json>>>();
+    auto done = std::make_shared<std::atomic<bool>>(false);
+    operation([answer, done](const std::optional<nlohmann::json>& object) {
+      *answer = object;
+      *done = true;
+    });
+    EXPECT_TRUE(pumpUntil([&] { return done->load(); }));
+    return answer->value_or(std::nullopt);
+  }
+
+  KAPIIManager& identity = KAPIIManager::sharedManager();
+};
+
+TEST_F(KAPIManagerTest, RegistersTheDeviceThenItsUser) {
+  const auto deviceId = idOf([](auto done) { KAPIManager::sharedManager().registerDeviceSuccess(done); });
+  ASSERT_GT(deviceId, 0);
+  EXPECT_EQ(lastQuery(), "mode=0&identifier=com.kelo.inhouse.keyvant");
+  identity.setRegDeviceId(deviceId);
+  identity.setCurrentUser("someone", 1);
+  const auto kauid = idOf([](auto done) { KAPIManager::sharedManager().registerUserSuccess(done); });
+  EXPECT_GT(kauid, 0);
+  EXPECT_EQ(lastQuery(), "mode=0&identifier=com.kelo.inhouse.keyvant&deviceid=" + std::to_string(deviceId));
+  EXPECT_TRUE(kelo.analytics().requests().back().body.empty());
+  EXPECT_EQ(server().users().at(0).mam, "someone");  // the server decrypted the header
+  EXPECT_EQ(idOf([](auto done) { KAPIManager::sharedManager().updateDeviceInfoSuccess(done); }), deviceId);
+}
+
+TEST_F(KAPIManagerTest, WithoutConsentAUserIsNotRegistered) {
+  identity.setTrackingStatus(0);
+  bool called = false;
+  KAPIManager::sharedManager().registerUserSuccess([&](std::int64_t) { called = true; });
+  EXPECT_TRUE(kelo.analytics().requests().empty());
+  EXPECT_FALSE(called);
+}
+
+TEST_F(KAPIManagerTest, OptStatusTrackingOffAndUnregistration) {
+  const auto deviceId = registerDevice();
+  identity.setCurrentUser("someone", 1);
+  const auto kauid = idOf([](auto done) { KAPIManager::sharedManager().registerUserSuccess(done); });
+  identity.setKauid(kauid);
+  const auto prefix = "mode=0&identifier=com.kelo.inhouse.keyvant&deviceid=" + std::to_string(deviceId);
+
+  EXPECT_EQ(idOf([](auto done) { KAPIManager::sharedManager().updateOptingStatus(true, done); }), kauid);
+  EXPECT_EQ(lastQuery(), prefix + "&userid=" + std::to_string(kauid) + "&optstatus=true");
+  EXPECT_EQ(server().users().at(0).optStatus, true);
+
+  EXPECT_EQ(idOf([](auto done) { KAPIManager::sharedManager().updateTrackingStatus(false, done); }),
+            deviceId);
+  EXPECT_EQ(server().trackOffCount(), 1u);
+
+  auto unregistered = std::make_shared<std::atomic<int>>(-1);
+  KAPIManager::sharedManager().unregisterUserWithKauid(kauid, std::nullopt,
+                                                       [=](bool ok) { *unregistered = ok; });
+  ASSERT_TRUE(pumpUntil([&] { return *unregistered >= 0; }));
+  EXPECT_EQ(*unregistered, 1);
+  EXPECT_TRUE(server().users().empty());
+}
+
+TEST_F(KAPIManagerTest, OptStatusNeedsAUserAndItsAnalyticsId) {
+  identity.setCurrentUser("", 0);
+  EXPECT_EQ(idOf([](auto done) { KAPIManager::sharedManager().updateOptingStatus(true, done); }), 0);
+  identity.setCurrentUser("someone", 1);
+  bool called = false;
+  KAPIManager::sharedManager().updateOptingStatus(true, [&](std::int64_t) { called = true; });
+  EXPECT_FALSE(called);
+  EXPECT_TRUE(kelo.analytics().requests().empty());
+}
+
+TEST_F(KAPIManagerTest, SeededAnswersReachTheirCallers) {
+  registerDevice();
+  server().setRuleBook(R"({"status":2000,"criteria":[]})");
+  server().setRemoteConfiguration(R"({"status":2000,"result":{"flag":true}})");
+  server().setApiConfiguration(R"({"status":5000})");
+  EXPECT_EQ((*objectOf([](auto done) {
+              KAPIManager::sharedManager().syncRateUsCriteriasWithSuccess(done);
+            }))["criteria"],
+            nlohmann::json::array());
+  EXPECT_EQ(objectOf([](auto done) { KAPIManager::sharedManager().syncRemoteConfigInfoWithSuccess(done); }),
+            (nlohmann::json{{"flag", true}}));
+  EXPECT_FALSE(objectOf([](auto done) { KAPIManager::sharedManager().syncApiCriteriasWithSuccess(done); }));
+  EXPECT_EQ(kelo.analytics().requests().back().path, "/api/kanalytic/apiconfig/get");
+  EXPECT_EQ(kelo.analytics().requests().back().query, "");
+}
+
+TEST_F(KAPIManagerTest, UpdateInformationTakesAnyAnswerAndStatisticsGoUnderV4) {
+  registerDevice();
+  server().setUpdateInformation(R"({"status":4000,"result":"{}"})");
+  auto status = std::make_shared<std::atomic<int>>(0);
+  KAPIManager::sharedManager().getAppUpdateInfoWithUrlPath(
+      1348, [status](const nlohmann::json& object) { *status = object["status"].get<int>(); },
+      [status](const auto&) { *status = -1; });
+  ASSERT_TRUE(pumpUntil([&] { return *status != 0; }));
+  EXPECT_EQ(*status, 4000);
+  EXPECT_EQ(kelo.analytics().requests().back().path, "/api/kanalytic/v4/getupdateinfo");
+
+  auto done = std::make_shared<std::atomic<bool>>(false);
+  KAPIManager::sharedManager().setAppUpdateStatWithUrlPath(
+      1349, "later", "u1", "1.0", [done](const auto&) { *done = true; },
+      [done](const auto&) { *done = true; });
+  ASSERT_TRUE(pumpUntil([&] { return done->load(); }));
+  ASSERT_EQ(server().updateStatistics().size(), 1u);
+  EXPECT_NE(server().updateStatistics()[0].find("updateId=u1&action=later&deviceid="), std::string::npos);
+  EXPECT_NE(server().updateStatistics()[0].find("&previousversion=1.0"), std::string::npos);
+}
+
+TEST_F(KAPIManagerTest, MappingAndStoreReviewAction) {
+  const auto deviceId = registerDevice();
+  EXPECT_EQ(idOf([](auto done) { KAPIManager::sharedManager().mapDCFordevice("EU", done); }), deviceId);
+  EXPECT_EQ(server().dataCentreMappings()[deviceId], std::vector<std::string>{"EU"});
+  identity.setRegDeviceId(0);
+  identity.setTrackingStatus(1);
+  idOf([](auto done) { KAPIManager::sharedManager().updateRateUsAction(1, 0, 2, 3, "7", done); });
+  EXPECT_EQ(lastQuery(),
+            "mode=0&identifier=com.kelo.inhouse.keyvant&criteriaid=7&action=1&source=2&impression=3");
+  const auto body = nlohmann::json::parse(kelo.analytics().requests().back().body);
+  EXPECT_EQ(body["sessioninfo"]["batterystatus"], 0);
+  EXPECT_EQ(body["sessioninfo"]["screenname"], "ScreenName Not Found");
+}
+
+}  // namespace

@@ -1,0 +1,3 @@
+# The analytics server's endpoints, reached through the platform's URL layer.
+target_sources(test_localkelo PRIVATE analytics/AnalyticsServiceTests.cpp)
+target_link_libraries(test_localkelo PRIVATE keyvant_test_servers)

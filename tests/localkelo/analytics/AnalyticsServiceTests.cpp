@@ -1,0 +1,184 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "localkelo/LocalKelo.h"
+#include "localkelo/analytics/AnalyticsService.h"
+#include "platform/foundation/Data.h"
+#include "platform/foundation/DispatchQueue.h"
+#include "platform/net/URLRequest.h"
+#include "platform/net/URLSession.h"
+#include "tests/support/LocalKeloFixture.h"
+
+namespace localkelo {
+namespace {
+
+// "m1" as the SDK encrypts it.
+constexpr const char* kEncryptedUser = "SZ1jXJqY0Q16gXkhP8kqnQ==";
+constexpr const char* kDefaultQuery = "?mode=1&identifier=com.kelo.inhouse.keyvant";
+
+struct AnalyticsExchange {
+  int status = 0;
+  nlohmann::json body;
+};
+
+using Headers = std::vector<std::pair<std::string, std::string>>;
+
+class AnalyticsServiceTest : public testsupport::LocalKeloFixture {
+ protected:
+  // One POST as the SDK sends it, with the API key unless the headers name another.
+  AnalyticsExchange post(const std::string& target, Headers headers, const std::string& body = "") {
+    platform::net::URLRequest request(urlFor(kelo.analytics(), target));
+    request.setHTTPMethod("POST");
+    request.setValue(AnalyticsService::kApiKey, "kak");
+    request.setValue("application/json", "Content-Type");
+    for (const auto& [name, value] : headers) request.setValue(value, name);
+    request.setHTTPBody(platform::dataFromString(body));
+    auto exchange = std::make_shared<std::optional<AnalyticsExchange>>();
+    session
+        ->dataTask(request,
+                   [exchange](auto data, auto response, auto) {
+                     AnalyticsExchange received;
+                     if (response) received.status = response->statusCode();
+                     if (data)
+                       received.body = nlohmann::json::parse(platform::stringFromData(*data), nullptr, false);
+                     *exchange = received;
+                   })
+        ->resume();
+    pumpUntil([&] { return exchange->has_value(); });
+    return exchange->value_or(AnalyticsExchange{});
+  }
+
+  std::int64_t registerDevice(const std::string& uuid = "UUID-1") {
+    const auto exchange = post(std::string("/api/kanalytic/v3/regdevice") + kDefaultQuery, {{"uuid", uuid}},
+                               R"({"model":"phone"})");
+    return exchange.body.value("data", std::int64_t{0});
+  }
+
+  static std::string events(std::size_t count) {
+    nlohmann::json records = nlohmann::json::array();
+    for (std::size_t i = 0; i < count; ++i) {
+      records.push_back({{"starttime", i},
+                         {"endtime", 0},
+                         {"eventgroup", "g"},
+                         {"event", "e"},
+                         {"screenname", "S"},
+                         {"eventid", "69"}});
+    }
+    return nlohmann::json{{"events", records}}.dump();
+  }
+
+  AnalyticsService& service() { return kelo.analyticsService(); }
+
+  std::shared_ptr<platform::net::URLSession> session =
+      platform::net::URLSession::sessionWithConfiguration({}, nullptr, platform::DispatchQueue::main());
+};
+
+TEST_F(AnalyticsServiceTest, ChecksKeyQueryAndHeadersOfEveryCall) {
+  const auto deviceId = registerDevice();
+  ASSERT_GT(deviceId, 0);
+  const std::string withDevice = std::string(kDefaultQuery) + "&deviceid=" + std::to_string(deviceId);
+  struct Case {
+    std::string target;
+    Headers headers;
+    int status;
+  };
+  const Case cases[] = {
+      {std::string("/api/kanalytic/v3/regdevice") + kDefaultQuery, {{"kak", "wrong"}, {"uuid", "U"}}, 401},
+      {"/api/kanalytic/v3/regdevice?mode=3&identifier=com.kelo.inhouse.keyvant", {{"uuid", "U"}}, 400},
+      {"/api/kanalytic/v3/regdevice?mode=0&identifier=com.other", {{"uuid", "U"}}, 400},
+      {std::string("/api/kanalytic/v3/regdevice") + kDefaultQuery, {}, 400},
+      {"/api/kanalytic/apiconfig/get", {{"uuid", "U"}}, 200},
+      {std::string("/api/kanalytic/apiconfig/get") + kDefaultQuery, {{"uuid", "U"}}, 400},
+      {std::string("/api/kanalytic/v3/trackoff") + kDefaultQuery + "&deviceid=77", {}, 400},
+      {"/api/kanalytic/v3/trackoff" + withDevice, {{"uuid", "U"}}, 400},
+      {"/api/kanalytic/v3/trackoff" + withDevice, {}, 200},
+      {"/api/kanalytic/v3/reguser" + withDevice, {}, 400},
+      {"/api/kanalytic/v3/reguser" + withDevice, {{"mam", "bm90IGVuY3J5cHRlZA=="}}, 400},
+      {"/api/kanalytic/v3/reguser" + withDevice, {{"mam", kEncryptedUser}}, 200},
+      {std::string("/api/kanalytic/v4/getupdateinfo") + kDefaultQuery, {{"uuid", "U"}}, 200},
+      {std::string("/api/kanalytic/v3/getupdateinfo") + kDefaultQuery, {{"uuid", "U"}}, 404},
+  };
+  for (const auto& testCase : cases) {
+    const auto exchange = post(testCase.target, testCase.headers, "{}");
+    EXPECT_EQ(exchange.status, testCase.status) << testCase.target;
+  }
+  EXPECT_EQ(service().trackOffCount(), 1u);
+  ASSERT_EQ(service().users().size(), 1u);
+  EXPECT_EQ(service().users()[0].deviceId, deviceId);
+  EXPECT_EQ(service().users()[0].mam, "m1");
+}
+
+TEST_F(AnalyticsServiceTest, KeepsTheRecordsOfEachAcceptedBatchInArrivalOrder) {
+  const auto deviceId = registerDevice();
+  const std::string target =
+      std::string("/api/kanalytic/v3/addevents") + kDefaultQuery + "&deviceid=" + std::to_string(deviceId);
+  const auto accepted = post(target, {}, events(50));
+  EXPECT_EQ(accepted.status, 200);
+  EXPECT_EQ(accepted.body["status"], 2000);
+  EXPECT_EQ(service().records(deviceId, "events").size(), 50u);
+
+  struct Case {
+    std::string body;
+    const char* why;
+  };
+  const Case refusedBatches[] = {
+      {events(51), "more than 50"},
+      {R"({"events":[],"deviceinfo":{}})", "device information from a registered device"},
+      {R"({"screenviews":[]})", "another operation's key"},
+      {R"({"events":[{"starttime":1}]})", "a record without its keys"},
+      {R"({"events":[{"starttime":1,"endtime":0,"eventgroup":"g","event":"e","screenname":"S","extra":1}]})",
+       "an unknown key"},
+      {"not json", "no JSON"},
+  };
+  for (const auto& batch : refusedBatches) EXPECT_EQ(post(target, {}, batch.body).status, 400) << batch.why;
+
+  service().setBatchAnswer(AnalyticsService::BatchAnswer::refuseWithStatus);
+  EXPECT_EQ(post(target, {}, events(1)).body["status"], 2001);
+  service().setBatchAnswer(AnalyticsService::BatchAnswer::failWithServerError);
+  EXPECT_EQ(post(target, {}, events(1)).status, 500);
+  EXPECT_EQ(service().records(deviceId, "events").size(), 50u);
+}
+
+TEST_F(AnalyticsServiceTest, AnUnregisteredDeviceSendsItsInformationWithTheBatch) {
+  const std::string target = std::string("/api/kanalytic/v3/addevents") + kDefaultQuery;
+  EXPECT_EQ(post(target, {{"uuid", "NEW"}}, events(1)).status, 400);
+  auto body = nlohmann::json::parse(events(2));
+  body["deviceinfo"] = {{"model", "phone"}};
+  EXPECT_EQ(post(target, {{"uuid", "NEW"}}, body.dump()).status, 200);
+  EXPECT_EQ(service().records(0, "events").size(), 2u);
+}
+
+TEST_F(AnalyticsServiceTest, UsersOptStatusMappingsAndSeededAnswers) {
+  const auto deviceId = registerDevice();
+  const std::string withDevice = std::string(kDefaultQuery) + "&deviceid=" + std::to_string(deviceId);
+  const auto kauid =
+      post("/api/kanalytic/v3/reguser" + withDevice, {{"mam", kEncryptedUser}}).body.value("data", 0);
+  EXPECT_EQ(post("/api/kanalytic/v3/reguser" + withDevice, {{"mam", kEncryptedUser}}).body["data"], kauid);
+  EXPECT_EQ(post("/api/kanalytic/v3/setoptinoptout" + withDevice + "&userid=" + std::to_string(kauid) +
+                     "&optstatus=true",
+                 {})
+                .status,
+            200);
+  EXPECT_EQ(service().users()[0].optStatus, true);
+  EXPECT_EQ(
+      post("/api/kanalytic/v3/mapdcdeviceid" + std::string(kDefaultQuery) + "&dc=EU", {{"uuid", "UUID-1"}})
+          .status,
+      200);
+  EXPECT_EQ(service().dataCentreMappings()[deviceId], std::vector<std::string>{"EU"});
+  EXPECT_EQ(post("/api/kanalytic/v3/unreguser" + withDevice + "&userid=" + std::to_string(kauid), {}).status,
+            200);
+  EXPECT_TRUE(service().users().empty());
+
+  service().setRuleBook(R"({"status":2000,"criteria":[1]})");
+  EXPECT_EQ(
+      post("/api/kanalytic/v3/rateus/getorcriteria" + withDevice, {{"uuid", "UUID-1"}}).body["criteria"],
+      nlohmann::json::array({1}));
+}
+
+}  // namespace
+}  // namespace localkelo
