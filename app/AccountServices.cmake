@@ -21,5 +21,6 @@ target_sources(keyvant_account_core PRIVATE
   PVBiometricAuthenticator.cpp
   PVMFAPrefAPIHandler.cpp
 )
+target_sources(keyvant_account_core PRIVATE AccountCoreState.cpp)
 target_link_libraries(keyvant_account_core PUBLIC platform_passgate platform_ui platform_auth
                       PRIVATE nlohmann_json::nlohmann_json)

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/AccountCoreState.h"
 #include "app/PVUtil.h"
 #include "extension/Resources.h"
 #include "localkelo/accounts/AccountsService.h"
@@ -46,7 +47,7 @@ LoadedExtensionFixture::~LoadedExtensionFixture() {
   waitUntilIdle();
   UserNotificationCenter::current().reset();
   platform::auth::OwnerCheckPrompt::shared().reset();
-  apptest::resetAccountCore();
+  keyvant::AccountCoreState::forget();
   platform::Bundle::resetMain();
   platform::security::Keychain::reset();
 }

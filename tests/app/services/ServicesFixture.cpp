@@ -2,6 +2,7 @@
 
 #include "app/AnalyticsFacade.h"
 #include "app/AppNibs.h"
+#include "app/AppProcessState.h"
 #include "app/PVUtil.h"
 #include "app/Resources.h"
 #include "app/Utils/KVKeyChainWrapper.h"
@@ -13,12 +14,6 @@
 #include "platform/ui/Environment.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
-#include "search_client/KeloSearchClientKit.h"
-#include "search_client/Model/APIRequestParamConstants.h"
-#include "search_client/Networks/URLCache.h"
-#include "search_client/Networks/UserAgentHelper.h"
-#include "search_ui/KeloSearchKit.h"
-#include "search_ui/SearchKitConfig.h"
 #include "tests/app/support/AppUtility.h"
 #include "tests/app/support/SignedInAccount.h"
 
@@ -59,14 +54,8 @@ ServicesFixture::~ServicesFixture() {
   waitUntilIdle();
   platform::RunLoop::main().discardPending();
   keyvant::AnalyticsFacade::setShared(nullptr);
-  apptest::resetAccountCore();
-  // A signed-in tab shell starts the search frameworks.
-  searchkit::KeloSearchKit::reset();
-  searchkit::SearchKitConfig::resetEnabledServices();
-  searchclient::KeloSearchClientKit::reset();
-  searchclient::URLCache::reset();
-  searchclient::APIRequestParamConstants::AppInfoParamValues::reset();
-  searchclient::UserAgentHelper::reset();
+  // A signed-in tab shell starts the search frameworks too.
+  keyvant::AppProcessState::forget();
   window.reset();
   root.reset();
   platform::ui::Environment::reset();

@@ -91,14 +91,4 @@ std::string publicKeyOfThisDevice(const keyvant::PVConfiguration& config) {
   return keyPair.getPublicKeyAsBase64ForJavaServer().value();
 }
 
-void resetAccountCore() {
-  keyvant::PVNetworkManager::resetShared();
-  keyvant::PVUtil::resetShared();
-  keyvant::PVUserHandler::resetShared();
-  keyvant::KVKeyChainWrapper::reset();
-  keyvant::KeyPairViewController::resetClassPrivateKeyRef();
-  keyvant::PVEnvironment::shared().reset();
-  platform::passgate::KPassgate::reset();
-}
-
 }  // namespace apptest

@@ -34,9 +34,4 @@ std::string locationMeta(const std::string& photoHost = "");
 // Base64 of this device's public key under `config`, made on first use.
 std::string publicKeyOfThisDevice(const keyvant::PVConfiguration& config);
 
-// Forgets the account core's process-wide objects: the network manager, the utility, the account
-// cache, the keychain wrapper's defaults, the cached device key, the environment and the sign-on
-// framework.
-void resetAccountCore();
-
 }  // namespace apptest
