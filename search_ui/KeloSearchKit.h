@@ -57,6 +57,8 @@ class KeloSearchKit : public std::enable_shared_from_this<KeloSearchKit> {
   void initialize(std::shared_ptr<SearchKitConfig> withConfig, SearchKitBuildType debugMode);
   // None before start-up.
   std::shared_ptr<SearchKitConfig> searchKitConfig() const;
+  // Before start-up, a fresh configuration's values: what themes and colours read then.
+  std::shared_ptr<SearchKitConfig> searchKitConfigOrDefault() const;
   // The host's customisation list and the framework's own as the last start-up read them; none
   // before start-up.
   std::shared_ptr<const SearchKitPropertyLists> propertyLists() const;
