@@ -12,6 +12,7 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Error.h"
 #include "search_ui/KOSCurrentUser.h"
+#include "search_ui/KSiPadDisplayMode.h"
 #include "search_ui/SearchKitBuildType.h"
 
 namespace platform::ui {
@@ -70,6 +71,14 @@ class KeloSearchKit : public std::enable_shared_from_this<KeloSearchKit> {
   void setSearchKitEventListeners(std::shared_ptr<SearchKitEventListeners> eventListeners);
   std::shared_ptr<SearchKitEventListeners> searchKitEventListeners() const;
 
+  KSiPadDisplayMode getKSiPadDisplayMode() const { return ksiPadDisplayMode_; }
+  void setKSiPadDisplayMode(KSiPadDisplayMode mode) { ksiPadDisplayMode_ = mode; }
+  // Whether the framework's labels offer copying on a long press.
+  bool isTextCopyEnabled() const { return isTextCopyEnabled_; }
+  void setTextCopy(bool status) { isTextCopyEnabled_ = status; }
+  // Whether saved searches go into the system search index.
+  bool getSpotLightSearchStatus() const { return isSpotLightSearchEnabled_; }
+
   // Whether the query screen's navigation bar takes the theme colour; false until set.
   void setSuggestionNavColorAsThemeColor(bool status) { isSugNavColorAsThemeColor_ = status; }
   bool isSuggestionNavColorAsThemeColor() const { return isSugNavColorAsThemeColor_; }
@@ -112,6 +121,9 @@ class KeloSearchKit : public std::enable_shared_from_this<KeloSearchKit> {
   std::weak_ptr<OriSearchKitDelegate> oriSearchDelegate_;
   std::atomic<bool> printDebugLog_{false};
   bool isSugNavColorAsThemeColor_ = false;
+  bool isTextCopyEnabled_ = true;
+  bool isSpotLightSearchEnabled_ = true;
+  KSiPadDisplayMode ksiPadDisplayMode_ = *makeKSiPadDisplayMode(3);
   std::vector<std::string> appSupportedServices_;
   std::weak_ptr<platform::ui::ViewController> appViewController_;
   std::shared_ptr<AppViewControllerInfo> appViewControllerInfo_;

@@ -1,5 +1,7 @@
 #include "search_ui/ThemeService.h"
 
+#include <cstdint>
+
 #include "search_ui/KSFontConfig.h"
 #include "search_ui/KSNavigationbarConfig.h"
 #include "search_ui/KeloSearchKit.h"
@@ -12,6 +14,10 @@ namespace {
 namespace ui = platform::ui;
 
 constexpr double kPlainFontSize = 17;
+constexpr double kThemeFontNameSize = 12;
+constexpr double kDarkTitleSize = 18;
+constexpr double kDarkSubTitleSize = 17;
+constexpr std::uint32_t kKitAccent = 0x5DA5F8;
 
 std::shared_ptr<SearchKitConfig> configOrDefault() { return KeloSearchKit::sharedInstance()->searchKitConfigOrDefault(); }
 
@@ -31,6 +37,22 @@ std::string ThemeService::NormalTheme::fontName() const {
   }
   return ui::Font::systemFont(kPlainFontSize).fontName();
 }
+
+ThemeService::DarkTheme::DarkTheme()
+    : fontName_(ui::Font::systemFont(kThemeFontNameSize).fontName()),
+      navigationTitleFont_(ui::Font::boldSystemFont(kDarkTitleSize)),
+      titleFont_(ui::Font::boldSystemFont(kDarkTitleSize)),
+      searchKitThemeColor_(ui::Color::black()),
+      subTitleFont_(ui::Font::systemFont(kDarkSubTitleSize)),
+      backgroundColor_(colorFromRGB(0x303030)),
+      tintColor_(colorFromRGB(0xFFCF00)),
+      navigationBarTintColor_(colorFromRGB(0x404040)),
+      navigationTitleColor_(ui::Color::white()) {}
+
+ThemeService::CustomTheme::CustomTheme()
+    : fontName_(ui::Font::systemFont(kThemeFontNameSize).fontName()), searchKitThemeColor_(colorFromRGB(kKitAccent)) {}
+
+std::optional<ui::Color> ThemeService::CustomTheme::navigationBarTintColor() const { return colorFromRGB(kKitAccent); }
 
 ThemeService::ThemeService() : theme_(std::make_shared<NormalTheme>()) {}
 

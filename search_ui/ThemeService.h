@@ -32,6 +32,51 @@ class ThemeService {
     std::string fontName() const override;
   };
 
+  // A fixed dark palette a host may choose.
+  class DarkTheme : public Theme {
+   public:
+    DarkTheme();
+    platform::ui::Color searchKitThemeColor() const override { return searchKitThemeColor_; }
+    void setSearchKitThemeColor(platform::ui::Color color) { searchKitThemeColor_ = std::move(color); }
+    std::optional<platform::ui::Color> navigationBarTintColor() const override { return navigationBarTintColor_; }
+    std::string fontName() const override { return fontName_; }
+    void setFontName(std::string name) { fontName_ = std::move(name); }
+    const platform::ui::Font& navigationTitleFont() const { return navigationTitleFont_; }
+    const platform::ui::Font& titleFont() const { return titleFont_; }
+    const platform::ui::Font& subTitleFont() const { return subTitleFont_; }
+    const platform::ui::Color& backgroundColor() const { return backgroundColor_; }
+    const platform::ui::Color& tintColor() const { return tintColor_; }
+    bool navigationBarTranslucent() const { return navigationBarTranslucent_; }
+    const platform::ui::Color& navigationTitleColor() const { return navigationTitleColor_; }
+
+   private:
+    std::string fontName_;
+    platform::ui::Font navigationTitleFont_;
+    platform::ui::Font titleFont_;
+    platform::ui::Color searchKitThemeColor_;
+    platform::ui::Font subTitleFont_;
+    platform::ui::Color backgroundColor_;
+    platform::ui::Color tintColor_;
+    platform::ui::Color navigationBarTintColor_;
+    bool navigationBarTranslucent_ = false;
+    platform::ui::Color navigationTitleColor_;
+  };
+
+  // A fixed light palette a host may choose; its bar is the kit's accent.
+  class CustomTheme : public Theme {
+   public:
+    CustomTheme();
+    platform::ui::Color searchKitThemeColor() const override { return searchKitThemeColor_; }
+    void setSearchKitThemeColor(platform::ui::Color color) { searchKitThemeColor_ = std::move(color); }
+    std::optional<platform::ui::Color> navigationBarTintColor() const override;
+    std::string fontName() const override { return fontName_; }
+    void setFontName(std::string name) { fontName_ = std::move(name); }
+
+   private:
+    std::string fontName_;
+    platform::ui::Color searchKitThemeColor_;
+  };
+
   static ThemeService& sharedInstance();
 
   std::shared_ptr<const Theme> theme() const;
