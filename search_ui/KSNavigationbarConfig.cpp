@@ -32,7 +32,8 @@ ui::Color KSNavigationbarConfig::navigationBarButtonTintColor() {
 }
 
 KSDynamicColor KSNavigationbarConfig::navigationBarTintColor() {
-  return orDefault(navigationBarTintColor_, [] { return KSDynamicColor(colorFromRGB(0x3D9AF0), ui::Color::black()); });
+  return orDefault(navigationBarTintColor_,
+                   [] { return KSDynamicColor(colorFromRGB(0x3D9AF0), ui::Color::black()); });
 }
 
 bool KSNavigationbarConfig::navigationBarTranslucent() {
@@ -42,7 +43,9 @@ bool KSNavigationbarConfig::navigationBarTranslucent() {
 ui::Font KSNavigationbarConfig::navigationTitleFont() {
   return orDefault(navigationTitleFont_, [] {
     const auto name = ThemeService::NormalTheme().fontName();
-    return ui::Font::named(name, kTitleBaseSize).value_or(ui::Font::systemFont(kTitleBaseSize)).withSize(kTitleSize);
+    return ui::Font::named(name, kTitleBaseSize)
+        .value_or(ui::Font::systemFont(kTitleBaseSize))
+        .withSize(kTitleSize);
   });
 }
 

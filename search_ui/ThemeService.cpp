@@ -19,7 +19,9 @@ constexpr double kDarkTitleSize = 18;
 constexpr double kDarkSubTitleSize = 17;
 constexpr std::uint32_t kKitAccent = 0x5DA5F8;
 
-std::shared_ptr<SearchKitConfig> configOrDefault() { return KeloSearchKit::sharedInstance()->searchKitConfigOrDefault(); }
+std::shared_ptr<SearchKitConfig> configOrDefault() {
+  return KeloSearchKit::sharedInstance()->searchKitConfigOrDefault();
+}
 
 }  // namespace
 
@@ -33,7 +35,8 @@ std::optional<ui::Color> ThemeService::NormalTheme::navigationBarTintColor() con
 
 std::string ThemeService::NormalTheme::fontName() const {
   if (const auto config = KeloSearchKit::sharedInstance()->searchKitConfig()) {
-    if (const auto& fonts = config->getFontConfig(); fonts && fonts->regularFontName) return *fonts->regularFontName;
+    if (const auto& fonts = config->getFontConfig(); fonts && fonts->regularFontName)
+      return *fonts->regularFontName;
   }
   return ui::Font::systemFont(kPlainFontSize).fontName();
 }
@@ -50,9 +53,12 @@ ThemeService::DarkTheme::DarkTheme()
       navigationTitleColor_(ui::Color::white()) {}
 
 ThemeService::CustomTheme::CustomTheme()
-    : fontName_(ui::Font::systemFont(kThemeFontNameSize).fontName()), searchKitThemeColor_(colorFromRGB(kKitAccent)) {}
+    : fontName_(ui::Font::systemFont(kThemeFontNameSize).fontName()),
+      searchKitThemeColor_(colorFromRGB(kKitAccent)) {}
 
-std::optional<ui::Color> ThemeService::CustomTheme::navigationBarTintColor() const { return colorFromRGB(kKitAccent); }
+std::optional<ui::Color> ThemeService::CustomTheme::navigationBarTintColor() const {
+  return colorFromRGB(kKitAccent);
+}
 
 ThemeService::ThemeService() : theme_(std::make_shared<NormalTheme>()) {}
 

@@ -38,7 +38,9 @@ class ThemeService {
     DarkTheme();
     platform::ui::Color searchKitThemeColor() const override { return searchKitThemeColor_; }
     void setSearchKitThemeColor(platform::ui::Color color) { searchKitThemeColor_ = std::move(color); }
-    std::optional<platform::ui::Color> navigationBarTintColor() const override { return navigationBarTintColor_; }
+    std::optional<platform::ui::Color> navigationBarTintColor() const override {
+      return navigationBarTintColor_;
+    }
     std::string fontName() const override { return fontName_; }
     void setFontName(std::string name) { fontName_ = std::move(name); }
     const platform::ui::Font& navigationTitleFont() const { return navigationTitleFont_; }

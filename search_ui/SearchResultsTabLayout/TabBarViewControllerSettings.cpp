@@ -10,6 +10,7 @@ constexpr double kResultsTabStripInset = 8;
 }  // namespace
 
 TabBarViewControllerSettings::Style::Style()
-    : TabStripStyle(kResultsTabStripInset, ColorConstants::ResultVC::TabBarView::NonSelectedCellTextColor()) {}
+    : TabStripStyle(kResultsTabStripInset, ColorConstants::ResultVC::TabBarView::NonSelectedCellTextColor()) {
+}
 
 }  // namespace searchkit

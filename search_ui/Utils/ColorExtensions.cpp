@@ -44,12 +44,24 @@ ui::Color fromHsb(const Hsb& hsb, double alpha) {
   const double m = hsb.brightness - chroma;
   double r = 0, g = 0, b = 0;
   switch (static_cast<int>(sector) % 6) {
-    case 0: r = chroma, g = x; break;
-    case 1: r = x, g = chroma; break;
-    case 2: g = chroma, b = x; break;
-    case 3: g = x, b = chroma; break;
-    case 4: r = x, b = chroma; break;
-    default: r = chroma, b = x; break;
+    case 0:
+      r = chroma, g = x;
+      break;
+    case 1:
+      r = x, g = chroma;
+      break;
+    case 2:
+      g = chroma, b = x;
+      break;
+    case 3:
+      g = x, b = chroma;
+      break;
+    case 4:
+      r = x, b = chroma;
+      break;
+    default:
+      r = chroma, b = x;
+      break;
   }
   return ui::Color::rgba(r + m, g + m, b + m, alpha);
 }
@@ -71,8 +83,8 @@ ui::Color KSDynamicResolved(const KSDynamicColor& color) {
 std::optional<ui::Color> adjust(const ui::Color& color, double percent) {
   const auto c = color.resolved(ui::Application::shared().traitCollection()).components();
   const double step = percent / 100;
-  return ui::Color::rgba(std::min(c.red + step, 1.0), std::min(c.green + step, 1.0), std::min(c.blue + step, 1.0),
-                         c.alpha);
+  return ui::Color::rgba(std::min(c.red + step, 1.0), std::min(c.green + step, 1.0),
+                         std::min(c.blue + step, 1.0), c.alpha);
 }
 
 ui::Color lighterColor(const ui::Color& color, double removeSaturation, double resultAlpha) {

@@ -21,6 +21,7 @@ std::optional<platform::ui::Color> adjust(const platform::ui::Color& color, doub
 
 // Saturation lowered by `removeSaturation` (not below 0), hue and brightness kept, alpha
 // `resultAlpha` (-1 keeps the colour's own).
-platform::ui::Color lighterColor(const platform::ui::Color& color, double removeSaturation, double resultAlpha);
+platform::ui::Color lighterColor(const platform::ui::Color& color, double removeSaturation,
+                                 double resultAlpha);
 
 }  // namespace searchkit

@@ -17,17 +17,17 @@ void dismissAnimated(const std::weak_ptr<ui::ViewController>& presented) {
 
 }  // namespace
 
-HalfScreenPresentation::HalfScreenPresentation(const std::shared_ptr<ui::ViewController>& presentedViewController,
-                                               const std::shared_ptr<ui::ViewController>& presenting)
+HalfScreenPresentation::HalfScreenPresentation(
+    const std::shared_ptr<ui::ViewController>& presentedViewController,
+    const std::shared_ptr<ui::ViewController>& presenting)
     : PresentationController(presentedViewController, presenting),
       blurEffectView_(std::make_shared<ui::VisualEffectView>(ui::BlurEffectStyle::dark)),
       tapGestureRecognizer_(std::make_shared<ui::TapGestureRecognizer>()) {
   // The backdrop may outlive this controller in its container, so the tap holds the screen, not us.
-  tapGestureRecognizer_->addTarget(
-      [presented = std::weak_ptr<ui::ViewController>(presentedViewController)](ui::GestureRecognizer&) {
-        dismissAnimated(presented);
-      });
-  blurEffectView_->setAutoresizingMask(ui::AutoresizingMask::flexibleWidth | ui::AutoresizingMask::flexibleHeight);
+  tapGestureRecognizer_->addTarget([presented = std::weak_ptr<ui::ViewController>(presentedViewController)](
+                                       ui::GestureRecognizer&) { dismissAnimated(presented); });
+  blurEffectView_->setAutoresizingMask(ui::AutoresizingMask::flexibleWidth |
+                                       ui::AutoresizingMask::flexibleHeight);
   blurEffectView_->setUserInteractionEnabled(true);
   blurEffectView_->addGestureRecognizer(tapGestureRecognizer_);
 }
@@ -44,7 +44,8 @@ void HalfScreenPresentation::presentationTransitionWillBegin() {
   if (const auto container = containerView()) container->addSubview(blurEffectView_);
   const auto presented = presentedViewController();
   if (const auto coordinator = presented ? presented->transitionCoordinator() : nullptr) {
-    coordinator->animateAlongsideTransition([backdrop = blurEffectView_] { backdrop->setAlpha(kBackdropAlpha); }, {});
+    coordinator->animateAlongsideTransition(
+        [backdrop = blurEffectView_] { backdrop->setAlpha(kBackdropAlpha); }, {});
   }
 }
 
@@ -52,8 +53,9 @@ void HalfScreenPresentation::dismissalTransitionWillBegin() {
   const auto presented = presentedViewController();
   const auto coordinator = presented ? presented->transitionCoordinator() : nullptr;
   if (!coordinator) return;
-  coordinator->animateAlongsideTransition([backdrop = blurEffectView_] { backdrop->setAlpha(0); },
-                                          [backdrop = blurEffectView_](bool) { backdrop->removeFromSuperview(); });
+  coordinator->animateAlongsideTransition(
+      [backdrop = blurEffectView_] { backdrop->setAlpha(0); },
+      [backdrop = blurEffectView_](bool) { backdrop->removeFromSuperview(); });
 }
 
 void HalfScreenPresentation::containerViewWillLayoutSubviews() {

@@ -50,7 +50,8 @@ class ColorPaletteTest : public SearchKitFixture {
  protected:
   ColorPaletteTest() { ui::Application::shared().reset(); }
   ~ColorPaletteTest() override {
-    searchkit::ThemeService::sharedInstance().setTheme(std::make_shared<searchkit::ThemeService::NormalTheme>());
+    searchkit::ThemeService::sharedInstance().setTheme(
+        std::make_shared<searchkit::ThemeService::NormalTheme>());
     ui::Application::shared().reset();
   }
 
@@ -94,10 +95,12 @@ std::vector<ComponentColorCase> componentColorCases() {
       {"voice button", CC::Components::VoiceButton::tintColor, white(1.0 / 3.0), white(1)},
       {"navigation bar", CC::Components::NavigationBar::BackgroundColor, kButtonLight, white(0)},
       {"search bar", CC::Components::SearchBar::backgroundColor, white(1), kCardDark},
-      {"mention search bar", CC::Components::SearchBar::resultVCSearchbarAtMensionBGCOlor, kCardLight, white(0), true},
+      {"mention search bar", CC::Components::SearchBar::resultVCSearchbarAtMensionBGCOlor, kCardLight,
+       white(0), true},
       {"staffa meta view", CC::CalloutVC::Staffa::MetaView::BGColor, kCardLight, kCardDark},
       {"callout header", CC::CalloutVC::HeaderView::BackgroundColor, kCardLight, kCardDark},
-      {"result image background", CC::ResultVC::ResultCell::ImageView::BackgroundColor, rgb(0xF9F9F9), kCardDark},
+      {"result image background", CC::ResultVC::ResultCell::ImageView::BackgroundColor, rgb(0xF9F9F9),
+       kCardDark},
       {"result image border", CC::ResultVC::ResultCell::ImageView::BorderColor, rgb(0xD9D9D9), rgb(0x6A6A6A)},
       // Read in the light appearance, the card colour raised by 30 is white.
       {"result highlight", CC::ResultVC::ResultCell::ResultHighlightColor, rgb(0xE2E0E0), white(1)},
@@ -107,7 +110,8 @@ std::vector<ComponentColorCase> componentColorCases() {
       {"tab selected text", CC::ResultVC::TabBarView::SelectedCellTextColor, white(1), white(0)},
       {"tab text", CC::ResultVC::TabBarView::NonSelectedCellTextColor, white(1), white(1)},
       {"gradient top", CC::SuggestionVC::Gradient::TopColor, raised(kTheme, 0.15), raised(kTheme, 0.15)},
-      {"gradient bottom", CC::SuggestionVC::Gradient::BottomColor, raised(kTheme, -0.10), raised(kTheme, -0.10)},
+      {"gradient bottom", CC::SuggestionVC::Gradient::BottomColor, raised(kTheme, -0.10),
+       raised(kTheme, -0.10)},
       {"unselected service", CC::SuggestionVC::UnSelectedStateServiceBgColor, rgb(0xF9F9F9), white(0)},
       {"filter header", CC::FilterVC::HeaderView::BackgroundColor, kCardLight, kCardDark},
   };
@@ -155,7 +159,8 @@ TEST_F(ColorPaletteTest, HostThemeReachesEveryReadButTheCardColourKeepsItsFirstP
   startKit(searchkit::SearchKitBuildType::unspecified);
   const auto card = ColorConstants::ResultVC::ResultCell::CardViewbackgroundColor();
   auto theme = std::make_shared<searchkit::KSThemeConfig>();
-  theme->buttonTintColor = searchkit::KSDynamicColor(searchkit::colorFromRGB(0x112233), searchkit::colorFromRGB(0x445566));
+  theme->buttonTintColor =
+      searchkit::KSDynamicColor(searchkit::colorFromRGB(0x112233), searchkit::colorFromRGB(0x445566));
   theme->CardViewbackgroundColor = searchkit::KSDynamicColor(ui::Color::red(), ui::Color::blue());
   searchkit::KeloSearchKit::sharedInstance()->searchKitConfig()->setSearchKitThemeConfig(theme);
 
@@ -191,9 +196,10 @@ TEST_F(ColorPaletteTest, TabStripTakesTheThemeBarColourInBothAppearancesElseTheH
 }
 
 TEST_F(ColorPaletteTest, ColoursReadBeforeStartUpAreThoseOfAFreshConfiguration) {
-  expectNear(ColorConstants::Components::buttonTintColor::tintColor().resolved(kDark).components(), kButtonDark,
-             "button tint");
-  expectNear(ColorConstants::Components::AlertView::tintColor().resolved(kLight).components(), kTheme, "alert tint");
+  expectNear(ColorConstants::Components::buttonTintColor::tintColor().resolved(kDark).components(),
+             kButtonDark, "button tint");
+  expectNear(ColorConstants::Components::AlertView::tintColor().resolved(kLight).components(), kTheme,
+             "alert tint");
 }
 
 TEST(ColorPaletteFunctions, RowIdPicksThePaletteColourAndNegativeRemaindersGiveBlack) {
@@ -209,20 +215,22 @@ TEST(ColorPaletteFunctions, RowIdPicksThePaletteColourAndNegativeRemaindersGiveB
 TEST(ColorPaletteFunctions, ListedServicesHaveFixedIconBackgroundsOthersAPaletteColour) {
   using S = searchclient::KSClientServiceNameConstants;
   const std::vector<std::pair<std::string, std::uint32_t>> cases = {
-      {S::All, 0xFF8962},   {S::Salix, 0xFF8962},  {S::Blastr, 0xFF8962},    {S::Rolla, 0x2EA7B7},
-      {S::Lorra, 0x2EA7B7}, {S::Buildr, 0x2EA7B7}, {S::Staffa, 0x4CA2DF},    {S::Quillo, 0x3C46DB},
-      {S::Jabbro, 0x70889B}, {S::Tribo, 0xB247F5}, {S::Documents, 0xF54747}, {S::Helpa, 0x6847F5},
-      {S::HelpPages, 0x4CA2DF}, {S::Rereverov, 0x4CA2DF}, {S::Ledgr, 0x3C46DB}, {S::Billr, 0x70889B},
-      {S::Chartr, 0xF54747}, {S::Vaulto, 0x6847F5},
+      {S::All, 0xFF8962},       {S::Salix, 0xFF8962},     {S::Blastr, 0xFF8962},    {S::Rolla, 0x2EA7B7},
+      {S::Lorra, 0x2EA7B7},     {S::Buildr, 0x2EA7B7},    {S::Staffa, 0x4CA2DF},    {S::Quillo, 0x3C46DB},
+      {S::Jabbro, 0x70889B},    {S::Tribo, 0xB247F5},     {S::Documents, 0xF54747}, {S::Helpa, 0x6847F5},
+      {S::HelpPages, 0x4CA2DF}, {S::Rereverov, 0x4CA2DF}, {S::Ledgr, 0x3C46DB},     {S::Billr, 0x70889B},
+      {S::Chartr, 0xF54747},    {S::Vaulto, 0x6847F5},
   };
   for (const auto& [service, color] : cases) {
     expectNear(SearchKitConstants::getBGColorForAppReorderCell(service).components(), rgb(color), service);
   }
-  std::set<std::uint32_t> palette = {0x2EA7B7, 0x4CA2DF, 0x3C46DB, 0x70889B, 0xB247F5, 0xF54747, 0x6847F5, 0xFF8962};
+  std::set<std::uint32_t> palette = {0x2EA7B7, 0x4CA2DF, 0x3C46DB, 0x70889B,
+                                     0xB247F5, 0xF54747, 0x6847F5, 0xFF8962};
   for (int draw = 0; draw < 20; ++draw) {
     const auto c = SearchKitConstants::getBGColorForAppReorderCell("unlisted").components();
     const auto value = (static_cast<std::uint32_t>(c.red * 255 + 0.5) << 16) |
-                       (static_cast<std::uint32_t>(c.green * 255 + 0.5) << 8) | static_cast<std::uint32_t>(c.blue * 255 + 0.5);
+                       (static_cast<std::uint32_t>(c.green * 255 + 0.5) << 8) |
+                       static_cast<std::uint32_t>(c.blue * 255 + 0.5);
     EXPECT_TRUE(palette.count(value)) << std::hex << value;
   }
 }
@@ -251,7 +259,8 @@ TEST(ColorPaletteFunctions, AdjustAddsThePercentageCappedAboveOnlyAndKeepsAlpha)
       {{0.05, 0.5, 1.0, 1}, -10, {-0.05, 0.4, 0.9, 1}},
   };
   for (const auto& [from, percent, expected] : cases) {
-    const auto adjusted = searchkit::adjust(ui::Color::rgba(from.red, from.green, from.blue, from.alpha), percent);
+    const auto adjusted =
+        searchkit::adjust(ui::Color::rgba(from.red, from.green, from.blue, from.alpha), percent);
     ASSERT_TRUE(adjusted);
     expectNear(adjusted->components(), expected, std::to_string(percent));
   }

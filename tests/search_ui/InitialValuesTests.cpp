@@ -60,9 +60,10 @@ TEST(KSiPadDisplayModeRaw, OnlyZeroToThreeMakeAMode) {
 }
 
 TEST_F(InitialValuesTest, ThemeServiceStartsWithTheNormalTheme) {
-  searchkit::ThemeService::sharedInstance().setTheme(std::make_shared<searchkit::ThemeService::NormalTheme>());
-  EXPECT_TRUE(
-      dynamic_cast<const searchkit::ThemeService::NormalTheme*>(searchkit::ThemeService::sharedInstance().theme().get()));
+  searchkit::ThemeService::sharedInstance().setTheme(
+      std::make_shared<searchkit::ThemeService::NormalTheme>());
+  EXPECT_TRUE(dynamic_cast<const searchkit::ThemeService::NormalTheme*>(
+      searchkit::ThemeService::sharedInstance().theme().get()));
 }
 
 TEST_F(InitialValuesTest, DarkAndCustomThemesStartWithTheirTables) {
@@ -89,12 +90,15 @@ TEST_F(InitialValuesTest, ThemeConfigHasItsTenPairs) {
       {"viewBackgroundColor", &theme.viewBackgroundColor, ui::Color::white(), colorFromRGB(0x0F0F0F)},
       {"titleTextColor", &theme.titleTextColor, ui::Color::black(), colorFromRGB(0xEDEDED)},
       {"subtitleTextColor", &theme.subtitleTextColor, ui::Color::gray(), colorFromRGB(0x989898)},
-      {"CardViewbackgroundColor", &theme.CardViewbackgroundColor, colorFromRGB(0xF1F1F1), colorFromRGB(0x242424)},
+      {"CardViewbackgroundColor", &theme.CardViewbackgroundColor, colorFromRGB(0xF1F1F1),
+       colorFromRGB(0x242424)},
       {"buttonTintColor", &theme.buttonTintColor, colorFromRGB(0x3D9AF0), colorFromRGB(0xC48500)},
       {"iconTintColor", &theme.iconTintColor, colorFromRGB(0x3D9AF0), ui::Color::gray()},
       {"separatorLineColor", &theme.separatorLineColor, colorFromRGB(0xF1F1F1), colorFromRGB(0x6A6A6A)},
-      {"tabBarSelectedTabTextColor", &theme.tabBarSelectedTabTextColor, ui::Color::white(), ui::Color::black()},
-      {"tabBarNonSelectedTabTextColor", &theme.tabBarNonSelectedTabTextColor, ui::Color::white(), ui::Color::white()},
+      {"tabBarSelectedTabTextColor", &theme.tabBarSelectedTabTextColor, ui::Color::white(),
+       ui::Color::black()},
+      {"tabBarNonSelectedTabTextColor", &theme.tabBarNonSelectedTabTextColor, ui::Color::white(),
+       ui::Color::white()},
       {"tabBarSelectionIndicatorColor", &theme.tabBarSelectionIndicatorColor, colorFromRGB(0x3D9AF0),
        ui::Color::white()},
   };
@@ -106,8 +110,8 @@ TEST_F(InitialValuesTest, ThemeConfigHasItsTenPairs) {
 
 TEST_F(InitialValuesTest, FontConfigNamesNothing) {
   const searchkit::KSFontConfig fonts;
-  EXPECT_FALSE(fonts.regularFontName || fonts.lightFontName || fonts.boldFontName || fonts.mediumBoldFontName ||
-               fonts.thinFontName);
+  EXPECT_FALSE(fonts.regularFontName || fonts.lightFontName || fonts.boldFontName ||
+               fonts.mediumBoldFontName || fonts.thinFontName);
 }
 
 TEST_F(InitialValuesTest, TabStripAndPagerStylesDifferOnlyInInsetsAndTitleColour) {
@@ -125,11 +129,12 @@ TEST_F(InitialValuesTest, TabStripAndPagerStylesDifferOnlyInInsetsAndTitleColour
   };
   for (const auto& c : cases) {
     const auto& s = c.style;
-    expectSameSides(s.navigationBarBackGroundColor, ColorConstants::Components::NavigationBar::BackgroundColor(),
-                    c.name + " bar");
-    expectSameSides(s.tabviewBackGroundColor, ColorConstants::ResultVC::TabBarView::BackGroundColor(), c.name + " strip");
-    expectSameSides(s.selectedBarBackgroundColor, ColorConstants::ResultVC::TabBarView::SelectionIndicatorColor(),
-                    c.name + " indicator");
+    expectSameSides(s.navigationBarBackGroundColor,
+                    ColorConstants::Components::NavigationBar::BackgroundColor(), c.name + " bar");
+    expectSameSides(s.tabviewBackGroundColor, ColorConstants::ResultVC::TabBarView::BackGroundColor(),
+                    c.name + " strip");
+    expectSameSides(s.selectedBarBackgroundColor,
+                    ColorConstants::ResultVC::TabBarView::SelectionIndicatorColor(), c.name + " indicator");
     expectSameSides(s.tabviewItemTitleColor, c.title, c.name + " title");
     EXPECT_EQ(s.TabBarMinimumInteritemSpacing, 0) << c.name;
     EXPECT_EQ(s.tabviewMinimumLineSpacing, 0) << c.name;
@@ -143,7 +148,8 @@ TEST_F(InitialValuesTest, TabStripAndPagerStylesDifferOnlyInInsetsAndTitleColour
 }
 
 TEST_F(InitialValuesTest, TabStripStartsOnTheFirstTabWithAFillIndicator) {
-  searchkit::TabBarCollectionView strip(ui::Rect{0, 0, 320, 44}, std::make_shared<ui::CollectionViewFlowLayout>());
+  searchkit::TabBarCollectionView strip(ui::Rect{0, 0, 320, 44},
+                                        std::make_shared<ui::CollectionViewFlowLayout>());
   EXPECT_EQ(strip.selectedIndex, 0);
   EXPECT_EQ(strip.fillModeTopAndBottomPadding, 7);
   EXPECT_EQ(strip.selectedBarVerticalAlignment, searchkit::SelectedBarVerticalAlignment::fill);
@@ -151,7 +157,8 @@ TEST_F(InitialValuesTest, TabStripStartsOnTheFirstTabWithAFillIndicator) {
   EXPECT_EQ(strip.selectedBarHeight(), 30);
   EXPECT_EQ(strip.selectedBar(), strip.selectedBar());
 
-  searchkit::TabBarCollectionView line(ui::Rect{0, 0, 320, 44}, std::make_shared<ui::CollectionViewFlowLayout>());
+  searchkit::TabBarCollectionView line(ui::Rect{0, 0, 320, 44},
+                                       std::make_shared<ui::CollectionViewFlowLayout>());
   line.selectedBarVerticalAlignment = searchkit::SelectedBarVerticalAlignment::bottom;
   EXPECT_EQ(line.selectedBarHeight(), 3);
 }

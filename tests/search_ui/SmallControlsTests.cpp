@@ -123,7 +123,8 @@ TEST_F(SmallControlsTest, BorderFollowsTheAppearanceWhenItChanges) {
 class HalfScreenDelegate : public ui::ViewControllerTransitioningDelegate {
  public:
   std::shared_ptr<ui::PresentationController> presentationController(
-      const std::shared_ptr<ui::ViewController>& presented, const std::shared_ptr<ui::ViewController>& presenting,
+      const std::shared_ptr<ui::ViewController>& presented,
+      const std::shared_ptr<ui::ViewController>& presenting,
       const std::shared_ptr<ui::ViewController>&) override {
     return std::make_shared<searchkit::HalfScreenPresentation>(presented, presenting);
   }
@@ -144,7 +145,8 @@ class HalfScreenPresentationTest : public SmallControlsTest {
 
   std::shared_ptr<searchkit::HalfScreenPresentation> present() {
     home->present(sheet, true);
-    auto controller = std::dynamic_pointer_cast<searchkit::HalfScreenPresentation>(sheet->presentationController());
+    auto controller =
+        std::dynamic_pointer_cast<searchkit::HalfScreenPresentation>(sheet->presentationController());
     return controller;
   }
 
@@ -159,7 +161,8 @@ TEST_F(HalfScreenPresentationTest, SheetTakesTheRightTwoThirdsOverAFadedInDarkBl
   ASSERT_TRUE(controller);
   const auto& backdrop = controller->blurEffectView();
   EXPECT_EQ(backdrop->blurStyle(), ui::BlurEffectStyle::dark);
-  EXPECT_EQ(backdrop->autoresizingMask(), ui::AutoresizingMask::flexibleWidth | ui::AutoresizingMask::flexibleHeight);
+  EXPECT_EQ(backdrop->autoresizingMask(),
+            ui::AutoresizingMask::flexibleWidth | ui::AutoresizingMask::flexibleHeight);
   EXPECT_EQ(backdrop->superview(), controller->containerView());
   EXPECT_EQ(backdrop->alpha(), 0.5);
   EXPECT_EQ(controller->frameOfPresentedViewInContainerView(), (ui::Rect{300, 0, 600, 600}));
