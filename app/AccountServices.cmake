@@ -11,7 +11,6 @@ target_sources(keyvant_account_core PRIVATE
   PVUserPrefAPIHandler.cpp
   PVUtil.cpp
   ProfilePhotoTransfer.cpp
-  SystemVersion.cpp
   URLExtension.cpp
   Utils/KeyPairViewController.cpp
   Utils/UTF8Text.cpp

@@ -21,7 +21,7 @@
 #include "app/SignInGrantText.h"
 #include "app/SignInPageURL.h"
 #include "app/SignInPercentEncoding.h"
-#include "app/SystemVersion.h"
+#include "platform/ui/SystemVersion.h"
 #include "app/UIApplicationExtension.h"
 #include "app/UIDeviceExtension.h"
 #include "app/UIViewControllerExtension.h"
@@ -100,10 +100,10 @@ void PVLoginSafariViewController::viewDidAppear(bool animated) {
     if (dismissSelf) dismiss(false);
     return;
   }
-  const bool dark = SystemVersion::isAtLeast(kDarkPageSystem) &&
+  const bool dark = platform::ui::SystemVersion::isAtLeast(kDarkPageSystem) &&
                     traitCollection().userInterfaceStyle == ui::UserInterfaceStyle::dark;
   const auto loginURL = SignInPageURL::build(PVUtil::shared()->appConfig(), dark);
-  if (shouldUseASWebAuthenticationSession && SystemVersion::isAtLeast(kSignInSheetSystem)) {
+  if (shouldUseASWebAuthenticationSession && platform::ui::SystemVersion::isAtLeast(kSignInSheetSystem)) {
     const auto runner = std::make_shared<PVASWebAuthenticationSession>();
     runner->dismissDelegate = self();
     runner->useASWebAuthenticationSession(loginURL);

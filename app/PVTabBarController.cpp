@@ -67,13 +67,13 @@ std::shared_ptr<searchkit::KSFontConfig> searchFonts() {
 std::shared_ptr<searchkit::KSNavigationbarConfig> searchNavigationBar() {
   const auto title = assetColor("PVDarkTitle", ui::Color::darkText());
   auto bar = std::make_shared<searchkit::KSNavigationbarConfig>();
-  bar->backButtonAvailability = true;
-  bar->isLightStatusbarStyle = true;
-  bar->navigationBarButtonTintColor = title;
-  bar->navigationBarTintColor = both(assetColor("PVDefaultBG", ui::Color::white()));
-  bar->navigationBarTranslucent = true;
-  bar->navigationTitleFont = AppAssets::font("NunitoSans-SemiBold", kSearchTitleFontSize);
-  bar->navigationTitleColor = title;
+  bar->setBackButtonAvailability(true);
+  bar->setIsLightStatusbarStyle(true);
+  bar->setNavigationBarButtonTintColor(title);
+  bar->setNavigationBarTintColor(both(assetColor("PVDefaultBG", ui::Color::white())));
+  bar->setNavigationBarTranslucent(true);
+  bar->setNavigationTitleFont(AppAssets::font("NunitoSans-SemiBold", kSearchTitleFontSize));
+  bar->setNavigationTitleColor(title);
   return bar;
 }
 

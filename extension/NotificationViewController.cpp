@@ -8,7 +8,7 @@
 #include "app/PVBiometricAuthenticator.h"
 #include "app/PVMFAPrefAPIHandler.h"
 #include "app/PVUtil.h"
-#include "app/SystemVersion.h"
+#include "platform/ui/SystemVersion.h"
 #include "extension/RfidParser.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/notifications/UserNotificationCenter.h"
@@ -133,7 +133,7 @@ void NotificationViewController::finishRequest(const std::optional<std::string>&
   }
   if (!notificationIdentifier_) return;
   center.add({*notificationIdentifier_, clearedBadge});
-  if (!SystemVersion::isAtLeast(kDismissibleSystemVersion)) return;
+  if (!platform::ui::SystemVersion::isAtLeast(kDismissibleSystemVersion)) return;
   if (const auto context = extensionContext_.lock()) context->dismissNotificationContentExtension();
 }
 

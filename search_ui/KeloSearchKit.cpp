@@ -94,6 +94,11 @@ std::shared_ptr<SearchKitConfig> KeloSearchKit::searchKitConfig() const {
   return searchKitConfig_;
 }
 
+std::shared_ptr<SearchKitConfig> KeloSearchKit::searchKitConfigOrDefault() const {
+  if (auto config = searchKitConfig()) return config;
+  return std::make_shared<SearchKitConfig>();
+}
+
 std::shared_ptr<const SearchKitPropertyLists> KeloSearchKit::propertyLists() const {
   std::lock_guard lock(mutex_);
   return propertyLists_;

@@ -12,6 +12,7 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Error.h"
 #include "search_ui/KOSCurrentUser.h"
+#include "search_ui/KSiPadDisplayMode.h"
 #include "search_ui/SearchKitBuildType.h"
 
 namespace platform::ui {
@@ -57,6 +58,8 @@ class KeloSearchKit : public std::enable_shared_from_this<KeloSearchKit> {
   void initialize(std::shared_ptr<SearchKitConfig> withConfig, SearchKitBuildType debugMode);
   // None before start-up.
   std::shared_ptr<SearchKitConfig> searchKitConfig() const;
+  // Before start-up, a fresh configuration's values: what themes and colours read then.
+  std::shared_ptr<SearchKitConfig> searchKitConfigOrDefault() const;
   // The host's customisation list and the framework's own as the last start-up read them; none
   // before start-up.
   std::shared_ptr<const SearchKitPropertyLists> propertyLists() const;
@@ -67,6 +70,14 @@ class KeloSearchKit : public std::enable_shared_from_this<KeloSearchKit> {
   // The host's listeners; raisers look them up anew for every event, from any thread.
   void setSearchKitEventListeners(std::shared_ptr<SearchKitEventListeners> eventListeners);
   std::shared_ptr<SearchKitEventListeners> searchKitEventListeners() const;
+
+  KSiPadDisplayMode getKSiPadDisplayMode() const { return ksiPadDisplayMode_; }
+  void setKSiPadDisplayMode(KSiPadDisplayMode mode) { ksiPadDisplayMode_ = mode; }
+  // Whether the framework's labels offer copying on a long press.
+  bool isTextCopyEnabled() const { return isTextCopyEnabled_; }
+  void setTextCopy(bool status) { isTextCopyEnabled_ = status; }
+  // Whether saved searches go into the system search index.
+  bool getSpotLightSearchStatus() const { return isSpotLightSearchEnabled_; }
 
   // Whether the query screen's navigation bar takes the theme colour; false until set.
   void setSuggestionNavColorAsThemeColor(bool status) { isSugNavColorAsThemeColor_ = status; }
@@ -110,6 +121,9 @@ class KeloSearchKit : public std::enable_shared_from_this<KeloSearchKit> {
   std::weak_ptr<OriSearchKitDelegate> oriSearchDelegate_;
   std::atomic<bool> printDebugLog_{false};
   bool isSugNavColorAsThemeColor_ = false;
+  bool isTextCopyEnabled_ = true;
+  bool isSpotLightSearchEnabled_ = true;
+  KSiPadDisplayMode ksiPadDisplayMode_ = *makeKSiPadDisplayMode(3);
   std::vector<std::string> appSupportedServices_;
   std::weak_ptr<platform::ui::ViewController> appViewController_;
   std::shared_ptr<AppViewControllerInfo> appViewControllerInfo_;

@@ -22,6 +22,20 @@ class Layer;
 class ViewController;
 class Window;
 
+// How a view's frame follows its superview's size; flags combine with |.
+enum class AutoresizingMask : unsigned {
+  none = 0,
+  flexibleLeftMargin = 1U << 0,
+  flexibleWidth = 1U << 1,
+  flexibleRightMargin = 1U << 2,
+  flexibleTopMargin = 1U << 3,
+  flexibleHeight = 1U << 4,
+  flexibleBottomMargin = 1U << 5,
+};
+constexpr AutoresizingMask operator|(AutoresizingMask a, AutoresizingMask b) {
+  return static_cast<AutoresizingMask>(static_cast<unsigned>(a) | static_cast<unsigned>(b));
+}
+
 enum class ContentMode { scaleToFill, scaleAspectFit, scaleAspectFill, center, top, bottom, left, right };
 
 // A rectangle in the headless view tree. A view owns its subviews and knows its superview
@@ -70,6 +84,9 @@ class View : public Responder {
   void setClipsToBounds(bool clips) { clipsToBounds_ = clips; }
   ContentMode contentMode() const { return contentMode_; }
   void setContentMode(ContentMode mode) { contentMode_ = mode; }
+  // Recorded only: frames here change by layout code, not by the mask.
+  AutoresizingMask autoresizingMask() const { return autoresizingMask_; }
+  void setAutoresizingMask(AutoresizingMask mask) { autoresizingMask_ = mask; }
   bool translatesAutoresizingMaskIntoConstraints() const { return translatesAutoresizingMask_; }
   void setTranslatesAutoresizingMaskIntoConstraints(bool translates) {
     translatesAutoresizingMask_ = translates;
@@ -183,6 +200,7 @@ class View : public Responder {
   bool clipsToBounds_ = false;
   ContentMode contentMode_ = ContentMode::scaleToFill;
   bool translatesAutoresizingMask_ = true;
+  AutoresizingMask autoresizingMask_ = AutoresizingMask::none;
   bool needsLayout_ = true;
   std::shared_ptr<Layer> layer_;
   std::vector<std::shared_ptr<View>> subviews_;

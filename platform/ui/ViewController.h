@@ -14,6 +14,7 @@
 namespace platform::ui {
 
 class ModalPresentation;
+class TransitionCoordinator;
 class NavigationController;
 class NavigationItem;
 class PresentationController;
@@ -92,6 +93,8 @@ class ViewController : public Responder {
   std::shared_ptr<ViewController> presentingViewController() const;
   // While this screen is presented.
   std::shared_ptr<PresentationController> presentationController() const;
+  // While this screen is being presented or dismissed.
+  const std::shared_ptr<TransitionCoordinator>& transitionCoordinator() const { return transitionCoordinator_; }
   ModalPresentationStyle modalPresentationStyle() const { return modalPresentationStyle_; }
   void setModalPresentationStyle(ModalPresentationStyle style) { modalPresentationStyle_ = style; }
   ModalTransitionStyle modalTransitionStyle() const { return modalTransitionStyle_; }
@@ -161,6 +164,7 @@ class ViewController : public Responder {
   std::shared_ptr<ViewController> presented_;
   // Set on the presented screen while it is presented.
   std::shared_ptr<ModalPresentation> presentation_;
+  std::shared_ptr<TransitionCoordinator> transitionCoordinator_;
   ModalPresentationStyle modalPresentationStyle_ = ModalPresentationStyle::automatic;
   ModalTransitionStyle modalTransitionStyle_ = ModalTransitionStyle::coverVertical;
   std::weak_ptr<ViewControllerTransitioningDelegate> transitioningDelegate_;

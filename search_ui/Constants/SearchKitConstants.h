@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "platform/ui/Color.h"
+#include "search_ui/Constants/ColorConstants.h"
 #include "search_ui/Constants/I18NUtil.h"
 
 namespace searchkit {
@@ -9,6 +11,15 @@ namespace searchkit {
 // The framework's constant groups.
 struct SearchKitConstants {
   using I18NUtil = searchkit::I18NUtil;
+  using ColorConstants = searchkit::ColorConstants;
+
+  // The text icon of a result row: the palette colour of the row id modulo 8, black for a
+  // negative remainder.
+  static platform::ui::Color getRandomColor(int rowID);
+  // Behind a service's icon in the settings lists; an unlisted service gets a random palette colour.
+  static platform::ui::Color getBGColorForAppReorderCell(const std::string& serviceName);
+  // A help-page application's colour; the name is compared as given.
+  static platform::ui::Color getColorForHelpPage(const std::string& serviceName);
 
   // Posted on the default notification centre by the widget-data download.
   struct CustomNotificationNames {

@@ -5,6 +5,7 @@
 
 #include "platform/foundation/Console.h"
 #include "platform/ui/PresentationController.h"
+#include "platform/ui/TransitionCoordinator.h"
 #include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/ViewControllerTransitioningDelegate.h"
@@ -68,6 +69,7 @@ void ModalPresentation::present(const std::shared_ptr<ViewController>& source,
   presenter->presented_ = presented;
   presented->presentation_ = record;
 
+  presented->transitionCoordinator_ = std::make_shared<TransitionCoordinator>();
   presentationController->presentationTransitionWillBegin();
   if (auto presentedView = presentationController->presentedView()) {
     presentedView->setFrame(presentationController->frameOfPresentedViewInContainerView());
@@ -85,6 +87,7 @@ void ModalPresentation::present(const std::shared_ptr<ViewController>& source,
                            record->coverPresenter();
                          }
                          record->presentationController_->presentationTransitionDidEnd(true);
+                         endTransition(*presented);
                          if (completion) completion();
                        });
 }
@@ -118,6 +121,7 @@ void ModalPresentation::dismiss(const std::shared_ptr<ViewController>& source, b
                         completion = std::move(completion)] {
                          auto presenter = weakPresenter.lock();
                          finishDismissal(presenter, chain);
+                         for (const auto& presented : chain) endTransition(*presented);
                          if (first->removesPresenter_ && presenter) presenter->endAppearanceTransition();
                          if (completion) completion();
                        });
@@ -128,6 +132,7 @@ void ModalPresentation::discardAll(const std::shared_ptr<ViewController>& presen
   auto chain = presentedChain(*presenter);
   beginDismissal(chain, false);
   finishDismissal(presenter, chain);
+  for (const auto& presented : chain) endTransition(*presented);
 }
 
 ModalPresentation::Chain ModalPresentation::presentedChain(const ViewController& presenter) {
@@ -141,6 +146,7 @@ ModalPresentation::Chain ModalPresentation::presentedChain(const ViewController&
 void ModalPresentation::beginDismissal(const Chain& chain, bool animated) {
   for (const auto& presented : chain) {
     presented->presentation_->dismissing_ = true;
+    presented->transitionCoordinator_ = std::make_shared<TransitionCoordinator>();
     presented->presentation_->presentationController_->dismissalTransitionWillBegin();
   }
   for (auto presented = chain.rbegin(); presented != chain.rend(); ++presented) {
@@ -160,6 +166,10 @@ void ModalPresentation::finishDismissal(const std::shared_ptr<ViewController>& p
     record->presentationController_->dismissalTransitionDidEnd(true);
   }
   if (presenter && !chain.empty() && presenter->presented_ == chain.front()) presenter->presented_.reset();
+}
+
+void ModalPresentation::endTransition(ViewController& controller) {
+  if (auto coordinator = std::move(controller.transitionCoordinator_)) coordinator->finish(false);
 }
 
 std::shared_ptr<View> ModalPresentation::windowLevelView(const ViewController& controller) {

@@ -38,6 +38,8 @@ class ModalPresentation {
   static Chain presentedChain(const ViewController& presenter);
   static void beginDismissal(const Chain& chain, bool animated);
   static void finishDismissal(const std::shared_ptr<ViewController>& presenter, const Chain& chain);
+  // Runs what waited for the end of the screen's transition.
+  static void endTransition(ViewController& controller);
   // The view that stands for `controller` in the window: its container when presented, else its view.
   static std::shared_ptr<View> windowLevelView(const ViewController& controller);
 

@@ -219,17 +219,15 @@ TEST_P(SearchStyleTable, HandsTheFrameworkTheAppsFontsAndColoursOrThePlatformsFa
                                       fonts.thinFontName.value_or("")}),
             std::vector<std::string>(row.fontNames.begin(), row.fontNames.end() - 1));
 
-  const auto& bar = *config->getSearchKitNavigationBarConfig();
-  EXPECT_EQ(bar.backButtonAvailability, true);
-  EXPECT_EQ(bar.isLightStatusbarStyle, true);
-  EXPECT_EQ(bar.navigationBarTranslucent, true);
-  ASSERT_TRUE(bar.navigationTitleFont && bar.navigationBarTintColor && bar.navigationTitleColor &&
-              bar.navigationBarButtonTintColor);
-  EXPECT_EQ(bar.navigationTitleFont->fontName(), row.fontNames.back());
-  EXPECT_EQ(bar.navigationTitleFont->pointSize(), 16);
-  EXPECT_EQ(bar.navigationTitleColor->components(), row.title.components());
-  EXPECT_EQ(bar.navigationBarButtonTintColor->components(), row.title.components());
-  EXPECT_EQ(light(*bar.navigationBarTintColor), row.background.components());
+  auto& bar = *config->getSearchKitNavigationBarConfig();
+  EXPECT_EQ(bar.backButtonAvailability(), true);
+  EXPECT_EQ(bar.isLightStatusbarStyle(), true);
+  EXPECT_EQ(bar.navigationBarTranslucent(), true);
+  EXPECT_EQ(bar.navigationTitleFont().fontName(), row.fontNames.back());
+  EXPECT_EQ(bar.navigationTitleFont().pointSize(), 16);
+  EXPECT_EQ(bar.navigationTitleColor().components(), row.title.components());
+  EXPECT_EQ(bar.navigationBarButtonTintColor().components(), row.title.components());
+  EXPECT_EQ(light(bar.navigationBarTintColor()), row.background.components());
 
   const auto& theme = *config->getSearchKitThemeConfig();
   const std::vector<std::pair<const searchkit::KSDynamicColor*, ui::Color>> expected = {

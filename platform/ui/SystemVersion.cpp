@@ -1,17 +1,17 @@
-#include "app/SystemVersion.h"
+#include "platform/ui/SystemVersion.h"
 
 #include <charconv>
 #include <string>
 
 #include "platform/ui/Application.h"
 
-namespace keyvant {
+namespace platform::ui {
 
 bool SystemVersion::isAtLeast(int major) {
-  const std::string& version = platform::ui::Application::shared().device().systemVersion;
+  const std::string& version = Application::shared().device().systemVersion;
   int running = 0;
   const auto [end, error] = std::from_chars(version.data(), version.data() + version.size(), running);
   return error == std::errc() && running >= major;
 }
 
-}  // namespace keyvant
+}  // namespace platform::ui

@@ -1,6 +1,6 @@
 #pragma once
 
-namespace keyvant {
+namespace platform::ui {
 
 // The version of the system the app runs on.
 class SystemVersion {
@@ -10,4 +10,4 @@ class SystemVersion {
   static bool isAtLeast(int major);
 };
 
-}  // namespace keyvant
+}  // namespace platform::ui

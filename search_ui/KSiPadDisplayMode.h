@@ -1,0 +1,16 @@
+#pragma once
+
+#include <optional>
+
+namespace searchkit {
+
+// How the framework's screens sit in an iPad's split view, by its raw value 0 to 3.
+enum class KSiPadDisplayMode : int {};
+
+// None for a raw value outside 0 to 3.
+constexpr std::optional<KSiPadDisplayMode> makeKSiPadDisplayMode(int rawValue) {
+  if (rawValue < 0 || rawValue > 3) return std::nullopt;
+  return static_cast<KSiPadDisplayMode>(rawValue);
+}
+
+}  // namespace searchkit
