@@ -11,6 +11,7 @@
 #include "app/Authenticator/PVTPAChooserViewController.h"
 #include "app/Authenticator/PVTPASettingsViewController.h"
 #include "app/PVAccountChooserViewController.h"
+#include "app/PVAuthHomeAccountsController.h"
 #include "app/PVAuthHomeViewController.h"
 #include "app/PVBiometricViewController.h"
 #include "app/PVBottomSheetController.h"
@@ -153,6 +154,12 @@ void AppStoryboards::registerScenes() {
     registry.registerSegue(storyboard, "PVMFAOptionsViewController", "PVTOTPViewController", "PVTOTPViewController");
     scene("PVBottomSheetController", plain<PVBottomSheetController>());
     scene("PVLoginSafariViewController_N", inNavigation<PVLoginSafariViewController>());
+    scene("PVAuthHomeAccountsController", plain<PVAuthHomeAccountsController>());
+    scene("PVAuthHomeAccountsController_N", inNavigationOn("PVAuthHomeAccountsController"));
+    registry.registerSegue(storyboard, "PVAuthHomeViewController", "PVAuthHomeAccountsController",
+                           "PVAuthHomeAccountsController_N");
+    registry.registerSegue(storyboard, "PVAuthHomeAccountsController", PVAuthHomeAccountsController::kTOTPSegue,
+                           "PVTOTPViewController");
     registry.setInitialScene(storyboard, "PVInitialViewController");
   }
 }

@@ -5,6 +5,7 @@ namespace keyvant {
 // The app's usage events, by their position in the analytics catalogue. Any integer can cross the
 // analytics interface, so this is an integer type with names for the events the app records.
 enum class KAEventType : int {
+  AUTHENTICATION_SWITCHED_ACCOUNTS = 44,
   LANDING_PAGE_SEARCH_ICON_CLICKED = 52,
   PASSWORDLESS_PREFERENCE_GO_PASSWORDLESS_CLICKED = 56,
   PASSWORDLESS_PREFERENCE_KEEP_USING_PASSWORD_CLICKED = 57,

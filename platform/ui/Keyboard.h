@@ -10,8 +10,9 @@ class Keyboard {
  public:
   static constexpr const char* kWillShowNotification = "KeyboardWillShowNotification";
   static constexpr const char* kWillHideNotification = "KeyboardWillHideNotification";
-  // User-info keys: the keyboard's final frame as {"x", "y", "width", "height"} in window
-  // coordinates, and the animation's duration in seconds.
+  // User-info keys: the keyboard's frames before and after the animation as {"x", "y", "width",
+  // "height"} in window coordinates, and the animation's duration in seconds.
+  static constexpr const char* kFrameBeginUserInfoKey = "KeyboardFrameBegin";
   static constexpr const char* kFrameEndUserInfoKey = "KeyboardFrameEnd";
   static constexpr const char* kAnimationDurationUserInfoKey = "KeyboardAnimationDuration";
   static constexpr double kHeight = 300;

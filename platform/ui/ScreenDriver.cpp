@@ -16,6 +16,7 @@
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
+#include "platform/ui/PickerView.h"
 #include "platform/ui/Switch.h"
 #include "platform/ui/TabBar.h"
 #include "platform/ui/TabBarController.h"
@@ -281,6 +282,41 @@ ActionResult ScreenDriver::tapRow(const IndexPath& indexPath, const std::optiona
     if (!table->tapRow(indexPath)) return ActionResult::failure(row + " cannot be selected");
     return ActionResult::success();
   });
+}
+
+template <class Choose>
+ActionResult ScreenDriver::pickIn(Choose&& choose, const std::string& missing) {
+  return act([&] {
+    std::shared_ptr<PickerView> picker;
+    if (auto window = keyWindow()) {
+      auto layers = VisibleHierarchy::layers(*window);
+      for (auto layer = layers.rbegin(); layer != layers.rend() && !picker; ++layer) {
+        VisibleHierarchy::walk(*layer, [&](const std::shared_ptr<View>& view) {
+          picker = std::dynamic_pointer_cast<PickerView>(view);
+          return !picker;
+        });
+      }
+    }
+    if (!picker) return ActionResult::failure("no picker is showing");
+    const auto row = choose(*picker);
+    if (!row || !picker->pickRow(*row, 0)) return ActionResult::failure("the picker has no row " + missing);
+    return ActionResult::success();
+  });
+}
+
+ActionResult ScreenDriver::pickRow(int row) {
+  return pickIn([row](PickerView&) { return std::optional(row); }, std::to_string(row));
+}
+
+ActionResult ScreenDriver::pickRow(const std::string& title) {
+  return pickIn(
+      [&title](PickerView& picker) -> std::optional<int> {
+        for (int row = 0; row < picker.numberOfRows(0); ++row) {
+          if (picker.title(row, 0) == title) return row;
+        }
+        return std::nullopt;
+      },
+      "\"" + title + "\"");
 }
 
 ActionResult ScreenDriver::tapAlertAction(const std::string& title) {

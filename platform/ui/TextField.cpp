@@ -1,6 +1,7 @@
 #include "platform/ui/TextField.h"
 
 #include "platform/ui/TextFieldDelegate.h"
+#include "platform/ui/Window.h"
 
 namespace platform::ui {
 
@@ -29,8 +30,26 @@ bool TextField::pressReturn() {
   return true;
 }
 
+void TextField::showInputViews(bool shown) {
+  const auto window = this->window();
+  if (!window) return;
+  double bottom = window->bounds().height();
+  for (const auto& view : {inputView_, inputAccessoryView_}) {
+    if (!view) continue;
+    if (!shown) {
+      if (view->superview() == window) view->removeFromSuperview();
+      continue;
+    }
+    const double height = view->frame().height();
+    bottom -= height;
+    view->setFrame({0, bottom, window->bounds().width(), height});
+    window->addSubview(view);
+  }
+}
+
 void TextField::firstResponderStatusChanged(bool isFirstResponder) {
   editing_ = isFirstResponder;
+  showInputViews(isFirstResponder);
   auto delegate = this->delegate();
   if (isFirstResponder) {
     if (delegate) delegate->didBeginEditing(*this);
