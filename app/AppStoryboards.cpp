@@ -23,6 +23,9 @@
 #include "app/PVPagingController.h"
 #include "app/PVPWPrefController.h"
 #include "app/PVEditMFAViewController.h"
+#include "app/PVEditProfileViewController.h"
+#include "app/PVProfileImageViewController.h"
+#include "app/PVSettingsViewController.h"
 #include "app/PVSelectModeViewController.h"
 #include "app/PVPushVerifyViewController.h"
 #include "app/PVTOTPViewController.h"
@@ -106,6 +109,11 @@ ui::Storyboard::SceneFactory signedInShell() {
       tabs.front()->setTitle(Localized::string("Tab_home"));
     }
     putAuthenticatorTab(tabs, storyboard, "PVAuthenticatorTableViewController");
+    if (auto settings = storyboard.instantiateViewController("PVSettingsViewController")) {
+      settings->setTitle(Localized::string("Tab_settings"));
+      tabs.at(3) = ui::NavigationController::withRootViewController(std::move(settings));
+      tabs.at(3)->setTitle(Localized::string("Tab_settings"));
+    }
     auto shell = std::make_shared<PVTabBarController>();
     shell->setViewControllers(std::move(tabs), false);
     return shell;
@@ -160,6 +168,10 @@ void AppStoryboards::registerScenes() {
                            "PVAuthHomeAccountsController_N");
     registry.registerSegue(storyboard, "PVAuthHomeAccountsController", PVAuthHomeAccountsController::kTOTPSegue,
                            "PVTOTPViewController");
+    scene("PVSettingsViewController", plain<PVSettingsViewController>());
+    scene("PVEditProfileViewController", plain<PVEditProfileViewController>());
+    scene("PVProfileImageViewController", plain<PVProfileImageViewController>());
+    scene("PVProfileImageViewController_N", inNavigationOn("PVProfileImageViewController"));
     registry.setInitialScene(storyboard, "PVInitialViewController");
   }
 }

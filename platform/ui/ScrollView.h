@@ -22,6 +22,8 @@ class ScrollView : public View {
   void setContentSize(Size size) { contentSize_ = size; }
   const EdgeInsets& contentInset() const { return contentInset_; }
   void setContentInset(EdgeInsets insets) { contentInset_ = insets; }
+  const EdgeInsets& scrollIndicatorInsets() const { return scrollIndicatorInsets_; }
+  void setScrollIndicatorInsets(EdgeInsets insets) { scrollIndicatorInsets_ = insets; }
   bool bounces() const { return bounces_; }
   void setBounces(bool bounces) { bounces_ = bounces; }
   bool isScrollEnabled() const { return scrollEnabled_; }
@@ -47,6 +49,7 @@ class ScrollView : public View {
  private:
   Size contentSize_;
   EdgeInsets contentInset_;
+  EdgeInsets scrollIndicatorInsets_;
   bool bounces_ = true;
   bool scrollEnabled_ = true;
   bool pagingEnabled_ = false;
