@@ -80,6 +80,10 @@ ActionResult CommandRunner::dispatch(const ShellCommand& command) {
       return onAppScreen([&] { return driver_.typeText(target, command.text); });
     case Kind::row:
       return onAppScreen([&] { return tapRow(command); });
+    case Kind::pick:
+      return onAppScreen([&] {
+        return command.row ? driver_.pickRow(command.row->row) : driver_.pickRow(command.argument);
+      });
     case Kind::alert:
       return onAppScreen([&] { return driver_.tapAlertAction(command.argument); });
     case Kind::back:

@@ -173,6 +173,15 @@ bool parseRow(ArgumentReader& arguments, ShellCommand& command, std::string& err
   return true;
 }
 
+bool parsePick(ArgumentReader& arguments, ShellCommand& command, std::string& error) {
+  if (arguments.atEnd()) return reject(error, "pick needs a number or a text");
+  auto row = arguments.remainder();
+  if (!row) return false;
+  if (const auto number = index(row->value); number && !row->quoted) command.row = platform::ui::IndexPath{0, *number};
+  command.argument = std::move(row->value);
+  return true;
+}
+
 bool parseOpenURL(ArgumentReader& arguments, ShellCommand& command, std::string& error) {
   if (arguments.atEnd()) return reject(error, "open-url needs a URL");
   auto text = arguments.remainder();
@@ -279,6 +288,7 @@ const std::map<std::string, Grammar, std::less<>>& grammar() {
         "presses and holds the target"}},
       {"type", {Kind::type, parseType, "type TARGET TEXT", "types TEXT into the field TARGET"}},
       {"row", {Kind::row, parseRow, "row N|S.R|TEXT", "taps a table row by its place or its text"}},
+      {"pick", {Kind::pick, parsePick, "pick N|TEXT", "turns the picker showing to a row by its place or its title"}},
       {"alert", {Kind::alert, withText("alert", "an action"), "alert ACTION", "taps an action of the alert"}},
       {"back", {Kind::back, bare("back"), "back", "goes back a screen"}},
       {"open-url", {Kind::openURL, parseOpenURL, "open-url URL", "opens URL in the app"}},
