@@ -24,7 +24,7 @@ class PVUser;
 // current. Setting the account renders the card.
 class PVAuthHomeAccountCell : public platform::ui::TableViewCell {
  public:
-  PVAuthHomeAccountCell(const std::string& reuseIdentifier);
+  explicit PVAuthHomeAccountCell(const std::string& reuseIdentifier);
 
   std::weak_ptr<platform::ui::View> viewContent;
   std::weak_ptr<platform::ui::ImageView> imageUser;

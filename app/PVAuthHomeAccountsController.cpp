@@ -67,7 +67,8 @@ void PVAuthHomeAccountsController::loadView() {
   close->setAccessibilityIdentifier("buttonClose");
   close->setTitle(Localized::string("PV_accountChooser_close"));
   close->setTitleFont(AppAssets::font("NunitoSans-SemiBold", 15));
-  close->addTarget(sharedAs<PVAuthHomeAccountsController>(), &PVAuthHomeAccountsController::dismiss,
+  close->addTarget(sharedAs<PVAuthHomeAccountsController>(),
+                   static_cast<void (PVAuthHomeAccountsController::*)(ui::Control&)>(&PVAuthHomeAccountsController::dismiss),
                    ui::ControlEvent::touchUpInside);
   auto table = std::make_shared<ui::TableView>(
       ui::Rect{0, kDrawerHeaderHeight, width, root->bounds().height() - kDrawerHeaderHeight});
@@ -144,19 +145,21 @@ void PVAuthHomeAccountsController::changeCurrentAccount(const std::shared_ptr<PV
       Localized::string("Common_cancel"),
       [weak = std::weak_ptr(sharedAs<PVAuthHomeAccountsController>()), kuid = user->kuid] {
         PVUserHandler::shared()->setCurrentUserKuid(kuid);
-        const auto drawer = weak.lock();
-        if (!drawer) return;
-        if (const auto table = drawer->tableAccounts.lock()) table->reloadData();
-        if (const auto home = drawer->delegate.lock()) {
-          KAnalytics::trackEvent(KAEventType::AUTHENTICATION_SWITCHED_ACCOUNTS);
-          home->didSwitchAccount(drawer);
-          drawer->ViewController::dismiss(true);
-        }
+        if (const auto drawer = weak.lock()) drawer->didChangeCurrentAccount();
         if (const auto app = std::dynamic_pointer_cast<AppDelegate>(ui::Application::shared().delegate())) {
           app->launchSync(std::nullopt, [] { PVUIUtil::shared()->removeLoadingScreen(); });
         }
       },
       nullptr);
+}
+
+void PVAuthHomeAccountsController::didChangeCurrentAccount() {
+  if (const auto table = tableAccounts.lock()) table->reloadData();
+  const auto home = delegate.lock();
+  if (!home) return;
+  KAnalytics::trackEvent(KAEventType::AUTHENTICATION_SWITCHED_ACCOUNTS);
+  home->didSwitchAccount(sharedAs<PVAuthHomeAccountsController>());
+  ViewController::dismiss(true);
 }
 
 void PVAuthHomeAccountsController::afterOwnerCheck(const PVUser& user,

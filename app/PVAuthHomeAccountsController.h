@@ -47,6 +47,7 @@ class PVAuthHomeAccountsController : public platform::ui::ViewController,
   std::shared_ptr<SlideInPresentationManager> slideInTransitioningDelegate();
 
   void showScanQRScreen(const std::shared_ptr<platform::ui::ViewController>& viewController) override;
+  using ViewController::dismiss;
   // The close control's action.
   virtual void dismiss(platform::ui::Control& sender);
   // Opens the QR scanner over the drawer.
@@ -74,6 +75,8 @@ class PVAuthHomeAccountsController : public platform::ui::ViewController,
                                                            const std::shared_ptr<PVUser>& current);
 
  private:
+  // The cards ticked anew; with a home, home redraws and the drawer closes.
+  void didChangeCurrentAccount();
   // Runs `next` at once, or after a passed owner check when the account asks for one.
   void afterOwnerCheck(const PVUser& user, std::function<void(PVAuthHomeAccountsController&)> next);
 

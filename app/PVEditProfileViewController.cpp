@@ -171,6 +171,7 @@ void PVEditProfileViewController::loadView() {
   labelEmail = email;
   registerOutlet("imageUser", photo);
   registerOutlet("buttonSave", save);
+  setTitle(Localized::string("PVSettings_editProfile"));
   auto saveItem = ui::BarButtonItem::withTitle(Localized::string("Common_save"), ui::BarButtonItemStyle::done);
   saveItem->setTarget(sharedAs<PVEditProfileViewController>(), &PVEditProfileViewController::save);
   navigationItem().setRightBarButtonItem(saveItem);

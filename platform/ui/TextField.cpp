@@ -31,15 +31,18 @@ bool TextField::pressReturn() {
 }
 
 void TextField::showInputViews(bool shown) {
+  if (!shown) {
+    // The field may have left its window already: the views go from whichever window holds them.
+    for (const auto& view : {inputView_, inputAccessoryView_}) {
+      if (view && std::dynamic_pointer_cast<Window>(view->superview())) view->removeFromSuperview();
+    }
+    return;
+  }
   const auto window = this->window();
   if (!window) return;
   double bottom = window->bounds().height();
   for (const auto& view : {inputView_, inputAccessoryView_}) {
     if (!view) continue;
-    if (!shown) {
-      if (view->superview() == window) view->removeFromSuperview();
-      continue;
-    }
     const double height = view->frame().height();
     bottom -= height;
     view->setFrame({0, bottom, window->bounds().width(), height});

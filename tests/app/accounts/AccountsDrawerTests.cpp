@@ -173,6 +173,14 @@ TEST_F(DrawerTest, EachAccountGetsTheCardOfItsState) {
   }
 }
 
+TEST_F(DrawerTest, TheCloseControlClosesTheDrawer) {
+  signInWith("1001", {}, true);
+  ASSERT_TRUE(openDrawer());
+  ASSERT_TRUE(screen.tap(platform::ui::ViewQuery::identifier("buttonClose")));
+  EXPECT_TRUE(pumpUntil([&] { return !presentedOverRoot(); }));
+  EXPECT_EQ(home->switches, 0);
+}
+
 TEST_F(DrawerTest, TheCurrentAccountsTickShowsNoPopUp) {
   signInWith("1001", {}, true);
   const auto drawer = openDrawer();

@@ -107,8 +107,14 @@ TEST_F(UiPickers, AFieldShowsItsInputViewsWhileEditingAndAPersonPicksThroughTheD
   EXPECT_TRUE(field->resignFirstResponder());
   EXPECT_FALSE(picker->superview());
   EXPECT_FALSE(toolbar->superview());
+  // A field that leaves its window while editing takes its input views along.
+  ASSERT_TRUE(field->becomeFirstResponder());
+  EXPECT_EQ(picker->superview(), window);
+  field->removeFromSuperview();
+  EXPECT_FALSE(picker->superview());
+  EXPECT_FALSE(toolbar->superview());
   // The keyboard rises from below the window: its begin frame is the hidden one.
-  ASSERT_EQ(shown.size(), 1u);
+  ASSERT_EQ(shown.size(), 2u);
   const auto& begin = shown[0][ui::Keyboard::kFrameBeginUserInfoKey];
   EXPECT_EQ(begin["y"], window->bounds().height());
   EXPECT_EQ(begin["height"], ui::Keyboard::kHeight);
