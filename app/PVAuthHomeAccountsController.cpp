@@ -28,7 +28,8 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Color.h"
-#include "platform/ui/NavigationItem.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/StoryboardSegue.h"
 #include "platform/ui/TableView.h"
@@ -79,13 +80,23 @@ void PVAuthHomeAccountsController::loadView() {
   table->registerCell(PVAuthHomeSecondaryCell::kReuseIdentifier, PVAuthHomeSecondaryCell::make);
   table->setDataSource(sharedAs<PVAuthHomeAccountsController>());
   table->setDelegate(sharedAs<PVAuthHomeAccountsController>());
+  auto title = std::make_shared<ui::Label>(
+      ui::Rect{16, 0, width - 48 - kDrawerCloseSide, kDrawerHeaderHeight});
+  title->setText(Localized::string("PV_accountChooser_title"));
+  title->setFont(AppAssets::font("NunitoSans-Bold", 20));
+  root->addSubview(title);
   root->addSubview(table);
   root->addSubview(close);
   setView(root);
   tableAccounts = table;
   registerOutlet("tableAccounts", table);
   registerOutlet("buttonClose", close);
-  navigationItem().setTitle(Localized::string("PV_accountChooser_title"));
+}
+
+void PVAuthHomeAccountsController::viewWillAppear(bool animated) {
+  ViewController::viewWillAppear(animated);
+  // The drawer's own header holds its title and close control.
+  if (const auto stack = navigationController()) stack->setNavigationBarHidden(true, animated);
 }
 
 std::vector<std::shared_ptr<PVUser>> PVAuthHomeAccountsController::displayOrder(

@@ -67,6 +67,7 @@ class PVAuthHomeAccountsController : public platform::ui::ViewController,
 
   void loadView() override;
   void viewDidLoad() override;
+  void viewWillAppear(bool animated) override;
   void prepare(platform::ui::StoryboardSegue& segue, const std::any& sender) override;
 
   // The saved accounts in the drawer's order: the current account, then the others as stored.

@@ -176,7 +176,8 @@ TEST_F(DrawerTest, EachAccountGetsTheCardOfItsState) {
 TEST_F(DrawerTest, TheCloseControlClosesTheDrawer) {
   signInWith("1001", {}, true);
   ASSERT_TRUE(openDrawer());
-  ASSERT_TRUE(screen.tap(platform::ui::ViewQuery::identifier("buttonClose")));
+  const auto closed = screen.tap(platform::ui::ViewQuery::identifier("buttonClose"));
+  ASSERT_TRUE(closed) << closed.failureReason();
   EXPECT_TRUE(pumpUntil([&] { return !presentedOverRoot(); }));
   EXPECT_EQ(home->switches, 0);
 }
