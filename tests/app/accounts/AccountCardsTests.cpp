@@ -23,6 +23,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Layer.h"
 #include "tests/app/signout/SignOutFixture.h"
+#include "tests/app/support/AppUtility.h"
 
 namespace accountstest {
 namespace {
@@ -176,7 +177,7 @@ TEST_F(CardsTest, ActionsGoToTheDrawerWithTheCardsAccount) {
 TEST_F(CardsTest, APhotoIsDrawnAfterTheRestOfTheCardAndOnlyForTheAccountShown) {
   const auto withPhoto = account("1001", 0, false, false);
   const auto without = account("2002", 0, false, false);
-  editAccount("1001", [](PVUser& user) { user.photoData = platform::dataFromString("photo-of-1001"); });
+  editAccount("1001", [](PVUser& user) { user.photoData = apptest::onePixelPNG(); });
   const auto card = keyvant::PVAuthHomeSecondaryCell::make();
   const auto stored = editAccount("1001", [](PVUser&) {});
   card->setUser(withPhoto);
@@ -247,7 +248,7 @@ TEST_F(CardsTest, TheChooserRowTicksTheCurrentAccountByItsId) {
 
 TEST_F(CardsTest, TheChooserRowShowsAPhotoThatDecodes) {
   const auto user = account("1001", 0, false, false);
-  user->photoData = platform::dataFromString("photo");
+  user->photoData = apptest::onePixelPNG();
   const auto row = keyvant::PVAccountChooserTableViewCell::make();
   row->setUser(user);
   ASSERT_TRUE(row->imageUser.lock()->image());

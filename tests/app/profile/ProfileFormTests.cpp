@@ -25,6 +25,7 @@
 #include "platform/ui/ViewQuery.h"
 #include "platform/ui/Window.h"
 #include "tests/app/signout/SignOutFixture.h"
+#include "tests/app/support/AppUtility.h"
 
 namespace profiletest {
 namespace {
@@ -295,7 +296,7 @@ TEST_F(ProfileFormTest, ANewPhotoIsShownAndTellsHome) {
       std::dynamic_pointer_cast<keyvant::PVProfileImageViewController>(photoStack->viewControllers().front());
   ASSERT_TRUE(editor && editor->updatedCallback);
   EXPECT_FALSE(editor->image);
-  const auto photo = ui::Image::fromData(platform::dataFromString("new photo"));
+  const auto photo = ui::Image::fromData(apptest::onePixelPNG());
   editor->updatedCallback(photo);
   EXPECT_EQ(form->imageUser.lock()->image(), photo);
   EXPECT_FALSE(form->imageUser.lock()->isHidden());
