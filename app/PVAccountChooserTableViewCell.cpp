@@ -71,7 +71,8 @@ std::shared_ptr<PVAccountChooserTableViewCell> PVAccountChooserTableViewCell::ma
   close->setTitleFont(AppAssets::font("NunitoSans-Bold", 14));
   close->setHidden(true);
   close->addTarget(cell, &PVAccountChooserTableViewCell::buttonCloseTapped, ui::ControlEvent::touchUpInside);
-  for (const auto& view : std::vector<std::shared_ptr<ui::View>>{backdrop, name, email, details, tick, close}) {
+  for (const auto& view :
+       std::vector<std::shared_ptr<ui::View>>{backdrop, name, email, details, tick, close}) {
     cell->contentView()->addSubview(view);
   }
   cell->viewImageBG = backdrop;

@@ -30,19 +30,25 @@ void PVAuthHomeAccountCell::addCommonViews(const std::shared_ptr<ui::View>& cont
                                            const std::shared_ptr<ui::Label>& email) {
   setSelectionStyle(ui::TableViewCellSelectionStyle::none);
   const double width = content->frame().width();
-  auto photo = std::make_shared<ui::ImageView>(ui::Rect{kAccountCellMargin, kAccountCellMargin, kAccountCellPhotoSide, kAccountCellPhotoSide});
+  auto photo = std::make_shared<ui::ImageView>(
+      ui::Rect{kAccountCellMargin, kAccountCellMargin, kAccountCellPhotoSide, kAccountCellPhotoSide});
   photo->setAccessibilityIdentifier("imageUser");
   auto name = std::make_shared<ui::Label>(
-      ui::Rect{2 * kAccountCellMargin + kAccountCellPhotoSide, kAccountCellMargin, width - 4 * kAccountCellMargin - kAccountCellPhotoSide - kAccountCellTickSide, 24});
+      ui::Rect{2 * kAccountCellMargin + kAccountCellPhotoSide, kAccountCellMargin,
+               width - 4 * kAccountCellMargin - kAccountCellPhotoSide - kAccountCellTickSide, 24});
   name->setFont(AppAssets::font("NunitoSans-Bold", 17));
-  email->setFrame({2 * kAccountCellMargin + kAccountCellPhotoSide, kAccountCellMargin + 24, width - 4 * kAccountCellMargin - kAccountCellPhotoSide - kAccountCellTickSide, 20});
+  email->setFrame({2 * kAccountCellMargin + kAccountCellPhotoSide, kAccountCellMargin + 24,
+                   width - 4 * kAccountCellMargin - kAccountCellPhotoSide - kAccountCellTickSide, 20});
   email->setFont(AppAssets::font("NunitoSans-Regular", 14));
-  auto tick = std::make_shared<ui::Button>(ui::Rect{width - kAccountCellMargin - kAccountCellTickSide, kAccountCellMargin, kAccountCellTickSide, kAccountCellTickSide});
+  auto tick =
+      std::make_shared<ui::Button>(ui::Rect{width - kAccountCellMargin - kAccountCellTickSide,
+                                            kAccountCellMargin, kAccountCellTickSide, kAccountCellTickSide});
   tick->setAccessibilityIdentifier("buttonTick");
   tick->addTarget(sharedAs<PVAuthHomeAccountCell>(), &PVAuthHomeAccountCell::makeCurrentAccount,
                   ui::ControlEvent::touchUpInside);
-  for (const auto& view : {std::static_pointer_cast<ui::View>(photo), std::static_pointer_cast<ui::View>(name),
-                           std::static_pointer_cast<ui::View>(email), std::static_pointer_cast<ui::View>(tick)}) {
+  for (const auto& view :
+       {std::static_pointer_cast<ui::View>(photo), std::static_pointer_cast<ui::View>(name),
+        std::static_pointer_cast<ui::View>(email), std::static_pointer_cast<ui::View>(tick)}) {
     content->addSubview(view);
   }
   imageUser = photo;
@@ -60,7 +66,8 @@ void PVAuthHomeAccountCell::setUser(std::shared_ptr<PVUser> user) {
   }
   const auto current = PVUserHandler::shared()->getCurrentUser();
   const bool isCurrent = current && current->kuid == user_->kuid;
-  if (const auto tick = buttonTick.lock()) tick->setImage(ui::Image::named(isCurrent ? "select_icon" : "deselect_icon"));
+  if (const auto tick = buttonTick.lock())
+    tick->setImage(ui::Image::named(isCurrent ? "select_icon" : "deselect_icon"));
   renderDetails(*user_);
 }
 
@@ -78,7 +85,8 @@ void PVAuthHomeAccountCell::renderPhoto(const PVUser& user) {
         const auto card = weak.lock();
         if (!card || !card->user_ || card->user_->kuid != kuid) return;
         const auto image = ui::Image::fromData(data);
-        if (const auto view = card->imageUser.lock()) view->setImage(image ? image : ui::Image::named("avatar"));
+        if (const auto view = card->imageUser.lock())
+          view->setImage(image ? image : ui::Image::named("avatar"));
       });
 }
 
@@ -90,7 +98,9 @@ void PVAuthHomeAccountCell::setTinted(const std::weak_ptr<ui::ImageView>& weak,
   view->setTintColor(tint);
 }
 
-ui::Color PVAuthHomeAccountCell::pinkTint() { return ui::Color::named("PVPink").value_or(ui::Color::systemPurple()); }
+ui::Color PVAuthHomeAccountCell::pinkTint() {
+  return ui::Color::named("PVPink").value_or(ui::Color::systemPurple());
+}
 
 void PVAuthHomeAccountCell::makeCurrentAccount(ui::Control&) {
   askDelegate([](MultiAccountsDelegate& drawer, const auto& user) { drawer.changeCurrentAccount(user); });

@@ -55,7 +55,8 @@ class PVAuthHomeAccountCell : public platform::ui::TableViewCell {
   }
   // Shows `image` redrawn as a template, in `tint`.
   static void setTinted(const std::weak_ptr<platform::ui::ImageView>& view,
-                        const std::shared_ptr<const platform::ui::Image>& image, const platform::ui::Color& tint);
+                        const std::shared_ptr<const platform::ui::Image>& image,
+                        const platform::ui::Color& tint);
   // The asset colour "PVPink", else the system purple.
   static platform::ui::Color pinkTint();
   // The prototype's photo, name, tick and `email`, laid into `content`.

@@ -43,14 +43,14 @@ constexpr double kDrawerHeaderHeight = 64;
 constexpr double kDrawerCloseSide = 44;
 
 // The drawer's card for the account; the first test that holds wins.
-const char* cardIdentifier(const PVUser& user) {
+const char* drawerCardIdentifier(const PVUser& user) {
   if (user.modePref < 0 || user.modePref > 2) return PVAuthHomeNoMFACell::kReuseIdentifier;
   if (user.device && user.device->isPrimary) return PVAuthHomeMFACell::kReuseIdentifier;
   if (user.isRecovery) return PVAuthHomeRecoveryCell::kReuseIdentifier;
   return PVAuthHomeSecondaryCell::kReuseIdentifier;
 }
 
-std::shared_ptr<ui::View> clearView(ui::Rect frame = {}) {
+std::shared_ptr<ui::View> drawerClearView(ui::Rect frame = {}) {
   auto view = std::make_shared<ui::View>(frame);
   view->setBackgroundColor(ui::Color::clear());
   return view;
@@ -62,14 +62,15 @@ void PVAuthHomeAccountsController::loadView() {
   auto root = std::make_shared<ui::View>(ui::Application::shared().screenBounds());
   root->setBackgroundColor(ui::Color::named("PVDefaultBG").value_or(ui::Color::white()));
   const double width = root->bounds().width();
-  auto close = std::make_shared<ui::Button>(
-      ui::Rect{width - 16 - kDrawerCloseSide, (kDrawerHeaderHeight - kDrawerCloseSide) / 2, kDrawerCloseSide,
-               kDrawerCloseSide});
+  auto close = std::make_shared<ui::Button>(ui::Rect{width - 16 - kDrawerCloseSide,
+                                                     (kDrawerHeaderHeight - kDrawerCloseSide) / 2,
+                                                     kDrawerCloseSide, kDrawerCloseSide});
   close->setAccessibilityIdentifier("buttonClose");
   close->setTitle(Localized::string("PV_accountChooser_close"));
   close->setTitleFont(AppAssets::font("NunitoSans-SemiBold", 15));
   close->addTarget(sharedAs<PVAuthHomeAccountsController>(),
-                   static_cast<void (PVAuthHomeAccountsController::*)(ui::Control&)>(&PVAuthHomeAccountsController::dismiss),
+                   static_cast<void (PVAuthHomeAccountsController::*)(ui::Control&)>(
+                       &PVAuthHomeAccountsController::dismiss),
                    ui::ControlEvent::touchUpInside);
   auto table = std::make_shared<ui::TableView>(
       ui::Rect{0, kDrawerHeaderHeight, width, root->bounds().height() - kDrawerHeaderHeight});
@@ -80,8 +81,8 @@ void PVAuthHomeAccountsController::loadView() {
   table->registerCell(PVAuthHomeSecondaryCell::kReuseIdentifier, PVAuthHomeSecondaryCell::make);
   table->setDataSource(sharedAs<PVAuthHomeAccountsController>());
   table->setDelegate(sharedAs<PVAuthHomeAccountsController>());
-  auto title = std::make_shared<ui::Label>(
-      ui::Rect{16, 0, width - 48 - kDrawerCloseSide, kDrawerHeaderHeight});
+  auto title =
+      std::make_shared<ui::Label>(ui::Rect{16, 0, width - 48 - kDrawerCloseSide, kDrawerHeaderHeight});
   title->setText(Localized::string("PV_accountChooser_title"));
   title->setFont(AppAssets::font("NunitoSans-Bold", 20));
   root->addSubview(title);
@@ -105,8 +106,9 @@ std::vector<std::shared_ptr<PVUser>> PVAuthHomeAccountsController::displayOrder(
   std::stable_partition(saved.begin(), saved.end(),
                         [&](const std::shared_ptr<PVUser>& user) { return user->kuid == current->kuid; });
   // Only one card for the current account, even when its id is stored twice.
-  const auto others = std::find_if(saved.begin(), saved.end(),
-                                   [&](const std::shared_ptr<PVUser>& user) { return user->kuid != current->kuid; });
+  const auto others = std::find_if(saved.begin(), saved.end(), [&](const std::shared_ptr<PVUser>& user) {
+    return user->kuid != current->kuid;
+  });
   if (others != saved.begin()) saved.erase(saved.begin() + 1, others);
   return saved;
 }
@@ -114,9 +116,10 @@ std::vector<std::shared_ptr<PVUser>> PVAuthHomeAccountsController::displayOrder(
 void PVAuthHomeAccountsController::viewDidLoad() {
   ViewController::viewDidLoad();
   const auto handler = PVUserHandler::shared();
-  if (const auto saved = handler->getAllSavedUsers()) allUsersArr = displayOrder(*saved, handler->getCurrentUser());
+  if (const auto saved = handler->getAllSavedUsers())
+    allUsersArr = displayOrder(*saved, handler->getCurrentUser());
   if (const auto table = tableAccounts.lock()) {
-    table->setTableFooterView(clearView({0, 0, table->frame().width(), kFooterHeight}));
+    table->setTableFooterView(drawerClearView({0, 0, table->frame().width(), kFooterHeight}));
   }
 }
 
@@ -124,22 +127,27 @@ void PVAuthHomeAccountsController::dismiss(ui::Control&) { ViewController::dismi
 
 double PVAuthHomeAccountsController::heightForHeader(ui::TableView&, int) { return 0; }
 
-std::shared_ptr<ui::View> PVAuthHomeAccountsController::viewForHeader(ui::TableView&, int) { return clearView(); }
+std::shared_ptr<ui::View> PVAuthHomeAccountsController::viewForHeader(ui::TableView&, int) {
+  return drawerClearView();
+}
 
 double PVAuthHomeAccountsController::heightForRow(ui::TableView&, const ui::IndexPath&) {
   return ui::TableView::kAutomaticDimension;
 }
 
-int PVAuthHomeAccountsController::numberOfSections(ui::TableView&) { return static_cast<int>(allUsersArr.size()); }
+int PVAuthHomeAccountsController::numberOfSections(ui::TableView&) {
+  return static_cast<int>(allUsersArr.size());
+}
 
 int PVAuthHomeAccountsController::numberOfRows(ui::TableView&, int) { return 1; }
 
 std::shared_ptr<ui::TableViewCell> PVAuthHomeAccountsController::cellForRow(ui::TableView& tableView,
-                                                                         const ui::IndexPath& indexPath) {
+                                                                            const ui::IndexPath& indexPath) {
   const auto section = static_cast<std::size_t>(indexPath.section);
   if (indexPath.section < 0 || section >= allUsersArr.size()) return std::make_shared<ui::TableViewCell>();
   const auto& user = allUsersArr[section];
-  const auto card = std::dynamic_pointer_cast<PVAuthHomeAccountCell>(tableView.dequeueReusableCell(cardIdentifier(*user)));
+  const auto card = std::dynamic_pointer_cast<PVAuthHomeAccountCell>(
+      tableView.dequeueReusableCell(drawerCardIdentifier(*user)));
   if (!card) return std::make_shared<ui::TableViewCell>();
   card->setUser(user);
   card->delegate = std::weak_ptr<MultiAccountsDelegate>(sharedAs<PVAuthHomeAccountsController>());
@@ -178,14 +186,16 @@ void PVAuthHomeAccountsController::afterOwnerCheck(const PVUser& user,
   if (!user.isBiometric) return next(*this);
   PVBiometricAuthenticator::showBiometricConfirmation(
       sharedAs<PVAuthHomeAccountsController>(),
-      [weak = std::weak_ptr(sharedAs<PVAuthHomeAccountsController>()), next](std::optional<platform::Error> error) {
+      [weak = std::weak_ptr(sharedAs<PVAuthHomeAccountsController>()),
+       next](std::optional<platform::Error> error) {
         const auto drawer = weak.lock();
         if (drawer && !error) next(*drawer);
       });
 }
 
 void PVAuthHomeAccountsController::showTOTP(const std::shared_ptr<PVUser>& user) {
-  afterOwnerCheck(*user, [user](PVAuthHomeAccountsController& drawer) { drawer.performSegue(kTOTPSegue, user); });
+  afterOwnerCheck(*user,
+                  [user](PVAuthHomeAccountsController& drawer) { drawer.performSegue(kTOTPSegue, user); });
 }
 
 void PVAuthHomeAccountsController::showScanQR(const std::shared_ptr<PVUser>& user) {
@@ -193,7 +203,8 @@ void PVAuthHomeAccountsController::showScanQR(const std::shared_ptr<PVUser>& use
 }
 
 std::shared_ptr<SlideInPresentationManager> PVAuthHomeAccountsController::slideInTransitioningDelegate() {
-  if (!slideInTransitioningDelegate_) slideInTransitioningDelegate_ = std::make_shared<SlideInPresentationManager>();
+  if (!slideInTransitioningDelegate_)
+    slideInTransitioningDelegate_ = std::make_shared<SlideInPresentationManager>();
   return slideInTransitioningDelegate_;
 }
 
@@ -209,7 +220,8 @@ void PVAuthHomeAccountsController::prepare(ui::StoryboardSegue& segue, const std
   totp->scanQRDelegate = std::weak_ptr<ShowScanQRScreen>(sharedAs<PVAuthHomeAccountsController>());
 }
 
-void PVAuthHomeAccountsController::showScanQRScreen(const std::shared_ptr<ui::ViewController>& viewController) {
+void PVAuthHomeAccountsController::showScanQRScreen(
+    const std::shared_ptr<ui::ViewController>& viewController) {
   platform::DispatchQueue::main()->async([weak = std::weak_ptr(sharedAs<PVAuthHomeAccountsController>()),
                                           sheet = std::weak_ptr<ui::ViewController>(viewController)] {
     const auto shown = sheet.lock();

@@ -27,8 +27,8 @@ void PVAuthHomeMFACell::awakeFromNib() {
   const double radius = content->bounds().width() / 10;
   UIViewExtension::roundCorners(*content, RectCorner::allCorners, radius);
   if (const auto preferences = viewMFAContent.lock()) {
-    UIViewExtension::roundCorners(*preferences, RectCorner::topLeft | RectCorner::topRight | RectCorner::bottomLeft,
-                                  radius);
+    UIViewExtension::roundCorners(
+        *preferences, RectCorner::topLeft | RectCorner::topRight | RectCorner::bottomLeft, radius);
   }
   UIViewExtension::dropVioletShadow(*content);
 }

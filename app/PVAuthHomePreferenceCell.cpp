@@ -35,17 +35,21 @@ void PVAuthHomePreferenceCell::addPreferenceViews(const std::shared_ptr<ui::View
   std::vector<std::shared_ptr<ui::Label>> labels;
   for (int row = 0; row < 3; ++row) {
     const double y = kPreferenceCellMargin + row * kPreferenceCellRowHeight;
-    icons.push_back(std::make_shared<ui::ImageView>(ui::Rect{kPreferenceCellMargin, y, kPreferenceCellIconSide, kPreferenceCellIconSide}));
+    icons.push_back(std::make_shared<ui::ImageView>(
+        ui::Rect{kPreferenceCellMargin, y, kPreferenceCellIconSide, kPreferenceCellIconSide}));
     labels.push_back(std::make_shared<ui::Label>(
-        ui::Rect{2 * kPreferenceCellMargin + kPreferenceCellIconSide, y, width - 3 * kPreferenceCellMargin - kPreferenceCellIconSide, kPreferenceCellIconSide}));
+        ui::Rect{2 * kPreferenceCellMargin + kPreferenceCellIconSide, y,
+                 width - 3 * kPreferenceCellMargin - kPreferenceCellIconSide, kPreferenceCellIconSide}));
     preferences->addSubview(icons.back());
     preferences->addSubview(labels.back());
   }
   const double buttonsY = kPreferenceCellMargin + 3 * kPreferenceCellRowHeight;
   const double buttonWidth = (width - 3 * kPreferenceCellMargin) / 2;
-  auto offline = std::make_shared<ui::Button>(ui::Rect{kPreferenceCellMargin, buttonsY, buttonWidth, kPreferenceCellButtonHeight});
+  auto offline = std::make_shared<ui::Button>(
+      ui::Rect{kPreferenceCellMargin, buttonsY, buttonWidth, kPreferenceCellButtonHeight});
   offline->setAccessibilityIdentifier("buttonOfflineSignin");
-  auto scan = std::make_shared<ui::Button>(ui::Rect{2 * kPreferenceCellMargin + buttonWidth, buttonsY, buttonWidth, kPreferenceCellButtonHeight});
+  auto scan = std::make_shared<ui::Button>(
+      ui::Rect{2 * kPreferenceCellMargin + buttonWidth, buttonsY, buttonWidth, kPreferenceCellButtonHeight});
   scan->setAccessibilityIdentifier("buttonSigninPref");
   const auto self = sharedAs<PVAuthHomePreferenceCell>();
   offline->addTarget(self, &PVAuthHomePreferenceCell::showTOTP, ui::ControlEvent::touchUpInside);

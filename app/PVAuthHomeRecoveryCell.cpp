@@ -23,8 +23,9 @@ std::shared_ptr<PVAuthHomeRecoveryCell> PVAuthHomeRecoveryCell::make() {
   auto biometric = std::make_shared<ui::ImageView>(ui::Rect{56, 16, 24, 24});
   auto mode = std::make_shared<ui::ImageView>(ui::Rect{96, 16, 24, 24});
   auto summary = std::make_shared<ui::Label>(ui::Rect{16, 56, kDesignWidth - 32, 40});
-  for (const auto& view : {std::static_pointer_cast<ui::View>(password), std::static_pointer_cast<ui::View>(biometric),
-                           std::static_pointer_cast<ui::View>(mode), std::static_pointer_cast<ui::View>(summary)}) {
+  for (const auto& view :
+       {std::static_pointer_cast<ui::View>(password), std::static_pointer_cast<ui::View>(biometric),
+        std::static_pointer_cast<ui::View>(mode), std::static_pointer_cast<ui::View>(summary)}) {
     preferences->addSubview(view);
   }
   content->addSubview(preferences);
@@ -55,8 +56,8 @@ void PVAuthHomeRecoveryCell::awakeFromNib() {
 void PVAuthHomeRecoveryCell::renderDetails(const PVUser& user) {
   const auto mode = MFAModesFromRawValue(user.modePref).value_or(MFAModes::None);
   const auto tint = pinkTint();
-  setTinted(imagePasswordPref, ui::Image::named(user.isPasswordless ? "passwordless_setup-2" : "password_setup-2"),
-            tint);
+  setTinted(imagePasswordPref,
+            ui::Image::named(user.isPasswordless ? "passwordless_setup-2" : "password_setup-2"), tint);
   setTinted(imageModePref, ui::Image::named(setupImageName(mode) + "-1"), tint);
   if (const auto summary = labelAuthSummary.lock()) summary->setText(user.modeDetails());
   // Shown whether or not biometrics is on: the summary says which.

@@ -30,8 +30,8 @@ void PVAuthHomeSecondaryCell::awakeFromNib() {
   const auto profile = viewProfileContent.lock();
   const double radius = profile ? profile->bounds().width() / 10 : 0;
   if (profile) {
-    UIViewExtension::roundCorners(*profile, RectCorner::topLeft | RectCorner::topRight | RectCorner::bottomLeft,
-                                  radius);
+    UIViewExtension::roundCorners(
+        *profile, RectCorner::topLeft | RectCorner::topRight | RectCorner::bottomLeft, radius);
   }
   const auto content = viewContent.lock();
   if (!content) return;
@@ -39,8 +39,6 @@ void PVAuthHomeSecondaryCell::awakeFromNib() {
   UIViewExtension::dropVioletShadow(*content);
 }
 
-ui::Color PVAuthHomeSecondaryCell::preferenceTint() const {
-  return pinkTint();
-}
+ui::Color PVAuthHomeSecondaryCell::preferenceTint() const { return pinkTint(); }
 
 }  // namespace keyvant

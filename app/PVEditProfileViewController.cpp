@@ -49,27 +49,27 @@ constexpr double kProfileToolbarHeight = 50;
 constexpr double kProfilePhotoCornerRadius = 6;
 constexpr const char* kUpdateHome = "updateHome";
 
-std::string entryText(const PVEditProfileViewController::GeoEntry& entry, const std::string& key) {
+std::string profileEntryText(const PVEditProfileViewController::GeoEntry& entry, const std::string& key) {
   const auto found = entry.find(key);
   return found == entry.end() ? std::string() : found->second;
 }
 
-std::string timeZoneTitle(const PVEditProfileViewController::GeoEntry& entry) {
-  return "(" + entryText(entry, "GMT_TIME_STAMP") + ") " + entryText(entry, "DISPLAY_NAME") + " " +
-         entryText(entry, "ID");
+std::string profileTimeZoneTitle(const PVEditProfileViewController::GeoEntry& entry) {
+  return "(" + profileEntryText(entry, "GMT_TIME_STAMP") + ") " + profileEntryText(entry, "DISPLAY_NAME") +
+         " " + profileEntryText(entry, "ID");
 }
 
 template <class View>
-void setText(const std::weak_ptr<View>& weak, const std::string& text) {
+void profileSetText(const std::weak_ptr<View>& weak, const std::string& text) {
   if (const auto view = weak.lock()) view->setText(text);
 }
 
-std::string fieldText(const std::weak_ptr<ui::TextField>& weak) {
+std::string profileFieldText(const std::weak_ptr<ui::TextField>& weak) {
   const auto field = weak.lock();
   return field ? field->text() : std::string();
 }
 
-bool differs(const std::string& shown, const std::optional<std::string>& stored) {
+bool profileDiffers(const std::string& shown, const std::optional<std::string>& stored) {
   return !stored || shown != *stored;
 }
 
@@ -80,9 +80,8 @@ std::weak_ptr<PVEditProfileViewController> PVEditProfileViewController::weakSelf
 }
 
 const std::vector<PVEditProfileViewController::Gender>& PVEditProfileViewController::genders() {
-  static const std::vector<Gender> all = {{0, "EditProfile_gender_male"},
-                                          {1, "EditProfile_gender_female"},
-                                          {2, "EditProfile_gender_NotToSay"}};
+  static const std::vector<Gender> all = {
+      {0, "EditProfile_gender_male"}, {1, "EditProfile_gender_female"}, {2, "EditProfile_gender_NotToSay"}};
   return all;
 }
 
@@ -122,8 +121,9 @@ void PVEditProfileViewController::loadView() {
   heading->setFont(AppAssets::font("NunitoSans-Bold", 20));
   auto email = std::make_shared<ui::Label>(ui::Rect{kProfileMargin, headingTop + kProfileCaptionHeight,
                                                     width - 2 * kProfileMargin, kProfileCaptionHeight});
-  for (const auto& view : {std::static_pointer_cast<ui::View>(photo), std::static_pointer_cast<ui::View>(heading),
-                           std::static_pointer_cast<ui::View>(email)}) {
+  for (const auto& view :
+       {std::static_pointer_cast<ui::View>(photo), std::static_pointer_cast<ui::View>(heading),
+        std::static_pointer_cast<ui::View>(email)}) {
     content->addSubview(view);
   }
   const std::array<std::pair<std::weak_ptr<ui::Label>*, std::weak_ptr<ui::TextField>*>, 6> rows = {{
@@ -135,16 +135,18 @@ void PVEditProfileViewController::loadView() {
       {&labelTimeZone, &fieldTimeZone},
   }};
   const std::array<std::weak_ptr<ui::View>*, 6> containers = {&viewFullName, &viewNickName, &viewGender,
-                                                              &viewLanguage, &viewCountry, &viewTimeZone};
-  const std::array<const char*, 6> names = {"FullName", "NickName", "Gender", "Language", "Country", "TimeZone"};
+                                                              &viewLanguage, &viewCountry,  &viewTimeZone};
+  const std::array<const char*, 6> names = {"FullName", "NickName", "Gender",
+                                            "Language", "Country",  "TimeZone"};
   for (std::size_t index = 0; index < rows.size(); ++index) {
-    auto container = std::make_shared<ui::View>(ui::Rect{
-        kProfileMargin, rowsTop + static_cast<double>(index) * kProfileRowHeight, width - 2 * kProfileMargin,
-        kProfileRowHeight});
-    auto caption = std::make_shared<ui::Label>(ui::Rect{0, 0, width - 2 * kProfileMargin, kProfileCaptionHeight});
+    auto container = std::make_shared<ui::View>(
+        ui::Rect{kProfileMargin, rowsTop + static_cast<double>(index) * kProfileRowHeight,
+                 width - 2 * kProfileMargin, kProfileRowHeight});
+    auto caption =
+        std::make_shared<ui::Label>(ui::Rect{0, 0, width - 2 * kProfileMargin, kProfileCaptionHeight});
     caption->setFont(AppAssets::font("NunitoSans-SemiBold", 14));
-    auto field = std::make_shared<ui::TextField>(
-        ui::Rect{0, kProfileCaptionHeight, width - 2 * kProfileMargin, kProfileRowHeight - kProfileCaptionHeight - 8});
+    auto field = std::make_shared<ui::TextField>(ui::Rect{
+        0, kProfileCaptionHeight, width - 2 * kProfileMargin, kProfileRowHeight - kProfileCaptionHeight - 8});
     field->setAccessibilityIdentifier(std::string("field") + names[index]);
     container->addSubview(caption);
     container->addSubview(field);
@@ -154,8 +156,8 @@ void PVEditProfileViewController::loadView() {
     *containers[index] = container;
     registerOutlet(std::string("field") + names[index], field);
   }
-  auto save = std::make_shared<ui::Button>(
-      ui::Rect{kProfileMargin, rowsTop + 6 * kProfileRowHeight + kProfileMargin, width - 2 * kProfileMargin, 44});
+  auto save = std::make_shared<ui::Button>(ui::Rect{
+      kProfileMargin, rowsTop + 6 * kProfileRowHeight + kProfileMargin, width - 2 * kProfileMargin, 44});
   save->setTitle(Localized::string("Common_save"));
   save->addTarget(sharedAs<PVEditProfileViewController>(), &PVEditProfileViewController::save,
                   ui::ControlEvent::touchUpInside);
@@ -172,7 +174,8 @@ void PVEditProfileViewController::loadView() {
   registerOutlet("imageUser", photo);
   registerOutlet("buttonSave", save);
   setTitle(Localized::string("PVSettings_editProfile"));
-  auto saveItem = ui::BarButtonItem::withTitle(Localized::string("Common_save"), ui::BarButtonItemStyle::done);
+  auto saveItem =
+      ui::BarButtonItem::withTitle(Localized::string("Common_save"), ui::BarButtonItemStyle::done);
   saveItem->setTarget(sharedAs<PVEditProfileViewController>(), &PVEditProfileViewController::save);
   navigationItem().setRightBarButtonItem(saveItem);
   auto closeItem = ui::BarButtonItem::withTitle(Localized::string("PV_accountChooser_close"));
@@ -222,15 +225,16 @@ void PVEditProfileViewController::design() {
 
 void PVEditProfileViewController::setLabels() {
   const auto current = PVUserHandler::shared()->getCurrentUser();
-  setText(titleLabelFullName, current && current->profile ? current->profile->fullName() : "");
-  setText(labelFullName, Localized::string("EditProfile_fullName"));
-  setText(labelNickName, Localized::string("EditProfile_nickName"));
-  setText(labelGender, Localized::string("EditProfile_gender"));
-  setText(labelLanguage, Localized::string("EditProfile_language"));
-  setText(labelCountry, Localized::string("EditProfile_country"));
-  setText(labelTimeZone, Localized::string("EditProfile_timezone"));
+  profileSetText(titleLabelFullName, current && current->profile ? current->profile->fullName() : "");
+  profileSetText(labelFullName, Localized::string("EditProfile_fullName"));
+  profileSetText(labelNickName, Localized::string("EditProfile_nickName"));
+  profileSetText(labelGender, Localized::string("EditProfile_gender"));
+  profileSetText(labelLanguage, Localized::string("EditProfile_language"));
+  profileSetText(labelCountry, Localized::string("EditProfile_country"));
+  profileSetText(labelTimeZone, Localized::string("EditProfile_timezone"));
   const auto self = sharedAs<PVEditProfileViewController>();
-  for (const auto& weak : {fieldFullName, fieldNickName, fieldGender, fieldLanguage, fieldCountry, fieldTimeZone}) {
+  for (const auto& weak :
+       {fieldFullName, fieldNickName, fieldGender, fieldLanguage, fieldCountry, fieldTimeZone}) {
     if (const auto field = weak.lock()) field->setDelegate(std::weak_ptr<ui::TextFieldDelegate>(self));
   }
   const double width = view()->bounds().width();
@@ -238,8 +242,8 @@ void PVEditProfileViewController::setLabels() {
   pickerView->setDelegate(std::weak_ptr<ui::PickerViewDelegate>(self));
   pickerView->setDataSource(std::weak_ptr<ui::PickerViewDataSource>(self));
   pickerView->setBackgroundColor(ui::Color::named("PVDefaultBG").value_or(ui::Color::white()));
-  auto toolbar =
-      std::make_shared<ui::Toolbar>(ui::Rect{0, 0, ui::Application::shared().screenBounds().width(), kProfileToolbarHeight});
+  auto toolbar = std::make_shared<ui::Toolbar>(
+      ui::Rect{0, 0, ui::Application::shared().screenBounds().width(), kProfileToolbarHeight});
   toolbar->setBarStyle(ui::BarStyle::standard);
   toolbar->setTintColor(ui::Color::named("PVPink").value_or(ui::Color::systemPurple()));
   auto done = ui::BarButtonItem::withTitle(Localized::string("Common_done"), ui::BarButtonItemStyle::done);
@@ -257,11 +261,12 @@ void PVEditProfileViewController::setLabels() {
 void PVEditProfileViewController::setImage() {
   const auto current = PVUserHandler::shared()->getCurrentUser();
   if (!current) return;
-  setText(labelEmail, current->userEmail.value_or(""));
+  profileSetText(labelEmail, current->userEmail.value_or(""));
   const auto photo = imageUser.lock();
   if (!photo) return;
-  const auto image = current->photoData && !current->photoData->empty() ? ui::Image::fromData(*current->photoData)
-                                                                        : ui::Image::named("avatar");
+  const auto image = current->photoData && !current->photoData->empty()
+                         ? ui::Image::fromData(*current->photoData)
+                         : ui::Image::named("avatar");
   photo->setImage(image);
 }
 
@@ -305,13 +310,13 @@ void PVEditProfileViewController::fetchUserProfile(std::function<void(const PVPr
 }
 
 void PVEditProfileViewController::fillUI(const PVProfile& profile) {
-  setText(titleLabelFullName, profile.fullName());
-  setText(fieldFullName, profile.firstName.value_or(""));
-  setText(fieldNickName, profile.displayName.value_or(""));
-  setText(fieldGender, profile.gender.value_or(""));
-  setText(fieldCountry, profile.country());
-  setText(fieldLanguage, profile.language());
-  setText(fieldTimeZone, profile.timeZone.value_or(""));
+  profileSetText(titleLabelFullName, profile.fullName());
+  profileSetText(fieldFullName, profile.firstName.value_or(""));
+  profileSetText(fieldNickName, profile.displayName.value_or(""));
+  profileSetText(fieldGender, profile.gender.value_or(""));
+  profileSetText(fieldCountry, profile.country());
+  profileSetText(fieldLanguage, profile.language());
+  profileSetText(fieldTimeZone, profile.timeZone.value_or(""));
   selectedCountryCode = profile.countryCode.value_or("");
   selectedGenderCode = profile.genderCode.value_or(0);
   selectedLanguageCode = profile.languageCode.value_or("");
@@ -320,14 +325,15 @@ void PVEditProfileViewController::fillUI(const PVProfile& profile) {
 void PVEditProfileViewController::registerForKeyboardNotifications() {
   auto& center = platform::NotificationCenter::defaultCenter();
   const auto weak = weakSelf();
-  keyboardShownToken_ =
-      center.addObserver(ui::Keyboard::kWillShowNotification, nullptr, [weak](const platform::Notification& note) {
-        if (const auto form = weak.lock()) form->keyboardWasShown(note);
-      });
-  keyboardHiddenToken_ =
-      center.addObserver(ui::Keyboard::kWillHideNotification, nullptr, [weak](const platform::Notification& note) {
-        if (const auto form = weak.lock()) form->keyboardWillBeHidden(note);
-      });
+  keyboardShownToken_ = center.addObserver(ui::Keyboard::kWillShowNotification, nullptr,
+                                           [weak](const platform::Notification& note) {
+                                             if (const auto form = weak.lock()) form->keyboardWasShown(note);
+                                           });
+  keyboardHiddenToken_ = center.addObserver(ui::Keyboard::kWillHideNotification, nullptr,
+                                            [weak](const platform::Notification& note) {
+                                              if (const auto form = weak.lock())
+                                                form->keyboardWillBeHidden(note);
+                                            });
 }
 
 void PVEditProfileViewController::keyboardWasShown(const platform::Notification& notification) {
@@ -413,7 +419,9 @@ int PVEditProfileViewController::numberOfRows(ui::PickerView&, int) {
   return entries ? static_cast<int>(entries->size()) : 0;
 }
 
-std::optional<double> PVEditProfileViewController::rowHeight(ui::PickerView&, int) { return kPickerRowHeight; }
+std::optional<double> PVEditProfileViewController::rowHeight(ui::PickerView&, int) {
+  return kPickerRowHeight;
+}
 
 std::optional<std::string> PVEditProfileViewController::titleForRow(ui::PickerView&, int row, int) {
   if (row < 0) return std::nullopt;
@@ -423,7 +431,7 @@ std::optional<std::string> PVEditProfileViewController::titleForRow(ui::PickerVi
   }
   const auto* entries = pickerEntries();
   if (!entries || index >= entries->size()) return std::nullopt;
-  if (pickerList() == PickerList::timeZones) return timeZoneTitle((*entries)[index]);
+  if (pickerList() == PickerList::timeZones) return profileTimeZoneTitle((*entries)[index]);
   const auto name = (*entries)[index].find("DISPLAY_NAME");
   return name == (*entries)[index].end() ? std::nullopt : std::optional(name->second);
 }
@@ -438,20 +446,22 @@ void PVEditProfileViewController::nextButtonAction() {
   if (row >= 0 && pickerList() == PickerList::genders) {
     const auto& gender = genders()[std::min(index, genders().size() - 1)];
     selectedGenderCode = gender.identifier;
-    field->setText(Localized::string(gender.displayName));
+    field->profileSetText(Localized::string(gender.displayName));
   } else if (row >= 0 && entries && index < entries->size()) {
     const auto& entry = (*entries)[index];
-    if (pickerList() == PickerList::countries) selectedCountryCode = entryText(entry, "ISO2_CODE");
-    if (pickerList() == PickerList::languages) selectedLanguageCode = entryText(entry, "CODE");
-    field->setText(entryText(entry, "DISPLAY_NAME"));
+    if (pickerList() == PickerList::countries) selectedCountryCode = profileEntryText(entry, "ISO2_CODE");
+    if (pickerList() == PickerList::languages) selectedLanguageCode = profileEntryText(entry, "CODE");
+    field->profileSetText(profileEntryText(entry, "DISPLAY_NAME"));
   }
   field->resignFirstResponder();
 }
 
 bool PVEditProfileViewController::shouldReturn(ui::TextField& field) {
-  const std::array order = {fieldFullName, fieldNickName, fieldGender, fieldLanguage, fieldCountry, fieldTimeZone};
-  const auto at = std::find_if(order.begin(), order.end(),
-                               [&](const std::weak_ptr<ui::TextField>& weak) { return weak.lock().get() == &field; });
+  const std::array order = {fieldFullName, fieldNickName, fieldGender,
+                            fieldLanguage, fieldCountry,  fieldTimeZone};
+  const auto at = std::find_if(order.begin(), order.end(), [&](const std::weak_ptr<ui::TextField>& weak) {
+    return weak.lock().get() == &field;
+  });
   const auto next = at != order.end() && at + 1 != order.end() ? (at + 1)->lock() : nullptr;
   if (next) {
     next->becomeFirstResponder();
@@ -463,10 +473,12 @@ bool PVEditProfileViewController::shouldReturn(ui::TextField& field) {
 
 bool PVEditProfileViewController::differsFrom(const PVProfile* profile) const {
   if (!profile) return true;
-  return differs(fieldText(fieldFullName), profile->firstName) ||
-         differs(fieldText(fieldNickName), profile->displayName) || differs(fieldText(fieldGender), profile->gender) ||
-         fieldText(fieldCountry) != profile->country() || fieldText(fieldLanguage) != profile->language() ||
-         differs(fieldText(fieldTimeZone), profile->timeZone);
+  return profileDiffers(profileFieldText(fieldFullName), profile->firstName) ||
+         profileDiffers(profileFieldText(fieldNickName), profile->displayName) ||
+         profileDiffers(profileFieldText(fieldGender), profile->gender) ||
+         profileFieldText(fieldCountry) != profile->country() ||
+         profileFieldText(fieldLanguage) != profile->language() ||
+         profileDiffers(profileFieldText(fieldTimeZone), profile->timeZone);
 }
 
 void PVEditProfileViewController::save() {
@@ -485,8 +497,8 @@ void PVEditProfileViewController::save() {
 void PVEditProfileViewController::update() {
   PVUIUtil::shared()->showLoadingScreen(view());
   PVUserPrefAPIHandler::shared()->updateProfileDetails(
-      fieldText(fieldFullName), fieldText(fieldNickName), selectedGenderCode, selectedCountryCode,
-      selectedLanguageCode, fieldText(fieldTimeZone),
+      profileFieldText(fieldFullName), profileFieldText(fieldNickName), selectedGenderCode,
+      selectedCountryCode, selectedLanguageCode, profileFieldText(fieldTimeZone),
       [weak = weakSelf()](std::optional<nlohmann::json>, std::optional<platform::Error> error) {
         const auto form = weak.lock();
         if (!form) return;

@@ -53,8 +53,8 @@ class PVEditProfileViewController : public platform::ui::ViewController,
   std::weak_ptr<platform::ui::Button> buttonSave;
   std::weak_ptr<platform::ui::Label> labelFullName, labelNickName, labelGender, labelLanguage, labelCountry,
       labelTimeZone;
-  std::weak_ptr<platform::ui::TextField> fieldFullName, fieldNickName, fieldGender, fieldLanguage, fieldCountry,
-      fieldTimeZone;
+  std::weak_ptr<platform::ui::TextField> fieldFullName, fieldNickName, fieldGender, fieldLanguage,
+      fieldCountry, fieldTimeZone;
   std::weak_ptr<platform::ui::View> viewFullName, viewNickName, viewGender, viewLanguage, viewCountry,
       viewTimeZone, viewScrollContent;
   std::weak_ptr<platform::ui::Label> titleLabelFullName;

@@ -34,7 +34,9 @@ namespace ui = platform::ui;
 
 class CardsRecordingDrawer : public keyvant::MultiAccountsDelegate {
  public:
-  void changeCurrentAccount(const std::shared_ptr<PVUser>& user) override { calls.push_back("switch " + user->kuid); }
+  void changeCurrentAccount(const std::shared_ptr<PVUser>& user) override {
+    calls.push_back("switch " + user->kuid);
+  }
   void showScanQR(const std::shared_ptr<PVUser>& user) override { calls.push_back("scan " + user->kuid); }
   void showTOTP(const std::shared_ptr<PVUser>& user) override { calls.push_back("totp " + user->kuid); }
   std::vector<std::string> calls;
@@ -49,8 +51,8 @@ class CardsRecordingChooser : public keyvant::DeleteAccount {
 class CardsTest : public signouttest::SignOutFixture {
  protected:
   // An account stored on this phone with these preferences.
-  std::shared_ptr<PVUser> account(const std::string& kuid, std::int64_t modePref, bool passwordless, bool biometric,
-                                  bool current = false) {
+  std::shared_ptr<PVUser> account(const std::string& kuid, std::int64_t modePref, bool passwordless,
+                                  bool biometric, bool current = false) {
     signInAccount(kuid, {}, current);
     return editAccount(kuid, [&](PVUser& user) {
       user.modePref = modePref;
@@ -79,17 +81,18 @@ struct PreferenceCase {
 
 TEST_F(CardsTest, ThePreferenceCardsShowTheAccountsPreferences) {
   const std::vector<PreferenceCase> cases = {
-      {1, true, true, "Common_passwordless", "passwordless_setup-2", true, "MFA_modes_scanqr", "scanqr_setup-1", true,
-       "PV_home_OfflineSigninApproval"},
-      {2, false, false, "Common_withPassword", "password_setup-2", false, "MFA_modes_totp", "totp_setup-1", false,
-       "PV_home_GenerateTOTP"},
+      {1, true, true, "Common_passwordless", "passwordless_setup-2", true, "MFA_modes_scanqr",
+       "scanqr_setup-1", true, "PV_home_OfflineSigninApproval"},
+      {2, false, false, "Common_withPassword", "password_setup-2", false, "MFA_modes_totp", "totp_setup-1",
+       false, "PV_home_GenerateTOTP"},
       {0, false, true, "Common_withPassword", "password_setup-2", true, "MFA_modes_push",
        "push_notifications_setup-1", false, "PV_home_OfflineSigninApproval"},
   };
   const auto bio = keyvant::UIDeviceExtension::bioType();
   const std::vector<std::pair<std::shared_ptr<keyvant::PVAuthHomePreferenceCell>, ui::Color>> cards = {
       {keyvant::PVAuthHomeMFACell::make(), keyvant::UIColorExtension::fromHexString("F8C92E")},
-      {keyvant::PVAuthHomeSecondaryCell::make(), ui::Color::named("PVPink").value_or(ui::Color::systemPurple())}};
+      {keyvant::PVAuthHomeSecondaryCell::make(),
+       ui::Color::named("PVPink").value_or(ui::Color::systemPurple())}};
   int next = 1000;
   for (const auto& test : cases) {
     const auto user = account(std::to_string(++next), test.modePref, test.passwordless, test.biometric);

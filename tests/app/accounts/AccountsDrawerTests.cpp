@@ -72,7 +72,8 @@ class DrawerTest : public signouttest::SignOutFixture {
     const auto stack = keyvant::UIStoryboardExtension::instantiate<platform::ui::NavigationController>(
         "PVAuthHomeAccountsController_N");
     if (!stack) return nullptr;
-    const auto drawer = std::dynamic_pointer_cast<PVAuthHomeAccountsController>(stack->viewControllers().front());
+    const auto drawer =
+        std::dynamic_pointer_cast<PVAuthHomeAccountsController>(stack->viewControllers().front());
     if (withHome) drawer->delegate = home;
     drawer->scanQRApproval = approval;
     stack->setModalPresentationStyle(platform::ui::ModalPresentationStyle::fullScreen);
@@ -85,12 +86,14 @@ class DrawerTest : public signouttest::SignOutFixture {
     for (const auto& user : users) kuids.push_back(user->kuid);
     return kuids;
   }
-  static std::shared_ptr<keyvant::PVAuthHomeAccountCell> card(PVAuthHomeAccountsController& drawer, int section) {
+  static std::shared_ptr<keyvant::PVAuthHomeAccountCell> card(PVAuthHomeAccountsController& drawer,
+                                                              int section) {
     const auto table = drawer.tableAccounts.lock();
     table->layoutIfNeeded();
     table->scrollToRow(IndexPath{section, 0}, platform::ui::TableViewScrollPosition::top, false);
     table->layoutIfNeeded();
-    return std::dynamic_pointer_cast<keyvant::PVAuthHomeAccountCell>(table->cellForRow(IndexPath{section, 0}));
+    return std::dynamic_pointer_cast<keyvant::PVAuthHomeAccountCell>(
+        table->cellForRow(IndexPath{section, 0}));
   }
   std::shared_ptr<keyvant::PVPopUpAlertController> popUpOver(PVAuthHomeAccountsController& drawer) {
     return std::dynamic_pointer_cast<keyvant::PVPopUpAlertController>(drawer.presentedViewController());
@@ -121,9 +124,7 @@ TEST_F(DrawerTest, TheCurrentAccountComesFirstAndTheOthersKeepTheirStoredOrder) 
 }
 
 TEST_F(DrawerTest, TheOrderTableKeepsTheSavedOrderWithoutAMatchingCurrentAccount) {
-  const auto user = [](const std::string& kuid) {
-    return std::make_shared<PVUser>(kuid);
-  };
+  const auto user = [](const std::string& kuid) { return std::make_shared<PVUser>(kuid); };
   struct Case {
     std::vector<std::string> saved;
     std::optional<std::string> current;
@@ -141,7 +142,8 @@ TEST_F(DrawerTest, TheOrderTableKeepsTheSavedOrderWithoutAMatchingCurrentAccount
   for (const auto& test : cases) {
     std::vector<std::shared_ptr<PVUser>> saved;
     for (const auto& kuid : test.saved) saved.push_back(user(kuid));
-    const auto shown = PVAuthHomeAccountsController::displayOrder(saved, test.current ? user(*test.current) : nullptr);
+    const auto shown =
+        PVAuthHomeAccountsController::displayOrder(saved, test.current ? user(*test.current) : nullptr);
     EXPECT_EQ(kuidsOf(shown), test.shown) << test.current.value_or("none");
   }
 }
@@ -161,7 +163,8 @@ TEST_F(DrawerTest, EachAccountGetsTheCardOfItsState) {
       {"5005", {2, false, false}, "PVAuthHomeSecondaryCell"},
       {"6006", {0, false, false, false}, "PVAuthHomeSecondaryCell"},
   };
-  for (std::size_t index = 0; index < cases.size(); ++index) signInWith(cases[index].kuid, cases[index].state, index == 0);
+  for (std::size_t index = 0; index < cases.size(); ++index)
+    signInWith(cases[index].kuid, cases[index].state, index == 0);
   const auto drawer = openDrawer();
   ASSERT_TRUE(drawer);
   for (std::size_t index = 0; index < cases.size(); ++index) {
@@ -198,9 +201,9 @@ TEST_F(DrawerTest, TheSwitchPopUpNamesTheAccountOrLeavesTheNameOut) {
   editAccount("3003", [](PVUser& user) { user.profile = nullptr; });
   const auto drawer = openDrawer();
   ASSERT_TRUE(drawer);
-  for (const auto& [section, message] : std::vector<std::pair<int, std::string>>{
-           {1, "Do you want to set Name 2002 as your primary account?"},
-           {2, "Do you want to set  as your primary account?"}}) {
+  for (const auto& [section, message] :
+       std::vector<std::pair<int, std::string>>{{1, "Do you want to set Name 2002 as your primary account?"},
+                                                {2, "Do you want to set  as your primary account?"}}) {
     ASSERT_TRUE(screen.tap(card(*drawer, section)->buttonTick.lock()));
     const auto popUp = popUpOver(*drawer);
     ASSERT_TRUE(popUp);
@@ -264,7 +267,8 @@ TEST_F(DrawerTest, TheTOTPSheetGetsTheCardsAccount) {
   ASSERT_TRUE(secondary);
   ASSERT_TRUE(screen.tap(secondary->buttonOfflineSignin.lock()));
   drainMain();
-  const auto sheet = std::dynamic_pointer_cast<keyvant::PVTOTPViewController>(drawer->presentedViewController());
+  const auto sheet =
+      std::dynamic_pointer_cast<keyvant::PVTOTPViewController>(drawer->presentedViewController());
   ASSERT_TRUE(sheet);
   EXPECT_EQ(sheet->secret, "GEZDGNBVGY3TQOJQ");
   EXPECT_TRUE(sheet->otherUser);
@@ -289,15 +293,17 @@ TEST_F(DrawerTest, AnAccountThatAsksForTheOwnerCheckOpensNothingWhenItFails) {
     EXPECT_TRUE(waitUntilIdle());
     drainMain();
     EXPECT_FALSE(std::dynamic_pointer_cast<keyvant::PVTOTPViewController>(drawer->presentedViewController()));
-    EXPECT_FALSE(std::dynamic_pointer_cast<keyvant::PVAuthCodeScanQRViewController>(drawer->presentedViewController()));
+    EXPECT_FALSE(std::dynamic_pointer_cast<keyvant::PVAuthCodeScanQRViewController>(
+        drawer->presentedViewController()));
   }
   ownerAnswers(platform::device::OwnerCheckAnswer::allow);
   ASSERT_TRUE(screen.tap(mfa->buttonSigninPref.lock()));
   ASSERT_TRUE(pumpUntil([&] {
-    return std::dynamic_pointer_cast<keyvant::PVAuthCodeScanQRViewController>(drawer->presentedViewController()) !=
-           nullptr;
+    return std::dynamic_pointer_cast<keyvant::PVAuthCodeScanQRViewController>(
+               drawer->presentedViewController()) != nullptr;
   }));
-  const auto scanner = std::dynamic_pointer_cast<keyvant::PVAuthCodeScanQRViewController>(drawer->presentedViewController());
+  const auto scanner =
+      std::dynamic_pointer_cast<keyvant::PVAuthCodeScanQRViewController>(drawer->presentedViewController());
   EXPECT_EQ(scanner->delegate, approval);
 }
 
@@ -308,12 +314,13 @@ TEST_F(DrawerTest, TheSheetsScanOptionComesBackToTheDrawersScanner) {
   ASSERT_TRUE(drawer);
   drawer->showTOTP(drawer->allUsersArr.front());
   drainMain();
-  const auto sheet = std::dynamic_pointer_cast<keyvant::PVTOTPViewController>(drawer->presentedViewController());
+  const auto sheet =
+      std::dynamic_pointer_cast<keyvant::PVTOTPViewController>(drawer->presentedViewController());
   ASSERT_TRUE(sheet);
   drawer->showScanQRScreen(sheet);
   ASSERT_TRUE(pumpUntil([&] {
-    return std::dynamic_pointer_cast<keyvant::PVAuthCodeScanQRViewController>(drawer->presentedViewController()) !=
-           nullptr;
+    return std::dynamic_pointer_cast<keyvant::PVAuthCodeScanQRViewController>(
+               drawer->presentedViewController()) != nullptr;
   }));
 }
 

@@ -112,7 +112,8 @@ TEST_P(ProfileGeoChainTest, TheChainStopsAtTheFirstListThatFails) {
   const std::string failing = GetParam().failing;
   answerGeoLists([failing](const std::string& list) -> std::optional<nlohmann::json> {
     if (list == failing) return std::nullopt;
-    if (list == "languages") return nlohmann::json{{"LANGUAGE", {{{"CODE", "de"}, {"DISPLAY_NAME", "German"}}}}};
+    if (list == "languages")
+      return nlohmann::json{{"LANGUAGE", {{{"CODE", "de"}, {"DISPLAY_NAME", "German"}}}}};
     if (list == "timezones") return nlohmann::json{{"TIMEZONE", {{{"ID", "Europe/Berlin"}}}}};
     return nlohmann::json{{"COUNTRY", {{{"ISO2_CODE", "DE"}, {"DISPLAY_NAME", "Germany"}}}}};
   });
@@ -154,7 +155,8 @@ TEST_F(ProfileFormTest, DoneInThePickerTakesTheSelectedRowsCode) {
       {"fieldCountry", "Germany", "Germany"},
       {"fieldLanguage", "English", "English"},
       {"fieldTimeZone", "(GMT+01:00) Central European Time Europe/Berlin", "Central European Time"},
-      {"fieldGender", Localized::string("EditProfile_gender_NotToSay"), Localized::string("EditProfile_gender_NotToSay")},
+      {"fieldGender", Localized::string("EditProfile_gender_NotToSay"),
+       Localized::string("EditProfile_gender_NotToSay")},
   };
   for (const auto& test : cases) {
     ASSERT_TRUE(screen.tap(ui::ViewQuery::identifier(test.field))) << test.field;
@@ -273,8 +275,8 @@ TEST_F(ProfileFormTest, CloseLeavesThePushedOrThePresentedForm) {
   EXPECT_TRUE(presentedOverRoot());
   appRoot()->dismiss(false);
   drainMain();
-  const auto presented = keyvant::UIStoryboardExtension::instantiate<PVEditProfileViewController>(
-      "PVEditProfileViewController");
+  const auto presented =
+      keyvant::UIStoryboardExtension::instantiate<PVEditProfileViewController>("PVEditProfileViewController");
   appRoot()->present(presented, false);
   settle();
   presented->close();
@@ -290,7 +292,8 @@ TEST_F(ProfileFormTest, ANewPhotoIsShownAndTellsHome) {
       "updateHome", nullptr, [&](const platform::Notification&) { ++homeUpdates; });
   form->tapPhoto();
   settle();
-  const auto photoStack = std::dynamic_pointer_cast<ui::NavigationController>(stack->presentedViewController());
+  const auto photoStack =
+      std::dynamic_pointer_cast<ui::NavigationController>(stack->presentedViewController());
   ASSERT_TRUE(photoStack);
   const auto editor =
       std::dynamic_pointer_cast<keyvant::PVProfileImageViewController>(photoStack->viewControllers().front());

@@ -23,7 +23,8 @@ TEST_F(ProfileShellTest, TheSettingsTabsProfileFormSavesANickNameAndACountry) {
                            "tap Save\nwait\n";
   const auto run = runScriptFile(script);
   ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
-  EXPECT_NE(between(run.output, "tap fieldCountry", "pick").find("PickerRow 0 \"Germany\""), std::string::npos)
+  EXPECT_NE(between(run.output, "tap fieldCountry", "pick").find("PickerRow 0 \"Germany\""),
+            std::string::npos)
       << run.output;
   int saved = 0;
   for (const auto& kuid : server().accounts().kuids()) {

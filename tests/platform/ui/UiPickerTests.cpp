@@ -118,7 +118,8 @@ TEST_F(UiPickers, AFieldShowsItsInputViewsWhileEditingAndAPersonPicksThroughTheD
   const auto& begin = shown[0][ui::Keyboard::kFrameBeginUserInfoKey];
   EXPECT_EQ(begin["y"], window->bounds().height());
   EXPECT_EQ(begin["height"], ui::Keyboard::kHeight);
-  EXPECT_EQ(shown[0][ui::Keyboard::kFrameEndUserInfoKey]["y"], window->bounds().height() - ui::Keyboard::kHeight);
+  EXPECT_EQ(shown[0][ui::Keyboard::kFrameEndUserInfoKey]["y"],
+            window->bounds().height() - ui::Keyboard::kHeight);
 }
 
 }  // namespace
