@@ -446,12 +446,12 @@ void PVEditProfileViewController::nextButtonAction() {
   if (row >= 0 && pickerList() == PickerList::genders) {
     const auto& gender = genders()[std::min(index, genders().size() - 1)];
     selectedGenderCode = gender.identifier;
-    field->profileSetText(Localized::string(gender.displayName));
+    field->setText(Localized::string(gender.displayName));
   } else if (row >= 0 && entries && index < entries->size()) {
     const auto& entry = (*entries)[index];
     if (pickerList() == PickerList::countries) selectedCountryCode = profileEntryText(entry, "ISO2_CODE");
     if (pickerList() == PickerList::languages) selectedLanguageCode = profileEntryText(entry, "CODE");
-    field->profileSetText(profileEntryText(entry, "DISPLAY_NAME"));
+    field->setText(profileEntryText(entry, "DISPLAY_NAME"));
   }
   field->resignFirstResponder();
 }
