@@ -12,6 +12,7 @@
 #include "app/PVUIUtil.h"
 #include "app/UIStoryboardExtension.h"
 #include "app/Utils/Localized.h"
+#include "platform/foundation/Notification.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -321,6 +322,13 @@ TEST_F(ProfileFormTest, TheKeyboardsBeginFrameInsetsTheFormAndReturnMovesOn) {
   EXPECT_EQ(form->pickerView->numberOfRows(0), 3);
   EXPECT_TRUE(screen.find(ui::ViewQuery::title(Localized::string("Common_done"))) ||
               form->fieldGender.lock()->inputAccessoryView()->superview());
+  // The height is the begin frame's, not the end frame's.
+  platform::Notification resized{ui::Keyboard::kWillShowNotification, nullptr,
+                                 std::make_shared<const nlohmann::json>(nlohmann::json{
+                                     {ui::Keyboard::kFrameBeginUserInfoKey, {{"height", 120}}},
+                                     {ui::Keyboard::kFrameEndUserInfoKey, {{"height", 340}}}})};
+  form->keyboardWasShown(resized);
+  EXPECT_EQ(scroll->contentInset(), (ui::EdgeInsets{0, 0, 120, 0}));
   form->fieldTimeZone.lock()->becomeFirstResponder();
   EXPECT_TRUE(form->fieldTimeZone.lock()->pressReturn());
   EXPECT_FALSE(form->fieldTimeZone.lock()->isEditing());
