@@ -6,17 +6,26 @@
 #include "platform/foundation/Console.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/Guarded.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Font.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ViewController.h"
 #include "search_client/Config/SearchClientKitConfig.h"
 #include "search_client/Config/SearchClientKitEventListeners.h"
 #include "search_client/KeloSearchClientKit.h"
+#include "platform/web/WebViewProtocolBridge.h"
 #include "search_ui/AppViewControllerInfo.h"
+#include "search_ui/Callouts/CalloutURLProtocol.h"
 #include "search_ui/Config/SearchKitConfigUtil.h"
 #include "search_ui/Config/SearchKitPropertyLists.h"
 #include "search_ui/Config/SearchKitResultUIConfig.h"
 #include "search_ui/Config/SearchKitURLConfig.h"
 #include "search_ui/KOSAuthAdapter.h"
+#include "search_ui/KSFontConfig.h"
+#include "search_ui/Utils/KSHSVAndRGBColorConverter.h"
+#include "search_ui/KSNavigationbarConfig.h"
+#include "search_ui/KSThemeConfig.h"
 #include "search_ui/KSClientAuthImpl.h"
 #include "search_ui/Listeners/SearchClientKitErrorListenerImpl.h"
 #include "search_ui/OriSearchKitDelegate.h"
@@ -35,6 +44,8 @@ constexpr const char* kNoAdapterErrorDomain = "KeloSearchKit";
 constexpr std::int64_t kNoAdapterErrorCode = -1;
 constexpr const char* kFrameworkConfigPList = "KeloSearchKitConfig.plist";
 constexpr const char* kStatusBarDismissButtonColorKey = "StatusBarDismissButtonColor";
+// The size of the platform's font made without arguments.
+constexpr double kPlainFontSize = 12;
 
 platform::Guarded<std::shared_ptr<KeloSearchKit>>& sharedInstanceSlot() {
   static platform::Guarded<std::shared_ptr<KeloSearchKit>> slot;
@@ -82,12 +93,76 @@ void KeloSearchKit::initialize(std::shared_ptr<SearchKitConfig> withConfig, Sear
   }
   dropCachedUserOfAnotherAccount(*withConfig);
   initSDKCustomizationOptions(withConfig);
+  observeApplicationLifeCycle();
   if (debugMode == SearchKitBuildType::debug) printDebugLog_ = true;
   if (debugMode == SearchKitBuildType::release) printDebugLog_ = false;
   initSearchClientKit(*withConfig);
+  registerURLProtocols();
   validateScopeEnhancement();
   appSupportedServices_ = SearchKitConfig::getEnabledServices();
 }
+
+void KeloSearchKit::deinitSearchKit() { lifeCycleObservations_.clear(); }
+
+void KeloSearchKit::observeApplicationLifeCycle() {
+  auto& center = platform::NotificationCenter::defaultCenter();
+  const auto observe = [this, &center](const char* name,
+                                       void (KeloSearchKit::*handler)(const platform::Notification&)) {
+    lifeCycleObservations_.push_back(
+        center.addObserver(name, nullptr, [weak = weak_from_this(), handler](const platform::Notification& note) {
+          if (const auto self = weak.lock()) ((*self).*handler)(note);
+        }));
+  };
+  observe(platform::ui::Application::kWillResignActiveNotification, &KeloSearchKit::applicationWillEnterBackground);
+  observe(platform::ui::Application::kWillTerminateNotification, &KeloSearchKit::applicationWillTerminate);
+}
+
+void KeloSearchKit::registerURLProtocols() {
+  platform::net::URLProtocol::registerClass<CalloutURLProtocol>();
+  platform::web::WebViewProtocolBridge::registerScheme("http");
+  platform::web::WebViewProtocolBridge::registerScheme("https");
+}
+
+std::shared_ptr<KSFontConfig> KeloSearchKit::getKSKitFontConfig() const {
+  const auto config = searchKitConfig();
+  return config ? config->getFontConfig() : nullptr;
+}
+
+void KeloSearchKit::setKSKitFontConfig(const std::shared_ptr<KSFontConfig>& config) {
+  if (const auto started = searchKitConfig()) started->setFontConfig(config);
+}
+
+std::string KeloSearchKit::getDefaultFontName() const {
+  const auto fonts = getKSKitFontConfig();
+  if (fonts && fonts->regularFontName) return *fonts->regularFontName;
+  return platform::ui::Font::systemFont(kPlainFontSize).fontName();
+}
+
+void KeloSearchKit::setSearchKitTheme(platform::ui::Color color) {
+  if (const auto config = searchKitConfig()) config->setSearchKitThemeColor(std::move(color));
+}
+
+platform::ui::Color KeloSearchKit::getSearchKitThemeColor() const {
+  return searchKitConfigOrDefault()->getSearchKitThemeColor();
+}
+
+std::shared_ptr<KSNavigationbarConfig> KeloSearchKit::getSearchKitNavigationBarConfig() const {
+  return searchKitConfigOrDefault()->getSearchKitNavigationBarConfig();
+}
+
+void KeloSearchKit::setSearchKitNavigationBar(std::shared_ptr<KSNavigationbarConfig> config) {
+  if (const auto started = searchKitConfig()) started->setSearchKitNavigationBarConfig(std::move(config));
+}
+
+std::shared_ptr<KSThemeConfig> KeloSearchKit::getSearchKitThemeConfig() const {
+  return searchKitConfigOrDefault()->getSearchKitThemeConfig();
+}
+
+void KeloSearchKit::setSearchKitThemeConfig(std::shared_ptr<KSThemeConfig> config) {
+  if (const auto started = searchKitConfig()) started->setSearchKitThemeConfig(std::move(config));
+}
+
+void KeloSearchKit::themeColorChanged() { KSHSVAndRGBColorConverter::recreateResultSetImages(); }
 
 std::shared_ptr<SearchKitConfig> KeloSearchKit::searchKitConfig() const {
   std::lock_guard lock(mutex_);

@@ -11,10 +11,15 @@
 
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Error.h"
+#include "platform/foundation/NotificationToken.h"
+#include "platform/ui/Color.h"
 #include "search_ui/KOSCurrentUser.h"
 #include "search_ui/KSiPadDisplayMode.h"
 #include "search_ui/SearchKitBuildType.h"
 
+namespace platform {
+class Notification;
+}
 namespace platform::ui {
 class ViewController;
 }
@@ -23,6 +28,9 @@ namespace searchkit {
 
 class AppViewControllerInfo;
 class KOSAuthAdapter;
+class KSFontConfig;
+class KSNavigationbarConfig;
+class KSThemeConfig;
 class OriSearchKitDelegate;
 class SearchKitConfig;
 class SearchKitEventListeners;
@@ -56,6 +64,10 @@ class KeloSearchKit : public std::enable_shared_from_this<KeloSearchKit> {
   // services were enabled that the current user's last start did not have, and keeps the enabled
   // services. May be called again with a new configuration.
   void initialize(std::shared_ptr<SearchKitConfig> withConfig, SearchKitBuildType debugMode);
+  // Ends the start-ups' observations of the app's life cycle; everything else stays.
+  void deinitSearchKit();
+  void applicationWillEnterBackground(const platform::Notification&) {}
+  void applicationWillTerminate(const platform::Notification&) {}
   // None before start-up.
   std::shared_ptr<SearchKitConfig> searchKitConfig() const;
   // Before start-up, a fresh configuration's values: what themes and colours read then.
@@ -78,6 +90,23 @@ class KeloSearchKit : public std::enable_shared_from_this<KeloSearchKit> {
   void setTextCopy(bool status) { isTextCopyEnabled_ = status; }
   // Whether saved searches go into the system search index.
   bool getSpotLightSearchStatus() const { return isSpotLightSearchEnabled_; }
+
+  // The host's styling. The current theme reads the configuration at every call, so only a
+  // started configuration keeps what these setters are given; before start-up the getters answer
+  // a fresh configuration's values and the setters change nothing.
+  std::shared_ptr<KSFontConfig> getKSKitFontConfig() const;
+  // Completes the names the host left out; a configuration without any name keeps the stored one.
+  void setKSKitFontConfig(const std::shared_ptr<KSFontConfig>& config);
+  // The host's regular font once started and named, else the platform's plain font.
+  std::string getDefaultFontName() const;
+  void setSearchKitTheme(platform::ui::Color color);
+  platform::ui::Color getSearchKitThemeColor() const;
+  std::shared_ptr<KSNavigationbarConfig> getSearchKitNavigationBarConfig() const;
+  void setSearchKitNavigationBar(std::shared_ptr<KSNavigationbarConfig> config);
+  std::shared_ptr<KSThemeConfig> getSearchKitThemeConfig() const;
+  void setSearchKitThemeConfig(std::shared_ptr<KSThemeConfig> config);
+  // The host changed its theme colour: the tinted icons are made again.
+  void themeColorChanged();
 
   // Whether the query screen's navigation bar takes the theme colour; false until set.
   void setSuggestionNavColorAsThemeColor(bool status) { isSugNavColorAsThemeColor_ = status; }
@@ -117,6 +146,9 @@ class KeloSearchKit : public std::enable_shared_from_this<KeloSearchKit> {
   void validateScopeEnhancement();
   // A start-up for another account must not go on as the former one.
   void dropCachedUserOfAnotherAccount(const SearchKitConfig& config);
+  void observeApplicationLifeCycle();
+  // Lets the callouts' loader and the framework's web views see the requests they serve.
+  static void registerURLProtocols();
 
   std::weak_ptr<OriSearchKitDelegate> oriSearchDelegate_;
   std::atomic<bool> printDebugLog_{false};
@@ -127,6 +159,8 @@ class KeloSearchKit : public std::enable_shared_from_this<KeloSearchKit> {
   std::vector<std::string> appSupportedServices_;
   std::weak_ptr<platform::ui::ViewController> appViewController_;
   std::shared_ptr<AppViewControllerInfo> appViewControllerInfo_;
+  // Each start-up adds its own pair.
+  std::vector<platform::NotificationToken> lifeCycleObservations_;
 
   mutable std::mutex mutex_;
   std::shared_ptr<SearchKitConfig> searchKitConfig_;

@@ -3,6 +3,7 @@
 #include "platform/crypto/Digest.h"
 #include "platform/crypto/Hex.h"
 #include "platform/foundation/UserDefaults.h"
+#include "search_ui/Utils/EncryptionHelper.h"
 
 namespace searchkit {
 namespace {
@@ -25,7 +26,7 @@ std::string joined(const std::vector<std::string>& entries) {
   return text;
 }
 
-// Every piece between separators, empty ones included.
+// Every piece between separators, empty ones included: the empty text is one empty entry.
 std::vector<std::string> split(const std::string& text) {
   std::vector<std::string> pieces;
   std::string::size_type start = 0;
@@ -45,13 +46,13 @@ std::optional<std::vector<std::string>> UserPrefManager::getAppSupportedServiceL
   const auto stored =
       platform::UserDefaults::standard().stringForKey(keyFor(kAppSupportedServicesPrefix, currentUserKuid));
   if (!stored) return std::nullopt;
-  return split(*stored);
+  return split(EncryptionHelper::decrypt(*stored));
 }
 
 void UserPrefManager::setAppSupportedServiceListForUser(const std::vector<std::string>& services,
                                                         std::int64_t currentUserKuid) {
   auto& defaults = platform::UserDefaults::standard();
-  defaults.set(platform::PropertyValue(joined(services)),
+  defaults.set(platform::PropertyValue(EncryptionHelper::encrypt(joined(services))),
                keyFor(kAppSupportedServicesPrefix, currentUserKuid));
   defaults.synchronize();
 }
