@@ -33,6 +33,10 @@
 #include "search_ui/SearchKitConfig.h"
 #include "search_ui/SearchQueryViewController.h"
 #include "search_ui/UserPrefManager.h"
+#include "search_ui/Constants/SearchKitConstants.h"
+#include "search_ui/Utils/DateUtils.h"
+#include "search_ui/WidgetData/WidgetDataDownloader.h"
+#include "search_ui/WidgetData/WidgetDataDownloaderVC.h"
 #include "search_ui/Utils/BundlePropertyList.h"
 #include "search_ui/Utils/DispatchHelpers.h"
 
@@ -40,6 +44,7 @@ namespace searchkit {
 namespace {
 
 constexpr const char* kNoUserYet = "-1";
+constexpr const char* kNotSyncedText = "Not Available";
 constexpr const char* kNoAdapterErrorDomain = "KeloSearchKit";
 constexpr std::int64_t kNoAdapterErrorCode = -1;
 constexpr const char* kFrameworkConfigPList = "KeloSearchKitConfig.plist";
@@ -83,7 +88,10 @@ std::shared_ptr<KeloSearchKit> KeloSearchKit::sharedInstance() {
   });
 }
 
-void KeloSearchKit::reset() { sharedInstanceSlot().set(nullptr); }
+void KeloSearchKit::reset() {
+  sharedInstanceSlot().set(nullptr);
+  WidgetDataDownloader::resetFlags();
+}
 
 void KeloSearchKit::initialize(std::shared_ptr<SearchKitConfig> withConfig, SearchKitBuildType debugMode) {
   if (!withConfig) return;
@@ -266,6 +274,80 @@ void KeloSearchKit::openSearchUI(const std::shared_ptr<platform::ui::ViewControl
 
 void KeloSearchKit::prefetchSearchWidgetData() {
   searchclient::KeloSearchClientKit::sharedInstance()->warmupAPIClient();
+  WidgetDataDownloader().fetchWidgetData(false);
+}
+
+bool KeloSearchKit::isAllWidgetDataDownloadCompleted() {
+  const auto kuid = kuidNumber(getCurrentUserKUID());
+  return kuid && UserPrefManager::isWidgetDataDownloadCompleted(*kuid);
+}
+
+std::string KeloSearchKit::widgetDataDownloadCompletionNotificationName() {
+  return SearchKitConstants::CustomNotificationNames::WidgetDataDownloadComplete;
+}
+
+std::string KeloSearchKit::contactsDownloadCompletionNotificationName() {
+  return SearchKitConstants::CustomNotificationNames::ContactsDownloadComplete;
+}
+
+bool KeloSearchKit::isWidgetDataSyncInProgress() { return WidgetDataDownloader::IsWidgetSyncInProgress; }
+
+std::string KeloSearchKit::lastSyncedText(std::int64_t syncTime) {
+  return syncTime == 0 ? kNotSyncedText : DateUtils::getDisaplayableDate(syncTime);
+}
+
+std::string KeloSearchKit::getLastWidgetSyncedTime() {
+  const auto kuid = kuidNumber(getCurrentUserKUID());
+  return lastSyncedText(kuid ? UserPrefManager::lastWidgetDataSyncTime(*kuid) : 0);
+}
+
+std::string KeloSearchKit::getLastContactsSyncedTime() {
+  const auto kuid = kuidNumber(getCurrentUserKUID());
+  return lastSyncedText(kuid ? UserPrefManager::lastContactsSyncTime(*kuid) : 0);
+}
+
+void KeloSearchKit::setForceWidgetSync() { WidgetDataDownloader::IsForceWidgetSync = true; }
+
+bool KeloSearchKit::startWidgetSyncing() {
+  if (WidgetDataDownloader::IsWidgetSyncInProgress) return false;
+  WidgetDataDownloader().fetchWidgetData(true);
+  return true;
+}
+
+bool KeloSearchKit::startContactSyncing() {
+  if (WidgetDataDownloader::IsContactSyncInProgress) return false;
+  WidgetDataDownloader().startContactSync(true);
+  return true;
+}
+
+void KeloSearchKit::showWidgetDownloadingScreen(
+    const std::shared_ptr<platform::ui::ViewController>& appViewController) {
+  appViewController_ = appViewController;
+  const auto screen = WidgetDataDownloaderVC::vcInstanceFromStoryboard();
+  widgetDataDownloaderVC_ = screen;
+  const auto navigation = appViewController ? appViewController->navigationController() : nullptr;
+  // The query bar asks on every rebuild: a screen already on the stack is enough.
+  const auto pushUnlessShown = [&navigation, &screen] {
+    if (!navigation) return;
+    const auto& stack = navigation->viewControllers();
+    if (std::any_of(stack.begin(), stack.end(), [](const auto& shown) {
+          return std::dynamic_pointer_cast<WidgetDataDownloaderVC>(shown) != nullptr;
+        })) {
+      return;
+    }
+    navigation->pushViewController(screen, false);
+  };
+  const auto kuid = kuidNumber(getCurrentUserKUID());
+  if (kuid && UserPrefManager::isWidgetDataSyncInProgress(*kuid)) pushUnlessShown();
+  // A running download is waited for; a pending forced sync stays pending for after it.
+  if (WidgetDataDownloader::IsWidgetSyncInProgress) {
+    pushUnlessShown();
+    return;
+  }
+  if (!WidgetDataDownloader::shouldFetchWidget()) return;
+  searchclient::KeloSearchClientKit::sharedInstance()->warmupAPIClient();
+  WidgetDataDownloader().fetchWidgetData(true);
+  pushUnlessShown();
 }
 
 std::shared_ptr<KOSAuthAdapter> KeloSearchKit::authAdapter() const {

@@ -35,6 +35,7 @@ class OriSearchKitDelegate;
 class SearchKitConfig;
 class SearchKitEventListeners;
 class SearchKitPropertyLists;
+class WidgetDataDownloaderVC;
 
 // The framework's facade: the host starts the framework with its configuration, becomes its
 // delegate and opens the search through it. Its operations belong to the main queue; the
@@ -45,7 +46,7 @@ class KeloSearchKit : public std::enable_shared_from_this<KeloSearchKit> {
       std::function<void(std::optional<std::string> token, std::optional<platform::Error> error)>;
 
   static std::shared_ptr<KeloSearchKit> sharedInstance();
-  // A fresh facade in place of the shared one, for tests.
+  // A fresh facade in place of the shared one, with the downloads' flags down, for tests.
   static void reset();
   // The framework's own bundle (its string table, lists and images), not the host's main bundle.
   static platform::Bundle frameworkBundle();
@@ -123,8 +124,26 @@ class KeloSearchKit : public std::enable_shared_from_this<KeloSearchKit> {
     return appViewControllerInfo_;
   }
 
-  // Opens the connection to the search server ahead of the user's first search.
+  // Opens the connection to the search server ahead of the user's first search, and downloads the
+  // widget data when due.
   void prefetchSearchWidgetData();
+  bool isAllWidgetDataDownloadCompleted();
+  static std::string widgetDataDownloadCompletionNotificationName();
+  static std::string contactsDownloadCompletionNotificationName();
+  // Whether a widget-data download runs in this process, for any user.
+  static bool isWidgetDataSyncInProgress();
+  // "Not Available" when never synced, else as result rows show times.
+  std::string getLastWidgetSyncedTime();
+  std::string getLastContactsSyncedTime();
+  static void setForceWidgetSync();
+  // False, starting nothing, while a download of the kind runs.
+  static bool startWidgetSyncing();
+  static bool startContactSyncing();
+  // Holds the user on the download screen while the widget data downloads. One download screen at
+  // most on the host's stack, and no second download while one runs.
+  void showWidgetDownloadingScreen(const std::shared_ptr<platform::ui::ViewController>& appViewController);
+  // The download screen last made, shown or not.
+  std::shared_ptr<WidgetDataDownloaderVC> widgetDataDownloaderVC() const { return widgetDataDownloaderVC_; }
 
   // The configured adapter's answers. Without an adapter the token completion gets an error at
   // once, the user is the base adapter's (not kept) and URLs stay as they are.
@@ -149,6 +168,8 @@ class KeloSearchKit : public std::enable_shared_from_this<KeloSearchKit> {
   void observeApplicationLifeCycle();
   // Lets the callouts' loader and the framework's web views see the requests they serve.
   static void registerURLProtocols();
+  // "Not Available" for 0, else the displayable date.
+  static std::string lastSyncedText(std::int64_t syncTime);
 
   std::weak_ptr<OriSearchKitDelegate> oriSearchDelegate_;
   std::atomic<bool> printDebugLog_{false};
@@ -159,6 +180,7 @@ class KeloSearchKit : public std::enable_shared_from_this<KeloSearchKit> {
   std::vector<std::string> appSupportedServices_;
   std::weak_ptr<platform::ui::ViewController> appViewController_;
   std::shared_ptr<AppViewControllerInfo> appViewControllerInfo_;
+  std::shared_ptr<WidgetDataDownloaderVC> widgetDataDownloaderVC_;
   // Each start-up adds its own pair.
   std::vector<platform::NotificationToken> lifeCycleObservations_;
 

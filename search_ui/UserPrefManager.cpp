@@ -9,6 +9,10 @@ namespace searchkit {
 namespace {
 
 constexpr const char* kAppSupportedServicesPrefix = "AppSupportedServices";
+constexpr const char* kWidgetDataDownloadCompletedPrefix = "IsWidgetDataDownloadCompleted_";
+constexpr const char* kWidgetDataSyncInProgressPrefix = "IsWidgetDataSyncInProgress_";
+constexpr const char* kLastWidgetDataSyncTimePrefix = "LastWidgetDataSyncTime_";
+constexpr const char* kLastContactsSyncTimePrefix = "LastContactsSyncTime_";
 constexpr char kListSeparator = ',';
 
 // The prefix, then the MD5 digest of the decimal user id in lower-case hexadecimal.
@@ -39,6 +43,19 @@ std::vector<std::string> split(const std::string& text) {
   return pieces;
 }
 
+void store(platform::PropertyValue value, const std::string& key) {
+  auto& defaults = platform::UserDefaults::standard();
+  defaults.set(std::move(value), key);
+  defaults.synchronize();
+}
+
+// The stored Boolean; false, also when nothing is stored, is written back.
+bool flagWritingBackFalse(const std::string& key) {
+  if (platform::UserDefaults::standard().boolForKey(key)) return true;
+  store(platform::PropertyValue(false), key);
+  return false;
+}
+
 }  // namespace
 
 std::optional<std::vector<std::string>> UserPrefManager::getAppSupportedServiceListForUser(
@@ -51,10 +68,36 @@ std::optional<std::vector<std::string>> UserPrefManager::getAppSupportedServiceL
 
 void UserPrefManager::setAppSupportedServiceListForUser(const std::vector<std::string>& services,
                                                         std::int64_t currentUserKuid) {
-  auto& defaults = platform::UserDefaults::standard();
-  defaults.set(platform::PropertyValue(EncryptionHelper::encrypt(joined(services))),
-               keyFor(kAppSupportedServicesPrefix, currentUserKuid));
-  defaults.synchronize();
+  store(platform::PropertyValue(EncryptionHelper::encrypt(joined(services))),
+        keyFor(kAppSupportedServicesPrefix, currentUserKuid));
+}
+
+bool UserPrefManager::isWidgetDataDownloadCompleted(std::int64_t currentUserKuid) {
+  return flagWritingBackFalse(keyFor(kWidgetDataDownloadCompletedPrefix, currentUserKuid));
+}
+
+void UserPrefManager::setWidgetDataDownloadCompleted(std::int64_t currentUserKuid) {
+  store(platform::PropertyValue(true), keyFor(kWidgetDataDownloadCompletedPrefix, currentUserKuid));
+}
+
+bool UserPrefManager::isWidgetDataSyncInProgress(std::int64_t currentUserKuid) {
+  return flagWritingBackFalse(keyFor(kWidgetDataSyncInProgressPrefix, currentUserKuid));
+}
+
+std::int64_t UserPrefManager::lastWidgetDataSyncTime(std::int64_t currentUserKuid) {
+  return platform::UserDefaults::standard().integerForKey(keyFor(kLastWidgetDataSyncTimePrefix, currentUserKuid));
+}
+
+void UserPrefManager::setLastWidgetDataSyncTime(std::int64_t syncTime, std::int64_t currentUserKuid) {
+  store(platform::PropertyValue(syncTime), keyFor(kLastWidgetDataSyncTimePrefix, currentUserKuid));
+}
+
+std::int64_t UserPrefManager::lastContactsSyncTime(std::int64_t currentUserKuid) {
+  return platform::UserDefaults::standard().integerForKey(keyFor(kLastContactsSyncTimePrefix, currentUserKuid));
+}
+
+void UserPrefManager::setLastContactsSyncTime(std::int64_t syncTime, std::int64_t currentUserKuid) {
+  store(platform::PropertyValue(syncTime), keyFor(kLastContactsSyncTimePrefix, currentUserKuid));
 }
 
 }  // namespace searchkit

@@ -16,6 +16,17 @@ class UserPrefManager {
       std::int64_t currentUserKuid);
   static void setAppSupportedServiceListForUser(const std::vector<std::string>& services,
                                                 std::int64_t currentUserKuid);
+
+  // False until set; a false answer is written back.
+  static bool isWidgetDataDownloadCompleted(std::int64_t currentUserKuid);
+  static void setWidgetDataDownloadCompleted(std::int64_t currentUserKuid);
+  // Nothing ever stores true here: the process-wide flag of the downloader is what guards downloads.
+  static bool isWidgetDataSyncInProgress(std::int64_t currentUserKuid);
+  // Milliseconds since 1970; 0 when never synced.
+  static std::int64_t lastWidgetDataSyncTime(std::int64_t currentUserKuid);
+  static void setLastWidgetDataSyncTime(std::int64_t syncTime, std::int64_t currentUserKuid);
+  static std::int64_t lastContactsSyncTime(std::int64_t currentUserKuid);
+  static void setLastContactsSyncTime(std::int64_t syncTime, std::int64_t currentUserKuid);
 };
 
 }  // namespace searchkit
