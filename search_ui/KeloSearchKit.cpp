@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/Console.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/Guarded.h"
@@ -31,7 +32,14 @@
 #include "search_ui/OriSearchKitDelegate.h"
 #include "search_ui/Resources.h"
 #include "search_ui/SearchKitConfig.h"
+#include "platform/objectstore/ManagedObjectContext.h"
+#include "search_ui/DataStore/CoreDataStack.h"
+#include "search_ui/DataStore/SearchHistory.h"
 #include "search_ui/SearchQueryViewController.h"
+#include "search_ui/SearchResults/SearchResultsViewController.h"
+#include "search_ui/SearchResults/SearchResultsViewModel.h"
+#include "search_ui/Constants/I18NUtil.h"
+#include "search_ui/Utils/SnackbarUtils.h"
 #include "search_ui/UserPrefManager.h"
 #include "search_ui/Constants/SearchKitConstants.h"
 #include "search_ui/Utils/DateUtils.h"
@@ -45,6 +53,42 @@ namespace {
 
 constexpr const char* kNoUserYet = "-1";
 constexpr const char* kNotSyncedText = "Not Available";
+// Recent searches kept per account, and rows pruned beyond them per dispatch.
+constexpr std::size_t kRecentSearchesKept = 5000;
+constexpr std::size_t kRecentSearchesPrunedPerDispatch = 100;
+
+// Trimmed of blanks and line breaks at both ends.
+std::string trimmed(const std::string& text) {
+  constexpr const char* kBlanks = " \t\n\r\v\f";
+  const auto first = text.find_first_not_of(kBlanks);
+  if (first == std::string::npos) return {};
+  return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
+}
+
+// Runs of two or more spaces become one; tabs and line breaks stay.
+std::string singleSpaced(const std::string& text) {
+  std::string spaced;
+  for (const char character : text) {
+    if (character == ' ' && !spaced.empty() && spaced.back() == ' ') continue;
+    spaced += character;
+  }
+  return spaced;
+}
+
+// The first screen of the kind on the stack, taken out of it to be pushed again on top.
+template <class Screen>
+std::shared_ptr<Screen> takeFromStack(const std::shared_ptr<platform::ui::NavigationController>& navigation) {
+  if (!navigation) return nullptr;
+  auto stack = navigation->viewControllers();
+  const auto found = std::find_if(stack.begin(), stack.end(), [](const auto& screen) {
+    return std::dynamic_pointer_cast<Screen>(screen) != nullptr;
+  });
+  if (found == stack.end()) return nullptr;
+  auto screen = std::dynamic_pointer_cast<Screen>(*found);
+  stack.erase(found);
+  navigation->setViewControllers(stack, false);
+  return screen;
+}
 constexpr const char* kNoAdapterErrorDomain = "KeloSearchKit";
 constexpr std::int64_t kNoAdapterErrorCode = -1;
 constexpr const char* kFrameworkConfigPList = "KeloSearchKitConfig.plist";
@@ -91,6 +135,7 @@ std::shared_ptr<KeloSearchKit> KeloSearchKit::sharedInstance() {
 void KeloSearchKit::reset() {
   sharedInstanceSlot().set(nullptr);
   WidgetDataDownloader::resetFlags();
+  SearchResultsViewModel::reset();
 }
 
 void KeloSearchKit::initialize(std::shared_ptr<SearchKitConfig> withConfig, SearchKitBuildType debugMode) {
@@ -264,12 +309,151 @@ void KeloSearchKit::openSearchUI(const std::shared_ptr<platform::ui::ViewControl
                                  std::shared_ptr<AppViewControllerInfo> appVCInfo) {
   appViewController_ = appViewController;
   appViewControllerInfo_ = std::move(appVCInfo);
-  const auto navigation = appViewController ? appViewController->navigationController() : nullptr;
-  if (!navigation) {
+  if (!appViewController || !appViewController->navigationController()) {
     platform::Console::log("The search needs a host screen inside a navigation controller");
+  }
+  const auto queryScreen = presentSearchQueryVC(true);
+  downloadWidgetDataIfNotAvailable(queryScreen);
+}
+
+std::shared_ptr<SearchQueryViewController> KeloSearchKit::presentSearchQueryVC(bool isBecomFirstResponse) {
+  const auto host = appViewController();
+  const auto navigation = host ? host->navigationController() : nullptr;
+  auto screen = takeFromStack<SearchQueryViewController>(navigation);
+  if (!screen) screen = SearchQueryViewController::vcInstanceFromStoryboard();
+  screen->isBecomeFirstResponse = isBecomFirstResponse;
+  SearchResultsViewModel::ResultVC::isNewSearch = true;
+  SearchResultsViewModel::ResultVC::isContactSearch = false;
+  SearchResultsViewModel::ResultVC::KUID = -1;
+  SearchResultsViewModel::ResultVC::searchText.clear();
+  SearchResultsViewModel::ResultVC::trimmedSearchQuery.clear();
+  SearchResultsViewModel::QueryVC::suggestionContactName.clear();
+  SearchResultsViewModel::QueryVC::isAtMensionSelected = false;
+  SearchResultsViewModel::QueryVC::suggestionKUID = -1;
+  SearchResultsViewModel::QueryVC::suggestionPageSearchText.clear();
+  SearchResultsViewModel::selectedServiceName = defaultService();
+  SearchResultsViewModel::selectedServiceIndex = tabIndexOf(SearchResultsViewModel::selectedServiceName);
+  if (navigation) navigation->pushViewController(screen, true);
+  return screen;
+}
+
+void KeloSearchKit::downloadWidgetDataIfNotAvailable(const std::shared_ptr<platform::ui::ViewController>& vc) {
+  const auto kuid = kuidNumber(getCurrentUserKUID());
+  if (!kuid) return;
+  if (UserPrefManager::isWidgetDataSyncInProgress(*kuid) || !UserPrefManager::isWidgetDataDownloadCompleted(*kuid)) {
+    showWidgetDownloadingScreen(vc);
+  }
+}
+
+void KeloSearchKit::presentResultVC(bool animation) {
+  const auto& query = SearchResultsViewModel::QueryVC::suggestionPageSearchText;
+  const auto cleaned = singleSpaced(trimmed(query));
+  if (cleaned.empty() && !SearchResultsViewModel::QueryVC::isAtMensionSelected) {
+    SnackbarUtils::showMessageWithDismiss(I18NUtil::SuggestionVC::EmptyQueryAlert());
     return;
   }
-  navigation->pushViewController(std::make_shared<SearchQueryViewController>(), true);
+  const auto host = appViewController();
+  const auto navigation = host ? host->navigationController() : nullptr;
+  auto screen = takeFromStack<SearchResultsViewController>(navigation);
+  if (!screen) screen = SearchResultsViewController::vcInstanceFromStoryboard();
+  searchViewController_ = screen;
+
+  SearchResultsViewModel::firstTimeSearch = true;
+  SearchResultsViewModel::ResultVC::contactName = SearchResultsViewModel::QueryVC::suggestionContactName;
+  SearchResultsViewModel::ResultVC::isContactSearch = SearchResultsViewModel::QueryVC::isAtMensionSelected;
+  SearchResultsViewModel::ResultVC::KUID = SearchResultsViewModel::QueryVC::suggestionKUID.value_or(-1);
+  SearchResultsViewModel::ResultVC::isNamelabledisplay = false;
+  SearchResultsViewModel::ResultVC::searchText = query;
+  SearchResultsViewModel::ResultVC::trimmedSearchQuery = trimmed(query);
+  screen->currentIndex = SearchResultsViewModel::selectedServiceIndex;
+  if (navigation) navigation->pushViewController(screen, animation);
+
+  // A search for a mentioned user alone is not kept.
+  if (!cleaned.empty()) recordSearch(cleaned);
+}
+
+void KeloSearchKit::recordSearch(const std::string& cleanedQuery) {
+  const auto stack = coreDataStack();
+  const auto account = kuidNumber(getCurrentUserKUID());
+  if (!stack || !account) return;
+  const auto mentioned = SearchResultsViewModel::QueryVC::suggestionKUID.value_or(-1);
+  const auto mentionName = mentioned == -1 ? std::string() : SearchResultsViewModel::QueryVC::suggestionContactName;
+  std::string searchType;
+  const auto ordered = UserPrefManager::getOrderedServiceListForUser(*account);
+  const auto index = SearchResultsViewModel::selectedServiceIndex;
+  if (ordered && index >= 0 && static_cast<std::size_t>(index) < ordered->size()) {
+    searchType = (*ordered)[static_cast<std::size_t>(index)];
+  }
+  const auto now = platform::Clock::current()->nowMilliseconds();
+  const auto child = stack->generatePrivateContext();
+  child->perform([child, mentioned, mentionName, cleanedQuery, searchType, now, account = *account] {
+    const auto added =
+        SearchHistory::make(mentioned, mentionName, 0, cleanedQuery, searchType, now, account, *child);
+    platform::objectstore::FetchRequest accountRows{SearchHistory::kEntityName,
+                                                    platform::objectstore::Predicate::equal("account_kuid", account)};
+    const auto rows = child->count(accountRows);
+    if (!rows || *rows <= kRecentSearchesKept) return;
+    accountRows.sortDescriptors = {{"timestamp", false}};
+    accountRows.fetchOffset = kRecentSearchesKept;
+    accountRows.fetchLimit = kRecentSearchesPrunedPerDispatch;
+    const auto oldest = child->fetch(accountRows);
+    if (!oldest) return;
+    for (const auto& row : *oldest) {
+      if (row != added) child->deleteObject(row);
+    }
+  });
+  stack->saveConcurrentContext(child);
+}
+
+void KeloSearchKit::openResultVCWith(const std::string& searchQuery, const std::optional<std::string>& ServiceName,
+                                     const std::shared_ptr<platform::ui::ViewController>& appViewController,
+                                     const std::optional<std::string>& mensionKuid,
+                                     const std::optional<std::string>& mensionKuidName) {
+  appViewController_ = appViewController;
+  SearchResultsViewModel::QueryVC::suggestionPageSearchText = searchQuery;
+  SearchResultsViewModel::QueryVC::isNamelabledisplay = false;
+  SearchResultsViewModel::QueryVC::isAtMensionSelected = mensionKuid.has_value();
+  SearchResultsViewModel::QueryVC::suggestionContactName = mensionKuidName.value_or("");
+  SearchResultsViewModel::QueryVC::suggestionKUID = mensionKuid ? kuidNumber(*mensionKuid).value_or(-1) : -1;
+  const auto service = evaluateService(ServiceName) ? *ServiceName : defaultService();
+  SearchResultsViewModel::selectedServiceName = service;
+  SearchResultsViewModel::selectedServiceIndex = tabIndexOf(service);
+  presentResultVC(true);
+}
+
+void KeloSearchKit::setRootViewController(const std::shared_ptr<platform::ui::ViewController>& appVC,
+                                          std::shared_ptr<AppViewControllerInfo> appVCInfo) {
+  appViewController_ = appVC;
+  appViewControllerInfo_ = std::move(appVCInfo);
+}
+
+bool KeloSearchKit::evaluateService(const std::optional<std::string>& name) {
+  const auto kuid = kuidNumber(getCurrentUserKUID());
+  const auto ordered = kuid ? UserPrefManager::getOrderedServiceListForUser(*kuid) : std::nullopt;
+  return ordered && std::find(ordered->begin(), ordered->end(), name.value_or("")) != ordered->end();
+}
+
+std::int64_t KeloSearchKit::tabIndexOf(const std::string& service) {
+  const auto kuid = kuidNumber(getCurrentUserKUID());
+  const auto ordered = kuid ? UserPrefManager::getOrderedServiceListForUser(*kuid) : std::nullopt;
+  if (!ordered || ordered->empty()) return 0;
+  const auto found = std::find(ordered->begin(), ordered->end(), service);
+  // A service without a tab of its own opens the last one.
+  return found == ordered->end() ? static_cast<std::int64_t>(ordered->size()) - 1 : found - ordered->begin();
+}
+
+std::string KeloSearchKit::defaultService() {
+  const auto kuid = kuidNumber(getCurrentUserKUID());
+  return kuid ? UserPrefManager::getDefaultServiceForUser(*kuid) : std::string("all");
+}
+
+std::shared_ptr<const CoreDataStack> KeloSearchKit::coreDataStack() {
+  std::call_once(coreDataStackOnce_, [this] {
+    if (auto stack = CoreDataStack::make(CoreDataStack::kModelName)) {
+      coreDataStack_ = std::make_shared<const CoreDataStack>(std::move(*stack));
+    }
+  });
+  return coreDataStack_;
 }
 
 void KeloSearchKit::prefetchSearchWidgetData() {

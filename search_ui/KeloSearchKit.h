@@ -35,6 +35,9 @@ class OriSearchKitDelegate;
 class SearchKitConfig;
 class SearchKitEventListeners;
 class SearchKitPropertyLists;
+class CoreDataStack;
+class SearchQueryViewController;
+class SearchResultsViewController;
 class WidgetDataDownloaderVC;
 
 // The framework's facade: the host starts the framework with its configuration, becomes its
@@ -46,7 +49,8 @@ class KeloSearchKit : public std::enable_shared_from_this<KeloSearchKit> {
       std::function<void(std::optional<std::string> token, std::optional<platform::Error> error)>;
 
   static std::shared_ptr<KeloSearchKit> sharedInstance();
-  // A fresh facade in place of the shared one, with the downloads' flags down, for tests.
+  // A fresh facade in place of the shared one, with the downloads' flags down and the search state
+  // at its start, for tests.
   static void reset();
   // The framework's own bundle (its string table, lists and images), not the host's main bundle.
   static platform::Bundle frameworkBundle();
@@ -113,9 +117,28 @@ class KeloSearchKit : public std::enable_shared_from_this<KeloSearchKit> {
   void setSuggestionNavColorAsThemeColor(bool status) { isSugNavColorAsThemeColor_ = status; }
   bool isSuggestionNavColorAsThemeColor() const { return isSugNavColorAsThemeColor_; }
 
-  // Pushes the query screen on the host screen's navigation stack; a host outside one gets nothing.
+  // Pushes the query screen on the host screen's navigation stack (a host outside one gets nothing
+  // shown), then holds the user on the download screen when the widget data is not there yet.
   void openSearchUI(const std::shared_ptr<platform::ui::ViewController>& appViewController,
                     std::shared_ptr<AppViewControllerInfo> appVCInfo);
+  // The query screen, taken from the host's stack when there is one there, with a fresh query state.
+  std::shared_ptr<SearchQueryViewController> presentSearchQueryVC(bool isBecomFirstResponse);
+  // The query dispatch: cleans the query, shows the results screen and records the query in the
+  // user's recent searches, keeping the newest 5,000.
+  void presentResultVC(bool animation);
+  // A query from the host, with a service key and a mentioned user that may be absent.
+  void openResultVCWith(const std::string& searchQuery, const std::optional<std::string>& ServiceName,
+                        const std::shared_ptr<platform::ui::ViewController>& appViewController,
+                        const std::optional<std::string>& mensionKuid,
+                        const std::optional<std::string>& mensionKuidName);
+  void setRootViewController(const std::shared_ptr<platform::ui::ViewController>& appVC,
+                             std::shared_ptr<AppViewControllerInfo> appVCInfo);
+  // Whether the key is one of the user's ordered services; absent compares as "".
+  bool evaluateService(const std::optional<std::string>& name);
+  // The results screen the last dispatch showed.
+  std::shared_ptr<SearchResultsViewController> searchViewController() const { return searchViewController_; }
+  // The framework's store, opened on first use; none when it cannot be made.
+  std::shared_ptr<const CoreDataStack> coreDataStack();
   // The host screen of the last opening, while it lives.
   std::shared_ptr<platform::ui::ViewController> appViewController() const {
     return appViewController_.lock();
@@ -168,6 +191,11 @@ class KeloSearchKit : public std::enable_shared_from_this<KeloSearchKit> {
   void observeApplicationLifeCycle();
   // Lets the callouts' loader and the framework's web views see the requests they serve.
   static void registerURLProtocols();
+  // The tab of a service key among the user's ordered services.
+  std::int64_t tabIndexOf(const std::string& service);
+  std::string defaultService();
+  void downloadWidgetDataIfNotAvailable(const std::shared_ptr<platform::ui::ViewController>& vc);
+  void recordSearch(const std::string& cleanedQuery);
   // "Not Available" for 0, else the displayable date.
   static std::string lastSyncedText(std::int64_t syncTime);
 
@@ -181,6 +209,9 @@ class KeloSearchKit : public std::enable_shared_from_this<KeloSearchKit> {
   std::weak_ptr<platform::ui::ViewController> appViewController_;
   std::shared_ptr<AppViewControllerInfo> appViewControllerInfo_;
   std::shared_ptr<WidgetDataDownloaderVC> widgetDataDownloaderVC_;
+  std::shared_ptr<SearchResultsViewController> searchViewController_;
+  std::once_flag coreDataStackOnce_;
+  std::shared_ptr<const CoreDataStack> coreDataStack_;
   // Each start-up adds its own pair.
   std::vector<platform::NotificationToken> lifeCycleObservations_;
 

@@ -1,5 +1,7 @@
 #include "search_ui/UserPrefManager.h"
 
+#include <algorithm>
+
 #include "platform/crypto/Digest.h"
 #include "platform/crypto/Hex.h"
 #include "platform/foundation/UserDefaults.h"
@@ -9,6 +11,9 @@ namespace searchkit {
 namespace {
 
 constexpr const char* kAppSupportedServicesPrefix = "AppSupportedServices";
+constexpr const char* kServiceOrderPrefix = "ServiceOrder_";
+constexpr const char* kDefaultUserServicePrefix = "DefaultUserService_";
+constexpr const char* kAllServices = "all";
 constexpr const char* kWidgetDataDownloadCompletedPrefix = "IsWidgetDataDownloadCompleted_";
 constexpr const char* kWidgetDataSyncInProgressPrefix = "IsWidgetDataSyncInProgress_";
 constexpr const char* kLastWidgetDataSyncTimePrefix = "LastWidgetDataSyncTime_";
@@ -56,14 +61,43 @@ bool flagWritingBackFalse(const std::string& key) {
   return false;
 }
 
+// A stored list, deciphered and split; absent when nothing is stored.
+std::optional<std::vector<std::string>> storedList(const std::string& key) {
+  const auto stored = platform::UserDefaults::standard().stringForKey(key);
+  if (!stored) return std::nullopt;
+  return split(EncryptionHelper::decrypt(*stored));
+}
+
 }  // namespace
 
 std::optional<std::vector<std::string>> UserPrefManager::getAppSupportedServiceListForUser(
     std::int64_t currentUserKuid) {
+  return storedList(keyFor(kAppSupportedServicesPrefix, currentUserKuid));
+}
+
+std::optional<std::vector<std::string>> UserPrefManager::getOrderedServiceListForUser(std::int64_t currentUserKuid) {
+  return storedList(keyFor(kServiceOrderPrefix, currentUserKuid));
+}
+
+void UserPrefManager::setOrderedServiceListForUser(const std::vector<std::string>& services,
+                                                   std::int64_t currentUserKuid) {
+  store(platform::PropertyValue(EncryptionHelper::encrypt(joined(services))),
+        keyFor(kServiceOrderPrefix, currentUserKuid));
+}
+
+std::string UserPrefManager::getDefaultServiceForUser(std::int64_t currentUserKuid) {
   const auto stored =
-      platform::UserDefaults::standard().stringForKey(keyFor(kAppSupportedServicesPrefix, currentUserKuid));
-  if (!stored) return std::nullopt;
-  return split(EncryptionHelper::decrypt(*stored));
+      platform::UserDefaults::standard().stringForKey(keyFor(kDefaultUserServicePrefix, currentUserKuid));
+  if (!stored) return kAllServices;
+  const auto service = EncryptionHelper::decrypt(*stored);
+  const auto ordered = getOrderedServiceListForUser(currentUserKuid);
+  if (!ordered || std::find(ordered->begin(), ordered->end(), service) == ordered->end()) return kAllServices;
+  return service;
+}
+
+void UserPrefManager::setDefaultServiceForUser(const std::string& serviceName, std::int64_t currentUserKuid) {
+  store(platform::PropertyValue(EncryptionHelper::encrypt(serviceName)),
+        keyFor(kDefaultUserServicePrefix, currentUserKuid));
 }
 
 void UserPrefManager::setAppSupportedServiceListForUser(const std::vector<std::string>& services,

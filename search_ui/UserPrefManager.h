@@ -17,6 +17,13 @@ class UserPrefManager {
   static void setAppSupportedServiceListForUser(const std::vector<std::string>& services,
                                                 std::int64_t currentUserKuid);
 
+  // The user's services in tab order; absent before the first download.
+  static std::optional<std::vector<std::string>> getOrderedServiceListForUser(std::int64_t currentUserKuid);
+  static void setOrderedServiceListForUser(const std::vector<std::string>& services, std::int64_t currentUserKuid);
+  // The stored default when it is still one of the ordered services, else "all".
+  static std::string getDefaultServiceForUser(std::int64_t currentUserKuid);
+  static void setDefaultServiceForUser(const std::string& serviceName, std::int64_t currentUserKuid);
+
   // False until set; a false answer is written back.
   static bool isWidgetDataDownloadCompleted(std::int64_t currentUserKuid);
   static void setWidgetDataDownloadCompleted(std::int64_t currentUserKuid);
