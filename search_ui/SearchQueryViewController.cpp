@@ -1,5 +1,7 @@
 #include "search_ui/SearchQueryViewController.h"
 
+#include <algorithm>
+
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
@@ -10,10 +12,21 @@
 #include "search_ui/SearchResults/SearchResultsViewModel.h"
 
 namespace searchkit {
+namespace {
+
+constexpr double kBarMargin = 16;
+constexpr double kBarTop = 100;
+constexpr double kBarHeight = 44;
+
+}  // namespace
 
 void SearchQueryViewController::viewDidLoad() {
   ViewController::viewDidLoad();
-  searchBar_ = std::make_shared<platform::ui::TextField>();
+  // Under the navigation bar, across the screen.
+  const auto width = view()->bounds().width();
+  searchBar_ = std::make_shared<platform::ui::TextField>(
+      platform::ui::Rect(kBarMargin, kBarTop, std::max(width - 2 * kBarMargin, 0.0), kBarHeight));
+  searchBar_->setAutoresizingMask(platform::ui::AutoresizingMask::flexibleWidth);
   searchBar_->setAccessibilityIdentifier(kSearchBarIdentifier);
   searchBar_->setPlaceholder(I18NUtil::SuggestionVC::SearchBoxHintForAllService());
   searchBar_->setDelegate(sharedAs<SearchQueryViewController>());
@@ -22,6 +35,8 @@ void SearchQueryViewController::viewDidLoad() {
   auto back = platform::ui::BarButtonItem::withTitle("Back");
   back->setAccessibilityIdentifier(kBackButtonIdentifier);
   back->setTarget(sharedAs<SearchQueryViewController>(), &SearchQueryViewController::backButtonPressed);
+  // Its own back tells the host; the bar's would only pop.
+  navigationItem().setHidesBackButton(true);
   navigationItem().setLeftBarButtonItem(std::move(back));
 }
 

@@ -8,8 +8,21 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <sstream>
+
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/DeviceDirectory.h"
 #include "platform/foundation/DispatchQueue.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/ScreenDriver.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/ViewQuery.h"
+#include "platform/ui/Window.h"
 #include "search_client/KeloSearchClientKit.h"
 #include "search_client/Model/APIRequestParamConstants.h"
 #include "search_client/Networks/UserAgentHelper.h"
@@ -17,6 +30,12 @@
 #include "search_client/Search/SearchQuery.h"
 #include "search_client/Search/SearchRequestParams.h"
 #include "search_ui/KOSAuthAdapter.h"
+#include "search_ui/OriSearchKitDelegate.h"
+#include "search_ui/SearchQueryViewController.h"
+#include "search_ui/SearchResults/SearchResultsViewController.h"
+#include "search_ui/UserPrefManager.h"
+#include "search_ui/WidgetData/WidgetDataDownloaderVC.h"
+#include "tests/support/SpawnArguments.h"
 #include "search_ui/KeloSearchKit.h"
 #include "search_ui/Listeners/SearchKitEventListeners.h"
 #include "search_ui/SearchKitConfig.h"
@@ -160,6 +179,76 @@ TEST_F(SearchKitServerRoadTest, AfterTheServerRevokesTheTokensALateErrorListener
   ASSERT_TRUE(pumpUntil([&] { return !errors->events().empty(); }));
   EXPECT_EQ(errors->events().front(), "networkRequestFailed(401)");
   ASSERT_TRUE(pumpUntil([&] { return adapter->logoutChecks.load() == 1; }));
+}
+
+class RoadDelegate final : public searchkit::OriSearchKitDelegate {
+ public:
+  void oriSearchKitBackButtonPressed() override { ++backPresses; }
+  void oriSearchKitPerformScopeEnhancement() override {}
+  int backPresses = 0;
+};
+
+// What the sqlite3 tool prints for `sql` on the file, read by a process of its own.
+std::string sqlite3Output(const std::filesystem::path& file, const std::string& sql,
+                          const std::filesystem::path& scratch) {
+  const auto output = scratch / "sqlite3.out";
+  std::vector<std::string> texts = {"sqlite3", file.string(), sql};
+  auto argv = keyvanttest::spawnArguments(texts);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  pid_t child = 0;
+  const int spawned = posix_spawnp(&child, "sqlite3", &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) return "cannot run sqlite3";
+  int status = 0;
+  waitpid(child, &status, 0);
+  std::ostringstream text;
+  text << std::ifstream(output).rdbuf();
+  return text.str();
+}
+
+// The road a person takes: the search opened from a host screen, a query typed and sent with the
+// return key, back to the query screen and out of the search with its own back button.
+TEST_F(SearchKitServerRoadTest, AQueryTypedAndReturnedIsKeptInTheStoreFileAndBackLeavesTheSearch) {
+  startWithToken({kSearchScope, kMailSearchScope});
+  const auto kit = KeloSearchKit::sharedInstance();
+  const auto delegate = std::make_shared<RoadDelegate>();
+  kit->setOriSearchDelegate(delegate);
+  kit->prefetchSearchWidgetData();
+  ASSERT_TRUE(pumpUntil([this] { return !searchRequestsTo("/api/warmup").empty(); }));
+  searchkit::UserPrefManager::setWidgetDataDownloadCompleted(1001);
+
+  const auto host = std::make_shared<platform::ui::ViewController>();
+  const auto navigation = platform::ui::NavigationController::withRootViewController(host);
+  const auto window = std::make_shared<platform::ui::Window>();
+  window->setRootViewController(navigation);
+  window->makeKeyAndVisible();
+  kit->openSearchUI(host, nullptr);
+  drainMain();
+  const auto queryScreen = std::dynamic_pointer_cast<searchkit::SearchQueryViewController>(navigation->topViewController());
+  ASSERT_TRUE(queryScreen);
+  EXPECT_TRUE(queryScreen->searchBar()->isFirstResponder()) << "the keyboard is up";
+  EXPECT_FALSE(kit->widgetDataDownloaderVC() && kit->widgetDataDownloaderVC()->navigationController())
+      << "no download due";
+
+  platform::ui::ScreenDriver driver;
+  const auto typed = driver.typeText(platform::ui::ViewQuery::identifier("searchQueryBar"), "quarterly   report");
+  ASSERT_TRUE(typed) << typed.failureReason();
+  ASSERT_TRUE(driver.pressReturn());
+  waitUntilIdle();
+  EXPECT_TRUE(std::dynamic_pointer_cast<searchkit::SearchResultsViewController>(navigation->topViewController()));
+  const auto file = platform::DeviceDirectory::documents() / "KeloSearchKit_Model.sqlite";
+  EXPECT_EQ(sqlite3Output(file, "SELECT account_kuid, mention_kuid, search_query, result_count FROM SearchHistory;",
+                          device.path()),
+            "1001|-1|quarterly report|0\n");
+
+  ASSERT_TRUE(driver.goBack());
+  ASSERT_TRUE(driver.tap(platform::ui::ViewQuery::title("Back")));
+  drainMain();
+  EXPECT_EQ(navigation->topViewController(), host);
+  EXPECT_EQ(delegate->backPresses, 1);
+  window->setRootViewController(nullptr);
 }
 
 }  // namespace
