@@ -7,6 +7,7 @@
 #include "platform/foundation/Console.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/Guarded.h"
+#include "platform/foundation/UserDefaults.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Font.h"
@@ -40,6 +41,16 @@
 #include "search_ui/SearchResults/SearchResultsViewModel.h"
 #include "search_ui/Constants/I18NUtil.h"
 #include "search_ui/Utils/SnackbarUtils.h"
+#include "platform/images/ImageManager.h"
+#include "platform/ui/Image.h"
+#include "search_ui/DataStore/SavedSearches.h"
+#include "search_ui/Filters/FilterVCHelper.h"
+#include "search_ui/ImageAPIClient.h"
+#include "search_ui/Listeners/HostListener.h"
+#include "search_ui/Listeners/SearchKitErrorListener.h"
+#include "search_ui/SearchQueryVCUseCases.h"
+#include "search_ui/Spotlight/SpotLightUtil.h"
+#include "search_ui/Utils/SearchKitLogger.h"
 #include "search_ui/UserPrefManager.h"
 #include "search_ui/Constants/SearchKitConstants.h"
 #include "search_ui/Utils/DateUtils.h"
@@ -53,6 +64,16 @@ namespace {
 
 constexpr const char* kNoUserYet = "-1";
 constexpr const char* kNotSyncedText = "Not Available";
+constexpr const char* kNoUserImage = "searchsdk-nouser-image";
+// The widget-data tables, in the order a fresh download empties them.
+constexpr const char* kWidgetDataEntities[] = {
+    "UserAccounts",     "UserApps",         "TriboPortals",     "SalixModules",      "UserLorras",
+    "HelpaPortals",     "HelpaDepartments", "HelpaModules",     "QuilloAccounts",    "QuilloAcntFolders",
+    "QuilloAcntTags",   "HelpPageServices", "StaffaDepartments", "ChartrWorkspaces", "RereverovOrgs",
+    "RereverovModules", "BlastrModules",    "LedgrOrgs",        "LedgrOrgModules",   "BillrOrgs",
+    "BillrOrgModules",  "VaultoTeams",      "VaultoFolders"};
+// The rows a download keeps, emptied by the sign-out.
+constexpr const char* kUserDataEntities[] = {"UserContacts", "SavedSearches", "SearchHistory"};
 // Recent searches kept per account, and rows pruned beyond them per dispatch.
 constexpr std::size_t kRecentSearchesKept = 5000;
 constexpr std::size_t kRecentSearchesPrunedPerDispatch = 100;
@@ -136,6 +157,7 @@ void KeloSearchKit::reset() {
   sharedInstanceSlot().set(nullptr);
   WidgetDataDownloader::resetFlags();
   SearchResultsViewModel::reset();
+  SpotLightUtil::reset();
 }
 
 void KeloSearchKit::initialize(std::shared_ptr<SearchKitConfig> withConfig, SearchKitBuildType debugMode) {
@@ -419,6 +441,85 @@ void KeloSearchKit::openResultVCWith(const std::string& searchQuery, const std::
   SearchResultsViewModel::selectedServiceName = service;
   SearchResultsViewModel::selectedServiceIndex = tabIndexOf(service);
   presentResultVC(true);
+}
+
+void KeloSearchKit::openSearchUI(const std::string& created, const std::shared_ptr<platform::ui::ViewController>& from) {
+  appViewController_ = from;
+  const auto savedSearch = SpotLightUtil::sharedInstance().findSavedSearchObject(created);
+  if (!savedSearch) return;
+  auto info = std::make_shared<AppViewControllerInfo>();
+  info->storyBoardName = "Main";
+  info->viewControllerIdentifier = "AppRootVC";
+  appViewControllerInfo_ = std::move(info);
+  FilterVCHelper::ConvertDataAndPresentResultVC(*savedSearch);
+}
+
+void KeloSearchKit::setSpotLightSearch(bool status) {
+  isSpotLightSearchEnabled_ = status;
+  if (status) {
+    performUIUpdatesOnMain([] { SpotLightUtil::sharedInstance().reIndexAllSavedSearches(); });
+  } else {
+    SpotLightUtil::sharedInstance().deleteAllUserActivityDonations([](std::optional<platform::Error>) {});
+  }
+}
+
+std::vector<std::shared_ptr<SavedSearches>> KeloSearchKit::getSavedSearches(std::size_t limit) const {
+  return SearchQueryVCUseCases().fetchSavedSearches(limit);
+}
+
+std::vector<std::shared_ptr<SearchHistory>> KeloSearchKit::getRecentSearches(std::size_t limit) const {
+  return SearchQueryVCUseCases().fetchRecentSearches(limit);
+}
+
+void KeloSearchKit::getImagefor(std::int64_t kuid, ImageCompletion completionHandler) {
+  ImageAPIClient::shared().getContactImage(
+      kuid, [completionHandler = std::move(completionHandler)](std::shared_ptr<const platform::ui::Image> image,
+                                                               std::optional<platform::Error> error) {
+        performUIUpdatesOnMain([completionHandler, image, error] {
+          completionHandler(image ? image : platform::ui::Image::named(kNoUserImage, frameworkBundle()), error);
+        });
+      });
+}
+
+void KeloSearchKit::clearCurrentUserSearchKitData(bool shouldDeleteUserPrefs, std::int64_t currentUserKUID) {
+  {
+    std::lock_guard lock(mutex_);
+    cachedCurrentUser_.reset();
+  }
+  WidgetDataDownloader::resetFlags();
+  // The image library keeps loaded images in memory only.
+  platform::images::ImageManager::shared().imageCache().clearMemory();
+  SpotLightUtil::sharedInstance().deleteAllUserActivityDonations([](std::optional<platform::Error>) {});
+  if (shouldDeleteUserPrefs) {
+    auto& defaults = platform::UserDefaults::standard();
+    for (const auto& prefix : UserPrefManager::allKeys()) {
+      defaults.removeObject(UserPrefManager::preferenceKey(prefix, currentUserKUID));
+    }
+    defaults.synchronize();
+  } else {
+    UserPrefManager::clearDataSyncStatus(currentUserKUID);
+  }
+  deleteAllWidgetDataTables();
+  for (const auto* entity : kUserDataEntities) batchDelete(entity);
+}
+
+void KeloSearchKit::deleteAllWidgetDataTables() {
+  for (const auto* entity : kWidgetDataEntities) batchDelete(entity);
+}
+
+void KeloSearchKit::batchDelete(const std::string& from) {
+  const auto stack = coreDataStack();
+  if (!stack) return;
+  const auto& context = stack->context();
+  if (const auto error = context->executeBatchDelete(from)) {
+    SearchKitLogger::errorLog("Unable to delete records from " + from, *error);
+    if (const auto listener = hostListener(&SearchKitEventListeners::getErrorListener)) listener->dbRecordDeleteFailed();
+    return;
+  }
+  context->performAndWait([&context] {
+    if (!context->hasChanges()) return;
+    if (const auto error = context->save()) SearchKitLogger::errorLog("Error while saving the core data context", *error);
+  });
 }
 
 void KeloSearchKit::setRootViewController(const std::shared_ptr<platform::ui::ViewController>& appVC,

@@ -21,6 +21,7 @@ namespace platform {
 class Notification;
 }
 namespace platform::ui {
+class Image;
 class ViewController;
 }
 
@@ -38,6 +39,8 @@ class SearchKitPropertyLists;
 class CoreDataStack;
 class SearchQueryViewController;
 class SearchResultsViewController;
+class SavedSearches;
+class SearchHistory;
 class WidgetDataDownloaderVC;
 
 // The framework's facade: the host starts the framework with its configuration, becomes its
@@ -95,6 +98,9 @@ class KeloSearchKit : public std::enable_shared_from_this<KeloSearchKit> {
   void setTextCopy(bool status) { isTextCopyEnabled_ = status; }
   // Whether saved searches go into the system search index.
   bool getSpotLightSearchStatus() const { return isSpotLightSearchEnabled_; }
+  // On: the user's saved searches are indexed again. Off: every item, donation and saved activity
+  // of the app goes.
+  void setSpotLightSearch(bool status);
 
   // The host's styling. The current theme reads the configuration at every call, so only a
   // started configuration keeps what these setters are given; before start-up the getters answer
@@ -131,6 +137,9 @@ class KeloSearchKit : public std::enable_shared_from_this<KeloSearchKit> {
                         const std::shared_ptr<platform::ui::ViewController>& appViewController,
                         const std::optional<std::string>& mensionKuid,
                         const std::optional<std::string>& mensionKuidName);
+  // A saved search continued from the system search: found by its save time among the current
+  // user's, then restored and dispatched.
+  void openSearchUI(const std::string& created, const std::shared_ptr<platform::ui::ViewController>& from);
   void setRootViewController(const std::shared_ptr<platform::ui::ViewController>& appVC,
                              std::shared_ptr<AppViewControllerInfo> appVCInfo);
   // Whether the key is one of the user's ordered services; absent compares as "".
@@ -165,6 +174,18 @@ class KeloSearchKit : public std::enable_shared_from_this<KeloSearchKit> {
   // Holds the user on the download screen while the widget data downloads. One download screen at
   // most on the host's stack, and no second download while one runs.
   void showWidgetDownloadingScreen(const std::shared_ptr<platform::ui::ViewController>& appViewController);
+  std::vector<std::shared_ptr<SavedSearches>> getSavedSearches(std::size_t limit) const;
+  std::vector<std::shared_ptr<SearchHistory>> getRecentSearches(std::size_t limit) const;
+  using ImageCompletion =
+      std::function<void(std::shared_ptr<const platform::ui::Image> image, std::optional<platform::Error> error)>;
+  // The contact's photo, or the framework's placeholder, on the main queue.
+  void getImagefor(std::int64_t kuid, ImageCompletion completionHandler);
+  // Sign-out: forgets the user, stops the downloads, empties the image cache, the system search and
+  // every row of the store (of every user); the user's preferences go, or only their sync status.
+  void clearCurrentUserSearchKitData(bool shouldDeleteUserPrefs, std::int64_t currentUserKUID);
+  void deleteAllWidgetDataTables();
+  // Every row of the entity, straight in the store; a failure is logged and told to the host.
+  void batchDelete(const std::string& from);
   // The download screen last made, shown or not.
   std::shared_ptr<WidgetDataDownloaderVC> widgetDataDownloaderVC() const { return widgetDataDownloaderVC_; }
 

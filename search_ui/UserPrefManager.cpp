@@ -18,6 +18,8 @@ constexpr const char* kWidgetDataDownloadCompletedPrefix = "IsWidgetDataDownload
 constexpr const char* kWidgetDataSyncInProgressPrefix = "IsWidgetDataSyncInProgress_";
 constexpr const char* kLastWidgetDataSyncTimePrefix = "LastWidgetDataSyncTime_";
 constexpr const char* kLastContactsSyncTimePrefix = "LastContactsSyncTime_";
+constexpr const char* kContactsDataSyncCompletedPrefix = "IsContactsDataSyncCompleted_";
+constexpr const char* kContactsDataSyncInProgressPrefix = "IsContactsDataSyncInProgress_";
 constexpr char kListSeparator = ',';
 
 // The prefix, then the MD5 digest of the decimal user id in lower-case hexadecimal.
@@ -69,6 +71,28 @@ std::optional<std::vector<std::string>> storedList(const std::string& key) {
 }
 
 }  // namespace
+
+const std::vector<std::string>& UserPrefManager::allKeys() {
+  static const std::vector<std::string> prefixes = {
+      "RemovedService_",         "ServiceOrder_",          "DefaultUserService_",         "UserAccessableServices_",
+      "PullToRefreshEnabled_",   "ResultHighlightingEnabled_", kLastWidgetDataSyncTimePrefix, kWidgetDataSyncInProgressPrefix,
+      kContactsDataSyncInProgressPrefix, kContactsDataSyncCompletedPrefix, kWidgetDataDownloadCompletedPrefix,
+      "SearchSDK_Font_",         kLastContactsSyncTimePrefix, "IsScopeEnhancementDone_",   "VaultoEdition_",
+      kAppSupportedServicesPrefix};
+  return prefixes;
+}
+
+std::string UserPrefManager::preferenceKey(const std::string& prefix, std::int64_t currentUserKuid) {
+  return keyFor(prefix, currentUserKuid);
+}
+
+void UserPrefManager::clearDataSyncStatus(std::int64_t currentUserKuid) {
+  auto& defaults = platform::UserDefaults::standard();
+  for (const auto* prefix : {kLastWidgetDataSyncTimePrefix, kWidgetDataSyncInProgressPrefix,
+                             kContactsDataSyncCompletedPrefix, kContactsDataSyncInProgressPrefix}) {
+    defaults.removeObject(keyFor(prefix, currentUserKuid));
+  }
+}
 
 std::optional<std::vector<std::string>> UserPrefManager::getAppSupportedServiceListForUser(
     std::int64_t currentUserKuid) {

@@ -11,6 +11,14 @@ namespace searchkit {
 // a fixed prefix and the digest of the user id, so that several users' settings coexist.
 class UserPrefManager {
  public:
+  // The prefixes the sign-out clearing removes for a user, in order.
+  static const std::vector<std::string>& allKeys();
+  // A prefix's key for the user: the prefix, then the digest of the decimal id.
+  static std::string preferenceKey(const std::string& prefix, std::int64_t currentUserKuid);
+  // Forgets the user's last widget sync and the contacts' sync status; the widget download stays
+  // complete.
+  static void clearDataSyncStatus(std::int64_t currentUserKuid);
+
   // The services the host enabled at the user's last start; absent before the first.
   static std::optional<std::vector<std::string>> getAppSupportedServiceListForUser(
       std::int64_t currentUserKuid);

@@ -8,12 +8,6 @@
 #include <string>
 #include <vector>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
-#include <sstream>
-
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/DeviceDirectory.h"
 #include "platform/foundation/DispatchQueue.h"
@@ -35,7 +29,7 @@
 #include "search_ui/SearchResults/SearchResultsViewController.h"
 #include "search_ui/UserPrefManager.h"
 #include "search_ui/WidgetData/WidgetDataDownloaderVC.h"
-#include "tests/support/SpawnArguments.h"
+#include "tests/search_ui/Sqlite3Tool.h"
 #include "search_ui/KeloSearchKit.h"
 #include "search_ui/Listeners/SearchKitEventListeners.h"
 #include "search_ui/SearchKitConfig.h"
@@ -188,26 +182,6 @@ class RoadDelegate final : public searchkit::OriSearchKitDelegate {
   int backPresses = 0;
 };
 
-// What the sqlite3 tool prints for `sql` on the file, read by a process of its own.
-std::string sqlite3Output(const std::filesystem::path& file, const std::string& sql,
-                          const std::filesystem::path& scratch) {
-  const auto output = scratch / "sqlite3.out";
-  std::vector<std::string> texts = {"sqlite3", file.string(), sql};
-  auto argv = keyvanttest::spawnArguments(texts);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  pid_t child = 0;
-  const int spawned = posix_spawnp(&child, "sqlite3", &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) return "cannot run sqlite3";
-  int status = 0;
-  waitpid(child, &status, 0);
-  std::ostringstream text;
-  text << std::ifstream(output).rdbuf();
-  return text.str();
-}
-
 // The road a person takes: the search opened from a host screen, a query typed and sent with the
 // return key, back to the query screen and out of the search with its own back button.
 TEST_F(SearchKitServerRoadTest, AQueryTypedAndReturnedIsKeptInTheStoreFileAndBackLeavesTheSearch) {
@@ -239,7 +213,7 @@ TEST_F(SearchKitServerRoadTest, AQueryTypedAndReturnedIsKeptInTheStoreFileAndBac
   waitUntilIdle();
   EXPECT_TRUE(std::dynamic_pointer_cast<searchkit::SearchResultsViewController>(navigation->topViewController()));
   const auto file = platform::DeviceDirectory::documents() / "KeloSearchKit_Model.sqlite";
-  EXPECT_EQ(sqlite3Output(file, "SELECT account_kuid, mention_kuid, search_query, result_count FROM SearchHistory;",
+  EXPECT_EQ(runSqlite3(file, "SELECT account_kuid, mention_kuid, search_query, result_count FROM SearchHistory;",
                           device.path()),
             "1001|-1|quarterly report|0\n");
 
