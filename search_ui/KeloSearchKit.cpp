@@ -454,6 +454,50 @@ void KeloSearchKit::openSearchUI(const std::string& created, const std::shared_p
   FilterVCHelper::ConvertDataAndPresentResultVC(*savedSearch);
 }
 
+void KeloSearchKit::openResultVCUIfor(const SearchHistory& history,
+                                      const std::shared_ptr<platform::ui::ViewController>& appVC,
+                                      std::shared_ptr<AppViewControllerInfo> appVCInfo,
+                                      const std::shared_ptr<const platform::ui::Image>& /*contactImage*/) {
+  setRootViewController(appVC, std::move(appVCInfo));
+  SearchResultsViewModel::QueryVC::suggestionPageSearchText = history.search_query();
+  const auto mentioned = history.mention_kuid();
+  const bool hasMention = mentioned != -1;
+  SearchResultsViewModel::QueryVC::isAtMensionSelected = hasMention;
+  SearchResultsViewModel::QueryVC::isNamelabledisplay = false;
+  SearchResultsViewModel::QueryVC::suggestionKUID = hasMention ? mentioned : -1;
+  SearchResultsViewModel::QueryVC::suggestionContactName = hasMention ? history.mention_contact_name() : "";
+  // The row's own service is not used: the user's default opens.
+  SearchResultsViewModel::selectedServiceName = defaultService();
+  SearchResultsViewModel::selectedServiceIndex = tabIndexOf(SearchResultsViewModel::selectedServiceName);
+  presentResultVC(true);
+}
+
+void KeloSearchKit::openResultVCUIfor(const SavedSearches& savedSearch,
+                                      const std::shared_ptr<platform::ui::ViewController>& appVC,
+                                      std::shared_ptr<AppViewControllerInfo> appVCInfo,
+                                      const std::shared_ptr<const platform::ui::Image>& /*contactImage*/) {
+  setRootViewController(appVC, std::move(appVCInfo));
+  FilterVCHelper::ConvertDataAndPresentResultVC(savedSearch);
+}
+
+void KeloSearchKit::openVoiceSearchUI(const std::shared_ptr<platform::ui::ViewController>& appViewController,
+                                      std::shared_ptr<AppViewControllerInfo> appVCInfo) {
+  setRootViewController(appViewController, std::move(appVCInfo));
+  const auto kuid = kuidNumber(getCurrentUserKUID());
+  if (kuid && UserPrefManager::isWidgetDataSyncInProgress(*kuid)) return;
+  // The voice screen is still to come: only the widget-data check runs.
+  performUIUpdatesOnMain([weak = weak_from_this(), host = std::weak_ptr(appViewController)] {
+    const auto self = weak.lock();
+    if (self) self->downloadWidgetDataIfNotAvailable(host.lock());
+  });
+}
+
+void KeloSearchKit::openSearchSettings(const std::shared_ptr<platform::ui::ViewController>& appVC,
+                                       std::shared_ptr<AppViewControllerInfo> appVCInfo) {
+  // The settings screen is still to come, so none can be made and nothing shows.
+  setRootViewController(appVC, std::move(appVCInfo));
+}
+
 void KeloSearchKit::setSpotLightSearch(bool status) {
   isSpotLightSearchEnabled_ = status;
   if (status) {

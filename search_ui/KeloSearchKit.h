@@ -137,6 +137,20 @@ class KeloSearchKit : public std::enable_shared_from_this<KeloSearchKit> {
                         const std::shared_ptr<platform::ui::ViewController>& appViewController,
                         const std::optional<std::string>& mensionKuid,
                         const std::optional<std::string>& mensionKuidName);
+  // A recent search again, for the host's default service; the image is not used.
+  void openResultVCUIfor(const SearchHistory& history, const std::shared_ptr<platform::ui::ViewController>& appVC,
+                         std::shared_ptr<AppViewControllerInfo> appVCInfo,
+                         const std::shared_ptr<const platform::ui::Image>& contactImage);
+  // A saved search restored and dispatched; the image is not used.
+  void openResultVCUIfor(const SavedSearches& savedSearch, const std::shared_ptr<platform::ui::ViewController>& appVC,
+                         std::shared_ptr<AppViewControllerInfo> appVCInfo,
+                         const std::shared_ptr<const platform::ui::Image>& contactImage);
+  // Voice search over the host screen, unless a download runs; then the widget-data check.
+  void openVoiceSearchUI(const std::shared_ptr<platform::ui::ViewController>& appViewController,
+                         std::shared_ptr<AppViewControllerInfo> appVCInfo);
+  // The search settings, as the split view's detail or pushed on the host's stack.
+  void openSearchSettings(const std::shared_ptr<platform::ui::ViewController>& appVC,
+                          std::shared_ptr<AppViewControllerInfo> appVCInfo);
   // A saved search continued from the system search: found by its save time among the current
   // user's, then restored and dispatched.
   void openSearchUI(const std::string& created, const std::shared_ptr<platform::ui::ViewController>& from);

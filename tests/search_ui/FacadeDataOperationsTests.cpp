@@ -14,6 +14,7 @@
 #include "search_ui/WidgetData/WidgetDataDownloader.h"
 #include "search_ui/WidgetData/WidgetDataDownloaderVC.h"
 #include "tests/search_ui/SearchKitFixture.h"
+#include "tests/search_ui/SignedInHost.h"
 
 namespace searchkittest {
 namespace {
@@ -22,18 +23,11 @@ namespace ui = platform::ui;
 using searchkit::KeloSearchKit;
 using searchkit::WidgetDataDownloader;
 
-class FacadeDataAdapter final : public searchkit::KOSAuthAdapter {
- public:
-  searchkit::KOSCurrentUser getCurrentUser() override {
-    return searchkit::KOSCurrentUser("1001", "", "", std::nullopt);
-  }
-};
-
 class FacadeDataOperationsTest : public SearchKitFixture {
  protected:
   FacadeDataOperationsTest() {
     auto config = std::make_shared<searchkit::SearchKitConfig>();
-    config->setAuthAdapter(std::make_shared<FacadeDataAdapter>());
+    config->setAuthAdapter(std::make_shared<SignedInAdapter>("1001"));
     kit->initialize(config, searchkit::SearchKitBuildType::unspecified);
     navigation->pushViewController(host, false);
   }

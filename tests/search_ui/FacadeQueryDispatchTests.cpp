@@ -22,7 +22,10 @@
 #include "search_ui/SearchResults/SearchResultsViewController.h"
 #include "search_ui/SearchResults/SearchResultsViewModel.h"
 #include "search_ui/UserPrefManager.h"
+#include "search_ui/WidgetData/WidgetDataDownloaderVC.h"
+#include "platform/foundation/UserDefaults.h"
 #include "tests/search_ui/SearchKitFixture.h"
+#include "tests/search_ui/SignedInHost.h"
 
 namespace searchkittest {
 namespace {
@@ -37,25 +40,11 @@ using searchkit::UserPrefManager;
 constexpr std::int64_t kAccount = 1001;
 constexpr std::int64_t kOtherAccount = 2002;
 
-class DispatchAdapter final : public searchkit::KOSAuthAdapter {
- public:
-  searchkit::KOSCurrentUser getCurrentUser() override {
-    return searchkit::KOSCurrentUser(std::to_string(kAccount), "", "", std::nullopt);
-  }
-};
-
-class DispatchDelegate final : public searchkit::OriSearchKitDelegate {
- public:
-  void oriSearchKitBackButtonPressed() override { ++backPresses; }
-  void oriSearchKitPerformScopeEnhancement() override {}
-  int backPresses = 0;
-};
-
 class FacadeQueryDispatchTest : public SearchKitFixture {
  protected:
   FacadeQueryDispatchTest() {
     auto config = std::make_shared<searchkit::SearchKitConfig>();
-    config->setAuthAdapter(std::make_shared<DispatchAdapter>());
+    config->setAuthAdapter(std::make_shared<SignedInAdapter>(std::to_string(kAccount)));
     kit->initialize(config, searchkit::SearchKitBuildType::unspecified);
     UserPrefManager::setWidgetDataDownloadCompleted(kAccount);
     kit->setOriSearchDelegate(delegate);
@@ -101,7 +90,7 @@ class FacadeQueryDispatchTest : public SearchKitFixture {
   }
 
   std::shared_ptr<KeloSearchKit> kit = KeloSearchKit::sharedInstance();
-  std::shared_ptr<DispatchDelegate> delegate = std::make_shared<DispatchDelegate>();
+  std::shared_ptr<RecordingDelegate> delegate = std::make_shared<RecordingDelegate>();
   std::shared_ptr<ui::ViewController> host = std::make_shared<ui::ViewController>();
   std::shared_ptr<ui::NavigationController> navigation = ui::NavigationController::withRootViewController(host);
 };
@@ -228,6 +217,31 @@ TEST_F(FacadeQueryDispatchTest, AHostQueryWithAnUnknownServiceAndANonNumericMent
   EXPECT_EQ(historyOf(kAccount), 1U);
   EXPECT_TRUE(kit->evaluateService(std::string("quillos")));
   EXPECT_FALSE(kit->evaluateService(std::nullopt));
+}
+
+TEST_F(FacadeQueryDispatchTest, ARecentSearchReopensWithItsMentionInTheDefaultService) {
+  UserPrefManager::setOrderedServiceListForUser({"all", "jabbro"}, kAccount);
+  const auto& context = kit->coreDataStack()->context();
+  const auto row = searchkit::SearchHistory::make(3003, std::string("Mira Shah"), 0, "standup", "jabbro", 1, kAccount,
+                                                  *context);
+  kit->openResultVCUIfor(*row, host, nullptr, nullptr);
+  waitUntilIdle();
+  EXPECT_EQ(SearchResultsViewModel::selectedServiceName, "all");
+  EXPECT_EQ(SearchResultsViewModel::ResultVC::KUID, 3003);
+  EXPECT_EQ(SearchResultsViewModel::ResultVC::contactName, "Mira Shah");
+  EXPECT_EQ(SearchResultsViewModel::ResultVC::searchText, "standup");
+  EXPECT_EQ(onTheStack<searchkit::SearchResultsViewController>(), 1U);
+}
+
+TEST_F(FacadeQueryDispatchTest, VoiceSearchHoldsTheUserOnTheDownloadScreenWhenNoDataIsThere) {
+  platform::UserDefaults::standard().removeObject(
+      UserPrefManager::preferenceKey("IsWidgetDataDownloadCompleted_", kAccount));
+  KeloSearchKit::setForceWidgetSync();
+  kit->openVoiceSearchUI(host, nullptr);
+  EXPECT_EQ(onTheStack<searchkit::WidgetDataDownloaderVC>(), 0U) << "queued, not inline";
+  drainMain();
+  EXPECT_EQ(onTheStack<searchkit::WidgetDataDownloaderVC>(), 1U);
+  EXPECT_TRUE(KeloSearchKit::isWidgetDataSyncInProgress());
 }
 
 TEST_F(FacadeQueryDispatchTest, TheQueryScreensReturnDispatchesAndItsBackLeaves) {

@@ -17,6 +17,7 @@
 #include "search_ui/WidgetData/WidgetDataDownloader.h"
 #include "tests/search_ui/RecordingErrorListener.h"
 #include "tests/search_ui/SearchKitFixture.h"
+#include "tests/search_ui/SignedInHost.h"
 #include "tests/search_ui/Sqlite3Tool.h"
 
 namespace searchkittest {
@@ -24,15 +25,6 @@ namespace {
 
 using searchkit::KeloSearchKit;
 using searchkit::UserPrefManager;
-
-class SignOutAdapter final : public searchkit::KOSAuthAdapter {
- public:
-  searchkit::KOSCurrentUser getCurrentUser() override {
-    ++asked;
-    return searchkit::KOSCurrentUser("1001", "", "", std::nullopt);
-  }
-  int asked = 0;
-};
 
 class FacadeSignOutTest : public SearchKitFixture {
  protected:
@@ -61,7 +53,7 @@ class FacadeSignOutTest : public SearchKitFixture {
   std::string sqlite3(const std::string& sql) { return runSqlite3(kit->coreDataStack()->dbURL(), sql, device.path()); }
 
   std::shared_ptr<KeloSearchKit> kit = KeloSearchKit::sharedInstance();
-  std::shared_ptr<SignOutAdapter> adapter = std::make_shared<SignOutAdapter>();
+  std::shared_ptr<SignedInAdapter> adapter = std::make_shared<SignedInAdapter>("1001");
   std::shared_ptr<RecordingErrorListener> errors = std::make_shared<RecordingErrorListener>();
 };
 
@@ -91,7 +83,7 @@ TEST_P(FacadeClearingTable, EmptiesEveryUsersRowsAndTheUsersSyncStatus) {
   UserPrefManager::setOrderedServiceListForUser({"all"}, 2002);
   KeloSearchKit::startWidgetSyncing();
   kit->getCurrentUser();
-  const auto askedBefore = adapter->asked;
+  const int askedBefore = adapter->usersAsked;
 
   kit->clearCurrentUserSearchKitData(GetParam().shouldDeleteUserPrefs, 1001);
   waitUntilIdle();
@@ -104,7 +96,7 @@ TEST_P(FacadeClearingTable, EmptiesEveryUsersRowsAndTheUsersSyncStatus) {
   EXPECT_EQ(UserPrefManager::getOrderedServiceListForUser(1001).has_value(), GetParam().orderKept);
   EXPECT_TRUE(UserPrefManager::getOrderedServiceListForUser(2002)) << "only the given user's settings go";
   kit->getCurrentUser();
-  EXPECT_EQ(adapter->asked, askedBefore + 1) << "the user is asked for again";
+  EXPECT_EQ(adapter->usersAsked, askedBefore + 1) << "the user is asked for again";
   EXPECT_TRUE(errors->events().empty());
 }
 

@@ -22,6 +22,7 @@
 #include "search_ui/SearchKitConfig.h"
 #include "search_ui/UserPrefManager.h"
 #include "tests/search_ui/SearchKitFixture.h"
+#include "tests/search_ui/SignedInHost.h"
 
 namespace searchkittest {
 namespace {
@@ -31,29 +32,11 @@ using searchkit::SearchKitBuildType;
 using searchkit::SearchKitConfig;
 using searchkit::UserPrefManager;
 
-class FacadeStartUpAdapter final : public searchkit::KOSAuthAdapter {
- public:
-  explicit FacadeStartUpAdapter(std::string kuid) : kuid_(std::move(kuid)) {}
-  searchkit::KOSCurrentUser getCurrentUser() override {
-    return searchkit::KOSCurrentUser(kuid_, "", "", std::nullopt);
-  }
-
- private:
-  std::string kuid_;
-};
-
-class FacadeStartUpDelegate final : public searchkit::OriSearchKitDelegate {
- public:
-  void oriSearchKitBackButtonPressed() override {}
-  void oriSearchKitPerformScopeEnhancement() override { ++scopeEnhancements; }
-  int scopeEnhancements = 0;
-};
-
 class FacadeStartUpTest : public SearchKitFixture {
  protected:
   static void startAs(const std::string& kuid, SearchKitBuildType mode = SearchKitBuildType::unspecified) {
     auto config = std::make_shared<SearchKitConfig>();
-    config->setAuthAdapter(std::make_shared<FacadeStartUpAdapter>(kuid));
+    config->setAuthAdapter(std::make_shared<SignedInAdapter>(kuid));
     KeloSearchKit::sharedInstance()->initialize(config, mode);
   }
   static void enable(const std::vector<std::string>& services) {
@@ -90,7 +73,7 @@ TEST_P(FacadeScopeCheckTable, AsksTheHostOnlyForServicesTheUsersLastStartLacked)
   const auto number = KeloSearchKit::kuidNumber(row.kuid);
   if (row.before) UserPrefManager::setAppSupportedServiceListForUser(*row.before, number.value_or(0));
   enable(row.enabled);
-  const auto delegate = std::make_shared<FacadeStartUpDelegate>();
+  const auto delegate = std::make_shared<RecordingDelegate>();
   if (row.delegateSet) KeloSearchKit::sharedInstance()->setOriSearchDelegate(delegate);
 
   startAs(row.kuid);
@@ -128,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(FacadeStartUpTest, DelegateSetAfterStartUpButBeforeTheQueuedTaskIsAsked) {
   enable({"quillos"});
   startAs("1001");
-  const auto delegate = std::make_shared<FacadeStartUpDelegate>();
+  const auto delegate = std::make_shared<RecordingDelegate>();
   KeloSearchKit::sharedInstance()->setOriSearchDelegate(delegate);
   drainMain();
   EXPECT_EQ(delegate->scopeEnhancements, 1);

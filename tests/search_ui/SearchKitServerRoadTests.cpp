@@ -36,6 +36,7 @@
 #include "tests/search_ui/RecordingErrorListener.h"
 #include "localkelo/accounts/AccountsService.h"
 #include "localkelo/accounts/TokenStore.h"
+#include "tests/search_ui/SignedInHost.h"
 #include "tests/support/LocalKeloFixture.h"
 
 namespace searchkittest {
@@ -175,19 +176,12 @@ TEST_F(SearchKitServerRoadTest, AfterTheServerRevokesTheTokensALateErrorListener
   ASSERT_TRUE(pumpUntil([&] { return adapter->logoutChecks.load() == 1; }));
 }
 
-class RoadDelegate final : public searchkit::OriSearchKitDelegate {
- public:
-  void oriSearchKitBackButtonPressed() override { ++backPresses; }
-  void oriSearchKitPerformScopeEnhancement() override {}
-  int backPresses = 0;
-};
-
 // The road a person takes: the search opened from a host screen, a query typed and sent with the
 // return key, back to the query screen and out of the search with its own back button.
 TEST_F(SearchKitServerRoadTest, AQueryTypedAndReturnedIsKeptInTheStoreFileAndBackLeavesTheSearch) {
   startWithToken({kSearchScope, kMailSearchScope});
   const auto kit = KeloSearchKit::sharedInstance();
-  const auto delegate = std::make_shared<RoadDelegate>();
+  const auto delegate = std::make_shared<RecordingDelegate>();
   kit->setOriSearchDelegate(delegate);
   kit->prefetchSearchWidgetData();
   ASSERT_TRUE(pumpUntil([this] { return !searchRequestsTo("/api/warmup").empty(); }));

@@ -19,6 +19,7 @@
 #include "search_ui/SearchKitConfig.h"
 #include "search_ui/Spotlight/SpotLightUtil.h"
 #include "tests/search_ui/SearchKitFixture.h"
+#include "tests/search_ui/SignedInHost.h"
 
 namespace searchkittest {
 namespace {
@@ -28,16 +29,6 @@ using platform::searchindex::SavedUserActivities;
 using platform::searchindex::SearchableIndex;
 using searchkit::KeloSearchKit;
 using searchkit::SpotLightUtil;
-
-// Signed in as whichever account the test says.
-class SpotlightAdapter final : public searchkit::KOSAuthAdapter {
- public:
-  explicit SpotlightAdapter(std::string kuid) : kuid_(std::move(kuid)) {}
-  searchkit::KOSCurrentUser getCurrentUser() override { return searchkit::KOSCurrentUser(kuid_, "", "", std::nullopt); }
-
- private:
-  std::string kuid_;
-};
 
 class SpotLightUtilTest : public SearchKitFixture {
  protected:
@@ -53,7 +44,7 @@ class SpotLightUtilTest : public SearchKitFixture {
 
   static void startAs(const std::string& kuid) {
     auto config = std::make_shared<searchkit::SearchKitConfig>();
-    config->setAuthAdapter(std::make_shared<SpotlightAdapter>(kuid));
+    config->setAuthAdapter(std::make_shared<SignedInAdapter>(kuid));
     KeloSearchKit::sharedInstance()->initialize(config, searchkit::SearchKitBuildType::unspecified);
   }
   // Saved searches of the account, saved one second apart from `firstSave`, in the file.
