@@ -41,6 +41,7 @@
 #include "search_ui/SearchResults/SearchResultsViewModel.h"
 #include "search_ui/Constants/I18NUtil.h"
 #include "search_ui/Utils/SnackbarUtils.h"
+#include "search_ui/Utils/KSKeyBoardListener.h"
 #include "platform/images/ImageManager.h"
 #include "platform/ui/Image.h"
 #include "search_ui/DataStore/SavedSearches.h"
@@ -162,6 +163,7 @@ void KeloSearchKit::reset() {
 
 void KeloSearchKit::initialize(std::shared_ptr<SearchKitConfig> withConfig, SearchKitBuildType debugMode) {
   if (!withConfig) return;
+  KSKeyBoardListener::shared();
   {
     std::lock_guard lock(mutex_);
     searchKitConfig_ = withConfig;
@@ -175,6 +177,14 @@ void KeloSearchKit::initialize(std::shared_ptr<SearchKitConfig> withConfig, Sear
   registerURLProtocols();
   validateScopeEnhancement();
   appSupportedServices_ = SearchKitConfig::getEnabledServices();
+}
+
+bool KeloSearchKit::resultsHighlightingEnabled() {
+  if (!resultsHighlightingEnabled_) {
+    const auto kuid = kuidNumber(getCurrentUserKUID());
+    resultsHighlightingEnabled_ = !kuid || UserPrefManager::isResultHighlightingEnabled(*kuid);
+  }
+  return *resultsHighlightingEnabled_;
 }
 
 void KeloSearchKit::deinitSearchKit() { lifeCycleObservations_.clear(); }

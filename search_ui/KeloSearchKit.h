@@ -93,6 +93,10 @@ class KeloSearchKit : public std::enable_shared_from_this<KeloSearchKit> {
 
   KSiPadDisplayMode getKSiPadDisplayMode() const { return ksiPadDisplayMode_; }
   void setKSiPadDisplayMode(KSiPadDisplayMode mode) { ksiPadDisplayMode_ = mode; }
+  // Whether results mark the query's words: the current user's setting when first read, then what
+  // the settings screen writes.
+  bool resultsHighlightingEnabled();
+  void setResultsHighlightingEnabled(bool enabled) { resultsHighlightingEnabled_ = enabled; }
   // Whether the framework's labels offer copying on a long press.
   bool isTextCopyEnabled() const { return isTextCopyEnabled_; }
   void setTextCopy(bool status) { isTextCopyEnabled_ = status; }
@@ -238,6 +242,7 @@ class KeloSearchKit : public std::enable_shared_from_this<KeloSearchKit> {
   std::atomic<bool> printDebugLog_{false};
   bool isSugNavColorAsThemeColor_ = false;
   bool isTextCopyEnabled_ = true;
+  std::optional<bool> resultsHighlightingEnabled_;
   bool isSpotLightSearchEnabled_ = true;
   KSiPadDisplayMode ksiPadDisplayMode_ = *makeKSiPadDisplayMode(3);
   std::vector<std::string> appSupportedServices_;

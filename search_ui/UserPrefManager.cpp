@@ -12,6 +12,7 @@ namespace {
 
 constexpr const char* kAppSupportedServicesPrefix = "AppSupportedServices";
 constexpr const char* kServiceOrderPrefix = "ServiceOrder_";
+constexpr const char* kResultHighlightingEnabledPrefix = "ResultHighlightingEnabled_";
 constexpr const char* kDefaultUserServicePrefix = "DefaultUserService_";
 constexpr const char* kAllServices = "all";
 constexpr const char* kWidgetDataDownloadCompletedPrefix = "IsWidgetDataDownloadCompleted_";
@@ -75,7 +76,7 @@ std::optional<std::vector<std::string>> storedList(const std::string& key) {
 const std::vector<std::string>& UserPrefManager::allKeys() {
   static const std::vector<std::string> prefixes = {
       "RemovedService_",         "ServiceOrder_",          "DefaultUserService_",         "UserAccessableServices_",
-      "PullToRefreshEnabled_",   "ResultHighlightingEnabled_", kLastWidgetDataSyncTimePrefix, kWidgetDataSyncInProgressPrefix,
+      "PullToRefreshEnabled_",   kResultHighlightingEnabledPrefix, kLastWidgetDataSyncTimePrefix, kWidgetDataSyncInProgressPrefix,
       kContactsDataSyncInProgressPrefix, kContactsDataSyncCompletedPrefix, kWidgetDataDownloadCompletedPrefix,
       "SearchSDK_Font_",         kLastContactsSyncTimePrefix, "IsScopeEnhancementDone_",   "VaultoEdition_",
       kAppSupportedServicesPrefix};
@@ -128,6 +129,16 @@ void UserPrefManager::setAppSupportedServiceListForUser(const std::vector<std::s
                                                         std::int64_t currentUserKuid) {
   store(platform::PropertyValue(EncryptionHelper::encrypt(joined(services))),
         keyFor(kAppSupportedServicesPrefix, currentUserKuid));
+}
+
+bool UserPrefManager::isResultHighlightingEnabled(std::int64_t currentUserKuid) {
+  const auto key = keyFor(kResultHighlightingEnabledPrefix, currentUserKuid);
+  const auto& defaults = platform::UserDefaults::standard();
+  return !defaults.object(key) || defaults.boolForKey(key);
+}
+
+void UserPrefManager::setResultHighlightingEnabled(bool isEnabled, std::int64_t currentUserKuid) {
+  store(platform::PropertyValue(isEnabled), keyFor(kResultHighlightingEnabledPrefix, currentUserKuid));
 }
 
 bool UserPrefManager::isWidgetDataDownloadCompleted(std::int64_t currentUserKuid) {

@@ -32,6 +32,10 @@ class UserPrefManager {
   static std::string getDefaultServiceForUser(std::int64_t currentUserKuid);
   static void setDefaultServiceForUser(const std::string& serviceName, std::int64_t currentUserKuid);
 
+  // True until set.
+  static bool isResultHighlightingEnabled(std::int64_t currentUserKuid);
+  static void setResultHighlightingEnabled(bool isEnabled, std::int64_t currentUserKuid);
+
   // False until set; a false answer is written back.
   static bool isWidgetDataDownloadCompleted(std::int64_t currentUserKuid);
   static void setWidgetDataDownloadCompleted(std::int64_t currentUserKuid);

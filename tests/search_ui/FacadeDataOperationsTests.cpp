@@ -66,6 +66,16 @@ TEST_F(FacadeDataOperationsTest, LastSyncTextsSayNotAvailableUntilASync) {
   EXPECT_EQ(KeloSearchKit::contactsDownloadCompletionNotificationName(), "contactsdownloadcomplete");
 }
 
+TEST_F(FacadeDataOperationsTest, HighlightingFollowsTheUsersSettingWhenFirstRead) {
+  searchkit::UserPrefManager::setResultHighlightingEnabled(false, 1001);
+  EXPECT_FALSE(kit->resultsHighlightingEnabled());
+  searchkit::UserPrefManager::setResultHighlightingEnabled(true, 1001);
+  EXPECT_FALSE(kit->resultsHighlightingEnabled()) << "kept from the first read";
+  kit->setResultsHighlightingEnabled(true);
+  EXPECT_TRUE(kit->resultsHighlightingEnabled());
+  EXPECT_TRUE(searchkit::UserPrefManager::isResultHighlightingEnabled(2002)) << "on until a user sets it";
+}
+
 // The download screen: how many are on the host's stack, and what is left of a forced sync, after
 // the query bar has asked `asks` times.
 
