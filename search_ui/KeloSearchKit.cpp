@@ -42,6 +42,7 @@
 #include "search_ui/Constants/I18NUtil.h"
 #include "search_ui/Utils/SnackbarUtils.h"
 #include "search_ui/Utils/KSKeyBoardListener.h"
+#include "search_ui/Utils/LayoutConstraintDescription.h"
 #include "platform/images/ImageManager.h"
 #include "platform/ui/Image.h"
 #include "search_ui/DataStore/SavedSearches.h"
@@ -164,6 +165,7 @@ void KeloSearchKit::reset() {
 void KeloSearchKit::initialize(std::shared_ptr<SearchKitConfig> withConfig, SearchKitBuildType debugMode) {
   if (!withConfig) return;
   KSKeyBoardListener::shared();
+  installConstraintDescription();
   {
     std::lock_guard lock(mutex_);
     searchKitConfig_ = withConfig;
