@@ -41,6 +41,29 @@ void operate(const std::function<void(State&)>& change, SearchableIndex::Complet
       [completion = std::move(completion), error] { completion(error); });
 }
 
+using List = std::vector<std::string> State::*;
+
+void append(List list, std::string identifier) {
+  auto& shared = state();
+  std::lock_guard lock(shared.mutex);
+  (shared.*list).push_back(std::move(identifier));
+}
+
+std::vector<std::string> listed(List list) {
+  auto& shared = state();
+  std::lock_guard lock(shared.mutex);
+  return shared.*list;
+}
+
+void emptyThenAnswer(List list, std::function<void()> answer) {
+  {
+    auto& shared = state();
+    std::lock_guard lock(shared.mutex);
+    (shared.*list).clear();
+  }
+  if (answer) DispatchQueue::global(QualityOfService::utility)->async(std::move(answer));
+}
+
 }  // namespace
 
 SearchableIndex& SearchableIndex::defaultSearchableIndex() {
@@ -109,48 +132,20 @@ void SearchableIndex::reset() {
   shared.failing = false;
 }
 
-void DonatedInteractions::donate(std::string identifier) {
-  auto& shared = state();
-  std::lock_guard lock(shared.mutex);
-  shared.interactions.push_back(std::move(identifier));
-}
+void DonatedInteractions::donate(std::string identifier) { append(&State::interactions, std::move(identifier)); }
 
-std::vector<std::string> DonatedInteractions::donated() {
-  auto& shared = state();
-  std::lock_guard lock(shared.mutex);
-  return shared.interactions;
-}
+std::vector<std::string> DonatedInteractions::donated() { return listed(&State::interactions); }
 
 void DonatedInteractions::deleteAll(SearchableIndex::Completion completion) {
-  {
-    auto& shared = state();
-    std::lock_guard lock(shared.mutex);
-    shared.interactions.clear();
-  }
-  if (!completion) return;
-  DispatchQueue::global(QualityOfService::utility)->async([completion = std::move(completion)] { completion(std::nullopt); });
+  emptyThenAnswer(&State::interactions, completion ? [completion] { completion(std::nullopt); } : std::function<void()>());
 }
 
-void SavedUserActivities::save(std::string identifier) {
-  auto& shared = state();
-  std::lock_guard lock(shared.mutex);
-  shared.activities.push_back(std::move(identifier));
-}
+void SavedUserActivities::save(std::string identifier) { append(&State::activities, std::move(identifier)); }
 
-std::vector<std::string> SavedUserActivities::saved() {
-  auto& shared = state();
-  std::lock_guard lock(shared.mutex);
-  return shared.activities;
-}
+std::vector<std::string> SavedUserActivities::saved() { return listed(&State::activities); }
 
 void SavedUserActivities::deleteAllSavedUserActivities(std::function<void()> completion) {
-  {
-    auto& shared = state();
-    std::lock_guard lock(shared.mutex);
-    shared.activities.clear();
-  }
-  if (!completion) return;
-  DispatchQueue::global(QualityOfService::utility)->async([completion = std::move(completion)] { completion(); });
+  emptyThenAnswer(&State::activities, std::move(completion));
 }
 
 }  // namespace platform::searchindex
