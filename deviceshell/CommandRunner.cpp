@@ -111,6 +111,8 @@ ActionResult CommandRunner::dispatch(const ShellCommand& command) {
     case Kind::help:
     case Kind::quit:
       return ActionResult::success();
+    case Kind::pressReturn:
+      return onAppScreen([&] { return driver_.pressReturn(); });
   }
   return ActionResult::failure("unknown command");
 }

@@ -317,6 +317,8 @@ const std::map<std::string, Grammar, std::less<>>& grammar() {
        {Kind::wait, parseWait, "wait [SECONDS]", "lets the app's work finish, or runs it for SECONDS"}},
       {"help", {Kind::help, bare("help"), "help", "lists the commands"}},
       {"quit", {Kind::quit, bare("quit"), "quit", "ends the shell (so does the end of input)"}},
+      {"return",
+       {Kind::pressReturn, bare("return"), "return", "presses the keyboard's return key in the field being edited"}},
   };
   return commands;
 }

@@ -161,6 +161,7 @@ struct SearchService::State {
         return jsonReply(401, {{"error", "unauthorized"}, {"reason", "invalid token"}});
       }
     }
+    if (tokens.isRevoked(*token)) return jsonReply(401, {{"error", "unauthorized"}, {"reason", "revoked token"}});
     if (appInfo == AppInfo::notWanted) return std::nullopt;
     const auto query = queryParameters(request);
     if (auto refused = insufficientScope(*token, query, required)) return refused;

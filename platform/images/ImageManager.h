@@ -42,6 +42,8 @@ class ImageManager {
   static ImageManager& shared();
 
   ImageDownloader& imageDownloader() { return downloader_; }
+  // The images loaded so far, kept in memory.
+  ImageCache& imageCache() { return cache_; }
 
   void loadImage(const URL& url, ImageOptions options, Completion completion);
 

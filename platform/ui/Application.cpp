@@ -5,6 +5,7 @@
 
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/Error.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Window.h"
 
 namespace platform::ui {
@@ -80,6 +81,7 @@ bool Application::launch(const nlohmann::json& launchOptions) {
 void Application::enterBackground() {
   if (state_ == ApplicationState::background) return;
   if (delegate_) delegate_->willResignActive(*this);
+  NotificationCenter::defaultCenter().post(kWillResignActiveNotification);
   state_ = ApplicationState::background;
   if (delegate_) delegate_->didEnterBackground(*this);
 }
@@ -94,6 +96,7 @@ void Application::enterForeground() {
 
 void Application::terminate() {
   if (delegate_) delegate_->willTerminate(*this);
+  NotificationCenter::defaultCenter().post(kWillTerminateNotification);
 }
 
 bool Application::handleOpenURL(const URL& url, const nlohmann::json& options) {

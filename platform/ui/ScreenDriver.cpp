@@ -350,6 +350,15 @@ ActionResult ScreenDriver::goBack() {
   });
 }
 
+ActionResult ScreenDriver::pressReturn() {
+  return act([&] {
+    const auto field = std::dynamic_pointer_cast<TextField>(keyWindow()->firstResponder());
+    if (!field || !field->isEditing()) return ActionResult::failure("no text field is being edited");
+    field->pressReturn();
+    return ActionResult::success();
+  });
+}
+
 ActionResult ScreenDriver::ready() {
   if (!DispatchQueue::isMainThread()) {
     return ActionResult::failure("the screen driver runs on the main thread only");

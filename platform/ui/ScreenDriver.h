@@ -52,6 +52,8 @@ class ScreenDriver {
   ActionResult tapAlertAction(const std::string& title);
   // The back button of the navigation stack showing.
   ActionResult goBack();
+  // The keyboard's return key, in the text field being edited.
+  ActionResult pressReturn();
 
  private:
   // Success, or why the driver cannot act now.

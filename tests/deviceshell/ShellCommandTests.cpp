@@ -16,7 +16,7 @@ std::string summary(const ShellCommand& command) {
   static const char* const kinds[] = {"tap",        "longpress",  "type",      "row",    "pick",    "alert",       "back",
                                       "open-url",   "push",       "scan",      "owner-check", "attempt", "clock",
                                       "background", "foreground", "reinstall", "screen", "wait",        "help",
-                                      "quit"};
+                                      "quit",       "return"};
   static const char* const answers[] = {"allow", "deny", "cancel", "systemCancel"};
   std::string text = kinds[static_cast<int>(command.kind)];
   if (!command.argument.empty()) text += " [" + command.argument + "]";
@@ -91,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"Foreground", "foreground\r", "foreground"}, LineCase{"Reinstall", "reinstall", "reinstall"},
         LineCase{"Screen", "screen", "screen"},
         LineCase{"WaitUntilIdle", "wait", "wait"}, LineCase{"WaitSeconds", "wait 2", "wait 2000 ms"},
-        LineCase{"Help", "help", "help"}, LineCase{"Quit", "quit", "quit"}),
+        LineCase{"Help", "help", "help"}, LineCase{"Quit", "quit", "quit"}, LineCase{"Return", "return", "return"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class ShellCommandMalformedLine : public testing::TestWithParam<LineCase> {};

@@ -182,6 +182,18 @@ TEST_F(SearchServiceTest, AnyTokenIsAcceptedUntilOneIsRequired) {
   EXPECT_EQ(get(SearchService::kWarmupPath, "anything").status, 200);
 }
 
+TEST_F(SearchServiceTest, RefusesTokensTheAccountsServerRevoked) {
+  kelo.accountsService().tokens().addAccessToken(
+      {"1001", "revoked-later", clock->nowMilliseconds() + 60'000, {"kelosearch.searchapi.READ"}});
+  kelo.accountsService().tokens().addAccessToken(
+      {"2002", "other-account", clock->nowMilliseconds() + 60'000, {"kelosearch.searchapi.READ"}});
+  EXPECT_EQ(get(SearchService::kWarmupPath, "revoked-later").status, 200);
+  kelo.accountsService().tokens().revokeAccount("1001");
+  EXPECT_EQ(get(SearchService::kWarmupPath, "revoked-later").status, 401);
+  EXPECT_EQ(get(SearchService::kWarmupPath, "other-account").status, 200);
+  EXPECT_EQ(get(SearchService::kWarmupPath, "never-granted").status, 200) << "unknown tokens as before";
+}
+
 // A token the accounts server granted searches only what its scopes cover: the search itself and
 // each service it names.
 

@@ -10,10 +10,10 @@
 
 struct sqlite3_stmt;
 
-namespace platform::security {
+namespace platform::sqlite {
 
-// A value bound into a statement: NULL, text or bytes.
-using SqlValue = std::variant<std::monostate, std::string, Data>;
+// A value bound into a statement: NULL, text, bytes, integer or real.
+using SqlValue = std::variant<std::monostate, std::string, Data, std::int64_t, double>;
 
 // One prepared statement; finalised on destruction.
 class SqliteStatement {
@@ -33,9 +33,11 @@ class SqliteStatement {
   std::optional<std::string> text(int column) const;
   std::optional<Data> blob(int column) const;
   std::int64_t integer(int column) const;
+  double real(int column) const;
+  bool isNull(int column) const;
 
  private:
   sqlite3_stmt* statement_;
 };
 
-}  // namespace platform::security
+}  // namespace platform::sqlite

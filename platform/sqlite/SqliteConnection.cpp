@@ -1,4 +1,4 @@
-#include "platform/security/SqliteConnection.h"
+#include "platform/sqlite/SqliteConnection.h"
 
 #include <fcntl.h>
 #include <sqlite3.h>
@@ -6,7 +6,7 @@
 
 #include "platform/foundation/Console.h"
 
-namespace platform::security {
+namespace platform::sqlite {
 namespace {
 
 void createPrivately(const std::filesystem::path& path) {
@@ -54,8 +54,10 @@ std::unique_ptr<SqliteStatement> SqliteConnection::prepare(const std::string& sq
 
 int SqliteConnection::changes() const { return sqlite3_changes(database_); }
 
+std::int64_t SqliteConnection::lastInsertRowId() const { return sqlite3_last_insert_rowid(database_); }
+
 std::string SqliteConnection::errorMessage() const {
   return database_ == nullptr ? "out of memory" : sqlite3_errmsg(database_);
 }
 
-}  // namespace platform::security
+}  // namespace platform::sqlite

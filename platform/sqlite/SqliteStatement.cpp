@@ -1,10 +1,10 @@
-#include "platform/security/SqliteStatement.h"
+#include "platform/sqlite/SqliteStatement.h"
 
 #include <sqlite3.h>
 
 #include <limits>
 
-namespace platform::security {
+namespace platform::sqlite {
 namespace {
 
 bool fitsInt(std::size_t size) { return size <= static_cast<std::size_t>(std::numeric_limits<int>::max()); }
@@ -22,6 +22,8 @@ int bindOne(sqlite3_stmt* statement, int index, const SqlValue& value) {
     const void* start = bytes->empty() ? &kNothing : bytes->data();
     return sqlite3_bind_blob(statement, index, start, static_cast<int>(bytes->size()), SQLITE_TRANSIENT);
   }
+  if (const auto* number = std::get_if<std::int64_t>(&value)) return sqlite3_bind_int64(statement, index, *number);
+  if (const auto* number = std::get_if<double>(&value)) return sqlite3_bind_double(statement, index, *number);
   return sqlite3_bind_null(statement, index);
 }
 
@@ -67,4 +69,8 @@ std::optional<Data> SqliteStatement::blob(int column) const {
 
 std::int64_t SqliteStatement::integer(int column) const { return sqlite3_column_int64(statement_, column); }
 
-}  // namespace platform::security
+double SqliteStatement::real(int column) const { return sqlite3_column_double(statement_, column); }
+
+bool SqliteStatement::isNull(int column) const { return sqlite3_column_type(statement_, column) == SQLITE_NULL; }
+
+}  // namespace platform::sqlite

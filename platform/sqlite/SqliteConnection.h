@@ -1,15 +1,16 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
 
-#include "platform/security/SqliteStatement.h"
+#include "platform/sqlite/SqliteStatement.h"
 
 struct sqlite3;
 
-namespace platform::security {
+namespace platform::sqlite {
 
 // One open SQLite database file; closed on destruction. Used by one thread at a time.
 class SqliteConnection {
@@ -27,6 +28,8 @@ class SqliteConnection {
   std::unique_ptr<SqliteStatement> prepare(const std::string& sql);
   // Rows changed by the last insert, update or delete.
   int changes() const;
+  // The row id of the last successful insert.
+  std::int64_t lastInsertRowId() const;
   std::string errorMessage() const;
 
  private:
@@ -35,4 +38,4 @@ class SqliteConnection {
   sqlite3* database_;
 };
 
-}  // namespace platform::security
+}  // namespace platform::sqlite
