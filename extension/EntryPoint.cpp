@@ -7,7 +7,5 @@ extern "C" __attribute__((visibility("default"))) std::shared_ptr<platform::noti
 platform_make_notification_content_extension(
     std::shared_ptr<platform::notifications::NotificationExtensionContext> context) {
   keyvant::PVUtil::shared()->setBuild(std::make_shared<keyvant::PVUtilExtensionBuild>());
-  auto controller = std::make_shared<keyvant::NotificationViewController>(context);
-  controller->loadViewIfNeeded();
-  return controller;
+  return std::make_shared<keyvant::NotificationViewController>(context);
 }

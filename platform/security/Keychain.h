@@ -32,6 +32,13 @@ class Keychain {
   // An empty source puts RsaKey::generatePair back.
   static void setKeyPairSource(KeyPairSource source);
 
+  // Whether a write of this process fails, as on a full or locked store: the status to answer
+  // instead of writing the item an add or update touches (its attributes, or the update's query),
+  // or success to let it through. Tests fail one write and not the next; empty lets every write
+  // through.
+  using WriteFault = std::function<OSStatus(const KeychainAttributes& item)>;
+  static void setWriteFault(WriteFault fault);
+
   const std::vector<std::string>& accessGroups() const { return accessGroups_; }
 
   OSStatus add(const KeychainItem& item) const;

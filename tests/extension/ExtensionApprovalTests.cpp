@@ -11,9 +11,11 @@
 #include "extension/PVUtilExtension.h"
 #include "localkelo/accounts/AccountsReplies.h"
 #include "localkelo/accounts/AccountsService.h"
+#include "localkelo/accounts/TokenEndpoint.h"
 #include "platform/auth/OwnerCheckPrompt.h"
 #include "platform/device/DeviceProfile.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/net/NetworkRouting.h"
 #include "platform/ui/ActivityIndicatorView.h"
 #include "tests/extension/LoadedExtensionFixture.h"
 
@@ -25,7 +27,16 @@ class ExtensionApprovalTest : public extensiontest::LoadedExtensionFixture {};
 
 // How the server takes the answer, and what the extension leaves behind: a failed approval leaves
 // everything, a failed denial clears without the flag.
-enum class ServerSide { takesIt, alreadyAnswered, failsWithTheNotSentCode, failsWithAServerError };
+enum class ServerSide {
+  takesIt,
+  alreadyAnswered,
+  failsWithTheNotSentCode,
+  failsWithAServerError,
+  // Nothing answers: the connection is refused.
+  unreachable,
+  // The account's token has expired and its refresh fails, so the answer never goes out.
+  failsTheTokenRefresh,
+};
 
 struct OutcomeCase {
   const char* name;
@@ -47,7 +58,22 @@ class OutcomeTable : public ExtensionApprovalTest, public ::testing::WithParamIn
         return failAnswers(keyvant::AccountsClientSupport::notSent("").code);
       case ServerSide::failsWithAServerError:
         return failAnswers(500);
+      case ServerSide::unreachable:
+        startAttempt();
+        // Nothing listens on port 1 of the loopback address.
+        ASSERT_TRUE(platform::net::NetworkRouting::shared().mapHost(kelo.accounts().hostName(), "127.0.0.1", 1));
+        return;
+      case ServerSide::failsTheTokenRefresh:
+        startAttempt();
+        kelo.accounts().handle("POST", localkelo::TokenEndpoint::kPath, [](const localkelo::RecordedRequest&) {
+          return localkelo::AccountsReplies::json(500, {{"error", "server_error"}});
+        });
+        clock->advance(std::chrono::hours(2));
+        return;
     }
+  }
+  bool reachesTheServer() const {
+    return GetParam().server != ServerSide::unreachable && GetParam().server != ServerSide::failsTheTokenRefresh;
   }
   void failAnswers(int statusCode) {
     startAttempt();
@@ -62,8 +88,14 @@ TEST_P(OutcomeTable, ClearsFlagsAndDismissesAsTheAnswerWent) {
   signIn();
   prepareServer();
   take(GetParam().action);
-  awaitAnswer();
-  EXPECT_EQ(pushStatusRequests().size(), 1u);
+  if (reachesTheServer()) {
+    awaitAnswer();
+  } else {
+    ASSERT_TRUE(pumpUntil([this] { return !controller->loadingView()->isAnimating(); }));
+    ASSERT_TRUE(waitUntilIdle());
+    drainMain();
+  }
+  EXPECT_EQ(pushStatusRequests().size(), reachesTheServer() ? 1u : 0u);
   EXPECT_EQ(interface->responseOptions().size(), 1u);
   EXPECT_FALSE(controller->loadingView()->isAnimating());
   EXPECT_EQ(earlierNotificationShows(), !GetParam().cleared);
@@ -81,7 +113,13 @@ INSTANTIATE_TEST_SUITE_P(
                       OutcomeCase{"ApprovalFailed", "Allow", ServerSide::failsWithAServerError, false, false},
                       // A server error that happens to carry the code of an answer never sent.
                       OutcomeCase{"DenialFailedWithTheNotSentCode", "Deny",
-                                  ServerSide::failsWithTheNotSentCode, true, false}),
+                                  ServerSide::failsWithTheNotSentCode, true, false},
+                      OutcomeCase{"ApprovalFailedInTransport", "Allow", ServerSide::unreachable, false, false},
+                      OutcomeCase{"DenialFailedInTransport", "Deny", ServerSide::unreachable, true, false},
+                      OutcomeCase{"ApprovalFailedOnTheAccessToken", "Allow", ServerSide::failsTheTokenRefresh,
+                                  false, false},
+                      OutcomeCase{"DenialFailedOnTheAccessToken", "Deny", ServerSide::failsTheTokenRefresh, true,
+                                  false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ExtensionApprovalTest, TheApprovalIsSignedByThePhoneForTheNamedAttempt) {
