@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/foundation/PerProcess.h"
 #include "platform/foundation/PropertyValue.h"
 
 namespace platform {
@@ -18,10 +19,10 @@ class Bundle {
   explicit Bundle(std::filesystem::path path) : path_(std::move(path)) {}
 
   // The running program's bundle: its executable's folder unless set.
-  static Bundle main();
-  static void setMain(Bundle bundle);
+  KEYVANT_PER_PROCESS static Bundle main();
+  KEYVANT_PER_PROCESS static void setMain(Bundle bundle);
   // Back to the executable's folder.
-  static void resetMain();
+  KEYVANT_PER_PROCESS static void resetMain();
 
   const std::filesystem::path& bundlePath() const { return path_; }
 

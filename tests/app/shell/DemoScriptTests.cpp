@@ -233,6 +233,11 @@ TEST_F(ApprovalDemoTest, TheExtensionApprovesWithoutTheApp) {
   EXPECT_NE(shown.find("Notification \"Sign-in attempt\""), std::string::npos) << run.output;
   EXPECT_NE(shown.find("Action \"Allow\""), std::string::npos) << shown;
   EXPECT_NE(shown.find("Action \"Deny\""), std::string::npos) << shown;
+  // The extension's own view under the actions, its indicator still.
+  EXPECT_NE(shown.find("  NotificationViewController\n    Label \"Sign-in attempt\"\n    Label \"Chrome on Mac\"\n"),
+            std::string::npos)
+      << shown;
+  EXPECT_EQ(shown.find("ActivityIndicator"), std::string::npos) << shown;
   EXPECT_NE(between(run.output, "tap Allow", "owner-check").find("OwnerCheck"), std::string::npos)
       << run.output;
   const auto allowed = attempt("demo-extension");
