@@ -1,3 +1,4 @@
+#include "app/AccountCoreState.h"
 #include "app/PVConfiguration.h"
 #include "app/PVUtil.h"
 #include "extension/NotificationViewController.h"
@@ -14,12 +15,14 @@ constexpr const char* kExtensionDefaultGroup = "TEAM.com.kelo.inhouse.keyvant.PV
 
 }  // namespace
 
-// The platform's content-extension host makes the extension's screen through this one symbol. As
-// the system starts an extension's process, the extension first takes its own bundle, container
-// and keychain groups (its own first, where items without a group go, then the app groups).
+// The platform's content-extension host makes the extension's screen through this one symbol. Each
+// load starts as the system starts an extension's process: nothing kept from an earlier load, its
+// own bundle, container and keychain groups (its own first, where items without a group go, then
+// the app groups).
 extern "C" __attribute__((visibility("default"))) std::shared_ptr<platform::notifications::NotificationContentExtension>
 platform_make_notification_content_extension(
     std::shared_ptr<platform::notifications::NotificationExtensionContext> context) {
+  keyvant::AccountCoreState::forget();
   platform::Bundle::setMain(platform::Bundle(keyvant::extensionResourcesDirectory()));
   platform::UserDefaults::setStandardContainer(platform::Bundle::main().bundleIdentifier().value_or(""));
   const keyvant::PVConfiguration configuration = keyvant::PVConfiguration::LiveMDM;

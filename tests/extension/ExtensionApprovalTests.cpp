@@ -16,6 +16,7 @@
 #include "platform/device/DeviceProfile.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/NetworkRouting.h"
+#include "platform/security/Keychain.h"
 #include "platform/ui/ActivityIndicatorView.h"
 #include "tests/extension/LoadedExtensionFixture.h"
 
@@ -133,6 +134,37 @@ TEST_F(ExtensionApprovalTest, TheApprovalIsSignedByThePhoneForTheNamedAttempt) {
   const auto attempt = kelo.accountsService().attempts().find("t-1");
   EXPECT_EQ(attempt->status, 1);
   EXPECT_EQ(attempt->answeringDevice, "dt-1001");
+}
+
+// The extension reaches the phone's key only through the copy in the extension group: a key left
+// where the app alone reaches it signs nothing.
+TEST_F(ExtensionApprovalTest, SignsOnlyWithTheKeyCopyInTheExtensionGroup) {
+  namespace sec = platform::security;
+  signIn();
+  startAttempt();
+  sec::KeychainQuery keys;
+  keys.itemClass = sec::ItemClass::key;
+  keys.matchLimit = sec::MatchLimit::all;
+  keys.returnAttributes = true;
+  keys.returnData = true;
+  std::vector<sec::KeychainItem> found;
+  ASSERT_EQ(sec::Keychain::shared()->copyMatching(keys, &found), sec::errSecSuccess);
+  const sec::Keychain appOnly({"TEAM.com.kelo.inhouse.keyvant"});
+  for (auto item : found) {
+    item.accessGroup.reset();
+    // The copy and the original are one key.
+    const auto status = appOnly.add(item);
+    ASSERT_TRUE(status == sec::errSecSuccess || status == sec::errSecDuplicateItem) << status;
+  }
+  sec::KeychainQuery allKeys;
+  allKeys.itemClass = sec::ItemClass::key;
+  ASSERT_EQ(sec::Keychain::shared()->remove(allKeys), sec::errSecSuccess);
+
+  take("Allow");
+  awaitAnswer();
+  EXPECT_FALSE(kelo.accountsService().attempts().find("t-1")->status);
+  EXPECT_TRUE(earlierNotificationShows());
+  EXPECT_FALSE(flagged());
 }
 
 // Below the system version that dismisses, the view stays up once the request is done.
