@@ -34,7 +34,8 @@ std::string fileSafe(const std::string& name) {
   return safe;
 }
 
-// Per deliverable, as the functions that reach it: empty for the app's container.
+// The extension whose container holds this deliverable's standard store; empty for the app's.
+// Each deliverable has its own, as only its per-process functions reach it.
 Guarded<std::string>& standardContainer() {
   static Guarded<std::string> bundleIdentifier;
   return bundleIdentifier;

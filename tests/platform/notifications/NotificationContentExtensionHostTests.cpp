@@ -1,12 +1,18 @@
 #include <dlfcn.h>
+#include <elf.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/notifications/Notification.h"
 #include "platform/notifications/NotificationContentExtensionHost.h"
+#include "platform/ui/ScreenRenderer.h"
+#include "platform/ui/Window.h"
 #include "tests/platform/notifications/NotificationFixture.h"
 
 using platform::Error;
@@ -167,5 +173,54 @@ INSTANTIATE_TEST_SUITE_P(
                       LoadFailureCase{"no_entry_point", "libz.so.1",
                                       NotificationContentExtensionHost::kNoEntryPoint}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The libraries a shared object names as its dynamic dependencies.
+std::vector<std::string> neededLibraries(const char* path) {
+  std::ifstream file(path, std::ios::binary);
+  const std::vector<char> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  std::vector<std::string> needed;
+  if (bytes.size() < sizeof(Elf64_Ehdr)) return needed;
+  Elf64_Ehdr header;
+  std::memcpy(&header, bytes.data(), sizeof header);
+  const auto section = [&](std::size_t index) {
+    Elf64_Shdr found;
+    std::memcpy(&found, bytes.data() + header.e_shoff + index * sizeof found, sizeof found);
+    return found;
+  };
+  for (std::size_t i = 0; i < header.e_shnum; ++i) {
+    const auto dynamic = section(i);
+    if (dynamic.sh_type != SHT_DYNAMIC) continue;
+    const auto strings = section(dynamic.sh_link);
+    for (std::size_t offset = 0; offset + sizeof(Elf64_Dyn) <= dynamic.sh_size; offset += sizeof(Elf64_Dyn)) {
+      Elf64_Dyn entry;
+      std::memcpy(&entry, bytes.data() + dynamic.sh_offset + offset, sizeof entry);
+      if (entry.d_tag == DT_NULL) break;
+      if (entry.d_tag == DT_NEEDED) needed.emplace_back(bytes.data() + strings.sh_offset + entry.d_un.d_val);
+    }
+  }
+  return needed;
+}
+
+// The app's own notification extension needs none of the app's frameworks: a host made of the
+// platform alone loads it, and it shows the notification in its view.
+TEST_F(DeviceNotificationExtensionHost, TheAppsExtensionLoadsIntoAHostOfThePlatformAlone) {
+  const auto needed = neededLibraries(KEYVANT_NOTIFICATION_EXTENSION);
+  ASSERT_FALSE(needed.empty());
+  for (const auto& library : needed) {
+    for (const char* framework : {"KeloSearchKit", "KeloSearchClientKit", "KAnalytics"}) {
+      EXPECT_EQ(library.find(framework), std::string::npos) << library;
+    }
+  }
+
+  std::optional<Error> error;
+  const auto appsExtension = NotificationContentExtensionHost::load(KEYVANT_NOTIFICATION_EXTENSION, &error);
+  ASSERT_TRUE(appsExtension) << error->description();
+  ASSERT_TRUE(appsExtension->window());
+  appsExtension->present(signInNotification());
+  EXPECT_EQ(platform::ui::ScreenRenderer::render(*appsExtension->window()),
+            "NotificationViewController\n"
+            "  Label \"Sign-in attempt\"\n"
+            "  Label \"Chrome on Mac\"\n");
+}
 
 }  // namespace
