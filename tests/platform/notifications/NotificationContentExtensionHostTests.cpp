@@ -2,9 +2,8 @@
 #include <elf.h>
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include <cstdint>
 #include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -174,28 +173,32 @@ INSTANTIATE_TEST_SUITE_P(
                                       NotificationContentExtensionHost::kNoEntryPoint}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// The libraries a shared object names as its dynamic dependencies.
+// The libraries a shared object names as its dynamic dependencies, read from its file.
 std::vector<std::string> neededLibraries(const char* path) {
   std::ifstream file(path, std::ios::binary);
-  const std::vector<char> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  const auto read = [&](std::uint64_t offset, void* into, std::size_t size) {
+    file.seekg(static_cast<std::streamoff>(offset));
+    return static_cast<bool>(file.read(static_cast<char*>(into), static_cast<std::streamsize>(size)));
+  };
   std::vector<std::string> needed;
-  if (bytes.size() < sizeof(Elf64_Ehdr)) return needed;
   Elf64_Ehdr header;
-  std::memcpy(&header, bytes.data(), sizeof header);
-  const auto section = [&](std::size_t index) {
-    Elf64_Shdr found;
-    std::memcpy(&found, bytes.data() + header.e_shoff + index * sizeof found, sizeof found);
+  if (!read(0, &header, sizeof header)) return needed;
+  const auto section = [&](std::uint64_t index) {
+    Elf64_Shdr found{};
+    read(header.e_shoff + index * sizeof found, &found, sizeof found);
     return found;
   };
-  for (std::size_t i = 0; i < header.e_shnum; ++i) {
+  for (std::uint64_t i = 0; i < header.e_shnum; ++i) {
     const auto dynamic = section(i);
     if (dynamic.sh_type != SHT_DYNAMIC) continue;
     const auto strings = section(dynamic.sh_link);
-    for (std::size_t offset = 0; offset + sizeof(Elf64_Dyn) <= dynamic.sh_size; offset += sizeof(Elf64_Dyn)) {
-      Elf64_Dyn entry;
-      std::memcpy(&entry, bytes.data() + dynamic.sh_offset + offset, sizeof entry);
+    std::vector<char> names(strings.sh_size + 1, '\0');
+    read(strings.sh_offset, names.data(), strings.sh_size);
+    std::vector<Elf64_Dyn> entries(dynamic.sh_size / sizeof(Elf64_Dyn));
+    read(dynamic.sh_offset, entries.data(), entries.size() * sizeof(Elf64_Dyn));
+    for (const auto& entry : entries) {
       if (entry.d_tag == DT_NULL) break;
-      if (entry.d_tag == DT_NEEDED) needed.emplace_back(bytes.data() + strings.sh_offset + entry.d_un.d_val);
+      if (entry.d_tag == DT_NEEDED && entry.d_un.d_val < strings.sh_size) needed.emplace_back(&names[entry.d_un.d_val]);
     }
   }
   return needed;
