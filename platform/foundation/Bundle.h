@@ -4,7 +4,6 @@
 #include <optional>
 #include <string>
 
-#include "platform/foundation/PerProcess.h"
 #include "platform/foundation/PropertyValue.h"
 
 namespace platform {
@@ -19,10 +18,11 @@ class Bundle {
   explicit Bundle(std::filesystem::path path) : path_(std::move(path)) {}
 
   // The running program's bundle: its executable's folder unless set.
-  KEYVANT_PER_PROCESS static Bundle main();
-  KEYVANT_PER_PROCESS static void setMain(Bundle bundle);
+  // One per process: an extension loaded into the app keeps its own (extension/ProcessObjects.map).
+  static Bundle main();
+  static void setMain(Bundle bundle);
   // Back to the executable's folder.
-  KEYVANT_PER_PROCESS static void resetMain();
+  static void resetMain();
 
   const std::filesystem::path& bundlePath() const { return path_; }
 

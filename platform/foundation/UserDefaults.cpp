@@ -34,8 +34,7 @@ std::string fileSafe(const std::string& name) {
   return safe;
 }
 
-// The extension whose container holds this deliverable's standard store; empty for the app's.
-// Each deliverable has its own, as only its per-process functions reach it.
+// The extension whose container holds this process's standard store; empty for the app's.
 Guarded<std::string>& standardContainer() {
   static Guarded<std::string> bundleIdentifier;
   return bundleIdentifier;

@@ -6,7 +6,6 @@
 
 #include "platform/foundation/Data.h"
 #include "platform/foundation/Guarded.h"
-#include "platform/foundation/PerProcess.h"
 #include "platform/foundation/PropertyValue.h"
 
 namespace platform {
@@ -18,15 +17,14 @@ namespace platform {
 // directory in use, and are safe to use from several threads and processes at once.
 class UserDefaults {
  public:
-  // This deliverable's standard store: a plug-in loaded into the app has its own once it gives
-  // itself a container.
-  KEYVANT_PER_PROCESS static UserDefaults& standard();
-  // From now on this deliverable's standard store lives in the container of its extension
+  // This process's standard store. These three are one per process: an extension loaded into the
+  // app keeps its own (extension/ProcessObjects.map).
+  static UserDefaults& standard();
+  // From now on this process's standard store lives in the container of its extension
   // `bundleIdentifier`, apart from the app's; empty puts it back in the app's container.
-  KEYVANT_PER_PROCESS static void setStandardContainer(std::string bundleIdentifier);
-
-  // An empty name is this deliverable's standard store.
-  KEYVANT_PER_PROCESS explicit UserDefaults(std::string suiteName = "");
+  static void setStandardContainer(std::string bundleIdentifier);
+  // An empty name is this process's standard store.
+  explicit UserDefaults(std::string suiteName = "");
 
   const std::string& suiteName() const { return suiteName_; }
 
@@ -59,7 +57,7 @@ class UserDefaults {
 
  private:
   std::string suiteName_;
-  // The constructing deliverable's choice of container for its standard store.
+  // The constructing process's choice of container for its standard store.
   const Guarded<std::string>* standardContainer_;
 };
 

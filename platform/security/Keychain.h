@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/foundation/PerProcess.h"
 #include "platform/security/KeyPairParameters.h"
 #include "platform/security/KeychainItem.h"
 #include "platform/security/KeychainQuery.h"
@@ -23,9 +22,10 @@ class Keychain {
   explicit Keychain(std::vector<std::string> accessGroups);
 
   // This process's keychain as set at start-up; entitled to no group until configured.
-  KEYVANT_PER_PROCESS static std::shared_ptr<Keychain> shared();
-  KEYVANT_PER_PROCESS static void configure(std::vector<std::string> accessGroups);
-  KEYVANT_PER_PROCESS static void reset();
+  // One per process: an extension loaded into the app keeps its own (extension/ProcessObjects.map).
+  static std::shared_ptr<Keychain> shared();
+  static void configure(std::vector<std::string> accessGroups);
+  static void reset();
 
   // Where generateKeyPair gets its pairs: RsaKey::generatePair unless replaced, for this process.
   // Tests hand out pairs made in advance, as making one takes a tenth of a second.
