@@ -35,10 +35,27 @@ std::vector<std::shared_ptr<Window>> Application::windows() const {
 
 void Application::windowBecameKey(const std::shared_ptr<Window>& window) {
   if (!window) return;
+  windowShown(window);
+  keyWindow_ = window;
+}
+
+void Application::windowShown(const std::shared_ptr<Window>& window) {
+  if (!window) return;
   const bool known = std::any_of(windows_.begin(), windows_.end(),
                                  [&](const std::weak_ptr<Window>& each) { return each.lock() == window; });
   if (!known) windows_.push_back(window);
-  keyWindow_ = window;
+}
+
+std::vector<std::shared_ptr<Window>> Application::windowsOverKeyWindow() const {
+  const auto key = keyWindow();
+  std::vector<std::shared_ptr<Window>> over;
+  if (!key) return over;
+  for (const auto& window : windows()) {
+    if (window != key && window->isVisible() && window->windowLevel() > key->windowLevel()) over.push_back(window);
+  }
+  std::stable_sort(over.begin(), over.end(),
+                   [](const auto& a, const auto& b) { return a->windowLevel() < b->windowLevel(); });
+  return over;
 }
 
 void Application::installURLScheme(const std::string& scheme) { urlSchemes_.insert(scheme); }

@@ -60,6 +60,10 @@ class Application {
   std::shared_ptr<Window> keyWindow() const { return keyWindow_.lock(); }
   // Called by a window made key and visible.
   void windowBecameKey(const std::shared_ptr<Window>& window);
+  // Called by a window shown without becoming key.
+  void windowShown(const std::shared_ptr<Window>& window);
+  // The visible windows standing over the key window, lowest first.
+  std::vector<std::shared_ptr<Window>> windowsOverKeyWindow() const;
 
   // URLs. A URL can be opened when an app on the device handles its scheme: "http", "https"
   // and the settings scheme from the start, others once installed.

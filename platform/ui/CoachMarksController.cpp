@@ -49,9 +49,12 @@ void CoachMarksController::end(bool skipped) {
 }
 
 void CoachMarksController::showOverlay(const std::shared_ptr<View>& view) {
-  const auto window = view->window();
-  const std::shared_ptr<View> host = window ? std::static_pointer_cast<View>(window) : view;
-  const auto bounds = host->bounds();
+  const auto screenWindow = view->window();
+  const auto bounds = screenWindow ? screenWindow->bounds() : view->bounds();
+  window_ = std::make_shared<Window>(screenWindow ? screenWindow->frame() : view->frameInWindow());
+  window_->setWindowLevel(Window::kAlertLevel);
+  // Touches the overlay does not take reach the screen's window.
+  window_->setUserInteractionEnabled(overlayTakesTouches);
   overlay_ = std::make_shared<View>(bounds);
   overlay_->setAccessibilityIdentifier(kOverlayIdentifier);
   overlay_->setBackgroundColor(overlayColor);
@@ -69,14 +72,16 @@ void CoachMarksController::showOverlay(const std::shared_ptr<View>& view) {
   auto tap = std::make_shared<TapGestureRecognizer>();
   tap->addTarget([this](GestureRecognizer&) { next(); });
   overlay_->addGestureRecognizer(tap);
-  host->addSubview(overlay_);
+  window_->addSubview(overlay_);
+  window_->makeVisible();
 }
 
 void CoachMarksController::removeOverlay() {
   if (!overlay_) return;
   overlay_->removeFromSuperview();
+  window_->setHidden(true);
   // A tap on the overlay may be what ends the marks: its recogniser goes on the next turn.
-  DispatchQueue::main()->async([overlay = std::move(overlay_)] {});
+  DispatchQueue::main()->async([overlay = std::move(overlay_), window = std::move(window_)] {});
 }
 
 }  // namespace platform::ui

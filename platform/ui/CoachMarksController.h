@@ -10,6 +10,7 @@ namespace platform::ui {
 
 class View;
 class Label;
+class Window;
 class CoachMarksController;
 
 // One mark of the overlay: it points at the centre of `view` and cuts out the view's rectangle.
@@ -36,8 +37,8 @@ class CoachMarksDelegate {
 };
 
 // An overlay that walks through marks over a screen, one at a time; a tap shows the next, and
-// after the last (or a skip) it goes and tells its delegate. The overlay covers the screen's
-// window, on top of everything there, with the mark's hint. Main queue only.
+// after the last (or a skip) it goes and tells its delegate. The overlay, with the mark's hint,
+// shows in a window of its own over the screen's window, which stays key. Main queue only.
 class CoachMarksController {
  public:
   static constexpr const char* kOverlayIdentifier = "coachMarks";
@@ -54,7 +55,8 @@ class CoachMarksController {
   bool allowTouchInsideCutoutPath = false;
   bool overlayTakesTouches = true;
 
-  // Starts over `view`'s window with the first mark; nothing when there are no marks.
+  // Starts over `view`'s window (or `view` when it has none) with the first mark; nothing when
+  // there are no marks.
   void start(const std::shared_ptr<View>& view);
   bool isStarted() const { return current_.has_value(); }
   // The mark on show.
@@ -74,6 +76,7 @@ class CoachMarksController {
 
   std::optional<CoachMark> current_;
   int index_ = -1;
+  std::shared_ptr<Window> window_;
   std::shared_ptr<View> overlay_;
   std::weak_ptr<Label> hint_;
 };

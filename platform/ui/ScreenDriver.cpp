@@ -69,7 +69,7 @@ struct Touch {
 };
 
 ActionResult aim(Window& window, const std::shared_ptr<View>& target, const std::string& name, Touch& touch) {
-  if (!target || !target->isDescendant(window)) {
+  if (!target || !VisibleHierarchy::isOnScreen(*target, window)) {
     return ActionResult::failure(name + " is not in the key window");
   }
   if (!VisibleHierarchy::isShown(*target)) return ActionResult::failure(name + " is hidden");
@@ -77,7 +77,7 @@ ActionResult aim(Window& window, const std::shared_ptr<View>& target, const std:
   if (control && !control->isEnabled()) return ActionResult::failure(name + " is disabled");
   const Rect frame = target->frameInWindow();
   touch.point = {frame.midX(), frame.midY()};
-  touch.hit = window.hitTest(touch.point);
+  touch.hit = VisibleHierarchy::hitTest(window, touch.point);
   if (!touch.hit) return ActionResult::failure(name + " does not take touches");
   const bool inside = touch.hit->isDescendant(*target);
   if (!inside && !target->isDescendant(*touch.hit)) {
@@ -122,7 +122,7 @@ std::shared_ptr<View> ScreenDriver::findIn(const ViewQuery& query, ViewQuery::Ki
     }
     auto owner = view->owningViewController();
     auto outlet = owner ? owner->outlet(query.value) : nullptr;
-    if (outlet && outlet->isDescendant(*window) && (!shownOnly || VisibleHierarchy::isShown(*outlet))) {
+    if (outlet && VisibleHierarchy::isOnScreen(*outlet, *window) && (!shownOnly || VisibleHierarchy::isShown(*outlet))) {
       found = outlet;
     }
     return !found;

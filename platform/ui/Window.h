@@ -20,8 +20,16 @@ class Window : public View {
   std::shared_ptr<ViewController> rootViewController() const { return root_; }
   // Discards the old root's hierarchy with everything presented over it, and shows the new root.
   void setRootViewController(std::shared_ptr<ViewController> controller);
+  // Where a window stands among those shown: the higher over the lower.
+  static constexpr double kNormalLevel = 0;
+  static constexpr double kAlertLevel = 2000;
+
   // Makes this the application's key window and shows its root screen.
   void makeKeyAndVisible();
+  // Shows this window at its level without making it key: over the key window when higher.
+  void makeVisible();
+  double windowLevel() const { return level_; }
+  void setWindowLevel(double level) { level_ = level; }
   bool isKeyWindow() const;
   bool isVisible() const { return visible_ && !isHidden(); }
 
@@ -41,6 +49,7 @@ class Window : public View {
   std::shared_ptr<ViewController> root_;
   std::weak_ptr<View> firstResponder_;
   bool visible_ = false;
+  double level_ = kNormalLevel;
   bool layoutPassScheduled_ = false;
 };
 

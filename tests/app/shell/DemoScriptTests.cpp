@@ -4,6 +4,7 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -11,9 +12,12 @@
 #include "app/MultiUserUtil/PVUser.h"
 #include "app/MultiUserUtil/PVUserHandler.h"
 #include "app/PVConfiguration.h"
+#include "app/PVNetworkManager.h"
+#include "app/PVUtil.h"
 #include "deviceshell/DeviceShell.h"
 #include "deviceshell/ShellServers.h"
 #include "localkelo/accounts/SignInAttemptEndpoints.h"
+#include "localkelo/accounts/SignInAttempts.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/URLSession.h"
 #include "platform/notifications/UserNotificationCenter.h"
@@ -233,6 +237,11 @@ TEST_F(ApprovalDemoTest, TheExtensionApprovesWithoutTheApp) {
   EXPECT_NE(shown.find("Notification \"Sign-in attempt\""), std::string::npos) << run.output;
   EXPECT_NE(shown.find("Action \"Allow\""), std::string::npos) << shown;
   EXPECT_NE(shown.find("Action \"Deny\""), std::string::npos) << shown;
+  // The extension's own view under the actions, its indicator still.
+  EXPECT_NE(shown.find("  NotificationViewController\n    Label \"Sign-in attempt\"\n    Label \"Chrome on Mac\"\n"),
+            std::string::npos)
+      << shown;
+  EXPECT_EQ(shown.find("ActivityIndicator"), std::string::npos) << shown;
   EXPECT_NE(between(run.output, "tap Allow", "owner-check").find("OwnerCheck"), std::string::npos)
       << run.output;
   const auto allowed = attempt("demo-extension");
@@ -243,6 +252,64 @@ TEST_F(ApprovalDemoTest, TheExtensionApprovesWithoutTheApp) {
   EXPECT_EQ(platform::ui::Application::shared().applicationIconBadgeNumber(), 0);
   EXPECT_TRUE(platform::UserDefaults(keyvant::PVConfiguration(keyvant::PVConfiguration::LiveMDM).extnGroup())
                   .boolForKey("demo-extension"));
+}
+
+// The extension beside the app in one shell keeps what its own process would: a dead session it
+// meets signs the account out of the shared keychain and empties its own standard defaults, while
+// the app keeps its defaults, its utility build and its network manager's delegate, and shows
+// nothing. Asha Rao's session is dead; Ravi Kumar is the app's current account.
+class ExtensionContextTest : public DemoScriptTest {
+ protected:
+  static constexpr const char* kExtensionIdentifier = "com.kelo.inhouse.keyvant.PVNotificationContentExtension";
+
+  ExtensionContextTest() {
+    markInstalled();
+    signIn("1001", false);
+    signIn("1002");
+    setKeychainFlag("SignInComplted", true);
+    localkelo::SignInAttempt attempt;
+    attempt.tokenId = "dead-session";
+    attempt.kuid = "1001";
+    // Far off: the shell's clock is the real time's.
+    attempt.expiresAtMilliseconds = std::numeric_limits<std::int64_t>::max() / 2;
+    server().attempts().start(attempt);
+    server().tokens().revokeAccount("1001");
+  }
+  // The extension's standard store, as its process sees it.
+  static platform::PropertyValue::Dictionary extensionDefaults() {
+    platform::UserDefaults::setStandardContainer(kExtensionIdentifier);
+    auto values = platform::UserDefaults::standard().dictionaryRepresentation();
+    platform::UserDefaults::setStandardContainer("");
+    return values;
+  }
+};
+
+TEST_F(ExtensionContextTest, TheExtensionsDeadSessionCleanUpLeavesTheAppItsOwn) {
+  platform::UserDefaults::standard().set(platform::PropertyValue(true), "appOwn");
+  platform::UserDefaults::setStandardContainer(kExtensionIdentifier);
+  platform::UserDefaults::standard().set(platform::PropertyValue(true), "extensionOwn");
+  platform::UserDefaults::setStandardContainer("");
+  const auto script = device.path() / "dead-session.keyvant";
+  std::ofstream(script)
+      << "clock +5\npush --extension {\"aps\": {\"alert\": {\"title\": \"Sign-in attempt\"}, \"category\": "
+         "\"SIGNIN_PUSH\"}, \"rfid\": \"tokenid=dead-session&kuid=1001&url=https%3A%2F%2Faccounts.kelo.test\"}\n"
+         "tap Allow\nwait\n";
+
+  const auto run = runScriptFile(script, KEYVANT_NOTIFICATION_EXTENSION);
+
+  ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
+  EXPECT_FALSE(keyvant::PVUserHandler::shared()->getUser("1001")) << run.output;
+  EXPECT_TRUE(keyvant::PVUserHandler::shared()->getUser("1002"));
+  EXPECT_FALSE(server().attempts().find("dead-session")->status);
+  EXPECT_TRUE(platform::UserDefaults::standard().boolForKey("appOwn"));
+  EXPECT_FALSE(extensionDefaults().contains("extensionOwn"));
+  // The app's utility is still its own build, which asks for the searchable services' scopes too.
+  const keyvant::PVConfiguration configuration = keyvant::PVConfiguration::LiveMDM;
+  EXPECT_GT(keyvant::PVUtil::shared()->getAllScopes(configuration).size(), configuration.scopes().size());
+  EXPECT_EQ(keyvant::PVNetworkManager::shared()->authenticationDelegate(), keyvant::PVUtil::shared());
+  // The app's screen is as it was before the push.
+  const auto screenAfter = [](const std::string& step) { return step.substr(step.find('\n') + 1); };
+  EXPECT_EQ(screenAfter(between(run.output, "wait")), screenAfter(between(run.output, "clock", "push")));
 }
 
 }  // namespace
