@@ -5,9 +5,12 @@
 
 namespace kanalytics {
 
-// The host catalogue's answer for one named event: its id as text, or none.
+// The host catalogue's answer for one event: its id when asked by name, its group and event names
+// when asked by id.
 struct KAPrivateObject {
   std::optional<std::string> value;
+  std::optional<std::string> group;
+  std::optional<std::string> event;
 };
 
 }  // namespace kanalytics

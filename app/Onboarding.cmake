@@ -1,0 +1,6 @@
+# Onboarding, launcher and integrations: the event catalogue, the feature cards, the launcher and
+# its app drawer, the onboarding pager, the guest landing screen and the tab coach marks.
+target_sources(keyvant_core PRIVATE
+  KAEventsExtension.cpp
+)
+target_link_libraries(keyvant_core PUBLIC KAnalytics)
