@@ -14,6 +14,7 @@
 #include "app/PVAuthHomeViewController.h"
 #include "app/PVBiometricViewController.h"
 #include "app/PVBottomSheetController.h"
+#include "app/PVGuestSigninViewController.h"
 #include "app/PVGuestTabBarController.h"
 #include "app/PVHelpaUtilController.h"
 #include "app/PVInitialViewController.h"
@@ -29,6 +30,7 @@
 #include "app/PVSecondaryConfigurationController.h"
 #include "app/PVSupportViewController.h"
 #include "app/PVTabBarController.h"
+#include "app/PVTabCoachViewController.h"
 #include "app/Utils/Localized.h"
 #include "app/ViewController.h"
 #include "platform/ui/NavigationController.h"
@@ -88,6 +90,11 @@ void putAuthenticatorTab(std::vector<std::shared_ptr<ui::ViewController>>& tabs,
 ui::Storyboard::SceneFactory guestShell() {
   return [](const ui::Storyboard& storyboard) {
     auto tabs = tabsTitled({"Tab_home", "Tab_authenticator", "Tab_settings"});
+    if (auto landing = storyboard.instantiateViewController("PVGuestSigninViewController")) {
+      landing->setTitle(Localized::string("Tab_home"));
+      tabs.front() = ui::NavigationController::withRootViewController(std::move(landing));
+      tabs.front()->setTitle(Localized::string("Tab_home"));
+    }
     putAuthenticatorTab(tabs, storyboard, "PVGuestAuthViewController");
     auto shell = std::make_shared<PVGuestTabBarController>();
     shell->setViewControllers(std::move(tabs), false);
@@ -153,6 +160,8 @@ void AppStoryboards::registerScenes() {
     registry.registerSegue(storyboard, "PVMFAOptionsViewController", "PVTOTPViewController", "PVTOTPViewController");
     scene("PVBottomSheetController", plain<PVBottomSheetController>());
     scene("PVLoginSafariViewController_N", inNavigation<PVLoginSafariViewController>());
+    scene("PVGuestSigninViewController", plain<PVGuestSigninViewController>());
+    scene("PVTabCoachViewController", plain<PVTabCoachViewController>());
     registry.setInitialScene(storyboard, "PVInitialViewController");
   }
 }

@@ -2,5 +2,7 @@
 # its app drawer, the onboarding pager, the guest landing screen and the tab coach marks.
 target_sources(keyvant_core PRIVATE
   KAEventsExtension.cpp
+  PVTabCoachViewController.cpp
+  PVGuestSigninViewController.cpp
 )
 target_link_libraries(keyvant_core PUBLIC KAnalytics)

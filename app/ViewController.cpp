@@ -8,6 +8,7 @@
 #include "app/UIStoryboardExtension.h"
 #include "app/UIViewControllerExtension.h"
 #include "app/Utils/Localized.h"
+#include "platform/foundation/Console.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Application.h"
@@ -74,11 +75,13 @@ void ViewController::viewDidLoad() {
   if (const auto login = loginButton()) login->setHidden(hideButtons);
 }
 
-void ViewController::authenticatorTapped() {
-  const auto self = sharedAs<ViewController>();
-  if (PVUtil::shared()->deviceToken()) return UIViewControllerExtension::presentLoginScreen(self);
+void ViewController::authenticatorTapped() { startSignIn(sharedAs<ViewController>()); }
+
+void ViewController::startSignIn(const std::shared_ptr<ui::ViewController>& from) {
+  if (PVUtil::shared()->deviceToken()) return UIViewControllerExtension::presentLoginScreen(from);
+  platform::Console::log("device token is nil");
   const bool registered = ui::Application::shared().isRegisteredForRemoteNotifications();
-  const auto top = UIApplicationExtension::topViewController(self);
+  const auto top = UIApplicationExtension::topViewController(from);
   if (!top) return;
   if (registered) {
     // A registration without a stored token: the user turned pushes off.

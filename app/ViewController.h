@@ -34,6 +34,8 @@ class ViewController : public platform::ui::ViewController {
   // The sign-in button: the sign-in needs the push token, so without one the user is told why
   // nothing happens.
   void authenticatorTapped();
+  // What the sign-in button does, from any screen that offers a sign-in.
+  static void startSignIn(const std::shared_ptr<platform::ui::ViewController>& from);
 
  private:
   std::weak_ptr<platform::ui::View> containerView_;
