@@ -20,12 +20,15 @@
 #include "app/PVInitialViewController.h"
 #include "app/PVLoginSafariViewController.h"
 #include "app/PVMFAOptionsViewController.h"
+#include "app/PVOnboardingContainerViewController.h"
+#include "app/PVOnboardingViewController.h"
 #include "app/PVPagingController.h"
 #include "app/PVPWPrefController.h"
 #include "app/PVEditMFAViewController.h"
 #include "app/PVSelectModeViewController.h"
 #include "app/PVPushVerifyViewController.h"
 #include "app/PVTOTPViewController.h"
+#include "app/PVUpgradeAnimationController.h"
 #include "app/PVAuthCodeScanQRViewController.h"
 #include "app/PVSecondaryConfigurationController.h"
 #include "app/PVSupportViewController.h"
@@ -162,6 +165,9 @@ void AppStoryboards::registerScenes() {
     scene("PVLoginSafariViewController_N", inNavigation<PVLoginSafariViewController>());
     scene("PVGuestSigninViewController", plain<PVGuestSigninViewController>());
     scene("PVTabCoachViewController", plain<PVTabCoachViewController>());
+    scene("PVOnboardingContainerViewController", plain<PVOnboardingContainerViewController>());
+    scene(PVOnboardingViewController::kSceneIdentifier, plain<PVOnboardingViewController>());
+    scene("PVUpgradeAnimationController", plain<PVUpgradeAnimationController>());
     registry.setInitialScene(storyboard, "PVInitialViewController");
   }
 }

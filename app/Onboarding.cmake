@@ -4,5 +4,9 @@ target_sources(keyvant_core PRIVATE
   KAEventsExtension.cpp
   PVTabCoachViewController.cpp
   PVGuestSigninViewController.cpp
+  LoopingAnimation.cpp
+  PVOnboardingViewController.cpp
+  PVOnboardingContainerViewController.cpp
+  PVUpgradeAnimationController.cpp
 )
 target_link_libraries(keyvant_core PUBLIC KAnalytics)

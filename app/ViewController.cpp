@@ -2,6 +2,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/PVGuestTabBarController.h"
+#include "app/PVOnboardingContainerViewController.h"
 #include "app/PVUIUtil.h"
 #include "app/PVUtil.h"
 #include "app/UIApplicationExtension.h"
@@ -73,6 +74,19 @@ void ViewController::viewDidLoad() {
   view()->layoutIfNeeded();
   if (const auto guest = guestButton()) guest->setHidden(hideButtons);
   if (const auto login = loginButton()) login->setHidden(hideButtons);
+  showOnboarding();
+}
+
+void ViewController::showOnboarding() {
+  const auto container = containerView();
+  auto pager = UIStoryboardExtension::instantiate<PVOnboardingContainerViewController>(
+      "PVOnboardingContainerViewController", *this);
+  if (!container || !pager) return;
+  addChild(pager);
+  pager->view()->setFrame(container->bounds());
+  // Beneath the buttons, which stay in reach.
+  container->insertSubview(pager->view(), 0);
+  pager->didMove(sharedAs<ViewController>());
 }
 
 void ViewController::authenticatorTapped() { startSignIn(sharedAs<ViewController>()); }

@@ -38,6 +38,9 @@ class ViewController : public platform::ui::ViewController {
   static void startSignIn(const std::shared_ptr<platform::ui::ViewController>& from);
 
  private:
+  // The feature pages turning behind the buttons.
+  void showOnboarding();
+
   std::weak_ptr<platform::ui::View> containerView_;
   std::weak_ptr<platform::ui::Button> loginButton_;
   std::weak_ptr<platform::ui::Button> guestButton_;

@@ -4,4 +4,5 @@ target_sources(test_app PRIVATE
   ${PROJECT_SOURCE_DIR}/tests/kanalytics/SdkProcessState.cpp
   onboarding/KAEventsExtensionTests.cpp
   onboarding/GuestLandingAndCoachTests.cpp
+  onboarding/OnboardingPagerTests.cpp
 )
