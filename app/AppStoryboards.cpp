@@ -19,11 +19,14 @@
 #include "app/PVHelpaUtilController.h"
 #include "app/PVInitialViewController.h"
 #include "app/PVLoginSafariViewController.h"
+#include "app/PVLottieViewController.h"
 #include "app/PVMFAOptionsViewController.h"
 #include "app/PVOnboardingContainerViewController.h"
 #include "app/PVOnboardingViewController.h"
 #include "app/PVPagingController.h"
 #include "app/PVPWPrefController.h"
+#include "app/PVDIYAnimationViewController.h"
+#include "app/PVDIYContainerViewController.h"
 #include "app/PVEditMFAViewController.h"
 #include "app/PVSelectModeViewController.h"
 #include "app/PVPushVerifyViewController.h"
@@ -168,6 +171,9 @@ void AppStoryboards::registerScenes() {
     scene("PVOnboardingContainerViewController", plain<PVOnboardingContainerViewController>());
     scene(PVOnboardingViewController::kSceneIdentifier, plain<PVOnboardingViewController>());
     scene("PVUpgradeAnimationController", plain<PVUpgradeAnimationController>());
+    scene(PVDIYContainerViewController::kSceneIdentifier, plain<PVDIYContainerViewController>());
+    scene(PVDIYAnimationViewController::kSceneIdentifier, plain<PVDIYAnimationViewController>());
+    scene("PVLottieViewController", plain<PVLottieViewController>());
     registry.setInitialScene(storyboard, "PVInitialViewController");
   }
 }

@@ -8,5 +8,10 @@ target_sources(keyvant_core PRIVATE
   PVOnboardingViewController.cpp
   PVOnboardingContainerViewController.cpp
   PVUpgradeAnimationController.cpp
+  DIYOption.cpp
+  PVDIYAnimationViewController.cpp
+  PVDIYEmbedViewController.cpp
+  PVDIYContainerViewController.cpp
+  PVLottieViewController.cpp
 )
 target_link_libraries(keyvant_core PUBLIC KAnalytics)

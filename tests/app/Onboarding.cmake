@@ -5,4 +5,5 @@ target_sources(test_app PRIVATE
   onboarding/KAEventsExtensionTests.cpp
   onboarding/GuestLandingAndCoachTests.cpp
   onboarding/OnboardingPagerTests.cpp
+  onboarding/FeatureCardsTests.cpp
 )
