@@ -11,13 +11,18 @@
 #include "app/Authenticator/PVTPAChooserViewController.h"
 #include "app/Authenticator/PVTPASettingsViewController.h"
 #include "app/PVAccountChooserViewController.h"
+#include "app/PVAppDetailViewController.h"
+#include "app/PVAppSearchViewController.h"
 #include "app/PVAuthHomeViewController.h"
 #include "app/PVBiometricViewController.h"
 #include "app/PVBottomSheetController.h"
+#include "app/PVContainerViewController.h"
 #include "app/PVGuestSigninViewController.h"
 #include "app/PVGuestTabBarController.h"
 #include "app/PVHelpaUtilController.h"
 #include "app/PVInitialViewController.h"
+#include "app/PVLauncherComingSoonViewController.h"
+#include "app/PVLauncherViewController.h"
 #include "app/PVLoginSafariViewController.h"
 #include "app/PVLottieViewController.h"
 #include "app/PVMFAOptionsViewController.h"
@@ -118,9 +123,24 @@ ui::Storyboard::SceneFactory signedInShell() {
       tabs.front()->setTitle(Localized::string("Tab_home"));
     }
     putAuthenticatorTab(tabs, storyboard, "PVAuthenticatorTableViewController");
+    // The launcher's tab: its detail page is presented from this shell.
+    if (auto apps = storyboard.instantiateViewController("PVContainerViewController")) {
+      apps->setTitle(Localized::string("Tab_apps"));
+      tabs.push_back(std::move(apps));
+    }
     auto shell = std::make_shared<PVTabBarController>();
     shell->setViewControllers(std::move(tabs), false);
     return shell;
+  };
+}
+
+// The launcher above, the drawer of installed apps below.
+ui::Storyboard::SceneFactory appsContainer() {
+  return [](const ui::Storyboard& storyboard) -> std::shared_ptr<ui::ViewController> {
+    auto launcher = storyboard.instantiateViewController("PVLauncherViewController");
+    auto drawer = storyboard.instantiateViewController("PVAppSearchViewController");
+    if (!launcher || !drawer) return nullptr;
+    return std::make_shared<PVContainerViewController>(std::move(launcher), std::move(drawer));
   };
 }
 
@@ -174,6 +194,12 @@ void AppStoryboards::registerScenes() {
     scene(PVDIYContainerViewController::kSceneIdentifier, plain<PVDIYContainerViewController>());
     scene(PVDIYAnimationViewController::kSceneIdentifier, plain<PVDIYAnimationViewController>());
     scene("PVLottieViewController", plain<PVLottieViewController>());
+    scene("PVLauncherViewController", plain<PVLauncherViewController>());
+    scene("PVAppSearchViewController", plain<PVAppSearchViewController>());
+    scene("PVContainerViewController", appsContainer());
+    scene("PVAppDetailViewController", plain<PVAppDetailViewController>());
+    scene(PVLauncherViewController::kDetailScene, inNavigationOn("PVAppDetailViewController"));
+    scene("PVLauncherComingSoonViewController", plain<PVLauncherComingSoonViewController>());
     registry.setInitialScene(storyboard, "PVInitialViewController");
   }
 }

@@ -13,5 +13,13 @@ target_sources(keyvant_core PRIVATE
   PVDIYEmbedViewController.cpp
   PVDIYContainerViewController.cpp
   PVLottieViewController.cpp
+  LauncherImages.cpp
+  LauncherSchemes.cpp
+  PVLauncherCollectionViewCell.cpp
+  PVAppDetailViewController.cpp
+  PVLauncherViewController.cpp
+  PVAppCollectionViewCell.cpp
+  PVAppSearchViewController.cpp
+  PVLauncherComingSoonViewController.cpp
 )
 target_link_libraries(keyvant_core PUBLIC KAnalytics)

@@ -6,4 +6,5 @@ target_sources(test_app PRIVATE
   onboarding/GuestLandingAndCoachTests.cpp
   onboarding/OnboardingPagerTests.cpp
   onboarding/FeatureCardsTests.cpp
+  onboarding/LauncherTests.cpp
 )
