@@ -40,7 +40,7 @@ void Detail::loadView() {
   auto install = std::make_shared<ui::Button>(ui::Rect{{20, 490}, {width - 40, 48}});
   install->setTitle("Install");
   install->addTarget(self, &Detail::installApp, ui::ControlEvent::touchUpInside);
-  auto closeButton = std::make_shared<ui::Button>(ui::Rect{{width - 80, 8}, {72, 32}});
+  auto closeButton = std::make_shared<ui::Button>(ui::Rect{{20, 550}, {width - 40, 40}});
   closeButton->setTitle("Close");
   closeButton->addTarget(self, &Detail::close, ui::ControlEvent::touchUpInside);
   descArea->addSubview(picture);

@@ -131,9 +131,9 @@ ui::Color Launcher::tileColor(int index) {
   return UIColorExtension::fromHexString(index % 2 == 0 ? "FFE8EC" : "E3FAEF");
 }
 
-ui::Size Launcher::sizeForItem(ui::CollectionView& collectionView, const ui::IndexPath& indexPath) {
+std::optional<ui::Size> Launcher::sizeForItem(ui::CollectionView& collectionView, const ui::IndexPath& indexPath) {
   const double width = collectionView.bounds().width();
-  return {isWideTile(indexPath.item()) ? width : width / 2, cellHeight};
+  return ui::Size{isWideTile(indexPath.item()) ? width : width / 2, cellHeight};
 }
 
 int Launcher::numberOfItems(ui::CollectionView&, int) { return static_cast<int>(arrayApps.size()); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/ui/CollectionViewDataSource.h"
@@ -39,7 +40,9 @@ class PVLauncherViewController : public platform::ui::ViewController,
   void fetchApps();
   // The tile colour of item `index`.
   static platform::ui::Color tileColor(int index);
-  platform::ui::Size sizeForItem(platform::ui::CollectionView& collectionView, const platform::ui::IndexPath& indexPath);
+  // A wide tile is the grid's width, a half tile half of it.
+  std::optional<platform::ui::Size> sizeForItem(platform::ui::CollectionView& collectionView,
+                                                const platform::ui::IndexPath& indexPath) override;
   void changeTabBar(bool hidden, bool animated);
 
   int numberOfItems(platform::ui::CollectionView& collectionView, int section) override;

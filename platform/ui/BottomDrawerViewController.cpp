@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "platform/ui/Application.h"
+#include "platform/ui/TabBar.h"
+#include "platform/ui/TabBarController.h"
 #include "platform/ui/View.h"
 
 namespace platform::ui {
@@ -20,7 +22,7 @@ void BottomDrawerViewController::setDrawerPosition(DrawerPosition position) {
   const auto allowed = delegate ? delegate->supportedDrawerPositions() : BottomDrawerDelegate().supportedDrawerPositions();
   if (std::find(allowed.begin(), allowed.end(), position) == allowed.end()) return;
   position_ = position;
-  if (isViewLoaded()) loadView();
+  if (isViewLoaded()) layoutDrawer();
 }
 
 double BottomDrawerViewController::collapsedHeight() const {
@@ -30,23 +32,33 @@ double BottomDrawerViewController::collapsedHeight() const {
 }
 
 void BottomDrawerViewController::loadView() {
-  if (!isViewLoaded()) {
-    ViewController::loadView();
-    for (const auto& screen : {content_, drawer_}) {
-      if (!screen) continue;
-      addChild(screen);
-      view()->addSubview(screen->view());
-      screen->didMove(sharedAs<BottomDrawerViewController>());
-    }
+  ViewController::loadView();
+  for (const auto& screen : {content_, drawer_}) {
+    if (!screen) continue;
+    addChild(screen);
+    view()->addSubview(screen->view());
+    screen->didMove(sharedAs<BottomDrawerViewController>());
   }
+  layoutDrawer();
+}
+
+void BottomDrawerViewController::viewWillAppear(bool animated) {
+  ViewController::viewWillAppear(animated);
+  layoutDrawer();
+}
+
+void BottomDrawerViewController::layoutDrawer() {
   const auto bounds = view()->bounds();
   if (content_) content_->view()->setFrame(bounds);
   if (!drawer_) return;
+  const auto tabs = tabBarController();
+  const auto bar = tabs ? tabs->tabBar() : nullptr;
+  const double bottom = bounds.height() - (bar && !bar->isHidden() ? bar->frame().height() : 0);
   double height = collapsedHeight();
-  if (position_ == DrawerPosition::open) height = bounds.height();
-  if (position_ == DrawerPosition::partiallyRevealed) height = bounds.height() / 2;
+  if (position_ == DrawerPosition::open) height = bottom;
+  if (position_ == DrawerPosition::partiallyRevealed) height = bottom / 2;
   if (position_ == DrawerPosition::closed) height = 0;
-  drawer_->view()->setFrame(Rect{{0, bounds.height() - height}, {bounds.width(), height}});
+  drawer_->view()->setFrame(Rect{{0, bottom - height}, {bounds.width(), height}});
 }
 
 }  // namespace platform::ui

@@ -37,8 +37,12 @@ class BottomDrawerViewController : public ViewController {
   double collapsedHeight() const;
 
   void loadView() override;
+  void viewWillAppear(bool animated) override;
 
  private:
+  // The drawer at its position, above the tab bar of a tab shell it sits in.
+  void layoutDrawer();
+
   std::shared_ptr<ViewController> content_;
   std::shared_ptr<ViewController> drawer_;
   DrawerPosition position_ = DrawerPosition::collapsed;

@@ -7,4 +7,5 @@ target_sources(test_app PRIVATE
   onboarding/OnboardingPagerTests.cpp
   onboarding/FeatureCardsTests.cpp
   onboarding/LauncherTests.cpp
+  onboarding/FirstRunRoadTests.cpp
 )

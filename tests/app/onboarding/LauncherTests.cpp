@@ -155,7 +155,7 @@ TEST_F(LauncherTest, TilesRunWideThenTwoHalvesAndTheDetailPageTakesTheTilesColou
     EXPECT_EQ(cell->reuseIdentifier(), tiles[i].reuse);
     EXPECT_EQ(cell->viewApp.lock()->backgroundColor(), keyvant::UIColorExtension::fromHexString(tiles[i].colour));
     EXPECT_EQ(cell->viewApp.lock()->layer().cornerRadius, tiles[i].radius);
-    const auto size = launcher->sizeForItem(*grid, path);
+    const auto size = launcher->sizeForItem(*grid, path).value();
     EXPECT_EQ(size.width, grid->bounds().width() * tiles[i].widthShare);
     EXPECT_EQ(size.height, 240.0);
   }
