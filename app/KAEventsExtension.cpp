@@ -143,7 +143,7 @@ std::optional<kanalytics::KAPrivateObject> KAEventsExtension::formatTypeToPrivat
   for (const auto& row : kKAEventsExtensionRows) {
     if (key.size() == row.group.size() + 1 + row.event.size() && key.starts_with(row.group) &&
         key[row.group.size()] == '_' && key.ends_with(row.event)) {
-      return kanalytics::KAPrivateObject{std::string(row.eventId), std::nullopt, std::nullopt};
+      return kanalytics::KAPrivateObject(std::optional<std::string>(row.eventId));
     }
   }
   return std::nullopt;
@@ -154,7 +154,7 @@ std::optional<kanalytics::KAPrivateObject> KAEventsExtension::formatTypeToPrivat
   if (!eventId) return std::nullopt;
   for (const auto& row : kKAEventsExtensionRows) {
     if (row.eventId == *eventId)
-      return kanalytics::KAPrivateObject{std::nullopt, std::string(row.group), std::string(row.event)};
+      return kanalytics::KAPrivateObject(std::string(row.group), std::string(row.event));
   }
   return std::nullopt;
 }
