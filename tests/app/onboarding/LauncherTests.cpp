@@ -97,6 +97,14 @@ TEST_F(LauncherTest, InstalledAppsGoToTheDrawerAndTheStoredListOnlyGrows) {
   EXPECT_EQ(namesOf(account()->noninstalledApps), std::vector<std::string>{"Notes???"});
 }
 
+TEST_F(LauncherTest, ChoosingTheAppsTabRecordsNoEvent) {
+  events->events.clear();
+  ASSERT_TRUE(shell->tapTab(4));
+  waitUntilIdle();
+  EXPECT_EQ(shell->selectedIndex(), 4u);
+  EXPECT_TRUE(events->events.empty());
+}
+
 TEST_F(LauncherTest, AFailedFetchKeepsWhatWasShownAndStored) {
   openApps();
   kelo.accounts().handle("POST", "/accounts/mobileapp/details", [](const localkelo::RecordedRequest&) {
