@@ -45,7 +45,10 @@ constexpr const char* kImages[] = {"faceid_setup", "touchid_setup", "faceid_setu
 // without the password.
 constexpr const char* kAnimations[] = {
     "pwl_faceid",  "pwl_scanqr_faceid",  "pwl_totp_faceid",  "pwl_touchid", "pwl_scanqr_touchid", "pwl_totp_touchid",
-    "pw_faceid",   "pw_scanqr_faceid",   "pw_totp_faceid",   "pw_touchid",  "pw_scanqr_touchid",  "pw_totp_touchid"};
+    "pw_faceid",   "pw_scanqr_faceid",   "pw_totp_faceid",   "pw_touchid",  "pw_scanqr_touchid",  "pw_totp_touchid",
+    // The onboarding pages, the feature cards, the launcher's placeholder and the update screen.
+    "onboarding_passwordless", "onboarding_sso", "onboarding_tpa", "onboarding_ori", "onboarding_with_content",
+    "ComingSoon", "Migration"};
 
 ui::Color lightAndDark(const NamedColor& color) {
   const auto light = UIColorExtension::fromHexString(color.light);

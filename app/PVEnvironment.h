@@ -43,6 +43,8 @@ class PVEnvironment {
   std::string launcherImagesHost() const;
   // Ends with "/".
   std::string profilePhotoBaseURL() const;
+  // The store's page listing all of the maker's apps, the same for every app.
+  static constexpr const char* kLauncherStoreURL = "https://apps.kelo.test/developer/kelo/id000000001";
 
   void setAccountsBaseURL(PVConfiguration configuration, std::string baseURL);
   void setLauncherImagesHost(std::string host);

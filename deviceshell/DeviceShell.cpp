@@ -134,7 +134,11 @@ int DeviceShell::runCommands(ShellInput& commands, CommandRunner& runner, const 
       output_ << ShellCommand::help() << std::flush;
       continue;
     }
+    const auto asked = platform::ui::Application::shared().openRequests().size();
     const auto result = command ? runner.run(*command) : platform::ui::ActionResult::failure(error);
+    // What the app handed the system to open leaves the app, so the person is shown it.
+    const auto& requests = platform::ui::Application::shared().openRequests();
+    for (auto index = asked; index < requests.size(); ++index) output_ << "opens " << requests[index].absoluteString() << "\n";
     if (result) {
       output_ << screen.render() << std::flush;
     } else if (scripted) {

@@ -64,6 +64,7 @@ bool Application::canOpenURL(const URL& url) const { return urlSchemes_.contains
 
 void Application::open(const URL& url, const nlohmann::json&, std::function<void(bool)> completion) {
   const bool opened = canOpenURL(url);
+  openRequests_.push_back(url);
   if (opened) openedURLs_.push_back(url);
   if (!completion) return;
   DispatchQueue::main()->async([completion = std::move(completion), opened] { completion(opened); });
@@ -156,6 +157,7 @@ void Application::reset() {
   keyWindow_.reset();
   urlSchemes_ = preinstalledSchemes();
   openedURLs_.clear();
+  openRequests_.clear();
   registeredForRemoteNotifications_ = false;
   registrar_ = nullptr;
   style_ = UserInterfaceStyle::light;

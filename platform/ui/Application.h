@@ -72,6 +72,8 @@ class Application {
   // Records what was opened; the completion follows on the next main-queue turn.
   void open(const URL& url, const nlohmann::json& options, std::function<void(bool success)> completion = {});
   const std::vector<URL>& openedURLs() const { return openedURLs_; }
+  // Every address the app asked to open, in order, whether or not it opened.
+  const std::vector<URL>& openRequests() const { return openRequests_; }
 
   // Remote notifications. Asking to register calls the registrar that the notification service
   // installs; it answers through handleDeviceToken or handleRegistrationError.
@@ -115,6 +117,7 @@ class Application {
   std::weak_ptr<Window> keyWindow_;
   std::set<std::string> urlSchemes_;
   std::vector<URL> openedURLs_;
+  std::vector<URL> openRequests_;
   bool registeredForRemoteNotifications_ = false;
   std::function<void()> registrar_;
   UserInterfaceStyle style_ = UserInterfaceStyle::light;

@@ -46,6 +46,9 @@ class NavigationBar : public View {
   void setLargeTitleTextAttributes(TextAttributes attributes) {
     largeTitleTextAttributes_ = std::move(attributes);
   }
+  // The title the accessibility large-content viewer shows for the bar.
+  const std::optional<std::string>& largeContentTitle() const { return largeContentTitle_; }
+  void setLargeContentTitle(std::optional<std::string> title) { largeContentTitle_ = std::move(title); }
   bool prefersLargeTitles() const { return prefersLargeTitles_; }
   void setPrefersLargeTitles(bool prefers) { prefersLargeTitles_ = prefers; }
   const std::optional<Color>& barTintColor() const { return barTintColor_; }
@@ -58,6 +61,7 @@ class NavigationBar : public View {
   TextAttributes titleTextAttributes_;
   TextAttributes largeTitleTextAttributes_;
   bool prefersLargeTitles_ = false;
+  std::optional<std::string> largeContentTitle_;
   std::optional<Color> barTintColor_;
   bool translucent_ = true;
 };

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/ui/EdgeInsets.h"
+#include "platform/ui/PanGestureRecognizer.h"
 #include "platform/ui/View.h"
 
 namespace platform::ui {
@@ -35,6 +36,9 @@ class ScrollView : public View {
   bool showsHorizontalScrollIndicator() const { return showsHorizontalIndicator_; }
   void setShowsHorizontalScrollIndicator(bool shows) { showsHorizontalIndicator_ = shows; }
 
+  // The drag that scrolls the content.
+  const std::shared_ptr<PanGestureRecognizer>& panGestureRecognizer() const { return panGestureRecognizer_; }
+
   std::shared_ptr<ScrollViewDelegate> delegate() const { return delegate_.lock(); }
   void setDelegate(std::weak_ptr<ScrollViewDelegate> delegate) { delegate_ = std::move(delegate); }
 
@@ -47,6 +51,7 @@ class ScrollView : public View {
   virtual void contentOffsetDidChange() {}
 
  private:
+  std::shared_ptr<PanGestureRecognizer> panGestureRecognizer_ = std::make_shared<PanGestureRecognizer>();
   Size contentSize_;
   EdgeInsets contentInset_;
   EdgeInsets scrollIndicatorInsets_;

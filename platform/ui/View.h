@@ -15,6 +15,10 @@
 #include "platform/ui/Responder.h"
 #include "platform/ui/TraitCollection.h"
 
+namespace platform {
+class UserActivity;
+}
+
 namespace platform::ui {
 
 class GestureRecognizer;
@@ -74,6 +78,9 @@ class View : public Responder {
   int tag() const { return tag_; }
   void setTag(int tag) { tag_ = tag; }
   const std::string& accessibilityIdentifier() const { return accessibilityIdentifier_; }
+  // The activity the system offers while this view shows.
+  const std::shared_ptr<platform::UserActivity>& userActivity() const { return userActivity_; }
+  void setUserActivity(std::shared_ptr<platform::UserActivity> activity) { userActivity_ = std::move(activity); }
   void setAccessibilityIdentifier(std::string identifier) {
     accessibilityIdentifier_ = std::move(identifier);
   }
@@ -180,6 +187,7 @@ class View : public Responder {
   virtual void firstResponderStatusChanged(bool isFirstResponder);
 
  private:
+  std::shared_ptr<platform::UserActivity> userActivity_;
   friend class ViewController;
   friend class Window;
 
