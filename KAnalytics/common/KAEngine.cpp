@@ -19,6 +19,10 @@ constexpr std::int64_t kMinFlushInterval = 60;
 constexpr std::int64_t kMaxFlushInterval = 300;
 constexpr const char* kFirstTimeInstallationKey = "kKA_FirstTimeInstallation";
 constexpr const char* kLifeCycleGroup = "j_applifecycle";
+constexpr const char* kUserLifeCycleGroup = "j_userlifecycle";
+// Only their last label, the data centre, matters; no request goes to either.
+constexpr const char* kLocalBaseDomain = "local.kelo.example.com";
+constexpr const char* kProductionBaseDomain = "kelo.example.com";
 constexpr auto kFlushAfterActivation = std::chrono::seconds(2);
 constexpr int kFlushOrder[] = {kKAScreens, kKASessions, kKAEvents, kKANonFatal, kKARequests};
 
@@ -43,6 +47,8 @@ KAEngine& KAEngine::sharedInstance() {
 
 void KAEngine::reset() {
   setKuid(0);
+  buildType_ = 1;
+  userConsentDismissCompletionBlock_.set(nullptr);
   flushInterval_ = 0;
   enableAutomaticEventTracking_ = false;
   firstActivationDone_ = false;
@@ -52,7 +58,7 @@ void KAEngine::reset() {
 
 std::string KAEngine::apiToken() const { return apiToken_.get(); }
 
-void KAEngine::initializeWithApiToken(const std::string& apiToken, std::int64_t /*buildType*/,
+void KAEngine::initializeWithApiToken(const std::string& apiToken, std::int64_t buildType,
                                       std::int64_t debugMode) {
   auto& files = KAFileManager::sharedInstance();
   files.setIsAppExtension(false);
@@ -67,8 +73,11 @@ void KAEngine::initializeWithApiToken(const std::string& apiToken, std::int64_t 
   apiToken_.set(apiToken);
   files.setDebugMode(debugMode);
   KANetworking::sharedManager().setApiToken(apiToken);
+  buildType_ = buildType;
+  KAPIIManager::sharedManager().initializer();
   setKuid(0);
   if (shouldCollectData()) setFlushInterval(kDefaultFlushInterval);
+  registerDevice(nullptr);
   KANetworking::sharedManager().setIsReachableViaWifi(true);
 }
 
@@ -197,5 +206,72 @@ void KAEngine::enableTracking(bool enabled) {
 }
 
 bool KAEngine::shouldCollectData() const { return KAPIIManager::sharedManager().shouldCollectData(); }
+
+void KAEngine::trackWithPII(bool enabled) { KAPIIManager::sharedManager().setSendPersonalizedData(enabled ? 1 : 0); }
+
+void KAEngine::setCrashReportStatus(bool enabled) { KAPIIManager::sharedManager().setCrashStatus(enabled ? 1 : 0); }
+
+bool KAEngine::isUserLoggedIn() const { return KAPIIManager::sharedManager().isUserLoggedIn(); }
+
+void KAEngine::requestForPIIAuthorization() { KAPIIManager::sharedManager().requestForPIIAuthorization(); }
+
+std::int64_t KAEngine::getPrivacyStatusForUser(const std::string& user,
+                                               const std::optional<std::string>& baseDomain) const {
+  auto& identity = KAPIIManager::sharedManager();
+  return identity.getPrivacyStatusForUser(user, baseDomain ? getDCFromBaseDomain(*baseDomain) : identity.dc());
+}
+
+void KAEngine::registerDevice(KAPIIManager::DeviceCompletion completion) {
+  if (shouldCollectData()) KAPIIManager::sharedManager().registerDevice(std::move(completion));
+}
+
+void KAEngine::setUserConsentDismissCompletionBlock(std::function<void(std::int32_t)> block) {
+  userConsentDismissCompletionBlock_.set(std::move(block));
+}
+
+void KAEngine::userConsentDismissed(std::int32_t result) const {
+  if (const auto block = userConsentDismissCompletionBlock_.get()) block(result);
+}
+
+std::string KAEngine::analyticsHostOf(const std::string& baseDomain) { return "analytics." + baseDomain; }
+
+std::string KAEngine::getDCLBD() const { return buildType_ == 0 ? kLocalBaseDomain : kProductionBaseDomain; }
+
+std::optional<std::string> KAEngine::getDCFromBaseDomain(const std::string& baseDomain) {
+  const auto dot = baseDomain.rfind('.');
+  const auto label = dot == std::string::npos ? baseDomain : baseDomain.substr(dot + 1);
+  if (label.empty()) return std::nullopt;
+  return label;
+}
+
+void KAEngine::setBaseDomain(const std::string& baseDomain, const std::string& user) {
+  auto& identity = KAPIIManager::sharedManager();
+  identity.setDc(getDCFromBaseDomain(baseDomain));
+  identity.regMamInfoForKey(user);
+  const auto info = identity.mamInfo();
+  if (const auto found = info.find(identity.userKeyFor(user)); found != info.end()) {
+    if (const auto directoryId = found->second.integerValue())
+      identity.setDCInfoForKey(std::to_string(*directoryId), analyticsHostOf(baseDomain));
+  }
+}
+
+void KAEngine::trackLogIn(const std::string& user, std::optional<std::int64_t> option) {
+  KAPIIManager::sharedManager().trackLogIn(user, !option, option.value_or(1));
+  trackEvent(option ? "ja_login_without_consent" : "ja_login", kUserLifeCycleGroup);
+}
+
+void KAEngine::trackSignUp(const std::string& user, std::optional<std::int64_t> option) {
+  KAPIIManager::sharedManager().trackLogIn(user, !option, option.value_or(1));
+  trackEvent(option ? "ja_signup_without_consent" : "ja_signup", kUserLifeCycleGroup);
+}
+
+void KAEngine::trackLogOut(const std::string& user, const std::optional<std::string>& baseDomain) {
+  KAPIIManager::sharedManager().trackLogOut(user, getDCFromBaseDomain(baseDomain.value_or(getDCLBD())));
+  trackEvent("ja_logout", kUserLifeCycleGroup);
+}
+
+void KAEngine::setCurrentUser(const std::string& user, std::optional<std::int64_t> option) {
+  KAPIIManager::sharedManager().setCurrentUser(user, !option, option.value_or(1));
+}
 
 }  // namespace kanalytics

@@ -2,11 +2,13 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "KAnalytics/common/KANonFatalErrorObject.h"
+#include "KAnalytics/common/KAPIIManager.h"
 #include "platform/foundation/Guarded.h"
 #include "platform/foundation/PropertyValue.h"
 
@@ -65,6 +67,31 @@ class KAEngine {
   void enableTracking(bool enabled);
   bool shouldCollectData() const;
 
+  // The user life cycle; an option is the consent the host already has (0 with identity, 1
+  // anonymous, anything else do not track) and asks nothing.
+  void trackLogIn(const std::string& user, std::optional<std::int64_t> option = std::nullopt);
+  void trackSignUp(const std::string& user, std::optional<std::int64_t> option = std::nullopt);
+  // The user's data centre is that of the given base domain, else of the build's default one.
+  void trackLogOut(const std::string& user, const std::optional<std::string>& baseDomain = std::nullopt);
+  void setCurrentUser(const std::string& user, std::optional<std::int64_t> option = std::nullopt);
+  // Records the user's data centre and directory before a log-in, sign-up or current-user call.
+  void setBaseDomain(const std::string& baseDomain, const std::string& user);
+  // The build's default base domain: the local one for build type 0, else production's.
+  std::string getDCLBD() const;
+  static std::optional<std::string> getDCFromBaseDomain(const std::string& baseDomain);
+  static std::string analyticsHostOf(const std::string& baseDomain);
+  bool isUserLoggedIn() const;
+  void trackWithPII(bool enabled);
+  void setCrashReportStatus(bool enabled);
+  std::int64_t getPrivacyStatusForUser(const std::string& user,
+                                       const std::optional<std::string>& baseDomain = std::nullopt) const;
+  void requestForPIIAuthorization();
+  // Only while collection is allowed; otherwise the completion is not called.
+  void registerDevice(KAPIIManager::DeviceCompletion completion);
+  // The host's block for the consent dialog's result code.
+  void setUserConsentDismissCompletionBlock(std::function<void(std::int32_t result)> block);
+  void userConsentDismissed(std::int32_t result) const;
+
   // Start-up with the configuration's key, build type and debug mode.
   void initializeWithApiToken(const std::string& apiToken, std::int64_t buildType, std::int64_t debugMode);
   std::string apiToken() const;
@@ -87,6 +114,8 @@ class KAEngine {
   void trackLifeCycleEvent(const std::string& name);
 
   std::atomic<std::int64_t> kuid_{0};
+  std::atomic<std::int64_t> buildType_{1};
+  platform::Guarded<std::function<void(std::int32_t)>> userConsentDismissCompletionBlock_;
   std::atomic<std::int64_t> flushInterval_{0};
   std::atomic<bool> enableAutomaticEventTracking_{false};
   std::atomic<bool> firstActivationDone_{false};

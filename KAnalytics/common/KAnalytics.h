@@ -23,8 +23,33 @@ class KAnalytics {
 
   static void trackEvent(const std::string& eventId,
                          const std::optional<platform::PropertyValue>& andProperties, bool isTimed);
+  // The user life cycle; the user's base domain (else the build's default) is recorded first. An
+  // option is the consent the host already has (0 with identity, 1 anonymous, else do not track).
+  static void trackSignUp(const std::string& user, const std::optional<std::string>& baseDomain = std::nullopt);
+  static void trackSignUp(const std::string& user, std::int64_t withOption,
+                          const std::optional<std::string>& baseDomain = std::nullopt);
+  static void trackLogIn(const std::string& user, const std::optional<std::string>& baseDomain = std::nullopt);
+  static void trackLogIn(const std::string& user, std::int64_t withOption,
+                         const std::optional<std::string>& baseDomain = std::nullopt);
+  // An empty user signs the current one out.
+  static void setCurrentUser(const std::string& user, const std::optional<std::string>& baseDomain = std::nullopt);
+  static void setCurrentUser(const std::string& user, std::int64_t withOption,
+                             const std::optional<std::string>& baseDomain = std::nullopt);
+  static void trackLogOut(const std::string& user, const std::optional<std::string>& baseDomain = std::nullopt);
+  static bool isUserLoggedIn();
+
   static void enableTracking(bool enabled);
   static bool trackingStatus();
+  static void trackWithPII(bool enabled);
+  static bool pIITrackingStatus();
+  static void setCrashReportStatus(bool enabled);
+  static bool crashReportStatus();
+  // -1 never answered, 0 anonymous, 1 with identity.
+  static std::int64_t getPrivacyStatusOfUser(const std::string& user,
+                                             const std::optional<std::string>& baseDomain = std::nullopt);
+  static void requestForPIIAuthorization();
+  // Called with the consent dialog's result: 1 with identity, 0 anonymous, -2 do not track.
+  static void setUserConsentDismissCompletionHandler(std::function<void(std::int32_t result)> block);
   static void flush();
   static void setFlushInterval(std::int64_t seconds);
   static void setAutomaticEventTracking(bool enabled);

@@ -64,7 +64,7 @@ TEST_F(KAKeyChainWrapperTest, TheFirstStartAfterAnInstallationEmptiesTheStoreOnc
   store().storeSetString("earlier", "kKA_MamKey");
   KAKeyChainWrapper::setNumber(3, "kKA_sessionHit");
   kanalytics::KAEngine::sharedInstance().initializeWithApiToken("key", 1, 0);
-  EXPECT_FALSE(store().storeStringForKey("kKA_MamKey"));
+  EXPECT_EQ(store().storeStringForKey("kKA_MamKey"), "default");  // a fresh store's
   EXPECT_EQ(KAKeyChainWrapper::numberForKey("kKA_sessionHit"), 3);
   store().storeSetString("now", "kKA_MamKey");
   kanalytics::KAEngine::sharedInstance().initializeWithApiToken("key", 1, 0);
