@@ -1,6 +1,6 @@
 #include "tests/kanalytics/AnalyticsServerFixture.h"
 
-#include <nlohmann/json.hpp>
+#include <atomic>
 
 #include "KAnalytics/common/KAGlobalQueue.h"
 #include "KAnalytics/common/KANetworking.h"
@@ -23,14 +23,10 @@ void AnalyticsServerFixture::settle() { queue()->waitUntilIdle(); }
 localkelo::AnalyticsService& AnalyticsServerFixture::server() { return kelo.analyticsService(); }
 
 std::int64_t AnalyticsServerFixture::registerDevice() {
-  std::atomic<std::int64_t> deviceId{-1};
-  kanalytics::KANetworking::sharedManager().POSTWith(
-      1351, R"({"model":"phone"})", std::nullopt, std::nullopt,
-      [&](const nlohmann::json& answer) { deviceId = answer.value("data", std::int64_t{0}); },
-      [&](const auto&) { deviceId = 0; });
-  pumpUntil([&] { return deviceId >= 0; });
-  kanalytics::KAPIIManager::sharedManager().setRegDeviceId(deviceId);
-  return deviceId;
+  auto deviceId = std::make_shared<std::atomic<std::int64_t>>(-1);
+  kanalytics::KAPIIManager::sharedManager().registerDevice([deviceId](std::int64_t id) { *deviceId = id; });
+  pumpUntil([&] { return *deviceId >= 0; });
+  return *deviceId;
 }
 
 }  // namespace kanalyticstest

@@ -24,7 +24,8 @@ class AnalyticsServerFixture : public testsupport::LocalKeloFixture {
   static std::shared_ptr<kanalytics::KAGlobalQueue> queue();
   static void settle();
   localkelo::AnalyticsService& server();
-  // Registers this device with the server, as the identity store does; its id.
+  // Registers this device with the server through the identity store, or waits for the
+  // registration under way; its id.
   std::int64_t registerDevice();
 
   SdkProcessState sdk{device.path()};
