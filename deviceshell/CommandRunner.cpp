@@ -100,6 +100,9 @@ ActionResult CommandRunner::dispatch(const ShellCommand& command) {
       return enterBackground();
     case Kind::foreground:
       return enterForeground();
+    case Kind::memoryWarning:
+      platform::ui::Application::shared().receiveMemoryWarning();
+      return ActionResult::success();
     case Kind::reinstall:
       return reinstall_ ? reinstall_() : ActionResult::failure("this app cannot be reinstalled");
     case Kind::wait:

@@ -299,6 +299,8 @@ const std::map<std::string, Grammar, std::less<>>& grammar() {
         "moves the phone's clock on, or on to the next whole multiple of SECONDS since 1970"}},
       {"background", {Kind::background, bare("background"), "background", "sends the app to the background"}},
       {"foreground", {Kind::foreground, bare("foreground"), "foreground", "brings the app back"}},
+      {"memory-warning",
+       {Kind::memoryWarning, bare("memory-warning"), "memory-warning", "tells the app the phone is low on memory"}},
       {"reinstall",
        {Kind::reinstall, bare("reinstall"), "reinstall",
         "deletes the app and installs it again on a fresh phone; the servers keep what they hold"}},

@@ -17,7 +17,7 @@ namespace deviceshell {
 //   tap TARGET | longpress TARGET | type TARGET TEXT | row N|S.R|TEXT | alert ACTION | back
 //   open-url URL | push [--extension] JSON | scan TEXT | scan --image FILE
 //   owner-check allow|deny|cancel | attempt KUID push|qr|totp|link [--token ID] [--no-push]
-//   clock +SECONDS | clock next SECONDS | background | foreground | screen
+//   clock +SECONDS | clock next SECONDS | background | foreground | memory-warning | screen
 //   wait [SECONDS] | help | quit
 // An argument with blanks may be written in double quotes (with \" and \\ inside); the last
 // argument of a command takes the rest of the line. A quoted row is always a text.
@@ -38,6 +38,7 @@ class ShellCommand {
     clock,
     background,
     foreground,
+    memoryWarning,
     reinstall,
     screen,
     wait,

@@ -8,6 +8,7 @@
 #include "KAnalytics/common/KAPIIManager.h"
 #include "KAnalytics/common/KASession.h"
 #include "KAnalytics/common/KASystemInfo.h"
+#include "KAnalytics/common/KAnalyticsUIApplication.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/Timer.h"
 #include "platform/foundation/UserDefaults.h"
@@ -54,6 +55,7 @@ void KAEngine::reset() {
   firstActivationDone_ = false;
   apiToken_.set("");
   stopFlushTimer();
+  KAnalyticsUIApplication::getInstance().stopListeners();
 }
 
 std::string KAEngine::apiToken() const { return apiToken_.get(); }
@@ -77,6 +79,7 @@ void KAEngine::initializeWithApiToken(const std::string& apiToken, std::int64_t 
   KAPIIManager::sharedManager().initializer();
   setKuid(0);
   if (shouldCollectData()) setFlushInterval(kDefaultFlushInterval);
+  KAnalyticsUIApplication::getInstance().startListeners(*this);
   registerDevice(nullptr);
   KANetworking::sharedManager().setIsReachableViaWifi(true);
 }
@@ -84,6 +87,12 @@ void KAEngine::initializeWithApiToken(const std::string& apiToken, std::int64_t 
 void KAEngine::trackLifeCycleEvent(const std::string& name) {
   if (enableAutomaticEventTracking_) trackEvent(name, kLifeCycleGroup);
 }
+
+void KAEngine::applicationDidFinishLaunching() { trackLifeCycleEvent("ja_application_launched"); }
+
+void KAEngine::applicationDidEnterBackground() { trackLifeCycleEvent("ja_did_enter_background"); }
+
+void KAEngine::applicationWillEnterForeground() { trackLifeCycleEvent("ja_will_enter_foreground"); }
 
 void KAEngine::applicationDidBecomeActive() {
   // The first activation of the process brings back what the previous one archived.

@@ -99,6 +99,9 @@ class KAEngine {
   void setEnableAutomaticEventTracking(bool value) { enableAutomaticEventTracking_ = value; }
 
   // The application's life cycle, on the main thread.
+  void applicationDidFinishLaunching();
+  void applicationDidEnterBackground();
+  void applicationWillEnterForeground();
   void applicationDidBecomeActive();
   void applicationWillResignActive();
   void appWillTerminate();

@@ -76,6 +76,7 @@ KAPIIManager& KAPIIManager::sharedManager() {
 void KAPIIManager::setConsentDialog(ConsentDialog dialog) { consentDialog().set(std::move(dialog)); }
 
 void KAPIIManager::reset() {
+  consentDialog().set(nullptr);
   shouldCollectData_ = true;
   shouldSendCrashData_ = true;
   std::lock_guard lock(mutex_);

@@ -5,6 +5,7 @@
 
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/Error.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Window.h"
 
 namespace platform::ui {
@@ -70,31 +71,42 @@ void Application::changeTraits(const std::function<void()>& change) {
   for (const auto& window : windows()) window->applicationTraitsDidChange(previous);
 }
 
+void Application::post(const char* name) { NotificationCenter::defaultCenter().post(name, this); }
+
 bool Application::launch(const nlohmann::json& launchOptions) {
   const bool launched = !delegate_ || delegate_->didFinishLaunching(*this, launchOptions);
+  post(kDidFinishLaunchingNotification);
   state_ = ApplicationState::active;
   if (delegate_) delegate_->didBecomeActive(*this);
+  post(kDidBecomeActiveNotification);
   return launched;
 }
 
 void Application::enterBackground() {
   if (state_ == ApplicationState::background) return;
   if (delegate_) delegate_->willResignActive(*this);
+  post(kWillResignActiveNotification);
   state_ = ApplicationState::background;
   if (delegate_) delegate_->didEnterBackground(*this);
+  post(kDidEnterBackgroundNotification);
 }
 
 void Application::enterForeground() {
   if (state_ != ApplicationState::background) return;
   state_ = ApplicationState::inactive;
   if (delegate_) delegate_->willEnterForeground(*this);
+  post(kWillEnterForegroundNotification);
   state_ = ApplicationState::active;
   if (delegate_) delegate_->didBecomeActive(*this);
+  post(kDidBecomeActiveNotification);
 }
 
 void Application::terminate() {
   if (delegate_) delegate_->willTerminate(*this);
+  post(kWillTerminateNotification);
 }
+
+void Application::receiveMemoryWarning() { post(kDidReceiveMemoryWarningNotification); }
 
 bool Application::handleOpenURL(const URL& url, const nlohmann::json& options) {
   return delegate_ && delegate_->openURL(*this, url, options);
