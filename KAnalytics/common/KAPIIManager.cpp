@@ -1,5 +1,7 @@
 #include "KAnalytics/common/KAPIIManager.h"
 
+#include <algorithm>
+
 #include "KAnalytics/Logger/KALog.h"
 #include "KAnalytics/common/KAEngine.h"
 #include "KAnalytics/common/KAFileManager.h"
@@ -155,7 +157,10 @@ void KAPIIManager::regMamInfoForKey(const std::string& userID) {
   auto info = mamInfo();
   const auto key = userKeyFor(userID);
   if (!entry(info, key)) {
-    const auto directoryId = KASystemInfo::getTimeinLong();
+    // Two users first seen in the same millisecond would share one directory and its records.
+    auto directoryId = KASystemInfo::getTimeinLong();
+    while (std::ranges::any_of(info, [&](const auto& held) { return held.second.integerValue() == directoryId; }))
+      ++directoryId;
     KAFileManager::createAnalyticsDir(std::to_string(directoryId));
     info[key] = directoryId;
   }

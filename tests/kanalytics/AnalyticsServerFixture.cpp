@@ -1,5 +1,6 @@
 #include "tests/kanalytics/AnalyticsServerFixture.h"
 
+#include <algorithm>
 #include <atomic>
 
 #include "KAnalytics/common/KAGlobalQueue.h"
@@ -27,6 +28,19 @@ std::int64_t AnalyticsServerFixture::registerDevice() {
   kanalytics::KAPIIManager::sharedManager().registerDevice([deviceId](std::int64_t id) { *deviceId = id; });
   pumpUntil([&] { return *deviceId >= 0; });
   return *deviceId;
+}
+
+std::size_t AnalyticsServerFixture::requestsTo(const std::string& word) {
+  const auto requests = kelo.analytics().requests();
+  return std::ranges::count_if(requests, [&](const auto& request) { return request.path.ends_with("/" + word); });
+}
+
+std::string AnalyticsServerFixture::lastQueryTo(const std::string& word) {
+  const auto requests = kelo.analytics().requests();
+  for (auto request = requests.rbegin(); request != requests.rend(); ++request) {
+    if (request->path.ends_with("/" + word)) return request->query;
+  }
+  return "";
 }
 
 }  // namespace kanalyticstest

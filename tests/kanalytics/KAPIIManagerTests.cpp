@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 
 #include "KAnalytics/common/KAEngine.h"
@@ -39,19 +38,6 @@ class KAPIIManagerTest : public kanalyticstest::AnalyticsServerFixture {
     identity.initializer();
     deviceId = registerDevice();
   }
-  std::size_t requestsTo(const std::string& word) {
-    const auto requests = kelo.analytics().requests();
-    return std::ranges::count_if(requests, [&](const auto& request) {
-      return request.path.ends_with("/" + word);
-    });
-  }
-  std::string lastQueryTo(const std::string& word) {
-    const auto requests = kelo.analytics().requests();
-    for (auto request = requests.rbegin(); request != requests.rend(); ++request) {
-      if (request->path.ends_with("/" + word)) return request->query;
-    }
-    return "";
-  }
   std::int64_t loggedInWithRegistration(const std::string& user, std::int64_t option) {
     identity.trackLogIn(user, false, option);
     EXPECT_TRUE(pumpUntil([&] { return identity.kauid() > 0; }));
@@ -86,6 +72,10 @@ TEST_F(KAPIIManagerTest, TheFirstStartIsTheDefaultUserUnderTheStartTime) {
   EXPECT_EQ(identity.getPIIStatusForCurrentUser(), -1);
   EXPECT_EQ(identity.getMamForRequest(), "");
   EXPECT_FALSE(KAnalytics::isUserLoggedIn());
+  // A user first seen in the same millisecond gets a directory of its own.
+  identity.trackLogIn("sametime", false, 7);
+  EXPECT_EQ(identity.getCurrentMamId(), 1700000000124);
+  identity.trackLogOut();
 
   clock->setMilliseconds(1700000009999);
   kanalyticstest::SdkProcessState::restart();

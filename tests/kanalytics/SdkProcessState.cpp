@@ -2,13 +2,8 @@
 
 #include <fstream>
 
-#include "KAnalytics/common/KABundle.h"
-#include "KAnalytics/common/KAEngine.h"
-#include "KAnalytics/common/KAFileManager.h"
 #include "KAnalytics/common/KAGlobalQueue.h"
-#include "KAnalytics/common/KAKeyChainWrapper.h"
-#include "KAnalytics/common/KANetworking.h"
-#include "KAnalytics/common/KAPIIManager.h"
+#include "KAnalytics/common/KAProcessState.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/security/Keychain.h"
 
@@ -30,14 +25,6 @@ SdkProcessState::~SdkProcessState() {
   platform::security::Keychain::reset();
 }
 
-void SdkProcessState::restart() {
-  kanalytics::KAGlobalQueue::resetSharedQueue();
-  kanalytics::KAPIIManager::sharedManager().reset();
-  kanalytics::KAFileManager::sharedInstance().reset();
-  kanalytics::KANetworking::sharedManager().reset();
-  kanalytics::KAEngine::sharedInstance().reset();
-  kanalytics::KAKeyChainWrapper::resetKeyChainStore();
-  kanalytics::KABundle::getInstance().setEventsProtocolClass(nullptr);
-}
+void SdkProcessState::restart() { kanalytics::forgetProcessState(); }
 
 }  // namespace kanalyticstest
