@@ -8,6 +8,7 @@
 #include "KAnalytics/common/KAPIIManager.h"
 #include "KAnalytics/common/KASession.h"
 #include "KAnalytics/common/KASystemInfo.h"
+#include "KAnalytics/common/KASystemProperties.h"
 #include "KAnalytics/common/KAnalyticsUIApplication.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/Timer.h"
@@ -80,6 +81,7 @@ void KAEngine::initializeWithApiToken(const std::string& apiToken, std::int64_t 
   setKuid(0);
   if (shouldCollectData()) setFlushInterval(kDefaultFlushInterval);
   KAnalyticsUIApplication::getInstance().startListeners(*this);
+  KASystemProperties::sharedInstance().start();
   registerDevice(nullptr);
   KANetworking::sharedManager().setIsReachableViaWifi(true);
 }

@@ -7,6 +7,7 @@
 #include "KAnalytics/common/KAKeyChainWrapper.h"
 #include "KAnalytics/common/KANetworking.h"
 #include "KAnalytics/common/KAPIIManager.h"
+#include "KAnalytics/common/KASystemProperties.h"
 
 namespace kanalytics {
 
@@ -18,6 +19,7 @@ void forgetProcessState() {
   KAEngine::sharedInstance().reset();
   KAKeyChainWrapper::resetKeyChainStore();
   KABundle::getInstance().setEventsProtocolClass(nullptr);
+  KASystemProperties::sharedInstance().reset();
 }
 
 }  // namespace kanalytics
