@@ -90,6 +90,18 @@ void KAEngine::trackLifeCycleEvent(const std::string& name) {
   if (enableAutomaticEventTracking_) trackEvent(name, kLifeCycleGroup);
 }
 
+void KAEngine::startAppexSession() {
+  KAFileManager::sharedInstance().setIsAppExtension(true);
+  KAPIIManager::sharedManager().initializer();
+  KASession::startWithTime(KASystemInfo::getTimeinLong());
+  if (shouldCollectData()) KAGlobalQueue::sharedQueue()->unarchiveData();
+}
+
+void KAEngine::stopAppexSession() {
+  KASession::endWithTime(KASystemInfo::getTimeinLong());
+  if (shouldCollectData()) KAPIIManager::sharedManager().saveData();
+}
+
 void KAEngine::applicationDidFinishLaunching() { trackLifeCycleEvent("ja_application_launched"); }
 
 void KAEngine::applicationDidEnterBackground() { trackLifeCycleEvent("ja_did_enter_background"); }

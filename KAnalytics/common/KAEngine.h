@@ -98,6 +98,11 @@ class KAEngine {
   bool enableAutomaticEventTracking() const { return enableAutomaticEventTracking_; }
   void setEnableAutomaticEventTracking(bool value) { enableAutomaticEventTracking_ = value; }
 
+  // Inside an app extension, instead of the start-up: the user's records come back, and a session
+  // runs until the stop archives them for the app.
+  void startAppexSession();
+  void stopAppexSession();
+
   // The application's life cycle, on the main thread.
   void applicationDidFinishLaunching();
   void applicationDidEnterBackground();

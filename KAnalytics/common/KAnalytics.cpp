@@ -87,6 +87,13 @@ void KAnalytics::initializeWithVerbose(bool /*verbose*/) {
     setFlushInterval(*interval);
 }
 
+void KAnalytics::startExtensionSession(const std::string& appGroup) {
+  KAFileManager::sharedInstance().setExtensionAppGroup(appGroup);
+  KAEngine::sharedInstance().startAppexSession();
+}
+
+void KAnalytics::stopExtensionSession() { KAEngine::sharedInstance().stopAppexSession(); }
+
 void KAnalytics::trackEvent(const std::string& eventId,
                             const std::optional<platform::PropertyValue>& andProperties, bool isTimed) {
   KAEngine::sharedInstance().trackEvent(eventId, andProperties, isTimed);

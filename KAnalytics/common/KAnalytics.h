@@ -21,6 +21,10 @@ class KAnalytics {
   // Reads "KAnalytics-Config.plist" and the information list of the main bundle and starts the SDK.
   static void initializeWithVerbose(bool verbose);
 
+  // The SDK inside an app extension sharing the app group's storage with the app.
+  static void startExtensionSession(const std::string& appGroup);
+  static void stopExtensionSession();
+
   static void trackEvent(const std::string& eventId,
                          const std::optional<platform::PropertyValue>& andProperties, bool isTimed);
   // The user life cycle; the user's base domain (else the build's default) is recorded first. An

@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 
 #include "KAnalytics/common/KABundle.h"
 #include "KAnalytics/common/KAEngine.h"
 #include "KAnalytics/common/KAEvent.h"
 #include "KAnalytics/common/KAEventsProtocol.h"
+#include "KAnalytics/common/KAFileManager.h"
 #include "KAnalytics/common/KAGlobalQueue.h"
 #include "KAnalytics/common/KAPIIManager.h"
+#include "KAnalytics/common/KAnalytics.h"
 #include "tests/kanalytics/AnalyticsFixture.h"
 
 namespace {
@@ -144,6 +147,32 @@ TEST_F(KAEngineTrackingTest, FlushIntervalTable) {
   engine.enableTracking(true);
   drainMain();
   EXPECT_TRUE(engine.hasFlushTimer());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(KAEngineTrackingTest, AnExtensionSessionLeavesItsRecordsInTheAppGroupForTheApp) {
+  kanalytics::KAnalytics::startExtensionSession("group.kelo.pad");
+  EXPECT_TRUE(kanalytics::KAFileManager::sharedInstance().isAppExtension());
+  ASSERT_TRUE(queue()->currentSession());
+  engine.trackEvent("69", std::nullopt, false);
+  settle();
+  kanalytics::KAnalytics::stopExtensionSession();
+  settle();
+  EXPECT_TRUE(queue()->queue(kKAEvents).empty());
+  const auto directory = kanalytics::KAPIIManager::sharedManager().getCurrentMamId();
+  const auto archive = kanalytics::KAFileManager::filePathForAnalytics("events", directory).string() + "v2";
+  EXPECT_TRUE(std::filesystem::exists(archive));
+  EXPECT_NE(archive.find("group.kelo.pad"), std::string::npos) << archive;
+
+  // The next extension session takes them back, without merging them into the live queue.
+  restartProcess();
+  kanalytics::KAnalytics::startExtensionSession("group.kelo.pad");
+  settle();
+  EXPECT_EQ(queue()->payloadQueue(kKAEvents).size(), 1u);
+  EXPECT_TRUE(queue()->queue(kKAEvents).empty());
 }
 
 }  // namespace
