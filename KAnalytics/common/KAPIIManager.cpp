@@ -370,9 +370,16 @@ void KAPIIManager::registerIfCurrentUserIsNotRegistered() {
 }
 
 void KAPIIManager::registerUser(const std::string& userID) {
+  if (!shouldCollectData()) return;
   const auto key = userKeyFor(userID);
-  KAPIManager::sharedManager().registerUserSuccess(
-      [this, key](std::int64_t answer) { onMain([this, key, answer] { finishUserRegistration(key, answer); }); });
+  // The device's id first, from the one registration under way if there is one; the user's
+  // "mam" header is the current user's, so a user who is no longer current waits for next time.
+  registerDevice([this, key](std::int64_t) {
+    if (key != mamKey()) return;
+    KAPIManager::sharedManager().registerUserSuccess([this, key](std::int64_t answer) {
+      onMain([this, key, answer] { finishUserRegistration(key, answer); });
+    });
+  });
 }
 
 void KAPIIManager::finishUserRegistration(const std::string& key, std::int64_t answer) {

@@ -119,7 +119,6 @@ class KAPIIManager {
   std::atomic<bool> shouldSendCrashData_{true};
   mutable std::mutex mutex_;
   std::string serverURL_;
-  // Main queue only.
   bool registeringDevice_ = false;
   std::vector<DeviceCompletion> waitingForDevice_;
 };

@@ -23,6 +23,12 @@ std::optional<std::string> mainInfoText(const char* key) {
   return *value->stringValue();
 }
 
+std::string readLibraryVersion() {
+  const auto version =
+      platform::Bundle(resourcesDirectory()).objectForInfoDictionaryKey("CFBundleShortVersionString");
+  return version && version->stringValue() ? *version->stringValue() : kMissing;
+}
+
 }  // namespace
 
 KASystemProperties& KASystemProperties::sharedInstance() {
@@ -46,7 +52,8 @@ KASystemProperties::Facts KASystemProperties::facts() {
                    KASystemInfo::getBatteryLevel(),
                    KASystemInfo::physicalMemory(),
                    KASystemInfo::physicalMemoryInMb(),
-                   KASystemInfo::getSystemOrientation()};
+                   KASystemInfo::getSystemOrientation(),
+                   readLibraryVersion()};
   }
   return *facts_;
 }
@@ -82,27 +89,29 @@ void KASystemProperties::reset() {
   facts_.reset();
 }
 
-std::string KASystemProperties::libraryVersion() {
-  const auto version =
-      platform::Bundle(resourcesDirectory()).objectForInfoDictionaryKey("CFBundleShortVersionString");
-  return version && version->stringValue() ? *version->stringValue() : kMissing;
-}
+std::string KASystemProperties::libraryVersion() { return sharedInstance().facts().libraryVersion; }
 
-platform::PropertyValue::Dictionary KASystemProperties::deviceDictionary(bool inMegabytes) {
-  const auto known = facts();
+// The keys the device information and the session's start properties share.
+platform::PropertyValue::Dictionary KASystemProperties::appAndSystem(const Facts& known) {
   return {
       {"appversion", orMissing(known.appVersion)},
       {"apprelease", orMissing(known.appReleaseVersion)},
       {"serviceprovider", textOrMissing(known.currentRadioAccess)},
-      {"libversion", libraryVersion()},
+      {"libversion", known.libraryVersion},
       {"os", textOrMissing(known.os)},
-      {"timezone", textOrMissing(known.timeZone)},
       {"devicetype", textOrMissing(known.deviceType)},
       {"osversion", textOrMissing(known.osVersion)},
-      {"model", textOrMissing(known.model)},
-      {"ram", textOrMissing(inMegabytes ? known.physicalMemoryInMb : known.physicalMemory)},
-      {"minosversion", orMissing(known.minimumOSVersion)},
   };
+}
+
+platform::PropertyValue::Dictionary KASystemProperties::deviceDictionary(bool inMegabytes) {
+  const auto known = facts();
+  auto dictionary = appAndSystem(known);
+  dictionary["timezone"] = textOrMissing(known.timeZone);
+  dictionary["model"] = textOrMissing(known.model);
+  dictionary["ram"] = textOrMissing(inMegabytes ? known.physicalMemoryInMb : known.physicalMemory);
+  dictionary["minosversion"] = orMissing(known.minimumOSVersion);
+  return dictionary;
 }
 
 platform::PropertyValue::Dictionary KASystemProperties::deviceInfo() {
@@ -115,17 +124,10 @@ platform::PropertyValue::Dictionary KASystemProperties::deviceInfoV2() {
 
 platform::PropertyValue::Dictionary KASystemProperties::allProperties() {
   const auto known = sharedInstance().facts();
-  return {
-      {"appversion", orMissing(known.appVersion)},
-      {"apprelease", orMissing(known.appReleaseVersion)},
-      {"serviceprovider", textOrMissing(known.currentRadioAccess)},
-      {"libversion", libraryVersion()},
-      {"os", textOrMissing(known.os)},
-      {"osversion", textOrMissing(known.osVersion)},
-      {"devicetype", textOrMissing(known.deviceType)},
-      {"batterystatus", textOrMissing(known.batteryLevel)},
-      {"orientation", textOrMissing(known.phoneOrientation)},
-  };
+  auto dictionary = appAndSystem(known);
+  dictionary["batterystatus"] = textOrMissing(known.batteryLevel);
+  dictionary["orientation"] = textOrMissing(known.phoneOrientation);
+  return dictionary;
 }
 
 std::string KASystemProperties::batteryLevel() { return textOrMissing(sharedInstance().facts().batteryLevel); }

@@ -39,10 +39,11 @@ class KASystemProperties {
   struct Facts {
     std::optional<std::string> bundleID, appVersion, appReleaseVersion, minimumOSVersion;
     std::string os, timeZone, deviceType, osVersion, model, currentRadioAccess, batteryLevel, physicalMemory,
-        physicalMemoryInMb, phoneOrientation;
+        physicalMemoryInMb, phoneOrientation, libraryVersion;
   };
 
   Facts facts();
+  static platform::PropertyValue::Dictionary appAndSystem(const Facts& known);
   platform::PropertyValue::Dictionary deviceDictionary(bool inMegabytes);
 
   std::mutex mutex_;

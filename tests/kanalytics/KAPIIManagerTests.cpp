@@ -229,6 +229,17 @@ TEST_F(KAPIIManagerTest, DeviceRegistrationRunsOnceAndAFailedUpdateIsTriedAgain)
   EXPECT_EQ(requestsTo("updatedevice"), 2u);
 }
 
+TEST_F(KAPIIManagerTest, AUserRegistrationWaitsForTheDeviceRegistrationUnderWay) {
+  identity.initializer();
+  identity.registerDevice(nullptr);
+  identity.trackLogIn("fresh", false, 0);
+  ASSERT_TRUE(pumpUntil([&] { return identity.kauid() > 0; }));
+  ASSERT_EQ(server().devices().size(), 1u);  // no second device for the user's request
+  EXPECT_EQ(requestsTo("regdevice"), 1u);
+  EXPECT_EQ(lastQueryTo("reguser"),
+            "mode=0&identifier=com.kelo.inhouse.keyvant&deviceid=" + std::to_string(server().devices()[0].id));
+}
+
 TEST_F(KAPIIManagerTest, TheFacadeAnswersWhetherAUserIsLoggedIn) {
   start();
   EXPECT_FALSE(KAnalytics::isUserLoggedIn());
