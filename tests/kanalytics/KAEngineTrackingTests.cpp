@@ -156,6 +156,7 @@ namespace {
 TEST_F(KAEngineTrackingTest, AnExtensionSessionLeavesItsRecordsInTheAppGroupForTheApp) {
   kanalytics::KAnalytics::startExtensionSession("group.kelo.pad");
   EXPECT_TRUE(kanalytics::KAFileManager::sharedInstance().isAppExtension());
+  settle();
   ASSERT_TRUE(queue()->currentSession());
   engine.trackEvent("69", std::nullopt, false);
   settle();

@@ -43,7 +43,9 @@ TEST_F(AnalyticsDemoTest, TheTabTapsAndTheSessionReachTheAnalyticsServer) {
 
   ASSERT_EQ(analyticsServer().devices().size(), 1u);  // registered once, at start-up
   const auto deviceId = analyticsServer().devices().front().id;
-  ASSERT_TRUE(pumpUntil([&] { return deliveredEventIds(deviceId).size() >= 4; }));
+  ASSERT_TRUE(pumpUntil([&] {
+    return deliveredEventIds(deviceId).size() >= 4 && !analyticsServer().records(deviceId, "sessions").empty();
+  }));
   EXPECT_EQ(deliveredEventIds(deviceId), (std::vector<std::string>{"69", "71", "72", "70"}));
   ASSERT_EQ(analyticsServer().records(deviceId, "sessions").size(), 1u);
   const auto registration = kelo.analytics().requests().front();
