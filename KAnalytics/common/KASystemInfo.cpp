@@ -1,6 +1,5 @@
 #include "KAnalytics/common/KASystemInfo.h"
 
-#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -8,12 +7,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/crypto/Hex.h"
-#include "platform/crypto/SecureRandom.h"
-#include "platform/foundation/AtomicFile.h"
+#include "platform/device/DeviceProfile.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Clock.h"
-#include "platform/foundation/DeviceDirectory.h"
 #include "platform/foundation/Locale.h"
 #include "platform/ui/Application.h"
 
@@ -45,19 +41,7 @@ std::string KASystemInfo::getSystemLanguage() {
   return languages.empty() ? "en" : languages.front();
 }
 
-std::string KASystemInfo::getUUID() {
-  // Kept in the app's container, so a reinstall gives a new one, as the vendor identifier does.
-  const auto path = platform::DeviceDirectory::appContainer() / "vendor-identifier";
-  if (const auto stored = platform::AtomicFile::read(path); stored && stored->size() == 36) return *stored;
-  const auto hex =
-      platform::crypto::Hex::encode(platform::crypto::secureRandomBytes(16).value_or(platform::Data(16)));
-  std::string uuid = hex.substr(0, 8) + "-" + hex.substr(8, 4) + "-" + hex.substr(12, 4) + "-" +
-                     hex.substr(16, 4) + "-" + hex.substr(20, 12);
-  for (auto& character : uuid)
-    character = static_cast<char>(std::toupper(static_cast<unsigned char>(character)));
-  platform::AtomicFile::write(path, uuid);
-  return uuid;
-}
+std::string KASystemInfo::getUUID() { return platform::device::DeviceProfile::identifierForVendor(); }
 
 std::optional<std::string> KASystemInfo::getBuildNumber() {
   const auto build = platform::Bundle::main().objectForInfoDictionaryKey("CFBundleVersion");
@@ -145,13 +129,13 @@ std::string KASystemInfo::modelNameFor(const std::string& machine, const std::st
 std::string KASystemInfo::getSystemOrientation() {
   static const char* const names[] = {"Portrait", "PortraitUpsideDown", "LandscapeLeft",
                                       "LandscapeRight", "FaceUp", "FaceDown"};
-  const auto orientation = static_cast<int>(platform::ui::Application::shared().device().orientation);
+  const auto orientation = static_cast<int>(platform::device::DeviceProfile::current().orientation);
   return orientation >= 1 && orientation <= 6 ? names[orientation - 1] : "Unknown";
 }
 
 std::string KASystemInfo::getBatteryLevel() {
-  const auto& application = platform::ui::Application::shared();
-  return batteryTextFor(application.batteryLevel(), static_cast<int>(application.batteryState()));
+  return batteryTextFor(platform::device::DeviceProfile::batteryLevel(),
+                        static_cast<int>(platform::device::DeviceProfile::batteryState()));
 }
 
 std::string KASystemInfo::batteryTextFor(double level, int state) {
@@ -163,11 +147,11 @@ std::string KASystemInfo::batteryTextFor(double level, int state) {
 }
 
 std::optional<std::string> KASystemInfo::getCurrentCarrier() {
-  return platform::ui::Application::shared().device().carrierName;
+  return platform::device::DeviceProfile::current().carrierName;
 }
 
 std::string KASystemInfo::getCurrentRadio() {
-  return radioTextFor(platform::ui::Application::shared().device().radioAccessTechnology);
+  return radioTextFor(platform::device::DeviceProfile::current().radioAccessTechnology);
 }
 
 std::string KASystemInfo::radioTextFor(const std::optional<std::string>& technology) {
@@ -178,14 +162,14 @@ std::string KASystemInfo::radioTextFor(const std::optional<std::string>& technol
 }
 
 std::string KASystemInfo::physicalMemory() {
-  const auto bytes = platform::ui::Application::shared().device().physicalMemory;
+  const auto bytes = platform::device::DeviceProfile::current().physicalMemory;
   char text[64];
   std::snprintf(text, sizeof text, "%f", static_cast<double>(bytes) / static_cast<double>(std::uint64_t{1} << 30));
   return text;
 }
 
 std::string KASystemInfo::physicalMemoryInMb() {
-  return std::to_string(platform::ui::Application::shared().device().physicalMemory >> 20);
+  return std::to_string(platform::device::DeviceProfile::current().physicalMemory >> 20);
 }
 
 }  // namespace kanalytics

@@ -6,7 +6,7 @@
 #include "KAnalytics/common/KASystemInfo.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/NotificationCenter.h"
-#include "platform/ui/Application.h"
+#include "platform/device/DeviceProfile.h"
 
 namespace kanalytics {
 namespace {
@@ -60,8 +60,7 @@ KASystemProperties::Facts KASystemProperties::facts() {
 
 void KASystemProperties::start() {
   facts();
-  auto& application = platform::ui::Application::shared();
-  application.setBatteryMonitoringEnabled(true);
+  platform::device::DeviceProfile::setBatteryMonitoringEnabled(true);
   auto& center = platform::NotificationCenter::defaultCenter();
   const auto update = [this](std::string Facts::*field, std::string (*read)()) {
     return [this, field, read](const platform::Notification&) {
@@ -71,12 +70,12 @@ void KASystemProperties::start() {
     };
   };
   std::vector<platform::NotificationToken> observations;
-  observations.push_back(center.addObserver(platform::ui::Application::kBatteryLevelDidChangeNotification,
+  observations.push_back(center.addObserver(platform::device::DeviceProfile::kBatteryLevelDidChangeNotification,
                                             nullptr, update(&Facts::batteryLevel, &KASystemInfo::getBatteryLevel)));
-  observations.push_back(center.addObserver(platform::ui::Application::kRadioAccessTechnologyDidChangeNotification,
+  observations.push_back(center.addObserver(platform::device::DeviceProfile::kRadioAccessTechnologyDidChangeNotification,
                                             nullptr,
                                             update(&Facts::currentRadioAccess, &KASystemInfo::getCurrentRadio)));
-  observations.push_back(center.addObserver(platform::ui::Application::kOrientationDidChangeNotification, nullptr,
+  observations.push_back(center.addObserver(platform::device::DeviceProfile::kOrientationDidChangeNotification, nullptr,
                                             update(&Facts::phoneOrientation, &KASystemInfo::getSystemOrientation)));
   std::lock_guard lock(mutex_);
   observations_.swap(observations);

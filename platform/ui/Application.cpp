@@ -61,13 +61,7 @@ void Application::setUserInterfaceStyle(UserInterfaceStyle style) {
 }
 
 void Application::setDevice(DeviceFacts device) {
-  const auto previous = device_;
   changeTraits([&] { device_ = std::move(device); });
-  if (batteryMonitoringEnabled_ && previous.batteryLevel != device_.batteryLevel)
-    post(kBatteryLevelDidChangeNotification);
-  if (previous.orientation != device_.orientation) post(kOrientationDidChangeNotification);
-  if (previous.radioAccessTechnology != device_.radioAccessTechnology)
-    post(kRadioAccessTechnologyDidChangeNotification);
 }
 
 void Application::changeTraits(const std::function<void()>& change) {
@@ -158,7 +152,6 @@ void Application::reset() {
   registrar_ = nullptr;
   style_ = UserInterfaceStyle::light;
   device_ = DeviceFacts{};
-  batteryMonitoringEnabled_ = false;
 }
 
 }  // namespace platform::ui

@@ -46,12 +46,6 @@ class Application {
   static constexpr const char* kWillTerminateNotification = "ApplicationWillTerminateNotification";
   static constexpr const char* kDidReceiveMemoryWarningNotification =
       "ApplicationDidReceiveMemoryWarningNotification";
-  // Device notifications, posted by setDevice when the fact changes (the battery's only while
-  // monitored), with the application as their object.
-  static constexpr const char* kBatteryLevelDidChangeNotification = "DeviceBatteryLevelDidChangeNotification";
-  static constexpr const char* kOrientationDidChangeNotification = "DeviceOrientationDidChangeNotification";
-  static constexpr const char* kRadioAccessTechnologyDidChangeNotification =
-      "RadioAccessTechnologyDidChangeNotification";
   // Opens the app's page in the device's settings.
   static constexpr const char* kOpenSettingsURLString = "device-settings:app";
 
@@ -93,13 +87,7 @@ class Application {
   void setUserInterfaceStyle(UserInterfaceStyle style);
   const DeviceFacts& device() const { return device_; }
   void setDevice(DeviceFacts device);
-  bool isBatteryMonitoringEnabled() const { return batteryMonitoringEnabled_; }
-  void setBatteryMonitoringEnabled(bool enabled) { batteryMonitoringEnabled_ = enabled; }
-  // -1 and unknown while the battery is not monitored.
-  double batteryLevel() const { return batteryMonitoringEnabled_ ? device_.batteryLevel : -1; }
-  BatteryState batteryState() const {
-    return batteryMonitoringEnabled_ ? device_.batteryState : BatteryState::unknown;
-  }
+
   Rect screenBounds() const { return {{0, 0}, device_.screenSize}; }
 
   // The system's side of the life cycle: each calls the delegate's entry points in the
@@ -138,7 +126,6 @@ class Application {
   std::function<void()> registrar_;
   UserInterfaceStyle style_ = UserInterfaceStyle::light;
   DeviceFacts device_;
-  bool batteryMonitoringEnabled_ = false;
 };
 
 }  // namespace platform::ui

@@ -5,6 +5,7 @@
 #include "KAnalytics/common/KAPIIManager.h"
 #include "KAnalytics/common/KASystemInfo.h"
 #include "KAnalytics/common/KASystemProperties.h"
+#include "platform/device/DeviceProfile.h"
 #include "platform/foundation/Locale.h"
 #include "platform/ui/Application.h"
 #include "tests/kanalytics/AnalyticsFixture.h"
@@ -13,6 +14,7 @@ namespace {
 
 using kanalytics::KASystemInfo;
 using kanalytics::KASystemProperties;
+using platform::device::DeviceProfile;
 using platform::ui::Application;
 
 class DeviceInfoTest : public kanalyticstest::AnalyticsFixture {
@@ -20,6 +22,7 @@ class DeviceInfoTest : public kanalyticstest::AnalyticsFixture {
   ~DeviceInfoTest() override {
     KASystemProperties::sharedInstance().reset();
     Application::shared().reset();
+    DeviceProfile::reset();
   }
   static void changeDevice(const std::function<void(platform::ui::DeviceFacts&)>& change) {
     auto facts = Application::shared().device();
@@ -51,16 +54,18 @@ TEST_F(DeviceInfoTest, BatteryRadioAndMemoryTexts) {
   EXPECT_EQ(KASystemInfo::radioTextFor("CTRadioAccessTechnologyLTE"), "LTE");
   EXPECT_EQ(KASystemInfo::radioTextFor("LTE"), "N/A");
 
-  changeDevice([](auto& facts) { facts.physicalMemory = 3000000000; });
+  DeviceProfile::update([](auto& settings) { settings.physicalMemory = 3000000000; });
   EXPECT_EQ(KASystemInfo::physicalMemory(), "2.793968");
   EXPECT_EQ(KASystemInfo::physicalMemoryInMb(), "2861");
 }
 
 TEST_F(DeviceInfoTest, TheDictionariesFillWhatIsMissing) {
   platform::Locale::setCurrentTimeZone("Europe/Berlin");
+  DeviceProfile::update([](auto& settings) {
+    settings.radioAccessTechnology = "CTRadioAccessTechnologyLTE";
+    settings.carrierName = "Kelo Mobile";
+  });
   changeDevice([](auto& facts) {
-    facts.radioAccessTechnology = "CTRadioAccessTechnologyLTE";
-    facts.carrierName = "Kelo Mobile";
     facts.idiom = platform::ui::UserInterfaceIdiom::pad;
     facts.machineIdentifier = "iPad7,5";
   });
@@ -83,10 +88,10 @@ TEST_F(DeviceInfoTest, TheChangingFactsFollowTheDevice) {
   properties.start();
   // Read before monitoring was on, the battery stays unknown until its level changes.
   EXPECT_EQ(KASystemProperties::batteryLevel(), R"({"level" : "-100%", "state" : "Unknown"})");
-  changeDevice([](auto& facts) {
-    facts.batteryLevel = 0.5;
-    facts.batteryState = platform::ui::BatteryState::charging;
-    facts.orientation = platform::ui::DeviceOrientation::landscapeLeft;
+  DeviceProfile::update([](auto& settings) {
+    settings.batteryLevel = 0.5;
+    settings.batteryState = platform::device::BatteryState::charging;
+    settings.orientation = platform::device::DeviceOrientation::landscapeLeft;
   });
   EXPECT_EQ(KASystemProperties::batteryLevel(), R"({"level" : "50%", "state" : "Charging"})");
   nlohmann::json session;
@@ -97,7 +102,7 @@ TEST_F(DeviceInfoTest, TheChangingFactsFollowTheDevice) {
 
   // A new radio changes the device information, which the identity store treats as a new device.
   const auto before = KASystemProperties::deviceInfo();
-  changeDevice([](auto& facts) { facts.radioAccessTechnology = "CTRadioAccessTechnologyWCDMA"; });
+  DeviceProfile::update([](auto& settings) { settings.radioAccessTechnology = "CTRadioAccessTechnologyWCDMA"; });
   EXPECT_EQ(KASystemProperties::deviceInfo().at("serviceprovider"), platform::PropertyValue("WCDMA"));
   EXPECT_NE(KASystemProperties::deviceInfo(), before);
 }
