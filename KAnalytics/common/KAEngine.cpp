@@ -1,5 +1,7 @@
 #include "KAnalytics/common/KAEngine.h"
 
+#include <nlohmann/json.hpp>
+
 #include "KAnalytics/common/KAEvent.h"
 #include "KAnalytics/common/KAFileManager.h"
 #include "KAnalytics/common/KAGlobalQueue.h"
@@ -13,6 +15,7 @@
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/Timer.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/watch/WatchSession.h"
 
 namespace kanalytics {
 namespace {
@@ -31,6 +34,16 @@ constexpr int kFlushOrder[] = {kKAScreens, kKASessions, kKAEvents, kKANonFatal, 
 bool isEventNameCharacter(char character) {
   return (character >= '0' && character <= '9') || (character >= 'A' && character <= 'Z') ||
          (character >= 'a' && character <= 'z') || character == '_';
+}
+
+void sendToWatch(nlohmann::json message) {
+  if (!platform::watch::WatchSession::isSupported()) return;
+  auto& session = platform::watch::WatchSession::defaultSession();
+  if (session.activationState() != platform::watch::ActivationState::activated) return;
+  for (const auto& transfer : session.outstandingUserInfoTransfers()) {
+    if (transfer->userInfo() == message) transfer->cancel();
+  }
+  session.transferUserInfo(std::move(message));
 }
 
 std::string normalisedEventText(std::string text) {
@@ -226,13 +239,28 @@ void KAEngine::enableTracking(bool enabled) {
   } else {
     stopFlushTimer();
   }
+  updateUserPreferenceWithWatch("a_tracking_status", enabled);
 }
 
 bool KAEngine::shouldCollectData() const { return KAPIIManager::sharedManager().shouldCollectData(); }
 
-void KAEngine::trackWithPII(bool enabled) { KAPIIManager::sharedManager().setSendPersonalizedData(enabled ? 1 : 0); }
+void KAEngine::trackWithPII(bool enabled) {
+  KAPIIManager::sharedManager().setSendPersonalizedData(enabled ? 1 : 0);
+  updateUserPreferenceWithWatch("a_include_userid", enabled);
+}
 
-void KAEngine::setCrashReportStatus(bool enabled) { KAPIIManager::sharedManager().setCrashStatus(enabled ? 1 : 0); }
+void KAEngine::setCrashReportStatus(bool enabled) {
+  KAPIIManager::sharedManager().setCrashStatus(enabled ? 1 : 0);
+  updateUserPreferenceWithWatch("a_crash_status", enabled);
+}
+
+void KAEngine::updateUserPreferenceWithWatch(const std::string& key, bool status) {
+  sendToWatch({{"a_sender", "statly"}, {key, status}});
+}
+
+void KAEngine::updateCurrentUserWithWatch(const std::string& userID) {
+  sendToWatch({{"a_sender", "statly"}, {"a_current_user", userID}});
+}
 
 bool KAEngine::isUserLoggedIn() const { return KAPIIManager::sharedManager().isUserLoggedIn(); }
 
@@ -295,6 +323,7 @@ void KAEngine::trackLogOut(const std::string& user, const std::optional<std::str
 
 void KAEngine::setCurrentUser(const std::string& user, std::optional<std::int64_t> option) {
   KAPIIManager::sharedManager().setCurrentUser(user, !option, option.value_or(1));
+  updateCurrentUserWithWatch(user);
 }
 
 }  // namespace kanalytics

@@ -88,6 +88,11 @@ class KAEngine {
   void requestForPIIAuthorization();
   // Only while collection is allowed; otherwise the completion is not called.
   void registerDevice(KAPIIManager::DeviceCompletion completion);
+  // The paired watch keeps the same switches and current user: each change goes to it, replacing
+  // an identical message still on its way; nothing goes while the session is not active.
+  static void updateUserPreferenceWithWatch(const std::string& key, bool status);
+  static void updateCurrentUserWithWatch(const std::string& userID);
+
   // The host's block for the consent dialog's result code.
   void setUserConsentDismissCompletionBlock(std::function<void(std::int32_t result)> block);
   void userConsentDismissed(std::int32_t result) const;

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <map>
+#include <nlohmann/json.hpp>
 
 #include "KAnalytics/common/KABundle.h"
 #include "KAnalytics/common/KAEngine.h"
@@ -11,6 +12,7 @@
 #include "KAnalytics/common/KAGlobalQueue.h"
 #include "KAnalytics/common/KAPIIManager.h"
 #include "KAnalytics/common/KAnalytics.h"
+#include "platform/watch/WatchSession.h"
 #include "tests/kanalytics/AnalyticsFixture.h"
 
 namespace {
@@ -174,6 +176,49 @@ TEST_F(KAEngineTrackingTest, AnExtensionSessionLeavesItsRecordsInTheAppGroupForT
   settle();
   EXPECT_EQ(queue()->payloadQueue(kKAEvents).size(), 1u);
   EXPECT_TRUE(queue()->queue(kKAEvents).empty());
+}
+
+}  // namespace
+
+namespace {
+
+using platform::watch::WatchSession;
+
+class KAEngineWatchTest : public KAEngineTrackingTest {
+ protected:
+  KAEngineWatchTest() { WatchSession::reset(); }
+  ~KAEngineWatchTest() override { WatchSession::reset(); }
+
+  static std::vector<nlohmann::json> outstanding() {
+    std::vector<nlohmann::json> messages;
+    for (const auto& transfer : WatchSession::defaultSession().outstandingUserInfoTransfers())
+      messages.push_back(transfer->userInfo());
+    return messages;
+  }
+};
+
+TEST_F(KAEngineWatchTest, TheWatchGetsTheLatestCopyOfEachChangeOnlyWhileItsSessionIsActive) {
+  engine.enableTracking(false);  // no watch support
+  WatchSession::setSupported(true);
+  engine.trackWithPII(true);  // not activated
+  EXPECT_TRUE(outstanding().empty());
+
+  WatchSession::defaultSession().setActivationState(platform::watch::ActivationState::activated);
+  engine.enableTracking(false);
+  engine.trackWithPII(true);
+  engine.enableTracking(false);
+  engine.setCrashReportStatus(true);
+  engine.setCurrentUser("", 1);
+  const auto statly = [](const char* key, nlohmann::json value) {
+    return nlohmann::json{{"a_sender", "statly"}, {key, std::move(value)}};
+  };
+  // Signing out through the current user relays the tracking switch of the user who follows,
+  // replacing the copy still queued.
+  EXPECT_EQ(outstanding(), (std::vector<nlohmann::json>{statly("a_include_userid", true),
+                                                        statly("a_crash_status", true),
+                                                        statly("a_tracking_status", false),
+                                                        statly("a_current_user", "")}));
+  drainMain();
 }
 
 }  // namespace
