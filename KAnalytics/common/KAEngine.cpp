@@ -14,7 +14,9 @@
 #include "KAnalytics/common/KAnalyticsUIApplication.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/Timer.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/net/Reachability.h"
 #include "platform/watch/WatchSession.h"
 
 namespace kanalytics {
@@ -46,6 +48,13 @@ void sendToWatch(nlohmann::json message) {
   session.transferUserInfo(std::move(message));
 }
 
+// Without a usable route every flush does nothing.
+void applyReachability(const platform::net::Reachability& monitor) {
+  KANetworking::sharedManager().setIsReachableViaWifi(
+      monitor.currentReachabilityStatus() != platform::net::Reachability::Status::notReachable &&
+      !monitor.connectionRequired());
+}
+
 std::string normalisedEventText(std::string text) {
   for (auto& character : text) {
     if (character == ' ') character = '_';
@@ -70,6 +79,9 @@ void KAEngine::reset() {
   apiToken_.set("");
   stopFlushTimer();
   KAnalyticsUIApplication::getInstance().stopListeners();
+  reachabilityObservation_.invalidate();
+  if (reachability_) reachability_->stopNotifier();
+  reachability_.reset();
 }
 
 std::string KAEngine::apiToken() const { return apiToken_.get(); }
@@ -96,7 +108,18 @@ void KAEngine::initializeWithApiToken(const std::string& apiToken, std::int64_t 
   KAnalyticsUIApplication::getInstance().startListeners(*this);
   KASystemProperties::sharedInstance().start();
   registerDevice(nullptr);
+  startWatchingReachability();
+}
+
+void KAEngine::startWatchingReachability() {
   KANetworking::sharedManager().setIsReachableViaWifi(true);
+  reachabilityObservation_ = platform::NotificationCenter::defaultCenter().addObserver(
+      platform::net::Reachability::kChangedNotification, nullptr, [](const platform::Notification& notification) {
+        applyReachability(*static_cast<const platform::net::Reachability*>(notification.object));
+      });
+  reachability_ = platform::net::Reachability::reachabilityForInternetConnection();
+  reachability_->startNotifier();
+  applyReachability(*reachability_);
 }
 
 void KAEngine::trackLifeCycleEvent(const std::string& name) {

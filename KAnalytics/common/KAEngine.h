@@ -10,10 +10,14 @@
 #include "KAnalytics/common/KANonFatalErrorObject.h"
 #include "KAnalytics/common/KAPIIManager.h"
 #include "platform/foundation/Guarded.h"
+#include "platform/foundation/NotificationToken.h"
 #include "platform/foundation/PropertyValue.h"
 
 namespace platform {
 class Timer;
+}
+namespace platform::net {
+class Reachability;
 }
 
 namespace kanalytics {
@@ -125,6 +129,8 @@ class KAEngine {
 
  private:
   void trackLifeCycleEvent(const std::string& name);
+  // Marks the network reachable, then follows the internet route's monitor.
+  void startWatchingReachability();
 
   std::atomic<std::int64_t> kuid_{0};
   std::atomic<std::int64_t> buildType_{1};
@@ -133,6 +139,9 @@ class KAEngine {
   std::atomic<bool> enableAutomaticEventTracking_{false};
   std::atomic<bool> firstActivationDone_{false};
   platform::Guarded<std::string> apiToken_;
+  // Made and dropped on the main thread with the start-up and the reset.
+  std::shared_ptr<platform::net::Reachability> reachability_;
+  platform::NotificationToken reachabilityObservation_;
   // Made, fired and invalidated on the main queue only.
   std::shared_ptr<platform::Timer> timer_;
 };

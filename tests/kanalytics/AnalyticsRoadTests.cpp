@@ -11,6 +11,7 @@
 #include "KAnalytics/common/KAPIIManager.h"
 #include "KAnalytics/common/KAnalytics.h"
 #include "localkelo/analytics/AnalyticsService.h"
+#include "platform/net/Reachability.h"
 #include "platform/ui/Application.h"
 #include "tests/kanalytics/AnalyticsServerFixture.h"
 
@@ -186,6 +187,23 @@ TEST_F(AnalyticsRoadTest, TheApplicationsLifeCycleDrivesTheSessionsAndTheArchive
   EXPECT_EQ(server().records(deviceId, "sessions").size(), 1u);
   EXPECT_TRUE(server().records(deviceId, "events").empty());
   application.reset();
+}
+
+TEST_F(AnalyticsRoadTest, WithoutARouteNothingIsSentUntilTheRouteComesBack) {
+  platform::net::Reachability::setRoute(platform::net::Reachability::Status::notReachable);
+  launch();
+  EXPECT_FALSE(kanalytics::KANetworking::sharedManager().isReachable());
+  platform::net::Reachability::setRoute(platform::net::Reachability::Status::viaWWAN);
+  const auto deviceId = registerDevice();
+  platform::net::Reachability::setRoute(platform::net::Reachability::Status::viaWiFi, true);
+  track({"69"});
+  KAnalytics::flush();
+  ASSERT_TRUE(waitUntilIdle());
+  EXPECT_EQ(requestsTo("addevents"), 0u);
+  platform::net::Reachability::setRoute(platform::net::Reachability::Status::viaWiFi);
+  KAnalytics::flush();
+  ASSERT_TRUE(pumpUntil([&] { return allSent(kKAEvents); }));
+  EXPECT_EQ(deliveredIds(deviceId), (std::vector<std::string>{"69"}));
 }
 
 TEST_F(AnalyticsRoadTest, StartUpReadsTheListsWithTheirPrecedence) {

@@ -5,6 +5,7 @@
 #include "KAnalytics/common/KAGlobalQueue.h"
 #include "KAnalytics/common/KAProcessState.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/net/Reachability.h"
 #include "platform/security/Keychain.h"
 
 namespace kanalyticstest {
@@ -22,6 +23,7 @@ SdkProcessState::SdkProcessState(const std::filesystem::path& device) : appBundl
 SdkProcessState::~SdkProcessState() {
   kanalytics::KAGlobalQueue::resetSharedQueue();
   platform::Bundle::resetMain();
+  platform::net::Reachability::reset();
   platform::security::Keychain::reset();
 }
 
