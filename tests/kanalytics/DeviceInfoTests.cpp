@@ -22,7 +22,6 @@ class DeviceInfoTest : public kanalyticstest::AnalyticsFixture {
   ~DeviceInfoTest() override {
     KASystemProperties::sharedInstance().reset();
     Application::shared().reset();
-    DeviceProfile::reset();
   }
   static void changeDevice(const std::function<void(platform::ui::DeviceFacts&)>& change) {
     auto facts = Application::shared().device();

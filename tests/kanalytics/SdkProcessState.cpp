@@ -4,6 +4,7 @@
 
 #include "KAnalytics/common/KAGlobalQueue.h"
 #include "KAnalytics/common/KAProcessState.h"
+#include "platform/device/DeviceProfile.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/net/Reachability.h"
 #include "platform/security/Keychain.h"
@@ -24,6 +25,7 @@ SdkProcessState::~SdkProcessState() {
   kanalytics::KAGlobalQueue::resetSharedQueue();
   platform::Bundle::resetMain();
   platform::net::Reachability::reset();
+  platform::device::DeviceProfile::reset();
   platform::security::Keychain::reset();
 }
 
