@@ -19,6 +19,7 @@ void forgetProcessState() {
   KAEngine::sharedInstance().reset();
   KAKeyChainWrapper::resetKeyChainStore();
   KABundle::getInstance().setEventsProtocolClass(nullptr);
+  KABundle::getInstance().setLang("");
   KASystemProperties::sharedInstance().reset();
 }
 

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "KAnalytics/common/KABundle.h"
 #include "platform/device/DeviceProfile.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Clock.h"
@@ -20,7 +21,7 @@ std::int64_t KASystemInfo::getTimeinLong() { return platform::Clock::current()->
 std::string KASystemInfo::getTime() { return std::to_string(getTimeinLong()); }
 
 std::string KASystemInfo::getAppName() {
-  const auto bundle = platform::Bundle::main();
+  const auto bundle = KABundle::getMainBundle();
   for (const char* key : {"CFBundleDisplayName", "CFBundleName"}) {
     const auto value = bundle.objectForInfoDictionaryKey(key);
     if (value && value->stringValue() && !value->stringValue()->empty()) return *value->stringValue();
@@ -28,10 +29,10 @@ std::string KASystemInfo::getAppName() {
   return "";
 }
 
-std::string KASystemInfo::getBundleID() { return platform::Bundle::main().bundleIdentifier().value_or(""); }
+std::string KASystemInfo::getBundleID() { return KABundle::getMainBundle().bundleIdentifier().value_or(""); }
 
 std::optional<std::string> KASystemInfo::getAppVersion() {
-  const auto version = platform::Bundle::main().objectForInfoDictionaryKey("CFBundleShortVersionString");
+  const auto version = KABundle::getMainBundle().objectForInfoDictionaryKey("CFBundleShortVersionString");
   if (!version || !version->stringValue()) return std::nullopt;
   return *version->stringValue();
 }
@@ -44,7 +45,7 @@ std::string KASystemInfo::getSystemLanguage() {
 std::string KASystemInfo::getUUID() { return platform::device::DeviceProfile::identifierForVendor(); }
 
 std::optional<std::string> KASystemInfo::getBuildNumber() {
-  const auto build = platform::Bundle::main().objectForInfoDictionaryKey("CFBundleVersion");
+  const auto build = KABundle::getMainBundle().objectForInfoDictionaryKey("CFBundleVersion");
   if (!build || !build->stringValue()) return std::nullopt;
   return *build->stringValue();
 }

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "KAnalytics/Resources.h"
+#include "KAnalytics/common/KABundle.h"
 #include "KAnalytics/common/KASystemInfo.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -18,7 +19,7 @@ std::string orMissing(const std::optional<std::string>& value) { return value.va
 std::string textOrMissing(const std::string& value) { return value.empty() ? kMissing : value; }
 
 std::optional<std::string> mainInfoText(const char* key) {
-  const auto value = platform::Bundle::main().objectForInfoDictionaryKey(key);
+  const auto value = KABundle::getMainBundle().objectForInfoDictionaryKey(key);
   if (!value || !value->stringValue()) return std::nullopt;
   return *value->stringValue();
 }

@@ -1,5 +1,6 @@
 #include "KAnalytics/common/KAnalytics.h"
 
+#include "KAnalytics/common/KABundle.h"
 #include "KAnalytics/common/KADecimalText.h"
 #include "KAnalytics/common/KAEngine.h"
 #include "KAnalytics/common/KAFileManager.h"
@@ -86,6 +87,12 @@ void KAnalytics::initializeWithVerbose(bool /*verbose*/) {
   if (const auto interval = StartUpLists::integer(lists.configuration("KA_FLUSH_INTERVAL")))
     setFlushInterval(*interval);
 }
+
+std::string KAnalytics::getLocalizableStringForKey(const std::string& key) {
+  return KABundle::getInstance().localizedString(key);
+}
+
+void KAnalytics::setDefaultLanguage(const std::string& languageCode) { KABundle::getInstance().setLang(languageCode); }
 
 void KAnalytics::startExtensionSession(const std::string& appGroup) {
   KAFileManager::sharedInstance().setExtensionAppGroup(appGroup);

@@ -21,6 +21,10 @@ class KAnalytics {
   // Reads "KAnalytics-Config.plist" and the information list of the main bundle and starts the SDK.
   static void initializeWithVerbose(bool verbose);
 
+  // A text of the SDK's own string table, in the language set by setDefaultLanguage when it has one.
+  static std::string getLocalizableStringForKey(const std::string& key);
+  static void setDefaultLanguage(const std::string& languageCode);
+
   // The SDK inside an app extension sharing the app group's storage with the app.
   static void startExtensionSession(const std::string& appGroup);
   static void stopExtensionSession();
