@@ -72,6 +72,7 @@ KAEngine& KAEngine::sharedInstance() {
 void KAEngine::reset() {
   setKuid(0);
   buildType_ = 1;
+  userConsentPresentCompletionBlock_.set(nullptr);
   userConsentDismissCompletionBlock_.set(nullptr);
   flushInterval_ = 0;
   enableAutomaticEventTracking_ = false;
@@ -297,6 +298,14 @@ std::int64_t KAEngine::getPrivacyStatusForUser(const std::string& user,
 
 void KAEngine::registerDevice(KAPIIManager::DeviceCompletion completion) {
   if (shouldCollectData()) KAPIIManager::sharedManager().registerDevice(std::move(completion));
+}
+
+void KAEngine::setUserConsentPresentCompletionBlock(ConsentPresentBlock block) {
+  userConsentPresentCompletionBlock_.set(std::move(block));
+}
+
+void KAEngine::userConsentPresented(bool presented, const std::optional<platform::Error>& error) const {
+  if (const auto block = userConsentPresentCompletionBlock_.get()) block(presented, error);
 }
 
 void KAEngine::setUserConsentDismissCompletionBlock(std::function<void(std::int32_t)> block) {

@@ -97,7 +97,10 @@ class KAEngine {
   static void updateUserPreferenceWithWatch(const std::string& key, bool status);
   static void updateCurrentUserWithWatch(const std::string& userID);
 
-  // The host's block for the consent dialog's result code.
+  // The host's blocks for the consent dialog: shown or not (with why), and its result code.
+  using ConsentPresentBlock = std::function<void(bool presented, const std::optional<platform::Error>& error)>;
+  void setUserConsentPresentCompletionBlock(ConsentPresentBlock block);
+  void userConsentPresented(bool presented, const std::optional<platform::Error>& error) const;
   void setUserConsentDismissCompletionBlock(std::function<void(std::int32_t result)> block);
   void userConsentDismissed(std::int32_t result) const;
 
@@ -134,6 +137,7 @@ class KAEngine {
 
   std::atomic<std::int64_t> kuid_{0};
   std::atomic<std::int64_t> buildType_{1};
+  platform::Guarded<ConsentPresentBlock> userConsentPresentCompletionBlock_;
   platform::Guarded<std::function<void(std::int32_t)>> userConsentDismissCompletionBlock_;
   std::atomic<std::int64_t> flushInterval_{0};
   std::atomic<bool> enableAutomaticEventTracking_{false};

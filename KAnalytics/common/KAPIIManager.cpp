@@ -401,6 +401,12 @@ void KAPIIManager::requestForPIIAuthorization() {
   if (pii == -1) {
     asked = true;
     if (const auto dialog = consentDialog().get()) choice = dialog();
+    if (choice) {
+      KAEngine::sharedInstance().userConsentPresented(true, std::nullopt);
+    } else {
+      KAEngine::sharedInstance().userConsentPresented(
+          false, platform::Error(kConsentErrorDomain, kConsentNotPresentable));
+    }
   }
   setTrackingStatus(tracking == 1 ? 1 : 0);
   setCrashStatus(crash == 1 ? 1 : 0);

@@ -25,6 +25,9 @@ class KAPIIManager {
   static constexpr std::int32_t kConsentWithIdentity = 1;
   static constexpr std::int32_t kConsentAnonymous = 0;
   static constexpr std::int32_t kConsentDoNotTrack = -2;
+  // Why the consent dialog was not shown.
+  static constexpr const char* kConsentErrorDomain = "KAnalytics_ConsentError";
+  static constexpr std::int64_t kConsentNotPresentable = 70;
   // Until the consent dialog exists: no dialog, and the user's choice when the seam gives one.
   using ConsentDialog = std::function<std::optional<std::int32_t>()>;
   using DeviceCompletion = std::function<void(std::int64_t deviceId)>;

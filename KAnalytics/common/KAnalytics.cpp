@@ -165,6 +165,10 @@ std::int64_t KAnalytics::getPrivacyStatusOfUser(const std::string& user,
 
 void KAnalytics::requestForPIIAuthorization() { KAEngine::sharedInstance().requestForPIIAuthorization(); }
 
+void KAnalytics::setUserConsentPresentCompletionHandler(KAEngine::ConsentPresentBlock block) {
+  KAEngine::sharedInstance().setUserConsentPresentCompletionBlock(std::move(block));
+}
+
 void KAnalytics::setUserConsentDismissCompletionHandler(std::function<void(std::int32_t)> block) {
   KAEngine::sharedInstance().setUserConsentDismissCompletionBlock(std::move(block));
 }

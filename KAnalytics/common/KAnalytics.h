@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "KAnalytics/common/KAEngine.h"
 #include "platform/foundation/PropertyValue.h"
 
 namespace kanalytics {
@@ -56,6 +57,8 @@ class KAnalytics {
   static std::int64_t getPrivacyStatusOfUser(const std::string& user,
                                              const std::optional<std::string>& baseDomain = std::nullopt);
   static void requestForPIIAuthorization();
+  // Called when the consent dialog is shown, or with why it could not be.
+  static void setUserConsentPresentCompletionHandler(KAEngine::ConsentPresentBlock block);
   // Called with the consent dialog's result: 1 with identity, 0 anonymous, -2 do not track.
   static void setUserConsentDismissCompletionHandler(std::function<void(std::int32_t result)> block);
   static void flush();

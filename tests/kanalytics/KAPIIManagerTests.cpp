@@ -229,6 +229,33 @@ TEST_F(KAPIIManagerTest, DeviceRegistrationRunsOnceAndAFailedUpdateIsTriedAgain)
   EXPECT_EQ(requestsTo("updatedevice"), 2u);
 }
 
+TEST_F(KAPIIManagerTest, WithoutADialogTheHostHearsWhyAndTheUserIsAskedAgainLater) {
+  start();
+  std::vector<std::int64_t> presented;  // 0 when shown, else the error's code
+  KAEngine::sharedInstance().setUserConsentPresentCompletionBlock(
+      [&](bool shown, const std::optional<platform::Error>& error) {
+        EXPECT_EQ(shown, !error);
+        presented.push_back(error ? error->code : 0);
+        if (error) {
+          EXPECT_EQ(error->domain, "KAnalytics_ConsentError");
+        }
+      });
+  identity.trackLogIn("unasked", true, 1);
+  EXPECT_EQ(presented, std::vector<std::int64_t>{70});
+  EXPECT_EQ(dismissed, std::vector<std::int32_t>{-1});
+  EXPECT_EQ(identity.getPIIStatusForCurrentUser(), -1);
+
+  consentAnswer = KAPIIManager::kConsentDoNotTrack;
+  identity.setCurrentUser("unasked", true, 1);
+  EXPECT_EQ(presented, (std::vector<std::int64_t>{70, 0}));
+  EXPECT_EQ(dismissed, (std::vector<std::int32_t>{-1, KAPIIManager::kConsentDoNotTrack}));
+  EXPECT_EQ(identity.getPIIStatusForCurrentUser(), 0);
+  EXPECT_FALSE(identity.shouldCollectData());
+  EXPECT_FALSE(identity.shouldSendCrashReport());
+  ASSERT_TRUE(waitUntilIdle());
+  KAEngine::sharedInstance().setUserConsentPresentCompletionBlock(nullptr);
+}
+
 TEST_F(KAPIIManagerTest, AUserRegistrationWaitsForTheDeviceRegistrationUnderWay) {
   identity.initializer();
   identity.registerDevice(nullptr);
