@@ -228,6 +228,15 @@ bool parseOwnerCheck(ArgumentReader& arguments, ShellCommand& command, std::stri
   return true;
 }
 
+bool parseNetwork(ArgumentReader& arguments, ShellCommand& command, std::string& error) {
+  auto state = arguments.next();
+  if (!state || (state->value != "online" && state->value != "offline") || !arguments.atEnd()) {
+    return reject(error, "network needs online or offline");
+  }
+  command.argument = std::move(state->value);
+  return true;
+}
+
 bool parseAttempt(ArgumentReader& arguments, ShellCommand& command, std::string& error) {
   static const std::vector<std::string> roads = {"push", "qr", "totp", "link"};
   auto kuid = arguments.next();
@@ -309,6 +318,10 @@ const std::map<std::string, Grammar, std::less<>>& grammar() {
         "moves the phone's clock on, or on to the next whole multiple of SECONDS since 1970"}},
       {"background", {Kind::background, bare("background"), "background", "sends the app to the background"}},
       {"foreground", {Kind::foreground, bare("foreground"), "foreground", "brings the app back"}},
+      {"memory-warning",
+       {Kind::memoryWarning, bare("memory-warning"), "memory-warning", "tells the app the phone is low on memory"}},
+      {"network",
+       {Kind::network, parseNetwork, "network online|offline", "connects the phone to the internet or cuts it off"}},
       {"reinstall",
        {Kind::reinstall, bare("reinstall"), "reinstall",
         "deletes the app and installs it again on a fresh phone; the servers keep what they hold"}},

@@ -17,7 +17,8 @@ namespace deviceshell {
 //   tap TARGET | longpress TARGET | type TARGET TEXT | row N|S.R|TEXT | pick N|TEXT | alert ACTION | back
 //   open-url URL | push [--extension] JSON | scan TEXT | scan --image FILE
 //   owner-check allow|deny|cancel | attempt KUID push|qr|totp|link [--token ID] [--no-push]
-//   clock +SECONDS | clock next SECONDS | background | foreground | screen
+//   clock +SECONDS | clock next SECONDS | background | foreground | memory-warning
+//   network online|offline | screen
 //   wait [SECONDS] | help | quit | return
 // An argument with blanks may be written in double quotes (with \" and \\ inside); the last
 // argument of a command takes the rest of the line. A quoted row is always a text.
@@ -39,6 +40,8 @@ class ShellCommand {
     clock,
     background,
     foreground,
+    memoryWarning,
+    network,
     reinstall,
     screen,
     wait,
@@ -57,7 +60,7 @@ class ShellCommand {
 
   Kind kind = Kind::screen;
   // The view (tap, longpress, type), the row's text (row, pick), the action's title (alert), the
-  // scanned text or the picture file (scan), the account (attempt).
+  // scanned text or the picture file (scan), the account (attempt), "online" or "offline" (network).
   std::string argument;
   // What `type` types; the road of an attempt.
   std::string text;

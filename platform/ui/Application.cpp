@@ -89,33 +89,42 @@ void Application::changeTraits(const std::function<void()>& change) {
   for (const auto& window : windows()) window->applicationTraitsDidChange(previous);
 }
 
+void Application::post(const char* name) { NotificationCenter::defaultCenter().post(name, this); }
+
 bool Application::launch(const nlohmann::json& launchOptions) {
   const bool launched = !delegate_ || delegate_->didFinishLaunching(*this, launchOptions);
+  post(kDidFinishLaunchingNotification);
   state_ = ApplicationState::active;
   if (delegate_) delegate_->didBecomeActive(*this);
+  post(kDidBecomeActiveNotification);
   return launched;
 }
 
 void Application::enterBackground() {
   if (state_ == ApplicationState::background) return;
   if (delegate_) delegate_->willResignActive(*this);
-  NotificationCenter::defaultCenter().post(kWillResignActiveNotification);
+  post(kWillResignActiveNotification);
   state_ = ApplicationState::background;
   if (delegate_) delegate_->didEnterBackground(*this);
+  post(kDidEnterBackgroundNotification);
 }
 
 void Application::enterForeground() {
   if (state_ != ApplicationState::background) return;
   state_ = ApplicationState::inactive;
   if (delegate_) delegate_->willEnterForeground(*this);
+  post(kWillEnterForegroundNotification);
   state_ = ApplicationState::active;
   if (delegate_) delegate_->didBecomeActive(*this);
+  post(kDidBecomeActiveNotification);
 }
 
 void Application::terminate() {
   if (delegate_) delegate_->willTerminate(*this);
-  NotificationCenter::defaultCenter().post(kWillTerminateNotification);
+  post(kWillTerminateNotification);
 }
+
+void Application::receiveMemoryWarning() { post(kDidReceiveMemoryWarningNotification); }
 
 bool Application::handleOpenURL(const URL& url, const nlohmann::json& options) {
   return delegate_ && delegate_->openURL(*this, url, options);

@@ -36,6 +36,16 @@ class Application {
   static constexpr const char* kLaunchOptionsShortcutItemKey = "shortcutItem";
   static constexpr const char* kLaunchOptionsURLKey = "url";
   static constexpr const char* kOpenURLOptionsSourceApplicationKey = "sourceApplication";
+  // Life-cycle notifications, posted on the main thread with the application as their object,
+  // each right after the delegate's entry point of the same moment.
+  static constexpr const char* kDidFinishLaunchingNotification = "ApplicationDidFinishLaunchingNotification";
+  static constexpr const char* kDidBecomeActiveNotification = "ApplicationDidBecomeActiveNotification";
+  static constexpr const char* kWillResignActiveNotification = "ApplicationWillResignActiveNotification";
+  static constexpr const char* kDidEnterBackgroundNotification = "ApplicationDidEnterBackgroundNotification";
+  static constexpr const char* kWillEnterForegroundNotification = "ApplicationWillEnterForegroundNotification";
+  static constexpr const char* kWillTerminateNotification = "ApplicationWillTerminateNotification";
+  static constexpr const char* kDidReceiveMemoryWarningNotification =
+      "ApplicationDidReceiveMemoryWarningNotification";
   // Opens the app's page in the device's settings.
   static constexpr const char* kOpenSettingsURLString = "device-settings:app";
   // Posted on the default notification centre, after the delegate has been told.
@@ -86,6 +96,7 @@ class Application {
   void setUserInterfaceStyle(UserInterfaceStyle style);
   const DeviceFacts& device() const { return device_; }
   void setDevice(DeviceFacts device);
+
   Rect screenBounds() const { return {{0, 0}, device_.screenSize}; }
 
   // The system's side of the life cycle: each calls the delegate's entry points in the
@@ -94,6 +105,8 @@ class Application {
   void enterBackground();
   void enterForeground();
   void terminate();
+  // The system running low on memory: only the notification, as the app has no entry point for it.
+  void receiveMemoryWarning();
   bool handleOpenURL(const URL& url, const nlohmann::json& options);
   void handleShortcutItem(const ShortcutItem& item, std::function<void(bool succeeded)> completion);
   void handleRemoteNotification(const nlohmann::json& userInfo,
@@ -107,6 +120,7 @@ class Application {
  private:
   Application();
   void changeTraits(const std::function<void()>& change);
+  void post(const char* name);
 
   std::shared_ptr<ApplicationDelegate> delegate_;
   ApplicationState state_ = ApplicationState::inactive;

@@ -15,7 +15,7 @@ namespace {
 std::string summary(const ShellCommand& command) {
   static const char* const kinds[] = {"tap",        "longpress",  "type",      "row",    "pick",    "alert",       "back",
                                       "open-url",   "push",       "scan",      "owner-check", "attempt", "clock",
-                                      "background", "foreground", "reinstall", "screen", "wait",        "help",
+                                      "background", "foreground", "memory-warning", "network", "reinstall", "screen", "wait",        "help",
                                       "quit",       "return"};
   static const char* const answers[] = {"allow", "deny", "cancel", "systemCancel"};
   std::string text = kinds[static_cast<int>(command.kind)];
@@ -88,6 +88,8 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"ClockFraction", "clock +0.25", "clock 250 ms"},
         LineCase{"ClockToTheNextMultiple", "clock next 30", "clock next 30000 ms"},
         LineCase{"Background", "background", "background"},
+        LineCase{"MemoryWarning", "memory-warning", "memory-warning"},
+        LineCase{"NetworkOffline", "network offline", "network [offline]"},
         LineCase{"Foreground", "foreground\r", "foreground"}, LineCase{"Reinstall", "reinstall", "reinstall"},
         LineCase{"Screen", "screen", "screen"},
         LineCase{"WaitUntilIdle", "wait", "wait"}, LineCase{"WaitSeconds", "wait 2", "wait 2000 ms"},

@@ -1,0 +1,57 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "KAnalytics/common/KAProcessState.h"
+#include "app/AnalyticsSDKFacade.h"
+#include "deviceshell/DeviceShell.h"
+#include "deviceshell/ShellServers.h"
+#include "localkelo/analytics/AnalyticsService.h"
+#include "tests/app/shell/DemoScriptFixture.h"
+
+namespace shelltest {
+namespace {
+
+// The analytics demo on a phone the app was never started on, with the app's analytics calls
+// bound to the SDK, against the local servers as the device shell prepares them.
+class AnalyticsDemoTest : public DemoScriptTest {
+ protected:
+  AnalyticsDemoTest() {
+    kanalytics::forgetProcessState();
+    deviceshell::ShellServers::prepareForSignIn(server());
+    app = std::make_shared<keyvant::AppDelegate>(std::make_shared<keyvant::AnalyticsSDKFacade>());
+  }
+  ~AnalyticsDemoTest() override { kanalytics::forgetProcessState(); }
+
+  localkelo::AnalyticsService& analyticsServer() { return kelo.analyticsService(); }
+  std::vector<std::string> deliveredEventIds(std::int64_t deviceId) {
+    std::vector<std::string> ids;
+    for (const auto& record : analyticsServer().records(deviceId, "events")) {
+      const auto event = nlohmann::json::parse(record);
+      if (event.contains("eventid")) ids.push_back(event["eventid"]);
+    }
+    return ids;
+  }
+};
+
+TEST_F(AnalyticsDemoTest, TheTabTapsAndTheSessionReachTheAnalyticsServer) {
+  const auto run = runScript("demo-analytics.keyvant");
+  ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
+
+  ASSERT_EQ(analyticsServer().devices().size(), 1u);  // registered once, at start-up
+  const auto deviceId = analyticsServer().devices().front().id;
+  ASSERT_TRUE(pumpUntil([&] {
+    return deliveredEventIds(deviceId).size() >= 4 && !analyticsServer().records(deviceId, "sessions").empty();
+  }));
+  EXPECT_EQ(deliveredEventIds(deviceId), (std::vector<std::string>{"69", "71", "72", "70"}));
+  ASSERT_EQ(analyticsServer().records(deviceId, "sessions").size(), 1u);
+  const auto registration = kelo.analytics().requests().front();
+  EXPECT_EQ(registration.path, "/api/kanalytic/v3/regdevice");
+  EXPECT_EQ(registration.query, "mode=1&identifier=com.kelo.inhouse.keyvant");
+}
+
+}  // namespace
+}  // namespace shelltest
