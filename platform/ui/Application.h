@@ -48,9 +48,6 @@ class Application {
       "ApplicationDidReceiveMemoryWarningNotification";
   // Opens the app's page in the device's settings.
   static constexpr const char* kOpenSettingsURLString = "device-settings:app";
-  // Posted on the default notification centre, after the delegate has been told.
-  static constexpr const char* kWillResignActiveNotification = "ApplicationWillResignActiveNotification";
-  static constexpr const char* kWillTerminateNotification = "ApplicationWillTerminateNotification";
 
   static Application& shared();
 

@@ -7,6 +7,7 @@
 
 #include "KAnalytics/common/KAProcessState.h"
 #include "app/AnalyticsSDKFacade.h"
+#include "app/KAEventsExtension.h"
 #include "deviceshell/DeviceShell.h"
 #include "deviceshell/ShellServers.h"
 #include "localkelo/analytics/AnalyticsService.h"
@@ -46,7 +47,13 @@ TEST_F(AnalyticsDemoTest, TheTabTapsAndTheSessionReachTheAnalyticsServer) {
   ASSERT_TRUE(pumpUntil([&] {
     return deliveredEventIds(deviceId).size() >= 4 && !analyticsServer().records(deviceId, "sessions").empty();
   }));
-  EXPECT_EQ(deliveredEventIds(deviceId), (std::vector<std::string>{"69", "71", "72", "70"}));
+  using keyvant::KAEventType;
+  std::vector<std::string> tabTaps;
+  for (const auto type : {KAEventType::MAIN_TABS_TPA_TAB_CLICKED, KAEventType::MAIN_TABS_NOTIFICATIONS_TAB_CLICKED,
+                          KAEventType::MAIN_TABS_SETTINGS_TAB_CLICKED, KAEventType::MAIN_TABS_AUTH_HOME_TAB_CLICKED}) {
+    tabTaps.push_back(keyvant::KAEventsExtension::eventID(type).value());
+  }
+  EXPECT_EQ(deliveredEventIds(deviceId), tabTaps);
   ASSERT_EQ(analyticsServer().records(deviceId, "sessions").size(), 1u);
   const auto registration = kelo.analytics().requests().front();
   EXPECT_EQ(registration.path, "/api/kanalytic/v3/regdevice");
