@@ -8,13 +8,14 @@ namespace platform::ui {
 namespace {
 
 constexpr double kAnimationDuration = 0.25;
+constexpr const char* kKeyboardRectKeys[] = {"x", "y", "width", "height"};
 
 void post(const char* name, const void* window, Rect frameEnd) {
   const nlohmann::json userInfo = {{Keyboard::kFrameEndUserInfoKey,
-                                    {{"x", frameEnd.minX()},
-                                     {"y", frameEnd.minY()},
-                                     {"width", frameEnd.width()},
-                                     {"height", frameEnd.height()}}},
+                                    {{kKeyboardRectKeys[0], frameEnd.minX()},
+                                     {kKeyboardRectKeys[1], frameEnd.minY()},
+                                     {kKeyboardRectKeys[2], frameEnd.width()},
+                                     {kKeyboardRectKeys[3], frameEnd.height()}}},
                                    {Keyboard::kAnimationDurationUserInfoKey, kAnimationDuration}};
   NotificationCenter::defaultCenter().post(name, window, userInfo);
 }
@@ -27,6 +28,19 @@ void Keyboard::postWillShow(const void* window, Rect windowBounds) {
 
 void Keyboard::postWillHide(const void* window, Rect windowBounds) {
   post(kWillHideNotification, window, {0, windowBounds.height(), windowBounds.width(), kHeight});
+}
+
+std::optional<Rect> Keyboard::frameEnd(const Notification& notification) {
+  if (!notification.userInfo || !notification.userInfo->is_object()) return std::nullopt;
+  const auto entry = notification.userInfo->find(kFrameEndUserInfoKey);
+  if (entry == notification.userInfo->end() || !entry->is_object()) return std::nullopt;
+  double values[4] = {};
+  for (int i = 0; i < 4; ++i) {
+    const auto value = entry->find(kKeyboardRectKeys[i]);
+    if (value == entry->end() || !value->is_number()) return std::nullopt;
+    values[i] = value->get<double>();
+  }
+  return Rect(values[0], values[1], values[2], values[3]);
 }
 
 }  // namespace platform::ui

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+
+#include "platform/foundation/Notification.h"
 #include "platform/ui/Rect.h"
 
 namespace platform::ui {
@@ -18,6 +21,9 @@ class Keyboard {
 
   static void postWillShow(const void* window, Rect windowBounds);
   static void postWillHide(const void* window, Rect windowBounds);
+  // The final frame a keyboard notification carries; absent without user info or when the entry
+  // is missing or not a rectangle.
+  static std::optional<Rect> frameEnd(const Notification& notification);
 };
 
 }  // namespace platform::ui
