@@ -1,4 +1,5 @@
 #include "platform/ui/Application.h"
+#include "platform/ui/View.h"
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
@@ -140,6 +141,7 @@ void Application::reset() {
   registrar_ = nullptr;
   style_ = UserInterfaceStyle::light;
   device_ = DeviceFacts{};
+  View::setAnimationsEnabled(true);
 }
 
 }  // namespace platform::ui

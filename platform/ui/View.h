@@ -169,6 +169,9 @@ class View : public Responder {
   static void animate(double duration, double delay, AnimationOptions options,
                       const AnimationBlock& animations, AnimationCompletion completion = {});
   static void animate(double duration, const AnimationBlock& animations, AnimationCompletion completion = {});
+  // The view system's global switch for animations; any thread may read it, the main queue sets it.
+  static bool areAnimationsEnabled();
+  static void setAnimationsEnabled(bool enabled);
   static void animateWithSpring(double duration, double delay, double dampingRatio, double initialVelocity,
                                 AnimationOptions options, const AnimationBlock& animations,
                                 AnimationCompletion completion = {});
