@@ -1,11 +1,12 @@
 #include "platform/ui/Application.h"
-#include "platform/ui/View.h"
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/Error.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 
 namespace platform::ui {
@@ -142,6 +143,7 @@ void Application::reset() {
   style_ = UserInterfaceStyle::light;
   device_ = DeviceFacts{};
   View::setAnimationsEnabled(true);
+  Keyboard::reset();
 }
 
 }  // namespace platform::ui

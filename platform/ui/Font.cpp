@@ -57,6 +57,13 @@ Font Font::systemFont(double size, FontWeight weight) {
   return Font(std::string(kSystemFamily) + "-" + weightFace(weight), size);
 }
 
+double Font::widthOf(std::string_view text) const {
+  std::size_t characters = 0;
+  // UTF-8 continuation bytes do not start a character.
+  for (const char c : text) characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+  return static_cast<double>(characters) * pointSize_ * 0.5;
+}
+
 Font Font::boldSystemFont(double size) { return Font(kBoldSystemFontName, size); }
 
 Font Font::withDescriptor(const FontDescriptor& descriptor, double size) {

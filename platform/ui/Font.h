@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace platform::ui {
 
@@ -52,6 +53,10 @@ class Font {
   double pointSize() const { return pointSize_; }
   Font withSize(double size) const { return Font(name_, size); }
   FontDescriptor fontDescriptor() const { return FontDescriptor(name_, pointSize_); }
+  // Headless metrics, the same on every machine: a line is 1.2 points high per point of size, and
+  // each character half a point wide per point.
+  double lineHeight() const { return pointSize_ * 1.2; }
+  double widthOf(std::string_view text) const;
 
   bool operator==(const Font&) const = default;
 

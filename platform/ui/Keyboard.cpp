@@ -1,5 +1,6 @@
 #include "platform/ui/Keyboard.h"
 
+#include <atomic>
 #include <nlohmann/json.hpp>
 
 #include "platform/foundation/NotificationCenter.h"
@@ -22,11 +23,26 @@ void post(const char* name, const void* window, Rect frameEnd) {
 
 }  // namespace
 
+namespace {
+
+std::atomic<bool>& keyboardShown() {
+  static std::atomic<bool> shown{false};
+  return shown;
+}
+
+}  // namespace
+
+bool Keyboard::isShown() { return keyboardShown().load(); }
+
+void Keyboard::reset() { keyboardShown() = false; }
+
 void Keyboard::postWillShow(const void* window, Rect windowBounds) {
+  keyboardShown() = true;
   post(kWillShowNotification, window, {0, windowBounds.height() - kHeight, windowBounds.width(), kHeight});
 }
 
 void Keyboard::postWillHide(const void* window, Rect windowBounds) {
+  keyboardShown() = false;
   post(kWillHideNotification, window, {0, windowBounds.height(), windowBounds.width(), kHeight});
 }
 

@@ -24,6 +24,9 @@ class Window : public View {
   void makeKeyAndVisible();
   bool isKeyWindow() const;
   bool isVisible() const { return visible_ && !isHidden(); }
+  // Where bars and the home indicator cover the window; the device decides, tests set it.
+  EdgeInsets safeAreaInsets() const { return safeAreaInsets_; }
+  void setSafeAreaInsets(EdgeInsets insets) { safeAreaInsets_ = insets; }
 
   std::shared_ptr<View> firstResponder() const { return firstResponder_.lock(); }
 
@@ -41,6 +44,7 @@ class Window : public View {
   std::shared_ptr<ViewController> root_;
   std::weak_ptr<View> firstResponder_;
   bool visible_ = false;
+  EdgeInsets safeAreaInsets_;
   bool layoutPassScheduled_ = false;
 };
 

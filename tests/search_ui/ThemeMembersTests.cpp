@@ -19,6 +19,7 @@
 #include "search_ui/ThemeService.h"
 #include "search_ui/Utils/ColorExtensions.h"
 #include "search_ui/Utils/FontName.h"
+#include "search_ui/Views/KSLabel.h"
 #include "tests/search_ui/SearchKitFixture.h"
 
 namespace searchkittest {
@@ -214,6 +215,28 @@ TEST_F(ThemeMembersTest, AssignedDarkThemeKeepsWhatIsWrittenToIt) {
   EXPECT_EQ(theme->fontName(), "Other-Regular");
   EXPECT_EQ(describe(theme->font()), "System-Regular@17");
   EXPECT_FALSE(theme->navigationBarTintColor());
+}
+
+TEST_F(ThemeMembersTest, StyledLabelsTakeTheirKindsFontAndColourFromTheTheme) {
+  ThemeService::sharedInstance().setTheme(std::make_shared<ThemeService::CustomTheme>());
+  const struct {
+    std::shared_ptr<searchkit::KSLabel> label;
+    std::string font;
+    std::string colour;
+  } kinds[] = {
+      {searchkit::KSLabel::make<searchkit::KSTitleLabel>(), "System-Bold@20", "CE0755"},
+      {searchkit::KSLabel::make<searchkit::KSSubtitleLabel>(), "System-Regular@17", "79D6F9"},
+      {searchkit::KSLabel::make<searchkit::KSLargeSubtitleLabel>(), "System-Regular@18", "000000"},
+      {searchkit::KSLabel::make<searchkit::KSHeaderLabel>(), "System-Regular@18", "000000"},
+  };
+  for (const auto& kind : kinds) {
+    EXPECT_EQ(describe(kind.label->font()), kind.font);
+    EXPECT_EQ(describe(kind.label->textColor()), kind.colour);
+    EXPECT_FALSE(kind.label->translatesAutoresizingMaskIntoConstraints());
+    EXPECT_TRUE(kind.label->adjustsFontForContentSizeCategory());
+  }
+  const auto plain = searchkit::KSLabel::make();
+  EXPECT_EQ(plain->font(), ui::Label().font());
 }
 
 struct FontNameCase {

@@ -14,6 +14,10 @@
 #include "platform/ui/Color.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/StackView.h"
 #include "platform/ui/Rect.h"
 #include "tests/platform/ui/UiFixture.h"
 
@@ -226,6 +230,50 @@ TEST_F(UiBasics, ColoursReadAsHueSaturationBrightnessAndPatternsHaveNoRgbForm) {
   EXPECT_FALSE(ui::Color::dynamic([pattern](const ui::TraitCollection&) { return pattern; }).rgbComponents());
   EXPECT_FALSE(pattern == ui::Color::clear());
   EXPECT_EQ(pattern, ui::Color::patternImage("stripes"));
+}
+
+TEST_F(UiBasics, IntrinsicSizesOfTextButtonsAndStacksFollowTheHeadlessMetrics) {
+  ui::Label label;
+  EXPECT_EQ(label.intrinsicContentSize(), (ui::Size{0, 0}));
+  label.setText("abcd");
+  label.setFont(ui::Font::systemFont(10));
+  EXPECT_EQ(label.intrinsicContentSize(), (ui::Size{20, 12}));
+  label.setText("\xC3\xA9t\xC3\xA9");
+  EXPECT_EQ(label.intrinsicContentSize().width, 15);
+
+  auto button = std::make_shared<ui::Button>();
+  button->setTitle("OK");
+  EXPECT_EQ(button->intrinsicContentSize(), (ui::Size{15, 18}));
+
+  auto stack = std::make_shared<ui::StackView>();
+  auto text = std::make_shared<ui::Label>();
+  text->setText("abcd");
+  text->setFont(ui::Font::systemFont(10));
+  stack->addArrangedSubview(text);
+  stack->addArrangedSubview(button);
+  stack->addArrangedSubview(button);
+  stack->setSpacing(8);
+  EXPECT_EQ(stack->arrangedSubviews().size(), 2U);
+  EXPECT_EQ(stack->subviews().size(), 2U);
+  EXPECT_EQ(stack->intrinsicContentSize(), (ui::Size{20 + 8 + 15, 18}));
+  stack->setAxis(ui::View::Axis::vertical);
+  EXPECT_EQ(stack->intrinsicContentSize(), (ui::Size{20, 12 + 8 + 18}));
+
+  EXPECT_EQ(text->contentHuggingPriority(ui::View::Axis::vertical), 250);
+  text->setContentHuggingPriority(249, ui::View::Axis::vertical);
+  text->setContentCompressionResistancePriority(999, ui::View::Axis::vertical);
+  EXPECT_EQ(text->contentHuggingPriority(ui::View::Axis::vertical), 249);
+  EXPECT_EQ(text->contentHuggingPriority(ui::View::Axis::horizontal), 250);
+  EXPECT_EQ(text->contentCompressionResistancePriority(ui::View::Axis::vertical), 999);
+  EXPECT_EQ(text->contentCompressionResistancePriority(ui::View::Axis::horizontal), 750);
+}
+
+TEST_F(UiBasics, KeyboardIsShownFromWillShowUntilWillHide) {
+  EXPECT_FALSE(ui::Keyboard::isShown());
+  ui::Keyboard::postWillShow(nullptr, {0, 0, 375, 812});
+  EXPECT_TRUE(ui::Keyboard::isShown());
+  ui::Keyboard::postWillHide(nullptr, {0, 0, 375, 812});
+  EXPECT_FALSE(ui::Keyboard::isShown());
 }
 
 }  // namespace
