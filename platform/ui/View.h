@@ -53,7 +53,7 @@ class View : public Responder {
   Rect frame() const { return frame_; }
   void setFrame(Rect frame);
   Rect bounds() const { return bounds_; }
-  void setBounds(Rect bounds);
+  virtual void setBounds(Rect bounds);
   Point center() const { return {frame_.midX(), frame_.midY()}; }
   void setCenter(Point center);
   const AffineTransform& transform() const { return transform_; }
