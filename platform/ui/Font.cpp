@@ -9,22 +9,6 @@ constexpr const char* kSystemFamily = "System";
 constexpr const char* kBoldFace = "Bold";
 constexpr const char* kRegularFace = "Regular";
 
-const char* weightFace(FontWeight weight) {
-  switch (weight) {
-    case FontWeight::light:
-      return "Light";
-    case FontWeight::bold:
-      return kBoldFace;
-    case FontWeight::medium:
-      return "Medium";
-    case FontWeight::thin:
-      return "Thin";
-    case FontWeight::regular:
-      break;
-  }
-  return kRegularFace;
-}
-
 std::string family(const std::string& name) { return name.substr(0, name.find('-')); }
 
 std::string face(const std::string& name) {
@@ -54,7 +38,23 @@ std::optional<Font> Font::named(const std::string& name, double size) {
 Font Font::systemFont(double size) { return Font(kSystemFontName, size); }
 
 Font Font::systemFont(double size, FontWeight weight) {
-  return Font(std::string(kSystemFamily) + "-" + weightFace(weight), size);
+  return Font(std::string(kSystemFamily) + "-" + faceName(weight), size);
+}
+
+const char* Font::faceName(FontWeight weight) {
+  switch (weight) {
+    case FontWeight::light:
+      return "Light";
+    case FontWeight::bold:
+      return kBoldFace;
+    case FontWeight::medium:
+      return "Medium";
+    case FontWeight::thin:
+      return "Thin";
+    case FontWeight::regular:
+      break;
+  }
+  return kRegularFace;
 }
 
 double Font::widthOf(std::string_view text) const {

@@ -6,7 +6,7 @@
 
 namespace platform::ui {
 
-enum class FontWeight { regular, light, bold, medium, thin };
+enum class FontWeight { regular = 0, light = 1, bold = 2, medium = 3, thin = 4 };
 
 class Font;
 
@@ -45,6 +45,8 @@ class Font {
   static std::optional<Font> named(const std::string& name, double size);
   static Font systemFont(double size);
   static Font systemFont(double size, FontWeight weight);
+  // The word a face of that weight ends with: "Regular", "Light", "Bold", "Medium", "Thin".
+  static const char* faceName(FontWeight weight);
   static Font boldSystemFont(double size);
   // Size 0 keeps the descriptor's own size.
   static Font withDescriptor(const FontDescriptor& descriptor, double size);

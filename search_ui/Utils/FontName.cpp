@@ -1,29 +1,13 @@
 #include "search_ui/Utils/FontName.h"
 
 namespace searchkit {
-namespace {
-
-const char* weightWord(FontTypes type) {
-  switch (type) {
-    case FontTypes::light:
-      return "Light";
-    case FontTypes::bold:
-      return "Bold";
-    case FontTypes::medium:
-      return "Medium";
-    case FontTypes::thin:
-      return "Thin";
-    case FontTypes::regular:
-      break;
-  }
-  return "Regular";
-}
-
-}  // namespace
 
 std::string getFontName(const platform::ui::Font& font, FontTypes of) {
+  // The weights have the same raw values on both sides.
+  static_assert(static_cast<int>(platform::ui::FontWeight::thin) == static_cast<int>(FontTypes::thin));
   const auto& name = font.fontName();
-  return name.substr(0, name.find('-')) + "-" + weightWord(of);
+  return name.substr(0, name.find('-')) + "-" +
+         platform::ui::Font::faceName(static_cast<platform::ui::FontWeight>(of));
 }
 
 }  // namespace searchkit

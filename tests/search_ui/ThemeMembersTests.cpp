@@ -21,6 +21,7 @@
 #include "search_ui/Utils/FontName.h"
 #include "search_ui/Views/KSLabel.h"
 #include "tests/search_ui/SearchKitFixture.h"
+#include "tests/search_ui/SystemVersion.h"
 
 namespace searchkittest {
 namespace {
@@ -59,12 +60,6 @@ class ThemeMembersTest : public SearchKitFixture {
     ThemeService::sharedInstance().setTheme(std::make_shared<ThemeService::NormalTheme>());
     ui::AssetCatalog::shared().reset();
     ui::Application::shared().reset();
-  }
-
-  static void setSystemVersion(const std::string& version) {
-    auto device = ui::Application::shared().device();
-    device.systemVersion = version;
-    ui::Application::shared().setDevice(device);
   }
 };
 

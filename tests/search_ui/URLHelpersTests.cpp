@@ -19,6 +19,7 @@
 #include "search_ui/Utils/URLExtensions.h"
 #include "search_ui/Utils/URLValidator.h"
 #include "tests/search_ui/SearchKitFixture.h"
+#include "tests/search_ui/SystemVersion.h"
 
 namespace searchkittest {
 namespace {
@@ -38,12 +39,6 @@ class URLHelpersTest : public SearchKitFixture {
     URLValidator::reset();
     searchkit::URLCache::reset();
     ui::Application::shared().reset();
-  }
-
-  static void setSystemVersion(const std::string& version) {
-    auto device = ui::Application::shared().device();
-    device.systemVersion = version;
-    ui::Application::shared().setDevice(device);
   }
 };
 
