@@ -37,7 +37,16 @@ ImageManager& ImageManager::shared() {
 }
 
 void ImageManager::loadImage(const URL& url, ImageOptions options, Completion completion) {
-  const auto& key = url.absoluteString();
+  loadImage(url, options, {}, std::move(completion));
+}
+
+void ImageManager::loadImage(const URL& url, ImageOptions options, ImageLoadAdjustments adjustments,
+                             Completion completion) {
+  auto key = url.absoluteString();
+  if (adjustments.resizeTo) {
+    key += " resized to " + std::to_string(adjustments.resizeTo->width) + "x" +
+           std::to_string(adjustments.resizeTo->height);
+  }
   if (auto cached = cache_.imageFromMemory(key)) {
     completeOnMain(std::move(completion), std::move(cached), std::nullopt);
     return;
@@ -52,15 +61,17 @@ void ImageManager::loadImage(const URL& url, ImageOptions options, Completion co
                    Error::withDescription(kErrorDomain, kFailedBefore, "Image URL failed before: " + key));
     return;
   }
-  downloader_.download(
-      url, [this, key, completion = std::move(completion)](std::optional<Data> data, int statusCode,
-                                                           std::optional<Error> error) mutable {
-        finishDownload(key, std::move(data), statusCode, std::move(error), std::move(completion));
-      });
+  downloader_.download(url, adjustments.requestModifier,
+                       [this, key, resizeTo = adjustments.resizeTo, completion = std::move(completion)](
+                           std::optional<Data> data, int statusCode, std::optional<Error> error) mutable {
+                         finishDownload(key, resizeTo, std::move(data), statusCode, std::move(error),
+                                        std::move(completion));
+                       });
 }
 
-void ImageManager::finishDownload(const std::string& key, std::optional<Data> data, int statusCode,
-                                  std::optional<Error> error, Completion completion) {
+void ImageManager::finishDownload(const std::string& key, std::optional<ui::Size> resizeTo,
+                                  std::optional<Data> data, int statusCode, std::optional<Error> error,
+                                  Completion completion) {
   if (error) {
     // The network may do better next time; only the server's own answer is remembered.
     completeOnMain(std::move(completion), nullptr, std::move(error));
@@ -74,7 +85,7 @@ void ImageManager::finishDownload(const std::string& key, std::optional<Data> da
   } else if (!data || !looksLikeImage(*data)) {
     error = Error::withDescription(kErrorDomain, kNotAnImage, "Downloaded data is not an image: " + key);
   } else {
-    image = ui::Image::fromData(std::move(*data));
+    image = resizeTo ? ui::Image::fromData(std::move(*data), *resizeTo, 1.0) : ui::Image::fromData(std::move(*data));
   }
   {
     std::lock_guard lock(mutex_);

@@ -6,6 +6,8 @@
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/Error.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 
 namespace platform::ui {
@@ -171,6 +173,8 @@ void Application::reset() {
   registrar_ = nullptr;
   style_ = UserInterfaceStyle::light;
   device_ = DeviceFacts{};
+  View::setAnimationsEnabled(true);
+  Keyboard::reset();
 }
 
 }  // namespace platform::ui

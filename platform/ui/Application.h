@@ -48,6 +48,8 @@ class Application {
       "ApplicationDidReceiveMemoryWarningNotification";
   // Opens the app's page in the device's settings.
   static constexpr const char* kOpenSettingsURLString = "device-settings:app";
+  // Posted by the device, with no sender, when it turns.
+  static constexpr const char* kDeviceOrientationDidChangeNotification = "DeviceOrientationDidChangeNotification";
 
   static Application& shared();
 

@@ -77,15 +77,6 @@ void CollectionView::reloadSections(const std::vector<int>& sections) {
   update([&](BatchUpdate& batch) { batch.reloadSections(sections); });
 }
 
-void CollectionView::performBatchUpdates(const std::function<void()>& updates,
-                                         std::function<void(bool finished)> completion) {
-  beginUpdates();
-  if (updates) updates();
-  const bool applied = endUpdates();
-  if (!completion) return;
-  DispatchQueue::main()->async([completion = std::move(completion), applied] { completion(applied); });
-}
-
 std::vector<int> CollectionView::countsFromDataSource() {
   auto dataSource = this->dataSource();
   if (!dataSource) return {};

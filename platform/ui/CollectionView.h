@@ -60,10 +60,6 @@ class CollectionView : public CellListView {
   void insertSections(const std::vector<int>& sections);
   void deleteSections(const std::vector<int>& sections);
   void reloadSections(const std::vector<int>& sections);
-  // The updates made in `updates` as one; the completion follows on the next main-queue turn,
-  // with false when the update was refused.
-  void performBatchUpdates(const std::function<void()>& updates,
-                           std::function<void(bool finished)> completion = {});
 
   // Drag and drop of items; the touch system's stand-in asks the delegates.
   bool dragInteractionEnabled() const { return dragInteractionEnabled_; }

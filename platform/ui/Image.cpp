@@ -47,6 +47,11 @@ std::shared_ptr<const Image> Image::fromData(Data data) {
   return std::make_shared<const Image>(PrivateTag{}, std::nullopt, Size{}, 1.0, std::move(data));
 }
 
+std::shared_ptr<const Image> Image::fromData(Data data, Size size, double scale) {
+  if (data.empty()) return nullptr;
+  return std::make_shared<const Image>(PrivateTag{}, std::nullopt, size, scale, std::move(data));
+}
+
 std::shared_ptr<const Image> Image::withRenderingMode(ImageRenderingMode mode) const {
   auto copy = std::make_shared<Image>(*this);
   copy->renderingMode_ = mode;

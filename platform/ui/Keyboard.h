@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+
+#include "platform/foundation/Notification.h"
 #include "platform/ui/Rect.h"
 
 namespace platform::ui {
@@ -19,6 +22,13 @@ class Keyboard {
 
   static void postWillShow(const void* window, Rect windowBounds);
   static void postWillHide(const void* window, Rect windowBounds);
+  // Whether the keyboard's own window is on screen: from a will-show until the next will-hide.
+  static bool isShown();
+  // Hidden again, for tests.
+  static void reset();
+  // The final frame a keyboard notification carries; absent without user info or when the entry
+  // is missing or not a rectangle.
+  static std::optional<Rect> frameEnd(const Notification& notification);
 };
 
 }  // namespace platform::ui

@@ -55,6 +55,10 @@ class NavigationBar : public View {
   void setBarTintColor(std::optional<Color> color) { barTintColor_ = std::move(color); }
   bool isTranslucent() const { return translucent_; }
   void setTranslucent(bool translucent) { translucent_ = translucent; }
+  // Before system 13 the status bar over the bar takes light content on a black bar.
+  enum class BarStyle { standard, black };
+  BarStyle barStyle() const { return barStyle_; }
+  void setBarStyle(BarStyle style) { barStyle_ = style; }
 
  private:
   std::vector<std::shared_ptr<NavigationItem>> items_;
@@ -64,6 +68,7 @@ class NavigationBar : public View {
   std::optional<std::string> largeContentTitle_;
   std::optional<Color> barTintColor_;
   bool translucent_ = true;
+  BarStyle barStyle_ = BarStyle::standard;
 };
 
 }  // namespace platform::ui

@@ -32,6 +32,9 @@ class Window : public View {
   void setWindowLevel(double level) { level_ = level; }
   bool isKeyWindow() const;
   bool isVisible() const { return visible_ && !isHidden(); }
+  // Where bars and the home indicator cover the window; the device decides, tests set it.
+  EdgeInsets safeAreaInsets() const { return safeAreaInsets_; }
+  void setSafeAreaInsets(EdgeInsets insets) { safeAreaInsets_ = insets; }
 
   std::shared_ptr<View> firstResponder() const { return firstResponder_.lock(); }
 
@@ -50,6 +53,7 @@ class Window : public View {
   std::weak_ptr<View> firstResponder_;
   bool visible_ = false;
   double level_ = kNormalLevel;
+  EdgeInsets safeAreaInsets_;
   bool layoutPassScheduled_ = false;
 };
 

@@ -1,16 +1,18 @@
 #pragma once
 
+#include <functional>
 #include <string>
-
-#include "search_ui/Utils/SearchKitLogger.h"
 
 namespace searchkit {
 
-// The framework's entry to its snackbar.
+// The framework's front door to the snackbar; main queue only.
 class SnackbarUtils {
  public:
-  // The snackbar itself is still to come: the message is only logged.
-  static void showMessageWithDismiss(const std::string& msg) { SearchKitLogger::warningLog("Snackbar: " + msg); }
+  // `msg` with a "DISMISS" button that only hides the bar.
+  static void showMessageWithDismiss(const std::string& msg);
+  // `msg` with a button titled `actionButtonTitle` in capitals that runs `actionHandler`.
+  static void showMessageWithAction(const std::string& msg, const std::string& actionButtonTitle,
+                                    std::function<void()> actionHandler);
 };
 
 }  // namespace searchkit

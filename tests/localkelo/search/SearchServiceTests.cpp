@@ -300,6 +300,7 @@ class CalloutExchange : public SearchServiceTest, public ::testing::WithParamInt
     search.setCalloutReply("chartr", {}, seededBody(R"({"any":1})"));
     search.setAttachmentReply("1", "2", "a+b.pdf", "0", seededBody("bytes"));
     search.setTriboAttachmentReply("5", "6", seededBody("file"));
+    search.setContactPhotoReply("7", seededBody("photo"));
   }
 
   static Response seededBody(std::string body) {
@@ -360,7 +361,10 @@ INSTANTIATE_TEST_SUITE_P(
             ""},
         CalloutExchangeCase{"SocialFile", "/circlo/viewFileApi.do?fileId=5&scopeID=6", "token", 200, "file"},
         CalloutExchangeCase{"SocialFileWithoutAuthorisation", "/circlo/viewFileApi.do?fileId=5&scopeID=6",
-                            std::nullopt, 401, ""}),
+                            std::nullopt, 401, ""},
+        CalloutExchangeCase{"ContactPhoto", "/file/download?ID=7&fs=thumb&t=user", "token", 200, "photo"},
+        CalloutExchangeCase{"UnknownContactPhoto", "/file/download?ID=8&fs=thumb&t=user", "token", 404, ""},
+        CalloutExchangeCase{"ContactPhotoWithoutAuthorisation", "/file/download?ID=7", std::nullopt, 401, ""}),
     [](const auto& info) { return info.param.name; });
 
 }  // namespace
