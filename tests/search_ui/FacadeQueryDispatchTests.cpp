@@ -11,6 +11,8 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
+#include "platform/ui/Application.h"
 #include "search_ui/DataStore/CoreDataStack.h"
 #include "search_ui/DataStore/KeloSearchKitModel.h"
 #include "search_ui/DataStore/SearchHistory.h"
@@ -22,6 +24,7 @@
 #include "search_ui/SearchResults/SearchResultsViewController.h"
 #include "search_ui/SearchResults/SearchResultsViewModel.h"
 #include "search_ui/UserPrefManager.h"
+#include "search_ui/Views/KSSnackBar.h"
 #include "search_ui/WidgetData/WidgetDataDownloaderVC.h"
 #include "platform/foundation/UserDefaults.h"
 #include "tests/search_ui/SearchKitFixture.h"
@@ -106,8 +109,22 @@ struct CleaningCase {
   std::optional<std::string> recorded;
 };
 
+// A key window, so that a refused query's snackbar has somewhere to show.
 class FacadeQueryCleaningTable : public FacadeQueryDispatchTest,
-                                 public ::testing::WithParamInterface<CleaningCase> {};
+                                 public ::testing::WithParamInterface<CleaningCase> {
+ protected:
+  FacadeQueryCleaningTable() {
+    window->setRootViewController(navigation);
+    window->makeKeyAndVisible();
+  }
+  ~FacadeQueryCleaningTable() override {
+    waitUntilIdle();
+    searchkit::KSSnackBar::reset();
+    ui::Application::shared().reset();
+  }
+
+  std::shared_ptr<ui::Window> window = std::make_shared<ui::Window>(ui::Rect{0, 0, 375, 812});
+};
 
 TEST_P(FacadeQueryCleaningTable, TrimsForTheScreenAndSingleSpacesForTheRecord) {
   const auto& row = GetParam();
@@ -117,10 +134,9 @@ TEST_P(FacadeQueryCleaningTable, TrimsForTheScreenAndSingleSpacesForTheRecord) {
   const auto rows = historyInTheFile();
   ASSERT_EQ(rows.size(), row.recorded ? 1U : 0U);
   if (!row.pushed) {
-    const auto lines = consoleLines();
-    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
-      return line.find("Please enter a query to search") != std::string::npos;
-    }));
+    const auto bar = searchkit::KSSnackBar::PreviousInst();
+    ASSERT_TRUE(bar);
+    EXPECT_EQ(bar->messageLabel()->text(), "Please enter a query to search");
     return;
   }
   EXPECT_EQ(SearchResultsViewModel::ResultVC::trimmedSearchQuery, row.trimmed);
