@@ -248,7 +248,7 @@ TEST_F(LoadingOverlayTest, ThereIsOnlyEverOneOverlay) {
   EXPECT_EQ(ui->loadingView()->superview(), second);
 }
 
-TEST_F(LoadingOverlayTest, RemovalIsQueuedAndTakesWhicheverOverlayIsCurrent) {
+TEST_F(LoadingOverlayTest, RemovalIsQueuedAndTakesTheOverlayUpWhenAsked) {
   const auto view = coveredView();
   ui->removeLoadingScreen();  // none shown yet
   drainMain();
@@ -260,12 +260,13 @@ TEST_F(LoadingOverlayTest, RemovalIsQueuedAndTakesWhicheverOverlayIsCurrent) {
   EXPECT_FALSE(ui->loadingView()->superview());
   EXPECT_TRUE(ui->loadingView()) << "the reference stays";
 
-  // Show, remove, show within one turn: the queued removal takes the newer overlay.
+  // Show, remove, show within one turn: the queued removal takes only the overlay it was asked
+  // for, and the newer one stays.
   ui->showLoadingScreen(view);
   ui->removeLoadingScreen();
   ui->showLoadingScreen(view);
   drainMain();
-  EXPECT_FALSE(ui->loadingView()->superview());
+  EXPECT_TRUE(ui->loadingView()->superview());
 }
 
 // Launcher images.
