@@ -1,5 +1,6 @@
 #include "app/QRSignInApproval.h"
 
+#include <nlohmann/json.hpp>
 #include <optional>
 
 #include "app/Utils/Localized.h"
@@ -26,7 +27,11 @@ namespace {
 using Decision = QRSignInApproval::Decision;
 using Outcome = QRSignInApproval::Outcome;
 
-Decision invalid() { return {.outcome = Outcome::invalid}; }
+Decision invalid() {
+  Decision decision;
+  decision.outcome = Outcome::invalid;
+  return decision;
+}
 
 void presentScannerLater(std::weak_ptr<platform::ui::ViewController> weakScreen,
                          std::function<std::shared_ptr<platform::ui::ViewController>()> presenter,

@@ -164,12 +164,6 @@ std::shared_ptr<const platform::ui::Image> UIDeviceExtension::authHomeBioIcon() 
   return platform::ui::Image::named(hasFaceID() ? "faceid_setup-2" : "touchid_setup-2");
 }
 
-std::string UIDeviceExtension::bioDescription() {
-  auto format = Localized::string("EditMFA_biometric_title");
-  if (const auto placeholder = format.find("%@"); placeholder != std::string::npos) {
-    format.replace(placeholder, 2, bioType());
-  }
-  return format;
-}
+std::string UIDeviceExtension::bioDescription() { return Localized::format("EditMFA_biometric_title", bioType()); }
 
 }  // namespace keyvant
