@@ -69,7 +69,9 @@ Decision QRSignInApproval::decide(const std::string& text, const Flow& flow) {
   if (!PVEnvironment::shared().approvalServer(PVUtil::shared()->appConfig(), account->baseURL, *request->url)) {
     return invalid();
   }
-  const bool covered = flow.ownerCheckPassed || (!isCurrent && flow.checkCoversOtherAccounts);
+  // A check on the way here was for the current account; only home's code-sheet check also covers
+  // another account.
+  const bool covered = isCurrent ? flow.ownerCheckPassed : flow.checkCoversOtherAccounts;
   return {.outcome = Outcome::approve,
           .kuid = account->kuid,
           .code = *request->code,

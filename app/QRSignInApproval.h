@@ -19,7 +19,8 @@ class QRSignInApproval {
  public:
   // What the screen's flow has behind it when the text arrives.
   struct Flow {
-    // A device-owner check passed since the scan began (on the way to the scanner or the code sheet).
+    // A device-owner check for the current account passed since the scan began (on the way to the
+    // scanner or the code sheet).
     bool ownerCheckPassed = false;
     // Home's `didVerifyBiometric`: the check of its code sheet also covers a QR of another account.
     bool checkCoversOtherAccounts = false;

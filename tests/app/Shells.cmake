@@ -5,4 +5,8 @@ target_sources(test_app PRIVATE
   shells/ShellsFixture.cpp
   shells/TabBarAndGuestShellTests.cpp
   shells/TabShellTests.cpp
+  home/HomeFixture.cpp
+  home/HomeScreenTests.cpp
+  home/HomeQRTests.cpp
+  home/OwnCodeSheetTests.cpp
 )

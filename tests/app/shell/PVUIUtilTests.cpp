@@ -24,6 +24,7 @@
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 #include "tests/app/shell/AppShellFixture.h"
+#include "tests/support/TestImages.h"
 
 namespace shelltest {
 namespace {
@@ -286,7 +287,7 @@ class ImageFetchTest : public RootSwitcherTest {
 };
 
 TEST_F(ImageFetchTest, AnImageOfTheServerIsHandedToTheCompletion) {
-  const std::string png("\x89PNG\r\n\x1a\nrest-of-image", 20);
+  const std::string png = testsupport::pngImage();
   kelo.accounts().handle("GET", "/launcher/mail.png", [png](const localkelo::RecordedRequest&) {
     return localkelo::Response{200, png, "image/png", {}};
   });

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/KeloSearchKitAuthImpl.h"
+#include "app/MultiUserUtil/MFAModes.h"
 #include "app/MultiUserUtil/PVUser.h"
 #include "app/MultiUserUtil/PVUserHandler.h"
 #include "app/PVAuthHomeViewController.h"
@@ -14,6 +15,7 @@
 #include "app/PVTabBarController.h"
 #include "app/PVUIUtil.h"
 #include "app/PVUtil.h"
+#include "app/Utils/Localized.h"
 #include "localkelo/accounts/AccountsReplies.h"
 #include "localkelo/accounts/DeviceState.h"
 #include "localkelo/accounts/TokenStore.h"
@@ -317,9 +319,20 @@ class DeviceDetailsTest : public TabShellTest {
     drawnFirst = modeShown();
     return home;
   }
-  std::string modeShown() const { return home->labelModeDetails()->text().value_or(""); }
+  // What home's card tells of the account's sign-in: no MFA, or its sign-in kind and mode.
+  std::string modeShown() const {
+    if (!home->viewNoMFA.lock()->isHidden()) return "none";
+    const bool primary = !home->viewMFA.lock()->isHidden();
+    const auto kind = primary ? home->labelPasswordless : home->labelSecondaryPasswordPref;
+    const auto mode = primary ? home->labelPreference : home->labelSecondaryModePref;
+    return kind.lock()->text().value_or("") + " / " + mode.lock()->text().value_or("");
+  }
   static std::string storedMode() {
-    return keyvant::PVUserHandler::shared()->getCurrentUser()->modeDetails();
+    const auto user = keyvant::PVUserHandler::shared()->getCurrentUser();
+    const auto mode = keyvant::MFAModesFromRawValue(user->modePref).value_or(keyvant::MFAModes::None);
+    if (mode == keyvant::MFAModes::None) return "none";
+    return keyvant::Localized::string(user->isPasswordless ? "Common_passwordless" : "Common_withPassword") + " / " +
+           keyvant::title(mode);
   }
   // The launch syncs and updates of this phone, in the order the server received them.
   std::vector<std::string> deviceCalls() {
