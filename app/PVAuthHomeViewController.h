@@ -3,7 +3,9 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/Paging.h"
@@ -209,9 +211,14 @@ class PVAuthHomeViewController : public platform::ui::ViewController,
   int pageNumber_ = 0;
   platform::NotificationToken updateHomeObservation_;
   std::shared_ptr<SlideInPresentationManager> slideInTransitioningDelegate_;
+  void drawPhoto(const std::string& kuid, const std::optional<platform::Data>& bytes);
+
   // The account each photo view was last asked to show, so a late download for another one does
   // not draw over it.
-  std::map<const platform::ui::ImageView*, std::string> photoFor_;
+  std::map<const platform::ui::ImageView*, std::pair<std::string, std::weak_ptr<platform::ui::ImageView>>>
+      photoViews_;
+  // The accounts whose photo is being downloaded.
+  std::set<std::string> photoDownloads_;
   // An owner check passed on the way to the scanner, in the scan under way.
   bool scanOwnerCheckPassed_ = false;
 };

@@ -63,25 +63,19 @@ void PVAuthHomeViewController::resetAllUserImages() {
 void PVAuthHomeViewController::fetchUserImage(const std::string& kuid,
                                               const std::vector<std::weak_ptr<ui::ImageView>>& images) {
   for (const auto& outlet : images) {
-    if (const auto view = outlet.lock()) photoFor_[view.get()] = kuid;
+    if (const auto view = outlet.lock()) photoViews_[view.get()] = {kuid, outlet};
   }
-  const auto draw = [weak = weakSelf(), kuid, images](const std::optional<platform::Data>& bytes) {
-    const auto home = weak.lock();
-    if (!home) return;
-    for (const auto& outlet : images) {
-      const auto view = outlet.lock();
-      // A view asked for another account since then keeps that one's photo.
-      const auto asked = view ? home->photoFor_.find(view.get()) : home->photoFor_.end();
-      if (asked != home->photoFor_.end() && asked->second == kuid) home->setImage(view, bytes);
-    }
-  };
   const auto user = PVUserHandler::shared()->getUser(kuid);
   if (user && user->photoData) {
-    platform::DispatchQueue::main()->async([draw, photo = user->photoData] { draw(photo); });
+    platform::DispatchQueue::main()->async([weak = weakSelf(), kuid, photo = user->photoData] {
+      if (const auto home = weak.lock()) home->drawPhoto(kuid, photo);
+    });
     return;
   }
-  PVUtil::shared()->fetchImageOfUser(kuid, [draw, kuid](std::optional<platform::Data> photo) {
-    platform::DispatchQueue::main()->async([draw, kuid, photo = std::move(photo)] {
+  // One download per account at a time: it draws into every view asking for that account then.
+  if (!photoDownloads_.insert(kuid).second) return;
+  PVUtil::shared()->fetchImageOfUser(kuid, [weak = weakSelf(), kuid](std::optional<platform::Data> photo) {
+    platform::DispatchQueue::main()->async([weak, kuid, photo = std::move(photo)] {
       // Only a photo that draws is kept; the record is read again here, so what a launch sync
       // stored meanwhile stays.
       const bool drawable = photo && ui::Image::fromData(*photo);
@@ -91,9 +85,20 @@ void PVAuthHomeViewController::fetchUserImage(const std::string& kuid,
           stored->save();
         }
       }
-      draw(drawable ? photo : std::nullopt);
+      const auto home = weak.lock();
+      if (!home) return;
+      home->photoDownloads_.erase(kuid);
+      home->drawPhoto(kuid, drawable ? photo : std::nullopt);
     });
   });
+}
+
+void PVAuthHomeViewController::drawPhoto(const std::string& kuid, const std::optional<platform::Data>& bytes) {
+  // A view asked for another account since keeps that one's photo.
+  for (const auto& [view, asked] : photoViews_) {
+    if (asked.first != kuid) continue;
+    if (const auto shown = asked.second.lock()) setImage(shown, bytes);
+  }
 }
 
 void PVAuthHomeViewController::setImage(const std::shared_ptr<ui::ImageView>& imageView,

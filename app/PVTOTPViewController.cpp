@@ -38,9 +38,9 @@ PVTOTPViewController::~PVTOTPViewController() { stopRefresh(); }
 void PVTOTPViewController::loadView() {
   ui::ViewController::loadView();
   const auto root = view();
-  const auto bounds = root->bounds();
-  const double width = bounds.size.width;
-  auto content = std::make_shared<ui::View>(ui::Rect{0, bounds.size.height - kSheetHeight, width, kSheetHeight});
+  const double width = root->bounds().size.width;
+  // The slide-in presentation gives the sheet's view the card's height.
+  auto content = std::make_shared<ui::View>(ui::Rect{0, 0, width, kSheetHeight});
   content->setBackgroundColor(ui::Color::named("PVDefaultBG").value_or(ui::Color::white()));
   auto title = std::make_shared<ui::Label>(ui::Rect{kMargin, 16, width - 2 * kMargin, 24});
   auto subtitle = std::make_shared<ui::Label>(ui::Rect{kMargin, 42, width - 2 * kMargin, 36});

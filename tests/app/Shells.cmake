@@ -9,4 +9,5 @@ target_sources(test_app PRIVATE
   home/HomeScreenTests.cpp
   home/HomeQRTests.cpp
   home/OwnCodeSheetTests.cpp
+  home/HomeDemoTests.cpp
 )

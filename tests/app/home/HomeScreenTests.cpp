@@ -315,7 +315,7 @@ TEST_F(HomeScreenTest, AMissingPhotoIsDownloadedOnceAndKept) {
   ASSERT_TRUE(server().accounts().setPhoto("1002", platform::dataFromString(testsupport::pngImage())));
   ASSERT_TRUE(showHome());
   const auto asked = photoRequests();
-  EXPECT_GE(asked, 2u);
+  EXPECT_EQ(asked, 2u) << "one download per account, however often home drew meanwhile";
   EXPECT_EQ(photoOf(home->imageUser), photo);
   EXPECT_EQ(photoOf(home->imageUserSecondary), photo);
   EXPECT_EQ(photoOf(home->imageMC1), testsupport::pngImage());
