@@ -26,6 +26,7 @@ class Error;
 
 namespace platform::ui {
 class Button;
+class Color;
 class ImageView;
 class Label;
 class ScrollView;
@@ -202,6 +203,17 @@ class PVAuthHomeViewController : public platform::ui::ViewController,
   void drawRecoveryCard(const PVUser& user);
   void drawPrimaryCard(const PVUser& user);
   void drawSecondaryCard(const PVUser& user);
+  // The rows the primary and secondary cards share, each card with its own outlets and tint.
+  struct DeviceCardRows {
+    std::weak_ptr<platform::ui::Label> password;
+    std::weak_ptr<platform::ui::ImageView> passwordIcon;
+    std::weak_ptr<platform::ui::Label> biometry;
+    std::weak_ptr<platform::ui::ImageView> biometryIcon;
+    std::weak_ptr<platform::ui::Label> mode;
+    std::weak_ptr<platform::ui::ImageView> modeIcon;
+    std::weak_ptr<platform::ui::Button> scan;
+  };
+  void drawDeviceCardRows(const PVUser& user, const DeviceCardRows& rows, const platform::ui::Color& tint);
   // The launch sync of the current account; its success redraws, its failure ends the overlay and
   // the pull-to-refresh and says why.
   void syncCurrentAccount();

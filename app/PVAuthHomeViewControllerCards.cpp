@@ -152,17 +152,10 @@ void PVAuthHomeViewController::drawPrimaryCard(const PVUser& user) {
   homeSetHidden(viewSecondary, true);
   homeSetHidden(viewRestrictSignin, !user.isRestrictSigninEnabled);
   homeSetHidden(buttonEdit, false);
-  const auto mode = homeModeOf(user);
-  const auto amber = UIColorExtension::fromHexString("F8C92E");
   homeSetText(labelMFATitle, Localized::string("PVHome_MFA_title"));
-  homeSetText(labelPasswordless, homePasswordText(user));
-  homeTemplateIcon(imagePasswordless, user.isPasswordless ? "passwordless_setup-2" : "password_setup-2", amber);
-  homeSetText(labelBiometric, homeBiometryText(user));
-  homeTemplateIcon(imageBiometric, UIDeviceExtension::authHomeBioIcon(), amber);
-  homeSetText(labelPreference, keyvant::title(mode));
-  homeScanButton(buttonSigninPref, mode);
-  if (const auto offline = buttonOfflineSignin.lock()) offline->setTitle(homeOfflineTitle(mode));
-  homeTemplateIcon(imagePreference, homeModeImage(mode), amber);
+  drawDeviceCardRows(user, {labelPasswordless, imagePasswordless, labelBiometric, imageBiometric, labelPreference,
+                            imagePreference, buttonSigninPref},
+                     UIColorExtension::fromHexString("F8C92E"));
 }
 
 void PVAuthHomeViewController::drawSecondaryCard(const PVUser& user) {
@@ -176,22 +169,29 @@ void PVAuthHomeViewController::drawSecondaryCard(const PVUser& user) {
   homeSetHidden(viewRecovery, true);
   homeSetHidden(viewSecondary, false);
   homeSetHidden(buttonEdit, true);
-  const auto mode = homeModeOf(user);
-  const auto pink = homePink();
-  const auto paleBlue = UIColorExtension::fromHexString("EAF0FF");
   homeSetText(labelMFATitle, Localized::string("PVHome_MFA_title") + " (" +
                                  UnicodeText::uppercased(Localized::string("Devices_secondary")) + ")");
-  homeSetText(labelSecondaryPasswordPref, homePasswordText(user));
-  homeTemplateIcon(imageSecondaryPasswordPref, user.isPasswordless ? "passwordless_setup-2" : "password_setup-2", pink);
-  homeSetText(labelSecondaryBiometric, homeBiometryText(user));
-  homeTemplateIcon(imageSecondaryBiometric, UIDeviceExtension::authHomeBioIcon(), pink);
-  homeSetText(labelSecondaryModePref, keyvant::title(mode));
-  homeScanButton(buttonSecondaryScanQR, mode);
-  if (const auto offline = buttonOfflineSignin.lock()) offline->setTitle(homeOfflineTitle(mode));
-  homeTemplateIcon(imageSecondaryModePref, homeModeImage(mode), pink);
+  drawDeviceCardRows(user, {labelSecondaryPasswordPref, imageSecondaryPasswordPref, labelSecondaryBiometric,
+                            imageSecondaryBiometric, labelSecondaryModePref, imageSecondaryModePref,
+                            buttonSecondaryScanQR},
+                     homePink());
+  const auto paleBlue = UIColorExtension::fromHexString("EAF0FF");
   for (const auto& icon : {imageSecondaryPasswordPref, imageSecondaryBiometric, imageSecondaryModePref}) {
     if (const auto shown = icon.lock()) shown->setBackgroundColor(paleBlue);
   }
+}
+
+void PVAuthHomeViewController::drawDeviceCardRows(const PVUser& user, const DeviceCardRows& rows,
+                                                  const ui::Color& tint) {
+  const auto mode = homeModeOf(user);
+  homeSetText(rows.password, homePasswordText(user));
+  homeTemplateIcon(rows.passwordIcon, user.isPasswordless ? "passwordless_setup-2" : "password_setup-2", tint);
+  homeSetText(rows.biometry, homeBiometryText(user));
+  homeTemplateIcon(rows.biometryIcon, UIDeviceExtension::authHomeBioIcon(), tint);
+  homeSetText(rows.mode, keyvant::title(mode));
+  homeScanButton(rows.scan, mode);
+  if (const auto offline = buttonOfflineSignin.lock()) offline->setTitle(homeOfflineTitle(mode));
+  homeTemplateIcon(rows.modeIcon, homeModeImage(mode), tint);
 }
 
 }  // namespace keyvant

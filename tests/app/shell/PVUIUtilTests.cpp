@@ -67,7 +67,7 @@ TEST_P(RootSwapTable, MakesTheShellTheRootOfTheDelegateWindow) {
   EXPECT_TRUE(appWindow->isKeyWindow());
   expectOnCodesTabWhenAsked(swap.flag);
   if (swap.flag && std::string(swap.flag) != "showTPAScreen") {
-    EXPECT_TRUE(defaultsFlag(swap.flag)) << swap.flag;
+    EXPECT_TRUE(routedTo(swap.flag)) << swap.flag;
   }
 }
 
