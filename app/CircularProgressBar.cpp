@@ -9,10 +9,12 @@
 namespace keyvant {
 
 CircularProgressBar::CircularProgressBar(platform::ui::Rect frame)
-    : CircularProgressBar(frame, platform::ui::Color::named("PVGreen").value_or(platform::ui::Color::systemGreen()),
+    : CircularProgressBar(frame,
+                          platform::ui::Color::named("PVGreen").value_or(platform::ui::Color::systemGreen()),
                           kLineWidth) {}
 
-CircularProgressBar::CircularProgressBar(platform::ui::Rect frame, platform::ui::Color strokeColor, double lineWidth)
+CircularProgressBar::CircularProgressBar(platform::ui::Rect frame, platform::ui::Color strokeColor,
+                                         double lineWidth)
     : platform::ui::View(frame), shapeLayer_(std::make_shared<platform::ui::ShapeLayer>()) {
   makeCircle(strokeColor, lineWidth);
 }

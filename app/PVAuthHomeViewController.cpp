@@ -13,8 +13,8 @@
 #include "app/PVDIYContainerViewController.h"
 #include "app/PVEditMFAViewController.h"
 #include "app/PVEnvironment.h"
-#include "app/PVMFATableViewCell.h"
 #include "app/PVMFAPrefAPIHandler.h"
+#include "app/PVMFATableViewCell.h"
 #include "app/PVPWPrefController.h"
 #include "app/PVTOTPViewController.h"
 #include "app/PVUIUtil.h"
@@ -103,17 +103,21 @@ void PVAuthHomeViewController::loadView() {
   const double width = root->bounds().size.width;
   const double inner = width - 2 * kMargin;
   auto& self = *this;
-  const auto scroll = outletView<ui::ScrollView>(self, root, "scrollViewHome", root->bounds(), scrollViewHome);
+  const auto scroll =
+      outletView<ui::ScrollView>(self, root, "scrollViewHome", root->bounds(), scrollViewHome);
 
   // Header: the strip of the other accounts, add account and search.
-  const auto strip = outletView<ui::View>(self, scroll, "viewMultiAccount", {kMargin, 60, 130, 44}, viewMultiAccount);
+  const auto strip =
+      outletView<ui::View>(self, scroll, "viewMultiAccount", {kMargin, 60, 130, 44}, viewMultiAccount);
   outletView<ui::ImageView>(self, strip, "imageMC1", {4, 2, 40, 40}, imageMC1);
   outletView<ui::ImageView>(self, strip, "imageMC2", {36, 2, 40, 40}, imageMC2);
   outletView<ui::Label>(self, strip, "labelCount", {80, 2, 44, 40}, labelCount);
-  const auto add = outletView<ui::Button>(self, scroll, "buttonAddAccount", {width - 110, 60, 44, 44}, buttonAddAccount);
+  const auto add =
+      outletView<ui::Button>(self, scroll, "buttonAddAccount", {width - 110, 60, 44, 44}, buttonAddAccount);
   add->setAccessibilityIdentifier("Add account");
   add->addTarget(sharedAs<Home>(), &Home::addNewAccount, ui::ControlEvent::touchUpInside);
-  const auto searchButton = outletView<ui::Button>(self, scroll, "buttonSearch", {width - 60, 60, 44, 44}, buttonSearch);
+  const auto searchButton =
+      outletView<ui::Button>(self, scroll, "buttonSearch", {width - 60, 60, 44, 44}, buttonSearch);
   searchButton->setAccessibilityIdentifier("Search");
   searchButton->addTarget(sharedAs<Home>(), &Home::search, ui::ControlEvent::touchUpInside);
   outletView<ui::Label>(self, scroll, "labelLastSynced", {kMargin, 108, inner, 20}, labelLastSynced);
@@ -124,8 +128,10 @@ void PVAuthHomeViewController::loadView() {
   auto recoveryAction = addSceneView<ui::Button>(recoveryBanner, {0, 0, inner, 30});
   recoveryAction->setTitle(Localized::string("PV_home_recovery_banner"));
   recoveryAction->addTarget(sharedAs<Home>(), &Home::showRecoveryScreen, ui::ControlEvent::touchUpInside);
-  const auto tpBanner = outletView<ui::View>(self, scroll, "viewBannerTPAuth", {kMargin, 164, inner, 30}, viewBannerTPAuth);
-  const auto tpBackground = outletView<ui::View>(self, tpBanner, "viewTPAuthBG", {0, 0, inner, 30}, viewTPAuthBG);
+  const auto tpBanner =
+      outletView<ui::View>(self, scroll, "viewBannerTPAuth", {kMargin, 164, inner, 30}, viewBannerTPAuth);
+  const auto tpBackground =
+      outletView<ui::View>(self, tpBanner, "viewTPAuthBG", {0, 0, inner, 30}, viewTPAuthBG);
   auto tpAction = addSceneView<ui::Button>(tpBackground, {0, 0, inner, 30});
   tpAction->setTitle(Localized::string("PV_home_authenticator_banner"));
   tpAction->addTarget(sharedAs<Home>(), &Home::showTPScreen, ui::ControlEvent::touchUpInside);
@@ -147,15 +153,18 @@ void PVAuthHomeViewController::loadView() {
 
   // No-MFA card.
   const auto noMFA = outletView<ui::View>(self, scroll, "viewNoMFA", card, viewNoMFA);
-  profileRows(noMFA, "imageNoMFAProfile", "noMFAUserName", "noMFAEmail", imageNoMFAProfile, noMFAUserName, noMFAEmail);
+  profileRows(noMFA, "imageNoMFAProfile", "noMFAUserName", "noMFAEmail", imageNoMFAProfile, noMFAUserName,
+              noMFAEmail);
   outletView<ui::Label>(self, noMFA, "labelNoMFA", {12, 80, inner - 24, 80}, labelNoMFA)->setNumberOfLines(0);
-  const auto setUp = outletView<ui::Button>(self, noMFA, "buttonNoMFA_setUP", {12, 180, inner - 24, 44}, buttonNoMFA_setUP);
+  const auto setUp =
+      outletView<ui::Button>(self, noMFA, "buttonNoMFA_setUP", {12, 180, inner - 24, 44}, buttonNoMFA_setUP);
   setUp->setTitle(Localized::string("PV_home_nomfa_setup"));
   setUp->addTarget(sharedAs<Home>(), &Home::setupMFA, ui::ControlEvent::touchUpInside);
 
   // Primary card.
   const auto primaryBackground = outletView<ui::View>(self, scroll, "viewMFABG", card, viewMFABG);
-  const auto primary = outletView<ui::View>(self, primaryBackground, "viewMFA", {0, 0, inner, kCardHeight}, viewMFA);
+  const auto primary =
+      outletView<ui::View>(self, primaryBackground, "viewMFA", {0, 0, inner, kCardHeight}, viewMFA);
   profileRows(primary, "imageUser", "labelUserName", "labelEmail", imageUser, labelUserName, labelEmail);
   const auto edit = outletView<ui::Button>(self, primary, "buttonEdit", {inner - 56, 12, 44, 44}, buttonEdit);
   edit->setAccessibilityIdentifier("Edit");
@@ -164,29 +173,38 @@ void PVAuthHomeViewController::loadView() {
   preferenceRow(primary, 104, "labelPasswordless", "imagePasswordless", labelPasswordless, imagePasswordless);
   preferenceRow(primary, 138, "labelBiometric", "imageBiometric", labelBiometric, imageBiometric);
   preferenceRow(primary, 172, "labelPreference", "imagePreference", labelPreference, imagePreference);
-  const auto scan = outletView<ui::Button>(self, primary, "buttonSigninPref", {inner - 96, 172, 84, 28}, buttonSigninPref);
+  const auto scan =
+      outletView<ui::Button>(self, primary, "buttonSigninPref", {inner - 96, 172, 84, 28}, buttonSigninPref);
   scan->addTarget(sharedAs<Home>(), &Home::scanQR, ui::ControlEvent::touchUpInside);
-  const auto restricted = outletView<ui::View>(self, primary, "viewRestrictSignin", {12, 210, inner - 24, 30}, viewRestrictSignin);
-  addSceneView<ui::Label>(restricted, {0, 0, inner - 24, 30})->setText(Localized::string("PV_home_restrict_signin"));
+  const auto restricted = outletView<ui::View>(self, primary, "viewRestrictSignin", {12, 210, inner - 24, 30},
+                                               viewRestrictSignin);
+  addSceneView<ui::Label>(restricted, {0, 0, inner - 24, 30})
+      ->setText(Localized::string("PV_home_restrict_signin"));
 
   // Recovery card.
   const auto recovery = outletView<ui::View>(self, scroll, "viewRecovery", card, viewRecovery);
-  const auto recoveryContent =
-      outletView<ui::View>(self, recovery, "viewRecoveryContent", {0, 0, inner, kCardHeight}, viewRecoveryContent);
-  profileRows(recoveryContent, "imageUserRecovery", "labelRecoveryUserName", "labelRecoveryEmail", imageUserRecovery,
-              labelRecoveryUserName, labelRecoveryEmail);
-  outletView<ui::Label>(self, recoveryContent, "labelRecovery_Title", {12, 76, inner - 24, 22}, labelRecovery_Title);
-  outletView<ui::Label>(self, recoveryContent, "labelRecovery_pref", {12, 100, inner - 24, 40}, labelRecovery_pref)
+  const auto recoveryContent = outletView<ui::View>(self, recovery, "viewRecoveryContent",
+                                                    {0, 0, inner, kCardHeight}, viewRecoveryContent);
+  profileRows(recoveryContent, "imageUserRecovery", "labelRecoveryUserName", "labelRecoveryEmail",
+              imageUserRecovery, labelRecoveryUserName, labelRecoveryEmail);
+  outletView<ui::Label>(self, recoveryContent, "labelRecovery_Title", {12, 76, inner - 24, 22},
+                        labelRecovery_Title);
+  outletView<ui::Label>(self, recoveryContent, "labelRecovery_pref", {12, 100, inner - 24, 40},
+                        labelRecovery_pref)
       ->setNumberOfLines(0);
-  outletView<ui::ImageView>(self, recoveryContent, "imageRecovery_mode", {12, 146, 28, 28}, imageRecovery_mode);
-  outletView<ui::ImageView>(self, recoveryContent, "imageRecovery_password", {48, 146, 28, 28}, imageRecovery_password);
-  outletView<ui::ImageView>(self, recoveryContent, "imageRecovery_biometric", {84, 146, 28, 28}, imageRecovery_biometric);
-  const auto makeSecondaryButton = outletView<ui::Button>(self, recoveryContent, "buttonRecovery_makeSecondary",
-                                                          {12, 190, inner - 80, 44}, buttonRecovery_makeSecondary);
+  outletView<ui::ImageView>(self, recoveryContent, "imageRecovery_mode", {12, 146, 28, 28},
+                            imageRecovery_mode);
+  outletView<ui::ImageView>(self, recoveryContent, "imageRecovery_password", {48, 146, 28, 28},
+                            imageRecovery_password);
+  outletView<ui::ImageView>(self, recoveryContent, "imageRecovery_biometric", {84, 146, 28, 28},
+                            imageRecovery_biometric);
+  const auto makeSecondaryButton =
+      outletView<ui::Button>(self, recoveryContent, "buttonRecovery_makeSecondary", {12, 190, inner - 80, 44},
+                             buttonRecovery_makeSecondary);
   makeSecondaryButton->setTitle(Localized::string("PVHome_recovery_makeSecondary"));
   makeSecondaryButton->addTarget(sharedAs<Home>(), &Home::makeSecondary, ui::ControlEvent::touchUpInside);
-  outletView<ui::Button>(self, recoveryContent, "buttonRecovery_makeSecondary_Arrow", {inner - 56, 190, 44, 44},
-                         buttonRecovery_makeSecondary_Arrow)
+  outletView<ui::Button>(self, recoveryContent, "buttonRecovery_makeSecondary_Arrow",
+                         {inner - 56, 190, 44, 44}, buttonRecovery_makeSecondary_Arrow)
       ->addTarget(sharedAs<Home>(), &Home::makeSecondary, ui::ControlEvent::touchUpInside);
 
   // Secondary card.
@@ -195,15 +213,16 @@ void PVAuthHomeViewController::loadView() {
       outletView<ui::View>(self, secondary, "viewSecondaryProfile", {0, 0, inner, 76}, viewSecondaryProfile);
   profileRows(secondaryProfile, "imageUserSecondary", "labelSecondaryUserName", "labelSecondaryEmail",
               imageUserSecondary, labelSecondaryUserName, labelSecondaryEmail);
-  const auto secondaryContent = outletView<ui::View>(self, secondary, "viewSecondaryMFAContent",
-                                                     {0, 76, inner, kCardHeight - 76}, viewSecondaryMFAContent);
+  const auto secondaryContent = outletView<ui::View>(
+      self, secondary, "viewSecondaryMFAContent", {0, 76, inner, kCardHeight - 76}, viewSecondaryMFAContent);
   preferenceRow(secondaryContent, 28, "labelSecondaryPasswordPref", "imageSecondaryPasswordPref",
                 labelSecondaryPasswordPref, imageSecondaryPasswordPref);
-  preferenceRow(secondaryContent, 62, "labelSecondaryBiometric", "imageSecondaryBiometric", labelSecondaryBiometric,
-                imageSecondaryBiometric);
-  preferenceRow(secondaryContent, 96, "labelSecondaryModePref", "imageSecondaryModePref", labelSecondaryModePref,
-                imageSecondaryModePref);
-  outletView<ui::Button>(self, secondaryContent, "buttonSecondaryScanQR", {inner - 96, 96, 84, 28}, buttonSecondaryScanQR)
+  preferenceRow(secondaryContent, 62, "labelSecondaryBiometric", "imageSecondaryBiometric",
+                labelSecondaryBiometric, imageSecondaryBiometric);
+  preferenceRow(secondaryContent, 96, "labelSecondaryModePref", "imageSecondaryModePref",
+                labelSecondaryModePref, imageSecondaryModePref);
+  outletView<ui::Button>(self, secondaryContent, "buttonSecondaryScanQR", {inner - 96, 96, 84, 28},
+                         buttonSecondaryScanQR)
       ->addTarget(sharedAs<Home>(), &Home::scanQR, ui::ControlEvent::touchUpInside);
 
   // The offline sign-in, shared by the primary and secondary cards, and the shortcuts.
@@ -211,9 +230,10 @@ void PVAuthHomeViewController::loadView() {
   const auto stack = outletView<ui::View>(self, scroll, "stackView", {kMargin, below, inner, 48}, stackView);
   outletView<ui::Button>(self, stack, "buttonOfflineSignin", {0, 0, inner, 48}, buttonOfflineSignin)
       ->addTarget(sharedAs<Home>(), &Home::problemSigning, ui::ControlEvent::touchUpInside);
-  const auto options =
-      outletView<ui::View>(self, scroll, "viewUserOptions", {kMargin, below + 60, inner, 3 * kRowHeight}, viewUserOptions);
-  const auto table = outletView<ui::TableView>(self, options, "tableAuth", {0, 0, inner, 3 * kRowHeight}, tableAuth);
+  const auto options = outletView<ui::View>(self, scroll, "viewUserOptions",
+                                            {kMargin, below + 60, inner, 3 * kRowHeight}, viewUserOptions);
+  const auto table =
+      outletView<ui::TableView>(self, options, "tableAuth", {0, 0, inner, 3 * kRowHeight}, tableAuth);
   table->registerCell(PVMFATableViewCell::kReuseIdentifier, [] { return PVMFATableViewCell::make(); });
   table->setDataSource(sharedAs<Home>());
   table->setDelegate(sharedAs<Home>());
@@ -241,7 +261,8 @@ void PVAuthHomeViewController::viewDidLoad() {
   if (const auto strip = viewMultiAccount.lock()) strip->addGestureRecognizer(multiAccountsTapGesture);
   restrictSigninTapGesture = std::make_shared<ui::TapGestureRecognizer>();
   restrictSigninTapGesture->addTarget(sharedAs<Home>(), &Home::disableRestrictSignin);
-  if (const auto restricted = viewRestrictSignin.lock()) restricted->addGestureRecognizer(restrictSigninTapGesture);
+  if (const auto restricted = viewRestrictSignin.lock())
+    restricted->addGestureRecognizer(restrictSigninTapGesture);
 
   platform::DispatchQueue::main()->async([weak = weakSelf()] {
     const auto home = weak.lock();
@@ -277,7 +298,8 @@ void PVAuthHomeViewController::viewDidLoad() {
 
 void PVAuthHomeViewController::performSegueLater(const std::string& identifier) {
   platform::DispatchQueue::main()->asyncAfter(
-      std::chrono::milliseconds(static_cast<int>(kFlagSegueDelaySeconds * 1000)), [weak = weakSelf(), identifier] {
+      std::chrono::milliseconds(static_cast<int>(kFlagSegueDelaySeconds * 1000)),
+      [weak = weakSelf(), identifier] {
         if (const auto home = weak.lock()) home->performSegue(identifier);
       });
 }
@@ -364,7 +386,8 @@ void PVAuthHomeViewController::design() {
       return view ? view->bounds().size.width : 0.0;
     };
     const auto shadow = [](const std::weak_ptr<ui::View>& outlet, bool violet) {
-      if (const auto view = outlet.lock()) violet ? UIViewExtension::dropVioletShadow(*view) : UIViewExtension::dropShadow(*view);
+      if (const auto view = outlet.lock())
+        violet ? UIViewExtension::dropVioletShadow(*view) : UIViewExtension::dropShadow(*view);
     };
     const auto round = [](const std::weak_ptr<ui::View>& outlet, unsigned corners, double radius) {
       if (const auto view = outlet.lock()) UIViewExtension::roundCorners(*view, corners, radius);
@@ -401,9 +424,9 @@ void PVAuthHomeViewController::design() {
     }
     round(home->viewSecondaryProfile, openBottomRight, kShareOfHeight * heightOf(home->viewSecondaryProfile));
     round(std::weak_ptr<ui::View>(home->buttonSigninPref.lock()), all, 6);
-    for (const auto& icon : {home->imagePasswordless, home->imageBiometric, home->imagePreference,
-                             home->imageSecondaryModePref, home->imageSecondaryBiometric,
-                             home->imageSecondaryPasswordPref}) {
+    for (const auto& icon :
+         {home->imagePasswordless, home->imageBiometric, home->imagePreference, home->imageSecondaryModePref,
+          home->imageSecondaryBiometric, home->imageSecondaryPasswordPref}) {
       round(std::weak_ptr<ui::View>(icon.lock()), all, 8);
     }
     for (const auto& photo : {home->imageUser, home->imageNoMFAProfile, home->imageUserSecondary}) {
@@ -468,7 +491,9 @@ void PVAuthHomeViewController::makeSecondary() {
         PVUIUtil::shared()->removeLoadingScreen();
         const auto home = weak.lock();
         if (!home) return;
-        if (error) return UIViewControllerExtension::showAlert(home, std::nullopt, error->localizedDescription(), {}, {});
+        if (error)
+          return UIViewControllerExtension::showAlert(home, std::nullopt, error->localizedDescription(), {},
+                                                      {});
         if (!result) return;
         PVUIUtil::shared()->showLoadingScreen(home->view());
         const auto app = appDelegate();
@@ -516,12 +541,13 @@ void PVAuthHomeViewController::checkAndShowTOTP() {
     performSegue("PVTOTPViewController");
     return;
   }
-  PVBiometricAuthenticator::showBiometricConfirmation(sharedAs<Home>(), [weak = weakSelf()](std::optional<platform::Error> error) {
-    const auto home = weak.lock();
-    if (!home || error) return;
-    home->didVerifyBiometric = true;
-    home->performSegue("PVTOTPViewController");
-  });
+  PVBiometricAuthenticator::showBiometricConfirmation(
+      sharedAs<Home>(), [weak = weakSelf()](std::optional<platform::Error> error) {
+        const auto home = weak.lock();
+        if (!home || error) return;
+        home->didVerifyBiometric = true;
+        home->performSegue("PVTOTPViewController");
+      });
 }
 
 void PVAuthHomeViewController::enablePasswordless() {
@@ -529,7 +555,9 @@ void PVAuthHomeViewController::enablePasswordless() {
   performSegue(mode && *mode != MFAModes::None ? "PVEditMFAViewController_N" : "PVPWPrefController_N");
 }
 
-void PVAuthHomeViewController::didSwitchAccount(const std::shared_ptr<ui::ViewController>&) { setModeSetupView(); }
+void PVAuthHomeViewController::didSwitchAccount(const std::shared_ptr<ui::ViewController>&) {
+  setModeSetupView();
+}
 
 int PVAuthHomeViewController::numberOfRows(ui::TableView&, int) { return static_cast<int>(arrayRows.size()); }
 
@@ -539,7 +567,8 @@ std::shared_ptr<ui::TableViewCell> PVAuthHomeViewController::cellForRow(ui::Tabl
       tableView.dequeueReusableCell(PVMFATableViewCell::kReuseIdentifier, indexPath));
   if (!cell) cell = PVMFATableViewCell::make();
   const auto row = static_cast<std::size_t>(indexPath.row);
-  if (const auto title = cell->titleLabel.lock(); title && row < arrayRows.size()) title->setText(arrayRows[row]);
+  if (const auto title = cell->titleLabel.lock(); title && row < arrayRows.size())
+    title->setText(arrayRows[row]);
   if (const auto icon = cell->imageIcon.lock(); icon && row < arrayRowImages.size()) {
     icon->setImage(ui::Image::named(arrayRowImages[row]));
   }
@@ -567,7 +596,8 @@ void PVAuthHomeViewController::didSelectRow(ui::TableView&, const ui::IndexPath&
 }
 
 std::shared_ptr<SlideInPresentationManager> PVAuthHomeViewController::slideInTransitioningDelegate() {
-  if (!slideInTransitioningDelegate_) slideInTransitioningDelegate_ = std::make_shared<SlideInPresentationManager>();
+  if (!slideInTransitioningDelegate_)
+    slideInTransitioningDelegate_ = std::make_shared<SlideInPresentationManager>();
   return slideInTransitioningDelegate_;
 }
 

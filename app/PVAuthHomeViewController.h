@@ -169,8 +169,10 @@ class PVAuthHomeViewController : public platform::ui::ViewController,
   // The account strip and the photos.
   void setupMultiAccountsView();
   void resetAllUserImages();
-  void fetchUserImage(const std::string& kuid, const std::vector<std::weak_ptr<platform::ui::ImageView>>& images);
-  void setImage(const std::shared_ptr<platform::ui::ImageView>& imageView, const std::optional<platform::Data>& data);
+  void fetchUserImage(const std::string& kuid,
+                      const std::vector<std::weak_ptr<platform::ui::ImageView>>& images);
+  void setImage(const std::shared_ptr<platform::ui::ImageView>& imageView,
+                const std::optional<platform::Data>& data);
   void showMultiAccounts();
   void addNewAccount();
   void showManageAccount();

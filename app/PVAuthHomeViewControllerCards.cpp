@@ -18,7 +18,9 @@ namespace {
 
 namespace ui = platform::ui;
 
-MFAModes homeModeOf(const PVUser& user) { return MFAModesFromRawValue(user.modePref).value_or(MFAModes::None); }
+MFAModes homeModeOf(const PVUser& user) {
+  return MFAModesFromRawValue(user.modePref).value_or(MFAModes::None);
+}
 
 std::string homeModeImage(MFAModes mode) {
   switch (mode) {
@@ -36,7 +38,8 @@ std::string homeOfflineTitle(MFAModes mode) {
 }
 
 std::string homeBiometryText(const PVUser& user) {
-  return user.isBiometric ? UIDeviceExtension::bioType() : Localized::format("Common_no_biometric", UIDeviceExtension::bioType());
+  return user.isBiometric ? UIDeviceExtension::bioType()
+                          : Localized::format("Common_no_biometric", UIDeviceExtension::bioType());
 }
 
 std::string homePasswordText(const PVUser& user) {
@@ -55,7 +58,8 @@ void homeSetText(const std::weak_ptr<ui::Label>& outlet, const std::string& text
 }
 
 // The icon re-rendered as a template, tinted.
-void homeTemplateIcon(const std::weak_ptr<ui::ImageView>& outlet, const std::string& name, const ui::Color& tint) {
+void homeTemplateIcon(const std::weak_ptr<ui::ImageView>& outlet, const std::string& name,
+                      const ui::Color& tint) {
   const auto icon = outlet.lock();
   if (!icon) return;
   const auto image = ui::Image::named(name);
@@ -63,8 +67,8 @@ void homeTemplateIcon(const std::weak_ptr<ui::ImageView>& outlet, const std::str
   icon->setTintColor(tint);
 }
 
-void homeTemplateIcon(const std::weak_ptr<ui::ImageView>& outlet, const std::shared_ptr<const ui::Image>& image,
-                      const ui::Color& tint) {
+void homeTemplateIcon(const std::weak_ptr<ui::ImageView>& outlet,
+                      const std::shared_ptr<const ui::Image>& image, const ui::Color& tint) {
   const auto icon = outlet.lock();
   if (!icon) return;
   icon->setImage(image ? image->withRenderingMode(ui::ImageRenderingMode::alwaysTemplate) : nullptr);
@@ -136,7 +140,8 @@ void PVAuthHomeViewController::drawRecoveryCard(const PVUser& user) {
   homeSetHidden(imageRecovery_biometric, !user.isBiometric);
   const auto pink = homePink();
   homeTemplateIcon(imageRecovery_biometric, UIDeviceExtension::bioIcon(), pink);
-  homeTemplateIcon(imageRecovery_password, user.isPasswordless ? "passwordless_setup-1" : "password_setup-1", pink);
+  homeTemplateIcon(imageRecovery_password, user.isPasswordless ? "passwordless_setup-1" : "password_setup-1",
+                   pink);
   homeTemplateIcon(imageRecovery_mode, homeModeImage(homeModeOf(user)), pink);
 }
 
@@ -153,8 +158,9 @@ void PVAuthHomeViewController::drawPrimaryCard(const PVUser& user) {
   homeSetHidden(viewRestrictSignin, !user.isRestrictSigninEnabled);
   homeSetHidden(buttonEdit, false);
   homeSetText(labelMFATitle, Localized::string("PVHome_MFA_title"));
-  drawDeviceCardRows(user, {labelPasswordless, imagePasswordless, labelBiometric, imageBiometric, labelPreference,
-                            imagePreference, buttonSigninPref},
+  drawDeviceCardRows(user,
+                     {labelPasswordless, imagePasswordless, labelBiometric, imageBiometric, labelPreference,
+                      imagePreference, buttonSigninPref},
                      UIColorExtension::fromHexString("F8C92E"));
 }
 
@@ -171,10 +177,11 @@ void PVAuthHomeViewController::drawSecondaryCard(const PVUser& user) {
   homeSetHidden(buttonEdit, true);
   homeSetText(labelMFATitle, Localized::string("PVHome_MFA_title") + " (" +
                                  UnicodeText::uppercased(Localized::string("Devices_secondary")) + ")");
-  drawDeviceCardRows(user, {labelSecondaryPasswordPref, imageSecondaryPasswordPref, labelSecondaryBiometric,
-                            imageSecondaryBiometric, labelSecondaryModePref, imageSecondaryModePref,
-                            buttonSecondaryScanQR},
-                     homePink());
+  drawDeviceCardRows(
+      user,
+      {labelSecondaryPasswordPref, imageSecondaryPasswordPref, labelSecondaryBiometric,
+       imageSecondaryBiometric, labelSecondaryModePref, imageSecondaryModePref, buttonSecondaryScanQR},
+      homePink());
   const auto paleBlue = UIColorExtension::fromHexString("EAF0FF");
   for (const auto& icon : {imageSecondaryPasswordPref, imageSecondaryBiometric, imageSecondaryModePref}) {
     if (const auto shown = icon.lock()) shown->setBackgroundColor(paleBlue);
@@ -185,7 +192,8 @@ void PVAuthHomeViewController::drawDeviceCardRows(const PVUser& user, const Devi
                                                   const ui::Color& tint) {
   const auto mode = homeModeOf(user);
   homeSetText(rows.password, homePasswordText(user));
-  homeTemplateIcon(rows.passwordIcon, user.isPasswordless ? "passwordless_setup-2" : "password_setup-2", tint);
+  homeTemplateIcon(rows.passwordIcon, user.isPasswordless ? "passwordless_setup-2" : "password_setup-2",
+                   tint);
   homeSetText(rows.biometry, homeBiometryText(user));
   homeTemplateIcon(rows.biometryIcon, UIDeviceExtension::authHomeBioIcon(), tint);
   homeSetText(rows.mode, keyvant::title(mode));

@@ -25,8 +25,8 @@ void PVAuthHomeViewController::prepareCoachMarks() {
   const Mark marks[] = {
       {severalAccounts, "Coach_Home_Add_Account", buttonAddAccount.lock(), "Coach_AuthHome_AddAccount_title",
        "Coach_AuthHome_AddAccount_subtitle"},
-      {severalAccounts, "Coach_Home_MultiAccount", viewMultiAccount.lock(), "Coach_AuthHome_ShowAllAccounts_title",
-       "Coach_AuthHome_ShowAllAccounts_subtitle"},
+      {severalAccounts, "Coach_Home_MultiAccount", viewMultiAccount.lock(),
+       "Coach_AuthHome_ShowAllAccounts_title", "Coach_AuthHome_ShowAllAccounts_subtitle"},
       {primaryDevice, "Coach_Home_Edit_MFA", buttonEdit.lock(), "Coach_AuthHome_EditMFA_title",
        "Coach_AuthHome_EditMFA_subtitle"},
       {true, "Coach_Home_Saerch", buttonSearch.lock(), "Coach_AuthHome_OriSearch_title",
@@ -37,7 +37,8 @@ void PVAuthHomeViewController::prepareCoachMarks() {
     if (!mark.due || defaults.boolForKey(mark.flag)) continue;
     // Set when queued: a tour cut short does not come back.
     defaults.set(true, mark.flag);
-    coachMarksAssetsArray.push_back({mark.view, Localized::string(mark.title), Localized::string(mark.subtitle)});
+    coachMarksAssetsArray.push_back(
+        {mark.view, Localized::string(mark.title), Localized::string(mark.subtitle)});
   }
   coachMarksController->start(view());
 }
@@ -46,7 +47,8 @@ int PVAuthHomeViewController::numberOfCoachMarks(platform::ui::CoachMarksControl
   return static_cast<int>(coachMarksAssetsArray.size());
 }
 
-platform::ui::CoachMark PVAuthHomeViewController::coachMarkAt(platform::ui::CoachMarksController&, int index) {
+platform::ui::CoachMark PVAuthHomeViewController::coachMarkAt(platform::ui::CoachMarksController&,
+                                                              int index) {
   return coachMarksAssetsArray.at(static_cast<std::size_t>(index)).coachMark(view()->bounds().size.width);
 }
 

@@ -38,7 +38,8 @@ void PVAuthHomeViewController::showScanScreen() {
       sharedAs<PVAuthHomeViewController>());
 }
 
-void PVAuthHomeViewController::showScanQRScreen(const std::shared_ptr<platform::ui::ViewController>& viewController) {
+void PVAuthHomeViewController::showScanQRScreen(
+    const std::shared_ptr<platform::ui::ViewController>& viewController) {
   // The code sheet was opened from home: its owner check, if any, is `didVerifyBiometric`.
   scanOwnerCheckPassed_ = false;
   QRSignInApproval::dismissThenScan(viewController, [weak = weakSelf()] {

@@ -25,12 +25,14 @@ constexpr std::size_t kStripAccounts = 3;
 
 void PVAuthHomeViewController::setupMultiAccountsView() {
   const auto current = PVUserHandler::shared()->getCurrentUser();
-  if (current) fetchUserImage(current->kuid, {imageUser, imageNoMFAProfile, imageUserRecovery, imageUserSecondary});
+  if (current)
+    fetchUserImage(current->kuid, {imageUser, imageNoMFAProfile, imageUserRecovery, imageUserSecondary});
   auto users = PVUserHandler::shared()->getAllSavedUsers();
   if (!users) return;
   // The current account first, every other one in the order the store keeps them.
-  std::stable_partition(users->begin(), users->end(),
-                        [&current](const std::shared_ptr<PVUser>& user) { return current && user->kuid == current->kuid; });
+  std::stable_partition(users->begin(), users->end(), [&current](const std::shared_ptr<PVUser>& user) {
+    return current && user->kuid == current->kuid;
+  });
   allUsersArr = std::move(*users);
   const auto strip = viewMultiAccount.lock();
   const auto second = imageMC2.lock();
@@ -93,7 +95,8 @@ void PVAuthHomeViewController::fetchUserImage(const std::string& kuid,
   });
 }
 
-void PVAuthHomeViewController::drawPhoto(const std::string& kuid, const std::optional<platform::Data>& bytes) {
+void PVAuthHomeViewController::drawPhoto(const std::string& kuid,
+                                         const std::optional<platform::Data>& bytes) {
   // A view asked for another account since keeps that one's photo.
   for (const auto& [view, asked] : photoViews_) {
     if (asked.first != kuid) continue;

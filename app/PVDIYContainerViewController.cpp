@@ -27,7 +27,8 @@ void PVDIYContainerViewController::loadView() {
   const double width = root->bounds().size.width;
   auto passwordless = addSceneView<platform::ui::Button>(root, {20, 120, width - 40, 48});
   passwordless->setTitle(Localized::string("DIY_passwordless"));
-  passwordless->addTarget(sharedAs<PVDIYContainerViewController>(), &PVDIYContainerViewController::passwordless,
+  passwordless->addTarget(sharedAs<PVDIYContainerViewController>(),
+                          &PVDIYContainerViewController::passwordless,
                           platform::ui::ControlEvent::touchUpInside);
   auto close = addSceneView<platform::ui::Button>(root, {width - 64, 60, 44, 44});
   close->setTitle(Localized::string("Common_close"));
@@ -39,10 +40,12 @@ void PVDIYContainerViewController::passwordless() {
   const auto tabs = tabs_.lock();
   if (!tabs) return;
   tabs->setSelectedIndex(0);
-  const auto stack = std::dynamic_pointer_cast<platform::ui::NavigationController>(tabs->selectedViewController());
-  const auto home = stack && !stack->viewControllers().empty()
-                        ? std::dynamic_pointer_cast<PVAuthHomeViewController>(stack->viewControllers().front())
-                        : nullptr;
+  const auto stack =
+      std::dynamic_pointer_cast<platform::ui::NavigationController>(tabs->selectedViewController());
+  const auto home =
+      stack && !stack->viewControllers().empty()
+          ? std::dynamic_pointer_cast<PVAuthHomeViewController>(stack->viewControllers().front())
+          : nullptr;
   if (home) home->enablePasswordless();
 }
 

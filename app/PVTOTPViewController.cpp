@@ -51,7 +51,8 @@ void PVTOTPViewController::loadView() {
   inner->setBackgroundColor(ui::Color::white());
   auto code = std::make_shared<ui::Button>(ui::Rect{inset, inset, kInnerSide, kInnerSide});
   code->setAccessibilityIdentifier("buttonTOTP");
-  code->addTarget(sharedAs<PVTOTPViewController>(), &PVTOTPViewController::copyCode, ui::ControlEvent::touchUpInside);
+  code->addTarget(sharedAs<PVTOTPViewController>(), &PVTOTPViewController::copyCode,
+                  ui::ControlEvent::touchUpInside);
   ring->addSubview(inner);
   ring->addSubview(code);
   auto scanOption = std::make_shared<ui::View>(ui::Rect{kMargin, 270, width - 2 * kMargin, 44});
@@ -64,7 +65,8 @@ void PVTOTPViewController::loadView() {
   close->setTitle(Localized::string("Common_close"));
   close->addTarget(sharedAs<PVTOTPViewController>(), &PVTOTPViewController::dismissSheet,
                    ui::ControlEvent::touchUpInside);
-  for (const auto& child : std::initializer_list<std::shared_ptr<ui::View>>{title, subtitle, ring, scanOption, close}) {
+  for (const auto& child :
+       std::initializer_list<std::shared_ptr<ui::View>>{title, subtitle, ring, scanOption, close}) {
     content->addSubview(child);
   }
   root->addSubview(content);
@@ -109,9 +111,10 @@ void PVTOTPViewController::viewDidLoad() {
   }
   tap = std::make_shared<ui::TapGestureRecognizer>();
   tap->setCancelsTouchesInView(false);
-  tap->addTarget([weak = std::weak_ptr<PVTOTPViewController>(sharedAs<PVTOTPViewController>())](ui::GestureRecognizer&) {
-    if (const auto sheet = weak.lock()) sheet->tapToDismiss();
-  });
+  tap->addTarget(
+      [weak = std::weak_ptr<PVTOTPViewController>(sharedAs<PVTOTPViewController>())](ui::GestureRecognizer&) {
+        if (const auto sheet = weak.lock()) sheet->tapToDismiss();
+      });
   view()->addGestureRecognizer(tap);
   if (!otherUser) {
     if (!current || !current->totpSecret) return;
@@ -167,11 +170,13 @@ void PVTOTPViewController::copyCode() {
   const auto title = code ? code->title() : std::nullopt;
   if (!codeShown_ || !title) return;
   ui::Pasteboard::general().setString(StringExtension::removingSpaces(*title));
-  UIViewControllerExtension::showToast(sharedAs<PVTOTPViewController>(), Localized::string("TOTP_copied"), true);
+  UIViewControllerExtension::showToast(sharedAs<PVTOTPViewController>(), Localized::string("TOTP_copied"),
+                                       true);
 }
 
 void PVTOTPViewController::showScanQR() {
-  if (const auto delegate = scanQRDelegate.lock()) delegate->showScanQRScreen(sharedAs<PVTOTPViewController>());
+  if (const auto delegate = scanQRDelegate.lock())
+    delegate->showScanQRScreen(sharedAs<PVTOTPViewController>());
 }
 
 void PVTOTPViewController::dismissSheet() { dismiss(true); }

@@ -3,7 +3,6 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
-#include "app/Utils/Localized.h"
 #include "app/MultiUserUtil/PVUser.h"
 #include "app/MultiUserUtil/PVUserHandler.h"
 #include "app/PVAuthCodeScanQRViewController.h"
@@ -14,6 +13,7 @@
 #include "app/PVUtil.h"
 #include "app/SignInText.h"
 #include "app/UIViewControllerExtension.h"
+#include "app/Utils/Localized.h"
 #include "platform/camera/CaptureDevice.h"
 #include "platform/foundation/Console.h"
 #include "platform/foundation/DispatchQueue.h"
@@ -66,7 +66,8 @@ Decision QRSignInApproval::decide(const std::string& text, const Flow& flow) {
   if (!account) return invalid();
   // The address decides where the account's token and signature go: only its own server or one
   // of the configuration's.
-  if (!PVEnvironment::shared().approvalServer(PVUtil::shared()->appConfig(), account->baseURL, *request->url)) {
+  if (!PVEnvironment::shared().approvalServer(PVUtil::shared()->appConfig(), account->baseURL,
+                                              *request->url)) {
     return invalid();
   }
   // A check on the way here was for the current account; only home's code-sheet check also covers
@@ -80,8 +81,9 @@ Decision QRSignInApproval::decide(const std::string& text, const Flow& flow) {
           .ownerCheck = account->isBiometric && !covered};
 }
 
-void QRSignInApproval::approve(const std::shared_ptr<platform::ui::ViewController>& screen, const std::string& text,
-                               const Flow& flow, std::function<void()> approvalEnded) {
+void QRSignInApproval::approve(const std::shared_ptr<platform::ui::ViewController>& screen,
+                               const std::string& text, const Flow& flow,
+                               std::function<void()> approvalEnded) {
   if (!screen) return;
   const auto decision = decide(text, flow);
   if (decision.outcome == Outcome::ignore) return;
@@ -115,9 +117,10 @@ void QRSignInApproval::approve(const std::shared_ptr<platform::ui::ViewControlle
   });
 }
 
-void QRSignInApproval::showScanScreen(const std::shared_ptr<platform::ui::ViewController>& screen,
-                                      std::function<std::shared_ptr<platform::ui::ViewController>()> presenter,
-                                      std::weak_ptr<ScanQRDelegate> delegate) {
+void QRSignInApproval::showScanScreen(
+    const std::shared_ptr<platform::ui::ViewController>& screen,
+    std::function<std::shared_ptr<platform::ui::ViewController>()> presenter,
+    std::weak_ptr<ScanQRDelegate> delegate) {
   using platform::camera::AuthorizationStatus;
   using platform::camera::CaptureDevice;
   if (!screen) return;
@@ -149,10 +152,10 @@ void QRSignInApproval::showScanScreen(const std::shared_ptr<platform::ui::ViewCo
 
 void QRSignInApproval::dismissThenScan(const std::shared_ptr<platform::ui::ViewController>& sheet,
                                        std::function<void()> showScanScreen) {
-  platform::DispatchQueue::main()->async(
-      [sheet = std::weak_ptr<platform::ui::ViewController>(sheet), showScanScreen = std::move(showScanScreen)] {
-        if (const auto shown = sheet.lock()) shown->dismiss(true, showScanScreen);
-      });
+  platform::DispatchQueue::main()->async([sheet = std::weak_ptr<platform::ui::ViewController>(sheet),
+                                          showScanScreen = std::move(showScanScreen)] {
+    if (const auto shown = sheet.lock()) shown->dismiss(true, showScanScreen);
+  });
 }
 
 }  // namespace keyvant

@@ -8,7 +8,8 @@ namespace hometest {
 
 HomeFixture::~HomeFixture() {
   if (home) home->coachMarksController->stop();
-  if (appWindow && appWindow->rootViewController() && appWindow->rootViewController()->presentedViewController()) {
+  if (appWindow && appWindow->rootViewController() &&
+      appWindow->rootViewController()->presentedViewController()) {
     appWindow->rootViewController()->dismiss(false);
   }
   settle();
@@ -18,7 +19,8 @@ std::shared_ptr<keyvant::PVAuthHomeViewController> HomeFixture::showHome() {
   shell = keyvant::UIStoryboardExtension::instantiate<keyvant::PVTabBarController>("PVTabBarController");
   appWindow->setRootViewController(shell);
   appWindow->makeKeyAndVisible();
-  const auto stack = std::dynamic_pointer_cast<platform::ui::NavigationController>(shell->viewControllers().front());
+  const auto stack =
+      std::dynamic_pointer_cast<platform::ui::NavigationController>(shell->viewControllers().front());
   home = std::dynamic_pointer_cast<keyvant::PVAuthHomeViewController>(stack->viewControllers().front());
   settle();
   if (home) home->coachMarksController->stop();

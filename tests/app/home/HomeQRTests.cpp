@@ -37,7 +37,8 @@ class HomeQRFixture : public HomeFixture {
     pending.tokenId = tokenId;
     pending.kuid = kuid;
     pending.road = localkelo::SignInRoad::qr;
-    pending.expiresAtMilliseconds = clock->nowMilliseconds() + localkelo::SignInAttempts::kLifetimeMilliseconds;
+    pending.expiresAtMilliseconds =
+        clock->nowMilliseconds() + localkelo::SignInAttempts::kLifetimeMilliseconds;
     server().attempts().start(pending);
     return "code=" + tokenId + "&url=" + kServer + "&kuid=" + kuid;
   }
@@ -86,8 +87,10 @@ INSTANTIATE_TEST_SUITE_P(
         ReadingCase{"LaterCodeWins", "code=one&code=two&url=" + kServer, Outcome::approve, "two"},
         ReadingCase{"PartWithoutEquals", "code&url=" + kServer, Outcome::ignore},
         ReadingCase{"KuidWithoutEquals", "code=abc&url=" + kServer + "&kuid", Outcome::approve, "abc"},
-        ReadingCase{"CurrentAccount", "code=abc&url=" + kServer + "&kuid=1001", Outcome::approve, "abc", "1001", true},
-        ReadingCase{"OtherAccount", "code=abc&url=" + kServer + "&kuid=2002", Outcome::approve, "abc", "2002", true},
+        ReadingCase{"CurrentAccount", "code=abc&url=" + kServer + "&kuid=1001", Outcome::approve, "abc",
+                    "1001", true},
+        ReadingCase{"OtherAccount", "code=abc&url=" + kServer + "&kuid=2002", Outcome::approve, "abc", "2002",
+                    true},
         ReadingCase{"UnknownAccount", "code=abc&url=" + kServer + "&kuid=3003", Outcome::invalid},
         ReadingCase{"ForeignServer", "code=abc&url=https://collector.example&kuid=1001", Outcome::invalid},
         ReadingCase{"PlainHttp", "code=abc&url=http://accounts.kelo.test", Outcome::invalid}),
@@ -118,12 +121,17 @@ TEST_P(QRCheckTest, TheCheckRunsForAnAccountThatAsksUnlessOneCoversIt) {
 INSTANTIATE_TEST_SUITE_P(
     Flows, QRCheckTest,
     ::testing::Values(CheckCase{"NoKuidCurrentAsksWithoutACheckSoFar", "", true, false, {}, true},
-                      CheckCase{"NoKuidCurrentCheckedOnTheWay", "", true, false, {.ownerCheckPassed = true}, false},
+                      CheckCase{
+                          "NoKuidCurrentCheckedOnTheWay", "", true, false, {.ownerCheckPassed = true}, false},
                       CheckCase{"CurrentWithoutBiometrics", "1001", false, true, {}, false},
                       CheckCase{"CurrentFromASheetWithoutCheck", "1001", true, false, {}, true},
                       CheckCase{"OtherAsks", "2002", false, true, {.ownerCheckPassed = true}, true},
-                      CheckCase{"OtherCoveredByHomesSheetCheck", "2002", false, true,
-                                {.ownerCheckPassed = true, .checkCoversOtherAccounts = true}, false},
+                      CheckCase{"OtherCoveredByHomesSheetCheck",
+                                "2002",
+                                false,
+                                true,
+                                {.ownerCheckPassed = true, .checkCoversOtherAccounts = true},
+                                false},
                       CheckCase{"OtherWithoutBiometrics", "2002", true, false, {}, false}),
     [](const ::testing::TestParamInfo<CheckCase>& info) { return info.param.name; });
 
@@ -139,7 +147,8 @@ TEST_F(HomeQRTest, ScanningTheTextTheServerOpenedApprovesItOnce) {
   biometrics("1001", false);
   const auto text = openQRSignIn("1001", "qr-home");
   home->didScanQRCodeWithSecret(text);
-  EXPECT_TRUE(keyvant::PVUIUtil::shared()->loadingView()->superview()) << "the named account gets the overlay";
+  EXPECT_TRUE(keyvant::PVUIUtil::shared()->loadingView()->superview())
+      << "the named account gets the overlay";
   settle();
   ASSERT_TRUE(server().attempts().find("qr-home"));
   EXPECT_EQ(server().attempts().find("qr-home")->status, 1);
@@ -159,7 +168,8 @@ TEST_F(HomeQRTest, ATextWithoutKuidApprovesForTheCurrentAccountWithoutOverlay) {
   biometrics("1001", false);
   openQRSignIn("1001", "qr-plain");
   home->didScanQRCodeWithSecret("code=qr-plain&url=" + kServer);
-  EXPECT_FALSE(keyvant::PVUIUtil::shared()->loadingView() && keyvant::PVUIUtil::shared()->loadingView()->superview());
+  EXPECT_FALSE(keyvant::PVUIUtil::shared()->loadingView() &&
+               keyvant::PVUIUtil::shared()->loadingView()->superview());
   settle();
   EXPECT_EQ(server().attempts().find("qr-plain")->status, 1);
   EXPECT_TRUE(toastShows("Success"));
@@ -228,11 +238,12 @@ TEST_P(HomeCameraTest, TheScannerOpensOnlyWithTheCamera) {
 
 INSTANTIATE_TEST_SUITE_P(
     Statuses, HomeCameraTest,
-    ::testing::Values(HomeCameraCase{"Authorized", platform::device::PermissionStatus::authorized, true, true, false},
-                      HomeCameraCase{"Granted", platform::device::PermissionStatus::notDetermined, true, true, false},
-                      HomeCameraCase{"Refused", platform::device::PermissionStatus::notDetermined, false, false, false},
-                      HomeCameraCase{"Denied", platform::device::PermissionStatus::denied, false, false, true},
-                      HomeCameraCase{"Restricted", platform::device::PermissionStatus::restricted, false, false, false}),
+    ::testing::Values(
+        HomeCameraCase{"Authorized", platform::device::PermissionStatus::authorized, true, true, false},
+        HomeCameraCase{"Granted", platform::device::PermissionStatus::notDetermined, true, true, false},
+        HomeCameraCase{"Refused", platform::device::PermissionStatus::notDetermined, false, false, false},
+        HomeCameraCase{"Denied", platform::device::PermissionStatus::denied, false, false, true},
+        HomeCameraCase{"Restricted", platform::device::PermissionStatus::restricted, false, false, false}),
     [](const ::testing::TestParamInfo<HomeCameraCase>& info) { return info.param.name; });
 
 }  // namespace

@@ -71,8 +71,9 @@ class HomeCardTest : public HomeFixture, public ::testing::WithParamInterface<Ho
 
 std::string shownCard(const keyvant::PVAuthHomeViewController& home) {
   std::string card;
-  for (const auto& [name, outlet] : {std::pair{"noMFA", home.viewNoMFA}, std::pair{"recovery", home.viewRecovery},
-                                     std::pair{"primary", home.viewMFA}, std::pair{"secondary", home.viewSecondary}}) {
+  for (const auto& [name, outlet] :
+       {std::pair{"noMFA", home.viewNoMFA}, std::pair{"recovery", home.viewRecovery},
+        std::pair{"primary", home.viewMFA}, std::pair{"secondary", home.viewSecondary}}) {
     if (shows(outlet)) card += (card.empty() ? "" : "+") + std::string(name);
   }
   return card;
@@ -123,34 +124,61 @@ TEST_P(HomeCardTest, TheAccountRecordChoosesTheCardAndItsBanners) {
   }
   if (row.card == "recovery") {
     EXPECT_EQ(shows(home->imageRecovery_biometric), row.biometric);
-    EXPECT_EQ(textOf(home->labelRecovery_pref), keyvant::PVUserHandler::shared()->getCurrentUser()->modeDetails());
+    EXPECT_EQ(textOf(home->labelRecovery_pref),
+              keyvant::PVUserHandler::shared()->getCurrentUser()->modeDetails());
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Records, HomeCardTest,
     ::testing::Values(
-        HomeCardCase{.name = "NoModeBeforeRecovery", .modePref = -1, .isRecovery = true, .card = "noMFA", .rows = 2},
+        HomeCardCase{
+            .name = "NoModeBeforeRecovery", .modePref = -1, .isRecovery = true, .card = "noMFA", .rows = 2},
         HomeCardCase{.name = "ModeOutsideTheRange", .modePref = 3, .card = "noMFA", .rows = 2},
         HomeCardCase{.name = "RecoveryOnThePrimary", .isRecovery = true, .card = "recovery"},
-        HomeCardCase{.name = "RecoveryWithBiometrics", .isRecovery = true, .biometric = true, .card = "recovery"},
+        HomeCardCase{
+            .name = "RecoveryWithBiometrics", .isRecovery = true, .biometric = true, .card = "recovery"},
         HomeCardCase{.name = "PrimaryWithoutRecovery", .card = "primary", .banner = true},
         HomeCardCase{.name = "PrimaryWithPassphrase", .passphrase = true, .card = "primary"},
         HomeCardCase{.name = "PrimaryWithoutSMS", .smsAllowed = false, .card = "primary"},
-        HomeCardCase{.name = "PrimaryRestrictedQR", .modePref = 1, .biometric = true, .restricted = true,
-                     .card = "primary", .banner = true, .scan = true},
-        HomeCardCase{.name = "PrimaryTOTPPasswordless", .modePref = 2, .passwordless = true, .backupNumber = true,
+        HomeCardCase{.name = "PrimaryRestrictedQR",
+                     .modePref = 1,
+                     .biometric = true,
+                     .restricted = true,
+                     .card = "primary",
+                     .banner = true,
+                     .scan = true},
+        HomeCardCase{.name = "PrimaryTOTPPasswordless",
+                     .modePref = 2,
+                     .passwordless = true,
+                     .backupNumber = true,
                      .card = "primary"},
-        HomeCardCase{.name = "SecondaryWithoutPassphrase", .primary = false, .backupNumber = true,
-                     .card = "secondary", .banner = true},
-        HomeCardCase{.name = "SecondaryPassphraseAndNumber", .primary = false, .backupNumber = true,
-                     .passphrase = true, .card = "secondary"},
-        HomeCardCase{.name = "SecondaryPassphraseNoNumberSMS", .primary = false, .passphrase = true,
-                     .card = "secondary", .banner = true},
-        HomeCardCase{.name = "SecondaryPassphraseNoSMS", .primary = false, .smsAllowed = false, .passphrase = true,
+        HomeCardCase{.name = "SecondaryWithoutPassphrase",
+                     .primary = false,
+                     .backupNumber = true,
+                     .card = "secondary",
+                     .banner = true},
+        HomeCardCase{.name = "SecondaryPassphraseAndNumber",
+                     .primary = false,
+                     .backupNumber = true,
+                     .passphrase = true,
                      .card = "secondary"},
-        HomeCardCase{.name = "NoDeviceRecordQR", .modePref = 1, .primary = std::nullopt, .card = "secondary",
-                     .banner = true, .scan = true}),
+        HomeCardCase{.name = "SecondaryPassphraseNoNumberSMS",
+                     .primary = false,
+                     .passphrase = true,
+                     .card = "secondary",
+                     .banner = true},
+        HomeCardCase{.name = "SecondaryPassphraseNoSMS",
+                     .primary = false,
+                     .smsAllowed = false,
+                     .passphrase = true,
+                     .card = "secondary"},
+        HomeCardCase{.name = "NoDeviceRecordQR",
+                     .modePref = 1,
+                     .primary = std::nullopt,
+                     .card = "secondary",
+                     .banner = true,
+                     .scan = true}),
     [](const ::testing::TestParamInfo<HomeCardCase>& info) { return info.param.name; });
 
 class HomeScreenTest : public HomeFixture {};
@@ -182,10 +210,11 @@ TEST_F(HomeScreenTest, TheDevicesFlagWinsAndItsScreenOpensHalfASecondLater) {
   auto& defaults = platform::UserDefaults::standard();
   defaults.set(true, "showDevices");
   defaults.set(true, "showSessions");
-  ui::StoryboardRegistry::shared().registerScene(
-      "Main", "HomeTestDevices", [](const ui::Storyboard&) { return std::make_shared<ui::ViewController>(); });
-  ui::StoryboardRegistry::shared().registerSegue("Main", "PVAuthHomeViewController", "PVDevicesViewController",
-                                                 "HomeTestDevices");
+  ui::StoryboardRegistry::shared().registerScene("Main", "HomeTestDevices", [](const ui::Storyboard&) {
+    return std::make_shared<ui::ViewController>();
+  });
+  ui::StoryboardRegistry::shared().registerSegue("Main", "PVAuthHomeViewController",
+                                                 "PVDevicesViewController", "HomeTestDevices");
   ASSERT_TRUE(showHome());
   EXPECT_FALSE(defaults.boolForKey("showDevices"));
   EXPECT_TRUE(defaults.boolForKey("showSessions")) << "kept for the next home";
@@ -234,7 +263,8 @@ TEST_F(HomeScreenTest, MakeSecondaryEndsTheSetUpAndRedrawsAfterTheSync) {
 TEST_F(HomeScreenTest, MakeSecondaryShowsTheServersRefusal) {
   signInAccount("1001", {.mfa = true, .primary = true});
   ASSERT_TRUE(showHome());
-  failOnServer("PUT", signouttest::kSelf + "/device/" + deviceTokenOf("1001") + "/modeupdate", 400, "Not now");
+  failOnServer("PUT", signouttest::kSelf + "/device/" + deviceTokenOf("1001") + "/modeupdate", 400,
+               "Not now");
   home->makeSecondary();
   settle();
   const auto alert = std::dynamic_pointer_cast<ui::AlertController>(home->presentedViewController());
@@ -265,7 +295,8 @@ TEST_P(HomeStripTest, TheOtherAccountsFollowInStoredOrder) {
     kuids.push_back(kuid);
     signInAccount(kuid, {.mfa = true, .primary = true}, index == row.current);
     editAccount(kuid, [index](PVUser& user) {
-      user.photoData = platform::dataFromString(testsupport::pngImage(2, 2, static_cast<unsigned char>(index)));
+      user.photoData =
+          platform::dataFromString(testsupport::pngImage(2, 2, static_cast<unsigned char>(index)));
     });
   }
   ASSERT_TRUE(showHome());
@@ -390,8 +421,8 @@ TEST_P(HomeCoachMarksTest, MarksAreQueuedInOrderOnce) {
   }
   ASSERT_TRUE(showHome());
   auto& defaults = platform::UserDefaults::standard();
-  const std::vector<std::string> flags = {"Coach_Home_Add_Account", "Coach_Home_MultiAccount", "Coach_Home_Edit_MFA",
-                                          "Coach_Home_Saerch"};
+  const std::vector<std::string> flags = {"Coach_Home_Add_Account", "Coach_Home_MultiAccount",
+                                          "Coach_Home_Edit_MFA", "Coach_Home_Saerch"};
   for (const auto& flag : flags) defaults.set(false, flag);
   for (const auto& flag : row.preset) defaults.set(true, flag);
   editAccount("1001", [&row](PVUser& user) { user.device->isPrimary = row.primary; });
@@ -416,15 +447,23 @@ TEST_P(HomeCoachMarksTest, MarksAreQueuedInOrderOnce) {
 
 // Flags of marks whose condition does not hold are set by nothing; a preset flag stands for a
 // mark queued before.
-INSTANTIATE_TEST_SUITE_P(
-    Tours, HomeCoachMarksTest,
-    ::testing::Values(CoachCase{"OneAccountOnThePrimary", 1, true, {"Coach_Home_Add_Account", "Coach_Home_MultiAccount"},
-                                {"Change how you sign in", "Search"}},
-                      CoachCase{"TwoAccountsOnASecondary", 2, false, {"Coach_Home_Edit_MFA"},
-                                {"Add an account", "Your accounts", "Search"}},
-                      CoachCase{"SecondAccountLater", 2, true, {"Coach_Home_Edit_MFA", "Coach_Home_Saerch"},
-                                {"Add an account", "Your accounts"}}),
-    [](const ::testing::TestParamInfo<CoachCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Tours, HomeCoachMarksTest,
+                         ::testing::Values(CoachCase{"OneAccountOnThePrimary",
+                                                     1,
+                                                     true,
+                                                     {"Coach_Home_Add_Account", "Coach_Home_MultiAccount"},
+                                                     {"Change how you sign in", "Search"}},
+                                           CoachCase{"TwoAccountsOnASecondary",
+                                                     2,
+                                                     false,
+                                                     {"Coach_Home_Edit_MFA"},
+                                                     {"Add an account", "Your accounts", "Search"}},
+                                           CoachCase{"SecondAccountLater",
+                                                     2,
+                                                     true,
+                                                     {"Coach_Home_Edit_MFA", "Coach_Home_Saerch"},
+                                                     {"Add an account", "Your accounts"}}),
+                         [](const ::testing::TestParamInfo<CoachCase>& info) { return info.param.name; });
 
 TEST_F(HomeScreenTest, FirstAppearanceOnThePrimaryQueuesEditAndSearch) {
   signInAccount("1001", {.mfa = true, .primary = true});
@@ -447,7 +486,9 @@ class ConsentScriptedAnalytics : public shelltest::RecordingAnalytics {
   void setCurrentUser(const std::string& user, const std::optional<std::string>& baseDomain) override {
     asked.push_back("setCurrentUser " + user + " " + baseDomain.value_or("-"));
   }
-  void setUserConsentDismissCompletionHandler(ConsentDismissHandler handler) override { dismissed = std::move(handler); }
+  void setUserConsentDismissCompletionHandler(ConsentDismissHandler handler) override {
+    dismissed = std::move(handler);
+  }
 
   int status = -1;
   std::vector<std::string> asked;
@@ -487,7 +528,8 @@ TEST_F(HomeScreenTest, TheDataCentreChoosesTheAnalyticsDomain) {
   for (const std::string location : {"us", "eu", "cn", "in"}) {
     EXPECT_TRUE(environment.analyticsBaseDomain(location)) << location;
   }
-  for (const std::string location : {"EU", "au", ""}) EXPECT_FALSE(environment.analyticsBaseDomain(location)) << location;
+  for (const std::string location : {"EU", "au", ""})
+    EXPECT_FALSE(environment.analyticsBaseDomain(location)) << location;
 }
 
 TEST_F(HomeScreenTest, TheDefaultAnalyticsKeepsTheUsersItWasHanded) {

@@ -35,7 +35,8 @@ class OwnCodeSheetTest : public signouttest::SignOutFixture {
   std::shared_ptr<keyvant::PVTOTPViewController> openSheet(std::int64_t unixSeconds,
                                                            std::optional<std::string> secret = kRFCSecret) {
     clock->setMilliseconds(unixSeconds * 1000);
-    auto sheet = keyvant::UIStoryboardExtension::instantiate<keyvant::PVTOTPViewController>("PVTOTPViewController");
+    auto sheet =
+        keyvant::UIStoryboardExtension::instantiate<keyvant::PVTOTPViewController>("PVTOTPViewController");
     if (secret) {
       sheet->otherUser = true;
       sheet->secret = *secret;
@@ -70,7 +71,8 @@ TEST_P(OwnCodeAtTimeTest, TheCodeAndRingFollowThePlatformClock) {
 
 INSTANTIATE_TEST_SUITE_P(Vectors, OwnCodeAtTimeTest,
                          ::testing::Values(SheetCase{"Second59", 59, "287 082", 1.0 / 30},
-                                           SheetCase{"LeadingZeroAtSecond29", 1111111109, "081 804", 1.0 / 30},
+                                           SheetCase{"LeadingZeroAtSecond29", 1111111109, "081 804",
+                                                     1.0 / 30},
                                            SheetCase{"Second0", 1111111080, "081 804", 1.0},
                                            SheetCase{"Second30", 1111111110, "050 471", 1.0},
                                            SheetCase{"Second31", 1111111111, "050 471", 29.0 / 30}),
