@@ -9,10 +9,16 @@
 #include "app/MultiUserUtil/PVDevice.h"
 #include "app/MultiUserUtil/PVUser.h"
 #include "app/MultiUserUtil/PVUserHandler.h"
+#include "app/PVEditMFAViewController.h"
 #include "app/PVEnvironment.h"
+#include "app/PVPWPrefController.h"
+#include "app/PVTOTPViewController.h"
 #include "app/PVUIUtil.h"
+#include "app/SlideInPresentationManager.h"
 #include "localkelo/accounts/AccountsReplies.h"
 #include "localkelo/accounts/DeviceState.h"
+#include "platform/auth/OwnerCheckPrompt.h"
+#include "platform/device/DeviceProfile.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/passgate/KPassgate.h"
@@ -273,6 +279,89 @@ TEST_F(HomeScreenTest, MakeSecondaryShowsTheServersRefusal) {
   EXPECT_FALSE(toastShows("Success"));
   const auto overlay = keyvant::PVUIUtil::shared()->loadingView();
   EXPECT_TRUE(!overlay || !overlay->superview());
+}
+
+// The own-code sheet from home: after the owner check where the account asks for one.
+struct OwnCodeCase {
+  std::string name;
+  bool biometric;
+  std::optional<platform::device::OwnerCheckAnswer> answer;
+  bool sheet;
+};
+
+class HomeOwnCodeTest : public HomeFixture, public ::testing::WithParamInterface<OwnCodeCase> {};
+
+TEST_P(HomeOwnCodeTest, TheSheetOpensAsABottomSheetForTheCurrentAccount) {
+  const auto& row = GetParam();
+  signInAccount("1001", {.mfa = true, .primary = true});
+  ASSERT_TRUE(showHome());
+  editAccount("1001", [&row](PVUser& user) { user.isBiometric = row.biometric; });
+  platform::device::DeviceProfile::update(
+      [](platform::device::DeviceSettings& settings) { settings.ownerCheckAnswer.reset(); });
+  events->events.clear();
+  home->problemSigning();
+  if (row.answer) {
+    ASSERT_TRUE(pumpUntil([] { return platform::auth::OwnerCheckPrompt::shared().isShowing(); }));
+    ASSERT_TRUE(platform::auth::OwnerCheckPrompt::shared().answer(*row.answer));
+  }
+  settle();
+  EXPECT_EQ(events->events, (std::vector<int>{38}));
+  const auto sheet = std::dynamic_pointer_cast<keyvant::PVTOTPViewController>(
+      shell->presentedViewController() ? shell->presentedViewController() : home->presentedViewController());
+  ASSERT_EQ(sheet != nullptr, row.sheet);
+  EXPECT_EQ(home->didVerifyBiometric, row.sheet && row.biometric);
+  if (!sheet) return;
+  EXPECT_FALSE(sheet->otherUser);
+  EXPECT_EQ(sheet->scanQRDelegate.lock(), home);
+  EXPECT_EQ(sheet->transitioningDelegate(), home->slideInTransitioningDelegate());
+  EXPECT_EQ(sheet->modalPresentationStyle(), ui::ModalPresentationStyle::custom);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Checks, HomeOwnCodeTest,
+    ::testing::Values(OwnCodeCase{"WithoutBiometrics", false, std::nullopt, true},
+                      OwnCodeCase{"OwnerPasses", true, platform::device::OwnerCheckAnswer::allow, true},
+                      OwnCodeCase{"OwnerCancels", true, platform::device::OwnerCheckAnswer::cancel, false}),
+    [](const ::testing::TestParamInfo<OwnCodeCase>& info) { return info.param.name; });
+
+TEST_F(HomeScreenTest, PasswordlessOpensTheSetUpForAModeAndThePromptWithout) {
+  signInAccount("1001", {.mfa = true, .primary = true});
+  ASSERT_TRUE(showHome());
+  for (const std::int64_t modePref : {-1, 3, 0, 2}) {
+    home->thisUser->modePref = modePref;
+    home->enablePasswordless();
+    settle();
+    const auto stack = std::dynamic_pointer_cast<ui::NavigationController>(
+        shell->presentedViewController() ? shell->presentedViewController() : home->presentedViewController());
+    ASSERT_TRUE(stack && !stack->viewControllers().empty()) << modePref;
+    const auto& first = stack->viewControllers().front();
+    if (modePref == 0 || modePref == 2) {
+      const auto edit = std::dynamic_pointer_cast<keyvant::PVEditMFAViewController>(first);
+      ASSERT_TRUE(edit) << modePref;
+      EXPECT_TRUE(edit->showClose);
+      EXPECT_TRUE(edit->editMode);
+    } else {
+      const auto prompt = std::dynamic_pointer_cast<keyvant::PVPWPrefController>(first);
+      ASSERT_TRUE(prompt) << modePref;
+      EXPECT_TRUE(prompt->hideSkipOption);
+    }
+    stack->presentingViewController()->dismiss(false);
+    settle();
+  }
+}
+
+TEST_F(HomeScreenTest, ShortcutRowsRecordTheirEventsExceptBackupCodes) {
+  signInAccount("1001", {.mfa = true, .primary = true});
+  ASSERT_TRUE(showHome());
+  ASSERT_EQ(home->arrayRows.size(), 3u);
+  const auto table = home->tableAuth.lock();
+  for (int row = 0; row < 3; ++row) {
+    events->events.clear();
+    home->didSelectRow(*table, {0, row});
+    EXPECT_EQ(events->events, row == 0 ? std::vector<int>{35} : row == 1 ? std::vector<int>{34} : std::vector<int>{})
+        << row;
+  }
+  EXPECT_DOUBLE_EQ(home->heightForRow(*table, {0, 0}), 84);
 }
 
 // The account strip, for one to five accounts and the current one at any stored place.
