@@ -266,6 +266,20 @@ TEST_F(HomeScreenTest, MakeSecondaryEndsTheSetUpAndRedrawsAfterTheSync) {
   EXPECT_EQ(events->events.back(), 36);
 }
 
+TEST_F(HomeScreenTest, AFailedSyncAfterMakeSecondaryRemovesTheOverlayAndSaysWhy) {
+  signInAccount("1001", {.mfa = true, .primary = true});
+  ASSERT_TRUE(showHome());
+  for (const auto& request : kelo.accounts().requests()) {
+    if (request.path.ends_with("/launchsync")) failOnServer(request.method, request.path, 500, "Try later");
+  }
+  home->makeSecondary();
+  settle();
+  EXPECT_TRUE(toastShows("Success"));
+  EXPECT_EQ(toastTexts().size(), 2u) << "and the sync's error";
+  const auto overlay = keyvant::PVUIUtil::shared()->loadingView();
+  EXPECT_TRUE(!overlay || !overlay->superview()) << "not left up for good";
+}
+
 TEST_F(HomeScreenTest, MakeSecondaryShowsTheServersRefusal) {
   signInAccount("1001", {.mfa = true, .primary = true});
   ASSERT_TRUE(showHome());

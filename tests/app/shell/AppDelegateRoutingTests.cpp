@@ -631,16 +631,18 @@ class RedirectTest : public RoutingTest {
     shell->present(signInScreen, false);
     drainMain();
   }
-  // The tab shell after its start-up refresh (launch sync, device update, launch sync) has
-  // ended, so that the overlay it puts on the home screen meanwhile is not taken for the sign-in's.
+  // The tab shell after its start-up refresh (launch sync, device update, launch sync) and home's
+  // own launch sync have ended, so that the overlay the shell puts on the home screen meanwhile is
+  // not taken for the sign-in's.
   void startSettled() {
     start();
     ASSERT_TRUE(pumpUntil([this] {
       const auto requests = kelo.accounts().requests();
       return std::ranges::count_if(requests, [](const auto& request) {
                return request.path.ends_with("/launchsync");
-             }) == 2;
+             }) == 3;
     }));
+    ASSERT_TRUE(waitUntilIdle());
     drainMain();
     ASSERT_FALSE(overlay());
   }
