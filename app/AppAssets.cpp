@@ -38,8 +38,9 @@ constexpr const char* kImages[] = {"faceid_setup", "touchid_setup", "faceid_setu
                                    "select_icon", "push_notifications_setup", "deselect_icon_settings",
                                    "tpa_edit", "tpa_delete", "ScanQRTPA", "ManualEntryTPA", "scanqr_failled",
                                    "scanqr_setup", "totp_setup", "passwordless_setup", "password_setup",
-                                   "avatar", "deselect_icon", "passwordless_setup-2", "password_setup-2",
-                                   "push_notifications_setup-1", "scanqr_setup-1", "totp_setup-1"};
+                                   "avatar", "deselect_icon", "passwordless_setup-1", "password_setup-1",
+                                   "passwordless_setup-2", "password_setup-2", "push_notifications_setup-1",
+                                   "scanqr_setup-1", "totp_setup-1", "device_icon", "sessions_icon", "settings_feedback"};
 
 // The preferred-mode chooser's animations: each mode with this phone's biometry, with and
 // without the password.

@@ -193,6 +193,10 @@ void AppStoryboards::registerScenes() {
     scene("PVAuthCodeScanQRViewController", plain<PVAuthCodeScanQRViewController>());
     scene("PVTOTPViewController", plain<PVTOTPViewController>());
     registry.registerSegue(storyboard, "PVMFAOptionsViewController", "PVTOTPViewController", "PVTOTPViewController");
+    for (const auto* segue : {"PVTOTPViewController", "PVPWPrefController_N", "PVEditMFAViewController_N",
+                              "PVAuthenticatorTableViewController"}) {
+      registry.registerSegue(storyboard, "PVAuthHomeViewController", segue, segue);
+    }
     scene("PVBottomSheetController", plain<PVBottomSheetController>());
     scene("PVLoginSafariViewController_N", inNavigation<PVLoginSafariViewController>());
     scene("PVAuthHomeAccountsController", plain<PVAuthHomeAccountsController>());

@@ -39,12 +39,6 @@ constexpr std::size_t kDIYHomeTab = 0;
 constexpr std::size_t kDIYAuthenticatorTab = 1;
 constexpr std::size_t kDIYSettingsTab = 3;
 
-// Home's own passwordless set-up, where home offers one.
-template <class Home>
-void openPasswordlessSetUp(Home& home) {
-  if constexpr (requires { home.enablePasswordless(); }) home.enablePasswordless();
-}
-
 double tabBarHeight(const ui::TabBarController& shell) {
   const auto bar = shell.tabBar();
   return bar && bar->frame().height() > 0 ? bar->frame().height() : ui::TabBar::kHeight;
@@ -261,7 +255,7 @@ void Cards::resizeNow(bool toSmall) {
 
 void Cards::goPasswordLess() {
   const auto root = selectTab(kDIYHomeTab);
-  if (const auto home = std::dynamic_pointer_cast<PVAuthHomeViewController>(root)) openPasswordlessSetUp(*home);
+  if (const auto home = std::dynamic_pointer_cast<PVAuthHomeViewController>(root)) home->enablePasswordless();
 }
 
 void Cards::OTPAuth() { selectTab(kDIYAuthenticatorTab); }

@@ -39,6 +39,9 @@ class PVEnvironment {
   std::optional<std::string> approvalServer(PVConfiguration configuration,
                                             const std::optional<std::string>& accountBaseURL,
                                             const std::string& baseURL) const;
+  // The analytics base domain of a data centre's location ("us", "eu", "cn" or "in", exactly);
+  // absent for any other text.
+  std::optional<std::string> analyticsBaseDomain(const std::string& location) const;
   // One production host for every configuration and data centre.
   std::string launcherImagesHost() const;
   // Ends with "/".

@@ -42,8 +42,6 @@ using List = AuthCodeListController;
 
 constexpr double kAnimationSeconds = 0.5;
 constexpr double kAnimationDelayFactor = 0.05;
-constexpr double kMarkWidthShare = 0.6;
-constexpr double kMarkCornerShare = 0.04;
 constexpr int kEditOption = 0;
 constexpr int kDeleteOption = 1;
 constexpr int kScanOption = 0;
@@ -397,15 +395,7 @@ int List::numberOfCoachMarks(ui::CoachMarksController&) {
 }
 
 ui::CoachMark List::coachMarkAt(ui::CoachMarksController&, int index) {
-  const auto& asset = coachMarksAssetsArray.at(static_cast<std::size_t>(index));
-  const double width = view()->bounds().size.width;
-  ui::CoachMark mark;
-  mark.view = asset.view;
-  mark.hintText = asset.subTitle;
-  mark.bodyWidth = width * kMarkWidthShare;
-  mark.cornerRadius = width * kMarkWidthShare * kMarkCornerShare;
-  mark.bodyColor = ui::Color::named("PVPink").value_or(ui::Color::systemPurple());
-  return mark;
+  return coachMarksAssetsArray.at(static_cast<std::size_t>(index)).coachMark(view()->bounds().size.width);
 }
 
 void List::didEnd(ui::CoachMarksController&, bool) {

@@ -11,17 +11,6 @@
 namespace platform::images {
 namespace {
 
-// Bytes that begin the way PNG, JPEG, GIF or WebP files do.
-bool looksLikeImage(const Data& data) {
-  const auto startsWith = [&](std::string_view prefix, std::size_t at = 0) {
-    return data.size() >= at + prefix.size() &&
-           std::equal(prefix.begin(), prefix.end(), data.begin() + at,
-                      [](char a, std::uint8_t b) { return static_cast<std::uint8_t>(a) == b; });
-  };
-  return startsWith("\x89PNG\r\n\x1a\n") || startsWith("\xff\xd8\xff") || startsWith("GIF8") ||
-         (startsWith("RIFF") && startsWith("WEBP", 8));
-}
-
 void completeOnMain(ImageManager::Completion completion, std::shared_ptr<const ui::Image> image,
                     std::optional<Error> error) {
   if (!completion) return;
@@ -82,10 +71,10 @@ void ImageManager::finishDownload(const std::string& key, std::optional<ui::Size
     error = Error(kErrorDomain, kBadServerResponse,
                   {{Error::kLocalizedDescriptionKey, "Image request answered " + std::to_string(statusCode)},
                    {kStatusCodeKey, std::to_string(statusCode)}});
-  } else if (!data || !looksLikeImage(*data)) {
+  } else if (image = data ? ui::Image::fromData(std::move(*data)) : nullptr; !image) {
     error = Error::withDescription(kErrorDomain, kNotAnImage, "Downloaded data is not an image: " + key);
-  } else {
-    image = resizeTo ? ui::Image::fromData(std::move(*data), *resizeTo, 1.0) : ui::Image::fromData(std::move(*data));
+  } else if (resizeTo) {
+    image = ui::Image::fromData(image->data(), *resizeTo, 1.0);
   }
   {
     std::lock_guard lock(mutex_);

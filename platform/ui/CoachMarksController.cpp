@@ -2,6 +2,7 @@
 
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Layer.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
@@ -11,6 +12,14 @@ namespace {
 
 constexpr double kHintMargin = 16;
 constexpr double kHintHeight = 60;
+
+void styleHint(Label& hint, const CoachMark& mark) {
+  hint.setText(mark.hintText);
+  hint.setTextColor(mark.hintTextColor.value_or(Color::white()));
+  if (mark.hintFont) hint.setFont(*mark.hintFont);
+  if (mark.bodyColor) hint.setBackgroundColor(*mark.bodyColor);
+  hint.layer().cornerRadius = mark.cornerRadius;
+}
 
 }  // namespace
 
@@ -30,6 +39,12 @@ void CoachMarksController::skip() {
   if (isStarted()) end(true);
 }
 
+void CoachMarksController::stop() {
+  current_.reset();
+  index_ = -1;
+  removeOverlay();
+}
+
 void CoachMarksController::showMark(int index) {
   const auto source = dataSource.lock();
   if (!source || index >= source->numberOfCoachMarks(*this)) {
@@ -38,7 +53,7 @@ void CoachMarksController::showMark(int index) {
   }
   index_ = index;
   current_ = source->coachMarkAt(*this, index);
-  if (const auto hint = hint_.lock()) hint->setText(current_->hintText);
+  if (const auto hint = hint_.lock()) styleHint(*hint, *current_);
 }
 
 void CoachMarksController::end(bool skipped) {
@@ -63,8 +78,7 @@ void CoachMarksController::showOverlay(const std::shared_ptr<View>& view) {
                                            bounds.size.width - 2 * kHintMargin, kHintHeight});
   hint->setAccessibilityIdentifier(kHintIdentifier);
   hint->setNumberOfLines(0);
-  hint->setTextColor(Color::white());
-  hint->setText(current_->hintText);
+  styleHint(*hint, *current_);
   hint->setUserInteractionEnabled(true);
   overlay_->addSubview(hint);
   hint_ = hint;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/ui/Color.h"
+#include "platform/ui/Font.h"
 
 namespace platform::ui {
 
@@ -13,7 +14,8 @@ class Label;
 class Window;
 class CoachMarksController;
 
-// One mark of the overlay: it points at the centre of `view` and cuts out the view's rectangle.
+// One mark of the overlay: it points at the centre of `view` and cuts out the view's plain
+// rectangle; the bubble with an arrow holds the hint.
 struct CoachMark {
   std::weak_ptr<View> view;
   std::string hintText;
@@ -21,6 +23,9 @@ struct CoachMark {
   double bodyWidth = 0;
   double cornerRadius = 0;
   std::optional<Color> bodyColor;
+  std::optional<Color> arrowColor;
+  std::optional<Font> hintFont;
+  std::optional<Color> hintTextColor;
 };
 
 class CoachMarksDataSource {
@@ -33,7 +38,7 @@ class CoachMarksDataSource {
 class CoachMarksDelegate {
  public:
   virtual ~CoachMarksDelegate() = default;
-  virtual void didEnd(CoachMarksController& controller, bool skipped) = 0;
+  virtual void didEnd(CoachMarksController& /*controller*/, bool /*skipped*/) {}
 };
 
 // An overlay that walks through marks over a screen, one at a time; a tap shows the next, and
@@ -67,6 +72,8 @@ class CoachMarksController {
   // A tap on the overlay.
   void next();
   void skip();
+  // Ends the marks at once, without telling the delegate.
+  void stop();
 
  private:
   void showMark(int index);

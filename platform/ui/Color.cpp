@@ -71,6 +71,7 @@ Color Color::green() { return rgba(0, 1, 0); }
 Color Color::blue() { return rgba(0, 0, 1); }
 Color Color::orange() { return rgba(1, 0.5, 0); }
 Color Color::systemPurple() { return rgba(0.69, 0.32, 0.87); }
+Color Color::systemGreen() { return rgba(0.20, 0.78, 0.35); }
 Color Color::systemBlue() { return rgba(0.0, 0.48, 1.0); }
 
 Color Color::resolved(const TraitCollection& traits) const {

@@ -53,6 +53,7 @@ class Color {
   static Color blue();
   static Color orange();
   static Color systemPurple();
+  static Color systemGreen();
   static Color systemBlue();
 
   bool isDynamic() const { return provider_ != nullptr; }

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 #include "app/MultiUserUtil/PVUser.h"
 #include "app/MultiUserUtil/PVUserHandler.h"
@@ -52,7 +53,7 @@ TEST_F(PushDemoTest, ShowsTheRequestOnceThenTheDeviceList) {
   EXPECT_EQ(afterLink.find("PVPushVerifyViewController"), std::string::npos) << afterLink;
   EXPECT_NE(afterLink.find("PVTabBarController"), std::string::npos) << afterLink;
 
-  EXPECT_TRUE(platform::UserDefaults::standard().boolForKey("showDevices"));
+  EXPECT_FALSE(platform::UserDefaults::standard().boolForKey("showDevices")) << "the new home took the request";
   const auto user = keyvant::PVUserHandler::shared()->getUser("1001");
   ASSERT_TRUE(user && user->notifications);
   EXPECT_EQ(user->notifications->size(), 1u);
@@ -142,13 +143,17 @@ class ApprovalDemoTest : public SignInDemoTest {
     return *status;
   }
 
-  // The six-digit code the TOTP sheet shows in `step`.
+  // The six-digit code the TOTP sheet shows in `step`, as two groups of three digits.
   static std::string shownCode(const std::string& step) {
-    for (std::size_t at = 0; at + 6 <= step.size(); ++at) {
-      const auto candidate = step.substr(at, 6);
-      const bool digits = std::ranges::all_of(candidate, [](char c) { return c >= '0' && c <= '9'; });
-      const bool bounded = (at == 0 || step[at - 1] == '"') && (at + 6 == step.size() || step[at + 6] == '"');
-      if (digits && bounded) return candidate;
+    const auto digits = [](std::string_view text) {
+      return std::ranges::all_of(text, [](char c) { return c >= '0' && c <= '9'; });
+    };
+    for (std::size_t at = 0; at + 9 <= step.size(); ++at) {
+      const std::string_view candidate(step.data() + at, 9);
+      if (candidate[0] == '"' && candidate[4] == ' ' && candidate[8] == '"' && digits(candidate.substr(1, 3)) &&
+          digits(candidate.substr(5, 3))) {
+        return std::string(candidate.substr(1, 3)) + std::string(candidate.substr(5, 3));
+      }
     }
     return {};
   }

@@ -17,6 +17,7 @@
 #include "platform/ui/Image.h"
 #include "tests/platform/net/Gate.h"
 #include "tests/support/LocalKeloFixture.h"
+#include "tests/support/TestImages.h"
 
 using localkelo::RecordedRequest;
 using localkelo::Response;
@@ -27,7 +28,7 @@ using platform::images::ImageOptions;
 
 namespace {
 
-const std::string kPng = std::string("\x89PNG\r\n\x1a\n", 8) + "pixels";
+const std::string kPng = testsupport::pngImage();
 
 Response reply(int status, std::string body, std::string contentType) {
   Response response;
@@ -139,7 +140,8 @@ INSTANTIATE_TEST_SUITE_P(
         ImageFailureCase{"not_found", 404, "{}", "application/json", ImageManager::kBadServerResponse},
         ImageFailureCase{"server_error", 500, kPng, "image/png", ImageManager::kBadServerResponse},
         ImageFailureCase{"html_page", 200, "<html>sign in</html>", "text/html", ImageManager::kNotAnImage},
-        ImageFailureCase{"empty_body", 200, "", "image/png", ImageManager::kNotAnImage}),
+        ImageFailureCase{"empty_body", 200, "", "image/png", ImageManager::kNotAnImage},
+        ImageFailureCase{"bytes_that_do_not_decode", 200, kPng.substr(0, 20), "image/png", ImageManager::kNotAnImage}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DeviceImageLoading, ASlowServerFailsAfterTheDownloaderTimeoutAndMayBeAskedAgain) {

@@ -20,6 +20,7 @@
 #include "platform/ui/StackView.h"
 #include "platform/ui/Rect.h"
 #include "tests/platform/ui/UiFixture.h"
+#include "tests/support/TestImages.h"
 
 namespace ui = platform::ui;
 
@@ -98,14 +99,43 @@ TEST_F(UiBasics, ImagesComeFromBundleResourcesAndDataKeepingTheBytes) {
   EXPECT_EQ(ui::Image::named("missing", bundle), nullptr);
   EXPECT_EQ(ui::Image::named("../badge", bundle), nullptr);
 
-  EXPECT_EQ(ui::Image::fromData({}), nullptr);
-  auto photo = ui::Image::fromData(platform::dataFromString("raw"));
+  auto photo = ui::Image::fromData(platform::dataFromString(testsupport::pngImage()));
   ASSERT_NE(photo, nullptr);
   auto templated = photo->withRenderingMode(ui::ImageRenderingMode::alwaysTemplate);
   EXPECT_EQ(templated->renderingMode(), ui::ImageRenderingMode::alwaysTemplate);
   EXPECT_EQ(photo->renderingMode(), ui::ImageRenderingMode::automatic);
   EXPECT_EQ(templated->data(), photo->data());
 }
+
+// Photos arrive as bytes: only a whole PNG or JPEG image decodes, with its pixel size.
+struct ImageBytesCase {
+  std::string name;
+  std::string bytes;
+  std::optional<ui::Size> size;
+};
+
+class ImageFromData : public ::testing::TestWithParam<ImageBytesCase> {};
+
+TEST_P(ImageFromData, DecodesOnlyWholeImages) {
+  const auto image = ui::Image::fromData(platform::dataFromString(GetParam().bytes));
+  ASSERT_EQ(image != nullptr, GetParam().size.has_value());
+  if (!image) return;
+  EXPECT_EQ(image->size().width, GetParam().size->width);
+  EXPECT_EQ(image->size().height, GetParam().size->height);
+  EXPECT_EQ(platform::stringFromData(image->data()), GetParam().bytes) << "the bytes are kept as they came";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bytes, ImageFromData,
+    ::testing::Values(ImageBytesCase{"png", testsupport::pngImage(5, 2), ui::Size{5, 2}},
+                      ImageBytesCase{"jpeg", testsupport::jpegImage(7, 3), ui::Size{7, 3}},
+                      ImageBytesCase{"empty", "", std::nullopt},
+                      ImageBytesCase{"text", "not an image", std::nullopt},
+                      ImageBytesCase{"png_signature_only", std::string("\x89PNG\r\n\x1a\npixels", 14), std::nullopt},
+                      ImageBytesCase{"cut_off_png", testsupport::pngImage(40, 40).substr(0, 41), std::nullopt},
+                      ImageBytesCase{"cut_off_jpeg", testsupport::jpegImage(40, 40).substr(0, 200), std::nullopt},
+                      ImageBytesCase{"jpeg_start_only", std::string("\xFF\xD8\xFF\xE0jpg", 7), std::nullopt}),
+    [](const ::testing::TestParamInfo<ImageBytesCase>& info) { return info.param.name; });
 
 TEST_F(UiBasics, AttributesOverARangeSplitAndMergeRuns) {
   const ui::TextAttributes bold{ui::Font::boldSystemFont(14), {}, {}, {}};
