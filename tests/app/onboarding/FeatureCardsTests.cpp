@@ -12,6 +12,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/AnimationView.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/CoachMarksController.h"
 #include "platform/ui/Layer.h"
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/NavigationController.h"
@@ -36,6 +37,8 @@ class FeatureCardsTest : public ShellsFixture {
     showRoot(shell);
     // Home's sync of the account has ended before a test edits the account.
     waitUntilIdle();
+    // Home's first-run tour would cover the cards.
+    while (driver.tap(ui::ViewQuery::identifier(ui::CoachMarksController::kHintIdentifier))) drainMain();
   }
 
   std::shared_ptr<PVDIYContainerViewController> showCards(bool tour, std::function<void()> onClosing = {}) {

@@ -177,7 +177,7 @@ TEST_F(DeviceImageLoading, ModifiedRequestsAndResizedImagesAreCachedApartFromThe
   EXPECT_EQ(resized.image->size(), (platform::ui::Size{90, 90}));
   const auto plain = load("/images/logo.png");
   ASSERT_TRUE(plain.image);
-  EXPECT_EQ(plain.image->size(), platform::ui::Size{});
+  EXPECT_EQ(plain.image->size(), platform::ui::Image::fromData(platform::dataFromString(kPng))->size());
   const auto requests = kelo.accounts().requests();
   ASSERT_EQ(requests.size(), 2U);
   EXPECT_EQ(requests[0].header("Authorization"), "Bearer x");
