@@ -1,9 +1,11 @@
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
+#include <string>
 
 #include "app/KAEventType.h"
 
@@ -39,6 +41,25 @@ class AnalyticsFacade {
   virtual void trackEvent(KAEventType /*type*/) {}
   // Shows the store's rating prompt when the SDK's rules say one is due.
   virtual void staticStoreReviewPrompt() {}
+
+  // The current user's consents. Until the SDK stands they last for the process, off at first.
+  virtual bool trackingStatus() const { return tracking_; }
+  virtual bool crashReportStatus() const { return crashReports_; }
+  virtual bool pIITrackingStatus() const { return personalData_; }
+  virtual void enableTracking(bool enabled) { tracking_ = enabled; }
+  virtual void setCrashReportStatus(bool enabled) { crashReports_ = enabled; }
+  virtual void trackWithPII(bool enabled) { personalData_ = enabled; }
+  // The SDK's own text for one of its keys; absent when it has none.
+  virtual std::optional<std::string> getLocalizableStringForKey(const std::string& /*key*/) const {
+    return std::nullopt;
+  }
+  // Opens the SDK's feedback form over the app.
+  virtual void showFeedback() {}
+
+ private:
+  std::atomic<bool> tracking_ = false;
+  std::atomic<bool> crashReports_ = false;
+  std::atomic<bool> personalData_ = false;
 };
 
 }  // namespace keyvant

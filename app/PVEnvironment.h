@@ -44,6 +44,11 @@ class PVEnvironment {
   // Ends with "/".
   std::string profilePhotoBaseURL() const;
 
+  // The maker's public terms-of-service and privacy-policy pages, before the single-sign-on
+  // framework rewrites them for the account's data centre.
+  static std::string termsOfServiceURL() { return "https://www.kelo.test/terms.html"; }
+  static std::string privacyPolicyURL() { return "https://www.kelo.test/privacy-policy.html"; }
+
   void setAccountsBaseURL(PVConfiguration configuration, std::string baseURL);
   void setLauncherImagesHost(std::string host);
   void setProfilePhotoBaseURL(std::string baseURL);

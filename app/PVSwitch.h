@@ -4,10 +4,12 @@
 
 namespace keyvant {
 
-// The app's switch: the platform's, in the app's colours.
+// The app's switch: the platform's, in the app's colours, with rounded ends.
 class PVSwitch : public platform::ui::Switch {
  public:
   PVSwitch();
+
+  void layoutSubviews() override;
 };
 
 }  // namespace keyvant

@@ -317,6 +317,11 @@ const std::map<std::string, Grammar, std::less<>>& grammar() {
        {Kind::wait, parseWait, "wait [SECONDS]", "lets the app's work finish, or runs it for SECONDS"}},
       {"help", {Kind::help, bare("help"), "help", "lists the commands"}},
       {"quit", {Kind::quit, bare("quit"), "quit", "ends the shell (so does the end of input)"}},
+      {"relaunch",
+       {Kind::relaunch, bare("relaunch"), "relaunch", "ends the app and starts it again on the same phone"}},
+      {"photo",
+       {Kind::photo, withText("photo", "a picture file"), "photo FILE",
+        "picks the picture in FILE in the picture picker showing"}},
   };
   return commands;
 }

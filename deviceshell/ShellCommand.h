@@ -18,7 +18,7 @@ namespace deviceshell {
 //   open-url URL | push [--extension] JSON | scan TEXT | scan --image FILE
 //   owner-check allow|deny|cancel | attempt KUID push|qr|totp|link [--token ID] [--no-push]
 //   clock +SECONDS | clock next SECONDS | background | foreground | screen
-//   wait [SECONDS] | help | quit
+//   wait [SECONDS] | help | quit | relaunch | photo FILE
 // An argument with blanks may be written in double quotes (with \" and \\ inside); the last
 // argument of a command takes the rest of the line. A quoted row is always a text.
 class ShellCommand {
@@ -44,6 +44,8 @@ class ShellCommand {
     wait,
     help,
     quit,
+    relaunch,
+    photo,
   };
 
   // Every command on a line of its own, with what it does.
@@ -56,7 +58,7 @@ class ShellCommand {
 
   Kind kind = Kind::screen;
   // The view (tap, longpress, type), the row's text (row, pick), the action's title (alert), the
-  // scanned text or the picture file (scan), the account (attempt).
+  // scanned text or the picture file (scan, photo), the account (attempt).
   std::string argument;
   // What `type` types; the road of an attempt.
   std::string text;
