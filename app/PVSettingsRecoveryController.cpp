@@ -109,7 +109,7 @@ void PVSettingsRecoveryController::loadView() {
   registerOutlet("labelEnabled", enabled);
   labelEnabled = enabled;
 
-  auto table = std::make_shared<ui::TableView>(ui::Rect{0, top, width, 0});
+  auto table = std::make_shared<ui::TableView>(ui::Rect{0, kRecoveryAreaHeight, width, 0});
   table->registerCell(PVSettingsMobileCell::kReuseIdentifier, [] { return std::make_shared<PVSettingsMobileCell>(); });
   table->setDataSource(self);
   table->setDelegate(self);
@@ -178,10 +178,23 @@ void PVSettingsRecoveryController::fetchNumbers() {
         if (!self || error || !reply) return;
         if (auto numbers = numbersFromReply(*reply)) self->mobileNumberArray = std::move(*numbers);
         if (const auto table = self->tableMobile.lock()) table->reloadData();
-        if (const auto height = self->heightTableMobile.lock()) {
-          height->setConstant(kRowHeight * static_cast<double>(self->mobileNumberArray.size()));
-        }
+        self->fitNumberList();
       });
+}
+
+void PVSettingsRecoveryController::fitNumberList() {
+  const double listHeight = kRowHeight * static_cast<double>(mobileNumberArray.size());
+  if (const auto height = heightTableMobile.lock()) height->setConstant(listHeight);
+  // The number area grows with its list.
+  const auto table = tableMobile.lock();
+  const auto area = viewRecoveryNumber.lock();
+  if (!table || !area) return;
+  auto frame = table->frame();
+  frame.size.height = listHeight;
+  table->setFrame(frame);
+  auto areaFrame = area->frame();
+  areaFrame.size.height = kRecoveryAreaHeight + listHeight;
+  area->setFrame(areaFrame);
 }
 
 void PVSettingsRecoveryController::addPassphrase(ui::Control&) { performSegue("PVPassphraseViewController"); }

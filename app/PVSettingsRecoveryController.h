@@ -89,6 +89,7 @@ class PVSettingsRecoveryController : public platform::ui::ViewController,
  private:
   void setTitles();
   void fetchNumbers();
+  void fitNumberList();
   void deleteNumber(const std::string& encryptedNumber);
 };
 

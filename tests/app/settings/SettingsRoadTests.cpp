@@ -9,7 +9,6 @@
 #include "deviceshell/ShellServers.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageJPEGEncoding.h"
-#include "platform/ui/Pasteboard.h"
 #include "tests/app/shell/DemoScriptFixture.h"
 
 namespace settingstest {
@@ -41,11 +40,14 @@ TEST_F(SettingsRoadTest, TakesTheSettingsRoad) {
   ASSERT_EQ(numbers.size(), 1u);
   EXPECT_EQ(numbers[0].encryptedMobile, "em-asha-2");
 
+  // The codes show in groups of four; a row copies its code.
   const auto codes = server().accounts().backupCodes("1001");
   ASSERT_TRUE(codes && !codes->empty());
-  const auto copied = platform::ui::Pasteboard::general().string();
-  ASSERT_TRUE(copied);
-  EXPECT_NE(copied->find(' '), std::string::npos) << *copied;
+  const auto copiedStep = between(run.output, "row 0", "back");
+  const auto& first = codes->front();
+  const std::string grouped = first.size() > 4 ? first.substr(0, 4) + " " + first.substr(4, 4) : first;
+  EXPECT_NE(copiedStep.find(grouped), std::string::npos) << grouped << "\n" << copiedStep;
+  EXPECT_NE(copiedStep.find("Code copied"), std::string::npos) << copiedStep;
 
   // The wrong current password came back once; the second try holds.
   EXPECT_EQ(server().accounts().password("1001"), "a new password");
