@@ -11,6 +11,7 @@
 #include "app/PVUserPrefAPIHandler.h"
 #include "app/RoundedButton.h"
 #include "app/StringExtension.h"
+#include "app/UIApplicationExtension.h"
 #include "app/UIViewControllerExtension.h"
 #include "app/Utils/Localized.h"
 #include "app/Utils/UnicodeText.h"
@@ -92,7 +93,10 @@ void PVBackupCodeViewController::fetchBackupCodesAndReload() {
   const auto user = PVUserHandler::shared()->getCurrentUser();
   const auto self = sharedAs<PVBackupCodeViewController>();
   if (!user || static_cast<std::uint64_t>(user->modePref) > 2) {
-    return UIViewControllerExtension::showAlert(self, "", "NO MFA", {}, {});
+    // A screen still being put on screen cannot present: the alert then waits for its appearance.
+    if (view()->window()) return showNoMFA();
+    noMFAPending_ = true;
+    return;
   }
   PVUIUtil::shared()->showLoadingScreen(view());
   PVUserPrefAPIHandler::shared()->fetchBackupCodesFromServer(
@@ -117,6 +121,16 @@ void PVBackupCodeViewController::viewDidAppear(bool animated) {
   UIViewControllerExtension::showPopUpAlert(sharedAs<ui::ViewController>(), std::nullopt,
                                             Localized::string("PVBackupcodes_alert_title"), nullptr,
                                             UnicodeText::uppercased(Localized::string("Common_ok")), std::nullopt, {}, {});
+  if (noMFAPending_) {
+    noMFAPending_ = false;
+    showNoMFA();
+  }
+}
+
+void PVBackupCodeViewController::showNoMFA() {
+  const auto self = sharedAs<ui::ViewController>();
+  const auto top = UIApplicationExtension::topViewController(self);
+  UIViewControllerExtension::showAlert(top ? top : self, "", "NO MFA", {}, {});
 }
 
 std::string PVBackupCodeViewController::shareText() const {

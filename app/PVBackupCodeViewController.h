@@ -53,6 +53,9 @@ class PVBackupCodeViewController : public platform::ui::ViewController,
   void setTitles();
   void showBackupCodes();
   void fetchBackupCodesAndReload();
+  void showNoMFA();
+
+  bool noMFAPending_ = false;
 };
 
 }  // namespace keyvant

@@ -26,11 +26,6 @@ namespace ui = platform::ui;
 constexpr double kPrivacyMargin = 20;
 constexpr double kPrivacyLineHeight = 44;
 
-bool switchIsOn(ui::Control& control) {
-  const auto* toggle = dynamic_cast<ui::Switch*>(&control);
-  return toggle && toggle->isOn();
-}
-
 }  // namespace
 
 void PVPrivacyViewController::loadView() {
@@ -135,15 +130,15 @@ void PVPrivacyViewController::didSelectRow(ui::TableView&, const ui::IndexPath& 
 }
 
 void PVPrivacyViewController::switchTracking(ui::Control& switchObject) {
-  AnalyticsFacade::shared()->enableTracking(switchIsOn(switchObject));
+  AnalyticsFacade::shared()->enableTracking(PVSwitch::switchedOn(switchObject));
 }
 
 void PVPrivacyViewController::switchShareEmail(ui::Control& switchObject) {
-  AnalyticsFacade::shared()->trackWithPII(switchIsOn(switchObject));
+  AnalyticsFacade::shared()->trackWithPII(PVSwitch::switchedOn(switchObject));
 }
 
 void PVPrivacyViewController::switchSendCrash(ui::Control& switchObject) {
-  AnalyticsFacade::shared()->setCrashReportStatus(switchIsOn(switchObject));
+  AnalyticsFacade::shared()->setCrashReportStatus(PVSwitch::switchedOn(switchObject));
 }
 
 }  // namespace keyvant

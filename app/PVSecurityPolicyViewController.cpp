@@ -29,11 +29,6 @@ namespace ui = platform::ui;
 constexpr double kSecurityRowHeight = 100;
 constexpr double kSecurityMargin = 20;
 
-bool securitySwitchIsOn(ui::Control& sender) {
-  const auto* toggle = dynamic_cast<ui::Switch*>(&sender);
-  return toggle && toggle->isOn();
-}
-
 }  // namespace
 
 void PVSecurityPolicyViewController::loadView() {
@@ -113,7 +108,7 @@ void PVSecurityPolicyViewController::setLabels() {
 
 void PVSecurityPolicyViewController::switchedPasscode(ui::Control& sender) {
   KAnalytics::trackEvent(KAEventType::SECURITY_APP_LOCK_TOGGLE_CLICKED);
-  const bool turnOn = securitySwitchIsOn(sender);
+  const bool turnOn = PVSwitch::switchedOn(sender);
   const auto self = sharedAs<PVSecurityPolicyViewController>();
   PVBiometricAuthenticator::showBiometricConfirmation(
       self, [weak = std::weak_ptr(self), turnOn](std::optional<platform::Error> error) {
@@ -133,7 +128,7 @@ void PVSecurityPolicyViewController::switchedPasscode(ui::Control& sender) {
 
 void PVSecurityPolicyViewController::switchedRestrictSignin(ui::Control& sender) {
   KAnalytics::trackEvent(KAEventType::SECURITY_RESTRICTS_SIGN_IN_CLICKED);
-  const bool turnOn = securitySwitchIsOn(sender);
+  const bool turnOn = PVSwitch::switchedOn(sender);
   const auto weak = std::weak_ptr(sharedAs<PVSecurityPolicyViewController>());
   const auto flipBack = [weak, turnOn] {
     const auto screen = weak.lock();
@@ -186,7 +181,7 @@ void PVSecurityPolicyViewController::switchedDisableMFA(ui::Control& sender) {
   KAnalytics::trackEvent(KAEventType::SECURITY_MFA_DISABLE_CLICKED);
   const auto toggle = switchDisableMFA.lock();
   // Only turning MFA off means anything: a switch turned on goes back off, with nothing sent.
-  if (securitySwitchIsOn(sender)) {
+  if (PVSwitch::switchedOn(sender)) {
     if (toggle) toggle->setOn(false, true);
     return;
   }

@@ -16,6 +16,11 @@ PVSwitch::PVSwitch() : ui::Switch(ui::Rect{0, 0, 51, 31}) {
   layer().cornerRadius = bounds().height() / 2;
 }
 
+bool PVSwitch::switchedOn(const ui::Control& sender) {
+  const auto* toggle = dynamic_cast<const ui::Switch*>(&sender);
+  return toggle && toggle->isOn();
+}
+
 void PVSwitch::layoutSubviews() {
   ui::Switch::layoutSubviews();
   layer().cornerRadius = bounds().height() / 2;

@@ -9,6 +9,9 @@ class PVSwitch : public platform::ui::Switch {
  public:
   PVSwitch();
 
+  // Whether the control that sent a value change is a switch that is now on.
+  static bool switchedOn(const platform::ui::Control& sender);
+
   void layoutSubviews() override;
 };
 
