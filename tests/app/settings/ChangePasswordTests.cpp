@@ -10,6 +10,7 @@
 #include "app/PVChangePasswordViewController.h"
 #include "app/PVNextButtonView.h"
 #include "app/PVSettingsViewController.h"
+#include "app/PVUIUtil.h"
 #include "app/UIStoryboardExtension.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/BarButtonItem.h"
@@ -188,6 +189,21 @@ TEST_F(ChangePasswordTest, TheRealServerRefusesAWrongCurrentPassword) {
   settle();
   EXPECT_EQ(toastTexts(), std::vector<std::string>{"Invalid Password"});
   EXPECT_EQ(stack->topViewController(), first);
+}
+
+// Without the account's device record the client answers at once with its error: the overlay
+// goes and the form stays.
+TEST_F(ChangePasswordTest, WithoutADeviceRecordTheFormStaysWithTheError) {
+  editAccount("1001", [](keyvant::PVUser& user) { user.device.reset(); });
+  const auto first = open();
+  const auto second = next(first, "old-secret");
+  next(second, "brand-new");
+  settle();
+  EXPECT_TRUE(toastShows("No device is registered for the account"));
+  EXPECT_EQ(stack->topViewController(), second);
+  const auto overlay = keyvant::PVUIUtil::shared()->loadingView();
+  EXPECT_FALSE(overlay && overlay->superview());
+  EXPECT_TRUE(requestsTo("PUT", kResetPasswordPath).empty());
 }
 
 }  // namespace
