@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -58,10 +59,27 @@ class AnalyticsFacade {
   virtual void setCurrentUser(const std::string& user, const std::optional<std::string>& baseDomain = {});
   virtual void setUserConsentDismissCompletionHandler(ConsentDismissHandler handler);
 
+  // The current user's consents. Until the SDK stands they last for the process, off at first.
+  virtual bool trackingStatus() const { return tracking_; }
+  virtual bool crashReportStatus() const { return crashReports_; }
+  virtual bool pIITrackingStatus() const { return personalData_; }
+  virtual void enableTracking(bool enabled) { tracking_ = enabled; }
+  virtual void setCrashReportStatus(bool enabled) { crashReports_ = enabled; }
+  virtual void trackWithPII(bool enabled) { personalData_ = enabled; }
+  // The SDK's own text for one of its keys; absent when it has none.
+  virtual std::optional<std::string> getLocalizableStringForKey(const std::string& /*key*/) const {
+    return std::nullopt;
+  }
+  // Opens the SDK's feedback form over the app.
+  virtual void showFeedback() {}
+
  private:
   std::mutex mutex_;
   std::set<std::pair<std::string, std::string>> usersSeen_;
   ConsentDismissHandler consentDismissHandler_;
+  std::atomic<bool> tracking_ = false;
+  std::atomic<bool> crashReports_ = false;
+  std::atomic<bool> personalData_ = false;
 };
 
 }  // namespace keyvant

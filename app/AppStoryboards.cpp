@@ -36,6 +36,13 @@
 #include "app/PVEditMFAViewController.h"
 #include "app/PVEditProfileViewController.h"
 #include "app/PVProfileImageViewController.h"
+#include "app/PVPrivacyViewController.h"
+#include "app/PVPersonaliseViewController.h"
+#include "app/PVGuestSettingsViewController.h"
+#include "app/PVChangePasswordViewController.h"
+#include "app/PVSecurityPolicyViewController.h"
+#include "app/PVBackupCodeViewController.h"
+#include "app/PVSettingsRecoveryController.h"
 #include "app/PVSettingsViewController.h"
 #include "app/PVSelectModeViewController.h"
 #include "app/PVPushVerifyViewController.h"
@@ -111,6 +118,11 @@ ui::Storyboard::SceneFactory guestShell() {
       tabs.front()->setTitle(Localized::string("Tab_home"));
     }
     putAuthenticatorTab(tabs, storyboard, "PVGuestAuthViewController");
+    if (auto settings = storyboard.instantiateViewController("PVGuestSettingsViewController")) {
+      settings->setTitle(Localized::string("Tab_settings"));
+      tabs.at(2) = ui::NavigationController::withRootViewController(std::move(settings));
+      tabs.at(2)->setTitle(Localized::string("Tab_settings"));
+    }
     auto shell = std::make_shared<PVGuestTabBarController>();
     shell->setViewControllers(std::move(tabs), false);
     return shell;
@@ -223,6 +235,21 @@ void AppStoryboards::registerScenes() {
     scene("PVAppDetailViewController", plain<PVAppDetailViewController>());
     scene(PVLauncherViewController::kDetailScene, inNavigationOn("PVAppDetailViewController"));
     scene("PVLauncherComingSoonViewController", plain<PVLauncherComingSoonViewController>());
+    scene("PVPrivacyViewController", plain<PVPrivacyViewController>());
+    scene("PVPersonaliseViewController", plain<PVPersonaliseViewController>());
+    scene("PVGuestSettingsViewController", plain<PVGuestSettingsViewController>());
+    scene("PVChangePasswordViewController", plain<PVChangePasswordViewController>());
+    scene("PVChangePasswordViewController_N", inNavigationOn("PVChangePasswordViewController"));
+    scene("PVSecurityPolicyViewController", plain<PVSecurityPolicyViewController>());
+    scene("PVBackupCodeViewController", plain<PVBackupCodeViewController>());
+    scene("PVSettingsRecoveryController", plain<PVSettingsRecoveryController>());
+    for (const char* next : {"PVPassphraseViewController", "PVBackupPhoneViewController", "PVBackupCodeViewController"}) {
+      registry.registerSegue(storyboard, "PVSettingsRecoveryController", next, next);
+    }
+    for (const char* child : {"PVSecurityPolicyViewController", "PVPrivacyViewController",
+                              "PVSettingsRecoveryController", "PVAccountChooserViewController"}) {
+      registry.registerSegue(storyboard, "PVSettingsViewController", child, child);
+    }
     registry.setInitialScene(storyboard, "PVInitialViewController");
   }
 }

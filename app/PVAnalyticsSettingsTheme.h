@@ -1,8 +1,15 @@
 #pragma once
 
+#include "KAnalytics/Theme/KASettingsTheme.h"
+
 namespace keyvant {
 
 // The app's look for the analytics SDK's privacy settings screen.
-class PVAnalyticsSettingsTheme {};
+class PVAnalyticsSettingsTheme : public kanalytics::KASettingsTheme {
+ public:
+  std::optional<platform::ui::Color> viewBGColor() const override;
+  std::optional<platform::ui::Color> footerTextColor() const override;
+  std::optional<platform::ui::Color> switchOnTintColor() const override;
+};
 
 }  // namespace keyvant

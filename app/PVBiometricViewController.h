@@ -6,30 +6,37 @@
 #include "platform/ui/ViewController.h"
 
 namespace platform::ui {
+class Button;
+class Label;
 class View;
-}
+}  // namespace platform::ui
 
 namespace keyvant {
 
 // The full-screen lock: it checks the device owner as it loads and lets the app go on only after
-// a successful check; after a failed one it offers to check again.
+// a successful check; after a failed one its alert card offers to check again.
 class PVBiometricViewController : public platform::ui::ViewController {
  public:
+  std::weak_ptr<platform::ui::Label> labelTitle;
+  std::weak_ptr<platform::ui::Label> labelAlertSubtitle;
+  std::weak_ptr<platform::ui::Label> labelAlertSubs;
+  std::weak_ptr<platform::ui::Button> buttonOK;
+  std::weak_ptr<platform::ui::View> viewAlert;
   // Runs on the main queue after a successful check.
   std::function<void()> onCompletion;
 
   void loadView() override;
   void viewDidLoad() override;
 
-  std::shared_ptr<platform::ui::View> alertView() const { return alertView_.lock(); }
+  // The alert card's OK: hides the card and checks again.
+  void dismissAlert();
+  void showBiometricConfirmation();
+  void showAlert();
+
   // The owner has passed the check; until then the lock stands.
   bool ownerVerified() const { return ownerVerified_; }
 
  private:
-  void runCheck();
-  void retry();
-
-  std::weak_ptr<platform::ui::View> alertView_;
   bool ownerVerified_ = false;
 };
 

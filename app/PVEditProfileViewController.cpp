@@ -359,26 +359,17 @@ void PVEditProfileViewController::keyboardWillBeHidden(const platform::Notificat
 }
 
 void PVEditProfileViewController::tapPhoto() {
-  const auto board = storyboard();
-  const auto stack = board ? std::dynamic_pointer_cast<ui::NavigationController>(
-                                 board->instantiateViewController("PVProfileImageViewController_N"))
-                           : nullptr;
-  const auto editor =
-      stack && !stack->viewControllers().empty()
-          ? std::dynamic_pointer_cast<PVProfileImageViewController>(stack->viewControllers().front())
-          : nullptr;
-  if (!editor) return;
   const auto current = PVUserHandler::shared()->getCurrentUser();
-  editor->image = current && current->photoData ? ui::Image::fromData(*current->photoData) : nullptr;
-  editor->updatedCallback = [weak = weakSelf()](std::shared_ptr<const ui::Image> photo) {
-    const auto form = weak.lock();
-    if (const auto view = form ? form->imageUser.lock() : nullptr) {
-      view->setImage(photo);
-      view->setHidden(!photo);
-    }
-    platform::NotificationCenter::defaultCenter().post(kUpdateHome);
-  };
-  present(stack, true);
+  PVProfileImageViewController::presentFrom(
+      sharedAs<ui::ViewController>(), current && current->photoData ? ui::Image::fromData(*current->photoData) : nullptr,
+      [weak = weakSelf()](std::shared_ptr<const ui::Image> photo) {
+        const auto form = weak.lock();
+        if (const auto view = form ? form->imageUser.lock() : nullptr) {
+          view->setImage(photo);
+          view->setHidden(!photo);
+        }
+        platform::NotificationCenter::defaultCenter().post(kUpdateHome);
+      });
 }
 
 void PVEditProfileViewController::didBeginEditing(ui::TextField& field) {

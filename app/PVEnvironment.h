@@ -49,6 +49,11 @@ class PVEnvironment {
   // The store's page listing all of the maker's apps, the same for every app.
   static constexpr const char* kLauncherStoreURL = "https://apps.kelo.test/developer/kelo/id000000001";
 
+  // The maker's public terms-of-service and privacy-policy pages, before the single-sign-on
+  // framework rewrites them for the account's data centre.
+  static std::string termsOfServiceURL() { return "https://www.kelo.test/terms.html"; }
+  static std::string privacyPolicyURL() { return "https://www.kelo.test/privacy-policy.html"; }
+
   void setAccountsBaseURL(PVConfiguration configuration, std::string baseURL);
   void setLauncherImagesHost(std::string host);
   void setProfilePhotoBaseURL(std::string baseURL);

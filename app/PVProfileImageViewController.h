@@ -2,7 +2,11 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
+#include "app/PVBottomSheetDelegate.h"
+#include "platform/foundation/Error.h"
+#include "platform/ui/ImagePickerController.h"
 #include "platform/ui/ViewController.h"
 
 namespace platform::ui {
@@ -12,21 +16,40 @@ class ImageView;
 
 namespace keyvant {
 
-// The account photo's viewer and editor, the first screen of "PVProfileImageViewController_N".
-// For now it shows the photo it was given; choosing a new one comes with the settings screens.
-class PVProfileImageViewController : public platform::ui::ViewController {
+// The account photo full size, the first screen of "PVProfileImageViewController_N": a new picture
+// from the camera or the library is uploaded, then shown, stored on the device and handed back.
+class PVProfileImageViewController : public platform::ui::ViewController,
+                                     public PVBottomSheetDelegate,
+                                     public platform::ui::ImagePickerControllerDelegate {
  public:
+  using UpdatedCallback = std::function<void(std::shared_ptr<const platform::ui::Image> image)>;
+
+  // Called with the new photo once it is uploaded and stored in the account's photoData.
+  UpdatedCallback updatedCallback;
+  std::weak_ptr<platform::ui::ImageView> imageView;
   // The photo shown when it opens.
   std::shared_ptr<const platform::ui::Image> image;
-  // Called with the new photo once the user chose one and it is stored in the account's
-  // photoData.
-  std::function<void(std::shared_ptr<const platform::ui::Image> image)> updatedCallback;
+
+  // Presents the screen in its navigation scene over `from`, showing `image`; nothing without the
+  // scene.
+  static void presentFrom(const std::shared_ptr<platform::ui::ViewController>& from,
+                          std::shared_ptr<const platform::ui::Image> image, UpdatedCallback updated);
 
   void loadView() override;
   void viewDidLoad() override;
 
+  void close();
+  // Offers the camera and the library.
+  void edit();
+  void didSelectOptions(const std::shared_ptr<PVBottomSheetController>& viewController, int index) override;
+  void checkCameraPermissions();
+  void imagePickerControllerDidFinishPicking(const std::shared_ptr<platform::ui::ImagePickerController>& picker,
+                                             const platform::ui::ImagePickerMediaInfo& info) override;
+
  private:
-  std::weak_ptr<platform::ui::ImageView> imageView_;
+  void presentPicker(platform::ui::ImagePickerSourceType source);
+  void uploadFinished(const std::shared_ptr<const platform::ui::Image>& picture,
+                      const std::optional<platform::Error>& error);
 };
 
 }  // namespace keyvant

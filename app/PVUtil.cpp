@@ -18,6 +18,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/passgate/KPassgate.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/ImageJPEGEncoding.h"
 
 namespace keyvant {
 namespace {
@@ -228,8 +229,8 @@ void PVUtil::fetchImageOfUser(const std::optional<std::string>& kuid, ImageCompl
 
 void PVUtil::uploadImageOfUser(const std::shared_ptr<const platform::ui::Image>& image,
                                ErrorCompletion completionBlock) {
-  std::optional<platform::Data> jpeg;
-  if (image && !image->data().empty()) jpeg = image->data();
+  // The profile service keeps photos as JPEG, at full quality.
+  const auto jpeg = image ? platform::ui::jpegData(*image, 1.0) : std::nullopt;
   ProfilePhotoTransfer::upload(platform::passgate::KPassgate::getOAuth2TokenForKUID, currentAccount(), jpeg,
                                std::move(completionBlock));
 }

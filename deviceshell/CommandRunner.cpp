@@ -1,5 +1,7 @@
 #include "deviceshell/CommandRunner.h"
 
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <vector>
@@ -17,6 +19,8 @@
 #include "platform/net/URLSession.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Cell.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ImagePickerController.h"
 #include "platform/ui/View.h"
 #include "platform/web/WebAuthenticationSession.h"
 
@@ -44,8 +48,9 @@ ActionResult seen(std::size_t sessions) {
 
 }  // namespace
 
-CommandRunner::CommandRunner(platform::ManualClock& clock, ExpandedNotification* notification, Reinstall reinstall)
-    : clock_(clock), notification_(notification), reinstall_(std::move(reinstall)) {}
+CommandRunner::CommandRunner(platform::ManualClock& clock, ExpandedNotification* notification, Reinstall reinstall,
+                             Reinstall relaunch)
+    : clock_(clock), notification_(notification), reinstall_(std::move(reinstall)), relaunch_(std::move(relaunch)) {}
 
 template <class Action>
 ActionResult CommandRunner::onAppScreen(Action&& action) {
@@ -114,6 +119,10 @@ ActionResult CommandRunner::dispatch(const ShellCommand& command) {
       return ActionResult::success();
     case Kind::reinstall:
       return reinstall_ ? reinstall_() : ActionResult::failure("this app cannot be reinstalled");
+    case Kind::relaunch:
+      return relaunch_ ? relaunch_() : ActionResult::failure("this app cannot be started again");
+    case Kind::photo:
+      return pickPhoto(command.argument);
     case Kind::wait:
     case Kind::screen:
     case Kind::help:
@@ -174,6 +183,20 @@ ActionResult CommandRunner::scan(const ShellCommand& command) {
         platform::camera::MetadataObjectType::qr, text));
   }
   return seen(platform::camera::CaptureSession::injectMetadataObjects(codes));
+}
+
+ActionResult CommandRunner::pickPhoto(const std::string& file) {
+  return onAppScreen([&] {
+    const auto picker = std::dynamic_pointer_cast<platform::ui::ImagePickerController>(driver_.topMostScreen());
+    if (!picker) return ActionResult::failure("no picture picker is showing");
+    std::ifstream stream(file, std::ios::binary);
+    if (!stream) return ActionResult::failure("cannot read " + file);
+    const platform::Data bytes((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+    const auto picture = platform::ui::Image::fromData(bytes);
+    if (!picture) return ActionResult::failure(file + " holds no picture");
+    picker->pick(picture);
+    return ActionResult::success();
+  });
 }
 
 ActionResult CommandRunner::attempt(const ShellCommand& command) {

@@ -24,8 +24,9 @@ class CommandRunner {
   using Reinstall = std::function<platform::ui::ActionResult()>;
 
   // `notification` may be absent when the shell runs no notification extension; `reinstall`
-  // when the shell cannot reinstall the app.
-  CommandRunner(platform::ManualClock& clock, ExpandedNotification* notification, Reinstall reinstall = {});
+  // when the shell cannot reinstall the app, `relaunch` when it cannot start it again.
+  CommandRunner(platform::ManualClock& clock, ExpandedNotification* notification, Reinstall reinstall = {},
+                Reinstall relaunch = {});
 
   // Success, or why the command could not be carried out or the app did not come to rest after it
   // (within the seconds of `wait SECONDS`, else MainLoopPump::kSettleLimit). `help` and `quit` do nothing
@@ -48,6 +49,8 @@ class CommandRunner {
   platform::ui::ActionResult enterBackground();
   platform::ui::ActionResult enterForeground();
   platform::ui::ActionResult openURL(const platform::URL& url);
+  // Hands the picture in `file` to the picture picker on top, as the person choosing it.
+  platform::ui::ActionResult pickPhoto(const std::string& file);
   // Runs `action` on the app's screen, which a person can only touch while the app shows.
   template <class Action>
   platform::ui::ActionResult onAppScreen(Action&& action);
@@ -55,6 +58,7 @@ class CommandRunner {
   platform::ManualClock& clock_;
   ExpandedNotification* notification_;
   Reinstall reinstall_;
+  Reinstall relaunch_;
   platform::ui::ScreenDriver driver_;
 };
 

@@ -110,7 +110,9 @@ int DeviceShell::run() {
             << " s after its launch\n";
   }
   const DeviceScreen screen(notification.get());
-  CommandRunner runner(device->clock(), notification.get(), [this, &device] { return reinstall(*device); });
+  CommandRunner runner(
+      device->clock(), notification.get(), [this, &device] { return restart(*device, true); },
+      [this, &device] { return restart(*device, false); });
   output_ << screen.render() << std::flush;
   if (!options_.script) openSampleQRSignIn(runner);
   StreamInput scriptInput(script);
@@ -136,7 +138,12 @@ int DeviceShell::runCommands(ShellInput& commands, CommandRunner& runner, const 
     if (!ShellCommand::holdsCommand(*line)) continue;
     if (scripted) output_ << "> " << *line << "\n";
     std::string error;
-    const auto command = ShellCommand::parse(*line, error);
+    auto command = ShellCommand::parse(*line, error);
+    // A script names its pictures beside itself.
+    if (scripted && command && command->kind == ShellCommand::Kind::photo &&
+        std::filesystem::path(command->argument).is_relative()) {
+      command->argument = (options_.script->parent_path() / command->argument).string();
+    }
     if (command && command->kind == ShellCommand::Kind::quit) break;
     if (command && command->kind == ShellCommand::Kind::help) {
       output_ << ShellCommand::help() << std::flush;
@@ -163,13 +170,16 @@ int DeviceShell::runCommands(ShellInput& commands, CommandRunner& runner, const 
   return Interruption::signal() != 0 ? kInterruptedBase + Interruption::signal() : kSucceeded;
 }
 
-platform::ui::ActionResult DeviceShell::reinstall(ShellDevice& device) {
-  if (!app_.reinstall) return platform::ui::ActionResult::failure("this app cannot be reinstalled");
+platform::ui::ActionResult DeviceShell::restart(ShellDevice& device, bool onFreshPhone) {
+  if (!app_.reinstall) {
+    return platform::ui::ActionResult::failure(onFreshPhone ? "this app cannot be reinstalled"
+                                                            : "this app cannot be started again");
+  }
   platform::ui::Application::shared().terminate();
   MainLoopPump::settle();
   shutDown();
   window_.reset();
-  device.moveToFreshDirectory();
+  if (onFreshPhone) device.moveToFreshDirectory();
   app_ = app_.reinstall();
   window_ = AppLauncher::launch(app_);
   return platform::ui::ActionResult::success();

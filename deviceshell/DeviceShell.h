@@ -51,8 +51,9 @@ class DeviceShell {
   int runCommands(ShellInput& commands, CommandRunner& runner, const DeviceScreen& screen);
   // Switches the phone off: the app, the system's sheets and prompts, and the work still queued.
   void shutDown();
-  // Ends the app, moves the phone onto a fresh directory and launches the app installed anew.
-  platform::ui::ActionResult reinstall(ShellDevice& device);
+  // Ends the app and launches it anew, on a phone moved onto a fresh directory (a reinstall) or on
+  // the same one (a relaunch).
+  platform::ui::ActionResult restart(ShellDevice& device, bool onFreshPhone);
 
   const ShellOptions options_;
   InstalledApp app_;

@@ -20,8 +20,8 @@ struct InstalledApp {
   std::optional<std::string> mainStoryboard;
   // Hands the delegate the window the system made for it, before launch.
   std::function<void(const std::shared_ptr<platform::ui::Window>&)> setWindow;
-  // The app as a fresh install starts it, after the old one let go of everything it held in the
-  // process; without it the app cannot be reinstalled.
+  // The app as a new process starts it (after a reinstall or a relaunch), once the old one let go
+  // of everything it held in the process; without it the app cannot be reinstalled or relaunched.
   std::function<InstalledApp()> reinstall = {};
 };
 

@@ -332,6 +332,11 @@ const std::map<std::string, Grammar, std::less<>>& grammar() {
       {"quit", {Kind::quit, bare("quit"), "quit", "ends the shell (so does the end of input)"}},
       {"return",
        {Kind::pressReturn, bare("return"), "return", "presses the keyboard's return key in the field being edited"}},
+      {"relaunch",
+       {Kind::relaunch, bare("relaunch"), "relaunch", "ends the app and starts it again on the same phone"}},
+      {"photo",
+       {Kind::photo, withText("photo", "a picture file"), "photo FILE",
+        "picks the picture in FILE in the picture picker showing"}},
   };
   return commands;
 }

@@ -38,6 +38,16 @@ void SampleAccounts::seed(AccountsService& service) {
   }
   service.deviceState().setSecurity("1001", kQRApproval);
   service.deviceState().setSecurity("1002", kPushApprovalWithOwnerCheck);
+  // The passwords a password change checks, and Asha's verified recovery numbers.
+  for (const auto& account : accounts) {
+    if (!service.accounts().password(account.kuid)) {
+      service.accounts().setPassword(account.kuid, account.profile.firstName + "-password");
+    }
+  }
+  if (service.recoveryNumbers().verified("1001").empty()) {
+    service.addRecoveryNumber({"1001", "+91 98450 00001", "IN", "em-asha-1", "dg-asha-1", "", true});
+    service.addRecoveryNumber({"1001", "+91 98450 00002", "IN", "em-asha-2", "dg-asha-2", "", true});
+  }
 }
 
 }  // namespace localkelo

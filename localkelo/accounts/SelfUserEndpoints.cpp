@@ -90,7 +90,7 @@ Response resetPassword(AccountsData& data, const RecordedRequest& request, const
   const PasswordChange change{(*fields)["rWS"] == "true", (*fields)["rAS"] == "true"};
   if (!data.accounts.changePassword(caller.kuid, (*fields)["oldP"].get<std::string>(),
                                     (*fields)["newP"].get<std::string>(), change)) {
-    return AccountsReplies::errorList(400, "Z124", "The current password is not correct");
+    return AccountsReplies::errorList(400, "Z124", "Invalid Password");
   }
   return AccountsReplies::resource(200, "resetpassword", {{"resetpassword", nlohmann::json::object()}});
 }

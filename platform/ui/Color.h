@@ -55,6 +55,11 @@ class Color {
   static Color systemPurple();
   static Color systemGreen();
   static Color systemBlue();
+  static Color systemGreen();
+  // Translucent white, for text on dark backgrounds.
+  static Color lightText();
+  // White in the light appearance, black in the dark one.
+  static Color systemBackground();
 
   bool isDynamic() const { return provider_ != nullptr; }
   // A fixed colour answers itself; a dynamic one asks its provider, down to a fixed colour.

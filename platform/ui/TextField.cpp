@@ -50,9 +50,30 @@ void TextField::showInputViews(bool shown) {
   }
 }
 
+void TextField::setRightView(std::shared_ptr<View> view) {
+  if (rightView_ && rightView_ != view) rightView_->removeFromSuperview();
+  rightView_ = std::move(view);
+  if (rightView_) addSubview(rightView_);
+  placeRightView();
+}
+
+void TextField::setRightViewMode(TextFieldViewMode mode) {
+  rightViewMode_ = mode;
+  placeRightView();
+}
+
+void TextField::placeRightView() {
+  if (!rightView_) return;
+  const bool shown = rightViewMode_ == TextFieldViewMode::always ||
+                     (rightViewMode_ == TextFieldViewMode::whileEditing && editing_) ||
+                     (rightViewMode_ == TextFieldViewMode::unlessEditing && !editing_);
+  rightView_->setHidden(!shown);
+}
+
 void TextField::firstResponderStatusChanged(bool isFirstResponder) {
   editing_ = isFirstResponder;
   showInputViews(isFirstResponder);
+  placeRightView();
   auto delegate = this->delegate();
   if (isFirstResponder) {
     if (delegate) delegate->didBeginEditing(*this);

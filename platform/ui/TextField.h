@@ -24,6 +24,11 @@ enum class KeyboardType {
   decimalPad
 };
 
+enum class ReturnKeyType { standard, next, done };
+enum class TextFieldViewMode { never, whileEditing, unlessEditing, always };
+// What the text is, for the keyboard's suggestions and the password manager.
+enum class TextContentType { none, username, password, newPassword, oneTimeCode };
+
 // A one-line text entry. It edits while it is first responder; the keyboard's typing comes in
 // through replaceCharacters and pressReturn.
 class TextField : public Control {
@@ -43,6 +48,15 @@ class TextField : public Control {
   void setFont(std::optional<Font> font) { font_ = std::move(font); }
   const std::optional<Color>& textColor() const { return textColor_; }
   void setTextColor(std::optional<Color> color) { textColor_ = std::move(color); }
+  ReturnKeyType returnKeyType() const { return returnKeyType_; }
+  void setReturnKeyType(ReturnKeyType type) { returnKeyType_ = type; }
+  TextContentType textContentType() const { return textContentType_; }
+  void setTextContentType(TextContentType type) { textContentType_ = type; }
+  // A view inside the field at its right edge, shown as the mode says.
+  const std::shared_ptr<View>& rightView() const { return rightView_; }
+  void setRightView(std::shared_ptr<View> view);
+  TextFieldViewMode rightViewMode() const { return rightViewMode_; }
+  void setRightViewMode(TextFieldViewMode mode);
   const std::shared_ptr<View>& inputAccessoryView() const { return inputAccessoryView_; }
   void setInputAccessoryView(std::shared_ptr<View> view) { inputAccessoryView_ = std::move(view); }
   // Shown in place of the keyboard while the field edits, with the accessory view above it, both
@@ -72,6 +86,7 @@ class TextField : public Control {
 
  private:
   void showInputViews(bool shown);
+  void placeRightView();
 
   std::string text_;
   std::optional<std::string> placeholder_;
@@ -81,6 +96,10 @@ class TextField : public Control {
   std::optional<Color> textColor_;
   std::shared_ptr<View> inputAccessoryView_;
   std::shared_ptr<View> inputView_;
+  ReturnKeyType returnKeyType_ = ReturnKeyType::standard;
+  TextContentType textContentType_ = TextContentType::none;
+  std::shared_ptr<View> rightView_;
+  TextFieldViewMode rightViewMode_ = TextFieldViewMode::never;
   std::weak_ptr<TextFieldDelegate> delegate_;
   bool editing_ = false;
 };

@@ -166,7 +166,9 @@ INSTANTIATE_TEST_SUITE_P(
         FailingStep{"PushWithoutAnExtension", "push --extension {}", 1,
                     "push --extension needs the shell started with --extension PATH", firstScreen()},
         FailingStep{"ReinstallOfAnAppThatCannot", "reinstall", 1, "this app cannot be reinstalled",
-                    firstScreen()}),
+                    firstScreen()},
+        FailingStep{"RelaunchOfAnAppThatCannot", "relaunch", 1, "this app cannot be started again", firstScreen()},
+        FailingStep{"PhotoWithoutAPicker", "photo picture.png", 1, "no picture picker is showing", firstScreen()}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DeviceShellRun, AScriptThatCannotBeReadDoesNotStart) {

@@ -16,7 +16,7 @@ std::string summary(const ShellCommand& command) {
   static const char* const kinds[] = {"tap",        "longpress",  "type",      "row",    "pick",    "alert",       "back",
                                       "open-url",   "push",       "scan",      "owner-check", "attempt", "clock",
                                       "background", "foreground", "memory-warning", "network", "reinstall", "screen", "wait",        "help",
-                                      "quit",       "return"};
+                                      "quit",       "return",     "relaunch",   "photo"};
   static const char* const answers[] = {"allow", "deny", "cancel", "systemCancel"};
   std::string text = kinds[static_cast<int>(command.kind)];
   if (!command.argument.empty()) text += " [" + command.argument + "]";
@@ -93,7 +93,9 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"Foreground", "foreground\r", "foreground"}, LineCase{"Reinstall", "reinstall", "reinstall"},
         LineCase{"Screen", "screen", "screen"},
         LineCase{"WaitUntilIdle", "wait", "wait"}, LineCase{"WaitSeconds", "wait 2", "wait 2000 ms"},
-        LineCase{"Help", "help", "help"}, LineCase{"Quit", "quit", "quit"}, LineCase{"Return", "return", "return"}),
+        LineCase{"Help", "help", "help"}, LineCase{"Quit", "quit", "quit"}, LineCase{"Return", "return", "return"},
+        LineCase{"Relaunch", "relaunch", "relaunch"},
+        LineCase{"PhotoWithBlanks", "photo \"my photos/cat.png\"", "photo [my photos/cat.png]"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class ShellCommandMalformedLine : public testing::TestWithParam<LineCase> {};
@@ -126,6 +128,8 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"ScreenWithArguments", "screen now", "screen takes no arguments"},
         LineCase{"HelpWithArguments", "help tap", "help takes no arguments"},
         LineCase{"QuitWithArguments", "quit now", "quit takes no arguments"},
+        LineCase{"RelaunchWithArguments", "relaunch now", "relaunch takes no arguments"},
+        LineCase{"PhotoWithoutFile", "photo", "photo needs a picture file"},
         LineCase{"OpenURLWithoutURL", "open-url", "open-url needs a URL"},
         LineCase{"OpenURLRelative", "open-url /path/only", "open-url: \"/path/only\" is not an absolute URL"},
         LineCase{"OpenURLWithBlank", "open-url https://a.test/a b",

@@ -8,6 +8,8 @@
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/net/NetworkRouting.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/ImageJPEGEncoding.h"
+#include "tests/app/support/AppUtility.h"
 #include "tests/support/TestImages.h"
 #include "tests/app/services/CompletionProbe.h"
 #include "tests/app/services/ServicesFixture.h"
@@ -46,25 +48,30 @@ class ProfilePhotoTest : public ServicesFixture {
   }
 };
 
+// The picture goes up as its JPEG encoding at full quality, whatever it was picked as.
 TEST_F(ProfilePhotoTest, UploadedPhotoComesBack) {
   signIn("1001");
-  const auto uploaded = upload(kJpeg);
+  const auto picture = apptest::onePixelPNG();
+  const auto sent = platform::ui::jpegData(*platform::ui::Image::fromData(picture), 1.0);
+  ASSERT_TRUE(sent);
+  EXPECT_EQ(sent->at(0), 0xFF);
+  const auto uploaded = upload(picture);
   expectCompletedOnceInTheBackground(uploaded);
   EXPECT_FALSE(uploaded.value<0>());
-  EXPECT_EQ(server().accounts().photo("1001"), kJpeg);
+  EXPECT_EQ(server().accounts().photo("1001"), sent);
   const auto put = requestsTo(kPhotoPath).at(0);
   EXPECT_EQ(put.method, "PUT");
   EXPECT_EQ(put.header("Authorization"), "Kelo-oauthtoken at-1001");
 
   const auto fetched = fetch("1001");
   expectCompletedOnceInTheBackground(fetched);
-  EXPECT_EQ(fetched.value<0>(), kJpeg);
+  EXPECT_EQ(fetched.value<0>(), sent);
   EXPECT_EQ(requestsTo(kPhotoPath).at(1).query, "photo_size=original");
 }
 
 TEST_F(ProfilePhotoTest, UploadFailuresAreErrors) {
   // No account: no token.
-  const auto withoutAccount = upload(kJpeg);
+  const auto withoutAccount = upload(apptest::onePixelPNG());
   expectCompletedOnceInTheBackground(withoutAccount);
   ASSERT_TRUE(withoutAccount.value<0>());
   EXPECT_EQ(withoutAccount.value<0>()->localizedDescription(), "There is no Access Token");
@@ -74,6 +81,12 @@ TEST_F(ProfilePhotoTest, UploadFailuresAreErrors) {
   const auto empty = upload({});
   expectCompletedOnceInTheBackground(empty);
   ASSERT_TRUE(empty.value<0>());
+  EXPECT_FALSE(server().accounts().photo("1001"));
+
+  // Bytes that are no picture have no JPEG encoding: nothing is kept either.
+  const auto undecodable = upload(kJpeg);
+  expectCompletedOnceInTheBackground(undecodable);
+  EXPECT_TRUE(undecodable.value<0>());
   EXPECT_FALSE(server().accounts().photo("1001"));
 }
 
@@ -85,7 +98,7 @@ TEST_F(ProfilePhotoTest, UploadReplyOtherThanCreatedIsAnError) {
       response.body = body;
       return response;
     });
-    const auto probe = upload(kJpeg);
+    const auto probe = upload(apptest::onePixelPNG());
     expectCompletedOnceInTheBackground(probe);
     EXPECT_TRUE(probe.value<0>()) << body;
   }

@@ -323,7 +323,7 @@ TEST_F(PasscodeStartUpTest, TheLockComesFirstAndLeadsToTheTabShell) {
   const auto lock = lockWaitingForTheOwner();
   ASSERT_TRUE(lock);
   EXPECT_EQ(platform::auth::OwnerCheckPrompt::shared().shownReason(), "Authenticate");
-  EXPECT_TRUE(lock->alertView()->isHidden());
+  EXPECT_TRUE(lock->viewAlert.lock()->isHidden());
   answer(platform::device::OwnerCheckAnswer::allow);
   EXPECT_TRUE(endsOn(Root::tabShell));
 }
@@ -333,13 +333,13 @@ TEST_F(PasscodeStartUpTest, AFailedCheckKeepsTheLockUntilTheOwnerPasses) {
   const auto lock = lockWaitingForTheOwner();
   ASSERT_TRUE(lock);
   answer(platform::device::OwnerCheckAnswer::deny);
-  pumpUntil([&] { return !lock->alertView()->isHidden(); });
+  pumpUntil([&] { return !lock->viewAlert.lock()->isHidden(); });
   EXPECT_EQ(appRoot(), lock);
 
-  auto unlock = std::dynamic_pointer_cast<platform::ui::Button>(lock->outlet("unlockButton"));
+  auto unlock = std::dynamic_pointer_cast<platform::ui::Button>(lock->outlet("buttonOK"));
   ASSERT_TRUE(unlock);
   unlock->sendActions(platform::ui::ControlEvent::touchUpInside);
-  EXPECT_TRUE(lock->alertView()->isHidden());
+  EXPECT_TRUE(lock->viewAlert.lock()->isHidden());
   pumpUntil([] { return platform::auth::OwnerCheckPrompt::shared().isShowing(); });
   answer(platform::device::OwnerCheckAnswer::allow);
   EXPECT_TRUE(endsOn(Root::tabShell));

@@ -66,7 +66,10 @@ TEST_P(RootSwapTable, MakesTheShellTheRootOfTheDelegateWindow) {
   EXPECT_TRUE(swap.expectedRoot(rootScreen())) << appRoot()->displayName();
   EXPECT_TRUE(appWindow->isKeyWindow());
   expectOnCodesTabWhenAsked(swap.flag);
-  if (swap.flag && std::string(swap.flag) != "showTPAScreen") {
+  if (swap.flag && std::string(swap.flag) == "showChangePassword") {
+    // The settings tab takes the request as it appears, and opens the form.
+    EXPECT_FALSE(defaultsFlag(swap.flag));
+  } else if (swap.flag && std::string(swap.flag) != "showTPAScreen") {
     EXPECT_TRUE(routedTo(swap.flag)) << swap.flag;
   }
 }

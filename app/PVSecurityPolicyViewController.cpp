@@ -1,0 +1,222 @@
+#include "app/PVSecurityPolicyViewController.h"
+
+#include <nlohmann/json.hpp>
+
+#include "app/AppDelegate.h"
+#include "app/KAnalyticsExtension.h"
+#include "app/MultiUserUtil/MFAPolicy.h"
+#include "app/MultiUserUtil/PVDevice.h"
+#include "app/MultiUserUtil/PVUser.h"
+#include "app/MultiUserUtil/PVUserHandler.h"
+#include "app/PVBiometricAuthenticator.h"
+#include "app/PVMFAPrefAPIHandler.h"
+#include "app/PVSwitch.h"
+#include "app/PVUIUtil.h"
+#include "app/UIDeviceExtension.h"
+#include "app/UIViewControllerExtension.h"
+#include "app/Utils/KVKeyChainWrapper.h"
+#include "app/Utils/Localized.h"
+#include "app/Utils/UnicodeText.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Label.h"
+
+namespace keyvant {
+namespace {
+
+namespace ui = platform::ui;
+
+constexpr double kSecurityRowHeight = 100;
+constexpr double kSecurityMargin = 20;
+
+}  // namespace
+
+void PVSecurityPolicyViewController::loadView() {
+  ui::ViewController::loadView();
+  const auto root = view();
+  const double width = root->bounds().width();
+  const auto self = sharedAs<PVSecurityPolicyViewController>();
+  double top = 100;
+  // One row: a title, a subtitle and the switch, as the three rows share their look.
+  const auto addRow = [&](const char* rowName, const char* titleName, const char* subtitleName, const char* switchName,
+                          std::weak_ptr<ui::View>& row, std::weak_ptr<ui::Label>& title,
+                          std::weak_ptr<ui::Label>& subtitle, std::weak_ptr<PVSwitch>& toggle,
+                          void (PVSecurityPolicyViewController::*action)(ui::Control&)) {
+    auto area = std::make_shared<ui::View>(ui::Rect{0, top, width, kSecurityRowHeight});
+    auto heading = std::make_shared<ui::Label>(ui::Rect{kSecurityMargin, 10, width - 100, 30});
+    auto detail = std::make_shared<ui::Label>(ui::Rect{kSecurityMargin, 40, width - 100, 50});
+    detail->setNumberOfLines(0);
+    auto control = std::make_shared<PVSwitch>();
+    control->setFrame({width - 71, 10, 51, 31});
+    control->addTarget(self, action, ui::ControlEvent::valueChanged);
+    area->addSubview(heading);
+    area->addSubview(detail);
+    area->addSubview(control);
+    root->addSubview(area);
+    registerOutlet(rowName, area);
+    registerOutlet(titleName, heading);
+    registerOutlet(subtitleName, detail);
+    registerOutlet(switchName, control);
+    row = area;
+    title = heading;
+    subtitle = detail;
+    toggle = control;
+    top += kSecurityRowHeight;
+  };
+  addRow("viewAppLock", "labelPassCode", "labelPassCodeSubtitile", "switchPassCode", viewAppLock, labelPassCode,
+         labelPassCodeSubtitile, switchPassCode, &PVSecurityPolicyViewController::switchedPasscode);
+  addRow("viewRestrictSignIn", "labelRestrictSignin", "labelRestrictSubtitle", "switchRestrictSignin",
+         viewRestrictSignIn, labelRestrictSignin, labelRestrictSubtitle, switchRestrictSignin,
+         &PVSecurityPolicyViewController::switchedRestrictSignin);
+  addRow("viewDisableMFA", "labelDisableMFA", "labelDisableMFAsubtitle", "switchDisableMFA", viewDisableMFA,
+         labelDisableMFA, labelDisableMFAsubtitle, switchDisableMFA, &PVSecurityPolicyViewController::switchedDisableMFA);
+}
+
+void PVSecurityPolicyViewController::viewDidLoad() {
+  ui::ViewController::viewDidLoad();
+  setLabels();
+}
+
+void PVSecurityPolicyViewController::setLabels() {
+  const auto text = [](const std::weak_ptr<ui::Label>& label, const std::string& value) {
+    if (const auto shown = label.lock()) shown->setText(value);
+  };
+  text(labelPassCode, Localized::string("PVSettings_security_passcode_title"));
+  text(labelRestrictSignin, Localized::string("PVSettings_security_restrictSignin_title"));
+  text(labelDisableMFA, Localized::string("PVSettings_security_disableMFA_title"));
+  text(labelRestrictSubtitle, Localized::string("PVSettings_security_restrictSignin_subTitle"));
+  text(labelDisableMFAsubtitle, Localized::string("PVSettings_security_disableMFA_subTitle"));
+
+  const auto user = PVUserHandler::shared()->getCurrentUser();
+  if (const auto toggle = switchRestrictSignin.lock()) toggle->setOn(user && user->isRestrictSigninEnabled, true);
+  const bool mfaOn = user && user->modePref >= 0 && user->modePref <= 2;
+  const bool primary = user && user->device && user->device->isPrimary;
+  const bool enforced = user && user->mfaPolicy && user->mfaPolicy->isEnforced;
+  if (const auto toggle = switchDisableMFA.lock()) {
+    toggle->setOn(mfaOn, true);
+    toggle->setEnabled(primary);
+  }
+  if (const auto row = viewDisableMFA.lock()) row->setHidden(!primary || enforced);
+
+  const bool passcode = KVKeyChainWrapper::boolForKey(kPassCodeKey);
+  if (const auto toggle = switchPassCode.lock()) toggle->setOn(passcode, true);
+  text(labelPassCodeSubtitile,
+       Localized::format(passcode ? "PVSettings_security_passcode_subTitle_enabled"
+                                  : "PVSettings_security_passcode_subTitle_disabled",
+                         UIDeviceExtension::bioType()));
+}
+
+void PVSecurityPolicyViewController::switchedPasscode(ui::Control& sender) {
+  KAnalytics::trackEvent(KAEventType::SECURITY_APP_LOCK_TOGGLE_CLICKED);
+  const bool turnOn = PVSwitch::switchedOn(sender);
+  const auto self = sharedAs<PVSecurityPolicyViewController>();
+  PVBiometricAuthenticator::showBiometricConfirmation(
+      self, [weak = std::weak_ptr(self), turnOn](std::optional<platform::Error> error) {
+        const auto screen = weak.lock();
+        const auto toggle = screen ? screen->switchPassCode.lock() : nullptr;
+        if (error) {
+          if (toggle) toggle->setOn(!turnOn, true);
+          return;
+        }
+        KVKeyChainWrapper::setBool(turnOn, kPassCodeKey);
+        if (toggle) toggle->setOn(turnOn, true);
+        if (turnOn && screen) {
+          UIViewControllerExtension::showToast(screen, Localized::string("PVSettings_security_passcode_success"), true);
+        }
+      });
+}
+
+void PVSecurityPolicyViewController::switchedRestrictSignin(ui::Control& sender) {
+  KAnalytics::trackEvent(KAEventType::SECURITY_RESTRICTS_SIGN_IN_CLICKED);
+  const bool turnOn = PVSwitch::switchedOn(sender);
+  const auto weak = std::weak_ptr(sharedAs<PVSecurityPolicyViewController>());
+  const auto flipBack = [weak, turnOn] {
+    const auto screen = weak.lock();
+    if (const auto toggle = screen ? screen->switchRestrictSignin.lock() : nullptr) toggle->setOn(!turnOn, true);
+  };
+  const auto confirmed = [weak, turnOn, flipBack] {
+    const auto screen = weak.lock();
+    if (!screen) return;
+    if (!turnOn) return screen->sendRestrictSignIn(false, true);
+    const auto user = PVUserHandler::shared()->getCurrentUser();
+    if (!user || !user->isBiometric) return screen->sendRestrictSignIn(true, false);
+    PVBiometricAuthenticator::showBiometricConfirmation(screen, [weak, flipBack](std::optional<platform::Error> error) {
+      if (error) return flipBack();
+      if (const auto again = weak.lock()) again->sendRestrictSignIn(true, true);
+    });
+  };
+  const std::string prefix = turnOn ? "PVSettings_security_restrictSignin_enable_alert_"
+                                    : "PVSettings_security_restrictSignin_disable_alert_";
+  UIViewControllerExtension::showPopUpAlert(sharedAs<ui::ViewController>(), Localized::string(prefix + "title"),
+                                            Localized::string(prefix + "subtitle"), nullptr,
+                                            std::string(turnOn ? "RESTRICT NOW" : "REMOVE"),
+                                            UnicodeText::uppercased(Localized::string("Common_cancel")), confirmed, flipBack);
+}
+
+void PVSecurityPolicyViewController::sendRestrictSignIn(bool setOn, bool showOverlay) {
+  if (showOverlay) {
+    if (const auto row = viewRestrictSignIn.lock()) PVUIUtil::shared()->showLoadingScreen(row);
+  }
+  PVMFAPrefAPIHandler::shared()->restrictSignIn(
+      setOn, [weak = std::weak_ptr(sharedAs<PVSecurityPolicyViewController>()), setOn](
+                 std::optional<nlohmann::json>, std::optional<platform::Error> error) {
+        PVUIUtil::shared()->removeLoadingScreen();
+        const auto screen = weak.lock();
+        const auto toggle = screen ? screen->switchRestrictSignin.lock() : nullptr;
+        if (error) {
+          if (screen) UIViewControllerExtension::showToast(screen, error->localizedDescription(), false);
+          if (toggle) toggle->setOn(!setOn, true);
+        }
+        // The account keeps what the switch now shows, the reverted state after a failure.
+        const bool stored = error ? !setOn : setOn;
+        if (const auto user = PVUserHandler::shared()->getCurrentUser()) {
+          user->isRestrictSigninEnabled = stored;
+          user->save();
+        }
+        if (setOn) platform::NotificationCenter::defaultCenter().post("updateHome");
+      });
+}
+
+void PVSecurityPolicyViewController::switchedDisableMFA(ui::Control& sender) {
+  KAnalytics::trackEvent(KAEventType::SECURITY_MFA_DISABLE_CLICKED);
+  const auto toggle = switchDisableMFA.lock();
+  // Only turning MFA off means anything: a switch turned on goes back off, with nothing sent.
+  if (PVSwitch::switchedOn(sender)) {
+    if (toggle) toggle->setOn(false, true);
+    return;
+  }
+  if (const auto row = viewDisableMFA.lock()) PVUIUtil::shared()->showLoadingScreen(row);
+  const auto user = PVUserHandler::shared()->getCurrentUser();
+  if (!user || !user->isBiometric) return sendDisableMode();
+  const auto self = sharedAs<PVSecurityPolicyViewController>();
+  PVBiometricAuthenticator::showBiometricConfirmation(self, [weak = std::weak_ptr(self)](std::optional<platform::Error> error) {
+    const auto screen = weak.lock();
+    if (!screen) return;
+    if (!error) return screen->sendDisableMode();
+    PVUIUtil::shared()->removeLoadingScreen();
+    if (const auto toggle = screen->switchDisableMFA.lock()) toggle->setOn(true, false);
+    UIViewControllerExtension::showToast(screen, "Verify " + UIDeviceExtension::bioType() + " to disable MFA", false);
+  });
+}
+
+void PVSecurityPolicyViewController::sendDisableMode() {
+  PVMFAPrefAPIHandler::shared()->disableMode([weak = std::weak_ptr(sharedAs<PVSecurityPolicyViewController>())](
+                                                 std::optional<nlohmann::json>, std::optional<platform::Error> error) {
+    PVUIUtil::shared()->removeLoadingScreen();
+    const auto screen = weak.lock();
+    if (!screen) return;
+    const auto toggle = screen->switchDisableMFA.lock();
+    if (error) {
+      UIViewControllerExtension::showAlert(screen, std::nullopt, error->localizedDescription(), {}, {});
+      if (toggle) toggle->setOn(true, true);
+      return;
+    }
+    if (toggle) toggle->setOn(false, true);
+    if (const auto row = screen->viewDisableMFA.lock()) row->setHidden(true);
+    if (const auto app = std::dynamic_pointer_cast<AppDelegate>(ui::Application::shared().delegate())) {
+      app->launchSync(std::nullopt, [] { platform::NotificationCenter::defaultCenter().post("updateHome"); });
+    }
+  });
+}
+
+}  // namespace keyvant

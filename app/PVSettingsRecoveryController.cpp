@@ -1,0 +1,264 @@
+#include "app/PVSettingsRecoveryController.h"
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+
+#include "app/MultiUserUtil/MFAPolicy.h"
+#include "app/MultiUserUtil/PVUser.h"
+#include "app/MultiUserUtil/PVUserHandler.h"
+#include "app/PVMFAPrefAPIHandler.h"
+#include "app/RoundedButton.h"
+#include "app/UIViewControllerExtension.h"
+#include "app/Utils/Localized.h"
+#include "app/Utils/UnicodeText.h"
+#include "platform/ui/Color.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/LayoutConstraint.h"
+#include "platform/ui/TableView.h"
+
+namespace keyvant {
+namespace {
+
+namespace ui = platform::ui;
+
+constexpr double kRecoveryMargin = 20;
+constexpr double kRecoveryAreaHeight = 150;
+
+}  // namespace
+
+PVSettingsMobileCell::PVSettingsMobileCell() : ui::TableViewCell(ui::TableViewCellStyle::standard, kReuseIdentifier) {
+  const auto content = contentView();
+  auto indicator = std::make_shared<ui::View>(ui::Rect{kRecoveryMargin, 17, 10, 10});
+  auto title = std::make_shared<ui::Label>(ui::Rect{40, 0, 220, PVSettingsRecoveryController::kRowHeight});
+  auto remove = std::make_shared<RoundedButton>();
+  remove->setFrame({270, 7, 90, 30});
+  remove->setTitle(Localized::string("Common_delete"));
+  content->addSubview(indicator);
+  content->addSubview(title);
+  content->addSubview(remove);
+  primaryIndicator = indicator;
+  titleLabel = title;
+  buttonAction = remove;
+}
+
+std::optional<std::vector<PVSettingsRecoveryController::MobileNumber>> PVSettingsRecoveryController::numbersFromReply(
+    const nlohmann::json& reply) {
+  if (!reply.is_object()) return std::nullopt;
+  const auto list = reply.find("mfamobile");
+  if (list == reply.end() || !list->is_array()) return std::nullopt;
+  std::vector<MobileNumber> numbers;
+  for (const auto& entry : *list) {
+    if (!entry.is_object()) return std::nullopt;
+    const auto number = entry.find("r_mobile");
+    if (number == entry.end() || !number->is_string()) continue;
+    MobileNumber parsed;
+    parsed.number = number->get<std::string>();
+    const auto primary = entry.find("is_primary");
+    parsed.isPrimary = primary != entry.end() && primary->is_boolean() && primary->get<bool>();
+    // Without its identifier the delete would go to the whole collection.
+    const auto identifier = entry.find("e_mobile");
+    if (identifier != entry.end() && identifier->is_string() && !identifier->get<std::string>().empty()) {
+      parsed.encryptedNumber = identifier->get<std::string>();
+    }
+    numbers.push_back(std::move(parsed));
+  }
+  return numbers;
+}
+
+void PVSettingsRecoveryController::loadView() {
+  ui::ViewController::loadView();
+  const auto root = view();
+  const double width = root->bounds().width();
+  const auto self = sharedAs<PVSettingsRecoveryController>();
+  double top = 90;
+  // One area: a title, a description and a button.
+  const auto addArea = [&](const char* areaName, std::weak_ptr<ui::View>& area, const char* titleName,
+                           std::weak_ptr<ui::Label>& title, const char* descName, std::weak_ptr<ui::Label>& desc,
+                           const char* buttonName, std::weak_ptr<ui::Button>& button,
+                           void (PVSettingsRecoveryController::*action)(ui::Control&)) {
+    auto box = std::make_shared<ui::View>(ui::Rect{0, top, width, kRecoveryAreaHeight});
+    auto heading = std::make_shared<ui::Label>(ui::Rect{kRecoveryMargin, 0, width - 2 * kRecoveryMargin, 30});
+    auto detail = std::make_shared<ui::Label>(ui::Rect{kRecoveryMargin, 30, width - 2 * kRecoveryMargin, 60});
+    detail->setNumberOfLines(0);
+    auto go = std::make_shared<RoundedButton>();
+    go->setFrame({kRecoveryMargin, 96, 160, 40});
+    go->addTarget(self, action, ui::ControlEvent::touchUpInside);
+    box->addSubview(heading);
+    box->addSubview(detail);
+    box->addSubview(go);
+    root->addSubview(box);
+    registerOutlet(areaName, box);
+    registerOutlet(titleName, heading);
+    registerOutlet(descName, detail);
+    registerOutlet(buttonName, go);
+    area = box;
+    title = heading;
+    desc = detail;
+    button = go;
+    top += kRecoveryAreaHeight;
+  };
+  addArea("viewPassphrase", viewPassphrase, "labelPassphraseTitle", labelPassphraseTitle, "labelPassphraseDesc",
+          labelPassphraseDesc, "buttonPassphrase", buttonPassphrase, &PVSettingsRecoveryController::addPassphrase);
+  addArea("viewBackupCodes", viewBackupCodes, "labelBackupcodesTitle", labelBackupcodesTitle, "labelBackupcodesDesc",
+          labelBackupcodesDesc, "buttonBackupcodes", buttonBackupcodes, &PVSettingsRecoveryController::generateCodes);
+  addArea("viewRecoveryNumber", viewRecoveryNumber, "labelMobileTitle", labelMobileTitle, "labelMobileDesc",
+          labelMobileDesc, "buttonMobile", buttonMobile, &PVSettingsRecoveryController::addRecoveryNumber);
+  auto enabled = std::make_shared<ui::Label>(ui::Rect{width - 120, 0, 100, 30});
+  enabled->setText("Enabled");
+  viewPassphrase.lock()->addSubview(enabled);
+  registerOutlet("labelEnabled", enabled);
+  labelEnabled = enabled;
+
+  auto table = std::make_shared<ui::TableView>(ui::Rect{0, kRecoveryAreaHeight, width, 0});
+  table->registerCell(PVSettingsMobileCell::kReuseIdentifier, [] { return std::make_shared<PVSettingsMobileCell>(); });
+  table->setDataSource(self);
+  table->setDelegate(self);
+  auto height = table->heightAnchor().constraintEqualToConstant(0);
+  ui::LayoutConstraint::activate({height});
+  viewRecoveryNumber.lock()->addSubview(table);
+  registerOutlet("tableMobile", table);
+  tableMobile = table;
+  heightTableMobile = height;
+}
+
+void PVSettingsRecoveryController::viewDidLoad() {
+  ui::ViewController::viewDidLoad();
+  setTitles();
+  if (const auto height = heightTableMobile.lock()) height->setConstant(0);
+}
+
+void PVSettingsRecoveryController::viewDidAppear(bool animated) {
+  ui::ViewController::viewDidAppear(animated);
+  setTitles();
+  fetchNumbers();
+}
+
+void PVSettingsRecoveryController::setTitles() {
+  const auto text = [](const std::weak_ptr<ui::Label>& label, const char* key) {
+    if (const auto shown = label.lock()) shown->setText(Localized::string(key));
+  };
+  const auto title = [](const std::weak_ptr<ui::Button>& button, const char* key) {
+    if (const auto shown = button.lock()) shown->setTitle(Localized::string(key));
+  };
+  text(labelMobileTitle, "PVBackupPhone_title");
+  text(labelMobileDesc, "PVBackupPhone_subtitle");
+  title(buttonMobile, "PVBackupPhone_buttonTitle");
+  text(labelBackupcodesTitle, "PVBackupcodes_title");
+  text(labelBackupcodesDesc, "PVBackupcodes_subtitle");
+  title(buttonBackupcodes, "PVBackupcodes_buttonTitle");
+  text(labelPassphraseTitle, "PVPassphrase_title");
+  text(labelPassphraseDesc, "PVPassphrase_subtitle_setup");
+  title(buttonPassphrase, "PVPassphrase_buttonTitle_Set");
+  if (const auto marker = labelEnabled.lock()) marker->setHidden(true);
+
+  const auto user = PVUserHandler::shared()->getCurrentUser();
+  if (!user) return;
+  if (user->hasPassphrase.value_or(false)) {
+    title(buttonPassphrase, "PVPassphrase_buttonTitle_Edit");
+    text(labelPassphraseDesc, "PVPassphrase_subtitle_edit");
+    if (const auto marker = labelEnabled.lock()) marker->setHidden(false);
+  }
+  if (user->mfaPolicy && !user->mfaPolicy->isSMSAllowed) {
+    if (const auto button = buttonMobile.lock()) {
+      button->setEnabled(false);
+      button->setAlpha(0.3);
+    }
+  }
+  if (user->isRecovery) {
+    if (const auto area = viewBackupCodes.lock()) area->setHidden(true);
+    if (const auto area = viewRecoveryNumber.lock()) area->setHidden(true);
+  }
+}
+
+void PVSettingsRecoveryController::fetchNumbers() {
+  PVMFAPrefAPIHandler::shared()->getRecoveryNumber(
+      [weak = std::weak_ptr(sharedAs<PVSettingsRecoveryController>())](std::optional<nlohmann::json> reply,
+                                                                         std::optional<platform::Error> error) {
+        const auto self = weak.lock();
+        if (!self || error || !reply) return;
+        if (auto numbers = numbersFromReply(*reply)) self->mobileNumberArray = std::move(*numbers);
+        if (const auto table = self->tableMobile.lock()) table->reloadData();
+        self->fitNumberList();
+      });
+}
+
+void PVSettingsRecoveryController::fitNumberList() {
+  const double listHeight = kRowHeight * static_cast<double>(mobileNumberArray.size());
+  if (const auto height = heightTableMobile.lock()) height->setConstant(listHeight);
+  // The number area grows with its list.
+  const auto table = tableMobile.lock();
+  const auto area = viewRecoveryNumber.lock();
+  if (!table || !area) return;
+  auto frame = table->frame();
+  frame.size.height = listHeight;
+  table->setFrame(frame);
+  auto areaFrame = area->frame();
+  areaFrame.size.height = kRecoveryAreaHeight + listHeight;
+  area->setFrame(areaFrame);
+}
+
+void PVSettingsRecoveryController::addPassphrase(ui::Control&) { performSegue("PVPassphraseViewController"); }
+
+void PVSettingsRecoveryController::addRecoveryNumber(ui::Control&) { performSegue("PVBackupPhoneViewController"); }
+
+void PVSettingsRecoveryController::generateCodes(ui::Control&) { performSegue("PVBackupCodeViewController"); }
+
+void PVSettingsRecoveryController::deleteNumberTapped(ui::Control& sender) {
+  const auto index = static_cast<std::size_t>(std::max(sender.tag(), 0));
+  if (index >= mobileNumberArray.size()) return;
+  const auto entry = mobileNumberArray[index];
+  // The number is named now: the list may be fetched again before the user answers.
+  if (!entry.encryptedNumber) return;
+  UIViewControllerExtension::showPopUpAlert(
+      sharedAs<ui::ViewController>(), Localized::string("PVBackupPhone_alert_deleteNumber"),
+      Localized::string("PVBackupPhone_alert_deleteNumber_subtitle") + entry.number, nullptr,
+      UnicodeText::uppercased(Localized::string("Common_delete")), Localized::string("Common_cancel"),
+      [self = sharedAs<PVSettingsRecoveryController>(), identifier = *entry.encryptedNumber] {
+        self->deleteNumber(identifier);
+      },
+      {});
+}
+
+void PVSettingsRecoveryController::deleteNumber(const std::string& encryptedNumber) {
+  PVMFAPrefAPIHandler::shared()->deleteRecoveryNumber(
+      encryptedNumber, [self = sharedAs<PVSettingsRecoveryController>(), encryptedNumber](
+                           std::optional<nlohmann::json>, std::optional<platform::Error> error) {
+        if (error) {
+          UIViewControllerExtension::showToast(self, error->localizedDescription(), false);
+          return;
+        }
+        UIViewControllerExtension::showToast(self, Localized::string("PVBackupPhone_alert_deleteNumber_success"), true);
+        auto& numbers = self->mobileNumberArray;
+        numbers.erase(std::remove_if(numbers.begin(), numbers.end(),
+                                     [&](const MobileNumber& each) { return each.encryptedNumber == encryptedNumber; }),
+                      numbers.end());
+        if (const auto table = self->tableMobile.lock()) table->reloadData();
+      });
+}
+
+int PVSettingsRecoveryController::numberOfRows(ui::TableView&, int) {
+  return static_cast<int>(mobileNumberArray.size());
+}
+
+std::shared_ptr<ui::TableViewCell> PVSettingsRecoveryController::cellForRow(ui::TableView& table,
+                                                                            const ui::IndexPath& indexPath) {
+  auto cell = std::dynamic_pointer_cast<PVSettingsMobileCell>(table.dequeueReusableCell(PVSettingsMobileCell::kReuseIdentifier));
+  if (!cell) cell = std::make_shared<PVSettingsMobileCell>();
+  if (indexPath.row < 0 || indexPath.row >= static_cast<int>(mobileNumberArray.size())) return cell;
+  const auto& entry = mobileNumberArray[static_cast<std::size_t>(indexPath.row)];
+  if (const auto title = cell->titleLabel.lock()) title->setText(entry.number);
+  if (const auto remove = cell->buttonAction.lock()) {
+    remove->setTag(indexPath.row);
+    remove->setEnabled(entry.encryptedNumber.has_value());
+    remove->removeActions(ui::ControlEvent::touchUpInside);
+    remove->addTarget(sharedAs<PVSettingsRecoveryController>(), &PVSettingsRecoveryController::deleteNumberTapped,
+                      ui::ControlEvent::touchUpInside);
+  }
+  if (const auto indicator = cell->primaryIndicator.lock()) {
+    indicator->setBackgroundColor(entry.isPrimary ? ui::Color::named("PVPink").value_or(ui::Color::systemPurple())
+                                                  : ui::Color::named("PVLightBG").value_or(ui::Color::white()));
+  }
+  return cell;
+}
+
+}  // namespace keyvant

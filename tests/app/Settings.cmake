@@ -1,0 +1,15 @@
+target_sources(test_app PRIVATE
+  settings/AnalyticsThemeTests.cpp
+  settings/BiometricPromptTests.cpp
+  settings/PrivacyScreenTests.cpp
+  settings/PersonaliseScreenTests.cpp
+  settings/SettingsFixture.cpp
+  settings/SettingsHomeTests.cpp
+  settings/GuestSettingsTests.cpp
+  settings/ProfilePhotoScreenTests.cpp
+  settings/ChangePasswordTests.cpp
+  settings/SecurityPolicyTests.cpp
+  settings/BackupCodesTests.cpp
+  settings/RecoverySettingsTests.cpp
+  settings/SettingsRoadTests.cpp
+)

@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "app/PVAnalyticsFeedbackTheme.h"
+#include "app/PVAnalyticsSettingsTheme.h"
+#include "app/PVAnalyticsTheme.h"
+#include "app/PVAnalyticsUserConsentScreenTheme.h"
+#include "platform/ui/AssetCatalog.h"
+#include "platform/ui/Application.h"
+#include "tests/support/PlatformFixture.h"
+
+namespace settingstest {
+namespace {
+
+using platform::ui::Color;
+
+struct AnalyticsThemeCase {
+  const char* member;
+  std::function<std::optional<Color>()> answer;
+  const char* asset;
+  Color fallback;
+};
+
+void PrintTo(const AnalyticsThemeCase& each, std::ostream* out) { *out << each.member; }
+
+std::optional<Color> attributesColor(const std::optional<platform::ui::TextAttributes>& attributes) {
+  if (!attributes) return std::nullopt;
+  EXPECT_FALSE(attributes->font);
+  return attributes->foregroundColor;
+}
+
+const keyvant::PVAnalyticsTheme kBars;
+const keyvant::PVAnalyticsSettingsTheme kSettings;
+const keyvant::PVAnalyticsFeedbackTheme kFeedback;
+const keyvant::PVAnalyticsUserConsentScreenTheme kConsent;
+
+class AnalyticsThemeTest : public testsupport::PlatformFixture,
+                           public ::testing::WithParamInterface<AnalyticsThemeCase> {
+ protected:
+  ~AnalyticsThemeTest() override { platform::ui::AssetCatalog::shared().reset(); }
+};
+
+// The asset colour answers while the catalogue has it, the system colour once it has not, and
+// the lookup is made again on each call.
+TEST_P(AnalyticsThemeTest, AnswersTheAssetElseTheSystemColour) {
+  const auto& each = GetParam();
+  platform::ui::AssetCatalog::shared().reset();
+  EXPECT_EQ(each.answer(), each.fallback);
+  const auto asset = Color::rgba(0.1, 0.2, 0.3);
+  platform::ui::AssetCatalog::shared().registerColor(each.asset, asset);
+  EXPECT_EQ(each.answer(), asset);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Members, AnalyticsThemeTest,
+    ::testing::Values(
+        AnalyticsThemeCase{"BarsTint", [] { return kBars.tintColor(); }, "PVDarkTitle", Color::darkText()},
+        AnalyticsThemeCase{"BarsBarTint", [] { return kBars.barTintColor(); }, "PVDefaultBG", Color::white()},
+        AnalyticsThemeCase{"SettingsView", [] { return kSettings.viewBGColor(); }, "PVDefaultBG", Color::white()},
+        AnalyticsThemeCase{"SettingsFooter", [] { return kSettings.footerTextColor(); }, "PVLightTextColor",
+                           Color::lightText()},
+        AnalyticsThemeCase{"SettingsSwitch", [] { return kSettings.switchOnTintColor(); }, "PVPink",
+                           Color::systemPurple()},
+        AnalyticsThemeCase{"FeedbackView", [] { return kFeedback.viewBGColor(); }, "PVLightBG", Color::white()},
+        AnalyticsThemeCase{"FeedbackContent", [] { return kFeedback.contentBGColor(); }, "PVLightBG",
+                           Color::white()},
+        AnalyticsThemeCase{"FeedbackFieldText", [] { return kFeedback.textFieldTextColor(); }, "PVDarkTitle",
+                           Color::darkText()},
+        AnalyticsThemeCase{"FeedbackViewText", [] { return kFeedback.textViewTextColor(); }, "PVDarkTitle",
+                           Color::darkText()},
+        AnalyticsThemeCase{"FeedbackFieldPlaceholder", [] { return kFeedback.textFieldPlaceholderColor(); },
+                           "PVLightTextColor", Color::lightText()},
+        AnalyticsThemeCase{"FeedbackViewPlaceholder", [] { return kFeedback.textViewPlaceholderColor(); },
+                           "PVLightTextColor", Color::lightText()},
+        AnalyticsThemeCase{"FeedbackSizeLabel",
+                           [] { return kFeedback.attachmentTableCellSizeLabelTextColor(); }, "PVLightTextColor",
+                           Color::lightText()},
+        AnalyticsThemeCase{"FeedbackSwitch", [] { return kFeedback.switchOnTintColor(); }, "PVGreen",
+                           Color::systemGreen()},
+        AnalyticsThemeCase{"ConsentView", [] { return kConsent.viewBGColor(); }, "PVDefaultBG", Color::white()},
+        AnalyticsThemeCase{"ConsentPrimary", [] { return kConsent.primaryColor(); }, "PVPink",
+                           Color::systemPurple()},
+        AnalyticsThemeCase{"ConsentTitle", [] { return attributesColor(kConsent.titleTextAttributes()); },
+                           "PVDarkTitle", Color::darkText()},
+        AnalyticsThemeCase{"ConsentDescription",
+                           [] { return attributesColor(kConsent.descriptionTextAttributes()); },
+                           "PVLightTextColor", Color::lightText()}),
+    [](const auto& info) { return std::string(info.param.member); });
+
+TEST(AnalyticsThemeMembers, TheUnlistedMembersAreNotAnswered) {
+  EXPECT_EQ(kBars.translucent(), false);
+  EXPECT_FALSE(kBars.titleTextAttributes());
+  EXPECT_FALSE(kSettings.cellBGColor());
+  EXPECT_FALSE(kSettings.separatorColor());
+  EXPECT_FALSE(kSettings.switchOffTintColor());
+  EXPECT_FALSE(kFeedback.attachmentTableCellBGColor());
+  EXPECT_FALSE(kFeedback.separatorColor());
+  EXPECT_FALSE(kFeedback.switchOffTintColor());
+  EXPECT_FALSE(kConsent.buttonTextAttributes());
+  EXPECT_FALSE(kConsent.buttonCornerRadius());
+  EXPECT_FALSE(kConsent.logoImageName());
+  EXPECT_FALSE(kConsent.privacyTextAttributes());
+}
+
+class AnalyticsThemeSecondaryTest : public testsupport::PlatformFixture {};
+
+TEST_F(AnalyticsThemeSecondaryTest, TheConsentSecondaryColourFollowsTheSystemVersion) {
+  EXPECT_EQ(kConsent.secondaryColor(), Color::systemBackground());
+  auto device = platform::ui::Application::shared().device();
+  device.systemVersion = "12.4";
+  platform::ui::Application::shared().setDevice(device);
+  EXPECT_EQ(kConsent.secondaryColor(), Color::darkText());
+}
+
+}  // namespace
+}  // namespace settingstest

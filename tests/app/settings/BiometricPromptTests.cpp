@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "app/AppDelegate.h"
+#include "app/PVBiometricViewController.h"
+#include "app/PVPopUpAlertController.h"
+#include "platform/auth/OwnerCheckPrompt.h"
+#include "platform/device/DeviceProfile.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/View.h"
+#include "platform/ui/Window.h"
+#include "tests/app/settings/SettingsFixture.h"
+
+namespace settingstest {
+namespace {
+
+using platform::device::OwnerCheckAnswer;
+
+// The app's lock made the window's root with a continuation that counts its runs; the owner
+// answers each check by hand.
+class BiometricPromptTest : public SettingsFixture {
+ protected:
+  BiometricPromptTest() {
+    platform::device::DeviceProfile::update([](auto& settings) { settings.ownerCheckAnswer.reset(); });
+  }
+
+  std::shared_ptr<keyvant::PVBiometricViewController> showPrompt(bool withContinuation = true) {
+    app->showBiometricConfirmation(withContinuation ? std::function<void()>([this] { ++continued; })
+                                                    : std::function<void()>());
+    return std::dynamic_pointer_cast<keyvant::PVBiometricViewController>(appWindow->rootViewController());
+  }
+  static bool asking() { return platform::auth::OwnerCheckPrompt::shared().isShowing(); }
+  static void answer(OwnerCheckAnswer answer) {
+    ASSERT_TRUE(platform::auth::OwnerCheckPrompt::shared().answer(answer));
+  }
+  static bool cardShows(const keyvant::PVBiometricViewController& prompt) {
+    return !prompt.viewAlert.lock()->isHidden();
+  }
+
+  long notFoundToasts() const {
+    const auto texts = toastTexts();
+    return std::count(texts.begin(), texts.end(), "Face ID is not set up on this phone");
+  }
+
+  int continued = 0;
+};
+
+TEST_F(BiometricPromptTest, ASuccessfulCheckRunsTheContinuationOnceWithoutTheCard) {
+  const auto prompt = showPrompt();
+  ASSERT_TRUE(prompt);
+  EXPECT_EQ(prompt->labelTitle.lock()->text(), "Keyvant is locked");
+  EXPECT_EQ(prompt->buttonOK.lock()->title(), "OK");
+  ASSERT_TRUE(pumpUntil(asking));
+  EXPECT_FALSE(cardShows(*prompt));
+  answer(OwnerCheckAnswer::allow);
+  pumpUntil([&] { return continued > 0; });
+  drainMain();
+  EXPECT_EQ(continued, 1);
+  EXPECT_FALSE(cardShows(*prompt));
+  EXPECT_FALSE(asking());
+}
+
+TEST_F(BiometricPromptTest, ACancelShowsTheCardAndOkChecksAgain) {
+  const auto prompt = showPrompt();
+  ASSERT_TRUE(pumpUntil(asking));
+  answer(OwnerCheckAnswer::cancel);
+  ASSERT_TRUE(pumpUntil([&] { return cardShows(*prompt); }));
+  EXPECT_EQ(continued, 0);
+  EXPECT_FALSE(asking());
+
+  ASSERT_TRUE(screen.tap(platform::ui::ViewQuery::outlet("buttonOK")));
+  EXPECT_FALSE(cardShows(*prompt));
+  ASSERT_TRUE(pumpUntil(asking));
+  answer(OwnerCheckAnswer::allow);
+  pumpUntil([&] { return continued > 0; });
+  EXPECT_EQ(continued, 1);
+  EXPECT_EQ(appWindow->rootViewController(), prompt);
+}
+
+TEST_F(BiometricPromptTest, WithoutAContinuationASuccessLeavesThePromptUp) {
+  const auto prompt = showPrompt(false);
+  ASSERT_TRUE(pumpUntil(asking));
+  answer(OwnerCheckAnswer::allow);
+  pumpUntil([&] { return prompt->ownerVerified(); });
+  drainMain();
+  EXPECT_EQ(appWindow->rootViewController(), prompt);
+  EXPECT_FALSE(cardShows(*prompt));
+}
+
+TEST_F(BiometricPromptTest, APhoneThatCannotCheckShowsTheRoutinesMessageThenTheCardEveryTime) {
+  platform::device::DeviceProfile::update([](auto& settings) { settings.biometricsEnrolled = false; });
+  const auto prompt = showPrompt();
+  ASSERT_TRUE(pumpUntil([&] { return cardShows(*prompt); }));
+  EXPECT_EQ(notFoundToasts(), 1);
+
+  prompt->dismissAlert();
+  ASSERT_TRUE(pumpUntil([&] { return cardShows(*prompt); }));
+  EXPECT_EQ(notFoundToasts(), 2);
+  EXPECT_EQ(continued, 0);
+}
+
+TEST_F(BiometricPromptTest, ALockoutShowsThePopUpThenTheCard) {
+  platform::device::DeviceProfile::update([](auto& settings) { settings.biometricsLockedOut = true; });
+  const auto prompt = showPrompt();
+  ASSERT_TRUE(pumpUntil([&] { return cardShows(*prompt); }));
+  // The first check runs while the prompt is still being put in the window; OK checks again on
+  // the screen.
+  ASSERT_TRUE(screen.tap(platform::ui::ViewQuery::outlet("buttonOK")));
+  ASSERT_TRUE(pumpUntil([&] { return cardShows(*prompt); }));
+  const auto shown = popUp();
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(shown->subTitleString, "Face ID is locked after too many failed attempts. Unlock your phone with its passcode and try again.");
+  EXPECT_EQ(continued, 0);
+}
+
+TEST_F(BiometricPromptTest, APromptReplacedWhileItsCheckWaitsDropsTheAnswer) {
+  std::weak_ptr<keyvant::PVBiometricViewController> first = showPrompt();
+  ASSERT_TRUE(pumpUntil(asking));
+  const auto second = showPrompt();
+  drainMain();
+  EXPECT_TRUE(first.expired());
+  answer(OwnerCheckAnswer::allow);
+  drainMain();
+  EXPECT_EQ(continued, 0);
+  answer(OwnerCheckAnswer::allow);
+  pumpUntil([&] { return continued > 0; });
+  EXPECT_EQ(continued, 1);
+}
+
+}  // namespace
+}  // namespace settingstest

@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/PVEnvironment.h"
+#include "app/PVPrivacyViewController.h"
+#include "platform/passgate/KPassgate.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Switch.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TableViewCell.h"
+#include "tests/app/settings/SettingsFixture.h"
+
+namespace settingstest {
+namespace {
+
+namespace ui = platform::ui;
+
+class PrivacyScreenTest : public SettingsFixture {
+ protected:
+  std::shared_ptr<keyvant::PVPrivacyViewController> open() {
+    return show(std::make_shared<keyvant::PVPrivacyViewController>());
+  }
+  static std::string text(const std::weak_ptr<ui::Label>& label) { return label.lock()->text().value_or("?"); }
+};
+
+struct PrivacyConsentCase {
+  bool tracking, crashReports, personalData;
+};
+
+class PrivacyConsentTest : public PrivacyScreenTest, public ::testing::WithParamInterface<PrivacyConsentCase> {};
+
+TEST_P(PrivacyConsentTest, TheSwitchesMirrorTheSDKAndEachToggleCallsOnlyItsSetter) {
+  analytics->tracking = GetParam().tracking;
+  analytics->crashReports = GetParam().crashReports;
+  analytics->personalData = GetParam().personalData;
+  const auto before = analytics->calls.size();
+  const auto privacy = open();
+  EXPECT_EQ(analytics->calls.size(), before) << "loading changes no consent";
+  EXPECT_EQ(privacy->switchStats.lock()->isOn(), GetParam().tracking);
+  EXPECT_EQ(privacy->switchCrash.lock()->isOn(), GetParam().crashReports);
+  EXPECT_EQ(privacy->switchEmail.lock()->isOn(), GetParam().personalData);
+
+  ASSERT_TRUE(screen.toggleSwitch(ui::ViewQuery::outlet("switchStats")));
+  ASSERT_TRUE(screen.toggleSwitch(ui::ViewQuery::outlet("switchCrash")));
+  ASSERT_TRUE(screen.toggleSwitch(ui::ViewQuery::outlet("switchEmail")));
+  const std::vector<std::string> sent(analytics->calls.begin() + static_cast<long>(before), analytics->calls.end());
+  EXPECT_EQ(sent, (std::vector<std::string>{"enableTracking:" + std::to_string(!GetParam().tracking),
+                                            "setCrashReportStatus:" + std::to_string(!GetParam().crashReports),
+                                            "trackWithPII:" + std::to_string(!GetParam().personalData)}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Consents, PrivacyConsentTest,
+                         ::testing::Values(PrivacyConsentCase{false, false, false}, PrivacyConsentCase{true, false, true},
+                                           PrivacyConsentCase{false, true, false}, PrivacyConsentCase{true, true, true}));
+
+TEST_F(PrivacyScreenTest, TheTextsComeFromTheAppAndTheSDKAndAMissingOneLeavesTheLabelEmpty) {
+  analytics->texts = {{"kanalytics.analytics.tracking.cell.title", "Share usage"},
+                      {"kanalytics.analytics.anonymouse.cell.title", "Include my identity"}};
+  const auto privacy = open();
+  EXPECT_EQ(privacy->title(), "Privacy");
+  EXPECT_EQ(text(privacy->labelAnalytics), "Analytics");
+  EXPECT_EQ(text(privacy->labelAllowStats), "Share usage");
+  EXPECT_EQ(text(privacy->labelAllowEmail), "Include my identity");
+  EXPECT_EQ(text(privacy->labelAllowCrashReport), "");
+  ASSERT_TRUE(screen.toggleSwitch(ui::ViewQuery::outlet("switchCrash")));
+  EXPECT_EQ(analytics->calls.back(), "setCrashReportStatus:1");
+
+  auto& table = *privacy->tableView.lock();
+  ASSERT_EQ(privacy->numberOfSections(table), 2);
+  EXPECT_EQ(privacy->numberOfRows(table, 1), 1);
+  EXPECT_EQ(privacy->cellForRow(table, {0, 0})->textLabel()->text(), "Terms of service");
+  EXPECT_EQ(privacy->cellForRow(table, {1, 0})->textLabel()->text(), "Privacy policy");
+  EXPECT_EQ(privacy->heightForRow(table, {0, 0}), 64);
+  EXPECT_EQ(privacy->heightForHeader(table, 0), 12);
+  EXPECT_EQ(privacy->viewForHeader(table, 0)->backgroundColor(), ui::Color::white());
+  EXPECT_EQ(table.tableFooterView()->backgroundColor(), ui::Color::clear());
+}
+
+TEST_F(PrivacyScreenTest, ALinkOpensOnlyWhenTheFrameworkRewritesItsAddress) {
+  const auto privacy = open();
+  auto& table = *privacy->tableView.lock();
+  auto& application = ui::Application::shared();
+  // No current account: the framework rewrites nothing.
+  privacy->didSelectRow(table, {0, 0});
+  EXPECT_TRUE(application.openedURLs().empty());
+
+  signIn("1001");
+  const auto config = servicestest::kConfiguration;
+  platform::passgate::KPassgate::initWithClientID(config.oauthClientID(), {}, config.urlScheme(), config.ssoBuildType(),
+                                                  keyvant::PVEnvironment::shared().passgateAccountsServers(config));
+  application.installURLScheme("https");
+  privacy->didSelectRow(table, {0, 0});
+  privacy->didSelectRow(table, {1, 0});
+  ASSERT_EQ(application.openedURLs().size(), 2u);
+  EXPECT_NE(application.openedURLs()[0].absoluteString().find("terms"), std::string::npos);
+  EXPECT_NE(application.openedURLs()[1].absoluteString().find("privacy-policy"), std::string::npos);
+  EXPECT_FALSE(popUp());
+}
+
+}  // namespace
+}  // namespace settingstest

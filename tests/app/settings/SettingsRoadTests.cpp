@@ -1,0 +1,66 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "deviceshell/DeviceShell.h"
+#include "deviceshell/ShellServers.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageJPEGEncoding.h"
+#include "tests/app/shell/DemoScriptFixture.h"
+
+namespace settingstest {
+namespace {
+
+class SettingsRoadTest : public shelltest::DemoScriptTest {
+ protected:
+  SettingsRoadTest() { deviceshell::ShellServers::prepareForSignIn(server()); }
+};
+
+TEST_F(SettingsRoadTest, TakesTheSettingsRoad) {
+  const auto run = runScript("demo-settings.keyvant");
+  ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
+
+  const auto settings = between(run.output, "tap Settings", "row Security");
+  for (const char* shown : {"Asha Rao", "asha@kelo.test", "Version ", "Manage", "Security", "Privacy", "Recovery",
+                            "Feedback", "Sign out"}) {
+    EXPECT_NE(settings.find(shown), std::string::npos) << shown << "\n" << settings;
+  }
+
+  // After the relaunch the lock is the root until the owner passes the check.
+  const auto relaunched = between(run.output, "relaunch", "owner-check allow");
+  EXPECT_NE(relaunched.find("PVBiometricViewController"), std::string::npos) << relaunched;
+  EXPECT_EQ(relaunched.find("PVTabBarController"), std::string::npos) << relaunched;
+
+  EXPECT_TRUE(server().deviceState().security("1001").restrictSignin);
+
+  const auto numbers = server().recoveryNumbers().verified("1001");
+  ASSERT_EQ(numbers.size(), 1u);
+  EXPECT_EQ(numbers[0].encryptedMobile, "em-asha-2");
+
+  // The codes show in groups of four; a row copies its code.
+  const auto codes = server().accounts().backupCodes("1001");
+  ASSERT_TRUE(codes && !codes->empty());
+  const auto copiedStep = between(run.output, "row 0", "back");
+  const auto& first = codes->front();
+  const std::string grouped = first.size() > 4 ? first.substr(0, 4) + " " + first.substr(4, 4) : first;
+  EXPECT_NE(copiedStep.find(grouped), std::string::npos) << grouped << "\n" << copiedStep;
+  EXPECT_NE(copiedStep.find("Code copied"), std::string::npos) << copiedStep;
+
+  // The wrong current password came back once; the second try holds.
+  EXPECT_EQ(server().accounts().password("1001"), "a new password");
+
+  std::ifstream picture(scriptPath("demo-photo.png"), std::ios::binary);
+  const platform::Data png((std::istreambuf_iterator<char>(picture)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(server().accounts().photo("1001"), platform::ui::jpegData(*platform::ui::Image::fromData(png), 1.0));
+
+  const auto lastStep = run.output.rfind("> wait");
+  ASSERT_NE(lastStep, std::string::npos);
+  EXPECT_NE(run.output.substr(lastStep).find("PVAccountChooserViewController"), std::string::npos)
+      << run.output.substr(lastStep);
+}
+
+}  // namespace
+}  // namespace settingstest
