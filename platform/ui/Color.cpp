@@ -73,7 +73,6 @@ Color Color::orange() { return rgba(1, 0.5, 0); }
 Color Color::systemPurple() { return rgba(0.69, 0.32, 0.87); }
 Color Color::systemGreen() { return rgba(0.20, 0.78, 0.35); }
 Color Color::systemBlue() { return rgba(0.0, 0.48, 1.0); }
-Color Color::systemGreen() { return rgba(0.2, 0.78, 0.35); }
 Color Color::lightText() { return withWhite(1, 0.6); }
 Color Color::systemBackground() {
   static const Color background = dynamic([](const TraitCollection& traits) {

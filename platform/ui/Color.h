@@ -55,7 +55,6 @@ class Color {
   static Color systemPurple();
   static Color systemGreen();
   static Color systemBlue();
-  static Color systemGreen();
   // Translucent white, for text on dark backgrounds.
   static Color lightText();
   // White in the light appearance, black in the dark one.

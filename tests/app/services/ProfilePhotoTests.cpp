@@ -84,7 +84,7 @@ TEST_F(ProfilePhotoTest, UploadFailuresAreErrors) {
   EXPECT_FALSE(server().accounts().photo("1001"));
 
   // Bytes that are no picture have no JPEG encoding: nothing is kept either.
-  const auto undecodable = upload(kJpeg);
+  const auto undecodable = upload(platform::dataFromString("not a picture"));
   expectCompletedOnceInTheBackground(undecodable);
   EXPECT_TRUE(undecodable.value<0>());
   EXPECT_FALSE(server().accounts().photo("1001"));

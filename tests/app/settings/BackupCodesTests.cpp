@@ -7,6 +7,7 @@
 
 #include "app/MultiUserUtil/PVUser.h"
 #include "app/PVBackupCodeViewController.h"
+#include "app/RoundedButton.h"
 #include "platform/device/DeviceProfile.h"
 #include "platform/ui/ActivityViewController.h"
 #include "platform/ui/AlertController.h"
