@@ -1,0 +1,8 @@
+# Sessions, devices, recovery and activity: session records and their fetch, and the screens over
+# the account's sessions, devices, recovery number and alerts.
+target_sources(keyvant_core PRIVATE
+  PVSession.cpp
+  PVSessionAPIHandler.cpp
+  SessionCategory.cpp
+)
+target_link_libraries(keyvant_core PUBLIC platform_maps)

@@ -1,0 +1,4 @@
+target_sources(test_app PRIVATE
+  sessions/SessionRecordsTests.cpp
+  sessions/SessionsFetchTests.cpp
+)
