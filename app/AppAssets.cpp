@@ -37,7 +37,8 @@ constexpr const char* kFontWeights[] = {"Regular", "Bold",     "Light",    "Medi
 constexpr const char* kImages[] = {"faceid_setup", "touchid_setup", "faceid_setup-2", "touchid_setup-2",
                                    "select_icon", "push_notifications_setup", "deselect_icon_settings",
                                    "tpa_edit", "tpa_delete", "ScanQRTPA", "ManualEntryTPA", "scanqr_failled",
-                                   "scanqr_setup", "totp_setup", "passwordless_setup", "password_setup"};
+                                   "scanqr_setup", "totp_setup", "passwordless_setup", "password_setup",
+                                   "notification_icon", "no_notification"};
 
 // The preferred-mode chooser's animations: each mode with this phone's biometry, with and
 // without the password.

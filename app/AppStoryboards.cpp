@@ -29,6 +29,7 @@
 #include "app/PVSecondaryConfigurationController.h"
 #include "app/PVSupportViewController.h"
 #include "app/PVTabBarController.h"
+#include "app/PVNotificationsViewController.h"
 #include "app/Utils/Localized.h"
 #include "app/ViewController.h"
 #include "platform/ui/NavigationController.h"
@@ -75,14 +76,20 @@ std::vector<std::shared_ptr<ui::ViewController>> tabsTitled(const std::vector<co
   return tabs;
 }
 
+// Tab `index`: a navigation stack on the scene's screen.
+void putTab(std::vector<std::shared_ptr<ui::ViewController>>& tabs, std::size_t index, const ui::Storyboard& storyboard,
+            const char* scene, const char* titleKey) {
+  auto screen = storyboard.instantiateViewController(scene);
+  if (!screen) return;
+  screen->setTitle(Localized::string(titleKey));
+  tabs.at(index) = ui::NavigationController::withRootViewController(std::move(screen));
+  tabs.at(index)->setTitle(Localized::string(titleKey));
+}
+
 // Tab 1 of both shells: a navigation stack on the scene's code list.
 void putAuthenticatorTab(std::vector<std::shared_ptr<ui::ViewController>>& tabs, const ui::Storyboard& storyboard,
                          const char* scene) {
-  auto list = storyboard.instantiateViewController(scene);
-  if (!list) return;
-  list->setTitle(Localized::string("Tab_authenticator"));
-  tabs.at(1) = ui::NavigationController::withRootViewController(std::move(list));
-  tabs.at(1)->setTitle(Localized::string("Tab_authenticator"));
+  putTab(tabs, 1, storyboard, scene, "Tab_authenticator");
 }
 
 ui::Storyboard::SceneFactory guestShell() {
@@ -105,6 +112,7 @@ ui::Storyboard::SceneFactory signedInShell() {
       tabs.front()->setTitle(Localized::string("Tab_home"));
     }
     putAuthenticatorTab(tabs, storyboard, "PVAuthenticatorTableViewController");
+    putTab(tabs, 2, storyboard, "PVNotificationsViewController", "Tab_alerts");
     auto shell = std::make_shared<PVTabBarController>();
     shell->setViewControllers(std::move(tabs), false);
     return shell;
@@ -153,6 +161,7 @@ void AppStoryboards::registerScenes() {
     registry.registerSegue(storyboard, "PVMFAOptionsViewController", "PVTOTPViewController", "PVTOTPViewController");
     scene("PVBottomSheetController", plain<PVBottomSheetController>());
     scene("PVLoginSafariViewController_N", inNavigation<PVLoginSafariViewController>());
+    scene("PVNotificationsViewController", plain<PVNotificationsViewController>());
     registry.setInitialScene(storyboard, "PVInitialViewController");
   }
 }

@@ -4,5 +4,7 @@ target_sources(keyvant_core PRIVATE
   PVSession.cpp
   PVSessionAPIHandler.cpp
   SessionCategory.cpp
+  PVActivityCells.cpp
+  PVNotificationsViewController.cpp
 )
 target_link_libraries(keyvant_core PUBLIC platform_maps)

@@ -160,13 +160,15 @@ TEST(SessionRecords, AreEqualByIdAlone) {
   EXPECT_FALSE(*web == *other);
 }
 
-TEST(SessionRecords, CategoriesByRawValue) {
+class SessionCategoryTest : public ServicesFixture {};
+
+TEST_F(SessionCategoryTest, ByRawValueWithUpperCasedNames) {
   using keyvant::SessionCategories;
   EXPECT_EQ(SessionCategories::fromRawValue(2), SessionCategory::MobileApp);
   EXPECT_FALSE(SessionCategories::fromRawValue(4));
   EXPECT_FALSE(SessionCategories::fromRawValue(-1));
   EXPECT_EQ(SessionCategories::description(SessionCategory::ConnectedApps),
-            "SESSIONS_CONNECTEDAPPS");  // the key, upper-cased, when the table lacks it
+            "CONNECTED APPS");
 }
 
 // Sign-out against the local accounts server.
