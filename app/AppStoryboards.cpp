@@ -30,6 +30,9 @@
 #include "app/PVSupportViewController.h"
 #include "app/PVTabBarController.h"
 #include "app/PVNotificationsViewController.h"
+#include "app/PVBackupOTPViewController.h"
+#include "app/PVBackupPhoneViewController.h"
+#include "app/PVRecoveryViewController.h"
 #include "app/Utils/Localized.h"
 #include "app/ViewController.h"
 #include "platform/ui/NavigationController.h"
@@ -162,6 +165,16 @@ void AppStoryboards::registerScenes() {
     scene("PVBottomSheetController", plain<PVBottomSheetController>());
     scene("PVLoginSafariViewController_N", inNavigation<PVLoginSafariViewController>());
     scene("PVNotificationsViewController", plain<PVNotificationsViewController>());
+    scene("PVRecoveryViewController", plain<PVRecoveryViewController>());
+    scene("PVRecoveryViewController_N", inNavigationOn("PVRecoveryViewController"));
+    scene("PVBackupPhoneViewController", plain<PVBackupPhoneViewController>());
+    scene("PVBackupOTPViewController", plain<PVBackupOTPViewController>());
+    registry.registerSegue(storyboard, "PVRecoveryViewController", "PVBackupPhoneViewController",
+                           "PVBackupPhoneViewController");
+    registry.registerSegue(storyboard, "PVRecoveryViewController", "PVPassphraseViewController",
+                           "PVPassphraseViewController");
+    registry.registerSegue(storyboard, "PVBackupPhoneViewController", "PVBackupOTPViewController",
+                           "PVBackupOTPViewController");
     registry.setInitialScene(storyboard, "PVInitialViewController");
   }
 }

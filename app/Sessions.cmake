@@ -6,5 +6,9 @@ target_sources(keyvant_core PRIVATE
   SessionCategory.cpp
   PVActivityCells.cpp
   PVNotificationsViewController.cpp
+  PVRecoveryViewController.cpp
+  PVBackupPhoneViewController.cpp
+  PVOTPField.cpp
+  PVBackupOTPViewController.cpp
 )
-target_link_libraries(keyvant_core PUBLIC platform_maps)
+target_link_libraries(keyvant_core PUBLIC platform_maps platform_phonenumbers)

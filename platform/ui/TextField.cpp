@@ -29,6 +29,14 @@ bool TextField::pressReturn() {
   return true;
 }
 
+void TextField::deleteBackward() {
+  if (text_.empty()) return;
+  // Back to the first byte of the last UTF-8 sequence.
+  std::size_t start = text_.size() - 1;
+  while (start > 0 && (static_cast<unsigned char>(text_[start]) & 0xC0) == 0x80) --start;
+  replaceCharacters({start, text_.size() - start}, "");
+}
+
 void TextField::firstResponderStatusChanged(bool isFirstResponder) {
   editing_ = isFirstResponder;
   auto delegate = this->delegate();
