@@ -9,6 +9,7 @@
 #include "app/Utils/Localized.h"
 #include "app/Utils/UnicodeText.h"
 #include "platform/foundation/Console.h"
+#include "platform/foundation/DispatchQueue.h"
 #include "platform/phonenumbers/PhoneNumberTextField.h"
 #include "platform/phonenumbers/PhoneNumberUtility.h"
 #include "platform/ui/Button.h"
@@ -87,7 +88,11 @@ void PVBackupPhoneViewController::viewDidLoad() {
                      ui::ControlEvent::editingChanged);
   }
   setLabels();
-  if (field) field->becomeFirstResponder();
+  // The keyboard comes up once the screen is on the window.
+  platform::DispatchQueue::main()->async([weak = std::weak_ptr(sharedAs<PVBackupPhoneViewController>())] {
+    const auto screen = weak.lock();
+    if (const auto field = screen ? screen->phoneField.lock() : nullptr) field->becomeFirstResponder();
+  });
 }
 
 void PVBackupPhoneViewController::setLabels() {

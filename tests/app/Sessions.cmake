@@ -2,4 +2,5 @@ target_sources(test_app PRIVATE
   sessions/SessionRecordsTests.cpp
   sessions/SessionsFetchTests.cpp
   sessions/RecentActivityTests.cpp
+  sessions/RecoveryTests.cpp
 )
