@@ -165,11 +165,7 @@ std::shared_ptr<const platform::ui::Image> UIDeviceExtension::authHomeBioIcon() 
 }
 
 std::string UIDeviceExtension::bioDescription() {
-  auto format = Localized::string("EditMFA_biometric_title");
-  if (const auto placeholder = format.find("%@"); placeholder != std::string::npos) {
-    format.replace(placeholder, 2, bioType());
-  }
-  return format;
+  return Localized::format("EditMFA_biometric_title", {bioType()});
 }
 
 }  // namespace keyvant

@@ -3,4 +3,5 @@ target_sources(test_app PRIVATE
   sessions/SessionsFetchTests.cpp
   sessions/RecentActivityTests.cpp
   sessions/RecoveryTests.cpp
+  sessions/RoleProposalTests.cpp
 )
