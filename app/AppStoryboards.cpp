@@ -33,6 +33,8 @@
 #include "app/PVBackupOTPViewController.h"
 #include "app/PVBackupPhoneViewController.h"
 #include "app/PVRecoveryViewController.h"
+#include "app/PVDevicesViewController.h"
+#include "app/PVSelectPrimaryViewController.h"
 #include "app/Utils/Localized.h"
 #include "app/ViewController.h"
 #include "platform/ui/NavigationController.h"
@@ -55,6 +57,15 @@ template <class Screen>
 ui::Storyboard::SceneFactory inNavigation() {
   return [](const ui::Storyboard&) {
     return ui::NavigationController::withRootViewController(std::make_shared<Screen>());
+  };
+}
+
+// The scene's screen covers the screen below it without hiding it.
+ui::Storyboard::SceneFactory overFullScreen(ui::Storyboard::SceneFactory factory) {
+  return [factory = std::move(factory)](const ui::Storyboard& storyboard) {
+    auto screen = factory(storyboard);
+    if (screen) screen->setModalPresentationStyle(ui::ModalPresentationStyle::overFullScreen);
+    return screen;
   };
 }
 
@@ -175,6 +186,10 @@ void AppStoryboards::registerScenes() {
                            "PVPassphraseViewController");
     registry.registerSegue(storyboard, "PVBackupPhoneViewController", "PVBackupOTPViewController",
                            "PVBackupOTPViewController");
+    scene("PVDevicesViewController", plain<PVDevicesViewController>());
+    scene("PVSelectPrimaryViewController_N", overFullScreen(inNavigation<PVSelectPrimaryViewController>()));
+    registry.registerSegue(storyboard, "PVDevicesViewController", "PVSelectPrimaryViewController",
+                           "PVSelectPrimaryViewController_N");
     registry.setInitialScene(storyboard, "PVInitialViewController");
   }
 }

@@ -10,5 +10,8 @@ target_sources(keyvant_core PRIVATE
   PVBackupPhoneViewController.cpp
   PVOTPField.cpp
   PVBackupOTPViewController.cpp
+  PVDeviceCell.cpp
+  PVDevicesViewController.cpp
+  PVSelectPrimaryViewController.cpp
 )
 target_link_libraries(keyvant_core PUBLIC platform_maps platform_phonenumbers)

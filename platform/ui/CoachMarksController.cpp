@@ -30,6 +30,12 @@ void CoachMarksController::skip() {
   if (isStarted()) end(true);
 }
 
+void CoachMarksController::stop() {
+  current_.reset();
+  index_ = -1;
+  removeOverlay();
+}
+
 void CoachMarksController::showMark(int index) {
   const auto source = dataSource.lock();
   if (!source || index >= source->numberOfCoachMarks(*this)) {

@@ -65,6 +65,8 @@ class CoachMarksController {
   // A tap on the overlay.
   void next();
   void skip();
+  // Takes the overlay away at once, telling nobody: the flow did not end.
+  void stop();
 
  private:
   void showMark(int index);
