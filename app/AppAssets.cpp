@@ -38,7 +38,9 @@ constexpr const char* kImages[] = {"faceid_setup", "touchid_setup", "faceid_setu
                                    "select_icon", "push_notifications_setup", "deselect_icon_settings",
                                    "tpa_edit", "tpa_delete", "ScanQRTPA", "ManualEntryTPA", "scanqr_failled",
                                    "scanqr_setup", "totp_setup", "passwordless_setup", "password_setup",
-                                   "notification_icon", "no_notification"};
+                                   "notification_icon", "no_notification", "iPhone_device", "device_icon",
+                                   "current_device", "device_makeprimary", "device_delete", "secondary_device",
+                                   "delete_device"};
 
 // The preferred-mode chooser's animations: each mode with this phone's biometry, with and
 // without the password.

@@ -4,4 +4,5 @@ target_sources(test_app PRIVATE
   sessions/RecentActivityTests.cpp
   sessions/RecoveryTests.cpp
   sessions/RoleProposalTests.cpp
+  sessions/DevicesTests.cpp
 )
