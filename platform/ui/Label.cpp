@@ -19,7 +19,7 @@ void Label::setText(std::optional<std::string> text) {
 std::optional<AttributedString> Label::attributedText() const {
   if (attributedText_) return attributedText_;
   if (!text_) return std::nullopt;
-  return AttributedString(*text_, {font_, textColor_, std::nullopt, std::nullopt, std::nullopt});
+  return AttributedString(*text_, {font_, textColor_, std::nullopt, std::nullopt});
 }
 
 }  // namespace platform::ui

@@ -15,7 +15,7 @@ struct TextAttributes {
   std::optional<std::string> link;
   std::optional<bool> underline;
   // The paragraph's line spacing, as a multiple of the line height.
-  std::optional<double> lineSpacing;
+  std::optional<double> lineSpacing = std::nullopt;
 
   // These attributes with every attribute `other` sets laid over them.
   TextAttributes merging(const TextAttributes& other) const;

@@ -144,7 +144,7 @@ TEST_F(UiContainers, BarsMadeAfterTheAppearanceChangesStartWithIt) {
   EXPECT_EQ(after->navigationBar()->titleTextAttributes().foregroundColor, ui::Color::white());
   EXPECT_EQ(after->navigationBar()->tintColor(), ui::Color::red());
 
-  after->navigationBar()->setTitleTextAttributes({ui::Font::systemFont(20), {}, {}, {}, {}});
+  after->navigationBar()->setTitleTextAttributes({ui::Font::systemFont(20), {}, {}, {}});
   EXPECT_FALSE(ui::NavigationBar::appearance().titleTextAttributes.font);
 }
 
