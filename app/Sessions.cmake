@@ -13,5 +13,7 @@ target_sources(keyvant_core PRIVATE
   PVDeviceCell.cpp
   PVDevicesViewController.cpp
   PVSelectPrimaryViewController.cpp
+  DismissAnimator.cpp
+  EdgeSwipeDismissal.cpp
 )
 target_link_libraries(keyvant_core PUBLIC platform_maps platform_phonenumbers)

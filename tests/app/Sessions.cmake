@@ -5,4 +5,5 @@ target_sources(test_app PRIVATE
   sessions/RecoveryTests.cpp
   sessions/RoleProposalTests.cpp
   sessions/DevicesTests.cpp
+  sessions/EdgeSwipeDismissalTests.cpp
 )
