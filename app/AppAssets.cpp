@@ -40,7 +40,7 @@ constexpr const char* kImages[] = {"faceid_setup", "touchid_setup", "faceid_setu
                                    "scanqr_setup", "totp_setup", "passwordless_setup", "password_setup",
                                    "notification_icon", "no_notification", "iPhone_device", "device_icon",
                                    "current_device", "device_makeprimary", "device_delete", "secondary_device",
-                                   "delete_device"};
+                                   "delete_device", "map_shield", "web_login", "session_list", "no_session"};
 
 // The preferred-mode chooser's animations: each mode with this phone's biometry, with and
 // without the password.

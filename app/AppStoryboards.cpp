@@ -35,6 +35,7 @@
 #include "app/PVRecoveryViewController.h"
 #include "app/PVDevicesViewController.h"
 #include "app/PVSelectPrimaryViewController.h"
+#include "app/PVSessionsMapController.h"
 #include "app/Utils/Localized.h"
 #include "app/ViewController.h"
 #include "platform/ui/NavigationController.h"
@@ -190,6 +191,8 @@ void AppStoryboards::registerScenes() {
     scene("PVSelectPrimaryViewController_N", overFullScreen(inNavigation<PVSelectPrimaryViewController>()));
     registry.registerSegue(storyboard, "PVDevicesViewController", "PVSelectPrimaryViewController",
                            "PVSelectPrimaryViewController_N");
+    // Home's segue of this name opens the sessions map.
+    scene("PVSessionsViewController", plain<PVSessionsMapController>());
     registry.setInitialScene(storyboard, "PVInitialViewController");
   }
 }

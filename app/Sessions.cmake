@@ -15,5 +15,7 @@ target_sources(keyvant_core PRIVATE
   PVSelectPrimaryViewController.cpp
   DismissAnimator.cpp
   EdgeSwipeDismissal.cpp
+  PVSessionCollectionViewCell.cpp
+  PVSessionsMapController.cpp
 )
 target_link_libraries(keyvant_core PUBLIC platform_maps platform_phonenumbers)
