@@ -6,4 +6,5 @@ target_sources(test_app PRIVATE
   sessions/RoleProposalTests.cpp
   sessions/DevicesTests.cpp
   sessions/EdgeSwipeDismissalTests.cpp
+  sessions/SessionsMapTests.cpp
 )
