@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "app/KAnalyticsExtension.h"
 #include "app/PVSession.h"
 #include "app/PVSessionAPIHandler.h"
 #include "app/PVSessionAnnotation.h"
 #include "app/PVSessionCollectionViewCell.h"
 #include "app/PVUIUtil.h"
+#include "app/SessionSignOut.h"
 #include "app/PercentDrivenInteractor.h"
 #include "app/UIViewControllerExtension.h"
 #include "app/UIViewExtension.h"
@@ -237,39 +237,23 @@ void PVSessionsMapController::reloadUI() {
 
 void PVSessionsMapController::didTapDeleteSession(const std::shared_ptr<PVSession>& session,
                                                   const std::shared_ptr<ui::View>& forView) {
-  if (!session) return;
-  KAnalytics::trackEvent(KAEventType::SESSIONS_VIEW_DELETE_SESSION_CLICKED);
-  UIViewControllerExtension::showPopUpAlert(
-      sharedAs<PVSessionsMapController>(), session->title, Localized::string("Sessions_delete_subtitle"), nullptr,
-      Localized::string("Common_ok"), Localized::string("Common_cancel"),
-      [weak = std::weak_ptr(sharedAs<PVSessionsMapController>()), session, weakView = std::weak_ptr(forView)] {
-        if (const auto screen = weak.lock()) screen->signOut(session, weakView.lock());
-      },
-      nullptr);
+  SessionSignOut::confirm(sharedAs<PVSessionsMapController>(), session, forView,
+                          [weak = std::weak_ptr(sharedAs<PVSessionsMapController>()), session] {
+                            if (const auto screen = weak.lock()) screen->removeSignedOut(session);
+                          });
 }
 
-void PVSessionsMapController::signOut(const std::shared_ptr<PVSession>& session, const std::shared_ptr<ui::View>& forView) {
-  PVUIUtil::shared()->showLoadingScreen(forView ? forView : view());
-  session->terminate([weak = std::weak_ptr(sharedAs<PVSessionsMapController>()), session](
-                         bool done, std::optional<platform::Error> error) {
-    PVUIUtil::shared()->removeLoadingScreen();
-    const auto screen = weak.lock();
-    if (!screen) return;
-    if (error) return UIViewControllerExtension::showToast(screen, error->localizedDescription(), false);
-    if (!done) return;
-    UIViewControllerExtension::showToast(screen, Localized::string("Sessions_delete_success"), true);
-    auto& sessions = screen->arraySessions;
-    const auto found = std::find_if(sessions.begin(), sessions.end(), [&](const auto& each) { return *each == *session; });
-    if (found == sessions.end()) return;
-    if (const auto map = screen->mapView.lock(); map && session->annotation) {
-      const auto& pins = map->annotations();
-      const bool placed = std::any_of(pins.begin(), pins.end(),
-                                      [&](const auto& pin) { return pin->coordinate() == session->coordinates; });
-      if (placed) map->removeAnnotation(session->annotation);
-    }
-    sessions.erase(found);
-    screen->reloadUI();
-  });
+void PVSessionsMapController::removeSignedOut(const std::shared_ptr<PVSession>& session) {
+  const auto found = std::find_if(arraySessions.begin(), arraySessions.end(), [&](const auto& each) { return *each == *session; });
+  if (found == arraySessions.end()) return;
+  if (const auto map = mapView.lock(); map && session->annotation) {
+    const auto& pins = map->annotations();
+    const bool placed =
+        std::any_of(pins.begin(), pins.end(), [&](const auto& pin) { return pin->coordinate() == session->coordinates; });
+    if (placed) map->removeAnnotation(session->annotation);
+  }
+  arraySessions.erase(found);
+  reloadUI();
 }
 
 int PVSessionsMapController::numberOfCoachMarks(ui::CoachMarksController&) {

@@ -83,7 +83,8 @@ class PVSessionsMapController : public platform::ui::ViewController,
   void didEnd(platform::ui::CoachMarksController& controller, bool skipped) override;
 
  private:
-  void signOut(const std::shared_ptr<PVSession>& session, const std::shared_ptr<platform::ui::View>& forView);
+  // Takes a session the server signed out off the strip and the map.
+  void removeSignedOut(const std::shared_ptr<PVSession>& session);
   // Numbers the pin by its session's place in the strip; none for a pin of no session.
   void labelPin(platform::maps::AnnotationView& view) const;
 

@@ -17,5 +17,6 @@ target_sources(keyvant_core PRIVATE
   EdgeSwipeDismissal.cpp
   PVSessionCollectionViewCell.cpp
   PVSessionsMapController.cpp
+  SessionSignOut.cpp
 )
 target_link_libraries(keyvant_core PUBLIC platform_maps platform_phonenumbers)

@@ -33,6 +33,10 @@ class ScrollView : public View {
   bool showsHorizontalScrollIndicator() const { return showsHorizontalIndicator_; }
   void setShowsHorizontalScrollIndicator(bool shows) { showsHorizontalIndicator_ = shows; }
 
+  // Scrolls just enough that `rect`, in content coordinates, shows; its origin first when it is
+  // larger than the view.
+  void scrollRectToVisible(Rect rect, bool animated);
+
   std::shared_ptr<ScrollViewDelegate> delegate() const { return delegate_.lock(); }
   void setDelegate(std::weak_ptr<ScrollViewDelegate> delegate) { delegate_ = std::move(delegate); }
 
