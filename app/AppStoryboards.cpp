@@ -36,6 +36,7 @@
 #include "app/PVDevicesViewController.h"
 #include "app/PVSelectPrimaryViewController.h"
 #include "app/PVSessionsMapController.h"
+#include "app/PVSessionListViewController.h"
 #include "app/Utils/Localized.h"
 #include "app/ViewController.h"
 #include "platform/ui/NavigationController.h"
@@ -61,11 +62,11 @@ ui::Storyboard::SceneFactory inNavigation() {
   };
 }
 
-// The scene's screen covers the screen below it without hiding it.
-ui::Storyboard::SceneFactory overFullScreen(ui::Storyboard::SceneFactory factory) {
-  return [factory = std::move(factory)](const ui::Storyboard& storyboard) {
+// The scene's screen is presented in that style by its segues.
+ui::Storyboard::SceneFactory presentedAs(ui::ModalPresentationStyle style, ui::Storyboard::SceneFactory factory) {
+  return [style, factory = std::move(factory)](const ui::Storyboard& storyboard) {
     auto screen = factory(storyboard);
-    if (screen) screen->setModalPresentationStyle(ui::ModalPresentationStyle::overFullScreen);
+    if (screen) screen->setModalPresentationStyle(style);
     return screen;
   };
 }
@@ -188,11 +189,16 @@ void AppStoryboards::registerScenes() {
     registry.registerSegue(storyboard, "PVBackupPhoneViewController", "PVBackupOTPViewController",
                            "PVBackupOTPViewController");
     scene("PVDevicesViewController", plain<PVDevicesViewController>());
-    scene("PVSelectPrimaryViewController_N", overFullScreen(inNavigation<PVSelectPrimaryViewController>()));
+    scene("PVSelectPrimaryViewController_N", presentedAs(ui::ModalPresentationStyle::overFullScreen, inNavigation<PVSelectPrimaryViewController>()));
     registry.registerSegue(storyboard, "PVDevicesViewController", "PVSelectPrimaryViewController",
                            "PVSelectPrimaryViewController_N");
     // Home's segue of this name opens the sessions map.
     scene("PVSessionsViewController", plain<PVSessionsMapController>());
+    // A sheet over the map, dragged down and away.
+    scene("PVSessionListViewController",
+          presentedAs(ui::ModalPresentationStyle::custom, plain<PVSessionListViewController>()));
+    registry.registerSegue(storyboard, "PVSessionsViewController", "PVSessionListViewController",
+                           "PVSessionListViewController");
     registry.setInitialScene(storyboard, "PVInitialViewController");
   }
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/PVSession.h"
+#include "app/PVSessionListViewController.h"
 #include "app/PVSessionAPIHandler.h"
 #include "app/PVSessionAnnotation.h"
 #include "app/PVSessionCollectionViewCell.h"
@@ -22,6 +23,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/StoryboardSegue.h"
 
 namespace keyvant {
 namespace {
@@ -129,6 +131,11 @@ void PVSessionsMapController::fetchAllSessions() {
 }
 
 void PVSessionsMapController::listClicked() { performSegue("PVSessionListViewController", {}); }
+
+void PVSessionsMapController::prepare(ui::StoryboardSegue& segue, const std::any&) {
+  if (const auto list = std::dynamic_pointer_cast<PVSessionListViewController>(segue.destination()))
+    list->arrayAllSessions = arraySessions;
+}
 
 int PVSessionsMapController::numberOfItems(ui::CollectionView&, int) { return static_cast<int>(arraySessions.size()); }
 

@@ -62,6 +62,7 @@ class PVSessionsMapController : public platform::ui::ViewController,
   void viewDidLoad() override;
   void viewDidAppear(bool animated) override;
   void viewWillDisappear(bool animated) override;
+  void prepare(platform::ui::StoryboardSegue& segue, const std::any& sender) override;
 
   void fetchAllSessions();
   void listClicked();

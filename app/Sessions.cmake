@@ -18,5 +18,7 @@ target_sources(keyvant_core PRIVATE
   PVSessionCollectionViewCell.cpp
   PVSessionsMapController.cpp
   SessionSignOut.cpp
+  PVSessionTableCell.cpp
+  PVSessionListViewController.cpp
 )
 target_link_libraries(keyvant_core PUBLIC platform_maps platform_phonenumbers)
