@@ -88,6 +88,8 @@ void PVSessionListViewController::viewDidLoad() {
     strip->setAllowsMultipleSelection(false);
     strip->setDelegate(self);
     strip->setDataSource(self);
+    // The toolkit loads a collection on its first layout; the stand-in at once.
+    strip->reloadData();
   }
   if (!ui::SystemVersion::isAtLeast(kSystemWithSheetSwipe)) {
     edge = std::make_shared<ui::PanGestureRecognizer>();

@@ -7,4 +7,5 @@ target_sources(test_app PRIVATE
   sessions/DevicesTests.cpp
   sessions/EdgeSwipeDismissalTests.cpp
   sessions/SessionsMapTests.cpp
+  sessions/SessionsListTests.cpp
 )
