@@ -12,6 +12,7 @@
 #include "app/PVDeviceAPIHandler.h"
 #include "app/PVDeviceCell.h"
 #include "app/PVSelectPrimaryViewController.h"
+#include "app/CoachMarkStyle.h"
 #include "app/PVUIUtil.h"
 #include "app/PVView.h"
 #include "app/UIViewControllerExtension.h"
@@ -43,8 +44,6 @@ constexpr double kDevicesLineHeight = 24;
 constexpr double kPrimaryCardHeight = 110;
 constexpr double kDevicesCornerRadius = 20;
 constexpr double kDevicesEstimatedRowHeight = 100;
-constexpr double kCoachBodyWidthShare = 0.6;
-constexpr double kCoachCornerShare = 0.04;
 
 bool isIPhone(const PVDevice& device) {
   return UnicodeText::lowercased(device.deviceModel).find("iphone") != std::string::npos;
@@ -394,10 +393,7 @@ void PVDevicesViewController::coachMarks() {
   const auto first = table ? table->cellForRow(ui::IndexPath{0, 0}) : nullptr;
   if (!first) return;
   const auto self = sharedAs<PVDevicesViewController>();
-  coachMarksController.dataSource = self;
-  coachMarksController.delegate = self;
-  coachMarksController.overlayTakesTouches = true;
-  coachMarksController.overlayColor = ui::Color::rgba(12.0 / 256, 13.0 / 256, 20.0 / 256, 0.8);
+  CoachMarkStyle::prepare(coachMarksController, self, self);
   coachMarksAssetsArray.push_back(
       {first->contentView(), Localized::string("Coach_Devices_tap_title"), Localized::string("Coach_Devices_tap_subtitle")});
   coachMarksController.start(view());
@@ -408,15 +404,7 @@ int PVDevicesViewController::numberOfCoachMarks(ui::CoachMarksController&) {
 }
 
 ui::CoachMark PVDevicesViewController::coachMarkAt(ui::CoachMarksController&, int index) {
-  const auto& asset = coachMarksAssetsArray.at(static_cast<std::size_t>(index));
-  const double width = view()->bounds().width();
-  ui::CoachMark mark;
-  mark.view = asset.view;
-  mark.hintText = asset.subTitle;
-  mark.bodyWidth = kCoachBodyWidthShare * width;
-  mark.cornerRadius = kCoachBodyWidthShare * kCoachCornerShare * width;
-  mark.bodyColor = ui::Color::named("PVPink").value_or(ui::Color::systemPurple());
-  return mark;
+  return CoachMarkStyle::mark(coachMarksAssetsArray.at(static_cast<std::size_t>(index)), view()->bounds().width());
 }
 
 void PVDevicesViewController::didEnd(ui::CoachMarksController&, bool skipped) {

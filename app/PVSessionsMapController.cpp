@@ -7,6 +7,7 @@
 #include "app/PVSessionAPIHandler.h"
 #include "app/PVSessionAnnotation.h"
 #include "app/PVSessionCollectionViewCell.h"
+#include "app/CoachMarkStyle.h"
 #include "app/PVUIUtil.h"
 #include "app/SessionSignOut.h"
 #include "app/PercentDrivenInteractor.h"
@@ -36,8 +37,6 @@ constexpr const char* kPinIdentifier = "annotation";
 constexpr int kPinLabelTag = 1;
 constexpr double kPinFontSize = 10;
 constexpr double kStripHeight = 120;
-constexpr double kMapCoachBodyShare = 0.6;
-constexpr double kMapCoachCornerShare = 0.04;
 
 }  // namespace
 
@@ -233,10 +232,7 @@ void PVSessionsMapController::reloadUI() {
   if (strip) didSelectItem(*strip, ui::IndexPath{0, 0});
   if (platform::UserDefaults::standard().boolForKey(kSessionsCoachFlag) || !coachMarksAssetsArray.empty()) return;
   const auto self = sharedAs<PVSessionsMapController>();
-  coachMarksController.dataSource = self;
-  coachMarksController.delegate = self;
-  coachMarksController.overlayTakesTouches = true;
-  coachMarksController.overlayColor = ui::Color::rgba(12.0 / 256, 13.0 / 256, 20.0 / 256, 0.8);
+  CoachMarkStyle::prepare(coachMarksController, self, self);
   coachMarksAssetsArray.push_back({buttonList.lock(), Localized::string("Coach_Session_listView_title"),
                                    Localized::string("Coach_Session_listView_subtitle")});
   coachMarksController.start(view());
@@ -268,15 +264,7 @@ int PVSessionsMapController::numberOfCoachMarks(ui::CoachMarksController&) {
 }
 
 ui::CoachMark PVSessionsMapController::coachMarkAt(ui::CoachMarksController&, int index) {
-  const auto& asset = coachMarksAssetsArray.at(static_cast<std::size_t>(index));
-  const double width = view()->bounds().width();
-  ui::CoachMark mark;
-  mark.view = asset.view;
-  mark.hintText = asset.subTitle;
-  mark.bodyWidth = kMapCoachBodyShare * width;
-  mark.cornerRadius = kMapCoachBodyShare * kMapCoachCornerShare * width;
-  mark.bodyColor = ui::Color::named("PVPink").value_or(ui::Color::systemPurple());
-  return mark;
+  return CoachMarkStyle::mark(coachMarksAssetsArray.at(static_cast<std::size_t>(index)), view()->bounds().width());
 }
 
 void PVSessionsMapController::didEnd(ui::CoachMarksController&, bool) {

@@ -6,6 +6,7 @@
 #include "app/Authenticator/PVAuthCodeTableViewCell.h"
 #include "app/Authenticator/PVAuthManualEntryViewController.h"
 #include "app/Authenticator/SceneViews.h"
+#include "app/CoachMarkStyle.h"
 #include "app/KAEventType.h"
 #include "app/KAnalyticsExtension.h"
 #include "app/MultiUserUtil/PVAuthenticatorSecret.h"
@@ -42,8 +43,6 @@ using List = AuthCodeListController;
 
 constexpr double kAnimationSeconds = 0.5;
 constexpr double kAnimationDelayFactor = 0.05;
-constexpr double kMarkWidthShare = 0.6;
-constexpr double kMarkCornerShare = 0.04;
 constexpr int kEditOption = 0;
 constexpr int kDeleteOption = 1;
 constexpr int kScanOption = 0;
@@ -381,10 +380,7 @@ void List::showCoachMarksIfNeeded() {
   const auto first =
       table ? std::dynamic_pointer_cast<PVAuthCodeTableViewCell>(table->cellForRow({0, 0})) : nullptr;
   if (!first) return;
-  coachMarksController->dataSource = sharedAs<List>();
-  coachMarksController->delegate = sharedAs<List>();
-  coachMarksController->overlayTakesTouches = true;
-  coachMarksController->overlayColor = ui::Color::rgba(0.046875, 0.05078125, 0.078125, 0.8);
+  CoachMarkStyle::prepare(*coachMarksController, sharedAs<List>(), sharedAs<List>());
   coachMarksAssetsArray.push_back(
       {first->viewContainer, localized("Coach_TPAuth_tap_title"), localized("Coach_TPAuth_tap_subtitle")});
   coachMarksAssetsArray.push_back({first->viewContainer, localized("Coach_TPAuth_longPress_title"),
@@ -397,15 +393,7 @@ int List::numberOfCoachMarks(ui::CoachMarksController&) {
 }
 
 ui::CoachMark List::coachMarkAt(ui::CoachMarksController&, int index) {
-  const auto& asset = coachMarksAssetsArray.at(static_cast<std::size_t>(index));
-  const double width = view()->bounds().size.width;
-  ui::CoachMark mark;
-  mark.view = asset.view;
-  mark.hintText = asset.subTitle;
-  mark.bodyWidth = width * kMarkWidthShare;
-  mark.cornerRadius = width * kMarkWidthShare * kMarkCornerShare;
-  mark.bodyColor = ui::Color::named("PVPink").value_or(ui::Color::systemPurple());
-  return mark;
+  return CoachMarkStyle::mark(coachMarksAssetsArray.at(static_cast<std::size_t>(index)), view()->bounds().size.width);
 }
 
 void List::didEnd(ui::CoachMarksController&, bool) {
