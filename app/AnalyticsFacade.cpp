@@ -19,6 +19,31 @@ std::shared_ptr<AnalyticsFacade> AnalyticsFacade::shared() {
   });
 }
 
+int AnalyticsFacade::getPrivacyStatusOfUser(const std::string& user, const std::optional<std::string>& baseDomain) {
+  const std::scoped_lock lock(mutex_);
+  return usersSeen_.contains({user, baseDomain.value_or("")}) ? 0 : kNoConsentStatus;
+}
+
+void AnalyticsFacade::trackLogIn(const std::string& user, const std::optional<std::string>& baseDomain) {
+  setCurrentUser(user, baseDomain);
+  ConsentDismissHandler handler;
+  {
+    const std::scoped_lock lock(mutex_);
+    handler = consentDismissHandler_;
+  }
+  if (handler) handler(0);
+}
+
+void AnalyticsFacade::setCurrentUser(const std::string& user, const std::optional<std::string>& baseDomain) {
+  const std::scoped_lock lock(mutex_);
+  usersSeen_.insert({user, baseDomain.value_or("")});
+}
+
+void AnalyticsFacade::setUserConsentDismissCompletionHandler(ConsentDismissHandler handler) {
+  const std::scoped_lock lock(mutex_);
+  consentDismissHandler_ = std::move(handler);
+}
+
 void AnalyticsFacade::setShared(std::shared_ptr<AnalyticsFacade> facade) { installed().set(std::move(facade)); }
 
 }  // namespace keyvant

@@ -1,9 +1,14 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
+#include <mutex>
 #include <optional>
+#include <set>
+#include <string>
+#include <utility>
 
 #include "app/KAEventType.h"
 
@@ -19,6 +24,9 @@ class PVAnalyticsUserConsentScreenTheme;
 class AnalyticsFacade {
  public:
   using UpdateInformation = std::function<void(std::optional<nlohmann::json> information)>;
+  using ConsentDismissHandler = std::function<void(std::int32_t result)>;
+  // No consent decision recorded for the user.
+  static constexpr int kNoConsentStatus = -1;
 
   virtual ~AnalyticsFacade() = default;
 
@@ -39,6 +47,21 @@ class AnalyticsFacade {
   virtual void trackEvent(KAEventType /*type*/) {}
   // Shows the store's rating prompt when the SDK's rules say one is due.
   virtual void staticStoreReviewPrompt() {}
+
+  // Consent of an analytics user (the account's e-mail address), under the data centre of
+  // `baseDomain` when one is given, else the build's default domain. Until the SDK is linked the
+  // users handed over are kept in memory: one not seen yet has no decision, and the log-in that asks
+  // for consent shows no dialog, so it tells the dismiss handler at once.
+  virtual int getPrivacyStatusOfUser(const std::string& user, const std::optional<std::string>& baseDomain = {});
+  // Records the log-in and asks for consent; the dismiss handler runs when that has closed.
+  virtual void trackLogIn(const std::string& user, const std::optional<std::string>& baseDomain = {});
+  virtual void setCurrentUser(const std::string& user, const std::optional<std::string>& baseDomain = {});
+  virtual void setUserConsentDismissCompletionHandler(ConsentDismissHandler handler);
+
+ private:
+  std::mutex mutex_;
+  std::set<std::pair<std::string, std::string>> usersSeen_;
+  ConsentDismissHandler consentDismissHandler_;
 };
 
 }  // namespace keyvant

@@ -38,15 +38,21 @@ constexpr const char* kImages[] = {"faceid_setup", "touchid_setup", "faceid_setu
                                    "select_icon", "push_notifications_setup", "deselect_icon_settings",
                                    "tpa_edit", "tpa_delete", "ScanQRTPA", "ManualEntryTPA", "scanqr_failled",
                                    "scanqr_setup", "totp_setup", "passwordless_setup", "password_setup",
-                                   "notification_icon", "no_notification", "iPhone_device", "device_icon",
-                                   "current_device", "device_makeprimary", "device_delete", "secondary_device",
-                                   "delete_device", "map_shield", "web_login", "session_list", "no_session"};
+                                   "avatar", "deselect_icon", "passwordless_setup-1", "password_setup-1",
+                                   "passwordless_setup-2", "password_setup-2", "push_notifications_setup-1",
+                                   "scanqr_setup-1", "totp_setup-1", "device_icon", "sessions_icon", "settings_feedback",
+                                   "notification_icon", "no_notification", "iPhone_device", "current_device",
+                                   "device_makeprimary", "device_delete", "secondary_device", "delete_device",
+                                   "map_shield", "web_login", "session_list", "no_session"};
 
 // The preferred-mode chooser's animations: each mode with this phone's biometry, with and
 // without the password.
 constexpr const char* kAnimations[] = {
     "pwl_faceid",  "pwl_scanqr_faceid",  "pwl_totp_faceid",  "pwl_touchid", "pwl_scanqr_touchid", "pwl_totp_touchid",
-    "pw_faceid",   "pw_scanqr_faceid",   "pw_totp_faceid",   "pw_touchid",  "pw_scanqr_touchid",  "pw_totp_touchid"};
+    "pw_faceid",   "pw_scanqr_faceid",   "pw_totp_faceid",   "pw_touchid",  "pw_scanqr_touchid",  "pw_totp_touchid",
+    // The onboarding pages, the feature cards, the launcher's placeholder and the update screen.
+    "onboarding_passwordless", "onboarding_sso", "onboarding_tpa", "onboarding_ori", "onboarding_with_content",
+    "ComingSoon", "Migration"};
 
 ui::Color lightAndDark(const NamedColor& color) {
   const auto light = UIColorExtension::fromHexString(color.light);

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "KAnalytics/common/KAnalytics.h"
 #include "app/AnalyticsFacade.h"
 #include "app/AppInstallation.h"
+#include "app/KAnalyticsExtension.h"
 #include "app/MultiUserUtil/PVUser.h"
 #include "app/MultiUserUtil/PVUserHandler.h"
 #include "app/MultiUserUtil/UserNotifications.h"
@@ -197,6 +199,7 @@ void AppDelegate::openLaunchNotification(const nlohmann::json& payload, bool pas
 
 void AppDelegate::setApp(PVConfiguration forConfig) {
   PVUtil::shared()->initilialise(forConfig);
+  kanalytics::KAnalytics::setCustomEventsProtocolHook(&KAnalytics::setCustomEventsProtocol);
   analytics_->initializeWithVerbose(false);
   analytics_->setTheme(std::make_shared<PVAnalyticsTheme>());
   analytics_->setSettingsTheme(std::make_shared<PVAnalyticsSettingsTheme>());

@@ -24,5 +24,6 @@ target_sources(keyvant_core PRIVATE
   UITableViewExtension.cpp
   UIViewExtension.cpp
   Utils/UnicodeText.cpp
+  coachMarksAssets.cpp
 )
 target_link_libraries(keyvant_core PUBLIC platform_ui PRIVATE ICU::uc ICU::i18n nlohmann_json::nlohmann_json)

@@ -11,20 +11,36 @@
 #include "app/Authenticator/PVTPAChooserViewController.h"
 #include "app/Authenticator/PVTPASettingsViewController.h"
 #include "app/PVAccountChooserViewController.h"
+#include "app/PVAuthHomeAccountsController.h"
+#include "app/PVAppDetailViewController.h"
+#include "app/PVAppSearchViewController.h"
 #include "app/PVAuthHomeViewController.h"
 #include "app/PVBiometricViewController.h"
 #include "app/PVBottomSheetController.h"
+#include "app/PVContainerViewController.h"
+#include "app/PVGuestSigninViewController.h"
 #include "app/PVGuestTabBarController.h"
 #include "app/PVHelpaUtilController.h"
 #include "app/PVInitialViewController.h"
+#include "app/PVLauncherComingSoonViewController.h"
+#include "app/PVLauncherViewController.h"
 #include "app/PVLoginSafariViewController.h"
+#include "app/PVLottieViewController.h"
 #include "app/PVMFAOptionsViewController.h"
+#include "app/PVOnboardingContainerViewController.h"
+#include "app/PVOnboardingViewController.h"
 #include "app/PVPagingController.h"
 #include "app/PVPWPrefController.h"
+#include "app/PVDIYAnimationViewController.h"
+#include "app/PVDIYContainerViewController.h"
 #include "app/PVEditMFAViewController.h"
+#include "app/PVEditProfileViewController.h"
+#include "app/PVProfileImageViewController.h"
+#include "app/PVSettingsViewController.h"
 #include "app/PVSelectModeViewController.h"
 #include "app/PVPushVerifyViewController.h"
 #include "app/PVTOTPViewController.h"
+#include "app/PVUpgradeAnimationController.h"
 #include "app/PVAuthCodeScanQRViewController.h"
 #include "app/PVSecondaryConfigurationController.h"
 #include "app/PVSupportViewController.h"
@@ -37,6 +53,7 @@
 #include "app/PVSelectPrimaryViewController.h"
 #include "app/PVSessionsMapController.h"
 #include "app/PVSessionListViewController.h"
+#include "app/PVTabCoachViewController.h"
 #include "app/Utils/Localized.h"
 #include "app/ViewController.h"
 #include "platform/ui/NavigationController.h"
@@ -111,6 +128,11 @@ void putAuthenticatorTab(std::vector<std::shared_ptr<ui::ViewController>>& tabs,
 ui::Storyboard::SceneFactory guestShell() {
   return [](const ui::Storyboard& storyboard) {
     auto tabs = tabsTitled({"Tab_home", "Tab_authenticator", "Tab_settings"});
+    if (auto landing = storyboard.instantiateViewController("PVGuestSigninViewController")) {
+      landing->setTitle(Localized::string("Tab_home"));
+      tabs.front() = ui::NavigationController::withRootViewController(std::move(landing));
+      tabs.front()->setTitle(Localized::string("Tab_home"));
+    }
     putAuthenticatorTab(tabs, storyboard, "PVGuestAuthViewController");
     auto shell = std::make_shared<PVGuestTabBarController>();
     shell->setViewControllers(std::move(tabs), false);
@@ -129,9 +151,29 @@ ui::Storyboard::SceneFactory signedInShell() {
     }
     putAuthenticatorTab(tabs, storyboard, "PVAuthenticatorTableViewController");
     putTab(tabs, 2, storyboard, "PVNotificationsViewController", "Tab_alerts");
+    if (auto settings = storyboard.instantiateViewController("PVSettingsViewController")) {
+      settings->setTitle(Localized::string("Tab_settings"));
+      tabs.at(3) = ui::NavigationController::withRootViewController(std::move(settings));
+      tabs.at(3)->setTitle(Localized::string("Tab_settings"));
+    }
+    // The launcher's tab: its detail page is presented from this shell.
+    if (auto apps = storyboard.instantiateViewController("PVContainerViewController")) {
+      apps->setTitle(Localized::string("Tab_apps"));
+      tabs.push_back(std::move(apps));
+    }
     auto shell = std::make_shared<PVTabBarController>();
     shell->setViewControllers(std::move(tabs), false);
     return shell;
+  };
+}
+
+// The launcher above, the drawer of installed apps below.
+ui::Storyboard::SceneFactory appsContainer() {
+  return [](const ui::Storyboard& storyboard) -> std::shared_ptr<ui::ViewController> {
+    auto launcher = storyboard.instantiateViewController("PVLauncherViewController");
+    auto drawer = storyboard.instantiateViewController("PVAppSearchViewController");
+    if (!launcher || !drawer) return nullptr;
+    return std::make_shared<PVContainerViewController>(std::move(launcher), std::move(drawer));
   };
 }
 
@@ -175,6 +217,10 @@ void AppStoryboards::registerScenes() {
     scene("PVAuthCodeScanQRViewController", plain<PVAuthCodeScanQRViewController>());
     scene("PVTOTPViewController", plain<PVTOTPViewController>());
     registry.registerSegue(storyboard, "PVMFAOptionsViewController", "PVTOTPViewController", "PVTOTPViewController");
+    for (const auto* segue : {"PVTOTPViewController", "PVPWPrefController_N", "PVEditMFAViewController_N",
+                              "PVAuthenticatorTableViewController"}) {
+      registry.registerSegue(storyboard, "PVAuthHomeViewController", segue, segue);
+    }
     scene("PVBottomSheetController", plain<PVBottomSheetController>());
     scene("PVLoginSafariViewController_N", inNavigation<PVLoginSafariViewController>());
     scene("PVNotificationsViewController", plain<PVNotificationsViewController>());
@@ -199,6 +245,34 @@ void AppStoryboards::registerScenes() {
           presentedAs(ui::ModalPresentationStyle::custom, plain<PVSessionListViewController>()));
     registry.registerSegue(storyboard, "PVSessionsViewController", "PVSessionListViewController",
                            "PVSessionListViewController");
+    registry.registerSegue(storyboard, "PVAuthHomeViewController", "PVDevicesViewController", "PVDevicesViewController");
+    registry.registerSegue(storyboard, "PVAuthHomeViewController", "PVSessionsViewController", "PVSessionsViewController");
+    registry.registerSegue(storyboard, "PVAuthHomeViewController", "PVRecoveryViewController",
+                           "PVRecoveryViewController_N");
+    scene("PVAuthHomeAccountsController", plain<PVAuthHomeAccountsController>());
+    scene("PVAuthHomeAccountsController_N", inNavigationOn("PVAuthHomeAccountsController"));
+    registry.registerSegue(storyboard, "PVAuthHomeViewController", "PVAuthHomeAccountsController",
+                           "PVAuthHomeAccountsController_N");
+    registry.registerSegue(storyboard, "PVAuthHomeAccountsController", PVAuthHomeAccountsController::kTOTPSegue,
+                           "PVTOTPViewController");
+    scene("PVSettingsViewController", plain<PVSettingsViewController>());
+    scene("PVEditProfileViewController", plain<PVEditProfileViewController>());
+    scene("PVProfileImageViewController", plain<PVProfileImageViewController>());
+    scene("PVProfileImageViewController_N", inNavigationOn("PVProfileImageViewController"));
+    scene("PVGuestSigninViewController", plain<PVGuestSigninViewController>());
+    scene("PVTabCoachViewController", plain<PVTabCoachViewController>());
+    scene("PVOnboardingContainerViewController", plain<PVOnboardingContainerViewController>());
+    scene(PVOnboardingViewController::kSceneIdentifier, plain<PVOnboardingViewController>());
+    scene("PVUpgradeAnimationController", plain<PVUpgradeAnimationController>());
+    scene(PVDIYContainerViewController::kSceneIdentifier, plain<PVDIYContainerViewController>());
+    scene(PVDIYAnimationViewController::kSceneIdentifier, plain<PVDIYAnimationViewController>());
+    scene("PVLottieViewController", plain<PVLottieViewController>());
+    scene("PVLauncherViewController", plain<PVLauncherViewController>());
+    scene("PVAppSearchViewController", plain<PVAppSearchViewController>());
+    scene("PVContainerViewController", appsContainer());
+    scene("PVAppDetailViewController", plain<PVAppDetailViewController>());
+    scene(PVLauncherViewController::kDetailScene, inNavigationOn("PVAppDetailViewController"));
+    scene("PVLauncherComingSoonViewController", plain<PVLauncherComingSoonViewController>());
     registry.setInitialScene(storyboard, "PVInitialViewController");
   }
 }

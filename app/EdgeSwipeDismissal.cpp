@@ -16,7 +16,7 @@ void EdgeSwipeDismissal::handleScreenEdgeGesture(const std::shared_ptr<PercentDr
   if (!interactor) return;
   const auto view = screen.view();
   const double height = view->bounds().height();
-  const float drag = height > 0 ? static_cast<float>(gesture.translationInView(*view).y / height) : 0.0F;
+  const float drag = height > 0 ? static_cast<float>(gesture.translationInView().y / height) : 0.0F;
   const float progress = std::clamp(drag, 0.0F, 1.0F);
   switch (gesture.state()) {
     case ui::GestureRecognizerState::began:

@@ -21,6 +21,7 @@
 #include "platform/ui/Color.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TapGestureRecognizer.h"
@@ -125,6 +126,9 @@ std::shared_ptr<ui::TableViewCell> PVAccountChooserViewController::cellForRow(
   // A reused row starts empty, so nothing of its previous account shows through.
   cell->imageView()->setImage(nullptr);
   cell->setUser(nullptr);
+  for (const auto& label : {cell->labelUserName, cell->labelUserEmail}) {
+    if (const auto shown = label.lock()) shown->setText("");
+  }
   cell->setUser(users[row]);
   cell->setShowLogoutButton(showLogoutButtons);
   cell->delegate = std::weak_ptr<DeleteAccount>(sharedAs<PVAccountChooserViewController>());

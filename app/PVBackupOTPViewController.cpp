@@ -11,6 +11,7 @@
 #include "app/PVUIUtil.h"
 #include "app/UINavigationControllerExtension.h"
 #include "app/UIViewControllerExtension.h"
+#include "app/UIViewExtension.h"
 #include "app/Utils/Localized.h"
 #include "app/Utils/UnicodeText.h"
 #include "platform/foundation/Console.h"
@@ -31,12 +32,6 @@ constexpr double kCodeMargin = 20;
 constexpr double kCodeLineHeight = 44;
 constexpr double kCodeFieldWidth = 40;
 constexpr double kCodeToolbarHeight = 50;
-constexpr double kCodeDisabledAlpha = 0.3;
-
-void setEnabled(ui::View& button, bool enabled) {
-  button.setUserInteractionEnabled(enabled);
-  button.setAlpha(enabled ? 1.0 : kCodeDisabledAlpha);
-}
 
 }  // namespace
 
@@ -96,7 +91,7 @@ void PVBackupOTPViewController::setLabels() {
       }, ui::ControlEvent::editingChanged);
     }
   }
-  if (submit) setEnabled(*submit, false);
+  if (submit) UIViewExtension::setActionEnabled(*submit, false);
   const double screenWidth = ui::Application::shared().screenBounds().width();
   auto toolbar = std::make_shared<ui::Toolbar>(ui::Rect{0, 0, screenWidth, kCodeToolbarHeight});
   toolbar->setBarStyle(ui::BarStyle::standard);
@@ -151,7 +146,7 @@ bool PVBackupOTPViewController::shouldReturn(ui::TextField&) {
 void PVBackupOTPViewController::activateButton() {
   std::string code;
   for (const auto& field : textfieldArray) code += field->text();
-  if (const auto submit = buttonSubmit.lock()) setEnabled(*submit, !code.empty());
+  if (const auto submit = buttonSubmit.lock()) UIViewExtension::setActionEnabled(*submit, !code.empty());
 }
 
 void PVBackupOTPViewController::textFieldDidChange(ui::TextField& textField) { moveFocus(textField); }

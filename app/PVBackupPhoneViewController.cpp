@@ -6,6 +6,7 @@
 #include "app/PVMFAPrefAPIHandler.h"
 #include "app/PVUIUtil.h"
 #include "app/UIViewControllerExtension.h"
+#include "app/UIViewExtension.h"
 #include "app/Utils/Localized.h"
 #include "app/Utils/UnicodeText.h"
 #include "platform/foundation/Console.h"
@@ -23,12 +24,6 @@ namespace ui = platform::ui;
 
 constexpr double kPhoneMargin = 20;
 constexpr double kPhoneLineHeight = 44;
-constexpr double kDisabledAlpha = 0.3;
-
-void setEnabled(ui::View& button, bool enabled) {
-  button.setUserInteractionEnabled(enabled);
-  button.setAlpha(enabled ? 1.0 : kDisabledAlpha);
-}
 
 // The "mfamobile" object of a reply when each of its values is text.
 const nlohmann::json* pendingNumberOf(const std::optional<nlohmann::json>& reply) {
@@ -107,13 +102,13 @@ void PVBackupPhoneViewController::setLabels() {
   if (const auto heading = labelHeading.lock()) heading->setText(Localized::string("PVBackupPhone_setup_title_add"));
   if (const auto subheading = labelSubheading.lock()) subheading->setText(Localized::string("PVBackupPhone_setup_subtitle"));
   if (field) field->setPlaceholder(Localized::string("PVBackupPhone_setup_placeholder"));
-  if (const auto save = buttonSave.lock()) setEnabled(*save, false);
+  if (const auto save = buttonSave.lock()) UIViewExtension::setActionEnabled(*save, false);
 }
 
 void PVBackupPhoneViewController::textFieldDidChange() {
   const auto field = phoneField.lock();
   const auto save = buttonSave.lock();
-  if (field && save) setEnabled(*save, !field->text().empty());
+  if (field && save) UIViewExtension::setActionEnabled(*save, !field->text().empty());
 }
 
 void PVBackupPhoneViewController::showError(const std::string& message) {

@@ -12,7 +12,6 @@
 #include "app/PVDeviceAPIHandler.h"
 #include "app/PVDeviceCell.h"
 #include "app/PVSelectPrimaryViewController.h"
-#include "app/CoachMarkStyle.h"
 #include "app/PVUIUtil.h"
 #include "app/PVView.h"
 #include "app/UIViewControllerExtension.h"
@@ -28,6 +27,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Layer.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/StoryboardSegue.h"
 #include "platform/ui/TableView.h"
@@ -393,7 +393,7 @@ void PVDevicesViewController::coachMarks() {
   const auto first = table ? table->cellForRow(ui::IndexPath{0, 0}) : nullptr;
   if (!first) return;
   const auto self = sharedAs<PVDevicesViewController>();
-  CoachMarkStyle::prepare(coachMarksController, self, self);
+  coachMarksAssets::prepareOverlay(coachMarksController, self, self);
   coachMarksAssetsArray.push_back(
       {first->contentView(), Localized::string("Coach_Devices_tap_title"), Localized::string("Coach_Devices_tap_subtitle")});
   coachMarksController.start(view());
@@ -404,7 +404,7 @@ int PVDevicesViewController::numberOfCoachMarks(ui::CoachMarksController&) {
 }
 
 ui::CoachMark PVDevicesViewController::coachMarkAt(ui::CoachMarksController&, int index) {
-  return CoachMarkStyle::mark(coachMarksAssetsArray.at(static_cast<std::size_t>(index)), view()->bounds().width());
+  return coachMarksAssetsArray.at(static_cast<std::size_t>(index)).coachMark(view()->bounds().width());
 }
 
 void PVDevicesViewController::didEnd(ui::CoachMarksController&, bool skipped) {

@@ -6,7 +6,8 @@
 
 #include "app/DeletePrimaryDelegate.h"
 #include "app/PVBottomSheetDelegate.h"
-#include "app/Authenticator/AuthCodeListController.h"
+#include "app/coachMarksAssets.h"
+#include "platform/foundation/Error.h"
 #include "platform/ui/CoachMarksController.h"
 #include "platform/ui/TableViewDataSource.h"
 #include "platform/ui/TableViewDelegate.h"

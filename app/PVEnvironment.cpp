@@ -54,6 +54,13 @@ const std::map<PVConfiguration::Value, std::vector<std::string>>& accountsServer
 
 constexpr int kHTTPSPort = 443;
 
+// The analytics base domain of each data centre, by the location single sign-on keeps.
+const std::map<std::string, std::string>& analyticsBaseDomains() {
+  static const std::map<std::string, std::string> domains = {
+      {"us", "kelo.test"}, {"eu", "kelo-eu.test"}, {"cn", "kelo-cn.test"}, {"in", "kelo-in.test"}};
+  return domains;
+}
+
 // Where an "https://host[:port]" text (a trailing "/" allowed) points; absent for anything more
 // or less.
 struct ServerAddress {
@@ -156,6 +163,12 @@ void PVEnvironment::reset() {
   entries_ = builtInEntries();
   launcherImagesHost_ = kLauncherImagesHost;
   profilePhotoBaseURL_ = kProfilePhotoBaseURL;
+}
+
+std::optional<std::string> PVEnvironment::analyticsBaseDomain(const std::string& location) const {
+  const auto found = analyticsBaseDomains().find(location);
+  if (found == analyticsBaseDomains().end()) return std::nullopt;
+  return found->second;
 }
 
 }  // namespace keyvant

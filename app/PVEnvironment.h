@@ -39,10 +39,15 @@ class PVEnvironment {
   std::optional<std::string> approvalServer(PVConfiguration configuration,
                                             const std::optional<std::string>& accountBaseURL,
                                             const std::string& baseURL) const;
+  // The analytics base domain of a data centre's location ("us", "eu", "cn" or "in", exactly);
+  // absent for any other text.
+  std::optional<std::string> analyticsBaseDomain(const std::string& location) const;
   // One production host for every configuration and data centre.
   std::string launcherImagesHost() const;
   // Ends with "/".
   std::string profilePhotoBaseURL() const;
+  // The store's page listing all of the maker's apps, the same for every app.
+  static constexpr const char* kLauncherStoreURL = "https://apps.kelo.test/developer/kelo/id000000001";
 
   void setAccountsBaseURL(PVConfiguration configuration, std::string baseURL);
   void setLauncherImagesHost(std::string host);

@@ -4,23 +4,20 @@
 
 #include "app/MultiUserUtil/PVUser.h"
 #include "app/MultiUserUtil/PVUserHandler.h"
-#include "app/PVAuthCodeScanQRViewController.h"
 #include "app/PVBiometricAuthenticator.h"
 #include "app/PVMFAPrefAPIHandler.h"
 #include "app/PVTOTPViewController.h"
 #include "app/PVUIUtil.h"
+#include "app/QRSignInApproval.h"
 #include "app/SignInRequestCard.h"
 #include "app/SignInText.h"
 #include "app/SlideInPresentationManager.h"
 #include "app/UIViewControllerExtension.h"
 #include "app/Utils/Localized.h"
 #include "app/Utils/UnicodeText.h"
-#include "platform/camera/CaptureDevice.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/Storyboard.h"
 #include "platform/ui/StoryboardSegue.h"
 
 namespace keyvant {
@@ -32,19 +29,6 @@ constexpr const char* kTOTPSegue = "PVTOTPViewController";
 }  // namespace
 
 std::weak_ptr<OptionsScreen> PVMFAOptionsViewController::weakSelf() { return sharedAs<OptionsScreen>(); }
-
-void PVMFAOptionsViewController::presentScannerLater(const std::weak_ptr<OptionsScreen>& weak) {
-  platform::DispatchQueue::main()->async([weak] {
-    const auto screen = weak.lock();
-    const auto storyboard = screen ? screen->storyboard() : std::nullopt;
-    if (!storyboard) return;
-    const auto scanner = std::dynamic_pointer_cast<PVAuthCodeScanQRViewController>(
-        storyboard->instantiateViewController("PVAuthCodeScanQRViewController"));
-    if (!scanner) return;
-    scanner->delegate = screen;
-    screen->present(scanner, true);
-  });
-}
 
 void PVMFAOptionsViewController::loadView() {
   platform::ui::ViewController::loadView();
@@ -110,41 +94,15 @@ void PVMFAOptionsViewController::prepare(platform::ui::StoryboardSegue& segue, c
 }
 
 void PVMFAOptionsViewController::showScanScreen() {
-  using platform::camera::AuthorizationStatus;
-  using platform::camera::CaptureDevice;
-  const auto weak = weakSelf();
-  switch (CaptureDevice::authorizationStatus(platform::camera::MediaType::video)) {
-    case AuthorizationStatus::authorized:
-      return presentScannerLater(weak);
-    case AuthorizationStatus::notDetermined:
-      return CaptureDevice::requestAccess(platform::camera::MediaType::video, [weak](bool granted) {
-        if (granted) presentScannerLater(weak);
-      });
-    case AuthorizationStatus::denied:
-      return UIViewControllerExtension::showPopUpAlert(
-          sharedAs<OptionsScreen>(), "Permissions needed", "Please allow camera access in the settings app.",
-          platform::ui::Image::named("scanqr_failled"), Localized::string("PV_MFA_verify_alert_settings"),
-          Localized::string("Common_cancel"),
-          [weak] {
-            platform::DispatchQueue::main()->async([weak] {
-              if (const auto screen = weak.lock()) UIViewControllerExtension::openAppSettings(screen);
-            });
-          },
-          nullptr);
-    case AuthorizationStatus::restricted:
-      return;
-  }
+  QRSignInApproval::showScanScreen(
+      sharedAs<OptionsScreen>(), [weak = weakSelf()]() -> std::shared_ptr<platform::ui::ViewController> { return weak.lock(); },
+      sharedAs<OptionsScreen>());
 }
 
 void PVMFAOptionsViewController::showScanQRScreen(const std::shared_ptr<platform::ui::ViewController>& viewController) {
-  platform::DispatchQueue::main()->async(
-      [weak = weakSelf(), sheet = std::weak_ptr<platform::ui::ViewController>(viewController)] {
-        const auto shown = sheet.lock();
-        if (!shown) return;
-        shown->dismiss(true, [weak] {
-          if (const auto screen = weak.lock()) screen->showScanScreen();
-        });
-      });
+  QRSignInApproval::dismissThenScan(viewController, [weak = weakSelf()] {
+    if (const auto screen = weak.lock()) screen->showScanScreen();
+  });
 }
 
 void PVMFAOptionsViewController::didScanQRCodeWithSecret(const std::string& secret) {

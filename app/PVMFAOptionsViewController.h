@@ -51,7 +51,6 @@ class PVMFAOptionsViewController : public platform::ui::ViewController,
  private:
   std::weak_ptr<PVMFAOptionsViewController> weakSelf();
   // Opens the scanner on the next turn of the main queue.
-  static void presentScannerLater(const std::weak_ptr<PVMFAOptionsViewController>& weak);
 
   std::weak_ptr<platform::ui::View> contentView_;
   std::weak_ptr<platform::ui::Label> labelEmail_;

@@ -7,7 +7,6 @@
 #include "app/PVSessionAPIHandler.h"
 #include "app/PVSessionAnnotation.h"
 #include "app/PVSessionCollectionViewCell.h"
-#include "app/CoachMarkStyle.h"
 #include "app/PVUIUtil.h"
 #include "app/SessionSignOut.h"
 #include "app/PercentDrivenInteractor.h"
@@ -232,7 +231,7 @@ void PVSessionsMapController::reloadUI() {
   if (strip) didSelectItem(*strip, ui::IndexPath{0, 0});
   if (platform::UserDefaults::standard().boolForKey(kSessionsCoachFlag) || !coachMarksAssetsArray.empty()) return;
   const auto self = sharedAs<PVSessionsMapController>();
-  CoachMarkStyle::prepare(coachMarksController, self, self);
+  coachMarksAssets::prepareOverlay(coachMarksController, self, self);
   coachMarksAssetsArray.push_back({buttonList.lock(), Localized::string("Coach_Session_listView_title"),
                                    Localized::string("Coach_Session_listView_subtitle")});
   coachMarksController.start(view());
@@ -264,7 +263,7 @@ int PVSessionsMapController::numberOfCoachMarks(ui::CoachMarksController&) {
 }
 
 ui::CoachMark PVSessionsMapController::coachMarkAt(ui::CoachMarksController&, int index) {
-  return CoachMarkStyle::mark(coachMarksAssetsArray.at(static_cast<std::size_t>(index)), view()->bounds().width());
+  return coachMarksAssetsArray.at(static_cast<std::size_t>(index)).coachMark(view()->bounds().width());
 }
 
 void PVSessionsMapController::didEnd(ui::CoachMarksController&, bool) {

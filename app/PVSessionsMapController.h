@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "app/Authenticator/AuthCodeListController.h"
+#include "app/coachMarksAssets.h"
 #include "app/Paging.h"
 #include "app/PVSessionDelegate.h"
 #include "platform/maps/MapView.h"

@@ -205,8 +205,9 @@ void PVUIUtil::showLoadingScreen(const std::shared_ptr<platform::ui::View>& forV
 }
 
 void PVUIUtil::removeLoadingScreen() {
-  platform::DispatchQueue::main()->async([self = shared_from_this()] {
-    if (self->loadingView_) self->loadingView_->removeFromSuperview();
+  // Only the overlay up now: one shown again before this turn runs belongs to a newer request.
+  platform::DispatchQueue::main()->async([self = shared_from_this(), asked = loadingView_] {
+    if (asked) asked->removeFromSuperview();
   });
 }
 

@@ -20,6 +20,5 @@ target_sources(keyvant_core PRIVATE
   SessionSignOut.cpp
   PVSessionTableCell.cpp
   PVSessionListViewController.cpp
-  CoachMarkStyle.cpp
 )
 target_link_libraries(keyvant_core PUBLIC platform_maps platform_phonenumbers)

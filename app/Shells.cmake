@@ -11,5 +11,10 @@ target_sources(keyvant_core PRIVATE
   PVTabBar.cpp
   PVTabBarController.cpp
   SearchUIUtil.cpp
+  PVAuthHomeViewControllerCards.cpp
+  PVAuthHomeViewControllerStrip.cpp
+  PVAuthHomeViewControllerQR.cpp
+  PVAuthHomeViewControllerCoachMarks.cpp
+  PVMFATableViewCell.cpp
 )
 target_link_libraries(keyvant_core PUBLIC KeloSearchKit)

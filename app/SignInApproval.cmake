@@ -7,5 +7,7 @@ target_sources(keyvant_core PRIVATE
   PVTOTPViewController.cpp
   SignInRequestCard.cpp
   SignInText.cpp
+  QRSignInApproval.cpp
+  CircularProgressBar.cpp
 )
 target_link_libraries(keyvant_core PRIVATE platform_auth platform_camera)

@@ -165,7 +165,7 @@ std::shared_ptr<const platform::ui::Image> UIDeviceExtension::authHomeBioIcon() 
 }
 
 std::string UIDeviceExtension::bioDescription() {
-  return Localized::format("EditMFA_biometric_title", {bioType()});
+  return Localized::format("EditMFA_biometric_title", bioType());
 }
 
 }  // namespace keyvant

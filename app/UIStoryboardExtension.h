@@ -23,6 +23,12 @@ class UIStoryboardExtension {
     const auto storyboard = currentStoryboard();
     return storyboard ? storyboard->instantiate<Screen>(identifier) : nullptr;
   }
+  // The scene from `screen`'s own storyboard, else from the current one.
+  template <class Screen = platform::ui::ViewController>
+  static std::shared_ptr<Screen> instantiate(const std::string& identifier, const platform::ui::ViewController& screen) {
+    const auto own = screen.storyboard();
+    return own ? own->instantiate<Screen>(identifier) : instantiate<Screen>(identifier);
+  }
 };
 
 }  // namespace keyvant

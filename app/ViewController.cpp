@@ -2,12 +2,14 @@
 
 #include "app/AppDelegate.h"
 #include "app/PVGuestTabBarController.h"
+#include "app/PVOnboardingContainerViewController.h"
 #include "app/PVUIUtil.h"
 #include "app/PVUtil.h"
 #include "app/UIApplicationExtension.h"
 #include "app/UIStoryboardExtension.h"
 #include "app/UIViewControllerExtension.h"
 #include "app/Utils/Localized.h"
+#include "platform/foundation/Console.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Application.h"
@@ -72,13 +74,28 @@ void ViewController::viewDidLoad() {
   view()->layoutIfNeeded();
   if (const auto guest = guestButton()) guest->setHidden(hideButtons);
   if (const auto login = loginButton()) login->setHidden(hideButtons);
+  showOnboarding();
 }
 
-void ViewController::authenticatorTapped() {
-  const auto self = sharedAs<ViewController>();
-  if (PVUtil::shared()->deviceToken()) return UIViewControllerExtension::presentLoginScreen(self);
+void ViewController::showOnboarding() {
+  const auto container = containerView();
+  auto pager = UIStoryboardExtension::instantiate<PVOnboardingContainerViewController>(
+      "PVOnboardingContainerViewController", *this);
+  if (!container || !pager) return;
+  addChild(pager);
+  pager->view()->setFrame(container->bounds());
+  // Beneath the buttons, which stay in reach.
+  container->insertSubview(pager->view(), 0);
+  pager->didMove(sharedAs<ViewController>());
+}
+
+void ViewController::authenticatorTapped() { startSignIn(sharedAs<ViewController>()); }
+
+void ViewController::startSignIn(const std::shared_ptr<ui::ViewController>& from) {
+  if (PVUtil::shared()->deviceToken()) return UIViewControllerExtension::presentLoginScreen(from);
+  platform::Console::log("device token is nil");
   const bool registered = ui::Application::shared().isRegisteredForRemoteNotifications();
-  const auto top = UIApplicationExtension::topViewController(self);
+  const auto top = UIApplicationExtension::topViewController(from);
   if (!top) return;
   if (registered) {
     // A registration without a stored token: the user turned pushes off.

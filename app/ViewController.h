@@ -34,8 +34,13 @@ class ViewController : public platform::ui::ViewController {
   // The sign-in button: the sign-in needs the push token, so without one the user is told why
   // nothing happens.
   void authenticatorTapped();
+  // What the sign-in button does, from any screen that offers a sign-in.
+  static void startSignIn(const std::shared_ptr<platform::ui::ViewController>& from);
 
  private:
+  // The feature pages turning behind the buttons.
+  void showOnboarding();
+
   std::weak_ptr<platform::ui::View> containerView_;
   std::weak_ptr<platform::ui::Button> loginButton_;
   std::weak_ptr<platform::ui::Button> guestButton_;

@@ -13,6 +13,7 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Console.h"
 #include "platform/foundation/Guarded.h"
+#include "platform/net/Reachability.h"
 #include "platform/net/URLSession.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Cell.h"
@@ -80,6 +81,10 @@ ActionResult CommandRunner::dispatch(const ShellCommand& command) {
       return onAppScreen([&] { return driver_.typeText(target, command.text); });
     case Kind::row:
       return onAppScreen([&] { return tapRow(command); });
+    case Kind::pick:
+      return onAppScreen([&] {
+        return command.row ? driver_.pickRow(command.row->row) : driver_.pickRow(command.argument);
+      });
     case Kind::alert:
       return onAppScreen([&] { return driver_.tapAlertAction(command.argument); });
     case Kind::back:
@@ -100,6 +105,13 @@ ActionResult CommandRunner::dispatch(const ShellCommand& command) {
       return enterBackground();
     case Kind::foreground:
       return enterForeground();
+    case Kind::memoryWarning:
+      platform::ui::Application::shared().receiveMemoryWarning();
+      return ActionResult::success();
+    case Kind::network:
+      platform::net::Reachability::setRoute(command.argument == "online" ? platform::net::Reachability::Status::viaWiFi
+                                                                         : platform::net::Reachability::Status::notReachable);
+      return ActionResult::success();
     case Kind::reinstall:
       return reinstall_ ? reinstall_() : ActionResult::failure("this app cannot be reinstalled");
     case Kind::wait:
@@ -107,6 +119,8 @@ ActionResult CommandRunner::dispatch(const ShellCommand& command) {
     case Kind::help:
     case Kind::quit:
       return ActionResult::success();
+    case Kind::pressReturn:
+      return onAppScreen([&] { return driver_.pressReturn(); });
   }
   return ActionResult::failure("unknown command");
 }

@@ -112,11 +112,19 @@ int DeviceShell::run() {
   const DeviceScreen screen(notification.get());
   CommandRunner runner(device->clock(), notification.get(), [this, &device] { return reinstall(*device); });
   output_ << screen.render() << std::flush;
+  if (!options_.script) openSampleQRSignIn(runner);
   StreamInput scriptInput(script);
   const int status = runCommands(options_.script ? scriptInput : input_, runner, screen);
   shutDown();
   window_.reset();
   return status;
+}
+
+void DeviceShell::openSampleQRSignIn(CommandRunner& runner) {
+  // A QR sign-in waiting on the sample server, so a person can scan its text from home by hand.
+  std::string error;
+  const auto command = ShellCommand::parse("attempt 1001 qr --no-push", error);
+  if (command) runner.run(*command);
 }
 
 int DeviceShell::runCommands(ShellInput& commands, CommandRunner& runner, const DeviceScreen& screen) {
@@ -134,7 +142,11 @@ int DeviceShell::runCommands(ShellInput& commands, CommandRunner& runner, const 
       output_ << ShellCommand::help() << std::flush;
       continue;
     }
+    const auto asked = platform::ui::Application::shared().openRequests().size();
     const auto result = command ? runner.run(*command) : platform::ui::ActionResult::failure(error);
+    // What the app handed the system to open leaves the app, so the person is shown it.
+    const auto& requests = platform::ui::Application::shared().openRequests();
+    for (auto index = asked; index < requests.size(); ++index) output_ << "opens " << requests[index].absoluteString() << "\n";
     if (result) {
       output_ << screen.render() << std::flush;
     } else if (scripted) {

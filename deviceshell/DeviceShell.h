@@ -47,6 +47,7 @@ class DeviceShell {
   int run();
 
  private:
+  void openSampleQRSignIn(CommandRunner& runner);
   int runCommands(ShellInput& commands, CommandRunner& runner, const DeviceScreen& screen);
   // Switches the phone off: the app, the system's sheets and prompts, and the work still queued.
   void shutDown();

@@ -7,11 +7,25 @@
 #include "deviceshell/PushNotification.h"
 #include "platform/notifications/NotificationContentExtensionHost.h"
 #include "platform/notifications/UserNotificationCenter.h"
+#include "platform/ui/ScreenRenderer.h"
+#include "platform/ui/Window.h"
 
 namespace deviceshell {
 namespace {
 
 std::string inQuotes(const std::string& text) { return "\"" + text + "\""; }
+
+std::string indented(const std::string& lines) {
+  std::string text;
+  std::size_t start = 0;
+  while (start < lines.size()) {
+    const auto end = lines.find('\n', start);
+    const auto stop = end == std::string::npos ? lines.size() : end + 1;
+    text += "  " + lines.substr(start, stop - start);
+    start = stop;
+  }
+  return text;
+}
 
 }  // namespace
 
@@ -55,6 +69,7 @@ std::string ExpandedNotification::render() const {
     text +=
         "  Action " + inQuotes(action.title) + (action.options.destructive ? " (destructive)" : "") + "\n";
   }
+  if (const auto window = host_->window()) text += indented(platform::ui::ScreenRenderer::render(*window));
   return text;
 }
 

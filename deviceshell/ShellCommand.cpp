@@ -173,6 +173,15 @@ bool parseRow(ArgumentReader& arguments, ShellCommand& command, std::string& err
   return true;
 }
 
+bool parsePick(ArgumentReader& arguments, ShellCommand& command, std::string& error) {
+  if (arguments.atEnd()) return reject(error, "pick needs a number or a text");
+  auto row = arguments.remainder();
+  if (!row) return false;
+  if (const auto number = index(row->value); number && !row->quoted) command.row = platform::ui::IndexPath{0, *number};
+  command.argument = std::move(row->value);
+  return true;
+}
+
 bool parseOpenURL(ArgumentReader& arguments, ShellCommand& command, std::string& error) {
   if (arguments.atEnd()) return reject(error, "open-url needs a URL");
   auto text = arguments.remainder();
@@ -216,6 +225,15 @@ bool parseOwnerCheck(ArgumentReader& arguments, ShellCommand& command, std::stri
     return reject(error, "owner-check needs allow, deny or cancel");
   }
   command.answer = found->second;
+  return true;
+}
+
+bool parseNetwork(ArgumentReader& arguments, ShellCommand& command, std::string& error) {
+  auto state = arguments.next();
+  if (!state || (state->value != "online" && state->value != "offline") || !arguments.atEnd()) {
+    return reject(error, "network needs online or offline");
+  }
+  command.argument = std::move(state->value);
   return true;
 }
 
@@ -279,6 +297,7 @@ const std::map<std::string, Grammar, std::less<>>& grammar() {
         "presses and holds the target"}},
       {"type", {Kind::type, parseType, "type TARGET TEXT", "types TEXT into the field TARGET"}},
       {"row", {Kind::row, parseRow, "row N|S.R|TEXT", "taps a table row by its place or its text"}},
+      {"pick", {Kind::pick, parsePick, "pick N|TEXT", "turns the picker showing to a row by its place or its title"}},
       {"alert", {Kind::alert, withText("alert", "an action"), "alert ACTION", "taps an action of the alert"}},
       {"back", {Kind::back, bare("back"), "back", "goes back a screen"}},
       {"open-url", {Kind::openURL, parseOpenURL, "open-url URL", "opens URL in the app"}},
@@ -299,6 +318,10 @@ const std::map<std::string, Grammar, std::less<>>& grammar() {
         "moves the phone's clock on, or on to the next whole multiple of SECONDS since 1970"}},
       {"background", {Kind::background, bare("background"), "background", "sends the app to the background"}},
       {"foreground", {Kind::foreground, bare("foreground"), "foreground", "brings the app back"}},
+      {"memory-warning",
+       {Kind::memoryWarning, bare("memory-warning"), "memory-warning", "tells the app the phone is low on memory"}},
+      {"network",
+       {Kind::network, parseNetwork, "network online|offline", "connects the phone to the internet or cuts it off"}},
       {"reinstall",
        {Kind::reinstall, bare("reinstall"), "reinstall",
         "deletes the app and installs it again on a fresh phone; the servers keep what they hold"}},
@@ -307,6 +330,8 @@ const std::map<std::string, Grammar, std::less<>>& grammar() {
        {Kind::wait, parseWait, "wait [SECONDS]", "lets the app's work finish, or runs it for SECONDS"}},
       {"help", {Kind::help, bare("help"), "help", "lists the commands"}},
       {"quit", {Kind::quit, bare("quit"), "quit", "ends the shell (so does the end of input)"}},
+      {"return",
+       {Kind::pressReturn, bare("return"), "return", "presses the keyboard's return key in the field being edited"}},
   };
   return commands;
 }

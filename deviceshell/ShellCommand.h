@@ -14,11 +14,12 @@
 namespace deviceshell {
 
 // One line of the device shell, as a person types it or a script holds it:
-//   tap TARGET | longpress TARGET | type TARGET TEXT | row N|S.R|TEXT | alert ACTION | back
+//   tap TARGET | longpress TARGET | type TARGET TEXT | row N|S.R|TEXT | pick N|TEXT | alert ACTION | back
 //   open-url URL | push [--extension] JSON | scan TEXT | scan --image FILE
 //   owner-check allow|deny|cancel | attempt KUID push|qr|totp|link [--token ID] [--no-push]
-//   clock +SECONDS | clock next SECONDS | background | foreground | screen
-//   wait [SECONDS] | help | quit
+//   clock +SECONDS | clock next SECONDS | background | foreground | memory-warning
+//   network online|offline | screen
+//   wait [SECONDS] | help | quit | return
 // An argument with blanks may be written in double quotes (with \" and \\ inside); the last
 // argument of a command takes the rest of the line. A quoted row is always a text.
 class ShellCommand {
@@ -28,6 +29,7 @@ class ShellCommand {
     longPress,
     type,
     row,
+    pick,
     alert,
     back,
     openURL,
@@ -38,11 +40,14 @@ class ShellCommand {
     clock,
     background,
     foreground,
+    memoryWarning,
+    network,
     reinstall,
     screen,
     wait,
     help,
     quit,
+    pressReturn,
   };
 
   // Every command on a line of its own, with what it does.
@@ -54,12 +59,12 @@ class ShellCommand {
   static std::optional<ShellCommand> parse(std::string_view line, std::string& error);
 
   Kind kind = Kind::screen;
-  // The view (tap, longpress, type), the row's text (row), the action's title (alert), the
-  // scanned text or the picture file (scan), the account (attempt).
+  // The view (tap, longpress, type), the row's text (row, pick), the action's title (alert), the
+  // scanned text or the picture file (scan), the account (attempt), "online" or "offline" (network).
   std::string argument;
   // What `type` types; the road of an attempt.
   std::string text;
-  // The row by its place; absent when the row is named by its text.
+  // The row by its place (a picker's in `row`); absent when the row is named by its text.
   std::optional<platform::ui::IndexPath> row;
   std::optional<platform::URL> url;
   // The push payload, always a JSON object, and whether it goes to the notification extension.

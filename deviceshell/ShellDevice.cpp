@@ -2,9 +2,11 @@
 
 #include <exception>
 
+#include "deviceshell/ShellServers.h"
 #include "platform/device/DeviceProfile.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/DeviceDirectory.h"
+#include "platform/ui/Application.h"
 
 namespace deviceshell {
 
@@ -37,6 +39,7 @@ ShellDevice::ShellDevice(std::unique_ptr<platform::TemporaryDeviceDirectory> tem
   // The prompt stays up until the person at the shell answers it with `owner-check`.
   platform::device::DeviceProfile::update(
       [](platform::device::DeviceSettings& settings) { settings.ownerCheckAnswer.reset(); });
+  platform::ui::Application::shared().installURLScheme(ShellServers::kInstalledSampleScheme);
 }
 
 void ShellDevice::moveToFreshDirectory() {

@@ -60,6 +60,11 @@ std::unique_ptr<ShellServers> ShellServers::startEmbedded(const std::filesystem:
 
 void ShellServers::prepareForSignIn(localkelo::AccountsService& accounts) {
   localkelo::SampleAccounts::seed(accounts);
+  // The launcher's list: its texts carry the marker the app's reply filter keeps.
+  accounts.deviceState().setLauncherApps(
+      {{"kelomail???", "Kelo Mail", "Mail for teams???", "1", kInstalledSampleScheme, "Mail", "Kelo Mail"},
+       {"kelonotes???", "Kelo Notes", "Notes anywhere???", "1", "kelonotes", "Notes", "Kelo Notes"},
+       {"kelodesk???", "Kelo Desk", "Help desk???", "1", "kelodesk", "Desk", "Kelo Desk"}});
   accounts.signIns().setSilentPush(true);
   accounts.signIns().setPushDelivery([](const std::string&, const std::string& payload) {
     platform::DispatchQueue::main()->async([payload] {

@@ -30,6 +30,8 @@ class ShellServers {
   // What the embedded accounts server holds for a person signing in by hand: the sample accounts,
   // the sign-in's secrets sent by silent push to the app.
   static void prepareForSignIn(localkelo::AccountsService& accounts);
+  // The one of the launcher's sample apps that the shell's phone has installed.
+  static constexpr const char* kInstalledSampleScheme = "kelomail";
 
   ~ShellServers();
   ShellServers(const ShellServers&) = delete;

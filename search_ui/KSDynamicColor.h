@@ -12,6 +12,9 @@ class KSDynamicColor {
   KSDynamicColor(platform::ui::Color light, platform::ui::Color dark)
       : light(std::move(light)), dark(std::move(dark)) {}
 
+  // As `KSDynamicResolved(*this)`.
+  platform::ui::Color resolve() const;
+
   platform::ui::Color light;
   platform::ui::Color dark;
 };

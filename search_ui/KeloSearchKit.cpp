@@ -3,27 +3,61 @@
 #include <algorithm>
 #include <charconv>
 
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/Console.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/Guarded.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Font.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ViewController.h"
 #include "search_client/Config/SearchClientKitConfig.h"
 #include "search_client/Config/SearchClientKitEventListeners.h"
 #include "search_client/KeloSearchClientKit.h"
+#include "platform/web/WebViewProtocolBridge.h"
 #include "search_ui/AppViewControllerInfo.h"
+#include "search_ui/Callouts/CalloutURLProtocol.h"
 #include "search_ui/Config/SearchKitConfigUtil.h"
 #include "search_ui/Config/SearchKitPropertyLists.h"
 #include "search_ui/Config/SearchKitResultUIConfig.h"
 #include "search_ui/Config/SearchKitURLConfig.h"
 #include "search_ui/KOSAuthAdapter.h"
+#include "search_ui/KSFontConfig.h"
+#include "search_ui/Utils/KSHSVAndRGBColorConverter.h"
+#include "search_ui/KSNavigationbarConfig.h"
+#include "search_ui/KSThemeConfig.h"
 #include "search_ui/KSClientAuthImpl.h"
 #include "search_ui/Listeners/SearchClientKitErrorListenerImpl.h"
 #include "search_ui/OriSearchKitDelegate.h"
 #include "search_ui/Resources.h"
 #include "search_ui/SearchKitConfig.h"
+#include "platform/objectstore/ManagedObjectContext.h"
+#include "search_ui/DataStore/CoreDataStack.h"
+#include "search_ui/DataStore/SearchHistory.h"
 #include "search_ui/SearchQueryViewController.h"
+#include "search_ui/SearchResults/SearchResultsViewController.h"
+#include "search_ui/SearchResults/SearchResultsViewModel.h"
+#include "search_ui/Constants/I18NUtil.h"
+#include "search_ui/Utils/SnackbarUtils.h"
+#include "search_ui/Utils/KSKeyBoardListener.h"
+#include "search_ui/Utils/LayoutConstraintDescription.h"
+#include "platform/images/ImageManager.h"
+#include "platform/ui/Image.h"
+#include "search_ui/DataStore/SavedSearches.h"
+#include "search_ui/Filters/FilterVCHelper.h"
+#include "search_ui/ImageAPIClient.h"
+#include "search_ui/Listeners/HostListener.h"
+#include "search_ui/Listeners/SearchKitErrorListener.h"
+#include "search_ui/SearchQueryVCUseCases.h"
+#include "search_ui/Spotlight/SpotLightUtil.h"
+#include "search_ui/Utils/SearchKitLogger.h"
 #include "search_ui/UserPrefManager.h"
+#include "search_ui/Constants/SearchKitConstants.h"
+#include "search_ui/Utils/DateUtils.h"
+#include "search_ui/WidgetData/WidgetDataDownloader.h"
+#include "search_ui/WidgetData/WidgetDataDownloaderVC.h"
 #include "search_ui/Utils/BundlePropertyList.h"
 #include "search_ui/Utils/DispatchHelpers.h"
 
@@ -31,10 +65,59 @@ namespace searchkit {
 namespace {
 
 constexpr const char* kNoUserYet = "-1";
+constexpr const char* kNotSyncedText = "Not Available";
+constexpr const char* kNoUserImage = "searchsdk-nouser-image";
+// The widget-data tables, in the order a fresh download empties them.
+constexpr const char* kWidgetDataEntities[] = {
+    "UserAccounts",     "UserApps",         "TriboPortals",     "SalixModules",      "UserLorras",
+    "HelpaPortals",     "HelpaDepartments", "HelpaModules",     "QuilloAccounts",    "QuilloAcntFolders",
+    "QuilloAcntTags",   "HelpPageServices", "StaffaDepartments", "ChartrWorkspaces", "RereverovOrgs",
+    "RereverovModules", "BlastrModules",    "LedgrOrgs",        "LedgrOrgModules",   "BillrOrgs",
+    "BillrOrgModules",  "VaultoTeams",      "VaultoFolders"};
+// The rows a download keeps, emptied by the sign-out.
+constexpr const char* kUserDataEntities[] = {"UserContacts", "SavedSearches", "SearchHistory"};
+// Recent searches kept per account, and rows pruned beyond them per dispatch.
+constexpr std::size_t kRecentSearchesKept = 5000;
+constexpr std::size_t kRecentSearchesPrunedPerDispatch = 100;
+
+// Trimmed of blanks and line breaks at both ends.
+std::string trimmed(const std::string& text) {
+  constexpr const char* kBlanks = " \t\n\r\v\f";
+  const auto first = text.find_first_not_of(kBlanks);
+  if (first == std::string::npos) return {};
+  return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
+}
+
+// Runs of two or more spaces become one; tabs and line breaks stay.
+std::string singleSpaced(const std::string& text) {
+  std::string spaced;
+  for (const char character : text) {
+    if (character == ' ' && !spaced.empty() && spaced.back() == ' ') continue;
+    spaced += character;
+  }
+  return spaced;
+}
+
+// The first screen of the kind on the stack, taken out of it to be pushed again on top.
+template <class Screen>
+std::shared_ptr<Screen> takeFromStack(const std::shared_ptr<platform::ui::NavigationController>& navigation) {
+  if (!navigation) return nullptr;
+  auto stack = navigation->viewControllers();
+  const auto found = std::find_if(stack.begin(), stack.end(), [](const auto& screen) {
+    return std::dynamic_pointer_cast<Screen>(screen) != nullptr;
+  });
+  if (found == stack.end()) return nullptr;
+  auto screen = std::dynamic_pointer_cast<Screen>(*found);
+  stack.erase(found);
+  navigation->setViewControllers(stack, false);
+  return screen;
+}
 constexpr const char* kNoAdapterErrorDomain = "KeloSearchKit";
 constexpr std::int64_t kNoAdapterErrorCode = -1;
 constexpr const char* kFrameworkConfigPList = "KeloSearchKitConfig.plist";
 constexpr const char* kStatusBarDismissButtonColorKey = "StatusBarDismissButtonColor";
+// The size of the platform's font made without arguments.
+constexpr double kPlainFontSize = 12;
 
 platform::Guarded<std::shared_ptr<KeloSearchKit>>& sharedInstanceSlot() {
   static platform::Guarded<std::shared_ptr<KeloSearchKit>> slot;
@@ -72,22 +155,101 @@ std::shared_ptr<KeloSearchKit> KeloSearchKit::sharedInstance() {
   });
 }
 
-void KeloSearchKit::reset() { sharedInstanceSlot().set(nullptr); }
+void KeloSearchKit::reset() {
+  sharedInstanceSlot().set(nullptr);
+  WidgetDataDownloader::resetFlags();
+  SearchResultsViewModel::reset();
+  SpotLightUtil::reset();
+}
 
 void KeloSearchKit::initialize(std::shared_ptr<SearchKitConfig> withConfig, SearchKitBuildType debugMode) {
   if (!withConfig) return;
+  KSKeyBoardListener::shared();
+  installConstraintDescription();
   {
     std::lock_guard lock(mutex_);
     searchKitConfig_ = withConfig;
   }
   dropCachedUserOfAnotherAccount(*withConfig);
   initSDKCustomizationOptions(withConfig);
+  observeApplicationLifeCycle();
   if (debugMode == SearchKitBuildType::debug) printDebugLog_ = true;
   if (debugMode == SearchKitBuildType::release) printDebugLog_ = false;
   initSearchClientKit(*withConfig);
+  registerURLProtocols();
   validateScopeEnhancement();
   appSupportedServices_ = SearchKitConfig::getEnabledServices();
 }
+
+bool KeloSearchKit::resultsHighlightingEnabled() {
+  if (!resultsHighlightingEnabled_) {
+    const auto kuid = kuidNumber(getCurrentUserKUID());
+    resultsHighlightingEnabled_ = !kuid || UserPrefManager::isResultHighlightingEnabled(*kuid);
+  }
+  return *resultsHighlightingEnabled_;
+}
+
+void KeloSearchKit::deinitSearchKit() { lifeCycleObservations_.clear(); }
+
+void KeloSearchKit::observeApplicationLifeCycle() {
+  auto& center = platform::NotificationCenter::defaultCenter();
+  const auto observe = [this, &center](const char* name,
+                                       void (KeloSearchKit::*handler)(const platform::Notification&)) {
+    lifeCycleObservations_.push_back(
+        center.addObserver(name, nullptr, [weak = weak_from_this(), handler](const platform::Notification& note) {
+          if (const auto self = weak.lock()) ((*self).*handler)(note);
+        }));
+  };
+  observe(platform::ui::Application::kWillResignActiveNotification, &KeloSearchKit::applicationWillEnterBackground);
+  observe(platform::ui::Application::kWillTerminateNotification, &KeloSearchKit::applicationWillTerminate);
+}
+
+void KeloSearchKit::registerURLProtocols() {
+  platform::net::URLProtocol::registerClass<CalloutURLProtocol>();
+  platform::web::WebViewProtocolBridge::registerScheme("http");
+  platform::web::WebViewProtocolBridge::registerScheme("https");
+}
+
+std::shared_ptr<KSFontConfig> KeloSearchKit::getKSKitFontConfig() const {
+  const auto config = searchKitConfig();
+  return config ? config->getFontConfig() : nullptr;
+}
+
+void KeloSearchKit::setKSKitFontConfig(const std::shared_ptr<KSFontConfig>& config) {
+  if (const auto started = searchKitConfig()) started->setFontConfig(config);
+}
+
+std::string KeloSearchKit::getDefaultFontName() const {
+  const auto fonts = getKSKitFontConfig();
+  if (fonts && fonts->regularFontName) return *fonts->regularFontName;
+  return platform::ui::Font::systemFont(kPlainFontSize).fontName();
+}
+
+void KeloSearchKit::setSearchKitTheme(platform::ui::Color color) {
+  if (const auto config = searchKitConfig()) config->setSearchKitThemeColor(std::move(color));
+}
+
+platform::ui::Color KeloSearchKit::getSearchKitThemeColor() const {
+  return searchKitConfigOrDefault()->getSearchKitThemeColor();
+}
+
+std::shared_ptr<KSNavigationbarConfig> KeloSearchKit::getSearchKitNavigationBarConfig() const {
+  return searchKitConfigOrDefault()->getSearchKitNavigationBarConfig();
+}
+
+void KeloSearchKit::setSearchKitNavigationBar(std::shared_ptr<KSNavigationbarConfig> config) {
+  if (const auto started = searchKitConfig()) started->setSearchKitNavigationBarConfig(std::move(config));
+}
+
+std::shared_ptr<KSThemeConfig> KeloSearchKit::getSearchKitThemeConfig() const {
+  return searchKitConfigOrDefault()->getSearchKitThemeConfig();
+}
+
+void KeloSearchKit::setSearchKitThemeConfig(std::shared_ptr<KSThemeConfig> config) {
+  if (const auto started = searchKitConfig()) started->setSearchKitThemeConfig(std::move(config));
+}
+
+void KeloSearchKit::themeColorChanged() { KSHSVAndRGBColorConverter::recreateResultSetImages(); }
 
 std::shared_ptr<SearchKitConfig> KeloSearchKit::searchKitConfig() const {
   std::lock_guard lock(mutex_);
@@ -181,16 +343,352 @@ void KeloSearchKit::openSearchUI(const std::shared_ptr<platform::ui::ViewControl
                                  std::shared_ptr<AppViewControllerInfo> appVCInfo) {
   appViewController_ = appViewController;
   appViewControllerInfo_ = std::move(appVCInfo);
-  const auto navigation = appViewController ? appViewController->navigationController() : nullptr;
-  if (!navigation) {
+  if (!appViewController || !appViewController->navigationController()) {
     platform::Console::log("The search needs a host screen inside a navigation controller");
+  }
+  const auto queryScreen = presentSearchQueryVC(true);
+  downloadWidgetDataIfNotAvailable(queryScreen);
+}
+
+std::shared_ptr<SearchQueryViewController> KeloSearchKit::presentSearchQueryVC(bool isBecomFirstResponse) {
+  const auto host = appViewController();
+  const auto navigation = host ? host->navigationController() : nullptr;
+  auto screen = takeFromStack<SearchQueryViewController>(navigation);
+  if (!screen) screen = SearchQueryViewController::vcInstanceFromStoryboard();
+  screen->isBecomeFirstResponse = isBecomFirstResponse;
+  SearchResultsViewModel::ResultVC::isNewSearch = true;
+  SearchResultsViewModel::ResultVC::isContactSearch = false;
+  SearchResultsViewModel::ResultVC::KUID = -1;
+  SearchResultsViewModel::ResultVC::searchText.clear();
+  SearchResultsViewModel::ResultVC::trimmedSearchQuery.clear();
+  SearchResultsViewModel::QueryVC::suggestionContactName.clear();
+  SearchResultsViewModel::QueryVC::isAtMensionSelected = false;
+  SearchResultsViewModel::QueryVC::suggestionKUID = -1;
+  SearchResultsViewModel::QueryVC::suggestionPageSearchText.clear();
+  SearchResultsViewModel::selectedServiceName = defaultService();
+  SearchResultsViewModel::selectedServiceIndex = tabIndexOf(SearchResultsViewModel::selectedServiceName);
+  if (navigation) navigation->pushViewController(screen, true);
+  return screen;
+}
+
+void KeloSearchKit::downloadWidgetDataIfNotAvailable(const std::shared_ptr<platform::ui::ViewController>& vc) {
+  const auto kuid = kuidNumber(getCurrentUserKUID());
+  if (!kuid) return;
+  if (UserPrefManager::isWidgetDataSyncInProgress(*kuid) || !UserPrefManager::isWidgetDataDownloadCompleted(*kuid)) {
+    showWidgetDownloadingScreen(vc);
+  }
+}
+
+void KeloSearchKit::presentResultVC(bool animation) {
+  const auto& query = SearchResultsViewModel::QueryVC::suggestionPageSearchText;
+  const auto cleaned = singleSpaced(trimmed(query));
+  if (cleaned.empty() && !SearchResultsViewModel::QueryVC::isAtMensionSelected) {
+    SnackbarUtils::showMessageWithDismiss(I18NUtil::SuggestionVC::EmptyQueryAlert());
     return;
   }
-  navigation->pushViewController(std::make_shared<SearchQueryViewController>(), true);
+  const auto host = appViewController();
+  const auto navigation = host ? host->navigationController() : nullptr;
+  auto screen = takeFromStack<SearchResultsViewController>(navigation);
+  if (!screen) screen = SearchResultsViewController::vcInstanceFromStoryboard();
+  searchViewController_ = screen;
+
+  SearchResultsViewModel::firstTimeSearch = true;
+  SearchResultsViewModel::ResultVC::contactName = SearchResultsViewModel::QueryVC::suggestionContactName;
+  SearchResultsViewModel::ResultVC::isContactSearch = SearchResultsViewModel::QueryVC::isAtMensionSelected;
+  SearchResultsViewModel::ResultVC::KUID = SearchResultsViewModel::QueryVC::suggestionKUID.value_or(-1);
+  SearchResultsViewModel::ResultVC::isNamelabledisplay = false;
+  SearchResultsViewModel::ResultVC::searchText = query;
+  SearchResultsViewModel::ResultVC::trimmedSearchQuery = trimmed(query);
+  screen->currentIndex = SearchResultsViewModel::selectedServiceIndex;
+  if (navigation) navigation->pushViewController(screen, animation);
+
+  // A search for a mentioned user alone is not kept.
+  if (!cleaned.empty()) recordSearch(cleaned);
+}
+
+void KeloSearchKit::recordSearch(const std::string& cleanedQuery) {
+  const auto stack = coreDataStack();
+  const auto account = kuidNumber(getCurrentUserKUID());
+  if (!stack || !account) return;
+  const auto mentioned = SearchResultsViewModel::QueryVC::suggestionKUID.value_or(-1);
+  const auto mentionName = mentioned == -1 ? std::string() : SearchResultsViewModel::QueryVC::suggestionContactName;
+  std::string searchType;
+  const auto ordered = UserPrefManager::getOrderedServiceListForUser(*account);
+  const auto index = SearchResultsViewModel::selectedServiceIndex;
+  if (ordered && index >= 0 && static_cast<std::size_t>(index) < ordered->size()) {
+    searchType = (*ordered)[static_cast<std::size_t>(index)];
+  }
+  const auto now = platform::Clock::current()->nowMilliseconds();
+  const auto child = stack->generatePrivateContext();
+  child->perform([child, mentioned, mentionName, cleanedQuery, searchType, now, account = *account] {
+    const auto added =
+        SearchHistory::make(mentioned, mentionName, 0, cleanedQuery, searchType, now, account, *child);
+    platform::objectstore::FetchRequest accountRows{SearchHistory::kEntityName,
+                                                    platform::objectstore::Predicate::equal("account_kuid", account)};
+    const auto rows = child->count(accountRows);
+    if (!rows || *rows <= kRecentSearchesKept) return;
+    accountRows.sortDescriptors = {{"timestamp", false}};
+    accountRows.fetchOffset = kRecentSearchesKept;
+    accountRows.fetchLimit = kRecentSearchesPrunedPerDispatch;
+    const auto oldest = child->fetch(accountRows);
+    if (!oldest) return;
+    for (const auto& row : *oldest) {
+      if (row != added) child->deleteObject(row);
+    }
+  });
+  stack->saveConcurrentContext(child);
+}
+
+void KeloSearchKit::openResultVCWith(const std::string& searchQuery, const std::optional<std::string>& ServiceName,
+                                     const std::shared_ptr<platform::ui::ViewController>& appViewController,
+                                     const std::optional<std::string>& mensionKuid,
+                                     const std::optional<std::string>& mensionKuidName) {
+  appViewController_ = appViewController;
+  SearchResultsViewModel::QueryVC::suggestionPageSearchText = searchQuery;
+  SearchResultsViewModel::QueryVC::isNamelabledisplay = false;
+  SearchResultsViewModel::QueryVC::isAtMensionSelected = mensionKuid.has_value();
+  SearchResultsViewModel::QueryVC::suggestionContactName = mensionKuidName.value_or("");
+  SearchResultsViewModel::QueryVC::suggestionKUID = mensionKuid ? kuidNumber(*mensionKuid).value_or(-1) : -1;
+  const auto service = evaluateService(ServiceName) ? *ServiceName : defaultService();
+  SearchResultsViewModel::selectedServiceName = service;
+  SearchResultsViewModel::selectedServiceIndex = tabIndexOf(service);
+  presentResultVC(true);
+}
+
+void KeloSearchKit::openSearchUI(const std::string& created, const std::shared_ptr<platform::ui::ViewController>& from) {
+  appViewController_ = from;
+  const auto savedSearch = SpotLightUtil::sharedInstance().findSavedSearchObject(created);
+  if (!savedSearch) return;
+  auto info = std::make_shared<AppViewControllerInfo>();
+  info->storyBoardName = "Main";
+  info->viewControllerIdentifier = "AppRootVC";
+  appViewControllerInfo_ = std::move(info);
+  FilterVCHelper::ConvertDataAndPresentResultVC(*savedSearch);
+}
+
+void KeloSearchKit::openResultVCUIfor(const SearchHistory& history,
+                                      const std::shared_ptr<platform::ui::ViewController>& appVC,
+                                      std::shared_ptr<AppViewControllerInfo> appVCInfo,
+                                      const std::shared_ptr<const platform::ui::Image>& /*contactImage*/) {
+  setRootViewController(appVC, std::move(appVCInfo));
+  SearchResultsViewModel::QueryVC::suggestionPageSearchText = history.search_query();
+  const auto mentioned = history.mention_kuid();
+  const bool hasMention = mentioned != -1;
+  SearchResultsViewModel::QueryVC::isAtMensionSelected = hasMention;
+  SearchResultsViewModel::QueryVC::isNamelabledisplay = false;
+  SearchResultsViewModel::QueryVC::suggestionKUID = hasMention ? mentioned : -1;
+  SearchResultsViewModel::QueryVC::suggestionContactName = hasMention ? history.mention_contact_name() : "";
+  // The row's own service is not used: the user's default opens.
+  SearchResultsViewModel::selectedServiceName = defaultService();
+  SearchResultsViewModel::selectedServiceIndex = tabIndexOf(SearchResultsViewModel::selectedServiceName);
+  presentResultVC(true);
+}
+
+void KeloSearchKit::openResultVCUIfor(const SavedSearches& savedSearch,
+                                      const std::shared_ptr<platform::ui::ViewController>& appVC,
+                                      std::shared_ptr<AppViewControllerInfo> appVCInfo,
+                                      const std::shared_ptr<const platform::ui::Image>& /*contactImage*/) {
+  setRootViewController(appVC, std::move(appVCInfo));
+  FilterVCHelper::ConvertDataAndPresentResultVC(savedSearch);
+}
+
+void KeloSearchKit::openVoiceSearchUI(const std::shared_ptr<platform::ui::ViewController>& appViewController,
+                                      std::shared_ptr<AppViewControllerInfo> appVCInfo) {
+  setRootViewController(appViewController, std::move(appVCInfo));
+  const auto kuid = kuidNumber(getCurrentUserKUID());
+  if (kuid && UserPrefManager::isWidgetDataSyncInProgress(*kuid)) return;
+  // The voice screen is still to come: only the widget-data check runs.
+  performUIUpdatesOnMain([weak = weak_from_this(), host = std::weak_ptr(appViewController)] {
+    const auto self = weak.lock();
+    if (self) self->downloadWidgetDataIfNotAvailable(host.lock());
+  });
+}
+
+void KeloSearchKit::openSearchSettings(const std::shared_ptr<platform::ui::ViewController>& appVC,
+                                       std::shared_ptr<AppViewControllerInfo> appVCInfo) {
+  // The settings screen is still to come, so none can be made and nothing shows.
+  setRootViewController(appVC, std::move(appVCInfo));
+}
+
+void KeloSearchKit::setSpotLightSearch(bool status) {
+  isSpotLightSearchEnabled_ = status;
+  if (status) {
+    performUIUpdatesOnMain([] { SpotLightUtil::sharedInstance().reIndexAllSavedSearches(); });
+  } else {
+    SpotLightUtil::sharedInstance().deleteAllUserActivityDonations([](std::optional<platform::Error>) {});
+  }
+}
+
+std::vector<std::shared_ptr<SavedSearches>> KeloSearchKit::getSavedSearches(std::size_t limit) const {
+  return SearchQueryVCUseCases().fetchSavedSearches(limit);
+}
+
+std::vector<std::shared_ptr<SearchHistory>> KeloSearchKit::getRecentSearches(std::size_t limit) const {
+  return SearchQueryVCUseCases().fetchRecentSearches(limit);
+}
+
+void KeloSearchKit::getImagefor(std::int64_t kuid, ImageCompletion completionHandler) {
+  ImageAPIClient::shared().getContactImage(
+      kuid, [completionHandler = std::move(completionHandler)](std::shared_ptr<const platform::ui::Image> image,
+                                                               std::optional<platform::Error> error) {
+        performUIUpdatesOnMain([completionHandler, image, error] {
+          completionHandler(image ? image : platform::ui::Image::named(kNoUserImage, frameworkBundle()), error);
+        });
+      });
+}
+
+void KeloSearchKit::clearCurrentUserSearchKitData(bool shouldDeleteUserPrefs, std::int64_t currentUserKUID) {
+  {
+    std::lock_guard lock(mutex_);
+    cachedCurrentUser_.reset();
+  }
+  WidgetDataDownloader::resetFlags();
+  // The image library keeps loaded images in memory only.
+  platform::images::ImageManager::shared().imageCache().clearMemory();
+  SpotLightUtil::sharedInstance().deleteAllUserActivityDonations([](std::optional<platform::Error>) {});
+  if (shouldDeleteUserPrefs) {
+    auto& defaults = platform::UserDefaults::standard();
+    for (const auto& prefix : UserPrefManager::allKeys()) {
+      defaults.removeObject(UserPrefManager::preferenceKey(prefix, currentUserKUID));
+    }
+    defaults.synchronize();
+  } else {
+    UserPrefManager::clearDataSyncStatus(currentUserKUID);
+  }
+  deleteAllWidgetDataTables();
+  for (const auto* entity : kUserDataEntities) batchDelete(entity);
+}
+
+void KeloSearchKit::deleteAllWidgetDataTables() {
+  for (const auto* entity : kWidgetDataEntities) batchDelete(entity);
+}
+
+void KeloSearchKit::batchDelete(const std::string& from) {
+  const auto stack = coreDataStack();
+  if (!stack) return;
+  const auto& context = stack->context();
+  if (const auto error = context->executeBatchDelete(from)) {
+    SearchKitLogger::errorLog("Unable to delete records from " + from, *error);
+    if (const auto listener = hostListener(&SearchKitEventListeners::getErrorListener)) listener->dbRecordDeleteFailed();
+    return;
+  }
+  context->performAndWait([&context] {
+    if (!context->hasChanges()) return;
+    if (const auto error = context->save()) SearchKitLogger::errorLog("Error while saving the core data context", *error);
+  });
+}
+
+void KeloSearchKit::setRootViewController(const std::shared_ptr<platform::ui::ViewController>& appVC,
+                                          std::shared_ptr<AppViewControllerInfo> appVCInfo) {
+  appViewController_ = appVC;
+  appViewControllerInfo_ = std::move(appVCInfo);
+}
+
+bool KeloSearchKit::evaluateService(const std::optional<std::string>& name) {
+  const auto kuid = kuidNumber(getCurrentUserKUID());
+  const auto ordered = kuid ? UserPrefManager::getOrderedServiceListForUser(*kuid) : std::nullopt;
+  return ordered && std::find(ordered->begin(), ordered->end(), name.value_or("")) != ordered->end();
+}
+
+std::int64_t KeloSearchKit::tabIndexOf(const std::string& service) {
+  const auto kuid = kuidNumber(getCurrentUserKUID());
+  const auto ordered = kuid ? UserPrefManager::getOrderedServiceListForUser(*kuid) : std::nullopt;
+  if (!ordered || ordered->empty()) return 0;
+  const auto found = std::find(ordered->begin(), ordered->end(), service);
+  // A service without a tab of its own opens the last one.
+  return found == ordered->end() ? static_cast<std::int64_t>(ordered->size()) - 1 : found - ordered->begin();
+}
+
+std::string KeloSearchKit::defaultService() {
+  const auto kuid = kuidNumber(getCurrentUserKUID());
+  return kuid ? UserPrefManager::getDefaultServiceForUser(*kuid) : std::string("all");
+}
+
+std::shared_ptr<const CoreDataStack> KeloSearchKit::coreDataStack() {
+  std::call_once(coreDataStackOnce_, [this] {
+    if (auto stack = CoreDataStack::make(CoreDataStack::kModelName)) {
+      coreDataStack_ = std::make_shared<const CoreDataStack>(std::move(*stack));
+    }
+  });
+  return coreDataStack_;
 }
 
 void KeloSearchKit::prefetchSearchWidgetData() {
   searchclient::KeloSearchClientKit::sharedInstance()->warmupAPIClient();
+  WidgetDataDownloader().fetchWidgetData(false);
+}
+
+bool KeloSearchKit::isAllWidgetDataDownloadCompleted() {
+  const auto kuid = kuidNumber(getCurrentUserKUID());
+  return kuid && UserPrefManager::isWidgetDataDownloadCompleted(*kuid);
+}
+
+std::string KeloSearchKit::widgetDataDownloadCompletionNotificationName() {
+  return SearchKitConstants::CustomNotificationNames::WidgetDataDownloadComplete;
+}
+
+std::string KeloSearchKit::contactsDownloadCompletionNotificationName() {
+  return SearchKitConstants::CustomNotificationNames::ContactsDownloadComplete;
+}
+
+bool KeloSearchKit::isWidgetDataSyncInProgress() { return WidgetDataDownloader::IsWidgetSyncInProgress; }
+
+std::string KeloSearchKit::lastSyncedText(std::int64_t syncTime) {
+  return syncTime == 0 ? kNotSyncedText : DateUtils::getDisaplayableDate(syncTime);
+}
+
+std::string KeloSearchKit::getLastWidgetSyncedTime() {
+  const auto kuid = kuidNumber(getCurrentUserKUID());
+  return lastSyncedText(kuid ? UserPrefManager::lastWidgetDataSyncTime(*kuid) : 0);
+}
+
+std::string KeloSearchKit::getLastContactsSyncedTime() {
+  const auto kuid = kuidNumber(getCurrentUserKUID());
+  return lastSyncedText(kuid ? UserPrefManager::lastContactsSyncTime(*kuid) : 0);
+}
+
+void KeloSearchKit::setForceWidgetSync() { WidgetDataDownloader::IsForceWidgetSync = true; }
+
+bool KeloSearchKit::startWidgetSyncing() {
+  if (WidgetDataDownloader::IsWidgetSyncInProgress) return false;
+  WidgetDataDownloader().fetchWidgetData(true);
+  return true;
+}
+
+bool KeloSearchKit::startContactSyncing() {
+  if (WidgetDataDownloader::IsContactSyncInProgress) return false;
+  WidgetDataDownloader().startContactSync(true);
+  return true;
+}
+
+void KeloSearchKit::showWidgetDownloadingScreen(
+    const std::shared_ptr<platform::ui::ViewController>& appViewController) {
+  appViewController_ = appViewController;
+  const auto screen = WidgetDataDownloaderVC::vcInstanceFromStoryboard();
+  widgetDataDownloaderVC_ = screen;
+  const auto navigation = appViewController ? appViewController->navigationController() : nullptr;
+  // The query bar asks on every rebuild: a screen already on the stack is enough.
+  const auto pushUnlessShown = [&navigation, &screen] {
+    if (!navigation) return;
+    const auto& stack = navigation->viewControllers();
+    if (std::any_of(stack.begin(), stack.end(), [](const auto& shown) {
+          return std::dynamic_pointer_cast<WidgetDataDownloaderVC>(shown) != nullptr;
+        })) {
+      return;
+    }
+    navigation->pushViewController(screen, false);
+  };
+  const auto kuid = kuidNumber(getCurrentUserKUID());
+  if (kuid && UserPrefManager::isWidgetDataSyncInProgress(*kuid)) pushUnlessShown();
+  // A running download is waited for; a pending forced sync stays pending for after it.
+  if (WidgetDataDownloader::IsWidgetSyncInProgress) {
+    pushUnlessShown();
+    return;
+  }
+  if (!WidgetDataDownloader::shouldFetchWidget()) return;
+  searchclient::KeloSearchClientKit::sharedInstance()->warmupAPIClient();
+  WidgetDataDownloader().fetchWidgetData(true);
+  pushUnlessShown();
 }
 
 std::shared_ptr<KOSAuthAdapter> KeloSearchKit::authAdapter() const {

@@ -11,11 +11,17 @@
 
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Error.h"
+#include "platform/foundation/NotificationToken.h"
+#include "platform/ui/Color.h"
 #include "search_ui/KOSCurrentUser.h"
 #include "search_ui/KSiPadDisplayMode.h"
 #include "search_ui/SearchKitBuildType.h"
 
+namespace platform {
+class Notification;
+}
 namespace platform::ui {
+class Image;
 class ViewController;
 }
 
@@ -23,10 +29,19 @@ namespace searchkit {
 
 class AppViewControllerInfo;
 class KOSAuthAdapter;
+class KSFontConfig;
+class KSNavigationbarConfig;
+class KSThemeConfig;
 class OriSearchKitDelegate;
 class SearchKitConfig;
 class SearchKitEventListeners;
 class SearchKitPropertyLists;
+class CoreDataStack;
+class SearchQueryViewController;
+class SearchResultsViewController;
+class SavedSearches;
+class SearchHistory;
+class WidgetDataDownloaderVC;
 
 // The framework's facade: the host starts the framework with its configuration, becomes its
 // delegate and opens the search through it. Its operations belong to the main queue; the
@@ -37,7 +52,8 @@ class KeloSearchKit : public std::enable_shared_from_this<KeloSearchKit> {
       std::function<void(std::optional<std::string> token, std::optional<platform::Error> error)>;
 
   static std::shared_ptr<KeloSearchKit> sharedInstance();
-  // A fresh facade in place of the shared one, for tests.
+  // A fresh facade in place of the shared one, with the downloads' flags down and the search state
+  // at its start, for tests.
   static void reset();
   // The framework's own bundle (its string table, lists and images), not the host's main bundle.
   static platform::Bundle frameworkBundle();
@@ -56,6 +72,10 @@ class KeloSearchKit : public std::enable_shared_from_this<KeloSearchKit> {
   // services were enabled that the current user's last start did not have, and keeps the enabled
   // services. May be called again with a new configuration.
   void initialize(std::shared_ptr<SearchKitConfig> withConfig, SearchKitBuildType debugMode);
+  // Ends the start-ups' observations of the app's life cycle; everything else stays.
+  void deinitSearchKit();
+  void applicationWillEnterBackground(const platform::Notification&) {}
+  void applicationWillTerminate(const platform::Notification&) {}
   // None before start-up.
   std::shared_ptr<SearchKitConfig> searchKitConfig() const;
   // Before start-up, a fresh configuration's values: what themes and colours read then.
@@ -73,19 +93,79 @@ class KeloSearchKit : public std::enable_shared_from_this<KeloSearchKit> {
 
   KSiPadDisplayMode getKSiPadDisplayMode() const { return ksiPadDisplayMode_; }
   void setKSiPadDisplayMode(KSiPadDisplayMode mode) { ksiPadDisplayMode_ = mode; }
+  // Whether results mark the query's words: the current user's setting when first read, then what
+  // the settings screen writes.
+  bool resultsHighlightingEnabled();
+  void setResultsHighlightingEnabled(bool enabled) { resultsHighlightingEnabled_ = enabled; }
   // Whether the framework's labels offer copying on a long press.
   bool isTextCopyEnabled() const { return isTextCopyEnabled_; }
   void setTextCopy(bool status) { isTextCopyEnabled_ = status; }
   // Whether saved searches go into the system search index.
   bool getSpotLightSearchStatus() const { return isSpotLightSearchEnabled_; }
+  // On: the user's saved searches are indexed again. Off: every item, donation and saved activity
+  // of the app goes.
+  void setSpotLightSearch(bool status);
+
+  // The host's styling. The current theme reads the configuration at every call, so only a
+  // started configuration keeps what these setters are given; before start-up the getters answer
+  // a fresh configuration's values and the setters change nothing.
+  std::shared_ptr<KSFontConfig> getKSKitFontConfig() const;
+  // Completes the names the host left out; a configuration without any name keeps the stored one.
+  void setKSKitFontConfig(const std::shared_ptr<KSFontConfig>& config);
+  // The host's regular font once started and named, else the platform's plain font.
+  std::string getDefaultFontName() const;
+  void setSearchKitTheme(platform::ui::Color color);
+  platform::ui::Color getSearchKitThemeColor() const;
+  std::shared_ptr<KSNavigationbarConfig> getSearchKitNavigationBarConfig() const;
+  void setSearchKitNavigationBar(std::shared_ptr<KSNavigationbarConfig> config);
+  std::shared_ptr<KSThemeConfig> getSearchKitThemeConfig() const;
+  void setSearchKitThemeConfig(std::shared_ptr<KSThemeConfig> config);
+  // The host changed its theme colour: the tinted icons are made again.
+  void themeColorChanged();
 
   // Whether the query screen's navigation bar takes the theme colour; false until set.
   void setSuggestionNavColorAsThemeColor(bool status) { isSugNavColorAsThemeColor_ = status; }
   bool isSuggestionNavColorAsThemeColor() const { return isSugNavColorAsThemeColor_; }
 
-  // Pushes the query screen on the host screen's navigation stack; a host outside one gets nothing.
+  // Pushes the query screen on the host screen's navigation stack (a host outside one gets nothing
+  // shown), then holds the user on the download screen when the widget data is not there yet.
   void openSearchUI(const std::shared_ptr<platform::ui::ViewController>& appViewController,
                     std::shared_ptr<AppViewControllerInfo> appVCInfo);
+  // The query screen, taken from the host's stack when there is one there, with a fresh query state.
+  std::shared_ptr<SearchQueryViewController> presentSearchQueryVC(bool isBecomFirstResponse);
+  // The query dispatch: cleans the query, shows the results screen and records the query in the
+  // user's recent searches, keeping the newest 5,000.
+  void presentResultVC(bool animation);
+  // A query from the host, with a service key and a mentioned user that may be absent.
+  void openResultVCWith(const std::string& searchQuery, const std::optional<std::string>& ServiceName,
+                        const std::shared_ptr<platform::ui::ViewController>& appViewController,
+                        const std::optional<std::string>& mensionKuid,
+                        const std::optional<std::string>& mensionKuidName);
+  // A recent search again, for the host's default service; the image is not used.
+  void openResultVCUIfor(const SearchHistory& history, const std::shared_ptr<platform::ui::ViewController>& appVC,
+                         std::shared_ptr<AppViewControllerInfo> appVCInfo,
+                         const std::shared_ptr<const platform::ui::Image>& contactImage);
+  // A saved search restored and dispatched; the image is not used.
+  void openResultVCUIfor(const SavedSearches& savedSearch, const std::shared_ptr<platform::ui::ViewController>& appVC,
+                         std::shared_ptr<AppViewControllerInfo> appVCInfo,
+                         const std::shared_ptr<const platform::ui::Image>& contactImage);
+  // Voice search over the host screen, unless a download runs; then the widget-data check.
+  void openVoiceSearchUI(const std::shared_ptr<platform::ui::ViewController>& appViewController,
+                         std::shared_ptr<AppViewControllerInfo> appVCInfo);
+  // The search settings, as the split view's detail or pushed on the host's stack.
+  void openSearchSettings(const std::shared_ptr<platform::ui::ViewController>& appVC,
+                          std::shared_ptr<AppViewControllerInfo> appVCInfo);
+  // A saved search continued from the system search: found by its save time among the current
+  // user's, then restored and dispatched.
+  void openSearchUI(const std::string& created, const std::shared_ptr<platform::ui::ViewController>& from);
+  void setRootViewController(const std::shared_ptr<platform::ui::ViewController>& appVC,
+                             std::shared_ptr<AppViewControllerInfo> appVCInfo);
+  // Whether the key is one of the user's ordered services; absent compares as "".
+  bool evaluateService(const std::optional<std::string>& name);
+  // The results screen the last dispatch showed.
+  std::shared_ptr<SearchResultsViewController> searchViewController() const { return searchViewController_; }
+  // The framework's store, opened on first use; none when it cannot be made.
+  std::shared_ptr<const CoreDataStack> coreDataStack();
   // The host screen of the last opening, while it lives.
   std::shared_ptr<platform::ui::ViewController> appViewController() const {
     return appViewController_.lock();
@@ -94,8 +174,38 @@ class KeloSearchKit : public std::enable_shared_from_this<KeloSearchKit> {
     return appViewControllerInfo_;
   }
 
-  // Opens the connection to the search server ahead of the user's first search.
+  // Opens the connection to the search server ahead of the user's first search, and downloads the
+  // widget data when due.
   void prefetchSearchWidgetData();
+  bool isAllWidgetDataDownloadCompleted();
+  static std::string widgetDataDownloadCompletionNotificationName();
+  static std::string contactsDownloadCompletionNotificationName();
+  // Whether a widget-data download runs in this process, for any user.
+  static bool isWidgetDataSyncInProgress();
+  // "Not Available" when never synced, else as result rows show times.
+  std::string getLastWidgetSyncedTime();
+  std::string getLastContactsSyncedTime();
+  static void setForceWidgetSync();
+  // False, starting nothing, while a download of the kind runs.
+  static bool startWidgetSyncing();
+  static bool startContactSyncing();
+  // Holds the user on the download screen while the widget data downloads. One download screen at
+  // most on the host's stack, and no second download while one runs.
+  void showWidgetDownloadingScreen(const std::shared_ptr<platform::ui::ViewController>& appViewController);
+  std::vector<std::shared_ptr<SavedSearches>> getSavedSearches(std::size_t limit) const;
+  std::vector<std::shared_ptr<SearchHistory>> getRecentSearches(std::size_t limit) const;
+  using ImageCompletion =
+      std::function<void(std::shared_ptr<const platform::ui::Image> image, std::optional<platform::Error> error)>;
+  // The contact's photo, or the framework's placeholder, on the main queue.
+  void getImagefor(std::int64_t kuid, ImageCompletion completionHandler);
+  // Sign-out: forgets the user, stops the downloads, empties the image cache, the system search and
+  // every row of the store (of every user); the user's preferences go, or only their sync status.
+  void clearCurrentUserSearchKitData(bool shouldDeleteUserPrefs, std::int64_t currentUserKUID);
+  void deleteAllWidgetDataTables();
+  // Every row of the entity, straight in the store; a failure is logged and told to the host.
+  void batchDelete(const std::string& from);
+  // The download screen last made, shown or not.
+  std::shared_ptr<WidgetDataDownloaderVC> widgetDataDownloaderVC() const { return widgetDataDownloaderVC_; }
 
   // The configured adapter's answers. Without an adapter the token completion gets an error at
   // once, the user is the base adapter's (not kept) and URLs stay as they are.
@@ -117,16 +227,33 @@ class KeloSearchKit : public std::enable_shared_from_this<KeloSearchKit> {
   void validateScopeEnhancement();
   // A start-up for another account must not go on as the former one.
   void dropCachedUserOfAnotherAccount(const SearchKitConfig& config);
+  void observeApplicationLifeCycle();
+  // Lets the callouts' loader and the framework's web views see the requests they serve.
+  static void registerURLProtocols();
+  // The tab of a service key among the user's ordered services.
+  std::int64_t tabIndexOf(const std::string& service);
+  std::string defaultService();
+  void downloadWidgetDataIfNotAvailable(const std::shared_ptr<platform::ui::ViewController>& vc);
+  void recordSearch(const std::string& cleanedQuery);
+  // "Not Available" for 0, else the displayable date.
+  static std::string lastSyncedText(std::int64_t syncTime);
 
   std::weak_ptr<OriSearchKitDelegate> oriSearchDelegate_;
   std::atomic<bool> printDebugLog_{false};
   bool isSugNavColorAsThemeColor_ = false;
   bool isTextCopyEnabled_ = true;
+  std::optional<bool> resultsHighlightingEnabled_;
   bool isSpotLightSearchEnabled_ = true;
   KSiPadDisplayMode ksiPadDisplayMode_ = *makeKSiPadDisplayMode(3);
   std::vector<std::string> appSupportedServices_;
   std::weak_ptr<platform::ui::ViewController> appViewController_;
   std::shared_ptr<AppViewControllerInfo> appViewControllerInfo_;
+  std::shared_ptr<WidgetDataDownloaderVC> widgetDataDownloaderVC_;
+  std::shared_ptr<SearchResultsViewController> searchViewController_;
+  std::once_flag coreDataStackOnce_;
+  std::shared_ptr<const CoreDataStack> coreDataStack_;
+  // Each start-up adds its own pair.
+  std::vector<platform::NotificationToken> lifeCycleObservations_;
 
   mutable std::mutex mutex_;
   std::shared_ptr<SearchKitConfig> searchKitConfig_;

@@ -31,11 +31,11 @@ constexpr double kSnackBarBlue = 135 / 255.0;
 std::shared_ptr<KSFontConfig> systemFontConfig() {
   const auto system = platform::ui::Font::systemFont(12);
   auto config = std::make_shared<KSFontConfig>();
-  config->regularFontName = getFontName(system, "Regular");
-  config->lightFontName = getFontName(system, "Light");
-  config->boldFontName = getFontName(system, "Bold");
-  config->mediumBoldFontName = getFontName(system, "Medium");
-  config->thinFontName = getFontName(system, "Thin");
+  config->regularFontName = getFontName(system, FontTypes::regular);
+  config->lightFontName = getFontName(system, FontTypes::light);
+  config->boldFontName = getFontName(system, FontTypes::bold);
+  config->mediumBoldFontName = getFontName(system, FontTypes::medium);
+  config->thinFontName = getFontName(system, FontTypes::thin);
   return config;
 }
 

@@ -1,13 +1,26 @@
 #include "search_ui/UserPrefManager.h"
 
+#include <algorithm>
+
 #include "platform/crypto/Digest.h"
 #include "platform/crypto/Hex.h"
 #include "platform/foundation/UserDefaults.h"
+#include "search_ui/Utils/EncryptionHelper.h"
 
 namespace searchkit {
 namespace {
 
 constexpr const char* kAppSupportedServicesPrefix = "AppSupportedServices";
+constexpr const char* kServiceOrderPrefix = "ServiceOrder_";
+constexpr const char* kResultHighlightingEnabledPrefix = "ResultHighlightingEnabled_";
+constexpr const char* kDefaultUserServicePrefix = "DefaultUserService_";
+constexpr const char* kAllServices = "all";
+constexpr const char* kWidgetDataDownloadCompletedPrefix = "IsWidgetDataDownloadCompleted_";
+constexpr const char* kWidgetDataSyncInProgressPrefix = "IsWidgetDataSyncInProgress_";
+constexpr const char* kLastWidgetDataSyncTimePrefix = "LastWidgetDataSyncTime_";
+constexpr const char* kLastContactsSyncTimePrefix = "LastContactsSyncTime_";
+constexpr const char* kContactsDataSyncCompletedPrefix = "IsContactsDataSyncCompleted_";
+constexpr const char* kContactsDataSyncInProgressPrefix = "IsContactsDataSyncInProgress_";
 constexpr char kListSeparator = ',';
 
 // The prefix, then the MD5 digest of the decimal user id in lower-case hexadecimal.
@@ -25,7 +38,7 @@ std::string joined(const std::vector<std::string>& entries) {
   return text;
 }
 
-// Every piece between separators, empty ones included.
+// Every piece between separators, empty ones included: the empty text is one empty entry.
 std::vector<std::string> split(const std::string& text) {
   std::vector<std::string> pieces;
   std::string::size_type start = 0;
@@ -38,22 +51,122 @@ std::vector<std::string> split(const std::string& text) {
   return pieces;
 }
 
+void store(platform::PropertyValue value, const std::string& key) {
+  auto& defaults = platform::UserDefaults::standard();
+  defaults.set(std::move(value), key);
+  defaults.synchronize();
+}
+
+// The stored Boolean; false, also when nothing is stored, is written back.
+bool flagWritingBackFalse(const std::string& key) {
+  if (platform::UserDefaults::standard().boolForKey(key)) return true;
+  store(platform::PropertyValue(false), key);
+  return false;
+}
+
+// A stored list, deciphered and split; absent when nothing is stored.
+std::optional<std::vector<std::string>> storedList(const std::string& key) {
+  const auto stored = platform::UserDefaults::standard().stringForKey(key);
+  if (!stored) return std::nullopt;
+  return split(EncryptionHelper::decrypt(*stored));
+}
+
 }  // namespace
+
+const std::vector<std::string>& UserPrefManager::allKeys() {
+  static const std::vector<std::string> prefixes = {
+      "RemovedService_",         "ServiceOrder_",          "DefaultUserService_",         "UserAccessableServices_",
+      "PullToRefreshEnabled_",   kResultHighlightingEnabledPrefix, kLastWidgetDataSyncTimePrefix, kWidgetDataSyncInProgressPrefix,
+      kContactsDataSyncInProgressPrefix, kContactsDataSyncCompletedPrefix, kWidgetDataDownloadCompletedPrefix,
+      "SearchSDK_Font_",         kLastContactsSyncTimePrefix, "IsScopeEnhancementDone_",   "VaultoEdition_",
+      kAppSupportedServicesPrefix};
+  return prefixes;
+}
+
+std::string UserPrefManager::preferenceKey(const std::string& prefix, std::int64_t currentUserKuid) {
+  return keyFor(prefix, currentUserKuid);
+}
+
+void UserPrefManager::clearDataSyncStatus(std::int64_t currentUserKuid) {
+  auto& defaults = platform::UserDefaults::standard();
+  for (const auto* prefix : {kLastWidgetDataSyncTimePrefix, kWidgetDataSyncInProgressPrefix,
+                             kContactsDataSyncCompletedPrefix, kContactsDataSyncInProgressPrefix}) {
+    defaults.removeObject(keyFor(prefix, currentUserKuid));
+  }
+}
 
 std::optional<std::vector<std::string>> UserPrefManager::getAppSupportedServiceListForUser(
     std::int64_t currentUserKuid) {
+  return storedList(keyFor(kAppSupportedServicesPrefix, currentUserKuid));
+}
+
+std::optional<std::vector<std::string>> UserPrefManager::getOrderedServiceListForUser(std::int64_t currentUserKuid) {
+  return storedList(keyFor(kServiceOrderPrefix, currentUserKuid));
+}
+
+void UserPrefManager::setOrderedServiceListForUser(const std::vector<std::string>& services,
+                                                   std::int64_t currentUserKuid) {
+  store(platform::PropertyValue(EncryptionHelper::encrypt(joined(services))),
+        keyFor(kServiceOrderPrefix, currentUserKuid));
+}
+
+std::string UserPrefManager::getDefaultServiceForUser(std::int64_t currentUserKuid) {
   const auto stored =
-      platform::UserDefaults::standard().stringForKey(keyFor(kAppSupportedServicesPrefix, currentUserKuid));
-  if (!stored) return std::nullopt;
-  return split(*stored);
+      platform::UserDefaults::standard().stringForKey(keyFor(kDefaultUserServicePrefix, currentUserKuid));
+  if (!stored) return kAllServices;
+  const auto service = EncryptionHelper::decrypt(*stored);
+  const auto ordered = getOrderedServiceListForUser(currentUserKuid);
+  if (!ordered || std::find(ordered->begin(), ordered->end(), service) == ordered->end()) return kAllServices;
+  return service;
+}
+
+void UserPrefManager::setDefaultServiceForUser(const std::string& serviceName, std::int64_t currentUserKuid) {
+  store(platform::PropertyValue(EncryptionHelper::encrypt(serviceName)),
+        keyFor(kDefaultUserServicePrefix, currentUserKuid));
 }
 
 void UserPrefManager::setAppSupportedServiceListForUser(const std::vector<std::string>& services,
                                                         std::int64_t currentUserKuid) {
-  auto& defaults = platform::UserDefaults::standard();
-  defaults.set(platform::PropertyValue(joined(services)),
-               keyFor(kAppSupportedServicesPrefix, currentUserKuid));
-  defaults.synchronize();
+  store(platform::PropertyValue(EncryptionHelper::encrypt(joined(services))),
+        keyFor(kAppSupportedServicesPrefix, currentUserKuid));
+}
+
+bool UserPrefManager::isResultHighlightingEnabled(std::int64_t currentUserKuid) {
+  const auto key = keyFor(kResultHighlightingEnabledPrefix, currentUserKuid);
+  const auto& defaults = platform::UserDefaults::standard();
+  return !defaults.object(key) || defaults.boolForKey(key);
+}
+
+void UserPrefManager::setResultHighlightingEnabled(bool isEnabled, std::int64_t currentUserKuid) {
+  store(platform::PropertyValue(isEnabled), keyFor(kResultHighlightingEnabledPrefix, currentUserKuid));
+}
+
+bool UserPrefManager::isWidgetDataDownloadCompleted(std::int64_t currentUserKuid) {
+  return flagWritingBackFalse(keyFor(kWidgetDataDownloadCompletedPrefix, currentUserKuid));
+}
+
+void UserPrefManager::setWidgetDataDownloadCompleted(std::int64_t currentUserKuid) {
+  store(platform::PropertyValue(true), keyFor(kWidgetDataDownloadCompletedPrefix, currentUserKuid));
+}
+
+bool UserPrefManager::isWidgetDataSyncInProgress(std::int64_t currentUserKuid) {
+  return flagWritingBackFalse(keyFor(kWidgetDataSyncInProgressPrefix, currentUserKuid));
+}
+
+std::int64_t UserPrefManager::lastWidgetDataSyncTime(std::int64_t currentUserKuid) {
+  return platform::UserDefaults::standard().integerForKey(keyFor(kLastWidgetDataSyncTimePrefix, currentUserKuid));
+}
+
+void UserPrefManager::setLastWidgetDataSyncTime(std::int64_t syncTime, std::int64_t currentUserKuid) {
+  store(platform::PropertyValue(syncTime), keyFor(kLastWidgetDataSyncTimePrefix, currentUserKuid));
+}
+
+std::int64_t UserPrefManager::lastContactsSyncTime(std::int64_t currentUserKuid) {
+  return platform::UserDefaults::standard().integerForKey(keyFor(kLastContactsSyncTimePrefix, currentUserKuid));
+}
+
+void UserPrefManager::setLastContactsSyncTime(std::int64_t syncTime, std::int64_t currentUserKuid) {
+  store(platform::PropertyValue(syncTime), keyFor(kLastContactsSyncTimePrefix, currentUserKuid));
 }
 
 }  // namespace searchkit

@@ -1,6 +1,10 @@
 #include "KAnalytics/common/KAAESCrypto.h"
 
+#include <algorithm>
+
 #include "platform/crypto/Aes128.h"
+#include "platform/crypto/Pbkdf2.h"
+#include "platform/crypto/SecureRandom.h"
 #include "platform/foundation/Base64.h"
 
 namespace kanalytics {
@@ -10,10 +14,36 @@ const KAAESCrypto& KAAESCrypto::sharedManager() {
   return crypto;
 }
 
+namespace {
+
+// A failed draw leaves the zero-filled buffer, as a failed derivation leaves a zero key.
+platform::Data randomDataOfLength(std::size_t length) {
+  return platform::crypto::secureRandomBytes(length).value_or(platform::Data(length, 0));
+}
+
+}  // namespace
+
+KAAESCrypto::KAAESCrypto(std::string password)
+    : KAAESCrypto(std::move(password), randomDataOfLength(8), randomDataOfLength(platform::crypto::Aes128::kBlockSize)) {}
+
+KAAESCrypto::KAAESCrypto(std::string password, platform::Data salt, platform::Data iv)
+    : password_(std::move(password)), salt_(std::move(salt)), iv_(std::move(iv)) {}
+
+platform::Data KAAESCrypto::aesKey() const {
+  return platform::crypto::Pbkdf2::deriveKey(platform::dataFromString(password_), salt_,
+                                             platform::crypto::Pbkdf2::PseudoRandomAlgorithm::HmacSHA1, 10000,
+                                             platform::crypto::Aes128::kKey256Size)
+      .value_or(platform::Data(platform::crypto::Aes128::kKey256Size, 0));
+}
+
+std::optional<platform::Data> KAAESCrypto::decrypt(const platform::Data& data) const {
+  return platform::crypto::Aes128(platform::crypto::Aes128::Mode::CBC, platform::crypto::Aes128::Padding::PKCS7)
+      .decrypt(data, aesKey(), iv_);
+}
+
 std::optional<platform::Data> KAAESCrypto::encrypt(const platform::Data& data) const {
-  if (password_.size() > platform::crypto::Aes128::kKeySize) return std::nullopt;
   platform::Data key(platform::crypto::Aes128::kKeySize, 0);
-  std::copy(password_.begin(), password_.end(), key.begin());
+  std::copy_n(password_.begin(), std::min(password_.size(), key.size()), key.begin());
   return platform::crypto::Aes128(platform::crypto::Aes128::Mode::ECB,
                                   platform::crypto::Aes128::Padding::PKCS7)
       .encrypt(data, key);

@@ -1,10 +1,51 @@
 #include "KAnalytics/common/KABundle.h"
 
+#include <filesystem>
+
+#include "KAnalytics/Resources.h"
+#include "KAnalytics/common/KAFileManager.h"
+
 namespace kanalytics {
+namespace {
+
+std::optional<platform::Bundle> bundleIfPresent(const std::filesystem::path& path) {
+  if (!std::filesystem::is_directory(path)) return std::nullopt;
+  return platform::Bundle(path);
+}
+
+}  // namespace
 
 KABundle& KABundle::getInstance() {
   static KABundle bundle;
   return bundle;
+}
+
+platform::Bundle KABundle::getMainBundle() {
+  auto main = platform::Bundle::main();
+  if (!KAFileManager::sharedInstance().isAppExtension()) return main;
+  // An extension's bundle lies in the app's "PlugIns" folder.
+  return platform::Bundle(main.bundlePath().parent_path().parent_path());
+}
+
+std::optional<platform::Bundle> KABundle::getAnalyticBundle() {
+  return bundleIfPresent(resourcesDirectory() / "KAnalyticsResources.bundle");
+}
+
+std::optional<platform::Bundle> KABundle::getBugSquashBundle() {
+  return bundleIfPresent(resourcesDirectory() / "KBugSquashResources.bundle");
+}
+
+std::optional<platform::Bundle> KABundle::getAnalyticLanguageBundle() const {
+  const auto resources = getAnalyticBundle();
+  const auto language = lang();
+  if (!resources || language.empty()) return resources;
+  if (auto folder = bundleIfPresent(resources->bundlePath() / (language + ".lproj"))) return folder;
+  return resources;
+}
+
+std::string KABundle::localizedString(const std::string& key) const {
+  const auto bundle = getAnalyticLanguageBundle();
+  return bundle ? bundle->localizedString(key, "", "KAnalyticsLocalizable") : key;
 }
 
 }  // namespace kanalytics

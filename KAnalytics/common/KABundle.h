@@ -1,8 +1,10 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "platform/foundation/Bundle.h"
 #include "platform/foundation/Guarded.h"
 
 namespace kanalytics {
@@ -13,6 +15,16 @@ class KAEventsProtocol;
 class KABundle {
  public:
   static KABundle& getInstance();
+
+  // The host app's bundle, also from inside one of its extensions.
+  static platform::Bundle getMainBundle();
+  // The SDK's resource bundles; none when missing.
+  static std::optional<platform::Bundle> getAnalyticBundle();
+  static std::optional<platform::Bundle> getBugSquashBundle();
+  // The language folder of `lang` in the analytics resources, else those resources themselves.
+  std::optional<platform::Bundle> getAnalyticLanguageBundle() const;
+  // A key's text in the SDK's "KAnalyticsLocalizable" table; the key itself when it has none.
+  std::string localizedString(const std::string& key) const;
 
   std::shared_ptr<const KAEventsProtocol> eventsProtocolClass() const { return eventsProtocolClass_.get(); }
   // Kept for the process; registered by the host during start-up.

@@ -1,5 +1,7 @@
 #include "KAnalytics/common/KAEngine.h"
 
+#include <nlohmann/json.hpp>
+
 #include "KAnalytics/common/KAEvent.h"
 #include "KAnalytics/common/KAFileManager.h"
 #include "KAnalytics/common/KAGlobalQueue.h"
@@ -8,9 +10,14 @@
 #include "KAnalytics/common/KAPIIManager.h"
 #include "KAnalytics/common/KASession.h"
 #include "KAnalytics/common/KASystemInfo.h"
+#include "KAnalytics/common/KASystemProperties.h"
+#include "KAnalytics/common/KAnalyticsUIApplication.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/Timer.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/net/Reachability.h"
+#include "platform/watch/WatchSession.h"
 
 namespace kanalytics {
 namespace {
@@ -19,12 +26,33 @@ constexpr std::int64_t kMinFlushInterval = 60;
 constexpr std::int64_t kMaxFlushInterval = 300;
 constexpr const char* kFirstTimeInstallationKey = "kKA_FirstTimeInstallation";
 constexpr const char* kLifeCycleGroup = "j_applifecycle";
+constexpr const char* kUserLifeCycleGroup = "j_userlifecycle";
+// Only their last label, the data centre, matters; no request goes to either.
+constexpr const char* kLocalBaseDomain = "local.kelo.example.com";
+constexpr const char* kProductionBaseDomain = "kelo.example.com";
 constexpr auto kFlushAfterActivation = std::chrono::seconds(2);
 constexpr int kFlushOrder[] = {kKAScreens, kKASessions, kKAEvents, kKANonFatal, kKARequests};
 
 bool isEventNameCharacter(char character) {
   return (character >= '0' && character <= '9') || (character >= 'A' && character <= 'Z') ||
          (character >= 'a' && character <= 'z') || character == '_';
+}
+
+void sendToWatch(nlohmann::json message) {
+  if (!platform::watch::WatchSession::isSupported()) return;
+  auto& session = platform::watch::WatchSession::defaultSession();
+  if (session.activationState() != platform::watch::ActivationState::activated) return;
+  for (const auto& transfer : session.outstandingUserInfoTransfers()) {
+    if (transfer->userInfo() == message) transfer->cancel();
+  }
+  session.transferUserInfo(std::move(message));
+}
+
+// Without a usable route every flush does nothing.
+void applyReachability(const platform::net::Reachability& monitor) {
+  KANetworking::sharedManager().setIsReachableViaWifi(
+      monitor.currentReachabilityStatus() != platform::net::Reachability::Status::notReachable &&
+      !monitor.connectionRequired());
 }
 
 std::string normalisedEventText(std::string text) {
@@ -43,16 +71,23 @@ KAEngine& KAEngine::sharedInstance() {
 
 void KAEngine::reset() {
   setKuid(0);
+  buildType_ = 1;
+  userConsentPresentCompletionBlock_.set(nullptr);
+  userConsentDismissCompletionBlock_.set(nullptr);
   flushInterval_ = 0;
   enableAutomaticEventTracking_ = false;
   firstActivationDone_ = false;
   apiToken_.set("");
   stopFlushTimer();
+  KAnalyticsUIApplication::getInstance().stopListeners();
+  reachabilityObservation_.invalidate();
+  if (reachability_) reachability_->stopNotifier();
+  reachability_.reset();
 }
 
 std::string KAEngine::apiToken() const { return apiToken_.get(); }
 
-void KAEngine::initializeWithApiToken(const std::string& apiToken, std::int64_t /*buildType*/,
+void KAEngine::initializeWithApiToken(const std::string& apiToken, std::int64_t buildType,
                                       std::int64_t debugMode) {
   auto& files = KAFileManager::sharedInstance();
   files.setIsAppExtension(false);
@@ -67,14 +102,48 @@ void KAEngine::initializeWithApiToken(const std::string& apiToken, std::int64_t 
   apiToken_.set(apiToken);
   files.setDebugMode(debugMode);
   KANetworking::sharedManager().setApiToken(apiToken);
+  buildType_ = buildType;
+  KAPIIManager::sharedManager().initializer();
   setKuid(0);
   if (shouldCollectData()) setFlushInterval(kDefaultFlushInterval);
+  KAnalyticsUIApplication::getInstance().startListeners(*this);
+  KASystemProperties::sharedInstance().start();
+  registerDevice(nullptr);
+  startWatchingReachability();
+}
+
+void KAEngine::startWatchingReachability() {
   KANetworking::sharedManager().setIsReachableViaWifi(true);
+  reachabilityObservation_ = platform::NotificationCenter::defaultCenter().addObserver(
+      platform::net::Reachability::kChangedNotification, nullptr, [](const platform::Notification& notification) {
+        applyReachability(*static_cast<const platform::net::Reachability*>(notification.object));
+      });
+  reachability_ = platform::net::Reachability::reachabilityForInternetConnection();
+  reachability_->startNotifier();
+  applyReachability(*reachability_);
 }
 
 void KAEngine::trackLifeCycleEvent(const std::string& name) {
   if (enableAutomaticEventTracking_) trackEvent(name, kLifeCycleGroup);
 }
+
+void KAEngine::startAppexSession() {
+  KAFileManager::sharedInstance().setIsAppExtension(true);
+  KAPIIManager::sharedManager().initializer();
+  KASession::startWithTime(KASystemInfo::getTimeinLong());
+  if (shouldCollectData()) KAGlobalQueue::sharedQueue()->unarchiveData();
+}
+
+void KAEngine::stopAppexSession() {
+  KASession::endWithTime(KASystemInfo::getTimeinLong());
+  if (shouldCollectData()) KAPIIManager::sharedManager().saveData();
+}
+
+void KAEngine::applicationDidFinishLaunching() { trackLifeCycleEvent("ja_application_launched"); }
+
+void KAEngine::applicationDidEnterBackground() { trackLifeCycleEvent("ja_did_enter_background"); }
+
+void KAEngine::applicationWillEnterForeground() { trackLifeCycleEvent("ja_will_enter_foreground"); }
 
 void KAEngine::applicationDidBecomeActive() {
   // The first activation of the process brings back what the previous one archived.
@@ -194,8 +263,99 @@ void KAEngine::enableTracking(bool enabled) {
   } else {
     stopFlushTimer();
   }
+  updateUserPreferenceWithWatch("a_tracking_status", enabled);
 }
 
 bool KAEngine::shouldCollectData() const { return KAPIIManager::sharedManager().shouldCollectData(); }
+
+void KAEngine::trackWithPII(bool enabled) {
+  KAPIIManager::sharedManager().setSendPersonalizedData(enabled ? 1 : 0);
+  updateUserPreferenceWithWatch("a_include_userid", enabled);
+}
+
+void KAEngine::setCrashReportStatus(bool enabled) {
+  KAPIIManager::sharedManager().setCrashStatus(enabled ? 1 : 0);
+  updateUserPreferenceWithWatch("a_crash_status", enabled);
+}
+
+void KAEngine::updateUserPreferenceWithWatch(const std::string& key, bool status) {
+  sendToWatch({{"a_sender", "statly"}, {key, status}});
+}
+
+void KAEngine::updateCurrentUserWithWatch(const std::string& userID) {
+  sendToWatch({{"a_sender", "statly"}, {"a_current_user", userID}});
+}
+
+bool KAEngine::isUserLoggedIn() const { return KAPIIManager::sharedManager().isUserLoggedIn(); }
+
+void KAEngine::requestForPIIAuthorization() { KAPIIManager::sharedManager().requestForPIIAuthorization(); }
+
+std::int64_t KAEngine::getPrivacyStatusForUser(const std::string& user,
+                                               const std::optional<std::string>& baseDomain) const {
+  auto& identity = KAPIIManager::sharedManager();
+  return identity.getPrivacyStatusForUser(user, baseDomain ? getDCFromBaseDomain(*baseDomain) : identity.dc());
+}
+
+void KAEngine::registerDevice(KAPIIManager::DeviceCompletion completion) {
+  if (shouldCollectData()) KAPIIManager::sharedManager().registerDevice(std::move(completion));
+}
+
+void KAEngine::setUserConsentPresentCompletionBlock(ConsentPresentBlock block) {
+  userConsentPresentCompletionBlock_.set(std::move(block));
+}
+
+void KAEngine::userConsentPresented(bool presented, const std::optional<platform::Error>& error) const {
+  if (const auto block = userConsentPresentCompletionBlock_.get()) block(presented, error);
+}
+
+void KAEngine::setUserConsentDismissCompletionBlock(std::function<void(std::int32_t)> block) {
+  userConsentDismissCompletionBlock_.set(std::move(block));
+}
+
+void KAEngine::userConsentDismissed(std::int32_t result) const {
+  if (const auto block = userConsentDismissCompletionBlock_.get()) block(result);
+}
+
+std::string KAEngine::analyticsHostOf(const std::string& baseDomain) { return "analytics." + baseDomain; }
+
+std::string KAEngine::getDCLBD() const { return buildType_ == 0 ? kLocalBaseDomain : kProductionBaseDomain; }
+
+std::optional<std::string> KAEngine::getDCFromBaseDomain(const std::string& baseDomain) {
+  const auto dot = baseDomain.rfind('.');
+  const auto label = dot == std::string::npos ? baseDomain : baseDomain.substr(dot + 1);
+  if (label.empty()) return std::nullopt;
+  return label;
+}
+
+void KAEngine::setBaseDomain(const std::string& baseDomain, const std::string& user) {
+  auto& identity = KAPIIManager::sharedManager();
+  identity.setDc(getDCFromBaseDomain(baseDomain));
+  identity.regMamInfoForKey(user);
+  const auto info = identity.mamInfo();
+  if (const auto found = info.find(identity.userKeyFor(user)); found != info.end()) {
+    if (const auto directoryId = found->second.integerValue())
+      identity.setDCInfoForKey(std::to_string(*directoryId), analyticsHostOf(baseDomain));
+  }
+}
+
+void KAEngine::trackLogIn(const std::string& user, std::optional<std::int64_t> option) {
+  KAPIIManager::sharedManager().trackLogIn(user, !option, option.value_or(1));
+  trackEvent(option ? "ja_login_without_consent" : "ja_login", kUserLifeCycleGroup);
+}
+
+void KAEngine::trackSignUp(const std::string& user, std::optional<std::int64_t> option) {
+  KAPIIManager::sharedManager().trackLogIn(user, !option, option.value_or(1));
+  trackEvent(option ? "ja_signup_without_consent" : "ja_signup", kUserLifeCycleGroup);
+}
+
+void KAEngine::trackLogOut(const std::string& user, const std::optional<std::string>& baseDomain) {
+  KAPIIManager::sharedManager().trackLogOut(user, getDCFromBaseDomain(baseDomain.value_or(getDCLBD())));
+  trackEvent("ja_logout", kUserLifeCycleGroup);
+}
+
+void KAEngine::setCurrentUser(const std::string& user, std::optional<std::int64_t> option) {
+  KAPIIManager::sharedManager().setCurrentUser(user, !option, option.value_or(1));
+  updateCurrentUserWithWatch(user);
+}
 
 }  // namespace kanalytics

@@ -2,16 +2,22 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "KAnalytics/common/KANonFatalErrorObject.h"
+#include "KAnalytics/common/KAPIIManager.h"
 #include "platform/foundation/Guarded.h"
+#include "platform/foundation/NotificationToken.h"
 #include "platform/foundation/PropertyValue.h"
 
 namespace platform {
 class Timer;
+}
+namespace platform::net {
+class Reachability;
 }
 
 namespace kanalytics {
@@ -65,13 +71,54 @@ class KAEngine {
   void enableTracking(bool enabled);
   bool shouldCollectData() const;
 
+  // The user life cycle; an option is the consent the host already has (0 with identity, 1
+  // anonymous, anything else do not track) and asks nothing.
+  void trackLogIn(const std::string& user, std::optional<std::int64_t> option = std::nullopt);
+  void trackSignUp(const std::string& user, std::optional<std::int64_t> option = std::nullopt);
+  // The user's data centre is that of the given base domain, else of the build's default one.
+  void trackLogOut(const std::string& user, const std::optional<std::string>& baseDomain = std::nullopt);
+  void setCurrentUser(const std::string& user, std::optional<std::int64_t> option = std::nullopt);
+  // Records the user's data centre and directory before a log-in, sign-up or current-user call.
+  void setBaseDomain(const std::string& baseDomain, const std::string& user);
+  // The build's default base domain: the local one for build type 0, else production's.
+  std::string getDCLBD() const;
+  static std::optional<std::string> getDCFromBaseDomain(const std::string& baseDomain);
+  static std::string analyticsHostOf(const std::string& baseDomain);
+  bool isUserLoggedIn() const;
+  void trackWithPII(bool enabled);
+  void setCrashReportStatus(bool enabled);
+  std::int64_t getPrivacyStatusForUser(const std::string& user,
+                                       const std::optional<std::string>& baseDomain = std::nullopt) const;
+  void requestForPIIAuthorization();
+  // Only while collection is allowed; otherwise the completion is not called.
+  void registerDevice(KAPIIManager::DeviceCompletion completion);
+  // The paired watch keeps the same switches and current user: each change goes to it, replacing
+  // an identical message still on its way; nothing goes while the session is not active.
+  static void updateUserPreferenceWithWatch(const std::string& key, bool status);
+  static void updateCurrentUserWithWatch(const std::string& userID);
+
+  // The host's blocks for the consent dialog: shown or not (with why), and its result code.
+  using ConsentPresentBlock = std::function<void(bool presented, const std::optional<platform::Error>& error)>;
+  void setUserConsentPresentCompletionBlock(ConsentPresentBlock block);
+  void userConsentPresented(bool presented, const std::optional<platform::Error>& error) const;
+  void setUserConsentDismissCompletionBlock(std::function<void(std::int32_t result)> block);
+  void userConsentDismissed(std::int32_t result) const;
+
   // Start-up with the configuration's key, build type and debug mode.
   void initializeWithApiToken(const std::string& apiToken, std::int64_t buildType, std::int64_t debugMode);
   std::string apiToken() const;
   bool enableAutomaticEventTracking() const { return enableAutomaticEventTracking_; }
   void setEnableAutomaticEventTracking(bool value) { enableAutomaticEventTracking_ = value; }
 
+  // Inside an app extension, instead of the start-up: the user's records come back, and a session
+  // runs until the stop archives them for the app.
+  void startAppexSession();
+  void stopAppexSession();
+
   // The application's life cycle, on the main thread.
+  void applicationDidFinishLaunching();
+  void applicationDidEnterBackground();
+  void applicationWillEnterForeground();
   void applicationDidBecomeActive();
   void applicationWillResignActive();
   void appWillTerminate();
@@ -85,12 +132,20 @@ class KAEngine {
 
  private:
   void trackLifeCycleEvent(const std::string& name);
+  // Marks the network reachable, then follows the internet route's monitor.
+  void startWatchingReachability();
 
   std::atomic<std::int64_t> kuid_{0};
+  std::atomic<std::int64_t> buildType_{1};
+  platform::Guarded<ConsentPresentBlock> userConsentPresentCompletionBlock_;
+  platform::Guarded<std::function<void(std::int32_t)>> userConsentDismissCompletionBlock_;
   std::atomic<std::int64_t> flushInterval_{0};
   std::atomic<bool> enableAutomaticEventTracking_{false};
   std::atomic<bool> firstActivationDone_{false};
   platform::Guarded<std::string> apiToken_;
+  // Made and dropped on the main thread with the start-up and the reset.
+  std::shared_ptr<platform::net::Reachability> reachability_;
+  platform::NotificationToken reachabilityObservation_;
   // Made, fired and invalidated on the main queue only.
   std::shared_ptr<platform::Timer> timer_;
 };

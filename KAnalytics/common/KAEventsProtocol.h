@@ -18,6 +18,10 @@ class KAEventsProtocol {
       const std::optional<std::string>& /*group*/, const std::optional<std::string>& /*event*/) const {
     return std::nullopt;
   }
+  virtual std::optional<KAPrivateObject> formatTypeToPrivateObjectFromEventId(
+      const std::optional<std::string>& /*eventId*/) const {
+    return std::nullopt;
+  }
 };
 
 }  // namespace kanalytics

@@ -55,7 +55,7 @@ void setAnalyticsHeaders(platform::net::URLRequest& request, int type) {
   const bool mam = type == 1341 ||
                    (isRecordRuleType(type) && identity.shouldSendPersonalizedData() && identity.kauid() == 0);
   // The server decrypts it; the user's id never travels in the clear.
-  if (mam) request.setValue(KAAESCrypto::sharedManager().getBase64StringFor(identity.mam()), "mam");
+  if (mam) request.setValue(KAAESCrypto::sharedManager().getBase64StringFor(identity.getMamForRequest()), "mam");
 }
 
 }  // namespace

@@ -1,49 +1,129 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <vector>
+
+#include "platform/foundation/PropertyValue.h"
 
 namespace kanalytics {
 
-// The identity and consent store: the current user's key, storage id, analytics ids and whether
-// records may be collected for that user.
+// The identity and consent store: who the current user is, the directory each user's records are
+// archived under, and per directory the user's tracking, crash and personal-data statuses. Every
+// value lives in the SDK keychain store; the two flags are caches recomputed on each status write.
+// The host reaches it on the main thread; server answers that change it are moved there first.
 class KAPIIManager {
  public:
   static constexpr const char* kDefaultUser = "default";
+  static constexpr const char* kDefaultDc = "com";
 
-  // The analytics host when the configuration names none; nothing answers there.
-  static constexpr const char* kDefaultAnalyticsHost = "analytics.kelo.example.com";
+  // The consent dialog's answers, also the result codes handed to the host.
+  static constexpr std::int32_t kConsentWithIdentity = 1;
+  static constexpr std::int32_t kConsentAnonymous = 0;
+  static constexpr std::int32_t kConsentDoNotTrack = -2;
+  // Why the consent dialog was not shown.
+  static constexpr const char* kConsentErrorDomain = "KAnalytics_ConsentError";
+  static constexpr std::int64_t kConsentNotPresentable = 70;
+  // Until the consent dialog exists: no dialog, and the user's choice when the seam gives one.
+  using ConsentDialog = std::function<std::optional<std::int32_t>()>;
+  using DeviceCompletion = std::function<void(std::int64_t deviceId)>;
 
   static KAPIIManager& sharedManager();
 
-  std::string mam() const;
-  std::int64_t kauid() const;
-  std::int64_t getCurrentMamId() const;
-  std::int64_t regDeviceId() const;
-  bool shouldCollectData() const;
-  bool shouldSendPersonalizedData() const;
-  // The analytics host for a directory id: the configured one, else the default.
-  std::string getDCInfoForKey(const std::string& key) const;
+  void initializer();
 
-  void setCurrentUser(std::string mam, std::int64_t mamId);
+  std::string mam() const;
+  void setMam(const std::string& value);
+  std::string mamKey() const;
+  void setMamKey(const std::string& value);
+  // The stored data centre, or the empty text.
+  std::string dc() const;
+  void setDc(const std::optional<std::string>& value);
+  std::int64_t kauid() const;
   void setKauid(std::int64_t value);
+  // The device id the analytics server gave for the current user's host; 0 when none.
+  std::int64_t regDeviceId() const;
   void setRegDeviceId(std::int64_t value);
-  // 1 lets the SDK collect for the current user; any other value stops it.
-  void setTrackingStatus(std::int64_t status);
-  std::int64_t trackingStatus() const;
+  // The "mam" request header: the current user id, or empty for nobody.
+  std::string getMamForRequest() const;
+  bool isUserLoggedIn() const;
+
+  // A user id's key: "default", or the id and a data centre (the stored one when none is given).
+  std::string userKeyFor(const std::string& userID, const std::optional<std::string>& dc = std::nullopt) const;
+  // The current user's directory id, 0 when none.
+  std::int64_t getCurrentMamId() const;
+  platform::PropertyValue::Dictionary mamInfo() const;
+  void regMamInfoForKey(const std::string& userID);
+  void checkDirExistanceFor(const std::string& userID);
+  // Moves a user key's statuses, host and archive directory to a new directory id.
+  void updateMamInfoWithObject(std::int64_t newId, const std::string& userKey);
+
+  void setDCInfoForKey(const std::string& key, const std::string& host);
+  // The analytics host: the configured one, else the default; the key is not consulted.
+  std::string getDCInfoForKey(const std::string& key) const;
   void setServerURL(std::string host);
-  // Back to a fresh installation's default user, for a new process in tests.
+
+  void setTrackingStatus(std::int64_t status);
+  void setCrashStatus(std::int64_t status);
+  void setSendPersonalizedData(std::int64_t status);
+  void setTrackingStatusForKey(const std::string& key, std::int64_t status);
+  void setCrashStatusForKey(const std::string& key, std::int64_t status);
+  void setPIIInfoForKey(const std::string& key, std::int64_t status);
+  std::int64_t getTrackingInfoForKey(const std::string& key) const;
+  std::int64_t getCrashInfoForKey(const std::string& key) const;
+  std::int64_t getPIIInfoForKey(const std::string& key) const;
+  std::int64_t getTrackingStatusForCurrentUser() const;
+  std::int64_t getCrashStatusForCurrentUser() const;
+  std::int64_t getPIIStatusForCurrentUser() const;
+  void updateShouldCollectDataForCurrentUser();
+  void updateShouldSendCrashForCurrentUser();
+  bool shouldCollectData() const { return shouldCollectData_; }
+  bool shouldSendCrashReport() const { return shouldSendCrashData_; }
+  bool shouldSendPersonalizedData() const { return getPIIStatusForCurrentUser() == 1; }
+  // -1 when the user was never seen or never answered.
+  std::int64_t getPrivacyStatusForUser(const std::string& userID,
+                                       const std::optional<std::string>& dc = std::nullopt) const;
+  void setCrashReportPermissionStatus(bool ask);
+  bool shouldAskPermissionForCrashReport() const;
+
+  // Option 0 shares with identity, 1 anonymously, anything else tracks nothing.
+  void trackLogIn(const std::string& userID, bool askConsent, std::int64_t option);
+  void setCurrentUser(const std::string& userID, bool askConsent, std::int64_t option);
+  void trackLogOut(const std::string& userID, const std::optional<std::string>& dc);
+  void trackLogOut();
+  void resetData();
+  void saveData();
+  void registerIfCurrentUserIsNotRegistered();
+  void requestForPIIAuthorization();
+  static void setConsentDialog(ConsentDialog dialog);
+
+  // One registration at a time: a caller arriving meanwhile waits for its answer.
+  void registerDevice(DeviceCompletion completion);
+  bool hasChanged() const;
+
+  // Back to a process that never started, for a new process in tests.
   void reset();
 
  private:
+  void switchToUser(const std::string& userID, const std::string& key, bool askConsent, std::int64_t option);
+  void registerUser(const std::string& userID);
+  void finishUserRegistration(const std::string& key, std::int64_t kauid);
+  void finishDeviceRegistration(std::int64_t answer, const platform::PropertyValue::Dictionary& sent);
+  void unregister(const std::string& userID, std::int64_t kauid) const;
+  void applyConsent(std::int32_t choice);
+  std::string currentKeyText() const;
+  std::string deviceIdItem() const;
+
+  std::atomic<bool> shouldCollectData_{true};
+  std::atomic<bool> shouldSendCrashData_{true};
   mutable std::mutex mutex_;
-  std::string mam_ = kDefaultUser;
-  std::int64_t mamId_ = 0;
-  std::int64_t kauid_ = 0;
-  std::int64_t regDeviceId_ = 0;
-  std::int64_t trackingStatus_ = 1;
   std::string serverURL_;
+  bool registeringDevice_ = false;
+  std::vector<DeviceCompletion> waitingForDevice_;
 };
 
 }  // namespace kanalytics

@@ -162,11 +162,11 @@ void KAPIManager::updateRateUsAction(std::int64_t action, std::int64_t /*type*/,
       {"sessionstarttime", session ? session->startTime() : 0},
       {"edge", "N/A"},
       {"wifistatus", session ? session->internetStatus() : "N/A"},
-      {"orientation", KASystemInfo::getSystemOrientation()},
+      {"orientation", KASystemProperties::phoneOrientation()},
       {"batterystatus", 0},
   };
   nlohmann::ordered_json body = {{"sessioninfo", sessionInfo},
-                                 {"deviceinfo", platform::PropertyValue(KASystemProperties::deviceInfo())
+                                 {"deviceinfo", platform::PropertyValue(KASystemProperties::deviceInfoV2())
                                                     .toJson()
                                                     .value_or(nlohmann::json::object())}};
   std::string parameters = deviceIdPrefix();

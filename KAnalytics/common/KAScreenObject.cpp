@@ -4,6 +4,7 @@
 
 #include "KAnalytics/common/KACoderValues.h"
 #include "KAnalytics/common/KASystemInfo.h"
+#include "KAnalytics/common/KASystemProperties.h"
 
 namespace kanalytics {
 
@@ -22,7 +23,7 @@ void KAScreenObject::k_setEndTime() {
   {
     std::lock_guard lock(closingMutex_);
     endTimeString_ = std::to_string(now);
-    orientation_out_ = KASystemInfo::getSystemOrientation();
+    orientation_out_ = KASystemProperties::phoneOrientation();
   }
   setEndTime(now);
 }

@@ -1,5 +1,6 @@
 #include "KAnalytics/common/KAnalytics.h"
 
+#include "KAnalytics/common/KABundle.h"
 #include "KAnalytics/common/KADecimalText.h"
 #include "KAnalytics/common/KAEngine.h"
 #include "KAnalytics/common/KAFileManager.h"
@@ -87,9 +88,89 @@ void KAnalytics::initializeWithVerbose(bool /*verbose*/) {
     setFlushInterval(*interval);
 }
 
+std::string KAnalytics::getLocalizableStringForKey(const std::string& key) {
+  return KABundle::getInstance().localizedString(key);
+}
+
+void KAnalytics::setDefaultLanguage(const std::string& languageCode) { KABundle::getInstance().setLang(languageCode); }
+
+void KAnalytics::startExtensionSession(const std::string& appGroup) {
+  KAFileManager::sharedInstance().setExtensionAppGroup(appGroup);
+  KAEngine::sharedInstance().startAppexSession();
+}
+
+void KAnalytics::stopExtensionSession() { KAEngine::sharedInstance().stopAppexSession(); }
+
 void KAnalytics::trackEvent(const std::string& eventId,
                             const std::optional<platform::PropertyValue>& andProperties, bool isTimed) {
   KAEngine::sharedInstance().trackEvent(eventId, andProperties, isTimed);
+}
+
+namespace {
+
+KAEngine& engineForUser(const std::string& user, const std::optional<std::string>& baseDomain) {
+  auto& engine = KAEngine::sharedInstance();
+  engine.setBaseDomain(baseDomain.value_or(engine.getDCLBD()), user);
+  return engine;
+}
+
+}  // namespace
+
+void KAnalytics::trackSignUp(const std::string& user, const std::optional<std::string>& baseDomain) {
+  engineForUser(user, baseDomain).trackSignUp(user);
+}
+
+void KAnalytics::trackSignUp(const std::string& user, std::int64_t withOption,
+                             const std::optional<std::string>& baseDomain) {
+  engineForUser(user, baseDomain).trackSignUp(user, withOption);
+}
+
+void KAnalytics::trackLogIn(const std::string& user, const std::optional<std::string>& baseDomain) {
+  engineForUser(user, baseDomain).trackLogIn(user);
+}
+
+void KAnalytics::trackLogIn(const std::string& user, std::int64_t withOption,
+                            const std::optional<std::string>& baseDomain) {
+  engineForUser(user, baseDomain).trackLogIn(user, withOption);
+}
+
+void KAnalytics::setCurrentUser(const std::string& user, const std::optional<std::string>& baseDomain) {
+  engineForUser(user, baseDomain).setCurrentUser(user);
+}
+
+void KAnalytics::setCurrentUser(const std::string& user, std::int64_t withOption,
+                                const std::optional<std::string>& baseDomain) {
+  engineForUser(user, baseDomain).setCurrentUser(user, withOption);
+}
+
+void KAnalytics::trackLogOut(const std::string& user, const std::optional<std::string>& baseDomain) {
+  KAEngine::sharedInstance().trackLogOut(user, baseDomain);
+}
+
+// The engine's own answer: YES while a user is signed in.
+bool KAnalytics::isUserLoggedIn() { return KAEngine::sharedInstance().isUserLoggedIn(); }
+
+void KAnalytics::trackWithPII(bool enabled) { KAEngine::sharedInstance().trackWithPII(enabled); }
+
+bool KAnalytics::pIITrackingStatus() { return KAPIIManager::sharedManager().shouldSendPersonalizedData(); }
+
+void KAnalytics::setCrashReportStatus(bool enabled) { KAEngine::sharedInstance().setCrashReportStatus(enabled); }
+
+bool KAnalytics::crashReportStatus() { return KAPIIManager::sharedManager().shouldSendCrashReport(); }
+
+std::int64_t KAnalytics::getPrivacyStatusOfUser(const std::string& user,
+                                                const std::optional<std::string>& baseDomain) {
+  return KAEngine::sharedInstance().getPrivacyStatusForUser(user, baseDomain);
+}
+
+void KAnalytics::requestForPIIAuthorization() { KAEngine::sharedInstance().requestForPIIAuthorization(); }
+
+void KAnalytics::setUserConsentPresentCompletionHandler(KAEngine::ConsentPresentBlock block) {
+  KAEngine::sharedInstance().setUserConsentPresentCompletionBlock(std::move(block));
+}
+
+void KAnalytics::setUserConsentDismissCompletionHandler(std::function<void(std::int32_t)> block) {
+  KAEngine::sharedInstance().setUserConsentDismissCompletionBlock(std::move(block));
 }
 
 void KAnalytics::enableTracking(bool enabled) { KAEngine::sharedInstance().enableTracking(enabled); }

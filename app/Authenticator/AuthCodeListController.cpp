@@ -6,7 +6,6 @@
 #include "app/Authenticator/PVAuthCodeTableViewCell.h"
 #include "app/Authenticator/PVAuthManualEntryViewController.h"
 #include "app/Authenticator/SceneViews.h"
-#include "app/CoachMarkStyle.h"
 #include "app/KAEventType.h"
 #include "app/KAnalyticsExtension.h"
 #include "app/MultiUserUtil/PVAuthenticatorSecret.h"
@@ -380,7 +379,7 @@ void List::showCoachMarksIfNeeded() {
   const auto first =
       table ? std::dynamic_pointer_cast<PVAuthCodeTableViewCell>(table->cellForRow({0, 0})) : nullptr;
   if (!first) return;
-  CoachMarkStyle::prepare(*coachMarksController, sharedAs<List>(), sharedAs<List>());
+  coachMarksAssets::prepareOverlay(*coachMarksController, sharedAs<List>(), sharedAs<List>());
   coachMarksAssetsArray.push_back(
       {first->viewContainer, localized("Coach_TPAuth_tap_title"), localized("Coach_TPAuth_tap_subtitle")});
   coachMarksAssetsArray.push_back({first->viewContainer, localized("Coach_TPAuth_longPress_title"),
@@ -393,7 +392,7 @@ int List::numberOfCoachMarks(ui::CoachMarksController&) {
 }
 
 ui::CoachMark List::coachMarkAt(ui::CoachMarksController&, int index) {
-  return CoachMarkStyle::mark(coachMarksAssetsArray.at(static_cast<std::size_t>(index)), view()->bounds().size.width);
+  return coachMarksAssetsArray.at(static_cast<std::size_t>(index)).coachMark(view()->bounds().size.width);
 }
 
 void List::didEnd(ui::CoachMarksController&, bool) {

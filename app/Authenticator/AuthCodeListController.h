@@ -9,6 +9,7 @@
 #include "app/PVBottomSheetDelegate.h"
 #include "app/Paging.h"
 #include "app/ScanQRDelegate.h"
+#include "app/coachMarksAssets.h"
 #include "platform/ui/CoachMarksController.h"
 #include "platform/ui/GestureRecognizerDelegate.h"
 #include "platform/ui/TableViewDataSource.h"
@@ -32,13 +33,6 @@ class TapGestureRecognizer;
 namespace keyvant {
 
 class PVAuthenticatorSecret;
-
-// A mark of a screen's coach-marks overlay.
-struct coachMarksAssets {
-  std::weak_ptr<platform::ui::View> view;
-  std::string title;
-  std::string subTitle;
-};
 
 // What the signed-in and the guest code lists share: the rows of the secret store with their
 // codes redrawn once a second, adding by scan or by hand, the long-press menu that edits or

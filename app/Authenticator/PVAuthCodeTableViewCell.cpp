@@ -98,9 +98,7 @@ void PVAuthCodeTableViewCell::showEntry(const PVAuthenticatorSecret& entry) {
 
 void PVAuthCodeTableViewCell::drawCountdown(std::int64_t left) {
   if (circularView) {
-    circularView->shapeLayer().strokeEnd =
-        static_cast<float>(static_cast<float>(left) / static_cast<float>(kRingWindow) * 100.0f / 100.0f);
-    circularView->setAccessibilityValue(std::to_string(left) + " of " + std::to_string(kRingWindow) + " s left");
+    circularView->showSecondsLeft(left, kRingWindow);
   }
   const auto code = labelCode.lock();
   if (!code) return;

@@ -21,4 +21,8 @@ std::string Localized::format(const std::string& key, const std::vector<std::str
   return text;
 }
 
+std::string Localized::format(const std::string& key, const std::string& argument) {
+  return format(key, std::vector{argument});
+}
+
 }  // namespace keyvant

@@ -13,6 +13,8 @@ class Localized {
   // The text of `key` with each "%@" in turn replaced by the next argument; a placeholder
   // without an argument stays.
   static std::string format(const std::string& key, const std::vector<std::string>& arguments);
+  // The key's text used as a format with one text argument, which replaces its first "%@".
+  static std::string format(const std::string& key, const std::string& argument);
 };
 
 }  // namespace keyvant

@@ -5,7 +5,8 @@
 namespace localkelo {
 
 // GET "/api/public/v1/geodetails?get=countries|languages|timezones", public: the lists under
-// "COUNTRY", "LANGUAGE" and "TIMEZONE", each entry an object with "code" and "name".
+// "COUNTRY", "LANGUAGE" and "TIMEZONE". Every entry has a "DISPLAY_NAME"; a country names its
+// region by "ISO2_CODE", a language by "CODE", a time zone by "ID" with its "GMT_TIME_STAMP".
 class GeoDetailsEndpoint {
  public:
   static constexpr const char* kPath = "/api/public/v1/geodetails";

@@ -28,6 +28,8 @@ void takeModeChoice(const nlohmann::json& update, AccountSecurity& security) {
   security.mode = update["mode"].get<std::int64_t>();
   security.modePref = update["mode_pref"].get<std::int64_t>();
   security.bioType = update["bio_type"].get<std::int64_t>();
+  // The phone that sends its mode has finished setting up.
+  security.setupCompleted = true;
 }
 
 // Applies one of the update's forms; false when the body is none of them.

@@ -14,7 +14,7 @@ namespace localkelo {
 // The body {"modeupdate": {...}} holds one of: "mode" 0 alone, which turns the account's MFA off;
 // "restrict_signin" (a boolean); "mode" (1 or 2), "mode_pref" and "bio_type"; the same with
 // "make_primary" ("true" makes the device the account's primary one) and a "mode" of 0 too.
-// What it sets, the launch sync reports.
+// A mode choice also ends the phone's unfinished set-up. What it sets, the launch sync reports.
 class ModeUpdateEndpoint {
  public:
   static Server::Handler handler(std::shared_ptr<AccountsData> data, std::shared_ptr<DeviceState> state,

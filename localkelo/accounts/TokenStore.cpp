@@ -51,7 +51,16 @@ std::optional<GrantedAccessToken> TokenStore::refresh(const std::string& refresh
 void TokenStore::revokeAccount(const std::string& kuid) {
   std::lock_guard lock(mutex_);
   std::erase_if(refreshTokens_, [&](const auto& entry) { return entry.second.kuid == kuid; });
-  std::erase_if(accessTokens_, [&](const auto& entry) { return entry.second.kuid == kuid; });
+  std::erase_if(accessTokens_, [&](const auto& entry) {
+    if (entry.second.kuid != kuid) return false;
+    revokedAccessTokens_.insert(entry.first);
+    return true;
+  });
+}
+
+bool TokenStore::isRevoked(const std::string& accessToken) const {
+  std::lock_guard lock(mutex_);
+  return revokedAccessTokens_.contains(accessToken);
 }
 
 std::vector<RefreshTokenSeed> TokenStore::refreshTokensOf(const std::string& kuid) const {

@@ -4,6 +4,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -56,11 +57,14 @@ class TokenStore {
   // The token as handed out or seeded, expired or not; absent for a token the server never knew
   // or has revoked.
   std::optional<GrantedAccessToken> grantOf(const std::string& accessToken) const;
+  // An access token of an account whose tokens were revoked; what other servers refuse.
+  bool isRevoked(const std::string& accessToken) const;
 
  private:
   mutable std::mutex mutex_;
   std::map<std::string, RefreshTokenSeed> refreshTokens_;
   std::map<std::string, GrantedAccessToken> accessTokens_;
+  std::set<std::string> revokedAccessTokens_;
 };
 
 }  // namespace localkelo

@@ -145,6 +145,7 @@ struct SearchService::State {
   std::map<std::vector<std::string>, Response> attachmentReplies;
   // By file and network.
   std::map<std::vector<std::string>, Response> triboAttachmentReplies;
+  std::map<std::vector<std::string>, Response> contactPhotoReplies;
 
   enum class AppInfo { wanted, notWanted };
 
@@ -161,6 +162,7 @@ struct SearchService::State {
         return jsonReply(401, {{"error", "unauthorized"}, {"reason", "invalid token"}});
       }
     }
+    if (tokens.isRevoked(*token)) return jsonReply(401, {{"error", "unauthorized"}, {"reason", "revoked token"}});
     if (appInfo == AppInfo::notWanted) return std::nullopt;
     const auto query = queryParameters(request);
     if (auto refused = insufficientScope(*token, query, required)) return refused;
@@ -286,6 +288,9 @@ SearchService::SearchService(Server& server, const TokenStore& tokens)
   server_.handle("GET", kTriboAttachmentPath, [state = state_](const RecordedRequest& request) {
     return state->file(request, {"fileId", "scopeID"}, {"fileId", "scopeID"}, &State::triboAttachmentReplies);
   });
+  server_.handle("GET", kContactPhotoPath, [state = state_](const RecordedRequest& request) {
+    return state->file(request, {"ID"}, {"ID"}, &State::contactPhotoReplies);
+  });
   setEventStream({});
 }
 
@@ -334,6 +339,11 @@ void SearchService::setTriboAttachmentReply(const std::string& fileId, const std
                                             Response reply) {
   std::lock_guard lock(state_->mutex);
   state_->triboAttachmentReplies[{fileId, scopeID}] = std::move(reply);
+}
+
+void SearchService::setContactPhotoReply(const std::string& id, Response reply) {
+  std::lock_guard lock(state_->mutex);
+  state_->contactPhotoReplies[{id}] = std::move(reply);
 }
 
 void SearchService::setEventStream(EventStream stream) {

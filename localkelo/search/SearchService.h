@@ -31,6 +31,8 @@ class SearchService {
   static constexpr const char* kAttachmentPath = "/api/v1/callout/attachments";
   // Served for the social-intranet host, which tests route to this server.
   static constexpr const char* kTriboAttachmentPath = "/circlo/viewFileApi.do";
+  // Served for the contacts host, which tests route to this server: a contact's photo by "ID".
+  static constexpr const char* kContactPhotoPath = "/file/download";
   // How the client writes a parameter it has no value for; the server reads it as missing.
   static constexpr const char* kNullPlaceholder = "<null>";
 
@@ -73,6 +75,8 @@ class SearchService {
                           const std::string& atIndex, Response reply);
   // The bytes of one social-intranet file; without them the endpoint answers 404.
   void setTriboAttachmentReply(const std::string& fileId, const std::string& scopeID, Response reply);
+  // The photo of the contact `id`; without one the endpoint answers 404.
+  void setContactPhotoReply(const std::string& id, Response reply);
   // The event-stream endpoint answers with this stream from now on.
   void setEventStream(EventStream stream);
   // The event-stream endpoint answers with a plain reply instead (a 204 or a failure status).

@@ -19,7 +19,7 @@ std::optional<Data> Aes128::decrypt(const Data& ciphertext, const Data& key, con
 }
 
 bool Aes128::acceptsInput(Direction direction, const Data& input, const Data& key, const Data& iv) const {
-  if (key.size() != kKeySize) return false;
+  if (key.size() != kKeySize && key.size() != kKey256Size) return false;
   if (mode_ == Mode::CBC ? iv.size() != kBlockSize : !iv.empty()) return false;
   if (!fitsOpenSslLength(input.size(), kBlockSize)) return false;
   const bool padded = padding_ == Padding::PKCS7;
@@ -36,7 +36,9 @@ std::optional<Data> Aes128::transform(Direction direction, const Data& input, co
   const std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> context(EVP_CIPHER_CTX_new(),
                                                                                 &EVP_CIPHER_CTX_free);
   if (!context) return std::nullopt;
-  const EVP_CIPHER* cipher = mode_ == Mode::CBC ? EVP_aes_128_cbc() : EVP_aes_128_ecb();
+  const bool wide = key.size() == kKey256Size;
+  const EVP_CIPHER* cipher = mode_ == Mode::CBC ? (wide ? EVP_aes_256_cbc() : EVP_aes_128_cbc())
+                                                : (wide ? EVP_aes_256_ecb() : EVP_aes_128_ecb());
   if (EVP_CipherInit_ex(context.get(), cipher, nullptr, key.data(), iv.empty() ? nullptr : iv.data(),
                         direction == Direction::Encrypt ? 1 : 0) != 1 ||
       EVP_CIPHER_CTX_set_padding(context.get(), padding_ == Padding::PKCS7 ? 1 : 0) != 1) {

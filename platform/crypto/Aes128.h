@@ -7,7 +7,7 @@
 
 namespace platform::crypto {
 
-// AES with a 128-bit key, in CBC or ECB mode, with or without PKCS#7 padding. Every failure
+// AES with a 128-bit key (or a 256-bit one, kKey256Size bytes), in CBC or ECB mode, with or without PKCS#7 padding. Every failure
 // (wrong key or IV size, a length that is not whole blocks where padding cannot fix it, bad
 // padding on decryption) answers absent, never partial output.
 class Aes128 {
@@ -16,6 +16,7 @@ class Aes128 {
   enum class Padding { PKCS7, None };
 
   static constexpr std::size_t kKeySize = 16;
+  static constexpr std::size_t kKey256Size = 32;
   static constexpr std::size_t kBlockSize = 16;
 
   Aes128(Mode mode, Padding padding);

@@ -1,6 +1,15 @@
 #include "platform/device/DeviceProfile.h"
 
+#include <atomic>
+#include <cctype>
+#include <mutex>
+
+#include "platform/crypto/Hex.h"
+#include "platform/crypto/SecureRandom.h"
+#include "platform/foundation/AtomicFile.h"
+#include "platform/foundation/DeviceDirectory.h"
 #include "platform/foundation/Guarded.h"
+#include "platform/foundation/NotificationCenter.h"
 
 namespace platform::device {
 namespace {
@@ -10,13 +19,62 @@ Guarded<DeviceSettings>& settings() {
   return shared;
 }
 
+std::atomic<bool>& batteryMonitoring() {
+  static std::atomic<bool> enabled{false};
+  return enabled;
+}
+
+std::mutex& vendorIdentifierMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+
 }  // namespace
 
 DeviceSettings DeviceProfile::current() { return settings().get(); }
 
-void DeviceProfile::update(const std::function<void(DeviceSettings&)>& change) { settings().with(change); }
+void DeviceProfile::update(const std::function<void(DeviceSettings&)>& change) {
+  DeviceSettings before;
+  DeviceSettings after;
+  settings().with([&](DeviceSettings& all) {
+    before = all;
+    change(all);
+    after = all;
+  });
+  // Observers run after the change is in place, outside the lock, so they may read the profile.
+  auto& center = NotificationCenter::defaultCenter();
+  if (batteryMonitoring() && before.batteryLevel != after.batteryLevel) center.post(kBatteryLevelDidChangeNotification);
+  if (before.orientation != after.orientation) center.post(kOrientationDidChangeNotification);
+  if (before.radioAccessTechnology != after.radioAccessTechnology)
+    center.post(kRadioAccessTechnologyDidChangeNotification);
+}
 
-void DeviceProfile::reset() { settings().set(DeviceSettings{}); }
+void DeviceProfile::reset() {
+  settings().set(DeviceSettings{});
+  batteryMonitoring() = false;
+}
+
+bool DeviceProfile::isBatteryMonitoringEnabled() { return batteryMonitoring(); }
+
+void DeviceProfile::setBatteryMonitoringEnabled(bool enabled) { batteryMonitoring() = enabled; }
+
+double DeviceProfile::batteryLevel() { return batteryMonitoring() ? current().batteryLevel : -1; }
+
+BatteryState DeviceProfile::batteryState() {
+  return batteryMonitoring() ? current().batteryState : BatteryState::unknown;
+}
+
+std::string DeviceProfile::identifierForVendor() {
+  const std::lock_guard lock(vendorIdentifierMutex());
+  const auto path = DeviceDirectory::appContainer() / "vendor-identifier";
+  if (const auto stored = AtomicFile::read(path); stored && stored->size() == 36) return *stored;
+  const auto hex = crypto::Hex::encode(crypto::secureRandomBytes(16).value_or(Data(16)));
+  std::string uuid = hex.substr(0, 8) + "-" + hex.substr(8, 4) + "-" + hex.substr(12, 4) + "-" + hex.substr(16, 4) +
+                     "-" + hex.substr(20, 12);
+  for (auto& character : uuid) character = static_cast<char>(std::toupper(static_cast<unsigned char>(character)));
+  AtomicFile::write(path, uuid);
+  return uuid;
+}
 
 PermissionStatus DeviceProfile::requestPermission(PermissionSetting DeviceSettings::*permission) {
   return settings().with([permission](DeviceSettings& all) {

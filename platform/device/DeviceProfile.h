@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "platform/device/DeviceSettings.h"
 
@@ -10,9 +11,26 @@ namespace platform::device {
 // by the device services from any thread.
 class DeviceProfile {
  public:
+  // Posted by `update`, on its thread and without an object, when the fact changed (the battery's
+  // only while it is monitored).
+  static constexpr const char* kBatteryLevelDidChangeNotification = "DeviceBatteryLevelDidChangeNotification";
+  static constexpr const char* kOrientationDidChangeNotification = "DeviceOrientationDidChangeNotification";
+  static constexpr const char* kRadioAccessTechnologyDidChangeNotification =
+      "RadioAccessTechnologyDidChangeNotification";
+
   static DeviceSettings current();
   static void update(const std::function<void(DeviceSettings&)>& change);
-  // Back to a phone with Face ID enrolled, a passcode, owner checks allowed and nothing asked yet.
+
+  static bool isBatteryMonitoringEnabled();
+  static void setBatteryMonitoringEnabled(bool enabled);
+  // -1 and unknown while the battery is not monitored.
+  static double batteryLevel();
+  static BatteryState batteryState();
+  // One identifier (UUID text) per installation of the app: kept in its container, so a
+  // reinstall gives a new one.
+  static std::string identifierForVendor();
+  // Back to a phone with Face ID enrolled, a passcode, owner checks allowed and nothing asked yet,
+  // its battery not monitored.
   static void reset();
 
   // Asks the user for `permission` when it is not determined yet and keeps the answer; returns the

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
+#include <string>
 
 namespace platform::device {
 
@@ -10,6 +12,10 @@ enum class BiometryKind { none, touchID, faceID };
 enum class OwnerCheckAnswer { allow, deny, cancel, systemCancel };
 
 enum class PermissionStatus { notDetermined, restricted, denied, authorized };
+
+enum class BatteryState { unknown, unplugged, charging, full };
+// The numbering is the platform's: 0 unknown, then 1 to 6.
+enum class DeviceOrientation { unknown, portrait, portraitUpsideDown, landscapeLeft, landscapeRight, faceUp, faceDown };
 
 // A permission the user grants once: the status so far, and what the user answers when asked.
 struct PermissionSetting {
@@ -37,6 +43,16 @@ struct DeviceSettings {
 
   bool deviceCheckSupported = true;
   bool deviceCheckFails = false;
+
+  // The battery as the hardware reads it (0 to 1); apps see it only while they monitor it.
+  double batteryLevel = 0.8;
+  BatteryState batteryState = BatteryState::unplugged;
+  DeviceOrientation orientation = DeviceOrientation::portrait;
+  std::uint64_t physicalMemory = std::uint64_t{4} << 30;
+  // The subscriber's cellular provider, none without a SIM card.
+  std::optional<std::string> carrierName;
+  // The current radio access technology, such as "CTRadioAccessTechnologyLTE"; none without one.
+  std::optional<std::string> radioAccessTechnology;
 };
 
 }  // namespace platform::device

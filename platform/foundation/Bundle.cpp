@@ -127,10 +127,12 @@ std::optional<std::string> Bundle::preferredLocalization() const {
 
 std::string Bundle::localizedString(const std::string& key, const std::string& value,
                                     const std::string& table) const {
-  const auto language = preferredLocalization();
+  const fs::path tableFile = (table.empty() ? std::string("Localizable") : table) + ".strings";
+  // A language folder opened as a bundle of its own holds its tables directly.
+  const bool isLocalization = path_.extension().string() == kLocalizationSuffix;
+  const auto language = isLocalization ? std::optional<std::string>("") : preferredLocalization();
   if (language) {
-    const fs::path file = fs::path(*language + std::string(kLocalizationSuffix)) /
-                          ((table.empty() ? std::string("Localizable") : table) + ".strings");
+    const fs::path file = isLocalization ? tableFile : fs::path(*language + std::string(kLocalizationSuffix)) / tableFile;
     if (staysInside(file)) {
       const auto entries = StringsTableCache::shared().table(path_ / file);
       if (const auto found = entries->find(key); found != entries->end()) return found->second;

@@ -18,6 +18,7 @@ class Bundle {
   explicit Bundle(std::filesystem::path path) : path_(std::move(path)) {}
 
   // The running program's bundle: its executable's folder unless set.
+  // One per process: an extension loaded into the app keeps its own (extension/ProcessObjects.map).
   static Bundle main();
   static void setMain(Bundle bundle);
   // Back to the executable's folder.

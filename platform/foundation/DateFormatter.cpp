@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "platform/foundation/Locale.h"
+#include "platform/foundation/internal/IcuText.h"
 
 namespace platform {
 namespace {
@@ -18,9 +19,7 @@ namespace {
 // Well inside the range of both std::int64_t and the dates ICU can represent.
 constexpr double kLargestMilliseconds = 1e17;
 
-icu::UnicodeString unicode(std::string_view text) {
-  return icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<std::int32_t>(text.size())));
-}
+using internal::icuText;
 
 // English time formats read "5:30 PM" with a plain space on the platform, where newer ICU data
 // writes U+202F NARROW NO-BREAK SPACE.
@@ -29,7 +28,7 @@ void usePlainSpaces(icu::UnicodeString& text) {
 }
 
 std::unique_ptr<icu::TimeZone> makeTimeZone(const std::string& identifier) {
-  std::unique_ptr<icu::TimeZone> zone(icu::TimeZone::createTimeZone(unicode(identifier)));
+  std::unique_ptr<icu::TimeZone> zone(icu::TimeZone::createTimeZone(icuText(identifier)));
   if (*zone == icu::TimeZone::getUnknown())
     zone.reset(icu::TimeZone::createTimeZone(icu::UnicodeString(u"UTC")));
   return zone;
@@ -49,7 +48,7 @@ DateFormatter::DateFormatter(std::string_view pattern, std::optional<std::string
     : impl_(std::make_unique<Impl>()) {
   const icu::Locale locale(localeIdentifier.value_or(Locale::currentIdentifier()).c_str());
   impl_->plainSpacesOnly = std::string_view(locale.getLanguage()) == "en";
-  auto icuPattern = unicode(pattern);
+  auto icuPattern = icuText(pattern);
   // A plain space in the pattern also matches a narrow one in parsed text, but not the reverse.
   if (impl_->plainSpacesOnly) usePlainSpaces(icuPattern);
   UErrorCode status = U_ZERO_ERROR;
@@ -81,7 +80,7 @@ std::optional<std::int64_t> DateFormatter::date(std::string_view fromString) con
   if (!impl_ || fromString.size() > static_cast<std::size_t>(INT32_MAX)) return std::nullopt;
   std::lock_guard lock(impl_->mutex);
   if (!impl_->format) return std::nullopt;
-  const auto text = unicode(fromString);
+  const auto text = icuText(fromString);
   icu::ParsePosition position(0);
   const UDate parsed = impl_->format->parse(text, position);
   if (position.getErrorIndex() >= 0 || position.getIndex() != text.length() ||

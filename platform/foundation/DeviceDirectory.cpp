@@ -49,7 +49,14 @@ fs::path DeviceDirectory::appGroupContainer(const std::string& group) {
   return ensured(root() / "AppGroups" / group);
 }
 
-void DeviceDirectory::reinstallApp() { fs::remove_all(root() / "App"); }
+fs::path DeviceDirectory::extensionPreferences(const std::string& bundleIdentifier) {
+  return ensured(root() / "Extensions" / bundleIdentifier / "Library" / "Preferences");
+}
+
+void DeviceDirectory::reinstallApp() {
+  fs::remove_all(root() / "App");
+  fs::remove_all(root() / "Extensions");
+}
 
 TemporaryDeviceDirectory::TemporaryDeviceDirectory() {
   std::string pattern = (fs::temp_directory_path() / "keyvant-device-XXXXXX").string();

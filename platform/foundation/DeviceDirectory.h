@@ -22,8 +22,12 @@ class DeviceDirectory {
   static std::filesystem::path preferences();
   // A container shared by the app and its extension; survives a reinstall of the app.
   static std::filesystem::path appGroupContainer(const std::string& group);
+  // The sandbox of the app's extension `bundleIdentifier`, apart from the app's: its Library's
+  // Preferences folder. A reinstall empties it with the app's.
+  static std::filesystem::path extensionPreferences(const std::string& bundleIdentifier);
 
-  // Deletes and reinstalls the app: its container goes, the keychain and app groups stay.
+  // Deletes and reinstalls the app: its container and its extensions' go, the keychain and app
+  // groups stay.
   static void reinstallApp();
 };
 

@@ -34,8 +34,18 @@ std::string fileSafe(const std::string& name) {
   return safe;
 }
 
-fs::path storeFile(const std::string& suiteName) {
-  if (suiteName.empty()) return DeviceDirectory::preferences() / "Standard.sqlite";
+// The extension whose container holds this process's standard store; empty for the app's.
+Guarded<std::string>& standardContainer() {
+  static Guarded<std::string> bundleIdentifier;
+  return bundleIdentifier;
+}
+
+fs::path storeFile(const std::string& suiteName, const Guarded<std::string>& container) {
+  if (suiteName.empty()) {
+    const auto extension = container.get();
+    return (extension.empty() ? DeviceDirectory::preferences() : DeviceDirectory::extensionPreferences(extension)) /
+           "Standard.sqlite";
+  }
   const std::string safeName = fileSafe(suiteName);
   const fs::path folder = suiteName.starts_with(kAppGroupPrefix)
                               ? DeviceDirectory::appGroupContainer(safeName) / "Library" / "Preferences"
@@ -46,9 +56,10 @@ fs::path storeFile(const std::string& suiteName) {
 
 // Absent when there is no place for the store (no device directory, a folder cannot be made):
 // the caller then fails rather than write somewhere that does not last.
-std::optional<UserDefaultsDatabase> databaseFor(const std::string& suiteName) {
+std::optional<UserDefaultsDatabase> databaseFor(const std::string& suiteName,
+                                                const Guarded<std::string>& container) {
   try {
-    return UserDefaultsDatabase(storeFile(suiteName));
+    return UserDefaultsDatabase(storeFile(suiteName, container));
   } catch (const std::exception& error) {
     Console::log("UserDefaults: no store for suite '" + suiteName + "': " + error.what());
     return std::nullopt;
@@ -74,10 +85,15 @@ UserDefaults& UserDefaults::standard() {
   return instance;
 }
 
-UserDefaults::UserDefaults(std::string suiteName) : suiteName_(std::move(suiteName)) {}
+void UserDefaults::setStandardContainer(std::string bundleIdentifier) {
+  standardContainer().set(std::move(bundleIdentifier));
+}
+
+UserDefaults::UserDefaults(std::string suiteName)
+    : suiteName_(std::move(suiteName)), standardContainer_(&standardContainer()) {}
 
 std::optional<PropertyValue> UserDefaults::object(const std::string& forKey) const {
-  const auto database = databaseFor(suiteName_);
+  const auto database = databaseFor(suiteName_, *standardContainer_);
   const auto bytes = database ? database->read(forKey) : std::nullopt;
   if (!bytes) return std::nullopt;
   return KeyedUnarchiver::unarchive(*bytes);
@@ -141,18 +157,18 @@ bool UserDefaults::set(const PropertyValue& value, const std::string& forKey) {
     Console::log("UserDefaults: the value for '" + forKey + "' cannot be stored");
     return false;
   }
-  auto database = databaseFor(suiteName_);
+  auto database = databaseFor(suiteName_, *standardContainer_);
   return database && database->write(forKey, *archived);
 }
 
 bool UserDefaults::removeObject(const std::string& forKey) {
-  auto database = databaseFor(suiteName_);
+  auto database = databaseFor(suiteName_, *standardContainer_);
   return database && database->remove(forKey);
 }
 
 PropertyValue::Dictionary UserDefaults::dictionaryRepresentation() const {
   PropertyValue::Dictionary entries;
-  const auto database = databaseFor(suiteName_);
+  const auto database = databaseFor(suiteName_, *standardContainer_);
   if (!database) return entries;
   for (const auto& [key, bytes] : database->readAll()) {
     if (auto value = KeyedUnarchiver::unarchive(bytes)) entries.emplace(key, std::move(*value));
@@ -162,7 +178,7 @@ PropertyValue::Dictionary UserDefaults::dictionaryRepresentation() const {
 
 bool UserDefaults::hasSetAsideStore() const {
   try {
-    return UnreadableFile::wasSetAside(storeFile(suiteName_));
+    return UnreadableFile::wasSetAside(storeFile(suiteName_, *standardContainer_));
   } catch (const std::exception&) {
     return false;
   }
@@ -171,7 +187,7 @@ bool UserDefaults::hasSetAsideStore() const {
 bool UserDefaults::removePersistentDomain(const std::string& forName) {
   if (forName.empty()) return false;
   const auto mainIdentifier = Bundle::main().bundleIdentifier();
-  auto database = databaseFor(mainIdentifier == forName ? std::string() : forName);
+  auto database = databaseFor(mainIdentifier == forName ? std::string() : forName, *standardContainer_);
   return database && database->removeAll();
 }
 

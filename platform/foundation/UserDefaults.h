@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/foundation/Data.h"
+#include "platform/foundation/Guarded.h"
 #include "platform/foundation/PropertyValue.h"
 
 namespace platform {
@@ -16,9 +17,13 @@ namespace platform {
 // directory in use, and are safe to use from several threads and processes at once.
 class UserDefaults {
  public:
+  // This process's standard store. These three are one per process: an extension loaded into the
+  // app keeps its own (extension/ProcessObjects.map).
   static UserDefaults& standard();
-
-  // An empty name is the standard store.
+  // From now on this process's standard store lives in the container of its extension
+  // `bundleIdentifier`, apart from the app's; empty puts it back in the app's container.
+  static void setStandardContainer(std::string bundleIdentifier);
+  // An empty name is this process's standard store.
   explicit UserDefaults(std::string suiteName = "");
 
   const std::string& suiteName() const { return suiteName_; }
@@ -52,6 +57,8 @@ class UserDefaults {
 
  private:
   std::string suiteName_;
+  // The constructing process's choice of container for its standard store.
+  const Guarded<std::string>* standardContainer_;
 };
 
 }  // namespace platform

@@ -8,9 +8,11 @@
 
 namespace platform::images {
 
-void ImageDownloader::download(const URL& url, Completion completion) const {
+void ImageDownloader::download(const URL& url, const std::function<void(net::URLRequest&)>& modifier,
+                               Completion completion) const {
   net::URLRequest request(url.absoluteString(), net::URLRequestCachePolicy::useProtocolCachePolicy,
                           downloadTimeout());
+  if (modifier) modifier(request);
   net::URLSession::shared()
       ->dataTask(request,
                  [completion = std::move(completion)](std::optional<Data> data,

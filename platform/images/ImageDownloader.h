@@ -12,6 +12,10 @@ namespace platform {
 class URL;
 }
 
+namespace platform::net {
+class URLRequest;
+}
+
 namespace platform::images {
 
 // Fetches image bytes over the shared URL session. Safe from any thread.
@@ -27,7 +31,8 @@ class ImageDownloader {
   std::chrono::milliseconds downloadTimeout() const { return downloadTimeout_.load(); }
   void setDownloadTimeout(std::chrono::milliseconds timeout) { downloadTimeout_ = timeout; }
 
-  void download(const URL& url, Completion completion) const;
+  // `modifier`, when given, changes the request before it goes out.
+  void download(const URL& url, const std::function<void(net::URLRequest&)>& modifier, Completion completion) const;
 
  private:
   std::atomic<std::chrono::milliseconds> downloadTimeout_{kDefaultDownloadTimeout};

@@ -11,17 +11,6 @@
 namespace platform::images {
 namespace {
 
-// Bytes that begin the way PNG, JPEG, GIF or WebP files do.
-bool looksLikeImage(const Data& data) {
-  const auto startsWith = [&](std::string_view prefix, std::size_t at = 0) {
-    return data.size() >= at + prefix.size() &&
-           std::equal(prefix.begin(), prefix.end(), data.begin() + at,
-                      [](char a, std::uint8_t b) { return static_cast<std::uint8_t>(a) == b; });
-  };
-  return startsWith("\x89PNG\r\n\x1a\n") || startsWith("\xff\xd8\xff") || startsWith("GIF8") ||
-         (startsWith("RIFF") && startsWith("WEBP", 8));
-}
-
 void completeOnMain(ImageManager::Completion completion, std::shared_ptr<const ui::Image> image,
                     std::optional<Error> error) {
   if (!completion) return;
@@ -37,7 +26,16 @@ ImageManager& ImageManager::shared() {
 }
 
 void ImageManager::loadImage(const URL& url, ImageOptions options, Completion completion) {
-  const auto& key = url.absoluteString();
+  loadImage(url, options, {}, std::move(completion));
+}
+
+void ImageManager::loadImage(const URL& url, ImageOptions options, ImageLoadAdjustments adjustments,
+                             Completion completion) {
+  auto key = url.absoluteString();
+  if (adjustments.resizeTo) {
+    key += " resized to " + std::to_string(adjustments.resizeTo->width) + "x" +
+           std::to_string(adjustments.resizeTo->height);
+  }
   if (auto cached = cache_.imageFromMemory(key)) {
     completeOnMain(std::move(completion), std::move(cached), std::nullopt);
     return;
@@ -52,15 +50,17 @@ void ImageManager::loadImage(const URL& url, ImageOptions options, Completion co
                    Error::withDescription(kErrorDomain, kFailedBefore, "Image URL failed before: " + key));
     return;
   }
-  downloader_.download(
-      url, [this, key, completion = std::move(completion)](std::optional<Data> data, int statusCode,
-                                                           std::optional<Error> error) mutable {
-        finishDownload(key, std::move(data), statusCode, std::move(error), std::move(completion));
-      });
+  downloader_.download(url, adjustments.requestModifier,
+                       [this, key, resizeTo = adjustments.resizeTo, completion = std::move(completion)](
+                           std::optional<Data> data, int statusCode, std::optional<Error> error) mutable {
+                         finishDownload(key, resizeTo, std::move(data), statusCode, std::move(error),
+                                        std::move(completion));
+                       });
 }
 
-void ImageManager::finishDownload(const std::string& key, std::optional<Data> data, int statusCode,
-                                  std::optional<Error> error, Completion completion) {
+void ImageManager::finishDownload(const std::string& key, std::optional<ui::Size> resizeTo,
+                                  std::optional<Data> data, int statusCode, std::optional<Error> error,
+                                  Completion completion) {
   if (error) {
     // The network may do better next time; only the server's own answer is remembered.
     completeOnMain(std::move(completion), nullptr, std::move(error));
@@ -71,10 +71,10 @@ void ImageManager::finishDownload(const std::string& key, std::optional<Data> da
     error = Error(kErrorDomain, kBadServerResponse,
                   {{Error::kLocalizedDescriptionKey, "Image request answered " + std::to_string(statusCode)},
                    {kStatusCodeKey, std::to_string(statusCode)}});
-  } else if (!data || !looksLikeImage(*data)) {
+  } else if (image = data ? ui::Image::fromData(std::move(*data)) : nullptr; !image) {
     error = Error::withDescription(kErrorDomain, kNotAnImage, "Downloaded data is not an image: " + key);
-  } else {
-    image = ui::Image::fromData(std::move(*data));
+  } else if (resizeTo) {
+    image = ui::Image::fromData(image->data(), *resizeTo, 1.0);
   }
   {
     std::lock_guard lock(mutex_);

@@ -10,9 +10,14 @@
 #include "platform/foundation/Error.h"
 #include "platform/images/ImageCache.h"
 #include "platform/images/ImageDownloader.h"
+#include "platform/ui/Size.h"
 
 namespace platform {
 class URL;
+}
+
+namespace platform::net {
+class URLRequest;
 }
 
 namespace platform::ui {
@@ -24,6 +29,15 @@ namespace platform::images {
 struct ImageOptions {
   // Loads again a URL whose server answered with no image before; otherwise it fails at once.
   bool retryFailed = false;
+};
+
+// What one load changes on its way: the request, and the image it gives.
+struct ImageLoadAdjustments {
+  // Changes the request before it goes out (a header, for example).
+  std::function<void(net::URLRequest&)> requestModifier;
+  // The loaded image redrawn to exactly this size, aspect ratio not kept; cached apart from the
+  // image as loaded.
+  std::optional<ui::Size> resizeTo;
 };
 
 // Loads images by URL, from memory when loaded before, else through the downloader. Safe from any
@@ -42,15 +56,18 @@ class ImageManager {
   static ImageManager& shared();
 
   ImageDownloader& imageDownloader() { return downloader_; }
+  // The images loaded so far, kept in memory.
+  ImageCache& imageCache() { return cache_; }
 
   void loadImage(const URL& url, ImageOptions options, Completion completion);
+  void loadImage(const URL& url, ImageOptions options, ImageLoadAdjustments adjustments, Completion completion);
 
   // Empties the cache, forgets failed URLs and restores the downloader's time-out.
   void reset();
 
  private:
-  void finishDownload(const std::string& key, std::optional<Data> data, int statusCode,
-                      std::optional<Error> error, Completion completion);
+  void finishDownload(const std::string& key, std::optional<ui::Size> resizeTo, std::optional<Data> data,
+                      int statusCode, std::optional<Error> error, Completion completion);
 
   ImageDownloader downloader_;
   ImageCache cache_;

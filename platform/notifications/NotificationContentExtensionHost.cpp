@@ -4,6 +4,9 @@
 
 #include <utility>
 
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
+
 namespace platform::notifications {
 namespace {
 
@@ -38,7 +41,12 @@ std::unique_ptr<NotificationContentExtensionHost> NotificationContentExtensionHo
 
 NotificationContentExtensionHost::NotificationContentExtensionHost(
     std::shared_ptr<NotificationInterface> interface, std::shared_ptr<NotificationContentExtension> extension)
-    : interface_(std::move(interface)), extension_(std::move(extension)) {}
+    : interface_(std::move(interface)), extension_(std::move(extension)) {
+  if (auto screen = std::dynamic_pointer_cast<ui::ViewController>(extension_)) {
+    window_ = std::make_shared<ui::Window>();
+    window_->setRootViewController(std::move(screen));
+  }
+}
 
 void NotificationContentExtensionHost::present(Notification notification) {
   notification_ = std::move(notification);

@@ -10,6 +10,10 @@
 #include "platform/notifications/NotificationContentExtension.h"
 #include "platform/notifications/NotificationInterface.h"
 
+namespace platform::ui {
+class Window;
+}
+
 namespace platform::notifications {
 
 // Runs a notification content extension from its library, as the system does when the user
@@ -35,7 +39,10 @@ class NotificationContentExtensionHost {
 
   const std::optional<Notification>& notification() const { return notification_; }
   const NotificationInterface& interface() const { return *interface_; }
+  // The window showing the extension's screen; absent when the extension is not a screen.
+  std::shared_ptr<ui::Window> window() const { return window_; }
 
+  // An extension that is a screen has its view loaded here, before any notification comes.
   NotificationContentExtensionHost(std::shared_ptr<NotificationInterface> interface,
                                    std::shared_ptr<NotificationContentExtension> extension);
 
@@ -43,6 +50,7 @@ class NotificationContentExtensionHost {
   std::shared_ptr<NotificationInterface> interface_;
   std::shared_ptr<NotificationContentExtension> extension_;
   std::optional<Notification> notification_;
+  std::shared_ptr<ui::Window> window_;
 };
 
 }  // namespace platform::notifications

@@ -27,6 +27,10 @@ void KPassgate::checkAndLogoutUserDuringInvalidOAuthForKUID(const std::string& k
   PassgateSession::shared()->checkAndLogout(kuid, std::move(handler));
 }
 
+std::optional<std::map<std::string, std::string>> KPassgate::getDCLInfoForKuid(const std::string& kuid) {
+  return PassgateSession::shared()->dataCentreInfo(kuid);
+}
+
 std::optional<std::string> KPassgate::getTransformedURLStringForURL(
     const std::string& url, const std::optional<std::string>& havingKUID) {
   return PassgateSession::shared()->transformedURL(url, havingKUID);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -36,6 +37,8 @@ class KPassgate {
   // Tries a refresh: true when the server refused it (the framework then forgets the account),
   // false when the account has a live token again or nothing could be learnt.
   static void checkAndLogoutUserDuringInvalidOAuthForKUID(const std::string& kuid, LogoutHandler handler);
+  // The account's data-centre information, {"location": name}; absent without a location.
+  static std::optional<std::map<std::string, std::string>> getDCLInfoForKuid(const std::string& kuid);
   // The URL for the account's data centre; absent without the account's location.
   static std::optional<std::string> getTransformedURLStringForURL(
       const std::string& url, const std::optional<std::string>& havingKUID);

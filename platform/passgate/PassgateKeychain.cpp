@@ -128,6 +128,10 @@ std::optional<DataCentre> PassgateKeychain::dataCentre(const std::string& kuid) 
   return DataCentre::make(*location, *meta);
 }
 
+std::optional<std::string> PassgateKeychain::location(const std::string& kuid) const {
+  return text(kLocationPrefix + kuid + kLocationSuffix);
+}
+
 std::optional<std::string> PassgateKeychain::lastSignedInAccount() const { return text(kLastAccountAccount); }
 
 void PassgateKeychain::dropAccount(const std::string& kuid) const {

@@ -27,6 +27,8 @@ class PassgateKeychain {
   std::optional<std::string> refreshToken(const std::string& kuid) const;
   std::optional<std::string> clientSecret(const std::string& kuid) const;
   std::optional<DataCentre> dataCentre(const std::string& kuid) const;
+  // The data centre's name stored at sign-in.
+  std::optional<std::string> location(const std::string& kuid) const;
   // "KUID": the account signed in last.
   std::optional<std::string> lastSignedInAccount() const;
   // Forgets the account: its tokens, secret and location.

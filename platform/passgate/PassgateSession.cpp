@@ -158,6 +158,13 @@ void PassgateSession::checkAndLogout(const std::string& kuid, LogoutHandler hand
   });
 }
 
+std::optional<std::map<std::string, std::string>> PassgateSession::dataCentreInfo(const std::string& kuid) const {
+  const auto keychain = this->keychain();
+  const auto location = keychain ? keychain->location(kuid) : std::nullopt;
+  if (!location) return std::nullopt;
+  return std::map<std::string, std::string>{{"location", *location}};
+}
+
 std::optional<std::string> PassgateSession::transformedURL(const std::string& url,
                                                            const std::optional<std::string>& kuid) const {
   if (!kuid) return std::nullopt;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -55,6 +56,8 @@ class PassgateSession : public std::enable_shared_from_this<PassgateSession> {
 
   void token(const std::optional<std::string>& kuid, TokenHandler handler);
   void checkAndLogout(const std::string& kuid, LogoutHandler handler);
+  // {"location": the account's data centre}; absent without one.
+  std::optional<std::map<std::string, std::string>> dataCentreInfo(const std::string& kuid) const;
   std::optional<std::string> transformedURL(const std::string& url,
                                             const std::optional<std::string>& kuid) const;
   void enhanceScopes(TokenHandler handler);

@@ -23,6 +23,16 @@ platform::Guarded<Keychain::KeyPairSource>& keyPairSource() {
   return source;
 }
 
+platform::Guarded<Keychain::WriteFault>& writeFault() {
+  static platform::Guarded<Keychain::WriteFault> fault;
+  return fault;
+}
+
+OSStatus faultOfWrite(const KeychainAttributes& item) {
+  const auto fault = writeFault().get();
+  return fault ? fault(item) : errSecSuccess;
+}
+
 std::optional<RsaKeyPair> newKeyPair(int bits) {
   const auto source = keyPairSource().get();
   return source ? source(bits) : RsaKey::generatePair(bits);
@@ -81,9 +91,12 @@ void Keychain::reset() { configure({}); }
 
 void Keychain::setKeyPairSource(KeyPairSource source) { keyPairSource().set(std::move(source)); }
 
+void Keychain::setWriteFault(WriteFault fault) { writeFault().set(std::move(fault)); }
+
 OSStatus Keychain::add(const KeychainItem& item) const {
   KeychainItem prepared = item;
   if (const OSStatus status = prepareForAdd(prepared); status != errSecSuccess) return status;
+  if (const OSStatus status = faultOfWrite(prepared); status != errSecSuccess) return status;
   return KeychainStore::insert({prepared});
 }
 
@@ -122,6 +135,7 @@ OSStatus Keychain::update(const KeychainQuery& query, const KeychainItem& attrib
   if (const OSStatus status = resolveKeyValue(changes, *query.itemClass, false); status != errSecSuccess) {
     return status;
   }
+  if (const OSStatus status = faultOfWrite(query); status != errSecSuccess) return status;
   return KeychainStore::update(query, scope, changes);
 }
 

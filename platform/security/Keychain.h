@@ -22,6 +22,7 @@ class Keychain {
   explicit Keychain(std::vector<std::string> accessGroups);
 
   // This process's keychain as set at start-up; entitled to no group until configured.
+  // One per process: an extension loaded into the app keeps its own (extension/ProcessObjects.map).
   static std::shared_ptr<Keychain> shared();
   static void configure(std::vector<std::string> accessGroups);
   static void reset();
@@ -31,6 +32,13 @@ class Keychain {
   using KeyPairSource = std::function<std::optional<RsaKeyPair>(int bits)>;
   // An empty source puts RsaKey::generatePair back.
   static void setKeyPairSource(KeyPairSource source);
+
+  // Whether a write of this process fails, as on a full or locked store: the status to answer
+  // instead of writing the item an add or update touches (its attributes, or the update's query),
+  // or success to let it through. Tests fail one write and not the next; empty lets every write
+  // through.
+  using WriteFault = std::function<OSStatus(const KeychainAttributes& item)>;
+  static void setWriteFault(WriteFault fault);
 
   const std::vector<std::string>& accessGroups() const { return accessGroups_; }
 

@@ -8,9 +8,12 @@
 
 #include "platform/security/KeychainAttributes.h"
 #include "platform/security/KeychainItem.h"
-#include "platform/security/SqliteStatement.h"
+#include "platform/sqlite/SqliteStatement.h"
 
 namespace platform::security {
+
+using sqlite::SqliteStatement;
+using sqlite::SqlValue;
 
 // How items lie in the keychain database: one table with a column per attribute, and the
 // uniqueness each class's primary key asks for.

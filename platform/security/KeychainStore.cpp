@@ -13,7 +13,7 @@
 #include "platform/foundation/Console.h"
 #include "platform/foundation/DeviceDirectory.h"
 #include "platform/security/KeychainSchema.h"
-#include "platform/security/SqliteConnection.h"
+#include "platform/sqlite/SqliteConnection.h"
 
 namespace platform::security {
 namespace {
@@ -21,6 +21,7 @@ namespace {
 // Long enough to outlast the other process's longest write.
 constexpr std::chrono::milliseconds kBusyTimeout = std::chrono::seconds(10);
 
+using sqlite::SqliteConnection;
 using Step = SqliteStatement::Step;
 
 // Takes the write lock up front, so two writers never deadlock upgrading their read locks.

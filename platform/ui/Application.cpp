@@ -5,6 +5,9 @@
 
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/Error.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 
 namespace platform::ui {
@@ -34,10 +37,27 @@ std::vector<std::shared_ptr<Window>> Application::windows() const {
 
 void Application::windowBecameKey(const std::shared_ptr<Window>& window) {
   if (!window) return;
+  windowShown(window);
+  keyWindow_ = window;
+}
+
+void Application::windowShown(const std::shared_ptr<Window>& window) {
+  if (!window) return;
   const bool known = std::any_of(windows_.begin(), windows_.end(),
                                  [&](const std::weak_ptr<Window>& each) { return each.lock() == window; });
   if (!known) windows_.push_back(window);
-  keyWindow_ = window;
+}
+
+std::vector<std::shared_ptr<Window>> Application::windowsOverKeyWindow() const {
+  const auto key = keyWindow();
+  std::vector<std::shared_ptr<Window>> over;
+  if (!key) return over;
+  for (const auto& window : windows()) {
+    if (window != key && window->isVisible() && window->windowLevel() > key->windowLevel()) over.push_back(window);
+  }
+  std::stable_sort(over.begin(), over.end(),
+                   [](const auto& a, const auto& b) { return a->windowLevel() < b->windowLevel(); });
+  return over;
 }
 
 void Application::installURLScheme(const std::string& scheme) { urlSchemes_.insert(scheme); }
@@ -46,6 +66,7 @@ bool Application::canOpenURL(const URL& url) const { return urlSchemes_.contains
 
 void Application::open(const URL& url, const nlohmann::json&, std::function<void(bool)> completion) {
   const bool opened = canOpenURL(url);
+  openRequests_.push_back(url);
   if (opened) openedURLs_.push_back(url);
   if (!completion) return;
   DispatchQueue::main()->async([completion = std::move(completion), opened] { completion(opened); });
@@ -70,31 +91,42 @@ void Application::changeTraits(const std::function<void()>& change) {
   for (const auto& window : windows()) window->applicationTraitsDidChange(previous);
 }
 
+void Application::post(const char* name) { NotificationCenter::defaultCenter().post(name, this); }
+
 bool Application::launch(const nlohmann::json& launchOptions) {
   const bool launched = !delegate_ || delegate_->didFinishLaunching(*this, launchOptions);
+  post(kDidFinishLaunchingNotification);
   state_ = ApplicationState::active;
   if (delegate_) delegate_->didBecomeActive(*this);
+  post(kDidBecomeActiveNotification);
   return launched;
 }
 
 void Application::enterBackground() {
   if (state_ == ApplicationState::background) return;
   if (delegate_) delegate_->willResignActive(*this);
+  post(kWillResignActiveNotification);
   state_ = ApplicationState::background;
   if (delegate_) delegate_->didEnterBackground(*this);
+  post(kDidEnterBackgroundNotification);
 }
 
 void Application::enterForeground() {
   if (state_ != ApplicationState::background) return;
   state_ = ApplicationState::inactive;
   if (delegate_) delegate_->willEnterForeground(*this);
+  post(kWillEnterForegroundNotification);
   state_ = ApplicationState::active;
   if (delegate_) delegate_->didBecomeActive(*this);
+  post(kDidBecomeActiveNotification);
 }
 
 void Application::terminate() {
   if (delegate_) delegate_->willTerminate(*this);
+  post(kWillTerminateNotification);
 }
+
+void Application::receiveMemoryWarning() { post(kDidReceiveMemoryWarningNotification); }
 
 bool Application::handleOpenURL(const URL& url, const nlohmann::json& options) {
   return delegate_ && delegate_->openURL(*this, url, options);
@@ -136,10 +168,13 @@ void Application::reset() {
   keyWindow_.reset();
   urlSchemes_ = preinstalledSchemes();
   openedURLs_.clear();
+  openRequests_.clear();
   registeredForRemoteNotifications_ = false;
   registrar_ = nullptr;
   style_ = UserInterfaceStyle::light;
   device_ = DeviceFacts{};
+  View::setAnimationsEnabled(true);
+  Keyboard::reset();
 }
 
 }  // namespace platform::ui

@@ -36,8 +36,20 @@ class Application {
   static constexpr const char* kLaunchOptionsShortcutItemKey = "shortcutItem";
   static constexpr const char* kLaunchOptionsURLKey = "url";
   static constexpr const char* kOpenURLOptionsSourceApplicationKey = "sourceApplication";
+  // Life-cycle notifications, posted on the main thread with the application as their object,
+  // each right after the delegate's entry point of the same moment.
+  static constexpr const char* kDidFinishLaunchingNotification = "ApplicationDidFinishLaunchingNotification";
+  static constexpr const char* kDidBecomeActiveNotification = "ApplicationDidBecomeActiveNotification";
+  static constexpr const char* kWillResignActiveNotification = "ApplicationWillResignActiveNotification";
+  static constexpr const char* kDidEnterBackgroundNotification = "ApplicationDidEnterBackgroundNotification";
+  static constexpr const char* kWillEnterForegroundNotification = "ApplicationWillEnterForegroundNotification";
+  static constexpr const char* kWillTerminateNotification = "ApplicationWillTerminateNotification";
+  static constexpr const char* kDidReceiveMemoryWarningNotification =
+      "ApplicationDidReceiveMemoryWarningNotification";
   // Opens the app's page in the device's settings.
   static constexpr const char* kOpenSettingsURLString = "device-settings:app";
+  // Posted by the device, with no sender, when it turns.
+  static constexpr const char* kDeviceOrientationDidChangeNotification = "DeviceOrientationDidChangeNotification";
 
   static Application& shared();
 
@@ -57,6 +69,10 @@ class Application {
   std::shared_ptr<Window> keyWindow() const { return keyWindow_.lock(); }
   // Called by a window made key and visible.
   void windowBecameKey(const std::shared_ptr<Window>& window);
+  // Called by a window shown without becoming key.
+  void windowShown(const std::shared_ptr<Window>& window);
+  // The visible windows standing over the key window, lowest first.
+  std::vector<std::shared_ptr<Window>> windowsOverKeyWindow() const;
 
   // URLs. A URL can be opened when an app on the device handles its scheme: "http", "https"
   // and the settings scheme from the start, others once installed.
@@ -65,6 +81,8 @@ class Application {
   // Records what was opened; the completion follows on the next main-queue turn.
   void open(const URL& url, const nlohmann::json& options, std::function<void(bool success)> completion = {});
   const std::vector<URL>& openedURLs() const { return openedURLs_; }
+  // Every address the app asked to open, in order, whether or not it opened.
+  const std::vector<URL>& openRequests() const { return openRequests_; }
 
   // Remote notifications. Asking to register calls the registrar that the notification service
   // installs; it answers through handleDeviceToken or handleRegistrationError.
@@ -77,6 +95,7 @@ class Application {
   void setUserInterfaceStyle(UserInterfaceStyle style);
   const DeviceFacts& device() const { return device_; }
   void setDevice(DeviceFacts device);
+
   Rect screenBounds() const { return {{0, 0}, device_.screenSize}; }
 
   // The system's side of the life cycle: each calls the delegate's entry points in the
@@ -85,6 +104,8 @@ class Application {
   void enterBackground();
   void enterForeground();
   void terminate();
+  // The system running low on memory: only the notification, as the app has no entry point for it.
+  void receiveMemoryWarning();
   bool handleOpenURL(const URL& url, const nlohmann::json& options);
   void handleShortcutItem(const ShortcutItem& item, std::function<void(bool succeeded)> completion);
   void handleRemoteNotification(const nlohmann::json& userInfo,
@@ -98,6 +119,7 @@ class Application {
  private:
   Application();
   void changeTraits(const std::function<void()>& change);
+  void post(const char* name);
 
   std::shared_ptr<ApplicationDelegate> delegate_;
   ApplicationState state_ = ApplicationState::inactive;
@@ -108,6 +130,7 @@ class Application {
   std::weak_ptr<Window> keyWindow_;
   std::set<std::string> urlSchemes_;
   std::vector<URL> openedURLs_;
+  std::vector<URL> openRequests_;
   bool registeredForRemoteNotifications_ = false;
   std::function<void()> registrar_;
   UserInterfaceStyle style_ = UserInterfaceStyle::light;

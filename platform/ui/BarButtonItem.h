@@ -6,6 +6,7 @@
 
 #include "platform/ui/ActionList.h"
 #include "platform/ui/Color.h"
+#include "platform/ui/Font.h"
 
 namespace platform::ui {
 
@@ -41,6 +42,9 @@ class BarButtonItem : public std::enable_shared_from_this<BarButtonItem> {
   void setCustomView(std::shared_ptr<View> view) { customView_ = std::move(view); }
   bool isEnabled() const { return enabled_; }
   void setEnabled(bool enabled) { enabled_ = enabled; }
+  // The title's font in the normal state; none keeps the bar's.
+  const std::optional<Font>& titleFont() const { return titleFont_; }
+  void setTitleFont(std::optional<Font> font) { titleFont_ = std::move(font); }
   const std::optional<Color>& tintColor() const { return tintColor_; }
   void setTintColor(std::optional<Color> color) { tintColor_ = std::move(color); }
   const std::string& accessibilityIdentifier() const { return accessibilityIdentifier_; }
@@ -68,6 +72,7 @@ class BarButtonItem : public std::enable_shared_from_this<BarButtonItem> {
   std::shared_ptr<View> customView_;
   bool enabled_ = true;
   std::optional<Color> tintColor_;
+  std::optional<Font> titleFont_;
   std::string accessibilityIdentifier_;
   Action action_;
 };

@@ -29,4 +29,11 @@ std::optional<std::string> Button::currentTitle() const {
   return title(state());
 }
 
+Size Button::intrinsicContentSize() const {
+  constexpr double kDefaultTitleSize = 15;
+  const auto font = titleFont_.value_or(Font::systemFont(kDefaultTitleSize));
+  const auto title = currentTitle().value_or("");
+  return {font.widthOf(title), font.lineHeight()};
+}
+
 }  // namespace platform::ui

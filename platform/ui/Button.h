@@ -41,12 +41,19 @@ class Button : public Control {
   std::optional<std::string> currentTitle() const;
   std::shared_ptr<const Image> currentImage() const { return image(state()); }
 
+  enum class ContentHorizontalAlignment { center, left, right, fill, leading, trailing };
+  ContentHorizontalAlignment contentHorizontalAlignment() const { return contentAlignment_; }
+  void setContentHorizontalAlignment(ContentHorizontalAlignment alignment) { contentAlignment_ = alignment; }
+  // The current title on one line in the title font (the system font of 15 points by default).
+  Size intrinsicContentSize() const override;
+
  private:
   PerState<std::string> titles_;
   PerState<AttributedString> attributedTitles_;
   PerState<Color> titleColors_;
   PerState<std::shared_ptr<const Image>> images_;
   std::optional<Font> titleFont_;
+  ContentHorizontalAlignment contentAlignment_ = ContentHorizontalAlignment::center;
 };
 
 }  // namespace platform::ui

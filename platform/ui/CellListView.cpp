@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/foundation/Console.h"
+#include "platform/foundation/DispatchQueue.h"
 #include "platform/ui/Cell.h"
 
 namespace platform::ui {
@@ -41,6 +42,15 @@ bool CellListView::endUpdates() {
   auto update = std::move(*pending_);
   pending_.reset();
   return apply(update);
+}
+
+void CellListView::performBatchUpdates(const std::function<void()>& updates,
+                                       std::function<void(bool finished)> completion) {
+  beginUpdates();
+  if (updates) updates();
+  const bool applied = endUpdates();
+  if (!completion) return;
+  DispatchQueue::main()->async([completion = std::move(completion), applied] { completion(applied); });
 }
 
 bool CellListView::update(const std::function<void(BatchUpdate&)>& change) {

@@ -36,6 +36,10 @@ class CellListView : public ScrollView {
   // line, and the list reloads instead. True when the updates were applied.
   void beginUpdates();
   bool endUpdates();
+  // The updates made in `updates` as one; the completion follows on the next main-queue turn,
+  // with false when the update was refused.
+  void performBatchUpdates(const std::function<void()>& updates,
+                           std::function<void(bool finished)> completion = {});
 
   // A person's tap on an item: highlighting is asked first, then the selection changes and the
   // delegate hears of it. False when the item does not exist or cannot be selected.

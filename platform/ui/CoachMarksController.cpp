@@ -2,6 +2,7 @@
 
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Layer.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
@@ -11,6 +12,14 @@ namespace {
 
 constexpr double kHintMargin = 16;
 constexpr double kHintHeight = 60;
+
+void styleHint(Label& hint, const CoachMark& mark) {
+  hint.setText(mark.hintText);
+  hint.setTextColor(mark.hintTextColor.value_or(Color::white()));
+  if (mark.hintFont) hint.setFont(*mark.hintFont);
+  if (mark.bodyColor) hint.setBackgroundColor(*mark.bodyColor);
+  hint.layer().cornerRadius = mark.cornerRadius;
+}
 
 }  // namespace
 
@@ -44,7 +53,7 @@ void CoachMarksController::showMark(int index) {
   }
   index_ = index;
   current_ = source->coachMarkAt(*this, index);
-  if (const auto hint = hint_.lock()) hint->setText(current_->hintText);
+  if (const auto hint = hint_.lock()) styleHint(*hint, *current_);
 }
 
 void CoachMarksController::end(bool skipped) {
@@ -55,9 +64,12 @@ void CoachMarksController::end(bool skipped) {
 }
 
 void CoachMarksController::showOverlay(const std::shared_ptr<View>& view) {
-  const auto window = view->window();
-  const std::shared_ptr<View> host = window ? std::static_pointer_cast<View>(window) : view;
-  const auto bounds = host->bounds();
+  const auto screenWindow = view->window();
+  const auto bounds = screenWindow ? screenWindow->bounds() : view->bounds();
+  window_ = std::make_shared<Window>(screenWindow ? screenWindow->frame() : view->frameInWindow());
+  window_->setWindowLevel(Window::kAlertLevel);
+  // Touches the overlay does not take reach the screen's window.
+  window_->setUserInteractionEnabled(overlayTakesTouches);
   overlay_ = std::make_shared<View>(bounds);
   overlay_->setAccessibilityIdentifier(kOverlayIdentifier);
   overlay_->setBackgroundColor(overlayColor);
@@ -66,8 +78,7 @@ void CoachMarksController::showOverlay(const std::shared_ptr<View>& view) {
                                            bounds.size.width - 2 * kHintMargin, kHintHeight});
   hint->setAccessibilityIdentifier(kHintIdentifier);
   hint->setNumberOfLines(0);
-  hint->setTextColor(Color::white());
-  hint->setText(current_->hintText);
+  styleHint(*hint, *current_);
   hint->setUserInteractionEnabled(true);
   overlay_->addSubview(hint);
   hint_ = hint;
@@ -75,14 +86,16 @@ void CoachMarksController::showOverlay(const std::shared_ptr<View>& view) {
   auto tap = std::make_shared<TapGestureRecognizer>();
   tap->addTarget([this](GestureRecognizer&) { next(); });
   overlay_->addGestureRecognizer(tap);
-  host->addSubview(overlay_);
+  window_->addSubview(overlay_);
+  window_->makeVisible();
 }
 
 void CoachMarksController::removeOverlay() {
   if (!overlay_) return;
   overlay_->removeFromSuperview();
+  window_->setHidden(true);
   // A tap on the overlay may be what ends the marks: its recogniser goes on the next turn.
-  DispatchQueue::main()->async([overlay = std::move(overlay_)] {});
+  DispatchQueue::main()->async([overlay = std::move(overlay_), window = std::move(window_)] {});
 }
 
 }  // namespace platform::ui

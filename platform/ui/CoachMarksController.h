@@ -5,14 +5,17 @@
 #include <string>
 
 #include "platform/ui/Color.h"
+#include "platform/ui/Font.h"
 
 namespace platform::ui {
 
 class View;
 class Label;
+class Window;
 class CoachMarksController;
 
-// One mark of the overlay: it points at the centre of `view` and cuts out the view's rectangle.
+// One mark of the overlay: it points at the centre of `view` and cuts out the view's plain
+// rectangle; the bubble with an arrow holds the hint.
 struct CoachMark {
   std::weak_ptr<View> view;
   std::string hintText;
@@ -20,6 +23,9 @@ struct CoachMark {
   double bodyWidth = 0;
   double cornerRadius = 0;
   std::optional<Color> bodyColor;
+  std::optional<Color> arrowColor;
+  std::optional<Font> hintFont;
+  std::optional<Color> hintTextColor;
 };
 
 class CoachMarksDataSource {
@@ -32,12 +38,12 @@ class CoachMarksDataSource {
 class CoachMarksDelegate {
  public:
   virtual ~CoachMarksDelegate() = default;
-  virtual void didEnd(CoachMarksController& controller, bool skipped) = 0;
+  virtual void didEnd(CoachMarksController& /*controller*/, bool /*skipped*/) {}
 };
 
 // An overlay that walks through marks over a screen, one at a time; a tap shows the next, and
-// after the last (or a skip) it goes and tells its delegate. The overlay covers the screen's
-// window, on top of everything there, with the mark's hint. Main queue only.
+// after the last (or a skip) it goes and tells its delegate. The overlay, with the mark's hint,
+// shows in a window of its own over the screen's window, which stays key. Main queue only.
 class CoachMarksController {
  public:
   static constexpr const char* kOverlayIdentifier = "coachMarks";
@@ -54,7 +60,8 @@ class CoachMarksController {
   bool allowTouchInsideCutoutPath = false;
   bool overlayTakesTouches = true;
 
-  // Starts over `view`'s window with the first mark; nothing when there are no marks.
+  // Starts over `view`'s window (or `view` when it has none) with the first mark; nothing when
+  // there are no marks.
   void start(const std::shared_ptr<View>& view);
   bool isStarted() const { return current_.has_value(); }
   // The mark on show.
@@ -65,7 +72,7 @@ class CoachMarksController {
   // A tap on the overlay.
   void next();
   void skip();
-  // Takes the overlay away at once, telling nobody: the flow did not end.
+  // Ends the marks at once, without telling the delegate.
   void stop();
 
  private:
@@ -76,6 +83,7 @@ class CoachMarksController {
 
   std::optional<CoachMark> current_;
   int index_ = -1;
+  std::shared_ptr<Window> window_;
   std::shared_ptr<View> overlay_;
   std::weak_ptr<Label> hint_;
 };

@@ -77,15 +77,6 @@ void CollectionView::reloadSections(const std::vector<int>& sections) {
   update([&](BatchUpdate& batch) { batch.reloadSections(sections); });
 }
 
-void CollectionView::performBatchUpdates(const std::function<void()>& updates,
-                                         std::function<void(bool finished)> completion) {
-  beginUpdates();
-  if (updates) updates();
-  const bool applied = endUpdates();
-  if (!completion) return;
-  DispatchQueue::main()->async([completion = std::move(completion), applied] { completion(applied); });
-}
-
 std::vector<int> CollectionView::countsFromDataSource() {
   auto dataSource = this->dataSource();
   if (!dataSource) return {};
@@ -101,9 +92,27 @@ std::shared_ptr<Cell> CollectionView::cellFromDataSource(const IndexPath& indexP
   return dataSource ? dataSource->cellForItem(*this, indexPath) : nullptr;
 }
 
+namespace {
+
+IndexPath firstItem(const std::vector<int>& counts) {
+  for (int section = 0; section < static_cast<int>(counts.size()); ++section)
+    if (counts[static_cast<std::size_t>(section)] > 0) return IndexPath::forItem(0, section);
+  return IndexPath::forItem(0, 0);
+}
+
+}  // namespace
+
 void CollectionView::layoutItems(const std::vector<int>& counts) {
   Size content;
-  frames_ = layout_->itemFrames(counts, bounds().size, content);
+  const auto sizer = delegate();
+  const bool sized = sizer && layout_->scrollDirection == ScrollDirection::vertical &&
+                     std::any_of(counts.begin(), counts.end(), [](int count) { return count > 0; }) &&
+                     sizer->sizeForItem(*this, firstItem(counts)).has_value();
+  frames_ = sized ? layout_->itemFrames(counts, bounds().size, content,
+                                        [this, &sizer](const IndexPath& indexPath) {
+                                          return sizer->sizeForItem(*this, indexPath).value_or(layout_->itemSize);
+                                        })
+                  : layout_->itemFrames(counts, bounds().size, content);
   setContentSize(content);
 }
 

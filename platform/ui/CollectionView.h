@@ -13,6 +13,8 @@ namespace platform::ui {
 class CollectionViewCell;
 class CollectionViewDataSource;
 class CollectionViewDelegate;
+class CollectionViewDragDelegate;
+class CollectionViewDropDelegate;
 class CollectionViewFlowLayout;
 
 // Items in sections, placed by a flow layout; otherwise the same model as a table.
@@ -58,10 +60,14 @@ class CollectionView : public CellListView {
   void insertSections(const std::vector<int>& sections);
   void deleteSections(const std::vector<int>& sections);
   void reloadSections(const std::vector<int>& sections);
-  // The updates made in `updates` as one; the completion follows on the next main-queue turn,
-  // with false when the update was refused.
-  void performBatchUpdates(const std::function<void()>& updates,
-                           std::function<void(bool finished)> completion = {});
+
+  // Drag and drop of items; the touch system's stand-in asks the delegates.
+  bool dragInteractionEnabled() const { return dragInteractionEnabled_; }
+  void setDragInteractionEnabled(bool enabled) { dragInteractionEnabled_ = enabled; }
+  std::shared_ptr<CollectionViewDragDelegate> dragDelegate() const { return dragDelegate_.lock(); }
+  void setDragDelegate(std::weak_ptr<CollectionViewDragDelegate> delegate) { dragDelegate_ = std::move(delegate); }
+  std::shared_ptr<CollectionViewDropDelegate> dropDelegate() const { return dropDelegate_.lock(); }
+  void setDropDelegate(std::weak_ptr<CollectionViewDropDelegate> delegate) { dropDelegate_ = std::move(delegate); }
 
  protected:
   std::vector<int> countsFromDataSource() override;
@@ -76,6 +82,9 @@ class CollectionView : public CellListView {
   void didDeselect(const IndexPath& indexPath) override;
 
  private:
+  bool dragInteractionEnabled_ = false;
+  std::weak_ptr<CollectionViewDragDelegate> dragDelegate_;
+  std::weak_ptr<CollectionViewDropDelegate> dropDelegate_;
   std::shared_ptr<CollectionViewFlowLayout> layout_;
   std::weak_ptr<CollectionViewDataSource> dataSource_;
   std::weak_ptr<CollectionViewDelegate> delegate_;

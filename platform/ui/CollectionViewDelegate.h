@@ -1,7 +1,10 @@
 #pragma once
 
+#include <optional>
+
 #include "platform/ui/IndexPath.h"
 #include "platform/ui/ScrollViewDelegate.h"
+#include "platform/ui/Size.h"
 
 namespace platform::ui {
 
@@ -15,6 +18,8 @@ class CollectionViewDelegate : public ScrollViewDelegate {
   virtual bool shouldHighlightItem(CollectionView&, const IndexPath&) { return true; }
   virtual void didSelectItem(CollectionView&, const IndexPath&) {}
   virtual void didDeselectItem(CollectionView&, const IndexPath&) {}
+  // The flow layout's size for one item; none keeps the layout's own item size for all.
+  virtual std::optional<Size> sizeForItem(CollectionView&, const IndexPath&) { return std::nullopt; }
 };
 
 }  // namespace platform::ui

@@ -39,4 +39,33 @@ std::vector<std::vector<Rect>> CollectionViewFlowLayout::itemFrames(const std::v
   return frames;
 }
 
+std::vector<std::vector<Rect>> CollectionViewFlowLayout::itemFrames(
+    const std::vector<int>& counts, Size boundsSize, Size& contentSize,
+    const std::function<Size(const IndexPath&)>& sizeOfItem) const {
+  const double lineEnd = boundsSize.width - sectionInset.right;
+  std::vector<std::vector<Rect>> frames;
+  double top = 0;
+  for (int section = 0; section < static_cast<int>(counts.size()); ++section) {
+    std::vector<Rect> placed;
+    top += sectionInset.top;
+    double left = sectionInset.left;
+    double lineHeight = 0;
+    for (int item = 0; item < counts[static_cast<std::size_t>(section)]; ++item) {
+      const Size size = sizeOfItem(IndexPath::forItem(item, section));
+      if (left > sectionInset.left && left + size.width > lineEnd + 1e-9) {
+        top += lineHeight + minimumLineSpacing;
+        left = sectionInset.left;
+        lineHeight = 0;
+      }
+      placed.emplace_back(left, top, size.width, size.height);
+      left += size.width + minimumInteritemSpacing;
+      lineHeight = std::max(lineHeight, size.height);
+    }
+    top += lineHeight + sectionInset.bottom;
+    frames.push_back(std::move(placed));
+  }
+  contentSize = {boundsSize.width, top};
+  return frames;
+}
+
 }  // namespace platform::ui

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "platform/ui/EdgeInsets.h"
+#include "platform/ui/IndexPath.h"
 #include "platform/ui/Rect.h"
 
 namespace platform::ui {
@@ -27,6 +29,10 @@ class CollectionViewFlowLayout {
   // The frame of every item, per section, in a collection of `boundsSize`, and the content size.
   std::vector<std::vector<Rect>> itemFrames(const std::vector<int>& counts, Size boundsSize,
                                             Size& contentSize) const;
+  // The same with a size for each item, as the collection's delegate gives them: vertical
+  // scrolling, items filling each line from the left until the next does not fit.
+  std::vector<std::vector<Rect>> itemFrames(const std::vector<int>& counts, Size boundsSize, Size& contentSize,
+                                            const std::function<Size(const IndexPath&)>& sizeOfItem) const;
 };
 
 }  // namespace platform::ui

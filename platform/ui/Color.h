@@ -21,12 +21,22 @@ class Color {
 
     bool operator==(const Components&) const = default;
   };
+  struct HSBComponents {
+    double hue = 0;  // 0 to 1
+    double saturation = 0;
+    double brightness = 0;
+    double alpha = 0;
+  };
   using Provider = std::function<Color(const TraitCollection&)>;
 
   // Clear.
   Color() = default;
   static Color rgba(double red, double green, double blue, double alpha = 1.0);
   static Color withWhite(double white, double alpha = 1.0);
+  // Hue wraps at 1; a sector beyond the sixth counts as the first.
+  static Color hsba(double hue, double saturation, double brightness, double alpha = 1.0);
+  // A colour that paints an image, so it has no red, green and blue to read.
+  static Color patternImage(std::string imageName);
   static Color dynamic(Provider provider);
   // The app's colour of that name (see AssetCatalog); absent when the app has none.
   static std::optional<Color> named(const std::string& name);
@@ -43,6 +53,7 @@ class Color {
   static Color blue();
   static Color orange();
   static Color systemPurple();
+  static Color systemGreen();
   static Color systemBlue();
 
   bool isDynamic() const { return provider_ != nullptr; }
@@ -50,6 +61,9 @@ class Color {
   Color resolved(const TraitCollection& traits) const;
   // The components of the colour resolved for the light appearance.
   Components components() const;
+  // Absent for a pattern colour.
+  std::optional<Components> rgbComponents() const;
+  std::optional<HSBComponents> hsbComponents() const;
   Color withAlphaComponent(double alpha) const;
 
   // Fixed colours compare by components, dynamic ones by identity.
@@ -57,6 +71,7 @@ class Color {
 
  private:
   Components components_;
+  std::optional<std::string> patternImage_;
   std::shared_ptr<const Provider> provider_;
 };
 

@@ -19,6 +19,8 @@ struct DeviceFacts {
   UserInterfaceIdiom idiom = UserInterfaceIdiom::phone;
   Size screenSize{390, 844};
   double screenScale = 3;
+  // The home indicator's strip at the bottom of the screen.
+  double bottomSafeAreaInset = 34;
 
   bool operator==(const DeviceFacts&) const = default;
 };

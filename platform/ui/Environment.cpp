@@ -4,10 +4,12 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/AssetCatalog.h"
 #include "platform/ui/HapticLog.h"
+#include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NibRegistry.h"
 #include "platform/ui/Pasteboard.h"
 #include "platform/ui/StoryboardRegistry.h"
+#include "platform/ui/TextSize.h"
 
 namespace platform::ui {
 
@@ -20,6 +22,8 @@ void Environment::reset() {
   NavigationBar::resetAppearance();
   NibRegistry::shared().reset();
   StoryboardRegistry::shared().reset();
+  TextSize::reset();
+  LayoutConstraint::setDescriber({});
 }
 
 }  // namespace platform::ui

@@ -6,6 +6,7 @@
 
 #include "platform/foundation/Bundle.h"
 #include "platform/ui/AssetCatalog.h"
+#include "platform/ui/ImageDecoding.h"
 
 namespace platform::ui {
 namespace {
@@ -43,8 +44,14 @@ std::shared_ptr<const Image> Image::named(const std::string& name, const Bundle&
 }
 
 std::shared_ptr<const Image> Image::fromData(Data data) {
+  const auto size = decodedImageSize(data);
+  if (!size) return nullptr;
+  return std::make_shared<const Image>(PrivateTag{}, std::nullopt, *size, 1.0, std::move(data));
+}
+
+std::shared_ptr<const Image> Image::fromData(Data data, Size size, double scale) {
   if (data.empty()) return nullptr;
-  return std::make_shared<const Image>(PrivateTag{}, std::nullopt, Size{}, 1.0, std::move(data));
+  return std::make_shared<const Image>(PrivateTag{}, std::nullopt, size, scale, std::move(data));
 }
 
 std::shared_ptr<const Image> Image::withRenderingMode(ImageRenderingMode mode) const {

@@ -30,8 +30,10 @@ class Image {
   static std::shared_ptr<const Image> named(const std::string& name);
   // The same lookup in `bundle` instead of the main bundle.
   static std::shared_ptr<const Image> named(const std::string& name, const Bundle& bundle);
-  // Keeps the bytes; absent when there are none. The size of raw data is not decoded (zero).
+  // Keeps the bytes of a whole PNG or JPEG image, with its pixel size; absent for any other bytes.
   static std::shared_ptr<const Image> fromData(Data data);
+  // Encoded bytes whose size and scale the caller knows, as for a bitmap it drew.
+  static std::shared_ptr<const Image> fromData(Data data, Size size, double scale);
 
   const std::optional<std::string>& name() const { return name_; }
   Size size() const { return size_; }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -35,12 +36,18 @@ class ImageView : public View {
   void stopAnimating() { animating_ = false; }
   bool isAnimating() const { return animating_; }
 
+  // The image library's mark of the load this view waits for, so that an older load that ends
+  // later does not replace the image.
+  std::uint64_t imageLoadMark() const { return imageLoadMark_; }
+  void setImageLoadMark(std::uint64_t mark) { imageLoadMark_ = mark; }
+
  private:
   std::shared_ptr<const Image> image_;
   std::vector<std::shared_ptr<const Image>> animationImages_;
   double animationDuration_ = 0;
   int animationRepeatCount_ = 0;
   bool animating_ = false;
+  std::uint64_t imageLoadMark_ = 0;
 };
 
 }  // namespace platform::ui

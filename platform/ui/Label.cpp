@@ -22,4 +22,10 @@ std::optional<AttributedString> Label::attributedText() const {
   return AttributedString(*text_, {font_, textColor_, std::nullopt, std::nullopt});
 }
 
+Size Label::intrinsicContentSize() const {
+  const auto shown = text();
+  if (!shown || shown->empty()) return {0, 0};
+  return {font_.widthOf(*shown), font_.lineHeight()};
+}
+
 }  // namespace platform::ui

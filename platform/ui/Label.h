@@ -11,6 +11,7 @@
 namespace platform::ui {
 
 enum class TextAlignment { natural, left, center, right, justified };
+enum class LineBreakMode { byWordWrapping, byCharWrapping, byClipping, byTruncatingHead, byTruncatingTail, byTruncatingMiddle };
 
 // Text on the screen. Like the platform's, it lets touches through to the view behind it.
 class Label : public View {
@@ -35,6 +36,14 @@ class Label : public View {
   // Zero means as many lines as the text needs.
   int numberOfLines() const { return numberOfLines_; }
   void setNumberOfLines(int lines) { numberOfLines_ = lines; }
+  LineBreakMode lineBreakMode() const { return lineBreakMode_; }
+  void setLineBreakMode(LineBreakMode mode) { lineBreakMode_ = mode; }
+  bool adjustsFontForContentSizeCategory() const { return adjustsFontForContentSizeCategory_; }
+  void setAdjustsFontForContentSizeCategory(bool adjusts) { adjustsFontForContentSizeCategory_ = adjusts; }
+  bool allowsDefaultTighteningForTruncation() const { return allowsTightening_; }
+  void setAllowsDefaultTighteningForTruncation(bool allows) { allowsTightening_ = allows; }
+  // The text on one line in the label's font; nothing without text.
+  Size intrinsicContentSize() const override;
 
  private:
   std::optional<std::string> text_;
@@ -43,6 +52,9 @@ class Label : public View {
   Color textColor_ = Color::darkText();
   TextAlignment textAlignment_ = TextAlignment::natural;
   int numberOfLines_ = 1;
+  LineBreakMode lineBreakMode_ = LineBreakMode::byTruncatingTail;
+  bool adjustsFontForContentSizeCategory_ = false;
+  bool allowsTightening_ = false;
 };
 
 }  // namespace platform::ui

@@ -1,6 +1,9 @@
 #include "platform/ui/Layer.h"
 
 #include <algorithm>
+#include <chrono>
+
+#include "platform/foundation/Clock.h"
 
 namespace platform::ui {
 
@@ -32,6 +35,15 @@ void Layer::removeFromSuperlayer() {
   if (!parent) return;
   auto& siblings = parent->sublayers_;
   siblings.erase(std::remove(siblings.begin(), siblings.end(), shared_from_this()), siblings.end());
+}
+
+double mediaTime() {
+  return std::chrono::duration<double>(platform::Clock::current()->monotonic()).count();
+}
+
+const KeyframeAnimation* Layer::animation(const std::string& key) const {
+  const auto found = animations_.find(key);
+  return found == animations_.end() ? nullptr : &found->second;
 }
 
 }  // namespace platform::ui

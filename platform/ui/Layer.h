@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstddef>
+#include <map>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/ui/AffineTransform.h"
@@ -11,6 +13,31 @@
 #include "platform/ui/Rect.h"
 
 namespace platform::ui {
+
+// A cubic timing curve from (0, 0) to (1, 1) through two control points.
+struct MediaTimingFunction {
+  Point controlPoint1;
+  Point controlPoint2;
+
+  bool operator==(const MediaTimingFunction&) const = default;
+};
+
+// A key-frame animation of one property, kept as data: nothing plays it headlessly.
+struct KeyframeAnimation {
+  std::string keyPath;
+  std::vector<double> keyTimes;
+  std::vector<double> values;
+  // One per segment between key times.
+  std::vector<MediaTimingFunction> timingFunctions;
+  double duration = 0;
+  double repeatCount = 0;
+  bool isRemovedOnCompletion = true;
+  // In media time (see mediaTime); 0 starts at once.
+  double beginTime = 0;
+};
+
+// Seconds on the animation clock, from the platform clock's monotonic time.
+double mediaTime();
 
 // The drawing properties behind a view, kept as data. Sublayers and the mask are layers of their
 // own; a layer knows its superlayer weakly.
@@ -31,6 +58,8 @@ class Layer : public std::enable_shared_from_this<Layer> {
   double shadowRadius = 3;
   double opacity = 1;
   double zPosition = 0;
+  // How fast the layer's animations run; 0 stops them.
+  double speed = 1;
   AffineTransform transform;
   std::shared_ptr<Layer> mask;
 
@@ -44,12 +73,17 @@ class Layer : public std::enable_shared_from_this<Layer> {
   void insertSublayer(const std::shared_ptr<Layer>& layer, std::size_t index);
   void removeFromSuperlayer();
 
+  // Replaces any animation under the same key.
+  void addAnimation(KeyframeAnimation animation, const std::string& key) { animations_[key] = std::move(animation); }
+  const KeyframeAnimation* animation(const std::string& key) const;
+
  private:
   // True for `ancestor` itself and for every layer inside it.
   bool isWithin(const Layer& ancestor) const;
 
   std::vector<std::shared_ptr<Layer>> sublayers_;
   std::weak_ptr<Layer> superlayer_;
+  std::map<std::string, KeyframeAnimation> animations_;
 };
 
 // Colours blended from a start point to an end point, in unit coordinates of the layer.

@@ -23,11 +23,16 @@ std::shared_ptr<LayoutConstraint> LayoutAnchor::constraintEqualToConstant(double
   return make(LayoutRelation::equal, nullptr, constant);
 }
 
+std::shared_ptr<LayoutConstraint> LayoutAnchor::constraintEqualToMultiplier(const LayoutAnchor& anchor,
+                                                                            double multiplier) const {
+  return make(LayoutRelation::equal, &anchor, 0, multiplier);
+}
+
 std::shared_ptr<LayoutConstraint> LayoutAnchor::make(LayoutRelation relation, const LayoutAnchor* other,
-                                                     double constant) const {
+                                                     double constant, double multiplier) const {
   return std::make_shared<LayoutConstraint>(view_, attribute_, relation,
                                             other ? other->view_ : std::weak_ptr<View>(),
-                                            other ? other->attribute_ : LayoutAttribute::none, 1.0, constant);
+                                            other ? other->attribute_ : LayoutAttribute::none, multiplier, constant);
 }
 
 }  // namespace platform::ui

@@ -38,10 +38,12 @@ class LayoutAnchor {
   std::shared_ptr<LayoutConstraint> constraintLessThanOrEqualTo(const LayoutAnchor& anchor,
                                                                 double constant = 0) const;
   std::shared_ptr<LayoutConstraint> constraintEqualToConstant(double constant) const;
+  // This dimension as a fraction of another.
+  std::shared_ptr<LayoutConstraint> constraintEqualToMultiplier(const LayoutAnchor& anchor, double multiplier) const;
 
  private:
-  std::shared_ptr<LayoutConstraint> make(LayoutRelation relation, const LayoutAnchor* other,
-                                         double constant) const;
+  std::shared_ptr<LayoutConstraint> make(LayoutRelation relation, const LayoutAnchor* other, double constant,
+                                         double multiplier = 1.0) const;
 
   std::weak_ptr<View> view_;
   LayoutAttribute attribute_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/foundation/Guarded.h"
 #include "platform/ui/View.h"
 
 namespace platform::ui {
@@ -51,6 +52,22 @@ void LayoutConstraint::setActive(bool active) {
   } else {
     owner->removeConstraint(self);
   }
+}
+
+namespace {
+
+Guarded<LayoutConstraint::Describer>& describer() {
+  static Guarded<LayoutConstraint::Describer> installed;
+  return installed;
+}
+
+}  // namespace
+
+void LayoutConstraint::setDescriber(Describer describer) { ::platform::ui::describer().set(std::move(describer)); }
+
+std::string LayoutConstraint::description() const {
+  if (const auto installed = describer().get()) return installed(*this);
+  return "<LayoutConstraint " + identifier_ + ">";
 }
 
 }  // namespace platform::ui

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,6 +37,12 @@ class LayoutConstraint : public std::enable_shared_from_this<LayoutConstraint> {
   void setPriority(double priority) { priority_ = priority; }
   const std::string& identifier() const { return identifier_; }
   void setIdentifier(std::string identifier) { identifier_ = std::move(identifier); }
+
+  // How constraints describe themselves, process-wide; a framework may install its own. Empty
+  // restores the platform's.
+  using Describer = std::function<std::string(const LayoutConstraint&)>;
+  static void setDescriber(Describer describer);
+  std::string description() const;
 
   bool isActive() const;
   // Activating needs the first item alive; without it the constraint stays inactive.

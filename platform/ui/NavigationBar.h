@@ -47,6 +47,9 @@ class NavigationBar : public View {
   void setLargeTitleTextAttributes(TextAttributes attributes) {
     largeTitleTextAttributes_ = std::move(attributes);
   }
+  // The title the accessibility large-content viewer shows for the bar.
+  const std::optional<std::string>& largeContentTitle() const { return largeContentTitle_; }
+  void setLargeContentTitle(std::optional<std::string> title) { largeContentTitle_ = std::move(title); }
   bool prefersLargeTitles() const { return prefersLargeTitles_; }
   void setPrefersLargeTitles(bool prefers) { prefersLargeTitles_ = prefers; }
   const std::optional<Color>& barTintColor() const { return barTintColor_; }
@@ -59,16 +62,22 @@ class NavigationBar : public View {
   // The line under the bar; an empty image hides it.
   const std::shared_ptr<const Image>& shadowImage() const { return shadowImage_; }
   void setShadowImage(std::shared_ptr<const Image> image) { shadowImage_ = std::move(image); }
+  // Before system 13 the status bar over the bar takes light content on a black bar.
+  enum class BarStyle { standard, black };
+  BarStyle barStyle() const { return barStyle_; }
+  void setBarStyle(BarStyle style) { barStyle_ = style; }
 
  private:
   std::vector<std::shared_ptr<NavigationItem>> items_;
   TextAttributes titleTextAttributes_;
   TextAttributes largeTitleTextAttributes_;
   bool prefersLargeTitles_ = false;
+  std::optional<std::string> largeContentTitle_;
   std::optional<Color> barTintColor_;
   bool translucent_ = true;
   std::shared_ptr<const Image> backgroundImage_;
   std::shared_ptr<const Image> shadowImage_;
+  BarStyle barStyle_ = BarStyle::standard;
 };
 
 }  // namespace platform::ui

@@ -16,6 +16,7 @@
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
+#include "platform/ui/PickerView.h"
 #include "platform/ui/Switch.h"
 #include "platform/ui/TabBar.h"
 #include "platform/ui/TabBarController.h"
@@ -68,7 +69,7 @@ struct Touch {
 };
 
 ActionResult aim(Window& window, const std::shared_ptr<View>& target, const std::string& name, Touch& touch) {
-  if (!target || !target->isDescendant(window)) {
+  if (!target || !VisibleHierarchy::isOnScreen(*target, window)) {
     return ActionResult::failure(name + " is not in the key window");
   }
   if (!VisibleHierarchy::isShown(*target)) return ActionResult::failure(name + " is hidden");
@@ -76,7 +77,7 @@ ActionResult aim(Window& window, const std::shared_ptr<View>& target, const std:
   if (control && !control->isEnabled()) return ActionResult::failure(name + " is disabled");
   const Rect frame = target->frameInWindow();
   touch.point = {frame.midX(), frame.midY()};
-  touch.hit = window.hitTest(touch.point);
+  touch.hit = VisibleHierarchy::hitTest(window, touch.point);
   if (!touch.hit) return ActionResult::failure(name + " does not take touches");
   const bool inside = touch.hit->isDescendant(*target);
   if (!inside && !target->isDescendant(*touch.hit)) {
@@ -121,7 +122,7 @@ std::shared_ptr<View> ScreenDriver::findIn(const ViewQuery& query, ViewQuery::Ki
     }
     auto owner = view->owningViewController();
     auto outlet = owner ? owner->outlet(query.value) : nullptr;
-    if (outlet && outlet->isDescendant(*window) && (!shownOnly || VisibleHierarchy::isShown(*outlet))) {
+    if (outlet && VisibleHierarchy::isOnScreen(*outlet, *window) && (!shownOnly || VisibleHierarchy::isShown(*outlet))) {
       found = outlet;
     }
     return !found;
@@ -283,6 +284,41 @@ ActionResult ScreenDriver::tapRow(const IndexPath& indexPath, const std::optiona
   });
 }
 
+template <class Choose>
+ActionResult ScreenDriver::pickIn(Choose&& choose, const std::string& missing) {
+  return act([&] {
+    std::shared_ptr<PickerView> picker;
+    if (auto window = keyWindow()) {
+      auto layers = VisibleHierarchy::layers(*window);
+      for (auto layer = layers.rbegin(); layer != layers.rend() && !picker; ++layer) {
+        VisibleHierarchy::walk(*layer, [&](const std::shared_ptr<View>& view) {
+          picker = std::dynamic_pointer_cast<PickerView>(view);
+          return !picker;
+        });
+      }
+    }
+    if (!picker) return ActionResult::failure("no picker is showing");
+    const auto row = choose(*picker);
+    if (!row || !picker->pickRow(*row, 0)) return ActionResult::failure("the picker has no row " + missing);
+    return ActionResult::success();
+  });
+}
+
+ActionResult ScreenDriver::pickRow(int row) {
+  return pickIn([row](PickerView&) { return std::optional(row); }, std::to_string(row));
+}
+
+ActionResult ScreenDriver::pickRow(const std::string& title) {
+  return pickIn(
+      [&title](PickerView& picker) -> std::optional<int> {
+        for (int row = 0; row < picker.numberOfRows(0); ++row) {
+          if (picker.title(row, 0) == title) return row;
+        }
+        return std::nullopt;
+      },
+      "\"" + title + "\"");
+}
+
 ActionResult ScreenDriver::tapAlertAction(const std::string& title) {
   return act([&] {
     auto alert = std::dynamic_pointer_cast<AlertController>(topMostScreen());
@@ -310,6 +346,15 @@ ActionResult ScreenDriver::goBack() {
       return ActionResult::failure("the back button is hidden");
     }
     navigation->popViewController(true);
+    return ActionResult::success();
+  });
+}
+
+ActionResult ScreenDriver::pressReturn() {
+  return act([&] {
+    const auto field = std::dynamic_pointer_cast<TextField>(keyWindow()->firstResponder());
+    if (!field || !field->isEditing()) return ActionResult::failure("no text field is being edited");
+    field->pressReturn();
     return ActionResult::success();
   });
 }

@@ -44,10 +44,16 @@ class ScreenDriver {
   ActionResult toggleSwitch(const ViewQuery& query);
   // Scrolls the row into view and taps it; the table is the front-most one unless named.
   ActionResult tapRow(const IndexPath& indexPath, const std::optional<ViewQuery>& table = std::nullopt);
+  // Turns the front-most picker's first wheel to the row at `row`, or to the first row titled
+  // `title`.
+  ActionResult pickRow(int row);
+  ActionResult pickRow(const std::string& title);
   // An action of the alert or action sheet on top.
   ActionResult tapAlertAction(const std::string& title);
   // The back button of the navigation stack showing.
   ActionResult goBack();
+  // The keyboard's return key, in the text field being edited.
+  ActionResult pressReturn();
 
  private:
   // Success, or why the driver cannot act now.
@@ -63,6 +69,8 @@ class ScreenDriver {
   std::optional<ActionResult> tapBarItem(const std::string& title);
   template <class Action>
   ActionResult act(Action&& action);
+  template <class Choose>
+  ActionResult pickIn(Choose&& choose, const std::string& missing);
 };
 
 }  // namespace platform::ui

@@ -28,6 +28,7 @@
 #include "platform/ui/TabBarItem.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
+#include "platform/ui/PickerView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Toolbar.h"
 #include "platform/ui/ViewController.h"
@@ -115,6 +116,7 @@ class Writer {
     if (auto toolbar = std::dynamic_pointer_cast<Toolbar>(view)) return writeToolbar(*toolbar, depth);
     if (auto tabBar = std::dynamic_pointer_cast<TabBar>(view)) return writeTabBar(*tabBar, depth);
     if (auto table = std::dynamic_pointer_cast<TableView>(view)) return writeTable(*table, depth);
+    if (auto picker = std::dynamic_pointer_cast<PickerView>(view)) return writePicker(*picker, depth);
     if (auto collection = std::dynamic_pointer_cast<CollectionView>(view)) {
       return writeCollection(*collection, depth);
     }
@@ -198,6 +200,14 @@ class Writer {
   void writeToolbar(Toolbar& toolbar, int depth) {
     line(depth, "Toolbar");
     for (const auto& item : toolbar.items()) writeBarItem(*item, depth + 1);
+  }
+
+  void writePicker(PickerView& picker, int depth) {
+    line(depth, "Picker");
+    for (int row = 0; row < picker.numberOfRows(0); ++row) {
+      line(depth + 1, "PickerRow " + std::to_string(row) + " " + quoted(picker.title(row, 0).value_or("")) +
+                          flag(picker.selectedRow(0) == row, "selected"));
+    }
   }
 
   void writeTabBar(TabBar& tabBar, int depth) {

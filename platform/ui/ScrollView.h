@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/ui/EdgeInsets.h"
+#include "platform/ui/PanGestureRecognizer.h"
 #include "platform/ui/View.h"
 
 namespace platform::ui {
@@ -22,6 +23,8 @@ class ScrollView : public View {
   void setContentSize(Size size) { contentSize_ = size; }
   const EdgeInsets& contentInset() const { return contentInset_; }
   void setContentInset(EdgeInsets insets) { contentInset_ = insets; }
+  const EdgeInsets& scrollIndicatorInsets() const { return scrollIndicatorInsets_; }
+  void setScrollIndicatorInsets(EdgeInsets insets) { scrollIndicatorInsets_ = insets; }
   bool bounces() const { return bounces_; }
   void setBounces(bool bounces) { bounces_ = bounces; }
   bool isScrollEnabled() const { return scrollEnabled_; }
@@ -36,6 +39,8 @@ class ScrollView : public View {
   // Scrolls just enough that `rect`, in content coordinates, shows; its origin first when it is
   // larger than the view.
   void scrollRectToVisible(Rect rect, bool animated);
+  // The drag that scrolls the content.
+  const std::shared_ptr<PanGestureRecognizer>& panGestureRecognizer() const { return panGestureRecognizer_; }
 
   std::shared_ptr<ScrollViewDelegate> delegate() const { return delegate_.lock(); }
   void setDelegate(std::weak_ptr<ScrollViewDelegate> delegate) { delegate_ = std::move(delegate); }
@@ -49,8 +54,10 @@ class ScrollView : public View {
   virtual void contentOffsetDidChange() {}
 
  private:
+  std::shared_ptr<PanGestureRecognizer> panGestureRecognizer_ = std::make_shared<PanGestureRecognizer>();
   Size contentSize_;
   EdgeInsets contentInset_;
+  EdgeInsets scrollIndicatorInsets_;
   bool bounces_ = true;
   bool scrollEnabled_ = true;
   bool pagingEnabled_ = false;

@@ -9,6 +9,8 @@ class ScrollViewDelegate {
   virtual ~ScrollViewDelegate() = default;
 
   virtual void didScroll(ScrollView&) {}
+  // A drag of the content is starting.
+  virtual void willBeginDragging(ScrollView&) {}
 };
 
 }  // namespace platform::ui

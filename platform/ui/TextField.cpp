@@ -1,6 +1,7 @@
 #include "platform/ui/TextField.h"
 
 #include "platform/ui/TextFieldDelegate.h"
+#include "platform/ui/Window.h"
 
 namespace platform::ui {
 
@@ -37,8 +38,29 @@ void TextField::deleteBackward() {
   replaceCharacters({start, text_.size() - start}, "");
 }
 
+void TextField::showInputViews(bool shown) {
+  if (!shown) {
+    // The field may have left its window already: the views go from whichever window holds them.
+    for (const auto& view : {inputView_, inputAccessoryView_}) {
+      if (view && std::dynamic_pointer_cast<Window>(view->superview())) view->removeFromSuperview();
+    }
+    return;
+  }
+  const auto window = this->window();
+  if (!window) return;
+  double bottom = window->bounds().height();
+  for (const auto& view : {inputView_, inputAccessoryView_}) {
+    if (!view) continue;
+    const double height = view->frame().height();
+    bottom -= height;
+    view->setFrame({0, bottom, window->bounds().width(), height});
+    window->addSubview(view);
+  }
+}
+
 void TextField::firstResponderStatusChanged(bool isFirstResponder) {
   editing_ = isFirstResponder;
+  showInputViews(isFirstResponder);
   auto delegate = this->delegate();
   if (isFirstResponder) {
     if (delegate) delegate->didBeginEditing(*this);

@@ -45,6 +45,10 @@ class TextField : public Control {
   void setTextColor(std::optional<Color> color) { textColor_ = std::move(color); }
   const std::shared_ptr<View>& inputAccessoryView() const { return inputAccessoryView_; }
   void setInputAccessoryView(std::shared_ptr<View> view) { inputAccessoryView_ = std::move(view); }
+  // Shown in place of the keyboard while the field edits, with the accessory view above it, both
+  // at the bottom of the window.
+  const std::shared_ptr<View>& inputView() const { return inputView_; }
+  void setInputView(std::shared_ptr<View> view) { inputView_ = std::move(view); }
 
   std::shared_ptr<TextFieldDelegate> delegate() const { return delegate_.lock(); }
   void setDelegate(std::weak_ptr<TextFieldDelegate> delegate) { delegate_ = std::move(delegate); }
@@ -69,6 +73,8 @@ class TextField : public Control {
   void firstResponderStatusChanged(bool isFirstResponder) override;
 
  private:
+  void showInputViews(bool shown);
+
   std::string text_;
   std::optional<std::string> placeholder_;
   bool secure_ = false;
@@ -76,6 +82,7 @@ class TextField : public Control {
   std::optional<Font> font_;
   std::optional<Color> textColor_;
   std::shared_ptr<View> inputAccessoryView_;
+  std::shared_ptr<View> inputView_;
   std::weak_ptr<TextFieldDelegate> delegate_;
   bool editing_ = false;
 };

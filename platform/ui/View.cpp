@@ -1,6 +1,7 @@
 #include "platform/ui/View.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "platform/ui/Application.h"
 #include "platform/ui/GestureRecognizer.h"
@@ -254,5 +255,18 @@ void View::transition(const std::shared_ptr<View>&, double duration, AnimationOp
 void View::setOwningViewController(const std::shared_ptr<ViewController>& controller) {
   owningViewController_ = controller;
 }
+
+namespace {
+
+std::atomic<bool>& animationsEnabled() {
+  static std::atomic<bool> enabled{true};
+  return enabled;
+}
+
+}  // namespace
+
+bool View::areAnimationsEnabled() { return animationsEnabled().load(); }
+
+void View::setAnimationsEnabled(bool enabled) { animationsEnabled().store(enabled); }
 
 }  // namespace platform::ui

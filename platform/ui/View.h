@@ -15,6 +15,10 @@
 #include "platform/ui/Responder.h"
 #include "platform/ui/TraitCollection.h"
 
+namespace platform {
+class UserActivity;
+}
+
 namespace platform::ui {
 
 class GestureRecognizer;
@@ -53,7 +57,7 @@ class View : public Responder {
   Rect frame() const { return frame_; }
   void setFrame(Rect frame);
   Rect bounds() const { return bounds_; }
-  void setBounds(Rect bounds);
+  virtual void setBounds(Rect bounds);
   Point center() const { return {frame_.midX(), frame_.midY()}; }
   void setCenter(Point center);
   const AffineTransform& transform() const { return transform_; }
@@ -74,6 +78,9 @@ class View : public Responder {
   int tag() const { return tag_; }
   void setTag(int tag) { tag_ = tag; }
   const std::string& accessibilityIdentifier() const { return accessibilityIdentifier_; }
+  // The activity the system offers while this view shows.
+  const std::shared_ptr<platform::UserActivity>& userActivity() const { return userActivity_; }
+  void setUserActivity(std::shared_ptr<platform::UserActivity> activity) { userActivity_ = std::move(activity); }
   void setAccessibilityIdentifier(std::string identifier) {
     accessibilityIdentifier_ = std::move(identifier);
   }
@@ -87,6 +94,17 @@ class View : public Responder {
   // Recorded only: frames here change by layout code, not by the mask.
   AutoresizingMask autoresizingMask() const { return autoresizingMask_; }
   void setAutoresizingMask(AutoresizingMask mask) { autoresizingMask_ = mask; }
+  enum class Axis { horizontal, vertical };
+  static constexpr double kNoIntrinsicMetric = -1;
+  // The size the content wants; kNoIntrinsicMetric on an axis where it wants none.
+  virtual Size intrinsicContentSize() const { return {kNoIntrinsicMetric, kNoIntrinsicMetric}; }
+  double contentHuggingPriority(Axis axis) const { return hugging_[static_cast<int>(axis)]; }
+  void setContentHuggingPriority(double priority, Axis axis) { hugging_[static_cast<int>(axis)] = priority; }
+  double contentCompressionResistancePriority(Axis axis) const { return resistance_[static_cast<int>(axis)]; }
+  void setContentCompressionResistancePriority(double priority, Axis axis) {
+    resistance_[static_cast<int>(axis)] = priority;
+  }
+
   bool translatesAutoresizingMaskIntoConstraints() const { return translatesAutoresizingMask_; }
   void setTranslatesAutoresizingMaskIntoConstraints(bool translates) {
     translatesAutoresizingMask_ = translates;
@@ -169,6 +187,9 @@ class View : public Responder {
   static void animate(double duration, double delay, AnimationOptions options,
                       const AnimationBlock& animations, AnimationCompletion completion = {});
   static void animate(double duration, const AnimationBlock& animations, AnimationCompletion completion = {});
+  // The view system's global switch for animations; any thread may read it, the main queue sets it.
+  static bool areAnimationsEnabled();
+  static void setAnimationsEnabled(bool enabled);
   static void animateWithSpring(double duration, double delay, double dampingRatio, double initialVelocity,
                                 AnimationOptions options, const AnimationBlock& animations,
                                 AnimationCompletion completion = {});
@@ -180,6 +201,7 @@ class View : public Responder {
   virtual void firstResponderStatusChanged(bool isFirstResponder);
 
  private:
+  std::shared_ptr<platform::UserActivity> userActivity_;
   friend class ViewController;
   friend class Window;
 
@@ -200,6 +222,8 @@ class View : public Responder {
   bool clipsToBounds_ = false;
   ContentMode contentMode_ = ContentMode::scaleToFill;
   bool translatesAutoresizingMask_ = true;
+  double hugging_[2] = {250, 250};
+  double resistance_[2] = {750, 750};
   AutoresizingMask autoresizingMask_ = AutoresizingMask::none;
   bool needsLayout_ = true;
   std::shared_ptr<Layer> layer_;

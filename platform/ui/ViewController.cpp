@@ -210,7 +210,8 @@ void ViewController::show(const std::shared_ptr<ViewController>& controller, boo
   auto navigation = std::dynamic_pointer_cast<NavigationController>(
       std::const_pointer_cast<ViewController>(sharedAs<const ViewController>()));
   if (!navigation) navigation = navigationController();
-  if (navigation) {
+  // A navigation stack cannot be pushed onto another: it is presented.
+  if (navigation && !std::dynamic_pointer_cast<NavigationController>(controller)) {
     navigation->pushViewController(controller, animated);
   } else {
     present(controller, animated);

@@ -105,7 +105,8 @@ class ViewController : public Responder {
   void setTransitioningDelegate(std::weak_ptr<ViewControllerTransitioningDelegate> delegate) {
     transitioningDelegate_ = std::move(delegate);
   }
-  // Pushes `controller` when this screen is inside a navigation controller, else presents it.
+  // Pushes `controller` when this screen is inside a navigation controller, else presents it; a
+  // navigation controller is always presented.
   void show(const std::shared_ptr<ViewController>& controller, bool animated = true);
 
   // The storyboard this screen's scene came from, and the scene's identifier.

@@ -59,6 +59,12 @@ void Window::makeKeyAndVisible() {
   }
 }
 
+void Window::makeVisible() {
+  setHidden(false);
+  visible_ = true;
+  Application::shared().windowShown(std::static_pointer_cast<Window>(sharedAs<View>()));
+}
+
 bool Window::isKeyWindow() const { return Application::shared().keyWindow().get() == this; }
 
 void Window::scheduleLayoutPass() {

@@ -20,10 +20,21 @@ class Window : public View {
   std::shared_ptr<ViewController> rootViewController() const { return root_; }
   // Discards the old root's hierarchy with everything presented over it, and shows the new root.
   void setRootViewController(std::shared_ptr<ViewController> controller);
+  // Where a window stands among those shown: the higher over the lower.
+  static constexpr double kNormalLevel = 0;
+  static constexpr double kAlertLevel = 2000;
+
   // Makes this the application's key window and shows its root screen.
   void makeKeyAndVisible();
+  // Shows this window at its level without making it key: over the key window when higher.
+  void makeVisible();
+  double windowLevel() const { return level_; }
+  void setWindowLevel(double level) { level_ = level; }
   bool isKeyWindow() const;
   bool isVisible() const { return visible_ && !isHidden(); }
+  // Where bars and the home indicator cover the window; the device decides, tests set it.
+  EdgeInsets safeAreaInsets() const { return safeAreaInsets_; }
+  void setSafeAreaInsets(EdgeInsets insets) { safeAreaInsets_ = insets; }
 
   std::shared_ptr<View> firstResponder() const { return firstResponder_.lock(); }
 
@@ -41,6 +52,8 @@ class Window : public View {
   std::shared_ptr<ViewController> root_;
   std::weak_ptr<View> firstResponder_;
   bool visible_ = false;
+  double level_ = kNormalLevel;
+  EdgeInsets safeAreaInsets_;
   bool layoutPassScheduled_ = false;
 };
 

@@ -9,7 +9,10 @@
 
 namespace platform::web {
 
-BrowserViewController::BrowserViewController(URL url) : url_(std::move(url)) {}
+BrowserViewController::BrowserViewController(URL url) : BrowserViewController(std::move(url), Configuration()) {}
+
+BrowserViewController::BrowserViewController(URL url, Configuration configuration)
+    : url_(std::move(url)), configuration_(configuration) {}
 
 BrowserViewController::~BrowserViewController() {
   if (loader_) loader_->stop();

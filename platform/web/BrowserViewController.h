@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "platform/foundation/URL.h"
+#include "platform/ui/Color.h"
 #include "platform/ui/ViewController.h"
 #include "platform/web/BrowserViewControllerDelegate.h"
 #include "platform/web/ShownPage.h"
@@ -20,13 +21,26 @@ class BrowserViewController : public ui::ViewController {
   // The source application the app is told when the browser opens one of its URLs.
   static constexpr const char* kSourceApplication = "platform.web.BrowserViewController";
 
+  struct Configuration {
+    // Opens the page in reader mode when the page offers one.
+    bool entersReaderIfAvailable = false;
+  };
+
   explicit BrowserViewController(URL url);
+  BrowserViewController(URL url, Configuration configuration);
   ~BrowserViewController() override;
 
   std::shared_ptr<BrowserViewControllerDelegate> delegate() const { return delegate_.lock(); }
   void setDelegate(std::weak_ptr<BrowserViewControllerDelegate> delegate) { delegate_ = std::move(delegate); }
 
   void viewDidAppear(bool animated) override;
+
+  const Configuration& configuration() const { return configuration_; }
+  // The colours the browser's bars take; absent leaves the system's.
+  const std::optional<ui::Color>& preferredBarTintColor() const { return preferredBarTintColor_; }
+  void setPreferredBarTintColor(std::optional<ui::Color> color) { preferredBarTintColor_ = std::move(color); }
+  const std::optional<ui::Color>& preferredControlTintColor() const { return preferredControlTintColor_; }
+  void setPreferredControlTintColor(std::optional<ui::Color> color) { preferredControlTintColor_ = std::move(color); }
 
   // The page on screen, once a load has settled on one.
   const std::optional<ShownPage>& shownPage() const { return shownPage_; }
@@ -39,6 +53,9 @@ class BrowserViewController : public ui::ViewController {
   void show(const ShownPage& page);
 
   const URL url_;
+  const Configuration configuration_;
+  std::optional<ui::Color> preferredBarTintColor_;
+  std::optional<ui::Color> preferredControlTintColor_;
   std::weak_ptr<BrowserViewControllerDelegate> delegate_;
   std::shared_ptr<PageLoader> loader_;
   bool initialLoadComplete_ = false;

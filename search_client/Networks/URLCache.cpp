@@ -1,47 +1,27 @@
 #include "search_client/Networks/URLCache.h"
 
-#include <map>
-#include <mutex>
-
 #include "search_client/KeloSearchClientKit.h"
 #include "search_client/Networks/KSClientAuthAdapter.h"
+#include "search_client/Networks/TransformedURLMemo.h"
 
 namespace searchclient {
 namespace {
 
-constexpr const char* kSecureScheme = "https://";
-
-struct TransformedURLCache {
-  std::mutex mutex;
-  std::map<std::string, std::string> entries;
-};
-
-TransformedURLCache& transformedURLCache() {
-  static TransformedURLCache cache;
+TransformedURLMemo& transformedURLCache() {
+  static TransformedURLMemo cache;
   return cache;
 }
 
 }  // namespace
 
 std::string URLCache::getTransformedURL(const std::string& url) {
-  const std::string text = url.find(kSecureScheme) == std::string::npos ? kSecureScheme + url : url;
-  auto& cache = transformedURLCache();
-  {
-    std::lock_guard lock(cache.mutex);
-    if (const auto hit = cache.entries.find(text); hit != cache.entries.end()) return hit->second;
-  }
-  const auto adapter = KeloSearchClientKit::sharedInstance()->currentAuthAdapter();
-  if (!adapter) return text;
-  // Asked outside the lock: the adapter is the host's code.
-  auto rewritten = adapter->getTransformedURL(text);
-  std::lock_guard lock(cache.mutex);
-  return cache.entries.emplace(text, std::move(rewritten)).first->second;
+  return transformedURLCache().transformed(url, [](const std::string& text) -> std::optional<std::string> {
+    const auto adapter = KeloSearchClientKit::sharedInstance()->currentAuthAdapter();
+    if (!adapter) return std::nullopt;
+    return adapter->getTransformedURL(text);
+  });
 }
 
-void URLCache::reset() {
-  auto& cache = transformedURLCache();
-  std::lock_guard lock(cache.mutex);
-  cache.entries.clear();
-}
+void URLCache::reset() { transformedURLCache().reset(); }
 
 }  // namespace searchclient

@@ -41,8 +41,8 @@ Color lightDark(Color light, Color dark) {
 }
 
 Color hostColor(KSDynamicColor KSThemeConfig::*field) {
-  return KSDynamicResolved(
-      KeloSearchKit::sharedInstance()->searchKitConfigOrDefault()->getSearchKitThemeConfig().get()->*field);
+  return KSDynamicResolved(KeloSearchKit::sharedInstance()->searchKitConfigOrDefault()->getSearchKitThemeConfig(),
+                           field);
 }
 
 Color themeColor() { return ThemeService::sharedInstance().theme()->searchKitThemeColor(); }

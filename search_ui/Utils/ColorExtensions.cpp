@@ -1,7 +1,6 @@
 #include "search_ui/Utils/ColorExtensions.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "platform/ui/Application.h"
 #include "platform/ui/SystemVersion.h"
@@ -12,59 +11,6 @@ namespace {
 namespace ui = platform::ui;
 
 constexpr int kDynamicColorSystem = 13;
-
-struct Hsb {
-  double hue = 0;
-  double saturation = 0;
-  double brightness = 0;
-};
-
-Hsb toHsb(const ui::Color::Components& c) {
-  const double max = std::max({c.red, c.green, c.blue});
-  const double min = std::min({c.red, c.green, c.blue});
-  const double delta = max - min;
-  Hsb hsb{0, max > 0 ? delta / max : 0, max};
-  if (delta <= 0) return hsb;
-  double sector = 0;
-  if (max == c.red) {
-    sector = std::fmod((c.green - c.blue) / delta + 6, 6);
-  } else if (max == c.green) {
-    sector = (c.blue - c.red) / delta + 2;
-  } else {
-    sector = (c.red - c.green) / delta + 4;
-  }
-  hsb.hue = sector / 6;
-  return hsb;
-}
-
-ui::Color fromHsb(const Hsb& hsb, double alpha) {
-  const double chroma = hsb.brightness * hsb.saturation;
-  const double sector = hsb.hue * 6;
-  const double x = chroma * (1 - std::fabs(std::fmod(sector, 2) - 1));
-  const double m = hsb.brightness - chroma;
-  double r = 0, g = 0, b = 0;
-  switch (static_cast<int>(sector) % 6) {
-    case 0:
-      r = chroma, g = x;
-      break;
-    case 1:
-      r = x, g = chroma;
-      break;
-    case 2:
-      g = chroma, b = x;
-      break;
-    case 3:
-      g = x, b = chroma;
-      break;
-    case 4:
-      r = x, b = chroma;
-      break;
-    default:
-      r = chroma, b = x;
-      break;
-  }
-  return ui::Color::rgba(r + m, g + m, b + m, alpha);
-}
 
 }  // namespace
 
@@ -80,18 +26,27 @@ ui::Color KSDynamicResolved(const KSDynamicColor& color) {
   });
 }
 
+ui::Color KSDynamicResolved(std::shared_ptr<const KSThemeConfig> config, KSDynamicColor KSThemeConfig::*pair) {
+  if (!ui::SystemVersion::isAtLeast(kDynamicColorSystem)) return (config.get()->*pair).light;
+  return ui::Color::dynamic([config = std::move(config), pair](const ui::TraitCollection& traits) {
+    const auto& colors = config.get()->*pair;
+    return traits.userInterfaceStyle == ui::UserInterfaceStyle::dark ? colors.dark : colors.light;
+  });
+}
+
 std::optional<ui::Color> adjust(const ui::Color& color, double percent) {
-  const auto c = color.resolved(ui::Application::shared().traitCollection()).components();
+  const auto c = color.resolved(ui::Application::shared().traitCollection()).rgbComponents();
+  if (!c) return std::nullopt;
   const double step = percent / 100;
-  return ui::Color::rgba(std::min(c.red + step, 1.0), std::min(c.green + step, 1.0),
-                         std::min(c.blue + step, 1.0), c.alpha);
+  return ui::Color::rgba(std::min(c->red + step, 1.0), std::min(c->green + step, 1.0),
+                         std::min(c->blue + step, 1.0), c->alpha);
 }
 
 ui::Color lighterColor(const ui::Color& color, double removeSaturation, double resultAlpha) {
-  const auto c = color.resolved(ui::Application::shared().traitCollection()).components();
-  auto hsb = toHsb(c);
-  hsb.saturation = std::max(hsb.saturation - removeSaturation, 0.0);
-  return fromHsb(hsb, resultAlpha == -1 ? c.alpha : resultAlpha);
+  const auto hsb = color.resolved(ui::Application::shared().traitCollection()).hsbComponents();
+  if (!hsb) return color;
+  return ui::Color::hsba(hsb->hue, std::max(hsb->saturation - removeSaturation, 0.0), hsb->brightness,
+                         resultAlpha == -1 ? hsb->alpha : resultAlpha);
 }
 
 }  // namespace searchkit

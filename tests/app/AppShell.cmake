@@ -7,6 +7,7 @@ target_sources(test_app PRIVATE
   shell/KeptPhoneTests.cpp
   shell/PVUIUtilTests.cpp
   shell/RoutingQueryTests.cpp
+  shell/AnalyticsDemoTests.cpp
 )
 set_source_files_properties(shell/DemoScriptFixture.cpp PROPERTIES
                             COMPILE_DEFINITIONS KEYVANT_SCRIPTS_DIR="${PROJECT_SOURCE_DIR}/scripts")
@@ -15,4 +16,4 @@ set_source_files_properties(shell/DemoScriptTests.cpp PROPERTIES
 # The extension the demo loads binds to the app's platform, as it does in the shell.
 add_dependencies(test_app PVNotificationContentExtension)
 set_target_properties(test_app PROPERTIES ENABLE_EXPORTS ON)
-target_link_libraries(test_app PRIVATE deviceshell)
+target_link_libraries(test_app PRIVATE deviceshell keyvant_analytics_sdk)

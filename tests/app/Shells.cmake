@@ -5,4 +5,9 @@ target_sources(test_app PRIVATE
   shells/ShellsFixture.cpp
   shells/TabBarAndGuestShellTests.cpp
   shells/TabShellTests.cpp
+  home/HomeFixture.cpp
+  home/HomeScreenTests.cpp
+  home/HomeQRTests.cpp
+  home/OwnCodeSheetTests.cpp
+  home/HomeDemoTests.cpp
 )

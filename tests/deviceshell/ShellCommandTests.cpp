@@ -13,10 +13,10 @@ namespace {
 
 // The parts of a command that its kind uses, in one line, so that a table can state them.
 std::string summary(const ShellCommand& command) {
-  static const char* const kinds[] = {"tap",        "longpress",  "type",      "row",    "alert",       "back",
+  static const char* const kinds[] = {"tap",        "longpress",  "type",      "row",    "pick",    "alert",       "back",
                                       "open-url",   "push",       "scan",      "owner-check", "attempt", "clock",
-                                      "background", "foreground", "reinstall", "screen", "wait",        "help",
-                                      "quit"};
+                                      "background", "foreground", "memory-warning", "network", "reinstall", "screen", "wait",        "help",
+                                      "quit",       "return"};
   static const char* const answers[] = {"allow", "deny", "cancel", "systemCancel"};
   std::string text = kinds[static_cast<int>(command.kind)];
   if (!command.argument.empty()) text += " [" + command.argument + "]";
@@ -69,6 +69,9 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"RowByText", "row Bob Smith", "row [Bob Smith]"},
         LineCase{"QuotedRowIsAlwaysText", "row \"42\"", "row [42]"},
         LineCase{"NegativeRowIsText", "row -1", "row [-1]"},
+        LineCase{"PickByNumber", "pick 2", "pick [2] at 0.2"},
+        LineCase{"PickByTitle", "pick United States", "pick [United States]"},
+        LineCase{"QuotedPickIsAlwaysTitle", "pick \"7\"", "pick [7]"},
         LineCase{"Alert", "alert Don't Allow", "alert [Don't Allow]"}, LineCase{"Back", "back", "back"},
         LineCase{"OpenURL", "open-url kkvmdm://oauthredirect?code=a1",
                  "open-url url kkvmdm://oauthredirect?code=a1"},
@@ -85,10 +88,12 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"ClockFraction", "clock +0.25", "clock 250 ms"},
         LineCase{"ClockToTheNextMultiple", "clock next 30", "clock next 30000 ms"},
         LineCase{"Background", "background", "background"},
+        LineCase{"MemoryWarning", "memory-warning", "memory-warning"},
+        LineCase{"NetworkOffline", "network offline", "network [offline]"},
         LineCase{"Foreground", "foreground\r", "foreground"}, LineCase{"Reinstall", "reinstall", "reinstall"},
         LineCase{"Screen", "screen", "screen"},
         LineCase{"WaitUntilIdle", "wait", "wait"}, LineCase{"WaitSeconds", "wait 2", "wait 2000 ms"},
-        LineCase{"Help", "help", "help"}, LineCase{"Quit", "quit", "quit"}),
+        LineCase{"Help", "help", "help"}, LineCase{"Quit", "quit", "quit"}, LineCase{"Return", "return", "return"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class ShellCommandMalformedLine : public testing::TestWithParam<LineCase> {};
@@ -115,6 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"TypeWithoutText", "type name", "type needs a text after the target"},
         LineCase{"TypeWithAnUnclosedTarget", "type \"name text", "the quote is not closed"},
         LineCase{"RowWithoutRow", "row", "row needs a number or a text"},
+        LineCase{"PickWithoutRow", "pick", "pick needs a number or a text"},
         LineCase{"AlertWithoutAction", "alert", "alert needs an action"},
         LineCase{"BackWithArguments", "back twice", "back takes no arguments"},
         LineCase{"ScreenWithArguments", "screen now", "screen takes no arguments"},

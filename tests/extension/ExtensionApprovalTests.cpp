@@ -11,9 +11,12 @@
 #include "extension/PVUtilExtension.h"
 #include "localkelo/accounts/AccountsReplies.h"
 #include "localkelo/accounts/AccountsService.h"
+#include "localkelo/accounts/TokenEndpoint.h"
 #include "platform/auth/OwnerCheckPrompt.h"
 #include "platform/device/DeviceProfile.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/net/NetworkRouting.h"
+#include "platform/security/Keychain.h"
 #include "platform/ui/ActivityIndicatorView.h"
 #include "tests/extension/LoadedExtensionFixture.h"
 
@@ -25,7 +28,16 @@ class ExtensionApprovalTest : public extensiontest::LoadedExtensionFixture {};
 
 // How the server takes the answer, and what the extension leaves behind: a failed approval leaves
 // everything, a failed denial clears without the flag.
-enum class ServerSide { takesIt, alreadyAnswered, failsWithTheNotSentCode, failsWithAServerError };
+enum class ServerSide {
+  takesIt,
+  alreadyAnswered,
+  failsWithTheNotSentCode,
+  failsWithAServerError,
+  // Nothing answers: the connection is refused.
+  unreachable,
+  // The account's token has expired and its refresh fails, so the answer never goes out.
+  failsTheTokenRefresh,
+};
 
 struct OutcomeCase {
   const char* name;
@@ -47,7 +59,22 @@ class OutcomeTable : public ExtensionApprovalTest, public ::testing::WithParamIn
         return failAnswers(keyvant::AccountsClientSupport::notSent("").code);
       case ServerSide::failsWithAServerError:
         return failAnswers(500);
+      case ServerSide::unreachable:
+        startAttempt();
+        // Nothing listens on port 1 of the loopback address.
+        ASSERT_TRUE(platform::net::NetworkRouting::shared().mapHost(kelo.accounts().hostName(), "127.0.0.1", 1));
+        return;
+      case ServerSide::failsTheTokenRefresh:
+        startAttempt();
+        kelo.accounts().handle("POST", localkelo::TokenEndpoint::kPath, [](const localkelo::RecordedRequest&) {
+          return localkelo::AccountsReplies::json(500, {{"error", "server_error"}});
+        });
+        clock->advance(std::chrono::hours(2));
+        return;
     }
+  }
+  bool reachesTheServer() const {
+    return GetParam().server != ServerSide::unreachable && GetParam().server != ServerSide::failsTheTokenRefresh;
   }
   void failAnswers(int statusCode) {
     startAttempt();
@@ -62,8 +89,14 @@ TEST_P(OutcomeTable, ClearsFlagsAndDismissesAsTheAnswerWent) {
   signIn();
   prepareServer();
   take(GetParam().action);
-  awaitAnswer();
-  EXPECT_EQ(pushStatusRequests().size(), 1u);
+  if (reachesTheServer()) {
+    awaitAnswer();
+  } else {
+    ASSERT_TRUE(pumpUntil([this] { return !controller->loadingView()->isAnimating(); }));
+    ASSERT_TRUE(waitUntilIdle());
+    drainMain();
+  }
+  EXPECT_EQ(pushStatusRequests().size(), reachesTheServer() ? 1u : 0u);
   EXPECT_EQ(interface->responseOptions().size(), 1u);
   EXPECT_FALSE(controller->loadingView()->isAnimating());
   EXPECT_EQ(earlierNotificationShows(), !GetParam().cleared);
@@ -81,7 +114,13 @@ INSTANTIATE_TEST_SUITE_P(
                       OutcomeCase{"ApprovalFailed", "Allow", ServerSide::failsWithAServerError, false, false},
                       // A server error that happens to carry the code of an answer never sent.
                       OutcomeCase{"DenialFailedWithTheNotSentCode", "Deny",
-                                  ServerSide::failsWithTheNotSentCode, true, false}),
+                                  ServerSide::failsWithTheNotSentCode, true, false},
+                      OutcomeCase{"ApprovalFailedInTransport", "Allow", ServerSide::unreachable, false, false},
+                      OutcomeCase{"DenialFailedInTransport", "Deny", ServerSide::unreachable, true, false},
+                      OutcomeCase{"ApprovalFailedOnTheAccessToken", "Allow", ServerSide::failsTheTokenRefresh,
+                                  false, false},
+                      OutcomeCase{"DenialFailedOnTheAccessToken", "Deny", ServerSide::failsTheTokenRefresh, true,
+                                  false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ExtensionApprovalTest, TheApprovalIsSignedByThePhoneForTheNamedAttempt) {
@@ -95,6 +134,37 @@ TEST_F(ExtensionApprovalTest, TheApprovalIsSignedByThePhoneForTheNamedAttempt) {
   const auto attempt = kelo.accountsService().attempts().find("t-1");
   EXPECT_EQ(attempt->status, 1);
   EXPECT_EQ(attempt->answeringDevice, "dt-1001");
+}
+
+// The extension reaches the phone's key only through the copy in the extension group: a key left
+// where the app alone reaches it signs nothing.
+TEST_F(ExtensionApprovalTest, SignsOnlyWithTheKeyCopyInTheExtensionGroup) {
+  namespace sec = platform::security;
+  signIn();
+  startAttempt();
+  sec::KeychainQuery keys;
+  keys.itemClass = sec::ItemClass::key;
+  keys.matchLimit = sec::MatchLimit::all;
+  keys.returnAttributes = true;
+  keys.returnData = true;
+  std::vector<sec::KeychainItem> found;
+  ASSERT_EQ(sec::Keychain::shared()->copyMatching(keys, &found), sec::errSecSuccess);
+  const sec::Keychain appOnly({"TEAM.com.kelo.inhouse.keyvant"});
+  for (auto item : found) {
+    item.accessGroup.reset();
+    // The copy and the original are one key.
+    const auto status = appOnly.add(item);
+    ASSERT_TRUE(status == sec::errSecSuccess || status == sec::errSecDuplicateItem) << status;
+  }
+  sec::KeychainQuery allKeys;
+  allKeys.itemClass = sec::ItemClass::key;
+  ASSERT_EQ(sec::Keychain::shared()->remove(allKeys), sec::errSecSuccess);
+
+  take("Allow");
+  awaitAnswer();
+  EXPECT_FALSE(kelo.accountsService().attempts().find("t-1")->status);
+  EXPECT_TRUE(earlierNotificationShows());
+  EXPECT_FALSE(flagged());
 }
 
 // Below the system version that dismisses, the view stays up once the request is done.

@@ -4,7 +4,6 @@
 
 #include "app/AccountCoreState.h"
 #include "app/PVUtil.h"
-#include "extension/Resources.h"
 #include "localkelo/accounts/AccountsService.h"
 #include "localkelo/accounts/DeviceState.h"
 #include "platform/auth/OwnerCheckPrompt.h"
@@ -23,16 +22,14 @@ namespace extensiontest {
 namespace {
 
 using platform::notifications::UserNotificationCenter;
-const std::string kOwnGroup = "TEAM.com.kelo.inhouse.keyvant.PVNotificationContentExtension";
 
 }  // namespace
 
 LoadedExtensionFixture::LoadedExtensionFixture() {
-  platform::security::Keychain::configure({kOwnGroup, kConfiguration.appGroup(), kConfiguration.extnGroup()});
-  platform::Bundle::setMain(platform::Bundle(keyvant::extensionResourcesDirectory()));
   setSystemVersion("16.2");
-  apptest::publicKeyOfThisDevice(kConfiguration);
+  // The entry point gives this process the extension's bundle, container and keychain groups.
   auto extension = platform_make_notification_content_extension(interface);
+  apptest::publicKeyOfThisDevice(kConfiguration);
   controller = std::dynamic_pointer_cast<keyvant::NotificationViewController>(extension);
   host = std::make_unique<platform::notifications::NotificationContentExtensionHost>(interface, extension);
   platform::notifications::NotificationRequest earlier;
@@ -49,6 +46,7 @@ LoadedExtensionFixture::~LoadedExtensionFixture() {
   platform::auth::OwnerCheckPrompt::shared().reset();
   keyvant::AccountCoreState::forget();
   platform::Bundle::resetMain();
+  platform::UserDefaults::setStandardContainer("");
   platform::security::Keychain::reset();
 }
 

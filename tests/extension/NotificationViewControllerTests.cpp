@@ -2,8 +2,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/PVNetworkManager.h"
 #include "app/PVUtil.h"
 #include "extension/NotificationViewController.h"
+#include "localkelo/accounts/TokenEndpoint.h"
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/Label.h"
 #include "tests/extension/LoadedExtensionFixture.h"
@@ -27,6 +29,28 @@ TEST_F(NotificationViewControllerTest, ShowsTheNotificationWithTheIndicatorHidde
   EXPECT_EQ(controller->contentLabel()->text(), "From a browser");
   EXPECT_TRUE(controller->loadingView()->isHidden());
   EXPECT_EQ(keyvant::PVUtil::shared()->appConfig(), keyvant::PVConfiguration::LiveMDM);
+}
+
+// Loading the view starts the sign-on framework for the account scopes alone, and the utility
+// answers the network manager's token requests.
+TEST_F(NotificationViewControllerTest, StartsTheSignOnFrameworkForTheAccountScopesOnly) {
+  const keyvant::PVConfiguration configuration = keyvant::PVConfiguration::LiveMDM;
+  EXPECT_EQ(keyvant::PVUtil::shared()->getAllScopes(configuration), configuration.scopes());
+  EXPECT_EQ(keyvant::PVNetworkManager::shared()->authenticationDelegate(), keyvant::PVUtil::shared());
+
+  signIn();
+  clock->advance(std::chrono::hours(2));
+  keyvant::PVUtil::shared()->getOAuthToken("1001", [](auto, auto) {});
+  const auto refresh = [this]() -> std::optional<std::string> {
+    for (const auto& request : kelo.accounts().requests()) {
+      if (request.method == "POST" && request.path == localkelo::TokenEndpoint::kPath) return request.body;
+    }
+    return std::nullopt;
+  };
+  ASSERT_TRUE(pumpUntil([&] { return refresh().has_value(); }));
+  ASSERT_TRUE(waitUntilIdle());
+  EXPECT_NE(refresh()->find(configuration.scopes().front()), std::string::npos) << *refresh();
+  EXPECT_EQ(refresh()->find("kelosearch"), std::string::npos) << *refresh();
 }
 
 struct UnsentCase {

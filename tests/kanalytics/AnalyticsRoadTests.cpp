@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -7,8 +8,11 @@
 #include "KAnalytics/common/KAFileManager.h"
 #include "KAnalytics/common/KAGlobalQueue.h"
 #include "KAnalytics/common/KANetworking.h"
+#include "KAnalytics/common/KAPIIManager.h"
 #include "KAnalytics/common/KAnalytics.h"
 #include "localkelo/analytics/AnalyticsService.h"
+#include "platform/net/Reachability.h"
+#include "platform/ui/Application.h"
 #include "tests/kanalytics/AnalyticsServerFixture.h"
 
 namespace {
@@ -109,6 +113,7 @@ TEST_F(AnalyticsRoadTest, AMemoryWarningKeepsTheOpenSessionLive) {
 
 TEST_F(AnalyticsRoadTest, TrackingOffQueuesNothingAndStopsTheTimer) {
   launch();
+  registerDevice();
   drainMain();
   EXPECT_TRUE(engine().hasFlushTimer());
   KAnalytics::enableTracking(false);
@@ -116,9 +121,89 @@ TEST_F(AnalyticsRoadTest, TrackingOffQueuesNothingAndStopsTheTimer) {
   EXPECT_FALSE(engine().hasFlushTimer());
   track({"69"});
   EXPECT_TRUE(queue()->queue(kKAEvents).empty());
+  KAnalytics::flush();
+  ASSERT_TRUE(pumpUntil([&] { return server().trackOffCount() == 1; }));
+  ASSERT_TRUE(waitUntilIdle());
+  EXPECT_EQ(requestsTo("addevents") + requestsTo("addsessions"), 0u);
+  EXPECT_EQ(server().trackOffCount(), 1u);
+
   KAnalytics::enableTracking(true);
+  drainMain();
+  EXPECT_TRUE(engine().hasFlushTimer());
   track({"69"});
   EXPECT_EQ(queue()->queue(kKAEvents).size(), 1u);
+}
+
+TEST_F(AnalyticsRoadTest, ALogInWithoutTrackingSendsTrackOffOnceAndNoBatch) {
+  launch();
+  registerDevice();
+  KAnalytics::trackLogIn("asha", 7);
+  track({"69"});
+  EXPECT_TRUE(queue()->queue(kKAEvents).empty());
+  KAnalytics::flush();
+  ASSERT_TRUE(pumpUntil([&] { return server().trackOffCount() == 1; }));
+  advance(std::chrono::seconds(60));  // a tick of the flush timer, if it still runs
+  ASSERT_TRUE(waitUntilIdle());
+  EXPECT_EQ(requestsTo("addevents") + requestsTo("addsessions") + requestsTo("reguser"), 0u);
+  EXPECT_EQ(server().trackOffCount(), 1u);
+}
+
+TEST_F(AnalyticsRoadTest, ALogInWithIdentityRegistersTheUserAndItsBatchesCarryIt) {
+  launch();
+  const auto deviceId = registerDevice();
+  auto& identity = kanalytics::KAPIIManager::sharedManager();
+  const auto defaultDirectory = identity.getCurrentMamId();
+  track({"69"});
+  KAnalytics::trackLogIn("asha", 0);
+  // The default user's event waits in its own directory for that user's return.
+  EXPECT_TRUE(std::filesystem::exists(
+      kanalytics::KAFileManager::filePathForAnalytics("events", defaultDirectory).string() + "v2"));
+  ASSERT_TRUE(pumpUntil([&] { return identity.kauid() > 0; }));
+  const auto kauid = identity.kauid();
+  ASSERT_EQ(server().users().size(), 1u);
+  EXPECT_EQ(server().users().front().mam, "asha");
+  EXPECT_EQ(identity.getCurrentMamId(), kauid);
+  EXPECT_TRUE(std::filesystem::is_directory(kanalytics::KAFileManager::dirPathForAnalytics() /
+                                            std::to_string(kauid)));
+  track({"70"});
+  KAnalytics::flush();
+  ASSERT_TRUE(pumpUntil([&] { return allSent(kKAEvents); }));
+  EXPECT_EQ(lastQueryTo("addevents"), "mode=1&identifier=com.kelo.inhouse.keyvant&deviceid=" +
+                                          std::to_string(deviceId) + "&userid=" + std::to_string(kauid));
+  EXPECT_EQ(deliveredIds(deviceId), (std::vector<std::string>{"70"}));
+}
+
+TEST_F(AnalyticsRoadTest, TheApplicationsLifeCycleDrivesTheSessionsAndTheArchive) {
+  launch();
+  const auto deviceId = registerDevice();
+  auto& application = platform::ui::Application::shared();
+  application.launch(nlohmann::json::object());  // a second session: the first is still open
+  track({"69"});
+  application.receiveMemoryWarning();
+  settle();
+  EXPECT_TRUE(queue()->queue(kKAEvents).empty());
+  application.enterBackground();
+  ASSERT_TRUE(pumpUntil([&] { return allSent(kKASessions); }));
+  EXPECT_EQ(server().records(deviceId, "sessions").size(), 1u);
+  EXPECT_TRUE(server().records(deviceId, "events").empty());
+  application.reset();
+}
+
+TEST_F(AnalyticsRoadTest, WithoutARouteNothingIsSentUntilTheRouteComesBack) {
+  platform::net::Reachability::setRoute(platform::net::Reachability::Status::notReachable);
+  launch();
+  EXPECT_FALSE(kanalytics::KANetworking::sharedManager().isReachable());
+  platform::net::Reachability::setRoute(platform::net::Reachability::Status::viaWWAN);
+  const auto deviceId = registerDevice();
+  platform::net::Reachability::setRoute(platform::net::Reachability::Status::viaWiFi, true);
+  track({"69"});
+  KAnalytics::flush();
+  ASSERT_TRUE(waitUntilIdle());
+  EXPECT_EQ(requestsTo("addevents"), 0u);
+  platform::net::Reachability::setRoute(platform::net::Reachability::Status::viaWiFi);
+  KAnalytics::flush();
+  ASSERT_TRUE(pumpUntil([&] { return allSent(kKAEvents); }));
+  EXPECT_EQ(deliveredIds(deviceId), (std::vector<std::string>{"69"}));
 }
 
 TEST_F(AnalyticsRoadTest, StartUpReadsTheListsWithTheirPrecedence) {

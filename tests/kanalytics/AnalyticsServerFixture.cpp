@@ -1,6 +1,7 @@
 #include "tests/kanalytics/AnalyticsServerFixture.h"
 
-#include <nlohmann/json.hpp>
+#include <algorithm>
+#include <atomic>
 
 #include "KAnalytics/common/KAGlobalQueue.h"
 #include "KAnalytics/common/KANetworking.h"
@@ -23,14 +24,23 @@ void AnalyticsServerFixture::settle() { queue()->waitUntilIdle(); }
 localkelo::AnalyticsService& AnalyticsServerFixture::server() { return kelo.analyticsService(); }
 
 std::int64_t AnalyticsServerFixture::registerDevice() {
-  std::atomic<std::int64_t> deviceId{-1};
-  kanalytics::KANetworking::sharedManager().POSTWith(
-      1351, R"({"model":"phone"})", std::nullopt, std::nullopt,
-      [&](const nlohmann::json& answer) { deviceId = answer.value("data", std::int64_t{0}); },
-      [&](const auto&) { deviceId = 0; });
-  pumpUntil([&] { return deviceId >= 0; });
-  kanalytics::KAPIIManager::sharedManager().setRegDeviceId(deviceId);
-  return deviceId;
+  auto deviceId = std::make_shared<std::atomic<std::int64_t>>(-1);
+  kanalytics::KAPIIManager::sharedManager().registerDevice([deviceId](std::int64_t id) { *deviceId = id; });
+  pumpUntil([&] { return *deviceId >= 0; });
+  return *deviceId;
+}
+
+std::size_t AnalyticsServerFixture::requestsTo(const std::string& word) {
+  const auto requests = kelo.analytics().requests();
+  return std::ranges::count_if(requests, [&](const auto& request) { return request.path.ends_with("/" + word); });
+}
+
+std::string AnalyticsServerFixture::lastQueryTo(const std::string& word) {
+  const auto requests = kelo.analytics().requests();
+  for (auto request = requests.rbegin(); request != requests.rend(); ++request) {
+    if (request->path.ends_with("/" + word)) return request->query;
+  }
+  return "";
 }
 
 }  // namespace kanalyticstest

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "tests/kanalytics/SdkProcessState.h"
 #include "tests/support/LocalKeloFixture.h"
@@ -24,8 +25,13 @@ class AnalyticsServerFixture : public testsupport::LocalKeloFixture {
   static std::shared_ptr<kanalytics::KAGlobalQueue> queue();
   static void settle();
   localkelo::AnalyticsService& server();
-  // Registers this device with the server, as the identity store does; its id.
+  // Registers this device with the server through the identity store, or waits for the
+  // registration under way; its id.
   std::int64_t registerDevice();
+  // How many requests the analytics server had for an operation ("reguser", "addevents" ...), and
+  // the query of the last one.
+  std::size_t requestsTo(const std::string& word);
+  std::string lastQueryTo(const std::string& word);
 
   SdkProcessState sdk{device.path()};
 };

@@ -1,13 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
+#include <nlohmann/json.hpp>
 
 #include "KAnalytics/common/KABundle.h"
 #include "KAnalytics/common/KAEngine.h"
 #include "KAnalytics/common/KAEvent.h"
 #include "KAnalytics/common/KAEventsProtocol.h"
+#include "KAnalytics/common/KAFileManager.h"
 #include "KAnalytics/common/KAGlobalQueue.h"
 #include "KAnalytics/common/KAPIIManager.h"
+#include "KAnalytics/common/KAnalytics.h"
+#include "platform/watch/WatchSession.h"
 #include "tests/kanalytics/AnalyticsFixture.h"
 
 namespace {
@@ -144,6 +149,76 @@ TEST_F(KAEngineTrackingTest, FlushIntervalTable) {
   engine.enableTracking(true);
   drainMain();
   EXPECT_TRUE(engine.hasFlushTimer());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(KAEngineTrackingTest, AnExtensionSessionLeavesItsRecordsInTheAppGroupForTheApp) {
+  kanalytics::KAnalytics::startExtensionSession("group.kelo.pad");
+  EXPECT_TRUE(kanalytics::KAFileManager::sharedInstance().isAppExtension());
+  settle();
+  ASSERT_TRUE(queue()->currentSession());
+  engine.trackEvent("69", std::nullopt, false);
+  settle();
+  kanalytics::KAnalytics::stopExtensionSession();
+  settle();
+  EXPECT_TRUE(queue()->queue(kKAEvents).empty());
+  const auto directory = kanalytics::KAPIIManager::sharedManager().getCurrentMamId();
+  const auto archive = kanalytics::KAFileManager::filePathForAnalytics("events", directory).string() + "v2";
+  EXPECT_TRUE(std::filesystem::exists(archive));
+  EXPECT_NE(archive.find("group.kelo.pad"), std::string::npos) << archive;
+
+  // The next extension session takes them back, without merging them into the live queue.
+  restartProcess();
+  kanalytics::KAnalytics::startExtensionSession("group.kelo.pad");
+  settle();
+  EXPECT_EQ(queue()->payloadQueue(kKAEvents).size(), 1u);
+  EXPECT_TRUE(queue()->queue(kKAEvents).empty());
+}
+
+}  // namespace
+
+namespace {
+
+using platform::watch::WatchSession;
+
+class KAEngineWatchTest : public KAEngineTrackingTest {
+ protected:
+  KAEngineWatchTest() { WatchSession::reset(); }
+  ~KAEngineWatchTest() override { WatchSession::reset(); }
+
+  static std::vector<nlohmann::json> outstanding() {
+    std::vector<nlohmann::json> messages;
+    for (const auto& transfer : WatchSession::defaultSession().outstandingUserInfoTransfers())
+      messages.push_back(transfer->userInfo());
+    return messages;
+  }
+};
+
+TEST_F(KAEngineWatchTest, TheWatchGetsTheLatestCopyOfEachChangeOnlyWhileItsSessionIsActive) {
+  engine.enableTracking(false);  // no watch support
+  WatchSession::setSupported(true);
+  engine.trackWithPII(true);  // not activated
+  EXPECT_TRUE(outstanding().empty());
+
+  WatchSession::defaultSession().setActivationState(platform::watch::ActivationState::activated);
+  engine.enableTracking(false);
+  engine.trackWithPII(true);
+  engine.enableTracking(false);
+  engine.setCrashReportStatus(true);
+  engine.setCurrentUser("", 1);
+  const auto statly = [](const char* key, nlohmann::json value) {
+    return nlohmann::json{{"a_sender", "statly"}, {key, std::move(value)}};
+  };
+  // Signing out through the current user relays the tracking switch of the user who follows,
+  // replacing the copy still queued.
+  EXPECT_EQ(outstanding(), (std::vector<nlohmann::json>{statly("a_include_userid", true),
+                                                        statly("a_crash_status", true),
+                                                        statly("a_tracking_status", false),
+                                                        statly("a_current_user", "")}));
+  drainMain();
 }
 
 }  // namespace

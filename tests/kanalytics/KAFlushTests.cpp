@@ -133,9 +133,10 @@ TEST_F(KAFlushTest, TimerTicksSendOnlyWithConsentAndMoreThanFiveRecords) {
 
   addEvents(1);
   kanalytics::KAPIIManager::sharedManager().setTrackingStatus(0);
+  ASSERT_TRUE(pumpUntil([&] { return server().trackOffCount() == 1; }));
   advance(std::chrono::seconds(60));
   settle();
-  EXPECT_EQ(kelo.analytics().requests().size(), 1u);
+  EXPECT_EQ(kelo.analytics().requests().size(), 2u);  // and "trackoff"
 
   kanalytics::KAPIIManager::sharedManager().setTrackingStatus(1);
   advance(std::chrono::seconds(60));

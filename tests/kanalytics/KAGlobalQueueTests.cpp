@@ -139,7 +139,11 @@ TEST_F(KAGlobalQueueTest, AUserSwitchInstallsPayloadsWithoutMerging) {
   queue()->removeAllData();
   addEvent("mine");
   settle();
-  kanalytics::KAPIIManager::sharedManager().setCurrentUser("u7", 7);
+  auto& identity = kanalytics::KAPIIManager::sharedManager();
+  identity.setMam("u7");
+  identity.setMamKey(identity.userKeyFor("u7"));
+  identity.regMamInfoForKey("u7");
+  identity.updateMamInfoWithObject(7, identity.mamKey());
   queue()->unarchiveUserSpecificData();
   settle();
   EXPECT_TRUE(queue()->queue(kKAEvents).empty());

@@ -4,6 +4,7 @@
 #include "KAnalytics/common/KAEngine.h"
 #include "KAnalytics/common/KAFileManager.h"
 #include "KAnalytics/common/KAKeyChainWrapper.h"
+#include "platform/crypto/Hex.h"
 #include "platform/foundation/KeyedArchive.h"
 #include "platform/foundation/UserDefaults.h"
 #include "tests/kanalytics/AnalyticsFixture.h"
@@ -64,7 +65,7 @@ TEST_F(KAKeyChainWrapperTest, TheFirstStartAfterAnInstallationEmptiesTheStoreOnc
   store().storeSetString("earlier", "kKA_MamKey");
   KAKeyChainWrapper::setNumber(3, "kKA_sessionHit");
   kanalytics::KAEngine::sharedInstance().initializeWithApiToken("key", 1, 0);
-  EXPECT_FALSE(store().storeStringForKey("kKA_MamKey"));
+  EXPECT_EQ(store().storeStringForKey("kKA_MamKey"), "default");  // a fresh store's
   EXPECT_EQ(KAKeyChainWrapper::numberForKey("kKA_sessionHit"), 3);
   store().storeSetString("now", "kKA_MamKey");
   kanalytics::KAEngine::sharedInstance().initializeWithApiToken("key", 1, 0);
@@ -76,6 +77,31 @@ TEST_F(KAKeyChainWrapperTest, TheCipherIsAes128EcbUnderTheFixedKey) {
   // As `openssl enc -aes-128-ecb -K <the key's bytes in hex> -nosalt | base64` writes them.
   EXPECT_EQ(cipher.getBase64StringFor("someone@kelo.test"), "UZxWfRM99pEm8Rlunk8KOrCXRpega4YtN1Cmw1KxR8I=");
   EXPECT_EQ(cipher.getBase64StringFor(""), "JYbBoZGmq+smkKw2OWDk/w==");
+  // A longer password keeps its first 16 bytes.
+  EXPECT_EQ(kanalytics::KAAESCrypto(std::string(kanalytics::KAAESCrypto::kPassword) + "tail")
+                .getBase64StringFor("someone@kelo.test"),
+            "UZxWfRM99pEm8Rlunk8KOrCXRpega4YtN1Cmw1KxR8I=");
+}
+
+TEST_F(KAKeyChainWrapperTest, DecryptionIsAes256CbcUnderTheDerivedKey) {
+  platform::Data salt(8), iv(16);
+  for (std::size_t i = 0; i < 8; ++i) salt[i] = static_cast<std::uint8_t>(i);
+  for (std::size_t i = 0; i < 16; ++i) iv[i] = static_cast<std::uint8_t>(15 - i);
+  const kanalytics::KAAESCrypto cipher(kanalytics::KAAESCrypto::kPassword, salt, iv);
+  // Python's hashlib.pbkdf2_hmac("sha1", password, salt, 10000, 32).
+  EXPECT_EQ(platform::crypto::Hex::encode(cipher.aesKey()),
+            "492c1ce01af7840860829100d4f47948e01d99c0e16079c6eb5044bab645d282");
+  // `openssl enc -aes-256-cbc -K <that key> -iv 0f0e...00` of "someone@kelo.test".
+  const auto decrypted =
+      cipher.decrypt(platform::crypto::Hex::decode("4750d936bac969660b605f12166f8d29339a353dcc7a3502a83d793897e2b4b9")
+                         .value_or(platform::Data{}));
+  ASSERT_TRUE(decrypted);
+  EXPECT_EQ(platform::stringFromData(*decrypted), "someone@kelo.test");
+  EXPECT_FALSE(cipher.decrypt(platform::dataFromString("short")));
+  // A fresh cipher draws its own salt and IV.
+  const kanalytics::KAAESCrypto drawn(kanalytics::KAAESCrypto::kPassword);
+  EXPECT_EQ(drawn.salt().size(), 8u);
+  EXPECT_EQ(drawn.iv().size(), 16u);
 }
 
 }  // namespace

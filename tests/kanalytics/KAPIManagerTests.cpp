@@ -42,7 +42,7 @@ TEST_F(KAPIManagerTest, RegistersTheDeviceThenItsUser) {
   ASSERT_GT(deviceId, 0);
   EXPECT_EQ(lastQuery(), "mode=0&identifier=com.kelo.inhouse.keyvant");
   identity.setRegDeviceId(deviceId);
-  identity.setCurrentUser("someone", 1);
+  identity.setMam("someone");
   const auto kauid = idOf([](auto done) { KAPIManager::sharedManager().registerUserSuccess(done); });
   EXPECT_GT(kauid, 0);
   EXPECT_EQ(lastQuery(), "mode=0&identifier=com.kelo.inhouse.keyvant&deviceid=" + std::to_string(deviceId));
@@ -61,7 +61,7 @@ TEST_F(KAPIManagerTest, WithoutConsentAUserIsNotRegistered) {
 
 TEST_F(KAPIManagerTest, OptStatusTrackingOffAndUnregistration) {
   const auto deviceId = registerDevice();
-  identity.setCurrentUser("someone", 1);
+  identity.setMam("someone");
   const auto kauid = idOf([](auto done) { KAPIManager::sharedManager().registerUserSuccess(done); });
   identity.setKauid(kauid);
   const auto prefix = "mode=0&identifier=com.kelo.inhouse.keyvant&deviceid=" + std::to_string(deviceId);
@@ -83,9 +83,9 @@ TEST_F(KAPIManagerTest, OptStatusTrackingOffAndUnregistration) {
 }
 
 TEST_F(KAPIManagerTest, OptStatusNeedsAUserAndItsAnalyticsId) {
-  identity.setCurrentUser("", 0);
+  identity.setMam("");
   EXPECT_EQ(idOf([](auto done) { KAPIManager::sharedManager().updateOptingStatus(true, done); }), 0);
-  identity.setCurrentUser("someone", 1);
+  identity.setMam("someone");
   bool called = false;
   KAPIManager::sharedManager().updateOptingStatus(true, [&](std::int64_t) { called = true; });
   EXPECT_FALSE(called);

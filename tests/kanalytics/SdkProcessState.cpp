@@ -2,14 +2,11 @@
 
 #include <fstream>
 
-#include "KAnalytics/common/KABundle.h"
-#include "KAnalytics/common/KAEngine.h"
-#include "KAnalytics/common/KAFileManager.h"
 #include "KAnalytics/common/KAGlobalQueue.h"
-#include "KAnalytics/common/KAKeyChainWrapper.h"
-#include "KAnalytics/common/KANetworking.h"
-#include "KAnalytics/common/KAPIIManager.h"
+#include "KAnalytics/common/KAProcessState.h"
+#include "platform/device/DeviceProfile.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/net/Reachability.h"
 #include "platform/security/Keychain.h"
 
 namespace kanalyticstest {
@@ -27,17 +24,11 @@ SdkProcessState::SdkProcessState(const std::filesystem::path& device) : appBundl
 SdkProcessState::~SdkProcessState() {
   kanalytics::KAGlobalQueue::resetSharedQueue();
   platform::Bundle::resetMain();
+  platform::net::Reachability::reset();
+  platform::device::DeviceProfile::reset();
   platform::security::Keychain::reset();
 }
 
-void SdkProcessState::restart() {
-  kanalytics::KAGlobalQueue::resetSharedQueue();
-  kanalytics::KAPIIManager::sharedManager().reset();
-  kanalytics::KAFileManager::sharedInstance().reset();
-  kanalytics::KANetworking::sharedManager().reset();
-  kanalytics::KAEngine::sharedInstance().reset();
-  kanalytics::KAKeyChainWrapper::resetKeyChainStore();
-  kanalytics::KABundle::getInstance().setEventsProtocolClass(nullptr);
-}
+void SdkProcessState::restart() { kanalytics::forgetProcessState(); }
 
 }  // namespace kanalyticstest

@@ -15,3 +15,10 @@ target_link_libraries(device_test_notification_extension PRIVATE nlohmann_json::
 add_dependencies(test_platform device_test_notification_extension)
 target_compile_definitions(test_platform PRIVATE
   DEVICE_TEST_NOTIFICATION_EXTENSION="$<TARGET_FILE:device_test_notification_extension>")
+
+# The app's own extension, loaded by a host made of the platform alone, which shares its platform
+# with the extension as the app does.
+add_dependencies(test_platform PVNotificationContentExtension)
+set_target_properties(test_platform PROPERTIES ENABLE_EXPORTS ON)
+target_compile_definitions(test_platform PRIVATE
+  KEYVANT_NOTIFICATION_EXTENSION="$<TARGET_FILE:PVNotificationContentExtension>")

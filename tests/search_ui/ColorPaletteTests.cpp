@@ -19,6 +19,7 @@
 #include "search_ui/ThemeService.h"
 #include "search_ui/Utils/ColorExtensions.h"
 #include "tests/search_ui/SearchKitFixture.h"
+#include "tests/search_ui/SystemVersion.h"
 
 namespace searchkittest {
 namespace {
@@ -53,12 +54,6 @@ class ColorPaletteTest : public SearchKitFixture {
     searchkit::ThemeService::sharedInstance().setTheme(
         std::make_shared<searchkit::ThemeService::NormalTheme>());
     ui::Application::shared().reset();
-  }
-
-  static void setSystemVersion(const std::string& version) {
-    auto device = ui::Application::shared().device();
-    device.systemVersion = version;
-    ui::Application::shared().setDevice(device);
   }
 };
 

@@ -8,6 +8,7 @@
 #include "search_ui/KeloSearchKit.h"
 #include "search_ui/SearchKitConfig.h"
 #include "tests/search_ui/SearchKitFixture.h"
+#include "tests/search_ui/SignedInHost.h"
 
 namespace searchkittest {
 namespace {
@@ -16,25 +17,13 @@ using searchkit::KeloSearchKit;
 using searchkit::SearchKitBuildType;
 using searchkit::SearchKitConfig;
 
-// A host adapter signed in as the account it is told.
-class AccountAdapter final : public searchkit::KOSAuthAdapter {
- public:
-  explicit AccountAdapter(std::string kuid) : kuid_(std::move(kuid)) {}
-  searchkit::KOSCurrentUser getCurrentUser() override {
-    return searchkit::KOSCurrentUser(kuid_, kuid_ + "@kelo.test", "User " + kuid_, std::nullopt);
-  }
-
- private:
-  std::string kuid_;
-};
-
 class FacadeCurrentUserTest : public SearchKitFixture {
  protected:
   FacadeCurrentUserTest() { SearchKitConfig::setEnabledServices({"quillos"}); }
 
   static void startAs(const std::string& kuid) {
     auto config = std::make_shared<SearchKitConfig>();
-    config->setAuthAdapter(std::make_shared<AccountAdapter>(kuid));
+    config->setAuthAdapter(std::make_shared<SignedInAdapter>(kuid));
     KeloSearchKit::sharedInstance()->initialize(config, SearchKitBuildType::unspecified);
   }
 };

@@ -173,5 +173,12 @@ TEST(ShippedListsTest, FrameworkAndClientListsNameTheSameSearchServer) {
   EXPECT_TRUE(kit.at("DefaultServiceOrder").arrayValue());
 }
 
+// The app's own list, as the tab shell hands its name to start-up.
+TEST_F(StartUpListsTest, TheAppsCustomisationListGivesItsAccentToTheSnackbar) {
+  platform::Bundle::setMain(platform::Bundle(KEYVANT_APP_RESOURCES_DIR));
+  const auto config = start("SearchKitCustomization.plist");
+  EXPECT_EQ(config->snackBarActionButtonColor(), rgb(0xEE, 0x4A, 0x72));
+}
+
 }  // namespace
 }  // namespace searchkittest

@@ -1,6 +1,8 @@
 #include "tests/search_ui/SearchKitFixture.h"
 
 #include "platform/foundation/Console.h"
+#include "platform/net/URLProtocol.h"
+#include "platform/web/WebViewProtocolBridge.h"
 #include "search_client/KeloSearchClientKit.h"
 #include "search_ui/KeloSearchKit.h"
 #include "search_ui/SearchKitConfig.h"
@@ -34,6 +36,8 @@ void SearchKitFixture::resetState() {
   searchkit::KeloSearchKit::reset();
   searchkit::SearchKitConfig::resetEnabledServices();
   searchclient::KeloSearchClientKit::reset();
+  platform::net::URLProtocol::resetRegisteredClasses();
+  platform::web::WebViewProtocolBridge::reset();
 }
 
 }  // namespace searchkittest

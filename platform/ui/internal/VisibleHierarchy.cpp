@@ -1,5 +1,8 @@
 #include "platform/ui/internal/VisibleHierarchy.h"
 
+#include <algorithm>
+
+#include "platform/ui/Application.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
@@ -23,7 +26,27 @@ bool VisibleHierarchy::isShown(const View& view) {
 }
 
 std::vector<std::shared_ptr<View>> VisibleHierarchy::layers(const Window& window) {
-  return window.subviews();
+  auto layers = window.subviews();
+  if (!window.isKeyWindow()) return layers;
+  for (const auto& over : Application::shared().windowsOverKeyWindow()) {
+    const auto more = over->subviews();
+    layers.insert(layers.end(), more.begin(), more.end());
+  }
+  return layers;
+}
+
+bool VisibleHierarchy::isOnScreen(const View& view, const Window& keyWindow) {
+  if (view.isDescendant(keyWindow)) return true;
+  const auto windows = Application::shared().windowsOverKeyWindow();
+  return std::any_of(windows.begin(), windows.end(), [&](const auto& over) { return view.isDescendant(*over); });
+}
+
+std::shared_ptr<View> VisibleHierarchy::hitTest(Window& keyWindow, Point point) {
+  const auto windows = Application::shared().windowsOverKeyWindow();
+  for (auto over = windows.rbegin(); over != windows.rend(); ++over) {
+    if (auto hit = (*over)->hitTest(point)) return hit;
+  }
+  return keyWindow.hitTest(point);
 }
 
 bool VisibleHierarchy::walk(const std::shared_ptr<View>& root,

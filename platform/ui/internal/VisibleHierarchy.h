@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/Point.h"
+
 namespace platform::ui {
 
 class TextField;
@@ -12,13 +14,19 @@ class View;
 class Window;
 
 // What a person can see of a window: layers back to front (the root screen, each presented
-// screen's container, overlays), and in each the views that are neither hidden nor transparent.
+// screen's container, overlays, and for the key window what windows shown over it hold), and in
+// each the views that are neither hidden nor transparent.
 class VisibleHierarchy {
  public:
   // A view a person can see: shown (not hidden, not transparent) with every view above it.
   static bool isShown(const View& view);
-  // The window's subviews, back to front.
+  // The window's subviews, back to front; the key window's are followed by those of the windows
+  // shown over it.
   static std::vector<std::shared_ptr<View>> layers(const Window& window);
+  // Whether `view` is in the key window `keyWindow` or in a window shown over it.
+  static bool isOnScreen(const View& view, const Window& keyWindow);
+  // What a touch at `point` reaches: the windows shown over the key window take it first.
+  static std::shared_ptr<View> hitTest(Window& keyWindow, Point point);
   // Visits `root` and the views inside it, depth first in subview order, leaving out hidden ones
   // (with what is inside them) when `shownOnly`; a visit that answers false stops the walk.
   // False when stopped.

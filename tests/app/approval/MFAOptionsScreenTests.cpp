@@ -355,7 +355,7 @@ TEST_F(MFAOptionsScreenTest, TheSheetsScanOptionSwapsItForTheScannerWithoutASeco
   const auto sheet = over<keyvant::PVTOTPViewController>(screen);
   ASSERT_TRUE(sheet);
   ownerAnswersWhenAsked();
-  sheet->scanQR();
+  sheet->showScanQR();
   settle();
   EXPECT_FALSE(platform::auth::OwnerCheckPrompt::shared().isShowing());
   const auto scanner = over<keyvant::PVAuthCodeScanQRViewController>(screen);

@@ -9,7 +9,10 @@
 #include "app/MultiUserUtil/PVUserHandler.h"
 #include "app/PVAuthCodeScanQRViewController.h"
 #include "app/Utils/UnicodeText.h"
+#include "platform/device/DeviceProfile.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/security/Keychain.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Pasteboard.h"
@@ -63,6 +66,7 @@ TEST_F(CodeListTest, LoadStatesFollowTheStoreAndTheRecordsSecrets) {
     bool alreadyMigrated;
     std::vector<std::string> rows;
     AddTap addTap;
+    bool storeRefusesWrites = false;
   };
   const std::string list = R"([{"issuer":"Bank","secret":"JBSWY3DPEHPK3PXP","email":"me@bank.test"}])";
   const Case cases[] = {
@@ -74,9 +78,16 @@ TEST_F(CodeListTest, LoadStatesFollowTheStoreAndTheRecordsSecrets) {
       {"guest, secrets on the record", kGuestListScene, true, std::nullopt, true, false, {"GEZDGNBVGY3TQOJQ"},
        AddTap::none},
       {"secrets on the record, migrated before", kSignedInListScene, true, std::nullopt, true, true, {}, AddTap::none},
+      // The account record saves while the store refuses the migrated list.
+      {"secrets on the record, store write fails", kSignedInListScene, true, std::nullopt, true, false, {},
+       AddTap::emptyState, true},
   };
+  struct WriteFaultCleared {
+    ~WriteFaultCleared() { platform::security::Keychain::setWriteFault({}); }
+  } cleared;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
+    platform::security::Keychain::setWriteFault({});
     storeText(std::nullopt);
     defaults().set(c.alreadyMigrated, "SecretsMigrated");
     if (c.stored) storeText(c.stored);
@@ -86,6 +97,12 @@ TEST_F(CodeListTest, LoadStatesFollowTheStoreAndTheRecordsSecrets) {
       user->tpAuthenticatorSecrets.reset();
       if (c.recordSecrets) user->addAuthSecret(entry("Old", "GEZDGNBVGY3TQOJQ", "old@x.test"));
       user->save();
+    }
+    if (c.storeRefusesWrites) {
+      platform::security::Keychain::setWriteFault([](const platform::security::KeychainAttributes& item) {
+        return item.account == "PVAuthenticatorSecrets_key" ? platform::security::errSecIO
+                                                             : platform::security::errSecSuccess;
+      });
     }
     const auto shown = std::dynamic_pointer_cast<AuthCodeListController>(instantiate(c.scene));
     showInTabs(shown);
@@ -105,7 +122,7 @@ TEST_F(CodeListTest, LoadStatesFollowTheStoreAndTheRecordsSecrets) {
     if (c.recordSecrets) {
       // The record keeps its secrets until the store holds them, and the migration runs once.
       const auto user = keyvant::PVUserHandler::shared()->getCurrentUser();
-      EXPECT_EQ(user->tpAuthenticatorSecrets->empty(), !c.alreadyMigrated);
+      EXPECT_EQ(user->tpAuthenticatorSecrets->empty(), !c.alreadyMigrated && !c.storeRefusesWrites);
       EXPECT_TRUE(defaults().boolForKey("SecretsMigrated"));
     }
     if (c.signedIn) keyvant::PVUserHandler::shared()->getCurrentUser()->tpAuthenticatorSecrets.reset();
@@ -433,6 +450,56 @@ TEST_F(CodeListTest, GuestOpensTheScannerWithoutAskingForTheCamera) {
   chooseSheetOption(0);
   EXPECT_TRUE(presented<keyvant::PVAuthCodeScanQRViewController>());
   EXPECT_EQ(events->events, (std::vector<int>{static_cast<int>(keyvant::KAEventType::TPA_VIEW_ADD_TPA_SCANQR_CLICKED)}));
+}
+
+// What the camera permission leads to when the signed-in list's scan option is chosen.
+TEST_F(CodeListTest, SignedInScanAsksForTheCameraAndExplainsARefusal) {
+  using platform::device::PermissionStatus;
+  struct Case {
+    const char* name;
+    PermissionStatus status;
+    bool userAllows;
+    bool scanner;
+    bool popUp;
+  };
+  const Case cases[] = {
+      {"authorized", PermissionStatus::authorized, true, true, false},
+      {"asked and allowed", PermissionStatus::notDetermined, true, true, false},
+      {"asked and refused", PermissionStatus::notDetermined, false, false, false},
+      {"denied before", PermissionStatus::denied, false, false, true},
+      {"restricted", PermissionStatus::restricted, false, false, false},
+  };
+  signIn("2001");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::device::DeviceProfile::update([&](platform::device::DeviceSettings& settings) {
+      settings.camera.status = c.status;
+      settings.camera.userAllows = c.userAllows;
+    });
+    const auto list = openSignedIn();
+    list->addNewCode();
+    drainMain();
+    chooseSheetOption(0);
+    if (c.scanner) {
+      EXPECT_TRUE(pumpUntil([&] { return bool(presented<keyvant::PVAuthCodeScanQRViewController>()); }));
+    }
+    ASSERT_TRUE(waitUntilIdle());
+    drainMain();
+    EXPECT_EQ(bool(presented<keyvant::PVAuthCodeScanQRViewController>()), c.scanner);
+    const auto popUp = shownPopUp();
+    ASSERT_EQ(bool(popUp), c.popUp);
+    if (popUp) {
+      EXPECT_EQ(labelText(popUp->labelTitle), "Permissions needed");
+      EXPECT_EQ(labelText(popUp->labelSubtitle), "Please allow camera access in the settings app.");
+      const auto opened = platform::ui::Application::shared().openedURLs().size();
+      ASSERT_TRUE(tapPopUpButton(text("PV_MFA_verify_alert_settings")));
+      drainMain();
+      ASSERT_EQ(platform::ui::Application::shared().openedURLs().size(), opened + 1);
+      EXPECT_EQ(platform::ui::Application::shared().openedURLs().back().absoluteString(),
+                platform::ui::Application::kOpenSettingsURLString);
+    }
+    closeIfShown();
+  }
 }
 
 }  // namespace

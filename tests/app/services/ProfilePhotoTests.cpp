@@ -8,6 +8,7 @@
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/net/NetworkRouting.h"
 #include "platform/ui/Image.h"
+#include "tests/support/TestImages.h"
 #include "tests/app/services/CompletionProbe.h"
 #include "tests/app/services/ServicesFixture.h"
 
@@ -17,7 +18,7 @@ namespace {
 using PhotoProbe = CompletionProbe<std::optional<platform::Data>>;
 using UploadProbe = CompletionProbe<std::optional<platform::Error>>;
 
-const platform::Data kJpeg = {0xFF, 0xD8, 0xFF, 0xE0, 'j', 'p', 'g'};
+const platform::Data kJpeg = platform::dataFromString(testsupport::jpegImage());
 constexpr const char* kPhotoPath = "/api/v1/user/self/photo";
 
 class ProfilePhotoTest : public ServicesFixture {

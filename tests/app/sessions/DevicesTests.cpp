@@ -45,6 +45,8 @@ class DevicesTest : public SignOutFixture {
  protected:
   void SetUp() override {
     signInAccount("1001", {.mfa = true, .primary = true});
+    // The coach mark's overlay takes the taps; its own test shows it.
+    platform::UserDefaults::standard().set(platform::PropertyValue(true), "Coach_Devices_Tap");
     updates = platform::NotificationCenter::defaultCenter().addObserver(
         "updateHome", nullptr, [this](const auto&) { ++updateHomePosts; });
   }
@@ -350,6 +352,7 @@ TEST_F(DevicesTest, TheSelectionClosesOnATapOutsideItsCardOnly) {
 }
 
 TEST_F(DevicesTest, TheCoachMarkShowsOnceOnTheFirstRow) {
+  platform::UserDefaults::standard().set(platform::PropertyValue(false), "Coach_Devices_Tap");
   addDevice("dt-tablet", "Tablet");
   auto devices = openDevices();
   ASSERT_TRUE(devices->coachMarksController.isStarted());

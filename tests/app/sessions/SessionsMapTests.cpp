@@ -32,6 +32,8 @@ class SessionsMapTest : public SignOutFixture {
  protected:
   void SetUp() override {
     signInAccount("1001", {.mfa = true, .primary = true});
+    // The coach mark's overlay takes the taps; its own test shows it.
+    platform::UserDefaults::standard().set(platform::PropertyValue(true), "Coach_Sessions_List_Icon");
     localkelo::DeviceSeed tablet{"1001", "dt-tablet", "push-tablet", publicKeyOfThisDevice()};
     server().registerDevice(tablet);
   }
@@ -184,6 +186,7 @@ TEST_F(SessionsMapTest, WithoutSessionsOrOnAnErrorOnlyTheEmptyStateShows) {
 }
 
 TEST_F(SessionsMapTest, TheCoachMarkPointsAtTheListButtonOnce) {
+  platform::UserDefaults::standard().set(platform::PropertyValue(false), "Coach_Sessions_List_Icon");
   seedRoad();
   const auto map = openMap();
   ASSERT_TRUE(map->coachMarksController.isStarted());

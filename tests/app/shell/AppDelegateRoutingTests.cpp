@@ -19,6 +19,7 @@
 #include "app/PVUtil.h"
 #include "app/Utils/KVKeyChainWrapper.h"
 #include "app/ViewController.h"
+#include "localkelo/accounts/DeviceState.h"
 #include "platform/auth/OwnerCheckPrompt.h"
 #include "platform/device/DeviceProfile.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -63,6 +64,8 @@ class RoutingTest : public AppShellFixture {
     signIn("1001");
     setKeychainFlag("SignInComplted", true);
     editAccount("1001", [](keyvant::PVUser& user) { user.modePref = 0; });
+    // The server agrees, so a launch sync keeps the account's push mode.
+    server().deviceState().setSecurity("1001", localkelo::AccountSecurity{.mode = 1, .modePref = 0});
   }
 
   void start() {
@@ -484,7 +487,7 @@ TEST_P(LinkRoutingTable, OpensTheLinksTarget) {
       break;
   }
   for (const auto* flag : {"showDevices", "showSessions"}) {
-    EXPECT_EQ(defaultsFlag(flag), row.flag && std::string(row.flag) == flag) << flag;
+    EXPECT_EQ(routedTo(flag), row.flag && std::string(row.flag) == flag) << flag;
   }
   expectOnCodesTabWhenAsked(row.flag);
 }
@@ -571,7 +574,7 @@ TEST_F(LockedRoutingTest, AScreenLinkCannotSwapTheLockAway) {
   EXPECT_FALSE(defaultsFlag("showDevices"));
   ownerPasses();
   EXPECT_TRUE(waitForRoot<keyvant::PVTabBarController>());
-  EXPECT_TRUE(defaultsFlag("showDevices"));
+  EXPECT_TRUE(routedTo("showDevices"));
 }
 
 TEST_F(LockedRoutingTest, ASignOutLinkCannotSwapTheLockAway) {
@@ -628,16 +631,18 @@ class RedirectTest : public RoutingTest {
     shell->present(signInScreen, false);
     drainMain();
   }
-  // The tab shell after its start-up refresh (launch sync, device update, launch sync) has
-  // ended, so that the overlay it puts on the home screen meanwhile is not taken for the sign-in's.
+  // The tab shell after its start-up refresh (launch sync, device update, launch sync) and home's
+  // own launch sync have ended, so that the overlay the shell puts on the home screen meanwhile is
+  // not taken for the sign-in's.
   void startSettled() {
     start();
     ASSERT_TRUE(pumpUntil([this] {
       const auto requests = kelo.accounts().requests();
       return std::ranges::count_if(requests, [](const auto& request) {
                return request.path.ends_with("/launchsync");
-             }) == 2;
+             }) == 3;
     }));
+    ASSERT_TRUE(waitUntilIdle());
     drainMain();
     ASSERT_FALSE(overlay());
   }
@@ -737,7 +742,7 @@ TEST_P(QuickActionTable, OpensTheActionsTarget) {
       FAIL();
   }
   for (const auto* flag : {"showDevices", "showSessions"}) {
-    EXPECT_EQ(defaultsFlag(flag), row.flag && std::string(row.flag) == flag) << flag;
+    EXPECT_EQ(routedTo(flag), row.flag && std::string(row.flag) == flag) << flag;
   }
   expectOnCodesTabWhenAsked(row.flag);
 }
@@ -762,8 +767,8 @@ TEST_F(RoutingTest, AQuickActionWaitsBehindThePasscodeEvenInTheForeground) {
   platform::ui::Application::shared().handleShortcutItem({"ViewSessionsAction", "Sessions", {}, {}, {}}, {});
   EXPECT_TRUE(std::dynamic_pointer_cast<keyvant::PVBiometricViewController>(appRoot()));
   EXPECT_FALSE(defaultsFlag("showSessions"));
-  pumpUntil([] { return defaultsFlag("showSessions"); });
   EXPECT_TRUE(waitForRoot<keyvant::PVTabBarController>());
+  EXPECT_TRUE(routedTo("showSessions"));
 }
 
 // Registration for pushes.

@@ -352,7 +352,7 @@ TEST_F(PasscodeStartUpTest, ALaunchQuickActionOpensItsTargetBehindTheLock) {
   EXPECT_FALSE(defaultsFlag("showSessions"));
   answer(platform::device::OwnerCheckAnswer::allow);
   EXPECT_TRUE(endsOn(Root::tabShell));
-  EXPECT_TRUE(defaultsFlag("showSessions"));
+  EXPECT_TRUE(routedTo("showSessions"));
 }
 
 TEST_F(StartUpTest, ALaunchQuickActionOpensItsTargetAtOnceWithoutThePasscode) {
@@ -360,7 +360,7 @@ TEST_F(StartUpTest, ALaunchQuickActionOpensItsTargetAtOnceWithoutThePasscode) {
   signInWithMode("1001", -1);
   launch({{"shortcutItem", {{"type", "ViewDevicesAction"}, {"localizedTitle", "Devices"}}}});
   EXPECT_TRUE(endsOn(Root::tabShell));
-  EXPECT_TRUE(defaultsFlag("showDevices"));
+  EXPECT_TRUE(routedTo("showDevices"));
 }
 
 TEST_F(StartUpTest, EnteringTheForegroundOnlyWritesToTheConsole) {

@@ -17,6 +17,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Storyboard.h"
+#include "platform/ui/StoryboardRegistry.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 
@@ -44,6 +45,16 @@ AppShellFixture::AppShellFixture() {
   platform::device::DeviceProfile::reset();
   platform::notifications::UserNotificationCenter::current().reset();
   app = std::make_shared<keyvant::AppDelegate>(analytics);
+  // Home opens the screens its flags ask for by segue; a plain screen stands in for one not built.
+  auto& registry = platform::ui::StoryboardRegistry::shared();
+  for (const auto* storyboard : {"Main", "PVIPad"}) {
+    for (const std::string segue : {"PVDevicesViewController", "PVSessionsViewController"}) {
+      if (registry.segueDestination(storyboard, "PVAuthHomeViewController", segue)) continue;
+      registry.registerScene(storyboard, "StandIn" + segue,
+                             [](const platform::ui::Storyboard&) { return std::make_shared<platform::ui::ViewController>(); });
+      registry.registerSegue(storyboard, "PVAuthHomeViewController", segue, "StandIn" + segue);
+    }
+  }
 }
 
 AppShellFixture::~AppShellFixture() {
@@ -73,6 +84,21 @@ bool AppShellFixture::keychainFlag(const std::string& key) {
 
 bool AppShellFixture::defaultsFlag(const std::string& key) {
   return platform::UserDefaults::standard().boolForKey(key);
+}
+
+bool AppShellFixture::routedTo(const std::string& flag) {
+  if (defaultsFlag(flag)) return true;
+  const auto shell = std::dynamic_pointer_cast<platform::ui::TabBarController>(appRoot());
+  const auto stack = shell && !shell->viewControllers().empty()
+                         ? std::dynamic_pointer_cast<platform::ui::NavigationController>(shell->viewControllers().front())
+                         : nullptr;
+  if (!stack || stack->viewControllers().empty()) return false;
+  advance(std::chrono::milliseconds(500));
+  drainMain();
+  const auto segue = flag == "showDevices" ? "PVDevicesViewController" : "PVSessionsViewController";
+  const auto scene = platform::ui::StoryboardRegistry::shared().segueDestination("Main", "PVAuthHomeViewController", segue);
+  const auto top = stack->topViewController();
+  return scene && top && top->storyboardIdentifier() == *scene;
 }
 
 void AppShellFixture::expectOnCodesTabWhenAsked(const char* flag) {

@@ -50,6 +50,9 @@ class AppShellFixture : public servicestest::ServicesFixture {
   static void setKeychainFlag(const std::string& key, bool value);
   static bool keychainFlag(const std::string& key);
   static bool defaultsFlag(const std::string& key);
+  // Whether the app asked home for the screen of `flag` ("showDevices", "showSessions"): the flag
+  // waits for a home not loaded yet, or the home that took it opens that screen half a second on.
+  bool routedTo(const std::string& flag);
   // A shell asked to open on the codes ("showTPAScreen") opens there and clears the request.
   void expectOnCodesTabWhenAsked(const char* flag);
   // The account's record as stored, after `change`.

@@ -4,16 +4,21 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 #include "app/MultiUserUtil/PVUser.h"
 #include "app/MultiUserUtil/PVUserHandler.h"
 #include "app/PVConfiguration.h"
+#include "app/PVNetworkManager.h"
+#include "app/PVUtil.h"
 #include "deviceshell/DeviceShell.h"
 #include "deviceshell/ShellServers.h"
 #include "localkelo/accounts/SignInAttemptEndpoints.h"
+#include "localkelo/accounts/SignInAttempts.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/URLSession.h"
 #include "platform/notifications/UserNotificationCenter.h"
@@ -48,7 +53,7 @@ TEST_F(PushDemoTest, ShowsTheRequestOnceThenTheDeviceList) {
   EXPECT_EQ(afterLink.find("PVPushVerifyViewController"), std::string::npos) << afterLink;
   EXPECT_NE(afterLink.find("PVTabBarController"), std::string::npos) << afterLink;
 
-  EXPECT_TRUE(platform::UserDefaults::standard().boolForKey("showDevices"));
+  EXPECT_FALSE(platform::UserDefaults::standard().boolForKey("showDevices")) << "the new home took the request";
   const auto user = keyvant::PVUserHandler::shared()->getUser("1001");
   ASSERT_TRUE(user && user->notifications);
   EXPECT_EQ(user->notifications->size(), 1u);
@@ -138,13 +143,17 @@ class ApprovalDemoTest : public SignInDemoTest {
     return *status;
   }
 
-  // The six-digit code the TOTP sheet shows in `step`.
+  // The six-digit code the TOTP sheet shows in `step`, as two groups of three digits.
   static std::string shownCode(const std::string& step) {
-    for (std::size_t at = 0; at + 6 <= step.size(); ++at) {
-      const auto candidate = step.substr(at, 6);
-      const bool digits = std::ranges::all_of(candidate, [](char c) { return c >= '0' && c <= '9'; });
-      const bool bounded = (at == 0 || step[at - 1] == '"') && (at + 6 == step.size() || step[at + 6] == '"');
-      if (digits && bounded) return candidate;
+    const auto digits = [](std::string_view text) {
+      return std::ranges::all_of(text, [](char c) { return c >= '0' && c <= '9'; });
+    };
+    for (std::size_t at = 0; at + 9 <= step.size(); ++at) {
+      const std::string_view candidate(step.data() + at, 9);
+      if (candidate[0] == '"' && candidate[4] == ' ' && candidate[8] == '"' && digits(candidate.substr(1, 3)) &&
+          digits(candidate.substr(5, 3))) {
+        return std::string(candidate.substr(1, 3)) + std::string(candidate.substr(5, 3));
+      }
     }
     return {};
   }
@@ -233,6 +242,11 @@ TEST_F(ApprovalDemoTest, TheExtensionApprovesWithoutTheApp) {
   EXPECT_NE(shown.find("Notification \"Sign-in attempt\""), std::string::npos) << run.output;
   EXPECT_NE(shown.find("Action \"Allow\""), std::string::npos) << shown;
   EXPECT_NE(shown.find("Action \"Deny\""), std::string::npos) << shown;
+  // The extension's own view under the actions, its indicator still.
+  EXPECT_NE(shown.find("  NotificationViewController\n    Label \"Sign-in attempt\"\n    Label \"Chrome on Mac\"\n"),
+            std::string::npos)
+      << shown;
+  EXPECT_EQ(shown.find("ActivityIndicator"), std::string::npos) << shown;
   EXPECT_NE(between(run.output, "tap Allow", "owner-check").find("OwnerCheck"), std::string::npos)
       << run.output;
   const auto allowed = attempt("demo-extension");
@@ -243,6 +257,64 @@ TEST_F(ApprovalDemoTest, TheExtensionApprovesWithoutTheApp) {
   EXPECT_EQ(platform::ui::Application::shared().applicationIconBadgeNumber(), 0);
   EXPECT_TRUE(platform::UserDefaults(keyvant::PVConfiguration(keyvant::PVConfiguration::LiveMDM).extnGroup())
                   .boolForKey("demo-extension"));
+}
+
+// The extension beside the app in one shell keeps what its own process would: a dead session it
+// meets signs the account out of the shared keychain and empties its own standard defaults, while
+// the app keeps its defaults, its utility build and its network manager's delegate, and shows
+// nothing. Asha Rao's session is dead; Ravi Kumar is the app's current account.
+class ExtensionContextTest : public DemoScriptTest {
+ protected:
+  static constexpr const char* kExtensionIdentifier = "com.kelo.inhouse.keyvant.PVNotificationContentExtension";
+
+  ExtensionContextTest() {
+    markInstalled();
+    signIn("1001", false);
+    signIn("1002");
+    setKeychainFlag("SignInComplted", true);
+    localkelo::SignInAttempt attempt;
+    attempt.tokenId = "dead-session";
+    attempt.kuid = "1001";
+    // Far off: the shell's clock is the real time's.
+    attempt.expiresAtMilliseconds = std::numeric_limits<std::int64_t>::max() / 2;
+    server().attempts().start(attempt);
+    server().tokens().revokeAccount("1001");
+  }
+  // The extension's standard store, as its process sees it.
+  static platform::PropertyValue::Dictionary extensionDefaults() {
+    platform::UserDefaults::setStandardContainer(kExtensionIdentifier);
+    auto values = platform::UserDefaults::standard().dictionaryRepresentation();
+    platform::UserDefaults::setStandardContainer("");
+    return values;
+  }
+};
+
+TEST_F(ExtensionContextTest, TheExtensionsDeadSessionCleanUpLeavesTheAppItsOwn) {
+  platform::UserDefaults::standard().set(platform::PropertyValue(true), "appOwn");
+  platform::UserDefaults::setStandardContainer(kExtensionIdentifier);
+  platform::UserDefaults::standard().set(platform::PropertyValue(true), "extensionOwn");
+  platform::UserDefaults::setStandardContainer("");
+  const auto script = device.path() / "dead-session.keyvant";
+  std::ofstream(script)
+      << "clock +5\npush --extension {\"aps\": {\"alert\": {\"title\": \"Sign-in attempt\"}, \"category\": "
+         "\"SIGNIN_PUSH\"}, \"rfid\": \"tokenid=dead-session&kuid=1001&url=https%3A%2F%2Faccounts.kelo.test\"}\n"
+         "tap Allow\nwait\n";
+
+  const auto run = runScriptFile(script, KEYVANT_NOTIFICATION_EXTENSION);
+
+  ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
+  EXPECT_FALSE(keyvant::PVUserHandler::shared()->getUser("1001")) << run.output;
+  EXPECT_TRUE(keyvant::PVUserHandler::shared()->getUser("1002"));
+  EXPECT_FALSE(server().attempts().find("dead-session")->status);
+  EXPECT_TRUE(platform::UserDefaults::standard().boolForKey("appOwn"));
+  EXPECT_FALSE(extensionDefaults().contains("extensionOwn"));
+  // The app's utility is still its own build, which asks for the searchable services' scopes too.
+  const keyvant::PVConfiguration configuration = keyvant::PVConfiguration::LiveMDM;
+  EXPECT_GT(keyvant::PVUtil::shared()->getAllScopes(configuration).size(), configuration.scopes().size());
+  EXPECT_EQ(keyvant::PVNetworkManager::shared()->authenticationDelegate(), keyvant::PVUtil::shared());
+  // The app's screen is as it was before the push.
+  const auto screenAfter = [](const std::string& step) { return step.substr(step.find('\n') + 1); };
+  EXPECT_EQ(screenAfter(between(run.output, "wait")), screenAfter(between(run.output, "clock", "push")));
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 #include "tests/app/shell/AppShellFixture.h"
+#include "tests/support/TestImages.h"
 
 namespace shelltest {
 namespace {
@@ -66,7 +67,7 @@ TEST_P(RootSwapTable, MakesTheShellTheRootOfTheDelegateWindow) {
   EXPECT_TRUE(appWindow->isKeyWindow());
   expectOnCodesTabWhenAsked(swap.flag);
   if (swap.flag && std::string(swap.flag) != "showTPAScreen") {
-    EXPECT_TRUE(defaultsFlag(swap.flag)) << swap.flag;
+    EXPECT_TRUE(routedTo(swap.flag)) << swap.flag;
   }
 }
 
@@ -248,7 +249,7 @@ TEST_F(LoadingOverlayTest, ThereIsOnlyEverOneOverlay) {
   EXPECT_EQ(ui->loadingView()->superview(), second);
 }
 
-TEST_F(LoadingOverlayTest, RemovalIsQueuedAndTakesWhicheverOverlayIsCurrent) {
+TEST_F(LoadingOverlayTest, RemovalIsQueuedAndTakesTheOverlayUpWhenAsked) {
   const auto view = coveredView();
   ui->removeLoadingScreen();  // none shown yet
   drainMain();
@@ -260,12 +261,13 @@ TEST_F(LoadingOverlayTest, RemovalIsQueuedAndTakesWhicheverOverlayIsCurrent) {
   EXPECT_FALSE(ui->loadingView()->superview());
   EXPECT_TRUE(ui->loadingView()) << "the reference stays";
 
-  // Show, remove, show within one turn: the queued removal takes the newer overlay.
+  // Show, remove, show within one turn: the queued removal takes only the overlay it was asked
+  // for, and the newer one stays.
   ui->showLoadingScreen(view);
   ui->removeLoadingScreen();
   ui->showLoadingScreen(view);
   drainMain();
-  EXPECT_FALSE(ui->loadingView()->superview());
+  EXPECT_TRUE(ui->loadingView()->superview());
 }
 
 // Launcher images.
@@ -285,7 +287,7 @@ class ImageFetchTest : public RootSwitcherTest {
 };
 
 TEST_F(ImageFetchTest, AnImageOfTheServerIsHandedToTheCompletion) {
-  const std::string png("\x89PNG\r\n\x1a\nrest-of-image", 20);
+  const std::string png = testsupport::pngImage();
   kelo.accounts().handle("GET", "/launcher/mail.png", [png](const localkelo::RecordedRequest&) {
     return localkelo::Response{200, png, "image/png", {}};
   });

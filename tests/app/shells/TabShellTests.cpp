@@ -1,10 +1,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "app/KeloSearchKitAuthImpl.h"
+#include "app/MultiUserUtil/MFAModes.h"
 #include "app/MultiUserUtil/PVUser.h"
 #include "app/MultiUserUtil/PVUserHandler.h"
 #include "app/PVAuthHomeViewController.h"
@@ -14,6 +16,7 @@
 #include "app/PVTabBarController.h"
 #include "app/PVUIUtil.h"
 #include "app/PVUtil.h"
+#include "app/Utils/Localized.h"
 #include "localkelo/accounts/AccountsReplies.h"
 #include "localkelo/accounts/DeviceState.h"
 #include "localkelo/accounts/TokenStore.h"
@@ -317,9 +320,20 @@ class DeviceDetailsTest : public TabShellTest {
     drawnFirst = modeShown();
     return home;
   }
-  std::string modeShown() const { return home->labelModeDetails()->text().value_or(""); }
+  // What home's card tells of the account's sign-in: no MFA, or its sign-in kind and mode.
+  std::string modeShown() const {
+    if (!home->viewNoMFA.lock()->isHidden()) return "none";
+    const bool primary = !home->viewMFA.lock()->isHidden();
+    const auto kind = primary ? home->labelPasswordless : home->labelSecondaryPasswordPref;
+    const auto mode = primary ? home->labelPreference : home->labelSecondaryModePref;
+    return kind.lock()->text().value_or("") + " / " + mode.lock()->text().value_or("");
+  }
   static std::string storedMode() {
-    return keyvant::PVUserHandler::shared()->getCurrentUser()->modeDetails();
+    const auto user = keyvant::PVUserHandler::shared()->getCurrentUser();
+    const auto mode = keyvant::MFAModesFromRawValue(user->modePref).value_or(keyvant::MFAModes::None);
+    if (mode == keyvant::MFAModes::None) return "none";
+    return keyvant::Localized::string(user->isPasswordless ? "Common_passwordless" : "Common_withPassword") + " / " +
+           keyvant::title(mode);
   }
   // The launch syncs and updates of this phone, in the order the server received them.
   std::vector<std::string> deviceCalls() {
@@ -343,11 +357,16 @@ class DeviceDetailsTest : public TabShellTest {
 
 TEST_F(DeviceDetailsTest, AChangedPhoneIsUpdatedThenSyncedAgainBeforeTheHomeScreenRedraws) {
   showShellAndHome();
-  ASSERT_TRUE(pumpUntil([this] { return deviceCalls().size() == 3 && modeShown() != drawnFirst; }));
+  // Home syncs its account on its own as it loads, beside the shell's sync, update and sync.
+  ASSERT_TRUE(pumpUntil([this] { return deviceCalls().size() == 4 && deviceCalls().back() == "launchsync"; }));
+  ASSERT_TRUE(pumpUntil([this] { return modeShown() == storedMode(); }));
+  ASSERT_TRUE(waitUntilIdle());
   drainMain();
 
-  EXPECT_EQ(deviceCalls(), (std::vector<std::string>{"launchsync", "update", "launchsync"}));
-  EXPECT_EQ(modeShown(), storedMode());
+  auto calls = deviceCalls();
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "update"), 1);
+  EXPECT_NE(std::find(calls.begin(), calls.end(), "update") + 1, calls.end()) << "synced again after the update";
+  EXPECT_NE(modeShown(), drawnFirst);
   EXPECT_TRUE(overlayGone()) << "the overlay covered the home screen during the update";
   EXPECT_FALSE(ui::Application::shared().isNetworkActivityIndicatorVisible());
   EXPECT_FALSE(keyvant::PVDeviceAPIHandler::shared()->isUpdateRequired(
@@ -359,24 +378,30 @@ TEST_F(DeviceDetailsTest, AFailedUpdateRemovesTheOverlayAndStops) {
     return localkelo::AccountsReplies::errorList(500, "Z500", "Try again later");
   });
   showShellAndHome();
-  ASSERT_TRUE(pumpUntil([this] { return deviceCalls().size() == 2 && overlayGone(); }));
+  ASSERT_TRUE(pumpUntil([this] { return deviceCalls().size() == 3 && overlayGone(); }));
+  ASSERT_TRUE(waitUntilIdle());
   drainMain();
 
-  EXPECT_EQ(deviceCalls(), (std::vector<std::string>{"launchsync", "update"}));
+  auto calls = deviceCalls();
+  std::sort(calls.begin(), calls.end());
+  EXPECT_EQ(calls, (std::vector<std::string>{"launchsync", "launchsync", "update"}))
+      << "the shell stops after the failed update; home synced on its own";
   EXPECT_FALSE(ui::Application::shared().isNetworkActivityIndicatorVisible());
-  EXPECT_EQ(modeShown(), drawnFirst) << "the home screen is not refreshed";
-  EXPECT_NE(storedMode(), drawnFirst) << "though the launch sync stored the account's mode";
+  EXPECT_EQ(modeShown(), storedMode()) << "drawn by home's own sync";
 }
 
 TEST_F(DeviceDetailsTest, AnUnchangedPhoneGoesStraightToTheHomeScreen) {
   showShellAndHome();
-  ASSERT_TRUE(pumpUntil([this] { return deviceCalls().size() == 3; }));
-  // A second shell for the same phone: the record now describes it.
+  ASSERT_TRUE(pumpUntil([this] { return deviceCalls().size() == 4; }));
+  ASSERT_TRUE(waitUntilIdle());
+  // A second shell for the same phone: the record now describes it, so the shell's sync and
+  // home's own are all.
   showShellAndHome();
-  ASSERT_TRUE(pumpUntil([this] { return deviceCalls().size() == 4 && modeShown() == storedMode(); }));
+  ASSERT_TRUE(pumpUntil([this] { return deviceCalls().size() == 6 && modeShown() == storedMode(); }));
+  ASSERT_TRUE(waitUntilIdle());
   drainMain();
+  EXPECT_EQ(deviceCalls().size(), 6u);
   EXPECT_EQ(deviceCalls().back(), "launchsync");
-  EXPECT_EQ(deviceCalls().size(), 4u);
 }
 
 }  // namespace

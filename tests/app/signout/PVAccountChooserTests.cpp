@@ -101,13 +101,13 @@ TEST_F(ChooserTest, FillsEachRowFromItsAccount) {
   EXPECT_EQ(current->user()->kuid, "1001");
   EXPECT_EQ(current->labelUserName.lock()->text(), "Name 1001");
   EXPECT_EQ(current->labelUserEmail.lock()->text(), "1001@kelo.test");
-  EXPECT_EQ(current->labelMFADetails.lock()->text(), stored("1001")->modeDetails());
-  EXPECT_EQ(other->labelMFADetails.lock()->text(), "MFA is not set up");
-  EXPECT_EQ(current->imageSelected.lock()->image()->name(), "select_icon");
-  EXPECT_EQ(other->imageSelected.lock()->image()->name(), "deselect_icon_settings");
+  EXPECT_EQ(current->labelUserMFADetails.lock()->text(), stored("1001")->modeDetails());
+  EXPECT_EQ(other->labelUserMFADetails.lock()->text(), "MFA is not set up");
+  EXPECT_EQ(current->imageTick.lock()->image()->name(), "select_icon");
+  EXPECT_EQ(other->imageTick.lock()->image()->name(), "deselect_icon_settings");
   for (const auto& cell : {current, other}) {
-    EXPECT_FALSE(cell->imageSelected.lock()->isHidden());
-    EXPECT_TRUE(cell->buttonLogout.lock()->isHidden());
+    EXPECT_FALSE(cell->imageTick.lock()->isHidden());
+    EXPECT_TRUE(cell->buttonClose.lock()->isHidden());
   }
 }
 
@@ -198,8 +198,8 @@ TEST_F(ChooserTest, ManageModeShowsTheSignOutButtonsAndBackRestoresThePlainMode)
   EXPECT_TRUE(chooser->buttonManage.lock()->isHidden());
   EXPECT_TRUE(chooser->viewSigninWithAnotherAccount.lock()->isHidden());
   for (int index : {0, 1}) {
-    EXPECT_FALSE(row(*chooser, index)->buttonLogout.lock()->isHidden());
-    EXPECT_TRUE(row(*chooser, index)->imageSelected.lock()->isHidden());
+    EXPECT_FALSE(row(*chooser, index)->buttonClose.lock()->isHidden());
+    EXPECT_TRUE(row(*chooser, index)->imageTick.lock()->isHidden());
   }
 
   ASSERT_TRUE(screen.tap(ViewQuery::identifier("backButton")));
@@ -207,7 +207,7 @@ TEST_F(ChooserTest, ManageModeShowsTheSignOutButtonsAndBackRestoresThePlainMode)
   EXPECT_TRUE(chooser->backButton.lock()->isHidden());
   EXPECT_FALSE(chooser->buttonManage.lock()->isHidden());
   EXPECT_FALSE(chooser->viewSigninWithAnotherAccount.lock()->isHidden());
-  for (int index : {0, 1}) EXPECT_TRUE(row(*chooser, index)->buttonLogout.lock()->isHidden());
+  for (int index : {0, 1}) EXPECT_TRUE(row(*chooser, index)->buttonClose.lock()->isHidden());
   EXPECT_EQ(events->events, std::vector<int>{88});
 }
 
@@ -216,7 +216,7 @@ TEST_F(ChooserTest, ARowsSignOutButtonSignsItsAccountOutAndShowsAFreshChooser) {
   signInAccount("2002", {}, false);
   const auto chooser = showChooser();
   ASSERT_TRUE(screen.tap(ViewQuery::identifier("buttonManage")));
-  ASSERT_TRUE(screen.tap(row(*chooser, 1)->buttonLogout.lock()));
+  ASSERT_TRUE(screen.tap(row(*chooser, 1)->buttonClose.lock()));
   EXPECT_EQ(events->events, (std::vector<int>{88, 87}));
   ASSERT_TRUE(screen.tap(ViewQuery::title("SIGN OUT")));
   ASSERT_TRUE(pumpUntil([&] { return appRoot() != chooser; }));

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "tests/localkelo/accounts/AccountsServerFixture.h"
 
@@ -10,6 +11,7 @@ namespace {
 struct GeoCase {
   const char* list;
   const char* key;
+  std::vector<const char*> entryKeys;
 };
 
 class GeoDetailsEndpointTest : public AccountsServerFixture {};
@@ -21,13 +23,15 @@ TEST_P(GeoListTest, AnswersTheListWithoutCredentials) {
   ASSERT_EQ(reply.status, 200);
   ASSERT_TRUE(reply.json[GetParam().key].is_array());
   ASSERT_FALSE(reply.json[GetParam().key].empty());
-  EXPECT_TRUE(reply.json[GetParam().key][0]["code"].is_string());
-  EXPECT_TRUE(reply.json[GetParam().key][0]["name"].is_string());
+  for (const auto& entry : reply.json[GetParam().key]) {
+    for (const auto* key : GetParam().entryKeys) EXPECT_TRUE(entry[key].is_string()) << key;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Lists, GeoListTest,
-                         ::testing::Values(GeoCase{"countries", "COUNTRY"}, GeoCase{"languages", "LANGUAGE"},
-                                           GeoCase{"timezones", "TIMEZONE"}),
+                         ::testing::Values(GeoCase{"countries", "COUNTRY", {"ISO2_CODE", "DISPLAY_NAME"}},
+                                           GeoCase{"languages", "LANGUAGE", {"CODE", "DISPLAY_NAME"}},
+                                           GeoCase{"timezones", "TIMEZONE", {"ID", "DISPLAY_NAME", "GMT_TIME_STAMP"}}),
                          [](const auto& info) { return std::string(info.param.list); });
 
 TEST_F(GeoDetailsEndpointTest, UnknownListIsAnError) {

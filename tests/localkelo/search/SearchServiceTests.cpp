@@ -182,6 +182,18 @@ TEST_F(SearchServiceTest, AnyTokenIsAcceptedUntilOneIsRequired) {
   EXPECT_EQ(get(SearchService::kWarmupPath, "anything").status, 200);
 }
 
+TEST_F(SearchServiceTest, RefusesTokensTheAccountsServerRevoked) {
+  kelo.accountsService().tokens().addAccessToken(
+      {"1001", "revoked-later", clock->nowMilliseconds() + 60'000, {"kelosearch.searchapi.READ"}});
+  kelo.accountsService().tokens().addAccessToken(
+      {"2002", "other-account", clock->nowMilliseconds() + 60'000, {"kelosearch.searchapi.READ"}});
+  EXPECT_EQ(get(SearchService::kWarmupPath, "revoked-later").status, 200);
+  kelo.accountsService().tokens().revokeAccount("1001");
+  EXPECT_EQ(get(SearchService::kWarmupPath, "revoked-later").status, 401);
+  EXPECT_EQ(get(SearchService::kWarmupPath, "other-account").status, 200);
+  EXPECT_EQ(get(SearchService::kWarmupPath, "never-granted").status, 200) << "unknown tokens as before";
+}
+
 // A token the accounts server granted searches only what its scopes cover: the search itself and
 // each service it names.
 
@@ -288,6 +300,7 @@ class CalloutExchange : public SearchServiceTest, public ::testing::WithParamInt
     search.setCalloutReply("chartr", {}, seededBody(R"({"any":1})"));
     search.setAttachmentReply("1", "2", "a+b.pdf", "0", seededBody("bytes"));
     search.setTriboAttachmentReply("5", "6", seededBody("file"));
+    search.setContactPhotoReply("7", seededBody("photo"));
   }
 
   static Response seededBody(std::string body) {
@@ -348,7 +361,10 @@ INSTANTIATE_TEST_SUITE_P(
             ""},
         CalloutExchangeCase{"SocialFile", "/circlo/viewFileApi.do?fileId=5&scopeID=6", "token", 200, "file"},
         CalloutExchangeCase{"SocialFileWithoutAuthorisation", "/circlo/viewFileApi.do?fileId=5&scopeID=6",
-                            std::nullopt, 401, ""}),
+                            std::nullopt, 401, ""},
+        CalloutExchangeCase{"ContactPhoto", "/file/download?ID=7&fs=thumb&t=user", "token", 200, "photo"},
+        CalloutExchangeCase{"UnknownContactPhoto", "/file/download?ID=8&fs=thumb&t=user", "token", 404, ""},
+        CalloutExchangeCase{"ContactPhotoWithoutAuthorisation", "/file/download?ID=7", std::nullopt, 401, ""}),
     [](const auto& info) { return info.param.name; });
 
 }  // namespace

@@ -55,6 +55,24 @@ TEST(Aes, MatchesNistSp80038AVectorsInBothDirections) {
   }
 }
 
+TEST(Aes, A256BitKeyMatchesNistSp80038AVectors) {
+  const Data key = fromHex("603deb1015ca71be2b73aef0857d77811f352c073b6108d72d9810a30914dff4");
+  const Data block = fromHex("6bc1bee22e409f96e93d7e117393172a");
+  const struct {
+    const char* name;
+    ModeCase mode;
+    Data ciphertext;
+  } vectors[] = {
+      {"ECB F.1.5", kModes[1], fromHex("f3eed1bdb5d2a03c064b5a7e3db181f8")},
+      {"CBC F.2.5", kModes[0], fromHex("f58c4c04d6e5f1ba779eabfb5f7bfbd6")},
+  };
+  for (const auto& vector : vectors) {
+    const Aes128 aes(vector.mode.mode, Padding::None);
+    EXPECT_EQ(aes.encrypt(block, key, vector.mode.iv), vector.ciphertext) << vector.name;
+    EXPECT_EQ(aes.decrypt(vector.ciphertext, key, vector.mode.iv), block) << vector.name;
+  }
+}
+
 TEST(Aes, Pkcs7PaddingRoundTripsAndFillsWithThePadLength) {
   for (const auto& [mode, iv] : kModes) {
     const Aes128 padded(mode, Padding::PKCS7);
@@ -120,7 +138,7 @@ TEST(Aes, RejectsWrongKeyAndIvSizes) {
   const Data block = bytesOfLength(16);
   for (const auto& [mode, iv] : kModes) {
     const Aes128 aes(mode, Padding::PKCS7);
-    for (const std::size_t keySize : {0u, 15u, 17u, 24u, 32u}) {
+    for (const std::size_t keySize : {0u, 15u, 17u, 24u, 31u, 33u}) {
       EXPECT_FALSE(aes.encrypt(block, bytesOfLength(keySize), iv).has_value()) << keySize;
       EXPECT_FALSE(aes.decrypt(block, bytesOfLength(keySize), iv).has_value()) << keySize;
     }

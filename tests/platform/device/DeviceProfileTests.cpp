@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <ostream>
+#include <string>
+#include <vector>
 
 #include "platform/device/DeviceProfile.h"
+#include "platform/foundation/DeviceDirectory.h"
+#include "platform/foundation/NotificationCenter.h"
 
 using platform::device::DeviceProfile;
 using platform::device::DeviceSettings;
@@ -67,6 +72,48 @@ TEST_F(DeviceProfileTest, ResetForgetsEveryChange) {
   EXPECT_TRUE(settings.ownerCheckAnswer.has_value());
   EXPECT_TRUE(settings.hasCamera);
   EXPECT_EQ(settings.notifications.status, PermissionStatus::notDetermined);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DeviceProfileTest, ChangesOfTheBatteryRadioAndOrientationAreAnnounced) {
+  std::vector<std::string> posted;
+  std::vector<platform::NotificationToken> observations;
+  for (const char* name : {DeviceProfile::kBatteryLevelDidChangeNotification,
+                           DeviceProfile::kOrientationDidChangeNotification,
+                           DeviceProfile::kRadioAccessTechnologyDidChangeNotification}) {
+    observations.push_back(platform::NotificationCenter::defaultCenter().addObserver(
+        name, nullptr, [&posted](const platform::Notification& notification) { posted.push_back(notification.name); }));
+  }
+  // Unmonitored, the battery reads unknown and its changes go unannounced.
+  EXPECT_EQ(DeviceProfile::batteryLevel(), -1);
+  EXPECT_EQ(DeviceProfile::batteryState(), platform::device::BatteryState::unknown);
+  DeviceProfile::update([](DeviceSettings& settings) { settings.batteryLevel = 0.3; });
+  EXPECT_TRUE(posted.empty());
+
+  DeviceProfile::setBatteryMonitoringEnabled(true);
+  EXPECT_EQ(DeviceProfile::batteryLevel(), 0.3);
+  DeviceProfile::update([](DeviceSettings& settings) {
+    settings.batteryLevel = 0.2;
+    settings.orientation = platform::device::DeviceOrientation::faceUp;
+    settings.radioAccessTechnology = "CTRadioAccessTechnologyLTE";
+  });
+  DeviceProfile::update([](DeviceSettings& settings) { settings.passcodeSet = false; });
+  EXPECT_EQ(posted, (std::vector<std::string>{"DeviceBatteryLevelDidChangeNotification",
+                                              "DeviceOrientationDidChangeNotification",
+                                              "RadioAccessTechnologyDidChangeNotification"}));
+}
+
+TEST_F(DeviceProfileTest, TheVendorIdentifierLastsForOneInstallation) {
+  platform::TemporaryDeviceDirectory device;
+  const auto first = DeviceProfile::identifierForVendor();
+  EXPECT_EQ(first.size(), 36u);
+  EXPECT_EQ(first[8], '-');
+  EXPECT_EQ(DeviceProfile::identifierForVendor(), first);
+  std::filesystem::remove_all(platform::DeviceDirectory::appContainer());
+  EXPECT_NE(DeviceProfile::identifierForVendor(), first);
 }
 
 }  // namespace

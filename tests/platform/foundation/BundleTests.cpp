@@ -176,6 +176,15 @@ TEST_F(BundleTest, LocalizedStringLooksInThePreferredTable) {
   EXPECT_EQ(bundle.localizedString("greeting", "", ""), "Hello");
 }
 
+TEST_F(BundleTest, ALanguageFolderOpenedAsABundleHoldsItsOwnTables) {
+  write("fr.lproj/Localizable.strings", "\"greeting\" = \"Bonjour\";");
+  write("en.lproj/Localizable.strings", "\"greeting\" = \"Hello\";");
+  Locale::setPreferredLanguages({"en"});
+  const Bundle french(root / "fr.lproj");
+  EXPECT_EQ(french.localizedString("greeting", "", ""), "Bonjour");
+  EXPECT_EQ(french.localizedString("farewell", "", ""), "farewell");
+}
+
 TEST_F(BundleTest, AMalformedTableIsEmpty) {
   write("en.lproj/Localizable.strings", "\"greeting\" = \"Hello\"; \"broken");
   EXPECT_EQ(bundle.localizedString("greeting", "Default", ""), "Default");

@@ -162,6 +162,28 @@ TEST_F(UserDefaultsTest, TheStandardStoreFollowsTheDeviceDirectory) {
   EXPECT_EQ(UserDefaults::standard().stringForKey("where"), "first device");
 }
 
+// An extension's standard store sits in its own container, apart from the app's; suites are
+// shared, and a reinstall of the app empties the extension's container too.
+TEST_F(UserDefaultsTest, AnExtensionsStandardStoreIsItsOwn) {
+  struct AppContainerBack {
+    ~AppContainerBack() { UserDefaults::setStandardContainer(""); }
+  } back;
+  ASSERT_TRUE(UserDefaults::standard().set("app", "owner"));
+  UserDefaults::setStandardContainer("com.keyvant.extension");
+  EXPECT_FALSE(UserDefaults::standard().object("owner"));
+  ASSERT_TRUE(UserDefaults::standard().set("extension", "owner"));
+  ASSERT_TRUE(UserDefaults(kGroupSuite).set("extension", "group owner"));
+  EXPECT_TRUE(fs::exists(DeviceDirectory::extensionPreferences("com.keyvant.extension") / "Standard.sqlite"));
+
+  UserDefaults::setStandardContainer("");
+  EXPECT_EQ(UserDefaults::standard().stringForKey("owner"), "app");
+  EXPECT_EQ(UserDefaults(kGroupSuite).stringForKey("group owner"), "extension");
+  UserDefaults::setStandardContainer("com.keyvant.extension");
+  EXPECT_EQ(UserDefaults("").stringForKey("owner"), "extension");
+  DeviceDirectory::reinstallApp();
+  EXPECT_FALSE(UserDefaults::standard().object("owner"));
+}
+
 TEST_F(UserDefaultsTest, RemovePersistentDomainEmptiesTheNamedStore) {
   const fs::path app = device.path() / "Keyvant.app";
   fs::create_directories(app);

@@ -10,10 +10,14 @@
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/URL.h"
 #include "platform/images/ImageManager.h"
+#include "platform/images/ImageViewLoading.h"
+#include "platform/net/URLRequest.h"
+#include "platform/ui/ImageView.h"
 #include "platform/net/URLError.h"
 #include "platform/ui/Image.h"
 #include "tests/platform/net/Gate.h"
 #include "tests/support/LocalKeloFixture.h"
+#include "tests/support/TestImages.h"
 
 using localkelo::RecordedRequest;
 using localkelo::Response;
@@ -24,7 +28,7 @@ using platform::images::ImageOptions;
 
 namespace {
 
-const std::string kPng = std::string("\x89PNG\r\n\x1a\n", 8) + "pixels";
+const std::string kPng = testsupport::pngImage();
 
 Response reply(int status, std::string body, std::string contentType) {
   Response response;
@@ -61,10 +65,11 @@ class DeviceImageLoading : public testsupport::LocalKeloFixture {
   }
 
   // Loads and waits for the completion, which must come on the main queue.
-  Loaded load(const std::string& path, ImageOptions options = {}) {
+  Loaded load(const std::string& path, ImageOptions options = {},
+              platform::images::ImageLoadAdjustments adjustments = {}) {
     auto loaded = std::make_shared<Loaded>();
     ImageManager::shared().loadImage(
-        imageURL(path), options,
+        imageURL(path), options, std::move(adjustments),
         [loaded](std::shared_ptr<const platform::ui::Image> image, std::optional<Error> error) {
           EXPECT_TRUE(platform::DispatchQueue::isMainThread());
           ++loaded->calls;
@@ -135,7 +140,8 @@ INSTANTIATE_TEST_SUITE_P(
         ImageFailureCase{"not_found", 404, "{}", "application/json", ImageManager::kBadServerResponse},
         ImageFailureCase{"server_error", 500, kPng, "image/png", ImageManager::kBadServerResponse},
         ImageFailureCase{"html_page", 200, "<html>sign in</html>", "text/html", ImageManager::kNotAnImage},
-        ImageFailureCase{"empty_body", 200, "", "image/png", ImageManager::kNotAnImage}),
+        ImageFailureCase{"empty_body", 200, "", "image/png", ImageManager::kNotAnImage},
+        ImageFailureCase{"bytes_that_do_not_decode", 200, kPng.substr(0, 20), "image/png", ImageManager::kNotAnImage}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DeviceImageLoading, ASlowServerFailsAfterTheDownloaderTimeoutAndMayBeAskedAgain) {
@@ -154,6 +160,47 @@ TEST_F(DeviceImageLoading, ASlowServerFailsAfterTheDownloaderTimeoutAndMayBeAske
   EXPECT_EQ(slow.error->code, platform::net::URLError::timedOut);
   gate->open();
   EXPECT_TRUE(load("/images/slow.png").image) << "a network failure was remembered as the server's";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DeviceImageLoading, ModifiedRequestsAndResizedImagesAreCachedApartFromThePlainOne) {
+  platform::images::ImageLoadAdjustments adjustments;
+  adjustments.requestModifier = [](platform::net::URLRequest& request) {
+    request.setValue("Bearer x", "Authorization");
+  };
+  adjustments.resizeTo = platform::ui::Size{90, 90};
+  const auto resized = load("/images/logo.png", {}, adjustments);
+  ASSERT_TRUE(resized.image);
+  EXPECT_EQ(resized.image->size(), (platform::ui::Size{90, 90}));
+  const auto plain = load("/images/logo.png");
+  ASSERT_TRUE(plain.image);
+  EXPECT_EQ(plain.image->size(), platform::ui::Size{});
+  const auto requests = kelo.accounts().requests();
+  ASSERT_EQ(requests.size(), 2U);
+  EXPECT_EQ(requests[0].header("Authorization"), "Bearer x");
+  EXPECT_FALSE(requests[1].header("Authorization"));
+}
+
+TEST_F(DeviceImageLoading, ImageViewShowsThePlaceholderAtOnceAndOnlyItsLatestLoad) {
+  kelo.accounts().handle("GET", "/images/other.png",
+                         [](const RecordedRequest&) { return reply(200, kPng + "2", "image/png"); });
+  const auto view = std::make_shared<platform::ui::ImageView>();
+  const auto placeholder = platform::ui::Image::make("placeholder", {1, 1});
+  int completions = 0;
+  platform::images::setImage(view, imageURL("/images/logo.png"), placeholder, {}, [&](auto, auto) { ++completions; });
+  EXPECT_EQ(view->image(), placeholder);
+  platform::images::setImage(view, imageURL("/images/other.png"), placeholder, {}, [&](auto, auto) { ++completions; });
+  ASSERT_TRUE(waitUntilIdle());
+  EXPECT_EQ(completions, 2);
+  ASSERT_TRUE(view->image());
+  EXPECT_EQ(std::string(view->image()->data().begin(), view->image()->data().end()), kPng + "2");
+
+  platform::images::setImage(view, imageURL("/images/missing.png"), placeholder, {});
+  ASSERT_TRUE(waitUntilIdle());
+  EXPECT_EQ(view->image(), placeholder);
 }
 
 }  // namespace

@@ -1,12 +1,17 @@
 #include <dlfcn.h>
+#include <elf.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/notifications/Notification.h"
 #include "platform/notifications/NotificationContentExtensionHost.h"
+#include "platform/ui/ScreenRenderer.h"
+#include "platform/ui/Window.h"
 #include "tests/platform/notifications/NotificationFixture.h"
 
 using platform::Error;
@@ -167,5 +172,58 @@ INSTANTIATE_TEST_SUITE_P(
                       LoadFailureCase{"no_entry_point", "libz.so.1",
                                       NotificationContentExtensionHost::kNoEntryPoint}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The libraries a shared object names as its dynamic dependencies, read from its file.
+std::vector<std::string> neededLibraries(const char* path) {
+  std::ifstream file(path, std::ios::binary);
+  const auto read = [&](std::uint64_t offset, void* into, std::size_t size) {
+    file.seekg(static_cast<std::streamoff>(offset));
+    return static_cast<bool>(file.read(static_cast<char*>(into), static_cast<std::streamsize>(size)));
+  };
+  std::vector<std::string> needed;
+  Elf64_Ehdr header;
+  if (!read(0, &header, sizeof header)) return needed;
+  const auto section = [&](std::uint64_t index) {
+    Elf64_Shdr found{};
+    read(header.e_shoff + index * sizeof found, &found, sizeof found);
+    return found;
+  };
+  for (std::uint64_t i = 0; i < header.e_shnum; ++i) {
+    const auto dynamic = section(i);
+    if (dynamic.sh_type != SHT_DYNAMIC) continue;
+    const auto strings = section(dynamic.sh_link);
+    std::vector<char> names(strings.sh_size + 1, '\0');
+    read(strings.sh_offset, names.data(), strings.sh_size);
+    std::vector<Elf64_Dyn> entries(dynamic.sh_size / sizeof(Elf64_Dyn));
+    read(dynamic.sh_offset, entries.data(), entries.size() * sizeof(Elf64_Dyn));
+    for (const auto& entry : entries) {
+      if (entry.d_tag == DT_NULL) break;
+      if (entry.d_tag == DT_NEEDED && entry.d_un.d_val < strings.sh_size) needed.emplace_back(&names[entry.d_un.d_val]);
+    }
+  }
+  return needed;
+}
+
+// The app's own notification extension needs none of the app's frameworks: a host made of the
+// platform alone loads it, and it shows the notification in its view.
+TEST_F(DeviceNotificationExtensionHost, TheAppsExtensionLoadsIntoAHostOfThePlatformAlone) {
+  const auto needed = neededLibraries(KEYVANT_NOTIFICATION_EXTENSION);
+  ASSERT_FALSE(needed.empty());
+  for (const auto& library : needed) {
+    for (const char* framework : {"KeloSearchKit", "KeloSearchClientKit", "KAnalytics"}) {
+      EXPECT_EQ(library.find(framework), std::string::npos) << library;
+    }
+  }
+
+  std::optional<Error> error;
+  const auto appsExtension = NotificationContentExtensionHost::load(KEYVANT_NOTIFICATION_EXTENSION, &error);
+  ASSERT_TRUE(appsExtension) << error->description();
+  ASSERT_TRUE(appsExtension->window());
+  appsExtension->present(signInNotification());
+  EXPECT_EQ(platform::ui::ScreenRenderer::render(*appsExtension->window()),
+            "NotificationViewController\n"
+            "  Label \"Sign-in attempt\"\n"
+            "  Label \"Chrome on Mac\"\n");
+}
 
 }  // namespace

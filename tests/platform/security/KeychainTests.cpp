@@ -407,4 +407,31 @@ TEST_F(KeychainShared, IsEntitledToNothingUntilConfigured) {
   EXPECT_EQ(sec::Keychain::shared()->copyMatching(allPasswords()), sec::errSecItemNotFound);
 }
 
+
+TEST_F(Keychain, AWriteFaultFailsOnlyTheWritesItRefusesUntilCleared) {
+  struct FaultCleared {
+    ~FaultCleared() { sec::Keychain::setWriteFault({}); }
+  } cleared;
+  ASSERT_EQ(keychain.add(password("svc", "kept", "1")), sec::errSecSuccess);
+  ASSERT_EQ(keychain.add(password("svc", "refused", "1")), sec::errSecSuccess);
+  sec::Keychain::setWriteFault([](const sec::KeychainAttributes& item) {
+    return item.account == "refused" ? sec::errSecIO : sec::errSecSuccess;
+  });
+  sec::KeychainQuery refused = allPasswords();
+  refused.account = "refused";
+  sec::KeychainItem changed;
+  changed.valueData = dataFromString("2");
+
+  EXPECT_EQ(keychain.update(refused, changed), sec::errSecIO);
+  EXPECT_EQ(keychain.add(password("svc", "refused", "3", kSharedGroup)), sec::errSecIO);
+  sec::KeychainQuery kept = allPasswords();
+  kept.account = "kept";
+  EXPECT_EQ(keychain.update(kept, changed), sec::errSecSuccess);
+  EXPECT_EQ(passwordsFound(keychain), (Passwords{{"kept", "2"}, {"refused", "1"}}));
+
+  sec::Keychain::setWriteFault({});
+  EXPECT_EQ(keychain.update(refused, changed), sec::errSecSuccess);
+  EXPECT_EQ(passwordsFound(keychain), (Passwords{{"kept", "2"}, {"refused", "2"}}));
+}
+
 }  // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/foundation/Error.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ApplicationDelegate.h"
 #include "platform/ui/View.h"
@@ -73,6 +74,42 @@ TEST_F(UiApplication, LifeCycleCallsTheDelegateInThePlatformsOrder) {
                                  "didEnterBackground:background",
                                  "willEnterForeground:inactive",
                                  "didBecomeActive:active",
+                             }));
+}
+
+TEST_F(UiApplication, LifeCycleNotificationsFollowTheDelegatesEntryPoints) {
+  app.setDelegate(delegate);
+  std::vector<platform::NotificationToken> observations;
+  for (const char* name :
+       {ui::Application::kDidFinishLaunchingNotification, ui::Application::kDidBecomeActiveNotification,
+        ui::Application::kWillResignActiveNotification, ui::Application::kDidEnterBackgroundNotification,
+        ui::Application::kWillEnterForegroundNotification, ui::Application::kWillTerminateNotification,
+        ui::Application::kDidReceiveMemoryWarningNotification}) {
+    observations.push_back(platform::NotificationCenter::defaultCenter().addObserver(
+        name, &app, [this](const platform::Notification& posted) {
+          delegate->calls.push_back(posted.name + ":" + RecordingAppDelegate::state(app));
+        }));
+  }
+  app.launch({{"source", "icon"}});
+  app.enterBackground();
+  app.enterForeground();
+  app.receiveMemoryWarning();
+  app.terminate();
+  EXPECT_EQ(delegate->calls, (std::vector<std::string>{
+                                 "launch:icon:inactive",
+                                 "ApplicationDidFinishLaunchingNotification:inactive",
+                                 "didBecomeActive:active",
+                                 "ApplicationDidBecomeActiveNotification:active",
+                                 "willResignActive:active",
+                                 "ApplicationWillResignActiveNotification:active",
+                                 "didEnterBackground:background",
+                                 "ApplicationDidEnterBackgroundNotification:background",
+                                 "willEnterForeground:inactive",
+                                 "ApplicationWillEnterForegroundNotification:inactive",
+                                 "didBecomeActive:active",
+                                 "ApplicationDidBecomeActiveNotification:active",
+                                 "ApplicationDidReceiveMemoryWarningNotification:active",
+                                 "ApplicationWillTerminateNotification:active",
                              }));
 }
 

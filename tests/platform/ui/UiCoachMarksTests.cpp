@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/CoachMarksController.h"
 #include "platform/ui/ScreenDriver.h"
 #include "platform/ui/ScreenRenderer.h"
@@ -61,11 +63,17 @@ TEST_F(CoachMarksTest, OverlayCoversTheWindowAndATapMovesToTheNextMark) {
   coach->start(screen->view());  // a second start while showing changes nothing
   const auto overlay = coach->overlayView();
   ASSERT_TRUE(overlay);
-  EXPECT_EQ(overlay->superview(), window);
-  EXPECT_EQ(window->subviews().back(), overlay);
+  // In a window of its own over the screen's, which stays key.
+  const auto own = overlay->window();
+  ASSERT_TRUE(own);
+  EXPECT_NE(own, window);
+  EXPECT_TRUE(window->isKeyWindow());
+  EXPECT_EQ(ui::Application::shared().windowsOverKeyWindow(), std::vector<std::shared_ptr<ui::Window>>{own});
+  EXPECT_EQ(window->subviews().size(), 1u);
   EXPECT_EQ(overlay->backgroundColor(), coach->overlayColor);
   EXPECT_EQ(overlay->bounds().size.height, window->bounds().size.height);
-  EXPECT_NE(ui::ScreenRenderer::render(*window).find("Hint 0"), std::string::npos);
+  EXPECT_NE(ui::ScreenRenderer::render(*window).find("Overlay\n  Label \"Hint 0\""), std::string::npos)
+      << ui::ScreenRenderer::render(*window);
   EXPECT_EQ(coach->currentMark()->view.lock(), screen->views[0]);
 
   ASSERT_TRUE(driver.tap(ui::ViewQuery::text("Hint 0")));
@@ -77,7 +85,25 @@ TEST_F(CoachMarksTest, OverlayCoversTheWindowAndATapMovesToTheNextMark) {
   EXPECT_FALSE(coach->isStarted());
   EXPECT_FALSE(coach->overlayView());
   EXPECT_EQ(ui::ScreenRenderer::render(*window).find("Hint"), std::string::npos);
+  EXPECT_TRUE(ui::Application::shared().windowsOverKeyWindow().empty());
   EXPECT_EQ(screen->endings, std::vector<bool>{false});
+}
+
+// An overlay that takes no touches lets them reach the screen's window.
+TEST_F(CoachMarksTest, TouchesTheOverlayDoesNotTakeReachTheScreen) {
+  auto tapped = 0;
+  auto button = std::make_shared<ui::Button>(ui::Rect(20, 500, 200, 44));
+  button->setTitle("Beneath", ui::ControlState::normal);
+  button->addAction([&](ui::Control&) { ++tapped; }, ui::ControlEvent::touchUpInside);
+  screen->view()->addSubview(button);
+  coach->start(screen->view());
+  EXPECT_EQ(driver.tap(ui::ViewQuery::title("Beneath")).failureReason(), "title \"Beneath\" is covered by another view");
+  coach->skip();
+  coach->overlayTakesTouches = false;
+  coach->start(screen->view());
+  const auto result = driver.tap(ui::ViewQuery::title("Beneath"));
+  EXPECT_TRUE(result) << result.failureReason();
+  EXPECT_EQ(tapped, 1);
 }
 
 TEST_F(CoachMarksTest, SkipEndsAtOnceAndNoMarksShowNothing) {

@@ -210,6 +210,15 @@ TEST_F(UiDriver, TypingGoesThroughTheFieldsDelegateOneCharacterAtATime) {
             "title \"Sign in\" is not a text field");
 }
 
+TEST_F(UiDriver, TheReturnKeyGoesToTheFieldBeingEdited) {
+  EXPECT_EQ(driver.pressReturn().failureReason(), "no text field is being edited");
+  form->code->addAction([this](ui::Control&) { form->events.push_back("returned"); },
+                        ui::ControlEvent::editingDidEndOnExit);
+  ASSERT_TRUE(driver.typeText(ViewQuery::identifier("code"), "12"));
+  EXPECT_TRUE(driver.pressReturn());
+  EXPECT_EQ(form->events.back(), "returned");
+}
+
 TEST_F(UiDriver, TogglingASwitchFlipsItAndReportsTheChange) {
   EXPECT_TRUE(driver.toggleSwitch(ViewQuery::identifier("remember")));
   EXPECT_TRUE(form->remember->isOn());

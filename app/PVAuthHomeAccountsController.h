@@ -1,0 +1,87 @@
+#pragma once
+
+#include <any>
+#include <memory>
+#include <vector>
+
+#include "app/MultiAccountsDelegate.h"
+#include "app/ShowScanQRScreen.h"
+#include "platform/ui/TableViewDataSource.h"
+#include "platform/ui/TableViewDelegate.h"
+#include "platform/ui/ViewController.h"
+
+namespace platform::ui {
+class Button;
+class Control;
+class TableView;
+}  // namespace platform::ui
+
+namespace keyvant {
+
+class PVUser;
+class ScanQRDelegate;
+class SlideInPresentationManager;
+class SwitchAccountDelegate;
+
+// The full-screen drawer of every account signed in on this phone, one card each, the current
+// account first. A card makes its account current, opens its TOTP sheet or starts a QR sign-in
+// approval. The list is read once, as the view loads.
+class PVAuthHomeAccountsController : public platform::ui::ViewController,
+                                     public platform::ui::TableViewDataSource,
+                                     public platform::ui::TableViewDelegate,
+                                     public MultiAccountsDelegate,
+                                     public ShowScanQRScreen {
+ public:
+  static constexpr const char* kTOTPSegue = "PVTOTPViewController";
+  static constexpr double kFooterHeight = 60;
+  // The scene's estimate of a card's height.
+  static constexpr double kEstimatedCardHeight = 280;
+
+  std::weak_ptr<platform::ui::TableView> tableAccounts;
+  std::vector<std::shared_ptr<PVUser>> allUsersArr;
+  // Told when another account became current (home). Weak: home presents the drawer.
+  std::weak_ptr<SwitchAccountDelegate> delegate;
+  // The QR approval that reads what the drawer's scanner read.
+  std::weak_ptr<ScanQRDelegate> scanQRApproval;
+
+  std::shared_ptr<SlideInPresentationManager> slideInTransitioningDelegate();
+
+  void showScanQRScreen(const std::shared_ptr<platform::ui::ViewController>& viewController) override;
+  using ViewController::dismiss;
+  // The close control's action.
+  virtual void dismiss(platform::ui::Control& sender);
+  // Opens the QR scanner over the drawer.
+  virtual void showScanScreen();
+
+  double heightForHeader(platform::ui::TableView& tableView, int section) override;
+  std::shared_ptr<platform::ui::View> viewForHeader(platform::ui::TableView& tableView, int section) override;
+  double heightForRow(platform::ui::TableView& tableView, const platform::ui::IndexPath& indexPath) override;
+  int numberOfSections(platform::ui::TableView& tableView) override;
+  int numberOfRows(platform::ui::TableView& tableView, int section) override;
+  std::shared_ptr<platform::ui::TableViewCell> cellForRow(platform::ui::TableView& tableView,
+                                                          const platform::ui::IndexPath& indexPath) override;
+
+  void changeCurrentAccount(const std::shared_ptr<PVUser>& user) override;
+  void showScanQR(const std::shared_ptr<PVUser>& user) override;
+  void showTOTP(const std::shared_ptr<PVUser>& user) override;
+
+  void loadView() override;
+  void viewDidLoad() override;
+  void viewWillAppear(bool animated) override;
+  void prepare(platform::ui::StoryboardSegue& segue, const std::any& sender) override;
+
+  // The saved accounts in the drawer's order: the current account, then the others as stored.
+  // The saved order when none of them is current.
+  static std::vector<std::shared_ptr<PVUser>> displayOrder(std::vector<std::shared_ptr<PVUser>> saved,
+                                                           const std::shared_ptr<PVUser>& current);
+
+ private:
+  // The cards ticked anew; with a home, home redraws and the drawer closes.
+  void didChangeCurrentAccount();
+  // Runs `next` at once, or after a passed owner check when the account asks for one.
+  void afterOwnerCheck(const PVUser& user, std::function<void(PVAuthHomeAccountsController&)> next);
+
+  std::shared_ptr<SlideInPresentationManager> slideInTransitioningDelegate_;
+};
+
+}  // namespace keyvant

@@ -1,0 +1,121 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <nlohmann/json_fwd.hpp>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/NotificationToken.h"
+#include "platform/ui/PickerViewDataSource.h"
+#include "platform/ui/PickerViewDelegate.h"
+#include "platform/ui/TextFieldDelegate.h"
+#include "platform/ui/ViewController.h"
+
+namespace platform {
+struct Notification;
+}
+
+namespace platform::ui {
+class Button;
+class ImageView;
+class Label;
+class PickerView;
+class ScrollView;
+class TextField;
+}  // namespace platform::ui
+
+namespace keyvant {
+
+class PVProfile;
+
+// The current account's profile form: name, nick name, gender, language, country and time zone,
+// with the account's e-mail and photo. Gender, language, country and time zone are chosen in one
+// shared picker that replaces the keyboard. Save sends the profile only when a field differs from
+// the stored profile, then reloads it and leaves. Views built in code.
+class PVEditProfileViewController : public platform::ui::ViewController,
+                                    public platform::ui::TextFieldDelegate,
+                                    public platform::ui::PickerViewDataSource,
+                                    public platform::ui::PickerViewDelegate {
+ public:
+  // An entry of a reference list: its text values by key (values of other kinds left out).
+  using GeoEntry = std::map<std::string, std::string>;
+  struct Gender {
+    std::int64_t identifier;
+    std::string displayName;
+  };
+  static constexpr double kPickerRowHeight = 55;
+
+  std::weak_ptr<platform::ui::ImageView> imageUser;
+  std::weak_ptr<platform::ui::ScrollView> scrollView;
+  std::weak_ptr<platform::ui::Button> buttonSave;
+  std::weak_ptr<platform::ui::Label> labelFullName, labelNickName, labelGender, labelLanguage, labelCountry,
+      labelTimeZone;
+  std::weak_ptr<platform::ui::TextField> fieldFullName, fieldNickName, fieldGender, fieldLanguage,
+      fieldCountry, fieldTimeZone;
+  std::weak_ptr<platform::ui::View> viewFullName, viewNickName, viewGender, viewLanguage, viewCountry,
+      viewTimeZone, viewScrollContent;
+  std::weak_ptr<platform::ui::Label> titleLabelFullName;
+  std::weak_ptr<platform::ui::Label> labelEmail;
+  std::shared_ptr<platform::ui::PickerView> pickerView;
+  // The field being edited.
+  std::weak_ptr<platform::ui::TextField> currentText;
+  std::string selectedCountryCode;
+  std::string selectedLanguageCode;
+  std::int64_t selectedGenderCode = 0;
+  std::vector<GeoEntry> timeZonesDict;
+  std::vector<GeoEntry> languagesDict;
+  std::vector<GeoEntry> countriesDict;
+
+  void design();
+  void fetchGeoDetails();
+  void fetchUserProfile(std::function<void(const PVProfile& profile)> onComplete);
+  void setImage();
+  void fillUI(const PVProfile& profile);
+  void registerForKeyboardNotifications();
+  void keyboardWasShown(const platform::Notification& notification);
+  void keyboardWillBeHidden(const platform::Notification& notification);
+  void tapPhoto();
+  void setLabels();
+  // Done in the picker's toolbar: the field takes the selected row.
+  void nextButtonAction();
+  static const std::vector<Gender>& genders();
+  virtual void save();
+  virtual void close();
+
+  void didBeginEditing(platform::ui::TextField& field) override;
+  bool shouldReturn(platform::ui::TextField& field) override;
+
+  int numberOfComponents(platform::ui::PickerView& picker) override;
+  int numberOfRows(platform::ui::PickerView& picker, int component) override;
+  std::optional<double> rowHeight(platform::ui::PickerView& picker, int component) override;
+  std::optional<std::string> titleForRow(platform::ui::PickerView& picker, int row, int component) override;
+
+  void loadView() override;
+  void viewDidLoad() override;
+  void viewWillAppear(bool animated) override;
+
+  // A reference list as the form keeps it; none for anything but an array.
+  static std::vector<GeoEntry> geoEntries(const nlohmann::json& list);
+
+ private:
+  // The rows the picker offers for the field being edited.
+  enum class PickerList { none, genders, countries, timeZones, languages };
+  PickerList pickerList() const;
+  const std::vector<GeoEntry>* pickerEntries() const;
+  // Whether a field differs from the stored profile.
+  bool differsFrom(const PVProfile* profile) const;
+  void update();
+  // Pops the form when pushed, else dismisses it.
+  void leave();
+  std::weak_ptr<PVEditProfileViewController> weakSelf();
+
+  // Saving is allowed once a profile came from the server.
+  bool profileLoaded_ = false;
+  platform::NotificationToken keyboardShownToken_;
+  platform::NotificationToken keyboardHiddenToken_;
+};
+
+}  // namespace keyvant

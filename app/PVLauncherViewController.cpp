@@ -1,0 +1,191 @@
+#include "app/PVLauncherViewController.h"
+
+#include "app/LauncherSchemes.h"
+#include "app/MultiUserUtil/PVApps.h"
+#include "app/MultiUserUtil/PVUser.h"
+#include "app/MultiUserUtil/PVUserHandler.h"
+#include "app/PVAppDetailViewController.h"
+#include "app/PVAppSearchViewController.h"
+#include "app/PVContainerViewController.h"
+#include "app/PVDeviceAPIHandler.h"
+#include "app/PVLauncherCollectionViewCell.h"
+#include "app/PVUIUtil.h"
+#include "app/UIColorExtension.h"
+#include "app/UIStoryboardExtension.h"
+#include "app/Utils/Localized.h"
+#include "platform/foundation/Console.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/CollectionView.h"
+#include "platform/ui/CollectionViewFlowLayout.h"
+#include "platform/ui/Layer.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/TabBar.h"
+#include "platform/ui/TabBarController.h"
+
+namespace keyvant {
+namespace {
+
+namespace ui = platform::ui;
+using Launcher = PVLauncherViewController;
+
+constexpr double kLauncherCellHeight = 240.0;
+constexpr const char* kLauncherWideCell = "cell1";
+constexpr const char* kLauncherHalfCell = "cell2";
+constexpr double kLauncherFadeSeconds = 0.9;
+constexpr double kLauncherFadeFrom = 0.6;
+constexpr double kLauncherTabBarSeconds = 0.5;
+
+bool isWideTile(int index) { return index % 3 == 0; }
+
+}  // namespace
+
+void Launcher::loadView() {
+  ui::ViewController::loadView();
+  const auto root = view();
+  auto layout = std::make_shared<ui::CollectionViewFlowLayout>();
+  layout->sectionInset = {};
+  layout->minimumLineSpacing = 0;
+  layout->minimumInteritemSpacing = 0;
+  auto grid = std::make_shared<ui::CollectionView>(root->bounds(), layout);
+  for (const auto* identifier : {kLauncherWideCell, kLauncherHalfCell}) {
+    grid->registerCell(identifier, [identifier] { return PVLauncherCollectionViewCell::make(identifier); });
+  }
+  const auto self = sharedAs<Launcher>();
+  grid->setDataSource(self);
+  grid->setDelegate(self);
+  root->addSubview(grid);
+  registerOutlet("collectionApps", grid);
+  collectionApps = grid;
+}
+
+void Launcher::viewDidLoad() {
+  ui::ViewController::viewDidLoad();
+  view()->layoutIfNeeded();
+  PVUIUtil::shared()->showLoadingScreen(view());
+  fetchApps();
+  setTitle(Localized::string("Launcher_title"));
+  cellHeight = kLauncherCellHeight;
+}
+
+void Launcher::viewDidAppear(bool animated) {
+  ui::ViewController::viewDidAppear(animated);
+  showApps();
+}
+
+void Launcher::showApps() {
+  PVUIUtil::shared()->showLoadingScreen(view());
+  const auto user = PVUserHandler::shared()->getCurrentUser();
+  if (user && user->noninstalledApps.empty()) {
+    PVUIUtil::shared()->showLoadingScreen(view());
+    return fetchApps();
+  }
+  PVUIUtil::shared()->removeLoadingScreen();
+  arrayApps = user ? user->noninstalledApps : std::vector<std::shared_ptr<PVApps>>{};
+  if (const auto grid = collectionApps.lock()) grid->reloadData();
+}
+
+void Launcher::fetchApps() {
+  const std::weak_ptr<Launcher> weakSelf = sharedAs<Launcher>();
+  PVDeviceAPIHandler::shared()->getAppsForLauncher(
+      [weakSelf](std::optional<std::vector<std::shared_ptr<PVApps>>> apps, std::optional<platform::Error> error) {
+        PVUIUtil::shared()->removeLoadingScreen();
+        if (error) return platform::Console::log(error->localizedDescription());
+        if (const auto self = weakSelf.lock()) self->applyFetched(apps.value_or(std::vector<std::shared_ptr<PVApps>>{}));
+      });
+}
+
+void Launcher::applyFetched(const std::vector<std::shared_ptr<PVApps>>& apps) {
+  std::vector<std::shared_ptr<PVApps>> installed;
+  std::vector<std::shared_ptr<PVApps>> notInstalled;
+  for (const auto& app : apps) {
+    // Asked of the address the drawer opens: a bare scheme name opens nothing.
+    const auto url = LauncherSchemes::openingURL(*app);
+    if (!url) continue;
+    (ui::Application::shared().canOpenURL(*url) ? installed : notInstalled).push_back(app);
+  }
+  // Read now, so that another screen's change since the request is kept.
+  if (const auto user = PVUserHandler::shared()->getCurrentUser()) {
+    auto stored = user->installedApps;
+    for (const auto& app : installed) {
+      const bool known = std::any_of(stored.begin(), stored.end(),
+                                     [&](const auto& kept) { return LauncherSchemes::isSameApp(*kept, *app); });
+      if (!known) stored.push_back(app);
+    }
+    user->installedApps = std::move(stored);
+    user->noninstalledApps = notInstalled;
+    user->save();
+  }
+  arrayApps = notInstalled;
+  if (const auto grid = collectionApps.lock()) grid->reloadData();
+  const auto container = std::dynamic_pointer_cast<PVContainerViewController>(parent());
+  if (const auto drawer = container ? std::dynamic_pointer_cast<PVAppSearchViewController>(
+                                          container->drawerContentViewController())
+                                    : nullptr) {
+    drawer->setArrayApps(installed);
+  }
+}
+
+ui::Color Launcher::tileColor(int index) {
+  if (isWideTile(index)) return UIColorExtension::fromHexString("E6F6FE");
+  return UIColorExtension::fromHexString(index % 2 == 0 ? "FFE8EC" : "E3FAEF");
+}
+
+std::optional<ui::Size> Launcher::sizeForItem(ui::CollectionView& collectionView, const ui::IndexPath& indexPath) {
+  const double width = collectionView.bounds().width();
+  return ui::Size{isWideTile(indexPath.item()) ? width : width / 2, cellHeight};
+}
+
+int Launcher::numberOfItems(ui::CollectionView&, int) { return static_cast<int>(arrayApps.size()); }
+
+std::shared_ptr<ui::CollectionViewCell> Launcher::cellForItem(ui::CollectionView& collectionView,
+                                                              const ui::IndexPath& indexPath) {
+  const int index = indexPath.item();
+  const bool wide = isWideTile(index);
+  auto cell = std::dynamic_pointer_cast<PVLauncherCollectionViewCell>(
+      collectionView.dequeueReusableCell(wide ? kLauncherWideCell : kLauncherHalfCell, indexPath));
+  if (!cell) return nullptr;
+  if (const auto tile = cell->viewApp.lock()) {
+    tile->setBackgroundColor(tileColor(index));
+    tile->layer().cornerRadius = wide ? 10 : 20;
+  }
+  cell->setApp(arrayApps.at(static_cast<std::size_t>(index)));
+  return cell;
+}
+
+void Launcher::willDisplay(ui::CollectionView&, ui::CollectionViewCell& cell, const ui::IndexPath&) {
+  cell.setAlpha(kLauncherFadeFrom);
+  ui::View::animate(kLauncherFadeSeconds, [&cell] { cell.setAlpha(1.0); });
+}
+
+void Launcher::didSelectItem(ui::CollectionView& collectionView, const ui::IndexPath& indexPath) {
+  if (!std::dynamic_pointer_cast<PVLauncherCollectionViewCell>(collectionView.cellForItem(indexPath))) return;
+  const auto stack = UIStoryboardExtension::instantiate<ui::NavigationController>(kDetailScene, *this);
+  const auto detail = stack && !stack->viewControllers().empty()
+                          ? std::dynamic_pointer_cast<PVAppDetailViewController>(stack->viewControllers().front())
+                          : nullptr;
+  const auto shell = tabBarController();
+  if (!detail || !shell) return;
+  detail->backColor = tileColor(indexPath.item());
+  detail->app = arrayApps.at(static_cast<std::size_t>(indexPath.item()));
+  shell->present(stack, true);
+}
+
+void Launcher::willBeginDragging(ui::ScrollView& scrollView) {
+  changeTabBar(scrollView.panGestureRecognizer()->translationInView().y < 0, true);
+}
+
+void Launcher::changeTabBar(bool hidden, bool animated) {
+  const auto shell = tabBarController();
+  const auto bar = shell ? shell->tabBar() : nullptr;
+  if (!bar || bar->isHidden() == hidden) return;
+  const auto frame = bar->frame();
+  bar->setHidden(false);
+  const double offset = hidden ? frame.height() : -frame.height();
+  ui::View::animate(
+      animated ? kLauncherTabBarSeconds : 0,
+      [bar, frame, offset] { bar->setFrame(ui::Rect{{frame.origin.x, frame.origin.y + offset}, frame.size}); },
+      [bar, hidden](bool) { bar->setHidden(hidden); });
+}
+
+}  // namespace keyvant

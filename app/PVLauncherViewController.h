@@ -1,0 +1,62 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/ui/CollectionViewDataSource.h"
+#include "platform/ui/CollectionViewDelegate.h"
+#include "platform/ui/Color.h"
+#include "platform/ui/Size.h"
+#include "platform/ui/ViewController.h"
+
+namespace platform::ui {
+class CollectionView;
+class ScrollView;
+}  // namespace platform::ui
+
+namespace keyvant {
+
+class PVApps;
+
+// The maker's apps that are not installed, as coloured tiles: one wide tile, then two half ones.
+// The installed ones go to the app drawer below. Main queue only.
+class PVLauncherViewController : public platform::ui::ViewController,
+                                 public platform::ui::CollectionViewDataSource,
+                                 public platform::ui::CollectionViewDelegate {
+ public:
+  static constexpr const char* kDetailScene = "PVAppDetailViewController_N";
+
+  std::weak_ptr<platform::ui::CollectionView> collectionApps;
+  double cellHeight = 0;
+  std::vector<std::shared_ptr<PVApps>> arrayApps;
+
+  void loadView() override;
+  void viewDidLoad() override;
+  void viewDidAppear(bool animated) override;
+
+  // Shows the account's cached tiles, or fetches when there are none.
+  void showApps();
+  void fetchApps();
+  // The tile colour of item `index`.
+  static platform::ui::Color tileColor(int index);
+  // A wide tile is the grid's width, a half tile half of it.
+  std::optional<platform::ui::Size> sizeForItem(platform::ui::CollectionView& collectionView,
+                                                const platform::ui::IndexPath& indexPath) override;
+  void changeTabBar(bool hidden, bool animated);
+
+  int numberOfItems(platform::ui::CollectionView& collectionView, int section) override;
+  std::shared_ptr<platform::ui::CollectionViewCell> cellForItem(platform::ui::CollectionView& collectionView,
+                                                                const platform::ui::IndexPath& indexPath) override;
+  void willDisplay(platform::ui::CollectionView& collectionView, platform::ui::CollectionViewCell& cell,
+                   const platform::ui::IndexPath& indexPath) override;
+  void didSelectItem(platform::ui::CollectionView& collectionView, const platform::ui::IndexPath& indexPath) override;
+  void willBeginDragging(platform::ui::ScrollView& scrollView) override;
+
+ private:
+  // Splits a fetched list by what the phone can open, stores both lists with the account and
+  // shows them.
+  void applyFetched(const std::vector<std::shared_ptr<PVApps>>& apps);
+};
+
+}  // namespace keyvant

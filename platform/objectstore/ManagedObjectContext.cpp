@@ -1,0 +1,268 @@
+#include "platform/objectstore/ManagedObjectContext.h"
+
+#include <algorithm>
+#include <atomic>
+
+#include "platform/foundation/DispatchQueue.h"
+#include "platform/objectstore/PersistentStore.h"
+
+namespace platform::objectstore {
+namespace {
+
+constexpr const char* kErrorDomain = "ObjectStoreErrorDomain";
+constexpr std::int64_t kReadFailed = 256;
+constexpr std::int64_t kWriteFailed = 134030;
+
+std::uint64_t newObjectID() {
+  static std::atomic<std::uint64_t> next{1};
+  return next++;
+}
+
+Error storeError(std::int64_t code, const std::string& description) {
+  return Error::withDescription(kErrorDomain, code, description);
+}
+
+bool sortsBefore(const ManagedObject& left, const ManagedObject& right, const std::vector<SortDescriptor>& sorts) {
+  for (const auto& sort : sorts) {
+    const auto leftValue = left.value(sort.key);
+    const auto rightValue = right.value(sort.key);
+    if (valueLess(leftValue, rightValue)) return sort.ascending;
+    if (valueLess(rightValue, leftValue)) return !sort.ascending;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::shared_ptr<ManagedObjectContext> ManagedObjectContext::make(ConcurrencyType type,
+                                                                 std::shared_ptr<PersistentStore> store) {
+  return std::shared_ptr<ManagedObjectContext>(new ManagedObjectContext(type, std::move(store), nullptr));
+}
+
+std::shared_ptr<ManagedObjectContext> ManagedObjectContext::makeChild(ConcurrencyType type,
+                                                                      std::shared_ptr<ManagedObjectContext> parent) {
+  return std::shared_ptr<ManagedObjectContext>(new ManagedObjectContext(type, nullptr, std::move(parent)));
+}
+
+ManagedObjectContext::ManagedObjectContext(ConcurrencyType type, std::shared_ptr<PersistentStore> store,
+                                           std::shared_ptr<ManagedObjectContext> parent)
+    : type_(type),
+      store_(std::move(store)),
+      parent_(std::move(parent)),
+      queue_(type == ConcurrencyType::mainQueue ? DispatchQueue::main()
+                                                : DispatchQueue::makeSerial("object store context")) {}
+
+ManagedObjectContext::~ManagedObjectContext() = default;
+
+void ManagedObjectContext::perform(std::function<void()> block) {
+  queue_->async([self = shared_from_this(), block = std::move(block)] { block(); });
+}
+
+void ManagedObjectContext::performAndWait(const std::function<void()>& block) { queue_->sync(block); }
+
+std::shared_ptr<PersistentStore> ManagedObjectContext::rootStore() const {
+  return parent_ ? parent_->rootStore() : store_;
+}
+
+const ObjectModel& ManagedObjectContext::model() const {
+  static const ObjectModel kEmpty;
+  const auto store = rootStore();
+  return store ? store->model() : kEmpty;
+}
+
+std::shared_ptr<ManagedObject> ManagedObjectContext::makeObject(const std::string& entityName) const {
+  const auto* entity = model().entity(entityName);
+  if (!entity) return nullptr;
+  auto object = entity->make ? entity->make() : std::make_shared<ManagedObject>(entityName);
+  object->store_ = rootStore();
+  return object;
+}
+
+std::shared_ptr<ManagedObject> ManagedObjectContext::insertNewObject(const std::string& entityName) {
+  auto object = makeObject(entityName);
+  if (!object) return nullptr;
+  object->objectID_ = newObjectID();
+  object->context_ = weak_from_this();
+  objects_[object->objectID_] = object;
+  inserted_.push_back(object->objectID_);
+  return object;
+}
+
+void ManagedObjectContext::deleteObject(const std::shared_ptr<ManagedObject>& object) {
+  if (!object || object->context_.lock().get() != this) return;
+  object->deleted_ = true;
+  const auto id = object->objectID_;
+  updated_.erase(id);
+  if (const auto found = std::find(inserted_.begin(), inserted_.end(), id); found != inserted_.end()) {
+    inserted_.erase(found);
+    objects_.erase(id);
+    return;
+  }
+  deleted_.insert(id);
+}
+
+void ManagedObjectContext::markUpdated(std::uint64_t objectID) {
+  if (std::find(inserted_.begin(), inserted_.end(), objectID) == inserted_.end()) updated_.insert(objectID);
+}
+
+std::optional<std::vector<ManagedObjectContext::Snapshot>> ManagedObjectContext::baseSnapshots(
+    const std::string& entityName) {
+  if (parent_) {
+    std::optional<std::vector<Snapshot>> snapshots;
+    parent_->performAndWait([&] { snapshots = parent_->currentSnapshots(entityName); });
+    return snapshots;
+  }
+  if (!store_) return std::nullopt;
+  const auto rows = store_->rows(entityName);
+  if (!rows) return std::nullopt;
+  std::vector<Snapshot> snapshots;
+  snapshots.reserve(rows->size());
+  for (const auto& row : *rows) {
+    auto& id = rowObjects_[{entityName, row.primaryKey}];
+    if (id == 0) id = newObjectID();
+    snapshots.push_back({id, row.primaryKey, row.values});
+  }
+  return snapshots;
+}
+
+std::optional<std::vector<ManagedObjectContext::Snapshot>> ManagedObjectContext::currentSnapshots(
+    const std::string& entityName) {
+  auto base = baseSnapshots(entityName);
+  if (!base) return std::nullopt;
+  std::vector<Snapshot> current;
+  for (auto& snapshot : *base) {
+    if (deleted_.contains(snapshot.objectID)) continue;
+    if (const auto found = objects_.find(snapshot.objectID); found != objects_.end()) {
+      snapshot.values = found->second->values_;
+    }
+    current.push_back(std::move(snapshot));
+  }
+  for (const auto id : inserted_) {
+    const auto& object = objects_.at(id);
+    if (object->entityName_ == entityName) current.push_back({id, std::nullopt, object->values_});
+  }
+  return current;
+}
+
+std::shared_ptr<ManagedObject> ManagedObjectContext::registered(const std::string& entityName,
+                                                                const Snapshot& snapshot) {
+  if (const auto found = objects_.find(snapshot.objectID); found != objects_.end()) return found->second;
+  auto object = makeObject(entityName);
+  object->objectID_ = snapshot.objectID;
+  object->primaryKey_ = snapshot.primaryKey;
+  object->values_ = snapshot.values;
+  object->context_ = weak_from_this();
+  objects_[snapshot.objectID] = object;
+  return object;
+}
+
+std::optional<std::vector<std::shared_ptr<ManagedObject>>> ManagedObjectContext::fetch(const FetchRequest& request) {
+  if (!model().entity(request.entityName)) return std::nullopt;
+  const auto snapshots = currentSnapshots(request.entityName);
+  if (!snapshots) return std::nullopt;
+  std::vector<std::shared_ptr<ManagedObject>> objects;
+  for (const auto& snapshot : *snapshots) {
+    auto object = registered(request.entityName, snapshot);
+    if (!request.predicate || request.predicate->evaluate(*object)) objects.push_back(std::move(object));
+  }
+  std::stable_sort(objects.begin(), objects.end(), [&request](const auto& left, const auto& right) {
+    return sortsBefore(*left, *right, request.sortDescriptors);
+  });
+  const auto offset = std::min(request.fetchOffset, objects.size());
+  objects.erase(objects.begin(), objects.begin() + static_cast<std::ptrdiff_t>(offset));
+  if (request.fetchLimit > 0 && objects.size() > request.fetchLimit) objects.resize(request.fetchLimit);
+  return objects;
+}
+
+std::optional<std::size_t> ManagedObjectContext::count(const FetchRequest& request) {
+  const auto objects = fetch(request);
+  if (!objects) return std::nullopt;
+  return objects->size();
+}
+
+std::optional<Error> ManagedObjectContext::save() {
+  if (!hasChanges()) return std::nullopt;
+  return parent_ ? saveToParent() : saveToStore();
+}
+
+std::optional<Error> ManagedObjectContext::saveToParent() {
+  std::vector<std::shared_ptr<ManagedObject>> inserted;
+  for (const auto id : inserted_) inserted.push_back(objects_.at(id));
+  std::vector<std::shared_ptr<ManagedObject>> updated;
+  for (const auto id : updated_) updated.push_back(objects_.at(id));
+  std::vector<std::shared_ptr<ManagedObject>> deleted;
+  for (const auto id : deleted_) deleted.push_back(objects_.at(id));
+
+  const auto parent = parent_;
+  parent->performAndWait([&] {
+    const auto counterpart = [&parent](const ManagedObject& object) {
+      return parent->registered(object.entityName_, {object.objectID_, object.primaryKey_, object.values_});
+    };
+    for (const auto& object : inserted) {
+      auto copy = counterpart(*object);
+      parent->inserted_.push_back(copy->objectID_);
+    }
+    for (const auto& object : updated) {
+      auto copy = counterpart(*object);
+      copy->values_ = object->values_;
+      parent->markUpdated(copy->objectID_);
+    }
+    for (const auto& object : deleted) parent->deleteObject(counterpart(*object));
+  });
+  inserted_.clear();
+  updated_.clear();
+  for (const auto id : deleted_) objects_.erase(id);
+  deleted_.clear();
+  return std::nullopt;
+}
+
+std::optional<Error> ManagedObjectContext::saveToStore() {
+  if (!store_) return storeError(kWriteFailed, "The context has no store");
+  std::vector<PersistentStore::Change> changes;
+  for (const auto id : inserted_) {
+    const auto& object = objects_.at(id);
+    changes.push_back({PersistentStore::Change::Kind::insert, object->entityName_, 0, object->values_});
+  }
+  for (const auto id : updated_) {
+    const auto& object = objects_.at(id);
+    if (object->primaryKey_) {
+      changes.push_back({PersistentStore::Change::Kind::update, object->entityName_, *object->primaryKey_,
+                         object->values_});
+    }
+  }
+  for (const auto id : deleted_) {
+    const auto& object = objects_.at(id);
+    if (object->primaryKey_) {
+      changes.push_back({PersistentStore::Change::Kind::remove, object->entityName_, *object->primaryKey_, {}});
+    }
+  }
+  const auto keys = store_->apply(changes);
+  if (!keys) return storeError(kWriteFailed, "The store could not be written");
+  for (std::size_t index = 0; index < inserted_.size(); ++index) {
+    const auto& object = objects_.at(inserted_[index]);
+    object->primaryKey_ = (*keys)[index];
+    rowObjects_[{object->entityName_, (*keys)[index]}] = object->objectID_;
+  }
+  for (const auto id : deleted_) objects_.erase(id);
+  inserted_.clear();
+  updated_.clear();
+  deleted_.clear();
+  return std::nullopt;
+}
+
+std::optional<Error> ManagedObjectContext::executeBatchDelete(const std::string& entityName) {
+  const auto store = rootStore();
+  if (!store || !store->deleteAll(entityName)) {
+    return storeError(kReadFailed, "The rows of " + entityName + " could not be deleted");
+  }
+  return std::nullopt;
+}
+
+bool FetchedResultsController::performFetch() {
+  auto fetched = context_->fetch(request_);
+  if (!fetched) return false;
+  fetchedObjects_ = std::move(*fetched);
+  return true;
+}
+
+}  // namespace platform::objectstore

@@ -1,0 +1,111 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/Error.h"
+#include "platform/objectstore/ManagedObject.h"
+#include "platform/objectstore/Predicate.h"
+
+namespace platform {
+class DispatchQueue;
+}
+
+namespace platform::objectstore {
+
+class PersistentStore;
+
+enum class ConcurrencyType { mainQueue, privateQueue };
+
+// A scratch pad of objects over the store or over a parent context. Its objects and operations
+// belong to its queue: call them inside perform or performAndWait (the main context's queue is
+// the main queue). Fetches see this context's and its parents' unsaved changes, and in-memory
+// values win over stored ones. Saving a child moves its changes into the parent; saving the
+// context over the store writes the file.
+class ManagedObjectContext : public std::enable_shared_from_this<ManagedObjectContext> {
+ public:
+  static std::shared_ptr<ManagedObjectContext> make(ConcurrencyType type, std::shared_ptr<PersistentStore> store);
+  static std::shared_ptr<ManagedObjectContext> makeChild(ConcurrencyType type,
+                                                         std::shared_ptr<ManagedObjectContext> parent);
+  ~ManagedObjectContext();
+
+  // Queued on the context's queue, never inline.
+  void perform(std::function<void()> block);
+  // Runs on the context's queue and waits; inline when already there. A child waiting on the main
+  // context needs the main queue to turn: never wait on main for a child.
+  void performAndWait(const std::function<void()>& block);
+
+  std::shared_ptr<ManagedObjectContext> parent() const { return parent_; }
+  const ObjectModel& model() const;
+
+  // A new object of the entity, as the model makes it; absent for an entity the model lacks.
+  std::shared_ptr<ManagedObject> insertNewObject(const std::string& entityName);
+  void deleteObject(const std::shared_ptr<ManagedObject>& object);
+  // Absent when the store cannot be read or the entity is unknown.
+  std::optional<std::vector<std::shared_ptr<ManagedObject>>> fetch(const FetchRequest& request);
+  std::optional<std::size_t> count(const FetchRequest& request);
+  bool hasChanges() const { return !inserted_.empty() || !updated_.empty() || !deleted_.empty(); }
+  // Absent on success. Failure keeps the changes.
+  std::optional<Error> save();
+  // Every row of the entity, straight in the store: no context is told, objects read before read as
+  // deleted, and unsaved changes stay.
+  std::optional<Error> executeBatchDelete(const std::string& entityName);
+
+ private:
+  friend class ManagedObject;
+  struct Snapshot {
+    std::uint64_t objectID = 0;
+    std::optional<std::int64_t> primaryKey;
+    std::map<std::string, Value> values;
+  };
+
+  ManagedObjectContext(ConcurrencyType type, std::shared_ptr<PersistentStore> store,
+                       std::shared_ptr<ManagedObjectContext> parent);
+  std::shared_ptr<PersistentStore> rootStore() const;
+  std::shared_ptr<ManagedObject> makeObject(const std::string& entityName) const;
+  void markUpdated(std::uint64_t objectID);
+  std::optional<std::vector<Snapshot>> baseSnapshots(const std::string& entityName);
+  std::optional<std::vector<Snapshot>> currentSnapshots(const std::string& entityName);
+  std::shared_ptr<ManagedObject> registered(const std::string& entityName, const Snapshot& snapshot);
+  std::optional<Error> saveToParent();
+  std::optional<Error> saveToStore();
+
+  ConcurrencyType type_;
+  std::shared_ptr<PersistentStore> store_;
+  std::shared_ptr<ManagedObjectContext> parent_;
+  std::shared_ptr<DispatchQueue> queue_;
+
+  std::map<std::uint64_t, std::shared_ptr<ManagedObject>> objects_;
+  std::vector<std::uint64_t> inserted_;
+  std::set<std::uint64_t> updated_;
+  std::set<std::uint64_t> deleted_;
+  // Over the store: the object of each saved row, by entity and primary key.
+  std::map<std::pair<std::string, std::int64_t>, std::uint64_t> rowObjects_;
+};
+
+// The results of one fetch, kept as they were: changes made later are not tracked.
+class FetchedResultsController {
+ public:
+  FetchedResultsController(FetchRequest request, std::shared_ptr<ManagedObjectContext> context)
+      : request_(std::move(request)), context_(std::move(context)) {}
+
+  // On the context's queue; false when the fetch failed (the earlier results stay).
+  bool performFetch();
+  const std::vector<std::shared_ptr<ManagedObject>>& fetchedObjects() const { return fetchedObjects_; }
+  const FetchRequest& fetchRequest() const { return request_; }
+  const std::shared_ptr<ManagedObjectContext>& managedObjectContext() const { return context_; }
+
+ private:
+  FetchRequest request_;
+  std::shared_ptr<ManagedObjectContext> context_;
+  std::vector<std::shared_ptr<ManagedObject>> fetchedObjects_;
+};
+
+}  // namespace platform::objectstore

@@ -1,0 +1,56 @@
+#include "platform/objectstore/Predicate.h"
+
+#include <algorithm>
+
+#include "platform/objectstore/ManagedObject.h"
+
+namespace platform::objectstore {
+
+Predicate::Predicate(Kind kind, std::string key, std::vector<Value> values, std::vector<Predicate> children)
+    : kind_(kind), key_(std::move(key)), values_(std::move(values)), children_(std::move(children)) {}
+
+Predicate Predicate::equal(std::string key, Value value) { return {Kind::equal, std::move(key), {std::move(value)}, {}}; }
+Predicate Predicate::notEqual(std::string key, Value value) {
+  return {Kind::notEqual, std::move(key), {std::move(value)}, {}};
+}
+Predicate Predicate::lessThan(std::string key, Value value) {
+  return {Kind::lessThan, std::move(key), {std::move(value)}, {}};
+}
+Predicate Predicate::greaterThan(std::string key, Value value) {
+  return {Kind::greaterThan, std::move(key), {std::move(value)}, {}};
+}
+Predicate Predicate::in(std::string key, std::vector<Value> values) {
+  return {Kind::in, std::move(key), std::move(values), {}};
+}
+Predicate Predicate::allOf(std::vector<Predicate> predicates) { return {Kind::allOf, {}, {}, std::move(predicates)}; }
+Predicate Predicate::anyOf(std::vector<Predicate> predicates) { return {Kind::anyOf, {}, {}, std::move(predicates)}; }
+
+bool Predicate::evaluate(const ManagedObject& object) const {
+  const auto matches = [&object](const Predicate& child) { return child.evaluate(object); };
+  switch (kind_) {
+    case Kind::allOf:
+      return std::all_of(children_.begin(), children_.end(), matches);
+    case Kind::anyOf:
+      return std::any_of(children_.begin(), children_.end(), matches);
+    default:
+      break;
+  }
+  const auto value = object.value(key_);
+  switch (kind_) {
+    case Kind::equal:
+      return valuesEqual(value, values_.front());
+    case Kind::notEqual:
+      return !valuesEqual(value, values_.front());
+    case Kind::lessThan:
+      return valueLess(value, values_.front());
+    case Kind::greaterThan:
+      return valueLess(values_.front(), value);
+    case Kind::in:
+      return std::any_of(values_.begin(), values_.end(),
+                         [&value](const Value& candidate) { return valuesEqual(value, candidate); });
+    default:
+      return false;
+  }
+}
+
+}  // namespace platform::objectstore

@@ -1,0 +1,63 @@
+#include "platform/sqlite/SqliteConnection.h"
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include "platform/foundation/Console.h"
+
+namespace platform::sqlite {
+namespace {
+
+void createPrivately(const std::filesystem::path& path) {
+  const int descriptor = ::open(path.c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0600);
+  if (descriptor >= 0) ::close(descriptor);
+}
+
+}  // namespace
+
+std::unique_ptr<SqliteConnection> SqliteConnection::open(const std::filesystem::path& path,
+                                                         std::chrono::milliseconds busyTimeout) {
+  createPrivately(path);
+  sqlite3* database = nullptr;
+  const int opened =
+      sqlite3_open_v2(path.c_str(), &database, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  std::unique_ptr<SqliteConnection> connection(new SqliteConnection(database));
+  if (opened != SQLITE_OK) {
+    Console::log("sqlite: cannot open " + path.string() + ": " + connection->errorMessage());
+    return nullptr;
+  }
+  sqlite3_extended_result_codes(database, 1);
+  sqlite3_busy_timeout(database, static_cast<int>(busyTimeout.count()));
+  return connection;
+}
+
+SqliteConnection::SqliteConnection(sqlite3* database) : database_(database) {}
+
+SqliteConnection::~SqliteConnection() { sqlite3_close_v2(database_); }
+
+bool SqliteConnection::execute(const std::string& sql) {
+  if (sqlite3_exec(database_, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+  Console::log("sqlite: " + errorMessage());
+  return false;
+}
+
+std::unique_ptr<SqliteStatement> SqliteConnection::prepare(const std::string& sql) {
+  sqlite3_stmt* statement = nullptr;
+  if (sqlite3_prepare_v2(database_, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK) {
+    sqlite3_finalize(statement);
+    Console::log("sqlite: " + errorMessage());
+    return nullptr;
+  }
+  return std::make_unique<SqliteStatement>(statement);
+}
+
+int SqliteConnection::changes() const { return sqlite3_changes(database_); }
+
+std::int64_t SqliteConnection::lastInsertRowId() const { return sqlite3_last_insert_rowid(database_); }
+
+std::string SqliteConnection::errorMessage() const {
+  return database_ == nullptr ? "out of memory" : sqlite3_errmsg(database_);
+}
+
+}  // namespace platform::sqlite

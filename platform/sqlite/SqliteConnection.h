@@ -1,0 +1,41 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/sqlite/SqliteStatement.h"
+
+struct sqlite3;
+
+namespace platform::sqlite {
+
+// One open SQLite database file; closed on destruction. Used by one thread at a time.
+class SqliteConnection {
+ public:
+  // Creates the file, readable by its owner only, when it does not exist. Absent on failure.
+  static std::unique_ptr<SqliteConnection> open(const std::filesystem::path& path,
+                                                std::chrono::milliseconds busyTimeout);
+  ~SqliteConnection();
+  SqliteConnection(const SqliteConnection&) = delete;
+  SqliteConnection& operator=(const SqliteConnection&) = delete;
+
+  // Runs statements that return no rows.
+  bool execute(const std::string& sql);
+  // Absent, with the reason logged, when `sql` does not compile.
+  std::unique_ptr<SqliteStatement> prepare(const std::string& sql);
+  // Rows changed by the last insert, update or delete.
+  int changes() const;
+  // The row id of the last successful insert.
+  std::int64_t lastInsertRowId() const;
+  std::string errorMessage() const;
+
+ private:
+  explicit SqliteConnection(sqlite3* database);
+
+  sqlite3* database_;
+};
+
+}  // namespace platform::sqlite

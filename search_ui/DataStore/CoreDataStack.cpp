@@ -1,0 +1,66 @@
+#include "search_ui/DataStore/CoreDataStack.h"
+
+#include "platform/foundation/DeviceDirectory.h"
+#include "platform/objectstore/ManagedObjectContext.h"
+#include "platform/objectstore/PersistentStore.h"
+#include "search_ui/DataStore/KeloSearchKitModel.h"
+#include "search_ui/Listeners/HostListener.h"
+#include "search_ui/Listeners/SearchKitErrorListener.h"
+#include "search_ui/Utils/SearchKitLogger.h"
+
+namespace searchkit {
+namespace {
+
+using platform::objectstore::ConcurrencyType;
+using platform::objectstore::ManagedObjectContext;
+
+constexpr const char* kSaveFailed = "Error while saving widgetData in core data";
+
+void tellSaveFailed(const platform::Error& error) {
+  SearchKitLogger::errorLog(kSaveFailed, error);
+  if (const auto listener = hostListener(&SearchKitEventListeners::getErrorListener)) listener->failedToPersistDatabase();
+}
+
+}  // namespace
+
+std::optional<CoreDataStack> CoreDataStack::make(const std::string& modelName) {
+  if (modelName != kModelName) {
+    SearchKitLogger::errorLog("Unable to find " + modelName + "in the framework bundle");
+    return std::nullopt;
+  }
+  return make(keloSearchKitModel());
+}
+
+CoreDataStack CoreDataStack::make(platform::objectstore::ObjectModel model) {
+  auto dbURL = platform::DeviceDirectory::documents() / kStoreFileName;
+  auto store = platform::objectstore::PersistentStore::open(dbURL, std::move(model));
+  if (!store) {
+    if (const auto listener = hostListener(&SearchKitEventListeners::getErrorListener)) listener->failedToReadDatabase();
+    SearchKitLogger::errorLog("Autosaving");
+  }
+  return CoreDataStack(std::move(dbURL), ManagedObjectContext::make(ConcurrencyType::mainQueue, std::move(store)));
+}
+
+void CoreDataStack::saveContext() const {
+  context_->performAndWait([context = context_] {
+    if (!context->hasChanges()) return;
+    if (const auto error = context->save()) tellSaveFailed(*error);
+  });
+}
+
+std::shared_ptr<ManagedObjectContext> CoreDataStack::generatePrivateContext() const {
+  return ManagedObjectContext::makeChild(ConcurrencyType::privateQueue, context_);
+}
+
+void CoreDataStack::saveConcurrentContext(std::shared_ptr<ManagedObjectContext> privateContext) const {
+  privateContext->perform([privateContext, main = context_] {
+    if (!privateContext->hasChanges()) return;
+    if (const auto error = privateContext->save()) return tellSaveFailed(*error);
+    main->performAndWait([&main] {
+      if (!main->hasChanges()) return;
+      if (const auto error = main->save()) tellSaveFailed(*error);
+    });
+  });
+}
+
+}  // namespace searchkit

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/objectstore/ObjectModel.h"
+
+namespace platform::objectstore {
+class ManagedObjectContext;
+class PersistentStore;
+}  // namespace platform::objectstore
+
+namespace searchkit {
+
+// The framework's store: one file in Documents, its main-queue context for the screens, and
+// private child contexts for background writers. Copies share the same context. Failures are
+// logged and told to the host's error listener, never returned.
+class CoreDataStack {
+ public:
+  static constexpr const char* kStoreFileName = "KeloSearchKit_Model.sqlite";
+  static constexpr const char* kModelName = "KeloSearchKitModel";
+
+  // None for a model the framework does not ship. A file that cannot be opened gives a stack
+  // without a store, whose saves fail.
+  static std::optional<CoreDataStack> make(const std::string& modelName);
+  // Over another model, for tests of a store that lacks tables.
+  static CoreDataStack make(platform::objectstore::ObjectModel model);
+
+  const std::shared_ptr<platform::objectstore::ManagedObjectContext>& context() const { return context_; }
+  const std::filesystem::path& dbURL() const { return dbURL_; }
+
+  // Saves the main context, when changed, on the main queue and waits.
+  void saveContext() const;
+  std::shared_ptr<platform::objectstore::ManagedObjectContext> generatePrivateContext() const;
+  // Saves the child on its queue, then the main context on the main queue; returns at once. Never
+  // wait on the main queue for it.
+  void saveConcurrentContext(std::shared_ptr<platform::objectstore::ManagedObjectContext> privateContext) const;
+
+ private:
+  CoreDataStack(std::filesystem::path dbURL, std::shared_ptr<platform::objectstore::ManagedObjectContext> context)
+      : dbURL_(std::move(dbURL)), context_(std::move(context)) {}
+
+  std::filesystem::path dbURL_;
+  std::shared_ptr<platform::objectstore::ManagedObjectContext> context_;
+};
+
+}  // namespace searchkit

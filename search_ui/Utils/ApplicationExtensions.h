@@ -1,0 +1,14 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/ui/ViewController.h"
+
+namespace searchkit {
+
+// The screen on top from `base`: through a navigation controller's visible screen, a tab bar's
+// selected screen and what is presented; absent in, absent out.
+std::shared_ptr<platform::ui::ViewController> topViewController(
+    const std::shared_ptr<platform::ui::ViewController>& base);
+
+}  // namespace searchkit

@@ -1,0 +1,6 @@
+target_sources(test_app PRIVATE
+  accounts/AccountsDrawerTests.cpp
+  accounts/AccountCardsTests.cpp
+  profile/ProfileFormTests.cpp
+  profile/ProfileShellTests.cpp
+)

@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/Authenticator/AuthenticatorDataHandler.h"
+#include "app/MultiUserUtil/PVUser.h"
+#include "app/MultiUserUtil/PVUserHandler.h"
+#include "deviceshell/DeviceShell.h"
+#include "deviceshell/ShellServers.h"
+#include "tests/app/shell/DemoScriptFixture.h"
+
+namespace hometest {
+namespace {
+
+// Asha Rao's own TOTP secret on the sample server.
+constexpr const char* kAshasSecret = "KRSXG5CTMVRXEZLUKN2XAZLSKNSWG4TF";
+
+// The home demo on a phone the app was never started on, against the sample accounts server.
+class HomeDemoTest : public shelltest::DemoScriptTest {
+ protected:
+  HomeDemoTest() { deviceshell::ShellServers::prepareForSignIn(server()); }
+
+  std::size_t photoRequests() {
+    std::size_t count = 0;
+    for (const auto& request : kelo.accounts().requests()) count += request.path == "/api/v1/user/self/photo";
+    return count;
+  }
+  // The account's code at `unixSeconds`, as the sheet makes it.
+  std::string codeAt(std::int64_t unixSeconds) {
+    const auto now = clock->nowMilliseconds();
+    clock->setMilliseconds(unixSeconds * 1000);
+    auto code = keyvant::AuthenticatorDataHandler::shared()->getTOTPCode(kAshasSecret).value_or("");
+    clock->setMilliseconds(now);
+    return code;
+  }
+};
+
+TEST_F(HomeDemoTest, HomeShowsTheCardStripAndCodeAndApprovesAScannedSignIn) {
+  const std::int64_t start = clock->nowMilliseconds() / 1000;
+  ASSERT_NE(start % 30, 0) << "the clock's next half minute lies ahead";
+  const auto run = runScript("demo-home.keyvant");
+  ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
+
+  const auto home = between(run.output, "tap OK", "clock next 30");
+  EXPECT_NE(home.find("Label \"Asha Rao\""), std::string::npos) << home;
+  EXPECT_NE(home.find("Button \"Scan\""), std::string::npos) << home;
+  for (const auto* row : {"\"Devices\"", "\"Active sessions\"", "\"Backup codes\""}) {
+    EXPECT_NE(home.find(row), std::string::npos) << row;
+  }
+  // Each account's photo came down once and is kept; later draws ask for nothing.
+  EXPECT_EQ(photoRequests(), 2u);
+  const auto ravi = keyvant::PVUserHandler::shared()->getUser("1002");
+  ASSERT_TRUE(ravi && ravi->photoData);
+  EXPECT_EQ(*ravi->photoData, server().accounts().photo("1002"));
+
+  // The sheet refills at the half minute with the seeded secret's next code, then copies it.
+  const std::int64_t refill = (start / 30 + 2) * 30;
+  const auto before = codeAt(refill - 1);
+  const auto after = codeAt(refill);
+  ASSERT_NE(before, after);
+  const auto lastSecond = between(run.output, "clock +29", "clock +1");
+  EXPECT_NE(lastSecond.find("Ring \"1 of 30 s left\""), std::string::npos) << lastSecond;
+  EXPECT_NE(lastSecond.find(before.substr(0, 3) + " " + before.substr(3)), std::string::npos) << lastSecond;
+  const auto refilled = between(run.output, "clock +1", "tap buttonTOTP");
+  EXPECT_NE(refilled.find("Ring \"30 of 30 s left\""), std::string::npos) << refilled;
+  EXPECT_NE(refilled.find(after.substr(0, 3) + " " + after.substr(3)), std::string::npos) << refilled;
+  EXPECT_NE(between(run.output, "tap buttonTOTP", "tap Close").find("Code copied"), std::string::npos);
+
+  // The text the sign-in page showed, scanned from home's Scan button, approved the sign-in once.
+  const auto approved = server().attempts().find("demo-home-qr");
+  ASSERT_TRUE(approved);
+  EXPECT_EQ(approved->status, 1);
+  EXPECT_EQ(approved->modePref, 1);
+  EXPECT_NE(between(run.output, "scan code=demo-home-qr").find("Success!"), std::string::npos) << run.output;
+}
+
+}  // namespace
+}  // namespace hometest

@@ -1,0 +1,64 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "KAnalytics/common/KAProcessState.h"
+#include "app/AnalyticsSDKFacade.h"
+#include "app/KAEventsExtension.h"
+#include "deviceshell/DeviceShell.h"
+#include "deviceshell/ShellServers.h"
+#include "localkelo/analytics/AnalyticsService.h"
+#include "tests/app/shell/DemoScriptFixture.h"
+
+namespace shelltest {
+namespace {
+
+// The analytics demo on a phone the app was never started on, with the app's analytics calls
+// bound to the SDK, against the local servers as the device shell prepares them.
+class AnalyticsDemoTest : public DemoScriptTest {
+ protected:
+  AnalyticsDemoTest() {
+    kanalytics::forgetProcessState();
+    deviceshell::ShellServers::prepareForSignIn(server());
+    app = std::make_shared<keyvant::AppDelegate>(std::make_shared<keyvant::AnalyticsSDKFacade>());
+  }
+  ~AnalyticsDemoTest() override { kanalytics::forgetProcessState(); }
+
+  localkelo::AnalyticsService& analyticsServer() { return kelo.analyticsService(); }
+  std::vector<std::string> deliveredEventIds(std::int64_t deviceId) {
+    std::vector<std::string> ids;
+    for (const auto& record : analyticsServer().records(deviceId, "events")) {
+      const auto event = nlohmann::json::parse(record);
+      if (event.contains("eventid")) ids.push_back(event["eventid"]);
+    }
+    return ids;
+  }
+};
+
+TEST_F(AnalyticsDemoTest, TheTabTapsAndTheSessionReachTheAnalyticsServer) {
+  const auto run = runScript("demo-analytics.keyvant");
+  ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
+
+  ASSERT_EQ(analyticsServer().devices().size(), 1u);  // registered once, at start-up
+  const auto deviceId = analyticsServer().devices().front().id;
+  ASSERT_TRUE(pumpUntil([&] {
+    return deliveredEventIds(deviceId).size() >= 4 && !analyticsServer().records(deviceId, "sessions").empty();
+  }));
+  using keyvant::KAEventType;
+  std::vector<std::string> tabTaps;
+  for (const auto type : {KAEventType::MAIN_TABS_TPA_TAB_CLICKED, KAEventType::MAIN_TABS_NOTIFICATIONS_TAB_CLICKED,
+                          KAEventType::MAIN_TABS_SETTINGS_TAB_CLICKED, KAEventType::MAIN_TABS_AUTH_HOME_TAB_CLICKED}) {
+    tabTaps.push_back(keyvant::KAEventsExtension::eventID(type).value());
+  }
+  EXPECT_EQ(deliveredEventIds(deviceId), tabTaps);
+  ASSERT_EQ(analyticsServer().records(deviceId, "sessions").size(), 1u);
+  const auto registration = kelo.analytics().requests().front();
+  EXPECT_EQ(registration.path, "/api/kanalytic/v3/regdevice");
+  EXPECT_EQ(registration.query, "mode=1&identifier=com.kelo.inhouse.keyvant");
+}
+
+}  // namespace
+}  // namespace shelltest

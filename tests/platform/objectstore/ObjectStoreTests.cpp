@@ -1,0 +1,227 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/DispatchQueue.h"
+#include "platform/objectstore/ManagedObjectContext.h"
+#include "platform/objectstore/PersistentStore.h"
+#include "tests/support/PlatformFixture.h"
+
+namespace objectstoretest {
+namespace {
+
+using platform::objectstore::AttributeType;
+using platform::objectstore::ConcurrencyType;
+using platform::objectstore::FetchedResultsController;
+using platform::objectstore::FetchRequest;
+using platform::objectstore::ManagedObject;
+using platform::objectstore::ManagedObjectContext;
+using platform::objectstore::ObjectModel;
+using platform::objectstore::PersistentStore;
+using platform::objectstore::Predicate;
+using platform::objectstore::Value;
+
+ObjectModel notesModel(std::int64_t version = 1) {
+  ObjectModel model;
+  model.version = version;
+  model.entities.push_back({"Note",
+                            {{"owner", AttributeType::integer},
+                             {"title", AttributeType::text},
+                             {"stamp", AttributeType::integer},
+                             {"pinned", AttributeType::boolean}},
+                            {}});
+  model.entities.push_back({"Tag", {{"name", AttributeType::text}}, {}});
+  if (version > 1) model.entities.front().attributes.push_back({"score", AttributeType::real});
+  return model;
+}
+
+class ObjectStoreTest : public testsupport::PlatformFixture {
+ protected:
+  ObjectStoreTest() {
+    std::filesystem::create_directories(path().parent_path());
+    openStore();
+  }
+
+  void openStore(std::int64_t version = 1) {
+    main.reset();
+    store = PersistentStore::open(path(), notesModel(version));
+    ASSERT_TRUE(store);
+    main = ManagedObjectContext::make(ConcurrencyType::mainQueue, store);
+  }
+  std::filesystem::path path() const { return device.path() / "Documents" / "Notes.sqlite"; }
+
+  std::shared_ptr<ManagedObject> note(const std::shared_ptr<ManagedObjectContext>& context, std::int64_t owner,
+                                      const std::string& title, std::int64_t stamp) {
+    auto object = context->insertNewObject("Note");
+    object->setValue("owner", owner);
+    object->setValue("title", title);
+    object->setValue("stamp", stamp);
+    object->setValue("pinned", stamp >= 30);
+    return object;
+  }
+  std::vector<std::string> titles(const std::shared_ptr<ManagedObjectContext>& context, FetchRequest request) {
+    std::vector<std::string> found;
+    const auto objects = context->fetch(request).value();
+    for (const auto& object : objects) found.push_back(object->stringValue("title"));
+    return found;
+  }
+  // Runs `work` on a new private child of the main context and waits, turning the main queue.
+  void inChild(const std::function<void(ManagedObjectContext&)>& work) {
+    const auto child = ManagedObjectContext::makeChild(ConcurrencyType::privateQueue, main);
+    std::atomic<bool> done = false;
+    child->perform([&] {
+      EXPECT_FALSE(platform::DispatchQueue::isMainThread());
+      work(*child);
+      done = true;
+    });
+    ASSERT_TRUE(pumpUntil([&] { return done.load(); }));
+  }
+
+  std::shared_ptr<PersistentStore> store;
+  std::shared_ptr<ManagedObjectContext> main;
+};
+
+TEST_F(ObjectStoreTest, AChildSaveReachesTheParentAndOnlyTheMainSaveTheFile) {
+  inChild([this](ManagedObjectContext& child) {
+    note(child.shared_from_this(), 1, "draft", 10);
+    EXPECT_FALSE(child.save());
+  });
+  EXPECT_EQ(titles(main, {"Note"}), std::vector<std::string>{"draft"});
+  EXPECT_TRUE(store->rows("Note")->empty()) << "not in the file before the main save";
+  EXPECT_FALSE(main->save());
+  ASSERT_EQ(store->rows("Note")->size(), 1U);
+  openStore();
+  EXPECT_EQ(titles(main, {"Note"}), std::vector<std::string>{"draft"}) << "read back from the file";
+  const auto row = main->fetch({"Note"})->front();
+  EXPECT_EQ(row->value("pinned"), Value(false));
+  EXPECT_EQ(row->int64Value("owner"), 1);
+}
+
+// Fetches over saved and unsaved notes: "a".."e" by owners 1 and 2; "d" and "e" not yet saved.
+
+struct FetchCase {
+  const char* name;
+  std::function<FetchRequest()> request;
+  std::vector<std::string> titles;
+};
+
+class ObjectStoreFetchTable : public ObjectStoreTest, public ::testing::WithParamInterface<FetchCase> {};
+
+TEST_P(ObjectStoreFetchTable, SeesUnsavedObjectsAndAppliesPredicateSortAndPaging) {
+  note(main, 1, "a", 50);
+  note(main, 2, "b", 40);
+  note(main, 1, "c", 30);
+  ASSERT_FALSE(main->save());
+  note(main, 2, "d", 20);
+  note(main, 1, "e", 10);
+  EXPECT_EQ(titles(main, GetParam().request()), GetParam().titles);
+  std::optional<std::vector<std::string>> fromChild;
+  inChild([&](ManagedObjectContext& child) { fromChild = titles(child.shared_from_this(), GetParam().request()); });
+  EXPECT_EQ(fromChild, GetParam().titles) << "a child sees its parent's unsaved objects";
+}
+
+const std::vector<platform::objectstore::SortDescriptor> kNewestFirst = {{"stamp", false}};
+
+INSTANTIATE_TEST_SUITE_P(
+    ObjectStore, ObjectStoreFetchTable,
+    ::testing::Values(
+        FetchCase{"Equality", [] { return FetchRequest{"Note", Predicate::equal("owner", std::int64_t{1}), {{"title"}}}; },
+                  {"a", "c", "e"}},
+        FetchCase{"In",
+                  [] {
+                    return FetchRequest{"Note", Predicate::in("title", {std::string("b"), std::string("e")}), {{"title"}}};
+                  },
+                  {"b", "e"}},
+        FetchCase{"AndOr",
+                  [] {
+                    return FetchRequest{"Note",
+                                        Predicate::anyOf({Predicate::allOf({Predicate::equal("owner", std::int64_t{2}),
+                                                                            Predicate::greaterThan("stamp", std::int64_t{30})}),
+                                                          Predicate::equal("pinned", false)}),
+                                        {{"title"}}};
+                  },
+                  {"b", "d", "e"}},
+        FetchCase{"SortLimitOffset", [] { return FetchRequest{"Note", std::nullopt, kNewestFirst, 2, 1}; }, {"b", "c"}},
+        FetchCase{"OffsetBeyondTheEnd", [] { return FetchRequest{"Note", std::nullopt, kNewestFirst, 0, 9}; }, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ObjectStoreTest, InMemoryValuesWinAndDeletesHideObjectsUntilSaved) {
+  note(main, 1, "kept", 1);
+  const auto gone = note(main, 1, "gone", 2);
+  ASSERT_FALSE(main->save());
+  main->fetch({"Note"}).value().front()->setValue("title", "edited");
+  main->deleteObject(gone);
+  EXPECT_TRUE(gone->isDeleted());
+  EXPECT_EQ(main->count({"Note"}), 1U);
+  std::optional<std::vector<std::string>> fromChild;
+  inChild([&](ManagedObjectContext& child) { fromChild = titles(child.shared_from_this(), {"Note"}); });
+  EXPECT_EQ(fromChild, std::vector<std::string>{"edited"});
+  EXPECT_EQ(store->rows("Note")->size(), 2U);
+  ASSERT_FALSE(main->save());
+  ASSERT_EQ(store->rows("Note")->size(), 1U);
+  EXPECT_EQ(store->rows("Note")->front().values.at("title"), Value(std::string("edited")));
+}
+
+TEST_F(ObjectStoreTest, ChildDeletesAndEditsReachTheStoreThroughTheMainSave) {
+  note(main, 1, "first", 1);
+  note(main, 1, "second", 2);
+  ASSERT_FALSE(main->save());
+  inChild([](ManagedObjectContext& child) {
+    const auto objects = child.fetch({"Note"}).value();
+    for (const auto& object : objects) {
+      if (object->stringValue("title") == "first") child.deleteObject(object);
+      else object->setValue("stamp", std::int64_t{99});
+    }
+    EXPECT_FALSE(child.save());
+  });
+  ASSERT_FALSE(main->save());
+  const auto rows = store->rows("Note").value();
+  ASSERT_EQ(rows.size(), 1U);
+  EXPECT_EQ(rows.front().values.at("stamp"), Value(std::int64_t{99}));
+}
+
+TEST_F(ObjectStoreTest, BatchDeleteEmptiesTheFileAndLeavesObjectsReadAsDeleted) {
+  const auto saved = note(main, 1, "saved", 1);
+  ASSERT_FALSE(main->save());
+  const auto fetched = main->fetch({"Note"}).value();
+  note(main, 1, "pending", 2);
+
+  EXPECT_FALSE(main->executeBatchDelete("Note"));
+  EXPECT_TRUE(store->rows("Note")->empty());
+  EXPECT_TRUE(saved->isDeleted());
+  EXPECT_TRUE(fetched.front()->isDeleted());
+  EXPECT_EQ(titles(main, {"Note"}), std::vector<std::string>{"pending"}) << "unsaved inserts survive";
+  EXPECT_TRUE(main->executeBatchDelete("Unknown")) << "an entity without a table fails";
+  EXPECT_FALSE(main->executeBatchDelete("Tag")) << "an empty entity is no failure";
+}
+
+TEST_F(ObjectStoreTest, ANewerModelAddsItsAttributesToAnOlderFile) {
+  note(main, 1, "old", 1);
+  ASSERT_FALSE(main->save());
+  openStore(2);
+  auto objects = main->fetch({"Note"}).value();
+  ASSERT_EQ(objects.size(), 1U);
+  EXPECT_EQ(objects.front()->value("score"), Value());
+  objects.front()->setValue("score", 0.5);
+  ASSERT_FALSE(main->save());
+  EXPECT_EQ(store->rows("Note")->front().values.at("score"), Value(0.5));
+}
+
+TEST_F(ObjectStoreTest, FetchedResultsControllerKeepsItsFetchUntilAskedAgain) {
+  note(main, 1, "one", 1);
+  FetchedResultsController controller({"Note", std::nullopt, kNewestFirst, 200, 0}, main);
+  ASSERT_TRUE(controller.performFetch());
+  note(main, 1, "two", 2);
+  EXPECT_EQ(controller.fetchedObjects().size(), 1U);
+  ASSERT_TRUE(controller.performFetch());
+  EXPECT_EQ(controller.fetchedObjects().front()->stringValue("title"), "two");
+  EXPECT_FALSE(FetchedResultsController({"Unknown"}, main).performFetch());
+}
+
+}  // namespace
+}  // namespace objectstoretest

@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ui/Application.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/Window.h"
+#include "search_ui/Base/KSViewController.h"
+#include "search_ui/KSNavigationbarConfig.h"
+#include "search_ui/KeloSearchKit.h"
+#include "search_ui/SearchKitConfig.h"
+#include "search_ui/ThemeService.h"
+#include "search_ui/Utils/ColorExtensions.h"
+#include "tests/search_ui/SearchKitFixture.h"
+#include "tests/search_ui/SystemVersion.h"
+
+namespace searchkittest {
+namespace {
+
+namespace ui = platform::ui;
+using searchkit::KSQueryBaseController;
+using searchkit::KSViewController;
+
+const ui::TraitCollection kBaseScreensLight{ui::UserInterfaceStyle::light};
+const ui::TraitCollection kBaseScreensDark{ui::UserInterfaceStyle::dark};
+
+class BaseScreensTest : public SearchKitFixture {
+ protected:
+  BaseScreensTest() {
+    ui::Application::shared().reset();
+    startKit(searchkit::SearchKitBuildType::unspecified);
+    window->setRootViewController(navigation);
+    window->makeKeyAndVisible();
+    drainMain();
+  }
+  ~BaseScreensTest() override {
+    searchkit::ThemeService::sharedInstance().setTheme(std::make_shared<searchkit::ThemeService::NormalTheme>());
+    ui::Application::shared().reset();
+  }
+
+  void push(const std::shared_ptr<ui::ViewController>& screen) {
+    navigation->pushViewController(screen, false);
+    drainMain();
+  }
+  std::shared_ptr<searchkit::SearchKitConfig> config() const {
+    return searchkit::KeloSearchKit::sharedInstance()->searchKitConfig();
+  }
+  const std::shared_ptr<ui::NavigationBar>& bar() const { return navigation->navigationBar(); }
+
+  std::shared_ptr<ui::ViewController> host = std::make_shared<ui::ViewController>();
+  std::shared_ptr<ui::NavigationController> navigation = ui::NavigationController::withRootViewController(host);
+  std::shared_ptr<ui::Window> window = std::make_shared<ui::Window>();
+};
+
+struct QueryBarCase {
+  bool themedSuggestionBar;
+  // 0xRRGGBB as resolved in light and dark appearance.
+  ui::Color barLight;
+  ui::Color barDark;
+  ui::Color buttonsLight;
+  ui::Color buttonsDark;
+};
+
+TEST_F(BaseScreensTest, QueryScreenTakesTheScreenBackgroundOrTheThemeColourByTheSwitch) {
+  const std::vector<QueryBarCase> cases = {
+      {false, ui::Color::white(), searchkit::colorFromRGB(0x0F0F0F), ui::Color::gray(), ui::Color::white()},
+      {true, searchkit::colorFromRGB(0x3D9AF0), ui::Color::black(), ui::Color::white(), ui::Color::white()},
+  };
+  for (const auto& c : cases) {
+    searchkit::KeloSearchKit::sharedInstance()->setSuggestionNavColorAsThemeColor(c.themedSuggestionBar);
+    bar()->setTitleTextAttributes({ui::Font::systemFont(9), ui::Color::red(), "link", true});
+    auto query = std::make_shared<KSQueryBaseController>();
+    push(query);
+    ASSERT_TRUE(bar()->barTintColor());
+    EXPECT_EQ(bar()->barTintColor()->resolved(kBaseScreensLight), c.barLight) << c.themedSuggestionBar;
+    EXPECT_EQ(bar()->barTintColor()->resolved(kBaseScreensDark), c.barDark) << c.themedSuggestionBar;
+    EXPECT_EQ(navigation->view()->backgroundColor()->resolved(kBaseScreensDark), c.barDark);
+    ASSERT_TRUE(bar()->tintColor());
+    EXPECT_EQ(bar()->tintColor()->resolved(kBaseScreensLight), c.buttonsLight) << c.themedSuggestionBar;
+    EXPECT_EQ(bar()->tintColor()->resolved(kBaseScreensDark), c.buttonsDark) << c.themedSuggestionBar;
+    EXPECT_FALSE(bar()->isTranslucent());
+    const ui::TextAttributes title{searchkit::ThemeService::NormalTheme().navigationTitleFont(), ui::Color::white(),
+                                   std::nullopt, std::nullopt};
+    EXPECT_EQ(bar()->titleTextAttributes(), title) << "exactly the colour and the font";
+    EXPECT_EQ(query->preferredStatusBarStyle(), ui::StatusBarStyle::automatic);
+    navigation->popToRootViewController(false);
+    drainMain();
+  }
+}
+
+TEST_F(BaseScreensTest, PlainScreenTakesTheThemeBarAndTheHostButtonColour) {
+  auto dark = std::make_shared<searchkit::ThemeService::DarkTheme>();
+  searchkit::ThemeService::sharedInstance().setTheme(dark);
+  config()->getSearchKitNavigationBarConfig()->setNavigationBarButtonTintColor(ui::Color::green());
+  push(std::make_shared<KSViewController>());
+  EXPECT_EQ(bar()->barTintColor(), searchkit::colorFromRGB(0x404040));
+  EXPECT_EQ(navigation->view()->backgroundColor(), searchkit::colorFromRGB(0x404040));
+  EXPECT_EQ(bar()->tintColor(), ui::Color::green());
+  EXPECT_EQ(bar()->titleTextAttributes().font, ui::Font::boldSystemFont(18));
+
+  // A theme without a bar colour leaves the bar to the host's theme colour.
+  dark->setNavigationBarTintColor(std::nullopt);
+  config()->setSearchKitThemeColor(ui::Color::orange());
+  push(std::make_shared<KSViewController>());
+  EXPECT_EQ(bar()->barTintColor(), ui::Color::orange());
+}
+
+TEST_F(BaseScreensTest, BackTitlesGoWhenTheHostAsksExceptOnTheHostScreen) {
+  searchkit::KeloSearchKit::sharedInstance()->openSearchUI(host, nullptr);
+  navigation->popToRootViewController(false);
+  drainMain();
+  config()->getSearchKitNavigationBarConfig()->setBackButtonAvailability(false);
+  auto kit = std::make_shared<KSViewController>();
+  push(kit);
+  EXPECT_EQ(navigation->delegate(), kit);
+  auto next = std::make_shared<ui::ViewController>();
+  push(next);
+  ASSERT_TRUE(next->navigationItem().backBarButtonItem());
+  EXPECT_EQ(next->navigationItem().backBarButtonItem()->title(), "");
+  EXPECT_EQ(next->navigationItem().backBarButtonItem()->style(), ui::BarButtonItemStyle::plain);
+  navigation->popToRootViewController(false);
+  drainMain();
+  EXPECT_FALSE(host->navigationItem().backBarButtonItem()) << "the host's own screen keeps its back item";
+
+  config()->getSearchKitNavigationBarConfig()->setBackButtonAvailability(true);
+  auto kept = std::make_shared<ui::ViewController>();
+  push(std::make_shared<KSViewController>());
+  push(kept);
+  EXPECT_FALSE(kept->navigationItem().backBarButtonItem());
+}
+
+TEST_F(BaseScreensTest, BelowSystemThirteenTheBarStyleFollowsTheScreensFlag) {
+  setSystemVersion("12.4");
+  auto plain = std::make_shared<KSViewController>();
+  push(plain);
+  EXPECT_EQ(bar()->barStyle(), ui::NavigationBar::BarStyle::black);
+  EXPECT_EQ(plain->preferredStatusBarStyle(), ui::StatusBarStyle::lightContent);
+  auto query = std::make_shared<KSQueryBaseController>();
+  query->setIsLightStatusBar(true);
+  push(query);
+  EXPECT_EQ(bar()->barStyle(), ui::NavigationBar::BarStyle::standard);
+  EXPECT_EQ(query->preferredStatusBarStyle(), ui::StatusBarStyle::automatic);
+  EXPECT_EQ(bar()->tintColor(), ui::Color::gray()) << "below 13 the light member";
+
+  setSystemVersion("13.0");
+  bar()->setBarStyle(ui::NavigationBar::BarStyle::black);
+  push(std::make_shared<KSQueryBaseController>());
+  EXPECT_EQ(bar()->barStyle(), ui::NavigationBar::BarStyle::black) << "left alone from 13 on";
+}
+
+}  // namespace
+}  // namespace searchkittest

@@ -1,0 +1,280 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/objectstore/ManagedObjectContext.h"
+#include "platform/objectstore/PersistentStore.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
+#include "platform/ui/Application.h"
+#include "search_ui/DataStore/CoreDataStack.h"
+#include "search_ui/DataStore/KeloSearchKitModel.h"
+#include "search_ui/DataStore/SearchHistory.h"
+#include "search_ui/KOSAuthAdapter.h"
+#include "search_ui/KeloSearchKit.h"
+#include "search_ui/OriSearchKitDelegate.h"
+#include "search_ui/SearchKitConfig.h"
+#include "search_ui/SearchQueryViewController.h"
+#include "search_ui/SearchResults/SearchResultsViewController.h"
+#include "search_ui/SearchResults/SearchResultsViewModel.h"
+#include "search_ui/UserPrefManager.h"
+#include "search_ui/Views/KSSnackBar.h"
+#include "search_ui/WidgetData/WidgetDataDownloaderVC.h"
+#include "platform/foundation/UserDefaults.h"
+#include "tests/search_ui/SearchKitFixture.h"
+#include "tests/search_ui/SignedInHost.h"
+
+namespace searchkittest {
+namespace {
+
+namespace ui = platform::ui;
+using platform::objectstore::FetchRequest;
+using platform::objectstore::Predicate;
+using searchkit::KeloSearchKit;
+using searchkit::SearchResultsViewModel;
+using searchkit::UserPrefManager;
+
+constexpr std::int64_t kAccount = 1001;
+constexpr std::int64_t kOtherAccount = 2002;
+
+class FacadeQueryDispatchTest : public SearchKitFixture {
+ protected:
+  FacadeQueryDispatchTest() {
+    auto config = std::make_shared<searchkit::SearchKitConfig>();
+    config->setAuthAdapter(std::make_shared<SignedInAdapter>(std::to_string(kAccount)));
+    kit->initialize(config, searchkit::SearchKitBuildType::unspecified);
+    UserPrefManager::setWidgetDataDownloadCompleted(kAccount);
+    kit->setOriSearchDelegate(delegate);
+    drainMain();
+  }
+
+  // The recent searches in the file, as another reader of it sees them.
+  std::vector<platform::objectstore::PersistentStore::Row> historyInTheFile() const {
+    const auto store = platform::objectstore::PersistentStore::open(kit->coreDataStack()->dbURL(),
+                                                                    searchkit::keloSearchKitModel());
+    return store->rows(searchkit::SearchHistory::kEntityName).value();
+  }
+  std::size_t historyOf(std::int64_t account) const {
+    const auto rows = historyInTheFile();
+    return static_cast<std::size_t>(std::count_if(rows.begin(), rows.end(), [account](const auto& row) {
+      return row.values.at("account_kuid") == platform::objectstore::Value(account);
+    }));
+  }
+  // Rows saved straight into the file, `count` of them, stamped 1, 2, 3...
+  void seedHistory(std::int64_t account, std::size_t count) {
+    const auto& context = kit->coreDataStack()->context();
+    for (std::size_t index = 1; index <= count; ++index) {
+      searchkit::SearchHistory::make(-1, std::nullopt, 0, "old " + std::to_string(index), "all",
+                                     static_cast<std::int64_t>(index), account, *context);
+    }
+    ASSERT_FALSE(context->save());
+  }
+  void open() { kit->openSearchUI(host, nullptr); }
+  void dispatch(const std::string& query, std::optional<std::int64_t> mention = std::nullopt) {
+    SearchResultsViewModel::QueryVC::suggestionPageSearchText = query;
+    SearchResultsViewModel::QueryVC::isAtMensionSelected = mention.has_value();
+    SearchResultsViewModel::QueryVC::suggestionKUID = mention.value_or(-1);
+    SearchResultsViewModel::QueryVC::suggestionContactName = mention ? "Mira Shah" : "";
+    kit->presentResultVC(false);
+    waitUntilIdle();
+  }
+  template <class Screen>
+  std::size_t onTheStack() const {
+    const auto& stack = navigation->viewControllers();
+    return static_cast<std::size_t>(std::count_if(stack.begin(), stack.end(), [](const auto& screen) {
+      return std::dynamic_pointer_cast<Screen>(screen) != nullptr;
+    }));
+  }
+
+  std::shared_ptr<KeloSearchKit> kit = KeloSearchKit::sharedInstance();
+  std::shared_ptr<RecordingDelegate> delegate = std::make_shared<RecordingDelegate>();
+  std::shared_ptr<ui::ViewController> host = std::make_shared<ui::ViewController>();
+  std::shared_ptr<ui::NavigationController> navigation = ui::NavigationController::withRootViewController(host);
+};
+
+// What a typed query becomes: the results screen's text, and the recorded one.
+
+struct CleaningCase {
+  const char* name;
+  std::string typed;
+  std::optional<std::int64_t> mention;
+  bool pushed;
+  std::string trimmed;
+  std::optional<std::string> recorded;
+};
+
+// A key window, so that a refused query's snackbar has somewhere to show.
+class FacadeQueryCleaningTable : public FacadeQueryDispatchTest,
+                                 public ::testing::WithParamInterface<CleaningCase> {
+ protected:
+  FacadeQueryCleaningTable() {
+    window->setRootViewController(navigation);
+    window->makeKeyAndVisible();
+  }
+  ~FacadeQueryCleaningTable() override {
+    waitUntilIdle();
+    searchkit::KSSnackBar::reset();
+    ui::Application::shared().reset();
+  }
+
+  std::shared_ptr<ui::Window> window = std::make_shared<ui::Window>(ui::Rect{0, 0, 375, 812});
+};
+
+TEST_P(FacadeQueryCleaningTable, TrimsForTheScreenAndSingleSpacesForTheRecord) {
+  const auto& row = GetParam();
+  open();
+  dispatch(row.typed, row.mention);
+  EXPECT_EQ(onTheStack<searchkit::SearchResultsViewController>(), row.pushed ? 1U : 0U);
+  const auto rows = historyInTheFile();
+  ASSERT_EQ(rows.size(), row.recorded ? 1U : 0U);
+  if (!row.pushed) {
+    const auto bar = searchkit::KSSnackBar::PreviousInst();
+    ASSERT_TRUE(bar);
+    EXPECT_EQ(bar->messageLabel()->text(), "Please enter a query to search");
+    return;
+  }
+  EXPECT_EQ(SearchResultsViewModel::ResultVC::trimmedSearchQuery, row.trimmed);
+  EXPECT_EQ(SearchResultsViewModel::ResultVC::searchText, row.typed);
+  EXPECT_EQ(SearchResultsViewModel::ResultVC::isContactSearch, row.mention.has_value());
+  if (!row.recorded) return;
+  const auto& values = rows.front().values;
+  EXPECT_EQ(values.at("search_query"), platform::objectstore::Value(*row.recorded));
+  EXPECT_EQ(values.at("account_kuid"), platform::objectstore::Value(kAccount));
+  EXPECT_EQ(values.at("mention_kuid"), platform::objectstore::Value(row.mention.value_or(-1)));
+  EXPECT_EQ(values.at("mention_contact_name"), platform::objectstore::Value(std::string(row.mention ? "Mira Shah" : "")));
+  EXPECT_EQ(values.at("timestamp"), platform::objectstore::Value(clock->nowMilliseconds()));
+  EXPECT_EQ(values.at("result_count"), platform::objectstore::Value(std::int64_t{0}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FacadeDispatch, FacadeQueryCleaningTable,
+    ::testing::Values(CleaningCase{"Spaces", "  two   words  ", std::nullopt, true, "two   words", "two words"},
+                      CleaningCase{"TabsAndLineBreaksInsideStay", "a\t\tb  \n c", std::nullopt, true, "a\t\tb  \n c",
+                                   "a\t\tb \n c"},
+                      CleaningCase{"WithAMention", " report ", 3003, true, "report", "report"},
+                      CleaningCase{"SpacesOnly", "   ", std::nullopt, false, "", std::nullopt},
+                      CleaningCase{"MentionOnly", "  ", 3003, true, "", std::nullopt}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FacadeQueryDispatchTest, TheRecordOfTheFiveThousandAndFirstSearchPrunesTheOldest) {
+  seedHistory(kAccount, 5000);
+  seedHistory(kOtherAccount, 3);
+  open();
+  dispatch("newest");
+  EXPECT_EQ(historyOf(kAccount), 5000U);
+  EXPECT_EQ(historyOf(kOtherAccount), 3U) << "other accounts untouched";
+  const auto rows = historyInTheFile();
+  EXPECT_FALSE(std::any_of(rows.begin(), rows.end(), [](const auto& row) {
+    return row.values.at("search_query") == platform::objectstore::Value(std::string("old 1")) &&
+           row.values.at("account_kuid") == platform::objectstore::Value(kAccount);
+  })) << "the oldest went";
+}
+
+TEST_F(FacadeQueryDispatchTest, AtMostAHundredRowsGoPerDispatch) {
+  seedHistory(kAccount, 5150);
+  open();
+  dispatch("newest");
+  EXPECT_EQ(historyOf(kAccount), 5051U);
+}
+
+// The tab of a service among the user's ordered services.
+
+struct TabRuleCase {
+  const char* name;
+  std::optional<std::vector<std::string>> ordered;
+  std::string service;
+  std::int64_t tab;
+};
+
+class FacadeTabRuleTable : public FacadeQueryDispatchTest, public ::testing::WithParamInterface<TabRuleCase> {};
+
+TEST_P(FacadeTabRuleTable, OpensTheServicesTabOrTheLast) {
+  const auto& row = GetParam();
+  if (row.ordered) UserPrefManager::setOrderedServiceListForUser(*row.ordered, kAccount);
+  UserPrefManager::setDefaultServiceForUser(row.service, kAccount);
+  open();
+  EXPECT_EQ(SearchResultsViewModel::selectedServiceIndex, row.tab);
+}
+
+using TabServices = std::vector<std::string>;
+
+INSTANTIATE_TEST_SUITE_P(FacadeDispatch, FacadeTabRuleTable,
+                         ::testing::Values(TabRuleCase{"NoList", std::nullopt, "quillos", 0},
+                                           TabRuleCase{"EmptyList", TabServices{}, "quillos", 0},
+                                           TabRuleCase{"Listed", TabServices{"all", "quillos", "jabbro"}, "jabbro", 2},
+                                           TabRuleCase{"DefaultMissingFromTheList", TabServices{"quillos", "jabbro"},
+                                                       "salix", 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FacadeQueryDispatchTest, ScreensAreTakenFromTheStackNeverDoubled) {
+  open();
+  dispatch("first");
+  open();
+  dispatch("second");
+  EXPECT_EQ(onTheStack<searchkit::SearchQueryViewController>(), 1U);
+  EXPECT_EQ(onTheStack<searchkit::SearchResultsViewController>(), 1U);
+  EXPECT_EQ(navigation->topViewController(), kit->searchViewController());
+  EXPECT_EQ(historyOf(kAccount), 2U);
+}
+
+TEST_F(FacadeQueryDispatchTest, AHostQueryWithAnUnknownServiceAndANonNumericMention) {
+  UserPrefManager::setOrderedServiceListForUser({"all", "quillos"}, kAccount);
+  kit->openResultVCWith("budget", std::string("salix"), host, std::string("not-a-number"), std::string("Ravi"));
+  waitUntilIdle();
+  EXPECT_EQ(SearchResultsViewModel::selectedServiceName, "all");
+  EXPECT_TRUE(SearchResultsViewModel::ResultVC::isContactSearch);
+  EXPECT_EQ(SearchResultsViewModel::ResultVC::KUID, -1);
+  EXPECT_EQ(historyOf(kAccount), 1U);
+  EXPECT_TRUE(kit->evaluateService(std::string("quillos")));
+  EXPECT_FALSE(kit->evaluateService(std::nullopt));
+}
+
+TEST_F(FacadeQueryDispatchTest, ARecentSearchReopensWithItsMentionInTheDefaultService) {
+  UserPrefManager::setOrderedServiceListForUser({"all", "jabbro"}, kAccount);
+  const auto& context = kit->coreDataStack()->context();
+  const auto row = searchkit::SearchHistory::make(3003, std::string("Mira Shah"), 0, "standup", "jabbro", 1, kAccount,
+                                                  *context);
+  kit->openResultVCUIfor(*row, host, nullptr, nullptr);
+  waitUntilIdle();
+  EXPECT_EQ(SearchResultsViewModel::selectedServiceName, "all");
+  EXPECT_EQ(SearchResultsViewModel::ResultVC::KUID, 3003);
+  EXPECT_EQ(SearchResultsViewModel::ResultVC::contactName, "Mira Shah");
+  EXPECT_EQ(SearchResultsViewModel::ResultVC::searchText, "standup");
+  EXPECT_EQ(onTheStack<searchkit::SearchResultsViewController>(), 1U);
+}
+
+TEST_F(FacadeQueryDispatchTest, VoiceSearchHoldsTheUserOnTheDownloadScreenWhenNoDataIsThere) {
+  platform::UserDefaults::standard().removeObject(
+      UserPrefManager::preferenceKey("IsWidgetDataDownloadCompleted_", kAccount));
+  KeloSearchKit::setForceWidgetSync();
+  kit->openVoiceSearchUI(host, nullptr);
+  EXPECT_EQ(onTheStack<searchkit::WidgetDataDownloaderVC>(), 0U) << "queued, not inline";
+  drainMain();
+  EXPECT_EQ(onTheStack<searchkit::WidgetDataDownloaderVC>(), 1U);
+  EXPECT_TRUE(KeloSearchKit::isWidgetDataSyncInProgress());
+}
+
+TEST_F(FacadeQueryDispatchTest, TheQueryScreensReturnDispatchesAndItsBackLeaves) {
+  open();
+  const auto screen = std::dynamic_pointer_cast<searchkit::SearchQueryViewController>(navigation->topViewController());
+  ASSERT_TRUE(screen);
+  screen->loadViewIfNeeded();
+  EXPECT_EQ(screen->searchBar()->placeholder(), " Search across Kelo...");
+  screen->searchBar()->setText("quarterly report");
+  EXPECT_TRUE(screen->shouldReturn(*screen->searchBar()));
+  waitUntilIdle();
+  EXPECT_EQ(historyOf(kAccount), 1U);
+  navigation->popViewController(false);
+  screen->backButtonPressed();
+  EXPECT_EQ(navigation->topViewController(), host);
+  EXPECT_EQ(delegate->backPresses, 1);
+}
+
+}  // namespace
+}  // namespace searchkittest

@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "localkelo/search/SearchService.h"
+#include "platform/images/ImageManager.h"
+#include "platform/net/NetworkRouting.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageView.h"
+#include "search_client/KeloSearchClientKit.h"
+#include "search_ui/KOSAuthAdapter.h"
+#include "search_ui/KeloSearchKit.h"
+#include "search_ui/SearchKitConfig.h"
+#include "search_ui/Utils/ImageViewExtensions.h"
+#include "search_ui/Utils/URLValidator.h"
+#include "tests/support/LocalKeloFixture.h"
+
+namespace searchkittest {
+namespace {
+
+namespace ui = platform::ui;
+
+class TokenCountingAdapter : public searchkit::KOSAuthAdapter {
+ public:
+  void getOAuthToken(TokenCompletion completion) override {
+    ++asked;
+    completion(token, std::nullopt);
+  }
+  std::atomic<int> asked{0};
+  std::optional<std::string> token = "photo-token";
+};
+
+std::vector<std::uint8_t> bundleBytes(const std::string& name) {
+  return ui::Image::named(name, searchkit::KeloSearchKit::frameworkBundle())->data();
+}
+
+// The contacts host leads to the local search server, which serves the photos.
+class PhotoLoadingTest : public testsupport::LocalKeloFixture {
+ protected:
+  PhotoLoadingTest() {
+    EXPECT_TRUE(platform::net::NetworkRouting::shared().mapHost("contacts.kelo.test", "127.0.0.1",
+                                                                 kelo.search().port()));
+    reset();
+    localkelo::Response photo;
+    const auto bytes = bundleBytes("searchsdk-lorra");
+    photo.body.assign(bytes.begin(), bytes.end());
+    photo.contentType = "image/png";
+    kelo.searchService().setContactPhotoReply("7", photo);
+    auto config = std::make_shared<searchkit::SearchKitConfig>();
+    config->setAuthAdapter(adapter);
+    searchkit::KeloSearchKit::sharedInstance()->initialize(config, searchkit::SearchKitBuildType::unspecified);
+    view->setFrame({0, 0, 40, 40});
+  }
+  ~PhotoLoadingTest() override {
+    waitUntilIdle();
+    reset();
+  }
+
+  static void reset() {
+    searchkit::KeloSearchKit::reset();
+    searchclient::KeloSearchClientKit::reset();
+    searchkit::URLValidator::reset();
+    platform::images::ImageManager::shared().reset();
+    ui::Application::shared().reset();
+  }
+
+  std::vector<localkelo::RecordedRequest> photoRequests() {
+    std::vector<localkelo::RecordedRequest> found;
+    for (const auto& request : kelo.search().requests())
+      if (request.path == localkelo::SearchService::kContactPhotoPath) found.push_back(request);
+    return found;
+  }
+
+  bool showsNoUserImage() const { return view->image() && view->image()->data() == noUser; }
+
+  std::shared_ptr<TokenCountingAdapter> adapter = std::make_shared<TokenCountingAdapter>();
+  std::shared_ptr<ui::ImageView> view = std::make_shared<ui::ImageView>();
+  const std::vector<std::uint8_t> noUser = bundleBytes("searchsdk-nouser-image");
+};
+
+TEST_F(PhotoLoadingTest, TrustedContactPhotoLoadsWithTheTokenAtTheViewsPixelSize) {
+  ui::View::setAnimationsEnabled(false);
+  searchkit::kfLoadImageView(view, "https://contacts.kelo.test/file/download?ID=7&fs=thumb&t=user");
+  EXPECT_TRUE(showsNoUserImage()) << "the placeholder shows while the photo loads";
+  ASSERT_TRUE(waitUntilIdle());
+  ASSERT_TRUE(view->image());
+  EXPECT_EQ(view->image()->data(), bundleBytes("searchsdk-lorra"));
+  EXPECT_EQ(view->image()->size(), (ui::Size{120, 120}));
+  EXPECT_TRUE(ui::View::areAnimationsEnabled());
+  const auto requests = photoRequests();
+  ASSERT_EQ(requests.size(), 1U);
+  EXPECT_EQ(requests[0].header("Authorization"), "Kelo-oauthtoken photo-token");
+  EXPECT_EQ(adapter->asked, 1);
+}
+
+struct PhotoAddressCase {
+  std::string what;
+  std::string url;
+  bool asksForToken;
+  // Whether the local server hears of it; when it does, never with a token.
+  bool reachesServer;
+};
+
+TEST_F(PhotoLoadingTest, OtherAddressesKeepThePlaceholderAndNeverCarryTheToken) {
+  const std::vector<PhotoAddressCase> cases = {
+      {"placeholder address", searchkit::placeholderPhotoURL(), false, false},
+      {"plain http", "http://contacts.kelo.test/file/download?ID=7", false, false},
+      {"untrusted host", "https://" + std::string(localkelo::LocalKelo::kSearchHost) + "/file/download?ID=7", false,
+       true},
+      {"not an address", "https://contacts kelo test/x", false, false},
+      {"unknown contact", "https://contacts.kelo.test/file/download?ID=8", true, true},
+  };
+  for (const auto& c : cases) {
+    adapter->asked = 0;
+    const auto before = photoRequests().size();
+    view->setImage(ui::Image::make("previous contact", {1, 1}));
+    searchkit::kfLoadImageView(view, c.url);
+    ASSERT_TRUE(waitUntilIdle()) << c.what;
+    EXPECT_TRUE(showsNoUserImage()) << c.what;
+    EXPECT_EQ(adapter->asked > 0, c.asksForToken) << c.what;
+    const auto requests = photoRequests();
+    EXPECT_EQ(requests.size() - before, c.reachesServer ? 1U : 0U) << c.what;
+    if (requests.size() > before && !c.asksForToken) {
+      EXPECT_FALSE(requests.back().header("Authorization")) << c.what;
+    }
+  }
+}
+
+TEST_F(PhotoLoadingTest, WithoutATokenAReusedViewShowsThePlaceholderAndNothingLoads) {
+  adapter->token.reset();
+  view->setImage(ui::Image::make("previous contact", {1, 1}));
+  searchkit::kfLoadImageView(view, "https://contacts.kelo.test/file/download?ID=7");
+  ASSERT_TRUE(waitUntilIdle());
+  EXPECT_TRUE(showsNoUserImage());
+  EXPECT_EQ(adapter->asked, 1);
+  EXPECT_TRUE(photoRequests().empty());
+}
+
+}  // namespace
+}  // namespace searchkittest

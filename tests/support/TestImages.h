@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+
+namespace testsupport {
+
+// Small real images, for code that takes bytes only when they decode.
+// A PNG of one colour.
+std::string pngImage(int width = 4, int height = 3, unsigned char red = 200);
+// A JPEG of one colour.
+std::string jpegImage(int width = 4, int height = 3, unsigned char red = 200);
+
+}  // namespace testsupport
