@@ -52,6 +52,14 @@
 #include "app/PVSecondaryConfigurationController.h"
 #include "app/PVSupportViewController.h"
 #include "app/PVTabBarController.h"
+#include "app/PVNotificationsViewController.h"
+#include "app/PVBackupOTPViewController.h"
+#include "app/PVBackupPhoneViewController.h"
+#include "app/PVRecoveryViewController.h"
+#include "app/PVDevicesViewController.h"
+#include "app/PVSelectPrimaryViewController.h"
+#include "app/PVSessionsMapController.h"
+#include "app/PVSessionListViewController.h"
 #include "app/PVTabCoachViewController.h"
 #include "app/Utils/Localized.h"
 #include "app/ViewController.h"
@@ -78,6 +86,15 @@ ui::Storyboard::SceneFactory inNavigation() {
   };
 }
 
+// The scene's screen is presented in that style by its segues.
+ui::Storyboard::SceneFactory presentedAs(ui::ModalPresentationStyle style, ui::Storyboard::SceneFactory factory) {
+  return [style, factory = std::move(factory)](const ui::Storyboard& storyboard) {
+    auto screen = factory(storyboard);
+    if (screen) screen->setModalPresentationStyle(style);
+    return screen;
+  };
+}
+
 // A navigation stack on the scene `rootScene`, whose screen keeps its scene's segues.
 ui::Storyboard::SceneFactory inNavigationOn(const char* rootScene) {
   return [rootScene](const ui::Storyboard& storyboard) -> std::shared_ptr<ui::ViewController> {
@@ -99,14 +116,20 @@ std::vector<std::shared_ptr<ui::ViewController>> tabsTitled(const std::vector<co
   return tabs;
 }
 
+// Tab `index`: a navigation stack on the scene's screen.
+void putTab(std::vector<std::shared_ptr<ui::ViewController>>& tabs, std::size_t index, const ui::Storyboard& storyboard,
+            const char* scene, const char* titleKey) {
+  auto screen = storyboard.instantiateViewController(scene);
+  if (!screen) return;
+  screen->setTitle(Localized::string(titleKey));
+  tabs.at(index) = ui::NavigationController::withRootViewController(std::move(screen));
+  tabs.at(index)->setTitle(Localized::string(titleKey));
+}
+
 // Tab 1 of both shells: a navigation stack on the scene's code list.
 void putAuthenticatorTab(std::vector<std::shared_ptr<ui::ViewController>>& tabs, const ui::Storyboard& storyboard,
                          const char* scene) {
-  auto list = storyboard.instantiateViewController(scene);
-  if (!list) return;
-  list->setTitle(Localized::string("Tab_authenticator"));
-  tabs.at(1) = ui::NavigationController::withRootViewController(std::move(list));
-  tabs.at(1)->setTitle(Localized::string("Tab_authenticator"));
+  putTab(tabs, 1, storyboard, scene, "Tab_authenticator");
 }
 
 ui::Storyboard::SceneFactory guestShell() {
@@ -139,6 +162,7 @@ ui::Storyboard::SceneFactory signedInShell() {
       tabs.front()->setTitle(Localized::string("Tab_home"));
     }
     putAuthenticatorTab(tabs, storyboard, "PVAuthenticatorTableViewController");
+    putTab(tabs, 2, storyboard, "PVNotificationsViewController", "Tab_alerts");
     if (auto settings = storyboard.instantiateViewController("PVSettingsViewController")) {
       settings->setTitle(Localized::string("Tab_settings"));
       tabs.at(3) = ui::NavigationController::withRootViewController(std::move(settings));
@@ -211,6 +235,32 @@ void AppStoryboards::registerScenes() {
     }
     scene("PVBottomSheetController", plain<PVBottomSheetController>());
     scene("PVLoginSafariViewController_N", inNavigation<PVLoginSafariViewController>());
+    scene("PVNotificationsViewController", plain<PVNotificationsViewController>());
+    scene("PVRecoveryViewController", plain<PVRecoveryViewController>());
+    scene("PVRecoveryViewController_N", inNavigationOn("PVRecoveryViewController"));
+    scene("PVBackupPhoneViewController", plain<PVBackupPhoneViewController>());
+    scene("PVBackupOTPViewController", plain<PVBackupOTPViewController>());
+    registry.registerSegue(storyboard, "PVRecoveryViewController", "PVBackupPhoneViewController",
+                           "PVBackupPhoneViewController");
+    registry.registerSegue(storyboard, "PVRecoveryViewController", "PVPassphraseViewController",
+                           "PVPassphraseViewController");
+    registry.registerSegue(storyboard, "PVBackupPhoneViewController", "PVBackupOTPViewController",
+                           "PVBackupOTPViewController");
+    scene("PVDevicesViewController", plain<PVDevicesViewController>());
+    scene("PVSelectPrimaryViewController_N", presentedAs(ui::ModalPresentationStyle::overFullScreen, inNavigation<PVSelectPrimaryViewController>()));
+    registry.registerSegue(storyboard, "PVDevicesViewController", "PVSelectPrimaryViewController",
+                           "PVSelectPrimaryViewController_N");
+    // Home's segue of this name opens the sessions map.
+    scene("PVSessionsViewController", plain<PVSessionsMapController>());
+    // A sheet over the map, dragged down and away.
+    scene("PVSessionListViewController",
+          presentedAs(ui::ModalPresentationStyle::custom, plain<PVSessionListViewController>()));
+    registry.registerSegue(storyboard, "PVSessionsViewController", "PVSessionListViewController",
+                           "PVSessionListViewController");
+    registry.registerSegue(storyboard, "PVAuthHomeViewController", "PVDevicesViewController", "PVDevicesViewController");
+    registry.registerSegue(storyboard, "PVAuthHomeViewController", "PVSessionsViewController", "PVSessionsViewController");
+    registry.registerSegue(storyboard, "PVAuthHomeViewController", "PVRecoveryViewController",
+                           "PVRecoveryViewController_N");
     scene("PVAuthHomeAccountsController", plain<PVAuthHomeAccountsController>());
     scene("PVAuthHomeAccountsController_N", inNavigationOn("PVAuthHomeAccountsController"));
     registry.registerSegue(storyboard, "PVAuthHomeViewController", "PVAuthHomeAccountsController",

@@ -11,6 +11,7 @@
 #include "app/NSObjectExtension.h"
 #include "app/PVEnvironment.h"
 #include "app/PVUtil.h"
+#include "app/Utils/IncomingJSON.h"
 #include "app/Utils/KVKeyChainWrapper.h"
 #include "platform/foundation/Base32.h"
 #include "platform/foundation/Bundle.h"
@@ -72,12 +73,7 @@ nlohmann::json updateBody(const DeviceDetails& details) {
 
 // The objects of `key` when it holds a list of nothing but objects; else none.
 const nlohmann::json* objectListOf(const std::optional<nlohmann::json>& reply, const char* key) {
-  if (!reply || !reply->is_object()) return nullptr;
-  const auto found = reply->find(key);
-  if (found == reply->end() || !found->is_array()) return nullptr;
-  const bool allObjects =
-      std::all_of(found->begin(), found->end(), [](const auto& entry) { return entry.is_object(); });
-  return allObjects ? &*found : nullptr;
+  return reply ? IncomingJSON::objectList(*reply, key) : nullptr;
 }
 
 // A member the launcher filters on passes when it is no text or carries the marker.

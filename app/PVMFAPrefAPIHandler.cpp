@@ -29,17 +29,6 @@ std::int64_t deviceBioType() {
   return static_cast<std::int64_t>(context.biometryType());
 }
 
-// The region of the current locale identifier ("en_US", "de-DE"), if it names one.
-std::optional<std::string> currentRegionCode() {
-  const auto identifier = platform::Locale::currentIdentifier();
-  const auto separator = identifier.find_first_of("_-");
-  if (separator == std::string::npos) return std::nullopt;
-  auto region = identifier.substr(separator + 1);
-  region = region.substr(0, region.find_first_of("_-@."));
-  if (region.empty()) return std::nullopt;
-  return region;
-}
-
 // A stored preference outside the known modes counts as none.
 std::int64_t knownModePref(std::int64_t modePref) { return MFAModesFromRawValue(modePref) ? modePref : -1; }
 
@@ -97,7 +86,7 @@ void PVMFAPrefAPIHandler::setRecoveryNumber(const std::string& number, const std
   if (!deviceToken)
     return AccountsClientSupport::failOnMain(std::move(completion), AccountsClientSupport::noDevice());
   nlohmann::json mobile = {{"mobile", number},
-                           {"countrycode", code ? *code : currentRegionCode().value_or(kFallbackRegion)}};
+                           {"countrycode", code ? *code : platform::Locale::currentRegionCode().value_or(kFallbackRegion)}};
   if (digest) mobile["digest"] = *digest;
   PVNetworkManager::shared()->POSTOAuthRequestUsingJSON(
       NSObjectExtension::getURL(PVAPIMethods::recoveryNumber(), std::nullopt), {{"mfamobile", mobile}},

@@ -59,4 +59,10 @@ void UIViewExtension::setClipsToBounds(platform::ui::View& view, bool clips) {
   view.layer().masksToBounds = clips;
 }
 
+void UIViewExtension::setActionEnabled(platform::ui::View& button, bool enabled) {
+  constexpr double kDisabledActionAlpha = 0.3;
+  button.setUserInteractionEnabled(enabled);
+  button.setAlpha(enabled ? 1.0 : kDisabledActionAlpha);
+}
+
 }  // namespace keyvant

@@ -33,6 +33,9 @@ class UIViewExtension {
   static void fillSuperviewHorizontally(platform::ui::View& view);
   // The platform's one clipping switch, which the toolkit keeps on the view and on its layer.
   static void setClipsToBounds(platform::ui::View& view, bool clips);
+  // An action button the user may use (alpha 1.0, takes touches) or not yet (alpha 0.3, ignores
+  // touches).
+  static void setActionEnabled(platform::ui::View& button, bool enabled);
 };
 
 }  // namespace keyvant

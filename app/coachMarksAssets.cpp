@@ -26,4 +26,13 @@ platform::ui::CoachMark coachMarksAssets::coachMark(double screenWidth) const {
   return mark;
 }
 
+void coachMarksAssets::prepareOverlay(platform::ui::CoachMarksController& controller,
+                                      std::weak_ptr<platform::ui::CoachMarksDataSource> dataSource,
+                                      std::weak_ptr<platform::ui::CoachMarksDelegate> delegate) {
+  controller.dataSource = std::move(dataSource);
+  controller.delegate = std::move(delegate);
+  controller.overlayTakesTouches = true;
+  controller.overlayColor = platform::ui::Color::rgba(12.0 / 256, 13.0 / 256, 20.0 / 256, 0.8);
+}
+
 }  // namespace keyvant

@@ -21,6 +21,11 @@ struct coachMarksAssets {
   // The mark in the app's bubble: pink, 0.6 of the screen's width wide, its corners rounded by
   // 2.4 percent of that width, the text in white.
   platform::ui::CoachMark coachMark(double screenWidth) const;
+
+  // The app's overlay: dimmed, taking the taps, asking `dataSource` and telling `delegate`.
+  static void prepareOverlay(platform::ui::CoachMarksController& controller,
+                             std::weak_ptr<platform::ui::CoachMarksDataSource> dataSource,
+                             std::weak_ptr<platform::ui::CoachMarksDelegate> delegate);
 };
 
 }  // namespace keyvant

@@ -379,10 +379,7 @@ void List::showCoachMarksIfNeeded() {
   const auto first =
       table ? std::dynamic_pointer_cast<PVAuthCodeTableViewCell>(table->cellForRow({0, 0})) : nullptr;
   if (!first) return;
-  coachMarksController->dataSource = sharedAs<List>();
-  coachMarksController->delegate = sharedAs<List>();
-  coachMarksController->overlayTakesTouches = true;
-  coachMarksController->overlayColor = ui::Color::rgba(0.046875, 0.05078125, 0.078125, 0.8);
+  coachMarksAssets::prepareOverlay(*coachMarksController, sharedAs<List>(), sharedAs<List>());
   coachMarksAssetsArray.push_back(
       {first->viewContainer, localized("Coach_TPAuth_tap_title"), localized("Coach_TPAuth_tap_subtitle")});
   coachMarksAssetsArray.push_back({first->viewContainer, localized("Coach_TPAuth_longPress_title"),

@@ -1,5 +1,6 @@
 #include "app/Utils/IncomingJSON.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -37,9 +38,23 @@ std::optional<std::int64_t> IncomingJSON::integer(const nlohmann::json& object, 
   return integerValue(*value);
 }
 
+std::optional<double> IncomingJSON::number(const nlohmann::json& object, const char* key) {
+  const auto* value = member(object, key);
+  if (value == nullptr || !value->is_number()) return std::nullopt;
+  return value->get<double>();
+}
+
 const nlohmann::json* IncomingJSON::object(const nlohmann::json& object, const char* key) {
   const auto* value = member(object, key);
   return value != nullptr && value->is_object() ? value : nullptr;
+}
+
+const nlohmann::json* IncomingJSON::objectList(const nlohmann::json& object, const char* key) {
+  const auto* value = member(object, key);
+  if (value == nullptr || !value->is_array()) return nullptr;
+  const bool allObjects =
+      std::all_of(value->begin(), value->end(), [](const auto& entry) { return entry.is_object(); });
+  return allObjects ? value : nullptr;
 }
 
 std::optional<std::int64_t> IncomingJSON::integerValue(const nlohmann::json& value) {

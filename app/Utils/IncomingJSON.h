@@ -18,8 +18,13 @@ class IncomingJSON {
   static std::optional<bool> boolean(const nlohmann::json& object, const char* key);
   // A number with an integral value inside the 64-bit range.
   static std::optional<std::int64_t> integer(const nlohmann::json& object, const char* key);
+  // Any JSON number, integral or not.
+  static std::optional<double> number(const nlohmann::json& object, const char* key);
   // The member when it is an object; null otherwise.
   static const nlohmann::json* object(const nlohmann::json& object, const char* key);
+
+  // The member when it is a list of nothing but objects; null otherwise.
+  static const nlohmann::json* objectList(const nlohmann::json& object, const char* key);
 
   // The same test for a value on its own.
   static std::optional<std::int64_t> integerValue(const nlohmann::json& value);

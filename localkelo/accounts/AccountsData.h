@@ -5,6 +5,7 @@
 #include "localkelo/accounts/DeviceRegistry.h"
 #include "localkelo/accounts/NonceLedger.h"
 #include "localkelo/accounts/RecoveryNumbers.h"
+#include "localkelo/accounts/SessionStore.h"
 #include "localkelo/accounts/SignInAttempts.h"
 #include "localkelo/accounts/TPSecretStore.h"
 #include "localkelo/accounts/TokenStore.h"
@@ -22,6 +23,7 @@ struct AccountsData {
   TPSecretStore tpSecrets;
   SignInAttempts attempts;
   RecoveryNumbers recoveryNumbers;
+  SessionStore sessions;
 };
 
 }  // namespace localkelo

@@ -10,6 +10,7 @@
 #include "localkelo/accounts/ProfilePhotoEndpoint.h"
 #include "localkelo/accounts/RecoveryNumberEndpoints.h"
 #include "localkelo/accounts/SelfUserEndpoints.h"
+#include "localkelo/accounts/SessionEndpoints.h"
 #include "localkelo/accounts/SignInAttemptEndpoints.h"
 #include "localkelo/accounts/SignInEndpoints.h"
 #include "localkelo/accounts/TPSecretEndpoints.h"
@@ -29,6 +30,7 @@ AccountsService::AccountsService(Server& server) : server_(server), data_(std::m
   DeviceListEndpoints::install(server_, data_);
   LauncherAppsEndpoint::install(server_, deviceState_);
   RecoveryNumberEndpoints::install(server_, data_, deviceState_);
+  SessionEndpoints::install(server_, data_);
 }
 
 AccountsService::~AccountsService() = default;
@@ -60,6 +62,12 @@ const RecoveryNumbers& AccountsService::recoveryNumbers() const { return data_->
 
 void AccountsService::addRecoveryNumber(RecoveryNumber number) {
   RecoveryNumberEndpoints::open(server_, data_, deviceState_, std::move(number));
+}
+
+const SessionStore& AccountsService::sessions() const { return data_->sessions; }
+
+void AccountsService::addSession(ActiveSession session) {
+  SessionEndpoints::open(server_, data_, std::move(session));
 }
 
 }  // namespace localkelo

@@ -7,6 +7,7 @@
 #include "localkelo/accounts/DeviceRegistry.h"
 #include "localkelo/accounts/DeviceState.h"
 #include "localkelo/accounts/RecoveryNumbers.h"
+#include "localkelo/accounts/SessionStore.h"
 #include "localkelo/accounts/SignInAttempts.h"
 #include "localkelo/accounts/TPSecretStore.h"
 #include "localkelo/accounts/TokenStore.h"
@@ -42,6 +43,10 @@ class AccountsService {
   const RecoveryNumbers& recoveryNumbers() const;
   // Keeps the number and opens its paths.
   void addRecoveryNumber(RecoveryNumber number);
+  // The accounts' active sessions.
+  const SessionStore& sessions() const;
+  // Keeps the session and opens its sign-out path.
+  void addSession(ActiveSession session);
 
  private:
   Server& server_;

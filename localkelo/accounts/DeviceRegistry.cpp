@@ -41,7 +41,8 @@ RegisteredDevice DeviceRegistry::replaceOnPhone(const DeviceSeed& seed,
                           pkcs1FromSubjectPublicKeyInfo(seed.publicKey),
                           seed.description,
                           false,
-                          platform::Clock::current()->nowMilliseconds()};
+                          platform::Clock::current()->nowMilliseconds(),
+                          seed.mode};
   std::lock_guard lock(mutex_);
   std::erase_if(devices_, [&](const auto& entry) {
     const auto& former = entry.second;

@@ -22,6 +22,8 @@ struct DeviceSeed {
   // Base64 SubjectPublicKeyInfo, the form in which devices send their key.
   std::string publicKey;
   DeviceDescription description = {};
+  // 0 for a device kept for recovery only, which can take no role.
+  std::int64_t mode = 1;
 };
 
 struct RegisteredDevice {
@@ -35,6 +37,8 @@ struct RegisteredDevice {
   // is made primary.
   bool isPrimary = false;
   std::int64_t createdTimeMilliseconds = 0;
+  // 0 for a device kept for recovery only, which can take no role.
+  std::int64_t mode = 1;
 };
 
 // The registered devices by device token, shared by the server's worker threads and the test.

@@ -16,7 +16,8 @@ nlohmann::json DeviceReplies::device(const RegisteredDevice& device, bool isCurr
           {"is_primary", device.isPrimary},
           {"is_current_device", isCurrentDevice},
           {"is_verified", true},
-          {"created_time", device.createdTimeMilliseconds}};
+          {"created_time", device.createdTimeMilliseconds},
+          {"mode", device.mode}};
 }
 
 }  // namespace localkelo

@@ -59,6 +59,8 @@ bool applyUpdate(const nlohmann::json& update, AccountSecurity& security, bool& 
     if (!isModeChoice(update, kModeOff)) return false;
     takeModeChoice(update, security);
     makePrimary = update["make_primary"] == "true";
+    // The phone has taken its role: its set-up is complete either way.
+    security.setupCompleted = true;
     return true;
   }
   return false;

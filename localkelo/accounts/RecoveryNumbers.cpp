@@ -4,19 +4,35 @@
 #include <random>
 
 #include "localkelo/accounts/RandomToken.h"
+#include "platform/foundation/Base64.h"
 
 namespace localkelo {
 namespace {
 
 constexpr std::size_t kNameBytes = 12;
-constexpr int kCodeDigits = 6;
+// Ten bytes end in "=" padding, so that names carry the characters a path takes as they are.
+constexpr std::size_t kEncryptedNameBytes = 10;
 
 std::string textMessageCode() {
   std::random_device random;
   std::uniform_int_distribution<int> digit(0, 9);
   std::string code;
-  for (int index = 0; index < kCodeDigits; ++index) code += static_cast<char>('0' + digit(random));
+  for (std::size_t index = 0; index < RecoveryNumbers::kCodeDigits; ++index) code += static_cast<char>('0' + digit(random));
   return code;
+}
+
+// Opaque like the real server's: Base64, with "/" (which would split the path) swapped out.
+std::string encryptedName() {
+  const auto hex = randomToken(kEncryptedNameBytes);
+  std::string bytes;
+  for (std::size_t at = 0; at + 1 < hex.size(); at += 2) bytes += static_cast<char>(std::stoi(hex.substr(at, 2), nullptr, 16));
+  auto name = platform::Base64::encode(bytes);
+  std::ranges::replace(name, '/', '-');
+  return name;
+}
+
+TextMessage codeText(const RecoveryNumber& number) {
+  return {number.mobile, "Your Kelo verification code is " + number.sentCode};
 }
 
 }  // namespace
@@ -29,9 +45,10 @@ void RecoveryNumbers::put(RecoveryNumber number) {
 
 RecoveryNumber RecoveryNumbers::add(const std::string& kuid, const std::string& mobile,
                                     const std::string& countryCode) {
-  RecoveryNumber number{
-      kuid, mobile, countryCode, randomToken(kNameBytes), randomToken(kNameBytes), textMessageCode(), false};
+  RecoveryNumber number{kuid, mobile, countryCode, encryptedName(), randomToken(kNameBytes), textMessageCode(), false};
   put(number);
+  std::lock_guard lock(mutex_);
+  outbox_.push_back(codeText(number));
   return number;
 }
 
@@ -42,6 +59,7 @@ std::optional<RecoveryNumber> RecoveryNumbers::resend(const std::string& kuid, c
   });
   if (found == numbers_.end()) return std::nullopt;
   found->sentCode = textMessageCode();
+  outbox_.push_back(codeText(*found));
   return *found;
 }
 
@@ -72,6 +90,11 @@ std::optional<RecoveryNumber> RecoveryNumbers::find(const std::string& encrypted
       numbers_, [&](const auto& each) { return each.encryptedMobile == encryptedMobile; });
   if (found == numbers_.end()) return std::nullopt;
   return *found;
+}
+
+std::vector<TextMessage> RecoveryNumbers::outbox() const {
+  std::lock_guard lock(mutex_);
+  return outbox_;
 }
 
 std::vector<RecoveryNumber> RecoveryNumbers::verified(const std::string& kuid) const {

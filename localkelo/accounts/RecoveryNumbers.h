@@ -24,6 +24,12 @@ struct RecoveryNumber {
   bool verified = false;
 };
 
+// A text message the server sent.
+struct TextMessage {
+  std::string number;
+  std::string text;
+};
+
 // Every account's recovery numbers, shared by the server's worker threads and the test.
 class RecoveryNumbers {
  public:
@@ -43,11 +49,15 @@ class RecoveryNumbers {
   std::optional<RecoveryNumber> find(const std::string& encryptedMobile) const;
   // The account's verified numbers, oldest first.
   std::vector<RecoveryNumber> verified(const std::string& kuid) const;
+  // The code texts sent, oldest first.
+  std::vector<TextMessage> outbox() const;
+  static constexpr std::size_t kCodeDigits = 7;
 
  private:
   mutable std::mutex mutex_;
   // In the order the numbers were added.
   std::vector<RecoveryNumber> numbers_;
+  std::vector<TextMessage> outbox_;
 };
 
 }  // namespace localkelo

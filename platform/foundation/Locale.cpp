@@ -71,6 +71,16 @@ void Locale::setCurrentIdentifier(std::string identifier) {
   settings().with([&](Settings& s) { s.identifier = std::move(identifier); });
 }
 
+std::optional<std::string> Locale::currentRegionCode() {
+  const auto identifier = currentIdentifier();
+  const auto separator = identifier.find_first_of("_-");
+  if (separator == std::string::npos) return std::nullopt;
+  auto region = identifier.substr(separator + 1);
+  region = region.substr(0, region.find_first_of("_-@."));
+  if (region.empty()) return std::nullopt;
+  return region;
+}
+
 std::string Locale::currentTimeZone() {
   return settings().with([](const Settings& s) { return s.timeZone; });
 }

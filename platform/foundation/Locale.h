@@ -18,6 +18,8 @@ class Locale {
   // The current locale identifier, e.g. "en_US".
   static std::string currentIdentifier();
   static void setCurrentIdentifier(std::string identifier);
+  // The region of the current locale identifier ("en_US", "de-DE"), if it names one.
+  static std::optional<std::string> currentRegionCode();
 
   // The device's time zone, as an IANA identifier.
   static std::string currentTimeZone();

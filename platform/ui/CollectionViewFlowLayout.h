@@ -15,7 +15,12 @@ enum class ScrollDirection { vertical, horizontal };
 // height for horizontal scrolling; each section starts on a new line.
 class CollectionViewFlowLayout {
  public:
+  // Items that size themselves to their content ask for this estimated size.
+  static constexpr Size kAutomaticSize{1, 1};
+
   Size itemSize{50, 50};
+  // Zero: every item takes `itemSize`.
+  Size estimatedItemSize{0, 0};
   double minimumLineSpacing = 10;
   double minimumInteritemSpacing = 10;
   ScrollDirection scrollDirection = ScrollDirection::vertical;

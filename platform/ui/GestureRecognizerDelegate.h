@@ -15,6 +15,10 @@ class GestureRecognizerDelegate {
   virtual bool shouldReceiveTouch(GestureRecognizer&, const std::shared_ptr<View>& /*touchedView*/) {
     return true;
   }
+  // Whether the recogniser may work while `other` works too.
+  virtual bool shouldRecognizeSimultaneously(GestureRecognizer& /*recognizer*/, GestureRecognizer& /*other*/) {
+    return false;
+  }
 };
 
 }  // namespace platform::ui

@@ -11,6 +11,7 @@
 
 namespace platform::ui {
 
+class Image;
 class NavigationItem;
 
 // The bar at the top of a navigation controller: it shows the top screen's navigation item and
@@ -55,6 +56,12 @@ class NavigationBar : public View {
   void setBarTintColor(std::optional<Color> color) { barTintColor_ = std::move(color); }
   bool isTranslucent() const { return translucent_; }
   void setTranslucent(bool translucent) { translucent_ = translucent; }
+  // Drawn behind the bar for the default metrics; an empty image makes the bar transparent.
+  const std::shared_ptr<const Image>& backgroundImage() const { return backgroundImage_; }
+  void setBackgroundImage(std::shared_ptr<const Image> image) { backgroundImage_ = std::move(image); }
+  // The line under the bar; an empty image hides it.
+  const std::shared_ptr<const Image>& shadowImage() const { return shadowImage_; }
+  void setShadowImage(std::shared_ptr<const Image> image) { shadowImage_ = std::move(image); }
   // Before system 13 the status bar over the bar takes light content on a black bar.
   enum class BarStyle { standard, black };
   BarStyle barStyle() const { return barStyle_; }
@@ -68,6 +75,8 @@ class NavigationBar : public View {
   std::optional<std::string> largeContentTitle_;
   std::optional<Color> barTintColor_;
   bool translucent_ = true;
+  std::shared_ptr<const Image> backgroundImage_;
+  std::shared_ptr<const Image> shadowImage_;
   BarStyle barStyle_ = BarStyle::standard;
 };
 

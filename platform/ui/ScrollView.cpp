@@ -18,4 +18,20 @@ void ScrollView::setRefreshControl(std::shared_ptr<RefreshControl> control) {
   if (refreshControl_) addSubview(refreshControl_);
 }
 
+void ScrollView::scrollRectToVisible(Rect rect, bool animated) {
+  auto offset = contentOffset();
+  const auto size = bounds().size;
+  if (rect.origin.x < offset.x || rect.width() > size.width) {
+    offset.x = rect.origin.x;
+  } else if (rect.origin.x + rect.width() > offset.x + size.width) {
+    offset.x = rect.origin.x + rect.width() - size.width;
+  }
+  if (rect.origin.y < offset.y || rect.height() > size.height) {
+    offset.y = rect.origin.y;
+  } else if (rect.origin.y + rect.height() > offset.y + size.height) {
+    offset.y = rect.origin.y + rect.height() - size.height;
+  }
+  setContentOffset(offset, animated);
+}
+
 }  // namespace platform::ui

@@ -36,6 +36,9 @@ class ScrollView : public View {
   bool showsHorizontalScrollIndicator() const { return showsHorizontalIndicator_; }
   void setShowsHorizontalScrollIndicator(bool shows) { showsHorizontalIndicator_ = shows; }
 
+  // Scrolls just enough that `rect`, in content coordinates, shows; its origin first when it is
+  // larger than the view.
+  void scrollRectToVisible(Rect rect, bool animated);
   // The drag that scrolls the content.
   const std::shared_ptr<PanGestureRecognizer>& panGestureRecognizer() const { return panGestureRecognizer_; }
 

@@ -14,6 +14,8 @@ struct TextAttributes {
   std::optional<Color> foregroundColor;
   std::optional<std::string> link;
   std::optional<bool> underline;
+  // The paragraph's line spacing, as a multiple of the line height.
+  std::optional<double> lineSpacing = std::nullopt;
 
   // These attributes with every attribute `other` sets laid over them.
   TextAttributes merging(const TextAttributes& other) const;
@@ -25,6 +27,7 @@ inline TextAttributes TextAttributes::merging(const TextAttributes& other) const
   TextAttributes merged = *this;
   if (other.font) merged.font = other.font;
   if (other.foregroundColor) merged.foregroundColor = other.foregroundColor;
+  if (other.lineSpacing) merged.lineSpacing = other.lineSpacing;
   if (other.link) merged.link = other.link;
   if (other.underline) merged.underline = other.underline;
   return merged;

@@ -30,6 +30,14 @@ bool TextField::pressReturn() {
   return true;
 }
 
+void TextField::deleteBackward() {
+  if (text_.empty()) return;
+  // Back to the first byte of the last UTF-8 sequence.
+  std::size_t start = text_.size() - 1;
+  while (start > 0 && (static_cast<unsigned char>(text_[start]) & 0xC0) == 0x80) --start;
+  replaceCharacters({start, text_.size() - start}, "");
+}
+
 void TextField::showInputViews(bool shown) {
   if (!shown) {
     // The field may have left its window already: the views go from whichever window holds them.

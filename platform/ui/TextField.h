@@ -77,6 +77,8 @@ class TextField : public Control {
   bool replaceCharacters(TextRange range, const std::string& replacement);
   // The return key: the delegate's answer; sends editing-did-end-on-exit when it agrees.
   bool pressReturn();
+  // The delete key: the last character goes, as typing an empty text over it; nothing when empty.
+  virtual void deleteBackward();
 
   // A tap starts editing.
   void handleTap() override { becomeFirstResponder(); }

@@ -242,8 +242,10 @@ bool ViewController::performSegue(const std::string& identifier, const std::any&
   if (!destination || !self) return false;
   StoryboardSegue segue(identifier, self, destination);
   prepare(segue, sender);
-  // A screen given a custom presentation is the modal kind of segue, even inside a navigation stack.
-  if (destination->modalPresentationStyle() == ModalPresentationStyle::custom) {
+  // A screen given a custom presentation is the modal kind of segue, even inside a navigation stack;
+  // so is a navigation stack, which no stack can take as a screen.
+  if (destination->modalPresentationStyle() == ModalPresentationStyle::custom ||
+      std::dynamic_pointer_cast<NavigationController>(destination)) {
     present(destination, true);
   } else {
     show(destination, true);

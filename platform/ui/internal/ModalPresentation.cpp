@@ -8,6 +8,7 @@
 #include "platform/ui/TransitionCoordinator.h"
 #include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
+#include "platform/ui/ViewControllerTransitioning.h"
 #include "platform/ui/ViewControllerTransitioningDelegate.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/internal/Animator.h"
@@ -111,6 +112,41 @@ void ModalPresentation::dismiss(const std::shared_ptr<ViewController>& source, b
     Console::log("Ignoring dismissal of " + nameOf(chain.front()) + ": it is already being dismissed");
     return;
   }
+  if (dismissByCustomTransition(presenter, chain, completion)) return;
+  dismissChain(presenter, chain, animated, std::move(completion));
+}
+
+bool ModalPresentation::dismissByCustomTransition(const std::shared_ptr<ViewController>& presenter,
+                                                  const Chain& chain, Completion& completion) {
+  const auto dismissed = chain.front();
+  const auto delegate = dismissed->transitioningDelegate();
+  const auto animator = delegate ? delegate->dismissalAnimationController(dismissed) : nullptr;
+  if (!animator) return false;
+  const auto first = dismissed->presentation_;
+  // A second dismissal waits until this one has ended either way.
+  first->dismissing_ = true;
+  auto context = std::make_shared<ViewControllerContextTransitioning>(
+      dismissed, presenter, first->container_,
+      [weakPresenter = std::weak_ptr<ViewController>(presenter), chain, first,
+       completion = std::move(completion)](bool didComplete) mutable {
+        first->dismissing_ = false;
+        const auto presenter = weakPresenter.lock();
+        // Undone: the screen stays as it was.
+        if (!didComplete || !presenter) return;
+        // The animator moved the views already.
+        dismissChain(presenter, chain, false, std::move(completion));
+      });
+  if (const auto interactor = delegate->dismissalInteractionController(animator)) {
+    interactor->startInteractiveTransition(context, animator);
+  } else {
+    animator->animateTransition(context);
+  }
+  return true;
+}
+
+void ModalPresentation::dismissChain(const std::shared_ptr<ViewController>& presenter, const Chain& chain,
+                                     bool animated, Completion completion) {
+  const auto first = chain.front()->presentation_;
   beginDismissal(chain, animated);
   if (first->removesPresenter_) {
     first->uncoverPresenter();

@@ -36,6 +36,12 @@ class ModalPresentation {
 
   // The screen presented by `presenter`, the one that screen presents, and so on.
   static Chain presentedChain(const ViewController& presenter);
+  // The dismissal proper, once any custom transition of the dismissed screen has ended.
+  static void dismissChain(const std::shared_ptr<ViewController>& presenter, const Chain& chain, bool animated,
+                           Completion completion);
+  // True when the dismissed screen's transitioning delegate takes the dismissal over.
+  static bool dismissByCustomTransition(const std::shared_ptr<ViewController>& presenter, const Chain& chain,
+                                        Completion& completion);
   static void beginDismissal(const Chain& chain, bool animated);
   static void finishDismissal(const std::shared_ptr<ViewController>& presenter, const Chain& chain);
   // Runs what waited for the end of the screen's transition.

@@ -14,6 +14,7 @@
 #include "app/PVGuestTabBarController.h"
 #include "app/PVPWPrefController.h"
 #include "app/PVSecondaryConfigurationController.h"
+#include "platform/ui/BarButtonItem.h"
 #include "app/PVTabBarController.h"
 #include "app/PVUtil.h"
 #include "app/Utils/KVKeyChainWrapper.h"
@@ -288,9 +289,9 @@ TEST_F(StartUpTest, SkippingTheRoleProposalLeadsToTheTabShellForGood) {
   editAccount("1001", [](keyvant::PVUser& user) { user.isRecovery = true; });
   launch();
   ASSERT_TRUE(endsOn(Root::deviceRole));
-  const auto skip = std::dynamic_pointer_cast<platform::ui::Button>(rootScreen()->outlet("skipButton"));
-  ASSERT_TRUE(skip);
-  skip->sendActions(platform::ui::ControlEvent::touchUpInside);
+  const auto proposal = std::dynamic_pointer_cast<keyvant::PVSecondaryConfigurationController>(rootScreen());
+  ASSERT_TRUE(proposal && proposal->skipItem.lock());
+  proposal->skipItem.lock()->sendAction();
   EXPECT_TRUE(endsOn(Root::tabShell));
   EXPECT_TRUE(keyvant::PVUserHandler::shared()->getUser("1001")->skippedSecondaryPromotion);
 }

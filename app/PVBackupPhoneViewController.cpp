@@ -1,0 +1,165 @@
+#include "app/PVBackupPhoneViewController.h"
+
+#include <nlohmann/json.hpp>
+
+#include "app/PVBackupOTPViewController.h"
+#include "app/PVMFAPrefAPIHandler.h"
+#include "app/PVUIUtil.h"
+#include "app/UIViewControllerExtension.h"
+#include "app/UIViewExtension.h"
+#include "app/Utils/Localized.h"
+#include "app/Utils/UnicodeText.h"
+#include "platform/foundation/Console.h"
+#include "platform/foundation/DispatchQueue.h"
+#include "platform/phonenumbers/PhoneNumberTextField.h"
+#include "platform/phonenumbers/PhoneNumberUtility.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/StoryboardSegue.h"
+
+namespace keyvant {
+namespace {
+
+namespace ui = platform::ui;
+
+constexpr double kPhoneMargin = 20;
+constexpr double kPhoneLineHeight = 44;
+
+// The "mfamobile" object of a reply when each of its values is text.
+const nlohmann::json* pendingNumberOf(const std::optional<nlohmann::json>& reply) {
+  if (!reply || !reply->is_object()) return nullptr;
+  const auto found = reply->find("mfamobile");
+  if (found == reply->end() || !found->is_object()) return nullptr;
+  for (const auto& value : *found)
+    if (!value.is_string()) return nullptr;
+  return &*found;
+}
+
+std::optional<std::string> textOf(const nlohmann::json& object, const char* key) {
+  const auto found = object.find(key);
+  if (found == object.end()) return std::nullopt;
+  return found->get<std::string>();
+}
+
+}  // namespace
+
+void PVBackupPhoneViewController::loadView() {
+  ui::ViewController::loadView();
+  const auto root = view();
+  const double width = root->bounds().width() - 2 * kPhoneMargin;
+  const auto line = [&](int index) { return ui::Rect{kPhoneMargin, kPhoneMargin + index * kPhoneLineHeight, width, kPhoneLineHeight}; };
+  auto title = std::make_shared<ui::Label>(line(0));
+  auto heading = std::make_shared<ui::Label>(line(1));
+  auto subheading = std::make_shared<ui::Label>(line(2));
+  auto field = std::make_shared<platform::phone::PhoneNumberTextField>(line(3));
+  auto error = std::make_shared<ui::Label>(line(4));
+  auto save = std::make_shared<ui::Button>(line(5));
+  save->setTitle(Localized::string("PVBackupPhone_setup_button"));
+  save->addTarget(sharedAs<PVBackupPhoneViewController>(), &PVBackupPhoneViewController::save,
+                  ui::ControlEvent::touchUpInside);
+  auto close = std::make_shared<ui::Button>(ui::Rect{root->bounds().width() - 64, 0, 44, 44});
+  close->setAccessibilityIdentifier("close");
+  close->addTarget(sharedAs<PVBackupPhoneViewController>(), &PVBackupPhoneViewController::close,
+                   ui::ControlEvent::touchUpInside);
+  for (const auto& subview : std::initializer_list<std::shared_ptr<ui::View>>{title, heading, subheading, field, error, save, close}) {
+    root->addSubview(subview);
+  }
+  registerOutlet("phoneField", field);
+  registerOutlet("buttonSave", save);
+  registerOutlet("labelError", error);
+  labelTitle = title;
+  labelHeading = heading;
+  labelSubheading = subheading;
+  phoneField = field;
+  buttonSave = save;
+  labelError = error;
+}
+
+void PVBackupPhoneViewController::viewDidLoad() {
+  ui::ViewController::viewDidLoad();
+  const auto field = phoneField.lock();
+  if (field) {
+    field->addTarget(sharedAs<PVBackupPhoneViewController>(), &PVBackupPhoneViewController::textFieldDidChange,
+                     ui::ControlEvent::editingChanged);
+  }
+  setLabels();
+  // The keyboard comes up once the screen is on the window.
+  platform::DispatchQueue::main()->async([weak = std::weak_ptr(sharedAs<PVBackupPhoneViewController>())] {
+    const auto screen = weak.lock();
+    if (const auto field = screen ? screen->phoneField.lock() : nullptr) field->becomeFirstResponder();
+  });
+}
+
+void PVBackupPhoneViewController::setLabels() {
+  const auto field = phoneField.lock();
+  if (field) {
+    field->setWithFlag(true);
+    field->setWithPrefix(true);
+    field->setWithExamplePlaceholder(true);
+  }
+  if (const auto error = labelError.lock()) error->setText("");
+  if (const auto title = labelTitle.lock()) title->setText(UnicodeText::uppercased(Localized::string("PVBackupPhone_setup_title")));
+  if (const auto heading = labelHeading.lock()) heading->setText(Localized::string("PVBackupPhone_setup_title_add"));
+  if (const auto subheading = labelSubheading.lock()) subheading->setText(Localized::string("PVBackupPhone_setup_subtitle"));
+  if (field) field->setPlaceholder(Localized::string("PVBackupPhone_setup_placeholder"));
+  if (const auto save = buttonSave.lock()) UIViewExtension::setActionEnabled(*save, false);
+}
+
+void PVBackupPhoneViewController::textFieldDidChange() {
+  const auto field = phoneField.lock();
+  const auto save = buttonSave.lock();
+  if (field && save) UIViewExtension::setActionEnabled(*save, !field->text().empty());
+}
+
+void PVBackupPhoneViewController::showError(const std::string& message) {
+  UIViewControllerExtension::showToast(sharedAs<PVBackupPhoneViewController>(), message, false);
+  if (const auto error = labelError.lock()) error->setText(message);
+}
+
+void PVBackupPhoneViewController::save() {
+  const auto field = phoneField.lock();
+  if (!field) return;
+  field->resignFirstResponder();
+  if (field->text().empty()) return showError(Localized::string("PVBackupPhone_setup_error_validNumber"));
+  if (const auto error = labelError.lock()) error->setText("");
+  const auto number = platform::phone::PhoneNumberUtility::parse(
+      field->text(), platform::phone::PhoneNumberUtility::defaultRegionCode());
+  if (!number) {
+    // A number the server would refuse or, worse, take as another one.
+    platform::Console::log("Generic parser error");
+    return showError(Localized::string("PVBackupPhone_setup_error_validNumber"));
+  }
+  mobileNumber = number->nationalNumber;
+  countryCode = number->regionID;
+  PVUIUtil::shared()->showLoadingScreen(view());
+  PVMFAPrefAPIHandler::shared()->setRecoveryNumber(
+      *mobileNumber, countryCode, std::nullopt,
+      [weak = std::weak_ptr(sharedAs<PVBackupPhoneViewController>())](std::optional<nlohmann::json> reply,
+                                                                       std::optional<platform::Error> error) {
+        PVUIUtil::shared()->removeLoadingScreen();
+        const auto screen = weak.lock();
+        if (!screen) return;
+        if (error) {
+          platform::Console::log("Recovery number not accepted: " + error->localizedDescription());
+          return screen->showError(error->localizedDescription());
+        }
+        const auto* pending = pendingNumberOf(reply);
+        if (pending == nullptr) return;
+        screen->encryptedMobile = textOf(*pending, "encryptedMobile");
+        screen->digest = textOf(*pending, "digest");
+        screen->performSegue("PVBackupOTPViewController", {});
+      });
+}
+
+void PVBackupPhoneViewController::prepare(ui::StoryboardSegue& segue, const std::any&) {
+  const auto verification = std::dynamic_pointer_cast<PVBackupOTPViewController>(segue.destination());
+  if (!verification) return;
+  verification->digest = digest;
+  verification->countryCode = countryCode;
+  verification->encryptedMobile = encryptedMobile;
+  verification->mobileNumber = mobileNumber;
+}
+
+void PVBackupPhoneViewController::close() { dismiss(true); }
+
+}  // namespace keyvant

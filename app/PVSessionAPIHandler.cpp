@@ -1,0 +1,74 @@
+#include "app/PVSessionAPIHandler.h"
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+
+#include "app/AccountsClientSupport.h"
+#include "app/NSObjectExtension.h"
+#include "app/PVNetworkManager.h"
+#include "app/PVSession.h"
+#include "app/Utils/IncomingJSON.h"
+
+namespace keyvant {
+namespace {
+
+using Sessions = std::vector<std::shared_ptr<PVSession>>;
+
+void appendEach(Sessions& sessions, const nlohmann::json& owner, const char* key, SessionCategory type,
+                const std::function<std::shared_ptr<PVSession>(const nlohmann::json&)>& parse) {
+  const auto* list = IncomingJSON::objectList(owner, key);
+  if (list == nullptr) return;
+  for (const auto& entry : *list) {
+    auto session = parse(entry);
+    session->type = type;
+    sessions.push_back(std::move(session));
+  }
+}
+
+// Newest first; a session without a creation time goes after every one with it.
+bool isNewer(const std::shared_ptr<PVSession>& first, const std::shared_ptr<PVSession>& second) {
+  if (!first->createdMillis) return false;
+  if (!second->createdMillis) return true;
+  return *first->createdMillis / 1000 > *second->createdMillis / 1000;
+}
+
+}  // namespace
+
+std::shared_ptr<PVSessionAPIHandler> PVSessionAPIHandler::shared() {
+  static const auto handler = std::make_shared<PVSessionAPIHandler>();
+  return handler;
+}
+
+Sessions PVSessionAPIHandler::sessionsOf(const nlohmann::json& user) {
+  Sessions sessions;
+  appendEach(sessions, user, "web_sessions", SessionCategory::Web, PVSession::websession);
+  appendEach(sessions, user, "tpapp_sessions", SessionCategory::ConnectedApps, PVSession::thirdPartySession);
+  if (const auto* apps = IncomingJSON::objectList(user, "kapp_sessions")) {
+    for (const auto& app : *apps) {
+      const auto name = IncomingJSON::string(app, "app_name");
+      appendEach(sessions, app, "app_sessions", SessionCategory::MobileApp,
+                 [&name](const nlohmann::json& session) { return PVSession::mobileAppSession(name, session); });
+    }
+  }
+  std::stable_sort(sessions.begin(), sessions.end(), isNewer);
+  return sessions;
+}
+
+void PVSessionAPIHandler::getSessions(Response response) {
+  const auto deviceToken = AccountsClientSupport::currentDeviceToken();
+  if (!deviceToken) {
+    return AccountsClientSupport::completeOnMain(std::move(response), Sessions{},
+                                                 std::optional(AccountsClientSupport::noDevice()));
+  }
+  PVNetworkManager::shared()->GETOAuthRequest(
+      NSObjectExtension::getURL(PVAPIMethods::webSessions(), std::nullopt),
+      AccountsClientSupport::signedWith(*deviceToken),
+      [response = std::move(response)](std::optional<nlohmann::json> reply, std::optional<platform::Error> error) {
+        if (error) return response({}, std::move(error));
+        const auto* user = reply ? IncomingJSON::object(*reply, "user") : nullptr;
+        if (user == nullptr) return response({}, std::nullopt);
+        response(sessionsOf(*user), std::nullopt);
+      });
+}
+
+}  // namespace keyvant

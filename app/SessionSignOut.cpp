@@ -1,0 +1,41 @@
+#include "app/SessionSignOut.h"
+
+#include "app/KAnalyticsExtension.h"
+#include "app/PVSession.h"
+#include "app/PVUIUtil.h"
+#include "app/UIViewControllerExtension.h"
+#include "app/Utils/Localized.h"
+#include "platform/ui/ViewController.h"
+
+namespace keyvant {
+
+namespace ui = platform::ui;
+
+void SessionSignOut::confirm(const std::shared_ptr<ui::ViewController>& screen, const std::shared_ptr<PVSession>& session,
+                             const std::shared_ptr<ui::View>& forView, std::function<void()> signedOut) {
+  if (!screen || !session) return;
+  KAnalytics::trackEvent(KAEventType::SESSIONS_VIEW_DELETE_SESSION_CLICKED);
+  const auto weakScreen = std::weak_ptr(screen);
+  UIViewControllerExtension::showPopUpAlert(
+      screen, session->title, Localized::string("Sessions_delete_subtitle"), nullptr, Localized::string("Common_ok"),
+      Localized::string("Common_cancel"),
+      [weakScreen, session, weakView = std::weak_ptr(forView), signedOut = std::move(signedOut)] {
+        const auto screen = weakScreen.lock();
+        if (!screen) return;
+        const auto view = weakView.lock();
+        PVUIUtil::shared()->showLoadingScreen(view ? view : screen->view());
+        session->terminate([weakScreen, signedOut](bool done, std::optional<platform::Error> error) {
+          PVUIUtil::shared()->removeLoadingScreen();
+          // An answer for a screen that has gone is dropped.
+          const auto screen = weakScreen.lock();
+          if (!screen) return;
+          if (error) return UIViewControllerExtension::showToast(screen, error->localizedDescription(), false);
+          if (!done) return;
+          UIViewControllerExtension::showToast(screen, Localized::string("Sessions_delete_success"), true);
+          if (signedOut) signedOut();
+        });
+      },
+      nullptr);
+}
+
+}  // namespace keyvant

@@ -1,0 +1,11 @@
+target_sources(test_app PRIVATE
+  sessions/SessionRecordsTests.cpp
+  sessions/SessionsFetchTests.cpp
+  sessions/RecentActivityTests.cpp
+  sessions/RecoveryTests.cpp
+  sessions/RoleProposalTests.cpp
+  sessions/DevicesTests.cpp
+  sessions/EdgeSwipeDismissalTests.cpp
+  sessions/SessionsMapTests.cpp
+  sessions/SessionsListTests.cpp
+)
