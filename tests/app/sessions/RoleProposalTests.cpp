@@ -108,7 +108,8 @@ TEST_F(RoleProposalTest, AChoiceGoesToTheServerAndTheRefreshedAccountLeavesThePr
   ASSERT_TRUE(proposal);
   tapOn("Make secondary");
   ASSERT_TRUE(waitForTabShell());
-  drainMain();
+  // Home, now shown, syncs the account under its own overlay.
+  waitUntilIdle();
   ASSERT_EQ(roleUpdates().size(), 1u);
   EXPECT_EQ(roleUpdates()[0]["modeupdate"]["make_primary"], "false");
   EXPECT_EQ(roleUpdates()[0]["modeupdate"]["mode_pref"], 0);
