@@ -51,15 +51,19 @@ TEST_F(AnalyticsDemoTest, TheTabTapsAndTheSessionReachTheAnalyticsServer) {
   ASSERT_EQ(analyticsServer().devices().size(), 1u);  // registered once, at start-up
   const auto deviceId = analyticsServer().devices().front().id;
   ASSERT_TRUE(pumpUntil([&] {
-    return deliveredEventIds(deviceId).size() >= 4 && !analyticsServer().records(deviceId, "sessions").empty();
+    return deliveredEventIds(deviceId).size() >= 5 &&
+           !analyticsServer().records(deviceId, "sessions").empty();
   }));
   using keyvant::KAEventType;
-  std::vector<std::string> tabTaps;
-  for (const auto type : {KAEventType::MAIN_TABS_TPA_TAB_CLICKED, KAEventType::MAIN_TABS_NOTIFICATIONS_TAB_CLICKED,
-                          KAEventType::MAIN_TABS_SETTINGS_TAB_CLICKED, KAEventType::MAIN_TABS_AUTH_HOME_TAB_CLICKED}) {
-    tabTaps.push_back(keyvant::KAEventsExtension::eventID(type).value());
+  // The sign-in is the SDK's log-in of the account, then come the tab taps.
+  std::vector<std::string> expected;
+  for (const auto type :
+       {KAEventType::J_USERLIFECYCLE_JA_LOGIN, KAEventType::MAIN_TABS_TPA_TAB_CLICKED,
+        KAEventType::MAIN_TABS_NOTIFICATIONS_TAB_CLICKED, KAEventType::MAIN_TABS_SETTINGS_TAB_CLICKED,
+        KAEventType::MAIN_TABS_AUTH_HOME_TAB_CLICKED}) {
+    expected.push_back(keyvant::KAEventsExtension::eventID(type).value());
   }
-  EXPECT_EQ(deliveredEventIds(deviceId), tabTaps);
+  EXPECT_EQ(deliveredEventIds(deviceId), expected);
   ASSERT_EQ(analyticsServer().records(deviceId, "sessions").size(), 1u);
   const auto registration = kelo.analytics().requests().front();
   EXPECT_EQ(registration.path, "/api/kanalytic/v3/regdevice");
@@ -84,15 +88,22 @@ TEST_F(AnalyticsDemoTest, TheSignedInAccountIsTheAnalyticsUserUntilSignedOut) {
   EXPECT_EQ(user.deviceId, analyticsServer().devices().front().id);
   EXPECT_EQ(dialogs, 1);
   const auto analytics = keyvant::AnalyticsFacade::shared();
-  EXPECT_EQ(analytics->getPrivacyStatusOfUser("asha@kelo.test"), kanalytics::KAPIIManager::kConsentWithIdentity);
+  EXPECT_EQ(analytics->getPrivacyStatusOfUser("asha@kelo.test"),
+            kanalytics::KAPIIManager::kConsentWithIdentity);
   EXPECT_EQ(analytics->getPrivacyStatusOfUser("ravi@kelo.test"), keyvant::AnalyticsFacade::kNoConsentStatus);
   EXPECT_TRUE(kanalytics::KAnalytics::isUserLoggedIn());
+  // The answer's user id has reached the identity store.
+  ASSERT_TRUE(pumpUntil([&] { return kanalytics::KAPIIManager::sharedManager().kauid() == user.kauid; }));
 
+  // The shell took its routes with it: the app's hosts lead to the local servers again.
+  routeServers();
+  trustServers();
   // Signed out, then another account in: the first is unregistered, the second registered.
   analytics->setCurrentUser("");
   EXPECT_FALSE(kanalytics::KAnalytics::isUserLoggedIn());
   std::vector<std::int32_t> answers;
-  analytics->setUserConsentDismissCompletionHandler([&answers](std::int32_t result) { answers.push_back(result); });
+  analytics->setUserConsentDismissCompletionHandler(
+      [&answers](std::int32_t result) { answers.push_back(result); });
   analytics->trackLogIn("ravi@kelo.test");
   EXPECT_EQ(answers, std::vector{kanalytics::KAPIIManager::kConsentWithIdentity});
   ASSERT_TRUE(pumpUntil([&] {
