@@ -6,10 +6,16 @@ namespace keyvant {
 
 // The app's analytics calls bound to the analytics SDK, which starts from the app's
 // "KAnalytics-Config.plist" and information list. Catalogue events reach the SDK's engine by their
-// ids from the app's own event catalogue, not through this facade.
+// ids from the app's own event catalogue, not through this facade. Themes, the update check and the
+// review prompt keep the defaults until the SDK has them.
 class AnalyticsSDKFacade : public AnalyticsFacade {
  public:
   void initializeWithVerbose(bool verbose) override;
+  int getPrivacyStatusOfUser(const std::string& user, const std::optional<std::string>& baseDomain = {}) override;
+  void trackLogIn(const std::string& user, const std::optional<std::string>& baseDomain = {}) override;
+  // An empty user signs the current one out.
+  void setCurrentUser(const std::string& user, const std::optional<std::string>& baseDomain = {}) override;
+  void setUserConsentDismissCompletionHandler(ConsentDismissHandler handler) override;
 };
 
 }  // namespace keyvant

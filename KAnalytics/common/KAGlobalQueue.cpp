@@ -124,10 +124,15 @@ void KAGlobalQueue::removeAllData(bool keepOpenSession) {
       typeQueues.payloads.clear();
       typeQueues.live.clear();
     }
-    if (keepOpenSession && currentSession_ && currentSession_->endTime() == 0) {
-      queuesOf(kKASessions)->live.push_back(currentSession_);
-    }
+    if (keepOpenSession) keepOpenSessionLive();
   });
+}
+
+void KAGlobalQueue::keepOpenSessionLive() {
+  auto& live = queuesOf(kKASessions)->live;
+  if (currentSession_ && currentSession_->endTime() == 0 &&
+      std::ranges::find(live, currentSession_) == live.end())
+    live.push_back(currentSession_);
 }
 
 void KAGlobalQueue::removeAllData(int type) {
@@ -201,6 +206,7 @@ void KAGlobalQueue::installRestored(bool mergeIntoLive) {
         flushOffline(type);
       } else {
         typeQueues->live.clear();
+        if (type == kKASessions) keepOpenSessionLive();
       }
     });
   }

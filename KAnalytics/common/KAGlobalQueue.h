@@ -71,7 +71,8 @@ class KAGlobalQueue : public std::enable_shared_from_this<KAGlobalQueue> {
   bool archiveData(bool keepOpenSession = false);
   // Reads the current storage id's archives and merges their records back into the live queues.
   void unarchiveData();
-  // After a user switch: installs the new user's archived payloads and empties the live queues.
+  // After a user switch: installs the new user's archived payloads and empties the live queues,
+  // all but the open current session.
   void unarchiveUserSpecificData();
 
   // Hands the live queue of the type to the upload on the network queue, when the network is
@@ -107,6 +108,8 @@ class KAGlobalQueue : public std::enable_shared_from_this<KAGlobalQueue> {
   };
   TypeQueues* queuesOf(int type);
   void installRestored(bool mergeIntoLive);
+  // Under the record lock: the open current session back in the live sessions queue.
+  void keepOpenSessionLive();
   // Closes the current screen while it is queued, else the last open one; a closed one only
   // when asked (leaving twice moves the end time again).
   void closeScreenToLeave(bool evenWhenClosed);

@@ -361,8 +361,9 @@ void KAPIIManager::saveData() {
   if (!shouldCollectData()) return;
   if (!KAFileManager::sharedInstance().isAppExtension()) KALog::getInstance().clearConsoleLogs();
   const auto queue = KAGlobalQueue::sharedQueue();
-  // A failed archive keeps the records in memory rather than losing them.
-  if (queue->archiveData()) queue->removeAllData();
+  // A failed archive keeps the records in memory rather than losing them; the open session goes on
+  // live, so that its end is not lost.
+  if (queue->archiveData(true)) queue->removeAllData(true);
 }
 
 void KAPIIManager::registerIfCurrentUserIsNotRegistered() {

@@ -111,6 +111,25 @@ TEST_F(AnalyticsRoadTest, AMemoryWarningKeepsTheOpenSessionLive) {
   EXPECT_EQ(nlohmann::json::parse(sessions.back())["endtime"], 25000);
 }
 
+TEST_F(AnalyticsRoadTest, AUserSwitchKeepsTheOpenSessionLive) {
+  launch();
+  const auto deviceId = registerDevice();
+  clock->setMilliseconds(10000);
+  engine().applicationDidBecomeActive();
+  // In and out again: the default user's archive, written at the log-in, comes back at the sign-out.
+  KAnalytics::trackLogIn("asha", 0);
+  KAnalytics::setCurrentUser("");
+  settle();
+  ASSERT_EQ(queue()->queue(kKASessions).size(), 1u);
+  EXPECT_EQ(queue()->queue(kKASessions).front(), queue()->currentSession());
+  clock->setMilliseconds(25000);
+  engine().applicationWillResignActive();
+  ASSERT_TRUE(pumpUntil([&] { return allSent(kKASessions); }));
+  const auto sessions = server().records(deviceId, "sessions");
+  ASSERT_EQ(sessions.size(), 1u);
+  EXPECT_EQ(nlohmann::json::parse(sessions.back())["endtime"], 25000);
+}
+
 TEST_F(AnalyticsRoadTest, TrackingOffQueuesNothingAndStopsTheTimer) {
   launch();
   registerDevice();
