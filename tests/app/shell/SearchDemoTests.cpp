@@ -1,9 +1,11 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/PVSearchUtil.h"
 #include "deviceshell/DeviceShell.h"
 #include "deviceshell/ShellServers.h"
 #include "platform/foundation/DeviceDirectory.h"
@@ -65,12 +67,15 @@ TEST_F(SearchDemoTest, ATypedQueryIsRecordedAndAnEmptyOneShowsTheSnackbarAboveTh
   const auto run = runScript("demo-search.keyvant");
   ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
 
-  // The warm-up after sign-in carries the account's token, which the search service accepted.
+  // The warm-up after sign-in carries a token the accounts server granted Asha with the search scopes.
   ASSERT_TRUE(pumpUntil([this] { return !warmUps().empty(); }));
-  const auto token = warmUps().front().header("Authorization");
-  ASSERT_TRUE(token);
-  EXPECT_EQ(token->rfind("Kelo-oauthtoken ", 0), 0u) << *token;
-  EXPECT_GT(token->size(), std::string("Kelo-oauthtoken ").size());
+  const auto authorization = warmUps().front().header("Authorization").value_or("");
+  const std::string scheme = "Kelo-oauthtoken ";
+  ASSERT_EQ(authorization.rfind(scheme, 0), 0u) << authorization;
+  const auto granted = server().tokens().grantOf(authorization.substr(scheme.size()));
+  ASSERT_TRUE(granted) << authorization;
+  EXPECT_EQ(granted->kuid, "1001");
+  EXPECT_THAT(granted->scopes, ::testing::IsSupersetOf(keyvant::PVSearchUtil().getScopes()));
 
   const auto opened = between(run.output, "tap Search", "type");
   EXPECT_NE(opened.find(" Search across Kelo..."), std::string::npos) << opened;
