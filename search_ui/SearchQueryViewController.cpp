@@ -21,7 +21,7 @@ constexpr double kBarHeight = 44;
 }  // namespace
 
 void SearchQueryViewController::viewDidLoad() {
-  ViewController::viewDidLoad();
+  KSQueryBaseController::viewDidLoad();
   // Under the navigation bar, across the screen.
   const auto width = view()->bounds().width();
   searchBar_ = std::make_shared<platform::ui::TextField>(
@@ -41,7 +41,7 @@ void SearchQueryViewController::viewDidLoad() {
 }
 
 void SearchQueryViewController::viewDidAppear(bool animated) {
-  ViewController::viewDidAppear(animated);
+  KSQueryBaseController::viewDidAppear(animated);
   if (isBecomeFirstResponse) searchBar_->becomeFirstResponder();
 }
 

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "platform/ui/TextFieldDelegate.h"
-#include "platform/ui/ViewController.h"
+#include "search_ui/Base/KSViewController.h"
 
 namespace platform::ui {
 class TextField;
@@ -13,7 +13,7 @@ namespace searchkit {
 
 // The first screen of the search: the query bar, whose return key hands the typed query to the
 // facade's dispatch, and a back button that leaves the search.
-class SearchQueryViewController : public platform::ui::ViewController, public platform::ui::TextFieldDelegate {
+class SearchQueryViewController : public KSQueryBaseController, public platform::ui::TextFieldDelegate {
  public:
   static constexpr const char* kSearchBarIdentifier = "searchQueryBar";
   static constexpr const char* kBackButtonIdentifier = "searchBackButton";

@@ -14,6 +14,7 @@
 #include "search_ui/KSNavigationbarConfig.h"
 #include "search_ui/KeloSearchKit.h"
 #include "search_ui/SearchKitConfig.h"
+#include "search_ui/SearchQueryViewController.h"
 #include "search_ui/ThemeService.h"
 #include "search_ui/Utils/ColorExtensions.h"
 #include "tests/search_ui/SearchKitFixture.h"
@@ -151,6 +152,33 @@ TEST_F(BaseScreensTest, BelowSystemThirteenTheBarStyleFollowsTheScreensFlag) {
   bar()->setBarStyle(ui::NavigationBar::BarStyle::black);
   push(std::make_shared<KSQueryBaseController>());
   EXPECT_EQ(bar()->barStyle(), ui::NavigationBar::BarStyle::black) << "left alone from 13 on";
+}
+
+TEST_F(BaseScreensTest, EachOpeningOfTheSearchRestylesTheHostBarThroughTheQueryScreen) {
+  const auto kit = searchkit::KeloSearchKit::sharedInstance();
+  kit->setSuggestionNavColorAsThemeColor(false);
+  const ui::TextAttributes title{searchkit::ThemeService::NormalTheme().navigationTitleFont(), ui::Color::white(),
+                                 std::nullopt, std::nullopt};
+  for (int opening = 1; opening <= 2; ++opening) {
+    // The host's own styling, which the search replaces.
+    bar()->setBarTintColor(ui::Color::red());
+    bar()->setTintColor(ui::Color::red());
+    bar()->setTitleTextAttributes({ui::Font::systemFont(9), ui::Color::red(), "link", true});
+    kit->openSearchUI(host, nullptr);
+    drainMain();
+    const auto query = std::dynamic_pointer_cast<searchkit::SearchQueryViewController>(navigation->topViewController());
+    ASSERT_TRUE(query) << opening;
+    ASSERT_TRUE(bar()->barTintColor());
+    EXPECT_EQ(bar()->barTintColor()->resolved(kBaseScreensLight), ui::Color::white()) << opening;
+    EXPECT_EQ(bar()->barTintColor()->resolved(kBaseScreensDark), searchkit::colorFromRGB(0x0F0F0F)) << opening;
+    ASSERT_TRUE(bar()->tintColor());
+    EXPECT_EQ(bar()->tintColor()->resolved(kBaseScreensLight), ui::Color::gray()) << opening;
+    EXPECT_EQ(bar()->tintColor()->resolved(kBaseScreensDark), ui::Color::white()) << opening;
+    EXPECT_EQ(bar()->titleTextAttributes(), title) << opening;
+    query->backButtonPressed();
+    drainMain();
+    ASSERT_EQ(navigation->topViewController(), host);
+  }
 }
 
 }  // namespace

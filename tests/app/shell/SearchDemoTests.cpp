@@ -1,0 +1,131 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/PVSearchUtil.h"
+#include "deviceshell/DeviceShell.h"
+#include "deviceshell/ShellServers.h"
+#include "platform/foundation/DeviceDirectory.h"
+#include "platform/ui/AssetCatalog.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Color.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/TabBarController.h"
+#include "platform/ui/TraitCollection.h"
+#include "platform/ui/Window.h"
+#include "search_ui/SearchQueryViewController.h"
+#include "search_ui/Utils/ColorExtensions.h"
+#include "search_ui/Views/KSSnackBar.h"
+#include "tests/app/shell/DemoScriptFixture.h"
+#include "tests/search_ui/Sqlite3Tool.h"
+
+namespace shelltest {
+namespace {
+
+namespace ui = platform::ui;
+
+const ui::TraitCollection kSearchDemoLight{ui::UserInterfaceStyle::light};
+const ui::TraitCollection kSearchDemoDark{ui::UserInterfaceStyle::dark};
+// The app's catalogue colours and title font, set apart from the kit's own defaults.
+const ui::Color kSearchDemoBackground = searchkit::colorFromRGB(0xF4F5FA);
+const ui::Color kSearchDemoTitle = searchkit::colorFromRGB(0x1B2240);
+constexpr const char* kSearchDemoTitleFont = "NunitoSans-SemiBold";
+
+// The search demo on a phone the app was never started on, against the local servers.
+class SearchDemoTest : public DemoScriptTest {
+ protected:
+  SearchDemoTest() {
+    deviceshell::ShellServers::prepareForSignIn(server());
+    auto& assets = ui::AssetCatalog::shared();
+    assets.registerColor("PVDefaultBG", kSearchDemoBackground);
+    assets.registerColor("PVDarkTitle", kSearchDemoTitle);
+    assets.registerFont(kSearchDemoTitleFont);
+  }
+  ~SearchDemoTest() override { searchkit::KSSnackBar::reset(); }
+
+  std::vector<localkelo::RecordedRequest> warmUps() {
+    std::vector<localkelo::RecordedRequest> matching;
+    for (const auto& request : kelo.search().requests()) {
+      if (request.path == "/api/warmup") matching.push_back(request);
+    }
+    return matching;
+  }
+  // The navigation stack of the shell's selected tab.
+  std::shared_ptr<ui::NavigationController> selectedStack() {
+    const auto window = app->window();
+    const auto tabs = window ? std::dynamic_pointer_cast<ui::TabBarController>(window->rootViewController()) : nullptr;
+    return tabs ? std::dynamic_pointer_cast<ui::NavigationController>(tabs->selectedViewController()) : nullptr;
+  }
+};
+
+TEST_F(SearchDemoTest, ATypedQueryIsRecordedAndAnEmptyOneShowsTheSnackbarAboveTheKeyboard) {
+  const auto run = runScript("demo-search.keyvant");
+  ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
+
+  // The warm-up after sign-in carries a token the accounts server granted Asha with the search scopes.
+  ASSERT_TRUE(pumpUntil([this] { return !warmUps().empty(); }));
+  const auto authorization = warmUps().front().header("Authorization").value_or("");
+  const std::string scheme = "Kelo-oauthtoken ";
+  ASSERT_EQ(authorization.rfind(scheme, 0), 0u) << authorization;
+  const auto granted = server().tokens().grantOf(authorization.substr(scheme.size()));
+  ASSERT_TRUE(granted) << authorization;
+  EXPECT_EQ(granted->kuid, "1001");
+  EXPECT_THAT(granted->scopes, ::testing::IsSupersetOf(keyvant::PVSearchUtil().getScopes()));
+
+  const auto opened = between(run.output, "tap Search", "type");
+  EXPECT_NE(opened.find(" Search across Kelo..."), std::string::npos) << opened;
+  const auto file = platform::DeviceDirectory::documents() / "KeloSearchKit_Model.sqlite";
+  EXPECT_EQ(searchkittest::runSqlite3(
+                file, "SELECT account_kuid, mention_kuid, search_query, result_count FROM SearchHistory;", device.path()),
+            "1001|-1|quarterly report|0\n");
+  EXPECT_NE(between(run.output, "return", "wait").find("SearchResultsViewController"), std::string::npos);
+  const auto left = between(run.output, "tap Back", "wait");
+  EXPECT_NE(left.find("PVAuthHomeViewController"), std::string::npos) << "home again: " << left;
+
+  // Return on the empty query: the snackbar on the keyboard, gone three seconds later.
+  const auto secondReturn = run.output.rfind("> return");
+  ASSERT_NE(secondReturn, std::string::npos);
+  const auto refused = between(run.output.substr(secondReturn), "return", "clock +3");
+  EXPECT_NE(refused.find("placeholder \" Search across Kelo...\" (editing)"), std::string::npos) << refused;
+  EXPECT_NE(refused.find("Overlay\n  Label \"Please enter a query to search\"\n  Button \"DISMISS\""),
+            std::string::npos)
+      << refused;
+  const auto later = between(run.output, "clock +3");
+  EXPECT_EQ(later.find("Please enter a query to search"), std::string::npos) << later;
+  const auto bar = searchkit::KSSnackBar::PreviousInst();
+  ASSERT_TRUE(bar);
+  EXPECT_EQ(bar->actionButton()->currentTitle(), "DISMISS");
+  EXPECT_EQ(bar->actionButton()->titleColor(), searchkit::colorFromRGB(0xEE4A72)) << "the app's dismiss colour";
+  const auto window = app->window();
+  ASSERT_TRUE(window);
+  // It slid away behind the keyboard's top edge, the keyboard still up.
+  EXPECT_TRUE(bar->snackbarView()->isHidden());
+  EXPECT_EQ(bar->snackbarView()->frame().minY(), window->bounds().height() - ui::Keyboard::kHeight);
+
+  // The query screen styles the app's bar: its background, gray or white buttons, its title.
+  const auto stack = selectedStack();
+  ASSERT_TRUE(stack);
+  ASSERT_TRUE(std::dynamic_pointer_cast<searchkit::SearchQueryViewController>(stack->topViewController()));
+  const auto& navigationBar = stack->navigationBar();
+  ASSERT_TRUE(navigationBar->barTintColor());
+  EXPECT_EQ(navigationBar->barTintColor()->resolved(kSearchDemoLight), kSearchDemoBackground);
+  EXPECT_EQ(navigationBar->barTintColor()->resolved(kSearchDemoDark), kSearchDemoBackground);
+  ASSERT_TRUE(navigationBar->tintColor());
+  EXPECT_EQ(navigationBar->tintColor()->resolved(kSearchDemoLight), ui::Color::gray());
+  EXPECT_EQ(navigationBar->tintColor()->resolved(kSearchDemoDark), ui::Color::white());
+  const auto& title = navigationBar->titleTextAttributes();
+  ASSERT_TRUE(title.font);
+  EXPECT_EQ(title.font->fontName(), kSearchDemoTitleFont);
+  EXPECT_EQ(title.font->pointSize(), 16);
+  ASSERT_TRUE(title.foregroundColor);
+  EXPECT_EQ(title.foregroundColor->resolved(kSearchDemoLight), kSearchDemoTitle);
+  EXPECT_FALSE(title.link || title.underline) << "exactly the colour and the font";
+}
+
+}  // namespace
+}  // namespace shelltest
