@@ -62,7 +62,7 @@ class ShellCommand {
   // The view (tap, longpress, type), the row's text (row, pick), the action's title (alert), the
   // scanned text or the picture file (scan), the account (attempt), "online" or "offline" (network).
   std::string argument;
-  // What `type` types; the road of an attempt.
+  // What `type` types; the road of an attempt; the row text a `tap` looks in.
   std::string text;
   // The row by its place (a picker's in `row`); absent when the row is named by its text.
   std::optional<platform::ui::IndexPath> row;
