@@ -334,17 +334,6 @@ struct DrawerQRCase {
 
 class DrawerQRTest : public DrawerTest, public ::testing::WithParamInterface<DrawerQRCase> {
  protected:
-  // A pending QR sign-in of the account on the server, and the text its page shows.
-  std::string openQRSignIn(const std::string& kuid, const std::string& tokenId) {
-    localkelo::SignInAttempt pending;
-    pending.tokenId = tokenId;
-    pending.kuid = kuid;
-    pending.road = localkelo::SignInRoad::qr;
-    pending.expiresAtMilliseconds = clock->nowMilliseconds() + localkelo::SignInAttempts::kLifetimeMilliseconds;
-    server().attempts().start(pending);
-    const std::string text = "code=" + tokenId + "&url=https://accounts.kelo.test";
-    return GetParam().textKuid.empty() ? text : text + "&kuid=" + kuid;
-  }
   void passOwnerCheck() {
     ASSERT_TRUE(pumpUntil([] { return platform::auth::OwnerCheckPrompt::shared().isShowing(); }));
     ASSERT_TRUE(platform::auth::OwnerCheckPrompt::shared().answer(platform::device::OwnerCheckAnswer::allow));
@@ -390,7 +379,7 @@ TEST_P(DrawerQRTest, TheScannedSignInIsApprovedAfterTheChecksItNeeds) {
   ASSERT_TRUE(scanner->delegate);
   const auto named = row.textKuid.empty() ? currentKuid().value_or("") : row.textKuid;
   const auto text = named == "3003" ? "code=drawer-qr&url=https://accounts.kelo.test&kuid=3003"
-                                    : openQRSignIn(named, "drawer-qr");
+                                    : openQRSignIn(named, "drawer-qr", !row.textKuid.empty());
   scanner->delegate->didScanQRCodeWithSecret(text);
   if (row.checkAtScan) passOwnerCheck();
   EXPECT_TRUE(pumpUntil([&] { return toastShows(row.toast); })) << (toastTexts().empty() ? "" : toastTexts().back());
