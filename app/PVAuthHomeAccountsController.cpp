@@ -222,17 +222,17 @@ void PVAuthHomeAccountsController::prepare(ui::StoryboardSegue& segue, const std
 
 void PVAuthHomeAccountsController::showScanQRScreen(
     const std::shared_ptr<ui::ViewController>& viewController) {
-  QRSignInApproval::dismissThenScan(viewController, [weak = std::weak_ptr(sharedAs<PVAuthHomeAccountsController>())] {
-    if (const auto drawer = weak.lock()) drawer->showScanScreen();
-  });
+  QRSignInApproval::dismissThenScan(viewController,
+                                    [weak = std::weak_ptr(sharedAs<PVAuthHomeAccountsController>())] {
+                                      if (const auto drawer = weak.lock()) drawer->showScanScreen();
+                                    });
 }
 
 void PVAuthHomeAccountsController::showScanScreen() {
   QRSignInApproval::showScanScreen(
       sharedAs<PVAuthHomeAccountsController>(),
-      [weak = std::weak_ptr(sharedAs<PVAuthHomeAccountsController>())]() -> std::shared_ptr<ui::ViewController> {
-        return weak.lock();
-      },
+      [weak = std::weak_ptr(sharedAs<PVAuthHomeAccountsController>())]()
+          -> std::shared_ptr<ui::ViewController> { return weak.lock(); },
       std::weak_ptr<ScanQRDelegate>(sharedAs<PVAuthHomeAccountsController>()));
 }
 

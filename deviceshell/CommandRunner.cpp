@@ -75,7 +75,8 @@ ActionResult CommandRunner::dispatch(const ShellCommand& command) {
   switch (command.kind) {
     case Kind::tap:
       if (!command.text.empty()) {
-        return onAppScreen([&] { return driver_.tapInRow(platform::ui::ViewQuery::any(command.argument), command.text); });
+        return onAppScreen(
+            [&] { return driver_.tapInRow(platform::ui::ViewQuery::any(command.argument), command.text); });
       }
       return tap(command.argument);
     case Kind::longPress:

@@ -369,14 +369,16 @@ ActionResult ScreenDriver::tapInRow(const ViewQuery& query, const std::string& r
         row,
         [&](const std::shared_ptr<View>& view) {
           for (auto kind : kKindsOfAny) {
-            if ((query.kind == ViewQuery::Kind::any || query.kind == kind) && matches(*view, kind, query.value)) {
+            if ((query.kind == ViewQuery::Kind::any || query.kind == kind) &&
+                matches(*view, kind, query.value)) {
               found = view;
             }
           }
           return !found;
         },
         true);
-    if (!found) return ActionResult::failure(query.description() + " is not in the row showing \"" + rowText + "\"");
+    if (!found)
+      return ActionResult::failure(query.description() + " is not in the row showing \"" + rowText + "\"");
     return deliverTap(found, query.description());
   });
 }

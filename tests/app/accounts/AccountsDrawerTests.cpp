@@ -366,13 +366,14 @@ TEST_P(DrawerQRTest, TheScannedSignInIsApprovedAfterTheChecksItNeeds) {
   if (account->isBiometric) passOwnerCheck();
   if (row.viaSheet) {
     ASSERT_TRUE(pumpUntil([&] {
-      return std::dynamic_pointer_cast<keyvant::PVTOTPViewController>(drawer->presentedViewController()) != nullptr;
+      return std::dynamic_pointer_cast<keyvant::PVTOTPViewController>(drawer->presentedViewController()) !=
+             nullptr;
     }));
     drawer->showScanQRScreen(drawer->presentedViewController());
   }
   ASSERT_TRUE(pumpUntil([&] {
-    return std::dynamic_pointer_cast<keyvant::PVAuthCodeScanQRViewController>(drawer->presentedViewController()) !=
-           nullptr;
+    return std::dynamic_pointer_cast<keyvant::PVAuthCodeScanQRViewController>(
+               drawer->presentedViewController()) != nullptr;
   }));
   const auto scanner =
       std::dynamic_pointer_cast<keyvant::PVAuthCodeScanQRViewController>(drawer->presentedViewController());
@@ -382,7 +383,8 @@ TEST_P(DrawerQRTest, TheScannedSignInIsApprovedAfterTheChecksItNeeds) {
                                     : openQRSignIn(named, "drawer-qr", !row.textKuid.empty());
   scanner->delegate->didScanQRCodeWithSecret(text);
   if (row.checkAtScan) passOwnerCheck();
-  EXPECT_TRUE(pumpUntil([&] { return toastShows(row.toast); })) << (toastTexts().empty() ? "" : toastTexts().back());
+  EXPECT_TRUE(pumpUntil([&] { return toastShows(row.toast); }))
+      << (toastTexts().empty() ? "" : toastTexts().back());
   EXPECT_TRUE(waitUntilIdle());
   drainMain();
   EXPECT_FALSE(platform::auth::OwnerCheckPrompt::shared().isShowing()) << "no check beyond the expected ones";

@@ -83,7 +83,8 @@ TEST_F(HomeDemoTest, HomeShowsTheCardStripAndCodeApprovesAScannedSignInSwitchesA
   ASSERT_NE(switched.rfind("> wait"), std::string::npos) << switched;
   const auto redrawn = switched.substr(switched.rfind("> wait"));
   EXPECT_NE(redrawn.find("Label \"Ravi Kumar\""), std::string::npos) << redrawn;
-  EXPECT_EQ(redrawn.find("Button \"Scan\""), std::string::npos) << "his secondary card has no Scan: " << redrawn;
+  EXPECT_EQ(redrawn.find("Button \"Scan\""), std::string::npos)
+      << "his secondary card has no Scan: " << redrawn;
   const auto current = keyvant::PVUserHandler::shared()->getCurrentUser();
   ASSERT_TRUE(current);
   EXPECT_EQ(current->kuid, "1002");

@@ -11,9 +11,9 @@
 #include "app/MultiUserUtil/PVUserHandler.h"
 #include "app/PVAuthHomeAccountsController.h"
 #include "app/PVEditMFAViewController.h"
-#include "app/PVPopUpAlertController.h"
 #include "app/PVEnvironment.h"
 #include "app/PVPWPrefController.h"
+#include "app/PVPopUpAlertController.h"
 #include "app/PVTOTPViewController.h"
 #include "app/PVUIUtil.h"
 #include "app/SlideInPresentationManager.h"
@@ -379,13 +379,15 @@ TEST_F(HomeScreenTest, TheDrawerOpensFullScreenAndItsSwitchRedrawsHome) {
   ASSERT_TRUE(stack && !stack->viewControllers().empty());
   EXPECT_EQ(stack->modalPresentationStyle(), ui::ModalPresentationStyle::fullScreen);
   EXPECT_EQ(events->events, std::vector<int>{43});
-  const auto drawer = std::dynamic_pointer_cast<keyvant::PVAuthHomeAccountsController>(stack->viewControllers().front());
+  const auto drawer =
+      std::dynamic_pointer_cast<keyvant::PVAuthHomeAccountsController>(stack->viewControllers().front());
   ASSERT_TRUE(drawer);
   EXPECT_EQ(drawer->delegate.lock().get(), static_cast<keyvant::SwitchAccountDelegate*>(home.get()));
 
   drawer->changeCurrentAccount(keyvant::PVUserHandler::shared()->getUser("2002"));
   settle();
-  const auto popUp = std::dynamic_pointer_cast<keyvant::PVPopUpAlertController>(drawer->presentedViewController());
+  const auto popUp =
+      std::dynamic_pointer_cast<keyvant::PVPopUpAlertController>(drawer->presentedViewController());
   ASSERT_TRUE(popUp);
   ASSERT_TRUE(screen.tap(popUp->button1.lock()));
   settle();

@@ -51,7 +51,8 @@ std::vector<std::string> SignOutFixture::savedKuids() {
   return keyvant::PVUserHandler::getKUIDsList().value_or(std::vector<std::string>{});
 }
 
-std::string SignOutFixture::openQRSignIn(const std::string& kuid, const std::string& tokenId, bool namesAccount) {
+std::string SignOutFixture::openQRSignIn(const std::string& kuid, const std::string& tokenId,
+                                         bool namesAccount) {
   localkelo::SignInAttempt pending;
   pending.tokenId = tokenId;
   pending.kuid = kuid;
