@@ -10,7 +10,6 @@
 #include "app/MultiUserUtil/PVProfile.h"
 #include "app/MultiUserUtil/PVUser.h"
 #include "app/MultiUserUtil/PVUserHandler.h"
-#include "app/PVAuthCodeScanQRViewController.h"
 #include "app/PVAuthHomeAccountCell.h"
 #include "app/PVAuthHomeMFACell.h"
 #include "app/PVAuthHomeNoMFACell.h"
@@ -19,18 +18,16 @@
 #include "app/PVBiometricAuthenticator.h"
 #include "app/PVTOTPViewController.h"
 #include "app/PVUIUtil.h"
-#include "app/ScanQRDelegate.h"
+#include "app/QRSignInApproval.h"
 #include "app/SlideInPresentationManager.h"
 #include "app/SwitchAccountDelegate.h"
 #include "app/UIViewControllerExtension.h"
 #include "app/Utils/Localized.h"
-#include "platform/foundation/DispatchQueue.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/Storyboard.h"
 #include "platform/ui/StoryboardSegue.h"
 #include "platform/ui/TableView.h"
 
@@ -183,13 +180,16 @@ void PVAuthHomeAccountsController::didChangeCurrentAccount() {
 
 void PVAuthHomeAccountsController::afterOwnerCheck(const PVUser& user,
                                                    std::function<void(PVAuthHomeAccountsController&)> next) {
+  ownerCheckPassed_ = false;
   if (!user.isBiometric) return next(*this);
   PVBiometricAuthenticator::showBiometricConfirmation(
       sharedAs<PVAuthHomeAccountsController>(),
       [weak = std::weak_ptr(sharedAs<PVAuthHomeAccountsController>()),
        next](std::optional<platform::Error> error) {
         const auto drawer = weak.lock();
-        if (drawer && !error) next(*drawer);
+        if (!drawer || error) return;
+        drawer->ownerCheckPassed_ = true;
+        next(*drawer);
       });
 }
 
@@ -222,24 +222,24 @@ void PVAuthHomeAccountsController::prepare(ui::StoryboardSegue& segue, const std
 
 void PVAuthHomeAccountsController::showScanQRScreen(
     const std::shared_ptr<ui::ViewController>& viewController) {
-  platform::DispatchQueue::main()->async([weak = std::weak_ptr(sharedAs<PVAuthHomeAccountsController>()),
-                                          sheet = std::weak_ptr<ui::ViewController>(viewController)] {
-    const auto shown = sheet.lock();
-    if (!shown) return;
-    shown->dismiss(true, [weak] {
-      if (const auto drawer = weak.lock()) drawer->showScanScreen();
-    });
-  });
+  QRSignInApproval::dismissThenScan(viewController,
+                                    [weak = std::weak_ptr(sharedAs<PVAuthHomeAccountsController>())] {
+                                      if (const auto drawer = weak.lock()) drawer->showScanScreen();
+                                    });
 }
 
 void PVAuthHomeAccountsController::showScanScreen() {
-  const auto board = storyboard();
-  if (!board) return;
-  const auto scanner = std::dynamic_pointer_cast<PVAuthCodeScanQRViewController>(
-      board->instantiateViewController("PVAuthCodeScanQRViewController"));
-  if (!scanner) return;
-  scanner->delegate = scanQRApproval.lock();
-  present(scanner, true);
+  QRSignInApproval::showScanScreen(
+      sharedAs<PVAuthHomeAccountsController>(),
+      [weak = std::weak_ptr(sharedAs<PVAuthHomeAccountsController>())]()
+          -> std::shared_ptr<ui::ViewController> { return weak.lock(); },
+      std::weak_ptr<ScanQRDelegate>(sharedAs<PVAuthHomeAccountsController>()));
+}
+
+void PVAuthHomeAccountsController::didScanQRCodeWithSecret(const std::string& secret) {
+  // The drawer has no code-sheet check that covers other accounts: their own check always runs.
+  QRSignInApproval::approve(sharedAs<PVAuthHomeAccountsController>(), secret,
+                            {.ownerCheckPassed = ownerCheckPassed_, .checkCoversOtherAccounts = false});
 }
 
 }  // namespace keyvant

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/MultiAccountsDelegate.h"
+#include "app/ScanQRDelegate.h"
 #include "app/ShowScanQRScreen.h"
 #include "platform/ui/TableViewDataSource.h"
 #include "platform/ui/TableViewDelegate.h"
@@ -19,7 +20,6 @@ class TableView;
 namespace keyvant {
 
 class PVUser;
-class ScanQRDelegate;
 class SlideInPresentationManager;
 class SwitchAccountDelegate;
 
@@ -30,7 +30,8 @@ class PVAuthHomeAccountsController : public platform::ui::ViewController,
                                      public platform::ui::TableViewDataSource,
                                      public platform::ui::TableViewDelegate,
                                      public MultiAccountsDelegate,
-                                     public ShowScanQRScreen {
+                                     public ShowScanQRScreen,
+                                     public ScanQRDelegate {
  public:
   static constexpr const char* kTOTPSegue = "PVTOTPViewController";
   static constexpr double kFooterHeight = 60;
@@ -41,8 +42,6 @@ class PVAuthHomeAccountsController : public platform::ui::ViewController,
   std::vector<std::shared_ptr<PVUser>> allUsersArr;
   // Told when another account became current (home). Weak: home presents the drawer.
   std::weak_ptr<SwitchAccountDelegate> delegate;
-  // The QR approval that reads what the drawer's scanner read.
-  std::weak_ptr<ScanQRDelegate> scanQRApproval;
 
   std::shared_ptr<SlideInPresentationManager> slideInTransitioningDelegate();
 
@@ -50,8 +49,9 @@ class PVAuthHomeAccountsController : public platform::ui::ViewController,
   using ViewController::dismiss;
   // The close control's action.
   virtual void dismiss(platform::ui::Control& sender);
-  // Opens the QR scanner over the drawer.
+  // Camera permission, then the QR scanner over the drawer.
   virtual void showScanScreen();
+  void didScanQRCodeWithSecret(const std::string& secret) override;
 
   double heightForHeader(platform::ui::TableView& tableView, int section) override;
   std::shared_ptr<platform::ui::View> viewForHeader(platform::ui::TableView& tableView, int section) override;
@@ -78,10 +78,13 @@ class PVAuthHomeAccountsController : public platform::ui::ViewController,
  private:
   // The cards ticked anew; with a home, home redraws and the drawer closes.
   void didChangeCurrentAccount();
-  // Runs `next` at once, or after a passed owner check when the account asks for one.
+  // Runs `next` at once, or after a passed owner check when the account asks for one; a row's
+  // action begins a new flow.
   void afterOwnerCheck(const PVUser& user, std::function<void(PVAuthHomeAccountsController&)> next);
 
   std::shared_ptr<SlideInPresentationManager> slideInTransitioningDelegate_;
+  // An owner check passed on the way to the scanner (the row's scan or its code sheet).
+  bool ownerCheckPassed_ = false;
 };
 
 }  // namespace keyvant

@@ -9,6 +9,7 @@
 #include "app/MultiUserUtil/MFAModes.h"
 #include "app/MultiUserUtil/PVUser.h"
 #include "app/MultiUserUtil/PVUserHandler.h"
+#include "app/PVAuthHomeAccountsController.h"
 #include "app/PVBiometricAuthenticator.h"
 #include "app/PVDIYContainerViewController.h"
 #include "app/PVEditMFAViewController.h"
@@ -612,6 +613,11 @@ void PVAuthHomeViewController::prepare(ui::StoryboardSegue& segue, const std::an
   if (const auto edit = firstScreenOf<PVEditMFAViewController>(destination)) {
     edit->showClose = true;
     edit->editMode = true;
+  }
+  if (const auto drawer = firstScreenOf<PVAuthHomeAccountsController>(destination)) {
+    KAnalytics::trackEvent(KAEventType::AUTHENTICATION_ACCOUNT_CHOOSER_CLICKED);
+    destination->setModalPresentationStyle(ui::ModalPresentationStyle::fullScreen);
+    drawer->delegate = std::weak_ptr<SwitchAccountDelegate>(sharedAs<Home>());
   }
 }
 

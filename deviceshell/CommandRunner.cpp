@@ -79,6 +79,10 @@ ActionResult CommandRunner::dispatch(const ShellCommand& command) {
   const auto target = platform::ui::ViewQuery::any(command.argument);
   switch (command.kind) {
     case Kind::tap:
+      if (!command.text.empty()) {
+        return onAppScreen(
+            [&] { return driver_.tapInRow(platform::ui::ViewQuery::any(command.argument), command.text); });
+      }
       return tap(command.argument);
     case Kind::longPress:
       return onAppScreen([&] { return driver_.longPress(target); });

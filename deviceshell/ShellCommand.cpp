@@ -154,6 +154,20 @@ Parser withText(std::string name, std::string what) {
   };
 }
 
+// "tap TARGET in ROW" names a control that every row repeats by the row's text.
+bool parseTap(ArgumentReader& arguments, ShellCommand& command, std::string& error) {
+  auto inRow = arguments;
+  const auto target = inRow.next();
+  if (target && inRow.skipFlag("in") && !inRow.atEnd()) {
+    auto row = inRow.remainder();
+    if (!row) return false;
+    command.argument = target->value;
+    command.text = std::move(row->value);
+    return true;
+  }
+  return withText("tap", "a target")(arguments, command, error);
+}
+
 bool parseType(ArgumentReader& arguments, ShellCommand& command, std::string& error) {
   auto target = arguments.next();
   if (!target) return reject(error, "type needs a target and a text");
@@ -291,7 +305,9 @@ struct Grammar {
 const std::map<std::string, Grammar, std::less<>>& grammar() {
   using Kind = ShellCommand::Kind;
   static const std::map<std::string, Grammar, std::less<>> commands = {
-      {"tap", {Kind::tap, withText("tap", "a target"), "tap TARGET", "taps a button, field, row or link"}},
+      {"tap",
+       {Kind::tap, parseTap, "tap TARGET [in ROW]",
+        "taps a button, field, row or link; with ROW, the one in the table row showing that text"}},
       {"longpress",
        {Kind::longPress, withText("longpress", "a target"), "longpress TARGET",
         "presses and holds the target"}},

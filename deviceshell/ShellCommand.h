@@ -65,7 +65,7 @@ class ShellCommand {
   // scanned text or the picture file (scan, photo), the account (attempt), "online" or "offline"
   // (network).
   std::string argument;
-  // What `type` types; the road of an attempt.
+  // What `type` types; the road of an attempt; the row text a `tap` looks in.
   std::string text;
   // The row by its place (a picker's in `row`); absent when the row is named by its text.
   std::optional<platform::ui::IndexPath> row;

@@ -359,6 +359,30 @@ ActionResult ScreenDriver::pressReturn() {
   });
 }
 
+ActionResult ScreenDriver::tapInRow(const ViewQuery& query, const std::string& rowText) {
+  return act([&] {
+    std::shared_ptr<View> row = find(ViewQuery::text(rowText));
+    while (row && !std::dynamic_pointer_cast<Cell>(row)) row = row->superview();
+    if (!row) return ActionResult::failure("no visible row shows \"" + rowText + "\"");
+    std::shared_ptr<View> found;
+    VisibleHierarchy::walk(
+        row,
+        [&](const std::shared_ptr<View>& view) {
+          for (auto kind : kKindsOfAny) {
+            if ((query.kind == ViewQuery::Kind::any || query.kind == kind) &&
+                matches(*view, kind, query.value)) {
+              found = view;
+            }
+          }
+          return !found;
+        },
+        true);
+    if (!found)
+      return ActionResult::failure(query.description() + " is not in the row showing \"" + rowText + "\"");
+    return deliverTap(found, query.description());
+  });
+}
+
 ActionResult ScreenDriver::ready() {
   if (!DispatchQueue::isMainThread()) {
     return ActionResult::failure("the screen driver runs on the main thread only");

@@ -54,6 +54,9 @@ class ScreenDriver {
   ActionResult goBack();
   // The keyboard's return key, in the text field being edited.
   ActionResult pressReturn();
+  // Taps the view `query` names inside the visible table row that shows the text `rowText`, for
+  // controls that every row repeats.
+  ActionResult tapInRow(const ViewQuery& query, const std::string& rowText);
 
  private:
   // Success, or why the driver cannot act now.

@@ -59,6 +59,8 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"TapWithABareTarget", "tap Next", "tap [Next]"},
         LineCase{"TapTakesTheRestOfTheLine", "  tap   Sign in  ", "tap [Sign in]"},
         LineCase{"TapWithAQuotedTarget", R"(tap "Say \"hi\" \\ now")", R"(tap [Say "hi" \ now])"},
+        LineCase{"TapInARow", "tap buttonTick in \"Ravi Kumar\"", "tap [buttonTick] text [Ravi Kumar]"},
+        LineCase{"TapEndingInInIsATarget", "tap Sign in", "tap [Sign in]"},
         LineCase{"LongPress", "longpress code-card", "longpress [code-card]"},
         LineCase{"TypeIntoABareTarget", "type email  me@kelo.test ", "type [email] text [me@kelo.test]"},
         LineCase{"TypeKeepsBlanksInTheText", "type \"Full name\" Ada  Lovelace",

@@ -7,6 +7,7 @@
 #include "app/MultiUserUtil/PVDevice.h"
 #include "app/MultiUserUtil/PVProfile.h"
 #include "app/MultiUserUtil/PVUser.h"
+#include "app/MultiUserUtil/PVUserHandler.h"
 #include "app/PVAuthCodeScanQRViewController.h"
 #include "app/PVAuthHomeAccountsController.h"
 #include "app/PVAuthHomeMFACell.h"
@@ -19,6 +20,7 @@
 #include "app/SlideInPresentationManager.h"
 #include "app/SwitchAccountDelegate.h"
 #include "app/UIStoryboardExtension.h"
+#include "platform/auth/OwnerCheckPrompt.h"
 #include "platform/device/DeviceProfile.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -38,12 +40,6 @@ class DrawerRecordingHome : public keyvant::SwitchAccountDelegate {
  public:
   void didSwitchAccount(const std::shared_ptr<platform::ui::ViewController>&) override { ++switches; }
   int switches = 0;
-};
-
-class DrawerRecordingApproval : public keyvant::ScanQRDelegate {
- public:
-  void didScanQRCodeWithSecret(const std::string& secret) override { texts.push_back(secret); }
-  std::vector<std::string> texts;
 };
 
 struct DrawerAccountState {
@@ -75,7 +71,6 @@ class DrawerTest : public signouttest::SignOutFixture {
     const auto drawer =
         std::dynamic_pointer_cast<PVAuthHomeAccountsController>(stack->viewControllers().front());
     if (withHome) drawer->delegate = home;
-    drawer->scanQRApproval = approval;
     stack->setModalPresentationStyle(platform::ui::ModalPresentationStyle::fullScreen);
     appRoot()->present(stack, false);
     drainMain();
@@ -104,7 +99,6 @@ class DrawerTest : public signouttest::SignOutFixture {
   }
 
   std::shared_ptr<DrawerRecordingHome> home = std::make_shared<DrawerRecordingHome>();
-  std::shared_ptr<DrawerRecordingApproval> approval = std::make_shared<DrawerRecordingApproval>();
 };
 
 TEST_F(DrawerTest, TheCurrentAccountComesFirstAndTheOthersKeepTheirStoredOrder) {
@@ -304,7 +298,7 @@ TEST_F(DrawerTest, AnAccountThatAsksForTheOwnerCheckOpensNothingWhenItFails) {
   }));
   const auto scanner =
       std::dynamic_pointer_cast<keyvant::PVAuthCodeScanQRViewController>(drawer->presentedViewController());
-  EXPECT_EQ(scanner->delegate, approval);
+  EXPECT_EQ(scanner->delegate.get(), static_cast<keyvant::ScanQRDelegate*>(drawer.get()));
 }
 
 TEST_F(DrawerTest, TheSheetsScanOptionComesBackToTheDrawersScanner) {
@@ -322,6 +316,115 @@ TEST_F(DrawerTest, TheSheetsScanOptionComesBackToTheDrawersScanner) {
     return std::dynamic_pointer_cast<keyvant::PVAuthCodeScanQRViewController>(
                drawer->presentedViewController()) != nullptr;
   }));
+}
+
+// The drawer's QR road against the accounts server: the owner check on the way (the row's scan or
+// its code sheet) covers the current account only; another account that asks is always checked.
+struct DrawerQRCase {
+  std::string name;
+  std::string row;
+  bool viaSheet;
+  bool currentBiometric;
+  bool otherBiometric;
+  // The text's KUID; empty for none.
+  std::string textKuid;
+  bool checkAtScan;
+  std::string toast;
+};
+
+class DrawerQRTest : public DrawerTest, public ::testing::WithParamInterface<DrawerQRCase> {
+ protected:
+  void passOwnerCheck() {
+    ASSERT_TRUE(pumpUntil([] { return platform::auth::OwnerCheckPrompt::shared().isShowing(); }));
+    ASSERT_TRUE(platform::auth::OwnerCheckPrompt::shared().answer(platform::device::OwnerCheckAnswer::allow));
+  }
+};
+
+TEST_P(DrawerQRTest, TheScannedSignInIsApprovedAfterTheChecksItNeeds) {
+  const auto& row = GetParam();
+  signInWith("1001", {1, true}, true);
+  signInWith("2002", {1, true});
+  editAccount("1001", [&](PVUser& user) {
+    user.isBiometric = row.currentBiometric;
+    user.totpSecret = "GEZDGNBVGY3TQOJQ";
+  });
+  editAccount("2002", [&](PVUser& user) {
+    user.isBiometric = row.otherBiometric;
+    user.totpSecret = "GEZDGNBVGY3TQOJQ";
+  });
+  platform::device::DeviceProfile::update(
+      [](platform::device::DeviceSettings& settings) { settings.ownerCheckAnswer.reset(); });
+  const auto drawer = openDrawer();
+  ASSERT_TRUE(drawer);
+  const auto account = keyvant::PVUserHandler::shared()->getUser(row.row);
+  ASSERT_TRUE(account);
+  if (row.viaSheet) {
+    drawer->showTOTP(account);
+  } else {
+    drawer->showScanQR(account);
+  }
+  if (account->isBiometric) passOwnerCheck();
+  if (row.viaSheet) {
+    ASSERT_TRUE(pumpUntil([&] {
+      return std::dynamic_pointer_cast<keyvant::PVTOTPViewController>(drawer->presentedViewController()) !=
+             nullptr;
+    }));
+    drawer->showScanQRScreen(drawer->presentedViewController());
+  }
+  ASSERT_TRUE(pumpUntil([&] {
+    return std::dynamic_pointer_cast<keyvant::PVAuthCodeScanQRViewController>(
+               drawer->presentedViewController()) != nullptr;
+  }));
+  const auto scanner =
+      std::dynamic_pointer_cast<keyvant::PVAuthCodeScanQRViewController>(drawer->presentedViewController());
+  ASSERT_TRUE(scanner->delegate);
+  const auto named = row.textKuid.empty() ? currentKuid().value_or("") : row.textKuid;
+  const auto text = named == "3003" ? "code=drawer-qr&url=https://accounts.kelo.test&kuid=3003"
+                                    : openQRSignIn(named, "drawer-qr", !row.textKuid.empty());
+  scanner->delegate->didScanQRCodeWithSecret(text);
+  if (row.checkAtScan) passOwnerCheck();
+  EXPECT_TRUE(pumpUntil([&] { return toastShows(row.toast); }))
+      << (toastTexts().empty() ? "" : toastTexts().back());
+  EXPECT_TRUE(waitUntilIdle());
+  drainMain();
+  EXPECT_FALSE(platform::auth::OwnerCheckPrompt::shared().isShowing()) << "no check beyond the expected ones";
+  const auto attempt = server().attempts().find("drawer-qr");
+  if (row.toast == "Invalid QR code") {
+    EXPECT_FALSE(attempt);
+    return;
+  }
+  ASSERT_TRUE(attempt);
+  EXPECT_EQ(attempt->status, 1);
+  EXPECT_EQ(attempt->modePref, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Flows, DrawerQRTest,
+    ::testing::Values(
+        DrawerQRCase{"NoKuidCurrentAsksWithoutACheckSoFar", "2002", false, true, false, "", true, "Success"},
+        DrawerQRCase{"NoKuidCurrentCheckedOnTheWay", "1001", false, true, false, "", false, "Success"},
+        DrawerQRCase{"CurrentCheckedOnTheWay", "1001", false, true, false, "1001", false, "Success!"},
+        DrawerQRCase{"CurrentCheckedForTheSheet", "1001", true, true, false, "1001", false, "Success!"},
+        DrawerQRCase{"CurrentFromASheetWithoutCheck", "2002", true, true, false, "1001", true, "Success!"},
+        DrawerQRCase{"CurrentWithoutBiometrics", "2002", false, false, false, "1001", false, "Success!"},
+        DrawerQRCase{"OtherAlwaysAsks", "2002", false, false, true, "2002", true, "Success!"},
+        DrawerQRCase{"OtherAsksAfterTheCurrentsCheck", "1001", false, true, true, "2002", true, "Success!"},
+        DrawerQRCase{"OtherWithoutBiometrics", "1001", false, false, false, "2002", false, "Success!"},
+        DrawerQRCase{"UnknownAccount", "1001", false, false, false, "3003", false, "Invalid QR code"}),
+    [](const ::testing::TestParamInfo<DrawerQRCase>& info) { return info.param.name; });
+
+TEST_F(DrawerTest, ADeniedCameraOffersTheSettingsInsteadOfTheScanner) {
+  signInWith("1001", {1, true}, true);
+  platform::device::DeviceProfile::update([](platform::device::DeviceSettings& settings) {
+    settings.camera.status = platform::device::PermissionStatus::denied;
+  });
+  const auto drawer = openDrawer();
+  ASSERT_TRUE(drawer);
+  drawer->showScanQR(drawer->allUsersArr.front());
+  drainMain();
+  const auto popUp = popUpOver(*drawer);
+  ASSERT_TRUE(popUp);
+  EXPECT_EQ(popUp->labelTitle.lock()->text(), "Permissions needed");
 }
 
 }  // namespace

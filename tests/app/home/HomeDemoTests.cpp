@@ -35,7 +35,7 @@ class HomeDemoTest : public shelltest::DemoScriptTest {
   }
 };
 
-TEST_F(HomeDemoTest, HomeShowsTheCardStripAndCodeAndApprovesAScannedSignIn) {
+TEST_F(HomeDemoTest, HomeShowsTheCardStripAndCodeApprovesAScannedSignInSwitchesAndSavesTheProfile) {
   const std::int64_t start = clock->nowMilliseconds() / 1000;
   ASSERT_NE(start % 30, 0) << "the clock's next half minute lies ahead";
   const auto run = runScript("demo-home.keyvant");
@@ -71,7 +71,29 @@ TEST_F(HomeDemoTest, HomeShowsTheCardStripAndCodeAndApprovesAScannedSignIn) {
   ASSERT_TRUE(approved);
   EXPECT_EQ(approved->status, 1);
   EXPECT_EQ(approved->modePref, 1);
-  EXPECT_NE(between(run.output, "scan code=demo-home-qr").find("Success!"), std::string::npos) << run.output;
+  EXPECT_NE(between(run.output, "scan code=demo-home-qr", "tap viewMultiAccount").find("Success!"),
+            std::string::npos)
+      << run.output;
+
+  // The strip's drawer shows both accounts; Ravi's tick switches and home redraws on his card.
+  const auto drawer = between(run.output, "tap viewMultiAccount", "tap buttonTick in");
+  EXPECT_NE(drawer.find("Label \"Asha Rao\""), std::string::npos) << drawer;
+  EXPECT_NE(drawer.find("Label \"Ravi Kumar\""), std::string::npos) << drawer;
+  const auto switched = between(run.output, "tap buttonTick in", "tap Settings");
+  ASSERT_NE(switched.rfind("> wait"), std::string::npos) << switched;
+  const auto redrawn = switched.substr(switched.rfind("> wait"));
+  EXPECT_NE(redrawn.find("Label \"Ravi Kumar\""), std::string::npos) << redrawn;
+  EXPECT_EQ(redrawn.find("Button \"Scan\""), std::string::npos)
+      << "his secondary card has no Scan: " << redrawn;
+  const auto current = keyvant::PVUserHandler::shared()->getCurrentUser();
+  ASSERT_TRUE(current);
+  EXPECT_EQ(current->kuid, "1002");
+
+  // His profile form, from the settings tab, saved the nick name and the country at the server.
+  const auto profile = server().accounts().profile("1002");
+  ASSERT_TRUE(profile);
+  EXPECT_TRUE(profile->displayName.ends_with(" the second")) << profile->displayName;
+  EXPECT_EQ(profile->country, "DE");
 }
 
 }  // namespace

@@ -31,17 +31,6 @@ class HomeQRFixture : public HomeFixture {
   static void biometrics(const std::string& kuid, bool on) {
     editAccount(kuid, [on](keyvant::PVUser& user) { user.isBiometric = on; });
   }
-  // A pending QR sign-in of the account on the server, and the text its page shows.
-  std::string openQRSignIn(const std::string& kuid, const std::string& tokenId) {
-    localkelo::SignInAttempt pending;
-    pending.tokenId = tokenId;
-    pending.kuid = kuid;
-    pending.road = localkelo::SignInRoad::qr;
-    pending.expiresAtMilliseconds =
-        clock->nowMilliseconds() + localkelo::SignInAttempts::kLifetimeMilliseconds;
-    server().attempts().start(pending);
-    return "code=" + tokenId + "&url=" + kServer + "&kuid=" + kuid;
-  }
   static std::size_t approvalsSent(const std::vector<localkelo::RecordedRequest>& requests) {
     std::size_t count = 0;
     for (const auto& request : requests) count += request.path.ends_with("/pushstatus");

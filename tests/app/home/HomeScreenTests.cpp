@@ -9,9 +9,11 @@
 #include "app/MultiUserUtil/PVDevice.h"
 #include "app/MultiUserUtil/PVUser.h"
 #include "app/MultiUserUtil/PVUserHandler.h"
+#include "app/PVAuthHomeAccountsController.h"
 #include "app/PVEditMFAViewController.h"
 #include "app/PVEnvironment.h"
 #include "app/PVPWPrefController.h"
+#include "app/PVPopUpAlertController.h"
 #include "app/PVTOTPViewController.h"
 #include "app/PVUIUtil.h"
 #include "app/SlideInPresentationManager.h"
@@ -362,6 +364,37 @@ TEST_F(HomeScreenTest, PasswordlessOpensTheSetUpForAModeAndThePromptWithout) {
     stack->presentingViewController()->dismiss(false);
     settle();
   }
+}
+
+TEST_F(HomeScreenTest, TheDrawerOpensFullScreenAndItsSwitchRedrawsHome) {
+  signInAccount("1001", {.mfa = true, .primary = true});
+  signInAccount("2002", {.mfa = true}, false);
+  ASSERT_TRUE(showHome());
+  ASSERT_TRUE(shows(home->viewMFA));
+  events->events.clear();
+  home->showMultiAccounts();
+  settle();
+  const auto stack = std::dynamic_pointer_cast<ui::NavigationController>(
+      shell->presentedViewController() ? shell->presentedViewController() : home->presentedViewController());
+  ASSERT_TRUE(stack && !stack->viewControllers().empty());
+  EXPECT_EQ(stack->modalPresentationStyle(), ui::ModalPresentationStyle::fullScreen);
+  EXPECT_EQ(events->events, std::vector<int>{43});
+  const auto drawer =
+      std::dynamic_pointer_cast<keyvant::PVAuthHomeAccountsController>(stack->viewControllers().front());
+  ASSERT_TRUE(drawer);
+  EXPECT_EQ(drawer->delegate.lock().get(), static_cast<keyvant::SwitchAccountDelegate*>(home.get()));
+
+  drawer->changeCurrentAccount(keyvant::PVUserHandler::shared()->getUser("2002"));
+  settle();
+  const auto popUp =
+      std::dynamic_pointer_cast<keyvant::PVPopUpAlertController>(drawer->presentedViewController());
+  ASSERT_TRUE(popUp);
+  ASSERT_TRUE(screen.tap(popUp->button1.lock()));
+  settle();
+  EXPECT_EQ(home->thisUser->kuid, "2002");
+  EXPECT_TRUE(shows(home->viewSecondary)) << "redrawn on the other account's card";
+  EXPECT_FALSE(shows(home->viewMFA));
+  EXPECT_FALSE(shell->presentedViewController() || home->presentedViewController()) << "the drawer closed";
 }
 
 TEST_F(HomeScreenTest, ShortcutRowsRecordTheirEventsExceptBackupCodes) {

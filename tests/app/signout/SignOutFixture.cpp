@@ -51,6 +51,18 @@ std::vector<std::string> SignOutFixture::savedKuids() {
   return keyvant::PVUserHandler::getKUIDsList().value_or(std::vector<std::string>{});
 }
 
+std::string SignOutFixture::openQRSignIn(const std::string& kuid, const std::string& tokenId,
+                                         bool namesAccount) {
+  localkelo::SignInAttempt pending;
+  pending.tokenId = tokenId;
+  pending.kuid = kuid;
+  pending.road = localkelo::SignInRoad::qr;
+  pending.expiresAtMilliseconds = clock->nowMilliseconds() + localkelo::SignInAttempts::kLifetimeMilliseconds;
+  server().attempts().start(pending);
+  const std::string text = "code=" + tokenId + "&url=https://accounts.kelo.test";
+  return namesAccount ? text + "&kuid=" + kuid : text;
+}
+
 std::vector<std::string> SignOutFixture::toastTexts() const {
   std::vector<std::string> texts;
   for (const auto& toast : appWindow->subviews()) {

@@ -49,6 +49,9 @@ class SignOutFixture : public shelltest::AppShellFixture {
   // The texts of the toasts on the app's window, in order.
   std::vector<std::string> toastTexts() const;
   bool toastShows(const std::string& text) const;
+  // A pending QR sign-in of the account on the accounts server, and the text its page shows
+  // ("code=…&url=…", with "&kuid=…" when it names the account).
+  std::string openQRSignIn(const std::string& kuid, const std::string& tokenId, bool namesAccount = true);
   // The server's answer to every later `method` request of `path`: an error list of `status`.
   void failOnServer(const std::string& method, const std::string& path, int status,
                     const std::string& message);
