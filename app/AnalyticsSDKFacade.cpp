@@ -22,4 +22,22 @@ void AnalyticsSDKFacade::setUserConsentDismissCompletionHandler(ConsentDismissHa
   kanalytics::KAnalytics::setUserConsentDismissCompletionHandler(std::move(handler));
 }
 
+bool AnalyticsSDKFacade::trackingStatus() const { return kanalytics::KAnalytics::trackingStatus(); }
+
+bool AnalyticsSDKFacade::crashReportStatus() const { return kanalytics::KAnalytics::crashReportStatus(); }
+
+bool AnalyticsSDKFacade::pIITrackingStatus() const { return kanalytics::KAnalytics::pIITrackingStatus(); }
+
+void AnalyticsSDKFacade::enableTracking(bool enabled) { kanalytics::KAnalytics::enableTracking(enabled); }
+
+void AnalyticsSDKFacade::setCrashReportStatus(bool enabled) { kanalytics::KAnalytics::setCrashReportStatus(enabled); }
+
+void AnalyticsSDKFacade::trackWithPII(bool enabled) { kanalytics::KAnalytics::trackWithPII(enabled); }
+
+std::optional<std::string> AnalyticsSDKFacade::getLocalizableStringForKey(const std::string& key) const {
+  auto text = kanalytics::KAnalytics::getLocalizableStringForKey(key);
+  if (text.empty() || text == key) return std::nullopt;  // the key itself: no text of its own
+  return text;
+}
+
 }  // namespace keyvant

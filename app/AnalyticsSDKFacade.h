@@ -16,6 +16,13 @@ class AnalyticsSDKFacade : public AnalyticsFacade {
   // An empty user signs the current one out.
   void setCurrentUser(const std::string& user, const std::optional<std::string>& baseDomain = {}) override;
   void setUserConsentDismissCompletionHandler(ConsentDismissHandler handler) override;
+  bool trackingStatus() const override;
+  bool crashReportStatus() const override;
+  bool pIITrackingStatus() const override;
+  void enableTracking(bool enabled) override;
+  void setCrashReportStatus(bool enabled) override;
+  void trackWithPII(bool enabled) override;
+  std::optional<std::string> getLocalizableStringForKey(const std::string& key) const override;
 };
 
 }  // namespace keyvant

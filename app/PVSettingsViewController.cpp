@@ -1,5 +1,7 @@
 #include "app/PVSettingsViewController.h"
 
+#include "app/PVDIYContainerViewController.h"
+
 #include "app/AnalyticsFacade.h"
 #include "app/AppAssets.h"
 #include "app/KAnalyticsExtension.h"
@@ -255,9 +257,7 @@ void PVSettingsViewController::feedback() {
   AnalyticsFacade::shared()->showFeedback();
 }
 
-void PVSettingsViewController::showTour() {
-  // The tour's feature cards are not in the app yet; the row stays, as the list is fixed.
-}
+void PVSettingsViewController::showTour() { PVDIYContainerViewController::show(tabBarController(), true, {}); }
 
 void PVSettingsViewController::logout() {
   KAnalytics::trackEvent(KAEventType::SETTINGS_SIGN_OUT_CLICKED);

@@ -8,16 +8,19 @@
 
 #include "app/MultiUserUtil/PVUser.h"
 #include "app/PVAccountChooserViewController.h"
+#include "app/PVDIYContainerViewController.h"
 #include "app/PVPrivacyViewController.h"
 #include "app/ViewController.h"
 #include "app/PVSettingsTableViewCell.h"
 #include "app/PVSettingsViewController.h"
+#include "app/PVTabBarController.h"
 #include "app/UIStoryboardExtension.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/CoachMarksController.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -177,6 +180,26 @@ TEST_F(SettingsHomeTest, FeedbackOpensTheSDKForm) {
   ASSERT_TRUE(screen.tapRow({1, 0}));
   EXPECT_EQ(analytics->calls.back(), "showFeedback");
   EXPECT_EQ(settingsEvents(), std::vector<int>{24});
+}
+
+TEST_F(SettingsHomeTest, TheTourRowShowsTheFeatureCardsInTourMode) {
+  const auto shell = keyvant::UIStoryboardExtension::instantiate<keyvant::PVTabBarController>("PVTabBarController");
+  ASSERT_TRUE(shell);
+  showRoot(shell);
+  waitUntilIdle();
+  // Home's first-run tour would cover the settings tab.
+  while (screen.tap(ui::ViewQuery::identifier(ui::CoachMarksController::kHintIdentifier))) drainMain();
+  shell->setSelectedIndex(3);
+  drainMain();
+  ASSERT_TRUE(screen.tapRow({1, 1}));
+  drainMain();
+  std::shared_ptr<keyvant::PVDIYContainerViewController> cards;
+  for (const auto& child : shell->children())
+    if (auto found = std::dynamic_pointer_cast<keyvant::PVDIYContainerViewController>(child)) cards = found;
+  ASSERT_TRUE(cards);
+  EXPECT_TRUE(cards->isTour);
+  EXPECT_TRUE(cards->buttonMinimise.lock()->isHidden());
+  EXPECT_TRUE(defaultsFlag("Coach_Migration_Tour"));
 }
 
 // Signing out leads to the chooser while an account remains, else to the signed-out start.
