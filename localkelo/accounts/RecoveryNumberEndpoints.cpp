@@ -7,6 +7,8 @@
 #include "localkelo/accounts/RequestAuthentication.h"
 #include "localkelo/accounts/ResourceBody.h"
 #include "localkelo/accounts/SelfUserEndpoints.h"
+#include "platform/foundation/CharacterSet.h"
+#include "platform/foundation/PercentEncoding.h"
 
 namespace localkelo {
 namespace {
@@ -105,21 +107,24 @@ void RecoveryNumberEndpoints::install(Server& server, const std::shared_ptr<Acco
 void RecoveryNumberEndpoints::open(Server& server, const std::shared_ptr<AccountsData>& data,
                                    const std::shared_ptr<DeviceState>& state, RecoveryNumber number) {
   const auto encryptedMobile = number.encryptedMobile;
-  const auto path = numbersPath() + "/" + encryptedMobile;
   const bool verified = number.verified;
   const auto kuid = number.kuid;
   data->recoveryNumbers.put(std::move(number));
   if (verified) noteBackupNumber(*data, *state, kuid);
-  server.handle("PUT", path,
-                RequestAuthentication::signedOnly(
-                    data, [data, state, encryptedMobile](const auto& request, const auto& caller) {
-                      return verify(*data, *state, request, caller, encryptedMobile);
-                    }));
-  server.handle("POST", path,
-                RequestAuthentication::signedOnly(
-                    data, [data, state, encryptedMobile](const auto& request, const auto& caller) {
-                      return remove(*data, *state, request, caller, encryptedMobile);
-                    }));
+  // The path is matched as sent: the number's segment is reached written out or percent-encoded.
+  const auto encoded = platform::PercentEncoding::encode(encryptedMobile, platform::CharacterSet::alphanumerics());
+  for (const auto& path : {numbersPath() + "/" + encryptedMobile, numbersPath() + "/" + encoded}) {
+    server.handle("PUT", path,
+                  RequestAuthentication::signedOnly(
+                      data, [data, state, encryptedMobile](const auto& request, const auto& caller) {
+                        return verify(*data, *state, request, caller, encryptedMobile);
+                      }));
+    server.handle("POST", path,
+                  RequestAuthentication::signedOnly(
+                      data, [data, state, encryptedMobile](const auto& request, const auto& caller) {
+                        return remove(*data, *state, request, caller, encryptedMobile);
+                      }));
+  }
 }
 
 }  // namespace localkelo

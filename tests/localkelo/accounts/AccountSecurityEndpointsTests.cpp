@@ -167,6 +167,16 @@ TEST_F(AccountSecurityEndpointsTest, AVerifiedNumberIsDeletedWithTheOverride) {
   EXPECT_FALSE(service().deviceState().security(kKuid).hasBackupNumber);
 }
 
+TEST_F(AccountSecurityEndpointsTest, ANumberIsDeletedUnderItsPercentEncodedSegment) {
+  service().addRecoveryNumber({kKuid, "5550100", "IN", "e+n/c=", "dg", "4242", true});
+  const auto signature = sign(kDeviceToken, kPushToken, *deviceKey().privateKey);
+  const std::map<std::string, std::string> headers{{"K-Authorization", signature.header},
+                                                   {"Authorization", "Kelo-oauthtoken at-1001"},
+                                                   {"X-HTTP-Method-Override", "DELETE"}};
+  ASSERT_EQ(send("POST", kNumbersPath + "/e%2Bn%2Fc%3D?" + signature.query, headers).status, 200);
+  EXPECT_FALSE(service().recoveryNumbers().find("e+n/c="));
+}
+
 TEST_F(AccountSecurityEndpointsTest, RefusesARecoveryNumberBodyOfAnotherShape) {
   service().addRecoveryNumber({kKuid, "5550100", "IN", "enc-1", "dg", "4242", false});
   for (const auto* body :
