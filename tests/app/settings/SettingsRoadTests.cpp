@@ -35,6 +35,8 @@ TEST_F(SettingsRoadTest, TakesTheSettingsRoad) {
   EXPECT_EQ(relaunched.find("PVTabBarController"), std::string::npos) << relaunched;
 
   EXPECT_TRUE(server().deviceState().security("1001").restrictSignin);
+  const auto home = between(run.output, "tap Home", "tap Settings");
+  EXPECT_NE(home.find("Sign-in is restricted to your trusted places"), std::string::npos) << home;
 
   const auto numbers = server().recoveryNumbers().verified("1001");
   ASSERT_EQ(numbers.size(), 1u);
