@@ -50,7 +50,18 @@ TEST_F(FirstRunRoadTest, OnboardingGuestSignInAndTheAppsTab) {
 
   EXPECT_NE(between(run.output, "tap Notes", "tap Install").find("PVAppDetailViewController"), std::string::npos);
   EXPECT_NE(between(run.output, "tap Install", "tap Close").find("opens https://apps.kelo.test/"), std::string::npos);
-  EXPECT_NE(between(run.output, "tap Mail").find("opens kelomail://"), std::string::npos) << run.output;
+  EXPECT_NE(between(run.output, "tap Mail", "tap Settings").find("opens kelomail://"), std::string::npos)
+      << run.output;
+
+  // The tour row: the cards in tour mode, which cannot be minimised; the first card's button takes
+  // the user to home and the tour ends.
+  const auto tour = between(run.output, "tap \"Take the tour\"", "tap \"Go passwordless\"");
+  EXPECT_NE(tour.find("PVDIYContainerViewController"), std::string::npos) << tour;
+  EXPECT_EQ(tour.find("Button \"Minimise\""), std::string::npos) << tour;
+  const auto taken = between(run.output, "tap \"Go passwordless\"", "wait");
+  EXPECT_NE(taken.find("Tab \"Home\" (selected)"), std::string::npos) << taken;
+  EXPECT_NE(taken.find("PVEditMFAViewController"), std::string::npos) << taken;
+  EXPECT_EQ(taken.find("PVDIYContainerViewController"), std::string::npos) << taken;
 
   const auto account = keyvant::PVUserHandler::shared()->getCurrentUser();
   ASSERT_TRUE(account);
