@@ -3,8 +3,15 @@
 #include "app/MultiUserUtil/PVApps.h"
 #include "app/MultiUserUtil/PVUser.h"
 #include "app/MultiUserUtil/PVUserHandler.h"
+#include "app/PVAuthHomeViewController.h"
+#include "app/PVDIYContainerViewController.h"
+#include "app/PVTabBarController.h"
 #include "deviceshell/DeviceShell.h"
 #include "deviceshell/ShellServers.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/CoachMarksController.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/PageControl.h"
 #include "tests/app/shell/DemoScriptFixture.h"
 
 namespace shelltest {
@@ -43,12 +50,74 @@ TEST_F(FirstRunRoadTest, OnboardingGuestSignInAndTheAppsTab) {
 
   EXPECT_NE(between(run.output, "tap Notes", "tap Install").find("PVAppDetailViewController"), std::string::npos);
   EXPECT_NE(between(run.output, "tap Install", "tap Close").find("opens https://apps.kelo.test/"), std::string::npos);
-  EXPECT_NE(between(run.output, "tap Mail").find("opens kelomail://"), std::string::npos) << run.output;
+  EXPECT_NE(between(run.output, "tap Mail", "tap Settings").find("opens kelomail://"), std::string::npos)
+      << run.output;
+
+  // The tour row: the cards in tour mode, which cannot be minimised; the first card's button takes
+  // the user to home and the tour ends.
+  const auto tour = between(run.output, "tap \"Take the tour\"", "tap \"Go passwordless\"");
+  EXPECT_NE(tour.find("PVDIYContainerViewController"), std::string::npos) << tour;
+  EXPECT_EQ(tour.find("Button \"Minimise\""), std::string::npos) << tour;
+  const auto taken = between(run.output, "tap \"Go passwordless\"", "wait");
+  EXPECT_NE(taken.find("Tab \"Home\" (selected)"), std::string::npos) << taken;
+  EXPECT_NE(taken.find("PVEditMFAViewController"), std::string::npos) << taken;
+  EXPECT_EQ(taken.find("PVDIYContainerViewController"), std::string::npos) << taken;
 
   const auto account = keyvant::PVUserHandler::shared()->getCurrentUser();
   ASSERT_TRUE(account);
   ASSERT_EQ(account->installedApps.size(), 1u);
   EXPECT_EQ(account->installedApps.front()->redirectScheme, "kelomail");
+}
+
+// An account the previous version signed in, carried over at start-up, meets the feature cards
+// once, over home, before home's own tour.
+class FirstRunMigratedRoadTest : public AppShellFixture {
+ protected:
+  std::shared_ptr<keyvant::PVDIYContainerViewController> cardsOver(const platform::ui::ViewController& shell) const {
+    for (const auto& child : shell.children())
+      if (auto cards = std::dynamic_pointer_cast<keyvant::PVDIYContainerViewController>(child)) return cards;
+    return nullptr;
+  }
+};
+
+TEST_F(FirstRunMigratedRoadTest, TheCardsShowOnceOverHomeThenHomesTour) {
+  markInstalled();
+  leavePreviousVersionAccount("2002");
+  launch();
+  const auto shell = waitForRoot<keyvant::PVTabBarController>();
+  ASSERT_TRUE(shell);
+  const auto account = keyvant::PVUserHandler::shared()->getCurrentUser();
+  ASSERT_TRUE(account && account->isMigrated.value_or(false));
+  const auto stack = std::dynamic_pointer_cast<platform::ui::NavigationController>(shell->viewControllers().at(0));
+  ASSERT_TRUE(stack && !stack->viewControllers().empty());
+  const auto home = std::dynamic_pointer_cast<keyvant::PVAuthHomeViewController>(stack->viewControllers().front());
+  ASSERT_TRUE(home);
+
+  // Home has appeared and the consent is settled: the cards lie over it, expanded, first card first.
+  ASSERT_TRUE(pumpUntil([&] { return cardsOver(*shell) != nullptr; }));
+  const auto cards = cardsOver(*shell);
+  EXPECT_EQ(home->appearanceState(), platform::ui::AppearanceState::appeared);
+  EXPECT_FALSE(cards->isTour);
+  EXPECT_FALSE(cards->buttonMinimise.lock()->isHidden());
+  EXPECT_TRUE(cards->leadingAnchor->isActive());
+  EXPECT_EQ(cards->pageControl.lock()->currentPage(), 0);
+  EXPECT_EQ(cards->currentDIYOption, keyvant::DIYOption::UsePasswordless);
+  EXPECT_TRUE(defaultsFlag("Coach_Migration_Tour"));
+  // Home's own tour waits for the cards.
+  EXPECT_FALSE(home->coachMarksController->isStarted());
+
+  cards->close();
+  drainMain();
+  EXPECT_FALSE(cardsOver(*shell));
+  ASSERT_TRUE(pumpUntil([&] { return home->coachMarksController->isStarted(); }));
+
+  // Home again: the cards were seen.
+  shell->setSelectedIndex(1);
+  drainMain();
+  shell->setSelectedIndex(0);
+  ASSERT_TRUE(pumpUntil([&] { return home->appearanceState() == platform::ui::AppearanceState::appeared; }));
+  drainMain();
+  EXPECT_FALSE(cardsOver(*shell));
 }
 
 }  // namespace

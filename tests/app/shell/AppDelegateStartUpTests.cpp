@@ -247,21 +247,7 @@ INSTANTIATE_TEST_SUITE_P(Answers, NotificationPermission,
 
 TEST_F(StartUpTest, TheMigrationRoadMakesThePreviousVersionsAccountCurrent) {
   markInstalled();
-  // The previous version kept the sign-on items, which the tab shell's launch sync needs, but none
-  // of this version's account records.
-  signIn("2002");
-  const auto& configuration = servicestest::kConfiguration;
-  keyvant::KVKeyChainWrapper::removeItemForKey("PVUSER_2002", configuration.bundleService(),
-                                               configuration.extnGroup());
-  keyvant::KVKeyChainWrapper::removeItemForKey("KKeyvant_U0", configuration.bundleService(),
-                                               configuration.appGroup());
-  keyvant::PVUserHandler::storeKUIDsList({});
-  setKeychainFlag("SignInComplted", true);
-  keyvant::KVKeyChainWrapper::setString("2002", "KUID");
-  keyvant::KVKeyChainWrapper::setString("https://accounts.kelo.test", "accounts-server");
-  keyvant::KVKeyChainWrapper::setString("Old User", "DISPLAY_NAME");
-  keyvant::KVKeyChainWrapper::setString("old@kelo.test", "EMAILID");
-  setKeychainFlag("PushSetupCompleted", true);
+  leavePreviousVersionAccount("2002");
   launch();
 
   const auto current = keyvant::PVUserHandler::shared()->getCurrentUser();

@@ -161,4 +161,21 @@ std::shared_ptr<platform::ui::ViewController> AppShellFixture::rootScreen() cons
   return navigation && !navigation->viewControllers().empty() ? navigation->viewControllers().front() : root;
 }
 
+void AppShellFixture::leavePreviousVersionAccount(const std::string& kuid) {
+  // The previous version kept the sign-on items, which the tab shell's launch sync needs.
+  signIn(kuid);
+  const auto& configuration = servicestest::kConfiguration;
+  keyvant::KVKeyChainWrapper::removeItemForKey("PVUSER_" + kuid, configuration.bundleService(),
+                                               configuration.extnGroup());
+  keyvant::KVKeyChainWrapper::removeItemForKey("KKeyvant_U0", configuration.bundleService(),
+                                               configuration.appGroup());
+  keyvant::PVUserHandler::storeKUIDsList({});
+  setKeychainFlag("SignInComplted", true);
+  keyvant::KVKeyChainWrapper::setString(kuid, "KUID");
+  keyvant::KVKeyChainWrapper::setString("https://accounts.kelo.test", "accounts-server");
+  keyvant::KVKeyChainWrapper::setString("Old User", "DISPLAY_NAME");
+  keyvant::KVKeyChainWrapper::setString("old@kelo.test", "EMAILID");
+  setKeychainFlag("PushSetupCompleted", true);
+}
+
 }  // namespace shelltest

@@ -82,6 +82,9 @@ class AppShellFixture : public servicestest::ServicesFixture {
   std::shared_ptr<platform::ui::ViewController> presentedOverRoot() const;
   // The first screen of a navigation root, else the root.
   std::shared_ptr<platform::ui::ViewController> rootScreen() const;
+  // A phone the previous version signed `kuid` in on: its sign-on items and the signed-in flag,
+  // none of this version's account records.
+  void leavePreviousVersionAccount(const std::string& kuid);
 
   std::shared_ptr<RecordingAnalytics> analytics = std::make_shared<RecordingAnalytics>();
   std::shared_ptr<keyvant::AppDelegate> app;
