@@ -350,6 +350,17 @@ ActionResult ScreenDriver::goBack() {
   });
 }
 
+ActionResult ScreenDriver::typeInEditedField(const std::string& text) {
+  return act([&] {
+    const auto field = std::dynamic_pointer_cast<TextField>(keyWindow()->firstResponder());
+    if (!field || !field->isEditing()) return ActionResult::failure("no text field is being edited");
+    for (const auto& character : Utf8::codePoints(text)) {
+      field->replaceCharacters({field->text().size(), 0}, character);
+    }
+    return ActionResult::success();
+  });
+}
+
 ActionResult ScreenDriver::pressReturn() {
   return act([&] {
     const auto field = std::dynamic_pointer_cast<TextField>(keyWindow()->firstResponder());

@@ -16,7 +16,7 @@ class SessionsDemoTest : public shelltest::DemoScriptTest {
   SessionsDemoTest() { deviceshell::ShellServers::prepareForSignIn(server()); }
 };
 
-TEST_F(SessionsDemoTest, TheMapSignsASessionOutAndTheDevicesShowThisPhoneAsPrimary) {
+TEST_F(SessionsDemoTest, TheMapSignsASessionOutTheDevicesShowThePrimaryAndTheTextedCodeVerifiesARecoveryNumber) {
   const auto run = runScript("demo-sessions.keyvant");
   ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
 
@@ -36,9 +36,27 @@ TEST_F(SessionsDemoTest, TheMapSignsASessionOutAndTheDevicesShowThisPhoneAsPrima
   EXPECT_FALSE(server().sessions().find(localkelo::ActiveSession::Kind::web, "", "demo-web-chennai"));
   EXPECT_TRUE(server().sessions().find(localkelo::ActiveSession::Kind::web, "", "demo-web-mumbai"));
 
-  const auto devices = between(run.output, "tap Devices");
+  const auto devices = between(run.output, "tap Devices", "back");
   EXPECT_NE(devices.find("PVDevicesViewController"), std::string::npos) << devices;
   EXPECT_NE(devices.find("Label \"Primary device\""), std::string::npos) << devices;
+
+  // Ravi's number, entered on his recovery overview, is verified with the code the server texted
+  // it; the overview then offers only the passphrase.
+  const auto texts = server().recoveryNumbers().outbox();
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_EQ(texts[0].number, "2015550123");
+  const auto verified = server().recoveryNumbers().verified("1002");
+  ASSERT_EQ(verified.size(), 1u);
+  EXPECT_EQ(verified[0].mobile, "2015550123");
+  EXPECT_EQ(verified[0].countryCode, "US");
+  const auto typed = between(run.output, "texted-code", "tap buttonSubmit");
+  std::string fields;
+  for (const char digit : verified[0].sentCode) fields += std::string("TextField \"") + digit + "\"\n    ";
+  EXPECT_NE(typed.find(fields.substr(0, fields.size() - 4)), std::string::npos) << typed;
+  const auto overview = between(run.output, "tap buttonSubmit");
+  EXPECT_NE(overview.find("Your backup mobile number is verified"), std::string::npos) << overview;
+  EXPECT_EQ(overview.substr(overview.find("PVRecoveryViewController")).find("Backup mobile number"), std::string::npos)
+      << overview;
 }
 
 }  // namespace
