@@ -1,6 +1,7 @@
 #include "deviceshell/CommandRunner.h"
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -46,6 +47,24 @@ bool isInCell(std::shared_ptr<platform::ui::View> view) {
 
 ActionResult seen(std::size_t sessions) {
   return sessions > 0 ? ActionResult::success() : ActionResult::failure("no running camera sees the code");
+}
+
+// The JSON object a server answered `request` with, when it passes `wanted`.
+std::optional<nlohmann::json> fetchJSON(const platform::net::URLRequest& request,
+                                        const std::function<bool(const nlohmann::json&)>& wanted) {
+  // Written on the session's queue, read once the shell has come to rest.
+  auto reply = std::make_shared<platform::Guarded<std::optional<nlohmann::json>>>();
+  platform::net::URLSession::shared()
+      ->dataTask(request,
+                 [reply, wanted](std::optional<platform::Data> data,
+                                 std::optional<platform::net::HTTPURLResponse> response, std::optional<platform::Error>) {
+                   if (!data || !response || response->statusCode() != 200) return;
+                   auto json = nlohmann::json::parse(platform::stringFromData(*data), nullptr, false);
+                   if (json.is_object() && wanted(json)) reply->set(std::move(json));
+                 })
+      ->resume();
+  MainLoopPump::settle();
+  return reply->get();
 }
 
 }  // namespace
@@ -215,21 +234,9 @@ ActionResult CommandRunner::attempt(const ShellCommand& command) {
   request.setHTTPMethod("POST");
   request.setValue("application/json", "Content-Type");
   request.setHTTPBody(platform::dataFromString(body.dump()));
-  // Written on the session's queue, read once the shell has come to rest.
-  auto reply = std::make_shared<platform::Guarded<std::optional<nlohmann::json>>>();
-  platform::net::URLSession::shared()
-      ->dataTask(request,
-                 [reply](std::optional<platform::Data> data, std::optional<platform::net::HTTPURLResponse> response,
-                         std::optional<platform::Error>) {
-                   if (!data || !response || response->statusCode() != 200) return;
-                   auto json = nlohmann::json::parse(platform::stringFromData(*data), nullptr, false);
-                   if (json.is_object() && json.contains("token_id") && json["token_id"].is_string()) {
-                     reply->set(std::move(json));
-                   }
-                 })
-      ->resume();
-  MainLoopPump::settle();
-  const auto answer = reply->get();
+  const auto answer = fetchJSON(request, [](const nlohmann::json& json) {
+    return json.contains("token_id") && json["token_id"].is_string();
+  });
   if (!answer) return ActionResult::failure("the accounts server did not start the attempt");
   platform::Console::log("attempt " + (*answer)["token_id"].get<std::string>());
   if (answer->contains("text") && (*answer)["text"].is_string()) {
@@ -241,18 +248,8 @@ ActionResult CommandRunner::attempt(const ShellCommand& command) {
 
 ActionResult CommandRunner::typeTextedCode(const std::string& field) {
   platform::net::URLRequest request(kTextsURL);
-  auto reply = std::make_shared<platform::Guarded<std::optional<nlohmann::json>>>();
-  platform::net::URLSession::shared()
-      ->dataTask(request,
-                 [reply](std::optional<platform::Data> data, std::optional<platform::net::HTTPURLResponse> response,
-                         std::optional<platform::Error>) {
-                   if (!data || !response || response->statusCode() != 200) return;
-                   auto json = nlohmann::json::parse(platform::stringFromData(*data), nullptr, false);
-                   if (json.is_object() && json.contains("texts") && json["texts"].is_array()) reply->set(std::move(json));
-                 })
-      ->resume();
-  MainLoopPump::settle();
-  const auto answer = reply->get();
+  const auto answer =
+      fetchJSON(request, [](const nlohmann::json& json) { return json.contains("texts") && json["texts"].is_array(); });
   if (!answer) return ActionResult::failure("the accounts server did not list its text messages");
   const auto& texts = (*answer)["texts"];
   if (texts.empty() || !texts.back().is_object() || !texts.back().value("text", nlohmann::json()).is_string() ||
