@@ -15,16 +15,13 @@ namespace {
 
 namespace ui = platform::ui;
 
-constexpr double kCardWidth = 300;
-constexpr double kCardMargin = 12;
-constexpr double kCardLineHeight = 22;
 constexpr double kCardIconSize = 40;
 
 }  // namespace
 
 PVSessionCollectionViewCell::PVSessionCollectionViewCell() : ui::CollectionViewCell(kReuseIdentifier) {
   const auto content = contentView();
-  content->setFrame({0, 0, kCardWidth, 4 * kCardLineHeight + 2 * kCardMargin});
+  content->setFrame({0, 0, kCardWidth, kCardHeight});
   const double textX = 2 * kCardMargin + kCardIconSize;
   const double textWidth = kCardWidth - textX - kCardMargin;
   auto icon = std::make_shared<ui::ImageView>(ui::Image::named("web_login"));

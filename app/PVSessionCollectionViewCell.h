@@ -19,6 +19,11 @@ class PVSessionDelegate;
 class PVSessionCollectionViewCell : public platform::ui::CollectionViewCell {
  public:
   static constexpr const char* kReuseIdentifier = "cell";
+  // A card's size: its icon, three lines of text and the sign-out button.
+  static constexpr double kCardWidth = 300;
+  static constexpr double kCardMargin = 12;
+  static constexpr double kCardLineHeight = 22;
+  static constexpr double kCardHeight = 4 * kCardLineHeight + 2 * kCardMargin;
 
   PVSessionCollectionViewCell();
 

@@ -23,7 +23,11 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/StoryboardSegue.h"
+#include "platform/ui/TabBar.h"
+#include "platform/ui/TabBarController.h"
 
 namespace keyvant {
 namespace {
@@ -48,6 +52,8 @@ void PVSessionsMapController::loadView() {
   auto map = std::make_shared<maps::MapView>(ui::Rect{0, 0, bounds.width(), bounds.height() - kStripHeight});
   auto strip = std::make_shared<ui::CollectionView>(ui::Rect{0, bounds.height() - kStripHeight, bounds.width(), kStripHeight},
                                                     std::make_shared<ui::CollectionViewFlowLayout>());
+  strip->collectionViewLayout()->scrollDirection = ui::ScrollDirection::horizontal;
+  strip->collectionViewLayout()->itemSize = {PVSessionCollectionViewCell::kCardWidth, PVSessionCollectionViewCell::kCardHeight};
   strip->registerCell(PVSessionCollectionViewCell::kReuseIdentifier,
                       [] { return std::make_shared<PVSessionCollectionViewCell>(); });
   strip->setDataSource(sharedAs<PVSessionsMapController>());
@@ -100,8 +106,22 @@ void PVSessionsMapController::viewDidLoad() {
 
 void PVSessionsMapController::viewDidAppear(bool animated) {
   ui::ViewController::viewDidAppear(animated);
+  placeClearOfBars();
   PVUIUtil::shared()->showLoadingScreen(view());
   fetchAllSessions();
+}
+
+void PVSessionsMapController::placeClearOfBars() {
+  const auto tabs = tabBarController();
+  const auto bar = tabs ? tabs->tabBar() : nullptr;
+  const double covered = bar && !bar->isHidden() ? bar->frame().height() : 0;
+  const auto bounds = view()->bounds();
+  const double stripTop = bounds.height() - covered - kStripHeight;
+  if (const auto strip = collectionSessions.lock()) strip->setFrame({0, stripTop, bounds.width(), kStripHeight});
+  if (const auto map = mapView.lock()) map->setFrame({0, 0, bounds.width(), stripTop});
+  const auto stack = navigationController();
+  const double barBottom = stack && !stack->isNavigationBarHidden() ? ui::NavigationBar::kHeight : 0;
+  if (const auto list = buttonList.lock()) list->setFrame({bounds.width() - 64, barBottom + 20, 44, 44});
 }
 
 void PVSessionsMapController::viewWillDisappear(bool animated) {

@@ -84,6 +84,8 @@ class PVSessionsMapController : public platform::ui::ViewController,
   void didEnd(platform::ui::CoachMarksController& controller, bool skipped) override;
 
  private:
+  // The strip's cards and the list button stay clear of the bars that lie over the screen.
+  void placeClearOfBars();
   // Takes a session the server signed out off the strip and the map.
   void removeSignedOut(const std::shared_ptr<PVSession>& session);
   // Numbers the pin by its session's place in the strip; none for a pin of no session.

@@ -1,6 +1,7 @@
 #include "deviceshell/CommandRunner.h"
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -30,6 +31,8 @@ namespace {
 constexpr const char* kSheetCancel = "Cancel";
 // The sign-in page's route, on whichever accounts server the app's host leads to.
 constexpr const char* kAttemptURL = "https://accounts.kelo.test/signin/attempt";
+// The text messages the accounts server sent, oldest first.
+constexpr const char* kTextsURL = "https://accounts.kelo.test/texts";
 // The scheme of the app the shell runs, under which a sign-in link opens it.
 constexpr const char* kAppLinkPrefix = "kkvmdm://signin?";
 
@@ -44,6 +47,24 @@ bool isInCell(std::shared_ptr<platform::ui::View> view) {
 
 ActionResult seen(std::size_t sessions) {
   return sessions > 0 ? ActionResult::success() : ActionResult::failure("no running camera sees the code");
+}
+
+// The JSON object a server answered `request` with, when it passes `wanted`.
+std::optional<nlohmann::json> fetchJSON(const platform::net::URLRequest& request,
+                                        const std::function<bool(const nlohmann::json&)>& wanted) {
+  // Written on the session's queue, read once the shell has come to rest.
+  auto reply = std::make_shared<platform::Guarded<std::optional<nlohmann::json>>>();
+  platform::net::URLSession::shared()
+      ->dataTask(request,
+                 [reply, wanted](std::optional<platform::Data> data,
+                                 std::optional<platform::net::HTTPURLResponse> response, std::optional<platform::Error>) {
+                   if (!data || !response || response->statusCode() != 200) return;
+                   auto json = nlohmann::json::parse(platform::stringFromData(*data), nullptr, false);
+                   if (json.is_object() && wanted(json)) reply->set(std::move(json));
+                 })
+      ->resume();
+  MainLoopPump::settle();
+  return reply->get();
 }
 
 }  // namespace
@@ -134,6 +155,8 @@ ActionResult CommandRunner::dispatch(const ShellCommand& command) {
       return ActionResult::success();
     case Kind::pressReturn:
       return onAppScreen([&] { return driver_.pressReturn(); });
+    case Kind::textedCode:
+      return onAppScreen([&] { return typeTextedCode(command.argument); });
   }
   return ActionResult::failure("unknown command");
 }
@@ -211,21 +234,9 @@ ActionResult CommandRunner::attempt(const ShellCommand& command) {
   request.setHTTPMethod("POST");
   request.setValue("application/json", "Content-Type");
   request.setHTTPBody(platform::dataFromString(body.dump()));
-  // Written on the session's queue, read once the shell has come to rest.
-  auto reply = std::make_shared<platform::Guarded<std::optional<nlohmann::json>>>();
-  platform::net::URLSession::shared()
-      ->dataTask(request,
-                 [reply](std::optional<platform::Data> data, std::optional<platform::net::HTTPURLResponse> response,
-                         std::optional<platform::Error>) {
-                   if (!data || !response || response->statusCode() != 200) return;
-                   auto json = nlohmann::json::parse(platform::stringFromData(*data), nullptr, false);
-                   if (json.is_object() && json.contains("token_id") && json["token_id"].is_string()) {
-                     reply->set(std::move(json));
-                   }
-                 })
-      ->resume();
-  MainLoopPump::settle();
-  const auto answer = reply->get();
+  const auto answer = fetchJSON(request, [](const nlohmann::json& json) {
+    return json.contains("token_id") && json["token_id"].is_string();
+  });
   if (!answer) return ActionResult::failure("the accounts server did not start the attempt");
   platform::Console::log("attempt " + (*answer)["token_id"].get<std::string>());
   if (answer->contains("text") && (*answer)["text"].is_string()) {
@@ -233,6 +244,32 @@ ActionResult CommandRunner::attempt(const ShellCommand& command) {
     platform::Console::log(command.text == "link" ? "open-url " + std::string(kAppLinkPrefix) + text : "scan " + text);
   }
   return ActionResult::success();
+}
+
+ActionResult CommandRunner::typeTextedCode(const std::string& field) {
+  platform::net::URLRequest request(kTextsURL);
+  const auto answer =
+      fetchJSON(request, [](const nlohmann::json& json) { return json.contains("texts") && json["texts"].is_array(); });
+  if (!answer) return ActionResult::failure("the accounts server did not list its text messages");
+  const auto& texts = (*answer)["texts"];
+  if (texts.empty() || !texts.back().is_object() || !texts.back().value("text", nlohmann::json()).is_string() ||
+      !texts.back().value("number", nlohmann::json()).is_string()) {
+    return ActionResult::failure("the accounts server has texted nothing");
+  }
+  const auto text = texts.back()["text"].get<std::string>();
+  platform::Console::log("text to " + texts.back()["number"].get<std::string>() + ": " + text);
+  // The code is the text's last run of digits.
+  const auto end = text.find_last_of("0123456789");
+  if (end == std::string::npos) return ActionResult::failure("the last text message carries no code");
+  const auto start = text.find_last_not_of("0123456789", end);
+  const auto code = text.substr(start == std::string::npos ? 0 : start + 1, end - (start == std::string::npos ? 0 : start + 1) + 1);
+  // The first digit goes into FIELD; the app moves the keyboard on for the next ones.
+  auto typed = driver_.typeText(platform::ui::ViewQuery::any(field), code.substr(0, 1));
+  for (std::size_t at = 1; typed && at < code.size(); ++at) {
+    MainLoopPump::settle();
+    typed = driver_.typeInEditedField(code.substr(at, 1));
+  }
+  return typed;
 }
 
 ActionResult CommandRunner::answerOwnerCheck(platform::device::OwnerCheckAnswer answer) {

@@ -353,6 +353,9 @@ const std::map<std::string, Grammar, std::less<>>& grammar() {
       {"photo",
        {Kind::photo, withText("photo", "a picture file"), "photo FILE",
         "picks the picture in FILE in the picture picker showing"}},
+      {"texted-code",
+       {Kind::textedCode, withText("texted-code", "a field"), "texted-code FIELD",
+        "prints the accounts server's last text message and types its code, digit by digit, from FIELD on"}},
   };
   return commands;
 }

@@ -19,7 +19,7 @@ namespace deviceshell {
 //   owner-check allow|deny|cancel | attempt KUID push|qr|totp|link [--token ID] [--no-push]
 //   clock +SECONDS | clock next SECONDS | background | foreground | memory-warning
 //   network online|offline | screen
-//   wait [SECONDS] | help | quit | return | relaunch | photo FILE
+//   wait [SECONDS] | help | quit | return | relaunch | photo FILE | texted-code FIELD
 // An argument with blanks may be written in double quotes (with \" and \\ inside); the last
 // argument of a command takes the rest of the line. A quoted row is always a text.
 class ShellCommand {
@@ -50,6 +50,7 @@ class ShellCommand {
     pressReturn,
     relaunch,
     photo,
+    textedCode,
   };
 
   // Every command on a line of its own, with what it does.
@@ -63,7 +64,7 @@ class ShellCommand {
   Kind kind = Kind::screen;
   // The view (tap, longpress, type), the row's text (row, pick), the action's title (alert), the
   // scanned text or the picture file (scan, photo), the account (attempt), "online" or "offline"
-  // (network).
+  // (network), the field the texted code starts in (texted-code).
   std::string argument;
   // What `type` types; the road of an attempt; the row text a `tap` looks in.
   std::string text;

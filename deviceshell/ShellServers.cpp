@@ -7,6 +7,7 @@
 #include "localkelo/accounts/AccountsService.h"
 #include "localkelo/accounts/AccountsStateFile.h"
 #include "localkelo/accounts/SampleAccounts.h"
+#include "localkelo/accounts/SessionStore.h"
 #include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/Console.h"
 #include "platform/foundation/DispatchQueue.h"
@@ -72,6 +73,20 @@ void ShellServers::prepareForSignIn(localkelo::AccountsService& accounts) {
           nlohmann::json::parse(payload, nullptr, false), {});
     });
   });
+  // Asha's sessions elsewhere, two of them with a place on the map.
+  using Kind = localkelo::ActiveSession::Kind;
+  if (accounts.sessions().sessionsOf("1001").empty()) {
+    accounts.addSession({"1001", Kind::web, "demo-web-chennai", "", "", "",
+                         R"({"created_time":1700000300000,"location":"Chennai","ip_info":{"LATITUDE":"13.08",)"
+                         R"("LONGITUDE":"80.27"},"device_info":{"device_name":"Desk","os_name":"macOS"},)"
+                         R"("browser_info":{"browser_name":"firefox"}})"});
+    accounts.addSession({"1001", Kind::web, "demo-web-mumbai", "", "", "",
+                         R"({"created_time":1700000200000,"location":"Mumbai","ip_info":{"LATITUDE":"19.07",)"
+                         R"("LONGITUDE":"72.87"},"device_info":{"device_name":"Laptop","os_name":"windows"},)"
+                         R"("browser_info":{"browser_name":"chrome"}})"});
+    accounts.addSession({"1001", Kind::connectedApp, "demo-app-acme", "", "", "",
+                         R"({"created_time":1700000100000,"client_name":"acme tools"})"});
+  }
 }
 
 ShellServers::ShellServers(std::unique_ptr<localkelo::LocalKelo> embedded,

@@ -183,6 +183,13 @@ void SignInAttemptEndpoints::install(Server& server, std::shared_ptr<AccountsDat
   server.handle("POST", kAttemptPath, [data, baseURL = server.baseURL()](const RecordedRequest& request) {
     return start(*data, baseURL, request);
   });
+  server.handle("GET", kTextsPath, [data](const RecordedRequest&) {
+    auto texts = nlohmann::json::array();
+    for (const auto& message : data->recoveryNumbers.outbox()) {
+      texts.push_back({{"number", message.number}, {"text", message.text}});
+    }
+    return AccountsReplies::json(200, {{"texts", texts}});
+  });
   server.handle("GET", kAttemptPath, [data](const RecordedRequest& request) { return read(*data, request); });
   server.handle("POST", kCodePath, [data, state](const RecordedRequest& request) {
     return submitCode(*data, *state, request);

@@ -18,10 +18,13 @@ namespace localkelo {
 // - GET "/signin/attempt?token_id=ID": the attempt and its answer.
 // - POST "/signin/attempt/code" {"token_id", "code"}: the account's TOTP code typed on the page
 //   answers a pending TOTP attempt.
+// - GET "/texts": the text messages the server sent, oldest first, as {"texts": [{"number",
+//   "text"}]}, as the phones they went to received them.
 class SignInAttemptEndpoints {
  public:
   static constexpr const char* kAttemptPath = "/signin/attempt";
   static constexpr const char* kCodePath = "/signin/attempt/code";
+  static constexpr const char* kTextsPath = "/texts";
 
   static void install(Server& server, std::shared_ptr<AccountsData> data, std::shared_ptr<DeviceState> state);
 };

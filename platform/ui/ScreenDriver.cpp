@@ -97,6 +97,11 @@ std::vector<std::shared_ptr<Recognizer>> recognizersOf(const View& view) {
   return found;
 }
 
+// As the keyboard types: one character at a time, at the end of the field's text.
+void typeAtEnd(TextField& field, const std::string& text) {
+  for (const auto& character : Utf8::codePoints(text)) field.replaceCharacters({field.text().size(), 0}, character);
+}
+
 }  // namespace
 
 std::shared_ptr<View> ScreenDriver::find(const ViewQuery& query) const { return locate(query, true); }
@@ -236,9 +241,7 @@ ActionResult ScreenDriver::typeText(const ViewQuery& query, const std::string& t
     if (!field->isFirstResponder() && !field->becomeFirstResponder()) {
       return ActionResult::failure(query.description() + " does not start editing");
     }
-    for (const auto& character : Utf8::codePoints(text)) {
-      field->replaceCharacters({field->text().size(), 0}, character);
-    }
+    typeAtEnd(*field, text);
     return ActionResult::success();
   });
 }
@@ -346,6 +349,15 @@ ActionResult ScreenDriver::goBack() {
       return ActionResult::failure("the back button is hidden");
     }
     navigation->popViewController(true);
+    return ActionResult::success();
+  });
+}
+
+ActionResult ScreenDriver::typeInEditedField(const std::string& text) {
+  return act([&] {
+    const auto field = std::dynamic_pointer_cast<TextField>(keyWindow()->firstResponder());
+    if (!field || !field->isEditing()) return ActionResult::failure("no text field is being edited");
+    typeAtEnd(*field, text);
     return ActionResult::success();
   });
 }

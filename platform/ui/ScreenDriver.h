@@ -54,6 +54,8 @@ class ScreenDriver {
   ActionResult goBack();
   // The keyboard's return key, in the text field being edited.
   ActionResult pressReturn();
+  // Types `text` into the text field being edited, as the keyboard does.
+  ActionResult typeInEditedField(const std::string& text);
   // Taps the view `query` names inside the visible table row that shows the text `rowText`, for
   // controls that every row repeats.
   ActionResult tapInRow(const ViewQuery& query, const std::string& rowText);

@@ -8,4 +8,5 @@ target_sources(test_app PRIVATE
   sessions/EdgeSwipeDismissalTests.cpp
   sessions/SessionsMapTests.cpp
   sessions/SessionsListTests.cpp
+  sessions/SessionsDemoTests.cpp
 )

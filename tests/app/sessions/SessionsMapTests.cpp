@@ -79,8 +79,10 @@ class SessionsMapTest : public SignOutFixture {
   }
 
   static std::shared_ptr<keyvant::PVSessionCollectionViewCell> card(PVSessionsMapController& map, int index) {
-    return std::dynamic_pointer_cast<keyvant::PVSessionCollectionViewCell>(
-        map.collectionSessions.lock()->cellForItem(ui::IndexPath{0, index}));
+    // The strip shows a few cards at a time.
+    const auto strip = map.collectionSessions.lock();
+    strip->scrollToItem(ui::IndexPath{0, index});
+    return std::dynamic_pointer_cast<keyvant::PVSessionCollectionViewCell>(strip->cellForItem(ui::IndexPath{0, index}));
   }
 
   std::shared_ptr<keyvant::PVPopUpAlertController> popUp() const {
