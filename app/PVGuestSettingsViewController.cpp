@@ -155,16 +155,12 @@ void PVGuestSettingsViewController::signup(ui::Control&) {}
 int PVGuestSettingsViewController::numberOfSections(ui::TableView&) { return static_cast<int>(arrayRows.size()); }
 
 int PVGuestSettingsViewController::numberOfRows(ui::TableView&, int section) {
-  return section >= 0 && section < static_cast<int>(arrayRows.size())
-             ? static_cast<int>(arrayRows[static_cast<std::size_t>(section)].size())
-             : 0;
+  return PVSettingsTableViewCell::rowCount(arrayRows, section);
 }
 
 std::shared_ptr<ui::TableViewCell> PVGuestSettingsViewController::cellForRow(ui::TableView& table,
                                                                              const ui::IndexPath& indexPath) {
-  auto cell = std::dynamic_pointer_cast<PVSettingsTableViewCell>(
-      table.dequeueReusableCell(PVSettingsTableViewCell::kReuseIdentifier));
-  if (!cell) cell = std::make_shared<PVSettingsTableViewCell>();
+  const auto cell = PVSettingsTableViewCell::dequeue(table);
   const int rows = numberOfRows(table, indexPath.section);
   if (indexPath.row < 0 || indexPath.row >= rows) return cell;
   const auto section = static_cast<std::size_t>(indexPath.section);

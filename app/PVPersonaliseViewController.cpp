@@ -48,9 +48,7 @@ int PVPersonaliseViewController::numberOfRows(ui::TableView&, int) { return stat
 
 std::shared_ptr<ui::TableViewCell> PVPersonaliseViewController::cellForRow(ui::TableView& table,
                                                                            const ui::IndexPath& indexPath) {
-  auto cell = std::dynamic_pointer_cast<PVSettingsTableViewCell>(
-      table.dequeueReusableCell(PVSettingsTableViewCell::kReuseIdentifier));
-  if (!cell) cell = std::make_shared<PVSettingsTableViewCell>();
+  const auto cell = PVSettingsTableViewCell::dequeue(table);
   if (const auto title = cell->titleLabel.lock(); title && indexPath.row < static_cast<int>(arrayRows.size())) {
     title->setText(arrayRows[static_cast<std::size_t>(indexPath.row)]);
   }

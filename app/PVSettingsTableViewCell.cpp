@@ -4,6 +4,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Layer.h"
+#include "platform/ui/TableView.h"
 
 namespace keyvant {
 namespace {
@@ -17,6 +18,11 @@ constexpr double kSettingsCellMargin = 20;
 constexpr double kSettingsCardRadius = 20;
 
 }  // namespace
+
+std::shared_ptr<PVSettingsTableViewCell> PVSettingsTableViewCell::dequeue(ui::TableView& table) {
+  auto cell = std::dynamic_pointer_cast<PVSettingsTableViewCell>(table.dequeueReusableCell(kReuseIdentifier));
+  return cell ? cell : std::make_shared<PVSettingsTableViewCell>();
+}
 
 PVSettingsTableViewCell::PVSettingsTableViewCell()
     : ui::TableViewCell(ui::TableViewCellStyle::standard, kReuseIdentifier) {
