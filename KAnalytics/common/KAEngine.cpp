@@ -8,6 +8,7 @@
 #include "KAnalytics/common/KAKeyChainWrapper.h"
 #include "KAnalytics/common/KANetworking.h"
 #include "KAnalytics/common/KAPIIManager.h"
+#include "KAnalytics/common/KAWindowAlertView.h"
 #include "KAnalytics/common/KASession.h"
 #include "KAnalytics/common/KASystemInfo.h"
 #include "KAnalytics/common/KASystemProperties.h"
@@ -71,6 +72,7 @@ KAEngine& KAEngine::sharedInstance() {
 
 void KAEngine::reset() {
   setKuid(0);
+  isAppInstalledInWatch_ = false;
   buildType_ = 1;
   userConsentPresentCompletionBlock_.set(nullptr);
   userConsentDismissCompletionBlock_.set(nullptr);
@@ -101,6 +103,7 @@ void KAEngine::initializeWithApiToken(const std::string& apiToken, std::int64_t 
   }
   apiToken_.set(apiToken);
   files.setDebugMode(debugMode);
+  KAWindowAlertView::showAlert(debugMode);
   KANetworking::sharedManager().setApiToken(apiToken);
   buildType_ = buildType;
   KAPIIManager::sharedManager().initializer();

@@ -1,6 +1,8 @@
 #include "KAnalytics/common/KAProcessState.h"
 
+#include "KAnalytics/Theme/KAThemeManager.h"
 #include "KAnalytics/common/KABundle.h"
+#include "KAnalytics/common/KACustomHandlerManager.h"
 #include "KAnalytics/common/KAEngine.h"
 #include "KAnalytics/common/KAFileManager.h"
 #include "KAnalytics/common/KAGlobalQueue.h"
@@ -8,6 +10,8 @@
 #include "KAnalytics/common/KANetworking.h"
 #include "KAnalytics/common/KAPIIManager.h"
 #include "KAnalytics/common/KASystemProperties.h"
+#include "KAnalytics/common/KAnalyticsUIApplication.h"
+#include "KAnalytics/iOS/Alerts/KALoader.h"
 
 namespace kanalytics {
 
@@ -21,6 +25,10 @@ void forgetProcessState() {
   KABundle::getInstance().setEventsProtocolClass(nullptr);
   KABundle::getInstance().setLang("");
   KASystemProperties::sharedInstance().reset();
+  KAThemeManager::reset();
+  KACustomHandlerManager::reset();
+  KALoader::reset();
+  KAnalyticsUIApplication::getInstance().setAnalyticsScreenIsActive(false);
 }
 
 }  // namespace kanalytics

@@ -6,6 +6,8 @@
 #include "KAnalytics/common/KAEngine.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
 
 namespace kanalytics {
 
@@ -38,6 +40,26 @@ void KAnalyticsUIApplication::stopListeners() {
   std::vector<platform::NotificationToken> ended;
   std::lock_guard lock(mutex_);
   ended.swap(observations_);
+}
+
+std::shared_ptr<platform::ui::Window> KAnalyticsUIApplication::keyWindow() {
+  return platform::ui::Application::shared().keyWindow();
+}
+
+std::shared_ptr<platform::ui::ViewController> KAnalyticsUIApplication::topPresentedViewController() {
+  if (platform::ui::Application::shared().applicationState() == platform::ui::ApplicationState::background) {
+    return nullptr;
+  }
+  const auto window = keyWindow();
+  auto top = window ? window->rootViewController() : nullptr;
+  while (top && top->presentedViewController()) top = top->presentedViewController();
+  return top;
+}
+
+bool KAnalyticsUIApplication::canPresentFromViewController(
+    const std::shared_ptr<platform::ui::ViewController>& controller) {
+  // A screen on its way in or out has a transition running.
+  return controller && !controller->transitionCoordinator();
 }
 
 }  // namespace kanalytics

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -8,6 +10,14 @@
 namespace kanalytics {
 
 class KAEngine;
+}  // namespace kanalytics
+
+namespace platform::ui {
+class ViewController;
+class Window;
+}  // namespace platform::ui
+
+namespace kanalytics {
 
 // The SDK's view of the running application: it registers the engine for the application's
 // life-cycle notifications.
@@ -19,9 +29,20 @@ class KAnalyticsUIApplication {
   void startListeners(KAEngine& engine);
   void stopListeners();
 
+  // Main thread only: the application's key window; the key window's root screen followed along
+  // its presented screens (none in the background); whether a screen may present now.
+  static std::shared_ptr<platform::ui::Window> keyWindow();
+  static std::shared_ptr<platform::ui::ViewController> topPresentedViewController();
+  static bool canPresentFromViewController(const std::shared_ptr<platform::ui::ViewController>& controller);
+
+  // Whether one of the SDK's own alert screens is up; they set it.
+  bool analyticsScreenIsActive() const { return analyticsScreenIsActive_; }
+  void setAnalyticsScreenIsActive(bool active) { analyticsScreenIsActive_ = active; }
+
  private:
   std::mutex mutex_;
   std::vector<platform::NotificationToken> observations_;
+  std::atomic<bool> analyticsScreenIsActive_ = false;
 };
 
 }  // namespace kanalytics
