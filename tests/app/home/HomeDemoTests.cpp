@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <optional>
 #include <string>
 
 #include "app/Authenticator/AuthenticatorDataHandler.h"
@@ -7,6 +9,7 @@
 #include "app/MultiUserUtil/PVUserHandler.h"
 #include "deviceshell/DeviceShell.h"
 #include "deviceshell/ShellServers.h"
+#include "localkelo/analytics/AnalyticsService.h"
 #include "tests/app/shell/DemoScriptFixture.h"
 
 namespace hometest {
@@ -15,10 +18,14 @@ namespace {
 // Asha Rao's own TOTP secret on the sample server.
 constexpr const char* kAshasSecret = "KRSXG5CTMVRXEZLUKN2XAZLSKNSWG4TF";
 
-// The home demo on a phone the app was never started on, against the sample accounts server.
+// The home demo on a phone the app was never started on, against the sample accounts server, with
+// the analytics SDK asking each account's consent at its first log-in.
 class HomeDemoTest : public shelltest::DemoScriptTest {
  protected:
-  HomeDemoTest() { deviceshell::ShellServers::prepareForSignIn(server()); }
+  HomeDemoTest() {
+    deviceshell::ShellServers::prepareForSignIn(server());
+    bindAnalyticsSDK();
+  }
 
   std::size_t photoRequests() {
     std::size_t count = 0;
@@ -40,6 +47,16 @@ TEST_F(HomeDemoTest, HomeShowsTheCardStripAndCodeApprovesAScannedSignInSwitchesA
   ASSERT_NE(start % 30, 0) << "the clock's next half minute lies ahead";
   const auto run = runScript("demo-home.keyvant");
   ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
+
+  // Each account's first home asked its consent; the answers went to the analytics server.
+  EXPECT_NE(between(run.output, "tap \"Sign in\"", "tap \"Share with my identity\"").find("Help us improve"),
+            std::string::npos);
+  EXPECT_NE(between(run.output, "tap Add", "tap \"Share anonymously\"").find("Help us improve"), std::string::npos);
+  ASSERT_TRUE(pumpUntil([&] {
+    std::map<std::string, std::optional<bool>> opted;
+    for (const auto& user : kelo.analyticsService().users()) opted[user.mam] = user.optStatus;
+    return opted["asha@kelo.test"] == true && opted["ravi@kelo.test"] == false;
+  }));
 
   const auto home = between(run.output, "tap OK", "clock next 30");
   EXPECT_NE(home.find("Label \"Asha Rao\""), std::string::npos) << home;

@@ -19,7 +19,10 @@ namespace {
 
 class FirstRunRoadTest : public DemoScriptTest {
  protected:
-  FirstRunRoadTest() { deviceshell::ShellServers::prepareForSignIn(server()); }
+  FirstRunRoadTest() {
+    deviceshell::ShellServers::prepareForSignIn(server());
+    bindAnalyticsSDK();
+  }
 };
 
 TEST_F(FirstRunRoadTest, OnboardingGuestSignInAndTheAppsTab) {

@@ -16,7 +16,10 @@ namespace {
 
 class SettingsRoadTest : public shelltest::DemoScriptTest {
  protected:
-  SettingsRoadTest() { deviceshell::ShellServers::prepareForSignIn(server()); }
+  SettingsRoadTest() {
+    deviceshell::ShellServers::prepareForSignIn(server());
+    bindAnalyticsSDK();
+  }
 };
 
 TEST_F(SettingsRoadTest, TakesTheSettingsRoad) {

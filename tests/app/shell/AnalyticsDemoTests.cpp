@@ -7,9 +7,8 @@
 #include <vector>
 
 #include "KAnalytics/common/KAPIIManager.h"
-#include "KAnalytics/common/KAProcessState.h"
 #include "KAnalytics/common/KAnalytics.h"
-#include "app/AnalyticsSDKFacade.h"
+#include "app/AnalyticsFacade.h"
 #include "app/KAEventsExtension.h"
 #include "deviceshell/DeviceShell.h"
 #include "deviceshell/ShellServers.h"
@@ -24,11 +23,9 @@ namespace {
 class AnalyticsDemoTest : public DemoScriptTest {
  protected:
   AnalyticsDemoTest() {
-    kanalytics::forgetProcessState();
     deviceshell::ShellServers::prepareForSignIn(server());
-    app = std::make_shared<keyvant::AppDelegate>(std::make_shared<keyvant::AnalyticsSDKFacade>());
+    bindAnalyticsSDK();
   }
-  ~AnalyticsDemoTest() override { kanalytics::forgetProcessState(); }
 
   localkelo::AnalyticsService& analyticsServer() { return kelo.analyticsService(); }
   std::vector<std::string> deliveredEventIds(std::int64_t deviceId) {
@@ -65,6 +62,27 @@ TEST_F(AnalyticsDemoTest, TheTabTapsAndTheSessionReachTheAnalyticsServer) {
   const auto registration = kelo.analytics().requests().front();
   EXPECT_EQ(registration.path, "/api/kanalytic/v3/regdevice");
   EXPECT_EQ(registration.query, "mode=1&identifier=com.kelo.inhouse.keyvant");
+}
+
+TEST_F(AnalyticsDemoTest, HomesFirstLogInOfAnAccountAsksConsentOverTheAppAndTheAnswerReachesEveryone) {
+  const auto script = device.path() / "do-not-track.keyvant";
+  std::ofstream(script) << "tap \"Sign in\"\nwait\ntap \"Do not track\"\nwait\n";
+  const auto run = runScriptFile(script);
+  ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
+
+  // The dialog stood over home, in the SDK's container, until the answer.
+  const auto asked = between(run.output, "wait", "tap \"Do not track\"");
+  for (const auto* text : {"Help us improve", "Share with my identity", "Share anonymously", "Do not track"}) {
+    EXPECT_NE(asked.find(text), std::string::npos) << text << asked;
+  }
+  const auto answered = between(run.output, "tap \"Do not track\"");
+  EXPECT_EQ(answered.find("Help us improve"), std::string::npos) << answered;
+  // The identity store, the server and the app heard it.
+  EXPECT_EQ(keyvant::AnalyticsFacade::shared()->getPrivacyStatusOfUser("asha@kelo.test"),
+            kanalytics::KAPIIManager::kConsentAnonymous);
+  EXPECT_FALSE(kanalytics::KAnalytics::trackingStatus());
+  EXPECT_FALSE(kanalytics::KAnalytics::crashReportStatus());
+  ASSERT_TRUE(pumpUntil([&] { return analyticsServer().trackOffCount() == 1; })) << run.output;
 }
 
 TEST_F(AnalyticsDemoTest, TheSignedInAccountIsTheAnalyticsUserUntilSignedOut) {

@@ -2,12 +2,31 @@
 
 #include <sstream>
 
+#include "KAnalytics/common/KAProcessState.h"
+#include "app/AnalyticsSDKFacade.h"
 #include "app/AppDelegate.h"
 #include "app/AppProcessState.h"
 #include "deviceshell/DeviceShell.h"
 #include "platform/ui/Window.h"
 
 namespace shelltest {
+
+DemoScriptTest::~DemoScriptTest() {
+  if (!boundToSDK_) return;
+  waitUntilIdle();
+  kanalytics::forgetProcessState();
+}
+
+void DemoScriptTest::bindAnalyticsSDK() {
+  boundToSDK_ = true;
+  app = freshApp();
+}
+
+std::shared_ptr<keyvant::AppDelegate> DemoScriptTest::freshApp() {
+  if (!boundToSDK_) return std::make_shared<keyvant::AppDelegate>(analytics);
+  kanalytics::forgetProcessState();
+  return std::make_shared<keyvant::AppDelegate>(std::make_shared<keyvant::AnalyticsSDKFacade>());
+}
 
 std::filesystem::path DemoScriptTest::scriptPath(const std::string& name) {
   return std::filesystem::path(KEYVANT_SCRIPTS_DIR) / name;
@@ -33,7 +52,7 @@ deviceshell::InstalledApp DemoScriptTest::installedApp() {
           [delegate = app](const std::shared_ptr<platform::ui::Window>& window) { delegate->setWindow(window); },
           [this] {
             keyvant::AppProcessState::forget();
-            app = std::make_shared<keyvant::AppDelegate>(analytics);
+            app = freshApp();
             return installedApp();
           }};
 }

@@ -12,6 +12,11 @@ namespace shelltest {
 // A demo script of the scripts folder, run by the device shell against the local servers.
 class DemoScriptTest : public AppShellFixture {
  protected:
+  ~DemoScriptTest() override;
+
+  // The app as the phone runs it: its analytics calls bound to the analytics SDK, started afresh
+  // and forgotten again after the test.
+  void bindAnalyticsSDK();
   struct Run {
     int status;
     std::string output;
@@ -31,6 +36,12 @@ class DemoScriptTest : public AppShellFixture {
   // What the shell printed from the step that starts with `from` up to the one that starts with
   // `to` (or the end).
   static std::string between(const std::string& output, const std::string& from, const std::string& to = "");
+
+ private:
+  // A new app delegate, with the analytics the test chose.
+  std::shared_ptr<keyvant::AppDelegate> freshApp();
+
+  bool boundToSDK_ = false;
 };
 
 }  // namespace shelltest
