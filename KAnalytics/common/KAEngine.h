@@ -25,6 +25,8 @@ class NavigationController;
 
 namespace kanalytics {
 
+struct KAAlertStyle;
+
 // The SDK's engine: the flush interval and its timer on the main run loop, and the entry points
 // that record events, errors and the user's consent. Every entry point asks at the moment it runs
 // whether the current user lets the SDK collect.
@@ -107,6 +109,10 @@ class KAEngine {
   void setUserConsentDismissCompletionBlock(std::function<void(std::int32_t result)> block);
   void userConsentDismissed(std::int32_t result) const;
 
+  // The host's style for the consent text; none by default.
+  std::shared_ptr<KAAlertStyle> alertStyle() const { return alertStyle_.get(); }
+  void setAlertStyle(std::shared_ptr<KAAlertStyle> style) { alertStyle_.set(std::move(style)); }
+
   // Whether the paired watch has the app, as its session last said.
   bool isAppInstalledInWatch() const { return isAppInstalledInWatch_; }
   void setIsAppInstalledInWatch(bool installed) { isAppInstalledInWatch_ = installed; }
@@ -153,6 +159,7 @@ class KAEngine {
 
   std::atomic<std::int64_t> kuid_{0};
   std::atomic<bool> isAppInstalledInWatch_{false};
+  platform::Guarded<std::shared_ptr<KAAlertStyle>> alertStyle_;
   std::atomic<std::int64_t> buildType_{1};
   platform::Guarded<ConsentPresentBlock> userConsentPresentCompletionBlock_;
   platform::Guarded<std::function<void(std::int32_t)>> userConsentDismissCompletionBlock_;

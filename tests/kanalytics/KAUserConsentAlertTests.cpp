@@ -6,6 +6,7 @@
 
 #include "KAnalytics/Theme/KAThemeManager.h"
 #include "KAnalytics/Theme/KAUserConsentTheme.h"
+#include "KAnalytics/common/KAAlertStyle.h"
 #include "KAnalytics/common/KAEngine.h"
 #include "KAnalytics/iOS/Alerts/KAUserConsentAlert.h"
 #include "KAnalytics/iOS/Alerts/KAUserConsentAlertV2.h"
@@ -83,6 +84,14 @@ TEST_F(KAUserConsentAlertTest, TheDescriptionSaysWhetherAWatchHasTheAppWithEachL
   const auto watch = shown<KAUserConsentAlert>();
   EXPECT_EQ(text(watch->descriptionLabbel()),
             "We collect usage data from this phone and your watch to make the app better.\n\n"
+            "Choose how your data is shared.");
+
+  // The host's style may join the lines instead.
+  auto style = std::make_shared<kanalytics::KAAlertStyle>();
+  style->removeNewLine = true;
+  kanalytics::KAEngine::sharedInstance().setAlertStyle(style);
+  EXPECT_EQ(text(shown<KAUserConsentAlert>()->descriptionLabbel()),
+            "We collect usage data from this phone and your watch to make the app better. "
             "Choose how your data is shared.");
 }
 

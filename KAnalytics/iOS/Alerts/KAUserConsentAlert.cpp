@@ -4,6 +4,7 @@
 #include "KAnalytics/Theme/KAThemeManager.h"
 #include "KAnalytics/Theme/KAThemeText.h"
 #include "KAnalytics/Theme/KAUserConsentTheme.h"
+#include "KAnalytics/common/KAAlertStyle.h"
 #include "KAnalytics/common/KABundle.h"
 #include "KAnalytics/common/KAEngine.h"
 #include "KAnalytics/common/KAnalyticsUIApplication.h"
@@ -21,12 +22,18 @@ namespace {
 using platform::ui::Button;
 using platform::ui::ControlState;
 
-// Each line of the description becomes a paragraph of its own.
+// Each line of the description becomes a paragraph of its own, or, when the host's style removes
+// new lines, joins the next with a blank.
 std::string paragraphs(const std::string& text) {
+  const auto style = KAEngine::sharedInstance().alertStyle();
+  const bool join = style && style->removeNewLine;
   std::string result;
   for (const char each : text) {
-    result += each;
-    if (each == '\n') result += '\n';
+    if (each != '\n') {
+      result += each;
+    } else {
+      result += join ? " " : "\n\n";
+    }
   }
   return result;
 }

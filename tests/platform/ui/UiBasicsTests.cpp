@@ -197,6 +197,7 @@ TEST_F(UiBasics, ActionsHoldTheirTargetWeaklyAndRunACopyOfTheList) {
 
 TEST_F(UiBasics, SystemFontsByWeightAndTheBoldTraitThroughADescriptor) {
   EXPECT_EQ(ui::Font::systemFont(12, ui::FontWeight::light).fontName(), "System-Light");
+  EXPECT_EQ(ui::Font::systemFont(28, ui::FontWeight::semibold).fontName(), "System-Semibold");
   EXPECT_EQ(ui::Font::systemFont(12, ui::FontWeight::bold), ui::Font::boldSystemFont(12));
   EXPECT_EQ(ui::Font::systemFont(12, ui::FontWeight::regular), ui::Font::systemFont(12));
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/ui/GestureRecognizerDelegate.h"
@@ -51,6 +52,32 @@ TEST_F(UiViews, SubviewsMoveBetweenParentsAndKeepTheirOrder) {
   first.reset();
   EXPECT_TRUE(weakFirst.expired());
   EXPECT_EQ(b->superview(), nullptr);
+}
+
+// Notes each change of superview it is told of.
+class MovingView : public ui::View {
+ public:
+  void willMoveToSuperview(const std::shared_ptr<ui::View>& newSuperview) override {
+    moves.push_back(newSuperview ? "will join" : "will leave");
+  }
+  void didMoveToSuperview() override { moves.push_back(superview() ? "joined" : "left"); }
+  std::vector<std::string> moves;
+};
+
+TEST_F(UiViews, AViewIsToldAroundEachChangeOfSuperviewButNotAroundAMoveAmongSiblings) {
+  auto first = std::make_shared<ui::View>();
+  auto second = std::make_shared<ui::View>();
+  auto sibling = std::make_shared<ui::View>();
+  auto moving = std::make_shared<MovingView>();
+  first->addSubview(moving);
+  first->addSubview(sibling);
+  first->sendSubviewToBack(sibling);
+  first->bringSubviewToFront(sibling);
+  second->addSubview(moving);  // straight from one superview to another: one move
+  moving->removeFromSuperview();
+  moving->removeFromSuperview();
+  EXPECT_EQ(moving->moves,
+            (std::vector<std::string>{"will join", "joined", "will join", "joined", "will leave", "left"}));
 }
 
 TEST_F(UiViews, FrameBoundsAndCenterStayConsistent) {
