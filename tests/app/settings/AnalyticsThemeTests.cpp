@@ -4,12 +4,20 @@
 #include <optional>
 #include <string>
 
+#include "KAnalytics/Theme/KAThemeManager.h"
+#include "KAnalytics/common/KAProcessState.h"
+#include "KAnalytics/iOS/Alerts/KAUserConsentAlert.h"
+#include "app/AnalyticsSDKFacade.h"
 #include "app/PVAnalyticsFeedbackTheme.h"
 #include "app/PVAnalyticsSettingsTheme.h"
 #include "app/PVAnalyticsTheme.h"
 #include "app/PVAnalyticsUserConsentScreenTheme.h"
 #include "platform/ui/AssetCatalog.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Environment.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
 #include "tests/support/PlatformFixture.h"
 
 namespace settingstest {
@@ -114,6 +122,51 @@ TEST_F(AnalyticsThemeSecondaryTest, TheConsentSecondaryColourFollowsTheSystemVer
   device.systemVersion = "12.4";
   platform::ui::Application::shared().setDevice(device);
   EXPECT_EQ(kConsent.secondaryColor(), Color::darkText());
+}
+
+// The app's themes handed to the SDK through its facade reach the SDK's own screens: the consent
+// dialog takes the app's asset colours while the catalogue has them, the system colours after.
+class AnalyticsThemeOnSDKScreensTest : public testsupport::PlatformFixture {
+ protected:
+  AnalyticsThemeOnSDKScreensTest() {
+    kanalytics::forgetProcessState();
+    platform::ui::Environment::reset();
+  }
+  ~AnalyticsThemeOnSDKScreensTest() override {
+    kanalytics::forgetProcessState();
+    platform::ui::Environment::reset();
+  }
+
+  static std::shared_ptr<kanalytics::KAUserConsentAlert> dialog() {
+    auto window = std::make_shared<platform::ui::Window>();
+    window->setRootViewController(std::make_shared<platform::ui::ViewController>());
+    auto alert = kanalytics::KAUserConsentAlert::make(window->bounds());
+    window->rootViewController()->view()->addSubview(alert);
+    return alert;
+  }
+};
+
+TEST_F(AnalyticsThemeOnSDKScreensTest, TheConsentDialogTakesTheAppsColoursWithOrWithoutItsAssets) {
+  keyvant::AnalyticsSDKFacade facade;
+  facade.setTheme(std::make_shared<keyvant::PVAnalyticsTheme>());
+  facade.setSettingsTheme(std::make_shared<keyvant::PVAnalyticsSettingsTheme>());
+  facade.setFeedbackTheme(std::make_shared<keyvant::PVAnalyticsFeedbackTheme>());
+  facade.setUserConsentTheme(std::make_shared<keyvant::PVAnalyticsUserConsentScreenTheme>());
+  EXPECT_TRUE(std::dynamic_pointer_cast<keyvant::PVAnalyticsTheme>(kanalytics::KAThemeManager::sharedThemeManager()));
+  EXPECT_TRUE(std::dynamic_pointer_cast<keyvant::PVAnalyticsSettingsTheme>(
+      kanalytics::KAThemeManager::sharedSettingsThemeManager()));
+  EXPECT_TRUE(std::dynamic_pointer_cast<keyvant::PVAnalyticsFeedbackTheme>(
+      kanalytics::KAThemeManager::sharedFeedbackThemeManager()));
+
+  const auto fallback = dialog();
+  EXPECT_EQ(fallback->withEmailLabel()->backgroundColor(), Color::systemPurple());
+  EXPECT_EQ(fallback->view()->backgroundColor(), Color::white());
+
+  const auto pink = Color::rgba(0.9, 0.2, 0.5);
+  platform::ui::AssetCatalog::shared().registerColor("PVPink", pink);
+  const auto themed = dialog();
+  EXPECT_EQ(themed->withEmailLabel()->backgroundColor(), pink);
+  EXPECT_EQ(themed->anonymousLabel()->titleColor(platform::ui::ControlState::normal), pink);
 }
 
 }  // namespace
