@@ -5,6 +5,9 @@
 
 #include "KAnalytics/Theme/KASettingsTheme.h"
 #include "KAnalytics/Theme/KAThemeManager.h"
+#include "KAnalytics/common/KACustomHandlerManager.h"
+#include "KAnalytics/common/KAFileManager.h"
+#include "KAnalytics/common/KAPIIManager.h"
 #include "KAnalytics/common/KAnalyticsUIApplication.h"
 #include "KAnalytics/iOS/Alerts/KAAppUpdateAlert.h"
 #include "KAnalytics/iOS/Alerts/KACustomAlertController.h"
@@ -115,6 +118,52 @@ TEST_F(KACustomAlertControllerTest, TheNoticeLeavesForThePrivacySettings) {
   const auto notice = present(KACustomAlertController::kConsentNotice);
   notice->userConsentAlertV2()->openPrivacySettings();
   ASSERT_TRUE(pumpUntil([&] { return !isUp(notice); }));
+}
+
+TEST_F(KACustomAlertControllerTest, AConsentRequestPresentsItsTypeInTheSDKsContainerOverTheTopScreen) {
+  using platform::ui::ModalPresentationStyle;
+  using platform::ui::ModalTransitionStyle;
+  struct Case {
+    bool pad;
+    std::int64_t type;
+    ModalPresentationStyle style;
+    ModalTransitionStyle transition;
+  };
+  const Case cases[] = {
+      {false, KACustomAlertController::kConsentDialog, ModalPresentationStyle::overFullScreen,
+       ModalTransitionStyle::coverVertical},
+      {false, KACustomAlertController::kConsentNotice, ModalPresentationStyle::overCurrentContext,
+       ModalTransitionStyle::crossDissolve},
+      {true, KACustomAlertController::kConsentDialog, ModalPresentationStyle::formSheet,
+       ModalTransitionStyle::crossDissolve},
+  };
+  // The host's custom handler hears each presentation.
+  struct PresentHandler : kanalytics::KACustomHandler {
+    bool respondsTo(Method method) const override { return method == Method::userConsentPresent; }
+    void userConsentPresent(bool presented, const std::optional<platform::Error>&) override { shown += presented; }
+    int shown = 0;
+  };
+  const auto handler = std::make_shared<PresentHandler>();
+  kanalytics::KACustomHandlerManager::setCustomHandler(handler);
+  auto& identity = kanalytics::KAPIIManager::sharedManager();
+  identity.initializer();  // nobody yet: the consent is unanswered
+  for (const auto& c : cases) {
+    if (c.pad) setPad();
+    kanalytics::KAFileManager::sharedInstance().setPrivacyConsentType(c.type);
+    identity.requestForPIIAuthorization();
+    const auto navigation = std::dynamic_pointer_cast<kanalytics::KACustomNavigationController>(
+        window->rootViewController()->presentedViewController());
+    ASSERT_TRUE(navigation);
+    EXPECT_TRUE(navigation->isNavigationBarHidden());
+    EXPECT_EQ(navigation->modalPresentationStyle(), c.style);
+    EXPECT_EQ(navigation->modalTransitionStyle(), c.transition);
+    const auto alert = std::dynamic_pointer_cast<KACustomAlertController>(navigation->topViewController());
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->type(), c.type);
+    navigation->dismiss(false);
+    drainMain();
+  }
+  EXPECT_EQ(handler->shown, 3);
 }
 
 }  // namespace

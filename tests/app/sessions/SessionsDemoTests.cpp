@@ -13,7 +13,10 @@ namespace {
 // The sessions, devices and recovery demo on a fresh phone, against the sample accounts server.
 class SessionsDemoTest : public shelltest::DemoScriptTest {
  protected:
-  SessionsDemoTest() { deviceshell::ShellServers::prepareForSignIn(server()); }
+  SessionsDemoTest() {
+    deviceshell::ShellServers::prepareForSignIn(server());
+    bindAnalyticsSDK();
+  }
 };
 
 TEST_F(SessionsDemoTest, TheMapSignsASessionOutTheDevicesShowThePrimaryAndTheTextedCodeVerifiesARecoveryNumber) {

@@ -63,7 +63,10 @@ TEST_F(PushDemoTest, ShowsTheRequestOnceThenTheDeviceList) {
 // device shell prepares it for a person.
 class SignInDemoTest : public DemoScriptTest {
  protected:
-  SignInDemoTest() { deviceshell::ShellServers::prepareForSignIn(server()); }
+  SignInDemoTest() {
+    deviceshell::ShellServers::prepareForSignIn(server());
+    bindAnalyticsSDK();
+  }
 };
 
 TEST_F(SignInDemoTest, SignsTwoAccountsInSwitchesBackAndSignsTheFirstOut) {

@@ -41,6 +41,7 @@ class SearchDemoTest : public DemoScriptTest {
  protected:
   SearchDemoTest() {
     deviceshell::ShellServers::prepareForSignIn(server());
+    bindAnalyticsSDK();
     auto& assets = ui::AssetCatalog::shared();
     assets.registerColor("PVDefaultBG", kSearchDemoBackground);
     assets.registerColor("PVDarkTitle", kSearchDemoTitle);
