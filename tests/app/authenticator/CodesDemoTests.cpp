@@ -18,7 +18,10 @@ namespace {
 // The code road on a fresh phone, against the accounts server as the device shell prepares it.
 class CodesDemoTest : public shelltest::DemoScriptTest {
  protected:
-  CodesDemoTest() { deviceshell::ShellServers::prepareForSignIn(server()); }
+  CodesDemoTest() {
+    deviceshell::ShellServers::prepareForSignIn(server());
+    bindAnalyticsSDK();
+  }
 
   // The codes and ring texts a step printed, row by row.
   static std::vector<std::string> matches(const std::string& step, const std::regex& pattern) {
