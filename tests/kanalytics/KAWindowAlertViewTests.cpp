@@ -3,6 +3,7 @@
 #include <chrono>
 #include <memory>
 
+#include "KAnalytics/common/KAEngine.h"
 #include "KAnalytics/common/KAWindowAlertView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ViewController.h"
@@ -64,6 +65,14 @@ TEST_F(KAWindowAlertViewTest, EachModeHasItsBannerOrNone) {
     advance(5s);
     EXPECT_FALSE(banner());
   }
+}
+
+TEST_F(KAWindowAlertViewTest, TheEngineShowsItsBuildModesBannerAtStartUp) {
+  kanalytics::KAEngine::sharedInstance().initializeWithApiToken("key", 1, 2);
+  advance(2s);
+  const auto label = banner();
+  ASSERT_TRUE(label);
+  EXPECT_EQ(label->text(), "Testing Mode");
 }
 
 }  // namespace
