@@ -11,7 +11,9 @@ namespace {
 using platform::ui::Color;
 
 // Looked up on every call so that a colour following the appearance stays current.
-Color analyticsThemeColor(const char* asset, Color fallback) { return Color::named(asset).value_or(fallback); }
+Color analyticsThemeColor(const char* asset, Color fallback) {
+  return Color::named(asset).value_or(fallback);
+}
 
 Color darkTitle() { return analyticsThemeColor("PVDarkTitle", Color::darkText()); }
 Color defaultBackground() { return analyticsThemeColor("PVDefaultBG", Color::white()); }
@@ -31,15 +33,23 @@ kanalytics::KAThemeAnswer<Color> PVAnalyticsTheme::tintColor() const { return da
 kanalytics::KAThemeAnswer<Color> PVAnalyticsTheme::barTintColor() const { return defaultBackground(); }
 
 kanalytics::KAThemeAnswer<Color> PVAnalyticsSettingsTheme::viewBGColor() const { return defaultBackground(); }
-kanalytics::KAThemeAnswer<Color> PVAnalyticsSettingsTheme::footerTextColor() const { return lightTextColor(); }
+kanalytics::KAThemeAnswer<Color> PVAnalyticsSettingsTheme::footerTextColor() const {
+  return lightTextColor();
+}
 kanalytics::KAThemeAnswer<Color> PVAnalyticsSettingsTheme::switchOnTintColor() const { return pink(); }
 
 kanalytics::KAThemeAnswer<Color> PVAnalyticsFeedbackTheme::viewBGColor() const { return lightBackground(); }
-kanalytics::KAThemeAnswer<Color> PVAnalyticsFeedbackTheme::contentBGColor() const { return lightBackground(); }
+kanalytics::KAThemeAnswer<Color> PVAnalyticsFeedbackTheme::contentBGColor() const {
+  return lightBackground();
+}
 kanalytics::KAThemeAnswer<Color> PVAnalyticsFeedbackTheme::textFieldTextColor() const { return darkTitle(); }
 kanalytics::KAThemeAnswer<Color> PVAnalyticsFeedbackTheme::textViewTextColor() const { return darkTitle(); }
-kanalytics::KAThemeAnswer<Color> PVAnalyticsFeedbackTheme::textFieldPlaceholderColor() const { return lightTextColor(); }
-kanalytics::KAThemeAnswer<Color> PVAnalyticsFeedbackTheme::textViewPlaceholderColor() const { return lightTextColor(); }
+kanalytics::KAThemeAnswer<Color> PVAnalyticsFeedbackTheme::textFieldPlaceholderColor() const {
+  return lightTextColor();
+}
+kanalytics::KAThemeAnswer<Color> PVAnalyticsFeedbackTheme::textViewPlaceholderColor() const {
+  return lightTextColor();
+}
 kanalytics::KAThemeAnswer<Color> PVAnalyticsFeedbackTheme::attachmentTableCellSizeLabelTextColor() const {
   return lightTextColor();
 }
@@ -47,16 +57,19 @@ kanalytics::KAThemeAnswer<Color> PVAnalyticsFeedbackTheme::switchOnTintColor() c
   return analyticsThemeColor("PVGreen", Color::systemGreen());
 }
 
-kanalytics::KAThemeAnswer<Color> PVAnalyticsUserConsentScreenTheme::viewBGColor() const { return defaultBackground(); }
+kanalytics::KAThemeAnswer<Color> PVAnalyticsUserConsentScreenTheme::viewBGColor() const {
+  return defaultBackground();
+}
 kanalytics::KAThemeAnswer<Color> PVAnalyticsUserConsentScreenTheme::primaryColor() const { return pink(); }
 kanalytics::KAThemeAnswer<Color> PVAnalyticsUserConsentScreenTheme::secondaryColor() const {
   return platform::ui::SystemVersion::isAtLeast(13) ? Color::systemBackground() : Color::darkText();
 }
-kanalytics::KAThemeAnswer<platform::ui::TextAttributes> PVAnalyticsUserConsentScreenTheme::titleTextAttributes() const {
+kanalytics::KAThemeAnswer<platform::ui::TextAttributes>
+PVAnalyticsUserConsentScreenTheme::titleTextAttributes() const {
   return foreground(darkTitle());
 }
-kanalytics::KAThemeAnswer<platform::ui::TextAttributes> PVAnalyticsUserConsentScreenTheme::descriptionTextAttributes()
-    const {
+kanalytics::KAThemeAnswer<platform::ui::TextAttributes>
+PVAnalyticsUserConsentScreenTheme::descriptionTextAttributes() const {
   return foreground(lightTextColor());
 }
 

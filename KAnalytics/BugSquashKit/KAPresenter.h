@@ -14,7 +14,8 @@ class KAPresenter {
  public:
   // Presents `alert`, animated, from the top-most presented screen; `completion` runs once it shows.
   // Nothing happens when no screen can present.
-  void showAlert(const std::shared_ptr<platform::ui::ViewController>& alert, std::function<void()> completion = {});
+  void showAlert(const std::shared_ptr<platform::ui::ViewController>& alert,
+                 std::function<void()> completion = {});
 };
 
 }  // namespace kanalytics

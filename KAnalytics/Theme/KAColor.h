@@ -9,7 +9,8 @@ class KAColor {
  public:
   // From system 13 a colour resolved when drawn: `dark` in the dark appearance, `light` in any
   // other; before, `light` itself.
-  static platform::ui::Color setAppearanceForDark(const platform::ui::Color& dark, const platform::ui::Color& light);
+  static platform::ui::Color setAppearanceForDark(const platform::ui::Color& dark,
+                                                  const platform::ui::Color& light);
 };
 
 }  // namespace kanalytics

@@ -17,7 +17,9 @@ class KACustomAlertTheme : public KAThemeObject {
   // The main button's title and the secondary buttons' backgrounds.
   virtual KAThemeAnswer<platform::ui::Color> secondaryColor() const { return std::nullopt; }
   virtual KAThemeAnswer<platform::ui::TextAttributes> titleTextAttributes() const { return std::nullopt; }
-  virtual KAThemeAnswer<platform::ui::TextAttributes> descriptionTextAttributes() const { return std::nullopt; }
+  virtual KAThemeAnswer<platform::ui::TextAttributes> descriptionTextAttributes() const {
+    return std::nullopt;
+  }
   // 0 leaves the layout's radius.
   virtual std::optional<double> buttonCornerRadius() const { return std::nullopt; }
 };

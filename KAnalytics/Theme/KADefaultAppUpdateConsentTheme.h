@@ -21,8 +21,12 @@ class KADefaultAppUpdateConsentTheme : public KAAppUpdateConsentTheme {
   KAThemeAnswer<TextAttributes> skipButtonTitleTextAttributes() const override {
     return answeredNone<TextAttributes>();
   }
-  KAThemeAnswer<TextAttributes> versionTextAttributes() const override { return answeredNone<TextAttributes>(); }
-  KAThemeAnswer<TextAttributes> readMoreTextAttributes() const override { return answeredNone<TextAttributes>(); }
+  KAThemeAnswer<TextAttributes> versionTextAttributes() const override {
+    return answeredNone<TextAttributes>();
+  }
+  KAThemeAnswer<TextAttributes> readMoreTextAttributes() const override {
+    return answeredNone<TextAttributes>();
+  }
   KAThemeAnswer<platform::ui::Color> windowBGColor() const override;
 };
 

@@ -8,7 +8,9 @@ namespace kanalytics {
 
 using Color = KAFeedbackTheme::Color;
 
-Color KADefaultFeedbackTheme::background() { return KAColor::setAppearanceForDark(Color::black(), Color::white()); }
+Color KADefaultFeedbackTheme::background() {
+  return KAColor::setAppearanceForDark(Color::black(), Color::white());
+}
 
 Color KADefaultFeedbackTheme::text() { return KAColor::setAppearanceForDark(Color::white(), Color::black()); }
 

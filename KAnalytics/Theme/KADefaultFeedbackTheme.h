@@ -29,10 +29,14 @@ class KADefaultFeedbackTheme : public KAFeedbackTheme {
   KAThemeAnswer<Font> keyboardAccessoryHeaderFont() const override { return Font::systemFont(13); }
   KAThemeAnswer<Font> keyboardAccessorySubHeaderFont() const override { return Font::systemFont(12); }
   KAThemeAnswer<Font> noImagePlaceholderFont() const override;
-  std::optional<platform::ui::Size> preferredContentSize() const override { return platform::ui::Size{414, 740}; }
+  std::optional<platform::ui::Size> preferredContentSize() const override {
+    return platform::ui::Size{414, 740};
+  }
   KAThemeAnswer<Color> attachmentTableHeaderTextColor() const override { return answeredNone<Color>(); }
   KAThemeAnswer<Color> attachmentTableCellFileNameTextColor() const override { return answeredNone<Color>(); }
-  KAThemeAnswer<Color> attachmentTableCellSizeLabelTextColor() const override { return answeredNone<Color>(); }
+  KAThemeAnswer<Color> attachmentTableCellSizeLabelTextColor() const override {
+    return answeredNone<Color>();
+  }
   KAThemeAnswer<Color> attachmentTableCellXButtonColor() const override { return answeredNone<Color>(); }
   KAThemeAnswer<Font> attachmentTableHeaderTextFont() const override { return Font::systemFont(17); }
   KAThemeAnswer<Font> attachmentTableCellFileNameTextFont() const override { return Font::systemFont(17); }

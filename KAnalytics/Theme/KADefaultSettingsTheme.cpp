@@ -8,7 +8,9 @@ KAThemeAnswer<KASettingsTheme::Color> KADefaultSettingsTheme::viewBGColor() cons
   return KAColor::setAppearanceForDark(Color::black(), Color::white());
 }
 
-KAThemeAnswer<KASettingsTheme::Font> KADefaultSettingsTheme::cellTextFont() const { return Font::systemFont(18); }
+KAThemeAnswer<KASettingsTheme::Font> KADefaultSettingsTheme::cellTextFont() const {
+  return Font::systemFont(18);
+}
 
 KAThemeAnswer<KASettingsTheme::Font> KADefaultSettingsTheme::footerTextFont() const {
   return Font::systemFont(12);

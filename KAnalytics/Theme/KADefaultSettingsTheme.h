@@ -21,7 +21,9 @@ class KADefaultSettingsTheme : public KASettingsTheme {
   KAThemeAnswer<Font> cellTextFont() const override;
   KAThemeAnswer<Font> footerTextFont() const override;
   std::optional<double> lineSpacing() const override { return 5.0; }
-  std::optional<platform::ui::Size> preferredContentSize() const override { return platform::ui::Size{414, 740}; }
+  std::optional<platform::ui::Size> preferredContentSize() const override {
+    return platform::ui::Size{414, 740};
+  }
   KAThemeAnswer<std::string> fontName() const override { return answeredNone<std::string>(); }
 };
 

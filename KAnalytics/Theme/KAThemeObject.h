@@ -12,7 +12,9 @@ class KAThemeObject {
 
   // Told, before a screen applies the theme again, that the light or dark appearance changed from
   // `previous`; answers false when the theme does not take the notification.
-  virtual bool ka_traitCollectionDidChange(const platform::ui::TraitCollection& /*previous*/) { return false; }
+  virtual bool ka_traitCollectionDidChange(const platform::ui::TraitCollection& /*previous*/) {
+    return false;
+  }
 };
 
 }  // namespace kanalytics

@@ -46,7 +46,8 @@ std::shared_ptr<KACustomHandler> KACustomHandlerManager::handlerFor(Method metho
 }
 
 void KACustomHandlerManager::userConsentPresent(bool presented, const std::optional<platform::Error>& error) {
-  if (const auto handler = handlerFor(Method::userConsentPresent)) handler->userConsentPresent(presented, error);
+  if (const auto handler = handlerFor(Method::userConsentPresent))
+    handler->userConsentPresent(presented, error);
 }
 
 void KACustomHandlerManager::userConsentDismiss(std::int32_t result) {
@@ -57,15 +58,18 @@ void KACustomHandlerManager::willSendCrashReport(bool willSend) {
   if (const auto handler = handlerFor(Method::willSendCrashReport)) handler->willSendCrashReport(willSend);
 }
 
-void KACustomHandlerManager::crashConsentPresent(bool presented, const std::optional<platform::Error>& error) {
-  if (const auto handler = handlerFor(Method::crashConsentPresent)) handler->crashConsentPresent(presented, error);
+void KACustomHandlerManager::crashConsentPresent(bool presented,
+                                                 const std::optional<platform::Error>& error) {
+  if (const auto handler = handlerFor(Method::crashConsentPresent))
+    handler->crashConsentPresent(presented, error);
 }
 
 void KACustomHandlerManager::crashConsentDismiss(std::int64_t result) {
   if (const auto handler = handlerFor(Method::crashConsentDismiss)) handler->crashConsentDismiss(result);
 }
 
-void KACustomHandlerManager::feedbackScreenWillOpen(const std::shared_ptr<platform::ui::ViewController>& form) {
+void KACustomHandlerManager::feedbackScreenWillOpen(
+    const std::shared_ptr<platform::ui::ViewController>& form) {
   if (const auto handler = handlerFor(Method::feedbackScreenWillOpen)) handler->feedbackScreenWillOpen(form);
 }
 
@@ -117,7 +121,8 @@ void KACustomHandlerManager::openURL(const platform::URL& url) {
 }
 
 void KACustomHandlerManager::willDisplayReviewPrompt(const std::function<void()>& showPrompt) {
-  if (const auto handler = handlerFor(Method::willDisplayReviewPrompt)) return handler->willDisplayReviewPrompt();
+  if (const auto handler = handlerFor(Method::willDisplayReviewPrompt))
+    return handler->willDisplayReviewPrompt();
   if (showPrompt) showPrompt();
 }
 
@@ -133,11 +138,11 @@ void KACustomHandlerManager::rateUsActionCompletionHandler(std::int64_t action) 
 }
 
 void KACustomHandlerManager::showAlertFeedbackFailure() const {
-  auto alert = platform::ui::AlertController::make(bugSquashText(""),
-                                                   bugSquashText("kanalytics.feedback.failed.alert.description"),
-                                                   platform::ui::AlertControllerStyle::alert);
-  alert->addAction(platform::ui::AlertAction::make(bugSquashText("kanalytics.feedback.common.button.title.ok"),
-                                                   platform::ui::AlertActionStyle::standard));
+  auto alert = platform::ui::AlertController::make(
+      bugSquashText(""), bugSquashText("kanalytics.feedback.failed.alert.description"),
+      platform::ui::AlertControllerStyle::alert);
+  alert->addAction(platform::ui::AlertAction::make(
+      bugSquashText("kanalytics.feedback.common.button.title.ok"), platform::ui::AlertActionStyle::standard));
   KAPresenter().showAlert(alert);
 }
 

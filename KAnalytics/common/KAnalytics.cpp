@@ -212,7 +212,9 @@ void KAnalytics::setCustomHandler(std::shared_ptr<KACustomHandler> handler) {
   KACustomHandlerManager::setCustomHandler(std::move(handler));
 }
 
-void KAnalytics::setPrivacyConsentType(std::int64_t type) { KAFileManager::sharedInstance().setPrivacyConsentType(type); }
+void KAnalytics::setPrivacyConsentType(std::int64_t type) {
+  KAFileManager::sharedInstance().setPrivacyConsentType(type);
+}
 
 void KAnalytics::takeToAppStoreReviewScreen() { KAEngine::sharedInstance().takeToAppStoreReviewScreen(); }
 

@@ -60,7 +60,8 @@ TEST_F(KACustomAlertControllerTest, EachTypeCarriesItsViewOverTheWholeScreen) {
     dialog->userConsentAlert()->closeAlert();
     ASSERT_TRUE(pumpUntil([&] { return !isUp(dialog); }));
   }
-  ASSERT_TRUE(pumpUntil([] { return !kanalytics::KAnalyticsUIApplication::getInstance().analyticsScreenIsActive(); }));
+  ASSERT_TRUE(pumpUntil(
+      [] { return !kanalytics::KAnalyticsUIApplication::getInstance().analyticsScreenIsActive(); }));
 
   const auto update = present(KACustomAlertController::kUpdateAlert);
   ASSERT_TRUE(update->appUpdateAlert());
@@ -106,7 +107,8 @@ TEST_F(KACustomAlertControllerTest, OnAPadTheAlertTakesAtMostTheSettingsThemesSi
 TEST_F(KACustomAlertControllerTest, ThePrivacyLinkOpensThePolicyOverTheDialogWhichStays) {
   const auto dialog = present(KACustomAlertController::kConsentDialog);
   dialog->userConsentAlert()->openPrivacyTap();
-  const auto browser = std::dynamic_pointer_cast<platform::web::BrowserViewController>(dialog->presentedViewController());
+  const auto browser =
+      std::dynamic_pointer_cast<platform::web::BrowserViewController>(dialog->presentedViewController());
   ASSERT_TRUE(browser);
   // Gone before it appears, so that it loads nothing.
   browser->dismiss(false);
@@ -140,7 +142,9 @@ TEST_F(KACustomAlertControllerTest, AConsentRequestPresentsItsTypeInTheSDKsConta
   // The host's custom handler hears each presentation.
   struct PresentHandler : kanalytics::KACustomHandler {
     bool respondsTo(Method method) const override { return method == Method::userConsentPresent; }
-    void userConsentPresent(bool presented, const std::optional<platform::Error>&) override { shown += presented; }
+    void userConsentPresent(bool presented, const std::optional<platform::Error>&) override {
+      shown += presented;
+    }
     int shown = 0;
   };
   const auto handler = std::make_shared<PresentHandler>();

@@ -29,10 +29,14 @@ class RecordingHandler : public KACustomHandler {
   explicit RecordingHandler(std::set<Method> implemented) : implemented_(std::move(implemented)) {}
 
   bool respondsTo(Method method) const override { return implemented_.contains(method); }
-  void userConsentPresent(bool, const std::optional<platform::Error>&) override { note(Method::userConsentPresent); }
+  void userConsentPresent(bool, const std::optional<platform::Error>&) override {
+    note(Method::userConsentPresent);
+  }
   void userConsentDismiss(std::int32_t) override { note(Method::userConsentDismiss); }
   void willSendCrashReport(bool) override { note(Method::willSendCrashReport); }
-  void crashConsentPresent(bool, const std::optional<platform::Error>&) override { note(Method::crashConsentPresent); }
+  void crashConsentPresent(bool, const std::optional<platform::Error>&) override {
+    note(Method::crashConsentPresent);
+  }
   void crashConsentDismiss(std::int64_t) override { note(Method::crashConsentDismiss); }
   void feedbackScreenWillOpen(const std::shared_ptr<platform::ui::ViewController>&) override {
     note(Method::feedbackScreenWillOpen);
@@ -65,7 +69,8 @@ class KACustomHandlerManagerTest : public kanalyticstest::SdkScreenFixture {
 
   bool loaderShown() const { return KALoader::sharedInstance()->superview() == window; }
   static std::shared_ptr<platform::ui::AlertController> alertShown() {
-    return std::dynamic_pointer_cast<platform::ui::AlertController>(platform::ui::ScreenDriver().topMostScreen());
+    return std::dynamic_pointer_cast<platform::ui::AlertController>(
+        platform::ui::ScreenDriver().topMostScreen());
   }
 
   std::shared_ptr<platform::ui::Window> window;
@@ -83,10 +88,12 @@ const Moment kMoments[] = {
     {"userConsentPresent", Method::userConsentPresent,
      [] { KACustomHandlerManager::userConsentPresent(true, std::nullopt); }},
     {"userConsentDismiss", Method::userConsentDismiss, [] { KACustomHandlerManager::userConsentDismiss(1); }},
-    {"willSendCrashReport", Method::willSendCrashReport, [] { KACustomHandlerManager::willSendCrashReport(true); }},
+    {"willSendCrashReport", Method::willSendCrashReport,
+     [] { KACustomHandlerManager::willSendCrashReport(true); }},
     {"crashConsentPresent", Method::crashConsentPresent,
      [] { KACustomHandlerManager::crashConsentPresent(true, std::nullopt); }},
-    {"crashConsentDismiss", Method::crashConsentDismiss, [] { KACustomHandlerManager::crashConsentDismiss(3); }},
+    {"crashConsentDismiss", Method::crashConsentDismiss,
+     [] { KACustomHandlerManager::crashConsentDismiss(3); }},
     {"feedbackScreenWillOpen", Method::feedbackScreenWillOpen,
      [] { KACustomHandlerManager::feedbackScreenWillOpen(nullptr); }},
     {"feedbackScreenWillClose", Method::feedbackScreenWillClose,
@@ -102,14 +109,16 @@ const Moment kMoments[] = {
      [] { KACustomHandlerManager::sendReportEndWithSuccess(); }},
     {"sendReportEndWithFailure", Method::sendReportEndWithFailure,
      [] { KACustomHandlerManager::sendReportEndWithFailure(); }},
-    {"openURL", Method::openURL, [] { KACustomHandlerManager::openURL(*platform::URL::make("https://kelo.test")); }},
+    {"openURL", Method::openURL,
+     [] { KACustomHandlerManager::openURL(*platform::URL::make("https://kelo.test")); }},
     {"willDisplayReviewPrompt", Method::willDisplayReviewPrompt,
      [] { KACustomHandlerManager::willDisplayReviewPrompt([] {}); }},
     {"rateUsActionCompletionHandler", Method::rateUsActionCompletionHandler,
      [] { KACustomHandlerManager::rateUsActionCompletionHandler(2); }},
 };
 
-class KACustomHandlerMomentTest : public KACustomHandlerManagerTest, public ::testing::WithParamInterface<Moment> {};
+class KACustomHandlerMomentTest : public KACustomHandlerManagerTest,
+                                  public ::testing::WithParamInterface<Moment> {};
 
 // Each moment reaches the host only when it implements that moment's method; a handler that
 // implements every other method hears nothing of it.
@@ -134,7 +143,8 @@ TEST_P(KACustomHandlerMomentTest, ReachesTheHostOnlyWhenItImplementsTheMethod) {
 INSTANTIATE_TEST_SUITE_P(Moments, KACustomHandlerMomentTest, ::testing::ValuesIn(kMoments),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(KACustomHandlerManagerTest, WithoutAHandlerTheFeedbackUploadShowsAndHidesTheOverlayAndTheFailureAlert) {
+TEST_F(KACustomHandlerManagerTest,
+       WithoutAHandlerTheFeedbackUploadShowsAndHidesTheOverlayAndTheFailureAlert) {
   KACustomHandlerManager::sendFeedbackBegan();
   EXPECT_TRUE(loaderShown());
   EXPECT_FALSE(window->isUserInteractionEnabled());
@@ -165,7 +175,8 @@ TEST_F(KACustomHandlerManagerTest, AnUploadEndReportedOffTheMainThreadWaitsForTh
 }
 
 TEST_F(KACustomHandlerManagerTest, AHandlerOfTheStartOnlyStillHasTheOverlayHiddenAtTheEnd) {
-  KACustomHandlerManager::setCustomHandler(std::make_shared<RecordingHandler>(std::set{Method::sendFeedbackBegan}));
+  KACustomHandlerManager::setCustomHandler(
+      std::make_shared<RecordingHandler>(std::set{Method::sendFeedbackBegan}));
   KACustomHandlerManager::sendFeedbackBegan();
   EXPECT_FALSE(loaderShown());
   KALoader::sharedInstance()->displayLoadingView();

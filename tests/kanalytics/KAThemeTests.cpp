@@ -52,7 +52,8 @@ TEST_F(KAThemeTest, EachSlotMakesItsDefaultOnceAndKeepsWhatTheHostSets) {
   const auto navigation = KAThemeManager::sharedThemeManager();
   EXPECT_TRUE(std::dynamic_pointer_cast<kanalytics::KADefaultTheme>(navigation));
   EXPECT_EQ(KAThemeManager::sharedThemeManager(), navigation);
-  EXPECT_TRUE(std::dynamic_pointer_cast<kanalytics::KADefaultFeedbackTheme>(KAThemeManager::sharedFeedbackThemeManager()));
+  EXPECT_TRUE(std::dynamic_pointer_cast<kanalytics::KADefaultFeedbackTheme>(
+      KAThemeManager::sharedFeedbackThemeManager()));
   EXPECT_TRUE(std::dynamic_pointer_cast<kanalytics::KADefaultUserConsentTheme>(
       KAThemeManager::sharedUserConsentThemeManager()));
   EXPECT_TRUE(std::dynamic_pointer_cast<kanalytics::KADefaultAppUpdateConsentTheme>(
@@ -75,7 +76,8 @@ TEST_F(KAThemeTest, EachSlotMakesItsDefaultOnceAndKeepsWhatTheHostSets) {
 
 TEST_F(KAThemeTest, AnEmptiedSlotBeforeTheFirstGetGetsItsDefault) {
   KAThemeManager::setFeedbackTheme(nullptr);
-  EXPECT_TRUE(std::dynamic_pointer_cast<kanalytics::KADefaultFeedbackTheme>(KAThemeManager::sharedFeedbackThemeManager()));
+  EXPECT_TRUE(std::dynamic_pointer_cast<kanalytics::KADefaultFeedbackTheme>(
+      KAThemeManager::sharedFeedbackThemeManager()));
 }
 
 TEST_F(KAThemeTest, ADynamicColourIsDarkOnlyInTheDarkAppearanceAndFixedBeforeSystem13) {
@@ -88,16 +90,17 @@ TEST_F(KAThemeTest, ADynamicColourIsDarkOnlyInTheDarkAppearanceAndFixedBeforeSys
   EXPECT_EQ(fixed, Color::blue());
   // Every dynamic default is its light variant there; the update window behind an alert is black.
   EXPECT_EQ(kanalytics::answeredValue(kanalytics::KADefaultSettingsTheme().viewBGColor()), Color::white());
-  EXPECT_EQ(kanalytics::answeredValue(kanalytics::KADefaultAppUpdateConsentTheme().windowBGColor()), Color::black());
+  EXPECT_EQ(kanalytics::answeredValue(kanalytics::KADefaultAppUpdateConsentTheme().windowBGColor()),
+            Color::black());
 }
 
 TEST_F(KAThemeTest, TheDefaultsAnswerTheirValuesNoneOrNothing) {
   const kanalytics::KADefaultSettingsTheme settings;
   EXPECT_EQ(styles(settings.viewBGColor()), kBlackOnDarkWhiteElse);
-  for (const auto& none : {settings.cellBGColor(), settings.cellTextColor(), settings.footerTextColor(),
-                           settings.switchOnTintColor(), settings.switchOffTintColor(),
-                           settings.switchThumbTintColor(), settings.switchTintColor(),
-                           settings.tableViewSeparatorColor()}) {
+  for (const auto& none :
+       {settings.cellBGColor(), settings.cellTextColor(), settings.footerTextColor(),
+        settings.switchOnTintColor(), settings.switchOffTintColor(), settings.switchThumbTintColor(),
+        settings.switchTintColor(), settings.tableViewSeparatorColor()}) {
     EXPECT_TRUE(none.has_value());  // answered ...
     EXPECT_FALSE(*none);            // ... with none
   }
@@ -111,13 +114,14 @@ TEST_F(KAThemeTest, TheDefaultsAnswerTheirValuesNoneOrNothing) {
   EXPECT_FALSE(kanalytics::KADefaultSettingsTheme().ka_traitCollectionDidChange({}));
 
   const kanalytics::KADefaultFeedbackTheme feedback;
-  for (const auto& background : {feedback.viewBGColor(), feedback.accessoryViewBGColor(), feedback.pickerViewBGColor(),
-                                 feedback.systemLogViewBGColor(), feedback.diagnosticInfoBGColor()}) {
+  for (const auto& background :
+       {feedback.viewBGColor(), feedback.accessoryViewBGColor(), feedback.pickerViewBGColor(),
+        feedback.systemLogViewBGColor(), feedback.diagnosticInfoBGColor()}) {
     EXPECT_EQ(styles(background), kBlackOnDarkWhiteElse);
   }
-  for (const auto& text : {feedback.textFieldTextColor(), feedback.textViewTextColor(),
-                           feedback.accessoryHeaderTextColor(), feedback.systemLogTextColor(),
-                           feedback.diagnosticInfoTextColor()}) {
+  for (const auto& text :
+       {feedback.textFieldTextColor(), feedback.textViewTextColor(), feedback.accessoryHeaderTextColor(),
+        feedback.systemLogTextColor(), feedback.diagnosticInfoTextColor()}) {
     EXPECT_EQ(styles(text), kWhiteOnDarkBlackElse);
   }
   EXPECT_EQ(feedback.textFieldPlaceholderColor(), Color::rgba(0.78, 0.78, 0.80, 1));

@@ -64,7 +64,9 @@ class KAUserConsentAlertTest : public kanalyticstest::SdkScreenFixture {
     window->rootViewController()->view()->addSubview(alert);
     return alert;
   }
-  static std::string text(const std::shared_ptr<platform::ui::Label>& label) { return label->text().value_or(""); }
+  static std::string text(const std::shared_ptr<platform::ui::Label>& label) {
+    return label->text().value_or("");
+  }
 
   std::shared_ptr<platform::ui::Window> window = kanalyticstest::SdkScreens::showHostWindow();
 };

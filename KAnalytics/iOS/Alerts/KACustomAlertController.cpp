@@ -68,7 +68,9 @@ void KACustomAlertController::viewDidLoad() {
       userConsentAlertV2_->setCloseHandler(close);
       userConsentAlertV2_->setOpenPrivacySettingsHandler([weak] {
         if (const auto self = weak.lock()) {
-          self->dismiss(true, [] { KAEngine::sharedInstance().openPIIManagerControllerWithNavigationController(nullptr); });
+          self->dismiss(true, [] {
+            KAEngine::sharedInstance().openPIIManagerControllerWithNavigationController(nullptr);
+          });
         }
       });
       break;

@@ -30,7 +30,8 @@ KALoader::KALoader(platform::ui::Rect frame) : View(frame) {
   tintLayer_->opacity = 0.8;
   tintLayer_->backgroundColor = tint_;
   layer().addSublayer(tintLayer_);
-  indicator_ = std::make_shared<platform::ui::ActivityIndicatorView>(platform::ui::ActivityIndicatorStyle::large);
+  indicator_ =
+      std::make_shared<platform::ui::ActivityIndicatorView>(platform::ui::ActivityIndicatorStyle::large);
   indicator_->setFrame({{32, 32}, {37, 37}});
   indicator_->setColor(platform::ui::Color::white());
   indicator_->setHidesWhenStopped(true);
@@ -70,7 +71,8 @@ void KALoader::displayLoadingView() {
 void KALoader::hideLoadingView() {
   // The loader stays alive for its fade's completion even if the shared one is reset meanwhile.
   auto self = std::static_pointer_cast<KALoader>(sharedAs<View>());
-  View::animate(0.2, [self] { self->setAlpha(0); }, [self](bool) { self->removeFromSuperview(); });
+  View::animate(
+      0.2, [self] { self->setAlpha(0); }, [self](bool) { self->removeFromSuperview(); });
   if (const auto window = firstWindow()) window->setUserInteractionEnabled(true);
 }
 
@@ -94,7 +96,8 @@ void KALoader::renderLayerWithView(const std::shared_ptr<platform::ui::View>& vi
   toggleBlurViewsInView(view, false, currentAlpha);
 }
 
-void KALoader::toggleBlurViewsInView(const std::shared_ptr<platform::ui::View>& view, bool hidden, double alpha) {
+void KALoader::toggleBlurViewsInView(const std::shared_ptr<platform::ui::View>& view, bool hidden,
+                                     double alpha) {
   if (!view) return;
   for (const auto& subview : view->subviews()) {
     if (auto loader = std::dynamic_pointer_cast<KALoader>(subview)) loader->setAlpha(hidden ? 0 : alpha);

@@ -39,7 +39,8 @@ class KALoader : public platform::ui::View {
   // layer and spinner only.
   void renderLayerWithView(const std::shared_ptr<platform::ui::View>& view);
   // The loaders directly inside `view` become transparent, or take `alpha` again.
-  static void toggleBlurViewsInView(const std::shared_ptr<platform::ui::View>& view, bool hidden, double alpha);
+  static void toggleBlurViewsInView(const std::shared_ptr<platform::ui::View>& view, bool hidden,
+                                    double alpha);
 
   void willMoveToSuperview(const std::shared_ptr<platform::ui::View>& newSuperview) override;
   void didMoveToSuperview() override;

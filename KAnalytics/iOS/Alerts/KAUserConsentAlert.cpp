@@ -76,7 +76,8 @@ void KAUserConsentAlert::loadContent() {
       {&donotTrackLabel_, &KAUserConsentAlert::donotTrackbuttonTap},
       {&privacyPolicyLabel_, &KAUserConsentAlert::openPrivacyTap},
   };
-  const std::weak_ptr<KAUserConsentAlert> weak = std::static_pointer_cast<KAUserConsentAlert>(sharedAs<View>());
+  const std::weak_ptr<KAUserConsentAlert> weak =
+      std::static_pointer_cast<KAUserConsentAlert>(sharedAs<View>());
   for (const auto& [button, action] : actions) {
     (*button)->addAction(
         [weak, action](platform::ui::Control&) {
@@ -98,7 +99,8 @@ void KAUserConsentAlert::didMoveToSuperview() {
   fillData();
   setTheme();
   const auto window = KAnalyticsUIApplication::keyWindow();
-  skipButtonBottom_ = platform::ui::SystemVersion::isAtLeast(11) && window ? window->safeAreaInsets().bottom : 0;
+  skipButtonBottom_ =
+      platform::ui::SystemVersion::isAtLeast(11) && window ? window->safeAreaInsets().bottom : 0;
   setNeedsLayout();
 }
 
@@ -140,7 +142,8 @@ void KAUserConsentAlert::setTheme() {
   } else if (platform::ui::SystemVersion::isAtLeast(13)) {
     const auto light = traitCollection().userInterfaceStyle == platform::ui::UserInterfaceStyle::light;
     if (const auto resources = KABundle::getAnalyticBundle()) {
-      bannerImageView_->setImage(platform::ui::Image::named(light ? "user_consent" : "user_consent_dark", *resources));
+      bannerImageView_->setImage(
+          platform::ui::Image::named(light ? "user_consent" : "user_consent_dark", *resources));
     }
   }
   if (const auto color = answeredValue(theme->viewBGColor())) view_->setBackgroundColor(*color);
@@ -160,7 +163,8 @@ void KAUserConsentAlert::setTheme() {
       KAThemeText::apply(*button, *attributes);
     }
   }
-  if (const auto attributes = answeredValue(theme->titleTextAttributes())) KAThemeText::apply(*titleLabel_, *attributes);
+  if (const auto attributes = answeredValue(theme->titleTextAttributes()))
+    KAThemeText::apply(*titleLabel_, *attributes);
   if (const auto attributes = answeredValue(theme->descriptionTextAttributes())) {
     KAThemeText::apply(*descriptionLabbel_, *attributes);
   }

@@ -98,8 +98,8 @@ void KAUserConsentAlertV2::setTheme() {
   if (const auto color = answeredValue(theme->viewBGColor())) innerView_->setBackgroundColor(*color);
   if (const auto primary = answeredValue(theme->primaryColor())) {
     for (std::size_t index = 0; index < badgeLayers_.size(); ++index) {
-      badgeLayers_[index]->setTextColor(index == kUnchangedBadge ? *primary
-                                                                 : primary->withAlphaComponent(kBadgeAlphas[index]));
+      badgeLayers_[index]->setTextColor(
+          index == kUnchangedBadge ? *primary : primary->withAlphaComponent(kBadgeAlphas[index]));
     }
     privacyLabel_->setTextColor(*primary);
   }
@@ -107,7 +107,8 @@ void KAUserConsentAlertV2::setTheme() {
     titleLabel_->setTextColor(*secondary);
     descLabel_->setTextColor(*secondary);
   }
-  if (const auto attributes = answeredValue(theme->titleTextAttributes())) KAThemeText::apply(*titleLabel_, *attributes);
+  if (const auto attributes = answeredValue(theme->titleTextAttributes()))
+    KAThemeText::apply(*titleLabel_, *attributes);
   if (const auto attributes = answeredValue(theme->descriptionTextAttributes())) {
     KAThemeText::apply(*descLabel_, *attributes);
   }

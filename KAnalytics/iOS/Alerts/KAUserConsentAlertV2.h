@@ -35,7 +35,9 @@ class KAUserConsentAlertV2 : public platform::ui::View {
   const std::shared_ptr<platform::ui::Label>& titleLabel() const { return titleLabel_; }
   const std::shared_ptr<platform::ui::Label>& descLabel() const { return descLabel_; }
   const std::shared_ptr<platform::ui::Label>& privacyLabel() const { return privacyLabel_; }
-  const std::shared_ptr<platform::ui::Button>& privacySettingsButton() const { return privacySettingsButton_; }
+  const std::shared_ptr<platform::ui::Button>& privacySettingsButton() const {
+    return privacySettingsButton_;
+  }
   const std::shared_ptr<platform::ui::View>& innerView() const { return innerView_; }
 
   void didMoveToSuperview() override;

@@ -51,7 +51,8 @@ TEST_F(HomeDemoTest, HomeShowsTheCardStripAndCodeApprovesAScannedSignInSwitchesA
   // Each account's first home asked its consent; the answers went to the analytics server.
   EXPECT_NE(between(run.output, "tap \"Sign in\"", "tap \"Share with my identity\"").find("Help us improve"),
             std::string::npos);
-  EXPECT_NE(between(run.output, "tap Add", "tap \"Share anonymously\"").find("Help us improve"), std::string::npos);
+  EXPECT_NE(between(run.output, "tap Add", "tap \"Share anonymously\"").find("Help us improve"),
+            std::string::npos);
   ASSERT_TRUE(pumpUntil([&] {
     std::map<std::string, std::optional<bool>> opted;
     for (const auto& user : kelo.analyticsService().users()) opted[user.mam] = user.optStatus;

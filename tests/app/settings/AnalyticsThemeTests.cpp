@@ -34,7 +34,8 @@ struct AnalyticsThemeCase {
 
 void PrintTo(const AnalyticsThemeCase& each, std::ostream* out) { *out << each.member; }
 
-kanalytics::KAThemeAnswer<Color> attributesColor(const kanalytics::KAThemeAnswer<platform::ui::TextAttributes>& answer) {
+kanalytics::KAThemeAnswer<Color> attributesColor(
+    const kanalytics::KAThemeAnswer<platform::ui::TextAttributes>& answer) {
   const auto attributes = kanalytics::answeredValue(answer);
   if (!attributes) return std::nullopt;
   EXPECT_FALSE(attributes->font);
@@ -152,7 +153,8 @@ TEST_F(AnalyticsThemeOnSDKScreensTest, TheConsentDialogTakesTheAppsColoursWithOr
   facade.setSettingsTheme(std::make_shared<keyvant::PVAnalyticsSettingsTheme>());
   facade.setFeedbackTheme(std::make_shared<keyvant::PVAnalyticsFeedbackTheme>());
   facade.setUserConsentTheme(std::make_shared<keyvant::PVAnalyticsUserConsentScreenTheme>());
-  EXPECT_TRUE(std::dynamic_pointer_cast<keyvant::PVAnalyticsTheme>(kanalytics::KAThemeManager::sharedThemeManager()));
+  EXPECT_TRUE(
+      std::dynamic_pointer_cast<keyvant::PVAnalyticsTheme>(kanalytics::KAThemeManager::sharedThemeManager()));
   EXPECT_TRUE(std::dynamic_pointer_cast<keyvant::PVAnalyticsSettingsTheme>(
       kanalytics::KAThemeManager::sharedSettingsThemeManager()));
   EXPECT_TRUE(std::dynamic_pointer_cast<keyvant::PVAnalyticsFeedbackTheme>(

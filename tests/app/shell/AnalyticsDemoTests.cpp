@@ -72,7 +72,8 @@ TEST_F(AnalyticsDemoTest, HomesFirstLogInOfAnAccountAsksConsentOverTheAppAndTheA
 
   // The dialog stood over home, in the SDK's container, until the answer.
   const auto asked = between(run.output, "wait", "tap \"Do not track\"");
-  for (const auto* text : {"Help us improve", "Share with my identity", "Share anonymously", "Do not track"}) {
+  for (const auto* text :
+       {"Help us improve", "Share with my identity", "Share anonymously", "Do not track"}) {
     EXPECT_NE(asked.find(text), std::string::npos) << text << asked;
   }
   const auto answered = between(run.output, "tap \"Do not track\"");
