@@ -48,8 +48,8 @@ std::unique_ptr<ShellServers> ShellServers::startEmbedded(const std::filesystem:
   state->restore(kelo->accountsService());
   prepareForSignIn(kelo->accountsService());
   std::unique_ptr<ShellServers> servers(new ShellServers(std::move(kelo), std::move(state)));
-  for (const auto* server : servers->embedded_->servers()) {
-    if (!route({server->hostName(), kLoopback, server->port()}, error)) return nullptr;
+  for (const auto& [host, server] : servers->embedded_->hostRoutes()) {
+    if (!route({host, kLoopback, server->port()}, error)) return nullptr;
   }
   if (!platform::net::NetworkRouting::shared().trustCertificateAuthority(
           servers->embedded_->certificateAuthorityPEM())) {

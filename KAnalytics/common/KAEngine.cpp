@@ -9,12 +9,14 @@
 #include "KAnalytics/common/KANetworking.h"
 #include "KAnalytics/common/KAPIIManager.h"
 #include "KAnalytics/common/KASession.h"
+#include "KAnalytics/common/KAStoreReviewManager.h"
 #include "KAnalytics/common/KASystemInfo.h"
 #include "KAnalytics/common/KASystemProperties.h"
 #include "KAnalytics/common/KAnalyticsUIApplication.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/Timer.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/TextMatching.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/Reachability.h"
 #include "platform/watch/WatchSession.h"
@@ -222,6 +224,8 @@ void KAEngine::trackEvent(const std::string& name, const std::optional<std::stri
                           const std::optional<platform::PropertyValue>& andProperties, bool isTimed) {
   const auto cleanName = normalisedEventText(name);
   const auto cleanGroup = normalisedEventText(group.value_or(kDefaultGroup));
+  KAStoreReviewManager::getInstance().incrementEventHitCount(platform::TextMatching::lowercased(cleanGroup) + "_" +
+                                                             platform::TextMatching::lowercased(cleanName));
   if (shouldCollectData())
     KAEvent::addEventWithName(cleanName, cleanGroup, std::nullopt, andProperties, isTimed);
 }
@@ -237,6 +241,7 @@ void KAEngine::endTimedEvent(const std::string& name, const std::optional<std::s
 
 void KAEngine::trackEvent(const std::string& eventId,
                           const std::optional<platform::PropertyValue>& andProperties, bool isTimed) {
+  KAStoreReviewManager::getInstance().incrementEventHitCountForEventId(eventId);
   if (shouldCollectData())
     KAEvent::addEventWithName(std::nullopt, std::nullopt, eventId, andProperties, isTimed);
 }

@@ -7,6 +7,7 @@
 #include "KAnalytics/common/KAKeyChainWrapper.h"
 #include "KAnalytics/common/KANetworking.h"
 #include "KAnalytics/common/KAPIIManager.h"
+#include "KAnalytics/common/KAStoreReviewManager.h"
 #include "KAnalytics/common/KASystemProperties.h"
 
 namespace kanalytics {
@@ -21,6 +22,7 @@ void forgetProcessState() {
   KABundle::getInstance().setEventsProtocolClass(nullptr);
   KABundle::getInstance().setLang("");
   KASystemProperties::sharedInstance().reset();
+  KAStoreReviewManager::getInstance().reset();
 }
 
 }  // namespace kanalytics

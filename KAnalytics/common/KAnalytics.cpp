@@ -5,6 +5,7 @@
 #include "KAnalytics/common/KAEngine.h"
 #include "KAnalytics/common/KAFileManager.h"
 #include "KAnalytics/common/KAPIIManager.h"
+#include "KAnalytics/common/KAStoreReviewManager.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Guarded.h"
 #include "platform/foundation/PropertyList.h"
@@ -86,6 +87,7 @@ void KAnalytics::initializeWithVerbose(bool /*verbose*/) {
       StartUpLists::integer(lists.configuration("KA_ENABLE_AUTOMATIC_TRACKING")).value_or(0) != 0);
   if (const auto interval = StartUpLists::integer(lists.configuration("KA_FLUSH_INTERVAL")))
     setFlushInterval(*interval);
+  enableRateUsAndReview(StartUpLists::integer(lists.configuration("KA_ENABLE_RATEUS_REVIEW")).value_or(0) != 0);
 }
 
 std::string KAnalytics::getLocalizableStringForKey(const std::string& key) {
@@ -186,5 +188,39 @@ void KAnalytics::setFlushInterval(std::int64_t seconds) {
 void KAnalytics::setAutomaticEventTracking(bool enabled) {
   KAEngine::sharedInstance().setEnableAutomaticEventTracking(enabled);
 }
+
+void KAnalytics::enableRateUsAndReview(bool enabled) {
+  KAStoreReviewManager::getInstance().enableRateUsAndReview(enabled);
+}
+
+void KAnalytics::storeReviewMasterReset() { KAStoreReviewManager::getInstance().storeReviewMasterReset(); }
+
+void KAnalytics::disableAutoPromptOnFulfillingCriteria(bool disabled) {
+  KAStoreReviewManager::getInstance().disableAutoPromptOnFulfillingCriteria(disabled);
+}
+
+void KAnalytics::showPromptOnFulfillingCriteria() {
+  KAStoreReviewManager::getInstance().showPromptOnFulfillingCriteria();
+}
+
+void KAnalytics::showCustomReviewPrompt() { KAStoreReviewManager::getInstance().showCustomReviewPrompt(); }
+
+void KAnalytics::staticStoreReviewPrompt() { KAStoreReviewManager::getInstance().staticStoreReviewPrompt(); }
+
+void KAnalytics::ka_rateUsOnStore() { staticStoreReviewPrompt(); }
+
+void KAnalytics::updateAppRatingShownForCurrentVersion() { KAStoreReviewManager::getInstance().setAppRatingShown(); }
+
+void KAnalytics::takeToAppStoreReviewScreen() { KAStoreReviewManager::getInstance().takeToAppStoreReviewScreen(); }
+
+void KAnalytics::updateActionForAppStoreReview() {
+  KAStoreReviewManager::getInstance().updateActionForAppStoreReview();
+}
+
+void KAnalytics::takeToFeedbackScreen() { KAStoreReviewManager::getInstance().takeToFeedbackScreen(); }
+
+void KAnalytics::updateActionForFeedback() { KAStoreReviewManager::getInstance().updateActionForFeedback(); }
+
+void KAnalytics::showFeedback() {}
 
 }  // namespace kanalytics

@@ -64,6 +64,22 @@ class KAnalytics {
   static void flush();
   static void setFlushInterval(std::int64_t seconds);
   static void setAutomaticEventTracking(bool enabled);
+
+  // Store review: the rule-book prompts and the rate-us alert the host opens itself.
+  static void enableRateUsAndReview(bool enabled);
+  static void storeReviewMasterReset();
+  static void disableAutoPromptOnFulfillingCriteria(bool disabled);
+  static void showPromptOnFulfillingCriteria();
+  static void showCustomReviewPrompt();
+  static void staticStoreReviewPrompt();
+  static void ka_rateUsOnStore();
+  static void updateAppRatingShownForCurrentVersion();
+  static void takeToAppStoreReviewScreen();
+  static void updateActionForAppStoreReview();
+  static void takeToFeedbackScreen();
+  static void updateActionForFeedback();
+  // The feedback form arrives with the bug-report kit; until then nothing opens.
+  static void showFeedback();
 };
 
 }  // namespace kanalytics

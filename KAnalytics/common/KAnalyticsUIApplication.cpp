@@ -1,11 +1,15 @@
 #include "KAnalytics/common/KAnalyticsUIApplication.h"
 
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <utility>
 
 #include "KAnalytics/common/KAEngine.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/URL.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
 
 namespace kanalytics {
 
@@ -38,6 +42,26 @@ void KAnalyticsUIApplication::stopListeners() {
   std::vector<platform::NotificationToken> ended;
   std::lock_guard lock(mutex_);
   ended.swap(observations_);
+}
+
+std::shared_ptr<platform::ui::ViewController> KAnalyticsUIApplication::topPresentedViewController() {
+  auto& application = platform::ui::Application::shared();
+  if (application.applicationState() == platform::ui::ApplicationState::background) return nullptr;
+  const auto window = application.keyWindow();
+  auto controller = window ? window->rootViewController() : nullptr;
+  while (controller && controller->presentedViewController()) controller = controller->presentedViewController();
+  return controller;
+}
+
+bool KAnalyticsUIApplication::canPresentFromViewController(
+    const std::shared_ptr<platform::ui::ViewController>& controller) {
+  return controller && !controller->transitionCoordinator();
+}
+
+void KAnalyticsUIApplication::ka_openURL(const std::string& url) {
+  auto& application = platform::ui::Application::shared();
+  const auto address = platform::URL::make(url);
+  if (address && application.canOpenURL(*address)) application.open(*address, nlohmann::json::object());
 }
 
 }  // namespace kanalytics
