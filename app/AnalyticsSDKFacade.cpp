@@ -1,10 +1,21 @@
 #include "app/AnalyticsSDKFacade.h"
 
+#include <nlohmann/json.hpp>
+
 #include "KAnalytics/common/KAnalytics.h"
 
 namespace keyvant {
 
 void AnalyticsSDKFacade::initializeWithVerbose(bool verbose) { kanalytics::KAnalytics::initializeWithVerbose(verbose); }
+
+void AnalyticsSDKFacade::checkForAppUpdate(UpdateInformation block) {
+  kanalytics::KAnalytics::checkForAppUpdate(
+      [block = std::move(block)](const std::optional<nlohmann::json>& information) {
+        if (block) block(information);
+      });
+}
+
+void AnalyticsSDKFacade::staticStoreReviewPrompt() { kanalytics::KAnalytics::staticStoreReviewPrompt(); }
 
 int AnalyticsSDKFacade::getPrivacyStatusOfUser(const std::string& user, const std::optional<std::string>& baseDomain) {
   return static_cast<int>(kanalytics::KAnalytics::getPrivacyStatusOfUser(user, baseDomain));

@@ -6,11 +6,13 @@ namespace keyvant {
 
 // The app's analytics calls bound to the analytics SDK, which starts from the app's
 // "KAnalytics-Config.plist" and information list. Catalogue events reach the SDK's engine by their
-// ids from the app's own event catalogue, not through this facade. Themes, the update check and the
-// review prompt keep the defaults until the SDK has them.
+// ids from the app's own event catalogue, not through this facade. Themes keep the defaults until the
+// SDK has them.
 class AnalyticsSDKFacade : public AnalyticsFacade {
  public:
   void initializeWithVerbose(bool verbose) override;
+  void checkForAppUpdate(UpdateInformation block) override;
+  void staticStoreReviewPrompt() override;
   int getPrivacyStatusOfUser(const std::string& user, const std::optional<std::string>& baseDomain = {}) override;
   void trackLogIn(const std::string& user, const std::optional<std::string>& baseDomain = {}) override;
   // An empty user signs the current one out.

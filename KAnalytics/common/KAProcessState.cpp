@@ -8,6 +8,7 @@
 #include "KAnalytics/common/KANetworking.h"
 #include "KAnalytics/common/KAPIIManager.h"
 #include "KAnalytics/common/KAStoreReviewManager.h"
+#include "KAnalytics/common/KAUpdateManager.h"
 #include "KAnalytics/common/KASystemProperties.h"
 
 namespace kanalytics {
@@ -23,6 +24,7 @@ void forgetProcessState() {
   KABundle::getInstance().setLang("");
   KASystemProperties::sharedInstance().reset();
   KAStoreReviewManager::getInstance().reset();
+  KAUpdateManager::sharedManager().reset();
 }
 
 }  // namespace kanalytics

@@ -6,6 +6,7 @@
 #include "KAnalytics/common/KAFileManager.h"
 #include "KAnalytics/common/KAPIIManager.h"
 #include "KAnalytics/common/KAStoreReviewManager.h"
+#include "KAnalytics/common/KAUpdateManager.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Guarded.h"
 #include "platform/foundation/PropertyList.h"
@@ -187,6 +188,10 @@ void KAnalytics::setFlushInterval(std::int64_t seconds) {
 
 void KAnalytics::setAutomaticEventTracking(bool enabled) {
   KAEngine::sharedInstance().setEnableAutomaticEventTracking(enabled);
+}
+
+void KAnalytics::checkForAppUpdate(std::function<void(const std::optional<nlohmann::json>&)> block) {
+  KAUpdateManager::sharedManager().checkForUpdateAvailability(std::move(block));
 }
 
 void KAnalytics::enableRateUsAndReview(bool enabled) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 
@@ -64,6 +65,10 @@ class KAnalytics {
   static void flush();
   static void setFlushInterval(std::int64_t seconds);
   static void setAutomaticEventTracking(bool enabled);
+
+  // Asks the analytics server for an update of the app and prompts as it says; the block gets the
+  // update information, or none when there is none to be had.
+  static void checkForAppUpdate(std::function<void(const std::optional<nlohmann::json>& information)> block);
 
   // Store review: the rule-book prompts and the rate-us alert the host opens itself.
   static void enableRateUsAndReview(bool enabled);
