@@ -33,7 +33,8 @@ deviceshell::InstalledApp DemoScriptTest::installedApp() {
           [delegate = app](const std::shared_ptr<platform::ui::Window>& window) { delegate->setWindow(window); },
           [this] {
             keyvant::AppProcessState::forget();
-            app = std::make_shared<keyvant::AppDelegate>(analytics);
+            app = relaunchAnalytics ? std::make_shared<keyvant::AppDelegate>(relaunchAnalytics)
+                                    : std::make_shared<keyvant::AppDelegate>(analytics);
             return installedApp();
           }};
 }

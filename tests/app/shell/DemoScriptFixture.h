@@ -27,6 +27,8 @@ class DemoScriptTest : public AppShellFixture {
                     std::optional<std::filesystem::path> extension = std::nullopt);
   // The fixture's app as the shell installs it; a reinstall makes a new one in its place.
   deviceshell::InstalledApp installedApp();
+  // The analytics a relaunched app is made with; the recording one when none is set.
+  std::shared_ptr<keyvant::AnalyticsFacade> relaunchAnalytics;
 
   // What the shell printed from the step that starts with `from` up to the one that starts with
   // `to` (or the end).
