@@ -3,11 +3,30 @@
 #include <nlohmann/json.hpp>
 
 #include "KAnalytics/common/KAnalytics.h"
+#include "app/PVAnalyticsFeedbackTheme.h"
+#include "app/PVAnalyticsSettingsTheme.h"
+#include "app/PVAnalyticsTheme.h"
+#include "app/PVAnalyticsUserConsentScreenTheme.h"
 
 namespace keyvant {
 
 void AnalyticsSDKFacade::initializeWithVerbose(bool verbose) { kanalytics::KAnalytics::initializeWithVerbose(verbose); }
 
+void AnalyticsSDKFacade::setTheme(std::shared_ptr<PVAnalyticsTheme> theme) {
+  kanalytics::KAnalytics::setTheme(std::move(theme));
+}
+
+void AnalyticsSDKFacade::setSettingsTheme(std::shared_ptr<PVAnalyticsSettingsTheme> theme) {
+  kanalytics::KAnalytics::setSettingsTheme(std::move(theme));
+}
+
+void AnalyticsSDKFacade::setFeedbackTheme(std::shared_ptr<PVAnalyticsFeedbackTheme> theme) {
+  kanalytics::KAnalytics::setFeedbackTheme(std::move(theme));
+}
+
+void AnalyticsSDKFacade::setUserConsentTheme(std::shared_ptr<PVAnalyticsUserConsentScreenTheme> theme) {
+  kanalytics::KAnalytics::setUserConsentTheme(std::move(theme));
+}
 void AnalyticsSDKFacade::checkForAppUpdate(UpdateInformation block) {
   kanalytics::KAnalytics::checkForAppUpdate(
       [block = std::move(block)](const std::optional<nlohmann::json>& information) {

@@ -7,9 +7,9 @@ namespace keyvant {
 // The app's look for the analytics SDK's privacy settings screen.
 class PVAnalyticsSettingsTheme : public kanalytics::KASettingsTheme {
  public:
-  std::optional<platform::ui::Color> viewBGColor() const override;
-  std::optional<platform::ui::Color> footerTextColor() const override;
-  std::optional<platform::ui::Color> switchOnTintColor() const override;
+  kanalytics::KAThemeAnswer<platform::ui::Color> viewBGColor() const override;
+  kanalytics::KAThemeAnswer<platform::ui::Color> footerTextColor() const override;
+  kanalytics::KAThemeAnswer<platform::ui::Color> switchOnTintColor() const override;
 };
 
 }  // namespace keyvant

@@ -7,8 +7,8 @@ namespace keyvant {
 // The app's look for the navigation bars of the analytics SDK's screens.
 class PVAnalyticsTheme : public kanalytics::KATheme {
  public:
-  std::optional<platform::ui::Color> tintColor() const override;
-  std::optional<platform::ui::Color> barTintColor() const override;
+  kanalytics::KAThemeAnswer<platform::ui::Color> tintColor() const override;
+  kanalytics::KAThemeAnswer<platform::ui::Color> barTintColor() const override;
   std::optional<bool> translucent() const override { return false; }
 };
 

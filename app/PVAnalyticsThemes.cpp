@@ -27,35 +27,35 @@ platform::ui::TextAttributes foreground(Color color) {
 
 }  // namespace
 
-std::optional<Color> PVAnalyticsTheme::tintColor() const { return darkTitle(); }
-std::optional<Color> PVAnalyticsTheme::barTintColor() const { return defaultBackground(); }
+kanalytics::KAThemeAnswer<Color> PVAnalyticsTheme::tintColor() const { return darkTitle(); }
+kanalytics::KAThemeAnswer<Color> PVAnalyticsTheme::barTintColor() const { return defaultBackground(); }
 
-std::optional<Color> PVAnalyticsSettingsTheme::viewBGColor() const { return defaultBackground(); }
-std::optional<Color> PVAnalyticsSettingsTheme::footerTextColor() const { return lightTextColor(); }
-std::optional<Color> PVAnalyticsSettingsTheme::switchOnTintColor() const { return pink(); }
+kanalytics::KAThemeAnswer<Color> PVAnalyticsSettingsTheme::viewBGColor() const { return defaultBackground(); }
+kanalytics::KAThemeAnswer<Color> PVAnalyticsSettingsTheme::footerTextColor() const { return lightTextColor(); }
+kanalytics::KAThemeAnswer<Color> PVAnalyticsSettingsTheme::switchOnTintColor() const { return pink(); }
 
-std::optional<Color> PVAnalyticsFeedbackTheme::viewBGColor() const { return lightBackground(); }
-std::optional<Color> PVAnalyticsFeedbackTheme::contentBGColor() const { return lightBackground(); }
-std::optional<Color> PVAnalyticsFeedbackTheme::textFieldTextColor() const { return darkTitle(); }
-std::optional<Color> PVAnalyticsFeedbackTheme::textViewTextColor() const { return darkTitle(); }
-std::optional<Color> PVAnalyticsFeedbackTheme::textFieldPlaceholderColor() const { return lightTextColor(); }
-std::optional<Color> PVAnalyticsFeedbackTheme::textViewPlaceholderColor() const { return lightTextColor(); }
-std::optional<Color> PVAnalyticsFeedbackTheme::attachmentTableCellSizeLabelTextColor() const {
+kanalytics::KAThemeAnswer<Color> PVAnalyticsFeedbackTheme::viewBGColor() const { return lightBackground(); }
+kanalytics::KAThemeAnswer<Color> PVAnalyticsFeedbackTheme::contentBGColor() const { return lightBackground(); }
+kanalytics::KAThemeAnswer<Color> PVAnalyticsFeedbackTheme::textFieldTextColor() const { return darkTitle(); }
+kanalytics::KAThemeAnswer<Color> PVAnalyticsFeedbackTheme::textViewTextColor() const { return darkTitle(); }
+kanalytics::KAThemeAnswer<Color> PVAnalyticsFeedbackTheme::textFieldPlaceholderColor() const { return lightTextColor(); }
+kanalytics::KAThemeAnswer<Color> PVAnalyticsFeedbackTheme::textViewPlaceholderColor() const { return lightTextColor(); }
+kanalytics::KAThemeAnswer<Color> PVAnalyticsFeedbackTheme::attachmentTableCellSizeLabelTextColor() const {
   return lightTextColor();
 }
-std::optional<Color> PVAnalyticsFeedbackTheme::switchOnTintColor() const {
+kanalytics::KAThemeAnswer<Color> PVAnalyticsFeedbackTheme::switchOnTintColor() const {
   return analyticsThemeColor("PVGreen", Color::systemGreen());
 }
 
-std::optional<Color> PVAnalyticsUserConsentScreenTheme::viewBGColor() const { return defaultBackground(); }
-std::optional<Color> PVAnalyticsUserConsentScreenTheme::primaryColor() const { return pink(); }
-std::optional<Color> PVAnalyticsUserConsentScreenTheme::secondaryColor() const {
+kanalytics::KAThemeAnswer<Color> PVAnalyticsUserConsentScreenTheme::viewBGColor() const { return defaultBackground(); }
+kanalytics::KAThemeAnswer<Color> PVAnalyticsUserConsentScreenTheme::primaryColor() const { return pink(); }
+kanalytics::KAThemeAnswer<Color> PVAnalyticsUserConsentScreenTheme::secondaryColor() const {
   return platform::ui::SystemVersion::isAtLeast(13) ? Color::systemBackground() : Color::darkText();
 }
-std::optional<platform::ui::TextAttributes> PVAnalyticsUserConsentScreenTheme::titleTextAttributes() const {
+kanalytics::KAThemeAnswer<platform::ui::TextAttributes> PVAnalyticsUserConsentScreenTheme::titleTextAttributes() const {
   return foreground(darkTitle());
 }
-std::optional<platform::ui::TextAttributes> PVAnalyticsUserConsentScreenTheme::descriptionTextAttributes()
+kanalytics::KAThemeAnswer<platform::ui::TextAttributes> PVAnalyticsUserConsentScreenTheme::descriptionTextAttributes()
     const {
   return foreground(lightTextColor());
 }

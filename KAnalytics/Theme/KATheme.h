@@ -1,22 +1,23 @@
 #pragma once
 
-#include <optional>
-
+#include "KAnalytics/Theme/KAThemeAnswer.h"
+#include "KAnalytics/Theme/KAThemeObject.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/TextAttributes.h"
 
 namespace kanalytics {
 
-// The host's look for the navigation bars of the SDK's screens. Every member is optional: an
-// absent answer means the host does not answer it and the SDK keeps its own default.
-class KATheme {
+// The host's look for the navigation bars of the SDK's screens. An entry answering nothing
+// (std::nullopt) is not answered.
+class KATheme : public KAThemeObject {
  public:
-  virtual ~KATheme() = default;
-
-  virtual std::optional<platform::ui::Color> tintColor() const { return std::nullopt; }
-  virtual std::optional<platform::ui::Color> barTintColor() const { return std::nullopt; }
+  virtual KAThemeAnswer<platform::ui::Color> tintColor() const { return std::nullopt; }
+  virtual KAThemeAnswer<platform::ui::Color> barTintColor() const { return std::nullopt; }
   virtual std::optional<bool> translucent() const { return std::nullopt; }
-  virtual std::optional<platform::ui::TextAttributes> titleTextAttributes() const { return std::nullopt; }
+  virtual KAThemeAnswer<platform::ui::TextAttributes> titleTextAttributes() const { return std::nullopt; }
+  virtual KAThemeAnswer<platform::ui::TextAttributes> barButtontitleTextAttributes() const {
+    return std::nullopt;
+  }
 };
 
 }  // namespace kanalytics

@@ -1,17 +1,19 @@
 #pragma once
 
-#include <optional>
-#include <string>
+#include <memory>
 
 #include "KAnalytics/Theme/KACustomAlertTheme.h"
+#include "platform/ui/Image.h"
 
 namespace kanalytics {
 
-// The host's look for the SDK's consent dialog; every member optional, as in KATheme.
+// The host's look for the SDK's consent dialog and notice.
 class KAUserConsentTheme : public KACustomAlertTheme {
  public:
-  virtual std::optional<std::string> logoImageName() const { return std::nullopt; }
-  virtual std::optional<platform::ui::TextAttributes> privacyTextAttributes() const { return std::nullopt; }
+  virtual KAThemeAnswer<platform::ui::TextAttributes> buttonTitleTextAttributes() const { return std::nullopt; }
+  virtual KAThemeAnswer<platform::ui::TextAttributes> privacyTextAttributes() const { return std::nullopt; }
+  // Answered with an empty pointer for none.
+  virtual std::optional<std::shared_ptr<const platform::ui::Image>> logoImage() const { return std::nullopt; }
 };
 
 }  // namespace kanalytics

@@ -36,7 +36,14 @@ std::optional<platform::Bundle> KABundle::getBugSquashBundle() {
 }
 
 std::optional<platform::Bundle> KABundle::getAnalyticLanguageBundle() const {
-  const auto resources = getAnalyticBundle();
+  return languageFolderOf(getAnalyticBundle());
+}
+
+std::optional<platform::Bundle> KABundle::getBugSquashLanguageBundle() const {
+  return languageFolderOf(getBugSquashBundle());
+}
+
+std::optional<platform::Bundle> KABundle::languageFolderOf(std::optional<platform::Bundle> resources) const {
   const auto language = lang();
   if (!resources || language.empty()) return resources;
   if (auto folder = bundleIfPresent(resources->bundlePath() / (language + ".lproj"))) return folder;

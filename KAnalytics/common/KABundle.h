@@ -23,6 +23,8 @@ class KABundle {
   static std::optional<platform::Bundle> getBugSquashBundle();
   // The language folder of `lang` in the analytics resources, else those resources themselves.
   std::optional<platform::Bundle> getAnalyticLanguageBundle() const;
+  // The same in the bug-report resources.
+  std::optional<platform::Bundle> getBugSquashLanguageBundle() const;
   // A key's text in the SDK's "KAnalyticsLocalizable" table; the key itself when it has none.
   std::string localizedString(const std::string& key) const;
 
@@ -35,6 +37,8 @@ class KABundle {
   void setLang(std::string lang) { lang_.set(std::move(lang)); }
 
  private:
+  std::optional<platform::Bundle> languageFolderOf(std::optional<platform::Bundle> resources) const;
+
   platform::Guarded<std::shared_ptr<const KAEventsProtocol>> eventsProtocolClass_;
   platform::Guarded<std::string> lang_;
 };

@@ -8,6 +8,7 @@
 #include "KAnalytics/common/KAKeyChainWrapper.h"
 #include "KAnalytics/common/KANetworking.h"
 #include "KAnalytics/common/KAPIIManager.h"
+#include "KAnalytics/common/KAWindowAlertView.h"
 #include "KAnalytics/common/KASession.h"
 #include "KAnalytics/common/KAStoreReviewManager.h"
 #include "KAnalytics/common/KASystemInfo.h"
@@ -73,6 +74,7 @@ KAEngine& KAEngine::sharedInstance() {
 
 void KAEngine::reset() {
   setKuid(0);
+  isAppInstalledInWatch_ = false;
   buildType_ = 1;
   userConsentPresentCompletionBlock_.set(nullptr);
   userConsentDismissCompletionBlock_.set(nullptr);
@@ -103,6 +105,7 @@ void KAEngine::initializeWithApiToken(const std::string& apiToken, std::int64_t 
   }
   apiToken_.set(apiToken);
   files.setDebugMode(debugMode);
+  KAWindowAlertView::showAlert(debugMode);
   KANetworking::sharedManager().setApiToken(apiToken);
   buildType_ = buildType;
   KAPIIManager::sharedManager().initializer();
@@ -254,6 +257,10 @@ void KAEngine::startTimedEvent(const std::string& eventId,
 void KAEngine::endTimedEvent(const std::string& eventId) {
   if (shouldCollectData()) KAEvent::endTimedEvent(std::nullopt, std::nullopt, eventId);
 }
+
+void KAEngine::takeToAppStoreReviewScreen() { KAStoreReviewManager::getInstance().takeToAppStoreReviewScreen(); }
+
+void KAEngine::takeToFeedbackScreen() { KAStoreReviewManager::getInstance().takeToFeedbackScreen(); }
 
 void KAEngine::trackException(const KANonFatalErrorObject::Exception& exception) {
   KANonFatalErrorObject::addException(exception);

@@ -19,6 +19,9 @@ class Timer;
 namespace platform::net {
 class Reachability;
 }
+namespace platform::ui {
+class NavigationController;
+}
 
 namespace kanalytics {
 
@@ -104,6 +107,18 @@ class KAEngine {
   void setUserConsentDismissCompletionBlock(std::function<void(std::int32_t result)> block);
   void userConsentDismissed(std::int32_t result) const;
 
+  // Whether the paired watch has the app, as its session last said.
+  bool isAppInstalledInWatch() const { return isAppInstalledInWatch_; }
+  void setIsAppInstalledInWatch(bool installed) { isAppInstalledInWatch_ = installed; }
+
+  // The store's review page and the feedback form, through the review manager.
+  void takeToAppStoreReviewScreen();
+  void takeToFeedbackScreen();
+  // Pushes the privacy settings screen on `navigation`, else presents it in the SDK's own: nothing
+  // until that screen stands.
+  void openPIIManagerControllerWithNavigationController(
+      const std::shared_ptr<platform::ui::NavigationController>& /*navigation*/) {}
+
   // Start-up with the configuration's key, build type and debug mode.
   void initializeWithApiToken(const std::string& apiToken, std::int64_t buildType, std::int64_t debugMode);
   std::string apiToken() const;
@@ -136,6 +151,7 @@ class KAEngine {
   void startWatchingReachability();
 
   std::atomic<std::int64_t> kuid_{0};
+  std::atomic<bool> isAppInstalledInWatch_{false};
   std::atomic<std::int64_t> buildType_{1};
   platform::Guarded<ConsentPresentBlock> userConsentPresentCompletionBlock_;
   platform::Guarded<std::function<void(std::int32_t)>> userConsentDismissCompletionBlock_;

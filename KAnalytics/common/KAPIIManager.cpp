@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "KAnalytics/Logger/KALog.h"
+#include "KAnalytics/common/KACustomHandlerManager.h"
 #include "KAnalytics/common/KAEngine.h"
 #include "KAnalytics/common/KAFileManager.h"
 #include "KAnalytics/common/KAGlobalQueue.h"
@@ -10,8 +11,12 @@
 #include "KAnalytics/common/KAPIManager.h"
 #include "KAnalytics/common/KASystemInfo.h"
 #include "KAnalytics/common/KASystemProperties.h"
+#include "KAnalytics/common/KAnalyticsUIApplication.h"
+#include "KAnalytics/iOS/Alerts/KACustomAlertController.h"
+#include "KAnalytics/iOS/Alerts/KACustomNavigationController.h"
+#include "KAnalytics/iOS/Alerts/KAUserConsentAlert.h"
 #include "platform/foundation/DispatchQueue.h"
-#include "platform/foundation/Guarded.h"
+#include "platform/ui/Application.h"
 
 namespace kanalytics {
 namespace {
@@ -61,11 +66,6 @@ void moveEntry(const char* item, const std::string& from, const std::string& to,
   store().storeSetDictionary(dictionary, item);
 }
 
-platform::Guarded<KAPIIManager::ConsentDialog>& consentDialog() {
-  static platform::Guarded<KAPIIManager::ConsentDialog> dialog;
-  return dialog;
-}
-
 void onMain(std::function<void()> block) { platform::DispatchQueue::main()->async(std::move(block)); }
 
 }  // namespace
@@ -75,10 +75,7 @@ KAPIIManager& KAPIIManager::sharedManager() {
   return manager;
 }
 
-void KAPIIManager::setConsentDialog(ConsentDialog dialog) { consentDialog().set(std::move(dialog)); }
-
 void KAPIIManager::reset() {
-  consentDialog().set(nullptr);
   shouldCollectData_ = true;
   shouldSendCrashData_ = true;
   std::lock_guard lock(mutex_);
@@ -397,36 +394,64 @@ void KAPIIManager::requestForPIIAuthorization() {
   const auto pii = getPIIStatusForCurrentUser();
   const auto tracking = getTrackingStatusForCurrentUser();
   const auto crash = getCrashStatusForCurrentUser();
-  std::optional<std::int32_t> choice;
-  bool asked = false;
-  if (pii == -1) {
-    asked = true;
-    if (const auto dialog = consentDialog().get()) choice = dialog();
-    if (choice) {
-      KAEngine::sharedInstance().userConsentPresented(true, std::nullopt);
-    } else {
-      KAEngine::sharedInstance().userConsentPresented(
-          false, platform::Error(kConsentErrorDomain, kConsentNotPresentable));
-    }
-  }
+  if (pii == -1) presentConsentDialog();
   setTrackingStatus(tracking == 1 ? 1 : 0);
   setCrashStatus(crash == 1 ? 1 : 0);
-  if (choice) {
-    applyConsent(*choice);
-  } else if (asked) {
-    // No dialog was shown: the host hears it closed with the status still unanswered.
-    KAEngine::sharedInstance().userConsentDismissed(-1);
-  }
 }
+
+void KAPIIManager::presentConsentDialog() {
+  auto& engine = KAEngine::sharedInstance();
+  const auto type = KAFileManager::sharedInstance().privacyConsentType();
+  const auto top = KAnalyticsUIApplication::topPresentedViewController();
+  if (!KAnalyticsUIApplication::canPresentFromViewController(top)) {
+    // The status stays unanswered, so the next consent request asks again.
+    const platform::Error error(kConsentErrorDomain, kConsentNotPresentable);
+    KACustomHandlerManager::userConsentPresent(false, error);
+    engine.userConsentPresented(false, error);
+    return;
+  }
+  auto alert = std::make_shared<KACustomAlertController>();
+  alert->setType(type);
+  auto navigation = KACustomNavigationController::withRootViewController(alert);
+  navigation->setNavigationBarHidden(true, false);
+  using platform::ui::ModalPresentationStyle;
+  using platform::ui::ModalTransitionStyle;
+  if (platform::ui::Application::shared().device().idiom == platform::ui::UserInterfaceIdiom::pad) {
+    navigation->setModalPresentationStyle(ModalPresentationStyle::formSheet);
+    navigation->setModalTransitionStyle(ModalTransitionStyle::crossDissolve);
+  } else if (type == KACustomAlertController::kConsentNotice) {
+    navigation->setModalPresentationStyle(ModalPresentationStyle::overCurrentContext);
+    navigation->setModalTransitionStyle(ModalTransitionStyle::crossDissolve);
+  } else {
+    navigation->setModalPresentationStyle(ModalPresentationStyle::overFullScreen);
+  }
+  const std::weak_ptr<KACustomAlertController> weakAlert = alert;
+  top->present(navigation, true, [this, weakAlert] {
+    const auto shown = weakAlert.lock();
+    const auto dialog = shown ? shown->userConsentAlert() : nullptr;
+    if (!dialog) return;  // the notice asks nothing
+    dialog->setWithEmailHandler([this] { userConsentCompletionHandlerWithID(); });
+    dialog->setAnonymousHandler([this] { userConsentCompletionHandlerWithoutID(); });
+    dialog->setDonotTrackHandler([this] { userConsentCompletionHandlerDonotTrack(); });
+  });
+  KACustomHandlerManager::userConsentPresent(true, std::nullopt);
+  engine.userConsentPresented(true, std::nullopt);
+}
+
+void KAPIIManager::userConsentCompletionHandlerWithID() { applyConsent(kConsentWithIdentity); }
+
+void KAPIIManager::userConsentCompletionHandlerWithoutID() { applyConsent(kConsentAnonymous); }
+
+void KAPIIManager::userConsentCompletionHandlerDonotTrack() { applyConsent(kConsentDoNotTrack); }
 
 void KAPIIManager::applyConsent(std::int32_t choice) {
   auto& engine = KAEngine::sharedInstance();
   engine.trackWithPII(choice == kConsentWithIdentity);
-  if (choice != kConsentWithIdentity && choice != kConsentAnonymous) {
-    choice = kConsentDoNotTrack;
+  if (choice == kConsentDoNotTrack) {
     engine.enableTracking(false);
     engine.setCrashReportStatus(false);
   }
+  KACustomHandlerManager::userConsentDismiss(choice);
   engine.userConsentDismissed(choice);
 }
 

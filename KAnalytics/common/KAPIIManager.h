@@ -28,8 +28,6 @@ class KAPIIManager {
   // Why the consent dialog was not shown.
   static constexpr const char* kConsentErrorDomain = "KAnalytics_ConsentError";
   static constexpr std::int64_t kConsentNotPresentable = 70;
-  // Until the consent dialog exists: no dialog, and the user's choice when the seam gives one.
-  using ConsentDialog = std::function<std::optional<std::int32_t>()>;
   using DeviceCompletion = std::function<void(std::int64_t deviceId)>;
 
   static KAPIIManager& sharedManager();
@@ -98,8 +96,12 @@ class KAPIIManager {
   void resetData();
   void saveData();
   void registerIfCurrentUserIsNotRegistered();
+  // Shows the consent dialog over the top-most screen when the current user never answered.
   void requestForPIIAuthorization();
-  static void setConsentDialog(ConsentDialog dialog);
+  // The dialog's three answers, for the user current when one is chosen.
+  void userConsentCompletionHandlerWithID();
+  void userConsentCompletionHandlerWithoutID();
+  void userConsentCompletionHandlerDonotTrack();
 
   // One registration at a time: a caller arriving meanwhile waits for its answer.
   void registerDevice(DeviceCompletion completion);
@@ -114,6 +116,7 @@ class KAPIIManager {
   void finishUserRegistration(const std::string& key, std::int64_t kauid);
   void finishDeviceRegistration(std::int64_t answer, const platform::PropertyValue::Dictionary& sent);
   void unregister(const std::string& userID, std::int64_t kauid) const;
+  void presentConsentDialog();
   void applyConsent(std::int32_t choice);
   std::string currentKeyText() const;
   std::string deviceIdItem() const;

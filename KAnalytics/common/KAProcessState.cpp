@@ -1,6 +1,8 @@
 #include "KAnalytics/common/KAProcessState.h"
 
+#include "KAnalytics/Theme/KAThemeManager.h"
 #include "KAnalytics/common/KABundle.h"
+#include "KAnalytics/common/KACustomHandlerManager.h"
 #include "KAnalytics/common/KAEngine.h"
 #include "KAnalytics/common/KAFileManager.h"
 #include "KAnalytics/common/KAGlobalQueue.h"
@@ -10,6 +12,8 @@
 #include "KAnalytics/common/KAStoreReviewManager.h"
 #include "KAnalytics/common/KAUpdateManager.h"
 #include "KAnalytics/common/KASystemProperties.h"
+#include "KAnalytics/common/KAnalyticsUIApplication.h"
+#include "KAnalytics/iOS/Alerts/KALoader.h"
 
 namespace kanalytics {
 
@@ -25,6 +29,10 @@ void forgetProcessState() {
   KASystemProperties::sharedInstance().reset();
   KAStoreReviewManager::getInstance().reset();
   KAUpdateManager::sharedManager().reset();
+  KAThemeManager::reset();
+  KACustomHandlerManager::reset();
+  KALoader::reset();
+  KAnalyticsUIApplication::getInstance().setAnalyticsScreenIsActive(false);
 }
 
 }  // namespace kanalytics

@@ -8,6 +8,7 @@
 #include "KAnalytics/common/KAAlertFactory.h"
 #include "KAnalytics/common/KAAppStoreLookup.h"
 #include "KAnalytics/common/KABundle.h"
+#include "KAnalytics/common/KACustomHandlerManager.h"
 #include "KAnalytics/common/KAEventsProtocol.h"
 #include "KAnalytics/common/KAFileManager.h"
 #include "KAnalytics/common/KAKeyChainWrapper.h"
@@ -324,8 +325,7 @@ void KAStoreReviewManager::passAttemptGate(std::int64_t /*criteriaId*/) {
     pendingAttempt_ = attempts + 1;
   }
   platform::DispatchQueue::main()->async([this] {
-    // The host's custom handler may take the prompt over; until it does, the SDK asks itself.
-    showAppStoreReviewPrompt();
+    KACustomHandlerManager::willDisplayReviewPrompt([this] { showAppStoreReviewPrompt(); });
     endCheck();
   });
 }
@@ -409,17 +409,16 @@ std::shared_ptr<platform::ui::AlertController> KAStoreReviewManager::customRevie
 
 std::shared_ptr<platform::ui::AlertController> KAStoreReviewManager::staticReviewPopup() { return rateUsAlert(); }
 
-// The host's custom handler may take the rate-us choice over; until it does, the SDK routes it.
 std::shared_ptr<platform::ui::AlertAction> KAStoreReviewManager::addGoToItunesAction(const std::string& /*bundleId*/,
                                                                                      const std::string& title) {
   return platform::ui::AlertAction::make(title, platform::ui::AlertActionStyle::standard,
-                                         [](auto&) { KAnalytics::takeToAppStoreReviewScreen(); });
+                                         [](auto&) { KACustomHandlerManager::rateUsActionCompletionHandler(1); });
 }
 
 std::shared_ptr<platform::ui::AlertAction> KAStoreReviewManager::addSendFeedbackAction(
     const std::string& /*bundleId*/, const std::string& title) {
   return platform::ui::AlertAction::make(title, platform::ui::AlertActionStyle::standard,
-                                         [](auto&) { KAnalytics::takeToFeedbackScreen(); });
+                                         [](auto&) { KACustomHandlerManager::rateUsActionCompletionHandler(0); });
 }
 
 std::shared_ptr<platform::ui::AlertAction> KAStoreReviewManager::addSkipAction(const std::string& title) {

@@ -1,5 +1,8 @@
 #include "KAnalytics/common/KAnalytics.h"
 
+#include "KAnalytics/Theme/KAThemeManager.h"
+#include "KAnalytics/common/KACustomHandlerManager.h"
+
 #include "KAnalytics/common/KABundle.h"
 #include "KAnalytics/common/KADecimalText.h"
 #include "KAnalytics/common/KAEngine.h"
@@ -190,6 +193,33 @@ void KAnalytics::setAutomaticEventTracking(bool enabled) {
   KAEngine::sharedInstance().setEnableAutomaticEventTracking(enabled);
 }
 
+void KAnalytics::setTheme(std::shared_ptr<KATheme> theme) { KAThemeManager::setTheme(std::move(theme)); }
+
+void KAnalytics::setSettingsTheme(std::shared_ptr<KASettingsTheme> theme) {
+  KAThemeManager::setSettingsTheme(std::move(theme));
+}
+
+void KAnalytics::setFeedbackTheme(std::shared_ptr<KAFeedbackTheme> theme) {
+  KAThemeManager::setFeedbackTheme(std::move(theme));
+}
+
+void KAnalytics::setUserConsentTheme(std::shared_ptr<KAUserConsentTheme> theme) {
+  KAThemeManager::setUserConsentTheme(std::move(theme));
+}
+
+void KAnalytics::setAppUpdateConsentTheme(std::shared_ptr<KAAppUpdateConsentTheme> theme) {
+  KAThemeManager::setAppUpdateConsentTheme(std::move(theme));
+}
+
+void KAnalytics::setCustomHandler(std::shared_ptr<KACustomHandler> handler) {
+  KACustomHandlerManager::setCustomHandler(std::move(handler));
+}
+
+void KAnalytics::setPrivacyConsentType(std::int64_t type) { KAFileManager::sharedInstance().setPrivacyConsentType(type); }
+
+void KAnalytics::takeToAppStoreReviewScreen() { KAEngine::sharedInstance().takeToAppStoreReviewScreen(); }
+
+void KAnalytics::takeToFeedbackScreen() { KAEngine::sharedInstance().takeToFeedbackScreen(); }
 void KAnalytics::checkForAppUpdate(std::function<void(const std::optional<nlohmann::json>&)> block) {
   KAUpdateManager::sharedManager().checkForUpdateAvailability(std::move(block));
 }
@@ -216,13 +246,9 @@ void KAnalytics::ka_rateUsOnStore() { staticStoreReviewPrompt(); }
 
 void KAnalytics::updateAppRatingShownForCurrentVersion() { KAStoreReviewManager::getInstance().setAppRatingShown(); }
 
-void KAnalytics::takeToAppStoreReviewScreen() { KAStoreReviewManager::getInstance().takeToAppStoreReviewScreen(); }
-
 void KAnalytics::updateActionForAppStoreReview() {
   KAStoreReviewManager::getInstance().updateActionForAppStoreReview();
 }
-
-void KAnalytics::takeToFeedbackScreen() { KAStoreReviewManager::getInstance().takeToFeedbackScreen(); }
 
 void KAnalytics::updateActionForFeedback() { KAStoreReviewManager::getInstance().updateActionForFeedback(); }
 

@@ -7,9 +7,16 @@
 #include <string>
 
 #include "KAnalytics/common/KAEngine.h"
+#include "KAnalytics/common/KACustomHandler.h"
 #include "platform/foundation/PropertyValue.h"
 
 namespace kanalytics {
+
+class KAAppUpdateConsentTheme;
+class KAFeedbackTheme;
+class KASettingsTheme;
+class KATheme;
+class KAUserConsentTheme;
 
 // The SDK's one class for the host app: start-up from the configuration and information lists,
 // then forwards to the engine.
@@ -66,6 +73,19 @@ class KAnalytics {
   static void setFlushInterval(std::int64_t seconds);
   static void setAutomaticEventTracking(bool enabled);
 
+  // The host's look for the SDK's screens, kept for the process; none brings back nothing, not
+  // the default.
+  static void setTheme(std::shared_ptr<KATheme> theme);
+  static void setSettingsTheme(std::shared_ptr<KASettingsTheme> theme);
+  static void setFeedbackTheme(std::shared_ptr<KAFeedbackTheme> theme);
+  static void setUserConsentTheme(std::shared_ptr<KAUserConsentTheme> theme);
+  static void setAppUpdateConsentTheme(std::shared_ptr<KAAppUpdateConsentTheme> theme);
+  static void setCustomHandler(std::shared_ptr<KACustomHandler> handler);
+  // 0 the consent dialog with three choices, 1 the notice that leads to the privacy settings.
+  static void setPrivacyConsentType(std::int64_t type);
+  // The store's review page, or the feedback form.
+  static void takeToAppStoreReviewScreen();
+  static void takeToFeedbackScreen();
   // Asks the analytics server for an update of the app and prompts as it says; the block gets the
   // update information, or none when there is none to be had.
   static void checkForAppUpdate(std::function<void(const std::optional<nlohmann::json>& information)> block);
@@ -79,9 +99,7 @@ class KAnalytics {
   static void staticStoreReviewPrompt();
   static void ka_rateUsOnStore();
   static void updateAppRatingShownForCurrentVersion();
-  static void takeToAppStoreReviewScreen();
   static void updateActionForAppStoreReview();
-  static void takeToFeedbackScreen();
   static void updateActionForFeedback();
   // The feedback form arrives with the bug-report kit; until then nothing opens.
   static void showFeedback();

@@ -44,17 +44,23 @@ void KAnalyticsUIApplication::stopListeners() {
   ended.swap(observations_);
 }
 
+std::shared_ptr<platform::ui::Window> KAnalyticsUIApplication::keyWindow() {
+  return platform::ui::Application::shared().keyWindow();
+}
+
 std::shared_ptr<platform::ui::ViewController> KAnalyticsUIApplication::topPresentedViewController() {
-  auto& application = platform::ui::Application::shared();
-  if (application.applicationState() == platform::ui::ApplicationState::background) return nullptr;
-  const auto window = application.keyWindow();
-  auto controller = window ? window->rootViewController() : nullptr;
-  while (controller && controller->presentedViewController()) controller = controller->presentedViewController();
-  return controller;
+  if (platform::ui::Application::shared().applicationState() == platform::ui::ApplicationState::background) {
+    return nullptr;
+  }
+  const auto window = keyWindow();
+  auto top = window ? window->rootViewController() : nullptr;
+  while (top && top->presentedViewController()) top = top->presentedViewController();
+  return top;
 }
 
 bool KAnalyticsUIApplication::canPresentFromViewController(
     const std::shared_ptr<platform::ui::ViewController>& controller) {
+  // A screen on its way in or out has a transition running.
   return controller && !controller->transitionCoordinator();
 }
 

@@ -15,6 +15,14 @@ class ViewController;
 namespace kanalytics {
 
 class KAEngine;
+}  // namespace kanalytics
+
+namespace platform::ui {
+class ViewController;
+class Window;
+}  // namespace platform::ui
+
+namespace kanalytics {
 
 // The SDK's view of the running application: it registers the engine for the application's
 // life-cycle notifications.
@@ -26,21 +34,22 @@ class KAnalyticsUIApplication {
   void startListeners(KAEngine& engine);
   void stopListeners();
 
-  // None in the background; else the key window's root screen followed along its presented screens.
+  // Main thread only: the application's key window; the key window's root screen followed along
+  // its presented screens (none in the background); whether a screen may present now.
+  static std::shared_ptr<platform::ui::Window> keyWindow();
   static std::shared_ptr<platform::ui::ViewController> topPresentedViewController();
-  // NO for none and while the screen is being presented or dismissed.
   static bool canPresentFromViewController(const std::shared_ptr<platform::ui::ViewController>& controller);
   // Opens the address when the application can open it; the handler is never called.
   void ka_openURL(const std::string& url);
 
-  // While one of the SDK's own alert or update screens shows.
+  // Whether one of the SDK's own alert screens is up; they set it.
   bool analyticsScreenIsActive() const { return analyticsScreenIsActive_; }
   void setAnalyticsScreenIsActive(bool active) { analyticsScreenIsActive_ = active; }
 
  private:
   std::mutex mutex_;
   std::vector<platform::NotificationToken> observations_;
-  std::atomic<bool> analyticsScreenIsActive_{false};
+  std::atomic<bool> analyticsScreenIsActive_ = false;
 };
 
 }  // namespace kanalytics

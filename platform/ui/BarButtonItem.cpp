@@ -29,6 +29,13 @@ std::optional<std::string> systemItemTitle(BarButtonSystemItem item) {
 
 }  // namespace
 
+BarButtonItem::Appearance& BarButtonItem::appearance() {
+  static Appearance appearance;
+  return appearance;
+}
+
+void BarButtonItem::resetAppearance() { appearance() = Appearance{}; }
+
 std::shared_ptr<BarButtonItem> BarButtonItem::withTitle(std::string title, BarButtonItemStyle style,
                                                         Action action) {
   auto item = std::make_shared<BarButtonItem>();

@@ -7,6 +7,7 @@
 #include "platform/ui/ActionList.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/Font.h"
+#include "platform/ui/TextAttributes.h"
 
 namespace platform::ui {
 
@@ -21,6 +22,13 @@ enum class BarButtonSystemItem { done, cancel, edit, save, add, close, flexibleS
 class BarButtonItem : public std::enable_shared_from_this<BarButtonItem> {
  public:
   using Action = ActionList<BarButtonItem>::Action;
+
+  // What items take from the platform's appearance proxy; none where the app set nothing.
+  struct Appearance {
+    std::optional<TextAttributes> normalTitleTextAttributes;
+  };
+  static Appearance& appearance();
+  static void resetAppearance();
 
   static std::shared_ptr<BarButtonItem> withTitle(std::string title,
                                                   BarButtonItemStyle style = BarButtonItemStyle::plain,

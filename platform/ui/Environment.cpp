@@ -3,6 +3,7 @@
 #include "platform/ui/AnimationLog.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/AssetCatalog.h"
+#include "platform/ui/BarButtonItem.h"
 #include "platform/ui/HapticLog.h"
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/NavigationBar.h"
@@ -20,6 +21,7 @@ void Environment::reset() {
   HapticLog::shared().clear();
   Pasteboard::general().setString(std::nullopt);
   NavigationBar::resetAppearance();
+  BarButtonItem::resetAppearance();
   NibRegistry::shared().reset();
   StoryboardRegistry::shared().reset();
   TextSize::reset();

@@ -51,6 +51,8 @@ const char* Font::faceName(FontWeight weight) {
       return "Medium";
     case FontWeight::thin:
       return "Thin";
+    case FontWeight::semibold:
+      return "Semibold";
     case FontWeight::regular:
       break;
   }

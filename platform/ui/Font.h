@@ -6,7 +6,7 @@
 
 namespace platform::ui {
 
-enum class FontWeight { regular = 0, light = 1, bold = 2, medium = 3, thin = 4 };
+enum class FontWeight { regular = 0, light = 1, bold = 2, medium = 3, thin = 4, semibold = 5 };
 
 class Font;
 
@@ -45,7 +45,8 @@ class Font {
   static std::optional<Font> named(const std::string& name, double size);
   static Font systemFont(double size);
   static Font systemFont(double size, FontWeight weight);
-  // The word a face of that weight ends with: "Regular", "Light", "Bold", "Medium", "Thin".
+  // The word a face of that weight ends with: "Regular", "Light", "Bold", "Medium", "Thin",
+  // "Semibold".
   static const char* faceName(FontWeight weight);
   static Font boldSystemFont(double size);
   // Size 0 keeps the descriptor's own size.

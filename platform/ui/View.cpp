@@ -76,25 +76,35 @@ void View::insertSubview(const std::shared_ptr<View>& view, std::size_t index) {
   auto self = sharedAs<View>();
   if (!view || !self || isDescendant(*view)) return;
   auto keep = view;  // leaving its old superview may drop the last other owner
-  if (keep->superview().get() == this) {
-    eraseOne(subviews_, keep.get());
+  const bool moves = keep->superview().get() != this;
+  if (moves) {
+    keep->willMoveToSuperview(self);
+    keep->detachFromSuperview();
   } else {
-    keep->removeFromSuperview();
+    eraseOne(subviews_, keep.get());
   }
   index = std::min(index, subviews_.size());
   subviews_.insert(subviews_.begin() + static_cast<std::ptrdiff_t>(index), keep);
   keep->superview_ = self;
   keep->setNeedsLayout();
+  if (moves) keep->didMoveToSuperview();
 }
 
 void View::removeFromSuperview() {
+  if (!superview()) return;
+  auto self = sharedAs<View>();  // keeps this view alive until it has left
+  willMoveToSuperview(nullptr);
+  detachFromSuperview();
+  didMoveToSuperview();
+}
+
+void View::detachFromSuperview() {
   auto parent = superview();
   if (!parent) return;
   if (auto window = this->window()) {
     auto responder = window->firstResponder();
     if (responder && responder->isDescendant(*this)) responder->resignFirstResponder();
   }
-  auto self = sharedAs<View>();  // keeps this view alive until it has left
   superview_.reset();
   eraseOne(parent->subviews_, this);
 }

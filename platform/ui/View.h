@@ -122,6 +122,9 @@ class View : public Responder {
   void insertSubview(const std::shared_ptr<View>& view, std::size_t index);
   // Gives up first-responder status if this view or one inside it has it.
   void removeFromSuperview();
+  // Told around each change of superview (none when leaving), not for a move among its siblings.
+  virtual void willMoveToSuperview(const std::shared_ptr<View>& /*newSuperview*/) {}
+  virtual void didMoveToSuperview() {}
   void bringSubviewToFront(const std::shared_ptr<View>& view);
   void sendSubviewToBack(const std::shared_ptr<View>& view);
   // True for `ancestor` itself and every view inside it.
@@ -206,6 +209,8 @@ class View : public Responder {
   friend class Window;
 
   Point convertFromSuperview(Point point) const;
+  // Leaves the superview without telling this view.
+  void detachFromSuperview();
   void setOwningViewController(const std::shared_ptr<ViewController>& controller);
 
   Rect frame_;

@@ -25,7 +25,15 @@ class TabBarItem;
 class View;
 class ViewControllerTransitioningDelegate;
 
-enum class ModalPresentationStyle { automatic, fullScreen, pageSheet, formSheet, overFullScreen, custom };
+enum class ModalPresentationStyle {
+  automatic,
+  fullScreen,
+  pageSheet,
+  formSheet,
+  overFullScreen,
+  custom,
+  overCurrentContext,
+};
 enum class ModalTransitionStyle { coverVertical, flipHorizontal, crossDissolve };
 enum class AppearanceState { disappeared, appearing, appeared, disappearing };
 enum class StatusBarStyle { automatic, lightContent, darkContent };

@@ -10,7 +10,10 @@
 #include "KAnalytics/common/KASystemProperties.h"
 #include "KAnalytics/common/KAnalytics.h"
 #include "localkelo/analytics/AnalyticsService.h"
+#include "KAnalytics/iOS/Alerts/KACustomAlertController.h"
+#include "platform/ui/ScreenDriver.h"
 #include "tests/kanalytics/AnalyticsServerFixture.h"
+#include "tests/kanalytics/SdkScreens.h"
 
 namespace {
 
@@ -19,19 +22,25 @@ using kanalytics::KAFileManager;
 using kanalytics::KAnalytics;
 using kanalytics::KAPIIManager;
 using localkelo::AnalyticsService;
+using kanalyticstest::SdkScreens;
 
-// A started identity store on a registered device, with the consent dialog's answer chosen by
-// the test (none: no dialog) and the host's dismiss results kept.
+// A started identity store on a registered device, with the host's dismiss results kept. The
+// consent dialog shows only once the test puts up the host's window.
 class KAPIIManagerTest : public kanalyticstest::AnalyticsServerFixture {
  protected:
   KAPIIManagerTest() {
-    KAPIIManager::setConsentDialog([this] { return consentAnswer; });
     KAEngine::sharedInstance().setUserConsentDismissCompletionBlock(
         [this](std::int32_t result) { dismissed.push_back(result); });
   }
-  ~KAPIIManagerTest() override {
-    KAPIIManager::setConsentDialog(nullptr);
-    KAEngine::sharedInstance().setUserConsentDismissCompletionBlock(nullptr);
+  ~KAPIIManagerTest() override { KAEngine::sharedInstance().setUserConsentDismissCompletionBlock(nullptr); }
+
+  // Waits for the consent dialog and taps the choice for `result`; false when no dialog shows.
+  bool answer(std::int32_t result) {
+    if (!pumpUntil([] { return SdkScreens::presentedAlert() != nullptr; })) return false;
+    return SdkScreens::answerConsent(result) &&
+           pumpUntil([] { return !platform::ui::ScreenDriver().topMostScreen() ||
+                                 !std::dynamic_pointer_cast<kanalytics::KACustomAlertController>(
+                                     platform::ui::ScreenDriver().topMostScreen()); });
   }
 
   void start() {
@@ -54,7 +63,6 @@ class KAPIIManagerTest : public kanalyticstest::AnalyticsServerFixture {
   }
 
   KAPIIManager& identity = KAPIIManager::sharedManager();
-  std::optional<std::int32_t> consentAnswer;
   std::vector<std::int32_t> dismissed;
   std::int64_t deviceId = 0;
 };
@@ -96,14 +104,18 @@ TEST_F(KAPIIManagerTest, ALogInSwitchesToTheUserWithTheConsentItWasGiven) {
       {"anonymous", 1, 0, 1, 1},
       {"notrack", 7, 0, 0, 0},
   };
-  consentAnswer = KAPIIManager::kConsentAnonymous;
+  const auto window = SdkScreens::showHostWindow();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.user);
     clock->advance(std::chrono::seconds(1));
     identity.trackLogIn(c.user, !c.option, c.option.value_or(1));
+    EXPECT_EQ(identity.getCurrentMamId(), clock->nowMilliseconds());  // a fresh directory
+    // Answering takes a while, in which the user's registration may land.
+    if (!c.option) {
+      ASSERT_TRUE(answer(KAPIIManager::kConsentAnonymous));
+    }
     EXPECT_EQ(identity.mam(), c.user);
     EXPECT_EQ(identity.mamKey(), std::string(c.user) + "-com");
-    EXPECT_EQ(identity.getCurrentMamId(), clock->nowMilliseconds());  // a fresh directory
     EXPECT_EQ(identity.getPIIStatusForCurrentUser(), c.pii);
     EXPECT_EQ(identity.getTrackingStatusForCurrentUser(), c.tracking);
     EXPECT_EQ(identity.getCrashStatusForCurrentUser(), c.crash);
@@ -242,13 +254,14 @@ TEST_F(KAPIIManagerTest, WithoutADialogTheHostHearsWhyAndTheUserIsAskedAgainLate
       });
   identity.trackLogIn("unasked", true, 1);
   EXPECT_EQ(presented, std::vector<std::int64_t>{70});
-  EXPECT_EQ(dismissed, std::vector<std::int32_t>{-1});
+  EXPECT_TRUE(dismissed.empty());
   EXPECT_EQ(identity.getPIIStatusForCurrentUser(), -1);
 
-  consentAnswer = KAPIIManager::kConsentDoNotTrack;
+  const auto window = SdkScreens::showHostWindow();
   identity.setCurrentUser("unasked", true, 1);
   EXPECT_EQ(presented, (std::vector<std::int64_t>{70, 0}));
-  EXPECT_EQ(dismissed, (std::vector<std::int32_t>{-1, KAPIIManager::kConsentDoNotTrack}));
+  ASSERT_TRUE(answer(KAPIIManager::kConsentDoNotTrack));
+  EXPECT_EQ(dismissed, std::vector<std::int32_t>{KAPIIManager::kConsentDoNotTrack});
   EXPECT_EQ(identity.getPIIStatusForCurrentUser(), 0);
   EXPECT_FALSE(identity.shouldCollectData());
   EXPECT_FALSE(identity.shouldSendCrashReport());

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "KAnalytics/common/KAFileManager.h"
@@ -195,7 +196,9 @@ TEST_F(UpdateManagerTest, ForcedUpdateOpensTheStoreAndComesBack) {
   EXPECT_TRUE(shownAlert());
   EXPECT_EQ(kanalytics::KAKeyChainWrapper::numberForKey(KAUpdateManager::kUpdateIdKey), 77);
   pumpUntil([&] { return statistics().size() == 3; });
-  EXPECT_EQ(statistics(), (std::vector<std::string>{"impression", "download", "impression"}));
+  auto sent = statistics();  // sent side by side, so in either order
+  std::ranges::sort(sent);
+  EXPECT_EQ(sent, (std::vector<std::string>{"download", "impression", "impression"}));
 }
 
 TEST_F(UpdateManagerTest, EmptyStoreAddressUsesTheStoreLookupOnlyInDebugModeOne) {

@@ -28,7 +28,7 @@ TEST_F(KABundleTest, TextsComeFromTheChosenLanguageElseTheResourcesOwn) {
   kanalytics::KAnalytics::setDefaultLanguage("fr");  // no folder for it
   EXPECT_EQ(kanalytics::KAnalytics::getLocalizableStringForKey(key), "Not now");
   EXPECT_EQ(kanalytics::KAnalytics::getLocalizableStringForKey("no.such.key"), "no.such.key");
-  EXPECT_FALSE(kanalytics::KABundle::getBugSquashBundle());
+  EXPECT_EQ(bundle.getBugSquashLanguageBundle()->bundlePath().filename(), "KBugSquashResources.bundle");
 }
 
 TEST_F(KABundleTest, InsideAnExtensionTheMainBundleIsTheContainingApp) {

@@ -19,14 +19,15 @@ using platform::ui::Color;
 
 struct AnalyticsThemeCase {
   const char* member;
-  std::function<std::optional<Color>()> answer;
+  std::function<kanalytics::KAThemeAnswer<Color>()> answer;
   const char* asset;
   Color fallback;
 };
 
 void PrintTo(const AnalyticsThemeCase& each, std::ostream* out) { *out << each.member; }
 
-std::optional<Color> attributesColor(const std::optional<platform::ui::TextAttributes>& attributes) {
+kanalytics::KAThemeAnswer<Color> attributesColor(const kanalytics::KAThemeAnswer<platform::ui::TextAttributes>& answer) {
+  const auto attributes = kanalytics::answeredValue(answer);
   if (!attributes) return std::nullopt;
   EXPECT_FALSE(attributes->font);
   return attributes->foregroundColor;
@@ -94,14 +95,14 @@ TEST(AnalyticsThemeMembers, TheUnlistedMembersAreNotAnswered) {
   EXPECT_EQ(kBars.translucent(), false);
   EXPECT_FALSE(kBars.titleTextAttributes());
   EXPECT_FALSE(kSettings.cellBGColor());
-  EXPECT_FALSE(kSettings.separatorColor());
+  EXPECT_FALSE(kSettings.tableViewSeparatorColor());
   EXPECT_FALSE(kSettings.switchOffTintColor());
-  EXPECT_FALSE(kFeedback.attachmentTableCellBGColor());
+  EXPECT_FALSE(kFeedback.attachmentTableCellFileNameTextColor());
   EXPECT_FALSE(kFeedback.separatorColor());
   EXPECT_FALSE(kFeedback.switchOffTintColor());
-  EXPECT_FALSE(kConsent.buttonTextAttributes());
+  EXPECT_FALSE(kConsent.buttonTitleTextAttributes());
   EXPECT_FALSE(kConsent.buttonCornerRadius());
-  EXPECT_FALSE(kConsent.logoImageName());
+  EXPECT_FALSE(kConsent.logoImage());
   EXPECT_FALSE(kConsent.privacyTextAttributes());
 }
 

@@ -28,10 +28,7 @@ class AnalyticsDemoTest : public DemoScriptTest {
     deviceshell::ShellServers::prepareForSignIn(server());
     app = std::make_shared<keyvant::AppDelegate>(std::make_shared<keyvant::AnalyticsSDKFacade>());
   }
-  ~AnalyticsDemoTest() override {
-    kanalytics::KAPIIManager::setConsentDialog(nullptr);
-    kanalytics::forgetProcessState();
-  }
+  ~AnalyticsDemoTest() override { kanalytics::forgetProcessState(); }
 
   localkelo::AnalyticsService& analyticsServer() { return kelo.analyticsService(); }
   std::vector<std::string> deliveredEventIds(std::int64_t deviceId) {
@@ -73,12 +70,10 @@ TEST_F(AnalyticsDemoTest, TheTabTapsAndTheSessionReachTheAnalyticsServer) {
 TEST_F(AnalyticsDemoTest, TheSignedInAccountIsTheAnalyticsUserUntilSignedOut) {
   // The user answers the consent dialog: share with identity.
   int dialogs = 0;
-  kanalytics::KAPIIManager::setConsentDialog([&dialogs] {
-    ++dialogs;
-    return std::optional(kanalytics::KAPIIManager::kConsentWithIdentity);
-  });
+  kanalytics::KAnalytics::setUserConsentPresentCompletionHandler(
+      [&dialogs](bool presented, const std::optional<platform::Error>&) { dialogs += presented; });
   const auto script = device.path() / "sign-in.keyvant";
-  std::ofstream(script) << "tap \"Sign in\"\nwait\n";
+  std::ofstream(script) << "tap \"Sign in\"\nwait\ntap \"Share with my identity\"\nwait\n";
   const auto run = runScriptFile(script);
   ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
 
@@ -104,8 +99,15 @@ TEST_F(AnalyticsDemoTest, TheSignedInAccountIsTheAnalyticsUserUntilSignedOut) {
   std::vector<std::int32_t> answers;
   analytics->setUserConsentDismissCompletionHandler(
       [&answers](std::int32_t result) { answers.push_back(result); });
+  std::vector<std::int64_t> unshown;
+  kanalytics::KAnalytics::setUserConsentPresentCompletionHandler(
+      [&unshown](bool, const std::optional<platform::Error>& error) {
+        if (error) unshown.push_back(error->code);
+      });
   analytics->trackLogIn("ravi@kelo.test");
-  EXPECT_EQ(answers, std::vector{kanalytics::KAPIIManager::kConsentWithIdentity});
+  // The shell has gone with its window: no screen to ask over, so the host hears why, not an answer.
+  EXPECT_EQ(unshown, std::vector<std::int64_t>{kanalytics::KAPIIManager::kConsentNotPresentable});
+  EXPECT_TRUE(answers.empty());
   ASSERT_TRUE(pumpUntil([&] {
     const auto users = analyticsServer().users();
     return users.size() == 1 && users.front().mam == "ravi@kelo.test";

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "platform/ui/NavigationController.h"
+
+namespace kanalytics {
+
+// The navigation container of the SDK's presented screens: portrait only, never rotating.
+class KACustomNavigationController : public platform::ui::NavigationController {
+ public:
+  static std::shared_ptr<KACustomNavigationController> withRootViewController(
+      std::shared_ptr<platform::ui::ViewController> root);
+
+  bool shouldAutorotate() const { return false; }
+  bool supportsOnlyPortrait() const { return true; }
+};
+
+}  // namespace kanalytics
