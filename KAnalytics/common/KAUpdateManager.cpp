@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "KAnalytics/Theme/KAAppUpdateConsentTheme.h"
+#include "KAnalytics/Theme/KAThemeManager.h"
 #include "KAnalytics/common/KAAlertFactory.h"
 #include "KAnalytics/common/KAAppStoreLookup.h"
 #include "KAnalytics/common/KABundle.h"
@@ -12,6 +14,9 @@
 #include "KAnalytics/common/KAPIIManager.h"
 #include "KAnalytics/common/KAPIManager.h"
 #include "KAnalytics/common/KAnalyticsUIApplication.h"
+#include "KAnalytics/iOS/Alerts/KAAppUpdateAlert.h"
+#include "KAnalytics/iOS/Alerts/KACustomAlertController.h"
+#include "KAnalytics/iOS/Alerts/KACustomNavigationController.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/KeyedArchive.h"
@@ -102,6 +107,15 @@ void setAnalyticsScreenActive(bool active) { KAnalyticsUIApplication::getInstanc
 std::shared_ptr<platform::ui::Window> sceneWindow() {
   const auto windows = platform::ui::Application::shared().windows();
   return windows.empty() ? nullptr : windows.front();
+}
+
+std::shared_ptr<KACustomAlertController> makeUpdateScreen(const nlohmann::json& updateDetails,
+                                                          const nlohmann::json& localeInfo) {
+  auto controller = std::make_shared<KACustomAlertController>();
+  controller->setType(KACustomAlertController::kUpdateAlert);
+  controller->setInfo(updateDetails);
+  controller->setLocaleInfo(localeInfo);
+  return controller;
 }
 
 }  // namespace
@@ -220,6 +234,10 @@ void KAUpdateManager::updateTheUI(Completion completion) {
   }
   if (popupType == 0) {
     platform::DispatchQueue::main()->async([this, updateId, offer] { showPlatformAlert(updateId, offer); });
+  } else if (popupType == 1) {
+    platform::DispatchQueue::main()->async([this, details, popupInfo, updateId, offer] {
+      showUpdateScreen(details, popupInfo, updateId, offer);
+    });
   }
   answer(information);
 }
@@ -249,6 +267,76 @@ void KAUpdateManager::showPlatformAlert(const nlohmann::json& updateId, const Of
     return presentAlertViewOnViewController(KAnalyticsUIApplication::topPresentedViewController(), updateId, offer);
   }
   if (const auto window = sceneWindow()) presentAlertViewOnViewController(window->rootViewController(), updateId, offer);
+}
+
+void KAUpdateManager::showUpdateScreen(const nlohmann::json& updateDetails, const nlohmann::json& localeInfo,
+                                      const nlohmann::json& updateId, const Offer& offer) {
+  if (option_ != 3 || !platform::ui::SystemVersion::isAtLeast(13)) {
+    return presentCustomViewControllerWithUpdateDetails(updateDetails, localeInfo, updateId, offer);
+  }
+  const auto window = sceneWindow();
+  if (!window) return;
+  if (const auto shown = std::dynamic_pointer_cast<KACustomAlertController>(window->rootViewController())) {
+    if (shown->presentedViewController()) shown->dismiss(false);
+    if (const auto navigation = shown->navigationController(); navigation && navigation->presentedViewController()) {
+      navigation->dismiss(false);
+    }
+    return;
+  }
+  addViewControllerToTheWindow(window, updateDetails, localeInfo, updateId, offer);
+}
+
+void KAUpdateManager::presentCustomViewControllerWithUpdateDetails(const nlohmann::json& updateDetails,
+                                                                   const nlohmann::json& localeInfo,
+                                                                   const nlohmann::json& updateiId, const Offer& offer) {
+  const auto top = KAnalyticsUIApplication::topPresentedViewController();
+  auto controller = makeUpdateScreen(updateDetails, localeInfo);
+  if (!top) return;
+  for (const auto& child : top->children()) {
+    if (std::dynamic_pointer_cast<KACustomAlertController>(child)) return;
+  }
+  if (!KAnalyticsUIApplication::canPresentFromViewController(top)) return;
+  auto navigation = KACustomNavigationController::withRootViewController(controller);
+  navigation->setNavigationBarHidden(true, false);
+  const bool pad = platform::ui::Application::shared().device().idiom == platform::ui::UserInterfaceIdiom::pad;
+  navigation->setModalPresentationStyle(pad ? platform::ui::ModalPresentationStyle::formSheet
+                                            : platform::ui::ModalPresentationStyle::overFullScreen);
+  top->present(navigation, true, [this, controller, updateiId, offer] {
+    updateStatsWithAction("impression", updateiId);
+    setUpdateScreenHandlers(*controller, updateiId, offer);
+  });
+}
+
+void KAUpdateManager::addViewControllerToTheWindow(const std::shared_ptr<platform::ui::Window>& window,
+                                                   const nlohmann::json& updateDetails, const nlohmann::json& localeInfo,
+                                                   const nlohmann::json& updateiId, const Offer& offer) {
+  if (const auto theme = KAThemeManager::sharedAppUpdateConsentThemeManager()) {
+    if (const auto color = answeredValue(theme->windowBGColor())) window->setBackgroundColor(*color);
+  }
+  auto controller = makeUpdateScreen(updateDetails, localeInfo);
+  window->setRootViewController(controller);
+  controller->loadViewIfNeeded();
+  updateStatsWithAction("impression", updateiId);
+  setUpdateScreenHandlers(*controller, updateiId, offer);
+}
+
+void KAUpdateManager::setUpdateScreenHandlers(KACustomAlertController& controller, const nlohmann::json& updateId,
+                                              const Offer& offer) {
+  const auto& alert = controller.appUpdateAlert();
+  if (!alert) return;
+  alert->setUpdateNowHandler([this, updateId, storeUrl = offer.storeUrl] {
+    storeUpdateId(updateId);
+    launchAppStore(storeUrl);
+    updateStatsWithAction("download", updateId);
+  });
+  alert->setRemindLaterHandler([this, updateId, reminder = offer.reminder, updateKey = offer.updateKey] {
+    remindMeIn(reminder, updateKey);
+    updateStatsWithAction("later", updateId);
+  });
+  alert->setSkipHandler([this, updateId, updateKey = offer.updateKey] {
+    skipThisUpdate(updateKey);
+    updateStatsWithAction("ignore", updateId);
+  });
 }
 
 void KAUpdateManager::presentAlertViewOnViewController(const std::shared_ptr<platform::ui::ViewController>& controller,

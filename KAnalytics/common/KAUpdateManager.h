@@ -16,6 +16,8 @@ class Window;
 
 namespace kanalytics {
 
+class KACustomAlertController;
+
 // Tells the user about new versions of the host app from the analytics server's update
 // information: keeps the last copy, decides from it and the user's earlier answers (remind me
 // later, skip) whether to prompt now, shows the platform alert or the SDK's update screen, opens
@@ -64,6 +66,13 @@ class KAUpdateManager {
   void presentAlertViewOnViewController(const std::shared_ptr<platform::ui::ViewController>& controller,
                                         const nlohmann::json& updateiId, const Offer& offer);
 
+  // The SDK's update screen over the top screen, or in place of a window's root when forced.
+  void presentCustomViewControllerWithUpdateDetails(const nlohmann::json& updateDetails, const nlohmann::json& localeInfo,
+                                                    const nlohmann::json& updateiId, const Offer& offer);
+  void addViewControllerToTheWindow(const std::shared_ptr<platform::ui::Window>& window,
+                                    const nlohmann::json& updateDetails, const nlohmann::json& localeInfo,
+                                    const nlohmann::json& updateiId, const Offer& offer);
+
   void launchAppStore(const std::string& storeUrl);
   void connectToItunes();
 
@@ -95,6 +104,10 @@ class KAUpdateManager {
   void takeAnswer(const nlohmann::json& answer, const Completion& completion);
   void showUnsupportedVersionAlert(const nlohmann::json& information);
   void showPlatformAlert(const nlohmann::json& updateId, const Offer& offer);
+  void showUpdateScreen(const nlohmann::json& updateDetails, const nlohmann::json& localeInfo,
+                        const nlohmann::json& updateId, const Offer& offer);
+  // The update screen's update now, remind later and skip.
+  void setUpdateScreenHandlers(KACustomAlertController& controller, const nlohmann::json& updateId, const Offer& offer);
   static void presentNoting(const std::shared_ptr<platform::ui::ViewController>& controller,
                             const std::shared_ptr<platform::ui::AlertController>& alert, const nlohmann::json& updateId);
   static void storeUpdateId(const nlohmann::json& updateId);

@@ -7,6 +7,10 @@
 #include "KAnalytics/common/KAKeyChainWrapper.h"
 #include "KAnalytics/common/KANetworking.h"
 #include "KAnalytics/common/KAUpdateManager.h"
+#include "KAnalytics/iOS/Alerts/KAAppUpdateAlert.h"
+#include "KAnalytics/iOS/Alerts/KACustomAlertController.h"
+#include "KAnalytics/iOS/Alerts/KACustomNavigationController.h"
+#include "platform/ui/Label.h"
 #include "localkelo/analytics/AnalyticsService.h"
 #include "platform/ui/AlertAction.h"
 #include "platform/ui/AlertController.h"
@@ -230,6 +234,23 @@ TEST_F(UpdateManagerTest, OfflineUsesTheLastInformationOrAnswersNone) {
   ASSERT_TRUE(restored);
   EXPECT_EQ((*restored)["updateid"], 77);
   kanalytics::KANetworking::sharedManager().setIsReachableViaWifi(true);
+}
+
+TEST_F(UpdateManagerTest, UpdateScreenShowsOnceAndReportsItsButtons) {
+  serve(updateOffer({{"option", 1}, {"popuptype", 1}, {"reminder", 2}}));
+  check();
+  const auto navigation = std::dynamic_pointer_cast<kanalytics::KACustomNavigationController>(root_->presentedViewController());
+  ASSERT_TRUE(navigation);
+  const auto screen = std::dynamic_pointer_cast<kanalytics::KACustomAlertController>(navigation->children().front());
+  ASSERT_TRUE(screen && screen->appUpdateAlert());
+  EXPECT_EQ(screen->appUpdateAlert()->titleLabel()->text(), "New");
+  check();
+  EXPECT_EQ(root_->presentedViewController(), navigation) << "no second screen";
+  screen->appUpdateAlert()->remindLaterbuttonTap();
+  waitUntilIdle();
+  EXPECT_FALSE(root_->presentedViewController());
+  pumpUntil([&] { return statistics().size() == 2; });
+  EXPECT_EQ(statistics(), (std::vector<std::string>{"impression", "later"}));
 }
 
 }  // namespace
