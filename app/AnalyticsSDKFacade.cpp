@@ -36,6 +36,10 @@ void AnalyticsSDKFacade::checkForAppUpdate(UpdateInformation block) {
 
 void AnalyticsSDKFacade::staticStoreReviewPrompt() { kanalytics::KAnalytics::staticStoreReviewPrompt(); }
 
+std::shared_ptr<platform::ui::ViewController> AnalyticsSDKFacade::getAnalyticSettingsController() {
+  return kanalytics::KAnalytics::getAnalyticSettingsController();
+}
+
 int AnalyticsSDKFacade::getPrivacyStatusOfUser(const std::string& user, const std::optional<std::string>& baseDomain) {
   return static_cast<int>(kanalytics::KAnalytics::getPrivacyStatusOfUser(user, baseDomain));
 }

@@ -300,6 +300,15 @@ void KAEngine::updateCurrentUserWithWatch(const std::string& userID) {
 
 bool KAEngine::isUserLoggedIn() const { return KAPIIManager::sharedManager().isUserLoggedIn(); }
 
+bool KAEngine::shouldSendPersonalizedData() const { return KAPIIManager::sharedManager().shouldSendPersonalizedData(); }
+
+bool KAEngine::crashReportStatus() const { return KAPIIManager::sharedManager().shouldSendCrashReport(); }
+
+void KAEngine::openPIIManagerControllerWithNavigationController(
+    const std::shared_ptr<platform::ui::NavigationController>& navigation) {
+  KAnalyticsUIApplication::openPIIManagerControllerWithNavigationController(navigation);
+}
+
 void KAEngine::requestForPIIAuthorization() { KAPIIManager::sharedManager().requestForPIIAuthorization(); }
 
 std::int64_t KAEngine::getPrivacyStatusForUser(const std::string& user,

@@ -10,6 +10,7 @@
 #include "KAnalytics/common/KAPIIManager.h"
 #include "KAnalytics/common/KAStoreReviewManager.h"
 #include "KAnalytics/common/KAUpdateManager.h"
+#include "KAnalytics/common/KAnalyticsUIApplication.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Guarded.h"
 #include "platform/foundation/PropertyList.h"
@@ -222,6 +223,15 @@ void KAnalytics::takeToAppStoreReviewScreen() { KAEngine::sharedInstance().takeT
 void KAnalytics::takeToFeedbackScreen() { KAEngine::sharedInstance().takeToFeedbackScreen(); }
 void KAnalytics::checkForAppUpdate(std::function<void(const std::optional<nlohmann::json>&)> block) {
   KAUpdateManager::sharedManager().checkForUpdateAvailability(std::move(block));
+}
+
+std::shared_ptr<platform::ui::ViewController> KAnalytics::getAnalyticSettingsController() {
+  return KAnalyticsUIApplication::getAnalyticSettingsController();
+}
+
+void KAnalytics::openPIIManagerControllerWithNavigationController(
+    const std::shared_ptr<platform::ui::NavigationController>& navigation) {
+  KAEngine::sharedInstance().openPIIManagerControllerWithNavigationController(navigation);
 }
 
 void KAnalytics::enableRateUsAndReview(bool enabled) {

@@ -10,6 +10,11 @@
 #include "KAnalytics/common/KACustomHandler.h"
 #include "platform/foundation/PropertyValue.h"
 
+namespace platform::ui {
+class NavigationController;
+class ViewController;
+}  // namespace platform::ui
+
 namespace kanalytics {
 
 class KAAppUpdateConsentTheme;
@@ -89,6 +94,11 @@ class KAnalytics {
   // Asks the analytics server for an update of the app and prompts as it says; the block gets the
   // update information, or none when there is none to be had.
   static void checkForAppUpdate(std::function<void(const std::optional<nlohmann::json>& information)> block);
+
+  // The privacy settings screen, for the host to push on its navigation; or pushed by the SDK.
+  static std::shared_ptr<platform::ui::ViewController> getAnalyticSettingsController();
+  static void openPIIManagerControllerWithNavigationController(
+      const std::shared_ptr<platform::ui::NavigationController>& navigation);
 
   // Store review: the rule-book prompts and the rate-us alert the host opens itself.
   static void enableRateUsAndReview(bool enabled);

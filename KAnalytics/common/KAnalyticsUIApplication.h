@@ -9,6 +9,7 @@
 #include "platform/foundation/NotificationToken.h"
 
 namespace platform::ui {
+class NavigationController;
 class ViewController;
 }
 
@@ -18,6 +19,7 @@ class KAEngine;
 }  // namespace kanalytics
 
 namespace platform::ui {
+class NavigationController;
 class ViewController;
 class Window;
 }  // namespace platform::ui
@@ -39,6 +41,12 @@ class KAnalyticsUIApplication {
   static std::shared_ptr<platform::ui::Window> keyWindow();
   static std::shared_ptr<platform::ui::ViewController> topPresentedViewController();
   static bool canPresentFromViewController(const std::shared_ptr<platform::ui::ViewController>& controller);
+  // A new privacy settings screen, from the SDK's storyboard.
+  static std::shared_ptr<platform::ui::ViewController> getAnalyticSettingsController();
+  // Pushes a new privacy settings screen on `navigation`, else on the SDK's own navigation when it
+  // is the top presented screen; nothing otherwise.
+  static void openPIIManagerControllerWithNavigationController(
+      const std::shared_ptr<platform::ui::NavigationController>& navigation);
   // Opens the address when the application can open it; the handler is never called.
   void ka_openURL(const std::string& url);
 
