@@ -13,8 +13,12 @@
 #include "KAnalytics/common/KAStoreReviewManager.h"
 #include "KAnalytics/common/KASystemInfo.h"
 #include "KAnalytics/common/KASystemProperties.h"
+#include "KAnalytics/common/KAUpdateManager.h"
+#include "KAnalytics/common/KAnalytics.h"
 #include "KAnalytics/common/KAnalyticsUIApplication.h"
+#include "platform/foundation/Bundle.h"
 #include "platform/foundation/DispatchQueue.h"
+#include "platform/foundation/PropertyList.h"
 #include "platform/foundation/Timer.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/TextMatching.h"
@@ -24,6 +28,18 @@
 
 namespace kanalytics {
 namespace {
+
+constexpr const char* kPreviousAppVersionKey = "kJU_PreviousAppVersion";
+
+// A switch of the SDK configuration list in the main bundle; off when absent.
+bool configurationFlag(const char* key) {
+  const auto path = platform::Bundle::main().pathForResource(KAnalytics::kConfigurationName, "plist");
+  const auto configuration = path ? platform::PropertyList::readFile(*path) : std::nullopt;
+  const auto* dictionary = configuration ? configuration->dictionaryValue() : nullptr;
+  if (!dictionary) return false;
+  const auto found = dictionary->find(key);
+  return found != dictionary->end() && found->second.boolValue().value_or(false);
+}
 
 constexpr std::int64_t kMinFlushInterval = 60;
 constexpr std::int64_t kMaxFlushInterval = 300;
@@ -144,7 +160,22 @@ void KAEngine::stopAppexSession() {
   if (shouldCollectData()) KAPIIManager::sharedManager().saveData();
 }
 
-void KAEngine::applicationDidFinishLaunching() { trackLifeCycleEvent("ja_application_launched"); }
+void KAEngine::applicationDidFinishLaunching() {
+  trackLifeCycleEvent("ja_application_launched");
+  if (configurationFlag("KA_CHECK_FOR_UPDATE")) KAUpdateManager::sharedManager().fetchAppUpdateInfo();
+}
+
+void KAEngine::reportAppVersionChange() {
+  const auto version = KASystemInfo::getAppVersion();
+  const auto previous = KAKeyChainWrapper::keyChainStore().storeStringForKey(kPreviousAppVersionKey);
+  if (previous && previous != version) {
+    auto& store = KAKeyChainWrapper::keyChainStore();
+    const auto updateId = store.storeNumberForKey(KAUpdateManager::kUpdateIdKey).value_or(0);
+    store.storeRemoveItemForKey(KAUpdateManager::kUpdateIdKey);
+    KAUpdateManager::sharedManager().updateStatsWithAction("updated", updateId, *previous);
+  }
+  if (version) KAKeyChainWrapper::keyChainStore().storeSetString(*version, kPreviousAppVersionKey);
+}
 
 void KAEngine::applicationDidEnterBackground() { trackLifeCycleEvent("ja_did_enter_background"); }
 
@@ -152,7 +183,10 @@ void KAEngine::applicationWillEnterForeground() { trackLifeCycleEvent("ja_will_e
 
 void KAEngine::applicationDidBecomeActive() {
   // The first activation of the process brings back what the previous one archived.
-  if (!firstActivationDone_.exchange(true)) KAGlobalQueue::sharedQueue()->unarchiveData();
+  if (!firstActivationDone_.exchange(true)) {
+    reportAppVersionChange();
+    KAGlobalQueue::sharedQueue()->unarchiveData();
+  }
   KASession::startWithTime(KASystemInfo::getTimeinLong());
   if (!shouldCollectData()) return;
   platform::DispatchQueue::main()->asyncAfter(kFlushAfterActivation, [this] { flushAllDataWithLimit(true); });

@@ -149,6 +149,9 @@ class KAEngine {
 
  private:
   void trackLifeCycleEvent(const std::string& name);
+  // A new app version since the previous process: the update statistic "updated", with the update
+  // the user chose to install, if any.
+  void reportAppVersionChange();
   // Marks the network reachable, then follows the internet route's monitor.
   void startWatchingReachability();
 

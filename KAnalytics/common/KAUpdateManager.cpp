@@ -413,7 +413,9 @@ std::shared_ptr<platform::ui::AlertAction> KAUpdateManager::addContinueAction(co
 }
 
 void KAUpdateManager::storeUpdateId(const nlohmann::json& updateId) {
-  if (const auto id = KADecimalText::parse(updateValueText(updateId))) KAKeyChainWrapper::setNumber(*id, kUpdateIdKey);
+  if (const auto id = KADecimalText::parse(updateValueText(updateId))) {
+    KAKeyChainWrapper::keyChainStore().storeSetNumber(*id, kUpdateIdKey);
+  }
 }
 
 void KAUpdateManager::launchAppStore(const std::string& storeUrl) {

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "KAnalytics/common/KAEngine.h"
 #include "KAnalytics/common/KAFileManager.h"
 #include "KAnalytics/common/KAKeyChainWrapper.h"
 #include "KAnalytics/common/KANetworking.h"
@@ -12,6 +14,7 @@
 #include "KAnalytics/iOS/Alerts/KACustomNavigationController.h"
 #include "platform/ui/Label.h"
 #include "localkelo/analytics/AnalyticsService.h"
+#include "platform/foundation/Bundle.h"
 #include "platform/ui/AlertAction.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Application.h"
@@ -157,7 +160,7 @@ TEST_F(UpdateManagerTest, OptionZeroKeepsTheUpdateIdAndShowsNothing) {
   serve(updateOffer({{"option", 0}, {"popuptype", 0}}));
   EXPECT_TRUE(check());
   EXPECT_FALSE(shownAlert());
-  EXPECT_EQ(kanalytics::KAKeyChainWrapper::numberForKey(KAUpdateManager::kUpdateIdKey), 77);
+  EXPECT_EQ(kanalytics::KAKeyChainWrapper::keyChainStore().storeNumberForKey(KAUpdateManager::kUpdateIdKey), 77);
 }
 
 TEST_F(UpdateManagerTest, RemindLaterHidesTheOfferUntilStrictlyAfterTheReminder) {
@@ -198,7 +201,7 @@ TEST_F(UpdateManagerTest, ForcedUpdateOpensTheStoreAndComesBack) {
   tap("Update");
   EXPECT_EQ(platform::ui::Application::shared().openedURLs().back().absoluteString(), "https://apps.kelo.test/app/pad");
   EXPECT_TRUE(shownAlert());
-  EXPECT_EQ(kanalytics::KAKeyChainWrapper::numberForKey(KAUpdateManager::kUpdateIdKey), 77);
+  EXPECT_EQ(kanalytics::KAKeyChainWrapper::keyChainStore().storeNumberForKey(KAUpdateManager::kUpdateIdKey), 77);
   pumpUntil([&] { return statistics().size() == 3; });
   auto sent = statistics();  // sent side by side, so in either order
   std::ranges::sort(sent);
@@ -210,7 +213,7 @@ TEST_F(UpdateManagerTest, EmptyStoreAddressUsesTheStoreLookupOnlyInDebugModeOne)
   serve(updateOffer({{"option", 1}, {"popuptype", 0}, {"storeurl", ""}}));
   for (const std::int64_t debugMode : {0, 1}) {
     kanalytics::KAFileManager::sharedInstance().setDebugMode(debugMode);
-    kanalytics::KAKeyChainWrapper::removeItemForKey(KAUpdateManager::kUpdateIdKey);
+    kanalytics::KAKeyChainWrapper::keyChainStore().storeRemoveItemForKey(KAUpdateManager::kUpdateIdKey);
     manager().resetSkipUpdate();
     check();
     tap("Update");
@@ -251,6 +254,23 @@ TEST_F(UpdateManagerTest, UpdateScreenShowsOnceAndReportsItsButtons) {
   EXPECT_FALSE(root_->presentedViewController());
   pumpUntil([&] { return statistics().size() == 2; });
   EXPECT_EQ(statistics(), (std::vector<std::string>{"impression", "later"}));
+}
+
+TEST_F(UpdateManagerTest, FirstActivationInANewVersionReportsTheChosenUpdate) {
+  std::ofstream(sdk.appBundle / "Info.plist")
+      << "<plist><dict><key>CFBundleIdentifier</key><string>com.kelo.inhouse.keyvant</string>"
+         "<key>CFBundleShortVersionString</key><string>3.0</string></dict></plist>";
+  platform::Bundle::setMain(platform::Bundle(sdk.appBundle));
+  auto& store = kanalytics::KAKeyChainWrapper::keyChainStore();
+  store.storeSetString("2.1", "kJU_PreviousAppVersion");
+  store.storeSetNumber(77, KAUpdateManager::kUpdateIdKey);
+  kanalytics::KAEngine::sharedInstance().applicationDidBecomeActive();
+  pumpUntil([&] { return !server().updateStatistics().empty(); });
+  const auto query = server().updateStatistics().front();
+  EXPECT_NE(query.find("updateId=77&action=updated"), std::string::npos) << query;
+  EXPECT_NE(query.find("previousversion=2.1"), std::string::npos) << query;
+  EXPECT_FALSE(store.storeNumberForKey(KAUpdateManager::kUpdateIdKey));
+  EXPECT_EQ(store.storeStringForKey("kJU_PreviousAppVersion"), "3.0");
 }
 
 }  // namespace
