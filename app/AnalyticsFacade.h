@@ -13,6 +13,10 @@
 
 #include "app/KAEventType.h"
 
+namespace platform::ui {
+class ViewController;
+}
+
 namespace keyvant {
 
 class PVAnalyticsFeedbackTheme;
@@ -72,6 +76,9 @@ class AnalyticsFacade {
   }
   // Opens the SDK's feedback form over the app.
   virtual void showFeedback() {}
+  // The SDK's privacy settings screen, for the app to push on its navigation; none until the SDK
+  // is linked.
+  virtual std::shared_ptr<platform::ui::ViewController> getAnalyticSettingsController() { return nullptr; }
 
  private:
   std::mutex mutex_;

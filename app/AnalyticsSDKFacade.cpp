@@ -1,5 +1,7 @@
 #include "app/AnalyticsSDKFacade.h"
 
+#include <nlohmann/json.hpp>
+
 #include "KAnalytics/common/KAnalytics.h"
 #include "app/PVAnalyticsFeedbackTheme.h"
 #include "app/PVAnalyticsSettingsTheme.h"
@@ -24,6 +26,18 @@ void AnalyticsSDKFacade::setFeedbackTheme(std::shared_ptr<PVAnalyticsFeedbackThe
 
 void AnalyticsSDKFacade::setUserConsentTheme(std::shared_ptr<PVAnalyticsUserConsentScreenTheme> theme) {
   kanalytics::KAnalytics::setUserConsentTheme(std::move(theme));
+}
+void AnalyticsSDKFacade::checkForAppUpdate(UpdateInformation block) {
+  kanalytics::KAnalytics::checkForAppUpdate(
+      [block = std::move(block)](const std::optional<nlohmann::json>& information) {
+        if (block) block(information);
+      });
+}
+
+void AnalyticsSDKFacade::staticStoreReviewPrompt() { kanalytics::KAnalytics::staticStoreReviewPrompt(); }
+
+std::shared_ptr<platform::ui::ViewController> AnalyticsSDKFacade::getAnalyticSettingsController() {
+  return kanalytics::KAnalytics::getAnalyticSettingsController();
 }
 
 int AnalyticsSDKFacade::getPrivacyStatusOfUser(const std::string& user, const std::optional<std::string>& baseDomain) {

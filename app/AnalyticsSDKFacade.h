@@ -6,8 +6,7 @@ namespace keyvant {
 
 // The app's analytics calls bound to the analytics SDK, which starts from the app's
 // "KAnalytics-Config.plist" and information list. Catalogue events reach the SDK's engine by their
-// ids from the app's own event catalogue, not through this facade. The update check and the review
-// prompt keep the defaults until the SDK has them.
+// ids from the app's own event catalogue, not through this facade.
 class AnalyticsSDKFacade : public AnalyticsFacade {
  public:
   void initializeWithVerbose(bool verbose) override;
@@ -15,6 +14,9 @@ class AnalyticsSDKFacade : public AnalyticsFacade {
   void setSettingsTheme(std::shared_ptr<PVAnalyticsSettingsTheme> theme) override;
   void setFeedbackTheme(std::shared_ptr<PVAnalyticsFeedbackTheme> theme) override;
   void setUserConsentTheme(std::shared_ptr<PVAnalyticsUserConsentScreenTheme> theme) override;
+  void checkForAppUpdate(UpdateInformation block) override;
+  void staticStoreReviewPrompt() override;
+  std::shared_ptr<platform::ui::ViewController> getAnalyticSettingsController() override;
   int getPrivacyStatusOfUser(const std::string& user, const std::optional<std::string>& baseDomain = {}) override;
   void trackLogIn(const std::string& user, const std::optional<std::string>& baseDomain = {}) override;
   // An empty user signs the current one out.

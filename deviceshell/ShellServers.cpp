@@ -8,6 +8,7 @@
 #include "localkelo/accounts/AccountsStateFile.h"
 #include "localkelo/accounts/SampleAccounts.h"
 #include "localkelo/accounts/SessionStore.h"
+#include "localkelo/analytics/AnalyticsService.h"
 #include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/Console.h"
 #include "platform/foundation/DispatchQueue.h"
@@ -47,9 +48,10 @@ std::unique_ptr<ShellServers> ShellServers::startEmbedded(const std::filesystem:
   auto state = std::make_unique<localkelo::AccountsStateFile>(deviceDirectory / kStateFile);
   state->restore(kelo->accountsService());
   prepareForSignIn(kelo->accountsService());
+  prepareAnalytics(kelo->analyticsService());
   std::unique_ptr<ShellServers> servers(new ShellServers(std::move(kelo), std::move(state)));
-  for (const auto* server : servers->embedded_->servers()) {
-    if (!route({server->hostName(), kLoopback, server->port()}, error)) return nullptr;
+  for (const auto& [host, server] : servers->embedded_->hostRoutes()) {
+    if (!route({host, kLoopback, server->port()}, error)) return nullptr;
   }
   if (!platform::net::NetworkRouting::shared().trustCertificateAuthority(
           servers->embedded_->certificateAuthorityPEM())) {
@@ -57,6 +59,27 @@ std::unique_ptr<ShellServers> ShellServers::startEmbedded(const std::filesystem:
     return nullptr;
   }
   return servers;
+}
+
+void ShellServers::prepareAnalytics(localkelo::AnalyticsService& analytics) {
+  const nlohmann::json offer = {
+      {"issupported", true},
+      {"hasupdate", true},
+      {"updateid", 301},
+      {"currentversion", kOfferedVersion},
+      {"updatedetails",
+       {{"option", 1}, {"popuptype", 0}, {"reminder", 1}, {"toforce", 0}, {"storeurl", kOfferedStoreAddress},
+        {"version", std::string("Version ") + kOfferedVersion}}},
+      {"popupinfo",
+       {{"title", "Keyvant 3.0 is here"},
+        {"description", "Approve sign-ins faster."},
+        {"updatenow", "Update"},
+        {"remindmelater", "Remind me later"},
+        {"ignore", "Skip"}}}};
+  analytics.setUpdateInformation(nlohmann::json{{"status", 2000}, {"result", offer.dump()}}.dump());
+  analytics.setRuleBook(R"({"status": 2000, "iscriteriaavailable": true, "data": {"impressions": 3,
+      "SecondPromptDays": 30, "ThirdPromptDays": 60, "criteria": [{"criteriaid": 1, "criterianame": "regular",
+      "eventconf": [], "screenconf": [], "session": {"hitcount": 3, "sessionduration": {"min": 60, "max": 3600}}}]}})");
 }
 
 void ShellServers::prepareForSignIn(localkelo::AccountsService& accounts) {

@@ -10,6 +10,7 @@
 namespace localkelo {
 class AccountsService;
 class AccountsStateFile;
+class AnalyticsService;
 class LocalKelo;
 }  // namespace localkelo
 
@@ -30,6 +31,11 @@ class ShellServers {
   // What the embedded accounts server holds for a person signing in by hand: the sample accounts,
   // the sign-in's secrets sent by silent push to the app.
   static void prepareForSignIn(localkelo::AccountsService& accounts);
+  // What the embedded analytics server offers: an update of the app (update now, remind me a day
+  // later, skip) and a store-review rule book.
+  static void prepareAnalytics(localkelo::AnalyticsService& analytics);
+  static constexpr const char* kOfferedVersion = "3.0";
+  static constexpr const char* kOfferedStoreAddress = "https://apps.kelo.test/app/keyvant";
   // The one of the launcher's sample apps that the shell's phone has installed.
   static constexpr const char* kInstalledSampleScheme = "kelomail";
 

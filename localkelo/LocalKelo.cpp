@@ -72,6 +72,13 @@ Server& LocalKelo::analytics() { return impl_->analytics; }
 
 std::vector<Server*> LocalKelo::servers() { return {&impl_->accounts, &impl_->search, &impl_->analytics}; }
 
+std::vector<std::pair<std::string, Server*>> LocalKelo::hostRoutes() {
+  std::vector<std::pair<std::string, Server*>> routes;
+  for (auto* server : servers()) routes.emplace_back(server->hostName(), server);
+  routes.emplace_back(kStoreLookupHost, &impl_->analytics);
+  return routes;
+}
+
 AccountsService& LocalKelo::accountsService() { return impl_->accountsService; }
 
 SearchService& LocalKelo::searchService() { return impl_->searchService; }

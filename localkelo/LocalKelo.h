@@ -80,6 +80,8 @@ class LocalKelo {
   static constexpr const char* kAccountsHost = "accounts.kelo.test";
   static constexpr const char* kSearchHost = "search.kelo.test";
   static constexpr const char* kAnalyticsHost = "analytics.kelo.test";
+  // The store's lookup service, answered by the analytics server.
+  static constexpr const char* kStoreLookupHost = "apps.kelo.test";
 
   LocalKelo();
   ~LocalKelo();
@@ -90,6 +92,8 @@ class LocalKelo {
   Server& search();
   Server& analytics();
   std::vector<Server*> servers();
+  // Every host name clients reach, with the server that answers it.
+  std::vector<std::pair<std::string, Server*>> hostRoutes();
 
   // The endpoints each server implements, with their seedable state.
   AccountsService& accountsService();

@@ -10,18 +10,36 @@
 #include "KAnalytics/common/KAPIIManager.h"
 #include "KAnalytics/common/KAWindowAlertView.h"
 #include "KAnalytics/common/KASession.h"
+#include "KAnalytics/common/KAStoreReviewManager.h"
 #include "KAnalytics/common/KASystemInfo.h"
 #include "KAnalytics/common/KASystemProperties.h"
+#include "KAnalytics/common/KAUpdateManager.h"
+#include "KAnalytics/common/KAnalytics.h"
 #include "KAnalytics/common/KAnalyticsUIApplication.h"
+#include "platform/foundation/Bundle.h"
 #include "platform/foundation/DispatchQueue.h"
+#include "platform/foundation/PropertyList.h"
 #include "platform/foundation/Timer.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/TextMatching.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/Reachability.h"
 #include "platform/watch/WatchSession.h"
 
 namespace kanalytics {
 namespace {
+
+constexpr const char* kPreviousAppVersionKey = "kJU_PreviousAppVersion";
+
+// A switch of the SDK configuration list in the main bundle; off when absent.
+bool configurationFlag(const char* key) {
+  const auto path = platform::Bundle::main().pathForResource(KAnalytics::kConfigurationName, "plist");
+  const auto configuration = path ? platform::PropertyList::readFile(*path) : std::nullopt;
+  const auto* dictionary = configuration ? configuration->dictionaryValue() : nullptr;
+  if (!dictionary) return false;
+  const auto found = dictionary->find(key);
+  return found != dictionary->end() && found->second.boolValue().value_or(false);
+}
 
 constexpr std::int64_t kMinFlushInterval = 60;
 constexpr std::int64_t kMaxFlushInterval = 300;
@@ -143,7 +161,22 @@ void KAEngine::stopAppexSession() {
   if (shouldCollectData()) KAPIIManager::sharedManager().saveData();
 }
 
-void KAEngine::applicationDidFinishLaunching() { trackLifeCycleEvent("ja_application_launched"); }
+void KAEngine::applicationDidFinishLaunching() {
+  trackLifeCycleEvent("ja_application_launched");
+  if (configurationFlag("KA_CHECK_FOR_UPDATE")) KAUpdateManager::sharedManager().fetchAppUpdateInfo();
+}
+
+void KAEngine::reportAppVersionChange() {
+  const auto version = KASystemInfo::getAppVersion();
+  const auto previous = KAKeyChainWrapper::keyChainStore().storeStringForKey(kPreviousAppVersionKey);
+  if (previous && previous != version) {
+    auto& store = KAKeyChainWrapper::keyChainStore();
+    const auto updateId = store.storeNumberForKey(KAUpdateManager::kUpdateIdKey).value_or(0);
+    store.storeRemoveItemForKey(KAUpdateManager::kUpdateIdKey);
+    KAUpdateManager::sharedManager().updateStatsWithAction("updated", updateId, *previous);
+  }
+  if (version) KAKeyChainWrapper::keyChainStore().storeSetString(*version, kPreviousAppVersionKey);
+}
 
 void KAEngine::applicationDidEnterBackground() { trackLifeCycleEvent("ja_did_enter_background"); }
 
@@ -151,7 +184,10 @@ void KAEngine::applicationWillEnterForeground() { trackLifeCycleEvent("ja_will_e
 
 void KAEngine::applicationDidBecomeActive() {
   // The first activation of the process brings back what the previous one archived.
-  if (!firstActivationDone_.exchange(true)) KAGlobalQueue::sharedQueue()->unarchiveData();
+  if (!firstActivationDone_.exchange(true)) {
+    reportAppVersionChange();
+    KAGlobalQueue::sharedQueue()->unarchiveData();
+  }
   KASession::startWithTime(KASystemInfo::getTimeinLong());
   if (!shouldCollectData()) return;
   platform::DispatchQueue::main()->asyncAfter(kFlushAfterActivation, [this] { flushAllDataWithLimit(true); });
@@ -226,6 +262,8 @@ void KAEngine::trackEvent(const std::string& name, const std::optional<std::stri
                           const std::optional<platform::PropertyValue>& andProperties, bool isTimed) {
   const auto cleanName = normalisedEventText(name);
   const auto cleanGroup = normalisedEventText(group.value_or(kDefaultGroup));
+  KAStoreReviewManager::getInstance().incrementEventHitCount(platform::TextMatching::lowercased(cleanGroup) + "_" +
+                                                             platform::TextMatching::lowercased(cleanName));
   if (shouldCollectData())
     KAEvent::addEventWithName(cleanName, cleanGroup, std::nullopt, andProperties, isTimed);
 }
@@ -241,6 +279,7 @@ void KAEngine::endTimedEvent(const std::string& name, const std::optional<std::s
 
 void KAEngine::trackEvent(const std::string& eventId,
                           const std::optional<platform::PropertyValue>& andProperties, bool isTimed) {
+  KAStoreReviewManager::getInstance().incrementEventHitCountForEventId(eventId);
   if (shouldCollectData())
     KAEvent::addEventWithName(std::nullopt, std::nullopt, eventId, andProperties, isTimed);
 }
@@ -253,6 +292,10 @@ void KAEngine::startTimedEvent(const std::string& eventId,
 void KAEngine::endTimedEvent(const std::string& eventId) {
   if (shouldCollectData()) KAEvent::endTimedEvent(std::nullopt, std::nullopt, eventId);
 }
+
+void KAEngine::takeToAppStoreReviewScreen() { KAStoreReviewManager::getInstance().takeToAppStoreReviewScreen(); }
+
+void KAEngine::takeToFeedbackScreen() { KAStoreReviewManager::getInstance().takeToFeedbackScreen(); }
 
 void KAEngine::trackException(const KANonFatalErrorObject::Exception& exception) {
   KANonFatalErrorObject::addException(exception);
@@ -291,6 +334,15 @@ void KAEngine::updateCurrentUserWithWatch(const std::string& userID) {
 }
 
 bool KAEngine::isUserLoggedIn() const { return KAPIIManager::sharedManager().isUserLoggedIn(); }
+
+bool KAEngine::shouldSendPersonalizedData() const { return KAPIIManager::sharedManager().shouldSendPersonalizedData(); }
+
+bool KAEngine::crashReportStatus() const { return KAPIIManager::sharedManager().shouldSendCrashReport(); }
+
+void KAEngine::openPIIManagerControllerWithNavigationController(
+    const std::shared_ptr<platform::ui::NavigationController>& navigation) {
+  KAnalyticsUIApplication::openPIIManagerControllerWithNavigationController(navigation);
+}
 
 void KAEngine::requestForPIIAuthorization() { KAPIIManager::sharedManager().requestForPIIAuthorization(); }
 

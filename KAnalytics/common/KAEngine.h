@@ -90,6 +90,8 @@ class KAEngine {
   static std::optional<std::string> getDCFromBaseDomain(const std::string& baseDomain);
   static std::string analyticsHostOf(const std::string& baseDomain);
   bool isUserLoggedIn() const;
+  bool shouldSendPersonalizedData() const;
+  bool crashReportStatus() const;
   void trackWithPII(bool enabled);
   void setCrashReportStatus(bool enabled);
   std::int64_t getPrivacyStatusForUser(const std::string& user,
@@ -117,14 +119,13 @@ class KAEngine {
   bool isAppInstalledInWatch() const { return isAppInstalledInWatch_; }
   void setIsAppInstalledInWatch(bool installed) { isAppInstalledInWatch_ = installed; }
 
-  // The store's review page and the feedback form: nothing until the review manager and the
-  // bug-report kit stand.
-  void takeToAppStoreReviewScreen() {}
-  void takeToFeedbackScreen() {}
-  // Pushes the privacy settings screen on `navigation`, else presents it in the SDK's own: nothing
-  // until that screen stands.
+  // The store's review page and the feedback form, through the review manager.
+  void takeToAppStoreReviewScreen();
+  void takeToFeedbackScreen();
+  // Pushes the privacy settings screen on `navigation`, else on the SDK's own navigation when one
+  // shows.
   void openPIIManagerControllerWithNavigationController(
-      const std::shared_ptr<platform::ui::NavigationController>& /*navigation*/) {}
+      const std::shared_ptr<platform::ui::NavigationController>& navigation);
 
   // Start-up with the configuration's key, build type and debug mode.
   void initializeWithApiToken(const std::string& apiToken, std::int64_t buildType, std::int64_t debugMode);
@@ -154,6 +155,9 @@ class KAEngine {
 
  private:
   void trackLifeCycleEvent(const std::string& name);
+  // A new app version since the previous process: the update statistic "updated", with the update
+  // the user chose to install, if any.
+  void reportAppVersionChange();
   // Marks the network reachable, then follows the internet route's monitor.
   void startWatchingReachability();
 

@@ -9,6 +9,8 @@
 #include "KAnalytics/common/KAKeyChainWrapper.h"
 #include "KAnalytics/common/KANetworking.h"
 #include "KAnalytics/common/KAPIIManager.h"
+#include "KAnalytics/common/KAStoreReviewManager.h"
+#include "KAnalytics/common/KAUpdateManager.h"
 #include "KAnalytics/common/KASystemProperties.h"
 #include "KAnalytics/common/KAnalyticsUIApplication.h"
 #include "KAnalytics/iOS/Alerts/KALoader.h"
@@ -25,6 +27,8 @@ void forgetProcessState() {
   KABundle::getInstance().setEventsProtocolClass(nullptr);
   KABundle::getInstance().setLang("");
   KASystemProperties::sharedInstance().reset();
+  KAStoreReviewManager::getInstance().reset();
+  KAUpdateManager::sharedManager().reset();
   KAThemeManager::reset();
   KACustomHandlerManager::reset();
   KALoader::reset();

@@ -4,6 +4,7 @@
 
 #include "KAnalytics/common/KACoderValues.h"
 #include "KAnalytics/common/KAGlobalQueue.h"
+#include "KAnalytics/common/KAStoreReviewManager.h"
 #include "KAnalytics/common/KANetworking.h"
 #include "KAnalytics/common/KASystemProperties.h"
 
@@ -33,7 +34,12 @@ void KASession::session_setEndTime(std::int64_t endTime) {
 
 void KASession::startWithTime(std::int64_t time) { KAGlobalQueue::sharedQueue()->startWithTime(time); }
 
-void KASession::endWithTime(std::int64_t time) { setCurrentSessionEndTime(time); }
+void KASession::endWithTime(std::int64_t time) {
+  if (const auto session = KAGlobalQueue::sharedQueue()->currentSession(); session && session->endTime() == 0) {
+    KAStoreReviewManager::getInstance().incrementSessionHitCount((time - session->startTime()) / 1000);
+  }
+  setCurrentSessionEndTime(time);
+}
 
 void KASession::setCurrentSessionEndTime(std::int64_t time) {
   KAGlobalQueue::sharedQueue()->endWithTime(time);

@@ -8,6 +8,9 @@
 #include "KAnalytics/common/KAEngine.h"
 #include "KAnalytics/common/KAFileManager.h"
 #include "KAnalytics/common/KAPIIManager.h"
+#include "KAnalytics/common/KAStoreReviewManager.h"
+#include "KAnalytics/common/KAUpdateManager.h"
+#include "KAnalytics/common/KAnalyticsUIApplication.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Guarded.h"
 #include "platform/foundation/PropertyList.h"
@@ -89,6 +92,7 @@ void KAnalytics::initializeWithVerbose(bool /*verbose*/) {
       StartUpLists::integer(lists.configuration("KA_ENABLE_AUTOMATIC_TRACKING")).value_or(0) != 0);
   if (const auto interval = StartUpLists::integer(lists.configuration("KA_FLUSH_INTERVAL")))
     setFlushInterval(*interval);
+  enableRateUsAndReview(StartUpLists::integer(lists.configuration("KA_ENABLE_RATEUS_REVIEW")).value_or(0) != 0);
 }
 
 std::string KAnalytics::getLocalizableStringForKey(const std::string& key) {
@@ -219,5 +223,47 @@ void KAnalytics::setPrivacyConsentType(std::int64_t type) {
 void KAnalytics::takeToAppStoreReviewScreen() { KAEngine::sharedInstance().takeToAppStoreReviewScreen(); }
 
 void KAnalytics::takeToFeedbackScreen() { KAEngine::sharedInstance().takeToFeedbackScreen(); }
+void KAnalytics::checkForAppUpdate(std::function<void(const std::optional<nlohmann::json>&)> block) {
+  KAUpdateManager::sharedManager().checkForUpdateAvailability(std::move(block));
+}
+
+std::shared_ptr<platform::ui::ViewController> KAnalytics::getAnalyticSettingsController() {
+  return KAnalyticsUIApplication::getAnalyticSettingsController();
+}
+
+void KAnalytics::openPIIManagerControllerWithNavigationController(
+    const std::shared_ptr<platform::ui::NavigationController>& navigation) {
+  KAEngine::sharedInstance().openPIIManagerControllerWithNavigationController(navigation);
+}
+
+void KAnalytics::enableRateUsAndReview(bool enabled) {
+  KAStoreReviewManager::getInstance().enableRateUsAndReview(enabled);
+}
+
+void KAnalytics::storeReviewMasterReset() { KAStoreReviewManager::getInstance().storeReviewMasterReset(); }
+
+void KAnalytics::disableAutoPromptOnFulfillingCriteria(bool disabled) {
+  KAStoreReviewManager::getInstance().disableAutoPromptOnFulfillingCriteria(disabled);
+}
+
+void KAnalytics::showPromptOnFulfillingCriteria() {
+  KAStoreReviewManager::getInstance().showPromptOnFulfillingCriteria();
+}
+
+void KAnalytics::showCustomReviewPrompt() { KAStoreReviewManager::getInstance().showCustomReviewPrompt(); }
+
+void KAnalytics::staticStoreReviewPrompt() { KAStoreReviewManager::getInstance().staticStoreReviewPrompt(); }
+
+void KAnalytics::ka_rateUsOnStore() { staticStoreReviewPrompt(); }
+
+void KAnalytics::updateAppRatingShownForCurrentVersion() { KAStoreReviewManager::getInstance().setAppRatingShown(); }
+
+void KAnalytics::updateActionForAppStoreReview() {
+  KAStoreReviewManager::getInstance().updateActionForAppStoreReview();
+}
+
+void KAnalytics::updateActionForFeedback() { KAStoreReviewManager::getInstance().updateActionForFeedback(); }
+
+void KAnalytics::showFeedback() {}
 
 }  // namespace kanalytics

@@ -2,12 +2,18 @@
 
 #include <cstdint>
 #include <functional>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 
 #include "KAnalytics/common/KAEngine.h"
 #include "KAnalytics/common/KACustomHandler.h"
 #include "platform/foundation/PropertyValue.h"
+
+namespace platform::ui {
+class NavigationController;
+class ViewController;
+}  // namespace platform::ui
 
 namespace kanalytics {
 
@@ -85,6 +91,28 @@ class KAnalytics {
   // The store's review page, or the feedback form.
   static void takeToAppStoreReviewScreen();
   static void takeToFeedbackScreen();
+  // Asks the analytics server for an update of the app and prompts as it says; the block gets the
+  // update information, or none when there is none to be had.
+  static void checkForAppUpdate(std::function<void(const std::optional<nlohmann::json>& information)> block);
+
+  // The privacy settings screen, for the host to push on its navigation; or pushed by the SDK.
+  static std::shared_ptr<platform::ui::ViewController> getAnalyticSettingsController();
+  static void openPIIManagerControllerWithNavigationController(
+      const std::shared_ptr<platform::ui::NavigationController>& navigation);
+
+  // Store review: the rule-book prompts and the rate-us alert the host opens itself.
+  static void enableRateUsAndReview(bool enabled);
+  static void storeReviewMasterReset();
+  static void disableAutoPromptOnFulfillingCriteria(bool disabled);
+  static void showPromptOnFulfillingCriteria();
+  static void showCustomReviewPrompt();
+  static void staticStoreReviewPrompt();
+  static void ka_rateUsOnStore();
+  static void updateAppRatingShownForCurrentVersion();
+  static void updateActionForAppStoreReview();
+  static void updateActionForFeedback();
+  // The feedback form arrives with the bug-report kit; until then nothing opens.
+  static void showFeedback();
 };
 
 }  // namespace kanalytics

@@ -1,11 +1,17 @@
 #include "KAnalytics/common/KAnalyticsUIApplication.h"
 
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <utility>
 
 #include "KAnalytics/common/KAEngine.h"
+#include "KAnalytics/iOS/Alerts/KACustomNavigationController.h"
+#include "KAnalytics/iOS/KAnalyticsPIIManagerController.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/URL.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Storyboard.h"
+#include "platform/ui/StoryboardRegistry.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 
@@ -60,6 +66,30 @@ bool KAnalyticsUIApplication::canPresentFromViewController(
     const std::shared_ptr<platform::ui::ViewController>& controller) {
   // A screen on its way in or out has a transition running.
   return controller && !controller->transitionCoordinator();
+}
+
+std::shared_ptr<platform::ui::ViewController> KAnalyticsUIApplication::getAnalyticSettingsController() {
+  auto& registry = platform::ui::StoryboardRegistry::shared();
+  // The SDK's storyboard is its own: registered on first use, again after a reset.
+  if (!registry.sceneFactory(KAnalyticsPIIManagerController::kStoryboard, KAnalyticsPIIManagerController::kSceneIdentifier)) {
+    registry.registerScene(KAnalyticsPIIManagerController::kStoryboard, KAnalyticsPIIManagerController::kSceneIdentifier,
+                           [](const platform::ui::Storyboard&) { return std::make_shared<KAnalyticsPIIManagerController>(); });
+  }
+  const auto storyboard = platform::ui::Storyboard::named(KAnalyticsPIIManagerController::kStoryboard);
+  return storyboard ? storyboard->instantiateViewController(KAnalyticsPIIManagerController::kSceneIdentifier) : nullptr;
+}
+
+void KAnalyticsUIApplication::openPIIManagerControllerWithNavigationController(
+    const std::shared_ptr<platform::ui::NavigationController>& navigation) {
+  auto target = navigation;
+  if (!target) target = std::dynamic_pointer_cast<KACustomNavigationController>(topPresentedViewController());
+  if (target) target->pushViewController(getAnalyticSettingsController(), true);
+}
+
+void KAnalyticsUIApplication::ka_openURL(const std::string& url) {
+  auto& application = platform::ui::Application::shared();
+  const auto address = platform::URL::make(url);
+  if (address && application.canOpenURL(*address)) application.open(*address, nlohmann::json::object());
 }
 
 }  // namespace kanalytics

@@ -3,9 +3,15 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "platform/foundation/NotificationToken.h"
+
+namespace platform::ui {
+class NavigationController;
+class ViewController;
+}
 
 namespace kanalytics {
 
@@ -13,6 +19,7 @@ class KAEngine;
 }  // namespace kanalytics
 
 namespace platform::ui {
+class NavigationController;
 class ViewController;
 class Window;
 }  // namespace platform::ui
@@ -34,6 +41,14 @@ class KAnalyticsUIApplication {
   static std::shared_ptr<platform::ui::Window> keyWindow();
   static std::shared_ptr<platform::ui::ViewController> topPresentedViewController();
   static bool canPresentFromViewController(const std::shared_ptr<platform::ui::ViewController>& controller);
+  // A new privacy settings screen, from the SDK's storyboard.
+  static std::shared_ptr<platform::ui::ViewController> getAnalyticSettingsController();
+  // Pushes a new privacy settings screen on `navigation`, else on the SDK's own navigation when it
+  // is the top presented screen; nothing otherwise.
+  static void openPIIManagerControllerWithNavigationController(
+      const std::shared_ptr<platform::ui::NavigationController>& navigation);
+  // Opens the address when the application can open it; the handler is never called.
+  void ka_openURL(const std::string& url);
 
   // Whether one of the SDK's own alert screens is up; they set it.
   bool analyticsScreenIsActive() const { return analyticsScreenIsActive_; }

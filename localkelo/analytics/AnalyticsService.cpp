@@ -158,6 +158,8 @@ struct AnalyticsService::State {
   std::map<std::int64_t, std::vector<std::string>> mappings;
   std::map<std::pair<std::int64_t, std::string>, std::vector<std::string>> records;
   std::vector<std::string> statistics;
+  std::vector<std::string> rateUsActions;
+  std::string trackViewUrl = "https://apps.kelo.test/app/keyvant/id4242";
   std::int64_t nextDeviceId = 5001;
   std::int64_t nextKauid = 9001;
 
@@ -297,6 +299,7 @@ struct AnalyticsService::State {
       case AnalyticsHandling::batch:
         return batch(request, operation, deviceId);
       case AnalyticsHandling::rateUsAction:
+        rateUsActions.push_back(request.query);
         return analyticsSuccess(0);
       case AnalyticsHandling::ruleBook:
         return analyticsReply(200, nlohmann::json::parse(ruleBook));
@@ -313,6 +316,13 @@ struct AnalyticsService::State {
     }
     return analyticsRefusal(400, "unknown operation");
   }
+
+  Response lookup(const RecordedRequest& request) const {
+    std::lock_guard lock(mutex);
+    if (request.queryItem("bundleId") != bundleIdentifier)
+      return analyticsReply(200, {{"resultCount", 0}, {"results", nlohmann::json::array()}});
+    return analyticsReply(200, {{"resultCount", 1}, {"results", {{{"trackViewUrl", trackViewUrl}}}}});
+  }
 };
 
 AnalyticsService::AnalyticsService(Server& server) : state_(std::make_shared<State>()) {
@@ -323,6 +333,7 @@ AnalyticsService::AnalyticsService(Server& server) : state_(std::make_shared<Sta
       return state->answer(request, operation);
     });
   }
+  server.handle("GET", "/lookup", [state = state_](const RecordedRequest& request) { return state->lookup(request); });
 }
 
 AnalyticsService::~AnalyticsService() = default;
@@ -362,6 +373,11 @@ void AnalyticsService::setUpdateInformation(std::string json) {
   state_->updateInformation = std::move(json);
 }
 
+void AnalyticsService::setTrackViewUrl(std::string url) {
+  std::lock_guard lock(state_->mutex);
+  state_->trackViewUrl = std::move(url);
+}
+
 std::vector<AnalyticsService::Device> AnalyticsService::devices() const {
   std::lock_guard lock(state_->mutex);
   return state_->devices;
@@ -391,6 +407,11 @@ std::vector<std::string> AnalyticsService::records(std::int64_t deviceId, const 
 std::vector<std::string> AnalyticsService::updateStatistics() const {
   std::lock_guard lock(state_->mutex);
   return state_->statistics;
+}
+
+std::vector<std::string> AnalyticsService::rateUsActions() const {
+  std::lock_guard lock(state_->mutex);
+  return state_->rateUsActions;
 }
 
 }  // namespace localkelo

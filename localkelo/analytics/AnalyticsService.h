@@ -16,7 +16,8 @@ class Server;
 // remote configuration and the update information and statistics. Every call wants the API key
 // ("kak"); every call but the API configuration the default query ("mode" 0 to 2 and the app's
 // bundle identifier); the "uuid" and "mam" headers as the client's rules give them; and a
-// "deviceid" the server registered. It answers {"status": 2000, "data": id}, or a refusal.
+// "deviceid" the server registered. It answers {"status": 2000, "data": id}, or a refusal. It
+// also answers the store's lookup of the app by bundle identifier ("/lookup?bundleId=").
 class AnalyticsService {
  public:
   static constexpr const char* kApiKey = "local-analytics-api-key";
@@ -59,6 +60,8 @@ class AnalyticsService {
   void setApiConfiguration(std::string json);
   void setRemoteConfiguration(std::string json);
   void setUpdateInformation(std::string json);
+  // The store page the lookup service gives for the app's bundle identifier.
+  void setTrackViewUrl(std::string url);
 
   std::vector<Device> devices() const;
   std::vector<User> users() const;
@@ -71,6 +74,8 @@ class AnalyticsService {
   std::vector<std::string> records(std::int64_t deviceId, const std::string& key) const;
   // The accepted statistics of update actions, as their query texts.
   std::vector<std::string> updateStatistics() const;
+  // The accepted store-review actions, as their query texts.
+  std::vector<std::string> rateUsActions() const;
 
  private:
   struct State;

@@ -86,13 +86,23 @@ void AlertController::buildContent() {
     box_->addSubview(row);
     y += kRowHeight;
   };
-  for (const auto& text : {title(), message_}) {
-    if (!text) continue;
+  auto placeText = [&](const std::optional<std::string>& text) {
+    if (!text) return;
     auto label = std::make_shared<Label>();
     label->setText(text);
     label->setNumberOfLines(0);
     label->setTextAlignment(TextAlignment::center);
     place(label);
+  };
+  placeText(title());
+  if (attributedMessage_) {
+    auto label = std::make_shared<Label>();
+    label->setAttributedText(attributedMessage_->text);
+    label->setNumberOfLines(0);
+    label->setTextAlignment(attributedMessage_->alignment);
+    place(label);
+  } else {
+    placeText(message_);
   }
   for (const auto& field : textFields_) place(field);
   auto weakSelf = std::weak_ptr<AlertController>(sharedAs<AlertController>());

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/AttributedString.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/ViewController.h"
 
 namespace platform::ui {
@@ -32,6 +34,13 @@ class AlertController : public ViewController {
   const std::optional<std::string>& message() const { return message_; }
   void setMessage(std::optional<std::string> message) { message_ = std::move(message); }
   AlertControllerStyle preferredStyle() const { return style_; }
+  // Shown in place of the plain message, in its own paragraph alignment.
+  struct AttributedMessage {
+    AttributedString text;
+    TextAlignment alignment = TextAlignment::center;
+  };
+  const std::optional<AttributedMessage>& attributedMessage() const { return attributedMessage_; }
+  void setAttributedMessage(std::optional<AttributedMessage> message) { attributedMessage_ = std::move(message); }
 
   const std::vector<std::shared_ptr<AlertAction>>& actions() const { return actions_; }
   // A second cancel action is refused with a console line.
@@ -55,6 +64,7 @@ class AlertController : public ViewController {
   void actionTapped(const std::shared_ptr<AlertAction>& action);
 
   std::optional<std::string> message_;
+  std::optional<AttributedMessage> attributedMessage_;
   AlertControllerStyle style_;
   std::vector<std::shared_ptr<AlertAction>> actions_;
   std::shared_ptr<AlertAction> preferredAction_;

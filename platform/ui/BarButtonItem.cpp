@@ -83,4 +83,10 @@ void BarButtonItem::sendAction() {
   action(*this);
 }
 
+std::optional<TextAttributes> BarButtonItem::titleTextAttributes(ControlState state) const {
+  const auto found = titleTextAttributes_.find(state);
+  if (found == titleTextAttributes_.end()) return std::nullopt;
+  return found->second;
+}
+
 }  // namespace platform::ui

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "platform/ui/ActionList.h"
 #include "platform/ui/Color.h"
+#include "platform/ui/Control.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/TextAttributes.h"
 
@@ -55,6 +57,11 @@ class BarButtonItem : public std::enable_shared_from_this<BarButtonItem> {
   void setTitleFont(std::optional<Font> font) { titleFont_ = std::move(font); }
   const std::optional<Color>& tintColor() const { return tintColor_; }
   void setTintColor(std::optional<Color> color) { tintColor_ = std::move(color); }
+  // The title's attributes in one state; none where the item has its own.
+  std::optional<TextAttributes> titleTextAttributes(ControlState state) const;
+  void setTitleTextAttributes(TextAttributes attributes, ControlState state) {
+    titleTextAttributes_[state] = std::move(attributes);
+  }
   const std::string& accessibilityIdentifier() const { return accessibilityIdentifier_; }
   void setAccessibilityIdentifier(std::string identifier) {
     accessibilityIdentifier_ = std::move(identifier);
@@ -80,6 +87,7 @@ class BarButtonItem : public std::enable_shared_from_this<BarButtonItem> {
   std::shared_ptr<View> customView_;
   bool enabled_ = true;
   std::optional<Color> tintColor_;
+  std::map<ControlState, TextAttributes> titleTextAttributes_;
   std::optional<Font> titleFont_;
   std::string accessibilityIdentifier_;
   Action action_;

@@ -8,7 +8,7 @@
 
 namespace platform::ui {
 
-enum class ControlState { normal, highlighted, disabled, selected };
+enum class ControlState { normal, highlighted, disabled, selected, focused };
 enum class ControlEvent {
   touchDown,
   touchUpInside,

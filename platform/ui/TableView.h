@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/ui/CellListView.h"
+#include "platform/ui/Color.h"
 #include "platform/ui/internal/TableGeometry.h"
 
 namespace platform::ui {
@@ -40,6 +41,8 @@ class TableView : public CellListView {
   // Also the scroll view's delegate.
   void setDelegate(std::weak_ptr<TableViewDelegate> delegate);
 
+  const std::optional<Color>& separatorColor() const { return separatorColor_; }
+  void setSeparatorColor(std::optional<Color> color) { separatorColor_ = std::move(color); }
   double rowHeight() const { return rowHeight_; }
   void setRowHeight(double height) { rowHeight_ = height; }
   double estimatedRowHeight() const { return estimatedRowHeight_; }
@@ -118,6 +121,7 @@ class TableView : public CellListView {
   std::weak_ptr<TableViewDelegate> delegate_;
   double rowHeight_ = 44;
   double estimatedRowHeight_ = 44;
+  std::optional<Color> separatorColor_;
   double sectionHeaderHeight_ = kAutomaticDimension;
   double sectionFooterHeight_ = kAutomaticDimension;
   TableGeometry geometry_;

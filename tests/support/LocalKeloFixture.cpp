@@ -29,9 +29,8 @@ std::string LocalKeloFixture::urlFor(localkelo::Server& server, const std::strin
 }
 
 void LocalKeloFixture::routeServers() {
-  for (auto* server : kelo.servers()) {
-    EXPECT_TRUE(
-        platform::net::NetworkRouting::shared().mapHost(server->hostName(), kLoopback, server->port()));
+  for (const auto& [host, server] : kelo.hostRoutes()) {
+    EXPECT_TRUE(platform::net::NetworkRouting::shared().mapHost(host, kLoopback, server->port()));
   }
 }
 

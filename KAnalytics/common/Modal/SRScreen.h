@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <nlohmann/json_fwd.hpp>
+#include <optional>
+#include <string>
+
+namespace kanalytics {
+
+// One screen of a rule-book screen condition; keys outside its table are ignored.
+class SRScreen {
+ public:
+  // Raises SRConversionFailure for a value it cannot hold.
+  static SRScreen fromJSONDictionary(const nlohmann::json& dictionary);
+  nlohmann::json JSONDictionary() const;
+  static const std::map<std::string, std::string>& properties();
+
+  std::int64_t identifier = 0;
+  std::optional<std::string> name;
+};
+
+}  // namespace kanalytics

@@ -1,0 +1,59 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "deviceshell/DeviceShell.h"
+#include "deviceshell/ShellServers.h"
+#include "localkelo/analytics/AnalyticsService.h"
+#include "tests/app/shell/DemoScriptFixture.h"
+
+namespace shelltest {
+namespace {
+
+// The update demo against the local servers as the device shell prepares them, with the app's
+// analytics calls bound to the SDK.
+class UpdateDemoTest : public DemoScriptTest {
+ protected:
+  UpdateDemoTest() {
+    deviceshell::ShellServers::prepareForSignIn(server());
+    deviceshell::ShellServers::prepareAnalytics(kelo.analyticsService());
+    bindAnalyticsSDK();
+  }
+
+  // The action words of the update statistics the server received, in order.
+  std::vector<std::string> statisticActions() {
+    std::vector<std::string> actions;
+    for (const auto& query : kelo.analyticsService().updateStatistics()) {
+      const auto at = query.find("action=");
+      actions.push_back(query.substr(at + 7, query.find('&', at) - at - 7));
+    }
+    return actions;
+  }
+};
+
+TEST_F(UpdateDemoTest, TheOfferShowsRemindsLaterAndOpensTheStore) {
+  const auto run = runScript("demo-update.keyvant");
+  ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
+
+  const auto firstStart = between(run.output, "screen", "alert \"Remind me later\"");
+  EXPECT_NE(firstStart.find("Keyvant 3.0 is here"), std::string::npos) << run.output;
+  EXPECT_NE(firstStart.find("Approve sign-ins faster."), std::string::npos);
+  EXPECT_NE(firstStart.find("Skip"), std::string::npos);
+  const auto reminded = between(run.output, "relaunch", "clock");
+  const auto secondStart = between(reminded.substr(reminded.find("screen")), "screen");
+  EXPECT_EQ(secondStart.find("Keyvant 3.0 is here"), std::string::npos) << run.output;
+
+  const auto updated = between(run.output, "alert Update", "wait");
+  EXPECT_NE(updated.find(std::string("opens ") + deviceshell::ShellServers::kOfferedStoreAddress + "\n"),
+            std::string::npos)
+      << run.output;
+  ASSERT_TRUE(pumpUntil([&] { return statisticActions().size() >= 4; }));
+  EXPECT_EQ(statisticActions(), (std::vector<std::string>{"impression", "later", "impression", "download"}));
+  for (const auto& query : kelo.analyticsService().updateStatistics()) {
+    EXPECT_NE(query.find("updateId=301"), std::string::npos) << query;
+  }
+}
+
+}  // namespace
+}  // namespace shelltest

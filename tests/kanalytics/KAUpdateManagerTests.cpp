@@ -1,0 +1,277 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "KAnalytics/common/KAEngine.h"
+#include "KAnalytics/common/KAFileManager.h"
+#include "KAnalytics/common/KAKeyChainWrapper.h"
+#include "KAnalytics/common/KANetworking.h"
+#include "KAnalytics/common/KAUpdateManager.h"
+#include "KAnalytics/iOS/Alerts/KAAppUpdateAlert.h"
+#include "KAnalytics/iOS/Alerts/KACustomAlertController.h"
+#include "KAnalytics/iOS/Alerts/KACustomNavigationController.h"
+#include "platform/ui/Label.h"
+#include "localkelo/analytics/AnalyticsService.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/ui/AlertAction.h"
+#include "platform/ui/AlertController.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/ScreenDriver.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
+#include "tests/kanalytics/AnalyticsServerFixture.h"
+
+namespace kanalyticstest {
+namespace {
+
+using kanalytics::KAUpdateManager;
+using nlohmann::json;
+
+json updateOffer(json details, json extra = json::object()) {
+  json information = {{"issupported", true},
+                      {"hasupdate", true},
+                      {"updateid", 77},
+                      {"currentversion", "3.0"},
+                      {"popupinfo", {{"title", "New"}, {"description", "Better"}, {"updatenow", "Update"},
+                                     {"remindmelater", "Later"}, {"ignore", "Skip"}, {"installlater", "Continue"}}},
+                      {"updatedetails", details}};
+  information.update(extra);
+  return information;
+}
+
+class UpdateManagerTest : public AnalyticsServerFixture {
+ protected:
+  UpdateManagerTest() {
+    registerDevice();
+    window_ = std::make_shared<platform::ui::Window>();
+    root_ = std::make_shared<platform::ui::ViewController>();
+    window_->setRootViewController(root_);
+    window_->makeKeyAndVisible();
+    platform::ui::Application::shared().installURLScheme("https");
+  }
+  ~UpdateManagerTest() override {
+    waitUntilIdle();
+    KAUpdateManager::sharedManager().reset();
+    platform::ui::Application::shared().reset();
+  }
+
+  KAUpdateManager& manager() { return KAUpdateManager::sharedManager(); }
+  void serve(const json& information) {
+    server().setUpdateInformation(json{{"status", 2000}, {"result", information.dump()}}.dump());
+  }
+  // The information the host's completion received; none when it got none.
+  std::optional<json> check() {
+    auto done = std::make_shared<bool>(false);
+    auto received = std::make_shared<std::optional<json>>();
+    manager().checkForUpdateAvailability([done, received](const std::optional<json>& information) {
+      *received = information;
+      *done = true;
+    });
+    pumpUntil([&] { return *done; });
+    waitUntilIdle();
+    return *received;
+  }
+  std::shared_ptr<platform::ui::AlertController> shownAlert() const {
+    return std::dynamic_pointer_cast<platform::ui::AlertController>(root_->presentedViewController());
+  }
+  std::vector<std::string> actionTitles() const {
+    std::vector<std::string> titles;
+    if (const auto alert = shownAlert()) {
+      for (const auto& action : alert->actions()) titles.push_back(action->title().value_or(""));
+    }
+    return titles;
+  }
+  void tap(const std::string& title) {
+    ASSERT_TRUE(platform::ui::ScreenDriver().tapAlertAction(title).succeeded());
+    waitUntilIdle();
+  }
+  std::vector<std::string> statistics() {
+    std::vector<std::string> actions;
+    for (const auto& query : server().updateStatistics()) {
+      const auto at = query.find("action=");
+      actions.push_back(query.substr(at + 7, query.find('&', at) - at - 7));
+    }
+    return actions;
+  }
+
+  std::shared_ptr<platform::ui::Window> window_;
+  std::shared_ptr<platform::ui::ViewController> root_;
+};
+
+struct DecisionCase {
+  const char* name;
+  json information;
+  std::optional<std::vector<std::string>> actions;  // none: nothing shown
+};
+
+class UpdateDecisionTest : public UpdateManagerTest, public ::testing::WithParamInterface<DecisionCase> {};
+
+TEST_P(UpdateDecisionTest, ShowsWhatTheOfferAsksAndAlwaysAnswersTheHost) {
+  serve(GetParam().information);
+  const auto received = check();
+  ASSERT_TRUE(received);
+  EXPECT_EQ(*received, GetParam().information);
+  if (!GetParam().actions) {
+    EXPECT_FALSE(shownAlert());
+    return;
+  }
+  ASSERT_TRUE(shownAlert());
+  EXPECT_EQ(actionTitles(), *GetParam().actions);
+  pumpUntil([&] { return statistics() == std::vector<std::string>{"impression"}; });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Offers, UpdateDecisionTest,
+    ::testing::Values(
+        DecisionCase{"unsupportedWithContinue", updateOffer({}, {{"issupported", false}, {"alerttype", 1}}),
+                     std::vector<std::string>{"Continue"}},
+        DecisionCase{"unsupportedWithoutActions", updateOffer({}, {{"issupported", false}, {"alerttype", 2}}),
+                     std::vector<std::string>{}},
+        DecisionCase{"unsupportedWithoutAlert", updateOffer({}, {{"issupported", false}, {"alerttype", 0}}),
+                     std::nullopt},
+        DecisionCase{"noUpdate", updateOffer({{"option", 1}}, {{"hasupdate", false}}), std::nullopt},
+        DecisionCase{"optionOne", updateOffer({{"option", 1}, {"popuptype", 0}}),
+                     std::vector<std::string>{"Update", "Later", "Skip"}},
+        DecisionCase{"optionTwo", updateOffer({{"option", 2}, {"popuptype", 0}}),
+                     std::vector<std::string>{"Update", "Later"}},
+        DecisionCase{"forced", updateOffer({{"option", 3}, {"popuptype", 0}}), std::vector<std::string>{"Update"}},
+        DecisionCase{"optionFourOnThePlatformAlert", updateOffer({{"option", 4}, {"popuptype", 0}}), std::nullopt},
+        DecisionCase{"otherPopupType", updateOffer({{"option", 1}, {"popuptype", 7}}), std::nullopt}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(UpdateManagerTest, UnsupportedAlertNamesTheSystemAndStaysAwayAfterContinue) {
+  serve(updateOffer({}, {{"issupported", false}, {"alerttype", 1}, {"popupinfo", {{"description", "Needs %osversion%+"}}}}));
+  check();
+  ASSERT_TRUE(shownAlert());
+  const auto& message = shownAlert()->attributedMessage();
+  ASSERT_TRUE(message);
+  EXPECT_EQ(message->text.string(), "Needs 17.0+");
+  EXPECT_EQ(message->alignment, platform::ui::TextAlignment::center);
+  tap(shownAlert()->actions()[0]->title().value());
+  EXPECT_TRUE(manager().shouldSkipThisUpdate("-3.0"));
+  EXPECT_FALSE(manager().shouldSkipThisUpdate("3.0"));
+  EXPECT_TRUE(check());
+  EXPECT_FALSE(shownAlert());
+}
+
+TEST_F(UpdateManagerTest, OptionZeroKeepsTheUpdateIdAndShowsNothing) {
+  serve(updateOffer({{"option", 0}, {"popuptype", 0}}));
+  EXPECT_TRUE(check());
+  EXPECT_FALSE(shownAlert());
+  EXPECT_EQ(kanalytics::KAKeyChainWrapper::keyChainStore().storeNumberForKey(KAUpdateManager::kUpdateIdKey), 77);
+}
+
+TEST_F(UpdateManagerTest, RemindLaterHidesTheOfferUntilStrictlyAfterTheReminder) {
+  serve(updateOffer({{"option", 1}, {"popuptype", 0}, {"reminder", 3}}));
+  check();
+  tap("Later");
+  EXPECT_TRUE(check()) << "the host hears of the offer though it is held back";
+  EXPECT_FALSE(shownAlert());
+  advance(std::chrono::hours(72));
+  check();
+  EXPECT_FALSE(shownAlert());
+  advance(std::chrono::seconds(1));
+  check();
+  EXPECT_TRUE(shownAlert());
+  tap("Skip");
+  advance(std::chrono::hours(24 * 400));
+  check();
+  EXPECT_FALSE(shownAlert()) << "a skip holds until another answer replaces it";
+  EXPECT_EQ(statistics(), (std::vector<std::string>{"impression", "later", "impression", "ignore"}));
+}
+
+TEST_F(UpdateManagerTest, TwoRemindersOfOneVersionForceTheUpdate) {
+  serve(updateOffer({{"option", 2}, {"popuptype", 0}, {"reminder", 1}, {"toforce", 2}}));
+  for (int reminder = 0; reminder < 2; ++reminder) {
+    check();
+    EXPECT_EQ(actionTitles(), (std::vector<std::string>{"Update", "Later"}));
+    tap("Later");
+    advance(std::chrono::hours(25));
+  }
+  check();
+  EXPECT_EQ(actionTitles(), std::vector<std::string>{"Update"});
+  EXPECT_EQ(manager().option(), 3);
+}
+
+TEST_F(UpdateManagerTest, ForcedUpdateOpensTheStoreAndComesBack) {
+  serve(updateOffer({{"option", 3}, {"popuptype", 0}, {"storeurl", " \thttps://apps.kelo.test/app/pad\t "}}));
+  check();
+  tap("Update");
+  EXPECT_EQ(platform::ui::Application::shared().openedURLs().back().absoluteString(), "https://apps.kelo.test/app/pad");
+  EXPECT_TRUE(shownAlert());
+  EXPECT_EQ(kanalytics::KAKeyChainWrapper::keyChainStore().storeNumberForKey(KAUpdateManager::kUpdateIdKey), 77);
+  pumpUntil([&] { return statistics().size() == 3; });
+  auto sent = statistics();  // sent side by side, so in either order
+  std::ranges::sort(sent);
+  EXPECT_EQ(sent, (std::vector<std::string>{"download", "impression", "impression"}));
+}
+
+TEST_F(UpdateManagerTest, EmptyStoreAddressUsesTheStoreLookupOnlyInDebugModeOne) {
+  server().setTrackViewUrl("https://apps.kelo.test/app/pad?id=1");
+  serve(updateOffer({{"option", 1}, {"popuptype", 0}, {"storeurl", ""}}));
+  for (const std::int64_t debugMode : {0, 1}) {
+    kanalytics::KAFileManager::sharedInstance().setDebugMode(debugMode);
+    kanalytics::KAKeyChainWrapper::keyChainStore().storeRemoveItemForKey(KAUpdateManager::kUpdateIdKey);
+    manager().resetSkipUpdate();
+    check();
+    tap("Update");
+  }
+  pumpUntil([] { return !platform::ui::Application::shared().openedURLs().empty(); });
+  EXPECT_EQ(platform::ui::Application::shared().openedURLs().size(), 1u);
+  EXPECT_EQ(platform::ui::Application::shared().openedURLs().back().absoluteString(),
+            "https://apps.kelo.test/app/pad?id=1");
+}
+
+TEST_F(UpdateManagerTest, OfflineUsesTheLastInformationOrAnswersNone) {
+  kanalytics::KANetworking::sharedManager().setIsReachableViaWifi(false);
+  EXPECT_FALSE(check());
+  kanalytics::KANetworking::sharedManager().setIsReachableViaWifi(true);
+  serve(updateOffer({{"option", 1}, {"popuptype", 0}}));
+  check();
+  tap("Skip");
+  manager().reset();  // nothing in memory, as in a new process
+  kanalytics::KANetworking::sharedManager().setIsReachableViaWifi(false);
+  const auto restored = check();
+  ASSERT_TRUE(restored);
+  EXPECT_EQ((*restored)["updateid"], 77);
+  kanalytics::KANetworking::sharedManager().setIsReachableViaWifi(true);
+}
+
+TEST_F(UpdateManagerTest, UpdateScreenShowsOnceAndReportsItsButtons) {
+  serve(updateOffer({{"option", 1}, {"popuptype", 1}, {"reminder", 2}}));
+  check();
+  const auto navigation = std::dynamic_pointer_cast<kanalytics::KACustomNavigationController>(root_->presentedViewController());
+  ASSERT_TRUE(navigation);
+  const auto screen = std::dynamic_pointer_cast<kanalytics::KACustomAlertController>(navigation->children().front());
+  ASSERT_TRUE(screen && screen->appUpdateAlert());
+  EXPECT_EQ(screen->appUpdateAlert()->titleLabel()->text(), "New");
+  check();
+  EXPECT_EQ(root_->presentedViewController(), navigation) << "no second screen";
+  screen->appUpdateAlert()->remindLaterbuttonTap();
+  waitUntilIdle();
+  EXPECT_FALSE(root_->presentedViewController());
+  pumpUntil([&] { return statistics().size() == 2; });
+  EXPECT_EQ(statistics(), (std::vector<std::string>{"impression", "later"}));
+}
+
+TEST_F(UpdateManagerTest, FirstActivationInANewVersionReportsTheChosenUpdate) {
+  std::ofstream(sdk.appBundle / "Info.plist")
+      << "<plist><dict><key>CFBundleIdentifier</key><string>com.kelo.inhouse.keyvant</string>"
+         "<key>CFBundleShortVersionString</key><string>3.0</string></dict></plist>";
+  platform::Bundle::setMain(platform::Bundle(sdk.appBundle));
+  auto& store = kanalytics::KAKeyChainWrapper::keyChainStore();
+  store.storeSetString("2.1", "kJU_PreviousAppVersion");
+  store.storeSetNumber(77, KAUpdateManager::kUpdateIdKey);
+  kanalytics::KAEngine::sharedInstance().applicationDidBecomeActive();
+  pumpUntil([&] { return !server().updateStatistics().empty(); });
+  const auto query = server().updateStatistics().front();
+  EXPECT_NE(query.find("updateId=77&action=updated"), std::string::npos) << query;
+  EXPECT_NE(query.find("previousversion=2.1"), std::string::npos) << query;
+  EXPECT_FALSE(store.storeNumberForKey(KAUpdateManager::kUpdateIdKey));
+  EXPECT_EQ(store.storeStringForKey("kJU_PreviousAppVersion"), "3.0");
+}
+
+}  // namespace
+}  // namespace kanalyticstest
