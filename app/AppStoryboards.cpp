@@ -254,7 +254,7 @@ void AppStoryboards::registerScenes() {
     scene("PVSessionsViewController", plain<PVSessionsMapController>());
     // A sheet over the map, dragged down and away.
     scene("PVSessionListViewController",
-          presentedAs(ui::ModalPresentationStyle::custom, plain<PVSessionListViewController>()));
+          presentedAs(ui::ModalPresentationStyle::pageSheet, plain<PVSessionListViewController>()));
     registry.registerSegue(storyboard, "PVSessionsViewController", "PVSessionListViewController",
                            "PVSessionListViewController");
     registry.registerSegue(storyboard, "PVAuthHomeViewController", "PVDevicesViewController", "PVDevicesViewController");

@@ -119,6 +119,8 @@ ActionResult CommandRunner::dispatch(const ShellCommand& command) {
       return onAppScreen([&] { return driver_.tapAlertAction(command.argument); });
     case Kind::back:
       return onAppScreen([&] { return driver_.goBack(); });
+    case Kind::swipe:
+      return onAppScreen([&] { return driver_.swipeDown(); });
     case Kind::openURL:
       return openURL(*command.url);
     case Kind::push:

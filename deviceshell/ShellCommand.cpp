@@ -196,6 +196,13 @@ bool parsePick(ArgumentReader& arguments, ShellCommand& command, std::string& er
   return true;
 }
 
+bool parseSwipe(ArgumentReader& arguments, ShellCommand& command, std::string& error) {
+  auto direction = arguments.next();
+  if (!direction || direction->value != "down" || !arguments.atEnd()) return reject(error, "swipe needs down");
+  command.argument = std::move(direction->value);
+  return true;
+}
+
 bool parseOpenURL(ArgumentReader& arguments, ShellCommand& command, std::string& error) {
   if (arguments.atEnd()) return reject(error, "open-url needs a URL");
   auto text = arguments.remainder();
@@ -316,6 +323,8 @@ const std::map<std::string, Grammar, std::less<>>& grammar() {
       {"pick", {Kind::pick, parsePick, "pick N|TEXT", "turns the picker showing to a row by its place or its title"}},
       {"alert", {Kind::alert, withText("alert", "an action"), "alert ACTION", "taps an action of the alert"}},
       {"back", {Kind::back, bare("back"), "back", "goes back a screen"}},
+      {"swipe",
+       {Kind::swipe, parseSwipe, "swipe down", "drags the presented screen on top down, as a sheet is closed"}},
       {"open-url", {Kind::openURL, parseOpenURL, "open-url URL", "opens URL in the app"}},
       {"push",
        {Kind::push, parsePush, "push [--extension] JSON",

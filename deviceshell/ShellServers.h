@@ -28,7 +28,8 @@ class ShellServers {
                                                const std::filesystem::path& deviceDirectory, std::string& error);
 
   // What the embedded accounts server holds for a person signing in by hand: the sample accounts,
-  // the sign-in's secrets sent by silent push to the app.
+  // the sign-in's secrets sent by silent push to the app, Asha's sessions elsewhere and, once a
+  // phone signs her in, its own app session and her tablet.
   static void prepareForSignIn(localkelo::AccountsService& accounts);
   // The one of the launcher's sample apps that the shell's phone has installed.
   static constexpr const char* kInstalledSampleScheme = "kelomail";

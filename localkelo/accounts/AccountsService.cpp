@@ -33,7 +33,10 @@ AccountsService::AccountsService(Server& server) : server_(server), data_(std::m
   SessionEndpoints::install(server_, data_);
 }
 
-AccountsService::~AccountsService() = default;
+AccountsService::~AccountsService() {
+  // A listener may reach this service; the server's threads outlive it.
+  deviceState_->setRegistrationListener({});
+}
 
 AccountStore& AccountsService::accounts() { return data_->accounts; }
 

@@ -16,8 +16,10 @@
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
+#include "platform/ui/PanGestureRecognizer.h"
 #include "platform/ui/PickerView.h"
 #include "platform/ui/Switch.h"
+#include "platform/ui/SystemVersion.h"
 #include "platform/ui/TabBar.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TabBarItem.h"
@@ -95,6 +97,30 @@ std::vector<std::shared_ptr<Recognizer>> recognizersOf(const View& view) {
     if (auto typed = std::dynamic_pointer_cast<Recognizer>(recognizer)) found.push_back(typed);
   }
   return found;
+}
+
+// Sheets close by a downward drag from the system version that brought the drag.
+constexpr int kSystemWithSheetSwipe = 13;
+
+bool isSheet(ModalPresentationStyle style) {
+  return style == ModalPresentationStyle::automatic || style == ModalPresentationStyle::pageSheet ||
+         style == ModalPresentationStyle::formSheet;
+}
+
+// The finger goes down from the top of `view` by half its height and lifts; false when no
+// recogniser of the view takes the touch.
+bool dragDown(View& view, const std::shared_ptr<View>& touched) {
+  const Rect frame = view.frameInWindow();
+  for (const auto& pan : recognizersOf<PanGestureRecognizer>(view)) {
+    if (!pan->receiveTouch(touched, {frame.midX(), frame.minY()})) continue;
+    pan->setTranslation({0, 0});
+    pan->setState(GestureRecognizerState::began);
+    pan->setTranslation({0, frame.height() / 2});
+    pan->setState(GestureRecognizerState::changed);
+    pan->setState(GestureRecognizerState::ended);
+    return true;
+  }
+  return false;
 }
 
 // As the keyboard types: one character at a time, at the end of the field's text.
@@ -358,6 +384,22 @@ ActionResult ScreenDriver::typeInEditedField(const std::string& text) {
     const auto field = std::dynamic_pointer_cast<TextField>(keyWindow()->firstResponder());
     if (!field || !field->isEditing()) return ActionResult::failure("no text field is being edited");
     typeAtEnd(*field, text);
+    return ActionResult::success();
+  });
+}
+
+ActionResult ScreenDriver::swipeDown() {
+  return act([&] {
+    const auto window = keyWindow();
+    auto screen = window->rootViewController();
+    while (screen && screen->presentedViewController()) screen = screen->presentedViewController();
+    if (!screen || !screen->presentingViewController()) return ActionResult::failure("no screen is presented");
+    const auto view = screen->view();
+    if (dragDown(*view, view)) return ActionResult::success();
+    if (!SystemVersion::isAtLeast(kSystemWithSheetSwipe) || !isSheet(screen->modalPresentationStyle())) {
+      return ActionResult::failure(screen->displayName() + " does not close with a swipe down");
+    }
+    screen->dismiss(true);
     return ActionResult::success();
   });
 }

@@ -242,10 +242,11 @@ bool ViewController::performSegue(const std::string& identifier, const std::any&
   if (!destination || !self) return false;
   StoryboardSegue segue(identifier, self, destination);
   prepare(segue, sender);
-  // A screen given a custom presentation is the modal kind of segue, even inside a navigation stack;
-  // so is a navigation stack, which no stack can take as a screen.
-  if (destination->modalPresentationStyle() == ModalPresentationStyle::custom ||
-      std::dynamic_pointer_cast<NavigationController>(destination)) {
+  // A screen given a custom or sheet presentation is the modal kind of segue, even inside a
+  // navigation stack; so is a navigation stack, which no stack can take as a screen.
+  const auto style = destination->modalPresentationStyle();
+  if (style == ModalPresentationStyle::custom || style == ModalPresentationStyle::pageSheet ||
+      style == ModalPresentationStyle::formSheet || std::dynamic_pointer_cast<NavigationController>(destination)) {
     present(destination, true);
   } else {
     show(destination, true);

@@ -113,7 +113,7 @@ class ViewController : public Responder {
   std::optional<Storyboard> storyboard() const;
   const std::string& storyboardIdentifier() const { return storyboardIdentifier_; }
   // Makes the destination of this scene's segue, lets prepare see it before its view loads, then
-  // shows it (presents it when prepare gave it a custom presentation). False, with a console line, when the scene has no such segue.
+  // shows it (presents it when prepare gave it a custom or sheet presentation). False, with a console line, when the scene has no such segue.
   bool performSegue(const std::string& identifier, const std::any& sender = {});
   virtual void prepare(StoryboardSegue& /*segue*/, const std::any& /*sender*/) {}
 

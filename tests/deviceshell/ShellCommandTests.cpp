@@ -14,7 +14,7 @@ namespace {
 // The parts of a command that its kind uses, in one line, so that a table can state them.
 std::string summary(const ShellCommand& command) {
   static const char* const kinds[] = {"tap",        "longpress",  "type",      "row",    "pick",    "alert",       "back",
-                                      "open-url",   "push",       "scan",      "owner-check", "attempt", "clock",
+                                      "swipe",      "open-url",   "push",       "scan",      "owner-check", "attempt", "clock",
                                       "background", "foreground", "memory-warning", "network", "reinstall", "screen", "wait",        "help",
                                       "quit",       "return",     "relaunch",   "photo"};
   static const char* const answers[] = {"allow", "deny", "cancel", "systemCancel"};
@@ -75,6 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"PickByTitle", "pick United States", "pick [United States]"},
         LineCase{"QuotedPickIsAlwaysTitle", "pick \"7\"", "pick [7]"},
         LineCase{"Alert", "alert Don't Allow", "alert [Don't Allow]"}, LineCase{"Back", "back", "back"},
+        LineCase{"SwipeDown", "swipe down", "swipe [down]"},
         LineCase{"OpenURL", "open-url kkvmdm://oauthredirect?code=a1",
                  "open-url url kkvmdm://oauthredirect?code=a1"},
         LineCase{"PushToTheApp", R"(push {"aps": {"alert": "Hi"}})",
@@ -127,6 +128,9 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"PickWithoutRow", "pick", "pick needs a number or a text"},
         LineCase{"AlertWithoutAction", "alert", "alert needs an action"},
         LineCase{"BackWithArguments", "back twice", "back takes no arguments"},
+        LineCase{"SwipeWithoutDirection", "swipe", "swipe needs down"},
+        LineCase{"SwipeUp", "swipe up", "swipe needs down"},
+        LineCase{"SwipeDownTwice", "swipe down down", "swipe needs down"},
         LineCase{"ScreenWithArguments", "screen now", "screen takes no arguments"},
         LineCase{"HelpWithArguments", "help tap", "help takes no arguments"},
         LineCase{"QuitWithArguments", "quit now", "quit takes no arguments"},

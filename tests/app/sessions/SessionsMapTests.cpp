@@ -13,6 +13,7 @@
 #include "platform/foundation/PropertyValue.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/maps/MapView.h"
+#include "platform/ui/AnimationView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/ImageView.h"
@@ -103,6 +104,17 @@ TEST_F(SessionsMapTest, NumbersThePinsByCardAndCentresOnTheFirst) {
   EXPECT_EQ(view->selectedAnnotations()[0], map->arraySessions[0]->annotation);
   EXPECT_TRUE(map->imageNoSession.lock()->isHidden());
   EXPECT_FALSE(map->buttonList.lock()->isHidden());
+  // The coming-soon block stays hidden, its animation held but never played.
+  const auto holder = map->viewLottieAnimation.lock();
+  ASSERT_TRUE(holder);
+  EXPECT_TRUE(holder->isHidden());
+  ASSERT_EQ(holder->subviews().size(), 1u);
+  const auto animation = std::dynamic_pointer_cast<ui::AnimationView>(holder->subviews()[0]);
+  ASSERT_TRUE(animation);
+  EXPECT_EQ(animation->animationName(), "ComingSoon");
+  EXPECT_FALSE(animation->isAnimationPlaying());
+  EXPECT_TRUE(map->labelComingSoon_title.lock()->isHidden());
+  EXPECT_TRUE(map->labelComingSoon_subtitle.lock()->isHidden());
   // The current session's card names it and cannot sign it out.
   const auto current = card(*map, 3);
   ASSERT_TRUE(current);
