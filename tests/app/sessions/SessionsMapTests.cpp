@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <future>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/PVPopUpAlertController.h"
@@ -10,6 +13,7 @@
 #include "app/PVSessionsMapController.h"
 #include "app/PVUIUtil.h"
 #include "app/UIStoryboardExtension.h"
+#include "platform/foundation/ActivityTracker.h"
 #include "platform/foundation/PropertyValue.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/maps/MapView.h"
@@ -211,6 +215,44 @@ TEST_F(SessionsMapTest, TheCoachMarkPointsAtTheListButtonOnce) {
   EXPECT_EQ(map->coachMarksAssetsArray.size(), 1u);
   map->coachMarksController.skip();
   EXPECT_TRUE(platform::UserDefaults::standard().boolForKey("Coach_Sessions_List_Icon"));
+}
+
+TEST_F(SessionsMapTest, AnAnswerAfterTheScreenIsGoneIsDropped) {
+  seedRoad();
+  // The server answers only once the screen has gone; released in any case, so that the server
+  // can stop.
+  std::promise<void> answer;
+  bool released = false;
+  const auto release = [&] {
+    if (!std::exchange(released, true)) answer.set_value();
+  };
+  struct AtExit {
+    std::function<void()> run;
+    ~AtExit() { run(); }
+  } atExit{release};
+  kelo.accounts().handle("GET", kSelf, [asked = answer.get_future().share()](const localkelo::RecordedRequest&) {
+    asked.wait();
+    localkelo::Response response;
+    response.status = 500;
+    response.body = R"({"status_code":500,"errors":[{"code":"Z999","message":"Sessions broke"}]})";
+    return response;
+  });
+  auto map = keyvant::UIStoryboardExtension::instantiate<PVSessionsMapController>("PVSessionsViewController");
+  const std::weak_ptr<PVSessionsMapController> gone = map;
+  stack = ui::NavigationController::withRootViewController(map);
+  appRoot()->present(stack, false);
+  ASSERT_TRUE(pumpUntil([&] { return requestsTo("GET", kSelf).size() == 1; }));
+  appRoot()->dismiss(false);
+  stack.reset();
+  map.reset();
+  ASSERT_TRUE(pumpUntil([&] { return gone.expired(); }));
+
+  release();
+  ASSERT_TRUE(pumpUntil([] { return platform::ActivityTracker::shared().underWay() == 0; }));
+  drainMain();
+  EXPECT_FALSE(toastShows("Sessions broke"));
+  const auto overlay = keyvant::PVUIUtil::shared()->loadingView();
+  EXPECT_FALSE(overlay && overlay->superview());
 }
 
 }  // namespace
