@@ -28,7 +28,11 @@ void SwipableNavigationController::viewDidLoad() {
 void SwipableNavigationController::pushViewController(const std::shared_ptr<ui::ViewController>& controller,
                                                       bool animated) {
   duringPushAnimation_ = true;
+  const auto before = viewControllers().size();
   NavigationController::pushViewController(controller, animated);
+  // A refused push shows nothing, so no shown screen would ever end it and the swipe would stay
+  // refused for good.
+  if (viewControllers().size() == before) duringPushAnimation_ = false;
 }
 
 void SwipableNavigationController::didShow(ui::NavigationController& navigationController,

@@ -63,6 +63,11 @@ TEST_F(NavigationAndSplitViewTest, TheSwipeBackWaitsForAPushAndNeedsTwoScreens) 
   EXPECT_FALSE(navigation->duringPushAnimation());
   EXPECT_TRUE(navigation->interactivePopGestureRecognizer()->isEnabled());
   EXPECT_TRUE(swipeBack(*navigation)) << "the same swipe once the screen shows";
+
+  // A screen already on the stack is refused: no push runs, and the swipe stays allowed.
+  navigation->pushViewController(navigation->topViewController(), true);
+  EXPECT_FALSE(navigation->duringPushAnimation());
+  EXPECT_TRUE(swipeBack(*navigation));
 }
 
 struct RatioCase {
