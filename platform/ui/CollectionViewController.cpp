@@ -13,8 +13,10 @@ std::shared_ptr<CollectionView> CollectionViewController::collectionView() {
 void CollectionViewController::loadView() {
   auto collection = std::make_shared<CollectionView>(Application::shared().screenBounds(), layout_);
   auto self = sharedAs<ViewController>();
-  if (auto source = std::dynamic_pointer_cast<CollectionViewDataSource>(self)) collection->setDataSource(source);
-  if (auto delegate = std::dynamic_pointer_cast<CollectionViewDelegate>(self)) collection->setDelegate(delegate);
+  if (auto source = std::dynamic_pointer_cast<CollectionViewDataSource>(self))
+    collection->setDataSource(source);
+  if (auto delegate = std::dynamic_pointer_cast<CollectionViewDelegate>(self))
+    collection->setDelegate(delegate);
   setView(collection);
 }
 

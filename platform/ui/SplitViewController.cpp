@@ -36,7 +36,7 @@ void SplitViewController::showDetailViewController(const std::shared_ptr<ViewCon
 SplitViewDisplayMode SplitViewController::displayMode() const {
   if (collapsed_) return SplitViewDisplayMode::primaryHidden;
   return preferredDisplayMode_ == SplitViewDisplayMode::automatic ? SplitViewDisplayMode::allVisible
-                                                                   : preferredDisplayMode_;
+                                                                  : preferredDisplayMode_;
 }
 
 double SplitViewController::primaryColumnWidth() const {

@@ -6,7 +6,9 @@
 
 namespace platform::ui {
 
-std::shared_ptr<TableView> TableViewController::tableView() { return std::static_pointer_cast<TableView>(view()); }
+std::shared_ptr<TableView> TableViewController::tableView() {
+  return std::static_pointer_cast<TableView>(view());
+}
 
 void TableViewController::loadView() {
   auto table = std::make_shared<TableView>(Application::shared().screenBounds(), style_);

@@ -77,7 +77,8 @@ class Reader {
 
   std::optional<double> readNumber() {
     const std::size_t start = at_;
-    while (at_ < text_.size() && (std::isdigit(static_cast<unsigned char>(text_[at_])) || text_[at_] == '.')) ++at_;
+    while (at_ < text_.size() && (std::isdigit(static_cast<unsigned char>(text_[at_])) || text_[at_] == '.'))
+      ++at_;
     if (start == at_) return std::nullopt;
     try {
       return std::stod(text_.substr(start, at_ - start));
@@ -120,15 +121,16 @@ class Reader {
       return Predicate{LayoutRelation::equal, *constant, LayoutConstraint::kRequiredPriority};
     }
     const bool toSuperview = fromSuperview || (at_ < text_.size() && text_[at_] == '|');
-    return Predicate{LayoutRelation::equal, toSuperview ? VisualFormat::kStandardSuperviewSpacing
-                                                        : VisualFormat::kStandardSpacing,
+    return Predicate{LayoutRelation::equal,
+                     toSuperview ? VisualFormat::kStandardSuperviewSpacing : VisualFormat::kStandardSpacing,
                      LayoutConstraint::kRequiredPriority};
   }
 
   // After a "[": the name, an optional "(predicate)" for its size, and "]".
   std::shared_ptr<View> readView() {
     const std::size_t start = at_;
-    while (at_ < text_.size() && (std::isalnum(static_cast<unsigned char>(text_[at_])) || text_[at_] == '_')) ++at_;
+    while (at_ < text_.size() && (std::isalnum(static_cast<unsigned char>(text_[at_])) || text_[at_] == '_'))
+      ++at_;
     const auto found = views_.find(text_.substr(start, at_ - start));
     if (found == views_.end() || !found->second) return nullptr;
     const auto& view = found->second;
@@ -136,8 +138,8 @@ class Reader {
       const auto predicate = readPredicate();
       if (!predicate || !take(")")) return nullptr;
       constraints_.push_back(std::make_shared<LayoutConstraint>(view, size_, predicate->relation,
-                                                                std::weak_ptr<View>(), LayoutAttribute::none, 1.0,
-                                                                predicate->constant));
+                                                                std::weak_ptr<View>(), LayoutAttribute::none,
+                                                                1.0, predicate->constant));
       constraints_.back()->setPriority(predicate->priority);
     }
     if (!take("]")) return nullptr;
@@ -145,8 +147,8 @@ class Reader {
   }
 
   // first.attribute (relation) second.attribute + gap
-  void add(const std::shared_ptr<View>& first, LayoutAttribute firstAttribute, const std::shared_ptr<View>& second,
-           LayoutAttribute secondAttribute, const Predicate& gap) {
+  void add(const std::shared_ptr<View>& first, LayoutAttribute firstAttribute,
+           const std::shared_ptr<View>& second, LayoutAttribute secondAttribute, const Predicate& gap) {
     constraints_.push_back(std::make_shared<LayoutConstraint>(first, firstAttribute, gap.relation, second,
                                                               secondAttribute, 1.0, gap.constant));
     constraints_.back()->setPriority(gap.priority);

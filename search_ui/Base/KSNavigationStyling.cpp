@@ -26,7 +26,9 @@ ui::Color KSNavigationStyling::themeBarColor() {
   return KeloSearchKit::sharedInstance()->searchKitConfigOrDefault()->getSearchKitThemeColor();
 }
 
-std::optional<ui::Color> KSNavigationStyling::themeButtonColor() { return theme()->navigationBarButtonColor(); }
+std::optional<ui::Color> KSNavigationStyling::themeButtonColor() {
+  return theme()->navigationBarButtonColor();
+}
 
 void KSNavigationStyling::configureNavigationbar(const ui::ViewController& screen, const ui::Color& barColor,
                                                  const std::optional<ui::Color>& buttonColor) {
@@ -52,7 +54,8 @@ void KSNavigationStyling::configureStatusbar(const ui::ViewController& screen, b
   }
 }
 
-ui::StatusBarStyle KSNavigationStyling::preferredStatusBarStyle(bool lightStatusBar, ui::StatusBarStyle platformStyle) {
+ui::StatusBarStyle KSNavigationStyling::preferredStatusBarStyle(bool lightStatusBar,
+                                                                ui::StatusBarStyle platformStyle) {
   if (ui::SystemVersion::isAtLeast(kStatusBarFollowsSystem)) return platformStyle;
   return lightStatusBar ? ui::StatusBarStyle::lightContent : ui::StatusBarStyle::automatic;
 }
@@ -60,7 +63,8 @@ ui::StatusBarStyle KSNavigationStyling::preferredStatusBarStyle(bool lightStatus
 void KSNavigationStyling::dropBackTitleIfAsked(ui::ViewController& shown) {
   const auto config = KeloSearchKit::sharedInstance()->searchKitConfig();
   if (!config || config->getSearchKitNavigationBarConfig()->backButtonAvailability()) return;
-  shown.navigationItem().setBackBarButtonItem(ui::BarButtonItem::withTitle("", ui::BarButtonItemStyle::plain));
+  shown.navigationItem().setBackBarButtonItem(
+      ui::BarButtonItem::withTitle("", ui::BarButtonItemStyle::plain));
 }
 
 }  // namespace searchkit

@@ -17,7 +17,8 @@ class KSNavigationStyling {
 
   // The bar's colours, translucency and title from the theme; every step skipped when the
   // screen has no navigation controller.
-  static void configureNavigationbar(const platform::ui::ViewController& screen, const platform::ui::Color& barColor,
+  static void configureNavigationbar(const platform::ui::ViewController& screen,
+                                     const platform::ui::Color& barColor,
                                      const std::optional<platform::ui::Color>& buttonColor);
   // Below system 13 the bar style carries the status bar's content: black for light content.
   static void configureStatusbar(const platform::ui::ViewController& screen, bool lightStatusBar);

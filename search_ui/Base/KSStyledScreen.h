@@ -18,7 +18,9 @@ class KSStyledScreen : public Screen, public platform::ui::NavigationControllerD
  public:
   using Screen::Screen;
 
-  std::optional<platform::ui::Color> buttonTintColor() const { return KSNavigationStyling::themeButtonColor(); }
+  std::optional<platform::ui::Color> buttonTintColor() const {
+    return KSNavigationStyling::themeButtonColor();
+  }
   platform::ui::Color navBGColor() const { return KSNavigationStyling::themeBarColor(); }
 
   virtual void configureNavigationbar() {
@@ -34,8 +36,8 @@ class KSStyledScreen : public Screen, public platform::ui::NavigationControllerD
   platform::ui::StatusBarStyle preferredStatusBarStyle() const override {
     return KSNavigationStyling::preferredStatusBarStyle(lightStatusBar(), Screen::preferredStatusBarStyle());
   }
-  void willShow(platform::ui::NavigationController&, const std::shared_ptr<platform::ui::ViewController>& controller,
-                bool) override {
+  void willShow(platform::ui::NavigationController&,
+                const std::shared_ptr<platform::ui::ViewController>& controller, bool) override {
     KSNavigationStyling::dropBackTitleIfAsked(*controller);
   }
 

@@ -37,7 +37,8 @@ void KSSplitViewController::configureVC() {
   root->setFrame(window ? window->bounds() : bounds);
 }
 
-bool KSSplitViewController::collapseSecondary(ui::SplitViewController&, const std::shared_ptr<ui::ViewController>&,
+bool KSSplitViewController::collapseSecondary(ui::SplitViewController&,
+                                              const std::shared_ptr<ui::ViewController>&,
                                               const std::shared_ptr<ui::ViewController>&) {
   return true;
 }

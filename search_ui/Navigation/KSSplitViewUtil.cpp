@@ -9,7 +9,8 @@ namespace searchkit {
 
 namespace ui = platform::ui;
 
-void KSSplitViewUtil::ShowDetailVC(const std::shared_ptr<ui::ViewController>& fromVC, const std::string& msg) {
+void KSSplitViewUtil::ShowDetailVC(const std::shared_ptr<ui::ViewController>& fromVC,
+                                   const std::string& msg) {
   if (ui::Application::shared().traitCollection().userInterfaceIdiom != ui::UserInterfaceIdiom::pad) return;
   const auto split = fromVC ? fromVC->splitViewController() : nullptr;
   if (!split) return;
@@ -17,7 +18,8 @@ void KSSplitViewUtil::ShowDetailVC(const std::shared_ptr<ui::ViewController>& fr
   if (!placeholder) return;
   placeholder->message = msg;
   const auto navigation = ui::NavigationController::withRootViewController(placeholder);
-  if (split->displayMode() == ui::SplitViewDisplayMode::allVisible) split->showDetailViewController(navigation);
+  if (split->displayMode() == ui::SplitViewDisplayMode::allVisible)
+    split->showDetailViewController(navigation);
 }
 
 }  // namespace searchkit

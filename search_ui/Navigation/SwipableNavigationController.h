@@ -23,7 +23,8 @@ class SwipableNavigationController : public platform::ui::NavigationController,
   bool duringPushAnimation() const { return duringPushAnimation_; }
 
   void viewDidLoad() override;
-  void pushViewController(const std::shared_ptr<platform::ui::ViewController>& controller, bool animated) override;
+  void pushViewController(const std::shared_ptr<platform::ui::ViewController>& controller,
+                          bool animated) override;
   void didShow(platform::ui::NavigationController& navigationController,
                const std::shared_ptr<platform::ui::ViewController>& controller, bool animated) override;
   bool gestureRecognizerShouldBegin(platform::ui::GestureRecognizer& recognizer) override;

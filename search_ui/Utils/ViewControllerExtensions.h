@@ -8,6 +8,7 @@ namespace searchkit {
 
 // `childViewController` as a child of `parent`, its view in `parent`'s view, through the full
 // appearance cycle.
-void add(platform::ui::ViewController& parent, const std::shared_ptr<platform::ui::ViewController>& childViewController);
+void add(platform::ui::ViewController& parent,
+         const std::shared_ptr<platform::ui::ViewController>& childViewController);
 
 }  // namespace searchkit

@@ -31,7 +31,8 @@ ui::Color innerShadowColor(const ui::View& view) {
 void addConstraintwithFormate(ui::View& view, const std::string& format,
                               const std::vector<std::shared_ptr<ui::View>>& views) {
   std::map<std::string, std::shared_ptr<ui::View>> named;
-  for (std::size_t index = 0; index < views.size(); ++index) named["v" + std::to_string(index)] = views[index];
+  for (std::size_t index = 0; index < views.size(); ++index)
+    named["v" + std::to_string(index)] = views[index];
   for (const auto& constraint : ui::VisualFormat::constraints(format, named)) view.addConstraint(constraint);
 }
 

@@ -27,7 +27,7 @@ void addInnerShadow(platform::ui::View& view, const std::vector<ShadowEdge>& to,
 void removeAllSublayers(platform::ui::View& view);
 // A soft dark-grey shadow; `scale` is not used.
 void shadow(platform::ui::View& view, bool scale);
-void shadow(platform::ui::View& view, const platform::ui::Color& color, double opacity, platform::ui::Size offSet,
-            double radius, bool scale);
+void shadow(platform::ui::View& view, const platform::ui::Color& color, double opacity,
+            platform::ui::Size offSet, double radius, bool scale);
 
 }  // namespace searchkit

@@ -97,15 +97,17 @@ TEST_F(AlertSheetTest, OnAPadTheFirstTurnOfTheDeviceDismissesTheSheet) {
     const auto sheet = showSheet(true);
     const bool pad = idiom == ui::UserInterfaceIdiom::pad;
     if (pad) {
-      EXPECT_EQ(sheet->view()->backgroundColor()->resolved(kAlertLight),
-                searchkit::ColorConstants::ResultVC::ResultCell::CardViewbackgroundColor().resolved(kAlertLight));
+      EXPECT_EQ(
+          sheet->view()->backgroundColor()->resolved(kAlertLight),
+          searchkit::ColorConstants::ResultVC::ResultCell::CardViewbackgroundColor().resolved(kAlertLight));
     }
     const auto turns = platform::NotificationCenter::defaultCenter().post(
         ui::Application::kDeviceOrientationDidChangeNotification);
     drainMain();
     EXPECT_EQ(host->presentedViewController() == nullptr, pad);
     EXPECT_EQ(turns, pad ? 1U : 0U) << "only the pad's sheet watches";
-    EXPECT_EQ(platform::NotificationCenter::defaultCenter().post(ui::Application::kDeviceOrientationDidChangeNotification),
+    EXPECT_EQ(platform::NotificationCenter::defaultCenter().post(
+                  ui::Application::kDeviceOrientationDidChangeNotification),
               0U)
         << "a second turn reaches no one";
     if (!pad) {

@@ -108,7 +108,8 @@ TEST_F(InterfaceExtensionsTest, ScalingStretchesOrCoversTheNewBitmapAtTheScreenS
   for (int y = 0; y < 2; ++y)
     for (int x = 0; x < 4; ++x) {
       const bool left = x < 2;
-      wide.bytes.insert(wide.bytes.end(), {std::uint8_t(left ? 255 : 0), 0, std::uint8_t(left ? 0 : 255), 255});
+      wide.bytes.insert(wide.bytes.end(),
+                        {std::uint8_t(left ? 255 : 0), 0, std::uint8_t(left ? 0 : 255), 255});
     }
   const auto image = ui::Image::fromData(wide.encodePNG());
   ASSERT_TRUE(image);
@@ -137,15 +138,18 @@ TEST_F(InterfaceExtensionsTest, ScalingStretchesOrCoversTheNewBitmapAtTheScreenS
   EXPECT_EQ(tall->size(), (ui::Size{1, 4}));
   EXPECT_EQ(pixelAt(*tall, 0, 0), blue) << "the pixel right of the centre line";
 
-  EXPECT_FALSE(searchkit::imageFromSystemItem(ui::BarButtonSystemItem::done)) << "a system item draws no button";
+  EXPECT_FALSE(searchkit::imageFromSystemItem(ui::BarButtonSystemItem::done))
+      << "a system item draws no button";
 }
 
 TEST_F(InterfaceExtensionsTest, LabelsBecomeRoundBadgesAndTakeParagraphSpacing) {
   ui::Label badge(ui::Rect{0, 0, 40, 30});
   searchkit::createCircularView(badge, std::nullopt, std::nullopt);
   using ImageColors = searchkit::ColorConstants::ResultVC::ResultCell::ImageView;
-  EXPECT_EQ(badge.backgroundColor()->resolved(kExtensionsLight), ImageColors::BackgroundColor().resolved(kExtensionsLight));
-  EXPECT_EQ(badge.layer().borderColor->resolved(kExtensionsLight), ImageColors::BorderColor().resolved(kExtensionsLight));
+  EXPECT_EQ(badge.backgroundColor()->resolved(kExtensionsLight),
+            ImageColors::BackgroundColor().resolved(kExtensionsLight));
+  EXPECT_EQ(badge.layer().borderColor->resolved(kExtensionsLight),
+            ImageColors::BorderColor().resolved(kExtensionsLight));
   EXPECT_EQ(badge.layer().borderWidth, 1);
   EXPECT_EQ(badge.layer().cornerRadius, 15);
   EXPECT_TRUE(badge.clipsToBounds());
@@ -170,9 +174,11 @@ TEST_F(InterfaceExtensionsTest, APushWithCompletionWaitsForAnAnimatedTransition)
   auto navigation = ui::NavigationController::withRootViewController(std::make_shared<ui::ViewController>());
   auto window = showInKeyWindow(navigation);
   int completions = 0;
-  searchkit::pushViewController(*navigation, std::make_shared<ui::ViewController>(), false, [&] { ++completions; });
+  searchkit::pushViewController(*navigation, std::make_shared<ui::ViewController>(), false,
+                                [&] { ++completions; });
   EXPECT_EQ(completions, 1) << "at once without animation";
-  searchkit::pushViewController(*navigation, std::make_shared<ui::ViewController>(), true, [&] { ++completions; });
+  searchkit::pushViewController(*navigation, std::make_shared<ui::ViewController>(), true,
+                                [&] { ++completions; });
   EXPECT_EQ(completions, 1);
   drainMain();
   EXPECT_EQ(completions, 2);
@@ -217,8 +223,8 @@ TEST_F(InterfaceExtensionsTest, AViewLoadsTheNibNamedAfterItsClass) {
 
 TEST_F(InterfaceExtensionsTest, ShadowsAndSublayersAreLayerData) {
   ui::View card(ui::Rect{0, 0, 200, 100});
-  searchkit::addInnerShadow(card, {searchkit::ShadowEdge::top, searchkit::ShadowEdge::right, searchkit::ShadowEdge::none},
-                            6);
+  searchkit::addInnerShadow(
+      card, {searchkit::ShadowEdge::top, searchkit::ShadowEdge::right, searchkit::ShadowEdge::none}, 6);
   const auto& layers = card.layer().sublayers();
   ASSERT_EQ(layers.size(), 3U);
   const auto top = std::dynamic_pointer_cast<ui::GradientLayer>(layers[0]);

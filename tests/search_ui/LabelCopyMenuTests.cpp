@@ -41,7 +41,8 @@ class LabelCopyMenuTest : public SearchKitFixture {
 
   // The recogniser fires as a held press does: once on began, once on ended.
   void longPress() {
-    const auto press = std::dynamic_pointer_cast<ui::LongPressGestureRecognizer>(label->gestureRecognizers().back());
+    const auto press =
+        std::dynamic_pointer_cast<ui::LongPressGestureRecognizer>(label->gestureRecognizers().back());
     ASSERT_TRUE(press);
     EXPECT_EQ(press->minimumPressDuration(), 0.3);
     press->recognizeLongPress(label, label->center());
@@ -118,7 +119,8 @@ TEST_F(LabelCopyMenuTest, StyledLabelsFromCodeAndFromANibTakeTheThemeOfTheirKind
   ui::NibRegistry::shared().registerNib("TitleCell", [](const std::shared_ptr<ui::Responder>&) {
     return std::vector<std::shared_ptr<ui::View>>{std::make_shared<searchkit::KSTitleLabel>()};
   });
-  const auto fromNib = std::dynamic_pointer_cast<searchkit::KSTitleLabel>(ui::Nib::named("TitleCell")->instantiate().front());
+  const auto fromNib =
+      std::dynamic_pointer_cast<searchkit::KSTitleLabel>(ui::Nib::named("TitleCell")->instantiate().front());
   const auto fromCode = KSLabel::make<searchkit::KSTitleLabel>();
   const auto theme = searchkit::ThemeService::sharedInstance().theme();
   for (const auto& styled : {fromNib, fromCode}) {

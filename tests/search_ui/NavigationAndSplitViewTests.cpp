@@ -48,13 +48,15 @@ class NavigationAndSplitViewTest : public SearchKitFixture {
 };
 
 TEST_F(NavigationAndSplitViewTest, TheSwipeBackWaitsForAPushAndNeedsTwoScreens) {
-  const auto navigation = searchkit::SwipableNavigationController::make(std::make_shared<ui::ViewController>());
+  const auto navigation =
+      searchkit::SwipableNavigationController::make(std::make_shared<ui::ViewController>());
   window->setRootViewController(navigation);
   window->makeKeyAndVisible();
   drainMain();
   EXPECT_EQ(navigation->delegate().get(), static_cast<ui::NavigationControllerDelegate*>(navigation.get()));
   EXPECT_FALSE(swipeBack(*navigation)) << "one screen";
-  EXPECT_FALSE(navigation->interactivePopGestureRecognizer()->isEnabled()) << "disabled once the root was shown";
+  EXPECT_FALSE(navigation->interactivePopGestureRecognizer()->isEnabled())
+      << "disabled once the root was shown";
 
   navigation->pushViewController(std::make_shared<ui::ViewController>(), true);
   EXPECT_TRUE(navigation->duringPushAnimation());
@@ -121,9 +123,11 @@ TEST_F(NavigationAndSplitViewTest, TheNoPreviewDetailShowsOnlyOnAPadWithBothColu
     searchkit::KSSplitViewUtil::ShowDetailVC(query, "No preview for this result");
     ASSERT_EQ(split->viewControllers().size(), c.shown ? 2U : (c.inSplit ? 1U : 0U)) << c.name;
     if (!c.shown) continue;
-    const auto navigation = std::dynamic_pointer_cast<ui::NavigationController>(split->viewControllers().back());
+    const auto navigation =
+        std::dynamic_pointer_cast<ui::NavigationController>(split->viewControllers().back());
     ASSERT_TRUE(navigation);
-    const auto placeholder = std::dynamic_pointer_cast<searchkit::NoPreViewVC>(navigation->topViewController());
+    const auto placeholder =
+        std::dynamic_pointer_cast<searchkit::NoPreViewVC>(navigation->topViewController());
     ASSERT_TRUE(placeholder);
     EXPECT_EQ(placeholder->message, "No preview for this result");
   }

@@ -29,6 +29,8 @@ std::string withoutNamespaces(const std::string& name) {
 
 }  // namespace
 
-std::string typeNameWithoutNamespaces(const std::type_info& type) { return withoutNamespaces(demangled(type.name())); }
+std::string typeNameWithoutNamespaces(const std::type_info& type) {
+  return withoutNamespaces(demangled(type.name()));
+}
 
 }  // namespace platform::ui

@@ -71,7 +71,8 @@ TEST_F(UiNavigationGestures, TheSwipeBackPopsUnlessItsDelegateRefusesItsStart) {
   swipeFromTheEdge(*navigation);
   drainMain();
   EXPECT_EQ(navigation->viewControllers().size(), 1U);
-  EXPECT_EQ(navigation->navigationBar()->delegate().get(), navigation.get()) << "the controller answers for its bar";
+  EXPECT_EQ(navigation->navigationBar()->delegate().get(), navigation.get())
+      << "the controller answers for its bar";
   EXPECT_TRUE(navigation->navigationBar()->isManagedByNavigationController());
 }
 
@@ -164,7 +165,8 @@ TEST_F(UiEditMenu, HidingTheMenuTellsItsWatchersOnce) {
   auto& menu = ui::MenuController::shared();
   int hidden = 0;
   auto watch = platform::NotificationCenter::defaultCenter().addObserver(
-      ui::MenuController::kDidHideMenuNotification, nullptr, [&](const platform::Notification&) { ++hidden; });
+      ui::MenuController::kDidHideMenuNotification, nullptr,
+      [&](const platform::Notification&) { ++hidden; });
   auto view = std::make_shared<ui::View>(ui::Rect{10, 10, 100, 20});
   menu.setTargetRect(view->bounds(), view);
   menu.setMenuVisible(false, true);
@@ -176,7 +178,6 @@ TEST_F(UiEditMenu, HidingTheMenuTellsItsWatchersOnce) {
   menu.setMenuVisible(false, true);
   menu.setMenuVisible(false, true);
   EXPECT_EQ(hidden, 1);
-
 }
 
 TEST_F(UiEditMenu, OnlyTextInputBringsTheKeyboard) {
@@ -207,13 +208,20 @@ struct VisualFormatCase {
 
 std::string formatAttributeName(ui::LayoutAttribute attribute) {
   switch (attribute) {
-    case ui::LayoutAttribute::leading: return "leading";
-    case ui::LayoutAttribute::trailing: return "trailing";
-    case ui::LayoutAttribute::top: return "top";
-    case ui::LayoutAttribute::bottom: return "bottom";
-    case ui::LayoutAttribute::width: return "width";
-    case ui::LayoutAttribute::height: return "height";
-    default: return "other";
+    case ui::LayoutAttribute::leading:
+      return "leading";
+    case ui::LayoutAttribute::trailing:
+      return "trailing";
+    case ui::LayoutAttribute::top:
+      return "top";
+    case ui::LayoutAttribute::bottom:
+      return "bottom";
+    case ui::LayoutAttribute::width:
+      return "width";
+    case ui::LayoutAttribute::height:
+      return "height";
+    default:
+      return "other";
   }
 }
 
@@ -241,15 +249,15 @@ TEST_F(UiVisualFormat, FormatsBecomeConstraintsBetweenTheNamedViews) {
   for (const auto& c : cases) {
     std::vector<std::string> described;
     for (const auto& constraint : ui::VisualFormat::constraints(c.format, views)) {
-      const auto relation = constraint->relation() == ui::LayoutRelation::equal              ? "="
+      const auto relation = constraint->relation() == ui::LayoutRelation::equal                ? "="
                             : constraint->relation() == ui::LayoutRelation::greaterThanOrEqual ? ">="
                                                                                                : "<=";
       const auto second = constraint->secondItem() ? name(constraint->secondItem()) + "." +
                                                          formatAttributeName(constraint->secondAttribute())
                                                    : std::string("-");
       std::ostringstream line;
-      line << name(constraint->firstItem()) << "." << formatAttributeName(constraint->firstAttribute()) << " " << relation
-           << " " << second << " " << constraint->constant() << " @" << constraint->priority();
+      line << name(constraint->firstItem()) << "." << formatAttributeName(constraint->firstAttribute()) << " "
+           << relation << " " << second << " " << constraint->constant() << " @" << constraint->priority();
       described.push_back(line.str());
       EXPECT_FALSE(constraint->isActive());
     }
