@@ -5,6 +5,7 @@
 #include "platform/ui/AssetCatalog.h"
 #include "platform/ui/HapticLog.h"
 #include "platform/ui/LayoutConstraint.h"
+#include "platform/ui/MenuController.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NibRegistry.h"
 #include "platform/ui/Pasteboard.h"
@@ -19,6 +20,7 @@ void Environment::reset() {
   AnimationLog::shared().clear();
   HapticLog::shared().clear();
   Pasteboard::general().setString(std::nullopt);
+  MenuController::shared().reset();
   NavigationBar::resetAppearance();
   NibRegistry::shared().reset();
   StoryboardRegistry::shared().reset();

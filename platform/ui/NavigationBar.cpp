@@ -30,7 +30,8 @@ std::shared_ptr<NavigationItem> NavigationBar::backItem() const {
 
 std::optional<std::string> NavigationBar::backButtonTitle() const {
   auto back = backItem();
-  if (!back || topItem()->hidesBackButton()) return std::nullopt;
+  const auto top = topItem();
+  if (!back || (top && top->hidesBackButton())) return std::nullopt;
   if (back->backBarButtonItem()) {
     if (auto title = back->backBarButtonItem()->displayTitle()) return title;
   }

@@ -195,7 +195,11 @@ std::vector<std::string> ScreenDriver::visibleTexts() const {
     VisibleHierarchy::walk(layer, [&](const std::shared_ptr<View>& view) {
       const Rect frame = view->frameInWindow();
       Point at = frame.origin;
-      if (auto label = std::dynamic_pointer_cast<Label>(view)) add(at, label->text());
+      // A label inside a button draws the button's own title, which the button gives.
+      if (auto label = std::dynamic_pointer_cast<Label>(view);
+          label && !std::dynamic_pointer_cast<Button>(label->superview())) {
+        add(at, label->text());
+      }
       if (auto button = std::dynamic_pointer_cast<Button>(view)) add(at, button->currentTitle());
       if (auto field = std::dynamic_pointer_cast<TextField>(view)) {
         add(at, VisibleHierarchy::shownText(*field));

@@ -1,7 +1,5 @@
 #include "platform/ui/ViewController.h"
 
-#include <cxxabi.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <typeinfo>
@@ -12,34 +10,16 @@
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/StoryboardRegistry.h"
+#include "platform/ui/SplitViewController.h"
 #include "platform/ui/StoryboardSegue.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TabBarItem.h"
 #include "platform/ui/View.h"
 #include "platform/ui/internal/ModalPresentation.h"
+#include "platform/ui/internal/TypeName.h"
 
 namespace platform::ui {
 namespace {
-
-std::string demangled(const char* mangled) {
-  int status = 0;
-  char* readable = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
-  std::string name = status == 0 && readable ? readable : mangled;
-  std::free(readable);
-  return name;
-}
-
-// "ns::Outer<ns::T>" -> "Outer<ns::T>": namespaces go, template arguments stay as written.
-std::string withoutNamespaces(const std::string& name) {
-  int depth = 0;
-  std::size_t start = 0;
-  for (std::size_t i = 0; i + 1 < name.size(); ++i) {
-    if (name[i] == '<') ++depth;
-    if (name[i] == '>') --depth;
-    if (depth == 0 && name[i] == ':' && name[i + 1] == ':') start = i + 2;
-  }
-  return name.substr(start);
-}
 
 template <class T>
 std::shared_ptr<T> nearestAncestorOfType(std::shared_ptr<ViewController> controller) {
@@ -177,6 +157,10 @@ std::shared_ptr<TabBarController> ViewController::tabBarController() const {
   return nearestAncestorOfType<TabBarController>(parent());
 }
 
+std::shared_ptr<SplitViewController> ViewController::splitViewController() const {
+  return nearestAncestorOfType<SplitViewController>(parent());
+}
+
 std::shared_ptr<ViewController> ViewController::topAncestor() const {
   auto top = std::const_pointer_cast<ViewController>(sharedAs<const ViewController>());
   while (top && top->parent()) top = top->parent();
@@ -278,6 +262,6 @@ std::shared_ptr<View> ViewController::outlet(const std::string& name) const {
   return found == outlets_.end() ? nullptr : found->second.lock();
 }
 
-std::string ViewController::displayName() const { return withoutNamespaces(demangled(typeid(*this).name())); }
+std::string ViewController::displayName() const { return typeNameWithoutNamespaces(typeid(*this)); }
 
 }  // namespace platform::ui

@@ -18,6 +18,7 @@ class TransitionCoordinator;
 class NavigationController;
 class NavigationItem;
 class PresentationController;
+class SplitViewController;
 class Storyboard;
 class StoryboardSegue;
 class TabBarController;
@@ -83,6 +84,7 @@ class ViewController : public Responder {
   virtual void didMove(const std::shared_ptr<ViewController>& /*parent*/) {}
   std::shared_ptr<NavigationController> navigationController() const;
   std::shared_ptr<TabBarController> tabBarController() const;
+  std::shared_ptr<SplitViewController> splitViewController() const;
 
   // Presentation happens from the top-most ancestor of this screen. A screen that is already
   // presenting refuses another one: the completion is not called and the console says why.
@@ -93,7 +95,8 @@ class ViewController : public Responder {
   std::shared_ptr<ViewController> presentingViewController() const;
   // While this screen is presented.
   std::shared_ptr<PresentationController> presentationController() const;
-  // While this screen is being presented or dismissed.
+  // While this screen is being presented or dismissed, or, for a navigation controller, while
+  // an animated push or pop runs.
   const std::shared_ptr<TransitionCoordinator>& transitionCoordinator() const { return transitionCoordinator_; }
   ModalPresentationStyle modalPresentationStyle() const { return modalPresentationStyle_; }
   void setModalPresentationStyle(ModalPresentationStyle style) { modalPresentationStyle_ = style; }
@@ -145,6 +148,9 @@ class ViewController : public Responder {
   void detachChild(const std::shared_ptr<ViewController>& child);
   // Puts the children in `order`; children missing from it keep their place after those in it.
   void reorderChildren(const std::vector<std::shared_ptr<ViewController>>& order);
+  void setTransitionCoordinator(std::shared_ptr<TransitionCoordinator> coordinator) {
+    transitionCoordinator_ = std::move(coordinator);
+  }
 
  private:
   friend class ModalPresentation;
