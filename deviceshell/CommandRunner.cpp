@@ -31,6 +31,8 @@ namespace {
 constexpr const char* kSheetCancel = "Cancel";
 // The sign-in page's route, on whichever accounts server the app's host leads to.
 constexpr const char* kAttemptURL = "https://accounts.kelo.test/signin/attempt";
+// Where the accounts server registers a phone elsewhere for an account.
+constexpr const char* kPhoneElsewhereURL = "https://accounts.kelo.test/phones/elsewhere";
 // The text messages the accounts server sent, oldest first.
 constexpr const char* kTextsURL = "https://accounts.kelo.test/texts";
 // The scheme of the app the shell runs, under which a sign-in link opens it.
@@ -65,6 +67,14 @@ std::optional<nlohmann::json> fetchJSON(const platform::net::URLRequest& request
       ->resume();
   MainLoopPump::settle();
   return reply->get();
+}
+
+platform::net::URLRequest jsonPost(const std::string& url, const nlohmann::json& body) {
+  platform::net::URLRequest request(url);
+  request.setHTTPMethod("POST");
+  request.setValue("application/json", "Content-Type");
+  request.setHTTPBody(platform::dataFromString(body.dump()));
+  return request;
 }
 
 }  // namespace
@@ -157,6 +167,8 @@ ActionResult CommandRunner::dispatch(const ShellCommand& command) {
       return onAppScreen([&] { return driver_.pressReturn(); });
     case Kind::textedCode:
       return onAppScreen([&] { return typeTextedCode(command.argument); });
+    case Kind::phoneElsewhere:
+      return registerPhoneElsewhere(command);
   }
   return ActionResult::failure("unknown command");
 }
@@ -230,11 +242,7 @@ ActionResult CommandRunner::attempt(const ShellCommand& command) {
   nlohmann::json body = {{"kuid", command.argument}, {"road", command.text}, {"push", command.pushed},
                          {"city", "Chennai"}, {"browser", "Chrome"}, {"os", "macOS"}};
   if (command.tokenId) body["token_id"] = *command.tokenId;
-  platform::net::URLRequest request(kAttemptURL);
-  request.setHTTPMethod("POST");
-  request.setValue("application/json", "Content-Type");
-  request.setHTTPBody(platform::dataFromString(body.dump()));
-  const auto answer = fetchJSON(request, [](const nlohmann::json& json) {
+  const auto answer = fetchJSON(jsonPost(kAttemptURL, body), [](const nlohmann::json& json) {
     return json.contains("token_id") && json["token_id"].is_string();
   });
   if (!answer) return ActionResult::failure("the accounts server did not start the attempt");
@@ -243,6 +251,16 @@ ActionResult CommandRunner::attempt(const ShellCommand& command) {
     const auto text = (*answer)["text"].get<std::string>();
     platform::Console::log(command.text == "link" ? "open-url " + std::string(kAppLinkPrefix) + text : "scan " + text);
   }
+  return ActionResult::success();
+}
+
+ActionResult CommandRunner::registerPhoneElsewhere(const ShellCommand& command) {
+  const nlohmann::json body = {{"kuid", command.argument}, {"passwordless", command.passwordless}};
+  const auto answer = fetchJSON(jsonPost(kPhoneElsewhereURL, body), [](const nlohmann::json& json) {
+    return json.contains("device_token") && json["device_token"].is_string();
+  });
+  if (!answer) return ActionResult::failure("the accounts server did not register a phone elsewhere for " + command.argument);
+  platform::Console::log("phone elsewhere " + (*answer)["device_token"].get<std::string>());
   return ActionResult::success();
 }
 

@@ -7,6 +7,7 @@
 #include "app/MultiUserUtil/PVUserHandler.h"
 #include "deviceshell/DeviceShell.h"
 #include "deviceshell/ShellServers.h"
+#include "localkelo/accounts/PhoneElsewhereEndpoint.h"
 #include "tests/app/shell/DemoScriptFixture.h"
 
 namespace hometest {
@@ -83,11 +84,21 @@ TEST_F(HomeDemoTest, HomeShowsTheCardStripAndCodeApprovesAScannedSignInSwitchesA
   ASSERT_NE(switched.rfind("> wait"), std::string::npos) << switched;
   const auto redrawn = switched.substr(switched.rfind("> wait"));
   EXPECT_NE(redrawn.find("Label \"Ravi Kumar\""), std::string::npos) << redrawn;
+  EXPECT_NE(redrawn.find("Label \"Passwordless\""), std::string::npos) << redrawn;
   EXPECT_EQ(redrawn.find("Button \"Scan\""), std::string::npos)
       << "his secondary card has no Scan: " << redrawn;
   const auto current = keyvant::PVUserHandler::shared()->getCurrentUser();
   ASSERT_TRUE(current);
   EXPECT_EQ(current->kuid, "1002");
+  EXPECT_TRUE(current->isPasswordless);
+  EXPECT_FALSE(current->isPrimary());
+  EXPECT_EQ(current->primaryDeviceName, localkelo::PhoneElsewhereEndpoint::kDeviceName);
+  // His primary device is the phone elsewhere, which the server still holds so.
+  const auto devices = server().devices().devicesOf("1002");
+  ASSERT_EQ(devices.size(), 2u);
+  for (const auto& device : devices) {
+    EXPECT_EQ(device.isPrimary, device.description.deviceName == localkelo::PhoneElsewhereEndpoint::kDeviceName);
+  }
 
   // His profile form, from the settings tab, saved the nick name and the country at the server.
   const auto profile = server().accounts().profile("1002");
