@@ -122,10 +122,10 @@ TEST_F(SettingsHomeTest, TheHeaderShowsTheAccountAndTheVersionLine) {
 }
 
 TEST_F(SettingsHomeTest, AnAccountWithoutAPhotoShowsTheAvatar) {
-  for (const bool emptyPhoto : {false, true}) {
-    editAccount("1001", [&](keyvant::PVUser& user) {
-      user.photoData = emptyPhoto ? std::optional(platform::Data{}) : std::nullopt;
-    });
+  const std::optional<platform::Data> photos[] = {std::nullopt, platform::Data{},
+                                                  platform::dataFromString("<html>not a photo</html>")};
+  for (const auto& photo : photos) {
+    editAccount("1001", [&](keyvant::PVUser& user) { user.photoData = photo; });
     const auto settings = open();
     drainMain();
     const auto shown = settings->imageUser.lock()->image();
