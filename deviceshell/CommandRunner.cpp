@@ -22,6 +22,8 @@
 #include "platform/ui/Cell.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImagePickerController.h"
+#include "platform/ui/RefreshControl.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/View.h"
 #include "platform/web/WebAuthenticationSession.h"
 
@@ -45,6 +47,18 @@ bool isInCell(std::shared_ptr<platform::ui::View> view) {
     if (std::dynamic_pointer_cast<platform::ui::Cell>(view)) return true;
   }
   return false;
+}
+
+// The first shown scroll view at or inside `view` that refreshes when pulled down.
+std::shared_ptr<platform::ui::ScrollView> pullableList(const std::shared_ptr<platform::ui::View>& view) {
+  if (view->isHidden()) return nullptr;
+  if (auto scroll = std::dynamic_pointer_cast<platform::ui::ScrollView>(view); scroll && scroll->refreshControl()) {
+    return scroll;
+  }
+  for (const auto& subview : view->subviews()) {
+    if (auto found = pullableList(subview)) return found;
+  }
+  return nullptr;
 }
 
 ActionResult seen(std::size_t sessions) {
@@ -169,6 +183,8 @@ ActionResult CommandRunner::dispatch(const ShellCommand& command) {
       return onAppScreen([&] { return typeTextedCode(command.argument); });
     case Kind::phoneElsewhere:
       return registerPhoneElsewhere(command);
+    case Kind::pullToRefresh:
+      return onAppScreen([&] { return pullToRefresh(); });
   }
   return ActionResult::failure("unknown command");
 }
@@ -261,6 +277,15 @@ ActionResult CommandRunner::registerPhoneElsewhere(const ShellCommand& command) 
   });
   if (!answer) return ActionResult::failure("the accounts server did not register a phone elsewhere for " + command.argument);
   platform::Console::log("phone elsewhere " + (*answer)["device_token"].get<std::string>());
+  return ActionResult::success();
+}
+
+ActionResult CommandRunner::pullToRefresh() {
+  const auto screen = driver_.topMostScreen();
+  const auto root = screen ? screen->viewIfLoaded() : nullptr;
+  const auto list = root ? pullableList(root) : nullptr;
+  if (!list) return ActionResult::failure("no list on the screen refreshes when pulled");
+  list->refreshControl()->pull();
   return ActionResult::success();
 }
 

@@ -20,7 +20,7 @@ namespace deviceshell {
 //   clock +SECONDS | clock next SECONDS | background | foreground | memory-warning
 //   network online|offline | screen
 //   wait [SECONDS] | help | quit | return | relaunch | photo FILE | texted-code FIELD
-//   phone-elsewhere KUID [--passwordless]
+//   phone-elsewhere KUID [--passwordless] | pull-to-refresh
 // An argument with blanks may be written in double quotes (with \" and \\ inside); the last
 // argument of a command takes the rest of the line. A quoted row is always a text.
 class ShellCommand {
@@ -53,6 +53,7 @@ class ShellCommand {
     photo,
     textedCode,
     phoneElsewhere,
+    pullToRefresh,
   };
 
   // Every command on a line of its own, with what it does.

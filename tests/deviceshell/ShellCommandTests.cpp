@@ -16,7 +16,7 @@ std::string summary(const ShellCommand& command) {
   static const char* const kinds[] = {"tap",        "longpress",  "type",      "row",    "pick",    "alert",       "back",
                                       "open-url",   "push",       "scan",      "owner-check", "attempt", "clock",
                                       "background", "foreground", "memory-warning", "network", "reinstall", "screen", "wait",        "help",
-                                      "quit",       "return",     "relaunch",   "photo", "texted-code", "phone-elsewhere"};
+                                      "quit",       "return",     "relaunch",   "photo", "texted-code", "phone-elsewhere", "pull-to-refresh"};
   static const char* const answers[] = {"allow", "deny", "cancel", "systemCancel"};
   std::string text = kinds[static_cast<int>(command.kind)];
   if (!command.argument.empty()) text += " [" + command.argument + "]";
@@ -100,6 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"Relaunch", "relaunch", "relaunch"},
         LineCase{"PhotoWithBlanks", "photo \"my photos/cat.png\"", "photo [my photos/cat.png]"},
         LineCase{"PhoneElsewhere", "phone-elsewhere 1002", "phone-elsewhere [1002]"},
+        LineCase{"PullToRefresh", "pull-to-refresh", "pull-to-refresh"},
         LineCase{"PhoneElsewherePasswordless", "phone-elsewhere 1002 --passwordless",
                  "phone-elsewhere [1002] passwordless"}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -136,6 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"QuitWithArguments", "quit now", "quit takes no arguments"},
         LineCase{"RelaunchWithArguments", "relaunch now", "relaunch takes no arguments"},
         LineCase{"PhotoWithoutFile", "photo", "photo needs a picture file"},
+        LineCase{"PullToRefreshWithArguments", "pull-to-refresh now", "pull-to-refresh takes no arguments"},
         LineCase{"PhoneElsewhereWithoutAccount", "phone-elsewhere --passwordless", "phone-elsewhere needs a KUID"},
         LineCase{"PhoneElsewhereWithAnotherFlag", "phone-elsewhere 1002 --mfa",
                  "phone-elsewhere takes only --passwordless"},
