@@ -52,6 +52,8 @@ TEST_F(SettingsRoadTest, TakesTheSettingsRoad) {
   EXPECT_NE(copiedStep.find("Code copied"), std::string::npos) << copiedStep;
 
   // The wrong current password came back once; the second try holds.
+  const auto retyped = between(run.output, "type fieldPassword -password", "tap Next");
+  EXPECT_NE(retyped.find("Enter your current password"), std::string::npos) << retyped;
   EXPECT_EQ(server().accounts().password("1001"), "a new password");
 
   std::ifstream file(scriptPath("demo-photo.png"), std::ios::binary);
