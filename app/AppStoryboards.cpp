@@ -292,6 +292,8 @@ void AppStoryboards::registerScenes() {
     scene("PVChangePasswordViewController_N", inNavigationOn("PVChangePasswordViewController"));
     scene("PVSecurityPolicyViewController", plain<PVSecurityPolicyViewController>());
     scene("PVBackupCodeViewController", plain<PVBackupCodeViewController>());
+    registry.registerSegue(storyboard, "PVAuthHomeViewController", "PVBackupCodeViewController",
+                           "PVBackupCodeViewController");
     scene("PVSettingsRecoveryController", plain<PVSettingsRecoveryController>());
     for (const char* next : {"PVPassphraseViewController", "PVBackupPhoneViewController", "PVBackupCodeViewController"}) {
       registry.registerSegue(storyboard, "PVSettingsRecoveryController", next, next);

@@ -20,6 +20,12 @@ NavigationBar::NavigationBar()
   setTintColor(appearance().tintColor);
 }
 
+void NavigationBar::sizeToFit() {
+  const auto container = superview();
+  const auto current = frame();
+  setFrame({current.minX(), current.minY(), container ? container->bounds().width() : current.width(), kHeight});
+}
+
 std::shared_ptr<NavigationItem> NavigationBar::topItem() const {
   return items_.empty() ? nullptr : items_.back();
 }

@@ -34,6 +34,9 @@ class NavigationBar : public View {
 
   NavigationBar();
 
+  // Takes the bar's own height and the width of the view it lies in, keeping its origin.
+  void sizeToFit();
+
   const std::vector<std::shared_ptr<NavigationItem>>& items() const { return items_; }
   void setItems(std::vector<std::shared_ptr<NavigationItem>> items) { items_ = std::move(items); }
   virtual std::shared_ptr<NavigationItem> topItem() const;

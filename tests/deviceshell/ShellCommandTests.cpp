@@ -16,7 +16,7 @@ std::string summary(const ShellCommand& command) {
   static const char* const kinds[] = {"tap",        "longpress",  "type",      "row",    "pick",    "alert",       "back",
                                       "swipe",      "open-url",   "push",       "scan",      "owner-check", "attempt", "clock",
                                       "background", "foreground", "memory-warning", "network", "reinstall", "screen", "wait",        "help",
-                                      "quit",       "return",     "relaunch",   "photo"};
+                                      "quit",       "return",     "relaunch",   "photo", "texted-code", "phone-elsewhere", "pull-to-refresh"};
   static const char* const answers[] = {"allow", "deny", "cancel", "systemCancel"};
   std::string text = kinds[static_cast<int>(command.kind)];
   if (!command.argument.empty()) text += " [" + command.argument + "]";
@@ -27,6 +27,7 @@ std::string summary(const ShellCommand& command) {
   if (command.toExtension) text += " to extension";
   if (command.payload) text += " payload " + command.payload->dump();
   if (command.fromImageFile) text += " from image";
+  if (command.passwordless) text += " passwordless";
   if (command.kind == ShellCommand::Kind::ownerCheck)
     text += std::string(" ") + answers[static_cast<int>(command.answer)];
   if (command.duration) text += " " + std::to_string(command.duration->count()) + " ms";
@@ -98,7 +99,11 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"WaitUntilIdle", "wait", "wait"}, LineCase{"WaitSeconds", "wait 2", "wait 2000 ms"},
         LineCase{"Help", "help", "help"}, LineCase{"Quit", "quit", "quit"}, LineCase{"Return", "return", "return"},
         LineCase{"Relaunch", "relaunch", "relaunch"},
-        LineCase{"PhotoWithBlanks", "photo \"my photos/cat.png\"", "photo [my photos/cat.png]"}),
+        LineCase{"PhotoWithBlanks", "photo \"my photos/cat.png\"", "photo [my photos/cat.png]"},
+        LineCase{"PhoneElsewhere", "phone-elsewhere 1002", "phone-elsewhere [1002]"},
+        LineCase{"PullToRefresh", "pull-to-refresh", "pull-to-refresh"},
+        LineCase{"PhoneElsewherePasswordless", "phone-elsewhere 1002 --passwordless",
+                 "phone-elsewhere [1002] passwordless"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class ShellCommandMalformedLine : public testing::TestWithParam<LineCase> {};
@@ -136,6 +141,10 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"QuitWithArguments", "quit now", "quit takes no arguments"},
         LineCase{"RelaunchWithArguments", "relaunch now", "relaunch takes no arguments"},
         LineCase{"PhotoWithoutFile", "photo", "photo needs a picture file"},
+        LineCase{"PullToRefreshWithArguments", "pull-to-refresh now", "pull-to-refresh takes no arguments"},
+        LineCase{"PhoneElsewhereWithoutAccount", "phone-elsewhere --passwordless", "phone-elsewhere needs a KUID"},
+        LineCase{"PhoneElsewhereWithAnotherFlag", "phone-elsewhere 1002 --mfa",
+                 "phone-elsewhere takes only --passwordless"},
         LineCase{"OpenURLWithoutURL", "open-url", "open-url needs a URL"},
         LineCase{"OpenURLRelative", "open-url /path/only", "open-url: \"/path/only\" is not an absolute URL"},
         LineCase{"OpenURLWithBlank", "open-url https://a.test/a b",
