@@ -24,20 +24,20 @@ constexpr int kStatusBarFollowsSystem = 13;
 }  // namespace
 
 std::shared_ptr<WidgetDataDownloaderVC> WidgetDataDownloaderVC::vcInstanceFromStoryboard() {
-  auto screen = std::make_shared<WidgetDataDownloaderVC>();
-  const auto view = screen->view();
+  return std::make_shared<WidgetDataDownloaderVC>();
+}
+
+void WidgetDataDownloaderVC::loadView() {
+  KSViewController::loadView();
   const auto ring = std::make_shared<CircularProgressBar>();
   const auto header = KSLabel::make<KSHeaderLabel>();
   const auto subtitle = KSLabel::make<KSSubtitleLabel>();
-  for (const std::shared_ptr<platform::ui::View>& outlet : {std::static_pointer_cast<platform::ui::View>(ring),
-                                                           std::static_pointer_cast<platform::ui::View>(header),
-                                                           std::static_pointer_cast<platform::ui::View>(subtitle)}) {
-    view->addSubview(outlet);
-  }
-  screen->circularProgressbar_ = ring;
-  screen->downloadingDataLabel_ = header;
-  screen->fetchingFromServerMsgLabel_ = subtitle;
-  return screen;
+  view()->addSubview(ring);
+  view()->addSubview(header);
+  view()->addSubview(subtitle);
+  circularProgressbar_ = ring;
+  downloadingDataLabel_ = header;
+  fetchingFromServerMsgLabel_ = subtitle;
 }
 
 void WidgetDataDownloaderVC::viewDidLoad() {

@@ -20,6 +20,8 @@ class WidgetDataDownloaderVC : public KSViewController {
 
   static std::shared_ptr<WidgetDataDownloaderVC> vcInstanceFromStoryboard();
 
+  // The screen's view with its three outlets, as its storyboard lays them out.
+  void loadView() override;
   void viewDidLoad() override;
   // Takes this screen off the host's navigation stack, once; the bar shows again.
   void widgetDataDownloaded();
