@@ -50,10 +50,11 @@ std::optional<CoreDataStack> CoreDataStack::make(const std::string& modelName) {
 
 CoreDataStack CoreDataStack::make(platform::objectstore::ObjectModel model) {
   auto dbURL = platform::DeviceDirectory::documents() / kStoreFileName;
-  auto store = platform::objectstore::PersistentStore::open(dbURL, std::move(model));
+  auto store = platform::objectstore::PersistentStore::open(dbURL, model);
   if (!store) {
     if (const auto listener = hostListener(&SearchKitEventListeners::getErrorListener)) listener->failedToReadDatabase();
     SearchKitLogger::errorLog("Autosaving");
+    return CoreDataStack(std::move(dbURL), ManagedObjectContext::makeWithoutStore(ConcurrencyType::mainQueue, std::move(model)));
   }
   return CoreDataStack(std::move(dbURL), ManagedObjectContext::make(ConcurrencyType::mainQueue, std::move(store)));
 }

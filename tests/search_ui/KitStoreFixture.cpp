@@ -22,8 +22,6 @@
 namespace searchkittest {
 namespace {
 
-constexpr std::size_t kPageSize = 500;
-constexpr const char* kToken = "store-token";
 
 void resetProcessState() {
   searchkit::KeloSearchKit::reset();
@@ -44,8 +42,10 @@ KitStoreFixture::KitStoreFixture() {
   <key>SearchServerHost</key><string>search.kelo.test</string>
 </dict></plist>)";
   platform::Bundle::setMain(platform::Bundle(folder));
-  kelo.accountsService().tokens().addAccessToken(
-      {std::to_string(kUser), kToken, clock->nowMilliseconds() + 365LL * 24 * 3'600'000, {}});
+  for (const std::int64_t kuid : {kUser, kUser + 1}) {
+    kelo.accountsService().tokens().addAccessToken(
+        {std::to_string(kuid), tokenOf(kuid), clock->nowMilliseconds() + 365LL * 24 * 3'600'000, {}});
+  }
   localkelo::Response reply;
   reply.body = localkelo::SearchSeedData::widgetData(2);
   kelo.searchService().setWidgetDataReply(reply);
@@ -64,24 +64,23 @@ KitStoreFixture::~KitStoreFixture() {
   platform::Bundle::resetMain();
 }
 
-void KitStoreFixture::startKit() {
+void KitStoreFixture::startKit(std::int64_t kuid) {
   waitUntilIdle();
   resetProcessState();
   searchkit::SearchKitConfig::setEnabledServices(localkelo::SearchSeedData::services());
   auto config = std::make_shared<searchkit::SearchKitConfig>();
-  config->setAuthAdapter(std::make_shared<TokenAdapter>(std::to_string(kUser), kToken));
+  config->setAuthAdapter(std::make_shared<TokenAdapter>(std::to_string(kuid), tokenOf(kuid)));
   searchkit::KeloSearchKit::sharedInstance()->initialize(config, searchkit::SearchKitBuildType::unspecified);
 }
 
-void KitStoreFixture::seedContacts(const std::string& action, const std::vector<nlohmann::json>& contacts) {
-  for (std::size_t start = 0; start <= contacts.size(); start += kPageSize) {
-    const auto end = std::min(contacts.size(), start + kPageSize);
-    localkelo::Response page;
-    page.body = nlohmann::json{{"contacts", std::vector<nlohmann::json>(contacts.begin() + static_cast<std::ptrdiff_t>(start),
-                                                                        contacts.begin() + static_cast<std::ptrdiff_t>(end))}}
-                    .dump();
-    kelo.searchService().setServiceDataReply(action, std::to_string(start), page);
-  }
+void KitStoreFixture::seedContacts(const std::vector<nlohmann::json>& personal,
+                                   const std::vector<nlohmann::json>& organisation, std::int64_t kuid) {
+  const auto texts = [](const std::vector<nlohmann::json>& contacts) {
+    std::vector<std::string> dumped;
+    for (const auto& contact : contacts) dumped.push_back(contact.dump());
+    return dumped;
+  };
+  kelo.searchService().setAccountContacts(std::to_string(kuid), texts(personal), texts(organisation));
 }
 
 std::vector<std::string> KitStoreFixture::contactOffsets() {

@@ -40,11 +40,13 @@ class KitStoreFixture : public testsupport::LocalKeloFixture {
   KitStoreFixture();
   ~KitStoreFixture() override;
 
-  // The facade started anew, as after a restart of the app on the same device.
-  void startKit();
-  // One list of contacts served in pages of 500 from "start" 0 on; a list ending on a page boundary
-  // gets its empty page too.
-  void seedContacts(const std::string& action, const std::vector<nlohmann::json>& contacts);
+  // The facade started anew for the account, as after a restart of the app on the same device.
+  void startKit(std::int64_t kuid = kUser);
+  // An access token the accounts server issued to the account.
+  static std::string tokenOf(std::int64_t kuid) { return "store-token-" + std::to_string(kuid); }
+  // The account's two contact lists on the search server.
+  void seedContacts(const std::vector<nlohmann::json>& personal, const std::vector<nlohmann::json>& organisation,
+                    std::int64_t kuid = kUser);
   // The "start" of each contacts request, in order, prefixed "p" (personal) or "o" (organisation).
   std::vector<std::string> contactOffsets();
   std::size_t widgetRequests();

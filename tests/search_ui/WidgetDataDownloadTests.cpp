@@ -10,6 +10,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ViewController.h"
 #include "search_ui/KeloSearchKit.h"
+#include "search_ui/SearchKitConfig.h"
 #include "search_ui/SearchResults/SearchResultsViewModel.h"
 #include "search_ui/UserPrefManager.h"
 #include "search_ui/Views/KSLabel.h"
@@ -51,8 +52,7 @@ class WidgetDataDownloadTest : public KitStoreFixture {
 // The road: the widget data, then the contacts, into the store file, while the download screen
 // holds the host; then a restart on the same device reads it all back and asks for nothing fresh.
 TEST_F(WidgetDataDownloadTest, DownloadsEveryTableThenTheContactsAndKeepsThemOverARestart) {
-  seedContacts("fetchPersonalContacts", people(5000, 1200));
-  seedContacts("fetchOrgContacts", people(9000, 300));
+  seedContacts(people(5000, 1200), people(9000, 300));
   auto navigation = std::make_shared<platform::ui::NavigationController>();
   auto host = std::make_shared<platform::ui::ViewController>();
   navigation->pushViewController(host, false);
@@ -91,6 +91,39 @@ TEST_F(WidgetDataDownloadTest, DownloadsEveryTableThenTheContactsAndKeepsThemOve
   advance(std::chrono::minutes(1));
   KeloSearchKit::sharedInstance()->prefetchSearchWidgetData();
   EXPECT_TRUE(pumpUntil([&] { return widgetRequests() == requests + 1; }));
+}
+
+// Another account on the same device: its download replaces the widget tables, and the first
+// account's contacts stay beside its own.
+TEST_F(WidgetDataDownloadTest, ASecondAccountsDownloadReplacesTheTablesAndKeepsTheFirstsContacts) {
+  localkelo::Response own;
+  own.body = R"({"serviceList": ["quillos"], "currentUserInfo": {"userKUID": 1002, "email": "ravi@kelo.test"}})";
+  kelo.searchService().setAccountWidgetData("1002", own);
+  seedContacts(people(5000, 2), {});
+  seedContacts(people(6000, 3), {}, kUser + 1);
+  KeloSearchKit::startWidgetSyncing();
+  ASSERT_TRUE(waitForContactsEnd());
+  EXPECT_EQ(sqlite3("SELECT kuid FROM UserAccounts;"), "70001\n") << "an account without its own gets the seeded reply";
+
+  startKit(kUser + 1);
+  KeloSearchKit::startWidgetSyncing();
+  ASSERT_TRUE(waitForContactsEnd());
+  EXPECT_EQ(sqlite3("SELECT kuid, email FROM UserAccounts;"), "1002|ravi@kelo.test\n");
+  EXPECT_EQ(rowsInFile("QuilloAccounts"), 0);
+  EXPECT_EQ(sqlite3("SELECT account_kuid, count(*) FROM UserContacts GROUP BY account_kuid;"), "1001|2\n1002|3\n");
+}
+
+TEST_F(WidgetDataDownloadTest, ATokenOfNoAccountIsRefusedOnceAccountsHaveTheirOwnData) {
+  localkelo::Response own;
+  own.body = R"({"currentUserInfo": {"userKUID": 1002}})";
+  kelo.searchService().setAccountWidgetData("1002", own);
+  auto config = std::make_shared<searchkit::SearchKitConfig>();
+  config->setAuthAdapter(std::make_shared<TokenAdapter>("1001", "not-issued"));
+  KeloSearchKit::sharedInstance()->initialize(config, searchkit::SearchKitBuildType::unspecified);
+  UserPrefManager::setContactsDataSyncCompleted(kUser);
+  KeloSearchKit::startWidgetSyncing();
+  ASSERT_TRUE(pumpUntil([&] { return widgetEnds == 1; }));
+  EXPECT_FALSE(UserPrefManager::isWidgetDataDownloadCompleted(kUser));
 }
 
 // Two replies handled while the first one's rows are still on their way: the tables hold the last
@@ -150,8 +183,7 @@ TEST_F(WidgetDataDownloadTest, AFailedRequestKeepsTheTablesAndMarksCompleteDataF
 TEST_F(WidgetDataDownloadTest, FreshDataStartsOnlyTheContacts) {
   UserPrefManager::setLastWidgetDataSyncTime(clock->nowMilliseconds(), kUser);
   UserPrefManager::setWidgetDataDownloadCompleted(kUser);
-  seedContacts("fetchPersonalContacts", people(5000, 3));
-  seedContacts("fetchOrgContacts", {});
+  seedContacts(people(5000, 3), {});
   std::make_shared<WidgetDataDownloader>()->fetchWidgetData(false);
   ASSERT_TRUE(waitForContactsEnd());
   EXPECT_EQ(widgetRequests(), 0U);
@@ -173,8 +205,7 @@ class ContactOffsetsTable : public KitStoreFixture, public ::testing::WithParamI
 
 TEST_P(ContactOffsetsTable, PagesUntilAShortPageOrTheCap) {
   const auto& row = GetParam();
-  seedContacts("fetchPersonalContacts", people(100000, row.personal));
-  seedContacts("fetchOrgContacts", people(200000, row.organisation));
+  seedContacts(people(100000, row.personal), people(200000, row.organisation));
   ASSERT_TRUE(KeloSearchKit::startContactSyncing());
   ASSERT_TRUE(waitForContactsEnd());
   EXPECT_EQ(contactOffsets(), row.offsets);
@@ -195,12 +226,11 @@ INSTANTIATE_TEST_SUITE_P(
 class ContactsDownloadTest : public KitStoreFixture {};
 
 TEST_F(ContactsDownloadTest, FiltersByStatusAndTypeAndWritesAContactOnce) {
-  seedContacts("fetchPersonalContacts",
-               {contact(11, "Minus", "Two", "-2"), contact(kUser, "Own", "Self", "-2"), contact(12, "Minus", "One", "-1"),
+  seedContacts({contact(11, "Minus", "Two", "-2"), contact(kUser, "Own", "Self", "-2"), contact(12, "Minus", "One", "-1"),
                 contact(13, "Minus", "Three", "-3"), contact(14, "Both", "Lists"), {{"first_name", "No"}, {"status", 5}},
-                {{"contact_kuid", "-1"}, {"first_name", "Placeholder"}}, contact(15, "Plain", "")});
-  seedContacts("fetchOrgContacts", {contact(21, "Type", "Two", "1", "2"), contact(14, "Both", "Lists"),
-                                    {{"contact_kuid", "22"}, {"first_name", "No"}, {"last_name", "Type"}}});
+                {{"contact_kuid", "-1"}, {"first_name", "Placeholder"}}, contact(15, "Plain", "")},
+               {contact(21, "Type", "Two", "1", "2"), contact(14, "Both", "Lists"),
+                {{"contact_kuid", "22"}, {"first_name", "No"}, {"last_name", "Type"}}});
   ASSERT_TRUE(KeloSearchKit::startContactSyncing());
   ASSERT_TRUE(waitForContactsEnd());
   EXPECT_EQ(sqlite3("SELECT contact_kuid, usage_count, first_last_name, last_first_name FROM UserContacts "
@@ -215,12 +245,12 @@ TEST_F(ContactsDownloadTest, FiltersByStatusAndTypeAndWritesAContactOnce) {
 }
 
 TEST_F(ContactsDownloadTest, ASecondRunUpdatesTheStoredContactsInPlace) {
-  seedContacts("fetchPersonalContacts", people(300, 4));
-  seedContacts("fetchOrgContacts", {});
+  seedContacts(people(300, 4), {});
   ASSERT_TRUE(KeloSearchKit::startContactSyncing());
   ASSERT_TRUE(waitForContactsEnd());
-  seedContacts("fetchPersonalContacts", {contact(300, "Renamed", "Person"), contact(301, "Name1", "Last"),
-                                         contact(302, "Name2", "Last"), contact(303, "Name3", "Last")});
+  seedContacts({contact(300, "Renamed", "Person"), contact(301, "Name1", "Last"), contact(302, "Name2", "Last"),
+                contact(303, "Name3", "Last")},
+               {});
   ASSERT_TRUE(KeloSearchKit::startContactSyncing());
   ASSERT_TRUE(waitForContactsEnd());
   EXPECT_EQ(rowsInFile("UserContacts"), 4);
@@ -229,8 +259,7 @@ TEST_F(ContactsDownloadTest, ASecondRunUpdatesTheStoredContactsInPlace) {
 }
 
 TEST_F(ContactsDownloadTest, StartGuardsAndTheObserverPathNeverForces) {
-  seedContacts("fetchPersonalContacts", people(300, 2));
-  seedContacts("fetchOrgContacts", {});
+  seedContacts(people(300, 2), {});
   ASSERT_TRUE(KeloSearchKit::startContactSyncing());
   EXPECT_FALSE(KeloSearchKit::startContactSyncing()) << "one run at a time";
   ASSERT_TRUE(waitForContactsEnd());
