@@ -57,6 +57,11 @@ class WidgetDataDownloader : public std::enable_shared_from_this<WidgetDataDownl
   // The contact stored for the user, on `privateContext`'s queue; none when there is none.
   std::shared_ptr<UserContacts> isExist(std::int64_t contactKUID, std::int64_t accountKUID);
 
+  // One page's reply as the contacts client answers it: its accepted contacts go to the store,
+  // then the next page is asked for or the run ends.
+  void handleContactsPage(std::int64_t userKUID, std::optional<nlohmann::json> reply,
+                          std::optional<platform::Error> error);
+
   const std::vector<std::string>& personalContacts() const { return personalContacts_; }
   // The context the contact rows of this object go into, made on first use; none without a store.
   std::shared_ptr<platform::objectstore::ManagedObjectContext> privateContext();
@@ -66,8 +71,6 @@ class WidgetDataDownloader : public std::enable_shared_from_this<WidgetDataDownl
                          const std::optional<searchclient::WidgetDataError>& error);
   void widgetDownloadFailed(const std::string& cause);
   void recordServiceOrder(const searchclient::WidgetDataResponse& reply, std::int64_t kuid);
-  void handleContactsPage(std::int64_t userKUID, std::optional<nlohmann::json> reply,
-                          std::optional<platform::Error> error);
   // The contacts of one page past the filter, written on the private context's queue.
   void writeContacts(std::int64_t userKUID, const std::vector<ContactsPage::Contact>& contacts);
   bool accepts(const ContactsPage& page, std::size_t index, std::int64_t userKUID) const;

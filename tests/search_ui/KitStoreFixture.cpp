@@ -1,7 +1,5 @@
 #include "tests/search_ui/KitStoreFixture.h"
 
-#include <filesystem>
-#include <fstream>
 
 #include "localkelo/accounts/AccountsService.h"
 #include "localkelo/accounts/TokenStore.h"
@@ -10,38 +8,17 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/DeviceDirectory.h"
 #include "platform/foundation/NotificationCenter.h"
-#include "search_client/KeloSearchClientKit.h"
-#include "search_client/Model/APIRequestParamConstants.h"
-#include "search_client/Networks/UserAgentHelper.h"
 #include "search_ui/DataStore/CoreDataStack.h"
 #include "search_ui/KeloSearchKit.h"
 #include "search_ui/SearchKitConfig.h"
 #include "search_ui/WidgetData/WidgetDataDownloader.h"
+#include "tests/search_ui/LocalSearchHost.h"
 #include "tests/search_ui/Sqlite3Tool.h"
 
 namespace searchkittest {
-namespace {
-
-
-void resetProcessState() {
-  searchkit::KeloSearchKit::reset();
-  searchkit::SearchKitConfig::resetEnabledServices();
-  searchclient::KeloSearchClientKit::reset();
-  searchclient::APIRequestParamConstants::AppInfoParamValues::reset();
-  searchclient::UserAgentHelper::reset();
-}
-
-}  // namespace
 
 KitStoreFixture::KitStoreFixture() {
-  const auto folder = device.path() / "Applications" / "Keyvant.app";
-  std::filesystem::create_directories(folder);
-  std::ofstream(folder / "Info.plist") << R"(<?xml version="1.0" encoding="UTF-8"?>
-<plist version="1.0"><dict>
-  <key>CFBundleIdentifier</key><string>com.kelo.keyvant.tests</string>
-  <key>SearchServerHost</key><string>search.kelo.test</string>
-</dict></plist>)";
-  platform::Bundle::setMain(platform::Bundle(folder));
+  installHostPointingAtLocalSearch(device.path());
   for (const std::int64_t kuid : {kUser, kUser + 1}) {
     kelo.accountsService().tokens().addAccessToken(
         {std::to_string(kuid), tokenOf(kuid), clock->nowMilliseconds() + 365LL * 24 * 3'600'000, {}});
@@ -60,13 +37,13 @@ KitStoreFixture::KitStoreFixture() {
 KitStoreFixture::~KitStoreFixture() {
   waitUntilIdle();
   observations_.clear();
-  resetProcessState();
+  resetSearchProcessState();
   platform::Bundle::resetMain();
 }
 
 void KitStoreFixture::startKit(std::int64_t kuid) {
   waitUntilIdle();
-  resetProcessState();
+  resetSearchProcessState();
   searchkit::SearchKitConfig::setEnabledServices(localkelo::SearchSeedData::services());
   auto config = std::make_shared<searchkit::SearchKitConfig>();
   config->setAuthAdapter(std::make_shared<TokenAdapter>(std::to_string(kuid), tokenOf(kuid)));
