@@ -58,9 +58,7 @@ void BM_ContactsPagesIntoTheStore(benchmark::State& state) {
       platform::RunLoop::main().runUntil([&ended] { return ended.load(); }, kLongestWait);
     }
   }
-  state.counters["ms_per_1000_contacts"] = benchmark::Counter(
-      static_cast<double>(kRuns * kPagesPerRun * kPageSize) / 1000.0,
-      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.SetItemsProcessed(state.iterations() * kRuns * kPagesPerRun * kPageSize);
 }
 BENCHMARK(BM_ContactsPagesIntoTheStore)->Unit(benchmark::kMillisecond)->Iterations(3);
 
