@@ -9,6 +9,7 @@
 #include "platform/foundation/DeviceDirectory.h"
 #include "platform/objectstore/ManagedObjectContext.h"
 #include "search_ui/DataStore/CoreDataStack.h"
+#include "search_ui/DataStore/KeloSearchKitModel.h"
 #include "search_ui/DataStore/UserContacts.h"
 #include "search_ui/KeloSearchKit.h"
 #include "search_ui/Listeners/SearchKitEventListeners.h"
@@ -81,6 +82,44 @@ TEST_F(StoreStackTest, AFileThatCannotBeOpenedIsToldOnceAndStillGivesAStack) {
   on.context()->insertNewObject("UserContacts");
   on.saveContext();
   EXPECT_EQ(errors->events(), (std::vector<std::string>{"failedToReadDatabase()", "failedToPersistDatabase()"}));
+}
+
+// Every attribute of the 26 entities, present and absent, as another stack reads it from the file.
+TEST_F(StoreStackTest, EveryEntityRoundTripsEachAttributeAndItsAbsence) {
+  using platform::objectstore::AttributeType;
+  using platform::objectstore::Value;
+  const auto model = searchkit::keloSearchKitModel();
+  ASSERT_EQ(model.entities.size(), 26U);
+  const auto valueOf = [](const platform::objectstore::Attribute& attribute, std::size_t index) -> Value {
+    switch (attribute.type) {
+      case AttributeType::integer: return std::int64_t{-9'000'000'000} + static_cast<std::int64_t>(index);
+      case AttributeType::boolean: return index % 2 == 0;
+      case AttributeType::real: return 0.5 + static_cast<double>(index);
+      case AttributeType::text: return "Ünïcødé " + attribute.name;
+    }
+    return {};
+  };
+  const auto writer = stack();
+  for (const auto& entity : model.entities) {
+    const auto full = writer.context()->insertNewObject(entity.name);
+    ASSERT_TRUE(full) << entity.name;
+    for (std::size_t index = 0; index < entity.attributes.size(); ++index) {
+      full->setValue(entity.attributes[index].name, valueOf(entity.attributes[index], index));
+    }
+    writer.context()->insertNewObject(entity.name);
+  }
+  writer.saveContext();
+  const auto reader = stack();
+  for (const auto& entity : model.entities) {
+    const auto rows = reader.context()->fetch(FetchRequest{entity.name}).value();
+    ASSERT_EQ(rows.size(), 2U) << entity.name;
+    for (std::size_t index = 0; index < entity.attributes.size(); ++index) {
+      const auto& attribute = entity.attributes[index];
+      EXPECT_EQ(rows[0]->value(attribute.name), valueOf(attribute, index)) << entity.name << "." << attribute.name;
+      EXPECT_EQ(rows[1]->value(attribute.name), Value()) << entity.name << "." << attribute.name << " stays absent";
+    }
+  }
+  EXPECT_TRUE(errors->events().empty());
 }
 
 }  // namespace
