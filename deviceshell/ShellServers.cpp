@@ -7,6 +7,7 @@
 #include "localkelo/accounts/AccountsService.h"
 #include "localkelo/accounts/AccountsStateFile.h"
 #include "localkelo/accounts/SampleAccounts.h"
+#include "localkelo/search/SampleSearchData.h"
 #include "localkelo/accounts/SessionStore.h"
 #include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/Console.h"
@@ -70,6 +71,7 @@ std::unique_ptr<ShellServers> ShellServers::startEmbedded(const std::filesystem:
   auto state = std::make_unique<localkelo::AccountsStateFile>(deviceDirectory / kStateFile);
   state->restore(kelo->accountsService());
   prepareForSignIn(kelo->accountsService());
+  localkelo::SampleSearchData::seed(kelo->searchService());
   std::unique_ptr<ShellServers> servers(new ShellServers(std::move(kelo), std::move(state)));
   for (const auto* server : servers->embedded_->servers()) {
     if (!route({server->hostName(), kLoopback, server->port()}, error)) return nullptr;
