@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "KAnalytics/common/KABundle.h"
 #include "KAnalytics/common/KAEvent.h"
 #include "KAnalytics/common/KAFileManager.h"
 #include "KAnalytics/common/KAGlobalQueue.h"
@@ -17,6 +18,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/Reachability.h"
+#include "platform/ui/FontManager.h"
 #include "platform/watch/WatchSession.h"
 
 namespace kanalytics {
@@ -146,13 +148,34 @@ void KAEngine::applicationDidEnterBackground() { trackLifeCycleEvent("ja_did_ent
 void KAEngine::applicationWillEnterForeground() { trackLifeCycleEvent("ja_will_enter_foreground"); }
 
 void KAEngine::applicationDidBecomeActive() {
-  // The first activation of the process brings back what the previous one archived.
-  if (!firstActivationDone_.exchange(true)) KAGlobalQueue::sharedQueue()->unarchiveData();
+  if (!firstActivationDone_.exchange(true)) firstActivation();
   KASession::startWithTime(KASystemInfo::getTimeinLong());
   if (!shouldCollectData()) return;
   platform::DispatchQueue::main()->asyncAfter(kFlushAfterActivation, [this] { flushAllDataWithLimit(true); });
   trackLifeCycleEvent("ja_did_become_active");
 }
+
+void KAEngine::firstActivation() {
+  loadFontFromResourceBundle();
+  // What the previous process archived comes back.
+  KAGlobalQueue::sharedQueue()->unarchiveData();
+}
+
+void KAEngine::loadFontFromResourceBundle() {
+  const auto resources = KABundle::getAnalyticBundle();
+  if (!resources) return;
+  if (const auto font = resources->pathForResource("GDPR", "ttf")) registerIconFontWithURL(*font);
+}
+
+void KAEngine::registerIconFontWithURL(const std::filesystem::path& fontFile) {
+  platform::ui::FontManager::shared().registerGraphicsFont(fontFile);
+}
+
+void KAEngine::sceneWillEnterForeground() {
+  // The update manager refreshes its offer here once it exists.
+}
+
+void KAEngine::sceneDidEnterBackground() {}
 
 void KAEngine::applicationWillResignActive() {
   KASession::endWithTime(KASystemInfo::getTimeinLong());

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -125,6 +126,13 @@ class KAEngine {
   // Archives what is queued and empties the queues, keeping the open session live; a failed
   // archive keeps the queues.
   void didRecieveMemoryWarning();
+  // The window scene's moments, from system 13 on.
+  void sceneWillEnterForeground();
+  void sceneDidEnterBackground();
+
+  // The SDK's own font, from its resource bundle; a font that does not register is left out.
+  void loadFontFromResourceBundle();
+  static void registerIconFontWithURL(const std::filesystem::path& fontFile);
 
   static std::string filterString(const std::string& text);
   // Back to a process that never started: no timer, no interval.
@@ -132,6 +140,8 @@ class KAEngine {
 
  private:
   void trackLifeCycleEvent(const std::string& name);
+  // Once per process, inside its first activation.
+  void firstActivation();
   // Marks the network reachable, then follows the internet route's monitor.
   void startWatchingReachability();
 

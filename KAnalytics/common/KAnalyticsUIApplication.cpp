@@ -6,6 +6,7 @@
 #include "KAnalytics/common/KAEngine.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/SystemVersion.h"
 
 namespace kanalytics {
 
@@ -25,8 +26,13 @@ void KAnalyticsUIApplication::startListeners(KAEngine& engine) {
       {Application::kDidEnterBackgroundNotification, &KAEngine::applicationDidEnterBackground},
       {Application::kWillEnterForegroundNotification, &KAEngine::applicationWillEnterForeground},
   };
+  std::vector<std::pair<const char*, void (KAEngine::*)()>> registered(std::begin(handlers), std::end(handlers));
+  if (platform::ui::SystemVersion::isAtLeast(13)) {
+    registered.emplace_back(Application::kSceneWillEnterForegroundNotification, &KAEngine::sceneWillEnterForeground);
+    registered.emplace_back(Application::kSceneDidEnterBackgroundNotification, &KAEngine::sceneDidEnterBackground);
+  }
   std::vector<platform::NotificationToken> observations;
-  for (const auto& [name, handler] : handlers) {
+  for (const auto& [name, handler] : registered) {
     observations.push_back(platform::NotificationCenter::defaultCenter().addObserver(
         name, nullptr, [&engine, handler](const platform::Notification&) { (engine.*handler)(); }));
   }

@@ -13,6 +13,9 @@
 #include "localkelo/analytics/AnalyticsService.h"
 #include "platform/net/Reachability.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/AssetCatalog.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/FontManager.h"
 #include "tests/kanalytics/AnalyticsServerFixture.h"
 
 namespace {
@@ -206,6 +209,19 @@ TEST_F(AnalyticsRoadTest, TheApplicationsLifeCycleDrivesTheSessionsAndTheArchive
   EXPECT_EQ(server().records(deviceId, "sessions").size(), 1u);
   EXPECT_TRUE(server().records(deviceId, "events").empty());
   application.reset();
+}
+
+TEST_F(AnalyticsRoadTest, TheFirstActivationRegistersTheSdkFontOnce) {
+  auto& fonts = platform::ui::FontManager::shared();
+  fonts.reset();
+  launch();
+  engine().applicationDidBecomeActive();
+  const auto registered = fonts.registeredFontFiles();
+  ASSERT_EQ(registered.size(), 1u);
+  EXPECT_EQ(registered.front().filename(), "GDPR.ttf");
+  EXPECT_TRUE(platform::ui::Font::named("GDPR", 14));
+  fonts.reset();
+  platform::ui::AssetCatalog::shared().reset();
 }
 
 TEST_F(AnalyticsRoadTest, WithoutARouteNothingIsSentUntilTheRouteComesBack) {
