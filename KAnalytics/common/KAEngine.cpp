@@ -2,7 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "KAnalytics/Crash/KACrash.h"
 #include "KAnalytics/common/KABundle.h"
+#include "KAnalytics/common/KACustomHandlerManager.h"
 #include "KAnalytics/common/KAEvent.h"
 #include "KAnalytics/common/KAFileManager.h"
 #include "KAnalytics/common/KAGlobalQueue.h"
@@ -76,6 +78,7 @@ void KAEngine::reset() {
   buildType_ = 1;
   userConsentPresentCompletionBlock_.set(nullptr);
   userConsentDismissCompletionBlock_.set(nullptr);
+  crashConsentDismissCompletionBlock_.set(nullptr);
   flushInterval_ = 0;
   enableAutomaticEventTracking_ = false;
   firstActivationDone_ = false;
@@ -110,6 +113,7 @@ void KAEngine::initializeWithApiToken(const std::string& apiToken, std::int64_t 
   if (shouldCollectData()) setFlushInterval(kDefaultFlushInterval);
   KAnalyticsUIApplication::getInstance().startListeners(*this);
   KASystemProperties::sharedInstance().start();
+  startCrashListening();
   registerDevice(nullptr);
   startWatchingReachability();
 }
@@ -131,6 +135,7 @@ void KAEngine::trackLifeCycleEvent(const std::string& name) {
 
 void KAEngine::startAppexSession() {
   KAFileManager::sharedInstance().setIsAppExtension(true);
+  startCrashListening();
   KAPIIManager::sharedManager().initializer();
   KASession::startWithTime(KASystemInfo::getTimeinLong());
   if (shouldCollectData()) KAGlobalQueue::sharedQueue()->unarchiveData();
@@ -157,8 +162,43 @@ void KAEngine::applicationDidBecomeActive() {
 
 void KAEngine::firstActivation() {
   loadFontFromResourceBundle();
+  handleStoredCrashReports();
   // What the previous process archived comes back.
   KAGlobalQueue::sharedQueue()->unarchiveData();
+}
+
+namespace {
+
+void sendCrashReports() {
+  KACustomHandlerManager::willSendCrashReport(true);
+  KACrash::sendPendingReports();
+}
+
+}  // namespace
+
+void KAEngine::handleStoredCrashReports() {
+  if (KACrash::reportCount() == 0) return;
+  auto& identity = KAPIIManager::sharedManager();
+  if (identity.shouldSendCrashReport()) return sendCrashReports();
+  if (!identity.shouldAskPermissionForCrashReport()) return KACrash::deleteAllReports();
+  identity.askPermissionToSendCrashReport([](bool deleteReports) {
+    if (deleteReports) return KACrash::deleteAllReports();
+    if (KACrash::reportCount() > 0) sendCrashReports();
+  });
+}
+
+std::string KAEngine::crashUrl() const {
+  const auto& network = KANetworking::sharedManager();
+  return "https://" + network.getBaseUrlForUserID(KAPIIManager::sharedManager().mam()) +
+         "/api/kanalytic/v3/addnewioscrash?" + network.setNewDefaultParams();
+}
+
+void KAEngine::startCrashListening() {
+  KACrash::installCrashServicesWith(crashUrl(), apiToken(), KASystemInfo::getUUID());
+}
+
+void KAEngine::setCrashCustomProperty(const std::optional<platform::PropertyValue>& properties) {
+  KACrash::setCrashCustomProperty(properties);
 }
 
 void KAEngine::loadFontFromResourceBundle() {
@@ -337,6 +377,14 @@ void KAEngine::setUserConsentDismissCompletionBlock(std::function<void(std::int3
 
 void KAEngine::userConsentDismissed(std::int32_t result) const {
   if (const auto block = userConsentDismissCompletionBlock_.get()) block(result);
+}
+
+void KAEngine::setCrashConsentDismissCompletionBlock(std::function<void(std::int32_t)> block) {
+  crashConsentDismissCompletionBlock_.set(std::move(block));
+}
+
+void KAEngine::crashConsentDismissed(std::int32_t result) const {
+  if (const auto block = crashConsentDismissCompletionBlock_.get()) block(result);
 }
 
 std::string KAEngine::analyticsHostOf(const std::string& baseDomain) { return "analytics." + baseDomain; }

@@ -104,6 +104,16 @@ class KAEngine {
   void userConsentPresented(bool presented, const std::optional<platform::Error>& error) const;
   void setUserConsentDismissCompletionBlock(std::function<void(std::int32_t result)> block);
   void userConsentDismissed(std::int32_t result) const;
+  // The host's block for the crash-report question: 0 always send, 1 send, 2 not now, 3 never ask.
+  void setCrashConsentDismissCompletionBlock(std::function<void(std::int32_t result)> block);
+  void crashConsentDismissed(std::int32_t result) const;
+
+  // Crash capture: the current user's upload address ("addnewioscrash" on its analytics host,
+  // with the default query), and the install at start-up.
+  std::string crashUrl() const;
+  void startCrashListening();
+  // Properties every later crash record carries; invalid ones are ignored.
+  void setCrashCustomProperty(const std::optional<platform::PropertyValue>& properties);
 
   // Start-up with the configuration's key, build type and debug mode.
   void initializeWithApiToken(const std::string& apiToken, std::int64_t buildType, std::int64_t debugMode);
@@ -142,6 +152,8 @@ class KAEngine {
   void trackLifeCycleEvent(const std::string& name);
   // Once per process, inside its first activation.
   void firstActivation();
+  // What the previous processes' crashes left: sent, asked about or deleted as the user chose.
+  void handleStoredCrashReports();
   // Marks the network reachable, then follows the internet route's monitor.
   void startWatchingReachability();
 
@@ -149,6 +161,7 @@ class KAEngine {
   std::atomic<std::int64_t> buildType_{1};
   platform::Guarded<ConsentPresentBlock> userConsentPresentCompletionBlock_;
   platform::Guarded<std::function<void(std::int32_t)>> userConsentDismissCompletionBlock_;
+  platform::Guarded<std::function<void(std::int32_t)>> crashConsentDismissCompletionBlock_;
   std::atomic<std::int64_t> flushInterval_{0};
   std::atomic<bool> enableAutomaticEventTracking_{false};
   std::atomic<bool> firstActivationDone_{false};

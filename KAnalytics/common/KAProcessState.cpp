@@ -1,6 +1,8 @@
 #include "KAnalytics/common/KAProcessState.h"
 
+#include "KAnalytics/Crash/KACrash.h"
 #include "KAnalytics/common/KABundle.h"
+#include "KAnalytics/common/KACustomHandlerManager.h"
 #include "KAnalytics/common/KAEngine.h"
 #include "KAnalytics/common/KAFileManager.h"
 #include "KAnalytics/common/KAGlobalQueue.h"
@@ -21,6 +23,8 @@ void forgetProcessState() {
   KABundle::getInstance().setEventsProtocolClass(nullptr);
   KABundle::getInstance().setLang("");
   KASystemProperties::sharedInstance().reset();
+  KACrash::sharedManager().reset();
+  KACustomHandlerManager::setCustomHandler(nullptr);
 }
 
 }  // namespace kanalytics

@@ -30,16 +30,7 @@ using localkelo::AnalyticsService;
 // debug mode in the information list.
 class AnalyticsRoadTest : public kanalyticstest::AnalyticsServerFixture {
  protected:
-  AnalyticsRoadTest() {
-    std::ofstream(sdk.appBundle / "KAnalytics-Config.plist")
-        << "<plist><dict><key>KA_API_KEY</key><string>" << AnalyticsService::kApiKey
-        << "</string><key>KA_SERVER_URL</key><string>" << localkelo::LocalKelo::kAnalyticsHost
-        << "</string></dict></plist>";
-    std::ofstream(sdk.appBundle / "Info.plist")
-        << "<plist><dict><key>CFBundleDisplayName</key><string>Pad</string>"
-           "<key>CFBundleIdentifier</key><string>com.kelo.inhouse.keyvant</string>"
-           "<key>KA_DEBUG_MODE</key><integer>1</integer></dict></plist>";
-  }
+  AnalyticsRoadTest() { writeSdkConfiguration(); }
 
   // A launch of the app on this device: start-up, then the app becomes active.
   void launch() {
