@@ -15,6 +15,7 @@
 #include "KAnalytics/common/KASystemInfo.h"
 #include "KAnalytics/common/KASystemProperties.h"
 #include "KAnalytics/common/KAnalyticsUIApplication.h"
+#include "KAnalytics/common/UIViewControllerTrackable.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/Timer.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -94,6 +95,8 @@ std::string KAEngine::apiToken() const { return apiToken_.get(); }
 
 void KAEngine::initializeWithApiToken(const std::string& apiToken, std::int64_t buildType,
                                       std::int64_t debugMode) {
+  // What the platform loads with the SDK's code: from now on, for the process.
+  UIViewControllerTrackable::load();
   auto& files = KAFileManager::sharedInstance();
   files.setIsAppExtension(false);
   files.setPrivacyConsentType(0);

@@ -21,6 +21,11 @@
 namespace platform::ui {
 namespace {
 
+ViewController::LifeCycleHook& lifeCycleHook() {
+  static ViewController::LifeCycleHook hook;
+  return hook;
+}
+
 std::string demangled(const char* mangled) {
   int status = 0;
   char* readable = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
@@ -87,14 +92,18 @@ void ViewController::beginAppearanceTransition(bool isAppearing, bool animated) 
     }
     appearanceState_ = AppearanceState::disappearing;
     appearanceAnimated_ = animated;
+    if (const auto& hook = lifeCycleHook()) hook(*this, LifeCycleMoment::willDisappear, animated);
     viewWillDisappear(animated);
   }
   for (const auto& child : childrenForAppearance()) child->beginAppearanceTransition(isAppearing, animated);
 }
 
+void ViewController::setLifeCycleHook(LifeCycleHook hook) { lifeCycleHook() = std::move(hook); }
+
 void ViewController::endAppearanceTransition() {
   if (appearanceState_ == AppearanceState::appearing) {
     appearanceState_ = AppearanceState::appeared;
+    if (const auto& hook = lifeCycleHook()) hook(*this, LifeCycleMoment::didAppear, appearanceAnimated_);
     viewDidAppear(appearanceAnimated_);
   } else if (appearanceState_ == AppearanceState::disappearing) {
     appearanceState_ = AppearanceState::disappeared;

@@ -300,4 +300,27 @@ TEST_F(UiApplication, AFontFileRegistersItsFontOnce) {
   ui::AssetCatalog::shared().reset();
 }
 
+TEST_F(UiApplication, TheLifeCycleHookSeesEveryScreensAppearanceFirst) {
+  const auto journal = uitest::makeJournal();
+  ui::ViewController::setLifeCycleHook([journal](ui::ViewController& screen, ui::ViewController::LifeCycleMoment moment,
+                                                 bool) {
+    journal->push_back("hook " + screen.displayName() +
+                       (moment == ui::ViewController::LifeCycleMoment::didAppear ? " appeared" : " leaving"));
+  });
+  const auto first = std::make_shared<uitest::RecordingScreen>("First", journal);
+  const auto second = std::make_shared<uitest::RecordingScreen>("Second", journal);
+  first->beginAppearanceTransition(true, false);
+  first->endAppearanceTransition();
+  second->beginAppearanceTransition(true, false);
+  first->beginAppearanceTransition(false, false);
+  second->endAppearanceTransition();
+  ui::ViewController::setLifeCycleHook(nullptr);
+  first->endAppearanceTransition();
+  second->beginAppearanceTransition(false, false);
+  EXPECT_EQ(*journal, (std::vector<std::string>{"First.load", "First.willAppear", "hook First appeared",
+                                                "First.didAppear", "Second.load", "Second.willAppear",
+                                                "hook First leaving", "First.willDisappear", "hook Second appeared",
+                                                "Second.didAppear", "First.didDisappear", "Second.willDisappear"}));
+}
+
 }  // namespace
