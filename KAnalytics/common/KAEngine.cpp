@@ -16,6 +16,7 @@
 #include "KAnalytics/common/KASystemProperties.h"
 #include "KAnalytics/common/KAnalyticsUIApplication.h"
 #include "KAnalytics/common/UIViewControllerTrackable.h"
+#include "KAnalytics/common/WCSessionTrackable.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/Timer.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -82,6 +83,7 @@ void KAEngine::reset() {
   crashConsentDismissCompletionBlock_.set(nullptr);
   flushInterval_ = 0;
   enableAutomaticEventTracking_ = false;
+  isAppInstalledInWatch_ = false;
   firstActivationDone_ = false;
   apiToken_.set("");
   stopFlushTimer();
@@ -97,6 +99,7 @@ void KAEngine::initializeWithApiToken(const std::string& apiToken, std::int64_t 
                                       std::int64_t debugMode) {
   // What the platform loads with the SDK's code: from now on, for the process.
   UIViewControllerTrackable::load();
+  WCSessionTrackable::load();
   auto& files = KAFileManager::sharedInstance();
   files.setIsAppExtension(false);
   files.setPrivacyConsentType(0);

@@ -118,6 +118,9 @@ class KAEngine {
   // Start-up with the configuration's key, build type and debug mode.
   void initializeWithApiToken(const std::string& apiToken, std::int64_t buildType, std::int64_t debugMode);
   std::string apiToken() const;
+  // Whether the paired watch has the app, as the watch session last said on activating.
+  bool isAppInstalledInWatch() const { return isAppInstalledInWatch_; }
+  void setIsAppInstalledInWatch(bool value) { isAppInstalledInWatch_ = value; }
   bool enableAutomaticEventTracking() const { return enableAutomaticEventTracking_; }
   void setEnableAutomaticEventTracking(bool value) { enableAutomaticEventTracking_ = value; }
 
@@ -164,6 +167,7 @@ class KAEngine {
   platform::Guarded<std::function<void(std::int32_t)>> crashConsentDismissCompletionBlock_;
   std::atomic<std::int64_t> flushInterval_{0};
   std::atomic<bool> enableAutomaticEventTracking_{false};
+  std::atomic<bool> isAppInstalledInWatch_{false};
   std::atomic<bool> firstActivationDone_{false};
   platform::Guarded<std::string> apiToken_;
   // Made and dropped on the main thread with the start-up and the reset.

@@ -10,6 +10,7 @@
 #include "KAnalytics/common/KANetworking.h"
 #include "KAnalytics/common/KAPIIManager.h"
 #include "KAnalytics/common/KASystemProperties.h"
+#include "KAnalytics/common/WCSessionSwizzlerDelegate.h"
 
 namespace kanalytics {
 
@@ -25,6 +26,7 @@ void forgetProcessState() {
   KASystemProperties::sharedInstance().reset();
   KACrash::sharedManager().reset();
   KACustomHandlerManager::setCustomHandler(nullptr);
+  WCSessionSwizzlerDelegate::getInstance()->reset();
 }
 
 }  // namespace kanalytics
