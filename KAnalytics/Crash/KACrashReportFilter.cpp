@@ -26,11 +26,12 @@ std::optional<nlohmann::json> storedDictionary(const std::string& item) {
 }  // namespace
 
 std::string KACrashReportFilter::causeOf(const nlohmann::json& report) {
-  const auto error = report.value("/crash/error"_json_pointer, nlohmann::json());
-  if (!error.is_object() || error.value("type", std::string()) != "nsexception") return kUnsymbolicated;
-  if (const auto reason = error.value("/nsexception/reason"_json_pointer, nlohmann::json()); reason.is_string())
-    return reason;
-  if (const auto reason = error.value("reason", nlohmann::json()); reason.is_string()) return reason;
+  using platform::crashreport::CrashReporter;
+  if (CrashReporter::textAt(report, {"crash", "error", "type"}) != "nsexception") return kUnsymbolicated;
+  for (const auto* reason : {CrashReporter::valueAt(report, {"crash", "error", "nsexception", "reason"}),
+                             CrashReporter::valueAt(report, {"crash", "error", "reason"})}) {
+    if (reason && reason->is_string()) return *reason;
+  }
   return kUnsymbolicated;
 }
 

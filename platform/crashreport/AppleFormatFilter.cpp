@@ -5,32 +5,23 @@
 #include "platform/crashreport/CrashReporter.h"
 
 namespace platform::crashreport {
-namespace {
-
-std::string textAt(const nlohmann::json& object, const char* key) {
-  const auto found = object.find(key);
-  return found != object.end() && found->is_string() ? found->get<std::string>() : std::string();
-}
-
-}  // namespace
 
 int AppleFormatFilter::majorVersion(const nlohmann::json& report) {
-  const auto version = report.value("/report/version/major"_json_pointer, nlohmann::json());
-  return version.is_number_integer() ? version.get<int>() : 0;
+  const auto* version = CrashReporter::valueAt(report, {"report", "version", "major"});
+  return version && version->is_number_integer() ? version->get<int>() : 0;
 }
 
 std::string AppleFormatFilter::toAppleFormat(const nlohmann::json& report) const {
-  const auto error = report.value("/crash/error"_json_pointer, nlohmann::json());
-  if (!error.is_object()) throw std::runtime_error("the report has no error section");
-  const auto& header = report.at("report");
-  const auto type = textAt(error, "type");
-  const auto name = type == "signal" ? textAt(error.value("signal", nlohmann::json::object()), "name")
-                                     : textAt(error.value("nsexception", nlohmann::json::object()), "name");
-  return "Incident Identifier: " + header.at("id").dump() + "\n" +
-         "Process:             " + textAt(header, "process_name") + "\n" +
+  const auto* error = CrashReporter::valueAt(report, {"crash", "error"});
+  const auto* id = CrashReporter::valueAt(report, {"report", "id"});
+  if (!error || !error->is_object() || !id) throw std::runtime_error("the report has no id or no error section");
+  const auto type = CrashReporter::textAt(*error, {"type"});
+  const auto name = CrashReporter::textAt(*error, {type == "signal" ? "signal" : "nsexception", "name"});
+  return "Incident Identifier: " + id->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n" +
+         "Process:             " + CrashReporter::textAt(report, {"report", "process_name"}) + "\n" +
          "Report Version:      " + std::to_string(majorVersion(report)) + "\n\n" +
          "Exception Type:      " + (name.empty() ? type : name) + "\n" +
-         "Exception Reason:    " + textAt(error, "reason") + "\n";
+         "Exception Reason:    " + CrashReporter::textAt(*error, {"reason"}) + "\n";
 }
 
 void AppleFormatFilter::filterReports(const std::vector<nlohmann::json>& reports, Completion onCompletion) {

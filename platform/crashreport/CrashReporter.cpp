@@ -127,6 +127,22 @@ nlohmann::json CrashReporter::userInfo() const {
   return userInfo_;
 }
 
+const nlohmann::json* CrashReporter::valueAt(const nlohmann::json& report, std::initializer_list<const char*> path) {
+  const nlohmann::json* value = &report;
+  for (const char* key : path) {
+    if (!value->is_object()) return nullptr;
+    const auto found = value->find(key);
+    if (found == value->end()) return nullptr;
+    value = &*found;
+  }
+  return value;
+}
+
+std::string CrashReporter::textAt(const nlohmann::json& report, std::initializer_list<const char*> path) {
+  const auto* value = valueAt(report, path);
+  return value && value->is_string() ? value->get<std::string>() : std::string();
+}
+
 void CrashReporter::reset() {
   CrashCapture::uninstall();
   std::lock_guard lock(mutex_);

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <initializer_list>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -44,6 +45,11 @@ class CrashReporter {
 
   // Back to a process that installed nothing, for tests.
   void reset();
+
+  // The value at a path of keys in a report; none when a step is not an object holding the key.
+  static const nlohmann::json* valueAt(const nlohmann::json& report, std::initializer_list<const char*> path);
+  // The text there; empty when there is none.
+  static std::string textAt(const nlohmann::json& report, std::initializer_list<const char*> path);
 
  private:
   std::string reportOpening() const;
