@@ -162,7 +162,7 @@ struct AnalyticsService::State {
   std::map<std::int64_t, std::vector<std::string>> mappings;
   std::map<std::pair<std::int64_t, std::string>, std::vector<std::string>> records;
   std::vector<std::string> statistics;
-  bool acceptsCrashes = true;
+  CrashAnswer crashAnswer = CrashAnswer::accept;
   std::vector<std::string> crashes;
   std::int64_t nextDeviceId = 5001;
   std::int64_t nextKauid = 9001;
@@ -263,7 +263,15 @@ struct AnalyticsService::State {
       if (const auto fault = analyticsRecordFault(record, operation.batchKey)) return analyticsRefusal(400, *fault);
     }
     crashes.push_back(record.dump());
-    return acceptsCrashes ? analyticsSuccess(0) : analyticsRefusal(200, "crash refused");
+    switch (crashAnswer) {
+      case CrashAnswer::acceptWithTextStatus:
+        return analyticsReply(200, {{"status", std::to_string(kSuccess)}, {"data", 0}});
+      case CrashAnswer::refuse:
+        return analyticsRefusal(200, "crash refused");
+      case CrashAnswer::accept:
+        break;
+    }
+    return analyticsSuccess(0);
   }
 
   Response answer(const RecordedRequest& request, const AnalyticsOperation& operation) {
@@ -413,9 +421,9 @@ std::vector<std::string> AnalyticsService::records(std::int64_t deviceId, const 
   return found == state_->records.end() ? std::vector<std::string>{} : found->second;
 }
 
-void AnalyticsService::setAcceptsCrashes(bool accepts) {
+void AnalyticsService::setCrashAnswer(CrashAnswer answer) {
   std::lock_guard lock(state_->mutex);
-  state_->acceptsCrashes = accepts;
+  state_->crashAnswer = answer;
 }
 
 std::vector<std::string> AnalyticsService::crashes() const {

@@ -53,8 +53,13 @@ class AnalyticsService {
   void setApiKey(std::string key);
   void setBundleIdentifier(std::string identifier);
   void setBatchAnswer(BatchAnswer answer);
-  // Crash uploads are kept and answered 2000, or refused with 4000.
-  void setAcceptsCrashes(bool accepts);
+  // How crash uploads are answered; every one is kept.
+  enum class CrashAnswer {
+    accept,                // "status" 2000
+    acceptWithTextStatus,  // "status" "2000"
+    refuse,                // "status" 4000
+  };
+  void setCrashAnswer(CrashAnswer answer);
   // The objects the rule book, API configuration, remote configuration and update information
   // answer with (JSON texts); each is {"status": 2000} until seeded.
   void setRuleBook(std::string json);

@@ -176,25 +176,34 @@ TEST_F(KACrashTest, StoredReportsGoFiveSecondsApartAndAcceptedOnesAreDeleted) {
   EXPECT_EQ(lastQueryTo("addnewioscrash"), "mode=1&identifier=com.kelo.inhouse.keyvant");
 }
 
-TEST_F(KACrashTest, AReportTheServerDidNotTakeStays) {
-  // Refused with 4000, or sent to an address given later that the server does not serve.
-  for (const bool elsewhere : {false, true}) {
+TEST_F(KACrashTest, OnlyAReportTheServerAcceptedGoes) {
+  using Answer = localkelo::AnalyticsService::CrashAnswer;
+  struct Case {
+    const char* name;
+    Answer answer;
+    bool elsewhere;  // sent to an address given later, which the server does not serve
+    bool deleted;
+  };
+  const Case cases[] = {{"status 2000", Answer::accept, false, true},
+                        {"status \"2000\"", Answer::acceptWithTextStatus, false, true},
+                        {"status 4000", Answer::refuse, false, false},
+                        {"no answer", Answer::accept, true, false}};
+  for (const auto& row : cases) {
     start();
     CrashReporter::shared().deleteAllReports();
     storeReport(1, signalError("SIGBUS", SIGBUS));
-    server().setAcceptsCrashes(elsewhere);
-    const auto word = elsewhere ? "addnewcrash" : "addnewioscrash";
-    if (elsewhere) {
+    server().setCrashAnswer(row.answer);
+    const auto word = row.elsewhere ? "addnewcrash" : "addnewioscrash";
+    if (row.elsewhere) {
       auto url = KACrash::sharedManager().url();
       KACrash::updateUrl(url.replace(url.find("addnewioscrash"), std::string("addnewioscrash").size(), word));
     }
     const auto asked = requestsTo(word);
     KACrash::sendPendingReports();
-    ASSERT_TRUE(pumpUntil([&] { return requestsTo(word) == asked + 1; })) << word;
+    ASSERT_TRUE(pumpUntil([&] { return requestsTo(word) == asked + 1; })) << row.name;
     ASSERT_TRUE(waitUntilIdle());
-    EXPECT_EQ(KACrash::reportCount(), 1u) << word;
+    EXPECT_EQ(KACrash::reportCount(), row.deleted ? 0u : 1u) << row.name;
   }
-  EXPECT_EQ(server().crashes().size(), 1u);  // the refused one reached the service
 }
 
 TEST_F(KACrashTest, ARecordThatCannotBeWrittenIsNotSentAndItsReportStays) {
