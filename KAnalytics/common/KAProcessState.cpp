@@ -1,6 +1,8 @@
 #include "KAnalytics/common/KAProcessState.h"
 
+#include "KAnalytics/Crash/KACrash.h"
 #include "KAnalytics/common/KABundle.h"
+#include "KAnalytics/common/KACustomHandlerManager.h"
 #include "KAnalytics/common/KAEngine.h"
 #include "KAnalytics/common/KAFileManager.h"
 #include "KAnalytics/common/KAGlobalQueue.h"
@@ -8,6 +10,7 @@
 #include "KAnalytics/common/KANetworking.h"
 #include "KAnalytics/common/KAPIIManager.h"
 #include "KAnalytics/common/KASystemProperties.h"
+#include "KAnalytics/common/WCSessionSwizzlerDelegate.h"
 
 namespace kanalytics {
 
@@ -21,6 +24,9 @@ void forgetProcessState() {
   KABundle::getInstance().setEventsProtocolClass(nullptr);
   KABundle::getInstance().setLang("");
   KASystemProperties::sharedInstance().reset();
+  KACrash::sharedManager().reset();
+  KACustomHandlerManager::setCustomHandler(nullptr);
+  WCSessionSwizzlerDelegate::getInstance()->reset();
 }
 
 }  // namespace kanalytics

@@ -1,7 +1,6 @@
 #include "platform/ui/ViewController.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <typeinfo>
 
 #include "platform/foundation/Console.h"
@@ -20,6 +19,11 @@
 
 namespace platform::ui {
 namespace {
+
+ViewController::LifeCycleHook& lifeCycleHook() {
+  static ViewController::LifeCycleHook hook;
+  return hook;
+}
 
 template <class T>
 std::shared_ptr<T> nearestAncestorOfType(std::shared_ptr<ViewController> controller) {
@@ -67,14 +71,18 @@ void ViewController::beginAppearanceTransition(bool isAppearing, bool animated) 
     }
     appearanceState_ = AppearanceState::disappearing;
     appearanceAnimated_ = animated;
+    if (const auto& hook = lifeCycleHook()) hook(*this, LifeCycleMoment::willDisappear, animated);
     viewWillDisappear(animated);
   }
   for (const auto& child : childrenForAppearance()) child->beginAppearanceTransition(isAppearing, animated);
 }
 
+void ViewController::setLifeCycleHook(LifeCycleHook hook) { lifeCycleHook() = std::move(hook); }
+
 void ViewController::endAppearanceTransition() {
   if (appearanceState_ == AppearanceState::appearing) {
     appearanceState_ = AppearanceState::appeared;
+    if (const auto& hook = lifeCycleHook()) hook(*this, LifeCycleMoment::didAppear, appearanceAnimated_);
     viewDidAppear(appearanceAnimated_);
   } else if (appearanceState_ == AppearanceState::disappearing) {
     appearanceState_ = AppearanceState::disappeared;

@@ -62,6 +62,12 @@ class ViewController : public Responder {
   virtual void viewWillDisappear(bool /*animated*/) {}
   virtual void viewDidDisappear(bool /*animated*/) {}
   AppearanceState appearanceState() const { return appearanceState_; }
+  // One hook for the process, through which every screen's did-appear and will-disappear pass
+  // just before the screen's own, as a library that exchanges the platform's methods for its own
+  // sees them. Empty removes it. Main thread only.
+  enum class LifeCycleMoment { didAppear, willDisappear };
+  using LifeCycleHook = std::function<void(ViewController& screen, LifeCycleMoment moment, bool animated)>;
+  static void setLifeCycleHook(LifeCycleHook hook);
   void beginAppearanceTransition(bool isAppearing, bool animated);
   void endAppearanceTransition();
 
