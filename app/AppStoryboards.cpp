@@ -254,7 +254,7 @@ void AppStoryboards::registerScenes() {
     scene("PVSessionsViewController", plain<PVSessionsMapController>());
     // A sheet over the map, dragged down and away.
     scene("PVSessionListViewController",
-          presentedAs(ui::ModalPresentationStyle::custom, plain<PVSessionListViewController>()));
+          presentedAs(ui::ModalPresentationStyle::pageSheet, plain<PVSessionListViewController>()));
     registry.registerSegue(storyboard, "PVSessionsViewController", "PVSessionListViewController",
                            "PVSessionListViewController");
     registry.registerSegue(storyboard, "PVAuthHomeViewController", "PVDevicesViewController", "PVDevicesViewController");
@@ -292,6 +292,8 @@ void AppStoryboards::registerScenes() {
     scene("PVChangePasswordViewController_N", inNavigationOn("PVChangePasswordViewController"));
     scene("PVSecurityPolicyViewController", plain<PVSecurityPolicyViewController>());
     scene("PVBackupCodeViewController", plain<PVBackupCodeViewController>());
+    registry.registerSegue(storyboard, "PVAuthHomeViewController", "PVBackupCodeViewController",
+                           "PVBackupCodeViewController");
     scene("PVSettingsRecoveryController", plain<PVSettingsRecoveryController>());
     for (const char* next : {"PVPassphraseViewController", "PVBackupPhoneViewController", "PVBackupCodeViewController"}) {
       registry.registerSegue(storyboard, "PVSettingsRecoveryController", next, next);

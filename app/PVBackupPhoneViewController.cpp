@@ -7,6 +7,7 @@
 #include "app/PVUIUtil.h"
 #include "app/UIViewControllerExtension.h"
 #include "app/UIViewExtension.h"
+#include "app/Utils/IncomingJSON.h"
 #include "app/Utils/Localized.h"
 #include "app/Utils/UnicodeText.h"
 #include "platform/foundation/Console.h"
@@ -25,23 +26,16 @@ namespace ui = platform::ui;
 constexpr double kPhoneMargin = 20;
 constexpr double kPhoneLineHeight = 44;
 
-// The "mfamobile" object of a reply when each of its values is text.
-const nlohmann::json* pendingNumberOf(const std::optional<nlohmann::json>& reply) {
-  if (!reply || !reply->is_object()) return nullptr;
-  const auto found = reply->find("mfamobile");
-  if (found == reply->end() || !found->is_object()) return nullptr;
-  for (const auto& value : *found)
-    if (!value.is_string()) return nullptr;
-  return &*found;
-}
-
-std::optional<std::string> textOf(const nlohmann::json& object, const char* key) {
-  const auto found = object.find(key);
-  if (found == object.end()) return std::nullopt;
-  return found->get<std::string>();
-}
-
 }  // namespace
+
+std::optional<PVBackupPhoneViewController::PendingNumber> PVBackupPhoneViewController::pendingNumberOf(
+    const nlohmann::json& reply) {
+  const auto* pending = IncomingJSON::object(reply, "mfamobile");
+  if (pending == nullptr) return std::nullopt;
+  for (const auto& value : *pending)
+    if (!value.is_string()) return std::nullopt;
+  return PendingNumber{IncomingJSON::string(*pending, "encryptedMobile"), IncomingJSON::string(*pending, "digest")};
+}
 
 void PVBackupPhoneViewController::loadView() {
   ui::ViewController::loadView();
@@ -143,10 +137,10 @@ void PVBackupPhoneViewController::save() {
           platform::Console::log("Recovery number not accepted: " + error->localizedDescription());
           return screen->showError(error->localizedDescription());
         }
-        const auto* pending = pendingNumberOf(reply);
-        if (pending == nullptr) return;
-        screen->encryptedMobile = textOf(*pending, "encryptedMobile");
-        screen->digest = textOf(*pending, "digest");
+        const auto pending = reply ? pendingNumberOf(*reply) : std::nullopt;
+        if (!pending) return;
+        screen->encryptedMobile = pending->encryptedMobile;
+        screen->digest = pending->digest;
         screen->performSegue("PVBackupOTPViewController", {});
       });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 
@@ -20,6 +21,16 @@ namespace keyvant {
 // which texts it a code, and the verification screen takes over with the server's answer.
 class PVBackupPhoneViewController : public platform::ui::ViewController {
  public:
+  // What the server answers a number it texted a code: the number as it keeps it, and the digest
+  // that the verification sends back.
+  struct PendingNumber {
+    std::optional<std::string> encryptedMobile;
+    std::optional<std::string> digest;
+  };
+  // The reply's "mfamobile" object, which counts only when each of its values is text; absent
+  // otherwise.
+  static std::optional<PendingNumber> pendingNumberOf(const nlohmann::json& reply);
+
   std::weak_ptr<platform::ui::Label> labelTitle;
   std::weak_ptr<platform::ui::Label> labelHeading;
   std::weak_ptr<platform::ui::Label> labelSubheading;

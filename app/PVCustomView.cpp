@@ -1,28 +1,8 @@
 #include "app/PVCustomView.h"
 
-#include <cxxabi.h>
-
-#include <cstdlib>
-#include <string>
-#include <typeinfo>
-
 #include "platform/ui/Nib.h"
 
 namespace keyvant {
-namespace {
-
-// The class's own name, without its namespaces.
-std::string classNameOf(const PVCustomView& view) {
-  const char* mangled = typeid(view).name();
-  int status = 0;
-  char* readable = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
-  std::string name = status == 0 && readable ? readable : mangled;
-  std::free(readable);
-  const auto lastSeparator = name.rfind("::");
-  return lastSeparator == std::string::npos ? name : name.substr(lastSeparator + 2);
-}
-
-}  // namespace
 
 void PVCustomView::xibSetup() {
   contentView = loadViewFromNib();
@@ -38,7 +18,7 @@ void PVCustomView::layoutSubviews() {
 }
 
 std::shared_ptr<platform::ui::View> PVCustomView::loadViewFromNib() {
-  const auto nib = platform::ui::Nib::named(classNameOf(*this));
+  const auto nib = platform::ui::Nib::named(className());
   if (!nib) return nullptr;
   const auto views = nib->instantiate(sharedAs<PVCustomView>());
   return views.empty() ? nullptr : views.front();

@@ -16,6 +16,7 @@
 #include "platform/foundation/Console.h"
 #include "platform/foundation/PropertyValue.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/ui/AnimationView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/CollectionViewFlowLayout.h"
@@ -40,6 +41,7 @@ constexpr const char* kPinIdentifier = "annotation";
 constexpr int kPinLabelTag = 1;
 constexpr double kPinFontSize = 10;
 constexpr double kStripHeight = 120;
+constexpr const char* kComingSoonAnimation = "ComingSoon";
 
 }  // namespace
 
@@ -67,6 +69,10 @@ void PVSessionsMapController::loadView() {
   auto comingSoon = std::make_shared<ui::View>(ui::Rect{0, 0, bounds.width(), 200});
   comingSoon->setHidden(true);
   auto animation = std::make_shared<ui::View>(ui::Rect{0, 0, bounds.width(), 120});
+  // The coming-soon animation waits in its holder; the block never shows, so it never plays.
+  auto comingSoonAnimation = std::make_shared<ui::AnimationView>(kComingSoonAnimation);
+  comingSoonAnimation->setFrame(animation->bounds());
+  animation->addSubview(comingSoonAnimation);
   auto comingTitle = std::make_shared<ui::Label>(ui::Rect{20, 120, bounds.width() - 40, 30});
   auto comingSubtitle = std::make_shared<ui::Label>(ui::Rect{20, 150, bounds.width() - 40, 30});
   for (const auto& part : std::initializer_list<std::shared_ptr<ui::View>>{animation, comingTitle, comingSubtitle}) {

@@ -29,6 +29,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Layer.h"
 #include "platform/ui/LayoutConstraint.h"
+#include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/StoryboardSegue.h"
@@ -158,6 +159,10 @@ void PVSettingsViewController::viewDidLoad() {
 
 void PVSettingsViewController::viewWillAppear(bool animated) {
   ui::ViewController::viewWillAppear(animated);
+  platform::DispatchQueue::main()->async([weak = std::weak_ptr<PVSettingsViewController>(sharedAs<PVSettingsViewController>())] {
+    const auto self = weak.lock();
+    if (const auto stack = self ? self->navigationController() : nullptr) stack->navigationBar()->sizeToFit();
+  });
   design();
 }
 

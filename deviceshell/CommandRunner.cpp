@@ -22,6 +22,8 @@
 #include "platform/ui/Cell.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImagePickerController.h"
+#include "platform/ui/RefreshControl.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/View.h"
 #include "platform/web/WebAuthenticationSession.h"
 
@@ -31,6 +33,8 @@ namespace {
 constexpr const char* kSheetCancel = "Cancel";
 // The sign-in page's route, on whichever accounts server the app's host leads to.
 constexpr const char* kAttemptURL = "https://accounts.kelo.test/signin/attempt";
+// Where the accounts server registers a phone elsewhere for an account.
+constexpr const char* kPhoneElsewhereURL = "https://accounts.kelo.test/phones/elsewhere";
 // The text messages the accounts server sent, oldest first.
 constexpr const char* kTextsURL = "https://accounts.kelo.test/texts";
 // The scheme of the app the shell runs, under which a sign-in link opens it.
@@ -43,6 +47,18 @@ bool isInCell(std::shared_ptr<platform::ui::View> view) {
     if (std::dynamic_pointer_cast<platform::ui::Cell>(view)) return true;
   }
   return false;
+}
+
+// The first shown scroll view at or inside `view` that refreshes when pulled down.
+std::shared_ptr<platform::ui::ScrollView> pullableList(const std::shared_ptr<platform::ui::View>& view) {
+  if (view->isHidden()) return nullptr;
+  if (auto scroll = std::dynamic_pointer_cast<platform::ui::ScrollView>(view); scroll && scroll->refreshControl()) {
+    return scroll;
+  }
+  for (const auto& subview : view->subviews()) {
+    if (auto found = pullableList(subview)) return found;
+  }
+  return nullptr;
 }
 
 ActionResult seen(std::size_t sessions) {
@@ -65,6 +81,14 @@ std::optional<nlohmann::json> fetchJSON(const platform::net::URLRequest& request
       ->resume();
   MainLoopPump::settle();
   return reply->get();
+}
+
+platform::net::URLRequest jsonPost(const std::string& url, const nlohmann::json& body) {
+  platform::net::URLRequest request(url);
+  request.setHTTPMethod("POST");
+  request.setValue("application/json", "Content-Type");
+  request.setHTTPBody(platform::dataFromString(body.dump()));
+  return request;
 }
 
 }  // namespace
@@ -119,6 +143,8 @@ ActionResult CommandRunner::dispatch(const ShellCommand& command) {
       return onAppScreen([&] { return driver_.tapAlertAction(command.argument); });
     case Kind::back:
       return onAppScreen([&] { return driver_.goBack(); });
+    case Kind::swipe:
+      return onAppScreen([&] { return driver_.swipeDown(); });
     case Kind::openURL:
       return openURL(*command.url);
     case Kind::push:
@@ -157,6 +183,10 @@ ActionResult CommandRunner::dispatch(const ShellCommand& command) {
       return onAppScreen([&] { return driver_.pressReturn(); });
     case Kind::textedCode:
       return onAppScreen([&] { return typeTextedCode(command.argument); });
+    case Kind::phoneElsewhere:
+      return registerPhoneElsewhere(command);
+    case Kind::pullToRefresh:
+      return onAppScreen([&] { return pullToRefresh(); });
   }
   return ActionResult::failure("unknown command");
 }
@@ -230,11 +260,7 @@ ActionResult CommandRunner::attempt(const ShellCommand& command) {
   nlohmann::json body = {{"kuid", command.argument}, {"road", command.text}, {"push", command.pushed},
                          {"city", "Chennai"}, {"browser", "Chrome"}, {"os", "macOS"}};
   if (command.tokenId) body["token_id"] = *command.tokenId;
-  platform::net::URLRequest request(kAttemptURL);
-  request.setHTTPMethod("POST");
-  request.setValue("application/json", "Content-Type");
-  request.setHTTPBody(platform::dataFromString(body.dump()));
-  const auto answer = fetchJSON(request, [](const nlohmann::json& json) {
+  const auto answer = fetchJSON(jsonPost(kAttemptURL, body), [](const nlohmann::json& json) {
     return json.contains("token_id") && json["token_id"].is_string();
   });
   if (!answer) return ActionResult::failure("the accounts server did not start the attempt");
@@ -243,6 +269,25 @@ ActionResult CommandRunner::attempt(const ShellCommand& command) {
     const auto text = (*answer)["text"].get<std::string>();
     platform::Console::log(command.text == "link" ? "open-url " + std::string(kAppLinkPrefix) + text : "scan " + text);
   }
+  return ActionResult::success();
+}
+
+ActionResult CommandRunner::registerPhoneElsewhere(const ShellCommand& command) {
+  const nlohmann::json body = {{"kuid", command.argument}, {"passwordless", command.passwordless}};
+  const auto answer = fetchJSON(jsonPost(kPhoneElsewhereURL, body), [](const nlohmann::json& json) {
+    return json.contains("device_token") && json["device_token"].is_string();
+  });
+  if (!answer) return ActionResult::failure("the accounts server did not register a phone elsewhere for " + command.argument);
+  platform::Console::log("phone elsewhere " + (*answer)["device_token"].get<std::string>());
+  return ActionResult::success();
+}
+
+ActionResult CommandRunner::pullToRefresh() {
+  const auto screen = driver_.topMostScreen();
+  const auto root = screen ? screen->viewIfLoaded() : nullptr;
+  const auto list = root ? pullableList(root) : nullptr;
+  if (!list) return ActionResult::failure("no list on the screen refreshes when pulled");
+  list->refreshControl()->pull();
   return ActionResult::success();
 }
 

@@ -43,6 +43,8 @@ class CommandRunner {
   // token id and, for QR and link, the command that answers it.
   platform::ui::ActionResult attempt(const ShellCommand& command);
   platform::ui::ActionResult typeTextedCode(const std::string& field);
+  platform::ui::ActionResult registerPhoneElsewhere(const ShellCommand& command);
+  platform::ui::ActionResult pullToRefresh();
   platform::ui::ActionResult answerOwnerCheck(platform::device::OwnerCheckAnswer answer);
   platform::ui::ActionResult advanceClock(std::chrono::milliseconds by);
   // How far the clock is from the next whole multiple of `step` since 1970; none when it is on one.

@@ -196,6 +196,13 @@ bool parsePick(ArgumentReader& arguments, ShellCommand& command, std::string& er
   return true;
 }
 
+bool parseSwipe(ArgumentReader& arguments, ShellCommand& command, std::string& error) {
+  auto direction = arguments.next();
+  if (!direction || direction->value != "down" || !arguments.atEnd()) return reject(error, "swipe needs down");
+  command.argument = std::move(direction->value);
+  return true;
+}
+
 bool parseOpenURL(ArgumentReader& arguments, ShellCommand& command, std::string& error) {
   if (arguments.atEnd()) return reject(error, "open-url needs a URL");
   auto text = arguments.remainder();
@@ -274,6 +281,14 @@ bool parseAttempt(ArgumentReader& arguments, ShellCommand& command, std::string&
   return true;
 }
 
+bool parsePhoneElsewhere(ArgumentReader& arguments, ShellCommand& command, std::string& error) {
+  auto kuid = arguments.next();
+  if (!kuid || kuid->value.starts_with("--")) return reject(error, "phone-elsewhere needs a KUID");
+  command.argument = std::move(kuid->value);
+  command.passwordless = arguments.skipFlag("--passwordless");
+  return arguments.atEnd() || reject(error, "phone-elsewhere takes only --passwordless");
+}
+
 bool parseClock(ArgumentReader& arguments, ShellCommand& command, std::string& error) {
   auto amount = arguments.next();
   if (amount && amount->value == "next") {
@@ -316,6 +331,8 @@ const std::map<std::string, Grammar, std::less<>>& grammar() {
       {"pick", {Kind::pick, parsePick, "pick N|TEXT", "turns the picker showing to a row by its place or its title"}},
       {"alert", {Kind::alert, withText("alert", "an action"), "alert ACTION", "taps an action of the alert"}},
       {"back", {Kind::back, bare("back"), "back", "goes back a screen"}},
+      {"swipe",
+       {Kind::swipe, parseSwipe, "swipe down", "drags the presented screen on top down, as a sheet is closed"}},
       {"open-url", {Kind::openURL, parseOpenURL, "open-url URL", "opens URL in the app"}},
       {"push",
        {Kind::push, parsePush, "push [--extension] JSON",
@@ -329,6 +346,12 @@ const std::map<std::string, Grammar, std::less<>>& grammar() {
       {"attempt",
        {Kind::attempt, parseAttempt, "attempt KUID push|qr|totp|link [--token ID] [--no-push]",
         "starts a sign-in elsewhere at the accounts server, as its sign-in page does"}},
+      {"phone-elsewhere",
+       {Kind::phoneElsewhere, parsePhoneElsewhere, "phone-elsewhere KUID [--passwordless]",
+        "registers a phone elsewhere for the account at the accounts server, its primary device while it has none"}},
+      {"pull-to-refresh",
+       {Kind::pullToRefresh, bare("pull-to-refresh"), "pull-to-refresh",
+        "pulls down the list of the screen on top that refreshes when pulled"}},
       {"clock",
        {Kind::clock, parseClock, "clock +SECONDS | clock next SECONDS",
         "moves the phone's clock on, or on to the next whole multiple of SECONDS since 1970"}},

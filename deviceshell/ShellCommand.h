@@ -15,11 +15,13 @@ namespace deviceshell {
 
 // One line of the device shell, as a person types it or a script holds it:
 //   tap TARGET | longpress TARGET | type TARGET TEXT | row N|S.R|TEXT | pick N|TEXT | alert ACTION | back
+//   swipe down
 //   open-url URL | push [--extension] JSON | scan TEXT | scan --image FILE
 //   owner-check allow|deny|cancel | attempt KUID push|qr|totp|link [--token ID] [--no-push]
 //   clock +SECONDS | clock next SECONDS | background | foreground | memory-warning
 //   network online|offline | screen
 //   wait [SECONDS] | help | quit | return | relaunch | photo FILE | texted-code FIELD
+//   phone-elsewhere KUID [--passwordless] | pull-to-refresh
 // An argument with blanks may be written in double quotes (with \" and \\ inside); the last
 // argument of a command takes the rest of the line. A quoted row is always a text.
 class ShellCommand {
@@ -32,6 +34,7 @@ class ShellCommand {
     pick,
     alert,
     back,
+    swipe,
     openURL,
     push,
     scan,
@@ -51,6 +54,8 @@ class ShellCommand {
     relaunch,
     photo,
     textedCode,
+    phoneElsewhere,
+    pullToRefresh,
   };
 
   // Every command on a line of its own, with what it does.
@@ -64,7 +69,7 @@ class ShellCommand {
   Kind kind = Kind::screen;
   // The view (tap, longpress, type), the row's text (row, pick), the action's title (alert), the
   // scanned text or the picture file (scan, photo), the account (attempt), "online" or "offline"
-  // (network), the field the texted code starts in (texted-code).
+  // (network), the field the texted code starts in (texted-code), the account (phone-elsewhere).
   std::string argument;
   // What `type` types; the road of an attempt; the row text a `tap` looks in.
   std::string text;
@@ -78,6 +83,8 @@ class ShellCommand {
   // The token id an attempt is started under (absent: the server's own), and whether it is pushed.
   std::optional<std::string> tokenId;
   bool pushed = true;
+  // Whether the account's phone elsewhere makes it passwordless.
+  bool passwordless = false;
   platform::device::OwnerCheckAnswer answer = platform::device::OwnerCheckAnswer::allow;
   // How far the clock moves; how long `wait` may wait for the app to come to rest (absent: the
   // shell's own limit).

@@ -7,6 +7,7 @@
 #include "localkelo/accounts/AccountsService.h"
 #include "localkelo/accounts/AccountsStateFile.h"
 #include "localkelo/accounts/SampleAccounts.h"
+#include "localkelo/search/SampleSearchData.h"
 #include "localkelo/accounts/SessionStore.h"
 #include "localkelo/analytics/AnalyticsService.h"
 #include "platform/foundation/AtomicFile.h"
@@ -21,6 +22,29 @@ namespace {
 constexpr const char* kLoopback = "127.0.0.1";
 // Beside the phone's own folders in the device directory.
 constexpr const char* kStateFile = "KeloServers/accounts.json";
+// Asha's tablet, which signs in to her account right after her first phone.
+constexpr const char* kAshaTabletToken = "demo-asha-tablet";
+constexpr const char* kAshaTabletKey =
+    "MIGfMA0GCSqGSIb3DQEBAQUAA4GNADCBiQKBgQCwU2LeRo1QpsTmhKJVXyIB2VOeeCN0wsRZhKJJNyz2wshiqKH1+0nM++0HhiSTZRfTSyw1vSI8"
+    "ts2eszfE4VWmc/0R1wJ25rW/LEqhNFcDigzuLDVL0ySfg+m2ONvw94/ZrcXUJaeLZnc25xU4OdXsyaW1p3K34+myqcMRyEf5fwIDAQAB";
+
+// Asha's own app session on the phone she signs in on, and her tablet once that phone is her
+// primary device.
+void onAshasPhone(localkelo::AccountsService& accounts, const localkelo::RegisteredDevice& phone) {
+  if (phone.kuid != "1001") return;
+  // Older than her sessions elsewhere, so that it comes last, after one without a place.
+  const nlohmann::json details = {{"created_time", 1700000000000},
+                                  {"location", "Bengaluru"},
+                                  {"ip_info", {{"LATITUDE", "12.97"}, {"LONGITUDE", "77.59"}}},
+                                  {"device_info", {{"device_name", phone.description.deviceName}}}};
+  accounts.addSession({"1001", localkelo::ActiveSession::Kind::mobileApp, "demo-app-" + phone.deviceToken,
+                       "demo-keyvant", "kelo keyvant", phone.deviceToken, details.dump()});
+  if (accounts.devices().find(kAshaTabletToken)) return;
+  localkelo::DeviceSeed tablet{"1001", kAshaTabletToken, std::string("push-") + kAshaTabletToken, kAshaTabletKey};
+  tablet.description.deviceName = "Asha's Tablet";
+  tablet.description.deviceInfo = "Tablet1,1";
+  accounts.registerDevice(tablet);
+}
 
 }  // namespace
 
@@ -49,6 +73,7 @@ std::unique_ptr<ShellServers> ShellServers::startEmbedded(const std::filesystem:
   state->restore(kelo->accountsService());
   prepareForSignIn(kelo->accountsService());
   prepareAnalytics(kelo->analyticsService());
+  localkelo::SampleSearchData::seed(kelo->searchService());
   std::unique_ptr<ShellServers> servers(new ShellServers(std::move(kelo), std::move(state)));
   for (const auto& [host, server] : servers->embedded_->hostRoutes()) {
     if (!route({host, kLoopback, server->port()}, error)) return nullptr;
@@ -96,6 +121,8 @@ void ShellServers::prepareForSignIn(localkelo::AccountsService& accounts) {
           nlohmann::json::parse(payload, nullptr, false), {});
     });
   });
+  accounts.deviceState().setRegistrationListener(
+      [&accounts](const localkelo::RegisteredDevice& phone) { onAshasPhone(accounts, phone); });
   // Asha's sessions elsewhere, two of them with a place on the map.
   using Kind = localkelo::ActiveSession::Kind;
   if (accounts.sessions().sessionsOf("1001").empty()) {

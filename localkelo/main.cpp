@@ -22,6 +22,7 @@
 
 #include "localkelo/LocalKelo.h"
 #include "localkelo/accounts/SampleAccounts.h"
+#include "localkelo/search/SampleSearchData.h"
 
 namespace {
 
@@ -85,6 +86,7 @@ int serve(const std::filesystem::path& certificatePath, const sigset_t& shutdown
   try {
     localkelo::LocalKelo kelo;
     localkelo::SampleAccounts::seed(kelo.accountsService());
+    localkelo::SampleSearchData::seed(kelo.searchService());
     writeFile(certificatePath, kelo.certificateAuthorityPEM());
     std::string routes;
     for (const localkelo::Server* server : kelo.servers()) {

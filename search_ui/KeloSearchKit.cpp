@@ -615,7 +615,7 @@ std::shared_ptr<const CoreDataStack> KeloSearchKit::coreDataStack() {
 
 void KeloSearchKit::prefetchSearchWidgetData() {
   searchclient::KeloSearchClientKit::sharedInstance()->warmupAPIClient();
-  WidgetDataDownloader().fetchWidgetData(false);
+  std::make_shared<WidgetDataDownloader>()->fetchWidgetData(false);
 }
 
 bool KeloSearchKit::isAllWidgetDataDownloadCompleted() {
@@ -651,13 +651,13 @@ void KeloSearchKit::setForceWidgetSync() { WidgetDataDownloader::IsForceWidgetSy
 
 bool KeloSearchKit::startWidgetSyncing() {
   if (WidgetDataDownloader::IsWidgetSyncInProgress) return false;
-  WidgetDataDownloader().fetchWidgetData(true);
+  std::make_shared<WidgetDataDownloader>()->fetchWidgetData(true);
   return true;
 }
 
 bool KeloSearchKit::startContactSyncing() {
   if (WidgetDataDownloader::IsContactSyncInProgress) return false;
-  WidgetDataDownloader().startContactSync(true);
+  std::make_shared<WidgetDataDownloader>()->startContactSync(true);
   return true;
 }
 
@@ -687,7 +687,7 @@ void KeloSearchKit::showWidgetDownloadingScreen(
   }
   if (!WidgetDataDownloader::shouldFetchWidget()) return;
   searchclient::KeloSearchClientKit::sharedInstance()->warmupAPIClient();
-  WidgetDataDownloader().fetchWidgetData(true);
+  std::make_shared<WidgetDataDownloader>()->fetchWidgetData(true);
   pushUnlessShown();
 }
 

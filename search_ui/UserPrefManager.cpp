@@ -6,12 +6,18 @@
 #include "platform/crypto/Hex.h"
 #include "platform/foundation/UserDefaults.h"
 #include "search_ui/Utils/EncryptionHelper.h"
+#include "search_ui/WidgetData/WidgetDataDownloader.h"
 
 namespace searchkit {
 namespace {
 
 constexpr const char* kAppSupportedServicesPrefix = "AppSupportedServices";
 constexpr const char* kServiceOrderPrefix = "ServiceOrder_";
+constexpr const char* kRemovedServicePrefix = "RemovedService_";
+constexpr const char* kUserAccessableServicesPrefix = "UserAccessableServices_";
+constexpr const char* kPullToRefreshEnabledPrefix = "PullToRefreshEnabled_";
+constexpr const char* kShouldForceSyncWidgetPrefix = "ShouldForceSyncWidget_";
+constexpr const char* kVaultoEditionPrefix = "VaultoEdition_";
 constexpr const char* kResultHighlightingEnabledPrefix = "ResultHighlightingEnabled_";
 constexpr const char* kDefaultUserServicePrefix = "DefaultUserService_";
 constexpr const char* kAllServices = "all";
@@ -71,14 +77,33 @@ std::optional<std::vector<std::string>> storedList(const std::string& key) {
   return split(EncryptionHelper::decrypt(*stored));
 }
 
+void storeList(const std::vector<std::string>& services, const std::string& key) {
+  store(platform::PropertyValue(EncryptionHelper::encrypt(joined(services))), key);
+}
+
+// A list too short to search by starts a forced download, unless one already runs.
+std::optional<std::vector<std::string>> listDownloadingWhenShort(const std::string& key) {
+  auto list = storedList(key);
+  if (list && list->size() <= 1 && !WidgetDataDownloader::IsWidgetSyncInProgress) {
+    std::make_shared<WidgetDataDownloader>()->fetchWidgetData(true);
+  }
+  return list;
+}
+
+// True when nothing is stored, else the stored Boolean.
+bool flagTrueUntilSet(const std::string& key) {
+  const auto& defaults = platform::UserDefaults::standard();
+  return !defaults.object(key) || defaults.boolForKey(key);
+}
+
 }  // namespace
 
 const std::vector<std::string>& UserPrefManager::allKeys() {
   static const std::vector<std::string> prefixes = {
-      "RemovedService_",         "ServiceOrder_",          "DefaultUserService_",         "UserAccessableServices_",
-      "PullToRefreshEnabled_",   kResultHighlightingEnabledPrefix, kLastWidgetDataSyncTimePrefix, kWidgetDataSyncInProgressPrefix,
+      kRemovedServicePrefix,     kServiceOrderPrefix,      kDefaultUserServicePrefix,     kUserAccessableServicesPrefix,
+      kPullToRefreshEnabledPrefix, kResultHighlightingEnabledPrefix, kLastWidgetDataSyncTimePrefix, kWidgetDataSyncInProgressPrefix,
       kContactsDataSyncInProgressPrefix, kContactsDataSyncCompletedPrefix, kWidgetDataDownloadCompletedPrefix,
-      "SearchSDK_Font_",         kLastContactsSyncTimePrefix, "IsScopeEnhancementDone_",   "VaultoEdition_",
+      "SearchSDK_Font_",         kLastContactsSyncTimePrefix, "IsScopeEnhancementDone_",   kVaultoEditionPrefix,
       kAppSupportedServicesPrefix};
   return prefixes;
 }
@@ -97,17 +122,42 @@ void UserPrefManager::clearDataSyncStatus(std::int64_t currentUserKuid) {
 
 std::optional<std::vector<std::string>> UserPrefManager::getAppSupportedServiceListForUser(
     std::int64_t currentUserKuid) {
-  return storedList(keyFor(kAppSupportedServicesPrefix, currentUserKuid));
+  return listDownloadingWhenShort(keyFor(kAppSupportedServicesPrefix, currentUserKuid));
 }
 
 std::optional<std::vector<std::string>> UserPrefManager::getOrderedServiceListForUser(std::int64_t currentUserKuid) {
+  return listDownloadingWhenShort(keyFor(kServiceOrderPrefix, currentUserKuid));
+}
+
+std::optional<std::vector<std::string>> UserPrefManager::storedOrderedServiceListForUser(
+    std::int64_t currentUserKuid) {
   return storedList(keyFor(kServiceOrderPrefix, currentUserKuid));
 }
 
 void UserPrefManager::setOrderedServiceListForUser(const std::vector<std::string>& services,
                                                    std::int64_t currentUserKuid) {
-  store(platform::PropertyValue(EncryptionHelper::encrypt(joined(services))),
-        keyFor(kServiceOrderPrefix, currentUserKuid));
+  storeList(services, keyFor(kServiceOrderPrefix, currentUserKuid));
+}
+
+std::vector<std::string> UserPrefManager::getUserServiceList(std::int64_t currentUserKuid) {
+  auto services = getOrderedServiceListForUser(currentUserKuid).value_or(std::vector<std::string>());
+  std::erase(services, std::string(kAllServices));
+  return services;
+}
+
+std::optional<std::vector<std::string>> UserPrefManager::getRemovedServiceListForUser(
+    std::int64_t currentUserKuid) {
+  return storedList(keyFor(kRemovedServicePrefix, currentUserKuid));
+}
+
+void UserPrefManager::setRemovedServiceListForUser(const std::vector<std::string>& services,
+                                                   std::int64_t currentUserKuid) {
+  storeList(services, keyFor(kRemovedServicePrefix, currentUserKuid));
+}
+
+void UserPrefManager::setUserAccessableServiceList(const std::vector<std::string>& services,
+                                                   std::int64_t currentUserKuid) {
+  storeList(services, keyFor(kUserAccessableServicesPrefix, currentUserKuid));
 }
 
 std::string UserPrefManager::getDefaultServiceForUser(std::int64_t currentUserKuid) {
@@ -127,18 +177,39 @@ void UserPrefManager::setDefaultServiceForUser(const std::string& serviceName, s
 
 void UserPrefManager::setAppSupportedServiceListForUser(const std::vector<std::string>& services,
                                                         std::int64_t currentUserKuid) {
-  store(platform::PropertyValue(EncryptionHelper::encrypt(joined(services))),
-        keyFor(kAppSupportedServicesPrefix, currentUserKuid));
+  storeList(services, keyFor(kAppSupportedServicesPrefix, currentUserKuid));
 }
 
 bool UserPrefManager::isResultHighlightingEnabled(std::int64_t currentUserKuid) {
-  const auto key = keyFor(kResultHighlightingEnabledPrefix, currentUserKuid);
-  const auto& defaults = platform::UserDefaults::standard();
-  return !defaults.object(key) || defaults.boolForKey(key);
+  return flagTrueUntilSet(keyFor(kResultHighlightingEnabledPrefix, currentUserKuid));
 }
 
 void UserPrefManager::setResultHighlightingEnabled(bool isEnabled, std::int64_t currentUserKuid) {
   store(platform::PropertyValue(isEnabled), keyFor(kResultHighlightingEnabledPrefix, currentUserKuid));
+}
+
+bool UserPrefManager::isPullToRefreshEnabled(std::int64_t currentUserKuid) {
+  return flagTrueUntilSet(keyFor(kPullToRefreshEnabledPrefix, currentUserKuid));
+}
+
+void UserPrefManager::setPullToRefreshEnabled(bool isEnabled, std::int64_t currentUserKuid) {
+  store(platform::PropertyValue(isEnabled), keyFor(kPullToRefreshEnabledPrefix, currentUserKuid));
+}
+
+void UserPrefManager::setWidgetForceSync(bool status, std::int64_t currentUserKuid) {
+  store(platform::PropertyValue(status), keyFor(kShouldForceSyncWidgetPrefix, currentUserKuid));
+}
+
+std::optional<searchclient::VaultoEdition> UserPrefManager::getVaultoEdition(std::int64_t currentUserKuid) {
+  const auto stored = platform::UserDefaults::standard().stringForKey(keyFor(kVaultoEditionPrefix, currentUserKuid));
+  if (stored == "0") return searchclient::VaultoEdition::enterprise;
+  if (stored == "1") return searchclient::VaultoEdition::team;
+  return std::nullopt;
+}
+
+void UserPrefManager::set(searchclient::VaultoEdition vaultoEdition, std::int64_t currentUserKuid) {
+  store(platform::PropertyValue(std::to_string(static_cast<int>(vaultoEdition))),
+        keyFor(kVaultoEditionPrefix, currentUserKuid));
 }
 
 bool UserPrefManager::isWidgetDataDownloadCompleted(std::int64_t currentUserKuid) {
@@ -147,6 +218,14 @@ bool UserPrefManager::isWidgetDataDownloadCompleted(std::int64_t currentUserKuid
 
 void UserPrefManager::setWidgetDataDownloadCompleted(std::int64_t currentUserKuid) {
   store(platform::PropertyValue(true), keyFor(kWidgetDataDownloadCompletedPrefix, currentUserKuid));
+}
+
+bool UserPrefManager::isContactsDataSyncCompleted(std::int64_t currentUserKuid) {
+  return flagWritingBackFalse(keyFor(kContactsDataSyncCompletedPrefix, currentUserKuid));
+}
+
+void UserPrefManager::setContactsDataSyncCompleted(std::int64_t currentUserKuid) {
+  store(platform::PropertyValue(true), keyFor(kContactsDataSyncCompletedPrefix, currentUserKuid));
 }
 
 bool UserPrefManager::isWidgetDataSyncInProgress(std::int64_t currentUserKuid) {

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "search_client/Model/WidgetData/VaultoEdition.h"
+
 namespace searchkit {
 
 // The framework's per-user settings in the app's standard user defaults, each under a key made of
@@ -19,15 +21,27 @@ class UserPrefManager {
   // complete.
   static void clearDataSyncStatus(std::int64_t currentUserKuid);
 
-  // The services the host enabled at the user's last start; absent before the first.
+  // The services the host enabled at the user's last start; absent before the first. A list of at
+  // most one entry starts a forced widget download unless one runs.
   static std::optional<std::vector<std::string>> getAppSupportedServiceListForUser(
       std::int64_t currentUserKuid);
   static void setAppSupportedServiceListForUser(const std::vector<std::string>& services,
                                                 std::int64_t currentUserKuid);
 
-  // The user's services in tab order; absent before the first download.
+  // The user's services in tab order; absent before the first download. A list of at most one entry
+  // starts a forced widget download unless one runs.
   static std::optional<std::vector<std::string>> getOrderedServiceListForUser(std::int64_t currentUserKuid);
+  // The same list without ever starting a download: for the download's own reply, which must not
+  // start the next one.
+  static std::optional<std::vector<std::string>> storedOrderedServiceListForUser(std::int64_t currentUserKuid);
   static void setOrderedServiceListForUser(const std::vector<std::string>& services, std::int64_t currentUserKuid);
+  // The ordered services other than "all"; empty when there are none.
+  static std::vector<std::string> getUserServiceList(std::int64_t currentUserKuid);
+  // The services the user took out of the order; never starts a download.
+  static std::optional<std::vector<std::string>> getRemovedServiceListForUser(std::int64_t currentUserKuid);
+  static void setRemovedServiceListForUser(const std::vector<std::string>& services, std::int64_t currentUserKuid);
+  // Written by each download; nothing in the framework reads it.
+  static void setUserAccessableServiceList(const std::vector<std::string>& services, std::int64_t currentUserKuid);
   // The stored default when it is still one of the ordered services, else "all".
   static std::string getDefaultServiceForUser(std::int64_t currentUserKuid);
   static void setDefaultServiceForUser(const std::string& serviceName, std::int64_t currentUserKuid);
@@ -35,10 +49,19 @@ class UserPrefManager {
   // True until set.
   static bool isResultHighlightingEnabled(std::int64_t currentUserKuid);
   static void setResultHighlightingEnabled(bool isEnabled, std::int64_t currentUserKuid);
+  static bool isPullToRefreshEnabled(std::int64_t currentUserKuid);
+  static void setPullToRefreshEnabled(bool isEnabled, std::int64_t currentUserKuid);
+  // Written by the widget download; nothing reads it.
+  static void setWidgetForceSync(bool status, std::int64_t currentUserKuid);
+  // Absent for any stored text but "0" and "1".
+  static std::optional<searchclient::VaultoEdition> getVaultoEdition(std::int64_t currentUserKuid);
+  static void set(searchclient::VaultoEdition vaultoEdition, std::int64_t currentUserKuid);
 
   // False until set; a false answer is written back.
   static bool isWidgetDataDownloadCompleted(std::int64_t currentUserKuid);
   static void setWidgetDataDownloadCompleted(std::int64_t currentUserKuid);
+  static bool isContactsDataSyncCompleted(std::int64_t currentUserKuid);
+  static void setContactsDataSyncCompleted(std::int64_t currentUserKuid);
   // Nothing ever stores true here: the process-wide flag of the downloader is what guards downloads.
   static bool isWidgetDataSyncInProgress(std::int64_t currentUserKuid);
   // Milliseconds since 1970; 0 when never synced.

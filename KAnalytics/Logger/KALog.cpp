@@ -1,7 +1,5 @@
 #include "KAnalytics/Logger/KALog.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <iostream>
 #include <map>
@@ -11,6 +9,8 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/DateFormatter.h"
 #include "platform/foundation/DispatchQueue.h"
+#include "platform/foundation/FileHandle.h"
+#include "platform/foundation/FileWatch.h"
 
 namespace kanalytics {
 namespace {
@@ -21,11 +21,6 @@ constexpr std::uint64_t kMaximumLogFiles = 5;
 
 std::mutex logInstanceMutex;
 std::unique_ptr<KALog> logInstance;
-
-std::uint64_t logFileInode(const std::filesystem::path& path) {
-  struct stat status {};
-  return ::stat(path.c_str(), &status) == 0 ? static_cast<std::uint64_t>(status.st_ino) : 0;
-}
 
 std::string logApplicationName() { return platform::Bundle::main().bundleIdentifier().value_or(""); }
 
@@ -43,16 +38,23 @@ void KALog::resetInstance() {
     std::lock_guard lock(logInstanceMutex);
     previous.swap(logInstance);
   }
-  if (previous) {
-    previous->waitUntilWritten();
-    std::lock_guard lock(previous->fileMutex_);
-    previous->closeCurrentFile();
-  }
+  if (previous) previous->waitUntilWritten();
 }
 
-KALog::KALog() : logQueue_(platform::DispatchQueue::makeSerial("com.kelo.analytics.log")) {
+KALog::KALog()
+    : logQueue_(platform::DispatchQueue::makeSerial("com.kelo.analytics.log")),
+      loggerQueue_(platform::DispatchQueue::makeSerial("com.kelo.analytics.logger")) {
   // A new process goes on with the newest file until it is full.
   if (const auto files = allLogFiles(); !files.empty()) currentLogFilePath_ = files.front();
+}
+
+KALog::~KALog() {
+  {
+    std::lock_guard lock(fileMutex_);
+    closeCurrentFile();
+  }
+  // A watch report queued before the watch ended still finds this logger.
+  loggerQueue_->sync([] {});
 }
 
 std::uint64_t KALog::toLogLevel(const std::string& type) {
@@ -101,30 +103,35 @@ void KALog::writeToLogFileWithString(const std::string& text) {
   std::lock_guard lock(fileMutex_);
   auto* handle = currentFileHandle();
   if (!handle) return;
-  std::fwrite(text.data(), 1, text.size(), handle);
-  std::fflush(handle);
-  const auto size = static_cast<std::uint64_t>(std::ftell(handle));
-  if (maximumFileSize_ != 0 && size >= maximumFileSize_) {
+  handle->writeData(text);
+  if (maximumFileSize_ != 0 && handle->offsetInFile() >= maximumFileSize_) {
     closeCurrentFile();
     deleteOldLogs();
   }
 }
 
-std::FILE* KALog::currentFileHandle() {
-  // A file deleted or renamed from outside is left behind; the next line starts a new one.
-  if (currentFileHandle_ && logFileInode(*currentLogFilePath_) != currentFileInode_) closeCurrentFile();
-  if (currentFileHandle_) return currentFileHandle_;
+platform::FileHandle* KALog::currentFileHandle() {
+  if (currentFileHandle_) return currentFileHandle_.get();
   if (!currentLogFilePath_) currentLogFilePath_ = createNewLogFile();
-  currentFileHandle_ = std::fopen(currentLogFilePath_->c_str(), "ab");
-  currentFileInode_ = currentFileHandle_ ? logFileInode(*currentLogFilePath_) : 0;
-  return currentFileHandle_;
+  currentFileHandle_ = platform::FileHandle::forWritingAtPath(*currentLogFilePath_);
+  if (!currentFileHandle_) return nullptr;
+  currentFileHandle_->seekToEndOfFile();
+  // A file deleted or renamed from outside is left behind; the next line starts a new one.
+  const auto opening = ++openedFiles_;
+  currentLogFileVnode_ =
+      platform::FileWatch::watch(currentFileHandle_->fileDescriptor(), loggerQueue_, [this, opening] {
+        std::lock_guard lock(fileMutex_);
+        if (opening == openedFiles_) closeCurrentFile();
+      });
+  return currentFileHandle_.get();
 }
 
 void KALog::closeCurrentFile() {
-  if (currentFileHandle_) std::fclose(currentFileHandle_);
-  currentFileHandle_ = nullptr;
+  if (currentLogFileVnode_) currentLogFileVnode_->cancel();
+  currentLogFileVnode_.reset();
+  if (currentFileHandle_) currentFileHandle_->synchronizeFile();
+  currentFileHandle_.reset();
   currentLogFilePath_.reset();
-  currentFileInode_ = 0;
 }
 
 void KALog::rotateLogFile() {

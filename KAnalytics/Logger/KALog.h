@@ -2,7 +2,6 @@
 
 #include <atomic>
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -12,18 +11,22 @@
 
 namespace platform {
 class DispatchQueue;
+class FileHandle;
+class FileWatch;
 }
 
 namespace kanalytics {
 
 // The SDK's small rolling file log. Lines are formatted and printed on the caller's thread and
-// appended on the log queue; one mutex owns the current file's handle, path and identity, so a
-// write and a rotation never meet.
+// appended on the log queue; a watch on the open file rotates on the logger queue when the file
+// is deleted or renamed from outside, so the next line starts a new file. One mutex owns the
+// current file's handle, path and watch, so a write and a rotation never meet.
 class KALog {
  public:
   static constexpr std::uint64_t kDefaultMaximumFileSize = 1048576;
 
   static KALog& getInstance();
+  ~KALog();
   // A fresh logger for a new process in tests; the old one's queued writes run first.
   static void resetInstance();
 
@@ -56,19 +59,21 @@ class KALog {
   KALog();
   std::filesystem::path createNewLogFile();
   void deleteOldLogs();
-  // With the mutex held: the open file, reopened when it went away or was replaced outside.
-  std::FILE* currentFileHandle();
+  // With the mutex held: the open file at its end, watched, opened when there is none.
+  platform::FileHandle* currentFileHandle();
   void closeCurrentFile();
 
   std::atomic<std::uint64_t> maximumFileSize_{kDefaultMaximumFileSize};
   std::atomic<std::uint64_t> maximumNumberOfLogFiles_{1};
   std::atomic<std::uint64_t> defaultLogLevel_{0};
   std::shared_ptr<platform::DispatchQueue> logQueue_;
+  std::shared_ptr<platform::DispatchQueue> loggerQueue_;
   mutable std::recursive_mutex fileMutex_;
-  std::FILE* currentFileHandle_ = nullptr;
+  std::unique_ptr<platform::FileHandle> currentFileHandle_;
   std::optional<std::filesystem::path> currentLogFilePath_;
-  // The open file's identity, to notice a deletion or renaming from outside.
-  std::uint64_t currentFileInode_ = 0;
+  std::unique_ptr<platform::FileWatch> currentLogFileVnode_;
+  // Which opening a watch's late report belongs to; a newer file is left alone.
+  std::uint64_t openedFiles_ = 0;
 };
 
 }  // namespace kanalytics

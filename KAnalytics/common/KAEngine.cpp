@@ -2,6 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "KAnalytics/Crash/KACrash.h"
+#include "KAnalytics/common/KABundle.h"
+#include "KAnalytics/common/KACustomHandlerManager.h"
 #include "KAnalytics/common/KAEvent.h"
 #include "KAnalytics/common/KAFileManager.h"
 #include "KAnalytics/common/KAGlobalQueue.h"
@@ -17,6 +20,8 @@
 #include "KAnalytics/common/KAnalytics.h"
 #include "KAnalytics/common/KAnalyticsUIApplication.h"
 #include "platform/foundation/Bundle.h"
+#include "KAnalytics/common/UIViewControllerTrackable.h"
+#include "KAnalytics/common/WCSessionTrackable.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/Timer.h"
@@ -24,6 +29,7 @@
 #include "platform/foundation/TextMatching.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/Reachability.h"
+#include "platform/ui/FontManager.h"
 #include "platform/watch/WatchSession.h"
 
 namespace kanalytics {
@@ -95,8 +101,10 @@ void KAEngine::reset() {
   buildType_ = 1;
   userConsentPresentCompletionBlock_.set(nullptr);
   userConsentDismissCompletionBlock_.set(nullptr);
+  crashConsentDismissCompletionBlock_.set(nullptr);
   flushInterval_ = 0;
   enableAutomaticEventTracking_ = false;
+  isAppInstalledInWatch_ = false;
   firstActivationDone_ = false;
   apiToken_.set("");
   stopFlushTimer();
@@ -110,6 +118,9 @@ std::string KAEngine::apiToken() const { return apiToken_.get(); }
 
 void KAEngine::initializeWithApiToken(const std::string& apiToken, std::int64_t buildType,
                                       std::int64_t debugMode) {
+  // What the platform loads with the SDK's code: from now on, for the process.
+  UIViewControllerTrackable::load();
+  WCSessionTrackable::load();
   auto& files = KAFileManager::sharedInstance();
   files.setIsAppExtension(false);
   files.setPrivacyConsentType(0);
@@ -130,6 +141,7 @@ void KAEngine::initializeWithApiToken(const std::string& apiToken, std::int64_t 
   if (shouldCollectData()) setFlushInterval(kDefaultFlushInterval);
   KAnalyticsUIApplication::getInstance().startListeners(*this);
   KASystemProperties::sharedInstance().start();
+  startCrashListening();
   registerDevice(nullptr);
   startWatchingReachability();
 }
@@ -151,6 +163,7 @@ void KAEngine::trackLifeCycleEvent(const std::string& name) {
 
 void KAEngine::startAppexSession() {
   KAFileManager::sharedInstance().setIsAppExtension(true);
+  startCrashListening();
   KAPIIManager::sharedManager().initializer();
   KASession::startWithTime(KASystemInfo::getTimeinLong());
   if (shouldCollectData()) KAGlobalQueue::sharedQueue()->unarchiveData();
@@ -183,16 +196,70 @@ void KAEngine::applicationDidEnterBackground() { trackLifeCycleEvent("ja_did_ent
 void KAEngine::applicationWillEnterForeground() { trackLifeCycleEvent("ja_will_enter_foreground"); }
 
 void KAEngine::applicationDidBecomeActive() {
-  // The first activation of the process brings back what the previous one archived.
-  if (!firstActivationDone_.exchange(true)) {
-    reportAppVersionChange();
-    KAGlobalQueue::sharedQueue()->unarchiveData();
-  }
+  if (!firstActivationDone_.exchange(true)) firstActivation();
   KASession::startWithTime(KASystemInfo::getTimeinLong());
   if (!shouldCollectData()) return;
   platform::DispatchQueue::main()->asyncAfter(kFlushAfterActivation, [this] { flushAllDataWithLimit(true); });
   trackLifeCycleEvent("ja_did_become_active");
 }
+
+void KAEngine::firstActivation() {
+  reportAppVersionChange();
+  loadFontFromResourceBundle();
+  handleStoredCrashReports();
+  // What the previous process archived comes back.
+  KAGlobalQueue::sharedQueue()->unarchiveData();
+}
+
+namespace {
+
+void sendCrashReports() {
+  KACustomHandlerManager::willSendCrashReport(true);
+  KACrash::sendPendingReports();
+}
+
+}  // namespace
+
+void KAEngine::handleStoredCrashReports() {
+  if (KACrash::reportCount() == 0) return;
+  auto& identity = KAPIIManager::sharedManager();
+  if (identity.shouldSendCrashReport()) return sendCrashReports();
+  if (!identity.shouldAskPermissionForCrashReport()) return KACrash::deleteAllReports();
+  identity.askPermissionToSendCrashReport([](bool deleteReports) {
+    if (deleteReports) return KACrash::deleteAllReports();
+    if (KACrash::reportCount() > 0) sendCrashReports();
+  });
+}
+
+std::string KAEngine::crashUrl() const {
+  const auto& network = KANetworking::sharedManager();
+  return "https://" + network.getBaseUrlForUserID(KAPIIManager::sharedManager().mam()) +
+         "/api/kanalytic/v3/addnewioscrash?" + network.setNewDefaultParams();
+}
+
+void KAEngine::startCrashListening() {
+  KACrash::installCrashServicesWith(crashUrl(), apiToken(), KASystemInfo::getUUID());
+}
+
+void KAEngine::setCrashCustomProperty(const std::optional<platform::PropertyValue>& properties) {
+  KACrash::setCrashCustomProperty(properties);
+}
+
+void KAEngine::loadFontFromResourceBundle() {
+  const auto resources = KABundle::getAnalyticBundle();
+  if (!resources) return;
+  if (const auto font = resources->pathForResource("GDPR", "ttf")) registerIconFontWithURL(*font);
+}
+
+void KAEngine::registerIconFontWithURL(const std::filesystem::path& fontFile) {
+  platform::ui::FontManager::shared().registerGraphicsFont(fontFile);
+}
+
+void KAEngine::sceneWillEnterForeground() {
+  // The update manager refreshes its offer here once it exists.
+}
+
+void KAEngine::sceneDidEnterBackground() {}
 
 void KAEngine::applicationWillResignActive() {
   KASession::endWithTime(KASystemInfo::getTimeinLong());
@@ -370,6 +437,14 @@ void KAEngine::setUserConsentDismissCompletionBlock(std::function<void(std::int3
 
 void KAEngine::userConsentDismissed(std::int32_t result) const {
   if (const auto block = userConsentDismissCompletionBlock_.get()) block(result);
+}
+
+void KAEngine::setCrashConsentDismissCompletionBlock(std::function<void(std::int32_t)> block) {
+  crashConsentDismissCompletionBlock_.set(std::move(block));
+}
+
+void KAEngine::crashConsentDismissed(std::int32_t result) const {
+  if (const auto block = crashConsentDismissCompletionBlock_.get()) block(result);
 }
 
 std::string KAEngine::analyticsHostOf(const std::string& baseDomain) { return "analytics." + baseDomain; }

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -110,6 +111,16 @@ class KAEngine {
   void userConsentPresented(bool presented, const std::optional<platform::Error>& error) const;
   void setUserConsentDismissCompletionBlock(std::function<void(std::int32_t result)> block);
   void userConsentDismissed(std::int32_t result) const;
+  // The host's block for the crash-report question: 0 always send, 1 send, 2 not now, 3 never ask.
+  void setCrashConsentDismissCompletionBlock(std::function<void(std::int32_t result)> block);
+  void crashConsentDismissed(std::int32_t result) const;
+
+  // Crash capture: the current user's upload address ("addnewioscrash" on its analytics host,
+  // with the default query), and the install at start-up.
+  std::string crashUrl() const;
+  void startCrashListening();
+  // Properties every later crash record carries; invalid ones are ignored.
+  void setCrashCustomProperty(const std::optional<platform::PropertyValue>& properties);
 
   // The host's style for the consent text; none by default.
   std::shared_ptr<KAAlertStyle> alertStyle() const { return alertStyle_.get(); }
@@ -130,6 +141,9 @@ class KAEngine {
   // Start-up with the configuration's key, build type and debug mode.
   void initializeWithApiToken(const std::string& apiToken, std::int64_t buildType, std::int64_t debugMode);
   std::string apiToken() const;
+  // Whether the paired watch has the app, as the watch session last said on activating.
+  bool isAppInstalledInWatch() const { return isAppInstalledInWatch_; }
+  void setIsAppInstalledInWatch(bool value) { isAppInstalledInWatch_ = value; }
   bool enableAutomaticEventTracking() const { return enableAutomaticEventTracking_; }
   void setEnableAutomaticEventTracking(bool value) { enableAutomaticEventTracking_ = value; }
 
@@ -148,6 +162,13 @@ class KAEngine {
   // Archives what is queued and empties the queues, keeping the open session live; a failed
   // archive keeps the queues.
   void didRecieveMemoryWarning();
+  // The window scene's moments, from system 13 on.
+  void sceneWillEnterForeground();
+  void sceneDidEnterBackground();
+
+  // The SDK's own font, from its resource bundle; a font that does not register is left out.
+  void loadFontFromResourceBundle();
+  static void registerIconFontWithURL(const std::filesystem::path& fontFile);
 
   static std::string filterString(const std::string& text);
   // Back to a process that never started: no timer, no interval.
@@ -158,6 +179,10 @@ class KAEngine {
   // A new app version since the previous process: the update statistic "updated", with the update
   // the user chose to install, if any.
   void reportAppVersionChange();
+  // Once per process, inside its first activation.
+  void firstActivation();
+  // What the previous processes' crashes left: sent, asked about or deleted as the user chose.
+  void handleStoredCrashReports();
   // Marks the network reachable, then follows the internet route's monitor.
   void startWatchingReachability();
 
@@ -167,8 +192,10 @@ class KAEngine {
   std::atomic<std::int64_t> buildType_{1};
   platform::Guarded<ConsentPresentBlock> userConsentPresentCompletionBlock_;
   platform::Guarded<std::function<void(std::int32_t)>> userConsentDismissCompletionBlock_;
+  platform::Guarded<std::function<void(std::int32_t)>> crashConsentDismissCompletionBlock_;
   std::atomic<std::int64_t> flushInterval_{0};
   std::atomic<bool> enableAutomaticEventTracking_{false};
+  std::atomic<bool> isAppInstalledInWatch_{false};
   std::atomic<bool> firstActivationDone_{false};
   platform::Guarded<std::string> apiToken_;
   // Made and dropped on the main thread with the start-up and the reset.

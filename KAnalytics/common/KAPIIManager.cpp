@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include "KAnalytics/Crash/KACrash.h"
 #include "KAnalytics/Logger/KALog.h"
+#include "KAnalytics/common/KAAESCrypto.h"
+#include "KAnalytics/common/KABundle.h"
 #include "KAnalytics/common/KACustomHandlerManager.h"
 #include "KAnalytics/common/KAEngine.h"
 #include "KAnalytics/common/KAFileManager.h"
@@ -17,6 +20,8 @@
 #include "KAnalytics/iOS/Alerts/KAUserConsentAlert.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/AlertAction.h"
+#include "platform/ui/AlertController.h"
 
 namespace kanalytics {
 namespace {
@@ -34,7 +39,6 @@ constexpr const char* kDCInfoItem = "kKA_MamDCInfo";
 // current can still be unregistered under its own id.
 constexpr const char* kKauidInfoItem = "kKA_MamKauidInfo";
 constexpr const char* kCrashPermissionItem = "kKA_CrashReportPermissionStatus";
-constexpr const char* kDeviceInfoItem = "kKA_DeviceInfo";
 constexpr const char* kRegisteredDeviceIdItem = "kKA_RegisteredDeviceId";
 
 KAKeyChainWrapper& store() { return KAKeyChainWrapper::keyChainStore(); }
@@ -95,13 +99,18 @@ void KAPIIManager::initializer() {
   }
   updateShouldCollectDataForCurrentUser();
   updateShouldSendCrashForCurrentUser();
+  registerForCrash();
 }
 
 // Identity.
 
 std::string KAPIIManager::mam() const { return store().storeStringForKey(kMamItem).value_or(kDefaultUser); }
 
-void KAPIIManager::setMam(const std::string& value) { store().storeSetString(value, kMamItem); }
+void KAPIIManager::setMam(const std::string& value) {
+  store().storeSetString(value, kMamItem);
+  // The user's own analytics host takes the crashes from now on.
+  KACrash::updateUrl(KAEngine::sharedInstance().crashUrl());
+}
 
 std::string KAPIIManager::mamKey() const {
   return store().storeStringForKey(kMamKeyItem).value_or(kDefaultUser);
@@ -272,7 +281,13 @@ void KAPIIManager::setCrashStatus(std::int64_t status) { setCrashStatusForKey(cu
 
 void KAPIIManager::setSendPersonalizedData(std::int64_t status) {
   setPIIInfoForKey(currentKeyText(), status);
-  if (status == 0 || status == 1) KAPIManager::sharedManager().updateOptingStatus(status == 1, nullptr);
+  if (status != 0 && status != 1) return;
+  KAPIManager::sharedManager().updateOptingStatus(status == 1, nullptr);
+  if (status == 1) {
+    registerForCrash();
+  } else {
+    clearCrashUserInfo();
+  }
 }
 
 // User switching.
@@ -305,6 +320,7 @@ void KAPIIManager::switchToUser(const std::string& userID, const std::string& ke
     setCrashStatus(0);
   }
   registerUser(userID);
+  registerForCrash();
 }
 
 void KAPIIManager::setCurrentUser(const std::string& userID, bool askConsent, std::int64_t option) {
@@ -312,12 +328,14 @@ void KAPIIManager::setCurrentUser(const std::string& userID, bool askConsent, st
     // The signed-out user stops being current at once; its unregistration goes out on its own.
     if (kauid() > 0 && shouldSendPersonalizedData()) unregister(mam(), kauid());
     resetData();
+    registerForCrash();
     return;
   }
   const auto key = userKeyFor(userID);
   if (key != mamKey() && userID != kDefaultUser) return switchToUser(userID, key, askConsent, option);
   requestForPIIAuthorization();
   registerIfCurrentUserIsNotRegistered();
+  registerForCrash();
 }
 
 void KAPIIManager::trackLogOut(const std::string& userID, const std::optional<std::string>& dcLabel) {
@@ -337,6 +355,7 @@ void KAPIIManager::trackLogOut() {
   if (kauid() > 0 && shouldSendPersonalizedData()) unregister(mam(), kauid());
   resetData();
   KAGlobalQueue::sharedQueue()->unarchiveUserSpecificData();
+  registerForCrash();
 }
 
 void KAPIIManager::unregister(const std::string& userID, std::int64_t kauid) const {
@@ -453,6 +472,50 @@ void KAPIIManager::applyConsent(std::int32_t choice) {
   }
   KACustomHandlerManager::userConsentDismiss(choice);
   engine.userConsentDismissed(choice);
+}
+
+// Crash reports.
+
+void KAPIIManager::registerForCrash() {
+  if (!shouldSendPersonalizedData()) return;
+  KACrash::setCrashUserInfo(platform::PropertyValue(platform::PropertyValue::Dictionary{
+      {"mam", platform::PropertyValue(KAAESCrypto::sharedManager().getBase64StringFor(mam()))}}));
+}
+
+void KAPIIManager::clearCrashUserInfo() { KACrash::setCrashUserInfo(std::nullopt); }
+
+void KAPIIManager::askPermissionToSendCrashReport(std::function<void(bool deleteReports)> completion) {
+  const auto presenter = KAnalyticsUIApplication::topPresentedViewController();
+  // Nothing can show it: the reports stay for the next activation.
+  if (!presenter) return;
+  const auto& bundle = KABundle::getInstance();
+  auto title = bundle.localizedString("kanalytics.crash.alert.title");
+  if (const auto slot = title.find("%@"); slot != std::string::npos) title.replace(slot, 2, KASystemInfo::getAppName());
+  const auto alert = platform::ui::AlertController::make(title, bundle.localizedString("kanalytics.crash.alert.description"),
+                                                         platform::ui::AlertControllerStyle::alert);
+  // The four answers: whether the reports go, what is stored, and the code the host hears.
+  struct Answer {
+    const char* title;
+    bool deleteReports;
+    std::int32_t code;
+  };
+  static constexpr Answer answers[] = {{"kanalytics.crash.alert.option1", false, 0},
+                                       {"kanalytics.crash.alert.option2", false, 1},
+                                       {"kanalytics.crash.alert.option3", true, 2},
+                                       {"kanalytics.crash.alert.option4", true, 3}};
+  for (const auto& answer : answers) {
+    alert->addAction(platform::ui::AlertAction::make(
+        bundle.localizedString(answer.title), platform::ui::AlertActionStyle::standard,
+        [this, answer, completion](const platform::ui::AlertAction&) {
+          if (answer.code == 0) KAEngine::sharedInstance().setCrashReportStatus(true);
+          if (answer.code == 3) setCrashReportPermissionStatus(false);
+          KACustomHandlerManager::crashConsentDismiss(answer.code);
+          KAEngine::sharedInstance().crashConsentDismissed(answer.code);
+          if (completion) completion(answer.deleteReports);
+        }));
+  }
+  KACustomHandlerManager::crashConsentPresent(true, std::nullopt);
+  presenter->present(alert, true);
 }
 
 // Device registration.

@@ -20,6 +20,8 @@ class KAPIIManager {
  public:
   static constexpr const char* kDefaultUser = "default";
   static constexpr const char* kDefaultDc = "com";
+  // The device information last registered with the server, in the keychain store.
+  static constexpr const char* kDeviceInfoItem = "kKA_DeviceInfo";
 
   // The consent dialog's answers, also the result codes handed to the host.
   static constexpr std::int32_t kConsentWithIdentity = 1;
@@ -102,6 +104,12 @@ class KAPIIManager {
   void userConsentCompletionHandlerWithID();
   void userConsentCompletionHandlerWithoutID();
   void userConsentCompletionHandlerDonotTrack();
+  // The crash-report question, as an alert over the top-most screen; the completion hears YES to
+  // delete the stored reports and NO to send them, and waits when no screen can show the alert.
+  void askPermissionToSendCrashReport(std::function<void(bool deleteReports)> completion);
+  // Crash records carry the encrypted user value while the user shares personal data.
+  void registerForCrash();
+  void clearCrashUserInfo();
 
   // One registration at a time: a caller arriving meanwhile waits for its answer.
   void registerDevice(DeviceCompletion completion);

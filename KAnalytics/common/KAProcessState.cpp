@@ -1,6 +1,7 @@
 #include "KAnalytics/common/KAProcessState.h"
 
 #include "KAnalytics/Theme/KAThemeManager.h"
+#include "KAnalytics/Crash/KACrash.h"
 #include "KAnalytics/common/KABundle.h"
 #include "KAnalytics/common/KACustomHandlerManager.h"
 #include "KAnalytics/common/KAEngine.h"
@@ -14,6 +15,7 @@
 #include "KAnalytics/common/KASystemProperties.h"
 #include "KAnalytics/common/KAnalyticsUIApplication.h"
 #include "KAnalytics/iOS/Alerts/KALoader.h"
+#include "KAnalytics/common/WCSessionSwizzlerDelegate.h"
 
 namespace kanalytics {
 
@@ -33,6 +35,9 @@ void forgetProcessState() {
   KACustomHandlerManager::reset();
   KALoader::reset();
   KAnalyticsUIApplication::getInstance().setAnalyticsScreenIsActive(false);
+  KACrash::sharedManager().reset();
+  KACustomHandlerManager::setCustomHandler(nullptr);
+  WCSessionSwizzlerDelegate::getInstance()->reset();
 }
 
 }  // namespace kanalytics

@@ -180,6 +180,14 @@ void KAnalytics::setUserConsentDismissCompletionHandler(std::function<void(std::
   KAEngine::sharedInstance().setUserConsentDismissCompletionBlock(std::move(block));
 }
 
+void KAnalytics::setCrashConsentDismissCompletionHandler(std::function<void(std::int32_t)> block) {
+  KAEngine::sharedInstance().setCrashConsentDismissCompletionBlock(std::move(block));
+}
+
+void KAnalytics::setCrashCustomProperty(const std::optional<platform::PropertyValue>& properties) {
+  KAEngine::sharedInstance().setCrashCustomProperty(properties);
+}
+
 void KAnalytics::enableTracking(bool enabled) { KAEngine::sharedInstance().enableTracking(enabled); }
 
 bool KAnalytics::trackingStatus() { return KAEngine::sharedInstance().shouldCollectData(); }

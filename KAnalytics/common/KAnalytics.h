@@ -74,6 +74,10 @@ class KAnalytics {
   static void setUserConsentPresentCompletionHandler(KAEngine::ConsentPresentBlock block);
   // Called with the consent dialog's result: 1 with identity, 0 anonymous, -2 do not track.
   static void setUserConsentDismissCompletionHandler(std::function<void(std::int32_t result)> block);
+  // The answer to the crash-report question: 0 always send, 1 send, 2 not now, 3 never ask.
+  static void setCrashConsentDismissCompletionHandler(std::function<void(std::int32_t result)> block);
+  // Properties every later crash record carries.
+  static void setCrashCustomProperty(const std::optional<platform::PropertyValue>& properties);
   static void flush();
   static void setFlushInterval(std::int64_t seconds);
   static void setAutomaticEventTracking(bool enabled);

@@ -14,8 +14,30 @@
 #include "platform/ui/StoryboardRegistry.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/TabBarController.h"
+#include "platform/ui/SystemVersion.h"
 
 namespace kanalytics {
+namespace {
+
+std::shared_ptr<platform::ui::ViewController> keyWindowRoot() {
+  const auto window = KAnalyticsUIApplication::keyWindow();
+  return window ? window->rootViewController() : nullptr;
+}
+
+std::shared_ptr<platform::ui::ViewController> topVisible(std::shared_ptr<platform::ui::ViewController> screen) {
+  if (auto presented = screen->presentedViewController()) return topVisible(std::move(presented));
+  if (const auto navigation = std::dynamic_pointer_cast<platform::ui::NavigationController>(screen)) {
+    if (auto top = navigation->topViewController()) return topVisible(std::move(top));
+  }
+  if (const auto tabs = std::dynamic_pointer_cast<platform::ui::TabBarController>(screen)) {
+    if (auto selected = tabs->selectedViewController()) return topVisible(std::move(selected));
+  }
+  return screen;
+}
+
+}  // namespace
 
 KAnalyticsUIApplication& KAnalyticsUIApplication::getInstance() {
   static KAnalyticsUIApplication application;
@@ -33,8 +55,13 @@ void KAnalyticsUIApplication::startListeners(KAEngine& engine) {
       {Application::kDidEnterBackgroundNotification, &KAEngine::applicationDidEnterBackground},
       {Application::kWillEnterForegroundNotification, &KAEngine::applicationWillEnterForeground},
   };
+  std::vector<std::pair<const char*, void (KAEngine::*)()>> registered(std::begin(handlers), std::end(handlers));
+  if (platform::ui::SystemVersion::isAtLeast(13)) {
+    registered.emplace_back(Application::kSceneWillEnterForegroundNotification, &KAEngine::sceneWillEnterForeground);
+    registered.emplace_back(Application::kSceneDidEnterBackgroundNotification, &KAEngine::sceneDidEnterBackground);
+  }
   std::vector<platform::NotificationToken> observations;
-  for (const auto& [name, handler] : handlers) {
+  for (const auto& [name, handler] : registered) {
     observations.push_back(platform::NotificationCenter::defaultCenter().addObserver(
         name, nullptr, [&engine, handler](const platform::Notification&) { (engine.*handler)(); }));
   }
@@ -56,8 +83,7 @@ std::shared_ptr<platform::ui::ViewController> KAnalyticsUIApplication::topPresen
   if (platform::ui::Application::shared().applicationState() == platform::ui::ApplicationState::background) {
     return nullptr;
   }
-  const auto window = keyWindow();
-  auto top = window ? window->rootViewController() : nullptr;
+  auto top = keyWindowRoot();
   while (top && top->presentedViewController()) top = top->presentedViewController();
   return top;
 }
@@ -90,6 +116,12 @@ void KAnalyticsUIApplication::ka_openURL(const std::string& url) {
   auto& application = platform::ui::Application::shared();
   const auto address = platform::URL::make(url);
   if (address && application.canOpenURL(*address)) application.open(*address, nlohmann::json::object());
+std::shared_ptr<platform::ui::ViewController> KAnalyticsUIApplication::getTopMostController() {
+  if (platform::ui::Application::shared().applicationState() == platform::ui::ApplicationState::background)
+    return nullptr;
+  auto root = keyWindowRoot();
+  return root ? topVisible(std::move(root)) : nullptr;
 }
+
 
 }  // namespace kanalytics

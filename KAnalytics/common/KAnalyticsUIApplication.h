@@ -27,7 +27,7 @@ class Window;
 namespace kanalytics {
 
 // The SDK's view of the running application: it registers the engine for the application's
-// life-cycle notifications.
+// life-cycle notifications and finds the screen on top. Main thread only, but for the listeners.
 class KAnalyticsUIApplication {
  public:
   static KAnalyticsUIApplication& getInstance();
@@ -53,6 +53,9 @@ class KAnalyticsUIApplication {
   // Whether one of the SDK's own alert screens is up; they set it.
   bool analyticsScreenIsActive() const { return analyticsScreenIsActive_; }
   void setAnalyticsScreenIsActive(bool active) { analyticsScreenIsActive_ = active; }
+  // The screen the user sees under the key window's root: through presented screens, the
+  // navigation stack's top and the selected tab. None while the app is in the background.
+  static std::shared_ptr<platform::ui::ViewController> getTopMostController();
 
  private:
   std::mutex mutex_;

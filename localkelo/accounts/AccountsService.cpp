@@ -7,6 +7,7 @@
 #include "localkelo/accounts/DeviceRegistrationEndpoint.h"
 #include "localkelo/accounts/GeoDetailsEndpoint.h"
 #include "localkelo/accounts/LauncherAppsEndpoint.h"
+#include "localkelo/accounts/PhoneElsewhereEndpoint.h"
 #include "localkelo/accounts/ProfilePhotoEndpoint.h"
 #include "localkelo/accounts/RecoveryNumberEndpoints.h"
 #include "localkelo/accounts/SelfUserEndpoints.h"
@@ -26,6 +27,7 @@ AccountsService::AccountsService(Server& server) : server_(server), data_(std::m
   TPSecretEndpoints::install(server_, data_);
   SignInEndpoints::install(server_, data_);
   SignInAttemptEndpoints::install(server_, data_, deviceState_);
+  PhoneElsewhereEndpoint::install(server_, data_, deviceState_);
   DeviceRegistrationEndpoint::install(server_, data_, deviceState_);
   DeviceListEndpoints::install(server_, data_);
   LauncherAppsEndpoint::install(server_, deviceState_);
@@ -33,7 +35,10 @@ AccountsService::AccountsService(Server& server) : server_(server), data_(std::m
   SessionEndpoints::install(server_, data_);
 }
 
-AccountsService::~AccountsService() = default;
+AccountsService::~AccountsService() {
+  // A listener may reach this service; the server's threads outlive it.
+  deviceState_->setRegistrationListener({});
+}
 
 AccountStore& AccountsService::accounts() { return data_->accounts; }
 

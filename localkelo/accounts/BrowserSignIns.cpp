@@ -75,6 +75,7 @@ void BrowserSignIns::setPushDelivery(PushDelivery delivery) {
 }
 
 void BrowserSignIns::deliverPush(const std::string& pushToken, const std::string& payload) const {
+  if (pushToken.starts_with(kElsewherePushTokenPrefix)) return;
   // The app is not at rest while a push is on its way to it, whichever thread hands it over.
   const auto delivering = platform::ActivityTracker::shared().begin();
   PushDelivery delivery;

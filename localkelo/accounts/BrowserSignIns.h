@@ -33,6 +33,8 @@ class BrowserSignIns {
 
   static constexpr std::int64_t kPageTokenLifetimeMilliseconds = 600'000;
   static constexpr const char* kLocation = "us";
+  // Push tokens of phones that stand elsewhere begin so: no phone here receives their pushes.
+  static constexpr const char* kElsewherePushTokenPrefix = "elsewhere-";
 
   // The next page signs this account in, before any other queued one.
   void queue(const std::string& kuid);
@@ -54,7 +56,7 @@ class BrowserSignIns {
   void setSilentPush(bool silent);
   bool silentPush() const;
   void setPushDelivery(PushDelivery delivery);
-  // Hands the push to the delivery; dropped without one. The app counts as busy while the delivery
+  // Hands the push to the delivery; dropped without one or for a phone elsewhere. The app counts as busy while the delivery
   // runs, so a delivery queues the push for the app before it returns.
   void deliverPush(const std::string& pushToken, const std::string& payload) const;
 

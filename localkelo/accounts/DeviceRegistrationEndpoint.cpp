@@ -1,6 +1,7 @@
 #include "localkelo/accounts/DeviceRegistrationEndpoint.h"
 
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <stdexcept>
 
 #include "localkelo/accounts/AccountsReplies.h"
@@ -43,12 +44,14 @@ Response registerDevice(Server& server, const std::shared_ptr<AccountsData>& dat
   }
   std::vector<std::string> formerPushTokens{seed.pushToken};
   if (seed.description.oldDeviceToken) formerPushTokens.push_back(*seed.description.oldDeviceToken);
+  std::optional<RegisteredDevice> registered;
   try {
-    const auto registered = DeviceEndpoints::open(server, data, state, seed, formerPushTokens);
-    return AccountsReplies::resource(201, "device", {{"device", DeviceReplies::device(registered, true)}});
+    registered = DeviceEndpoints::open(server, data, state, seed, formerPushTokens);
   } catch (const std::invalid_argument&) {
     return invalidDevice("Invalid public key");
   }
+  state->phoneRegistered(*registered);
+  return AccountsReplies::resource(201, "device", {{"device", DeviceReplies::device(*registered, true)}});
 }
 
 }  // namespace

@@ -40,4 +40,15 @@ void DeviceState::setLauncherApps(std::vector<LauncherApp> apps) {
   launcherApps_ = std::move(apps);
 }
 
+void DeviceState::setRegistrationListener(RegistrationListener listener) {
+  std::lock_guard lock(listenerMutex_);
+  registrationListener_ = std::move(listener);
+}
+
+void DeviceState::phoneRegistered(const RegisteredDevice& device) const {
+  // Held through the call, so that a listener is never called once it has been replaced.
+  std::lock_guard lock(listenerMutex_);
+  if (registrationListener_) registrationListener_(device);
+}
+
 }  // namespace localkelo

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -8,6 +9,8 @@
 #include <vector>
 
 namespace localkelo {
+
+struct RegisteredDevice;
 
 // An account's sign-in security as the launch sync reports it to each of its phones.
 struct AccountSecurity {
@@ -38,8 +41,8 @@ struct LauncherApp {
 };
 
 // What the device endpoints serve besides the registrations, seeded by tests: each account's
-// security, an account's refusal to change its primary device, and the launcher's app list.
-// Shared by the server's worker threads and the test.
+// security, an account's refusal to change its primary device, the launcher's app list, and who
+// hears of a phone's registration. Shared by the server's worker threads and the test.
 class DeviceState {
  public:
   // The account's security, the defaults when none is seeded.
@@ -53,8 +56,17 @@ class DeviceState {
   std::vector<LauncherApp> launcherApps() const;
   void setLauncherApps(std::vector<LauncherApp> apps);
 
+  // Hears each registration a phone sends (not a seeded one), on the server's thread, after the
+  // device is registered and before the phone has the reply. It may seed the server's state but
+  // must not set the listener again. Setting one waits for a call under way.
+  using RegistrationListener = std::function<void(const RegisteredDevice&)>;
+  void setRegistrationListener(RegistrationListener listener);
+  void phoneRegistered(const RegisteredDevice& device) const;
+
  private:
   mutable std::mutex mutex_;
+  mutable std::mutex listenerMutex_;
+  RegistrationListener registrationListener_;
   std::map<std::string, AccountSecurity> security_;
   std::map<std::string, std::map<std::string, std::string>> primaryRefusals_;
   std::vector<LauncherApp> launcherApps_;

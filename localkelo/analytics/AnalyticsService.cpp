@@ -32,6 +32,7 @@ enum class AnalyticsHandling {
   remoteConfiguration,
   updateInformation,
   updateStatistics,
+  crash,
 };
 
 struct AnalyticsOperation {
@@ -69,6 +70,7 @@ const std::vector<AnalyticsOperation>& analyticsOperations() {
       {"apiconfig/get", "", AnalyticsUuidRule::always, false, AnalyticsHandling::apiConfiguration, ""},
       {"remoteconfig/getapi", "v3", AnalyticsUuidRule::always, false, AnalyticsHandling::remoteConfiguration,
        ""},
+      {"addnewioscrash", "v3", AnalyticsUuidRule::always, false, AnalyticsHandling::crash, "crashes"},
   };
   return operations;
 }
@@ -88,6 +90,8 @@ const std::map<std::string, AnalyticsRecordKeys>& batchRecordKeys() {
          "edge"},
         {}}},
       {"nonfatal", {{"starttime", "userInfo", "name", "reason", "code", "type"}, {}}},
+      {"crashes",
+       {{"crash", "last_function", "cause", "customprop", "crashsource", "buildgenerationkey"}, {"deviceinfo", "mam"}}},
   };
   return keys;
 }
@@ -160,6 +164,8 @@ struct AnalyticsService::State {
   std::vector<std::string> statistics;
   std::vector<std::string> rateUsActions;
   std::string trackViewUrl = "https://apps.kelo.test/app/keyvant/id4242";
+  CrashAnswer crashAnswer = CrashAnswer::accept;
+  std::vector<std::string> crashes;
   std::int64_t nextDeviceId = 5001;
   std::int64_t nextKauid = 9001;
 
@@ -245,6 +251,31 @@ struct AnalyticsService::State {
     return analyticsSuccess(0);
   }
 
+  // One record of a well-formed crash, or the framework's error record for a report it could not read.
+  Response crash(const RecordedRequest& request, const AnalyticsOperation& operation) {
+    if (request.header("Content-Type") != "application/json") return analyticsRefusal(400, "not JSON");
+    const auto body = nlohmann::json::parse(request.body, nullptr, false);
+    if (!body.is_object() || body.size() != 1 || !body.contains(operation.batchKey) ||
+        !body[operation.batchKey].is_array() || body[operation.batchKey].size() != 1) {
+      return analyticsRefusal(400, "the body must hold one record under \"crashes\"");
+    }
+    const auto& record = body[operation.batchKey].front();
+    const bool errorRecord = record.is_object() && record.contains("ERROR");
+    if (!errorRecord) {
+      if (const auto fault = analyticsRecordFault(record, operation.batchKey)) return analyticsRefusal(400, *fault);
+    }
+    crashes.push_back(record.dump());
+    switch (crashAnswer) {
+      case CrashAnswer::acceptWithTextStatus:
+        return analyticsReply(200, {{"status", std::to_string(kSuccess)}, {"data", 0}});
+      case CrashAnswer::refuse:
+        return analyticsRefusal(200, "crash refused");
+      case CrashAnswer::accept:
+        break;
+    }
+    return analyticsSuccess(0);
+  }
+
   Response answer(const RecordedRequest& request, const AnalyticsOperation& operation) {
     std::lock_guard lock(mutex);
     auto admitted = admit(request, operation);
@@ -313,6 +344,8 @@ struct AnalyticsService::State {
         statistics.push_back(request.query);
         return analyticsSuccess(0);
       }
+      case AnalyticsHandling::crash:
+        return crash(request, operation);
     }
     return analyticsRefusal(400, "unknown operation");
   }
@@ -402,6 +435,16 @@ std::vector<std::string> AnalyticsService::records(std::int64_t deviceId, const 
   std::lock_guard lock(state_->mutex);
   const auto found = state_->records.find({deviceId, key});
   return found == state_->records.end() ? std::vector<std::string>{} : found->second;
+}
+
+void AnalyticsService::setCrashAnswer(CrashAnswer answer) {
+  std::lock_guard lock(state_->mutex);
+  state_->crashAnswer = answer;
+}
+
+std::vector<std::string> AnalyticsService::crashes() const {
+  std::lock_guard lock(state_->mutex);
+  return state_->crashes;
 }
 
 std::vector<std::string> AnalyticsService::updateStatistics() const {

@@ -12,7 +12,7 @@ namespace localkelo {
 class Server;
 
 // The analytics server's endpoints: device and user registration, opt status, tracking off,
-// data-centre mapping, the record batches, the store-review action and rule book, the API and
+// data-centre mapping, the record batches, crash reports, the store-review action and rule book, the API and
 // remote configuration and the update information and statistics. Every call wants the API key
 // ("kak"); every call but the API configuration the default query ("mode" 0 to 2 and the app's
 // bundle identifier); the "uuid" and "mam" headers as the client's rules give them; and a
@@ -54,6 +54,13 @@ class AnalyticsService {
   void setApiKey(std::string key);
   void setBundleIdentifier(std::string identifier);
   void setBatchAnswer(BatchAnswer answer);
+  // How crash uploads are answered; every one is kept.
+  enum class CrashAnswer {
+    accept,                // "status" 2000
+    acceptWithTextStatus,  // "status" "2000"
+    refuse,                // "status" 4000
+  };
+  void setCrashAnswer(CrashAnswer answer);
   // The objects the rule book, API configuration, remote configuration and update information
   // answer with (JSON texts); each is {"status": 2000} until seeded.
   void setRuleBook(std::string json);
@@ -72,6 +79,8 @@ class AnalyticsService {
   // Every accepted record of a device (its id, or 0 before it registered) and body key ("events",
   // "screenviews", ...), in arrival order, as JSON texts.
   std::vector<std::string> records(std::int64_t deviceId, const std::string& key) const;
+  // Every crash record that reached the server (accepted or refused), as JSON texts.
+  std::vector<std::string> crashes() const;
   // The accepted statistics of update actions, as their query texts.
   std::vector<std::string> updateStatistics() const;
   // The accepted store-review actions, as their query texts.

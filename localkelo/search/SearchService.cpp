@@ -137,6 +137,10 @@ struct SearchService::State {
   Response relatedProductsReply =
       jsonReply(200, {{"service_name", "appsearch"}, {"result_objects", nlohmann::json::array()}});
   Response widgetDataReply = jsonReply(200, nlohmann::json::object());
+  // By account.
+  std::map<std::string, Response> accountWidgetData;
+  // By account, then "fetchPersonalContacts" or "fetchOrgContacts": each contact's JSON object.
+  std::map<std::string, std::map<std::string, std::vector<std::string>>> accountContacts;
   // By action, then by identifier.
   std::map<std::string, std::map<std::string, Response>> serviceDataReplies;
   // By the search type followed by the record's identifiers.
@@ -197,6 +201,52 @@ struct SearchService::State {
     return this->*reply;
   }
 
+  // The account the accounts server issued the request's token to; none for another token.
+  std::optional<std::string> accountOf(const RecordedRequest& request) const {
+    const auto token = tokenOf(request);
+    const auto grant = token ? tokens.grantOf(*token) : std::nullopt;
+    if (!grant) return std::nullopt;
+    return grant->kuid;
+  }
+
+  Response widgetData(const RecordedRequest& request) {
+    if (auto refused = refusal(request, {})) return std::move(*refused);
+    const auto account = accountOf(request);
+    std::lock_guard lock(mutex);
+    if (accountWidgetData.empty()) return widgetDataReply;
+    if (!account) return jsonReply(401, {{"error", "unauthorized"}, {"reason", "token of no account"}});
+    const auto own = accountWidgetData.find(*account);
+    return own == accountWidgetData.end() ? widgetDataReply : own->second;
+  }
+
+  // A page of the account's own list; none when the account has no lists.
+  std::optional<Response> accountContactsPage(const RecordedRequest& request, const std::string& action,
+                                              const std::map<std::string, std::string>& query) {
+    const auto account = accountOf(request);
+    std::lock_guard lock(mutex);
+    const auto lists = account ? accountContacts.find(*account) : accountContacts.end();
+    if (lists == accountContacts.end()) return std::nullopt;
+    const auto start = wholeNumber(query.at("start"));
+    const auto limit = wholeNumber(query.at("limit"));
+    if (!start || !limit) return jsonReply(400, {{"error", "not a number"}, {"parameter", !start ? "start" : "limit"}});
+    const auto& list = lists->second[action];
+    std::string body = R"({"contacts":[)";
+    for (auto index = *start; index < list.size() && index < *start + *limit; ++index) {
+      if (index > *start) body += ",";
+      body += list[index];
+    }
+    Response response;
+    response.body = body + "]}";
+    return response;
+  }
+
+  static std::optional<std::size_t> wholeNumber(const std::string& text) {
+    if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos) {
+      return std::nullopt;
+    }
+    return static_cast<std::size_t>(std::stoul(text));
+  }
+
   Response serviceData(const RecordedRequest& request) {
     if (auto refused = refusal(request, {"action"})) return std::move(*refused);
     const auto query = queryParameters(request);
@@ -208,6 +258,9 @@ struct SearchService::State {
     for (const auto& key : keys->second) {
       if (query.at(key) == kNullPlaceholder)
         return jsonReply(400, {{"error", "parameter without value"}, {"parameter", key}});
+    }
+    if (action == "fetchPersonalContacts" || action == "fetchOrgContacts") {
+      if (auto page = accountContactsPage(request, action, query)) return std::move(*page);
     }
     std::lock_guard lock(mutex);
     const auto forAction = serviceDataReplies.find(action);
@@ -274,9 +327,8 @@ SearchService::SearchService(Server& server, const TokenStore& tokens)
     if (auto refused = state->refusal(request, {}, State::AppInfo::notWanted)) return std::move(*refused);
     return jsonReply(200, {{"status", "warm"}});
   });
-  server_.handle("GET", kWidgetDataPath, [state = state_](const RecordedRequest& request) {
-    return state->answer(request, {}, &State::widgetDataReply);
-  });
+  server_.handle("GET", kWidgetDataPath,
+                 [state = state_](const RecordedRequest& request) { return state->widgetData(request); });
   server_.handle("GET", kServiceDataPath,
                  [state = state_](const RecordedRequest& request) { return state->serviceData(request); });
   server_.handle("GET", kCalloutPath,
@@ -312,6 +364,19 @@ void SearchService::setRelatedProductsReply(Response reply) {
 void SearchService::setWidgetDataReply(Response reply) {
   std::lock_guard lock(state_->mutex);
   state_->widgetDataReply = std::move(reply);
+}
+
+void SearchService::setAccountWidgetData(const std::string& kuid, Response reply) {
+  std::lock_guard lock(state_->mutex);
+  state_->accountWidgetData[kuid] = std::move(reply);
+}
+
+void SearchService::setAccountContacts(const std::string& kuid, std::vector<std::string> personalContacts,
+                                       std::vector<std::string> organisationContacts) {
+  std::lock_guard lock(state_->mutex);
+  auto& lists = state_->accountContacts[kuid];
+  lists["fetchPersonalContacts"] = std::move(personalContacts);
+  lists["fetchOrgContacts"] = std::move(organisationContacts);
 }
 
 void SearchService::setServiceDataReply(const std::string& action, const std::string& identifier,

@@ -58,6 +58,14 @@ class SearchService {
   void setSearchReply(Response reply);
   void setRelatedProductsReply(Response reply);
   void setWidgetDataReply(Response reply);
+  // The widget data of one account, answered to the tokens the accounts server issued to it. Once
+  // any account has its own, a widget-data request with a token the accounts server did not issue
+  // gets 401; an account without its own gets the reply above.
+  void setAccountWidgetData(const std::string& kuid, Response reply);
+  // The two contact lists of one account: the contacts actions answer, to the account's tokens, the
+  // slice of the list from "start" for "limit" entries (empty past the end).
+  void setAccountContacts(const std::string& kuid, std::vector<std::string> personalContacts,
+                          std::vector<std::string> organisationContacts);
   // The service-data endpoint's answer to `action` for `identifier`: the mail account ("accId") of
   // the folder and label actions, the portal ("portalId") of the help-desk modules, the user
   // ("kuid") of the availability, the first index ("start") of a contacts page. Without one it

@@ -3,27 +3,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 
+#include "platform/foundation/FileHandle.h"
+
 namespace platform {
-namespace {
-
-bool writeAll(int descriptor, std::string_view contents) {
-  while (!contents.empty()) {
-    const ssize_t written = ::write(descriptor, contents.data(), contents.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return false;
-    contents.remove_prefix(static_cast<std::size_t>(written));
-  }
-  return true;
-}
-
-}  // namespace
-
 std::optional<std::string> AtomicFile::read(const std::filesystem::path& path) {
   std::error_code error;
   if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;
@@ -41,7 +28,7 @@ bool AtomicFile::write(const std::filesystem::path& path, std::string_view conte
   if (descriptor < 0) return false;
   // mkstemp creates the file for the owner only; a replaced file keeps the usual permissions.
   const bool written =
-      ::fchmod(descriptor, 0644) == 0 && writeAll(descriptor, contents) && ::fsync(descriptor) == 0;
+      ::fchmod(descriptor, 0644) == 0 && FileHandle::writeAll(descriptor, contents) && ::fsync(descriptor) == 0;
   const bool closed = ::close(descriptor) == 0;
   if (written && closed && std::rename(temporary.c_str(), path.c_str()) == 0) return true;
   std::remove(temporary.c_str());

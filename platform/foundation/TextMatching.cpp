@@ -37,6 +37,10 @@ std::string TextMatching::lowercased(std::string_view text) {
   return utf8Text(icuText(text).toLower(icu::Locale::getRoot()));
 }
 
+std::string TextMatching::caseFolded(std::string_view text) {
+  return utf8Text(icuText(text).foldCase(U_FOLD_CASE_DEFAULT));
+}
+
 std::string_view TextMatching::firstCharacter(std::string_view text) {
   if (text.empty()) return text;
   UErrorCode status = U_ZERO_ERROR;

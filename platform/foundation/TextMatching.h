@@ -15,6 +15,9 @@ class TextMatching {
   // become several.
   static std::string uppercased(std::string_view text);
   static std::string lowercased(std::string_view text);
+  // Unicode full case folding: texts that differ only in case fold alike ("ß" and "SS"); accents
+  // stay.
+  static std::string caseFolded(std::string_view text);
   // The first user-perceived character (grapheme cluster); empty for an empty text.
   static std::string_view firstCharacter(std::string_view text);
 };

@@ -39,6 +39,12 @@ std::shared_ptr<ManagedObjectContext> ManagedObjectContext::make(ConcurrencyType
   return std::shared_ptr<ManagedObjectContext>(new ManagedObjectContext(type, std::move(store), nullptr));
 }
 
+std::shared_ptr<ManagedObjectContext> ManagedObjectContext::makeWithoutStore(ConcurrencyType type, ObjectModel model) {
+  auto context = make(type, nullptr);
+  context->modelWithoutStore_ = std::make_shared<const ObjectModel>(std::move(model));
+  return context;
+}
+
 std::shared_ptr<ManagedObjectContext> ManagedObjectContext::makeChild(ConcurrencyType type,
                                                                       std::shared_ptr<ManagedObjectContext> parent) {
   return std::shared_ptr<ManagedObjectContext>(new ManagedObjectContext(type, nullptr, std::move(parent)));
@@ -66,8 +72,9 @@ std::shared_ptr<PersistentStore> ManagedObjectContext::rootStore() const {
 
 const ObjectModel& ManagedObjectContext::model() const {
   static const ObjectModel kEmpty;
-  const auto store = rootStore();
-  return store ? store->model() : kEmpty;
+  if (parent_) return parent_->model();
+  if (store_) return store_->model();
+  return modelWithoutStore_ ? *modelWithoutStore_ : kEmpty;
 }
 
 std::shared_ptr<ManagedObject> ManagedObjectContext::makeObject(const std::string& entityName) const {
@@ -178,6 +185,39 @@ std::optional<std::size_t> ManagedObjectContext::count(const FetchRequest& reque
   const auto objects = fetch(request);
   if (!objects) return std::nullopt;
   return objects->size();
+}
+
+std::optional<std::vector<ManagedObjectContext::Group>> ManagedObjectContext::fetchGroups(
+    const FetchRequest& request, const std::vector<std::string>& groupBy, const std::string& newestKey) {
+  auto matches = request;
+  matches.sortDescriptors.clear();
+  matches.fetchLimit = 0;
+  matches.fetchOffset = 0;
+  const auto objects = fetch(matches);
+  if (!objects) return std::nullopt;
+  std::vector<Group> groups;
+  for (const auto& object : *objects) {
+    Group key;
+    for (const auto& attribute : groupBy) key[attribute] = object->value(attribute);
+    const auto newest = object->value(newestKey);
+    const auto found = std::find_if(groups.begin(), groups.end(), [&key, &groupBy](const Group& group) {
+      return std::all_of(groupBy.begin(), groupBy.end(),
+                         [&](const std::string& attribute) { return valuesEqual(group.at(attribute), key.at(attribute)); });
+    });
+    if (found == groups.end()) {
+      key[newestKey] = newest;
+      groups.push_back(std::move(key));
+    } else if (valueLess((*found)[newestKey], newest)) {
+      (*found)[newestKey] = newest;
+    }
+  }
+  std::stable_sort(groups.begin(), groups.end(), [&newestKey](const Group& left, const Group& right) {
+    return valueLess(right.at(newestKey), left.at(newestKey));
+  });
+  const auto offset = std::min(request.fetchOffset, groups.size());
+  groups.erase(groups.begin(), groups.begin() + static_cast<std::ptrdiff_t>(offset));
+  if (request.fetchLimit > 0 && groups.size() > request.fetchLimit) groups.resize(request.fetchLimit);
+  return groups;
 }
 
 std::optional<Error> ManagedObjectContext::save() {

@@ -32,6 +32,9 @@ enum class ConcurrencyType { mainQueue, privateQueue };
 class ManagedObjectContext : public std::enable_shared_from_this<ManagedObjectContext> {
  public:
   static std::shared_ptr<ManagedObjectContext> make(ConcurrencyType type, std::shared_ptr<PersistentStore> store);
+  // Over a model whose store could not be opened: objects can be made; fetches and
+  // saves fail.
+  static std::shared_ptr<ManagedObjectContext> makeWithoutStore(ConcurrencyType type, ObjectModel model);
   static std::shared_ptr<ManagedObjectContext> makeChild(ConcurrencyType type,
                                                          std::shared_ptr<ManagedObjectContext> parent);
   ~ManagedObjectContext();
@@ -51,6 +54,12 @@ class ManagedObjectContext : public std::enable_shared_from_this<ManagedObjectCo
   // Absent when the store cannot be read or the entity is unknown.
   std::optional<std::vector<std::shared_ptr<ManagedObject>>> fetch(const FetchRequest& request);
   std::optional<std::size_t> count(const FetchRequest& request);
+  // The distinct values of `groupBy` among the request's matches, one dictionary per group with
+  // `newestKey` holding the group's greatest value, newest group first; the request's sort is not
+  // used, its limit and offset count groups.
+  using Group = std::map<std::string, Value>;
+  std::optional<std::vector<Group>> fetchGroups(const FetchRequest& request, const std::vector<std::string>& groupBy,
+                                                const std::string& newestKey);
   bool hasChanges() const { return !inserted_.empty() || !updated_.empty() || !deleted_.empty(); }
   // Absent on success. Failure keeps the changes.
   std::optional<Error> save();
@@ -80,6 +89,8 @@ class ManagedObjectContext : public std::enable_shared_from_this<ManagedObjectCo
   ConcurrencyType type_;
   std::shared_ptr<PersistentStore> store_;
   std::shared_ptr<ManagedObjectContext> parent_;
+  // The model of a root without a store.
+  std::shared_ptr<const ObjectModel> modelWithoutStore_;
   std::shared_ptr<DispatchQueue> queue_;
 
   std::map<std::uint64_t, std::shared_ptr<ManagedObject>> objects_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/foundation/TextMatching.h"
 #include "platform/objectstore/ManagedObject.h"
 
 namespace platform::objectstore {
@@ -21,6 +22,9 @@ Predicate Predicate::greaterThan(std::string key, Value value) {
 }
 Predicate Predicate::in(std::string key, std::vector<Value> values) {
   return {Kind::in, std::move(key), std::move(values), {}};
+}
+Predicate Predicate::containsIgnoringCase(std::string key, std::string text) {
+  return {Kind::containsIgnoringCase, std::move(key), {TextMatching::caseFolded(text)}, {}};
 }
 Predicate Predicate::allOf(std::vector<Predicate> predicates) { return {Kind::allOf, {}, {}, std::move(predicates)}; }
 Predicate Predicate::anyOf(std::vector<Predicate> predicates) { return {Kind::anyOf, {}, {}, std::move(predicates)}; }
@@ -48,6 +52,10 @@ bool Predicate::evaluate(const ManagedObject& object) const {
     case Kind::in:
       return std::any_of(values_.begin(), values_.end(),
                          [&value](const Value& candidate) { return valuesEqual(value, candidate); });
+    case Kind::containsIgnoringCase: {
+      const auto* text = std::get_if<std::string>(&value);
+      return text && TextMatching::caseFolded(*text).find(std::get<std::string>(values_.front())) != std::string::npos;
+    }
     default:
       return false;
   }

@@ -19,13 +19,15 @@ class Predicate {
   static Predicate lessThan(std::string key, Value value);
   static Predicate greaterThan(std::string key, Value value);
   static Predicate in(std::string key, std::vector<Value> values);
+  // A text attribute holding `text`, case aside (by Unicode case folding), accents not.
+  static Predicate containsIgnoringCase(std::string key, std::string text);
   static Predicate allOf(std::vector<Predicate> predicates);
   static Predicate anyOf(std::vector<Predicate> predicates);
 
   bool evaluate(const ManagedObject& object) const;
 
  private:
-  enum class Kind { equal, notEqual, lessThan, greaterThan, in, allOf, anyOf };
+  enum class Kind { equal, notEqual, lessThan, greaterThan, in, containsIgnoringCase, allOf, anyOf };
   Predicate(Kind kind, std::string key, std::vector<Value> values, std::vector<Predicate> children);
 
   Kind kind_;

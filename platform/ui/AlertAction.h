@@ -5,10 +5,14 @@
 #include <optional>
 #include <string>
 
+#include "platform/ui/Color.h"
+#include "platform/ui/Label.h"
+
 namespace platform::ui {
 
 class AlertController;
 class Button;
+class Image;
 
 enum class AlertActionStyle { standard, cancel, destructive };
 
@@ -29,6 +33,17 @@ class AlertAction {
   // Also enables or disables its button while the alert shows.
   void setEnabled(bool enabled);
 
+  // How its row draws, read when the alert builds its rows: an image beside the title with its
+  // tint, the title's alignment and colour (the platform's when unset).
+  const std::shared_ptr<const Image>& image() const { return image_; }
+  void setImage(std::shared_ptr<const Image> image) { image_ = std::move(image); }
+  const std::optional<Color>& imageTintColor() const { return imageTintColor_; }
+  void setImageTintColor(std::optional<Color> color) { imageTintColor_ = std::move(color); }
+  TextAlignment titleTextAlignment() const { return titleTextAlignment_; }
+  void setTitleTextAlignment(TextAlignment alignment) { titleTextAlignment_ = alignment; }
+  const std::optional<Color>& titleTextColor() const { return titleTextColor_; }
+  void setTitleTextColor(std::optional<Color> color) { titleTextColor_ = std::move(color); }
+
  private:
   friend class AlertController;
 
@@ -37,6 +52,10 @@ class AlertAction {
   Handler handler_;
   bool enabled_ = true;
   std::weak_ptr<Button> button_;
+  std::shared_ptr<const Image> image_;
+  std::optional<Color> imageTintColor_;
+  TextAlignment titleTextAlignment_ = TextAlignment::center;
+  std::optional<Color> titleTextColor_;
 };
 
 }  // namespace platform::ui

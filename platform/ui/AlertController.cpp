@@ -15,6 +15,18 @@ namespace {
 constexpr double kAlertWidth = 270;
 constexpr double kSheetMargin = 8;
 constexpr double kRowHeight = 44;
+constexpr double kActionFontSize = 17;
+
+// The row's title as the platform draws it: a sheet's cancel row in bold.
+std::shared_ptr<Label> actionTitleLabel(const AlertAction& action, AlertControllerStyle style, double width) {
+  auto label = std::make_shared<Label>(Rect(0, 0, width, kRowHeight));
+  label->setText(action.title());
+  const bool bold = style == AlertControllerStyle::actionSheet && action.style() == AlertActionStyle::cancel;
+  label->setFont(bold ? Font::boldSystemFont(kActionFontSize) : Font::systemFont(kActionFontSize));
+  if (action.titleTextColor()) label->setTextColor(*action.titleTextColor());
+  label->setTextAlignment(action.titleTextAlignment());
+  return label;
+}
 
 }  // namespace
 
@@ -119,6 +131,7 @@ void AlertController::buildContent() {
         ControlEvent::touchUpInside);
     action->button_ = button;
     place(button);
+    button->addSubview(actionTitleLabel(*action, style_, width));
   }
   const double x = (screen.width() - width) / 2;
   const double top =

@@ -7,6 +7,7 @@
 #include "platform/foundation/Error.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Keyboard.h"
+#include "platform/ui/SystemVersion.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 
@@ -93,9 +94,14 @@ void Application::changeTraits(const std::function<void()>& change) {
 
 void Application::post(const char* name) { NotificationCenter::defaultCenter().post(name, this); }
 
+void Application::postSceneMoment(const char* name) {
+  if (SystemVersion::isAtLeast(13)) post(name);
+}
+
 bool Application::launch(const nlohmann::json& launchOptions) {
   const bool launched = !delegate_ || delegate_->didFinishLaunching(*this, launchOptions);
   post(kDidFinishLaunchingNotification);
+  postSceneMoment(kSceneWillEnterForegroundNotification);
   state_ = ApplicationState::active;
   if (delegate_) delegate_->didBecomeActive(*this);
   post(kDidBecomeActiveNotification);
@@ -109,11 +115,13 @@ void Application::enterBackground() {
   state_ = ApplicationState::background;
   if (delegate_) delegate_->didEnterBackground(*this);
   post(kDidEnterBackgroundNotification);
+  postSceneMoment(kSceneDidEnterBackgroundNotification);
 }
 
 void Application::enterForeground() {
   if (state_ != ApplicationState::background) return;
   state_ = ApplicationState::inactive;
+  postSceneMoment(kSceneWillEnterForegroundNotification);
   if (delegate_) delegate_->willEnterForeground(*this);
   post(kWillEnterForegroundNotification);
   state_ = ApplicationState::active;

@@ -46,6 +46,10 @@ class Application {
   static constexpr const char* kWillTerminateNotification = "ApplicationWillTerminateNotification";
   static constexpr const char* kDidReceiveMemoryWarningNotification =
       "ApplicationDidReceiveMemoryWarningNotification";
+  // The app's window scene entering the foreground and the background, from system 13 on, where
+  // apps have scenes; the scene's moment comes before the application's and after it.
+  static constexpr const char* kSceneWillEnterForegroundNotification = "SceneWillEnterForegroundNotification";
+  static constexpr const char* kSceneDidEnterBackgroundNotification = "SceneDidEnterBackgroundNotification";
   // Opens the app's page in the device's settings.
   static constexpr const char* kOpenSettingsURLString = "device-settings:app";
   // Posted by the device, with no sender, when it turns.
@@ -120,6 +124,7 @@ class Application {
   Application();
   void changeTraits(const std::function<void()>& change);
   void post(const char* name);
+  void postSceneMoment(const char* name);
 
   std::shared_ptr<ApplicationDelegate> delegate_;
   ApplicationState state_ = ApplicationState::inactive;

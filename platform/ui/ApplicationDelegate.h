@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <nlohmann/json_fwd.hpp>
 
 #include "platform/foundation/Data.h"
@@ -13,6 +14,7 @@ struct Error;
 namespace platform::ui {
 
 class Application;
+class Window;
 struct ShortcutItem;
 
 enum class BackgroundFetchResult { newData, noData, failed };
@@ -22,6 +24,9 @@ enum class BackgroundFetchResult { newData, noData, failed };
 class ApplicationDelegate {
  public:
   virtual ~ApplicationDelegate() = default;
+
+  // The app's main window, when the delegate keeps one.
+  virtual std::shared_ptr<Window> window() const { return nullptr; }
 
   virtual bool didFinishLaunching(Application& application, const nlohmann::json& launchOptions);
   virtual bool openURL(Application& application, const URL& url, const nlohmann::json& options);

@@ -6,6 +6,7 @@
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/HapticLog.h"
 #include "platform/ui/LayoutConstraint.h"
+#include "platform/ui/MenuController.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NibRegistry.h"
 #include "platform/ui/Pasteboard.h"
@@ -20,6 +21,7 @@ void Environment::reset() {
   AnimationLog::shared().clear();
   HapticLog::shared().clear();
   Pasteboard::general().setString(std::nullopt);
+  MenuController::shared().reset();
   NavigationBar::resetAppearance();
   BarButtonItem::resetAppearance();
   NibRegistry::shared().reset();

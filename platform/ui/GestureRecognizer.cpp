@@ -20,6 +20,14 @@ bool GestureRecognizer::receiveTouch(const std::shared_ptr<View>& touchedView, P
 }
 
 void GestureRecognizer::setState(GestureRecognizerState state) {
+  if (state_ == GestureRecognizerState::failed && state != GestureRecognizerState::possible) return;
+  const bool recognizing = state == GestureRecognizerState::began || state == GestureRecognizerState::ended;
+  if (recognizing && state_ == GestureRecognizerState::possible) {
+    if (auto delegate = this->delegate(); delegate && !delegate->gestureRecognizerShouldBegin(*this)) {
+      state_ = GestureRecognizerState::failed;
+      return;
+    }
+  }
   state_ = state;
   switch (state) {
     case GestureRecognizerState::began:

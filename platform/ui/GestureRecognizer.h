@@ -42,7 +42,9 @@ class GestureRecognizer : public std::enable_shared_from_this<GestureRecognizer>
   // Offers a touch at `locationInWindow` on `touchedView`: false, and nothing else happens, when
   // the recogniser is disabled, attached to no view, or its delegate refuses the touch.
   bool receiveTouch(const std::shared_ptr<View>& touchedView, Point locationInWindow);
-  // Moves to `state`; reaching began, changed, ended or cancelled tells the targets.
+  // Moves to `state`; reaching began, changed, ended or cancelled tells the targets. Leaving
+  // possible for began or ended asks the delegate first; refused, the recogniser fails and the
+  // rest of this touch tells no one.
   void setState(GestureRecognizerState state);
 
  private:

@@ -15,6 +15,8 @@ class GestureRecognizerDelegate {
   virtual bool shouldReceiveTouch(GestureRecognizer&, const std::shared_ptr<View>& /*touchedView*/) {
     return true;
   }
+  // Asked as the recogniser leaves the possible state for began; false makes it fail instead.
+  virtual bool gestureRecognizerShouldBegin(GestureRecognizer& /*recognizer*/) { return true; }
   // Whether the recogniser may work while `other` works too.
   virtual bool shouldRecognizeSimultaneously(GestureRecognizer& /*recognizer*/, GestureRecognizer& /*other*/) {
     return false;

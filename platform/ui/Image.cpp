@@ -28,6 +28,10 @@ std::shared_ptr<const Image> Image::make(std::string name, Size size, double sca
   return std::make_shared<const Image>(PrivateTag{}, std::move(name), size, scale, Data{});
 }
 
+std::shared_ptr<const Image> Image::bitmap(Size size, double scale) {
+  return std::make_shared<const Image>(PrivateTag{}, std::nullopt, size, scale, Data{});
+}
+
 std::shared_ptr<const Image> Image::named(const std::string& name) { return named(name, Bundle::main()); }
 
 std::shared_ptr<const Image> Image::named(const std::string& name, const Bundle& bundle) {
@@ -38,7 +42,8 @@ std::shared_ptr<const Image> Image::named(const std::string& name, const Bundle&
     if (!path) continue;
     auto bytes = readFile(*path);
     if (!bytes) continue;
-    return std::make_shared<const Image>(PrivateTag{}, name, Size{}, 1.0, std::move(*bytes));
+    const Size size = decodedImageSize(*bytes).value_or(Size{});
+    return std::make_shared<const Image>(PrivateTag{}, name, size, 1.0, std::move(*bytes));
   }
   return nullptr;
 }

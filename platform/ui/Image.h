@@ -25,6 +25,8 @@ class Image {
 
   // An image the app registers in the asset catalog or draws itself.
   static std::shared_ptr<const Image> make(std::string name, Size size, double scale = 1.0);
+  // A bitmap the app drew, kept as its size in points and its scale; it has no name and no bytes.
+  static std::shared_ptr<const Image> bitmap(Size size, double scale);
   // The asset catalog's image of that name, else "<name>.png" or "<name>.jpg" among the main
   // bundle's resources; absent when there is neither.
   static std::shared_ptr<const Image> named(const std::string& name);

@@ -40,6 +40,9 @@ class Label : public View {
   void setLineBreakMode(LineBreakMode mode) { lineBreakMode_ = mode; }
   bool adjustsFontForContentSizeCategory() const { return adjustsFontForContentSizeCategory_; }
   void setAdjustsFontForContentSizeCategory(bool adjusts) { adjustsFontForContentSizeCategory_ = adjusts; }
+  // Whether the font shrinks for the text to fit the width.
+  bool adjustsFontSizeToFitWidth() const { return adjustsFontSizeToFitWidth_; }
+  void setAdjustsFontSizeToFitWidth(bool adjusts) { adjustsFontSizeToFitWidth_ = adjusts; }
   bool allowsDefaultTighteningForTruncation() const { return allowsTightening_; }
   void setAllowsDefaultTighteningForTruncation(bool allows) { allowsTightening_ = allows; }
   // The text on one line in the label's font; nothing without text.
@@ -55,6 +58,7 @@ class Label : public View {
   LineBreakMode lineBreakMode_ = LineBreakMode::byTruncatingTail;
   bool adjustsFontForContentSizeCategory_ = false;
   bool allowsTightening_ = false;
+  bool adjustsFontSizeToFitWidth_ = false;
 };
 
 }  // namespace platform::ui

@@ -20,6 +20,12 @@ NavigationBar::NavigationBar()
   setTintColor(appearance().tintColor);
 }
 
+void NavigationBar::sizeToFit() {
+  const auto container = superview();
+  const auto current = frame();
+  setFrame({current.minX(), current.minY(), container ? container->bounds().width() : current.width(), kHeight});
+}
+
 std::shared_ptr<NavigationItem> NavigationBar::topItem() const {
   return items_.empty() ? nullptr : items_.back();
 }
@@ -30,7 +36,8 @@ std::shared_ptr<NavigationItem> NavigationBar::backItem() const {
 
 std::optional<std::string> NavigationBar::backButtonTitle() const {
   auto back = backItem();
-  if (!back || topItem()->hidesBackButton()) return std::nullopt;
+  const auto top = topItem();
+  if (!back || (top && top->hidesBackButton())) return std::nullopt;
   if (back->backBarButtonItem()) {
     if (auto title = back->backBarButtonItem()->displayTitle()) return title;
   }

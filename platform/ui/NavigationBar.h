@@ -12,6 +12,7 @@
 namespace platform::ui {
 
 class Image;
+class NavigationBarDelegate;
 class NavigationItem;
 
 // The bar at the top of a navigation controller: it shows the top screen's navigation item and
@@ -33,9 +34,12 @@ class NavigationBar : public View {
 
   NavigationBar();
 
+  // Takes the bar's own height and the width of the view it lies in, keeping its origin.
+  void sizeToFit();
+
   const std::vector<std::shared_ptr<NavigationItem>>& items() const { return items_; }
   void setItems(std::vector<std::shared_ptr<NavigationItem>> items) { items_ = std::move(items); }
-  std::shared_ptr<NavigationItem> topItem() const;
+  virtual std::shared_ptr<NavigationItem> topItem() const;
   std::shared_ptr<NavigationItem> backItem() const;
   // The back button's title: the back item's back-button title, else its title, else "Back";
   // none when there is no screen to go back to or the top item hides the back button.
@@ -62,6 +66,12 @@ class NavigationBar : public View {
   // The line under the bar; an empty image hides it.
   const std::shared_ptr<const Image>& shadowImage() const { return shadowImage_; }
   void setShadowImage(std::shared_ptr<const Image> image) { shadowImage_ = std::move(image); }
+  std::shared_ptr<NavigationBarDelegate> delegate() const { return delegate_.lock(); }
+  void setDelegate(std::weak_ptr<NavigationBarDelegate> delegate) { delegate_ = std::move(delegate); }
+  // Set once a navigation controller takes the bar as its own.
+  bool isManagedByNavigationController() const { return managed_; }
+  void setManagedByNavigationController() { managed_ = true; }
+
   // Before system 13 the status bar over the bar takes light content on a black bar.
   enum class BarStyle { standard, black };
   BarStyle barStyle() const { return barStyle_; }
@@ -78,6 +88,8 @@ class NavigationBar : public View {
   std::shared_ptr<const Image> backgroundImage_;
   std::shared_ptr<const Image> shadowImage_;
   BarStyle barStyle_ = BarStyle::standard;
+  std::weak_ptr<NavigationBarDelegate> delegate_;
+  bool managed_ = false;
 };
 
 }  // namespace platform::ui

@@ -7,6 +7,8 @@
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationControllerDelegate.h"
 #include "platform/ui/NavigationItem.h"
+#include "platform/ui/PanGestureRecognizer.h"
+#include "platform/ui/TransitionCoordinator.h"
 #include "platform/ui/View.h"
 #include "platform/ui/internal/Animator.h"
 
@@ -20,7 +22,17 @@ bool isShowing(const ViewController& controller) {
 
 }  // namespace
 
-NavigationController::NavigationController() : navigationBar_(std::make_shared<NavigationBar>()) {}
+NavigationController::NavigationController() : NavigationController(std::make_shared<NavigationBar>()) {}
+
+NavigationController::NavigationController(std::shared_ptr<NavigationBar> navigationBar)
+    : navigationBar_(navigationBar ? std::move(navigationBar) : std::make_shared<NavigationBar>()),
+      popGesture_(std::make_shared<PanGestureRecognizer>()) {
+  navigationBar_->setManagedByNavigationController();
+}
+
+void NavigationController::popGestureChanged(GestureRecognizer& recognizer) {
+  if (recognizer.state() == GestureRecognizerState::ended) popViewController(true);
+}
 
 std::shared_ptr<NavigationController> NavigationController::withRootViewController(
     std::shared_ptr<ViewController> root) {
@@ -112,6 +124,9 @@ void NavigationController::loadView() {
   auto view = std::make_shared<View>(Application::shared().screenBounds());
   navigationBar_->setFrame({0, 0, view->bounds().width(), NavigationBar::kHeight});
   view->addSubview(navigationBar_);
+  navigationBar_->setDelegate(std::weak_ptr<NavigationBarDelegate>(sharedAs<NavigationController>()));
+  popGesture_->addTarget(sharedAs<NavigationController>(), &NavigationController::popGestureChanged);
+  view->addGestureRecognizer(popGesture_);
   setView(view);
   installTopView();
 }
@@ -143,13 +158,19 @@ void NavigationController::showTop(const std::shared_ptr<ViewController>& previo
     if (top) top->beginAppearanceTransition(true, animated);
   }
   auto weakSelf = std::weak_ptr<NavigationController>(sharedAs<NavigationController>());
+  if (animated) setTransitionCoordinator(std::make_shared<TransitionCoordinator>());
+  auto coordinator = transitionCoordinator();
   Animator::transition(isPush ? AnimationKind::push : AnimationKind::pop, animated,
-                       [weakSelf, previousTop, top, showing, animated] {
+                       [weakSelf, previousTop, top, showing, animated, coordinator] {
                          if (showing) {
                            if (previousTop) previousTop->endAppearanceTransition();
                            if (top) top->endAppearanceTransition();
                          }
                          auto self = weakSelf.lock();
+                         if (self && coordinator && self->transitionCoordinator() == coordinator) {
+                           self->setTransitionCoordinator(nullptr);
+                         }
+                         if (coordinator) coordinator->finish(false);
                          auto delegate = self ? self->delegate() : nullptr;
                          if (delegate && top) delegate->didShow(*self, top, animated);
                        });

@@ -3,25 +3,30 @@
 #include <memory>
 #include <vector>
 
+#include "platform/ui/NavigationBarDelegate.h"
 #include "platform/ui/ViewController.h"
 
 namespace platform::ui {
 
+class GestureRecognizer;
 class NavigationBar;
 class NavigationControllerDelegate;
 
 // A stack of screens showing the top one under a navigation bar. The stack is the controller's
-// children, bottom first.
-class NavigationController : public ViewController {
+// children, bottom first. It answers for its bar, and a swipe from the screen's edge (its
+// interactive pop gesture) pops the top screen.
+class NavigationController : public ViewController, public NavigationBarDelegate {
  public:
   NavigationController();
+  // With a bar of the app's own class, as a storyboard's navigation controller may name one.
+  explicit NavigationController(std::shared_ptr<NavigationBar> navigationBar);
   static std::shared_ptr<NavigationController> withRootViewController(std::shared_ptr<ViewController> root);
 
   const std::vector<std::shared_ptr<ViewController>>& viewControllers() const { return children(); }
   // Duplicates and empty entries are left out.
   void setViewControllers(std::vector<std::shared_ptr<ViewController>> controllers, bool animated);
   // Refuses, with a console line, a screen that is already shown somewhere.
-  void pushViewController(const std::shared_ptr<ViewController>& controller, bool animated);
+  virtual void pushViewController(const std::shared_ptr<ViewController>& controller, bool animated);
   // None when only the root is left.
   std::shared_ptr<ViewController> popViewController(bool animated);
   std::vector<std::shared_ptr<ViewController>> popToRootViewController(bool animated);
@@ -35,6 +40,9 @@ class NavigationController : public ViewController {
   const std::shared_ptr<NavigationBar>& navigationBar() const { return navigationBar_; }
   bool isNavigationBarHidden() const;
   void setNavigationBarHidden(bool hidden, bool animated);
+
+  // Attached to the controller's view once it loads; a completed swipe pops the top screen.
+  const std::shared_ptr<GestureRecognizer>& interactivePopGestureRecognizer() const { return popGesture_; }
 
   std::shared_ptr<NavigationControllerDelegate> delegate() const { return delegate_.lock(); }
   void setDelegate(std::weak_ptr<NavigationControllerDelegate> delegate) { delegate_ = std::move(delegate); }
@@ -51,7 +59,10 @@ class NavigationController : public ViewController {
   std::vector<std::shared_ptr<ViewController>> popAbove(std::size_t keptCount, bool animated);
   void installTopView();
 
+  void popGestureChanged(GestureRecognizer& recognizer);
+
   std::shared_ptr<NavigationBar> navigationBar_;
+  std::shared_ptr<GestureRecognizer> popGesture_;
   std::weak_ptr<NavigationControllerDelegate> delegate_;
 };
 

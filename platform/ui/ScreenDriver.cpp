@@ -16,8 +16,10 @@
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
+#include "platform/ui/PanGestureRecognizer.h"
 #include "platform/ui/PickerView.h"
 #include "platform/ui/Switch.h"
+#include "platform/ui/SystemVersion.h"
 #include "platform/ui/TabBar.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TabBarItem.h"
@@ -97,6 +99,30 @@ std::vector<std::shared_ptr<Recognizer>> recognizersOf(const View& view) {
   return found;
 }
 
+// Sheets close by a downward drag from the system version that brought the drag.
+constexpr int kSystemWithSheetSwipe = 13;
+
+bool isSheet(ModalPresentationStyle style) {
+  return style == ModalPresentationStyle::automatic || style == ModalPresentationStyle::pageSheet ||
+         style == ModalPresentationStyle::formSheet;
+}
+
+// The finger goes down from the top of `view` by half its height and lifts; false when no
+// recogniser of the view takes the touch.
+bool dragDown(View& view, const std::shared_ptr<View>& touched) {
+  const Rect frame = view.frameInWindow();
+  for (const auto& pan : recognizersOf<PanGestureRecognizer>(view)) {
+    if (!pan->receiveTouch(touched, {frame.midX(), frame.minY()})) continue;
+    pan->setTranslation({0, 0});
+    pan->setState(GestureRecognizerState::began);
+    pan->setTranslation({0, frame.height() / 2});
+    pan->setState(GestureRecognizerState::changed);
+    pan->setState(GestureRecognizerState::ended);
+    return true;
+  }
+  return false;
+}
+
 // As the keyboard types: one character at a time, at the end of the field's text.
 void typeAtEnd(TextField& field, const std::string& text) {
   for (const auto& character : Utf8::codePoints(text)) field.replaceCharacters({field.text().size(), 0}, character);
@@ -169,7 +195,11 @@ std::vector<std::string> ScreenDriver::visibleTexts() const {
     VisibleHierarchy::walk(layer, [&](const std::shared_ptr<View>& view) {
       const Rect frame = view->frameInWindow();
       Point at = frame.origin;
-      if (auto label = std::dynamic_pointer_cast<Label>(view)) add(at, label->text());
+      // A label inside a button draws the button's own title, which the button gives.
+      if (auto label = std::dynamic_pointer_cast<Label>(view);
+          label && !std::dynamic_pointer_cast<Button>(label->superview())) {
+        add(at, label->text());
+      }
       if (auto button = std::dynamic_pointer_cast<Button>(view)) add(at, button->currentTitle());
       if (auto field = std::dynamic_pointer_cast<TextField>(view)) {
         add(at, VisibleHierarchy::shownText(*field));
@@ -358,6 +388,22 @@ ActionResult ScreenDriver::typeInEditedField(const std::string& text) {
     const auto field = std::dynamic_pointer_cast<TextField>(keyWindow()->firstResponder());
     if (!field || !field->isEditing()) return ActionResult::failure("no text field is being edited");
     typeAtEnd(*field, text);
+    return ActionResult::success();
+  });
+}
+
+ActionResult ScreenDriver::swipeDown() {
+  return act([&] {
+    const auto window = keyWindow();
+    auto screen = window->rootViewController();
+    while (screen && screen->presentedViewController()) screen = screen->presentedViewController();
+    if (!screen || !screen->presentingViewController()) return ActionResult::failure("no screen is presented");
+    const auto view = screen->view();
+    if (dragDown(*view, view)) return ActionResult::success();
+    if (!SystemVersion::isAtLeast(kSystemWithSheetSwipe) || !isSheet(screen->modalPresentationStyle())) {
+      return ActionResult::failure(screen->displayName() + " does not close with a swipe down");
+    }
+    screen->dismiss(true);
     return ActionResult::success();
   });
 }

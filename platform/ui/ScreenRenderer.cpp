@@ -52,6 +52,13 @@ std::string disabledFlag(const Control& control) {
   return flag(!takesTouches, "disabled");
 }
 
+// An image by its asset name; a picture without one, such as a photo, by its size.
+std::string imageName(const Image& image) {
+  if (image.name()) return *image.name();
+  const auto dimension = [](double points) { return std::to_string(static_cast<long long>(points)); };
+  return "(unnamed " + dimension(image.size().width) + "x" + dimension(image.size().height) + ")";
+}
+
 // A screen shown over another one, not one of its parts.
 bool isPresentedOnTop(const ViewController& screen) {
   return !screen.parent() && screen.presentingViewController();
@@ -152,7 +159,7 @@ class Writer {
     }
     if (auto imageView = dynamic_cast<ImageView*>(&view)) {
       if (!imageView->image()) return std::nullopt;
-      return "Image " + imageView->image()->name().value_or("(unnamed)") +
+      return "Image " + imageName(*imageView->image()) +
              flag(imageView->isAnimating(), "animating");
     }
     if (auto animation = dynamic_cast<AnimationView*>(&view)) {

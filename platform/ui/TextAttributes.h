@@ -16,6 +16,10 @@ struct TextAttributes {
   std::optional<bool> underline;
   // The paragraph's line spacing, as a multiple of the line height.
   std::optional<double> lineSpacing = std::nullopt;
+  // Points added between the paragraph's lines.
+  std::optional<double> extraLineSpacing = std::nullopt;
+  // Drawn behind the run's characters.
+  std::optional<Color> backgroundColor = std::nullopt;
 
   // These attributes with every attribute `other` sets laid over them.
   TextAttributes merging(const TextAttributes& other) const;
@@ -28,6 +32,8 @@ inline TextAttributes TextAttributes::merging(const TextAttributes& other) const
   if (other.font) merged.font = other.font;
   if (other.foregroundColor) merged.foregroundColor = other.foregroundColor;
   if (other.lineSpacing) merged.lineSpacing = other.lineSpacing;
+  if (other.extraLineSpacing) merged.extraLineSpacing = other.extraLineSpacing;
+  if (other.backgroundColor) merged.backgroundColor = other.backgroundColor;
   if (other.link) merged.link = other.link;
   if (other.underline) merged.underline = other.underline;
   return merged;

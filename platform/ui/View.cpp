@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <typeinfo>
 
 #include "platform/ui/Application.h"
 #include "platform/ui/GestureRecognizer.h"
@@ -10,6 +11,7 @@
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/internal/Animator.h"
+#include "platform/ui/internal/TypeName.h"
 
 namespace platform::ui {
 namespace {
@@ -278,5 +280,7 @@ std::atomic<bool>& animationsEnabled() {
 bool View::areAnimationsEnabled() { return animationsEnabled().load(); }
 
 void View::setAnimationsEnabled(bool enabled) { animationsEnabled().store(enabled); }
+
+std::string View::className() const { return typeNameWithoutNamespaces(typeid(*this)); }
 
 }  // namespace platform::ui

@@ -131,6 +131,8 @@ class View : public Responder {
   bool isDescendant(const View& ancestor) const;
   // This view or the first one inside it, depth first, with that tag.
   std::shared_ptr<View> viewWithTag(int tag);
+  // The view's class name without namespaces.
+  std::string className() const;
   // The screen whose root view this is; none for other views.
   std::shared_ptr<ViewController> owningViewController() const { return owningViewController_.lock(); }
 
@@ -140,6 +142,8 @@ class View : public Responder {
   bool needsLayout() const { return needsLayout_; }
   void layoutIfNeeded();
   virtual void layoutSubviews() {}
+  // The size the view would like within `size`; the view's own size unless it knows better.
+  virtual Size sizeThatFits(Size /*size*/) const { return bounds_.size; }
 
   // The traits of the nearest screen above this view, else the application's.
   TraitCollection traitCollection() const;

@@ -1,9 +1,6 @@
 #include "platform/ui/ViewController.h"
 
-#include <cxxabi.h>
-
 #include <algorithm>
-#include <cstdlib>
 #include <typeinfo>
 
 #include "platform/foundation/Console.h"
@@ -12,33 +9,20 @@
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/StoryboardRegistry.h"
+#include "platform/ui/SplitViewController.h"
 #include "platform/ui/StoryboardSegue.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TabBarItem.h"
 #include "platform/ui/View.h"
 #include "platform/ui/internal/ModalPresentation.h"
+#include "platform/ui/internal/TypeName.h"
 
 namespace platform::ui {
 namespace {
 
-std::string demangled(const char* mangled) {
-  int status = 0;
-  char* readable = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
-  std::string name = status == 0 && readable ? readable : mangled;
-  std::free(readable);
-  return name;
-}
-
-// "ns::Outer<ns::T>" -> "Outer<ns::T>": namespaces go, template arguments stay as written.
-std::string withoutNamespaces(const std::string& name) {
-  int depth = 0;
-  std::size_t start = 0;
-  for (std::size_t i = 0; i + 1 < name.size(); ++i) {
-    if (name[i] == '<') ++depth;
-    if (name[i] == '>') --depth;
-    if (depth == 0 && name[i] == ':' && name[i + 1] == ':') start = i + 2;
-  }
-  return name.substr(start);
+ViewController::LifeCycleHook& lifeCycleHook() {
+  static ViewController::LifeCycleHook hook;
+  return hook;
 }
 
 template <class T>
@@ -87,14 +71,18 @@ void ViewController::beginAppearanceTransition(bool isAppearing, bool animated) 
     }
     appearanceState_ = AppearanceState::disappearing;
     appearanceAnimated_ = animated;
+    if (const auto& hook = lifeCycleHook()) hook(*this, LifeCycleMoment::willDisappear, animated);
     viewWillDisappear(animated);
   }
   for (const auto& child : childrenForAppearance()) child->beginAppearanceTransition(isAppearing, animated);
 }
 
+void ViewController::setLifeCycleHook(LifeCycleHook hook) { lifeCycleHook() = std::move(hook); }
+
 void ViewController::endAppearanceTransition() {
   if (appearanceState_ == AppearanceState::appearing) {
     appearanceState_ = AppearanceState::appeared;
+    if (const auto& hook = lifeCycleHook()) hook(*this, LifeCycleMoment::didAppear, appearanceAnimated_);
     viewDidAppear(appearanceAnimated_);
   } else if (appearanceState_ == AppearanceState::disappearing) {
     appearanceState_ = AppearanceState::disappeared;
@@ -177,6 +165,10 @@ std::shared_ptr<TabBarController> ViewController::tabBarController() const {
   return nearestAncestorOfType<TabBarController>(parent());
 }
 
+std::shared_ptr<SplitViewController> ViewController::splitViewController() const {
+  return nearestAncestorOfType<SplitViewController>(parent());
+}
+
 std::shared_ptr<ViewController> ViewController::topAncestor() const {
   auto top = std::const_pointer_cast<ViewController>(sharedAs<const ViewController>());
   while (top && top->parent()) top = top->parent();
@@ -242,10 +234,11 @@ bool ViewController::performSegue(const std::string& identifier, const std::any&
   if (!destination || !self) return false;
   StoryboardSegue segue(identifier, self, destination);
   prepare(segue, sender);
-  // A screen given a custom presentation is the modal kind of segue, even inside a navigation stack;
-  // so is a navigation stack, which no stack can take as a screen.
-  if (destination->modalPresentationStyle() == ModalPresentationStyle::custom ||
-      std::dynamic_pointer_cast<NavigationController>(destination)) {
+  // A screen given a custom or sheet presentation is the modal kind of segue, even inside a
+  // navigation stack; so is a navigation stack, which no stack can take as a screen.
+  const auto style = destination->modalPresentationStyle();
+  if (style == ModalPresentationStyle::custom || style == ModalPresentationStyle::pageSheet ||
+      style == ModalPresentationStyle::formSheet || std::dynamic_pointer_cast<NavigationController>(destination)) {
     present(destination, true);
   } else {
     show(destination, true);
@@ -277,6 +270,6 @@ std::shared_ptr<View> ViewController::outlet(const std::string& name) const {
   return found == outlets_.end() ? nullptr : found->second.lock();
 }
 
-std::string ViewController::displayName() const { return withoutNamespaces(demangled(typeid(*this).name())); }
+std::string ViewController::displayName() const { return typeNameWithoutNamespaces(typeid(*this)); }
 
 }  // namespace platform::ui

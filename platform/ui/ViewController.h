@@ -18,6 +18,7 @@ class TransitionCoordinator;
 class NavigationController;
 class NavigationItem;
 class PresentationController;
+class SplitViewController;
 class Storyboard;
 class StoryboardSegue;
 class TabBarController;
@@ -69,6 +70,12 @@ class ViewController : public Responder {
   virtual void viewWillDisappear(bool /*animated*/) {}
   virtual void viewDidDisappear(bool /*animated*/) {}
   AppearanceState appearanceState() const { return appearanceState_; }
+  // One hook for the process, through which every screen's did-appear and will-disappear pass
+  // just before the screen's own, as a library that exchanges the platform's methods for its own
+  // sees them. Empty removes it. Main thread only.
+  enum class LifeCycleMoment { didAppear, willDisappear };
+  using LifeCycleHook = std::function<void(ViewController& screen, LifeCycleMoment moment, bool animated)>;
+  static void setLifeCycleHook(LifeCycleHook hook);
   void beginAppearanceTransition(bool isAppearing, bool animated);
   void endAppearanceTransition();
 
@@ -91,6 +98,7 @@ class ViewController : public Responder {
   virtual void didMove(const std::shared_ptr<ViewController>& /*parent*/) {}
   std::shared_ptr<NavigationController> navigationController() const;
   std::shared_ptr<TabBarController> tabBarController() const;
+  std::shared_ptr<SplitViewController> splitViewController() const;
 
   // Presentation happens from the top-most ancestor of this screen. A screen that is already
   // presenting refuses another one: the completion is not called and the console says why.
@@ -101,7 +109,8 @@ class ViewController : public Responder {
   std::shared_ptr<ViewController> presentingViewController() const;
   // While this screen is presented.
   std::shared_ptr<PresentationController> presentationController() const;
-  // While this screen is being presented or dismissed.
+  // While this screen is being presented or dismissed, or, for a navigation controller, while
+  // an animated push or pop runs.
   const std::shared_ptr<TransitionCoordinator>& transitionCoordinator() const { return transitionCoordinator_; }
   ModalPresentationStyle modalPresentationStyle() const { return modalPresentationStyle_; }
   void setModalPresentationStyle(ModalPresentationStyle style) { modalPresentationStyle_ = style; }
@@ -121,7 +130,7 @@ class ViewController : public Responder {
   std::optional<Storyboard> storyboard() const;
   const std::string& storyboardIdentifier() const { return storyboardIdentifier_; }
   // Makes the destination of this scene's segue, lets prepare see it before its view loads, then
-  // shows it (presents it when prepare gave it a custom presentation). False, with a console line, when the scene has no such segue.
+  // shows it (presents it when prepare gave it a custom or sheet presentation). False, with a console line, when the scene has no such segue.
   bool performSegue(const std::string& identifier, const std::any& sender = {});
   virtual void prepare(StoryboardSegue& /*segue*/, const std::any& /*sender*/) {}
 
@@ -153,6 +162,9 @@ class ViewController : public Responder {
   void detachChild(const std::shared_ptr<ViewController>& child);
   // Puts the children in `order`; children missing from it keep their place after those in it.
   void reorderChildren(const std::vector<std::shared_ptr<ViewController>>& order);
+  void setTransitionCoordinator(std::shared_ptr<TransitionCoordinator> coordinator) {
+    transitionCoordinator_ = std::move(coordinator);
+  }
 
  private:
   friend class ModalPresentation;

@@ -5,6 +5,7 @@
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Keyboard.h"
+#include "platform/ui/TextField.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/internal/ModalPresentation.h"
 
@@ -90,8 +91,12 @@ void Window::makeFirstResponder(const std::shared_ptr<View>& responder) {
   firstResponder_ = responder;
   if (previous) previous->firstResponderStatusChanged(false);
   if (responder) responder->firstResponderStatusChanged(true);
-  if (!previous && responder) Keyboard::postWillShow(this, bounds());
-  if (previous && !responder) Keyboard::postWillHide(this, bounds());
+  // Only text input brings the keyboard; a label that takes first responder for its edit menu
+  // does not.
+  const bool wasTyping = std::dynamic_pointer_cast<TextField>(previous) != nullptr;
+  const bool typing = std::dynamic_pointer_cast<TextField>(responder) != nullptr;
+  if (!wasTyping && typing) Keyboard::postWillShow(this, bounds());
+  if (wasTyping && !typing) Keyboard::postWillHide(this, bounds());
 }
 
 }  // namespace platform::ui

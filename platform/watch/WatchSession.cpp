@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <atomic>
 
+#include "platform/foundation/DispatchQueue.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/watch/WatchSessionDelegate.h"
+
 namespace platform::watch {
 namespace {
 
@@ -76,6 +80,44 @@ std::vector<nlohmann::json> WatchSession::deliverUserInfo() {
   return delivered;
 }
 
+std::shared_ptr<WatchSessionDelegate> WatchSession::delegate() const {
+  std::lock_guard lock(mutex_);
+  return delegate_.lock();
+}
+
+void WatchSession::setDelegate(const std::shared_ptr<WatchSessionDelegate>& delegate) {
+  {
+    std::lock_guard lock(mutex_);
+    delegate_ = delegate;
+  }
+  NotificationCenter::defaultCenter().post(kDelegateDidChangeNotification, this);
+}
+
+void WatchSession::deliver(std::function<void(WatchSessionDelegate&, WatchSession&)> call) {
+  std::shared_ptr<DispatchQueue> queue;
+  {
+    std::lock_guard lock(mutex_);
+    if (!delegateQueue_) delegateQueue_ = DispatchQueue::makeSerial("com.kelo.platform.watchsession");
+    queue = delegateQueue_;
+  }
+  queue->async([this, call = std::move(call)] {
+    if (const auto current = delegate()) call(*current, *this);
+  });
+}
+
+void WatchSession::receiveUserInfo(nlohmann::json userInfo) {
+  deliver([userInfo = std::move(userInfo)](WatchSessionDelegate& delegate, WatchSession& session) {
+    delegate.didReceiveUserInfo(session, userInfo);
+  });
+}
+
+void WatchSession::completeActivation(ActivationState state) {
+  setActivationState(state);
+  deliver([state](WatchSessionDelegate& delegate, WatchSession& session) {
+    delegate.activationDidComplete(session, state, std::nullopt);
+  });
+}
+
 void WatchSession::reset() {
   setSupported(false);
   auto& session = defaultSession();
@@ -83,6 +125,7 @@ void WatchSession::reset() {
   session.state_ = ActivationState::notActivated;
   session.watchAppInstalled_ = false;
   session.transfers_.clear();
+  session.delegate_.reset();
 }
 
 }  // namespace platform::watch

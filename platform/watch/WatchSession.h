@@ -1,11 +1,18 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <vector>
 
+namespace platform {
+class DispatchQueue;
+}
+
 namespace platform::watch {
+
+class WatchSessionDelegate;
 
 enum class ActivationState { notActivated, inactive, activated };
 
@@ -26,10 +33,14 @@ class UserInfoTransfer {
 };
 
 // The phone's session with a paired watch. Tests and the device shell say whether the phone
-// supports watches, whether the session is active and the watch app installed, and take what
-// was sent as the watch would. Safe from any thread.
+// supports watches, whether the session is active and the watch app installed, take what was
+// sent as the watch would and send what the watch sends. The delegate is held weakly; setting it
+// posts kDelegateDidChangeNotification (object: the session) on the setter's thread, and the
+// delegate hears the session on the session's own background queue. Safe from any thread.
 class WatchSession {
  public:
+  static constexpr const char* kDelegateDidChangeNotification = "WatchSessionDelegateDidChangeNotification";
+
   static bool isSupported();
   static WatchSession& defaultSession();
 
@@ -38,6 +49,8 @@ class WatchSession {
   // Queued in order; a cancelled transfer leaves the queue.
   std::vector<std::shared_ptr<UserInfoTransfer>> outstandingUserInfoTransfers() const;
   std::shared_ptr<UserInfoTransfer> transferUserInfo(nlohmann::json userInfo);
+  std::shared_ptr<WatchSessionDelegate> delegate() const;
+  void setDelegate(const std::shared_ptr<WatchSessionDelegate>& delegate);
 
   // The system's side.
   static void setSupported(bool supported);
@@ -45,7 +58,13 @@ class WatchSession {
   void setWatchAppInstalled(bool installed);
   // What the watch receives: the outstanding dictionaries, in order, which leave the queue.
   std::vector<nlohmann::json> deliverUserInfo();
-  // Back to a phone without a paired watch.
+  // What the watch sends: `call` runs with the delegate of that moment on the session's queue.
+  void deliver(std::function<void(WatchSessionDelegate& delegate, WatchSession& session)> call);
+  void receiveUserInfo(nlohmann::json userInfo);
+  // The activation ends in `state`, which the delegate then hears.
+  void completeActivation(ActivationState state);
+  // Back to a phone without a paired watch and without a delegate; observers of the delegate,
+  // which belong to the code loaded in the process, stay.
   static void reset();
 
  private:
@@ -53,6 +72,8 @@ class WatchSession {
   ActivationState state_ = ActivationState::notActivated;
   bool watchAppInstalled_ = false;
   std::vector<std::shared_ptr<UserInfoTransfer>> transfers_;
+  std::weak_ptr<WatchSessionDelegate> delegate_;
+  std::shared_ptr<DispatchQueue> delegateQueue_;
 };
 
 }  // namespace platform::watch

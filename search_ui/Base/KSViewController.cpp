@@ -1,59 +1,24 @@
 #include "search_ui/Base/KSViewController.h"
 
-#include "platform/ui/BarButtonItem.h"
-#include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/NavigationItem.h"
-#include "platform/ui/SystemVersion.h"
-#include "search_ui/KSNavigationbarConfig.h"
+#include "search_ui/Base/KSNavigationStyling.h"
 #include "search_ui/KeloSearchKit.h"
-#include "search_ui/SearchKitConfig.h"
 #include "search_ui/ThemeService.h"
 #include "search_ui/Utils/ColorExtensions.h"
 
 namespace searchkit {
-namespace {
 
 namespace ui = platform::ui;
 
-constexpr int kStatusBarFollowsSystem = 13;
+std::optional<ui::Color> KSViewController::buttonTintColor() const { return KSNavigationStyling::themeButtonColor(); }
 
-std::shared_ptr<const Theme> theme() { return ThemeService::sharedInstance().theme(); }
-
-// The theme's bar colour, else the host's theme colour.
-ui::Color themeBarColor() {
-  if (auto bar = theme()->navigationBarTintColor()) return *bar;
-  return KeloSearchKit::sharedInstance()->searchKitConfigOrDefault()->getSearchKitThemeColor();
-}
-
-}  // namespace
-
-std::optional<ui::Color> KSViewController::buttonTintColor() const { return theme()->navigationBarButtonColor(); }
-
-ui::Color KSViewController::navBGColor() const { return themeBarColor(); }
+ui::Color KSViewController::navBGColor() const { return KSNavigationStyling::themeBarColor(); }
 
 void KSViewController::configureNavigationbar() {
-  const auto current = theme();
-  if (const auto navigation = navigationController()) navigation->navigationBar()->setBarTintColor(navBGColor());
-  if (const auto navigation = navigationController())
-    navigation->navigationBar()->setTranslucent(current->navigationBarTranslucent());
-  if (const auto navigation = navigationController()) navigation->view()->setBackgroundColor(navBGColor());
-  if (const auto navigation = navigationController()) navigation->navigationBar()->setTintColor(buttonTintColor());
-  if (const auto navigation = navigationController()) {
-    ui::TextAttributes title;
-    title.foregroundColor = current->navigationTitleColor();
-    title.font = current->navigationTitleFont();
-    navigation->navigationBar()->setTitleTextAttributes(title);
-  }
+  KSNavigationStyling::configureNavigationbar(*this, navBGColor(), buttonTintColor());
 }
 
-void KSViewController::configureStatusbar() {
-  if (ui::SystemVersion::isAtLeast(kStatusBarFollowsSystem)) return;
-  if (const auto navigation = navigationController()) {
-    navigation->navigationBar()->setBarStyle(isLightStatusBar() ? ui::NavigationBar::BarStyle::black
-                                                                : ui::NavigationBar::BarStyle::standard);
-  }
-}
+void KSViewController::configureStatusbar() { KSNavigationStyling::configureStatusbar(*this, isLightStatusBar()); }
 
 void KSViewController::viewDidLoad() {
   ViewController::viewDidLoad();
@@ -70,18 +35,13 @@ void KSViewController::viewWillAppear(bool animated) {
 }
 
 ui::StatusBarStyle KSViewController::preferredStatusBarStyle() const {
-  if (ui::SystemVersion::isAtLeast(kStatusBarFollowsSystem)) return ViewController::preferredStatusBarStyle();
-  return isLightStatusBar() ? ui::StatusBarStyle::lightContent : ui::StatusBarStyle::automatic;
+  return KSNavigationStyling::preferredStatusBarStyle(isLightStatusBar(), ViewController::preferredStatusBarStyle());
 }
 
 void KSViewController::willShow(ui::NavigationController&, const std::shared_ptr<ui::ViewController>& controller,
                                 bool) {
-  const auto kit = KeloSearchKit::sharedInstance();
-  if (const auto host = kit->appViewController(); host && host == controller) return;
-  const auto config = kit->searchKitConfig();
-  // Before start-up there is no host choice to follow.
-  if (!config || config->getSearchKitNavigationBarConfig()->backButtonAvailability()) return;
-  controller->navigationItem().setBackBarButtonItem(ui::BarButtonItem::withTitle("", ui::BarButtonItemStyle::plain));
+  if (const auto host = KeloSearchKit::sharedInstance()->appViewController(); host && host == controller) return;
+  KSNavigationStyling::dropBackTitleIfAsked(*controller);
 }
 
 std::optional<ui::Color> KSQueryBaseController::buttonTintColor() const {
@@ -90,8 +50,8 @@ std::optional<ui::Color> KSQueryBaseController::buttonTintColor() const {
 }
 
 ui::Color KSQueryBaseController::navBGColor() const {
-  if (KeloSearchKit::sharedInstance()->isSuggestionNavColorAsThemeColor()) return themeBarColor();
-  return theme()->viewBackGroundColor();
+  if (KeloSearchKit::sharedInstance()->isSuggestionNavColorAsThemeColor()) return KSNavigationStyling::themeBarColor();
+  return ThemeService::sharedInstance().theme()->viewBackGroundColor();
 }
 
 void KSQueryBaseController::viewWillAppear(bool animated) {

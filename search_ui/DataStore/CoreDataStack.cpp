@@ -1,6 +1,7 @@
 #include "search_ui/DataStore/CoreDataStack.h"
 
 #include "platform/foundation/DeviceDirectory.h"
+#include "platform/foundation/DispatchQueue.h"
 #include "platform/objectstore/ManagedObjectContext.h"
 #include "platform/objectstore/PersistentStore.h"
 #include "search_ui/DataStore/KeloSearchKitModel.h"
@@ -21,7 +22,23 @@ void tellSaveFailed(const platform::Error& error) {
   if (const auto listener = hostListener(&SearchKitEventListeners::getErrorListener)) listener->failedToPersistDatabase();
 }
 
+// On the child's queue: the child into the main context, then the main context into the file.
+void saveChildThenMain(const std::shared_ptr<ManagedObjectContext>& child,
+                       const std::shared_ptr<ManagedObjectContext>& main) {
+  if (!child->hasChanges()) return;
+  if (const auto error = child->save()) return tellSaveFailed(*error);
+  main->performAndWait([&main] {
+    if (!main->hasChanges()) return;
+    if (const auto error = main->save()) tellSaveFailed(*error);
+  });
+}
+
 }  // namespace
+
+CoreDataStack::CoreDataStack(std::filesystem::path dbURL, std::shared_ptr<ManagedObjectContext> context)
+    : dbURL_(std::move(dbURL)),
+      context_(std::move(context)),
+      writeChain_(platform::DispatchQueue::makeSerial("search kit store writes")) {}
 
 std::optional<CoreDataStack> CoreDataStack::make(const std::string& modelName) {
   if (modelName != kModelName) {
@@ -33,10 +50,11 @@ std::optional<CoreDataStack> CoreDataStack::make(const std::string& modelName) {
 
 CoreDataStack CoreDataStack::make(platform::objectstore::ObjectModel model) {
   auto dbURL = platform::DeviceDirectory::documents() / kStoreFileName;
-  auto store = platform::objectstore::PersistentStore::open(dbURL, std::move(model));
+  auto store = platform::objectstore::PersistentStore::open(dbURL, model);
   if (!store) {
     if (const auto listener = hostListener(&SearchKitEventListeners::getErrorListener)) listener->failedToReadDatabase();
     SearchKitLogger::errorLog("Autosaving");
+    return CoreDataStack(std::move(dbURL), ManagedObjectContext::makeWithoutStore(ConcurrencyType::mainQueue, std::move(model)));
   }
   return CoreDataStack(std::move(dbURL), ManagedObjectContext::make(ConcurrencyType::mainQueue, std::move(store)));
 }
@@ -53,14 +71,13 @@ std::shared_ptr<ManagedObjectContext> CoreDataStack::generatePrivateContext() co
 }
 
 void CoreDataStack::saveConcurrentContext(std::shared_ptr<ManagedObjectContext> privateContext) const {
-  privateContext->perform([privateContext, main = context_] {
-    if (!privateContext->hasChanges()) return;
-    if (const auto error = privateContext->save()) return tellSaveFailed(*error);
-    main->performAndWait([&main] {
-      if (!main->hasChanges()) return;
-      if (const auto error = main->save()) tellSaveFailed(*error);
-    });
-  });
+  privateContext->perform([privateContext, main = context_] { saveChildThenMain(privateContext, main); });
 }
+
+void CoreDataStack::saveConcurrentContextAndWait(const std::shared_ptr<ManagedObjectContext>& privateContext) const {
+  privateContext->performAndWait([&privateContext, this] { saveChildThenMain(privateContext, context_); });
+}
+
+void CoreDataStack::enqueueWrite(std::function<void()> work) const { writeChain_->async(std::move(work)); }
 
 }  // namespace searchkit

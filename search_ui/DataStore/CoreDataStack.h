@@ -1,12 +1,16 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "platform/objectstore/ObjectModel.h"
 
+namespace platform {
+class DispatchQueue;
+}
 namespace platform::objectstore {
 class ManagedObjectContext;
 class PersistentStore;
@@ -37,13 +41,19 @@ class CoreDataStack {
   // Saves the child on its queue, then the main context on the main queue; returns at once. Never
   // wait on the main queue for it.
   void saveConcurrentContext(std::shared_ptr<platform::objectstore::ManagedObjectContext> privateContext) const;
+  // The same save, finished before it returns: for the write chain, never on the main queue.
+  void saveConcurrentContextAndWait(
+      const std::shared_ptr<platform::objectstore::ManagedObjectContext>& privateContext) const;
+  // Runs `work` off the main queue after every write queued before it, so that a wipe cannot
+  // overtake the saves of the rows it should wipe. Copies share one chain.
+  void enqueueWrite(std::function<void()> work) const;
 
  private:
-  CoreDataStack(std::filesystem::path dbURL, std::shared_ptr<platform::objectstore::ManagedObjectContext> context)
-      : dbURL_(std::move(dbURL)), context_(std::move(context)) {}
+  CoreDataStack(std::filesystem::path dbURL, std::shared_ptr<platform::objectstore::ManagedObjectContext> context);
 
   std::filesystem::path dbURL_;
   std::shared_ptr<platform::objectstore::ManagedObjectContext> context_;
+  std::shared_ptr<platform::DispatchQueue> writeChain_;
 };
 
 }  // namespace searchkit

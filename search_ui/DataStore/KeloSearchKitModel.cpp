@@ -4,6 +4,7 @@
 
 #include "search_ui/DataStore/SavedSearches.h"
 #include "search_ui/DataStore/SearchHistory.h"
+#include "search_ui/DataStore/UserContacts.h"
 
 namespace searchkit {
 namespace {
@@ -71,10 +72,10 @@ platform::objectstore::ObjectModel keloSearchKitModel() {
       {"VaultoFolders",
        {{"account_kuid", I}, {"display_order", I}, {"folder_id", T}, {"folder_name", T}, {"team_id", T}},
        {}},
-      {"UserContacts",
+      {UserContacts::kEntityName,
        {{"account_kuid", I}, {"contact_kuid", I}, {"email_address", T}, {"first_name", T}, {"last_name", T},
         {"nick_name", T}, {"usage_count", I}, {"first_last_name", T}, {"last_first_name", T}},
-       {}},
+       [] { return std::make_shared<UserContacts>(); }},
       {SavedSearches::kEntityName,
        {{"portal_id", T}, {"account_kuid", I}, {"query_state_json", T}, {"saved_search_name", T}, {"service_name", T},
         {"lmtime", I}},

@@ -19,6 +19,7 @@ void SearchResultsViewModel::reset() {
   selectedServiceName = "all";
   selectedServiceIndex = 0;
   firstTimeSearch = false;
+  FilterSections.clear();
 }
 
 }  // namespace searchkit

@@ -1,8 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
+
+#include "search_ui/SearchResults/FilterResultViewModel.h"
 
 namespace searchkit {
 
@@ -30,6 +34,8 @@ struct SearchResultsViewModel {
   static inline std::string selectedServiceName = "all";
   static inline std::int64_t selectedServiceIndex = 0;
   static inline bool firstTimeSearch = false;
+  // Each service's filter state, by service key.
+  static inline std::map<std::string, std::shared_ptr<FilterResultViewModel>> FilterSections;
 
   // Every value back to its start, for tests and a reinstall.
   static void reset();

@@ -1,7 +1,10 @@
 #include "search_ui/Utils/ApplicationExtensions.h"
 
+#include "platform/ui/Application.h"
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TabBarController.h"
+#include "platform/ui/Window.h"
 
 namespace searchkit {
 
@@ -16,6 +19,15 @@ std::shared_ptr<ui::ViewController> topViewController(const std::shared_ptr<ui::
   }
   if (const auto presented = base->presentedViewController()) return topViewController(presented);
   return base;
+}
+
+bool isKeyboardPresented() { return ui::Keyboard::isShown(); }
+
+bool isSplitOrSlideOver() {
+  const auto& application = ui::Application::shared();
+  const auto delegate = application.delegate();
+  const auto window = delegate ? delegate->window() : nullptr;
+  return window && window->frame() != application.screenBounds();
 }
 
 }  // namespace searchkit

@@ -11,4 +11,10 @@ namespace searchkit {
 std::shared_ptr<platform::ui::ViewController> topViewController(
     const std::shared_ptr<platform::ui::ViewController>& base);
 
+// Whether the keyboard's own window is on screen.
+bool isKeyboardPresented();
+// Whether the app shares the screen: its delegate's window is not the screen's size; false
+// without a delegate window.
+bool isSplitOrSlideOver();
+
 }  // namespace searchkit

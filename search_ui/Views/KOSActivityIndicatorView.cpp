@@ -6,6 +6,7 @@
 
 #include "search_ui/Utils/ColorExtensions.h"
 #include "search_ui/Utils/DispatchHelpers.h"
+#include "search_ui/Utils/ViewExtensions.h"
 
 namespace searchkit {
 namespace {
@@ -27,11 +28,6 @@ ui::KeyframeAnimation pulse() {
   animation.repeatCount = std::numeric_limits<double>::max();
   animation.isRemovedOnCompletion = false;
   return animation;
-}
-
-void removeAllSublayers(ui::Layer& layer) {
-  const auto sublayers = layer.sublayers();
-  for (const auto& sublayer : sublayers) sublayer->removeFromSuperlayer();
 }
 
 }  // namespace
@@ -68,7 +64,7 @@ void KOSActivityIndicatorView::stopAnimating() {
     const auto view = weak.lock();
     if (!view) return;
     view->setHidden(true);
-    removeAllSublayers(view->layer());
+    removeAllSublayers(*view);
     view->isAnimating_ = false;
   });
 }
@@ -82,7 +78,7 @@ void KOSActivityIndicatorView::setBounds(ui::Rect bounds) {
 void KOSActivityIndicatorView::setUpAnimation() {
   const auto inset = frame().insetBy({padding, padding, padding, padding});
   const double side = std::min(inset.width(), inset.height());
-  removeAllSublayers(layer());
+  removeAllSublayers(*this);
   setUpAnimation(layer(), {side, side}, color);
 }
 

@@ -8,6 +8,11 @@
 #include "deviceshell/ShellCommand.h"
 #include "platform/foundation/ActivityTracker.h"
 #include "platform/foundation/DispatchQueue.h"
+#include "platform/ui/Environment.h"
+#include "platform/ui/RefreshControl.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
 #include "tests/support/PlatformFixture.h"
 
 using namespace std::chrono_literals;
@@ -94,6 +99,33 @@ TEST_F(CommandRunnerSettle, ClockNextMovesOnToTheNextWholeMultiple) {
     EXPECT_TRUE(run("clock next 30"));
     EXPECT_EQ(clock->nowMilliseconds(), expected) << start;
   }
+}
+
+TEST_F(CommandRunnerSettle, PullToRefreshPullsTheShownListThatRefreshes) {
+  platform::ui::Environment::reset();
+  auto screen = std::make_shared<platform::ui::ViewController>();
+  auto window = std::make_shared<platform::ui::Window>();
+  window->setRootViewController(screen);
+  window->makeKeyAndVisible();
+  const auto result = run("pull-to-refresh");
+  ASSERT_FALSE(result);
+  EXPECT_EQ(result.failureReason(), "no list on the screen refreshes when pulled");
+
+  std::vector<std::string> pulled;
+  for (const bool hidden : {true, false}) {
+    auto list = std::make_shared<platform::ui::ScrollView>();
+    list->setHidden(hidden);
+    auto control = std::make_shared<platform::ui::RefreshControl>();
+    control->addAction([&pulled, hidden](platform::ui::Control&) { pulled.push_back(hidden ? "hidden" : "shown"); },
+                       platform::ui::ControlEvent::valueChanged);
+    list->setRefreshControl(control);
+    auto holder = std::make_shared<platform::ui::View>();
+    holder->addSubview(list);
+    screen->view()->addSubview(holder);
+  }
+  EXPECT_TRUE(run("pull-to-refresh"));
+  EXPECT_EQ(pulled, std::vector<std::string>{"shown"});
+  platform::ui::Environment::reset();
 }
 
 }  // namespace

@@ -14,9 +14,9 @@ namespace {
 // The parts of a command that its kind uses, in one line, so that a table can state them.
 std::string summary(const ShellCommand& command) {
   static const char* const kinds[] = {"tap",        "longpress",  "type",      "row",    "pick",    "alert",       "back",
-                                      "open-url",   "push",       "scan",      "owner-check", "attempt", "clock",
+                                      "swipe",      "open-url",   "push",       "scan",      "owner-check", "attempt", "clock",
                                       "background", "foreground", "memory-warning", "network", "reinstall", "screen", "wait",        "help",
-                                      "quit",       "return",     "relaunch",   "photo"};
+                                      "quit",       "return",     "relaunch",   "photo", "texted-code", "phone-elsewhere", "pull-to-refresh"};
   static const char* const answers[] = {"allow", "deny", "cancel", "systemCancel"};
   std::string text = kinds[static_cast<int>(command.kind)];
   if (!command.argument.empty()) text += " [" + command.argument + "]";
@@ -27,6 +27,7 @@ std::string summary(const ShellCommand& command) {
   if (command.toExtension) text += " to extension";
   if (command.payload) text += " payload " + command.payload->dump();
   if (command.fromImageFile) text += " from image";
+  if (command.passwordless) text += " passwordless";
   if (command.kind == ShellCommand::Kind::ownerCheck)
     text += std::string(" ") + answers[static_cast<int>(command.answer)];
   if (command.duration) text += " " + std::to_string(command.duration->count()) + " ms";
@@ -75,6 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"PickByTitle", "pick United States", "pick [United States]"},
         LineCase{"QuotedPickIsAlwaysTitle", "pick \"7\"", "pick [7]"},
         LineCase{"Alert", "alert Don't Allow", "alert [Don't Allow]"}, LineCase{"Back", "back", "back"},
+        LineCase{"SwipeDown", "swipe down", "swipe [down]"},
         LineCase{"OpenURL", "open-url kkvmdm://oauthredirect?code=a1",
                  "open-url url kkvmdm://oauthredirect?code=a1"},
         LineCase{"PushToTheApp", R"(push {"aps": {"alert": "Hi"}})",
@@ -97,7 +99,11 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"WaitUntilIdle", "wait", "wait"}, LineCase{"WaitSeconds", "wait 2", "wait 2000 ms"},
         LineCase{"Help", "help", "help"}, LineCase{"Quit", "quit", "quit"}, LineCase{"Return", "return", "return"},
         LineCase{"Relaunch", "relaunch", "relaunch"},
-        LineCase{"PhotoWithBlanks", "photo \"my photos/cat.png\"", "photo [my photos/cat.png]"}),
+        LineCase{"PhotoWithBlanks", "photo \"my photos/cat.png\"", "photo [my photos/cat.png]"},
+        LineCase{"PhoneElsewhere", "phone-elsewhere 1002", "phone-elsewhere [1002]"},
+        LineCase{"PullToRefresh", "pull-to-refresh", "pull-to-refresh"},
+        LineCase{"PhoneElsewherePasswordless", "phone-elsewhere 1002 --passwordless",
+                 "phone-elsewhere [1002] passwordless"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class ShellCommandMalformedLine : public testing::TestWithParam<LineCase> {};
@@ -127,11 +133,18 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"PickWithoutRow", "pick", "pick needs a number or a text"},
         LineCase{"AlertWithoutAction", "alert", "alert needs an action"},
         LineCase{"BackWithArguments", "back twice", "back takes no arguments"},
+        LineCase{"SwipeWithoutDirection", "swipe", "swipe needs down"},
+        LineCase{"SwipeUp", "swipe up", "swipe needs down"},
+        LineCase{"SwipeDownTwice", "swipe down down", "swipe needs down"},
         LineCase{"ScreenWithArguments", "screen now", "screen takes no arguments"},
         LineCase{"HelpWithArguments", "help tap", "help takes no arguments"},
         LineCase{"QuitWithArguments", "quit now", "quit takes no arguments"},
         LineCase{"RelaunchWithArguments", "relaunch now", "relaunch takes no arguments"},
         LineCase{"PhotoWithoutFile", "photo", "photo needs a picture file"},
+        LineCase{"PullToRefreshWithArguments", "pull-to-refresh now", "pull-to-refresh takes no arguments"},
+        LineCase{"PhoneElsewhereWithoutAccount", "phone-elsewhere --passwordless", "phone-elsewhere needs a KUID"},
+        LineCase{"PhoneElsewhereWithAnotherFlag", "phone-elsewhere 1002 --mfa",
+                 "phone-elsewhere takes only --passwordless"},
         LineCase{"OpenURLWithoutURL", "open-url", "open-url needs a URL"},
         LineCase{"OpenURLRelative", "open-url /path/only", "open-url: \"/path/only\" is not an absolute URL"},
         LineCase{"OpenURLWithBlank", "open-url https://a.test/a b",

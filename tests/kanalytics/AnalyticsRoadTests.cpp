@@ -7,12 +7,17 @@
 #include "KAnalytics/common/KAEngine.h"
 #include "KAnalytics/common/KAFileManager.h"
 #include "KAnalytics/common/KAGlobalQueue.h"
+#include "KAnalytics/common/KAKeyChainWrapper.h"
 #include "KAnalytics/common/KANetworking.h"
 #include "KAnalytics/common/KAPIIManager.h"
 #include "KAnalytics/common/KAnalytics.h"
 #include "localkelo/analytics/AnalyticsService.h"
+#include "platform/foundation/DeviceDirectory.h"
 #include "platform/net/Reachability.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/AssetCatalog.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/FontManager.h"
 #include "tests/kanalytics/AnalyticsServerFixture.h"
 
 namespace {
@@ -27,16 +32,7 @@ using localkelo::AnalyticsService;
 // debug mode in the information list.
 class AnalyticsRoadTest : public kanalyticstest::AnalyticsServerFixture {
  protected:
-  AnalyticsRoadTest() {
-    std::ofstream(sdk.appBundle / "KAnalytics-Config.plist")
-        << "<plist><dict><key>KA_API_KEY</key><string>" << AnalyticsService::kApiKey
-        << "</string><key>KA_SERVER_URL</key><string>" << localkelo::LocalKelo::kAnalyticsHost
-        << "</string></dict></plist>";
-    std::ofstream(sdk.appBundle / "Info.plist")
-        << "<plist><dict><key>CFBundleDisplayName</key><string>Pad</string>"
-           "<key>CFBundleIdentifier</key><string>com.kelo.inhouse.keyvant</string>"
-           "<key>KA_DEBUG_MODE</key><integer>1</integer></dict></plist>";
-  }
+  AnalyticsRoadTest() { writeSdkConfiguration(); }
 
   // A launch of the app on this device: start-up, then the app becomes active.
   void launch() {
@@ -206,6 +202,55 @@ TEST_F(AnalyticsRoadTest, TheApplicationsLifeCycleDrivesTheSessionsAndTheArchive
   EXPECT_EQ(server().records(deviceId, "sessions").size(), 1u);
   EXPECT_TRUE(server().records(deviceId, "events").empty());
   application.reset();
+}
+
+TEST_F(AnalyticsRoadTest, TheFirstActivationRegistersTheSdkFontOnce) {
+  auto& fonts = platform::ui::FontManager::shared();
+  fonts.reset();
+  launch();
+  engine().applicationDidBecomeActive();
+  const auto registered = fonts.registeredFontFiles();
+  ASSERT_EQ(registered.size(), 1u);
+  EXPECT_EQ(registered.front().filename(), "GDPR.ttf");
+  EXPECT_TRUE(platform::ui::Font::named("GDPR", 14));
+  fonts.reset();
+  platform::ui::AssetCatalog::shared().reset();
+}
+
+TEST_F(AnalyticsRoadTest, BecomingActiveSendsTwoSecondsLaterOnlyATypeHoldingMoreThanFive) {
+  launch();
+  const auto deviceId = registerDevice();
+  ASSERT_TRUE(waitUntilIdle());
+  track({"69", "70", "71", "72", "73"});
+  engine().applicationDidBecomeActive();
+  advance(std::chrono::seconds(2));
+  ASSERT_TRUE(waitUntilIdle());
+  EXPECT_TRUE(deliveredIds(deviceId).empty());  // five wait for the next flush
+
+  track({"74"});
+  engine().applicationDidBecomeActive();
+  advance(std::chrono::milliseconds(1999));
+  ASSERT_TRUE(waitUntilIdle());
+  EXPECT_TRUE(deliveredIds(deviceId).empty());
+  advance(std::chrono::milliseconds(1));
+  ASSERT_TRUE(pumpUntil([&] { return deliveredIds(deviceId).size() == 6; }));
+}
+
+TEST_F(AnalyticsRoadTest, AFirstInstallEmptiesTheKeychainStoreOnce) {
+  const auto leftOver = [] {
+    return kanalytics::KAKeyChainWrapper::keyChainStore().storeStringForKey("kJU_PreviousAppVersion");
+  };
+  const auto leave = [] { kanalytics::KAKeyChainWrapper::keyChainStore().storeSetString("1.0", "kJU_PreviousAppVersion"); };
+  leave();  // what an earlier installation left in the keychain
+  launch();
+  EXPECT_FALSE(leftOver());
+  leave();
+  launch();
+  EXPECT_EQ(leftOver(), "1.0");
+  // A reinstall empties the app's settings but not the keychain: a first install again.
+  platform::DeviceDirectory::reinstallApp();
+  launch();
+  EXPECT_FALSE(leftOver());
 }
 
 TEST_F(AnalyticsRoadTest, WithoutARouteNothingIsSentUntilTheRouteComesBack) {

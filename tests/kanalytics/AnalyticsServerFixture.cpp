@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <fstream>
 
 #include "KAnalytics/common/KAGlobalQueue.h"
 #include "KAnalytics/common/KANetworking.h"
@@ -13,6 +14,17 @@ namespace kanalyticstest {
 AnalyticsServerFixture::AnalyticsServerFixture() {
   kanalytics::KAPIIManager::sharedManager().setServerURL(localkelo::LocalKelo::kAnalyticsHost);
   kanalytics::KANetworking::sharedManager().setApiToken(localkelo::AnalyticsService::kApiKey);
+}
+
+void AnalyticsServerFixture::writeSdkConfiguration() const {
+  std::ofstream(sdk.appBundle / "KAnalytics-Config.plist")
+      << "<plist><dict><key>KA_API_KEY</key><string>" << localkelo::AnalyticsService::kApiKey
+      << "</string><key>KA_SERVER_URL</key><string>" << localkelo::LocalKelo::kAnalyticsHost
+      << "</string></dict></plist>";
+  std::ofstream(sdk.appBundle / "Info.plist")
+      << "<plist><dict><key>CFBundleDisplayName</key><string>Pad</string>"
+         "<key>CFBundleIdentifier</key><string>com.kelo.inhouse.keyvant</string>"
+         "<key>KA_DEBUG_MODE</key><integer>1</integer></dict></plist>";
 }
 
 std::shared_ptr<kanalytics::KAGlobalQueue> AnalyticsServerFixture::queue() {

@@ -22,6 +22,8 @@ class AnalyticsServerFixture : public testsupport::LocalKeloFixture {
  protected:
   AnalyticsServerFixture();
 
+  // The app's SDK configuration and information lists: the server's API key and host, debug mode 1.
+  void writeSdkConfiguration() const;
   static std::shared_ptr<kanalytics::KAGlobalQueue> queue();
   static void settle();
   localkelo::AnalyticsService& server();

@@ -68,11 +68,35 @@ TEST_F(KALogTest, ANewFileFollowsADeletionFromOutside) {
   write("custom", "first");
   const auto first = *log().currentLogFilePath();
   std::filesystem::remove(first);
+  // The file watch notices on the logger queue; the next line then starts a new file.
+  ASSERT_TRUE(pumpUntil([] { return !log().currentLogFilePath(); }));
   clock->advance(std::chrono::milliseconds(5));
   write("custom", "second");
   ASSERT_EQ(log().allLogFiles().size(), 1u);
   EXPECT_NE(log().allLogFiles().front(), first);
   EXPECT_NE(contents(log().allLogFiles().front()).find("second"), std::string::npos);
+}
+
+TEST_F(KALogTest, ARenamedOrClearedFileIsLeftAsItWas) {
+  for (const bool clear : {false, true}) {
+    write("custom", "first");
+    const auto first = *log().currentLogFilePath();
+    const auto moved = device.path() / "kept.txt";
+    if (clear) {
+      log().clearConsoleLogs();
+    } else {
+      std::filesystem::rename(first, moved);
+    }
+    ASSERT_TRUE(pumpUntil([] { return !log().currentLogFilePath(); })) << clear;
+    clock->advance(std::chrono::milliseconds(5));
+    write("custom", "second");
+    const auto files = log().allLogFiles();
+    ASSERT_EQ(files.size(), 1u) << clear;
+    EXPECT_EQ(contents(files.front()).find("first"), std::string::npos) << clear;
+    if (!clear) {
+      EXPECT_EQ(contents(moved).find("second"), std::string::npos);
+    }
+  }
 }
 
 TEST_F(KALogTest, LimitsOutsideTheirRangeAreIgnoredAndTheSizeLimitRotates) {

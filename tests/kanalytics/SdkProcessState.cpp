@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "KAnalytics/Crash/KACrash.h"
 #include "KAnalytics/common/KAGlobalQueue.h"
 #include "KAnalytics/common/KAProcessState.h"
 #include "platform/device/DeviceProfile.h"
@@ -23,6 +24,7 @@ SdkProcessState::SdkProcessState(const std::filesystem::path& device) : appBundl
 
 SdkProcessState::~SdkProcessState() {
   kanalytics::KAGlobalQueue::resetSharedQueue();
+  kanalytics::KACrash::sharedManager().reset();
   platform::Bundle::resetMain();
   platform::net::Reachability::reset();
   platform::device::DeviceProfile::reset();

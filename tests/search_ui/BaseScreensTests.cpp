@@ -10,6 +10,8 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/Window.h"
+#include "search_ui/Base/KSCollectionViewController.h"
+#include "search_ui/Base/KSTableViewController.h"
 #include "search_ui/Base/KSViewController.h"
 #include "search_ui/KSNavigationbarConfig.h"
 #include "search_ui/KeloSearchKit.h"
@@ -179,6 +181,65 @@ TEST_F(BaseScreensTest, EachOpeningOfTheSearchRestylesTheHostBarThroughTheQueryS
     drainMain();
     ASSERT_EQ(navigation->topViewController(), host);
   }
+}
+
+TEST_F(BaseScreensTest, TableAndCollectionScreensStyleTheBarFromTheThemeAlone) {
+  auto dark = std::make_shared<searchkit::ThemeService::DarkTheme>();
+  searchkit::ThemeService::sharedInstance().setTheme(dark);
+  const ui::TextAttributes title{dark->navigationTitleFont(), dark->navigationTitleColor(), std::nullopt, std::nullopt};
+  const std::vector<std::shared_ptr<ui::ViewController>> screens = {
+      std::make_shared<searchkit::KSTableViewController>(ui::TableViewStyle::grouped),
+      std::make_shared<searchkit::KSCollectionViewController>()};
+  for (const auto& screen : screens) {
+    bar()->setTitleTextAttributes({ui::Font::systemFont(9), ui::Color::red(), "link", true});
+    push(screen);
+    EXPECT_EQ(bar()->barTintColor(), searchkit::colorFromRGB(0x404040)) << screen->displayName();
+    EXPECT_EQ(navigation->view()->backgroundColor(), searchkit::colorFromRGB(0x404040));
+    EXPECT_EQ(bar()->tintColor(), dark->navigationBarButtonColor());
+    EXPECT_EQ(bar()->isTranslucent(), dark->navigationBarTranslucent());
+    EXPECT_EQ(bar()->titleTextAttributes(), title) << "exactly the colour and the font";
+    EXPECT_EQ(navigation->delegate(), std::dynamic_pointer_cast<ui::NavigationControllerDelegate>(screen));
+    navigation->popToRootViewController(false);
+    drainMain();
+  }
+  const auto table = std::dynamic_pointer_cast<searchkit::KSTableViewController>(screens[0]);
+  EXPECT_EQ(table->tableView()->style(), ui::TableViewStyle::grouped);
+}
+
+TEST_F(BaseScreensTest, TableAndCollectionDelegatesDropTheBackTitleOfTheHostScreenToo) {
+  searchkit::KeloSearchKit::sharedInstance()->openSearchUI(host, nullptr);
+  navigation->popToRootViewController(false);
+  drainMain();
+  config()->getSearchKitNavigationBarConfig()->setBackButtonAvailability(false);
+  for (const auto& kit : std::vector<std::shared_ptr<ui::ViewController>>{
+           std::make_shared<searchkit::KSTableViewController>(), std::make_shared<searchkit::KSCollectionViewController>()}) {
+    host->navigationItem().setBackBarButtonItem(nullptr);
+    push(kit);
+    navigation->popToRootViewController(false);
+    drainMain();
+    ASSERT_TRUE(host->navigationItem().backBarButtonItem()) << kit->displayName();
+    EXPECT_EQ(host->navigationItem().backBarButtonItem()->title(), "");
+  }
+}
+
+TEST_F(BaseScreensTest, BelowSystemThirteenTheCollectionAlwaysAsksForLightContent) {
+  setSystemVersion("12.4");
+  auto table = std::make_shared<searchkit::KSTableViewController>();
+  table->setIsLightStatusBar(false);
+  push(table);
+  EXPECT_EQ(bar()->barStyle(), ui::NavigationBar::BarStyle::standard);
+  EXPECT_EQ(table->preferredStatusBarStyle(), ui::StatusBarStyle::automatic);
+  table->setIsLightStatusBar(true);
+  table->configureStatusbar();
+  EXPECT_EQ(bar()->barStyle(), ui::NavigationBar::BarStyle::black);
+
+  bar()->setBarStyle(ui::NavigationBar::BarStyle::standard);
+  auto collection = std::make_shared<searchkit::KSCollectionViewController>();
+  push(collection);
+  EXPECT_EQ(bar()->barStyle(), ui::NavigationBar::BarStyle::black);
+  EXPECT_EQ(collection->preferredStatusBarStyle(), ui::StatusBarStyle::lightContent);
+  setSystemVersion("13.0");
+  EXPECT_EQ(collection->preferredStatusBarStyle(), ui::StatusBarStyle::automatic) << "the platform's from 13";
 }
 
 }  // namespace

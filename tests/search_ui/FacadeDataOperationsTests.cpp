@@ -93,6 +93,9 @@ class FacadeDownloadScreenTable : public FacadeDataOperationsTest,
 
 TEST_P(FacadeDownloadScreenTable, ShowsOneScreenAndStartsNoSecondDownload) {
   const auto& row = GetParam();
+  // The user's data is fresh: only a force makes a download due.
+  searchkit::UserPrefManager::setLastWidgetDataSyncTime(clock->nowMilliseconds(), 1001);
+  searchkit::UserPrefManager::setWidgetDataDownloadCompleted(1001);
   if (row.forced) KeloSearchKit::setForceWidgetSync();
   WidgetDataDownloader::IsWidgetSyncInProgress = row.downloadRunning;
   for (int ask = 0; ask < row.asks; ++ask) kit->showWidgetDownloadingScreen(host);

@@ -97,7 +97,10 @@ TEST_P(FacadeClearingTable, EmptiesEveryUsersRowsAndTheUsersSyncStatus) {
   EXPECT_TRUE(UserPrefManager::getOrderedServiceListForUser(2002)) << "only the given user's settings go";
   kit->getCurrentUser();
   EXPECT_EQ(adapter->usersAsked, askedBefore + 1) << "the user is asked for again";
-  EXPECT_TRUE(errors->events().empty());
+  // The download started above finds no server; the clearing itself tells the host nothing.
+  auto events = errors->events();
+  std::erase(events, "invalidWidgetDataResponse()");
+  EXPECT_TRUE(events.empty()) << ::testing::PrintToString(events);
 }
 
 INSTANTIATE_TEST_SUITE_P(FacadeSignOut, FacadeClearingTable,

@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Console.h"
 #include "platform/net/URLProtocol.h"
+#include "platform/ui/Window.h"
 #include "platform/web/WebViewProtocolBridge.h"
 #include "search_client/KeloSearchClientKit.h"
 #include "search_ui/KeloSearchKit.h"
@@ -26,6 +27,15 @@ SearchKitFixture::~SearchKitFixture() {
 std::vector<std::string> SearchKitFixture::consoleLines() const {
   std::lock_guard lock(console_->mutex);
   return console_->lines;
+}
+
+std::shared_ptr<platform::ui::Window> SearchKitFixture::showInKeyWindow(
+    const std::shared_ptr<platform::ui::ViewController>& root) {
+  auto window = std::make_shared<platform::ui::Window>();
+  window->setRootViewController(root);
+  window->makeKeyAndVisible();
+  drainMain();
+  return window;
 }
 
 void SearchKitFixture::startKit(searchkit::SearchKitBuildType mode) {

@@ -6,6 +6,11 @@
 #include <vector>
 
 #include "search_ui/SearchKitBuildType.h"
+
+namespace platform::ui {
+class ViewController;
+class Window;
+}  // namespace platform::ui
 #include "tests/support/PlatformFixture.h"
 
 namespace searchkittest {
@@ -17,6 +22,8 @@ class SearchKitFixture : public testsupport::PlatformFixture {
   ~SearchKitFixture() override;
 
   std::vector<std::string> consoleLines() const;
+  // A new key window showing `root`, its first appearance done.
+  std::shared_ptr<platform::ui::Window> showInKeyWindow(const std::shared_ptr<platform::ui::ViewController>& root);
   // Starts the facade with a plain configuration in the given mode.
   static void startKit(searchkit::SearchKitBuildType mode);
 

@@ -2,7 +2,6 @@
 
 #include <atomic>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,8 +17,6 @@
 #include "platform/ui/ViewQuery.h"
 #include "platform/ui/Window.h"
 #include "search_client/KeloSearchClientKit.h"
-#include "search_client/Model/APIRequestParamConstants.h"
-#include "search_client/Networks/UserAgentHelper.h"
 #include "search_client/Search/KSSearchAPI.h"
 #include "search_client/Search/SearchQuery.h"
 #include "search_client/Search/SearchRequestParams.h"
@@ -33,6 +30,7 @@
 #include "search_ui/KeloSearchKit.h"
 #include "search_ui/Listeners/SearchKitEventListeners.h"
 #include "search_ui/SearchKitConfig.h"
+#include "tests/search_ui/LocalSearchHost.h"
 #include "tests/search_ui/RecordingErrorListener.h"
 #include "localkelo/accounts/AccountsService.h"
 #include "localkelo/accounts/TokenStore.h"
@@ -67,20 +65,13 @@ class RoadAdapter final : public searchkit::KOSAuthAdapter {
 class SearchKitServerRoadTest : public testsupport::LocalKeloFixture {
  protected:
   SearchKitServerRoadTest() {
-    const auto folder = device.path() / "Applications" / "Keyvant.app";
-    std::filesystem::create_directories(folder);
-    std::ofstream(folder / "Info.plist") << R"(<?xml version="1.0" encoding="UTF-8"?>
-<plist version="1.0"><dict>
-  <key>CFBundleIdentifier</key><string>com.kelo.keyvant.tests</string>
-  <key>SearchServerHost</key><string>search.kelo.test</string>
-</dict></plist>)";
-    platform::Bundle::setMain(platform::Bundle(folder));
-    resetProcessState();
+    installHostPointingAtLocalSearch(device.path());
+    resetSearchProcessState();
     SearchKitConfig::setEnabledServices({"quillos"});
   }
   ~SearchKitServerRoadTest() override {
     waitUntilIdle();
-    resetProcessState();
+    resetSearchProcessState();
     platform::Bundle::resetMain();
   }
 
@@ -118,15 +109,6 @@ class SearchKitServerRoadTest : public testsupport::LocalKeloFixture {
     });
     EXPECT_TRUE(pumpUntil([&] { return outcome->has_value(); }));
     return outcome->value_or(searchclient::SearchError());
-  }
-
- private:
-  static void resetProcessState() {
-    KeloSearchKit::reset();
-    SearchKitConfig::resetEnabledServices();
-    searchclient::KeloSearchClientKit::reset();
-    searchclient::APIRequestParamConstants::AppInfoParamValues::reset();
-    searchclient::UserAgentHelper::reset();
   }
 };
 

@@ -10,6 +10,7 @@
 #include "deviceshell/DeviceShell.h"
 #include "deviceshell/ShellServers.h"
 #include "localkelo/analytics/AnalyticsService.h"
+#include "localkelo/accounts/PhoneElsewhereEndpoint.h"
 #include "tests/app/shell/DemoScriptFixture.h"
 
 namespace hometest {
@@ -30,6 +31,17 @@ class HomeDemoTest : public shelltest::DemoScriptTest {
   std::size_t photoRequests() {
     std::size_t count = 0;
     for (const auto& request : kelo.accounts().requests()) count += request.path == "/api/v1/user/self/photo";
+    return count;
+  }
+  // The launch syncs between the QR approval's answer and the profile form's first list.
+  std::size_t launchSyncsAfterApprovalBeforeProfile() {
+    std::size_t count = 0;
+    bool approved = false;
+    for (const auto& request : kelo.accounts().requests()) {
+      if (request.path.ends_with("/pushstatus")) approved = true;
+      if (request.path.ends_with("/geodetails")) break;
+      count += approved && request.path.ends_with("/launchsync");
+    }
     return count;
   }
   // The account's code at `unixSeconds`, as the sheet makes it.
@@ -97,15 +109,31 @@ TEST_F(HomeDemoTest, HomeShowsTheCardStripAndCodeApprovesAScannedSignInSwitchesA
   const auto drawer = between(run.output, "tap viewMultiAccount", "tap buttonTick in");
   EXPECT_NE(drawer.find("Label \"Asha Rao\""), std::string::npos) << drawer;
   EXPECT_NE(drawer.find("Label \"Ravi Kumar\""), std::string::npos) << drawer;
-  const auto switched = between(run.output, "tap buttonTick in", "tap Settings");
+  const auto switched = between(run.output, "tap buttonTick in", "pull-to-refresh");
   ASSERT_NE(switched.rfind("> wait"), std::string::npos) << switched;
   const auto redrawn = switched.substr(switched.rfind("> wait"));
   EXPECT_NE(redrawn.find("Label \"Ravi Kumar\""), std::string::npos) << redrawn;
+  EXPECT_NE(redrawn.find("Label \"Passwordless\""), std::string::npos) << redrawn;
   EXPECT_EQ(redrawn.find("Button \"Scan\""), std::string::npos)
       << "his secondary card has no Scan: " << redrawn;
   const auto current = keyvant::PVUserHandler::shared()->getCurrentUser();
   ASSERT_TRUE(current);
   EXPECT_EQ(current->kuid, "1002");
+  EXPECT_TRUE(current->isPasswordless);
+  EXPECT_FALSE(current->isPrimary());
+  EXPECT_EQ(current->primaryDeviceName, localkelo::PhoneElsewhereEndpoint::kDeviceName);
+  // His primary device is the phone elsewhere, which the server still holds so.
+  const auto devices = server().devices().devicesOf("1002");
+  ASSERT_EQ(devices.size(), 2u);
+  for (const auto& device : devices) {
+    EXPECT_EQ(device.isPrimary, device.description.deviceName == localkelo::PhoneElsewhereEndpoint::kDeviceName);
+  }
+
+  // Pulled down, home synced his account and ended the indicator, still on his card.
+  const auto refreshed = between(run.output, "pull-to-refresh", "tap Settings");
+  EXPECT_NE(refreshed.find("Label \"Ravi Kumar\""), std::string::npos) << refreshed;
+  EXPECT_EQ(refreshed.find("RefreshControl"), std::string::npos) << refreshed;
+  EXPECT_EQ(launchSyncsAfterApprovalBeforeProfile(), 2u) << "one after the switch, one for the pull";
 
   // His profile form, from the settings tab, saved the nick name and the country at the server.
   const auto profile = server().accounts().profile("1002");

@@ -402,11 +402,17 @@ TEST_F(HomeScreenTest, ShortcutRowsRecordTheirEventsExceptBackupCodes) {
   ASSERT_TRUE(showHome());
   ASSERT_EQ(home->arrayRows.size(), 3u);
   const auto table = home->tableAuth.lock();
+  const auto stack = home->navigationController();
+  const char* const scenes[] = {"PVDevicesViewController", "PVSessionsViewController", "PVBackupCodeViewController"};
   for (int row = 0; row < 3; ++row) {
     events->events.clear();
     home->didSelectRow(*table, {0, row});
     EXPECT_EQ(events->events, row == 0 ? std::vector<int>{35} : row == 1 ? std::vector<int>{34} : std::vector<int>{})
         << row;
+    ASSERT_NE(stack->topViewController(), home) << row;
+    EXPECT_EQ(stack->topViewController()->storyboardIdentifier(), scenes[row]);
+    stack->popToRootViewController(false);
+    settle();
   }
   EXPECT_DOUBLE_EQ(home->heightForRow(*table, {0, 0}), 84);
 }

@@ -16,6 +16,7 @@
 #include "app/PVView.h"
 #include "app/UIStoryboardExtension.h"
 #include "app/UIViewExtension.h"
+#include "platform/foundation/ActivityTracker.h"
 #include "platform/foundation/Base32.h"
 #include "platform/foundation/Data.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -324,6 +325,41 @@ TEST_F(DevicesTest, DeletingThePrimaryHandsItsRoleToTheChosenDevice) {
   EXPECT_TRUE(server().devices().find("dt-desk")->isPrimary);
   EXPECT_EQ(devices->mainPrimaryDevice->deviceToken, "dt-desk");
   EXPECT_TRUE(pumpUntil([this] { return updateHomePosts == 1; }));
+}
+
+TEST_F(DevicesTest, AfterThePrimaryGoesAFailedRefreshLeavesTheListsOverlayToTheList) {
+  addDevice("dt-tablet", "Tablet");
+  const auto devices = openDevices();
+  const auto pushToken = platform::Base32::encode(platform::dataFromString(servicestest::kPushToken));
+  failOnServer("GET", kSelf + "/device/" + pushToken + "/launchsync", 500, "Sync broke");
+  const auto syncsBefore = launchSyncs();
+  const auto listsBefore = requestsTo("GET", kSelf + "/device").size();
+  devices->didDeletePrimary(nullptr);
+  ASSERT_TRUE(pumpUntil([&] {
+    return launchSyncs() == syncsBefore + 1 && requestsTo("GET", kSelf + "/device").size() == listsBefore + 1;
+  }));
+  waitForList();
+  ASSERT_TRUE(pumpUntil([] { return platform::ActivityTracker::shared().underWay() == 0; }));
+  drainMain();
+  const auto overlay = keyvant::PVUIUtil::shared()->loadingView();
+  EXPECT_FALSE(overlay && overlay->superview());
+  EXPECT_EQ(updateHomePosts, 0);
+  EXPECT_EQ(rowNames(*devices), std::vector<std::string>{"Tablet"});
+}
+
+TEST_F(DevicesTest, TheSelectionSendsNothingWithoutBothDevices) {
+  auto selection = std::make_shared<PVSelectPrimaryViewController>();
+  auto device = std::make_shared<PVDevice>();
+  device->deviceToken = "dt-desk";
+  selection->selectedDevice = device;
+  selection->makePrimary();
+  selection->primaryDevice = device;
+  selection->selectedDevice = nullptr;
+  selection->makePrimary();
+  drainMain();
+  EXPECT_TRUE(requestsTo("POST", kSelf + "/device/dt-desk").empty());
+  const auto overlay = keyvant::PVUIUtil::shared()->loadingView();
+  EXPECT_FALSE(overlay && overlay->superview());
 }
 
 TEST_F(DevicesTest, TheSelectionClosesOnATapOutsideItsCardOnly) {

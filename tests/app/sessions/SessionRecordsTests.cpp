@@ -7,6 +7,8 @@
 #include "app/PVDeviceAPIHandler.h"
 #include "app/PVSession.h"
 #include "app/PVSessionAPIHandler.h"
+#include "app/MultiUserUtil/PVUser.h"
+#include "app/MultiUserUtil/PVUserHandler.h"
 #include "app/Utils/KVKeyChainWrapper.h"
 #include "tests/app/services/CompletionProbe.h"
 #include "tests/app/services/ServicesFixture.h"
@@ -285,6 +287,19 @@ TEST_F(SessionSignOutTest, WithoutACurrentAccountNothingIsSent) {
   const auto probe = terminate(session(SessionCategory::Web, "w1"));
   EXPECT_FALSE(probe.value<0>());
   EXPECT_TRUE(probe.value<1>());
+  EXPECT_TRUE(kelo.accounts().requests().empty());
+}
+
+TEST_F(SessionSignOutTest, WithoutThisPhonesDeviceRecordNothingIsSent) {
+  const auto user = keyvant::PVUserHandler::shared()->getCurrentUser();
+  ASSERT_TRUE(user);
+  user->device = nullptr;
+  user->save();
+  for (const auto& record : {session(SessionCategory::Web, "w1"), session(SessionCategory::MobileApp, "m1", "c")}) {
+    const auto probe = terminate(record);
+    EXPECT_FALSE(probe.value<0>()) << record->ID;
+    EXPECT_TRUE(probe.value<1>()) << record->ID;
+  }
   EXPECT_TRUE(kelo.accounts().requests().empty());
 }
 

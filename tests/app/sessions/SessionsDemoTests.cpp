@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <initializer_list>
 #include <string>
 
 #include "deviceshell/DeviceShell.h"
 #include "deviceshell/ShellServers.h"
+#include "localkelo/accounts/AccountsService.h"
 #include "localkelo/accounts/SessionStore.h"
 #include "tests/app/shell/DemoScriptFixture.h"
 
@@ -19,29 +22,76 @@ class SessionsDemoTest : public shelltest::DemoScriptTest {
   }
 };
 
+// Whether `text` shows each of `shown` and none of `absent`.
+void expectShown(const std::string& text, std::initializer_list<const char*> shown,
+                 std::initializer_list<const char*> absent = {}) {
+  for (const auto* each : shown) EXPECT_NE(text.find(each), std::string::npos) << each << "\n" << text;
+  for (const auto* each : absent) EXPECT_EQ(text.find(each), std::string::npos) << each << "\n" << text;
+}
+
 TEST_F(SessionsDemoTest, TheMapSignsASessionOutTheDevicesShowThePrimaryAndTheTextedCodeVerifiesARecoveryNumber) {
   const auto run = runScript("demo-sessions.keyvant");
   ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
 
-  // The two located sessions get numbered pins; the strip opens on the first cards.
+  // The located sessions get pins numbered by their cards: the connected app has no place, so
+  // this phone's own session, the last card, is pin 4. The strip opens on the first cards.
   const auto opened = between(run.output, "tap \"Active sessions\"", "tap \"Sign out\"");
-  EXPECT_NE(opened.find("PVSessionsMapController"), std::string::npos) << run.output;
-  for (const auto* shown : {"Label \"1\"", "Label \"2\"", "Label \"Desk\"", "Label \"Laptop\""}) {
-    EXPECT_NE(opened.find(shown), std::string::npos) << shown << opened;
-  }
+  expectShown(opened, {"PVSessionsMapController", "Label \"1\"", "Label \"2\"", "Label \"4\"", "Label \"Desk\"",
+                       "Label \"Laptop\""},
+              {"Label \"3\""});
 
   // The signed-out session's card and pin are gone, and so is the session at the server.
-  const auto signedOut = between(run.output, "tap OK", "back");
-  EXPECT_NE(signedOut.find("The session is signed out"), std::string::npos) << signedOut;
-  EXPECT_EQ(signedOut.find("Label \"Desk\""), std::string::npos) << signedOut;
-  EXPECT_EQ(signedOut.find("Label \"2\""), std::string::npos) << signedOut;
-  EXPECT_NE(signedOut.find("Label \"Laptop\""), std::string::npos) << signedOut;
+  const auto signedOut = between(run.output, "tap OK", "tap buttonList");
+  expectShown(signedOut, {"The session is signed out", "Label \"1\"", "Label \"3\"", "Label \"Laptop\""},
+              {"Label \"Desk\"", "Label \"2\"", "Label \"4\""});
   EXPECT_FALSE(server().sessions().find(localkelo::ActiveSession::Kind::web, "", "demo-web-chennai"));
   EXPECT_TRUE(server().sessions().find(localkelo::ActiveSession::Kind::web, "", "demo-web-mumbai"));
 
-  const auto devices = between(run.output, "tap Devices", "back");
-  EXPECT_NE(devices.find("PVDevicesViewController"), std::string::npos) << devices;
-  EXPECT_NE(devices.find("Label \"Primary device\""), std::string::npos) << devices;
+  // The list shows the sessions by kind, opening on All; this phone's own session is current and
+  // primary, with no sign-out. A swipe down closes the list over the map.
+  const auto list = between(run.output, "tap buttonList", "swipe down");
+  expectShown(list, {"PVSessionListViewController (presented)", "Button \"ALL\" (disabled) (selected)",
+                     "Button \"WEB\"", "Button \"MOBILE APPS\"", "Label \"Laptop\""});
+  const auto ownRow = list.find("Label \"Kelo Keyvant (Current) (Primary)\"");
+  ASSERT_NE(ownRow, std::string::npos) << list;
+  const auto ownRowEnd = list.find("Row ", ownRow);
+  EXPECT_EQ(list.substr(ownRow, ownRowEnd == std::string::npos ? std::string::npos : ownRowEnd - ownRow).find("Sign out"),
+            std::string::npos)
+      << list;
+  const auto swiped = between(run.output, "swipe down", "back");
+  expectShown(swiped, {"PVSessionsMapController"}, {"PVSessionListViewController"});
+
+  // This phone on the primary card, the tablet below it.
+  const auto devices = between(run.output, "tap Devices", "row \"Asha's Tablet\"");
+  expectShown(devices, {"PVDevicesViewController", "Label \"Primary device\"", "Label \"Other devices\""});
+  EXPECT_LT(devices.find("Label \"Test Phone\""), devices.find("Label \"Other devices\""));
+  EXPECT_GT(devices.find("Label \"Asha's Tablet\""), devices.find("Label \"Other devices\""));
+
+  // Made primary, the tablet is the server's primary device; after the launch sync home shows
+  // this phone's secondary card, its rows without the primary card's heading.
+  const auto tablet = server().devices().find("demo-asha-tablet");
+  ASSERT_TRUE(tablet);
+  EXPECT_TRUE(tablet->isPrimary);
+  for (const auto& device : server().devices().devicesOf("1001")) {
+    EXPECT_EQ(device.isPrimary, device.deviceToken == "demo-asha-tablet") << device.description.deviceName;
+  }
+  const auto madePrimary = between(run.output, "tap \"Make primary\"", "push");
+  expectShown(between(madePrimary, "tap OK", "back"), {"Asha's Tablet is now your primary device"});
+  const auto requests = kelo.accounts().requests();
+  const auto primaryChange = std::find_if(requests.begin(), requests.end(), [](const auto& request) {
+    return request.method == "PUT" && request.path.ends_with("/device/demo-asha-tablet/primary");
+  });
+  ASSERT_NE(primaryChange, requests.end());
+  EXPECT_TRUE(std::any_of(primaryChange, requests.end(),
+                          [](const auto& request) { return request.path.ends_with("/launchsync"); }));
+  const auto home = between(madePrimary, "back");
+  expectShown(home, {"PVAuthHomeViewController", "Label \"With password\""}, {"Label \"Multi-factor authentication\""});
+
+  // The account alert pushed to the phone shows on the recent activity tab.
+  const auto alerts = between(run.output, "tap Alerts", "tap Home");
+  expectShown(alerts, {"PVNotificationsViewController", "Label \"New signin into your Kelo Account\"",
+                       "Label \"Chennai\""},
+              {"No recent activity on your account"});
 
   // Ravi's number, entered on his recovery overview, is verified with the code the server texted
   // it; the overview then offers only the passphrase.

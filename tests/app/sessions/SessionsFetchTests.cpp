@@ -38,6 +38,8 @@ class SessionsFetchTest : public ServicesFixture {
     SessionsProbe probe;
     keyvant::PVSessionAPIHandler::shared()->getSessions(probe.callback());
     awaitOnMain(probe);
+    drainMain();
+    EXPECT_EQ(probe.calls(), 1) << "the completion runs exactly once";
     return probe;
   }
 

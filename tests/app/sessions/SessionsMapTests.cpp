@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <future>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/PVPopUpAlertController.h"
@@ -10,9 +13,11 @@
 #include "app/PVSessionsMapController.h"
 #include "app/PVUIUtil.h"
 #include "app/UIStoryboardExtension.h"
+#include "platform/foundation/ActivityTracker.h"
 #include "platform/foundation/PropertyValue.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/maps/MapView.h"
+#include "platform/ui/AnimationView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/ImageView.h"
@@ -103,6 +108,17 @@ TEST_F(SessionsMapTest, NumbersThePinsByCardAndCentresOnTheFirst) {
   EXPECT_EQ(view->selectedAnnotations()[0], map->arraySessions[0]->annotation);
   EXPECT_TRUE(map->imageNoSession.lock()->isHidden());
   EXPECT_FALSE(map->buttonList.lock()->isHidden());
+  // The coming-soon block stays hidden, its animation held but never played.
+  const auto holder = map->viewLottieAnimation.lock();
+  ASSERT_TRUE(holder);
+  EXPECT_TRUE(holder->isHidden());
+  ASSERT_EQ(holder->subviews().size(), 1u);
+  const auto animation = std::dynamic_pointer_cast<ui::AnimationView>(holder->subviews()[0]);
+  ASSERT_TRUE(animation);
+  EXPECT_EQ(animation->animationName(), "ComingSoon");
+  EXPECT_FALSE(animation->isAnimationPlaying());
+  EXPECT_TRUE(map->labelComingSoon_title.lock()->isHidden());
+  EXPECT_TRUE(map->labelComingSoon_subtitle.lock()->isHidden());
   // The current session's card names it and cannot sign it out.
   const auto current = card(*map, 3);
   ASSERT_TRUE(current);
@@ -199,6 +215,44 @@ TEST_F(SessionsMapTest, TheCoachMarkPointsAtTheListButtonOnce) {
   EXPECT_EQ(map->coachMarksAssetsArray.size(), 1u);
   map->coachMarksController.skip();
   EXPECT_TRUE(platform::UserDefaults::standard().boolForKey("Coach_Sessions_List_Icon"));
+}
+
+TEST_F(SessionsMapTest, AnAnswerAfterTheScreenIsGoneIsDropped) {
+  seedRoad();
+  // The server answers only once the screen has gone; released in any case, so that the server
+  // can stop.
+  std::promise<void> answer;
+  bool released = false;
+  const auto release = [&] {
+    if (!std::exchange(released, true)) answer.set_value();
+  };
+  struct AtExit {
+    std::function<void()> run;
+    ~AtExit() { run(); }
+  } atExit{release};
+  kelo.accounts().handle("GET", kSelf, [asked = answer.get_future().share()](const localkelo::RecordedRequest&) {
+    asked.wait();
+    localkelo::Response response;
+    response.status = 500;
+    response.body = R"({"status_code":500,"errors":[{"code":"Z999","message":"Sessions broke"}]})";
+    return response;
+  });
+  auto map = keyvant::UIStoryboardExtension::instantiate<PVSessionsMapController>("PVSessionsViewController");
+  const std::weak_ptr<PVSessionsMapController> gone = map;
+  stack = ui::NavigationController::withRootViewController(map);
+  appRoot()->present(stack, false);
+  ASSERT_TRUE(pumpUntil([&] { return requestsTo("GET", kSelf).size() == 1; }));
+  appRoot()->dismiss(false);
+  stack.reset();
+  map.reset();
+  ASSERT_TRUE(pumpUntil([&] { return gone.expired(); }));
+
+  release();
+  ASSERT_TRUE(pumpUntil([] { return platform::ActivityTracker::shared().underWay() == 0; }));
+  drainMain();
+  EXPECT_FALSE(toastShows("Sessions broke"));
+  const auto overlay = keyvant::PVUIUtil::shared()->loadingView();
+  EXPECT_FALSE(overlay && overlay->superview());
 }
 
 }  // namespace

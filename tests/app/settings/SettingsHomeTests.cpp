@@ -25,6 +25,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Layer.h"
+#include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableView.h"
 #include "tests/app/settings/SettingsFixture.h"
@@ -121,10 +122,10 @@ TEST_F(SettingsHomeTest, TheHeaderShowsTheAccountAndTheVersionLine) {
 }
 
 TEST_F(SettingsHomeTest, AnAccountWithoutAPhotoShowsTheAvatar) {
-  for (const bool emptyPhoto : {false, true}) {
-    editAccount("1001", [&](keyvant::PVUser& user) {
-      user.photoData = emptyPhoto ? std::optional(platform::Data{}) : std::nullopt;
-    });
+  const std::optional<platform::Data> photos[] = {std::nullopt, platform::Data{},
+                                                  platform::dataFromString("<html>not a photo</html>")};
+  for (const auto& photo : photos) {
+    editAccount("1001", [&](keyvant::PVUser& user) { user.photoData = photo; });
     const auto settings = open();
     drainMain();
     const auto shown = settings->imageUser.lock()->image();
@@ -132,6 +133,17 @@ TEST_F(SettingsHomeTest, AnAccountWithoutAPhotoShowsTheAvatar) {
     EXPECT_EQ(shown->name(), "avatar");
     EXPECT_EQ(settings->viewimageUser.lock()->layer().cornerRadius, 20);
   }
+}
+
+TEST_F(SettingsHomeTest, TheNavigationBarFitsItselfOnTheNextTurnAfterAppearing) {
+  const auto settings = open();
+  drainMain();
+  const auto bar = stack->navigationBar();
+  bar->setFrame({0, 0, 100, 90});
+  settings->viewWillAppear(false);
+  EXPECT_EQ(bar->frame().height(), 90);
+  drainMain();
+  EXPECT_EQ(bar->frame(), (ui::Rect{0, 0, stack->view()->bounds().width(), ui::NavigationBar::kHeight}));
 }
 
 TEST_F(SettingsHomeTest, EachFlagIsConsumedOnceAndChangePasswordComesFirst) {

@@ -55,11 +55,25 @@ TEST_F(SettingsRoadTest, TakesTheSettingsRoad) {
   EXPECT_NE(copiedStep.find("Code copied"), std::string::npos) << copiedStep;
 
   // The wrong current password came back once; the second try holds.
+  const auto retyped = between(run.output, "type fieldPassword -password", "tap Next");
+  EXPECT_NE(retyped.find("Enter your current password"), std::string::npos) << retyped;
   EXPECT_EQ(server().accounts().password("1001"), "a new password");
 
-  std::ifstream picture(scriptPath("demo-photo.png"), std::ios::binary);
-  const platform::Data png((std::istreambuf_iterator<char>(picture)), std::istreambuf_iterator<char>());
-  EXPECT_EQ(server().accounts().photo("1001"), platform::ui::jpegData(*platform::ui::Image::fromData(png), 1.0));
+  std::ifstream file(scriptPath("demo-photo.png"), std::ios::binary);
+  const platform::Data png((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  const auto picture = platform::ui::Image::fromData(png);
+  ASSERT_TRUE(picture);
+  EXPECT_EQ(server().accounts().photo("1001"), platform::ui::jpegData(*picture, 1.0));
+  // Home's card draws the new photo, a picture of the file's size in place of the sample photo.
+  const auto afterPhoto = between(run.output, "photo demo-photo.png");
+  const auto homeAfterPhoto = between(afterPhoto, "tap Home", "tap Settings");
+  const auto newPhoto = "Image (unnamed " + std::to_string(static_cast<int>(picture->size().width)) + "x" +
+                        std::to_string(static_cast<int>(picture->size().height)) + ")";
+  const auto card = homeAfterPhoto.find("PVAuthHomeViewController");
+  ASSERT_NE(card, std::string::npos) << homeAfterPhoto;
+  EXPECT_NE(homeAfterPhoto.find(newPhoto, card), std::string::npos) << newPhoto << "\n" << homeAfterPhoto;
+  EXPECT_EQ(between(run.output, "tap Home", "tap Settings").find(newPhoto), std::string::npos)
+      << "before the new photo, home drew the sample one";
 
   const auto lastStep = run.output.rfind("> wait");
   ASSERT_NE(lastStep, std::string::npos);

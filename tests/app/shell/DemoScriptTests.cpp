@@ -98,7 +98,10 @@ TEST_F(SignInDemoTest, SignsTwoAccountsInSwitchesBackAndSignsTheFirstOut) {
   EXPECT_FALSE(handler->getCurrentUser());
   EXPECT_FALSE(handler->getUser("1001"));
   EXPECT_TRUE(handler->getUser("1002"));
-  EXPECT_TRUE(server().devices().devicesOf("1001").empty()) << "the server let the phone go";
+  // The server let the phone go; Asha's tablet, which signed in after it, stays.
+  const auto ashasDevices = server().devices().devicesOf("1001");
+  ASSERT_EQ(ashasDevices.size(), 1u);
+  EXPECT_EQ(ashasDevices[0].deviceToken, "demo-asha-tablet");
   EXPECT_EQ(server().devices().devicesOf("1002").size(), 1u);
   EXPECT_EQ(server().deviceState().security("1001").mode, 0);
 }

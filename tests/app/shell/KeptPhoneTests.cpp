@@ -63,7 +63,8 @@ TEST_F(KeptPhoneTest, TheSecondRunsServersStillKnowTheAccountItsTokensAndThePhon
   ASSERT_NE(first.output.rfind("asha@kelo.test"), std::string::npos) << first.output;
   const auto afterFirst = keptAccount("1001");
   ASSERT_TRUE(afterFirst.is_object());
-  ASSERT_EQ(afterFirst.at("devices").size(), 1U) << afterFirst.dump(2);
+  // The phone, and Asha's tablet, which signs in right after it.
+  ASSERT_EQ(afterFirst.at("devices").size(), 2U) << afterFirst.dump(2);
   EXPECT_FALSE(afterFirst.at("refreshTokens").empty());
 
   const auto second = runShell("wait\n");

@@ -146,6 +146,7 @@ TEST_F(ApprovalClientTest, WhatCannotBeSentCompletesOnceWithTheNotSentError) {
            [](auto done) { PVMFAPrefAPIHandler::shared()->denySignIn("1001", "t", kAccounts, done); },
            [](auto done) { PVMFAPrefAPIHandler::shared()->approveThirdPartySignIn("t", "123456", done); },
            [](auto done) { PVMFAPrefAPIHandler::shared()->restrictSignIn(true, done); },
+           [](auto done) { PVMFAPrefAPIHandler::shared()->disableMode(done); },
            [](auto done) { PVMFAPrefAPIHandler::shared()->getRecoveryNumber(done); },
            [](auto done) {
              PVMFAPrefAPIHandler::shared()->activateMFAPreference(MFAModes::Push, false, done);

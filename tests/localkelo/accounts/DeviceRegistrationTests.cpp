@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
+#include "localkelo/accounts/DeviceRegistry.h"
 #include "platform/foundation/Base32.h"
 #include "tests/localkelo/accounts/AccountsServerFixture.h"
 
@@ -109,6 +112,29 @@ TEST_F(DeviceEndpointsOfAPhone, DeleteNamingAnUnknownSuccessorRemovesNothing) {
   EXPECT_EQ(reply.status, 400);
   EXPECT_TRUE(service().devices().find("dt-other"));
   EXPECT_TRUE(service().devices().find(kDeviceToken)->isPrimary);
+}
+
+TEST_F(DeviceEndpointsOfAPhone, TheListenerHearsEachPhonesRegistrationOnceRegisteredButNoSeedOrRefusal) {
+  std::mutex mutex;
+  std::vector<RegisteredDevice> heard;
+  service().deviceState().setRegistrationListener([&](const RegisteredDevice& device) {
+    std::lock_guard lock(mutex);
+    // Registered already, so that the listener can build on it.
+    EXPECT_TRUE(service().devices().find(device.deviceToken));
+    heard.push_back(device);
+  });
+  service().registerDevice({kKuid, "dt-seeded", "push-seeded", subjectPublicKeyInfo(*otherKey().publicKey)});
+  const auto refused =
+      send("POST", kDevicePath, {{"Authorization", "Kelo-oauthtoken at-1001"}}, bodyWith("public_key", "AAAA"));
+  ASSERT_EQ(refused.status, 400);
+
+  const auto registered = send("POST", kDevicePath, {{"Authorization", "Kelo-oauthtoken at-1001"}},
+                               nlohmann::json{{"device", validDevice()}}.dump());
+  ASSERT_EQ(registered.status, 201) << registered.body;
+  std::lock_guard lock(mutex);
+  ASSERT_EQ(heard.size(), 1u);
+  EXPECT_EQ(heard[0].kuid, kKuid);
+  EXPECT_EQ(heard[0].pushToken, "push-new");
 }
 
 }  // namespace

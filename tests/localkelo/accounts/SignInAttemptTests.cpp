@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/otp/OTPGenerator.h"
+#include "localkelo/accounts/PhoneElsewhereEndpoint.h"
 #include "localkelo/accounts/SignInAttempts.h"
 #include "tests/localkelo/accounts/AccountsServerFixture.h"
 
@@ -155,6 +156,55 @@ TEST_F(SignInAttemptTest, ACodeTypedOnThePageAnswersATOTPAttempt) {
   EXPECT_FALSE(attempt("t-t").answeringDevice);
   const auto read = send("GET", "/signin/attempt?token_id=t-t");
   EXPECT_EQ(read.json["status"], 1);
+}
+
+TEST_F(SignInAttemptTest, APhoneElsewhereIsPrimaryOnlyWithoutAnotherDeviceAndGetsNoPushHere) {
+  const auto second = send("POST", PhoneElsewhereEndpoint::kPath, {}, R"({"kuid":"1001"})");
+  ASSERT_EQ(second.status, 200) << second.body;
+  const auto elsewhere = service().devices().find(second.json.value("device_token", ""));
+  ASSERT_TRUE(elsewhere);
+  EXPECT_FALSE(elsewhere->isPrimary) << "the fixture's phone came first";
+  EXPECT_EQ(elsewhere->description.deviceName, PhoneElsewhereEndpoint::kDeviceName);
+  EXPECT_EQ(service().deviceState().security(kKuid).mode, 0);
+
+  seedAccount("2002", "at-2002");
+  auto security = service().deviceState().security("2002");
+  security.mode = 1;
+  security.bioType = 2;
+  service().deviceState().setSecurity("2002", security);
+  const auto first = send("POST", PhoneElsewhereEndpoint::kPath, {}, R"({"kuid":"2002","passwordless":true})");
+  ASSERT_EQ(first.status, 200) << first.body;
+  const auto devices = service().devices().devicesOf("2002");
+  ASSERT_EQ(devices.size(), 1u);
+  EXPECT_TRUE(devices[0].isPrimary);
+  EXPECT_EQ(service().deviceState().security("2002").mode, 2);
+  EXPECT_EQ(service().deviceState().security("2002").bioType, 2);
+
+  // Only the fixture's phone is here to receive an attempt's pushes.
+  ASSERT_EQ(start({{"kuid", kKuid}, {"road", "push"}, {"token_id", "t-e1"}}).status, 200);
+  ASSERT_EQ(start({{"kuid", "2002"}, {"road", "push"}, {"token_id", "t-e2"}}).status, 200);
+  const auto sent = pushes();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].first, kPushToken);
+}
+
+TEST_F(SignInAttemptTest, APhoneElsewhereNeedsAKnownAccount) {
+  const struct {
+    const char* body;
+    int status;
+  } cases[] = {
+      {"[]", 400},
+      {"{}", 400},
+      {R"({"kuid":1001})", 400},
+      {R"({"kuid":"1001","passwordless":"yes"})", 400},
+      {R"({"kuid":"9999"})", 404},
+  };
+  for (const auto& each : cases) {
+    SCOPED_TRACE(each.body);
+    EXPECT_EQ(send("POST", PhoneElsewhereEndpoint::kPath, {}, each.body).status, each.status);
+  }
+  EXPECT_EQ(service().devices().devicesOf(kKuid).size(), 1u);
+  EXPECT_EQ(service().deviceState().security(kKuid).mode, 0);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/images/ColorCubeFilter.h"
+#include "platform/images/ImageDrawing.h"
 #include "platform/images/RGBAPixels.h"
 
 namespace {
@@ -55,6 +56,39 @@ TEST(ColorCubeFilter, LooksUpTrilinearlyClampsAtTheTopAndKeepsAlpha) {
   EXPECT_FALSE(ColorCubeFilter(64, std::vector<float>(10)).apply(in));
   EXPECT_FALSE(ColorCubeFilter(1, std::vector<float>(4)).isValid());
   EXPECT_FALSE(identity.apply({2, 2, {1, 2, 3, 4}}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ImageDrawing, DrawsThePixelsOverTheRectangleAndLeavesTheRestClear) {
+  namespace ui = platform::ui;
+  // Two pixels: red, then blue.
+  const RGBAPixels source{2, 1, {255, 0, 0, 255, 0, 0, 255, 255}};
+  const auto image = ui::Image::fromData(source.encodePNG());
+  ASSERT_TRUE(image);
+  // Stretched over the canvas's right half at scale 2: 4 × 2 pixels, the first two clear.
+  const auto drawn = platform::images::ImageDrawing::draw(*image, {2, 1}, 2, {1, 0, 1, 1});
+  ASSERT_TRUE(drawn);
+  EXPECT_EQ(drawn->size(), (ui::Size{2, 1}));
+  EXPECT_EQ(drawn->scale(), 2);
+  const auto pixels = RGBAPixels::decodePNG(drawn->data());
+  ASSERT_TRUE(pixels);
+  ASSERT_EQ(pixels->width, 4U);
+  ASSERT_EQ(pixels->height, 2U);
+  const auto at = [&](std::size_t x, std::size_t y) {
+    const auto offset = (y * 4 + x) * 4;
+    return std::vector<std::uint8_t>(pixels->bytes.begin() + offset, pixels->bytes.begin() + offset + 4);
+  };
+  EXPECT_EQ(at(0, 0), (std::vector<std::uint8_t>{0, 0, 0, 0}));
+  EXPECT_EQ(at(2, 1), (std::vector<std::uint8_t>{255, 0, 0, 255}));
+  EXPECT_EQ(at(3, 0), (std::vector<std::uint8_t>{0, 0, 255, 255}));
+
+  // An image without pixels gives a blank bitmap of the size asked.
+  const auto blank = platform::images::ImageDrawing::draw(*ui::Image::make("icon", {10, 10}), {3, 3}, 2, {0, 0, 3, 3});
+  EXPECT_EQ(blank->size(), (ui::Size{3, 3}));
+  EXPECT_TRUE(blank->data().empty());
 }
 
 }  // namespace

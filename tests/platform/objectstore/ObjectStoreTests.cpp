@@ -200,6 +200,39 @@ TEST_F(ObjectStoreTest, BatchDeleteEmptiesTheFileAndLeavesObjectsReadAsDeleted) 
   EXPECT_FALSE(main->executeBatchDelete("Tag")) << "an empty entity is no failure";
 }
 
+// Case aside by Unicode folding, accents kept: "Ä" is not "a", "ß" is "SS".
+TEST_F(ObjectStoreTest, ContainsIgnoresCaseButNotAccents) {
+  note(main, 1, "Ärger", 1);
+  note(main, 1, "STRASSE", 2);
+  note(main, 1, "alpha", 3);
+  ASSERT_FALSE(main->save());
+  note(main, 1, "Alpine", 4);
+  const auto titlesHolding = [this](const std::string& text) {
+    return titles(main, {"Note", Predicate::containsIgnoringCase("title", text), {{"stamp", true}}});
+  };
+  EXPECT_EQ(titlesHolding("a"), (std::vector<std::string>{"STRASSE", "alpha", "Alpine"}));
+  EXPECT_EQ(titlesHolding("ä"), std::vector<std::string>{"Ärger"});
+  EXPECT_EQ(titlesHolding("straße"), std::vector<std::string>{"STRASSE"});
+  EXPECT_EQ(titlesHolding("ALP"), (std::vector<std::string>{"alpha", "Alpine"})) << "unsaved ones too";
+  EXPECT_TRUE(titles(main, {"Note", Predicate::containsIgnoringCase("owner", "1")}).empty()) << "numbers hold no text";
+}
+
+TEST_F(ObjectStoreTest, GroupsComeNewestFirstWithTheirNewestValue) {
+  note(main, 1, "report", 10);
+  note(main, 1, "budget", 20);
+  note(main, 1, "report", 30);
+  note(main, 2, "report", 40);
+  ASSERT_FALSE(main->save());
+  FetchRequest request{"Note", Predicate::equal("owner", std::int64_t{1})};
+  const auto groups = main->fetchGroups(request, {"title", "owner"}, "stamp").value();
+  ASSERT_EQ(groups.size(), 2U);
+  EXPECT_EQ(groups[0].at("title"), Value(std::string("report")));
+  EXPECT_EQ(groups[0].at("stamp"), Value(std::int64_t{30}));
+  EXPECT_EQ(groups[1].at("title"), Value(std::string("budget")));
+  request.fetchLimit = 1;
+  EXPECT_EQ(main->fetchGroups(request, {"title"}, "stamp")->size(), 1U);
+}
+
 TEST_F(ObjectStoreTest, ANewerModelAddsItsAttributesToAnOlderFile) {
   note(main, 1, "old", 1);
   ASSERT_FALSE(main->save());

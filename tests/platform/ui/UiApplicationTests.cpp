@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -10,6 +11,9 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ApplicationDelegate.h"
+#include "platform/ui/AssetCatalog.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/FontManager.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 #include "tests/platform/ui/RecordingScreen.h"
@@ -247,6 +251,76 @@ TEST_F(UiApplication, ResetForgetsTheLaunchedApp) {
   EXPECT_EQ(app.applicationIconBadgeNumber(), 0);
   EXPECT_FALSE(app.canOpenURL(*platform::URL::make("mailer://x")));
   EXPECT_EQ(app.traitCollection().userInterfaceIdiom, ui::UserInterfaceIdiom::phone);
+}
+
+TEST_F(UiApplication, TheWindowSceneReportsItsMomentsFromSystem13On) {
+  for (const char* version : {"12.4", "13.0"}) {
+    app.reset();
+    auto device = app.device();
+    device.systemVersion = version;
+    app.setDevice(device);
+    std::vector<std::string> posted;
+    std::vector<platform::NotificationToken> observations;
+    for (const char* name :
+         {ui::Application::kSceneWillEnterForegroundNotification, ui::Application::kSceneDidEnterBackgroundNotification,
+          ui::Application::kWillEnterForegroundNotification, ui::Application::kDidEnterBackgroundNotification,
+          ui::Application::kDidFinishLaunchingNotification}) {
+      observations.push_back(platform::NotificationCenter::defaultCenter().addObserver(
+          name, &app, [&posted](const platform::Notification& notification) { posted.push_back(notification.name); }));
+    }
+    app.launch(nlohmann::json::object());
+    app.enterBackground();
+    app.enterForeground();
+    const std::vector<std::string> withoutScenes = {"ApplicationDidFinishLaunchingNotification",
+                                                    "ApplicationDidEnterBackgroundNotification",
+                                                    "ApplicationWillEnterForegroundNotification"};
+    const std::vector<std::string> withScenes = {
+        "ApplicationDidFinishLaunchingNotification", "SceneWillEnterForegroundNotification",
+        "ApplicationDidEnterBackgroundNotification", "SceneDidEnterBackgroundNotification",
+        "SceneWillEnterForegroundNotification",      "ApplicationWillEnterForegroundNotification"};
+    EXPECT_EQ(posted, std::string(version) == "13.0" ? withScenes : withoutScenes) << version;
+  }
+}
+
+TEST_F(UiApplication, AFontFileRegistersItsFontOnce) {
+  auto& fonts = ui::FontManager::shared();
+  fonts.reset();
+  const auto font = device.path() / "Badge.ttf";
+  const auto text = device.path() / "Notes.ttf";
+  std::ofstream(font, std::ios::binary) << std::string("\0\1\0\0\0\0", 6);
+  std::ofstream(text) << "not a font";
+  EXPECT_TRUE(fonts.registerGraphicsFont(font));
+  EXPECT_FALSE(fonts.registerGraphicsFont(font));
+  EXPECT_FALSE(fonts.registerGraphicsFont(text));
+  EXPECT_FALSE(fonts.registerGraphicsFont(device.path() / "Missing.ttf"));
+  EXPECT_EQ(fonts.registeredFontFiles(), std::vector<std::filesystem::path>{font});
+  EXPECT_TRUE(ui::Font::named("Badge", 12));
+  EXPECT_FALSE(ui::Font::named("Notes", 12));
+  fonts.reset();
+  ui::AssetCatalog::shared().reset();
+}
+
+TEST_F(UiApplication, TheLifeCycleHookSeesEveryScreensAppearanceFirst) {
+  const auto journal = uitest::makeJournal();
+  ui::ViewController::setLifeCycleHook([journal](ui::ViewController& screen, ui::ViewController::LifeCycleMoment moment,
+                                                 bool) {
+    journal->push_back("hook " + screen.displayName() +
+                       (moment == ui::ViewController::LifeCycleMoment::didAppear ? " appeared" : " leaving"));
+  });
+  const auto first = std::make_shared<uitest::RecordingScreen>("First", journal);
+  const auto second = std::make_shared<uitest::RecordingScreen>("Second", journal);
+  first->beginAppearanceTransition(true, false);
+  first->endAppearanceTransition();
+  second->beginAppearanceTransition(true, false);
+  first->beginAppearanceTransition(false, false);
+  second->endAppearanceTransition();
+  ui::ViewController::setLifeCycleHook(nullptr);
+  first->endAppearanceTransition();
+  second->beginAppearanceTransition(false, false);
+  EXPECT_EQ(*journal, (std::vector<std::string>{"First.load", "First.willAppear", "hook First appeared",
+                                                "First.didAppear", "Second.load", "Second.willAppear",
+                                                "hook First leaving", "First.willDisappear", "hook Second appeared",
+                                                "Second.didAppear", "First.didDisappear", "Second.willDisappear"}));
 }
 
 }  // namespace

@@ -148,6 +148,20 @@ TEST_F(UiContainers, BarsMadeAfterTheAppearanceChangesStartWithIt) {
   EXPECT_FALSE(ui::NavigationBar::appearance().titleTextAttributes.font);
 }
 
+TEST_F(UiContainers, ABarFitsToItsHeightAndTheWidthItLiesIn) {
+  ui::NavigationBar loose;
+  loose.setFrame({5, 6, 70, 300});
+  loose.sizeToFit();
+  EXPECT_EQ(loose.frame(), (ui::Rect{5, 6, 70, ui::NavigationBar::kHeight}));
+
+  auto holder = std::make_shared<ui::View>(ui::Rect{0, 0, 320, 480});
+  auto bar = std::make_shared<ui::NavigationBar>();
+  holder->addSubview(bar);
+  bar->setFrame({0, 20, 10, 10});
+  bar->sizeToFit();
+  EXPECT_EQ(bar->frame(), (ui::Rect{0, 20, 320, ui::NavigationBar::kHeight}));
+}
+
 class TabJournal : public ui::TabBarControllerDelegate {
  public:
   explicit TabJournal(uitest::Journal journal) : journal_(std::move(journal)) {}

@@ -6,6 +6,7 @@
 
 #include "platform/ui/AlertAction.h"
 #include "platform/ui/AlertController.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/GestureRecognizerDelegate.h"
@@ -13,6 +14,7 @@
 #include "platform/ui/LongPressGestureRecognizer.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
+#include "platform/ui/PanGestureRecognizer.h"
 #include "platform/ui/ScreenDriver.h"
 #include "platform/ui/Switch.h"
 #include "platform/ui/TabBarController.h"
@@ -314,6 +316,64 @@ TEST_F(UiDriver, VisibleTextsReadEachLayerTopToBottom) {
   window->addSubview(toast);
   EXPECT_EQ(driver.visibleTexts(),
             (std::vector<std::string>{"Sign in here", "Welcome", "12", "••••••", "Sign in", "Saved"}));
+}
+
+void setSystemVersion(const std::string& version) {
+  auto device = ui::Application::shared().device();
+  device.systemVersion = version;
+  ui::Application::shared().setDevice(device);
+}
+
+TEST_F(UiDriver, ASwipeDownClosesOnlyASheetOnASystemThatDragsSheets) {
+  EXPECT_EQ(driver.swipeDown().failureReason(), "no screen is presented");
+  struct Case {
+    ui::ModalPresentationStyle style;
+    const char* systemVersion;
+    bool closes;
+  };
+  for (const auto& each : {Case{ui::ModalPresentationStyle::pageSheet, "17.0", true},
+                           Case{ui::ModalPresentationStyle::automatic, "13.0", true},
+                           Case{ui::ModalPresentationStyle::formSheet, "17.0", true},
+                           Case{ui::ModalPresentationStyle::fullScreen, "17.0", false},
+                           Case{ui::ModalPresentationStyle::overFullScreen, "17.0", false},
+                           Case{ui::ModalPresentationStyle::pageSheet, "12.4", false}}) {
+    SCOPED_TRACE(each.systemVersion);
+    setSystemVersion(each.systemVersion);
+    auto sheet = std::make_shared<uitest::RecordingScreen>("Sheet", uitest::makeJournal());
+    sheet->setModalPresentationStyle(each.style);
+    form->present(sheet, false);
+    const auto result = driver.swipeDown();
+    EXPECT_EQ(result.succeeded(), each.closes) << result.failureReason();
+    EXPECT_EQ(driver.topMostScreen(), each.closes ? std::static_pointer_cast<ui::ViewController>(form)
+                                                 : std::static_pointer_cast<ui::ViewController>(sheet));
+    if (!each.closes) {
+      EXPECT_EQ(result.failureReason(), "Sheet does not close with a swipe down");
+      sheet->dismiss(false);
+      drainMain();
+    }
+  }
+}
+
+TEST_F(UiDriver, ASwipeDownDragsTheScreensOwnPanHalfItsHeight) {
+  setSystemVersion("12.4");
+  auto screen = std::make_shared<uitest::RecordingScreen>("Dragged", uitest::makeJournal());
+  screen->setModalPresentationStyle(ui::ModalPresentationStyle::fullScreen);
+  form->present(screen, false);
+  std::vector<std::pair<ui::GestureRecognizerState, double>> heard;
+  auto pan = std::make_shared<ui::PanGestureRecognizer>();
+  pan->addTarget([&heard](ui::GestureRecognizer& gesture) {
+    heard.emplace_back(gesture.state(), static_cast<ui::PanGestureRecognizer&>(gesture).translationInView().y);
+  });
+  screen->view()->addGestureRecognizer(pan);
+
+  EXPECT_TRUE(driver.swipeDown());
+  const double half = screen->view()->frame().height() / 2;
+  EXPECT_EQ(heard, (std::vector<std::pair<ui::GestureRecognizerState, double>>{
+                       {ui::GestureRecognizerState::began, 0},
+                       {ui::GestureRecognizerState::changed, half},
+                       {ui::GestureRecognizerState::ended, half}}));
+  EXPECT_EQ(driver.topMostScreen(), std::static_pointer_cast<ui::ViewController>(screen))
+      << "what the drag does is the screen's own";
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
@@ -161,6 +163,18 @@ TEST_F(UiRenderer, AnAnimationShowsItsAssetAndWhetherItPlaysAndAnUnknownOneNothi
   EXPECT_EQ(ui::ScreenRenderer::render(*window), "ViewController\n  Animation waves (playing)\n");
   known->stop();
   EXPECT_EQ(ui::ScreenRenderer::render(*window), "ViewController\n  Animation waves\n");
+}
+
+TEST_F(UiRenderer, AnImageShowsItsAssetNameOrElseItsSize) {
+  auto screen = std::make_shared<ui::ViewController>();
+  auto window = showInKeyWindow(screen);
+  auto asset = std::make_shared<ui::ImageView>();
+  asset->setImage(ui::Image::make("avatar", {40, 40}));
+  screen->view()->addSubview(asset);
+  auto photo = std::make_shared<ui::ImageView>();
+  photo->setImage(ui::Image::fromData({0x01}, {2, 3}, 1));
+  screen->view()->addSubview(photo);
+  EXPECT_EQ(ui::ScreenRenderer::render(*window), "ViewController\n  Image avatar\n  Image (unnamed 2x3)\n");
 }
 
 TEST_F(UiRenderer, OverlaysFollowTheScreensAndHiddenOnesAreLeftOut) {

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+
+#include "platform/crashreport/CrashInstallation.h"
+#include "platform/foundation/Guarded.h"
+
+namespace kanalytics {
+
+// The SDK's crash installation: it cannot send without the upload "url", and each send runs the
+// stored reports through the SDK's filter, then its upload sink.
+class KACrashInstallationStandard : public platform::crashreport::CrashInstallation {
+ public:
+  static KACrashInstallationStandard& sharedInstance();
+
+  std::string url() const { return url_.get(); }
+  void setUrl(std::string url) { url_.set(std::move(url)); }
+
+ protected:
+  std::string requiredProperty(const std::string& name) const override;
+  std::vector<std::shared_ptr<platform::crashreport::CrashReportFilter>> sink() override;
+
+ private:
+  KACrashInstallationStandard() : CrashInstallation({"url"}) {}
+
+  platform::Guarded<std::string> url_;
+};
+
+}  // namespace kanalytics

@@ -1,0 +1,16 @@
+#include "KAnalytics/common/KAScreentracker.h"
+
+#include "KAnalytics/common/KAFilters.h"
+#include "KAnalytics/common/KAGlobalQueue.h"
+
+namespace kanalytics {
+
+void KAScreentracker::trackViewEnter(const std::string& screenName) {
+  if (KAFilters::shouldCollectData()) KAGlobalQueue::sharedQueue()->trackViewEnter(screenName);
+}
+
+void KAScreentracker::trackViewExit(const std::string& screenName) {
+  if (KAFilters::shouldCollectData()) KAGlobalQueue::sharedQueue()->trackViewExit(screenName);
+}
+
+}  // namespace kanalytics

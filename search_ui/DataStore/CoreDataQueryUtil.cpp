@@ -1,0 +1,139 @@
+#include "search_ui/DataStore/CoreDataQueryUtil.h"
+
+#include "platform/objectstore/ManagedObjectContext.h"
+#include "search_client/Config/KSClientServiceNameConstants.h"
+#include "search_client/KeloSearchClientKit.h"
+#include "search_client/Model/WidgetData/WidgetDataResponse.h"
+#include "search_client/WidgetData/WidgetDataAPI.h"
+#include "search_client/WidgetData/WidgetDataRequestParams.h"
+#include "search_ui/DataStore/CoreDataStack.h"
+#include "search_ui/DataStore/StoreRow.h"
+#include "search_ui/KeloSearchKit.h"
+#include "search_ui/Utils/DispatchHelpers.h"
+#include "search_ui/Utils/SearchKitLogger.h"
+
+namespace searchkit {
+namespace {
+
+using platform::objectstore::FetchRequest;
+using platform::objectstore::ManagedObjectContext;
+using platform::objectstore::Predicate;
+using Params = searchclient::WidgetDataRequestParams;
+using Action = Params::ServiceDataActionName;
+
+constexpr const char* kErrorDomain = "CoreDataQueryUtil";
+constexpr std::int64_t kStoreFailed = 1;
+
+platform::Error storeFailure(const std::string& description) {
+  return platform::Error::withDescription(kErrorDomain, kStoreFailed, description);
+}
+
+// One option list: its entity, the attribute naming the choice, the request that fetches it and
+// how a reply's items become rows.
+struct OptionList {
+  const char* entity;
+  const char* keyAttribute;
+  std::shared_ptr<Params> request;
+  std::function<CoreDataQueryUtil::Rows(const searchclient::ServiceDataResponse&, ManagedObjectContext&)> insertRows;
+};
+
+void fetchOrDownload(std::int64_t key, OptionList list, CoreDataQueryUtil::Completion completion) {
+  const auto stack = KeloSearchKit::sharedInstance()->coreDataStack();
+  if (!stack) return completion(std::nullopt, storeFailure("The store is not open"));
+  FetchRequest request{list.entity};
+  request.predicate = Predicate::equal(list.keyAttribute, key);
+  const auto stored = stack->context()->fetch(request);
+  if (!stored) return completion(std::nullopt, storeFailure(std::string("Cannot read ") + list.entity));
+  if (!stored->empty()) return completion(*stored, std::nullopt);
+  searchclient::KeloSearchClientKit::sharedInstance()->getWidgetDataAPI()->fetchWidgetData(
+      list.request, [stack, insertRows = list.insertRows, completion = std::move(completion)](
+                        std::shared_ptr<searchclient::WidgetDataResponse> response,
+                        std::optional<searchclient::WidgetDataError> error) {
+        performUIUpdatesOnMain([stack, insertRows, completion, response, error] {
+          if (!response) {
+            return completion(std::nullopt, platform::Error::withDescription(
+                                                kErrorDomain, kStoreFailed,
+                                                error ? error->getErrorCause() : "The request failed"));
+          }
+          if (!response->serviceDataResponse) return completion(CoreDataQueryUtil::Rows(), std::nullopt);
+          completion(insertRows(*response->serviceDataResponse, *stack->context()), std::nullopt);
+          stack->saveContext();
+        });
+      });
+}
+
+template <class Item>
+CoreDataQueryUtil::Rows insertEach(const std::vector<Item>& items, ManagedObjectContext& context,
+                                   const std::function<StoreRow::Values(const Item&)>& valuesOf,
+                                   const char* entity) {
+  CoreDataQueryUtil::Rows rows;
+  for (const auto& item : items) {
+    if (auto row = StoreRow::insert(context, entity, valuesOf(item))) rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
+std::shared_ptr<Params> quilloRequest(std::int64_t accountID, Action action) {
+  Params::QuilloServiceDataRequestParamsBuilder builder;
+  builder.setQuilloAccID(accountID);
+  builder.setServiceName(searchclient::KSClientServiceNameConstants::Quillo).setAction(action);
+  return builder.build();
+}
+
+}  // namespace
+
+void CoreDataQueryUtil::fetchHelpaModulesForPortal(std::int64_t portalID, Completion completionHandlerForCoreData) {
+  Params::HelpaServiceDataRequestParamsBuilder builder;
+  builder.setHelpaPortalID(portalID);
+  builder.setServiceName(searchclient::KSClientServiceNameConstants::Helpa).setAction(Action::FetchHelpaModuleDetails);
+  fetchOrDownload(portalID,
+                  {"HelpaModules", "portal_id", builder.build(),
+                   [portalID](const searchclient::ServiceDataResponse& reply, ManagedObjectContext& context) {
+                     return insertEach<searchclient::HelpaModule>(
+                         reply.helpaModules, context,
+                         [portalID](const auto& module) -> StoreRow::Values {
+                           return {{"module_id", std::int64_t{module.moduleID}},
+                                   {"module_name", module.moduleName},
+                                   {"portal_id", portalID}};
+                         },
+                         "HelpaModules");
+                   }},
+                  std::move(completionHandlerForCoreData));
+}
+
+void CoreDataQueryUtil::fetchQuilloFoldersForAccount(std::int64_t mailAccountID, const std::string&,
+                                                     Completion completionHandlerForCoreData) {
+  fetchOrDownload(mailAccountID,
+                  {"QuilloAcntFolders", "account_id", quilloRequest(mailAccountID, Action::FetchMailFolderDetails),
+                   [mailAccountID](const searchclient::ServiceDataResponse& reply, ManagedObjectContext& context) {
+                     return insertEach<searchclient::QuilloFolder>(
+                         reply.quilloFolders, context,
+                         [mailAccountID](const auto& folder) -> StoreRow::Values {
+                           return {{"account_id", mailAccountID},
+                                   {"folder_id", folder.folderID},
+                                   {"folder_name", folder.folderName}};
+                         },
+                         "QuilloAcntFolders");
+                   }},
+                  std::move(completionHandlerForCoreData));
+}
+
+void CoreDataQueryUtil::fetchQuilloTagsForAccount(std::int64_t mailAccountID, const std::string&,
+                                                  Completion completionHandlerForCoreData) {
+  fetchOrDownload(mailAccountID,
+                  {"QuilloAcntTags", "account_id", quilloRequest(mailAccountID, Action::FetchMailLabelDetails),
+                   [mailAccountID](const searchclient::ServiceDataResponse& reply, ManagedObjectContext& context) {
+                     return insertEach<searchclient::QuilloTag>(
+                         reply.quilloTags, context,
+                         [mailAccountID](const auto& tag) -> StoreRow::Values {
+                           return {{"tag_id", tag.tagID},
+                                   {"tag_name", tag.tagName},
+                                   {"account_id", mailAccountID},
+                                   {"tag_color", tag.tagColorCode}};
+                         },
+                         "QuilloAcntTags");
+                   }},
+                  std::move(completionHandlerForCoreData));
+}
+
+}  // namespace searchkit

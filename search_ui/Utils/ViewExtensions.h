@@ -1,0 +1,33 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ui/Color.h"
+#include "platform/ui/Size.h"
+#include "platform/ui/View.h"
+
+namespace searchkit {
+
+// An edge of a view that gets an inner shadow.
+enum class ShadowEdge { top, left, bottom, right, none };
+
+// The visual format's constraints over `views`, named "v0", "v1", ... by their place, added to
+// `view`.
+void addConstraintwithFormate(platform::ui::View& view, const std::string& format,
+                              const std::vector<std::shared_ptr<platform::ui::View>>& views);
+// The first view of the nib named after the view's class, with the view as owner. A nib without
+// a view is a packaging fault: the program stops.
+std::shared_ptr<platform::ui::View> loadNib(const std::shared_ptr<platform::ui::View>& view);
+// Edges equal to `to`'s, active.
+void pin(platform::ui::View& view, platform::ui::View& to);
+// A gradient from the shadow colour into the card colour along each edge, `radius` thick.
+void addInnerShadow(platform::ui::View& view, const std::vector<ShadowEdge>& to, double radius);
+void removeAllSublayers(platform::ui::View& view);
+// A soft dark-grey shadow; `scale` is not used.
+void shadow(platform::ui::View& view, bool scale);
+void shadow(platform::ui::View& view, const platform::ui::Color& color, double opacity,
+            platform::ui::Size offSet, double radius, bool scale);
+
+}  // namespace searchkit

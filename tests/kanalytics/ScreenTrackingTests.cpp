@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "KAnalytics/common/KAEngine.h"
+#include "KAnalytics/common/KAGlobalQueue.h"
+#include "KAnalytics/common/KAScreenObject.h"
+#include "KAnalytics/common/UIViewControllerTrackable.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
+#include "tests/kanalytics/AnalyticsFixture.h"
+
+namespace {
+
+class Home : public platform::ui::ViewController {};
+class Detail : public platform::ui::ViewController {};
+class Badge : public platform::ui::ViewController {};
+
+// Screens of the host app in a navigation stack on the key window, with the hooks loaded.
+class ScreenTrackingTest : public kanalyticstest::AnalyticsFixture {
+ protected:
+  ScreenTrackingTest() { kanalytics::UIViewControllerTrackable::load(); }
+  ~ScreenTrackingTest() override {
+    window.reset();
+    platform::ui::Application::shared().reset();
+  }
+
+  void show(const std::shared_ptr<platform::ui::ViewController>& root) {
+    navigation = platform::ui::NavigationController::withRootViewController(root);
+    window->setRootViewController(navigation);
+    window->makeKeyAndVisible();
+    drainMain();
+  }
+  void push(const std::shared_ptr<platform::ui::ViewController>& screen) {
+    navigation->pushViewController(screen, true);
+    drainMain();
+  }
+  // The screen records: name, and whether closed.
+  std::vector<std::pair<std::string, bool>> screens() {
+    settle();
+    std::vector<std::pair<std::string, bool>> names;
+    for (const auto& record : queue()->queue(kanalytics::kKAScreens)) {
+      const auto screen = std::static_pointer_cast<kanalytics::KAScreenObject>(record);
+      names.emplace_back(screen->screenName().value_or(""), screen->endTime() != 0);
+    }
+    return names;
+  }
+
+  std::shared_ptr<platform::ui::Window> window = std::make_shared<platform::ui::Window>();
+  std::shared_ptr<platform::ui::NavigationController> navigation;
+};
+
+TEST_F(ScreenTrackingTest, APushedScreenIsRecordedAndClosesTheOneBelowButNotTheContainer) {
+  show(std::make_shared<Home>());
+  push(std::make_shared<Detail>());
+  navigation->popViewController(true);
+  drainMain();
+  EXPECT_EQ(screens(), (std::vector<std::pair<std::string, bool>>{{"Home", true}, {"Detail", true}, {"Home", false}}));
+}
+
+TEST_F(ScreenTrackingTest, AnEmbeddedChildIsNotRecorded) {
+  const auto home = std::make_shared<Home>();
+  home->addChild(std::make_shared<Badge>());
+  show(home);
+  EXPECT_EQ(screens(), (std::vector<std::pair<std::string, bool>>{{"Home", false}}));
+}
+
+TEST_F(ScreenTrackingTest, TwoScreensOfOneClassAreBothRecorded) {
+  show(std::make_shared<Detail>());
+  push(std::make_shared<Detail>());
+  EXPECT_EQ(screens(), (std::vector<std::pair<std::string, bool>>{{"Detail", true}, {"Detail", false}}));
+}
+
+TEST_F(ScreenTrackingTest, NothingIsRecordedInTheBackgroundOrWithoutConsent) {
+  auto& application = platform::ui::Application::shared();
+  application.launch(nlohmann::json::object());
+  application.enterBackground();
+  show(std::make_shared<Home>());
+  EXPECT_TRUE(screens().empty());
+  application.enterForeground();
+  kanalytics::KAEngine::sharedInstance().enableTracking(false);
+  push(std::make_shared<Detail>());
+  EXPECT_TRUE(screens().empty());
+}
+
+}  // namespace

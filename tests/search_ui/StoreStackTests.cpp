@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/DeviceDirectory.h"
+#include "platform/objectstore/ManagedObjectContext.h"
+#include "search_ui/DataStore/CoreDataStack.h"
+#include "search_ui/DataStore/KeloSearchKitModel.h"
+#include "search_ui/DataStore/UserContacts.h"
+#include "search_ui/KeloSearchKit.h"
+#include "search_ui/Listeners/SearchKitEventListeners.h"
+#include "tests/search_ui/RecordingErrorListener.h"
+#include "tests/search_ui/SearchKitFixture.h"
+#include "tests/search_ui/Sqlite3Tool.h"
+
+namespace searchkittest {
+namespace {
+
+using platform::objectstore::FetchRequest;
+using searchkit::CoreDataStack;
+
+class StoreStackTest : public SearchKitFixture {
+ protected:
+  StoreStackTest() {
+    auto listeners = std::make_shared<searchkit::SearchKitEventListeners>();
+    listeners->setErrorListener(errors);
+    searchkit::KeloSearchKit::sharedInstance()->setSearchKitEventListeners(listeners);
+  }
+
+  static CoreDataStack stack() { return CoreDataStack::make(CoreDataStack::kModelName).value(); }
+  static std::filesystem::path file() { return platform::DeviceDirectory::documents() / CoreDataStack::kStoreFileName; }
+  std::string sqlite3(const std::string& sql) { return runSqlite3(file(), sql, device.path()); }
+  // A contact inserted on a fresh child of the stack's main context, then saved through the chain.
+  void saveContactThroughAChild(const CoreDataStack& on, std::int64_t kuid) {
+    const auto child = on.generatePrivateContext();
+    child->performAndWait([&] { searchkit::UserContacts::make(kuid, "", "Ann", "", "", 1, 1001, *child); });
+    on.saveConcurrentContext(child);
+  }
+
+  std::shared_ptr<RecordingErrorListener> errors = std::make_shared<RecordingErrorListener>();
+};
+
+TEST_F(StoreStackTest, AChildSaveReachesTheMainContextThenTheFileAndAnotherStackSeesIt) {
+  const auto first = stack();
+  saveContactThroughAChild(first, 7);
+  ASSERT_TRUE(pumpUntil([&] { return sqlite3("SELECT count(*) FROM UserContacts;") == "1\n"; }));
+  EXPECT_FALSE(first.context()->hasChanges());
+  const auto second = stack();
+  EXPECT_EQ(second.context()->count(FetchRequest{"UserContacts"}), 1U);
+  EXPECT_EQ(sqlite3("SELECT first_last_name FROM UserContacts;"), "Ann \n") << "the blank stays";
+  EXPECT_TRUE(errors->events().empty());
+}
+
+TEST_F(StoreStackTest, AChildWithoutChangesSavesNotEvenTheMainContext) {
+  const auto on = stack();
+  on.context()->insertNewObject("UserContacts");
+  on.saveConcurrentContext(on.generatePrivateContext());
+  waitUntilIdle();
+  EXPECT_TRUE(on.context()->hasChanges());
+  EXPECT_EQ(sqlite3("SELECT count(*) FROM UserContacts;"), "0\n");
+}
+
+TEST_F(StoreStackTest, AFailedMainSaveIsToldOnceAndKeepsItsChanges) {
+  const auto on = stack();
+  ASSERT_EQ(sqlite3("CREATE TRIGGER refuse BEFORE INSERT ON UserContacts BEGIN SELECT RAISE(ABORT, 'no'); END;"), "");
+  saveContactThroughAChild(on, 8);
+  ASSERT_TRUE(pumpUntil([&] { return !errors->events().empty(); }));
+  waitUntilIdle();
+  EXPECT_EQ(errors->events(), std::vector<std::string>{"failedToPersistDatabase()"});
+  EXPECT_TRUE(on.context()->hasChanges());
+  EXPECT_EQ(on.context()->count(FetchRequest{"UserContacts"}), 1U);
+}
+
+TEST_F(StoreStackTest, AFileThatCannotBeOpenedIsToldOnceAndStillGivesAStack) {
+  std::filesystem::create_directories(file() / "not-a-database");
+  const auto on = stack();
+  EXPECT_EQ(errors->events(), std::vector<std::string>{"failedToReadDatabase()"});
+  on.context()->insertNewObject("UserContacts");
+  on.saveContext();
+  EXPECT_EQ(errors->events(), (std::vector<std::string>{"failedToReadDatabase()", "failedToPersistDatabase()"}));
+}
+
+// Every attribute of the 26 entities, present and absent, as another stack reads it from the file.
+TEST_F(StoreStackTest, EveryEntityRoundTripsEachAttributeAndItsAbsence) {
+  using platform::objectstore::AttributeType;
+  using platform::objectstore::Value;
+  const auto model = searchkit::keloSearchKitModel();
+  ASSERT_EQ(model.entities.size(), 26U);
+  const auto valueOf = [](const platform::objectstore::Attribute& attribute, std::size_t index) -> Value {
+    switch (attribute.type) {
+      case AttributeType::integer: return std::int64_t{-9'000'000'000} + static_cast<std::int64_t>(index);
+      case AttributeType::boolean: return index % 2 == 0;
+      case AttributeType::real: return 0.5 + static_cast<double>(index);
+      case AttributeType::text: return "Ünïcødé " + attribute.name;
+    }
+    return {};
+  };
+  const auto writer = stack();
+  for (const auto& entity : model.entities) {
+    const auto full = writer.context()->insertNewObject(entity.name);
+    ASSERT_TRUE(full) << entity.name;
+    for (std::size_t index = 0; index < entity.attributes.size(); ++index) {
+      full->setValue(entity.attributes[index].name, valueOf(entity.attributes[index], index));
+    }
+    writer.context()->insertNewObject(entity.name);
+  }
+  writer.saveContext();
+  const auto reader = stack();
+  for (const auto& entity : model.entities) {
+    const auto rows = reader.context()->fetch(FetchRequest{entity.name}).value();
+    ASSERT_EQ(rows.size(), 2U) << entity.name;
+    for (std::size_t index = 0; index < entity.attributes.size(); ++index) {
+      const auto& attribute = entity.attributes[index];
+      EXPECT_EQ(rows[0]->value(attribute.name), valueOf(attribute, index)) << entity.name << "." << attribute.name;
+      EXPECT_EQ(rows[1]->value(attribute.name), Value()) << entity.name << "." << attribute.name << " stays absent";
+    }
+  }
+  EXPECT_TRUE(errors->events().empty());
+}
+
+}  // namespace
+}  // namespace searchkittest
