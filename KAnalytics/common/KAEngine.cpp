@@ -96,7 +96,6 @@ KAEngine& KAEngine::sharedInstance() {
 
 void KAEngine::reset() {
   setKuid(0);
-  isAppInstalledInWatch_ = false;
   alertStyle_.set(nullptr);
   buildType_ = 1;
   userConsentPresentCompletionBlock_.set(nullptr);

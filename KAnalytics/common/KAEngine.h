@@ -126,10 +126,6 @@ class KAEngine {
   std::shared_ptr<KAAlertStyle> alertStyle() const { return alertStyle_.get(); }
   void setAlertStyle(std::shared_ptr<KAAlertStyle> style) { alertStyle_.set(std::move(style)); }
 
-  // Whether the paired watch has the app, as its session last said.
-  bool isAppInstalledInWatch() const { return isAppInstalledInWatch_; }
-  void setIsAppInstalledInWatch(bool installed) { isAppInstalledInWatch_ = installed; }
-
   // The store's review page and the feedback form, through the review manager.
   void takeToAppStoreReviewScreen();
   void takeToFeedbackScreen();
@@ -187,7 +183,6 @@ class KAEngine {
   void startWatchingReachability();
 
   std::atomic<std::int64_t> kuid_{0};
-  std::atomic<bool> isAppInstalledInWatch_{false};
   platform::Guarded<std::shared_ptr<KAAlertStyle>> alertStyle_;
   std::atomic<std::int64_t> buildType_{1};
   platform::Guarded<ConsentPresentBlock> userConsentPresentCompletionBlock_;

@@ -116,6 +116,8 @@ void KAnalyticsUIApplication::ka_openURL(const std::string& url) {
   auto& application = platform::ui::Application::shared();
   const auto address = platform::URL::make(url);
   if (address && application.canOpenURL(*address)) application.open(*address, nlohmann::json::object());
+}
+
 std::shared_ptr<platform::ui::ViewController> KAnalyticsUIApplication::getTopMostController() {
   if (platform::ui::Application::shared().applicationState() == platform::ui::ApplicationState::background)
     return nullptr;

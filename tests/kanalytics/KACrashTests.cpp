@@ -47,7 +47,7 @@ nlohmann::json signalError(const char* name, int number) {
 }
 
 // What the host's custom handler heard.
-class RecordingHandler : public kanalytics::KACustomHandler {
+class CrashMomentsHandler : public kanalytics::KACustomHandler {
  public:
   bool respondsTo(Method method) const override {
     return method == Method::crashConsentPresent || method == Method::crashConsentDismiss ||
@@ -240,7 +240,7 @@ TEST_F(KACrashTest, ThePermissionAlertsFourAnswers) {
     showWindow();
     CrashReporter::shared().deleteAllReports();
     storeReport(1, signalError("SIGFPE", SIGFPE));
-    const auto handler = std::make_shared<RecordingHandler>();
+    const auto handler = std::make_shared<CrashMomentsHandler>();
     kanalytics::KACustomHandlerManager::setCustomHandler(handler);
     std::optional<std::int32_t> hostHeard;
     KAnalytics::setCrashConsentDismissCompletionHandler([&](std::int32_t code) { hostHeard = code; });
@@ -303,6 +303,9 @@ TEST_F(KACrashTest, ACrashedProcessesReportReachesTheServerFromTheNextProcess) {
     if (child == 0) {
       ::setenv(kChildDeviceVariable, device.path().c_str(), 1);
       ::setenv(kChildKindVariable, row.kind, 1);
+      // The child runs the one test the filter names, whichever shard the parent runs in.
+      ::unsetenv("GTEST_TOTAL_SHARDS");
+      ::unsetenv("GTEST_SHARD_INDEX");
       ::execl("/proc/self/exe", "test_kanalytics", "--gtest_also_run_disabled_tests",
               "--gtest_filter=KACrashChild.*", nullptr);
       ::_exit(127);

@@ -18,6 +18,7 @@ class SearchDataDemoTest : public DemoScriptTest {
   SearchDataDemoTest() {
     deviceshell::ShellServers::prepareForSignIn(server());
     localkelo::SampleSearchData::seed(kelo.searchService());
+    bindAnalyticsSDK();
   }
 };
 
