@@ -62,8 +62,11 @@ void QueryVCSearchBar::setUp() {
       setPlaceholder(*service == kAllService ? I18NUtil::SuggestionVC::SearchBoxHintForAllService()
                                              : I18NUtil::SuggestionVC::SearchBoxHintForAService());
     }
-  } else if (const auto host = KeloSearchKit::sharedInstance()->appViewController()) {
-    // No service order yet: its download brings one.
+  } else if (const auto host = KeloSearchKit::sharedInstance()->appViewController();
+             host && !askedForServiceOrder_) {
+    // No service order yet: its download brings one. Asked once, so that a download that fails
+    // does not bring the download screen back each time the query screen shows again.
+    askedForServiceOrder_ = true;
     KeloSearchKit::sharedInstance()->showWidgetDownloadingScreen(host);
   }
   if (text().empty() && !QueryVC::isAtMensionSelected) {

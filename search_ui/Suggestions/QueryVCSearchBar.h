@@ -42,6 +42,8 @@ class QueryVCSearchBar : public platform::ui::TextField {
 
  private:
   void installRightView(const char* identifier, void (QueryVCSearchBar::*action)());
+
+  bool askedForServiceOrder_ = false;
 };
 
 }  // namespace searchkit
