@@ -3,8 +3,16 @@
 #include <memory>
 #include <string>
 
+#include "platform/ui/AssetCatalog.h"
+#include "platform/ui/Font.h"
+#include "search_ui/KSFontConfig.h"
+#include "search_ui/KeloSearchKit.h"
+#include "search_ui/SearchKitConfig.h"
 #include "search_ui/Suggestions/SearchQueryDataUtil.h"
 #include "search_ui/Suggestions/SuggestionFooterTableViewCell.h"
+#include "search_ui/Suggestions/SuggestionSectionHeaderCellIOS11.h"
+#include "search_ui/Views/KSLabel.h"
+#include "tests/search_ui/SearchKitFixture.h"
 
 namespace searchkittest {
 namespace {
@@ -58,6 +66,34 @@ TEST(SuggestionFooterTest, AButtonTapAsksTheDelegateWhenThereIsOne) {
   footer->didPressViewMore();
   EXPECT_EQ(delegate->taps, 1);
   EXPECT_EQ(delegate->tapped, footer.get());
+}
+
+class SectionHeaderTest : public SearchKitFixture {};
+
+TEST_F(SectionHeaderTest, TakesTheHostsMediumBoldFaceOneAndAHalfPointsLarger) {
+  auto plain = std::make_shared<searchkit::SuggestionSectionHeaderCellIOS11>();
+  const auto nibFont = plain->titleLabel->font();
+  plain->awakeFromNib();
+  drainMain();
+  EXPECT_EQ(plain->titleLabel->font().fontName(), nibFont.fontName()) << "no configuration: the nib's font";
+
+  platform::ui::AssetCatalog::shared().registerFont("NunitoSans-SemiBold");
+  auto fonts = std::make_shared<searchkit::KSFontConfig>();
+  fonts->mediumBoldFontName = "NunitoSans-SemiBold";
+  auto config = std::make_shared<searchkit::SearchKitConfig>();
+  config->setFontConfig(fonts);
+  searchkit::KeloSearchKit::sharedInstance()->initialize(config, searchkit::SearchKitBuildType::unspecified);
+  auto styled = std::make_shared<searchkit::SuggestionSectionHeaderCellIOS11>();
+  styled->awakeFromNib();
+  drainMain();
+  EXPECT_EQ(styled->titleLabel->font().fontName(), "NunitoSans-SemiBold");
+  EXPECT_EQ(styled->titleLabel->font().pointSize(), nibFont.pointSize() + 1.5);
+
+  fonts->mediumBoldFontName = "NoSuchFace";
+  auto unknown = std::make_shared<searchkit::SuggestionSectionHeaderCellIOS11>();
+  unknown->awakeFromNib();
+  drainMain();
+  EXPECT_EQ(unknown->titleLabel->font().pointSize(), nibFont.pointSize()) << "an unknown face keeps the font";
 }
 
 }  // namespace
