@@ -523,8 +523,22 @@ std::vector<std::shared_ptr<SavedSearches>> KeloSearchKit::getSavedSearches(std:
   return SearchQueryVCUseCases().fetchSavedSearches(limit);
 }
 
-std::vector<std::shared_ptr<SearchHistory>> KeloSearchKit::getRecentSearches(std::size_t limit) const {
-  return SearchQueryVCUseCases().fetchRecentSearches(limit);
+std::vector<std::shared_ptr<SearchHistory>> KeloSearchKit::getRecentSearches(std::size_t limit) {
+  // The host gets whole rows; the screen's grouped suggestions carry only the query and mention.
+  const auto account = kuidNumber(getCurrentUserKUID());
+  const auto stack = coreDataStack();
+  if (limit == 0 || !account || !stack) return {};
+  const platform::objectstore::FetchRequest request{SearchHistory::kEntityName,
+                                                    platform::objectstore::Predicate::equal("account_kuid", *account),
+                                                    {{"timestamp", false}},
+                                                    limit};
+  const auto rows = stack->context()->fetch(request);
+  std::vector<std::shared_ptr<SearchHistory>> history;
+  if (!rows) return history;
+  for (const auto& row : *rows) {
+    if (auto entry = std::dynamic_pointer_cast<SearchHistory>(row)) history.push_back(std::move(entry));
+  }
+  return history;
 }
 
 void KeloSearchKit::getImagefor(std::int64_t kuid, ImageCompletion completionHandler) {

@@ -193,7 +193,7 @@ class KeloSearchKit : public std::enable_shared_from_this<KeloSearchKit> {
   // most on the host's stack, and no second download while one runs.
   void showWidgetDownloadingScreen(const std::shared_ptr<platform::ui::ViewController>& appViewController);
   std::vector<std::shared_ptr<SavedSearches>> getSavedSearches(std::size_t limit) const;
-  std::vector<std::shared_ptr<SearchHistory>> getRecentSearches(std::size_t limit) const;
+  std::vector<std::shared_ptr<SearchHistory>> getRecentSearches(std::size_t limit);
   using ImageCompletion =
       std::function<void(std::shared_ptr<const platform::ui::Image> image, std::optional<platform::Error> error)>;
   // The contact's photo, or the framework's placeholder, on the main queue.

@@ -1,61 +1,474 @@
 #include "search_ui/SearchQueryViewController.h"
 
-#include <algorithm>
-
+#include "platform/foundation/Notification.h"
 #include "platform/ui/BarButtonItem.h"
+#include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
-#include "platform/ui/TextField.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TableViewCell.h"
 #include "search_ui/Constants/I18NUtil.h"
+#include "search_ui/DataStore/SavedSearches.h"
+#include "search_ui/Filters/FilterVCHelper.h"
 #include "search_ui/KeloSearchKit.h"
+#include "search_ui/Listeners/HostListener.h"
+#include "search_ui/Listeners/ResultActionListener.h"
+#include "search_ui/Listeners/SuggestionActionListener.h"
 #include "search_ui/OriSearchKitDelegate.h"
+#include "search_ui/SearchResults/SearchResultsViewController.h"
 #include "search_ui/SearchResults/SearchResultsViewModel.h"
+#include "search_ui/Suggestions/ContactSuggestionTableViewCell.h"
+#include "search_ui/Suggestions/HistorySuggestionTableViewCell.h"
+#include "search_ui/Suggestions/MentionText.h"
+#include "search_ui/Suggestions/QueryVCSearchBar.h"
+#include "search_ui/Suggestions/SavedSearchSuggestionTableViewCell.h"
+#include "search_ui/Suggestions/SuggestionFooterTableViewCell.h"
+#include "search_ui/Suggestions/SuggestionSectionHeaderCellIOS11.h"
+#include "search_ui/ThemeService.h"
+#include "search_ui/DataStore/UserContacts.h"
+#include "search_ui/Utils/DispatchHelpers.h"
+#include "search_ui/Views/KSLabel.h"
 
 namespace searchkit {
 namespace {
 
-constexpr double kBarMargin = 16;
-constexpr double kBarTop = 100;
-constexpr double kBarHeight = 44;
+namespace ui = platform::ui;
+using QueryVC = SearchResultsViewModel::QueryVC;
+
+constexpr std::int64_t kRowsAtAppearance = 3;
+constexpr std::int64_t kShowMoreRows = 5;
+constexpr double kBarHeightLoss = 5;
+
+template <class Call>
+void tellSuggestionListener(Call call) {
+  if (const auto listener = hostListener(&SearchKitEventListeners::getSuggestionActionListener)) call(*listener);
+}
+
+template <class Cell>
+void registerCell(ui::TableView& table) {
+  table.registerCell(Cell::kReuseIdentifier, [] {
+    auto cell = std::make_shared<Cell>();
+    cell->awakeFromNib();
+    return cell;
+  });
+}
 
 }  // namespace
 
+const std::shared_ptr<QueryVCSearchBar>& SearchQueryViewController::searchbar() {
+  if (!searchbar_) {
+    const auto navigation = navigationController();
+    const auto bar = navigation ? navigation->navigationBar()->frame() : ui::Rect();
+    searchbar_ = std::make_shared<QueryVCSearchBar>(ui::Rect(0, 2.5, bar.width(), bar.height() - kBarHeightLoss));
+    searchbar_->parentVC = sharedAs<SearchQueryViewController>();
+    searchbar_->setUp();
+  }
+  return searchbar_;
+}
+
 void SearchQueryViewController::viewDidLoad() {
   KSQueryBaseController::viewDidLoad();
-  // Under the navigation bar, across the screen.
-  const auto width = view()->bounds().width();
-  searchBar_ = std::make_shared<platform::ui::TextField>(
-      platform::ui::Rect(kBarMargin, kBarTop, std::max(width - 2 * kBarMargin, 0.0), kBarHeight));
-  searchBar_->setAutoresizingMask(platform::ui::AutoresizingMask::flexibleWidth);
-  searchBar_->setAccessibilityIdentifier(kSearchBarIdentifier);
-  searchBar_->setPlaceholder(I18NUtil::SuggestionVC::SearchBoxHintForAllService());
-  searchBar_->setDelegate(sharedAs<SearchQueryViewController>());
-  view()->addSubview(searchBar_);
+  configureKSNavigationbar();
+  configureTableView();
+  widgetDownloadObservation_ = platform::NotificationCenter::defaultCenter().addObserver(
+      kWidgetDownloadComplete, nullptr, [weak = weak_from_this()](const platform::Notification&) {
+        if (const auto self = std::dynamic_pointer_cast<SearchQueryViewController>(weak.lock())) {
+          self->widgetDownloadCompleted();
+        }
+      });
+}
 
-  auto back = platform::ui::BarButtonItem::withTitle("Back");
+void SearchQueryViewController::configureKSNavigationbar() {
+  const auto navigation = navigationController();
+  if (navigation) {
+    navigation->setNavigationBarHidden(false, true);
+    navigation->setDelegate(sharedAs<SearchQueryViewController>());
+  }
+  const auto& bar = searchbar();
+  bar->setDelegate(sharedAs<SearchQueryViewController>());
+  bar->setBackgroundColor(ui::Color::white());
+  bar->setAccessibilityIdentifier("searchQueryBar");
+  focusBar();
+  bar->setText(SearchResultsViewModel::ResultVC::searchText);
+  navigationItem().setTitleView(bar);
+
+  auto back = ui::BarButtonItem::withTitle("Back");
   back->setAccessibilityIdentifier(kBackButtonIdentifier);
-  back->setTarget(sharedAs<SearchQueryViewController>(), &SearchQueryViewController::backButtonPressed);
-  // Its own back tells the host; the bar's would only pop.
+  back->setTarget(sharedAs<SearchQueryViewController>(), &SearchQueryViewController::didPressBack);
   navigationItem().setHidesBackButton(true);
   navigationItem().setLeftBarButtonItem(std::move(back));
 }
 
-void SearchQueryViewController::viewDidAppear(bool animated) {
-  KSQueryBaseController::viewDidAppear(animated);
-  if (isBecomeFirstResponse) searchBar_->becomeFirstResponder();
+void SearchQueryViewController::configureTableView() {
+  suggestionTableView_ = std::make_shared<ui::TableView>(view()->bounds());
+  suggestionTableView_->setAutoresizingMask(ui::AutoresizingMask::flexibleWidth |
+                                            ui::AutoresizingMask::flexibleHeight);
+  suggestionTableView_->setAccessibilityIdentifier(kTableIdentifier);
+  suggestionTableView_->setDataSource(sharedAs<SearchQueryViewController>());
+  suggestionTableView_->setDelegate(sharedAs<SearchQueryViewController>());
+  suggestionTableView_->setAllowsSelection(true);
+  const auto background = ThemeService::sharedInstance().theme()->viewBackGroundColor();
+  view()->setBackgroundColor(background);
+  suggestionTableView_->setBackgroundColor(background);
+  suggestionTableView_->setTableFooterView(std::make_shared<ui::View>());
+  registerCell<ContactSuggestionTableViewCell>(*suggestionTableView_);
+  registerCell<HistorySuggestionTableViewCell>(*suggestionTableView_);
+  registerCell<SavedSearchSuggestionTableViewCell>(*suggestionTableView_);
+  registerCell<SuggestionFooterTableViewCell>(*suggestionTableView_);
+  view()->addSubview(suggestionTableView_);
 }
 
-bool SearchQueryViewController::shouldReturn(platform::ui::TextField& field) {
-  SearchResultsViewModel::QueryVC::suggestionPageSearchText = field.text();
-  KeloSearchKit::sharedInstance()->presentResultVC(true);
+void SearchQueryViewController::focusBar() {
+  // Kept until the bar is on screen and takes the keyboard, which it cannot while the view loads.
+  if (isBecomeFirstResponse && searchbar()->becomeFirstResponder()) isBecomeFirstResponse = false;
+}
+
+void SearchQueryViewController::viewWillAppear(bool animated) {
+  KSQueryBaseController::viewWillAppear(animated);
+  const auto& bar = searchbar();
+  bar->awakeFromNib();
+  focusBar();
+  if (const auto navigation = navigationController()) navigation->setNavigationBarHidden(false, animated);
+  if (SearchResultsViewModel::ResultVC::isNewSearch) {
+    SearchResultsViewModel::ResultVC::isNewSearch = false;
+    QueryVC::suggestionKUID = -1;
+    QueryVC::suggestionPageSearchText.clear();
+    QueryVC::isAtMensionSelected = false;
+    if (const auto listener = hostListener(&SearchKitEventListeners::getResultActionListener)) {
+      listener->didSelectNewSearch();
+    }
+  } else {
+    QueryVC::suggestionContactName = SearchResultsViewModel::ResultVC::contactName;
+    QueryVC::isAtMensionSelected = SearchResultsViewModel::ResultVC::isContactSearch;
+    QueryVC::suggestionPageSearchText = SearchResultsViewModel::ResultVC::searchText;
+  }
+  bar->setText(QueryVC::suggestionPageSearchText);
+  QueryVC::isSuggestionServiceIconTapped = QueryVC::suggestionPageSearchText.empty();
+  performUIUpdatesOnMain([weak = weak_from_this()] {
+    const auto self = std::dynamic_pointer_cast<SearchQueryViewController>(weak.lock());
+    if (!self) return;
+    self->searchbar()->awakeFromNib();
+    self->suggestionTableView_->reloadData();
+  });
+}
+
+void SearchQueryViewController::viewDidAppear(bool animated) {
+  KSQueryBaseController::viewDidAppear(animated);
+  queryVCHelper_.numberOfHistoryRequested = kRowsAtAppearance;
+  queryVCHelper_.numberOfSavedSearchesRequested = kRowsAtAppearance;
+  queryVCHelper_.numberOfContactsRequested = kRowsAtAppearance;
+  searchOnLaunch = true;
+  didBeginEditing(*searchbar());
+}
+
+void SearchQueryViewController::widgetDownloadCompleted() { reloadOnMain(); }
+
+void SearchQueryViewController::reloadOnMain() {
+  performUIUpdatesOnMain([weak = weak_from_this()] {
+    const auto self = std::dynamic_pointer_cast<SearchQueryViewController>(weak.lock());
+    if (self && self->suggestionTableView_) self->suggestionTableView_->reloadData();
+  });
+}
+
+void SearchQueryViewController::searchAll(const std::string& text, const std::string& contactText,
+                                          std::int64_t contactCount) {
+  queryVCHelper_.searchContacts(contactText, contactCount);
+  queryVCHelper_.searchHistory(text);
+  queryVCHelper_.searchSavedSearches(text);
+}
+
+bool SearchQueryViewController::shouldChangeCharacters(ui::TextField& field, ui::TextRange range,
+                                                       const std::string& replacement) {
+  auto text = field.text();
+  // A range beyond the text is cut to it rather than trusted.
+  const auto location = std::min(range.location, text.size());
+  text.replace(location, std::min(range.length, text.size() - location), replacement);
+  const auto& bar = searchbar();
+  if (text.empty() && bar->currentRightViewMode != RightViewType::voiceSearch) bar->addVoiceSearchButton();
+  if (!text.empty() && bar->currentRightViewMode == RightViewType::voiceSearch) bar->configureRightView();
+  QueryVC::suggestionPageSearchText = text;
+  const auto contacts = MentionText::contactSearch(text);
+  performUIUpdatesOnMain([weak = weak_from_this(), text, contacts] {
+    const auto self = std::dynamic_pointer_cast<SearchQueryViewController>(weak.lock());
+    if (!self) return;
+    self->searchAll(text, contacts.query, contacts.count);
+    self->suggestionTableView_->reloadData();
+  });
+  QueryVC::isSuggestionServiceIconTapped = text.empty() && !QueryVC::isAtMensionSelected;
   return true;
 }
 
-void SearchQueryViewController::backButtonPressed() {
-  if (const auto navigation = navigationController()) navigation->popViewController(true);
+void SearchQueryViewController::didBeginEditing(ui::TextField& field) {
+  if (!searchOnLaunch) return;
+  QueryVC::suggestionPageSearchText = field.text();
+  searchAll(field.text(), field.text(), SearchQueryVCUseCases::kCurrentLimit);
+  reloadOnMain();
+}
+
+bool SearchQueryViewController::shouldClear(ui::TextField&) {
+  searchAll("", "", SearchQueryVCUseCases::kCurrentLimit);
+  reloadOnMain();
+  return true;
+}
+
+bool SearchQueryViewController::shouldReturn(ui::TextField&) {
+  KeloSearchKit::sharedInstance()->presentResultVC(false);
+  return false;
+}
+
+void SearchQueryViewController::didPressBack() {
+  searchbar()->resignFirstResponder();
+  const auto host = KeloSearchKit::sharedInstance()->appViewController();
+  const auto navigation = host ? host->navigationController() : navigationController();
+  if (navigation) {
+    navigation->popViewController(true);
+    for (const auto& screen : navigation->viewControllers()) {
+      // Back on the results of an earlier search.
+      if (std::dynamic_pointer_cast<SearchResultsViewController>(screen)) return;
+    }
+  }
+  QueryVC::suggestionContactName.clear();
+  QueryVC::isAtMensionSelected = false;
+  QueryVC::suggestionKUID = -1;
   if (const auto delegate = KeloSearchKit::sharedInstance()->oriSearchDelegate()) {
     delegate->oriSearchKitBackButtonPressed();
   }
+  SearchResultsViewModel::FilterSections.clear();
+}
+
+int SearchQueryViewController::numberOfRows(ui::TableView&, int section) {
+  switch (section) {
+    case services:
+      // The strip of service chips is still to come: the row stays empty.
+      return 0;
+    case contacts:
+      return QueryVC::isAtMensionSelected ? 0 : static_cast<int>(queryVCHelper_.contacts().size());
+    case recentSearches:
+      return static_cast<int>(queryVCHelper_.history().size());
+    case savedSearches:
+      return static_cast<int>(queryVCHelper_.savedSearches().size());
+    default:
+      return 0;
+  }
+}
+
+std::shared_ptr<ui::TableViewCell> SearchQueryViewController::cellForRow(ui::TableView& tableView,
+                                                                         const ui::IndexPath& indexPath) {
+  const auto row = static_cast<std::size_t>(indexPath.row);
+  switch (indexPath.section) {
+    case contacts:
+      if (const auto cell = std::dynamic_pointer_cast<ContactSuggestionTableViewCell>(
+              tableView.dequeueReusableCell(ContactSuggestionTableViewCell::kReuseIdentifier, indexPath))) {
+        cell->delegate = sharedAs<SearchQueryViewController>();
+        if (row < queryVCHelper_.contacts().size()) cell->setContact(queryVCHelper_.contacts()[row]);
+        return cell;
+      }
+      break;
+    case recentSearches:
+      if (const auto cell = std::dynamic_pointer_cast<HistorySuggestionTableViewCell>(
+              tableView.dequeueReusableCell(HistorySuggestionTableViewCell::kReuseIdentifier, indexPath))) {
+        if (row < queryVCHelper_.history().size()) cell->setHistory(queryVCHelper_.history()[row]);
+        cell->delegate = sharedAs<SearchQueryViewController>();
+        return cell;
+      }
+      break;
+    case savedSearches:
+      if (const auto cell = std::dynamic_pointer_cast<SavedSearchSuggestionTableViewCell>(
+              tableView.dequeueReusableCell(SavedSearchSuggestionTableViewCell::kReuseIdentifier, indexPath))) {
+        if (row < queryVCHelper_.savedSearches().size()) cell->setSavedSearch(queryVCHelper_.savedSearches()[row]);
+        return cell;
+      }
+      break;
+    default:
+      break;
+  }
+  return std::make_shared<ui::TableViewCell>();
+}
+
+double SearchQueryViewController::heightForRow(ui::TableView& tableView, const ui::IndexPath& indexPath) {
+  if (indexPath.section == services) return kServicesRowHeight;
+  return TableViewDelegate::heightForRow(tableView, indexPath);
+}
+
+std::shared_ptr<ui::View> SearchQueryViewController::viewForHeader(ui::TableView& tableView, int section) {
+  auto header = std::make_shared<SuggestionSectionHeaderCellIOS11>();
+  header->awakeFromNib();
+  const bool shown = numberOfRows(tableView, section) > 0;
+  std::string title;
+  switch (section) {
+    case services:
+      if (QueryVC::isSuggestionServiceIconTapped) title = I18NUtil::SuggestionVC::Applications();
+      break;
+    case contacts:
+      if (shown) title = I18NUtil::SuggestionVC::Contacts();
+      break;
+    case recentSearches:
+      if (shown) title = I18NUtil::SuggestionVC::RecentSearches();
+      break;
+    case savedSearches:
+      if (shown) title = I18NUtil::SuggestionVC::SavedSearches();
+      break;
+    default:
+      break;
+  }
+  header->titleLabel->setText(title);
+  return header;
+}
+
+double SearchQueryViewController::heightForHeader(ui::TableView& tableView, int section) {
+  return numberOfRows(tableView, section) > 0 ? kHeaderHeight : kCollapsedHeight;
+}
+
+std::shared_ptr<ui::View> SearchQueryViewController::viewForFooter(ui::TableView& tableView, int section) {
+  std::optional<SuggestionSectionTypes> type;
+  if (section == contacts) type = SuggestionSectionTypes::Contacts;
+  if (section == recentSearches) type = SuggestionSectionTypes::RecentSearches;
+  if (section == savedSearches) type = SuggestionSectionTypes::SavedSearches;
+  if (!type) return std::make_shared<ui::TableViewCell>();
+  const auto footer = std::dynamic_pointer_cast<SuggestionFooterTableViewCell>(
+      tableView.dequeueReusableCell(SuggestionFooterTableViewCell::kReuseIdentifier));
+  if (!footer) return nullptr;
+  footer->sectionType = type;
+  footer->delegate = sharedAs<SearchQueryViewController>();
+  return footer;
+}
+
+std::int64_t SearchQueryViewController::limitOf(int section) const {
+  switch (section) {
+    case contacts:
+      return queryVCHelper_.numberOfContactsRequested;
+    case recentSearches:
+      return queryVCHelper_.numberOfHistoryRequested;
+    case savedSearches:
+      return queryVCHelper_.numberOfSavedSearchesRequested;
+    default:
+      return 0;
+  }
+}
+
+double SearchQueryViewController::heightForFooter(ui::TableView& tableView, int section) {
+  if (section == services) return kCollapsedHeight;
+  // Shown exactly when the section is full: there may be more.
+  return numberOfRows(tableView, section) >= limitOf(section) ? kFooterHeight : kCollapsedHeight;
+}
+
+std::int64_t SearchQueryViewController::positionOf(const ui::TableViewCell& cell) const {
+  const auto indexPath = suggestionTableView_ ? suggestionTableView_->indexPath(cell) : std::nullopt;
+  return indexPath ? indexPath->row : -1;
+}
+
+void SearchQueryViewController::didTapAppendContact(ContactSuggestionTableViewCell& cell) {
+  const auto& contact = cell.contact();
+  if (!contact) return;
+  // Where the cell shows before the reload below hands it out again.
+  const auto position = positionOf(cell);
+  QueryVC::isAtMensionSelected = true;
+  QueryVC::isNamelabledisplay = false;
+  QueryVC::suggestionKUID = contact->contact_kuid();
+  QueryVC::suggestionContactName = contact->first_name() + " " + contact->last_name();
+  const auto& bar = searchbar();
+  bar->awakeFromNib();
+  if (!bar->isFirstResponder()) bar->becomeFirstResponder();
+  bar->setText(MentionText::textBeforeMention(QueryVC::suggestionPageSearchText));
+  QueryVC::isSuggestionServiceIconTapped = false;
+  didBeginEditing(*bar);
+  suggestionTableView_->reloadData();
+  tellSuggestionListener([position](SuggestionActionListener& listener) { listener.onUserAppend(position); });
+}
+
+void SearchQueryViewController::didTapAppendHistory(HistorySuggestionTableViewCell& cell) {
+  const auto& history = cell.history();
+  if (!history) return;
+  const auto query = history->search_query + " ";
+  const auto& bar = searchbar();
+  bar->setText(query);
+  QueryVC::suggestionPageSearchText = bar->text();
+  if (history->mention_kuid != -1) {
+    SearchResultsViewModel::ResultVC::isContactSearch = true;
+    SearchResultsViewModel::ResultVC::contactName = cell.userName->text().value_or("");
+    QueryVC::isAtMensionSelected = true;
+    QueryVC::isNamelabledisplay = false;
+    QueryVC::suggestionKUID = history->mention_kuid;
+    QueryVC::suggestionContactName = history->mention_contact_name;
+  } else if (!QueryVC::isAtMensionSelected) {
+    QueryVC::isNamelabledisplay = false;
+    QueryVC::suggestionContactName.clear();
+    QueryVC::suggestionKUID = -1;
+  }
+  bar->awakeFromNib();
+  if (const auto delegate = bar->delegate()) {
+    delegate->shouldChangeCharacters(*bar, {0, bar->text().size()}, query);
+    if (!bar->isFirstResponder()) bar->becomeFirstResponder();
+  }
+  const auto position = positionOf(cell);
+  tellSuggestionListener([position](SuggestionActionListener& listener) { listener.onHistoryAppend(position); });
+}
+
+void SearchQueryViewController::didSelectRow(ui::TableView& tableView, const ui::IndexPath& indexPath) {
+  const auto row = static_cast<std::size_t>(indexPath.row);
+  const auto position = static_cast<std::int64_t>(indexPath.row);
+  switch (indexPath.section) {
+    case contacts:
+      if (const auto cell = std::dynamic_pointer_cast<ContactSuggestionTableViewCell>(tableView.cellForRow(indexPath))) {
+        if (const auto delegate = cell->delegate.lock()) delegate->didTapAppendContact(*cell);
+      }
+      shouldReturn(*searchbar());
+      tellSuggestionListener([position](SuggestionActionListener& listener) { listener.onUserSearchClick(position); });
+      break;
+    case recentSearches: {
+      QueryVC::suggestionContactName.clear();
+      QueryVC::isAtMensionSelected = false;
+      QueryVC::isNamelabledisplay = false;
+      QueryVC::suggestionKUID = -1;
+      auto cell = std::dynamic_pointer_cast<HistorySuggestionTableViewCell>(tableView.cellForRow(indexPath));
+      if (!cell && row < queryVCHelper_.history().size()) {
+        cell = std::dynamic_pointer_cast<HistorySuggestionTableViewCell>(
+            tableView.dequeueReusableCell(HistorySuggestionTableViewCell::kReuseIdentifier, indexPath));
+        if (cell) {
+          cell->setHistory(queryVCHelper_.history()[row]);
+          cell->delegate = sharedAs<SearchQueryViewController>();
+        }
+      }
+      if (cell) {
+        if (const auto delegate = cell->delegate.lock()) delegate->didTapAppendHistory(*cell);
+      }
+      shouldReturn(*searchbar());
+      tellSuggestionListener([position](SuggestionActionListener& listener) { listener.onHistoryClick(position); });
+      break;
+    }
+    case savedSearches: {
+      auto cell = std::dynamic_pointer_cast<SavedSearchSuggestionTableViewCell>(tableView.cellForRow(indexPath));
+      if (!cell && row < queryVCHelper_.savedSearches().size()) {
+        cell = std::dynamic_pointer_cast<SavedSearchSuggestionTableViewCell>(
+            tableView.dequeueReusableCell(SavedSearchSuggestionTableViewCell::kReuseIdentifier, indexPath));
+        if (cell) cell->setSavedSearch(queryVCHelper_.savedSearches()[row]);
+      }
+      if (cell && cell->savedSearch()) FilterVCHelper::ConvertDataAndPresentResultVC(*cell->savedSearch());
+      tellSuggestionListener([position](SuggestionActionListener& listener) { listener.onSavedSearchClick(position); });
+      break;
+    }
+    default:
+      break;
+  }
+  tableView.deselectRow(indexPath, true);
+}
+
+void SearchQueryViewController::viewMoreTapped(SuggestionFooterTableViewCell& header) {
+  const auto& text = QueryVC::suggestionPageSearchText;
+  if (header.sectionType == SuggestionSectionTypes::Contacts) {
+    queryVCHelper_.numberOfContactsRequested += kShowMoreRows;
+    queryVCHelper_.searchContacts(text, SearchQueryVCUseCases::kCurrentLimit);
+    tellSuggestionListener([](SuggestionActionListener& listener) { listener.onUserShowMore(); });
+  } else if (header.sectionType == SuggestionSectionTypes::RecentSearches) {
+    queryVCHelper_.numberOfHistoryRequested += kShowMoreRows;
+    queryVCHelper_.searchHistory(text);
+    tellSuggestionListener([](SuggestionActionListener& listener) { listener.onHistoryShowMore(); });
+  } else if (header.sectionType == SuggestionSectionTypes::SavedSearches) {
+    queryVCHelper_.numberOfSavedSearchesRequested += kShowMoreRows;
+    queryVCHelper_.searchSavedSearches(text);
+    tellSuggestionListener([](SuggestionActionListener& listener) { listener.onSavedSearchShowMore(); });
+  }
+  reloadOnMain();
 }
 
 }  // namespace searchkit

@@ -20,6 +20,16 @@ NavigationBar::NavigationBar()
   setTintColor(appearance().tintColor);
 }
 
+void NavigationBar::showTopTitleView() {
+  const auto item = topItem();
+  const auto view = item ? item->titleView() : nullptr;
+  const auto shown = shownTitleView_.lock();
+  if (shown == view) return;
+  if (shown && shown->superview().get() == this) shown->removeFromSuperview();
+  shownTitleView_ = view;
+  if (view) addSubview(view);
+}
+
 void NavigationBar::sizeToFit() {
   const auto container = superview();
   const auto current = frame();

@@ -44,6 +44,8 @@ class NavigationBar : public View {
   // The back button's title: the back item's back-button title, else its title, else "Back";
   // none when there is no screen to go back to or the top item hides the back button.
   std::optional<std::string> backButtonTitle() const;
+  // Puts the top item's title view in the bar, in place of the one shown before.
+  void showTopTitleView();
 
   const TextAttributes& titleTextAttributes() const { return titleTextAttributes_; }
   void setTitleTextAttributes(TextAttributes attributes) { titleTextAttributes_ = std::move(attributes); }
@@ -79,6 +81,7 @@ class NavigationBar : public View {
 
  private:
   std::vector<std::shared_ptr<NavigationItem>> items_;
+  std::weak_ptr<View> shownTitleView_;
   TextAttributes titleTextAttributes_;
   TextAttributes largeTitleTextAttributes_;
   bool prefersLargeTitles_ = false;

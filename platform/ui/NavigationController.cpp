@@ -183,6 +183,8 @@ void NavigationController::installTopView() {
   auto topView = top->view();
   topView->setFrame(view->bounds());
   view->insertSubview(topView, 0);
+  // The screen's title view is known once its view has loaded.
+  navigationBar_->showTopTitleView();
 }
 
 }  // namespace platform::ui

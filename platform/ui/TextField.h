@@ -24,7 +24,7 @@ enum class KeyboardType {
   decimalPad
 };
 
-enum class ReturnKeyType { standard, next, done };
+enum class ReturnKeyType { standard, next, done, search };
 enum class TextFieldViewMode { never, whileEditing, unlessEditing, always };
 // What the text is, for the keyboard's suggestions and the password manager.
 enum class TextContentType { none, username, password, newPassword, oneTimeCode };

@@ -19,6 +19,8 @@ class TextFieldDelegate {
     return true;
   }
   virtual bool shouldReturn(TextField&) { return true; }
+  // Before the field's clear control empties it; refusing keeps the text.
+  virtual bool shouldClear(TextField&) { return true; }
   virtual void didEndEditing(TextField&) {}
 };
 

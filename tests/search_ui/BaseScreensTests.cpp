@@ -177,7 +177,7 @@ TEST_F(BaseScreensTest, EachOpeningOfTheSearchRestylesTheHostBarThroughTheQueryS
     EXPECT_EQ(bar()->tintColor()->resolved(kBaseScreensLight), ui::Color::gray()) << opening;
     EXPECT_EQ(bar()->tintColor()->resolved(kBaseScreensDark), ui::Color::white()) << opening;
     EXPECT_EQ(bar()->titleTextAttributes(), title) << opening;
-    query->backButtonPressed();
+    query->didPressBack();
     drainMain();
     ASSERT_EQ(navigation->topViewController(), host);
   }

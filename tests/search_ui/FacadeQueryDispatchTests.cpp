@@ -21,6 +21,7 @@
 #include "search_ui/OriSearchKitDelegate.h"
 #include "search_ui/SearchKitConfig.h"
 #include "search_ui/SearchQueryViewController.h"
+#include "search_ui/Suggestions/QueryVCSearchBar.h"
 #include "search_ui/SearchResults/SearchResultsViewController.h"
 #include "search_ui/SearchResults/SearchResultsViewModel.h"
 #include "search_ui/UserPrefManager.h"
@@ -261,17 +262,18 @@ TEST_F(FacadeQueryDispatchTest, VoiceSearchHoldsTheUserOnTheDownloadScreenWhenNo
 }
 
 TEST_F(FacadeQueryDispatchTest, TheQueryScreensReturnDispatchesAndItsBackLeaves) {
+  UserPrefManager::setOrderedServiceListForUser({"all", "quillos"}, kAccount);
   open();
   const auto screen = std::dynamic_pointer_cast<searchkit::SearchQueryViewController>(navigation->topViewController());
   ASSERT_TRUE(screen);
   screen->loadViewIfNeeded();
-  EXPECT_EQ(screen->searchBar()->placeholder(), " Search across Kelo...");
-  screen->searchBar()->setText("quarterly report");
-  EXPECT_TRUE(screen->shouldReturn(*screen->searchBar()));
+  EXPECT_EQ(screen->searchbar()->placeholder(), " Search across Kelo...");
+  SearchResultsViewModel::QueryVC::suggestionPageSearchText = "quarterly report";
+  EXPECT_FALSE(screen->shouldReturn(*screen->searchbar())) << "the bar keeps editing";
   waitUntilIdle();
   EXPECT_EQ(historyOf(kAccount), 1U);
   navigation->popViewController(false);
-  screen->backButtonPressed();
+  screen->didPressBack();
   EXPECT_EQ(navigation->topViewController(), host);
   EXPECT_EQ(delegate->backPresses, 1);
 }

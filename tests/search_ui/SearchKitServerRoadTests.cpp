@@ -23,6 +23,7 @@
 #include "search_ui/KOSAuthAdapter.h"
 #include "search_ui/OriSearchKitDelegate.h"
 #include "search_ui/SearchQueryViewController.h"
+#include "search_ui/Suggestions/QueryVCSearchBar.h"
 #include "search_ui/SearchResults/SearchResultsViewController.h"
 #include "search_ui/UserPrefManager.h"
 #include "search_ui/WidgetData/WidgetDataDownloaderVC.h"
@@ -168,6 +169,8 @@ TEST_F(SearchKitServerRoadTest, AQueryTypedAndReturnedIsKeptInTheStoreFileAndBac
   kit->prefetchSearchWidgetData();
   ASSERT_TRUE(pumpUntil([this] { return !searchRequestsTo("/api/warmup").empty(); }));
   searchkit::UserPrefManager::setWidgetDataDownloadCompleted(1001);
+  // The query bar asks for the download screen while the user has no service order.
+  searchkit::UserPrefManager::setOrderedServiceListForUser({"all", "quillos"}, 1001);
 
   const auto host = std::make_shared<platform::ui::ViewController>();
   const auto navigation = platform::ui::NavigationController::withRootViewController(host);
@@ -178,7 +181,7 @@ TEST_F(SearchKitServerRoadTest, AQueryTypedAndReturnedIsKeptInTheStoreFileAndBac
   drainMain();
   const auto queryScreen = std::dynamic_pointer_cast<searchkit::SearchQueryViewController>(navigation->topViewController());
   ASSERT_TRUE(queryScreen);
-  EXPECT_TRUE(queryScreen->searchBar()->isFirstResponder()) << "the keyboard is up";
+  EXPECT_TRUE(queryScreen->searchbar()->isFirstResponder()) << "the keyboard is up";
   EXPECT_FALSE(kit->widgetDataDownloaderVC() && kit->widgetDataDownloaderVC()->navigationController())
       << "no download due";
 

@@ -8,6 +8,7 @@
 #include "app/PVSearchUtil.h"
 #include "deviceshell/DeviceShell.h"
 #include "deviceshell/ShellServers.h"
+#include "localkelo/search/SampleSearchData.h"
 #include "platform/foundation/DeviceDirectory.h"
 #include "platform/ui/AssetCatalog.h"
 #include "platform/ui/Button.h"
@@ -41,6 +42,8 @@ class SearchDemoTest : public DemoScriptTest {
  protected:
   SearchDemoTest() {
     deviceshell::ShellServers::prepareForSignIn(server());
+    // Asha's service order and contacts, as the shell's own servers know them.
+    localkelo::SampleSearchData::seed(kelo.searchService());
     bindAnalyticsSDK();
     auto& assets = ui::AssetCatalog::shared();
     assets.registerColor("PVDefaultBG", kSearchDemoBackground);

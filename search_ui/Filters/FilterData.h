@@ -1,0 +1,18 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace searchkit {
+
+// One filter choice of a query. The filter screens that make and show them are still to come.
+struct FilterData {
+  bool isSelected = false;
+  std::string filterKey = {};
+  std::string filterValue = {};
+  std::optional<std::string> extraInfo = std::nullopt;
+
+  bool operator==(const FilterData&) const = default;
+};
+
+}  // namespace searchkit

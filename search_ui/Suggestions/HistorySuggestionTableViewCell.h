@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+#include "platform/ui/TableViewCell.h"
+#include "search_ui/HistorySuggestion.h"
+#include "search_ui/Suggestions/HistorySuggestionViewCellDelegate.h"
+
+namespace platform::ui {
+class Button;
+class ImageView;
+}  // namespace platform::ui
+
+namespace searchkit {
+
+class KSTitleLabel;
+
+// A recent search: its query, the mentioned user's photo and name when it had a mention, and the
+// arrow that puts it back in the query bar.
+class HistorySuggestionTableViewCell : public platform::ui::TableViewCell {
+ public:
+  static constexpr const char* kReuseIdentifier = "HistorySuggestionTableViewCell";
+
+  HistorySuggestionTableViewCell();
+
+  std::shared_ptr<KSTitleLabel> searchQueryLabel;
+  std::shared_ptr<platform::ui::View> mentionedUserSV;
+  std::shared_ptr<platform::ui::ImageView> userImageView;
+  std::shared_ptr<KSTitleLabel> userName;
+  std::shared_ptr<platform::ui::Button> appendButton;
+  std::weak_ptr<HistorySuggestionViewCellDelegate> delegate;
+
+  const std::optional<HistorySuggestion>& history() const { return history_; }
+  // Fills the cell and asks for the mentioned user's photo; none changes nothing.
+  void setHistory(std::optional<HistorySuggestion> history);
+
+  void awakeFromNib() override;
+  void prepareForReuse() override;
+  void didPressAppend();
+
+ private:
+  // Shown only while the cell still shows the mention it was asked for.
+  void showPhoto(std::int64_t mention, std::shared_ptr<const platform::ui::Image> image);
+
+  std::optional<HistorySuggestion> history_;
+};
+
+}  // namespace searchkit

@@ -1,0 +1,26 @@
+#include "search_ui/Suggestions/SavedSearchSuggestionTableViewCell.h"
+
+#include "search_ui/DataStore/SavedSearches.h"
+#include "search_ui/Suggestions/SuggestionCellStyle.h"
+#include "search_ui/Views/KSLabel.h"
+
+namespace searchkit {
+
+SavedSearchSuggestionTableViewCell::SavedSearchSuggestionTableViewCell()
+    : TableViewCell(platform::ui::TableViewCellStyle::standard, kReuseIdentifier),
+      savedSearchNameLabel(KSLabel::make<KSTitleLabel>(platform::ui::Rect(64, 14, 260, 22))) {
+  contentView()->addSubview(savedSearchNameLabel);
+}
+
+void SavedSearchSuggestionTableViewCell::awakeFromNib() {
+  TableViewCell::awakeFromNib();
+  SuggestionCellStyle::apply(*this);
+}
+
+void SavedSearchSuggestionTableViewCell::setSavedSearch(std::shared_ptr<SavedSearches> savedSearch) {
+  if (!savedSearch) return;
+  savedSearch_ = std::move(savedSearch);
+  savedSearchNameLabel->setText(savedSearch_->saved_search_name().value_or(""));
+}
+
+}  // namespace searchkit

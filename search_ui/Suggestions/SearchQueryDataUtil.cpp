@@ -1,0 +1,66 @@
+#include "search_ui/Suggestions/SearchQueryDataUtil.h"
+
+#include <nlohmann/json.hpp>
+
+#include "search_ui/KeloSearchKit.h"
+
+namespace searchkit {
+namespace {
+
+using nlohmann::json;
+
+std::optional<std::string> textAt(const json& object, const char* key) {
+  const auto found = object.find(key);
+  if (found == object.end() || !found->is_string()) return std::nullopt;
+  return found->get<std::string>();
+}
+
+// A number, or its decimal text as older saves wrote it.
+std::optional<std::int64_t> kuidAt(const json& object, const char* key) {
+  const auto found = object.find(key);
+  if (found == object.end()) return std::nullopt;
+  if (found->is_number_integer()) return found->get<std::int64_t>();
+  if (found->is_string()) return KeloSearchKit::kuidNumber(found->get<std::string>());
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::string SearchQueryDataUtil::getSearchQueryStateAsJSON(const SearchQueryState& searchQueryState) {
+  json filters = json::object();
+  for (const auto& [name, filter] : searchQueryState.filters) {
+    json entry = {{"isSelected", filter.isSelected}, {"filterKey", filter.filterKey},
+                  {"filterValue", filter.filterValue}};
+    if (filter.extraInfo) entry["extraInfo"] = *filter.extraInfo;
+    filters[name] = std::move(entry);
+  }
+  json state = {{"query", searchQueryState.searchQuery},
+                {"mentioned_kuid", searchQueryState.mentionKUID},
+                {"filters", std::move(filters)}};
+  if (searchQueryState.mentionedUserName) state["mentioned_name"] = *searchQueryState.mentionedUserName;
+  // Replaced rather than refused: a name may hold any bytes the host gave.
+  return state.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+std::optional<SearchQueryState> SearchQueryDataUtil::getSearchQueryStateFromJSON(const std::string& text) {
+  const auto parsed = json::parse(text, nullptr, false);
+  if (parsed.is_discarded() || !parsed.is_object()) return std::nullopt;
+  const auto query = textAt(parsed, "query");
+  if (!query) return std::nullopt;
+  SearchQueryState state(*query, kuidAt(parsed, "mentioned_kuid").value_or(-1), textAt(parsed, "mentioned_name"));
+  const auto filters = parsed.find("filters");
+  if (filters == parsed.end() || !filters->is_object()) return state;
+  for (const auto& [name, entry] : filters->items()) {
+    if (!entry.is_object()) continue;
+    FilterData filter;
+    const auto selected = entry.find("isSelected");
+    filter.isSelected = selected != entry.end() && selected->is_boolean() && selected->get<bool>();
+    filter.filterKey = textAt(entry, "filterKey").value_or("");
+    filter.filterValue = textAt(entry, "filterValue").value_or("");
+    filter.extraInfo = textAt(entry, "extraInfo");
+    state.addFilter(name, std::move(filter));
+  }
+  return state;
+}
+
+}  // namespace searchkit

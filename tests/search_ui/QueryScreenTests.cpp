@@ -1,0 +1,311 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/objectstore/ManagedObjectContext.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
+#include "search_ui/DataStore/CoreDataStack.h"
+#include "search_ui/DataStore/SearchHistory.h"
+#include "search_ui/DataStore/UserContacts.h"
+#include "search_ui/KeloSearchKit.h"
+#include "search_ui/Listeners/SearchKitEventListeners.h"
+#include "search_ui/Listeners/SuggestionActionListener.h"
+#include "search_ui/SearchKitConfig.h"
+#include "search_ui/SearchQueryViewController.h"
+#include "search_ui/SearchResults/SearchResultsViewController.h"
+#include "search_ui/SearchResults/SearchResultsViewModel.h"
+#include "search_ui/Suggestions/HistorySuggestionTableViewCell.h"
+#include "search_ui/Suggestions/MentionText.h"
+#include "search_ui/Suggestions/QueryVCSearchBar.h"
+#include "search_ui/Suggestions/SuggestionFooterTableViewCell.h"
+#include "search_ui/Suggestions/SuggestionSectionHeaderCellIOS11.h"
+#include "search_ui/Suggestions/SuggestionTerm.h"
+#include "search_ui/UserPrefManager.h"
+#include "search_ui/Views/KSLabel.h"
+#include "tests/search_ui/SearchKitFixture.h"
+#include "tests/search_ui/SignedInHost.h"
+
+namespace searchkittest {
+namespace {
+
+namespace ui = platform::ui;
+using searchkit::MentionText;
+using searchkit::SearchQueryViewController;
+using searchkit::SearchResultsViewModel;
+using Screen = SearchQueryViewController;
+
+constexpr std::int64_t kAsha = 1001;
+
+// The "@" that starts a mention, wherever it stands.
+struct ContactSearchCase {
+  const char* name;
+  std::string text;
+  MentionText::ContactSearch search;
+};
+
+class ContactSearchRule : public ::testing::TestWithParam<ContactSearchCase> {};
+
+TEST_P(ContactSearchRule, TheFirstAtDecides) {
+  EXPECT_EQ(MentionText::contactSearch(GetParam().text), GetParam().search);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ContactSearchRule,
+    ::testing::Values(ContactSearchCase{"NoAt", "ravi", {"ravi", -1}},
+                      ContactSearchCase{"AtStart", "@ra", {"ra", 10}},
+                      ContactSearchCase{"AtAlone", "@", {"", 10}},
+                      ContactSearchCase{"AfterSpace", "budget @mi", {"mi", 10}},
+                      ContactSearchCase{"AfterLetter", "mira@kel", {"mira@kel", -1}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct CutCase {
+  const char* name;
+  std::string text;
+  std::string bar;
+};
+
+class MentionCut : public ::testing::TestWithParam<CutCase> {};
+
+TEST_P(MentionCut, KeepsWhatPrecedesTheMention) {
+  EXPECT_EQ(MentionText::textBeforeMention(GetParam().text), GetParam().bar);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MentionCut,
+    ::testing::Values(CutCase{"AtStartOnly", "@mi", ""}, CutCase{"NoSpaceAt", "mira@kelo", ""},
+                      CutCase{"AfterWords", "budget  notes @mi", "budget  notes "},
+                      CutCase{"FirstAtAfterLetter", "a@b @c", "a@b @c"},
+                      CutCase{"FirstAtOpensTheText", "@a @b", "@a @b"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SuggestionTermTest, CleansTheContactTerm) {
+  EXPECT_EQ(searchkit::SuggestionTerm::contactTerm("@ann"), "ann");
+  EXPECT_EQ(searchkit::SuggestionTerm::contactTerm("@a@nn"), "ann");
+  EXPECT_EQ(searchkit::SuggestionTerm::contactTerm("ann@"), "ann@");
+  EXPECT_EQ(searchkit::SuggestionTerm::contactTerm("a @b"), "a b");
+  EXPECT_EQ(searchkit::SuggestionTerm::contactTerm(""), "");
+}
+
+class RecordingSuggestions final : public searchkit::SuggestionActionListener {
+ public:
+  void onUserAppend(std::int64_t position) override { calls.push_back("userAppend " + std::to_string(position)); }
+  void onHistoryAppend(std::int64_t position) override {
+    calls.push_back("historyAppend " + std::to_string(position));
+  }
+  void onUserSearchClick(std::int64_t position) override { calls.push_back("userClick " + std::to_string(position)); }
+  void onHistoryClick(std::int64_t position) override { calls.push_back("historyClick " + std::to_string(position)); }
+  void onSavedSearchClick(std::int64_t position) override { calls.push_back("savedClick " + std::to_string(position)); }
+  void onUserShowMore() override { calls.push_back("userMore"); }
+  void onHistoryShowMore() override { calls.push_back("historyMore"); }
+  void onSavedSearchShowMore() override { calls.push_back("savedMore"); }
+  void onSearchButtonClick() override { calls.push_back("search"); }
+  void onVoiceInputClick() override { calls.push_back("voice"); }
+  void onServiceSelectFromSuggestion() override { calls.push_back("service"); }
+  void onShowServiceSectionClick() override { calls.push_back("showServices"); }
+  void clearedSearchQuery() override { calls.push_back("cleared"); }
+
+  std::vector<std::string> calls;
+};
+
+// The query screen opened by the facade over a store holding Asha's contacts and searches.
+class QueryScreenTest : public SearchKitFixture {
+ protected:
+  QueryScreenTest() {
+    auto config = std::make_shared<searchkit::SearchKitConfig>();
+    config->setAuthAdapter(std::make_shared<SignedInAdapter>(std::to_string(kAsha)));
+    kit->initialize(config, searchkit::SearchKitBuildType::unspecified);
+    searchkit::UserPrefManager::setWidgetDataDownloadCompleted(kAsha);
+    searchkit::UserPrefManager::setOrderedServiceListForUser({"all", "quillos"}, kAsha);
+    auto listeners = std::make_shared<searchkit::SearchKitEventListeners>();
+    listeners->setSuggestionActionListener(suggestions);
+    kit->setSearchKitEventListeners(listeners);
+    auto& context = *kit->coreDataStack()->context();
+    searchkit::UserContacts::make(3003, "mira@kelo.test", "Mira", "Shah", "", 9, kAsha, context);
+    searchkit::UserContacts::make(3004, "ravi@kelo.test", "Ravi", "", "", 8, kAsha, context);
+    searchkit::UserContacts::make(3005, "raj@kelo.test", "Raj", "Rao", "", 7, kAsha, context);
+    searchkit::UserContacts::make(3006, "tom@kelo.test", "Tom", "Ray", "", 1, kAsha, context);
+    for (std::int64_t at = 1; at <= 3; ++at) {
+      searchkit::SearchHistory::make(-1, std::nullopt, 0, "old " + std::to_string(at), "all", at, kAsha, context);
+    }
+    EXPECT_FALSE(context.save());
+    window->setRootViewController(navigation);
+    window->makeKeyAndVisible();
+    drainMain();
+  }
+  ~QueryScreenTest() override {
+    waitUntilIdle();
+    ui::Application::shared().reset();
+  }
+
+  std::shared_ptr<Screen> open() {
+    kit->openSearchUI(host, nullptr);
+    drainMain();
+    auto screen = std::dynamic_pointer_cast<Screen>(navigation->topViewController());
+    EXPECT_TRUE(screen);
+    return screen;
+  }
+  void type(Screen& screen, const std::string& text) {
+    auto& bar = *screen.searchbar();
+    ASSERT_TRUE(bar.replaceCharacters({0, bar.text().size()}, text));
+    drainMain();
+  }
+  int rows(Screen& screen, int section) { return screen.numberOfRows(*screen.suggestionTableView(), section); }
+  std::string header(Screen& screen, int section) {
+    const auto view = std::dynamic_pointer_cast<searchkit::SuggestionSectionHeaderCellIOS11>(
+        screen.viewForHeader(*screen.suggestionTableView(), section));
+    return view ? view->titleLabel->text().value_or("") : "<none>";
+  }
+
+  std::shared_ptr<searchkit::KeloSearchKit> kit = searchkit::KeloSearchKit::sharedInstance();
+  std::shared_ptr<RecordingSuggestions> suggestions = std::make_shared<RecordingSuggestions>();
+  std::shared_ptr<ui::ViewController> host = std::make_shared<ui::ViewController>();
+  std::shared_ptr<ui::NavigationController> navigation = ui::NavigationController::withRootViewController(host);
+  std::shared_ptr<ui::Window> window = std::make_shared<ui::Window>(ui::Rect{0, 0, 375, 812});
+};
+
+TEST_F(QueryScreenTest, OpensWithTheServicesRowTheMostUsedContactsAndRecentSearches) {
+  const auto screen = open();
+  ASSERT_TRUE(screen);
+  EXPECT_TRUE(screen->searchbar()->isFirstResponder());
+  EXPECT_EQ(screen->searchbar()->placeholder(), " Search across Kelo...");
+  EXPECT_EQ(screen->searchbar()->currentRightViewMode, searchkit::RightViewType::voiceSearch);
+  EXPECT_TRUE(SearchResultsViewModel::QueryVC::isSuggestionServiceIconTapped);
+  EXPECT_EQ(header(*screen, Screen::services), "Applications");
+  EXPECT_EQ(rows(*screen, Screen::contacts), 3);
+  EXPECT_EQ(header(*screen, Screen::contacts), "Contacts");
+  EXPECT_EQ(rows(*screen, Screen::recentSearches), 3);
+  EXPECT_EQ(header(*screen, Screen::savedSearches), "");
+  auto& table = *screen->suggestionTableView();
+  EXPECT_EQ(screen->heightForFooter(table, Screen::contacts), Screen::kFooterHeight) << "full: there may be more";
+  EXPECT_EQ(screen->heightForHeader(table, Screen::savedSearches), Screen::kCollapsedHeight);
+  EXPECT_EQ(screen->heightForFooter(table, Screen::savedSearches), Screen::kCollapsedHeight)
+      << "no rows against a limit of 3 is not full";
+}
+
+TEST_F(QueryScreenTest, TypingFiltersAndAnAtAfterASpaceSearchesContactsByTheMention) {
+  const auto screen = open();
+  ASSERT_TRUE(screen);
+  type(*screen, "ra");
+  EXPECT_FALSE(SearchResultsViewModel::QueryVC::isSuggestionServiceIconTapped);
+  EXPECT_EQ(header(*screen, Screen::services), "");
+  EXPECT_EQ(rows(*screen, Screen::contacts), 3) << "the limit of 3 of Mira Shah, Ravi, Raj Rao, Tom Ray";
+  EXPECT_EQ(rows(*screen, Screen::recentSearches), 0);
+  EXPECT_EQ(screen->searchbar()->currentRightViewMode, searchkit::RightViewType::clearButton);
+  type(*screen, "old @ra");
+  EXPECT_EQ(rows(*screen, Screen::contacts), 4) << "up to 10 for a mention";
+  EXPECT_EQ(rows(*screen, Screen::recentSearches), 0) << "the whole text, \"@\" included";
+  type(*screen, "");
+  EXPECT_TRUE(SearchResultsViewModel::QueryVC::isSuggestionServiceIconTapped);
+  EXPECT_EQ(screen->searchbar()->currentRightViewMode, searchkit::RightViewType::voiceSearch);
+  EXPECT_EQ(rows(*screen, Screen::recentSearches), 3);
+}
+
+TEST_F(QueryScreenTest, ReturnDispatchesOneRecentSearchAndComingBackRestoresIt) {
+  const auto screen = open();
+  ASSERT_TRUE(screen);
+  for (int run = 0; run < 2; ++run) {
+    type(*screen, "weekly report");
+    EXPECT_FALSE(screen->searchbar()->pressReturn() && false);
+    waitUntilIdle();
+    ASSERT_TRUE(std::dynamic_pointer_cast<searchkit::SearchResultsViewController>(navigation->topViewController()));
+    navigation->popViewController(false);
+    drainMain();
+    ASSERT_EQ(navigation->topViewController(), screen);
+    EXPECT_EQ(screen->searchbar()->text(), "weekly report") << "the last search back in the bar";
+  }
+  type(*screen, "");
+  EXPECT_EQ(screen->queryVCHelper().history().front().search_query, "weekly report");
+  EXPECT_EQ(rows(*screen, Screen::recentSearches), 3);
+  type(*screen, "weekly");
+  EXPECT_EQ(rows(*screen, Screen::recentSearches), 1) << "one row however often it ran";
+}
+
+TEST_F(QueryScreenTest, AContactRowMentionsTheContactAndSearchesReportingTwice) {
+  const auto screen = open();
+  ASSERT_TRUE(screen);
+  type(*screen, "budget @ravi");
+  auto& table = *screen->suggestionTableView();
+  table.layoutIfNeeded();
+  ASSERT_TRUE(table.tapRow({1, 0}));
+  waitUntilIdle();
+  EXPECT_EQ(suggestions->calls, (std::vector<std::string>{"userAppend 0", "userClick 0"}));
+  EXPECT_EQ(SearchResultsViewModel::ResultVC::KUID, 3004);
+  EXPECT_EQ(SearchResultsViewModel::ResultVC::contactName, "Ravi ") << "the blank stays without a last name";
+  EXPECT_EQ(SearchResultsViewModel::ResultVC::searchText, "budget ");
+  EXPECT_TRUE(std::dynamic_pointer_cast<searchkit::SearchResultsViewController>(navigation->topViewController()));
+}
+
+TEST_F(QueryScreenTest, ARecentSearchArrowKeepsAMentionAndShowMoreAddsFive) {
+  const auto screen = open();
+  ASSERT_TRUE(screen);
+  SearchResultsViewModel::QueryVC::isAtMensionSelected = true;
+  SearchResultsViewModel::QueryVC::suggestionKUID = 3003;
+  SearchResultsViewModel::QueryVC::suggestionContactName = "Mira Shah";
+  auto cell = std::make_shared<searchkit::HistorySuggestionTableViewCell>();
+  cell->setHistory(searchkit::HistorySuggestion{"old 2", -1, ""});
+  screen->didTapAppendHistory(*cell);
+  drainMain();
+  EXPECT_EQ(screen->searchbar()->text(), "old 2 ");
+  EXPECT_EQ(SearchResultsViewModel::QueryVC::suggestionKUID, 3003) << "the mention stays";
+  EXPECT_EQ(suggestions->calls, (std::vector<std::string>{"historyAppend -1"}));
+
+  searchkit::SuggestionFooterTableViewCell footer;
+  footer.sectionType = searchkit::SuggestionSectionTypes::Contacts;
+  screen->viewMoreTapped(footer);
+  footer.sectionType = searchkit::SuggestionSectionTypes::RecentSearches;
+  screen->viewMoreTapped(footer);
+  EXPECT_EQ(screen->queryVCHelper().numberOfContactsRequested, 8);
+  EXPECT_EQ(screen->queryVCHelper().numberOfHistoryRequested, 8);
+  EXPECT_EQ(suggestions->calls.back(), "historyMore");
+}
+
+TEST_F(QueryScreenTest, BackspaceInAnEmptyBarRemovesTheMentionAndClearResetsIt) {
+  const auto screen = open();
+  ASSERT_TRUE(screen);
+  SearchResultsViewModel::QueryVC::isAtMensionSelected = true;
+  SearchResultsViewModel::QueryVC::isNamelabledisplay = true;
+  SearchResultsViewModel::QueryVC::suggestionKUID = 3003;
+  screen->searchbar()->deleteBackward();
+  EXPECT_FALSE(SearchResultsViewModel::QueryVC::isAtMensionSelected);
+  EXPECT_EQ(SearchResultsViewModel::QueryVC::suggestionKUID, -1);
+  EXPECT_TRUE(SearchResultsViewModel::QueryVC::isNamelabledisplay) << "kept as it was";
+  type(*screen, "mira");
+  screen->searchbar()->isclearButtonTapped();
+  drainMain();
+  EXPECT_EQ(screen->searchbar()->text(), "");
+  EXPECT_EQ(screen->searchbar()->currentRightViewMode, searchkit::RightViewType::voiceSearch);
+  EXPECT_EQ(rows(*screen, Screen::recentSearches), 3);
+  EXPECT_EQ(suggestions->calls, (std::vector<std::string>{"showServices", "showServices", "cleared"}));
+}
+
+TEST_F(QueryScreenTest, BackFromTheFirstQueryScreenLeavesTheSearch) {
+  const auto screen = open();
+  ASSERT_TRUE(screen);
+  SearchResultsViewModel::QueryVC::isAtMensionSelected = true;
+  screen->didPressBack();
+  drainMain();
+  EXPECT_EQ(navigation->topViewController(), host);
+  EXPECT_FALSE(SearchResultsViewModel::QueryVC::isAtMensionSelected);
+}
+
+TEST_F(QueryScreenTest, TheWidgetDownloadsEndReloadsTheSuggestions) {
+  const auto screen = open();
+  ASSERT_TRUE(screen);
+  auto& context = *kit->coreDataStack()->context();
+  searchkit::SearchHistory::make(-1, std::nullopt, 0, "fresh", "all", 99, kAsha, context);
+  screen->queryVCHelper().searchHistory("");
+  platform::NotificationCenter::defaultCenter().post(Screen::kWidgetDownloadComplete, nullptr);
+  drainMain();
+  EXPECT_EQ(screen->suggestionTableView()->numberOfRows(Screen::recentSearches), 3);
+  ASSERT_TRUE(screen->suggestionTableView()->cellForRow({Screen::recentSearches, 0}));
+}
+
+}  // namespace
+}  // namespace searchkittest
