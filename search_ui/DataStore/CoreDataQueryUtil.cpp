@@ -7,7 +7,9 @@
 #include "search_client/WidgetData/WidgetDataAPI.h"
 #include "search_client/WidgetData/WidgetDataRequestParams.h"
 #include "search_ui/DataStore/CoreDataStack.h"
-#include "search_ui/DataStore/StoreRow.h"
+#include "search_ui/DataStore/HelpaModules.h"
+#include "search_ui/DataStore/QuilloAcntFolders.h"
+#include "search_ui/DataStore/QuilloAcntTags.h"
 #include "search_ui/KeloSearchKit.h"
 #include "search_ui/Utils/DispatchHelpers.h"
 #include "search_ui/Utils/SearchKitLogger.h"
@@ -62,13 +64,14 @@ void fetchOrDownload(std::int64_t key, OptionList list, CoreDataQueryUtil::Compl
       });
 }
 
+// One row per reply item, those the context could make.
 template <class Item>
-CoreDataQueryUtil::Rows insertEach(const std::vector<Item>& items, ManagedObjectContext& context,
-                                   const std::function<StoreRow::Values(const Item&)>& valuesOf,
-                                   const char* entity) {
+CoreDataQueryUtil::Rows insertEach(
+    const std::vector<Item>& items,
+    const std::function<std::shared_ptr<platform::objectstore::ManagedObject>(const Item&)>& insert) {
   CoreDataQueryUtil::Rows rows;
   for (const auto& item : items) {
-    if (auto row = StoreRow::insert(context, entity, valuesOf(item))) rows.push_back(std::move(row));
+    if (auto row = insert(item)) rows.push_back(std::move(row));
   }
   return rows;
 }
@@ -87,16 +90,11 @@ void CoreDataQueryUtil::fetchHelpaModulesForPortal(std::int64_t portalID, Comple
   builder.setHelpaPortalID(portalID);
   builder.setServiceName(searchclient::KSClientServiceNameConstants::Helpa).setAction(Action::FetchHelpaModuleDetails);
   fetchOrDownload(portalID,
-                  {"HelpaModules", "portal_id", builder.build(),
+                  {HelpaModules::kEntityName, "portal_id", builder.build(),
                    [portalID](const searchclient::ServiceDataResponse& reply, ManagedObjectContext& context) {
-                     return insertEach<searchclient::HelpaModule>(
-                         reply.helpaModules, context,
-                         [portalID](const auto& module) -> StoreRow::Values {
-                           return {{"module_id", std::int64_t{module.moduleID}},
-                                   {"module_name", module.moduleName},
-                                   {"portal_id", portalID}};
-                         },
-                         "HelpaModules");
+                     return insertEach<searchclient::HelpaModule>(reply.helpaModules, [&](const auto& module) {
+                       return HelpaModules::make(module.moduleID, module.moduleName, portalID, context);
+                     });
                    }},
                   std::move(completionHandlerForCoreData));
 }
@@ -104,16 +102,11 @@ void CoreDataQueryUtil::fetchHelpaModulesForPortal(std::int64_t portalID, Comple
 void CoreDataQueryUtil::fetchQuilloFoldersForAccount(std::int64_t mailAccountID, const std::string&,
                                                      Completion completionHandlerForCoreData) {
   fetchOrDownload(mailAccountID,
-                  {"QuilloAcntFolders", "account_id", quilloRequest(mailAccountID, Action::FetchMailFolderDetails),
+                  {QuilloAcntFolders::kEntityName, "account_id", quilloRequest(mailAccountID, Action::FetchMailFolderDetails),
                    [mailAccountID](const searchclient::ServiceDataResponse& reply, ManagedObjectContext& context) {
-                     return insertEach<searchclient::QuilloFolder>(
-                         reply.quilloFolders, context,
-                         [mailAccountID](const auto& folder) -> StoreRow::Values {
-                           return {{"account_id", mailAccountID},
-                                   {"folder_id", folder.folderID},
-                                   {"folder_name", folder.folderName}};
-                         },
-                         "QuilloAcntFolders");
+                     return insertEach<searchclient::QuilloFolder>(reply.quilloFolders, [&](const auto& folder) {
+                       return QuilloAcntFolders::make(folder.folderID, folder.folderName, mailAccountID, context);
+                     });
                    }},
                   std::move(completionHandlerForCoreData));
 }
@@ -121,17 +114,11 @@ void CoreDataQueryUtil::fetchQuilloFoldersForAccount(std::int64_t mailAccountID,
 void CoreDataQueryUtil::fetchQuilloTagsForAccount(std::int64_t mailAccountID, const std::string&,
                                                   Completion completionHandlerForCoreData) {
   fetchOrDownload(mailAccountID,
-                  {"QuilloAcntTags", "account_id", quilloRequest(mailAccountID, Action::FetchMailLabelDetails),
+                  {QuilloAcntTags::kEntityName, "account_id", quilloRequest(mailAccountID, Action::FetchMailLabelDetails),
                    [mailAccountID](const searchclient::ServiceDataResponse& reply, ManagedObjectContext& context) {
-                     return insertEach<searchclient::QuilloTag>(
-                         reply.quilloTags, context,
-                         [mailAccountID](const auto& tag) -> StoreRow::Values {
-                           return {{"tag_id", tag.tagID},
-                                   {"tag_name", tag.tagName},
-                                   {"account_id", mailAccountID},
-                                   {"tag_color", tag.tagColorCode}};
-                         },
-                         "QuilloAcntTags");
+                     return insertEach<searchclient::QuilloTag>(reply.quilloTags, [&](const auto& tag) {
+                       return QuilloAcntTags::make(tag.tagID, tag.tagName, mailAccountID, tag.tagColorCode, context);
+                     });
                    }},
                   std::move(completionHandlerForCoreData));
 }
