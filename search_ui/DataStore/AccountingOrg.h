@@ -13,8 +13,9 @@ template <class Entity>
 class AccountingOrg : public StoreEntity<Entity> {
  public:
   // Inserts a row into the context, on its queue; never saves. `isDefault` is accepted and not kept.
-  static std::shared_ptr<Entity> make(std::int64_t orgId, std::int32_t displayOrder, const std::string& orgName,
-                                      bool /*isDefault*/, std::int64_t userAccountKUID,
+  static std::shared_ptr<Entity> make(std::int64_t orgId, std::int32_t displayOrder,
+                                      const std::string& orgName, bool /*isDefault*/,
+                                      std::int64_t userAccountKUID,
                                       platform::objectstore::ManagedObjectContext& context) {
     auto row = StoreEntity<Entity>::insertInto(context);
     if (!row) return nullptr;

@@ -14,7 +14,8 @@ class AccountingOrgModule : public StoreEntity<Entity> {
  public:
   // Inserts a row into the context, on its queue; never saves. `isDefault` is accepted and not kept.
   static std::shared_ptr<Entity> make(std::int64_t orgId, std::int32_t displayOrder, std::int64_t moduleId,
-                                      const std::string& moduleName, bool /*isDefault*/, std::int64_t userAccountKUID,
+                                      const std::string& moduleName, bool /*isDefault*/,
+                                      std::int64_t userAccountKUID,
                                       platform::objectstore::ManagedObjectContext& context) {
     auto row = StoreEntity<Entity>::insertInto(context);
     if (!row) return nullptr;

@@ -2,10 +2,10 @@
 
 namespace searchkit {
 
-std::shared_ptr<ChartrWorkspaces> ChartrWorkspaces::make(std::int64_t workspaceID, std::int32_t displayOrder,
-                                                         const std::string& workspaceName, std::int16_t workspaceType,
-                                                         bool isDefault, std::int64_t userAccountKUID,
-                                                         platform::objectstore::ManagedObjectContext& context) {
+std::shared_ptr<ChartrWorkspaces> ChartrWorkspaces::make(
+    std::int64_t workspaceID, std::int32_t displayOrder, const std::string& workspaceName,
+    std::int16_t workspaceType, bool isDefault, std::int64_t userAccountKUID,
+    platform::objectstore::ManagedObjectContext& context) {
   auto row = insertInto(context);
   if (!row) return nullptr;
   row->setValue("workspace_id", workspaceID);

@@ -36,7 +36,8 @@ struct OptionList {
   const char* entity;
   const char* keyAttribute;
   std::shared_ptr<Params> request;
-  std::function<CoreDataQueryUtil::Rows(const searchclient::ServiceDataResponse&, ManagedObjectContext&)> insertRows;
+  std::function<CoreDataQueryUtil::Rows(const searchclient::ServiceDataResponse&, ManagedObjectContext&)>
+      insertRows;
 };
 
 void fetchOrDownload(std::int64_t key, OptionList list, CoreDataQueryUtil::Completion completion) {
@@ -85,42 +86,48 @@ std::shared_ptr<Params> quilloRequest(std::int64_t accountID, Action action) {
 
 }  // namespace
 
-void CoreDataQueryUtil::fetchHelpaModulesForPortal(std::int64_t portalID, Completion completionHandlerForCoreData) {
+void CoreDataQueryUtil::fetchHelpaModulesForPortal(std::int64_t portalID,
+                                                   Completion completionHandlerForCoreData) {
   Params::HelpaServiceDataRequestParamsBuilder builder;
   builder.setHelpaPortalID(portalID);
-  builder.setServiceName(searchclient::KSClientServiceNameConstants::Helpa).setAction(Action::FetchHelpaModuleDetails);
+  builder.setServiceName(searchclient::KSClientServiceNameConstants::Helpa)
+      .setAction(Action::FetchHelpaModuleDetails);
   fetchOrDownload(portalID,
                   {HelpaModules::kEntityName, "portal_id", builder.build(),
                    [portalID](const searchclient::ServiceDataResponse& reply, ManagedObjectContext& context) {
-                     return insertEach<searchclient::HelpaModule>(reply.helpaModules, [&](const auto& module) {
-                       return HelpaModules::make(module.moduleID, module.moduleName, portalID, context);
-                     });
+                     return insertEach<searchclient::HelpaModule>(
+                         reply.helpaModules, [&](const auto& module) {
+                           return HelpaModules::make(module.moduleID, module.moduleName, portalID, context);
+                         });
                    }},
                   std::move(completionHandlerForCoreData));
 }
 
 void CoreDataQueryUtil::fetchQuilloFoldersForAccount(std::int64_t mailAccountID, const std::string&,
                                                      Completion completionHandlerForCoreData) {
-  fetchOrDownload(mailAccountID,
-                  {QuilloAcntFolders::kEntityName, "account_id", quilloRequest(mailAccountID, Action::FetchMailFolderDetails),
-                   [mailAccountID](const searchclient::ServiceDataResponse& reply, ManagedObjectContext& context) {
-                     return insertEach<searchclient::QuilloFolder>(reply.quilloFolders, [&](const auto& folder) {
-                       return QuilloAcntFolders::make(folder.folderID, folder.folderName, mailAccountID, context);
-                     });
-                   }},
-                  std::move(completionHandlerForCoreData));
+  fetchOrDownload(
+      mailAccountID,
+      {QuilloAcntFolders::kEntityName, "account_id",
+       quilloRequest(mailAccountID, Action::FetchMailFolderDetails),
+       [mailAccountID](const searchclient::ServiceDataResponse& reply, ManagedObjectContext& context) {
+         return insertEach<searchclient::QuilloFolder>(reply.quilloFolders, [&](const auto& folder) {
+           return QuilloAcntFolders::make(folder.folderID, folder.folderName, mailAccountID, context);
+         });
+       }},
+      std::move(completionHandlerForCoreData));
 }
 
 void CoreDataQueryUtil::fetchQuilloTagsForAccount(std::int64_t mailAccountID, const std::string&,
                                                   Completion completionHandlerForCoreData) {
-  fetchOrDownload(mailAccountID,
-                  {QuilloAcntTags::kEntityName, "account_id", quilloRequest(mailAccountID, Action::FetchMailLabelDetails),
-                   [mailAccountID](const searchclient::ServiceDataResponse& reply, ManagedObjectContext& context) {
-                     return insertEach<searchclient::QuilloTag>(reply.quilloTags, [&](const auto& tag) {
-                       return QuilloAcntTags::make(tag.tagID, tag.tagName, mailAccountID, tag.tagColorCode, context);
-                     });
-                   }},
-                  std::move(completionHandlerForCoreData));
+  fetchOrDownload(
+      mailAccountID,
+      {QuilloAcntTags::kEntityName, "account_id", quilloRequest(mailAccountID, Action::FetchMailLabelDetails),
+       [mailAccountID](const searchclient::ServiceDataResponse& reply, ManagedObjectContext& context) {
+         return insertEach<searchclient::QuilloTag>(reply.quilloTags, [&](const auto& tag) {
+           return QuilloAcntTags::make(tag.tagID, tag.tagName, mailAccountID, tag.tagColorCode, context);
+         });
+       }},
+      std::move(completionHandlerForCoreData));
 }
 
 }  // namespace searchkit

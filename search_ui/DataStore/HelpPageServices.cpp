@@ -2,9 +2,9 @@
 
 namespace searchkit {
 
-std::shared_ptr<HelpPageServices> HelpPageServices::make(const std::string& serviceServerKey,
-                                                         const std::string& serviceName,
-                                                         platform::objectstore::ManagedObjectContext& context) {
+std::shared_ptr<HelpPageServices> HelpPageServices::make(
+    const std::string& serviceServerKey, const std::string& serviceName,
+    platform::objectstore::ManagedObjectContext& context) {
   auto row = insertInto(context);
   if (!row) return nullptr;
   row->setValue("service_key", serviceServerKey);

@@ -14,7 +14,8 @@ class HelpPageServices final : public StoreEntity<HelpPageServices> {
   static constexpr const char* kEntityName = "HelpPageServices";
 
   // Inserts a row into the context, on its queue; never saves.
-  static std::shared_ptr<HelpPageServices> make(const std::string& serviceServerKey, const std::string& serviceName,
+  static std::shared_ptr<HelpPageServices> make(const std::string& serviceServerKey,
+                                                const std::string& serviceName,
                                                 platform::objectstore::ManagedObjectContext& context);
 
   std::string service_key() const { return stringValue("service_key"); }

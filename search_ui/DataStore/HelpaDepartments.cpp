@@ -2,9 +2,9 @@
 
 namespace searchkit {
 
-std::shared_ptr<HelpaDepartments> HelpaDepartments::make(std::int64_t deptID, const std::string& deptName,
-                                                         bool isDefault, std::int64_t portalID,
-                                                         platform::objectstore::ManagedObjectContext& context) {
+std::shared_ptr<HelpaDepartments> HelpaDepartments::make(
+    std::int64_t deptID, const std::string& deptName, bool isDefault, std::int64_t portalID,
+    platform::objectstore::ManagedObjectContext& context) {
   auto row = insertInto(context);
   if (!row) return nullptr;
   row->setValue("dept_id", deptID);

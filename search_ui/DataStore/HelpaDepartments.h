@@ -15,8 +15,8 @@ class HelpaDepartments final : public StoreEntity<HelpaDepartments> {
   static constexpr const char* kEntityName = "HelpaDepartments";
 
   // Inserts a row into the context, on its queue; never saves.
-  static std::shared_ptr<HelpaDepartments> make(std::int64_t deptID, const std::string& deptName, bool isDefault,
-                                                std::int64_t portalID,
+  static std::shared_ptr<HelpaDepartments> make(std::int64_t deptID, const std::string& deptName,
+                                                bool isDefault, std::int64_t portalID,
                                                 platform::objectstore::ManagedObjectContext& context);
 
   std::int64_t dept_id() const { return int64Value("dept_id"); }

@@ -15,7 +15,8 @@ class HelpaModules final : public StoreEntity<HelpaModules> {
   static constexpr const char* kEntityName = "HelpaModules";
 
   // Inserts a row into the context, on its queue; never saves.
-  static std::shared_ptr<HelpaModules> make(std::int16_t moduleID, const std::string& moduleName, std::int64_t portalID,
+  static std::shared_ptr<HelpaModules> make(std::int16_t moduleID, const std::string& moduleName,
+                                            std::int64_t portalID,
                                             platform::objectstore::ManagedObjectContext& context);
 
   std::int64_t module_id() const { return int64Value("module_id"); }

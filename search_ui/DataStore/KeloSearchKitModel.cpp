@@ -38,7 +38,8 @@
 namespace searchkit {
 namespace {
 
-using EntityClass = std::pair<const char*, std::function<std::shared_ptr<platform::objectstore::ManagedObject>()>>;
+using EntityClass =
+    std::pair<const char*, std::function<std::shared_ptr<platform::objectstore::ManagedObject>()>>;
 
 template <class Entity>
 EntityClass classOf() {
@@ -60,32 +61,15 @@ platform::objectstore::ObjectModel keloSearchKitModel(const std::string& modelNa
   auto model = platform::objectstore::ObjectModel::read(*url);
   if (!model) stop("unable to create a model from " + url->string());
   static const EntityClass kClasses[] = {
-      classOf<UserAccounts>(),
-      classOf<UserApps>(),
-      classOf<QuilloAccounts>(),
-      classOf<QuilloAcntFolders>(),
-      classOf<QuilloAcntTags>(),
-      classOf<SalixModules>(),
-      classOf<TriboPortals>(),
-      classOf<RereverovOrgs>(),
-      classOf<RereverovModules>(),
-      classOf<HelpaPortals>(),
-      classOf<HelpaDepartments>(),
-      classOf<HelpaModules>(),
-      classOf<UserLorras>(),
-      classOf<ChartrWorkspaces>(),
-      classOf<HelpPageServices>(),
-      classOf<StaffaDepartments>(),
-      classOf<BlastrModules>(),
-      classOf<LedgrOrgs>(),
-      classOf<LedgrOrgModules>(),
-      classOf<VaultoTeams>(),
-      classOf<VaultoFolders>(),
-      classOf<BillrOrgs>(),
-      classOf<BillrOrgModules>(),
-      classOf<UserContacts>(),
-      classOf<SavedSearches>(),
-      classOf<SearchHistory>()};
+      classOf<UserAccounts>(),      classOf<UserApps>(),         classOf<QuilloAccounts>(),
+      classOf<QuilloAcntFolders>(), classOf<QuilloAcntTags>(),   classOf<SalixModules>(),
+      classOf<TriboPortals>(),      classOf<RereverovOrgs>(),    classOf<RereverovModules>(),
+      classOf<HelpaPortals>(),      classOf<HelpaDepartments>(), classOf<HelpaModules>(),
+      classOf<UserLorras>(),        classOf<ChartrWorkspaces>(), classOf<HelpPageServices>(),
+      classOf<StaffaDepartments>(), classOf<BlastrModules>(),    classOf<LedgrOrgs>(),
+      classOf<LedgrOrgModules>(),   classOf<VaultoTeams>(),      classOf<VaultoFolders>(),
+      classOf<BillrOrgs>(),         classOf<BillrOrgModules>(),  classOf<UserContacts>(),
+      classOf<SavedSearches>(),     classOf<SearchHistory>()};
   for (auto& entity : model->entities) {
     for (const auto& [name, make] : kClasses) {
       if (entity.name == name) entity.make = make;

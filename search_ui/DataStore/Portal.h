@@ -13,7 +13,10 @@ namespace searchkit {
 class Portal {
  public:
   Portal(std::string pName, std::string pId, platform::ui::IndexPath set, std::string service)
-      : serviceName_(std::move(service)), pName_(std::move(pName)), pID_(std::move(pId)), setIndexPath_(set) {}
+      : serviceName_(std::move(service)),
+        pName_(std::move(pName)),
+        pID_(std::move(pId)),
+        setIndexPath_(set) {}
 
   const std::string& serviceName() const { return serviceName_; }
   const std::string& pName() const { return pName_; }

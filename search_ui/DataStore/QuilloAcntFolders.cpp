@@ -2,9 +2,9 @@
 
 namespace searchkit {
 
-std::shared_ptr<QuilloAcntFolders> QuilloAcntFolders::make(std::int64_t folderID, const std::string& folderName,
-                                                           std::int64_t accountID,
-                                                           platform::objectstore::ManagedObjectContext& context) {
+std::shared_ptr<QuilloAcntFolders> QuilloAcntFolders::make(
+    std::int64_t folderID, const std::string& folderName, std::int64_t accountID,
+    platform::objectstore::ManagedObjectContext& context) {
   auto row = insertInto(context);
   if (!row) return nullptr;
   row->setValue("folder_id", folderID);

@@ -15,8 +15,8 @@ class QuilloAcntTags final : public StoreEntity<QuilloAcntTags> {
   static constexpr const char* kEntityName = "QuilloAcntTags";
 
   // Inserts a row into the context, on its queue; never saves.
-  static std::shared_ptr<QuilloAcntTags> make(std::int64_t tagID, const std::string& tagName, std::int64_t accountID,
-                                              const std::string& tagColor,
+  static std::shared_ptr<QuilloAcntTags> make(std::int64_t tagID, const std::string& tagName,
+                                              std::int64_t accountID, const std::string& tagColor,
                                               platform::objectstore::ManagedObjectContext& context);
 
   std::int64_t account_id() const { return int64Value("account_id"); }

@@ -2,10 +2,9 @@
 
 namespace searchkit {
 
-std::shared_ptr<RereverovModules> RereverovModules::make(std::int64_t orgId, std::int32_t displayOrder,
-                                                         std::int64_t rereverovID, const std::string& rereverovName,
-                                                         std::int64_t userAccountKUID,
-                                                         platform::objectstore::ManagedObjectContext& context) {
+std::shared_ptr<RereverovModules> RereverovModules::make(
+    std::int64_t orgId, std::int32_t displayOrder, std::int64_t rereverovID, const std::string& rereverovName,
+    std::int64_t userAccountKUID, platform::objectstore::ManagedObjectContext& context) {
   auto row = insertInto(context);
   if (!row) return nullptr;
   row->setValue("rereverov_org_id", orgId);

@@ -15,8 +15,9 @@ class RereverovModules final : public StoreEntity<RereverovModules> {
   static constexpr const char* kEntityName = "RereverovModules";
 
   // Inserts a row into the context, on its queue; never saves.
-  static std::shared_ptr<RereverovModules> make(std::int64_t orgId, std::int32_t displayOrder, std::int64_t rereverovID,
-                                                const std::string& rereverovName, std::int64_t userAccountKUID,
+  static std::shared_ptr<RereverovModules> make(std::int64_t orgId, std::int32_t displayOrder,
+                                                std::int64_t rereverovID, const std::string& rereverovName,
+                                                std::int64_t userAccountKUID,
                                                 platform::objectstore::ManagedObjectContext& context);
 
   std::int64_t account_kuid() const { return int64Value("account_kuid"); }

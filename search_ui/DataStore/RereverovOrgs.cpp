@@ -3,7 +3,8 @@
 namespace searchkit {
 
 std::shared_ptr<RereverovOrgs> RereverovOrgs::make(std::int64_t orgID, std::int32_t displayOrder,
-                                                   const std::string& rereverovName, std::int64_t userAccountKUID,
+                                                   const std::string& rereverovName,
+                                                   std::int64_t userAccountKUID,
                                                    platform::objectstore::ManagedObjectContext& context) {
   auto row = insertInto(context);
   if (!row) return nullptr;

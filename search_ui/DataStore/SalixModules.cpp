@@ -4,7 +4,8 @@ namespace searchkit {
 
 std::shared_ptr<SalixModules> SalixModules::make(std::int64_t moduleID, const std::string& moduleName,
                                                  const std::string& moduleQueryName,
-                                                 const std::string& moduleDisplayName, std::int64_t userAccountKUID,
+                                                 const std::string& moduleDisplayName,
+                                                 std::int64_t userAccountKUID,
                                                  platform::objectstore::ManagedObjectContext& context) {
   auto row = insertInto(context);
   if (!row) return nullptr;

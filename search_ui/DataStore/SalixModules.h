@@ -16,7 +16,8 @@ class SalixModules final : public StoreEntity<SalixModules> {
 
   // Inserts a row into the context, on its queue; never saves.
   static std::shared_ptr<SalixModules> make(std::int64_t moduleID, const std::string& moduleName,
-                                            const std::string& moduleQueryName, const std::string& moduleDisplayName,
+                                            const std::string& moduleQueryName,
+                                            const std::string& moduleDisplayName,
                                             std::int64_t userAccountKUID,
                                             platform::objectstore::ManagedObjectContext& context);
 

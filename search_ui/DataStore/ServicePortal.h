@@ -14,8 +14,9 @@ template <class Entity>
 class ServicePortal : public StoreEntity<Entity> {
  public:
   // Inserts a row into the context, on its queue; never saves.
-  static std::shared_ptr<Entity> make(std::int64_t portalID, std::int32_t displayOrder, const std::string& portalName,
-                                      bool isDefault, std::int64_t userAccountKUID,
+  static std::shared_ptr<Entity> make(std::int64_t portalID, std::int32_t displayOrder,
+                                      const std::string& portalName, bool isDefault,
+                                      std::int64_t userAccountKUID,
                                       platform::objectstore::ManagedObjectContext& context) {
     auto row = StoreEntity<Entity>::insertInto(context);
     if (!row) return nullptr;

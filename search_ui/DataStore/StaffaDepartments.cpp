@@ -2,9 +2,9 @@
 
 namespace searchkit {
 
-std::shared_ptr<StaffaDepartments> StaffaDepartments::make(std::int64_t accountKUID, std::int64_t departmentID,
-                                                           const std::string& departmentName,
-                                                           platform::objectstore::ManagedObjectContext& context) {
+std::shared_ptr<StaffaDepartments> StaffaDepartments::make(
+    std::int64_t accountKUID, std::int64_t departmentID, const std::string& departmentName,
+    platform::objectstore::ManagedObjectContext& context) {
   auto row = insertInto(context);
   if (!row) return nullptr;
   row->setValue("account_kuid", accountKUID);

@@ -2,15 +2,12 @@
 
 namespace searchkit {
 
-std::shared_ptr<UserAccounts> UserAccounts::make(std::int64_t kuid, const std::string& email,
-                                                 std::optional<std::int64_t> koid,
-                                                 const std::optional<std::string>& displayName,
-                                                 const std::optional<std::string>& firstName,
-                                                 const std::optional<std::string>& lastName, const std::string& gender,
-                                                 const std::optional<std::string>& country,
-                                                 const std::optional<std::string>& timezone,
-                                                 const std::optional<std::string>& language,
-                                                 platform::objectstore::ManagedObjectContext& context) {
+std::shared_ptr<UserAccounts> UserAccounts::make(
+    std::int64_t kuid, const std::string& email, std::optional<std::int64_t> koid,
+    const std::optional<std::string>& displayName, const std::optional<std::string>& firstName,
+    const std::optional<std::string>& lastName, const std::string& gender,
+    const std::optional<std::string>& country, const std::optional<std::string>& timezone,
+    const std::optional<std::string>& language, platform::objectstore::ManagedObjectContext& context) {
   auto row = insertInto(context);
   if (!row) return nullptr;
   row->setValue("kuid", kuid);

@@ -15,15 +15,12 @@ class UserAccounts final : public StoreEntity<UserAccounts> {
   static constexpr const char* kEntityName = "UserAccounts";
 
   // Inserts a row into the context, on its queue; never saves. No organisation id keeps -1.
-  static std::shared_ptr<UserAccounts> make(std::int64_t kuid, const std::string& email,
-                                            std::optional<std::int64_t> koid,
-                                            const std::optional<std::string>& displayName,
-                                            const std::optional<std::string>& firstName,
-                                            const std::optional<std::string>& lastName, const std::string& gender,
-                                            const std::optional<std::string>& country,
-                                            const std::optional<std::string>& timezone,
-                                            const std::optional<std::string>& language,
-                                            platform::objectstore::ManagedObjectContext& context);
+  static std::shared_ptr<UserAccounts> make(
+      std::int64_t kuid, const std::string& email, std::optional<std::int64_t> koid,
+      const std::optional<std::string>& displayName, const std::optional<std::string>& firstName,
+      const std::optional<std::string>& lastName, const std::string& gender,
+      const std::optional<std::string>& country, const std::optional<std::string>& timezone,
+      const std::optional<std::string>& language, platform::objectstore::ManagedObjectContext& context);
 
   std::optional<std::string> country() const { return optionalText("country"); }
   std::optional<std::string> display_name() const { return optionalText("display_name"); }

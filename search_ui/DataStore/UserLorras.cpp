@@ -2,8 +2,9 @@
 
 namespace searchkit {
 
-std::shared_ptr<UserLorras> UserLorras::make(std::int64_t lorraID, std::int32_t displayOrder, std::int16_t lorraType,
-                                             const std::string& lorraName, bool isDefault, std::int64_t userAccountKUID,
+std::shared_ptr<UserLorras> UserLorras::make(std::int64_t lorraID, std::int32_t displayOrder,
+                                             std::int16_t lorraType, const std::string& lorraName,
+                                             bool isDefault, std::int64_t userAccountKUID,
                                              platform::objectstore::ManagedObjectContext& context) {
   auto row = insertInto(context);
   if (!row) return nullptr;

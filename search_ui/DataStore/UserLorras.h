@@ -15,8 +15,9 @@ class UserLorras final : public StoreEntity<UserLorras> {
   static constexpr const char* kEntityName = "UserLorras";
 
   // Inserts a row into the context, on its queue; never saves.
-  static std::shared_ptr<UserLorras> make(std::int64_t lorraID, std::int32_t displayOrder, std::int16_t lorraType,
-                                          const std::string& lorraName, bool isDefault, std::int64_t userAccountKUID,
+  static std::shared_ptr<UserLorras> make(std::int64_t lorraID, std::int32_t displayOrder,
+                                          std::int16_t lorraType, const std::string& lorraName,
+                                          bool isDefault, std::int64_t userAccountKUID,
                                           platform::objectstore::ManagedObjectContext& context);
 
   bool is_default() const { return boolValue("is_default"); }

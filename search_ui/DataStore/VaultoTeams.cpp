@@ -3,8 +3,8 @@
 namespace searchkit {
 
 std::shared_ptr<VaultoTeams> VaultoTeams::make(const std::string& team_id, std::int32_t displayOrder,
-                                               const std::string& team_name, bool isDefault, std::int32_t edition,
-                                               std::int64_t userAccountKUID,
+                                               const std::string& team_name, bool isDefault,
+                                               std::int32_t edition, std::int64_t userAccountKUID,
                                                platform::objectstore::ManagedObjectContext& context) {
   auto row = insertInto(context);
   if (!row) return nullptr;

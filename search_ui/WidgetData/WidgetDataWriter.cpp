@@ -6,11 +6,11 @@
 #include "platform/objectstore/ManagedObjectContext.h"
 #include "search_client/Model/Search/Results/LedgrModuleType.h"
 #include "search_client/Model/WidgetData/WidgetDataResponse.h"
-#include "search_ui/DataStore/CoreDataStack.h"
 #include "search_ui/DataStore/BillrOrgModules.h"
 #include "search_ui/DataStore/BillrOrgs.h"
 #include "search_ui/DataStore/BlastrModules.h"
 #include "search_ui/DataStore/ChartrWorkspaces.h"
+#include "search_ui/DataStore/CoreDataStack.h"
 #include "search_ui/DataStore/HelpPageServices.h"
 #include "search_ui/DataStore/HelpaDepartments.h"
 #include "search_ui/DataStore/HelpaModules.h"
@@ -61,11 +61,12 @@ void insertAccountingOrgs(ManagedObjectContext& context, const std::vector<searc
   }
 }
 
-void insertQuillo(ManagedObjectContext& context, const searchclient::QuilloWidgetData& data, std::int64_t kuid) {
+void insertQuillo(ManagedObjectContext& context, const searchclient::QuilloWidgetData& data,
+                  std::int64_t kuid) {
   for (std::size_t index = 0; index < data.quilloAccounts.size(); ++index) {
     const auto& account = data.quilloAccounts[index];
-    QuilloAccounts::make(account.accountID, order(index), account.accountType, account.displayName, account.email,
-                         account.isDefault, kuid, context);
+    QuilloAccounts::make(account.accountID, order(index), account.accountType, account.displayName,
+                         account.email, account.isDefault, kuid, context);
     for (const auto& folder : account.mailFolders) {
       QuilloAcntFolders::make(folder.folderID, folder.folderName, account.accountID, context);
     }
@@ -82,12 +83,14 @@ void insertRereverov(ManagedObjectContext& context, const searchclient::Rerevero
     RereverovOrgs::make(org.orgId, order(index), org.orgName, kuid, context);
     for (std::size_t moduleIndex = 0; moduleIndex < org.rereverovModules.size(); ++moduleIndex) {
       const auto& module = org.rereverovModules[moduleIndex];
-      RereverovModules::make(org.orgId, order(moduleIndex), module.rereverovID, module.rereverovName, kuid, context);
+      RereverovModules::make(org.orgId, order(moduleIndex), module.rereverovID, module.rereverovName, kuid,
+                             context);
     }
   }
 }
 
-void insertHelpa(ManagedObjectContext& context, const searchclient::HelpaWidgetData& data, std::int64_t kuid) {
+void insertHelpa(ManagedObjectContext& context, const searchclient::HelpaWidgetData& data,
+                 std::int64_t kuid) {
   for (std::size_t index = 0; index < data.helpaPortals.size(); ++index) {
     const auto& portal = data.helpaPortals[index];
     HelpaPortals::make(portal.portalID, order(index), portal.portalName, portal.isDefault, kuid, context);
@@ -101,7 +104,8 @@ void insertHelpa(ManagedObjectContext& context, const searchclient::HelpaWidgetD
   }
 }
 
-void insertVaulto(ManagedObjectContext& context, const searchclient::VaultoWidgetData& data, std::int64_t kuid) {
+void insertVaulto(ManagedObjectContext& context, const searchclient::VaultoWidgetData& data,
+                  std::int64_t kuid) {
   const auto edition = static_cast<std::int32_t>(data.edition);
   for (std::size_t index = 0; index < data.teams.size(); ++index) {
     const auto& team = data.teams[index];
@@ -115,7 +119,8 @@ void insertVaulto(ManagedObjectContext& context, const searchclient::VaultoWidge
 
 // The plain lists: one row per item, with its place in the reply.
 template <class Item>
-void insertEach(const std::vector<Item>& items, const std::function<void(const Item&, std::int32_t)>& insert) {
+void insertEach(const std::vector<Item>& items,
+                const std::function<void(const Item&, std::int32_t)>& insert) {
   for (std::size_t index = 0; index < items.size(); ++index) insert(items[index], order(index));
 }
 
@@ -135,42 +140,46 @@ void WidgetDataWriter::write(const searchclient::WidgetDataResponse& reply, cons
   const auto blockOf = [&stack](const auto& data, const std::function<void(ManagedObjectContext&)>& fill) {
     if (data) writeBlock(stack, fill);
   };
-  blockOf(reply.quilloWidgetData, [&](auto& context) { insertQuillo(context, *reply.quilloWidgetData, kuid); });
+  blockOf(reply.quilloWidgetData,
+          [&](auto& context) { insertQuillo(context, *reply.quilloWidgetData, kuid); });
   blockOf(reply.salixWidgetData, [&](auto& context) {
-    insertEach<searchclient::SalixModule>(reply.salixWidgetData->salixModules, [&](const auto& module, std::int32_t) {
-      SalixModules::make(module.moduleID, module.moduleName, module.moduleQueryName, module.moduleDisplayName, kuid,
-                         context);
-    });
+    insertEach<searchclient::SalixModule>(
+        reply.salixWidgetData->salixModules, [&](const auto& module, std::int32_t) {
+          SalixModules::make(module.moduleID, module.moduleName, module.moduleQueryName,
+                             module.moduleDisplayName, kuid, context);
+        });
   });
   blockOf(reply.triboWidgetData, [&](auto& context) {
     insertEach<searchclient::TriboNetwork>(
         reply.triboWidgetData->triboNetworks, [&](const auto& network, std::int32_t index) {
-          TriboPortals::make(network.networkID, index, network.networkName, network.isDefault.value_or(false), kuid,
-                             context);
+          TriboPortals::make(network.networkID, index, network.networkName, network.isDefault.value_or(false),
+                             kuid, context);
         });
   });
   blockOf(reply.rereverovWidgetData,
           [&](auto& context) { insertRereverov(context, *reply.rereverovWidgetData, kuid); });
   blockOf(reply.helpaWidgetData, [&](auto& context) { insertHelpa(context, *reply.helpaWidgetData, kuid); });
   blockOf(reply.lorraWidgetData, [&](auto& context) {
-    insertEach<searchclient::LorraPortal>(reply.lorraWidgetData->lorraPortals, [&](const auto& portal, std::int32_t index) {
-      const auto subscribed = portal.wikiPortalType == searchclient::LorraPortalType::SUBSCRIBED;
-      UserLorras::make(portal.wikiID, index, static_cast<std::int16_t>(subscribed), portal.wikiName, portal.isDefault,
-                       kuid, context);
-    });
+    insertEach<searchclient::LorraPortal>(
+        reply.lorraWidgetData->lorraPortals, [&](const auto& portal, std::int32_t index) {
+          const auto subscribed = portal.wikiPortalType == searchclient::LorraPortalType::SUBSCRIBED;
+          UserLorras::make(portal.wikiID, index, static_cast<std::int16_t>(subscribed), portal.wikiName,
+                           portal.isDefault, kuid, context);
+        });
   });
   blockOf(reply.chartrWidgetData, [&](auto& context) {
     insertEach<searchclient::ChartrWorkspace>(
         reply.chartrWidgetData->chartrWorkspaces, [&](const auto& workspace, std::int32_t index) {
           ChartrWorkspaces::make(workspace.workspaceID, index, workspace.workspaceName,
-                                 static_cast<std::int16_t>(workspace.workspaceType), workspace.isDefault, kuid,
-                                 context);
+                                 static_cast<std::int16_t>(workspace.workspaceType), workspace.isDefault,
+                                 kuid, context);
         });
   });
   blockOf(reply.webSiteWidgetData, [&](auto& context) {
-    insertEach<searchclient::WebSiteService>(reply.webSiteWidgetData->services, [&](const auto& service, std::int32_t) {
-      HelpPageServices::make(service.serverName, service.displayName, context);
-    });
+    insertEach<searchclient::WebSiteService>(
+        reply.webSiteWidgetData->services, [&](const auto& service, std::int32_t) {
+          HelpPageServices::make(service.serverName, service.displayName, context);
+        });
   });
   blockOf(reply.staffaWidgetData, [&](auto& context) {
     insertEach<searchclient::StaffaDepartment>(
@@ -179,15 +188,17 @@ void WidgetDataWriter::write(const searchclient::WidgetDataResponse& reply, cons
         });
   });
   blockOf(reply.blastrWidgetData, [&](auto& context) {
-    insertEach<searchclient::BlastrModuleType>(reply.blastrWidgetData->modules, [&](const auto& module, std::int32_t index) {
-      BlastrModules::make(searchclient::getModuleID(module), index, std::string(searchclient::getModuleName(module)),
-                          false, kuid, context);
-    });
+    insertEach<searchclient::BlastrModuleType>(
+        reply.blastrWidgetData->modules, [&](const auto& module, std::int32_t index) {
+          BlastrModules::make(searchclient::getModuleID(module), index,
+                              std::string(searchclient::getModuleName(module)), false, kuid, context);
+        });
   });
   blockOf(reply.ledgrWidgetData, [&](auto& context) {
     insertAccountingOrgs<LedgrOrgs, LedgrOrgModules>(context, reply.ledgrWidgetData->organizations, kuid);
   });
-  blockOf(reply.vaultoWidgetData, [&](auto& context) { insertVaulto(context, *reply.vaultoWidgetData, kuid); });
+  blockOf(reply.vaultoWidgetData,
+          [&](auto& context) { insertVaulto(context, *reply.vaultoWidgetData, kuid); });
   blockOf(reply.billrWidgetData, [&](auto& context) {
     insertAccountingOrgs<BillrOrgs, BillrOrgModules>(context, reply.billrWidgetData->organizations, kuid);
   });

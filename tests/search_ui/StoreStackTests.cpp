@@ -126,6 +126,24 @@ TEST_F(StoreStackTest, EveryEntityRoundTripsEachAttributeAndItsAbsence) {
   EXPECT_TRUE(errors->events().empty());
 }
 
+// A file an older version of the framework wrote: its rows stay and gain the newer attributes.
+TEST_F(StoreStackTest, AFileOfAnOlderModelIsMigratedInPlace) {
+  ASSERT_EQ(sqlite3("CREATE TABLE UserContacts (Z_PK INTEGER PRIMARY KEY AUTOINCREMENT, account_kuid INTEGER, "
+                    "contact_kuid INTEGER); INSERT INTO UserContacts (account_kuid, contact_kuid) VALUES (1001, 5); "
+                    "PRAGMA user_version = 1;"),
+            "");
+  const auto on = stack();
+  EXPECT_TRUE(errors->events().empty());
+  const auto rows = on.context()->fetch(searchkit::UserContacts::fetchRequest()).value();
+  ASSERT_EQ(rows.size(), 1U);
+  EXPECT_EQ(rows[0]->int64Value("contact_kuid"), 5);
+  EXPECT_EQ(rows[0]->value("first_last_name"), platform::objectstore::Value()) << "a new attribute, absent";
+  saveContactThroughAChild(on, 6);
+  ASSERT_TRUE(pumpUntil([&] { return sqlite3("SELECT count(*) FROM UserContacts;") == "2\n"; }));
+  EXPECT_EQ(sqlite3("SELECT first_last_name FROM UserContacts WHERE contact_kuid = 6;"), "Ann \n");
+  EXPECT_NE(sqlite3("PRAGMA user_version;"), "1\n");
+}
+
 TEST_F(StoreStackTest, AFailedChildSaveIsToldOnceAndLeavesTheMainContextUntouched) {
   struct FaultCleared {
     ~FaultCleared() { platform::objectstore::ManagedObjectContext::setSaveFault({}); }
