@@ -39,6 +39,16 @@ fs::path DeviceDirectory::appContainer() { return ensured(root() / "App"); }
 
 fs::path DeviceDirectory::documents() { return ensured(appContainer() / "Documents"); }
 
+std::optional<fs::path> DeviceDirectory::documentsIfAvailable() {
+  const auto root = devicesRoot().get();
+  if (root.empty()) return std::nullopt;
+  auto folder = root / "App" / "Documents";
+  std::error_code error;
+  fs::create_directories(folder, error);
+  if (error || !fs::is_directory(folder, error)) return std::nullopt;
+  return folder;
+}
+
 fs::path DeviceDirectory::library() { return ensured(appContainer() / "Library"); }
 
 fs::path DeviceDirectory::caches() { return ensured(library() / "Caches"); }

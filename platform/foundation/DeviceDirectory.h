@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace platform {
@@ -17,6 +18,9 @@ class DeviceDirectory {
   // The app's sandbox: emptied by a reinstall.
   static std::filesystem::path appContainer();
   static std::filesystem::path documents();
+  // The Documents folder as the file manager finds it: absent when there is none and it cannot be
+  // made (no device directory, or a file where a folder should be).
+  static std::optional<std::filesystem::path> documentsIfAvailable();
   static std::filesystem::path library();
   static std::filesystem::path caches();
   static std::filesystem::path preferences();

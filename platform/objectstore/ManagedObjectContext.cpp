@@ -4,6 +4,7 @@
 #include <atomic>
 
 #include "platform/foundation/DispatchQueue.h"
+#include "platform/foundation/Guarded.h"
 #include "platform/objectstore/PersistentStore.h"
 
 namespace platform::objectstore {
@@ -20,6 +21,11 @@ std::uint64_t newObjectID() {
 
 Error storeError(std::int64_t code, const std::string& description) {
   return Error::withDescription(kErrorDomain, code, description);
+}
+
+Guarded<ManagedObjectContext::SaveFault>& saveFault() {
+  static Guarded<ManagedObjectContext::SaveFault> fault;
+  return fault;
 }
 
 bool sortsBefore(const ManagedObject& left, const ManagedObject& right, const std::vector<SortDescriptor>& sorts) {
@@ -220,8 +226,13 @@ std::optional<std::vector<ManagedObjectContext::Group>> ManagedObjectContext::fe
   return groups;
 }
 
+void ManagedObjectContext::setSaveFault(SaveFault fault) { saveFault().set(std::move(fault)); }
+
 std::optional<Error> ManagedObjectContext::save() {
   if (!hasChanges()) return std::nullopt;
+  if (const auto fault = saveFault().get()) {
+    if (auto error = fault(*this)) return error;
+  }
   return parent_ ? saveToParent() : saveToStore();
 }
 

@@ -39,6 +39,12 @@ class ManagedObjectContext : public std::enable_shared_from_this<ManagedObjectCo
                                                          std::shared_ptr<ManagedObjectContext> parent);
   ~ManagedObjectContext();
 
+  // Whether a save of this process fails, as on a full disk or a refused merge: the error to answer
+  // instead of saving a context that has changes (which keeps them), or none to let it through.
+  // Tests fail a child's save and not its parent's; empty lets every save through.
+  using SaveFault = std::function<std::optional<Error>(const ManagedObjectContext& context)>;
+  static void setSaveFault(SaveFault fault);
+
   // Queued on the context's queue, never inline.
   void perform(std::function<void()> block);
   // Runs on the context's queue and waits; inline when already there. A child waiting on the main

@@ -1,6 +1,10 @@
 #include "platform/objectstore/ObjectModel.h"
 
 #include <algorithm>
+#include <limits>
+#include <utility>
+
+#include "platform/foundation/PropertyList.h"
 
 namespace platform::objectstore {
 namespace {
@@ -12,7 +16,79 @@ std::optional<double> numberOf(const Value& value) {
   return std::nullopt;
 }
 
+template <class Integer>
+bool within(std::int64_t value) {
+  return value >= std::numeric_limits<Integer>::min() && value <= std::numeric_limits<Integer>::max();
+}
+
+std::optional<AttributeType> attributeTypeNamed(const std::string& name) {
+  static const std::pair<const char*, AttributeType> kTypes[] = {
+      {"integer16", AttributeType::integer16}, {"integer32", AttributeType::integer32},
+      {"integer64", AttributeType::integer64}, {"real", AttributeType::real},
+      {"text", AttributeType::text},           {"boolean", AttributeType::boolean}};
+  for (const auto& [typeName, type] : kTypes) {
+    if (name == typeName) return type;
+  }
+  return std::nullopt;
+}
+
+const std::string* textFor(const PropertyValue& dictionary, const std::string& key) {
+  const auto* value = dictionary.valueForKey(key);
+  return value ? value->stringValue() : nullptr;
+}
+
+const PropertyValue::Array* arrayFor(const PropertyValue& dictionary, const std::string& key) {
+  const auto* value = dictionary.valueForKey(key);
+  return value ? value->arrayValue() : nullptr;
+}
+
+std::optional<EntityDescription> entityOf(const PropertyValue& entry) {
+  const auto* name = textFor(entry, "name");
+  const auto* attributes = arrayFor(entry, "attributes");
+  if (!name || !attributes) return std::nullopt;
+  EntityDescription entity{*name, {}, {}};
+  for (const auto& attribute : *attributes) {
+    const auto* attributeName = textFor(attribute, "name");
+    const auto* typeName = textFor(attribute, "type");
+    const auto type = typeName ? attributeTypeNamed(*typeName) : std::nullopt;
+    if (!attributeName || !type) return std::nullopt;
+    entity.attributes.push_back({*attributeName, *type});
+  }
+  return entity;
+}
+
 }  // namespace
+
+std::optional<ObjectModel> ObjectModel::read(const std::filesystem::path& path) {
+  const auto root = PropertyList::readFile(path);
+  if (!root) return std::nullopt;
+  const auto* version = root->valueForKey("version");
+  const auto* entities = arrayFor(*root, "entities");
+  if (!version || !version->integerValue() || !entities) return std::nullopt;
+  ObjectModel model;
+  model.version = *version->integerValue();
+  for (const auto& entry : *entities) {
+    auto entity = entityOf(entry);
+    if (!entity) return std::nullopt;
+    model.entities.push_back(std::move(*entity));
+  }
+  return model;
+}
+
+bool valueFits(const Value& value, AttributeType type) {
+  if (std::holds_alternative<std::monostate>(value)) return true;
+  if (type == AttributeType::text) return std::holds_alternative<std::string>(value);
+  if (std::holds_alternative<std::string>(value)) return false;
+  const auto* integer = std::get_if<std::int64_t>(&value);
+  switch (type) {
+    case AttributeType::integer16:
+      return !integer || within<std::int16_t>(*integer);
+    case AttributeType::integer32:
+      return !integer || within<std::int32_t>(*integer);
+    default:
+      return true;
+  }
+}
 
 const EntityDescription* ObjectModel::entity(const std::string& name) const {
   const auto found = std::find_if(entities.begin(), entities.end(),

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -15,7 +16,8 @@ class ManagedObject;
 // An attribute's value; monostate is absent (NULL).
 using Value = std::variant<std::monostate, std::int64_t, double, std::string, bool>;
 
-enum class AttributeType { integer, real, text, boolean };
+// Integers are signed; a save refuses a value beyond its attribute's width.
+enum class AttributeType { integer16, integer32, integer64, real, text, boolean };
 
 struct Attribute {
   std::string name;
@@ -36,7 +38,17 @@ struct ObjectModel {
   std::vector<EntityDescription> entities;
 
   const EntityDescription* entity(const std::string& name) const;
+
+  // A model kept as a property list: a dictionary of "version" (integer) and "entities", an array
+  // of dictionaries of "name" and "attributes", each attribute a dictionary of "name" and "type"
+  // ("integer16", "integer32", "integer64", "real", "text" or "boolean"). Absent when the file
+  // is missing or not of that shape. Entities are made as plain objects.
+  static std::optional<ObjectModel> read(const std::filesystem::path& path);
 };
+
+// Whether the value fits the attribute: absent always does; an integer within its width; a
+// Boolean, number or text where the attribute holds one.
+bool valueFits(const Value& value, AttributeType type);
 
 // Equal numbers compare equal whatever their type; absent is below everything.
 bool valuesEqual(const Value& left, const Value& right);

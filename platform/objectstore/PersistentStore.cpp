@@ -26,7 +26,9 @@ std::string quoted(const std::string& name) {
 
 const char* columnType(AttributeType type) {
   switch (type) {
-    case AttributeType::integer:
+    case AttributeType::integer16:
+    case AttributeType::integer32:
+    case AttributeType::integer64:
     case AttributeType::boolean:
       return "INTEGER";
     case AttributeType::real:
@@ -48,7 +50,9 @@ SqlValue sqlValueOf(const Value& value) {
 Value valueOf(const SqliteStatement& row, int column, AttributeType type) {
   if (row.isNull(column)) return std::monostate{};
   switch (type) {
-    case AttributeType::integer:
+    case AttributeType::integer16:
+    case AttributeType::integer32:
+    case AttributeType::integer64:
       return row.integer(column);
     case AttributeType::boolean:
       return row.integer(column) != 0;
@@ -142,6 +146,10 @@ bool PersistentStore::applyOne(const Change& change, std::vector<std::int64_t>& 
     for (const auto& attribute : description->attributes) {
       const auto found = change.values.find(attribute.name);
       const Value value = found == change.values.end() ? Value() : found->second;
+      if (!valueFits(value, attribute.type)) {
+        Console::log("object store: " + change.entity + "." + attribute.name + " does not hold its type");
+        return false;
+      }
       if (!columns.empty()) columns += ", ";
       if (!placeholders.empty()) placeholders += ", ";
       if (change.kind == Change::Kind::insert) {

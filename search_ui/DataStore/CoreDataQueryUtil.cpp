@@ -7,7 +7,9 @@
 #include "search_client/WidgetData/WidgetDataAPI.h"
 #include "search_client/WidgetData/WidgetDataRequestParams.h"
 #include "search_ui/DataStore/CoreDataStack.h"
-#include "search_ui/DataStore/StoreRow.h"
+#include "search_ui/DataStore/HelpaModules.h"
+#include "search_ui/DataStore/QuilloAcntFolders.h"
+#include "search_ui/DataStore/QuilloAcntTags.h"
 #include "search_ui/KeloSearchKit.h"
 #include "search_ui/Utils/DispatchHelpers.h"
 #include "search_ui/Utils/SearchKitLogger.h"
@@ -34,7 +36,8 @@ struct OptionList {
   const char* entity;
   const char* keyAttribute;
   std::shared_ptr<Params> request;
-  std::function<CoreDataQueryUtil::Rows(const searchclient::ServiceDataResponse&, ManagedObjectContext&)> insertRows;
+  std::function<CoreDataQueryUtil::Rows(const searchclient::ServiceDataResponse&, ManagedObjectContext&)>
+      insertRows;
 };
 
 void fetchOrDownload(std::int64_t key, OptionList list, CoreDataQueryUtil::Completion completion) {
@@ -62,13 +65,14 @@ void fetchOrDownload(std::int64_t key, OptionList list, CoreDataQueryUtil::Compl
       });
 }
 
+// One row per reply item, those the context could make.
 template <class Item>
-CoreDataQueryUtil::Rows insertEach(const std::vector<Item>& items, ManagedObjectContext& context,
-                                   const std::function<StoreRow::Values(const Item&)>& valuesOf,
-                                   const char* entity) {
+CoreDataQueryUtil::Rows insertEach(
+    const std::vector<Item>& items,
+    const std::function<std::shared_ptr<platform::objectstore::ManagedObject>(const Item&)>& insert) {
   CoreDataQueryUtil::Rows rows;
   for (const auto& item : items) {
-    if (auto row = StoreRow::insert(context, entity, valuesOf(item))) rows.push_back(std::move(row));
+    if (auto row = insert(item)) rows.push_back(std::move(row));
   }
   return rows;
 }
@@ -82,58 +86,48 @@ std::shared_ptr<Params> quilloRequest(std::int64_t accountID, Action action) {
 
 }  // namespace
 
-void CoreDataQueryUtil::fetchHelpaModulesForPortal(std::int64_t portalID, Completion completionHandlerForCoreData) {
+void CoreDataQueryUtil::fetchHelpaModulesForPortal(std::int64_t portalID,
+                                                   Completion completionHandlerForCoreData) {
   Params::HelpaServiceDataRequestParamsBuilder builder;
   builder.setHelpaPortalID(portalID);
-  builder.setServiceName(searchclient::KSClientServiceNameConstants::Helpa).setAction(Action::FetchHelpaModuleDetails);
+  builder.setServiceName(searchclient::KSClientServiceNameConstants::Helpa)
+      .setAction(Action::FetchHelpaModuleDetails);
   fetchOrDownload(portalID,
-                  {"HelpaModules", "portal_id", builder.build(),
+                  {HelpaModules::kEntityName, "portal_id", builder.build(),
                    [portalID](const searchclient::ServiceDataResponse& reply, ManagedObjectContext& context) {
                      return insertEach<searchclient::HelpaModule>(
-                         reply.helpaModules, context,
-                         [portalID](const auto& module) -> StoreRow::Values {
-                           return {{"module_id", std::int64_t{module.moduleID}},
-                                   {"module_name", module.moduleName},
-                                   {"portal_id", portalID}};
-                         },
-                         "HelpaModules");
+                         reply.helpaModules, [&](const auto& module) {
+                           return HelpaModules::make(module.moduleID, module.moduleName, portalID, context);
+                         });
                    }},
                   std::move(completionHandlerForCoreData));
 }
 
 void CoreDataQueryUtil::fetchQuilloFoldersForAccount(std::int64_t mailAccountID, const std::string&,
                                                      Completion completionHandlerForCoreData) {
-  fetchOrDownload(mailAccountID,
-                  {"QuilloAcntFolders", "account_id", quilloRequest(mailAccountID, Action::FetchMailFolderDetails),
-                   [mailAccountID](const searchclient::ServiceDataResponse& reply, ManagedObjectContext& context) {
-                     return insertEach<searchclient::QuilloFolder>(
-                         reply.quilloFolders, context,
-                         [mailAccountID](const auto& folder) -> StoreRow::Values {
-                           return {{"account_id", mailAccountID},
-                                   {"folder_id", folder.folderID},
-                                   {"folder_name", folder.folderName}};
-                         },
-                         "QuilloAcntFolders");
-                   }},
-                  std::move(completionHandlerForCoreData));
+  fetchOrDownload(
+      mailAccountID,
+      {QuilloAcntFolders::kEntityName, "account_id",
+       quilloRequest(mailAccountID, Action::FetchMailFolderDetails),
+       [mailAccountID](const searchclient::ServiceDataResponse& reply, ManagedObjectContext& context) {
+         return insertEach<searchclient::QuilloFolder>(reply.quilloFolders, [&](const auto& folder) {
+           return QuilloAcntFolders::make(folder.folderID, folder.folderName, mailAccountID, context);
+         });
+       }},
+      std::move(completionHandlerForCoreData));
 }
 
 void CoreDataQueryUtil::fetchQuilloTagsForAccount(std::int64_t mailAccountID, const std::string&,
                                                   Completion completionHandlerForCoreData) {
-  fetchOrDownload(mailAccountID,
-                  {"QuilloAcntTags", "account_id", quilloRequest(mailAccountID, Action::FetchMailLabelDetails),
-                   [mailAccountID](const searchclient::ServiceDataResponse& reply, ManagedObjectContext& context) {
-                     return insertEach<searchclient::QuilloTag>(
-                         reply.quilloTags, context,
-                         [mailAccountID](const auto& tag) -> StoreRow::Values {
-                           return {{"tag_id", tag.tagID},
-                                   {"tag_name", tag.tagName},
-                                   {"account_id", mailAccountID},
-                                   {"tag_color", tag.tagColorCode}};
-                         },
-                         "QuilloAcntTags");
-                   }},
-                  std::move(completionHandlerForCoreData));
+  fetchOrDownload(
+      mailAccountID,
+      {QuilloAcntTags::kEntityName, "account_id", quilloRequest(mailAccountID, Action::FetchMailLabelDetails),
+       [mailAccountID](const searchclient::ServiceDataResponse& reply, ManagedObjectContext& context) {
+         return insertEach<searchclient::QuilloTag>(reply.quilloTags, [&](const auto& tag) {
+           return QuilloAcntTags::make(tag.tagID, tag.tagName, mailAccountID, tag.tagColorCode, context);
+         });
+       }},
+      std::move(completionHandlerForCoreData));
 }
 
 }  // namespace searchkit

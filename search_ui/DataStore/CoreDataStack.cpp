@@ -41,15 +41,13 @@ CoreDataStack::CoreDataStack(std::filesystem::path dbURL, std::shared_ptr<Manage
       writeChain_(platform::DispatchQueue::makeSerial("search kit store writes")) {}
 
 std::optional<CoreDataStack> CoreDataStack::make(const std::string& modelName) {
-  if (modelName != kModelName) {
-    SearchKitLogger::errorLog("Unable to find " + modelName + "in the framework bundle");
+  auto model = keloSearchKitModel(modelName);
+  const auto documents = platform::DeviceDirectory::documentsIfAvailable();
+  if (!documents) {
+    SearchKitLogger::errorLog("Autosaving");
     return std::nullopt;
   }
-  return make(keloSearchKitModel());
-}
-
-CoreDataStack CoreDataStack::make(platform::objectstore::ObjectModel model) {
-  auto dbURL = platform::DeviceDirectory::documents() / kStoreFileName;
+  auto dbURL = *documents / kStoreFileName;
   auto store = platform::objectstore::PersistentStore::open(dbURL, model);
   if (!store) {
     if (const auto listener = hostListener(&SearchKitEventListeners::getErrorListener)) listener->failedToReadDatabase();

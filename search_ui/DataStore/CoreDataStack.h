@@ -6,7 +6,6 @@
 #include <optional>
 #include <string>
 
-#include "platform/objectstore/ObjectModel.h"
 
 namespace platform {
 class DispatchQueue;
@@ -26,11 +25,10 @@ class CoreDataStack {
   static constexpr const char* kStoreFileName = "KeloSearchKit_Model.sqlite";
   static constexpr const char* kModelName = "KeloSearchKitModel";
 
-  // None for a model the framework does not ship. A file that cannot be opened gives a stack
-  // without a store, whose saves fail.
+  // The model of the framework bundle (a model it does not ship stops the process) over the file
+  // in Documents. None, told to no listener, without a Documents folder. A file that cannot be
+  // opened gives a stack without a store, whose saves fail.
   static std::optional<CoreDataStack> make(const std::string& modelName);
-  // Over another model, for tests of a store that lacks tables.
-  static CoreDataStack make(platform::objectstore::ObjectModel model);
 
   const std::shared_ptr<platform::objectstore::ManagedObjectContext>& context() const { return context_; }
   const std::filesystem::path& dbURL() const { return dbURL_; }

@@ -1,11 +1,17 @@
 #pragma once
 
+#include <string>
+
 #include "platform/objectstore/ObjectModel.h"
 
 namespace searchkit {
 
-// The framework's 26 entities: the 23 widget-data tables, then the user's contacts, saved
-// searches and recent searches.
-platform::objectstore::ObjectModel keloSearchKitModel();
+// The compiled store model ships in the framework bundle as "<name>.momd".
+inline constexpr const char* kModelExtension = "momd";
+
+// The framework's 26 entities, as the bundle's model file lists them, each made as its own class:
+// the 23 widget-data tables, then the user's contacts, saved searches and recent searches. Stops
+// the process when the model is missing or unreadable.
+platform::objectstore::ObjectModel keloSearchKitModel(const std::string& modelName = "KeloSearchKitModel");
 
 }  // namespace searchkit

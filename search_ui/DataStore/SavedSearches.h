@@ -5,20 +5,15 @@
 #include <optional>
 #include <string>
 
-#include "platform/objectstore/ManagedObject.h"
-
-namespace platform::objectstore {
-class ManagedObjectContext;
-}
+#include "search_ui/DataStore/StoreEntity.h"
 
 namespace searchkit {
 
 // A search the user saved from the results screen.
-class SavedSearches : public platform::objectstore::ManagedObject {
+class SavedSearches final : public StoreEntity<SavedSearches> {
  public:
   static constexpr const char* kEntityName = "SavedSearches";
 
-  SavedSearches() : ManagedObject(kEntityName) {}
   // Inserts a row into the context; never saves. The context comes before the portal, as callers
   // have always passed it.
   static std::shared_ptr<SavedSearches> make(const std::string& savedSearchName, const std::string& serviceName,
@@ -33,9 +28,6 @@ class SavedSearches : public platform::objectstore::ManagedObject {
   std::optional<std::string> saved_search_name() const { return optionalText("saved_search_name"); }
   std::optional<std::string> service_name() const { return optionalText("service_name"); }
   std::int64_t lmtime() const { return int64Value("lmtime"); }
-
- private:
-  std::optional<std::string> optionalText(const std::string& key) const;
 };
 
 }  // namespace searchkit

@@ -1,7 +1,5 @@
 #include "search_ui/DataStore/SearchHistory.h"
 
-#include "platform/objectstore/ManagedObjectContext.h"
-
 namespace searchkit {
 
 std::shared_ptr<SearchHistory> SearchHistory::make(std::int64_t mentionedKUID, std::optional<std::string> contactName,
@@ -9,10 +7,10 @@ std::shared_ptr<SearchHistory> SearchHistory::make(std::int64_t mentionedKUID, s
                                                    const std::string& searchType, std::int64_t timestamp,
                                                    std::int64_t userAccountKUID,
                                                    platform::objectstore::ManagedObjectContext& context) {
-  auto row = std::dynamic_pointer_cast<SearchHistory>(context.insertNewObject(kEntityName));
+  auto row = insertInto(context);
   if (!row) return nullptr;
   row->setValue("mention_kuid", mentionedKUID);
-  if (contactName) row->setValue("mention_contact_name", *contactName);
+  row->setText("mention_contact_name", contactName);
   row->setValue("result_count", std::int64_t{resultCount});
   row->setValue("search_query", searchQuery);
   row->setValue("search_type", searchType);

@@ -5,20 +5,15 @@
 #include <optional>
 #include <string>
 
-#include "platform/objectstore/ManagedObject.h"
-
-namespace platform::objectstore {
-class ManagedObjectContext;
-}
+#include "search_ui/DataStore/StoreEntity.h"
 
 namespace searchkit {
 
 // A dispatched query of a user, kept for the recent searches.
-class SearchHistory : public platform::objectstore::ManagedObject {
+class SearchHistory final : public StoreEntity<SearchHistory> {
  public:
   static constexpr const char* kEntityName = "SearchHistory";
 
-  SearchHistory() : ManagedObject(kEntityName) {}
   // Inserts a row into the context; never saves.
   static std::shared_ptr<SearchHistory> make(std::int64_t mentionedKUID, std::optional<std::string> contactName,
                                              std::int32_t resultCount, const std::string& searchQuery,

@@ -5,15 +5,21 @@
 
 namespace searchkit {
 
-std::shared_ptr<platform::objectstore::ManagedObject> StoreRow::insert(
-    platform::objectstore::ManagedObjectContext& context, const std::string& entityName, const Values& values) {
+std::shared_ptr<platform::objectstore::ManagedObject> StoreRow::insertRow(
+    platform::objectstore::ManagedObjectContext& context, const std::string& entityName) {
   auto row = context.insertNewObject(entityName);
-  if (!row) {
-    SearchKitLogger::errorLog("Unable to find Entity name!");
-    return nullptr;
-  }
-  for (const auto& [key, value] : values) row->setValue(key, value);
+  if (!row) SearchKitLogger::errorLog("Unable to find Entity name!");
   return row;
+}
+
+std::optional<std::string> StoreRow::optionalText(const std::string& key) const {
+  const auto stored = value(key);
+  if (const auto* text = std::get_if<std::string>(&stored)) return *text;
+  return std::nullopt;
+}
+
+void StoreRow::setText(const std::string& key, const std::optional<std::string>& text) {
+  if (text) setValue(key, *text);
 }
 
 }  // namespace searchkit

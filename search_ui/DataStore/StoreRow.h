@@ -1,28 +1,32 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
-#include <utility>
-#include <vector>
 
-#include "platform/objectstore/ObjectModel.h"
+#include "platform/objectstore/ManagedObject.h"
 
 namespace platform::objectstore {
-class ManagedObject;
 class ManagedObjectContext;
-}  // namespace platform::objectstore
+}
 
 namespace searchkit {
 
-// Makes one row of a plain entity of the store: the widget-data tables have no behaviour of their
-// own, so their rows are made from attribute and value pairs.
-class StoreRow {
+// What every row of the store's entities shares: how it is inserted and how its attributes read.
+class StoreRow : public platform::objectstore::ManagedObject {
  public:
-  using Values = std::vector<std::pair<std::string, platform::objectstore::Value>>;
+  explicit StoreRow(std::string entityName) : ManagedObject(std::move(entityName)) {}
 
-  // Inserted into the context, on its queue; never saved. None for an entity the model lacks.
-  static std::shared_ptr<platform::objectstore::ManagedObject> insert(
-      platform::objectstore::ManagedObjectContext& context, const std::string& entityName, const Values& values);
+ protected:
+  // A new row of the entity in the context, on its queue; never saved. None, logged, when the model
+  // lacks the entity.
+  static std::shared_ptr<platform::objectstore::ManagedObject> insertRow(
+      platform::objectstore::ManagedObjectContext& context, const std::string& entityName);
+
+  std::optional<std::string> optionalText(const std::string& key) const;
+  bool boolValue(const std::string& key) const { return int64Value(key) != 0; }
+  // An absent text leaves the attribute absent.
+  void setText(const std::string& key, const std::optional<std::string>& text);
 };
 
 }  // namespace searchkit

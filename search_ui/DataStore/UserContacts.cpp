@@ -1,7 +1,5 @@
 #include "search_ui/DataStore/UserContacts.h"
 
-#include "platform/objectstore/ManagedObjectContext.h"
-
 namespace searchkit {
 
 std::shared_ptr<UserContacts> UserContacts::make(std::int64_t contactKUID, const std::string& emailAddress,
@@ -9,7 +7,7 @@ std::shared_ptr<UserContacts> UserContacts::make(std::int64_t contactKUID, const
                                                  const std::string& nickName, std::int32_t usageCount,
                                                  std::int64_t userAccountKUID,
                                                  platform::objectstore::ManagedObjectContext& context) {
-  auto row = std::dynamic_pointer_cast<UserContacts>(context.insertNewObject(kEntityName));
+  auto row = insertInto(context);
   if (!row) return nullptr;
   row->setValue("contact_kuid", contactKUID);
   row->setValue("account_kuid", userAccountKUID);

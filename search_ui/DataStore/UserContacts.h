@@ -4,21 +4,16 @@
 #include <memory>
 #include <string>
 
-#include "platform/objectstore/ManagedObject.h"
-
-namespace platform::objectstore {
-class ManagedObjectContext;
-}
+#include "search_ui/DataStore/StoreEntity.h"
 
 namespace searchkit {
 
 // A contact of a user, paged in by the contacts download; suggestions find it by either order of
 // its names.
-class UserContacts : public platform::objectstore::ManagedObject {
+class UserContacts final : public StoreEntity<UserContacts> {
  public:
   static constexpr const char* kEntityName = "UserContacts";
 
-  UserContacts() : ManagedObject(kEntityName) {}
   // Inserts a row into the context, on its queue; never saves.
   static std::shared_ptr<UserContacts> make(std::int64_t contactKUID, const std::string& emailAddress,
                                             const std::string& firstName, const std::string& lastName,

@@ -9,7 +9,7 @@
 #include "platform/objectstore/ManagedObjectContext.h"
 #include "search_ui/DataStore/CoreDataQueryUtil.h"
 #include "search_ui/DataStore/CoreDataStack.h"
-#include "search_ui/DataStore/StoreRow.h"
+#include "search_ui/DataStore/HelpaModules.h"
 #include "search_ui/KeloSearchKit.h"
 #include "tests/search_ui/KitStoreFixture.h"
 
@@ -57,8 +57,7 @@ class ServiceDataTest : public KitStoreFixture {
 
 TEST_F(ServiceDataTest, StoredModulesAreAnsweredWithoutARequest) {
   const auto& context = searchkit::KeloSearchKit::sharedInstance()->coreDataStack()->context();
-  searchkit::StoreRow::insert(*context, "HelpaModules", {{"module_id", std::int64_t{1}}, {"module_name", "Tickets"},
-                                                          {"portal_id", std::int64_t{7}}});
+  searchkit::HelpaModules::make(1, "Tickets", 7, *context);
   const auto answer = modulesOfPortal7();
   ASSERT_TRUE(answer->rows);
   ASSERT_EQ(answer->rows->size(), 1U);

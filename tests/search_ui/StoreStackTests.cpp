@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -92,7 +94,9 @@ TEST_F(StoreStackTest, EveryEntityRoundTripsEachAttributeAndItsAbsence) {
   ASSERT_EQ(model.entities.size(), 26U);
   const auto valueOf = [](const platform::objectstore::Attribute& attribute, std::size_t index) -> Value {
     switch (attribute.type) {
-      case AttributeType::integer: return std::int64_t{-9'000'000'000} + static_cast<std::int64_t>(index);
+      case AttributeType::integer16: return std::int64_t{-32'000} - static_cast<std::int64_t>(index);
+      case AttributeType::integer32: return std::int64_t{2'000'000'000} + static_cast<std::int64_t>(index);
+      case AttributeType::integer64: return std::int64_t{-9'000'000'000} + static_cast<std::int64_t>(index);
       case AttributeType::boolean: return index % 2 == 0;
       case AttributeType::real: return 0.5 + static_cast<double>(index);
       case AttributeType::text: return "Ünïcødé " + attribute.name;
@@ -120,6 +124,83 @@ TEST_F(StoreStackTest, EveryEntityRoundTripsEachAttributeAndItsAbsence) {
     }
   }
   EXPECT_TRUE(errors->events().empty());
+}
+
+// A file an older version of the framework wrote: its rows stay and gain the newer attributes.
+TEST_F(StoreStackTest, AFileOfAnOlderModelIsMigratedInPlace) {
+  ASSERT_EQ(sqlite3("CREATE TABLE UserContacts (Z_PK INTEGER PRIMARY KEY AUTOINCREMENT, account_kuid INTEGER, "
+                    "contact_kuid INTEGER); INSERT INTO UserContacts (account_kuid, contact_kuid) VALUES (1001, 5); "
+                    "PRAGMA user_version = 1;"),
+            "");
+  const auto on = stack();
+  EXPECT_TRUE(errors->events().empty());
+  const auto rows = on.context()->fetch(searchkit::UserContacts::fetchRequest()).value();
+  ASSERT_EQ(rows.size(), 1U);
+  EXPECT_EQ(rows[0]->int64Value("contact_kuid"), 5);
+  EXPECT_EQ(rows[0]->value("first_last_name"), platform::objectstore::Value()) << "a new attribute, absent";
+  saveContactThroughAChild(on, 6);
+  ASSERT_TRUE(pumpUntil([&] { return sqlite3("SELECT count(*) FROM UserContacts;") == "2\n"; }));
+  EXPECT_EQ(sqlite3("SELECT first_last_name FROM UserContacts WHERE contact_kuid = 6;"), "Ann \n");
+  EXPECT_NE(sqlite3("PRAGMA user_version;"), "1\n");
+}
+
+TEST_F(StoreStackTest, AFailedChildSaveIsToldOnceAndLeavesTheMainContextUntouched) {
+  struct FaultCleared {
+    ~FaultCleared() { platform::objectstore::ManagedObjectContext::setSaveFault({}); }
+  } cleared;
+  platform::objectstore::ManagedObjectContext::setSaveFault(
+      [](const platform::objectstore::ManagedObjectContext& context) -> std::optional<platform::Error> {
+        if (!context.parent()) return std::nullopt;
+        return platform::Error::withDescription("Test", 1, "refused");
+      });
+  const auto on = stack();
+  const auto child = on.generatePrivateContext();
+  child->performAndWait([&] { searchkit::UserContacts::make(9, "", "Ann", "", "", 1, 1001, *child); });
+  on.saveConcurrentContext(child);
+  ASSERT_TRUE(pumpUntil([&] { return !errors->events().empty(); }));
+  waitUntilIdle();
+  EXPECT_EQ(errors->events(), std::vector<std::string>{"failedToPersistDatabase()"});
+  EXPECT_FALSE(on.context()->hasChanges());
+  EXPECT_EQ(on.context()->count(FetchRequest{"UserContacts"}), 0U);
+  bool childKept = false;
+  child->performAndWait([&] { childKept = child->hasChanges(); });
+  EXPECT_TRUE(childKept) << "the child keeps its changes";
+  EXPECT_EQ(sqlite3("SELECT count(*) FROM UserContacts;"), "0\n");
+}
+
+TEST_F(StoreStackTest, WithoutADocumentsFolderThereIsNoStackAndTheListenerHearsNothing) {
+  std::filesystem::remove_all(device.path() / "App");
+  std::ofstream(device.path() / "App") << "a file where the app's container should be";
+  EXPECT_FALSE(CoreDataStack::make(CoreDataStack::kModelName));
+  EXPECT_TRUE(errors->events().empty());
+}
+
+// The model ships as a file of the framework bundle, with every attribute at its width.
+TEST_F(StoreStackTest, TheModelIsReadFromTheFrameworkBundle) {
+  using platform::objectstore::AttributeType;
+  const auto model = searchkit::keloSearchKitModel();
+  ASSERT_EQ(model.entities.size(), 26U);
+  const auto typeOf = [&model](const std::string& entity, const std::string& attribute) {
+    for (const auto& candidate : model.entity(entity)->attributes) {
+      if (candidate.name == attribute) return candidate.type;
+    }
+    ADD_FAILURE() << entity << "." << attribute;
+    return AttributeType::real;
+  };
+  EXPECT_EQ(typeOf("HelpaModules", "module_id"), AttributeType::integer16);
+  EXPECT_EQ(typeOf("UserLorras", "lorra_type"), AttributeType::integer16);
+  EXPECT_EQ(typeOf("UserContacts", "usage_count"), AttributeType::integer32);
+  EXPECT_EQ(typeOf("VaultoTeams", "edition"), AttributeType::integer32);
+  EXPECT_EQ(typeOf("VaultoTeams", "team_id"), AttributeType::text);
+  EXPECT_EQ(typeOf("VaultoTeams", "isdefault"), AttributeType::boolean);
+  EXPECT_EQ(typeOf("SearchHistory", "timestamp"), AttributeType::integer64);
+  EXPECT_TRUE(std::all_of(model.entities.begin(), model.entities.end(), [](const auto& entity) { return entity.make; }))
+      << "each entity is made as its class";
+}
+
+TEST_F(StoreStackTest, AModelTheBundleLacksStopsTheProcess) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEATH(CoreDataStack::make("KeloSearchKitModel2"), "Unable to find KeloSearchKitModel2in the framework bundle");
 }
 
 }  // namespace

@@ -159,7 +159,17 @@ TEST_F(WidgetDataDownloadTest, TheReplysOwnReadOfAShortOrderStartsNoFurtherDownl
   EXPECT_FALSE(WidgetDataDownloader::IsWidgetSyncInProgress);
 }
 
-TEST_F(WidgetDataDownloadTest, AFailedRequestKeepsTheTablesAndMarksCompleteDataForARefresh) {
+// A refused request, and a success whose reply names no account, both end the download as a failure:
+// nothing is wiped before the reply is known good.
+struct FailedReplyCase {
+  const char* name;
+  int status;
+  const char* body;
+};
+
+class FailedWidgetReplyTable : public WidgetDataDownloadTest, public ::testing::WithParamInterface<FailedReplyCase> {};
+
+TEST_P(FailedWidgetReplyTable, KeepsTheTablesAndMarksCompleteDataForARefresh) {
   UserPrefManager::setContactsDataSyncCompleted(kUser);
   std::make_shared<WidgetDataDownloader>()->fetchWidgetData(true);
   ASSERT_TRUE(pumpUntil([&] { return widgetEnds == 1; }));
@@ -167,7 +177,8 @@ TEST_F(WidgetDataDownloadTest, AFailedRequestKeepsTheTablesAndMarksCompleteDataF
   const auto syncTime = UserPrefManager::lastWidgetDataSyncTime(kUser);
   const auto counts = widgetRowCounts();
   localkelo::Response failure;
-  failure.status = 500;
+  failure.status = GetParam().status;
+  failure.body = GetParam().body;
   kelo.searchService().setWidgetDataReply(failure);
   searchkit::SearchResultsViewModel::FilterSections["quillos"] = std::make_shared<searchkit::FilterResultViewModel>();
   advance(std::chrono::seconds(5));
@@ -179,6 +190,12 @@ TEST_F(WidgetDataDownloadTest, AFailedRequestKeepsTheTablesAndMarksCompleteDataF
   EXPECT_TRUE(UserPrefManager::isWidgetDataDownloadCompleted(kUser));
   EXPECT_EQ(searchkit::SearchResultsViewModel::FilterSections.size(), 1U) << "filters stay with the old rows";
 }
+
+INSTANTIATE_TEST_SUITE_P(WidgetData, FailedWidgetReplyTable,
+                         ::testing::Values(FailedReplyCase{"RefusedRequest", 500, ""},
+                                           FailedReplyCase{"ReplyWithoutAccount", 200,
+                                                           R"({"serviceList": ["quillos", "helpa"]})"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WidgetDataDownloadTest, FreshDataStartsOnlyTheContacts) {
   UserPrefManager::setLastWidgetDataSyncTime(clock->nowMilliseconds(), kUser);

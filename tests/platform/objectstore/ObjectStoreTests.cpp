@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -30,9 +31,9 @@ ObjectModel notesModel(std::int64_t version = 1) {
   ObjectModel model;
   model.version = version;
   model.entities.push_back({"Note",
-                            {{"owner", AttributeType::integer},
+                            {{"owner", AttributeType::integer64},
                              {"title", AttributeType::text},
-                             {"stamp", AttributeType::integer},
+                             {"stamp", AttributeType::integer64},
                              {"pinned", AttributeType::boolean}},
                             {}});
   model.entities.push_back({"Tag", {{"name", AttributeType::text}}, {}});
@@ -254,6 +255,99 @@ TEST_F(ObjectStoreTest, FetchedResultsControllerKeepsItsFetchUntilAskedAgain) {
   ASSERT_TRUE(controller.performFetch());
   EXPECT_EQ(controller.fetchedObjects().front()->stringValue("title"), "two");
   EXPECT_FALSE(FetchedResultsController({"Unknown"}, main).performFetch());
+}
+
+TEST_F(ObjectStoreTest, AFailedChildSaveKeepsItsChangesAndLeavesTheParentUntouched) {
+  struct FaultCleared {
+    ~FaultCleared() { ManagedObjectContext::setSaveFault({}); }
+  } cleared;
+  ManagedObjectContext::setSaveFault([](const ManagedObjectContext& context) -> std::optional<platform::Error> {
+    if (!context.parent()) return std::nullopt;
+    return platform::Error::withDescription("Test", 1, "refused");
+  });
+  inChild([this](ManagedObjectContext& child) {
+    note(child.shared_from_this(), 1, "draft", 10);
+    const auto error = child.save();
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->code, 1);
+    EXPECT_TRUE(child.hasChanges());
+  });
+  EXPECT_FALSE(main->hasChanges());
+  EXPECT_TRUE(titles(main, {"Note"}).empty());
+  note(main, 1, "kept", 11);
+  EXPECT_FALSE(main->save()) << "only the child's save is refused";
+}
+
+// Integers keep to their attribute's width: a save with a value beyond it fails whole and keeps
+// its changes, never a value cut short.
+TEST_F(ObjectStoreTest, ASaveRefusesAValueBeyondItsAttributesWidth) {
+  ObjectModel model;
+  model.entities.push_back(
+      {"Counter", {{"small", AttributeType::integer16}, {"medium", AttributeType::integer32}, {"name", AttributeType::text}}, {}});
+  const auto counters = PersistentStore::open(device.path() / "Documents" / "Counters.sqlite", model);
+  ASSERT_TRUE(counters);
+  const auto context = ManagedObjectContext::make(ConcurrencyType::mainQueue, counters);
+  struct Case {
+    const char* key;
+    Value value;
+    bool saved;
+  };
+  const Case cases[] = {{"small", std::int64_t{32767}, true},        {"small", std::int64_t{-32768}, true},
+                        {"small", std::int64_t{32768}, false},       {"small", std::int64_t{-32769}, false},
+                        {"medium", std::int64_t{2147483647}, true},  {"medium", std::int64_t{2147483648}, false},
+                        {"medium", std::string("7"), false},         {"name", std::int64_t{7}, false},
+                        {"name", std::string("seven"), true},        {"small", Value(), true}};
+  for (const auto& item : cases) {
+    auto object = context->insertNewObject("Counter");
+    object->setValue(item.key, item.value);
+    const auto before = counters->rows("Counter")->size();
+    EXPECT_EQ(!context->save(), item.saved) << item.key;
+    EXPECT_EQ(counters->rows("Counter")->size(), before + (item.saved ? 1 : 0)) << item.key;
+    if (!item.saved) {
+      EXPECT_TRUE(context->hasChanges());
+      context->deleteObject(object);
+    }
+  }
+}
+
+TEST_F(ObjectStoreTest, AModelIsReadFromItsPropertyList) {
+  const auto file = device.path() / "Model.momd";
+  const auto write = [&file](const std::string& entities) {
+    std::ofstream(file) << R"(<?xml version="1.0" encoding="UTF-8"?><plist version="1.0"><dict>)"
+                        << R"(<key>version</key><integer>3</integer><key>entities</key><array>)" << entities
+                        << "</array></dict></plist>";
+  };
+  const auto attribute = [](const std::string& name, const std::string& type) {
+    return "<dict><key>name</key><string>" + name + "</string><key>type</key><string>" + type + "</string></dict>";
+  };
+  const auto entity = [](const std::string& name, const std::string& attributes) {
+    return "<dict><key>name</key><string>" + name + "</string><key>attributes</key><array>" + attributes +
+           "</array></dict>";
+  };
+  write(entity("Note", attribute("owner", "integer64") + attribute("rank", "integer16") + attribute("votes", "integer32") +
+                           attribute("title", "text") + attribute("pinned", "boolean") + attribute("score", "real")) +
+        entity("Tag", ""));
+  const auto model = ObjectModel::read(file);
+  ASSERT_TRUE(model);
+  EXPECT_EQ(model->version, 3);
+  ASSERT_EQ(model->entities.size(), 2U);
+  const auto& attributes = model->entity("Note")->attributes;
+  ASSERT_EQ(attributes.size(), 6U);
+  const AttributeType types[] = {AttributeType::integer64, AttributeType::integer16, AttributeType::integer32,
+                                 AttributeType::text,      AttributeType::boolean,   AttributeType::real};
+  for (std::size_t index = 0; index < attributes.size(); ++index) EXPECT_EQ(attributes[index].type, types[index]);
+  EXPECT_EQ(attributes[3].name, "title");
+  EXPECT_TRUE(model->entity("Tag")->attributes.empty());
+
+  for (const auto& broken : {entity("Note", attribute("owner", "integer8")), entity("Note", "<string>owner</string>"),
+                             std::string("<dict><key>attributes</key><array/></dict>"),
+                             std::string("<string>Note</string>")}) {
+    write(broken);
+    EXPECT_FALSE(ObjectModel::read(file)) << broken;
+  }
+  std::ofstream(file) << "not a property list";
+  EXPECT_FALSE(ObjectModel::read(file));
+  EXPECT_FALSE(ObjectModel::read(device.path() / "Missing.momd"));
 }
 
 }  // namespace

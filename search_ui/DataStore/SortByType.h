@@ -1,0 +1,8 @@
+#pragma once
+
+namespace searchkit {
+
+// How a portal's results are ordered.
+enum class SortByType { time, relavance };
+
+}  // namespace searchkit
