@@ -9,6 +9,7 @@
 #include "platform/ui/TableViewCell.h"
 #include "search_ui/Constants/I18NUtil.h"
 #include "search_ui/DataStore/SavedSearches.h"
+#include "search_ui/DataStore/UserContacts.h"
 #include "search_ui/Filters/FilterVCHelper.h"
 #include "search_ui/KeloSearchKit.h"
 #include "search_ui/Listeners/HostListener.h"
@@ -25,7 +26,6 @@
 #include "search_ui/Suggestions/SuggestionFooterTableViewCell.h"
 #include "search_ui/Suggestions/SuggestionSectionHeaderCellIOS11.h"
 #include "search_ui/ThemeService.h"
-#include "search_ui/DataStore/UserContacts.h"
 #include "search_ui/Utils/DispatchHelpers.h"
 #include "search_ui/Views/KSLabel.h"
 
@@ -38,11 +38,6 @@ using QueryVC = SearchResultsViewModel::QueryVC;
 constexpr std::int64_t kRowsAtAppearance = 3;
 constexpr std::int64_t kShowMoreRows = 5;
 constexpr double kBarHeightLoss = 5;
-
-template <class Call>
-void tellSuggestionListener(Call call) {
-  if (const auto listener = hostListener(&SearchKitEventListeners::getSuggestionActionListener)) call(*listener);
-}
 
 template <class Cell>
 void registerCell(ui::TableView& table) {
@@ -59,7 +54,8 @@ const std::shared_ptr<QueryVCSearchBar>& SearchQueryViewController::searchbar() 
   if (!searchbar_) {
     const auto navigation = navigationController();
     const auto bar = navigation ? navigation->navigationBar()->frame() : ui::Rect();
-    searchbar_ = std::make_shared<QueryVCSearchBar>(ui::Rect(0, 2.5, bar.width(), bar.height() - kBarHeightLoss));
+    searchbar_ =
+        std::make_shared<QueryVCSearchBar>(ui::Rect(0, 2.5, bar.width(), bar.height() - kBarHeightLoss));
     searchbar_->parentVC = sharedAs<SearchQueryViewController>();
     searchbar_->setUp();
   }
@@ -273,9 +269,11 @@ std::shared_ptr<ui::TableViewCell> SearchQueryViewController::cellForRow(ui::Tab
       }
       break;
     case savedSearches:
-      if (const auto cell = std::dynamic_pointer_cast<SavedSearchSuggestionTableViewCell>(
-              tableView.dequeueReusableCell(SavedSearchSuggestionTableViewCell::kReuseIdentifier, indexPath))) {
-        if (row < queryVCHelper_.savedSearches().size()) cell->setSavedSearch(queryVCHelper_.savedSearches()[row]);
+      if (const auto cell =
+              std::dynamic_pointer_cast<SavedSearchSuggestionTableViewCell>(tableView.dequeueReusableCell(
+                  SavedSearchSuggestionTableViewCell::kReuseIdentifier, indexPath))) {
+        if (row < queryVCHelper_.savedSearches().size())
+          cell->setSavedSearch(queryVCHelper_.savedSearches()[row]);
         return cell;
       }
       break;
@@ -373,7 +371,8 @@ void SearchQueryViewController::didTapAppendContact(ContactSuggestionTableViewCe
   QueryVC::isSuggestionServiceIconTapped = false;
   didBeginEditing(*bar);
   suggestionTableView_->reloadData();
-  tellSuggestionListener([position](SuggestionActionListener& listener) { listener.onUserAppend(position); });
+  tellHostListener(&SearchKitEventListeners::getSuggestionActionListener,
+                   [position](SuggestionActionListener& listener) { listener.onUserAppend(position); });
 }
 
 void SearchQueryViewController::didTapAppendHistory(HistorySuggestionTableViewCell& cell) {
@@ -401,7 +400,8 @@ void SearchQueryViewController::didTapAppendHistory(HistorySuggestionTableViewCe
     if (!bar->isFirstResponder()) bar->becomeFirstResponder();
   }
   const auto position = positionOf(cell);
-  tellSuggestionListener([position](SuggestionActionListener& listener) { listener.onHistoryAppend(position); });
+  tellHostListener(&SearchKitEventListeners::getSuggestionActionListener,
+                   [position](SuggestionActionListener& listener) { listener.onHistoryAppend(position); });
 }
 
 void SearchQueryViewController::didSelectRow(ui::TableView& tableView, const ui::IndexPath& indexPath) {
@@ -409,11 +409,14 @@ void SearchQueryViewController::didSelectRow(ui::TableView& tableView, const ui:
   const auto position = static_cast<std::int64_t>(indexPath.row);
   switch (indexPath.section) {
     case contacts:
-      if (const auto cell = std::dynamic_pointer_cast<ContactSuggestionTableViewCell>(tableView.cellForRow(indexPath))) {
+      if (const auto cell =
+              std::dynamic_pointer_cast<ContactSuggestionTableViewCell>(tableView.cellForRow(indexPath))) {
         if (const auto delegate = cell->delegate.lock()) delegate->didTapAppendContact(*cell);
       }
       shouldReturn(*searchbar());
-      tellSuggestionListener([position](SuggestionActionListener& listener) { listener.onUserSearchClick(position); });
+      tellHostListener(
+          &SearchKitEventListeners::getSuggestionActionListener,
+          [position](SuggestionActionListener& listener) { listener.onUserSearchClick(position); });
       break;
     case recentSearches: {
       QueryVC::suggestionContactName.clear();
@@ -433,18 +436,22 @@ void SearchQueryViewController::didSelectRow(ui::TableView& tableView, const ui:
         if (const auto delegate = cell->delegate.lock()) delegate->didTapAppendHistory(*cell);
       }
       shouldReturn(*searchbar());
-      tellSuggestionListener([position](SuggestionActionListener& listener) { listener.onHistoryClick(position); });
+      tellHostListener(&SearchKitEventListeners::getSuggestionActionListener,
+                       [position](SuggestionActionListener& listener) { listener.onHistoryClick(position); });
       break;
     }
     case savedSearches: {
-      auto cell = std::dynamic_pointer_cast<SavedSearchSuggestionTableViewCell>(tableView.cellForRow(indexPath));
+      auto cell =
+          std::dynamic_pointer_cast<SavedSearchSuggestionTableViewCell>(tableView.cellForRow(indexPath));
       if (!cell && row < queryVCHelper_.savedSearches().size()) {
         cell = std::dynamic_pointer_cast<SavedSearchSuggestionTableViewCell>(
             tableView.dequeueReusableCell(SavedSearchSuggestionTableViewCell::kReuseIdentifier, indexPath));
         if (cell) cell->setSavedSearch(queryVCHelper_.savedSearches()[row]);
       }
       if (cell && cell->savedSearch()) FilterVCHelper::ConvertDataAndPresentResultVC(*cell->savedSearch());
-      tellSuggestionListener([position](SuggestionActionListener& listener) { listener.onSavedSearchClick(position); });
+      tellHostListener(
+          &SearchKitEventListeners::getSuggestionActionListener,
+          [position](SuggestionActionListener& listener) { listener.onSavedSearchClick(position); });
       break;
     }
     default:
@@ -458,15 +465,18 @@ void SearchQueryViewController::viewMoreTapped(SuggestionFooterTableViewCell& he
   if (header.sectionType == SuggestionSectionTypes::Contacts) {
     queryVCHelper_.numberOfContactsRequested += kShowMoreRows;
     queryVCHelper_.searchContacts(text, SearchQueryVCUseCases::kCurrentLimit);
-    tellSuggestionListener([](SuggestionActionListener& listener) { listener.onUserShowMore(); });
+    tellHostListener(&SearchKitEventListeners::getSuggestionActionListener,
+                     [](SuggestionActionListener& listener) { listener.onUserShowMore(); });
   } else if (header.sectionType == SuggestionSectionTypes::RecentSearches) {
     queryVCHelper_.numberOfHistoryRequested += kShowMoreRows;
     queryVCHelper_.searchHistory(text);
-    tellSuggestionListener([](SuggestionActionListener& listener) { listener.onHistoryShowMore(); });
+    tellHostListener(&SearchKitEventListeners::getSuggestionActionListener,
+                     [](SuggestionActionListener& listener) { listener.onHistoryShowMore(); });
   } else if (header.sectionType == SuggestionSectionTypes::SavedSearches) {
     queryVCHelper_.numberOfSavedSearchesRequested += kShowMoreRows;
     queryVCHelper_.searchSavedSearches(text);
-    tellSuggestionListener([](SuggestionActionListener& listener) { listener.onSavedSearchShowMore(); });
+    tellHostListener(&SearchKitEventListeners::getSuggestionActionListener,
+                     [](SuggestionActionListener& listener) { listener.onSavedSearchShowMore(); });
   }
   reloadOnMain();
 }

@@ -16,4 +16,10 @@ std::shared_ptr<Listener> hostListener(std::shared_ptr<Listener> (SearchKitEvent
   return listeners ? ((*listeners).*slot)() : nullptr;
 }
 
+// Calls `call` with the host's listener in `slot`, when there is one.
+template <typename Listener, typename Call>
+void tellHostListener(std::shared_ptr<Listener> (SearchKitEventListeners::*slot)() const, Call call) {
+  if (const auto listener = hostListener(slot)) call(*listener);
+}
+
 }  // namespace searchkit

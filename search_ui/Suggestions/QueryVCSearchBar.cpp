@@ -23,11 +23,6 @@ using QueryVC = SearchResultsViewModel::QueryVC;
 constexpr const char* kAllService = "all";
 constexpr double kCornerRadius = 5;
 
-template <class Call>
-void tellSuggestionListener(Call call) {
-  if (const auto listener = hostListener(&SearchKitEventListeners::getSuggestionActionListener)) call(*listener);
-}
-
 }  // namespace
 
 QueryVCSearchBar::QueryVCSearchBar(ui::Rect frame) : TextField(frame) {}
@@ -107,7 +102,8 @@ void QueryVCSearchBar::addVoiceSearchButton() {
 void QueryVCSearchBar::didVoiceSearchTapped() {
   resignFirstResponder();
   // The voice screen is still to come: the host hears of the tap.
-  tellSuggestionListener([](SuggestionActionListener& listener) { listener.onVoiceInputClick(); });
+  tellHostListener(&SearchKitEventListeners::getSuggestionActionListener,
+                   [](SuggestionActionListener& listener) { listener.onVoiceInputClick(); });
 }
 
 void QueryVCSearchBar::isclearButtonTapped() {
@@ -128,7 +124,8 @@ void QueryVCSearchBar::isclearButtonTapped() {
       if (const auto table = weak.lock() ? weak.lock()->suggestionTableView() : nullptr) table->reloadData();
     });
   }
-  tellSuggestionListener([](SuggestionActionListener& listener) { listener.clearedSearchQuery(); });
+  tellHostListener(&SearchKitEventListeners::getSuggestionActionListener,
+                   [](SuggestionActionListener& listener) { listener.clearedSearchQuery(); });
 }
 
 void QueryVCSearchBar::serviceTapped() {
@@ -136,7 +133,8 @@ void QueryVCSearchBar::serviceTapped() {
   if (!screen) return;
   QueryVC::isSuggestionServiceIconTapped = true;
   if (const auto table = screen->suggestionTableView()) table->reloadData();
-  tellSuggestionListener([](SuggestionActionListener& listener) { listener.onShowServiceSectionClick(); });
+  tellHostListener(&SearchKitEventListeners::getSuggestionActionListener,
+                   [](SuggestionActionListener& listener) { listener.onShowServiceSectionClick(); });
 }
 
 void QueryVCSearchBar::deleteBackward() {
