@@ -16,6 +16,7 @@
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/TransitionCoordinator.h"
 
 namespace keyvant {
 namespace {
@@ -137,8 +138,18 @@ void PVPushVerifyViewController::finishApproval(const std::optional<platform::Er
     return;
   }
   UIViewControllerExtension::showToast(self, Localized::string("PV_MFA_verify_alert_approve"), true);
-  if (asksForReview) AnalyticsFacade::shared()->staticStoreReviewPrompt();
   if (onComplete) onComplete();
+  if (asksForReview) askForReviewOnceClosed();
+}
+
+void PVPushVerifyViewController::askForReviewOnceClosed() {
+  const auto prompt = [] { AnalyticsFacade::shared()->staticStoreReviewPrompt(); };
+  // The prompt shows over the top screen, which this one is not while it is on its way out.
+  if (const auto closing = transitionCoordinator()) {
+    closing->animateAlongsideTransition({}, [prompt](bool) { prompt(); });
+  } else {
+    prompt();
+  }
 }
 
 void PVPushVerifyViewController::approveThirdPartySignin() {

@@ -58,6 +58,8 @@ class PVPushVerifyViewController : public platform::ui::ViewController {
   // An answer of the server to an approval: the toast and `onComplete`, or the alert whose OK
   // runs it.
   void finishApproval(const std::optional<platform::Error>& error, bool asksForReview);
+  // The store-review prompt, once the screen has finished closing when `onComplete` closed it.
+  void askForReviewOnceClosed();
   void closeUnanswered();
   // Runs `next` once the owner has passed the check, or at once when `asks` is false.
   void afterOwnerCheck(bool asks, std::function<void(PVPushVerifyViewController&)> next);

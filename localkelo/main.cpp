@@ -89,9 +89,10 @@ int serve(const std::filesystem::path& certificatePath, const sigset_t& shutdown
     localkelo::SampleSearchData::seed(kelo.searchService());
     writeFile(certificatePath, kelo.certificateAuthorityPEM());
     std::string routes;
-    for (const localkelo::Server* server : kelo.servers()) {
-      std::cout << server->hostName() << " 127.0.0.1:" << server->port() << '\n';
-      routes += (routes.empty() ? "" : ",") + server->hostName() + "=127.0.0.1:" + std::to_string(server->port());
+    // Every host the app reaches, the store lookup's among them.
+    for (const auto& [host, server] : kelo.hostRoutes()) {
+      std::cout << host << " 127.0.0.1:" << server->port() << '\n';
+      routes += (routes.empty() ? "" : ",") + host + "=127.0.0.1:" + std::to_string(server->port());
     }
     std::cout << "certificate authority " << certificatePath.string() << '\n';
     // The device shell's options that reach these servers, ready to paste.

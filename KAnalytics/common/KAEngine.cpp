@@ -30,6 +30,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/Reachability.h"
 #include "platform/ui/FontManager.h"
+#include "platform/ui/SystemVersion.h"
 #include "platform/watch/WatchSession.h"
 
 namespace kanalytics {
@@ -255,7 +256,8 @@ void KAEngine::registerIconFontWithURL(const std::filesystem::path& fontFile) {
 }
 
 void KAEngine::sceneWillEnterForeground() {
-  // The update manager refreshes its offer here once it exists.
+  // Prompts again from the offer in hand: a scene back from the background may have missed it.
+  if (platform::ui::SystemVersion::isAtLeast(13)) KAUpdateManager::sharedManager().updateTheUI({});
 }
 
 void KAEngine::sceneDidEnterBackground() {}

@@ -256,6 +256,25 @@ TEST_F(UpdateManagerTest, UpdateScreenShowsOnceAndReportsItsButtons) {
   EXPECT_EQ(statistics(), (std::vector<std::string>{"impression", "later"}));
 }
 
+TEST_F(UpdateManagerTest, ASceneBackInTheForegroundPromptsAgainFromTheOfferInHand) {
+  serve(updateOffer({{"option", 1}, {"popuptype", 0}}));
+  check();
+  auto& application = platform::ui::Application::shared();
+  for (const auto* version : {"12.4", "17.0"}) {
+    root_->dismiss(false);
+    waitUntilIdle();
+    ASSERT_FALSE(shownAlert());
+    auto device = application.device();
+    device.systemVersion = version;
+    application.setDevice(device);
+    kanalytics::KAEngine::sharedInstance().sceneWillEnterForeground();
+    waitUntilIdle();
+    // Scenes, and so this prompt, exist from system 13 on.
+    EXPECT_EQ(static_cast<bool>(shownAlert()), std::string(version) == "17.0") << version;
+  }
+  EXPECT_EQ(requestsTo("getupdateinfo"), 1u) << "the offer in hand, not a new fetch";
+}
+
 TEST_F(UpdateManagerTest, FirstActivationInANewVersionReportsTheChosenUpdate) {
   std::ofstream(sdk.appBundle / "Info.plist")
       << "<plist><dict><key>CFBundleIdentifier</key><string>com.kelo.inhouse.keyvant</string>"

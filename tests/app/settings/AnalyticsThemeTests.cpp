@@ -5,6 +5,9 @@
 #include <string>
 
 #include "KAnalytics/Theme/KAThemeManager.h"
+#include "KAnalytics/common/KAEngine.h"
+#include "KAnalytics/iOS/KAPIIMTableViewCell.h"
+#include "KAnalytics/iOS/KAnalyticsPIIManagerController.h"
 #include "KAnalytics/common/KAProcessState.h"
 #include "KAnalytics/iOS/Alerts/KAUserConsentAlert.h"
 #include "app/AnalyticsSDKFacade.h"
@@ -16,6 +19,9 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Environment.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Switch.h"
+#include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 #include "tests/support/PlatformFixture.h"
@@ -169,6 +175,28 @@ TEST_F(AnalyticsThemeOnSDKScreensTest, TheConsentDialogTakesTheAppsColoursWithOr
   const auto themed = dialog();
   EXPECT_EQ(themed->withEmailLabel()->backgroundColor(), pink);
   EXPECT_EQ(themed->anonymousLabel()->titleColor(platform::ui::ControlState::normal), pink);
+}
+
+TEST_F(AnalyticsThemeOnSDKScreensTest, TheSDKsPrivacySettingsScreenRunsOnTheAppsNavigationAndReachesTheEngine) {
+  keyvant::AnalyticsSDKFacade facade;
+  facade.setSettingsTheme(std::make_shared<keyvant::PVAnalyticsSettingsTheme>());
+  auto window = std::make_shared<platform::ui::Window>();
+  const auto navigation =
+      platform::ui::NavigationController::withRootViewController(std::make_shared<platform::ui::ViewController>());
+  window->setRootViewController(navigation);
+  window->makeKeyAndVisible();
+  navigation->pushViewController(facade.getAnalyticSettingsController(), false);
+  const auto screen =
+      std::dynamic_pointer_cast<kanalytics::KAnalyticsPIIManagerController>(navigation->topViewController());
+  ASSERT_TRUE(screen);
+  screen->tableView()->layoutIfNeeded();
+  const auto tracking =
+      std::dynamic_pointer_cast<kanalytics::KAPIIMTableViewCell>(screen->tableView()->cellForRow({0, 0}));
+  ASSERT_TRUE(tracking);
+  const bool before = kanalytics::KAEngine::sharedInstance().shouldCollectData();
+  tracking->status_switch()->setOn(!tracking->status_switch()->isOn());
+  tracking->statusUpdated();
+  EXPECT_NE(kanalytics::KAEngine::sharedInstance().shouldCollectData(), before);
 }
 
 }  // namespace

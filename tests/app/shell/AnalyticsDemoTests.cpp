@@ -86,6 +86,35 @@ TEST_F(AnalyticsDemoTest, HomesFirstLogInOfAnAccountAsksConsentOverTheAppAndTheA
   ASSERT_TRUE(pumpUntil([&] { return analyticsServer().trackOffCount() == 1; })) << run.output;
 }
 
+TEST_F(AnalyticsDemoTest, ApprovingAPushAsksForARatingWhoseChoicesReachTheServer) {
+  const auto script = device.path() / "approve-then-rate.keyvant";
+  std::ofstream(script) << "tap \"Sign in\"\nwait\ntap \"Share with my identity\"\nwait\n"
+                           "tap coachMarkHint\ntap coachMarkHint\n"
+                           "attempt 1001 push --token demo-rate\ntap Allow\nwait\nalert \"Rate in the store\"\nwait\n"
+                           "attempt 1001 push --token demo-feedback\ntap Allow\nwait\nalert \"Send feedback\"\nwait\n";
+  const auto run = runScriptFile(script);
+  ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
+
+  // The alert stands over the app once the approval screen has gone.
+  const auto asked = between(run.output, "attempt 1001 push --token demo-rate", "alert");
+  EXPECT_NE(asked.find("Enjoying the app? Tell us what you think."), std::string::npos) << run.output;
+  EXPECT_EQ(between(asked, "tap Allow").find("PVPushVerifyViewController"), std::string::npos) << asked;
+  // The store page comes from the lookup on the store host, which the local analytics server answers.
+  EXPECT_NE(between(run.output, "alert \"Rate in the store\"", "attempt")
+                .find("opens https://apps.kelo.test/app/keyvant/id4242?action=write-review"),
+            std::string::npos)
+      << run.output;
+  // Each prompt is reported as shown, then the choice: the store (1), then the feedback form (0).
+  ASSERT_TRUE(pumpUntil([&] { return analyticsServer().rateUsActions().size() >= 4; })) << run.output;
+  std::vector<std::string> actions;
+  for (const auto& query : analyticsServer().rateUsActions()) {
+    EXPECT_NE(query.find("source=2"), std::string::npos) << query;
+    const auto at = query.find("action=");
+    actions.push_back(query.substr(at + 7, query.find('&', at) - at - 7));
+  }
+  EXPECT_EQ(actions, (std::vector<std::string>{"1", "1", "1", "0"}));
+}
+
 TEST_F(AnalyticsDemoTest, TheSignedInAccountIsTheAnalyticsUserUntilSignedOut) {
   // The user answers the consent dialog: share with identity.
   int dialogs = 0;
