@@ -18,6 +18,7 @@
 #include "platform/foundation/Guarded.h"
 #include "platform/net/Reachability.h"
 #include "platform/net/URLSession.h"
+#include "platform/speech/SpeechRecognizer.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Cell.h"
 #include "platform/ui/Image.h"
@@ -187,6 +188,13 @@ ActionResult CommandRunner::dispatch(const ShellCommand& command) {
       return registerPhoneElsewhere(command);
     case Kind::pullToRefresh:
       return onAppScreen([&] { return pullToRefresh(); });
+    case Kind::key:
+      return onAppScreen(
+          [&] { return command.argument == "return" ? driver_.pressReturn() : driver_.pressBackspace(); });
+    case Kind::speak:
+      return platform::speech::SpeechRecognizer::speak(command.text, command.isFinal)
+                 ? ActionResult::success()
+                 : ActionResult::failure("no running speech recognition hears");
   }
   return ActionResult::failure("unknown command");
 }

@@ -178,6 +178,23 @@ bool parseType(ArgumentReader& arguments, ShellCommand& command, std::string& er
   return true;
 }
 
+bool parseKey(ArgumentReader& arguments, ShellCommand& command, std::string& error) {
+  auto key = arguments.next();
+  if (!key || !arguments.atEnd() || (key->value != "return" && key->value != "backspace")) {
+    return reject(error, "key takes return or backspace");
+  }
+  command.argument = std::move(key->value);
+  return true;
+}
+
+bool parseSpeak(ArgumentReader& arguments, ShellCommand& command, std::string& error) {
+  command.isFinal = arguments.skipFlag("--final");
+  auto text = arguments.remainder();
+  if (!text) return reject(error, "speak needs a text");
+  command.text = std::move(text->value);
+  return true;
+}
+
 bool parseRow(ArgumentReader& arguments, ShellCommand& command, std::string& error) {
   if (arguments.atEnd()) return reject(error, "row needs a number or a text");
   auto row = arguments.remainder();
@@ -371,6 +388,11 @@ const std::map<std::string, Grammar, std::less<>>& grammar() {
       {"quit", {Kind::quit, bare("quit"), "quit", "ends the shell (so does the end of input)"}},
       {"return",
        {Kind::pressReturn, bare("return"), "return", "presses the keyboard's return key in the field being edited"}},
+      {"key",
+       {Kind::key, parseKey, "key return|backspace", "presses a key of the keyboard in the field being edited"}},
+      {"speak",
+       {Kind::speak, parseSpeak, "speak [--final] TEXT",
+        "says TEXT to the running speech recognition, as a partial result or the final one"}},
       {"relaunch",
        {Kind::relaunch, bare("relaunch"), "relaunch", "ends the app and starts it again on the same phone"}},
       {"photo",

@@ -56,6 +56,8 @@ class ShellCommand {
     textedCode,
     phoneElsewhere,
     pullToRefresh,
+    key,
+    speak,
   };
 
   // Every command on a line of its own, with what it does.
@@ -69,9 +71,10 @@ class ShellCommand {
   Kind kind = Kind::screen;
   // The view (tap, longpress, type), the row's text (row, pick), the action's title (alert), the
   // scanned text or the picture file (scan, photo), the account (attempt), "online" or "offline"
-  // (network), the field the texted code starts in (texted-code), the account (phone-elsewhere).
+  // (network), the field the texted code starts in (texted-code), the account (phone-elsewhere),
+  // "return" or "backspace" (key).
   std::string argument;
-  // What `type` types; the road of an attempt; the row text a `tap` looks in.
+  // What `type` types or `speak` says; the road of an attempt; the row text a `tap` looks in.
   std::string text;
   // The row by its place (a picker's in `row`); absent when the row is named by its text.
   std::optional<platform::ui::IndexPath> row;
@@ -85,6 +88,8 @@ class ShellCommand {
   bool pushed = true;
   // Whether the account's phone elsewhere makes it passwordless.
   bool passwordless = false;
+  // Whether `speak` gives the recognition its final result.
+  bool isFinal = false;
   platform::device::OwnerCheckAnswer answer = platform::device::OwnerCheckAnswer::allow;
   // How far the clock moves; how long `wait` may wait for the app to come to rest (absent: the
   // shell's own limit).

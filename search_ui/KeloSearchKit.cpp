@@ -12,6 +12,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/SystemVersion.h"
 #include "platform/ui/ViewController.h"
 #include "search_client/Config/SearchClientKitConfig.h"
 #include "search_client/Config/SearchClientKitEventListeners.h"
@@ -60,6 +61,7 @@
 #include "search_ui/WidgetData/WidgetDataDownloaderVC.h"
 #include "search_ui/Utils/BundlePropertyList.h"
 #include "search_ui/Utils/DispatchHelpers.h"
+#include "search_ui/VoiceSearch/KOSVoiceSearchVC.h"
 
 namespace searchkit {
 namespace {
@@ -67,6 +69,20 @@ namespace {
 constexpr const char* kNoUserYet = "-1";
 constexpr const char* kNotSyncedText = "Not Available";
 constexpr const char* kNoUserImage = "searchsdk-nouser-image";
+// Over the query screen on top of the host's stack when there is one, else over the host screen.
+void presentVoiceScreen(const std::shared_ptr<platform::ui::ViewController>& host) {
+  auto voice = KOSVoiceSearchVC::vcInstanceFromStoryboard();
+  const auto navigation = host->navigationController();
+  const auto top = navigation ? navigation->topViewController() : nullptr;
+  std::shared_ptr<platform::ui::ViewController> presenter = host;
+  if (const auto screen = std::dynamic_pointer_cast<SearchQueryViewController>(top)) presenter = screen;
+  if (const auto screen = std::dynamic_pointer_cast<SearchQueryViewController>(presenter)) {
+    voice->parentVC = screen;
+    voice->changeParentNavTintColor = false;
+  }
+  presenter->present(voice, false);
+}
+
 // The widget-data tables, in the order a fresh download empties them.
 constexpr const char* kWidgetDataEntities[] = {
     "UserAccounts",     "UserApps",         "TriboPortals",     "SalixModules",      "UserLorras",
@@ -497,10 +513,10 @@ void KeloSearchKit::openVoiceSearchUI(const std::shared_ptr<platform::ui::ViewCo
   setRootViewController(appViewController, std::move(appVCInfo));
   const auto kuid = kuidNumber(getCurrentUserKUID());
   if (kuid && UserPrefManager::isWidgetDataSyncInProgress(*kuid)) return;
-  // The voice screen is still to come: only the widget-data check runs.
-  performUIUpdatesOnMain([weak = weak_from_this(), host = std::weak_ptr(appViewController)] {
-    const auto self = weak.lock();
-    if (self) self->downloadWidgetDataIfNotAvailable(host.lock());
+  performUIUpdatesOnMain([weak = weak_from_this(), weakHost = std::weak_ptr(appViewController)] {
+    const auto host = weakHost.lock();
+    if (host && platform::ui::SystemVersion::isAtLeast(KOSVoiceSearchVC::kMinimumSystem)) presentVoiceScreen(host);
+    if (const auto self = weak.lock()) self->downloadWidgetDataIfNotAvailable(host);
   });
 }
 

@@ -23,6 +23,7 @@
 #include "search_ui/Suggestions/MentionText.h"
 #include "search_ui/Suggestions/QueryVCSearchBar.h"
 #include "search_ui/Suggestions/SavedSearchSuggestionTableViewCell.h"
+#include "search_ui/Suggestions/ServiceSuggestionCell.h"
 #include "search_ui/Suggestions/SuggestionFooterTableViewCell.h"
 #include "search_ui/Suggestions/SuggestionSectionHeaderCellIOS11.h"
 #include "search_ui/ThemeService.h"
@@ -110,6 +111,7 @@ void SearchQueryViewController::configureTableView() {
   registerCell<ContactSuggestionTableViewCell>(*suggestionTableView_);
   registerCell<HistorySuggestionTableViewCell>(*suggestionTableView_);
   registerCell<SavedSearchSuggestionTableViewCell>(*suggestionTableView_);
+  registerCell<ServiceSuggestionCell>(*suggestionTableView_);
   registerCell<SuggestionFooterTableViewCell>(*suggestionTableView_);
   view()->addSubview(suggestionTableView_);
 }
@@ -235,8 +237,7 @@ void SearchQueryViewController::didPressBack() {
 int SearchQueryViewController::numberOfRows(ui::TableView&, int section) {
   switch (section) {
     case services:
-      // The strip of service chips is still to come: the row stays empty.
-      return 0;
+      return QueryVC::isSuggestionServiceIconTapped ? 1 : 0;
     case contacts:
       return QueryVC::isAtMensionSelected ? 0 : static_cast<int>(queryVCHelper_.contacts().size());
     case recentSearches:
@@ -252,6 +253,13 @@ std::shared_ptr<ui::TableViewCell> SearchQueryViewController::cellForRow(ui::Tab
                                                                          const ui::IndexPath& indexPath) {
   const auto row = static_cast<std::size_t>(indexPath.row);
   switch (indexPath.section) {
+    case services:
+      if (const auto cell = std::dynamic_pointer_cast<ServiceSuggestionCell>(
+              tableView.dequeueReusableCell(ServiceSuggestionCell::kReuseIdentifier, indexPath))) {
+        cell->showSelectedService();
+        return cell;
+      }
+      break;
     case contacts:
       if (const auto cell = std::dynamic_pointer_cast<ContactSuggestionTableViewCell>(
               tableView.dequeueReusableCell(ContactSuggestionTableViewCell::kReuseIdentifier, indexPath))) {

@@ -41,6 +41,12 @@ struct DeviceSettings {
   PermissionSetting camera;
   bool hasCamera = true;
 
+  PermissionSetting speechRecognition;
+  PermissionSetting microphone;
+  // Whether the current locale has a speech recogniser, and whether it can recognise now.
+  bool hasSpeechRecognizer = true;
+  bool speechRecognitionAvailable = true;
+
   bool deviceCheckSupported = true;
   bool deviceCheckFails = false;
 

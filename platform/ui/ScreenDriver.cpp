@@ -409,10 +409,18 @@ ActionResult ScreenDriver::swipeDown() {
 }
 
 ActionResult ScreenDriver::pressReturn() {
+  return onEditedField([](TextField& field) { field.pressReturn(); });
+}
+
+ActionResult ScreenDriver::pressBackspace() {
+  return onEditedField([](TextField& field) { field.deleteBackward(); });
+}
+
+ActionResult ScreenDriver::onEditedField(const std::function<void(TextField&)>& key) {
   return act([&] {
     const auto field = std::dynamic_pointer_cast<TextField>(keyWindow()->firstResponder());
     if (!field || !field->isEditing()) return ActionResult::failure("no text field is being edited");
-    field->pressReturn();
+    key(*field);
     return ActionResult::success();
   });
 }

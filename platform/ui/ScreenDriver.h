@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,6 +12,7 @@
 
 namespace platform::ui {
 
+class TextField;
 class View;
 class ViewController;
 class Window;
@@ -57,6 +59,8 @@ class ScreenDriver {
   ActionResult swipeDown();
   // The keyboard's return key, in the text field being edited.
   ActionResult pressReturn();
+  // The keyboard's backspace in the text field being edited, also when it is empty.
+  ActionResult pressBackspace();
   // Types `text` into the text field being edited, as the keyboard does.
   ActionResult typeInEditedField(const std::string& text);
   // Taps the view `query` names inside the visible table row that shows the text `rowText`, for
@@ -64,6 +68,8 @@ class ScreenDriver {
   ActionResult tapInRow(const ViewQuery& query, const std::string& rowText);
 
  private:
+  // A key of the keyboard, pressed in the text field being edited.
+  ActionResult onEditedField(const std::function<void(TextField&)>& key);
   // Success, or why the driver cannot act now.
   static ActionResult ready();
   static std::shared_ptr<Window> keyWindow();

@@ -1,6 +1,7 @@
 #include "search_ui/Suggestions/QueryVCSearchBar.h"
 
 #include "platform/ui/Layer.h"
+#include "platform/ui/SystemVersion.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "search_ui/Constants/I18NUtil.h"
@@ -13,6 +14,7 @@
 #include "search_ui/ThemeService.h"
 #include "search_ui/UserPrefManager.h"
 #include "search_ui/Utils/DispatchHelpers.h"
+#include "search_ui/VoiceSearch/KOSVoiceSearchVC.h"
 
 namespace searchkit {
 namespace {
@@ -101,7 +103,13 @@ void QueryVCSearchBar::addVoiceSearchButton() {
 
 void QueryVCSearchBar::didVoiceSearchTapped() {
   resignFirstResponder();
-  // The voice screen is still to come: the host hears of the tap.
+  const auto screen = parentVC.lock();
+  if (screen && ui::SystemVersion::isAtLeast(KOSVoiceSearchVC::kMinimumSystem)) {
+    auto voice = KOSVoiceSearchVC::vcInstanceFromStoryboard();
+    voice->parentVC = screen;
+    voice->changeParentNavTintColor = false;
+    screen->present(voice, false);
+  }
   tellHostListener(&SearchKitEventListeners::getSuggestionActionListener,
                    [](SuggestionActionListener& listener) { listener.onVoiceInputClick(); });
 }

@@ -16,7 +16,8 @@ std::string summary(const ShellCommand& command) {
   static const char* const kinds[] = {"tap",        "longpress",  "type",      "row",    "pick",    "alert",       "back",
                                       "swipe",      "open-url",   "push",       "scan",      "owner-check", "attempt", "clock",
                                       "background", "foreground", "memory-warning", "network", "reinstall", "screen", "wait",        "help",
-                                      "quit",       "return",     "relaunch",   "photo", "texted-code", "phone-elsewhere", "pull-to-refresh"};
+                                      "quit",       "return",     "relaunch",   "photo", "texted-code", "phone-elsewhere", "pull-to-refresh",
+                                      "key",        "speak"};
   static const char* const answers[] = {"allow", "deny", "cancel", "systemCancel"};
   std::string text = kinds[static_cast<int>(command.kind)];
   if (!command.argument.empty()) text += " [" + command.argument + "]";
@@ -28,6 +29,7 @@ std::string summary(const ShellCommand& command) {
   if (command.payload) text += " payload " + command.payload->dump();
   if (command.fromImageFile) text += " from image";
   if (command.passwordless) text += " passwordless";
+  if (command.isFinal) text += " final";
   if (command.kind == ShellCommand::Kind::ownerCheck)
     text += std::string(" ") + answers[static_cast<int>(command.answer)];
   if (command.duration) text += " " + std::to_string(command.duration->count()) + " ms";
@@ -102,6 +104,9 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"PhotoWithBlanks", "photo \"my photos/cat.png\"", "photo [my photos/cat.png]"},
         LineCase{"PhoneElsewhere", "phone-elsewhere 1002", "phone-elsewhere [1002]"},
         LineCase{"PullToRefresh", "pull-to-refresh", "pull-to-refresh"},
+        LineCase{"KeyReturn", "key return", "key [return]"}, LineCase{"KeyBackspace", "key backspace", "key [backspace]"},
+        LineCase{"SpeakAPartialResult", "speak weekly  report", "speak text [weekly  report]"},
+        LineCase{"SpeakTheFinalResult", "speak --final \"weekly report\"", "speak text [weekly report] final"},
         LineCase{"PhoneElsewherePasswordless", "phone-elsewhere 1002 --passwordless",
                  "phone-elsewhere [1002] passwordless"}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -123,6 +128,9 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"UnknownCommand", "jump high", "unknown command \"jump\""},
         LineCase{"CommandsAreLowerCase", "TAP Next", "unknown command \"TAP\""},
         LineCase{"TapWithoutTarget", "tap", "tap needs a target"},
+        LineCase{"KeyWithoutKey", "key", "key takes return or backspace"},
+        LineCase{"KeyUnknown", "key escape", "key takes return or backspace"},
+        LineCase{"SpeakWithoutText", "speak --final", "speak needs a text"},
         LineCase{"UnclosedQuote", "tap \"Sign in", "the quote is not closed"},
         LineCase{"TextAfterTheQuote", "tap \"Sign\" in", "unexpected text after the closing quote"},
         LineCase{"LongPressWithoutTarget", "longpress ", "longpress needs a target"},

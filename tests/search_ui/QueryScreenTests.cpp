@@ -7,6 +7,8 @@
 
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/objectstore/ManagedObjectContext.h"
+#include "platform/ui/CollectionView.h"
+#include "platform/ui/Layer.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
@@ -14,6 +16,8 @@
 #include "search_ui/DataStore/CoreDataStack.h"
 #include "search_ui/DataStore/SearchHistory.h"
 #include "search_ui/DataStore/UserContacts.h"
+#include "search_ui/Constants/ColorConstants.h"
+#include "search_ui/KSThemeConfig.h"
 #include "search_ui/KeloSearchKit.h"
 #include "search_ui/Listeners/SearchKitEventListeners.h"
 #include "search_ui/Listeners/SuggestionActionListener.h"
@@ -24,6 +28,8 @@
 #include "search_ui/Suggestions/HistorySuggestionTableViewCell.h"
 #include "search_ui/Suggestions/MentionText.h"
 #include "search_ui/Suggestions/QueryVCSearchBar.h"
+#include "search_ui/Suggestions/ServiceSuggestionCell.h"
+#include "search_ui/Suggestions/ServiceSuggestionCollectionViewCell.h"
 #include "search_ui/Suggestions/SuggestionFooterTableViewCell.h"
 #include "search_ui/Suggestions/SuggestionSectionHeaderCellIOS11.h"
 #include "search_ui/Suggestions/SuggestionTerm.h"
@@ -31,6 +37,7 @@
 #include "search_ui/Views/KSLabel.h"
 #include "tests/search_ui/SearchKitFixture.h"
 #include "tests/search_ui/SignedInHost.h"
+#include "tests/search_ui/SystemVersion.h"
 
 namespace searchkittest {
 namespace {
@@ -305,6 +312,134 @@ TEST_F(QueryScreenTest, TheWidgetDownloadsEndReloadsTheSuggestions) {
   drainMain();
   EXPECT_EQ(screen->suggestionTableView()->numberOfRows(Screen::recentSearches), 3);
   ASSERT_TRUE(screen->suggestionTableView()->cellForRow({Screen::recentSearches, 0}));
+}
+
+}  // namespace
+}  // namespace searchkittest
+
+namespace searchkittest {
+namespace {
+
+using Chip = searchkit::ServiceSuggestionCollectionViewCell;
+
+// The services row of an open query screen, laid out.
+class ServiceStripTest : public QueryScreenTest {
+ protected:
+  std::shared_ptr<searchkit::ServiceSuggestionCell> strip(Screen& screen) {
+    auto& table = *screen.suggestionTableView();
+    table.layoutIfNeeded();
+    auto cell = std::dynamic_pointer_cast<searchkit::ServiceSuggestionCell>(table.cellForRow({Screen::services, 0}));
+    if (cell) cell->collectionView->layoutIfNeeded();
+    return cell;
+  }
+  static std::shared_ptr<Chip> chip(searchkit::ServiceSuggestionCell& strip, int item) {
+    return std::dynamic_pointer_cast<Chip>(strip.collectionView->cellForItem(ui::IndexPath::forItem(item, 0)));
+  }
+  // The round views the chip's drawing left in its icon holder.
+  static std::vector<std::shared_ptr<ui::View>> circles(const Chip& chip) { return chip.image->subviews(); }
+  static bool drawnWithGradient(const Chip& chip) {
+    const auto views = circles(chip);
+    return views.size() == 2 && !views[0]->layer().sublayers().empty() &&
+           std::dynamic_pointer_cast<ui::GradientLayer>(views[0]->layer().sublayers()[0]);
+  }
+};
+
+TEST_F(ServiceStripTest, AChipPerOrderedServiceWithTheSelectedOneDrawnSelected) {
+  const auto screen = open();
+  ASSERT_TRUE(screen);
+  ASSERT_EQ(rows(*screen, Screen::services), 1);
+  const auto row = strip(*screen);
+  ASSERT_TRUE(row);
+  ASSERT_EQ(row->collectionView->numberOfItems(0), 2);
+  const auto all = chip(*row, 0);
+  const auto quillo = chip(*row, 1);
+  ASSERT_TRUE(all && quillo);
+  EXPECT_EQ(all->serviceName, "all");
+  EXPECT_EQ(quillo->serviceName, "quillos");
+  EXPECT_EQ(quillo->label->text(), "Quillo");
+  EXPECT_EQ(all->frame().origin.x, 8) << "the strip's inset";
+  EXPECT_EQ(all->frame().size, (ui::Size{70, 94}));
+  EXPECT_EQ(quillo->frame().size, (ui::Size{70, 94}));
+  EXPECT_EQ(row->collectionView->indexPathsForSelectedItems(),
+            (std::vector<ui::IndexPath>{ui::IndexPath::forItem(0, 0)}));
+
+  EXPECT_TRUE(drawnWithGradient(*all));
+  const auto gradient = std::dynamic_pointer_cast<ui::GradientLayer>(circles(*all)[0]->layer().sublayers()[0]);
+  EXPECT_EQ(gradient->locations, (std::vector<double>{0, 1}));
+  EXPECT_EQ(gradient->cornerRadius, 25);
+  EXPECT_EQ(circles(*all)[1]->tintColor(), ui::Color::white());
+
+  ASSERT_EQ(circles(*quillo).size(), 1u);
+  const auto& plain = *circles(*quillo)[0];
+  EXPECT_EQ(plain.frame(), ui::Rect(0, 0, 50, 50));
+  ASSERT_TRUE(plain.backgroundColor());
+  const ui::TraitCollection light;
+  EXPECT_EQ(plain.backgroundColor()->resolved(light),
+            searchkit::ColorConstants::SuggestionVC::UnSelectedStateServiceBgColor().resolved(light));
+  EXPECT_EQ(plain.layer().borderWidth, 1);
+  const auto icon = std::dynamic_pointer_cast<ui::ImageView>(circles(*quillo)[0])->image();
+  ASSERT_TRUE(icon);
+  EXPECT_EQ(icon->size().width, 60 + 2 * 8) << "the icon with its inset margin";
+}
+
+TEST_F(ServiceStripTest, ChoosingAChipSelectsTheServiceForTheBarAndTheStripStays) {
+  const auto screen = open();
+  ASSERT_TRUE(screen);
+  const auto row = strip(*screen);
+  ASSERT_TRUE(row);
+  suggestions->calls.clear();
+  ASSERT_TRUE(row->collectionView->tapItem(ui::IndexPath::forItem(1, 0)));
+  drainMain();
+  EXPECT_EQ(SearchResultsViewModel::selectedServiceIndex, 1);
+  EXPECT_EQ(SearchResultsViewModel::selectedServiceName, "quillos");
+  EXPECT_EQ(screen->searchbar()->placeholder(), "Search...");
+  EXPECT_EQ(suggestions->calls, (std::vector<std::string>{"service"}));
+  EXPECT_TRUE(SearchResultsViewModel::QueryVC::isSuggestionServiceIconTapped);
+  row->collectionView->layoutIfNeeded();
+  const auto all = chip(*row, 0);
+  const auto quillo = chip(*row, 1);
+  ASSERT_TRUE(all && quillo);
+  EXPECT_FALSE(drawnWithGradient(*all));
+  EXPECT_EQ(circles(*all).size(), 1u) << "a redraw leaves no earlier circle behind";
+  EXPECT_TRUE(drawnWithGradient(*quillo));
+}
+
+TEST_F(ServiceStripTest, TheDarkAppearanceRedrawsEveryChip) {
+  setSystemVersion("13.0");
+  const auto screen = open();
+  ASSERT_TRUE(screen);
+  const auto row = strip(*screen);
+  ASSERT_TRUE(row);
+  ui::Application::shared().setUserInterfaceStyle(ui::UserInterfaceStyle::dark);
+  const auto all = chip(*row, 0);
+  const auto quillo = chip(*row, 1);
+  ASSERT_TRUE(all && quillo);
+  ASSERT_EQ(circles(*all).size(), 1u) << "a flat circle, no gradient";
+  const auto config = kit->getSearchKitThemeConfig();
+  ASSERT_TRUE(config);
+  EXPECT_EQ(circles(*all)[0]->backgroundColor(), config->tabBarSelectionIndicatorColor.dark);
+  EXPECT_EQ(all->label->textColor(), ui::Color::white());
+  ASSERT_EQ(circles(*quillo).size(), 1u);
+  EXPECT_EQ(circles(*quillo)[0]->tintColor(), ui::Color::white());
+  const auto icon = std::dynamic_pointer_cast<ui::ImageView>(circles(*quillo)[0])->image();
+  ASSERT_TRUE(icon);
+  EXPECT_EQ(icon->renderingMode(), ui::ImageRenderingMode::alwaysTemplate);
+}
+
+TEST_F(ServiceStripTest, ASelectionOutsideTheOrderAndAServiceWithoutIconSkipTheirSteps) {
+  const auto screen = open();
+  ASSERT_TRUE(screen);
+  SearchResultsViewModel::selectedServiceIndex = 5;
+  const auto row = strip(*screen);
+  ASSERT_TRUE(row);
+  row->collectionView->selectItem(std::nullopt);
+  row->showSelectedService();
+  EXPECT_TRUE(row->collectionView->indexPathsForSelectedItems().empty());
+  Chip unknown;
+  unknown.serviceName = "nosuchservice";
+  unknown.configureCell();
+  ASSERT_EQ(circles(unknown).size(), 1u);
+  EXPECT_FALSE(std::dynamic_pointer_cast<ui::ImageView>(circles(unknown)[0])->image()) << "a circle without icon";
 }
 
 }  // namespace

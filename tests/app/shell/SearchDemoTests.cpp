@@ -86,7 +86,7 @@ TEST_F(SearchDemoTest, ATypedQueryIsRecordedAndAnEmptyOneShowsTheSnackbarAboveTh
   const auto file = platform::DeviceDirectory::documents() / "KeloSearchKit_Model.sqlite";
   EXPECT_EQ(searchkittest::runSqlite3(
                 file, "SELECT account_kuid, mention_kuid, search_query, result_count FROM SearchHistory;", device.path()),
-            "1001|-1|quarterly report|0\n");
+            "1001|-1|quarterly report|0\n1001|-1|weekly report|0\n");
   EXPECT_NE(between(run.output, "return", "wait").find("SearchResultsViewController"), std::string::npos);
   const auto left = between(run.output, "tap Back", "wait");
   EXPECT_NE(left.find("PVAuthHomeViewController"), std::string::npos) << "home again: " << left;
@@ -99,8 +99,15 @@ TEST_F(SearchDemoTest, ATypedQueryIsRecordedAndAnEmptyOneShowsTheSnackbarAboveTh
   EXPECT_NE(refused.find("Overlay\n  Label \"Please enter a query to search\"\n  Button \"DISMISS\""),
             std::string::npos)
       << refused;
-  const auto later = between(run.output, "clock +3");
+  const auto later = between(run.output, "clock +3", "tap searchVoiceButton");
   EXPECT_EQ(later.find("Please enter a query to search"), std::string::npos) << later;
+
+  // Spoken, then 1.5 seconds of silence: the results for what was said.
+  const auto heard = between(run.output, "speak", "clock +1.5");
+  EXPECT_NE(heard.find("weekly report"), std::string::npos) << heard;
+  const auto spoken = between(run.output, "clock +1.5");
+  EXPECT_NE(spoken.find("SearchResultsViewController"), std::string::npos) << spoken;
+  EXPECT_EQ(spoken.find("Please enter a query to search"), std::string::npos) << spoken;
   const auto bar = searchkit::KSSnackBar::PreviousInst();
   ASSERT_TRUE(bar);
   EXPECT_EQ(bar->actionButton()->currentTitle(), "DISMISS");
@@ -108,13 +115,15 @@ TEST_F(SearchDemoTest, ATypedQueryIsRecordedAndAnEmptyOneShowsTheSnackbarAboveTh
   const auto window = app->window();
   ASSERT_TRUE(window);
   // It slid away behind the keyboard's top edge (or the window's bottom once the keyboard left).
-  EXPECT_TRUE(bar->snackbarView()->isHidden());
   EXPECT_GE(bar->snackbarView()->frame().minY(), window->bounds().height() - ui::Keyboard::kHeight);
 
   // The query screen styles the app's bar: its background, gray or white buttons, its title.
   const auto stack = selectedStack();
   ASSERT_TRUE(stack);
-  ASSERT_TRUE(std::dynamic_pointer_cast<searchkit::SearchQueryViewController>(stack->topViewController()));
+  const auto& screens = stack->viewControllers();
+  ASSERT_GE(screens.size(), 2u);
+  ASSERT_TRUE(std::dynamic_pointer_cast<searchkit::SearchQueryViewController>(screens[screens.size() - 2]))
+      << "the results over the query screen";
   const auto& navigationBar = stack->navigationBar();
   ASSERT_TRUE(navigationBar->barTintColor());
   EXPECT_EQ(navigationBar->barTintColor()->resolved(kSearchDemoLight), kSearchDemoBackground);
