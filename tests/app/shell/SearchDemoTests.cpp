@@ -115,6 +115,7 @@ TEST_F(SearchDemoTest, ATypedQueryIsRecordedAndAnEmptyOneShowsTheSnackbarAboveTh
   const auto window = app->window();
   ASSERT_TRUE(window);
   // It slid away behind the keyboard's top edge (or the window's bottom once the keyboard left).
+  EXPECT_TRUE(bar->snackbarView()->isHidden());
   EXPECT_GE(bar->snackbarView()->frame().minY(), window->bounds().height() - ui::Keyboard::kHeight);
 
   // The query screen styles the app's bar: its background, gray or white buttons, its title.
