@@ -16,6 +16,7 @@
 #include "search_ui/Listeners/ResultActionListener.h"
 #include "search_ui/Listeners/SuggestionActionListener.h"
 #include "search_ui/OriSearchKitDelegate.h"
+#include "search_ui/SearchResults/MultiPortalUtil.h"
 #include "search_ui/SearchResults/SearchResultsViewController.h"
 #include "search_ui/SearchResults/SearchResultsViewModel.h"
 #include "search_ui/Suggestions/ContactSuggestionTableViewCell.h"
@@ -210,8 +211,14 @@ bool SearchQueryViewController::shouldClear(ui::TextField&) {
 }
 
 bool SearchQueryViewController::shouldReturn(ui::TextField&) {
-  KeloSearchKit::sharedInstance()->presentResultVC(false);
+  dispatchNewQuery();
   return false;
+}
+
+void SearchQueryViewController::dispatchNewQuery() {
+  SearchResultsViewModel::setServiceToPortalsValues(MultiPortalUtil::serviceToPortalsDefaultValues());
+  SearchResultsViewModel::serviceMultiPortalSections.clear();
+  KeloSearchKit::sharedInstance()->presentResultVC(false);
 }
 
 void SearchQueryViewController::didPressBack() {
@@ -231,6 +238,7 @@ void SearchQueryViewController::didPressBack() {
   if (const auto delegate = KeloSearchKit::sharedInstance()->oriSearchDelegate()) {
     delegate->oriSearchKitBackButtonPressed();
   }
+  SearchResultsViewModel::serviceToSortBySelectedValues = MultiPortalUtil::serviceToSortByDefaultValues();
   SearchResultsViewModel::FilterSections.clear();
 }
 

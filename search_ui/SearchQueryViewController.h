@@ -66,6 +66,8 @@ class SearchQueryViewController : public KSQueryBaseController,
                               const std::string& replacement) override;
   bool shouldClear(platform::ui::TextField& field) override;
   bool shouldReturn(platform::ui::TextField& field) override;
+  // A typed or spoken query is a new search: its portals are read afresh and no section stays.
+  static void dispatchNewQuery();
 
   // The suggestion table.
   int numberOfSections(platform::ui::TableView&) override { return sectionCount; }

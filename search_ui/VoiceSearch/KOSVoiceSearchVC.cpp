@@ -208,7 +208,7 @@ void KOSVoiceSearchVC::searchDetectedText() {
     QueryVC::suggestionPageSearchText = textDisplay->text();
     QueryVC::isAtMensionSelected = false;
     QueryVC::suggestionKUID = -1;
-    KeloSearchKit::sharedInstance()->presentResultVC(false);
+    SearchQueryViewController::dispatchNewQuery();
   }
   closeButtonPressed();
 }

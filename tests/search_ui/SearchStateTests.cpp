@@ -14,6 +14,7 @@
 #include "search_ui/SearchResults/MultiPortalUtil.h"
 #include "search_ui/SearchResults/SearchResultsViewModel.h"
 #include "search_ui/SearchResults/UserPrefOrder.h"
+#include "search_ui/SearchQueryViewController.h"
 #include "search_ui/SearchResultsTabLayout/TableViewController.h"
 #include "search_ui/UserPrefManager.h"
 #include "tests/search_ui/KitStoreFixture.h"
@@ -144,6 +145,8 @@ struct Snapshot {
   std::string searchText;
   std::int64_t mention;
   bool isNewSearch;
+  // The first help-desk portal still the object marked searched before the event.
+  bool portalsKept;
 
   static Snapshot now() {
     return {State::serviceMultiPortalSections.empty(),
@@ -156,7 +159,8 @@ struct Snapshot {
             State::selectedServiceName,
             State::ResultVC::searchText,
             State::ResultVC::KUID,
-            State::ResultVC::isNewSearch};
+            State::ResultVC::isNewSearch,
+            State::serviceToPortalsValues().at("helpa").at({0, 0})->isSearched};
   }
   bool operator==(const Snapshot&) const = default;
 };
@@ -180,6 +184,7 @@ class SearchStateEventTable : public SearchStateTest, public ::testing::WithPara
     State::serviceToStartSet["helpa"] = -1;
     State::serviceToSelectedPortalIndex["helpa"] = kSecondPortal;
     State::serviceToSelectedPortalValue["helpa"] = State::serviceToPortalsValues().at("helpa").at(kSecondPortal);
+    State::serviceToPortalsValues().at("helpa").at({0, 0})->isSearched = true;
     State::serviceToSortBySelectedValues["helpa"] = SortByType::time;
     State::FilterSections["helpa"] = std::make_shared<searchkit::FilterResultViewModel>("helpa");
     State::ResultVC::searchText = "old query";
@@ -199,17 +204,27 @@ INSTANTIATE_TEST_SUITE_P(
     Events, SearchStateEventTable,
     ::testing::Values(
         EventCase{"PortalReset", [] { MultiPortalUtil::resetMultiPortalState(); },
-                  {true, 0, kAllPortals, false, SortByType::time, 1, false, "helpa", "old query", -1, false}},
+                  {true, 0, kAllPortals, false, SortByType::time, 1, false, "helpa", "old query", -1, false, false}},
         EventCase{"Dispatch", [] { searchkit::KeloSearchKit::sharedInstance()->presentResultVC(false); },
-                  {true, 0, kSecondPortal, true, SortByType::time, 1, true, "helpa", " budget ", 3003, false}},
+                  {true, 0, kSecondPortal, true, SortByType::time, 1, true, "helpa", " budget ", 3003, false, true}},
+        EventCase{"ReturnKey",
+                  [] {
+                    const auto screen = searchkit::SearchQueryViewController::vcInstanceFromStoryboard();
+                    screen->shouldReturn(*screen->searchbar());
+                  },
+                  {true, 0, kSecondPortal, true, SortByType::time, 1, true, "helpa", " budget ", 3003, false, false}},
+        EventCase{"QueryScreenBack",
+                  [] { searchkit::SearchQueryViewController::vcInstanceFromStoryboard()->didPressBack(); },
+                  {false, -1, kSecondPortal, true, SortByType::relavance, 0, false, "helpa", "old query", -1, false,
+                   true}},
         EventCase{"QueryScreenOpened", [] { searchkit::KeloSearchKit::sharedInstance()->presentSearchQueryVC(false); },
-                  {true, -1, kSecondPortal, true, SortByType::time, 1, false, "all", "", -1, true}},
+                  {true, -1, kSecondPortal, true, SortByType::time, 1, false, "all", "", -1, true, true}},
         EventCase{"HostQuery",
                   [] {
                     searchkit::KeloSearchKit::sharedInstance()->openResultVCWith("report", "quillos", nullptr,
                                                                                  std::nullopt, std::nullopt);
                   },
-                  {true, 0, kAllPortals, false, SortByType::time, 1, true, "quillos", "report", -1, false}}),
+                  {true, 0, kAllPortals, false, SortByType::time, 1, true, "quillos", "report", -1, false, false}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
