@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <random>
 #include <string_view>
+#include <vector>
 
 namespace localkelo {
 namespace {
@@ -66,26 +67,203 @@ class TextSource {
 
 struct ServiceSeed {
   std::function<json(TextSource&, int index)> record;
-  std::function<json(TextSource&)> metaData;
+  // The metadata of one portal.
+  std::function<json(TextSource&, int portal)> metaData;
+  // Record `index` goes to portal `index % portals`.
+  int portals = 1;
 };
 
-json noMetaData(TextSource&) { return json::object(); }
+json noMetaData(TextSource&, int) { return json::object(); }
+
+// The kinds a service's records come in, taken in turn so that every page of a few records holds
+// each kind: the result rows tell them apart.
+template <std::size_t Count>
+std::string_view kindOf(const std::array<std::string_view, Count>& kinds, int index) {
+  return kinds[static_cast<std::size_t>(index) % Count];
+}
+
+constexpr std::array<std::string_view, 15> kVaultoIcons = {
+    "folder",       "zip",   "writer", "sheet", "show", "pdf",    "docs",   "spreadsheet",
+    "presentation", "video", "audio",  "img",   "text", "script", "unknown"};
+constexpr std::array<std::string_view, 4> kTriboTypes = {"BLOG", "FORUMS", "STATUS", ""};
+constexpr std::array<std::string_view, 14> kScriboFileTypes = {
+    "kwriter", "ksheet", "kslides", "pdf",   "zip", "txt",  "html",
+    "image",   "video",  "music",   "power", "xl",  "word", ""};
+constexpr std::array<std::string_view, 5> kSalixModules = {"Leads", "Contacts", "Deals", "Sales_Orders",
+                                                           "Pets"};
+constexpr std::array<std::string_view, 8> kChartrViewTypes = {
+    "Dashboard", "Table", "Pivot", "AnalysisView", "QueryTable", "SummaryView", "Report", "Other"};
+constexpr std::array<std::string_view, 4> kLorraPageEndings = {"", ".pdf", ".PNG", ".docx"};
+constexpr std::array<std::string_view, 4> kHelpPageServices = {"accounts", "quillo", "helpa", "x"};
+// "" leaves the record without a preview type.
+constexpr std::array<std::string_view, 9> kRereverovPreviewCodes = {"1", "2", "3", "4", "5",
+                                                                    "6", "7", "8", ""};
+constexpr std::array<std::string_view, 7> kOrganisationModules = {
+    "contacts", "invoices", "estimates", "creditnotes", "customerpayments", "recurring_invoices", "other"};
+// One portal per kind: campaigns, subscribers, lists.
+constexpr int kBlastrKinds = 3;
+
+json salixRecord(TextSource& text, int index) {
+  const auto module = kindOf(kSalixModules, index);
+  const auto name = text.firstName();
+  json record{{"id", std::to_string(5000000 + index)}, {"mod", module}};
+  if (module == "Leads") {
+    record.update({{"Last_Name", text.lastName()},
+                   {"Company", text.words(2)},
+                   {"Email", text.email(name)},
+                   {"Phone", "+1555" + text.digits(10000000)}});
+  } else if (module == "Contacts") {
+    record.update(
+        {{"Last_Name", text.lastName()}, {"Owner", name}, {"Mobile", "+1555" + text.digits(10000000)}});
+  } else if (module == "Deals") {
+    record.update({{"Deal_Name", text.words(3)}, {"Stage", "Negotiation"}, {"Owner", name}});
+  } else if (module == "Sales_Orders") {
+    record.update({{"Subject", text.words(4)}, {"Status", "Approved"}, {"Account_Name", text.words(2)}});
+  } else {
+    // A module the customer made; now and then without a phone, so its text column shows.
+    record.update({{"Pet_Name", name}, {"Breed", text.words(1)}});
+    if (index % 2 == 0) record["Vet_Phone"] = "+1555" + text.digits(10000000);
+  }
+  return record;
+}
+
+json salixModule(const std::string& titleColumn, json columns) {
+  return {{"mand_col", titleColumn}, {"search_data_type_columns", std::move(columns)}};
+}
+
+json helpaRecord(TextSource& text, int index) {
+  const int module = 1 + index % 4;
+  const auto name = text.firstName();
+  json record{{"entity_id", 550000 + index},
+              {"module_id", std::to_string(module)},
+              {"DEP_ID", "12"},
+              {"MODE", "Email"}};
+  // Now and then a record without a creation time.
+  if (index % 7 != 6) record["CREATEDTIME"] = std::to_string(text.time(index));
+  switch (module) {
+    case 1:
+      record.update({{"CASESUBJECT", text.words(8)},
+                     {"CONTACTNAME", name + " " + text.lastName()},
+                     {"STATUS", "Open"}});
+      break;
+    case 2:
+      record.update(
+          {{"SOLUTIONTITLE", text.words(6)}, {"TOPIC_NAME", text.words(2)}, {"STATUS", "Published"}});
+      break;
+    case 3:
+      record.update({{"CONTACTNAME", name + " " + text.lastName()},
+                     {"EMAIL", text.email(name)},
+                     {"PHONE", "+1555" + text.digits(10000000)},
+                     {"mobile_number", "+1666" + text.digits(10000000)}});
+      break;
+    default:
+      record.update({{"ACCOUNTNAME", text.words(2)},
+                     {"EMAIL", text.email(name)},
+                     {"PHONE", "+1555" + text.digits(10000)}});
+      break;
+  }
+  return record;
+}
+
+json blastrRecord(TextSource& text, int index) {
+  json record{{"campaign_created_time", std::to_string(text.time(index))},
+              {"created_time", std::to_string(text.time(index))},
+              {"contacts_id", std::to_string(42 + index)}};
+  const auto first = text.firstName();
+  switch (index % kBlastrKinds) {
+    case 0:
+      record.update({{"campaigntype", "1"},
+                     {"campaign_key", "ck" + std::to_string(index)},
+                     {"campaign_status", index % 2 == 0 ? "sent" : ""},
+                     {"email_name", text.words(4)},
+                     {"campaign_preview", "https://campaigns.example.test/" + std::to_string(index)}});
+      break;
+    case 1:
+      // Subscribers with both names, a first name only, or only their address.
+      if (index % 4 != 3) record["firstname"] = first;
+      if (index % 4 == 1) record["lastname"] = text.lastName();
+      record["contact_email"] = text.email(first);
+      break;
+    default:
+      record.update(
+          {{"listname", text.words(2)}, {"owner", first}, {"listkey", "lk" + std::to_string(index)}});
+      break;
+  }
+  return record;
+}
+
+json rereverovRecord(TextSource& text, int index) {
+  const auto name = text.firstName();
+  json record{{"rereverov_id", "12"},
+              {"object_id", std::to_string(5500 + index)},
+              {"title", text.words(7)},
+              {"summary", index % 9 == 2 ? std::string(" \t ") : text.words(28)},
+              {"rereverov_name", "Intranet"},
+              {"url", "https://intranet.example.test/" + std::to_string(index)},
+              {"wikiname", "Handbook"},
+              {"docid", std::to_string(index)},
+              {"wikicatid", "5"},
+              {"contact_name", name},
+              {"location", "B1"},
+              {"telephone_no", text.digits(100000)},
+              {"ks_index_time", "2025-10-01"},
+              {"category_type", "page"},
+              {"description", text.words(12)},
+              {"ks_doc_type", "pdf"},
+              {"department", "Engineering"},
+              {"deptmailalias", "engineering@example.test"},
+              {"contact_extension", text.digits(9000)},
+              {"contact_number", "+1555" + text.digits(10000000)},
+              {"category", "docs"},
+              {"email", text.email(name)}};
+  if (const auto code = kindOf(kRereverovPreviewCodes, index); !code.empty())
+    record["ks_preview_type"] = code;
+  // Some records belong to no organisation, some name no wiki, some no display name.
+  if (index % 2 == 0) record["ksoid"] = "o1";
+  if (index % 3 != 2) record["wikiid"] = "3";
+  if (index % 4 != 3) record["display_name"] = text.words(2);
+  return record;
+}
+
+json organisationRecord(TextSource& text, int index) {
+  const auto name = text.firstName();
+  return json{{"id", std::to_string(810000 + index)},
+              {"name", text.words(3)},
+              {"amt", "$" + text.digits(10000) + ".00"},
+              {"date", "2025-10-0" + std::to_string(1 + index % 9)},
+              {"modules", kindOf(kOrganisationModules, index)},
+              {"email", index % 2 == 0 ? text.email(name) : std::string()},
+              {"phone", "+1555" + text.digits(10000000)},
+              {"refname", index % 3 == 0 ? std::string() : text.words(2)},
+              {"pmode", index % 3 == 0 ? std::string() : std::string("cash")},
+              {"status", "paid"},
+              {"ref_no", "R-" + text.digits(1000)},
+              {"cname", name + " " + text.lastName()},
+              {"frequency", "monthly"}};
+}
+
+json organisationMetaData(TextSource&, int) {
+  return json{{"org_id", "org-1"}, {"org_name", "Example Books"}, {"module", "invoices"}};
+}
 
 const std::map<std::string, ServiceSeed>& serviceSeeds() {
   static const std::map<std::string, ServiceSeed> seeds = {
       {"personalContacts",
        {[](TextSource& text, int index) {
           const auto name = text.firstName();
-          return json{{"contact_id", std::to_string(300000 + index)},
-                      {"account_id", "9"},
-                      {"full_name", name + " " + text.lastName()},
-                      {"email_address", text.email(name)},
-                      {"mobile_number", "+1555" + text.digits(10000000)},
-                      {"service", "mail"},
-                      {"type_of_contact", "personal"},
-                      {"photo", "https://contacts.example.test/photo/" + std::to_string(index)},
-                      {"usage_count", text.digits(200)},
-                      {"stamp", "s" + text.digits(100000)}};
+          return json{
+              {"contact_id", std::to_string(300000 + index)},
+              {"account_id", "9"},
+              {"full_name", name + " " + text.lastName()},
+              {"email_address", text.email(name)},
+              {"mobile_number", "+1555" + text.digits(10000000)},
+              {"service", "mail"},
+              {"type_of_contact", "personal"},
+              // Now and then a contact without a photo.
+              {"photo", index % 4 == 3 ? std::string()
+                                       : "https://contacts.example.test/photo/" + std::to_string(index)},
+              {"usage_count", text.digits(200)},
+              {"stamp", "s" + text.digits(100000)}};
         },
         noMetaData}},
       {"staffa",
@@ -100,7 +278,8 @@ const std::map<std::string, ServiceSeed>& serviceSeeds() {
                       {"empLname", text.lastName()},
                       {"mailid", text.email(first)},
                       {"extn", text.digits(9000)},
-                      {"mobile", "+1555" + text.digits(10000000)},
+                      // Some have only their extension.
+                      {"mobile", index % 3 == 2 ? std::string() : "+1555" + text.digits(10000000)},
                       {"deptname", text.words(2)},
                       {"location", "Building " + text.digits(9)},
                       {"desgname", text.words(3)},
@@ -115,42 +294,53 @@ const std::map<std::string, ServiceSeed>& serviceSeeds() {
           const auto sender = text.firstName();
           return json{{"message_id", std::to_string(900000 + index)},
                       {"account_id", "17"},
-                      {"subject", text.words(7)},
+                      {"subject", index % 10 == 9 ? std::string() : text.words(7)},
                       {"sender_name", sender + " " + text.lastName()},
                       {"folder_name", "Inbox"},
                       {"folder_id", "3"},
                       {"from_address", text.email(sender)},
                       {"mail_summary", text.words(30)},
                       {"received_time", text.time(index)},
-                      {"is_mail_unread", text.next(3) == 0},
-                      {"has_attachment", text.next(4) == 0}};
+                      {"is_mail_unread", index % 3 == 0},
+                      {"has_attachment", index % 4 == 0}};
         },
-        [](TextSource&) {
+        [](TextSource&, int) {
           return json{{"mail_account", {{"emailAddr", "me@example.test"}, {"displayName", "Work"}}}};
         }}},
       {"jabbro",
        {[](TextSource& text, int index) {
-          return json{{"chid", "CT_" + std::to_string(index % 5)},
-                      {"ctype", "8"},
+          // Chats, channels of the four kinds, and bots in turn.
+          constexpr std::array<const char*, 3> kChatTypes = {"1", "8", "9"};
+          json record{{"chid", "CT_" + std::to_string(index % 5)},
+                      {"ctype", kChatTypes[static_cast<std::size_t>(index) % kChatTypes.size()]},
                       {"time", std::to_string(text.time(index))},
-                      {"channeltype", "4"},
+                      {"channeltype", std::to_string(1 + index % 4)},
                       {"sender", std::to_string(700000 + index)},
                       {"sender_name", text.firstName()},
                       {"message", text.words(18)},
                       {"fname", "notes-" + std::to_string(index) + ".pdf"},
                       {"fcomment", text.words(5)}};
+          // Now and then only a shared file, or nothing but the chat itself.
+          if (index % 6 == 5) record.erase("message");
+          if (index % 12 == 11) record.erase("fname");
+          if (index % 4 == 2) record.erase("sender_name");
+          return record;
         },
-        [](TextSource& text) {
-          json channels = json::object();
-          for (int channel = 0; channel < 5; ++channel) {
-            channels["CT_" + std::to_string(channel)] = {{"pcount", text.digits(40)},
-                                                         {"title", text.words(2)}};
+        [](TextSource& text, int) {
+          json chats = json::object();
+          for (int chat = 0; chat < 5; ++chat) {
+            chats["CT_" + std::to_string(chat)] = {{"pcount", chat == 2 ? std::string("2") : text.digits(40)},
+                                                   {"title", text.words(2)}};
           }
-          return json{{"total_no_of_results", 120}, {"chidVsMeta", channels}};
+          // One owner is a user id, one a name that is none.
+          chats["CT_0"]["owner"] = "700001";
+          chats["CT_1"]["owner"] = "ops-team";
+          return json{{"total_no_of_results", 120}, {"chidVsMeta", chats}};
         }}},
       {"vaulto",
        {[](TextSource& text, int index) {
-          const bool folder = index % 6 == 0;
+          const auto icon = kindOf(kVaultoIcons, index);
+          const bool folder = icon == "folder";
           return json{{"documentName", text.words(4)},
                       {"documentId", "doc" + std::to_string(index)},
                       {"time", std::to_string(text.time(index))},
@@ -158,7 +348,7 @@ const std::map<std::string, ServiceSeed>& serviceSeeds() {
                       {"folderId", "f" + text.digits(50)},
                       {"teamId", "t1"},
                       {"downloadURL", "https://vault.example.test/doc" + std::to_string(index)},
-                      {"icon", folder ? "folder" : "spreadsheet"},
+                      {"icon", icon},
                       {"isFolder", folder ? "true" : "false"},
                       {"type", folder ? "folder" : "file"},
                       {"serviceType", "drive"}};
@@ -166,63 +356,50 @@ const std::map<std::string, ServiceSeed>& serviceSeeds() {
         noMetaData}},
       {"tribo",
        {[](TextSource& text, int index) {
-          return json{{"id", std::to_string(100000 + index)},
+          json record{{"id", std::to_string(100000 + index)},
                       {"title", text.words(9)},
                       {"pname", text.words(2)},
                       {"url", "https://social.example.test/p/" + std::to_string(index)},
                       {"author", text.firstName()},
-                      {"kuid", std::to_string(700000 + index)},
+                      {"kuid", index % 5 == 4 ? std::string("-1") : std::to_string(700000 + index)},
                       {"streamModifiedTime", std::to_string(text.time(index))},
-                      {"hasAttach", index % 3 == 0 ? "true" : "false"},
-                      {"type", index % 2 == 0 ? "BLOG" : "FORUMS"}};
+                      {"hasAttach", index % 3 == 0 ? "true" : "false"}};
+          if (const auto type = kindOf(kTriboTypes, index); !type.empty()) record["type"] = type;
+          return record;
         },
-        [](TextSource&) {
+        [](TextSource&, int) {
           return json{{"network_id", "n1"}, {"network_name", "Example Network"}};
         }}},
       {"documents",
        {[](TextSource& text, int index) {
-          return json{{"document_id", "d" + std::to_string(index)},
+          const auto fileType = kindOf(kScriboFileTypes, index);
+          json record{{"document_id", "d" + std::to_string(index)},
                       {"document_name", text.words(5)},
                       {"author", text.firstName()},
                       {"document_type", "writer"},
-                      {"service", "docs"},
-                      {"file_extension", "docx"},
+                      {"service", fileType.empty() ? "explorer" : "docs"},
                       {"last_modified_time", text.time(index)}};
+          if (!fileType.empty()) record["file_extension"] = fileType;
+          return record;
         },
         noMetaData}},
       {"salix",
-       {[](TextSource& text, int index) {
-          const auto name = text.firstName();
-          return json{{"id", std::to_string(5000000 + index)},
-                      {"mod", "Leads"},
-                      {"Full_Name", name + " " + text.lastName()},
-                      {"Phone", "+1555" + text.digits(10000000)},
-                      {"Mobile", "+1555" + text.digits(10000000)},
-                      {"Email", text.email(name)},
-                      {"Lead_Source", "Webinar"},
-                      {"Status", "Open"}};
-        },
-        [](TextSource&) {
-          return json{{"module_name", "Leads"},
-                      {"modules_metadata",
-                       {{"Leads",
-                         {{"mand_col", "Last_Name"},
-                          {"search_data_type_columns", {{"Phone", "phone"}, {"Email", "email"}}}}}}}};
+       {salixRecord,
+        [](TextSource&, int) {
+          return json{
+              {"module_name", "Leads"},
+              {"modules_metadata",
+               {{"Leads",
+                 salixModule("Last_Name", {{"Company", "text"}, {"Email", "email"}, {"Phone", "phone"}})},
+                {"Contacts", salixModule("Last_Name", {{"Owner", "ownerlookup"}, {"Mobile", "phone"}})},
+                {"Deals", salixModule("Deal_Name", {{"Stage", "picklist"}, {"Owner", "ownerlookup"}})},
+                {"Sales_Orders",
+                 salixModule("Subject", {{"Status", "picklist"}, {"Account_Name", "lookup"}})},
+                {"Pets", salixModule("Pet_Name", {{"Vet_Phone", "phone"}, {"Breed", "text"}})}}}};
         }}},
       {"helpa",
-       {[](TextSource& text, int index) {
-          const auto name = text.firstName();
-          return json{{"entity_id", 550000 + index},
-                      {"module_id", "1"},
-                      {"CREATEDTIME", std::to_string(text.time(index))},
-                      {"CASESUBJECT", text.words(8)},
-                      {"CONTACTNAME", name + " " + text.lastName()},
-                      {"STATUS", "Open"},
-                      {"DEP_ID", "12"},
-                      {"EMAIL", text.email(name)},
-                      {"MODE", "Email"}};
-        },
-        [](TextSource&) {
+       {helpaRecord,
+        [](TextSource&, int) {
           return json{{"department_id", "12"},
                       {"department_name", "Support"},
                       {"portal_id", "p1"},
@@ -230,14 +407,17 @@ const std::map<std::string, ServiceSeed>& serviceSeeds() {
         }}},
       {"buildr",
        {[](TextSource& text, int index) {
-          return json{{"aId", std::to_string(4200 + index)},
-                      {"lN", "app-" + std::to_string(index)},
-                      {"aN", text.words(3)},
-                      {"auth", text.firstName()},
-                      {"kuid", std::to_string(700000 + index)},
-                      {"cg", "3"},
-                      {"time", "2025-10-0" + std::to_string(1 + index % 9) + " 10:00:00.000"},
-                      {"sN", "ops"}};
+          return json{
+              {"aId", std::to_string(4200 + index)},
+              {"lN", "app-" + std::to_string(index)},
+              {"aN", text.words(3)},
+              {"auth", text.firstName()},
+              {"kuid", std::to_string(700000 + index)},
+              {"cg", std::to_string(1 + index % 4)},
+              // Now and then a time the app cannot read.
+              {"time", index % 9 == 8 ? std::string("2025-10-01")
+                                      : "2025-10-0" + std::to_string(1 + index % 9) + " 10:00:00.000"},
+              {"sN", "ops"}};
         },
         noMetaData}},
       {"chartr",
@@ -245,20 +425,27 @@ const std::map<std::string, ServiceSeed>& serviceSeeds() {
           const auto author = text.firstName();
           return json{{"vId", std::to_string(50100 + index)},
                       {"vN", text.words(4)},
-                      {"ty", "Report"},
+                      {"ty", kindOf(kChartrViewTypes, index)},
                       {"mT", std::to_string(text.time(index))},
                       {"auth", author},
                       {"mKUID", 700000 + index},
                       {"mBy", text.email(author)}};
         },
-        [](TextSource&) {
+        [](TextSource&, int) {
           return json{{"workspace_id", "7"}, {"workspace_name", "Sales"}};
         }}},
       {"lorra",
        {[](TextSource& text, int index) {
-          return json{{"lorra_id", "12"}, {"page_id", std::to_string(3450 + index)}, {"page", text.words(6)}};
+          // Pages, and files named as the wiki stores them.
+          const auto ending = kindOf(kLorraPageEndings, index);
+          return json{{"lorra_id", "12"},
+                      {"page_id", std::to_string(3450 + index)},
+                      {"page", text.words(6) + std::string(ending)},
+                      {"type", ending.empty() ? "0" : "1"},
+                      {"author_display_name", text.firstName()},
+                      {"last_modified_time", text.time(index)}};
         },
-        [](TextSource&) {
+        [](TextSource&, int) {
           return json{{"lorra_id", 12}, {"lorra_name", "Handbook"}};
         }}},
       {"website",
@@ -267,68 +454,45 @@ const std::map<std::string, ServiceSeed>& serviceSeeds() {
                       {"sm", "<p>" + text.words(25) + "</p>"},
                       {"article_id", "A" + std::to_string(index)},
                       {"path", "/help/article-" + std::to_string(index)},
-                      {"service_name", "accounts"},
+                      {"service_name", kindOf(kHelpPageServices, index)},
                       {"callout_supported_page", "1"}};
         },
-        [](TextSource&) {
+        [](TextSource&, int) {
           return json{{"rD", "render.help.example.test"},
                       {"oD", "open.help.example.test"},
                       {"pId", "P1"},
                       {"total_no_of_results", 120}};
         }}},
       {"blastr",
-       {[](TextSource& text, int index) {
-          return json{{"campaign_created_time", std::to_string(text.time(index))},
-                      {"created_time", std::to_string(text.time(index))},
-                      {"contacts_id", std::to_string(42 + index)},
-                      {"campaigntype", "1"},
-                      {"campaign_key", "ck" + std::to_string(index)},
-                      {"campaign_status", "sent"},
-                      {"email_name", text.words(4)},
-                      {"campaign_preview", "https://campaigns.example.test/" + std::to_string(index)}};
+       {blastrRecord,
+        [](TextSource&, int portal) {
+          return json{{"module_id", std::to_string(1 + portal)}};
         },
-        [](TextSource&) {
-          return json{{"module_id", "2"}};
-        }}},
+        kBlastrKinds}},
       {"rereverov",
-       {[](TextSource& text, int index) {
-          const auto name = text.firstName();
-          return json{{"rereverov_id", "12"},
-                      {"object_id", std::to_string(5500 + index)},
-                      {"title", text.words(7)},
-                      {"summary", text.words(28)},
-                      {"rereverov_name", "Intranet"},
-                      {"url", "https://intranet.example.test/" + std::to_string(index)},
-                      {"wikiname", "Handbook"},
-                      {"wikiid", "3"},
-                      {"docid", std::to_string(index)},
-                      {"wikicatid", "5"},
-                      {"ks_preview_type", "2"},
-                      {"contact_name", name},
-                      {"location", "B1"},
-                      {"telephone_no", text.digits(100000)},
-                      {"ks_index_time", "2025-10-01"},
-                      {"category_type", "page"},
-                      {"description", text.words(12)},
-                      {"ks_doc_type", "pdf"},
-                      {"ksoid", "o1"},
-                      {"department", "Engineering"},
-                      {"category", "docs"},
-                      {"email", text.email(name)}};
-        },
-        [](TextSource&) {
+       {rereverovRecord,
+        [](TextSource&, int) {
           return json{{"account_id", "acc1"}};
         }}},
+      {"ledgr", {organisationRecord, organisationMetaData}},
+      {"billr", {organisationRecord, organisationMetaData}},
   };
   return seeds;
+}
+
+// A portal's key in the reply: the service alone, or two portals to a set after it.
+std::string portalKey(const std::string& service, int portals, int portal) {
+  if (portals == 1) return service;
+  return service + "_" + std::to_string(portal / 2) + "_" + std::to_string(portal % 2);
 }
 
 }  // namespace
 
 const std::vector<std::string>& SearchSeedData::services() {
   static const std::vector<std::string> keys = {
-      "personalContacts", "staffa", "quillos", "jabbro",  "vaulto", "tribo",    "documents", "salix", "helpa",
-      "buildr",           "chartr", "lorra",   "website", "blastr", "rereverov"};
+      "personalContacts", "staffa", "quillos",   "jabbro", "vaulto", "tribo",
+      "documents",        "salix",  "helpa",     "buildr", "chartr", "lorra",
+      "website",          "blastr", "rereverov", "ledgr",  "billr"};
   return keys;
 }
 
@@ -337,9 +501,15 @@ std::string SearchSeedData::resultPage(const std::string& query, int resultsPerS
   json results = json::object();
   for (const auto& service : services()) {
     const auto& seed = serviceSeeds().at(service);
-    json records = json::array();
-    for (int index = 0; index < resultsPerService; ++index) records.push_back(seed.record(text, index));
-    results[service] = {{"results", std::move(records)}, {"meta_data", seed.metaData(text)}};
+    std::vector<json> records(static_cast<std::size_t>(seed.portals), json::array());
+    for (int index = 0; index < resultsPerService; ++index) {
+      records[static_cast<std::size_t>(index % seed.portals)].push_back(seed.record(text, index));
+    }
+    for (int portal = 0; portal < seed.portals; ++portal) {
+      results[portalKey(service, seed.portals, portal)] = {
+          {"results", std::move(records[static_cast<std::size_t>(portal)])},
+          {"meta_data", seed.metaData(text, portal)}};
+    }
   }
   return json{{"results", std::move(results)}}.dump();
 }

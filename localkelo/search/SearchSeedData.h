@@ -7,7 +7,9 @@ namespace localkelo {
 
 // What the search server answers for a page of results, made up but shaped like real data: every
 // service a search for everything covers, each with a full page of well-formed records whose texts
-// have the lengths of real ones. The same arguments give the same bytes.
+// have the lengths of real ones, taking in turn every kind of record the result rows tell apart
+// (read and unread mail, chats, channels and bots, standard and custom modules, pages and files,
+// preview types, module types, icon words ...). The same arguments give the same bytes.
 class SearchSeedData {
  public:
   // The page size the app asks for.
@@ -15,7 +17,8 @@ class SearchSeedData {
 
   // The services of a search for everything, in the order the app enables them.
   static const std::vector<std::string>& services();
-  // The body of the reply to a search of every service, `resultsPerService` records each.
+  // The body of the reply to a search of every service, `resultsPerService` records each; the
+  // e-mail campaign service spreads its records over three portals, one per kind of record.
   static std::string resultPage(const std::string& query, int resultsPerService = kPageSize);
   // The body of a widget-data reply with every service's block, `itemsPerService` accounts,
   // portals, organisations, modules, networks, wikis, workspaces or teams each, and their folders,

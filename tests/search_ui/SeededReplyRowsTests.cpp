@@ -1,0 +1,229 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "localkelo/search/SearchSeedData.h"
+#include "localkelo/search/SearchService.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/DispatchQueue.h"
+#include "search_client/KeloSearchClientKit.h"
+#include "search_client/Model/Search/MetaData/BillrResultsMetaData.h"
+#include "search_client/Model/Search/MetaData/BlastrResultsMetaData.h"
+#include "search_client/Model/Search/MetaData/HelpPageResultsMetaData.h"
+#include "search_client/Model/Search/MetaData/JabbroResultsMetaData.h"
+#include "search_client/Model/Search/MetaData/LedgrResultsMetaData.h"
+#include "search_client/Model/Search/MetaData/RereverovResultsMetaData.h"
+#include "search_client/Model/Search/MetaData/SalixResultsMetaData.h"
+#include "search_client/Model/Search/MetaData/TriboResultsMetaData.h"
+#include "search_client/Model/Search/Results/MultiPortalSearchResults.h"
+#include "search_client/Model/Search/Results/SearchResults.h"
+#include "search_client/Search/SearchAPI.h"
+#include "search_client/Search/SearchError.h"
+#include "search_client/Search/SearchQuery.h"
+#include "search_client/Search/SearchRequestParams.h"
+#include "search_client/Search/SearchResponse.h"
+#include "search_ui/KeloSearchKit.h"
+#include "search_ui/Models/ViewModel/BillrResultViewModal.h"
+#include "search_ui/Models/ViewModel/BlastrResultViewModal.h"
+#include "search_ui/Models/ViewModel/BuildrResultViewModal.h"
+#include "search_ui/Models/ViewModel/ChartrResultViewModal.h"
+#include "search_ui/Models/ViewModel/ContactResultViewModel.h"
+#include "search_ui/Models/ViewModel/DocResultViewModel.h"
+#include "search_ui/Models/ViewModel/HelpPagesResultViewModel.h"
+#include "search_ui/Models/ViewModel/HelpaResultViewModel.h"
+#include "search_ui/Models/ViewModel/JabbroResultViewModel.h"
+#include "search_ui/Models/ViewModel/LedgrResultViewModal.h"
+#include "search_ui/Models/ViewModel/LorraResultViewModel.h"
+#include "search_ui/Models/ViewModel/QuilloResultViewModel.h"
+#include "search_ui/Models/ViewModel/RereverovResultViewModal.h"
+#include "search_ui/Models/ViewModel/SalixResultViewModel.h"
+#include "search_ui/Models/ViewModel/SearchResultCellDataModalUtil.h"
+#include "search_ui/Models/ViewModel/StaffaResultViewModel.h"
+#include "search_ui/Models/ViewModel/TriboResultViewModel.h"
+#include "search_ui/Models/ViewModel/VaultoResultViewModal.h"
+#include "search_ui/SearchKitConfig.h"
+#include "tests/search_ui/KitStoreFixture.h"
+#include "tests/search_ui/LocalSearchHost.h"
+#include "tests/support/LocalKeloFixture.h"
+
+namespace searchkittest {
+namespace {
+
+using namespace searchkit;
+using namespace searchclient;
+using ::testing::IsSupersetOf;
+using Marks = std::set<std::string>;
+
+template <typename Row, typename Record>
+std::shared_ptr<const ResultViewModel> plainRow(const std::shared_ptr<SearchResult>& result) {
+  return std::make_shared<Row>(std::dynamic_pointer_cast<const Record>(result));
+}
+
+template <typename Row, typename Record, typename MetaData>
+std::shared_ptr<const ResultViewModel> rowWithMetaData(
+    const std::shared_ptr<SearchResult>& result, const std::shared_ptr<SearchResultsMetaData>& metaData) {
+  return std::make_shared<Row>(std::dynamic_pointer_cast<const Record>(result),
+                               std::dynamic_pointer_cast<const MetaData>(metaData));
+}
+
+// The row of one record; the metadata is the portal's, of the service's own class.
+std::shared_ptr<const ResultViewModel> rowOf(const std::string& service,
+                                             const std::shared_ptr<SearchResult>& result,
+                                             const std::shared_ptr<SearchResultsMetaData>& metaData) {
+  if (service == "quillos") return plainRow<QuilloResultViewModel, QuilloResult>(result);
+  if (service == "jabbro")
+    return rowWithMetaData<JabbroResultViewModel, JabbroResult, JabbroResultsMetaData>(result, metaData);
+  if (service == "documents") return plainRow<DocResultViewModel, ScriboResult>(result);
+  if (service == "staffa") return plainRow<StaffaResultViewModel, StaffaResult>(result);
+  if (service == "personalContacts") return plainRow<ContactResultViewModel, RollaResult>(result);
+  if (service == "tribo")
+    return rowWithMetaData<TriboResultViewModel, TriboResult, TriboResultsMetaData>(result, metaData);
+  if (service == "salix")
+    return rowWithMetaData<SalixResultViewModel, SalixResult, SalixResultsMetaData>(result, metaData);
+  if (service == "helpa") return plainRow<HelpaResultViewModel, HelpaResult>(result);
+  if (service == "lorra") return plainRow<LorraResultViewModel, LorraResult>(result);
+  if (service == "website") {
+    return rowWithMetaData<HelpPagesResultViewModel, HelpPagesResult, HelpPageResultsMetaData>(result,
+                                                                                               metaData);
+  }
+  if (service == "buildr") return plainRow<BuildrResultViewModal, BuildrResult>(result);
+  if (service == "chartr") return plainRow<ChartrResultViewModal, ChartrResult>(result);
+  if (service == "rereverov") {
+    return rowWithMetaData<RereverovResultViewModal, RereverovResult, RereverovResultsMetaData>(result,
+                                                                                                metaData);
+  }
+  if (service == "blastr")
+    return rowWithMetaData<BlastrResultViewModal, BlastrResult, BlastrResultsMetaData>(result, metaData);
+  if (service == "ledgr")
+    return rowWithMetaData<LedgrResultViewModal, LedgrResult, LedgrResultsMetaData>(result, metaData);
+  if (service == "billr")
+    return rowWithMetaData<BillrResultViewModal, BillrResult, BillrResultsMetaData>(result, metaData);
+  if (service == "vaulto") return plainRow<VaultoResultViewModal, VaultoResult>(result);
+  return nullptr;
+}
+
+// What tells the kinds of row apart: the picture, the label, the extra rows and missing texts.
+void addMarks(const SearchResultCellDataModal& data, Marks& marks) {
+  if (data.resultImageName) marks.insert(*data.resultImageName);
+  if (data.moduleName && !data.moduleName->empty()) marks.insert("label " + *data.moduleName);
+  if (data.contactImageKUID)
+    marks.insert(*data.contactImageKUID == -1 ? "photo of nobody" : "photo of a user");
+  if (data.ImageURL) marks.insert("photo address");
+  if (data.textIconForResult) marks.insert("initials");
+  if (data.mobileNumber) marks.insert("mobile row");
+  if (data.extensionNumber) marks.insert("extension row");
+  if (data.isSubTitleContainsPhoneNumber) marks.insert("phone subtitle");
+  if (data.ismailUnread) marks.insert("unread");
+  if (data.buildrCategory) marks.insert("category " + std::to_string(rawValue(*data.buildrCategory)));
+  if (!data.resultSubtitle) marks.insert("no subtitle");
+  if (data.time && data.time->empty()) marks.insert("empty time");
+  if (data.resultTitle == "(No subject)" || data.resultTitle == "(No title)") marks.insert("fallback title");
+}
+
+// The seeded search reply, answered by the local search server to a plain search of every service.
+class SeededReplyRows : public testsupport::LocalKeloFixture {
+ protected:
+  SeededReplyRows() {
+    installHostPointingAtLocalSearch(device.path());
+    resetSearchProcessState();
+    SearchKitConfig::setEnabledServices(localkelo::SearchSeedData::services());
+    auto scopes = SearchKitConfig::getRequiredOAuthScopes();
+    kelo.accountsService().tokens().addAccessToken(
+        {"1001", "rows-token", clock->nowMilliseconds() + 3'600'000, scopes});
+    auto config = std::make_shared<SearchKitConfig>();
+    config->setAuthAdapter(std::make_shared<TokenAdapter>("1001", "rows-token"));
+    KeloSearchKit::sharedInstance()->initialize(config, SearchKitBuildType::unspecified);
+    localkelo::Response reply;
+    reply.body = localkelo::SearchSeedData::resultPage("budget");
+    kelo.searchService().setSearchReply(reply);
+  }
+  ~SeededReplyRows() override {
+    waitUntilIdle();
+    resetSearchProcessState();
+    platform::Bundle::resetMain();
+  }
+
+  std::shared_ptr<SearchResults> search() {
+    auto query = std::make_shared<SearchQuery>();
+    query->setQuery("budget");
+    const auto request = SearchRequestParams::SearchRequestParamsBuilder()
+                             .setSearchQuery(query)
+                             .setServicesToSearch(SearchKitConfig::getEnabledServices())
+                             .setSearchType("all")
+                             .setNumberOfResults(localkelo::SearchSeedData::kPageSize)
+                             .build();
+    auto answer = std::make_shared<std::optional<std::shared_ptr<SearchResponse>>>();
+    KeloSearchClientKit::sharedInstance()->getSearchAPI()->search(
+        *request, [answer](std::shared_ptr<SearchResponse> response, std::optional<SearchError> error) {
+          EXPECT_FALSE(error) << error->description();
+          *answer = std::move(response);
+        });
+    EXPECT_TRUE(pumpUntil([&] { return answer->has_value(); }));
+    const auto response = answer->value_or(nullptr);
+    return response ? response->searchResults() : nullptr;
+  }
+};
+
+TEST_F(SeededReplyRows, EveryKindOfRecordArrivesAndBecomesItsRow) {
+  const auto results = search();
+  ASSERT_NE(results, nullptr);
+  std::map<std::string, Marks> marks;
+  for (const auto& [service, portals] : results->serviceToMultiPortalDataMap()) {
+    for (const auto& [index, portal] : portals) {
+      for (const auto& result : portal->results()) {
+        const auto row = rowOf(service, result, portal->metaData());
+        ASSERT_NE(row, nullptr) << service;
+        const auto data = SearchResultCellDataModalUtil::getSearchCellData(service, row);
+        ASSERT_NE(data, nullptr) << service;
+        addMarks(*data, marks[service]);
+      }
+    }
+  }
+  const std::map<std::string, Marks> expected = {
+      {"quillos", {"searchsdk-mail-read", "searchsdk-mail-unread", "unread", "fallback title"}},
+      {"jabbro",
+       {"label Chat", "label Channel", "label Bot", "searchsdk-jabbro-org-channel",
+        "searchsdk-jabbro-team-channel", "searchsdk-jabbro-personal-channel",
+        "searchsdk-jabbro-external-channel", "searchsdk-jabbro-bot", "photo of a user"}},
+      {"vaulto",
+       {"searchsdk-docs-folder", "searchsdk-docs-zip", "searchsdk-docs-word", "searchsdk-docs-sheet",
+        "searchsdk-docs-powerpoint", "searchsdk-docs-pdf", "searchsdk-docs-video", "searchsdk-docs-music",
+        "searchsdk-docs-image", "searchsdk-docs-text", "searchsdk-docs-code", "searchsdk-docs-unknown"}},
+      {"tribo", {"label Forums", "label Feeds", "searchsdk-nouser-image", "photo of a user"}},
+      {"documents",
+       {"searchsdk-docs-word", "searchsdk-docs-sheet", "searchsdk-docs-show", "searchsdk-docs-pdf",
+        "searchsdk-docs-folder", "searchsdk-docs-powerpoint", "searchsdk-docs-code"}},
+      {"salix",
+       {"searchsdk-salix-leads", "searchsdk-salix-contacts", "searchsdk-salix-potentials",
+        "searchsdk-salix-sales-order", "searchsdk-docs-unknown", "phone subtitle"}},
+      {"helpa",
+       {"searchsdk-helpa-request", "searchsdk-helpa-knowledge", "searchsdk-helpa-contacts",
+        "searchsdk-helpa-accounts", "empty time"}},
+      {"buildr", {"category 1", "category 2", "category 3", "category 4", "initials", "empty time"}},
+      {"chartr",
+       {"searchsdk-chartr-dashboard", "searchsdk-chartr-table", "searchsdk-chartr-pivot",
+        "searchsdk-chartr-chart", "searchsdk-chartr-query-table", "searchsdk-chartr-summary",
+        "searchsdk-chartr-tabular", "searchsdk-docs-unknown"}},
+      {"lorra", {"searchsdk-lorra", "searchsdk-docs-pdf", "searchsdk-docs-image", "searchsdk-docs-unknown"}},
+      {"website", {"initials"}},
+      {"blastr", {"searchsdk-blastr-campaign", "searchsdk-blastr-contacts", "searchsdk-blastr-list"}},
+      {"rereverov",
+       {"photo of nobody", "searchsdk-intranet-tools", "searchsdk-service-buildr-colored",
+        "searchsdk-department", "initials", "no subtitle"}},
+      {"ledgr", {"photo of nobody", "initials", "searchsdk-service-ledgr-colored"}},
+      {"billr", {"photo of nobody", "initials", "searchsdk-service-billr-colored"}},
+      {"personalContacts", {"photo address", "searchsdk-nouser-image", "mobile row"}},
+      {"staffa", {"photo address", "mobile row", "extension row"}},
+  };
+  ASSERT_EQ(marks.size(), expected.size());
+  for (const auto& [service, kinds] : expected) EXPECT_THAT(marks[service], IsSupersetOf(kinds)) << service;
+}
+
+}  // namespace
+}  // namespace searchkittest
