@@ -159,24 +159,25 @@ TEST_F(ResultConversionTest, EachServicesPageIsStoredAsItsOwnRowsAndSection) {
   };
   const auto reply = seededReply();
   for (const auto& row : table) {
-    SCOPED_TRACE(row.service);
-    const auto page = pageOf(*reply, row.service);
-    ASSERT_EQ(page->results().size(), 25U);
-    store(row.service, kSinglePortal, *page);
-    const auto entry = stored(row.service, kSinglePortal);
-    EXPECT_EQ(entry->portalSetIndex, kSinglePortal);
-    EXPECT_FALSE(entry->hasMoreSections);
-    const auto& section = *entry->serviceSections;
-    EXPECT_TRUE(row.isSection(section));
-    EXPECT_EQ(section.serviceName(), row.service);
-    EXPECT_EQ(section.searchQuery(), kQuery);
-    EXPECT_TRUE(section.hasMoreResults());
-    EXPECT_EQ(section.searchResultsMetaData(), page->metaData()) << "the page's own metadata object";
-    EXPECT_TRUE(dynamic_cast<const ResultsSectionModel&>(section).viewAllShown);
-    ASSERT_EQ(section.rowCount(), 25U);
-    for (std::size_t index = 0; index < 25; ++index) {
-      EXPECT_TRUE(row.isRow(*section.searchResults()[index]));
-      EXPECT_EQ(section.searchResults()[index]->getEntityID(), row.entityID(*page->results()[index])) << index;
+    for (const auto& [portal, page] : reply->serviceToMultiPortalDataMap().at(row.service)) {
+      SCOPED_TRACE(row.service + " at set " + std::to_string(portal.section) + " row " + std::to_string(portal.row));
+      ASSERT_FALSE(page->results().empty());
+      store(row.service, portal, *page);
+      const auto entry = stored(row.service, portal);
+      EXPECT_EQ(entry->portalSetIndex, portal);
+      EXPECT_FALSE(entry->hasMoreSections);
+      const auto& section = *entry->serviceSections;
+      EXPECT_TRUE(row.isSection(section));
+      EXPECT_EQ(section.serviceName(), row.service);
+      EXPECT_EQ(section.searchQuery(), kQuery);
+      EXPECT_TRUE(section.hasMoreResults());
+      EXPECT_EQ(section.searchResultsMetaData(), page->metaData()) << "the page's own metadata object";
+      EXPECT_TRUE(dynamic_cast<const ResultsSectionModel&>(section).viewAllShown);
+      ASSERT_EQ(section.rowCount(), page->results().size()) << "every record, in reply order";
+      for (std::size_t index = 0; index < section.rowCount(); ++index) {
+        EXPECT_TRUE(row.isRow(*section.searchResults()[index]));
+        EXPECT_EQ(section.searchResults()[index]->getEntityID(), row.entityID(*page->results()[index])) << index;
+      }
     }
   }
   EXPECT_EQ(linesWith("Service not supported"), 0U);
@@ -262,8 +263,13 @@ TEST_F(ResultConversionTest, RecordsOfAnotherServicesClassAreLeftOutWithAWarning
 
 TEST_F(ResultConversionTest, AFurtherPagesModulesAreMergedIntoTheObjectEarlierRowsHold) {
   const auto reply = seededReply(2);
-  const auto page = pageOf(*reply, "salix");
-  store("salix", kSinglePortal, *page);
+  const auto firstModules = std::shared_ptr<SearchResultsMetaData>(searchclient::SalixResultsMetaData::fromDictionary(
+      {{"module_name", "Leads"},
+       {"modules_metadata",
+        {{"Leads", {{"mand_col", "Last_Name"}, {"search_data_type_columns", json::object()}}}}}}));
+  ASSERT_TRUE(firstModules);
+  ResultViewModelUtil::storeServiceResultViewModel(kSinglePortal, kSinglePortal, "salix", kQuery,
+                                                   pageOf(*reply, "salix")->results(), true, firstModules);
   const auto further = std::shared_ptr<SearchResultsMetaData>(searchclient::SalixResultsMetaData::fromDictionary(
       {{"module_name", "Deals"},
        {"modules_metadata",
@@ -278,7 +284,7 @@ TEST_F(ResultConversionTest, AFurtherPagesModulesAreMergedIntoTheObjectEarlierRo
   ResultViewModelUtil::updateResultsMetaDataFor(kSinglePortal, "salix", further);
 
   const auto& section = *stored("salix", kSinglePortal)->serviceSections;
-  EXPECT_EQ(section.searchResultsMetaData(), page->metaData()) << "changed in place";
+  EXPECT_EQ(section.searchResultsMetaData(), firstModules) << "changed in place";
   const auto& row = dynamic_cast<const searchkit::SalixResultViewModel&>(*section.searchResults()[0]);
   const auto& modules = row.salixMetaData->modulesMetaData();
   std::vector<std::string> names;
