@@ -5,6 +5,7 @@
 #include <unicode/regex.h>
 #include <unicode/unistr.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "platform/foundation/internal/IcuText.h"
@@ -38,6 +39,14 @@ std::string TextMatching::lowercased(std::string_view text) {
 }
 
 std::string TextMatching::caseFolded(std::string_view text) {
+  // Plain ASCII folds to its lower case: the fast road for most names and queries.
+  if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    std::string folded(text);
+    for (auto& c : folded) {
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return folded;
+  }
   return utf8Text(icuText(text).foldCase(U_FOLD_CASE_DEFAULT));
 }
 

@@ -6,6 +6,7 @@
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/Guarded.h"
 #include "platform/objectstore/PersistentStore.h"
+#include "platform/objectstore/SqlSelection.h"
 
 namespace platform::objectstore {
 namespace {
@@ -118,6 +119,37 @@ void ManagedObjectContext::markUpdated(std::uint64_t objectID) {
   if (std::find(inserted_.begin(), inserted_.end(), objectID) == inserted_.end()) updated_.insert(objectID);
 }
 
+std::vector<ManagedObjectContext::Snapshot> ManagedObjectContext::snapshotsOf(
+    const std::string& entityName, const std::vector<PersistentStore::Row>& rows) {
+  std::vector<Snapshot> snapshots;
+  snapshots.reserve(rows.size());
+  for (const auto& row : rows) {
+    auto& id = rowObjects_[{entityName, row.primaryKey}];
+    if (id == 0) id = newObjectID();
+    snapshots.push_back({id, row.primaryKey, row.values});
+  }
+  return snapshots;
+}
+
+bool ManagedObjectContext::holdsChangesOf(const std::string& entityName) const {
+  const auto ofEntity = [this, &entityName](std::uint64_t id) { return objects_.at(id)->entityName_ == entityName; };
+  return std::any_of(inserted_.begin(), inserted_.end(), ofEntity) ||
+         std::any_of(updated_.begin(), updated_.end(), ofEntity) ||
+         std::any_of(deleted_.begin(), deleted_.end(), ofEntity);
+}
+
+bool ManagedObjectContext::atCleanRoot(const std::string& entityName,
+                                       const std::function<void(ManagedObjectContext& root)>& work) {
+  if (holdsChangesOf(entityName)) return false;
+  if (!parent_) {
+    work(*this);
+    return true;
+  }
+  bool done = false;
+  parent_->performAndWait([&] { done = parent_->atCleanRoot(entityName, work); });
+  return done;
+}
+
 std::optional<std::vector<ManagedObjectContext::Snapshot>> ManagedObjectContext::baseSnapshots(
     const std::string& entityName) {
   if (parent_) {
@@ -128,14 +160,7 @@ std::optional<std::vector<ManagedObjectContext::Snapshot>> ManagedObjectContext:
   if (!store_) return std::nullopt;
   const auto rows = store_->rows(entityName);
   if (!rows) return std::nullopt;
-  std::vector<Snapshot> snapshots;
-  snapshots.reserve(rows->size());
-  for (const auto& row : *rows) {
-    auto& id = rowObjects_[{entityName, row.primaryKey}];
-    if (id == 0) id = newObjectID();
-    snapshots.push_back({id, row.primaryKey, row.values});
-  }
-  return snapshots;
+  return snapshotsOf(entityName, *rows);
 }
 
 std::optional<std::vector<ManagedObjectContext::Snapshot>> ManagedObjectContext::currentSnapshots(
@@ -145,9 +170,7 @@ std::optional<std::vector<ManagedObjectContext::Snapshot>> ManagedObjectContext:
   std::vector<Snapshot> current;
   for (auto& snapshot : *base) {
     if (deleted_.contains(snapshot.objectID)) continue;
-    if (const auto found = objects_.find(snapshot.objectID); found != objects_.end()) {
-      snapshot.values = found->second->values_;
-    }
+    if (updated_.contains(snapshot.objectID)) snapshot.values = objects_.at(snapshot.objectID)->values_;
     current.push_back(std::move(snapshot));
   }
   for (const auto id : inserted_) {
@@ -170,7 +193,24 @@ std::shared_ptr<ManagedObject> ManagedObjectContext::registered(const std::strin
 }
 
 std::optional<std::vector<std::shared_ptr<ManagedObject>>> ManagedObjectContext::fetch(const FetchRequest& request) {
-  if (!model().entity(request.entityName)) return std::nullopt;
+  const auto* entity = model().entity(request.entityName);
+  if (!entity) return std::nullopt;
+  if (const auto selection = SqlSelection::of(request, *entity)) {
+    std::optional<std::vector<Snapshot>> stored;
+    const bool answered = atCleanRoot(request.entityName, [&](ManagedObjectContext& root) {
+      if (!root.store_) return;
+      if (const auto rows = root.store_->rows(request.entityName, *selection)) {
+        stored = root.snapshotsOf(request.entityName, *rows);
+      }
+    });
+    if (answered) {
+      if (!stored) return std::nullopt;
+      std::vector<std::shared_ptr<ManagedObject>> objects;
+      objects.reserve(stored->size());
+      for (const auto& snapshot : *stored) objects.push_back(registered(request.entityName, snapshot));
+      return objects;
+    }
+  }
   const auto snapshots = currentSnapshots(request.entityName);
   if (!snapshots) return std::nullopt;
   std::vector<std::shared_ptr<ManagedObject>> objects;
@@ -199,6 +239,18 @@ std::optional<std::vector<ManagedObjectContext::Group>> ManagedObjectContext::fe
   matches.sortDescriptors.clear();
   matches.fetchLimit = 0;
   matches.fetchOffset = 0;
+  const auto* entity = model().entity(request.entityName);
+  if (!entity) return std::nullopt;
+  const auto isAttribute = [entity](const std::string& key) { return entity->attribute(key) != nullptr; };
+  const auto selection = SqlSelection::of(request, *entity);
+  if (selection && !groupBy.empty() && std::all_of(groupBy.begin(), groupBy.end(), isAttribute) &&
+      isAttribute(newestKey)) {
+    std::optional<std::vector<Group>> stored;
+    const bool answered = atCleanRoot(request.entityName, [&](ManagedObjectContext& root) {
+      if (root.store_) stored = root.store_->groups(request.entityName, *selection, groupBy, newestKey);
+    });
+    if (answered) return stored;
+  }
   const auto objects = fetch(matches);
   if (!objects) return std::nullopt;
   std::vector<Group> groups;

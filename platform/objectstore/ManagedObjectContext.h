@@ -12,6 +12,7 @@
 
 #include "platform/foundation/Error.h"
 #include "platform/objectstore/ManagedObject.h"
+#include "platform/objectstore/PersistentStore.h"
 #include "platform/objectstore/Predicate.h"
 
 namespace platform {
@@ -20,15 +21,14 @@ class DispatchQueue;
 
 namespace platform::objectstore {
 
-class PersistentStore;
-
 enum class ConcurrencyType { mainQueue, privateQueue };
 
 // A scratch pad of objects over the store or over a parent context. Its objects and operations
 // belong to its queue: call them inside perform or performAndWait (the main context's queue is
-// the main queue). Fetches see this context's and its parents' unsaved changes, and in-memory
-// values win over stored ones. Saving a child moves its changes into the parent; saving the
-// context over the store writes the file.
+// the main queue). Fetches see this context's and its parents' unsaved changes (inserts, edits and
+// deletes win over the stored rows); without any for the entity, the store answers the whole fetch
+// in SQL. Saving a child moves its changes into the parent; saving the context over the store
+// writes the file.
 class ManagedObjectContext : public std::enable_shared_from_this<ManagedObjectContext> {
  public:
   static std::shared_ptr<ManagedObjectContext> make(ConcurrencyType type, std::shared_ptr<PersistentStore> store);
@@ -63,7 +63,7 @@ class ManagedObjectContext : public std::enable_shared_from_this<ManagedObjectCo
   // The distinct values of `groupBy` among the request's matches, one dictionary per group with
   // `newestKey` holding the group's greatest value, newest group first; the request's sort is not
   // used, its limit and offset count groups.
-  using Group = std::map<std::string, Value>;
+  using Group = PersistentStore::Group;
   std::optional<std::vector<Group>> fetchGroups(const FetchRequest& request, const std::vector<std::string>& groupBy,
                                                 const std::string& newestKey);
   bool hasChanges() const { return !inserted_.empty() || !updated_.empty() || !deleted_.empty(); }
@@ -86,6 +86,11 @@ class ManagedObjectContext : public std::enable_shared_from_this<ManagedObjectCo
   std::shared_ptr<PersistentStore> rootStore() const;
   std::shared_ptr<ManagedObject> makeObject(const std::string& entityName) const;
   void markUpdated(std::uint64_t objectID);
+  std::vector<Snapshot> snapshotsOf(const std::string& entityName, const std::vector<PersistentStore::Row>& rows);
+  bool holdsChangesOf(const std::string& entityName) const;
+  // Runs `work` on the root context's queue when no context from this one to the root holds an
+  // unsaved change of the entity, so that the store's rows are the whole answer; false otherwise.
+  bool atCleanRoot(const std::string& entityName, const std::function<void(ManagedObjectContext& root)>& work);
   std::optional<std::vector<Snapshot>> baseSnapshots(const std::string& entityName);
   std::optional<std::vector<Snapshot>> currentSnapshots(const std::string& entityName);
   std::shared_ptr<ManagedObject> registered(const std::string& entityName, const Snapshot& snapshot);

@@ -90,6 +90,12 @@ bool valueFits(const Value& value, AttributeType type) {
   }
 }
 
+const Attribute* EntityDescription::attribute(const std::string& attributeName) const {
+  const auto found = std::find_if(attributes.begin(), attributes.end(),
+                                  [&attributeName](const Attribute& attribute) { return attribute.name == attributeName; });
+  return found == attributes.end() ? nullptr : &*found;
+}
+
 const EntityDescription* ObjectModel::entity(const std::string& name) const {
   const auto found = std::find_if(entities.begin(), entities.end(),
                                   [&name](const EntityDescription& entity) { return entity.name == name; });

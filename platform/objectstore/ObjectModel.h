@@ -29,6 +29,8 @@ struct EntityDescription {
   std::vector<Attribute> attributes;
   // Makes the entity's class; a plain object when absent.
   std::function<std::shared_ptr<ManagedObject>()> make;
+
+  const Attribute* attribute(const std::string& attributeName) const;
 };
 
 // The entities of a store and the version of their schema: a store of an older version gains the

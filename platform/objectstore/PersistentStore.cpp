@@ -4,6 +4,7 @@
 #include <set>
 
 #include "platform/foundation/Console.h"
+#include "platform/objectstore/SqlSelection.h"
 #include "platform/sqlite/SqliteConnection.h"
 
 namespace platform::objectstore {
@@ -13,16 +14,9 @@ using sqlite::SqliteStatement;
 using sqlite::SqlValue;
 
 constexpr auto kBusyTimeout = std::chrono::seconds(5);
-constexpr const char* kPrimaryKeyColumn = "Z_PK";
+constexpr const char* kPrimaryKeyColumn = SqlSelection::kPrimaryKeyColumn;
 
-std::string quoted(const std::string& name) {
-  std::string text = "\"";
-  for (const char character : name) {
-    text += character;
-    if (character == '"') text += '"';
-  }
-  return text + "\"";
-}
+std::string quoted(const std::string& name) { return SqlSelection::quoted(name); }
 
 const char* columnType(AttributeType type) {
   switch (type) {
@@ -64,11 +58,20 @@ Value valueOf(const SqliteStatement& row, int column, AttributeType type) {
   return std::monostate{};
 }
 
+std::vector<SqlValue> argumentsOf(const SqlSelection& selection) {
+  std::vector<SqlValue> arguments;
+  for (const auto& value : selection.arguments) arguments.push_back(sqlValueOf(value));
+  // LIMIT -1: every row.
+  arguments.emplace_back(selection.limit > 0 ? static_cast<std::int64_t>(selection.limit) : std::int64_t{-1});
+  arguments.emplace_back(static_cast<std::int64_t>(selection.offset));
+  return arguments;
+}
+
 }  // namespace
 
 std::shared_ptr<PersistentStore> PersistentStore::open(const std::filesystem::path& path, ObjectModel model) {
   auto connection = sqlite::SqliteConnection::open(path, kBusyTimeout);
-  if (!connection) return nullptr;
+  if (!connection || !SqlSelection::defineFunctions(*connection)) return nullptr;
   std::shared_ptr<PersistentStore> store(new PersistentStore(path, std::move(model), std::move(connection)));
   if (!store->ensureSchema()) return nullptr;
   return store;
@@ -104,14 +107,20 @@ bool PersistentStore::ensureSchema() {
 }
 
 std::optional<std::vector<PersistentStore::Row>> PersistentStore::rows(const std::string& entity) const {
+  return rows(entity, SqlSelection());
+}
+
+std::optional<std::vector<PersistentStore::Row>> PersistentStore::rows(const std::string& entity,
+                                                                       const SqlSelection& selection) const {
   const auto* description = model_.entity(entity);
   if (!description) return std::nullopt;
   std::string sql = std::string("SELECT ") + kPrimaryKeyColumn;
   for (const auto& attribute : description->attributes) sql += ", " + quoted(attribute.name);
-  sql += " FROM " + quoted(entity) + " ORDER BY " + kPrimaryKeyColumn;
+  sql += " FROM " + quoted(entity) + " WHERE (" + selection.condition + ") ORDER BY " + selection.order +
+         " LIMIT ? OFFSET ?";
   std::lock_guard lock(mutex_);
   const auto statement = connection_->prepare(sql);
-  if (!statement) return std::nullopt;
+  if (!statement || !statement->bind(argumentsOf(selection))) return std::nullopt;
   std::vector<Row> rows;
   for (auto step = statement->step(); step != SqliteStatement::Step::done; step = statement->step()) {
     if (step != SqliteStatement::Step::row) return std::nullopt;
@@ -123,6 +132,42 @@ std::optional<std::vector<PersistentStore::Row>> PersistentStore::rows(const std
     rows.push_back(std::move(row));
   }
   return rows;
+}
+
+std::optional<std::vector<PersistentStore::Group>> PersistentStore::groups(const std::string& entity,
+                                                                           const SqlSelection& selection,
+                                                                           const std::vector<std::string>& groupBy,
+                                                                           const std::string& newestKey) const {
+  const auto* description = model_.entity(entity);
+  const auto* newest = description ? description->attribute(newestKey) : nullptr;
+  if (!newest) return std::nullopt;
+  std::vector<const Attribute*> keys;
+  std::string columns;
+  for (const auto& name : groupBy) {
+    const auto* attribute = description->attribute(name);
+    if (!attribute) return std::nullopt;
+    keys.push_back(attribute);
+    columns += (columns.empty() ? "" : ", ") + quoted(name);
+  }
+  if (keys.empty()) return std::nullopt;
+  const auto newestColumn = "MAX(" + quoted(newestKey) + ")";
+  const auto sql = "SELECT " + columns + ", " + newestColumn + " FROM " + quoted(entity) + " WHERE (" +
+                   selection.condition + ") GROUP BY " + columns + " ORDER BY " + newestColumn + " DESC, MIN(" +
+                   kPrimaryKeyColumn + ") LIMIT ? OFFSET ?";
+  std::lock_guard lock(mutex_);
+  const auto statement = connection_->prepare(sql);
+  if (!statement || !statement->bind(argumentsOf(selection))) return std::nullopt;
+  std::vector<Group> groups;
+  for (auto step = statement->step(); step != SqliteStatement::Step::done; step = statement->step()) {
+    if (step != SqliteStatement::Step::row) return std::nullopt;
+    Group group;
+    for (std::size_t index = 0; index < keys.size(); ++index) {
+      group[keys[index]->name] = valueOf(*statement, static_cast<int>(index), keys[index]->type);
+    }
+    group[newestKey] = valueOf(*statement, static_cast<int>(keys.size()), newest->type);
+    groups.push_back(std::move(group));
+  }
+  return groups;
 }
 
 bool PersistentStore::exists(const std::string& entity, std::int64_t primaryKey) const {

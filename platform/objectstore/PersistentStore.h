@@ -18,6 +18,8 @@ class SqliteConnection;
 namespace platform::objectstore {
 
 // The SQLite file of a model: one table per entity, a row per object. Any thread.
+class SqlSelection;
+
 class PersistentStore {
  public:
   struct Row {
@@ -42,6 +44,15 @@ class PersistentStore {
 
   // Absent when the entity has no table or the read fails.
   std::optional<std::vector<Row>> rows(const std::string& entity) const;
+  // The rows the selection picks, in its order.
+  std::optional<std::vector<Row>> rows(const std::string& entity, const SqlSelection& selection) const;
+  // One dictionary per distinct value of `groupBy` among the selected rows, with `newestKey` holding
+  // the group's greatest value: newest group first, ties in the order of their first rows. The
+  // selection's limit and offset count groups; its order is not used.
+  using Group = std::map<std::string, Value>;
+  std::optional<std::vector<Group>> groups(const std::string& entity, const SqlSelection& selection,
+                                           const std::vector<std::string>& groupBy,
+                                           const std::string& newestKey) const;
   bool exists(const std::string& entity, std::int64_t primaryKey) const;
   // All or nothing; the primary keys of the inserts, in order.
   std::optional<std::vector<std::int64_t>> apply(const std::vector<Change>& changes);

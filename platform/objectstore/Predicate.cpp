@@ -26,6 +26,9 @@ Predicate Predicate::in(std::string key, std::vector<Value> values) {
 Predicate Predicate::containsIgnoringCase(std::string key, std::string text) {
   return {Kind::containsIgnoringCase, std::move(key), {TextMatching::caseFolded(text)}, {}};
 }
+Predicate Predicate::equalIgnoringCase(std::string key, std::string text) {
+  return {Kind::equalIgnoringCase, std::move(key), {TextMatching::caseFolded(text)}, {}};
+}
 Predicate Predicate::allOf(std::vector<Predicate> predicates) { return {Kind::allOf, {}, {}, std::move(predicates)}; }
 Predicate Predicate::anyOf(std::vector<Predicate> predicates) { return {Kind::anyOf, {}, {}, std::move(predicates)}; }
 
@@ -55,6 +58,10 @@ bool Predicate::evaluate(const ManagedObject& object) const {
     case Kind::containsIgnoringCase: {
       const auto* text = std::get_if<std::string>(&value);
       return text && TextMatching::caseFolded(*text).find(std::get<std::string>(values_.front())) != std::string::npos;
+    }
+    case Kind::equalIgnoringCase: {
+      const auto* text = std::get_if<std::string>(&value);
+      return text && TextMatching::caseFolded(*text) == std::get<std::string>(values_.front());
     }
     default:
       return false;

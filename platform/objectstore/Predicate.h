@@ -11,7 +11,8 @@ namespace platform::objectstore {
 
 class ManagedObject;
 
-// A condition on an object's attributes, evaluated in memory so that unsaved objects match too.
+// A condition on an object's attributes. Evaluated in memory for unsaved objects; the store says
+// the same condition in SQL where it can, with the same answers.
 class Predicate {
  public:
   static Predicate equal(std::string key, Value value);
@@ -21,13 +22,16 @@ class Predicate {
   static Predicate in(std::string key, std::vector<Value> values);
   // A text attribute holding `text`, case aside (by Unicode case folding), accents not.
   static Predicate containsIgnoringCase(std::string key, std::string text);
+  // A text attribute equal to `text` by Unicode case folding, accents kept.
+  static Predicate equalIgnoringCase(std::string key, std::string text);
   static Predicate allOf(std::vector<Predicate> predicates);
   static Predicate anyOf(std::vector<Predicate> predicates);
 
   bool evaluate(const ManagedObject& object) const;
 
  private:
-  enum class Kind { equal, notEqual, lessThan, greaterThan, in, containsIgnoringCase, allOf, anyOf };
+  friend class SqlSelection;
+  enum class Kind { equal, notEqual, lessThan, greaterThan, in, containsIgnoringCase, equalIgnoringCase, allOf, anyOf };
   Predicate(Kind kind, std::string key, std::vector<Value> values, std::vector<Predicate> children);
 
   Kind kind_;

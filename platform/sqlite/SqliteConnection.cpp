@@ -4,6 +4,8 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <optional>
+
 #include "platform/foundation/Console.h"
 
 namespace platform::sqlite {
@@ -12,6 +14,19 @@ namespace {
 void createPrivately(const std::filesystem::path& path) {
   const int descriptor = ::open(path.c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0600);
   if (descriptor >= 0) ::close(descriptor);
+}
+
+void runTextTest(sqlite3_context* context, int /*count*/, sqlite3_value** arguments) {
+  const auto test = reinterpret_cast<SqliteConnection::TextTest>(sqlite3_user_data(context));
+  const auto textOf = [](sqlite3_value* value) -> std::optional<std::string_view> {
+    if (sqlite3_value_type(value) != SQLITE_TEXT) return std::nullopt;
+    const auto* start = reinterpret_cast<const char*>(sqlite3_value_text(value));
+    const int length = sqlite3_value_bytes(value);
+    return start ? std::string_view(start, static_cast<std::size_t>(length)) : std::string_view();
+  };
+  const auto text = textOf(arguments[0]);
+  const auto operand = textOf(arguments[1]);
+  sqlite3_result_int(context, text && operand && test(*text, *operand) ? 1 : 0);
 }
 
 }  // namespace
@@ -50,6 +65,12 @@ std::unique_ptr<SqliteStatement> SqliteConnection::prepare(const std::string& sq
     return nullptr;
   }
   return std::make_unique<SqliteStatement>(statement);
+}
+
+bool SqliteConnection::defineTextTest(const std::string& name, TextTest test) {
+  return sqlite3_create_function_v2(database_, name.c_str(), 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
+                                    reinterpret_cast<void*>(test), runTextTest, nullptr, nullptr,
+                                    nullptr) == SQLITE_OK;
 }
 
 int SqliteConnection::changes() const { return sqlite3_changes(database_); }

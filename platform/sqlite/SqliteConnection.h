@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/sqlite/SqliteStatement.h"
 
@@ -21,6 +22,11 @@ class SqliteConnection {
   ~SqliteConnection();
   SqliteConnection(const SqliteConnection&) = delete;
   SqliteConnection& operator=(const SqliteConnection&) = delete;
+
+  // A test of two texts, as an SQL function of two arguments: 1 when both are text and it holds,
+  // else 0 (NULL and numbers never hold). Deterministic, so SQLite may call it as it plans.
+  using TextTest = bool (*)(std::string_view text, std::string_view operand);
+  bool defineTextTest(const std::string& name, TextTest test);
 
   // Runs statements that return no rows.
   bool execute(const std::string& sql);

@@ -58,30 +58,62 @@ void TextField::showInputViews(bool shown) {
   }
 }
 
+void TextField::setLeftView(std::shared_ptr<View> view) {
+  if (leftView_ && leftView_ != view) leftView_->removeFromSuperview();
+  leftView_ = std::move(view);
+  if (leftView_) addSubview(leftView_);
+  placeSideViews();
+}
+
+void TextField::setLeftViewMode(TextFieldViewMode mode) {
+  leftViewMode_ = mode;
+  placeSideViews();
+}
+
 void TextField::setRightView(std::shared_ptr<View> view) {
   if (rightView_ && rightView_ != view) rightView_->removeFromSuperview();
   rightView_ = std::move(view);
   if (rightView_) addSubview(rightView_);
-  placeRightView();
+  placeSideViews();
 }
 
 void TextField::setRightViewMode(TextFieldViewMode mode) {
   rightViewMode_ = mode;
-  placeRightView();
+  placeSideViews();
 }
 
-void TextField::placeRightView() {
-  if (!rightView_) return;
-  const bool shown = rightViewMode_ == TextFieldViewMode::always ||
-                     (rightViewMode_ == TextFieldViewMode::whileEditing && editing_) ||
-                     (rightViewMode_ == TextFieldViewMode::unlessEditing && !editing_);
-  rightView_->setHidden(!shown);
+void TextField::placeSideViews() {
+  const auto shown = [this](TextFieldViewMode mode) {
+    return mode == TextFieldViewMode::always || (mode == TextFieldViewMode::whileEditing && editing_) ||
+           (mode == TextFieldViewMode::unlessEditing && !editing_);
+  };
+  if (leftView_) leftView_->setHidden(!shown(leftViewMode_));
+  if (rightView_) rightView_->setHidden(!shown(rightViewMode_));
+}
+
+Rect TextField::textRect(Rect bounds) const {
+  const auto widthOf = [](const std::shared_ptr<View>& view) {
+    return view && !view->isHidden() ? view->frame().width() : 0.0;
+  };
+  const double left = widthOf(leftView_);
+  const double right = widthOf(rightView_);
+  return {bounds.minX() + left, bounds.minY(), bounds.width() - left - right, bounds.height()};
+}
+
+Rect TextField::clearButtonRect(Rect bounds) const {
+  return {bounds.maxX() - bounds.height(), bounds.minY(), bounds.height(), bounds.height()};
+}
+
+bool TextField::canPerformAction(const std::string& action) const {
+  if (action == kCopyAction || action == kCutAction) return !text_.empty() && !secure_;
+  if (action == kPasteAction) return editing_;
+  return false;
 }
 
 void TextField::firstResponderStatusChanged(bool isFirstResponder) {
   editing_ = isFirstResponder;
   showInputViews(isFirstResponder);
-  placeRightView();
+  placeSideViews();
   auto delegate = this->delegate();
   if (isFirstResponder) {
     if (delegate) delegate->didBeginEditing(*this);

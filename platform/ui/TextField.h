@@ -52,6 +52,11 @@ class TextField : public Control {
   void setReturnKeyType(ReturnKeyType type) { returnKeyType_ = type; }
   TextContentType textContentType() const { return textContentType_; }
   void setTextContentType(TextContentType type) { textContentType_ = type; }
+  // A view inside the field at its left edge, shown as the mode says.
+  const std::shared_ptr<View>& leftView() const { return leftView_; }
+  void setLeftView(std::shared_ptr<View> view);
+  TextFieldViewMode leftViewMode() const { return leftViewMode_; }
+  void setLeftViewMode(TextFieldViewMode mode);
   // A view inside the field at its right edge, shown as the mode says.
   const std::shared_ptr<View>& rightView() const { return rightView_; }
   void setRightView(std::shared_ptr<View> view);
@@ -80,6 +85,21 @@ class TextField : public Control {
   // The delete key: the last character goes, as typing an empty text over it; nothing when empty.
   virtual void deleteBackward();
 
+  // Where the text, the placeholder, the text being edited and the clear button sit in `bounds`.
+  // By default the text takes the bounds less the side views, and the clear button a square of
+  // the bounds' height at the right end.
+  virtual Rect textRect(Rect bounds) const;
+  virtual Rect placeholderRect(Rect bounds) const { return textRect(bounds); }
+  virtual Rect editingRect(Rect bounds) const { return textRect(bounds); }
+  virtual Rect clearButtonRect(Rect bounds) const;
+
+  // The edit menu's actions. By default copy and cut need text that is not secure, paste a field
+  // being edited.
+  static constexpr const char* kCopyAction = "copy";
+  static constexpr const char* kCutAction = "cut";
+  static constexpr const char* kPasteAction = "paste";
+  virtual bool canPerformAction(const std::string& action) const;
+
   // A tap starts editing.
   void handleTap() override { becomeFirstResponder(); }
 
@@ -88,7 +108,7 @@ class TextField : public Control {
 
  private:
   void showInputViews(bool shown);
-  void placeRightView();
+  void placeSideViews();
 
   std::string text_;
   std::optional<std::string> placeholder_;
@@ -100,6 +120,8 @@ class TextField : public Control {
   std::shared_ptr<View> inputView_;
   ReturnKeyType returnKeyType_ = ReturnKeyType::standard;
   TextContentType textContentType_ = TextContentType::none;
+  std::shared_ptr<View> leftView_;
+  TextFieldViewMode leftViewMode_ = TextFieldViewMode::never;
   std::shared_ptr<View> rightView_;
   TextFieldViewMode rightViewMode_ = TextFieldViewMode::never;
   std::weak_ptr<TextFieldDelegate> delegate_;

@@ -96,6 +96,9 @@ class View : public Responder {
   void setAutoresizingMask(AutoresizingMask mask) { autoresizingMask_ = mask; }
   enum class Axis { horizontal, vertical };
   static constexpr double kNoIntrinsicMetric = -1;
+  // What a view asks for when it takes all the room its container gives it.
+  static constexpr double kLayoutFittingExpandedMetric = 10000;
+  static Size layoutFittingExpandedSize() { return {kLayoutFittingExpandedMetric, kLayoutFittingExpandedMetric}; }
   // The size the content wants; kNoIntrinsicMetric on an axis where it wants none.
   virtual Size intrinsicContentSize() const { return {kNoIntrinsicMetric, kNoIntrinsicMetric}; }
   double contentHuggingPriority(Axis axis) const { return hugging_[static_cast<int>(axis)]; }

@@ -1,13 +1,10 @@
 #include "search_ui/Suggestions/ServiceSuggestionCollectionViewCell.h"
 
-#include "platform/ui/Layer.h"
-#include "platform/ui/SystemVersion.h"
 #include "search_ui/Constants/ColorConstants.h"
 #include "search_ui/KSDynamicColor.h"
-#include "search_ui/KSThemeConfig.h"
-#include "search_ui/KeloSearchKit.h"
 #include "search_ui/SearchResults/SearchResultsViewModel.h"
 #include "search_ui/SearchResults/ServiceIconUtils.h"
+#include "search_ui/Suggestions/SelectedServiceChip.h"
 #include "search_ui/ThemeService.h"
 #include "search_ui/Utils/CircularImageView.h"
 #include "search_ui/Utils/ColorExtensions.h"
@@ -19,15 +16,8 @@ namespace {
 namespace ui = platform::ui;
 using SuggestionColors = ColorConstants::SuggestionVC;
 
-constexpr int kDarkAppearanceSystem = 13;
-constexpr std::uint32_t kChipBorder = 0xD9D9D9;
 constexpr double kIconInset = 8;
 constexpr double kGradientIconInset = 10;
-
-void tintWhite(ui::ImageView& view) {
-  if (const auto drawn = view.image()) view.setImage(drawn->withRenderingMode(ui::ImageRenderingMode::alwaysTemplate));
-  view.setTintColor(ui::Color::white());
-}
 
 }  // namespace
 
@@ -56,8 +46,7 @@ void ServiceSuggestionCollectionViewCell::traitCollectionDidChange(const ui::Tra
 }
 
 bool ServiceSuggestionCollectionViewCell::isDarkAppearance() const {
-  return ui::SystemVersion::isAtLeast(kDarkAppearanceSystem) &&
-         traitCollection().userInterfaceStyle == ui::UserInterfaceStyle::dark;
+  return SelectedServiceChip::isDark(traitCollection());
 }
 
 void ServiceSuggestionCollectionViewCell::clearDrawing() {
@@ -78,34 +67,16 @@ void ServiceSuggestionCollectionViewCell::configureCell() {
 void ServiceSuggestionCollectionViewCell::drawUnselected(const std::shared_ptr<const ui::Image>& icon) {
   label->setTextColor(ThemeService::sharedInstance().theme()->subTitleColor());
   auto circle = createCircularImageViewWithInset(icon, SuggestionColors::UnSelectedStateServiceBgColor(),
-                                                 colorFromRGB(kChipBorder), kIconInset, kIconSide, kIconSide);
+                                                 colorFromRGB(SelectedServiceChip::kBorderRGB), kIconInset, kIconSide, kIconSide);
   image->addSubview(circle);
-  if (isDarkAppearance()) tintWhite(*circle);
+  if (isDarkAppearance()) SelectedServiceChip::tintWhite(*circle);
 }
 
 void ServiceSuggestionCollectionViewCell::drawSelected(const std::shared_ptr<const ui::Image>& icon) {
   const auto nameColor = KSDynamicResolved(KSDynamicColor(SuggestionColors::Gradient::BottomColor(), ui::Color::white()));
   label->setTextColor(nameColor.resolved(traitCollection()));
-  if (isDarkAppearance()) {
-    std::optional<ui::Color> background;
-    if (const auto config = KeloSearchKit::sharedInstance()->getSearchKitThemeConfig()) {
-      background = KSDynamicResolved(config, &KSThemeConfig::tabBarSelectionIndicatorColor).resolved(traitCollection());
-    }
-    image->addSubview(createCircularImageViewWithInset(icon, background, colorFromRGB(kChipBorder), kIconInset,
-                                                       kIconSide, kIconSide));
-    return;
-  }
-  auto circle = createCircularImageViewWithInsetForGradient(icon, kGradientIconInset, kIconSide, kIconSide);
-  tintWhite(*circle);
-  auto backing = std::make_shared<ui::View>(circle->frame());
-  auto gradient = std::make_shared<ui::GradientLayer>();
-  gradient->colors = {SuggestionColors::Gradient::TopColor(), SuggestionColors::Gradient::BottomColor()};
-  gradient->locations = {0, 1};
-  gradient->frame = circle->bounds();
-  gradient->cornerRadius = circle->frame().width() / 2;
-  backing->layer().insertSublayer(gradient, 0);
-  image->addSubview(backing);
-  image->addSubview(circle);
+  SelectedServiceChip::draw(*image, icon, isDarkAppearance() ? kIconInset : kGradientIconInset, kIconSide, kIconSide,
+                            traitCollection());
 }
 
 }  // namespace searchkit

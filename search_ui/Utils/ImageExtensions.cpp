@@ -31,6 +31,12 @@ std::shared_ptr<const ui::Image> scaleImageToSize(const ui::Image& image, ui::Si
   return platform::images::ImageDrawing::draw(image, size, screenScale(), {{0, 0}, size});
 }
 
+std::shared_ptr<const ui::Image> drawOnLargerCanvas(const ui::Image& image, ui::Size extra, ui::Point at) {
+  const auto size = image.size();
+  return platform::images::ImageDrawing::draw(image, {size.width + extra.width, size.height + extra.height},
+                                              image.scale(), {at, size});
+}
+
 std::shared_ptr<const ui::Image> scaleImageToAspectFill(const ui::Image& image, ui::Size size) {
   const ui::Size from = image.size();
   if (from.width <= 0 || from.height <= 0 || size.width <= 0 || size.height <= 0) {

@@ -6,6 +6,7 @@
 
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Rect.h"
 #include "platform/ui/Size.h"
 
 namespace searchkit {
@@ -20,6 +21,9 @@ std::shared_ptr<const platform::ui::Image> scaleImageToSize(const platform::ui::
 // cut off.
 std::shared_ptr<const platform::ui::Image> scaleImageToAspectFill(const platform::ui::Image& image,
                                                                   platform::ui::Size size);
+// The image at its own size and scale on a transparent canvas `extra` larger, its corner at `at`.
+std::shared_ptr<const platform::ui::Image> drawOnLargerCanvas(const platform::ui::Image& image,
+                                                              platform::ui::Size extra, platform::ui::Point at);
 // The image a toolbar draws for the system item: the image of the first button in the item's
 // view; none when the item has no view or the view no button.
 std::shared_ptr<const platform::ui::Image> imageFromSystemItem(platform::ui::BarButtonSystemItem systemItem);

@@ -8,7 +8,9 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/objectstore/ManagedObjectContext.h"
 #include "platform/ui/CollectionView.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/Layer.h"
+#include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
@@ -16,6 +18,7 @@
 #include "search_ui/DataStore/CoreDataStack.h"
 #include "search_ui/DataStore/SearchHistory.h"
 #include "search_ui/DataStore/UserContacts.h"
+#include "search_ui/Filters/FilterButtonView.h"
 #include "search_ui/Constants/ColorConstants.h"
 #include "search_ui/KSThemeConfig.h"
 #include "search_ui/KeloSearchKit.h"
@@ -440,6 +443,191 @@ TEST_F(ServiceStripTest, ASelectionOutsideTheOrderAndAServiceWithoutIconSkipThei
   unknown.configureCell();
   ASSERT_EQ(circles(unknown).size(), 1u);
   EXPECT_FALSE(std::dynamic_pointer_cast<ui::ImageView>(circles(unknown)[0])->image()) << "a circle without icon";
+}
+
+}  // namespace
+}  // namespace searchkittest
+
+namespace searchkittest {
+namespace {
+
+using Bar = searchkit::QueryVCSearchBar;
+using QueryVC = SearchResultsViewModel::QueryVC;
+
+// The bar of an open query screen, its side views installed.
+class QueryBarTest : public QueryScreenTest {
+ protected:
+  // The first view under `root` (itself included) with the accessibility identifier.
+  static std::shared_ptr<ui::View> find(const std::shared_ptr<ui::View>& root, const std::string& identifier) {
+    if (!root) return nullptr;
+    if (root->accessibilityIdentifier() == identifier) return root;
+    for (const auto& child : root->subviews()) {
+      if (auto found = find(child, identifier)) return found;
+    }
+    return nullptr;
+  }
+  std::shared_ptr<Bar> openBar() {
+    screen = open();
+    if (!screen) return nullptr;
+    drainMain();
+    return screen->searchbar();
+  }
+  void mention(Bar& bar, std::int64_t kuid, const std::string& name) {
+    QueryVC::suggestionKUID = kuid;
+    QueryVC::suggestionContactName = name;
+    QueryVC::isAtMensionSelected = true;
+    QueryVC::isNamelabledisplay = false;
+    bar.awakeFromNib();
+    drainMain();
+  }
+
+  std::shared_ptr<Screen> screen;
+};
+
+TEST_F(QueryBarTest, TheMentionChipFoldsAndUnfoldsItsNameAndItsCloseControlRemovesIt) {
+  const auto bar = openBar();
+  ASSERT_TRUE(bar);
+  const double side = bar->frame().height();
+  ASSERT_TRUE(bar->leftView());
+  EXPECT_EQ(bar->leftView()->frame(), ui::Rect(0, 0, side, side)) << "the service chip alone";
+  EXPECT_TRUE(find(bar->leftView(), Bar::kServiceChipIdentifier));
+  EXPECT_FALSE(find(bar->leftView(), Bar::kContactChipIdentifier));
+  EXPECT_EQ(bar->textRect(bar->bounds()).minX(), side);
+
+  mention(*bar, 3003, "Mira Shah");
+  EXPECT_EQ(bar->placeholder(), std::nullopt);
+  EXPECT_EQ(bar->currentRightViewMode, searchkit::RightViewType::clearButton) << "a mention in an empty bar";
+  EXPECT_EQ(bar->leftView()->frame().width(), 2 * side - 20);
+  const auto chip = find(bar->leftView(), Bar::kContactChipIdentifier);
+  ASSERT_TRUE(chip);
+  EXPECT_EQ(chip->frame(), ui::Rect(side, 5, side - 10, side - 10));
+  EXPECT_EQ(chip->layer().zPosition, 999999999);
+  EXPECT_EQ(bar->textRect(bar->bounds()).minX(), 2 * side) << "the text starts past both chips";
+
+  ASSERT_EQ(chip->gestureRecognizers().size(), 1u);
+  auto tap = std::dynamic_pointer_cast<ui::TapGestureRecognizer>(chip->gestureRecognizers().front());
+  ASSERT_TRUE(tap && tap->recognizeTap(chip, {side + 5, 10}));
+  EXPECT_TRUE(QueryVC::isNamelabledisplay);
+  const auto pill = find(bar->leftView(), Bar::kNamePillIdentifier);
+  ASSERT_TRUE(pill);
+  const auto name = std::dynamic_pointer_cast<ui::Label>(pill->subviews().front());
+  ASSERT_TRUE(name);
+  EXPECT_EQ(name->text(), "Mira Shah");
+  const double nameWidth = ui::Font::systemFont(15).widthOf("Mira Shah");
+  const double leftHeight = side;
+  EXPECT_EQ(pill->frame().width(), nameWidth + 5 + (leftHeight - 10) + 4);
+  EXPECT_EQ(bar->leftView()->frame().width(), 2 * side - 20 + pill->frame().width());
+
+  bar->contactTouched();
+  drainMain();
+  EXPECT_FALSE(QueryVC::isNamelabledisplay);
+  EXPECT_FALSE(find(bar->leftView(), Bar::kNamePillIdentifier)) << "folded again";
+  EXPECT_EQ(bar->leftView()->frame().width(), 2 * side - 20);
+
+  bar->contactTouched();
+  const auto close = find(bar->leftView(), Bar::kNamePillCloseIdentifier);
+  ASSERT_TRUE(close);
+  suggestions->calls.clear();
+  std::dynamic_pointer_cast<ui::TapGestureRecognizer>(close->gestureRecognizers().front())->recognizeTap(close, {});
+  drainMain();
+  EXPECT_FALSE(QueryVC::isAtMensionSelected);
+  EXPECT_FALSE(QueryVC::isNamelabledisplay);
+  EXPECT_EQ(QueryVC::suggestionKUID, -1);
+  EXPECT_FALSE(find(bar->leftView(), Bar::kContactChipIdentifier));
+  EXPECT_EQ(suggestions->calls, std::vector<std::string>{"showServices"});
+}
+
+TEST_F(QueryBarTest, AnUnfoldedNameTakesAtMostHalfTheBarLessItsHeight) {
+  const auto bar = openBar();
+  ASSERT_TRUE(bar);
+  mention(*bar, 3003, std::string(200, 'M'));
+  bar->contactTouched();
+  const auto pill = find(bar->leftView(), Bar::kNamePillIdentifier);
+  ASSERT_TRUE(pill);
+  const double side = bar->frame().height();
+  EXPECT_EQ(pill->frame().width(), (bar->frame().width() / 2 - side) + 5 + (side - 10) + 4);
+}
+
+// The filter button follows the service: none for "all" and the contacts service.
+struct FilterCase {
+  std::size_t index;
+  bool filterButton;
+};
+
+class QueryBarFilterTable : public QueryBarTest, public ::testing::WithParamInterface<FilterCase> {};
+
+TEST_P(QueryBarFilterTable, OnlyServicesWithFiltersShowTheFilterButton) {
+  searchkit::UserPrefManager::setOrderedServiceListForUser({"all", "quillos", "personalContacts"}, kAsha);
+  const auto bar = openBar();
+  ASSERT_TRUE(bar);
+  SearchResultsViewModel::selectedServiceIndex = static_cast<std::int64_t>(GetParam().index);
+  bar->awakeFromNib();
+  drainMain();
+  const auto right = bar->rightView();
+  ASSERT_TRUE(right);
+  const auto voice = find(right, Bar::kVoiceButtonIdentifier);
+  ASSERT_TRUE(voice);
+  const double side = bar->frame().height() - 5;
+  const auto filter = find(right, searchkit::FilterButtonView::kAccessibilityIdentifier);
+  if (!GetParam().filterButton) {
+    EXPECT_EQ(right, voice);
+    EXPECT_FALSE(filter);
+    return;
+  }
+  ASSERT_TRUE(filter);
+  EXPECT_EQ(std::dynamic_pointer_cast<searchkit::FilterButtonView>(filter)->queryVCsearchbar.lock(), bar);
+  EXPECT_EQ(filter->frame(), ui::Rect(side, 0, side, side - 5)) << "right of the microphone";
+  EXPECT_EQ(voice->frame(), ui::Rect(0, 0, side, side));
+  EXPECT_EQ(right->frame(), ui::Rect(0, 0, 2 * side + 5, side));
+  EXPECT_EQ(bar->textRect(bar->bounds()).width(),
+            bar->bounds().width() - bar->leftView()->frame().width() - (right->frame().width() - 10));
+}
+
+INSTANTIATE_TEST_SUITE_P(QueryBar, QueryBarFilterTable,
+                         ::testing::Values(FilterCase{0, false}, FilterCase{1, true}, FilterCase{2, false}));
+
+TEST_F(QueryBarTest, CopyAndCutFollowTheHostsTextCopySwitch) {
+  const auto bar = openBar();
+  ASSERT_TRUE(bar);
+  EXPECT_FALSE(bar->canPerformAction(ui::TextField::kCopyAction)) << "nothing to copy";
+  type(*screen, "mira");
+  EXPECT_TRUE(bar->canPerformAction(ui::TextField::kCopyAction));
+  EXPECT_TRUE(bar->canPerformAction(ui::TextField::kCutAction));
+  kit->setTextCopy(false);
+  EXPECT_FALSE(bar->canPerformAction(ui::TextField::kCopyAction));
+  EXPECT_FALSE(bar->canPerformAction(ui::TextField::kCutAction));
+  EXPECT_TRUE(bar->canPerformAction(ui::TextField::kPasteAction)) << "pasting is the field's own";
+  EXPECT_TRUE(bar->canBecomeFirstResponder());
+  EXPECT_EQ(bar->clearButtonRect(bar->bounds()),
+            ui::Rect(bar->bounds().maxX() - bar->frame().height(), 0, bar->frame().height(), bar->frame().height()));
+}
+
+TEST_F(QueryBarTest, TheServiceChipTakesTheGradientInTheLightAndAFlatCircleInTheDark) {
+  setSystemVersion("13.0");
+  const auto bar = openBar();
+  ASSERT_TRUE(bar);
+  auto chip = find(bar->leftView(), Bar::kServiceChipIdentifier);
+  ASSERT_TRUE(chip);
+  const double side = bar->frame().height() - 10;
+  EXPECT_EQ(chip->frame(), ui::Rect(5, 5, side, side));
+  ASSERT_EQ(chip->subviews().size(), 2u);
+  ASSERT_FALSE(chip->subviews()[0]->layer().sublayers().empty());
+  EXPECT_TRUE(std::dynamic_pointer_cast<ui::GradientLayer>(chip->subviews()[0]->layer().sublayers()[0]));
+  EXPECT_EQ(chip->subviews()[1]->tintColor(), ui::Color::white());
+
+  ui::Application::shared().setUserInterfaceStyle(ui::UserInterfaceStyle::dark);
+  drainMain();
+  chip = find(bar->leftView(), Bar::kServiceChipIdentifier);
+  ASSERT_TRUE(chip);
+  ASSERT_EQ(chip->subviews().size(), 1u);
+  const auto config = kit->getSearchKitThemeConfig();
+  ASSERT_TRUE(config);
+  EXPECT_EQ(chip->subviews()[0]->backgroundColor(), config->tabBarSelectionIndicatorColor.dark);
+  EXPECT_EQ(chip->subviews()[0]->layer().borderWidth, 1);
+
+  suggestions->calls.clear();
+  std::dynamic_pointer_cast<ui::TapGestureRecognizer>(chip->gestureRecognizers().front())->recognizeTap(chip, {});
+  EXPECT_EQ(suggestions->calls, std::vector<std::string>{"showServices"});
 }
 
 }  // namespace

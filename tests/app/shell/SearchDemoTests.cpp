@@ -86,10 +86,28 @@ TEST_F(SearchDemoTest, ATypedQueryIsRecordedAndAnEmptyOneShowsTheSnackbarAboveTh
   const auto file = platform::DeviceDirectory::documents() / "KeloSearchKit_Model.sqlite";
   EXPECT_EQ(searchkittest::runSqlite3(
                 file, "SELECT account_kuid, mention_kuid, search_query, result_count FROM SearchHistory;", device.path()),
-            "1001|-1|quarterly report|0\n1001|-1|weekly report|0\n");
+            "1001|-1|quarterly report|0\n1001|-1|ra|0\n1001|-1|weekly report|0\n");
   EXPECT_NE(between(run.output, "return", "wait").find("SearchResultsViewController"), std::string::npos);
   const auto left = between(run.output, "tap Back", "wait");
   EXPECT_NE(left.find("PVAuthHomeViewController"), std::string::npos) << "home again: " << left;
+
+  // Two letters: no services row, the contacts that hold them; the return key shows the results.
+  const auto typed = between(run.output, "type searchQueryBar \"ra\"", "key return");
+  EXPECT_EQ(typed.find("Collection"), std::string::npos) << typed;
+  EXPECT_NE(typed.find("Label \"Vikram Iyer\""), std::string::npos) << typed;
+  EXPECT_NE(between(run.output, "key return", "wait").find("SearchResultsViewController"), std::string::npos);
+  // Opened again: "ra" among the recent searches; Quillo's chip selects Quillo for the bar, and
+  // Meera's row searches with her mentioned.
+  const auto chosen = run.output.find("> row \"Quillo\"");
+  ASSERT_NE(chosen, std::string::npos);
+  const auto reopenedAt = run.output.rfind("> tap Search", chosen);
+  ASSERT_NE(reopenedAt, std::string::npos);
+  const auto reopened = run.output.substr(reopenedAt, chosen - reopenedAt);
+  EXPECT_NE(reopened.find("Row 2.1\n          Label \"ra\""), std::string::npos) << reopened;
+  const auto quillo = between(run.output, "row \"Quillo\"", "row \"Meera Iyer\"");
+  EXPECT_NE(quillo.find("Item 0.1 (selected)"), std::string::npos) << quillo;
+  EXPECT_NE(quillo.find("placeholder \"Search...\""), std::string::npos) << quillo;
+  EXPECT_NE(between(run.output, "row \"Meera Iyer\"", "wait").find("SearchResultsViewController"), std::string::npos);
 
   // Return on the empty query: the snackbar on the keyboard, gone three seconds later.
   const auto secondReturn = run.output.rfind("> return");

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -216,6 +217,99 @@ TEST_F(ObjectStoreTest, ContainsIgnoresCaseButNotAccents) {
   EXPECT_EQ(titlesHolding("straße"), std::vector<std::string>{"STRASSE"});
   EXPECT_EQ(titlesHolding("ALP"), (std::vector<std::string>{"alpha", "Alpine"})) << "unsaved ones too";
   EXPECT_TRUE(titles(main, {"Note", Predicate::containsIgnoringCase("owner", "1")}).empty()) << "numbers hold no text";
+}
+
+// The store answers a fetch in SQL when no context holds a change of the entity, and in memory
+// otherwise: both must give the same rows in the same order. Each case runs over the same notes
+// saved (SQL) and unsaved (memory): absent values, 64-bit ids either side of zero, non-ASCII case.
+struct ParityCase {
+  const char* name;
+  FetchRequest request;
+  std::vector<std::string> titles;
+};
+
+class ObjectStoreParityTable : public ObjectStoreTest, public ::testing::WithParamInterface<ParityCase> {
+ protected:
+  void fill(const std::shared_ptr<ManagedObjectContext>& context) {
+    note(context, -1, "Straße", 5);
+    note(context, std::numeric_limits<std::int64_t>::max(), "ÄRGER", 7);
+    note(context, std::numeric_limits<std::int64_t>::min(), "strasse", 7);
+    note(context, 4, "arger", 30);
+    const auto bare = context->insertNewObject("Note");
+    bare->setValue("title", "bare");
+  }
+};
+
+TEST_P(ObjectStoreParityTable, SavedAndUnsavedRowsAnswerAlike) {
+  fill(main);
+  EXPECT_EQ(titles(main, GetParam().request), GetParam().titles) << "in memory";
+  ASSERT_FALSE(main->save());
+  EXPECT_EQ(titles(main, GetParam().request), GetParam().titles) << "in SQL";
+  std::optional<std::vector<std::string>> fromChild;
+  inChild([&](ManagedObjectContext& child) { fromChild = titles(child.shared_from_this(), GetParam().request); });
+  EXPECT_EQ(fromChild, GetParam().titles) << "in SQL from a child";
+}
+
+constexpr auto kBiggest = std::numeric_limits<std::int64_t>::max();
+
+INSTANTIATE_TEST_SUITE_P(
+    ObjectStore, ObjectStoreParityTable,
+    ::testing::Values(
+        ParityCase{"EqualIgnoringCaseFoldsUnicode", {"Note", Predicate::equalIgnoringCase("title", "STRASSE"), {{"stamp"}}},
+                   {"Straße", "strasse"}},
+        ParityCase{"EqualIgnoringCaseKeepsAccents", {"Note", Predicate::equalIgnoringCase("title", "ärger")}, {"ÄRGER"}},
+        ParityCase{"EqualIgnoringCaseNeverMatchesNumbers", {"Note", Predicate::equalIgnoringCase("owner", "4")}, {}},
+        ParityCase{"ContainsIgnoringCaseKeepsAccents", {"Note", Predicate::containsIgnoringCase("title", "är")}, {"ÄRGER"}},
+        ParityCase{"SignedIdsMatchExactly",
+                   {"Note", Predicate::in("owner", {std::int64_t{-1}, kBiggest}), {{"owner"}}},
+                   {"Straße", "ÄRGER"}},
+        ParityCase{"SignedIdsSortBelowZero", {"Note", Predicate::notEqual("owner", Value()), {{"owner"}}},
+                   {"strasse", "Straße", "arger", "ÄRGER"}},
+        ParityCase{"AbsentIsBelowEverything", {"Note", Predicate::lessThan("stamp", std::int64_t{6}), {{"stamp", false}}},
+                   {"Straße", "bare"}},
+        ParityCase{"AbsentIsNeverAbove", {"Note", Predicate::greaterThan("stamp", std::int64_t{6}), {{"title"}}},
+                   {"arger", "strasse", "ÄRGER"}},
+        ParityCase{"EqualAbsent", {"Note", Predicate::equal("owner", Value())}, {"bare"}},
+        ParityCase{"InWithAbsent", {"Note", Predicate::in("owner", {Value(), std::int64_t{4}})}, {"arger", "bare"}},
+        ParityCase{"Booleans", {"Note", Predicate::equal("pinned", true)}, {"arger"}},
+        ParityCase{"TiesKeepRowOrder", {"Note", std::nullopt, {{"stamp", false}}, 2, 1}, {"ÄRGER", "strasse"}},
+        ParityCase{"EmptyAnyOfMatchesNothing", {"Note", Predicate::anyOf({})}, {}},
+        ParityCase{"ValueOfAnotherKind", {"Note", Predicate::equal("owner", std::string("4"))}, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ObjectStoreTest, AnUnsavedInsertCanBeDeletedWhereverItWaits) {
+  const auto draft = note(main, 1, "draft", 1);
+  main->deleteObject(draft);
+  EXPECT_TRUE(draft->isDeleted());
+  EXPECT_FALSE(main->hasChanges());
+  EXPECT_TRUE(titles(main, {"Note"}).empty());
+
+  // Inserted in a child and saved into the main context, then deleted in the child before the
+  // main context saved: nothing reaches the file.
+  inChild([this](ManagedObjectContext& child) {
+    const auto pending = note(child.shared_from_this(), 1, "pending", 2);
+    EXPECT_EQ(titles(child.shared_from_this(), {"Note"}), std::vector<std::string>{"pending"});
+    ASSERT_FALSE(child.save());
+    child.deleteObject(pending);
+    EXPECT_TRUE(titles(child.shared_from_this(), {"Note"}).empty());
+    ASSERT_FALSE(child.save());
+  });
+  EXPECT_TRUE(titles(main, {"Note"}).empty());
+  EXPECT_FALSE(main->hasChanges());
+  ASSERT_FALSE(main->save());
+  EXPECT_TRUE(store->rows("Note")->empty());
+}
+
+TEST_F(ObjectStoreTest, AFetchSeesTheUnsavedInsertsOfItsContextBesideTheStoredRows) {
+  note(main, 1, "stored", 1);
+  ASSERT_FALSE(main->save());
+  note(main, 1, "unsaved", 2);
+  const FetchRequest newestOne{"Note", Predicate::equal("owner", std::int64_t{1}), kNewestFirst, 1};
+  EXPECT_EQ(titles(main, newestOne), std::vector<std::string>{"unsaved"});
+  EXPECT_EQ(main->count({"Note"}), 2U);
+  const auto groups = main->fetchGroups({"Note"}, {"owner"}, "stamp").value();
+  ASSERT_EQ(groups.size(), 1U);
+  EXPECT_EQ(groups.front().at("stamp"), Value(std::int64_t{2}));
 }
 
 TEST_F(ObjectStoreTest, GroupsComeNewestFirstWithTheirNewestValue) {
