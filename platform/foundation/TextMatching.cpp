@@ -1,6 +1,8 @@
 #include "platform/foundation/TextMatching.h"
 
 #include <unicode/brkiter.h>
+#include <unicode/uchar.h>
+#include <unicode/utf8.h>
 #include <unicode/locid.h>
 #include <unicode/regex.h>
 #include <unicode/unistr.h>
@@ -14,6 +16,26 @@ namespace {
 
 using internal::icuText;
 using internal::utf8Text;
+
+bool isMember(UChar32 c, WhitespaceSet set) {
+  if (c == 0x09 || u_charType(c) == U_SPACE_SEPARATOR) return true;
+  if (set == WhitespaceSet::whitespaces) return false;
+  return (c >= 0x0A && c <= 0x0D) || c == 0x85 || c == 0x2028 || c == 0x2029;
+}
+
+// Walks the text's characters; `visit` gets each one with its byte range.
+template <typename Visit>
+void forEachCodePoint(std::string_view text, Visit visit) {
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+  const auto length = static_cast<std::int32_t>(text.size());
+  std::int32_t offset = 0;
+  while (offset < length) {
+    const std::int32_t start = offset;
+    UChar32 c = 0;
+    U8_NEXT(bytes, offset, length, c);
+    visit(c, static_cast<std::size_t>(start), static_cast<std::size_t>(offset));
+  }
+}
 
 }  // namespace
 
@@ -41,17 +63,50 @@ std::string TextMatching::caseFolded(std::string_view text) {
   return utf8Text(icuText(text).foldCase(U_FOLD_CASE_DEFAULT));
 }
 
-std::string_view TextMatching::firstCharacter(std::string_view text) {
-  if (text.empty()) return text;
+std::string_view TextMatching::firstCharacter(std::string_view text) { return firstCharacters(text, 1); }
+
+std::string_view TextMatching::firstCharacters(std::string_view text, std::size_t count) {
+  if (text.empty() || count == 0) return text.substr(0, 0);
   UErrorCode status = U_ZERO_ERROR;
   const std::unique_ptr<icu::BreakIterator> breaks(
       icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
   const auto subject = icuText(text);
-  if (U_FAILURE(status) || !breaks) return text.substr(0, 1);
+  if (U_FAILURE(status) || !breaks) return text.substr(0, count);
   breaks->setText(subject);
-  const int32_t end = breaks->following(0);
-  // The first character's UTF-16 units, measured again in UTF-8 bytes.
-  return text.substr(0, utf8Text(subject.tempSubString(0, end == icu::BreakIterator::DONE ? subject.length() : end)).size());
+  int32_t end = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    const int32_t next = breaks->following(end);
+    if (next == icu::BreakIterator::DONE) return text;
+    end = next;
+  }
+  // The characters' UTF-16 units, measured again in UTF-8 bytes.
+  return text.substr(0, utf8Text(subject.tempSubString(0, end)).size());
+}
+
+std::string_view TextMatching::trimming(std::string_view text, WhitespaceSet set) {
+  std::size_t first = text.size();
+  std::size_t last = 0;
+  forEachCodePoint(text, [&](UChar32 c, std::size_t start, std::size_t end) {
+    if (isMember(c, set)) return;
+    if (first == text.size()) first = start;
+    last = end;
+  });
+  return first == text.size() ? text.substr(0, 0) : text.substr(first, last - first);
+}
+
+std::vector<std::string> TextMatching::components(std::string_view text, WhitespaceSet set) {
+  std::vector<std::string> pieces;
+  std::string piece;
+  forEachCodePoint(text, [&](UChar32 c, std::size_t start, std::size_t end) {
+    if (!isMember(c, set)) {
+      piece.append(text.substr(start, end - start));
+    } else if (!piece.empty()) {
+      pieces.push_back(std::move(piece));
+      piece.clear();
+    }
+  });
+  if (!piece.empty()) pieces.push_back(std::move(piece));
+  return pieces;
 }
 
 }  // namespace platform
