@@ -65,22 +65,34 @@ std::string TextMatching::caseFolded(std::string_view text) {
 
 std::string_view TextMatching::firstCharacter(std::string_view text) { return firstCharacters(text, 1); }
 
-std::string_view TextMatching::firstCharacters(std::string_view text, std::size_t count) {
-  if (text.empty() || count == 0) return text.substr(0, 0);
+std::vector<std::size_t> TextMatching::characterEnds(std::string_view text) {
+  std::vector<std::size_t> ends;
+  if (text.empty()) return ends;
   UErrorCode status = U_ZERO_ERROR;
   const std::unique_ptr<icu::BreakIterator> breaks(
       icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
   const auto subject = icuText(text);
-  if (U_FAILURE(status) || !breaks) return text.substr(0, count);
-  breaks->setText(subject);
-  int32_t end = 0;
-  for (std::size_t i = 0; i < count; ++i) {
-    const int32_t next = breaks->following(end);
-    if (next == icu::BreakIterator::DONE) return text;
-    end = next;
+  if (U_FAILURE(status) || !breaks) {
+    // Without break rules each code point stands alone.
+    forEachCodePoint(text, [&](UChar32, std::size_t, std::size_t end) { ends.push_back(end); });
+    return ends;
   }
-  // The characters' UTF-16 units, measured again in UTF-8 bytes.
-  return text.substr(0, utf8Text(subject.tempSubString(0, end)).size());
+  breaks->setText(subject);
+  // Break positions are UTF-16 units; each character is measured again in UTF-8 bytes.
+  std::int32_t start = 0;
+  std::size_t bytes = 0;
+  for (std::int32_t end = breaks->following(0); end != icu::BreakIterator::DONE; end = breaks->next()) {
+    bytes += utf8Text(subject.tempSubString(start, end - start)).size();
+    ends.push_back(bytes);
+    start = end;
+  }
+  return ends;
+}
+
+std::string_view TextMatching::firstCharacters(std::string_view text, std::size_t count) {
+  if (count == 0) return text.substr(0, 0);
+  const auto ends = characterEnds(text);
+  return ends.size() <= count ? text : text.substr(0, ends[count - 1]);
 }
 
 std::string_view TextMatching::trimming(std::string_view text, WhitespaceSet set) {

@@ -30,6 +30,8 @@ class TextMatching {
   static std::string caseFolded(std::string_view text);
   // The first user-perceived character (grapheme cluster); empty for an empty text.
   static std::string_view firstCharacter(std::string_view text);
+  // The byte offset where each user-perceived character ends, in order.
+  static std::vector<std::size_t> characterEnds(std::string_view text);
   // The first `count` user-perceived characters, or the whole text when it has fewer.
   static std::string_view firstCharacters(std::string_view text, std::size_t count);
   // The text without members of `set` at either end.
