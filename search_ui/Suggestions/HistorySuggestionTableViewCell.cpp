@@ -55,7 +55,7 @@ void HistorySuggestionTableViewCell::setHistory(std::optional<HistorySuggestion>
   const auto mention = history_->mention_kuid;
   const auto placeholder = platform::ui::Image::named(kNoUserImage, KeloSearchKit::frameworkBundle());
   maskCircle(*userImageView, placeholder);
-  ImageAPIClient::shared().getContactImage(
+  ImageAPIClient::sharedInstance().getContactImage(
       mention, [weak = std::weak_ptr(sharedAs<HistorySuggestionTableViewCell>()), mention](std::shared_ptr<const platform::ui::Image> image,
                                                   std::optional<platform::Error> /*error*/) {
         performUIUpdatesOnMain([weak, mention, image] {
