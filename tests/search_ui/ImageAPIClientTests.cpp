@@ -43,7 +43,7 @@ std::string bundleText(const std::string& name) {
 }
 
 localkelo::Response photoReply(int status, std::string body, std::string contentType = "image/png") {
-  return {.status = status, .body = std::move(body), .contentType = std::move(contentType)};
+  return {.status = status, .body = std::move(body), .contentType = std::move(contentType), .headers = {}};
 }
 
 // What one call handed its completion, and how often.
