@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "localkelo/search/SearchService.h"
@@ -21,6 +23,7 @@
 #include "search_ui/KeloSearchKit.h"
 #include "search_ui/SearchKitConfig.h"
 #include "search_ui/Suggestions/HistorySuggestionTableViewCell.h"
+#include "search_ui/Utils/ImageViewExtensions.h"
 #include "search_ui/Utils/URLCache.h"
 #include "search_ui/Utils/URLValidator.h"
 #include "tests/support/LocalKeloFixture.h"
@@ -31,10 +34,19 @@ namespace {
 namespace ui = platform::ui;
 using searchkit::ImageAPIClient;
 
+// Answers at once, or keeps the questions until the test releases them.
 class FixedTokenAdapter : public searchkit::KOSAuthAdapter {
  public:
-  void getOAuthToken(TokenCompletion completion) override { completion(token, std::nullopt); }
+  void getOAuthToken(TokenCompletion completion) override {
+    if (hold) return held.push_back(std::move(completion));
+    completion(token, std::nullopt);
+  }
+  void release() {
+    for (auto& completion : std::exchange(held, {})) completion(token, std::nullopt);
+  }
   std::optional<std::string> token = "photo-token";
+  bool hold = false;
+  std::vector<TokenCompletion> held;
 };
 
 std::string bundleText(const std::string& name) {
@@ -300,6 +312,33 @@ TEST_F(ImageAPIClientTest, ALatePhotoNeverLandsOnAReusedRecentSearchRow) {
   ASSERT_TRUE(shown);
   EXPECT_EQ(std::string(shown->data().begin(), shown->data().end()), bundleText("searchsdk-nouser-image"));
   EXPECT_EQ(cell->userName->text(), "Ravi");
+}
+
+// A row's photo whose token comes only after the row was given another address, or had its load
+// cancelled, never lands there and is not even asked for.
+TEST_F(ImageAPIClientTest, APhotoLoadOvertakenBeforeItsTokenCameNeverLands) {
+  const std::string photo = "https://contacts.kelo.test/file/download?ID=7&fs=thumb&t=user";
+  const auto view = std::make_shared<ui::ImageView>(ui::Rect(0, 0, 40, 40));
+  const auto noUser = bundleText("searchsdk-nouser-image");
+  const std::vector<std::pair<std::string, std::function<void()>>> overtakers = {
+      {"another address", [&] { searchkit::kfLoadImageView(view, searchkit::placeholderPhotoURL()); }},
+      {"a cancel", [&] { searchkit::cancelDownloadTask(*view); }},
+  };
+  adapter->hold = true;
+  for (const auto& [what, overtake] : overtakers) {
+    searchkit::kfLoadImageView(view, photo);
+    overtake();
+    adapter->release();
+    ASSERT_TRUE(waitUntilIdle()) << what;
+    ASSERT_TRUE(view->image()) << what;
+    EXPECT_EQ(std::string(view->image()->data().begin(), view->image()->data().end()), noUser) << what;
+  }
+  EXPECT_TRUE(photoHeaders().empty());
+
+  adapter->hold = false;
+  searchkit::kfLoadImageView(view, photo);
+  ASSERT_TRUE(waitUntilIdle());
+  EXPECT_EQ(std::string(view->image()->data().begin(), view->image()->data().end()), bundleText("searchsdk-lorra"));
 }
 
 }  // namespace
