@@ -564,7 +564,7 @@ std::vector<std::shared_ptr<SearchHistory>> KeloSearchKit::getRecentSearches(std
 }
 
 void KeloSearchKit::getImagefor(std::int64_t kuid, ImageCompletion completionHandler) {
-  ImageAPIClient::shared().getContactImage(
+  ImageAPIClient::sharedInstance().getContactImage(
       kuid, [completionHandler = std::move(completionHandler)](std::shared_ptr<const platform::ui::Image> image,
                                                                std::optional<platform::Error> error) {
         performUIUpdatesOnMain([completionHandler, image, error] {

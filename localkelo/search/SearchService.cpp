@@ -150,6 +150,8 @@ struct SearchService::State {
   // By file and network.
   std::map<std::vector<std::string>, Response> triboAttachmentReplies;
   std::map<std::vector<std::string>, Response> contactPhotoReplies;
+  std::optional<Response> nextContactPhotoReply;
+  std::vector<Headers> contactPhotoHeaders;
 
   enum class AppInfo { wanted, notWanted };
 
@@ -341,7 +343,18 @@ SearchService::SearchService(Server& server, const TokenStore& tokens)
     return state->file(request, {"fileId", "scopeID"}, {"fileId", "scopeID"}, &State::triboAttachmentReplies);
   });
   server_.handle("GET", kContactPhotoPath, [state = state_](const RecordedRequest& request) {
-    return state->file(request, {"ID"}, {"ID"}, &State::contactPhotoReplies);
+    {
+      std::lock_guard lock(state->mutex);
+      state->contactPhotoHeaders.push_back(request.headers);
+    }
+    auto reply = state->file(request, {"ID"}, {"ID"}, &State::contactPhotoReplies);
+    // A scripted reply stands in only for one the client would otherwise get; a refusal stays.
+    std::lock_guard lock(state->mutex);
+    if (state->nextContactPhotoReply && (reply.status / 100 == 2 || reply.status == 404)) {
+      reply = std::move(*state->nextContactPhotoReply);
+      state->nextContactPhotoReply.reset();
+    }
+    return reply;
   });
   setEventStream({});
 }
@@ -409,6 +422,16 @@ void SearchService::setTriboAttachmentReply(const std::string& fileId, const std
 void SearchService::setContactPhotoReply(const std::string& id, Response reply) {
   std::lock_guard lock(state_->mutex);
   state_->contactPhotoReplies[{id}] = std::move(reply);
+}
+
+void SearchService::setNextContactPhotoReply(Response reply) {
+  std::lock_guard lock(state_->mutex);
+  state_->nextContactPhotoReply = std::move(reply);
+}
+
+std::vector<SearchService::Headers> SearchService::contactPhotoRequestHeaders() const {
+  std::lock_guard lock(state_->mutex);
+  return state_->contactPhotoHeaders;
 }
 
 void SearchService::setEventStream(EventStream stream) {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace localkelo {
@@ -83,8 +84,15 @@ class SearchService {
                           const std::string& atIndex, Response reply);
   // The bytes of one social-intranet file; without them the endpoint answers 404.
   void setTriboAttachmentReply(const std::string& fileId, const std::string& scopeID, Response reply);
+  using Headers = std::vector<std::pair<std::string, std::string>>;
+
   // The photo of the contact `id`; without one the endpoint answers 404.
   void setContactPhotoReply(const std::string& id, Response reply);
+  // The next contact-photo request that passes the token check gets this reply, whatever its
+  // contact (a failure status, an empty body, bytes that are no image); later ones as before.
+  void setNextContactPhotoReply(Response reply);
+  // The header fields of every contact-photo request, in arrival order.
+  std::vector<Headers> contactPhotoRequestHeaders() const;
   // The event-stream endpoint answers with this stream from now on.
   void setEventStream(EventStream stream);
   // The event-stream endpoint answers with a plain reply instead (a 204 or a failure status).

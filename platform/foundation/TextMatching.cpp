@@ -1,6 +1,8 @@
 #include "platform/foundation/TextMatching.h"
 
 #include <unicode/brkiter.h>
+#include <unicode/uchar.h>
+#include <unicode/utf8.h>
 #include <unicode/locid.h>
 #include <unicode/regex.h>
 #include <unicode/unistr.h>
@@ -15,6 +17,26 @@ namespace {
 
 using internal::icuText;
 using internal::utf8Text;
+
+bool isMember(UChar32 c, WhitespaceSet set) {
+  if (c == 0x09 || u_charType(c) == U_SPACE_SEPARATOR) return true;
+  if (set == WhitespaceSet::whitespaces) return false;
+  return (c >= 0x0A && c <= 0x0D) || c == 0x85 || c == 0x2028 || c == 0x2029;
+}
+
+// Walks the text's characters; `visit` gets each one with its byte range.
+template <typename Visit>
+void forEachCodePoint(std::string_view text, Visit visit) {
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+  const auto length = static_cast<std::int32_t>(text.size());
+  std::int32_t offset = 0;
+  while (offset < length) {
+    const std::int32_t start = offset;
+    UChar32 c = 0;
+    U8_NEXT(bytes, offset, length, c);
+    visit(c, static_cast<std::size_t>(start), static_cast<std::size_t>(offset));
+  }
+}
 
 }  // namespace
 
@@ -50,17 +72,62 @@ std::string TextMatching::caseFolded(std::string_view text) {
   return utf8Text(icuText(text).foldCase(U_FOLD_CASE_DEFAULT));
 }
 
-std::string_view TextMatching::firstCharacter(std::string_view text) {
-  if (text.empty()) return text;
+std::string_view TextMatching::firstCharacter(std::string_view text) { return firstCharacters(text, 1); }
+
+std::vector<std::size_t> TextMatching::characterEnds(std::string_view text) {
+  std::vector<std::size_t> ends;
+  if (text.empty()) return ends;
   UErrorCode status = U_ZERO_ERROR;
   const std::unique_ptr<icu::BreakIterator> breaks(
       icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
   const auto subject = icuText(text);
-  if (U_FAILURE(status) || !breaks) return text.substr(0, 1);
+  if (U_FAILURE(status) || !breaks) {
+    // Without break rules each code point stands alone.
+    forEachCodePoint(text, [&](UChar32, std::size_t, std::size_t end) { ends.push_back(end); });
+    return ends;
+  }
   breaks->setText(subject);
-  const int32_t end = breaks->following(0);
-  // The first character's UTF-16 units, measured again in UTF-8 bytes.
-  return text.substr(0, utf8Text(subject.tempSubString(0, end == icu::BreakIterator::DONE ? subject.length() : end)).size());
+  // Break positions are UTF-16 units; each character is measured again in UTF-8 bytes.
+  std::int32_t start = 0;
+  std::size_t bytes = 0;
+  for (std::int32_t end = breaks->following(0); end != icu::BreakIterator::DONE; end = breaks->next()) {
+    bytes += utf8Text(subject.tempSubString(start, end - start)).size();
+    ends.push_back(bytes);
+    start = end;
+  }
+  return ends;
+}
+
+std::string_view TextMatching::firstCharacters(std::string_view text, std::size_t count) {
+  if (count == 0) return text.substr(0, 0);
+  const auto ends = characterEnds(text);
+  return ends.size() <= count ? text : text.substr(0, ends[count - 1]);
+}
+
+std::string_view TextMatching::trimming(std::string_view text, WhitespaceSet set) {
+  std::size_t first = text.size();
+  std::size_t last = 0;
+  forEachCodePoint(text, [&](UChar32 c, std::size_t start, std::size_t end) {
+    if (isMember(c, set)) return;
+    if (first == text.size()) first = start;
+    last = end;
+  });
+  return first == text.size() ? text.substr(0, 0) : text.substr(first, last - first);
+}
+
+std::vector<std::string> TextMatching::components(std::string_view text, WhitespaceSet set) {
+  std::vector<std::string> pieces;
+  std::string piece;
+  forEachCodePoint(text, [&](UChar32 c, std::size_t start, std::size_t end) {
+    if (!isMember(c, set)) {
+      piece.append(text.substr(start, end - start));
+    } else if (!piece.empty()) {
+      pieces.push_back(std::move(piece));
+      piece.clear();
+    }
+  });
+  if (!piece.empty()) pieces.push_back(std::move(piece));
+  return pieces;
 }
 
 }  // namespace platform

@@ -41,6 +41,14 @@ bool AttributedString::addAttributes(const TextAttributes& attributes, TextRange
   return true;
 }
 
+bool AttributedString::addAttributesUTF16(const TextAttributes& attributes, UTF16Range range) {
+  const auto text = string();
+  const auto start = UTF16::utf8Offset(text, range.location);
+  const auto end = UTF16::utf8Offset(text, range.end());
+  if (!start || !end) return false;
+  return addAttributes(attributes, TextRange{*start, *end - *start});
+}
+
 std::string AttributedString::string() const {
   std::string text;
   for (const auto& run : runs_) text += run.text;

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/foundation/UTF16.h"
 #include "platform/ui/TextAttributes.h"
 #include "platform/ui/TextRange.h"
 
@@ -27,9 +28,12 @@ class AttributedString {
   // Lays `attributes` over the text in `range`; false (and no change) when the range does not
   // lie within the text.
   bool addAttributes(const TextAttributes& attributes, TextRange range);
+  // The same with the range in UTF-16 units; false also when it splits a character.
+  bool addAttributesUTF16(const TextAttributes& attributes, UTF16Range range);
 
   std::string string() const;
   std::size_t length() const;
+  std::size_t utf16Length() const { return UTF16::length(string()); }
   const std::vector<Run>& runs() const { return runs_; }
 
   bool operator==(const AttributedString&) const = default;

@@ -65,4 +65,13 @@ std::shared_ptr<const Image> Image::withRenderingMode(ImageRenderingMode mode) c
   return copy;
 }
 
+std::shared_ptr<const Image> Image::drawnWithInset(std::shared_ptr<const Image> source, double inset) {
+  if (!source) return nullptr;
+  const Size canvas{source->size().width + 2 * inset, source->size().height + 2 * inset};
+  auto drawing = std::make_shared<Image>(PrivateTag{}, std::nullopt, canvas, source->scale(), Data{});
+  drawing->insetSource_ = std::move(source);
+  drawing->inset_ = inset;
+  return drawing;
+}
+
 }  // namespace platform::ui

@@ -45,6 +45,13 @@ class Image {
 
   std::shared_ptr<const Image> withRenderingMode(ImageRenderingMode mode) const;
 
+  // `source` drawn at (inset, inset) on a transparent canvas larger by `inset` on every side, at
+  // the source's own scale; the drawing is kept as its source and inset. Absent without a source.
+  static std::shared_ptr<const Image> drawnWithInset(std::shared_ptr<const Image> source, double inset);
+  // What an inset drawing was drawn from; empty for any other image.
+  const std::shared_ptr<const Image>& insetSource() const { return insetSource_; }
+  double inset() const { return inset_; }
+
   Image(PrivateTag, std::optional<std::string> name, Size size, double scale, Data data);
 
  private:
@@ -53,6 +60,8 @@ class Image {
   double scale_ = 1.0;
   ImageRenderingMode renderingMode_ = ImageRenderingMode::automatic;
   Data data_;
+  std::shared_ptr<const Image> insetSource_;
+  double inset_ = 0;
 };
 
 }  // namespace platform::ui

@@ -48,6 +48,18 @@ class Label : public View {
   // The text on one line in the label's font; nothing without text.
   Size intrinsicContentSize() const override;
 
+  // Draws the label now, its text in its bounds, as the screen does when it shows it.
+  void display() { drawText(bounds()); }
+  // Draws the text within `rect`; headless, that is noting where and in which font. Subclasses
+  // change the rectangle or the font first.
+  virtual void drawText(Rect rect) { textDrawing_ = TextDrawing{rect, font_}; }
+  struct TextDrawing {
+    Rect rect;
+    Font font;
+  };
+  // The last drawing of the text; absent before the first.
+  const std::optional<TextDrawing>& textDrawing() const { return textDrawing_; }
+
  private:
   std::optional<std::string> text_;
   std::optional<AttributedString> attributedText_;
@@ -59,6 +71,7 @@ class Label : public View {
   bool adjustsFontForContentSizeCategory_ = false;
   bool allowsTightening_ = false;
   bool adjustsFontSizeToFitWidth_ = false;
+  std::optional<TextDrawing> textDrawing_;
 };
 
 }  // namespace platform::ui

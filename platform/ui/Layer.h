@@ -58,6 +58,9 @@ class Layer : public std::enable_shared_from_this<Layer> {
   double shadowRadius = 3;
   double opacity = 1;
   double zPosition = 0;
+  // Drawn once into a bitmap of `rasterizationScale` pixels per point and reused from there.
+  bool shouldRasterize = false;
+  double rasterizationScale = 1;
   // How fast the layer's animations run; 0 stops them.
   double speed = 1;
   AffineTransform transform;

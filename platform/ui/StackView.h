@@ -29,8 +29,8 @@ class StackView : public View {
   // Also a subview; a view arranged already keeps its place.
   void addArrangedSubview(const std::shared_ptr<View>& view);
 
-  // The arranged views' intrinsic sizes end to end along the axis, with the spacing between them,
-  // and the largest across it.
+  // The shown arranged views' intrinsic sizes end to end along the axis, with the spacing between
+  // them, and the largest across it; a hidden view takes no room.
   Size intrinsicContentSize() const override;
 
  private:

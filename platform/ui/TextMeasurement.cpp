@@ -5,7 +5,32 @@
 
 namespace platform::ui {
 
-Size TextMeasurement::boundingSize(const AttributedString& text, double width, double lineSpacing) {
+namespace {
+
+// Lines of one paragraph broken before the first character that does not fit; the widest line.
+int characterLines(const Font& font, const std::string& paragraph, double width, double& widest) {
+  int lines = 1;
+  double line = 0;
+  for (std::size_t i = 0; i < paragraph.size();) {
+    std::size_t next = i + 1;
+    while (next < paragraph.size() && (static_cast<unsigned char>(paragraph[next]) & 0xC0) == 0x80) ++next;
+    const double advance = font.widthOf(std::string_view(paragraph).substr(i, next - i));
+    if (line > 0 && line + advance > width) {
+      widest = std::max(widest, line);
+      ++lines;
+      line = 0;
+    }
+    line += advance;
+    i = next;
+  }
+  widest = std::max(widest, line);
+  return lines;
+}
+
+}  // namespace
+
+Size TextMeasurement::boundingSize(const AttributedString& text, double width, double lineSpacing,
+                                   Wrapping wrapping) {
   const auto& runs = text.runs();
   const Font font = !runs.empty() && runs.front().attributes.font ? *runs.front().attributes.font
                                                                   : Font::systemFont(kDefaultPointSize);
@@ -16,6 +41,10 @@ Size TextMeasurement::boundingSize(const AttributedString& text, double width, d
   double widest = 0;
   std::istringstream paragraphs(content);
   for (std::string paragraph; std::getline(paragraphs, paragraph);) {
+    if (wrapping == Wrapping::byCharacter) {
+      lines += characterLines(font, paragraph, width, widest);
+      continue;
+    }
     ++lines;
     double line = 0;
     std::istringstream words(paragraph);

@@ -12,9 +12,13 @@ class TextMeasurement {
  public:
   static constexpr double kDefaultPointSize = 17;
 
+  enum class Wrapping { byWord, byCharacter };
+
   // The first run's font sets the metrics (the system font at 17 points when it has none);
-  // `lineSpacing` points lie between lines.
-  static Size boundingSize(const AttributedString& text, double width, double lineSpacing = 0);
+  // `lineSpacing` points lie between lines. Wrapping by character breaks a line before the first
+  // character that does not fit.
+  static Size boundingSize(const AttributedString& text, double width, double lineSpacing = 0,
+                           Wrapping wrapping = Wrapping::byWord);
 };
 
 }  // namespace platform::ui

@@ -39,9 +39,9 @@ void ContactSuggestionTableViewCell::prepareForReuse() {
 void ContactSuggestionTableViewCell::setContact(std::shared_ptr<UserContacts> contact) {
   if (!contact) return;
   contact_ = std::move(contact);
-  // Marking waits for the results list's highlighter: the texts show plain.
-  contactsName->setText(contact_->first_name() + " " + contact_->last_name());
-  contactsEmail->setText(contact_->email_address());
+  const auto term = SuggestionTerm::contactTerm(SuggestionTerm::typed());
+  SuggestionTerm::show(*contactsName, contact_->first_name() + " " + contact_->last_name(), term);
+  SuggestionTerm::show(*contactsEmail, contact_->email_address(), term);
   kfLoadImageView(contactsImageView, SuggestionTerm::photoURL(contact_->contact_kuid()));
 }
 

@@ -6,6 +6,7 @@
 #include "search_ui/ImageAPIClient.h"
 #include "search_ui/KeloSearchKit.h"
 #include "search_ui/Suggestions/SuggestionCellStyle.h"
+#include "search_ui/Suggestions/SuggestionTerm.h"
 #include "search_ui/Utils/DispatchHelpers.h"
 #include "search_ui/Utils/ImageViewMask.h"
 #include "search_ui/Views/KSLabel.h"
@@ -47,14 +48,14 @@ void HistorySuggestionTableViewCell::prepareForReuse() {
 void HistorySuggestionTableViewCell::setHistory(std::optional<HistorySuggestion> history) {
   if (!history) return;
   history_ = std::move(history);
-  searchQueryLabel->setText(history_->search_query);
+  SuggestionTerm::show(*searchQueryLabel, history_->search_query, SuggestionTerm::typed());
   if (history_->mention_kuid == -1) return;
   mentionedUserSV->setHidden(false);
   userName->setText(history_->mention_contact_name);
   const auto mention = history_->mention_kuid;
   const auto placeholder = platform::ui::Image::named(kNoUserImage, KeloSearchKit::frameworkBundle());
   maskCircle(*userImageView, placeholder);
-  ImageAPIClient::shared().getContactImage(
+  ImageAPIClient::sharedInstance().getContactImage(
       mention, [weak = std::weak_ptr(sharedAs<HistorySuggestionTableViewCell>()), mention](std::shared_ptr<const platform::ui::Image> image,
                                                   std::optional<platform::Error> /*error*/) {
         performUIUpdatesOnMain([weak, mention, image] {

@@ -2,6 +2,7 @@
 
 #include "search_ui/DataStore/SavedSearches.h"
 #include "search_ui/Suggestions/SuggestionCellStyle.h"
+#include "search_ui/Suggestions/SuggestionTerm.h"
 #include "search_ui/Views/KSLabel.h"
 
 namespace searchkit {
@@ -20,7 +21,7 @@ void SavedSearchSuggestionTableViewCell::awakeFromNib() {
 void SavedSearchSuggestionTableViewCell::setSavedSearch(std::shared_ptr<SavedSearches> savedSearch) {
   if (!savedSearch) return;
   savedSearch_ = std::move(savedSearch);
-  savedSearchNameLabel->setText(savedSearch_->saved_search_name().value_or(""));
+  SuggestionTerm::show(*savedSearchNameLabel, savedSearch_->saved_search_name().value_or(""), SuggestionTerm::typed());
 }
 
 }  // namespace searchkit

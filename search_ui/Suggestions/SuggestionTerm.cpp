@@ -1,9 +1,11 @@
 #include "search_ui/Suggestions/SuggestionTerm.h"
 
+#include "platform/ui/Label.h"
 #include "search_client/Networks/KSAPIClient.h"
 #include "search_ui/Config/SearchKitURLConfig.h"
 #include "search_ui/KeloSearchKit.h"
 #include "search_ui/SearchKitConfig.h"
+#include "search_ui/SearchResults/ResultHighlighter.h"
 #include "search_ui/SearchResults/SearchResultsViewModel.h"
 #include "search_ui/Utils/URLCache.h"
 
@@ -32,6 +34,17 @@ std::string SuggestionTerm::contactTerm(const std::string& term) {
   if (!term.empty() && term.front() == '@') return replacedAll(term, "@", "");
   if (!term.empty() && term.back() == '@') return term;
   return replacedAll(term, " @", " ");
+}
+
+void SuggestionTerm::show(platform::ui::Label& label, const std::string& text, const std::string& term) {
+  label.setAttributedText(std::nullopt);
+  auto marked = term.empty() ? std::nullopt
+                             : ResultHighlighter::genAutosuggestHighlightedString(term, text, label.font(), text.size());
+  if (marked) {
+    label.setAttributedText(std::move(marked));
+  } else {
+    label.setText(text);
+  }
 }
 
 std::string SuggestionTerm::photoURL(std::int64_t kuid) {

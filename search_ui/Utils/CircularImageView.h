@@ -9,17 +9,30 @@
 
 namespace searchkit {
 
-// An icon drawn with `insetPadding` of transparent margin on every side, in a round view of the
-// given size (frame in whole points) that does not clip. Absent colours take the result cell's
-// image colours.
+// Round image views: the image drawn with `insetPadding` of transparent margin on every side
+// (at its own scale), the circle made by the corner radius with clipping to the bounds on and the
+// layer's own masking off. Absent colours take the result cell's image colours. Main thread.
+
+// A new view of the given size (frame in whole points) with background and a 1-point border.
 std::shared_ptr<platform::ui::ImageView> createCircularImageViewWithInset(
     const std::shared_ptr<const platform::ui::Image>& image, std::optional<platform::ui::Color> bgColor,
     std::optional<platform::ui::Color> borderColor, double insetPadding, double imageViewWidth,
     double imageViewHeight);
 
-// The same, without background colour and border: a gradient shows through.
+// A new view without border; the background colour is taken but not painted.
+std::shared_ptr<platform::ui::ImageView> createCircularImageViewWithInsetWithoutBorder(
+    const std::shared_ptr<const platform::ui::Image>& image, std::optional<platform::ui::Color> bgColor,
+    double insetPadding, double imageViewWidth, double imageViewHeight);
+
+// A new view without background colour and border: a gradient shows through.
 std::shared_ptr<platform::ui::ImageView> createCircularImageViewWithInsetForGradient(
     const std::shared_ptr<const platform::ui::Image>& image, double insetPadding, double imageViewWidth,
     double imageViewHeight);
+
+// The same look on an existing view, moved to (0, 0) with its size in whole points, aspect-fill;
+// without an image the view's image is cleared.
+void loadImageViewWithCircular(platform::ui::ImageView& view, const std::shared_ptr<const platform::ui::Image>& image,
+                               std::optional<platform::ui::Color> bgColor, std::optional<platform::ui::Color> borderColor,
+                               double insetPadding);
 
 }  // namespace searchkit

@@ -29,8 +29,9 @@ std::shared_ptr<const ui::Image> noUserImage() {
   return ui::Image::named(kNoUserImage, KeloSearchKit::frameworkBundle());
 }
 
-void load(const std::weak_ptr<ui::ImageView>& weakView, const platform::URL& url, std::optional<std::string> token) {
-  performUIUpdatesOnMain([weakView, url, token = std::move(token)] {
+void load(const std::weak_ptr<ui::ImageView>& weakView, std::uint64_t mark, const platform::URL& url,
+          std::optional<std::string> token) {
+  performUIUpdatesOnMain([weakView, mark, url, token = std::move(token)] {
     const auto view = weakView.lock();
     if (!view) return;
     platform::images::ImageLoadAdjustments options;
@@ -42,12 +43,14 @@ void load(const std::weak_ptr<ui::ImageView>& weakView, const platform::URL& url
     const double side = view->frame().width() * ui::Application::shared().device().screenScale;
     options.resizeTo = ui::Size{side, side};
     // The completion comes on the main queue, where the switch belongs.
-    platform::images::setImage(view, url, noUserImage(), std::move(options),
-                               [](auto, auto) { ui::View::setAnimationsEnabled(true); });
+    platform::images::setImageIfStillPrepared(view, mark, url, noUserImage(), std::move(options),
+                                              [](auto, auto) { ui::View::setAnimationsEnabled(true); });
   });
 }
 
 }  // namespace
+
+void cancelDownloadTask(ui::ImageView& view) { platform::images::cancelImageLoad(view); }
 
 std::string placeholderPhotoURL() {
   return std::string("https://") + searchclient::KSAPIClient::RollaAPI::ApiHost + kPlaceholderPhotoQuery;
@@ -57,19 +60,21 @@ void kfLoadImageView(const std::shared_ptr<ui::ImageView>& view, const std::stri
   if (!view) return;
   // First, so that a reused cell never shows the previous user's photo while this one is asked for.
   view->setImage(noUserImage());
+  // Also for the addresses that load nothing: an earlier load of a reused view must not land.
+  const auto mark = platform::images::prepareImageLoad(*view);
   if (imageURL == placeholderPhotoURL()) return;
   const auto url = platform::URL::make(imageURL);
   if (!url) return;
   const std::weak_ptr<ui::ImageView> weakView = view;
   if (url->scheme() != kSecureScheme || !URLValidator::isTrustedHostURL(imageURL)) {
-    load(weakView, *url, std::nullopt);
+    load(weakView, mark, *url, std::nullopt);
     return;
   }
   const auto config = KeloSearchKit::sharedInstance()->searchKitConfig();
   const auto adapter = config ? config->getAuthAdapter() : nullptr;
   if (!adapter) return;
-  adapter->getOAuthToken([weakView, url = *url](std::optional<std::string> token, std::optional<platform::Error>) {
-    if (token) load(weakView, url, std::move(token));
+  adapter->getOAuthToken([weakView, mark, url = *url](std::optional<std::string> token, std::optional<platform::Error>) {
+    if (token) load(weakView, mark, url, std::move(token));
   });
 }
 

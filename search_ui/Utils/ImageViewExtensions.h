@@ -10,7 +10,11 @@ namespace searchkit {
 // A user's photo into the image view: the no-user image at once, the photo when it comes. Only an
 // https address on a trusted host (URLValidator) is sent the user's token, and then only when the
 // adapter gives one; any other address loads without it. Main queue only.
+// A later call for the same view, or `cancelDownloadTask`, keeps this load from landing.
 void kfLoadImageView(const std::shared_ptr<platform::ui::ImageView>& view, const std::string& imageURL);
+
+// The view's pending photo load never lands (a cell reused or scrolled away).
+void cancelDownloadTask(platform::ui::ImageView& view);
 
 // The contacts server's address for a user without a photo, which loads nothing.
 std::string placeholderPhotoURL();

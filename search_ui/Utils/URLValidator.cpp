@@ -1,6 +1,7 @@
 #include "search_ui/Utils/URLValidator.h"
 
 #include <algorithm>
+#include <mutex>
 #include <optional>
 
 #include "platform/foundation/TextMatching.h"
@@ -15,7 +16,13 @@ constexpr const char* kResourceName = "TrustedURLs";
 constexpr const char* kResourceType = "plist";
 constexpr const char* kTrustedURLsKey = "trusted_urls";
 
-// Read once found; a missing file is looked for again at the next call.
+// Image downloads ask from whatever thread their token arrives on.
+std::mutex& listMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+
+// Read once found; a missing file is looked for again at the next call. Under listMutex().
 std::optional<platform::PropertyValue::Dictionary>& resourceFileDictionary() {
   static std::optional<platform::PropertyValue::Dictionary> dictionary;
   return dictionary;
@@ -36,6 +43,7 @@ const platform::PropertyValue::Dictionary* trustedList() {
 }  // namespace
 
 bool URLValidator::isTrustedHostURL(const std::string& url) {
+  std::lock_guard lock(listMutex());
   const auto* dictionary = trustedList();
   const auto address = platform::URL::make(url);
   if (!address) return false;
@@ -49,6 +57,9 @@ bool URLValidator::isTrustedHostURL(const std::string& url) {
   return std::any_of(list.begin(), list.end(), [&](const auto& item) { return *item.stringValue() == host; });
 }
 
-void URLValidator::reset() { resourceFileDictionary().reset(); }
+void URLValidator::reset() {
+  std::lock_guard lock(listMutex());
+  resourceFileDictionary().reset();
+}
 
 }  // namespace searchkit

@@ -5,7 +5,7 @@
 namespace searchkit {
 
 // Whether an address points at a host the framework sends the user's token to, by the list
-// "trusted_urls" of its resource "TrustedURLs.plist". Main queue only.
+// "trusted_urls" of its resource "TrustedURLs.plist". Any thread.
 class URLValidator {
  public:
   // Exactly one listed host, the address's host lower-cased: no sub-domains, schemes or ports.

@@ -32,4 +32,30 @@ TEST(TextMatching, CaseMappingMayLengthenTextAndTheFirstCharacterKeepsItsMarks) 
   EXPECT_EQ(TextMatching::firstCharacter(""), "");
 }
 
+TEST(TextMatching, FirstCharactersCountGraphemeClusters) {
+  const std::string flag = "\xF0\x9F\x87\xA9\xF0\x9F\x87\xAA";  // one flag of two regional indicators
+  EXPECT_EQ(TextMatching::firstCharacters(flag + "ab", 2), flag + "a");
+  EXPECT_EQ(TextMatching::firstCharacters("e\xCC\x81x", 2), "e\xCC\x81x");
+  EXPECT_EQ(TextMatching::firstCharacters("a", 2), "a");
+  EXPECT_EQ(TextMatching::firstCharacters("ab", 0), "");
+}
+
+// The members of each set follow the Unicode data: Zs and tab always, line breaks only in the wider one.
+TEST(TextMatching, TheTwoWhiteSpaceSetsTrimAndSplitTheirOwnMembers) {
+  using platform::WhitespaceSet;
+  const std::string nbsp = "\xC2\xA0";
+  const std::string ideographic = "\xE3\x80\x80";
+  const std::string lineSeparator = "\xE2\x80\xA8";
+  const std::string text = " \t" + nbsp + "\n a  b" + ideographic + "\r" + lineSeparator;
+  EXPECT_EQ(TextMatching::trimming(text, WhitespaceSet::whitespacesAndNewlines), "a  b");
+  EXPECT_EQ(TextMatching::trimming(text, WhitespaceSet::whitespaces), "\n a  b" + ideographic + "\r" + lineSeparator);
+  EXPECT_EQ(TextMatching::trimming(" \t" + ideographic, WhitespaceSet::whitespaces), "");
+  EXPECT_EQ(TextMatching::trimming("\n", WhitespaceSet::whitespaces), "\n");
+  EXPECT_EQ(TextMatching::components(text, WhitespaceSet::whitespacesAndNewlines),
+            (std::vector<std::string>{"a", "b"}));
+  EXPECT_EQ(TextMatching::components("x\ny z", WhitespaceSet::whitespaces), (std::vector<std::string>{"x\ny", "z"}));
+  // U+200B is not a space separator.
+  EXPECT_EQ(TextMatching::trimming("\xE2\x80\x8B", WhitespaceSet::whitespacesAndNewlines), "\xE2\x80\x8B");
+}
+
 }  // namespace

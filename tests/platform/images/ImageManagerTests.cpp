@@ -203,4 +203,35 @@ TEST_F(DeviceImageLoading, ImageViewShowsThePlaceholderAtOnceAndOnlyItsLatestLoa
   EXPECT_EQ(view->image(), placeholder);
 }
 
+// A cell scrolled away or reused cancels its load; a load still being prepared (its token on the
+// way) gives way to any later load or cancel.
+TEST_F(DeviceImageLoading, ACancelledOrSupersededLoadNeverLands) {
+  const auto view = std::make_shared<platform::ui::ImageView>();
+  const auto placeholder = platform::ui::Image::make("placeholder", {1, 1});
+  int completions = 0;
+  platform::images::setImage(view, imageURL("/images/logo.png"), placeholder, {}, [&](auto, auto) { ++completions; });
+  platform::images::cancelImageLoad(*view);
+  ASSERT_TRUE(waitUntilIdle());
+  EXPECT_EQ(completions, 1) << "the caller still hears of the load";
+  EXPECT_EQ(view->image(), placeholder);
+
+  ImageManager::shared().reset();
+  const auto older = platform::images::prepareImageLoad(*view);
+  const auto newer = platform::images::prepareImageLoad(*view);
+  platform::images::setImageIfStillPrepared(view, older, imageURL("/images/logo.png"), placeholder, {});
+  ASSERT_TRUE(waitUntilIdle());
+  EXPECT_EQ(requestsFor("/images/logo.png"), 1U) << "the superseded load never started";
+  platform::images::setImageIfStillPrepared(view, newer, imageURL("/images/logo.png"), placeholder, {});
+  ASSERT_TRUE(waitUntilIdle());
+  ASSERT_TRUE(view->image());
+  EXPECT_EQ(std::string(view->image()->data().begin(), view->image()->data().end()), kPng);
+
+  const auto cancelled = platform::images::prepareImageLoad(*view);
+  platform::images::cancelImageLoad(*view);
+  view->setImage(placeholder);
+  platform::images::setImageIfStillPrepared(view, cancelled, imageURL("/images/logo.png"), nullptr, {});
+  ASSERT_TRUE(waitUntilIdle());
+  EXPECT_EQ(view->image(), placeholder);
+}
+
 }  // namespace
