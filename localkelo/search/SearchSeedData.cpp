@@ -65,12 +65,14 @@ class TextSource {
   std::minstd_rand random_{20240601};
 };
 
+using RecordSeed = std::function<json(TextSource&, int index)>;
+
 struct ServiceSeed {
-  std::function<json(TextSource&, int index)> record;
+  RecordSeed record;
   // The metadata of one portal.
   std::function<json(TextSource&, int portal)> metaData;
-  // Record `index` goes to portal `index % portals`.
-  int portals = 1;
+  // Further portals, each a full page of its own kind of record.
+  std::vector<RecordSeed> morePortals = {};
 };
 
 json noMetaData(TextSource&, int) { return json::object(); }
@@ -100,18 +102,15 @@ constexpr std::array<std::string_view, 9> kRereverovPreviewCodes = {"1", "2", "3
                                                                     "6", "7", "8", ""};
 constexpr std::array<std::string_view, 7> kOrganisationModules = {
     "contacts", "invoices", "estimates", "creditnotes", "customerpayments", "recurring_invoices", "other"};
-// One portal per kind: campaigns, subscribers, lists.
-constexpr int kBlastrKinds = 3;
 
 json salixRecord(TextSource& text, int index) {
   const auto module = kindOf(kSalixModules, index);
   const auto name = text.firstName();
   json record{{"id", std::to_string(5000000 + index)}, {"mod", module}};
   if (module == "Leads") {
-    record.update({{"Last_Name", text.lastName()},
-                   {"Company", text.words(2)},
-                   {"Email", text.email(name)},
-                   {"Phone", "+1555" + text.digits(10000000)}});
+    record.update({{"Last_Name", text.lastName()}, {"Phone", "+1555" + text.digits(10000000)}});
+    // Some leads name neither company nor address, and show their phone.
+    if (index % 2 == 0) record.update({{"Company", text.words(2)}, {"Email", text.email(name)}});
   } else if (module == "Contacts") {
     record.update(
         {{"Last_Name", text.lastName()}, {"Owner", name}, {"Mobile", "+1555" + text.digits(10000000)}});
@@ -120,9 +119,9 @@ json salixRecord(TextSource& text, int index) {
   } else if (module == "Sales_Orders") {
     record.update({{"Subject", text.words(4)}, {"Status", "Approved"}, {"Account_Name", text.words(2)}});
   } else {
-    // A module the customer made; now and then without a phone, so its text column shows.
-    record.update({{"Pet_Name", name}, {"Breed", text.words(1)}});
-    if (index % 2 == 0) record["Vet_Phone"] = "+1555" + text.digits(10000000);
+    // A module the customer made.
+    record.update(
+        {{"Pet_Name", name}, {"Breed", text.words(1)}, {"Vet_Phone", "+1555" + text.digits(10000000)}});
   }
   return record;
 }
@@ -166,29 +165,35 @@ json helpaRecord(TextSource& text, int index) {
 }
 
 json blastrRecord(TextSource& text, int index) {
-  json record{{"campaign_created_time", std::to_string(text.time(index))},
+  return json{{"campaign_created_time", std::to_string(text.time(index))},
               {"created_time", std::to_string(text.time(index))},
               {"contacts_id", std::to_string(42 + index)}};
+}
+
+json blastrCampaign(TextSource& text, int index) {
+  auto record = blastrRecord(text, index);
+  record.update({{"campaigntype", "1"},
+                 {"campaign_key", "ck" + std::to_string(index)},
+                 {"campaign_status", index % 2 == 0 ? "sent" : ""},
+                 {"email_name", text.words(4)},
+                 {"campaign_preview", "https://campaigns.example.test/" + std::to_string(index)}});
+  return record;
+}
+
+// Subscribers with both names, a first name only, or only their address.
+json blastrSubscriber(TextSource& text, int index) {
+  auto record = blastrRecord(text, index);
   const auto first = text.firstName();
-  switch (index % kBlastrKinds) {
-    case 0:
-      record.update({{"campaigntype", "1"},
-                     {"campaign_key", "ck" + std::to_string(index)},
-                     {"campaign_status", index % 2 == 0 ? "sent" : ""},
-                     {"email_name", text.words(4)},
-                     {"campaign_preview", "https://campaigns.example.test/" + std::to_string(index)}});
-      break;
-    case 1:
-      // Subscribers with both names, a first name only, or only their address.
-      if (index % 4 != 3) record["firstname"] = first;
-      if (index % 4 == 1) record["lastname"] = text.lastName();
-      record["contact_email"] = text.email(first);
-      break;
-    default:
-      record.update(
-          {{"listname", text.words(2)}, {"owner", first}, {"listkey", "lk" + std::to_string(index)}});
-      break;
-  }
+  if (index % 3 != 2) record["firstname"] = first;
+  if (index % 3 == 0) record["lastname"] = text.lastName();
+  record["contact_email"] = text.email(first);
+  return record;
+}
+
+json blastrList(TextSource& text, int index) {
+  auto record = blastrRecord(text, index);
+  record.update(
+      {{"listname", text.words(2)}, {"owner", text.firstName()}, {"listkey", "lk" + std::to_string(index)}});
   return record;
 }
 
@@ -391,11 +396,7 @@ const std::map<std::string, ServiceSeed>& serviceSeeds() {
               {"modules_metadata",
                {{"Leads",
                  salixModule("Last_Name", {{"Company", "text"}, {"Email", "email"}, {"Phone", "phone"}})},
-                {"Contacts", salixModule("Last_Name", {{"Owner", "ownerlookup"}, {"Mobile", "phone"}})},
-                {"Deals", salixModule("Deal_Name", {{"Stage", "picklist"}, {"Owner", "ownerlookup"}})},
-                {"Sales_Orders",
-                 salixModule("Subject", {{"Status", "picklist"}, {"Account_Name", "lookup"}})},
-                {"Pets", salixModule("Pet_Name", {{"Vet_Phone", "phone"}, {"Breed", "text"}})}}}};
+                {"Deals", salixModule("Deal_Name", {{"Stage", "picklist"}, {"Owner", "ownerlookup"}})}}}};
         }}},
       {"helpa",
        {helpaRecord,
@@ -464,11 +465,12 @@ const std::map<std::string, ServiceSeed>& serviceSeeds() {
                       {"total_no_of_results", 120}};
         }}},
       {"blastr",
-       {blastrRecord,
+       {blastrCampaign,
+        // One portal per kind: campaigns, subscribers, lists.
         [](TextSource&, int portal) {
           return json{{"module_id", std::to_string(1 + portal)}};
         },
-        kBlastrKinds}},
+        {blastrSubscriber, blastrList}}},
       {"rereverov",
        {rereverovRecord,
         [](TextSource&, int) {
@@ -480,9 +482,9 @@ const std::map<std::string, ServiceSeed>& serviceSeeds() {
   return seeds;
 }
 
-// A portal's key in the reply: the service alone, or two portals to a set after it.
-std::string portalKey(const std::string& service, int portals, int portal) {
-  if (portals == 1) return service;
+// A portal's key in the reply: the service alone for the first, two portals to a set after it.
+std::string portalKey(const std::string& service, std::size_t portal) {
+  if (portal == 0) return service;
   return service + "_" + std::to_string(portal / 2) + "_" + std::to_string(portal % 2);
 }
 
@@ -501,14 +503,12 @@ std::string SearchSeedData::resultPage(const std::string& query, int resultsPerS
   json results = json::object();
   for (const auto& service : services()) {
     const auto& seed = serviceSeeds().at(service);
-    std::vector<json> records(static_cast<std::size_t>(seed.portals), json::array());
-    for (int index = 0; index < resultsPerService; ++index) {
-      records[static_cast<std::size_t>(index % seed.portals)].push_back(seed.record(text, index));
-    }
-    for (int portal = 0; portal < seed.portals; ++portal) {
-      results[portalKey(service, seed.portals, portal)] = {
-          {"results", std::move(records[static_cast<std::size_t>(portal)])},
-          {"meta_data", seed.metaData(text, portal)}};
+    for (std::size_t portal = 0; portal <= seed.morePortals.size(); ++portal) {
+      const auto& record = portal == 0 ? seed.record : seed.morePortals[portal - 1];
+      json records = json::array();
+      for (int index = 0; index < resultsPerService; ++index) records.push_back(record(text, index));
+      results[portalKey(service, portal)] = {{"results", std::move(records)},
+                                             {"meta_data", seed.metaData(text, static_cast<int>(portal))}};
     }
   }
   return json{{"results", std::move(results)}}.dump();

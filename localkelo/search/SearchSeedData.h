@@ -18,7 +18,8 @@ class SearchSeedData {
   // The services of a search for everything, in the order the app enables them.
   static const std::vector<std::string>& services();
   // The body of the reply to a search of every service, `resultsPerService` records each; the
-  // e-mail campaign service spreads its records over three portals, one per kind of record.
+  // e-mail campaign service has three portals, one per kind of record, each with as many. The
+  // customer-relationship page describes the columns of two of its five modules.
   static std::string resultPage(const std::string& query, int resultsPerService = kPageSize);
   // The body of a widget-data reply with every service's block, `itemsPerService` accounts,
   // portals, organisations, modules, networks, wikis, workspaces or teams each, and their folders,

@@ -31,12 +31,10 @@ TEST_F(SeedResultPage, EveryRecordOfEveryServiceIsWellFormed) {
   std::vector<std::string> services;
   for (const auto& [service, portals] : (*parsed)->serviceToMultiPortalDataMap()) {
     services.push_back(service);
-    std::size_t records = 0;
     for (const auto& [index, portal] : portals) {
-      records += portal->results().size();
+      EXPECT_EQ(portal->results().size(), static_cast<std::size_t>(SearchSeedData::kPageSize)) << service;
       EXPECT_THAT(portal->failedResults(), IsEmpty()) << service;
     }
-    EXPECT_EQ(records, static_cast<std::size_t>(SearchSeedData::kPageSize)) << service;
   }
   EXPECT_THAT(services, UnorderedElementsAreArray(SearchSeedData::services()));
   EXPECT_THAT(listener->events(), IsEmpty());

@@ -7,8 +7,11 @@
 #include <vector>
 
 #include "search_client/Model/Search/MetaData/SalixResultsMetaData.h"
+#include "search_ui/Models/ViewModel/ResultViewModelUtil.h"
 #include "search_ui/Models/ViewModel/SalixCustomModuleUtil.h"
 #include "search_ui/Models/ViewModel/SalixResultViewModel.h"
+#include "search_ui/Models/ViewModel/ServiceResultViewModel.h"
+#include "search_ui/SearchResults/SearchResultsViewModel.h"
 #include "tests/search_ui/ResultRowFixture.h"
 
 namespace searchkittest {
@@ -166,6 +169,37 @@ TEST_F(SalixSubtitles, WithoutMetadataForTheModuleThereIsNoSubtitle) {
             (SalixResultViewModel::TitleAndSubtitle{"(No title)", std::nullopt, false}));
   EXPECT_EQ(searchkit::SalixCustomModuleUtil(lead, nullptr).getSalixResultSubTitle(""),
             searchkit::SalixCustomModuleUtil::Subtitle{});
+}
+
+// A row drawn while another search empties or refills the search state (a tab reloading) keeps the
+// subtitle of its own page's metadata; only a row without metadata asks the state.
+TEST_F(SalixSubtitles, RowKeepsItsSubtitleWhenTheSearchStateChanges) {
+  using searchkit::ResultViewModelUtil;
+  using searchkit::SearchResultsViewModel;
+  const platform::ui::IndexPath single{0, 0};
+  const auto lead = std::make_shared<SalixResult>(*record<SalixResult>(
+      {{"id", "1"}, {"mod", "Leads"}, {"Last_Name", "Lee"}, {"Email", "a@x.test"}, {"Phone", "+1555"}}));
+  ResultViewModelUtil::storeServiceResultViewModel(single, single, "salix", "lee", {lead}, false,
+                                                   salixMeta("Leads", "Last_Name", {{"Email", "email"}}));
+  const auto row = std::dynamic_pointer_cast<const SalixResultViewModel>(
+      SearchResultsViewModel::serviceMultiPortalSections.at("salix")
+          .at(single)
+          ->serviceSections->searchResults()
+          .at(0));
+  ASSERT_NE(row, nullptr);
+  const auto subtitle = [](const SalixResultViewModel& salix) {
+    return salix.getTitleAndSubtitleAndIsPhoneAvailableInSubTitle().subtitle;
+  };
+  EXPECT_EQ(subtitle(*row), "a@x.test");
+
+  SearchResultsViewModel::serviceMultiPortalSections.clear();
+  EXPECT_EQ(subtitle(*row), "a@x.test") << "state emptied";
+  ResultViewModelUtil::storeServiceResultViewModel(single, single, "salix", "other", {}, false,
+                                                   salixMeta("Leads", "Last_Name", {{"Phone", "phone"}}));
+  EXPECT_EQ(subtitle(*row), "a@x.test") << "state refilled by another search";
+  EXPECT_EQ(searchkit::SalixCustomModuleUtil(lead, nullptr).getSalixResultSubTitle("Last_Name"),
+            (searchkit::SalixCustomModuleUtil::Subtitle{"+1555", true}));
+  SearchResultsViewModel::reset();
 }
 
 }  // namespace

@@ -13,14 +13,6 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "search_client/KeloSearchClientKit.h"
-#include "search_client/Model/Search/MetaData/BillrResultsMetaData.h"
-#include "search_client/Model/Search/MetaData/BlastrResultsMetaData.h"
-#include "search_client/Model/Search/MetaData/HelpPageResultsMetaData.h"
-#include "search_client/Model/Search/MetaData/JabbroResultsMetaData.h"
-#include "search_client/Model/Search/MetaData/LedgrResultsMetaData.h"
-#include "search_client/Model/Search/MetaData/RereverovResultsMetaData.h"
-#include "search_client/Model/Search/MetaData/SalixResultsMetaData.h"
-#include "search_client/Model/Search/MetaData/TriboResultsMetaData.h"
 #include "search_client/Model/Search/Results/MultiPortalSearchResults.h"
 #include "search_client/Model/Search/Results/SearchResults.h"
 #include "search_client/Search/SearchAPI.h"
@@ -29,24 +21,8 @@
 #include "search_client/Search/SearchRequestParams.h"
 #include "search_client/Search/SearchResponse.h"
 #include "search_ui/KeloSearchKit.h"
-#include "search_ui/Models/ViewModel/BillrResultViewModal.h"
-#include "search_ui/Models/ViewModel/BlastrResultViewModal.h"
-#include "search_ui/Models/ViewModel/BuildrResultViewModal.h"
-#include "search_ui/Models/ViewModel/ChartrResultViewModal.h"
-#include "search_ui/Models/ViewModel/ContactResultViewModel.h"
-#include "search_ui/Models/ViewModel/DocResultViewModel.h"
-#include "search_ui/Models/ViewModel/HelpPagesResultViewModel.h"
-#include "search_ui/Models/ViewModel/HelpaResultViewModel.h"
-#include "search_ui/Models/ViewModel/JabbroResultViewModel.h"
-#include "search_ui/Models/ViewModel/LedgrResultViewModal.h"
-#include "search_ui/Models/ViewModel/LorraResultViewModel.h"
-#include "search_ui/Models/ViewModel/QuilloResultViewModel.h"
-#include "search_ui/Models/ViewModel/RereverovResultViewModal.h"
-#include "search_ui/Models/ViewModel/SalixResultViewModel.h"
+#include "search_ui/Models/ViewModel/ResultViewModelUtil.h"
 #include "search_ui/Models/ViewModel/SearchResultCellDataModalUtil.h"
-#include "search_ui/Models/ViewModel/StaffaResultViewModel.h"
-#include "search_ui/Models/ViewModel/TriboResultViewModel.h"
-#include "search_ui/Models/ViewModel/VaultoResultViewModal.h"
 #include "search_ui/SearchKitConfig.h"
 #include "tests/search_ui/KitStoreFixture.h"
 #include "tests/search_ui/LocalSearchHost.h"
@@ -59,54 +35,6 @@ using namespace searchkit;
 using namespace searchclient;
 using ::testing::IsSupersetOf;
 using Marks = std::set<std::string>;
-
-template <typename Row, typename Record>
-std::shared_ptr<const ResultViewModel> plainRow(const std::shared_ptr<SearchResult>& result) {
-  return std::make_shared<Row>(std::dynamic_pointer_cast<const Record>(result));
-}
-
-template <typename Row, typename Record, typename MetaData>
-std::shared_ptr<const ResultViewModel> rowWithMetaData(
-    const std::shared_ptr<SearchResult>& result, const std::shared_ptr<SearchResultsMetaData>& metaData) {
-  return std::make_shared<Row>(std::dynamic_pointer_cast<const Record>(result),
-                               std::dynamic_pointer_cast<const MetaData>(metaData));
-}
-
-// The row of one record; the metadata is the portal's, of the service's own class.
-std::shared_ptr<const ResultViewModel> rowOf(const std::string& service,
-                                             const std::shared_ptr<SearchResult>& result,
-                                             const std::shared_ptr<SearchResultsMetaData>& metaData) {
-  if (service == "quillos") return plainRow<QuilloResultViewModel, QuilloResult>(result);
-  if (service == "jabbro")
-    return rowWithMetaData<JabbroResultViewModel, JabbroResult, JabbroResultsMetaData>(result, metaData);
-  if (service == "documents") return plainRow<DocResultViewModel, ScriboResult>(result);
-  if (service == "staffa") return plainRow<StaffaResultViewModel, StaffaResult>(result);
-  if (service == "personalContacts") return plainRow<ContactResultViewModel, RollaResult>(result);
-  if (service == "tribo")
-    return rowWithMetaData<TriboResultViewModel, TriboResult, TriboResultsMetaData>(result, metaData);
-  if (service == "salix")
-    return rowWithMetaData<SalixResultViewModel, SalixResult, SalixResultsMetaData>(result, metaData);
-  if (service == "helpa") return plainRow<HelpaResultViewModel, HelpaResult>(result);
-  if (service == "lorra") return plainRow<LorraResultViewModel, LorraResult>(result);
-  if (service == "website") {
-    return rowWithMetaData<HelpPagesResultViewModel, HelpPagesResult, HelpPageResultsMetaData>(result,
-                                                                                               metaData);
-  }
-  if (service == "buildr") return plainRow<BuildrResultViewModal, BuildrResult>(result);
-  if (service == "chartr") return plainRow<ChartrResultViewModal, ChartrResult>(result);
-  if (service == "rereverov") {
-    return rowWithMetaData<RereverovResultViewModal, RereverovResult, RereverovResultsMetaData>(result,
-                                                                                                metaData);
-  }
-  if (service == "blastr")
-    return rowWithMetaData<BlastrResultViewModal, BlastrResult, BlastrResultsMetaData>(result, metaData);
-  if (service == "ledgr")
-    return rowWithMetaData<LedgrResultViewModal, LedgrResult, LedgrResultsMetaData>(result, metaData);
-  if (service == "billr")
-    return rowWithMetaData<BillrResultViewModal, BillrResult, BillrResultsMetaData>(result, metaData);
-  if (service == "vaulto") return plainRow<VaultoResultViewModal, VaultoResult>(result);
-  return nullptr;
-}
 
 // What tells the kinds of row apart: the picture, the label, the extra rows and missing texts.
 void addMarks(const SearchResultCellDataModal& data, Marks& marks) {
@@ -176,9 +104,10 @@ TEST_F(SeededReplyRows, EveryKindOfRecordArrivesAndBecomesItsRow) {
   std::map<std::string, Marks> marks;
   for (const auto& [service, portals] : results->serviceToMultiPortalDataMap()) {
     for (const auto& [index, portal] : portals) {
-      for (const auto& result : portal->results()) {
-        const auto row = rowOf(service, result, portal->metaData());
-        ASSERT_NE(row, nullptr) << service;
+      const auto rows =
+          ResultViewModelUtil::getViewModelsForSearchResults(portal->results(), service, portal->metaData());
+      ASSERT_EQ(rows.size(), portal->results().size()) << service;
+      for (const auto& row : rows) {
         const auto data = SearchResultCellDataModalUtil::getSearchCellData(service, row);
         ASSERT_NE(data, nullptr) << service;
         addMarks(*data, marks[service]);
@@ -201,7 +130,7 @@ TEST_F(SeededReplyRows, EveryKindOfRecordArrivesAndBecomesItsRow) {
         "searchsdk-docs-folder", "searchsdk-docs-powerpoint", "searchsdk-docs-code"}},
       {"salix",
        {"searchsdk-salix-leads", "searchsdk-salix-contacts", "searchsdk-salix-potentials",
-        "searchsdk-salix-sales-order", "searchsdk-docs-unknown", "phone subtitle"}},
+        "searchsdk-salix-sales-order", "searchsdk-docs-unknown", "phone subtitle", "no subtitle"}},
       {"helpa",
        {"searchsdk-helpa-request", "searchsdk-helpa-knowledge", "searchsdk-helpa-contacts",
         "searchsdk-helpa-accounts", "empty time"}},

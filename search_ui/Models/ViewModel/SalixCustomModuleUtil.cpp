@@ -1,5 +1,9 @@
 #include "search_ui/Models/ViewModel/SalixCustomModuleUtil.h"
 
+#include "search_client/Config/KSClientServiceNameConstants.h"
+#include "search_ui/Models/ViewModel/ServiceResultViewModel.h"
+#include "search_ui/SearchResults/SearchResultsViewModel.h"
+
 namespace searchkit {
 namespace {
 
@@ -67,8 +71,18 @@ SalixCustomModuleUtil::SalixCustomModuleUtil(
     std::shared_ptr<const searchclient::SalixResult> salixResult,
     std::shared_ptr<const searchclient::SalixResultsMetaData> metaData)
     : salixResult(std::move(salixResult)),
-      salixMetaData(std::move(metaData)),
+      salixMetaData(metaData ? std::move(metaData) : storedSalixMetaData()),
       moduleName(this->salixResult->getModuleName()) {}
+
+std::shared_ptr<const searchclient::SalixResultsMetaData> SalixCustomModuleUtil::storedSalixMetaData() {
+  const auto& sections = SearchResultsViewModel::serviceMultiPortalSections;
+  const auto service = sections.find(searchclient::KSClientServiceNameConstants::Salix);
+  if (service == sections.end()) return nullptr;
+  const auto portal = service->second.find(platform::ui::IndexPath{0, 0});
+  if (portal == service->second.end() || !portal->second || !portal->second->serviceSections) return nullptr;
+  return std::dynamic_pointer_cast<const searchclient::SalixResultsMetaData>(
+      portal->second->serviceSections->searchResultsMetaData());
+}
 
 const searchclient::SalixModuleMetaData::DataTypeColumns* SalixCustomModuleUtil::columnMap() const {
   if (!salixMetaData) return nullptr;

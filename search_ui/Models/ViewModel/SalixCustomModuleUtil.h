@@ -25,8 +25,9 @@ class SalixCustomModuleUtil {
   };
   using ColumnOrder = std::vector<std::string>;
 
-  // `metaData` is the record's own page metadata; without it the metadata stored for the
-  // service's first portal set is used.
+  // `metaData` is the record's own page metadata, so a row drawn while another search fills the
+  // search state keeps its subtitle; only without it is the metadata stored for the service's
+  // section at (0, 0) used.
   SalixCustomModuleUtil(std::shared_ptr<const searchclient::SalixResult> salixResult,
                         std::shared_ptr<const searchclient::SalixResultsMetaData> metaData);
 
@@ -44,6 +45,7 @@ class SalixCustomModuleUtil {
   const std::string moduleName;
 
  private:
+  static std::shared_ptr<const searchclient::SalixResultsMetaData> storedSalixMetaData();
   // The module's searchable columns with their data types; none without metadata for the module.
   const searchclient::SalixModuleMetaData::DataTypeColumns* columnMap() const;
 };

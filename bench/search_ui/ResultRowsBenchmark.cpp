@@ -1,0 +1,95 @@
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "localkelo/search/SearchSeedData.h"
+#include "platform/foundation/Locale.h"
+#include "search_client/Model/Search/Results/MultiPortalSearchResults.h"
+#include "search_client/Model/Search/Results/SearchResults.h"
+#include "search_ui/Models/ViewModel/ResultViewModelUtil.h"
+#include "search_ui/Models/ViewModel/SearchResultCellDataModalUtil.h"
+#include "search_ui/Models/ViewModel/ServiceResultViewModel.h"
+#include "search_ui/SearchResults/SearchResultsViewModel.h"
+
+namespace {
+
+constexpr const char* kQuery = "budget";
+// 55 records per portal: 1,045 rows over the 17 services and the campaign service's 3 portals.
+constexpr int kRecordsPerPortal = 55;
+
+struct Row {
+  std::string service;
+  std::shared_ptr<const searchkit::ResultViewModel> model;
+};
+
+const searchclient::SearchResults& seededResults() {
+  static const auto results = [] {
+    const auto reply =
+        nlohmann::json::parse(localkelo::SearchSeedData::resultPage(kQuery, kRecordsPerPortal));
+    auto outcome = searchclient::SearchResults::searchResultsFromResponse(kQuery, reply.at("results"));
+    return std::get<std::shared_ptr<searchclient::SearchResults>>(outcome);
+  }();
+  return *results;
+}
+
+std::int64_t storeEveryPortal() {
+  std::int64_t rows = 0;
+  for (const auto& [service, portals] : seededResults().serviceToMultiPortalDataMap()) {
+    for (const auto& [index, portal] : portals) {
+      searchkit::ResultViewModelUtil::storeServiceResultViewModel(
+          index, index, service, kQuery, portal->results(), true, portal->metaData());
+      rows += static_cast<std::int64_t>(portal->results().size());
+    }
+  }
+  return rows;
+}
+
+// A reply of every service is filed as row view models in section models, as the results table
+// stores a search's first page.
+void BM_ConversionAndStoragePerRow(benchmark::State& state) {
+  std::int64_t rows = 0;
+  for (auto _ : state) {
+    rows += storeEveryPortal();
+    benchmark::ClobberMemory();
+  }
+  searchkit::SearchResultsViewModel::reset();
+  state.SetItemsProcessed(rows);
+}
+BENCHMARK(BM_ConversionAndStoragePerRow)->Unit(benchmark::kMillisecond);
+
+// What each row that scrolls into view builds on the main queue before it is drawn.
+void BM_CellDataPerRow(benchmark::State& state) {
+  storeEveryPortal();
+  std::vector<Row> rows;
+  for (const auto& [service, portals] : searchkit::SearchResultsViewModel::serviceMultiPortalSections) {
+    for (const auto& [index, entry] : portals) {
+      for (const auto& model : entry->serviceSections->searchResults()) rows.push_back({service, model});
+    }
+  }
+  for (auto _ : state) {
+    for (const auto& row : rows) {
+      benchmark::DoNotOptimize(
+          searchkit::SearchResultCellDataModalUtil::getSearchCellData(row.service, row.model));
+    }
+  }
+  searchkit::SearchResultsViewModel::reset();
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(rows.size()));
+}
+BENCHMARK(BM_CellDataPerRow)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Row times as a phone in one zone shows them.
+  platform::Locale::setCurrentTimeZone("UTC");
+  platform::Locale::setCurrentIdentifier("en_US");
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
