@@ -227,7 +227,9 @@ void ChildViewController::viewDidLoad() {
   containerView->setAlwaysBounceHorizontal(true);
   containerView->setAlwaysBounceVertical(false);
   containerView->setScrollsToTop(false);
-  containerView->setDelegate(std::dynamic_pointer_cast<ui::ScrollViewDelegate>(sharedAs<ui::ViewController>()));
+  // This pager's own delegate part, also where a subclass is a second kind of scroll delegate.
+  containerView->setDelegate(
+      std::shared_ptr<ui::ScrollViewDelegate>(sharedAs<ui::ViewController>(), static_cast<ui::ScrollViewDelegate*>(this)));
   containerView->setShowsVerticalScrollIndicator(false);
   containerView->setShowsHorizontalScrollIndicator(false);
   containerView->setPagingEnabled(true);
