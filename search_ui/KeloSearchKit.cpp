@@ -39,6 +39,7 @@
 #include "search_ui/DataStore/SearchHistory.h"
 #include "search_ui/SearchQueryViewController.h"
 #include "search_ui/SearchResults/SearchResultsViewController.h"
+#include "search_ui/SearchResults/MultiPortalUtil.h"
 #include "search_ui/SearchResults/SearchResultsViewModel.h"
 #include "search_ui/Constants/I18NUtil.h"
 #include "search_ui/Utils/SnackbarUtils.h"
@@ -383,6 +384,7 @@ std::shared_ptr<SearchQueryViewController> KeloSearchKit::presentSearchQueryVC(b
   SearchResultsViewModel::QueryVC::suggestionPageSearchText.clear();
   SearchResultsViewModel::selectedServiceName = defaultService();
   SearchResultsViewModel::selectedServiceIndex = tabIndexOf(SearchResultsViewModel::selectedServiceName);
+  SearchResultsViewModel::serviceMultiPortalSections.clear();
   if (navigation) navigation->pushViewController(screen, true);
   return screen;
 }
@@ -416,6 +418,8 @@ void KeloSearchKit::presentResultVC(bool animation) {
   SearchResultsViewModel::ResultVC::searchText = query;
   SearchResultsViewModel::ResultVC::trimmedSearchQuery = trimmed(query);
   screen->currentIndex = SearchResultsViewModel::selectedServiceIndex;
+  SearchResultsViewModel::serviceMultiPortalSections.clear();
+  SearchResultsViewModel::serviceToStartSet = MultiPortalUtil::serviceToStartSetDefaultValues();
   if (navigation) navigation->pushViewController(screen, animation);
 
   // A search for a mentioned user alone is not kept.
@@ -468,6 +472,7 @@ void KeloSearchKit::openResultVCWith(const std::string& searchQuery, const std::
   const auto service = evaluateService(ServiceName) ? *ServiceName : defaultService();
   SearchResultsViewModel::selectedServiceName = service;
   SearchResultsViewModel::selectedServiceIndex = tabIndexOf(service);
+  MultiPortalUtil::resetMultiPortalState();
   presentResultVC(true);
 }
 
@@ -497,6 +502,7 @@ void KeloSearchKit::openResultVCUIfor(const SearchHistory& history,
   // The row's own service is not used: the user's default opens.
   SearchResultsViewModel::selectedServiceName = defaultService();
   SearchResultsViewModel::selectedServiceIndex = tabIndexOf(SearchResultsViewModel::selectedServiceName);
+  MultiPortalUtil::resetMultiPortalState();
   presentResultVC(true);
 }
 

@@ -1,5 +1,7 @@
 #include "platform/ui/TextField.h"
 
+#include <algorithm>
+
 #include "platform/ui/TextFieldDelegate.h"
 #include "platform/ui/Window.h"
 
@@ -58,30 +60,47 @@ void TextField::showInputViews(bool shown) {
   }
 }
 
-void TextField::setRightView(std::shared_ptr<View> view) {
-  if (rightView_ && rightView_ != view) rightView_->removeFromSuperview();
-  rightView_ = std::move(view);
-  if (rightView_) addSubview(rightView_);
-  placeRightView();
+void TextField::setLeftView(std::shared_ptr<View> view) { replaceSideView(leftView_, std::move(view)); }
+
+void TextField::replaceSideView(std::shared_ptr<View>& slot, std::shared_ptr<View> view) {
+  if (slot && slot != view) slot->removeFromSuperview();
+  slot = std::move(view);
+  if (slot) addSubview(slot);
+  placeSideViews();
 }
+
+void TextField::setLeftViewMode(TextFieldViewMode mode) {
+  leftViewMode_ = mode;
+  placeSideViews();
+}
+
+void TextField::setRightView(std::shared_ptr<View> view) { replaceSideView(rightView_, std::move(view)); }
 
 void TextField::setRightViewMode(TextFieldViewMode mode) {
   rightViewMode_ = mode;
-  placeRightView();
+  placeSideViews();
 }
 
-void TextField::placeRightView() {
-  if (!rightView_) return;
-  const bool shown = rightViewMode_ == TextFieldViewMode::always ||
-                     (rightViewMode_ == TextFieldViewMode::whileEditing && editing_) ||
-                     (rightViewMode_ == TextFieldViewMode::unlessEditing && !editing_);
-  rightView_->setHidden(!shown);
+Rect TextField::textRect(Rect bounds) const {
+  const double left = shows(leftView_, leftViewMode_) ? leftView_->frame().width() : 0;
+  const double right = shows(rightView_, rightViewMode_) ? rightView_->frame().width() : 0;
+  return {bounds.origin.x + left, bounds.origin.y, std::max(0.0, bounds.width() - left - right), bounds.height()};
+}
+
+bool TextField::shows(const std::shared_ptr<View>& view, TextFieldViewMode mode) const {
+  return view && (mode == TextFieldViewMode::always || (mode == TextFieldViewMode::whileEditing && editing_) ||
+                  (mode == TextFieldViewMode::unlessEditing && !editing_));
+}
+
+void TextField::placeSideViews() {
+  if (leftView_) leftView_->setHidden(!shows(leftView_, leftViewMode_));
+  if (rightView_) rightView_->setHidden(!shows(rightView_, rightViewMode_));
 }
 
 void TextField::firstResponderStatusChanged(bool isFirstResponder) {
   editing_ = isFirstResponder;
   showInputViews(isFirstResponder);
-  placeRightView();
+  placeSideViews();
   auto delegate = this->delegate();
   if (isFirstResponder) {
     if (delegate) delegate->didBeginEditing(*this);

@@ -52,6 +52,11 @@ class TextField : public Control {
   void setReturnKeyType(ReturnKeyType type) { returnKeyType_ = type; }
   TextContentType textContentType() const { return textContentType_; }
   void setTextContentType(TextContentType type) { textContentType_ = type; }
+  // A view inside the field at its left edge, shown as the mode says.
+  const std::shared_ptr<View>& leftView() const { return leftView_; }
+  void setLeftView(std::shared_ptr<View> view);
+  TextFieldViewMode leftViewMode() const { return leftViewMode_; }
+  void setLeftViewMode(TextFieldViewMode mode);
   // A view inside the field at its right edge, shown as the mode says.
   const std::shared_ptr<View>& rightView() const { return rightView_; }
   void setRightView(std::shared_ptr<View> view);
@@ -66,6 +71,12 @@ class TextField : public Control {
 
   std::shared_ptr<TextFieldDelegate> delegate() const { return delegate_.lock(); }
   void setDelegate(std::weak_ptr<TextFieldDelegate> delegate) { delegate_ = std::move(delegate); }
+
+  // Where the text, the placeholder and the text being edited are drawn within `bounds`; by
+  // default the bounds less the side views that show.
+  virtual Rect textRect(Rect bounds) const;
+  virtual Rect placeholderRect(Rect bounds) const { return textRect(bounds); }
+  virtual Rect editingRect(Rect bounds) const { return textRect(bounds); }
 
   bool isEditing() const { return editing_; }
   bool canBecomeFirstResponder() const override { return isEnabled(); }
@@ -88,7 +99,9 @@ class TextField : public Control {
 
  private:
   void showInputViews(bool shown);
-  void placeRightView();
+  void replaceSideView(std::shared_ptr<View>& slot, std::shared_ptr<View> view);
+  void placeSideViews();
+  bool shows(const std::shared_ptr<View>& view, TextFieldViewMode mode) const;
 
   std::string text_;
   std::optional<std::string> placeholder_;
@@ -100,6 +113,8 @@ class TextField : public Control {
   std::shared_ptr<View> inputView_;
   ReturnKeyType returnKeyType_ = ReturnKeyType::standard;
   TextContentType textContentType_ = TextContentType::none;
+  std::shared_ptr<View> leftView_;
+  TextFieldViewMode leftViewMode_ = TextFieldViewMode::never;
   std::shared_ptr<View> rightView_;
   TextFieldViewMode rightViewMode_ = TextFieldViewMode::never;
   std::weak_ptr<TextFieldDelegate> delegate_;

@@ -23,6 +23,8 @@ class SalixResultsMetaData : public SearchResultsMetaData {
 
   // By module name.
   const ModulesMetaData& modulesMetaData() const { return modulesMetaData_; }
+  // A further page's modules are merged into the first page's object, which its rows hold.
+  void setModulesMetaData(ModulesMetaData modulesMetaData) { modulesMetaData_ = std::move(modulesMetaData); }
   const std::string& defaultModuleName() const { return defaultModuleName_; }
 
  private:

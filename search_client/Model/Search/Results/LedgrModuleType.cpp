@@ -38,6 +38,27 @@ std::int64_t getModuleID(LedgrModuleType type) { return rawValue(type); }
 
 std::string_view getModuleName(LedgrModuleType type) { return module(type).name; }
 
+std::optional<std::string> getRecordModuleText(LedgrModuleType type) {
+  // These differ from the module names for estimates, payments and recurring invoices.
+  switch (type) {
+    case LedgrModuleType::contacts:
+      return "Contacts";
+    case LedgrModuleType::invoices:
+      return "Invoices";
+    case LedgrModuleType::estimates:
+      return "Estimations";
+    case LedgrModuleType::creditNotes:
+      return "Credit Notes";
+    case LedgrModuleType::customerPayments:
+      return "Payments Received";
+    case LedgrModuleType::recurringInvoices:
+      return "recurring Invoices";
+    case LedgrModuleType::all:
+      return std::nullopt;
+  }
+  return std::nullopt;
+}
+
 std::string_view getModuleServerValue(LedgrModuleType type) { return module(type).serverValue; }
 
 LedgrModuleType ledgrModuleTypeFromServerValue(const std::optional<std::string>& serverValue) {

@@ -24,6 +24,8 @@ std::optional<LedgrModuleType> ledgrModuleTypeFromRawValue(std::int64_t value);
 std::int64_t getModuleID(LedgrModuleType type);
 // The display name of the module.
 std::string_view getModuleName(LedgrModuleType type);
+// How a record names its module ("Estimations", "recurring Invoices"); absent for `all`.
+std::optional<std::string> getRecordModuleText(LedgrModuleType type);
 // How the server names the module in results and filters.
 std::string_view getModuleServerValue(LedgrModuleType type);
 // The module a record names, compared exactly; `all` for any other text and for none.

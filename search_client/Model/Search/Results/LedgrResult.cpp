@@ -16,25 +16,6 @@ SearchResultList<LedgrResult> LedgrResult::ledgrResultsFromResponse(const nlohma
   return ResultListParser::parse<LedgrResult>(results, KSClientServiceNameConstants::Ledgr);
 }
 
-std::optional<std::string> LedgrResult::getModule() const {
-  // Record texts, which differ from the module names for estimates, payments and recurring invoices.
-  switch (getModuleType()) {
-    case LedgrModuleType::contacts:
-      return "Contacts";
-    case LedgrModuleType::invoices:
-      return "Invoices";
-    case LedgrModuleType::estimates:
-      return "Estimations";
-    case LedgrModuleType::creditNotes:
-      return "Credit Notes";
-    case LedgrModuleType::customerPayments:
-      return "Payments Received";
-    case LedgrModuleType::recurringInvoices:
-      return "recurring Invoices";
-    case LedgrModuleType::all:
-      return std::nullopt;
-  }
-  return std::nullopt;
-}
+std::optional<std::string> LedgrResult::getModule() const { return getRecordModuleText(getModuleType()); }
 
 }  // namespace searchclient

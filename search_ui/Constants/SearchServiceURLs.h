@@ -1,0 +1,12 @@
+#pragma once
+
+namespace searchkit {
+
+// Addresses of the search service that rows open directly, whatever search host is configured.
+struct SearchServiceURLs {
+  static constexpr const char* FixedBase = "https://search.kelo.test";
+  static constexpr const char* RereverovFilePath = "/api/v1/rereverovs/user?";
+  static constexpr const char* CalloutPath = "/api/v1/callout?";
+};
+
+}  // namespace searchkit

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "search_client/Config/KSClientServiceNameConstants.h"
+#include "search_ui/Models/ViewModel/ResultsSectionModel.h"
+
+namespace searchkit {
+
+// The stored section of the user's contacts.
+class RollaResultsViewModel final : public ResultsSectionModel {
+ public:
+  RollaResultsViewModel(std::string searchQuery, Rows rows, bool hasMoreResults,
+                        std::shared_ptr<searchclient::SearchResultsMetaData> metaData)
+      : ResultsSectionModel(searchclient::KSClientServiceNameConstants::Rolla, std::move(searchQuery),
+                            std::move(rows), hasMoreResults, std::move(metaData)) {}
+};
+
+}  // namespace searchkit

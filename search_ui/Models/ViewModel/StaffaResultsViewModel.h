@@ -1,0 +1,17 @@
+#pragma once
+
+#include "search_client/Config/KSClientServiceNameConstants.h"
+#include "search_ui/Models/ViewModel/ResultsSectionModel.h"
+
+namespace searchkit {
+
+// The stored section of employees.
+class StaffaResultsViewModel final : public ResultsSectionModel {
+ public:
+  StaffaResultsViewModel(std::string searchQuery, Rows rows, bool hasMoreResults,
+                         std::shared_ptr<searchclient::SearchResultsMetaData> metaData)
+      : ResultsSectionModel(searchclient::KSClientServiceNameConstants::Staffa, std::move(searchQuery),
+                            std::move(rows), hasMoreResults, std::move(metaData)) {}
+};
+
+}  // namespace searchkit

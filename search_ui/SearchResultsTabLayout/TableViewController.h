@@ -1,0 +1,20 @@
+#pragma once
+
+#include "platform/ui/TableView.h"
+#include "search_ui/Base/KSTableViewController.h"
+#include "search_ui/SearchResultsTabLayout/IndicatorInfo.h"
+
+namespace searchkit {
+
+// The results table of one service tab ("all" for the All tab). Making one loads no view: the
+// tab list makes a new set on every read. Its search, sections and rows are still to come.
+class TableViewController : public KSTableViewController {
+ public:
+  TableViewController(platform::ui::TableViewStyle style, IndicatorInfo itemInfo)
+      : KSTableViewController(style), itemInfo(std::move(itemInfo)) {}
+
+  // The tab's title and service key.
+  IndicatorInfo itemInfo;
+};
+
+}  // namespace searchkit
