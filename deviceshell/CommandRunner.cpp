@@ -68,17 +68,18 @@ std::shared_ptr<platform::ui::ScrollView> pullableList(const std::shared_ptr<pla
   return nullptr;
 }
 
-// The first shown table at or inside `view` that lies inside the window, as pages of a pager
-// beside the one showing do not.
-std::shared_ptr<platform::ui::TableView> listOnScreen(const std::shared_ptr<platform::ui::View>& view,
-                                                      const platform::ui::Rect& window) {
+// The first shown scroll view at or inside `view` that `wanted` picks and that lies inside the
+// window, as pages of a pager beside the one showing do not.
+std::shared_ptr<platform::ui::ScrollView> scrollViewOnScreen(
+    const std::shared_ptr<platform::ui::View>& view, const platform::ui::Rect& window,
+    const std::function<bool(const platform::ui::ScrollView&)>& wanted) {
   if (view->isHidden()) return nullptr;
-  if (auto table = std::dynamic_pointer_cast<platform::ui::TableView>(view);
-      table && table->frameInWindow().intersects(window)) {
-    return table;
+  if (auto scroll = std::dynamic_pointer_cast<platform::ui::ScrollView>(view);
+      scroll && wanted(*scroll) && scroll->frameInWindow().intersects(window)) {
+    return scroll;
   }
   for (const auto& subview : view->subviews()) {
-    if (auto found = listOnScreen(subview, window)) return found;
+    if (auto found = scrollViewOnScreen(subview, window, wanted)) return found;
   }
   return nullptr;
 }
@@ -166,6 +167,7 @@ ActionResult CommandRunner::dispatch(const ShellCommand& command) {
     case Kind::back:
       return onAppScreen([&] { return driver_.goBack(); });
     case Kind::swipe:
+      if (command.argument != "down") return onAppScreen([&] { return swipePager(command.argument == "left"); });
       return onAppScreen([&] { return driver_.swipeDown(); });
     case Kind::openURL:
       return openURL(*command.url);
@@ -340,23 +342,41 @@ ActionResult CommandRunner::scriptSearch(const ShellCommand& command) {
   return ActionResult::success();
 }
 
-ActionResult CommandRunner::scrollToEnd() {
+std::shared_ptr<platform::ui::ScrollView> CommandRunner::shownScrollView(
+    const std::function<bool(const platform::ui::ScrollView&)>& wanted) const {
   const auto screen = driver_.topMostScreen();
   const auto root = screen ? screen->viewIfLoaded() : nullptr;
   const auto window = root ? root->window() : nullptr;
-  const auto list = window ? listOnScreen(root, window->bounds()) : nullptr;
+  return window ? scrollViewOnScreen(root, window->bounds(), wanted) : nullptr;
+}
+
+ActionResult CommandRunner::scrollToEnd() {
+  const auto list = shownScrollView(
+      [](const platform::ui::ScrollView& view) { return dynamic_cast<const platform::ui::TableView*>(&view) != nullptr; });
   if (!list) return ActionResult::failure("no list is showing");
   list->layoutIfNeeded();
   const auto end = [&list] { return std::max(0.0, list->contentSize().height - list->bounds().height()); };
-  if (auto delegate = list->delegate()) delegate->willBeginDragging(*list);
   for (int screens = 0; screens < kMaxScrolledScreens; ++screens) {
     const auto offset = list->contentOffset();
     if (offset.y >= end()) return ActionResult::success();
-    list->setContentOffset({offset.x, std::min(end(), offset.y + list->bounds().height())});
+    list->drag({{offset.x, std::min(end(), offset.y + list->bounds().height())}});
     // The rows that came into view ask for more; what they add moves the end on.
     if (!settle(MainLoopPump::kSettleLimit)) return ActionResult::failure("the app was still busy while scrolling");
   }
   return ActionResult::failure("the list did not end after " + std::to_string(kMaxScrolledScreens) + " screens");
+}
+
+ActionResult CommandRunner::swipePager(bool toNext) {
+  const auto pager = shownScrollView([](const platform::ui::ScrollView& view) { return view.isPagingEnabled(); });
+  if (!pager) return ActionResult::failure("no pager is showing");
+  pager->layoutIfNeeded();
+  const auto from = pager->contentOffset();
+  const double page = (toNext ? 1 : -1) * pager->bounds().width();
+  // The finger moves a page in steps; the pager settles on the page nearest where it lets go.
+  std::vector<platform::ui::Point> offsets;
+  for (const double part : {0.25, 0.5, 0.75, 1.0}) offsets.push_back({from.x + part * page, from.y});
+  pager->drag(offsets);
+  return ActionResult::success();
 }
 
 ActionResult CommandRunner::typeTextedCode(const std::string& field) {

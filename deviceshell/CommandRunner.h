@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "deviceshell/ShellCommand.h"
@@ -14,6 +15,10 @@ class SearchScript;
 
 namespace platform {
 class ManualClock;
+}
+
+namespace platform::ui {
+class ScrollView;
 }
 
 namespace deviceshell {
@@ -56,6 +61,11 @@ class CommandRunner {
   // Drags the list showing up a screen at a time, letting the app answer each step, until its
   // end shows and the app adds no more rows.
   platform::ui::ActionResult scrollToEnd();
+  // A person's drag of the pager showing by a page: left for the next page, right for the one before.
+  platform::ui::ActionResult swipePager(bool toNext);
+  // The first shown scroll view `wanted` picks on the screen on top that lies inside the window.
+  std::shared_ptr<platform::ui::ScrollView> shownScrollView(
+      const std::function<bool(const platform::ui::ScrollView&)>& wanted) const;
   bool settle(std::chrono::milliseconds limit);
   platform::ui::ActionResult answerOwnerCheck(platform::device::OwnerCheckAnswer answer);
   platform::ui::ActionResult advanceClock(std::chrono::milliseconds by);

@@ -215,7 +215,10 @@ bool parsePick(ArgumentReader& arguments, ShellCommand& command, std::string& er
 
 bool parseSwipe(ArgumentReader& arguments, ShellCommand& command, std::string& error) {
   auto direction = arguments.next();
-  if (!direction || direction->value != "down" || !arguments.atEnd()) return reject(error, "swipe needs down");
+  if (!direction || (direction->value != "down" && direction->value != "left" && direction->value != "right") ||
+      !arguments.atEnd()) {
+    return reject(error, "swipe needs down, left or right");
+  }
   command.argument = std::move(direction->value);
   return true;
 }
@@ -365,7 +368,9 @@ const std::map<std::string, Grammar, std::less<>>& grammar() {
       {"alert", {Kind::alert, withText("alert", "an action"), "alert ACTION", "taps an action of the alert"}},
       {"back", {Kind::back, bare("back"), "back", "goes back a screen"}},
       {"swipe",
-       {Kind::swipe, parseSwipe, "swipe down", "drags the presented screen on top down, as a sheet is closed"}},
+       {Kind::swipe, parseSwipe, "swipe down|left|right",
+        "drags the presented screen on top down, as a sheet is closed; or the pager showing left to its next "
+        "page or right to the one before"}},
       {"open-url", {Kind::openURL, parseOpenURL, "open-url URL", "opens URL in the app"}},
       {"push",
        {Kind::push, parsePush, "push [--extension] JSON",

@@ -15,7 +15,7 @@ namespace deviceshell {
 
 // One line of the device shell, as a person types it or a script holds it:
 //   tap TARGET | longpress TARGET | type TARGET TEXT | row N|S.R|TEXT | pick N|TEXT | alert ACTION | back
-//   swipe down
+//   swipe down|left|right
 //   open-url URL | push [--extension] JSON | scan TEXT | scan --image FILE
 //   owner-check allow|deny|cancel | attempt KUID push|qr|totp|link [--token ID] [--no-push]
 //   clock +SECONDS | clock next SECONDS | background | foreground | memory-warning

@@ -13,6 +13,7 @@
 #include "platform/ui/Environment.h"
 #include "platform/ui/RefreshControl.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/ScrollViewDelegate.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/TableViewDataSource.h"
@@ -195,6 +196,43 @@ TEST_F(CommandRunnerSettle, ScrollToEndScrollsTheListShowingWhileItGrows) {
   EXPECT_EQ(tables[1]->contentOffset().y, PagedRows::kAll * 44 - 440);
   EXPECT_EQ(tables[0]->contentOffset().y, 0);
   EXPECT_EQ(pages[0]->rows, PagedRows::kPage);
+  platform::ui::Environment::reset();
+}
+
+class DragJournal : public platform::ui::ScrollViewDelegate {
+ public:
+  void willBeginDragging(platform::ui::ScrollView&) override { ++drags; }
+  int drags = 0;
+};
+
+TEST_F(CommandRunnerSettle, SwipeDragsThePagerShowingAPageAndItSettlesOnAPage) {
+  platform::ui::Environment::reset();
+  auto screen = std::make_shared<platform::ui::ViewController>();
+  auto window = std::make_shared<platform::ui::Window>(platform::ui::Rect(0, 0, 320, 480));
+  window->setRootViewController(screen);
+  window->makeKeyAndVisible();
+  EXPECT_EQ(run("swipe left").failureReason(), "no pager is showing");
+
+  auto journal = std::make_shared<DragJournal>();
+  std::vector<std::shared_ptr<platform::ui::ScrollView>> pagers;
+  for (const bool hidden : {true, false}) {
+    auto pager = pagers.emplace_back(std::make_shared<platform::ui::ScrollView>(platform::ui::Rect(0, 0, 320, 400)));
+    pager->setPagingEnabled(true);
+    pager->setContentSize({3 * 320, 400});
+    pager->setHidden(hidden);
+    pager->setDelegate(journal);
+    screen->view()->addSubview(pager);
+  }
+  const struct {
+    const char* line;
+    double page;
+  } steps[] = {{"swipe left", 320}, {"swipe left", 640}, {"swipe left", 640}, {"swipe right", 320}};
+  for (const auto& [line, page] : steps) {
+    ASSERT_TRUE(run(line)) << line;
+    EXPECT_EQ(pagers[1]->contentOffset().x, page) << line;
+  }
+  EXPECT_EQ(journal->drags, 4) << "a person's drag each time";
+  EXPECT_EQ(pagers[0]->contentOffset().x, 0) << "a hidden pager is not touched";
   platform::ui::Environment::reset();
 }
 
