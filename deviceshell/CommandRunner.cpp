@@ -9,6 +9,7 @@
 
 #include "deviceshell/ExpandedNotification.h"
 #include "deviceshell/MainLoopPump.h"
+#include "localkelo/search/SearchScript.h"
 #include "platform/auth/OwnerCheckPrompt.h"
 #include "platform/camera/CaptureSession.h"
 #include "platform/camera/MachineReadableCodeObject.h"
@@ -25,6 +26,9 @@
 #include "platform/ui/ImagePickerController.h"
 #include "platform/ui/RefreshControl.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TableViewDelegate.h"
+#include "platform/ui/Window.h"
 #include "platform/ui/View.h"
 #include "platform/web/WebAuthenticationSession.h"
 
@@ -40,6 +44,8 @@ constexpr const char* kPhoneElsewhereURL = "https://accounts.kelo.test/phones/el
 constexpr const char* kTextsURL = "https://accounts.kelo.test/texts";
 // The scheme of the app the shell runs, under which a sign-in link opens it.
 constexpr const char* kAppLinkPrefix = "kkvmdm://signin?";
+// More screens than any list the app shows: a list that grows beyond them never ends.
+constexpr int kMaxScrolledScreens = 400;
 
 using platform::ui::ActionResult;
 
@@ -58,6 +64,22 @@ std::shared_ptr<platform::ui::ScrollView> pullableList(const std::shared_ptr<pla
   }
   for (const auto& subview : view->subviews()) {
     if (auto found = pullableList(subview)) return found;
+  }
+  return nullptr;
+}
+
+// The first shown scroll view at or inside `view` that `wanted` picks and that lies inside the
+// window, as pages of a pager beside the one showing do not.
+std::shared_ptr<platform::ui::ScrollView> scrollViewOnScreen(
+    const std::shared_ptr<platform::ui::View>& view, const platform::ui::Rect& window,
+    const std::function<bool(const platform::ui::ScrollView&)>& wanted) {
+  if (view->isHidden()) return nullptr;
+  if (auto scroll = std::dynamic_pointer_cast<platform::ui::ScrollView>(view);
+      scroll && wanted(*scroll) && scroll->frameInWindow().intersects(window)) {
+    return scroll;
+  }
+  for (const auto& subview : view->subviews()) {
+    if (auto found = scrollViewOnScreen(subview, window, wanted)) return found;
   }
   return nullptr;
 }
@@ -112,7 +134,7 @@ ActionResult CommandRunner::run(const ShellCommand& command) {
   const auto limit = command.kind == ShellCommand::Kind::wait && command.duration
                          ? *command.duration
                          : MainLoopPump::kSettleLimit;
-  const bool settled = MainLoopPump::settle(limit);
+  const bool settled = settle(limit);
   if (!result) return result;
   if (!settled) {
     return ActionResult::failure("the app was still busy after " + std::to_string(limit.count()) + " ms");
@@ -145,6 +167,7 @@ ActionResult CommandRunner::dispatch(const ShellCommand& command) {
     case Kind::back:
       return onAppScreen([&] { return driver_.goBack(); });
     case Kind::swipe:
+      if (command.argument != "down") return onAppScreen([&] { return swipePager(command.argument == "left"); });
       return onAppScreen([&] { return driver_.swipeDown(); });
     case Kind::openURL:
       return openURL(*command.url);
@@ -191,6 +214,10 @@ ActionResult CommandRunner::dispatch(const ShellCommand& command) {
     case Kind::key:
       return onAppScreen(
           [&] { return command.argument == "return" ? driver_.pressReturn() : driver_.pressBackspace(); });
+    case Kind::searchServer:
+      return scriptSearch(command);
+    case Kind::scrollToEnd:
+      return onAppScreen([&] { return scrollToEnd(); });
     case Kind::speak:
       return platform::speech::SpeechRecognizer::speak(command.text, command.isFinal)
                  ? ActionResult::success()
@@ -296,6 +323,59 @@ ActionResult CommandRunner::pullToRefresh() {
   const auto list = root ? pullableList(root) : nullptr;
   if (!list) return ActionResult::failure("no list on the screen refreshes when pulled");
   list->refreshControl()->pull();
+  return ActionResult::success();
+}
+
+bool CommandRunner::settle(std::chrono::milliseconds limit) {
+  return MainLoopPump::settle(limit, [this] { return searchScript_ ? searchScript_->heldCount() : 0; });
+}
+
+ActionResult CommandRunner::scriptSearch(const ShellCommand& command) {
+  if (!searchScript_) return ActionResult::failure("the app reaches a search server the shell does not run");
+  if (command.argument == "fail") {
+    searchScript_->failNext(command.status);
+  } else if (command.argument == "hold") {
+    searchScript_->holdNext();
+  } else if (!searchScript_->releaseHeld()) {
+    return ActionResult::failure("the search server holds no reply");
+  }
+  return ActionResult::success();
+}
+
+std::shared_ptr<platform::ui::ScrollView> CommandRunner::shownScrollView(
+    const std::function<bool(const platform::ui::ScrollView&)>& wanted) const {
+  const auto screen = driver_.topMostScreen();
+  const auto root = screen ? screen->viewIfLoaded() : nullptr;
+  const auto window = root ? root->window() : nullptr;
+  return window ? scrollViewOnScreen(root, window->bounds(), wanted) : nullptr;
+}
+
+ActionResult CommandRunner::scrollToEnd() {
+  const auto list = shownScrollView(
+      [](const platform::ui::ScrollView& view) { return dynamic_cast<const platform::ui::TableView*>(&view) != nullptr; });
+  if (!list) return ActionResult::failure("no list is showing");
+  list->layoutIfNeeded();
+  const auto end = [&list] { return std::max(0.0, list->contentSize().height - list->bounds().height()); };
+  for (int screens = 0; screens < kMaxScrolledScreens; ++screens) {
+    const auto offset = list->contentOffset();
+    if (offset.y >= end()) return ActionResult::success();
+    list->drag({{offset.x, std::min(end(), offset.y + list->bounds().height())}});
+    // The rows that came into view ask for more; what they add moves the end on.
+    if (!settle(MainLoopPump::kSettleLimit)) return ActionResult::failure("the app was still busy while scrolling");
+  }
+  return ActionResult::failure("the list did not end after " + std::to_string(kMaxScrolledScreens) + " screens");
+}
+
+ActionResult CommandRunner::swipePager(bool toNext) {
+  const auto pager = shownScrollView([](const platform::ui::ScrollView& view) { return view.isPagingEnabled(); });
+  if (!pager) return ActionResult::failure("no pager is showing");
+  pager->layoutIfNeeded();
+  const auto from = pager->contentOffset();
+  const double page = (toNext ? 1 : -1) * pager->bounds().width();
+  // The finger moves a page in steps; the pager settles on the page nearest where it lets go.
+  std::vector<platform::ui::Point> offsets;
+  for (const double part : {0.25, 0.5, 0.75, 1.0}) offsets.push_back({from.x + part * page, from.y});
+  pager->drag(offsets);
   return ActionResult::success();
 }
 

@@ -2,14 +2,23 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "deviceshell/ShellCommand.h"
 #include "platform/ui/ActionResult.h"
 #include "platform/ui/ScreenDriver.h"
 
+namespace localkelo {
+class SearchScript;
+}
+
 namespace platform {
 class ManualClock;
+}
+
+namespace platform::ui {
+class ScrollView;
 }
 
 namespace deviceshell {
@@ -32,6 +41,9 @@ class CommandRunner {
   // (within the seconds of `wait SECONDS`, else MainLoopPump::kSettleLimit). `help` and `quit` do nothing
   // here.
   platform::ui::ActionResult run(const ShellCommand& command);
+  // The scripting of the shell's own search server; none when the app reaches other servers. A
+  // reply it holds counts as at rest, so commands go on while it waits.
+  void setSearchScript(localkelo::SearchScript* script) { searchScript_ = script; }
 
  private:
   platform::ui::ActionResult dispatch(const ShellCommand& command);
@@ -45,6 +57,16 @@ class CommandRunner {
   platform::ui::ActionResult typeTextedCode(const std::string& field);
   platform::ui::ActionResult registerPhoneElsewhere(const ShellCommand& command);
   platform::ui::ActionResult pullToRefresh();
+  platform::ui::ActionResult scriptSearch(const ShellCommand& command);
+  // Drags the list showing up a screen at a time, letting the app answer each step, until its
+  // end shows and the app adds no more rows.
+  platform::ui::ActionResult scrollToEnd();
+  // A person's drag of the pager showing by a page: left for the next page, right for the one before.
+  platform::ui::ActionResult swipePager(bool toNext);
+  // The first shown scroll view `wanted` picks on the screen on top that lies inside the window.
+  std::shared_ptr<platform::ui::ScrollView> shownScrollView(
+      const std::function<bool(const platform::ui::ScrollView&)>& wanted) const;
+  bool settle(std::chrono::milliseconds limit);
   platform::ui::ActionResult answerOwnerCheck(platform::device::OwnerCheckAnswer answer);
   platform::ui::ActionResult advanceClock(std::chrono::milliseconds by);
   // How far the clock is from the next whole multiple of `step` since 1970; none when it is on one.
@@ -63,6 +85,7 @@ class CommandRunner {
   Reinstall reinstall_;
   Reinstall relaunch_;
   platform::ui::ScreenDriver driver_;
+  localkelo::SearchScript* searchScript_ = nullptr;
 };
 
 }  // namespace deviceshell

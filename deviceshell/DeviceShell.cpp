@@ -113,6 +113,7 @@ int DeviceShell::run() {
   CommandRunner runner(
       device->clock(), notification.get(), [this, &device] { return restart(*device, true); },
       [this, &device] { return restart(*device, false); });
+  runner.setSearchScript(servers->searchScript());
   output_ << screen.render() << std::flush;
   if (!options_.script) openSampleQRSignIn(runner);
   StreamInput scriptInput(script);

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
+#include <functional>
 
 namespace deviceshell {
 
@@ -14,6 +16,8 @@ class MainLoopPump {
 
   // Until the app is idle (true) or `limit` of real time has passed (false).
   static bool settle(std::chrono::milliseconds limit = kSettleLimit);
+  // The same, with the requests `held` counts (held on purpose by a server) taken as at rest.
+  static bool settle(std::chrono::milliseconds limit, const std::function<std::size_t()>& held);
 };
 
 }  // namespace deviceshell

@@ -215,7 +215,10 @@ bool parsePick(ArgumentReader& arguments, ShellCommand& command, std::string& er
 
 bool parseSwipe(ArgumentReader& arguments, ShellCommand& command, std::string& error) {
   auto direction = arguments.next();
-  if (!direction || direction->value != "down" || !arguments.atEnd()) return reject(error, "swipe needs down");
+  if (!direction || (direction->value != "down" && direction->value != "left" && direction->value != "right") ||
+      !arguments.atEnd()) {
+    return reject(error, "swipe needs down, left or right");
+  }
   command.argument = std::move(direction->value);
   return true;
 }
@@ -306,6 +309,22 @@ bool parsePhoneElsewhere(ArgumentReader& arguments, ShellCommand& command, std::
   return arguments.atEnd() || reject(error, "phone-elsewhere takes only --passwordless");
 }
 
+bool parseSearchServer(ArgumentReader& arguments, ShellCommand& command, std::string& error) {
+  auto step = arguments.next();
+  if (step && step->value == "fail") {
+    auto status = arguments.next();
+    const auto code = status ? index(status->value) : std::nullopt;
+    if (!code || *code < 100 || *code > 599 || !arguments.atEnd()) {
+      return reject(error, "search-server fail needs an HTTP status");
+    }
+    command.status = *code;
+  } else if (!step || (step->value != "hold" && step->value != "release") || !arguments.atEnd()) {
+    return reject(error, "search-server needs fail STATUS, hold or release");
+  }
+  command.argument = std::move(step->value);
+  return true;
+}
+
 bool parseClock(ArgumentReader& arguments, ShellCommand& command, std::string& error) {
   auto amount = arguments.next();
   if (amount && amount->value == "next") {
@@ -349,7 +368,9 @@ const std::map<std::string, Grammar, std::less<>>& grammar() {
       {"alert", {Kind::alert, withText("alert", "an action"), "alert ACTION", "taps an action of the alert"}},
       {"back", {Kind::back, bare("back"), "back", "goes back a screen"}},
       {"swipe",
-       {Kind::swipe, parseSwipe, "swipe down", "drags the presented screen on top down, as a sheet is closed"}},
+       {Kind::swipe, parseSwipe, "swipe down|left|right",
+        "drags the presented screen on top down, as a sheet is closed; or the pager showing left to its next "
+        "page or right to the one before"}},
       {"open-url", {Kind::openURL, parseOpenURL, "open-url URL", "opens URL in the app"}},
       {"push",
        {Kind::push, parsePush, "push [--extension] JSON",
@@ -366,6 +387,13 @@ const std::map<std::string, Grammar, std::less<>>& grammar() {
       {"phone-elsewhere",
        {Kind::phoneElsewhere, parsePhoneElsewhere, "phone-elsewhere KUID [--passwordless]",
         "registers a phone elsewhere for the account at the accounts server, its primary device while it has none"}},
+      {"search-server",
+       {Kind::searchServer, parseSearchServer, "search-server fail STATUS|hold|release",
+        "the shell's search server answers the next search STATUS, or holds its reply; release sends the "
+        "earliest held reply"}},
+      {"scroll-to-end",
+       {Kind::scrollToEnd, bare("scroll-to-end"), "scroll-to-end",
+        "scrolls the list showing down to its end, page by page, while the app adds rows to it"}},
       {"pull-to-refresh",
        {Kind::pullToRefresh, bare("pull-to-refresh"), "pull-to-refresh",
         "pulls down the list of the screen on top that refreshes when pulled"}},

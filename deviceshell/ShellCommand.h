@@ -15,13 +15,14 @@ namespace deviceshell {
 
 // One line of the device shell, as a person types it or a script holds it:
 //   tap TARGET | longpress TARGET | type TARGET TEXT | row N|S.R|TEXT | pick N|TEXT | alert ACTION | back
-//   swipe down
+//   swipe down|left|right
 //   open-url URL | push [--extension] JSON | scan TEXT | scan --image FILE
 //   owner-check allow|deny|cancel | attempt KUID push|qr|totp|link [--token ID] [--no-push]
 //   clock +SECONDS | clock next SECONDS | background | foreground | memory-warning
 //   network online|offline | screen
 //   wait [SECONDS] | help | quit | return | relaunch | photo FILE | texted-code FIELD
 //   phone-elsewhere KUID [--passwordless] | pull-to-refresh
+//   search-server fail STATUS|hold|release | scroll-to-end
 // An argument with blanks may be written in double quotes (with \" and \\ inside); the last
 // argument of a command takes the rest of the line. A quoted row is always a text.
 class ShellCommand {
@@ -58,6 +59,8 @@ class ShellCommand {
     pullToRefresh,
     key,
     speak,
+    searchServer,
+    scrollToEnd,
   };
 
   // Every command on a line of its own, with what it does.
@@ -72,7 +75,7 @@ class ShellCommand {
   // The view (tap, longpress, type), the row's text (row, pick), the action's title (alert), the
   // scanned text or the picture file (scan, photo), the account (attempt), "online" or "offline"
   // (network), the field the texted code starts in (texted-code), the account (phone-elsewhere),
-  // "return" or "backspace" (key).
+  // "return" or "backspace" (key), "fail", "hold" or "release" (search-server).
   std::string argument;
   // What `type` types or `speak` says; the road of an attempt; the row text a `tap` looks in.
   std::string text;
@@ -90,6 +93,8 @@ class ShellCommand {
   bool passwordless = false;
   // Whether `speak` gives the recognition its final result.
   bool isFinal = false;
+  // The status the next search fails with (search-server fail).
+  int status = 0;
   platform::device::OwnerCheckAnswer answer = platform::device::OwnerCheckAnswer::allow;
   // How far the clock moves; how long `wait` may wait for the app to come to rest (absent: the
   // shell's own limit).

@@ -8,6 +8,7 @@
 #include "localkelo/accounts/AccountsStateFile.h"
 #include "localkelo/accounts/SampleAccounts.h"
 #include "localkelo/search/SampleSearchData.h"
+#include "localkelo/search/SearchService.h"
 #include "localkelo/accounts/SessionStore.h"
 #include "localkelo/analytics/AnalyticsService.h"
 #include "platform/foundation/AtomicFile.h"
@@ -84,6 +85,10 @@ std::unique_ptr<ShellServers> ShellServers::startEmbedded(const std::filesystem:
     return nullptr;
   }
   return servers;
+}
+
+localkelo::SearchScript* ShellServers::searchScript() const {
+  return embedded_ ? &embedded_->searchService().searchScript() : nullptr;
 }
 
 void ShellServers::prepareAnalytics(localkelo::AnalyticsService& analytics) {

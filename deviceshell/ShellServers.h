@@ -12,6 +12,7 @@ class AccountsService;
 class AccountsStateFile;
 class AnalyticsService;
 class LocalKelo;
+class SearchScript;
 }  // namespace localkelo
 
 namespace deviceshell {
@@ -39,6 +40,9 @@ class ShellServers {
   static constexpr const char* kOfferedStoreAddress = "https://apps.kelo.test/app/keyvant";
   // The one of the launcher's sample apps that the shell's phone has installed.
   static constexpr const char* kInstalledSampleScheme = "kelomail";
+
+  // The scripting of the embedded search server; none when the app reaches other servers.
+  localkelo::SearchScript* searchScript() const;
 
   ~ShellServers();
   ShellServers(const ShellServers&) = delete;

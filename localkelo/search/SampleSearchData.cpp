@@ -1,10 +1,14 @@
 #include "localkelo/search/SampleSearchData.h"
 
 #include <nlohmann/json.hpp>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "localkelo/LocalKelo.h"
+#include "localkelo/search/CorpusRecords.h"
+#include "localkelo/search/SearchCorpus.h"
 #include "localkelo/search/SearchSeedData.h"
 #include "localkelo/search/SearchService.h"
 
@@ -25,9 +29,28 @@ const std::vector<std::string> kSampleFirstNames = {"Meera", "Arjun", "Kavya", "
                                               "Ananya", "Karthik", "Priya", "Siddharth", "Lakshmi", "Nikhil"};
 const std::vector<std::string> kSampleLastNames = {"Iyer", "Menon", "Shah", "Nair"};
 
-// The seeded reply's blocks, for the account and a few services the app searches.
-Response sampleWidgetData(const SampleAccount& account) {
+// The word every seeded record's title holds.
+constexpr const char* kSampleTopic = "report";
+
+// Records of each service the sample accounts search, per portal for those with several.
+struct SampleService {
+  const char* service;
+  int recordsPerPortal;
+};
+
+const std::vector<SampleService> kSampleServices = {{"personalContacts", 20}, {"quillos", 30}, {"helpa", 12},
+                                                    {"tribo", 60},            {"salix", 20},   {"lorra", 8}};
+
+// The seeded reply's blocks, for the account and a few services the app searches: two mail
+// accounts and three help-desk portals, one network and one wiki.
+nlohmann::json sampleWidgetJSON(const SampleAccount& account) {
   auto reply = nlohmann::json::parse(SearchSeedData::widgetData(2));
+  reply["triboWidgetData"] = {reply["triboWidgetData"][0]};
+  reply["lorraWidgetData"][0]["subscribed_from_lorra"] = nlohmann::json::array();
+  auto& helpaPortals = reply["helpaWidgetData"][4]["portalList"];
+  helpaPortals.push_back({{"id", "1002"}, {"name", "Field service"}, {"isDefault", false}});
+  reply["helpaWidgetData"][1]["permData"]["1002"] = nlohmann::json::array();
+  reply["helpaWidgetData"][2]["moduleData"]["1002"] = {{"1", "Tickets"}};
   reply["serviceList"] = {"personalContacts", "quillos", "helpa", "tribo", "salix", "lorra"};
   reply["currentUserInfo"] = {{"userKUID", std::stoll(account.kuid)},
                               {"userKOID", 9001},
@@ -39,9 +62,27 @@ Response sampleWidgetData(const SampleAccount& account) {
                               {"language", "en"},
                               {"timezone", "Asia/Kolkata"},
                               {"gender", "f"}};
-  Response response;
-  response.body = reply.dump();
-  return response;
+  return reply;
+}
+
+std::vector<std::string> idsOf(const nlohmann::json& list, const char* member) {
+  std::vector<std::string> ids;
+  for (const auto& item : list) ids.push_back(item.at(member).get<std::string>());
+  return ids;
+}
+
+// The records of the portals the widget data names, in its order.
+void seedCorpus(SearchCorpus& corpus, const SampleAccount& account, const nlohmann::json& widgetData) {
+  const std::map<std::string, std::vector<std::string>> portals = {
+      {"quillos", idsOf(widgetData["quillosWidgetData"], "accountId")},
+      {"helpa", idsOf(widgetData["helpaWidgetData"][4]["portalList"], "id")}};
+  for (const auto& sample : kSampleServices) {
+    const auto ids = portals.find(sample.service);
+    corpus.setService(account.kuid, sample.service,
+                      CorpusRecords::forService(sample.service, kSampleTopic,
+                                                ids == portals.end() ? std::vector<std::string>() : ids->second,
+                                                sample.recordsPerPortal));
+  }
 }
 
 std::vector<std::string> sampleContacts(int firstKUID, std::size_t count, std::size_t offset) {
@@ -67,7 +108,11 @@ void SampleSearchData::seed(SearchService& service) {
   constexpr std::size_t kPersonal = 36;
   constexpr std::size_t kColleagues = 12;
   for (const auto& account : kSampleAccounts) {
-    service.setAccountWidgetData(account.kuid, sampleWidgetData(account));
+    const auto widgetData = sampleWidgetJSON(account);
+    Response reply;
+    reply.body = widgetData.dump();
+    service.setAccountWidgetData(account.kuid, std::move(reply));
+    seedCorpus(service.corpus(), account, widgetData);
     service.setAccountContacts(account.kuid, sampleContacts(account.firstContact, kPersonal, 0),
                                sampleContacts(account.firstContact + 1000, kColleagues, kPersonal));
   }

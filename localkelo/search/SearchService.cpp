@@ -11,6 +11,8 @@
 
 #include "localkelo/LocalKelo.h"
 #include "localkelo/accounts/TokenStore.h"
+#include "localkelo/search/SearchCorpus.h"
+#include "localkelo/search/SearchScript.h"
 #include "platform/foundation/PercentEncoding.h"
 
 namespace localkelo {
@@ -133,7 +135,9 @@ struct SearchService::State {
   const TokenStore& tokens;
   std::mutex mutex;
   std::optional<std::string> requiredToken;
-  Response searchReply = jsonReply(200, {{"results", nlohmann::json::object()}});
+  std::optional<Response> searchReply;
+  SearchCorpus corpus;
+  SearchScript script;
   Response relatedProductsReply =
       jsonReply(200, {{"service_name", "appsearch"}, {"result_objects", nlohmann::json::array()}});
   Response widgetDataReply = jsonReply(200, nlohmann::json::object());
@@ -194,6 +198,17 @@ struct SearchService::State {
         missingScope(grant->scopes, services == query.end() ? std::string_view() : services->second);
     if (!missing) return std::nullopt;
     return jsonReply(403, {{"error", "insufficient_scope"}, {"scope", *missing}});
+  }
+
+  // A reply set for every search, or what the asking account's corpus holds.
+  Response searchAnswer(const RecordedRequest& request) {
+    {
+      std::lock_guard lock(mutex);
+      if (searchReply) return *searchReply;
+    }
+    const auto account = accountOf(request);
+    if (account && corpus.hasAccount(*account)) return corpus.search(*account, queryParameters(request));
+    return jsonReply(200, {{"results", nlohmann::json::object()}});
   }
 
   Response answer(const RecordedRequest& request, const std::vector<std::string>& required,
@@ -320,7 +335,8 @@ const std::vector<std::string> kRelatedProductsParameters = {"is_ks", "no_of_res
 SearchService::SearchService(Server& server, const TokenStore& tokens)
     : server_(server), state_(std::make_shared<State>(tokens)) {
   server_.handle("GET", kSearchPath, [state = state_](const RecordedRequest& request) {
-    return state->answer(request, kSearchParameters, &State::searchReply);
+    if (auto refused = state->refusal(request, kSearchParameters)) return std::move(*refused);
+    return state->script.apply(state->searchAnswer(request));
   });
   server_.handle("GET", kRelatedProductsPath, [state = state_](const RecordedRequest& request) {
     return state->answer(request, kRelatedProductsParameters, &State::relatedProductsReply);
@@ -358,6 +374,12 @@ SearchService::SearchService(Server& server, const TokenStore& tokens)
   });
   setEventStream({});
 }
+
+SearchService::~SearchService() { state_->script.stop(); }
+
+SearchCorpus& SearchService::corpus() { return state_->corpus; }
+
+SearchScript& SearchService::searchScript() { return state_->script; }
 
 void SearchService::requireToken(std::string token) {
   std::lock_guard lock(state_->mutex);

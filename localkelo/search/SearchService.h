@@ -9,6 +9,8 @@
 
 namespace localkelo {
 
+class SearchCorpus;
+class SearchScript;
 class Server;
 class TokenStore;
 struct RecordedRequest;
@@ -19,7 +21,7 @@ struct Response;
 // endpoint wants the "Kelo-oauthtoken" authorisation and the app's platform and package; the search endpoints
 // also their own parameters. A search with a token the accounts server granted is refused (403) unless the
 // token carries the search scope and the scope of each service it names. Replies are fixtures that tests
-// choose.
+// choose; a search with none answers from the corpus of the token's account.
 class SearchService {
  public:
   static constexpr const char* kSearchPath = "/api/v1/search";
@@ -50,13 +52,21 @@ class SearchService {
 
   // `tokens` are the accounts server's, which must outlive the service.
   SearchService(Server& server, const TokenStore& tokens);
+  // Sends the searches still held, so that the server's threads can end.
+  ~SearchService();
   SearchService(const SearchService&) = delete;
   SearchService& operator=(const SearchService&) = delete;
 
   // From now on only this token is accepted; at first any token is, the empty one included (a
   // granted one still needs its scopes).
   void requireToken(std::string token);
+  // Every search answers this from now on, whoever asks.
   void setSearchReply(Response reply);
+  // What a search by an account the accounts server granted the token to finds, without a reply
+  // set above; an account without records finds nothing.
+  SearchCorpus& corpus();
+  // What the next searches answer instead: a status, or their reply held.
+  SearchScript& searchScript();
   void setRelatedProductsReply(Response reply);
   void setWidgetDataReply(Response reply);
   // The widget data of one account, answered to the tokens the accounts server issued to it. Once

@@ -5,14 +5,24 @@
 
 namespace platform {
 
-bool IdleCondition::holds() {
+namespace {
+
+bool restsWith(std::size_t resting) {
   // The count first: work on another thread queues what it hands back before its token ends, so
   // once the count is zero the main queue already holds everything that will still come.
-  return ActivityTracker::shared().underWay() == 0 && !RunLoop::main().hasDueWork();
+  return ActivityTracker::shared().underWay() <= resting && !RunLoop::main().hasDueWork();
 }
+
+}  // namespace
+
+bool IdleCondition::holds() { return restsWith(0); }
 
 bool IdleCondition::await(std::chrono::milliseconds realTimeLimit) {
   return RunLoop::main().runUntil(holds, realTimeLimit);
+}
+
+bool IdleCondition::await(std::chrono::milliseconds realTimeLimit, const std::function<std::size_t()>& resting) {
+  return RunLoop::main().runUntil([&resting] { return restsWith(resting ? resting() : 0); }, realTimeLimit);
 }
 
 }  // namespace platform

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
+#include <functional>
 
 namespace platform {
 
@@ -14,6 +16,9 @@ class IdleCondition {
   // Turns the main run loop until the condition holds (true) or `realTimeLimit` of real time has
   // passed (false). Main thread only.
   static bool await(std::chrono::milliseconds realTimeLimit);
+  // The same, counting as rest the pieces of work `resting` names: work a test or the shell keeps
+  // waiting on purpose (a reply a local server holds until it is released).
+  static bool await(std::chrono::milliseconds realTimeLimit, const std::function<std::size_t()>& resting);
 };
 
 }  // namespace platform

@@ -13,6 +13,7 @@
 namespace platform::ui {
 
 class AlertAction;
+class BarButtonItem;
 class TextField;
 class View;
 
@@ -49,6 +50,10 @@ class AlertController : public ViewController {
   // Must be one of the alert's actions; others are ignored.
   void setPreferredAction(const std::shared_ptr<AlertAction>& action);
 
+  // The bar item an action sheet points at where it shows as a popover (a pad).
+  std::shared_ptr<BarButtonItem> popoverBarButtonItem() const { return popoverBarButtonItem_.lock(); }
+  void setPopoverBarButtonItem(const std::shared_ptr<BarButtonItem>& item) { popoverBarButtonItem_ = item; }
+
   const std::vector<std::shared_ptr<TextField>>& textFields() const { return textFields_; }
   // Alerts only: an action sheet refuses text fields with a console line.
   void addTextField(const TextFieldConfiguration& configuration = {});
@@ -69,6 +74,7 @@ class AlertController : public ViewController {
   std::vector<std::shared_ptr<AlertAction>> actions_;
   std::shared_ptr<AlertAction> preferredAction_;
   std::vector<std::shared_ptr<TextField>> textFields_;
+  std::weak_ptr<BarButtonItem> popoverBarButtonItem_;
   std::shared_ptr<View> box_;
   bool actionTaken_ = false;
 };

@@ -105,8 +105,7 @@ IndexPath firstItem(const std::vector<int>& counts) {
 void CollectionView::layoutItems(const std::vector<int>& counts) {
   Size content;
   const auto sizer = delegate();
-  const bool sized = sizer && layout_->scrollDirection == ScrollDirection::vertical &&
-                     std::any_of(counts.begin(), counts.end(), [](int count) { return count > 0; }) &&
+  const bool sized = sizer && std::any_of(counts.begin(), counts.end(), [](int count) { return count > 0; }) &&
                      sizer->sizeForItem(*this, firstItem(counts)).has_value();
   frames_ = sized ? layout_->itemFrames(counts, bounds().size, content,
                                         [this, &sizer](const IndexPath& indexPath) {
@@ -114,6 +113,26 @@ void CollectionView::layoutItems(const std::vector<int>& counts) {
                                         })
                   : layout_->itemFrames(counts, bounds().size, content);
   setContentSize(content);
+}
+
+void CollectionView::scrollToItem(const IndexPath& indexPath, CollectionViewScrollPosition position,
+                                  bool animated) {
+  const auto attributes = layoutAttributesForItem(indexPath);
+  if (!attributes) return;
+  const Rect& item = attributes->frame;
+  const double width = bounds().width();
+  double x = item.minX();
+  if (position == CollectionViewScrollPosition::centeredHorizontally) x = item.midX() - width / 2;
+  if (position == CollectionViewScrollPosition::right) x = item.maxX() - width;
+  const double maxX = std::max(0.0, contentSize().width - width);
+  setContentOffset({std::clamp(x, 0.0, maxX), contentOffset().y}, animated);
+}
+
+std::optional<CollectionViewLayoutAttributes> CollectionView::layoutAttributesForItem(const IndexPath& indexPath) {
+  layoutIfNeeded();
+  const auto frame = frameOfItem(indexPath);
+  if (!frame) return std::nullopt;
+  return CollectionViewLayoutAttributes{indexPath, *frame};
 }
 
 std::vector<IndexPath> CollectionView::itemsIn(const Rect& area) const {

@@ -7,8 +7,12 @@
 #include <vector>
 
 #include "platform/ui/CellListView.h"
+#include "platform/ui/CollectionViewLayoutAttributes.h"
 
 namespace platform::ui {
+
+// Where scrolling to an item puts it across the scrolling direction's visible width.
+enum class CollectionViewScrollPosition { left, centeredHorizontally, right };
 
 class CollectionViewCell;
 class CollectionViewDataSource;
@@ -46,6 +50,12 @@ class CollectionView : public CellListView {
   std::vector<IndexPath> indexPathsForVisibleItems() { return visibleIndexPaths(); }
   std::optional<IndexPath> indexPathForItem(Point point) { return indexPathAt(point); }
   void scrollToItem(const IndexPath& indexPath) { CellListView::scrollToItem(indexPath); }
+  // Scrolls so the item stands at `position`, never before the content's start nor past its end.
+  void scrollToItem(const IndexPath& indexPath, CollectionViewScrollPosition position, bool animated);
+  // After a layout pass; none for an item that does not exist.
+  std::optional<CollectionViewLayoutAttributes> layoutAttributesForItem(const IndexPath& indexPath);
+  // The next layout pass asks the delegate for every size again.
+  void invalidateLayout() { setNeedsLayout(); }
 
   // In code: the delegate is not told.
   void selectItem(const std::optional<IndexPath>& indexPath) { select(indexPath); }

@@ -42,29 +42,37 @@ std::vector<std::vector<Rect>> CollectionViewFlowLayout::itemFrames(const std::v
 std::vector<std::vector<Rect>> CollectionViewFlowLayout::itemFrames(
     const std::vector<int>& counts, Size boundsSize, Size& contentSize,
     const std::function<Size(const IndexPath&)>& sizeOfItem) const {
-  const double lineEnd = boundsSize.width - sectionInset.right;
+  const bool vertical = scrollDirection == ScrollDirection::vertical;
+  // As above: "across" runs along a line, "along" is the scrolling direction.
+  const double insetBefore = vertical ? sectionInset.top : sectionInset.left;
+  const double insetAfter = vertical ? sectionInset.bottom : sectionInset.right;
+  const double insetStart = vertical ? sectionInset.left : sectionInset.top;
+  const double lineEnd = vertical ? boundsSize.width - sectionInset.right : boundsSize.height - sectionInset.bottom;
   std::vector<std::vector<Rect>> frames;
-  double top = 0;
+  double along = 0;
   for (int section = 0; section < static_cast<int>(counts.size()); ++section) {
     std::vector<Rect> placed;
-    top += sectionInset.top;
-    double left = sectionInset.left;
-    double lineHeight = 0;
+    along += insetBefore;
+    double across = insetStart;
+    double lineDepth = 0;
     for (int item = 0; item < counts[static_cast<std::size_t>(section)]; ++item) {
       const Size size = sizeOfItem(IndexPath::forItem(item, section));
-      if (left > sectionInset.left && left + size.width > lineEnd + 1e-9) {
-        top += lineHeight + minimumLineSpacing;
-        left = sectionInset.left;
-        lineHeight = 0;
+      const double acrossSize = vertical ? size.width : size.height;
+      const double alongSize = vertical ? size.height : size.width;
+      if (across > insetStart && across + acrossSize > lineEnd + 1e-9) {
+        along += lineDepth + minimumLineSpacing;
+        across = insetStart;
+        lineDepth = 0;
       }
-      placed.emplace_back(left, top, size.width, size.height);
-      left += size.width + minimumInteritemSpacing;
-      lineHeight = std::max(lineHeight, size.height);
+      placed.push_back(vertical ? Rect(across, along, size.width, size.height)
+                                : Rect(along, across, size.width, size.height));
+      across += acrossSize + minimumInteritemSpacing;
+      lineDepth = std::max(lineDepth, alongSize);
     }
-    top += lineHeight + sectionInset.bottom;
+    along += lineDepth + insetAfter;
     frames.push_back(std::move(placed));
   }
-  contentSize = {boundsSize.width, top};
+  contentSize = vertical ? Size{boundsSize.width, along} : Size{along, boundsSize.height};
   return frames;
 }
 

@@ -29,8 +29,8 @@ class CollectionViewFlowLayout {
   // The frame of every item, per section, in a collection of `boundsSize`, and the content size.
   std::vector<std::vector<Rect>> itemFrames(const std::vector<int>& counts, Size boundsSize,
                                             Size& contentSize) const;
-  // The same with a size for each item, as the collection's delegate gives them: vertical
-  // scrolling, items filling each line from the left until the next does not fit.
+  // The same with a size for each item, as the collection's delegate gives them: items fill each
+  // line (a row when scrolling vertically, a column when horizontally) until the next does not fit.
   std::vector<std::vector<Rect>> itemFrames(const std::vector<int>& counts, Size boundsSize, Size& contentSize,
                                             const std::function<Size(const IndexPath&)>& sizeOfItem) const;
 };

@@ -1,15 +1,42 @@
 #include "platform/ui/ScrollView.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "platform/foundation/DispatchQueue.h"
+
 #include "platform/ui/RefreshControl.h"
 #include "platform/ui/ScrollViewDelegate.h"
 
 namespace platform::ui {
 
-void ScrollView::setContentOffset(Point offset, bool) {
+void ScrollView::setContentOffset(Point offset, bool animated) {
   if (offset == contentOffset()) return;
   setBounds({offset, bounds().size});
   contentOffsetDidChange();
   if (auto delegate = this->delegate()) delegate->didScroll(*this);
+  if (!animated) return;
+  DispatchQueue::main()->async([weak = std::weak_ptr<ScrollView>(sharedAs<ScrollView>())] {
+    const auto self = weak.lock();
+    if (!self) return;
+    if (auto delegate = self->delegate()) delegate->didEndScrollingAnimation(*self);
+  });
+}
+
+void ScrollView::drag(const std::vector<Point>& offsets) {
+  if (!scrollEnabled_ || !isUserInteractionEnabled() || offsets.empty()) return;
+  if (auto delegate = this->delegate()) delegate->willBeginDragging(*this);
+  const Size size = bounds().size;
+  const double maxX = std::max(0.0, contentSize_.width - size.width);
+  const double maxY = std::max(0.0, contentSize_.height - size.height);
+  const auto inContent = [&](Point offset) {
+    return Point{std::clamp(offset.x, 0.0, maxX), std::clamp(offset.y, 0.0, maxY)};
+  };
+  for (const auto& offset : offsets) setContentOffset(bounces_ ? offset : inContent(offset));
+  if (!pagingEnabled_) return;
+  const auto nearestPage = [](double at, double page) { return page > 0 ? std::round(at / page) * page : 0.0; };
+  const Point last = contentOffset();
+  setContentOffset(inContent({nearestPage(last.x, size.width), nearestPage(last.y, size.height)}));
 }
 
 void ScrollView::setRefreshControl(std::shared_ptr<RefreshControl> control) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "platform/ui/EdgeInsets.h"
 #include "platform/ui/PanGestureRecognizer.h"
@@ -17,7 +18,8 @@ class ScrollView : public View {
   using View::View;
 
   Point contentOffset() const { return bounds().origin; }
-  // Tells the delegate when the offset changes.
+  // Tells the delegate when the offset changes. Animated, the offset changes at once and the
+  // delegate hears the animation's end on the next main-queue turn.
   void setContentOffset(Point offset, bool animated = false);
   Size contentSize() const { return contentSize_; }
   void setContentSize(Size size) { contentSize_ = size; }
@@ -27,6 +29,12 @@ class ScrollView : public View {
   void setScrollIndicatorInsets(EdgeInsets insets) { scrollIndicatorInsets_ = insets; }
   bool bounces() const { return bounces_; }
   void setBounces(bool bounces) { bounces_ = bounces; }
+  bool alwaysBounceHorizontal() const { return alwaysBounceHorizontal_; }
+  void setAlwaysBounceHorizontal(bool bounce) { alwaysBounceHorizontal_ = bounce; }
+  bool alwaysBounceVertical() const { return alwaysBounceVertical_; }
+  void setAlwaysBounceVertical(bool bounce) { alwaysBounceVertical_ = bounce; }
+  bool scrollsToTop() const { return scrollsToTop_; }
+  void setScrollsToTop(bool scrolls) { scrollsToTop_ = scrolls; }
   bool isScrollEnabled() const { return scrollEnabled_; }
   void setScrollEnabled(bool enabled) { scrollEnabled_ = enabled; }
   bool isPagingEnabled() const { return pagingEnabled_; }
@@ -39,6 +47,10 @@ class ScrollView : public View {
   // Scrolls just enough that `rect`, in content coordinates, shows; its origin first when it is
   // larger than the view.
   void scrollRectToVisible(Rect rect, bool animated);
+  // A person's drag through `offsets`: the delegate hears the drag start, then each offset. A
+  // view that does not bounce stays within its content; a paging view then settles on the page
+  // nearest the last offset. Nothing happens while scrolling or interaction is off.
+  void drag(const std::vector<Point>& offsets);
   // The drag that scrolls the content.
   const std::shared_ptr<PanGestureRecognizer>& panGestureRecognizer() const { return panGestureRecognizer_; }
 
@@ -59,6 +71,9 @@ class ScrollView : public View {
   EdgeInsets contentInset_;
   EdgeInsets scrollIndicatorInsets_;
   bool bounces_ = true;
+  bool alwaysBounceHorizontal_ = false;
+  bool alwaysBounceVertical_ = false;
+  bool scrollsToTop_ = true;
   bool scrollEnabled_ = true;
   bool pagingEnabled_ = false;
   bool showsVerticalIndicator_ = true;

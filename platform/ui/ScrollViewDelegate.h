@@ -11,6 +11,8 @@ class ScrollViewDelegate {
   virtual void didScroll(ScrollView&) {}
   // A drag of the content is starting.
   virtual void willBeginDragging(ScrollView&) {}
+  // An animated change of the offset made in code has ended.
+  virtual void didEndScrollingAnimation(ScrollView&) {}
 };
 
 }  // namespace platform::ui

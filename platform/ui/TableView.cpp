@@ -1,13 +1,16 @@
 #include "platform/ui/TableView.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/foundation/Console.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Nib.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/TableViewDataSource.h"
+#include "platform/ui/TableViewDataSourcePrefetching.h"
 #include "platform/ui/TableViewDelegate.h"
+#include "platform/ui/TableViewHeaderFooterView.h"
 
 namespace platform::ui {
 namespace {
@@ -23,6 +26,45 @@ TableView::~TableView() = default;
 void TableView::setDelegate(std::weak_ptr<TableViewDelegate> delegate) {
   ScrollView::setDelegate(delegate);
   delegate_ = std::move(delegate);
+}
+
+void TableView::setPrefetchDataSource(std::weak_ptr<TableViewDataSourcePrefetching> source) {
+  prefetchDataSource_ = std::move(source);
+  prefetched_.clear();
+  prefetchAhead();
+}
+
+void TableView::setBackgroundView(std::shared_ptr<View> view) {
+  if (backgroundView_) backgroundView_->removeFromSuperview();
+  backgroundView_ = std::move(view);
+  placeBackgroundView();
+}
+
+void TableView::placeBackgroundView() {
+  if (!backgroundView_) return;
+  backgroundView_->setFrame(bounds());
+  if (backgroundView_->superview().get() != this) insertSubview(backgroundView_, 0);
+}
+
+void TableView::registerHeaderFooterView(const std::string& identifier,
+                                         std::function<std::shared_ptr<TableViewHeaderFooterView>()> factory) {
+  if (!factory) return;
+  supplementaryRecycler_.registerFactory(
+      identifier, [factory = std::move(factory)]() -> std::shared_ptr<Cell> { return factory(); });
+}
+
+void TableView::registerHeaderFooterNib(const Nib& nib, const std::string& identifier) {
+  supplementaryRecycler_.registerFactory(identifier, [nib]() -> std::shared_ptr<Cell> {
+    auto views = nib.instantiate();
+    auto view = views.empty() ? nullptr : std::dynamic_pointer_cast<TableViewHeaderFooterView>(views.front());
+    if (!view) Console::log("Nib " + nib.name() + " holds no table header or footer view");
+    return view;
+  });
+}
+
+std::shared_ptr<TableViewHeaderFooterView> TableView::dequeueReusableHeaderFooterView(const std::string& identifier) {
+  // Only header and footer views are ever registered here.
+  return std::static_pointer_cast<TableViewHeaderFooterView>(supplementaryRecycler_.dequeue(identifier));
 }
 
 void TableView::registerCell(const std::string& identifier,
@@ -149,6 +191,8 @@ std::shared_ptr<Cell> TableView::cellFromDataSource(const IndexPath& indexPath) 
 }
 
 void TableView::layoutItems(const std::vector<int>& counts) {
+  // The delegate is asked again below: what it dequeued last time may come back.
+  supplementaryRecycler_.retireAll({});
   for (auto* views : {&headerViews_, &footerViews_}) {
     for (const auto& [section, view] : *views) view->removeFromSuperview();
     views->clear();
@@ -172,6 +216,39 @@ void TableView::layoutItems(const std::vector<int>& counts) {
                    tableFooterView_ ? tableFooterView_->frame().height() : 0);
   setContentSize({bounds().width(), geometry_.contentHeight()});
   placeSupplementaryViews();
+  placeBackgroundView();
+  prefetchAhead();
+}
+
+void TableView::contentOffsetDidChange() {
+  CellListView::contentOffsetDidChange();
+  placeBackgroundView();
+  prefetchAhead();
+}
+
+void TableView::prefetchAhead() {
+  auto source = prefetchDataSource();
+  if (!source) return;
+  std::vector<int> counts;
+  for (int section = 0; section < numberOfSections(); ++section) counts.push_back(numberOfItems(section));
+  if (counts != prefetchedCounts_) {
+    prefetched_.clear();
+    prefetchedCounts_ = std::move(counts);
+  }
+  const Rect area = bounds();
+  const bool upwards = area.minY() < std::exchange(prefetchedFromY_, area.minY());
+  const auto visible = geometry_.rowsIn(area.minY(), area.maxY());
+  const auto ahead = upwards ? geometry_.rowsIn(area.minY() - area.height(), area.minY())
+                             : geometry_.rowsIn(area.maxY(), area.maxY() + area.height());
+  std::set<IndexPath> coming;
+  for (const auto& indexPath : ahead) {
+    if (!prefetched_.contains(indexPath) && std::find(visible.begin(), visible.end(), indexPath) == visible.end()) {
+      coming.insert(indexPath);
+    }
+  }
+  if (coming.empty()) return;
+  prefetched_.insert(coming.begin(), coming.end());
+  source->prefetchRows(*this, {coming.begin(), coming.end()});
 }
 
 std::vector<IndexPath> TableView::itemsIn(const Rect& area) const {
@@ -236,6 +313,11 @@ std::pair<std::shared_ptr<View>, double> TableView::supplementary(int section, b
   return {view, height};
 }
 
+void TableView::showIfDequeued(const std::shared_ptr<View>& view, const IndexPath& place) {
+  auto reusable = std::dynamic_pointer_cast<TableViewHeaderFooterView>(view);
+  if (reusable && !reusable->reuseIdentifier().empty()) supplementaryRecycler_.show(place, std::move(reusable));
+}
+
 void TableView::placeSupplementaryViews() {
   const double width = bounds().width();
   if (tableHeaderView_) {
@@ -249,10 +331,12 @@ void TableView::placeSupplementaryViews() {
   for (const auto& [section, view] : headerViews_) {
     view->setFrame(*geometry_.headerRect(section));
     addSubview(view);
+    showIfDequeued(view, {section, 0});
   }
   for (const auto& [section, view] : footerViews_) {
     view->setFrame(*geometry_.footerRect(section));
     addSubview(view);
+    showIfDequeued(view, {section, 1});
   }
 }
 

@@ -4,11 +4,13 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "platform/ui/CellListView.h"
 #include "platform/ui/Color.h"
+#include "platform/ui/EdgeInsets.h"
 #include "platform/ui/internal/TableGeometry.h"
 
 namespace platform::ui {
@@ -16,11 +18,14 @@ namespace platform::ui {
 class Nib;
 class TableViewCell;
 class TableViewDataSource;
+class TableViewDataSourcePrefetching;
 class TableViewDelegate;
+class TableViewHeaderFooterView;
 
 enum class TableViewStyle { plain, grouped, insetGrouped };
 enum class TableViewRowAnimation { none, fade, right, left, top, bottom, middle, automatic };
 enum class TableViewScrollPosition { none, top, middle, bottom };
+enum class TableViewSeparatorStyle { none, singleLine };
 
 // Rows in sections, one column. Rows are as tall as the delegate says (else the table's row
 // height); the rows visible are those inside the bounds at the content offset.
@@ -40,9 +45,19 @@ class TableView : public CellListView {
   std::shared_ptr<TableViewDelegate> delegate() const { return delegate_.lock(); }
   // Also the scroll view's delegate.
   void setDelegate(std::weak_ptr<TableViewDelegate> delegate);
+  std::shared_ptr<TableViewDataSourcePrefetching> prefetchDataSource() const { return prefetchDataSource_.lock(); }
+  void setPrefetchDataSource(std::weak_ptr<TableViewDataSourcePrefetching> source);
 
   const std::optional<Color>& separatorColor() const { return separatorColor_; }
   void setSeparatorColor(std::optional<Color> color) { separatorColor_ = std::move(color); }
+  TableViewSeparatorStyle separatorStyle() const { return separatorStyle_; }
+  void setSeparatorStyle(TableViewSeparatorStyle style) { separatorStyle_ = style; }
+  const EdgeInsets& separatorInset() const { return separatorInset_; }
+  void setSeparatorInset(EdgeInsets insets) { separatorInset_ = insets; }
+  // Behind every row, header and footer, filling the visible area (an empty or error view); none
+  // takes the one shown away.
+  const std::shared_ptr<View>& backgroundView() const { return backgroundView_; }
+  void setBackgroundView(std::shared_ptr<View> view);
   double rowHeight() const { return rowHeight_; }
   void setRowHeight(double height) { rowHeight_ = height; }
   double estimatedRowHeight() const { return estimatedRowHeight_; }
@@ -61,6 +76,14 @@ class TableView : public CellListView {
   // The same, with a console line when nothing is registered.
   std::shared_ptr<TableViewCell> dequeueReusableCell(const std::string& identifier,
                                                      const IndexPath& indexPath);
+
+  // Section headers and footers the delegate dequeues; the nib's first view must be one.
+  void registerHeaderFooterView(const std::string& identifier,
+                                std::function<std::shared_ptr<TableViewHeaderFooterView>()> factory);
+  void registerHeaderFooterNib(const Nib& nib, const std::string& identifier);
+  // One the table no longer shows (after prepareForReuse), else a new one; none when nothing is
+  // registered under the identifier or the nib holds no header or footer view.
+  std::shared_ptr<TableViewHeaderFooterView> dequeueReusableHeaderFooterView(const std::string& identifier);
 
   int numberOfRows(int section) const { return numberOfItems(section); }
   // None for rows that are not visible or do not exist.
@@ -103,6 +126,7 @@ class TableView : public CellListView {
   std::optional<Rect> frameOfItem(const IndexPath& indexPath) const override {
     return geometry_.rowRect(indexPath);
   }
+  void contentOffsetDidChange() override;
   void willDisplay(Cell& cell, const IndexPath& indexPath) override;
   void didEndDisplaying(Cell& cell, const IndexPath& indexPath) override;
   bool shouldHighlight(const IndexPath& indexPath) override;
@@ -115,13 +139,31 @@ class TableView : public CellListView {
   // title, with its height.
   std::pair<std::shared_ptr<View>, double> supplementary(int section, bool header);
   void placeSupplementaryViews();
+  // A header or footer the table may hand out again once it is no longer shown.
+  void showIfDequeued(const std::shared_ptr<View>& view, const IndexPath& place);
+  // Tells the prefetch data source of the rows of the screen beyond the visible one, in the
+  // direction of scrolling (down at first), that it has not heard of.
+  void prefetchAhead();
+  void placeBackgroundView();
 
   TableViewStyle style_;
   std::weak_ptr<TableViewDataSource> dataSource_;
   std::weak_ptr<TableViewDelegate> delegate_;
+  std::weak_ptr<TableViewDataSourcePrefetching> prefetchDataSource_;
+  // The rows told, the counts they were told under, and the offset last looked from (rows come
+  // into view in the direction the table scrolls).
+  std::set<IndexPath> prefetched_;
+  std::vector<int> prefetchedCounts_;
+  double prefetchedFromY_ = 0;
   double rowHeight_ = 44;
   double estimatedRowHeight_ = 44;
   std::optional<Color> separatorColor_;
+  TableViewSeparatorStyle separatorStyle_ = TableViewSeparatorStyle::singleLine;
+  EdgeInsets separatorInset_{0, 15, 0, 0};
+  std::shared_ptr<View> backgroundView_;
+  // Headers and footers that were dequeued, shown at (section, 0) for a header and (section, 1)
+  // for a footer.
+  CellRecycler supplementaryRecycler_;
   double sectionHeaderHeight_ = kAutomaticDimension;
   double sectionFooterHeight_ = kAutomaticDimension;
   TableGeometry geometry_;

@@ -1,5 +1,7 @@
 #include "platform/ui/TextField.h"
 
+#include <algorithm>
+
 #include "platform/ui/TextFieldDelegate.h"
 #include "platform/ui/Window.h"
 
@@ -58,10 +60,12 @@ void TextField::showInputViews(bool shown) {
   }
 }
 
-void TextField::setLeftView(std::shared_ptr<View> view) {
-  if (leftView_ && leftView_ != view) leftView_->removeFromSuperview();
-  leftView_ = std::move(view);
-  if (leftView_) addSubview(leftView_);
+void TextField::setLeftView(std::shared_ptr<View> view) { replaceSideView(leftView_, std::move(view)); }
+
+void TextField::replaceSideView(std::shared_ptr<View>& slot, std::shared_ptr<View> view) {
+  if (slot && slot != view) slot->removeFromSuperview();
+  slot = std::move(view);
+  if (slot) addSubview(slot);
   placeSideViews();
 }
 
@@ -70,34 +74,27 @@ void TextField::setLeftViewMode(TextFieldViewMode mode) {
   placeSideViews();
 }
 
-void TextField::setRightView(std::shared_ptr<View> view) {
-  if (rightView_ && rightView_ != view) rightView_->removeFromSuperview();
-  rightView_ = std::move(view);
-  if (rightView_) addSubview(rightView_);
-  placeSideViews();
-}
+void TextField::setRightView(std::shared_ptr<View> view) { replaceSideView(rightView_, std::move(view)); }
 
 void TextField::setRightViewMode(TextFieldViewMode mode) {
   rightViewMode_ = mode;
   placeSideViews();
 }
 
-void TextField::placeSideViews() {
-  const auto shown = [this](TextFieldViewMode mode) {
-    return mode == TextFieldViewMode::always || (mode == TextFieldViewMode::whileEditing && editing_) ||
-           (mode == TextFieldViewMode::unlessEditing && !editing_);
-  };
-  if (leftView_) leftView_->setHidden(!shown(leftViewMode_));
-  if (rightView_) rightView_->setHidden(!shown(rightViewMode_));
+Rect TextField::textRect(Rect bounds) const {
+  const double left = shows(leftView_, leftViewMode_) ? leftView_->frame().width() : 0;
+  const double right = shows(rightView_, rightViewMode_) ? rightView_->frame().width() : 0;
+  return {bounds.origin.x + left, bounds.origin.y, std::max(0.0, bounds.width() - left - right), bounds.height()};
 }
 
-Rect TextField::textRect(Rect bounds) const {
-  const auto widthOf = [](const std::shared_ptr<View>& view) {
-    return view && !view->isHidden() ? view->frame().width() : 0.0;
-  };
-  const double left = widthOf(leftView_);
-  const double right = widthOf(rightView_);
-  return {bounds.minX() + left, bounds.minY(), bounds.width() - left - right, bounds.height()};
+bool TextField::shows(const std::shared_ptr<View>& view, TextFieldViewMode mode) const {
+  return view && (mode == TextFieldViewMode::always || (mode == TextFieldViewMode::whileEditing && editing_) ||
+                  (mode == TextFieldViewMode::unlessEditing && !editing_));
+}
+
+void TextField::placeSideViews() {
+  if (leftView_) leftView_->setHidden(!shows(leftView_, leftViewMode_));
+  if (rightView_) rightView_->setHidden(!shows(rightView_, rightViewMode_));
 }
 
 Rect TextField::clearButtonRect(Rect bounds) const {

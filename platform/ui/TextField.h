@@ -108,7 +108,9 @@ class TextField : public Control {
 
  private:
   void showInputViews(bool shown);
+  void replaceSideView(std::shared_ptr<View>& slot, std::shared_ptr<View> view);
   void placeSideViews();
+  bool shows(const std::shared_ptr<View>& view, TextFieldViewMode mode) const;
 
   std::string text_;
   std::optional<std::string> placeholder_;

@@ -40,6 +40,12 @@ constexpr AutoresizingMask operator|(AutoresizingMask a, AutoresizingMask b) {
   return static_cast<AutoresizingMask>(static_cast<unsigned>(a) | static_cast<unsigned>(b));
 }
 
+// What an element is to the screen reader; flags combine with |.
+enum class AccessibilityTraits : unsigned { none = 0, button = 1U << 0, header = 1U << 1 };
+constexpr AccessibilityTraits operator|(AccessibilityTraits a, AccessibilityTraits b) {
+  return static_cast<AccessibilityTraits>(static_cast<unsigned>(a) | static_cast<unsigned>(b));
+}
+
 enum class ContentMode { scaleToFill, scaleAspectFit, scaleAspectFill, center, top, bottom, left, right };
 
 // A rectangle in the headless view tree. A view owns its subviews and knows its superview
@@ -84,6 +90,13 @@ class View : public Responder {
   void setAccessibilityIdentifier(std::string identifier) {
     accessibilityIdentifier_ = std::move(identifier);
   }
+  // Read out by the screen reader: whether the view is one element, what it is called and what it is.
+  bool isAccessibilityElement() const { return accessibilityElement_; }
+  void setIsAccessibilityElement(bool element) { accessibilityElement_ = element; }
+  const std::optional<std::string>& accessibilityLabel() const { return accessibilityLabel_; }
+  void setAccessibilityLabel(std::optional<std::string> label) { accessibilityLabel_ = std::move(label); }
+  AccessibilityTraits accessibilityTraits() const { return accessibilityTraits_; }
+  void setAccessibilityTraits(AccessibilityTraits traits) { accessibilityTraits_ = traits; }
   // What a drawn view shows that no text of it says, such as the state of a gauge.
   const std::optional<std::string>& accessibilityValue() const { return accessibilityValue_; }
   void setAccessibilityValue(std::optional<std::string> value) { accessibilityValue_ = std::move(value); }
@@ -231,6 +244,9 @@ class View : public Responder {
   int tag_ = 0;
   std::string accessibilityIdentifier_;
   std::optional<std::string> accessibilityValue_;
+  bool accessibilityElement_ = false;
+  std::optional<std::string> accessibilityLabel_;
+  AccessibilityTraits accessibilityTraits_ = AccessibilityTraits::none;
   bool clipsToBounds_ = false;
   ContentMode contentMode_ = ContentMode::scaleToFill;
   bool translatesAutoresizingMask_ = true;

@@ -53,6 +53,11 @@ void ViewController::setView(std::shared_ptr<View> view) {
   if (view_) view_->setOwningViewController(sharedAs<ViewController>());
 }
 
+void ViewController::viewWillTransition(Size size, const std::shared_ptr<TransitionCoordinator>& coordinator) {
+  const auto children = children_;  // a child may leave while it adapts
+  for (const auto& child : children) child->viewWillTransition(size, coordinator);
+}
+
 void ViewController::loadView() { setView(std::make_shared<View>(Application::shared().screenBounds())); }
 
 void ViewController::beginAppearanceTransition(bool isAppearing, bool animated) {

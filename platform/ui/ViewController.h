@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/ui/Responder.h"
+#include "platform/ui/Size.h"
 #include "platform/ui/TraitCollection.h"
 
 namespace platform::ui {
@@ -62,6 +63,9 @@ class ViewController : public Responder {
   virtual void viewDidLoad() {}
   virtual void viewWillLayoutSubviews() {}
   virtual void viewDidLayoutSubviews() {}
+  // The view is about to take `size` (a rotation, a split change); the default tells the children.
+  // Completions given to the coordinator run once the new size is laid out.
+  virtual void viewWillTransition(Size size, const std::shared_ptr<TransitionCoordinator>& coordinator);
 
   // Appearance. Calls that do not change the state are ignored, so a screen never hears
   // will-appear twice in a row; the calls reach the children that are showing.

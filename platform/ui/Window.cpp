@@ -6,6 +6,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/TransitionCoordinator.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/internal/ModalPresentation.h"
 
@@ -48,6 +49,17 @@ void Window::setRootViewController(std::shared_ptr<ViewController> controller) {
     root_->beginAppearanceTransition(true, false);
     root_->endAppearanceTransition();
   }
+}
+
+void Window::transition(Size size) {
+  auto coordinator = std::make_shared<TransitionCoordinator>();
+  if (root_) root_->viewWillTransition(size, coordinator);
+  setFrame({frame().origin, size});
+  if (root_) {
+    if (auto rootView = root_->viewIfLoaded()) rootView->setFrame(bounds());
+  }
+  layoutIfNeeded();
+  DispatchQueue::main()->async([coordinator] { coordinator->finish(false); });
 }
 
 void Window::makeKeyAndVisible() {

@@ -41,6 +41,11 @@ class Window : public View {
   // One layout pass of the whole window on the next main-queue turn, however often asked.
   void scheduleLayoutPass();
 
+  // The window takes `size` as a turned device does: the root screen hears of the transition
+  // first, then the window and the root view take the size and lay out, and the transition's
+  // completions follow on the next main-queue turn.
+  void transition(Size size);
+
   // Tells the views and screens whose traits changed when the application's traits were `previous`.
   void applicationTraitsDidChange(const TraitCollection& previous);
 

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "deviceshell/CommandRunner.h"
 #include "deviceshell/ShellCommand.h"
@@ -11,6 +13,12 @@
 #include "platform/ui/Environment.h"
 #include "platform/ui/RefreshControl.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/ScrollViewDelegate.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TableViewCell.h"
+#include "platform/ui/TableViewDataSource.h"
+#include "platform/ui/TableViewDataSourcePrefetching.h"
+#include "platform/ui/TableViewDelegate.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 #include "tests/support/PlatformFixture.h"
@@ -125,6 +133,106 @@ TEST_F(CommandRunnerSettle, PullToRefreshPullsTheShownListThatRefreshes) {
   }
   EXPECT_TRUE(run("pull-to-refresh"));
   EXPECT_EQ(pulled, std::vector<std::string>{"shown"});
+  platform::ui::Environment::reset();
+}
+
+// A list that pages: the row after the last asks, on a later turn, for the next page, as a
+// results list does.
+class PagedRows : public platform::ui::TableViewDataSource,
+                  public platform::ui::TableViewDelegate,
+                  public platform::ui::TableViewDataSourcePrefetching {
+ public:
+  int numberOfRows(platform::ui::TableView&, int) override { return rows; }
+  std::shared_ptr<platform::ui::TableViewCell> cellForRow(platform::ui::TableView&,
+                                                          const platform::ui::IndexPath&) override {
+    return std::make_shared<platform::ui::TableViewCell>();
+  }
+  void willDisplay(platform::ui::TableView& table, platform::ui::TableViewCell&,
+                   const platform::ui::IndexPath& at) override {
+    lastShown = std::max(lastShown, at.row);
+    if (at.row + 1 != rows || rows >= kAll) return;
+    DispatchQueue::main()->async([this, table = table.shared_from_this()] {
+      rows = std::min(kAll, rows + kPage);
+      std::static_pointer_cast<platform::ui::TableView>(table)->reloadData();
+    });
+  }
+  void prefetchRows(platform::ui::TableView&, const std::vector<platform::ui::IndexPath>& indexPaths) override {
+    for (const auto& at : indexPaths) lastPrefetched = std::max(lastPrefetched, at.row);
+  }
+
+  static constexpr int kPage = 25;
+  static constexpr int kAll = 60;
+  int rows = kPage;
+  int lastShown = -1;
+  int lastPrefetched = -1;
+};
+
+TEST_F(CommandRunnerSettle, ScrollToEndScrollsTheListShowingWhileItGrows) {
+  platform::ui::Environment::reset();
+  auto screen = std::make_shared<platform::ui::ViewController>();
+  auto window = std::make_shared<platform::ui::Window>(platform::ui::Rect(0, 0, 320, 480));
+  window->setRootViewController(screen);
+  window->makeKeyAndVisible();
+  const auto none = run("scroll-to-end");
+  ASSERT_FALSE(none);
+  EXPECT_EQ(none.failureReason(), "no list is showing");
+
+  // The page beside the one showing, as a pager lays them out, comes first and is not scrolled.
+  std::vector<std::shared_ptr<PagedRows>> pages;
+  std::vector<std::shared_ptr<platform::ui::TableView>> tables;
+  for (const double x : {320.0, 0.0}) {
+    auto rows = pages.emplace_back(std::make_shared<PagedRows>());
+    auto table = tables.emplace_back(std::make_shared<platform::ui::TableView>(platform::ui::Rect(x, 0, 320, 440)));
+    table->setDataSource(rows);
+    table->setDelegate(rows);
+    table->setPrefetchDataSource(rows);
+    screen->view()->addSubview(table);
+  }
+  const auto result = run("scroll-to-end");
+  ASSERT_TRUE(result) << result.failureReason();
+  EXPECT_EQ(pages[1]->rows, PagedRows::kAll);
+  EXPECT_EQ(pages[1]->lastShown, PagedRows::kAll - 1) << "every row came into view";
+  EXPECT_GE(pages[1]->lastPrefetched, PagedRows::kPage) << "rows were told before they showed";
+  EXPECT_EQ(tables[1]->contentOffset().y, PagedRows::kAll * 44 - 440);
+  EXPECT_EQ(tables[0]->contentOffset().y, 0);
+  EXPECT_EQ(pages[0]->rows, PagedRows::kPage);
+  platform::ui::Environment::reset();
+}
+
+class DragJournal : public platform::ui::ScrollViewDelegate {
+ public:
+  void willBeginDragging(platform::ui::ScrollView&) override { ++drags; }
+  int drags = 0;
+};
+
+TEST_F(CommandRunnerSettle, SwipeDragsThePagerShowingAPageAndItSettlesOnAPage) {
+  platform::ui::Environment::reset();
+  auto screen = std::make_shared<platform::ui::ViewController>();
+  auto window = std::make_shared<platform::ui::Window>(platform::ui::Rect(0, 0, 320, 480));
+  window->setRootViewController(screen);
+  window->makeKeyAndVisible();
+  EXPECT_EQ(run("swipe left").failureReason(), "no pager is showing");
+
+  auto journal = std::make_shared<DragJournal>();
+  std::vector<std::shared_ptr<platform::ui::ScrollView>> pagers;
+  for (const bool hidden : {true, false}) {
+    auto pager = pagers.emplace_back(std::make_shared<platform::ui::ScrollView>(platform::ui::Rect(0, 0, 320, 400)));
+    pager->setPagingEnabled(true);
+    pager->setContentSize({3 * 320, 400});
+    pager->setHidden(hidden);
+    pager->setDelegate(journal);
+    screen->view()->addSubview(pager);
+  }
+  const struct {
+    const char* line;
+    double page;
+  } steps[] = {{"swipe left", 320}, {"swipe left", 640}, {"swipe left", 640}, {"swipe right", 320}};
+  for (const auto& [line, page] : steps) {
+    ASSERT_TRUE(run(line)) << line;
+    EXPECT_EQ(pagers[1]->contentOffset().x, page) << line;
+  }
+  EXPECT_EQ(journal->drags, 4) << "a person's drag each time";
+  EXPECT_EQ(pagers[0]->contentOffset().x, 0) << "a hidden pager is not touched";
   platform::ui::Environment::reset();
 }
 

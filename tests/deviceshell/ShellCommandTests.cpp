@@ -17,7 +17,7 @@ std::string summary(const ShellCommand& command) {
                                       "swipe",      "open-url",   "push",       "scan",      "owner-check", "attempt", "clock",
                                       "background", "foreground", "memory-warning", "network", "reinstall", "screen", "wait",        "help",
                                       "quit",       "return",     "relaunch",   "photo", "texted-code", "phone-elsewhere", "pull-to-refresh",
-                                      "key",        "speak"};
+                                      "key",        "speak",      "search-server", "scroll-to-end"};
   static const char* const answers[] = {"allow", "deny", "cancel", "systemCancel"};
   std::string text = kinds[static_cast<int>(command.kind)];
   if (!command.argument.empty()) text += " [" + command.argument + "]";
@@ -28,6 +28,7 @@ std::string summary(const ShellCommand& command) {
   if (command.toExtension) text += " to extension";
   if (command.payload) text += " payload " + command.payload->dump();
   if (command.fromImageFile) text += " from image";
+  if (command.status != 0) text += " status " + std::to_string(command.status);
   if (command.passwordless) text += " passwordless";
   if (command.isFinal) text += " final";
   if (command.kind == ShellCommand::Kind::ownerCheck)
@@ -79,6 +80,8 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"QuotedPickIsAlwaysTitle", "pick \"7\"", "pick [7]"},
         LineCase{"Alert", "alert Don't Allow", "alert [Don't Allow]"}, LineCase{"Back", "back", "back"},
         LineCase{"SwipeDown", "swipe down", "swipe [down]"},
+        LineCase{"SwipeLeft", "swipe left", "swipe [left]"},
+        LineCase{"SwipeRight", "swipe right", "swipe [right]"},
         LineCase{"OpenURL", "open-url kkvmdm://oauthredirect?code=a1",
                  "open-url url kkvmdm://oauthredirect?code=a1"},
         LineCase{"PushToTheApp", R"(push {"aps": {"alert": "Hi"}})",
@@ -104,6 +107,10 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"PhotoWithBlanks", "photo \"my photos/cat.png\"", "photo [my photos/cat.png]"},
         LineCase{"PhoneElsewhere", "phone-elsewhere 1002", "phone-elsewhere [1002]"},
         LineCase{"PullToRefresh", "pull-to-refresh", "pull-to-refresh"},
+        LineCase{"SearchServerFails", "search-server fail 500", "search-server [fail] status 500"},
+        LineCase{"SearchServerHolds", "search-server hold", "search-server [hold]"},
+        LineCase{"SearchServerReleases", "search-server release", "search-server [release]"},
+        LineCase{"ScrollToEnd", "scroll-to-end", "scroll-to-end"},
         LineCase{"KeyReturn", "key return", "key [return]"}, LineCase{"KeyBackspace", "key backspace", "key [backspace]"},
         LineCase{"SpeakAPartialResult", "speak weekly  report", "speak text [weekly  report]"},
         LineCase{"SpeakTheFinalResult", "speak --final \"weekly report\"", "speak text [weekly report] final"},
@@ -141,15 +148,21 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"PickWithoutRow", "pick", "pick needs a number or a text"},
         LineCase{"AlertWithoutAction", "alert", "alert needs an action"},
         LineCase{"BackWithArguments", "back twice", "back takes no arguments"},
-        LineCase{"SwipeWithoutDirection", "swipe", "swipe needs down"},
-        LineCase{"SwipeUp", "swipe up", "swipe needs down"},
-        LineCase{"SwipeDownTwice", "swipe down down", "swipe needs down"},
+        LineCase{"SwipeWithoutDirection", "swipe", "swipe needs down, left or right"},
+        LineCase{"SwipeUp", "swipe up", "swipe needs down, left or right"},
+        LineCase{"SwipeDownTwice", "swipe down down", "swipe needs down, left or right"},
         LineCase{"ScreenWithArguments", "screen now", "screen takes no arguments"},
         LineCase{"HelpWithArguments", "help tap", "help takes no arguments"},
         LineCase{"QuitWithArguments", "quit now", "quit takes no arguments"},
         LineCase{"RelaunchWithArguments", "relaunch now", "relaunch takes no arguments"},
         LineCase{"PhotoWithoutFile", "photo", "photo needs a picture file"},
         LineCase{"PullToRefreshWithArguments", "pull-to-refresh now", "pull-to-refresh takes no arguments"},
+        LineCase{"SearchServerFailWithoutStatus", "search-server fail", "search-server fail needs an HTTP status"},
+        LineCase{"SearchServerFailWithAWord", "search-server fail badly", "search-server fail needs an HTTP status"},
+        LineCase{"SearchServerFailBeyondStatuses", "search-server fail 600", "search-server fail needs an HTTP status"},
+        LineCase{"SearchServerUnknownStep", "search-server drop", "search-server needs fail STATUS, hold or release"},
+        LineCase{"SearchServerHoldWithMore", "search-server hold 2", "search-server needs fail STATUS, hold or release"},
+        LineCase{"ScrollToEndWithArguments", "scroll-to-end now", "scroll-to-end takes no arguments"},
         LineCase{"PhoneElsewhereWithoutAccount", "phone-elsewhere --passwordless", "phone-elsewhere needs a KUID"},
         LineCase{"PhoneElsewhereWithAnotherFlag", "phone-elsewhere 1002 --mfa",
                  "phone-elsewhere takes only --passwordless"},

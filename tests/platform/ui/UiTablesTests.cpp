@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -9,7 +10,11 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/TableViewDataSource.h"
+#include "platform/ui/TableViewDataSourcePrefetching.h"
 #include "platform/ui/TableViewDelegate.h"
+#include "platform/ui/TableViewHeaderFooterView.h"
+#include "platform/ui/Nib.h"
+#include "platform/ui/NibRegistry.h"
 #include "tests/platform/ui/UiFixture.h"
 
 namespace ui = platform::ui;
@@ -307,6 +312,117 @@ TEST_F(UiTables, MissingCellsLeaveTheRowEmptyInsteadOfCrashing) {
   unregistered->reloadData();
   EXPECT_EQ(unregistered->cellForRow({0, 0}), nullptr);
   EXPECT_TRUE(consoleMentions("No table view cell is registered for row"));
+}
+
+// What a results list needs of its table: rows told before they show, headers reused as
+// cells are, and a view behind everything.
+
+class Prefetcher : public ui::TableViewDataSourcePrefetching {
+ public:
+  void prefetchRows(ui::TableView&, const std::vector<IndexPath>& indexPaths) override { told.push_back(indexPaths); }
+  std::vector<std::vector<IndexPath>> told;
+};
+
+TEST_F(UiTables, PrefetchTellsEachRowOnceAheadOfTheScrollUntilTheCountsChange) {
+  rows->sections = {numbered(30)};
+  auto prefetcher = std::make_shared<Prefetcher>();
+  table->setPrefetchDataSource(prefetcher);
+  const struct {
+    const char* label;
+    double offset;
+    std::vector<IndexPath> told;  // empty: nothing new
+  } steps[] = {
+      {"the screen below the first", 0, rowsOf(0, 10, 19)},
+      {"a row down: only the row not told yet", 44, rowsOf(0, 20, 20)},
+      {"a screen down", 484, rowsOf(0, 21, 29)},
+      {"back up: the screen above", 440, rowsOf(0, 0, 9)},
+      {"the end", 880, {}},
+  };
+  for (const auto& [label, offset, told] : steps) {
+    prefetcher->told.clear();
+    if (offset != 0) table->setContentOffset({0, offset});
+    if (offset == 0) table->reloadData();
+    EXPECT_EQ(prefetcher->told.empty() ? std::vector<IndexPath>() : prefetcher->told.front(), told) << label;
+    EXPECT_LE(prefetcher->told.size(), 1u) << label;
+  }
+  prefetcher->told.clear();
+  rows->sections = {numbered(40)};
+  table->reloadData();
+  ASSERT_EQ(prefetcher->told.size(), 1u) << "new rows are told again";
+  EXPECT_EQ(prefetcher->told.front(), rowsOf(0, 30, 39));
+  EXPECT_EQ(prefetcher->told.front().size(), 10u);
+}
+
+TEST_F(UiTables, ABackgroundViewFillsTheVisibleAreaBehindTheRows) {
+  rows->sections = {numbered(30)};
+  table->reloadData();
+  auto empty = std::make_shared<ui::View>();
+  table->setBackgroundView(empty);
+  EXPECT_EQ(table->subviews().front(), empty);
+  table->setContentOffset({0, 300});
+  EXPECT_EQ(empty->frame(), ui::Rect(0, 300, 320, 440)) << "it stays in view";
+  table->reloadData();
+  EXPECT_EQ(table->subviews().front(), empty) << "rows go in front of it";
+  table->setBackgroundView(nullptr);
+  EXPECT_EQ(empty->superview(), nullptr);
+  EXPECT_EQ(table->backgroundView(), nullptr);
+}
+
+class CountingHeader : public ui::TableViewHeaderFooterView {
+ public:
+  CountingHeader() { ++made; }
+  void prepareForReuse() override { ++reuses; }
+  static inline int made = 0;
+  int reuses = 0;
+};
+
+// Headers dequeued by the delegate, one a section.
+class DequeuedHeaders : public Rows {
+ public:
+  std::shared_ptr<ui::View> viewForHeader(ui::TableView& table, int section) override {
+    auto header = table.dequeueReusableHeaderFooterView(identifier);
+    if (header) shown[section] = header;
+    return header;
+  }
+  double heightForHeader(ui::TableView&, int) override { return 30; }
+  std::string identifier = "head";
+  std::map<int, std::shared_ptr<ui::TableViewHeaderFooterView>> shown;
+};
+
+TEST_F(UiTables, HeaderViewsComeBackForReuseWhenTheTableLaysOutAgain) {
+  CountingHeader::made = 0;
+  auto headers = std::make_shared<DequeuedHeaders>();
+  headers->sections = {numbered(2), numbered(2), numbered(2)};
+  table->setDataSource(headers);
+  table->setDelegate(headers);
+  table->registerHeaderFooterView("head", [] { return std::make_shared<CountingHeader>(); });
+  table->reloadData();
+  const auto first = headers->shown;
+  ASSERT_EQ(first.size(), 3u);
+  EXPECT_EQ(table->headerView(2), first.at(2));
+  EXPECT_EQ(first.at(0)->reuseIdentifier(), "head");
+  table->reloadData();
+  EXPECT_EQ(CountingHeader::made, 3) << "the three are reused";
+  int reuses = 0;
+  for (const auto& [section, header] : headers->shown) reuses += std::static_pointer_cast<CountingHeader>(header)->reuses;
+  EXPECT_EQ(reuses, 3);
+  EXPECT_EQ(table->headerView(1)->superview(), table);
+}
+
+TEST_F(UiTables, HeaderViewsComeFromNibsAndNoneWhenTheNibHoldsAnotherView) {
+  ui::NibRegistry::shared().registerNib("HeadNib", [](const auto&) {
+    return std::vector<std::shared_ptr<ui::View>>{std::make_shared<ui::TableViewHeaderFooterView>()};
+  });
+  ui::NibRegistry::shared().registerNib("LabelNib", [](const auto&) {
+    return std::vector<std::shared_ptr<ui::View>>{std::make_shared<ui::Label>()};
+  });
+  table->registerHeaderFooterNib(*ui::Nib::named("HeadNib"), "HeadNib");
+  table->registerHeaderFooterNib(*ui::Nib::named("LabelNib"), "LabelNib");
+  const auto fromNib = table->dequeueReusableHeaderFooterView("HeadNib");
+  ASSERT_NE(fromNib, nullptr);
+  EXPECT_EQ(fromNib->reuseIdentifier(), "HeadNib");
+  EXPECT_EQ(table->dequeueReusableHeaderFooterView("LabelNib"), nullptr);
+  EXPECT_EQ(table->dequeueReusableHeaderFooterView("never registered"), nullptr);
 }
 
 }  // namespace

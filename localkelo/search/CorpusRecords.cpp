@@ -1,0 +1,91 @@
+#include "localkelo/search/CorpusRecords.h"
+
+#include <cstdint>
+#include <map>
+#include <nlohmann/json.hpp>
+
+#include "localkelo/search/SearchSeedData.h"
+
+namespace localkelo {
+namespace {
+
+using nlohmann::json;
+
+constexpr std::int64_t kNewestCorpusTime = 1'760'000'000'000;
+constexpr std::int64_t kCorpusHour = 3'600'000;
+
+// The member a person reads as the record's title.
+const std::map<std::string, std::string>& titleMembers() {
+  static const std::map<std::string, std::string> members = {
+      {"personalContacts", "full_name"}, {"staffa", "empFname"},   {"quillos", "subject"},
+      {"jabbro", "message"},             {"vaulto", "documentName"}, {"tribo", "title"},
+      {"documents", "document_name"},    {"salix", "Full_Name"},   {"helpa", "CASESUBJECT"},
+      {"buildr", "aN"},                  {"chartr", "vN"},         {"lorra", "page"},
+      {"website", "title"},              {"blastr", "email_name"}, {"rereverov", "title"},
+  };
+  return members;
+}
+
+// The member holding the record's time in milliseconds, as a number or as its decimal text.
+const std::map<std::string, std::string>& timeMembers() {
+  static const std::map<std::string, std::string> members = {
+      {"quillos", "received_time"},   {"jabbro", "time"},       {"vaulto", "time"},
+      {"tribo", "streamModifiedTime"}, {"documents", "last_modified_time"},
+      {"helpa", "CREATEDTIME"},       {"chartr", "mT"},         {"blastr", "created_time"},
+  };
+  return members;
+}
+
+// Hours back from the newest record, scattered over the seeded order.
+std::int64_t timeOf(int index) {
+  return kNewestCorpusTime - (index * 37 % 101) * kCorpusHour - index * 1000;
+}
+
+// Every string member's words, for a kind of record without a known title member.
+std::string allTexts(const json& record) {
+  std::string texts;
+  for (const auto& [member, value] : record.items()) {
+    if (value.is_string()) texts += value.get<std::string>() + " ";
+  }
+  return texts;
+}
+
+SearchCorpus::Record recordOf(const std::string& service, json record, int index) {
+  SearchCorpus::Record made;
+  made.time = timeOf(index);
+  if (const auto member = timeMembers().find(service); member != timeMembers().end()) {
+    auto& value = record[member->second];
+    value = value.is_string() ? json(std::to_string(made.time)) : json(made.time);
+  }
+  const auto title = titleMembers().find(service);
+  made.title = title == titleMembers().end() ? allTexts(record) : record.value(title->second, std::string());
+  made.json = record.dump();
+  return made;
+}
+
+}  // namespace
+
+std::vector<SearchCorpus::Portal> CorpusRecords::forService(const std::string& service, const std::string& topic,
+                                                            const std::vector<std::string>& portalIDs,
+                                                            int recordsPerPortal) {
+  const auto portalCount = portalIDs.empty() ? 1 : static_cast<int>(portalIDs.size());
+  // One page long enough for every portal, cut in turns, so that no two portals share a record.
+  const auto page = json::parse(SearchSeedData::resultPage(topic, portalCount * recordsPerPortal));
+  const auto block = page["results"].find(service);
+  if (block == page["results"].end()) return {};
+  std::vector<SearchCorpus::Portal> portals;
+  for (int portal = 0; portal < portalCount; ++portal) {
+    SearchCorpus::Portal made;
+    if (!portalIDs.empty()) made.id = portalIDs[static_cast<std::size_t>(portal)];
+    for (int index = portal * recordsPerPortal; index < (portal + 1) * recordsPerPortal; ++index) {
+      made.records.push_back(recordOf(service, (*block)["results"][static_cast<std::size_t>(index)], index));
+    }
+    if (const auto metaData = block->find("meta_data"); metaData != block->end() && !metaData->empty()) {
+      made.metaData = metaData->dump();
+    }
+    portals.push_back(std::move(made));
+  }
+  return portals;
+}
+
+}  // namespace localkelo

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "localkelo/search/SearchCorpus.h"
+
+namespace localkelo {
+
+// Corpus records made by the seed generator: each record's title holds the topic word, and the
+// records' times do not follow their seeded order, so that a sort by time shows.
+class CorpusRecords {
+ public:
+  // `recordsPerPortal` records for each of the portals (one unnamed portal when `portalIDs` is
+  // empty), none alike; no portal when the generator does not know the service.
+  static std::vector<SearchCorpus::Portal> forService(const std::string& service, const std::string& topic,
+                                                      const std::vector<std::string>& portalIDs,
+                                                      int recordsPerPortal);
+};
+
+}  // namespace localkelo

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace localkelo {
+
+struct Response;
+
+// The records the search server finds for each account, service by service and, for a service the
+// account has several portals of (accounts, portals, networks, organisations...), portal by
+// portal. A search answers the records whose title holds a word of the query, page by page, in
+// relevance (seeded) order or by time. Safe to use from several threads.
+class SearchCorpus {
+ public:
+  struct Record {
+    std::string title;      // what the query's words are looked for in
+    std::int64_t time = 0;  // milliseconds since 1970, what a sort by time orders by
+    std::string json;       // the record as the reply carries it
+  };
+  struct Portal {
+    std::string id;  // as the portal filter names it; empty for a service without portals
+    std::vector<Record> records;
+    std::string metaData;  // the block's "meta_data" object as JSON text; empty for none
+  };
+
+  // Portals make sets of two, in the order given; each answers under "<service>_<set>_<position>".
+  static constexpr int kPortalsPerSet = 2;
+
+  SearchCorpus();
+  ~SearchCorpus();
+  SearchCorpus(const SearchCorpus&) = delete;
+  SearchCorpus& operator=(const SearchCorpus&) = delete;
+
+  // The account's records of one service, replacing what it had. With a single portal the service
+  // answers under its own key, as for a user with one account of it.
+  void setService(const std::string& kuid, const std::string& service, std::vector<Portal> portals);
+  bool hasAccount(const std::string& kuid) const;
+  // How many portal sets one reply covers from its start set; one at first.
+  void setSetsPerReply(int sets);
+  void clear();
+
+  // The reply to a search by the account, its parameters as the server read them: 200 with the
+  // matching pages, or 400 for parameters no client sends (filters that are not a JSON object, a
+  // start, start set or mentioned user that is not a decimal number).
+  Response search(const std::string& kuid, const std::map<std::string, std::string>& parameters) const;
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+}  // namespace localkelo

@@ -1,0 +1,18 @@
+#include "platform/ui/TableViewHeaderFooterView.h"
+
+namespace platform::ui {
+
+void TableViewHeaderFooterView::setBackgroundView(std::shared_ptr<View> view) {
+  if (backgroundView_) backgroundView_->removeFromSuperview();
+  backgroundView_ = std::move(view);
+  if (!backgroundView_) return;
+  backgroundView_->setFrame(bounds());
+  insertSubview(backgroundView_, 0);
+}
+
+void TableViewHeaderFooterView::layoutSubviews() {
+  Cell::layoutSubviews();
+  if (backgroundView_) backgroundView_->setFrame(bounds());
+}
+
+}  // namespace platform::ui

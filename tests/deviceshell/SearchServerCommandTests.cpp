@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "deviceshell/CommandRunner.h"
+#include "deviceshell/ShellCommand.h"
+#include "localkelo/LocalKelo.h"
+#include "localkelo/search/SearchScript.h"
+#include "localkelo/search/SearchService.h"
+#include "platform/foundation/DispatchQueue.h"
+#include "platform/net/URLRequest.h"
+#include "platform/net/URLSession.h"
+#include "tests/support/LocalKeloFixture.h"
+
+using deviceshell::ShellCommand;
+
+namespace {
+
+constexpr const char* kSearch =
+    "/api/v1/search?services_list=tribo&search_type=all&is_scroll=false&no_of_results=25&appPlatform=iOS&"
+    "appPackage=com.kelo.app";
+
+// The shell's commands on its own search server, with the app's searches as a URL session sends them.
+class SearchServerCommand : public testsupport::LocalKeloFixture {
+ protected:
+  SearchServerCommand() { runner.setSearchScript(&kelo.searchService().searchScript()); }
+
+  platform::ui::ActionResult run(const std::string& line) {
+    std::string error;
+    const auto command = ShellCommand::parse(line, error);
+    EXPECT_TRUE(command) << error;
+    return command ? runner.run(*command) : platform::ui::ActionResult::failure(error);
+  }
+
+  // The status the search is answered with, once it is.
+  std::shared_ptr<std::optional<int>> search() {
+    platform::net::URLRequest request(urlFor(kelo.search(), kSearch));
+    request.setValue("Kelo-oauthtoken token", "Authorization");
+    auto status = std::make_shared<std::optional<int>>();
+    session
+        ->dataTask(request, [status](auto, auto response, auto) { *status = response ? response->statusCode() : 0; })
+        ->resume();
+    return status;
+  }
+
+  deviceshell::CommandRunner runner{*clock, nullptr};
+  std::shared_ptr<platform::net::URLSession> session =
+      platform::net::URLSession::sessionWithConfiguration({}, nullptr, platform::DispatchQueue::main());
+};
+
+TEST_F(SearchServerCommand, FailsTheNextSearchWithTheStatusOnly) {
+  ASSERT_TRUE(run("search-server fail 404"));
+  const auto failed = search();
+  ASSERT_TRUE(run("wait"));
+  EXPECT_EQ(*failed, 404);
+  const auto next = search();
+  ASSERT_TRUE(run("wait"));
+  EXPECT_EQ(*next, 200);
+}
+
+// A held reply is work the shell waits on by choice: the commands after it go on, and a later
+// search is answered first.
+TEST_F(SearchServerCommand, AHeldSearchLetsCommandsGoOnUntilReleased) {
+  ASSERT_TRUE(run("search-server hold"));
+  const auto held = search();
+  ASSERT_TRUE(run("wait"));
+  EXPECT_EQ(kelo.searchService().searchScript().heldCount(), 1u);
+  const auto later = search();
+  ASSERT_TRUE(run("wait"));
+  EXPECT_EQ(*later, 200);
+  EXPECT_FALSE(held->has_value());
+  ASSERT_TRUE(run("search-server release"));
+  EXPECT_EQ(*held, 200) << "released, and the command waits for it";
+  const auto refused = run("search-server release");
+  ASSERT_FALSE(refused);
+  EXPECT_EQ(refused.failureReason(), "the search server holds no reply");
+}
+
+TEST_F(SearchServerCommand, NeedsTheShellsOwnSearchServer) {
+  runner.setSearchScript(nullptr);
+  const auto result = run("search-server hold");
+  ASSERT_FALSE(result);
+  EXPECT_EQ(result.failureReason(), "the app reaches a search server the shell does not run");
+}
+
+}  // namespace
