@@ -105,6 +105,7 @@ void View::insertSubview(const std::shared_ptr<View>& view, std::size_t index) {
   keep->superview_ = self;
   keep->setNeedsLayout();
   if (moves) keep->didMoveToSuperview();
+  didAddSubview(keep);
 }
 
 void View::removeFromSuperview() {

@@ -134,6 +134,8 @@ class View : public Responder {
   // Told around each change of superview (none when leaving), not for a move among its siblings.
   virtual void willMoveToSuperview(const std::shared_ptr<View>& /*newSuperview*/) {}
   virtual void didMoveToSuperview() {}
+  // Told after a view was added or moved among the subviews.
+  virtual void didAddSubview(const std::shared_ptr<View>& /*subview*/) {}
   void bringSubviewToFront(const std::shared_ptr<View>& view);
   void sendSubviewToBack(const std::shared_ptr<View>& view);
   // True for `ancestor` itself and every view inside it.
@@ -177,7 +179,7 @@ class View : public Responder {
   // Touches. Points are in the view's own coordinates. The default hit test answers the deepest
   // visible, interactive view containing the point, front-most first.
   virtual std::shared_ptr<View> hitTest(Point point);
-  virtual bool pointInside(Point point) const { return bounds_.contains(point); }
+  virtual bool pointInside(Point point) { return bounds_.contains(point); }
   // Window coordinates are those of the top-most view (the window, once the view is in one).
   // Conversions follow each view's transform about its anchor point.
   Point convertToWindow(Point point) const;
