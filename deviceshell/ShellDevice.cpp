@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "deviceshell/ShellPhotos.h"
 #include "deviceshell/ShellServers.h"
 #include "platform/device/DeviceProfile.h"
 #include "platform/foundation/Clock.h"
@@ -40,6 +41,7 @@ ShellDevice::ShellDevice(std::unique_ptr<platform::TemporaryDeviceDirectory> tem
   platform::device::DeviceProfile::update(
       [](platform::device::DeviceSettings& settings) { settings.ownerCheckAnswer.reset(); });
   platform::ui::Application::shared().installURLScheme(ShellServers::kInstalledSampleScheme);
+  ShellPhotos::seed(static_cast<double>(clock_->nowMilliseconds()) / 1000);
 }
 
 void ShellDevice::moveToFreshDirectory() {
@@ -47,6 +49,7 @@ void ShellDevice::moveToFreshDirectory() {
 }
 
 ShellDevice::~ShellDevice() {
+  ShellPhotos::clear();
   while (!temporaryDirectories_.empty()) temporaryDirectories_.pop_back();
   platform::device::DeviceProfile::update(
       [this](platform::device::DeviceSettings& settings) { settings = previousSettings_; });

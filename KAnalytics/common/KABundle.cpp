@@ -55,4 +55,9 @@ std::string KABundle::localizedString(const std::string& key) const {
   return bundle ? bundle->localizedString(key, "", "KAnalyticsLocalizable") : key;
 }
 
+std::string KABundle::localizedBugSquashString(const std::string& key) const {
+  const auto bundle = getBugSquashLanguageBundle();
+  return bundle ? bundle->localizedString(key, "", "KBugSquashKitLocalizable") : key;
+}
+
 }  // namespace kanalytics

@@ -4,6 +4,9 @@
 
 #include <cstring>
 
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageDecoding.h"
+
 namespace platform::images {
 namespace {
 
@@ -44,6 +47,25 @@ Data RGBAPixels::encodePNG() const {
   if (!png_image_write_to_memory(&image, out.data(), &size, 0, bytes.data(), 0, nullptr)) return {};
   out.resize(size);
   return out;
+}
+
+std::optional<RGBAPixels> RGBAPixels::decode(const Data& bytes) {
+  if (auto png = decodePNG(bytes)) return png;
+  auto jpeg = ui::decodeJPEGRows(bytes);
+  if (!jpeg || jpeg->width == 0 || jpeg->height == 0) return std::nullopt;
+  RGBAPixels pixels{jpeg->width, jpeg->height, {}};
+  pixels.bytes.reserve(static_cast<std::size_t>(jpeg->width) * jpeg->height * 4);
+  for (std::size_t i = 0; i + 2 < jpeg->rgb.size(); i += 3) {
+    pixels.bytes.insert(pixels.bytes.end(), {jpeg->rgb[i], jpeg->rgb[i + 1], jpeg->rgb[i + 2], 255});
+  }
+  return pixels;
+}
+
+std::optional<RGBAPixels> RGBAPixels::of(const ui::Image& image) { return decode(image.data()); }
+
+std::array<std::uint8_t, 4> RGBAPixels::pixel(std::uint32_t x, std::uint32_t y) const {
+  const auto at = (static_cast<std::size_t>(y) * width + x) * 4;
+  return {bytes[at], bytes[at + 1], bytes[at + 2], bytes[at + 3]};
 }
 
 }  // namespace platform::images

@@ -1,10 +1,15 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <vector>
 
 #include "platform/foundation/Data.h"
+
+namespace platform::ui {
+class Image;
+}
 
 namespace platform::images {
 
@@ -18,6 +23,13 @@ struct RGBAPixels {
   // Absent for anything but a readable PNG; every PNG colour type and depth is brought to 8-bit
   // RGBA.
   static std::optional<RGBAPixels> decodePNG(const Data& png);
+  // A PNG as above, or a whole JPEG (opaque); absent for anything else.
+  static std::optional<RGBAPixels> decode(const Data& bytes);
+  // The pixels of the image's bytes; absent for an image that carries none.
+  static std::optional<RGBAPixels> of(const ui::Image& image);
+
+  // The pixel at column x and row y, which must lie inside.
+  std::array<std::uint8_t, 4> pixel(std::uint32_t x, std::uint32_t y) const;
   // An 8-bit RGBA PNG; empty when the pixels do not fill width × height.
   Data encodePNG() const;
 };

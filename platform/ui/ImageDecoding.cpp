@@ -6,6 +6,7 @@
 #include <csetjmp>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 namespace platform::ui {
@@ -43,8 +44,9 @@ struct ImageDecodingJpegError {
 
 void imageDecodingJpegQuiet(j_common_ptr) {}
 
-// Kept free of C++ objects with destructors: the error exit jumps over this frame.
-bool jpegDecodes(const Data& bytes, JDIMENSION& width, JDIMENSION& height) {
+// Kept free of C++ objects with destructors: the error exit jumps over this frame. With `rgb`,
+// the RGB rows are kept there (malloc'd, the caller frees them); without, only checked.
+bool jpegDecode(const Data& bytes, JDIMENSION& width, JDIMENSION& height, unsigned char** rgb) {
   jpeg_decompress_struct info{};
   ImageDecodingJpegError error;
   info.err = jpeg_std_error(&error.manager);
@@ -52,6 +54,10 @@ bool jpegDecodes(const Data& bytes, JDIMENSION& width, JDIMENSION& height) {
   error.manager.output_message = imageDecodingJpegQuiet;
   if (setjmp(error.jump)) {
     jpeg_destroy_decompress(&info);
+    if (rgb) {
+      std::free(*rgb);
+      *rgb = nullptr;
+    }
     return false;
   }
   jpeg_create_decompress(&info);
@@ -61,11 +67,22 @@ bool jpegDecodes(const Data& bytes, JDIMENSION& width, JDIMENSION& height) {
     jpeg_destroy_decompress(&info);
     return false;
   }
+  info.out_color_space = JCS_RGB;
   jpeg_start_decompress(&info);
-  // The decoder's own pool holds the row, so an error exit leaks nothing.
-  JSAMPARRAY row = (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE,
-                                             info.output_width * info.output_components, 1);
-  while (info.output_scanline < info.output_height) jpeg_read_scanlines(&info, row, 1);
+  const std::size_t stride = static_cast<std::size_t>(info.output_width) * info.output_components;
+  if (rgb) {
+    *rgb = static_cast<unsigned char*>(std::malloc(stride * info.output_height));
+    if (!*rgb) std::longjmp(error.jump, 1);
+    while (info.output_scanline < info.output_height) {
+      JSAMPROW row = *rgb + stride * info.output_scanline;
+      jpeg_read_scanlines(&info, &row, 1);
+    }
+  } else {
+    // The decoder's own pool holds the row, so an error exit leaks nothing.
+    JSAMPARRAY row = (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE,
+                                               static_cast<JDIMENSION>(stride), 1);
+    while (info.output_scanline < info.output_height) jpeg_read_scanlines(&info, row, 1);
+  }
   // A cut-off stream reaches here with made-up rows; libjpeg warns of it.
   const bool whole = error.manager.num_warnings == 0;
   jpeg_finish_decompress(&info);
@@ -78,11 +95,27 @@ bool jpegDecodes(const Data& bytes, JDIMENSION& width, JDIMENSION& height) {
 std::optional<Size> jpegSize(const Data& bytes) {
   JDIMENSION width = 0;
   JDIMENSION height = 0;
-  if (!jpegDecodes(bytes, width, height)) return std::nullopt;
+  if (!jpegDecode(bytes, width, height, nullptr)) return std::nullopt;
   return Size{static_cast<double>(width), static_cast<double>(height)};
 }
 
 }  // namespace
+
+std::optional<RGBRows> decodeJPEGRows(const Data& bytes) {
+  unsigned char* rgb = nullptr;
+  JDIMENSION width = 0;
+  JDIMENSION height = 0;
+  if (!jpegDecode(bytes, width, height, &rgb)) {
+    std::free(rgb);
+    return std::nullopt;
+  }
+  RGBRows pixels;
+  pixels.width = width;
+  pixels.height = height;
+  pixels.rgb.assign(rgb, rgb + static_cast<std::size_t>(pixels.width) * pixels.height * 3);
+  std::free(rgb);
+  return pixels;
+}
 
 std::optional<Size> decodedImageSize(const Data& bytes) {
   static constexpr unsigned char kPngSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};

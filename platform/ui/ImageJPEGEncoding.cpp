@@ -11,16 +11,10 @@
 #include <vector>
 
 #include "platform/ui/Image.h"
+#include "platform/ui/ImageDecoding.h"
 
 namespace platform::ui {
 namespace {
-
-// Interleaved 8-bit RGB rows.
-struct JPEGEncodingPixels {
-  unsigned width = 0;
-  unsigned height = 0;
-  std::vector<unsigned char> rgb;
-};
 
 // The library's default error handler ends the process; a bad image must only fail the call.
 struct JPEGEncodingError {
@@ -34,54 +28,12 @@ void jpegEncodingFail(j_common_ptr info) {
 
 void jpegEncodingQuiet(j_common_ptr, int) {}
 
-// Only plain C values live in the frames between setjmp and a jump back.
-bool jpegEncodingDecodeJPEG(const unsigned char* bytes, unsigned long size, unsigned char** rgb, unsigned* width,
-                            unsigned* height) {
-  jpeg_decompress_struct info{};
-  JPEGEncodingError error{};
-  info.err = jpeg_std_error(&error.manager);
-  error.manager.error_exit = jpegEncodingFail;
-  error.manager.emit_message = jpegEncodingQuiet;
-  if (setjmp(error.jump)) {
-    jpeg_destroy_decompress(&info);
-    std::free(*rgb);
-    *rgb = nullptr;
-    return false;
-  }
-  jpeg_create_decompress(&info);
-  jpeg_mem_src(&info, bytes, size);
-  jpeg_read_header(&info, TRUE);
-  info.out_color_space = JCS_RGB;
-  jpeg_start_decompress(&info);
-  *width = info.output_width;
-  *height = info.output_height;
-  const std::size_t stride = static_cast<std::size_t>(info.output_width) * 3;
-  *rgb = static_cast<unsigned char*>(std::malloc(stride * info.output_height));
-  if (!*rgb) std::longjmp(error.jump, 1);
-  while (info.output_scanline < info.output_height) {
-    JSAMPROW row = *rgb + stride * info.output_scanline;
-    jpeg_read_scanlines(&info, &row, 1);
-  }
-  jpeg_finish_decompress(&info);
-  jpeg_destroy_decompress(&info);
-  return true;
-}
-
-std::optional<JPEGEncodingPixels> jpegEncodingFromJPEG(const Data& bytes) {
-  unsigned char* rgb = nullptr;
-  JPEGEncodingPixels pixels;
-  if (!jpegEncodingDecodeJPEG(bytes.data(), bytes.size(), &rgb, &pixels.width, &pixels.height)) return std::nullopt;
-  pixels.rgb.assign(rgb, rgb + static_cast<std::size_t>(pixels.width) * pixels.height * 3);
-  std::free(rgb);
-  return pixels;
-}
-
-std::optional<JPEGEncodingPixels> jpegEncodingFromPNG(const Data& bytes) {
+std::optional<RGBRows> jpegEncodingFromPNG(const Data& bytes) {
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
   if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return std::nullopt;
   image.format = PNG_FORMAT_RGB;
-  JPEGEncodingPixels pixels;
+  RGBRows pixels;
   pixels.width = image.width;
   pixels.height = image.height;
   pixels.rgb.resize(PNG_IMAGE_SIZE(image));
@@ -134,9 +86,9 @@ bool jpegEncodingStartsWith(const Data& bytes, std::initializer_list<unsigned ch
 
 std::optional<Data> jpegData(const Image& image, double compressionQuality) {
   const Data& bytes = image.data();
-  std::optional<JPEGEncodingPixels> pixels;
+  std::optional<RGBRows> pixels;
   if (jpegEncodingStartsWith(bytes, {0xFF, 0xD8})) {
-    pixels = jpegEncodingFromJPEG(bytes);
+    pixels = decodeJPEGRows(bytes);
   } else if (jpegEncodingStartsWith(bytes, {0x89, 'P', 'N', 'G'})) {
     pixels = jpegEncodingFromPNG(bytes);
   }

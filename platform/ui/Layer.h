@@ -34,6 +34,8 @@ struct KeyframeAnimation {
   bool isRemovedOnCompletion = true;
   // In media time (see mediaTime); 0 starts at once.
   double beginTime = 0;
+  // The values add to the property's own value instead of replacing it.
+  bool isAdditive = false;
 };
 
 // Seconds on the animation clock, from the platform clock's monotonic time.
@@ -46,6 +48,9 @@ class Layer : public std::enable_shared_from_this<Layer> {
   virtual ~Layer() = default;
 
   Rect frame;
+  // The part of the shown image, in unit coordinates of the image, that fills the layer.
+  Rect contentsRect{0, 0, 1, 1};
+  bool hidden = false;
   double cornerRadius = 0;
   unsigned maskedCorners = kAllCorners;
   bool masksToBounds = false;
@@ -102,6 +107,9 @@ class GradientLayer : public Layer {
 class ShapeLayer : public Layer {
  public:
   std::optional<BezierPath> path;
+  LineCap lineCap = LineCap::butt;
+  LineJoin lineJoin = LineJoin::miter;
+  FillRule fillRule = FillRule::nonZero;
   std::optional<Color> strokeColor;
   std::optional<Color> fillColor = Color::black();
   double lineWidth = 1;

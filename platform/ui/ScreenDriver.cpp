@@ -65,12 +65,12 @@ std::string placeText(const IndexPath& indexPath) {
 }
 
 // Where a finger lands on a view: the view the window's hit test answers at its centre.
-struct Touch {
+struct AimedTouch {
   std::shared_ptr<View> hit;
   Point point;
 };
 
-ActionResult aim(Window& window, const std::shared_ptr<View>& target, const std::string& name, Touch& touch) {
+ActionResult aim(Window& window, const std::shared_ptr<View>& target, const std::string& name, AimedTouch& touch) {
   if (!target || !VisibleHierarchy::isOnScreen(*target, window)) {
     return ActionResult::failure(name + " is not in the key window");
   }
@@ -249,7 +249,7 @@ ActionResult ScreenDriver::longPress(const ViewQuery& query) {
   return act([&] {
     auto view = find(query);
     if (!view) return unusable(query);
-    Touch touch;
+    AimedTouch touch;
     if (auto aimed = aim(*keyWindow(), view, query.description(), touch); !aimed) return aimed;
     for (auto current = touch.hit; current; current = current->superview()) {
       for (const auto& press : recognizersOf<LongPressGestureRecognizer>(*current)) {
@@ -266,7 +266,7 @@ ActionResult ScreenDriver::typeText(const ViewQuery& query, const std::string& t
     if (!view) return unusable(query);
     auto field = std::dynamic_pointer_cast<TextField>(view);
     if (!field) return ActionResult::failure(query.description() + " is not a text field");
-    Touch touch;
+    AimedTouch touch;
     if (auto aimed = aim(*keyWindow(), field, query.description(), touch); !aimed) return aimed;
     if (!field->isFirstResponder() && !field->becomeFirstResponder()) {
       return ActionResult::failure(query.description() + " does not start editing");
@@ -479,7 +479,7 @@ ActionResult ScreenDriver::unusable(const ViewQuery& query) const {
 }
 
 ActionResult ScreenDriver::deliverTap(const std::shared_ptr<View>& target, const std::string& name) {
-  Touch touch;
+  AimedTouch touch;
   if (auto aimed = aim(*keyWindow(), target, name, touch); !aimed) return aimed;
   // A control takes its own taps: recognisers above it do not hear them.
   std::shared_ptr<Control> control;

@@ -45,12 +45,27 @@ void View::setFrame(Rect frame) {
 }
 
 void View::setBounds(Rect bounds) {
-  const Point keptCenter = center();
+  const Point kept = position();
   const bool resized = bounds.size != bounds_.size;
   bounds_ = bounds;
-  frame_ = {{keptCenter.x - bounds.width() / 2, keptCenter.y - bounds.height() / 2}, bounds.size};
+  frame_ = {{kept.x - anchorPoint_.x * bounds.width(), kept.y - anchorPoint_.y * bounds.height()}, bounds.size};
   layer_->frame = frame_;
   if (resized) setNeedsLayout();
+}
+
+void View::setAnchorPoint(Point anchorPoint) {
+  const Point kept = position();
+  anchorPoint_ = anchorPoint;
+  setPosition(kept);
+}
+
+Point View::position() const {
+  return {frame_.minX() + anchorPoint_.x * frame_.width(), frame_.minY() + anchorPoint_.y * frame_.height()};
+}
+
+void View::setPosition(Point position) {
+  frame_.origin = {position.x - anchorPoint_.x * frame_.width(), position.y - anchorPoint_.y * frame_.height()};
+  layer_->frame = frame_;
 }
 
 void View::setCenter(Point center) {
@@ -90,6 +105,7 @@ void View::insertSubview(const std::shared_ptr<View>& view, std::size_t index) {
   keep->superview_ = self;
   keep->setNeedsLayout();
   if (moves) keep->didMoveToSuperview();
+  didAddSubview(keep);
 }
 
 void View::removeFromSuperview() {
@@ -182,22 +198,39 @@ std::shared_ptr<View> View::hitTest(Point point) {
   return sharedAs<View>();
 }
 
+Point View::convertToSuperview(Point point) const {
+  const double x = point.x - bounds_.minX() - anchorPoint_.x * bounds_.width();
+  const double y = point.y - bounds_.minY() - anchorPoint_.y * bounds_.height();
+  const AffineTransform& t = transform_;
+  const Point anchor = position();
+  return {anchor.x + t.a * x + t.c * y + t.tx, anchor.y + t.b * x + t.d * y + t.ty};
+}
+
 Point View::convertFromSuperview(Point point) const {
-  return {point.x - frame_.minX() + bounds_.minX(), point.y - frame_.minY() + bounds_.minY()};
+  const AffineTransform& t = transform_;
+  const Point anchor = position();
+  const double x = point.x - anchor.x - t.tx;
+  const double y = point.y - anchor.y - t.ty;
+  const double determinant = t.a * t.d - t.b * t.c;
+  // A flattened view shows nothing, so any point of it will do.
+  const double localX = determinant == 0 ? 0 : (t.d * x - t.c * y) / determinant;
+  const double localY = determinant == 0 ? 0 : (t.a * y - t.b * x) / determinant;
+  return {localX + bounds_.minX() + anchorPoint_.x * bounds_.width(),
+          localY + bounds_.minY() + anchorPoint_.y * bounds_.height()};
 }
 
 Point View::convertToWindow(Point point) const {
-  for (const View* view = this;; view = view->superview_.lock().get()) {
-    auto parent = view->superview();
-    if (!parent) return point;
-    point = {point.x - view->bounds_.minX() + view->frame_.minX(),
-             point.y - view->bounds_.minY() + view->frame_.minY()};
+  for (const View* view = this; view->superview(); view = view->superview_.lock().get()) {
+    point = view->convertToSuperview(point);
   }
+  return point;
 }
 
 Point View::convertFromWindow(Point point) const {
-  const Point origin = convertToWindow({0, 0});
-  return {point.x - origin.x, point.y - origin.y};
+  std::vector<const View*> chain;
+  for (const View* view = this; view->superview(); view = view->superview_.lock().get()) chain.push_back(view);
+  for (auto view = chain.rbegin(); view != chain.rend(); ++view) point = (*view)->convertFromSuperview(point);
+  return point;
 }
 
 Rect View::frameInWindow() const { return {convertToWindow(bounds_.origin), bounds_.size}; }

@@ -21,8 +21,10 @@ class UserActivity;
 
 namespace platform::ui {
 
+class DrawingContext;
 class GestureRecognizer;
 class Layer;
+class Touch;
 class ViewController;
 class Window;
 
@@ -68,6 +70,13 @@ class View : public Responder {
   void setCenter(Point center);
   const AffineTransform& transform() const { return transform_; }
   void setTransform(const AffineTransform& transform) { transform_ = transform; }
+  // The point of the view, in unit coordinates of its bounds, that its position names and its
+  // transform turns about; changing it keeps the position, so the frame moves.
+  Point anchorPoint() const { return anchorPoint_; }
+  void setAnchorPoint(Point anchorPoint);
+  // Where the anchor point lies in the superview.
+  Point position() const;
+  void setPosition(Point position);
 
   // Appearance.
   bool isHidden() const { return hidden_; }
@@ -141,6 +150,8 @@ class View : public Responder {
   // Told around each change of superview (none when leaving), not for a move among its siblings.
   virtual void willMoveToSuperview(const std::shared_ptr<View>& /*newSuperview*/) {}
   virtual void didMoveToSuperview() {}
+  // Told after a view was added or moved among the subviews.
+  virtual void didAddSubview(const std::shared_ptr<View>& /*subview*/) {}
   void bringSubviewToFront(const std::shared_ptr<View>& view);
   void sendSubviewToBack(const std::shared_ptr<View>& view);
   // True for `ancestor` itself and every view inside it.
@@ -184,11 +195,28 @@ class View : public Responder {
   // Touches. Points are in the view's own coordinates. The default hit test answers the deepest
   // visible, interactive view containing the point, front-most first.
   virtual std::shared_ptr<View> hitTest(Point point);
-  virtual bool pointInside(Point point) const { return bounds_.contains(point); }
+  virtual bool pointInside(Point point) { return bounds_.contains(point); }
   // Window coordinates are those of the top-most view (the window, once the view is in one).
+  // Conversions follow each view's transform about its anchor point.
   Point convertToWindow(Point point) const;
   Point convertFromWindow(Point point) const;
   Rect frameInWindow() const;
+  Point convertToSuperview(Point point) const;
+  Point convertFromSuperview(Point point) const;
+  // A point of this view in `other`'s coordinates; both in one tree.
+  Point convertPoint(Point point, const View& other) const { return other.convertFromWindow(convertToWindow(point)); }
+
+  // Raw touches, after the touch system has picked the view; by default nothing happens.
+  virtual void touchesBegan(const std::vector<Touch>& /*touches*/) {}
+  virtual void touchesMoved(const std::vector<Touch>& /*touches*/) {}
+  virtual void touchesEnded(const std::vector<Touch>& /*touches*/) {}
+
+  // Drawing of the view's own content, when an image context renders it; the background is
+  // already painted. Asking for display only records the area, as nothing draws headlessly.
+  virtual void drawRect(DrawingContext& /*context*/, Rect /*rect*/) {}
+  void setNeedsDisplay() { lastDisplayRequest_ = bounds_; }
+  void setNeedsDisplayInRect(Rect rect) { lastDisplayRequest_ = rect; }
+  const std::optional<Rect>& lastDisplayRequest() const { return lastDisplayRequest_; }
 
   // A recogniser belongs to one view at a time: adding it here takes it from its previous view.
   void addGestureRecognizer(const std::shared_ptr<GestureRecognizer>& recognizer);
@@ -228,7 +256,6 @@ class View : public Responder {
   friend class ViewController;
   friend class Window;
 
-  Point convertFromSuperview(Point point) const;
   // Leaves the superview without telling this view.
   void detachFromSuperview();
   void setOwningViewController(const std::shared_ptr<ViewController>& controller);
@@ -236,6 +263,8 @@ class View : public Responder {
   Rect frame_;
   Rect bounds_;
   AffineTransform transform_;
+  Point anchorPoint_{0.5, 0.5};
+  std::optional<Rect> lastDisplayRequest_;
   bool hidden_ = false;
   double alpha_ = 1;
   std::optional<Color> backgroundColor_;
