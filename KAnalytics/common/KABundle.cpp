@@ -55,4 +55,11 @@ std::string KABundle::localizedString(const std::string& key) const {
   return bundle ? bundle->localizedString(key, "", "KAnalyticsLocalizable") : key;
 }
 
+std::string KABundle::bugSquashString(const std::string& key) const {
+  const auto bundle = getBugSquashLanguageBundle();
+  if (!bundle) return "";
+  const auto text = bundle->localizedString(key, "", "KBugSquashKitLocalizable");
+  return text == key ? "" : text;
+}
+
 }  // namespace kanalytics

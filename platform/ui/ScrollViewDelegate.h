@@ -11,6 +11,8 @@ class ScrollViewDelegate {
   virtual void didScroll(ScrollView&) {}
   // A drag of the content is starting.
   virtual void willBeginDragging(ScrollView&) {}
+  // A drag of the content ended; the content goes on moving when `willDecelerate`.
+  virtual void didEndDragging(ScrollView&, bool /*willDecelerate*/) {}
 };
 
 }  // namespace platform::ui
