@@ -44,6 +44,7 @@ class ShellCommand {
     background,
     foreground,
     memoryWarning,
+    shake,
     network,
     reinstall,
     screen,

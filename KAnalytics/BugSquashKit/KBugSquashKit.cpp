@@ -71,12 +71,11 @@ std::shared_ptr<const platform::ui::Image> kitRenderedWindow(platform::ui::Windo
   const auto height = static_cast<std::uint32_t>(size.height * scale);
   if (width == 0 || height == 0) return nullptr;
   const auto colour = window.backgroundColor().value_or(platform::ui::Color::withWhite(1.0)).components();
-  platform::images::RGBAPixels pixels{width, height, {}};
-  pixels.bytes.reserve(static_cast<std::size_t>(width) * height * 4);
-  for (std::size_t pixel = 0; pixel < static_cast<std::size_t>(width) * height; ++pixel) {
-    for (const double channel : {colour.red, colour.green, colour.blue, 1.0})
-      pixels.bytes.push_back(static_cast<std::uint8_t>(channel * 255.0 + 0.5));
-  }
+  const std::uint8_t pixel[] = {static_cast<std::uint8_t>(colour.red * 255.0 + 0.5),
+                                 static_cast<std::uint8_t>(colour.green * 255.0 + 0.5),
+                                 static_cast<std::uint8_t>(colour.blue * 255.0 + 0.5), 255};
+  platform::images::RGBAPixels pixels{width, height, std::vector<std::uint8_t>(std::size_t{width} * height * 4)};
+  for (std::size_t offset = 0; offset < pixels.bytes.size(); offset += 4) std::copy(pixel, pixel + 4, &pixels.bytes[offset]);
   return platform::ui::Image::fromData(pixels.encodePNG(), size, scale);
 }
 
