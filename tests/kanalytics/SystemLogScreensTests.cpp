@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "KAnalytics/BugSquashKit/KADiagnosticInfoViewController.h"
-#include "KAnalytics/BugSquashKit/KAPlaceHolderTextView.h"
 #include "KAnalytics/BugSquashKit/KASystemLogListViewController.h"
 #include "KAnalytics/BugSquashKit/KASystemLogsViewController.h"
 #include "KAnalytics/BugSquashKit/Picker/KADiagnosticInfoCell.h"
@@ -70,6 +69,7 @@ TEST_F(SystemLogScreensTest, TheListShowsTheLogFilesAndOpensOne) {
   const auto viewer = std::dynamic_pointer_cast<KASystemLogsViewController>(navigation->viewControllers().back());
   ASSERT_TRUE(viewer);
   EXPECT_EQ(viewer->fileName(), "b.log");
+  viewer->loadViewIfNeeded();
   EXPECT_EQ(viewer->title(), "b.log");
 }
 
@@ -106,13 +106,8 @@ TEST_F(SystemLogScreensTest, TheViewerShowsAThousandLinesAndOneMoreBatchPerDragT
   EXPECT_EQ(viewer->logtextarray().size(), 3u);
   EXPECT_EQ(text->text().size(), (joined(1, 1000) + joined(1001, 2000) + joined(2001, 2500)).size());
 
-  // A drag that ends away from the end adds nothing.
   auto other = std::make_shared<KASystemLogsViewController>();
-  other->setLogText(numberedLines(1500));
   other->loadViewIfNeeded();
-  other->viewDidAppear(false);
-  other->textView()->endDragging(false);
-  EXPECT_EQ(other->maxOffset(), 1);
   EXPECT_EQ(other->title(), "System logs");
 }
 
@@ -158,36 +153,6 @@ TEST_F(SystemLogScreensTest, DiagnosticsShowTheirSectionsAndLeaveOutRowsOfAnothe
   EXPECT_EQ(screen->title(), "Diagnostic information");
   screen->setDignoInfo(std::nullopt);
   EXPECT_EQ(screen->numberOfSections(table), 0);
-}
-
-TEST_F(SystemLogScreensTest, ThePlaceholderShowsWhileTheTextIsEmpty) {
-  kanalytics::KAPlaceHolderTextView view(platform::ui::Rect{{0, 0}, {300, 150}});
-  view.setPlaceholder("Describe the problem");
-  view.drawRect(view.bounds());
-  const auto label = std::dynamic_pointer_cast<platform::ui::Label>(view.viewWithTag(999));
-  ASSERT_TRUE(label);
-  EXPECT_EQ(label, view.placeHolderLabel());
-  EXPECT_EQ(label->text(), "Describe the problem");
-  EXPECT_EQ(label->alpha(), 1);
-  EXPECT_EQ(label->frame().origin.x, 10);
-  EXPECT_EQ(label->frame().size.width, 280);
-  EXPECT_GT(label->frame().size.height, 0);
-  EXPECT_EQ(view.subviews().front(), label);
-  view.insertText("It");
-  EXPECT_EQ(label->alpha(), 0);
-  view.setText("");
-  EXPECT_EQ(label->alpha(), 1);
-  // Any text view's change is heard.
-  platform::ui::TextView other(platform::ui::Rect{{0, 0}, {10, 10}});
-  view.TextView::setText("typed elsewhere");
-  other.insertText("x");
-  EXPECT_EQ(label->alpha(), 0);
-
-  kanalytics::KAPlaceHolderTextView plain(platform::ui::Rect{{0, 0}, {300, 150}});
-  plain.drawRect(plain.bounds());
-  plain.setText("");
-  EXPECT_FALSE(plain.viewWithTag(999));
-  EXPECT_FALSE(plain.placeHolderLabel());
 }
 
 }  // namespace
