@@ -21,6 +21,7 @@
 #include "platform/net/URLSession.h"
 #include "platform/speech/SpeechRecognizer.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Window.h"
 #include "platform/ui/Cell.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImagePickerController.h"
@@ -188,6 +189,12 @@ ActionResult CommandRunner::dispatch(const ShellCommand& command) {
     case Kind::memoryWarning:
       platform::ui::Application::shared().receiveMemoryWarning();
       return ActionResult::success();
+    case Kind::shake: {
+      const auto window = platform::ui::Application::shared().keyWindow();
+      if (!window) return ActionResult::failure("no window is showing");
+      window->motionEnded({platform::ui::EventType::motion, platform::ui::EventSubtype::motionShake});
+      return ActionResult::success();
+    }
     case Kind::network:
       platform::net::Reachability::setRoute(command.argument == "online" ? platform::net::Reachability::Status::viaWiFi
                                                                          : platform::net::Reachability::Status::notReachable);

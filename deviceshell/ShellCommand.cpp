@@ -404,6 +404,7 @@ const std::map<std::string, Grammar, std::less<>>& grammar() {
       {"foreground", {Kind::foreground, bare("foreground"), "foreground", "brings the app back"}},
       {"memory-warning",
        {Kind::memoryWarning, bare("memory-warning"), "memory-warning", "tells the app the phone is low on memory"}},
+      {"shake", {Kind::shake, bare("shake"), "shake", "shakes the phone: the key window feels the motion"}},
       {"network",
        {Kind::network, parseNetwork, "network online|offline", "connects the phone to the internet or cuts it off"}},
       {"reinstall",

@@ -45,6 +45,7 @@ class ShellCommand {
     background,
     foreground,
     memoryWarning,
+    shake,
     network,
     reinstall,
     screen,

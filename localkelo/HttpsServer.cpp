@@ -43,7 +43,25 @@ Object readPEM(const std::string& pem, Read read, const char* what) {
   return object;
 }
 
+// The library reads a multipart body into its own form fields and leaves the body empty; the
+// services parse multipart bodies themselves, byte for byte, so the type waits under this name
+// while the body is read and comes back in the recorded request.
+constexpr const char* kHeldContentType = "X-Localkelo-Held-Content-Type";
+
+// `request` is the library's own, changeable object, handed to the pre-routing handler as const.
+void holdMultipartContentType(const httplib::Request& request) {
+  auto& headers = const_cast<httplib::Request&>(request).headers;
+  const auto type = headers.find("Content-Type");
+  if (type == headers.end() || !type->second.starts_with("multipart/form-data")) return;
+  headers.emplace(kHeldContentType, type->second);
+  headers.erase(type);
+}
+
 std::vector<std::pair<std::string, std::string>> headersAsSent(httplib::Headers headers) {
+  if (const auto held = headers.find(kHeldContentType); held != headers.end()) {
+    headers.emplace("Content-Type", held->second);
+    headers.erase(held);
+  }
   for (const char* name : kLibraryHeaders) {
     // The library's own field comes after any the client sent under that name.
     const auto [first, last] = headers.equal_range(name);
@@ -146,6 +164,7 @@ struct HttpsServer::Impl {
     // timeout and then answer 400 without routing it: such requests are dispatched up front.
     server->set_pre_routing_handler([this](const httplib::Request& request, httplib::Response& reply) {
       if (request.has_header("Content-Length") || request.has_header("Transfer-Encoding")) {
+        holdMultipartContentType(request);
         return httplib::Server::HandlerResponse::Unhandled;
       }
       dispatch(request, reply);

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "KAnalytics/BugSquashKit/KACanvasView.h"
 #include "KAnalytics/BugSquashKit/Picker/KAImageRecord.h"
@@ -28,6 +30,7 @@ inline constexpr const char* blurIcon = "\uE901";
 inline constexpr const char* sketchIcon = "\uE902";
 inline constexpr const char* undoIcon = "\uE909";
 
+class DrawViewControllerDelegate;
 class KAArrowCanvasView;
 class KADragBlurView;
 class KAFeedbackTheme;
@@ -55,8 +58,22 @@ class NewBugViewController : public platform::ui::ViewController,
   // The card's height above the annotation area.
   static constexpr double kCardHeaderHeight = 64;
 
-  int feedbackType() const { return feedbackType_; }
-  void setFeedbackType(int type) { feedbackType_ = type; }
+  static constexpr const char* kNibName = "NewBugViewController";
+
+  // The report kind (0 bug with screenshot, 1 feedback, 2 help) and how it was opened (0 shake
+  // sheet, 1 programming interface).
+  std::int64_t feedbackType() const { return feedbackType_; }
+  void setFeedbackType(std::int64_t type) { feedbackType_ = type; }
+  std::int64_t actionType() const { return actionType_; }
+  void setActionType(std::int64_t type) { actionType_ = type; }
+  bool showsFullScreen() const { return showsFullScreen_; }
+  void setShowsFullScreen(bool value) { showsFullScreen_ = value; }
+  const std::shared_ptr<const platform::ui::Image>& bugScreenshot() const { return bugScreenshot_; }
+  void setBugScreenshot(std::shared_ptr<const platform::ui::Image> image) { bugScreenshot_ = std::move(image); }
+  const std::string& topViewControllername() const { return topViewControllername_; }
+  void setTopViewControllername(std::string name) { topViewControllername_ = std::move(name); }
+  std::shared_ptr<DrawViewControllerDelegate> delegate() const { return delegate_.lock(); }
+  void setDelegate(std::weak_ptr<DrawViewControllerDelegate> delegate) { delegate_ = std::move(delegate); }
   // The kind-0 screenshot.
   const std::shared_ptr<const platform::ui::Image>& mainImage() const { return mainImage_; }
   void setMainImage(std::shared_ptr<const platform::ui::Image> image) { mainImage_ = std::move(image); }
@@ -133,7 +150,12 @@ class NewBugViewController : public platform::ui::ViewController,
   std::shared_ptr<platform::ui::ImageView> thumbnailOf(const platform::ui::IndexPath& indexPath);
   bool isAttachmentKind() const { return feedbackType_ != kBugReport; }
 
-  int feedbackType_ = kBugReport;
+  std::int64_t feedbackType_ = kBugReport;
+  std::int64_t actionType_ = 0;
+  bool showsFullScreen_ = false;
+  std::shared_ptr<const platform::ui::Image> bugScreenshot_;
+  std::string topViewControllername_;
+  std::weak_ptr<DrawViewControllerDelegate> delegate_;
   std::shared_ptr<const platform::ui::Image> mainImage_;
   std::shared_ptr<KAImageList> arrImage_ = std::make_shared<KAImageList>();
   std::shared_ptr<platform::ui::View> cardView_;

@@ -148,6 +148,16 @@ void KALog::waitUntilWritten() {
   logQueue_->sync([] {});
 }
 
+std::optional<std::filesystem::path> KALog::dirLogsPath() const {
+  std::lock_guard lock(fileMutex_);
+  return dirLogsPath_;
+}
+
+void KALog::setDirLogsPath(std::optional<std::filesystem::path> path) {
+  std::lock_guard lock(fileMutex_);
+  dirLogsPath_ = std::move(path);
+}
+
 std::filesystem::path KALog::logsDirectory() const {
   const auto directory = KAFileManager::dirPathForAnalytics() / "Logs";
   KAFileManager::createDir(directory);

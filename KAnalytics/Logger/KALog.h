@@ -50,6 +50,12 @@ class KALog {
   void waitUntilWritten();
 
   std::filesystem::path logsDirectory() const;
+  // The host's own log folder, shown and sent with feedback in place of the logger's.
+  std::optional<std::filesystem::path> dirLogsPath() const;
+  void setDirLogsPath(std::optional<std::filesystem::path> path);
+  // How the host's log files' bytes read (a platform string encoding; 0 is UTF-8).
+  std::uint64_t logEncoding() const { return logEncoding_; }
+  void setLogEncoding(std::uint64_t encoding) { logEncoding_ = encoding; }
   // The ".log" files of the log folder, newest first.
   std::vector<std::filesystem::path> allLogFiles() const;
   std::string newLogFileName() const;
@@ -66,6 +72,8 @@ class KALog {
   std::atomic<std::uint64_t> maximumFileSize_{kDefaultMaximumFileSize};
   std::atomic<std::uint64_t> maximumNumberOfLogFiles_{1};
   std::atomic<std::uint64_t> defaultLogLevel_{0};
+  std::atomic<std::uint64_t> logEncoding_{0};
+  std::optional<std::filesystem::path> dirLogsPath_;  // under fileMutex_
   std::shared_ptr<platform::DispatchQueue> logQueue_;
   std::shared_ptr<platform::DispatchQueue> loggerQueue_;
   mutable std::recursive_mutex fileMutex_;

@@ -56,8 +56,15 @@ std::string KABundle::localizedString(const std::string& key) const {
 }
 
 std::string KABundle::localizedBugSquashString(const std::string& key) const {
+  const auto text = bugSquashString(key);
+  return text.empty() ? key : text;
+}
+
+std::string KABundle::bugSquashString(const std::string& key) const {
   const auto bundle = getBugSquashLanguageBundle();
-  return bundle ? bundle->localizedString(key, "", "KBugSquashKitLocalizable") : key;
+  if (!bundle) return "";
+  const auto text = bundle->localizedString(key, "", "KBugSquashKitLocalizable");
+  return text == key ? "" : text;
 }
 
 }  // namespace kanalytics

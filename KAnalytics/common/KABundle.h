@@ -30,6 +30,8 @@ class KABundle {
   // A key's text in the bug-report kit's "KBugSquashKitLocalizable" table; the key itself when it
   // has none.
   std::string localizedBugSquashString(const std::string& key) const;
+  // A key's text in the bug-report kit's "KBugSquashKitLocalizable" table; empty when it has none.
+  std::string bugSquashString(const std::string& key) const;
 
   std::shared_ptr<const KAEventsProtocol> eventsProtocolClass() const { return eventsProtocolClass_.get(); }
   // Kept for the process; registered by the host during start-up.

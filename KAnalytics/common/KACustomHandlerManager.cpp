@@ -14,18 +14,10 @@ namespace {
 
 using Method = KACustomHandler::Method;
 
-constexpr const char* kBugSquashTable = "KBugSquashKitLocalizable";
-
 // Runs `task` on the main thread and waits for it; at once when already there, which the upload's
 // early failures reach.
 void onMainAndWait(const std::function<void()>& task) { platform::DispatchQueue::main()->sync(task); }
 
-std::string bugSquashText(const std::string& key) {
-  const auto bundle = KABundle::getInstance().getBugSquashLanguageBundle();
-  if (!bundle) return "";
-  const auto text = bundle->localizedString(key, "", kBugSquashTable);
-  return text == key ? "" : text;
-}
 
 }  // namespace
 
@@ -139,10 +131,10 @@ void KACustomHandlerManager::rateUsActionCompletionHandler(std::int64_t action) 
 
 void KACustomHandlerManager::showAlertFeedbackFailure() const {
   auto alert = platform::ui::AlertController::make(
-      bugSquashText(""), bugSquashText("kanalytics.feedback.failed.alert.description"),
+      KABundle::getInstance().bugSquashString(""), KABundle::getInstance().bugSquashString("kanalytics.feedback.failed.alert.description"),
       platform::ui::AlertControllerStyle::alert);
   alert->addAction(platform::ui::AlertAction::make(
-      bugSquashText("kanalytics.feedback.common.button.title.ok"), platform::ui::AlertActionStyle::standard));
+      KABundle::getInstance().bugSquashString("kanalytics.feedback.common.button.title.ok"), platform::ui::AlertActionStyle::standard));
   KAPresenter().showAlert(alert);
 }
 

@@ -2,11 +2,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "KAnalytics/BugSquashKit/KBugSquashKit.h"
 #include "KAnalytics/Crash/KACrash.h"
 #include "KAnalytics/common/KABundle.h"
 #include "KAnalytics/common/KACustomHandlerManager.h"
 #include "KAnalytics/common/KAEvent.h"
 #include "KAnalytics/common/KAFileManager.h"
+#include "KAnalytics/common/KAFilters.h"
 #include "KAnalytics/common/KAGlobalQueue.h"
 #include "KAnalytics/common/KAKeyChainWrapper.h"
 #include "KAnalytics/common/KANetworking.h"
@@ -76,9 +78,8 @@ void sendToWatch(nlohmann::json message) {
 
 // Without a usable route every flush does nothing.
 void applyReachability(const platform::net::Reachability& monitor) {
-  KANetworking::sharedManager().setIsReachableViaWifi(
-      monitor.currentReachabilityStatus() != platform::net::Reachability::Status::notReachable &&
-      !monitor.connectionRequired());
+  KAEngine::setReachable(monitor.currentReachabilityStatus() != platform::net::Reachability::Status::notReachable &&
+                         !monitor.connectionRequired());
 }
 
 std::string normalisedEventText(std::string text) {
@@ -143,11 +144,56 @@ void KAEngine::initializeWithApiToken(const std::string& apiToken, std::int64_t 
   KASystemProperties::sharedInstance().start();
   startCrashListening();
   registerDevice(nullptr);
+  KBugSquashKit::listener().setApiToken(apiToken);
   startWatchingReachability();
 }
 
+void KAEngine::setReachable(bool reachable) {
+  KANetworking::sharedManager().setIsReachableViaWifi(reachable);
+  KBugSquashKit::listener().setReachable(reachable);
+}
+
+namespace {
+
+constexpr std::int64_t kMaxKitToleranceLimit = 3;
+constexpr std::size_t kMaxDiagnosticLength = 5000;
+
+}  // namespace
+
+void KAEngine::startMonitoringWithShake(bool shake, bool detectSystemScreenshot, std::int64_t maxToleranceLimit) {
+  auto& kit = KBugSquashKit::listener();
+  kit.startMonitoringWithShake(shake, detectSystemScreenshot);
+  if (maxToleranceLimit <= kMaxKitToleranceLimit) kit.setMaxToleranceLimit(maxToleranceLimit);
+}
+
+void KAEngine::showFeedback() { KBugSquashKit::listener().showFeedback(1); }
+
+void KAEngine::showHelpMe() { KBugSquashKit::listener().showHelpMe(1); }
+
+void KAEngine::sendReportWithTrace(const std::string& trace,
+                                   const std::vector<std::shared_ptr<const platform::ui::Image>>& andImages,
+                                   bool includeScreenName, bool includeLog, bool includeDignoInfo,
+                                   const std::optional<std::string>& tag) {
+  KBugSquashKit::listener().sendReportWithTrace(trace, andImages, includeScreenName, includeLog, includeDignoInfo, tag);
+}
+
+void KAEngine::startMonitoring() { KBugSquashKit::listener().startMonitoring(); }
+
+void KAEngine::stopMonitoring() { KBugSquashKit::listener().stopMonitoring(); }
+
+void KAEngine::enableMonitoringShake(bool enabled) { KBugSquashKit::listener().enableMonitoringShake(enabled); }
+
+bool KAEngine::monitoringStatusOfShake() const { return KBugSquashKit::listener().isSwitchedOn(); }
+
+void KAEngine::setDiagnosticInfo(const std::optional<platform::PropertyValue::Array>& info) {
+  const auto value = info ? std::optional<platform::PropertyValue>(*info) : std::nullopt;
+  if (KAFilters::validateProperties(value, kMaxDiagnosticLength)) KBugSquashKit::listener().setDiagnoInfo(info);
+}
+
+void KAEngine::setSupportEmailAddress(const std::string& address) { KBugSquashKit::listener().setToAddress(address); }
+
 void KAEngine::startWatchingReachability() {
-  KANetworking::sharedManager().setIsReachableViaWifi(true);
+  setReachable(true);
   reachabilityObservation_ = platform::NotificationCenter::defaultCenter().addObserver(
       platform::net::Reachability::kChangedNotification, nullptr, [](const platform::Notification& notification) {
         applyReachability(*static_cast<const platform::net::Reachability*>(notification.object));

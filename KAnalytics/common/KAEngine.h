@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "KAnalytics/common/KANonFatalErrorObject.h"
 #include "KAnalytics/common/KAPIIManager.h"
@@ -21,6 +22,7 @@ namespace platform::net {
 class Reachability;
 }
 namespace platform::ui {
+class Image;
 class NavigationController;
 }
 
@@ -133,6 +135,25 @@ class KAEngine {
   // shows.
   void openPIIManagerControllerWithNavigationController(
       const std::shared_ptr<platform::ui::NavigationController>& navigation);
+
+  // The bug-report kit: shake monitoring (a limit above 3 leaves the kit's own), the form through
+  // the programming interface, reports sent by the host, and what the form and mail carry.
+  void startMonitoringWithShake(bool shake, bool detectSystemScreenshot, std::int64_t maxToleranceLimit);
+  void showFeedback();
+  void showHelpMe();
+  void sendReportWithTrace(const std::string& trace,
+                           const std::vector<std::shared_ptr<const platform::ui::Image>>& andImages,
+                           bool includeScreenName, bool includeLog, bool includeDignoInfo,
+                           const std::optional<std::string>& tag);
+  void startMonitoring();
+  void stopMonitoring();
+  void enableMonitoringShake(bool enabled);
+  bool monitoringStatusOfShake() const;
+  // Kept only when its JSON fits 5000 characters.
+  void setDiagnosticInfo(const std::optional<platform::PropertyValue::Array>& info);
+  void setSupportEmailAddress(const std::string& address);
+  // Whether uploads may go: the server client and the kit both hear it.
+  static void setReachable(bool reachable);
 
   // Start-up with the configuration's key, build type and debug mode.
   void initializeWithApiToken(const std::string& apiToken, std::int64_t buildType, std::int64_t debugMode);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "KAnalytics/BugSquashKit/KBugSquashKit.h"
 #include "KAnalytics/Crash/KACrash.h"
 #include "KAnalytics/Logger/KALog.h"
 #include "KAnalytics/common/KAAESCrypto.h"
@@ -11,6 +12,7 @@
 #include "KAnalytics/common/KAFileManager.h"
 #include "KAnalytics/common/KAGlobalQueue.h"
 #include "KAnalytics/common/KAKeyChainWrapper.h"
+#include "KAnalytics/common/KANetworking.h"
 #include "KAnalytics/common/KAPIManager.h"
 #include "KAnalytics/common/KASystemInfo.h"
 #include "KAnalytics/common/KASystemProperties.h"
@@ -477,12 +479,23 @@ void KAPIIManager::applyConsent(std::int32_t choice) {
 // Crash reports.
 
 void KAPIIManager::registerForCrash() {
-  if (!shouldSendPersonalizedData()) return;
+  auto& kit = KBugSquashKit::listener();
+  kit.setBaseUrl(KANetworking::sharedManager().getBaseUrlForUserID(std::nullopt));
+  if (!shouldSendPersonalizedData()) {
+    kit.setEmailAddress(mam());
+    return;
+  }
   KACrash::setCrashUserInfo(platform::PropertyValue(platform::PropertyValue::Dictionary{
       {"mam", platform::PropertyValue(KAAESCrypto::sharedManager().getBase64StringFor(mam()))}}));
+  kit.setEmailAddress(isUserLoggedIn() ? mam() : "");
 }
 
-void KAPIIManager::clearCrashUserInfo() { KACrash::setCrashUserInfo(std::nullopt); }
+void KAPIIManager::clearCrashUserInfo() {
+  KACrash::setCrashUserInfo(std::nullopt);
+  auto& kit = KBugSquashKit::listener();
+  kit.setEmailAddress("");
+  kit.setBaseUrl(KANetworking::sharedManager().getBaseUrlForUserID(std::nullopt));
+}
 
 void KAPIIManager::askPermissionToSendCrashReport(std::function<void(bool deleteReports)> completion) {
   const auto presenter = KAnalyticsUIApplication::topPresentedViewController();

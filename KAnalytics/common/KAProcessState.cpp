@@ -1,6 +1,8 @@
 #include "KAnalytics/common/KAProcessState.h"
 
 #include "KAnalytics/Theme/KAThemeManager.h"
+#include "KAnalytics/BugSquashKit/KABugNetworkManager.h"
+#include "KAnalytics/BugSquashKit/KBugSquashKit.h"
 #include "KAnalytics/Crash/KACrash.h"
 #include "KAnalytics/common/KABundle.h"
 #include "KAnalytics/common/KACustomHandlerManager.h"
@@ -38,6 +40,8 @@ void forgetProcessState() {
   KACrash::sharedManager().reset();
   KACustomHandlerManager::setCustomHandler(nullptr);
   WCSessionSwizzlerDelegate::getInstance()->reset();
+  KABugNetworkManager::resetSharedManager();
+  KBugSquashKit::resetListener();
 }
 
 }  // namespace kanalytics

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "KAnalytics/Logger/KALog.h"
 #include "KAnalytics/Resources.h"
 #include "KAnalytics/common/KABundle.h"
 #include "KAnalytics/common/KASystemInfo.h"
@@ -142,5 +143,12 @@ void KASystemProperties::addSessionProperties(nlohmann::json& session) {
   session["orientation"] = textOrMissing(known.phoneOrientation);
   session["edge"] = textOrMissing(known.currentRadioAccess);
 }
+
+std::filesystem::path KASystemProperties::getLogsDirPath() {
+  auto& log = KALog::getInstance();
+  return log.dirLogsPath().value_or(log.logsDirectory());
+}
+
+std::uint64_t KASystemProperties::getLogEncoding() { return KALog::getInstance().logEncoding(); }
 
 }  // namespace kanalytics

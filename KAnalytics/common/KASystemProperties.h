@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <filesystem>
 #include <mutex>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
@@ -34,6 +36,9 @@ class KASystemProperties {
   static std::string libraryVersion();
   // The keys a session adds at upload time: "batterystatus_out", "orientation", "edge".
   static void addSessionProperties(nlohmann::json& session);
+  // The host's log folder when it set one, else the logger's own; and how its files read.
+  static std::filesystem::path getLogsDirPath();
+  static std::uint64_t getLogEncoding();
 
  private:
   struct Facts {

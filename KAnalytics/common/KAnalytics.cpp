@@ -92,6 +92,9 @@ void KAnalytics::initializeWithVerbose(bool /*verbose*/) {
       StartUpLists::integer(lists.configuration("KA_ENABLE_AUTOMATIC_TRACKING")).value_or(0) != 0);
   if (const auto interval = StartUpLists::integer(lists.configuration("KA_FLUSH_INTERVAL")))
     setFlushInterval(*interval);
+  startMonitoringWithShake(StartUpLists::integer(lists.configuration("KA_ENABLE_SHAKE_TO_FEEDBACK")).value_or(0) != 0,
+                           StartUpLists::integer(lists.configuration("KA_DETECT_SCREEN_SHOT")).value_or(0) != 0,
+                           StartUpLists::integer(lists.configuration("KA_MAX_TOLERANCE_LIMIT")).value_or(1));
   enableRateUsAndReview(StartUpLists::integer(lists.configuration("KA_ENABLE_RATEUS_REVIEW")).value_or(0) != 0);
 }
 
@@ -272,6 +275,31 @@ void KAnalytics::updateActionForAppStoreReview() {
 
 void KAnalytics::updateActionForFeedback() { KAStoreReviewManager::getInstance().updateActionForFeedback(); }
 
-void KAnalytics::showFeedback() {}
+void KAnalytics::showFeedback() { KAEngine::sharedInstance().showFeedback(); }
+
+void KAnalytics::showHelpMe() { KAEngine::sharedInstance().showHelpMe(); }
+
+void KAnalytics::sendReportWithTrace(const std::string& trace,
+                                     const std::vector<std::shared_ptr<const platform::ui::Image>>& andImages,
+                                     bool includeScreenName, bool includeLog, bool includeDignoInfo,
+                                     const std::optional<std::string>& tag) {
+  KAEngine::sharedInstance().sendReportWithTrace(trace, andImages, includeScreenName, includeLog, includeDignoInfo, tag);
+}
+
+void KAnalytics::startMonitoringWithShake(bool shake, bool detectSystemScreenshot, std::int64_t maxToleranceLimit) {
+  KAEngine::sharedInstance().startMonitoringWithShake(shake, detectSystemScreenshot, maxToleranceLimit);
+}
+
+void KAnalytics::enableMonitoringShake(bool enabled) { KAEngine::sharedInstance().enableMonitoringShake(enabled); }
+
+bool KAnalytics::monitoringStatusOfShake() { return KAEngine::sharedInstance().monitoringStatusOfShake(); }
+
+void KAnalytics::setDiagnosticInfo(const std::optional<platform::PropertyValue::Array>& info) {
+  KAEngine::sharedInstance().setDiagnosticInfo(info);
+}
+
+void KAnalytics::setSupportEmailAddress(const std::string& address) {
+  KAEngine::sharedInstance().setSupportEmailAddress(address);
+}
 
 }  // namespace kanalytics

@@ -115,8 +115,18 @@ class KAnalytics {
   static void updateAppRatingShownForCurrentVersion();
   static void updateActionForAppStoreReview();
   static void updateActionForFeedback();
-  // The feedback form arrives with the bug-report kit; until then nothing opens.
+  // The bug-report kit, through the engine.
   static void showFeedback();
+  static void showHelpMe();
+  static void sendReportWithTrace(const std::string& trace,
+                                  const std::vector<std::shared_ptr<const platform::ui::Image>>& andImages,
+                                  bool includeScreenName, bool includeLog, bool includeDignoInfo,
+                                  const std::optional<std::string>& tag);
+  static void startMonitoringWithShake(bool shake, bool detectSystemScreenshot, std::int64_t maxToleranceLimit);
+  static void enableMonitoringShake(bool enabled);
+  static bool monitoringStatusOfShake();
+  static void setDiagnosticInfo(const std::optional<platform::PropertyValue::Array>& info);
+  static void setSupportEmailAddress(const std::string& address);
 };
 
 }  // namespace kanalytics

@@ -7,6 +7,8 @@
 #include <variant>
 
 #include "localkelo/LocalKelo.h"
+#include "localkelo/analytics/AnalyticsReply.h"
+#include "localkelo/analytics/FeedbackService.h"
 #include "localkelo/analytics/AnalyticsUserValue.h"
 
 namespace localkelo {
@@ -96,21 +98,6 @@ const std::map<std::string, AnalyticsRecordKeys>& batchRecordKeys() {
   return keys;
 }
 
-Response analyticsReply(int httpStatus, const nlohmann::json& body) {
-  Response response;
-  response.status = httpStatus;
-  response.body = body.dump();
-  return response;
-}
-
-Response analyticsRefusal(int httpStatus, const std::string& reason) {
-  return analyticsReply(httpStatus, {{"status", httpStatus == 401 ? 4001 : 4000}, {"message", reason}});
-}
-
-Response analyticsSuccess(std::int64_t data) {
-  return analyticsReply(200, {{"status", AnalyticsService::kSuccess}, {"data", data}});
-}
-
 std::optional<std::int64_t> analyticsIntegerItem(const RecordedRequest& request, const char* name) {
   const auto text = request.queryItem(name);
   if (!text || text->empty()) return std::nullopt;
@@ -186,33 +173,33 @@ struct AnalyticsService::State {
   // The checks every call shares; the device's id (0 for none) when they pass.
   std::variant<std::int64_t, Response> admit(const RecordedRequest& request,
                                              const AnalyticsOperation& operation) {
-    if (request.header("kak") != apiKey) return analyticsRefusal(401, "unknown API key");
+    if (request.header("kak") != apiKey) return AnalyticsReply::refusal(401, "unknown API key");
     if (operation.version.empty()) {
-      if (!request.query.empty()) return analyticsRefusal(400, "the configuration takes no query");
+      if (!request.query.empty()) return AnalyticsReply::refusal(400, "the configuration takes no query");
     } else {
       const auto mode = analyticsIntegerItem(request, "mode");
-      if (!mode || *mode < 0 || *mode > 2) return analyticsRefusal(400, "\"mode\" must be 0, 1 or 2");
+      if (!mode || *mode < 0 || *mode > 2) return AnalyticsReply::refusal(400, "\"mode\" must be 0, 1 or 2");
       if (request.queryItem("identifier") != bundleIdentifier)
-        return analyticsRefusal(400, "unknown app identifier");
+        return AnalyticsReply::refusal(400, "unknown app identifier");
     }
     std::int64_t deviceId = 0;
     if (request.queryItem("deviceid")) {
       const auto id = analyticsIntegerItem(request, "deviceid");
-      if (!id || !deviceWithId(*id)) return analyticsRefusal(400, "unregistered \"deviceid\"");
+      if (!id || !deviceWithId(*id)) return AnalyticsReply::refusal(400, "unregistered \"deviceid\"");
       deviceId = *id;
     }
     const bool uuidWanted = operation.uuid == AnalyticsUuidRule::always ||
                             (operation.uuid == AnalyticsUuidRule::withoutDeviceId && deviceId == 0);
     if (uuidWanted != hasAnalyticsHeader(request, "uuid")) {
-      return analyticsRefusal(400, uuidWanted ? "\"uuid\" header missing" : "unexpected \"uuid\" header");
+      return AnalyticsReply::refusal(400, uuidWanted ? "\"uuid\" header missing" : "unexpected \"uuid\" header");
     }
     if (operation.mamRequired && !hasAnalyticsHeader(request, "mam"))
-      return analyticsRefusal(400, "\"mam\" header missing");
+      return AnalyticsReply::refusal(400, "\"mam\" header missing");
     if (hasAnalyticsHeader(request, "mam") && !AnalyticsUserValue::decrypt(*request.header("mam"))) {
-      return analyticsRefusal(400, "\"mam\" does not decrypt");
+      return AnalyticsReply::refusal(400, "\"mam\" does not decrypt");
     }
     if (operation.uuid == AnalyticsUuidRule::never && hasAnalyticsHeader(request, "mam"))
-      return analyticsRefusal(400, "unexpected \"mam\" header");
+      return AnalyticsReply::refusal(400, "unexpected \"mam\" header");
     if (deviceId == 0 && hasAnalyticsHeader(request, "uuid")) {
       if (const auto* device = deviceWithUuid(*request.header("uuid"))) deviceId = device->id;
     }
@@ -221,59 +208,59 @@ struct AnalyticsService::State {
 
   Response batch(const RecordedRequest& request, const AnalyticsOperation& operation, std::int64_t deviceId) {
     const auto body = nlohmann::json::parse(request.body, nullptr, false);
-    if (!body.is_object()) return analyticsRefusal(400, "the batch is not a JSON object");
+    if (!body.is_object()) return AnalyticsReply::refusal(400, "the batch is not a JSON object");
     const bool registered = request.queryItem("deviceid").has_value();
     if (registered == body.contains("deviceinfo")) {
-      return analyticsRefusal(
+      return AnalyticsReply::refusal(
           400, registered ? "\"deviceinfo\" from a registered device" : "\"deviceinfo\" missing");
     }
     if (body.size() != (registered ? 1u : 2u) || !body.contains(operation.batchKey)) {
-      return analyticsRefusal(400, "the batch must hold \"" + operation.batchKey + "\" only");
+      return AnalyticsReply::refusal(400, "the batch must hold \"" + operation.batchKey + "\" only");
     }
     const auto& batchRecords = body[operation.batchKey];
     if (!batchRecords.is_array() || batchRecords.size() > kMaxBatchRecords) {
-      return analyticsRefusal(400, "at most 50 records in an array");
+      return AnalyticsReply::refusal(400, "at most 50 records in an array");
     }
     for (const auto& record : batchRecords) {
       if (const auto fault = analyticsRecordFault(record, operation.batchKey))
-        return analyticsRefusal(400, *fault);
+        return AnalyticsReply::refusal(400, *fault);
     }
     switch (batchAnswer) {
       case BatchAnswer::refuseWithStatus:
-        return analyticsReply(200, {{"status", kRefused}});
+        return AnalyticsReply::make(200, {{"status", kRefused}});
       case BatchAnswer::failWithServerError:
-        return analyticsReply(500, {{"status", kSuccess}});
+        return AnalyticsReply::make(500, {{"status", kSuccess}});
       case BatchAnswer::accept:
         break;
     }
     auto& kept = records[{deviceId, operation.batchKey}];
     for (const auto& record : batchRecords) kept.push_back(record.dump());
-    return analyticsSuccess(0);
+    return AnalyticsReply::success(0);
   }
 
   // One record of a well-formed crash, or the framework's error record for a report it could not read.
   Response crash(const RecordedRequest& request, const AnalyticsOperation& operation) {
-    if (request.header("Content-Type") != "application/json") return analyticsRefusal(400, "not JSON");
+    if (request.header("Content-Type") != "application/json") return AnalyticsReply::refusal(400, "not JSON");
     const auto body = nlohmann::json::parse(request.body, nullptr, false);
     if (!body.is_object() || body.size() != 1 || !body.contains(operation.batchKey) ||
         !body[operation.batchKey].is_array() || body[operation.batchKey].size() != 1) {
-      return analyticsRefusal(400, "the body must hold one record under \"crashes\"");
+      return AnalyticsReply::refusal(400, "the body must hold one record under \"crashes\"");
     }
     const auto& record = body[operation.batchKey].front();
     const bool errorRecord = record.is_object() && record.contains("ERROR");
     if (!errorRecord) {
-      if (const auto fault = analyticsRecordFault(record, operation.batchKey)) return analyticsRefusal(400, *fault);
+      if (const auto fault = analyticsRecordFault(record, operation.batchKey)) return AnalyticsReply::refusal(400, *fault);
     }
     crashes.push_back(record.dump());
     switch (crashAnswer) {
       case CrashAnswer::acceptWithTextStatus:
-        return analyticsReply(200, {{"status", std::to_string(kSuccess)}, {"data", 0}});
+        return AnalyticsReply::make(200, {{"status", std::to_string(kSuccess)}, {"data", 0}});
       case CrashAnswer::refuse:
-        return analyticsRefusal(200, "crash refused");
+        return AnalyticsReply::refusal(200, "crash refused");
       case CrashAnswer::accept:
         break;
     }
-    return analyticsSuccess(0);
+    return AnalyticsReply::success(0);
   }
 
   Response answer(const RecordedRequest& request, const AnalyticsOperation& operation) {
@@ -284,81 +271,84 @@ struct AnalyticsService::State {
     switch (operation.handling) {
       case AnalyticsHandling::registerDevice: {
         devices.push_back({nextDeviceId++, *request.header("uuid"), request.body, false});
-        return analyticsSuccess(devices.back().id);
+        return AnalyticsReply::success(devices.back().id);
       }
       case AnalyticsHandling::updateDevice: {
         auto* device = deviceWithUuid(*request.header("uuid"));
-        if (!device) return analyticsRefusal(400, "unknown device");
+        if (!device) return AnalyticsReply::refusal(400, "unknown device");
         device->deviceInfo = request.body;
-        return analyticsSuccess(device->id);
+        return AnalyticsReply::success(device->id);
       }
       case AnalyticsHandling::registerUser: {
         const auto mam = *AnalyticsUserValue::decrypt(*request.header("mam"));
         const auto existing = std::ranges::find_if(
             users, [&](const User& user) { return user.mam == mam && user.deviceId == deviceId; });
-        if (existing != users.end()) return analyticsSuccess(existing->kauid);
+        if (existing != users.end()) return AnalyticsReply::success(existing->kauid);
         users.push_back({nextKauid++, mam, deviceId, std::nullopt});
-        return analyticsSuccess(users.back().kauid);
+        return AnalyticsReply::success(users.back().kauid);
       }
       case AnalyticsHandling::unregisterUser: {
         const auto kauid = analyticsIntegerItem(request, "userid");
-        if (!kauid || !userWithKauid(*kauid)) return analyticsRefusal(400, "unknown \"userid\"");
+        if (!kauid || !userWithKauid(*kauid)) return AnalyticsReply::refusal(400, "unknown \"userid\"");
         std::erase_if(users, [&](const User& user) { return user.kauid == *kauid; });
-        return analyticsSuccess(0);
+        return AnalyticsReply::success(0);
       }
       case AnalyticsHandling::optStatus: {
         const auto kauid = analyticsIntegerItem(request, "userid");
         auto* user = kauid ? userWithKauid(*kauid) : nullptr;
         const auto status = request.queryItem("optstatus");
         if (!user || (status != "true" && status != "false"))
-          return analyticsRefusal(400, "unknown user or opt status");
+          return AnalyticsReply::refusal(400, "unknown user or opt status");
         user->optStatus = status == "true";
-        return analyticsSuccess(user->kauid);
+        return AnalyticsReply::success(user->kauid);
       }
       case AnalyticsHandling::trackOff: {
-        if (deviceId == 0) return analyticsRefusal(400, "\"deviceid\" missing");
+        if (deviceId == 0) return AnalyticsReply::refusal(400, "\"deviceid\" missing");
         deviceWithId(deviceId)->trackingOff = true;
         ++trackOffs;
-        return analyticsSuccess(deviceId);
+        return AnalyticsReply::success(deviceId);
       }
       case AnalyticsHandling::mapDataCentre: {
         const auto label = request.queryItem("dc");
-        if (!label || label->empty()) return analyticsRefusal(400, "\"dc\" missing");
+        if (!label || label->empty()) return AnalyticsReply::refusal(400, "\"dc\" missing");
         mappings[deviceId].push_back(*label);
-        return analyticsSuccess(deviceId);
+        return AnalyticsReply::success(deviceId);
       }
       case AnalyticsHandling::batch:
         return batch(request, operation, deviceId);
       case AnalyticsHandling::rateUsAction:
         rateUsActions.push_back(request.query);
-        return analyticsSuccess(0);
+        return AnalyticsReply::success(0);
       case AnalyticsHandling::ruleBook:
-        return analyticsReply(200, nlohmann::json::parse(ruleBook));
+        return AnalyticsReply::make(200, nlohmann::json::parse(ruleBook));
       case AnalyticsHandling::apiConfiguration:
-        return analyticsReply(200, nlohmann::json::parse(apiConfiguration));
+        return AnalyticsReply::make(200, nlohmann::json::parse(apiConfiguration));
       case AnalyticsHandling::remoteConfiguration:
-        return analyticsReply(200, nlohmann::json::parse(remoteConfiguration));
+        return AnalyticsReply::make(200, nlohmann::json::parse(remoteConfiguration));
       case AnalyticsHandling::updateInformation:
-        return analyticsReply(200, nlohmann::json::parse(updateInformation));
+        return AnalyticsReply::make(200, nlohmann::json::parse(updateInformation));
       case AnalyticsHandling::updateStatistics: {
         statistics.push_back(request.query);
-        return analyticsSuccess(0);
+        return AnalyticsReply::success(0);
       }
       case AnalyticsHandling::crash:
         return crash(request, operation);
     }
-    return analyticsRefusal(400, "unknown operation");
+    return AnalyticsReply::refusal(400, "unknown operation");
   }
 
   Response lookup(const RecordedRequest& request) const {
     std::lock_guard lock(mutex);
     if (request.queryItem("bundleId") != bundleIdentifier)
-      return analyticsReply(200, {{"resultCount", 0}, {"results", nlohmann::json::array()}});
-    return analyticsReply(200, {{"resultCount", 1}, {"results", {{{"trackViewUrl", trackViewUrl}}}}});
+      return AnalyticsReply::make(200, {{"resultCount", 0}, {"results", nlohmann::json::array()}});
+    return AnalyticsReply::make(200, {{"resultCount", 1}, {"results", {{{"trackViewUrl", trackViewUrl}}}}});
   }
 };
 
-AnalyticsService::AnalyticsService(Server& server) : state_(std::make_shared<State>()) {
+AnalyticsService::AnalyticsService(Server& server)
+    : state_(std::make_shared<State>()), feedback_(std::make_unique<FeedbackService>(server)) {
+  feedback_->setApiKey(kApiKey);
+  feedback_->setBundleIdentifier(kBundleIdentifier);
   for (const auto& operation : analyticsOperations()) {
     const auto path = std::string(kAnalyticsPathPrefix) +
                       (operation.version.empty() ? "" : operation.version + "/") + operation.word;
@@ -373,11 +363,13 @@ AnalyticsService::~AnalyticsService() = default;
 
 void AnalyticsService::setApiKey(std::string key) {
   std::lock_guard lock(state_->mutex);
+  feedback_->setApiKey(key);
   state_->apiKey = std::move(key);
 }
 
 void AnalyticsService::setBundleIdentifier(std::string identifier) {
   std::lock_guard lock(state_->mutex);
+  feedback_->setBundleIdentifier(identifier);
   state_->bundleIdentifier = std::move(identifier);
 }
 

@@ -9,6 +9,7 @@
 
 namespace localkelo {
 
+class FeedbackService;
 class Server;
 
 // The analytics server's endpoints: device and user registration, opt status, tracking off,
@@ -85,10 +86,13 @@ class AnalyticsService {
   std::vector<std::string> updateStatistics() const;
   // The accepted store-review actions, as their query texts.
   std::vector<std::string> rateUsActions() const;
+  // The feedback uploads, under the same API key and bundle identifier.
+  FeedbackService& feedback() { return *feedback_; }
 
  private:
   struct State;
   std::shared_ptr<State> state_;
+  std::unique_ptr<FeedbackService> feedback_;
 };
 
 }  // namespace localkelo

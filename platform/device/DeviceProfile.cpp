@@ -1,11 +1,9 @@
 #include "platform/device/DeviceProfile.h"
 
 #include <atomic>
-#include <cctype>
 #include <mutex>
 
-#include "platform/crypto/Hex.h"
-#include "platform/crypto/SecureRandom.h"
+#include "platform/crypto/UUID.h"
 #include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/DeviceDirectory.h"
 #include "platform/foundation/Guarded.h"
@@ -68,10 +66,7 @@ std::string DeviceProfile::identifierForVendor() {
   const std::lock_guard lock(vendorIdentifierMutex());
   const auto path = DeviceDirectory::appContainer() / "vendor-identifier";
   if (const auto stored = AtomicFile::read(path); stored && stored->size() == 36) return *stored;
-  const auto hex = crypto::Hex::encode(crypto::secureRandomBytes(16).value_or(Data(16)));
-  std::string uuid = hex.substr(0, 8) + "-" + hex.substr(8, 4) + "-" + hex.substr(12, 4) + "-" + hex.substr(16, 4) +
-                     "-" + hex.substr(20, 12);
-  for (auto& character : uuid) character = static_cast<char>(std::toupper(static_cast<unsigned char>(character)));
+  const auto uuid = crypto::newUUIDString();
   AtomicFile::write(path, uuid);
   return uuid;
 }

@@ -7,6 +7,7 @@
 #include "platform/foundation/Error.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Keyboard.h"
+#include "platform/ui/MailComposeViewController.h"
 #include "platform/ui/SystemVersion.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
@@ -181,6 +182,7 @@ void Application::reset() {
   registrar_ = nullptr;
   style_ = UserInterfaceStyle::light;
   device_ = DeviceFacts{};
+  MailComposeViewController::setCanSendMail(false);
   View::setAnimationsEnabled(true);
   Keyboard::reset();
 }

@@ -13,6 +13,8 @@ class ScrollViewDelegate {
   virtual void willBeginDragging(ScrollView&) {}
   // An animated change of the offset made in code has ended.
   virtual void didEndScrollingAnimation(ScrollView&) {}
+  // A drag of the content ended; the content goes on moving when `willDecelerate`.
+  virtual void didEndDragging(ScrollView&, bool /*willDecelerate*/) {}
 };
 
 }  // namespace platform::ui

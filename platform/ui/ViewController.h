@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/PopoverAnchor.h"
 #include "platform/ui/Responder.h"
 #include "platform/ui/Size.h"
 #include "platform/ui/TraitCollection.h"
@@ -126,6 +127,11 @@ class ViewController : public Responder {
   void setTransitioningDelegate(std::weak_ptr<ViewControllerTransitioningDelegate> delegate) {
     transitioningDelegate_ = std::move(delegate);
   }
+  // The anchor used where the screen shows as a popover, and the size it asks a sheet for.
+  PopoverAnchor& popoverPresentationController() { return popoverAnchor_; }
+  const PopoverAnchor& popoverPresentationController() const { return popoverAnchor_; }
+  Size preferredContentSize() const { return preferredContentSize_; }
+  void setPreferredContentSize(Size size) { preferredContentSize_ = size; }
   // Pushes `controller` when this screen is inside a navigation controller, else presents it; a
   // navigation controller is always presented.
   void show(const std::shared_ptr<ViewController>& controller, bool animated = true);
@@ -193,6 +199,8 @@ class ViewController : public Responder {
   ModalPresentationStyle modalPresentationStyle_ = ModalPresentationStyle::automatic;
   ModalTransitionStyle modalTransitionStyle_ = ModalTransitionStyle::coverVertical;
   std::weak_ptr<ViewControllerTransitioningDelegate> transitioningDelegate_;
+  PopoverAnchor popoverAnchor_;
+  Size preferredContentSize_;
   int statusBarAppearanceUpdates_ = 0;
   std::optional<UserInterfaceStyle> overrideStyle_;
   std::map<std::string, std::weak_ptr<View>> outlets_;

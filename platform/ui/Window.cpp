@@ -111,4 +111,19 @@ void Window::makeFirstResponder(const std::shared_ptr<View>& responder) {
   if (wasTyping && !typing) Keyboard::postWillHide(this, bounds());
 }
 
+namespace {
+
+Window::MotionHook& motionHook() {
+  static Window::MotionHook hook;
+  return hook;
+}
+
+}  // namespace
+
+void Window::motionEnded(const Event& event) {
+  if (const auto& hook = motionHook()) hook(*this, event);
+}
+
+void Window::setMotionHook(MotionHook hook) { motionHook() = std::move(hook); }
+
 }  // namespace platform::ui

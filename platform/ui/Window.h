@@ -1,7 +1,9 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
+#include "platform/ui/Event.h"
 #include "platform/ui/View.h"
 
 namespace platform::ui {
@@ -37,6 +39,13 @@ class Window : public View {
   void setSafeAreaInsets(EdgeInsets insets) { safeAreaInsets_ = insets; }
 
   std::shared_ptr<View> firstResponder() const { return firstResponder_.lock(); }
+
+  // The end of a motion the device felt (a shake), delivered to the key window. Every window
+  // passes it to the process's motion hook after its own handling, as a library that extends the
+  // platform's windows sees it. Empty removes the hook. Main thread only.
+  virtual void motionEnded(const Event& event);
+  using MotionHook = std::function<void(Window& window, const Event& event)>;
+  static void setMotionHook(MotionHook hook);
 
   // One layout pass of the whole window on the next main-queue turn, however often asked.
   void scheduleLayoutPass();

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 #include <thread>
@@ -11,6 +12,7 @@
 #include "KAnalytics/common/KAnalytics.h"
 #include "KAnalytics/iOS/Alerts/KALoader.h"
 #include "platform/ui/AlertController.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/ScreenDriver.h"
 #include "platform/ui/Window.h"
 #include "tests/kanalytics/SdkScreenFixture.h"
@@ -65,7 +67,10 @@ class RecordingHandler : public KACustomHandler {
 
 class KACustomHandlerManagerTest : public kanalyticstest::SdkScreenFixture {
  protected:
-  KACustomHandlerManagerTest() : window(kanalyticstest::SdkScreens::showHostWindow()) {}
+  // The app is running in the foreground: the feedback kit presents only over an active app.
+  KACustomHandlerManagerTest() : window(kanalyticstest::SdkScreens::showHostWindow()) {
+    platform::ui::Application::shared().launch(nlohmann::json::object());
+  }
 
   bool loaderShown() const { return KALoader::sharedInstance()->superview() == window; }
   static std::shared_ptr<platform::ui::AlertController> alertShown() {

@@ -1,0 +1,360 @@
+#include "KAnalytics/BugSquashKit/KABugNetworkManager.h"
+
+#include <algorithm>
+#include <chrono>
+#include <nlohmann/json.hpp>
+
+#include "KAnalytics/BugSquashKit/KAMultipartBody.h"
+#include "KAnalytics/BugSquashKit/KBugSquashKit.h"
+#include "KAnalytics/BugSquashKit/Picker/KAAttachmentUploadOperation.h"
+#include "KAnalytics/common/KAFileManager.h"
+#include "KAnalytics/common/KASystemInfo.h"
+#include "KAnalytics/common/KASystemProperties.h"
+#include "platform/crypto/UUID.h"
+#include "platform/foundation/AtomicFile.h"
+#include "platform/foundation/CharacterSet.h"
+#include "platform/foundation/DispatchQueue.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/OperationQueue.h"
+#include "platform/foundation/PercentEncoding.h"
+#include "platform/net/URLRequest.h"
+#include "platform/net/URLSession.h"
+#include "platform/ui/Image.h"
+
+namespace kanalytics {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::chrono::seconds kAttachmentSpacing{5};
+constexpr const char* kFeedbackInfoFile = "feedbackInfo.plist";
+
+std::mutex& bugManagerMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+
+std::unique_ptr<KABugNetworkManager>& bugManagerSlot() {
+  static std::unique_ptr<KABugNetworkManager> manager;
+  return manager;
+}
+
+bool folderHasEntries(const fs::path& folder) {
+  std::error_code error;
+  return fs::is_directory(folder, error) && !fs::is_empty(folder, error);
+}
+
+std::vector<std::string> folderListing(const fs::path& folder) {
+  std::vector<std::string> names;
+  std::error_code error;
+  for (auto entry = fs::directory_iterator(folder, error); !error && entry != fs::directory_iterator();
+       entry.increment(error)) {
+    names.push_back(entry->path().filename().string());
+  }
+  // In name order, whatever order the file system keeps.
+  std::ranges::sort(names);
+  return names;
+}
+
+std::vector<std::string> storedImageNames(const platform::PropertyValue::Dictionary& info) {
+  std::vector<std::string> names;
+  const auto images = info.find("images");
+  if (images == info.end() || !images->second.arrayValue()) return names;
+  for (const auto& name : *images->second.arrayValue()) {
+    if (const auto text = name.stringValue()) names.push_back(*text);
+  }
+  return names;
+}
+
+nlohmann::json feedinfoObject(const std::string& report, std::size_t imageCount, const std::optional<std::string>& screenName,
+                        std::int64_t actionType, std::int64_t feedbackType) {
+  const auto& kit = KBugSquashKit::listener();
+  return {{"screenname", screenName.value_or("N/A")},
+          {"sessionstarttime", kit.sessionStartTime()},
+          {"attachmentcount", static_cast<std::uint64_t>(imageCount)},
+          {"happendat", KASystemInfo::getTimeinLong()},
+          {"wifistatus", kit.isReachableViaWifi() ? "1" : "0"},
+          {"orientation", KASystemInfo::getSystemOrientation()},
+          {"batterystatus", 0},
+          {"report", KABugNetworkManager::encodeURLParams(report.empty() ? "N/A" : report)},
+          {"type", feedbackType},
+          {"source", actionType}};
+}
+
+// The address header of a report: the kit's signed-in address, else the form's for a guest.
+std::optional<std::pair<std::string, std::string>> feedbackAddressHeader(const std::optional<std::string>& email) {
+  const auto kitAddress = KBugSquashKit::listener().emailAddress();
+  if (kitAddress.empty() || kitAddress == "default") {
+    if (email && !email->empty()) return std::make_pair(std::string("guestmam"), *email);
+    return std::nullopt;
+  }
+  return std::make_pair(std::string("mam"), kitAddress);
+}
+
+}  // namespace
+
+KABugNetworkManager& KABugNetworkManager::sharedManager() {
+  std::lock_guard lock(bugManagerMutex());
+  auto& slot = bugManagerSlot();
+  if (!slot) slot.reset(new KABugNetworkManager());
+  return *slot;
+}
+
+void KABugNetworkManager::resetSharedManager() {
+  std::unique_ptr<KABugNetworkManager> old;
+  {
+    std::lock_guard lock(bugManagerMutex());
+    old.swap(bugManagerSlot());
+  }
+}
+
+KABugNetworkManager::KABugNetworkManager() : operationQueue_(platform::OperationQueue::make(1)) {
+  auto& center = platform::NotificationCenter::defaultCenter();
+  observations_.push_back(center.addObserver(kImageUploadSuccessNotification, nullptr,
+                                             [this](const platform::Notification& notification) {
+                                               imageUploadSuccess(*notification.userInfo);
+                                             }));
+  observations_.push_back(center.addObserver(kLogUploadSuccessNotification, nullptr,
+                                             [](const platform::Notification& notification) {
+                                               const auto path = notification.userInfo->value("logFilePath", "");
+                                               std::error_code error;
+                                               if (!path.empty()) fs::remove(path, error);
+                                             }));
+}
+
+KABugNetworkManager::~KABugNetworkManager() = default;
+
+std::int64_t KABugNetworkManager::parseData(const nlohmann::json& answer) {
+  if (!answer.is_object()) return 0;
+  const auto status = answer.find("status");
+  const auto data = answer.find("data");
+  if (status == answer.end() || !status->is_number_integer() || status->get<std::int64_t>() != 2000) return 0;
+  return data != answer.end() && data->is_number_integer() ? data->get<std::int64_t>() : 0;
+}
+
+std::string KABugNetworkManager::setNewDefaultParams() const {
+  return "mode=" + std::to_string(KAFileManager::sharedInstance().debugMode()) +
+         "&identifier=" + KASystemInfo::getBundleID();
+}
+
+std::string KABugNetworkManager::encodeURLParams(const std::string& text) {
+  return platform::PercentEncoding::encode(text, platform::CharacterSet::urlHostAllowed());
+}
+
+std::string KABugNetworkManager::newImageName() { return platform::crypto::newUUIDString(); }
+
+fs::path KABugNetworkManager::feedbackFolder(const std::string& feedbackId) {
+  return KAFileManager::dirPathForFeedback() / feedbackId;
+}
+
+std::string KABugNetworkManager::baseAddress(const char* fallback) {
+  const auto host = KBugSquashKit::listener().baseUrl();
+  return host ? "https://" + *host : std::string(fallback);
+}
+
+void KABugNetworkManager::postMultipart(const std::string& url, const std::string& body,
+                                        const std::optional<Header>& address,
+                                        platform::net::URLSession::DataCompletion completion) {
+  platform::net::URLRequest request(url);
+  request.setHTTPMethod("POST");
+  request.setValue(KBugSquashKit::listener().apiToken(), "kak");
+  request.setValue(KASystemInfo::getUUID(), "uuid");
+  if (address) request.setValue(address->second, address->first);
+  request.setValue(KAMultipartBody::contentType(), "Content-Type");
+  request.setHTTPBody(platform::dataFromString(body));
+  const auto session = platform::net::URLSession::sessionWithConfiguration(
+      platform::net::URLSessionConfiguration::defaultSessionConfiguration());
+  session->dataTask(request, std::move(completion))->resume();
+  session->finishTasksAndInvalidate();
+}
+
+void KABugNetworkManager::sendFeedback(const std::string& report, const Images& withImages,
+                                       const std::optional<std::string>& screenName,
+                                       const std::optional<std::string>& email, bool attachLog, bool attachDignoInfo,
+                                       std::int64_t actionType, std::int64_t feedbackType,
+                                       const std::optional<std::string>& tag, Completion onSuccess,
+                                       Completion onFailure) {
+  const auto deviceInfo = platform::PropertyValue(KASystemProperties::deviceInfo()).toJson();
+  if (!deviceInfo) {
+    onFailure(true);
+    return;
+  }
+  std::string body;
+  try {
+    const nlohmann::json reportObject = {
+        {"deviceinfo", *deviceInfo}, {"feedinfo", feedinfoObject(report, withImages.size(), screenName, actionType, feedbackType)}};
+    if (const auto diagnostics = KBugSquashKit::listener().diagnoInfo(); attachDignoInfo && diagnostics) {
+      const auto json = platform::PropertyValue(*diagnostics).toJson();
+      if (!json) {
+        onFailure(true);
+        return;
+      }
+      body = KAMultipartBody::dyninfoPart(nlohmann::json{{"diagnosticinfo", *json}}.dump());
+    }
+    body += KAMultipartBody::feedinfoPartAndClosing(reportObject.dump());
+  } catch (const nlohmann::json::exception&) {
+    onFailure(true);
+    return;
+  }
+  auto query = setNewDefaultParams();
+  // The tag is one query value: "&", "=" and "+" inside it must not make parameters of their own.
+  static const platform::CharacterSet unreserved = platform::CharacterSet::alphanumerics().adding("-._~");
+  if (tag && !tag->empty()) query += "&tag=" + platform::PercentEncoding::encode(*tag, unreserved);
+  postMultipart(baseAddress(kDefaultFeedbackBase) + "/api/kanalytic/v3/addfeedback?" + query, body,
+                feedbackAddressHeader(email),
+                 [images = withImages, attachLog, onSuccess = std::move(onSuccess), onFailure = std::move(onFailure)](
+                     auto data, auto response, auto error) {
+                   auto& center = platform::NotificationCenter::defaultCenter();
+                   const auto answer = data ? nlohmann::json::parse(platform::stringFromData(*data), nullptr, false)
+                                            : nlohmann::json(nlohmann::json::value_t::discarded);
+                   if (error || !response || answer.is_discarded() || response->statusCode() != 200) {
+                     center.post(kFailureNotification);
+                     onFailure(true);
+                     return;
+                   }
+                   const auto feedbackId = parseData(answer);
+                   if (feedbackId < 1) {
+                     // A refused report failed, whatever the HTTP status said.
+                     center.post(kFailureNotification);
+                     onFailure(true);
+                     return;
+                   }
+                   sharedManager().handleFeedbackAnswer(feedbackId, images, attachLog, onSuccess, onFailure);
+                   center.post(kSuccessNotification);
+                 });
+}
+
+void KABugNetworkManager::handleFeedbackAnswer(std::int64_t feedbackId, const Images& images, bool attachLog,
+                                               const Completion& onSuccess, const Completion&) {
+  const auto idText = std::to_string(feedbackId);
+  auto main = platform::DispatchQueue::main();
+  if (attachLog) {
+    main->async([idText] { sharedManager().uploadCustomLogs(idText, KASystemProperties::getLogsDirPath()); });
+  }
+  if (images.empty()) {
+    onSuccess(true);
+    return;
+  }
+  KAFileManager::createFeedbackDir(idText);
+  platform::PropertyValue::Array names;
+  for (const auto& image : images) {
+    const auto name = newImageName();
+    names.emplace_back(name);
+    // The stored copy keeps the image's own pixels; it is re-encoded as JPEG when it is sent.
+    const auto& bytes = image->data();
+    platform::AtomicFile::write(feedbackFolder(idText) / name,
+                                std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  }
+  platform::PropertyValue::Dictionary info{{"feedbackId", platform::PropertyValue(idText)},
+                                           {"images", platform::PropertyValue(std::move(names))}};
+  main->async([idText, info] {
+    KAFileManager::archiveFeedback(info);
+    sharedManager().uploadAttachmentsForFeedback(idText);
+  });
+  onSuccess(true);
+}
+
+void KABugNetworkManager::uploadAttachmentsForFeedback(const std::string& feedbackId) {
+  const auto folder = feedbackFolder(feedbackId);
+  std::error_code error;
+  if (fs::exists(folder / kLogFolder, error)) uploadCustomLogs(feedbackId, folder / kLogFolder);
+  const auto info = KAFileManager::unarchiveFeedback(feedbackId);
+  if (!info) return;
+  bool anyStored = false;
+  const auto names = storedImageNames(*info);
+  for (std::size_t index = 0; index < names.size(); ++index) {
+    if (!fs::exists(folder / names[index], error)) continue;
+    anyStored = true;
+    auto upload = KAAttachmentUploadOperation::withAttachmentId(feedbackId, names[index]);
+    schedule(feedbackId, upload->key(), upload, index);
+  }
+  if (!anyStored) removeFeedbackImages(feedbackId);
+}
+
+void KABugNetworkManager::uploadCustomLogs(const std::string& feedbackId, const fs::path& logDirPath) {
+  const auto folder = feedbackFolder(feedbackId);
+  const auto logs = folder / kLogFolder;
+  const auto names = folderListing(logDirPath);
+  std::error_code error;
+  for (std::size_t index = 0; index < names.size(); ++index) {
+    fs::create_directories(folder, error);
+    if (!fs::exists(logs / names[index], error)) {
+      error.clear();
+      fs::copy(logDirPath, logs, fs::copy_options::recursive | fs::copy_options::overwrite_existing, error);
+      // The host's logs go only once their copy is whole.
+      if (!error) fs::remove_all(logDirPath, error);
+    }
+    auto upload = KAAttachmentUploadOperation::withLogFilePath(feedbackId, (logs / names[index]).string());
+    schedule(feedbackId, upload->key(), upload, index);
+  }
+  if (names.empty()) fs::remove_all(logs, error);
+}
+
+void KABugNetworkManager::schedule(const std::string&, const std::string& key,
+                                   std::shared_ptr<KAAttachmentUploadOperation> upload, std::size_t index) {
+  {
+    std::lock_guard lock(mutex_);
+    // Queued or under way already: one upload of a file at a time.
+    if (!scheduled_.insert(key).second) return;
+  }
+  operationQueue_->addOperationAfterDelay(std::move(upload), static_cast<int>(index) * kAttachmentSpacing);
+}
+
+void KABugNetworkManager::uploadEnded(const std::string& key) {
+  std::lock_guard lock(mutex_);
+  scheduled_.erase(key);
+}
+
+std::size_t KABugNetworkManager::pendingUploads() const {
+  std::lock_guard lock(mutex_);
+  return scheduled_.size();
+}
+
+void KABugNetworkManager::imageUploadSuccess(const nlohmann::json& info) {
+  const auto feedbackId = info.value("feedbackId", "");
+  const auto attachmentId = info.value("attachmentId", "");
+  if (feedbackId.empty() || attachmentId.empty()) return;
+  const auto folder = feedbackFolder(feedbackId);
+  std::error_code error;
+  fs::remove(folder / attachmentId, error);
+  const auto left = folderListing(folder);
+  // Only the info file is left; logs still waiting keep the folder.
+  if (left.size() == 1 && left.front() != kLogFolder) fs::remove_all(folder, error);
+}
+
+void KABugNetworkManager::dropUnreadableImage(const std::string& feedbackId, const std::string& attachmentId) {
+  std::error_code error;
+  fs::remove(feedbackFolder(feedbackId) / attachmentId, error);
+  auto info = KAFileManager::unarchiveFeedback(feedbackId);
+  if (!info) return;
+  platform::PropertyValue::Array kept;
+  for (const auto& name : storedImageNames(*info)) {
+    if (name != attachmentId) kept.emplace_back(name);
+  }
+  if (kept.empty()) {
+    removeFeedbackImages(feedbackId);
+    return;
+  }
+  (*info)["images"] = platform::PropertyValue(std::move(kept));
+  KAFileManager::archiveFeedback(*info);
+}
+
+void KABugNetworkManager::dropUnreadableLog(const fs::path& logFilePath) {
+  std::error_code error;
+  fs::remove(logFilePath, error);
+}
+
+void KABugNetworkManager::removeFeedbackImages(const std::string& feedbackId) {
+  const auto folder = feedbackFolder(feedbackId);
+  std::error_code error;
+  if (!folderHasEntries(folder / kLogFolder)) {
+    fs::remove_all(folder, error);
+    return;
+  }
+  if (const auto info = KAFileManager::unarchiveFeedback(feedbackId)) {
+    for (const auto& name : storedImageNames(*info)) fs::remove(folder / name, error);
+  }
+  fs::remove(folder / kFeedbackInfoFile, error);
+}
+
+}  // namespace kanalytics

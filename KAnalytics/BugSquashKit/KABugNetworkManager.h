@@ -1,0 +1,103 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <nlohmann/json_fwd.hpp>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/NotificationToken.h"
+#include "platform/net/URLSession.h"
+
+namespace platform {
+class OperationQueue;
+}
+namespace platform::ui {
+class Image;
+}
+
+namespace kanalytics {
+
+// Sends a feedback report to the analytics server, then, once the server has given the report its
+// id, stores the report's images and the app's logs under that id and uploads them one by one, 5 s
+// apart, deleting each as the server confirms it. Whatever is left is sent again by the next
+// attachment pass. The report's answer and the confirmations arrive on session threads; the
+// stored files are scheduled on the main thread.
+class KABugNetworkManager {
+ public:
+  static constexpr const char* kSuccessNotification = "BugSuccess";
+  static constexpr const char* kFailureNotification = "BugFailure";
+  static constexpr const char* kImageUploadSuccessNotification = "ImageUploadSuccess";
+  static constexpr const char* kLogUploadSuccessNotification = "LogUploadSuccess";
+  static constexpr const char* kClosedScreenNotification = "KBugClosed";
+  static constexpr const char* kLogFolder = "Logfiles";
+  // Used while the kit has no server host.
+  static constexpr const char* kDefaultFeedbackBase = "https://analytics.kelo.com";
+  static constexpr const char* kDefaultAttachmentBase = "https://analytics-proxy.kelo.com";
+
+  using Images = std::vector<std::shared_ptr<const platform::ui::Image>>;
+  using Completion = std::function<void(bool)>;
+
+  static KABugNetworkManager& sharedManager();
+  // A fresh manager for a new process in tests.
+  static void resetSharedManager();
+  ~KABugNetworkManager();
+
+  // Exactly one of the blocks is called, on the answer's thread, or on the caller's when nothing
+  // was sent.
+  void sendFeedback(const std::string& report, const Images& withImages, const std::optional<std::string>& screenName,
+                    const std::optional<std::string>& email, bool attachLog, bool attachDignoInfo,
+                    std::int64_t actionType, std::int64_t feedbackType, const std::optional<std::string>& tag,
+                    Completion onSuccess, Completion onFailure);
+  // Main thread: schedules every stored file of the feedback not already on its way.
+  void uploadAttachmentsForFeedback(const std::string& feedbackId);
+  // Main thread: moves the logs of `logDirPath` beside the feedback (unless they are there) and
+  // schedules them.
+  void uploadCustomLogs(const std::string& feedbackId, const std::filesystem::path& logDirPath);
+
+  // The id of an accepted answer ("status" 2000), else 0.
+  static std::int64_t parseData(const nlohmann::json& answer);
+  std::string setNewDefaultParams() const;
+  static std::string encodeURLParams(const std::string& text);
+  static std::string newImageName();
+  // The feedback's folder under the stored-feedback root.
+  static std::filesystem::path feedbackFolder(const std::string& feedbackId);
+
+  // The kit's server host as "https://" address, else `fallback`.
+  static std::string baseAddress(const char* fallback);
+  // A multipart POST with the kit's key and the device's "uuid" (and the address header when
+  // given), on a session of its own; the completion runs on the session's queue.
+  using Header = std::pair<std::string, std::string>;
+  static void postMultipart(const std::string& url, const std::string& body, const std::optional<Header>& address,
+                            platform::net::URLSession::DataCompletion completion);
+
+  // Called by an upload when its request is over, whatever the answer: its file may be scheduled again.
+  void uploadEnded(const std::string& key);
+  // An image or log that cannot be read is dropped from its feedback so that it is not tried again.
+  void dropUnreadableImage(const std::string& feedbackId, const std::string& attachmentId);
+  void dropUnreadableLog(const std::filesystem::path& logFilePath);
+  // How many uploads are queued or under way.
+  std::size_t pendingUploads() const;
+
+ private:
+  KABugNetworkManager();
+  void handleFeedbackAnswer(std::int64_t feedbackId, const Images& images, bool attachLog, const Completion& onSuccess,
+                            const Completion& onFailure);
+  void schedule(const std::string& feedbackId, const std::string& key, std::shared_ptr<class KAAttachmentUploadOperation> upload,
+                std::size_t index);
+  void imageUploadSuccess(const nlohmann::json& info);
+  // Removes the feedback's images and info; the folder too unless logs still wait in it.
+  void removeFeedbackImages(const std::string& feedbackId);
+
+  std::shared_ptr<platform::OperationQueue> operationQueue_;
+  std::vector<platform::NotificationToken> observations_;
+  mutable std::mutex mutex_;
+  std::set<std::string> scheduled_;
+};
+
+}  // namespace kanalytics

@@ -1,0 +1,111 @@
+#include "KAnalytics/BugSquashKit/Picker/KAAttachmentUploadOperation.h"
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+
+#include "KAnalytics/BugSquashKit/KABugNetworkManager.h"
+#include "KAnalytics/BugSquashKit/KAMultipartBody.h"
+#include "KAnalytics/Logger/KALogText.h"
+#include "KAnalytics/common/KANetworking.h"
+#include "KAnalytics/common/KASystemProperties.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageJPEGEncoding.h"
+
+namespace kanalytics {
+
+std::shared_ptr<KAAttachmentUploadOperation> KAAttachmentUploadOperation::withAttachmentId(std::string feedbackId,
+                                                                                           std::string attachmentId) {
+  auto upload = std::make_shared<KAAttachmentUploadOperation>();
+  upload->type_ = kImageType;
+  upload->feedbackId_ = std::move(feedbackId);
+  upload->attachmentId_ = std::move(attachmentId);
+  return upload;
+}
+
+std::shared_ptr<KAAttachmentUploadOperation> KAAttachmentUploadOperation::withLogFilePath(std::string feedbackId,
+                                                                                          std::string logFilePath) {
+  auto upload = std::make_shared<KAAttachmentUploadOperation>();
+  upload->type_ = kLogType;
+  upload->feedbackId_ = std::move(feedbackId);
+  upload->logFilePath_ = std::move(logFilePath);
+  return upload;
+}
+
+std::string KAAttachmentUploadOperation::key() const {
+  return type_ == kImageType ? feedbackId_ + "/" + attachmentId_ : logFilePath_;
+}
+
+bool KAAttachmentUploadOperation::parseData(const nlohmann::json& answer) { return KANetworking::isSuccessStatus(answer); }
+
+std::optional<std::string> KAAttachmentUploadOperation::body() const {
+  if (type_ == kImageType) {
+    const auto path = KABugNetworkManager::feedbackFolder(feedbackId_) / attachmentId_;
+    const auto bytes = KALogText::readFile(path.string());
+    const auto image = bytes ? platform::ui::Image::fromData(*bytes) : nullptr;
+    const auto jpeg = image ? platform::ui::jpegData(*image, kImageQuality) : std::nullopt;
+    if (!jpeg) return std::nullopt;
+    return KAMultipartBody::filePart("attachment", attachmentId_, std::string(jpeg->begin(), jpeg->end())) +
+           KAMultipartBody::closing();
+  }
+  const auto bytes = KALogText::readFile(logFilePath_);
+  const auto text = bytes ? KALogText::decode(*bytes, KASystemProperties::getLogEncoding()) : std::nullopt;
+  if (!text) return std::nullopt;
+  return KAMultipartBody::filePart("log", std::filesystem::path(logFilePath_).filename().string(), *text) +
+         KAMultipartBody::closing();
+}
+
+void KAAttachmentUploadOperation::main() {
+  if (type_ == kImageType) {
+    uploadImage();
+  } else {
+    uploadLogFile();
+  }
+}
+
+void KAAttachmentUploadOperation::uploadImage() {
+  auto& manager = KABugNetworkManager::sharedManager();
+  const auto data = body();
+  if (!data) {
+    // A file that cannot be read is never sent: it would only delete itself unsent, or come back
+    // at every activation.
+    manager.dropUnreadableImage(feedbackId_, attachmentId_);
+    manager.uploadEnded(key());
+    return;
+  }
+  send(*data, KABugNetworkManager::kImageUploadSuccessNotification,
+       {{"feedbackId", feedbackId_}, {"attachmentId", attachmentId_}});
+}
+
+void KAAttachmentUploadOperation::uploadLogFile() {
+  auto& manager = KABugNetworkManager::sharedManager();
+  std::error_code error;
+  if (!std::filesystem::exists(logFilePath_, error)) {
+    manager.uploadEnded(key());
+    return;
+  }
+  const auto data = body();
+  if (!data) {
+    manager.dropUnreadableLog(logFilePath_);
+    manager.uploadEnded(key());
+    return;
+  }
+  send(*data, KABugNetworkManager::kLogUploadSuccessNotification, {{"logFilePath", logFilePath_}});
+}
+
+void KAAttachmentUploadOperation::send(const std::string& body, const char* successNotification,
+                                       const nlohmann::json& info) {
+  KABugNetworkManager::postMultipart(
+      KABugNetworkManager::baseAddress(KABugNetworkManager::kDefaultAttachmentBase) +
+          "/api/kanalytic/v3/attachment?feedid=" + feedbackId_,
+      body, std::nullopt, [key = key(), successNotification, info](auto data, auto response, auto error) {
+        if (!error && response && data) {
+          const auto answer = nlohmann::json::parse(platform::stringFromData(*data), nullptr, false);
+          if (!answer.is_discarded() && parseData(answer))
+            platform::NotificationCenter::defaultCenter().post(successNotification, nullptr, info);
+        }
+        KABugNetworkManager::sharedManager().uploadEnded(key);
+      });
+}
+
+}  // namespace kanalytics

@@ -1,0 +1,210 @@
+#include "localkelo/analytics/FeedbackService.h"
+
+#include <algorithm>
+#include <charconv>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <variant>
+
+#include "localkelo/LocalKelo.h"
+#include "localkelo/analytics/AnalyticsReply.h"
+#include "localkelo/analytics/MultipartBody.h"
+#include "platform/foundation/PercentEncoding.h"
+#include "platform/ui/ImageDecoding.h"
+
+namespace localkelo {
+namespace {
+
+constexpr const char* kFeedbackPath = "/api/kanalytic/v3/addfeedback";
+constexpr const char* kAttachmentPath = "/api/kanalytic/v3/attachment";
+
+const std::set<std::string>& feedinfoKeys() {
+  static const std::set<std::string> keys = {"screenname",   "sessionstarttime", "attachmentcount", "happendat",
+                                             "wifistatus",   "orientation",      "batterystatus",   "report",
+                                             "type",         "source"};
+  return keys;
+}
+
+std::optional<std::int64_t> decimal(const std::optional<std::string>& text) {
+  if (!text || text->empty()) return std::nullopt;
+  std::int64_t value = 0;
+  const auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), value);
+  if (error != std::errc() || end != text->data() + text->size()) return std::nullopt;
+  return value;
+}
+
+std::optional<std::string> presentHeader(const RecordedRequest& request, const char* name) {
+  auto value = request.header(name);
+  if (value && value->empty()) return std::nullopt;
+  return value;
+}
+
+// A part that states its "Content-Length" holds that many bytes, then at most a stray line end
+// before its closing delimiter; false when it does not.
+bool trimToLength(MultipartBody::Part& part) {
+  const auto header = part.header("content-length");
+  if (!header) return true;
+  const auto length = decimal(header);
+  if (!length || *length < 0 || static_cast<std::size_t>(*length) > part.data.size()) return false;
+  const auto rest = std::string_view(part.data).substr(static_cast<std::size_t>(*length));
+  if (!rest.empty() && rest != "\r\n") return false;
+  part.data.resize(static_cast<std::size_t>(*length));
+  return true;
+}
+
+// A whole JPEG: its start-of-image marker and pixels that decode.
+std::optional<platform::ui::Size> jpegSize(const std::string& bytes) {
+  if (bytes.size() < 2 || static_cast<unsigned char>(bytes[0]) != 0xFF || static_cast<unsigned char>(bytes[1]) != 0xD8)
+    return std::nullopt;
+  return platform::ui::decodedImageSize(platform::Data(bytes.begin(), bytes.end()));
+}
+
+Response answerFor(FeedbackService::Answer answer, std::int64_t data) {
+  switch (answer) {
+    case FeedbackService::Answer::refuseWithStatus:
+      return AnalyticsReply::refusal(200, "refused");
+    case FeedbackService::Answer::failWithServerError:
+      return AnalyticsReply::refusal(500, "refused");
+    case FeedbackService::Answer::accept:
+      break;
+  }
+  return AnalyticsReply::success(data);
+}
+
+}  // namespace
+
+struct FeedbackService::State {
+  mutable std::mutex mutex;
+  std::string apiKey;
+  std::string bundleIdentifier;
+  Answer feedbackAnswer = Answer::accept;
+  Answer attachmentAnswer = Answer::accept;
+  std::vector<Report> reports;
+  std::int64_t nextId = 7001;
+
+  std::optional<Response> refusalOfHeaders(const RecordedRequest& request) const {
+    if (request.header("kak") != apiKey) return AnalyticsReply::refusal(401, "unknown API key");
+    if (!presentHeader(request, "uuid")) return AnalyticsReply::refusal(400, "\"uuid\" header missing");
+    return std::nullopt;
+  }
+
+  // The body's parts, or the refusal of a body that is not multipart form data.
+  static std::variant<std::vector<MultipartBody::Part>, Response> partsOf(const RecordedRequest& request) {
+    const auto boundary = MultipartBody::boundaryOf(request.header("Content-Type").value_or(""));
+    if (!boundary) return AnalyticsReply::refusal(400, "not multipart form data");
+    auto parsed = MultipartBody::parse(request.body, *boundary);
+    if (parsed.fault) return AnalyticsReply::refusal(400, *parsed.fault);
+    for (auto& part : parsed.parts) {
+      if (!trimToLength(part)) return AnalyticsReply::refusal(400, "a part's Content-Length is wrong");
+    }
+    return std::move(parsed.parts);
+  }
+
+  Response feedback(const RecordedRequest& request) {
+    std::lock_guard lock(mutex);
+    if (auto refusal = refusalOfHeaders(request)) return *refusal;
+    const auto mode = decimal(request.queryItem("mode"));
+    if (!mode || *mode < 0 || *mode > 2) return AnalyticsReply::refusal(400, "\"mode\" must be 0, 1 or 2");
+    if (request.queryItem("identifier") != bundleIdentifier) return AnalyticsReply::refusal(400, "unknown app identifier");
+    Report report;
+    report.mam = presentHeader(request, "mam");
+    report.guestmam = presentHeader(request, "guestmam");
+    if (report.mam && report.guestmam) return AnalyticsReply::refusal(400, "both \"mam\" and \"guestmam\"");
+    report.tag = request.queryItem("tag");
+    auto parts = partsOf(request);
+    if (auto* refusal = std::get_if<Response>(&parts)) return std::move(*refusal);
+    for (const auto& part : std::get<std::vector<MultipartBody::Part>>(parts)) {
+      const auto json = nlohmann::json::parse(part.data, nullptr, false);
+      if (part.name == "feedinfo" && report.feedinfo.empty()) {
+        if (!json.is_object() || !json.contains("deviceinfo") || !json["deviceinfo"].is_object() ||
+            !json.contains("feedinfo") || !json["feedinfo"].is_object())
+          return AnalyticsReply::refusal(400, "\"feedinfo\" lacks \"deviceinfo\" or \"feedinfo\"");
+        const auto& info = json["feedinfo"];
+        std::set<std::string> keys;
+        for (const auto& item : info.items()) keys.insert(item.key());
+        if (keys != feedinfoKeys() || !info["report"].is_string())
+          return AnalyticsReply::refusal(400, "\"feedinfo\" must hold its ten keys");
+        const auto decoded = platform::PercentEncoding::decode(info["report"].get<std::string>());
+        if (!decoded) return AnalyticsReply::refusal(400, "\"report\" is not percent-encoded");
+        report.report = *decoded;
+        report.feedinfo = part.data;
+      } else if (part.name == "dyninfo" && !report.dyninfo) {
+        if (!json.is_object() || !json.contains("diagnosticinfo"))
+          return AnalyticsReply::refusal(400, "\"dyninfo\" lacks \"diagnosticinfo\"");
+        report.dyninfo = part.data;
+      } else {
+        return AnalyticsReply::refusal(400, "unexpected part \"" + part.name + "\"");
+      }
+    }
+    if (report.feedinfo.empty()) return AnalyticsReply::refusal(400, "no \"feedinfo\" part");
+    if (feedbackAnswer != Answer::accept) return answerFor(feedbackAnswer, 0);
+    report.id = nextId++;
+    reports.push_back(std::move(report));
+    return AnalyticsReply::success(reports.back().id);
+  }
+
+  Response attachment(const RecordedRequest& request) {
+    std::lock_guard lock(mutex);
+    if (auto refusal = refusalOfHeaders(request)) return *refusal;
+    if (presentHeader(request, "mam") || presentHeader(request, "guestmam"))
+      return AnalyticsReply::refusal(400, "an attachment carries no address");
+    const auto id = decimal(request.queryItem("feedid"));
+    const auto report = std::ranges::find_if(reports, [&](const Report& kept) { return id && kept.id == *id; });
+    if (report == reports.end()) return AnalyticsReply::refusal(400, "unknown \"feedid\"");
+    auto parts = partsOf(request);
+    if (auto* refusal = std::get_if<Response>(&parts)) return std::move(*refusal);
+    const auto& list = std::get<std::vector<MultipartBody::Part>>(parts);
+    if (list.size() != 1 || !list.front().filename || list.front().filename->empty())
+      return AnalyticsReply::refusal(400, "one named file part is wanted");
+    const auto& part = list.front();
+    if (part.name == "attachment") {
+      const auto size = jpegSize(part.data);
+      if (!size) return AnalyticsReply::refusal(400, "the attachment is no JPEG");
+      if (attachmentAnswer != Answer::accept) return answerFor(attachmentAnswer, 0);
+      report->attachments.push_back(
+          {*part.filename, part.data, static_cast<int>(size->width), static_cast<int>(size->height)});
+    } else if (part.name == "log") {
+      if (attachmentAnswer != Answer::accept) return answerFor(attachmentAnswer, 0);
+      report->logs.push_back({*part.filename, part.data});
+    } else {
+      return AnalyticsReply::refusal(400, "unexpected part \"" + part.name + "\"");
+    }
+    return AnalyticsReply::success(0);
+  }
+};
+
+FeedbackService::FeedbackService(Server& server) : state_(std::make_shared<State>()) {
+  server.handle("POST", kFeedbackPath, [state = state_](const RecordedRequest& request) { return state->feedback(request); });
+  server.handle("POST", kAttachmentPath,
+                [state = state_](const RecordedRequest& request) { return state->attachment(request); });
+}
+
+FeedbackService::~FeedbackService() = default;
+
+void FeedbackService::setApiKey(std::string key) {
+  std::lock_guard lock(state_->mutex);
+  state_->apiKey = std::move(key);
+}
+
+void FeedbackService::setBundleIdentifier(std::string identifier) {
+  std::lock_guard lock(state_->mutex);
+  state_->bundleIdentifier = std::move(identifier);
+}
+
+void FeedbackService::setFeedbackAnswer(Answer answer) {
+  std::lock_guard lock(state_->mutex);
+  state_->feedbackAnswer = answer;
+}
+
+void FeedbackService::setAttachmentAnswer(Answer answer) {
+  std::lock_guard lock(state_->mutex);
+  state_->attachmentAnswer = answer;
+}
+
+std::vector<FeedbackService::Report> FeedbackService::reports() const {
+  std::lock_guard lock(state_->mutex);
+  return state_->reports;
+}
+
+}  // namespace localkelo

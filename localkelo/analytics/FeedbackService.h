@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace localkelo {
+
+class Server;
+
+// The analytics server's feedback uploads. "addfeedback" takes a multipart report (the "feedinfo"
+// part, optionally "dyninfo") under the API key, the default query, "uuid" and at most one address
+// header ("mam" for a signed-in sender, "guestmam" for an anonymous one), and answers the new
+// feedback id; "attachment?feedid=" takes one JPEG "attachment" or one "log" part of a known
+// feedback. Every accepted report keeps its attachments and logs.
+class FeedbackService {
+ public:
+  // How an endpoint answers well-formed requests; a refused one is not kept.
+  enum class Answer {
+    accept,
+    refuseWithStatus,     // HTTP 200 with "status" 4000
+    failWithServerError,  // HTTP 500 with "status" 4000
+  };
+
+  struct Attachment {
+    std::string filename;
+    std::string jpeg;
+    int width = 0;
+    int height = 0;
+  };
+  struct Log {
+    std::string filename;
+    std::string text;
+  };
+  struct Report {
+    std::int64_t id = 0;
+    std::optional<std::string> mam;
+    std::optional<std::string> guestmam;
+    std::optional<std::string> tag;
+    std::string feedinfo;                // the "feedinfo" part's JSON text
+    std::optional<std::string> dyninfo;  // the "dyninfo" part's JSON text
+    std::string report;                  // "report", percent-decoded
+    std::vector<Attachment> attachments;
+    std::vector<Log> logs;
+  };
+
+  explicit FeedbackService(Server& server);
+  ~FeedbackService();
+  FeedbackService(const FeedbackService&) = delete;
+  FeedbackService& operator=(const FeedbackService&) = delete;
+
+  void setApiKey(std::string key);
+  void setBundleIdentifier(std::string identifier);
+  void setFeedbackAnswer(Answer answer);
+  void setAttachmentAnswer(Answer answer);
+
+  std::vector<Report> reports() const;
+
+ private:
+  struct State;
+  std::shared_ptr<State> state_;
+};
+
+}  // namespace localkelo

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/ui/Rect.h"
+
+namespace platform::ui {
+
+class View;
+
+enum class PopoverArrowDirection { up = 1, down = 2, left = 4, right = 8, any = 15 };
+
+// Where a screen shown as a popover (on a pad) points: a rectangle of a view, and the arrow
+// directions it may use.
+struct PopoverAnchor {
+  std::weak_ptr<View> sourceView;
+  Rect sourceRect;
+  PopoverArrowDirection permittedArrowDirections = PopoverArrowDirection::any;
+};
+
+}  // namespace platform::ui

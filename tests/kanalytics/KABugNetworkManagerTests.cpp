@@ -1,0 +1,275 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <regex>
+
+#include "KAnalytics/BugSquashKit/KABugNetworkManager.h"
+#include "KAnalytics/BugSquashKit/KAMultipartBody.h"
+#include "KAnalytics/BugSquashKit/KBugSquashKit.h"
+#include "KAnalytics/common/KAFileManager.h"
+#include "localkelo/analytics/FeedbackService.h"
+#include "platform/foundation/PropertyValue.h"
+#include "tests/kanalytics/FeedbackUploadFixture.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+namespace fs = std::filesystem;
+using kanalytics::KABugNetworkManager;
+using kanalytics::KAMultipartBody;
+using kanalytics::KBugSquashKit;
+using localkelo::FeedbackService;
+
+TEST(KAMultipartBodyTest, PartsKeepTheirBlanksAndInnerLengths) {
+  EXPECT_EQ(KAMultipartBody::contentType(), "multipart/form-data; boundary====1231231123123123===");
+  EXPECT_EQ(KAMultipartBody::dyninfoPart(R"({"diagnosticinfo":[]})"),
+            "\r\n--===1231231123123123===\r\n"
+            "Content-Disposition: form-data; name=\"dyninfo\";filename=\"dyninfo.txt\" \r\n"
+            "Content-Type: text/plain;charset=UTF-8 \r\n"
+            "Content-Length: 21\r\n\r\n"
+            "{\"diagnosticinfo\":[]}\r\n");
+  EXPECT_EQ(KAMultipartBody::feedinfoPartAndClosing("{}"),
+            "\r\n--===1231231123123123===\r\n"
+            "Content-Disposition: form-data; name=\"feedinfo\" \r\n"
+            "Content-Type: text/plain;charset=UTF-8\r\n\r\n"
+            "{}"
+            "\r\n--===1231231123123123===--\r\n");
+  EXPECT_EQ(KAMultipartBody::filePart("attachment", "A-B", "JPEG") + KAMultipartBody::closing(),
+            "\r\n--===1231231123123123===\r\n"
+            "Content-Disposition: form-data; name=\"attachment\"; filename=\"A-B\"\r\n"
+            "Content-Length: 4\r\n\r\n"
+            "JPEG\r\n"
+            "\r\n--===1231231123123123===--\r\n");
+  EXPECT_EQ(KAMultipartBody::filePart("log", "app 1.log", "line\n"),
+            "\r\n--===1231231123123123===\r\n"
+            "Content-Disposition: form-data; name=\"log\"; filename=\"app 1.log\"\r\n"
+            "Content-Length: 5\r\n\r\n"
+            "line\n\r\n");
+}
+
+TEST(KABugNetworkManagerTest, EncodesWithTheHostSetAndReadsAcceptedIds) {
+  EXPECT_EQ(KABugNetworkManager::encodeURLParams("a b\n&=+!é"), "a%20b%0A&=+!%C3%A9");
+  EXPECT_EQ(KABugNetworkManager::parseData({{"status", 2000}, {"data", 77}}), 77);
+  EXPECT_EQ(KABugNetworkManager::parseData({{"status", 2001}, {"data", 77}}), 0);
+  EXPECT_EQ(KABugNetworkManager::parseData(nlohmann::json::array()), 0);
+  EXPECT_TRUE(std::regex_match(KABugNetworkManager::newImageName(),
+                               std::regex("[0-9A-F]{8}-[0-9A-F]{4}-4[0-9A-F]{3}-[89AB][0-9A-F]{3}-[0-9A-F]{12}")));
+}
+
+class FeedbackUploadTest : public kanalyticstest::FeedbackUploadFixture {};
+
+TEST_F(FeedbackUploadTest, AReportArrivesWithItsDiagnosticsAndEncodedText) {
+  KBugSquashKit::listener().setDiagnoInfo(platform::PropertyValue::Array{platform::PropertyValue::Array{
+      platform::PropertyValue::Dictionary{{"key", platform::PropertyValue("k")}, {"value", platform::PropertyValue("v")}}}});
+  KBugSquashKit::listener().setSessionStartTime(1234);
+  KBugSquashKit::listener().setReachable(true);
+  ASSERT_TRUE(send("It broke & = then?\n", {}, false, std::nullopt, std::nullopt, true));
+  ASSERT_TRUE(pumpUntil([&] { return *successes == 1; }));
+  const auto reports = feedbackServer().reports();
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0].report, "It broke & = then?\n");
+  EXPECT_EQ(nlohmann::json::parse(*reports[0].dyninfo),
+            nlohmann::json::parse(R"({"diagnosticinfo":[[{"key":"k","value":"v"}]]})"));
+  const auto info = nlohmann::json::parse(reports[0].feedinfo)["feedinfo"];
+  EXPECT_EQ(info["report"], "It%20broke%20&%20=%20then%3F%0A");
+  EXPECT_EQ(info["screenname"], "HomeViewController");
+  EXPECT_EQ(info["sessionstarttime"], 1234);
+  EXPECT_EQ(info["wifistatus"], "1");
+  EXPECT_EQ(info["attachmentcount"], 0);
+  EXPECT_EQ(info["type"], 1);
+  EXPECT_EQ(info["source"], 0);
+  // Without diagnostics the flag sends the report alone; an empty text goes as "N/A".
+  KBugSquashKit::listener().setDiagnoInfo(std::nullopt);
+  ASSERT_TRUE(send("", {}, false, std::nullopt, std::nullopt, true));
+  EXPECT_FALSE(feedbackServer().reports().back().dyninfo);
+  EXPECT_EQ(feedbackServer().reports().back().report, "N/A");
+}
+
+TEST_F(FeedbackUploadTest, TheAddressHeaderFollowsTheKitsAddress) {
+  struct Case {
+    const char* kitAddress;
+    std::optional<std::string> formAddress;
+    std::optional<std::string> mam;
+    std::optional<std::string> guestmam;
+  };
+  const Case cases[] = {
+      {"asha@kelo.test", "other@kelo.test", "asha@kelo.test", std::nullopt},
+      {"default", "guest@kelo.test", std::nullopt, "guest@kelo.test"},
+      {"", "guest@kelo.test", std::nullopt, "guest@kelo.test"},
+      {"", "", std::nullopt, std::nullopt},
+      {"default", std::nullopt, std::nullopt, std::nullopt},
+  };
+  for (const auto& row : cases) {
+    KBugSquashKit::listener().setEmailAddress(row.kitAddress);
+    ASSERT_TRUE(send("r", {}, false, row.formAddress)) << row.kitAddress;
+    const auto report = feedbackServer().reports().back();
+    EXPECT_EQ(report.mam, row.mam) << row.kitAddress;
+    EXPECT_EQ(report.guestmam, row.guestmam) << row.kitAddress;
+  }
+}
+
+TEST_F(FeedbackUploadTest, ATagStaysOneQueryValue) {
+  ASSERT_TRUE(send("r", {}, false, std::nullopt, std::string("a&mode=2+b")));
+  EXPECT_EQ(feedbackServer().reports().back().tag, "a&mode=2+b");
+  EXPECT_EQ(lastQueryTo("addfeedback"), "mode=1&identifier=com.kelo.inhouse.keyvant&tag=a%26mode%3D2%2Bb");
+}
+
+TEST_F(FeedbackUploadTest, ARefusedReportFailsAndIsAnnouncedAsAFailure) {
+  struct Case {
+    FeedbackService::Answer answer;
+    const char* name;
+  };
+  for (const auto& row : {Case{FeedbackService::Answer::refuseWithStatus, "status 4000"},
+                          Case{FeedbackService::Answer::failWithServerError, "HTTP 500"}}) {
+    feedbackServer().setFeedbackAnswer(row.answer);
+    const int before = *failures;
+    EXPECT_FALSE(send("r", {image(4, 4)})) << row.name;
+    ASSERT_TRUE(pumpUntil([&] { return *failures == before + 1; })) << row.name;
+    EXPECT_EQ(*successes, 0) << row.name;
+  }
+  EXPECT_TRUE(entriesOf(kanalytics::KAFileManager::dirPathForFeedback()).empty());
+}
+
+TEST_F(FeedbackUploadTest, StoredFilesGoAtZeroFiveAndTenSecondsAndLeaveAsConfirmed) {
+  const auto hostLogs = writeLogs(2);
+  ASSERT_TRUE(send("r", {image(10, 20, 10), image(30, 40, 20), image(50, 60, 30)}, true));
+  ASSERT_TRUE(pumpUntil([&] {
+    const auto reports = feedbackServer().reports();
+    return reports.size() == 1 && reports[0].attachments.size() == 1 && reports[0].logs.size() == 1;
+  }));
+  // On disk: three images named by UUIDs, the info archive and the moved logs.
+  const auto folder = storedFolder();
+  const auto info = kanalytics::KAFileManager::unarchiveFeedback(folder.filename().string());
+  ASSERT_TRUE(info);
+  EXPECT_EQ(*info->at("feedbackId").stringValue(), folder.filename().string());
+  const auto& names = *info->at("images").arrayValue();
+  ASSERT_EQ(names.size(), 3u);
+  EXPECT_FALSE(fs::exists(hostLogs));
+  EXPECT_EQ(entriesOf(folder / "Logfiles"), (std::vector<std::string>{"app 2.log"}));
+  EXPECT_EQ(feedbackServer().reports()[0].attachments[0].filename, *names[0].stringValue());
+  EXPECT_EQ(feedbackServer().reports()[0].attachments[0].width, 10);
+  EXPECT_TRUE(pumpUntil([&] { return !fs::exists(folder / *names[0].stringValue()); }));
+
+  ASSERT_TRUE(waitUntilIdle());
+  advance(4999ms);
+  ASSERT_TRUE(waitUntilIdle());
+  EXPECT_EQ(feedbackServer().reports()[0].attachments.size(), 1u);
+  advance(1ms);
+  ASSERT_TRUE(pumpUntil([&] {
+    const auto report = feedbackServer().reports()[0];
+    return report.attachments.size() == 2 && report.logs.size() == 2;
+  }));
+  advance(5s);
+  ASSERT_TRUE(pumpUntil([&] { return feedbackServer().reports()[0].attachments.size() == 3; }));
+  ASSERT_TRUE(waitUntilIdle());
+  const auto report = feedbackServer().reports()[0];
+  EXPECT_EQ(report.attachments[2].width, 50);
+  EXPECT_EQ(report.attachments[2].height, 60);
+  EXPECT_EQ(report.logs[0].text, "line 1\n");
+  EXPECT_EQ(report.logs[1].filename, "app 2.log");
+  EXPECT_EQ(nlohmann::json::parse(report.feedinfo)["feedinfo"]["attachmentcount"], 3);
+  // The next pass clears the emptied log folder and the folder goes with it.
+  KABugNetworkManager::sharedManager().uploadAttachmentsForFeedback(folder.filename().string());
+  EXPECT_FALSE(fs::exists(folder));
+  EXPECT_EQ(feedbackServer().reports()[0].attachments.size(), 3u);
+}
+
+class StoredFeedbackTest : public kanalyticstest::FeedbackUploadFixture {
+ protected:
+  // A report the server knows, with images stored under its id as `files` says (name → bytes;
+  // the listed names come first, in order).
+  std::string storeFeedback(const std::vector<std::string>& listed, const std::map<std::string, std::string>& files) {
+    EXPECT_TRUE(send("r"));
+    const auto id = std::to_string(feedbackServer().reports().back().id);
+    kanalytics::KAFileManager::createFeedbackDir(id);
+    platform::PropertyValue::Array names;
+    for (const auto& name : listed) names.emplace_back(name);
+    kanalytics::KAFileManager::archiveFeedback(
+        {{"feedbackId", platform::PropertyValue(id)}, {"images", platform::PropertyValue(names)}});
+    for (const auto& [name, bytes] : files) std::ofstream(KABugNetworkManager::feedbackFolder(id) / name) << bytes;
+    return id;
+  }
+  static std::string png(std::uint32_t side) {
+    const auto png = image(side, side);
+    return {png->data().begin(), png->data().end()};
+  }
+  std::size_t attachmentsOf(std::size_t report) { return feedbackServer().reports()[report].attachments.size(); }
+};
+
+TEST_F(StoredFeedbackTest, AMissingImageIsSkippedAndAFolderWithNoneLeftGoes) {
+  const auto id = storeFeedback({"GONE", "KEPT"}, {{"KEPT", png(8)}});
+  KABugNetworkManager::sharedManager().uploadAttachmentsForFeedback(id);
+  advance(5s);
+  ASSERT_TRUE(pumpUntil([&] { return attachmentsOf(0) == 1; }));
+  EXPECT_EQ(feedbackServer().reports()[0].attachments[0].filename, "KEPT");
+  ASSERT_TRUE(pumpUntil([&] { return !fs::exists(KABugNetworkManager::feedbackFolder(id)); }));
+
+  const auto empty = storeFeedback({"GONE"}, {});
+  KABugNetworkManager::sharedManager().uploadAttachmentsForFeedback(empty);
+  EXPECT_FALSE(fs::exists(KABugNetworkManager::feedbackFolder(empty)));
+}
+
+TEST_F(StoredFeedbackTest, AnUnreadableImageIsDroppedInsteadOfSentEmpty) {
+  const auto id = storeFeedback({"BAD", "GOOD"}, {{"BAD", "not an image"}, {"GOOD", png(8)}});
+  KABugNetworkManager::sharedManager().uploadAttachmentsForFeedback(id);
+  ASSERT_TRUE(waitUntilIdle());
+  EXPECT_FALSE(fs::exists(KABugNetworkManager::feedbackFolder(id) / "BAD"));
+  const auto info = kanalytics::KAFileManager::unarchiveFeedback(id);
+  ASSERT_TRUE(info);
+  EXPECT_EQ(info->at("images").arrayValue()->size(), 1u);
+  advance(5s);
+  ASSERT_TRUE(pumpUntil([&] { return attachmentsOf(0) == 1; }));
+  ASSERT_TRUE(waitUntilIdle());
+  EXPECT_EQ(requestsTo("attachment"), 1u);
+  EXPECT_FALSE(fs::exists(KABugNetworkManager::feedbackFolder(id)));
+}
+
+TEST_F(StoredFeedbackTest, FilesOnTheirWayAreNotScheduledAgain) {
+  const auto id = storeFeedback({"A", "B"}, {{"A", png(4)}, {"B", png(5)}});
+  auto& manager = KABugNetworkManager::sharedManager();
+  feedbackServer().setAttachmentAnswer(FeedbackService::Answer::failWithServerError);
+  manager.uploadAttachmentsForFeedback(id);
+  manager.uploadAttachmentsForFeedback(id);
+  EXPECT_EQ(manager.pendingUploads(), 2u);
+  ASSERT_TRUE(pumpUntil([&] { return requestsTo("attachment") == 1; }));
+  advance(5s);
+  ASSERT_TRUE(pumpUntil([&] { return requestsTo("attachment") == 2; }));
+  ASSERT_TRUE(waitUntilIdle());
+  advance(10s);
+  ASSERT_TRUE(waitUntilIdle());
+  EXPECT_EQ(requestsTo("attachment"), 2u);
+  EXPECT_EQ(manager.pendingUploads(), 0u);
+  // Refused uploads leave their files for the next pass.
+  EXPECT_EQ(entriesOf(KABugNetworkManager::feedbackFolder(id)),
+            (std::vector<std::string>{"A", "B", "feedbackInfo.plist"}));
+}
+
+TEST_F(StoredFeedbackTest, LogsStillWaitingKeepTheirFolder) {
+  const auto id = storeFeedback({"GONE"}, {});
+  const auto logs = KABugNetworkManager::feedbackFolder(id) / "Logfiles";
+  fs::create_directories(logs);
+  std::ofstream(logs / "app.log") << "waiting\n";
+  KABugNetworkManager::sharedManager().uploadAttachmentsForFeedback(id);
+  EXPECT_TRUE(fs::exists(logs / "app.log"));
+  EXPECT_FALSE(fs::exists(KABugNetworkManager::feedbackFolder(id) / "feedbackInfo.plist"));
+  ASSERT_TRUE(pumpUntil([&] { return feedbackServer().reports()[0].logs.size() == 1; }));
+  ASSERT_TRUE(pumpUntil([&] { return !fs::exists(logs / "app.log"); }));
+}
+
+TEST_F(StoredFeedbackTest, HostLogsStayWhenTheirCopyFails) {
+  const auto hostLogs = writeLogs(1);
+  ASSERT_TRUE(send("r"));
+  const auto folder = KABugNetworkManager::feedbackFolder(std::to_string(feedbackServer().reports().back().id));
+  // A file where the log folder should go: the copy cannot be made.
+  fs::create_directories(folder);
+  std::ofstream(folder / "Logfiles") << "in the way";
+  KABugNetworkManager::sharedManager().uploadCustomLogs(folder.filename().string(), hostLogs);
+  EXPECT_TRUE(fs::exists(hostLogs / "app 1.log"));
+  ASSERT_TRUE(waitUntilIdle());
+  EXPECT_TRUE(feedbackServer().reports().back().logs.empty());
+}
+
+}  // namespace
