@@ -25,7 +25,7 @@
 #include "platform/foundation/PercentEncoding.h"
 #include "platform/foundation/URL.h"
 #include "platform/foundation/UserDefaults.h"
-#include "platform/images/RGBAPixels.h"
+#include "platform/graphics/ViewRendering.h"
 #include "platform/ui/AlertAction.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Application.h"
@@ -61,23 +61,6 @@ std::shared_ptr<KBugSquashKit>& kitListenerSlot() {
 platform::UserDefaults kitDefaultsSuite() { return platform::UserDefaults(KAFileManager::kDefaultsSuite); }
 
 std::string kitText(const std::string& key) { return KABundle::getInstance().bugSquashString(key); }
-
-// The window's background at the screen's scale: the view tree's own drawing joins when the
-// platform can render it.
-std::shared_ptr<const platform::ui::Image> kitRenderedWindow(platform::ui::Window& window) {
-  const double scale = platform::ui::Application::shared().device().screenScale;
-  const auto size = window.bounds().size;
-  const auto width = static_cast<std::uint32_t>(size.width * scale);
-  const auto height = static_cast<std::uint32_t>(size.height * scale);
-  if (width == 0 || height == 0) return nullptr;
-  const auto colour = window.backgroundColor().value_or(platform::ui::Color::withWhite(1.0)).components();
-  const std::uint8_t pixel[] = {static_cast<std::uint8_t>(colour.red * 255.0 + 0.5),
-                                 static_cast<std::uint8_t>(colour.green * 255.0 + 0.5),
-                                 static_cast<std::uint8_t>(colour.blue * 255.0 + 0.5), 255};
-  platform::images::RGBAPixels pixels{width, height, std::vector<std::uint8_t>(std::size_t{width} * height * 4)};
-  for (std::size_t offset = 0; offset < pixels.bytes.size(); offset += 4) std::copy(pixel, pixel + 4, &pixels.bytes[offset]);
-  return platform::ui::Image::fromData(pixels.encodePNG(), size, scale);
-}
 
 }  // namespace
 
@@ -201,7 +184,9 @@ void KBugSquashKit::actionForShake() {
 void KBugSquashKit::takeScreenshot() {
   topViewController_.set(topMostController());
   const auto window = KBugSquashKitUIApplication::keyWindow();
-  screenshot_.set(window ? kitRenderedWindow(*window) : nullptr);
+  screenshot_.set(window ? platform::graphics::ViewRendering::screenshot(
+                                *window, platform::ui::Application::shared().device().screenScale)
+                          : nullptr);
 }
 
 std::shared_ptr<platform::ui::AlertController> KBugSquashKit::shakeSheet() {
