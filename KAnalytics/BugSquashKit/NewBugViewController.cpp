@@ -44,8 +44,6 @@ constexpr std::size_t kBytesPerKB = 1025;
 // JPEG quality of the size measurement.
 constexpr double kSizeQuality = 0.0;
 
-std::string text(const std::string& key) { return KABundle::getInstance().localizedBugSquashString(key); }
-
 }  // namespace
 
 void NewBugViewController::loadView() {
@@ -122,7 +120,7 @@ void NewBugViewController::viewDidLoad() {
 
 std::shared_ptr<BarButtonItem> NewBugViewController::barItem(const std::string& key,
                                                              void (NewBugViewController::*action)(int), int tag) {
-  return BarButtonItem::withTitle(text(key), platform::ui::BarButtonItemStyle::done,
+  return BarButtonItem::withTitle(bugSquashText(key), platform::ui::BarButtonItemStyle::done,
                                   [weak = weak_from_this(), action, tag](BarButtonItem&) {
                                     if (auto self = std::static_pointer_cast<NewBugViewController>(weak.lock())) {
                                       ((*self).*action)(tag);
@@ -140,7 +138,7 @@ void NewBugViewController::setEditorNavbar() {
   if (isAttachmentKind()) {
     left = barItem("kanalytics.feedback.common.button.title.cancel", &NewBugViewController::cancelPressed, kEditorDoneTag);
   } else {
-    left = BarButtonItem::withTitle(text("kanalytics.feedback.common.button.title.close"),
+    left = BarButtonItem::withTitle(bugSquashText("kanalytics.feedback.common.button.title.close"),
                                     platform::ui::BarButtonItemStyle::done, [weak = weak_from_this()](BarButtonItem&) {
                                       if (auto self = std::static_pointer_cast<NewBugViewController>(weak.lock())) {
                                         self->goBack();
@@ -153,7 +151,7 @@ void NewBugViewController::setEditorNavbar() {
       KAnalyticsPIIManagerController::setTitleTextAttributes(*attributes, *done);
     }
   }
-  navigationItem().setTitle(text("kanalytics.feedback.navbar.title.editor"));
+  navigationItem().setTitle(bugSquashText("kanalytics.feedback.navbar.title.editor"));
   navigationItem().setLeftBarButtonItem(left);
   navigationItem().setRightBarButtonItem(done);
 }

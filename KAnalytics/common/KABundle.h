@@ -48,4 +48,7 @@ class KABundle {
   platform::Guarded<std::string> lang_;
 };
 
+// The bug-report kit's text for a key, or the key itself.
+inline std::string bugSquashText(const std::string& key) { return KABundle::getInstance().localizedBugSquashString(key); }
+
 }  // namespace kanalytics

@@ -42,8 +42,6 @@ namespace {
 constexpr double kThumbnailSide = 150;
 constexpr double kShakeOffset = 10;
 
-std::string text(const std::string& key) { return KABundle::getInstance().localizedBugSquashString(key); }
-
 }  // namespace
 
 void KAImagePicker::loadView() {
@@ -83,8 +81,8 @@ void KAImagePicker::viewDidLoad() {
   collectionView_->setDataSource(self);
   collectionView_->setBounces(true);
   collectionView_->registerCell(KAImagePickerCell::kReuseIdentifier, [] { return KAImagePickerCell::make(); });
-  editButton_->setTitle(text("kanalytics.feedback.navbar.button.title.editphotos"));
-  placeHolderLabel_->setText(text("kanalytics.feedback.picker.image.notfound"));
+  editButton_->setTitle(bugSquashText("kanalytics.feedback.navbar.button.title.editphotos"));
+  placeHolderLabel_->setText(bugSquashText("kanalytics.feedback.picker.image.notfound"));
   if (feedbackTheme_) {
     if (auto font = answeredValue(feedbackTheme_->noImagePlaceholderFont())) placeHolderLabel_->setFont(*font);
   }
@@ -96,13 +94,13 @@ void KAImagePicker::setBarItem() {
     bottomBarBottom_ = window ? window->safeAreaInsets().bottom : 0;
   }
   auto weak = weak_from_this();
-  closeButton_ = BarButtonItem::withTitle(text("kanalytics.feedback.common.button.title.close"),
+  closeButton_ = BarButtonItem::withTitle(bugSquashText("kanalytics.feedback.common.button.title.close"),
                                           BarButtonItemStyle::done, [weak](BarButtonItem&) {
                                             if (auto self = std::static_pointer_cast<KAImagePicker>(weak.lock())) {
                                               self->goBack();
                                             }
                                           });
-  doneButton_ = BarButtonItem::withTitle(text("kanalytics.feedback.navbar.button.title.done"),
+  doneButton_ = BarButtonItem::withTitle(bugSquashText("kanalytics.feedback.navbar.button.title.done"),
                                          BarButtonItemStyle::done, [weak](BarButtonItem&) {
                                            if (auto self = std::static_pointer_cast<KAImagePicker>(weak.lock())) {
                                              self->doneClicked();
@@ -221,11 +219,11 @@ void KAImagePicker::didSelectItem(platform::ui::CollectionView& collection, cons
 void KAImagePicker::setBottomViewCountLayout() {
   const int count = tickedCount();
   if (count < 1) {
-    navigationItem().setTitle(text("kanalytics.feedback.navbar.title.choosephotos"));
+    navigationItem().setTitle(bugSquashText("kanalytics.feedback.navbar.title.choosephotos"));
   } else {
     const char* key =
         count == 1 ? "kanalytics.feedback.navbar.title.photoselected" : "kanalytics.feedback.navbar.title.photosselected";
-    navigationItem().setTitle(std::to_string(count) + " " + text(key));
+    navigationItem().setTitle(std::to_string(count) + " " + bugSquashText(key));
   }
   doneButton_->setEnabled(count >= 1);
   editButton_->setEnabled(count >= 1);
