@@ -20,6 +20,14 @@ TableView::TableView(Rect frame, TableViewStyle style) : CellListView(frame, "ro
 
 TableView::~TableView() = default;
 
+void TableView::setBackgroundView(std::shared_ptr<View> view) {
+  if (backgroundView_ && backgroundView_ != view) backgroundView_->removeFromSuperview();
+  backgroundView_ = std::move(view);
+  if (!backgroundView_) return;
+  backgroundView_->setFrame({{0, 0}, bounds().size});
+  insertSubview(backgroundView_, 0);
+}
+
 void TableView::setDelegate(std::weak_ptr<TableViewDelegate> delegate) {
   ScrollView::setDelegate(delegate);
   delegate_ = std::move(delegate);

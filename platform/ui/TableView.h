@@ -21,6 +21,7 @@ class TableViewDelegate;
 enum class TableViewStyle { plain, grouped, insetGrouped };
 enum class TableViewRowAnimation { none, fade, right, left, top, bottom, middle, automatic };
 enum class TableViewScrollPosition { none, top, middle, bottom };
+enum class TableViewCellSeparatorStyle { none, singleLine };
 
 // Rows in sections, one column. Rows are as tall as the delegate says (else the table's row
 // height); the rows visible are those inside the bounds at the content offset.
@@ -41,6 +42,11 @@ class TableView : public CellListView {
   // Also the scroll view's delegate.
   void setDelegate(std::weak_ptr<TableViewDelegate> delegate);
 
+  TableViewCellSeparatorStyle separatorStyle() const { return separatorStyle_; }
+  void setSeparatorStyle(TableViewCellSeparatorStyle style) { separatorStyle_ = style; }
+  // Shown behind the rows, the table's size; none removes it.
+  const std::shared_ptr<View>& backgroundView() const { return backgroundView_; }
+  void setBackgroundView(std::shared_ptr<View> view);
   const std::optional<Color>& separatorColor() const { return separatorColor_; }
   void setSeparatorColor(std::optional<Color> color) { separatorColor_ = std::move(color); }
   double rowHeight() const { return rowHeight_; }
@@ -122,6 +128,8 @@ class TableView : public CellListView {
   double rowHeight_ = 44;
   double estimatedRowHeight_ = 44;
   std::optional<Color> separatorColor_;
+  TableViewCellSeparatorStyle separatorStyle_ = TableViewCellSeparatorStyle::singleLine;
+  std::shared_ptr<View> backgroundView_;
   double sectionHeaderHeight_ = kAutomaticDimension;
   double sectionFooterHeight_ = kAutomaticDimension;
   TableGeometry geometry_;
