@@ -23,6 +23,9 @@ Predicate Predicate::greaterThan(std::string key, Value value) {
 Predicate Predicate::in(std::string key, std::vector<Value> values) {
   return {Kind::in, std::move(key), std::move(values), {}};
 }
+Predicate Predicate::equalIgnoringCase(std::string key, std::string text) {
+  return {Kind::equalIgnoringCase, std::move(key), {TextMatching::caseFolded(text)}, {}};
+}
 Predicate Predicate::containsIgnoringCase(std::string key, std::string text) {
   return {Kind::containsIgnoringCase, std::move(key), {TextMatching::caseFolded(text)}, {}};
 }
@@ -52,6 +55,10 @@ bool Predicate::evaluate(const ManagedObject& object) const {
     case Kind::in:
       return std::any_of(values_.begin(), values_.end(),
                          [&value](const Value& candidate) { return valuesEqual(value, candidate); });
+    case Kind::equalIgnoringCase: {
+      const auto* text = std::get_if<std::string>(&value);
+      return text && TextMatching::caseFolded(*text) == std::get<std::string>(values_.front());
+    }
     case Kind::containsIgnoringCase: {
       const auto* text = std::get_if<std::string>(&value);
       return text && TextMatching::caseFolded(*text).find(std::get<std::string>(values_.front())) != std::string::npos;

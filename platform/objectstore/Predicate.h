@@ -19,6 +19,8 @@ class Predicate {
   static Predicate lessThan(std::string key, Value value);
   static Predicate greaterThan(std::string key, Value value);
   static Predicate in(std::string key, std::vector<Value> values);
+  // A text attribute equal to `text`, case aside (by Unicode case folding), accents not.
+  static Predicate equalIgnoringCase(std::string key, std::string text);
   // A text attribute holding `text`, case aside (by Unicode case folding), accents not.
   static Predicate containsIgnoringCase(std::string key, std::string text);
   static Predicate allOf(std::vector<Predicate> predicates);
@@ -27,7 +29,7 @@ class Predicate {
   bool evaluate(const ManagedObject& object) const;
 
  private:
-  enum class Kind { equal, notEqual, lessThan, greaterThan, in, containsIgnoringCase, allOf, anyOf };
+  enum class Kind { equal, notEqual, lessThan, greaterThan, in, equalIgnoringCase, containsIgnoringCase, allOf, anyOf };
   Predicate(Kind kind, std::string key, std::vector<Value> values, std::vector<Predicate> children);
 
   Kind kind_;
