@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/ui/Cell.h"
+#include "platform/ui/EdgeInsets.h"
 
 namespace platform::ui {
 
@@ -37,6 +38,9 @@ class TableViewCell : public Cell {
   void setAccessoryType(TableViewCellAccessoryType type) { accessoryType_ = type; }
   const std::shared_ptr<View>& accessoryView() const { return accessoryView_; }
   void setAccessoryView(std::shared_ptr<View> view);
+  // Where the separator under the cell starts and ends.
+  const EdgeInsets& separatorInset() const { return separatorInset_; }
+  void setSeparatorInset(EdgeInsets insets) { separatorInset_ = insets; }
   TableViewCellSelectionStyle selectionStyle() const { return selectionStyle_; }
   void setSelectionStyle(TableViewCellSelectionStyle style) { selectionStyle_ = style; }
 
@@ -50,6 +54,7 @@ class TableViewCell : public Cell {
   TableViewCellAccessoryType accessoryType_ = TableViewCellAccessoryType::none;
   std::shared_ptr<View> accessoryView_;
   TableViewCellSelectionStyle selectionStyle_ = TableViewCellSelectionStyle::standard;
+  EdgeInsets separatorInset_;
 };
 
 }  // namespace platform::ui

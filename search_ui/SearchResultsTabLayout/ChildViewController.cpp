@@ -9,9 +9,11 @@
 #include "platform/ui/TransitionCoordinator.h"
 #include "platform/ui/View.h"
 #include "search_ui/Constants/ColorConstants.h"
+#include "search_ui/SearchResults/MultiPortalUtil.h"
 #include "search_ui/SearchResults/SearchResultsViewModel.h"
 #include "search_ui/SearchResultsTabLayout/IndicatorInfoProvider.h"
 #include "search_ui/SearchResultsTabLayout/TabViewProgressDelegate.h"
+#include "search_ui/SearchResultsTabLayout/TableViewController.h"
 
 namespace searchkit {
 namespace {
@@ -191,6 +193,14 @@ void ChildViewController::reloadPagerTabStripView() {
   // Every attached page, also one the list no longer holds.
   const auto attached = children();
   for (const auto& page : attached) detach(page, true);
+  if (SearchResultsViewModel::isViewControllersAltered) {
+    MultiPortalUtil::resetMultiPortalState();
+    reloadViewControllers();
+    SearchResultsViewModel::isViewControllersAltered = false;
+    for (const auto& page : viewControllers) {
+      if (const auto table = std::dynamic_pointer_cast<TableViewController>(page)) table->tableView()->reloadData();
+    }
+  }
   const int count = static_cast<int>(viewControllers.size());
   containerView->setContentSize({pageWidth() * count, containerView->contentSize().height});
   if (currentIndex >= count) currentIndex = std::max(count - 1, 0);

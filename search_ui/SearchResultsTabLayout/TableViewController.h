@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include "platform/ui/TableView.h"
 #include "search_ui/Base/KSTableViewController.h"
 #include "search_ui/SearchResultsTabLayout/IndicatorInfo.h"
@@ -15,6 +18,11 @@ class TableViewController : public KSTableViewController {
 
   // The tab's title and service key.
   IndicatorInfo itemInfo;
+
+  // Sends the tab's search; `serviceList` names the services of an All-tab batch. The search is
+  // still to come.
+  virtual void searchAndGetData(const std::string& /*searchText*/, bool /*isRefreshSearchRequest*/,
+                                const std::optional<std::string>& /*serviceList*/) {}
 };
 
 }  // namespace searchkit

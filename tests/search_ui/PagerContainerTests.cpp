@@ -202,6 +202,22 @@ TEST_F(PagerContainerTest, AReloadWithFewerPagesOpensTheLastPage) {
   EXPECT_EQ(attached(), (std::vector<int>{1}));
 }
 
+TEST_F(PagerContainerTest, AChangedServiceOrderRebuildsThePagesOnTheNextReload) {
+  show(3);
+  const auto firstPage = pager->pages[0];
+  pager->setPages(2);
+  pager->reloadPagerTabStripView();
+  EXPECT_EQ(pager->viewControllers.size(), 3U) << "the order did not change";
+
+  searchkit::SearchResultsViewModel::isViewControllersAltered = true;
+  pager->reloadPagerTabStripView();
+  EXPECT_FALSE(searchkit::SearchResultsViewModel::isViewControllersAltered);
+  ASSERT_EQ(pager->viewControllers.size(), 2U);
+  EXPECT_NE(pager->viewControllers[0], firstPage);
+  EXPECT_EQ(attached(), (std::vector<int>{0}));
+  EXPECT_FALSE(firstPage->parent());
+}
+
 TEST_F(PagerContainerTest, ARotationKeepsThePage) {
   show(4, 2);
   window->transition({844, 390});
