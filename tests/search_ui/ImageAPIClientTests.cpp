@@ -26,6 +26,7 @@
 #include "search_ui/Utils/ImageViewExtensions.h"
 #include "search_ui/Utils/URLCache.h"
 #include "search_ui/Utils/URLValidator.h"
+#include "search_ui/Views/KSLabel.h"
 #include "tests/support/LocalKeloFixture.h"
 
 namespace searchkittest {

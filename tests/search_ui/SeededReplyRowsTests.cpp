@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "localkelo/accounts/AccountsService.h"
 #include "localkelo/search/SearchSeedData.h"
 #include "localkelo/search/SearchService.h"
 #include "platform/foundation/Bundle.h"
