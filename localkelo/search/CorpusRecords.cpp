@@ -13,6 +13,8 @@ using nlohmann::json;
 
 constexpr std::int64_t kNewestCorpusTime = 1'760'000'000'000;
 constexpr std::int64_t kCorpusHour = 3'600'000;
+// Records drawn from the generator for each one kept.
+constexpr int kDrawnPerKept = 3;
 
 // The member a person reads as the record's title.
 const std::map<std::string, std::string>& titleMembers() {
@@ -57,8 +59,10 @@ SearchCorpus::Record recordOf(const std::string& service, json record, int index
     auto& value = record[member->second];
     value = value.is_string() ? json(std::to_string(made.time)) : json(made.time);
   }
+  // Records of other kinds of the service keep their title elsewhere: then every text counts.
   const auto title = titleMembers().find(service);
-  made.title = title == titleMembers().end() ? allTexts(record) : record.value(title->second, std::string());
+  if (title != titleMembers().end()) made.title = record.value(title->second, std::string());
+  if (made.title.empty()) made.title = allTexts(record);
   made.json = record.dump();
   return made;
 }
@@ -69,16 +73,26 @@ std::vector<SearchCorpus::Portal> CorpusRecords::forService(const std::string& s
                                                             const std::vector<std::string>& portalIDs,
                                                             int recordsPerPortal) {
   const auto portalCount = portalIDs.empty() ? 1 : static_cast<int>(portalIDs.size());
-  // One page long enough for every portal, cut in turns, so that no two portals share a record.
-  const auto page = json::parse(SearchSeedData::resultPage(topic, portalCount * recordsPerPortal));
+  const auto wanted = portalCount * recordsPerPortal;
+  // Some kinds of record never hold the topic (a help desk's contacts): a long enough page is
+  // drawn and only the records a search for the topic finds are kept, dealt out in turns, so that
+  // no two portals share a record.
+  const auto page = json::parse(SearchSeedData::resultPage(topic, wanted * kDrawnPerKept));
   const auto block = page["results"].find(service);
   if (block == page["results"].end()) return {};
+  std::vector<SearchCorpus::Record> kept;
+  for (const auto& record : (*block)["results"]) {
+    if (static_cast<int>(kept.size()) == wanted) break;
+    auto made = recordOf(service, record, static_cast<int>(kept.size()));
+    if (SearchCorpus::titleMatches(topic, made.title)) kept.push_back(std::move(made));
+  }
   std::vector<SearchCorpus::Portal> portals;
   for (int portal = 0; portal < portalCount; ++portal) {
     SearchCorpus::Portal made;
     if (!portalIDs.empty()) made.id = portalIDs[static_cast<std::size_t>(portal)];
-    for (int index = portal * recordsPerPortal; index < (portal + 1) * recordsPerPortal; ++index) {
-      made.records.push_back(recordOf(service, (*block)["results"][static_cast<std::size_t>(index)], index));
+    for (auto index = static_cast<std::size_t>(portal * recordsPerPortal);
+         index < kept.size() && index < static_cast<std::size_t>((portal + 1) * recordsPerPortal); ++index) {
+      made.records.push_back(kept[index]);
     }
     if (const auto metaData = block->find("meta_data"); metaData != block->end() && !metaData->empty()) {
       made.metaData = metaData->dump();

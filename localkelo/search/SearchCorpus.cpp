@@ -167,6 +167,10 @@ struct SearchCorpus::State {
   }
 };
 
+bool SearchCorpus::titleMatches(const std::string& query, const std::string& title) {
+  return matches(wordsOf(query), title);
+}
+
 SearchCorpus::SearchCorpus() : state_(std::make_unique<State>()) {}
 
 SearchCorpus::~SearchCorpus() = default;

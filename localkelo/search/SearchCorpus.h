@@ -29,6 +29,8 @@ class SearchCorpus {
 
   // Portals make sets of two, in the order given; each answers under "<service>_<set>_<position>".
   static constexpr int kPortalsPerSet = 2;
+  // Whether a search for `query` finds a record of this title: any of its words, ASCII case aside.
+  static bool titleMatches(const std::string& query, const std::string& title);
 
   SearchCorpus();
   ~SearchCorpus();

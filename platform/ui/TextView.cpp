@@ -23,6 +23,8 @@ double measuredHeight(const std::string& text, const std::optional<Font>& font, 
 
 }  // namespace
 
+TextView::TextView(Rect frame) : ScrollView(frame) { updateContentSize(); }
+
 void TextView::setText(std::string text) {
   text_ = std::move(text);
   selectedRange_ = {text_.size(), 0};

@@ -22,7 +22,9 @@ class TextView : public ScrollView {
   static constexpr const char* kTextDidChangeNotification = "TextViewTextDidChangeNotification";
   static constexpr double kCaretWidth = 2;
 
-  using ScrollView::ScrollView;
+  TextView() : TextView(Rect{}) {}
+  // Its content starts as the caret's one line.
+  explicit TextView(Rect frame);
 
   const std::string& text() const { return text_; }
   // As code sets it: the delegate is not told and no notification is posted; the caret goes to

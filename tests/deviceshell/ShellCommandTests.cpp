@@ -15,7 +15,7 @@ namespace {
 std::string summary(const ShellCommand& command) {
   static const char* const kinds[] = {"tap",        "longpress",  "type",      "row",    "pick",    "alert",       "back",
                                       "swipe",      "open-url",   "push",       "scan",      "owner-check", "attempt", "clock",
-                                      "background", "foreground", "memory-warning", "network", "reinstall", "screen", "wait",        "help",
+                                      "background", "foreground", "memory-warning", "shake", "network", "reinstall", "screen", "wait",        "help",
                                       "quit",       "return",     "relaunch",   "photo", "texted-code", "phone-elsewhere", "pull-to-refresh",
                                       "key",        "speak",      "search-server", "scroll-to-end"};
   static const char* const answers[] = {"allow", "deny", "cancel", "systemCancel"};
