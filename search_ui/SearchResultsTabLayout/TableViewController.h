@@ -21,6 +21,7 @@
 namespace searchclient {
 class SearchError;
 class SearchResponse;
+class SearchResults;
 }  // namespace searchclient
 
 namespace searchkit {
@@ -127,7 +128,33 @@ class TableViewController : public KSTableViewController, public MultiPortalDele
   bool isAllTab() const;
 
  private:
-  struct SearchReply;
+  // Results asked for per page; a full page means the server has more.
+  static constexpr int kResultsPerPage = 25;
+
+  // What a search's reply is applied with.
+  struct SearchReply {
+    std::string searchKey;
+    bool isRefreshSearchRequest = false;
+    std::string searchText;
+    int startSet = 0;
+    // The query dispatch it was sent under.
+    std::uint64_t dispatch = 0;
+  };
+
+  std::weak_ptr<TableViewController> weakSelf() { return sharedAs<TableViewController>(); }
+  // Whether the query a request was sent under is still the current one.
+  static bool isCurrentDispatch(std::uint64_t dispatch);
+  // The service's start set, and its portals, back to their defaults (removed when it has none).
+  static void restoreDefaultStartSet(const std::string& service);
+  static void restoreDefaultPortals(const std::string& service);
+  // Files each page of the reply's results as its portal's section and moves the multi-portal
+  // start sets on; a reply without services leaves `service` no portal set. With
+  // `onlyWhenSeveralStored` portals are marked searched only when their service has more than one
+  // stored portal section.
+  static void storeReplyPages(const searchclient::SearchResults& results, const std::string& service,
+                              const std::string& searchText, int startSet, bool onlyWhenSeveralStored);
+  void sendSearchRequest(const std::string& searchText, const std::optional<std::string>& serviceList,
+                         bool isRefreshSearchRequest, std::uint64_t dispatch);
 
   // The screen that holds the table, when it is the results screen.
   std::shared_ptr<SearchResultsViewController> resultsScreen();
@@ -136,6 +163,7 @@ class TableViewController : public KSTableViewController, public MultiPortalDele
   void reloadOtherTabs(bool allTabOnly);
   void handleSearchReply(const SearchReply& reply, const std::shared_ptr<searchclient::SearchResponse>& response,
                          const std::optional<searchclient::SearchError>& error);
+  // A failed search or portal set: the error view unless the All tab still has sections to show.
   void handleSearchError(const std::optional<searchclient::SearchError>& error, const std::string& searchKey);
   void updateSearchBar();
   void searchAgain();
