@@ -21,4 +21,9 @@ void removeUpperCaseExcepFirstChar(std::string& text) {
   text = platform::TextMatching::uppercased(first) + platform::TextMatching::lowercased(text.substr(first.size()));
 }
 
+std::string getLastSubString(const std::string& text, const std::string& separator) {
+  const auto at = separator.empty() ? std::string::npos : text.rfind(separator);
+  return at == std::string::npos ? text : text.substr(at + separator.size());
+}
+
 }  // namespace searchkit
