@@ -40,16 +40,10 @@ std::shared_ptr<Header> dequeuedHeader(ui::TableView& table) {
   return std::dynamic_pointer_cast<Header>(table.dequeueReusableHeaderFooterView(Header::kNibName));
 }
 
-// The portal kind in the singular: the name's last word without its last character; an empty
-// word stays empty.
+// The portal kind in the singular: the name's last word without its last character.
 std::string portalKindName(const std::string& service) {
-  auto word = getLastSubString(MultiPortalUtil::getAllPortalHeaderNameFor(service).value_or(kPortalsFallbackName), " ");
-  if (word.empty()) return word;
-  auto end = word.size() - 1;
-  // The whole last character, however many bytes it takes.
-  while (end > 0 && (static_cast<unsigned char>(word[end]) & 0xC0) == 0x80) --end;
-  word.erase(end);
-  return word;
+  return droppingLastCharacter(
+      getLastSubString(MultiPortalUtil::getAllPortalHeaderNameFor(service).value_or(kPortalsFallbackName), " "));
 }
 
 }  // namespace

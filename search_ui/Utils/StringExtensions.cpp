@@ -26,4 +26,9 @@ std::string getLastSubString(const std::string& text, const std::string& separat
   return at == std::string::npos ? text : text.substr(at + separator.size());
 }
 
+std::string droppingLastCharacter(const std::string& text) {
+  const auto ends = platform::TextMatching::characterEnds(text);
+  return ends.size() < 2 ? std::string() : text.substr(0, ends[ends.size() - 2]);
+}
+
 }  // namespace searchkit

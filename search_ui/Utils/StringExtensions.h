@@ -14,5 +14,7 @@ void removeUpperCaseExcepFirstChar(std::string& text);
 // The last of the pieces the text splits into at `separator`, empty pieces kept: the whole text
 // when the separator does not occur, and "" when the text ends with it.
 std::string getLastSubString(const std::string& text, const std::string& separator);
+// The text without its last user-perceived character; "" stays "".
+std::string droppingLastCharacter(const std::string& text);
 
 }  // namespace searchkit
