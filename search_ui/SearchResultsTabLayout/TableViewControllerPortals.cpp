@@ -167,11 +167,9 @@ void TableViewController::changeCurrentFilter(const std::shared_ptr<DropDownFilt
 
 void TableViewController::sendLoadMorePortalCall() {
   const auto service = tabService();
-  const auto selected = State::serviceToSelectedPortalIndex.find(service);
-  if (!MultiPortalUtil::isMultiPortal(service) || selected == State::serviceToSelectedPortalIndex.end() ||
-      selected->second.section != -1 || MultiPortalUtil::getStartSetFor(service) == -1) {
-    return;
-  }
+  // The portal sets end with a start set of -1 (every portal searched, or a failure), which the
+  // first-unsearched-portal reading never gives.
+  if (!MultiPortalUtil::hasMorePortals(service)) return;
   const auto startSet = MultiPortalUtil::getStartSetFor(service);
   auto query = std::make_shared<client::SearchQuery>();
   query->setQuery(State::ResultVC::searchText);
