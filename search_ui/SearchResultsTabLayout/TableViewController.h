@@ -157,6 +157,8 @@ class TableViewController : public KSTableViewController,
   std::string allTabSectionName(int section);
   // The section model shown in a section of this table; none when nothing is stored for it.
   std::shared_ptr<ServiceResultViewModel> sectionModel(const std::string& service, int section) const;
+  // The section model stored for the service's portal; none when nothing is stored there.
+  static std::shared_ptr<ServiceResultViewModel> storedSectionModel(const std::string& service, const IndexPath& portal);
   std::shared_ptr<platform::ui::TableViewCell> shimmerCell(const IndexPath& indexPath);
   std::shared_ptr<platform::ui::TableViewCell> loadMoreSectionShimmerCell(const IndexPath& indexPath);
   std::shared_ptr<platform::ui::TableViewCell> loadMoreTableViewShimmerCell();

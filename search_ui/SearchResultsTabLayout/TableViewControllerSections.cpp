@@ -40,13 +40,6 @@ std::shared_ptr<Cell> dequeued(ui::TableView& table, const std::optional<ui::Ind
   return std::make_shared<Cell>();
 }
 
-const MultiPortalResultViewModel* storedEntry(const std::string& service, const ui::IndexPath& portal) {
-  const auto found = State::serviceMultiPortalSections.find(service);
-  if (found == State::serviceMultiPortalSections.end()) return nullptr;
-  const auto entry = found->second.find(portal);
-  return entry == found->second.end() ? nullptr : entry->second.get();
-}
-
 std::size_t storedPortalCount(const std::string& service) {
   const auto found = State::serviceMultiPortalSections.find(service);
   return found == State::serviceMultiPortalSections.end() ? 0 : found->second.size();
@@ -105,11 +98,17 @@ std::string TableViewController::allTabSectionName(int section) {
                                                                           : std::string();
 }
 
+std::shared_ptr<ServiceResultViewModel> TableViewController::storedSectionModel(const std::string& service,
+                                                                                const IndexPath& portal) {
+  const auto found = State::serviceMultiPortalSections.find(service);
+  if (found == State::serviceMultiPortalSections.end()) return nullptr;
+  const auto entry = found->second.find(portal);
+  return entry == found->second.end() || !entry->second ? nullptr : entry->second->serviceSections;
+}
+
 std::shared_ptr<ServiceResultViewModel> TableViewController::sectionModel(const std::string& service, int section) const {
   const bool allTab = isAllTab();
-  const auto portal = MultiPortalUtil::getSelectedPortalFor(service, allTab ? 0 : section, allTab);
-  const auto* entry = storedEntry(service, portal);
-  return entry ? entry->serviceSections : nullptr;
+  return storedSectionModel(service, MultiPortalUtil::getSelectedPortalFor(service, allTab ? 0 : section, allTab));
 }
 
 int TableViewController::numberOfSections(ui::TableView& /*tableView*/) {

@@ -77,15 +77,6 @@ struct Tapped {
   std::weak_ptr<ui::TableView> table;
 };
 
-// The row view model at a tapped place, when the section is still stored and holds the row: the
-// table reloads a turn after the state changes, so a tap can meet a state that no longer fits.
-std::shared_ptr<ServiceResultViewModel> tappedSection(const std::string& service, const ui::IndexPath& portal) {
-  const auto found = State::serviceMultiPortalSections.find(service);
-  if (found == State::serviceMultiPortalSections.end()) return nullptr;
-  const auto entry = found->second.find(portal);
-  return entry == found->second.end() || !entry->second ? nullptr : entry->second->serviceSections;
-}
-
 // Person-card rows: a value becomes a row only when it has text.
 class CardRows {
  public:
@@ -386,8 +377,9 @@ void TableViewController::didSelectRow(ui::TableView& /*tableView*/, const Index
   }
   const bool allTab = isAllTab();
   const auto portal = MultiPortalUtil::getSelectedPortalFor(service, indexPath.section, allTab);
-  // Only a row that is still stored where it was drawn opens; any other tap only deselects.
-  const auto section = service.empty() ? nullptr : tappedSection(service, portal);
+  // Only a row that is still stored where it was drawn opens: the table reloads a turn after the
+  // state changes, so a tap can meet a state that no longer fits. Any other tap only deselects.
+  const auto section = service.empty() ? nullptr : storedSectionModel(service, portal);
   if (section && indexPath.row >= 0 && indexPath.row < static_cast<int>(section->searchResults().size())) {
     Tapped tapped{indexPath,
                   allTab ? IndexPath{0, indexPath.row} : indexPath,

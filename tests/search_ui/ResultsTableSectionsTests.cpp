@@ -252,6 +252,33 @@ TEST_F(ResultsTableTest, AskingForTheLoadMoreRowFetchesTheNextPageOnce) {
   EXPECT_EQ(table->lastLoadMoreIndex, 25);
 }
 
+TEST_F(ResultsTableTest, PrefetchOnTheAllTabAsksForTheNextBatchOnceOnTheMainQueue) {
+  for (const auto& service : {"quillos", "staffa", "documents"}) store(service, 3);
+  const auto table = tab("all");
+  auto& view = *table->tableView();
+  view.setFrame(ui::Rect(0, 0, 390, 300));
+  table->allUserServices = {"jabbro", "tribo", "buildr"};
+  ASSERT_EQ(table->numberOfRows(view, 2), 4) << "three rows and the batch's load-more row";
+  ASSERT_EQ(table->incrementalLoadmoreCellIndexPath.section, 2);
+  const auto batches = [&] {
+    std::vector<std::string> lists;
+    for (const auto& request : kelo.search().requests()) {
+      if (request.path != localkelo::SearchService::kSearchPath) continue;
+      lists.push_back(localkelo::SearchService::queryParameters(request)["services_list"]);
+    }
+    return lists;
+  };
+  const auto before = batches().size();
+  table->prefetchRows(view, {{2, 2}, {2, 3}});
+  table->prefetchRows(view, {{2, 3}});
+  EXPECT_FALSE(table->inCrementalSearchInProgress) << "decided on a later turn of the main queue";
+  table->prefetchRows(view, {{1, 0}});
+  ASSERT_TRUE(waitUntilIdle());
+  const auto sent = batches();
+  ASSERT_EQ(sent.size(), before + 1) << "one batch while one is in flight";
+  EXPECT_EQ(sent.back(), "jabbro,tribo,buildr");
+}
+
 TEST_F(ResultsTableTest, ServiceTabBeforeItsFirstReplyShowsFivePlaceholderRows) {
   const auto table = tab("staffa");
   auto& view = *table->tableView();
