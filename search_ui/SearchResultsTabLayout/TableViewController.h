@@ -18,8 +18,9 @@
 #include "search_ui/SearchResultsTabLayout/IndicatorInfo.h"
 #include "search_ui/SearchResultsTabLayout/MultiPortalDelegate.h"
 
+#include "search_client/Search/SearchAPI.h"
+
 namespace searchclient {
-class SearchError;
 class SearchResponse;
 class SearchResults;
 }  // namespace searchclient
@@ -29,6 +30,7 @@ namespace searchkit {
 class KSShimmerAnimation;
 class LongPressedTableView;
 class SearchResultsViewController;
+class ServiceResultViewModel;
 
 // The results table of one service tab ("all" for the All tab): sends the tab's searches, files
 // the replies in the search state, pages further and switches portal, sort and filter. Making one
@@ -144,6 +146,10 @@ class TableViewController : public KSTableViewController, public MultiPortalDele
   std::weak_ptr<TableViewController> weakSelf() { return sharedAs<TableViewController>(); }
   // Whether the query a request was sent under is still the current one.
   static bool isCurrentDispatch(std::uint64_t dispatch);
+  // The section stored for the service's portal, if any.
+  static std::shared_ptr<ServiceResultViewModel> storedSection(const std::string& service, const IndexPath& portal);
+  // Through the search client's plain search family.
+  static void sendSearch(const searchclient::SearchRequestParams& params, searchclient::SearchAPI::Callback callback);
   // The service's start set, and its portals, back to their defaults (removed when it has none).
   static void restoreDefaultStartSet(const std::string& service);
   static void restoreDefaultPortals(const std::string& service);

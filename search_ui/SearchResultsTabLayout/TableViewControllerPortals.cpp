@@ -1,6 +1,4 @@
 #include "search_client/Config/KSClientServiceNameConstants.h"
-#include "search_client/KeloSearchClientKit.h"
-#include "search_client/Search/SearchAPI.h"
 #include "search_client/Search/SearchError.h"
 #include "search_client/Search/SearchQuery.h"
 #include "search_client/Search/SearchRequestParams.h"
@@ -22,11 +20,6 @@ namespace client = searchclient;
 using State = SearchResultsViewModel;
 using Services = client::KSClientServiceNameConstants;
 
-bool hasStoredPortal(const std::string& service, const ui::IndexPath& portal) {
-  const auto found = State::serviceMultiPortalSections.find(service);
-  return found != State::serviceMultiPortalSections.end() && found->second.contains(portal);
-}
-
 void selectPortal(const std::shared_ptr<Portal>& portal) {
   State::serviceToSelectedPortalIndex[portal->serviceName()] = portal->setIndexPath();
   State::serviceToSelectedPortalValue[portal->serviceName()] = portal;
@@ -41,7 +34,7 @@ void TableViewController::updateSearchBar() {
 void TableViewController::searchAgain() { searchAndGetData(State::ResultVC::searchText, false, std::nullopt); }
 
 void TableViewController::allPortalToSingle(const std::shared_ptr<Portal>& portal) {
-  if (portal && hasStoredPortal(portal->serviceName(), portal->setIndexPath())) {
+  if (portal && storedSection(portal->serviceName(), portal->setIndexPath())) {
     selectPortal(portal);
     reload();
     TableViewHelper::updateTableViewBGStatusAfterSearch(sharedAs<TableViewController>());
@@ -95,7 +88,7 @@ void TableViewController::changeCurrentPortalTo(const std::shared_ptr<Portal>& p
   const auto filters = FilterVCHelper::getFilterViewModelForCurrentService(service);
   filters->isFilterApplied = true;
   filters->filterSearchQuery = MultiPortalUtil::getFitlerQueryFor(*portal, filters->filterSearchQuery);
-  if (hasStoredPortal(service, portal->setIndexPath())) {
+  if (storedSection(service, portal->setIndexPath())) {
     reload();
     TableViewHelper::updateTableViewBGStatusAfterSearch(sharedAs<TableViewController>());
   } else {
@@ -182,10 +175,8 @@ void TableViewController::sendLoadMorePortalCall() {
       .setSearchType(service)
       .setSearchFilter(getCurrentActiveFilters(service))
       .setServicesToSearch({service});
-  const auto api = client::KeloSearchClientKit::sharedInstance()->getSearchAPI();
-  if (!api) return;
   const SearchReply sent{service, false, State::ResultVC::searchText, startSet, State::searchDispatchCount};
-  api->search(*builder.build(), [weak = weakSelf(), sent](std::shared_ptr<client::SearchResponse> response,
+  sendSearch(*builder.build(), [weak = weakSelf(), sent](std::shared_ptr<client::SearchResponse> response,
                                                           std::optional<client::SearchError> error) {
     const auto table = weak.lock();
     if (!table) return;

@@ -63,18 +63,6 @@ int allResultsSectionCount() {
                                         [](const auto& entry) { return !entry.second.empty(); }));
 }
 
-std::shared_ptr<ServiceResultViewModel> storedSection(const std::string& service, const ui::IndexPath& portal) {
-  const auto found = State::serviceMultiPortalSections.find(service);
-  if (found == State::serviceMultiPortalSections.end()) return nullptr;
-  const auto entry = found->second.find(portal);
-  return entry == found->second.end() || !entry->second ? nullptr : entry->second->serviceSections;
-}
-
-void sendSearch(const client::SearchRequestParams& params, client::SearchAPI::Callback callback) {
-  const auto api = client::KeloSearchClientKit::sharedInstance()->getSearchAPI();
-  if (api) api->search(params, std::move(callback));
-}
-
 std::shared_ptr<client::SearchQuery> queryFor(const std::string& text, std::optional<std::int64_t> mentioned) {
   auto query = std::make_shared<client::SearchQuery>();
   query->setQuery(text);
@@ -85,6 +73,20 @@ std::shared_ptr<client::SearchQuery> queryFor(const std::string& text, std::opti
 }  // namespace
 
 bool TableViewController::isAllTab() const { return tabService() == Services::All; }
+
+std::shared_ptr<ServiceResultViewModel> TableViewController::storedSection(const std::string& service,
+                                                                          const IndexPath& portal) {
+  const auto found = State::serviceMultiPortalSections.find(service);
+  if (found == State::serviceMultiPortalSections.end()) return nullptr;
+  const auto entry = found->second.find(portal);
+  return entry == found->second.end() || !entry->second ? nullptr : entry->second->serviceSections;
+}
+
+void TableViewController::sendSearch(const client::SearchRequestParams& params, client::SearchAPI::Callback callback) {
+  if (const auto api = client::KeloSearchClientKit::sharedInstance()->getSearchAPI()) {
+    api->search(params, std::move(callback));
+  }
+}
 
 bool TableViewController::isCurrentDispatch(std::uint64_t dispatch) { return dispatch == State::searchDispatchCount; }
 

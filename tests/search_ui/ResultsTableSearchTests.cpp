@@ -9,6 +9,7 @@
 #include "localkelo/search/SearchScript.h"
 #include "localkelo/search/SearchService.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/LongPressGestureRecognizer.h"
 #include "platform/ui/RefreshControl.h"
 #include "platform/ui/TableView.h"
 #include "search_ui/Models/ViewModel/ServiceResultViewModel.h"
@@ -16,6 +17,8 @@
 #include "search_ui/SearchResults/SearchResultsViewModel.h"
 #include "search_ui/SearchResultsTabLayout/TableViewController.h"
 #include "search_ui/UserPrefManager.h"
+#include "search_ui/Views/LoadingViewTableViewCell.h"
+#include "search_ui/Views/QuickActions/LongPressedTableView.h"
 #include "tests/search_ui/ResultsTableFixture.h"
 
 namespace searchkittest {
@@ -278,6 +281,28 @@ TEST_F(ResultsTableSearch, TheLoadMoreRowEndsOnlyTheLastAllTabSectionWhileServic
     all->allUserServices = pending ? std::vector<std::string>{"jabbro"} : std::vector<std::string>{};
     EXPECT_EQ(all->shouldNeedIncrementalLoadMoreCell(section), shown);
   }
+}
+
+TEST_F(ResultsTableSearch, ALoadedTableIsSetUpForResultsAndDropsTheOverlayWhenLeaving) {
+  searchkit::LoadingViewTableViewCell::registerNib();
+  const auto tribo = table("tribo");
+  const auto view = tribo->tableView();
+  EXPECT_EQ(view->separatorStyle(), ui::TableViewSeparatorStyle::none);
+  EXPECT_FALSE(view->showsVerticalScrollIndicator() || view->showsHorizontalScrollIndicator());
+  EXPECT_NE(view->tableFooterView(), nullptr);
+  EXPECT_NE(view->dequeueReusableCell(searchkit::LoadingViewTableViewCell::kNibName), nullptr);
+  EXPECT_EQ(TableViewController::currentUserKUID, "1001");
+  ASSERT_EQ(view->gestureRecognizers().size(), 1u);
+  const auto press = std::dynamic_pointer_cast<ui::LongPressGestureRecognizer>(view->gestureRecognizers().front());
+  ASSERT_NE(press, nullptr);
+  EXPECT_EQ(press->minimumPressDuration(), 0.5);
+  EXPECT_TRUE(tribo->hiddenView->isHidden());
+
+  tribo->longPressedTabledView = std::make_shared<searchkit::LongPressedTableView>();
+  tribo->longPressGestureDetected = true;
+  tribo->viewWillDisappear(false);
+  EXPECT_TRUE(tribo->longPressedTabledView->view()->isHidden());
+  EXPECT_FALSE(tribo->longPressGestureDetected);
 }
 
 }  // namespace
