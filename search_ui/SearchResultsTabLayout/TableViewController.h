@@ -13,12 +13,11 @@
 #include "platform/ui/Size.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
+#include "search_client/Search/SearchAPI.h"
 #include "search_ui/Base/KSTableViewController.h"
 #include "search_ui/Filters/FilterResultViewModel.h"
 #include "search_ui/SearchResultsTabLayout/IndicatorInfo.h"
 #include "search_ui/SearchResultsTabLayout/MultiPortalDelegate.h"
-
-#include "search_client/Search/SearchAPI.h"
 
 namespace searchclient {
 class SearchResponse;
@@ -117,7 +116,8 @@ class TableViewController : public KSTableViewController, public MultiPortalDele
   void allPortalToSingle(const std::shared_ptr<Portal>& portal) override;
   void singlePortalToAllPortal(const std::shared_ptr<Portal>& portal) override;
   void changeCurrentPortalTo(const std::shared_ptr<Portal>& portal) override;
-  void changeSortBy(SortByType type, const std::shared_ptr<Portal>& portal, const std::string& serviceName) override;
+  void changeSortBy(SortByType type, const std::shared_ptr<Portal>& portal,
+                    const std::string& serviceName) override;
   void changeCurrentFilter(const std::shared_ptr<DropDownFilterModule>& filterModule,
                            const std::string& selectedFilterName) override;
   // All-portals mode: asks for the service's next portal set.
@@ -147,9 +147,21 @@ class TableViewController : public KSTableViewController, public MultiPortalDele
   // Whether the query a request was sent under is still the current one.
   static bool isCurrentDispatch(std::uint64_t dispatch);
   // The section stored for the service's portal, if any.
-  static std::shared_ptr<ServiceResultViewModel> storedSection(const std::string& service, const IndexPath& portal);
+  static std::shared_ptr<ServiceResultViewModel> storedSection(const std::string& service,
+                                                               const IndexPath& portal);
+  // One page of results to ask for; a page of 25 either way.
+  struct PageRequest {
+    std::string query;
+    std::int64_t mentionedUserKUID = -1;
+    std::optional<std::int32_t> startSet;
+    std::optional<std::int32_t> startIndex;
+    bool isScroll = false;
+    std::string searchType;
+    std::vector<std::string> services;
+    FilterQuery filter;
+  };
   // Through the search client's plain search family.
-  static void sendSearch(const searchclient::SearchRequestParams& params, searchclient::SearchAPI::Callback callback);
+  static void sendSearch(const PageRequest& request, searchclient::SearchAPI::Callback callback);
   // The service's start set, and its portals, back to their defaults (removed when it has none).
   static void restoreDefaultStartSet(const std::string& service);
   static void restoreDefaultPortals(const std::string& service);
@@ -167,7 +179,8 @@ class TableViewController : public KSTableViewController, public MultiPortalDele
   std::shared_ptr<platform::ui::ViewController> parentScreen();
   // Every other tab of the results screen, or its first All tab only.
   void reloadOtherTabs(bool allTabOnly);
-  void handleSearchReply(const SearchReply& reply, const std::shared_ptr<searchclient::SearchResponse>& response,
+  void handleSearchReply(const SearchReply& reply,
+                         const std::shared_ptr<searchclient::SearchResponse>& response,
                          const std::optional<searchclient::SearchError>& error);
   // A failed search or portal set: the error view unless the All tab still has sections to show.
   void handleSearchError(const std::optional<searchclient::SearchError>& error, const std::string& searchKey);

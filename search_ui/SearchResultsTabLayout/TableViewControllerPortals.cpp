@@ -31,7 +31,9 @@ void TableViewController::updateSearchBar() {
   if (const auto screen = resultsScreen()) screen->searchBar()->updateRightView();
 }
 
-void TableViewController::searchAgain() { searchAndGetData(State::ResultVC::searchText, false, std::nullopt); }
+void TableViewController::searchAgain() {
+  searchAndGetData(State::ResultVC::searchText, false, std::nullopt);
+}
 
 void TableViewController::allPortalToSingle(const std::shared_ptr<Portal>& portal) {
   if (portal && storedSection(portal->serviceName(), portal->setIndexPath())) {
@@ -62,7 +64,8 @@ void TableViewController::singlePortalToAllPortal(const std::shared_ptr<Portal>&
   } else {
     State::serviceToSortBySelectedValues.erase(service);
   }
-  if (const auto found = State::serviceMultiPortalSections.find(service); found != State::serviceMultiPortalSections.end()) {
+  if (const auto found = State::serviceMultiPortalSections.find(service);
+      found != State::serviceMultiPortalSections.end()) {
     found->second.clear();
   }
   restoreDefaultPortals(service);
@@ -78,11 +81,13 @@ void TableViewController::changeCurrentPortalTo(const std::shared_ptr<Portal>& p
   if (!portal) return;
   const auto& service = portal->serviceName();
   if (const auto current = State::serviceToSelectedPortalValue.find(service);
-      current != State::serviceToSelectedPortalValue.end() && current->second && current->second->pID() == portal->pID()) {
+      current != State::serviceToSelectedPortalValue.end() && current->second &&
+      current->second->pID() == portal->pID()) {
     return;
   }
   selectPortal(portal);
-  if (const auto sort = State::serviceToSortBySelectedValues.find(service); sort != State::serviceToSortBySelectedValues.end()) {
+  if (const auto sort = State::serviceToSortBySelectedValues.find(service);
+      sort != State::serviceToSortBySelectedValues.end()) {
     sort->second = portal->sortBy;
   }
   const auto filters = FilterVCHelper::getFilterViewModelForCurrentService(service);
@@ -101,7 +106,8 @@ void TableViewController::changeSortBy(SortByType type, const std::shared_ptr<Po
                                        const std::string& serviceName) {
   const auto service = portal ? portal->serviceName() : serviceName;
   const auto place = portal ? portal->setIndexPath() : ui::IndexPath{0, 0};
-  if (const auto stored = State::serviceMultiPortalSections.find(service); stored != State::serviceMultiPortalSections.end()) {
+  if (const auto stored = State::serviceMultiPortalSections.find(service);
+      stored != State::serviceMultiPortalSections.end()) {
     stored->second.erase(place);
   }
   const auto filters = FilterVCHelper::getFilterViewModelForCurrentService(service);
@@ -110,10 +116,12 @@ void TableViewController::changeSortBy(SortByType type, const std::shared_ptr<Po
     portal->sortBy = type;
     const auto& portals = State::serviceToPortalsValues()[service];
     const ui::IndexPath partner{place.section, place.row == 0 ? 1 : 0};
-    if (const auto found = portals.find(partner); found != portals.end() && found->second) found->second->sortBy = type;
+    if (const auto found = portals.find(partner); found != portals.end() && found->second)
+      found->second->sortBy = type;
     if (portals.empty()) State::serviceToPortalsValues().erase(service);
     selectPortal(portal);
-    if (const auto sort = State::serviceToSortBySelectedValues.find(service); sort != State::serviceToSortBySelectedValues.end()) {
+    if (const auto sort = State::serviceToSortBySelectedValues.find(service);
+        sort != State::serviceToSortBySelectedValues.end()) {
       sort->second = type;
     }
     query = filters->filterSearchQuery && !filters->filterSearchQuery->empty()
@@ -137,9 +145,10 @@ void TableViewController::changeCurrentFilter(const std::shared_ptr<DropDownFilt
   if (!filterModule) return;
   filterModule->selectionValueName = selectedFilterName;
   const auto filters = FilterVCHelper::getFilterViewModelForCurrentService(tabService());
-  const auto first = filters->filtersResultArray.empty()
-                         ? nullptr
-                         : std::dynamic_pointer_cast<DropDownFilterModule>(filters->filtersResultArray.front());
+  const auto first =
+      filters->filtersResultArray.empty()
+          ? nullptr
+          : std::dynamic_pointer_cast<DropDownFilterModule>(filters->filtersResultArray.front());
   std::string value;
   if (const auto found = filterModule->filterNameServerValuePairs.find(selectedFilterName);
       found != filterModule->filterNameServerValuePairs.end()) {
@@ -164,20 +173,14 @@ void TableViewController::sendLoadMorePortalCall() {
   // first-unsearched-portal reading never gives.
   if (!MultiPortalUtil::hasMorePortals(service)) return;
   const auto startSet = MultiPortalUtil::getStartSetFor(service);
-  auto query = std::make_shared<client::SearchQuery>();
-  query->setQuery(State::ResultVC::searchText);
-  if (State::ResultVC::isContactSearch) query->setMentionedUserKUID(State::ResultVC::KUID);
-  client::SearchRequestParams::SearchRequestParamsBuilder builder;
-  builder.setSearchQuery(query)
-      .setStartSet(startSet)
-      .setNumberOfResults(kResultsPerPage)
-      .setScroll(false)
-      .setSearchType(service)
-      .setSearchFilter(getCurrentActiveFilters(service))
-      .setServicesToSearch({service});
+  const auto mentioned =
+      State::ResultVC::isContactSearch ? State::ResultVC::KUID : client::SearchQuery::kNoMentionedUser;
+  const PageRequest request{
+      State::ResultVC::searchText,     mentioned, startSet, std::nullopt, false, service, {service},
+      getCurrentActiveFilters(service)};
   const SearchReply sent{service, false, State::ResultVC::searchText, startSet, State::searchDispatchCount};
-  sendSearch(*builder.build(), [weak = weakSelf(), sent](std::shared_ptr<client::SearchResponse> response,
-                                                          std::optional<client::SearchError> error) {
+  sendSearch(request, [weak = weakSelf(), sent](std::shared_ptr<client::SearchResponse> response,
+                                                std::optional<client::SearchError> error) {
     const auto table = weak.lock();
     if (!table) return;
     table->inCrementalSearchInProgress = false;
