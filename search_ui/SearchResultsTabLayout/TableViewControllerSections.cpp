@@ -98,17 +98,9 @@ std::string TableViewController::allTabSectionName(int section) {
                                                                           : std::string();
 }
 
-std::shared_ptr<ServiceResultViewModel> TableViewController::storedSectionModel(const std::string& service,
-                                                                                const IndexPath& portal) {
-  const auto found = State::serviceMultiPortalSections.find(service);
-  if (found == State::serviceMultiPortalSections.end()) return nullptr;
-  const auto entry = found->second.find(portal);
-  return entry == found->second.end() || !entry->second ? nullptr : entry->second->serviceSections;
-}
-
 std::shared_ptr<ServiceResultViewModel> TableViewController::sectionModel(const std::string& service, int section) const {
   const bool allTab = isAllTab();
-  return storedSectionModel(service, MultiPortalUtil::getSelectedPortalFor(service, allTab ? 0 : section, allTab));
+  return storedSection(service, MultiPortalUtil::getSelectedPortalFor(service, allTab ? 0 : section, allTab));
 }
 
 int TableViewController::numberOfSections(ui::TableView& /*tableView*/) {

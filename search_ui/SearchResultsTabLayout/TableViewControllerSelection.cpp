@@ -379,7 +379,7 @@ void TableViewController::didSelectRow(ui::TableView& /*tableView*/, const Index
   const auto portal = MultiPortalUtil::getSelectedPortalFor(service, indexPath.section, allTab);
   // Only a row that is still stored where it was drawn opens: the table reloads a turn after the
   // state changes, so a tap can meet a state that no longer fits. Any other tap only deselects.
-  const auto section = service.empty() ? nullptr : storedSectionModel(service, portal);
+  const auto section = service.empty() ? nullptr : storedSection(service, portal);
   if (section && indexPath.row >= 0 && indexPath.row < static_cast<int>(section->searchResults().size())) {
     Tapped tapped{indexPath,
                   allTab ? IndexPath{0, indexPath.row} : indexPath,

@@ -10,8 +10,8 @@
 #include "search_ui/DataStore/CoreDataStack.h"
 #include "search_ui/DataStore/HelpaPortals.h"
 #include "search_ui/KeloSearchKit.h"
-#include "search_ui/SearchKitConfig.h"
 #include "search_ui/Models/ViewModel/ServiceResultViewModel.h"
+#include "search_ui/SearchKitConfig.h"
 #include "search_ui/SearchResults/MultiPortalResultViewModel.h"
 #include "search_ui/SearchResults/SearchResultsViewController.h"
 #include "search_ui/SearchResults/SearchResultsViewModel.h"
@@ -24,9 +24,9 @@ namespace searchkittest {
 using State = searchkit::SearchResultsViewModel;
 
 ResultsTableFixture::ResultsTableFixture() {
-  kelo.accountsService().tokens().addAccessToken(
-      {std::to_string(kUser), tokenOf(kUser), clock->nowMilliseconds() + 365LL * 24 * 3'600'000,
-       searchkit::SearchKitConfig::getRequiredOAuthScopes()});
+  kelo.accountsService().tokens().addAccessToken({std::to_string(kUser), tokenOf(kUser),
+                                                  clock->nowMilliseconds() + 365LL * 24 * 3'600'000,
+                                                  searchkit::SearchKitConfig::getRequiredOAuthScopes()});
   auto& context = *searchkit::KeloSearchKit::sharedInstance()->coreDataStack()->context();
   searchkit::HelpaPortals::make(71, 0, "Support", true, kUser, context);
   searchkit::HelpaPortals::make(72, 1, "Sales", false, kUser, context);
@@ -35,7 +35,8 @@ ResultsTableFixture::ResultsTableFixture() {
   auto& corpus = kelo.searchService().corpus();
   const auto account = std::to_string(kUser);
   corpus.setService(account, "tribo", localkelo::CorpusRecords::forService("tribo", kTopic, {}, 60));
-  corpus.setService(account, "helpa", localkelo::CorpusRecords::forService("helpa", kTopic, {"71", "72", "73"}, 30));
+  corpus.setService(account, "helpa",
+                    localkelo::CorpusRecords::forService("helpa", kTopic, {"71", "72", "73"}, 30));
   corpus.setService(account, "jabbro", localkelo::CorpusRecords::forService("jabbro", kTopic, {}, 5));
   searchkit::UserPrefManager::setOrderedServiceListForUser(
       {"all", "documents", "staffa", "website", "tribo", "helpa", "jabbro"}, kUser);
@@ -77,13 +78,14 @@ void ResultsTableFixture::settle(const std::shared_ptr<searchkit::TableViewContr
   EXPECT_TRUE(waitUntilIdle());
 }
 
-void ResultsTableFixture::searchAndWait(const std::shared_ptr<searchkit::TableViewController>& table, bool refresh) {
+void ResultsTableFixture::searchAndWait(const std::shared_ptr<searchkit::TableViewController>& table,
+                                        bool refresh) {
   table->searchAndGetData(State::ResultVC::searchText, refresh, std::nullopt);
   settle(table);
 }
 
-std::shared_ptr<searchkit::ServiceResultViewModel> ResultsTableFixture::section(const std::string& service,
-                                                                                platform::ui::IndexPath portal) {
+std::shared_ptr<searchkit::ServiceResultViewModel> ResultsTableFixture::section(
+    const std::string& service, platform::ui::IndexPath portal) {
   const auto found = State::serviceMultiPortalSections.find(service);
   if (found == State::serviceMultiPortalSections.end()) return nullptr;
   const auto entry = found->second.find(portal);

@@ -35,7 +35,9 @@ class ResultsTablePortals : public ResultsTableFixture {
     searchAndWait(helpa);
   }
 
-  static std::shared_ptr<Portal> portal(IndexPath set) { return State::serviceToPortalsValues().at("helpa").at(set); }
+  static std::shared_ptr<Portal> portal(IndexPath set) {
+    return State::serviceToPortalsValues().at("helpa").at(set);
+  }
   json lastFilters() { return json::parse(searches().back().at("filters")); }
 
   std::shared_ptr<TableViewController> helpa;
@@ -137,9 +139,8 @@ TEST_F(ResultsTablePortals, ASortByTimeReachesTheRequestAndThePortalsOfItsSet) {
 
 TEST_F(ResultsTablePortals, ASortOfAServiceWithoutPortalsIsCreatedAndSent) {
   const auto jabbro = table("jabbro");
-  for (const auto& [type, value, applied] :
-       std::vector<std::tuple<SortByType, std::string, bool>>{{SortByType::time, "sorttime", true},
-                                                              {SortByType::relavance, "sortrelv", false}}) {
+  for (const auto& [type, value, applied] : std::vector<std::tuple<SortByType, std::string, bool>>{
+           {SortByType::time, "sorttime", true}, {SortByType::relavance, "sortrelv", false}}) {
     SCOPED_TRACE(value);
     jabbro->changeSortBy(type, nullptr, "jabbro");
     settle(jabbro);

@@ -9,6 +9,7 @@
 #include "localkelo/search/SearchScript.h"
 #include "localkelo/search/SearchService.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/LongPressGestureRecognizer.h"
 #include "platform/ui/RefreshControl.h"
 #include "platform/ui/TableView.h"
 #include "search_ui/Models/ViewModel/ServiceResultViewModel.h"
@@ -16,6 +17,8 @@
 #include "search_ui/SearchResults/SearchResultsViewModel.h"
 #include "search_ui/SearchResultsTabLayout/TableViewController.h"
 #include "search_ui/UserPrefManager.h"
+#include "search_ui/Views/LoadingViewTableViewCell.h"
+#include "search_ui/Views/QuickActions/LongPressedTableView.h"
 #include "tests/search_ui/ResultsTableFixture.h"
 
 namespace searchkittest {
@@ -30,7 +33,8 @@ class ResultsTableSearch : public ResultsTableFixture {
  protected:
   // The text of the message behind the table, empty when there is none.
   static std::string message(const std::shared_ptr<TableViewController>& table) {
-    const auto shown = std::dynamic_pointer_cast<searchkit::SearchResultsErrorMessage>(table->tableView()->backgroundView());
+    const auto shown =
+        std::dynamic_pointer_cast<searchkit::SearchResultsErrorMessage>(table->tableView()->backgroundView());
     return shown ? shown->errorMessageSubject->text().value_or("") : "";
   }
 };
@@ -61,7 +65,8 @@ TEST_F(ResultsTableSearch, AServiceTabPagesTwentyFiveAtATimeOncePerRow) {
 
   const auto sent = searches();
   ASSERT_EQ(sent.size(), 3u);
-  const std::vector<std::pair<std::string, std::string>> expected{{"0", "false"}, {"25", "true"}, {"50", "true"}};
+  const std::vector<std::pair<std::string, std::string>> expected{
+      {"0", "false"}, {"25", "true"}, {"50", "true"}};
   for (std::size_t index = 0; index < sent.size(); ++index) {
     SCOPED_TRACE(index);
     EXPECT_EQ(sent[index].at("start"), expected[index].first);
@@ -154,7 +159,8 @@ TEST_F(ResultsTableSearch, AServiceTabErrorShowsTheMessageAndRetryBringsTheRowsB
   EXPECT_EQ(tribo->tableView()->separatorStyle(), ui::TableViewSeparatorStyle::none);
   EXPECT_FALSE(tribo->tableView()->refreshControl()->isRefreshing());
 
-  const auto shown = std::dynamic_pointer_cast<searchkit::SearchResultsErrorMessage>(tribo->tableView()->backgroundView());
+  const auto shown =
+      std::dynamic_pointer_cast<searchkit::SearchResultsErrorMessage>(tribo->tableView()->backgroundView());
   shown->retryButton->sendActions(ui::ControlEvent::touchUpInside);
   settle(tribo);
   EXPECT_EQ(rows("tribo"), 25);
@@ -269,15 +275,39 @@ TEST_F(ResultsTableSearch, TheLoadMoreRowEndsOnlyTheLastAllTabSectionWhileServic
     int section;
     bool shown;
   };
-  const std::vector<Case> cases{{2, true, 1, false}, {3, true, 2, true}, {3, true, 1, false},
+  const std::vector<Case> cases{{2, true, 1, false},  {3, true, 2, true}, {3, true, 1, false},
                                 {3, false, 2, false}, {5, true, 4, true}, {6, true, 5, false}};
   for (const auto& [stored, pending, section, shown] : cases) {
     SCOPED_TRACE(std::to_string(stored) + " stored, section " + std::to_string(section));
     State::serviceMultiPortalSections.clear();
-    for (int index = 0; index < stored; ++index) State::serviceMultiPortalSections["s" + std::to_string(index)];
+    for (int index = 0; index < stored; ++index)
+      State::serviceMultiPortalSections["s" + std::to_string(index)];
     all->allUserServices = pending ? std::vector<std::string>{"jabbro"} : std::vector<std::string>{};
     EXPECT_EQ(all->shouldNeedIncrementalLoadMoreCell(section), shown);
   }
+}
+
+TEST_F(ResultsTableSearch, ALoadedTableIsSetUpForResultsAndDropsTheOverlayWhenLeaving) {
+  searchkit::LoadingViewTableViewCell::registerNib();
+  const auto tribo = table("tribo");
+  const auto view = tribo->tableView();
+  EXPECT_EQ(view->separatorStyle(), ui::TableViewSeparatorStyle::none);
+  EXPECT_FALSE(view->showsVerticalScrollIndicator() || view->showsHorizontalScrollIndicator());
+  EXPECT_NE(view->tableFooterView(), nullptr);
+  EXPECT_NE(view->dequeueReusableCell(searchkit::LoadingViewTableViewCell::kNibName), nullptr);
+  EXPECT_EQ(TableViewController::currentUserKUID, "1001");
+  ASSERT_EQ(view->gestureRecognizers().size(), 1u);
+  const auto press =
+      std::dynamic_pointer_cast<ui::LongPressGestureRecognizer>(view->gestureRecognizers().front());
+  ASSERT_NE(press, nullptr);
+  EXPECT_EQ(press->minimumPressDuration(), 0.5);
+  EXPECT_TRUE(tribo->hiddenView->isHidden());
+
+  tribo->longPressedTabledView = std::make_shared<searchkit::LongPressedTableView>();
+  tribo->longPressGestureDetected = true;
+  tribo->viewWillDisappear(false);
+  EXPECT_TRUE(tribo->longPressedTabledView->view()->isHidden());
+  EXPECT_FALSE(tribo->longPressGestureDetected);
 }
 
 }  // namespace
