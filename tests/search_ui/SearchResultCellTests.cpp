@@ -6,6 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "localkelo/search/SearchService.h"
+#include "platform/images/ImageManager.h"
+#include "platform/net/NetworkRouting.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Nib.h"
@@ -13,13 +17,20 @@
 #include "search_ui/Callouts/AttachmentImageView.h"
 #include "search_ui/Constants/ColorConstants.h"
 #include "search_ui/Constants/SearchKitConstants.h"
+#include "search_client/KeloSearchClientKit.h"
 #include "search_ui/KeloSearchKit.h"
+#include "search_ui/SearchKitConfig.h"
+#include "search_ui/SearchResultsTabLayout/TableViewController.h"
+#include "search_ui/Utils/URLCache.h"
+#include "search_ui/Utils/URLValidator.h"
 #include "search_ui/Models/ViewModel/SearchResultCellDataModal.h"
 #include "search_ui/SearchResults/SearchResultsViewModel.h"
 #include "search_ui/ThemeService.h"
 #include "search_ui/Views/KSLabel.h"
 #include "search_ui/Views/SearchResultsTableCells/SearchResultCell.h"
+#include "tests/search_ui/KitStoreFixture.h"
 #include "tests/search_ui/ResultRowFixture.h"
+#include "tests/support/LocalKeloFixture.h"
 
 namespace searchkittest {
 namespace {
@@ -279,6 +290,30 @@ TEST_F(SearchResultCellTest, ReuseAfterAnUnreadMailGivesTheThemeTitleBack) {
   EXPECT_EQ(cell->resultTitle->font().fontName(), theme->titleFont().fontName());
 }
 
+TEST_F(SearchResultCellTest, AnAppearanceChangeRedrawsThePictureAndTheMarkedTitle) {
+  SearchResultsViewModel::ResultVC::trimmedSearchQuery = "budget";
+  KeloSearchKit::sharedInstance()->setResultsHighlightingEnabled(true);
+  const auto cell = nibCell();
+  fill(*cell, row("jabbro", [](Data& d) { d.resultImageName = "searchsdk-jabbro-group"; }));
+  const auto wipe = [&] {
+    cell->resultImageView->setImage(nullptr);
+    cell->resultTitle->setText(std::string("stale"));
+  };
+  wipe();
+  cell->traitCollectionDidChange(cell->traitCollection());
+  EXPECT_FALSE(cell->resultImageView->image()) << "the same appearance draws nothing again";
+  ui::TraitCollection dark = cell->traitCollection();
+  dark.userInterfaceStyle = ui::UserInterfaceStyle::dark;
+  cell->traitCollectionDidChange(dark);
+  ASSERT_TRUE(cell->resultImageView->image());
+  EXPECT_EQ(cell->resultImageView->image()->inset(), SearchResultCell::kJabbroGroupImageInset);
+  const auto title = cell->resultTitle->attributedText();
+  ASSERT_TRUE(title);
+  EXPECT_EQ(title->string(), "Budget review");
+  EXPECT_EQ(title->runs().at(0).text, "Budget");
+  EXPECT_TRUE(title->runs().at(0).attributes.backgroundColor) << "marked again";
+}
+
 TEST_F(SearchResultCellTest, SetUpGivesTheTimeASmallerFontAndTheRowsItsIcons) {
   const auto cell = std::make_shared<SearchResultCell>();
   const double nibSize = cell->timeOrModule->font().pointSize();
@@ -289,6 +324,81 @@ TEST_F(SearchResultCellTest, SetUpGivesTheTimeASmallerFontAndTheRowsItsIcons) {
   EXPECT_EQ(cell->thirdRowDeptImageView->image()->name(), "searchsdk-department");
   EXPECT_EQ(cell->selectedBackgroundView()->backgroundColor()->components(),
             ColorConstants::SettingsVC::SelectedServiceTableBGColor().components());
+}
+
+// The contacts host leads to the local search server, which serves user 7's photo.
+class SearchResultCellPhotoTest : public testsupport::LocalKeloFixture {
+ protected:
+  SearchResultCellPhotoTest() {
+    EXPECT_TRUE(platform::net::NetworkRouting::shared().mapHost("contacts.kelo.test", "127.0.0.1",
+                                                                 kelo.search().port()));
+    reset();
+    localkelo::Response photo;
+    photo.body.assign(lorra.begin(), lorra.end());
+    photo.contentType = "image/png";
+    kelo.searchService().setContactPhotoReply("7", photo);
+    auto config = std::make_shared<SearchKitConfig>();
+    config->setAuthAdapter(std::make_shared<TokenAdapter>("1001", "photo-token"));
+    KeloSearchKit::sharedInstance()->initialize(config, SearchKitBuildType::unspecified);
+    cell->awakeFromNib();
+    drainMain();
+  }
+  ~SearchResultCellPhotoTest() override {
+    waitUntilIdle();
+    reset();
+  }
+  static void reset() {
+    KeloSearchKit::reset();
+    searchclient::KeloSearchClientKit::reset();
+    URLValidator::reset();
+    URLCache::reset();
+    platform::images::ImageManager::shared().reset();
+    ui::Application::shared().reset();
+  }
+  std::vector<std::string> photoQueries() {
+    std::vector<std::string> queries;
+    for (const auto& request : kelo.search().requests())
+      if (request.path == localkelo::SearchService::kContactPhotoPath) queries.push_back(request.query);
+    return queries;
+  }
+  void fillWithUser7() {
+    auto data = std::make_shared<Data>("staffa", nullptr);
+    data->resultTitle = "Ann";
+    data->contactImageKUID = 7;
+    data->ImageURL = "https://contacts.kelo.test/file/download?ID=8";
+    cell->indexPath = ui::IndexPath{0, 0};
+    cell->searchResultDataModal = data;
+    cell->loadDataSourcefrom(data);
+  }
+  bool showsPhoto() const { return cell->resultImageView->image() && cell->resultImageView->image()->data() == lorra; }
+
+  const std::vector<std::uint8_t> lorra =
+      ui::Image::named("searchsdk-lorra", KeloSearchKit::frameworkBundle())->data();
+  std::shared_ptr<SearchResultCell> cell = std::make_shared<SearchResultCell>();
+};
+
+TEST_F(SearchResultCellPhotoTest, AUserIdLoadsThatUsersPhotoOverAnAddress) {
+  cell->resultImageView->setFrame(ui::Rect(0, 0, 48, 48));
+  fillWithUser7();
+  ASSERT_TRUE(waitUntilIdle());
+  EXPECT_EQ(photoQueries(), (std::vector<std::string>{"ID=7&fs=thumb&t=user"}));
+  EXPECT_TRUE(showsPhoto());
+}
+
+TEST_F(SearchResultCellPhotoTest, APhotoNeverLandsInACellReusedOrScrolledAway) {
+  TableViewController table(ui::TableViewStyle::plain, IndicatorInfo("staffa", "staffa"));
+  ui::TableView view;
+  const std::vector<std::pair<std::string, std::function<void()>>> leaves = {
+      {"reused", [&] { cell->prepareForReuse(); }},
+      {"scrolled away", [&] { table.didEndDisplaying(view, *cell, {0, 0}); }},
+  };
+  for (const auto& [what, leave] : leaves) {
+    platform::images::ImageManager::shared().reset();
+    fillWithUser7();
+    leave();
+    ASSERT_TRUE(waitUntilIdle()) << what;
+    EXPECT_FALSE(showsPhoto()) << what;
+  }
 }
 
 }  // namespace
