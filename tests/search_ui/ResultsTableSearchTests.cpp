@@ -12,14 +12,20 @@
 #include "localkelo/search/SearchCorpus.h"
 #include "localkelo/search/SearchScript.h"
 #include "localkelo/search/SearchService.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LongPressGestureRecognizer.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/RefreshControl.h"
+#include "platform/ui/SplitViewController.h"
 #include "platform/ui/TableView.h"
+#include "platform/ui/TableViewDataSource.h"
+#include "search_ui/Callouts/NoPreViewVC.h"
 #include "search_ui/Models/ViewModel/HelpaResultsViewModel.h"
 #include "search_ui/Models/ViewModel/ServiceResultViewModel.h"
 #include "search_ui/SearchResults/MultiPortalResultViewModel.h"
 #include "search_ui/SearchResults/SearchResultsErrorMessage.h"
+#include "search_ui/SearchResults/SearchResultsViewController.h"
 #include "search_ui/SearchResults/SearchResultsViewModel.h"
 #include "search_ui/SearchResultsTabLayout/TableViewController.h"
 #include "search_ui/UserPrefManager.h"
@@ -387,6 +393,61 @@ TEST_F(ResultsTableSearch, TheAllTabStopsItsPlaceholdersOnceMoreThanTwoServicesH
   State::serviceMultiPortalSections.clear();
   all->stopShimmer(true);
   EXPECT_TRUE(all->stopShimmerAnimation);
+}
+
+// The All tab with one section of one row, as its drawing gives it.
+class OneRowAllTab : public TableViewController, public ui::TableViewDataSource {
+ public:
+  OneRowAllTab() : TableViewController(ui::TableViewStyle::grouped, {"All", "all"}) {}
+  int numberOfRows(ui::TableView&, int) override { return 1; }
+  std::shared_ptr<ui::TableViewCell> cellForRow(ui::TableView&, const IndexPath&) override {
+    return std::make_shared<ui::TableViewCell>();
+  }
+};
+
+TEST_F(ResultsTableSearch, OnAPadTheAllTabPreviewsItsFirstRowUnlessItsServiceHasNoPreview) {
+  struct Case {
+    std::string firstService;
+    bool placeholders;
+    std::optional<std::string> message;
+  };
+  const std::vector<Case> cases{
+      {"jabbro", false,
+       "Quick preview for Kelo Jabbro search results is not supported. Tap on any search result to open it "
+       "in Kelo "
+       "Jabbro app."},
+      {"tribo", false, std::nullopt},
+      {"tribo", true, "Searching across all Kelo apps."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.firstService + (c.placeholders ? " with placeholders" : ""));
+    ui::Application::shared().reset();
+    auto device = ui::Application::shared().device();
+    device.idiom = ui::UserInterfaceIdiom::pad;
+    device.screenSize = {1024, 768};
+    ui::Application::shared().setDevice(device);
+    const auto split = std::make_shared<ui::SplitViewController>();
+    screen = searchkit::SearchResultsViewController::vcInstanceFromStoryboard();
+    split->setViewControllers({screen});
+    split->setPreferredDisplayMode(ui::SplitViewDisplayMode::allVisible);
+    const auto all = std::make_shared<OneRowAllTab>();
+    screen->addChild(all);
+    screen->view()->addSubview(all->view());
+    all->tableView()->reloadData();
+    all->allTabSectionNamesCache[0] = c.firstService;
+    all->stopShimmerAnimation = !c.placeholders;
+
+    all->selectDefaultItemIfIpad();
+    const auto detail =
+        split->viewControllers().size() == 2
+            ? std::dynamic_pointer_cast<ui::NavigationController>(split->viewControllers().back())
+            : nullptr;
+    const auto placeholder =
+        detail ? std::dynamic_pointer_cast<searchkit::NoPreViewVC>(detail->topViewController()) : nullptr;
+    EXPECT_EQ(placeholder ? std::optional(placeholder->message) : std::nullopt, c.message);
+    EXPECT_EQ(all->tableView()->indexPathForSelectedRow().has_value(), !c.message.has_value());
+  }
+  ui::Application::shared().reset();
 }
 
 TEST_F(ResultsTableSearch, ALoadedTableIsSetUpForResultsAndDropsTheOverlayWhenLeaving) {
