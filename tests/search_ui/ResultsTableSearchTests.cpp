@@ -1,19 +1,31 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "localkelo/search/CorpusRecords.h"
+#include "localkelo/search/SearchCorpus.h"
 #include "localkelo/search/SearchScript.h"
 #include "localkelo/search/SearchService.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LongPressGestureRecognizer.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/RefreshControl.h"
+#include "platform/ui/SplitViewController.h"
 #include "platform/ui/TableView.h"
+#include "platform/ui/TableViewDataSource.h"
+#include "search_ui/Callouts/NoPreViewVC.h"
+#include "search_ui/Models/ViewModel/HelpaResultsViewModel.h"
 #include "search_ui/Models/ViewModel/ServiceResultViewModel.h"
+#include "search_ui/SearchResults/MultiPortalResultViewModel.h"
 #include "search_ui/SearchResults/SearchResultsErrorMessage.h"
+#include "search_ui/SearchResults/SearchResultsViewController.h"
 #include "search_ui/SearchResults/SearchResultsViewModel.h"
 #include "search_ui/SearchResultsTabLayout/TableViewController.h"
 #include "search_ui/UserPrefManager.h"
@@ -75,6 +87,17 @@ TEST_F(ResultsTableSearch, AServiceTabPagesTwentyFiveAtATimeOncePerRow) {
     EXPECT_EQ(sent[index].at("services_list"), "tribo");
   }
   EXPECT_FALSE(sent[0].contains("startSet"));
+}
+
+TEST_F(ResultsTableSearch, OnlyAFullPageMeansMore) {
+  for (const auto& [found, more] : std::vector<std::pair<int, bool>>{{24, false}, {25, true}, {26, true}}) {
+    SCOPED_TRACE(found);
+    kelo.searchService().corpus().setService(
+        std::to_string(kUser), "jabbro", localkelo::CorpusRecords::forService("jabbro", kTopic, {}, found));
+    searchAndWait(table("jabbro"));
+    EXPECT_EQ(rows("jabbro"), std::min(found, 25));
+    EXPECT_EQ(section("jabbro")->hasMoreResults(), more);
+  }
 }
 
 TEST_F(ResultsTableSearch, TheNextPageIsAskedOnTheMainQueueWhateverThreadTriggersIt) {
@@ -285,6 +308,146 @@ TEST_F(ResultsTableSearch, TheLoadMoreRowEndsOnlyTheLastAllTabSectionWhileServic
     all->allUserServices = pending ? std::vector<std::string>{"jabbro"} : std::vector<std::string>{};
     EXPECT_EQ(all->shouldNeedIncrementalLoadMoreCell(section), shown);
   }
+}
+
+// Sections of `rows` rows for each service, at its portal.
+void storeSections(const std::vector<std::pair<std::string, IndexPath>>& places, std::size_t rows) {
+  for (const auto& [service, portal] : places) {
+    auto section = std::make_shared<searchkit::HelpaResultsViewModel>(
+        "zephyr", searchkit::ServiceResultViewModel::Rows(rows), false, nullptr);
+    State::serviceMultiPortalSections[service][portal] =
+        std::make_shared<searchkit::MultiPortalResultViewModel>(portal, section);
+  }
+}
+
+TEST_F(ResultsTableSearch, PlaceholdersShowUntilEnoughIsStored) {
+  const std::vector<std::pair<std::string, IndexPath>> three{
+      {"tribo", {0, 0}}, {"jabbro", {0, 0}}, {"staffa", {0, 0}}};
+  struct Case {
+    const char* name;
+    std::string tab;
+    std::function<void()> state;
+    bool shown;
+  };
+  const std::vector<Case> cases{
+      {"all, three services", "all", [&] { storeSections(three, 2); }, true},
+      {"all, four services", "all",
+       [&] {
+         storeSections(three, 2);
+         storeSections({{"helpa", {0, 0}}}, 2);
+       },
+       false},
+      {"all, four with one empty map", "all",
+       [&] {
+         storeSections(three, 2);
+         State::serviceMultiPortalSections["documents"];
+       },
+       true},
+      {"service, nothing stored", "tribo", [] {}, true},
+      {"service, stored", "tribo",
+       [&] {
+         storeSections({{"tribo", {0, 0}}}, 1);
+       },
+       false},
+      {"one portal without rows", "helpa",
+       [] {
+         State::serviceToSelectedPortalIndex["helpa"] = {0, 1};
+         storeSections({{"helpa", {0, 1}}}, 0);
+       },
+       true},
+      {"one portal with rows", "helpa",
+       [] {
+         State::serviceToSelectedPortalIndex["helpa"] = {0, 1};
+         storeSections({{"helpa", {0, 1}}}, 1);
+       },
+       false},
+      {"all portals, another portal stored", "helpa",
+       [] {
+         storeSections({{"helpa", {0, 1}}}, 1);
+       },
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    State::reset();
+    c.state();
+    const auto shown = table(c.tab);
+    EXPECT_EQ(shown->shouldShowShimmerAnimation(), c.shown);
+    shown->stopShimmerAnimation = true;
+    EXPECT_FALSE(shown->shouldShowShimmerAnimation());
+  }
+}
+
+TEST_F(ResultsTableSearch, TheAllTabStopsItsPlaceholdersOnceMoreThanTwoServicesHoldResults) {
+  const auto all = table("all");
+  const auto tribo = table("tribo");
+  storeSections({{"tribo", {0, 0}}, {"jabbro", {0, 0}}}, 1);
+  all->stopShimmer(false);
+  tribo->stopShimmer(false);
+  EXPECT_FALSE(all->stopShimmerAnimation);
+  EXPECT_TRUE(tribo->stopShimmerAnimation);
+  storeSections({{"staffa", {0, 0}}}, 1);
+  all->stopShimmer(false);
+  EXPECT_TRUE(all->stopShimmerAnimation);
+  all->stopShimmerAnimation = false;
+  State::serviceMultiPortalSections.clear();
+  all->stopShimmer(true);
+  EXPECT_TRUE(all->stopShimmerAnimation);
+}
+
+// The All tab with one section of one row, as its drawing gives it.
+class OneRowAllTab : public TableViewController, public ui::TableViewDataSource {
+ public:
+  OneRowAllTab() : TableViewController(ui::TableViewStyle::grouped, {"All", "all"}) {}
+  int numberOfRows(ui::TableView&, int) override { return 1; }
+  std::shared_ptr<ui::TableViewCell> cellForRow(ui::TableView&, const IndexPath&) override {
+    return std::make_shared<ui::TableViewCell>();
+  }
+};
+
+TEST_F(ResultsTableSearch, OnAPadTheAllTabPreviewsItsFirstRowUnlessItsServiceHasNoPreview) {
+  struct Case {
+    std::string firstService;
+    bool placeholders;
+    std::optional<std::string> message;
+  };
+  const std::vector<Case> cases{
+      {"jabbro", false,
+       "Quick preview for Kelo Jabbro search results is not supported. Tap on any search result to open it "
+       "in Kelo "
+       "Jabbro app."},
+      {"tribo", false, std::nullopt},
+      {"tribo", true, "Searching across all Kelo apps."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.firstService + (c.placeholders ? " with placeholders" : ""));
+    ui::Application::shared().reset();
+    auto device = ui::Application::shared().device();
+    device.idiom = ui::UserInterfaceIdiom::pad;
+    device.screenSize = {1024, 768};
+    ui::Application::shared().setDevice(device);
+    const auto split = std::make_shared<ui::SplitViewController>();
+    screen = searchkit::SearchResultsViewController::vcInstanceFromStoryboard();
+    split->setViewControllers({screen});
+    split->setPreferredDisplayMode(ui::SplitViewDisplayMode::allVisible);
+    const auto all = std::make_shared<OneRowAllTab>();
+    screen->addChild(all);
+    screen->view()->addSubview(all->view());
+    all->tableView()->reloadData();
+    all->allTabSectionNamesCache[0] = c.firstService;
+    all->stopShimmerAnimation = !c.placeholders;
+
+    all->selectDefaultItemIfIpad();
+    const auto detail =
+        split->viewControllers().size() == 2
+            ? std::dynamic_pointer_cast<ui::NavigationController>(split->viewControllers().back())
+            : nullptr;
+    const auto placeholder =
+        detail ? std::dynamic_pointer_cast<searchkit::NoPreViewVC>(detail->topViewController()) : nullptr;
+    EXPECT_EQ(placeholder ? std::optional(placeholder->message) : std::nullopt, c.message);
+    EXPECT_EQ(all->tableView()->indexPathForSelectedRow().has_value(), !c.message.has_value());
+  }
+  ui::Application::shared().reset();
 }
 
 TEST_F(ResultsTableSearch, ALoadedTableIsSetUpForResultsAndDropsTheOverlayWhenLeaving) {
