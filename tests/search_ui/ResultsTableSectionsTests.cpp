@@ -279,6 +279,49 @@ TEST_F(ResultsTableTest, PrefetchOnTheAllTabAsksForTheNextBatchOnceOnTheMainQueu
   EXPECT_EQ(sent.back(), "jabbro,tribo,buildr");
 }
 
+TEST_F(ResultsTableTest, AllPortalsModeShowsASectionPerPortalAndAsksForTheNextSetAtTheEnd) {
+  // The first set's two portals have been searched.
+  const auto portal = [](const std::string& name, IndexPath at) {
+    auto made = std::make_shared<Portal>(name, name, at, "helpa");
+    made->isSearched = at.section == 0;
+    return made;
+  };
+  State::setServiceToPortalsValues({{"helpa",
+                                     {{IndexPath{0, 0}, portal("Support", {0, 0})},
+                                      {IndexPath{0, 1}, portal("Sales", {0, 1})},
+                                      {IndexPath{1, 0}, portal("Billing", {1, 0})}}}});
+  State::serviceToSelectedPortalIndex["helpa"] = IndexPath{-1, -1};
+  store("helpa", 12, false, {0, 0});
+  State::serviceToStartSet["helpa"] = -1;
+  const auto table = tab("helpa");
+  auto& view = *table->tableView();
+  view.setFrame(ui::Rect(0, 0, 390, 300));
+  EXPECT_EQ(rowCounts(*table), (std::vector<int>{8})) << "the only portal, and no set left";
+
+  store("helpa", 2, false, {0, 1});
+  State::serviceToStartSet["helpa"] = 1;
+  EXPECT_EQ(rowCounts(*table), (std::vector<int>{3, 2, 0})) << "and a section while sets remain";
+  const auto searches = [&] {
+    std::vector<std::map<std::string, std::string>> sent;
+    for (const auto& request : kelo.search().requests()) {
+      if (request.path == localkelo::SearchService::kSearchPath) {
+        sent.push_back(localkelo::SearchService::queryParameters(request));
+      }
+    }
+    return sent;
+  };
+  const auto before = searches().size();
+  EXPECT_TRUE(std::dynamic_pointer_cast<SectionLoadMoreShimmerCell>(table->viewForHeader(view, 2)));
+  EXPECT_EQ(table->heightForHeader(view, 0), ui::TableView::kAutomaticDimension);
+  // The canned reply answers every set alike, so its sets never end: no more drawing after this.
+  view.setDataSource({});
+  view.setDelegate({});
+  ASSERT_TRUE(waitUntilIdle());
+  const auto sent = searches();
+  ASSERT_GT(sent.size(), before);
+  EXPECT_EQ(sent[before].at("startSet"), "1");
+}
+
 TEST_F(ResultsTableTest, ServiceTabBeforeItsFirstReplyShowsFivePlaceholderRows) {
   const auto table = tab("staffa");
   auto& view = *table->tableView();
