@@ -114,11 +114,12 @@ void TableViewController::changeSortBy(SortByType type, const std::shared_ptr<Po
   FilterQuery query;
   if (portal) {
     portal->sortBy = type;
-    const auto& portals = State::serviceToPortalsValues()[service];
-    const ui::IndexPath partner{place.section, place.row == 0 ? 1 : 0};
-    if (const auto found = portals.find(partner); found != portals.end() && found->second)
-      found->second->sortBy = type;
-    if (portals.empty()) State::serviceToPortalsValues().erase(service);
+    const auto& all = State::serviceToPortalsValues();
+    if (const auto portals = all.find(service); portals != all.end()) {
+      const ui::IndexPath partner{place.section, place.row == 0 ? 1 : 0};
+      const auto found = portals->second.find(partner);
+      if (found != portals->second.end() && found->second) found->second->sortBy = type;
+    }
     selectPortal(portal);
     if (const auto sort = State::serviceToSortBySelectedValues.find(service);
         sort != State::serviceToSortBySelectedValues.end()) {

@@ -188,8 +188,11 @@ void TableViewController::storeReplyPages(const client::SearchResults& results, 
                                           bool onlyWhenSeveralStored) {
   const auto& map = results.serviceToMultiPortalDataMap();
   if (map.empty()) State::serviceToStartSet[service] = -1;
+  static const State::PortalMap kNoPortals;
   for (const auto& [key, pages] : map) {
-    auto& portals = State::serviceToPortalsValues()[key];
+    const auto& all = State::serviceToPortalsValues();
+    const auto held = all.find(key);
+    const auto& portals = held == all.end() ? kNoPortals : held->second;
     for (const auto& [portal, page] : pages) {
       if (page && !page->results().empty()) {
         ResultViewModelUtil::storeServiceResultViewModel(portal, portal, key, searchText, page->results(),
@@ -215,7 +218,6 @@ void TableViewController::storeReplyPages(const client::SearchResults& results, 
         State::serviceToStartSet[key] = unsearched == portals.end() ? -1 : unsearched->first.section;
       }
     }
-    if (portals.empty()) State::serviceToPortalsValues().erase(key);
   }
 }
 
