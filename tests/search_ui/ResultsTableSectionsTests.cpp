@@ -18,6 +18,8 @@
 #include "search_client/KeloSearchClientKit.h"
 #include "search_client/Model/Search/Results/MultiPortalSearchResults.h"
 #include "search_client/Model/Search/Results/SearchResults.h"
+#include "search_client/Model/Search/Results/StaffaResult.h"
+#include "search_ui/Callouts/UserDetailsCalloutViewController.h"
 #include "search_client/Search/SearchAPI.h"
 #include "search_client/Search/SearchError.h"
 #include "search_client/Search/SearchQuery.h"
@@ -421,6 +423,31 @@ TEST_F(ResultsTableTest, TappingARowOpensItsResultAndAStaleTapOnlyDeselects) {
     EXPECT_TRUE(KeloAppsDeepLinkUtil::openings().empty()) << what;
     EXPECT_FALSE(table->tableView()->indexPathForSelectedRow()) << what;
   }
+}
+
+TEST_F(ResultsTableTest, AnEmployeeCardListsOnlyTheValuesTheRecordHas) {
+  const auto employee = std::get<std::shared_ptr<searchclient::StaffaResult>>(searchclient::StaffaResult::fromDictionary(
+      {{"id", "S1"}, {"empid", "E7"}, {"empFname", "Ann"}, {"empLname", "Lee"}, {"mailid", "ann@kelo.test"},
+       {"mobile", "+1 555"}, {"reportpkid", "77"}, {"reportFname", "Bo"}}));
+  ResultViewModelUtil::storeServiceResultViewModel({0, 0}, {0, 0}, "staffa", "budget", {employee}, false, nullptr);
+  const auto table = tab("staffa");
+  table->stopShimmerAnimation = true;
+  show(*table);
+  ASSERT_TRUE(table->tableView()->tapRow({0, 0}));
+  drainMain();
+  const auto card = std::dynamic_pointer_cast<StaffaCalloutViewController>(navigation_->topViewController());
+  ASSERT_TRUE(card && card->callOutResult);
+  const std::vector<DataLabelAndValue> expected = {{CallOutFields::employeeID(), "E7"},
+                                                   {CallOutFields::mobileNumber(), "+1 555"},
+                                                   {CallOutFields::emailID(), "ann@kelo.test"},
+                                                   {CallOutFields::name, "Ann Lee"},
+                                                   // A record without a photo has a blank address.
+                                                   {CallOutFields::photoURL, " "},
+                                                   {CallOutFields::reportingTo(), "Bo"}};
+  EXPECT_EQ(card->callOutResult->keyValuepair, expected) << "no kuid row for a record without one";
+  EXPECT_EQ(card->staffaPKID, "77");
+  EXPECT_EQ(card->serviceName, "staffa");
+  EXPECT_EQ(card->resultCellIndexPath, (IndexPath{0, 0}));
 }
 
 TEST_F(ResultsTableTest, AWebCalloutOnTheAllTabAsksForRowAndSectionZero) {
