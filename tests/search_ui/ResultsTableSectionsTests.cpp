@@ -95,22 +95,7 @@ class ResultsTableTest : public testsupport::LocalKeloFixture {
   }
 
   std::shared_ptr<searchclient::SearchResults> search() {
-    auto query = std::make_shared<searchclient::SearchQuery>();
-    query->setQuery("budget");
-    const auto request = searchclient::SearchRequestParams::SearchRequestParamsBuilder()
-                             .setSearchQuery(query)
-                             .setServicesToSearch(SearchKitConfig::getEnabledServices())
-                             .setSearchType("all")
-                             .setNumberOfResults(kSeededRecords)
-                             .build();
-    auto answer = std::make_shared<std::optional<std::shared_ptr<searchclient::SearchResponse>>>();
-    searchclient::KeloSearchClientKit::sharedInstance()->getSearchAPI()->search(
-        *request, [answer](std::shared_ptr<searchclient::SearchResponse> response, std::optional<searchclient::SearchError>) {
-          *answer = std::move(response);
-        });
-    EXPECT_TRUE(pumpUntil([&] { return answer->has_value(); }));
-    const auto response = answer->value_or(nullptr);
-    return response ? response->searchResults() : nullptr;
+    return searchEveryService("budget", kSeededRecords, [this](std::function<bool()> done) { return pumpUntil(done); });
   }
 
   // The service's first `rows` records from the server, stored under `portal` as one page.

@@ -84,23 +84,8 @@ class SeededReplyRows : public testsupport::LocalKeloFixture {
   }
 
   std::shared_ptr<SearchResults> search() {
-    auto query = std::make_shared<SearchQuery>();
-    query->setQuery("budget");
-    const auto request = SearchRequestParams::SearchRequestParamsBuilder()
-                             .setSearchQuery(query)
-                             .setServicesToSearch(SearchKitConfig::getEnabledServices())
-                             .setSearchType("all")
-                             .setNumberOfResults(localkelo::SearchSeedData::kPageSize)
-                             .build();
-    auto answer = std::make_shared<std::optional<std::shared_ptr<SearchResponse>>>();
-    KeloSearchClientKit::sharedInstance()->getSearchAPI()->search(
-        *request, [answer](std::shared_ptr<SearchResponse> response, std::optional<SearchError> error) {
-          EXPECT_FALSE(error) << error->description();
-          *answer = std::move(response);
-        });
-    EXPECT_TRUE(pumpUntil([&] { return answer->has_value(); }));
-    const auto response = answer->value_or(nullptr);
-    return response ? response->searchResults() : nullptr;
+    return searchEveryService("budget", localkelo::SearchSeedData::kPageSize,
+                              [this](std::function<bool()> done) { return pumpUntil(done); });
   }
 };
 
