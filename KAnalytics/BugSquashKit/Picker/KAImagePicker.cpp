@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "KAnalytics/BugSquashKit/KBugSquashKitUIApplication.h"
 #include "KAnalytics/BugSquashKit/Picker/KAImagePickerCell.h"
 #include "KAnalytics/BugSquashKit/Picker/KAImagePickerDelegate.h"
 #include "KAnalytics/Theme/KAAppearanceChange.h"
@@ -15,7 +16,6 @@
 #include "platform/graphics/ImageContext.h"
 #include "platform/photos/PhotoImageManager.h"
 #include "platform/photos/PhotoLibrary.h"
-#include "platform/ui/Application.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/CollectionViewFlowLayout.h"
@@ -90,7 +90,7 @@ void KAImagePicker::viewDidLoad() {
 
 void KAImagePicker::setBarItem() {
   if (platform::ui::SystemVersion::isAtLeast(11)) {
-    const auto window = platform::ui::Application::shared().keyWindow();
+    const auto window = KBugSquashKitUIApplication::keyWindow();
     bottomBarBottom_ = window ? window->safeAreaInsets().bottom : 0;
   }
   auto weak = weak_from_this();
