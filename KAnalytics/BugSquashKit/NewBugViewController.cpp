@@ -35,7 +35,6 @@
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
-#include "platform/ui/ImageJPEGEncoding.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
@@ -100,10 +99,6 @@ double keyboardDuration(const platform::Notification& notification) {
 }
 constexpr double kZoomDuration = 0.25;
 constexpr double kDissolveDuration = 0.5;
-// Kilobytes of the attachment sizes, as the server has always been told them.
-constexpr std::size_t kBytesPerKB = 1025;
-// JPEG quality of the size measurement.
-constexpr double kSizeQuality = 0.0;
 
 }  // namespace
 
@@ -183,6 +178,7 @@ void NewBugViewController::buildTextState() {
   emailTextField_ = std::make_shared<platform::ui::TextField>();
   dropDownButton_ = textButton(&NewBugViewController::changeSender);
   anonymousLabel_ = std::make_shared<platform::ui::Label>();
+  anonymousLabel_->setHidden(true);
   enableEmailSwitch_ = std::make_shared<platform::ui::Switch>();
   for (const std::shared_ptr<View>& part :
        std::initializer_list<std::shared_ptr<View>>{emailTextField_, dropDownButton_, anonymousLabel_, enableEmailSwitch_}) {
@@ -767,8 +763,7 @@ void NewBugViewController::donePressed(int tag) {
     if (!arrImage_->empty() && tag == kEditorDoneTag && editing) {
       auto& record = *arrImage_->at(static_cast<std::size_t>(selectedIndexPath_->row));
       record.editedImage = mergeDrawingToMainImage();
-      const auto jpeg = record.editedImage ? platform::ui::jpegData(*record.editedImage, kSizeQuality) : std::nullopt;
-      record.imageSize = static_cast<long>((jpeg ? jpeg->size() : 0) / kBytesPerKB);
+      record.imageSize = record.editedImage ? imageSizeInKB(*record.editedImage) : 0;
       attachmentsTable_->reloadData();
     }
   } else {

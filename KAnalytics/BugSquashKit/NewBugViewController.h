@@ -161,6 +161,8 @@ class NewBugViewController : public platform::ui::ViewController,
   void receivedNotification(const platform::Notification& notification);
   // Size in KB of an image as the list shows it; 0 for one that cannot be encoded.
   static long imageSizeInKB(const platform::ui::Image& image);
+  // Whole KB of 1025 bytes, as the server has always been told them.
+  static long kilobytes(std::size_t byteCount);
 
   // Validation, sending and closing.
   void sendPressed(const std::shared_ptr<platform::ui::BarButtonItem>& sender);

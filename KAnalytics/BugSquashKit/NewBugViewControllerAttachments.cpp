@@ -45,9 +45,11 @@ constexpr const char* kPhotosSettingsSuffix = "root=Photos";
 
 }  // namespace
 
+long NewBugViewController::kilobytes(std::size_t byteCount) { return static_cast<long>(byteCount / kBytesPerKB); }
+
 long NewBugViewController::imageSizeInKB(const platform::ui::Image& image) {
   const auto jpeg = platform::ui::jpegData(image, kSizeQuality);
-  return static_cast<long>((jpeg ? jpeg->size() : 0) / kBytesPerKB);
+  return kilobytes(jpeg ? jpeg->size() : 0);
 }
 
 void NewBugViewController::editAttachment() {
