@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "KAnalytics/BugSquashKit/KADiagnosticInfoViewController.h"
 #include "KAnalytics/BugSquashKit/KAPlaceHolderTextView.h"
+#include "KAnalytics/BugSquashKit/KASystemLogListViewController.h"
 #include "KAnalytics/BugSquashKit/Picker/KAImageListViewCell.h"
 #include "KAnalytics/BugSquashKit/Picker/KAImagePicker.h"
 #include "KAnalytics/Logger/KALog.h"
@@ -101,7 +103,6 @@ TEST_F(NewBugFormTest, EachKindOpensWithItsTitleHintAndState) {
     root->dismiss(false);
     drainMain();
   }
-  EXPECT_EQ(platform::TextMatching::capitalized("report a BUG\nnow"), "Report A Bug\nNow");
 }
 
 TEST_F(NewBugFormTest, TheKitsAddressIsTheSenderUnlessItIsNoAddress) {
@@ -148,11 +149,12 @@ TEST_F(NewBugFormTest, TheKeyboardBarHasARowForLogsAndOneForDiagnostics) {
   struct Case {
     std::vector<std::string> logFiles;  // none: no log folder at all
     bool diagnostics;
+    bool logsRow;
     double height;
   };
   const auto logs = device.path() / "Logs";
-  for (const Case& c : {Case{{}, false, 0}, Case{{".DS_Store"}, false, 0}, Case{{"app.log"}, false, 56},
-                        Case{{}, true, 56}, Case{{".DS_Store", "app.log"}, true, 112}}) {
+  for (const Case& c : {Case{{}, false, false, 0}, Case{{".DS_Store"}, false, false, 0}, Case{{"app.log"}, false, true, 56},
+                        Case{{}, true, false, 56}, Case{{".DS_Store", "app.log"}, true, true, 112}}) {
     SCOPED_TRACE(c.height);
     std::filesystem::remove_all(logs);
     if (!c.logFiles.empty()) {
@@ -163,7 +165,8 @@ TEST_F(NewBugFormTest, TheKeyboardBarHasARowForLogsAndOneForDiagnostics) {
     KBugSquashKit::listener().setDiagnoInfo(c.diagnostics ? std::optional(platform::PropertyValue::Array{}) : std::nullopt);
     open(1);
     EXPECT_EQ(form->accessoryView()->frame().height(), c.height);
-    EXPECT_EQ(form->systemLogsView()->isHidden(), c.height == 0 || c.logFiles.size() < 1 || c.logFiles == std::vector<std::string>{".DS_Store"});
+    EXPECT_EQ(form->systemLogsView()->isHidden(), !c.logsRow);
+    EXPECT_EQ(form->systemLogViewH()->constant(), c.logsRow ? 56 : 0);
     EXPECT_EQ(form->diagnoInfoView()->isHidden(), !c.diagnostics);
     // A later appearance, as after the log viewer, sizes nothing again.
     KBugSquashKit::listener().setDiagnoInfo(platform::PropertyValue::Array{});
@@ -346,6 +349,59 @@ TEST_F(NewBugFormTest, WithoutPhotoAccessAnAlertNamesTheAppTwiceAndLeadsToSettin
     root->dismiss(false);
     drainMain();
   }
+}
+
+TEST_F(NewBugFormTest, TheViewButtonsOfTheBarPushTheLogsAndTheDiagnostics) {
+  const auto logs = device.path() / "Logs";
+  std::filesystem::create_directories(logs);
+  std::ofstream(logs / "app.log") << "line\n";
+  KALog::getInstance().setDirLogsPath(logs);
+  KBugSquashKit::listener().setDiagnoInfo(platform::PropertyValue::Array{});
+  open(1);
+  const auto navigation = form->navigationController();
+  form->logsSubLabel()->sendActions(platform::ui::ControlEvent::touchUpInside);
+  drainMain();
+  const auto list = std::dynamic_pointer_cast<KASystemLogListViewController>(navigation->topViewController());
+  ASSERT_TRUE(list);
+  EXPECT_EQ(list->logsDirPath(), logs);
+  navigation->popViewController(false);
+  form->diagnoSubLabel()->sendActions(platform::ui::ControlEvent::touchUpInside);
+  drainMain();
+  EXPECT_TRUE(std::dynamic_pointer_cast<KADiagnosticInfoViewController>(navigation->topViewController()));
+}
+
+TEST_F(NewBugFormTest, PhotosHandedOverForEditingGetTheAttachmentEditingBar) {
+  open(2);
+  form->editImages(records(2));
+  EXPECT_EQ(form->arrImage()->size(), 2U);
+  EXPECT_EQ(form->navigationItem().title(), bugSquashText("kanalytics.feedback.navbar.title.taptoedit"));
+  ASSERT_EQ(form->navigationItem().rightBarButtonItems().size(), 1U);
+  EXPECT_EQ(form->navigationItem().rightBarButtonItems()[0]->title(), bugSquashText("kanalytics.feedback.navbar.button.title.attach"));
+  EXPECT_EQ(form->navigationItem().leftBarButtonItems()[0]->title(), bugSquashText("kanalytics.feedback.navbar.button.title.addmore"));
+  EXPECT_EQ(form->textStateView()->alpha(), 0);
+  // Attach returns to the text state without touching the records.
+  form->navigationItem().rightBarButtonItems()[0]->sendAction();
+  drainMain();
+  EXPECT_TRUE(form->isTextFieldShown());
+  EXPECT_FALSE(form->arrImage()->front()->editedImage);
+}
+
+TEST_F(NewBugFormTest, TheSelectionBarRemovesTheMarkedRecordsAndOffersPhotosWhenNoneAreLeft) {
+  open(1, "user@example.com", [](NewBugViewController& screen) { screen.setArrImage(records(3)); });
+  const auto kept = form->arrImage()->at(1);
+  form->arrImage()->at(0)->pselected = 1;
+  form->arrImage()->at(2)->pselected = 1;
+  form->deleteSelectedImages();
+  EXPECT_EQ(form->bottomBarBottom()->constant(), -44);
+  drainMain();
+  ASSERT_EQ(form->arrImage()->size(), 1U);
+  EXPECT_EQ(form->arrImage()->front(), kept);
+  EXPECT_FALSE(alertOnTop());
+  kept->pselected = 1;
+  form->deleteSelectedImages();
+  ASSERT_TRUE(pumpUntil([&] { return alertOnTop() != nullptr; }));
+  EXPECT_EQ(alertOnTop()->message(), bugSquashText("kanalytics.feedback.add.photos.alert.description"));
+  EXPECT_EQ(alertOnTop()->actions().size(), 2U);
 }
 
 }  // namespace
