@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <nlohmann/json.hpp>
 #include <string_view>
 
 #include "KAnalytics/BugSquashKit/KAArrowCanvasView.h"
@@ -22,8 +23,6 @@
 #include "KAnalytics/common/KABundle.h"
 #include "KAnalytics/common/KACustomHandlerManager.h"
 #include "KAnalytics/common/KASystemProperties.h"
-#include <nlohmann/json.hpp>
-
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/TextMatching.h"
@@ -136,9 +135,11 @@ void NewBugViewController::loadView() {
   blurButton_ = makeToolButton(blurIcon, &NewBugViewController::hidePortion);
   sketchButton_ = makeToolButton(sketchIcon, &NewBugViewController::drawSketch);
   undoButton_ = makeToolButton(undoIcon, nullptr);
-  undoButton_->addAction([weak = weak_from_this()](platform::ui::Control&) {
-    if (auto self = std::static_pointer_cast<NewBugViewController>(weak.lock())) self->undoAction();
-  }, platform::ui::ControlEvent::touchUpInside);
+  undoButton_->addAction(
+      [weak = weak_from_this()](platform::ui::Control&) {
+        if (auto self = std::static_pointer_cast<NewBugViewController>(weak.lock())) self->undoAction();
+      },
+      platform::ui::ControlEvent::touchUpInside);
   contentHolderView_->addSubview(buttonsHolder_);
   helpOverlayLabel_ = std::make_shared<platform::ui::Label>();
   contentHolderView_->addSubview(helpOverlayLabel_);
@@ -157,14 +158,17 @@ void NewBugViewController::loadView() {
   tableViewH_ = constant(attachmentsTable_, LayoutAttribute::height, 0);
   systemLogViewH_ = constant(systemLogsView_, LayoutAttribute::height, kAccessoryRowHeight);
   bottomBarBottom_ = constant(bottomToolBar_, LayoutAttribute::bottom, -kBottomBarHeight);
-  LayoutConstraint::activate({contentHolderViewB_, topPadding_, textViewH_, tableViewH_, systemLogViewH_, bottomBarBottom_});
+  LayoutConstraint::activate(
+      {contentHolderViewB_, topPadding_, textViewH_, tableViewH_, systemLogViewH_, bottomBarBottom_});
 }
 
 std::shared_ptr<Button> NewBugViewController::textButton(void (NewBugViewController::*action)()) {
   auto button = std::make_shared<Button>();
-  button->addAction([weak = weak_from_this(), action](platform::ui::Control&) {
-    if (auto self = std::static_pointer_cast<NewBugViewController>(weak.lock())) ((*self).*action)();
-  }, platform::ui::ControlEvent::touchUpInside);
+  button->addAction(
+      [weak = weak_from_this(), action](platform::ui::Control&) {
+        if (auto self = std::static_pointer_cast<NewBugViewController>(weak.lock())) ((*self).*action)();
+      },
+      platform::ui::ControlEvent::touchUpInside);
   return button;
 }
 
@@ -180,14 +184,16 @@ void NewBugViewController::buildTextState() {
   anonymousLabel_ = std::make_shared<platform::ui::Label>();
   anonymousLabel_->setHidden(true);
   enableEmailSwitch_ = std::make_shared<platform::ui::Switch>();
-  for (const std::shared_ptr<View>& part :
-       std::initializer_list<std::shared_ptr<View>>{emailTextField_, dropDownButton_, anonymousLabel_, enableEmailSwitch_}) {
+  for (const std::shared_ptr<View>& part : std::initializer_list<std::shared_ptr<View>>{
+           emailTextField_, dropDownButton_, anonymousLabel_, enableEmailSwitch_}) {
     emailHolderView_->addSubview(part);
   }
   textStateView_->addSubview(emailHolderView_);
-  scrollView_ = std::make_shared<platform::ui::ScrollView>(Rect{0, kAttachmentHeadingHeight, width, area.height() - kAttachmentHeadingHeight});
+  scrollView_ = std::make_shared<platform::ui::ScrollView>(
+      Rect{0, kAttachmentHeadingHeight, width, area.height() - kAttachmentHeadingHeight});
   feedbackTextView_ = std::make_shared<KAPlaceHolderTextView>(Rect{0, 0, width, kTextViewMinHeight});
-  attachmentsLabel_ = std::make_shared<platform::ui::Label>(Rect{0, kTextViewMinHeight, width, kAttachmentHeadingHeight});
+  attachmentsLabel_ =
+      std::make_shared<platform::ui::Label>(Rect{0, kTextViewMinHeight, width, kAttachmentHeadingHeight});
   attachmentsTable_ = std::make_shared<platform::ui::TableView>(Rect{{0, 0}, area.size});
   for (int index = 0; index < 3; ++index) separators_.push_back(std::make_shared<View>(Rect{0, 0, width, 1}));
   for (const std::shared_ptr<View>& part : std::initializer_list<std::shared_ptr<View>>{
@@ -211,42 +217,53 @@ void NewBugViewController::buildKeyboardBar() {
     viewButton = textButton(open);
     toggle = std::make_shared<platform::ui::Switch>();
     toggle->setOn(true);
-    toggle->addAction([weak = weak_from_this(), flip](platform::ui::Control& sender) {
-      auto self = std::static_pointer_cast<NewBugViewController>(weak.lock());
-      if (const auto* toggled = dynamic_cast<const platform::ui::Switch*>(&sender); self && toggled) ((*self).*flip)(*toggled);
-    }, platform::ui::ControlEvent::valueChanged);
-    for (const std::shared_ptr<View>& part : std::initializer_list<std::shared_ptr<View>>{header, viewButton, toggle}) {
+    toggle->addAction(
+        [weak = weak_from_this(), flip](platform::ui::Control& sender) {
+          auto self = std::static_pointer_cast<NewBugViewController>(weak.lock());
+          if (const auto* toggled = dynamic_cast<const platform::ui::Switch*>(&sender); self && toggled)
+            ((*self).*flip)(*toggled);
+        },
+        platform::ui::ControlEvent::valueChanged);
+    for (const std::shared_ptr<View>& part :
+         std::initializer_list<std::shared_ptr<View>>{header, viewButton, toggle}) {
       rowView->addSubview(part);
     }
     inputAccessoryView_->addSubview(rowView);
     return rowView;
   };
-  systemLogsView_ = row(0, logsHeaderLabel_, logsSubLabel_, attachLogSwitch_,
-                        &NewBugViewController::openSystemLogsViewController, &NewBugViewController::attachLog);
-  diagnoInfoView_ = row(kAccessoryRowHeight, diagnoHeaderLabel_, diagnoSubLabel_, attachDiagnoSwitch_,
-                        &NewBugViewController::openDiagnoInfoViewController, &NewBugViewController::attachDiagnoLog);
+  systemLogsView_ =
+      row(0, logsHeaderLabel_, logsSubLabel_, attachLogSwitch_,
+          &NewBugViewController::openSystemLogsViewController, &NewBugViewController::attachLog);
+  diagnoInfoView_ =
+      row(kAccessoryRowHeight, diagnoHeaderLabel_, diagnoSubLabel_, attachDiagnoSwitch_,
+          &NewBugViewController::openDiagnoInfoViewController, &NewBugViewController::attachDiagnoLog);
 }
 
 // The bar for removing marked attachments, out of view below the card until it is needed.
 void NewBugViewController::buildSelectionBar() {
   const Rect bounds = view()->bounds();
-  bottomToolBar_ = std::make_shared<platform::ui::Toolbar>(Rect{0, bounds.height(), bounds.width(), kBottomBarHeight});
-  botCancelButton_ = barItem("kanalytics.feedback.common.button.title.cancel", &NewBugViewController::cancelImageSelection);
-  botDeleteButton_ = barItem("kanalytics.feedback.navbar.button.title.delete", &NewBugViewController::deleteSelectedImages);
+  bottomToolBar_ =
+      std::make_shared<platform::ui::Toolbar>(Rect{0, bounds.height(), bounds.width(), kBottomBarHeight});
+  botCancelButton_ =
+      barItem("kanalytics.feedback.common.button.title.cancel", &NewBugViewController::cancelImageSelection);
+  botDeleteButton_ =
+      barItem("kanalytics.feedback.navbar.button.title.delete", &NewBugViewController::deleteSelectedImages);
   bottomToolBar_->setItems({botCancelButton_, botDeleteButton_});
   contentHolderView_->addSubview(bottomToolBar_);
 }
 
-std::shared_ptr<Button> NewBugViewController::makeToolButton(const char* glyph,
-                                                              void (NewBugViewController::*tool)(const Button*)) {
+std::shared_ptr<Button> NewBugViewController::makeToolButton(
+    const char* glyph, void (NewBugViewController::*tool)(const Button*)) {
   auto button = std::make_shared<Button>();
   button->setTitle(std::string(glyph));
   if (tool) {
-    button->addAction([weak = weak_from_this(), tool](platform::ui::Control& sender) {
-      if (auto self = std::static_pointer_cast<NewBugViewController>(weak.lock())) {
-        ((*self).*tool)(dynamic_cast<const Button*>(&sender));
-      }
-    }, platform::ui::ControlEvent::touchUpInside);
+    button->addAction(
+        [weak = weak_from_this(), tool](platform::ui::Control& sender) {
+          if (auto self = std::static_pointer_cast<NewBugViewController>(weak.lock())) {
+            ((*self).*tool)(dynamic_cast<const Button*>(&sender));
+          }
+        },
+        platform::ui::ControlEvent::touchUpInside);
   }
   buttonsHolder_->addSubview(button);
   return button;
@@ -257,17 +274,21 @@ void NewBugViewController::viewDidLoad() {
   // The list is wired before anything lays it out, as the layout resource would have it.
   attachmentsTable_->setDataSource(self());
   attachmentsTable_->setDelegate(self());
-  attachmentsTable_->registerCell(KAImageListViewCell::kReuseIdentifier, [] { return KAImageListViewCell::make(); });
+  attachmentsTable_->registerCell(KAImageListViewCell::kReuseIdentifier,
+                                  [] { return KAImageListViewCell::make(); });
   attachmentsTable_->setRowHeight(kAttachmentRowHeight);
   attachmentsTable_->setEstimatedRowHeight(kAttachmentRowHeight);
   KACustomHandlerManager::feedbackScreenWillOpen(self());
   theme_ = KAThemeManager::sharedThemeManager();
   feedbackTheme_ = KAThemeManager::sharedFeedbackThemeManager();
   auto& center = platform::NotificationCenter::defaultCenter();
-  const auto observe = [&](const char* name, void (NewBugViewController::*handler)(const platform::Notification&)) {
-    observations_.push_back(center.addObserver(name, nullptr, [weak = weak_from_this(), handler](const platform::Notification& note) {
-      if (auto self = std::static_pointer_cast<NewBugViewController>(weak.lock())) ((*self).*handler)(note);
-    }));
+  const auto observe = [&](const char* name,
+                           void (NewBugViewController::*handler)(const platform::Notification&)) {
+    observations_.push_back(center.addObserver(
+        name, nullptr, [weak = weak_from_this(), handler](const platform::Notification& note) {
+          if (auto self = std::static_pointer_cast<NewBugViewController>(weak.lock()))
+            ((*self).*handler)(note);
+        }));
   };
   observe(platform::ui::Keyboard::kWillShowNotification, &NewBugViewController::keyboardWillBeShown);
   observe(platform::ui::Keyboard::kWillHideNotification, &NewBugViewController::keyboardWillHide);
@@ -289,16 +310,21 @@ void NewBugViewController::viewDidLoad() {
   normalHeight_->setActive(true);
   feedbackTextView_->setTextViewDelegate(self());
   feedbackTextView_->setFont(platform::ui::Font::systemFont(kTextSize, platform::ui::FontWeight::regular));
-  feedbackTextView_->setTextContainerInset({kTextInsetVertical, kTextInsetHorizontal, kTextInsetVertical, kTextInsetHorizontal});
+  feedbackTextView_->setTextContainerInset(
+      {kTextInsetVertical, kTextInsetHorizontal, kTextInsetVertical, kTextInsetHorizontal});
   applyKind();
   emailTextField_->setPlaceholder(bugSquashText("kanalytics.feedback.email.title"));
   if (isAttachmentKind()) {
-    View::transition(contentHolderView_, kDissolveDuration, platform::ui::AnimationOptions::transitionCrossDissolve, [this] {
-      screenShotHolder_->setAlpha(0);
-      textStateView_->setAlpha(1);
-    }, [weak = weak_from_this()](bool) {
-      if (auto self = std::static_pointer_cast<NewBugViewController>(weak.lock())) self->isTextFieldShown_ = true;
-    });
+    View::transition(
+        contentHolderView_, kDissolveDuration, platform::ui::AnimationOptions::transitionCrossDissolve,
+        [this] {
+          screenShotHolder_->setAlpha(0);
+          textStateView_->setAlpha(1);
+        },
+        [weak = weak_from_this()](bool) {
+          if (auto self = std::static_pointer_cast<NewBugViewController>(weak.lock()))
+            self->isTextFieldShown_ = true;
+        });
     feedbackTextView_->becomeFirstResponder();
   }
   applySender();
@@ -340,8 +366,9 @@ void NewBugViewController::applyKind() {
   fullWidth_->setActive(showsFullScreen_);
   fullHeight_->setActive(showsFullScreen_);
   view()->layoutIfNeeded();
-  feedbackTextView_->setPlaceholder(bugSquashText(feedbackType_ == kFeedback ? "kanalytics.feedback.textview.placeholder"
-                                                                             : "kanalytics.help.textview.placeholder"));
+  feedbackTextView_->setPlaceholder(bugSquashText(feedbackType_ == kFeedback
+                                                      ? "kanalytics.feedback.textview.placeholder"
+                                                      : "kanalytics.help.textview.placeholder"));
   setFeedbackNavbar();
 }
 
@@ -389,12 +416,14 @@ void NewBugViewController::viewDidAppear(bool animated) {
   sizeKeyboardBar();
   if (!isAttachmentKind()) {
     contentHolderView_->setTransform(AffineTransform::scale(kSpringStartScale, kSpringStartScale));
-    View::animateWithSpring(kSpringDuration, 0, kSpringDamping, kSpringVelocity, platform::ui::AnimationOptions::none,
+    View::animateWithSpring(kSpringDuration, 0, kSpringDamping, kSpringVelocity,
+                            platform::ui::AnimationOptions::none,
                             [card = contentHolderView_] { card->setTransform(AffineTransform::identity()); });
     drawSketch(nullptr);
     platform::DispatchQueue::main()->asyncAfter(kHintDelay, [hint = std::weak_ptr(helpOverlayLabel_)] {
       if (const auto label = hint.lock()) {
-        View::animate(kZoomDuration, [label] { label->setAlpha(0); }, [label](bool) { label->removeFromSuperview(); });
+        View::animate(
+            kZoomDuration, [label] { label->setAlpha(0); }, [label](bool) { label->removeFromSuperview(); });
       }
     });
     return;
@@ -433,13 +462,15 @@ bool NewBugViewController::hasLogData(const std::filesystem::path& folder) {
   return false;
 }
 
-std::shared_ptr<BarButtonItem> NewBugViewController::barItem(const std::string& key, void (NewBugViewController::*action)()) {
-  return BarButtonItem::withTitle(bugSquashText(key), platform::ui::BarButtonItemStyle::done,
-                                  [weak = weak_from_this(), action](BarButtonItem&) {
-                                    if (auto self = std::static_pointer_cast<NewBugViewController>(weak.lock())) {
-                                      ((*self).*action)();
-                                    }
-                                  });
+std::shared_ptr<BarButtonItem> NewBugViewController::barItem(const std::string& key,
+                                                             void (NewBugViewController::*action)()) {
+  return BarButtonItem::withTitle(
+      bugSquashText(key), platform::ui::BarButtonItemStyle::done,
+      [weak = weak_from_this(), action](BarButtonItem&) {
+        if (auto self = std::static_pointer_cast<NewBugViewController>(weak.lock())) {
+          ((*self).*action)();
+        }
+      });
 }
 
 void NewBugViewController::themeBarItems(std::initializer_list<BarButtonItem*> items) const {
@@ -451,11 +482,12 @@ void NewBugViewController::themeBarItems(std::initializer_list<BarButtonItem*> i
 void NewBugViewController::setFeedbackNavbar() {
   enableBarItems();
   buttonsHolder_->setHidden(true);
-  auto send = BarButtonItem::withTitle(bugSquashText("kanalytics.feedback.navbar.button.title.send"),
-                                       platform::ui::BarButtonItemStyle::done, [weak = weak_from_this()](BarButtonItem& item) {
-                                         auto self = std::static_pointer_cast<NewBugViewController>(weak.lock());
-                                         if (self) self->sendPressed(item.shared_from_this());
-                                       });
+  auto send = BarButtonItem::withTitle(
+      bugSquashText("kanalytics.feedback.navbar.button.title.send"), platform::ui::BarButtonItemStyle::done,
+      [weak = weak_from_this()](BarButtonItem& item) {
+        auto self = std::static_pointer_cast<NewBugViewController>(weak.lock());
+        if (self) self->sendPressed(item.shared_from_this());
+      });
   // A fresh button each time, so the bar never holds two.
   if (attachButtonView_) attachButtonView_->removeFromSuperview();
   const auto navigation = navigationController();
@@ -471,7 +503,8 @@ void NewBugViewController::setFeedbackNavbar() {
   attachmentsBadge_->setClipsToBounds(true);
   attachmentsBadge_->layer().cornerRadius = kBadgeSide / 2;
   attachmentsBadge_->layer().borderWidth = kBadgeBorderWidth;
-  attachmentsBadge_->setFont(platform::ui::Font::systemFont(kBadgeFontSize, platform::ui::FontWeight::regular));
+  attachmentsBadge_->setFont(
+      platform::ui::Font::systemFont(kBadgeFontSize, platform::ui::FontWeight::regular));
   attachmentsBadge_->setTextAlignment(platform::ui::TextAlignment::center);
   const auto barTint = bar ? bar->barTintColor() : std::nullopt;
   attachmentsBadge_->setTextColor(barTint ? *barTint : platform::ui::Color::white());
@@ -492,7 +525,9 @@ void NewBugViewController::updateBadge() {
   std::size_t count = 0;
   if (isAttachmentKind()) {
     count = arrImage_->size();
-    if (count > 0) attachmentsLabel_->setText(bugSquashText("kanalytics.feedback.attachments.title", {std::to_string(count)}));
+    if (count > 0)
+      attachmentsLabel_->setText(
+          bugSquashText("kanalytics.feedback.attachments.title", {std::to_string(count)}));
   } else if (bugToUpload_) {
     count = 1;
   }
@@ -503,13 +538,16 @@ void NewBugViewController::updateBadge() {
 void NewBugViewController::changeSender() {
   const std::string address = KBugSquashKit::listener().emailAddress();
   if (!isValidEmail(address)) return;
-  auto sheet = platform::ui::AlertController::make(std::nullopt, std::nullopt, platform::ui::AlertControllerStyle::actionSheet);
+  auto sheet = platform::ui::AlertController::make(std::nullopt, std::nullopt,
+                                                   platform::ui::AlertControllerStyle::actionSheet);
   const auto choose = [weak = weak_from_this()](bool anonymous) {
     return [weak, anonymous](const platform::ui::AlertAction&) {
-      if (auto self = std::static_pointer_cast<NewBugViewController>(weak.lock())) self->changeAnonymity(anonymous);
+      if (auto self = std::static_pointer_cast<NewBugViewController>(weak.lock()))
+        self->changeAnonymity(anonymous);
     };
   };
-  sheet->addAction(platform::ui::AlertAction::make(address, platform::ui::AlertActionStyle::standard, choose(false)));
+  sheet->addAction(
+      platform::ui::AlertAction::make(address, platform::ui::AlertActionStyle::standard, choose(false)));
   sheet->addAction(platform::ui::AlertAction::make(bugSquashText("kanalytics.feedback.label.title.anonymous"),
                                                    platform::ui::AlertActionStyle::standard, choose(true)));
   presentOverTop(sheet);
@@ -524,14 +562,16 @@ void NewBugViewController::changeAnonymity(bool anonymous) {
 
 void NewBugViewController::attachLog(const platform::ui::Switch& sender) {
   isLogEnabled_ = sender.isOn();
-  for (const std::shared_ptr<View>& part : std::initializer_list<std::shared_ptr<View>>{logsHeaderLabel_, logsSubLabel_}) {
+  for (const std::shared_ptr<View>& part :
+       std::initializer_list<std::shared_ptr<View>>{logsHeaderLabel_, logsSubLabel_}) {
     part->setAlpha(sender.isOn() ? 1.0 : kSwitchedOffAlpha);
   }
 }
 
 void NewBugViewController::attachDiagnoLog(const platform::ui::Switch& sender) {
   isDiagnoEnabled_ = sender.isOn();
-  for (const std::shared_ptr<View>& part : std::initializer_list<std::shared_ptr<View>>{diagnoHeaderLabel_, diagnoSubLabel_}) {
+  for (const std::shared_ptr<View>& part :
+       std::initializer_list<std::shared_ptr<View>>{diagnoHeaderLabel_, diagnoSubLabel_}) {
     part->setAlpha(sender.isOn() ? 1.0 : kSwitchedOffAlpha);
   }
 }
@@ -560,7 +600,8 @@ void NewBugViewController::resignBothFields() {
 }
 
 void NewBugViewController::enableBarItems() {
-  for (const auto* items : {&navigationItem().leftBarButtonItems(), &navigationItem().rightBarButtonItems()}) {
+  for (const auto* items :
+       {&navigationItem().leftBarButtonItems(), &navigationItem().rightBarButtonItems()}) {
     for (const auto& item : *items) item->setEnabled(true);
   }
 }
@@ -589,23 +630,26 @@ void NewBugViewController::textViewDidChange(platform::ui::TextView& textView) {
   textViewH_->setConstant(height);
   const Rect frame = feedbackTextView_->frame();
   feedbackTextView_->setFrame({frame.origin, {frame.width(), height}});
-  View::animate(kZoomDuration, [root = view()] { root->layoutIfNeeded(); }, [weak = weak_from_this()](bool) {
-    auto self = std::static_pointer_cast<NewBugViewController>(weak.lock());
-    if (!self) return;
-    const auto& text = *self->feedbackTextView_;
-    const Rect caret = text.caretRect(text.selectedRange().location);
-    const Point inScroll = text.convertPoint(caret.origin, *self->scrollView_);
-    platform::DispatchQueue::main()->async([weak = std::weak_ptr(self), inScroll] {
-      auto form = weak.lock();
-      if (!form) return;
-      const Rect scroll = form->scrollView_->frame();
-      form->scrollView_->scrollRectToVisible({inScroll.x, inScroll.y - viewableHeight() / 2, scroll.width(), scroll.height()}, true);
-    });
-  });
+  View::animate(
+      kZoomDuration, [root = view()] { root->layoutIfNeeded(); },
+      [weak = weak_from_this()](bool) {
+        auto self = std::static_pointer_cast<NewBugViewController>(weak.lock());
+        if (!self) return;
+        const auto& text = *self->feedbackTextView_;
+        const Rect caret = text.caretRect(text.selectedRange().location);
+        const Point inScroll = text.convertPoint(caret.origin, *self->scrollView_);
+        platform::DispatchQueue::main()->async([weak = std::weak_ptr(self), inScroll] {
+          auto form = weak.lock();
+          if (!form) return;
+          const Rect scroll = form->scrollView_->frame();
+          form->scrollView_->scrollRectToVisible(
+              {inScroll.x, inScroll.y - viewableHeight() / 2, scroll.width(), scroll.height()}, true);
+        });
+      });
 }
 
-std::shared_ptr<platform::ui::AlertController> NewBugViewController::createAlertView(const std::string& title,
-                                                                                     const std::string& description) {
+std::shared_ptr<platform::ui::AlertController> NewBugViewController::createAlertView(
+    const std::string& title, const std::string& description) {
   return KAAlertFactory::createAlertView(title, description);
 }
 
@@ -615,13 +659,15 @@ void NewBugViewController::presentOverTop(const std::shared_ptr<platform::ui::Vi
 }
 
 std::shared_ptr<BarButtonItem> NewBugViewController::barItem(const std::string& key,
-                                                             void (NewBugViewController::*action)(int), int tag) {
-  return BarButtonItem::withTitle(bugSquashText(key), platform::ui::BarButtonItemStyle::done,
-                                  [weak = weak_from_this(), action, tag](BarButtonItem&) {
-                                    if (auto self = std::static_pointer_cast<NewBugViewController>(weak.lock())) {
-                                      ((*self).*action)(tag);
-                                    }
-                                  });
+                                                             void (NewBugViewController::*action)(int),
+                                                             int tag) {
+  return BarButtonItem::withTitle(
+      bugSquashText(key), platform::ui::BarButtonItemStyle::done,
+      [weak = weak_from_this(), action, tag](BarButtonItem&) {
+        if (auto self = std::static_pointer_cast<NewBugViewController>(weak.lock())) {
+          ((*self).*action)(tag);
+        }
+      });
 }
 
 void NewBugViewController::setEditorNavbar() {
@@ -629,17 +675,20 @@ void NewBugViewController::setEditorNavbar() {
   emailTextField_->resignFirstResponder();
   feedbackTextView_->resignFirstResponder();
   View::animate(kZoomDuration, [holder = screenShotHolder_] { holder->setAlpha(1); });
-  auto done = barItem("kanalytics.feedback.navbar.button.title.done", &NewBugViewController::donePressed, kEditorDoneTag);
+  auto done = barItem("kanalytics.feedback.navbar.button.title.done", &NewBugViewController::donePressed,
+                      kEditorDoneTag);
   std::shared_ptr<BarButtonItem> left;
   if (isAttachmentKind()) {
-    left = barItem("kanalytics.feedback.common.button.title.cancel", &NewBugViewController::cancelPressed, kEditorDoneTag);
+    left = barItem("kanalytics.feedback.common.button.title.cancel", &NewBugViewController::cancelPressed,
+                   kEditorDoneTag);
   } else {
-    left = BarButtonItem::withTitle(bugSquashText("kanalytics.feedback.common.button.title.close"),
-                                    platform::ui::BarButtonItemStyle::done, [weak = weak_from_this()](BarButtonItem&) {
-                                      if (auto self = std::static_pointer_cast<NewBugViewController>(weak.lock())) {
-                                        self->goBack();
-                                      }
-                                    });
+    left = BarButtonItem::withTitle(
+        bugSquashText("kanalytics.feedback.common.button.title.close"),
+        platform::ui::BarButtonItemStyle::done, [weak = weak_from_this()](BarButtonItem&) {
+          if (auto self = std::static_pointer_cast<NewBugViewController>(weak.lock())) {
+            self->goBack();
+          }
+        });
   }
   themeBarItems({left.get(), done.get()});
   navigationItem().setTitle(bugSquashText("kanalytics.feedback.navbar.title.editor"));
@@ -711,18 +760,21 @@ void NewBugViewController::undoAction() {
   drawSketch(nullptr);
 }
 
-std::shared_ptr<platform::ui::ImageView> NewBugViewController::thumbnailOf(const platform::ui::IndexPath& indexPath) {
+std::shared_ptr<platform::ui::ImageView> NewBugViewController::thumbnailOf(
+    const platform::ui::IndexPath& indexPath) {
   attachmentsTable_->layoutIfNeeded();
   const auto cell = std::dynamic_pointer_cast<KAImageListViewCell>(attachmentsTable_->cellForRow(indexPath));
   return cell ? cell->imgView() : nullptr;
 }
 
-void NewBugViewController::didSelectRow(platform::ui::TableView& table, const platform::ui::IndexPath& indexPath) {
+void NewBugViewController::didSelectRow(platform::ui::TableView& table,
+                                        const platform::ui::IndexPath& indexPath) {
   table.deselectRow(indexPath, true);
   const auto row = static_cast<std::size_t>(indexPath.row);
   const auto thumbnail = thumbnailOf(indexPath);
   if (!thumbnail || row >= arrImage_->size()) return;
-  const Rect thumbFrame{thumbnail->convertPoint(thumbnail->bounds().origin, *view()), thumbnail->bounds().size};
+  const Rect thumbFrame{thumbnail->convertPoint(thumbnail->bounds().origin, *view()),
+                        thumbnail->bounds().size};
   const Rect card = contentHolderView_->frame();
   if (const auto& image = thumbnail->image(); image && image->size().width > 0 && image->size().height > 0) {
     const double w = image->size().width;
@@ -751,15 +803,17 @@ void NewBugViewController::didSelectRow(platform::ui::TableView& table, const pl
   });
   clearOverlay();
   drawSketch(nullptr);
-  View::animate(kZoomDuration, [hint = helpOverlayLabel_] { hint->setAlpha(0); },
-                [hint = helpOverlayLabel_](bool) { hint->removeFromSuperview(); });
+  View::animate(
+      kZoomDuration, [hint = helpOverlayLabel_] { hint->setAlpha(0); },
+      [hint = helpOverlayLabel_](bool) { hint->removeFromSuperview(); });
 }
 
 void NewBugViewController::donePressed(int tag) {
   if (blurView_) blurView_->unselect();
   if (arrowCanvasView_) arrowCanvasView_->unselectAllArrows();
   if (isAttachmentKind()) {
-    const bool editing = selectedIndexPath_ && static_cast<std::size_t>(selectedIndexPath_->row) < arrImage_->size();
+    const bool editing =
+        selectedIndexPath_ && static_cast<std::size_t>(selectedIndexPath_->row) < arrImage_->size();
     if (!arrImage_->empty() && tag == kEditorDoneTag && editing) {
       auto& record = *arrImage_->at(static_cast<std::size_t>(selectedIndexPath_->row));
       record.editedImage = mergeDrawingToMainImage();
@@ -792,37 +846,48 @@ void NewBugViewController::zoomBackToRow(bool refreshPoint) {
   if (refreshPoint && selectedIndexPath_) {
     if (const auto thumbnail = thumbnailOf(*selectedIndexPath_)) {
       const Point origin = thumbnail->convertPoint(thumbnail->bounds().origin, *view());
-      selectedCellPoint_ = {origin.x + thumbnail->bounds().width() / 2, origin.y + thumbnail->bounds().height() / 2};
+      selectedCellPoint_ = {origin.x + thumbnail->bounds().width() / 2,
+                            origin.y + thumbnail->bounds().height() / 2};
     }
   }
   const bool fade = refreshPoint;
-  View::animate(kZoomDuration, [this, fade] {
-    screenShotHolder_->setCenter(selectedCellPoint_);
-    screenShotHolder_->setTransform(AffineTransform::scale(imgRatio_, imgRatio_));
-    if (fade) {
-      screenShotHolder_->setAlpha(0);
-      textStateView_->setAlpha(1);
-    }
-  }, [weak = weak_from_this(), fade](bool) {
-    auto self = std::static_pointer_cast<NewBugViewController>(weak.lock());
-    if (!self) return;
-    View::transition(self->contentHolderView_, kZoomDuration, platform::ui::AnimationOptions::transitionCrossDissolve, [self, fade] {
-      if (fade) return;
-      self->screenShotHolder_->setAlpha(0);
-      self->textStateView_->setAlpha(1);
-    }, [weak = std::weak_ptr(self)](bool) {
-      if (auto form = weak.lock()) form->isTextFieldShown_ = true;
-    });
-  });
+  View::animate(
+      kZoomDuration,
+      [this, fade] {
+        screenShotHolder_->setCenter(selectedCellPoint_);
+        screenShotHolder_->setTransform(AffineTransform::scale(imgRatio_, imgRatio_));
+        if (fade) {
+          screenShotHolder_->setAlpha(0);
+          textStateView_->setAlpha(1);
+        }
+      },
+      [weak = weak_from_this(), fade](bool) {
+        auto self = std::static_pointer_cast<NewBugViewController>(weak.lock());
+        if (!self) return;
+        View::transition(
+            self->contentHolderView_, kZoomDuration, platform::ui::AnimationOptions::transitionCrossDissolve,
+            [self, fade] {
+              if (fade) return;
+              self->screenShotHolder_->setAlpha(0);
+              self->textStateView_->setAlpha(1);
+            },
+            [weak = std::weak_ptr(self)](bool) {
+              if (auto form = weak.lock()) form->isTextFieldShown_ = true;
+            });
+      });
 }
 
 void NewBugViewController::dissolveToTextState(double duration) {
-  View::transition(contentHolderView_, duration, platform::ui::AnimationOptions::transitionCrossDissolve, [this] {
-    screenShotHolder_->setAlpha(0);
-    textStateView_->setAlpha(1);
-  }, [weak = weak_from_this()](bool) {
-    if (auto self = std::static_pointer_cast<NewBugViewController>(weak.lock())) self->isTextFieldShown_ = true;
-  });
+  View::transition(
+      contentHolderView_, duration, platform::ui::AnimationOptions::transitionCrossDissolve,
+      [this] {
+        screenShotHolder_->setAlpha(0);
+        textStateView_->setAlpha(1);
+      },
+      [weak = weak_from_this()](bool) {
+        if (auto self = std::static_pointer_cast<NewBugViewController>(weak.lock()))
+          self->isTextFieldShown_ = true;
+      });
 }
 
 std::shared_ptr<const platform::ui::Image> NewBugViewController::mergeDrawingToMainImage() {
@@ -835,18 +900,21 @@ std::shared_ptr<const platform::ui::Image> NewBugViewController::mergeDrawingToM
   }
   const double fit = std::min(areaWidth / image->size().width, areaHeight / image->size().height);
   const platform::ui::Size size{image->size().width * fit, image->size().height * fit};
-  platform::graphics::ImageContext context(size, false, platform::ui::Application::shared().device().screenScale);
+  platform::graphics::ImageContext context(size, false,
+                                           platform::ui::Application::shared().device().screenScale);
   // Only the aspect-fit picture with its annotations lands in the context, not the empty bands.
-  const Rect drawn{-std::max((areaWidth - size.width) / 2, 0.0), -std::max((areaHeight - size.height) / 2, 0.0),
-                   areaWidth, areaHeight};
+  const Rect drawn{-std::max((areaWidth - size.width) / 2, 0.0),
+                   -std::max((areaHeight - size.height) / 2, 0.0), areaWidth, areaHeight};
   platform::graphics::ViewRendering::drawViewHierarchy(*screenShotHolder_, context, drawn);
   return context.image();
 }
 
-int NewBugViewController::numberOfRows(platform::ui::TableView&, int) { return static_cast<int>(arrImage_->size()); }
+int NewBugViewController::numberOfRows(platform::ui::TableView&, int) {
+  return static_cast<int>(arrImage_->size());
+}
 
-std::shared_ptr<platform::ui::TableViewCell> NewBugViewController::cellForRow(platform::ui::TableView& table,
-                                                                              const platform::ui::IndexPath& indexPath) {
+std::shared_ptr<platform::ui::TableViewCell> NewBugViewController::cellForRow(
+    platform::ui::TableView& table, const platform::ui::IndexPath& indexPath) {
   auto cell = std::static_pointer_cast<KAImageListViewCell>(
       table.dequeueReusableCell(KAImageListViewCell::kReuseIdentifier, indexPath));
   const auto& record = *arrImage_->at(static_cast<std::size_t>(indexPath.row));

@@ -85,7 +85,6 @@ class NewBugViewController : public platform::ui::ViewController,
   static constexpr double kCardHeaderHeight = 64;
 
   static constexpr const char* kNibName = "NewBugViewController";
-  static constexpr const char* kImagePickerNibName = "KAImagePicker";
   // Each row of the keyboard bar.
   static constexpr double kAccessoryRowHeight = 56;
   // The text area's least height, and the room kept below its text once it grows.
@@ -107,7 +106,9 @@ class NewBugViewController : public platform::ui::ViewController,
   bool showsFullScreen() const { return showsFullScreen_; }
   void setShowsFullScreen(bool value) { showsFullScreen_ = value; }
   const std::shared_ptr<const platform::ui::Image>& bugScreenshot() const { return bugScreenshot_; }
-  void setBugScreenshot(std::shared_ptr<const platform::ui::Image> image) { bugScreenshot_ = std::move(image); }
+  void setBugScreenshot(std::shared_ptr<const platform::ui::Image> image) {
+    bugScreenshot_ = std::move(image);
+  }
   const std::string& topViewControllername() const { return topViewControllername_; }
   void setTopViewControllername(std::string name) { topViewControllername_ = std::move(name); }
   std::shared_ptr<DrawViewControllerDelegate> delegate() const { return delegate_.lock(); }
@@ -142,12 +143,14 @@ class NewBugViewController : public platform::ui::ViewController,
   // Whether the folder holds an entry other than the file system's own ".DS_Store" files.
   static bool hasLogData(const std::filesystem::path& folder);
   static std::shared_ptr<platform::ui::AlertController> createAlertView(const std::string& title,
-                                                                       const std::string& description);
+                                                                        const std::string& description);
 
   // Attachments.
   void editAttachment();
   void addAttachment();
+  // Asks for photo access first; the picker opens only when it is granted.
   void openImagePicker();
+  // The picker over the form, with the attachments ticked and at most five.
   void openImagePickerNow();
   void pickImages(std::shared_ptr<KAImageList> images) override;
   void editImages(std::shared_ptr<KAImageList> images) override;
@@ -247,13 +250,23 @@ class NewBugViewController : public platform::ui::ViewController,
   const std::shared_ptr<platform::ui::LayoutConstraint>& textViewH() const { return textViewH_; }
   const std::shared_ptr<platform::ui::LayoutConstraint>& tableViewH() const { return tableViewH_; }
   const std::shared_ptr<platform::ui::LayoutConstraint>& systemLogViewH() const { return systemLogViewH_; }
-  const std::shared_ptr<platform::ui::LayoutConstraint>& contentHolderViewB() const { return contentHolderViewB_; }
+  const std::shared_ptr<platform::ui::LayoutConstraint>& contentHolderViewB() const {
+    return contentHolderViewB_;
+  }
   const std::shared_ptr<platform::ui::LayoutConstraint>& bottomBarBottom() const { return bottomBarBottom_; }
   const std::shared_ptr<platform::ui::LayoutConstraint>& topPadding() const { return topPadding_; }
-  const std::shared_ptr<platform::ui::LayoutConstraint>& normalContentHolderWidth() const { return normalWidth_; }
-  const std::shared_ptr<platform::ui::LayoutConstraint>& normalContentHolderHeight() const { return normalHeight_; }
-  const std::shared_ptr<platform::ui::LayoutConstraint>& fullscreenContentHolderWidth() const { return fullWidth_; }
-  const std::shared_ptr<platform::ui::LayoutConstraint>& fullscreenContentHolderHeight() const { return fullHeight_; }
+  const std::shared_ptr<platform::ui::LayoutConstraint>& normalContentHolderWidth() const {
+    return normalWidth_;
+  }
+  const std::shared_ptr<platform::ui::LayoutConstraint>& normalContentHolderHeight() const {
+    return normalHeight_;
+  }
+  const std::shared_ptr<platform::ui::LayoutConstraint>& fullscreenContentHolderWidth() const {
+    return fullWidth_;
+  }
+  const std::shared_ptr<platform::ui::LayoutConstraint>& fullscreenContentHolderHeight() const {
+    return fullHeight_;
+  }
   const std::shared_ptr<KAArrowCanvasView>& arrowCanvasView() const { return arrowCanvasView_; }
   const std::shared_ptr<KADragBlurView>& blurView() const { return blurView_; }
   const std::optional<platform::ui::IndexPath>& selectedIndexPath() const { return selectedIndexPath_; }
@@ -266,10 +279,13 @@ class NewBugViewController : public platform::ui::ViewController,
   bool isTextFieldShown() const { return isTextFieldShown_; }
 
  private:
-  std::shared_ptr<platform::ui::Button> makeToolButton(const char* glyph, void (NewBugViewController::*tool)(const platform::ui::Button*));
-  std::shared_ptr<platform::ui::BarButtonItem> barItem(const std::string& key, void (NewBugViewController::*action)(int), int tag);
+  std::shared_ptr<platform::ui::Button> makeToolButton(
+      const char* glyph, void (NewBugViewController::*tool)(const platform::ui::Button*));
+  std::shared_ptr<platform::ui::BarButtonItem> barItem(const std::string& key,
+                                                       void (NewBugViewController::*action)(int), int tag);
   // A done-style item whose tap calls `action` on the form while it lives.
-  std::shared_ptr<platform::ui::BarButtonItem> barItem(const std::string& key, void (NewBugViewController::*action)());
+  std::shared_ptr<platform::ui::BarButtonItem> barItem(const std::string& key,
+                                                       void (NewBugViewController::*action)());
   // Gives each item the theme's bar-button attributes, when the theme answers them.
   void themeBarItems(std::initializer_list<platform::ui::BarButtonItem*> items) const;
   std::shared_ptr<platform::ui::Button> textButton(void (NewBugViewController::*action)());

@@ -2,16 +2,16 @@
 // removing an attachment and the attachment-editing bar.
 #include <algorithm>
 
-#include "KAnalytics/BugSquashKit/NewBugViewController.h"
 #include "KAnalytics/BugSquashKit/KAPlaceHolderTextView.h"
 #include "KAnalytics/BugSquashKit/KBugSquashKitUIApplication.h"
+#include "KAnalytics/BugSquashKit/NewBugViewController.h"
 #include "KAnalytics/BugSquashKit/Picker/KAImageListViewCell.h"
 #include "KAnalytics/BugSquashKit/Picker/KAImagePicker.h"
 #include "KAnalytics/Theme/KAFeedbackTheme.h"
 #include "KAnalytics/Theme/KAThemeManager.h"
 #include "KAnalytics/common/KABundle.h"
-#include "KAnalytics/iOS/Alerts/KACustomNavigationController.h"
 #include "KAnalytics/common/KASystemInfo.h"
+#include "KAnalytics/iOS/Alerts/KACustomNavigationController.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/Notification.h"
 #include "platform/photos/PhotoLibrary.h"
@@ -45,7 +45,9 @@ constexpr const char* kPhotosSettingsSuffix = "root=Photos";
 
 }  // namespace
 
-long NewBugViewController::kilobytes(std::size_t byteCount) { return static_cast<long>(byteCount / kBytesPerKB); }
+long NewBugViewController::kilobytes(std::size_t byteCount) {
+  return static_cast<long>(byteCount / kBytesPerKB);
+}
 
 long NewBugViewController::imageSizeInKB(const platform::ui::Image& image) {
   const auto jpeg = platform::ui::jpegData(image, kSizeQuality);
@@ -62,12 +64,16 @@ void NewBugViewController::editAttachment() {
   if (!isTextFieldShown_) return;
   // Back to the screenshot, with the annotations made before still on it.
   setEditorNavbar();
-  View::transition(contentHolderView_, kDissolveDuration, platform::ui::AnimationOptions::transitionCrossDissolve, [this] {
-    screenShotHolder_->setAlpha(1);
-    textStateView_->setAlpha(0);
-  }, [weak = weak_from_this()](bool) {
-    if (auto self = std::static_pointer_cast<NewBugViewController>(weak.lock())) self->isTextFieldShown_ = false;
-  });
+  View::transition(
+      contentHolderView_, kDissolveDuration, platform::ui::AnimationOptions::transitionCrossDissolve,
+      [this] {
+        screenShotHolder_->setAlpha(1);
+        textStateView_->setAlpha(0);
+      },
+      [weak = weak_from_this()](bool) {
+        if (auto self = std::static_pointer_cast<NewBugViewController>(weak.lock()))
+          self->isTextFieldShown_ = false;
+      });
 }
 
 void NewBugViewController::addAttachment() {
@@ -78,18 +84,19 @@ void NewBugViewController::addAttachment() {
 
 void NewBugViewController::openImagePicker() {
   // The answer may come on any thread.
-  platform::photos::PhotoLibrary::shared().requestAuthorization([weak = weak_from_this()](platform::photos::AuthorizationStatus status) {
-    const bool granted = status == platform::photos::AuthorizationStatus::authorized;
-    platform::DispatchQueue::main()->async([weak, granted] {
-      auto self = std::static_pointer_cast<NewBugViewController>(weak.lock());
-      if (!self) return;
-      if (granted) {
-        self->openImagePickerNow();
-      } else {
-        self->showPhotoRestictionAlert();
-      }
-    });
-  });
+  platform::photos::PhotoLibrary::shared().requestAuthorization(
+      [weak = weak_from_this()](platform::photos::AuthorizationStatus status) {
+        const bool granted = status == platform::photos::AuthorizationStatus::authorized;
+        platform::DispatchQueue::main()->async([weak, granted] {
+          auto self = std::static_pointer_cast<NewBugViewController>(weak.lock());
+          if (!self) return;
+          if (granted) {
+            self->openImagePickerNow();
+          } else {
+            self->showPhotoRestictionAlert();
+          }
+        });
+      });
 }
 
 void NewBugViewController::openImagePickerNow() {
@@ -109,14 +116,16 @@ void NewBugViewController::openImagePickerNow() {
 }
 
 void NewBugViewController::setListHeight(std::size_t count) {
-  const double height = count == 0 ? 0 : kAttachmentRowHeight * static_cast<double>(count) + kAttachmentHeadingHeight;
+  const double height =
+      count == 0 ? 0 : kAttachmentRowHeight * static_cast<double>(count) + kAttachmentHeadingHeight;
   tableViewH_->setConstant(height);
 }
 
 void NewBugViewController::pickImages(std::shared_ptr<KAImageList> images) {
   if (images) {
     arrImage_ = std::make_shared<KAImageList>(*images);
-    tableViewH_->setConstant(kAttachmentRowHeight * static_cast<double>(arrImage_->size()) + kAttachmentHeadingHeight);
+    tableViewH_->setConstant(kAttachmentRowHeight * static_cast<double>(arrImage_->size()) +
+                             kAttachmentHeadingHeight);
   } else {
     tableViewH_->setConstant(0);
   }
@@ -148,16 +157,21 @@ void NewBugViewController::receivedNotification(const platform::Notification& no
   std::optional<platform::ui::IndexPath> indexPath;
   for (const auto& cell : attachmentsTable_->visibleCells()) {
     const auto row = std::dynamic_pointer_cast<KAImageListViewCell>(cell);
-    if (row && row->deleteButton().get() == notification.object) indexPath = attachmentsTable_->indexPath(*row);
+    if (row && row->deleteButton().get() == notification.object)
+      indexPath = attachmentsTable_->indexPath(*row);
   }
-  if (!indexPath || indexPath->row < 0 || static_cast<std::size_t>(indexPath->row) >= arrImage_->size()) return;
+  if (!indexPath || indexPath->row < 0 || static_cast<std::size_t>(indexPath->row) >= arrImage_->size())
+    return;
   arrImage_->erase(arrImage_->begin() + indexPath->row);
   attachmentsTable_->deleteRows({*indexPath}, platform::ui::TableViewRowAnimation::left);
   setListHeight(arrImage_->size());
   updateBadge();
-  View::animate(kZoomDuration, [root = view()] { root->layoutIfNeeded(); }, [weak = weak_from_this()](bool) {
-    if (auto self = std::static_pointer_cast<NewBugViewController>(weak.lock())) self->attachmentsTable_->reloadData();
-  });
+  View::animate(
+      kZoomDuration, [root = view()] { root->layoutIfNeeded(); },
+      [weak = weak_from_this()](bool) {
+        if (auto self = std::static_pointer_cast<NewBugViewController>(weak.lock()))
+          self->attachmentsTable_->reloadData();
+      });
 }
 
 void NewBugViewController::setAttachmentNavbar() {
@@ -165,8 +179,10 @@ void NewBugViewController::setAttachmentNavbar() {
   resignBothFields();
   textStateView_->setAlpha(0);
   screenShotHolder_->setAlpha(0);
-  auto attach = barItem("kanalytics.feedback.navbar.button.title.attach", &NewBugViewController::donePressed, kAttachDoneTag);
-  auto addMore = barItem("kanalytics.feedback.navbar.button.title.addmore", &NewBugViewController::openImagePickerNow);
+  auto attach = barItem("kanalytics.feedback.navbar.button.title.attach", &NewBugViewController::donePressed,
+                        kAttachDoneTag);
+  auto addMore =
+      barItem("kanalytics.feedback.navbar.button.title.addmore", &NewBugViewController::openImagePickerNow);
   navigationItem().setTitle(bugSquashText("kanalytics.feedback.navbar.title.taptoedit"));
   navigationItem().setRightBarButtonItem(attach);
   navigationItem().setLeftBarButtonItem(addMore);
@@ -181,46 +197,52 @@ void NewBugViewController::checkAndUpdateNavbarTitle() {
 void NewBugViewController::cancelImageSelection() { bottomBarBottom_->setConstant(-kBottomBarHeight); }
 
 void NewBugViewController::deleteSelectedImages() {
-  std::erase_if(*arrImage_, [](const std::shared_ptr<KAImageRecord>& record) { return record->pselected == 1; });
+  std::erase_if(*arrImage_,
+                [](const std::shared_ptr<KAImageRecord>& record) { return record->pselected == 1; });
   bottomBarBottom_->setConstant(-kBottomBarHeight);
-  View::animate(kZoomDuration, [root = view()] { root->layoutIfNeeded(); }, [weak = weak_from_this()](bool) {
-    auto self = std::static_pointer_cast<NewBugViewController>(weak.lock());
-    if (!self) return;
-    if (!self->arrImage_->empty()) {
-      self->checkAndUpdateNavbarTitle();
-      return;
-    }
-    self->setFeedbackNavbar();
-    self->addImagesAlert();
-  });
+  View::animate(
+      kZoomDuration, [root = view()] { root->layoutIfNeeded(); },
+      [weak = weak_from_this()](bool) {
+        auto self = std::static_pointer_cast<NewBugViewController>(weak.lock());
+        if (!self) return;
+        if (!self->arrImage_->empty()) {
+          self->checkAndUpdateNavbarTitle();
+          return;
+        }
+        self->setFeedbackNavbar();
+        self->addImagesAlert();
+      });
 }
 
 void NewBugViewController::addImagesAlert() {
   auto alert = createAlertView(bugSquashText("kanalytics.feedback.common.alert.title.add.photos"),
                                bugSquashText("kanalytics.feedback.add.photos.alert.description"));
-  alert->addAction(platform::ui::AlertAction::make(bugSquashText("kanalytics.feedback.add.photos.alert.open"),
-                                                   platform::ui::AlertActionStyle::standard,
-                                                   [weak = weak_from_this()](const platform::ui::AlertAction&) {
-                                                     auto self = std::static_pointer_cast<NewBugViewController>(weak.lock());
-                                                     if (self) self->openImagePicker();
-                                                   }));
-  alert->addAction(platform::ui::AlertAction::make(bugSquashText("kanalytics.feedback.common.button.title.cancel"),
-                                                   platform::ui::AlertActionStyle::standard));
+  alert->addAction(platform::ui::AlertAction::make(
+      bugSquashText("kanalytics.feedback.add.photos.alert.open"), platform::ui::AlertActionStyle::standard,
+      [weak = weak_from_this()](const platform::ui::AlertAction&) {
+        auto self = std::static_pointer_cast<NewBugViewController>(weak.lock());
+        if (self) self->openImagePicker();
+      }));
+  alert->addAction(
+      platform::ui::AlertAction::make(bugSquashText("kanalytics.feedback.common.button.title.cancel"),
+                                      platform::ui::AlertActionStyle::standard));
   presentOverTop(alert);
 }
 
 void NewBugViewController::showPhotoRestictionAlert() {
   const std::string appName = KASystemInfo::getAppName();
-  auto alert = createAlertView(bugSquashText("kanalytics.feedback.common.alert.title.add.photos"),
-                               bugSquashText("kanalytics.feedback.access.photos.alert.description", {appName, appName}));
+  auto alert = createAlertView(
+      bugSquashText("kanalytics.feedback.common.alert.title.add.photos"),
+      bugSquashText("kanalytics.feedback.access.photos.alert.description", {appName, appName}));
   alert->addAction(platform::ui::AlertAction::make(
-      bugSquashText("kanalytics.feedback.access.photos.alert.settings"), platform::ui::AlertActionStyle::standard,
-      [](const platform::ui::AlertAction&) {
-        KBugSquashKitUIApplication::getInstance().ka_openURL(std::string(platform::ui::Application::kOpenSettingsURLString) +
-                                                             kPhotosSettingsSuffix);
+      bugSquashText("kanalytics.feedback.access.photos.alert.settings"),
+      platform::ui::AlertActionStyle::standard, [](const platform::ui::AlertAction&) {
+        KBugSquashKitUIApplication::getInstance().ka_openURL(
+            std::string(platform::ui::Application::kOpenSettingsURLString) + kPhotosSettingsSuffix);
       }));
-  alert->addAction(platform::ui::AlertAction::make(bugSquashText("kanalytics.feedback.common.button.title.close"),
-                                                   platform::ui::AlertActionStyle::standard));
+  alert->addAction(
+      platform::ui::AlertAction::make(bugSquashText("kanalytics.feedback.common.button.title.close"),
+                                      platform::ui::AlertActionStyle::standard));
   presentOverTop(alert);
 }
 

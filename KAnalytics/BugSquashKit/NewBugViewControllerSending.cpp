@@ -76,7 +76,8 @@ std::vector<std::shared_ptr<const platform::ui::Image>> NewBugViewController::im
     return images;
   }
   for (const auto& record : *arrImage_) {
-    if (const auto& image = record->editedImage ? record->editedImage : record->mainImage) images.push_back(image);
+    if (const auto& image = record->editedImage ? record->editedImage : record->mainImage)
+      images.push_back(image);
   }
   return images;
 }
@@ -107,10 +108,10 @@ void NewBugViewController::sendPressed(const std::shared_ptr<platform::ui::BarBu
       if (const auto send = item.lock()) send->setEnabled(true);
     });
   };
-  KABugNetworkManager::sharedManager().sendFeedback(feedbackTextView_->text(), images, topViewControllername_, email,
-                                                    isLogEnabled_, isDiagnoEnabled_, actionType_, feedbackType_,
-                                                    KACustomHandlerManager::setFeedbackTag(), std::move(onSuccess),
-                                                    std::move(onFailure));
+  KABugNetworkManager::sharedManager().sendFeedback(feedbackTextView_->text(), images, topViewControllername_,
+                                                    email, isLogEnabled_, isDiagnoEnabled_, actionType_,
+                                                    feedbackType_, KACustomHandlerManager::setFeedbackTag(),
+                                                    std::move(onSuccess), std::move(onFailure));
 }
 
 void NewBugViewController::goBack() {
@@ -131,9 +132,10 @@ void NewBugViewController::dismissCardViewWithZoom(bool sent) {
 }
 
 void NewBugViewController::sentSuccessfullyAlert() {
-  auto alert = createAlertView(bugSquashText(""), bugSquashText("kanalytics.feedback.success.alert.description"));
-  alert->addAction(platform::ui::AlertAction::make(bugSquashText("kanalytics.feedback.common.button.title.ok"),
-                                                   platform::ui::AlertActionStyle::standard));
+  auto alert =
+      createAlertView(bugSquashText(""), bugSquashText("kanalytics.feedback.success.alert.description"));
+  alert->addAction(platform::ui::AlertAction::make(
+      bugSquashText("kanalytics.feedback.common.button.title.ok"), platform::ui::AlertActionStyle::standard));
   KAPresenter().showAlert(alert);
 }
 

@@ -64,9 +64,11 @@ void NewBugViewController::applyNavigationTheme() {
   const auto bar = navigation ? navigation->navigationBar() : nullptr;
   KABarTheming::apply(*theme_, bar.get(), *bottomToolBar_);
   if (const auto tint = answeredValue(theme_->tintColor())) {
-    for (const auto& tool : {arrowButton_, blurButton_, sketchButton_, undoButton_}) tool->setTitleColor(*tint);
+    for (const auto& tool : {arrowButton_, blurButton_, sketchButton_, undoButton_})
+      tool->setTitleColor(*tint);
   }
-  if (const auto barTint = answeredValue(theme_->barTintColor())) buttonsHolder_->setBackgroundColor(*barTint);
+  if (const auto barTint = answeredValue(theme_->barTintColor()))
+    buttonsHolder_->setBackgroundColor(*barTint);
   themeBarItems({botCancelButton_.get(), botDeleteButton_.get()});
 }
 
@@ -76,8 +78,8 @@ void NewBugViewController::applyFeedbackTheme() {
   const auto viewBG = answeredValue(theme.viewBGColor());
   const auto content = answeredValue(theme.contentBGColor());
   if (const auto color = content ? content : viewBG) {
-    for (const std::shared_ptr<View>& part :
-         std::initializer_list<std::shared_ptr<View>>{feedbackTextView_, emailHolderView_, attachmentsTable_}) {
+    for (const std::shared_ptr<View>& part : std::initializer_list<std::shared_ptr<View>>{
+             feedbackTextView_, emailHolderView_, attachmentsTable_}) {
       part->setBackgroundColor(*color);
     }
   }
@@ -91,7 +93,8 @@ void NewBugViewController::applyFeedbackTheme() {
     emailTextField_->setKeyboardAppearance(*appearance);
     feedbackTextView_->setKeyboardAppearance(*appearance);
   }
-  if (const auto color = answeredValue(theme.accessoryViewBGColor())) inputAccessoryView_->setBackgroundColor(*color);
+  if (const auto color = answeredValue(theme.accessoryViewBGColor()))
+    inputAccessoryView_->setBackgroundColor(*color);
   if (const auto color = answeredValue(theme.textFieldTextColor())) {
     emailTextField_->setTextColor(*color);
     anonymousLabel_->setTextColor(*color);
@@ -107,7 +110,8 @@ void NewBugViewController::applyFeedbackTheme() {
         platform::ui::AttributedString(emailTextField_->placeholder().value_or(""), attributes));
   }
   if (const auto color = answeredValue(theme.textViewTextColor())) feedbackTextView_->setTextColor(*color);
-  if (const auto color = answeredValue(theme.textViewPlaceholderColor())) feedbackTextView_->setPlaceholderColor(*color);
+  if (const auto color = answeredValue(theme.textViewPlaceholderColor()))
+    feedbackTextView_->setPlaceholderColor(*color);
   if (const auto font = answeredValue(theme.textViewFont())) {
     feedbackTextView_->setFont(*font);
     if (const auto& label = feedbackTextView_->placeHolderLabel()) label->setFont(*font);
@@ -116,7 +120,8 @@ void NewBugViewController::applyFeedbackTheme() {
     if (const auto color = answeredValue(theme.switchOnTintColor())) toggle->setOnTintColor(*color);
     if (const auto color = answeredValue(theme.switchThumbTintColor())) toggle->setThumbTintColor(*color);
     if (const auto color = answeredValue(theme.switchTintColor())) toggle->setTintColor(*color);
-    if (const auto scale = theme.switchScale()) toggle->setTransform(platform::ui::AffineTransform::scale(*scale, *scale));
+    if (const auto scale = theme.switchScale())
+      toggle->setTransform(platform::ui::AffineTransform::scale(*scale, *scale));
     if (const auto color = answeredValue(theme.switchOffTintColor())) {
       toggle->setBackgroundColor(*color);
       toggle->layer().cornerRadius = toggle->frame().height() / 2;
@@ -127,15 +132,19 @@ void NewBugViewController::applyFeedbackTheme() {
     if (const auto font = answeredValue(theme.keyboardAccessoryHeaderFont())) header->setFont(*font);
   }
   for (const auto& viewButton : {logsSubLabel_, diagnoSubLabel_}) {
-    if (const auto color = answeredValue(theme.accessorySubHeaderTextColor())) viewButton->setTitleColor(*color);
-    if (const auto font = answeredValue(theme.keyboardAccessorySubHeaderFont())) viewButton->setTitleFont(*font);
+    if (const auto color = answeredValue(theme.accessorySubHeaderTextColor()))
+      viewButton->setTitleColor(*color);
+    if (const auto font = answeredValue(theme.keyboardAccessorySubHeaderFont()))
+      viewButton->setTitleFont(*font);
   }
   if (const auto color = answeredValue(theme.separatorColor())) {
     for (const auto& separator : separators_) separator->setBackgroundColor(*color);
     attachmentsTable_->setSeparatorColor(*color);
   }
-  if (const auto color = answeredValue(theme.attachmentTableHeaderTextColor())) attachmentsLabel_->setTextColor(*color);
-  if (const auto font = answeredValue(theme.attachmentTableHeaderTextFont())) attachmentsLabel_->setFont(*font);
+  if (const auto color = answeredValue(theme.attachmentTableHeaderTextColor()))
+    attachmentsLabel_->setTextColor(*color);
+  if (const auto font = answeredValue(theme.attachmentTableHeaderTextFont()))
+    attachmentsLabel_->setFont(*font);
   if (const auto light = theme.dropDownImage()) {
     dropDownButton_->setImage(dropDownImage(*light != 0 ? kDropDownLight : kDropDownDark));
   } else if (platform::ui::SystemVersion::isAtLeast(12)) {

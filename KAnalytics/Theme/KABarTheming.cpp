@@ -7,7 +7,8 @@
 
 namespace kanalytics {
 
-void KABarTheming::apply(const KATheme& theme, platform::ui::NavigationBar* bar, platform::ui::Toolbar& toolbar) {
+void KABarTheming::apply(const KATheme& theme, platform::ui::NavigationBar* bar,
+                         platform::ui::Toolbar& toolbar) {
   const auto& appearance = platform::ui::NavigationBar::appearance();
   if (const auto translucent = theme.translucent()) {
     if (bar) bar->setTranslucent(*translucent);

@@ -28,7 +28,8 @@ class KAPlaceHolderTextViewTest : public kanalyticstest::SdkScreenFixture {
 
 TEST_F(KAPlaceHolderTextViewTest, TheHintShowsWhileEmptyAndGoesWithTyping) {
   const auto text = shown("Tell us more");
-  const auto label = std::dynamic_pointer_cast<platform::ui::Label>(text->viewWithTag(KAPlaceHolderTextView::kPlaceholderTag));
+  const auto label = std::dynamic_pointer_cast<platform::ui::Label>(
+      text->viewWithTag(KAPlaceHolderTextView::kPlaceholderTag));
   ASSERT_TRUE(label);
   EXPECT_EQ(label, text->placeHolderLabel());
   EXPECT_EQ(label->text(), "Tell us more");

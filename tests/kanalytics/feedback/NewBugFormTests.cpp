@@ -54,7 +54,8 @@ class NewBugFormTest : public FeedbackFormFixture<SdkScreenFixture> {
   }
   static std::shared_ptr<KAImageList> records(std::size_t count) {
     auto list = std::make_shared<KAImageList>();
-    for (std::size_t index = 0; index < count; ++index) list->push_back(record(40 + 10 * static_cast<double>(index)));
+    for (std::size_t index = 0; index < count; ++index)
+      list->push_back(record(40 + 10 * static_cast<double>(index)));
     return list;
   }
 
@@ -81,9 +82,11 @@ TEST_F(NewBugFormTest, EachKindOpensWithItsTitleHintAndState) {
     bool capitalised;
     const char* placeholderKey;
   };
-  for (const Case& c : {Case{0, "kanalytics.feedback.navbar.title.reportbug", true, "kanalytics.bug.textview.placeholder"},
-                        Case{1, "kanalytics.feedback.navbar.title.feedback", false, "kanalytics.feedback.textview.placeholder"},
-                        Case{2, "kanalytics.feedback.navbar.title.helpme", true, "kanalytics.help.textview.placeholder"}}) {
+  for (const Case& c :
+       {Case{0, "kanalytics.feedback.navbar.title.reportbug", true, "kanalytics.bug.textview.placeholder"},
+        Case{1, "kanalytics.feedback.navbar.title.feedback", false,
+             "kanalytics.feedback.textview.placeholder"},
+        Case{2, "kanalytics.feedback.navbar.title.helpme", true, "kanalytics.help.textview.placeholder"}}) {
     SCOPED_TRACE(c.kind);
     open(c.kind);
     const bool editor = c.kind == 0;
@@ -93,7 +96,8 @@ TEST_F(NewBugFormTest, EachKindOpensWithItsTitleHintAndState) {
       form->setFeedbackNavbar();
     }
     const std::string title = bugSquashText(c.titleKey);
-    EXPECT_EQ(form->navigationItem().title(), c.capitalised ? platform::TextMatching::capitalized(title) : title);
+    EXPECT_EQ(form->navigationItem().title(),
+              c.capitalised ? platform::TextMatching::capitalized(title) : title);
     EXPECT_EQ(form->feedbackTextView()->placeholder(), bugSquashText(c.placeholderKey));
     EXPECT_EQ(form->isTextFieldShown(), !editor);
     EXPECT_EQ(form->helpOverlayLabel()->isHidden(), !editor);
@@ -110,8 +114,8 @@ TEST_F(NewBugFormTest, TheKitsAddressIsTheSenderUnlessItIsNoAddress) {
     const char* address;
     bool anonymous;
   };
-  for (const Case& c : {Case{"user@example.com", false}, Case{"default", true}, Case{"", true}, Case{"user@example", true},
-                        Case{"user@example.c", true}}) {
+  for (const Case& c : {Case{"user@example.com", false}, Case{"default", true}, Case{"", true},
+                        Case{"user@example", true}, Case{"user@example.c", true}}) {
     SCOPED_TRACE(c.address);
     open(1, c.address);
     EXPECT_EQ(form->isAnonymouse(), c.anonymous);
@@ -135,7 +139,8 @@ TEST_F(NewBugFormTest, TheSenderMenuSwitchesToAnonymousAndBack) {
   ASSERT_TRUE(sheet);
   ASSERT_EQ(sheet->actions().size(), 2U);
   EXPECT_EQ(sheet->actions()[0]->title(), "user@example.com");
-  ASSERT_TRUE(platform::ui::ScreenDriver().tapAlertAction(bugSquashText("kanalytics.feedback.label.title.anonymous")));
+  ASSERT_TRUE(platform::ui::ScreenDriver().tapAlertAction(
+      bugSquashText("kanalytics.feedback.label.title.anonymous")));
   drainMain();
   EXPECT_TRUE(form->isAnonymouse());
   EXPECT_TRUE(form->emailTextField()->isHidden());
@@ -153,8 +158,9 @@ TEST_F(NewBugFormTest, TheKeyboardBarHasARowForLogsAndOneForDiagnostics) {
     double height;
   };
   const auto logs = device.path() / "Logs";
-  for (const Case& c : {Case{{}, false, false, 0}, Case{{".DS_Store"}, false, false, 0}, Case{{"app.log"}, false, true, 56},
-                        Case{{}, true, false, 56}, Case{{".DS_Store", "app.log"}, true, true, 112}}) {
+  for (const Case& c :
+       {Case{{}, false, false, 0}, Case{{".DS_Store"}, false, false, 0}, Case{{"app.log"}, false, true, 56},
+        Case{{}, true, false, 56}, Case{{".DS_Store", "app.log"}, true, true, 112}}) {
     SCOPED_TRACE(c.height);
     std::filesystem::remove_all(logs);
     if (!c.logFiles.empty()) {
@@ -162,7 +168,8 @@ TEST_F(NewBugFormTest, TheKeyboardBarHasARowForLogsAndOneForDiagnostics) {
       for (const auto& name : c.logFiles) std::ofstream(logs / name) << "line\n";
     }
     KALog::getInstance().setDirLogsPath(logs);
-    KBugSquashKit::listener().setDiagnoInfo(c.diagnostics ? std::optional(platform::PropertyValue::Array{}) : std::nullopt);
+    KBugSquashKit::listener().setDiagnoInfo(c.diagnostics ? std::optional(platform::PropertyValue::Array{})
+                                                          : std::nullopt);
     open(1);
     EXPECT_EQ(form->accessoryView()->frame().height(), c.height);
     EXPECT_EQ(form->systemLogsView()->isHidden(), !c.logsRow);
@@ -192,7 +199,8 @@ TEST_F(NewBugFormTest, TheSwitchesOfTheBarDecideWhatIsSentAndDimTheirRow) {
 
 TEST_F(NewBugFormTest, TheTextAreaGrowsPastItsLeastHeightWithRoomBelowTheText) {
   open(1);
-  for (const auto& [content, height] : {std::pair{100.0, 150.0}, std::pair{150.0, 150.0}, std::pair{151.0, 201.0}}) {
+  for (const auto& [content, height] :
+       {std::pair{100.0, 150.0}, std::pair{150.0, 150.0}, std::pair{151.0, 201.0}}) {
     form->feedbackTextView()->setContentSize({300, content});
     form->textViewDidChange(*form->feedbackTextView());
     EXPECT_EQ(form->textViewH()->constant(), height) << content;
@@ -209,9 +217,11 @@ TEST_F(NewBugFormTest, TheKeyboardLiftsTheCardAndADownSwipeLowersIt) {
   ASSERT_EQ(recognizers.size(), 1U);
   auto swipe = std::dynamic_pointer_cast<platform::ui::SwipeGestureRecognizer>(recognizers.front());
   ASSERT_TRUE(swipe);
-  EXPECT_FALSE(swipe->recognizeSwipe(form->feedbackTextView(), {10, 10}, platform::ui::SwipeGestureRecognizer::Direction::up));
+  EXPECT_FALSE(swipe->recognizeSwipe(form->feedbackTextView(), {10, 10},
+                                     platform::ui::SwipeGestureRecognizer::Direction::up));
   EXPECT_TRUE(form->feedbackTextView()->isFirstResponder());
-  EXPECT_TRUE(swipe->recognizeSwipe(form->feedbackTextView(), {10, 10}, platform::ui::SwipeGestureRecognizer::Direction::down));
+  EXPECT_TRUE(swipe->recognizeSwipe(form->feedbackTextView(), {10, 10},
+                                    platform::ui::SwipeGestureRecognizer::Direction::down));
   EXPECT_FALSE(form->feedbackTextView()->isFirstResponder());
   EXPECT_EQ(form->contentHolderViewB()->constant(), 0);
 }
@@ -229,8 +239,9 @@ TEST_F(NewBugFormTest, FullScreenSwapsTheCardsSizeConstraints) {
 }
 
 TEST_F(NewBugFormTest, TheBugReportsBadgeShowsOnlyOnceTheScreenshotIsAnnotated) {
-  open(0, "user@example.com",
-       [](NewBugViewController& screen) { screen.setBugScreenshot(platform::ui::Image::bitmap({300, 600}, 1)); });
+  open(0, "user@example.com", [](NewBugViewController& screen) {
+    screen.setBugScreenshot(platform::ui::Image::bitmap({300, 600}, 1));
+  });
   form->setFeedbackNavbar();
   EXPECT_TRUE(form->attachmentsBadge()->isHidden());
   form->donePressed(NewBugViewController::kEditorDoneTag);
@@ -271,7 +282,8 @@ TEST_F(NewBugFormTest, ThePickersAnswerSetsTheListBadgeAndHeading) {
 }
 
 TEST_F(NewBugFormTest, SizesAreWholeKilobytesOf1025Bytes) {
-  for (const auto& [bytes, kb] : {std::pair<std::size_t, long>{0, 0}, {1024, 0}, {1025, 1}, {2049, 1}, {2050, 2}}) {
+  for (const auto& [bytes, kb] :
+       {std::pair<std::size_t, long>{0, 0}, {1024, 0}, {1025, 1}, {2049, 1}, {2050, 2}}) {
     EXPECT_EQ(NewBugViewController::kilobytes(bytes), kb) << bytes;
   }
   open(1, "user@example.com", [](NewBugViewController& screen) { screen.setArrImage(records(1)); });
@@ -280,7 +292,8 @@ TEST_F(NewBugFormTest, SizesAreWholeKilobytesOf1025Bytes) {
   const auto& shown = form->arrImage()->front();
   ASSERT_TRUE(shown->imageSize);
   EXPECT_EQ(*shown->imageSize, NewBugViewController::imageSizeInKB(*shown->mainImage));
-  const auto cell = std::dynamic_pointer_cast<KAImageListViewCell>(form->attachmentsTable()->cellForRow({0, 0}));
+  const auto cell =
+      std::dynamic_pointer_cast<KAImageListViewCell>(form->attachmentsTable()->cellForRow({0, 0}));
   ASSERT_TRUE(cell);
   EXPECT_EQ(cell->descLabel()->text(), std::to_string(*shown->imageSize) + " KB");
   EXPECT_EQ(cell->titleLabel()->text(), "photo.jpg");
@@ -313,12 +326,14 @@ TEST_F(NewBugFormTest, DeletingFindsTheRowOfTheTappedButtonEvenBeforeTheListRelo
 }
 
 TEST_F(NewBugFormTest, WithPhotoAccessTheAttachButtonOpensThePickerOnTheAttachments) {
-  platform::photos::PhotoLibrary::shared().setAuthorizationStatus(platform::photos::AuthorizationStatus::authorized);
+  platform::photos::PhotoLibrary::shared().setAuthorizationStatus(
+      platform::photos::AuthorizationStatus::authorized);
   open(1, "user@example.com", [](NewBugViewController& screen) { screen.setArrImage(records(2)); });
   form->attachButton()->sendActions(platform::ui::ControlEvent::touchUpInside);
   EXPECT_TRUE(form->accessoryView()->isHidden());
   ASSERT_TRUE(pumpUntil([&] { return form->presentedViewController() != nullptr; }));
-  const auto navigation = std::dynamic_pointer_cast<platform::ui::NavigationController>(form->presentedViewController());
+  const auto navigation =
+      std::dynamic_pointer_cast<platform::ui::NavigationController>(form->presentedViewController());
   ASSERT_TRUE(navigation);
   const auto picker = std::dynamic_pointer_cast<KAImagePicker>(navigation->topViewController());
   ASSERT_TRUE(picker);
@@ -331,7 +346,8 @@ TEST_F(NewBugFormTest, WithPhotoAccessTheAttachButtonOpensThePickerOnTheAttachme
 }
 
 TEST_F(NewBugFormTest, WithoutPhotoAccessAnAlertNamesTheAppTwiceAndLeadsToSettings) {
-  for (const auto denied : {platform::photos::AuthorizationStatus::denied, platform::photos::AuthorizationStatus::limited}) {
+  for (const auto denied :
+       {platform::photos::AuthorizationStatus::denied, platform::photos::AuthorizationStatus::limited}) {
     platform::photos::PhotoLibrary::shared().setAuthorizationStatus(denied);
     open(2);
     form->attachButton()->sendActions(platform::ui::ControlEvent::touchUpInside);
@@ -339,13 +355,16 @@ TEST_F(NewBugFormTest, WithoutPhotoAccessAnAlertNamesTheAppTwiceAndLeadsToSettin
     const auto alert = alertOnTop();
     const std::string app = KASystemInfo::getAppName();
     EXPECT_EQ(alert->title(), bugSquashText("kanalytics.feedback.common.alert.title.add.photos"));
-    EXPECT_EQ(alert->message(), app + " has no access to your photos. Allow " + app + " to read them in Settings.");
+    EXPECT_EQ(alert->message(),
+              app + " has no access to your photos. Allow " + app + " to read them in Settings.");
     ASSERT_EQ(alert->actions().size(), 2U);
-    ASSERT_TRUE(platform::ui::ScreenDriver().tapAlertAction(bugSquashText("kanalytics.feedback.access.photos.alert.settings")));
+    ASSERT_TRUE(platform::ui::ScreenDriver().tapAlertAction(
+        bugSquashText("kanalytics.feedback.access.photos.alert.settings")));
     drainMain();
     const auto& opened = platform::ui::Application::shared().openedURLs();
     ASSERT_FALSE(opened.empty());
-    EXPECT_EQ(opened.back().absoluteString(), std::string(platform::ui::Application::kOpenSettingsURLString) + "root=Photos");
+    EXPECT_EQ(opened.back().absoluteString(),
+              std::string(platform::ui::Application::kOpenSettingsURLString) + "root=Photos");
     root->dismiss(false);
     drainMain();
   }
@@ -376,8 +395,10 @@ TEST_F(NewBugFormTest, PhotosHandedOverForEditingGetTheAttachmentEditingBar) {
   EXPECT_EQ(form->arrImage()->size(), 2U);
   EXPECT_EQ(form->navigationItem().title(), bugSquashText("kanalytics.feedback.navbar.title.taptoedit"));
   ASSERT_EQ(form->navigationItem().rightBarButtonItems().size(), 1U);
-  EXPECT_EQ(form->navigationItem().rightBarButtonItems()[0]->title(), bugSquashText("kanalytics.feedback.navbar.button.title.attach"));
-  EXPECT_EQ(form->navigationItem().leftBarButtonItems()[0]->title(), bugSquashText("kanalytics.feedback.navbar.button.title.addmore"));
+  EXPECT_EQ(form->navigationItem().rightBarButtonItems()[0]->title(),
+            bugSquashText("kanalytics.feedback.navbar.button.title.attach"));
+  EXPECT_EQ(form->navigationItem().leftBarButtonItems()[0]->title(),
+            bugSquashText("kanalytics.feedback.navbar.button.title.addmore"));
   EXPECT_EQ(form->textStateView()->alpha(), 0);
   // Attach returns to the text state without touching the records.
   form->navigationItem().rightBarButtonItems()[0]->sendAction();

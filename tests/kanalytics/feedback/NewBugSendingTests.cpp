@@ -2,10 +2,9 @@
 
 #include <atomic>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "KAnalytics/BugSquashKit/DrawViewControllerDelegate.h"
 #include "KAnalytics/BugSquashKit/KABugNetworkManager.h"
@@ -102,14 +101,13 @@ TEST_F(NewBugSendingTest, ValidationFollowsKindSenderAndMessage) {
     bool emailShakes;
     bool textShakes;
   };
-  for (const Case& c : {Case{0, true, "", "", true, false, false},
-                        Case{0, false, "user@example.com", "", true, false, false},
-                        Case{0, false, "user@example", "broken", false, true, false},
-                        Case{1, true, "", " \n\t", false, false, true},
-                        Case{1, true, "", "hello", true, false, false},
-                        Case{1, false, " user@example.com\n", "hello", true, false, false},
-                        Case{2, false, "user@example.com", "", false, false, true},
-                        Case{2, false, "@example.com", "", false, true, false}}) {
+  for (const Case& c :
+       {Case{0, true, "", "", true, false, false}, Case{0, false, "user@example.com", "", true, false, false},
+        Case{0, false, "user@example", "broken", false, true, false},
+        Case{1, true, "", " \n\t", false, false, true}, Case{1, true, "", "hello", true, false, false},
+        Case{1, false, " user@example.com\n", "hello", true, false, false},
+        Case{2, false, "user@example.com", "", false, false, true},
+        Case{2, false, "@example.com", "", false, true, false}}) {
     SCOPED_TRACE(std::to_string(c.kind) + " " + c.email + " [" + c.text + "]");
     open(c.kind, c.anonymous ? "" : "user@example.com");
     form->emailTextField()->setText(c.email);
@@ -130,9 +128,13 @@ TEST_F(NewBugSendingTest, ValidationFollowsKindSenderAndMessage) {
 }
 
 TEST_F(NewBugSendingTest, TheEmailCheckWantsALastLabelOfTwoLettersOrMore) {
-  for (const auto& [address, valid] :
-       {std::pair<const char*, bool>{"a@b.co", true}, {"first.last@mail-1.example.org", true}, {"a@b.c", false},
-        {"a@bco", false}, {"@b.co", false}, {"a@b.c0", false}, {"", false}}) {
+  for (const auto& [address, valid] : {std::pair<const char*, bool>{"a@b.co", true},
+                                       {"first.last@mail-1.example.org", true},
+                                       {"a@b.c", false},
+                                       {"a@bco", false},
+                                       {"@b.co", false},
+                                       {"a@b.c0", false},
+                                       {"", false}}) {
     EXPECT_EQ(NewBugViewController::isValidEmail(std::string(address)), valid) << address;
   }
   EXPECT_FALSE(NewBugViewController::isValidEmail(std::nullopt));

@@ -48,8 +48,12 @@ class EntryFeedbackTheme : public KAFeedbackTheme {
   KAThemeAnswer<Color> switchOffTintColor() const override { return entry("switchOffTintColor"); }
   KAThemeAnswer<Color> separatorColor() const override { return entry("separatorColor"); }
   KAThemeAnswer<Color> accessoryHeaderTextColor() const override { return entry("accessoryHeaderTextColor"); }
-  KAThemeAnswer<Color> accessorySubHeaderTextColor() const override { return entry("accessorySubHeaderTextColor"); }
-  KAThemeAnswer<Color> attachmentTableHeaderTextColor() const override { return entry("attachmentTableHeaderTextColor"); }
+  KAThemeAnswer<Color> accessorySubHeaderTextColor() const override {
+    return entry("accessorySubHeaderTextColor");
+  }
+  KAThemeAnswer<Color> attachmentTableHeaderTextColor() const override {
+    return entry("attachmentTableHeaderTextColor");
+  }
   std::optional<std::int64_t> dropDownImage() const override { return dropDown; }
   bool ka_traitCollectionDidChange(const platform::ui::TraitCollection&) override {
     ++traitChanges;
@@ -106,38 +110,47 @@ TEST_F(NewBugThemingTest, EachAnsweredEntryReachesItsElements) {
       {"viewBGColor",
        [](Form& f) {
          return Colors{f.contentHolderView()->backgroundColor(), f.feedbackTextView()->backgroundColor(),
-                            f.emailHolderView()->backgroundColor(), f.attachmentsTable()->backgroundColor(),
-                            f.screenShotHolder()->backgroundColor(), f.imageCliperView()->backgroundColor()};
+                       f.emailHolderView()->backgroundColor(),   f.attachmentsTable()->backgroundColor(),
+                       f.screenShotHolder()->backgroundColor(),  f.imageCliperView()->backgroundColor()};
        }},
       {"contentBGColor",
        [](Form& f) {
          return Colors{f.feedbackTextView()->backgroundColor(), f.emailHolderView()->backgroundColor(),
-                            f.attachmentsTable()->backgroundColor()};
+                       f.attachmentsTable()->backgroundColor()};
        }},
       {"pickerViewBGColor",
-       [](Form& f) { return Colors{f.screenShotHolder()->backgroundColor(), f.imageCliperView()->backgroundColor()}; }},
+       [](Form& f) {
+         return Colors{f.screenShotHolder()->backgroundColor(), f.imageCliperView()->backgroundColor()};
+       }},
       {"accessoryViewBGColor", [](Form& f) { return Colors{f.accessoryView()->backgroundColor()}; }},
       {"textFieldTextColor",
-       [](Form& f) { return Colors{f.emailTextField()->textColor(), f.anonymousLabel()->textColor()}; }},
+       [](Form& f) {
+         return Colors{f.emailTextField()->textColor(), f.anonymousLabel()->textColor()};
+       }},
       {"textViewTextColor", [](Form& f) { return Colors{f.feedbackTextView()->textColor()}; }},
-      {"textViewPlaceholderColor",
-       [](Form& f) { return Colors{f.feedbackTextView()->placeholderColor()}; }},
+      {"textViewPlaceholderColor", [](Form& f) { return Colors{f.feedbackTextView()->placeholderColor()}; }},
       {"switchOnTintColor",
        [](Form& f) {
          return Colors{f.enableEmailSwitch()->onTintColor(), f.attachLogSwitch()->onTintColor(),
-                            f.attachDiagnoSwitch()->onTintColor()};
+                       f.attachDiagnoSwitch()->onTintColor()};
        }},
       {"switchOffTintColor",
-       [](Form& f) { return Colors{f.enableEmailSwitch()->backgroundColor(), f.attachDiagnoSwitch()->backgroundColor()}; }},
+       [](Form& f) {
+         return Colors{f.enableEmailSwitch()->backgroundColor(), f.attachDiagnoSwitch()->backgroundColor()};
+       }},
       {"separatorColor",
        [](Form& f) {
          return Colors{f.separators()[0]->backgroundColor(), f.separators()[2]->backgroundColor(),
-                            f.attachmentsTable()->separatorColor()};
+                       f.attachmentsTable()->separatorColor()};
        }},
       {"accessoryHeaderTextColor",
-       [](Form& f) { return Colors{f.logsHeaderLabel()->textColor(), f.diagnoHeaderLabel()->textColor()}; }},
+       [](Form& f) {
+         return Colors{f.logsHeaderLabel()->textColor(), f.diagnoHeaderLabel()->textColor()};
+       }},
       {"accessorySubHeaderTextColor",
-       [](Form& f) { return Colors{f.logsSubLabel()->titleColor(), f.diagnoSubLabel()->titleColor()}; }},
+       [](Form& f) {
+         return Colors{f.logsSubLabel()->titleColor(), f.diagnoSubLabel()->titleColor()};
+       }},
       {"attachmentTableHeaderTextColor", [](Form& f) { return Colors{f.attachmentsLabel()->textColor()}; }},
   };
   for (const auto& c : cases) {
@@ -167,7 +180,8 @@ TEST_F(NewBugThemingTest, TheSwitchesGetARoundedBackground) {
 
 TEST_F(NewBugThemingTest, TheBarsTintFromTheThemeElseFromTheAppearanceProxy) {
   platform::ui::NavigationBar::appearance().tintColor = kGreen;
-  for (const auto& [tint, expected] : {std::pair{std::optional(kRed), kRed}, std::pair{std::optional<Color>(), kGreen}}) {
+  for (const auto& [tint, expected] :
+       {std::pair{std::optional(kRed), kRed}, std::pair{std::optional<Color>(), kGreen}}) {
     theme->tint = tint;
     openThemed();
     EXPECT_EQ(form->navigationController()->navigationBar()->tintColor(), expected);
@@ -186,7 +200,8 @@ TEST_F(NewBugThemingTest, TheDropDownArrowFollowsTheEntryElseTheStyle) {
   };
   using Style = platform::ui::UserInterfaceStyle;
   for (const Case& c : {Case{0, Style::light, "drop_down_dark"}, Case{1, Style::dark, "drop_down_light"},
-                        Case{std::nullopt, Style::dark, "drop_down_dark"}, Case{std::nullopt, Style::light, "drop_down_light"}}) {
+                        Case{std::nullopt, Style::dark, "drop_down_dark"},
+                        Case{std::nullopt, Style::light, "drop_down_light"}}) {
     SCOPED_TRACE(c.image);
     feedbackTheme->dropDown = c.entry;
     KAThemeManager::setFeedbackTheme(feedbackTheme);
