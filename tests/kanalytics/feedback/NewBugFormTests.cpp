@@ -109,6 +109,25 @@ TEST_F(NewBugFormTest, EachKindOpensWithItsTitleHintAndState) {
   }
 }
 
+TEST_F(NewBugFormTest, TheBugReportSpringsInWithTheSketchToolAndItsHintFadesAfterASecond) {
+  open(0, "user@example.com", [](NewBugViewController& screen) {
+    screen.setBugScreenshot(platform::ui::Image::bitmap({300, 600}, 1));
+  });
+  EXPECT_TRUE(form->isfirstAppeareanceExecutionDone());
+  EXPECT_TRUE(form->contentHolderView()->transform().isIdentity());
+  EXPECT_EQ(form->sketchButton()->alpha(), 1.0);
+  EXPECT_EQ(form->arrowButton()->alpha(), 0.6);
+  const auto hint = form->helpOverlayLabel();
+  EXPECT_EQ(hint->text(), bugSquashText("kanalytics.bug.annotate.button.title"));
+  advance(std::chrono::milliseconds(999));
+  drainMain();
+  EXPECT_EQ(hint->superview(), form->contentHolderView());
+  advance(std::chrono::milliseconds(1));
+  drainMain();
+  EXPECT_EQ(hint->alpha(), 0);
+  EXPECT_FALSE(hint->superview());
+}
+
 TEST_F(NewBugFormTest, TheKitsAddressIsTheSenderUnlessItIsNoAddress) {
   struct Case {
     const char* address;
