@@ -96,8 +96,6 @@ double keyboardDuration(const platform::Notification& notification) {
   const auto duration = notification.userInfo->find(platform::ui::Keyboard::kAnimationDurationUserInfoKey);
   return duration != notification.userInfo->end() && duration->is_number() ? duration->get<double>() : 0;
 }
-constexpr double kZoomDuration = 0.25;
-constexpr double kDissolveDuration = 0.5;
 
 }  // namespace
 
@@ -315,16 +313,7 @@ void NewBugViewController::viewDidLoad() {
   applyKind();
   emailTextField_->setPlaceholder(bugSquashText("kanalytics.feedback.email.title"));
   if (isAttachmentKind()) {
-    View::transition(
-        contentHolderView_, kDissolveDuration, platform::ui::AnimationOptions::transitionCrossDissolve,
-        [this] {
-          screenShotHolder_->setAlpha(0);
-          textStateView_->setAlpha(1);
-        },
-        [weak = weak_from_this()](bool) {
-          if (auto self = std::static_pointer_cast<NewBugViewController>(weak.lock()))
-            self->isTextFieldShown_ = true;
-        });
+    dissolveToState(true, kDissolveDuration);
     feedbackTextView_->becomeFirstResponder();
   }
   applySender();
@@ -828,7 +817,7 @@ void NewBugViewController::donePressed(int tag) {
   if (isAttachmentKind() && tag != kAttachDoneTag) {
     zoomBackToRow(true);
   } else {
-    dissolveToTextState(kDissolveDuration);
+    dissolveToState(true, kDissolveDuration);
   }
   feedbackTextView_->becomeFirstResponder();
 }
@@ -838,7 +827,7 @@ void NewBugViewController::cancelPressed(int tag) {
   if (isAttachmentKind() && tag != kAttachDoneTag) {
     zoomBackToRow(false);
   } else {
-    dissolveToTextState(kDissolveDuration);
+    dissolveToState(true, kDissolveDuration);
   }
 }
 
@@ -877,16 +866,16 @@ void NewBugViewController::zoomBackToRow(bool refreshPoint) {
       });
 }
 
-void NewBugViewController::dissolveToTextState(double duration) {
+void NewBugViewController::dissolveToState(bool textShown, double duration) {
   View::transition(
       contentHolderView_, duration, platform::ui::AnimationOptions::transitionCrossDissolve,
-      [this] {
-        screenShotHolder_->setAlpha(0);
-        textStateView_->setAlpha(1);
+      [this, textShown] {
+        screenShotHolder_->setAlpha(textShown ? 0 : 1);
+        textStateView_->setAlpha(textShown ? 1 : 0);
       },
-      [weak = weak_from_this()](bool) {
+      [weak = weak_from_this(), textShown](bool) {
         if (auto self = std::static_pointer_cast<NewBugViewController>(weak.lock()))
-          self->isTextFieldShown_ = true;
+          self->isTextFieldShown_ = textShown;
       });
 }
 

@@ -279,6 +279,10 @@ class NewBugViewController : public platform::ui::ViewController,
   bool isTextFieldShown() const { return isTextFieldShown_; }
 
  private:
+  // The zoom between a row and the editor, and the card's cross-dissolve between the states.
+  static constexpr double kZoomDuration = 0.25;
+  static constexpr double kDissolveDuration = 0.5;
+
   std::shared_ptr<platform::ui::Button> makeToolButton(
       const char* glyph, void (NewBugViewController::*tool)(const platform::ui::Button*));
   std::shared_ptr<platform::ui::BarButtonItem> barItem(const std::string& key,
@@ -314,8 +318,8 @@ class NewBugViewController : public platform::ui::ViewController,
   void clearOverlay();
   // The annotation area shrinks back onto the edited row's thumbnail, then the text state returns.
   void zoomBackToRow(bool refreshPoint);
-  // The card cross-dissolves back to the text state.
-  void dissolveToTextState(double duration);
+  // The card cross-dissolves to the text state, or back to the annotation area.
+  void dissolveToState(bool textShown, double duration);
   std::shared_ptr<platform::ui::ImageView> thumbnailOf(const platform::ui::IndexPath& indexPath);
   bool isAttachmentKind() const { return feedbackType_ != kBugReport; }
 

@@ -35,8 +35,6 @@ using platform::ui::View;
 
 namespace {
 
-constexpr double kZoomDuration = 0.25;
-constexpr double kDissolveDuration = 0.5;
 // Kilobytes of the attachment sizes, as the server has always been told them.
 constexpr std::size_t kBytesPerKB = 1025;
 // JPEG quality of the size measurement.
@@ -64,16 +62,7 @@ void NewBugViewController::editAttachment() {
   if (!isTextFieldShown_) return;
   // Back to the screenshot, with the annotations made before still on it.
   setEditorNavbar();
-  View::transition(
-      contentHolderView_, kDissolveDuration, platform::ui::AnimationOptions::transitionCrossDissolve,
-      [this] {
-        screenShotHolder_->setAlpha(1);
-        textStateView_->setAlpha(0);
-      },
-      [weak = weak_from_this()](bool) {
-        if (auto self = std::static_pointer_cast<NewBugViewController>(weak.lock()))
-          self->isTextFieldShown_ = false;
-      });
+  dissolveToState(false, kDissolveDuration);
 }
 
 void NewBugViewController::addAttachment() {
