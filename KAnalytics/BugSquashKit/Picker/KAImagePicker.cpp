@@ -7,6 +7,7 @@
 #include "KAnalytics/BugSquashKit/Picker/KAImagePickerCell.h"
 #include "KAnalytics/BugSquashKit/Picker/KAImagePickerDelegate.h"
 #include "KAnalytics/Theme/KAAppearanceChange.h"
+#include "KAnalytics/Theme/KABarTheming.h"
 #include "KAnalytics/Theme/KAFeedbackTheme.h"
 #include "KAnalytics/Theme/KATheme.h"
 #include "KAnalytics/Theme/KAThemeAnswer.h"
@@ -277,23 +278,8 @@ void KAImagePicker::goBack() {
 void KAImagePicker::applyTheme() {
   const auto navigation = navigationController();
   const auto bar = navigation ? navigation->navigationBar() : nullptr;
-  const auto& appearance = platform::ui::NavigationBar::appearance();
   if (theme_) {
-    if (const auto translucent = theme_->translucent()) {
-      if (bar) bar->setTranslucent(*translucent);
-      bottomToolBar_->setTranslucent(*translucent);
-    }
-    const auto tint = answeredValue(theme_->tintColor());
-    const auto barTint = answeredValue(theme_->barTintColor());
-    for (const std::shared_ptr<platform::ui::View>& themed : {std::static_pointer_cast<platform::ui::View>(bar),
-                                                              std::static_pointer_cast<platform::ui::View>(bottomToolBar_)}) {
-      if (themed) themed->setTintColor(tint ? tint : appearance.tintColor);
-    }
-    if (bar) bar->setBarTintColor(barTint ? barTint : appearance.barTintColor);
-    bottomToolBar_->setBarTintColor(barTint ? barTint : appearance.barTintColor);
-    if (const auto attributes = answeredValue(theme_->titleTextAttributes()); attributes && bar) {
-      bar->setTitleTextAttributes(*attributes);
-    }
+    KABarTheming::apply(*theme_, bar.get(), *bottomToolBar_);
     if (const auto attributes = answeredValue(theme_->barButtontitleTextAttributes())) {
       KAnalyticsPIIManagerController::setTitleTextAttributes(*attributes, *editButton_);
     }
