@@ -17,6 +17,7 @@
 #include "search_ui/Base/KSTableViewController.h"
 #include "search_ui/Filters/FilterResultViewModel.h"
 #include "search_ui/SearchResultsTabLayout/IndicatorInfo.h"
+#include "search_ui/SearchResultsTabLayout/IndicatorInfoProvider.h"
 #include "search_ui/SearchResultsTabLayout/MultiPortalDelegate.h"
 
 namespace searchclient {
@@ -34,7 +35,9 @@ class ServiceResultViewModel;
 // The results table of one service tab ("all" for the All tab): sends the tab's searches, files
 // the replies in the search state, pages further and switches portal, sort and filter. Making one
 // loads no view: the tab list makes a new set on every read. Main queue.
-class TableViewController : public KSTableViewController, public MultiPortalDelegate {
+class TableViewController : public KSTableViewController,
+                            public IndicatorInfoProvider,
+                            public MultiPortalDelegate {
  public:
   using IndexPath = platform::ui::IndexPath;
   using FilterQuery = FilterResultViewModel::FilterQuery;
@@ -44,6 +47,7 @@ class TableViewController : public KSTableViewController, public MultiPortalDele
 
   // The tab's title and service key.
   IndicatorInfo itemInfo;
+  IndicatorInfo indicatorInfo(ChildViewController& /*pager*/) override { return itemInfo; }
   // All tab: the services still to search, in the user's order.
   std::vector<std::string> allUserServices;
   bool isIncrementalLoading = true;
