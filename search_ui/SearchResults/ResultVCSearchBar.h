@@ -9,6 +9,9 @@ namespace searchkit {
 class ResultVCSearchBar : public platform::ui::View {
  public:
   using View::View;
+
+  // Rebuilds the filter chip of the selected tab; the chip is still to come.
+  virtual void updateRightView() {}
 };
 
 }  // namespace searchkit

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "platform/ui/ViewController.h"
+#include "search_ui/SearchResults/ResultVCSearchBar.h"
 
 namespace searchkit {
 
@@ -15,6 +16,15 @@ class SearchResultsViewController : public platform::ui::ViewController {
   }
   // The selected tab.
   std::int64_t currentIndex = 0;
+
+  // Made on first use.
+  const std::shared_ptr<ResultVCSearchBar>& searchBar() {
+    if (!searchBar_) searchBar_ = std::make_shared<ResultVCSearchBar>();
+    return searchBar_;
+  }
+
+ private:
+  std::shared_ptr<ResultVCSearchBar> searchBar_;
 };
 
 }  // namespace searchkit
