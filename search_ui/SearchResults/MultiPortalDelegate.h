@@ -1,0 +1,27 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "search_ui/DataStore/SortByType.h"
+
+namespace searchkit {
+
+class DropDownFilterModule;
+class Portal;
+
+// How the portal headers of a results table switch its portal, sort and filter.
+class MultiPortalDelegate {
+ public:
+  virtual ~MultiPortalDelegate() = default;
+
+  virtual void allPortalToSingle(const std::shared_ptr<Portal>& portal) = 0;
+  virtual void singlePortalToAllPortal(const std::shared_ptr<Portal>& portal) = 0;
+  virtual void changeCurrentPortalTo(const std::shared_ptr<Portal>& portal) = 0;
+  // `portal` is none for a service without portals.
+  virtual void changeSortBy(SortByType type, const std::shared_ptr<Portal>& portal, const std::string& serviceName) = 0;
+  virtual void changeCurrentFilter(const std::shared_ptr<DropDownFilterModule>& filterModule,
+                                   const std::string& selectedFilterName) = 0;
+};
+
+}  // namespace searchkit
