@@ -8,7 +8,7 @@
 #include "platform/ui/TableViewHeaderFooterView.h"
 #include "search_ui/DataStore/Portal.h"
 #include "search_ui/SearchResults/KSMultiPortalTitleLabel.h"
-#include "search_ui/SearchResults/MultiPortalDelegate.h"
+#include "search_ui/SearchResultsTabLayout/MultiPortalDelegate.h"
 
 namespace searchkit {
 
