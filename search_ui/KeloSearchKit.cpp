@@ -411,6 +411,7 @@ void KeloSearchKit::presentResultVC(bool animation) {
   searchViewController_ = screen;
 
   SearchResultsViewModel::firstTimeSearch = true;
+  ++SearchResultsViewModel::searchDispatchCount;
   SearchResultsViewModel::ResultVC::contactName = SearchResultsViewModel::QueryVC::suggestionContactName;
   SearchResultsViewModel::ResultVC::isContactSearch = SearchResultsViewModel::QueryVC::isAtMensionSelected;
   SearchResultsViewModel::ResultVC::KUID = SearchResultsViewModel::QueryVC::suggestionKUID.value_or(-1);

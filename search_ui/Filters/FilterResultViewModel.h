@@ -1,9 +1,12 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/foundation/PropertyValue.h"
+#include "search_ui/Filters/FilterModule.h"
 
 namespace searchkit {
 
@@ -21,6 +24,8 @@ class FilterResultViewModel {
   // Sent with the service's searches when present and not empty.
   std::optional<FilterQuery> filterSearchQuery;
   bool isFilterApplied = false;
+  // The service's filters, in their fixed order.
+  std::vector<std::shared_ptr<FilterModule>> filtersResultArray;
 };
 
 }  // namespace searchkit

@@ -83,6 +83,17 @@ FilterVCHelper::Rows<ChartrWorkspaces> FilterVCHelper::fetchChartrResults(search
                                          Predicate::equal("workspace_type", static_cast<std::int64_t>(type)));
 }
 
+std::shared_ptr<FilterResultViewModel> FilterVCHelper::getFilterViewModelForCurrentService(const std::string& service) {
+  auto& stored = SearchResultsViewModel::FilterSections[service];
+  if (!stored) stored = std::make_shared<FilterResultViewModel>(service);
+  return stored;
+}
+
+void FilterVCHelper::reSetVaultoFolders(const std::shared_ptr<FilterResultViewModel>& /*filterModal*/,
+                                        const std::string& /*defaultTeamId*/,
+                                        const std::shared_ptr<platform::ui::TableView>& /*tableView*/,
+                                        FilterResetMode /*resetMode*/) {}
+
 FilterResultViewModel::FilterQuery FilterVCHelper::getDefaultFilters(const std::string& serviceName) {
   if (serviceName == Services::All) return {{"sort", std::string("sortrelv")}, {"searchin", std::string("all")}};
   return {};

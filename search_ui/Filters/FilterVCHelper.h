@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "search_client/Model/WidgetData/ChartrWorkspaceType.h"
+#include "platform/ui/TableView.h"
+#include "search_ui/Filters/FilterModule.h"
 #include "search_ui/Filters/FilterResultViewModel.h"
 
 namespace searchkit {
@@ -40,6 +42,15 @@ class FilterVCHelper {
   static Rows<BlastrModules> fetchBlastrModules();
   static Rows<UserLorras> fetchLorraPortals(std::int64_t wikiType);
   static Rows<ChartrWorkspaces> fetchChartrResults(searchclient::ChartrWorkspaceType type);
+
+  // The service's filter state of the results screen; a new one is stored first when there is
+  // none.
+  static std::shared_ptr<FilterResultViewModel> getFilterViewModelForCurrentService(const std::string& service);
+  // After a change of team of the file-storage service: its folder choices start again. The folder
+  // options are still to come, so nothing changes yet.
+  static void reSetVaultoFolders(const std::shared_ptr<FilterResultViewModel>& filterModal,
+                                 const std::string& defaultTeamId,
+                                 const std::shared_ptr<platform::ui::TableView>& tableView, FilterResetMode resetMode);
 
   // The filters a service is searched with before the user chose any.
   static FilterResultViewModel::FilterQuery getDefaultFilters(const std::string& serviceName);

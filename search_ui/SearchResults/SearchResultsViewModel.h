@@ -57,6 +57,10 @@ struct SearchResultsViewModel {
   // Each service's filter state, by service key.
   static inline std::map<std::string, std::shared_ptr<FilterResultViewModel>> FilterSections;
 
+  // Bumped by every dispatch of a query: a reply sent under an earlier value is stale. Never reset,
+  // so a reply outliving a reset stays stale too.
+  static inline std::uint64_t searchDispatchCount = 0;
+
   // The next portal set to request per service; -1 when none is left.
   static std::map<std::string, int> serviceToStartSet;
   // The chosen portal per service; section -1 for all portals.

@@ -1,28 +1,146 @@
 #pragma once
 
+#include <cstdint>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/IndexPath.h"
+#include "platform/ui/Rect.h"
+#include "platform/ui/Size.h"
 #include "platform/ui/TableView.h"
+#include "platform/ui/TableViewCell.h"
 #include "search_ui/Base/KSTableViewController.h"
+#include "search_ui/Filters/FilterResultViewModel.h"
 #include "search_ui/SearchResultsTabLayout/IndicatorInfo.h"
+#include "search_ui/SearchResultsTabLayout/MultiPortalDelegate.h"
+
+namespace searchclient {
+class SearchError;
+class SearchResponse;
+}  // namespace searchclient
 
 namespace searchkit {
 
-// The results table of one service tab ("all" for the All tab). Making one loads no view: the
-// tab list makes a new set on every read. Its search, sections and rows are still to come.
-class TableViewController : public KSTableViewController {
+class KSShimmerAnimation;
+class LongPressedTableView;
+class SearchResultsViewController;
+
+// The results table of one service tab ("all" for the All tab): sends the tab's searches, files
+// the replies in the search state, pages further and switches portal, sort and filter. Making one
+// loads no view: the tab list makes a new set on every read. Main queue.
+class TableViewController : public KSTableViewController, public MultiPortalDelegate {
  public:
-  TableViewController(platform::ui::TableViewStyle style, IndicatorInfo itemInfo)
-      : KSTableViewController(style), itemInfo(std::move(itemInfo)) {}
+  using IndexPath = platform::ui::IndexPath;
+  using FilterQuery = FilterResultViewModel::FilterQuery;
+
+  TableViewController(platform::ui::TableViewStyle style, IndicatorInfo itemInfo);
+  ~TableViewController() override;
 
   // The tab's title and service key.
   IndicatorInfo itemInfo;
+  // All tab: the services still to search, in the user's order.
+  std::vector<std::string> allUserServices;
+  bool isIncrementalLoading = true;
+  int noOfServicePerCallInIncrementalLoading = 3;
+  // A search of this table is under way; the last reply of any of its requests clears it.
+  bool inCrementalSearchInProgress = false;
+  IndexPath incrementalLoadmoreCellIndexPath{0, 0};
+  bool stopShimmerAnimation = false;
+  static constexpr int shimmer_AllService_NumberOfSections = 3;
+  static constexpr int shimmer_AllService_NumberOfRowsPerSection = 2;
+  static constexpr int shimmer_OtherService_numberOfSections = 1;
+  static constexpr int shimmer_OtherService_NumberOfRowsPerSection = 5;
+  // Row for which the next page was last asked; -1 none.
+  int lastLoadMoreIndex = -1;
+  // A section needs more rows than this to end with the end-of-results row.
+  int endOfResultCellLimit = 10;
+  // All tab: section number to service key.
+  std::map<int, std::string> allTabSectionNamesCache;
 
-  // Sends the tab's search; `serviceList` names the services of an All-tab batch. The search is
-  // still to come.
-  virtual void searchAndGetData(const std::string& /*searchText*/, bool /*isRefreshSearchRequest*/,
-                                const std::optional<std::string>& /*serviceList*/) {}
+  // The quick-action overlay over a long-pressed row.
+  std::shared_ptr<platform::ui::View> hiddenView;
+  std::shared_ptr<LongPressedTableView> longPressedTabledView;
+  std::shared_ptr<platform::ui::TableViewCell> longPressedSearchResultCell;
+  platform::ui::Rect restoreQuickActionModalViewRect;
+  std::optional<IndexPath> indexPath;
+  bool longPressGestureDetected = false;
+
+  // The signed-in user's id, set by every table when its view loads.
+  static inline std::string currentUserKUID;
+
+  // The placeholder rows' shimmer, made on first use.
+  const std::shared_ptr<KSShimmerAnimation>& shimmerAnimation();
+
+  // Life cycle.
+  void viewDidLoad() override;
+  void viewDidAppear(bool animated) override;
+  void viewWillDisappear(bool animated) override;
+  void viewWillTransition(platform::ui::Size size,
+                          const std::shared_ptr<platform::ui::TransitionCoordinator>& coordinator) override;
+  void setupTableView();
+  void setupLongPressAction();
+  void setupRefreshControl();
+
+  // Quick actions.
+  void handleLongPress(platform::ui::GestureRecognizer& gesture);
+  void dismissQuickActionModalView();
+
+  // Sends the tab's search; `serviceList` names the services of an All-tab batch (joined with ",").
+  virtual void searchAndGetData(const std::string& searchText, bool isRefreshSearchRequest,
+                                const std::optional<std::string>& serviceList);
+  // All tab: searches the next batch of `allUserServices`.
+  void sendIncrementalLoadMoreCall();
+  // The services of the user's list without stored results yet.
+  std::vector<std::string> getServiceListForAllSearch() const;
+  bool shouldNeedIncrementalLoadMoreCell(int section) const;
+  bool shouldShowShimmerAnimation() const;
+  void startShimmer();
+  void stopShimmer(bool forceStop);
+  // Reloads the table on a later main-queue turn.
+  void reload();
+  void selectDefaultItemIfIpad();
+  // Next page of a section, once per row number; queued on the main queue.
+  void fetchMoreResults(const IndexPath& indexPath);
+  void loadMoreResults();
+  void refreshSearch();
+  void stopPullToRefresh();
+  void retryForSearchResults();
+
+  // Portal, sort and filter switching.
+  void allPortalToSingle(const std::shared_ptr<Portal>& portal) override;
+  void singlePortalToAllPortal(const std::shared_ptr<Portal>& portal) override;
+  void changeCurrentPortalTo(const std::shared_ptr<Portal>& portal) override;
+  void changeSortBy(SortByType type, const std::shared_ptr<Portal>& portal, const std::string& serviceName) override;
+  void changeCurrentFilter(const std::shared_ptr<DropDownFilterModule>& filterModule,
+                           const std::string& selectedFilterName) override;
+  // All-portals mode: asks for the service's next portal set.
+  void sendLoadMorePortalCall();
+  // The filters every search of the table sends for the service.
+  static FilterQuery getCurrentActiveFilters(const std::string& service);
+
+  // The tab's service key.
+  std::string tabService() const;
+  bool isAllTab() const;
+
+ private:
+  struct SearchReply;
+
+  // The screen that holds the table, when it is the results screen.
+  std::shared_ptr<SearchResultsViewController> resultsScreen();
+  std::shared_ptr<platform::ui::ViewController> parentScreen();
+  // Every other tab of the results screen, or its first All tab only.
+  void reloadOtherTabs(bool allTabOnly);
+  void handleSearchReply(const SearchReply& reply, const std::shared_ptr<searchclient::SearchResponse>& response,
+                         const std::optional<searchclient::SearchError>& error);
+  void handleSearchError(const std::optional<searchclient::SearchError>& error, const std::string& searchKey);
+  void updateSearchBar();
+  void searchAgain();
+
+  std::shared_ptr<KSShimmerAnimation> shimmerAnimation_;
 };
 
 }  // namespace searchkit
