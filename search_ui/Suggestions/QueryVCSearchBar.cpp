@@ -21,6 +21,7 @@
 #include "search_ui/SearchQueryViewController.h"
 #include "search_ui/SearchResults/SearchResultsViewModel.h"
 #include "search_ui/SearchResults/ServiceIconUtils.h"
+#include "search_ui/SearchResults/UserPrefOrder.h"
 #include "search_ui/Suggestions/SelectedServiceChip.h"
 #include "search_ui/Suggestions/ServiceSuggestionCell.h"
 #include "search_ui/Suggestions/SuggestionTerm.h"
@@ -76,12 +77,7 @@ void QueryVCSearchBar::awakeFromNib() {
 }
 
 std::optional<std::string> QueryVCSearchBar::selectedServiceKey() {
-  const auto account = KeloSearchKit::kuidNumber(KeloSearchKit::sharedInstance()->getCurrentUserKUID());
-  if (!account) return std::nullopt;
-  const auto ordered = UserPrefManager::getOrderedServiceListForUser(*account);
-  const auto index = SearchResultsViewModel::selectedServiceIndex;
-  if (!ordered || index < 0 || static_cast<std::size_t>(index) >= ordered->size()) return std::nullopt;
-  return (*ordered)[static_cast<std::size_t>(index)];
+  return UserPrefOrder::serviceKeyAt(SearchResultsViewModel::selectedServiceIndex);
 }
 
 void QueryVCSearchBar::setUp() {
