@@ -25,6 +25,9 @@ class ScrollView : public View {
   void setContentSize(Size size) { contentSize_ = size; }
   const EdgeInsets& contentInset() const { return contentInset_; }
   void setContentInset(EdgeInsets insets) { contentInset_ = insets; }
+  // Whether the insets follow the safe area by themselves; the headless layout keeps the value.
+  bool adjustsContentInsetAutomatically() const { return adjustsContentInsetAutomatically_; }
+  void setAdjustsContentInsetAutomatically(bool adjusts) { adjustsContentInsetAutomatically_ = adjusts; }
   const EdgeInsets& scrollIndicatorInsets() const { return scrollIndicatorInsets_; }
   void setScrollIndicatorInsets(EdgeInsets insets) { scrollIndicatorInsets_ = insets; }
   bool bounces() const { return bounces_; }
@@ -69,6 +72,7 @@ class ScrollView : public View {
   std::shared_ptr<PanGestureRecognizer> panGestureRecognizer_ = std::make_shared<PanGestureRecognizer>();
   Size contentSize_;
   EdgeInsets contentInset_;
+  bool adjustsContentInsetAutomatically_ = true;
   EdgeInsets scrollIndicatorInsets_;
   bool bounces_ = true;
   bool alwaysBounceHorizontal_ = false;

@@ -16,11 +16,13 @@
 #include "search_ui/Base/KSTableViewController.h"
 #include "search_ui/Filters/FilterResultViewModel.h"
 #include "search_ui/SearchResultsTabLayout/IndicatorInfo.h"
+#include "search_ui/SearchResultsTabLayout/IndicatorInfoProvider.h"
 #include "search_ui/SearchResultsTabLayout/MultiPortalDelegate.h"
 
 namespace searchclient {
 class SearchError;
 class SearchResponse;
+class SearchResults;
 }  // namespace searchclient
 
 namespace searchkit {
@@ -32,7 +34,7 @@ class SearchResultsViewController;
 // The results table of one service tab ("all" for the All tab): sends the tab's searches, files
 // the replies in the search state, pages further and switches portal, sort and filter. Making one
 // loads no view: the tab list makes a new set on every read. Main queue.
-class TableViewController : public KSTableViewController, public MultiPortalDelegate {
+class TableViewController : public KSTableViewController, public MultiPortalDelegate, public IndicatorInfoProvider {
  public:
   using IndexPath = platform::ui::IndexPath;
   using FilterQuery = FilterResultViewModel::FilterQuery;
@@ -42,6 +44,7 @@ class TableViewController : public KSTableViewController, public MultiPortalDele
 
   // The tab's title and service key.
   IndicatorInfo itemInfo;
+  IndicatorInfo indicatorInfo(ChildViewController&) override { return itemInfo; }
   // All tab: the services still to search, in the user's order.
   std::vector<std::string> allUserServices;
   bool isIncrementalLoading = true;
@@ -127,7 +130,33 @@ class TableViewController : public KSTableViewController, public MultiPortalDele
   bool isAllTab() const;
 
  private:
-  struct SearchReply;
+  // Results asked for per page; a full page means the server has more.
+  static constexpr int kResultsPerPage = 25;
+
+  // What a search's reply is applied with.
+  struct SearchReply {
+    std::string searchKey;
+    bool isRefreshSearchRequest = false;
+    std::string searchText;
+    int startSet = 0;
+    // The query dispatch it was sent under.
+    std::uint64_t dispatch = 0;
+  };
+
+  std::weak_ptr<TableViewController> weakSelf() { return sharedAs<TableViewController>(); }
+  // Whether the query a request was sent under is still the current one.
+  static bool isCurrentDispatch(std::uint64_t dispatch);
+  // The service's start set, and its portals, back to their defaults (removed when it has none).
+  static void restoreDefaultStartSet(const std::string& service);
+  static void restoreDefaultPortals(const std::string& service);
+  // Files each page of the reply's results as its portal's section and moves the multi-portal
+  // start sets on; a reply without services leaves `service` no portal set. With
+  // `onlyWhenSeveralStored` portals are marked searched only when their service has more than one
+  // stored portal section.
+  static void storeReplyPages(const searchclient::SearchResults& results, const std::string& service,
+                              const std::string& searchText, int startSet, bool onlyWhenSeveralStored);
+  void sendSearchRequest(const std::string& searchText, const std::optional<std::string>& serviceList,
+                         bool isRefreshSearchRequest, std::uint64_t dispatch);
 
   // The screen that holds the table, when it is the results screen.
   std::shared_ptr<SearchResultsViewController> resultsScreen();
@@ -136,6 +165,7 @@ class TableViewController : public KSTableViewController, public MultiPortalDele
   void reloadOtherTabs(bool allTabOnly);
   void handleSearchReply(const SearchReply& reply, const std::shared_ptr<searchclient::SearchResponse>& response,
                          const std::optional<searchclient::SearchError>& error);
+  // A failed search or portal set: the error view unless the All tab still has sections to show.
   void handleSearchError(const std::optional<searchclient::SearchError>& error, const std::string& searchKey);
   void updateSearchBar();
   void searchAgain();

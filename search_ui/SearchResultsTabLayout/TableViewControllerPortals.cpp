@@ -1,13 +1,220 @@
+#include "search_client/Config/KSClientServiceNameConstants.h"
+#include "search_client/KeloSearchClientKit.h"
+#include "search_client/Search/SearchAPI.h"
+#include "search_client/Search/SearchError.h"
+#include "search_client/Search/SearchQuery.h"
+#include "search_client/Search/SearchRequestParams.h"
+#include "search_client/Search/SearchResponse.h"
+#include "search_ui/Filters/FilterVCHelper.h"
+#include "search_ui/SearchResults/MultiPortalUtil.h"
+#include "search_ui/SearchResults/SearchResultsViewController.h"
+#include "search_ui/SearchResults/SearchResultsViewModel.h"
+#include "search_ui/SearchResults/TableViewHelper.h"
 #include "search_ui/SearchResultsTabLayout/TableViewController.h"
+#include "search_ui/Utils/DispatchHelpers.h"
+#include "search_ui/Utils/SearchKitLogger.h"
 
 namespace searchkit {
+namespace {
 
-void TableViewController::allPortalToSingle(const std::shared_ptr<Portal>&) {}
-void TableViewController::singlePortalToAllPortal(const std::shared_ptr<Portal>&) {}
-void TableViewController::changeCurrentPortalTo(const std::shared_ptr<Portal>&) {}
-void TableViewController::changeSortBy(SortByType, const std::shared_ptr<Portal>&, const std::string&) {}
-void TableViewController::changeCurrentFilter(const std::shared_ptr<DropDownFilterModule>&, const std::string&) {}
-void TableViewController::sendLoadMorePortalCall() {}
-TableViewController::FilterQuery TableViewController::getCurrentActiveFilters(const std::string&) { return {}; }
+namespace ui = platform::ui;
+namespace client = searchclient;
+using State = SearchResultsViewModel;
+using Services = client::KSClientServiceNameConstants;
+
+bool hasStoredPortal(const std::string& service, const ui::IndexPath& portal) {
+  const auto found = State::serviceMultiPortalSections.find(service);
+  return found != State::serviceMultiPortalSections.end() && found->second.contains(portal);
+}
+
+void selectPortal(const std::shared_ptr<Portal>& portal) {
+  State::serviceToSelectedPortalIndex[portal->serviceName()] = portal->setIndexPath();
+  State::serviceToSelectedPortalValue[portal->serviceName()] = portal;
+}
+
+}  // namespace
+
+void TableViewController::updateSearchBar() {
+  if (const auto screen = resultsScreen()) screen->searchBar()->updateRightView();
+}
+
+void TableViewController::searchAgain() { searchAndGetData(State::ResultVC::searchText, false, std::nullopt); }
+
+void TableViewController::allPortalToSingle(const std::shared_ptr<Portal>& portal) {
+  if (portal && hasStoredPortal(portal->serviceName(), portal->setIndexPath())) {
+    selectPortal(portal);
+    reload();
+    TableViewHelper::updateTableViewBGStatusAfterSearch(sharedAs<TableViewController>());
+    performUIUpdatesOnMain([weak = weakSelf()] {
+      const auto table = weak.lock();
+      if (table && table->tableView()->numberOfSections() > 0 && table->tableView()->numberOfRows(0) > 0) {
+        table->tableView()->scrollToRow({0, 0}, ui::TableViewScrollPosition::none, false);
+      }
+    });
+    const auto filters = FilterVCHelper::getFilterViewModelForCurrentService(portal->serviceName());
+    filters->isFilterApplied = true;
+    filters->filterSearchQuery = MultiPortalUtil::getFitlerQueryFor(*portal, filters->filterSearchQuery);
+  }
+  updateSearchBar();
+}
+
+void TableViewController::singlePortalToAllPortal(const std::shared_ptr<Portal>& portal) {
+  if (!portal) return;
+  const auto& service = portal->serviceName();
+  State::serviceToSelectedPortalIndex[service] = ui::IndexPath{-1, -1};
+  State::serviceToSelectedPortalValue.erase(service);
+  const auto& sorts = MultiPortalUtil::serviceToSortByDefaultValues();
+  if (const auto found = sorts.find(service); found != sorts.end()) {
+    State::serviceToSortBySelectedValues[service] = found->second;
+  } else {
+    State::serviceToSortBySelectedValues.erase(service);
+  }
+  if (const auto found = State::serviceMultiPortalSections.find(service); found != State::serviceMultiPortalSections.end()) {
+    found->second.clear();
+  }
+  restoreDefaultPortals(service);
+  const auto filters = FilterVCHelper::getFilterViewModelForCurrentService(service);
+  filters->filterSearchQuery.reset();
+  filters->isFilterApplied = false;
+  State::FilterSections.erase(service);
+  updateSearchBar();
+  searchAgain();
+}
+
+void TableViewController::changeCurrentPortalTo(const std::shared_ptr<Portal>& portal) {
+  if (!portal) return;
+  const auto& service = portal->serviceName();
+  if (const auto current = State::serviceToSelectedPortalValue.find(service);
+      current != State::serviceToSelectedPortalValue.end() && current->second && current->second->pID() == portal->pID()) {
+    return;
+  }
+  selectPortal(portal);
+  if (const auto sort = State::serviceToSortBySelectedValues.find(service); sort != State::serviceToSortBySelectedValues.end()) {
+    sort->second = portal->sortBy;
+  }
+  const auto filters = FilterVCHelper::getFilterViewModelForCurrentService(service);
+  filters->isFilterApplied = true;
+  filters->filterSearchQuery = MultiPortalUtil::getFitlerQueryFor(*portal, filters->filterSearchQuery);
+  if (hasStoredPortal(service, portal->setIndexPath())) {
+    reload();
+    TableViewHelper::updateTableViewBGStatusAfterSearch(sharedAs<TableViewController>());
+  } else {
+    searchAgain();
+  }
+  updateSearchBar();
+}
+
+void TableViewController::changeSortBy(SortByType type, const std::shared_ptr<Portal>& portal,
+                                       const std::string& serviceName) {
+  const auto service = portal ? portal->serviceName() : serviceName;
+  const auto place = portal ? portal->setIndexPath() : ui::IndexPath{0, 0};
+  if (const auto stored = State::serviceMultiPortalSections.find(service); stored != State::serviceMultiPortalSections.end()) {
+    stored->second.erase(place);
+  }
+  const auto filters = FilterVCHelper::getFilterViewModelForCurrentService(service);
+  FilterQuery query;
+  if (portal) {
+    portal->sortBy = type;
+    const auto& portals = State::serviceToPortalsValues()[service];
+    const ui::IndexPath partner{place.section, place.row == 0 ? 1 : 0};
+    if (const auto found = portals.find(partner); found != portals.end() && found->second) found->second->sortBy = type;
+    if (portals.empty()) State::serviceToPortalsValues().erase(service);
+    selectPortal(portal);
+    if (const auto sort = State::serviceToSortBySelectedValues.find(service); sort != State::serviceToSortBySelectedValues.end()) {
+      sort->second = type;
+    }
+    query = filters->filterSearchQuery && !filters->filterSearchQuery->empty()
+                ? *filters->filterSearchQuery
+                : MultiPortalUtil::getFitlerQueryFor(*portal, std::nullopt);
+    if (type == SortByType::time) filters->isFilterApplied = true;
+  } else {
+    State::serviceToSelectedPortalIndex[service] = place;
+    State::serviceToSortBySelectedValues[service] = type;
+    query = filters->filterSearchQuery.value_or(FilterQuery{});
+    filters->isFilterApplied = type == SortByType::time;
+  }
+  query["sort"] = std::string(sortByRequestValue(type));
+  filters->filterSearchQuery = std::move(query);
+  updateSearchBar();
+  searchAgain();
+}
+
+void TableViewController::changeCurrentFilter(const std::shared_ptr<DropDownFilterModule>& filterModule,
+                                              const std::string& selectedFilterName) {
+  if (!filterModule) return;
+  filterModule->selectionValueName = selectedFilterName;
+  const auto filters = FilterVCHelper::getFilterViewModelForCurrentService(tabService());
+  const auto first = filters->filtersResultArray.empty()
+                         ? nullptr
+                         : std::dynamic_pointer_cast<DropDownFilterModule>(filters->filtersResultArray.front());
+  std::string value;
+  if (const auto found = filterModule->filterNameServerValuePairs.find(selectedFilterName);
+      found != filterModule->filterNameServerValuePairs.end()) {
+    value = found->second;
+  }
+  if (first) {
+    first->selectionValueName = selectedFilterName;
+    first->selectionValueKey = value;
+  }
+  if (filters->serviceName == Services::Vaulto) {
+    FilterVCHelper::reSetVaultoFolders(filters, value, nullptr, FilterResetMode::Default);
+  }
+  filters->filterSearchQuery = FilterVCHelper::getFilterSearchQuery(*filters);
+  filters->isFilterApplied = first && first->defaultSelectionValueName != first->selectionValueName;
+  updateSearchBar();
+  viewDidAppear(false);
+}
+
+void TableViewController::sendLoadMorePortalCall() {
+  const auto service = tabService();
+  const auto selected = State::serviceToSelectedPortalIndex.find(service);
+  if (!MultiPortalUtil::isMultiPortal(service) || selected == State::serviceToSelectedPortalIndex.end() ||
+      selected->second.section != -1 || MultiPortalUtil::getStartSetFor(service) == -1) {
+    return;
+  }
+  const auto startSet = MultiPortalUtil::getStartSetFor(service);
+  auto query = std::make_shared<client::SearchQuery>();
+  query->setQuery(State::ResultVC::searchText);
+  if (State::ResultVC::isContactSearch) query->setMentionedUserKUID(State::ResultVC::KUID);
+  client::SearchRequestParams::SearchRequestParamsBuilder builder;
+  builder.setSearchQuery(query)
+      .setStartSet(startSet)
+      .setNumberOfResults(kResultsPerPage)
+      .setScroll(false)
+      .setSearchType(service)
+      .setSearchFilter(getCurrentActiveFilters(service))
+      .setServicesToSearch({service});
+  const auto api = client::KeloSearchClientKit::sharedInstance()->getSearchAPI();
+  if (!api) return;
+  const SearchReply sent{service, false, State::ResultVC::searchText, startSet, State::searchDispatchCount};
+  api->search(*builder.build(), [weak = weakSelf(), sent](std::shared_ptr<client::SearchResponse> response,
+                                                          std::optional<client::SearchError> error) {
+    const auto table = weak.lock();
+    if (!table) return;
+    table->inCrementalSearchInProgress = false;
+    if (!isCurrentDispatch(sent.dispatch)) {
+      SearchKitLogger::debugLog("A portal set of an earlier query of " + sent.searchKey + " is dropped");
+      return;
+    }
+    if (error) {
+      table->handleSearchError(error, sent.searchKey);
+      return;
+    }
+    if (response && response->searchResults()) {
+      storeReplyPages(*response->searchResults(), sent.searchKey, sent.searchText, sent.startSet, true);
+    }
+    table->reload();
+  });
+}
+
+TableViewController::FilterQuery TableViewController::getCurrentActiveFilters(const std::string& service) {
+  if (service == Services::All) return FilterVCHelper::getDefaultFilters(Services::All);
+  const auto found = State::FilterSections.find(service);
+  if (found != State::FilterSections.end() && found->second && found->second->filterSearchQuery &&
+      !found->second->filterSearchQuery->empty()) {
+    return *found->second->filterSearchQuery;
+  }
+  return FilterVCHelper::getDefaultFilters(service);
+}
 
 }  // namespace searchkit
