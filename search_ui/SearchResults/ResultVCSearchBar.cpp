@@ -7,6 +7,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Layer.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "search_client/Config/KSClientServiceNameConstants.h"
 #include "search_ui/Constants/ColorConstants.h"
@@ -76,7 +77,10 @@ void ResultVCSearchBar::setUp() {
 }
 
 void ResultVCSearchBar::updateLeftView() {
-  const auto screen = std::dynamic_pointer_cast<SearchResultsViewController>(getParentViewController(*this));
+  // In the navigation bar the bar's first screen up the chain is the stack; its top shows the bar.
+  auto parent = getParentViewController(*this);
+  if (const auto stack = std::dynamic_pointer_cast<ui::NavigationController>(parent)) parent = stack->topViewController();
+  const auto screen = std::dynamic_pointer_cast<SearchResultsViewController>(parent);
   // The screen's current tab, clamped to the tabs; without tabs the placeholder stays.
   if (const auto service = screen ? UserPrefOrder::serviceKeyAt(screen->currentIndex) : std::nullopt) {
     if (ResultVC::isContactSearch) {

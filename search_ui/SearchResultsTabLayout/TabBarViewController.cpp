@@ -94,6 +94,7 @@ void TabBarViewController::viewDidLoad() {
   ChildViewController::viewDidLoad();
   reloadViewControllers();
   configureTabBar();
+  configureKSNavigationbar();
 }
 
 void TabBarViewController::configureTabBar() {
