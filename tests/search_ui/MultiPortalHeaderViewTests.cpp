@@ -145,18 +145,21 @@ TEST_F(MultiPortalHeaderViewTest, AStyleChangeRedrawsTheShadowWithoutStackingASe
 TEST_F(MultiPortalHeaderViewTest, TheNameTakesTheMediumBoldFaceLargerThanTheTitleFontOrTheTitleFont) {
   const double titleSize = searchkit::ThemeService::sharedInstance().theme()->titleFont().pointSize();
   ui::AssetCatalog::shared().registerFont("NunitoSans-SemiBold");
-  auto fonts = std::make_shared<searchkit::KSFontConfig>();
-  auto config = std::make_shared<searchkit::SearchKitConfig>();
-  config->setFontConfig(fonts);
-  searchkit::KeloSearchKit::sharedInstance()->initialize(config, searchkit::SearchKitBuildType::unspecified);
+  const auto startWithFace = [](const std::string& face) {
+    auto fonts = std::make_shared<searchkit::KSFontConfig>();
+    fonts->mediumBoldFontName = face;
+    auto config = std::make_shared<searchkit::SearchKitConfig>();
+    config->setFontConfig(fonts);
+    searchkit::KeloSearchKit::sharedInstance()->initialize(config, searchkit::SearchKitBuildType::unspecified);
+  };
 
-  fonts->mediumBoldFontName = "NunitoSans-SemiBold";
+  startWithFace("NunitoSans-SemiBold");
   const auto styled = loadHeader();
   ASSERT_TRUE(styled);
   EXPECT_EQ(styled->portalNameLabel.lock()->font().fontName(), "NunitoSans-SemiBold");
   EXPECT_EQ(styled->portalNameLabel.lock()->font().pointSize(), titleSize + 1.5);
 
-  fonts->mediumBoldFontName = "NoSuchFace";
+  startWithFace("NoSuchFace");
   const auto fallback = loadHeader();
   ASSERT_TRUE(fallback);
   EXPECT_EQ(fallback->portalNameLabel.lock()->font().pointSize(), titleSize) << "an unknown face: the title font";
