@@ -8,7 +8,6 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Layer.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/TapGestureRecognizer.h"
 #include "search_client/Config/KSClientServiceNameConstants.h"
 #include "search_ui/Constants/ColorConstants.h"
 #include "search_ui/Constants/I18NUtil.h"
@@ -40,16 +39,6 @@ constexpr double kMentionNameFontSize = 15;
 constexpr double kCloseImageMargin = 12;
 constexpr const char* kMentionPlaceholderImage = "searchsdk-nouser-image";
 constexpr const char* kCloseImage = "searchsdk-back";
-
-std::shared_ptr<ui::View> tappable(ui::Rect frame, const char* identifier,
-                                   const std::shared_ptr<ResultVCSearchBar>& bar, void (ResultVCSearchBar::*action)()) {
-  auto view = std::make_shared<ui::View>(frame);
-  view->setAccessibilityIdentifier(identifier);
-  auto tap = std::make_shared<ui::TapGestureRecognizer>();
-  tap->addTarget(bar, action);
-  view->addGestureRecognizer(tap);
-  return view;
-}
 
 }  // namespace
 
@@ -119,7 +108,7 @@ void ResultVCSearchBar::updateRightView() {
 }
 
 std::shared_ptr<ui::View> ResultVCSearchBar::createContactView(ui::Rect frame) {
-  auto view = tappable(frame, kContactViewIdentifier, sharedAs<ResultVCSearchBar>(), &ResultVCSearchBar::contactTouched);
+  auto view = tappableView(frame, kContactViewIdentifier, sharedAs<ResultVCSearchBar>(), &ResultVCSearchBar::contactTouched);
   auto photo = std::make_shared<ui::ImageView>(ui::Rect(0, 0, frame.width(), frame.height()));
   maskCircle(*photo, ui::Image::named(kMentionPlaceholderImage, KeloSearchKit::frameworkBundle()));
   view->addSubview(photo);
@@ -154,7 +143,7 @@ void ResultVCSearchBar::contactTouched() {
   name->setText(ResultVC::contactName);
   chip->addSubview(name);
 
-  auto close = tappable({leftWidth + chipWidth - chipHeight, chip->frame().minY(), chipHeight, chipHeight},
+  auto close = tappableView({leftWidth + chipWidth - chipHeight, chip->frame().minY(), chipHeight, chipHeight},
                         kNameChipCloseIdentifier, sharedAs<ResultVCSearchBar>(), &ResultVCSearchBar::CloseNameLable);
   auto icon = std::make_shared<ui::ImageView>(ui::Rect(0, 0, chipHeight, chipHeight));
   if (const auto image = ui::Image::named(kCloseImage, KeloSearchKit::frameworkBundle())) {

@@ -6,7 +6,6 @@
 #include <numeric>
 
 #include <chrono>
-#include <limits>
 
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/ui/CollectionViewFlowLayout.h"
@@ -239,11 +238,6 @@ void TabBarViewController::didSelectItem(ui::CollectionView&, const ui::IndexPat
 void TabBarViewController::didEndScrollingAnimation(ui::ScrollView& scrollView) {
   ChildViewController::didEndScrollingAnimation(scrollView);
   if (&scrollView == containerView.get()) shouldUpdateTabBarView = true;
-}
-
-int TabBarViewController::storedTabIndex() {
-  return static_cast<int>(
-      std::clamp<std::int64_t>(SearchResultsViewModel::selectedServiceIndex, 0, std::numeric_limits<int>::max()));
 }
 
 const std::shared_ptr<ResultVCSearchBar>& TabBarViewController::searchBar() {

@@ -47,10 +47,6 @@ class TabBarViewController : public ChildViewController,
   bool collectionViewDidLoad = false;
   std::optional<std::vector<double>> cachedCellWidths;
 
-  // `SearchResultsViewModel::selectedServiceIndex` as a page index: no lower than the first page;
-  // the pager's reload lowers one beyond the last.
-  static int storedTabIndex();
-
   // The navigation bar's search bar, made on first use as wide as the bar.
   const std::shared_ptr<ResultVCSearchBar>& searchBar();
   // Shown in place of the pages while there are none.

@@ -31,6 +31,7 @@
 #include "search_ui/Utils/ImageExtensions.h"
 #include "search_ui/Utils/ImageViewExtensions.h"
 #include "search_ui/Utils/ImageViewMask.h"
+#include "search_ui/Utils/ViewExtensions.h"
 #include "search_ui/VoiceSearch/KOSVoiceSearchVC.h"
 
 namespace searchkit {
@@ -144,12 +145,7 @@ void QueryVCSearchBar::installLeftView(std::shared_ptr<ui::View> view) {
 
 std::shared_ptr<ui::View> QueryVCSearchBar::tappable(ui::Rect frame, const char* identifier,
                                                      void (QueryVCSearchBar::*action)()) {
-  auto control = std::make_shared<ui::View>(frame);
-  control->setAccessibilityIdentifier(identifier);
-  auto tap = std::make_shared<ui::TapGestureRecognizer>();
-  tap->addTarget(sharedAs<QueryVCSearchBar>(), action);
-  control->addGestureRecognizer(tap);
-  return control;
+  return tappableView(frame, identifier, sharedAs<QueryVCSearchBar>(), action);
 }
 
 std::shared_ptr<ui::View> QueryVCSearchBar::createServiceView() {
