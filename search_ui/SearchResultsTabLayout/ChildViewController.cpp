@@ -86,7 +86,8 @@ ChildViewController::IndicatorData ChildViewController::progressiveIndicatorData
 }
 
 void ChildViewController::attach(const std::shared_ptr<ui::ViewController>& page, int position) {
-  const ui::Rect frame{offsetForChild(position), 0, view()->bounds().width(), containerView->bounds().height()};
+  const ui::Rect frame{offsetForChild(position), 0, view()->bounds().width(),
+                       containerView->bounds().height()};
   if (page->parent().get() == this) {
     page->view()->setFrame(frame);
     page->view()->setAutoresizingMask(kFlexibleSize);
@@ -203,7 +204,8 @@ void ChildViewController::reloadPagerTabStripView() {
     reloadViewControllers();
     SearchResultsViewModel::isViewControllersAltered = false;
     for (const auto& page : viewControllers) {
-      if (const auto table = std::dynamic_pointer_cast<TableViewController>(page)) table->tableView()->reloadData();
+      if (const auto table = std::dynamic_pointer_cast<TableViewController>(page))
+        table->tableView()->reloadData();
     }
   }
   const int count = static_cast<int>(viewControllers.size());
@@ -221,7 +223,8 @@ void ChildViewController::reloadViewControllers() {
   for (const auto& page : pages) {
     if (!std::dynamic_pointer_cast<IndicatorInfoProvider>(page)) {
       programmingError(
-          "Every view controller provided by PagerTabStripDataSource's viewControllers(for:) method must conform to "
+          "Every view controller provided by PagerTabStripDataSource's viewControllers(for:) method must "
+          "conform to "
           " InfoProvider");
     }
   }
@@ -233,7 +236,8 @@ void ChildViewController::viewDidLoad() {
   KSViewController::viewDidLoad();
   const auto root = view();
   if (!containerView) {
-    containerView = std::make_shared<ui::ScrollView>(ui::Rect{0, 0, root->bounds().width(), root->bounds().height()});
+    containerView =
+        std::make_shared<ui::ScrollView>(ui::Rect{0, 0, root->bounds().width(), root->bounds().height()});
     containerView->setAutoresizingMask(kFlexibleSize);
   }
   if (!containerView->superview()) root->addSubview(containerView);
@@ -243,8 +247,8 @@ void ChildViewController::viewDidLoad() {
   containerView->setAlwaysBounceVertical(false);
   containerView->setScrollsToTop(false);
   // This pager's own delegate part, also where a subclass is a second kind of scroll delegate.
-  containerView->setDelegate(
-      std::shared_ptr<ui::ScrollViewDelegate>(sharedAs<ui::ViewController>(), static_cast<ui::ScrollViewDelegate*>(this)));
+  containerView->setDelegate(std::shared_ptr<ui::ScrollViewDelegate>(
+      sharedAs<ui::ViewController>(), static_cast<ui::ScrollViewDelegate*>(this)));
   containerView->setShowsVerticalScrollIndicator(false);
   containerView->setShowsHorizontalScrollIndicator(false);
   containerView->setPagingEnabled(true);
@@ -304,7 +308,8 @@ void ChildViewController::viewWillTransition(ui::Size size,
         if (!pager) return;
         pager->isViewRotating = false;
         pager->currentIndex = pager->preCurrentIndex = pager->pageBeforeRotate;
-        if (pager->isViewLoaded() && pager->containerView && pager->lastSize != pager->containerView->bounds().size) {
+        if (pager->isViewLoaded() && pager->containerView &&
+            pager->lastSize != pager->containerView->bounds().size) {
           pager->updateContent();
         }
       });

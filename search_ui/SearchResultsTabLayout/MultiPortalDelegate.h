@@ -20,7 +20,8 @@ class MultiPortalDelegate {
   virtual void singlePortalToAllPortal(const std::shared_ptr<Portal>& portal) = 0;
   virtual void changeCurrentPortalTo(const std::shared_ptr<Portal>& portal) = 0;
   // `portal` is none for a service shown without a portal choice.
-  virtual void changeSortBy(SortByType type, const std::shared_ptr<Portal>& portal, const std::string& serviceName) = 0;
+  virtual void changeSortBy(SortByType type, const std::shared_ptr<Portal>& portal,
+                            const std::string& serviceName) = 0;
   virtual void changeCurrentFilter(const std::shared_ptr<DropDownFilterModule>& filterModule,
                                    const std::string& selectedFilterName) = 0;
 };

@@ -30,10 +30,18 @@ const std::shared_ptr<ui::View>& TabBarCollectionView::selectedBar() {
     const double stripHeight = frame().height();
     double y = 0;
     switch (selectedBarVerticalAlignment) {
-      case SelectedBarVerticalAlignment::fill: y = kFillIndicatorTop; break;
-      case SelectedBarVerticalAlignment::top: y = 0; break;
-      case SelectedBarVerticalAlignment::middle: y = std::trunc((stripHeight - selectedBarHeight()) * 0.5); break;
-      case SelectedBarVerticalAlignment::bottom: y = std::trunc(stripHeight - selectedBarHeight()); break;
+      case SelectedBarVerticalAlignment::fill:
+        y = kFillIndicatorTop;
+        break;
+      case SelectedBarVerticalAlignment::top:
+        y = 0;
+        break;
+      case SelectedBarVerticalAlignment::middle:
+        y = std::trunc((stripHeight - selectedBarHeight()) * 0.5);
+        break;
+      case SelectedBarVerticalAlignment::bottom:
+        y = std::trunc(stripHeight - selectedBarHeight());
+        break;
     }
     selectedBar_ = std::make_shared<ui::View>(ui::Rect{0, y, 0, height});
     if (selectedBarVerticalAlignment == SelectedBarVerticalAlignment::fill) {
@@ -63,7 +71,8 @@ void TabBarCollectionView::layoutSubviews() {
   selectedBar();
 }
 
-void TabBarCollectionView::moveTo(int index, bool animated, SwipeDirection swipeDirection, PagerScroll pagerScroll) {
+void TabBarCollectionView::moveTo(int index, bool animated, SwipeDirection swipeDirection,
+                                  PagerScroll pagerScroll) {
   selectedIndex = index;
   updateSelectedBarPosition(animated, swipeDirection, pagerScroll);
 }
@@ -101,9 +110,15 @@ double TabBarCollectionView::contentOffsetForCell(ui::Rect frame, int index) {
   const double width = this->frame().width();
   double alignment = 0;
   switch (selectedBarAlignment) {
-    case SelectedBarAlignment::left: alignment = inset.left; break;
-    case SelectedBarAlignment::center: alignment = (width - frame.width()) * 0.5; break;
-    case SelectedBarAlignment::right: alignment = width - inset.right - frame.width(); break;
+    case SelectedBarAlignment::left:
+      alignment = inset.left;
+      break;
+    case SelectedBarAlignment::center:
+      alignment = (width - frame.width()) * 0.5;
+      break;
+    case SelectedBarAlignment::right:
+      alignment = width - inset.right - frame.width();
+      break;
     case SelectedBarAlignment::progressive: {
       const double half = frame.width() * 0.5;
       const double left = inset.left + half;

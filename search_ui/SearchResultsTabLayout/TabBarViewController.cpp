@@ -84,8 +84,8 @@ void TabBarViewController::viewDidLoad() {
   }
   if (!containerView) {
     const double top = kTabBarHeight + kSeparatorHeight;
-    containerView =
-        std::make_shared<ui::ScrollView>(ui::Rect{0, top, width, std::max(root->bounds().height() - top, 0.0)});
+    containerView = std::make_shared<ui::ScrollView>(
+        ui::Rect{0, top, width, std::max(root->bounds().height() - top, 0.0)});
   }
   for (const auto& part : {std::static_pointer_cast<ui::View>(tabBarView), separatorLineBottom}) {
     if (!part->superview()) root->addSubview(part);
@@ -99,11 +99,12 @@ void TabBarViewController::viewDidLoad() {
 void TabBarViewController::configureTabBar() {
   const auto self = sharedAs<ui::ViewController>();
   if (!tabBarView->delegate()) {
-    tabBarView->setDelegate(std::shared_ptr<ui::CollectionViewDelegate>(self, static_cast<ui::CollectionViewDelegate*>(this)));
+    tabBarView->setDelegate(
+        std::shared_ptr<ui::CollectionViewDelegate>(self, static_cast<ui::CollectionViewDelegate*>(this)));
   }
   if (!tabBarView->dataSource()) {
-    tabBarView->setDataSource(
-        std::shared_ptr<ui::CollectionViewDataSource>(self, static_cast<ui::CollectionViewDataSource*>(this)));
+    tabBarView->setDataSource(std::shared_ptr<ui::CollectionViewDataSource>(
+        self, static_cast<ui::CollectionViewDataSource*>(this)));
   }
   const auto& style = settings.style;
   auto& layout = *tabBarView->collectionViewLayout();
@@ -126,7 +127,8 @@ void TabBarViewController::configureTabBar() {
 
 IndicatorInfo TabBarViewController::infoOfPage(int index) {
   if (index < 0 || index >= static_cast<int>(viewControllers.size())) return {};
-  const auto provider = std::dynamic_pointer_cast<IndicatorInfoProvider>(viewControllers[static_cast<std::size_t>(index)]);
+  const auto provider =
+      std::dynamic_pointer_cast<IndicatorInfoProvider>(viewControllers[static_cast<std::size_t>(index)]);
   return provider ? provider->indicatorInfo(*this) : IndicatorInfo{};
 }
 
@@ -146,8 +148,7 @@ std::vector<double> TabBarViewController::calculateWidths() {
   const double spacing = (count - 1) * tabBarView->collectionViewLayout()->minimumLineSpacing;
   const double available = view()->frame().width();
   if (sum + spacing > available) return minimumWidths;
-  const double general =
-      calculateStretchedCellWidths(minimumWidths, (available - spacing) / count, 0);
+  const double general = calculateStretchedCellWidths(minimumWidths, (available - spacing) / count, 0);
   std::vector<double> widths;
   for (double minimum : minimumWidths) widths.push_back(std::max(minimum, general));
   return widths;
@@ -168,8 +169,8 @@ double TabBarViewController::calculateStretchedCellWidths(const std::vector<doub
   // Every tab large leaves no narrow one to share the rest: the suggestion stands.
   if (largeCells <= previousNumberOfLargeCells || largeCells >= count) return suggestedStretchedCellWidth;
   const auto& layout = *tabBarView->collectionViewLayout();
-  const double rest = view()->frame().width() - layout.sectionInset.left - layout.sectionInset.right - largeWidths -
-                      (count - 1) * layout.minimumLineSpacing;
+  const double rest = view()->frame().width() - layout.sectionInset.left - layout.sectionInset.right -
+                      largeWidths - (count - 1) * layout.minimumLineSpacing;
   return calculateStretchedCellWidths(minimumCellWidths, rest / (count - largeCells), largeCells);
 }
 
@@ -185,7 +186,9 @@ void TabBarViewController::updateIndicator(ChildViewController&, int fromIndex, 
   tabBarView->move(fromIndex, toIndex, progressPercentage, PagerScroll::yes);
 }
 
-int TabBarViewController::numberOfItems(ui::CollectionView&, int) { return static_cast<int>(viewControllers.size()); }
+int TabBarViewController::numberOfItems(ui::CollectionView&, int) {
+  return static_cast<int>(viewControllers.size());
+}
 
 std::shared_ptr<ui::CollectionViewCell> TabBarViewController::cellForItem(ui::CollectionView& collectionView,
                                                                           const ui::IndexPath& indexPath) {
@@ -198,9 +201,10 @@ std::shared_ptr<ui::CollectionViewCell> TabBarViewController::cellForItem(ui::Co
   collectionViewDidLoad = true;
   const auto info = infoOfPage(indexPath.item());
   const auto& style = settings.style;
-  performUIUpdatesOnMain([label = std::weak_ptr<ui::Label>(cell->label), colour = style.tabviewItemBackGroundColor] {
-    if (const auto shown = label.lock()) shown->setBackgroundColor(colour);
-  });
+  performUIUpdatesOnMain(
+      [label = std::weak_ptr<ui::Label>(cell->label), colour = style.tabviewItemBackGroundColor] {
+        if (const auto shown = label.lock()) shown->setBackgroundColor(colour);
+      });
   cell->label->setText(info.title);
   cell->setAccessibilityLabel(info.accessibilityLabel);
   cell->label->setTextColor(style.tabviewItemTitleColor);
@@ -214,7 +218,7 @@ std::shared_ptr<ui::CollectionViewCell> TabBarViewController::cellForItem(ui::Co
 }
 
 std::optional<ui::Size> TabBarViewController::sizeForItem(ui::CollectionView& collectionView,
-                                                         const ui::IndexPath& indexPath) {
+                                                          const ui::IndexPath& indexPath) {
   cachedCellWidths = calculateWidths();
   const auto& widths = *cachedCellWidths;
   const auto row = static_cast<std::size_t>(indexPath.item());

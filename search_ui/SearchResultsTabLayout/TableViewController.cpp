@@ -29,10 +29,12 @@ using State = SearchResultsViewModel;
 constexpr double kLongPressDuration = 0.5;
 constexpr double kNoSectionFooterHeight = 0.00001;
 
-const std::vector<const char*> kCellNibs = {"SearchResultCell", "SectionLoadMoreShimmerCell", "LoadingViewTableViewCell",
-                                            "EndOfResultsTableViewCell", "ShimmerTableViewCell"};
-const std::vector<const char*> kHeaderNibs = {"ServiceHeaderCellIOS11", "MultiPortalHeaderView", "SinglePortalHeaderView",
-                                              "StickyServiceHeaderCellIOS11", "ShimmerHeaderCell"};
+const std::vector<const char*> kCellNibs = {"SearchResultCell", "SectionLoadMoreShimmerCell",
+                                            "LoadingViewTableViewCell", "EndOfResultsTableViewCell",
+                                            "ShimmerTableViewCell"};
+const std::vector<const char*> kHeaderNibs = {"ServiceHeaderCellIOS11", "MultiPortalHeaderView",
+                                              "SinglePortalHeaderView", "StickyServiceHeaderCellIOS11",
+                                              "ShimmerHeaderCell"};
 
 }  // namespace
 
@@ -61,7 +63,8 @@ std::shared_ptr<SearchResultsViewController> TableViewController::resultsScreen(
 }
 
 void TableViewController::reloadOtherTabs(bool allTabOnly) {
-  const auto pager = std::dynamic_pointer_cast<ChildViewController>(std::static_pointer_cast<ui::ViewController>(resultsScreen()));
+  const auto pager = std::dynamic_pointer_cast<ChildViewController>(
+      std::static_pointer_cast<ui::ViewController>(resultsScreen()));
   if (!pager) return;
   for (const auto& page : pager->viewControllers) {
     const auto table = std::dynamic_pointer_cast<TableViewController>(page);
@@ -95,7 +98,8 @@ void TableViewController::setupTableView() {
           std::static_pointer_cast<ui::ViewController>(sharedAs<TableViewController>()))) {
     table->setPrefetchDataSource(prefetching);
   }
-  if (const auto theme = ThemeService::sharedInstance().theme()) table->setBackgroundColor(theme->viewBackGroundColor());
+  if (const auto theme = ThemeService::sharedInstance().theme())
+    table->setBackgroundColor(theme->viewBackGroundColor());
   // A view whose nib the kit does not have yet stays unregistered.
   for (const auto* name : kCellNibs) {
     if (const auto nib = ui::Nib::named(name)) table->registerNib(*nib, name);
@@ -124,7 +128,8 @@ void TableViewController::setupRefreshControl() {
   auto control = std::make_shared<ui::RefreshControl>();
   control->layer().zPosition = -1;
   control->setAttributedTitle(ui::AttributedString(I18NUtil::ResultVC::TableViewMessages::PullToRefresh()));
-  control->addTarget(sharedAs<TableViewController>(), &TableViewController::refreshSearch, ui::ControlEvent::valueChanged);
+  control->addTarget(sharedAs<TableViewController>(), &TableViewController::refreshSearch,
+                     ui::ControlEvent::valueChanged);
   control->setHidden(true);
   table->setRefreshControl(control);
 }
@@ -158,7 +163,8 @@ void TableViewController::viewWillDisappear(bool animated) {
   if (parent()) stopPullToRefresh();
 }
 
-void TableViewController::viewWillTransition(ui::Size size, const std::shared_ptr<ui::TransitionCoordinator>& coordinator) {
+void TableViewController::viewWillTransition(ui::Size size,
+                                             const std::shared_ptr<ui::TransitionCoordinator>& coordinator) {
   KSTableViewController::viewWillTransition(size, coordinator);
   reload();
 }

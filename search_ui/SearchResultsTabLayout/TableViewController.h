@@ -13,6 +13,7 @@
 #include "platform/ui/Size.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
+#include "search_client/Search/SearchAPI.h"
 #include "search_ui/Base/KSTableViewController.h"
 #include "search_ui/Filters/FilterResultViewModel.h"
 #include "search_ui/SearchResultsTabLayout/IndicatorInfo.h"
@@ -20,7 +21,6 @@
 #include "search_ui/SearchResultsTabLayout/MultiPortalDelegate.h"
 
 namespace searchclient {
-class SearchError;
 class SearchResponse;
 class SearchResults;
 }  // namespace searchclient
@@ -30,6 +30,7 @@ namespace searchkit {
 class KSShimmerAnimation;
 class LongPressedTableView;
 class SearchResultsViewController;
+class ServiceResultViewModel;
 
 // The results table of one service tab ("all" for the All tab): sends the tab's searches, files
 // the replies in the search state, pages further and switches portal, sort and filter. Making one
@@ -117,7 +118,8 @@ class TableViewController : public KSTableViewController, public MultiPortalDele
   void allPortalToSingle(const std::shared_ptr<Portal>& portal) override;
   void singlePortalToAllPortal(const std::shared_ptr<Portal>& portal) override;
   void changeCurrentPortalTo(const std::shared_ptr<Portal>& portal) override;
-  void changeSortBy(SortByType type, const std::shared_ptr<Portal>& portal, const std::string& serviceName) override;
+  void changeSortBy(SortByType type, const std::shared_ptr<Portal>& portal,
+                    const std::string& serviceName) override;
   void changeCurrentFilter(const std::shared_ptr<DropDownFilterModule>& filterModule,
                            const std::string& selectedFilterName) override;
   // All-portals mode: asks for the service's next portal set.
@@ -146,6 +148,22 @@ class TableViewController : public KSTableViewController, public MultiPortalDele
   std::weak_ptr<TableViewController> weakSelf() { return sharedAs<TableViewController>(); }
   // Whether the query a request was sent under is still the current one.
   static bool isCurrentDispatch(std::uint64_t dispatch);
+  // The section stored for the service's portal, if any.
+  static std::shared_ptr<ServiceResultViewModel> storedSection(const std::string& service,
+                                                               const IndexPath& portal);
+  // One page of results to ask for; a page of 25 either way.
+  struct PageRequest {
+    std::string query;
+    std::int64_t mentionedUserKUID = -1;
+    std::optional<std::int32_t> startSet;
+    std::optional<std::int32_t> startIndex;
+    bool isScroll = false;
+    std::string searchType;
+    std::vector<std::string> services;
+    FilterQuery filter;
+  };
+  // Through the search client's plain search family.
+  static void sendSearch(const PageRequest& request, searchclient::SearchAPI::Callback callback);
   // The service's start set, and its portals, back to their defaults (removed when it has none).
   static void restoreDefaultStartSet(const std::string& service);
   static void restoreDefaultPortals(const std::string& service);
@@ -163,7 +181,8 @@ class TableViewController : public KSTableViewController, public MultiPortalDele
   std::shared_ptr<platform::ui::ViewController> parentScreen();
   // Every other tab of the results screen, or its first All tab only.
   void reloadOtherTabs(bool allTabOnly);
-  void handleSearchReply(const SearchReply& reply, const std::shared_ptr<searchclient::SearchResponse>& response,
+  void handleSearchReply(const SearchReply& reply,
+                         const std::shared_ptr<searchclient::SearchResponse>& response,
                          const std::optional<searchclient::SearchError>& error);
   // A failed search or portal set: the error view unless the All tab still has sections to show.
   void handleSearchError(const std::optional<searchclient::SearchError>& error, const std::string& searchKey);

@@ -1,6 +1,4 @@
 #include "search_client/Config/KSClientServiceNameConstants.h"
-#include "search_client/KeloSearchClientKit.h"
-#include "search_client/Search/SearchAPI.h"
 #include "search_client/Search/SearchError.h"
 #include "search_client/Search/SearchQuery.h"
 #include "search_client/Search/SearchRequestParams.h"
@@ -22,11 +20,6 @@ namespace client = searchclient;
 using State = SearchResultsViewModel;
 using Services = client::KSClientServiceNameConstants;
 
-bool hasStoredPortal(const std::string& service, const ui::IndexPath& portal) {
-  const auto found = State::serviceMultiPortalSections.find(service);
-  return found != State::serviceMultiPortalSections.end() && found->second.contains(portal);
-}
-
 void selectPortal(const std::shared_ptr<Portal>& portal) {
   State::serviceToSelectedPortalIndex[portal->serviceName()] = portal->setIndexPath();
   State::serviceToSelectedPortalValue[portal->serviceName()] = portal;
@@ -38,10 +31,12 @@ void TableViewController::updateSearchBar() {
   if (const auto screen = resultsScreen()) screen->searchBar()->updateRightView();
 }
 
-void TableViewController::searchAgain() { searchAndGetData(State::ResultVC::searchText, false, std::nullopt); }
+void TableViewController::searchAgain() {
+  searchAndGetData(State::ResultVC::searchText, false, std::nullopt);
+}
 
 void TableViewController::allPortalToSingle(const std::shared_ptr<Portal>& portal) {
-  if (portal && hasStoredPortal(portal->serviceName(), portal->setIndexPath())) {
+  if (portal && storedSection(portal->serviceName(), portal->setIndexPath())) {
     selectPortal(portal);
     reload();
     TableViewHelper::updateTableViewBGStatusAfterSearch(sharedAs<TableViewController>());
@@ -69,7 +64,8 @@ void TableViewController::singlePortalToAllPortal(const std::shared_ptr<Portal>&
   } else {
     State::serviceToSortBySelectedValues.erase(service);
   }
-  if (const auto found = State::serviceMultiPortalSections.find(service); found != State::serviceMultiPortalSections.end()) {
+  if (const auto found = State::serviceMultiPortalSections.find(service);
+      found != State::serviceMultiPortalSections.end()) {
     found->second.clear();
   }
   restoreDefaultPortals(service);
@@ -85,17 +81,19 @@ void TableViewController::changeCurrentPortalTo(const std::shared_ptr<Portal>& p
   if (!portal) return;
   const auto& service = portal->serviceName();
   if (const auto current = State::serviceToSelectedPortalValue.find(service);
-      current != State::serviceToSelectedPortalValue.end() && current->second && current->second->pID() == portal->pID()) {
+      current != State::serviceToSelectedPortalValue.end() && current->second &&
+      current->second->pID() == portal->pID()) {
     return;
   }
   selectPortal(portal);
-  if (const auto sort = State::serviceToSortBySelectedValues.find(service); sort != State::serviceToSortBySelectedValues.end()) {
+  if (const auto sort = State::serviceToSortBySelectedValues.find(service);
+      sort != State::serviceToSortBySelectedValues.end()) {
     sort->second = portal->sortBy;
   }
   const auto filters = FilterVCHelper::getFilterViewModelForCurrentService(service);
   filters->isFilterApplied = true;
   filters->filterSearchQuery = MultiPortalUtil::getFitlerQueryFor(*portal, filters->filterSearchQuery);
-  if (hasStoredPortal(service, portal->setIndexPath())) {
+  if (storedSection(service, portal->setIndexPath())) {
     reload();
     TableViewHelper::updateTableViewBGStatusAfterSearch(sharedAs<TableViewController>());
   } else {
@@ -108,19 +106,23 @@ void TableViewController::changeSortBy(SortByType type, const std::shared_ptr<Po
                                        const std::string& serviceName) {
   const auto service = portal ? portal->serviceName() : serviceName;
   const auto place = portal ? portal->setIndexPath() : ui::IndexPath{0, 0};
-  if (const auto stored = State::serviceMultiPortalSections.find(service); stored != State::serviceMultiPortalSections.end()) {
+  if (const auto stored = State::serviceMultiPortalSections.find(service);
+      stored != State::serviceMultiPortalSections.end()) {
     stored->second.erase(place);
   }
   const auto filters = FilterVCHelper::getFilterViewModelForCurrentService(service);
   FilterQuery query;
   if (portal) {
     portal->sortBy = type;
-    const auto& portals = State::serviceToPortalsValues()[service];
-    const ui::IndexPath partner{place.section, place.row == 0 ? 1 : 0};
-    if (const auto found = portals.find(partner); found != portals.end() && found->second) found->second->sortBy = type;
-    if (portals.empty()) State::serviceToPortalsValues().erase(service);
+    const auto& all = State::serviceToPortalsValues();
+    if (const auto portals = all.find(service); portals != all.end()) {
+      const ui::IndexPath partner{place.section, place.row == 0 ? 1 : 0};
+      const auto found = portals->second.find(partner);
+      if (found != portals->second.end() && found->second) found->second->sortBy = type;
+    }
     selectPortal(portal);
-    if (const auto sort = State::serviceToSortBySelectedValues.find(service); sort != State::serviceToSortBySelectedValues.end()) {
+    if (const auto sort = State::serviceToSortBySelectedValues.find(service);
+        sort != State::serviceToSortBySelectedValues.end()) {
       sort->second = type;
     }
     query = filters->filterSearchQuery && !filters->filterSearchQuery->empty()
@@ -144,9 +146,10 @@ void TableViewController::changeCurrentFilter(const std::shared_ptr<DropDownFilt
   if (!filterModule) return;
   filterModule->selectionValueName = selectedFilterName;
   const auto filters = FilterVCHelper::getFilterViewModelForCurrentService(tabService());
-  const auto first = filters->filtersResultArray.empty()
-                         ? nullptr
-                         : std::dynamic_pointer_cast<DropDownFilterModule>(filters->filtersResultArray.front());
+  const auto first =
+      filters->filtersResultArray.empty()
+          ? nullptr
+          : std::dynamic_pointer_cast<DropDownFilterModule>(filters->filtersResultArray.front());
   std::string value;
   if (const auto found = filterModule->filterNameServerValuePairs.find(selectedFilterName);
       found != filterModule->filterNameServerValuePairs.end()) {
@@ -167,28 +170,18 @@ void TableViewController::changeCurrentFilter(const std::shared_ptr<DropDownFilt
 
 void TableViewController::sendLoadMorePortalCall() {
   const auto service = tabService();
-  const auto selected = State::serviceToSelectedPortalIndex.find(service);
-  if (!MultiPortalUtil::isMultiPortal(service) || selected == State::serviceToSelectedPortalIndex.end() ||
-      selected->second.section != -1 || MultiPortalUtil::getStartSetFor(service) == -1) {
-    return;
-  }
+  // The portal sets end with a start set of -1 (every portal searched, or a failure), which the
+  // first-unsearched-portal reading never gives.
+  if (!MultiPortalUtil::hasMorePortals(service)) return;
   const auto startSet = MultiPortalUtil::getStartSetFor(service);
-  auto query = std::make_shared<client::SearchQuery>();
-  query->setQuery(State::ResultVC::searchText);
-  if (State::ResultVC::isContactSearch) query->setMentionedUserKUID(State::ResultVC::KUID);
-  client::SearchRequestParams::SearchRequestParamsBuilder builder;
-  builder.setSearchQuery(query)
-      .setStartSet(startSet)
-      .setNumberOfResults(kResultsPerPage)
-      .setScroll(false)
-      .setSearchType(service)
-      .setSearchFilter(getCurrentActiveFilters(service))
-      .setServicesToSearch({service});
-  const auto api = client::KeloSearchClientKit::sharedInstance()->getSearchAPI();
-  if (!api) return;
+  const auto mentioned =
+      State::ResultVC::isContactSearch ? State::ResultVC::KUID : client::SearchQuery::kNoMentionedUser;
+  const PageRequest request{
+      State::ResultVC::searchText,     mentioned, startSet, std::nullopt, false, service, {service},
+      getCurrentActiveFilters(service)};
   const SearchReply sent{service, false, State::ResultVC::searchText, startSet, State::searchDispatchCount};
-  api->search(*builder.build(), [weak = weakSelf(), sent](std::shared_ptr<client::SearchResponse> response,
-                                                          std::optional<client::SearchError> error) {
+  sendSearch(request, [weak = weakSelf(), sent](std::shared_ptr<client::SearchResponse> response,
+                                                std::optional<client::SearchError> error) {
     const auto table = weak.lock();
     if (!table) return;
     table->inCrementalSearchInProgress = false;

@@ -59,34 +59,44 @@ bool hasStoredSections(const std::string& service) {
 
 // The services with a non-empty portal map.
 int allResultsSectionCount() {
-  return static_cast<int>(std::count_if(State::serviceMultiPortalSections.begin(), State::serviceMultiPortalSections.end(),
+  return static_cast<int>(std::count_if(State::serviceMultiPortalSections.begin(),
+                                        State::serviceMultiPortalSections.end(),
                                         [](const auto& entry) { return !entry.second.empty(); }));
-}
-
-std::shared_ptr<ServiceResultViewModel> storedSection(const std::string& service, const ui::IndexPath& portal) {
-  const auto found = State::serviceMultiPortalSections.find(service);
-  if (found == State::serviceMultiPortalSections.end()) return nullptr;
-  const auto entry = found->second.find(portal);
-  return entry == found->second.end() || !entry->second ? nullptr : entry->second->serviceSections;
-}
-
-void sendSearch(const client::SearchRequestParams& params, client::SearchAPI::Callback callback) {
-  const auto api = client::KeloSearchClientKit::sharedInstance()->getSearchAPI();
-  if (api) api->search(params, std::move(callback));
-}
-
-std::shared_ptr<client::SearchQuery> queryFor(const std::string& text, std::optional<std::int64_t> mentioned) {
-  auto query = std::make_shared<client::SearchQuery>();
-  query->setQuery(text);
-  query->setMentionedUserKUID(mentioned);
-  return query;
 }
 
 }  // namespace
 
 bool TableViewController::isAllTab() const { return tabService() == Services::All; }
 
-bool TableViewController::isCurrentDispatch(std::uint64_t dispatch) { return dispatch == State::searchDispatchCount; }
+std::shared_ptr<ServiceResultViewModel> TableViewController::storedSection(const std::string& service,
+                                                                           const IndexPath& portal) {
+  const auto found = State::serviceMultiPortalSections.find(service);
+  if (found == State::serviceMultiPortalSections.end()) return nullptr;
+  const auto entry = found->second.find(portal);
+  return entry == found->second.end() || !entry->second ? nullptr : entry->second->serviceSections;
+}
+
+void TableViewController::sendSearch(const PageRequest& request, client::SearchAPI::Callback callback) {
+  const auto api = client::KeloSearchClientKit::sharedInstance()->getSearchAPI();
+  if (!api) return;
+  auto query = std::make_shared<client::SearchQuery>();
+  query->setQuery(request.query);
+  query->setMentionedUserKUID(request.mentionedUserKUID);
+  client::SearchRequestParams::SearchRequestParamsBuilder builder;
+  builder.setSearchQuery(query);
+  if (request.startSet) builder.setStartSet(*request.startSet);
+  if (request.startIndex) builder.setStartIndex(*request.startIndex);
+  builder.setNumberOfResults(kResultsPerPage)
+      .setScroll(request.isScroll)
+      .setSearchType(request.searchType)
+      .setSearchFilter(request.filter)
+      .setServicesToSearch(request.services);
+  api->search(*builder.build(), std::move(callback));
+}
+
+bool TableViewController::isCurrentDispatch(std::uint64_t dispatch) {
+  return dispatch == State::searchDispatchCount;
+}
 
 void TableViewController::restoreDefaultStartSet(const std::string& service) {
   const auto& defaults = MultiPortalUtil::serviceToStartSetDefaultValues();
@@ -137,13 +147,14 @@ void TableViewController::searchAndGetData(const std::string& searchText, bool i
       }
     });
   }
-  performUIUpdatesOnMain([weak = weakSelf(), searchText, serviceList, isRefreshSearchRequest,
-                          dispatch] {
-    if (const auto table = weak.lock()) table->sendSearchRequest(searchText, serviceList, isRefreshSearchRequest, dispatch);
+  performUIUpdatesOnMain([weak = weakSelf(), searchText, serviceList, isRefreshSearchRequest, dispatch] {
+    if (const auto table = weak.lock())
+      table->sendSearchRequest(searchText, serviceList, isRefreshSearchRequest, dispatch);
   });
 }
 
-void TableViewController::sendSearchRequest(const std::string& searchText, const std::optional<std::string>& serviceList,
+void TableViewController::sendSearchRequest(const std::string& searchText,
+                                            const std::optional<std::string>& serviceList,
                                             bool isRefreshSearchRequest, std::uint64_t dispatch) {
   const auto service = tabService();
   const auto searchKey = serviceList.value_or(service);
@@ -158,54 +169,55 @@ void TableViewController::sendSearchRequest(const std::string& searchText, const
   std::optional<int> startSet;
   if (MultiPortalUtil::isMultiPortal(service) || isAllTab()) {
     const auto selected = State::serviceToSelectedPortalIndex.find(service);
-    const bool allPortals = selected != State::serviceToSelectedPortalIndex.end() && selected->second.section == -1;
-    startSet = allPortals || isAllTab() ? 0 : MultiPortalUtil::getSelectedPortalFor(service, 0, false).section;
+    const bool allPortals =
+        selected != State::serviceToSelectedPortalIndex.end() && selected->second.section == -1;
+    startSet =
+        allPortals || isAllTab() ? 0 : MultiPortalUtil::getSelectedPortalFor(service, 0, false).section;
   }
-  client::SearchRequestParams::SearchRequestParamsBuilder builder;
-  builder.setSearchQuery(queryFor(searchText, State::ResultVC::KUID));
-  if (startSet) builder.setStartSet(*startSet);
-  builder.setStartIndex(0)
-      .setNumberOfResults(kResultsPerPage)
-      .setScroll(false)
-      .setSearchType(searchKey)
-      .setSearchFilter(getCurrentActiveFilters(service))
-      .setServicesToSearch(services);
   const SearchReply reply{searchKey, isRefreshSearchRequest, searchText, startSet.value_or(0), dispatch};
-  sendSearch(*builder.build(), [weak = weakSelf(), reply](
-                                   std::shared_ptr<client::SearchResponse> response, std::optional<client::SearchError> error) {
+  const PageRequest request{searchText, State::ResultVC::KUID,           startSet, 0, false, searchKey,
+                            services,   getCurrentActiveFilters(service)};
+  sendSearch(request, [weak = weakSelf(), reply](std::shared_ptr<client::SearchResponse> response,
+                                                 std::optional<client::SearchError> error) {
     if (const auto table = weak.lock()) table->handleSearchReply(reply, response, error);
   });
 }
 
 void TableViewController::storeReplyPages(const client::SearchResults& results, const std::string& service,
-                                          const std::string& searchText, int startSet, bool onlyWhenSeveralStored) {
+                                          const std::string& searchText, int startSet,
+                                          bool onlyWhenSeveralStored) {
   const auto& map = results.serviceToMultiPortalDataMap();
   if (map.empty()) State::serviceToStartSet[service] = -1;
+  static const State::PortalMap kNoPortals;
   for (const auto& [key, pages] : map) {
-    auto& portals = State::serviceToPortalsValues()[key];
+    const auto& all = State::serviceToPortalsValues();
+    const auto held = all.find(key);
+    const auto& portals = held == all.end() ? kNoPortals : held->second;
     for (const auto& [portal, page] : pages) {
       if (page && !page->results().empty()) {
         ResultViewModelUtil::storeServiceResultViewModel(portal, portal, key, searchText, page->results(),
-                                                         page->results().size() > kResultsPerPage - 1, page->metaData());
+                                                         page->results().size() > kResultsPerPage - 1,
+                                                         page->metaData());
       }
       const auto stored = State::serviceMultiPortalSections.find(key);
       const bool several = stored != State::serviceMultiPortalSections.end() && stored->second.size() > 1;
       if (!onlyWhenSeveralStored || several) {
         for (int set = startSet; set <= portal.section; ++set) {
           for (const int row : {0, 1}) {
-            if (const auto found = portals.find(ui::IndexPath{set, row}); found != portals.end() && found->second) {
+            if (const auto found = portals.find(ui::IndexPath{set, row});
+                found != portals.end() && found->second) {
               found->second->isSearched = true;
             }
           }
         }
       }
       if (MultiPortalUtil::isMultiPortal(key)) {
-        const auto unsearched = std::find_if(portals.begin(), portals.end(),
-                                             [](const auto& entry) { return entry.second && !entry.second->isSearched; });
+        const auto unsearched = std::find_if(portals.begin(), portals.end(), [](const auto& entry) {
+          return entry.second && !entry.second->isSearched;
+        });
         State::serviceToStartSet[key] = unsearched == portals.end() ? -1 : unsearched->first.section;
       }
     }
-    if (portals.empty()) State::serviceToPortalsValues().erase(key);
   }
 }
 
@@ -285,8 +297,8 @@ void TableViewController::handleSearchError(const std::optional<client::SearchEr
 void TableViewController::sendIncrementalLoadMoreCall() {
   // One batch at a time: a batch asked for while a search runs would take the same services again.
   if (allUserServices.empty() || inCrementalSearchInProgress) return;
-  const auto count = std::min<std::size_t>(allUserServices.size(),
-                                           static_cast<std::size_t>(std::max(noOfServicePerCallInIncrementalLoading, 0)));
+  const auto count = std::min<std::size_t>(
+      allUserServices.size(), static_cast<std::size_t>(std::max(noOfServicePerCallInIncrementalLoading, 0)));
   std::string joined;
   for (std::size_t index = 0; index < count; ++index) {
     joined += (index ? "," : "") + allUserServices[index];
@@ -296,8 +308,9 @@ void TableViewController::sendIncrementalLoadMoreCall() {
 
 std::vector<std::string> TableViewController::getServiceListForAllSearch() const {
   const auto user = currentUserId();
-  auto ordered = user ? UserPrefManager::getOrderedServiceListForUser(*user).value_or(std::vector<std::string>{})
-                      : std::vector<std::string>{};
+  auto ordered =
+      user ? UserPrefManager::getOrderedServiceListForUser(*user).value_or(std::vector<std::string>{})
+           : std::vector<std::string>{};
   if (isAllTab() && !ordered.empty() && ordered.front() == Services::All) ordered.erase(ordered.begin());
   std::erase_if(ordered, [](const std::string& key) { return hasStoredSections(key); });
   return ordered;
@@ -369,8 +382,8 @@ void TableViewController::selectDefaultItemIfIpad() {
     }
     service = first->second;
   }
-  static const std::vector<std::string> kNoCallout = {Services::Jabbro, Services::Documents, Services::HelpPages,
-                                                      Services::Buildr, Services::Chartr};
+  static const std::vector<std::string> kNoCallout = {
+      Services::Jabbro, Services::Documents, Services::HelpPages, Services::Buildr, Services::Chartr};
   if (std::find(kNoCallout.begin(), kNoCallout.end(), service) != kNoCallout.end()) {
     KSSplitViewUtil::ShowDetailVC(self, SearchKitConstants::iPadConstants::NoCalloutSupportMsg(service));
     return;
@@ -402,46 +415,45 @@ void TableViewController::loadMoreResults() {
   if (!section) return;
   const auto dispatch = State::searchDispatchCount;
   const auto sectionService = section->serviceName();
-  const auto shown = static_cast<std::int32_t>(section->searchResults().size());
-  client::SearchRequestParams::SearchRequestParamsBuilder builder;
-  builder.setSearchQuery(queryFor(section->searchQuery(), State::ResultVC::KUID))
-      .setStartIndex(shown)
-      .setNumberOfResults(kResultsPerPage)
-      .setScroll(true)
-      .setSearchType(sectionService)
-      .setSearchFilter(getCurrentActiveFilters(service))
-      .setServicesToSearch({sectionService});
+  const auto rowsShown = static_cast<std::int32_t>(section->searchResults().size());
+  const PageRequest request{
+      section->searchQuery(), State::ResultVC::KUID,           std::nullopt, rowsShown, true, sectionService,
+      {sectionService},       getCurrentActiveFilters(service)};
   const int loadingRow = static_cast<int>(section->rowCount());
-  sendSearch(*builder.build(), [weak = weakSelf(), sectionService, portal, loadingRow, dispatch](
-                                   std::shared_ptr<client::SearchResponse> response, std::optional<client::SearchError> error) {
-    const auto table = weak.lock();
-    if (!table || !isCurrentDispatch(dispatch)) return;
-    const auto stopSpinner = [weak, loadingRow] {
-      const auto shown = weak.lock();
-      if (!shown) return;
-      const auto cell = std::dynamic_pointer_cast<LoadingViewTableViewCell>(shown->tableView()->cellForRow({0, loadingRow}));
-      if (const auto indicator = cell ? cell->activityIndicator.lock() : nullptr) indicator->stopAnimating();
-    };
-    if (error) {
-      performUIUpdatesOnMain([weak, stopSpinner] {
-        if (const auto shown = weak.lock()) shown->stopShimmerAnimation = true;
-        stopSpinner();
-      });
-      return;
-    }
-    if (!response || !response->searchResults()) return;
-    const auto& map = response->searchResults()->serviceToMultiPortalDataMap();
-    const auto pages = map.find(sectionService);
-    if (pages == map.end()) return;
-    ResultViewModelUtil::appendNextPage(sectionService, portal, pages->second);
-    performUIUpdatesOnMain([weak, stopSpinner] {
-      stopSpinner();
-      if (const auto shown = weak.lock()) shown->reload();
-    });
-  });
+  sendSearch(request,
+             [weak = weakSelf(), sectionService, portal, loadingRow, dispatch](
+                 std::shared_ptr<client::SearchResponse> response, std::optional<client::SearchError> error) {
+               const auto table = weak.lock();
+               if (!table || !isCurrentDispatch(dispatch)) return;
+               const auto stopSpinner = [weak, loadingRow] {
+                 const auto shown = weak.lock();
+                 if (!shown) return;
+                 const auto cell = std::dynamic_pointer_cast<LoadingViewTableViewCell>(
+                     shown->tableView()->cellForRow({0, loadingRow}));
+                 if (const auto indicator = cell ? cell->activityIndicator.lock() : nullptr)
+                   indicator->stopAnimating();
+               };
+               if (error) {
+                 performUIUpdatesOnMain([weak, stopSpinner] {
+                   if (const auto shown = weak.lock()) shown->stopShimmerAnimation = true;
+                   stopSpinner();
+                 });
+                 return;
+               }
+               if (!response || !response->searchResults()) return;
+               const auto& map = response->searchResults()->serviceToMultiPortalDataMap();
+               const auto pages = map.find(sectionService);
+               if (pages == map.end()) return;
+               ResultViewModelUtil::appendNextPage(sectionService, portal, pages->second);
+               performUIUpdatesOnMain([weak, stopSpinner] {
+                 stopSpinner();
+                 if (const auto shown = weak.lock()) shown->reload();
+               });
+             });
   if (const auto listener = KeloSearchKit::sharedInstance()->searchKitEventListeners()) {
     if (const auto results = listener->getResultActionListener()) {
-      results->onResultPagination(service, static_cast<std::int32_t>(section->searchResults().size() / kResultsPerPage));
+      results->onResultPagination(
+          service, static_cast<std::int32_t>(section->searchResults().size() / kResultsPerPage));
     }
   }
 }
@@ -466,7 +478,8 @@ void TableViewController::stopPullToRefresh() {
     control->setHidden(true);
     if (control->isRefreshing()) {
       control->endRefreshing();
-      control->setAttributedTitle(ui::AttributedString(I18NUtil::ResultVC::TableViewMessages::PullToRefresh()));
+      control->setAttributedTitle(
+          ui::AttributedString(I18NUtil::ResultVC::TableViewMessages::PullToRefresh()));
     }
   });
 }

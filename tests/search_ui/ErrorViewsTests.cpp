@@ -220,6 +220,8 @@ TEST_F(ErrorViewsTest, AfterASearchTheTableShowsNoResultsOnlyWhenItHasNothing) {
     c.state();
     auto table = std::make_shared<RecordingTable>(c.service);
     table->tableView()->setBackgroundView(std::make_shared<ui::View>());
+    // Results tables start without separators; these are the ones a message takes away.
+    table->tableView()->setSeparatorStyle(ui::TableViewSeparatorStyle::singleLine);
     TableViewHelper::updateTableViewBGStatusAfterSearch(table);
     EXPECT_EQ(table->tableView()->backgroundView() == nullptr, c.removedAtOnce) << c.name;
     EXPECT_EQ(table->tableView()->separatorStyle() == ui::TableViewSeparatorStyle::none, c.retryShown.has_value())

@@ -130,8 +130,11 @@ class FacadeQueryCleaningTable : public FacadeQueryDispatchTest,
 TEST_P(FacadeQueryCleaningTable, TrimsForTheScreenAndSingleSpacesForTheRecord) {
   const auto& row = GetParam();
   open();
+  const auto dispatchesBefore = SearchResultsViewModel::searchDispatchCount;
   dispatch(row.typed, row.mention);
   EXPECT_EQ(onTheStack<searchkit::SearchResultsViewController>(), row.pushed ? 1U : 0U);
+  // Replies to the searches of an earlier dispatch are told apart by this count.
+  EXPECT_EQ(SearchResultsViewModel::searchDispatchCount - dispatchesBefore, row.pushed ? 1U : 0U);
   const auto rows = historyInTheFile();
   ASSERT_EQ(rows.size(), row.recorded ? 1U : 0U);
   if (!row.pushed) {

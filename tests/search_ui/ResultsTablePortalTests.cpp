@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "localkelo/search/SearchScript.h"
+#include "localkelo/search/SearchService.h"
+#include "search_ui/DataStore/Portal.h"
+#include "search_ui/Filters/FilterResultViewModel.h"
+#include "search_ui/Models/ViewModel/ServiceResultViewModel.h"
+#include "search_ui/SearchResults/SearchResultsViewModel.h"
+#include "search_ui/SearchResultsTabLayout/TableViewController.h"
+#include "tests/search_ui/ResultsTableFixture.h"
+
+namespace searchkittest {
+namespace {
+
+using searchkit::Portal;
+using searchkit::SortByType;
+using searchkit::TableViewController;
+using State = searchkit::SearchResultsViewModel;
+using IndexPath = platform::ui::IndexPath;
+using nlohmann::json;
+
+// (row, section), as the portal tables write them.
+IndexPath at(int row, int section) { return IndexPath{section, row}; }
+
+// The help-desk tab in all-portals mode after its first search: set 0 (portals 71, 72) stored.
+class ResultsTablePortals : public ResultsTableFixture {
+ protected:
+  ResultsTablePortals() : helpa(table("helpa")) {
+    EXPECT_EQ(State::serviceToSelectedPortalIndex.at("helpa"), at(-1, -1));
+    searchAndWait(helpa);
+  }
+
+  static std::shared_ptr<Portal> portal(IndexPath set) {
+    return State::serviceToPortalsValues().at("helpa").at(set);
+  }
+  json lastFilters() { return json::parse(searches().back().at("filters")); }
+
+  std::shared_ptr<TableViewController> helpa;
+};
+
+TEST_F(ResultsTablePortals, PortalSetsLoadUntilEveryPortalIsSearched) {
+  ASSERT_EQ(searches().size(), 1u);
+  EXPECT_EQ(searches()[0].at("startSet"), "0");
+  EXPECT_EQ(rows("helpa", at(0, 0)), 25);
+  EXPECT_EQ(rows("helpa", at(1, 0)), 25);
+  EXPECT_TRUE(portal(at(0, 0))->isSearched && portal(at(1, 0))->isSearched);
+  EXPECT_FALSE(portal(at(0, 1))->isSearched);
+  EXPECT_EQ(State::serviceToStartSet.at("helpa"), 1);
+
+  helpa->sendLoadMorePortalCall();
+  settle(helpa);
+  EXPECT_EQ(searches().back().at("startSet"), "1");
+  EXPECT_EQ(rows("helpa", at(0, 1)), 25);
+  EXPECT_EQ(State::serviceToStartSet.at("helpa"), -1);
+
+  // Every set searched: nothing more is asked.
+  helpa->sendLoadMorePortalCall();
+  EXPECT_TRUE(waitUntilIdle());
+  EXPECT_EQ(searches().size(), 2u);
+}
+
+TEST_F(ResultsTablePortals, TheAllTabAsksForNoPortalSet) {
+  const auto all = table("all");
+  all->sendLoadMorePortalCall();
+  EXPECT_TRUE(waitUntilIdle());
+  EXPECT_EQ(searches().size(), 1u);
+}
+
+TEST_F(ResultsTablePortals, AFailedPortalSetWipesTheServicesRowsAndEndsTheSetsUnlessTheServerFailed) {
+  struct Case {
+    int status;
+    int startSet;
+  };
+  for (const auto& [status, startSet] : std::vector<Case>{{500, 1}, {401, -1}}) {
+    SCOPED_TRACE(status);
+    searchAndWait(helpa);
+    kelo.searchService().searchScript().failNext(status);
+    helpa->sendLoadMorePortalCall();
+    settle(helpa);
+    EXPECT_EQ(State::serviceMultiPortalSections.count("helpa"), 0u);
+    EXPECT_EQ(State::serviceToStartSet.at("helpa"), startSet);
+    EXPECT_NE(helpa->tableView()->backgroundView(), nullptr);
+  }
+}
+
+TEST_F(ResultsTablePortals, ATappedPortalShowsItsStoredRowsWithoutARequest) {
+  helpa->allPortalToSingle(portal(at(1, 0)));
+  EXPECT_TRUE(waitUntilIdle());
+  EXPECT_EQ(searches().size(), 1u);
+  EXPECT_EQ(State::serviceToSelectedPortalIndex.at("helpa"), at(1, 0));
+  EXPECT_EQ(State::serviceToSelectedPortalValue.at("helpa"), portal(at(1, 0)));
+  const auto& filters = State::FilterSections.at("helpa");
+  EXPECT_TRUE(filters->isFilterApplied);
+  EXPECT_EQ(filters->filterSearchQuery->at("portalId"), platform::PropertyValue(std::string("72")));
+
+  // The portal already chosen: nothing changes.
+  helpa->changeCurrentPortalTo(portal(at(1, 0)));
+  // A portal of the set not loaded yet: searched with its own start set.
+  helpa->changeCurrentPortalTo(portal(at(0, 1)));
+  settle(helpa);
+  ASSERT_EQ(searches().size(), 2u);
+  EXPECT_EQ(searches()[1].at("startSet"), "1");
+  EXPECT_EQ(lastFilters().at("portalId"), "73");
+  EXPECT_EQ(rows("helpa", at(0, 1)), 25);
+}
+
+TEST_F(ResultsTablePortals, BackToAllPortalsRereadsThePortalsAndSearchesAgain) {
+  helpa->allPortalToSingle(portal(at(0, 0)));
+  helpa->singlePortalToAllPortal(portal(at(0, 0)));
+  EXPECT_TRUE(State::serviceMultiPortalSections.at("helpa").empty());
+  EXPECT_FALSE(State::FilterSections.contains("helpa"));
+  EXPECT_FALSE(portal(at(0, 0))->isSearched);
+  settle(helpa);
+  ASSERT_EQ(searches().size(), 2u);
+  EXPECT_EQ(searches()[1].at("startSet"), "0");
+  EXPECT_EQ(rows("helpa", at(0, 0)), 25);
+}
+
+TEST_F(ResultsTablePortals, ASortByTimeReachesTheRequestAndThePortalsOfItsSet) {
+  helpa->allPortalToSingle(portal(at(0, 0)));
+  helpa->changeSortBy(SortByType::time, portal(at(0, 0)), "ignored");
+  EXPECT_EQ(portal(at(1, 0))->sortBy, SortByType::time);
+  EXPECT_EQ(portal(at(0, 1))->sortBy, SortByType::relavance);
+  settle(helpa);
+  EXPECT_EQ(lastFilters().at("sort"), "sorttime");
+  EXPECT_EQ(lastFilters().at("portalId"), "71");
+  EXPECT_EQ(State::serviceToSortBySelectedValues.at("helpa"), SortByType::time);
+  EXPECT_EQ(rows("helpa", at(0, 0)), 25);
+
+  // Switching to the other portal of the set takes its sort along.
+  helpa->changeCurrentPortalTo(portal(at(1, 0)));
+  EXPECT_EQ(State::serviceToSortBySelectedValues.at("helpa"), SortByType::time);
+}
+
+TEST_F(ResultsTablePortals, ASortOfAServiceWithoutPortalsIsCreatedAndSent) {
+  const auto jabbro = table("jabbro");
+  for (const auto& [type, value, applied] : std::vector<std::tuple<SortByType, std::string, bool>>{
+           {SortByType::time, "sorttime", true}, {SortByType::relavance, "sortrelv", false}}) {
+    SCOPED_TRACE(value);
+    jabbro->changeSortBy(type, nullptr, "jabbro");
+    settle(jabbro);
+    EXPECT_EQ(lastFilters().at("sort"), value);
+    EXPECT_EQ(searches().back().at("services_list"), "jabbro");
+    EXPECT_EQ(State::serviceToSortBySelectedValues.at("jabbro"), type);
+    EXPECT_EQ(State::FilterSections.at("jabbro")->isFilterApplied, applied);
+    EXPECT_EQ(rows("jabbro"), 5);
+  }
+}
+
+TEST_F(ResultsTablePortals, ANextPageTakesOnlyThePageOfItsOwnPortal) {
+  helpa->allPortalToSingle(portal(at(1, 0)));
+  // An All-tab reply empties the filters: the next page goes out without the portal's filter and
+  // the server answers every portal of the set.
+  State::FilterSections.clear();
+  helpa->fetchMoreResults({0, 25});
+  EXPECT_TRUE(pumpUntil([&] { return rows("helpa", at(1, 0)) > 25; }));
+  EXPECT_TRUE(waitUntilIdle());
+  EXPECT_EQ(rows("helpa", at(1, 0)), 30);
+  EXPECT_EQ(rows("helpa", at(0, 0)), 25);
+  EXPECT_FALSE(section("helpa", at(1, 0))->hasMoreResults());
+}
+
+TEST_F(ResultsTablePortals, APortalSetOfAReplacedQueryIsNotStored) {
+  kelo.searchService().searchScript().holdNext();
+  helpa->sendLoadMorePortalCall();
+  ASSERT_TRUE(pumpUntil([&] { return kelo.searchService().searchScript().heldCount() == 1; }));
+  dispatch(kTopic, 2002);
+  ASSERT_TRUE(kelo.searchService().searchScript().releaseHeld());
+  EXPECT_TRUE(pumpUntil([&] { return !helpa->inCrementalSearchInProgress; }));
+  EXPECT_TRUE(waitUntilIdle());
+  EXPECT_EQ(State::serviceMultiPortalSections.count("helpa"), 0u);
+  EXPECT_FALSE(portal(at(0, 1))->isSearched);
+  EXPECT_EQ(State::serviceToStartSet.at("helpa"), 1);
+}
+
+}  // namespace
+}  // namespace searchkittest
