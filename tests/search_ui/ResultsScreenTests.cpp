@@ -12,7 +12,9 @@
 #include "localkelo/search/SearchCorpus.h"
 #include "localkelo/search/SearchService.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/ui/AlertController.h"
 #include "platform/ui/BarButtonItem.h"
+#include "platform/ui/MailComposeViewController.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/TapGestureRecognizer.h"
@@ -23,6 +25,7 @@
 #include "search_ui/SearchKitConfig.h"
 #include "search_ui/SearchQueryViewController.h"
 #include "search_ui/SearchResults/ResultVCSearchBar.h"
+#include "search_ui/SearchResults/ResultVCUseCases.h"
 #include "search_ui/SearchResults/SearchResultsErrorMessage.h"
 #include "search_ui/SearchResults/SearchResultsViewController.h"
 #include "search_ui/SearchResults/SearchResultsViewModel.h"
@@ -151,6 +154,29 @@ TEST_F(ResultsScreenTest, OpensOnTheDefaultTabWithATabPerServiceAndSearchesIt) {
   ASSERT_EQ(screen->navigationItem().rightBarButtonItems().size(), 1U);
   EXPECT_TRUE(screen->navigationItem().leftBarButtonItems().front()->image());
   EXPECT_FALSE(screen->navigationItem().leftBarButtonItems().front()->title());
+
+  // Turned: the bar takes the new width and its margins, the pages keep their tab.
+  screen->searchBar()->setLayoutMargins({});
+  screen->viewWillTransition({800, 400}, nullptr);
+  EXPECT_EQ(screen->searchBar()->frame().width(), 800);
+  EXPECT_EQ(screen->searchBar()->layoutMargins(), (ui::EdgeInsets{0, 5, 0, 5}));
+  EXPECT_EQ(screen->currentIndex, 1);
+
+  // The more-options button opens the sheet for the current table.
+  searchkit::ResultVCUseCases::reset();
+  screen->navigationItem().rightBarButtonItems().front()->sendAction();
+  EXPECT_TRUE(searchkit::ResultVCUseCases::sharedInstance().alertController);
+  searchkit::ResultVCUseCases::sharedInstance().alertController->dismiss(false);
+  waitUntilIdle();
+
+  // A mail composer a quick action put over the screen goes when the user is done with it.
+  const auto mail = std::make_shared<ui::MailComposeViewController>();
+  screen->present(mail, false);
+  waitUntilIdle();
+  ASSERT_EQ(screen->presentedViewController(), mail);
+  screen->mailComposeControllerDidFinish(*mail, ui::MailComposeResult::sent, std::nullopt);
+  waitUntilIdle();
+  EXPECT_FALSE(screen->presentedViewController());
 
   // The back button tells the host and leaves the search.
   screen->navigationItem().leftBarButtonItems().front()->sendAction();
