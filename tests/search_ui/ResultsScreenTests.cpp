@@ -184,6 +184,17 @@ TEST_F(ResultsScreenTest, OpensOnTheDefaultTabWithATabPerServiceAndSearchesIt) {
   EXPECT_EQ(delegate->backPresses, 1);
 }
 
+TEST_F(ResultsScreenTest, OnTheAllTabTheFirstSearchAsksForTheFirstServicesOfTheList) {
+  const auto screen = search(kScreenServices, "all");
+  ASSERT_TRUE(screen);
+  EXPECT_EQ(screen->currentIndex, 0);
+  const auto asked = searchedServices();
+  ASSERT_FALSE(asked.empty());
+  EXPECT_EQ(asked.front(), "quillos,staffa,personalContacts");
+  EXPECT_EQ(screen->searchBar()->placeholder(), " Search across Kelo...");
+  EXPECT_FALSE(screen->searchBar()->rightView());
+}
+
 TEST_F(ResultsScreenTest, SwitchingTabsSearchesOnlyWhatIsNotStoredAndMovesTheFilterChip) {
   const auto screen = search();
   ASSERT_TRUE(screen);
@@ -352,6 +363,7 @@ TEST_F(ResultsScreenTest, WithoutTabsTheScreenShowsNoResultsAndSearchesNothing) 
     EXPECT_EQ(screen->noResultsView()->errorMessageSubject->text(), "No results found") << c.name;
     EXPECT_TRUE(screen->noResultsView()->retryButton->isHidden()) << c.name;
     EXPECT_FALSE(screen->searchBar()->rightView()) << c.name;
+    EXPECT_FALSE(screen->searchBar()->placeholder()) << c.name << ": no tab, no placeholder";
     EXPECT_TRUE(searchedServices().empty()) << c.name;
     navigation->popToRootViewController(false);
     drainMain();
