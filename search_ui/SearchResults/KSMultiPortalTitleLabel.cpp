@@ -16,7 +16,8 @@ void KSMultiPortalTitleLabel::setupLabel() {
   const auto config = KeloSearchKit::sharedInstance()->searchKitConfig();
   const auto fonts = config ? config->getFontConfig() : nullptr;
   const std::string name = fonts && fonts->mediumBoldFontName ? *fonts->mediumBoldFontName : std::string();
-  customFontScaleFactor(*this, platform::ui::Font::named(name, titleFont.pointSize() + kTitleGrowth).value_or(titleFont));
+  customFontScaleFactor(
+      *this, platform::ui::Font::named(name, titleFont.pointSize() + kTitleGrowth).value_or(titleFont));
 }
 
 }  // namespace searchkit

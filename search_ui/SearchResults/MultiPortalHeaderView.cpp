@@ -38,7 +38,8 @@ void MultiPortalHeaderView::registerNib() {
     auto button = std::make_shared<ui::Button>(
         ui::Rect(kWidth - kButtonWidth - 8, kStripHeight, kButtonWidth, kHeight - kStripHeight));
     button->addTarget(header, &MultiPortalHeaderView::viewAllTapped, ui::ControlEvent::touchUpInside);
-    for (const auto& part : {strip, std::static_pointer_cast<ui::View>(name), std::static_pointer_cast<ui::View>(button)}) {
+    for (const auto& part :
+         {strip, std::static_pointer_cast<ui::View>(name), std::static_pointer_cast<ui::View>(button)}) {
       header->contentView()->addSubview(part);
     }
     header->separatorView = strip;
@@ -65,7 +66,8 @@ void MultiPortalHeaderView::awakeFromNib() {
   }
   if (const auto button = viewAllButton.lock()) {
     button->setTitle(I18NUtil::ResultVC::HeaderCell::ViewAll(), ui::ControlState::normal);
-    changeTintColor(*button, ColorConstants::Components::buttonTintColor::tintColor(), ui::ControlState::normal);
+    changeTintColor(*button, ColorConstants::Components::buttonTintColor::tintColor(),
+                    ui::ControlState::normal);
     // Scaled to the user's text size, as the labels are.
     button->setTitleFont(FontMetrics::scaledFont(theme->titleFont()));
   }

@@ -68,7 +68,8 @@ void ResultVCSearchBar::setUp() {
 void ResultVCSearchBar::updateLeftView() {
   // In the navigation bar the bar's first screen up the chain is the stack; its top shows the bar.
   auto parent = getParentViewController(*this);
-  if (const auto stack = std::dynamic_pointer_cast<ui::NavigationController>(parent)) parent = stack->topViewController();
+  if (const auto stack = std::dynamic_pointer_cast<ui::NavigationController>(parent))
+    parent = stack->topViewController();
   const auto screen = std::dynamic_pointer_cast<SearchResultsViewController>(parent);
   // The screen's current tab, clamped to the tabs; without tabs the placeholder stays.
   if (const auto service = screen ? UserPrefOrder::serviceKeyAt(screen->currentIndex) : std::nullopt) {
@@ -108,7 +109,8 @@ void ResultVCSearchBar::updateRightView() {
 }
 
 std::shared_ptr<ui::View> ResultVCSearchBar::createContactView(ui::Rect frame) {
-  auto view = tappableView(frame, kContactViewIdentifier, sharedAs<ResultVCSearchBar>(), &ResultVCSearchBar::contactTouched);
+  auto view = tappableView(frame, kContactViewIdentifier, sharedAs<ResultVCSearchBar>(),
+                           &ResultVCSearchBar::contactTouched);
   auto photo = std::make_shared<ui::ImageView>(ui::Rect(0, 0, frame.width(), frame.height()));
   maskCircle(*photo, ui::Image::named(kMentionPlaceholderImage, KeloSearchKit::frameworkBundle()));
   view->addSubview(photo);
@@ -132,19 +134,21 @@ void ResultVCSearchBar::contactTouched() {
   const auto chipColour = ColorConstants::Components::SearchBar::resultVCSearchbarAtMensionBGCOlor();
 
   // However long the name, its part stops at half the bar less the bar's height.
-  auto chip = std::make_shared<ui::View>(ui::Rect(leftWidth - chipHeight / 2 + 5, contactViewPadding,
-                                                  std::min(barWidth / 2 - barHeight, nameWidth) + 5 + (chipHeight + 4) + 5,
-                                                  chipHeight));
+  auto chip = std::make_shared<ui::View>(
+      ui::Rect(leftWidth - chipHeight / 2 + 5, contactViewPadding,
+               std::min(barWidth / 2 - barHeight, nameWidth) + 5 + (chipHeight + 4) + 5, chipHeight));
   chip->setAccessibilityIdentifier(kNameChipIdentifier);
   chip->setBackgroundColor(chipColour);
   const double chipWidth = chip->frame().width();
-  auto name = std::make_shared<ui::Label>(ui::Rect(chipHeight / 2 + 4, 0, chipWidth - chipHeight / 2, chipHeight));
+  auto name =
+      std::make_shared<ui::Label>(ui::Rect(chipHeight / 2 + 4, 0, chipWidth - chipHeight / 2, chipHeight));
   name->setFont(ThemeService::sharedInstance().theme()->titleFont());
   name->setText(ResultVC::contactName);
   chip->addSubview(name);
 
-  auto close = tappableView({leftWidth + chipWidth - chipHeight, chip->frame().minY(), chipHeight, chipHeight},
-                        kNameChipCloseIdentifier, sharedAs<ResultVCSearchBar>(), &ResultVCSearchBar::CloseNameLable);
+  auto close = tappableView(
+      {leftWidth + chipWidth - chipHeight, chip->frame().minY(), chipHeight, chipHeight},
+      kNameChipCloseIdentifier, sharedAs<ResultVCSearchBar>(), &ResultVCSearchBar::CloseNameLable);
   auto icon = std::make_shared<ui::ImageView>(ui::Rect(0, 0, chipHeight, chipHeight));
   if (const auto image = ui::Image::named(kCloseImage, KeloSearchKit::frameworkBundle())) {
     icon->setImage(drawOnLargerCanvas(*image, {2 * kCloseImageMargin, 2 * kCloseImageMargin},

@@ -16,7 +16,8 @@ namespace searchkit {
 namespace ui = platform::ui;
 using ResultVC = SearchResultsViewModel::ResultVC;
 
-std::vector<std::shared_ptr<ui::ViewController>> SearchResultsViewController::viewControllersFor(ChildViewController&) {
+std::vector<std::shared_ptr<ui::ViewController>> SearchResultsViewController::viewControllersFor(
+    ChildViewController&) {
   const auto tables = SearchResultsViewModel::UserPrefOrder();
   const auto account = KeloSearchKit::kuidNumber(KeloSearchKit::sharedInstance()->getCurrentUserKUID());
   const auto ordered = account ? UserPrefManager::getOrderedServiceListForUser(*account) : std::nullopt;
@@ -30,7 +31,8 @@ std::vector<std::shared_ptr<ui::ViewController>> SearchResultsViewController::vi
   return pages;
 }
 
-void SearchResultsViewController::mailComposeControllerDidFinish(ui::MailComposeViewController&, ui::MailComposeResult,
+void SearchResultsViewController::mailComposeControllerDidFinish(ui::MailComposeViewController&,
+                                                                 ui::MailComposeResult,
                                                                  const std::optional<platform::Error>&) {
   dismiss(true);
 }

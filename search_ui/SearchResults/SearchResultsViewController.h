@@ -20,7 +20,8 @@ class SearchResultsViewController : public TabBarViewController,
   }
 
   // New tables, one per entry of the user's ordered service list, in its order; none without one.
-  std::vector<std::shared_ptr<platform::ui::ViewController>> viewControllersFor(ChildViewController& pager) override;
+  std::vector<std::shared_ptr<platform::ui::ViewController>> viewControllersFor(
+      ChildViewController& pager) override;
 
   void mailComposeControllerDidFinish(platform::ui::MailComposeViewController& controller,
                                       platform::ui::MailComposeResult result,

@@ -1,11 +1,10 @@
 #include "search_ui/SearchResultsTabLayout/TabBarViewController.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <numeric>
-
-#include <chrono>
 
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/ui/CollectionViewFlowLayout.h"
@@ -19,8 +18,10 @@
 #include "search_client/Config/KSClientServiceNameConstants.h"
 #include "search_ui/Constants/ColorConstants.h"
 #include "search_ui/KeloSearchKit.h"
+#include "search_ui/Models/ViewModel/ServiceResultViewModel.h"
 #include "search_ui/OriSearchKitDelegate.h"
 #include "search_ui/SearchQueryViewController.h"
+#include "search_ui/SearchResults/MultiPortalResultViewModel.h"
 #include "search_ui/SearchResults/MultiPortalUtil.h"
 #include "search_ui/SearchResults/ResultVCSearchBar.h"
 #include "search_ui/SearchResults/ResultVCUseCases.h"
@@ -30,11 +31,9 @@
 #include "search_ui/SearchResultsTabLayout/IndicatorInfoProvider.h"
 #include "search_ui/SearchResultsTabLayout/TabBarCollectionViewCell.h"
 #include "search_ui/SearchResultsTabLayout/TableViewController.h"
-#include "search_ui/Models/ViewModel/ServiceResultViewModel.h"
-#include "search_ui/SearchResults/MultiPortalResultViewModel.h"
 #include "search_ui/Utils/DispatchHelpers.h"
-#include "search_ui/Utils/NavigationControllerExtensions.h"
 #include "search_ui/Utils/KSHSVAndRGBColorConverter.h"
+#include "search_ui/Utils/NavigationControllerExtensions.h"
 #include "search_ui/Utils/SplitViewControllerExtensions.h"
 
 namespace searchkit {
@@ -60,7 +59,8 @@ std::shared_ptr<const ui::Image> kitImage(const char* name) {
 // Whether the service has stored results at the portal.
 bool hasStoredResults(const std::string& service, const std::optional<ui::IndexPath>& portal) {
   const auto stored = SearchResultsViewModel::serviceMultiPortalSections.find(service);
-  if (stored == SearchResultsViewModel::serviceMultiPortalSections.end() || stored->second.empty()) return false;
+  if (stored == SearchResultsViewModel::serviceMultiPortalSections.end() || stored->second.empty())
+    return false;
   if (!portal) return true;
   const auto section = stored->second.find(*portal);
   return section != stored->second.end() && section->second && section->second->serviceSections &&
@@ -248,14 +248,16 @@ const std::shared_ptr<ResultVCSearchBar>& TabBarViewController::searchBar() {
   if (!searchBar_) {
     const auto navigation = navigationController();
     const ui::Rect bar = navigation ? navigation->navigationBar()->frame() : ui::Rect{};
-    searchBar_ = ResultVCSearchBar::make({0, kSearchBarInset, bar.width(), bar.height() - 2 * kSearchBarInset});
+    searchBar_ =
+        ResultVCSearchBar::make({0, kSearchBarInset, bar.width(), bar.height() - 2 * kSearchBarInset});
   }
   return searchBar_;
 }
 
 void TabBarViewController::configureKSNavigationbar() {
   const auto self = sharedAs<ui::ViewController>();
-  searchBar()->setDelegate(std::shared_ptr<ui::TextFieldDelegate>(self, static_cast<ui::TextFieldDelegate*>(this)));
+  searchBar()->setDelegate(
+      std::shared_ptr<ui::TextFieldDelegate>(self, static_cast<ui::TextFieldDelegate*>(this)));
   if (const auto navigation = navigationController()) {
     const auto empty = ui::Image::make("", {});
     navigation->navigationBar()->setBackgroundImage(empty);
@@ -279,7 +281,8 @@ void TabBarViewController::didPressMenuOptionButton(ui::BarButtonItem& sender) {
 }
 
 void TabBarViewController::backPressed() {
-  if (const auto host = KeloSearchKit::sharedInstance()->oriSearchDelegate()) host->oriSearchKitBackButtonPressed();
+  if (const auto host = KeloSearchKit::sharedInstance()->oriSearchDelegate())
+    host->oriSearchKitBackButtonPressed();
   ResultVCUseCases::sharedInstance().backPress(sharedAs<ui::ViewController>());
 }
 
@@ -360,8 +363,10 @@ void TabBarViewController::showNoResultsWhenEmpty() {
   }
   if (noResultsView_) return;
   // No tabs to search: the message stands where the pages would.
-  noResultsView_ = SearchResultsErrorMessage::make(containerView->frame(), SearchResultErrorType::noResults, {});
-  noResultsView_->setAutoresizingMask(ui::AutoresizingMask::flexibleWidth | ui::AutoresizingMask::flexibleHeight);
+  noResultsView_ =
+      SearchResultsErrorMessage::make(containerView->frame(), SearchResultErrorType::noResults, {});
+  noResultsView_->setAutoresizingMask(ui::AutoresizingMask::flexibleWidth |
+                                      ui::AutoresizingMask::flexibleHeight);
   view()->addSubview(noResultsView_);
 }
 
@@ -390,7 +395,8 @@ void TabBarViewController::viewWillAppear(bool animated) {
   if (!isViewLoaded()) return;
   tabBarView->reloadData();
   cachedCellWidths = calculateWidths();
-  if (!viewControllers.empty()) tabBarView->moveTo(currentIndex, false, SwipeDirection::none, PagerScroll::yes);
+  if (!viewControllers.empty())
+    tabBarView->moveTo(currentIndex, false, SwipeDirection::none, PagerScroll::yes);
 }
 
 void TabBarViewController::viewDidLayoutSubviews() {
@@ -407,8 +413,9 @@ void TabBarViewController::viewWillTransition(ui::Size size,
                                               const std::shared_ptr<ui::TransitionCoordinator>& coordinator) {
   ChildViewController::viewWillTransition(size, coordinator);
   const auto title = navigationItem().titleView();
-  if (title) title->setLayoutMargins({title->layoutMargins().top, kTitleViewSideMargin, title->layoutMargins().bottom,
-                                      kTitleViewSideMargin});
+  if (title)
+    title->setLayoutMargins({title->layoutMargins().top, kTitleViewSideMargin, title->layoutMargins().bottom,
+                             kTitleViewSideMargin});
   tabBarView->layoutIfNeeded();
   applySplitRatio();
   if (title) title->setFrame({title->frame().origin, {size.width, title->frame().height()}});

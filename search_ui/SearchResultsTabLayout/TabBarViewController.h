@@ -59,18 +59,20 @@ class TabBarViewController : public ChildViewController,
   // The width each tab gets: stretched to fill the view when the titles fit, else their own.
   virtual std::vector<double> calculateWidths();
   virtual double calculateStretchedCellWidths(const std::vector<double>& minimumCellWidths,
-                                              double suggestedStretchedCellWidth, int previousNumberOfLargeCells);
+                                              double suggestedStretchedCellWidth,
+                                              int previousNumberOfLargeCells);
 
   void updateIndicator(ChildViewController& pager, int fromIndex, int toIndex) override;
   void updateIndicator(ChildViewController& pager, int fromIndex, int toIndex, double progressPercentage,
                        bool indexWasChanged) override;
 
   int numberOfItems(platform::ui::CollectionView&, int section) override;
-  std::shared_ptr<platform::ui::CollectionViewCell> cellForItem(platform::ui::CollectionView& collectionView,
-                                                                const platform::ui::IndexPath& indexPath) override;
+  std::shared_ptr<platform::ui::CollectionViewCell> cellForItem(
+      platform::ui::CollectionView& collectionView, const platform::ui::IndexPath& indexPath) override;
   std::optional<platform::ui::Size> sizeForItem(platform::ui::CollectionView& collectionView,
                                                 const platform::ui::IndexPath& indexPath) override;
-  void didSelectItem(platform::ui::CollectionView& collectionView, const platform::ui::IndexPath& indexPath) override;
+  void didSelectItem(platform::ui::CollectionView& collectionView,
+                     const platform::ui::IndexPath& indexPath) override;
   void didEndScrollingAnimation(platform::ui::ScrollView& scrollView) override;
 
   void tabBarSwitched(int newIndex) override;

@@ -26,7 +26,6 @@
 #include "search_ui/Suggestions/ServiceSuggestionCell.h"
 #include "search_ui/Suggestions/SuggestionTerm.h"
 #include "search_ui/ThemeService.h"
-#include "search_ui/UserPrefManager.h"
 #include "search_ui/Utils/DispatchHelpers.h"
 #include "search_ui/Utils/ImageExtensions.h"
 #include "search_ui/Utils/ImageViewExtensions.h"

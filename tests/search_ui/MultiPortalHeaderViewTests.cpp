@@ -30,8 +30,11 @@ class RecordingPortalTable : public searchkit::MultiPortalDelegate {
   void allPortalToSingle(const std::shared_ptr<Portal>& portal) override { toSingle.push_back(portal); }
   void singlePortalToAllPortal(const std::shared_ptr<Portal>&) override { ++others; }
   void changeCurrentPortalTo(const std::shared_ptr<Portal>&) override { ++others; }
-  void changeSortBy(searchkit::SortByType, const std::shared_ptr<Portal>&, const std::string&) override { ++others; }
-  void changeCurrentFilter(const std::shared_ptr<searchkit::DropDownFilterModule>&, const std::string&) override {
+  void changeSortBy(searchkit::SortByType, const std::shared_ptr<Portal>&, const std::string&) override {
+    ++others;
+  }
+  void changeCurrentFilter(const std::shared_ptr<searchkit::DropDownFilterModule>&,
+                           const std::string&) override {
     ++others;
   }
   std::vector<std::shared_ptr<Portal>> toSingle;
@@ -150,7 +153,8 @@ TEST_F(MultiPortalHeaderViewTest, TheNameTakesTheMediumBoldFaceLargerThanTheTitl
     fonts->mediumBoldFontName = face;
     auto config = std::make_shared<searchkit::SearchKitConfig>();
     config->setFontConfig(fonts);
-    searchkit::KeloSearchKit::sharedInstance()->initialize(config, searchkit::SearchKitBuildType::unspecified);
+    searchkit::KeloSearchKit::sharedInstance()->initialize(config,
+                                                           searchkit::SearchKitBuildType::unspecified);
   };
 
   startWithFace("NunitoSans-SemiBold");
@@ -162,7 +166,8 @@ TEST_F(MultiPortalHeaderViewTest, TheNameTakesTheMediumBoldFaceLargerThanTheTitl
   startWithFace("NoSuchFace");
   const auto fallback = loadHeader();
   ASSERT_TRUE(fallback);
-  EXPECT_EQ(fallback->portalNameLabel.lock()->font().pointSize(), titleSize) << "an unknown face: the title font";
+  EXPECT_EQ(fallback->portalNameLabel.lock()->font().pointSize(), titleSize)
+      << "an unknown face: the title font";
 }
 
 }  // namespace

@@ -63,10 +63,13 @@ class ResultsScreenTest : public testsupport::LocalKeloFixture {
     SearchResultsViewModel::reset();
     searchkit::SearchKitConfig::setEnabledServices({"quillos", "staffa", "personalContacts"});
     kelo.accountsService().tokens().addAccessToken(
-        {"1001", "screen-token", clock->nowMilliseconds() + 3'600'000,
+        {"1001",
+         "screen-token",
+         clock->nowMilliseconds() + 3'600'000,
          {"kelosearch.searchapi.READ", "keloquillo.search.READ", "kelostaffa.employee.READ",
           "kelorolla.contactapi.READ"}});
-    kelo.searchService().corpus().setService("1001", "quillos", localkelo::CorpusRecords::forService("quillos", kScreenTopic, {}, 3));
+    kelo.searchService().corpus().setService(
+        "1001", "quillos", localkelo::CorpusRecords::forService("quillos", kScreenTopic, {}, 3));
     auto config = std::make_shared<searchkit::SearchKitConfig>();
     config->setAuthAdapter(adapter);
     kit->initialize(config, searchkit::SearchKitBuildType::unspecified);
@@ -83,9 +86,9 @@ class ResultsScreenTest : public testsupport::LocalKeloFixture {
   }
 
   // The query screen opened on `defaultService`, then `query` sent from it.
-  std::shared_ptr<SearchResultsViewController> search(const std::optional<std::vector<std::string>>& services = kScreenServices,
-                                                      const std::string& defaultService = "quillos",
-                                                      const std::string& query = kScreenTopic) {
+  std::shared_ptr<SearchResultsViewController> search(
+      const std::optional<std::vector<std::string>>& services = kScreenServices,
+      const std::string& defaultService = "quillos", const std::string& query = kScreenTopic) {
     if (services) UserPrefManager::setOrderedServiceListForUser(*services, kScreenAccount);
     UserPrefManager::setDefaultServiceForUser(defaultService, kScreenAccount);
     kit->openSearchUI(host, nullptr);
@@ -132,7 +135,8 @@ class ResultsScreenTest : public testsupport::LocalKeloFixture {
   std::shared_ptr<TokenAdapter> adapter = std::make_shared<TokenAdapter>("1001", "screen-token");
   std::shared_ptr<RecordingDelegate> delegate = std::make_shared<RecordingDelegate>();
   std::shared_ptr<ui::ViewController> host = std::make_shared<ui::ViewController>();
-  std::shared_ptr<ui::NavigationController> navigation = ui::NavigationController::withRootViewController(host);
+  std::shared_ptr<ui::NavigationController> navigation =
+      ui::NavigationController::withRootViewController(host);
   std::shared_ptr<ui::Window> window = std::make_shared<ui::Window>();
 };
 
@@ -198,7 +202,8 @@ TEST_F(ResultsScreenTest, OnTheAllTabTheFirstSearchAsksForTheFirstServicesOfTheL
 TEST_F(ResultsScreenTest, SwitchingTabsSearchesOnlyWhatIsNotStoredAndMovesTheFilterChip) {
   const auto screen = search();
   ASSERT_TRUE(screen);
-  ASSERT_TRUE(pumpUntil([] { return SearchResultsViewModel::serviceMultiPortalSections.count("quillos") > 0; }));
+  ASSERT_TRUE(
+      pumpUntil([] { return SearchResultsViewModel::serviceMultiPortalSections.count("quillos") > 0; }));
   const auto bar = screen->searchBar();
   EXPECT_TRUE(hasFilterChip(*bar)) << "mail has filters";
 
@@ -317,7 +322,8 @@ TEST_F(ResultsScreenTest, TheMentionPhotoUnfoldsIntoOneNameChipAndFoldsBack) {
     return view->accessibilityIdentifier() == ResultVCSearchBar::kNameChipCloseIdentifier;
   });
   ASSERT_NE(close, views.end());
-  const auto closeTap = std::dynamic_pointer_cast<ui::TapGestureRecognizer>((*close)->gestureRecognizers().front());
+  const auto closeTap =
+      std::dynamic_pointer_cast<ui::TapGestureRecognizer>((*close)->gestureRecognizers().front());
   ASSERT_TRUE(closeTap && closeTap->recognizeTap(*close, {2, 2}));
   drainMain();
   EXPECT_FALSE(SearchResultsViewModel::ResultVC::isNamelabledisplay);
@@ -373,7 +379,8 @@ TEST_F(ResultsScreenTest, WithoutTabsTheScreenShowsNoResultsAndSearchesNothing) 
 TEST_F(ResultsScreenTest, TouchingTheSearchBarBringsBackTheStackedQueryScreenWithTheSearch) {
   const auto screen = search();
   ASSERT_TRUE(screen);
-  const auto query = std::dynamic_pointer_cast<searchkit::SearchQueryViewController>(navigation->viewControllers()[1]);
+  const auto query =
+      std::dynamic_pointer_cast<searchkit::SearchQueryViewController>(navigation->viewControllers()[1]);
   ASSERT_TRUE(query);
   ASSERT_TRUE(screen->tabBarView->tapItem(ui::IndexPath::forItem(2, 0)));
   waitUntilIdle();
