@@ -96,7 +96,7 @@ class TableViewController : public KSTableViewController, public MultiPortalDele
   // Sends the tab's search; `serviceList` names the services of an All-tab batch (joined with ",").
   virtual void searchAndGetData(const std::string& searchText, bool isRefreshSearchRequest,
                                 const std::optional<std::string>& serviceList);
-  // All tab: searches the next batch of `allUserServices`.
+  // All tab: searches the next batch of `allUserServices`; nothing while a search of the table runs.
   void sendIncrementalLoadMoreCall();
   // The services of the user's list without stored results yet.
   std::vector<std::string> getServiceListForAllSearch() const;
@@ -107,7 +107,8 @@ class TableViewController : public KSTableViewController, public MultiPortalDele
   // Reloads the table on a later main-queue turn.
   void reload();
   void selectDefaultItemIfIpad();
-  // Next page of a section, once per row number; queued on the main queue.
+  // Next page of a section, once per row number; the check and the request are queued on the main
+  // queue, where the search state lives.
   void fetchMoreResults(const IndexPath& indexPath);
   void loadMoreResults();
   void refreshSearch();

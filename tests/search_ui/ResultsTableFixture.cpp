@@ -31,12 +31,15 @@ ResultsTableFixture::ResultsTableFixture() {
   searchkit::HelpaPortals::make(72, 1, "Sales", false, kUser, context);
   searchkit::HelpaPortals::make(73, 2, "Billing desk", false, kUser, context);
   EXPECT_FALSE(context.save());
+  // Drawing the records is costly and gives the same ones each time: drawn once per process.
+  static const auto tribo = localkelo::CorpusRecords::forService("tribo", kTopic, {}, 60);
+  static const auto helpa = localkelo::CorpusRecords::forService("helpa", kTopic, {"71", "72", "73"}, 30);
+  static const auto jabbro = localkelo::CorpusRecords::forService("jabbro", kTopic, {}, 5);
   auto& corpus = kelo.searchService().corpus();
   const auto account = std::to_string(kUser);
-  corpus.setService(account, "tribo", localkelo::CorpusRecords::forService("tribo", kTopic, {}, 60));
-  corpus.setService(account, "helpa",
-                    localkelo::CorpusRecords::forService("helpa", kTopic, {"71", "72", "73"}, 30));
-  corpus.setService(account, "jabbro", localkelo::CorpusRecords::forService("jabbro", kTopic, {}, 5));
+  corpus.setService(account, "tribo", tribo);
+  corpus.setService(account, "helpa", helpa);
+  corpus.setService(account, "jabbro", jabbro);
   searchkit::UserPrefManager::setOrderedServiceListForUser(
       {"all", "documents", "staffa", "website", "tribo", "helpa", "jabbro"}, kUser);
   State::reset();

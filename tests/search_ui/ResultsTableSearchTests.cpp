@@ -100,6 +100,15 @@ TEST_F(ResultsTableSearch, OnlyAFullPageMeansMore) {
   }
 }
 
+TEST_F(ResultsTableSearch, AReplyWithoutServicesEndsTheTabsPortalSetsAndShowsNoResults) {
+  const auto staffa = table("staffa");
+  State::serviceToStartSet["staffa"] = 0;
+  searchAndWait(staffa);
+  EXPECT_EQ(State::serviceToStartSet.at("staffa"), -1);
+  EXPECT_EQ(section("staffa"), nullptr);
+  EXPECT_EQ(message(staffa), "No results found");
+}
+
 TEST_F(ResultsTableSearch, TheNextPageIsAskedOnTheMainQueueWhateverThreadTriggersIt) {
   const auto tribo = table("tribo");
   searchAndWait(tribo);
