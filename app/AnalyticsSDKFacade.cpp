@@ -36,6 +36,8 @@ void AnalyticsSDKFacade::checkForAppUpdate(UpdateInformation block) {
 
 void AnalyticsSDKFacade::staticStoreReviewPrompt() { kanalytics::KAnalytics::staticStoreReviewPrompt(); }
 
+void AnalyticsSDKFacade::showFeedback() { kanalytics::KAnalytics::showFeedback(); }
+
 std::shared_ptr<platform::ui::ViewController> AnalyticsSDKFacade::getAnalyticSettingsController() {
   return kanalytics::KAnalytics::getAnalyticSettingsController();
 }

@@ -16,6 +16,7 @@ class AnalyticsSDKFacade : public AnalyticsFacade {
   void setUserConsentTheme(std::shared_ptr<PVAnalyticsUserConsentScreenTheme> theme) override;
   void checkForAppUpdate(UpdateInformation block) override;
   void staticStoreReviewPrompt() override;
+  void showFeedback() override;
   std::shared_ptr<platform::ui::ViewController> getAnalyticSettingsController() override;
   int getPrivacyStatusOfUser(const std::string& user, const std::optional<std::string>& baseDomain = {}) override;
   void trackLogIn(const std::string& user, const std::optional<std::string>& baseDomain = {}) override;

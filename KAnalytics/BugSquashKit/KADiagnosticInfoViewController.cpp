@@ -2,7 +2,6 @@
 
 #include "KAnalytics/BugSquashKit/Picker/KADiagnosticInfoCell.h"
 #include "KAnalytics/Theme/KAFeedbackTheme.h"
-#include "KAnalytics/Theme/KAThemeManager.h"
 #include "KAnalytics/common/KABundle.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
@@ -36,10 +35,8 @@ void KADiagnosticInfoViewController::viewDidLoad() {
   tableView_->setEstimatedRowHeight(44);
   tableView_->setRowHeight(platform::ui::TableView::kAutomaticDimension);
   tableView_->setSeparatorColor(platform::ui::Color::clear());
-  if (const auto background = KAThemeManager::sharedFeedbackThemeManager()->diagnosticInfoBGColor()) {
-    view()->setBackgroundColor(*background);
-    tableView_->setBackgroundColor(*background);
-  }
+  style_.takeThemes();
+  applyStyles();
   tableView_->setDataSource(sharedAs<KADiagnosticInfoViewController>());
   tableView_->reloadData();
 }
@@ -55,13 +52,27 @@ std::shared_ptr<platform::ui::TableViewCell> KADiagnosticInfoViewController::cel
       sections_.at(static_cast<std::size_t>(indexPath.section)).at(static_cast<std::size_t>(indexPath.row));
   cell->headerLabel()->setText(key);
   cell->subHeaderLabel()->setText(value);
-  const auto theme = KAThemeManager::sharedFeedbackThemeManager();
+  const auto& theme = style_.feedbackTheme();
   if (const auto colour = theme->diagnosticInfoTextColor(); colour && *colour) {
     cell->headerLabel()->setTextColor(**colour);
     cell->subHeaderLabel()->setTextColor(**colour);
   }
   if (const auto background = theme->diagnosticInfoBGColor()) cell->setBackgroundColor(*background);
   return cell;
+}
+
+void KADiagnosticInfoViewController::traitCollectionDidChange(const platform::ui::TraitCollection& previous) {
+  if (!style_.appearanceChanged(previous, traitCollection())) return;
+  applyStyles();
+  tableView_->reloadData();
+}
+
+void KADiagnosticInfoViewController::applyStyles() {
+  style_.applyNavigationStyle(*this);
+  if (const auto background = style_.feedbackTheme()->diagnosticInfoBGColor()) {
+    view()->setBackgroundColor(*background);
+    tableView_->setBackgroundColor(*background);
+  }
 }
 
 }  // namespace kanalytics

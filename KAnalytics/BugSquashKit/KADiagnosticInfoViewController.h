@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "KAnalytics/BugSquashKit/KALogScreenStyle.h"
 #include "platform/foundation/PropertyValue.h"
 #include "platform/ui/TableViewDataSource.h"
 #include "platform/ui/ViewController.h"
@@ -31,8 +32,12 @@ class KADiagnosticInfoViewController : public platform::ui::ViewController, publ
   int numberOfRows(platform::ui::TableView&, int section) override;
   std::shared_ptr<platform::ui::TableViewCell> cellForRow(platform::ui::TableView& table,
                                                           const platform::ui::IndexPath& indexPath) override;
+  void traitCollectionDidChange(const platform::ui::TraitCollection& previous) override;
 
  private:
+  void applyStyles();
+
+  KALogScreenStyle style_;
   std::vector<std::vector<Row>> sections_;
   std::shared_ptr<platform::ui::TableView> tableView_;
 };

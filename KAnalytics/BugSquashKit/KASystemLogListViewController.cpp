@@ -5,7 +5,6 @@
 #include "KAnalytics/BugSquashKit/KASystemLogsViewController.h"
 #include "KAnalytics/Logger/KALogText.h"
 #include "KAnalytics/Theme/KAFeedbackTheme.h"
-#include "KAnalytics/Theme/KAThemeManager.h"
 #include "KAnalytics/common/KABundle.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/ui/Label.h"
@@ -41,7 +40,7 @@ std::string KASystemLogListViewController::getLogs(const std::string& fileName) 
 }
 
 void KASystemLogListViewController::viewDidLoad() {
-  const auto theme = KAThemeManager::sharedFeedbackThemeManager();
+  style_.takeThemes();
   tableView_ = std::make_shared<platform::ui::TableView>(view()->bounds());
   view()->addSubview(tableView_);
   registerOutlet("tableView", tableView_);
@@ -50,12 +49,7 @@ void KASystemLogListViewController::viewDidLoad() {
   tableView_->setEstimatedRowHeight(44);
   tableView_->setRowHeight(platform::ui::TableView::kAutomaticDimension);
   tableView_->setSeparatorColor(platform::ui::Color::clear());
-  auto background = theme->systemLogViewBGColor();
-  if (!background) background = theme->viewBGColor();
-  if (background) {
-    view()->setBackgroundColor(*background);
-    tableView_->setBackgroundColor(*background);
-  }
+  applyStyles();
   logInfo_ = getFilesList();
   tableView_->setDataSource(sharedAs<KASystemLogListViewController>());
   tableView_->setDelegate(sharedAs<KASystemLogListViewController>());
@@ -72,10 +66,24 @@ std::shared_ptr<platform::ui::TableViewCell> KASystemLogListViewController::cell
   const auto label = cell->textLabel();
   label->setText(logInfo_.at(static_cast<std::size_t>(indexPath.row)));
   label->setLineBreakMode(platform::ui::LineBreakMode::byTruncatingMiddle);
-  const auto theme = KAThemeManager::sharedFeedbackThemeManager();
+  const auto& theme = style_.feedbackTheme();
   if (const auto colour = theme->systemLogTextColor(); colour && *colour) label->setTextColor(**colour);
   if (const auto background = theme->systemLogViewBGColor()) cell->setBackgroundColor(*background);
   return cell;
+}
+
+void KASystemLogListViewController::traitCollectionDidChange(const platform::ui::TraitCollection& previous) {
+  if (!style_.appearanceChanged(previous, traitCollection())) return;
+  applyStyles();
+  tableView_->reloadData();
+}
+
+void KASystemLogListViewController::applyStyles() {
+  style_.applyNavigationStyle(*this);
+  if (const auto background = style_.logBackground()) {
+    view()->setBackgroundColor(*background);
+    tableView_->setBackgroundColor(*background);
+  }
 }
 
 void KASystemLogListViewController::didSelectRow(platform::ui::TableView& table,

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "KAnalytics/BugSquashKit/KALogScreenStyle.h"
 #include "platform/ui/TableViewDataSource.h"
 #include "platform/ui/TableViewDelegate.h"
 #include "platform/ui/ViewController.h"
@@ -43,8 +44,12 @@ class KASystemLogListViewController : public platform::ui::ViewController,
                                                           const platform::ui::IndexPath& indexPath) override;
   // Reads the file on a global queue, then pushes its viewer on the main queue.
   void didSelectRow(platform::ui::TableView& table, const platform::ui::IndexPath& indexPath) override;
+  void traitCollectionDidChange(const platform::ui::TraitCollection& previous) override;
 
  private:
+  void applyStyles();
+
+  KALogScreenStyle style_;
   std::filesystem::path logsDirPath_;
   std::uint64_t logEncoding_ = 0;
   std::vector<std::string> logInfo_;

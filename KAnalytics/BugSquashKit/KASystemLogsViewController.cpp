@@ -2,7 +2,6 @@
 
 #include "KAnalytics/Theme/KAFeedbackTheme.h"
 #include "KAnalytics/Theme/KAThemeAnswer.h"
-#include "KAnalytics/Theme/KAThemeManager.h"
 #include "KAnalytics/common/KABundle.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TextView.h"
@@ -28,6 +27,7 @@ void KASystemLogsViewController::viewDidLoad() {
   textView_->setTextViewDelegate(sharedAs<KASystemLogsViewController>());
   view()->addSubview(textView_);
   registerOutlet("textView", textView_);
+  style_.takeThemes();
   applyStyles();
   setTitle(fileName_.empty() ? KABundle::getInstance().bugSquashString("kanalytics.feedback.navbar.title.systemlogs")
                              : fileName_);
@@ -74,15 +74,17 @@ void KASystemLogsViewController::goBack() {
   if (const auto navigation = navigationController()) navigation->popViewController(true);
 }
 
+void KASystemLogsViewController::traitCollectionDidChange(const platform::ui::TraitCollection& previous) {
+  if (style_.appearanceChanged(previous, traitCollection())) applyStyles();
+}
+
 void KASystemLogsViewController::applyStyles() {
-  const auto theme = KAThemeManager::sharedFeedbackThemeManager();
-  auto background = theme->systemLogViewBGColor();
-  if (!background) background = theme->viewBGColor();
-  if (background) {
+  style_.applyNavigationStyle(*this);
+  if (const auto background = style_.logBackground()) {
     view()->setBackgroundColor(*background);
     textView_->setBackgroundColor(*background);
   }
-  if (const auto colour = theme->systemLogTextColor()) textView_->setTextColor(*colour);
+  if (const auto colour = style_.feedbackTheme()->systemLogTextColor()) textView_->setTextColor(*colour);
 }
 
 }  // namespace kanalytics

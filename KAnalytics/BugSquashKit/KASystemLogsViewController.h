@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "KAnalytics/BugSquashKit/KALogScreenStyle.h"
 #include "platform/ui/TextViewDelegate.h"
 #include "platform/ui/ViewController.h"
 
@@ -39,11 +40,13 @@ class KASystemLogsViewController : public platform::ui::ViewController, public p
   void viewDidAppear(bool animated) override;
   void didEndDragging(platform::ui::ScrollView& scrollView, bool willDecelerate) override;
   void goBack();
+  void traitCollectionDidChange(const platform::ui::TraitCollection& previous) override;
 
  private:
   void appendNextBatch();
   void applyStyles();
 
+  KALogScreenStyle style_;
   std::string fileName_;
   std::optional<std::string> logText_;
   std::vector<std::vector<std::string>> logtextarray_;

@@ -1,25 +1,42 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "KAnalytics/BugSquashKit/KACanvasView.h"
+#include "KAnalytics/BugSquashKit/Picker/KAImagePickerDelegate.h"
 #include "KAnalytics/BugSquashKit/Picker/KAImageRecord.h"
+#include "platform/foundation/NotificationToken.h"
+#include "platform/ui/GestureRecognizerDelegate.h"
 #include "platform/ui/IndexPath.h"
 #include "platform/ui/TableViewDataSource.h"
 #include "platform/ui/TableViewDelegate.h"
+#include "platform/ui/TextAttributes.h"
+#include "platform/ui/TextViewDelegate.h"
 #include "platform/ui/ViewController.h"
 
+namespace platform {
+struct Notification;
+}  // namespace platform
 namespace platform::ui {
 class BarButtonItem;
 class Button;
+class AlertController;
 class Image;
 class ImageView;
 class Label;
+class LayoutConstraint;
+class ScrollView;
+class Switch;
 class TableView;
 class TextField;
+class Toolbar;
+class VisualEffectView;
 }  // namespace platform::ui
 
 namespace kanalytics {
@@ -29,25 +46,34 @@ inline constexpr const char* arrowIcon = "\uE900";
 inline constexpr const char* blurIcon = "\uE901";
 inline constexpr const char* sketchIcon = "\uE902";
 inline constexpr const char* undoIcon = "\uE909";
+inline constexpr const char* attachmentIcon = "\uE905";
+
+// The height of the form's view when the most recent form loaded; the caret scrolling uses it.
+// Main thread only.
+double viewableHeight();
 
 class DrawViewControllerDelegate;
 class KAArrowCanvasView;
 class KADragBlurView;
 class KAFeedbackTheme;
+class KAPlaceHolderTextView;
 class KATheme;
 
-// The feedback form. So far it holds the annotation editor: the tool bar, the arrow, pixellation
-// and sketch tools over the picture, undo, opening an attachment from the list into the editor,
-// Done and Cancel, and the flattening of the picture with its annotations. The text state, the
-// validation and the sending are still to come; the few pieces of them the editor needs are here
-// in their simplest form.
+// The feedback form: the message, the sender line, the attachments and the keyboard bar with the
+// logs and diagnostics switches (the text state), and the annotation editor over the screenshot or
+// an attached image (the editor state). Send validates, hands the report to the upload and closes
+// the form on success. Main thread only, but for the upload's answers, which hop to the main queue.
 class NewBugViewController : public platform::ui::ViewController,
                              public platform::ui::TableViewDataSource,
                              public platform::ui::TableViewDelegate,
+                             public platform::ui::TextViewDelegate,
+                             public platform::ui::GestureRecognizerDelegate,
+                             public KAImagePickerDelegate,
                              public viewChangeProtocol {
  public:
   // Report kinds: a bug with its screenshot, feedback, a help request.
   static constexpr int kBugReport = 0;
+  static constexpr int kFeedback = 1;
   // Tools of the editor.
   static constexpr int kArrowTool = 0;
   static constexpr int kBlurTool = 1;
@@ -59,6 +85,17 @@ class NewBugViewController : public platform::ui::ViewController,
   static constexpr double kCardHeaderHeight = 64;
 
   static constexpr const char* kNibName = "NewBugViewController";
+  // Each row of the keyboard bar.
+  static constexpr double kAccessoryRowHeight = 56;
+  // The text area's least height, and the room kept below its text once it grows.
+  static constexpr double kTextViewMinHeight = 150;
+  static constexpr double kTextViewGrowthMargin = 50;
+  // Attachment rows, and the list's heading above them.
+  static constexpr double kAttachmentRowHeight = 60;
+  static constexpr double kAttachmentHeadingHeight = 44;
+  static constexpr int kMaxAttachments = 5;
+  // The selection bar's height, by which it moves out of view.
+  static constexpr double kBottomBarHeight = 44;
 
   // The report kind (0 bug with screenshot, 1 feedback, 2 help) and how it was opened (0 shake
   // sheet, 1 programming interface).
@@ -69,19 +106,85 @@ class NewBugViewController : public platform::ui::ViewController,
   bool showsFullScreen() const { return showsFullScreen_; }
   void setShowsFullScreen(bool value) { showsFullScreen_ = value; }
   const std::shared_ptr<const platform::ui::Image>& bugScreenshot() const { return bugScreenshot_; }
-  void setBugScreenshot(std::shared_ptr<const platform::ui::Image> image) { bugScreenshot_ = std::move(image); }
+  void setBugScreenshot(std::shared_ptr<const platform::ui::Image> image) {
+    bugScreenshot_ = std::move(image);
+  }
   const std::string& topViewControllername() const { return topViewControllername_; }
   void setTopViewControllername(std::string name) { topViewControllername_ = std::move(name); }
   std::shared_ptr<DrawViewControllerDelegate> delegate() const { return delegate_.lock(); }
   void setDelegate(std::weak_ptr<DrawViewControllerDelegate> delegate) { delegate_ = std::move(delegate); }
-  // The kind-0 screenshot.
-  const std::shared_ptr<const platform::ui::Image>& mainImage() const { return mainImage_; }
-  void setMainImage(std::shared_ptr<const platform::ui::Image> image) { mainImage_ = std::move(image); }
   const std::shared_ptr<KAImageList>& arrImage() const { return arrImage_; }
   void setArrImage(std::shared_ptr<KAImageList> images) { arrImage_ = std::move(images); }
+  bool isAnonymouse() const { return isAnonymouse_; }
+  bool isLogEnabled() const { return isLogEnabled_; }
+  bool isDiagnoEnabled() const { return isDiagnoEnabled_; }
+  bool isfirstAppeareanceExecutionDone() const { return isfirstAppeareanceExecutionDone_; }
 
   void loadView() override;
   void viewDidLoad() override;
+  void viewWillAppear(bool animated) override;
+  void viewDidAppear(bool animated) override;
+  void traitCollectionDidChange(const platform::ui::TraitCollection& previous) override;
+  ~NewBugViewController() override;
+
+  // The text state.
+  void setFeedbackNavbar();
+  // The sender menu, offered only for a valid address of the kit.
+  void changeSender();
+  void changeAnonymity(bool anonymous);
+  void attachLog(const platform::ui::Switch& sender);
+  void attachDiagnoLog(const platform::ui::Switch& sender);
+  void openSystemLogsViewController();
+  void openDiagnoInfoViewController();
+  void downSwipe();
+  void textViewDidChange(platform::ui::TextView& textView) override;
+  void keyboardWillBeShown(const platform::Notification& notification);
+  void keyboardWillHide(const platform::Notification& notification);
+  // Whether the folder holds an entry other than the file system's own ".DS_Store" files.
+  static bool hasLogData(const std::filesystem::path& folder);
+  static std::shared_ptr<platform::ui::AlertController> createAlertView(const std::string& title,
+                                                                        const std::string& description);
+
+  // Attachments.
+  void editAttachment();
+  void addAttachment();
+  // Asks for photo access first; the picker opens only when it is granted.
+  void openImagePicker();
+  // The picker over the form, with the attachments ticked and at most five.
+  void openImagePickerNow();
+  void pickImages(std::shared_ptr<KAImageList> images) override;
+  void editImages(std::shared_ptr<KAImageList> images) override;
+  void setAttachmentNavbar();
+  void checkAndUpdateNavbarTitle();
+  void cancelImageSelection();
+  void deleteSelectedImages();
+  void addImagesAlert();
+  void showPhotoRestictionAlert();
+  // The row delete button's notification: the row is the tapped button's cell's, at the tap.
+  void receivedNotification(const platform::Notification& notification);
+  // Size in KB of an image as the list shows it; 0 for one that cannot be encoded.
+  static long imageSizeInKB(const platform::ui::Image& image);
+  // Whole KB of 1025 bytes, as the server has always been told them.
+  static long kilobytes(std::size_t byteCount);
+
+  // Validation, sending and closing.
+  void sendPressed(const std::shared_ptr<platform::ui::BarButtonItem>& sender);
+  bool validateFields();
+  static bool isValidEmail(const std::optional<std::string>& text);
+  bool validateEmail(const std::string& text);
+  bool validateFeedback();
+  void animateFeedback();
+  void goBack();
+  void dismissCardViewWithZoom(bool sent);
+  static void sentSuccessfullyAlert();
+  // The images the report carries: each attachment's annotated picture, else its own; in kind 0 the
+  // annotated screenshot. A record without a picture adds nothing.
+  std::vector<std::shared_ptr<const platform::ui::Image>> imagesToSend() const;
+
+  // Theming.
+  void applyStyles();
+  static void setTitleTextAttributes(const platform::ui::TextAttributes& attributes,
+                                     platform::ui::BarButtonItem& forButton);
 
   // The editor state.
   void setEditorNavbar();
@@ -95,22 +198,18 @@ class NewBugViewController : public platform::ui::ViewController,
   void cancelPressed(int tag);
   std::shared_ptr<const platform::ui::Image> mergeDrawingToMainImage();
 
-  // The text state's bar, in its simplest form: the tool bar hides and the attach badge shows
-  // the screenshot or the attachments.
-  void setFeedbackNavbar();
-  // The kind-0 attach button in the text state: back to the screenshot's editor.
-  void attachPressed();
-  void goBack();
-
   // The attachment list.
   int numberOfRows(platform::ui::TableView&, int section) override;
   std::shared_ptr<platform::ui::TableViewCell> cellForRow(platform::ui::TableView& table,
                                                           const platform::ui::IndexPath& indexPath) override;
+  void willDisplay(platform::ui::TableView& table, platform::ui::TableViewCell& cell,
+                   const platform::ui::IndexPath& indexPath) override;
   // Opens the attachment in the editor.
   void didSelectRow(platform::ui::TableView& table, const platform::ui::IndexPath& indexPath) override;
   void subviewChanged() override {}
 
-  const std::shared_ptr<platform::ui::View>& cardView() const { return cardView_; }
+  const std::shared_ptr<platform::ui::View>& contentHolderView() const { return contentHolderView_; }
+  const std::shared_ptr<platform::ui::VisualEffectView>& blurEffectView() const { return blurEffectView_; }
   const std::shared_ptr<platform::ui::View>& screenShotHolder() const { return screenShotHolder_; }
   const std::shared_ptr<platform::ui::View>& imageCliperView() const { return imageCliperView_; }
   const std::shared_ptr<platform::ui::ImageView>& screenShotImageView() const { return screenShotImageView_; }
@@ -122,10 +221,52 @@ class NewBugViewController : public platform::ui::ViewController,
   const std::shared_ptr<platform::ui::Button>& undoButton() const { return undoButton_; }
   const std::shared_ptr<platform::ui::Label>& helpOverlayLabel() const { return helpOverlayLabel_; }
   const std::shared_ptr<platform::ui::View>& textStateView() const { return textStateView_; }
-  const std::shared_ptr<platform::ui::TextField>& emailField() const { return emailField_; }
-  const std::shared_ptr<platform::ui::TextField>& textView() const { return textView_; }
+  const std::shared_ptr<platform::ui::View>& emailHolderView() const { return emailHolderView_; }
+  const std::shared_ptr<platform::ui::TextField>& emailTextField() const { return emailTextField_; }
+  const std::shared_ptr<platform::ui::Button>& dropDownButton() const { return dropDownButton_; }
+  const std::shared_ptr<platform::ui::Label>& anonymousLabel() const { return anonymousLabel_; }
+  const std::shared_ptr<platform::ui::Switch>& enableEmailSwitch() const { return enableEmailSwitch_; }
+  const std::shared_ptr<KAPlaceHolderTextView>& feedbackTextView() const { return feedbackTextView_; }
+  const std::shared_ptr<platform::ui::Label>& attachmentsLabel() const { return attachmentsLabel_; }
   const std::shared_ptr<platform::ui::TableView>& attachmentsTable() const { return attachmentsTable_; }
-  const std::shared_ptr<platform::ui::Label>& badgeLabel() const { return badgeLabel_; }
+  const std::vector<std::shared_ptr<platform::ui::View>>& separators() const { return separators_; }
+  const std::shared_ptr<platform::ui::ScrollView>& scrollView() const { return scrollView_; }
+  const std::shared_ptr<platform::ui::View>& accessoryView() const { return inputAccessoryView_; }
+  const std::shared_ptr<platform::ui::View>& systemLogsView() const { return systemLogsView_; }
+  const std::shared_ptr<platform::ui::View>& diagnoInfoView() const { return diagnoInfoView_; }
+  const std::shared_ptr<platform::ui::Label>& logsHeaderLabel() const { return logsHeaderLabel_; }
+  const std::shared_ptr<platform::ui::Button>& logsSubLabel() const { return logsSubLabel_; }
+  const std::shared_ptr<platform::ui::Switch>& attachLogSwitch() const { return attachLogSwitch_; }
+  const std::shared_ptr<platform::ui::Label>& diagnoHeaderLabel() const { return diagnoHeaderLabel_; }
+  const std::shared_ptr<platform::ui::Button>& diagnoSubLabel() const { return diagnoSubLabel_; }
+  const std::shared_ptr<platform::ui::Switch>& attachDiagnoSwitch() const { return attachDiagnoSwitch_; }
+  const std::shared_ptr<platform::ui::Toolbar>& bottomToolBar() const { return bottomToolBar_; }
+  const std::shared_ptr<platform::ui::BarButtonItem>& botCancelButton() const { return botCancelButton_; }
+  const std::shared_ptr<platform::ui::BarButtonItem>& botDeleteButton() const { return botDeleteButton_; }
+  const std::shared_ptr<platform::ui::View>& attachButtonView() const { return attachButtonView_; }
+  const std::shared_ptr<platform::ui::Button>& attachButton() const { return attachButton_; }
+  const std::shared_ptr<platform::ui::Label>& attachmentsBadge() const { return attachmentsBadge_; }
+  // The layout's height and position constraints the form drives.
+  const std::shared_ptr<platform::ui::LayoutConstraint>& textViewH() const { return textViewH_; }
+  const std::shared_ptr<platform::ui::LayoutConstraint>& tableViewH() const { return tableViewH_; }
+  const std::shared_ptr<platform::ui::LayoutConstraint>& systemLogViewH() const { return systemLogViewH_; }
+  const std::shared_ptr<platform::ui::LayoutConstraint>& contentHolderViewB() const {
+    return contentHolderViewB_;
+  }
+  const std::shared_ptr<platform::ui::LayoutConstraint>& bottomBarBottom() const { return bottomBarBottom_; }
+  const std::shared_ptr<platform::ui::LayoutConstraint>& topPadding() const { return topPadding_; }
+  const std::shared_ptr<platform::ui::LayoutConstraint>& normalContentHolderWidth() const {
+    return normalWidth_;
+  }
+  const std::shared_ptr<platform::ui::LayoutConstraint>& normalContentHolderHeight() const {
+    return normalHeight_;
+  }
+  const std::shared_ptr<platform::ui::LayoutConstraint>& fullscreenContentHolderWidth() const {
+    return fullWidth_;
+  }
+  const std::shared_ptr<platform::ui::LayoutConstraint>& fullscreenContentHolderHeight() const {
+    return fullHeight_;
+  }
   const std::shared_ptr<KAArrowCanvasView>& arrowCanvasView() const { return arrowCanvasView_; }
   const std::shared_ptr<KADragBlurView>& blurView() const { return blurView_; }
   const std::optional<platform::ui::IndexPath>& selectedIndexPath() const { return selectedIndexPath_; }
@@ -138,15 +279,47 @@ class NewBugViewController : public platform::ui::ViewController,
   bool isTextFieldShown() const { return isTextFieldShown_; }
 
  private:
-  std::shared_ptr<platform::ui::Button> makeToolButton(const char* glyph, void (NewBugViewController::*tool)(const platform::ui::Button*));
-  std::shared_ptr<platform::ui::BarButtonItem> barItem(const std::string& key, void (NewBugViewController::*action)(int), int tag);
+  // The zoom between a row and the editor, and the card's cross-dissolve between the states.
+  static constexpr double kZoomDuration = 0.25;
+  static constexpr double kDissolveDuration = 0.5;
+
+  std::shared_ptr<platform::ui::Button> makeToolButton(
+      const char* glyph, void (NewBugViewController::*tool)(const platform::ui::Button*));
+  std::shared_ptr<platform::ui::BarButtonItem> barItem(const std::string& key,
+                                                       void (NewBugViewController::*action)(int), int tag);
+  // A done-style item whose tap calls `action` on the form while it lives.
+  std::shared_ptr<platform::ui::BarButtonItem> barItem(const std::string& key,
+                                                       void (NewBugViewController::*action)());
+  // Gives each item the theme's bar-button attributes, when the theme answers them.
+  void themeBarItems(std::initializer_list<platform::ui::BarButtonItem*> items) const;
+  std::shared_ptr<platform::ui::Button> textButton(void (NewBugViewController::*action)());
+  void buildTextState();
+  void buildKeyboardBar();
+  void buildSelectionBar();
+  void applyKind();
+  void applySender();
+  void sizeKeyboardBar();
+  void updateBadge();
+  // The text state's title for the kind.
+  std::string kindTitle() const;
+  // The list's height for `count` records.
+  void setListHeight(std::size_t count);
+  void resignBothFields();
+  void enableBarItems();
+  // Presents a form alert over the top screen when one may be presented there.
+  static void presentOverTop(const std::shared_ptr<platform::ui::ViewController>& alert);
+  // Shakes the view's layer sideways, under `key`.
+  static void shake(platform::ui::View& view, const std::string& key);
+  std::shared_ptr<NewBugViewController> self();
+  void applyNavigationTheme();
+  void applyFeedbackTheme();
   // Whether the tool's own button is already chosen.
   static bool alreadyChosen(const platform::ui::Button* sender);
   void clearOverlay();
   // The annotation area shrinks back onto the edited row's thumbnail, then the text state returns.
   void zoomBackToRow(bool refreshPoint);
-  // The card cross-dissolves back to the text state.
-  void dissolveToTextState(double duration);
+  // The card cross-dissolves to the text state, or back to the annotation area.
+  void dissolveToState(bool textShown, double duration);
   std::shared_ptr<platform::ui::ImageView> thumbnailOf(const platform::ui::IndexPath& indexPath);
   bool isAttachmentKind() const { return feedbackType_ != kBugReport; }
 
@@ -156,9 +329,13 @@ class NewBugViewController : public platform::ui::ViewController,
   std::shared_ptr<const platform::ui::Image> bugScreenshot_;
   std::string topViewControllername_;
   std::weak_ptr<DrawViewControllerDelegate> delegate_;
-  std::shared_ptr<const platform::ui::Image> mainImage_;
   std::shared_ptr<KAImageList> arrImage_ = std::make_shared<KAImageList>();
-  std::shared_ptr<platform::ui::View> cardView_;
+  bool isAnonymouse_ = false;
+  bool isLogEnabled_ = true;
+  bool isDiagnoEnabled_ = true;
+  bool isfirstAppeareanceExecutionDone_ = false;
+  std::shared_ptr<platform::ui::View> contentHolderView_;
+  std::shared_ptr<platform::ui::VisualEffectView> blurEffectView_;
   std::shared_ptr<platform::ui::View> screenShotHolder_;
   std::shared_ptr<platform::ui::View> imageCliperView_;
   std::shared_ptr<platform::ui::ImageView> screenShotImageView_;
@@ -170,10 +347,42 @@ class NewBugViewController : public platform::ui::ViewController,
   std::shared_ptr<platform::ui::Button> undoButton_;
   std::shared_ptr<platform::ui::Label> helpOverlayLabel_;
   std::shared_ptr<platform::ui::View> textStateView_;
-  std::shared_ptr<platform::ui::TextField> emailField_;
-  std::shared_ptr<platform::ui::TextField> textView_;
+  std::shared_ptr<platform::ui::View> emailHolderView_;
+  std::shared_ptr<platform::ui::TextField> emailTextField_;
+  std::shared_ptr<platform::ui::Button> dropDownButton_;
+  std::shared_ptr<platform::ui::Label> anonymousLabel_;
+  std::shared_ptr<platform::ui::Switch> enableEmailSwitch_;
+  std::shared_ptr<KAPlaceHolderTextView> feedbackTextView_;
+  std::shared_ptr<platform::ui::Label> attachmentsLabel_;
   std::shared_ptr<platform::ui::TableView> attachmentsTable_;
-  std::shared_ptr<platform::ui::Label> badgeLabel_;
+  std::vector<std::shared_ptr<platform::ui::View>> separators_;
+  std::shared_ptr<platform::ui::ScrollView> scrollView_;
+  std::shared_ptr<platform::ui::View> inputAccessoryView_;
+  std::shared_ptr<platform::ui::View> systemLogsView_;
+  std::shared_ptr<platform::ui::View> diagnoInfoView_;
+  std::shared_ptr<platform::ui::Label> logsHeaderLabel_;
+  std::shared_ptr<platform::ui::Button> logsSubLabel_;
+  std::shared_ptr<platform::ui::Switch> attachLogSwitch_;
+  std::shared_ptr<platform::ui::Label> diagnoHeaderLabel_;
+  std::shared_ptr<platform::ui::Button> diagnoSubLabel_;
+  std::shared_ptr<platform::ui::Switch> attachDiagnoSwitch_;
+  std::shared_ptr<platform::ui::Toolbar> bottomToolBar_;
+  std::shared_ptr<platform::ui::BarButtonItem> botCancelButton_;
+  std::shared_ptr<platform::ui::BarButtonItem> botDeleteButton_;
+  std::shared_ptr<platform::ui::View> attachButtonView_;
+  std::shared_ptr<platform::ui::Button> attachButton_;
+  std::shared_ptr<platform::ui::Label> attachmentsBadge_;
+  std::shared_ptr<platform::ui::LayoutConstraint> textViewH_;
+  std::shared_ptr<platform::ui::LayoutConstraint> tableViewH_;
+  std::shared_ptr<platform::ui::LayoutConstraint> systemLogViewH_;
+  std::shared_ptr<platform::ui::LayoutConstraint> contentHolderViewB_;
+  std::shared_ptr<platform::ui::LayoutConstraint> bottomBarBottom_;
+  std::shared_ptr<platform::ui::LayoutConstraint> topPadding_;
+  std::shared_ptr<platform::ui::LayoutConstraint> normalWidth_;
+  std::shared_ptr<platform::ui::LayoutConstraint> normalHeight_;
+  std::shared_ptr<platform::ui::LayoutConstraint> fullWidth_;
+  std::shared_ptr<platform::ui::LayoutConstraint> fullHeight_;
+  std::vector<platform::NotificationToken> observations_;
   std::shared_ptr<KATheme> theme_;
   std::shared_ptr<KAFeedbackTheme> feedbackTheme_;
   std::shared_ptr<KAArrowCanvasView> arrowCanvasView_;

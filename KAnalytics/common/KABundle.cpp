@@ -1,6 +1,7 @@
 #include "KAnalytics/common/KABundle.h"
 
 #include <filesystem>
+#include <string_view>
 
 #include "KAnalytics/Resources.h"
 #include "KAnalytics/common/KAFileManager.h"
@@ -65,6 +66,28 @@ std::string KABundle::bugSquashString(const std::string& key) const {
   if (!bundle) return "";
   const auto text = bundle->localizedString(key, "", "KBugSquashKitLocalizable");
   return text == key ? "" : text;
+}
+
+std::string bugSquashText(const std::string& key, const std::vector<std::string>& values) {
+  const std::string format = bugSquashText(key);
+  std::string result;
+  std::size_t next = 0;
+  for (std::size_t at = 0; at < format.size(); ++at) {
+    if (format[at] != '%' || at + 1 >= format.size() || next >= values.size()) {
+      result += format[at];
+      continue;
+    }
+    // The conversion ends at its first letter other than a length modifier.
+    std::size_t end = at + 1;
+    while (end < format.size() && (format[end] == 'l' || format[end] == 'h' || format[end] == 'q')) ++end;
+    if (end < format.size() && std::string_view("@dilu").find(format[end]) != std::string_view::npos) {
+      result += values[next++];
+      at = end;
+    } else {
+      result += format[at];
+    }
+  }
+  return result;
 }
 
 }  // namespace kanalytics

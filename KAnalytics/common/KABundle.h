@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Guarded.h"
@@ -50,5 +51,9 @@ class KABundle {
 
 // The bug-report kit's text for a key, or the key itself.
 inline std::string bugSquashText(const std::string& key) { return KABundle::getInstance().localizedBugSquashString(key); }
+
+// A kit text that is a format: its placeholders ("%@", "%lu", "%ld", "%d" ...) filled with
+// `values` in order; placeholders beyond them are left as they are.
+std::string bugSquashText(const std::string& key, const std::vector<std::string>& values);
 
 }  // namespace kanalytics

@@ -60,6 +60,23 @@ std::string TextMatching::lowercased(std::string_view text) {
   return utf8Text(icuText(text).toLower(icu::Locale::getRoot()));
 }
 
+std::string TextMatching::capitalized(std::string_view text) {
+  std::string result;
+  bool atWordStart = true;
+  std::size_t start = 0;
+  for (const std::size_t end : characterEnds(text)) {
+    const std::string_view character = text.substr(start, end - start);
+    start = end;
+    UChar32 first = 0;
+    std::int32_t offset = 0;
+    U8_NEXT(reinterpret_cast<const std::uint8_t*>(character.data()), offset, static_cast<std::int32_t>(character.size()), first);
+    const bool isSpace = first >= 0 && isMember(first, WhitespaceSet::whitespacesAndNewlines);
+    result += isSpace ? std::string(character) : atWordStart ? uppercased(character) : lowercased(character);
+    atWordStart = isSpace;
+  }
+  return result;
+}
+
 std::string TextMatching::caseFolded(std::string_view text) {
   // Plain ASCII folds to its lower case: the fast road for most names and queries.
   if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {

@@ -25,6 +25,9 @@ class TextMatching {
   // become several.
   static std::string uppercased(std::string_view text);
   static std::string lowercased(std::string_view text);
+  // Every word (between white space and line breaks) with its first letter upper case and the
+  // others lower case.
+  static std::string capitalized(std::string_view text);
   // Unicode full case folding: texts that differ only in case fold alike ("ß" and "SS"); accents
   // stay.
   static std::string caseFolded(std::string_view text);

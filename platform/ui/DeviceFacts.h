@@ -21,6 +21,8 @@ struct DeviceFacts {
   double screenScale = 3;
   // The home indicator's strip at the bottom of the screen.
   double bottomSafeAreaInset = 34;
+  // The status bar's strip at the top of the screen.
+  double statusBarHeight = 47;
 
   bool operator==(const DeviceFacts&) const = default;
 };

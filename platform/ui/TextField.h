@@ -1,9 +1,11 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "platform/ui/AttributedString.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/Font.h"
@@ -40,6 +42,14 @@ class TextField : public Control {
   void setText(std::string text) { text_ = std::move(text); }
   const std::optional<std::string>& placeholder() const { return placeholder_; }
   void setPlaceholder(std::optional<std::string> placeholder) { placeholder_ = std::move(placeholder); }
+  // The placeholder with its own look; none shows the plain one.
+  const std::optional<AttributedString>& attributedPlaceholder() const { return attributedPlaceholder_; }
+  void setAttributedPlaceholder(std::optional<AttributedString> placeholder) {
+    attributedPlaceholder_ = std::move(placeholder);
+  }
+  // The platform's keyboard-appearance value (0 default, 1 dark, 2 light); recorded only.
+  std::int64_t keyboardAppearance() const { return keyboardAppearance_; }
+  void setKeyboardAppearance(std::int64_t appearance) { keyboardAppearance_ = appearance; }
   bool isSecureTextEntry() const { return secure_; }
   void setSecureTextEntry(bool secure) { secure_ = secure; }
   KeyboardType keyboardType() const { return keyboardType_; }
@@ -114,6 +124,8 @@ class TextField : public Control {
 
   std::string text_;
   std::optional<std::string> placeholder_;
+  std::optional<AttributedString> attributedPlaceholder_;
+  std::int64_t keyboardAppearance_ = 0;
   bool secure_ = false;
   KeyboardType keyboardType_ = KeyboardType::standard;
   std::optional<Font> font_;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -38,6 +39,9 @@ class TextView : public ScrollView {
   const EdgeInsets& textContainerInset() const { return textContainerInset_; }
   void setTextContainerInset(EdgeInsets insets);
   bool isEditable() const { return editable_; }
+  // The platform's keyboard-appearance value (0 default, 1 dark, 2 light); recorded only.
+  std::int64_t keyboardAppearance() const { return keyboardAppearance_; }
+  void setKeyboardAppearance(std::int64_t appearance) { keyboardAppearance_ = appearance; }
   void setEditable(bool editable) { editable_ = editable; }
 
   std::shared_ptr<TextViewDelegate> textViewDelegate() const { return textViewDelegate_.lock(); }
@@ -78,6 +82,7 @@ class TextView : public ScrollView {
   std::optional<Color> textColor_;
   EdgeInsets textContainerInset_{8, 0, 8, 0};
   bool editable_ = true;
+  std::int64_t keyboardAppearance_ = 0;
   std::weak_ptr<TextViewDelegate> textViewDelegate_;
   TextRange selectedRange_;
   std::shared_ptr<View> inputAccessoryView_;

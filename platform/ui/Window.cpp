@@ -6,6 +6,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/TextView.h"
 #include "platform/ui/TransitionCoordinator.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/internal/ModalPresentation.h"
@@ -105,8 +106,11 @@ void Window::makeFirstResponder(const std::shared_ptr<View>& responder) {
   if (responder) responder->firstResponderStatusChanged(true);
   // Only text input brings the keyboard; a label that takes first responder for its edit menu
   // does not.
-  const bool wasTyping = std::dynamic_pointer_cast<TextField>(previous) != nullptr;
-  const bool typing = std::dynamic_pointer_cast<TextField>(responder) != nullptr;
+  const auto takesText = [](const std::shared_ptr<View>& view) {
+    return std::dynamic_pointer_cast<TextField>(view) != nullptr || std::dynamic_pointer_cast<TextView>(view) != nullptr;
+  };
+  const bool wasTyping = takesText(previous);
+  const bool typing = takesText(responder);
   if (!wasTyping && typing) Keyboard::postWillShow(this, bounds());
   if (wasTyping && !typing) Keyboard::postWillHide(this, bounds());
 }

@@ -20,6 +20,7 @@
 #include "search_ui/Base/KSTableViewController.h"
 #include "search_ui/Filters/FilterResultViewModel.h"
 #include "search_ui/SearchResultsTabLayout/IndicatorInfo.h"
+#include "search_ui/SearchResultsTabLayout/IndicatorInfoProvider.h"
 #include "search_ui/SearchResultsTabLayout/MultiPortalDelegate.h"
 #include "search_ui/Views/SectionHeaders/HeaderViewDelegate.h"
 
@@ -40,6 +41,7 @@ class ShimmerHeaderCell;
 // the replies in the search state, pages further and switches portal, sort and filter. Making one
 // loads no view: the tab list makes a new set on every read. Main queue.
 class TableViewController : public KSTableViewController,
+                            public IndicatorInfoProvider,
                             public MultiPortalDelegate,
                             public platform::ui::TableViewDataSource,
                             public platform::ui::TableViewDelegate,
@@ -54,6 +56,7 @@ class TableViewController : public KSTableViewController,
 
   // The tab's title and service key.
   IndicatorInfo itemInfo;
+  IndicatorInfo indicatorInfo(ChildViewController& /*pager*/) override { return itemInfo; }
   // All tab: the services still to search, in the user's order.
   std::vector<std::string> allUserServices;
   bool isIncrementalLoading = true;

@@ -259,6 +259,22 @@ TEST_F(StoredFeedbackTest, LogsStillWaitingKeepTheirFolder) {
   ASSERT_TRUE(pumpUntil([&] { return !fs::exists(logs / "app.log"); }));
 }
 
+TEST_F(StoredFeedbackTest, AnUndecodableLogIsDroppedInsteadOfSentEmpty) {
+  const auto id = storeFeedback({"GONE"}, {});
+  const auto logs = KABugNetworkManager::feedbackFolder(id) / "Logfiles";
+  fs::create_directories(logs);
+  std::ofstream(logs / "a.log") << "fine\n";
+  std::ofstream(logs / "b.log") << "\xff\xfe not text";
+  KABugNetworkManager::sharedManager().uploadAttachmentsForFeedback(id);
+  ASSERT_TRUE(pumpUntil([&] { return !fs::exists(logs / "a.log"); }));
+  advance(5s);
+  ASSERT_TRUE(pumpUntil([&] { return !fs::exists(logs / "b.log"); }));
+  ASSERT_TRUE(waitUntilIdle());
+  EXPECT_EQ(requestsTo("attachment"), 1u);
+  ASSERT_EQ(feedbackServer().reports()[0].logs.size(), 1u);
+  EXPECT_EQ(feedbackServer().reports()[0].logs[0].filename, "a.log");
+}
+
 TEST_F(StoredFeedbackTest, HostLogsStayWhenTheirCopyFails) {
   const auto hostLogs = writeLogs(1);
   ASSERT_TRUE(send("r"));

@@ -10,6 +10,11 @@
 #include "KAnalytics/BugSquashKit/KASystemLogListViewController.h"
 #include "KAnalytics/BugSquashKit/KASystemLogsViewController.h"
 #include "KAnalytics/BugSquashKit/Picker/KADiagnosticInfoCell.h"
+#include "KAnalytics/Theme/KAFeedbackTheme.h"
+#include "KAnalytics/Theme/KATheme.h"
+#include "KAnalytics/Theme/KAThemeManager.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/NavigationBar.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableView.h"
@@ -23,8 +28,33 @@ namespace fs = std::filesystem;
 using kanalytics::KASystemLogsViewController;
 using platform::PropertyValue;
 
+// Themes that answer by the appearance they last heard of, and count what they heard.
+class AppearanceCountingTheme : public kanalytics::KATheme {
+ public:
+  std::optional<bool> translucent() const override { return false; }
+  bool ka_traitCollectionDidChange(const platform::ui::TraitCollection&) override {
+    ++changes;
+    return true;
+  }
+  int changes = 0;
+};
+
+class AppearanceCountingFeedbackTheme : public kanalytics::KAFeedbackTheme {
+ public:
+  kanalytics::KAThemeAnswer<platform::ui::Color> systemLogViewBGColor() const override { return colour(); }
+  kanalytics::KAThemeAnswer<platform::ui::Color> diagnosticInfoBGColor() const override { return colour(); }
+  bool ka_traitCollectionDidChange(const platform::ui::TraitCollection&) override {
+    ++changes;
+    return true;
+  }
+  platform::ui::Color colour() const { return changes ? platform::ui::Color::black() : platform::ui::Color::white(); }
+  int changes = 0;
+};
+
 class SystemLogScreensTest : public kanalyticstest::SdkScreenFixture {
  protected:
+  ~SystemLogScreensTest() override { kanalytics::KAThemeManager::reset(); }
+
   fs::path logs() {
     const auto folder = device.path() / "Logs";
     fs::create_directories(folder);
@@ -153,6 +183,37 @@ TEST_F(SystemLogScreensTest, DiagnosticsShowTheirSectionsAndLeaveOutRowsOfAnothe
   EXPECT_EQ(screen->title(), "Diagnostic information");
   screen->setDignoInfo(std::nullopt);
   EXPECT_EQ(screen->numberOfSections(table), 0);
+}
+
+TEST_F(SystemLogScreensTest, AnAppearanceChangeReachesBothThemesAndRestylesEachScreen) {
+  auto theme = std::make_shared<AppearanceCountingTheme>();
+  auto feedbackTheme = std::make_shared<AppearanceCountingFeedbackTheme>();
+  kanalytics::KAThemeManager::setTheme(theme);
+  kanalytics::KAThemeManager::setFeedbackTheme(feedbackTheme);
+  auto list = std::make_shared<kanalytics::KASystemLogListViewController>();
+  list->setLogsDirPath(logs());
+  auto viewer = std::make_shared<KASystemLogsViewController>();
+  auto diagnostics = std::make_shared<kanalytics::KADiagnosticInfoViewController>();
+  const std::vector<std::shared_ptr<platform::ui::ViewController>> screens = {list, viewer, diagnostics};
+  for (const auto& screen : screens) {
+    const auto navigation = platform::ui::NavigationController::withRootViewController(screen);
+    screen->loadViewIfNeeded();
+    EXPECT_FALSE(navigation->navigationBar()->isTranslucent());
+    EXPECT_EQ(screen->view()->backgroundColor(), platform::ui::Color::white());
+
+    // The same appearance again changes nothing.
+    screen->traitCollectionDidChange(screen->traitCollection());
+    EXPECT_EQ(theme->changes, 0);
+    EXPECT_EQ(screen->view()->backgroundColor(), platform::ui::Color::white());
+
+    platform::ui::Application::shared().setUserInterfaceStyle(platform::ui::UserInterfaceStyle::dark);
+    screen->traitCollectionDidChange({platform::ui::UserInterfaceStyle::light});
+    EXPECT_EQ(theme->changes, 1);
+    EXPECT_EQ(feedbackTheme->changes, 1);
+    EXPECT_EQ(screen->view()->backgroundColor(), platform::ui::Color::black());
+    platform::ui::Application::shared().setUserInterfaceStyle(platform::ui::UserInterfaceStyle::light);
+    theme->changes = feedbackTheme->changes = 0;
+  }
 }
 
 }  // namespace

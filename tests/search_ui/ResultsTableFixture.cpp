@@ -32,12 +32,15 @@ ResultsTableFixture::ResultsTableFixture() {
   searchkit::HelpaPortals::make(72, 1, "Sales", false, kUser, context);
   searchkit::HelpaPortals::make(73, 2, "Billing desk", false, kUser, context);
   EXPECT_FALSE(context.save());
+  // Drawing the records is costly and gives the same ones each time: drawn once per process.
+  static const auto tribo = localkelo::CorpusRecords::forService("tribo", kTopic, {}, 60);
+  static const auto helpa = localkelo::CorpusRecords::forService("helpa", kTopic, {"71", "72", "73"}, 30);
+  static const auto jabbro = localkelo::CorpusRecords::forService("jabbro", kTopic, {}, 5);
   auto& corpus = kelo.searchService().corpus();
   const auto account = std::to_string(kUser);
-  corpus.setService(account, "tribo", localkelo::CorpusRecords::forService("tribo", kTopic, {}, 60));
-  corpus.setService(account, "helpa",
-                    localkelo::CorpusRecords::forService("helpa", kTopic, {"71", "72", "73"}, 30));
-  corpus.setService(account, "jabbro", localkelo::CorpusRecords::forService("jabbro", kTopic, {}, 5));
+  corpus.setService(account, "tribo", tribo);
+  corpus.setService(account, "helpa", helpa);
+  corpus.setService(account, "jabbro", jabbro);
   searchkit::UserPrefManager::setOrderedServiceListForUser(
       {"all", "documents", "staffa", "website", "tribo", "helpa", "jabbro"}, kUser);
   State::reset();
@@ -57,11 +60,18 @@ std::shared_ptr<searchkit::TableViewController> ResultsTableFixture::table(const
   screen->addChild(made);
   screen->view()->addSubview(made->view());
   // These tests follow the searches alone: drawing, which asks for further pages, batches and
-  // portal sets as rows and headers come into view, would add requests of its own.
-  const auto view = made->tableView();
-  view->setDataSource({});
-  view->setDelegate({});
-  view->setPrefetchDataSource({});
+  // portal sets as rows and headers come into view, would add requests of its own; the screen's
+  // own tabs are reloaded by every reply.
+  std::vector<std::shared_ptr<platform::ui::ViewController>> tables = screen->viewControllers;
+  tables.push_back(made);
+  for (const auto& page : tables) {
+    const auto tab = std::dynamic_pointer_cast<searchkit::TableViewController>(page);
+    if (!tab) continue;
+    const auto view = tab->tableView();
+    view->setDataSource({});
+    view->setDelegate({});
+    view->setPrefetchDataSource({});
+  }
   return made;
 }
 

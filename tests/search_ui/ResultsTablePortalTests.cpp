@@ -8,6 +8,7 @@
 #include "localkelo/search/SearchScript.h"
 #include "localkelo/search/SearchService.h"
 #include "search_ui/DataStore/Portal.h"
+#include "search_ui/Filters/FilterModule.h"
 #include "search_ui/Filters/FilterResultViewModel.h"
 #include "search_ui/Models/ViewModel/ServiceResultViewModel.h"
 #include "search_ui/SearchResults/SearchResultsViewModel.h"
@@ -150,6 +151,37 @@ TEST_F(ResultsTablePortals, ASortOfAServiceWithoutPortalsIsCreatedAndSent) {
     EXPECT_EQ(State::FilterSections.at("jabbro")->isFilterApplied, applied);
     EXPECT_EQ(rows("jabbro"), 5);
   }
+}
+
+TEST_F(ResultsTablePortals, TheFirstDropDownChangedSearchesTheServiceAgainOnce) {
+  const auto jabbro = table("jabbro");
+  auto shown = std::make_shared<searchkit::DropDownFilterModule>();
+  shown->defaultSelectionValueName = "All chats";
+  shown->filterNameServerValuePairs = {{"Channels", "channel"}};
+  auto stored = std::make_shared<searchkit::DropDownFilterModule>(*shown);
+  auto filters = std::make_shared<searchkit::FilterResultViewModel>("jabbro");
+  filters->filtersResultArray = {stored};
+  filters->filterSearchQuery =
+      searchkit::FilterResultViewModel::FilterQuery{{"chatType", std::string("channel")}};
+  State::FilterSections["jabbro"] = filters;
+
+  jabbro->changeCurrentFilter(shown, "Channels");
+  EXPECT_EQ(shown->selectionValueName, "Channels");
+  EXPECT_EQ(stored->selectionValueName, "Channels");
+  EXPECT_EQ(stored->selectionValueKey, "channel");
+  EXPECT_TRUE(filters->isFilterApplied);
+  settle(jabbro);
+  EXPECT_FALSE(State::ResultVC::isFilterEnabled);
+  ASSERT_EQ(searches().size(), 2u);
+  EXPECT_EQ(lastFilters(), (json{{"chatType", "channel"}}));
+  EXPECT_EQ(rows("jabbro"), 5);
+
+  // Back to the default choice: no filter counts as applied.
+  jabbro->changeCurrentFilter(shown, "All chats");
+  EXPECT_EQ(stored->selectionValueKey, "");
+  EXPECT_FALSE(filters->isFilterApplied);
+  settle(jabbro);
+  EXPECT_EQ(searches().size(), 3u);
 }
 
 TEST_F(ResultsTablePortals, ANextPageTakesOnlyThePageOfItsOwnPortal) {

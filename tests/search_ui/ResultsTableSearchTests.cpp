@@ -27,6 +27,7 @@
 #include "search_ui/SearchResults/SearchResultsErrorMessage.h"
 #include "search_ui/SearchResults/SearchResultsViewController.h"
 #include "search_ui/SearchResults/SearchResultsViewModel.h"
+#include "search_ui/SearchResultsTabLayout/ChildViewController.h"
 #include "search_ui/SearchResultsTabLayout/TableViewController.h"
 #include "search_ui/UserPrefManager.h"
 #include "search_ui/Views/LoadingViewTableViewCell.h"
@@ -470,6 +471,10 @@ TEST_F(ResultsTableSearch, ALoadedTableIsSetUpForResultsAndDropsTheOverlayWhenLe
   EXPECT_NE(view->tableFooterView(), nullptr);
   EXPECT_NE(view->dequeueReusableCell(searchkit::LoadingViewTableViewCell::kNibName), nullptr);
   EXPECT_EQ(TableViewController::currentUserKUID, "1001");
+  const auto described = std::dynamic_pointer_cast<searchkit::IndicatorInfoProvider>(tribo);
+  ASSERT_NE(described, nullptr);
+  searchkit::ChildViewController pager;
+  EXPECT_EQ(described->indicatorInfo(pager).serviceName, "tribo");
   ASSERT_EQ(view->gestureRecognizers().size(), 1u);
   const auto press =
       std::dynamic_pointer_cast<ui::LongPressGestureRecognizer>(view->gestureRecognizers().front());

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <string>
 
+#include "KAnalytics/BugSquashKit/KBugSquashKitUIApplication.h"
 #include "KAnalytics/BugSquashKit/Picker/KAImagePickerCell.h"
 #include "KAnalytics/BugSquashKit/Picker/KAImagePickerDelegate.h"
 #include "KAnalytics/Theme/KAAppearanceChange.h"
+#include "KAnalytics/Theme/KABarTheming.h"
 #include "KAnalytics/Theme/KAFeedbackTheme.h"
 #include "KAnalytics/Theme/KATheme.h"
 #include "KAnalytics/Theme/KAThemeAnswer.h"
@@ -15,7 +17,6 @@
 #include "platform/graphics/ImageContext.h"
 #include "platform/photos/PhotoImageManager.h"
 #include "platform/photos/PhotoLibrary.h"
-#include "platform/ui/Application.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/CollectionViewFlowLayout.h"
@@ -90,7 +91,7 @@ void KAImagePicker::viewDidLoad() {
 
 void KAImagePicker::setBarItem() {
   if (platform::ui::SystemVersion::isAtLeast(11)) {
-    const auto window = platform::ui::Application::shared().keyWindow();
+    const auto window = KBugSquashKitUIApplication::keyWindow();
     bottomBarBottom_ = window ? window->safeAreaInsets().bottom : 0;
   }
   auto weak = weak_from_this();
@@ -277,23 +278,8 @@ void KAImagePicker::goBack() {
 void KAImagePicker::applyTheme() {
   const auto navigation = navigationController();
   const auto bar = navigation ? navigation->navigationBar() : nullptr;
-  const auto& appearance = platform::ui::NavigationBar::appearance();
   if (theme_) {
-    if (const auto translucent = theme_->translucent()) {
-      if (bar) bar->setTranslucent(*translucent);
-      bottomToolBar_->setTranslucent(*translucent);
-    }
-    const auto tint = answeredValue(theme_->tintColor());
-    const auto barTint = answeredValue(theme_->barTintColor());
-    for (const std::shared_ptr<platform::ui::View>& themed : {std::static_pointer_cast<platform::ui::View>(bar),
-                                                              std::static_pointer_cast<platform::ui::View>(bottomToolBar_)}) {
-      if (themed) themed->setTintColor(tint ? tint : appearance.tintColor);
-    }
-    if (bar) bar->setBarTintColor(barTint ? barTint : appearance.barTintColor);
-    bottomToolBar_->setBarTintColor(barTint ? barTint : appearance.barTintColor);
-    if (const auto attributes = answeredValue(theme_->titleTextAttributes()); attributes && bar) {
-      bar->setTitleTextAttributes(*attributes);
-    }
+    KABarTheming::apply(*theme_, bar.get(), *bottomToolBar_);
     if (const auto attributes = answeredValue(theme_->barButtontitleTextAttributes())) {
       KAnalyticsPIIManagerController::setTitleTextAttributes(*attributes, *editButton_);
     }

@@ -28,6 +28,8 @@ struct KAImageRecord {
   // The form's own keys: the annotated picture and its size in KB.
   std::shared_ptr<const platform::ui::Image> editedImage;
   std::optional<long> imageSize;
+  // 1 marks the record for removal with the form's selection bar.
+  std::optional<int> pselected;
 };
 
 using KAImageList = std::vector<std::shared_ptr<KAImageRecord>>;

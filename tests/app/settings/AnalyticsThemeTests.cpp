@@ -4,6 +4,10 @@
 #include <optional>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
+#include "KAnalytics/BugSquashKit/KBugSquashKit.h"
+#include "KAnalytics/BugSquashKit/NewBugViewController.h"
 #include "KAnalytics/Theme/KAThemeManager.h"
 #include "KAnalytics/common/KAEngine.h"
 #include "KAnalytics/iOS/KAPIIMTableViewCell.h"
@@ -197,6 +201,27 @@ TEST_F(AnalyticsThemeOnSDKScreensTest, TheSDKsPrivacySettingsScreenRunsOnTheApps
   tracking->status_switch()->setOn(!tracking->status_switch()->isOn());
   tracking->statusUpdated();
   EXPECT_NE(kanalytics::KAEngine::sharedInstance().shouldCollectData(), before);
+}
+
+TEST_F(AnalyticsThemeOnSDKScreensTest, TheAppsFeedbackEntryOpensTheSDKsFeedbackForm) {
+  kanalytics::KBugSquashKit::listener().setEmailAddress("asha@kelo.test");
+  auto window = std::make_shared<platform::ui::Window>();
+  const auto root = std::make_shared<platform::ui::ViewController>();
+  window->setRootViewController(root);
+  window->makeKeyAndVisible();
+  platform::ui::Application::shared().launch(nlohmann::json::object());
+  drainMain();
+  keyvant::AnalyticsSDKFacade().showFeedback();
+  ASSERT_TRUE(pumpUntil([&] { return root->presentedViewController() != nullptr; }));
+  const auto navigation = std::dynamic_pointer_cast<platform::ui::NavigationController>(root->presentedViewController());
+  ASSERT_TRUE(navigation);
+  const auto form = std::dynamic_pointer_cast<kanalytics::NewBugViewController>(navigation->topViewController());
+  ASSERT_TRUE(form);
+  EXPECT_EQ(form->feedbackType(), 1);
+  EXPECT_FALSE(form->isAnonymouse());
+  form->goBack();
+  drainMain();
+  EXPECT_FALSE(root->presentedViewController());
 }
 
 }  // namespace

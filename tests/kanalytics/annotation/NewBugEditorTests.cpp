@@ -57,7 +57,7 @@ class NewBugEditorTest : public kanalyticstest::SdkScreenFixture {
   std::shared_ptr<NewBugViewController> open(int kind, std::shared_ptr<KAImageList> attachments = nullptr) {
     form = std::make_shared<NewBugViewController>();
     form->setFeedbackType(kind);
-    form->setMainImage(bands());
+    form->setBugScreenshot(bands());
     if (attachments) form->setArrImage(attachments);
     window = std::make_shared<platform::ui::Window>();
     window->setRootViewController(form);
@@ -175,7 +175,7 @@ TEST_F(NewBugEditorTest, FlatteningKeepsOnlyTheFittedPictureWithItsAnnotations) 
   EXPECT_NEAR(arrow[0], 250, 3);
   EXPECT_NEAR(arrow[1], 15, 3);
   EXPECT_NEAR(arrow[2], 89, 3);
-  EXPECT_EQ(form->badgeLabel()->text(), "1");
+  EXPECT_EQ(form->attachmentsBadge()->text(), "1");
   EXPECT_TRUE(form->buttonsHolder()->isHidden());
   drainMain();
   EXPECT_TRUE(form->isTextFieldShown());
@@ -188,7 +188,7 @@ TEST_F(NewBugEditorTest, ABugReportKeepsItsAnnotationsAcrossVisits) {
   sketch({20, 270}, {60, 270});
   form->donePressed(NewBugViewController::kEditorDoneTag);
   drainMain();
-  form->attachPressed();
+  form->editAttachment();
   EXPECT_FALSE(form->buttonsHolder()->isHidden());
   form->drawSketch(nullptr);
   sketch({200, 270}, {260, 270});
@@ -216,9 +216,10 @@ TEST_F(NewBugEditorTest, AnAttachmentOpensOverItsRowAndDoneStoresTheEditedPictur
   ASSERT_EQ(form->drawingOverlayView()->subviews().size(), 1U);
   EXPECT_EQ(form->textStateView()->alpha(), 0);
 
+  const auto shownSize = list->at(1)->imageSize;  // measured when the row was shown
   form->donePressed(NewBugViewController::kAttachDoneTag);  // the attachment-editing bar's Attach
   EXPECT_EQ(list->at(1)->editedImage, earlier);
-  EXPECT_FALSE(list->at(1)->imageSize);
+  EXPECT_EQ(list->at(1)->imageSize, shownSize);
   EXPECT_FALSE(list->at(0)->editedImage);
 
   form->didSelectRow(*form->attachmentsTable(), {0, 0});

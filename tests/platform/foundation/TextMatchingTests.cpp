@@ -32,6 +32,16 @@ TEST(TextMatching, CaseMappingMayLengthenTextAndTheFirstCharacterKeepsItsMarks) 
   EXPECT_EQ(TextMatching::firstCharacter(""), "");
 }
 
+TEST(TextMatching, CapitalizingStartsEachWordAfterWhiteSpaceOrALineBreak) {
+  for (const auto& [text, expected] : {std::pair<const char*, const char*>{"report a BUG", "Report A Bug"},
+                                       {"help\nme\tnow", "Help\nMe\tNow"},
+                                       {"  élan vital", "  Élan Vital"},
+                                       {"", ""},
+                                       {"o'neil-smith", "O'neil-smith"}}) {
+    EXPECT_EQ(TextMatching::capitalized(text), expected) << text;
+  }
+}
+
 TEST(TextMatching, FirstCharactersCountGraphemeClusters) {
   const std::string flag = "\xF0\x9F\x87\xA9\xF0\x9F\x87\xAA";  // one flag of two regional indicators
   EXPECT_EQ(TextMatching::firstCharacters(flag + "ab", 2), flag + "a");

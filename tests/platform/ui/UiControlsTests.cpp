@@ -20,6 +20,7 @@
 #include "platform/ui/Switch.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextFieldDelegate.h"
+#include "platform/ui/TextView.h"
 #include "platform/ui/Toolbar.h"
 #include "platform/ui/Window.h"
 #include "tests/platform/ui/UiFixture.h"
@@ -148,6 +149,16 @@ TEST_F(UiTextFields, MovingBetweenFieldsEndsOneBeforeBeginningTheNextAndKeepsThe
   EXPECT_EQ(keyboard, (std::vector<std::string>{"show", "hide"}));
   EXPECT_EQ(window->firstResponder(), nullptr);
   EXPECT_FALSE(code->isEditing());
+}
+
+TEST_F(UiTextFields, ATextViewKeepsTheKeyboardUpLikeAField) {
+  auto area = std::make_shared<ui::TextView>(ui::Rect{0, 100, 200, 100});
+  form->addSubview(area);
+  EXPECT_TRUE(area->becomeFirstResponder());
+  EXPECT_TRUE(user->becomeFirstResponder());
+  EXPECT_TRUE(area->becomeFirstResponder());
+  EXPECT_TRUE(area->resignFirstResponder());
+  EXPECT_EQ(keyboard, (std::vector<std::string>{"show", "hide"}));
 }
 
 TEST_F(UiTextFields, EditingNeedsAWindowAnEnabledFieldAndTheDelegatesConsent) {

@@ -8,6 +8,7 @@
 #include "platform/ui/Layer.h"
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/LongPressGestureRecognizer.h"
+#include "platform/ui/SwipeGestureRecognizer.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
@@ -286,6 +287,22 @@ TEST_F(UiViews, GestureRecognizersBelongToOneViewAndAskTheirDelegate) {
   second->removeGestureRecognizer(tap);
   tap->setEnabled(true);
   EXPECT_FALSE(tap->recognizeTap(first, {5, 5}));
+  EXPECT_EQ(fired, 1);
+}
+
+TEST_F(UiViews, ASwipeIsTakenOnlyInItsDirection) {
+  auto view = make({0, 0, 100, 100});
+  auto swipe = std::make_shared<ui::SwipeGestureRecognizer>();
+  swipe->setDirection(ui::SwipeGestureRecognizer::Direction::down);
+  int fired = 0;
+  swipe->addTarget([&](ui::GestureRecognizer&) { ++fired; });
+  view->addGestureRecognizer(swipe);
+  for (const auto direction : {ui::SwipeGestureRecognizer::Direction::up, ui::SwipeGestureRecognizer::Direction::left}) {
+    EXPECT_FALSE(swipe->recognizeSwipe(view, {5, 5}, direction));
+  }
+  EXPECT_EQ(fired, 0);
+  EXPECT_TRUE(swipe->recognizeSwipe(view, {5, 5}, ui::SwipeGestureRecognizer::Direction::down));
+  EXPECT_EQ(swipe->state(), ui::GestureRecognizerState::ended);
   EXPECT_EQ(fired, 1);
 }
 

@@ -1,0 +1,142 @@
+// The feedback form's Send and Close: validation, the hand-over to the upload, and the closing
+// that tells the kit.
+#include "KAnalytics/BugSquashKit/DrawViewControllerDelegate.h"
+#include "KAnalytics/BugSquashKit/KABugNetworkManager.h"
+#include "KAnalytics/BugSquashKit/KAPlaceHolderTextView.h"
+#include "KAnalytics/BugSquashKit/KAPresenter.h"
+#include "KAnalytics/BugSquashKit/KBugSquashKit.h"
+#include "KAnalytics/BugSquashKit/NewBugViewController.h"
+#include "KAnalytics/common/KABundle.h"
+#include "KAnalytics/common/KACustomHandlerManager.h"
+#include "platform/foundation/DispatchQueue.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/TextMatching.h"
+#include "platform/ui/AlertAction.h"
+#include "platform/ui/AlertController.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Layer.h"
+#include "platform/ui/TextField.h"
+
+namespace kanalytics {
+
+namespace {
+
+// The sideways shake of a field that fails its check.
+const platform::ui::KeyframeAnimation& shakeAnimation() {
+  static const platform::ui::KeyframeAnimation animation = [] {
+    platform::ui::KeyframeAnimation shake;
+    shake.keyPath = "position.x";
+    shake.values = {0, 10, -5, 5, 0};
+    shake.keyTimes = {0, 1.0 / 6, 3.0 / 6, 5.0 / 6, 1};
+    shake.duration = 0.4;
+    shake.isAdditive = true;
+    return shake;
+  }();
+  return animation;
+}
+
+std::string trimmed(const std::string& text) {
+  return std::string(platform::TextMatching::trimming(text, platform::WhitespaceSet::whitespacesAndNewlines));
+}
+
+}  // namespace
+
+bool NewBugViewController::isValidEmail(const std::optional<std::string>& text) {
+  return KBugSquashKit::isValidEmail(text);
+}
+
+void NewBugViewController::shake(platform::ui::View& view, const std::string& key) {
+  view.layer().addAnimation(shakeAnimation(), key);
+}
+
+bool NewBugViewController::validateEmail(const std::string& text) {
+  if (isValidEmail(text)) return true;
+  shake(*emailTextField_, "shakeEmail");
+  return false;
+}
+
+bool NewBugViewController::validateFeedback() {
+  if (!trimmed(feedbackTextView_->text()).empty()) return true;
+  animateFeedback();
+  return false;
+}
+
+void NewBugViewController::animateFeedback() { shake(*feedbackTextView_, "shakefeedback"); }
+
+bool NewBugViewController::validateFields() {
+  if (isAnonymouse_) return !isAttachmentKind() || validateFeedback();
+  if (!validateEmail(trimmed(emailTextField_->text()))) return false;
+  return !isAttachmentKind() || validateFeedback();
+}
+
+std::vector<std::shared_ptr<const platform::ui::Image>> NewBugViewController::imagesToSend() const {
+  std::vector<std::shared_ptr<const platform::ui::Image>> images;
+  if (!isAttachmentKind()) {
+    if (bugToUpload_) images.push_back(bugToUpload_);
+    return images;
+  }
+  for (const auto& record : *arrImage_) {
+    if (const auto& image = record->editedImage ? record->editedImage : record->mainImage)
+      images.push_back(image);
+  }
+  return images;
+}
+
+void NewBugViewController::sendPressed(const std::shared_ptr<platform::ui::BarButtonItem>& sender) {
+  sender->setEnabled(false);
+  if (!validateFields()) {
+    sender->setEnabled(true);
+    return;
+  }
+  const std::string email = isAnonymouse_ ? std::string() : trimmed(emailTextField_->text());
+  const auto images = imagesToSend();
+  resignBothFields();
+  KACustomHandlerManager::sendFeedbackBegan();
+  const std::weak_ptr<NewBugViewController> weak = self();
+  const std::weak_ptr<platform::ui::BarButtonItem> item = sender;
+  // The answers come on the network's thread; the screen changes on the main queue.
+  auto onSuccess = [weak, item](bool) {
+    KACustomHandlerManager::sendFeedbackEndWithSuccess();
+    platform::DispatchQueue::main()->async([weak, item] {
+      if (const auto send = item.lock()) send->setEnabled(true);
+      if (const auto form = weak.lock()) form->dismissCardViewWithZoom(true);
+    });
+  };
+  auto onFailure = [item](bool) {
+    KACustomHandlerManager::sendFeedbackEndWithFailure();
+    platform::DispatchQueue::main()->async([item] {
+      if (const auto send = item.lock()) send->setEnabled(true);
+    });
+  };
+  KABugNetworkManager::sharedManager().sendFeedback(feedbackTextView_->text(), images, topViewControllername_,
+                                                    email, isLogEnabled_, isDiagnoEnabled_, actionType_,
+                                                    feedbackType_, KACustomHandlerManager::setFeedbackTag(),
+                                                    std::move(onSuccess), std::move(onFailure));
+}
+
+void NewBugViewController::goBack() {
+  resignBothFields();
+  dismissCardViewWithZoom(false);
+}
+
+void NewBugViewController::dismissCardViewWithZoom(bool sent) {
+  resignBothFields();
+  KACustomHandlerManager::feedbackScreenWillClose();
+  dismiss(true, [sent] {
+    platform::NotificationCenter::defaultCenter().post(KABugNetworkManager::kClosedScreenNotification);
+    KBugSquashKit::listener().startMonitoring();
+    if (sent) sentSuccessfullyAlert();
+  });
+  // The kit hears of the closing at once, whether or not anything was sent.
+  if (const auto kit = delegate()) kit->didFinishEditing(true);
+}
+
+void NewBugViewController::sentSuccessfullyAlert() {
+  auto alert =
+      createAlertView(bugSquashText(""), bugSquashText("kanalytics.feedback.success.alert.description"));
+  alert->addAction(platform::ui::AlertAction::make(
+      bugSquashText("kanalytics.feedback.common.button.title.ok"), platform::ui::AlertActionStyle::standard));
+  KAPresenter().showAlert(alert);
+}
+
+}  // namespace kanalytics

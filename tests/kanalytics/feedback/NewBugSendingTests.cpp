@@ -1,0 +1,253 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "KAnalytics/BugSquashKit/DrawViewControllerDelegate.h"
+#include "KAnalytics/BugSquashKit/KABugNetworkManager.h"
+#include "KAnalytics/BugSquashKit/KAPlaceHolderTextView.h"
+#include "KAnalytics/common/KABundle.h"
+#include "KAnalytics/common/KACustomHandler.h"
+#include "localkelo/analytics/FeedbackService.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/AlertController.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Layer.h"
+#include "platform/ui/TextField.h"
+#include "tests/kanalytics/FeedbackUploadFixture.h"
+#include "tests/kanalytics/feedback/FeedbackFormFixture.h"
+
+namespace kanalytics {
+namespace {
+
+using kanalyticstest::FeedbackFormFixture;
+using kanalyticstest::FeedbackUploadFixture;
+using Method = KACustomHandler::Method;
+
+// The host's handler: it takes the send's beginning and end and gives the tag.
+class RecordingHandler : public KACustomHandler {
+ public:
+  bool respondsTo(Method method) const override {
+    return method == Method::sendFeedbackBegan || method == Method::sendFeedbackEndWithSuccess ||
+           method == Method::sendFeedbackEndWithFailure || method == Method::setFeedbackTag;
+  }
+  void sendFeedbackBegan() override { ++began; }
+  void sendFeedbackEndWithSuccess() override { ++succeeded; }
+  void sendFeedbackEndWithFailure() override { ++failed; }
+  std::optional<std::string> setFeedbackTag() override { return "beta"; }
+
+  std::atomic<int> began{0};
+  std::atomic<int> succeeded{0};
+  std::atomic<int> failed{0};
+};
+
+class RecordingKitDelegate : public DrawViewControllerDelegate {
+ public:
+  void didFinishEditing(bool finished) override { heard.push_back(finished); }
+  std::vector<bool> heard;
+};
+
+class NewBugSendingTest : public FeedbackFormFixture<FeedbackUploadFixture> {
+ protected:
+  NewBugSendingTest() {
+    KACustomHandlerManager::setCustomHandler(handler);
+    closings = platform::NotificationCenter::defaultCenter().addObserver(
+        KABugNetworkManager::kClosedScreenNotification, nullptr, [this](const platform::Notification&) {
+          ++closed;
+          alertWhenClosed = alertOnTop() != nullptr;
+        });
+  }
+  ~NewBugSendingTest() override { closings.invalidate(); }
+
+  std::shared_ptr<platform::ui::AlertController> alertOnTop() const {
+    auto top = root ? root->presentedViewController() : nullptr;
+    while (top && top->presentedViewController()) top = top->presentedViewController();
+    return std::dynamic_pointer_cast<platform::ui::AlertController>(top);
+  }
+
+  std::shared_ptr<platform::ui::BarButtonItem> sendItem() const {
+    return rightItem(bugSquashText("kanalytics.feedback.navbar.button.title.send"));
+  }
+
+  static std::shared_ptr<KAImageRecord> record(std::uint32_t width, bool annotated) {
+    auto made = std::make_shared<KAImageRecord>();
+    made->mainImage = image(width, 10);
+    if (annotated) made->editedImage = image(width + 1, 10);
+    return made;
+  }
+
+  nlohmann::json feedinfoOf(const localkelo::FeedbackService::Report& report) const {
+    return nlohmann::json::parse(report.feedinfo).at("feedinfo");
+  }
+
+  std::shared_ptr<RecordingHandler> handler = std::make_shared<RecordingHandler>();
+  std::shared_ptr<RecordingKitDelegate> kit = std::make_shared<RecordingKitDelegate>();
+  platform::NotificationToken closings;
+  int closed = 0;
+  bool alertWhenClosed = false;
+};
+
+TEST_F(NewBugSendingTest, ValidationFollowsKindSenderAndMessage) {
+  struct Case {
+    int kind;
+    bool anonymous;
+    const char* email;
+    const char* text;
+    bool passes;
+    bool emailShakes;
+    bool textShakes;
+  };
+  for (const Case& c :
+       {Case{0, true, "", "", true, false, false}, Case{0, false, "user@example.com", "", true, false, false},
+        Case{0, false, "user@example", "broken", false, true, false},
+        Case{1, true, "", " \n\t", false, false, true}, Case{1, true, "", "hello", true, false, false},
+        Case{1, false, " user@example.com\n", "hello", true, false, false},
+        Case{2, false, "user@example.com", "", false, false, true},
+        Case{2, false, "@example.com", "", false, true, false}}) {
+    SCOPED_TRACE(std::to_string(c.kind) + " " + c.email + " [" + c.text + "]");
+    open(c.kind, c.anonymous ? "" : "user@example.com");
+    form->emailTextField()->setText(c.email);
+    form->feedbackTextView()->setText(c.text);
+    EXPECT_EQ(form->validateFields(), c.passes);
+    EXPECT_EQ(form->emailTextField()->layer().animation("shakeEmail") != nullptr, c.emailShakes);
+    EXPECT_EQ(form->feedbackTextView()->layer().animation("shakefeedback") != nullptr, c.textShakes);
+    root->dismiss(false);
+    drainMain();
+  }
+  const auto* shake = form->emailTextField()->layer().animation("shakeEmail");
+  ASSERT_TRUE(shake);
+  EXPECT_EQ(shake->keyPath, "position.x");
+  EXPECT_EQ(shake->values, (std::vector<double>{0, 10, -5, 5, 0}));
+  EXPECT_EQ(shake->keyTimes, (std::vector<double>{0, 1.0 / 6, 0.5, 5.0 / 6, 1}));
+  EXPECT_EQ(shake->duration, 0.4);
+  EXPECT_TRUE(shake->isAdditive);
+}
+
+TEST_F(NewBugSendingTest, TheEmailCheckWantsALastLabelOfTwoLettersOrMore) {
+  for (const auto& [address, valid] : {std::pair<const char*, bool>{"a@b.co", true},
+                                       {"first.last@mail-1.example.org", true},
+                                       {"a@b.c", false},
+                                       {"a@bco", false},
+                                       {"@b.co", false},
+                                       {"a@b.c0", false},
+                                       {"", false}}) {
+    EXPECT_EQ(NewBugViewController::isValidEmail(std::string(address)), valid) << address;
+  }
+  EXPECT_FALSE(NewBugViewController::isValidEmail(std::nullopt));
+}
+
+TEST_F(NewBugSendingTest, SendHandsTheReportWithEachAttachmentsNewestPictureInListOrder) {
+  const auto plain = record(30, false);
+  const auto annotated = record(50, true);
+  auto pictureless = std::make_shared<KAImageRecord>();  // its photo could not be read
+  open(1, "user@example.com", [&](NewBugViewController& screen) {
+    screen.setArrImage(std::make_shared<KAImageList>(KAImageList{plain, pictureless, annotated}));
+    screen.setActionType(1);
+  });
+  form->feedbackTextView()->setText("  It broke \n");
+  sendItem()->sendAction();
+  EXPECT_FALSE(sendItem()->isEnabled());
+  EXPECT_FALSE(form->feedbackTextView()->isFirstResponder());
+  EXPECT_EQ(handler->began, 1);
+  ASSERT_TRUE(pumpUntil([&] { return closed == 1; }));
+  const auto reports = feedbackServer().reports();
+  ASSERT_EQ(reports.size(), 1U);
+  const auto& report = reports.front();
+  EXPECT_EQ(report.report, "  It broke \n");
+  EXPECT_EQ(report.mam, "user@example.com");
+  EXPECT_EQ(report.tag, "beta");
+  const auto info = feedinfoOf(report);
+  EXPECT_EQ(info.at("screenname"), "HomeViewController");
+  EXPECT_EQ(info.at("attachmentcount"), 2);
+  EXPECT_EQ(info.at("type"), 1);
+  EXPECT_EQ(info.at("source"), 1);
+  EXPECT_EQ(handler->succeeded, 1);
+  // The images go one by one, 5 s apart, in list order: the plain one, then the annotated one's edit.
+  ASSERT_TRUE(pumpUntil([&] { return feedbackServer().reports().front().attachments.size() == 1; }));
+  advance(std::chrono::seconds(5));
+  ASSERT_TRUE(pumpUntil([&] { return feedbackServer().reports().front().attachments.size() == 2; }));
+  const auto attachments = feedbackServer().reports().front().attachments;
+  EXPECT_EQ(attachments[0].width, 30);
+  EXPECT_EQ(attachments[1].width, 51);
+}
+
+TEST_F(NewBugSendingTest, AnAnonymousReportCarriesNoAddressAndABugReportWithoutScreenshotNoImage) {
+  open(0, "");
+  form->emailTextField()->setText("someone@example.com");  // still shown, not sent
+  ASSERT_TRUE(form->isAnonymouse());
+  form->donePressed(NewBugViewController::kEditorDoneTag);  // no screenshot: nothing to flatten
+  ASSERT_FALSE(form->bugToUpload());
+  EXPECT_TRUE(form->imagesToSend().empty());
+  sendItem()->sendAction();
+  ASSERT_TRUE(pumpUntil([&] { return closed == 1; }));
+  const auto reports = feedbackServer().reports();
+  ASSERT_EQ(reports.size(), 1U);
+  EXPECT_FALSE(reports.front().mam);
+  EXPECT_FALSE(reports.front().guestmam);
+  EXPECT_EQ(feedinfoOf(reports.front()).at("attachmentcount"), 0);
+  EXPECT_EQ(feedinfoOf(reports.front()).at("type"), 0);
+}
+
+TEST_F(NewBugSendingTest, AFailedSendKeepsTheFormOpenAndSendAvailableAgain) {
+  feedbackServer().setFeedbackAnswer(localkelo::FeedbackService::Answer::failWithServerError);
+  open(2);
+  form->feedbackTextView()->setText("Help");
+  const auto send = sendItem();
+  send->sendAction();
+  EXPECT_FALSE(send->isEnabled());
+  ASSERT_TRUE(pumpUntil([&] { return send->isEnabled(); }));
+  EXPECT_EQ(handler->failed, 1);
+  EXPECT_EQ(handler->succeeded, 0);
+  EXPECT_EQ(closed, 0);
+  EXPECT_EQ(form->feedbackTextView()->text(), "Help");
+  EXPECT_TRUE(root->presentedViewController());
+  EXPECT_FALSE(alertOnTop());
+}
+
+TEST_F(NewBugSendingTest, AFailedValidationSendsNothing) {
+  open(1, "");
+  form->feedbackTextView()->setText("   ");
+  const auto send = sendItem();
+  send->sendAction();
+  EXPECT_TRUE(send->isEnabled());
+  EXPECT_EQ(handler->began, 0);
+  drainMain();
+  EXPECT_TRUE(feedbackServer().reports().empty());
+}
+
+TEST_F(NewBugSendingTest, ClosingTellsTheKitAndOnlyASentReportGetsTheSuccessAlert) {
+  for (const bool sending : {false, true}) {
+    SCOPED_TRACE(sending);
+    closed = 0;
+    kit->heard.clear();
+    open(1, "user@example.com", [this](NewBugViewController& screen) { screen.setDelegate(kit); });
+    form->feedbackTextView()->setText("Nice app");
+    if (sending) {
+      sendItem()->sendAction();
+      ASSERT_TRUE(pumpUntil([&] { return closed == 1; }));
+    } else {
+      form->navigationItem().leftBarButtonItems().front()->sendAction();
+      EXPECT_EQ(kit->heard, std::vector<bool>{true});  // at once, before the dismissal ends
+      EXPECT_EQ(closed, 0);
+      drainMain();
+    }
+    EXPECT_EQ(closed, 1);
+    EXPECT_FALSE(alertWhenClosed);  // the alert follows the closing notification
+    EXPECT_EQ(kit->heard, std::vector<bool>{true});
+    const auto alert = alertOnTop();
+    EXPECT_EQ(alert != nullptr, sending);
+    if (alert) {
+      EXPECT_EQ(alert->message(), bugSquashText("kanalytics.feedback.success.alert.description"));
+      ASSERT_EQ(alert->actions().size(), 1U);
+      root->dismiss(false);
+      drainMain();
+    }
+  }
+}
+
+}  // namespace
+}  // namespace kanalytics
