@@ -496,20 +496,23 @@ ActionResult ScreenDriver::drag(const ViewQuery& query, const std::vector<Point>
       if (pan->state() == GestureRecognizerState::failed) pan.reset();
     }
     const bool touchesCancelled = pan && pan->cancelsTouchesInView();
-    const auto panned = [&](Point at, GestureRecognizerState state) {
+    // The translation grows by each step of the finger from what the app left it at, as the app
+    // may set it back to zero after each change.
+    const auto panned = [&](Point from, Point to, GestureRecognizerState state) {
       const auto panView = pan->view();
       if (!panView) return;
-      pan->receiveTouch(hit, at);
-      const Point start = panView->convertFromWindow(path.front());
-      const Point now = panView->convertFromWindow(at);
-      pan->setTranslation({now.x - start.x, now.y - start.y});
+      const Point before = pan->translationInView();
+      pan->receiveTouch(hit, to);
+      const Point start = panView->convertFromWindow(from);
+      const Point now = panView->convertFromWindow(to);
+      pan->setTranslation({before.x + now.x - start.x, before.y + now.y - start.y});
       pan->setState(state);
     };
     for (std::size_t at = 1; at < path.size(); ++at) {
-      if (pan) panned(path[at], GestureRecognizerState::changed);
+      if (pan) panned(path[at - 1], path[at], GestureRecognizerState::changed);
       if (!touchesCancelled) hit->touchesMoved({Touch(hit, path[at], path[at - 1], TouchPhase::moved)});
     }
-    if (pan) panned(path.back(), GestureRecognizerState::ended);
+    if (pan) panned(path.back(), path.back(), GestureRecognizerState::ended);
     if (!touchesCancelled) {
       hit->touchesEnded({Touch(hit, path.back(), path[path.size() - 2], TouchPhase::ended)});
     }
