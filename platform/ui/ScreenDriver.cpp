@@ -100,6 +100,9 @@ std::vector<std::shared_ptr<Recognizer>> recognizersOf(const View& view) {
   return found;
 }
 
+// A navigation stack's back swipe starts only this close to the screen's left edge.
+constexpr double kScreenEdgeWidth = 20;
+
 // Sheets close by a downward drag from the system version that brought the drag.
 constexpr int kSystemWithSheetSwipe = 13;
 
@@ -481,9 +484,12 @@ ActionResult ScreenDriver::drag(const ViewQuery& query, const std::vector<Point>
       return ActionResult::failure(query.description() + " does not take touches where the drag starts");
     }
     std::shared_ptr<PanGestureRecognizer> pan;
+    const bool fromLeftEdge = path.front().x <= kScreenEdgeWidth;
     for (auto current = hit; current && !pan; current = current->superview()) {
+      const auto navigation = std::dynamic_pointer_cast<NavigationController>(current->owningViewController());
       for (const auto& candidate : recognizersOf<PanGestureRecognizer>(*current)) {
-        if (candidate->receiveTouch(hit, path.front())) {
+        const bool backSwipe = navigation && candidate == navigation->interactivePopGestureRecognizer();
+        if ((!backSwipe || fromLeftEdge) && candidate->receiveTouch(hit, path.front())) {
           pan = candidate;
           break;
         }

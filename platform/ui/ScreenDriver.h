@@ -69,8 +69,9 @@ class ScreenDriver {
   ActionResult tapInRow(const ViewQuery& query, const std::string& rowText);
   // A finger put down on the view at the first of `points` (in the view's own coordinates), moved
   // through the others and lifted. The view under the finger feels the touches; the first pan
-  // recogniser there or above it that takes the touch follows it, and once it has begun the view
-  // feels no more moves when the recogniser cancels them.
+  // recogniser there or above it that takes the touch follows it (a navigation stack's back swipe
+  // only from the screen's left edge), and once it has begun the view feels no more moves when the
+  // recogniser cancels them.
   ActionResult drag(const ViewQuery& query, const std::vector<Point>& points);
 
  private:

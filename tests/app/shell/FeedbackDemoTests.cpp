@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdlib>
@@ -27,11 +28,13 @@ using platform::images::RGBAPixels;
 using Pixel = std::array<std::uint8_t, 4>;
 
 // Where the demo marks the screenshot, in the points of the form's annotation area (390 × 780 on
-// this phone, the 390 × 844 screenshot fitted into it): the arrow's line, and the pixellation box,
+// this phone, the 390 × 844 screenshot fitted into it): the sketch's middle line, the arrow's line,
+// and the pixellation box,
 // 195 points square, moved to be centred on (100, 250).
 constexpr double kAreaWidth = 390;
 constexpr double kAreaHeight = 780;
 constexpr double kArrowY = 600;
+constexpr double kSketchY = 430;
 constexpr double kBoxLeft = 2.5;
 constexpr double kBoxTop = 152.5;
 constexpr double kBoxSide = 195;
@@ -138,6 +141,13 @@ TEST_F(FeedbackDemoTest, AShakenBugReportReachesTheServerWithItsMarkedScreenshot
   const Pixel white{255, 255, 255, 255};
   EXPECT_TRUE(near(sentAt(180, kArrowY), {250, 15, 89, 255}, 40));
   EXPECT_TRUE(near(sentAt(180, kArrowY + 60), white, 20));
+  // The sketch's zigzag passes through the middles of its steps, in black.
+  for (const double x : {100.0, 140.0}) {
+    int darkest = 255;
+    for (double y = kSketchY - 1; y <= kSketchY + 1; y += 0.5) darkest = std::min<int>(darkest, sentAt(x, y)[0]);
+    EXPECT_LT(darkest, 80) << x;
+  }
+  EXPECT_TRUE(near(sentAt(120, kSketchY + 40), white, 20));
 
   // The box shows the screenshot in 25-point block averages: it stretches the part of the whole
   // pixellated screenshot that its frame is of the area, so a screenshot point (x, y) shows at
