@@ -11,7 +11,6 @@
 #include "KAnalytics/BugSquashKit/KABugNetworkManager.h"
 #include "KAnalytics/BugSquashKit/KADrawingView.h"
 #include "KAnalytics/BugSquashKit/KAPlaceHolderTextView.h"
-#include "KAnalytics/BugSquashKit/Picker/KAImagePicker.h"
 #include "KAnalytics/common/KABundle.h"
 #include "KAnalytics/common/KACustomHandler.h"
 #include "localkelo/analytics/FeedbackService.h"
@@ -23,7 +22,6 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/Layer.h"
-#include "platform/ui/NavigationController.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Touch.h"
 #include "tests/kanalytics/FeedbackUploadFixture.h"
@@ -197,12 +195,7 @@ TEST_F(NewBugSendingTest, PhotosFromThePickerOneMarkedUpReachTheServerInListOrde
                      100 + static_cast<double>(index), "file:///DCIM/photo" + std::to_string(index) + ".png");
   }
   open(1);
-  form->attachButton()->sendActions(platform::ui::ControlEvent::touchUpInside);
-  ASSERT_TRUE(pumpUntil([&] { return form->presentedViewController() != nullptr; }));
-  const auto navigation =
-      std::dynamic_pointer_cast<platform::ui::NavigationController>(form->presentedViewController());
-  ASSERT_TRUE(navigation);
-  const auto picker = std::dynamic_pointer_cast<KAImagePicker>(navigation->topViewController());
+  const auto picker = openPicker();
   ASSERT_TRUE(picker);
   picker->collectionView()->layoutIfNeeded();
   for (const int item : {2, 0, 1}) picker->didSelectItem(*picker->collectionView(), {0, item});
