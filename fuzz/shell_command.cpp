@@ -16,7 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (command->kind == deviceshell::ShellCommand::Kind::drag) {
     if (command->points.size() < 2 || command->points.size() > 100 || command->argument.empty()) std::abort();
     for (const auto& point : command->points) {
-      if (!std::isfinite(point.x) || !std::isfinite(point.y) || std::fabs(point.x) > 1e5 || std::fabs(point.y) > 1e5)
+      if (!std::isfinite(point.x) || !std::isfinite(point.y) || std::fabs(point.x) > 1e5 ||
+          std::fabs(point.y) > 1e5)
         std::abort();
     }
   } else if (!command->points.empty()) {

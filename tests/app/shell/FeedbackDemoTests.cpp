@@ -136,7 +136,8 @@ TEST_F(FeedbackDemoTest, AShakenBugReportReachesTheServerWithItsMarkedScreenshot
   const double perPoint = sentPixels->height / kAreaHeight;
   const double left = (kAreaWidth - sentPixels->width / perPoint) / 2;
   const auto sentAt = [&](double x, double y) {
-    return sentPixels->pixel(static_cast<std::uint32_t>((x - left) * perPoint), static_cast<std::uint32_t>(y * perPoint));
+    return sentPixels->pixel(static_cast<std::uint32_t>((x - left) * perPoint),
+                             static_cast<std::uint32_t>(y * perPoint));
   };
   const Pixel white{255, 255, 255, 255};
   EXPECT_TRUE(near(sentAt(180, kArrowY), {250, 15, 89, 255}, 40));
@@ -144,7 +145,8 @@ TEST_F(FeedbackDemoTest, AShakenBugReportReachesTheServerWithItsMarkedScreenshot
   // The sketch's zigzag passes through the middles of its steps, in black.
   for (const double x : {100.0, 140.0}) {
     int darkest = 255;
-    for (double y = kSketchY - 1; y <= kSketchY + 1; y += 0.5) darkest = std::min<int>(darkest, sentAt(x, y)[0]);
+    for (double y = kSketchY - 1; y <= kSketchY + 1; y += 0.5)
+      darkest = std::min<int>(darkest, sentAt(x, y)[0]);
     EXPECT_LT(darkest, 80) << x;
   }
   EXPECT_TRUE(near(sentAt(120, kSketchY + 40), white, 20));
@@ -161,10 +163,11 @@ TEST_F(FeedbackDemoTest, AShakenBugReportReachesTheServerWithItsMarkedScreenshot
       const double centreX = x + kBlock / 2;
       const double centreY = (y + kBlock / 2) * kAreaHeight / shotHeight;
       EXPECT_TRUE(near(sentAt(centreX, centreY), average, 24)) << x << "," << y;
-      if (!near(average, white, 40) && !near(average, shotPixels->pixel(static_cast<std::uint32_t>(
-                                                                           (x + kBlock / 2) * scale),
-                                                                       static_cast<std::uint32_t>((y + kBlock / 2) * scale)),
-                                             40)) {
+      if (!near(average, white, 40) &&
+          !near(average,
+                shotPixels->pixel(static_cast<std::uint32_t>((x + kBlock / 2) * scale),
+                                  static_cast<std::uint32_t>((y + kBlock / 2) * scale)),
+                40)) {
         ++mixedBlocks;
       }
     }
