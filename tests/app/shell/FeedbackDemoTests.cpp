@@ -97,9 +97,10 @@ TEST_F(FeedbackDemoTest, AShakenBugReportReachesTheServerWithItsMarkedScreenshot
   EXPECT_NE(between(run.output, "alert \"Report a bug\"", "drag").find("NavigationBar \"Mark up\""),
             std::string::npos)
       << run.output;
-  const auto sent = between(run.output, "tap Send", "wait");
+  const auto sent = between(run.output, "tap Send", "alert OK");
   EXPECT_NE(sent.find("Thank you, your feedback was sent."), std::string::npos) << sent;
   EXPECT_EQ(sent.find("not sent"), std::string::npos) << sent;
+  EXPECT_EQ(between(run.output, "alert OK", "wait").find("Thank you"), std::string::npos) << run.output;
 
   const auto reports = feedbackServer().reports();
   ASSERT_EQ(reports.size(), 1u) << run.output;
