@@ -17,6 +17,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/OperationQueue.h"
 #include "platform/foundation/PercentEncoding.h"
+#include "platform/images/RGBAPixels.h"
 #include "platform/net/URLRequest.h"
 #include "platform/net/URLSession.h"
 #include "platform/ui/Image.h"
@@ -238,12 +239,14 @@ void KABugNetworkManager::handleFeedbackAnswer(std::int64_t feedbackId, const Im
   KAFileManager::createFeedbackDir(idText);
   platform::PropertyValue::Array names;
   for (const auto& image : images) {
+    // Stored losslessly; it is re-encoded as JPEG only when it is sent.
+    const auto pixels = platform::images::RGBAPixels::of(*image);
+    const auto png = pixels ? pixels->encodePNG() : platform::Data();
+    if (png.empty()) continue;
     const auto name = newImageName();
     names.emplace_back(name);
-    // The stored copy keeps the image's own pixels; it is re-encoded as JPEG when it is sent.
-    const auto& bytes = image->data();
     platform::AtomicFile::write(feedbackFolder(idText) / name,
-                                std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+                                std::string_view(reinterpret_cast<const char*>(png.data()), png.size()));
   }
   platform::PropertyValue::Dictionary info{{"feedbackId", platform::PropertyValue(idText)},
                                            {"images", platform::PropertyValue(std::move(names))}};

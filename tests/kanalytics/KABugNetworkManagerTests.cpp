@@ -11,6 +11,8 @@
 #include "KAnalytics/common/KAFileManager.h"
 #include "localkelo/analytics/FeedbackService.h"
 #include "platform/foundation/PropertyValue.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageJPEGEncoding.h"
 #include "platform/ui/Application.h"
 #include "tests/kanalytics/FeedbackUploadFixture.h"
 
@@ -136,7 +138,9 @@ TEST_F(FeedbackUploadTest, ARefusedReportFailsAndIsAnnouncedAsAFailure) {
 
 TEST_F(FeedbackUploadTest, StoredFilesGoAtZeroFiveAndTenSecondsAndLeaveAsConfirmed) {
   const auto hostLogs = writeLogs(2);
-  ASSERT_TRUE(send("r", {image(10, 20, 10), image(30, 40, 20), image(50, 60, 30)}, true));
+  // The second is a photo as the camera gives it, a JPEG.
+  const auto photo = platform::ui::Image::fromData(*platform::ui::jpegData(*image(30, 40, 20), 1.0));
+  ASSERT_TRUE(send("r", {image(10, 20, 10), photo, image(50, 60, 30)}, true));
   ASSERT_TRUE(pumpUntil([&] {
     const auto reports = feedbackServer().reports();
     return reports.size() == 1 && reports[0].attachments.size() == 1 && reports[0].logs.size() == 1;
@@ -148,6 +152,10 @@ TEST_F(FeedbackUploadTest, StoredFilesGoAtZeroFiveAndTenSecondsAndLeaveAsConfirm
   EXPECT_EQ(*info->at("feedbackId").stringValue(), folder.filename().string());
   const auto& names = *info->at("images").arrayValue();
   ASSERT_EQ(names.size(), 3u);
+  // Kept losslessly until sent.
+  std::string signature(8, '\0');
+  std::ifstream(folder / *names[1].stringValue(), std::ios::binary).read(signature.data(), 8);
+  EXPECT_EQ(signature, "\x89PNG\r\n\x1a\n");
   EXPECT_FALSE(fs::exists(hostLogs));
   EXPECT_EQ(entriesOf(folder / "Logfiles"), (std::vector<std::string>{"app 2.log"}));
   EXPECT_EQ(feedbackServer().reports()[0].attachments[0].filename, *names[0].stringValue());
