@@ -62,6 +62,7 @@
 #include "search_ui/WidgetData/WidgetDataDownloaderVC.h"
 #include "search_ui/Utils/BundlePropertyList.h"
 #include "search_ui/Utils/DispatchHelpers.h"
+#include "search_ui/Views/ResultsTableNibs.h"
 #include "search_ui/VoiceSearch/KOSVoiceSearchVC.h"
 
 namespace searchkit {
@@ -194,6 +195,7 @@ void KeloSearchKit::initialize(std::shared_ptr<SearchKitConfig> withConfig, Sear
   if (debugMode == SearchKitBuildType::release) printDebugLog_ = false;
   initSearchClientKit(*withConfig);
   registerURLProtocols();
+  registerResultsTableNibs();
   validateScopeEnhancement();
   appSupportedServices_ = SearchKitConfig::getEnabledServices();
 }

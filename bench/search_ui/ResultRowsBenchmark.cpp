@@ -14,7 +14,9 @@
 #include "search_ui/Models/ViewModel/ResultViewModelUtil.h"
 #include "search_ui/Models/ViewModel/SearchResultCellDataModalUtil.h"
 #include "search_ui/Models/ViewModel/ServiceResultViewModel.h"
+#include "search_ui/KeloSearchKit.h"
 #include "search_ui/SearchResults/SearchResultsViewModel.h"
+#include "search_ui/Views/SearchResultsTableCells/SearchResultCell.h"
 
 namespace {
 
@@ -81,6 +83,35 @@ void BM_CellDataPerRow(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(rows.size()));
 }
 BENCHMARK(BM_CellDataPerRow)->Unit(benchmark::kMillisecond);
+
+// A reused cell filled with each row as the results table fills it, the title marked for a
+// two-word query with a wildcard.
+void BM_LoadDataSourcePerRow(benchmark::State& state) {
+  storeEveryPortal();
+  std::vector<std::shared_ptr<searchkit::SearchResultCellDataModal>> rows;
+  for (const auto& [service, portals] : searchkit::SearchResultsViewModel::serviceMultiPortalSections) {
+    for (const auto& [index, entry] : portals) {
+      for (const auto& model : entry->serviceSections->searchResults()) {
+        rows.push_back(searchkit::SearchResultCellDataModalUtil::getSearchCellData(service, model));
+      }
+    }
+  }
+  searchkit::SearchResultsViewModel::ResultVC::trimmedSearchQuery = "budget rev*";
+  searchkit::KeloSearchKit::sharedInstance()->setResultsHighlightingEnabled(true);
+  auto cell = std::make_shared<searchkit::SearchResultCell>();
+  cell->awakeFromNib();
+  for (auto _ : state) {
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      cell->prepareForReuse();
+      cell->indexPath = platform::ui::IndexPath{0, static_cast<int>(i)};
+      cell->searchResultDataModal = rows[i];
+      cell->loadDataSourcefrom(rows[i]);
+    }
+  }
+  searchkit::SearchResultsViewModel::reset();
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(rows.size()));
+}
+BENCHMARK(BM_LoadDataSourcePerRow)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

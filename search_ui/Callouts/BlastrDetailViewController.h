@@ -1,11 +1,16 @@
 #pragma once
 
 #include <memory>
+#include <optional>
+
+#include "platform/ui/IndexPath.h"
 
 #include "platform/ui/TableView.h"
 #include "search_ui/Base/KSViewController.h"
 
 namespace searchkit {
+
+class ResultViewModel;
 
 // The Blastr campaign detail callout. The callout screens are still to come: its retry sends nothing yet.
 class BlastrDetailViewController : public KSViewController {
@@ -15,6 +20,10 @@ class BlastrDetailViewController : public KSViewController {
 
   // Sends the screen's callout request again.
   virtual void searchAndLoadData() {}
+
+  std::optional<platform::ui::IndexPath> resultCellIndexPath;
+  std::weak_ptr<platform::ui::TableView> searchResultTableView;
+  std::shared_ptr<ResultViewModel> blastrResultViewModal;
 };
 
 }  // namespace searchkit

@@ -1,11 +1,16 @@
 #pragma once
 
 #include <memory>
+#include <optional>
+
+#include "platform/ui/IndexPath.h"
 
 #include "platform/ui/TableView.h"
 #include "search_ui/Base/KSViewController.h"
 
 namespace searchkit {
+
+class ResultViewModel;
 
 // The Blastr list callout. The callout screens are still to come: its retry sends nothing yet.
 class BlastrListViewCallout : public KSViewController {
@@ -15,6 +20,8 @@ class BlastrListViewCallout : public KSViewController {
 
   // Sends the screen's callout request again.
   virtual void searchAndLoadData() {}
+
+  std::shared_ptr<ResultViewModel> blastrResultViewModal;
 };
 
 }  // namespace searchkit

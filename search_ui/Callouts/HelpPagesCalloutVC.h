@@ -1,6 +1,9 @@
 #pragma once
 
+#include <memory>
+
 #include "search_ui/Base/KSViewController.h"
+#include "search_ui/Callouts/CalloutVCData.h"
 
 namespace searchkit {
 
@@ -9,6 +12,10 @@ class HelpPagesCalloutVC : public KSViewController {
  public:
   // Sends the screen's callout request again.
   virtual void retryForCalloutRequest() {}
+
+  static std::shared_ptr<HelpPagesCalloutVC> vcInstanceFromStoryboard() { return std::make_shared<HelpPagesCalloutVC>(); }
+  std::shared_ptr<ResultViewModel> helpPageResultItem;
+  std::shared_ptr<CalloutVCData> calloutVCData;
 };
 
 }  // namespace searchkit

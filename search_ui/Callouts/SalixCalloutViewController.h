@@ -1,11 +1,16 @@
 #pragma once
 
 #include <memory>
+#include <optional>
+
+#include "platform/ui/IndexPath.h"
 
 #include "platform/ui/TableView.h"
 #include "search_ui/Base/KSViewController.h"
 
 namespace searchkit {
+
+class ResultViewModel;
 
 // The Salix record callout. The callout screens are still to come: its retry sends nothing yet.
 class SalixCalloutViewController : public KSViewController {
@@ -15,6 +20,13 @@ class SalixCalloutViewController : public KSViewController {
 
   // Sends the screen's callout request again.
   virtual void searchAndLoadData() {}
+
+  static std::shared_ptr<SalixCalloutViewController> vcInstanceFromStoryboard() {
+    return std::make_shared<SalixCalloutViewController>();
+  }
+  std::shared_ptr<ResultViewModel> salixResult;
+  std::weak_ptr<platform::ui::TableView> searchResultTableView;
+  std::optional<platform::ui::IndexPath> resultCellIndexPath;
 };
 
 }  // namespace searchkit

@@ -1,9 +1,13 @@
 #pragma once
 
 #include <memory>
+#include <optional>
+
+#include "platform/ui/IndexPath.h"
 
 #include "platform/ui/TableView.h"
 #include "search_ui/Base/KSViewController.h"
+#include "search_ui/Callouts/CalloutVCData.h"
 
 namespace searchkit {
 
@@ -15,6 +19,24 @@ class WebViewCalloutViewController : public KSViewController {
 
   // Sends the screen's callout request again.
   virtual void retryForCalloutRequest() {}
+
+  std::shared_ptr<CalloutVCData> calloutVCData;
+  std::shared_ptr<ResultViewModel> searchResult;
+  // Only of the service's own metadata class.
+  std::shared_ptr<searchclient::SearchResultsMetaData> resultMetaData;
+  std::weak_ptr<platform::ui::TableView> searchResultTableView;
+  std::optional<platform::ui::IndexPath> resultCellIndexPath;
 };
+
+// The web callouts of the services that preview a result as a page; each made from its storyboard.
+template <typename Screen>
+class WebCallout : public WebViewCalloutViewController {
+ public:
+  static std::shared_ptr<Screen> vcInstanceFromStoryboard() { return std::make_shared<Screen>(); }
+};
+class TriboCalloutViewController : public WebCallout<TriboCalloutViewController> {};
+class QuilloCalloutViewController : public WebCallout<QuilloCalloutViewController> {};
+class HelpaCalloutViewController : public WebCallout<HelpaCalloutViewController> {};
+class LorraCalloutViewController : public WebCallout<LorraCalloutViewController> {};
 
 }  // namespace searchkit

@@ -13,12 +13,16 @@
 #include "platform/ui/Size.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
+#include "platform/ui/TableViewDataSource.h"
+#include "platform/ui/TableViewDataSourcePrefetching.h"
+#include "platform/ui/TableViewDelegate.h"
 #include "search_client/Search/SearchAPI.h"
 #include "search_ui/Base/KSTableViewController.h"
 #include "search_ui/Filters/FilterResultViewModel.h"
 #include "search_ui/SearchResultsTabLayout/IndicatorInfo.h"
 #include "search_ui/SearchResultsTabLayout/IndicatorInfoProvider.h"
 #include "search_ui/SearchResultsTabLayout/MultiPortalDelegate.h"
+#include "search_ui/Views/SectionHeaders/HeaderViewDelegate.h"
 
 namespace searchclient {
 class SearchResponse;
@@ -31,13 +35,18 @@ class KSShimmerAnimation;
 class LongPressedTableView;
 class SearchResultsViewController;
 class ServiceResultViewModel;
+class ShimmerHeaderCell;
 
 // The results table of one service tab ("all" for the All tab): sends the tab's searches, files
 // the replies in the search state, pages further and switches portal, sort and filter. Making one
 // loads no view: the tab list makes a new set on every read. Main queue.
 class TableViewController : public KSTableViewController,
                             public IndicatorInfoProvider,
-                            public MultiPortalDelegate {
+                            public MultiPortalDelegate,
+                            public platform::ui::TableViewDataSource,
+                            public platform::ui::TableViewDelegate,
+                            public platform::ui::TableViewDataSourcePrefetching,
+                            public HeaderViewDelegate {
  public:
   using IndexPath = platform::ui::IndexPath;
   using FilterQuery = FilterResultViewModel::FilterQuery;
@@ -134,6 +143,43 @@ class TableViewController : public KSTableViewController,
   std::string tabService() const;
   bool isAllTab() const;
 
+  // Sections and rows: the stored search state as the table shows it.
+  int numberOfSections(platform::ui::TableView& tableView) override;
+  int numberOfRows(platform::ui::TableView& tableView, int section) override;
+  std::shared_ptr<platform::ui::TableViewCell> cellForRow(platform::ui::TableView& tableView,
+                                                          const IndexPath& indexPath) override;
+  double heightForRow(platform::ui::TableView& tableView, const IndexPath& indexPath) override;
+  double estimatedHeightForRow(platform::ui::TableView& tableView, const IndexPath& indexPath) override;
+  void didEndDisplaying(platform::ui::TableView& tableView, platform::ui::TableViewCell& cell,
+                        const IndexPath& indexPath) override;
+  void prefetchRows(platform::ui::TableView& tableView, const std::vector<IndexPath>& indexPaths) override;
+  // The cell of one row of the section model `item`.
+  std::shared_ptr<platform::ui::TableViewCell> cellFor(const std::string& serviceName, const IndexPath& indexPath,
+                                                       const std::shared_ptr<ServiceResultViewModel>& item);
+  // The services with a non-empty portal map.
+  static int getAllResultsSectionCount();
+  // All tab: the service key of a section, "" beyond the services that have results.
+  std::string allTabSectionName(int section);
+  // The section model shown in a section of this table; none when nothing is stored for it.
+  std::shared_ptr<ServiceResultViewModel> sectionModel(const std::string& service, int section) const;
+  std::shared_ptr<platform::ui::TableViewCell> shimmerCell(const IndexPath& indexPath);
+  std::shared_ptr<platform::ui::TableViewCell> loadMoreSectionShimmerCell(const IndexPath& indexPath);
+  std::shared_ptr<platform::ui::TableViewCell> loadMoreTableViewShimmerCell();
+  std::shared_ptr<platform::ui::TableViewCell> endOfTableViewCell();
+
+  // Section headers and their heights.
+  std::shared_ptr<platform::ui::View> viewForHeader(platform::ui::TableView& tableView, int section) override;
+  double heightForHeader(platform::ui::TableView& tableView, int section) override;
+  double estimatedHeightForHeader(platform::ui::TableView& tableView, int section);
+  double heightForFooter(platform::ui::TableView& tableView, int section) override;
+  std::shared_ptr<platform::ui::View> getShimmerHeaderCell(int section);
+  std::shared_ptr<ShimmerHeaderCell> ShimmerHeaderView();
+  // All tab, view all of a service header: moves the results screen to the service's tab.
+  void toggleSection(platform::ui::View& header, const std::string& serviceName) override;
+
+  // A tapped row opens its result.
+  void didSelectRow(platform::ui::TableView& tableView, const IndexPath& indexPath) override;
+
  private:
   // Results asked for per page; a full page means the server has more.
   static constexpr int kResultsPerPage = 25;
@@ -191,6 +237,17 @@ class TableViewController : public KSTableViewController,
   void handleSearchError(const std::optional<searchclient::SearchError>& error, const std::string& searchKey);
   void updateSearchBar();
   void searchAgain();
+
+  // Whether the tab's service shows all its portals, one section per portal set.
+  bool isAllPortalsMode() const;
+  // Lays the view out and starts its shimmer.
+  void shimmerOn(const std::shared_ptr<platform::ui::View>& view);
+  // Whether the service's tab has the portal, filter and sort header.
+  static bool isPortalOrSortService(const std::string& service);
+  std::shared_ptr<platform::ui::View> allTabHeader(int section);
+  std::shared_ptr<platform::ui::View> serviceTabHeader(int section);
+  // Shows a callout beside or over the results, on a later main-queue turn.
+  void presentCalloutVC(const std::shared_ptr<platform::ui::ViewController>& calloutVC);
 
   std::shared_ptr<KSShimmerAnimation> shimmerAnimation_;
 };

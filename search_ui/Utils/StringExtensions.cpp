@@ -21,4 +21,14 @@ void removeUpperCaseExcepFirstChar(std::string& text) {
   text = platform::TextMatching::uppercased(first) + platform::TextMatching::lowercased(text.substr(first.size()));
 }
 
+std::string getLastSubString(const std::string& text, const std::string& separator) {
+  const auto at = separator.empty() ? std::string::npos : text.rfind(separator);
+  return at == std::string::npos ? text : text.substr(at + separator.size());
+}
+
+std::string droppingLastCharacter(const std::string& text) {
+  const auto ends = platform::TextMatching::characterEnds(text);
+  return ends.size() < 2 ? std::string() : text.substr(0, ends[ends.size() - 2]);
+}
+
 }  // namespace searchkit

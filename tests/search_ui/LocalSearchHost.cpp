@@ -1,9 +1,17 @@
 #include "tests/search_ui/LocalSearchHost.h"
 
+#include <cstdio>
 #include <fstream>
 
 #include "platform/foundation/Bundle.h"
+#include <optional>
+
 #include "search_client/KeloSearchClientKit.h"
+#include "search_client/Search/SearchAPI.h"
+#include "search_client/Search/SearchError.h"
+#include "search_client/Search/SearchQuery.h"
+#include "search_client/Search/SearchRequestParams.h"
+#include "search_client/Search/SearchResponse.h"
 #include "search_client/Model/APIRequestParamConstants.h"
 #include "search_client/Networks/UserAgentHelper.h"
 #include "search_ui/KeloSearchKit.h"
@@ -28,6 +36,27 @@ void resetSearchProcessState() {
   searchclient::KeloSearchClientKit::reset();
   searchclient::APIRequestParamConstants::AppInfoParamValues::reset();
   searchclient::UserAgentHelper::reset();
+}
+
+std::shared_ptr<searchclient::SearchResults> searchEveryService(
+    const std::string& query, int resultsPerService, const std::function<bool(std::function<bool()>)>& pumpUntil) {
+  auto text = std::make_shared<searchclient::SearchQuery>();
+  text->setQuery(query);
+  const auto request = searchclient::SearchRequestParams::SearchRequestParamsBuilder()
+                           .setSearchQuery(text)
+                           .setServicesToSearch(searchkit::SearchKitConfig::getEnabledServices())
+                           .setSearchType("all")
+                           .setNumberOfResults(resultsPerService)
+                           .build();
+  auto answer = std::make_shared<std::optional<std::shared_ptr<searchclient::SearchResponse>>>();
+  searchclient::KeloSearchClientKit::sharedInstance()->getSearchAPI()->search(
+      *request, [answer](std::shared_ptr<searchclient::SearchResponse> response, std::optional<searchclient::SearchError> error) {
+        if (error) std::fprintf(stderr, "search failed: %s\n", error->description().c_str());
+        *answer = std::move(response);
+      });
+  if (!pumpUntil([answer] { return answer->has_value(); })) return nullptr;
+  const auto response = answer->value_or(nullptr);
+  return response ? response->searchResults() : nullptr;
 }
 
 }  // namespace searchkittest

@@ -15,6 +15,7 @@
 #include "search_ui/SearchResults/MultiPortalResultViewModel.h"
 #include "search_ui/SearchResults/SearchResultsViewController.h"
 #include "search_ui/SearchResults/SearchResultsViewModel.h"
+#include "platform/ui/TableView.h"
 #include "search_ui/SearchResultsTabLayout/TableViewController.h"
 #include "search_ui/UserPrefManager.h"
 
@@ -58,6 +59,12 @@ std::shared_ptr<searchkit::TableViewController> ResultsTableFixture::table(const
                                                                searchkit::IndicatorInfo{service, service});
   screen->addChild(made);
   screen->view()->addSubview(made->view());
+  // These tests follow the searches alone: drawing, which asks for further pages, batches and
+  // portal sets as rows and headers come into view, would add requests of its own.
+  const auto view = made->tableView();
+  view->setDataSource({});
+  view->setDelegate({});
+  view->setPrefetchDataSource({});
   return made;
 }
 

@@ -405,11 +405,13 @@ TEST_F(ResultsTableSearch, TheAllTabStopsItsPlaceholdersOnceMoreThanTwoServicesH
   EXPECT_TRUE(all->stopShimmerAnimation);
 }
 
-// The All tab with one section of one row, as its drawing gives it.
-class OneRowAllTab : public TableViewController, public ui::TableViewDataSource {
+// The All tab with one section of one row, as its drawing gives it; opening the row is left out.
+class OneRowAllTab : public TableViewController {
  public:
   OneRowAllTab() : TableViewController(ui::TableViewStyle::grouped, {"All", "all"}) {}
+  int numberOfSections(ui::TableView&) override { return 1; }
   int numberOfRows(ui::TableView&, int) override { return 1; }
+  void didSelectRow(ui::TableView&, const IndexPath&) override {}
   std::shared_ptr<ui::TableViewCell> cellForRow(ui::TableView&, const IndexPath&) override {
     return std::make_shared<ui::TableViewCell>();
   }

@@ -24,7 +24,12 @@
 #include "search_ui/KeloSearchKit.h"
 #include "search_ui/Models/ViewModel/ResultViewModelUtil.h"
 #include "search_ui/Models/ViewModel/SearchResultCellDataModalUtil.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Nib.h"
 #include "search_ui/SearchKitConfig.h"
+#include "search_ui/SearchResults/SearchResultsViewModel.h"
+#include "search_ui/Views/KSLabel.h"
+#include "search_ui/Views/SearchResultsTableCells/SearchResultCell.h"
 #include "tests/search_ui/KitStoreFixture.h"
 #include "tests/search_ui/LocalSearchHost.h"
 #include "tests/support/LocalKeloFixture.h"
@@ -79,23 +84,8 @@ class SeededReplyRows : public testsupport::LocalKeloFixture {
   }
 
   std::shared_ptr<SearchResults> search() {
-    auto query = std::make_shared<SearchQuery>();
-    query->setQuery("budget");
-    const auto request = SearchRequestParams::SearchRequestParamsBuilder()
-                             .setSearchQuery(query)
-                             .setServicesToSearch(SearchKitConfig::getEnabledServices())
-                             .setSearchType("all")
-                             .setNumberOfResults(localkelo::SearchSeedData::kPageSize)
-                             .build();
-    auto answer = std::make_shared<std::optional<std::shared_ptr<SearchResponse>>>();
-    KeloSearchClientKit::sharedInstance()->getSearchAPI()->search(
-        *request, [answer](std::shared_ptr<SearchResponse> response, std::optional<SearchError> error) {
-          EXPECT_FALSE(error) << error->description();
-          *answer = std::move(response);
-        });
-    EXPECT_TRUE(pumpUntil([&] { return answer->has_value(); }));
-    const auto response = answer->value_or(nullptr);
-    return response ? response->searchResults() : nullptr;
+    return searchEveryService("budget", localkelo::SearchSeedData::kPageSize,
+                              [this](std::function<bool()> done) { return pumpUntil(done); });
   }
 };
 
@@ -153,6 +143,42 @@ TEST_F(SeededReplyRows, EveryKindOfRecordArrivesAndBecomesItsRow) {
   };
   ASSERT_EQ(marks.size(), expected.size());
   for (const auto& [service, kinds] : expected) EXPECT_THAT(marks[service], IsSupersetOf(kinds)) << service;
+}
+
+TEST_F(SeededReplyRows, EveryRowDrawsItsTitleMarkedAndOnePicture) {
+  SearchResultCell::registerNib();
+  SearchResultsViewModel::ResultVC::trimmedSearchQuery = "budget";
+  KeloSearchKit::sharedInstance()->setResultsHighlightingEnabled(true);
+  const auto results = search();
+  ASSERT_NE(results, nullptr);
+  const auto cell =
+      std::dynamic_pointer_cast<SearchResultCell>(platform::ui::Nib::named(SearchResultCell::kNibName)->instantiate()[0]);
+  ASSERT_NE(cell, nullptr);
+  int drawn = 0;
+  for (const auto& [service, portals] : results->serviceToMultiPortalDataMap()) {
+    for (const auto& [index, portal] : portals) {
+      const auto rows =
+          ResultViewModelUtil::getViewModelsForSearchResults(portal->results(), service, portal->metaData());
+      for (std::size_t i = 0; i < rows.size(); ++i) {
+        cell->prepareForReuse();
+        const auto data = SearchResultCellDataModalUtil::getSearchCellData(service, rows[i]);
+        cell->indexPath = platform::ui::IndexPath{0, static_cast<int>(i)};
+        cell->searchResultDataModal = data;
+        cell->loadDataSourcefrom(data);
+        ++drawn;
+        EXPECT_EQ(cell->serviceName, service);
+        EXPECT_EQ(cell->resultTitle->text(), data->resultTitle) << service;
+        EXPECT_NE(cell->resultImageView->isHidden(), cell->textIconForResult->isHidden()) << service;
+        const auto title = cell->resultTitle->attributedText();
+        bool marked = false;
+        for (const auto& run : title->runs()) marked = marked || run.attributes.backgroundColor.has_value();
+        EXPECT_EQ(marked, platform::ui::AttributedString(*data->resultTitle).string().find("udget") != std::string::npos)
+            << service << ": " << *data->resultTitle;
+      }
+    }
+  }
+  EXPECT_GT(drawn, 100);
+  SearchResultsViewModel::reset();
 }
 
 }  // namespace
