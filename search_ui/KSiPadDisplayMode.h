@@ -13,4 +13,7 @@ constexpr std::optional<KSiPadDisplayMode> makeKSiPadDisplayMode(int rawValue) {
   return static_cast<KSiPadDisplayMode>(rawValue);
 }
 
+// The mode that shows the results beside a preview, the split half and half.
+constexpr bool isSideBySide(KSiPadDisplayMode mode) { return static_cast<int>(mode) == 1; }
+
 }  // namespace searchkit

@@ -39,6 +39,8 @@
 #include "search_ui/DataStore/SearchHistory.h"
 #include "search_ui/SearchQueryViewController.h"
 #include "search_ui/SearchResults/SearchResultsViewController.h"
+#include "search_ui/SearchResults/UserPrefOrder.h"
+#include "search_ui/Utils/NavigationControllerExtensions.h"
 #include "search_ui/SearchResults/MultiPortalUtil.h"
 #include "search_ui/SearchResults/SearchResultsViewModel.h"
 #include "search_ui/Constants/I18NUtil.h"
@@ -116,20 +118,6 @@ std::string singleSpaced(const std::string& text) {
   return spaced;
 }
 
-// The first screen of the kind on the stack, taken out of it to be pushed again on top.
-template <class Screen>
-std::shared_ptr<Screen> takeFromStack(const std::shared_ptr<platform::ui::NavigationController>& navigation) {
-  if (!navigation) return nullptr;
-  auto stack = navigation->viewControllers();
-  const auto found = std::find_if(stack.begin(), stack.end(), [](const auto& screen) {
-    return std::dynamic_pointer_cast<Screen>(screen) != nullptr;
-  });
-  if (found == stack.end()) return nullptr;
-  auto screen = std::dynamic_pointer_cast<Screen>(*found);
-  stack.erase(found);
-  navigation->setViewControllers(stack, false);
-  return screen;
-}
 constexpr const char* kNoAdapterErrorDomain = "KeloSearchKit";
 constexpr std::int64_t kNoAdapterErrorCode = -1;
 constexpr const char* kFrameworkConfigPList = "KeloSearchKitConfig.plist";
@@ -420,7 +408,7 @@ void KeloSearchKit::presentResultVC(bool animation) {
   SearchResultsViewModel::ResultVC::isNamelabledisplay = false;
   SearchResultsViewModel::ResultVC::searchText = query;
   SearchResultsViewModel::ResultVC::trimmedSearchQuery = trimmed(query);
-  screen->currentIndex = SearchResultsViewModel::selectedServiceIndex;
+  screen->currentIndex = SearchResultsViewController::storedTabIndex();
   SearchResultsViewModel::serviceMultiPortalSections.clear();
   SearchResultsViewModel::serviceToStartSet = MultiPortalUtil::serviceToStartSetDefaultValues();
   if (navigation) navigation->pushViewController(screen, animation);
@@ -435,12 +423,7 @@ void KeloSearchKit::recordSearch(const std::string& cleanedQuery) {
   if (!stack || !account) return;
   const auto mentioned = SearchResultsViewModel::QueryVC::suggestionKUID.value_or(-1);
   const auto mentionName = mentioned == -1 ? std::string() : SearchResultsViewModel::QueryVC::suggestionContactName;
-  std::string searchType;
-  const auto ordered = UserPrefManager::getOrderedServiceListForUser(*account);
-  const auto index = SearchResultsViewModel::selectedServiceIndex;
-  if (ordered && index >= 0 && static_cast<std::size_t>(index) < ordered->size()) {
-    searchType = (*ordered)[static_cast<std::size_t>(index)];
-  }
+  const auto searchType = UserPrefOrder::serviceKeyAt(SearchResultsViewModel::selectedServiceIndex).value_or("");
   const auto now = platform::Clock::current()->nowMilliseconds();
   const auto child = stack->generatePrivateContext();
   child->perform([child, mentioned, mentionName, cleanedQuery, searchType, now, account = *account] {

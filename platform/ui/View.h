@@ -10,6 +10,7 @@
 #include "platform/ui/AffineTransform.h"
 #include "platform/ui/AnimationOptions.h"
 #include "platform/ui/Color.h"
+#include "platform/ui/EdgeInsets.h"
 #include "platform/ui/LayoutAnchor.h"
 #include "platform/ui/Rect.h"
 #include "platform/ui/Responder.h"
@@ -109,6 +110,9 @@ class View : public Responder {
   // What a drawn view shows that no text of it says, such as the state of a gauge.
   const std::optional<std::string>& accessibilityValue() const { return accessibilityValue_; }
   void setAccessibilityValue(std::optional<std::string> value) { accessibilityValue_ = std::move(value); }
+  // The space kept clear inside the edges for the content; 8 points on each side by default.
+  const EdgeInsets& layoutMargins() const { return layoutMargins_; }
+  void setLayoutMargins(EdgeInsets margins) { layoutMargins_ = margins; }
   bool clipsToBounds() const { return clipsToBounds_; }
   void setClipsToBounds(bool clips) { clipsToBounds_ = clips; }
   ContentMode contentMode() const { return contentMode_; }
@@ -277,6 +281,7 @@ class View : public Responder {
   std::optional<std::string> accessibilityLabel_;
   AccessibilityTraits accessibilityTraits_ = AccessibilityTraits::none;
   bool clipsToBounds_ = false;
+  EdgeInsets layoutMargins_{8, 8, 8, 8};
   ContentMode contentMode_ = ContentMode::scaleToFill;
   bool translatesAutoresizingMask_ = true;
   double hugging_[2] = {250, 250};

@@ -46,8 +46,6 @@ using Services = searchclient::KSClientServiceNameConstants;
 const std::vector<std::string> kPrimaryKeysOverAllServices{"emailId", "portalId", "VT_teamId"};
 constexpr const char* kFromDate = "fromdate";
 constexpr const char* kToDate = "todate";
-// The kit's iPad mode that shows the results beside the host.
-constexpr int kSideBySideDisplayMode = 1;
 
 std::string localised(const char* key, const char* defaultText, bool sentenceCase = false) {
   auto text = I18NUtil::localised(key, defaultText);
@@ -277,7 +275,7 @@ std::string ResultVCUseCases::getQueryStateJSON(const std::string& currentServic
 
 void ResultVCUseCases::backPress(const std::shared_ptr<ui::ViewController>& fromVC) {
   const auto results = std::dynamic_pointer_cast<TabBarViewController>(fromVC);
-  if (results && static_cast<int>(KeloSearchKit::sharedInstance()->getKSiPadDisplayMode()) == kSideBySideDisplayMode) {
+  if (results && isSideBySide(KeloSearchKit::sharedInstance()->getKSiPadDisplayMode())) {
     if (const auto split = results->splitViewController()) changeSplitScreenRatio(*split, 1.0);
   }
   SearchResultsViewModel::serviceToSortBySelectedValues = MultiPortalUtil::serviceToSortByDefaultValues();

@@ -1,30 +1,38 @@
 #pragma once
 
-#include <cstdint>
 #include <memory>
+#include <optional>
+#include <vector>
 
-#include "platform/ui/ViewController.h"
-#include "search_ui/SearchResults/ResultVCSearchBar.h"
+#include "platform/ui/MailComposeViewController.h"
+#include "search_ui/SearchResultsTabLayout/TabBarViewController.h"
 
 namespace searchkit {
 
-// The results screen, one tab per service of the user; it shows no results yet.
-class SearchResultsViewController : public platform::ui::ViewController {
+// The results screen the facade pushes: one results table per service of the user's ordered list,
+// searching its current tab when first shown after a new query. It dismisses the mail composer
+// that quick actions present over it. Main thread only.
+class SearchResultsViewController : public TabBarViewController,
+                                    public platform::ui::MailComposeViewControllerDelegate {
  public:
   static std::shared_ptr<SearchResultsViewController> vcInstanceFromStoryboard() {
     return std::make_shared<SearchResultsViewController>();
   }
-  // The selected tab.
-  std::int64_t currentIndex = 0;
 
-  // Made on first use.
-  const std::shared_ptr<ResultVCSearchBar>& searchBar() {
-    if (!searchBar_) searchBar_ = std::make_shared<ResultVCSearchBar>();
-    return searchBar_;
-  }
+  // New tables, one per entry of the user's ordered service list, in its order; none without one.
+  std::vector<std::shared_ptr<platform::ui::ViewController>> viewControllersFor(
+      ChildViewController& pager) override;
+
+  void mailComposeControllerDidFinish(platform::ui::MailComposeViewController& controller,
+                                      platform::ui::MailComposeResult result,
+                                      const std::optional<platform::Error>& error) override;
+
+  void viewDidLoad() override;
+  void viewWillAppear(bool animated) override;
+  void viewDidAppear(bool animated) override;
 
  private:
-  std::shared_ptr<ResultVCSearchBar> searchBar_;
+  void startFirstSearch();
 };
 
 }  // namespace searchkit

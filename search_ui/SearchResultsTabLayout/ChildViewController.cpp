@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TransitionCoordinator.h"
@@ -30,8 +31,12 @@ const auto kFlexibleSize = ui::AutoresizingMask::flexibleWidth | ui::Autoresizin
 
 }  // namespace
 
-ChildViewController::ChildViewController()
-    : currentIndex(static_cast<int>(SearchResultsViewModel::selectedServiceIndex)) {}
+ChildViewController::ChildViewController() : currentIndex(storedTabIndex()) {}
+
+int ChildViewController::storedTabIndex() {
+  return static_cast<int>(
+      std::clamp<std::int64_t>(SearchResultsViewModel::selectedServiceIndex, 0, std::numeric_limits<int>::max()));
+}
 
 double ChildViewController::pageWidth() const { return containerView ? containerView->bounds().width() : 0; }
 

@@ -32,6 +32,10 @@ class ChildViewController : public KSViewController,
 
   ChildViewController();
 
+  // `SearchResultsViewModel::selectedServiceIndex` as a page index: no lower than the first page;
+  // the reload lowers one beyond the last.
+  static int storedTabIndex();
+
   // Made by the pager at load when no scene gave one.
   std::shared_ptr<platform::ui::ScrollView> containerView;
   // Stands in for `viewControllers` while an animated jump over several pages runs.

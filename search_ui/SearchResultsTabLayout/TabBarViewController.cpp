@@ -1,17 +1,40 @@
 #include "search_ui/SearchResultsTabLayout/TabBarViewController.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <numeric>
 
+#include "platform/foundation/DispatchQueue.h"
 #include "platform/ui/CollectionViewFlowLayout.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/SplitViewController.h"
+#include "platform/ui/TransitionCoordinator.h"
+#include "search_client/Config/KSClientServiceNameConstants.h"
 #include "search_ui/Constants/ColorConstants.h"
+#include "search_ui/KeloSearchKit.h"
+#include "search_ui/Models/ViewModel/ServiceResultViewModel.h"
+#include "search_ui/OriSearchKitDelegate.h"
+#include "search_ui/SearchQueryViewController.h"
+#include "search_ui/SearchResults/MultiPortalResultViewModel.h"
+#include "search_ui/SearchResults/MultiPortalUtil.h"
+#include "search_ui/SearchResults/ResultVCSearchBar.h"
+#include "search_ui/SearchResults/ResultVCUseCases.h"
+#include "search_ui/SearchResults/SearchResultsErrorMessage.h"
 #include "search_ui/SearchResults/SearchResultsViewModel.h"
+#include "search_ui/SearchResults/UserPrefOrder.h"
 #include "search_ui/SearchResultsTabLayout/IndicatorInfoProvider.h"
 #include "search_ui/SearchResultsTabLayout/TabBarCollectionViewCell.h"
+#include "search_ui/SearchResultsTabLayout/TableViewController.h"
 #include "search_ui/Utils/DispatchHelpers.h"
+#include "search_ui/Utils/KSHSVAndRGBColorConverter.h"
+#include "search_ui/Utils/NavigationControllerExtensions.h"
+#include "search_ui/Utils/SplitViewControllerExtensions.h"
 
 namespace searchkit {
 namespace {
@@ -19,6 +42,30 @@ namespace {
 namespace ui = platform::ui;
 
 constexpr double kSeparatorHeight = 1;
+constexpr double kSearchBarInset = 2.5;
+constexpr double kTitleViewSideMargin = 5;
+constexpr double kStripAnimation = 0.3;
+constexpr auto kDefaultRowDelay = std::chrono::milliseconds(300);
+constexpr const char* kBackImage = "searchsdk-back";
+constexpr const char* kMoreImage = "searchsdk-more";
+using ResultVC = SearchResultsViewModel::ResultVC;
+using QueryVC = SearchResultsViewModel::QueryVC;
+using ServiceNames = searchclient::KSClientServiceNameConstants;
+
+std::shared_ptr<const ui::Image> kitImage(const char* name) {
+  return ui::Image::named(name, KeloSearchKit::frameworkBundle());
+}
+
+// Whether the service has stored results at the portal.
+bool hasStoredResults(const std::string& service, const std::optional<ui::IndexPath>& portal) {
+  const auto stored = SearchResultsViewModel::serviceMultiPortalSections.find(service);
+  if (stored == SearchResultsViewModel::serviceMultiPortalSections.end() || stored->second.empty())
+    return false;
+  if (!portal) return true;
+  const auto section = stored->second.find(*portal);
+  return section != stored->second.end() && section->second && section->second->serviceSections &&
+         !section->second->serviceSections->searchResults().empty();
+}
 
 }  // namespace
 
@@ -46,6 +93,7 @@ void TabBarViewController::viewDidLoad() {
   ChildViewController::viewDidLoad();
   reloadViewControllers();
   configureTabBar();
+  configureKSNavigationbar();
 }
 
 void TabBarViewController::configureTabBar() {
@@ -194,6 +242,188 @@ void TabBarViewController::didSelectItem(ui::CollectionView&, const ui::IndexPat
 void TabBarViewController::didEndScrollingAnimation(ui::ScrollView& scrollView) {
   ChildViewController::didEndScrollingAnimation(scrollView);
   if (&scrollView == containerView.get()) shouldUpdateTabBarView = true;
+}
+
+const std::shared_ptr<ResultVCSearchBar>& TabBarViewController::searchBar() {
+  if (!searchBar_) {
+    const auto navigation = navigationController();
+    const ui::Rect bar = navigation ? navigation->navigationBar()->frame() : ui::Rect{};
+    searchBar_ =
+        ResultVCSearchBar::make({0, kSearchBarInset, bar.width(), bar.height() - 2 * kSearchBarInset});
+  }
+  return searchBar_;
+}
+
+void TabBarViewController::configureKSNavigationbar() {
+  const auto self = sharedAs<ui::ViewController>();
+  searchBar()->setDelegate(
+      std::shared_ptr<ui::TextFieldDelegate>(self, static_cast<ui::TextFieldDelegate*>(this)));
+  if (const auto navigation = navigationController()) {
+    const auto empty = ui::Image::make("", {});
+    navigation->navigationBar()->setBackgroundImage(empty);
+    navigation->navigationBar()->setShadowImage(empty);
+  }
+  navigationItem().setTitleView(searchBar());
+  searchBar()->setLayoutMargins({0, kTitleViewSideMargin, 0, kTitleViewSideMargin});
+  const auto screen = sharedAs<TabBarViewController>();
+  auto back = ui::BarButtonItem::withImage(kitImage(kBackImage), ui::BarButtonItemStyle::plain);
+  back->setTarget(screen, &TabBarViewController::backPressed);
+  back->setTitle(std::nullopt);
+  navigationItem().setLeftBarButtonItem(back);
+  auto more = ui::BarButtonItem::withImage(kitImage(kMoreImage), ui::BarButtonItemStyle::plain);
+  more->setTarget(screen, &TabBarViewController::didPressMenuOptionButton);
+  navigationItem().setRightBarButtonItem(more);
+}
+
+void TabBarViewController::didPressMenuOptionButton(ui::BarButtonItem& sender) {
+  ResultVCUseCases::sharedInstance().moreActions(sharedAs<ui::ViewController>(), tableAt(currentIndex),
+                                                 sender.shared_from_this());
+}
+
+void TabBarViewController::backPressed() {
+  if (const auto host = KeloSearchKit::sharedInstance()->oriSearchDelegate())
+    host->oriSearchKitBackButtonPressed();
+  ResultVCUseCases::sharedInstance().backPress(sharedAs<ui::ViewController>());
+}
+
+std::shared_ptr<TableViewController> TabBarViewController::tableAt(int index) const {
+  if (index < 0 || index >= static_cast<int>(viewControllers.size())) return nullptr;
+  return std::dynamic_pointer_cast<TableViewController>(viewControllers[static_cast<std::size_t>(index)]);
+}
+
+void TabBarViewController::tabBarSwitched(int newIndex) {
+  const auto table = tableAt(newIndex);
+  if (!table) return;
+  platform::DispatchQueue::main()->asyncAfter(kDefaultRowDelay, [weak = std::weak_ptr(table)] {
+    if (const auto shown = weak.lock()) shown->selectDefaultItemIfIpad();
+  });
+  SearchResultsViewModel::selectedServiceIndex = newIndex;
+  SearchResultsViewModel::selectedServiceName = table->itemInfo.serviceName.value_or("");
+  currentIndex = newIndex;
+  performUIUpdatesOnMain([weak = std::weak_ptr<TabBarCollectionView>(tabBarView)] {
+    const auto strip = weak.lock();
+    if (!strip) return;
+    ui::View::animate(
+        kStripAnimation, [strip] { strip->setHidden(false); }, [strip](bool) { strip->setHidden(false); });
+  });
+  searchBar()->updateRightView();
+  searchIfNothingStored(*table);
+}
+
+void TabBarViewController::searchIfNothingStored(TableViewController& table) {
+  const auto service = table.itemInfo.serviceName.value_or("");
+  std::optional<std::string> toSearch;
+  if (service == ServiceNames::All) {
+    std::string joined;
+    for (const auto& entry : UserPrefOrder::entries()) {
+      const auto key = entry.serviceName.value_or("");
+      if (key == ServiceNames::All || hasStoredResults(key, std::nullopt)) continue;
+      joined += (joined.empty() ? "" : ",") + key;
+    }
+    if (!joined.empty()) toSearch = joined;
+  } else if (!hasStoredResults(service, MultiPortalUtil::getSelectedPortalFor(service, 0, false))) {
+    toSearch = service;
+  }
+  if (toSearch) {
+    table.searchAndGetData(ResultVC::searchText, false, toSearch);
+  } else {
+    // An earlier error or empty view goes with it.
+    table.tableView()->setBackgroundView(nullptr);
+  }
+}
+
+void TabBarViewController::didBeginEditing(ui::TextField&) {
+  SearchResultsViewModel::selectedServiceIndex = currentIndex;
+  QueryVC::suggestionPageSearchText = ResultVC::searchText;
+  QueryVC::isAtMensionSelected = ResultVC::isContactSearch;
+  QueryVC::suggestionContactName = ResultVC::contactName;
+  QueryVC::suggestionKUID = ResultVC::KUID;
+  const auto host = KeloSearchKit::sharedInstance()->appViewController();
+  const auto navigation = host ? host->navigationController() : nullptr;
+  auto query = takeFromStack<SearchQueryViewController>(navigation);
+  if (!query) query = SearchQueryViewController::vcInstanceFromStoryboard();
+  query->isBecomeFirstResponse = true;
+  searchBar()->resignFirstResponder();
+  performUIUpdatesOnMain([weak = std::weak_ptr(navigation), query] {
+    if (const auto stack = weak.lock()) stack->pushViewController(query, false);
+  });
+}
+
+void TabBarViewController::reloadViewControllers() {
+  ChildViewController::reloadViewControllers();
+  showNoResultsWhenEmpty();
+}
+
+void TabBarViewController::showNoResultsWhenEmpty() {
+  if (!isViewLoaded() || !containerView) return;
+  if (!viewControllers.empty()) {
+    if (noResultsView_) noResultsView_->removeFromSuperview();
+    noResultsView_.reset();
+    return;
+  }
+  if (noResultsView_) return;
+  // No tabs to search: the message stands where the pages would.
+  noResultsView_ =
+      SearchResultsErrorMessage::make(containerView->frame(), SearchResultErrorType::noResults, {});
+  noResultsView_->setAutoresizingMask(ui::AutoresizingMask::flexibleWidth |
+                                      ui::AutoresizingMask::flexibleHeight);
+  view()->addSubview(noResultsView_);
+}
+
+void TabBarViewController::applySplitRatio() {
+  if (!isSideBySide(KeloSearchKit::sharedInstance()->getKSiPadDisplayMode())) return;
+  if (const auto split = splitViewController()) changeSplitScreenRatio(*split, 0.5);
+}
+
+void TabBarViewController::viewWillAppear(bool animated) {
+  ChildViewController::viewWillAppear(animated);
+  configureKSNavigationbar();
+  // Tints the module icons on a low-priority queue.
+  KSHSVAndRGBColorConverter::createRequeredThemeResultImageObjects();
+  currentIndex = storedTabIndex();
+  performUIUpdatesOnMain([weak = std::weak_ptr(sharedAs<TabBarViewController>())] {
+    const auto self = weak.lock();
+    if (!self) return;
+    self->tabBarView->layoutSubviews();
+    self->tabBarView->layoutIfNeeded();
+    if (self->currentIndex < self->tabBarView->numberOfItems(0)) {
+      self->tabBarView->scrollToItem(ui::IndexPath::forItem(self->currentIndex, 0),
+                                     ui::CollectionViewScrollPosition::centeredHorizontally, false);
+    }
+  });
+  reloadPagerTabStripView();
+  if (!isViewLoaded()) return;
+  tabBarView->reloadData();
+  cachedCellWidths = calculateWidths();
+  if (!viewControllers.empty())
+    tabBarView->moveTo(currentIndex, false, SwipeDirection::none, PagerScroll::yes);
+}
+
+void TabBarViewController::viewDidLayoutSubviews() {
+  ChildViewController::viewDidLayoutSubviews();
+  if (!isViewAppearing && !isViewRotating) return;
+  cachedCellWidths = calculateWidths();
+  tabBarView->invalidateLayout();
+  if (viewControllers.empty()) return;
+  tabBarView->moveTo(currentIndex, false, SwipeDirection::none, PagerScroll::scrollOnlyIfOutOfScreen);
+  tabBarView->selectItem(ui::IndexPath::forItem(currentIndex, 0));
+}
+
+void TabBarViewController::viewWillTransition(ui::Size size,
+                                              const std::shared_ptr<ui::TransitionCoordinator>& coordinator) {
+  ChildViewController::viewWillTransition(size, coordinator);
+  const auto title = navigationItem().titleView();
+  if (title)
+    title->setLayoutMargins({title->layoutMargins().top, kTitleViewSideMargin, title->layoutMargins().bottom,
+                             kTitleViewSideMargin});
+  tabBarView->layoutIfNeeded();
+  applySplitRatio();
+  if (title) title->setFrame({title->frame().origin, {size.width, title->frame().height()}});
+}
+
+void TabBarViewController::traitCollectionDidChange(const ui::TraitCollection& previous) {
+  ChildViewController::traitCollectionDidChange(previous);
+  tabBarView->invalidateLayout();
 }
 
 }  // namespace searchkit

@@ -21,15 +21,16 @@
 #include "search_ui/SearchQueryViewController.h"
 #include "search_ui/SearchResults/SearchResultsViewModel.h"
 #include "search_ui/SearchResults/ServiceIconUtils.h"
+#include "search_ui/SearchResults/UserPrefOrder.h"
 #include "search_ui/Suggestions/SelectedServiceChip.h"
 #include "search_ui/Suggestions/ServiceSuggestionCell.h"
 #include "search_ui/Suggestions/SuggestionTerm.h"
 #include "search_ui/ThemeService.h"
-#include "search_ui/UserPrefManager.h"
 #include "search_ui/Utils/DispatchHelpers.h"
 #include "search_ui/Utils/ImageExtensions.h"
 #include "search_ui/Utils/ImageViewExtensions.h"
 #include "search_ui/Utils/ImageViewMask.h"
+#include "search_ui/Utils/ViewExtensions.h"
 #include "search_ui/VoiceSearch/KOSVoiceSearchVC.h"
 
 namespace searchkit {
@@ -76,12 +77,7 @@ void QueryVCSearchBar::awakeFromNib() {
 }
 
 std::optional<std::string> QueryVCSearchBar::selectedServiceKey() {
-  const auto account = KeloSearchKit::kuidNumber(KeloSearchKit::sharedInstance()->getCurrentUserKUID());
-  if (!account) return std::nullopt;
-  const auto ordered = UserPrefManager::getOrderedServiceListForUser(*account);
-  const auto index = SearchResultsViewModel::selectedServiceIndex;
-  if (!ordered || index < 0 || static_cast<std::size_t>(index) >= ordered->size()) return std::nullopt;
-  return (*ordered)[static_cast<std::size_t>(index)];
+  return UserPrefOrder::serviceKeyAt(SearchResultsViewModel::selectedServiceIndex);
 }
 
 void QueryVCSearchBar::setUp() {
@@ -148,12 +144,7 @@ void QueryVCSearchBar::installLeftView(std::shared_ptr<ui::View> view) {
 
 std::shared_ptr<ui::View> QueryVCSearchBar::tappable(ui::Rect frame, const char* identifier,
                                                      void (QueryVCSearchBar::*action)()) {
-  auto control = std::make_shared<ui::View>(frame);
-  control->setAccessibilityIdentifier(identifier);
-  auto tap = std::make_shared<ui::TapGestureRecognizer>();
-  tap->addTarget(sharedAs<QueryVCSearchBar>(), action);
-  control->addGestureRecognizer(tap);
-  return control;
+  return tappableView(frame, identifier, sharedAs<QueryVCSearchBar>(), action);
 }
 
 std::shared_ptr<ui::View> QueryVCSearchBar::createServiceView() {

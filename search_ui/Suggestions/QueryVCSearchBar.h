@@ -62,7 +62,8 @@ class QueryVCSearchBar : public platform::ui::TextField {
   void layoutSubviews() override;
   void traitCollectionDidChange(const platform::ui::TraitCollection& previous) override;
 
-  // The key of the selected service in the user's order; none without an order.
+  // The key of the selected service in the user's order, the index clamped to the tabs; none
+  // without an order.
   static std::optional<std::string> selectedServiceKey();
 
  private:

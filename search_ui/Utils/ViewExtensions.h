@@ -6,6 +6,7 @@
 
 #include "platform/ui/Color.h"
 #include "platform/ui/Size.h"
+#include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/View.h"
 
 namespace searchkit {
@@ -25,6 +26,18 @@ void pin(platform::ui::View& view, platform::ui::View& to);
 // A gradient from the shadow colour into the card colour along each edge, `radius` thick.
 void addInnerShadow(platform::ui::View& view, const std::vector<ShadowEdge>& to, double radius);
 void removeAllSublayers(platform::ui::View& view);
+// A view of `frame`, known to tests and screen readers by `identifier`, whose tap calls `method` of
+// `target` (held weakly).
+template <class Target>
+std::shared_ptr<platform::ui::View> tappableView(platform::ui::Rect frame, const char* identifier,
+                                                 const std::shared_ptr<Target>& target, void (Target::*method)()) {
+  auto view = std::make_shared<platform::ui::View>(frame);
+  view->setAccessibilityIdentifier(identifier);
+  auto tap = std::make_shared<platform::ui::TapGestureRecognizer>();
+  tap->addTarget(target, method);
+  view->addGestureRecognizer(tap);
+  return view;
+}
 // A soft dark-grey shadow; `scale` is not used.
 void shadow(platform::ui::View& view, bool scale);
 void shadow(platform::ui::View& view, const platform::ui::Color& color, double opacity,

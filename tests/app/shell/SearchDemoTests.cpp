@@ -19,6 +19,7 @@
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TraitCollection.h"
 #include "platform/ui/Window.h"
+#include "search_ui/Base/KSNavigationStyling.h"
 #include "search_ui/SearchQueryViewController.h"
 #include "search_ui/Utils/ColorExtensions.h"
 #include "search_ui/Views/KSSnackBar.h"
@@ -136,7 +137,8 @@ TEST_F(SearchDemoTest, ATypedQueryIsRecordedAndAnEmptyOneShowsTheSnackbarAboveTh
   EXPECT_TRUE(bar->snackbarView()->isHidden());
   EXPECT_GE(bar->snackbarView()->frame().minY(), window->bounds().height() - ui::Keyboard::kHeight);
 
-  // The query screen styles the app's bar: its background, gray or white buttons, its title.
+  // The results screen on top styles the app's bar as the kit's screens do: the theme's bar and
+  // button colours, the title.
   const auto stack = selectedStack();
   ASSERT_TRUE(stack);
   const auto& screens = stack->viewControllers();
@@ -148,8 +150,10 @@ TEST_F(SearchDemoTest, ATypedQueryIsRecordedAndAnEmptyOneShowsTheSnackbarAboveTh
   EXPECT_EQ(navigationBar->barTintColor()->resolved(kSearchDemoLight), kSearchDemoBackground);
   EXPECT_EQ(navigationBar->barTintColor()->resolved(kSearchDemoDark), kSearchDemoBackground);
   ASSERT_TRUE(navigationBar->tintColor());
-  EXPECT_EQ(navigationBar->tintColor()->resolved(kSearchDemoLight), ui::Color::gray());
-  EXPECT_EQ(navigationBar->tintColor()->resolved(kSearchDemoDark), ui::Color::white());
+  const auto buttons = searchkit::KSNavigationStyling::themeButtonColor();
+  ASSERT_TRUE(buttons);
+  EXPECT_EQ(navigationBar->tintColor()->resolved(kSearchDemoLight), buttons->resolved(kSearchDemoLight));
+  EXPECT_EQ(navigationBar->tintColor()->resolved(kSearchDemoDark), buttons->resolved(kSearchDemoDark));
   const auto& title = navigationBar->titleTextAttributes();
   ASSERT_TRUE(title.font);
   EXPECT_EQ(title.font->fontName(), kSearchDemoTitleFont);

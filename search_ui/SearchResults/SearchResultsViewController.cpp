@@ -1,0 +1,84 @@
+#include "search_ui/SearchResults/SearchResultsViewController.h"
+
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/TabBar.h"
+#include "platform/ui/TabBarController.h"
+#include "search_ui/KeloSearchKit.h"
+#include "search_ui/SearchResults/ResultVCSearchBar.h"
+#include "search_ui/SearchResults/SearchResultsViewModel.h"
+#include "search_ui/SearchResultsTabLayout/TableViewController.h"
+#include "search_ui/ThemeService.h"
+#include "search_ui/UserPrefManager.h"
+#include "search_ui/Utils/DispatchHelpers.h"
+
+namespace searchkit {
+
+namespace ui = platform::ui;
+using ResultVC = SearchResultsViewModel::ResultVC;
+
+std::vector<std::shared_ptr<ui::ViewController>> SearchResultsViewController::viewControllersFor(
+    ChildViewController&) {
+  const auto tables = SearchResultsViewModel::UserPrefOrder();
+  const auto account = KeloSearchKit::kuidNumber(KeloSearchKit::sharedInstance()->getCurrentUserKUID());
+  const auto ordered = account ? UserPrefManager::getOrderedServiceListForUser(*account) : std::nullopt;
+  std::vector<std::shared_ptr<ui::ViewController>> pages;
+  if (!ordered) return {tables.begin(), tables.end()};
+  for (const auto& service : *ordered) {
+    for (const auto& table : tables) {
+      if (table->itemInfo.serviceName == service) pages.push_back(table);
+    }
+  }
+  return pages;
+}
+
+void SearchResultsViewController::mailComposeControllerDidFinish(ui::MailComposeViewController&,
+                                                                 ui::MailComposeResult,
+                                                                 const std::optional<platform::Error>&) {
+  dismiss(true);
+}
+
+void SearchResultsViewController::viewDidLoad() {
+  // The screen is its own pager's source and listener; held weakly by the pager.
+  const auto self = sharedAs<SearchResultsViewController>();
+  datasource = self;
+  delegate = self;
+  tabSwitchDelegate = self;
+  TabBarViewController::viewDidLoad();
+  view()->setBackgroundColor(ThemeService::sharedInstance().theme()->viewBackGroundColor());
+}
+
+void SearchResultsViewController::viewWillAppear(bool animated) {
+  TabBarViewController::viewWillAppear(animated);
+  applySplitRatio();
+  searchBar()->awakeFromNib();
+  if (const auto navigation = navigationController()) navigation->setNavigationBarHidden(false, true);
+  if (const auto tabs = tabBarController()) tabs->tabBar()->setHidden(true);
+  ResultVC::isNamelabledisplay = false;
+  searchBar()->setText(ResultVC::searchText);
+}
+
+void SearchResultsViewController::viewDidAppear(bool animated) {
+  TabBarViewController::viewDidAppear(animated);
+  if (const auto table = tableAt(currentIndex)) table->selectDefaultItemIfIpad();
+  if (!SearchResultsViewModel::firstTimeSearch) return;
+  SearchResultsViewModel::firstTimeSearch = false;
+  performUIUpdatesOnMain([weak = std::weak_ptr(sharedAs<SearchResultsViewController>())] {
+    if (const auto self = weak.lock()) self->startFirstSearch();
+  });
+}
+
+void SearchResultsViewController::startFirstSearch() {
+  SearchResultsViewModel::serviceMultiPortalSections.clear();
+  for (int index = 0; index < static_cast<int>(viewControllers.size()); ++index) {
+    if (const auto table = tableAt(index)) table->tableView()->reloadData();
+  }
+  const auto table = tableAt(currentIndex);
+  if (!table) return;
+  if (table->isIncrementalLoading && table->isAllTab()) {
+    if (!table->allUserServices.empty()) table->sendIncrementalLoadMoreCall();
+    return;
+  }
+  table->searchAndGetData(ResultVC::searchText, false, std::nullopt);
+}
+
+}  // namespace searchkit

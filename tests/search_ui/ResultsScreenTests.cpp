@@ -1,0 +1,410 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "localkelo/accounts/AccountsService.h"
+#include "localkelo/accounts/TokenStore.h"
+#include "localkelo/search/CorpusRecords.h"
+#include "localkelo/search/SearchCorpus.h"
+#include "localkelo/search/SearchService.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/ui/AlertController.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/MailComposeViewController.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/TapGestureRecognizer.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
+#include "search_ui/Filters/FilterButtonView.h"
+#include "search_ui/KeloSearchKit.h"
+#include "search_ui/SearchKitConfig.h"
+#include "search_ui/SearchQueryViewController.h"
+#include "search_ui/SearchResults/ResultVCSearchBar.h"
+#include "search_ui/SearchResults/ResultVCUseCases.h"
+#include "search_ui/SearchResults/SearchResultsErrorMessage.h"
+#include "search_ui/SearchResults/SearchResultsViewController.h"
+#include "search_ui/SearchResults/SearchResultsViewModel.h"
+#include "search_ui/SearchResultsTabLayout/TableViewController.h"
+#include "search_ui/Suggestions/QueryVCSearchBar.h"
+#include "search_ui/UserPrefManager.h"
+#include "tests/search_ui/KitStoreFixture.h"
+#include "tests/search_ui/LocalSearchHost.h"
+#include "tests/search_ui/SignedInHost.h"
+#include "tests/support/LocalKeloFixture.h"
+
+namespace searchkittest {
+namespace {
+
+namespace ui = platform::ui;
+using searchkit::KeloSearchKit;
+using searchkit::ResultVCSearchBar;
+using searchkit::SearchResultsViewController;
+using searchkit::SearchResultsViewModel;
+using searchkit::TableViewController;
+using searchkit::UserPrefManager;
+
+constexpr std::int64_t kScreenAccount = 1001;
+constexpr const char* kScreenTopic = "budget";
+const std::vector<std::string> kScreenServices{"all", "quillos", "staffa", "personalContacts"};
+
+// The search opened from a host screen, signed in to the seeded account, against the local search
+// server; queries reach the results screen through the facade.
+class ResultsScreenTest : public testsupport::LocalKeloFixture {
+ protected:
+  ResultsScreenTest() {
+    installHostPointingAtLocalSearch(device.path());
+    resetSearchProcessState();
+    kit = KeloSearchKit::sharedInstance();
+    SearchResultsViewModel::reset();
+    searchkit::SearchKitConfig::setEnabledServices({"quillos", "staffa", "personalContacts"});
+    kelo.accountsService().tokens().addAccessToken(
+        {"1001",
+         "screen-token",
+         clock->nowMilliseconds() + 3'600'000,
+         {"kelosearch.searchapi.READ", "keloquillo.search.READ", "kelostaffa.employee.READ",
+          "kelorolla.contactapi.READ"}});
+    kelo.searchService().corpus().setService(
+        "1001", "quillos", localkelo::CorpusRecords::forService("quillos", kScreenTopic, {}, 3));
+    auto config = std::make_shared<searchkit::SearchKitConfig>();
+    config->setAuthAdapter(adapter);
+    kit->initialize(config, searchkit::SearchKitBuildType::unspecified);
+    UserPrefManager::setWidgetDataDownloadCompleted(kScreenAccount);
+    kit->setOriSearchDelegate(delegate);
+    window->setRootViewController(navigation);
+    window->makeKeyAndVisible();
+  }
+  ~ResultsScreenTest() override {
+    waitUntilIdle();
+    SearchResultsViewModel::reset();
+    resetSearchProcessState();
+    platform::Bundle::resetMain();
+  }
+
+  // The query screen opened on `defaultService`, then `query` sent from it.
+  std::shared_ptr<SearchResultsViewController> search(
+      const std::optional<std::vector<std::string>>& services = kScreenServices,
+      const std::string& defaultService = "quillos", const std::string& query = kScreenTopic) {
+    if (services) UserPrefManager::setOrderedServiceListForUser(*services, kScreenAccount);
+    UserPrefManager::setDefaultServiceForUser(defaultService, kScreenAccount);
+    kit->openSearchUI(host, nullptr);
+    waitUntilIdle();
+    SearchResultsViewModel::QueryVC::suggestionPageSearchText = query;
+    kit->presentResultVC(false);
+    waitUntilIdle();
+    return std::dynamic_pointer_cast<SearchResultsViewController>(navigation->topViewController());
+  }
+  // The services each search asked for, in the order sent.
+  std::vector<std::string> searchedServices() {
+    std::vector<std::string> asked;
+    for (const auto& request : kelo.search().requests()) {
+      if (request.path != localkelo::SearchService::kSearchPath) continue;
+      asked.push_back(request.queryItem("services_list").value_or(formItem(request.body, "services_list")));
+    }
+    return asked;
+  }
+  static std::string formItem(const std::string& body, const std::string& name) {
+    const auto start = body.find(name + "=");
+    if (start == std::string::npos) return {};
+    const auto from = start + name.size() + 1;
+    auto value = body.substr(from, body.find('&', from) - from);
+    for (std::size_t comma; (comma = value.find("%2C")) != std::string::npos;) value.replace(comma, 3, ",");
+    return value;
+  }
+  static std::vector<std::string> tabServices(const SearchResultsViewController& screen) {
+    std::vector<std::string> services;
+    for (const auto& page : screen.viewControllers) {
+      const auto table = std::dynamic_pointer_cast<TableViewController>(page);
+      services.push_back(table ? table->itemInfo.serviceName.value_or("?") : "not a table");
+    }
+    return services;
+  }
+  static bool hasFilterChip(const ResultVCSearchBar& bar) {
+    return bar.rightView() && bar.rightView()->tag() == ResultVCSearchBar::kFilterButtonTag &&
+           std::dynamic_pointer_cast<searchkit::FilterButtonView>(bar.rightView()) &&
+           bar.rightViewMode() == ui::TextFieldViewMode::always;
+  }
+
+  // The facade made anew for the test.
+  std::shared_ptr<KeloSearchKit> kit;
+  // The facade holds its adapter weakly.
+  std::shared_ptr<TokenAdapter> adapter = std::make_shared<TokenAdapter>("1001", "screen-token");
+  std::shared_ptr<RecordingDelegate> delegate = std::make_shared<RecordingDelegate>();
+  std::shared_ptr<ui::ViewController> host = std::make_shared<ui::ViewController>();
+  std::shared_ptr<ui::NavigationController> navigation =
+      ui::NavigationController::withRootViewController(host);
+  std::shared_ptr<ui::Window> window = std::make_shared<ui::Window>();
+};
+
+TEST_F(ResultsScreenTest, OpensOnTheDefaultTabWithATabPerServiceAndSearchesIt) {
+  const auto screen = search();
+  ASSERT_TRUE(screen);
+  EXPECT_EQ(tabServices(*screen), kScreenServices);
+  EXPECT_EQ(screen->tabBarView->numberOfItems(0), 4);
+  EXPECT_EQ(screen->currentIndex, 1);
+  EXPECT_EQ(screen->tabBarView->selectedIndex, 1);
+  EXPECT_FALSE(SearchResultsViewModel::firstTimeSearch) << "the first search is under way";
+  EXPECT_EQ(searchedServices(), (std::vector<std::string>{"quillos"})) << "only the current tab searches";
+  EXPECT_FALSE(screen->noResultsView());
+
+  EXPECT_EQ(screen->navigationItem().titleView(), screen->searchBar());
+  EXPECT_EQ(screen->searchBar()->text(), kScreenTopic);
+  EXPECT_EQ(screen->searchBar()->layoutMargins(), (ui::EdgeInsets{0, 5, 0, 5}));
+  ASSERT_EQ(screen->navigationItem().leftBarButtonItems().size(), 1U);
+  ASSERT_EQ(screen->navigationItem().rightBarButtonItems().size(), 1U);
+  EXPECT_TRUE(screen->navigationItem().leftBarButtonItems().front()->image());
+  EXPECT_FALSE(screen->navigationItem().leftBarButtonItems().front()->title());
+
+  // Turned: the bar takes the new width and its margins, the pages keep their tab.
+  screen->searchBar()->setLayoutMargins({});
+  screen->viewWillTransition({800, 400}, nullptr);
+  EXPECT_EQ(screen->searchBar()->frame().width(), 800);
+  EXPECT_EQ(screen->searchBar()->layoutMargins(), (ui::EdgeInsets{0, 5, 0, 5}));
+  EXPECT_EQ(screen->currentIndex, 1);
+
+  // The more-options button opens the sheet for the current table.
+  searchkit::ResultVCUseCases::reset();
+  screen->navigationItem().rightBarButtonItems().front()->sendAction();
+  EXPECT_TRUE(searchkit::ResultVCUseCases::sharedInstance().alertController);
+  searchkit::ResultVCUseCases::sharedInstance().alertController->dismiss(false);
+  waitUntilIdle();
+
+  // A mail composer a quick action put over the screen goes when the user is done with it.
+  const auto mail = std::make_shared<ui::MailComposeViewController>();
+  screen->present(mail, false);
+  waitUntilIdle();
+  ASSERT_EQ(screen->presentedViewController(), mail);
+  screen->mailComposeControllerDidFinish(*mail, ui::MailComposeResult::sent, std::nullopt);
+  waitUntilIdle();
+  EXPECT_FALSE(screen->presentedViewController());
+
+  // The back button tells the host and leaves the search.
+  screen->navigationItem().leftBarButtonItems().front()->sendAction();
+  waitUntilIdle();
+  EXPECT_EQ(delegate->backPresses, 1);
+}
+
+TEST_F(ResultsScreenTest, OnTheAllTabTheFirstSearchAsksForTheFirstServicesOfTheList) {
+  const auto screen = search(kScreenServices, "all");
+  ASSERT_TRUE(screen);
+  EXPECT_EQ(screen->currentIndex, 0);
+  const auto asked = searchedServices();
+  ASSERT_FALSE(asked.empty());
+  EXPECT_EQ(asked.front(), "quillos,staffa,personalContacts");
+  EXPECT_EQ(screen->searchBar()->placeholder(), " Search across Kelo...");
+  EXPECT_FALSE(screen->searchBar()->rightView());
+}
+
+TEST_F(ResultsScreenTest, SwitchingTabsSearchesOnlyWhatIsNotStoredAndMovesTheFilterChip) {
+  const auto screen = search();
+  ASSERT_TRUE(screen);
+  ASSERT_TRUE(
+      pumpUntil([] { return SearchResultsViewModel::serviceMultiPortalSections.count("quillos") > 0; }));
+  const auto bar = screen->searchBar();
+  EXPECT_TRUE(hasFilterChip(*bar)) << "mail has filters";
+
+  struct Step {
+    int tab;
+    std::string service;
+    std::optional<std::string> searched;
+    bool filterChip;
+  };
+  const std::vector<Step> steps = {
+      {2, "staffa", "staffa", true},
+      {3, "personalContacts", "personalContacts", false},
+      {1, "quillos", std::nullopt, true},
+  };
+  for (const auto& step : steps) {
+    const auto before = searchedServices().size();
+    ASSERT_TRUE(screen->tabBarView->tapItem(ui::IndexPath::forItem(step.tab, 0)));
+    waitUntilIdle();
+    EXPECT_EQ(screen->currentIndex, step.tab);
+    EXPECT_EQ(SearchResultsViewModel::selectedServiceIndex, step.tab);
+    EXPECT_EQ(SearchResultsViewModel::selectedServiceName, step.service);
+    const auto asked = searchedServices();
+    if (step.searched) {
+      ASSERT_EQ(asked.size(), before + 1) << step.service;
+      EXPECT_EQ(asked.back(), *step.searched);
+    } else {
+      EXPECT_EQ(asked.size(), before) << step.service << " has its results stored";
+    }
+    EXPECT_EQ(hasFilterChip(*bar), step.filterChip) << step.service;
+  }
+
+  // The All tab asks only for the services with nothing stored.
+  ASSERT_TRUE(screen->tabBarView->tapItem(ui::IndexPath::forItem(0, 0)));
+  waitUntilIdle();
+  EXPECT_FALSE(hasFilterChip(*bar));
+  EXPECT_EQ(bar->rightViewMode(), ui::TextFieldViewMode::never);
+  const auto asked = searchedServices();
+  ASSERT_FALSE(asked.empty());
+  EXPECT_EQ(asked.back().find("quillos"), std::string::npos) << asked.back();
+}
+
+TEST_F(ResultsScreenTest, TheSearchBarReadsTheTabItShowsClampedToTheTabs) {
+  const auto screen = search();
+  ASSERT_TRUE(screen);
+  const auto bar = screen->searchBar();
+  struct Case {
+    const char* name;
+    std::int64_t index;
+    bool mention;
+    std::optional<std::string> placeholder;
+    bool filterChip;
+  };
+  const std::vector<Case> cases = {
+      {"all", 0, false, " Search across Kelo...", false},
+      {"a service", 1, false, "Search...", true},
+      {"contacts", 3, false, "Search...", false},
+      {"beyond the tabs: the last", 99, false, "Search...", false},
+      {"a service with a mention", 1, true, std::nullopt, true},
+  };
+  for (const auto& c : cases) {
+    SearchResultsViewModel::selectedServiceIndex = c.index;
+    screen->currentIndex = static_cast<int>(std::min<std::int64_t>(c.index, 3));
+    SearchResultsViewModel::ResultVC::isContactSearch = c.mention;
+    SearchResultsViewModel::ResultVC::KUID = c.mention ? 2002 : -1;
+    bar->setUp();
+    drainMain();
+    EXPECT_EQ(bar->placeholder(), c.placeholder) << c.name;
+    EXPECT_EQ(hasFilterChip(*bar), c.filterChip) << c.name;
+    EXPECT_EQ(bar->leftView() != nullptr, c.mention) << c.name;
+    if (!c.mention) {
+      EXPECT_EQ(bar->textRect(bar->bounds()).minX(), 10) << c.name << ": no left view";
+    }
+  }
+  // The query bar reads the clamped tab too.
+  SearchResultsViewModel::selectedServiceIndex = 99;
+  EXPECT_EQ(searchkit::QueryVCSearchBar::selectedServiceKey(), "personalContacts");
+}
+
+TEST_F(ResultsScreenTest, TheMentionPhotoUnfoldsIntoOneNameChipAndFoldsBack) {
+  const auto screen = search();
+  ASSERT_TRUE(screen);
+  const auto bar = screen->searchBar();
+  SearchResultsViewModel::ResultVC::isContactSearch = true;
+  SearchResultsViewModel::ResultVC::KUID = 2002;
+  SearchResultsViewModel::ResultVC::contactName = "Mira Shah";
+  bar->setUp();
+  drainMain();
+  const double height = bar->frame().height();
+  ASSERT_GT(height, 8);
+  ASSERT_TRUE(bar->leftView());
+  const auto photo = bar->leftView()->subviews().front();
+  EXPECT_EQ(photo->frame(), ui::Rect(8, 4, height - 8, height - 8));
+  EXPECT_EQ(bar->leftView()->frame(), ui::Rect(0, 0, height - 8, height));
+
+  const auto tapPhoto = [&] {
+    const auto tap = std::dynamic_pointer_cast<ui::TapGestureRecognizer>(photo->gestureRecognizers().front());
+    ASSERT_TRUE(tap && tap->recognizeTap(photo, {10, 10}));
+  };
+  const auto chips = [&] {
+    const auto& views = bar->leftView()->subviews();
+    return std::count_if(views.begin(), views.end(), [](const auto& view) {
+      return view->accessibilityIdentifier() == ResultVCSearchBar::kNameChipIdentifier;
+    });
+  };
+  tapPhoto();
+  tapPhoto();
+  EXPECT_EQ(chips(), 1) << "a second tap adds no second chip";
+  EXPECT_TRUE(SearchResultsViewModel::ResultVC::isNamelabledisplay);
+  const double c = height - 8;
+  const double nameWidth = ui::Font::systemFont(15).widthOf("Mira Shah");
+  const double chipWidth = std::min(bar->frame().width() / 2 - height, nameWidth) + 5 + (c + 4) + 5;
+  EXPECT_EQ(bar->leftView()->frame().width(), (height - 8) + chipWidth);
+
+  const auto& views = bar->leftView()->subviews();
+  const auto close = std::find_if(views.begin(), views.end(), [](const auto& view) {
+    return view->accessibilityIdentifier() == ResultVCSearchBar::kNameChipCloseIdentifier;
+  });
+  ASSERT_NE(close, views.end());
+  const auto closeTap =
+      std::dynamic_pointer_cast<ui::TapGestureRecognizer>((*close)->gestureRecognizers().front());
+  ASSERT_TRUE(closeTap && closeTap->recognizeTap(*close, {2, 2}));
+  drainMain();
+  EXPECT_FALSE(SearchResultsViewModel::ResultVC::isNamelabledisplay);
+  EXPECT_EQ(bar->leftView()->frame().width(), height - 8) << "the photo alone again";
+}
+
+TEST_F(ResultsScreenTest, AnIndexBeyondTheTabsOpensTheLastTabAndKeepsTheStoredIndex) {
+  UserPrefManager::setOrderedServiceListForUser(kScreenServices, kScreenAccount);
+  kit->openSearchUI(host, nullptr);
+  waitUntilIdle();
+  SearchResultsViewModel::selectedServiceIndex = 7;
+  SearchResultsViewModel::QueryVC::suggestionPageSearchText = kScreenTopic;
+  kit->presentResultVC(false);
+  waitUntilIdle();
+  const auto screen = std::dynamic_pointer_cast<SearchResultsViewController>(navigation->topViewController());
+  ASSERT_TRUE(screen);
+  EXPECT_EQ(screen->currentIndex, 3);
+  EXPECT_EQ(SearchResultsViewModel::selectedServiceIndex, 7) << "kept until the next tab change";
+  EXPECT_EQ(searchedServices(), (std::vector<std::string>{"personalContacts"}));
+  EXPECT_FALSE(hasFilterChip(*screen->searchBar()));
+}
+
+// No service list, or an empty one, is no error: no pages and the no-results message instead.
+TEST_F(ResultsScreenTest, WithoutTabsTheScreenShowsNoResultsAndSearchesNothing) {
+  struct Case {
+    const char* name;
+    std::optional<std::vector<std::string>> services;
+  };
+  for (const auto& c : {Case{"an empty list", std::vector<std::string>{}}, Case{"no list", std::nullopt}}) {
+    if (c.services) UserPrefManager::setOrderedServiceListForUser(*c.services, kScreenAccount);
+    SearchResultsViewModel::selectedServiceIndex = 5;
+    SearchResultsViewModel::firstTimeSearch = true;
+    const auto screen = SearchResultsViewController::vcInstanceFromStoryboard();
+    navigation->pushViewController(screen, false);
+    drainMain();
+    EXPECT_TRUE(screen->viewControllers.empty()) << c.name;
+    EXPECT_EQ(screen->currentIndex, 0) << c.name;
+    EXPECT_EQ(screen->tabBarView->numberOfItems(0), 0) << c.name;
+    EXPECT_TRUE(screen->calculateWidths().empty()) << c.name;
+    EXPECT_EQ(SearchResultsViewModel::selectedServiceIndex, 5) << c.name << ": no tab switched";
+    ASSERT_TRUE(screen->noResultsView()) << c.name;
+    EXPECT_EQ(screen->noResultsView()->superview(), screen->view()) << c.name;
+    EXPECT_EQ(screen->noResultsView()->errorMessageSubject->text(), "No results found") << c.name;
+    EXPECT_TRUE(screen->noResultsView()->retryButton->isHidden()) << c.name;
+    EXPECT_FALSE(screen->searchBar()->rightView()) << c.name;
+    EXPECT_FALSE(screen->searchBar()->placeholder()) << c.name << ": no tab, no placeholder";
+    EXPECT_TRUE(searchedServices().empty()) << c.name;
+    navigation->popToRootViewController(false);
+    drainMain();
+  }
+}
+
+TEST_F(ResultsScreenTest, TouchingTheSearchBarBringsBackTheStackedQueryScreenWithTheSearch) {
+  const auto screen = search();
+  ASSERT_TRUE(screen);
+  const auto query =
+      std::dynamic_pointer_cast<searchkit::SearchQueryViewController>(navigation->viewControllers()[1]);
+  ASSERT_TRUE(query);
+  ASSERT_TRUE(screen->tabBarView->tapItem(ui::IndexPath::forItem(2, 0)));
+  waitUntilIdle();
+  SearchResultsViewModel::QueryVC::suggestionPageSearchText.clear();
+  screen->didBeginEditing(*screen->searchBar());
+  waitUntilIdle();
+  EXPECT_EQ(navigation->topViewController(), query) << "the same query screen, moved to the top";
+  EXPECT_EQ(std::count(navigation->viewControllers().begin(), navigation->viewControllers().end(), query), 1);
+  EXPECT_EQ(SearchResultsViewModel::QueryVC::suggestionPageSearchText, kScreenTopic);
+  EXPECT_EQ(SearchResultsViewModel::selectedServiceIndex, 2);
+}
+
+TEST_F(ResultsScreenTest, ANewServiceOrderReplacesTheTablesAndLetsTheOldOnesGo) {
+  const auto screen = search();
+  ASSERT_TRUE(screen);
+  const std::weak_ptr<ui::ViewController> oldTable = screen->viewControllers.front();
+  UserPrefManager::setOrderedServiceListForUser({"all", "staffa"}, kScreenAccount);
+  SearchResultsViewModel::isViewControllersAltered = true;
+  screen->reloadPagerTabStripView();
+  waitUntilIdle();
+  EXPECT_EQ(tabServices(*screen), (std::vector<std::string>{"all", "staffa"}));
+  EXPECT_EQ(screen->currentIndex, 1) << "lowered to the last tab";
+  EXPECT_TRUE(oldTable.expired()) << "nothing keeps a replaced table";
+}
+
+}  // namespace
+}  // namespace searchkittest
