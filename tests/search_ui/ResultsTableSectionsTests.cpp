@@ -360,6 +360,14 @@ TEST_F(ResultsTableTest, ViewAllMovesToTheServicesTab) {
     EXPECT_EQ(State::selectedServiceIndex, index) << service;
     EXPECT_EQ(State::selectedServiceName, service);
   }
+  // The header's own button, on the service it shows.
+  const auto shown = std::dynamic_pointer_cast<ServiceHeaderCellIOS11>(table->viewForHeader(*table->tableView(), 1));
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(shown->viewAllButton->title(), "View All");
+  shown->viewAllTapped();
+  drainMain();
+  EXPECT_EQ(State::selectedServiceName, "staffa");
+  EXPECT_EQ(State::selectedServiceIndex, 2);
 }
 
 struct TapCase {

@@ -47,7 +47,7 @@ void StickyServiceHeaderCellIOS11::registerNib() { registerHeader<StickyServiceH
 
 void ServiceHeaderCellIOS11::awakeFromNib() {
   TableViewHeaderFooterView::awakeFromNib();
-  viewAllButton->setTitle(I18NUtil::localised("searchsdk_search_results_view_all", "View all"));
+  viewAllButton->setTitle(I18NUtil::localised("searchsdk_search_results_view_all", "View All"));
   viewAllButton->addTarget(sharedAs<ServiceHeaderCellIOS11>(), &ServiceHeaderCellIOS11::viewAllTapped,
                            ui::ControlEvent::touchUpInside);
 }
