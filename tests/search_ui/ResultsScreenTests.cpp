@@ -393,6 +393,26 @@ TEST_F(ResultsScreenTest, TouchingTheSearchBarBringsBackTheStackedQueryScreenWit
   EXPECT_EQ(SearchResultsViewModel::selectedServiceIndex, 2);
 }
 
+TEST_F(ResultsScreenTest, ASecondQueryReusesTheStackedScreenOnTheNewTabAndSearchesIt) {
+  const auto screen = search();
+  ASSERT_TRUE(screen);
+  screen->didBeginEditing(*screen->searchBar());
+  waitUntilIdle();
+  ASSERT_NE(navigation->topViewController(), screen);
+
+  SearchResultsViewModel::selectedServiceIndex = 2;
+  SearchResultsViewModel::QueryVC::suggestionPageSearchText = "report";
+  kit->presentResultVC(false);
+  waitUntilIdle();
+  EXPECT_EQ(navigation->topViewController(), screen) << "the same screen, taken out of the stack";
+  EXPECT_EQ(std::count(navigation->viewControllers().begin(), navigation->viewControllers().end(),
+                       std::static_pointer_cast<ui::ViewController>(screen)),
+            1);
+  EXPECT_EQ(screen->currentIndex, 2);
+  EXPECT_EQ(screen->searchBar()->text(), "report");
+  EXPECT_EQ(searchedServices().back(), "staffa");
+}
+
 TEST_F(ResultsScreenTest, ANewServiceOrderReplacesTheTablesAndLetsTheOldOnesGo) {
   const auto screen = search();
   ASSERT_TRUE(screen);
