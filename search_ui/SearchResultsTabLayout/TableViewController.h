@@ -246,6 +246,8 @@ class TableViewController : public KSTableViewController,
   static bool isPortalOrSortService(const std::string& service);
   std::shared_ptr<platform::ui::View> allTabHeader(int section);
   std::shared_ptr<platform::ui::View> serviceTabHeader(int section);
+  // The header of a portal's section in all-portals mode; none when it cannot be dequeued.
+  std::shared_ptr<platform::ui::View> portalHeader(int section);
   // Shows a callout beside or over the results, on a later main-queue turn.
   void presentCalloutVC(const std::shared_ptr<platform::ui::ViewController>& calloutVC);
 

@@ -6,6 +6,7 @@
 #include "search_ui/DataStore/Portal.h"
 #include "search_ui/Filters/FilterVCHelper.h"
 #include "search_ui/Models/ViewModel/ServiceResultViewModel.h"
+#include "search_ui/SearchResults/MultiPortalHeaderView.h"
 #include "search_ui/SearchResults/MultiPortalResultViewModel.h"
 #include "search_ui/SearchResults/MultiPortalUtil.h"
 #include "search_ui/SearchResults/ResultVCSearchBar.h"
@@ -106,10 +107,12 @@ std::shared_ptr<ui::View> TableViewController::serviceTabHeader(int section) {
   const auto service = tabService();
   if (!isPortalOrSortService(service)) return std::make_shared<ui::View>();
   const auto table = tableView();
-  if (isAllPortalsMode() && MultiPortalUtil::hasMorePortals(service) &&
-      section == numberOfSections(*table) - 1) {
-    sendLoadMorePortalCall();
-    return loadMoreSectionShimmerCell(IndexPath{section, 0});
+  if (isAllPortalsMode()) {
+    if (MultiPortalUtil::hasMorePortals(service) && section == numberOfSections(*table) - 1) {
+      sendLoadMorePortalCall();
+      return loadMoreSectionShimmerCell(IndexPath{section, 0});
+    }
+    if (auto header = portalHeader(section)) return header;
   }
   const auto header = dequeuedHeader<SinglePortalHeaderView>(*table);
   if (!header) return std::make_shared<ui::View>();
@@ -142,6 +145,31 @@ std::shared_ptr<ui::View> TableViewController::serviceTabHeader(int section) {
   }
   header->sortByButton->setHidden(!State::serviceToSortBySelectedValues.contains(service));
   header->setServiceName(service);
+  return header;
+}
+
+std::shared_ptr<ui::View> TableViewController::portalHeader(int section) {
+  const auto header = dequeuedHeader<MultiPortalHeaderView>(*tableView());
+  if (!header) return nullptr;
+  const auto service = tabService();
+  header->section = section;
+  header->delegate = std::weak_ptr<MultiPortalDelegate>(sharedAs<TableViewController>());
+  const auto portal = MultiPortalUtil::getSelectedPortalFor(service, section, false);
+  const auto found = State::serviceMultiPortalSections.find(service);
+  const MultiPortalResultViewModel* entry = nullptr;
+  if (found != State::serviceMultiPortalSections.end()) {
+    const auto stored = found->second.find(portal);
+    if (stored != found->second.end()) entry = stored->second.get();
+  }
+  if (entry) {
+    const auto& portals = State::serviceToPortalsValues()[service];
+    if (const auto named = portals.find(entry->portalSetIndex); named != portals.end() && named->second) {
+      header->setPortalData(named->second);
+    }
+  }
+  // A portal with a few rows shows them all already.
+  const bool few = entry && entry->serviceSections && entry->serviceSections->rowCount() <= 2;
+  if (const auto button = header->viewAllButton.lock()) button->setHidden(few);
   return header;
 }
 

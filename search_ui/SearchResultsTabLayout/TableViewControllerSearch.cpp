@@ -57,13 +57,6 @@ bool hasStoredSections(const std::string& service) {
   return found != State::serviceMultiPortalSections.end() && !found->second.empty();
 }
 
-// The services with a non-empty portal map.
-int allResultsSectionCount() {
-  return static_cast<int>(std::count_if(State::serviceMultiPortalSections.begin(),
-                                        State::serviceMultiPortalSections.end(),
-                                        [](const auto& entry) { return !entry.second.empty(); }));
-}
-
 }  // namespace
 
 bool TableViewController::isAllTab() const { return tabService() == Services::All; }
@@ -327,7 +320,7 @@ bool TableViewController::shouldNeedIncrementalLoadMoreCell(int section) const {
 
 bool TableViewController::shouldShowShimmerAnimation() const {
   if (stopShimmerAnimation) return false;
-  if (isAllTab()) return allResultsSectionCount() < 4;
+  if (isAllTab()) return getAllResultsSectionCount() < 4;
   const auto service = tabService();
   const auto selected = State::serviceToSelectedPortalIndex.find(service);
   if (!MultiPortalUtil::isMultiPortal(service) || selected == State::serviceToSelectedPortalIndex.end() ||
@@ -344,7 +337,7 @@ void TableViewController::stopShimmer(bool forceStop) {
   if (forceStop || !isAllTab()) {
     stopShimmerAnimation = true;
   } else {
-    stopShimmerAnimation = allResultsSectionCount() > 2;
+    stopShimmerAnimation = getAllResultsSectionCount() > 2;
   }
 }
 

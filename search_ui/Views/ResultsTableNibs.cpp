@@ -2,6 +2,7 @@
 
 #include "platform/ui/NibRegistry.h"
 #include "search_ui/SearchResults/EndOfResultsTableViewCell.h"
+#include "search_ui/SearchResults/MultiPortalHeaderView.h"
 #include "search_ui/Views/LoadingViewTableViewCell.h"
 #include "search_ui/Views/SearchResultsTableCells/SearchResultCell.h"
 #include "search_ui/Views/SectionHeaders/ServiceHeaderCellIOS11.h"
@@ -19,6 +20,7 @@ void registerResultsTableNibs() {
   ServiceHeaderCellIOS11::registerNib();
   StickyServiceHeaderCellIOS11::registerNib();
   SinglePortalHeaderView::registerNib();
+  MultiPortalHeaderView::registerNib();
   platform::ui::NibRegistry::shared().registerNib(
       EndOfResultsTableViewCell::kReuseIdentifier, [](const std::shared_ptr<platform::ui::Responder>&) {
         return std::vector<std::shared_ptr<platform::ui::View>>{std::make_shared<EndOfResultsTableViewCell>()};

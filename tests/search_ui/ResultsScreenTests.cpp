@@ -148,7 +148,9 @@ TEST_F(ResultsScreenTest, OpensOnTheDefaultTabWithATabPerServiceAndSearchesIt) {
   EXPECT_EQ(screen->currentIndex, 1);
   EXPECT_EQ(screen->tabBarView->selectedIndex, 1);
   EXPECT_FALSE(SearchResultsViewModel::firstTimeSearch) << "the first search is under way";
-  EXPECT_EQ(searchedServices(), (std::vector<std::string>{"quillos"})) << "only the current tab searches";
+  // The All tab beside it, redrawn when the reply lands, may go on to its next batch as its list ends.
+  ASSERT_FALSE(searchedServices().empty());
+  EXPECT_EQ(searchedServices().front(), "quillos") << "the current tab searches first";
   EXPECT_FALSE(screen->noResultsView());
 
   EXPECT_EQ(screen->navigationItem().titleView(), screen->searchBar());

@@ -60,11 +60,18 @@ std::shared_ptr<searchkit::TableViewController> ResultsTableFixture::table(const
   screen->addChild(made);
   screen->view()->addSubview(made->view());
   // These tests follow the searches alone: drawing, which asks for further pages, batches and
-  // portal sets as rows and headers come into view, would add requests of its own.
-  const auto view = made->tableView();
-  view->setDataSource({});
-  view->setDelegate({});
-  view->setPrefetchDataSource({});
+  // portal sets as rows and headers come into view, would add requests of its own; the screen's
+  // own tabs are reloaded by every reply.
+  std::vector<std::shared_ptr<platform::ui::ViewController>> tables = screen->viewControllers;
+  tables.push_back(made);
+  for (const auto& page : tables) {
+    const auto tab = std::dynamic_pointer_cast<searchkit::TableViewController>(page);
+    if (!tab) continue;
+    const auto view = tab->tableView();
+    view->setDataSource({});
+    view->setDelegate({});
+    view->setPrefetchDataSource({});
+  }
   return made;
 }
 

@@ -34,6 +34,7 @@
 #include "search_ui/QuickActions/KeloAppsDeepLinkUtil.h"
 #include "search_ui/SearchKitConfig.h"
 #include "search_ui/SearchResults/EndOfResultsTableViewCell.h"
+#include "search_ui/SearchResults/MultiPortalHeaderView.h"
 #include "search_ui/SearchResults/MultiPortalResultViewModel.h"
 #include "search_ui/SearchResults/MultiPortalUtil.h"
 #include "search_ui/SearchResults/SearchResultsViewModel.h"
@@ -288,6 +289,17 @@ TEST_F(ResultsTableTest, AllPortalsModeShowsASectionPerPortalAndAsksForTheNextSe
   store("helpa", 2, false, {0, 1});
   State::serviceToStartSet["helpa"] = 1;
   EXPECT_EQ(rowCounts(*table), (std::vector<int>{3, 2, 0})) << "and a section while sets remain";
+  const auto headerOf = [&](int section) {
+    return std::dynamic_pointer_cast<MultiPortalHeaderView>(table->viewForHeader(view, section));
+  };
+  const auto support = headerOf(0);
+  const auto sales = headerOf(1);
+  ASSERT_TRUE(support && sales);
+  EXPECT_EQ(support->portalData()->pName(), "Support");
+  EXPECT_EQ(sales->portalData()->pName(), "Sales");
+  EXPECT_EQ(sales->section, 1);
+  EXPECT_FALSE(support->viewAllButton.lock()->isHidden());
+  EXPECT_TRUE(sales->viewAllButton.lock()->isHidden()) << "two rows show all there is";
   const auto searches = [&] {
     std::vector<std::map<std::string, std::string>> sent;
     for (const auto& request : kelo.search().requests()) {
