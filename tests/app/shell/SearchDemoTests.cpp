@@ -226,9 +226,21 @@ void SearchDemoTest::expectResultsRoad(const Run& run) {
   EXPECT_NE(retried.find("Label \"report survey audit audit campaign support customer draft customer\" (marked \"report\")"),
             std::string::npos)
       << retried;
-  // Helpa's rows; nothing matches "zebra".
-  const auto helpa = between(road, "tap Retry", "back");
-  EXPECT_NE(helpa.substr(helpa.find("> swipe left")).find("Label \"Elena Horvat\""), std::string::npos) << helpa;
+  // Helpa: a section under each portal's header, the first set's two and, asked by the last
+  // header, the next set's; a portal's View All shows its rows alone (the log below holds no
+  // search for it).
+  const auto helpa = between(road.substr(road.find("> swipe left", road.find("> tap Retry"))), "swipe left", "tap");
+  EXPECT_NE(helpa.find("Label \"widget plan\"\n        Button \"View All\"\n"
+                       "        Label \"widget travel\"\n        Button \"View All\"\n"
+                       "        Label \"Field service\"\n        Button \"View All\"\n"),
+            std::string::npos)
+      << helpa;
+  const auto portal = between(road, "tap \"View All\"", "wait");
+  EXPECT_NE(portal.find("Label \">\"\n        Button \"All Portals\"\n        Button \"widget plan\"\n"), std::string::npos)
+      << portal;
+  EXPECT_NE(portal.find("Label \"Elena Horvat\""), std::string::npos) << portal;
+  EXPECT_EQ(portal.find("Button \"View All\""), std::string::npos) << portal;
+  // Nothing matches "zebra".
   EXPECT_NE(between(road, "type searchQueryBar \"zebra\"").find("TableViewController\n        Label \"No results found\""),
             std::string::npos);
 
