@@ -91,6 +91,25 @@ class SeededReplyRows : public testsupport::LocalKeloFixture {
     return searchEveryService("budget", localkelo::SearchSeedData::kPageSize,
                               [this](std::function<bool()> done) { return pumpUntil(done); });
   }
+
+  // The search, for rows drawn as the results table draws them: the query's words marked.
+  std::shared_ptr<SearchResults> searchToDraw() {
+    SearchResultCell::registerNib();
+    SearchResultsViewModel::ResultVC::trimmedSearchQuery = "budget";
+    KeloSearchKit::sharedInstance()->setResultsHighlightingEnabled(true);
+    return search();
+  }
+  static std::shared_ptr<SearchResultCell> cellFromNib() {
+    return std::dynamic_pointer_cast<SearchResultCell>(
+        platform::ui::Nib::named(SearchResultCell::kNibName)->instantiate()[0]);
+  }
+  // Fills the cell as the results table fills a row's.
+  static void fill(SearchResultCell& cell, const std::shared_ptr<const SearchResultCellDataModal>& data, std::size_t row) {
+    cell.prepareForReuse();
+    cell.indexPath = platform::ui::IndexPath{0, static_cast<int>(row)};
+    cell.searchResultDataModal = data;
+    cell.loadDataSourcefrom(data);
+  }
 };
 
 TEST_F(SeededReplyRows, EveryKindOfRecordArrivesAndBecomesItsRow) {
@@ -150,13 +169,9 @@ TEST_F(SeededReplyRows, EveryKindOfRecordArrivesAndBecomesItsRow) {
 }
 
 TEST_F(SeededReplyRows, EveryRowDrawsItsTitleMarkedAndOnePicture) {
-  SearchResultCell::registerNib();
-  SearchResultsViewModel::ResultVC::trimmedSearchQuery = "budget";
-  KeloSearchKit::sharedInstance()->setResultsHighlightingEnabled(true);
-  const auto results = search();
+  const auto results = searchToDraw();
   ASSERT_NE(results, nullptr);
-  const auto cell =
-      std::dynamic_pointer_cast<SearchResultCell>(platform::ui::Nib::named(SearchResultCell::kNibName)->instantiate()[0]);
+  const auto cell = cellFromNib();
   ASSERT_NE(cell, nullptr);
   int drawn = 0;
   for (const auto& [service, portals] : results->serviceToMultiPortalDataMap()) {
@@ -164,11 +179,8 @@ TEST_F(SeededReplyRows, EveryRowDrawsItsTitleMarkedAndOnePicture) {
       const auto rows =
           ResultViewModelUtil::getViewModelsForSearchResults(portal->results(), service, portal->metaData());
       for (std::size_t i = 0; i < rows.size(); ++i) {
-        cell->prepareForReuse();
         const auto data = SearchResultCellDataModalUtil::getSearchCellData(service, rows[i]);
-        cell->indexPath = platform::ui::IndexPath{0, static_cast<int>(i)};
-        cell->searchResultDataModal = data;
-        cell->loadDataSourcefrom(data);
+        fill(*cell, data, i);
         ++drawn;
         EXPECT_EQ(cell->serviceName, service);
         EXPECT_EQ(cell->resultTitle->text(), data->resultTitle) << service;
@@ -425,10 +437,7 @@ std::string shownLines(platform::ui::Window& window) {
 }
 
 TEST_F(SeededReplyRows, TheScreenPrintsEachKindOfRowAsTheTableDrawsIt) {
-  SearchResultCell::registerNib();
-  SearchResultsViewModel::ResultVC::trimmedSearchQuery = "budget";
-  KeloSearchKit::sharedInstance()->setResultsHighlightingEnabled(true);
-  const auto results = search();
+  const auto results = searchToDraw();
   ASSERT_NE(results, nullptr);
   std::map<std::string, std::vector<std::shared_ptr<const SearchResultCellDataModal>>> rowsByService;
   for (const auto& [service, portals] : results->serviceToMultiPortalDataMap()) {
@@ -443,17 +452,13 @@ TEST_F(SeededReplyRows, TheScreenPrintsEachKindOfRowAsTheTableDrawsIt) {
   const auto window = std::make_shared<platform::ui::Window>();
   window->setRootViewController(screen);
   window->makeKeyAndVisible();
-  const auto cell =
-      std::dynamic_pointer_cast<SearchResultCell>(platform::ui::Nib::named(SearchResultCell::kNibName)->instantiate()[0]);
+  const auto cell = cellFromNib();
   ASSERT_NE(cell, nullptr);
   screen->view()->addSubview(cell);
   for (const auto& expected : kShownRows) {
     const auto& rows = rowsByService[expected.service];
     ASSERT_LT(expected.row, rows.size()) << expected.service;
-    cell->prepareForReuse();
-    cell->indexPath = platform::ui::IndexPath{0, static_cast<int>(expected.row)};
-    cell->searchResultDataModal = rows[expected.row];
-    cell->loadDataSourcefrom(rows[expected.row]);
+    fill(*cell, rows[expected.row], expected.row);
     // Pictures land on the main queue once loaded.
     ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(shownLines(*window), expected.shown) << expected.service << " row " << expected.row;
