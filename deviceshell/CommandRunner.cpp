@@ -170,6 +170,8 @@ ActionResult CommandRunner::dispatch(const ShellCommand& command) {
     case Kind::swipe:
       if (command.argument != "down") return onAppScreen([&] { return swipePager(command.argument == "left"); });
       return onAppScreen([&] { return driver_.swipeDown(); });
+    case Kind::drag:
+      return onAppScreen([&] { return driver_.drag(target, command.points); });
     case Kind::openURL:
       return openURL(*command.url);
     case Kind::push:

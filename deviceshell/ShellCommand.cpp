@@ -17,6 +17,10 @@ namespace {
 constexpr std::string_view kBlanks = " \t\r\n";
 // About thirty years: far enough for any script, and still exact in milliseconds.
 constexpr double kMaxSeconds = 1e9;
+// Farther than any screen reaches, in points.
+constexpr double kMaxCoordinate = 1e5;
+// More than a finger's path needs.
+constexpr std::size_t kMaxDragPoints = 100;
 
 std::string_view trimmed(std::string_view text) {
   const auto first = text.find_first_not_of(kBlanks);
@@ -223,6 +227,44 @@ bool parseSwipe(ArgumentReader& arguments, ShellCommand& command, std::string& e
   return true;
 }
 
+// One coordinate: a decimal number ("12", "-3.5") within reach of a screen.
+std::optional<double> coordinate(std::string_view text) {
+  double value = 0;
+  const auto [end, problem] =
+      std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
+  if (text.empty() || problem != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  if (!std::isfinite(value) || std::fabs(value) > kMaxCoordinate) return std::nullopt;
+  return value;
+}
+
+// "X,Y"; absent for anything else.
+std::optional<platform::ui::Point> point(std::string_view text) {
+  const auto comma = text.find(',');
+  if (comma == std::string_view::npos) return std::nullopt;
+  const auto x = coordinate(text.substr(0, comma));
+  const auto y = coordinate(text.substr(comma + 1));
+  if (!x || !y) return std::nullopt;
+  return platform::ui::Point{*x, *y};
+}
+
+bool parseDrag(ArgumentReader& arguments, ShellCommand& command, std::string& error) {
+  auto target = arguments.next();
+  if (!target) return reject(error, "drag needs a target and at least two points X,Y");
+  while (!arguments.atEnd()) {
+    auto word = arguments.next();
+    if (!word) return false;
+    const auto at = word->quoted ? std::nullopt : point(word->value);
+    if (!at) return reject(error, "drag: \"" + word->value + "\" is not a point X,Y");
+    if (command.points.size() == kMaxDragPoints) {
+      return reject(error, "drag takes at most " + std::to_string(kMaxDragPoints) + " points");
+    }
+    command.points.push_back(*at);
+  }
+  if (command.points.size() < 2) return reject(error, "drag needs a target and at least two points X,Y");
+  command.argument = std::move(target->value);
+  return true;
+}
+
 bool parseOpenURL(ArgumentReader& arguments, ShellCommand& command, std::string& error) {
   if (arguments.atEnd()) return reject(error, "open-url needs a URL");
   auto text = arguments.remainder();
@@ -371,6 +413,10 @@ const std::map<std::string, Grammar, std::less<>>& grammar() {
        {Kind::swipe, parseSwipe, "swipe down|left|right",
         "drags the presented screen on top down, as a sheet is closed; or the pager showing left to its next "
         "page or right to the one before"}},
+      {"drag",
+       {Kind::drag, parseDrag, "drag TARGET X,Y X,Y...",
+        "puts a finger down on TARGET at the first point (in its own coordinates), moves it through the others "
+        "and lifts it"}},
       {"open-url", {Kind::openURL, parseOpenURL, "open-url URL", "opens URL in the app"}},
       {"push",
        {Kind::push, parsePush, "push [--extension] JSON",

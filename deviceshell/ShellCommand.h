@@ -6,16 +6,18 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/device/DeviceSettings.h"
 #include "platform/foundation/URL.h"
 #include "platform/ui/IndexPath.h"
+#include "platform/ui/Point.h"
 
 namespace deviceshell {
 
 // One line of the device shell, as a person types it or a script holds it:
 //   tap TARGET | longpress TARGET | type TARGET TEXT | row N|S.R|TEXT | pick N|TEXT | alert ACTION | back
-//   swipe down|left|right
+//   swipe down|left|right | drag TARGET X,Y X,Y...
 //   open-url URL | push [--extension] JSON | scan TEXT | scan --image FILE
 //   owner-check allow|deny|cancel | attempt KUID push|qr|totp|link [--token ID] [--no-push]
 //   clock +SECONDS | clock next SECONDS | background | foreground | memory-warning
@@ -62,6 +64,7 @@ class ShellCommand {
     speak,
     searchServer,
     scrollToEnd,
+    drag,
   };
 
   // Every command on a line of its own, with what it does.
@@ -73,13 +76,15 @@ class ShellCommand {
   static std::optional<ShellCommand> parse(std::string_view line, std::string& error);
 
   Kind kind = Kind::screen;
-  // The view (tap, longpress, type), the row's text (row, pick), the action's title (alert), the
+  // The view (tap, longpress, type, drag), the row's text (row, pick), the action's title (alert), the
   // scanned text or the picture file (scan, photo), the account (attempt), "online" or "offline"
   // (network), the field the texted code starts in (texted-code), the account (phone-elsewhere),
   // "return" or "backspace" (key), "fail", "hold" or "release" (search-server).
   std::string argument;
   // What `type` types or `speak` says; the road of an attempt; the row text a `tap` looks in.
   std::string text;
+  // The points a `drag` goes through, in its target's coordinates.
+  std::vector<platform::ui::Point> points;
   // The row by its place (a picker's in `row`); absent when the row is named by its text.
   std::optional<platform::ui::IndexPath> row;
   std::optional<platform::URL> url;

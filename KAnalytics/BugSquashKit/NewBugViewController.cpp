@@ -65,6 +65,7 @@ namespace {
 double gViewableHeight = 0;
 
 constexpr double kDimmedToolAlpha = 0.6;
+constexpr double kToolButtonSide = 44;
 constexpr double kSwitchedOffAlpha = 0.5;
 constexpr double kHintCornerRadius = 5;
 constexpr double kTextSize = 16;
@@ -128,7 +129,10 @@ void NewBugViewController::loadView() {
   screenShotHolder_->addSubview(imageCliperView_);
   contentHolderView_->addSubview(screenShotHolder_);
   buildTextState();
-  buttonsHolder_ = std::make_shared<View>(Rect{0, 0, bounds.width(), kCardHeaderHeight});
+  // The tool bar lies along the card's foot, over the annotation area: the header above the area is
+  // the navigation bar's.
+  buttonsHolder_ =
+      std::make_shared<View>(Rect{0, bounds.height() - kToolButtonSide, bounds.width(), kToolButtonSide});
   arrowButton_ = makeToolButton(arrowIcon, &NewBugViewController::drawArrow);
   blurButton_ = makeToolButton(blurIcon, &NewBugViewController::hidePortion);
   sketchButton_ = makeToolButton(sketchIcon, &NewBugViewController::drawSketch);
@@ -139,6 +143,11 @@ void NewBugViewController::loadView() {
       },
       platform::ui::ControlEvent::touchUpInside);
   contentHolderView_->addSubview(buttonsHolder_);
+  registerOutlet("drawingOverlayView", drawingOverlayView_);
+  registerOutlet("arrowButton", arrowButton_);
+  registerOutlet("blurButton", blurButton_);
+  registerOutlet("sketchButton", sketchButton_);
+  registerOutlet("undoButton", undoButton_);
   helpOverlayLabel_ = std::make_shared<platform::ui::Label>();
   contentHolderView_->addSubview(helpOverlayLabel_);
   buildKeyboardBar();
@@ -252,7 +261,9 @@ void NewBugViewController::buildSelectionBar() {
 
 std::shared_ptr<Button> NewBugViewController::makeToolButton(
     const char* glyph, void (NewBugViewController::*tool)(const Button*)) {
-  auto button = std::make_shared<Button>();
+  // The tools stand side by side from the bar's left.
+  const double place = static_cast<double>(buttonsHolder_->subviews().size());
+  auto button = std::make_shared<Button>(Rect{place * kToolButtonSide, 0, kToolButtonSide, kToolButtonSide});
   button->setTitle(std::string(glyph));
   if (tool) {
     button->addAction(

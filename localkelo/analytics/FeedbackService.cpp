@@ -10,6 +10,7 @@
 #include "localkelo/LocalKelo.h"
 #include "localkelo/analytics/AnalyticsReply.h"
 #include "localkelo/analytics/MultipartBody.h"
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/PercentEncoding.h"
 #include "platform/ui/ImageDecoding.h"
 
@@ -162,11 +163,11 @@ struct FeedbackService::State {
       const auto size = jpegSize(part.data);
       if (!size) return AnalyticsReply::refusal(400, "the attachment is no JPEG");
       if (attachmentAnswer != Answer::accept) return answerFor(attachmentAnswer, 0);
-      report->attachments.push_back(
-          {*part.filename, part.data, static_cast<int>(size->width), static_cast<int>(size->height)});
+      report->attachments.push_back({*part.filename, part.data, static_cast<int>(size->width),
+                                     static_cast<int>(size->height), platform::Clock::current()->nowMilliseconds()});
     } else if (part.name == "log") {
       if (attachmentAnswer != Answer::accept) return answerFor(attachmentAnswer, 0);
-      report->logs.push_back({*part.filename, part.data});
+      report->logs.push_back({*part.filename, part.data, platform::Clock::current()->nowMilliseconds()});
     } else {
       return AnalyticsReply::refusal(400, "unexpected part \"" + part.name + "\"");
     }

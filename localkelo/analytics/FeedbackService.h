@@ -29,10 +29,13 @@ class FeedbackService {
     std::string jpeg;
     int width = 0;
     int height = 0;
+    // When it arrived, on the platform clock (milliseconds since 1970).
+    std::int64_t receivedAt = 0;
   };
   struct Log {
     std::string filename;
     std::string text;
+    std::int64_t receivedAt = 0;
   };
   struct Report {
     std::int64_t id = 0;

@@ -27,6 +27,7 @@
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Toolbar.h"
+#include "platform/ui/Touch.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/internal/Utf8.h"
 #include "platform/ui/internal/VisibleHierarchy.h"
@@ -98,6 +99,9 @@ std::vector<std::shared_ptr<Recognizer>> recognizersOf(const View& view) {
   }
   return found;
 }
+
+// A navigation stack's back swipe starts only this close to the screen's left edge.
+constexpr double kScreenEdgeWidth = 20;
 
 // Sheets close by a downward drag from the system version that brought the drag.
 constexpr int kSystemWithSheetSwipe = 13;
@@ -462,6 +466,64 @@ std::shared_ptr<Window> ScreenDriver::keyWindow() { return Application::shared()
 void ScreenDriver::settle() {
   for (int turn = 0; turn < kMaxSettleTurns && RunLoop::main().runOnce(); ++turn) {
   }
+}
+
+ActionResult ScreenDriver::drag(const ViewQuery& query, const std::vector<Point>& points) {
+  return act([&] {
+    if (points.size() < 2) return ActionResult::failure("a drag needs at least two points");
+    const auto view = find(query);
+    if (!view) return unusable(query);
+    const auto window = keyWindow();
+    if (!VisibleHierarchy::isOnScreen(*view, *window)) {
+      return ActionResult::failure(query.description() + " is not in the key window");
+    }
+    std::vector<Point> path;
+    for (const auto point : points) path.push_back(view->convertToWindow(point));
+    const auto hit = VisibleHierarchy::hitTest(*window, path.front());
+    if (!hit || !hit->isDescendant(*view)) {
+      return ActionResult::failure(query.description() + " does not take touches where the drag starts");
+    }
+    std::shared_ptr<PanGestureRecognizer> pan;
+    const bool fromLeftEdge = path.front().x <= kScreenEdgeWidth;
+    for (auto current = hit; current && !pan; current = current->superview()) {
+      const auto navigation = std::dynamic_pointer_cast<NavigationController>(current->owningViewController());
+      for (const auto& candidate : recognizersOf<PanGestureRecognizer>(*current)) {
+        const bool backSwipe = navigation && candidate == navigation->interactivePopGestureRecognizer();
+        if ((!backSwipe || fromLeftEdge) && candidate->receiveTouch(hit, path.front())) {
+          pan = candidate;
+          break;
+        }
+      }
+    }
+    hit->touchesBegan({Touch(hit, path.front(), path.front(), TouchPhase::began)});
+    if (pan) {
+      pan->setTranslation({0, 0});
+      pan->setState(GestureRecognizerState::began);
+      if (pan->state() == GestureRecognizerState::failed) pan.reset();
+    }
+    const bool touchesCancelled = pan && pan->cancelsTouchesInView();
+    // The translation grows by each step of the finger from what the app left it at, as the app
+    // may set it back to zero after each change.
+    const auto panned = [&](Point from, Point to, GestureRecognizerState state) {
+      const auto panView = pan->view();
+      if (!panView) return;
+      const Point before = pan->translationInView();
+      pan->receiveTouch(hit, to);
+      const Point start = panView->convertFromWindow(from);
+      const Point now = panView->convertFromWindow(to);
+      pan->setTranslation({before.x + now.x - start.x, before.y + now.y - start.y});
+      pan->setState(state);
+    };
+    for (std::size_t at = 1; at < path.size(); ++at) {
+      if (pan) panned(path[at - 1], path[at], GestureRecognizerState::changed);
+      if (!touchesCancelled) hit->touchesMoved({Touch(hit, path[at], path[at - 1], TouchPhase::moved)});
+    }
+    if (pan) panned(path.back(), path.back(), GestureRecognizerState::ended);
+    if (!touchesCancelled) {
+      hit->touchesEnded({Touch(hit, path.back(), path[path.size() - 2], TouchPhase::ended)});
+    }
+    return ActionResult::success();
+  });
 }
 
 template <class Action>

@@ -8,6 +8,7 @@
 
 #include "platform/ui/ActionResult.h"
 #include "platform/ui/IndexPath.h"
+#include "platform/ui/Point.h"
 #include "platform/ui/ViewQuery.h"
 
 namespace platform::ui {
@@ -66,6 +67,12 @@ class ScreenDriver {
   // Taps the view `query` names inside the visible table row that shows the text `rowText`, for
   // controls that every row repeats.
   ActionResult tapInRow(const ViewQuery& query, const std::string& rowText);
+  // A finger put down on the view at the first of `points` (in the view's own coordinates), moved
+  // through the others and lifted. The view under the finger feels the touches; the first pan
+  // recogniser there or above it that takes the touch follows it (a navigation stack's back swipe
+  // only from the screen's left edge), and once it has begun the view feels no more moves when the
+  // recogniser cancels them.
+  ActionResult drag(const ViewQuery& query, const std::vector<Point>& points);
 
  private:
   // A key of the keyboard, pressed in the text field being edited.

@@ -9,6 +9,7 @@ target_sources(test_app PRIVATE
   shell/RoutingQueryTests.cpp
   shell/AnalyticsDemoTests.cpp
   shell/UpdateDemoTests.cpp
+  shell/FeedbackDemoTests.cpp
 )
 set_source_files_properties(shell/DemoScriptFixture.cpp PROPERTIES
                             COMPILE_DEFINITIONS KEYVANT_SCRIPTS_DIR="${PROJECT_SOURCE_DIR}/scripts")

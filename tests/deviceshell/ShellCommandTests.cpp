@@ -17,7 +17,7 @@ std::string summary(const ShellCommand& command) {
                                       "swipe",      "open-url",   "push",       "scan",      "owner-check", "attempt", "clock",
                                       "background", "foreground", "memory-warning", "shake", "network", "reinstall", "screen", "wait",        "help",
                                       "quit",       "return",     "relaunch",   "photo", "texted-code", "phone-elsewhere", "pull-to-refresh",
-                                      "key",        "speak",      "search-server", "scroll-to-end"};
+                                      "key",        "speak",      "search-server", "scroll-to-end", "drag"};
   static const char* const answers[] = {"allow", "deny", "cancel", "systemCancel"};
   std::string text = kinds[static_cast<int>(command.kind)];
   if (!command.argument.empty()) text += " [" + command.argument + "]";
@@ -25,6 +25,11 @@ std::string summary(const ShellCommand& command) {
   if (command.row)
     text += " at " + std::to_string(command.row->section) + "." + std::to_string(command.row->row);
   if (command.url) text += " url " + command.url->absoluteString();
+  for (const auto& point : command.points) {
+    std::ostringstream written;
+    written << " (" << point.x << "," << point.y << ")";
+    text += written.str();
+  }
   if (command.toExtension) text += " to extension";
   if (command.payload) text += " payload " + command.payload->dump();
   if (command.fromImageFile) text += " from image";
@@ -82,6 +87,9 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"SwipeDown", "swipe down", "swipe [down]"},
         LineCase{"SwipeLeft", "swipe left", "swipe [left]"},
         LineCase{"SwipeRight", "swipe right", "swipe [right]"},
+        LineCase{"DragThroughPoints", "drag drawingOverlayView 40,420 80.5,440  120,-3",
+                 "drag [drawingOverlayView] (40,420) (80.5,440) (120,-3)"},
+        LineCase{"DragAQuotedTarget", "drag \"Mark up area\" 0,0 10,10", "drag [Mark up area] (0,0) (10,10)"},
         LineCase{"OpenURL", "open-url kkvmdm://oauthredirect?code=a1",
                  "open-url url kkvmdm://oauthredirect?code=a1"},
         LineCase{"PushToTheApp", R"(push {"aps": {"alert": "Hi"}})",
@@ -151,6 +159,15 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"SwipeWithoutDirection", "swipe", "swipe needs down, left or right"},
         LineCase{"SwipeUp", "swipe up", "swipe needs down, left or right"},
         LineCase{"SwipeDownTwice", "swipe down down", "swipe needs down, left or right"},
+        LineCase{"DragWithoutAnything", "drag", "drag needs a target and at least two points X,Y"},
+        LineCase{"DragWithOnePoint", "drag canvas 1,2", "drag needs a target and at least two points X,Y"},
+        LineCase{"DragWithAWord", "drag canvas 1,2 there", "drag: \"there\" is not a point X,Y"},
+        LineCase{"DragWithoutY", "drag canvas 1,2 3,", "drag: \"3,\" is not a point X,Y"},
+        LineCase{"DragWithThreeCoordinates", "drag canvas 1,2 3,4,5", "drag: \"3,4,5\" is not a point X,Y"},
+        LineCase{"DragWithAQuotedPoint", "drag canvas 1,2 \"3,4\"", "drag: \"3,4\" is not a point X,Y"},
+        LineCase{"DragBeyondAnyScreen", "drag canvas 1,2 100001,4", "drag: \"100001,4\" is not a point X,Y"},
+        LineCase{"DragToInfinity", "drag canvas 1,2 inf,4", "drag: \"inf,4\" is not a point X,Y"},
+        LineCase{"DragWithAnUnclosedQuote", "drag canvas 1,2 \"3,4", "the quote is not closed"},
         LineCase{"ScreenWithArguments", "screen now", "screen takes no arguments"},
         LineCase{"HelpWithArguments", "help tap", "help takes no arguments"},
         LineCase{"QuitWithArguments", "quit now", "quit takes no arguments"},
@@ -200,6 +217,17 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"WaitTwoAmounts", "wait 1 2", "wait takes a positive number of seconds"},
         LineCase{"WaitNegative", "wait -1", "wait takes a positive number of seconds"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ShellCommandLine, ADragTakesAHundredPointsAtMost) {
+  std::string line = "drag canvas";
+  for (int point = 0; point < 100; ++point) line += " " + std::to_string(point) + ",1";
+  std::string error;
+  const auto command = ShellCommand::parse(line, error);
+  ASSERT_TRUE(command) << error;
+  EXPECT_EQ(command->points.size(), 100u);
+  EXPECT_FALSE(ShellCommand::parse(line + " 5,5", error));
+  EXPECT_EQ(error, "drag takes at most 100 points");
+}
 
 TEST(ShellCommandLine, BlankLinesAndCommentsHoldNoCommand) {
   for (const auto* line : {"", "   ", "\t\r", "# a comment", "   # indented comment", "#tap Next"}) {

@@ -11,6 +11,7 @@
 #include "KAnalytics/common/KAFileManager.h"
 #include "localkelo/analytics/FeedbackService.h"
 #include "platform/foundation/PropertyValue.h"
+#include "platform/ui/Application.h"
 #include "tests/kanalytics/FeedbackUploadFixture.h"
 
 using namespace std::chrono_literals;
@@ -175,6 +176,57 @@ TEST_F(FeedbackUploadTest, StoredFilesGoAtZeroFiveAndTenSecondsAndLeaveAsConfirm
   KABugNetworkManager::sharedManager().uploadAttachmentsForFeedback(folder.filename().string());
   EXPECT_FALSE(fs::exists(folder));
   EXPECT_EQ(feedbackServer().reports()[0].attachments.size(), 3u);
+}
+
+// Uploads refused, then the app goes to the background and comes back.
+class RetriedFeedbackTest : public kanalyticstest::FeedbackUploadFixture {
+ protected:
+  ~RetriedFeedbackTest() override { platform::ui::Application::shared().reset(); }
+};
+
+TEST_F(RetriedFeedbackTest, RefusedFilesAreSentAgainTwoSecondsAfterTheNextActivation) {
+  writeLogs(2);
+  feedbackServer().setAttachmentAnswer(FeedbackService::Answer::failWithServerError);
+  ASSERT_TRUE(send("r", {image(10, 20, 10), image(30, 40, 20)}, true));
+  advance(5s);
+  ASSERT_TRUE(pumpUntil([&] { return requestsTo("attachment") >= 4; }));
+  ASSERT_TRUE(waitUntilIdle());
+  // Refused, everything waits on the phone.
+  const auto folder = storedFolder();
+  EXPECT_EQ(entriesOf(folder).size(), 4u);  // two images, the info archive and the log folder
+  EXPECT_EQ(entriesOf(folder / "Logfiles").size(), 2u);
+
+  feedbackServer().setAttachmentAnswer(FeedbackService::Answer::accept);
+  const auto taken = [&](std::size_t count) {
+    const auto report = feedbackServer().reports()[0];
+    return report.attachments.size() == count && report.logs.size() == count;
+  };
+  auto& application = platform::ui::Application::shared();
+  application.enterBackground();
+  application.enterForeground();
+  advance(1999ms);
+  ASSERT_TRUE(waitUntilIdle());
+  EXPECT_TRUE(taken(0));
+  advance(1ms);
+  ASSERT_TRUE(pumpUntil([&] { return taken(1); }));
+  advance(5s);
+  ASSERT_TRUE(pumpUntil([&] { return taken(2); }));
+  ASSERT_TRUE(waitUntilIdle());
+  const auto report = feedbackServer().reports()[0];
+  EXPECT_EQ(report.attachments[0].width, 10);
+  EXPECT_EQ(report.attachments[1].width, 30);
+  EXPECT_EQ(report.attachments[1].receivedAt - report.attachments[0].receivedAt, 5000);
+  EXPECT_EQ(report.logs[0].text, "line 1\n");
+  EXPECT_EQ(report.logs[1].text, "line 2\n");
+  // Each went as the server took it; the next activation's pass finds nothing left and clears the folder.
+  EXPECT_EQ(entriesOf(folder), (std::vector<std::string>{"Logfiles", "feedbackInfo.plist"}));
+  EXPECT_TRUE(entriesOf(folder / "Logfiles").empty());
+  application.enterBackground();
+  application.enterForeground();
+  advance(2s);
+  ASSERT_TRUE(waitUntilIdle());
+  EXPECT_FALSE(fs::exists(folder));
+  EXPECT_TRUE(taken(2));
 }
 
 class StoredFeedbackTest : public kanalyticstest::FeedbackUploadFixture {

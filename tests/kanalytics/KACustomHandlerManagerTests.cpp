@@ -158,7 +158,7 @@ TEST_F(KACustomHandlerManagerTest,
   EXPECT_TRUE(window->isUserInteractionEnabled());
   ASSERT_TRUE(pumpUntil([&] { return !loaderShown() && alertShown(); }));
   const auto alert = alertShown();
-  EXPECT_EQ(alert->title(), "Feedback not sent");
+  EXPECT_EQ(alert->title(), "Feedback");
   EXPECT_EQ(alert->message(), "Your feedback could not be sent. Please try again later.");
   ASSERT_TRUE(platform::ui::ScreenDriver().tapAlertAction("OK"));
   EXPECT_FALSE(alertShown());

@@ -7,11 +7,14 @@
 
 #include "KAnalytics/BugSquashKit/KBugSquashKit.h"
 #include "KAnalytics/BugSquashKit/NewBugViewController.h"
+#include "KAnalytics/BugSquashKit/Picker/KAImagePicker.h"
 #include "KAnalytics/Theme/KAThemeManager.h"
 #include "KAnalytics/common/KACustomHandlerManager.h"
 #include "KAnalytics/iOS/Alerts/KACustomNavigationController.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Environment.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
@@ -56,6 +59,15 @@ class FeedbackFormFixture : public Base {
     root->present(kanalytics::KACustomNavigationController::withRootViewController(form), false);
     this->drainMain();
     return form;
+  }
+
+  // Taps the form's attach button; the photo picker it brings up, in its navigation wrapper.
+  std::shared_ptr<kanalytics::KAImagePicker> openPicker() {
+    form->attachButton()->sendActions(platform::ui::ControlEvent::touchUpInside);
+    if (!this->pumpUntil([&] { return form->presentedViewController() != nullptr; })) return nullptr;
+    const auto navigation =
+        std::dynamic_pointer_cast<platform::ui::NavigationController>(form->presentedViewController());
+    return navigation ? std::dynamic_pointer_cast<kanalytics::KAImagePicker>(navigation->topViewController()) : nullptr;
   }
 
   // The right bar item with that title.

@@ -348,14 +348,11 @@ TEST_F(NewBugFormTest, WithPhotoAccessTheAttachButtonOpensThePickerOnTheAttachme
   platform::photos::PhotoLibrary::shared().setAuthorizationStatus(
       platform::photos::AuthorizationStatus::authorized);
   open(1, "user@example.com", [](NewBugViewController& screen) { screen.setArrImage(records(2)); });
-  form->attachButton()->sendActions(platform::ui::ControlEvent::touchUpInside);
+  const auto picker = openPicker();
   EXPECT_TRUE(form->accessoryView()->isHidden());
-  ASSERT_TRUE(pumpUntil([&] { return form->presentedViewController() != nullptr; }));
-  const auto navigation =
-      std::dynamic_pointer_cast<platform::ui::NavigationController>(form->presentedViewController());
-  ASSERT_TRUE(navigation);
-  const auto picker = std::dynamic_pointer_cast<KAImagePicker>(navigation->topViewController());
   ASSERT_TRUE(picker);
+  const auto navigation = picker->navigationController();
+  ASSERT_TRUE(navigation);
   EXPECT_EQ(picker->selectedImages(), form->arrImage());
   EXPECT_EQ(picker->maxCount(), 5);
   EXPECT_EQ(picker->delegate(), form);

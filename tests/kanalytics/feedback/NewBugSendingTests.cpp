@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -8,16 +9,21 @@
 
 #include "KAnalytics/BugSquashKit/DrawViewControllerDelegate.h"
 #include "KAnalytics/BugSquashKit/KABugNetworkManager.h"
+#include "KAnalytics/BugSquashKit/KADrawingView.h"
 #include "KAnalytics/BugSquashKit/KAPlaceHolderTextView.h"
 #include "KAnalytics/common/KABundle.h"
 #include "KAnalytics/common/KACustomHandler.h"
 #include "localkelo/analytics/FeedbackService.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/images/RGBAPixels.h"
+#include "platform/photos/PhotoLibrary.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/CollectionView.h"
 #include "platform/ui/Layer.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/Touch.h"
 #include "tests/kanalytics/FeedbackUploadFixture.h"
 #include "tests/kanalytics/feedback/FeedbackFormFixture.h"
 
@@ -27,6 +33,7 @@ namespace {
 using kanalyticstest::FeedbackFormFixture;
 using kanalyticstest::FeedbackUploadFixture;
 using Method = KACustomHandler::Method;
+using platform::ui::Point;
 
 // The host's handler: it takes the send's beginning and end and gives the tag.
 class RecordingHandler : public KACustomHandler {
@@ -61,7 +68,10 @@ class NewBugSendingTest : public FeedbackFormFixture<FeedbackUploadFixture> {
           alertWhenClosed = alertOnTop() != nullptr;
         });
   }
-  ~NewBugSendingTest() override { closings.invalidate(); }
+  ~NewBugSendingTest() override {
+    closings.invalidate();
+    platform::photos::PhotoLibrary::reset();
+  }
 
   std::shared_ptr<platform::ui::AlertController> alertOnTop() const {
     auto top = root ? root->presentedViewController() : nullptr;
@@ -173,6 +183,82 @@ TEST_F(NewBugSendingTest, SendHandsTheReportWithEachAttachmentsNewestPictureInLi
   const auto attachments = feedbackServer().reports().front().attachments;
   EXPECT_EQ(attachments[0].width, 30);
   EXPECT_EQ(attachments[1].width, 51);
+}
+
+TEST_F(NewBugSendingTest, PhotosFromThePickerOneMarkedUpReachTheServerInListOrder) {
+  auto& library = platform::photos::PhotoLibrary::shared();
+  library.setAuthorizationStatus(platform::photos::AuthorizationStatus::authorized);
+  // Light photos of three shapes, so that each upload tells which it is and a stroke shows.
+  const std::uint32_t heights[] = {50, 80, 20};
+  for (std::size_t index = 0; index < 3; ++index) {
+    library.addPhoto("photo" + std::to_string(index) + ".png", image(100, heights[index], 220)->data(),
+                     100 + static_cast<double>(index), "file:///DCIM/photo" + std::to_string(index) + ".png");
+  }
+  open(1);
+  const auto picker = openPicker();
+  ASSERT_TRUE(picker);
+  picker->collectionView()->layoutIfNeeded();
+  for (const int item : {2, 0, 1}) picker->didSelectItem(*picker->collectionView(), {0, item});
+  picker->doneClicked();
+  drainMain();
+  const auto list = form->arrImage();
+  ASSERT_EQ(list->size(), 3U);
+
+  // The second photo of the list gets a stroke across the middle of the area.
+  form->attachmentsTable()->layoutIfNeeded();
+  form->didSelectRow(*form->attachmentsTable(), {0, 1});
+  const auto layer = std::dynamic_pointer_cast<KADrawingView>(form->drawingOverlayView()->subviews().back());
+  ASSERT_TRUE(layer);
+  const auto area = layer->bounds();
+  Point last{0, area.midY()};
+  layer->touchesBegan({platform::ui::Touch(layer, layer->convertToWindow(last), layer->convertToWindow(last),
+                                           platform::ui::TouchPhase::began)});
+  for (int step = 1; step <= 20; ++step) {
+    const Point next{area.width() * step / 20, area.midY()};
+    layer->touchesMoved({platform::ui::Touch(layer, layer->convertToWindow(next), layer->convertToWindow(last),
+                                             platform::ui::TouchPhase::moved)});
+    last = next;
+  }
+  form->donePressed(NewBugViewController::kEditorDoneTag);
+  drainMain();
+  ASSERT_TRUE(list->at(1)->editedImage);
+  EXPECT_FALSE(list->at(0)->editedImage);
+
+  form->feedbackTextView()->setText("Three photos");
+  sendItem()->sendAction();
+  ASSERT_TRUE(pumpUntil([&] { return closed == 1; }));
+  for (std::size_t count = 1; count <= 3; ++count) {
+    if (count > 1) advance(std::chrono::seconds(5));
+    ASSERT_TRUE(pumpUntil([&] { return feedbackServer().reports().front().attachments.size() == count; }));
+  }
+  ASSERT_TRUE(waitUntilIdle());
+  const auto attachments = feedbackServer().reports().front().attachments;
+  ASSERT_EQ(attachments.size(), 3U);
+  EXPECT_EQ(feedinfoOf(feedbackServer().reports().front()).at("attachmentcount"), 3);
+  for (std::size_t index = 0; index < 3; ++index) {
+    const auto& record = *list->at(index);
+    const auto sent = record.editedImage ? record.editedImage : record.mainImage;
+    const auto pixels = platform::images::RGBAPixels::of(*sent);
+    ASSERT_TRUE(pixels);
+    EXPECT_EQ(attachments[index].width, static_cast<int>(pixels->width)) << index;
+    EXPECT_EQ(attachments[index].height, static_cast<int>(pixels->height)) << index;
+    EXPECT_EQ(attachments[index].receivedAt - attachments[0].receivedAt, static_cast<std::int64_t>(index) * 5000);
+  }
+  // The picker redraws each photo a thousand wide: the list holds them in the order they were ticked.
+  // (newest first: the oldest photo, then the newest, then the middle one).
+  EXPECT_EQ(list->at(0)->mainImage->size().height, 500);
+  EXPECT_EQ(list->at(1)->mainImage->size().height, 200);
+  EXPECT_EQ(list->at(2)->mainImage->size().height, 800);
+  // The marked-up photo went with its stroke: a dark line through its middle.
+  const auto marked = platform::images::RGBAPixels::decode(platform::dataFromString(attachments[1].jpeg));
+  ASSERT_TRUE(marked);
+  std::uint8_t darkest = 255;
+  for (std::uint32_t y = marked->height / 2 - 3; y <= marked->height / 2 + 3; ++y)
+    darkest = std::min(darkest, marked->pixel(marked->width / 2, y)[0]);
+  EXPECT_LT(darkest, 120);
+  const auto plain = platform::images::RGBAPixels::decode(platform::dataFromString(attachments[0].jpeg));
+  ASSERT_TRUE(plain);
+  EXPECT_GT(plain->pixel(plain->width / 2, plain->height / 2)[0], 200);
 }
 
 TEST_F(NewBugSendingTest, AnAnonymousReportCarriesNoAddressAndABugReportWithoutScreenshotNoImage) {

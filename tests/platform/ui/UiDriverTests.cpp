@@ -25,6 +25,7 @@
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextFieldDelegate.h"
+#include "platform/ui/Touch.h"
 #include "platform/ui/Window.h"
 #include "tests/platform/ui/RecordingScreen.h"
 #include "tests/platform/ui/UiFixture.h"
@@ -374,6 +375,60 @@ TEST_F(UiDriver, ASwipeDownDragsTheScreensOwnPanHalfItsHeight) {
                        {ui::GestureRecognizerState::ended, half}}));
   EXPECT_EQ(driver.topMostScreen(), std::static_pointer_cast<ui::ViewController>(screen))
       << "what the drag does is the screen's own";
+}
+
+// A view that notes the touches it feels, in its own coordinates.
+class TouchedView : public ui::View {
+ public:
+  using ui::View::View;
+  void touchesBegan(const std::vector<ui::Touch>& touches) override { note("began", touches); }
+  void touchesMoved(const std::vector<ui::Touch>& touches) override { note("moved", touches); }
+  void touchesEnded(const std::vector<ui::Touch>& touches) override { note("ended", touches); }
+  std::vector<std::string> felt;
+
+ private:
+  void note(const char* phase, const std::vector<ui::Touch>& touches) {
+    const auto at = touches.front().locationInView(*this);
+    felt.push_back(std::string(phase) + " " + std::to_string(static_cast<int>(at.x)) + "," +
+                   std::to_string(static_cast<int>(at.y)));
+  }
+};
+
+TEST_F(UiDriver, ADragGoesThroughThePointsToTheViewUnderTheFingerOrItsPan) {
+  auto area = std::make_shared<TouchedView>(ui::Rect(20, 300, 300, 200));
+  area->setAccessibilityIdentifier("area");
+  form->view()->addSubview(area);
+  // The navigation stack's back swipe lets a drag in the middle of the screen go by.
+  int backSwipes = 0;
+  navigation->interactivePopGestureRecognizer()->addTarget([&backSwipes](ui::GestureRecognizer&) { ++backSwipes; });
+  EXPECT_TRUE(driver.drag(ViewQuery::identifier("area"), {{10, 10}, {50, 20}, {90, 30}}));
+  EXPECT_EQ(area->felt, (std::vector<std::string>{"began 10,10", "moved 50,20", "moved 90,30", "ended 90,30"}));
+  EXPECT_EQ(backSwipes, 0);
+
+  // A box on the area that moves by its pan's translation and sets it back to zero each time, as
+  // a dragged box does: it ends where the finger lifts, and the area feels only the touch down.
+  auto box = std::make_shared<TouchedView>(ui::Rect(100, 100, 50, 50));
+  area->addSubview(box);
+  auto pan = std::make_shared<ui::PanGestureRecognizer>();
+  pan->addTarget([&box](ui::GestureRecognizer& gesture) {
+    auto& drag = static_cast<ui::PanGestureRecognizer&>(gesture);
+    const auto moved = drag.translationInView();
+    box->setCenter({box->center().x + moved.x, box->center().y + moved.y});
+    drag.setTranslation({0, 0});
+  });
+  box->addGestureRecognizer(pan);
+  area->felt.clear();
+  EXPECT_TRUE(driver.drag(ViewQuery::identifier("area"), {{125, 125}, {105, 115}, {75, 95}}));
+  EXPECT_EQ(box->center().x, 75);
+  EXPECT_EQ(box->center().y, 95);
+  EXPECT_EQ(box->felt, std::vector<std::string>{"began 25,25"});
+  EXPECT_TRUE(area->felt.empty());
+
+  EXPECT_EQ(driver.drag(ViewQuery::identifier("area"), {{10, 10}}).failureReason(), "a drag needs at least two points");
+  EXPECT_EQ(driver.drag(ViewQuery::identifier("area"), {{-30, 10}, {10, 10}}).failureReason(),
+            "identifier \"area\" does not take touches where the drag starts");
+  EXPECT_EQ(driver.drag(ViewQuery::identifier("gone"), {{0, 0}, {1, 1}}).failureReason(),
+            "nothing visible matches identifier \"gone\"");
 }
 
 }  // namespace

@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "KAnalytics/BugSquashKit/KABugNetworkManager.h"
+#include "KAnalytics/BugSquashKit/KBugSquashKit.h"
+#include "KAnalytics/Logger/KALog.h"
+#include "deviceshell/DeviceShell.h"
+#include "deviceshell/ShellServers.h"
+#include "localkelo/analytics/AnalyticsService.h"
+#include "localkelo/analytics/FeedbackService.h"
+#include "platform/images/RGBAPixels.h"
+#include "platform/ui/Image.h"
+#include "tests/app/shell/DemoScriptFixture.h"
+
+namespace shelltest {
+namespace {
+
+using platform::images::RGBAPixels;
+using Pixel = std::array<std::uint8_t, 4>;
+
+// Where the demo marks the screenshot, in the points of the form's annotation area (390 × 780 on
+// this phone, the 390 × 844 screenshot fitted into it): the sketch's middle line, the arrow's line,
+// and the pixellation box,
+// 195 points square, moved to be centred on (100, 250).
+constexpr double kAreaWidth = 390;
+constexpr double kAreaHeight = 780;
+constexpr double kArrowY = 600;
+constexpr double kSketchY = 430;
+constexpr double kBoxLeft = 2.5;
+constexpr double kBoxTop = 152.5;
+constexpr double kBoxSide = 195;
+// The pixellation's blocks, in the screenshot's points, with an edge on its filter's centre (150, 150).
+constexpr double kBlock = 25;
+
+bool near(const Pixel& seen, const Pixel& expected, int tolerance) {
+  for (int channel = 0; channel < 3; ++channel) {
+    if (std::abs(seen[channel] - expected[channel]) > tolerance) return false;
+  }
+  return true;
+}
+
+// The average of the screenshot's pixels over the block whose top-left corner is `(x, y)` points.
+Pixel blockAverage(const RGBAPixels& shot, double scale, double x, double y) {
+  std::array<std::uint64_t, 4> sums{};
+  const auto side = static_cast<std::uint32_t>(kBlock * scale);
+  const auto left = static_cast<std::uint32_t>(x * scale);
+  const auto top = static_cast<std::uint32_t>(y * scale);
+  for (std::uint32_t row = top; row < top + side; ++row) {
+    for (std::uint32_t column = left; column < left + side; ++column) {
+      const auto pixel = shot.pixel(column, row);
+      for (int channel = 0; channel < 4; ++channel) sums[channel] += pixel[channel];
+    }
+  }
+  Pixel average{};
+  for (int channel = 0; channel < 4; ++channel)
+    average[channel] = static_cast<std::uint8_t>(sums[channel] / (static_cast<std::uint64_t>(side) * side));
+  return average;
+}
+
+class FeedbackDemoTest : public DemoScriptTest {
+ protected:
+  FeedbackDemoTest() {
+    deviceshell::ShellServers::prepareForSignIn(server());
+    bindAnalyticsSDK();
+  }
+
+  ~FeedbackDemoTest() override { kanalytics::KALog::getInstance().setDirLogsPath(std::nullopt); }
+
+  localkelo::FeedbackService& feedbackServer() { return kelo.analyticsService().feedback(); }
+
+  // The app keeps three logs in a folder of its own, which it gives the SDK.
+  void writeAppLogs() {
+    const auto folder = device.path() / "AppLogs";
+    std::filesystem::create_directories(folder);
+    for (int index = 1; index <= 3; ++index)
+      std::ofstream(folder / ("app " + std::to_string(index) + ".log")) << "line " << index << "\n";
+    kanalytics::KALog::getInstance().setDirLogsPath(folder);
+  }
+};
+
+TEST_F(FeedbackDemoTest, AShakenBugReportReachesTheServerWithItsMarkedScreenshotThenTheLogs) {
+  writeAppLogs();
+  const auto run = runScript("demo-feedback.keyvant");
+  ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
+
+  // The sheet, the form over the screenshot, and after Send the thanks over home.
+  EXPECT_NE(between(run.output, "shake", "alert").find("Report a bug"), std::string::npos) << run.output;
+  EXPECT_NE(between(run.output, "alert \"Report a bug\"", "drag").find("NavigationBar \"Mark up\""),
+            std::string::npos)
+      << run.output;
+  const auto sent = between(run.output, "tap Send", "alert OK");
+  EXPECT_NE(sent.find("Thank you, your feedback was sent."), std::string::npos) << sent;
+  EXPECT_EQ(sent.find("not sent"), std::string::npos) << sent;
+  EXPECT_EQ(between(run.output, "alert OK", "wait").find("Thank you"), std::string::npos) << run.output;
+
+  const auto reports = feedbackServer().reports();
+  ASSERT_EQ(reports.size(), 1u) << run.output;
+  const auto& report = reports.front();
+  EXPECT_EQ(report.mam, "asha@kelo.test");
+  EXPECT_FALSE(report.guestmam);
+  const auto info = nlohmann::json::parse(report.feedinfo)["feedinfo"];
+  EXPECT_EQ(info["type"], 0);
+  EXPECT_EQ(info["attachmentcount"], 1);
+  EXPECT_EQ(info["screenname"], "PVAuthHomeViewController");
+
+  // The screenshot goes with the first log at once, the other logs 5 and 10 seconds on.
+  ASSERT_EQ(report.attachments.size(), 1u);
+  const auto start = report.attachments[0].receivedAt;
+  ASSERT_EQ(report.logs.size(), 3u);
+  for (std::size_t index = 0; index < 3; ++index) {
+    EXPECT_EQ(report.logs[index].receivedAt - start, static_cast<std::int64_t>(index) * 5000) << index;
+    EXPECT_EQ(report.logs[index].text, "line " + std::to_string(index + 1) + "\n");
+  }
+  // Each file left the phone as the server took it; the emptied log folder waits for the next pass.
+  const auto folder = kanalytics::KABugNetworkManager::feedbackFolder(std::to_string(report.id));
+  std::vector<std::string> remaining;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+    remaining.push_back(std::filesystem::relative(entry.path(), folder).string());
+  EXPECT_EQ(remaining, std::vector<std::string>{"Logfiles"});
+
+  // The picture is the screenshot fitted to the area's height, with the marks flattened in.
+  const auto shot = kanalytics::KBugSquashKit::listener().screenshot();
+  ASSERT_TRUE(shot);
+  const auto shotPixels = RGBAPixels::of(*shot);
+  const auto sentPixels = RGBAPixels::decode(platform::dataFromString(report.attachments[0].jpeg));
+  ASSERT_TRUE(shotPixels && sentPixels);
+  const double scale = shot->scale();
+  const double perPoint = sentPixels->height / kAreaHeight;
+  const double left = (kAreaWidth - sentPixels->width / perPoint) / 2;
+  const auto sentAt = [&](double x, double y) {
+    return sentPixels->pixel(static_cast<std::uint32_t>((x - left) * perPoint),
+                             static_cast<std::uint32_t>(y * perPoint));
+  };
+  const Pixel white{255, 255, 255, 255};
+  EXPECT_TRUE(near(sentAt(180, kArrowY), {250, 15, 89, 255}, 40));
+  EXPECT_TRUE(near(sentAt(180, kArrowY + 60), white, 20));
+  // The sketch's zigzag passes through the middles of its steps, in black.
+  for (const double x : {100.0, 140.0}) {
+    int darkest = 255;
+    for (double y = kSketchY - 1; y <= kSketchY + 1; y += 0.5)
+      darkest = std::min<int>(darkest, sentAt(x, y)[0]);
+    EXPECT_LT(darkest, 80) << x;
+  }
+  EXPECT_TRUE(near(sentAt(120, kSketchY + 40), white, 20));
+
+  // The box shows the screenshot in 25-point block averages: it stretches the part of the whole
+  // pixellated screenshot that its frame is of the area, so a screenshot point (x, y) shows at
+  // (x, y × 780 / 844) here.
+  const double shotHeight = shot->size().height;
+  int mixedBlocks = 0;
+  for (double x = kBlock; x + kBlock <= kBoxLeft + kBoxSide; x += kBlock) {
+    for (double y = 7 * kBlock; (y + kBlock) * kAreaHeight / shotHeight <= kBoxTop + kBoxSide; y += kBlock) {
+      if (y * kAreaHeight / shotHeight < kBoxTop) continue;
+      const auto average = blockAverage(*shotPixels, scale, x, y);
+      const double centreX = x + kBlock / 2;
+      const double centreY = (y + kBlock / 2) * kAreaHeight / shotHeight;
+      EXPECT_TRUE(near(sentAt(centreX, centreY), average, 24)) << x << "," << y;
+      if (!near(average, white, 40) &&
+          !near(average,
+                shotPixels->pixel(static_cast<std::uint32_t>((x + kBlock / 2) * scale),
+                                  static_cast<std::uint32_t>((y + kBlock / 2) * scale)),
+                40)) {
+        ++mixedBlocks;
+      }
+    }
+  }
+  // Some blocks straddle the edge of the account's picture: their average is in neither colour.
+  EXPECT_GT(mixedBlocks, 0);
+}
+
+}  // namespace
+}  // namespace shelltest
