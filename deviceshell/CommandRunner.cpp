@@ -331,6 +331,8 @@ ActionResult CommandRunner::pullToRefresh() {
   const auto root = screen ? screen->viewIfLoaded() : nullptr;
   const auto list = root ? pullableList(root) : nullptr;
   if (!list) return ActionResult::failure("no list on the screen refreshes when pulled");
+  // A list is pulled from its top: a person scrolled down drags it back up first.
+  if (const auto offset = list->contentOffset(); offset.y > 0) list->drag({{offset.x, 0}});
   list->refreshControl()->pull();
   return ActionResult::success();
 }

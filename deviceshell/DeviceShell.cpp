@@ -113,7 +113,7 @@ int DeviceShell::run() {
   CommandRunner runner(
       device->clock(), notification.get(), [this, &device] { return restart(*device, true); },
       [this, &device] { return restart(*device, false); });
-  runner.setSearchScript(servers->searchScript());
+  runner.setSearchScript(servers->searchScript() ? servers->searchScript() : routedSearchScript_);
   output_ << screen.render() << std::flush;
   if (!options_.script) openSampleQRSignIn(runner);
   StreamInput scriptInput(script);

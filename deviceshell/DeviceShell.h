@@ -7,6 +7,10 @@
 #include "platform/ui/ActionResult.h"
 #include "deviceshell/ShellOptions.h"
 
+namespace localkelo {
+class SearchScript;
+}  // namespace localkelo
+
 namespace deviceshell {
 
 class CommandRunner;
@@ -45,6 +49,9 @@ class DeviceShell {
   // Runs the app to the end of the commands. The exit status: kSucceeded, kStepFailed when a step
   // of a script failed, kCannotStart, or kInterruptedBase plus the signal that ended it.
   int run();
+  // What `search-server` scripts when the options route the app to servers the shell does not
+  // run (a test's own); the caller keeps it alive while the shell runs.
+  void scriptRoutedSearchServer(localkelo::SearchScript& script) { routedSearchScript_ = &script; }
 
  private:
   void openSampleQRSignIn(CommandRunner& runner);
@@ -63,6 +70,7 @@ class DeviceShell {
   ShellInput& input_;
   std::ostream& output_;
   std::ostream& errors_;
+  localkelo::SearchScript* routedSearchScript_ = nullptr;
 };
 
 }  // namespace deviceshell

@@ -43,6 +43,17 @@ std::string quoted(const std::string& text) { return "\"" + text + "\""; }
 
 std::string flag(bool on, const char* name) { return on ? std::string(" (") + name + ")" : std::string(); }
 
+// The runs of a label's text on a background colour, as a search result's title marks the query's
+// words: ` (marked "a", "b")`, or nothing.
+std::string markedRuns(const Label& label) {
+  const auto text = label.attributedText();
+  std::string marked;
+  for (const auto& run : text ? text->runs() : std::vector<AttributedString::Run>()) {
+    if (run.attributes.backgroundColor) marked += (marked.empty() ? "" : ", ") + quoted(run.text);
+  }
+  return marked.empty() ? marked : " (marked " + marked + ")";
+}
+
 // A control a person cannot work: switched off, or inside a view that takes no touches.
 std::string disabledFlag(const Control& control) {
   bool takesTouches = control.isEnabled() && control.isUserInteractionEnabled();
@@ -135,7 +146,7 @@ class Writer {
     if (auto label = dynamic_cast<Label*>(&view)) {
       auto text = label->text();
       if (!text || text->empty()) return std::nullopt;
-      return "Label " + quoted(*text);
+      return "Label " + quoted(*text) + markedRuns(*label);
     }
     if (auto button = dynamic_cast<Button*>(&view)) {
       auto title = button->currentTitle();

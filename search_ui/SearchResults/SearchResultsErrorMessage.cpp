@@ -1,5 +1,7 @@
 #include "search_ui/SearchResults/SearchResultsErrorMessage.h"
 
+#include <algorithm>
+
 #include "platform/foundation/URL.h"
 #include "platform/ui/Image.h"
 #include "search_ui/Callouts/BlastrCalloutViewController.h"
@@ -25,6 +27,12 @@ namespace ui = platform::ui;
 
 constexpr double kSubjectGrey = 128.0 / 255.0;
 constexpr const char* kRostrFeedbackTitle = "Can't find what you are looking for? Help us add it into Rostr";
+constexpr double kImageSide = 120;
+constexpr double kSideMargin = 20;
+constexpr double kSpacing = 16;
+constexpr double kSubjectHeight = 48;
+constexpr double kRetryWidth = 120;
+constexpr double kRetryHeight = 40;
 
 struct Message {
   const char* image;
@@ -86,6 +94,20 @@ void SearchResultsErrorMessage::build() {
   retryButton->setTitleFont(theme->largeSubTitleFont());
   retryButton->setTitle(I18NUtil::localised("searchsdk_error_search_retry", "Retry"));
   retryButton->setTintColor(theme->searchKitThemeColor());
+}
+
+void SearchResultsErrorMessage::layoutSubviews() {
+  const auto area = bounds();
+  const double top = std::max(0.0, area.midY() - kImageSide - kSpacing);
+  errorMessageView->setFrame(ui::Rect(area.midX() - kImageSide / 2, top, kImageSide, kImageSide));
+  const double subjectTop = top + kImageSide + kSpacing;
+  errorMessageSubject->setFrame(
+      ui::Rect(kSideMargin, subjectTop, std::max(0.0, area.width() - 2 * kSideMargin), kSubjectHeight));
+  // The feedback title is a long line: the button takes the text's width then.
+  const double retryWidth = std::min(std::max(kRetryWidth, retryButton->intrinsicContentSize().width),
+                                     std::max(0.0, area.width() - 2 * kSideMargin));
+  retryButton->setFrame(
+      ui::Rect(area.midX() - retryWidth / 2, subjectTop + kSubjectHeight + kSpacing, retryWidth, kRetryHeight));
 }
 
 void SearchResultsErrorMessage::configure(SearchResultErrorType errorType) {

@@ -40,6 +40,9 @@ class SearchResultsErrorMessage : public platform::ui::View {
 
   // Shows the message of a type.
   void configure(SearchResultErrorType errorType);
+  // The picture a little above the middle, the text under it across the width, the retry
+  // button under the text: a table sizes its background view, so the parts follow its size.
+  void layoutSubviews() override;
 
   void resultTableVCRetrySearch();
   void detailedCalloutVCRetrySearch();

@@ -119,20 +119,27 @@ TEST_F(CommandRunnerSettle, PullToRefreshPullsTheShownListThatRefreshes) {
   ASSERT_FALSE(result);
   EXPECT_EQ(result.failureReason(), "no list on the screen refreshes when pulled");
 
+  // The shown list, scrolled down, is dragged back to its top before the pull.
   std::vector<std::string> pulled;
   for (const bool hidden : {true, false}) {
-    auto list = std::make_shared<platform::ui::ScrollView>();
+    auto list = std::make_shared<platform::ui::ScrollView>(platform::ui::Rect(0, 0, 390, 600));
+    list->setContentSize({390, 2000});
+    list->setContentOffset({0, 800});
     list->setHidden(hidden);
     auto control = std::make_shared<platform::ui::RefreshControl>();
-    control->addAction([&pulled, hidden](platform::ui::Control&) { pulled.push_back(hidden ? "hidden" : "shown"); },
-                       platform::ui::ControlEvent::valueChanged);
+    control->addAction(
+        [&pulled, hidden, weak = std::weak_ptr<platform::ui::ScrollView>(list)](platform::ui::Control&) {
+          pulled.push_back(std::string(hidden ? "hidden" : "shown") + " at " +
+                           std::to_string(static_cast<int>(weak.lock()->contentOffset().y)));
+        },
+        platform::ui::ControlEvent::valueChanged);
     list->setRefreshControl(control);
     auto holder = std::make_shared<platform::ui::View>();
     holder->addSubview(list);
     screen->view()->addSubview(holder);
   }
   EXPECT_TRUE(run("pull-to-refresh"));
-  EXPECT_EQ(pulled, std::vector<std::string>{"shown"});
+  EXPECT_EQ(pulled, std::vector<std::string>{"shown at 0"});
   platform::ui::Environment::reset();
 }
 

@@ -106,6 +106,38 @@ TEST_F(ErrorViewsTest, EachKindShowsItsImageTextAndRetry) {
   }
 }
 
+// A table sizes its background view: the picture, the text and the button follow, one under the
+// other, and a touch on the button's middle reaches the button, also on a narrow screen with the
+// feedback form's long title.
+TEST_F(ErrorViewsTest, ThePartsFollowTheSizeTheTableGivesAndRetryTakesTouches) {
+  auto table = std::make_shared<RecordingTable>("staffa");
+  const struct {
+    ui::Rect frame;
+    SearchResultsErrorMessage::Hosts hosts;
+  } cases[] = {
+      {{0, 0, 375, 600}, {.resultTableViewController = table}},
+      {{0, 0, 200, 300}, {.intranetVC = table}},
+  };
+  for (const auto& c : cases) {
+    const auto view = SearchResultsErrorMessage::make({}, SearchResultErrorType::noResults, c.hosts);
+    view->retryButton->setHidden(false);
+    view->setFrame(c.frame);
+    view->layoutIfNeeded();
+    const auto image = view->errorMessageView->frame();
+    const auto text = view->errorMessageSubject->frame();
+    const auto retry = view->retryButton->frame();
+    for (const auto& part : {image, text, retry}) {
+      EXPECT_GT(part.width(), 0);
+      EXPECT_GE(part.minX(), 0);
+      EXPECT_LE(part.maxX(), c.frame.width());
+    }
+    EXPECT_LE(image.maxY(), text.minY());
+    EXPECT_LE(text.maxY(), retry.minY());
+    EXPECT_LE(retry.maxY(), c.frame.height());
+    EXPECT_EQ(view->hitTest({retry.midX(), retry.midY()}), view->retryButton) << c.frame.width();
+  }
+}
+
 TEST_F(ErrorViewsTest, TheRereverovTabOffersTheFeedbackFormInsteadOfNothing) {
   auto window = showInKeyWindow(std::make_shared<ui::ViewController>());
   auto table = std::make_shared<RecordingTable>("rereverov");

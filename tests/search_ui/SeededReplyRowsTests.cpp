@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,9 @@
 #include "search_ui/Models/ViewModel/SearchResultCellDataModalUtil.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Nib.h"
+#include "platform/ui/ScreenRenderer.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
 #include "search_ui/SearchKitConfig.h"
 #include "search_ui/SearchResults/SearchResultsViewModel.h"
 #include "search_ui/Views/KSLabel.h"
@@ -87,6 +91,25 @@ class SeededReplyRows : public testsupport::LocalKeloFixture {
     return searchEveryService("budget", localkelo::SearchSeedData::kPageSize,
                               [this](std::function<bool()> done) { return pumpUntil(done); });
   }
+
+  // The search, for rows drawn as the results table draws them: the query's words marked.
+  std::shared_ptr<SearchResults> searchToDraw() {
+    SearchResultCell::registerNib();
+    SearchResultsViewModel::ResultVC::trimmedSearchQuery = "budget";
+    KeloSearchKit::sharedInstance()->setResultsHighlightingEnabled(true);
+    return search();
+  }
+  static std::shared_ptr<SearchResultCell> cellFromNib() {
+    return std::dynamic_pointer_cast<SearchResultCell>(
+        platform::ui::Nib::named(SearchResultCell::kNibName)->instantiate()[0]);
+  }
+  // Fills the cell as the results table fills a row's.
+  static void fill(SearchResultCell& cell, const std::shared_ptr<const SearchResultCellDataModal>& data, std::size_t row) {
+    cell.prepareForReuse();
+    cell.indexPath = platform::ui::IndexPath{0, static_cast<int>(row)};
+    cell.searchResultDataModal = data;
+    cell.loadDataSourcefrom(data);
+  }
 };
 
 TEST_F(SeededReplyRows, EveryKindOfRecordArrivesAndBecomesItsRow) {
@@ -146,13 +169,9 @@ TEST_F(SeededReplyRows, EveryKindOfRecordArrivesAndBecomesItsRow) {
 }
 
 TEST_F(SeededReplyRows, EveryRowDrawsItsTitleMarkedAndOnePicture) {
-  SearchResultCell::registerNib();
-  SearchResultsViewModel::ResultVC::trimmedSearchQuery = "budget";
-  KeloSearchKit::sharedInstance()->setResultsHighlightingEnabled(true);
-  const auto results = search();
+  const auto results = searchToDraw();
   ASSERT_NE(results, nullptr);
-  const auto cell =
-      std::dynamic_pointer_cast<SearchResultCell>(platform::ui::Nib::named(SearchResultCell::kNibName)->instantiate()[0]);
+  const auto cell = cellFromNib();
   ASSERT_NE(cell, nullptr);
   int drawn = 0;
   for (const auto& [service, portals] : results->serviceToMultiPortalDataMap()) {
@@ -160,11 +179,8 @@ TEST_F(SeededReplyRows, EveryRowDrawsItsTitleMarkedAndOnePicture) {
       const auto rows =
           ResultViewModelUtil::getViewModelsForSearchResults(portal->results(), service, portal->metaData());
       for (std::size_t i = 0; i < rows.size(); ++i) {
-        cell->prepareForReuse();
         const auto data = SearchResultCellDataModalUtil::getSearchCellData(service, rows[i]);
-        cell->indexPath = platform::ui::IndexPath{0, static_cast<int>(i)};
-        cell->searchResultDataModal = data;
-        cell->loadDataSourcefrom(data);
+        fill(*cell, data, i);
         ++drawn;
         EXPECT_EQ(cell->serviceName, service);
         EXPECT_EQ(cell->resultTitle->text(), data->resultTitle) << service;
@@ -178,6 +194,275 @@ TEST_F(SeededReplyRows, EveryRowDrawsItsTitleMarkedAndOnePicture) {
     }
   }
   EXPECT_GT(drawn, 100);
+  SearchResultsViewModel::reset();
+}
+
+// One row as the screen prints it, its lines joined by " | ": the picture, the title with the
+// query's marked words, the subtitle, time or module, and the third and fourth rows.
+struct ShownRow {
+  const char* service;
+  // Across the service's portals in their order.
+  std::size_t row;
+  const char* shown;
+};
+
+// A row of each kind the seeded reply holds, drawn as the results table fills its cells: read and
+// unread mail, chats, channels and bots, forum and feed posts, standard and untitled modules,
+// requests and contacts, custom apps, files, campaigns, module types, contacts with their phones,
+// extensions and departments. A picture the kit has no image for shows none.
+const std::vector<ShownRow> kShownRows = {
+    {"quillos", 0,
+     "Image (unnamed 84x84) | "
+     "Label \"design sales budget sales roadmap status launch\" (marked \"budget\") | "
+     "Label \"Ann.Chandra@example.test\" | "
+     "Label \"09 Oct, 2025\""},
+    {"quillos", 1,
+     "Label \"marketing marketing & status update budget & invoice campaign\" (marked \"budget\") | "
+     "Label \"Chitra.Kowalski@example.test\" | "
+     "Label \"09 Oct, 2025\""},
+    {"jabbro", 0,
+     "Image searchsdk-nouser-image | "
+     "Label \"handbook budget\" (marked \"budget\") | "
+     "Label \"Luis : travel notes weekly hiring budget survey campaign weekly contract meeting team customer draft handbook office summary onboarding summary\" | "
+     "Label \"09 Oct, 2025\" | "
+     "Label \"Chat\""},
+    {"jabbro", 1,
+     "Label \"offer &amp; budget\" (marked \"budget\") | "
+     "Label \"Elena : roadmap handbook up training quarterly invoice budget & webinar notes project budget hiring update status agenda forecast hiring results\" | "
+     "Label \"09 Oct, 2025\" | "
+     "Label \"Channel\""},
+    {"jabbro", 2,
+     "Label \"hiring budget\" (marked \"budget\") | "
+     "Label \"agenda agenda meeting & ticket design handbook policy security budget & travel quarterly marketing audit webinar roadmap support payroll project\" | "
+     "Label \"09 Oct, 2025\" | "
+     "Label \"Bot\""},
+    {"jabbro", 3,
+     "Image (unnamed 96x96) | "
+     "Label \"meeting budget\" (marked \"budget\") | "
+     "Label \"Hiro : summary & ticket & results onboarding office & design quarterly & sales customer renewal security support roadmap & policy vendor kickoff agenda budget\" | "
+     "Label \"09 Oct, 2025\" | "
+     "Label \"Chat\""},
+    {"vaulto", 0,
+     "Label \"notes meeting office budget\" (marked \"budget\") | "
+     "Label \"Chitra\" | "
+     "Label \"09 Oct, 2025\""},
+    {"tribo", 0,
+     "Image searchsdk-nouser-image | "
+     "Label \"plan notes contract plan & office contract security project budget\" (marked \"budget\") | "
+     "Label \"Jonas\" | "
+     "Label \"09 Oct, 2025\" | "
+     "Label \"Forums\""},
+    {"tribo", 2,
+     "Image searchsdk-nouser-image | "
+     "Label \"budget sales handbook kickoff campaign renewal policy follow design\" (marked \"budget\") | "
+     "Label \"Bruno\" | "
+     "Label \"09 Oct, 2025\" | "
+     "Label \"Feeds\""},
+    {"tribo", 3,
+     "Image searchsdk-nouser-image | "
+     "Label \"summary customer ticket follow roadmap summary & up budget & budget\" (marked \"budget\", \"budget\") | "
+     "Label \"Luis\" | "
+     "Label \"09 Oct, 2025\""},
+    {"tribo", 4,
+     "Image (unnamed 84x84) | "
+     "Label \"handbook plan security budget up payroll plan security design\" (marked \"budget\") | "
+     "Label \"Jonas\" | "
+     "Label \"09 Oct, 2025\" | "
+     "Label \"Forums\""},
+    {"documents", 0,
+     "Label \"travel meeting & roadmap marketing budget\" (marked \"budget\") | "
+     "Label \"Farid\" | "
+     "Label \"09 Oct, 2025\""},
+    {"salix", 0,
+     "Label \"Chandra\" | "
+     "Label \"marketing budget\" | "
+     "Label \"Leads\""},
+    {"salix", 1,
+     "Label \"(No title)\" | "
+     "Label \"Contacts\""},
+    {"salix", 5,
+     "Label \"Garcia\" | "
+     "Label \"+15551307214\" | "
+     "Label \"Leads\""},
+    {"helpa", 0,
+     "Image (unnamed 84x84) | "
+     "Label \"customer budget launch customer agenda contract sales kickoff\" (marked \"budget\") | "
+     "Label \"Elena Adams\" | "
+     "Label \"09 Oct, 2025\""},
+    {"helpa", 1,
+     "Image (unnamed 84x84) | "
+     "Label \"pipeline security budget office ticket plan\" (marked \"budget\") | "
+     "Label \"policy budget\" | "
+     "Label \"09 Oct, 2025\""},
+    {"helpa", 2,
+     "Image (unnamed 84x84) | "
+     "Label \"Elena Ito\" | "
+     "Label \"Elena.Adams@example.test\" | "
+     "Label \"09 Oct, 2025\""},
+    {"buildr", 0,
+     "Label \"BH\" | "
+     "Label \"budget hiring training\" (marked \"budget\") | "
+     "Label \"Hiro\" | "
+     "Label \"01 Oct, 2025\""},
+    {"buildr", 1,
+     "Label \"DB\" | "
+     "Label \"draft budget training\" (marked \"budget\") | "
+     "Label \"Ann\" | "
+     "Image searchsdk-docs-shared | "
+     "Label \"02 Oct, 2025\""},
+    {"buildr", 2,
+     "Label \"BH\" | "
+     "Label \"budget hiring forecast\" (marked \"budget\") | "
+     "Label \"Dmitri\" | "
+     "Image searchsdk-docs-group-shared | "
+     "Label \"03 Oct, 2025\""},
+    {"buildr", 3,
+     "Label \"TB\" | "
+     "Label \"ticket budget pipeline\" (marked \"budget\") | "
+     "Image searchsdk-buildr-customapp | "
+     "Label \"Keiko\" | "
+     "Label \"04 Oct, 2025\""},
+    {"chartr", 0,
+     "Label \"follow design review budget\" (marked \"budget\") | "
+     "Label \"Keiko\" | "
+     "Label \"09 Oct, 2025\""},
+    {"lorra", 0,
+     "Image (unnamed 84x84) | "
+     "Label \"ticket budget kickoff quarterly roadmap office\" (marked \"budget\") | "
+     "Label \"Luis\" | "
+     "Label \"09 Oct, 2025\""},
+    {"lorra", 1,
+     "Label \"audit report review budget & plan & forecast.pdf\" (marked \"budget\") | "
+     "Label \"Farid\" | "
+     "Label \"09 Oct, 2025\""},
+    {"website", 3,
+     "Label \"X\" | "
+     "Label \"training budget hiring team onboarding policy\" (marked \"budget\") | "
+     "Label \"forecast review draft kickoff budget & project customer notes & offer onboarding pipeline marketing review ticket up update policy hiring & hiring kickoff handbook support onboarding & survey forecast\" | "
+     "Label \"in\" | "
+     "Label \"x\""},
+    {"blastr", 0,
+     "Label \"status draft budget pipeline\" (marked \"budget\") | "
+     "Label \"sent\" | "
+     "Label \"09 Oct, 2025\""},
+    {"blastr", 1,
+     "Label \"renewal budget plan forecast\" (marked \"budget\") | "
+     "Label \"09 Oct, 2025\""},
+    {"rereverov", 0,
+     "Label \"T&\" | "
+     "Label \"handbook budget offer quarterly report team travel\" (marked \"budget\") | "
+     "Label \"agenda payroll summary meeting &amp; pipeline contract budget policy survey pipeline kickoff training &amp; pipeline ticket &amp; survey office team security status review kickoff payroll release meeting &amp; offer ticket plan &amp; update\" | "
+     "Label \"in\" | "
+     "Label \"training &amp; budget\" | "
+     "Label \"7788\" | "
+     "Label \"+1555135180\""},
+    {"rereverov", 2,
+     "Label \"project pipeline release sales budget ticket weekly\" (marked \"budget\") | "
+     "Label \"in\" | "
+     "Label \"audit budget\" | "
+     "Label \"6905\" | "
+     "Label \"+15558608152\""},
+    {"rereverov", 4,
+     "Image searchsdk-nouser-image | "
+     "Label \"Ines\" | "
+     "Label \"Ines.Horvat@example.test\" | "
+     "Label \"in\" | "
+     "Label \"offer budget\" | "
+     "Label \"3843\" | "
+     "Label \"+15559045366\""},
+    {"ledgr", 0,
+     "Image searchsdk-nouser-image | "
+     "Label \"budget budget marketing\" (marked \"budget\", \"budget\") | "
+     "Label \"Farid.Ito@example.test\" | "
+     "Label \"2025-10-01\" | "
+     "Label \"$7008.00\" | "
+     "Label \"in\" | "
+     "Label \"Contacts\""},
+    {"ledgr", 3,
+     "Label \"CN\" | "
+     "Label \"follow budget marketing\" (marked \"budget\") | "
+     "Label \"paid\" | "
+     "Label \"2025-10-04\" | "
+     "Label \"$5234.00\" | "
+     "Label \"in\" | "
+     "Label \"Credit Notes\""},
+    {"billr", 1,
+     "Label \"IN\" | "
+     "Label \"handbook training budget\" (marked \"budget\") | "
+     "Label \"budget office\" | "
+     "Label \"2025-10-02\" | "
+     "Label \"$2388.00\" | "
+     "Label \"in\" | "
+     "Label \"Invoices\""},
+    {"personalContacts", 0,
+     "Image searchsdk-nouser-image | "
+     "Label \"Farid Fischer\" | "
+     "Label \"Farid.Adams@example.test\" | "
+     "Image searchsdk-mobile | "
+     "Label \"+15558452881\""},
+    {"personalContacts", 3,
+     "Image (unnamed 84x84) | "
+     "Label \"Elena Jensen\" | "
+     "Label \"Elena.Berg@example.test\" | "
+     "Image searchsdk-mobile | "
+     "Label \"+15552136157\""},
+    {"staffa", 0,
+     "Image searchsdk-nouser-image | "
+     "Label \"Keiko Adams\" | "
+     "Label \"Keiko.Ito@example.test\" | "
+     "Image searchsdk-mobile | "
+     "Label \"+15553147554\" | "
+     "Image searchsdk-department | "
+     "Label \"weekly budget\""},
+    {"staffa", 2,
+     "Image searchsdk-nouser-image | "
+     "Label \"Bruno Lopez\" | "
+     "Label \"Bruno.Jensen@example.test\" | "
+     "Image searchsdk-extn | "
+     "Label \"7856\" | "
+     "Image searchsdk-department | "
+     "Label \"budget agenda\""},
+};
+
+std::string shownLines(platform::ui::Window& window) {
+  std::istringstream screen(platform::ui::ScreenRenderer::render(window));
+  std::string line;
+  std::string joined;
+  std::getline(screen, line);  // the screen's own name
+  while (std::getline(screen, line)) {
+    const auto text = line.find_first_not_of(' ');
+    joined += (joined.empty() ? "" : " | ") + line.substr(text == std::string::npos ? 0 : text);
+  }
+  return joined;
+}
+
+TEST_F(SeededReplyRows, TheScreenPrintsEachKindOfRowAsTheTableDrawsIt) {
+  const auto results = searchToDraw();
+  ASSERT_NE(results, nullptr);
+  std::map<std::string, std::vector<std::shared_ptr<const SearchResultCellDataModal>>> rowsByService;
+  for (const auto& [service, portals] : results->serviceToMultiPortalDataMap()) {
+    for (const auto& [index, portal] : portals) {
+      for (const auto& row :
+           ResultViewModelUtil::getViewModelsForSearchResults(portal->results(), service, portal->metaData())) {
+        rowsByService[service].push_back(SearchResultCellDataModalUtil::getSearchCellData(service, row));
+      }
+    }
+  }
+  const auto screen = std::make_shared<platform::ui::ViewController>();
+  const auto window = std::make_shared<platform::ui::Window>();
+  window->setRootViewController(screen);
+  window->makeKeyAndVisible();
+  const auto cell = cellFromNib();
+  ASSERT_NE(cell, nullptr);
+  screen->view()->addSubview(cell);
+  for (const auto& expected : kShownRows) {
+    const auto& rows = rowsByService[expected.service];
+    ASSERT_LT(expected.row, rows.size()) << expected.service;
+    fill(*cell, rows[expected.row], expected.row);
+    // Pictures land on the main queue once loaded.
+    ASSERT_TRUE(waitUntilIdle());
+    EXPECT_EQ(shownLines(*window), expected.shown) << expected.service << " row " << expected.row;
+  }
   SearchResultsViewModel::reset();
 }
 

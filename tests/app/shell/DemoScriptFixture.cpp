@@ -7,6 +7,7 @@
 #include "app/AppDelegate.h"
 #include "app/AppProcessState.h"
 #include "deviceshell/DeviceShell.h"
+#include "localkelo/search/SearchService.h"
 #include "platform/ui/Window.h"
 
 namespace shelltest {
@@ -43,6 +44,7 @@ DemoScriptTest::Run DemoScriptTest::runScriptFile(const std::filesystem::path& s
   std::ostringstream output;
   std::ostringstream errors;
   deviceshell::DeviceShell shell(options, installedApp(), noInput, output, errors);
+  shell.scriptRoutedSearchServer(kelo.searchService().searchScript());
   const int status = shell.run();
   return {status, output.str(), errors.str()};
 }

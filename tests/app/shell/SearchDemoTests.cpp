@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "deviceshell/DeviceShell.h"
 #include "deviceshell/ShellServers.h"
 #include "localkelo/search/SampleSearchData.h"
+#include "localkelo/search/SearchService.h"
 #include "platform/foundation/DeviceDirectory.h"
 #include "platform/ui/AssetCatalog.h"
 #include "platform/ui/Button.h"
@@ -60,6 +62,17 @@ class SearchDemoTest : public DemoScriptTest {
     }
     return matching;
   }
+  // Each search the search server was asked, in order: its parameters as the server reads them.
+  std::vector<std::map<std::string, std::string>> searches() {
+    std::vector<std::map<std::string, std::string>> asked;
+    for (const auto& request : kelo.search().requests()) {
+      if (request.path == localkelo::SearchService::kSearchPath) {
+        asked.push_back(localkelo::SearchService::queryParameters(request));
+      }
+    }
+    return asked;
+  }
+  void expectResultsRoad(const Run& run);
   // The navigation stack of the shell's selected tab.
   std::shared_ptr<ui::NavigationController> selectedStack() {
     const auto window = app->window();
@@ -68,7 +81,7 @@ class SearchDemoTest : public DemoScriptTest {
   }
 };
 
-TEST_F(SearchDemoTest, ATypedQueryIsRecordedAndAnEmptyOneShowsTheSnackbarAboveTheKeyboard) {
+TEST_F(SearchDemoTest, ATypedQueryIsRecordedAndAnEmptyOneShowsTheSnackbarAboveTheKeyboardAndTheResultsPage) {
   const auto run = runScript("demo-search.keyvant");
   ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
 
@@ -87,7 +100,7 @@ TEST_F(SearchDemoTest, ATypedQueryIsRecordedAndAnEmptyOneShowsTheSnackbarAboveTh
   const auto file = platform::DeviceDirectory::documents() / "KeloSearchKit_Model.sqlite";
   EXPECT_EQ(searchkittest::runSqlite3(
                 file, "SELECT account_kuid, mention_kuid, search_query, result_count FROM SearchHistory;", device.path()),
-            "1001|-1|quarterly report|0\n1001|-1|ra|0\n1001|-1|weekly report|0\n");
+            "1001|-1|quarterly report|0\n1001|-1|ra|0\n1001|-1|weekly report|0\n1001|-1|report|0\n1001|-1|zebra|0\n");
   EXPECT_NE(between(run.output, "return", "wait").find("SearchResultsViewController"), std::string::npos);
   const auto left = between(run.output, "tap Back", "wait");
   EXPECT_NE(left.find("PVAuthHomeViewController"), std::string::npos) << "home again: " << left;
@@ -111,7 +124,7 @@ TEST_F(SearchDemoTest, ATypedQueryIsRecordedAndAnEmptyOneShowsTheSnackbarAboveTh
   EXPECT_NE(between(run.output, "row \"Meera Iyer\"", "wait").find("SearchResultsViewController"), std::string::npos);
 
   // Return on the empty query: the snackbar on the keyboard, gone three seconds later.
-  const auto secondReturn = run.output.rfind("> return");
+  const auto secondReturn = run.output.rfind("> return", run.output.find("> clock +3"));
   ASSERT_NE(secondReturn, std::string::npos);
   const auto refused = between(run.output.substr(secondReturn), "return", "clock +3");
   EXPECT_NE(refused.find("placeholder \" Search across Kelo...\" (editing)"), std::string::npos) << refused;
@@ -124,7 +137,7 @@ TEST_F(SearchDemoTest, ATypedQueryIsRecordedAndAnEmptyOneShowsTheSnackbarAboveTh
   // Spoken, then 1.5 seconds of silence: the results for what was said.
   const auto heard = between(run.output, "speak", "clock +1.5");
   EXPECT_NE(heard.find("weekly report"), std::string::npos) << heard;
-  const auto spoken = between(run.output, "clock +1.5");
+  const auto spoken = between(run.output, "clock +1.5", "back");
   EXPECT_NE(spoken.find("SearchResultsViewController"), std::string::npos) << spoken;
   EXPECT_EQ(spoken.find("Please enter a query to search"), std::string::npos) << spoken;
   const auto bar = searchkit::KSSnackBar::PreviousInst();
@@ -161,6 +174,131 @@ TEST_F(SearchDemoTest, ATypedQueryIsRecordedAndAnEmptyOneShowsTheSnackbarAboveTh
   ASSERT_TRUE(title.foregroundColor);
   EXPECT_EQ(title.foregroundColor->resolved(kSearchDemoLight), kSearchDemoTitle);
   EXPECT_FALSE(title.link || title.underline) << "exactly the colour and the font";
+
+  expectResultsRoad(run);
+}
+
+// The results road of "report", which every sample record's title holds, and of "zebra", which
+// none does.
+void SearchDemoTest::expectResultsRoad(const Run& run) {
+  const auto road = run.output.substr(run.output.find("> type searchQueryBar \"report\""));
+  // The All tab first, then a tab per service of Asha's list, in her order.
+  const auto opened = between(road, "return", "wait");
+  EXPECT_NE(opened.find("      Collection\n"
+                        "        Item 0.0 (selected)\n          Label \"All\"\n"
+                        "        Item 0.1\n          Label \"Quillo\"\n"
+                        "        Item 0.2\n          Label \"Rolla\"\n"
+                        "        Item 0.3\n          Label \"Tribo\"\n"
+                        "        Item 0.4\n          Label \"Helpa\"\n"
+                        "        Item 0.5\n          Label \"Salix\"\n"
+                        "        Item 0.6\n          Label \"Lorra\"\n"
+                        "      TableViewController\n"),
+            std::string::npos)
+      << opened;
+  // Each service's section under its header with its count; Quillo's three first mails, not its
+  // fourth, which its own tab shows.
+  EXPECT_NE(opened.find("Label \"Quillo\"\n        Label \"25\""), std::string::npos) << opened;
+  EXPECT_NE(opened.find("Label \"Tribo\"\n        Label \"25\""), std::string::npos) << opened;
+  for (const auto* mail : {"Elena.Adams@example.test", "Luis.Garcia@example.test", "Keiko.Kowalski@example.test"}) {
+    EXPECT_NE(opened.find(mail), std::string::npos) << mail;
+  }
+  constexpr const char* kFourthMail = "Label \"Dmitri.Kowalski@example.test\"";
+  const auto allTab = between(road, "return", "swipe left");
+  EXPECT_EQ(allTab.find(kFourthMail), std::string::npos) << "at most three rows a service on the All tab";
+  const auto quilloTab = between(road, "swipe left", "swipe left");
+  EXPECT_NE(quilloTab.find(kFourthMail), std::string::npos) << quilloTab;
+  // At its end the All tab shows the next three services too.
+  const auto allEnd = between(road, "scroll-to-end", "swipe left");
+  EXPECT_NE(allEnd.find("Label \"Salix\"\n        Label \"20\""), std::string::npos) << allEnd;
+  EXPECT_NE(allEnd.find("Label \"Lorra\"\n        Label \"8\""), std::string::npos) << allEnd;
+  EXPECT_NE(allEnd.find("report.pdf\" (marked \"report\")"), std::string::npos) << allEnd;
+
+  // Tribo's end, after its third page.
+  const auto triboEnd = between(road.substr(road.find("> scroll-to-end", road.find("> swipe left"))), "scroll-to-end",
+                                "search-server");
+  EXPECT_NE(triboEnd.find("--- End of Search Results ---"), std::string::npos) << triboEnd;
+  // Failed when pulled, back with Retry.
+  constexpr const char* kFailure = "Label \"Unable to process request. Please try again later.\"\n        Button \"Retry\"";
+  const auto pulled = between(road, "pull-to-refresh", "wait");
+  EXPECT_NE(pulled.find(kFailure), std::string::npos) << pulled;
+  const auto retried = between(road, "tap Retry", "swipe left");
+  EXPECT_EQ(retried.find("Unable to process request"), std::string::npos) << retried;
+  EXPECT_NE(retried.find("Label \"report survey audit audit campaign support customer draft customer\" (marked \"report\")"),
+            std::string::npos)
+      << retried;
+  // Helpa: a section under each portal's header, the first set's two and, asked by the last
+  // header, the next set's; a portal's View All shows its rows alone (the log below holds no
+  // search for it).
+  const auto helpa = between(road.substr(road.find("> swipe left", road.find("> tap Retry"))), "swipe left", "tap");
+  EXPECT_NE(helpa.find("Label \"widget plan\"\n        Button \"View All\"\n"
+                       "        Label \"widget travel\"\n        Button \"View All\"\n"
+                       "        Label \"Field service\"\n        Button \"View All\"\n"),
+            std::string::npos)
+      << helpa;
+  const auto portal = between(road, "tap \"View All\"", "wait");
+  EXPECT_NE(portal.find("Label \">\"\n        Button \"All Portals\"\n        Button \"widget plan\"\n"), std::string::npos)
+      << portal;
+  EXPECT_NE(portal.find("Label \"Elena Horvat\""), std::string::npos) << portal;
+  EXPECT_EQ(portal.find("Button \"View All\""), std::string::npos) << portal;
+  // Nothing matches "zebra".
+  EXPECT_NE(between(road, "type searchQueryBar \"zebra\"").find("TableViewController\n        Label \"No results found\""),
+            std::string::npos);
+
+  // The search server's log: each search's query, services and mention, in order. Every request is
+  // the plain search; the All tab asks three services at a time, Helpa's last header its second set,
+  // and a service tab its own service.
+  struct Asked {
+    const char* query;
+    const char* services;
+    const char* mention;
+  };
+  const std::vector<Asked> expected = {
+      {"quarterly report", "quillos,personalContacts,tribo", ""},
+      {"quarterly report", "helpa,salix,lorra", ""},
+      {"quarterly report", "helpa", ""},
+      {"ra", "quillos,personalContacts,tribo", ""},
+      {"ra", "helpa,salix,lorra", ""},
+      {"", "quillos", "500000"},
+      {"weekly report", "quillos,personalContacts,tribo", ""},
+      {"weekly report", "helpa,salix,lorra", ""},
+      {"weekly report", "helpa", ""},
+      {"report", "quillos,personalContacts,tribo", ""},
+      {"report", "helpa,salix,lorra", ""},
+      {"report", "helpa", ""},
+      {"report", "personalContacts", ""},
+      {"report", "tribo", ""},
+      {"report", "tribo", ""},
+      {"report", "tribo", ""},
+      {"report", "tribo", ""},
+      {"zebra", "quillos,personalContacts,tribo", ""},
+      {"zebra", "helpa,salix,lorra", ""},
+  };
+  const auto asked = searches();
+  ASSERT_EQ(asked.size(), expected.size());
+  const auto value = [](const std::map<std::string, std::string>& search, const char* name) {
+    const auto found = search.find(name);
+    return found == search.end() ? std::string() : found->second;
+  };
+  for (std::size_t at = 0; at < expected.size(); ++at) {
+    EXPECT_EQ(value(asked[at], "query"), expected[at].query) << at;
+    EXPECT_EQ(value(asked[at], "services_list"), expected[at].services) << at;
+    EXPECT_EQ(value(asked[at], "men_user_kuid"), expected[at].mention) << at;
+  }
+  // Tribo pages 25, 25 and 10: the All tab's first page, then from 25 and 50 scrolling; the pull
+  // and Retry start again from the top. Helpa's second set starts at set 1.
+  const struct {
+    std::size_t at;
+    const char* start;
+    const char* startSet;
+    const char* scrolled;
+  } pages[] = {{9, "0", "0", "false"},  {11, "", "1", "false"}, {13, "25", "", "true"},
+               {14, "50", "", "true"}, {15, "0", "", "false"}, {16, "0", "", "false"}};
+  for (const auto& page : pages) {
+    EXPECT_EQ(value(asked[page.at], "start"), page.start) << page.at;
+    EXPECT_EQ(value(asked[page.at], "startSet"), page.startSet) << page.at;
+    EXPECT_EQ(value(asked[page.at], "is_scroll"), page.scrolled) << page.at;
+    EXPECT_EQ(value(asked[page.at], "no_of_results"), "25") << page.at;
+  }
 }
 
 }  // namespace

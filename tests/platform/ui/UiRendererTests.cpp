@@ -10,7 +10,9 @@
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/BarButtonItem.h"
+#include "platform/ui/AttributedString.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Color.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -22,6 +24,7 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/TableViewDataSource.h"
+#include "platform/ui/TextAttributes.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
 #include "tests/platform/ui/UiFixture.h"
@@ -200,6 +203,28 @@ TEST_F(UiRenderer, OverlaysFollowTheScreensAndHiddenOnesAreLeftOut) {
   EXPECT_EQ(ui::ScreenRenderer::render(*window), "ViewController\n");
   ui::Application::shared().reset();
   EXPECT_EQ(ui::ScreenRenderer::renderKeyWindow(), "");
+}
+
+// A result's title shows which of its words are marked, each marked run in order; a colour that
+// is only the text's own marks nothing.
+TEST_F(UiRenderer, ALabelShowsTheRunsOnABackgroundColour) {
+  auto screen = std::make_shared<ui::ViewController>();
+  auto window = showInKeyWindow(screen);
+  auto title = std::make_shared<ui::Label>(ui::Rect(0, 0, 390, 40));
+  ui::AttributedString text("Budget and the budget report");
+  ui::TextAttributes mark;
+  mark.backgroundColor = ui::Color::orange();
+  ASSERT_TRUE(text.addAttributes(mark, {0, 6}));
+  ASSERT_TRUE(text.addAttributes(mark, {15, 6}));
+  ui::TextAttributes coloured;
+  coloured.foregroundColor = ui::Color::red();
+  ASSERT_TRUE(text.addAttributes(coloured, {22, 6}));
+  title->setAttributedText(text);
+  screen->view()->addSubview(title);
+  EXPECT_EQ(ui::ScreenRenderer::render(*window),
+            "ViewController\n  Label \"Budget and the budget report\" (marked \"Budget\", \"budget\")\n");
+  title->setText("Budget");
+  EXPECT_EQ(ui::ScreenRenderer::render(*window), "ViewController\n  Label \"Budget\"\n");
 }
 
 // A drawn gauge says its state through its value; a plain view without one prints nothing.
