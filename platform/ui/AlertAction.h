@@ -43,6 +43,9 @@ class AlertAction {
   void setTitleTextAlignment(TextAlignment alignment) { titleTextAlignment_ = alignment; }
   const std::optional<Color>& titleTextColor() const { return titleTextColor_; }
   void setTitleTextColor(std::optional<Color> color) { titleTextColor_ = std::move(color); }
+  // The chosen entry of a chooser: its row carries a check mark (its button shows selected).
+  bool isChecked() const { return checked_; }
+  void setChecked(bool checked) { checked_ = checked; }
 
  private:
   friend class AlertController;
@@ -56,6 +59,7 @@ class AlertAction {
   std::optional<Color> imageTintColor_;
   TextAlignment titleTextAlignment_ = TextAlignment::center;
   std::optional<Color> titleTextColor_;
+  bool checked_ = false;
 };
 
 }  // namespace platform::ui

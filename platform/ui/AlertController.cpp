@@ -122,6 +122,7 @@ void AlertController::buildContent() {
     auto button = std::make_shared<Button>();
     button->setTitle(action->title());
     button->setEnabled(action->isEnabled());
+    button->setSelected(action->isChecked());
     button->addAction(
         [weakSelf, weakAction = std::weak_ptr<AlertAction>(action)](Control&) {
           auto self = weakSelf.lock();

@@ -36,6 +36,8 @@ enum class ModalPresentationStyle {
   overFullScreen,
   custom,
   overCurrentContext,
+  // Points at its anchor on a pad; on a phone it covers the screen over the presenter, which stays.
+  popover,
 };
 enum class ModalTransitionStyle { coverVertical, flipHorizontal, crossDissolve };
 enum class AppearanceState { disappeared, appearing, appeared, disappearing };

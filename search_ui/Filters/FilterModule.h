@@ -2,6 +2,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 namespace searchkit {
 
@@ -14,11 +15,15 @@ class FilterModule {
 // A filter chosen from a list of named options.
 class DropDownFilterModule : public FilterModule {
  public:
+  // The localised title of its section.
+  std::string filterName;
   std::string selectionValueName;
   std::string selectionValueKey;
   std::string defaultSelectionValueName;
   // Option name to the value the request carries.
   std::map<std::string, std::string> filterNameServerValuePairs;
+  // Every option name, in the order shown.
+  std::vector<std::string> filtersBackUp;
 };
 
 // How the file-storage folder choices start again after a change of team.

@@ -144,7 +144,7 @@ std::shared_ptr<ui::View> TableViewController::serviceTabHeader(int section) {
                                                                            : nullptr);
   }
   header->sortByButton->setHidden(!State::serviceToSortBySelectedValues.contains(service));
-  header->setServiceName(service);
+  header->serviceName = service;
   return header;
 }
 

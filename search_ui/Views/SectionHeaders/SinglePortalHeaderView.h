@@ -1,9 +1,12 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "platform/ui/Color.h"
 #include "platform/ui/TableViewHeaderFooterView.h"
 #include "search_ui/DataStore/SortByType.h"
 
@@ -18,9 +21,9 @@ class FilterModule;
 class MultiPortalDelegate;
 class Portal;
 
-// The header of a service tab whose service has portals or a sort choice: the portal kind, ">"
-// and the chosen portal, the first filter's choice and the sort button. Its menus hand the
-// choice to the table.
+// A service tab's breadcrumb: the all-portals title (or the filter's name), ">" and the shown
+// portal (or the filter's choice), whose chooser and the sort button's hand the choice to the
+// table. The table reuses it without a reset: every field keeps its last value.
 class SinglePortalHeaderView : public platform::ui::TableViewHeaderFooterView {
  public:
   static constexpr const char* kNibName = "SinglePortalHeaderView";
@@ -28,36 +31,52 @@ class SinglePortalHeaderView : public platform::ui::TableViewHeaderFooterView {
   SinglePortalHeaderView();
   static void registerNib();
 
-  std::optional<int> section;
-  std::weak_ptr<MultiPortalDelegate> delegate;
+  void awakeFromNib() override;
 
-  const std::shared_ptr<Portal>& portalData() const { return portalData_; }
-  // Shows the portal kind, ">" and the portal, both tappable again.
-  void setPortalData(std::shared_ptr<Portal> portal);
-  const std::shared_ptr<FilterModule>& filterModule() const { return filterModule_; }
-  void setFilterModule(std::shared_ptr<FilterModule> module);
-  const std::optional<std::string>& serviceName() const { return serviceName_; }
-  // The sort button shows only for a service with a stored sort choice.
-  void setServiceName(std::optional<std::string> service);
-  // The kit's fonts on the buttons.
-  void changeFont();
-
-  // The menus' choices.
-  void choosePortal(const std::shared_ptr<Portal>& portal);
-  void chooseAllPortals();
-  void chooseFilter(const std::string& selectedFilterName);
-  void chooseSort(SortByType type);
-
-  std::shared_ptr<platform::ui::Label> separatorLabel;
   std::shared_ptr<platform::ui::Button> allPortalButton;
+  std::shared_ptr<platform::ui::Label> separatorLabel;
   std::shared_ptr<platform::ui::Button> selectedPortalButton;
-  std::shared_ptr<platform::ui::Button> filterButton;
+  std::shared_ptr<platform::ui::View> separatorLineView;
   std::shared_ptr<platform::ui::Button> sortByButton;
 
+  const std::shared_ptr<FilterModule>& filterModule() const { return filterModule_; }
+  // Filter mode: the module's name and choice; none changes nothing on screen.
+  void setFilterModule(std::shared_ptr<FilterModule> module);
+  std::weak_ptr<MultiPortalDelegate> delegate;
+  const std::shared_ptr<Portal>& portalData() const { return portalData_; }
+  // Portal mode: the all-portals title and the portal, both taking touches; none changes nothing
+  // on screen.
+  void setPortalData(std::shared_ptr<Portal> portal);
+  // Set by the table, not read here.
+  std::optional<int> section;
+  std::optional<std::string> serviceName;
+
+  // The kit's medium-bold font a point above the theme's title, on the next main-queue turn.
+  virtual void changeFont();
+  // While a portal shows: back to all portals.
+  virtual void allPortalTapped();
+  // The portal chooser while a portal shows, else the drop-down filter's chooser.
+  virtual void currentPortalTapped();
+  virtual void sortByTapped();
+
  private:
-  std::shared_ptr<Portal> portalData_;
+  // One row of a chooser; a marked row is tinted and checked.
+  struct Entry {
+    std::string title;
+    bool marked = false;
+    platform::ui::Color colour;
+    std::function<void(MultiPortalDelegate&)> choose;
+  };
+  std::string portalChooserTitle() const;
+  std::vector<Entry> portalEntries() const;
+  std::vector<Entry> filterEntries() const;
+  // The sheet anchored to `anchor`, presented by the root screen of the header's window.
+  void presentChooser(const std::string& title, const std::vector<Entry>& entries,
+                      const std::shared_ptr<platform::ui::View>& anchor, bool tintedSheet);
+  void queueFontChange();
+
   std::shared_ptr<FilterModule> filterModule_;
-  std::optional<std::string> serviceName_;
+  std::shared_ptr<Portal> portalData_;
 };
 
 }  // namespace searchkit
