@@ -58,6 +58,8 @@ class SinglePortalHeaderView : public platform::ui::TableViewHeaderFooterView {
   // The portal chooser while a portal shows, else the drop-down filter's chooser.
   virtual void currentPortalTapped();
   virtual void sortByTapped();
+  // The portal chooser's title: the filter's name, else the service's portal kind.
+  std::string portalChooserTitle() const;
 
  private:
   // One row of a chooser; a marked row is tinted and checked.
@@ -67,7 +69,6 @@ class SinglePortalHeaderView : public platform::ui::TableViewHeaderFooterView {
     platform::ui::Color colour;
     std::function<void(MultiPortalDelegate&)> choose;
   };
-  std::string portalChooserTitle() const;
   std::vector<Entry> portalEntries() const;
   std::vector<Entry> filterEntries() const;
   // The sheet anchored to `anchor`, presented by the root screen of the header's window.

@@ -120,4 +120,22 @@ TEST_F(UiAlerts, AHandlerMayCaptureItsAlert) {
   EXPECT_TRUE(weakAlert.expired());
 }
 
+TEST_F(UiAlerts, APopoverSheetKeepsItsPresenterAndShowsTheCheckedRowSelected) {
+  auto sheet = ui::AlertController::make("Sort By", std::nullopt, ui::AlertControllerStyle::actionSheet);
+  auto time = ui::AlertAction::make("Time", ui::AlertActionStyle::standard);
+  time->setChecked(true);
+  sheet->addAction(ui::AlertAction::make("Relevance", ui::AlertActionStyle::standard));
+  sheet->addAction(time);
+  sheet->setModalPresentationStyle(ui::ModalPresentationStyle::popover);
+  home->present(sheet, false);
+  drainMain();
+  journal->clear();
+  EXPECT_FALSE(button(*sheet, "Relevance")->isSelected());
+  EXPECT_TRUE(button(*sheet, "Time")->isSelected()) << "the check mark";
+  button(*sheet, "Time")->handleTap();
+  drainMain();
+  EXPECT_FALSE(home->presentedViewController());
+  EXPECT_TRUE(journal->empty()) << "the presenter stays on screen under a popover";
+}
+
 }  // namespace
