@@ -81,6 +81,8 @@ void SinglePortalHeaderView::registerNib() {
     header->selectedPortalButton->addTarget(header, &SinglePortalHeaderView::currentPortalTapped,
                                             ui::ControlEvent::touchUpInside);
     header->sortByButton->addTarget(header, &SinglePortalHeaderView::sortByTapped, ui::ControlEvent::touchUpInside);
+    // An icon without a title: found by its name.
+    header->sortByButton->setAccessibilityIdentifier("sortByButton");
     return std::vector<std::shared_ptr<ui::View>>{header};
   });
 }

@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <map>
 #include <memory>
 #include <string>
@@ -236,10 +238,26 @@ void SearchDemoTest::expectResultsRoad(const Run& run) {
             std::string::npos)
       << helpa;
   const auto portal = between(road, "tap \"View All\"", "wait");
-  EXPECT_NE(portal.find("Label \">\"\n        Button \"All Portals\"\n        Button \"widget plan\"\n"), std::string::npos)
+  EXPECT_NE(portal.find("Button \"All Portals\"\n        Label \">\"\n        Button \"widget plan\"\n"), std::string::npos)
       << portal;
   EXPECT_NE(portal.find("Label \"Elena Horvat\""), std::string::npos) << portal;
   EXPECT_EQ(portal.find("Button \"View All\""), std::string::npos) << portal;
+  // The portal's sort sheet, the stored Relevance checked; Time searches the portal again.
+  EXPECT_NE(between(road, "tap sortByButton", "alert")
+                .find("ActionSheet \"Sort By\"\n  Action \" Relevance\" (checked)\n  Action \" Time\"\n"
+                      "  Action \"Cancel\" (cancel)\n"),
+            std::string::npos)
+      << between(road, "tap sortByButton", "alert");
+  // The portal chooser: all portals, then the portals in their order with the shown one checked,
+  // cancel last; all portals shows each portal's header again.
+  const auto chooser = between(road, "tap \"widget plan\"", "alert");
+  EXPECT_NE(chooser.find("ActionSheet \"Filter By Portal\"\n  Action \"  All Portals\"\n"
+                         "  Action \"  widget plan\" (checked)\n  Action \"  widget travel\"\n"
+                         "  Action \"  Field service\"\n  Action \"Cancel\" (cancel)\n"),
+            std::string::npos)
+      << chooser;
+  const auto allPortals = between(road.substr(road.find("> alert \"  All Portals\"")), "wait", "back");
+  EXPECT_NE(allPortals.find("Label \"widget plan\"\n        Button \"View All\"\n"), std::string::npos) << allPortals;
   // Nothing matches "zebra".
   EXPECT_NE(between(road, "type searchQueryBar \"zebra\"").find("TableViewController\n        Label \"No results found\""),
             std::string::npos);
@@ -270,20 +288,31 @@ void SearchDemoTest::expectResultsRoad(const Run& run) {
       {"report", "tribo", ""},
       {"report", "tribo", ""},
       {"report", "tribo", ""},
+      {"report", "helpa", ""},
+      {"report", "helpa", ""},
+      {"report", "helpa", ""},
       {"zebra", "quillos,personalContacts,tribo", ""},
       {"zebra", "helpa,salix,lorra", ""},
   };
   const auto asked = searches();
-  ASSERT_EQ(asked.size(), expected.size());
   const auto value = [](const std::map<std::string, std::string>& search, const char* name) {
     const auto found = search.find(name);
     return found == search.end() ? std::string() : found->second;
   };
+  ASSERT_EQ(asked.size(), expected.size());
   for (std::size_t at = 0; at < expected.size(); ++at) {
     EXPECT_EQ(value(asked[at], "query"), expected[at].query) << at;
     EXPECT_EQ(value(asked[at], "services_list"), expected[at].services) << at;
     EXPECT_EQ(value(asked[at], "men_user_kuid"), expected[at].mention) << at;
   }
+  // Time sent with the chosen portal; all portals again searches the first set with no filters,
+  // then its last header the second.
+  const auto sorted = nlohmann::json::parse(value(asked[17], "filters"), nullptr, false);
+  EXPECT_EQ(sorted.value("sort", ""), "sorttime") << value(asked[17], "filters");
+  EXPECT_EQ(sorted.value("portalId", ""), "1000") << value(asked[17], "filters");
+  EXPECT_EQ(value(asked[18], "filters"), "");
+  EXPECT_EQ(value(asked[18], "startSet"), "0");
+  EXPECT_EQ(value(asked[19], "startSet"), "1");
   // Tribo pages 25, 25 and 10: the All tab's first page, then from 25 and 50 scrolling; the pull
   // and Retry start again from the top. Helpa's second set starts at set 1.
   const struct {
