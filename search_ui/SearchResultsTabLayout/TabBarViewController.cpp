@@ -178,12 +178,18 @@ void TabBarViewController::updateIndicator(ChildViewController&, int fromIndex, 
   if (!shouldUpdateTabBarView) return;
   tabBarView->moveTo(toIndex, false, toIndex < fromIndex ? SwipeDirection::right : SwipeDirection::left,
                      PagerScroll::yes);
+  selectIndicatedTab();
 }
 
 void TabBarViewController::updateIndicator(ChildViewController&, int fromIndex, int toIndex,
                                            double progressPercentage, bool) {
   if (!shouldUpdateTabBarView) return;
   tabBarView->move(fromIndex, toIndex, progressPercentage, PagerScroll::yes);
+  selectIndicatedTab();
+}
+
+void TabBarViewController::selectIndicatedTab() {
+  tabBarView->selectItem(ui::IndexPath::forItem(tabBarView->selectedIndex, 0));
 }
 
 int TabBarViewController::numberOfItems(ui::CollectionView&, int) {

@@ -99,6 +99,8 @@ class TabBarViewController : public ChildViewController,
   // The current tab's search, or none when everything it shows is stored already.
   void searchIfNothingStored(TableViewController& table);
   void showNoResultsWhenEmpty();
+  // The strip's selected cell follows its indicator, so a swiped-to page's tab reads as selected.
+  void selectIndicatedTab();
 
   std::shared_ptr<ResultVCSearchBar> searchBar_;
   std::shared_ptr<SearchResultsErrorMessage> noResultsView_;

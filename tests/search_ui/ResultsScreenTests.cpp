@@ -247,6 +247,31 @@ TEST_F(ResultsScreenTest, SwitchingTabsSearchesOnlyWhatIsNotStoredAndMovesTheFil
   EXPECT_EQ(asked.back().find("quillos"), std::string::npos) << asked.back();
 }
 
+TEST_F(ResultsScreenTest, ASwipedPagerSelectsItsTabInTheStrip) {
+  const auto screen = search();
+  ASSERT_TRUE(screen);
+  waitUntilIdle();
+  const auto pager = screen->containerView;
+  const double width = pager->bounds().width();
+  ASSERT_GT(width, 0);
+  const int opened = static_cast<int>(screen->currentIndex);
+  // A finger across a page, as a person swipes: two pages on, then one back.
+  for (const auto& [step, direction] : {std::pair{1, 1.0}, std::pair{2, 1.0}, std::pair{1, -1.0}}) {
+    const int page = opened + step;
+    const double from = pager->contentOffset().x;
+    pager->drag({{from + 0.25 * direction * width, 0},
+                 {from + 0.5 * direction * width, 0},
+                 {from + 0.75 * direction * width, 0},
+                 {from + direction * width, 0}});
+    waitUntilIdle();
+    EXPECT_EQ(screen->currentIndex, page);
+    EXPECT_EQ(screen->tabBarView->selectedIndex, page);
+    EXPECT_EQ(screen->tabBarView->indexPathsForSelectedItems(),
+              std::vector<ui::IndexPath>{ui::IndexPath::forItem(page, 0)})
+        << "the strip selects the page's tab, not the one it opened on";
+  }
+}
+
 TEST_F(ResultsScreenTest, TheSearchBarReadsTheTabItShowsClampedToTheTabs) {
   const auto screen = search();
   ASSERT_TRUE(screen);
