@@ -209,6 +209,10 @@ void SearchDemoTest::expectResultsRoad(const Run& run) {
   EXPECT_EQ(allTab.find(kFourthMail), std::string::npos) << "at most three rows a service on the All tab";
   const auto quilloTab = between(road, "swipe left", "swipe left");
   EXPECT_NE(quilloTab.find(kFourthMail), std::string::npos) << quilloTab;
+  // Swiped to, the tab is the strip's selected one.
+  EXPECT_NE(quilloTab.find("Item 0.0\n          Label \"All\"\n        Item 0.1 (selected)\n          Label \"Quillo\""),
+            std::string::npos)
+      << quilloTab;
   // At its end the All tab shows the next three services too.
   const auto allEnd = between(road, "scroll-to-end", "swipe left");
   EXPECT_NE(allEnd.find("Label \"Salix\"\n        Label \"20\""), std::string::npos) << allEnd;
