@@ -118,11 +118,7 @@ void TabBarViewController::configureTabBar() {
   tabBarView->setShowsHorizontalScrollIndicator(false);
   tabBarView->setBackgroundColor(style.tabviewBackGroundColor);
   tabBarView->selectedBar()->setBackgroundColor(style.selectedBarBackgroundColor);
-  tabBarView->registerCell(TabBarCollectionViewCell::kReuseIdentifier, [] {
-    auto cell = std::make_shared<TabBarCollectionViewCell>();
-    cell->awakeFromNib();
-    return cell;
-  });
+  TabBarCollectionViewCell::registerIn(*tabBarView);
 }
 
 IndicatorInfo TabBarViewController::infoOfPage(int index) {
@@ -174,28 +170,9 @@ int TabBarViewController::numberOfItems(ui::CollectionView&, int) {
 
 std::shared_ptr<ui::CollectionViewCell> TabBarViewController::cellForItem(ui::CollectionView& collectionView,
                                                                           const ui::IndexPath& indexPath) {
-  auto cell = std::dynamic_pointer_cast<TabBarCollectionViewCell>(
-      collectionView.dequeueReusableCell(TabBarCollectionViewCell::kReuseIdentifier, indexPath));
-  if (!cell) {
-    std::fputs("UICollectionViewCell should be or extend from TabBarCollectionViewCell\n", stderr);
-    std::abort();
-  }
+  auto cell = TabBarCollectionViewCell::dequeue(collectionView, indexPath);
   collectionViewDidLoad = true;
-  const auto info = infoOfPage(indexPath.item());
-  const auto& style = settings.style;
-  performUIUpdatesOnMain(
-      [label = std::weak_ptr<ui::Label>(cell->label), colour = style.tabviewItemBackGroundColor] {
-        if (const auto shown = label.lock()) shown->setBackgroundColor(colour);
-      });
-  cell->label->setText(info.title);
-  cell->setAccessibilityLabel(info.accessibilityLabel);
-  cell->label->setTextColor(style.tabviewItemTitleColor);
-  cell->contentView()->setBackgroundColor(style.tabviewItemBackGroundColor);
-  cell->setBackgroundColor(style.tabviewItemBackGroundColor);
-  cell->setIsAccessibilityElement(true);
-  cell->setAccessibilityLabel(cell->label->text());
-  cell->setAccessibilityTraits(cell->accessibilityTraits() | ui::AccessibilityTraits::button |
-                               ui::AccessibilityTraits::header);
+  cell->show(infoOfPage(indexPath.item()).title, settings.style, settings.style.tabviewItemTitleColor);
   return cell;
 }
 

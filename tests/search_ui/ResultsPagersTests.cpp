@@ -14,6 +14,7 @@
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/StoryboardRegistry.h"
 #include "platform/ui/TableView.h"
+#include "platform/ui/TransitionCoordinator.h"
 #include "platform/ui/Window.h"
 #include "search_ui/KeloSearchKit.h"
 #include "search_ui/SearchKitBuildType.h"
@@ -387,6 +388,36 @@ TEST_F(ResultsPagers, CollectionScrollFollowsThePagesWithinTheTabs) {
   EXPECT_EQ(pager->currentIndex, 6);
   EXPECT_EQ(pager->tabBarView->selectedIndex, 6);
   EXPECT_EQ(State::selectedServiceName, "jabbro");
+
+  // The strip keeps its selection on a real tab whatever index it is handed.
+  pager->tabBarView->moveTo(7, false, searchkit::SwipeDirection::none, searchkit::PagerScroll::no);
+  EXPECT_EQ(pager->tabBarView->selectedIndex, 6);
+  pager->tabBarView->moveTo(-1, false, searchkit::SwipeDirection::none, searchkit::PagerScroll::no);
+  EXPECT_EQ(pager->tabBarView->selectedIndex, 0);
+}
+
+// A size change keeps the page that was showing when it began.
+TEST_F(ResultsPagers, CollectionRotationRestoresThePage) {
+  State::firstTimeSearch = false;
+  const auto pager = collectionPager();
+  show(pager);
+  pager->containerView->setFrame({0, 109, 400, 500});
+  pager->containerView->setContentOffset({3 * 400, 0});
+  pager->lastContentOffset = 3 * 400;
+  pager->updateContent();
+  ASSERT_EQ(pager->currentIndex, 3);
+  const auto coordinator = std::make_shared<ui::TransitionCoordinator>();
+  pager->viewWillTransition({700, 400}, coordinator);
+  EXPECT_TRUE(pager->isViewRotating);
+  // The new layout scrolls the page back into view; a scroll on the way passed another page.
+  pager->containerView->setFrame({0, 109, 700, 300});
+  pager->containerView->setContentOffset({3 * 700, 0});
+  pager->currentIndex = 5;
+  coordinator->finish(false);
+  EXPECT_TRUE(waitUntilIdle());
+  EXPECT_FALSE(pager->isViewRotating);
+  EXPECT_EQ(pager->currentIndex, 3);
+  EXPECT_EQ(pager->preCurrentIndex, 3);
 }
 
 // A stored tab index without a tab (a restore may leave the tab count) searches nothing, shows no

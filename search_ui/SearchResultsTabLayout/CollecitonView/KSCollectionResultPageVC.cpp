@@ -197,19 +197,12 @@ void KSCollectionResultPageVC::viewDidAppear(bool animated) {
   if (State::firstTimeSearch) searchAndLoadData(State::ResultVC::searchText);
 }
 
-void KSCollectionResultPageVC::viewDidDisappear(bool animated) {
-  ResultsPagerScreen::viewDidDisappear(animated);
-  State::selectedServiceIndex = currentIndex;
-}
-
 void KSCollectionResultPageVC::viewDidLayoutSubviews() {
   ResultsPagerScreen::viewDidLayoutSubviews();
   if (isViewLoaded()) updateContent();
   if (!isViewAppearing && !isViewRotating) return;
-  cachedCellWidths = calculateWidths();
-  invalidateLayouts();
-  moveStrip(currentIndex, false, PagerScroll::scrollOnlyIfOutOfScreen);
-  if (tableAt(currentIndex)) tabBarView->selectItem(ui::IndexPath::forItem(currentIndex, 0));
+  containerView->invalidateLayout();
+  placeStripOnCurrentTab();
 }
 
 void KSCollectionResultPageVC::viewWillTransition(ui::Size size,

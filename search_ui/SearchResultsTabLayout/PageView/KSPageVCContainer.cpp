@@ -205,17 +205,9 @@ void KSPageVCContainer::viewDidAppear(bool animated) {
   if (State::firstTimeSearch) searchAndLoadData(State::ResultVC::searchText);
 }
 
-void KSPageVCContainer::viewDidDisappear(bool animated) {
-  ResultsPagerScreen::viewDidDisappear(animated);
-  State::selectedServiceIndex = currentIndex;
-}
-
 void KSPageVCContainer::viewDidLayoutSubviews() {
   ResultsPagerScreen::viewDidLayoutSubviews();
-  cachedCellWidths = calculateWidths();
-  tabBarView->invalidateLayout();
-  moveStrip(currentIndex, false, PagerScroll::scrollOnlyIfOutOfScreen);
-  if (tableAt(currentIndex)) tabBarView->selectItem(ui::IndexPath::forItem(currentIndex, 0));
+  placeStripOnCurrentTab();
 }
 
 void KSPageVCContainer::viewWillTransition(ui::Size size, const std::shared_ptr<ui::TransitionCoordinator>& coordinator) {

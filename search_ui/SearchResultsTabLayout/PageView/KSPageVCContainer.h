@@ -65,7 +65,6 @@ class KSPageVCContainer : public ResultsPagerScreen,
   void viewDidLoad() override;
   void viewWillAppear(bool animated) override;
   void viewDidAppear(bool animated) override;
-  void viewDidDisappear(bool animated) override;
   void viewDidLayoutSubviews() override;
   void viewWillTransition(platform::ui::Size size,
                           const std::shared_ptr<platform::ui::TransitionCoordinator>& coordinator) override;

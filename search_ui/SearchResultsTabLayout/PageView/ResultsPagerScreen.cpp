@@ -1,8 +1,6 @@
 #include "search_ui/SearchResultsTabLayout/PageView/ResultsPagerScreen.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/DispatchQueue.h"
@@ -187,38 +185,18 @@ void ResultsPagerScreen::configureStrip(const std::shared_ptr<ui::View>& separat
   tabBarView->setShowsHorizontalScrollIndicator(false);
   tabBarView->setBackgroundColor(style.tabviewBackGroundColor);
   tabBarView->selectedBar()->setBackgroundColor(style.selectedBarBackgroundColor);
-  tabBarView->registerCell(TabBarCollectionViewCell::kReuseIdentifier, [] {
-    auto cell = std::make_shared<TabBarCollectionViewCell>();
-    cell->awakeFromNib();
-    return cell;
-  });
+  TabBarCollectionViewCell::registerIn(*tabBarView);
 }
 
 std::shared_ptr<ui::CollectionViewCell> ResultsPagerScreen::stripCell(ui::CollectionView& strip,
                                                                       const ui::IndexPath& indexPath,
                                                                       const ui::Color& titleColor) {
-  auto cell = std::dynamic_pointer_cast<TabBarCollectionViewCell>(
-      strip.dequeueReusableCell(TabBarCollectionViewCell::kReuseIdentifier, indexPath));
-  if (!cell) {
-    std::fputs("UICollectionViewCell should be or extend from TabBarCollectionViewCell\n", stderr);
-    std::abort();
-  }
-  const auto& style = settings.style;
+  auto cell = TabBarCollectionViewCell::dequeue(strip, indexPath);
   const auto table = tableAt(indexPath.item());
-  cell->label->setText(table ? table->itemInfo.title.value_or(std::string()) : std::string());
-  performUIUpdatesOnMain([label = std::weak_ptr<ui::Label>(cell->label), colour = style.tabviewItemBackGroundColor] {
-    if (const auto shown = label.lock()) shown->setBackgroundColor(colour);
-  });
+  cell->show(table ? table->itemInfo.title : std::nullopt, settings.style, titleColor);
   if (tabBarView->selectedBarVerticalAlignment == SelectedBarVerticalAlignment::fill) {
     cell->contentView()->bringSubviewToFront(tabBarView->selectedBar());
   }
-  cell->label->setTextColor(titleColor);
-  cell->contentView()->setBackgroundColor(style.tabviewItemBackGroundColor);
-  cell->setBackgroundColor(style.tabviewItemBackGroundColor);
-  cell->setIsAccessibilityElement(true);
-  cell->setAccessibilityLabel(cell->label->text());
-  cell->setAccessibilityTraits(cell->accessibilityTraits() | ui::AccessibilityTraits::button |
-                               ui::AccessibilityTraits::header);
   return cell;
 }
 
@@ -236,6 +214,18 @@ void ResultsPagerScreen::prepareToAppear(bool animated) {
   State::ResultVC::isNamelabledisplay = false;
   if (searchBar) searchBar->setText(State::ResultVC::searchText);
   currentIndex = static_cast<int>(State::selectedServiceIndex);
+}
+
+void ResultsPagerScreen::viewDidDisappear(bool animated) {
+  KSViewController::viewDidDisappear(animated);
+  State::selectedServiceIndex = currentIndex;
+}
+
+void ResultsPagerScreen::placeStripOnCurrentTab() {
+  cachedCellWidths = calculateWidths();
+  tabBarView->invalidateLayout();
+  moveStrip(currentIndex, false, PagerScroll::scrollOnlyIfOutOfScreen);
+  if (tableAt(currentIndex)) tabBarView->selectItem(ui::IndexPath::forItem(currentIndex, 0));
 }
 
 void ResultsPagerScreen::moveStrip(int index, bool animated, PagerScroll pagerScroll) {

@@ -75,6 +75,9 @@ class ResultsPagerScreen : public KSViewController,
 
   int numberOfItems(platform::ui::CollectionView& collectionView, int section) override;
 
+  // The tab shown is handed to the next screen.
+  void viewDidDisappear(bool animated) override;
+
  protected:
   // Height of the scene's bar, strip and separator.
   static constexpr double kBarHeight = 64;
@@ -96,6 +99,8 @@ class ResultsPagerScreen : public KSViewController,
   void prepareToAppear(bool animated);
   // The tab list rebuilt when the user's services changed; true when it was.
   bool rebuildTabsIfAltered();
+  // The widths measured again and the strip's selection placed on the current tab.
+  void placeStripOnCurrentTab();
   // The strip's selection on the tab; nothing where there is no tab.
   void moveStrip(int index, bool animated, PagerScroll pagerScroll);
   // Records the tab as the selected one and refreshes the search bar; false where there is no tab.
