@@ -107,12 +107,7 @@ void TabBarViewController::configureTabBar() {
         self, static_cast<ui::CollectionViewDataSource*>(this)));
   }
   const auto& style = settings.style;
-  auto& layout = *tabBarView->collectionViewLayout();
-  layout.scrollDirection = ui::ScrollDirection::horizontal;
-  layout.minimumInteritemSpacing = style.TabBarMinimumInteritemSpacing;
-  layout.minimumLineSpacing = style.tabviewMinimumLineSpacing;
-  layout.sectionInset.left = style.TabBarLeftContentInset;
-  layout.sectionInset.right = style.TabBarRightContentInset;
+  style.layOut(*tabBarView->collectionViewLayout());
   separatorLineBottom->setBackgroundColor(ColorConstants::Components::SeparatorLine::BackgroundColor());
   tabBarView->setScrollsToTop(false);
   tabBarView->setShowsHorizontalScrollIndicator(false);

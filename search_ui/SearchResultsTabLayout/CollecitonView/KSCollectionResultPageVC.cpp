@@ -138,11 +138,7 @@ void KSCollectionResultPageVC::didSelectItem(ui::CollectionView& collectionView,
   if (!isStrip(collectionView)) return;
   performUIUpdatesOnMain([weak = std::weak_ptr(sharedAs<KSCollectionResultPageVC>()), item = indexPath.item()] {
     const auto self = weak.lock();
-    if (!self) return;
-    self->shouldUpadateTabbar = false;
-    State::selectedServiceIndex = item;
-    State::firstTimeSearch = false;
-    if (item == self->currentIndex || !self->tableAt(item)) return;
+    if (!self || !self->recordTabTap(item)) return;
     self->containerView->setContentOffset({self->offsetForChild(item), 0}, false);
     self->currentIndex = item;
     self->tabBarView->moveTo(item, true, SwipeDirection::none, PagerScroll::yes);

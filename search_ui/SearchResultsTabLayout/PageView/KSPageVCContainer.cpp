@@ -137,11 +137,7 @@ std::optional<ui::Size> KSPageVCContainer::sizeForItem(ui::CollectionView& colle
 void KSPageVCContainer::didSelectItem(ui::CollectionView&, const ui::IndexPath& indexPath) {
   performUIUpdatesOnMain([weak = std::weak_ptr(sharedAs<KSPageVCContainer>()), item = indexPath.item()] {
     const auto self = weak.lock();
-    if (!self) return;
-    self->shouldUpadateTabbar = false;
-    State::selectedServiceIndex = item;
-    State::firstTimeSearch = false;
-    if (item == self->currentIndex || !self->tableAt(item)) return;
+    if (!self || !self->recordTabTap(item)) return;
     const bool forward = self->currentIndex < item;
     self->showPage(item, forward ? ui::PageNavigationDirection::forward : ui::PageNavigationDirection::reverse, true);
     self->tabBarView->moveTo(item, true, forward ? SwipeDirection::right : SwipeDirection::left, PagerScroll::yes);

@@ -170,12 +170,7 @@ void ResultsPagerScreen::configureStrip(const std::shared_ptr<ui::View>& separat
   if (searchBar) searchBar->setDelegate(as<ui::TextFieldDelegate>(this));
   if (!tabBarView->delegate()) tabBarView->setDelegate(as<ui::CollectionViewDelegate>(this));
   if (!tabBarView->dataSource()) tabBarView->setDataSource(as<ui::CollectionViewDataSource>(this));
-  auto& layout = *tabBarView->collectionViewLayout();
-  layout.scrollDirection = ui::ScrollDirection::horizontal;
-  layout.minimumInteritemSpacing = style.TabBarMinimumInteritemSpacing;
-  layout.minimumLineSpacing = style.tabviewMinimumLineSpacing;
-  layout.sectionInset.left = style.TabBarLeftContentInset;
-  layout.sectionInset.right = style.TabBarRightContentInset;
+  style.layOut(*tabBarView->collectionViewLayout());
   if (customNavigationbar) {
     customNavigationbar->setBackgroundColor(style.navigationBarBackGroundColor);
     customNavigationbar->layer().zPosition = kNavigationBarZPosition;
@@ -231,6 +226,13 @@ void ResultsPagerScreen::placeStripOnCurrentTab() {
 void ResultsPagerScreen::moveStrip(int index, bool animated, PagerScroll pagerScroll) {
   if (!tableAt(index)) return;
   tabBarView->moveTo(index, animated, SwipeDirection::none, pagerScroll);
+}
+
+bool ResultsPagerScreen::recordTabTap(int item) {
+  shouldUpadateTabbar = false;
+  State::selectedServiceIndex = item;
+  State::firstTimeSearch = false;
+  return item != currentIndex && tableAt(item);
 }
 
 bool ResultsPagerScreen::recordSelectedTab(int index) {

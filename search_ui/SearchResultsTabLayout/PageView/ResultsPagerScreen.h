@@ -103,6 +103,9 @@ class ResultsPagerScreen : public KSViewController,
   void placeStripOnCurrentTab();
   // The strip's selection on the tab; nothing where there is no tab.
   void moveStrip(int index, bool animated, PagerScroll pagerScroll);
+  // A tapped tab recorded as the selection, the strip no longer following the pages; true when the
+  // pages must move to it (another tab that exists).
+  bool recordTabTap(int item);
   // Records the tab as the selected one and refreshes the search bar; false where there is no tab.
   bool recordSelectedTab(int index);
   // The table the more-options menu acts on.
