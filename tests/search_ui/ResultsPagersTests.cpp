@@ -261,6 +261,20 @@ TEST_F(ResultsPagers, RepliesAreStoredPerPortalWithTheMoreFlag) {
   EXPECT_TRUE(State::serviceSearchStatus.contains("all"));
 }
 
+// The collection pager searches the stored tab, not the first page its container starts on;
+// nothing found stores nothing and still ends the first search.
+TEST_F(ResultsPagers, CollectionSearchesTheStoredTabAndStoresNothingForNothingFound) {
+  State::selectedServiceIndex = 3;
+  const auto pager = collectionPager();
+  show(pager);
+  settle();
+  EXPECT_EQ(pager->currentIndex, 3);
+  ASSERT_EQ(searches().size(), 1u);
+  EXPECT_EQ(searches()[0].at("search_type"), "website");
+  EXPECT_EQ(searches()[0].at("services_list"), "website");
+  EXPECT_FALSE(State::serviceMultiPortalSections.contains("website"));
+}
+
 TEST_F(ResultsPagers, FailedSearchShowsTheErrorAndSearchesAgainOnTheNextAppearance) {
   State::selectedServiceIndex = 4;
   kelo.searchService().searchScript().failNext(503);

@@ -173,6 +173,11 @@ void KSCollectionResultPageVC::viewWillAppear(bool animated) {
     if (const auto table = tableAt(currentIndex)) table->tableView()->reloadData();
     tabBarView->reloadData();
   }
+  // The pages stand at the stored tab before a content update reads their offset: otherwise the
+  // first update, on appearing, takes the offset of the first page for the tab and searches it.
+  containerView->layoutIfNeeded();
+  scrollToCurrentItem(false);
+  lastContentOffset = containerView->contentOffset().x;
   performUIUpdatesOnMain([weak = std::weak_ptr(sharedAs<KSCollectionResultPageVC>())] {
     const auto self = weak.lock();
     if (!self) return;
