@@ -17,6 +17,7 @@
 #include "platform/ui/TransitionCoordinator.h"
 #include "platform/ui/Window.h"
 #include "search_ui/KeloSearchKit.h"
+#include "search_ui/SearchQueryViewController.h"
 #include "search_ui/SearchKitBuildType.h"
 #include "search_ui/SearchKitConfig.h"
 #include "search_ui/SearchResults/SearchResultsErrorMessage.h"
@@ -450,6 +451,24 @@ TEST_F(ResultsPagers, AnIndexWithoutATabIndexesNothing) {
   pager->searchAndLoadData(kTopic);
   settle();
   EXPECT_EQ(searches().size(), 1u);
+}
+
+// Touching the search bar hands the query and the tab to a new query screen on the host's stack.
+TEST_F(ResultsPagers, SearchBarOpensTheQueryScreen) {
+  State::firstTimeSearch = false;
+  searchkit::KeloSearchKit::sharedInstance()->openSearchUI(host, nullptr);
+  EXPECT_TRUE(waitUntilIdle());
+  const auto pager = searchkit::KSPageVCContainer::vcInstanceFromStoryboard();
+  show(pager);
+  pager->currentIndex = 5;
+  State::ResultVC::searchText = kTopic;
+  State::ResultVC::KUID = 2002;
+  pager->didBeginEditing(*pager->searchBar);
+  EXPECT_TRUE(waitUntilIdle());
+  EXPECT_EQ(State::selectedServiceIndex, 5);
+  EXPECT_EQ(State::QueryVC::suggestionPageSearchText, kTopic);
+  EXPECT_EQ(State::QueryVC::suggestionKUID, 2002);
+  EXPECT_TRUE(std::dynamic_pointer_cast<searchkit::SearchQueryViewController>(navigation->topViewController()));
 }
 
 // A user id that is not a decimal number has no ordered services: no tabs, no search, no crash.
