@@ -64,15 +64,35 @@ void BM_ConversionAndStoragePerRow(benchmark::State& state) {
 }
 BENCHMARK(BM_ConversionAndStoragePerRow)->Unit(benchmark::kMillisecond);
 
-// What each row that scrolls into view builds on the main queue before it is drawn.
-void BM_CellDataPerRow(benchmark::State& state) {
-  storeEveryPortal();
+// Every stored row, service by service in the reply's order.
+std::vector<Row> storedRows() {
   std::vector<Row> rows;
   for (const auto& [service, portals] : searchkit::SearchResultsViewModel::serviceMultiPortalSections) {
     for (const auto& [index, entry] : portals) {
       for (const auto& model : entry->serviceSections->searchResults()) rows.push_back({service, model});
     }
   }
+  return rows;
+}
+
+// One page of `count` rows taking each service in turn, as the "All" tab interleaves its sections.
+std::vector<Row> mixedPage(const std::vector<Row>& stored, std::size_t count) {
+  std::vector<std::vector<Row>> byService;
+  for (const auto& row : stored) {
+    if (byService.empty() || byService.back().front().service != row.service) byService.emplace_back();
+    byService.back().push_back(row);
+  }
+  std::vector<Row> page;
+  for (std::size_t turn = 0; page.size() < count; ++turn) {
+    for (const auto& rows : byService) {
+      if (page.size() == count) break;
+      page.push_back(rows[turn % rows.size()]);
+    }
+  }
+  return page;
+}
+
+void buildCellData(benchmark::State& state, const std::vector<Row>& rows) {
   for (auto _ : state) {
     for (const auto& row : rows) {
       benchmark::DoNotOptimize(
@@ -80,7 +100,16 @@ void BM_CellDataPerRow(benchmark::State& state) {
     }
   }
   searchkit::SearchResultsViewModel::reset();
+  const auto built = static_cast<double>(rows.size());
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(rows.size()));
+  state.counters["us_per_row"] =
+      benchmark::Counter(built * 1e-6, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+// What each row that scrolls into view builds on the main queue before it is drawn.
+void BM_CellDataPerRow(benchmark::State& state) {
+  storeEveryPortal();
+  buildCellData(state, storedRows());
 }
 BENCHMARK(BM_CellDataPerRow)->Unit(benchmark::kMillisecond);
 
@@ -89,12 +118,8 @@ BENCHMARK(BM_CellDataPerRow)->Unit(benchmark::kMillisecond);
 void BM_LoadDataSourcePerRow(benchmark::State& state) {
   storeEveryPortal();
   std::vector<std::shared_ptr<searchkit::SearchResultCellDataModal>> rows;
-  for (const auto& [service, portals] : searchkit::SearchResultsViewModel::serviceMultiPortalSections) {
-    for (const auto& [index, entry] : portals) {
-      for (const auto& model : entry->serviceSections->searchResults()) {
-        rows.push_back(searchkit::SearchResultCellDataModalUtil::getSearchCellData(service, model));
-      }
-    }
+  for (const auto& row : storedRows()) {
+    rows.push_back(searchkit::SearchResultCellDataModalUtil::getSearchCellData(row.service, row.model));
   }
   searchkit::SearchResultsViewModel::ResultVC::trimmedSearchQuery = "budget rev*";
   searchkit::KeloSearchKit::sharedInstance()->setResultsHighlightingEnabled(true);
@@ -112,6 +137,13 @@ void BM_LoadDataSourcePerRow(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(rows.size()));
 }
 BENCHMARK(BM_LoadDataSourcePerRow)->Unit(benchmark::kMillisecond);
+
+// A 1,000-row page of the seventeen services in turn, text icons included.
+void BM_MixedPageCellDataPerRow(benchmark::State& state) {
+  storeEveryPortal();
+  buildCellData(state, mixedPage(storedRows(), 1000));
+}
+BENCHMARK(BM_MixedPageCellDataPerRow)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

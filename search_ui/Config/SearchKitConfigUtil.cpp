@@ -33,7 +33,7 @@ void populateService(const SearchKitPropertyLists& lists, SearchKitResultUIConfi
         first ? platform::ui::Color::black() : platform::ui::Color::darkGray(), first ? kTitleSize : field.defaultSize);
     if (const auto color = lists.color(field.colorKey)) fieldConfig->fieldFontColor = *color;
     if (const auto size = lists.size(field.sizeKey)) fieldConfig->fieldFontSize = *size;
-    serviceConfig->fieldVsUIConfig[field.fieldKey] = std::move(fieldConfig);
+    serviceConfig->addFieldUIConfig(field.fieldKey, std::move(fieldConfig));
     first = false;
   }
   config.serviceNameVsResultUIConfig[service] = std::move(serviceConfig);

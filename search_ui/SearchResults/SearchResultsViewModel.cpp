@@ -55,6 +55,7 @@ void SearchResultsViewModel::reset() {
   firstTimeSearch = false;
   isViewControllersAltered = false;
   serviceMultiPortalSections.clear();
+  serviceSearchStatus.clear();
   FilterSections.clear();
   serviceToStartSet = MultiPortalUtil::serviceToStartSetDefaultValues();
   serviceToSelectedPortalIndex = MultiPortalUtil::serviceToSelectedPortalDefaultValues();

@@ -54,6 +54,8 @@ struct SearchResultsViewModel {
   static inline bool isViewControllersAltered = false;
   // Every section of the current search, by service key and portal.
   static inline std::map<std::string, PortalSections> serviceMultiPortalSections;
+  // When a pager's search of each search type last had its reply, in milliseconds since 1970.
+  static inline std::map<std::string, std::int64_t> serviceSearchStatus;
   // Each service's filter state, by service key.
   static inline std::map<std::string, std::shared_ptr<FilterResultViewModel>> FilterSections;
 

@@ -73,7 +73,9 @@ void TabBarCollectionView::layoutSubviews() {
 
 void TabBarCollectionView::moveTo(int index, bool animated, SwipeDirection swipeDirection,
                                   PagerScroll pagerScroll) {
-  selectedIndex = index;
+  const int count = itemCount();
+  // The selection stays on a real tab whatever index it is handed.
+  selectedIndex = count > 0 ? std::clamp(index, 0, count - 1) : 0;
   updateSelectedBarPosition(animated, swipeDirection, pagerScroll);
 }
 

@@ -23,7 +23,8 @@ class TabBarCollectionView : public platform::ui::CollectionView {
   // `fill`, a thin line otherwise.
   double selectedBarHeight();
 
-  // Selects `index` and puts the indicator under it; the direction is not used.
+  // Selects `index`, or the nearest tab to it, and puts the indicator under it; the direction is
+  // not used.
   virtual void moveTo(int index, bool animated, SwipeDirection swipeDirection, PagerScroll pagerScroll);
   // The indicator `progressPercentage` of the way from one tab to the other, the strip scrolled by
   // the same share; -1 and the item count stand for a tab beyond either end while over-scrolling.

@@ -4,7 +4,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <numeric>
 
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/ui/CollectionViewFlowLayout.h"
@@ -29,6 +28,7 @@
 #include "search_ui/SearchResults/SearchResultsViewModel.h"
 #include "search_ui/SearchResults/UserPrefOrder.h"
 #include "search_ui/SearchResultsTabLayout/IndicatorInfoProvider.h"
+#include "search_ui/SearchResultsTabLayout/PagerTabs.h"
 #include "search_ui/SearchResultsTabLayout/TabBarCollectionViewCell.h"
 #include "search_ui/SearchResultsTabLayout/TableViewController.h"
 #include "search_ui/Utils/DispatchHelpers.h"
@@ -107,22 +107,13 @@ void TabBarViewController::configureTabBar() {
         self, static_cast<ui::CollectionViewDataSource*>(this)));
   }
   const auto& style = settings.style;
-  auto& layout = *tabBarView->collectionViewLayout();
-  layout.scrollDirection = ui::ScrollDirection::horizontal;
-  layout.minimumInteritemSpacing = style.TabBarMinimumInteritemSpacing;
-  layout.minimumLineSpacing = style.tabviewMinimumLineSpacing;
-  layout.sectionInset.left = style.TabBarLeftContentInset;
-  layout.sectionInset.right = style.TabBarRightContentInset;
+  style.layOut(*tabBarView->collectionViewLayout());
   separatorLineBottom->setBackgroundColor(ColorConstants::Components::SeparatorLine::BackgroundColor());
   tabBarView->setScrollsToTop(false);
   tabBarView->setShowsHorizontalScrollIndicator(false);
   tabBarView->setBackgroundColor(style.tabviewBackGroundColor);
   tabBarView->selectedBar()->setBackgroundColor(style.selectedBarBackgroundColor);
-  tabBarView->registerCell(TabBarCollectionViewCell::kReuseIdentifier, [] {
-    auto cell = std::make_shared<TabBarCollectionViewCell>();
-    cell->awakeFromNib();
-    return cell;
-  });
+  TabBarCollectionViewCell::registerIn(*tabBarView);
 }
 
 IndicatorInfo TabBarViewController::infoOfPage(int index) {
@@ -134,44 +125,26 @@ IndicatorInfo TabBarViewController::infoOfPage(int index) {
 
 std::vector<double> TabBarViewController::calculateWidths() {
   const auto& style = settings.style;
-  const int count = static_cast<int>(viewControllers.size());
-  // No pages: no tabs to share the width among.
-  if (count == 0) return {};
   std::vector<double> minimumWidths;
-  for (int index = 0; index < count; ++index) {
-    ui::Label label;
-    label.setFont(style.tabviewItemFont);
-    label.setText(infoOfPage(index).title);
-    minimumWidths.push_back(label.intrinsicContentSize().width + style.TabBarItemLeftRightMargin * 2);
+  for (int index = 0; index < static_cast<int>(viewControllers.size()); ++index) {
+    minimumWidths.push_back(
+        PagerTabs::minimumWidth(infoOfPage(index).title.value_or(std::string()), style.tabviewItemFont, style.TabBarItemLeftRightMargin));
   }
-  const double sum = std::accumulate(minimumWidths.begin(), minimumWidths.end(), 0.0);
-  const double spacing = (count - 1) * tabBarView->collectionViewLayout()->minimumLineSpacing;
-  const double available = view()->frame().width();
-  if (sum + spacing > available) return minimumWidths;
-  const double general = calculateStretchedCellWidths(minimumWidths, (available - spacing) / count, 0);
-  std::vector<double> widths;
-  for (double minimum : minimumWidths) widths.push_back(std::max(minimum, general));
-  return widths;
+  return PagerTabs::widths(minimumWidths, stripMetrics(), [&](double suggested) {
+    return calculateStretchedCellWidths(minimumWidths, suggested, 0);
+  });
 }
 
 double TabBarViewController::calculateStretchedCellWidths(const std::vector<double>& minimumCellWidths,
                                                           double suggestedStretchedCellWidth,
                                                           int previousNumberOfLargeCells) {
-  int largeCells = 0;
-  double largeWidths = 0;
-  for (double width : minimumCellWidths) {
-    if (width > suggestedStretchedCellWidth) {
-      ++largeCells;
-      largeWidths += width;
-    }
-  }
-  const int count = static_cast<int>(minimumCellWidths.size());
-  // Every tab large leaves no narrow one to share the rest: the suggestion stands.
-  if (largeCells <= previousNumberOfLargeCells || largeCells >= count) return suggestedStretchedCellWidth;
+  return PagerTabs::stretchedCellWidth(minimumCellWidths, suggestedStretchedCellWidth, previousNumberOfLargeCells,
+                                       stripMetrics());
+}
+
+PagerTabs::Metrics TabBarViewController::stripMetrics() {
   const auto& layout = *tabBarView->collectionViewLayout();
-  const double rest = view()->frame().width() - layout.sectionInset.left - layout.sectionInset.right -
-                      largeWidths - (count - 1) * layout.minimumLineSpacing;
-  return calculateStretchedCellWidths(minimumCellWidths, rest / (count - largeCells), largeCells);
+  return {view()->frame().width(), layout.minimumLineSpacing, layout.sectionInset.left, layout.sectionInset.right};
 }
 
 void TabBarViewController::updateIndicator(ChildViewController&, int fromIndex, int toIndex) {
@@ -198,28 +171,9 @@ int TabBarViewController::numberOfItems(ui::CollectionView&, int) {
 
 std::shared_ptr<ui::CollectionViewCell> TabBarViewController::cellForItem(ui::CollectionView& collectionView,
                                                                           const ui::IndexPath& indexPath) {
-  auto cell = std::dynamic_pointer_cast<TabBarCollectionViewCell>(
-      collectionView.dequeueReusableCell(TabBarCollectionViewCell::kReuseIdentifier, indexPath));
-  if (!cell) {
-    std::fputs("UICollectionViewCell should be or extend from TabBarCollectionViewCell\n", stderr);
-    std::abort();
-  }
+  auto cell = TabBarCollectionViewCell::dequeue(collectionView, indexPath);
   collectionViewDidLoad = true;
-  const auto info = infoOfPage(indexPath.item());
-  const auto& style = settings.style;
-  performUIUpdatesOnMain(
-      [label = std::weak_ptr<ui::Label>(cell->label), colour = style.tabviewItemBackGroundColor] {
-        if (const auto shown = label.lock()) shown->setBackgroundColor(colour);
-      });
-  cell->label->setText(info.title);
-  cell->setAccessibilityLabel(info.accessibilityLabel);
-  cell->label->setTextColor(style.tabviewItemTitleColor);
-  cell->contentView()->setBackgroundColor(style.tabviewItemBackGroundColor);
-  cell->setBackgroundColor(style.tabviewItemBackGroundColor);
-  cell->setIsAccessibilityElement(true);
-  cell->setAccessibilityLabel(cell->label->text());
-  cell->setAccessibilityTraits(cell->accessibilityTraits() | ui::AccessibilityTraits::button |
-                               ui::AccessibilityTraits::header);
+  cell->show(infoOfPage(indexPath.item()).title, settings.style, settings.style.tabviewItemTitleColor);
   return cell;
 }
 

@@ -10,6 +10,7 @@
 #include "platform/ui/TextFieldDelegate.h"
 #include "search_ui/SearchResultsTabLayout/ChildViewController.h"
 #include "search_ui/SearchResultsTabLayout/IndicatorInfo.h"
+#include "search_ui/SearchResultsTabLayout/PagerTabs.h"
 #include "search_ui/SearchResultsTabLayout/TabBarCollectionView.h"
 #include "search_ui/SearchResultsTabLayout/TabBarSwitchDelegate.h"
 #include "search_ui/SearchResultsTabLayout/TabBarViewControllerSettings.h"
@@ -96,6 +97,7 @@ class TabBarViewController : public ChildViewController,
 
  private:
   IndicatorInfo infoOfPage(int index);
+  PagerTabs::Metrics stripMetrics();
   // The current tab's search, or none when everything it shows is stored already.
   void searchIfNothingStored(TableViewController& table);
   void showNoResultsWhenEmpty();

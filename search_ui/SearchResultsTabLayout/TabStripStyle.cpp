@@ -1,5 +1,6 @@
 #include "search_ui/SearchResultsTabLayout/TabStripStyle.h"
 
+#include "platform/ui/CollectionViewFlowLayout.h"
 #include "search_ui/Constants/ColorConstants.h"
 
 namespace searchkit {
@@ -18,5 +19,13 @@ TabStripStyle::TabStripStyle(double contentInset, platform::ui::Color itemTitleC
       tabviewItemBackGroundColor(platform::ui::Color::clear()),
       tabviewItemFont(platform::ui::Font::systemFont(kTabStripItemFontSize)),
       tabviewItemTitleColor(std::move(itemTitleColor)) {}
+
+void TabStripStyle::layOut(platform::ui::CollectionViewFlowLayout& layout) const {
+  layout.scrollDirection = platform::ui::ScrollDirection::horizontal;
+  layout.minimumInteritemSpacing = TabBarMinimumInteritemSpacing;
+  layout.minimumLineSpacing = tabviewMinimumLineSpacing;
+  layout.sectionInset.left = TabBarLeftContentInset;
+  layout.sectionInset.right = TabBarRightContentInset;
+}
 
 }  // namespace searchkit

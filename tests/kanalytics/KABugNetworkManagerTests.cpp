@@ -196,6 +196,8 @@ TEST_F(RetriedFeedbackTest, RefusedFilesAreSentAgainTwoSecondsAfterTheNextActiva
   writeLogs(2);
   feedbackServer().setAttachmentAnswer(FeedbackService::Answer::failWithServerError);
   ASSERT_TRUE(send("r", {image(10, 20, 10), image(30, 40, 20)}, true));
+  // The files are stored and scheduled on the main queue after the report's answer.
+  drainMain();
   advance(5s);
   ASSERT_TRUE(pumpUntil([&] { return requestsTo("attachment") >= 4; }));
   ASSERT_TRUE(waitUntilIdle());

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -31,6 +32,9 @@
 #include "search_ui/Models/ViewModel/QuilloResultViewModel.h"
 #include "search_ui/Models/ViewModel/RereverovResultViewModal.h"
 #include "search_ui/Models/ViewModel/SalixResultViewModel.h"
+#include "search_ui/Models/ViewModel/RollaSearchResultCellData.h"
+#include "search_ui/Models/ViewModel/SalixSearchResultCellData.h"
+#include "search_ui/Models/ViewModel/ScriboSearchResultCellData.h"
 #include "search_ui/Models/ViewModel/SearchResultCellDataModalUtil.h"
 #include "search_ui/Models/ViewModel/StaffaResultViewModel.h"
 #include "search_ui/Models/ViewModel/TriboResultViewModel.h"
@@ -314,10 +318,14 @@ TEST_F(ResultCellData, RereverovRows) {
        "rereverov",
        rereverov("4", {{"title", "File"}}),
        {{"initials", "UN"}, {"initials colour", kDrawnColour}, {"title", "File"}, {"in", "Unknown"}}},
-      {"display name of blanks",
+      {"empty display name",
+       "rereverov",
+       rereverov("6", {{"title", "File"}, {"display_name", ""}}),
+       {{"image", "searchsdk-service-krostr-colored"}, {"title", "File"}, {"in", ""}}},
+      {"display name of blanks: the blanks are its initials",
        "rereverov",
        rereverov("6", {{"title", "File"}, {"display_name", "  "}}),
-       {{"image", "searchsdk-service-krostr-colored"}, {"title", "File"}, {"in", "  "}}},
+       {{"initials", "  "}, {"initials colour", kDrawnColour}, {"title", "File"}, {"in", "  "}}},
   });
 }
 
@@ -608,6 +616,82 @@ TEST_F(ResultCellData, FactoryByServiceKey) {
   // A row of another service is never read as the key's own.
   EXPECT_EQ(SearchResultCellDataModalUtil::getSearchCellData("chartr", app), nullptr);
   EXPECT_EQ(SearchResultCellDataModalUtil::getSearchCellData("buildr", nullptr), nullptr);
+}
+
+// Keys compare as exact text: the service's plist spelling or another letter case names nothing.
+TEST_F(ResultCellData, FactoryKeysAreExactText) {
+  const auto doc = std::make_shared<DocResultViewModel>(record<ScriboResult>({{"document_id", "d1"}}));
+  const auto contact = std::make_shared<ContactResultViewModel>(record<RollaResult>({{"contact_id", "3"}}));
+  const auto salix = std::make_shared<SalixResultViewModel>(record<SalixResult>({{"id", "1"}}), nullptr);
+  struct Case {
+    std::string key;
+    std::shared_ptr<const ResultViewModel> row;
+    std::function<bool(const SearchResultCellDataModal*)> expected;
+  };
+  const auto none = [](const SearchResultCellDataModal* data) { return data == nullptr; };
+  const std::vector<Case> cases = {
+      {"all", salix, none},
+      {"", salix, none},
+      {"Salix", salix, none},
+      {"scribo", doc, none},
+      {"salix", salix,
+       [](const SearchResultCellDataModal* data) { return dynamic_cast<const SalixSearchResultCellData*>(data); }},
+      {"documents", doc,
+       [](const SearchResultCellDataModal* data) { return dynamic_cast<const ScriboSearchResultCellData*>(data); }},
+      {"personalContacts", contact,
+       [](const SearchResultCellDataModal* data) { return dynamic_cast<const RollaSearchResultCellData*>(data); }},
+  };
+  for (const auto& c : cases)
+    EXPECT_TRUE(c.expected(SearchResultCellDataModalUtil::getSearchCellData(c.key, c.row).get())) << c.key;
+}
+
+// A stored file's row reads every field of the client's record; absent texts fall back where the
+// row shows them and stay absent where a tap reads them.
+TEST_F(ResultCellData, StoredFileGettersWithAndWithoutFields) {
+  const VaultoResultViewModal full(record<VaultoResult>({{"documentId", "d9"},
+                                                         {"documentName", "Plan"},
+                                                         {"author", "Ann"},
+                                                         {"time", std::to_string(at(lastYear))},
+                                                         {"folderId", "f2"},
+                                                         {"teamId", "t3"},
+                                                         {"downloadURL", "https://files.kelo.test/d9"},
+                                                         {"icon", "audio"},
+                                                         {"isFolder", "true"},
+                                                         {"type", "file"},
+                                                         {"serviceType", "team"}}));
+  EXPECT_EQ(full.getEntityID(), "d9");
+  EXPECT_EQ(full.getTitle(), "Plan");
+  EXPECT_EQ(full.getAuthor(), "Ann");
+  EXPECT_EQ(full.getTime(), "02 Jan, 2025");
+  EXPECT_EQ(full.getDocID(), "d9");
+  EXPECT_EQ(full.getFolderID(), "f2");
+  EXPECT_EQ(full.getTeamID(), "t3");
+  EXPECT_EQ(full.getDownloadURL(), "https://files.kelo.test/d9");
+  EXPECT_EQ(full.getIconType(), searchclient::VaultoIconType::audio);
+  EXPECT_TRUE(full.IsFolder());
+  EXPECT_EQ(full.getType(), "file");
+  EXPECT_EQ(full.getServiceType(), "team");
+
+  const VaultoResultViewModal bare(record<VaultoResult>(json::object()));
+  EXPECT_EQ(bare.getEntityID(), "0");
+  EXPECT_EQ(bare.getTitle(), "(No title)");
+  EXPECT_EQ(bare.getAuthor(), "(No subject)");
+  EXPECT_EQ(bare.getDocID(), std::nullopt);
+  EXPECT_EQ(bare.getFolderID(), std::nullopt);
+  EXPECT_EQ(bare.getTeamID(), std::nullopt);
+  EXPECT_EQ(bare.getDownloadURL(), std::nullopt);
+  EXPECT_EQ(bare.getIconType(), searchclient::VaultoIconType::other);
+  EXPECT_FALSE(bare.IsFolder());
+  EXPECT_EQ(bare.getType(), std::nullopt);
+  EXPECT_EQ(bare.getServiceType(), std::nullopt);
+}
+
+TEST_F(ResultCellData, WikiRowKeepsThePagesIdAndType) {
+  const LorraResultViewModel file(record<LorraResult>({{"lorra_id", "4"}, {"page_id", "77"}, {"type", "1"}}));
+  EXPECT_EQ(file.getEntityID(), "77");
+  EXPECT_EQ(file.getWikiType(), 1);
+  const LorraResultViewModel page(record<LorraResult>({{"lorra_id", "4"}}));
+  EXPECT_EQ(page.getWikiType(), -1);
 }
 
 }  // namespace

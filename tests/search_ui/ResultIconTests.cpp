@@ -88,17 +88,22 @@ TEST_F(ResultIcons, VaultoByIconWord) {
   }
 }
 
+// A single word, or a text of spaces only, gives its first two characters, leading spaces kept.
 TEST(IconName, InitialsOfWordsOrCharacters) {
-  const std::vector<std::pair<std::string, std::string>> cases = {{"expense tracker app", "ET"},
+  const std::vector<std::pair<std::string, std::string>> cases = {{"", ""},
+                                                                  {"anna", "AN"},
+                                                                  {"a", "A"},
+                                                                  {"anna maria lopez", "AM"},
+                                                                  {"  anna", "  "},
+                                                                  {" a b", "AB"},
+                                                                  {"élan vital", "ÉV"},
                                                                   {"  two   spaces ", "TS"},
-                                                                  {"ledgr", "LE"},
-                                                                  {"x", "X"},
-                                                                  {"", ""},
-                                                                  {"   ", ""},
-                                                                  {"émile zola", "ÉZ"},
+                                                                  {"   ", "  "},
+                                                                  {"ß", "SS"},
                                                                   {"straße", "ST"},
                                                                   {"ǆemal", "ǄE"},
                                                                   {"👍🏽 ok", "👍🏽O"},
+                                                                  {"👩‍👩‍👧 family", "👩‍👩‍👧F"},
                                                                   {"e\u0301cole", "E\u0301C"}};
   for (const auto& [text, initials] : cases) EXPECT_EQ(searchkit::iConName(text), initials) << text;
 }

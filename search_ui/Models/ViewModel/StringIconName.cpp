@@ -25,10 +25,9 @@ std::vector<std::string_view> wordsBetweenSpaces(std::string_view text) {
 std::string iConName(const std::string& text) {
   using platform::TextMatching;
   const auto words = wordsBetweenSpaces(text);
-  if (words.empty()) return {};
+  if (words.size() < 2) return TextMatching::uppercased(TextMatching::firstCharacters(text, 2));
   std::string initials(TextMatching::firstCharacter(words[0]));
-  const auto second = words.size() > 1 ? words[1] : words[0].substr(initials.size());
-  initials += TextMatching::firstCharacter(second);
+  initials += TextMatching::firstCharacter(words[1]);
   return TextMatching::uppercased(initials);
 }
 

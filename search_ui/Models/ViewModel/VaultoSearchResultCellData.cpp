@@ -1,6 +1,5 @@
 #include "search_ui/Models/ViewModel/VaultoSearchResultCellData.h"
 
-#include "search_ui/Constants/I18NUtil.h"
 #include "search_ui/Views/SearchResultsTableCells/ResultIconUtils.h"
 
 namespace searchkit {
@@ -8,11 +7,9 @@ namespace searchkit {
 VaultoSearchResultCellData::VaultoSearchResultCellData(
     std::string serviceName, const std::shared_ptr<const VaultoResultViewModal>& searchResultItem)
     : SearchResultCellDataModal(std::move(serviceName), searchResultItem) {
-  using Cell = I18NUtil::ResultVC::SearchResultCell;
-  const auto& file = *searchResultItem->vaultoResult;
-  resultTitle = file.getTitle().value_or(Cell::NoTitle());
-  resultSubtitle = file.getAuthor().value_or(Cell::NoSubject());
-  time = formatted(file.getTime());
+  resultTitle = searchResultItem->getTitle();
+  resultSubtitle = searchResultItem->getAuthor();
+  time = searchResultItem->getTime();
   resultImageName = ResultIconUtils::getIconNameForVaultoResult(*searchResultItem);
 }
 
