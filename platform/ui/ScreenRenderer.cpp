@@ -93,7 +93,8 @@ std::string accessoryFlag(TableViewCellAccessoryType type) {
 std::string actionFlags(const AlertAction& action, bool preferred) {
   return flag(action.style() == AlertActionStyle::cancel, "cancel") +
          flag(action.style() == AlertActionStyle::destructive, "destructive") +
-         flag(!action.isEnabled(), "disabled") + flag(preferred, "preferred") + flag(action.isChecked(), "checked");
+         flag(!action.isEnabled(), "disabled") + flag(preferred, "preferred") +
+         flag(action.isChecked(), "checked");
 }
 
 class Writer {

@@ -44,13 +44,19 @@ const ui::TraitCollection kLight{ui::UserInterfaceStyle::light};
 // Writes down each call the header makes on its table.
 class ChoiceRecordingTable : public searchkit::MultiPortalDelegate {
  public:
-  void allPortalToSingle(const std::shared_ptr<Portal>& portal) override { calls.push_back("toSingle " + name(portal)); }
+  void allPortalToSingle(const std::shared_ptr<Portal>& portal) override {
+    calls.push_back("toSingle " + name(portal));
+  }
   void singlePortalToAllPortal(const std::shared_ptr<Portal>& portal) override {
     calls.push_back("toAll " + name(portal));
   }
-  void changeCurrentPortalTo(const std::shared_ptr<Portal>& portal) override { calls.push_back("portal " + name(portal)); }
-  void changeSortBy(SortByType type, const std::shared_ptr<Portal>& portal, const std::string& serviceName) override {
-    calls.push_back(std::string("sort ") + searchkit::sortByRequestValue(type) + " " + name(portal) + " " + serviceName);
+  void changeCurrentPortalTo(const std::shared_ptr<Portal>& portal) override {
+    calls.push_back("portal " + name(portal));
+  }
+  void changeSortBy(SortByType type, const std::shared_ptr<Portal>& portal,
+                    const std::string& serviceName) override {
+    calls.push_back(std::string("sort ") + searchkit::sortByRequestValue(type) + " " + name(portal) + " " +
+                    serviceName);
   }
   void changeCurrentFilter(const std::shared_ptr<DropDownFilterModule>& filterModule,
                            const std::string& selectedFilterName) override {
@@ -80,10 +86,8 @@ class SinglePortalHeaderViewTest : public SearchKitFixture {
     host->view()->addSubview(header);
     header->delegate = table;
     // Helpa's portals, out of order, and the shown one.
-    State::setServiceToPortalsValues({{"helpa",
-                                       {{IndexPath{0, 2}, plan},
-                                        {IndexPath{1, 0}, field},
-                                        {IndexPath{0, 0}, desk}}}});
+    State::setServiceToPortalsValues(
+        {{"helpa", {{IndexPath{0, 2}, plan}, {IndexPath{1, 0}, field}, {IndexPath{0, 0}, desk}}}});
   }
   ~SinglePortalHeaderViewTest() override { State::reset(); }
 
@@ -115,7 +119,8 @@ class SinglePortalHeaderViewTest : public SearchKitFixture {
   }
   static std::shared_ptr<ui::Button> findButton(const ui::View& view, const std::string& title) {
     for (const auto& subview : view.subviews()) {
-      if (const auto button = std::dynamic_pointer_cast<ui::Button>(subview); button && button->currentTitle() == title) {
+      if (const auto button = std::dynamic_pointer_cast<ui::Button>(subview);
+          button && button->currentTitle() == title) {
         return button;
       }
       if (auto inner = findButton(*subview, title)) return inner;
@@ -168,7 +173,8 @@ TEST_F(SinglePortalHeaderViewTest, LoadedBlankThenEachModeShowsItsTwoTexts) {
     EXPECT_EQ(shown->selectedPortalButton->isUserInteractionEnabled(), each.rightTakesTouches) << each.name;
     if (!each.rightTakesTouches) {
       ASSERT_TRUE(shown->selectedPortalButton->titleColor()) << each.name;
-      EXPECT_EQ(shown->selectedPortalButton->titleColor()->resolved(kLight), muted.resolved(kLight)) << each.name;
+      EXPECT_EQ(shown->selectedPortalButton->titleColor()->resolved(kLight), muted.resolved(kLight))
+          << each.name;
     }
     // None changes nothing.
     shown->setPortalData(nullptr);
@@ -182,7 +188,8 @@ TEST_F(SinglePortalHeaderViewTest, LoadedBlankThenEachModeShowsItsTwoTexts) {
   }
 }
 
-TEST_F(SinglePortalHeaderViewTest, PortalChooserListsAllPortalsThenThePortalsByIndexPathAndCallsTheTablePerEntry) {
+TEST_F(SinglePortalHeaderViewTest,
+       PortalChooserListsAllPortalsThenThePortalsByIndexPathAndCallsTheTablePerEntry) {
   header->serviceName = "helpa";
   header->setPortalData(plan);
   const struct {
@@ -199,13 +206,15 @@ TEST_F(SinglePortalHeaderViewTest, PortalChooserListsAllPortalsThenThePortalsByI
     EXPECT_EQ(sheet->preferredStyle(), ui::AlertControllerStyle::actionSheet);
     EXPECT_FALSE(sheet->message());
     ASSERT_TRUE(sheet->cancelText);
-    EXPECT_EQ(entries(*sheet), (std::vector<std::string>{"  All Portals", "  Support desk", "  widget plan (checked)",
-                                                         "  Field service", *sheet->cancelText}));
+    EXPECT_EQ(entries(*sheet),
+              (std::vector<std::string>{"  All Portals", "  Support desk", "  widget plan (checked)",
+                                        "  Field service", *sheet->cancelText}));
     for (const auto& action : sheet->actions()) {
       if (action->style() == ui::AlertActionStyle::cancel) continue;
       EXPECT_EQ(action->titleTextAlignment(), ui::TextAlignment::left);
-      const auto expected = action->isChecked() ? searchkit::ColorConstants::Components::buttonTintColor::tintColor()
-                                                : searchkit::ColorConstants::Components::AlertView::textColor();
+      const auto expected = action->isChecked()
+                                ? searchkit::ColorConstants::Components::buttonTintColor::tintColor()
+                                : searchkit::ColorConstants::Components::AlertView::textColor();
       EXPECT_EQ(action->titleTextColor()->resolved(kLight), expected.resolved(kLight)) << *action->title();
     }
     EXPECT_EQ(sheet->modalPresentationStyle(), ui::ModalPresentationStyle::popover);
@@ -240,7 +249,8 @@ TEST_F(SinglePortalHeaderViewTest, NothingOpensForASinglePortalADateModuleOrAHea
   header->allPortalButton->sendActions(ui::ControlEvent::touchUpInside);
   header->delegate.reset();
   header->allPortalButton->sendActions(ui::ControlEvent::touchUpInside);
-  EXPECT_EQ(table->calls, std::vector<std::string>{"toAll Support desk"}) << "a header without its table does nothing";
+  EXPECT_EQ(table->calls, std::vector<std::string>{"toAll Support desk"})
+      << "a header without its table does nothing";
 }
 
 TEST_F(SinglePortalHeaderViewTest, FilterChooserListsTheOptionsWithTheChoiceCheckedAndHandsTheChosenName) {
@@ -251,7 +261,8 @@ TEST_F(SinglePortalHeaderViewTest, FilterChooserListsTheOptionsWithTheChoiceChec
   EXPECT_EQ(entries(*sheet),
             (std::vector<std::string>{"  Sales", "  Support (checked)", "  Field", *sheet->cancelText}));
   EXPECT_EQ(sheet->actions()[0]->titleTextColor()->resolved(kLight), ui::Color::black());
-  EXPECT_EQ(sheet->actions()[0]->titleTextColor()->resolved({ui::UserInterfaceStyle::dark}), ui::Color::white());
+  EXPECT_EQ(sheet->actions()[0]->titleTextColor()->resolved({ui::UserInterfaceStyle::dark}),
+            ui::Color::white());
   choose(*sheet, "  Field");
   EXPECT_EQ(table->calls, std::vector<std::string>{"filter Team Field"});
 
@@ -297,8 +308,9 @@ TEST_F(SinglePortalHeaderViewTest, SortSheetListsRelevanceAboveTimeWithTheStored
     EXPECT_EQ(sheet->popoverPresentationController().sourceView.lock(), shown->sortByButton);
     table->calls.clear();
     choose(*sheet, " Time");
-    EXPECT_EQ(table->calls, std::vector<std::string>{std::string("sort sorttime ") +
-                                                     (each.portal ? each.portal->pName() : "-") + " " + each.service})
+    EXPECT_EQ(table->calls,
+              std::vector<std::string>{std::string("sort sorttime ") +
+                                       (each.portal ? each.portal->pName() : "-") + " " + each.service})
         << each.name;
   }
 }
@@ -307,7 +319,8 @@ TEST_F(SinglePortalHeaderViewTest, PortalChooserTitleFollowsTheServiceAndTheStor
   const auto startAs = [](const std::string& kuid) {
     auto config = std::make_shared<searchkit::SearchKitConfig>();
     config->setAuthAdapter(std::make_shared<SignedInAdapter>(kuid));
-    searchkit::KeloSearchKit::sharedInstance()->initialize(config, searchkit::SearchKitBuildType::unspecified);
+    searchkit::KeloSearchKit::sharedInstance()->initialize(config,
+                                                           searchkit::SearchKitBuildType::unspecified);
   };
   searchkit::UserPrefManager::set(searchclient::VaultoEdition::enterprise, 1001);
   searchkit::UserPrefManager::set(searchclient::VaultoEdition::team, 1002);
@@ -342,14 +355,15 @@ TEST_F(SinglePortalHeaderViewTest, PortalChooserTitleFollowsTheServiceAndTheStor
 TEST_F(SinglePortalHeaderViewTest, ButtonsTakeTheMediumBoldFaceAPointLargerOrTheTitleFontItself) {
   const auto titleFont = searchkit::ThemeService::sharedInstance().theme()->titleFont();
   ui::AssetCatalog::shared().registerFont("NunitoSans-SemiBold");
-  for (const auto& [face, name, size] : {std::tuple{"NunitoSans-SemiBold", std::string("NunitoSans-SemiBold"),
-                                                    titleFont.pointSize() + 1},
-                                         std::tuple{"NoSuchFace", titleFont.fontName(), titleFont.pointSize()}}) {
+  for (const auto& [face, name, size] :
+       {std::tuple{"NunitoSans-SemiBold", std::string("NunitoSans-SemiBold"), titleFont.pointSize() + 1},
+        std::tuple{"NoSuchFace", titleFont.fontName(), titleFont.pointSize()}}) {
     auto fonts = std::make_shared<searchkit::KSFontConfig>();
     fonts->mediumBoldFontName = face;
     auto config = std::make_shared<searchkit::SearchKitConfig>();
     config->setFontConfig(fonts);
-    searchkit::KeloSearchKit::sharedInstance()->initialize(config, searchkit::SearchKitBuildType::unspecified);
+    searchkit::KeloSearchKit::sharedInstance()->initialize(config,
+                                                           searchkit::SearchKitBuildType::unspecified);
     const auto shown = load();
     shown->setPortalData(desk);
     EXPECT_FALSE(shown->selectedPortalButton->titleFont()) << "queued for the next turn";

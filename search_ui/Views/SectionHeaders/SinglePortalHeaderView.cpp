@@ -64,7 +64,8 @@ SinglePortalHeaderView::SinglePortalHeaderView()
       allPortalButton(std::make_shared<ui::Button>(ui::Rect(16, 10, 110, 24))),
       separatorLabel(std::make_shared<ui::Label>(ui::Rect(130, 10, 12, 24))),
       selectedPortalButton(std::make_shared<ui::Button>(ui::Rect(146, 10, 160, 24))),
-      separatorLineView(std::make_shared<ui::View>(ui::Rect(0, kPortalHeaderHeight - 1, kPortalHeaderWidth, 1))),
+      separatorLineView(
+          std::make_shared<ui::View>(ui::Rect(0, kPortalHeaderHeight - 1, kPortalHeaderWidth, 1))),
       sortByButton(std::make_shared<ui::Button>(ui::Rect(324, 10, 40, 24))) {
   for (const auto& view : std::initializer_list<std::shared_ptr<ui::View>>{
            allPortalButton, separatorLabel, selectedPortalButton, separatorLineView, sortByButton}) {
@@ -80,7 +81,8 @@ void SinglePortalHeaderView::registerNib() {
                                        ui::ControlEvent::touchUpInside);
     header->selectedPortalButton->addTarget(header, &SinglePortalHeaderView::currentPortalTapped,
                                             ui::ControlEvent::touchUpInside);
-    header->sortByButton->addTarget(header, &SinglePortalHeaderView::sortByTapped, ui::ControlEvent::touchUpInside);
+    header->sortByButton->addTarget(header, &SinglePortalHeaderView::sortByTapped,
+                                    ui::ControlEvent::touchUpInside);
     // An icon without a title: found by its name.
     header->sortByButton->setAccessibilityIdentifier("sortByButton");
     return std::vector<std::shared_ptr<ui::View>>{header};
@@ -97,7 +99,8 @@ void SinglePortalHeaderView::awakeFromNib() {
     const auto self = weak.lock();
     if (!self) return;
     const auto sort = ui::Image::named("searchsdk-sort", KeloSearchKit::frameworkBundle());
-    self->sortByButton->setImage(sort ? sort->withRenderingMode(ui::ImageRenderingMode::alwaysTemplate) : nullptr);
+    self->sortByButton->setImage(sort ? sort->withRenderingMode(ui::ImageRenderingMode::alwaysTemplate)
+                                      : nullptr);
     self->sortByButton->setTintColor(tint());
     changeTintColor(*self->allPortalButton, tint(), ui::ControlState::normal);
     changeTintColor(*self->selectedPortalButton, tint(), ui::ControlState::normal);
@@ -179,16 +182,17 @@ void SinglePortalHeaderView::sortByTapped() {
   std::optional<SortByType> chosen;
   if (portalData_ && portalData_->setIndexPath().section != 0) {
     chosen = portalData_->sortBy;
-  } else if (const auto stored = SearchResultsViewModel::serviceToSortBySelectedValues.find(serviceName.value_or(""));
+  } else if (const auto stored =
+                 SearchResultsViewModel::serviceToSortBySelectedValues.find(serviceName.value_or(""));
              stored != SearchResultsViewModel::serviceToSortBySelectedValues.end()) {
     chosen = stored->second;
   }
   std::vector<Entry> entries;
-  for (const auto& [title, type] : {std::pair{" Relevance", SortByType::relavance}, std::pair{" Time", SortByType::time}}) {
+  for (const auto& [title, type] :
+       {std::pair{" Relevance", SortByType::relavance}, std::pair{" Time", SortByType::time}}) {
     entries.push_back({title, chosen == type, chosen == type ? tint() : entryColour(),
-                       [type, portal = portalData_, service = serviceName.value_or("")](MultiPortalDelegate& table) {
-                         table.changeSortBy(type, portal, service);
-                       }});
+                       [type, portal = portalData_, service = serviceName.value_or("")](
+                           MultiPortalDelegate& table) { table.changeSortBy(type, portal, service); }});
   }
   presentChooser(I18NUtil::FilterVC::Sort::sortModuleName(), entries, sortByButton, true);
 }
@@ -213,10 +217,10 @@ std::vector<SinglePortalHeaderView::Entry> SinglePortalHeaderView::portalEntries
   const auto portals = all.find(portalData_->serviceName());
   if (portals == all.end()) return {};
   std::vector<Entry> entries;
-  entries.push_back({kEntryIndent + MultiPortalUtil::getAllPortalHeaderNameFor(portalData_->serviceName()).value_or(""),
-                     false, entryColour(), [shown = portalData_](MultiPortalDelegate& table) {
-                       table.singlePortalToAllPortal(shown);
-                     }});
+  entries.push_back(
+      {kEntryIndent + MultiPortalUtil::getAllPortalHeaderNameFor(portalData_->serviceName()).value_or(""),
+       false, entryColour(),
+       [shown = portalData_](MultiPortalDelegate& table) { table.singlePortalToAllPortal(shown); }});
   // The map's order is the index paths' order: section, then row.
   for (const auto& [place, portal] : portals->second) {
     if (!portal) continue;
@@ -233,8 +237,9 @@ std::vector<SinglePortalHeaderView::Entry> SinglePortalHeaderView::filterEntries
   std::vector<Entry> entries;
   for (const auto& option : dropDown->filtersBackUp) {
     const bool chosen = option == dropDown->selectionValueName;
-    entries.push_back({kEntryIndent + option, chosen, chosen ? tint() : plain,
-                       [dropDown, option](MultiPortalDelegate& table) { table.changeCurrentFilter(dropDown, option); }});
+    entries.push_back(
+        {kEntryIndent + option, chosen, chosen ? tint() : plain,
+         [dropDown, option](MultiPortalDelegate& table) { table.changeCurrentFilter(dropDown, option); }});
   }
   return entries;
 }
@@ -244,14 +249,14 @@ void SinglePortalHeaderView::presentChooser(const std::string& title, const std:
   const auto shownIn = window();
   const auto presenter = shownIn ? shownIn->rootViewController() : nullptr;
   if (!presenter) return;
-  auto sheet = std::make_shared<KSAlertViewController>(title, std::nullopt, ui::AlertControllerStyle::actionSheet);
+  auto sheet =
+      std::make_shared<KSAlertViewController>(title, std::nullopt, ui::AlertControllerStyle::actionSheet);
   if (tintedSheet) sheet->view()->setTintColor(tint());
   for (const auto& entry : entries) {
-    auto action = ui::AlertAction::make(
-        entry.title, ui::AlertActionStyle::standard,
-        [owner = delegate, choose = entry.choose](ui::AlertAction&) {
-          if (const auto table = owner.lock()) choose(*table);
-        });
+    auto action = ui::AlertAction::make(entry.title, ui::AlertActionStyle::standard,
+                                        [owner = delegate, choose = entry.choose](ui::AlertAction&) {
+                                          if (const auto table = owner.lock()) choose(*table);
+                                        });
     action->setTitleTextColor(entry.colour);
     action->setChecked(entry.marked);
     action->setTitleTextAlignment(ui::TextAlignment::left);
