@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <utility>
 
 #include "platform/foundation/Clock.h"
 
@@ -39,6 +40,21 @@ void Layer::removeFromSuperlayer() {
 
 double mediaTime() {
   return std::chrono::duration<double>(platform::Clock::current()->monotonic()).count();
+}
+
+void Layer::addAnimation(KeyframeAnimation animation, const std::string& key) {
+  basicAnimations_.erase(key);
+  animations_[key] = std::move(animation);
+}
+
+void Layer::addAnimation(BasicAnimation animation, const std::string& key) {
+  animations_.erase(key);
+  basicAnimations_[key] = std::move(animation);
+}
+
+const BasicAnimation* Layer::basicAnimation(const std::string& key) const {
+  const auto found = basicAnimations_.find(key);
+  return found == basicAnimations_.end() ? nullptr : &found->second;
 }
 
 const KeyframeAnimation* Layer::animation(const std::string& key) const {

@@ -38,6 +38,16 @@ struct KeyframeAnimation {
   bool isAdditive = false;
 };
 
+// An animation of one property from one value to another, kept as data like the key-frame one.
+struct BasicAnimation {
+  std::string keyPath;
+  double fromValue = 0;
+  double toValue = 0;
+  double duration = 0;
+  // Infinity repeats without end.
+  double repeatCount = 0;
+};
+
 // Seconds on the animation clock, from the platform clock's monotonic time.
 double mediaTime();
 
@@ -48,6 +58,8 @@ class Layer : public std::enable_shared_from_this<Layer> {
   virtual ~Layer() = default;
 
   Rect frame;
+  // Lets code find a layer it added among others.
+  std::string name;
   // The part of the shown image, in unit coordinates of the image, that fills the layer.
   Rect contentsRect{0, 0, 1, 1};
   bool hidden = false;
@@ -82,8 +94,11 @@ class Layer : public std::enable_shared_from_this<Layer> {
   void removeFromSuperlayer();
 
   // Replaces any animation under the same key.
-  void addAnimation(KeyframeAnimation animation, const std::string& key) { animations_[key] = std::move(animation); }
+  void addAnimation(KeyframeAnimation animation, const std::string& key);
+  void addAnimation(BasicAnimation animation, const std::string& key);
   const KeyframeAnimation* animation(const std::string& key) const;
+  const BasicAnimation* basicAnimation(const std::string& key) const;
+  std::size_t animationCount() const { return animations_.size() + basicAnimations_.size(); }
 
  private:
   // True for `ancestor` itself and for every layer inside it.
@@ -92,9 +107,11 @@ class Layer : public std::enable_shared_from_this<Layer> {
   std::vector<std::shared_ptr<Layer>> sublayers_;
   std::weak_ptr<Layer> superlayer_;
   std::map<std::string, KeyframeAnimation> animations_;
+  std::map<std::string, BasicAnimation> basicAnimations_;
 };
 
-// Colours blended from a start point to an end point, in unit coordinates of the layer.
+// Colours blended from a start point to an end point, in unit coordinates of the layer. The counts
+// of colours and locations may differ: locations past the last colour are not drawn.
 class GradientLayer : public Layer {
  public:
   std::vector<Color> colors;

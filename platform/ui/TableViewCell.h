@@ -43,6 +43,9 @@ class TableViewCell : public Cell {
   void setSeparatorInset(EdgeInsets insets) { separatorInset_ = insets; }
   TableViewCellSelectionStyle selectionStyle() const { return selectionStyle_; }
   void setSelectionStyle(TableViewCellSelectionStyle style) { selectionStyle_ = style; }
+  // Drawn behind the content; none at first.
+  const std::shared_ptr<View>& backgroundView() const { return backgroundView_; }
+  void setBackgroundView(std::shared_ptr<View> view) { backgroundView_ = std::move(view); }
   // Drawn behind the content while the row is selected; none at first.
   const std::shared_ptr<View>& selectedBackgroundView() const { return selectedBackgroundView_; }
   void setSelectedBackgroundView(std::shared_ptr<View> view) { selectedBackgroundView_ = std::move(view); }
@@ -56,6 +59,7 @@ class TableViewCell : public Cell {
   std::shared_ptr<ImageView> imageView_;
   TableViewCellAccessoryType accessoryType_ = TableViewCellAccessoryType::none;
   std::shared_ptr<View> accessoryView_;
+  std::shared_ptr<View> backgroundView_;
   std::shared_ptr<View> selectedBackgroundView_;
   TableViewCellSelectionStyle selectionStyle_ = TableViewCellSelectionStyle::standard;
   EdgeInsets separatorInset_;

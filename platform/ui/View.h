@@ -119,6 +119,8 @@ class View : public Responder {
   void setContentMode(ContentMode mode) { contentMode_ = mode; }
   // Recorded only: frames here change by layout code, not by the mask.
   AutoresizingMask autoresizingMask() const { return autoresizingMask_; }
+  bool autoresizesSubviews() const { return autoresizesSubviews_; }
+  void setAutoresizesSubviews(bool resizes) { autoresizesSubviews_ = resizes; }
   void setAutoresizingMask(AutoresizingMask mask) { autoresizingMask_ = mask; }
   enum class Axis { horizontal, vertical };
   static constexpr double kNoIntrinsicMetric = -1;
@@ -287,6 +289,7 @@ class View : public Responder {
   double hugging_[2] = {250, 250};
   double resistance_[2] = {750, 750};
   AutoresizingMask autoresizingMask_ = AutoresizingMask::none;
+  bool autoresizesSubviews_ = true;
   bool needsLayout_ = true;
   std::shared_ptr<Layer> layer_;
   std::vector<std::shared_ptr<View>> subviews_;

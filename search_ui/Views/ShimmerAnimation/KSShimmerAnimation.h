@@ -1,21 +1,23 @@
 #pragma once
 
 #include <memory>
-#include <vector>
 
 #include "platform/ui/View.h"
 
 namespace searchkit {
 
-// The moving highlight over placeholder views. Only which views shimmer is kept for now; the
-// layers and their sweep are still to come. Main queue.
+// The light band that sweeps over placeholder bars: a base layer "colorLayer" and a gradient
+// layer "loaderLayer" moved by the repeating animation "smartLoader". Colours are fixed when a
+// shimmer starts. Main queue.
 class KSShimmerAnimation {
  public:
-  void animate(const std::shared_ptr<platform::ui::View>& view, bool start);
-  bool isAnimating(const platform::ui::View& view) const;
+  void startAnimation(const std::shared_ptr<platform::ui::View>& view) { animate(view, true); }
+  void stopShining(const std::shared_ptr<platform::ui::View>& view) { animate(view, false); }
+  void startSmartShining(const std::shared_ptr<platform::ui::View>& view) { animate(view, true); }
+  void stopSmartShining(const std::shared_ptr<platform::ui::View>& view) { animate(view, false); }
 
- private:
-  std::vector<std::weak_ptr<platform::ui::View>> animatedViews_;
+  // Starts the shimmer on `view` when `start` is true, stops it otherwise.
+  void animate(const std::shared_ptr<platform::ui::View>& view, bool start);
 };
 
 }  // namespace searchkit
