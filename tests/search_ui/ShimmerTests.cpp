@@ -184,5 +184,57 @@ TEST_F(ShimmerTest, OnlyAnOldPadSystemMovesThePlaceholderRowsLeadingEdge) {
   }
 }
 
+std::vector<ui::Color> shadowColours(const ui::View& strip) {
+  std::vector<ui::Color> colours;
+  for (const auto& layer : strip.layer().sublayers()) {
+    if (const auto gradient = std::dynamic_pointer_cast<ui::GradientLayer>(layer)) colours.push_back(gradient->colors.at(0));
+  }
+  return colours;
+}
+
+TEST_F(ShimmerTest, TheHeaderStripsShadowWaitsForTheMainQueueAndIsRedrawnOnceInANewAppearance) {
+  searchkit::ShimmerHeaderCell::registerNib();
+  const auto header = fromNib<searchkit::ShimmerHeaderCell>(searchkit::ShimmerHeaderCell::kNibName);
+  ASSERT_TRUE(header);
+  EXPECT_TRUE(shadowColours(*header->headerSectionPadding).empty());
+  drainMain();
+  const auto lightShadow = ui::Color::rgba(205 / 255.0, 205 / 255.0, 205 / 255.0);
+  EXPECT_EQ(shadowColours(*header->headerSectionPadding), std::vector<ui::Color>{lightShadow});
+  EXPECT_FALSE(header->isUserInteractionEnabled());
+
+  const auto light = ui::Application::shared().traitCollection();
+  ui::Application::shared().setUserInterfaceStyle(ui::UserInterfaceStyle::dark);
+  header->traitCollectionDidChange(light);
+  drainMain();
+  EXPECT_EQ(shadowColours(*header->headerSectionPadding), std::vector<ui::Color>{ui::Color::rgba(65 / 255.0, 70 / 255.0, 77 / 255.0)})
+      << "the light shadow is gone, not drawn over";
+
+  // The same style again leaves the shadow as it is.
+  header->traitCollectionDidChange(ui::Application::shared().traitCollection());
+  drainMain();
+  EXPECT_EQ(shadowColours(*header->headerSectionPadding).size(), 1U);
+}
+
+TEST_F(ShimmerTest, TheLoadMoreStripsShadowIsDrawnAtOnceAndTheCellIgnoresTouches) {
+  SectionLoadMoreShimmerCell::registerNib();
+  const auto more = fromNib<SectionLoadMoreShimmerCell>(SectionLoadMoreShimmerCell::kNibName);
+  ASSERT_TRUE(more);
+  EXPECT_EQ(shadowColours(*more->sectionPaddingView).size(), 1U);
+  EXPECT_FALSE(more->isUserInteractionEnabled());
+  EXPECT_EQ(more->selectionStyle(), ui::TableViewCellSelectionStyle::none);
+}
+
+TEST_F(ShimmerTest, TheSeparatorRowsLineKeepsOneFixedGreyInBothAppearances) {
+  searchkit::SeparatorLineCell::registerNib();
+  const auto grey = ui::Color::rgba(0.9067422, 0.9013522, 0.9108856, 1);
+  for (const auto style : {ui::UserInterfaceStyle::light, ui::UserInterfaceStyle::dark}) {
+    ui::Application::shared().setUserInterfaceStyle(style);
+    const auto row = fromNib<searchkit::SeparatorLineCell>(searchkit::SeparatorLineCell::kNibName);
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->separatorLine->backgroundColor()->resolved(ui::Application::shared().traitCollection()), grey);
+    EXPECT_EQ(row->selectionStyle(), ui::TableViewCellSelectionStyle::none);
+  }
+}
+
 }  // namespace
 }  // namespace searchkittest
