@@ -1,13 +1,13 @@
 #pragma once
 
-#include "platform/ui/Cell.h"
+#include "platform/ui/CollectionReusableView.h"
 
 namespace platform::ui {
 
 // An item of a collection view.
-class CollectionViewCell : public Cell {
+class CollectionViewCell : public CollectionReusableView {
  public:
-  using Cell::Cell;
+  using CollectionReusableView::CollectionReusableView;
 };
 
 }  // namespace platform::ui

@@ -236,5 +236,16 @@ TEST_F(ShimmerTest, TheSeparatorRowsLineKeepsOneFixedGreyInBothAppearances) {
   }
 }
 
+TEST_F(ShimmerTest, PlainRowsAndHeadersAreReusedUnderTheirClassNames) {
+  searchkit::SeparatorLineCell::registerNib();
+  searchkit::SectionHeaderCollectionReusableView::registerNib();
+  const auto row = fromNib<searchkit::SeparatorLineCell>("SeparatorLineCell");
+  const auto header = fromNib<searchkit::SectionHeaderCollectionReusableView>("SectionHeaderCollectionReusableView");
+  ASSERT_TRUE(row && header);
+  EXPECT_EQ(row->reuseIdentifier(), "SeparatorLineCell");
+  EXPECT_EQ(header->reuseIdentifier(), "SectionHeaderCollectionReusableView");
+  EXPECT_EQ(header->titleLabel->superview(), header->contentView());
+}
+
 }  // namespace
 }  // namespace searchkittest

@@ -1,6 +1,7 @@
 #include "search_ui/Views/ShimmerCells/ShimmerCells.h"
 
 #include "platform/ui/Application.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/Layer.h"
 #include "platform/ui/NibRegistry.h"
 #include "platform/ui/StackView.h"
@@ -223,6 +224,15 @@ void SeparatorLineCell::awakeFromNib() {
   TableViewCell::awakeFromNib();
   setSelectionStyle(ui::TableViewCellSelectionStyle::none);
   separatorLine->setBackgroundColor(ui::Color::rgba(0.9067422, 0.9013522, 0.9108856, 1));
+}
+
+SectionHeaderCollectionReusableView::SectionHeaderCollectionReusableView()
+    : CollectionReusableView(kNibName), titleLabel(std::make_shared<ui::Label>(ui::Rect(16, 8, kPlaceholderWidth - 32, 24))) {
+  contentView()->addSubview(titleLabel);
+}
+
+void SectionHeaderCollectionReusableView::registerNib() {
+  registerPlaceholder<SectionHeaderCollectionReusableView>(kNibName, 40);
 }
 
 }  // namespace searchkit

@@ -2,14 +2,16 @@
 
 #include <memory>
 
+#include "platform/ui/CollectionReusableView.h"
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/TableViewHeaderFooterView.h"
 #include "platform/ui/TraitCollection.h"
 
 namespace platform::ui {
+class Label;
 class StackView;
-}
+}  // namespace platform::ui
 
 namespace searchkit {
 
@@ -91,6 +93,17 @@ class SeparatorLineCell : public platform::ui::TableViewCell {
   void awakeFromNib() override;
 
   std::shared_ptr<platform::ui::View> separatorLine;
+};
+
+// A collection section's title.
+class SectionHeaderCollectionReusableView : public platform::ui::CollectionReusableView {
+ public:
+  static constexpr const char* kNibName = "SectionHeaderCollectionReusableView";
+
+  SectionHeaderCollectionReusableView();
+  static void registerNib();
+
+  std::shared_ptr<platform::ui::Label> titleLabel;
 };
 
 }  // namespace searchkit
