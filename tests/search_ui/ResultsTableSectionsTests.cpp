@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Layer.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableView.h"
 #include "search_client/KeloSearchClientKit.h"
@@ -147,6 +149,27 @@ TEST_F(ResultsTableTest, AllTabShowsPlaceholdersUntilFourServicesHaveResults) {
   EXPECT_TRUE(std::dynamic_pointer_cast<ShimmerTableViewCell>(table->cellForRow(view, {2, 0})));
   EXPECT_TRUE(std::dynamic_pointer_cast<ServiceHeaderCellIOS11>(table->viewForHeader(view, 1)));
   EXPECT_TRUE(std::dynamic_pointer_cast<ShimmerHeaderCell>(table->viewForHeader(view, 2)));
+}
+
+// The table starts a reused placeholder again without stopping it first.
+TEST_F(ResultsTableTest, AReusedPlaceholderRowShimmersOnceOnEachBar) {
+  const auto table = tab("all");
+  ASSERT_TRUE(table->shouldShowShimmerAnimation());
+  std::set<const ui::TableViewCell*> seen;
+  bool reused = false;
+  for (int pass = 0; pass < 3; ++pass) {
+    show(*table);
+    for (const auto& cell : table->tableView()->visibleCells()) {
+      const auto row = std::dynamic_pointer_cast<ShimmerTableViewCell>(cell);
+      if (!row) continue;
+      reused = reused || !seen.insert(row.get()).second;
+      for (const auto& bar : {row->resultImageView, row->titleView, row->subtitle}) {
+        ASSERT_EQ(bar->layer().sublayers().size(), 2U);
+        EXPECT_EQ(bar->layer().sublayers()[1]->animationCount(), 1U);
+      }
+    }
+  }
+  EXPECT_TRUE(reused) << "the placeholders are dequeued again";
 }
 
 TEST_F(ResultsTableTest, AllTabHasASectionPerServiceWithRowsInTheUsersOrder) {
