@@ -111,7 +111,7 @@ class Layer : public std::enable_shared_from_this<Layer> {
 };
 
 // Colours blended from a start point to an end point, in unit coordinates of the layer. The counts
-// of colours and locations may differ: locations past the last colour are not drawn.
+// of colours and locations may differ; both are kept as given.
 class GradientLayer : public Layer {
  public:
   std::vector<Color> colors;
