@@ -1,11 +1,8 @@
 #include "search_ui/Views/SectionHeaders/ServiceHeaderCellIOS11.h"
 
-#include <limits>
-
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
-#include "platform/ui/Layer.h"
 #include "platform/ui/NibRegistry.h"
 #include "platform/ui/SystemVersion.h"
 #include "search_client/Config/KSClientServiceNameConstants.h"
@@ -143,9 +140,7 @@ void ServiceHeaderCellIOS11::setServiceimage() {
 }
 
 void ServiceHeaderCellIOS11::setInnerShadow() {
-  // Above a sibling at 0, below anything raised on purpose.
-  sectionSeparatorView->layer().zPosition = std::numeric_limits<double>::min();
-  addInnerShadow(*sectionSeparatorView, {ShadowEdge::top}, kShadowRadius);
+  addSeparatorShadow(*sectionSeparatorView, kShadowRadius);
 }
 
 void ServiceHeaderCellIOS11::traitCollectionDidChange(const ui::TraitCollection& previous) {
