@@ -1,7 +1,5 @@
 #include "search_ui/SearchResults/MultiPortalHeaderView.h"
 
-#include <limits>
-
 #include "platform/ui/Layer.h"
 #include "platform/ui/NibRegistry.h"
 #include "platform/ui/SystemVersion.h"
@@ -80,9 +78,7 @@ void MultiPortalHeaderView::setInnerShadow() {
     const auto strip = weak.lock();
     if (!strip) return;
     strip->setBackgroundColor(ColorConstants::ResultVC::ResultCell::CardViewbackgroundColor());
-    // Above a sibling at 0, below anything raised on purpose.
-    strip->layer().zPosition = std::numeric_limits<double>::min();
-    addInnerShadow(*strip, {ShadowEdge::top}, kShadowRadius);
+    addSeparatorShadow(*strip, kShadowRadius);
   });
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <map>
 
 #include "platform/ui/Layer.h"
@@ -89,6 +90,11 @@ void addInnerShadow(ui::View& view, const std::vector<ShadowEdge>& to, double ra
     }
     view.layer().addSublayer(gradient);
   }
+}
+
+void addSeparatorShadow(ui::View& strip, double radius) {
+  strip.layer().zPosition = std::numeric_limits<double>::min();
+  addInnerShadow(strip, {ShadowEdge::top}, radius);
 }
 
 void removeAllSublayers(ui::View& view) {

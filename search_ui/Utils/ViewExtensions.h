@@ -26,6 +26,9 @@ void pin(platform::ui::View& view, platform::ui::View& to);
 // A gradient from the shadow colour into the card colour along each edge, `radius` thick.
 void addInnerShadow(platform::ui::View& view, const std::vector<ShadowEdge>& to, double radius);
 void removeAllSublayers(platform::ui::View& view);
+// A section header's separator strip: its inner shadow along the top edge, the strip raised just
+// above siblings at 0 and below anything raised on purpose.
+void addSeparatorShadow(platform::ui::View& strip, double radius);
 // A view of `frame`, known to tests and screen readers by `identifier`, whose tap calls `method` of
 // `target` (held weakly).
 template <class Target>

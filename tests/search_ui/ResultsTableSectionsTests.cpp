@@ -399,7 +399,7 @@ TEST_F(ResultsTableTest, ViewAllMovesToTheServicesTab) {
   const auto shown = std::dynamic_pointer_cast<ServiceHeaderCellIOS11>(table->viewForHeader(*table->tableView(), 1));
   ASSERT_TRUE(shown);
   EXPECT_EQ(shown->viewAllButton->title(), "View All");
-  shown->viewAllTapped();
+  shown->didTapViewAll(*shown->viewAllButton);
   drainMain();
   EXPECT_EQ(State::selectedServiceName, "staffa");
   EXPECT_EQ(State::selectedServiceIndex, 2);

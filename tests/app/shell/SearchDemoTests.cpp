@@ -197,10 +197,10 @@ void SearchDemoTest::expectResultsRoad(const Run& run) {
                         "      TableViewController\n"),
             std::string::npos)
       << opened;
-  // Each service's section under its header with its count; Quillo's three first mails, not its
+  // Each service's section under its header with its account; Quillo's three first mails, not its
   // fourth, which its own tab shows.
-  EXPECT_NE(opened.find("Label \"Quillo\"\n        Label \"25\""), std::string::npos) << opened;
-  EXPECT_NE(opened.find("Label \"Tribo\"\n        Label \"25\""), std::string::npos) << opened;
+  EXPECT_NE(opened.find("Label \"Quillo\"\n        Label \"  (me@example.test)  \""), std::string::npos) << opened;
+  EXPECT_NE(opened.find("Label \"Tribo\"\n        Label \"  (Example Network)  \""), std::string::npos) << opened;
   for (const auto* mail : {"Elena.Adams@example.test", "Luis.Garcia@example.test", "Keiko.Kowalski@example.test"}) {
     EXPECT_NE(opened.find(mail), std::string::npos) << mail;
   }
@@ -215,8 +215,8 @@ void SearchDemoTest::expectResultsRoad(const Run& run) {
       << quilloTab;
   // At its end the All tab shows the next three services too.
   const auto allEnd = between(road, "scroll-to-end", "swipe left");
-  EXPECT_NE(allEnd.find("Label \"Salix\"\n        Label \"20\""), std::string::npos) << allEnd;
-  EXPECT_NE(allEnd.find("Label \"Lorra\"\n        Label \"8\""), std::string::npos) << allEnd;
+  EXPECT_NE(allEnd.find("Label \"Salix\"\n        Button \"View All\""), std::string::npos) << allEnd;
+  EXPECT_NE(allEnd.find("Label \"Lorra\"\n        Label \"  (Handbook)  \""), std::string::npos) << allEnd;
   EXPECT_NE(allEnd.find("report.pdf\" (marked \"report\")"), std::string::npos) << allEnd;
 
   // Tribo's end, after its third page.
