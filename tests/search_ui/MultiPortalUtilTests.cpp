@@ -29,9 +29,6 @@ using searchkit::Portal;
 using State = searchkit::SearchResultsViewModel;
 using Filter = MultiPortalUtil::FilterQuery;
 
-// (row, section), as the portal tables write them.
-IndexPath at(int row, int section) { return IndexPath{section, row}; }
-
 // The signed-in user's widget rows: one mail account, three help-desk portals, wikis of both
 // types, two campaign modules, and rows of another user that must never show.
 class MultiPortalUtilTest : public KitStoreFixture {
@@ -73,10 +70,10 @@ TEST_F(MultiPortalUtilTest, PortalsAreTheUsersRowsInTheirOrderTwoToASet) {
     std::string id;
   };
   const std::vector<std::pair<std::string, std::vector<Expected>>> table{
-      {"helpa", {{at(0, 0), "Support", "71"}, {at(1, 0), "Sales", "72"}, {at(0, 1), "Billing desk", "73"}}},
-      {"lorra", {{at(0, 0), "Notes", "91"}, {at(1, 0), "Drafts", "92"}, {at(0, 1), "Team wiki", "93"}}},
-      {"blastr", {{at(0, 0), "Campaigns", "1"}, {at(1, 0), "Lists", "2"}}},
-      {"quillos", {{at(0, 0), "asha@kelo.test", "501"}}},
+      {"helpa", {{IndexPath::forItem(0, 0), "Support", "71"}, {IndexPath::forItem(1, 0), "Sales", "72"}, {IndexPath::forItem(0, 1), "Billing desk", "73"}}},
+      {"lorra", {{IndexPath::forItem(0, 0), "Notes", "91"}, {IndexPath::forItem(1, 0), "Drafts", "92"}, {IndexPath::forItem(0, 1), "Team wiki", "93"}}},
+      {"blastr", {{IndexPath::forItem(0, 0), "Campaigns", "1"}, {IndexPath::forItem(1, 0), "Lists", "2"}}},
+      {"quillos", {{IndexPath::forItem(0, 0), "asha@kelo.test", "501"}}},
   };
   for (const auto& [service, expected] : table) {
     SCOPED_TRACE(service);
@@ -114,13 +111,13 @@ TEST_F(MultiPortalUtilTest, ASingleAccountIsNoMultiPortalService) {
   for (const auto& [service, multiPortal] : table) {
     EXPECT_EQ(MultiPortalUtil::isMultiPortal(service), multiPortal) << service;
   }
-  EXPECT_EQ(MultiPortalUtil::getSelectedPortalFor("quillos", 3, false), at(0, 0));
+  EXPECT_EQ(MultiPortalUtil::getSelectedPortalFor("quillos", 3, false), IndexPath::forItem(0, 0));
   EXPECT_FALSE(MultiPortalUtil::hasMorePortals("quillos"));
 }
 
 TEST_F(MultiPortalUtilTest, ASectionShowsTheStoredPortalOfItsPlace) {
-  storeSection("helpa", at(0, 1));
-  storeSection("helpa", at(1, 0));
+  storeSection("helpa", IndexPath::forItem(0, 1));
+  storeSection("helpa", IndexPath::forItem(1, 0));
   struct Case {
     const char* name;
     std::optional<IndexPath> selection;
@@ -129,13 +126,13 @@ TEST_F(MultiPortalUtilTest, ASectionShowsTheStoredPortalOfItsPlace) {
     IndexPath expected;
   };
   const std::vector<Case> table{
-      {"All tab: the lowest stored portal", at(-1, -1), 5, true, at(1, 0)},
-      {"all portals: the first section", at(-1, -1), 0, false, at(1, 0)},
-      {"all portals: the second section", at(-1, -1), 1, false, at(0, 1)},
-      {"all portals: beyond the stored ones", at(-1, -1), 2, false, at(-1, -1)},
-      {"all portals: a negative section", at(-1, -1), -1, false, at(-1, -1)},
-      {"one portal chosen", at(0, 1), 0, false, at(0, 1)},
-      {"no selection stored", std::nullopt, 0, false, at(-1, -1)},
+      {"All tab: the lowest stored portal", IndexPath::forItem(-1, -1), 5, true, IndexPath::forItem(1, 0)},
+      {"all portals: the first section", IndexPath::forItem(-1, -1), 0, false, IndexPath::forItem(1, 0)},
+      {"all portals: the second section", IndexPath::forItem(-1, -1), 1, false, IndexPath::forItem(0, 1)},
+      {"all portals: beyond the stored ones", IndexPath::forItem(-1, -1), 2, false, IndexPath::forItem(-1, -1)},
+      {"all portals: a negative section", IndexPath::forItem(-1, -1), -1, false, IndexPath::forItem(-1, -1)},
+      {"one portal chosen", IndexPath::forItem(0, 1), 0, false, IndexPath::forItem(0, 1)},
+      {"no selection stored", std::nullopt, 0, false, IndexPath::forItem(-1, -1)},
   };
   for (const auto& row : table) {
     if (row.selection) {
@@ -146,11 +143,11 @@ TEST_F(MultiPortalUtilTest, ASectionShowsTheStoredPortalOfItsPlace) {
     EXPECT_EQ(MultiPortalUtil::getSelectedPortalFor("helpa", row.section, row.fromAllTab), row.expected) << row.name;
   }
   State::serviceMultiPortalSections.clear();
-  EXPECT_EQ(MultiPortalUtil::getSelectedPortalFor("helpa", 0, true), at(0, 0)) << "All tab without results";
+  EXPECT_EQ(MultiPortalUtil::getSelectedPortalFor("helpa", 0, true), IndexPath::forItem(0, 0)) << "All tab without results";
 }
 
 TEST_F(MultiPortalUtilTest, PortalsAreFoundByIdInSetOrder) {
-  EXPECT_EQ(MultiPortalUtil::getPortalFor("helpa", "73"), portal("helpa", at(0, 1)));
+  EXPECT_EQ(MultiPortalUtil::getPortalFor("helpa", "73"), portal("helpa", IndexPath::forItem(0, 1)));
   EXPECT_EQ(MultiPortalUtil::getPortalFor("helpa", "79"), nullptr) << "another user's portal";
   EXPECT_EQ(MultiPortalUtil::getPortalFor("jabbro", "73"), nullptr);
   EXPECT_EQ(MultiPortalUtil::getPortalFor("tribo", "73"), nullptr);
@@ -164,10 +161,10 @@ TEST_F(MultiPortalUtilTest, MorePortalsOnlyInAllPortalsModeWithASetLeft) {
     bool expected;
   };
   const std::vector<Case> table{
-      {"all portals, start set 0", at(-1, -1), 0, true},
-      {"all portals, start set never stored", at(-1, -1), std::nullopt, true},
-      {"all portals, no set left", at(-1, -1), -1, false},
-      {"one portal chosen", at(1, 0), 1, false},
+      {"all portals, start set 0", IndexPath::forItem(-1, -1), 0, true},
+      {"all portals, start set never stored", IndexPath::forItem(-1, -1), std::nullopt, true},
+      {"all portals, no set left", IndexPath::forItem(-1, -1), -1, false},
+      {"one portal chosen", IndexPath::forItem(1, 0), 1, false},
       {"no selection", std::nullopt, 1, false},
   };
   for (const auto& row : table) {
@@ -181,15 +178,15 @@ TEST_F(MultiPortalUtilTest, MorePortalsOnlyInAllPortalsModeWithASetLeft) {
 
 TEST_F(MultiPortalUtilTest, TheStartSetIsTheSetOfTheFirstUnsearchedPortal) {
   EXPECT_EQ(MultiPortalUtil::getStartSetFor("helpa"), 0);
-  portal("helpa", at(0, 0))->isSearched = true;
+  portal("helpa", IndexPath::forItem(0, 0))->isSearched = true;
   EXPECT_EQ(MultiPortalUtil::getStartSetFor("helpa"), 0) << "its sibling is not searched";
-  portal("helpa", at(1, 0))->isSearched = true;
+  portal("helpa", IndexPath::forItem(1, 0))->isSearched = true;
   EXPECT_EQ(MultiPortalUtil::getStartSetFor("helpa"), 1);
-  portal("helpa", at(0, 1))->isSearched = true;
+  portal("helpa", IndexPath::forItem(0, 1))->isSearched = true;
   EXPECT_EQ(MultiPortalUtil::getStartSetFor("helpa"), 0) << "every portal searched";
   EXPECT_EQ(MultiPortalUtil::getStartSetFor("tribo"), 0) << "no portals";
   State::serviceToPortalsValues()["all"] = State::serviceToPortalsValues().at("helpa");
-  portal("all", at(0, 1))->isSearched = false;
+  portal("all", IndexPath::forItem(0, 1))->isSearched = false;
   EXPECT_EQ(MultiPortalUtil::getStartSetFor("all"), 0) << "whatever is stored under all";
 }
 
@@ -230,7 +227,7 @@ TEST_F(MultiPortalUtilTest, APortalsFilterNarrowsTheExistingOneWithoutChangingIt
   };
   for (const auto& row : table) {
     const auto before = row.existing;
-    const Portal portal("Desk", "7", at(0, 0), row.service);
+    const Portal portal("Desk", "7", IndexPath::forItem(0, 0), row.service);
     EXPECT_EQ(MultiPortalUtil::getFitlerQueryFor(portal, row.existing), row.expected) << row.service;
     EXPECT_EQ(row.existing, before) << row.service;
   }
@@ -248,11 +245,11 @@ TEST_F(MultiPortalUtilTest, TheDefaultTablesListEveryServiceTheirWay) {
   EXPECT_EQ(selections.size(), 16U);
   for (const auto& service : multi) {
     EXPECT_EQ(startSets.at(service), 0) << service;
-    EXPECT_EQ(selections.at(service), at(-1, -1)) << service;
+    EXPECT_EQ(selections.at(service), IndexPath::forItem(-1, -1)) << service;
   }
   for (const auto& service : single) {
     EXPECT_EQ(startSets.at(service), -1) << service;
-    EXPECT_EQ(selections.at(service), at(0, 0)) << service;
+    EXPECT_EQ(selections.at(service), IndexPath::forItem(0, 0)) << service;
   }
   EXPECT_FALSE(startSets.contains("vaulto"));
   std::vector<std::string> sorted;
@@ -264,10 +261,10 @@ TEST_F(MultiPortalUtilTest, TheDefaultTablesListEveryServiceTheirWay) {
 }
 
 TEST_F(MultiPortalUtilTest, AResetDropsSectionsAndSelectionsAndReadsPortalsAfresh) {
-  const auto before = portal("helpa", at(0, 0));
+  const auto before = portal("helpa", IndexPath::forItem(0, 0));
   before->isSearched = true;
-  storeSection("helpa", at(0, 0));
-  State::serviceToSelectedPortalIndex["helpa"] = at(0, 0);
+  storeSection("helpa", IndexPath::forItem(0, 0));
+  State::serviceToSelectedPortalIndex["helpa"] = IndexPath::forItem(0, 0);
   State::serviceToSelectedPortalValue["helpa"] = before;
   State::serviceToStartSet["helpa"] = -1;
   State::serviceToSortBySelectedValues["helpa"] = searchkit::SortByType::time;
@@ -279,7 +276,7 @@ TEST_F(MultiPortalUtilTest, AResetDropsSectionsAndSelectionsAndReadsPortalsAfres
   EXPECT_TRUE(State::serviceToSelectedPortalValue.empty());
   EXPECT_EQ(State::serviceToSelectedPortalIndex, MultiPortalUtil::serviceToSelectedPortalDefaultValues());
   EXPECT_EQ(State::serviceToStartSet, MultiPortalUtil::serviceToStartSetDefaultValues());
-  const auto after = portal("helpa", at(0, 0));
+  const auto after = portal("helpa", IndexPath::forItem(0, 0));
   EXPECT_NE(after, before) << "a fresh portal object";
   EXPECT_FALSE(after->isSearched);
   EXPECT_EQ(State::serviceToSortBySelectedValues.at("helpa"), searchkit::SortByType::time) << "sort choices stay";
@@ -287,10 +284,10 @@ TEST_F(MultiPortalUtilTest, AResetDropsSectionsAndSelectionsAndReadsPortalsAfres
 }
 
 TEST_F(MultiPortalUtilTest, TheSelectedPortalIsTheSameObjectAsInThePortalMap) {
-  const auto chosen = portal("helpa", at(1, 0));
+  const auto chosen = portal("helpa", IndexPath::forItem(1, 0));
   State::serviceToSelectedPortalValue["helpa"] = chosen;
   State::serviceToSelectedPortalValue.at("helpa")->isSearched = true;
-  EXPECT_TRUE(portal("helpa", at(1, 0))->isSearched);
+  EXPECT_TRUE(portal("helpa", IndexPath::forItem(1, 0))->isSearched);
 }
 
 }  // namespace

@@ -25,14 +25,12 @@ using State = searchkit::SearchResultsViewModel;
 using IndexPath = platform::ui::IndexPath;
 using nlohmann::json;
 
-// (row, section), as the portal tables write them.
-IndexPath at(int row, int section) { return IndexPath{section, row}; }
 
 // The help-desk tab in all-portals mode after its first search: set 0 (portals 71, 72) stored.
 class ResultsTablePortals : public ResultsTableFixture {
  protected:
   ResultsTablePortals() : helpa(table("helpa")) {
-    EXPECT_EQ(State::serviceToSelectedPortalIndex.at("helpa"), at(-1, -1));
+    EXPECT_EQ(State::serviceToSelectedPortalIndex.at("helpa"), IndexPath::forItem(-1, -1));
     searchAndWait(helpa);
   }
 
@@ -47,16 +45,16 @@ class ResultsTablePortals : public ResultsTableFixture {
 TEST_F(ResultsTablePortals, PortalSetsLoadUntilEveryPortalIsSearched) {
   ASSERT_EQ(searches().size(), 1u);
   EXPECT_EQ(searches()[0].at("startSet"), "0");
-  EXPECT_EQ(rows("helpa", at(0, 0)), 25);
-  EXPECT_EQ(rows("helpa", at(1, 0)), 25);
-  EXPECT_TRUE(portal(at(0, 0))->isSearched && portal(at(1, 0))->isSearched);
-  EXPECT_FALSE(portal(at(0, 1))->isSearched);
+  EXPECT_EQ(rows("helpa", IndexPath::forItem(0, 0)), 25);
+  EXPECT_EQ(rows("helpa", IndexPath::forItem(1, 0)), 25);
+  EXPECT_TRUE(portal(IndexPath::forItem(0, 0))->isSearched && portal(IndexPath::forItem(1, 0))->isSearched);
+  EXPECT_FALSE(portal(IndexPath::forItem(0, 1))->isSearched);
   EXPECT_EQ(State::serviceToStartSet.at("helpa"), 1);
 
   helpa->sendLoadMorePortalCall();
   settle(helpa);
   EXPECT_EQ(searches().back().at("startSet"), "1");
-  EXPECT_EQ(rows("helpa", at(0, 1)), 25);
+  EXPECT_EQ(rows("helpa", IndexPath::forItem(0, 1)), 25);
   EXPECT_EQ(State::serviceToStartSet.at("helpa"), -1);
 
   // Every set searched: nothing more is asked.
@@ -90,51 +88,51 @@ TEST_F(ResultsTablePortals, AFailedPortalSetWipesTheServicesRowsAndEndsTheSetsUn
 }
 
 TEST_F(ResultsTablePortals, ATappedPortalShowsItsStoredRowsWithoutARequest) {
-  helpa->allPortalToSingle(portal(at(1, 0)));
+  helpa->allPortalToSingle(portal(IndexPath::forItem(1, 0)));
   EXPECT_TRUE(waitUntilIdle());
   EXPECT_EQ(searches().size(), 1u);
-  EXPECT_EQ(State::serviceToSelectedPortalIndex.at("helpa"), at(1, 0));
-  EXPECT_EQ(State::serviceToSelectedPortalValue.at("helpa"), portal(at(1, 0)));
+  EXPECT_EQ(State::serviceToSelectedPortalIndex.at("helpa"), IndexPath::forItem(1, 0));
+  EXPECT_EQ(State::serviceToSelectedPortalValue.at("helpa"), portal(IndexPath::forItem(1, 0)));
   const auto& filters = State::FilterSections.at("helpa");
   EXPECT_TRUE(filters->isFilterApplied);
   EXPECT_EQ(filters->filterSearchQuery->at("portalId"), platform::PropertyValue(std::string("72")));
 
   // The portal already chosen: nothing changes.
-  helpa->changeCurrentPortalTo(portal(at(1, 0)));
+  helpa->changeCurrentPortalTo(portal(IndexPath::forItem(1, 0)));
   // A portal of the set not loaded yet: searched with its own start set.
-  helpa->changeCurrentPortalTo(portal(at(0, 1)));
+  helpa->changeCurrentPortalTo(portal(IndexPath::forItem(0, 1)));
   settle(helpa);
   ASSERT_EQ(searches().size(), 2u);
   EXPECT_EQ(searches()[1].at("startSet"), "1");
   EXPECT_EQ(lastFilters().at("portalId"), "73");
-  EXPECT_EQ(rows("helpa", at(0, 1)), 25);
+  EXPECT_EQ(rows("helpa", IndexPath::forItem(0, 1)), 25);
 }
 
 TEST_F(ResultsTablePortals, BackToAllPortalsRereadsThePortalsAndSearchesAgain) {
-  helpa->allPortalToSingle(portal(at(0, 0)));
-  helpa->singlePortalToAllPortal(portal(at(0, 0)));
+  helpa->allPortalToSingle(portal(IndexPath::forItem(0, 0)));
+  helpa->singlePortalToAllPortal(portal(IndexPath::forItem(0, 0)));
   EXPECT_TRUE(State::serviceMultiPortalSections.at("helpa").empty());
   EXPECT_FALSE(State::FilterSections.contains("helpa"));
-  EXPECT_FALSE(portal(at(0, 0))->isSearched);
+  EXPECT_FALSE(portal(IndexPath::forItem(0, 0))->isSearched);
   settle(helpa);
   ASSERT_EQ(searches().size(), 2u);
   EXPECT_EQ(searches()[1].at("startSet"), "0");
-  EXPECT_EQ(rows("helpa", at(0, 0)), 25);
+  EXPECT_EQ(rows("helpa", IndexPath::forItem(0, 0)), 25);
 }
 
 TEST_F(ResultsTablePortals, ASortByTimeReachesTheRequestAndThePortalsOfItsSet) {
-  helpa->allPortalToSingle(portal(at(0, 0)));
-  helpa->changeSortBy(SortByType::time, portal(at(0, 0)), "ignored");
-  EXPECT_EQ(portal(at(1, 0))->sortBy, SortByType::time);
-  EXPECT_EQ(portal(at(0, 1))->sortBy, SortByType::relavance);
+  helpa->allPortalToSingle(portal(IndexPath::forItem(0, 0)));
+  helpa->changeSortBy(SortByType::time, portal(IndexPath::forItem(0, 0)), "ignored");
+  EXPECT_EQ(portal(IndexPath::forItem(1, 0))->sortBy, SortByType::time);
+  EXPECT_EQ(portal(IndexPath::forItem(0, 1))->sortBy, SortByType::relavance);
   settle(helpa);
   EXPECT_EQ(lastFilters().at("sort"), "sorttime");
   EXPECT_EQ(lastFilters().at("portalId"), "71");
   EXPECT_EQ(State::serviceToSortBySelectedValues.at("helpa"), SortByType::time);
-  EXPECT_EQ(rows("helpa", at(0, 0)), 25);
+  EXPECT_EQ(rows("helpa", IndexPath::forItem(0, 0)), 25);
 
   // Switching to the other portal of the set takes its sort along.
-  helpa->changeCurrentPortalTo(portal(at(1, 0)));
+  helpa->changeCurrentPortalTo(portal(IndexPath::forItem(1, 0)));
   EXPECT_EQ(State::serviceToSortBySelectedValues.at("helpa"), SortByType::time);
 }
 
@@ -185,16 +183,16 @@ TEST_F(ResultsTablePortals, TheFirstDropDownChangedSearchesTheServiceAgainOnce) 
 }
 
 TEST_F(ResultsTablePortals, ANextPageTakesOnlyThePageOfItsOwnPortal) {
-  helpa->allPortalToSingle(portal(at(1, 0)));
+  helpa->allPortalToSingle(portal(IndexPath::forItem(1, 0)));
   // An All-tab reply empties the filters: the next page goes out without the portal's filter and
   // the server answers every portal of the set.
   State::FilterSections.clear();
   helpa->fetchMoreResults({0, 25});
-  EXPECT_TRUE(pumpUntil([&] { return rows("helpa", at(1, 0)) > 25; }));
+  EXPECT_TRUE(pumpUntil([&] { return rows("helpa", IndexPath::forItem(1, 0)) > 25; }));
   EXPECT_TRUE(waitUntilIdle());
-  EXPECT_EQ(rows("helpa", at(1, 0)), 30);
-  EXPECT_EQ(rows("helpa", at(0, 0)), 25);
-  EXPECT_FALSE(section("helpa", at(1, 0))->hasMoreResults());
+  EXPECT_EQ(rows("helpa", IndexPath::forItem(1, 0)), 30);
+  EXPECT_EQ(rows("helpa", IndexPath::forItem(0, 0)), 25);
+  EXPECT_FALSE(section("helpa", IndexPath::forItem(1, 0))->hasMoreResults());
 }
 
 TEST_F(ResultsTablePortals, APortalSetOfAReplacedQueryIsNotStored) {
@@ -206,7 +204,7 @@ TEST_F(ResultsTablePortals, APortalSetOfAReplacedQueryIsNotStored) {
   EXPECT_TRUE(pumpUntil([&] { return !helpa->inCrementalSearchInProgress; }));
   EXPECT_TRUE(waitUntilIdle());
   EXPECT_EQ(State::serviceMultiPortalSections.count("helpa"), 0u);
-  EXPECT_FALSE(portal(at(0, 1))->isSearched);
+  EXPECT_FALSE(portal(IndexPath::forItem(0, 1))->isSearched);
   EXPECT_EQ(State::serviceToStartSet.at("helpa"), 1);
 }
 
