@@ -25,7 +25,6 @@ using State = searchkit::SearchResultsViewModel;
 using IndexPath = platform::ui::IndexPath;
 using nlohmann::json;
 
-
 // The help-desk tab in all-portals mode after its first search: set 0 (portals 71, 72) stored.
 class ResultsTablePortals : public ResultsTableFixture {
  protected:
