@@ -157,7 +157,8 @@ TEST_F(FeedbackUploadTest, StoredFilesGoAtZeroFiveAndTenSecondsAndLeaveAsConfirm
   std::ifstream(folder / *names[1].stringValue(), std::ios::binary).read(signature.data(), 8);
   EXPECT_EQ(signature, "\x89PNG\r\n\x1a\n");
   EXPECT_FALSE(fs::exists(hostLogs));
-  EXPECT_EQ(entriesOf(folder / "Logfiles"), (std::vector<std::string>{"app 2.log"}));
+  // The first log goes once its upload is confirmed.
+  EXPECT_TRUE(pumpUntil([&] { return entriesOf(folder / "Logfiles") == std::vector<std::string>{"app 2.log"}; }));
   EXPECT_EQ(feedbackServer().reports()[0].attachments[0].filename, *names[0].stringValue());
   EXPECT_EQ(feedbackServer().reports()[0].attachments[0].width, 10);
   EXPECT_TRUE(pumpUntil([&] { return !fs::exists(folder / *names[0].stringValue()); }));
