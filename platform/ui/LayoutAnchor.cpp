@@ -23,6 +23,10 @@ std::shared_ptr<LayoutConstraint> LayoutAnchor::constraintEqualToConstant(double
   return make(LayoutRelation::equal, nullptr, constant);
 }
 
+std::shared_ptr<LayoutConstraint> LayoutAnchor::constraintGreaterThanOrEqualToConstant(double constant) const {
+  return make(LayoutRelation::greaterThanOrEqual, nullptr, constant);
+}
+
 std::shared_ptr<LayoutConstraint> LayoutAnchor::constraintEqualToMultiplier(const LayoutAnchor& anchor,
                                                                             double multiplier) const {
   return make(LayoutRelation::equal, &anchor, 0, multiplier);

@@ -18,6 +18,11 @@ enum class LayoutAttribute {
   height,
   centerX,
   centerY,
+  // The edges inset by the view's layout margins.
+  leadingMargin,
+  trailingMargin,
+  topMargin,
+  bottomMargin,
   none
 };
 enum class LayoutRelation { lessThanOrEqual, equal, greaterThanOrEqual };
@@ -38,6 +43,7 @@ class LayoutAnchor {
   std::shared_ptr<LayoutConstraint> constraintLessThanOrEqualTo(const LayoutAnchor& anchor,
                                                                 double constant = 0) const;
   std::shared_ptr<LayoutConstraint> constraintEqualToConstant(double constant) const;
+  std::shared_ptr<LayoutConstraint> constraintGreaterThanOrEqualToConstant(double constant) const;
   // This dimension as a fraction of another.
   std::shared_ptr<LayoutConstraint> constraintEqualToMultiplier(const LayoutAnchor& anchor, double multiplier) const;
 

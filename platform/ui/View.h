@@ -12,6 +12,7 @@
 #include "platform/ui/Color.h"
 #include "platform/ui/EdgeInsets.h"
 #include "platform/ui/LayoutAnchor.h"
+#include "platform/ui/LayoutGuide.h"
 #include "platform/ui/Rect.h"
 #include "platform/ui/Responder.h"
 #include "platform/ui/TraitCollection.h"
@@ -194,6 +195,7 @@ class View : public Responder {
   LayoutAnchor heightAnchor() { return anchor(LayoutAttribute::height); }
   LayoutAnchor centerXAnchor() { return anchor(LayoutAttribute::centerX); }
   LayoutAnchor centerYAnchor() { return anchor(LayoutAttribute::centerY); }
+  LayoutGuide layoutMarginsGuide() { return LayoutGuide(sharedAs<View>()); }
   const std::vector<std::shared_ptr<LayoutConstraint>>& constraints() const { return constraints_; }
   void addConstraint(const std::shared_ptr<LayoutConstraint>& constraint);
   void removeConstraint(const std::shared_ptr<LayoutConstraint>& constraint);

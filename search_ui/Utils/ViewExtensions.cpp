@@ -5,6 +5,7 @@
 #include <limits>
 #include <map>
 
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Layer.h"
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/Nib.h"
@@ -100,6 +101,13 @@ void addSeparatorShadow(ui::View& strip, double radius) {
 void removeAllSublayers(ui::View& view) {
   const auto sublayers = view.layer().sublayers();
   for (const auto& sublayer : sublayers) sublayer->removeFromSuperlayer();
+}
+
+void removeImageSubviews(ui::View& view) {
+  const auto subviews = view.subviews();
+  for (const auto& subview : subviews) {
+    if (std::dynamic_pointer_cast<ui::ImageView>(subview)) subview->removeFromSuperview();
+  }
 }
 
 void shadow(ui::View& view, bool scale) { shadow(view, ui::Color::darkGray(), 0.3, {2, 2}, 2, scale); }

@@ -26,6 +26,8 @@ void pin(platform::ui::View& view, platform::ui::View& to);
 // A gradient from the shadow colour into the card colour along each edge, `radius` thick.
 void addInnerShadow(platform::ui::View& view, const std::vector<ShadowEdge>& to, double radius);
 void removeAllSublayers(platform::ui::View& view);
+// Takes out the image views placed directly inside `view`; its other subviews stay.
+void removeImageSubviews(platform::ui::View& view);
 // A section header's separator strip: its inner shadow along the top edge, the strip raised just
 // above siblings at 0 and below anything raised on purpose.
 void addSeparatorShadow(platform::ui::View& strip, double radius);

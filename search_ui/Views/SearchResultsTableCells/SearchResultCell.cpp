@@ -348,10 +348,7 @@ void SearchResultCell::prepareForReuse() {
   for (auto* icon : {static_cast<ui::View*>(thirdRowMobileImageView.get()),
                      static_cast<ui::View*>(thirdRowExtnImageView.get()),
                      static_cast<ui::View*>(attachmentImageView.get())}) {
-    const auto subviews = icon->subviews();
-    for (const auto& subview : subviews) {
-      if (std::dynamic_pointer_cast<ui::ImageView>(subview)) subview->removeFromSuperview();
-    }
+    removeImageSubviews(*icon);
   }
   removeAllSublayers(*resultImageView);
   resultImageView->setHidden(false);

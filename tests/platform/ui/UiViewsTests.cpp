@@ -194,6 +194,10 @@ TEST_F(UiViews, ConstraintsAreDataHeldByTheirFirstItemWhileActive) {
   auto height = child->heightAnchor().constraintEqualToConstant(44);
   height->setIdentifier("rowHeight");
   EXPECT_FALSE(top->isActive());
+  const auto least = child->widthAnchor().constraintGreaterThanOrEqualToConstant(1);
+  EXPECT_EQ(least->relation(), ui::LayoutRelation::greaterThanOrEqual);
+  EXPECT_EQ(least->secondItem(), nullptr);
+  EXPECT_EQ(least->constant(), 1);
 
   ui::LayoutConstraint::activate({top, height});
   EXPECT_TRUE(top->isActive());
@@ -215,6 +219,30 @@ TEST_F(UiViews, ConstraintsAreDataHeldByTheirFirstItemWhileActive) {
   EXPECT_EQ(top->firstItem(), nullptr);
   top->setActive(true);
   EXPECT_FALSE(top->isActive());
+}
+
+TEST_F(UiViews, TheMarginsGuideTiesConstraintsToTheOwningViewsMarginEdges) {
+  auto parent = make(), child = make();
+  parent->addSubview(child);
+  const auto guide = parent->layoutMarginsGuide();
+  EXPECT_EQ(guide.owningView(), parent);
+  struct Edge {
+    ui::LayoutAnchor childEdge;
+    ui::LayoutAnchor guideEdge;
+    ui::LayoutAttribute margin;
+  };
+  for (const auto& [childEdge, guideEdge, margin] : std::vector<Edge>{
+           {child->leadingAnchor(), guide.leadingAnchor(), ui::LayoutAttribute::leadingMargin},
+           {child->trailingAnchor(), guide.trailingAnchor(), ui::LayoutAttribute::trailingMargin},
+           {child->topAnchor(), guide.topAnchor(), ui::LayoutAttribute::topMargin},
+           {child->bottomAnchor(), guide.bottomAnchor(), ui::LayoutAttribute::bottomMargin}}) {
+    const auto constraint = childEdge.constraintEqualTo(guideEdge, 8);
+    EXPECT_EQ(constraint->secondItem(), parent);
+    EXPECT_EQ(constraint->secondAttribute(), margin);
+    EXPECT_EQ(constraint->firstAttribute(), childEdge.attribute()) << "the view's own edge is not a margin";
+  }
+  parent.reset();
+  EXPECT_EQ(guide.owningView(), nullptr) << "the guide does not keep its view";
 }
 
 TEST_F(UiViews, SublayersMoveBetweenLayersAndNeverNestInThemselves) {
