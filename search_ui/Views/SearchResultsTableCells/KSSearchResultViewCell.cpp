@@ -58,8 +58,8 @@ std::shared_ptr<ui::StackView> newStack(Axis axis, Alignment alignment, double s
 }
 
 void constrainSize(ui::View& view, double width, double height) {
-  ui::LayoutConstraint::activate(
-      {view.widthAnchor().constraintEqualToConstant(width), view.heightAnchor().constraintEqualToConstant(height)});
+  ui::LayoutConstraint::activate({view.widthAnchor().constraintEqualToConstant(width),
+                                  view.heightAnchor().constraintEqualToConstant(height)});
 }
 
 }  // namespace
@@ -72,7 +72,8 @@ KSSearchResultViewCell::KSSearchResultViewCell(ui::TableViewCellStyle style, std
       textIconForResult(KSLabel::make<KSLargeSubtitleLabel>()),
       contentStackView(std::make_shared<ui::StackView>()),
       firstRowStackView(std::make_shared<ui::StackView>()),
-      attachmentImageView(std::make_shared<AttachmentImageView>(ui::Rect(0, 0, kAttachmentSide, kAttachmentSide))),
+      attachmentImageView(
+          std::make_shared<AttachmentImageView>(ui::Rect(0, 0, kAttachmentSide, kAttachmentSide))),
       resultTitle(KSLabel::make<KSTitleLabel>()),
       secondRowStackView(std::make_shared<ui::StackView>()),
       resultSubtitle(KSLabel::make<KSSubtitleLabel>()),
@@ -125,8 +126,9 @@ void KSSearchResultViewCell::configureCell() {
       newStack(Axis::horizontal, Alignment::fill, kIconGap, {thirdRowExtnImageView, thirdRowExtension});
   constrainSize(*thirdRowExtnImageView, kContactIconSide, kContactIconSide);
   const auto spacer = std::make_shared<ui::StackView>();
-  ui::LayoutConstraint::activate({spacer->heightAnchor().constraintEqualToConstant(kLineHeight),
-                                  spacer->widthAnchor().constraintGreaterThanOrEqualToConstant(kSpacerMinimumWidth)});
+  ui::LayoutConstraint::activate(
+      {spacer->heightAnchor().constraintEqualToConstant(kLineHeight),
+       spacer->widthAnchor().constraintGreaterThanOrEqualToConstant(kSpacerMinimumWidth)});
   arrange(*thirdRowStackView, Axis::horizontal, Alignment::fill, kThirdRowGap, {mobile, extension, spacer});
 
   const int lines = isLongPressedCell ? 0 : 1;
@@ -138,10 +140,9 @@ void KSSearchResultViewCell::configureCell() {
 void KSSearchResultViewCell::prepareForReuse() {
   TableViewCell::prepareForReuse();
   queue.cancelAllOperations();
-  for (auto* view : std::initializer_list<ui::View*>{thirdRowStackView.get(), thirdRowMobileImageView.get(),
-                                                     thirdRowExtnImageView.get(), thirdRowMobile.get(),
-                                                     thirdRowExtension.get(), timeOrModule.get(),
-                                                     textIconForResult.get()}) {
+  for (auto* view : std::initializer_list<ui::View*>{
+           thirdRowStackView.get(), thirdRowMobileImageView.get(), thirdRowExtnImageView.get(),
+           thirdRowMobile.get(), thirdRowExtension.get(), timeOrModule.get(), textIconForResult.get()}) {
     view->setHidden(true);
   }
   cellStackView->setAlignment(Alignment::center);

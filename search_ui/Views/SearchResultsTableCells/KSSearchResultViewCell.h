@@ -31,8 +31,9 @@ class KSSearchResultViewCell : public platform::ui::TableViewCell {
   static inline bool isLongPressedCell = false;
 
   // A cell made with its views but not laid out; `make` or waking from an archive lays it out.
-  explicit KSSearchResultViewCell(platform::ui::TableViewCellStyle style = platform::ui::TableViewCellStyle::standard,
-                                  std::string reuseIdentifier = "");
+  explicit KSSearchResultViewCell(
+      platform::ui::TableViewCellStyle style = platform::ui::TableViewCellStyle::standard,
+      std::string reuseIdentifier = "");
 
   // A cell made in code, laid out.
   static std::shared_ptr<KSSearchResultViewCell> make(
