@@ -195,6 +195,7 @@ TEST_F(ThreeRowResultCellTest, BothWaysOfMakingLayOutTheThreeRowsBesideThePhoto)
              cell->timeOrModule, cell->thirdRowStackView, cell->thirdRowMobile, cell->thirdRowMobileImageView,
              cell->thirdRowExtension, cell->thirdRowExtnImageView}) {
       EXPECT_FALSE(shown->isHidden()) << "only reuse hides the optional views";
+      EXPECT_FALSE(shown->translatesAutoresizingMaskIntoConstraints()) << "placed by constraints";
     }
     EXPECT_EQ(cell->resultTitle->numberOfLines(), 1);
     EXPECT_EQ(cell->resultSubtitle->numberOfLines(), 1);
