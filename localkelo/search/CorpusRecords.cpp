@@ -1,5 +1,6 @@
 #include "localkelo/search/CorpusRecords.h"
 
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -52,22 +53,30 @@ std::string allTexts(const json& record) {
   return texts;
 }
 
-SearchCorpus::Record recordOf(const std::string& service, json record, int index) {
+SearchCorpus::Record recordOf(const std::string& service, const json& record, int index) {
   SearchCorpus::Record made;
-  made.time = timeOf(index);
-  if (const auto member = timeMembers().find(service); member != timeMembers().end()) {
-    auto& value = record[member->second];
-    value = value.is_string() ? json(std::to_string(made.time)) : json(made.time);
-  }
   // Records of other kinds of the service keep their title elsewhere: then every text counts.
   const auto title = titleMembers().find(service);
   if (title != titleMembers().end()) made.title = record.value(title->second, std::string());
   if (made.title.empty()) made.title = allTexts(record);
   made.json = record.dump();
+  CorpusRecords::setTime(service, made, timeOf(index));
   return made;
 }
 
 }  // namespace
+
+void CorpusRecords::setTime(const std::string& service, SearchCorpus::Record& record, std::int64_t time) {
+  record.time = time;
+  record.day = std::chrono::year_month_day(std::chrono::floor<std::chrono::days>(
+      std::chrono::sys_time<std::chrono::milliseconds>(std::chrono::milliseconds(time))));
+  const auto member = timeMembers().find(service);
+  if (member == timeMembers().end()) return;
+  auto made = json::parse(record.json);
+  auto& value = made[member->second];
+  value = value.is_string() ? json(std::to_string(time)) : json(time);
+  record.json = made.dump();
+}
 
 std::vector<SearchCorpus::Portal> CorpusRecords::forService(const std::string& service, const std::string& topic,
                                                             const std::vector<std::string>& portalIDs,

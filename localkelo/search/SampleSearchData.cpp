@@ -1,7 +1,9 @@
 #include "localkelo/search/SampleSearchData.h"
 
-#include <nlohmann/json.hpp>
+#include <array>
+#include <chrono>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,10 +23,12 @@ struct SampleAccount {
   const char* firstName;
   const char* lastName;
   int firstContact;
+  // Whether the account also searches its chats and its books, whose records the filters tell apart.
+  bool chatsAndBooks;
 };
 
-const std::vector<SampleAccount> kSampleAccounts = {{"1001", "asha@kelo.test", "Asha", "Rao", 500000},
-                                              {"1002", "ravi@kelo.test", "Ravi", "Kumar", 600000}};
+const std::vector<SampleAccount> kSampleAccounts = {{"1001", "asha@kelo.test", "Asha", "Rao", 500000, false},
+                                                    {"1002", "ravi@kelo.test", "Ravi", "Kumar", 600000, true}};
 const std::vector<std::string> kSampleFirstNames = {"Meera", "Arjun", "Kavya", "Rohan", "Divya", "Vikram",
                                               "Ananya", "Karthik", "Priya", "Siddharth", "Lakshmi", "Nikhil"};
 const std::vector<std::string> kSampleLastNames = {"Iyer", "Menon", "Shah", "Nair"};
@@ -41,6 +45,27 @@ struct SampleService {
 const std::vector<SampleService> kSampleServices = {{"personalContacts", 20}, {"quillos", 30}, {"helpa", 12},
                                                     {"tribo", 60},            {"salix", 20},   {"lorra", 8}};
 
+using std::chrono::February;
+using std::chrono::March;
+using namespace std::chrono_literals;
+
+// The days each chat module's records were sent on, two records a day.
+constexpr std::size_t kSampleChatDays = 4;
+struct SampleChatModule {
+  const char* moduleId;
+  std::array<std::chrono::year_month_day, kSampleChatDays> days;
+};
+
+const std::array<SampleChatModule, 2> kSampleChatModules = {
+    {{SampleSearchData::kChatModules[0],
+      {2020y / February / 20, 2020y / February / 27, 2020y / March / 1, 2020y / March / 5}},
+     {SampleSearchData::kChatModules[1],
+      {2020y / February / 26, 2020y / February / 29, 2020y / March / 3, 2020y / March / 6}}}};
+constexpr std::size_t kSampleChatsADay = 2;
+constexpr int kSampleBookRecordsPerOrganisation = 6;
+constexpr const char* kChatModuleKey = "moduleId";
+constexpr const char* kOrganisationKey = "ledgr_org_id";
+
 // The seeded reply's blocks, for the account and a few services the app searches: two mail
 // accounts and three help-desk portals, one network and one wiki.
 nlohmann::json sampleWidgetJSON(const SampleAccount& account) {
@@ -52,6 +77,15 @@ nlohmann::json sampleWidgetJSON(const SampleAccount& account) {
   reply["helpaWidgetData"][1]["permData"]["1002"] = nlohmann::json::array();
   reply["helpaWidgetData"][2]["moduleData"]["1002"] = {{"1", "Tickets"}};
   reply["serviceList"] = {"personalContacts", "quillos", "helpa", "tribo", "salix", "lorra"};
+  if (account.chatsAndBooks) {
+    reply["serviceList"].push_back("jabbro");
+    reply["serviceList"].push_back("ledgr");
+    // Of the two organisations the search server has records of, the user belongs to the first.
+    auto& organisations = reply["ledgrWidgetData"];
+    organisations[0] = {organisations[0][0]};
+    const auto listed = organisations[0][0]["id"].get<std::string>();
+    organisations[1] = {{listed, organisations[1][listed]}};
+  }
   reply["currentUserInfo"] = {{"userKUID", std::stoll(account.kuid)},
                               {"userKOID", 9001},
                               {"email", account.email},
@@ -71,6 +105,36 @@ std::vector<std::string> idsOf(const nlohmann::json& list, const char* member) {
   return ids;
 }
 
+// Chats of the two modules, alternately, each module's oldest first.
+std::vector<SearchCorpus::Portal> sampleChats() {
+  constexpr const char* kService = "jabbro";
+  constexpr auto kCount = kSampleChatModules.size() * kSampleChatDays * kSampleChatsADay;
+  auto chats = CorpusRecords::forService(kService, kSampleTopic, {}, static_cast<int>(kCount));
+  auto& records = chats.front().records;
+  for (std::size_t index = 0; index < records.size(); ++index) {
+    const auto& module = kSampleChatModules[index % kSampleChatModules.size()];
+    records[index].facets[kChatModuleKey] = std::string(module.moduleId);
+    const std::chrono::sys_days day = module.days[index / kSampleChatModules.size() / kSampleChatsADay];
+    const auto sent =
+        std::chrono::sys_time<std::chrono::milliseconds>(day + 12h - std::chrono::minutes(index));
+    CorpusRecords::setTime(kService, records[index], sent.time_since_epoch().count());
+  }
+  return chats;
+}
+
+// Invoices and the like of two organisations, alternately, as one block.
+std::vector<SearchCorpus::Portal> sampleBooks(const nlohmann::json& organisations) {
+  const std::vector<std::string> ids = {organisations[0].at("id").get<std::string>(),
+                                        organisations[1].at("id").get<std::string>()};
+  auto books = CorpusRecords::forService("ledgr", kSampleTopic, {},
+                                         kSampleBookRecordsPerOrganisation * static_cast<int>(ids.size()));
+  auto& records = books.front().records;
+  for (std::size_t index = 0; index < records.size(); ++index) {
+    records[index].facets[kOrganisationKey] = ids[index % ids.size()];
+  }
+  return books;
+}
+
 // The records of the portals the widget data names, in its order.
 void seedCorpus(SearchCorpus& corpus, const SampleAccount& account, const nlohmann::json& widgetData) {
   const std::map<std::string, std::vector<std::string>> portals = {
@@ -83,6 +147,11 @@ void seedCorpus(SearchCorpus& corpus, const SampleAccount& account, const nlohma
                                                 ids == portals.end() ? std::vector<std::string>() : ids->second,
                                                 sample.recordsPerPortal));
   }
+  if (!account.chatsAndBooks) return;
+  corpus.setService(account.kuid, "jabbro", sampleChats());
+  // Both organisations of the generator's widget data, of which the account's lists only the first.
+  corpus.setService(account.kuid, "ledgr",
+                    sampleBooks(nlohmann::json::parse(SearchSeedData::widgetData(2))["ledgrWidgetData"][0]));
 }
 
 std::vector<std::string> sampleContacts(int firstKUID, std::size_t count, std::size_t offset) {

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "localkelo/LocalKelo.h"
+#include "localkelo/search/SearchFilters.h"
 
 namespace localkelo {
 namespace {
@@ -16,8 +17,6 @@ namespace {
 using nlohmann::json;
 
 constexpr int kDefaultPageSize = 25;
-constexpr const char* kSortKey = "sort";
-constexpr const char* kSortByTime = "sorttime";
 
 // The filter key that names one portal of each service with several.
 const std::map<std::string, std::string>& portalFilterKeys() {
@@ -75,7 +74,7 @@ std::optional<long long> decimal(const std::string& text, bool signedAllowed) {
 struct Ask {
   std::set<std::string> words;
   std::vector<std::string> services;
-  json filters = json::object();
+  SearchFilters filters;
   std::size_t startSet = 0;
   std::size_t start = 0;
   std::size_t pageSize = kDefaultPageSize;
@@ -91,8 +90,10 @@ std::optional<std::string> parameter(const std::map<std::string, std::string>& p
 
 std::optional<Response> read(const std::map<std::string, std::string>& parameters, Ask& ask) {
   if (const auto filters = parameter(parameters, "filters")) {
-    ask.filters = json::parse(*filters, nullptr, false);
-    if (!ask.filters.is_object()) return badParameter("filters", "not a JSON object");
+    std::string error;
+    auto read = SearchFilters::parse(*filters, error);
+    if (!read) return badParameter("filters", error);
+    ask.filters = std::move(*read);
   }
   for (const auto* name : {"start", "startSet"}) {
     const auto text = parameter(parameters, name);
@@ -118,13 +119,6 @@ std::optional<Response> read(const std::map<std::string, std::string>& parameter
   return std::nullopt;
 }
 
-// A filter value as text, whether the client wrote it as text or as a number.
-std::optional<std::string> filterText(const json& filters, const std::string& key) {
-  const auto value = filters.find(key);
-  if (value == filters.end()) return std::nullopt;
-  return value->is_string() ? value->get<std::string>() : value->dump();
-}
-
 }  // namespace
 
 struct SearchCorpus::State {
@@ -138,10 +132,10 @@ struct SearchCorpus::State {
                                         const Ask& ask) const {
     std::vector<std::size_t> asked;
     const auto key = portalFilterKeys().find(service);
-    const auto chosen = key == portalFilterKeys().end() ? std::nullopt : filterText(ask.filters, key->second);
+    const auto chosen = key == portalFilterKeys().end() ? std::nullopt : ask.filters.wanted(key->second);
     for (std::size_t index = 0; index < portals.size(); ++index) {
       const auto set = index / kPortalsPerSet;
-      const bool inReply = chosen ? portals[index].id == *chosen
+      const bool inReply = chosen ? *chosen == Facet(portals[index].id)
                                   : set >= ask.startSet && set - ask.startSet < setsPerReply;
       if (inReply) asked.push_back(index);
     }
@@ -151,11 +145,11 @@ struct SearchCorpus::State {
   static json block(const Portal& portal, const Ask& ask) {
     std::vector<const Record*> found;
     for (const auto& record : portal.records) {
-      if (matches(ask.words, record.title)) found.push_back(&record);
+      if (matches(ask.words, record.title) && ask.filters.keeps(record)) found.push_back(&record);
     }
-    if (filterText(ask.filters, kSortKey) == kSortByTime) {
+    if (ask.filters.sortsByTime()) {
       std::stable_sort(found.begin(), found.end(),
-                       [](const Record* a, const Record* b) { return a->time > b->time; });
+                       [&ask](const Record* a, const Record* b) { return ask.filters.before(*a, *b); });
     }
     json results = json::array();
     for (auto index = ask.start; index < found.size() && index - ask.start < ask.pageSize; ++index) {

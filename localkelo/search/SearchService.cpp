@@ -13,6 +13,7 @@
 #include "localkelo/accounts/TokenStore.h"
 #include "localkelo/search/SearchCorpus.h"
 #include "localkelo/search/SearchScript.h"
+#include "platform/foundation/BoundedJSON.h"
 #include "platform/foundation/PercentEncoding.h"
 
 namespace localkelo {
@@ -503,6 +504,18 @@ std::map<std::string, std::string> SearchService::queryParameters(const Recorded
     if (name && value) parameters.emplace(*name, *value);
   }
   return parameters;
+}
+
+std::vector<nlohmann::json> SearchService::searchFilters() const {
+  std::vector<nlohmann::json> sent;
+  for (const auto& request : server_.requests()) {
+    if (request.path != kSearchPath && request.path != kStreamingSearchPath) continue;
+    const auto parameters = queryParameters(request);
+    const auto filters = parameters.find("filters");
+    sent.push_back(filters == parameters.end() ? nlohmann::json()
+                                               : platform::BoundedJSON::parse(filters->second));
+  }
+  return sent;
 }
 
 }  // namespace localkelo

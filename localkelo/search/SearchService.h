@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <utility>
@@ -110,6 +111,9 @@ class SearchService {
 
   // The query as a server framework reads it: percent escapes decoded and "+" read as a space.
   static std::map<std::string, std::string> queryParameters(const RecordedRequest& request);
+  // The "filters" of each search in the server's log, plain or streamed, in arrival order: the JSON
+  // sent, null when none was, a discarded value when it is not JSON.
+  std::vector<nlohmann::json> searchFilters() const;
 
  private:
   struct State;

@@ -25,7 +25,7 @@
 #include "platform/foundation/PercentEncoding.h"
 #include "platform/net/URLRequest.h"
 #include "platform/net/URLSession.h"
-#include "tests/support/LocalKeloFixture.h"
+#include "tests/localkelo/search/CorpusSearchFixture.h"
 
 namespace localkelo {
 namespace {
@@ -35,76 +35,20 @@ using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using ::testing::UnorderedElementsAreArray;
 
-constexpr const char* kAccount = "1001";
-constexpr const char* kTopic = "zephyr";  // a word the generator never draws by itself
+using corpustest::CorpusExchange;
+using corpustest::kAccount;
+using corpustest::kTopic;
 
-const std::vector<std::string> kScopes = {
-    "kelosearch.searchapi.READ", "keloquillo.search.READ", "kelohelpa.tickets.READ",
-    "kelocirclo.feedList.READ", "kelorolla.contactapi.READ", "kelosalix.modules.search.READ"};
-
-struct CorpusExchange {
-  int status = 0;
-  json body;
-};
-
-// Searches as the app sends them, with tokens the accounts server granted, against an account
-// with two mail accounts (one portal set), three help-desk portals (two sets) and one network.
-class SearchCorpusTest : public testsupport::LocalKeloFixture {
+// An account with two mail accounts (one portal set), three help-desk portals (two sets) and one
+// network.
+class SearchCorpusTest : public corpustest::CorpusSearchFixture {
  protected:
   SearchCorpusTest() {
     auto& corpus = kelo.searchService().corpus();
     corpus.setService(kAccount, "quillos", CorpusRecords::forService("quillos", kTopic, {"11", "12"}, 5));
     corpus.setService(kAccount, "helpa", CorpusRecords::forService("helpa", kTopic, {"p1", "p2", "p3"}, 3));
     corpus.setService(kAccount, "tribo", CorpusRecords::forService("tribo", kTopic, {}, 60));
-    for (const auto& [kuid, token] : std::map<std::string, std::string>{{kAccount, "asha"}, {"1002", "ravi"}}) {
-      kelo.accountsService().tokens().addAccessToken({kuid, token, clock->nowMilliseconds() + 600'000, kScopes});
-    }
   }
-
-  // The search goes out at once; its answer lands in the result when it comes.
-  std::shared_ptr<std::optional<CorpusExchange>> send(const std::map<std::string, std::string>& parameters,
-                                                const std::string& token = "asha") {
-    std::map<std::string, std::string> all = {{"services_list", "tribo"}, {"search_type", "all"},
-                                              {"is_scroll", "false"},     {"no_of_results", "25"},
-                                              {"appPlatform", "iOS"},     {"appPackage", "com.kelo.app"},
-                                              {"query", kTopic}};
-    for (const auto& [name, value] : parameters) all[name] = value;
-    std::string target = std::string(SearchService::kSearchPath) + "?";
-    for (const auto& [name, value] : all) {
-      target += name + "=" +
-                platform::PercentEncoding::encode(value, platform::CharacterSet::alphanumerics()) + "&";
-    }
-    target.pop_back();
-    platform::net::URLRequest request(urlFor(kelo.search(), target));
-    request.setValue("Kelo-oauthtoken " + token, "Authorization");
-    auto exchange = std::make_shared<std::optional<CorpusExchange>>();
-    session
-        ->dataTask(request,
-                   [exchange](auto data, auto response, auto) {
-                     CorpusExchange received;
-                     if (response) received.status = response->statusCode();
-                     if (data) received.body = json::parse(platform::stringFromData(*data), nullptr, false);
-                     *exchange = received;
-                   })
-        ->resume();
-    return exchange;
-  }
-
-  CorpusExchange search(const std::map<std::string, std::string>& parameters, const std::string& token = "asha") {
-    const auto exchange = send(parameters, token);
-    EXPECT_TRUE(pumpUntil([&] { return exchange->has_value(); }));
-    return exchange->value_or(CorpusExchange{});
-  }
-
-  // Each reply key with the number of records under it.
-  static std::map<std::string, std::size_t> counts(const CorpusExchange& exchange) {
-    std::map<std::string, std::size_t> counts;
-    for (const auto& [key, block] : exchange.body["results"].items()) counts[key] = block["results"].size();
-    return counts;
-  }
-
-  std::shared_ptr<platform::net::URLSession> session =
-      platform::net::URLSession::sessionWithConfiguration({}, nullptr, platform::DispatchQueue::main());
 };
 
 struct CorpusCase {
