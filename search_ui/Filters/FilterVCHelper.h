@@ -96,17 +96,22 @@ class FilterVCHelper {
   // store's refresh, whose answer may come during the call or later; only the latest refresh of a
   // module is applied, and the given table's section header shows a spinner meanwhile.
   static void resetFoldersAndTagsForQuillo(const std::shared_ptr<FilterResultViewModel>& filterModal,
-                                           std::int64_t defaultAccountEmailId, const std::string& selected_Filter,
+                                           std::int64_t defaultAccountEmailId,
+                                           const std::string& selected_Filter,
                                            const std::shared_ptr<platform::ui::TableView>& tableView,
                                            FilterResetMode resetMode);
   static void reSetHelpaDepartmentAndModules(const std::shared_ptr<FilterResultViewModel>& filterModal,
                                              std::int64_t defaultPortalId,
                                              const std::shared_ptr<platform::ui::TableView>& tableView,
                                              FilterResetMode resetMode);
-  static void reSetLedgrModules(const std::shared_ptr<FilterResultViewModel>& filterModal, std::int64_t defaultOrgId,
-                                const std::shared_ptr<platform::ui::TableView>& tableView, FilterResetMode resetMode);
-  static void reSetBillrModules(const std::shared_ptr<FilterResultViewModel>& filterModal, std::int64_t defaultOrgId,
-                                const std::shared_ptr<platform::ui::TableView>& tableView, FilterResetMode resetMode);
+  static void reSetLedgrModules(const std::shared_ptr<FilterResultViewModel>& filterModal,
+                                std::int64_t defaultOrgId,
+                                const std::shared_ptr<platform::ui::TableView>& tableView,
+                                FilterResetMode resetMode);
+  static void reSetBillrModules(const std::shared_ptr<FilterResultViewModel>& filterModal,
+                                std::int64_t defaultOrgId,
+                                const std::shared_ptr<platform::ui::TableView>& tableView,
+                                FilterResetMode resetMode);
   static void reSetRereverovModules(const std::shared_ptr<FilterResultViewModel>& filterModal,
                                     std::int64_t defaultOrgId,
                                     const std::shared_ptr<platform::ui::TableView>& tableView,
