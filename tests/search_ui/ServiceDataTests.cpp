@@ -103,7 +103,8 @@ TEST_F(ServiceDataTest, AHeldReplyIsAnsweredOnceWithTheRowsSavedBeforehand) {
   EXPECT_EQ(calls, 1);
   EXPECT_EQ(rowsInFileAtAnswer, 2);
   std::vector<std::int64_t> storedIDs;
-  for (const auto& row : *modulesOfPortal7()->rows) storedIDs.push_back(row->int64Value("module_id"));
+  const auto stored = modulesOfPortal7();
+  for (const auto& row : *stored->rows) storedIDs.push_back(row->int64Value("module_id"));
   EXPECT_EQ(answeredIDs, storedIDs) << "the server path answers what the store path answers";
 }
 
