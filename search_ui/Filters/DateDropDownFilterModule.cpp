@@ -1,5 +1,9 @@
 #include "search_ui/Filters/DateDropDownFilterModule.h"
 
+#include "search_ui/Constants/FilterConstants.h"
+#include "search_ui/Constants/I18NKeys.h"
+#include "search_ui/Constants/I18NUtil.h"
+
 namespace searchkit {
 
 DateDropDownFilterModule::DateDropDownFilterModule(std::string filtername, std::string fromDatekey,
@@ -26,10 +30,16 @@ DateDropDownFilterModule::DateDropDownFilterModule(std::string filtername, std::
       filterNameServerValuePairs(std::move(filterNameVsValues)) {}
 
 std::shared_ptr<DateDropDownFilterModule> DateDropDownFilterModule::createDateFilter() {
+  using Keys = FilterConstants::Keys::DateFilterKeys;
+  // Every service's date options are the mail service's; without them there are none.
+  const auto& mail = FilterConstants::Values::Quillo::quilloDataDictionary();
+  auto options =
+      mail ? FilterConstants::Values::loadPlistfile(*mail, std::string(I18NKeys::SharedModules::date), "")
+           : FilterConstants::OptionList{};
   return std::make_shared<DateDropDownFilterModule>(
-      "", "fromdate", "todate",
+      I18NUtil::FilterVC::Date::dateModuleName(), Keys::FROM_DATE, Keys::TO_DATE,
       DateFilterNameAndValueModule(DateFilterType::allDays, std::nullopt, std::nullopt),
-      std::vector<std::string>{}, NamesToValues{},
+      std::move(options.names), std::move(options.namesToValues),
       std::vector<DateFilterType>(allDateFilterTypes.begin(), allDateFilterTypes.end()));
 }
 

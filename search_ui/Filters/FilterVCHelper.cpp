@@ -63,13 +63,11 @@ constexpr const char* kAccount = "account_kuid";
 constexpr const char* kDisplayOrder = "display_order";
 constexpr const char* kModuleId = "module_id";
 
-// How the rows of a reader are selected: by a condition, or not at all because the current user's
-// id is not a number (no rows can be the user's).
-using Selection = std::optional<Predicate>;
-
-Selection ofUserNumber(std::optional<Predicate> narrowing = std::nullopt) {
+// The current user's rows (of them, those `narrowing` keeps); none for a user whose id is not a
+// number.
+Predicate ofUserNumber(std::optional<Predicate> narrowing = std::nullopt) {
   const auto user = KeloSearchKit::kuidNumber(KeloSearchKit::sharedInstance()->getCurrentUserKUID());
-  if (!user) return std::nullopt;
+  if (!user) return Predicate::anyOf({});
   auto mine = Predicate::equal(kAccount, *user);
   if (!narrowing) return mine;
   return Predicate::allOf({std::move(*narrowing), std::move(mine)});
@@ -80,18 +78,14 @@ Predicate ofUserText() {
   return Predicate::equal(kAccount, KeloSearchKit::sharedInstance()->getCurrentUserKUID());
 }
 
-// The rows of the entity `selection` picks, ordered by `sortKey` (none: store order). `reader`
-// names the caller in the log.
+// The rows of the entity `predicate` picks (all without one), ordered by `sortKey` (none: store
+// order). `reader` names the caller in the log.
 template <class Entity>
-FilterVCHelper::Rows<Entity> fetchRows(const std::optional<Selection>& selection, const char* sortKey,
+FilterVCHelper::Rows<Entity> fetchRows(std::optional<Predicate> predicate, const char* sortKey,
                                        const std::source_location& reader = std::source_location::current()) {
   const auto stack = KeloSearchKit::sharedInstance()->coreDataStack();
   if (!stack) return std::nullopt;
-  std::vector<std::shared_ptr<Entity>> typed;
-  // A reader of the user's rows for a user without a numeric id.
-  if (selection && !*selection) return typed;
-  FetchRequest request{Entity::kEntityName};
-  if (selection) request.predicate = **selection;
+  FetchRequest request{Entity::kEntityName, std::move(predicate)};
   if (sortKey) request.sortDescriptors = {SortDescriptor{sortKey, true}};
   std::optional<platform::Error> failure;
   const auto rows = stack->context()->fetch(request, &failure);
@@ -103,6 +97,7 @@ FilterVCHelper::Rows<Entity> fetchRows(const std::optional<Selection>& selection
                      [](SearchKitErrorListener& listener) { listener.dbRecordFetchFailed(); });
     return std::nullopt;
   }
+  std::vector<std::shared_ptr<Entity>> typed;
   typed.reserve(rows->size());
   for (const auto& row : *rows) {
     auto entity = std::dynamic_pointer_cast<Entity>(row);
