@@ -17,6 +17,7 @@
 #include "search_ui/SearchResults/UserPrefOrder.h"
 #include "search_ui/SearchQueryViewController.h"
 #include "search_ui/SearchResultsTabLayout/TableViewController.h"
+#include "search_ui/Suggestions/QueryVCSearchBar.h"
 #include "search_ui/UserPrefManager.h"
 #include "tests/search_ui/KitStoreFixture.h"
 
