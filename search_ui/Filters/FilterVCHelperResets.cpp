@@ -33,6 +33,8 @@
 #include "search_ui/SearchResults/SearchResultsViewModel.h"
 #include "search_ui/UserPrefManager.h"
 #include "search_ui/Utils/DispatchHelpers.h"
+#include "search_ui/Views/FilterVCViews/FilterVCListViewTitle.h"
+#include "search_ui/Views/FilterVCViews/FilterVCListViewTitleWithSearchBar.h"
 
 namespace searchkit {
 namespace {
@@ -192,7 +194,17 @@ class RefreshNumbers {
 
 // The spinner of the section's header on the filter screen, when the table shows the header of the
 // kind that the module's option count calls for.
-Indicator headerIndicator(const std::shared_ptr<platform::ui::TableView>&, int, bool) { return nullptr; }
+Indicator headerIndicator(const std::shared_ptr<platform::ui::TableView>& tableView, int section,
+                          bool withSearchBar) {
+  if (!tableView) return nullptr;
+  const auto header = tableView->headerView(section);
+  if (withSearchBar) {
+    const auto titled = std::dynamic_pointer_cast<FilterVCListViewTitleWithSearchBar>(header);
+    return titled ? titled->activityIndicator : nullptr;
+  }
+  const auto titled = std::dynamic_pointer_cast<FilterVCListViewTitle>(header);
+  return titled ? titled->activityIndicator : nullptr;
+}
 
 void showIndicator(const Indicator& indicator) {
   if (!indicator) return;

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +14,9 @@
 #include "platform/foundation/Error.h"
 #include "platform/foundation/StringsTableCache.h"
 #include "platform/objectstore/ManagedObjectContext.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TableViewDataSource.h"
+#include "platform/ui/TableViewDelegate.h"
 #include "search_ui/Constants/FilterConstants.h"
 #include "search_ui/Constants/I18NUtil.h"
 #include "search_ui/DataStore/BillrOrgModules.h"
@@ -35,6 +39,7 @@
 #include "search_ui/Resources.h"
 #include "search_ui/SearchResults/MultiPortalUtil.h"
 #include "search_ui/UserPrefManager.h"
+#include "search_ui/Views/FilterVCViews/FilterVCListViewTitle.h"
 #include "tests/search_ui/KitStoreFixture.h"
 
 namespace searchkittest {
@@ -327,6 +332,64 @@ TEST_F(QuilloResets, AnAnswerToAnEarlierAccountIsDropped) {
   EXPECT_EQ(folders->filtersBackUp, (std::vector<std::string>{"All Folders", "Inbox of 9"}));
   EXPECT_EQ(edited(*folders), (Choice{"All Folders", "allfolders"}));
   EXPECT_EQ(tags->filtersBackUp, (std::vector<std::string>{"All Tags", "Tag of 9"}));
+}
+
+// The filter screen's table: one list title header per module, asked for again on each reload.
+class HeaderTable final : public platform::ui::TableViewDataSource, public platform::ui::TableViewDelegate {
+ public:
+  explicit HeaderTable(int sections) : sections_(sections) {}
+  int numberOfSections(platform::ui::TableView&) override { return sections_; }
+  int numberOfRows(platform::ui::TableView&, int) override { return 0; }
+  std::shared_ptr<platform::ui::TableViewCell> cellForRow(platform::ui::TableView&,
+                                                          const platform::ui::IndexPath&) override {
+    return nullptr;
+  }
+  std::shared_ptr<platform::ui::View> viewForHeader(platform::ui::TableView&, int section) override {
+    ++headersAsked[section];
+    auto& header = headers_[section];
+    if (!header) header = std::make_shared<searchkit::FilterVCListViewTitle>();
+    return header;
+  }
+  double heightForHeader(platform::ui::TableView&, int) override {
+    return searchkit::FilterVCListViewTitle::kHeight;
+  }
+
+  std::map<int, int> headersAsked;
+
+ private:
+  int sections_;
+  std::map<int, std::shared_ptr<searchkit::FilterVCListViewTitle>> headers_;
+};
+
+// With a table, the folder section's spinner runs until the refresh answers; a changed list is
+// drawn again, a failed refresh only stops the spinner.
+TEST_F(QuilloResets, TheSectionSpinnerRunsUntilTheAnswerAndAChangeReloadsTheSection) {
+  for (const bool fails : {false, true}) {
+    SCOPED_TRACE(fails ? "failed refresh" : "answered refresh");
+    const auto source = std::make_shared<HeaderTable>(3);
+    const auto table = std::make_shared<platform::ui::TableView>(platform::ui::Rect(0, 0, 320, 1000));
+    table->setDataSource(source);
+    table->setDelegate(source);
+    table->reloadData();
+    table->layoutIfNeeded();
+    const auto header = std::dynamic_pointer_cast<searchkit::FilterVCListViewTitle>(table->headerView(1));
+    ASSERT_TRUE(header);
+    const int asked = source->headersAsked[1];
+    // Account 9 has no folders on the server.
+    serveFolders(8, R"(["11,Inbox"])");
+    serviceData().holdNext();
+    serviceData().holdNext();
+    FilterVCHelper::resetFoldersAndTagsForQuillo(filters, fails ? 9 : 8, "", table, FilterResetMode::Default);
+    ASSERT_TRUE(pumpUntil(
+        [&] { return serviceData().heldCount() == 2 && header->activityIndicator->isAnimating(); }));
+    EXPECT_FALSE(header->activityIndicator->isHidden());
+    while (serviceData().releaseHeld()) {
+    }
+    ASSERT_TRUE(pumpUntil([&] { return !header->activityIndicator->isAnimating(); }));
+    waitUntilIdle();
+    EXPECT_TRUE(header->activityIndicator->isHidden());
+    EXPECT_EQ(source->headersAsked[1] > asked, !fails) << "the section is drawn again only after a change";
+  }
 }
 
 // Departments read at once; modules from the refresh, always at their first option, and from
