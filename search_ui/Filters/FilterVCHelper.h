@@ -6,57 +6,103 @@
 #include <string>
 #include <vector>
 
-#include "search_client/Model/WidgetData/ChartrWorkspaceType.h"
 #include "platform/ui/TableView.h"
+#include "search_client/Model/WidgetData/ChartrWorkspaceType.h"
+#include "search_ui/Filters/CheckBoxFilterModule.h"
+#include "search_ui/Filters/DateDropDownFilterModule.h"
+#include "search_ui/Filters/DropDownFilterModule.h"
 #include "search_ui/Filters/FilterModule.h"
 #include "search_ui/Filters/FilterResultViewModel.h"
 
 namespace searchkit {
 
+class BillrOrgModules;
 class BillrOrgs;
 class BlastrModules;
 class ChartrWorkspaces;
+class HelpPageServices;
+class HelpaDepartments;
+class HelpaModules;
 class HelpaPortals;
+class LedgrOrgModules;
 class LedgrOrgs;
 class QuilloAccounts;
+class QuilloAcntFolders;
+class QuilloAcntTags;
+class RereverovModules;
 class RereverovOrgs;
+class SalixModules;
 class SavedSearches;
+class StaffaDepartments;
 class TriboPortals;
 class UserLorras;
+class VaultoFolders;
+class VaultoTeams;
 
-// The filter engine's entry points that the results list calls. The filter screens, their modules
-// and the saved-search restore are still to come. Main queue.
+// The filter engine: the filter states of the services, the option readers over the store, the
+// default and request filters, the dependent resets and the saved-search restore. Main queue.
 class FilterVCHelper {
  public:
   template <class Entity>
   using Rows = std::optional<std::vector<std::shared_ptr<Entity>>>;
 
-  // The current user's widget rows, by display order (the modules by id); none, logged, when the
-  // store cannot be read or there is no user.
+  // The one engine, made on first use and kept for the life of the process.
+  static FilterVCHelper& sharedInstance();
+
+  // The service's filter state, made on first use (from the store and the option list) and kept in
+  // the shared search state, so later calls get the same object without reading anything. A service
+  // without filters ("all", "personalContacts", any other text) gets a new empty state each time,
+  // not kept.
+  static std::shared_ptr<FilterResultViewModel> getFilterViewModelForCurrentService(
+      const std::string& service);
+
+  // The option readers: rows of the store's main-queue context, on the calling (main) thread.
+  // Absent when no store is open, or, logged once and told to the host's error listener, when the
+  // fetch fails. Rows of the current user read its id as a decimal 64-bit number: empty when it is
+  // not one. Rows ordered by display order unless said otherwise; "store order" is insertion order.
+  static Rows<LedgrOrgs> fetchLedgrOrgs();
+  // By module id.
+  static Rows<LedgrOrgModules> fetchLedgrModules(std::int64_t forOrgID);
+  // By module id.
+  static Rows<BlastrModules> fetchBlastrModules();
   static Rows<QuilloAccounts> fetchQuilloAccounts();
   static Rows<TriboPortals> fetchTriboPortals();
   static Rows<HelpaPortals> fetchHelpaPortals();
-  static Rows<RereverovOrgs> fetchRereverovOrgs();
-  static Rows<LedgrOrgs> fetchLedgrOrgs();
-  static Rows<BillrOrgs> fetchBillrOrgs();
-  static Rows<BlastrModules> fetchBlastrModules();
+  // 0 the user's own wikis, 1 the subscribed ones.
   static Rows<UserLorras> fetchLorraPortals(std::int64_t wikiType);
   static Rows<ChartrWorkspaces> fetchChartrResults(searchclient::ChartrWorkspaceType type);
-
-  // The service's filter state of the results screen; a new one is stored first when there is
-  // none.
-  static std::shared_ptr<FilterResultViewModel> getFilterViewModelForCurrentService(const std::string& service);
+  static Rows<RereverovOrgs> fetchRereverovOrgs();
+  static Rows<BillrOrgs> fetchBillrOrgs();
+  static Rows<RereverovModules> fetchRereverovModules(std::int64_t forOrgID);
+  // Store order.
+  static Rows<SalixModules> fetchSalixModules();
+  // Of any user; store order.
+  static Rows<HelpaDepartments> fetchHelpaDepartmentsForPortal(std::int64_t portalID);
+  static Rows<HelpaModules> fetchHelpaModulesForPortal(std::int64_t portalID);
+  static Rows<QuilloAcntFolders> fetchQuilloFoldersForAccount(std::int64_t mailAccountID);
+  static Rows<QuilloAcntTags> fetchQuilloTagsForAccount(std::int64_t mailAccountID);
+  // Store order.
+  static Rows<StaffaDepartments> fetchStaffaDepartments();
+  // Every row whoever the user is, by service name.
+  static Rows<HelpPageServices> fetchHelpPageApplications();
+  // By module id.
+  static Rows<BillrOrgModules> fetchBillrModules(std::int64_t forOrgID);
+  static Rows<VaultoTeams> fetchVaultoTeams();
+  // The folders of the team, or of all the user's teams without one.
+  static Rows<VaultoFolders> fetchVaultoFolders(const std::optional<std::string>& forTeamId);
   // After a change of team of the file-storage service: its folder choices start again. The folder
   // options are still to come, so nothing changes yet.
   static void reSetVaultoFolders(const std::shared_ptr<FilterResultViewModel>& filterModal,
                                  const std::string& defaultTeamId,
-                                 const std::shared_ptr<platform::ui::TableView>& tableView, FilterResetMode resetMode);
+                                 const std::shared_ptr<platform::ui::TableView>& tableView,
+                                 FilterResetMode resetMode);
 
   // The filters a service is searched with before the user chose any.
   static FilterResultViewModel::FilterQuery getDefaultFilters(const std::string& serviceName);
   // The request filters of the model's current choices; the current table searches again when it
   // next shows.
-  static FilterResultViewModel::FilterQuery getFilterSearchQuery(const FilterResultViewModel& filterResultModal);
+  static FilterResultViewModel::FilterQuery getFilterSearchQuery(
+      const FilterResultViewModel& filterResultModal);
 
   // The filters are still to come: a saved search is not restored yet.
   static void ConvertDataAndPresentResultVC(const SavedSearches&) {}
