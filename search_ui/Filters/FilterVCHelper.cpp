@@ -249,11 +249,6 @@ FilterVCHelper::Rows<VaultoFolders> FilterVCHelper::fetchVaultoFolders(
       forTeamId ? ofUserNumber(Predicate::equal("team_id", *forTeamId)) : ofUserNumber(), kDisplayOrder);
 }
 
-void FilterVCHelper::reSetVaultoFolders(const std::shared_ptr<FilterResultViewModel>& /*filterModal*/,
-                                        const std::string& /*defaultTeamId*/,
-                                        const std::shared_ptr<platform::ui::TableView>& /*tableView*/,
-                                        FilterResetMode /*resetMode*/) {}
-
 FilterResultViewModel::FilterQuery FilterVCHelper::getDefaultFilters(const std::string& serviceName) {
   if (serviceName == Services::All)
     return {{"sort", std::string("sortrelv")}, {"searchin", std::string("all")}};

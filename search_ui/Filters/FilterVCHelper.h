@@ -90,12 +90,49 @@ class FilterVCHelper {
   static Rows<VaultoTeams> fetchVaultoTeams();
   // The folders of the team, or of all the user's teams without one.
   static Rows<VaultoFolders> fetchVaultoFolders(const std::optional<std::string>& forTeamId);
-  // After a change of team of the file-storage service: its folder choices start again. The folder
-  // options are still to come, so nothing changes yet.
+  // Dependent resets: a parent choice rebuilds the options of the modules that hang on it, in
+  // place. `Default` moves a rebuilt module's choice to its first option, `CurrentDefaultSelection`
+  // back to its applied one. The mail folders and tags and the help-desk modules come from the
+  // store's refresh, whose answer may come during the call or later; only the latest refresh of a
+  // module is applied, and the given table's section header shows a spinner meanwhile.
+  static void resetFoldersAndTagsForQuillo(const std::shared_ptr<FilterResultViewModel>& filterModal,
+                                           std::int64_t defaultAccountEmailId,
+                                           const std::string& selected_Filter,
+                                           const std::shared_ptr<platform::ui::TableView>& tableView,
+                                           FilterResetMode resetMode);
+  static void reSetHelpaDepartmentAndModules(const std::shared_ptr<FilterResultViewModel>& filterModal,
+                                             std::int64_t defaultPortalId,
+                                             const std::shared_ptr<platform::ui::TableView>& tableView,
+                                             FilterResetMode resetMode);
+  static void reSetLedgrModules(const std::shared_ptr<FilterResultViewModel>& filterModal,
+                                std::int64_t defaultOrgId,
+                                const std::shared_ptr<platform::ui::TableView>& tableView,
+                                FilterResetMode resetMode);
+  static void reSetBillrModules(const std::shared_ptr<FilterResultViewModel>& filterModal,
+                                std::int64_t defaultOrgId,
+                                const std::shared_ptr<platform::ui::TableView>& tableView,
+                                FilterResetMode resetMode);
+  static void reSetRereverovModules(const std::shared_ptr<FilterResultViewModel>& filterModal,
+                                    std::int64_t defaultOrgId,
+                                    const std::shared_ptr<platform::ui::TableView>& tableView,
+                                    FilterResetMode resetMode);
+  // Also adds the enterprise edition's team-folder module when missing and drops its empty lists.
   static void reSetVaultoFolders(const std::shared_ptr<FilterResultViewModel>& filterModal,
                                  const std::string& defaultTeamId,
                                  const std::shared_ptr<platform::ui::TableView>& tableView,
                                  FilterResetMode resetMode);
+  // Every module back to its applied choice (the choices not applied are dropped).
+  static void resetBackToDefaultState(const std::shared_ptr<FilterResultViewModel>& filterResultModal);
+  // Every module back to its default, check boxes unticked.
+  static void resetService(const std::shared_ptr<FilterResultViewModel>& filterResultModal);
+  // A restored search's workspace or wiki list: the user's own, then the shared or subscribed ones,
+  // with the given one chosen.
+  static void resetChartrFilters(const std::shared_ptr<DropDownFilterModule>& filterModule,
+                                 const std::shared_ptr<FilterResultViewModel>& filterViewModelForService,
+                                 std::int64_t workspaceID);
+  static void resetLorraFilters(const std::shared_ptr<DropDownFilterModule>& filterModule,
+                                const std::shared_ptr<FilterResultViewModel>& filterViewModelForService,
+                                std::int64_t lorraID);
 
   // The filters a service is searched with before the user chose any.
   static FilterResultViewModel::FilterQuery getDefaultFilters(const std::string& serviceName);
