@@ -7,10 +7,6 @@ namespace searchkit {
 
 // One filter choice of a stored query state.
 struct FilterData {
-  FilterData() = default;
-  FilterData(std::string filterKey, std::string filterValue, bool isSelected = false)
-      : isSelected(isSelected), filterKey(std::move(filterKey)), filterValue(std::move(filterValue)) {}
-
   bool isSelected = false;
   std::string filterKey = {};
   std::string filterValue = {};

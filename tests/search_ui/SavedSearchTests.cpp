@@ -211,7 +211,7 @@ TEST_F(SavedSearchTest, AStateThatCannotBeWrittenIsNotSaved) {
 TEST_F(SavedSearchTest, BackClearsTheSearchState) {
   SearchResultsViewModel::selectedServiceIndex = 3;
   SearchResultsViewModel::selectedServiceName = "helpa";
-  SearchResultsViewModel::FilterSections["helpa"] = std::make_shared<searchkit::FilterResultViewModel>("helpa");
+  SearchResultsViewModel::FilterSections["helpa"] = std::make_shared<searchkit::EmptyFilterResultViewModel>();
   SearchResultsViewModel::serviceToSortBySelectedValues["helpa"] = searchkit::SortByType::time;
   ResultVCUseCases::sharedInstance().backPress(results);
   drainMain();
