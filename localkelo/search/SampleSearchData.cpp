@@ -21,10 +21,12 @@ struct SampleAccount {
   const char* firstName;
   const char* lastName;
   int firstContact;
+  // Whether the account also searches its chats.
+  bool chats;
 };
 
-const std::vector<SampleAccount> kSampleAccounts = {{"1001", "asha@kelo.test", "Asha", "Rao", 500000},
-                                              {"1002", "ravi@kelo.test", "Ravi", "Kumar", 600000}};
+const std::vector<SampleAccount> kSampleAccounts = {{"1001", "asha@kelo.test", "Asha", "Rao", 500000, false},
+                                                    {"1002", "ravi@kelo.test", "Ravi", "Kumar", 600000, true}};
 const std::vector<std::string> kSampleFirstNames = {"Meera", "Arjun", "Kavya", "Rohan", "Divya", "Vikram",
                                               "Ananya", "Karthik", "Priya", "Siddharth", "Lakshmi", "Nikhil"};
 const std::vector<std::string> kSampleLastNames = {"Iyer", "Menon", "Shah", "Nair"};
@@ -40,6 +42,7 @@ struct SampleService {
 
 const std::vector<SampleService> kSampleServices = {{"personalContacts", 20}, {"quillos", 30}, {"helpa", 12},
                                                     {"tribo", 60},            {"salix", 20},   {"lorra", 8}};
+const SampleService kSampleChats = {"jabbro", 6};
 
 // The seeded reply's blocks, for the account and a few services the app searches: two mail
 // accounts and three help-desk portals, one network and one wiki.
@@ -52,6 +55,7 @@ nlohmann::json sampleWidgetJSON(const SampleAccount& account) {
   reply["helpaWidgetData"][1]["permData"]["1002"] = nlohmann::json::array();
   reply["helpaWidgetData"][2]["moduleData"]["1002"] = {{"1", "Tickets"}};
   reply["serviceList"] = {"personalContacts", "quillos", "helpa", "tribo", "salix", "lorra"};
+  if (account.chats) reply["serviceList"].push_back(kSampleChats.service);
   reply["currentUserInfo"] = {{"userKUID", std::stoll(account.kuid)},
                               {"userKOID", 9001},
                               {"email", account.email},
@@ -76,7 +80,9 @@ void seedCorpus(SearchCorpus& corpus, const SampleAccount& account, const nlohma
   const std::map<std::string, std::vector<std::string>> portals = {
       {"quillos", idsOf(widgetData["quillosWidgetData"], "accountId")},
       {"helpa", idsOf(widgetData["helpaWidgetData"][4]["portalList"], "id")}};
-  for (const auto& sample : kSampleServices) {
+  auto services = kSampleServices;
+  if (account.chats) services.push_back(kSampleChats);
+  for (const auto& sample : services) {
     const auto ids = portals.find(sample.service);
     corpus.setService(account.kuid, sample.service,
                       CorpusRecords::forService(sample.service, kSampleTopic,
