@@ -431,22 +431,41 @@ ActionResult ScreenDriver::onEditedField(const std::function<void(TextField&)>& 
 
 ActionResult ScreenDriver::tapInRow(const ViewQuery& query, const std::string& rowText) {
   return act([&] {
-    std::shared_ptr<View> row = find(ViewQuery::text(rowText));
-    while (row && !std::dynamic_pointer_cast<Cell>(row)) row = row->superview();
-    if (!row) return ActionResult::failure("no visible row shows \"" + rowText + "\"");
+    const auto window = keyWindow();
+    window->layoutIfNeeded();
+    const auto holds = [](const std::shared_ptr<View>& root, auto&& matching) {
+      std::shared_ptr<View> held;
+      VisibleHierarchy::walk(root, [&](const std::shared_ptr<View>& view) {
+        if (matching(*view)) held = view;
+        return !held;
+      });
+      return held;
+    };
+    // Another row (a tab of a strip, a row above) may show the same text: the first row that
+    // shows it and holds the target is the one meant.
+    bool rowShown = false;
     std::shared_ptr<View> found;
-    VisibleHierarchy::walk(
-        row,
-        [&](const std::shared_ptr<View>& view) {
+    auto layers = VisibleHierarchy::layers(*window);
+    for (auto layer = layers.rbegin(); layer != layers.rend() && !found; ++layer) {
+      VisibleHierarchy::walk(*layer, [&](const std::shared_ptr<View>& row) {
+        if (!std::dynamic_pointer_cast<Cell>(row) ||
+            !holds(row, [&](const View& view) { return matches(view, ViewQuery::Kind::text, rowText); })) {
+          return true;
+        }
+        rowShown = true;
+        found = holds(row, [&](const View& view) {
           for (auto kind : kKindsOfAny) {
             if ((query.kind == ViewQuery::Kind::any || query.kind == kind) &&
-                matches(*view, kind, query.value)) {
-              found = view;
+                matches(view, kind, query.value)) {
+              return true;
             }
           }
-          return !found;
-        },
-        true);
+          return false;
+        });
+        return !found;
+      });
+    }
+    if (!rowShown) return ActionResult::failure("no visible row shows \"" + rowText + "\"");
     if (!found)
       return ActionResult::failure(query.description() + " is not in the row showing \"" + rowText + "\"");
     return deliverTap(found, query.description());

@@ -13,12 +13,12 @@
 #include "platform/ui/Nib.h"
 #include "search_client/Model/Search/MetaData/SearchResultsMetaData.h"
 #include "search_ui/KeloSearchKit.h"
-#include "search_ui/Listeners/ResultActionListener.h"
 #include "search_ui/Listeners/SearchKitEventListeners.h"
 #include "search_ui/Models/ViewModel/ServiceResultViewModel.h"
 #include "search_ui/SearchResults/ServiceIconUtils.h"
 #include "search_ui/Views/KSLabel.h"
 #include "search_ui/Views/SectionHeaders/ServiceHeaderCellIOS11.h"
+#include "tests/search_ui/RecordingViewAllHost.h"
 #include "tests/search_ui/SearchKitFixture.h"
 
 namespace searchkittest {
@@ -65,37 +65,12 @@ std::shared_ptr<HeaderSection> headerSection(const std::string& service,
                    : nullptr);
 }
 
-// Both ends of a view-all tap, in the order they are told.
-struct ViewAllTaps {
-  std::vector<std::string> heard;
-};
-
 class RecordingHeaderTable : public searchkit::HeaderViewDelegate {
  public:
   explicit RecordingHeaderTable(std::shared_ptr<ViewAllTaps> taps) : taps_(std::move(taps)) {}
   void toggleSection(ui::View&, const std::string& serviceName) override {
     taps_->heard.push_back("table " + serviceName);
   }
-
- private:
-  std::shared_ptr<ViewAllTaps> taps_;
-};
-
-class RecordingViewAllHost : public searchkit::ResultActionListener {
- public:
-  explicit RecordingViewAllHost(std::shared_ptr<ViewAllTaps> taps) : taps_(std::move(taps)) {}
-  void didTapViewAll(const std::string& serviceName, std::int64_t sectionPosition) override {
-    taps_->heard.push_back("host " + serviceName + " " + std::to_string(sectionPosition));
-  }
-  void didTapActionMenuIcon() override {}
-  void didSelectNewSearch() override {}
-  void didSelectSaveSearch() override {}
-  void didSelectSearchSettings() override {}
-  void didSaveSearch(const std::string&, bool) override {}
-  void onResultOpen(const std::string&, std::int64_t) override {}
-  void onResultOpenInDeeplinkedApp(const std::string&, std::int64_t) override {}
-  void onLongPress(const std::string&, std::int64_t) override {}
-  void onResultPagination(const std::string&, std::int64_t) override {}
 
  private:
   std::shared_ptr<ViewAllTaps> taps_;
