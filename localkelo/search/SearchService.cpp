@@ -155,6 +155,7 @@ struct SearchService::State {
   std::map<std::vector<std::string>, Response> triboAttachmentReplies;
   std::map<std::vector<std::string>, Response> contactPhotoReplies;
   std::optional<Response> nextContactPhotoReply;
+  std::optional<Response> nextCalloutReply;
   std::vector<Headers> contactPhotoHeaders;
 
   enum class AppInfo { wanted, notWanted };
@@ -314,6 +315,16 @@ struct SearchService::State {
     return seeded(this->*replies, key);
   }
 
+  // A scripted reply stands in only for one the client would otherwise get; a refusal stays.
+  Response replacedByNext(Response reply, std::optional<Response> State::*next) {
+    std::lock_guard lock(mutex);
+    if (this->*next && (reply.status / 100 == 2 || reply.status == 404)) {
+      reply = std::move(*(this->*next));
+      (this->*next).reset();
+    }
+    return reply;
+  }
+
   Response seeded(const std::map<std::vector<std::string>, Response>& replies,
                   const std::vector<std::string>& key) {
     std::lock_guard lock(mutex);
@@ -349,8 +360,9 @@ SearchService::SearchService(Server& server, const TokenStore& tokens)
                  [state = state_](const RecordedRequest& request) { return state->widgetData(request); });
   server_.handle("GET", kServiceDataPath,
                  [state = state_](const RecordedRequest& request) { return state->serviceData(request); });
-  server_.handle("GET", kCalloutPath,
-                 [state = state_](const RecordedRequest& request) { return state->callout(request); });
+  server_.handle("GET", kCalloutPath, [state = state_](const RecordedRequest& request) {
+    return state->replacedByNext(state->callout(request), &State::nextCalloutReply);
+  });
   server_.handle("GET", kAttachmentPath, [state = state_](const RecordedRequest& request) {
     return state->file(request, {"searchType", "msgId", "accId", "accType", "atName", "atIndex"},
                        {"msgId", "accId", "atName", "atIndex"}, &State::attachmentReplies);
@@ -363,14 +375,8 @@ SearchService::SearchService(Server& server, const TokenStore& tokens)
       std::lock_guard lock(state->mutex);
       state->contactPhotoHeaders.push_back(request.headers);
     }
-    auto reply = state->file(request, {"ID"}, {"ID"}, &State::contactPhotoReplies);
-    // A scripted reply stands in only for one the client would otherwise get; a refusal stays.
-    std::lock_guard lock(state->mutex);
-    if (state->nextContactPhotoReply && (reply.status / 100 == 2 || reply.status == 404)) {
-      reply = std::move(*state->nextContactPhotoReply);
-      state->nextContactPhotoReply.reset();
-    }
-    return reply;
+    return state->replacedByNext(state->file(request, {"ID"}, {"ID"}, &State::contactPhotoReplies),
+                                 &State::nextContactPhotoReply);
   });
   setEventStream({});
 }
@@ -444,6 +450,11 @@ void SearchService::setTriboAttachmentReply(const std::string& fileId, const std
 void SearchService::setContactPhotoReply(const std::string& id, Response reply) {
   std::lock_guard lock(state_->mutex);
   state_->contactPhotoReplies[{id}] = std::move(reply);
+}
+
+void SearchService::setNextCalloutReply(Response reply) {
+  std::lock_guard lock(state_->mutex);
+  state_->nextCalloutReply = std::move(reply);
 }
 
 void SearchService::setNextContactPhotoReply(Response reply) {
