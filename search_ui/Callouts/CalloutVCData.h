@@ -33,7 +33,7 @@ class CalloutVCData : public std::enable_shared_from_this<CalloutVCData> {
   enum class Outcome { none, reloaded, failed };
 
   // Sends the service's request at once. A key of another service makes a loader that sends and
-  // posts nothing.
+  // posts nothing; a row whose identifiers cannot make the request sends nothing and fails at once.
   static std::shared_ptr<CalloutVCData> make(
       platform::ui::IndexPath indexPath, std::shared_ptr<searchclient::SearchResultsMetaData> resultMetaData,
       std::string servicename, std::shared_ptr<ResultViewModel> resultViewModal);
@@ -82,7 +82,8 @@ class CalloutVCData : public std::enable_shared_from_this<CalloutVCData> {
                 std::shared_ptr<ResultViewModel> resultViewModal);
 
  private:
-  // Applies the record on the completion's thread; false when it is not the service's record.
+  // Takes the record on the completion's thread and queues its updates; false when it is not the
+  // service's record.
   using Applier = std::function<bool(const searchclient::AbstractCalloutResult&)>;
 
   // The completion holds the loader until it has run.
