@@ -300,7 +300,7 @@ struct SearchService::State {
     if (auto missing = missingParameter(query, keys.required)) return std::move(*missing);
     std::vector<std::string> key = {searchType};
     for (const auto& identifier : keys.identifiers) key.push_back(query.at(identifier));
-    return seeded(calloutReplies, key);
+    return replacedByNext(seeded(calloutReplies, key), &State::nextCalloutReply);
   }
 
   // A download: the authorisation and the parameters naming the file, no app parameters.
@@ -360,9 +360,8 @@ SearchService::SearchService(Server& server, const TokenStore& tokens)
                  [state = state_](const RecordedRequest& request) { return state->widgetData(request); });
   server_.handle("GET", kServiceDataPath,
                  [state = state_](const RecordedRequest& request) { return state->serviceData(request); });
-  server_.handle("GET", kCalloutPath, [state = state_](const RecordedRequest& request) {
-    return state->replacedByNext(state->callout(request), &State::nextCalloutReply);
-  });
+  server_.handle("GET", kCalloutPath,
+                 [state = state_](const RecordedRequest& request) { return state->callout(request); });
   server_.handle("GET", kAttachmentPath, [state = state_](const RecordedRequest& request) {
     return state->file(request, {"searchType", "msgId", "accId", "accType", "atName", "atIndex"},
                        {"msgId", "accId", "atName", "atIndex"}, &State::attachmentReplies);
