@@ -64,6 +64,10 @@ constexpr const char* kNoRereverovPreview = "Preview is not supported for this r
 constexpr const char* kBuildrAppProbe = "kelobuildr://app";
 constexpr const char* kNoTitleLetter = "N";
 constexpr const char* kDepartmentImage = "searchsdk-department";
+// Card labels that are no person-card field: shown as they are.
+constexpr const char* kTelePhoneLabel = "TelePhone No";
+constexpr const char* kAddressLabel = "Address";
+constexpr const char* kJobDescriptionLabel = "Job description";
 constexpr std::int64_t kNoKUID = -1;
 
 // A tapped result row: where, what and under which service.
@@ -83,7 +87,9 @@ class CardRows {
   void add(const std::string& label, const std::optional<std::string>& value) {
     if (value && !value->empty()) always(label, *value);
   }
+  void add(CallOutFields field, const std::optional<std::string>& value) { add(field.description(), value); }
   void always(const std::string& label, const std::string& value) { rows_.keyValuepair.push_back({label, value}); }
+  void always(CallOutFields field, const std::string& value) { always(field.description(), value); }
   const CallOutResult& result() const { return rows_; }
 
  private:
@@ -104,7 +110,7 @@ std::shared_ptr<Card> personCard(const Tapped& tapped, const CardRows& rows) {
 template <typename Screen, typename MetaData>
 std::shared_ptr<Screen> webCallout(const Tapped& tapped) {
   auto screen = Screen::vcInstanceFromStoryboard();
-  screen->calloutVCData = std::make_shared<CalloutVCData>(tapped.calloutAt, tapped.metaData, tapped.service, tapped.row);
+  screen->calloutVCData = CalloutVCData::make(tapped.calloutAt, tapped.metaData, tapped.service, tapped.row);
   screen->searchResult = tapped.row;
   screen->resultMetaData = std::dynamic_pointer_cast<MetaData>(tapped.metaData) ? tapped.metaData : nullptr;
   screen->searchResultTableView = tapped.table;
@@ -114,18 +120,18 @@ std::shared_ptr<Screen> webCallout(const Tapped& tapped) {
 
 std::shared_ptr<ui::ViewController> staffaCard(const Tapped& tapped, const StaffaResultViewModel& staffa) {
   CardRows rows;
-  rows.add(CallOutFields::employeeID(), staffa.getEmpID());
-  rows.add(CallOutFields::mobileNumber(), staffa.getMobileNum());
-  rows.add(CallOutFields::emailID(), staffa.getEmailAddress());
-  rows.add(CallOutFields::seatLocation(), staffa.getSeatLocation());
-  rows.add(CallOutFields::extension(), staffa.getExtensionNum());
+  rows.add(CallOutFields::employeeId, staffa.getEmpID());
+  rows.add(CallOutFields::mobileNumber, staffa.getMobileNum());
+  rows.add(CallOutFields::emailId, staffa.getEmailAddress());
+  rows.add(CallOutFields::seatLocation, staffa.getSeatLocation());
+  rows.add(CallOutFields::extensionNumber, staffa.getExtensionNum());
   rows.add(CallOutFields::name, staffa.getFullName());
   if (staffa.getEmpKUID() != kNoKUID) rows.add(CallOutFields::kuid, std::to_string(staffa.getEmpKUID()));
   rows.add(CallOutFields::photoURL, staffa.getPhotoURL());
   rows.add(CallOutFields::departmentName, staffa.getDepartmentName());
   rows.add(CallOutFields::designation, staffa.getDesignation());
-  rows.add(CallOutFields::departmentEmail(), staffa.getTeamEmailAddress());
-  rows.add(CallOutFields::reportingTo(), staffa.getReportingToName());
+  rows.add(CallOutFields::departmentEmail, staffa.getTeamEmailAddress());
+  rows.add(CallOutFields::reportingTo, staffa.getReportingToName());
   auto card = personCard<StaffaCalloutViewController>(tapped, rows);
   if (!staffa.getReportingToPKID().empty()) card->staffaPKID = staffa.getReportingToPKID();
   return card;
@@ -134,9 +140,9 @@ std::shared_ptr<ui::ViewController> staffaCard(const Tapped& tapped, const Staff
 std::shared_ptr<ui::ViewController> contactCard(const Tapped& tapped, const ContactResultViewModel& contact) {
   CardRows rows;
   rows.add(CallOutFields::photoURL, contact.getContactPhotoURL());
-  rows.add(CallOutFields::emailID(), contact.getContactEmailAddress());
+  rows.add(CallOutFields::emailId, contact.getContactEmailAddress());
   rows.add(CallOutFields::name, contact.getFullName());
-  rows.add(CallOutFields::mobileNumber(), contact.getContactPhoneNumber());
+  rows.add(CallOutFields::mobileNumber, contact.getContactPhoneNumber());
   return personCard<ContactCalloutViewController>(tapped, rows);
 }
 
@@ -146,10 +152,10 @@ std::shared_ptr<ui::ViewController> helpaAction(const Tapped& tapped, const Help
   CardRows rows;
   if (module == 3 || module == 4) {
     rows.always(CallOutFields::name, helpa.getHelpaTitle());
-    rows.add(CallOutFields::emailID(), helpa.getSubtitleOne());
+    rows.add(CallOutFields::emailId, helpa.getSubtitleOne());
     for (const auto& mobile : {helpa.getSubtitleTwo(), helpa.getPhoneNum(), helpa.getMobileNum()}) {
       if (mobile.empty()) continue;
-      rows.always(CallOutFields::mobileNumber(), mobile);
+      rows.always(CallOutFields::mobileNumber, mobile);
       break;
     }
   }
@@ -162,29 +168,29 @@ std::shared_ptr<ui::ViewController> rereverovCard(const Tapped& tapped, const Re
                                                   bool department) {
   CardRows rows;
   if (!department) {
-    rows.add(CallOutFields::emailID(), record.getEmailID());
-    rows.add(CallOutFields::telePhone, record.getTelePhoneNumber());
+    rows.add(CallOutFields::emailId, record.getEmailID());
+    rows.add(kTelePhoneLabel, record.getTelePhoneNumber());
     rows.add(CallOutFields::name, record.getContactName());
-    rows.add(CallOutFields::mobileNumber(), record.getMobileNumber());
+    rows.add(CallOutFields::mobileNumber, record.getMobileNumber());
     rows.add(CallOutFields::departmentName, record.getDepartmentName());
-    rows.add(CallOutFields::extension(), record.getExtension());
-    rows.add(CallOutFields::address, record.getLocation());
+    rows.add(CallOutFields::extensionNumber, record.getExtension());
+    rows.add(kAddressLabel, record.getLocation());
     return personCard<ContactCalloutViewController>(tapped, rows);
   }
   rows.add(CallOutFields::name, record.getTitle());
   rows.add(CallOutFields::departmentName, record.getDeptEmail());
-  rows.add(CallOutFields::emailID(), record.getDeptEmail());
+  rows.add(CallOutFields::emailId, record.getDeptEmail());
   rows.add(CallOutFields::supportEmail, record.getSupportMail());
   rows.add(CallOutFields::supportExtension, record.getExtension());
   rows.add(CallOutFields::jabbroChannel, record.getJabbroGroup());
   rows.add(CallOutFields::triboGroup, record.getTriboGroup());
-  rows.add(CallOutFields::telePhone, record.getTelePhoneNumber());
-  rows.add(CallOutFields::mobileNumber(), record.getMobileNumber());
+  rows.add(kTelePhoneLabel, record.getTelePhoneNumber());
+  rows.add(CallOutFields::mobileNumber, record.getMobileNumber());
   const auto summary = record.getSummary();
   if (!platform::TextMatching::trimming(summary, platform::WhitespaceSet::whitespaces).empty()) {
-    rows.always(CallOutFields::description, summary);
+    rows.always(CallOutFields::descriptionText, summary);
   }
-  rows.add(CallOutFields::jobDescription, record.getJobDescription());
+  rows.add(kJobDescriptionLabel, record.getJobDescription());
   auto card = personCard<ContactCalloutViewController>(tapped, rows);
   card->profileImageName = kDepartmentImage;
   return card;
@@ -196,7 +202,8 @@ std::shared_ptr<ui::ViewController> helpArticle(const Tapped& tapped, const Help
   auto screen = HelpPagesCalloutVC::vcInstanceFromStoryboard();
   screen->helpPageResultItem = tapped.row;
   if (const auto article = page.getArticleID(); article && !article->empty()) {
-    screen->calloutVCData = std::make_shared<CalloutVCData>(tapped.calloutAt, tapped.metaData, tapped.service, tapped.row);
+    screen->calloutVCData =
+        CalloutVCData::make(tapped.calloutAt, tapped.metaData, tapped.service, tapped.row);
     return screen;
   }
   if (page.isCalloutSupportedPage()) {
