@@ -48,22 +48,6 @@ bool serviceIsFiltered() {
          found->second->isFilterApplied;
 }
 
-// Every module back to its applied layer.
-void discardUnappliedChoices(FilterResultViewModel& filter) {
-  for (const auto& module : filter.filtersResultArray) {
-    if (const auto list = std::dynamic_pointer_cast<DropDownFilterModule>(module)) {
-      list->selectionValueName = list->currentDefaultSelectionValueName;
-      list->selectionValueKey = list->currentDefaultSelectionValuekey;
-    } else if (const auto date = std::dynamic_pointer_cast<DateDropDownFilterModule>(module)) {
-      date->selection_DateType = date->currentDefaultSelection_DateType;
-      date->selection_FromDateValueKey = date->currentDefaultSelection_FromDateValueKey;
-      date->selection_ToDateValueKey = date->currentDefaultSelection_ToDateValueKey;
-    } else if (const auto box = std::dynamic_pointer_cast<CheckBoxFilterModule>(module)) {
-      box->selectionStatus = box->currentDefaultStatus;
-    }
-  }
-}
-
 void moveRight(ui::View& view, double by) {
   auto centre = view.center();
   centre.x += by;
@@ -242,7 +226,7 @@ void FilterButtonView::dismisFilterVCforTap() {
           const auto screen = weakScreen.lock();
           if (!screen) return;
           const auto filter = screen->currentFilter();
-          discardUnappliedChoices(*filter);
+          FilterVCHelper::resetBackToDefaultState(filter);
           screen->setCurrentFilter(filter);
           for (std::size_t i = 0; i < filter->filtersResultArray.size(); ++i) {
             const auto& module = filter->filtersResultArray[i];
