@@ -156,6 +156,7 @@ struct SearchService::State {
   std::map<std::vector<std::string>, Response> contactPhotoReplies;
   std::optional<Response> nextContactPhotoReply;
   std::vector<Headers> contactPhotoHeaders;
+  std::vector<std::string> calloutImageAuthorizations;
 
   enum class AppInfo { wanted, notWanted };
 
@@ -172,7 +173,8 @@ struct SearchService::State {
         return jsonReply(401, {{"error", "unauthorized"}, {"reason", "invalid token"}});
       }
     }
-    if (tokens.isRevoked(*token)) return jsonReply(401, {{"error", "unauthorized"}, {"reason", "revoked token"}});
+    if (tokens.isRevoked(*token))
+      return jsonReply(401, {{"error", "unauthorized"}, {"reason", "revoked token"}});
     if (appInfo == AppInfo::notWanted) return std::nullopt;
     const auto query = queryParameters(request);
     if (auto refused = insufficientScope(*token, query, required)) return refused;
@@ -245,7 +247,8 @@ struct SearchService::State {
     if (lists == accountContacts.end()) return std::nullopt;
     const auto start = wholeNumber(query.at("start"));
     const auto limit = wholeNumber(query.at("limit"));
-    if (!start || !limit) return jsonReply(400, {{"error", "not a number"}, {"parameter", !start ? "start" : "limit"}});
+    if (!start || !limit)
+      return jsonReply(400, {{"error", "not a number"}, {"parameter", !start ? "start" : "limit"}});
     const auto& list = lists->second[action];
     std::string body = R"({"contacts":[)";
     for (auto index = *start; index < list.size() && index < *start + *limit; ++index) {
@@ -454,6 +457,22 @@ void SearchService::setNextContactPhotoReply(Response reply) {
 std::vector<SearchService::Headers> SearchService::contactPhotoRequestHeaders() const {
   std::lock_guard lock(state_->mutex);
   return state_->contactPhotoHeaders;
+}
+
+void SearchService::setCalloutImage(const std::string& path, Response reply) {
+  server_.handle("GET", path, [state = state_, reply = std::move(reply)](const RecordedRequest& request) {
+    {
+      std::lock_guard lock(state->mutex);
+      state->calloutImageAuthorizations.push_back(request.header("Authorization").value_or(""));
+    }
+    if (auto refused = state->refusal(request, {}, State::AppInfo::notWanted)) return std::move(*refused);
+    return reply;
+  });
+}
+
+std::vector<std::string> SearchService::calloutImageAuthorizations() const {
+  std::lock_guard lock(state_->mutex);
+  return state_->calloutImageAuthorizations;
 }
 
 void SearchService::setEventStream(EventStream stream) {

@@ -15,9 +15,9 @@
 #include "search_ui/Callouts/BlastrCalloutViewController.h"
 #include "search_ui/Callouts/BlastrDetailViewController.h"
 #include "search_ui/Callouts/BlastrListViewCallout.h"
+#include "search_ui/Callouts/CalloutURLProtocol.h"
 #include "search_ui/Callouts/HelpPagesCalloutVC.h"
 #include "search_ui/Callouts/KSDocumentWebViewController.h"
-#include "search_ui/Callouts/LoadingURLs.h"
 #include "search_ui/Callouts/SalixCalloutViewController.h"
 #include "search_ui/Callouts/WebViewCalloutViewController.h"
 #include "search_ui/Models/ViewModel/BillrResultViewModal.h"
@@ -83,7 +83,9 @@ class CardRows {
   void add(const std::string& label, const std::optional<std::string>& value) {
     if (value && !value->empty()) always(label, *value);
   }
-  void always(const std::string& label, const std::string& value) { rows_.keyValuepair.push_back({label, value}); }
+  void always(const std::string& label, const std::string& value) {
+    rows_.keyValuepair.push_back({label, value});
+  }
   const CallOutResult& result() const { return rows_; }
 
  private:
@@ -93,6 +95,7 @@ class CardRows {
 template <typename Card>
 std::shared_ptr<Card> personCard(const Tapped& tapped, const CardRows& rows) {
   auto card = Card::vcInstanceFromStoryboard();
+  if (!card) return nullptr;
   card->callOutResult = rows.result();
   card->serviceName = tapped.service;
   card->searchResult = tapped.row;
@@ -104,7 +107,10 @@ std::shared_ptr<Card> personCard(const Tapped& tapped, const CardRows& rows) {
 template <typename Screen, typename MetaData>
 std::shared_ptr<Screen> webCallout(const Tapped& tapped) {
   auto screen = Screen::vcInstanceFromStoryboard();
-  screen->calloutVCData = std::make_shared<CalloutVCData>(tapped.calloutAt, tapped.metaData, tapped.service, tapped.row);
+  // Without its scene there is no screen, and nothing to ask the server for.
+  if (!screen) return nullptr;
+  screen->calloutVCData =
+      std::make_shared<CalloutVCData>(tapped.calloutAt, tapped.metaData, tapped.service, tapped.row);
   screen->searchResult = tapped.row;
   screen->resultMetaData = std::dynamic_pointer_cast<MetaData>(tapped.metaData) ? tapped.metaData : nullptr;
   screen->searchResultTableView = tapped.table;
@@ -142,7 +148,8 @@ std::shared_ptr<ui::ViewController> contactCard(const Tapped& tapped, const Cont
 
 std::shared_ptr<ui::ViewController> helpaAction(const Tapped& tapped, const HelpaResultViewModel& helpa) {
   const auto module = helpa.getModuleID();
-  if (module == 1 || module == 2) return webCallout<HelpaCalloutViewController, client::HelpaResultsMetaData>(tapped);
+  if (module == 1 || module == 2)
+    return webCallout<HelpaCalloutViewController, client::HelpaResultsMetaData>(tapped);
   CardRows rows;
   if (module == 3 || module == 4) {
     rows.always(CallOutFields::name, helpa.getHelpaTitle());
@@ -158,8 +165,8 @@ std::shared_ptr<ui::ViewController> helpaAction(const Tapped& tapped, const Help
   return card;
 }
 
-std::shared_ptr<ui::ViewController> rereverovCard(const Tapped& tapped, const RereverovResultViewModal& record,
-                                                  bool department) {
+std::shared_ptr<ui::ViewController> rereverovCard(const Tapped& tapped,
+                                                  const RereverovResultViewModal& record, bool department) {
   CardRows rows;
   if (!department) {
     rows.add(CallOutFields::emailID(), record.getEmailID());
@@ -194,9 +201,11 @@ using Present = std::function<void(std::shared_ptr<ui::ViewController>)>;
 
 std::shared_ptr<ui::ViewController> helpArticle(const Tapped& tapped, const HelpPagesResultViewModel& page) {
   auto screen = HelpPagesCalloutVC::vcInstanceFromStoryboard();
+  if (!screen) return nullptr;
   screen->helpPageResultItem = tapped.row;
   if (const auto article = page.getArticleID(); article && !article->empty()) {
-    screen->calloutVCData = std::make_shared<CalloutVCData>(tapped.calloutAt, tapped.metaData, tapped.service, tapped.row);
+    screen->calloutVCData =
+        std::make_shared<CalloutVCData>(tapped.calloutAt, tapped.metaData, tapped.service, tapped.row);
     return screen;
   }
   if (page.isCalloutSupportedPage()) {
@@ -207,7 +216,8 @@ std::shared_ptr<ui::ViewController> helpArticle(const Tapped& tapped, const Help
   return nullptr;
 }
 
-std::shared_ptr<ui::ViewController> blastrAction(const Tapped& tapped, const std::shared_ptr<BlastrResultViewModal>& blastr,
+std::shared_ptr<ui::ViewController> blastrAction(const Tapped& tapped,
+                                                 const std::shared_ptr<BlastrResultViewModal>& blastr,
                                                  const Present& present) {
   switch (blastr->moduleType()) {
     case BlastrModuleType::campaign: {
@@ -221,9 +231,11 @@ std::shared_ptr<ui::ViewController> blastrAction(const Tapped& tapped, const std
       // The card is made one turn later and shown one turn after that.
       performUIUpdatesOnMain([blastr, row = tapped.row, present] {
         auto card = BlastrCalloutViewController::vcInstanceFromStoryboard();
+        if (!card) return;
         BlastrCalloutViewController::blastrResultViewModal = row;
         const auto title = blastr->getTitle();
-        card->letterImageName = title.empty() ? kNoTitleLetter : std::string(platform::TextMatching::firstCharacter(title));
+        card->letterImageName =
+            title.empty() ? kNoTitleLetter : std::string(platform::TextMatching::firstCharacter(title));
         present(card);
       });
       return nullptr;
@@ -245,7 +257,8 @@ void pushDocumentPreview(ui::ViewController& table, const std::optional<platform
   if (const auto navigation = table.navigationController()) navigation->pushViewController(preview, true);
 }
 
-std::shared_ptr<ui::ViewController> rereverovAction(const Tapped& tapped, const RereverovResultViewModal& record,
+std::shared_ptr<ui::ViewController> rereverovAction(const Tapped& tapped,
+                                                    const RereverovResultViewModal& record,
                                                     ui::ViewController& table) {
   const auto url = record.getCalloutURL();
   switch (record.getPreViewType()) {
@@ -285,7 +298,8 @@ std::shared_ptr<ui::ViewController> rereverovAction(const Tapped& tapped, const 
 }
 
 // The service's action for the row; a callout to show is handed back.
-std::shared_ptr<ui::ViewController> openResult(const Tapped& tapped, ui::ViewController& table, const Present& present) {
+std::shared_ptr<ui::ViewController> openResult(const Tapped& tapped, ui::ViewController& table,
+                                               const Present& present) {
   const auto& service = tapped.service;
   const auto& row = tapped.row;
   // Each action takes the row only as the service's own class; any other row opens nothing.
@@ -296,7 +310,7 @@ std::shared_ptr<ui::ViewController> openResult(const Tapped& tapped, ui::ViewCon
     }
   } else if (service == "tribo") {
     if (as.operator()<TriboResultViewModel>()) {
-      LoadingURLs::shared().removeAll();
+      CalloutURLProtocol::clearURLs();
       return webCallout<TriboCalloutViewController, client::TriboResultsMetaData>(tapped);
     }
   } else if (service == "documents") {
@@ -305,7 +319,7 @@ std::shared_ptr<ui::ViewController> openResult(const Tapped& tapped, ui::ViewCon
     }
   } else if (service == "quillos") {
     if (as.operator()<QuilloResultViewModel>()) {
-      LoadingURLs::shared().removeAll();
+      CalloutURLProtocol::clearURLs();
       return webCallout<QuilloCalloutViewController, client::QuilloResultsMetaData>(tapped);
     }
   } else if (service == "helpa") {
@@ -313,6 +327,7 @@ std::shared_ptr<ui::ViewController> openResult(const Tapped& tapped, ui::ViewCon
   } else if (service == "salix") {
     if (as.operator()<SalixResultViewModel>()) {
       auto screen = SalixCalloutViewController::vcInstanceFromStoryboard();
+      if (!screen) return nullptr;
       screen->salixResult = row;
       screen->searchResultTableView = tapped.table;
       screen->resultCellIndexPath = tapped.at;
@@ -336,7 +351,8 @@ std::shared_ptr<ui::ViewController> openResult(const Tapped& tapped, ui::ViewCon
       KeloAppsDeepLinkUtil::openInBuildrApp(app->getAutherName(), app->getAppLink());
     }
   } else if (service == "chartr") {
-    if (const auto view = as.operator()<ChartrResultViewModal>()) KeloAppsDeepLinkUtil::openInChartrApp(view->getViewID());
+    if (const auto view = as.operator()<ChartrResultViewModal>())
+      KeloAppsDeepLinkUtil::openInChartrApp(view->getViewID());
   } else if (service == "vaulto") {
     if (const auto file = as.operator()<VaultoResultViewModal>()) {
       const auto id = file->vaultoResult->getDocID();
@@ -347,16 +363,20 @@ std::shared_ptr<ui::ViewController> openResult(const Tapped& tapped, ui::ViewCon
       }
     }
   } else if (service == "blastr") {
-    if (const auto blastr = as.operator()<BlastrResultViewModal>()) return blastrAction(tapped, blastr, present);
+    if (const auto blastr = as.operator()<BlastrResultViewModal>())
+      return blastrAction(tapped, blastr, present);
   } else if (service == "rereverov") {
-    if (const auto record = as.operator()<RereverovResultViewModal>()) return rereverovAction(tapped, *record, table);
+    if (const auto record = as.operator()<RereverovResultViewModal>())
+      return rereverovAction(tapped, *record, table);
   } else if (service == "ledgr") {
     if (const auto record = as.operator()<LedgrResultViewModal>()) {
-      KeloAppsDeepLinkUtil::openInLedgrApp(record->getOrgID(), record->getModuleType(), record->getModuleID());
+      KeloAppsDeepLinkUtil::openInLedgrApp(record->getOrgID(), record->getModuleType(),
+                                           record->getModuleID());
     }
   } else if (service == "billr") {
     if (const auto record = as.operator()<BillrResultViewModal>()) {
-      KeloAppsDeepLinkUtil::openInBillrApp(record->getOrgID(), record->getModuleType(), record->getModuleID());
+      KeloAppsDeepLinkUtil::openInBillrApp(record->getOrgID(), record->getModuleType(),
+                                           record->getModuleID());
     }
   }
   return nullptr;
@@ -403,15 +423,18 @@ void TableViewController::presentCalloutVC(const std::shared_ptr<ui::ViewControl
     if (!table) return;
     if (const auto split = table->splitViewController()) {
       const auto& screens = split->viewControllers();
-      const auto navigation = screens.empty() ? nullptr : std::dynamic_pointer_cast<ui::NavigationController>(screens[0]);
-      if (navigation && std::dynamic_pointer_cast<SearchResultsViewController>(navigation->topViewController())) {
+      const auto navigation =
+          screens.empty() ? nullptr : std::dynamic_pointer_cast<ui::NavigationController>(screens[0]);
+      if (navigation &&
+          std::dynamic_pointer_cast<SearchResultsViewController>(navigation->topViewController())) {
         auto detail = std::make_shared<ui::NavigationController>();
         detail->setViewControllers({calloutVC}, false);
         split->showDetailViewController(detail);
       }
       return;
     }
-    if (const auto navigation = table->navigationController()) navigation->pushViewController(calloutVC, true);
+    if (const auto navigation = table->navigationController())
+      navigation->pushViewController(calloutVC, true);
   });
 }
 
