@@ -155,6 +155,7 @@ struct SearchService::State {
   std::map<std::vector<std::string>, Response> triboAttachmentReplies;
   std::map<std::vector<std::string>, Response> contactPhotoReplies;
   std::optional<Response> nextContactPhotoReply;
+  std::optional<Response> nextCalloutReply;
   std::vector<Headers> contactPhotoHeaders;
   std::vector<std::string> calloutImageAuthorizations;
 
@@ -302,7 +303,7 @@ struct SearchService::State {
     if (auto missing = missingParameter(query, keys.required)) return std::move(*missing);
     std::vector<std::string> key = {searchType};
     for (const auto& identifier : keys.identifiers) key.push_back(query.at(identifier));
-    return seeded(calloutReplies, key);
+    return replacedByNext(seeded(calloutReplies, key), &State::nextCalloutReply);
   }
 
   // A download: the authorisation and the parameters naming the file, no app parameters.
@@ -315,6 +316,16 @@ struct SearchService::State {
     std::vector<std::string> key;
     for (const auto& identifier : identifiers) key.push_back(query.at(identifier));
     return seeded(this->*replies, key);
+  }
+
+  // A scripted reply stands in only for one the client would otherwise get; a refusal stays.
+  Response replacedByNext(Response reply, std::optional<Response> State::*next) {
+    std::lock_guard lock(mutex);
+    if (this->*next && (reply.status / 100 == 2 || reply.status == 404)) {
+      reply = std::move(*(this->*next));
+      (this->*next).reset();
+    }
+    return reply;
   }
 
   Response seeded(const std::map<std::vector<std::string>, Response>& replies,
@@ -366,14 +377,8 @@ SearchService::SearchService(Server& server, const TokenStore& tokens)
       std::lock_guard lock(state->mutex);
       state->contactPhotoHeaders.push_back(request.headers);
     }
-    auto reply = state->file(request, {"ID"}, {"ID"}, &State::contactPhotoReplies);
-    // A scripted reply stands in only for one the client would otherwise get; a refusal stays.
-    std::lock_guard lock(state->mutex);
-    if (state->nextContactPhotoReply && (reply.status / 100 == 2 || reply.status == 404)) {
-      reply = std::move(*state->nextContactPhotoReply);
-      state->nextContactPhotoReply.reset();
-    }
-    return reply;
+    return state->replacedByNext(state->file(request, {"ID"}, {"ID"}, &State::contactPhotoReplies),
+                                 &State::nextContactPhotoReply);
   });
   setEventStream({});
 }
@@ -447,6 +452,11 @@ void SearchService::setTriboAttachmentReply(const std::string& fileId, const std
 void SearchService::setContactPhotoReply(const std::string& id, Response reply) {
   std::lock_guard lock(state_->mutex);
   state_->contactPhotoReplies[{id}] = std::move(reply);
+}
+
+void SearchService::setNextCalloutReply(Response reply) {
+  std::lock_guard lock(state_->mutex);
+  state_->nextCalloutReply = std::move(reply);
 }
 
 void SearchService::setNextContactPhotoReply(Response reply) {

@@ -89,6 +89,9 @@ class SearchService {
   // a known module, has no identifiers. Without one it answers 404.
   void setCalloutReply(const std::string& searchType, const std::vector<std::string>& identifiers,
                        Response reply);
+  // The next callout request that passes the token check gets this reply, whatever its record (a
+  // failure status, say); later ones as before.
+  void setNextCalloutReply(Response reply);
   // The bytes of one mail attachment; without them the endpoint answers 404.
   void setAttachmentReply(const std::string& msgId, const std::string& accId, const std::string& atName,
                           const std::string& atIndex, Response reply);

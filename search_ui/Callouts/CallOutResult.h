@@ -1,11 +1,12 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace searchkit {
 
-// One row of a person card.
+// One row of a person card or record callout.
 struct DataLabelAndValue {
   std::string dataLabel;
   std::string dataValue;
@@ -13,33 +14,50 @@ struct DataLabelAndValue {
   bool operator==(const DataLabelAndValue&) const = default;
 };
 
-// The rows of a person card, in order.
+// The value of the first row labelled exactly `key`; none when no row is.
+std::optional<std::string> vauleFor(const std::vector<DataLabelAndValue>& rows, const std::string& key);
+
+// The rows of a person card, in display order.
 struct CallOutResult {
   std::vector<DataLabelAndValue> keyValuepair;
 };
 
 // The labels a person card places by field; rows with other labels show as they are.
-struct CallOutFields {
-  static std::string employeeID();
-  static std::string emailID();
-  static std::string mobileNumber();
-  static std::string seatLocation();
-  static std::string extension();
-  static std::string reportingTo();
-  static std::string departmentEmail();
-  static constexpr const char* kuid = "kuid";
-  static constexpr const char* name = "name";
-  static constexpr const char* photoURL = "photoURL";
-  static constexpr const char* departmentName = "departmentName";
-  static constexpr const char* designation = "designation";
-  static constexpr const char* description = "Description";
-  static constexpr const char* supportExtension = "Support Extn";
-  static constexpr const char* triboGroup = "Tribo Group";
-  static constexpr const char* jabbroChannel = "Jabbro Channel";
-  static constexpr const char* supportEmail = "Support Email";
-  static constexpr const char* telePhone = "TelePhone No";
-  static constexpr const char* address = "Address";
-  static constexpr const char* jobDescription = "Job description";
+class CallOutFields {
+ public:
+  enum Field {
+    employeeId,
+    emailId,
+    kuid,
+    mobileNumber,
+    seatLocation,
+    extensionNumber,
+    name,
+    phone,
+    photoURL,
+    departmentName,
+    designation,
+    reportingTo,
+    departmentEmail,
+    descriptionText,
+    supportExtension,
+    triboGroup,
+    jabbroChannel,
+    supportEmail,
+  };
+
+  constexpr CallOutFields(Field field)
+      : field_(field) {}  // NOLINT(google-explicit-constructor): a member is a value
+  constexpr operator Field() const { return field_; }  // NOLINT(google-explicit-constructor)
+
+  // The label text; eight are localised, read once and kept.
+  std::string description() const;
+  // The member whose label is exactly `description`. Members are tried in a fixed order, so where
+  // two labels translate alike the earlier wins (mobile before phone).
+  static std::optional<CallOutFields> typeFor(const std::string& description);
+
+ private:
+  Field field_;
 };
 
 }  // namespace searchkit

@@ -15,9 +15,9 @@
 #include "search_ui/Callouts/BlastrCalloutViewController.h"
 #include "search_ui/Callouts/BlastrDetailViewController.h"
 #include "search_ui/Callouts/BlastrListViewCallout.h"
-#include "search_ui/Callouts/CalloutURLProtocol.h"
 #include "search_ui/Callouts/HelpPagesCalloutVC.h"
 #include "search_ui/Callouts/KSDocumentWebViewController.h"
+#include "search_ui/Callouts/CalloutURLProtocol.h"
 #include "search_ui/Callouts/SalixCalloutViewController.h"
 #include "search_ui/Callouts/WebViewCalloutViewController.h"
 #include "search_ui/Models/ViewModel/BillrResultViewModal.h"
@@ -64,6 +64,10 @@ constexpr const char* kNoRereverovPreview = "Preview is not supported for this r
 constexpr const char* kBuildrAppProbe = "kelobuildr://app";
 constexpr const char* kNoTitleLetter = "N";
 constexpr const char* kDepartmentImage = "searchsdk-department";
+// Card labels that are no person-card field: shown as they are.
+constexpr const char* kTelePhoneLabel = "TelePhone No";
+constexpr const char* kAddressLabel = "Address";
+constexpr const char* kJobDescriptionLabel = "Job description";
 constexpr std::int64_t kNoKUID = -1;
 
 // A tapped result row: where, what and under which service.
@@ -83,9 +87,9 @@ class CardRows {
   void add(const std::string& label, const std::optional<std::string>& value) {
     if (value && !value->empty()) always(label, *value);
   }
-  void always(const std::string& label, const std::string& value) {
-    rows_.keyValuepair.push_back({label, value});
-  }
+  void add(CallOutFields field, const std::optional<std::string>& value) { add(field.description(), value); }
+  void always(const std::string& label, const std::string& value) { rows_.keyValuepair.push_back({label, value}); }
+  void always(CallOutFields field, const std::string& value) { always(field.description(), value); }
   const CallOutResult& result() const { return rows_; }
 
  private:
@@ -109,8 +113,7 @@ std::shared_ptr<Screen> webCallout(const Tapped& tapped) {
   auto screen = Screen::vcInstanceFromStoryboard();
   // Without its scene there is no screen, and nothing to ask the server for.
   if (!screen) return nullptr;
-  screen->calloutVCData =
-      std::make_shared<CalloutVCData>(tapped.calloutAt, tapped.metaData, tapped.service, tapped.row);
+  screen->calloutVCData = CalloutVCData::make(tapped.calloutAt, tapped.metaData, tapped.service, tapped.row);
   screen->searchResult = tapped.row;
   screen->resultMetaData = std::dynamic_pointer_cast<MetaData>(tapped.metaData) ? tapped.metaData : nullptr;
   screen->searchResultTableView = tapped.table;
@@ -120,18 +123,18 @@ std::shared_ptr<Screen> webCallout(const Tapped& tapped) {
 
 std::shared_ptr<ui::ViewController> staffaCard(const Tapped& tapped, const StaffaResultViewModel& staffa) {
   CardRows rows;
-  rows.add(CallOutFields::employeeID(), staffa.getEmpID());
-  rows.add(CallOutFields::mobileNumber(), staffa.getMobileNum());
-  rows.add(CallOutFields::emailID(), staffa.getEmailAddress());
-  rows.add(CallOutFields::seatLocation(), staffa.getSeatLocation());
-  rows.add(CallOutFields::extension(), staffa.getExtensionNum());
+  rows.add(CallOutFields::employeeId, staffa.getEmpID());
+  rows.add(CallOutFields::mobileNumber, staffa.getMobileNum());
+  rows.add(CallOutFields::emailId, staffa.getEmailAddress());
+  rows.add(CallOutFields::seatLocation, staffa.getSeatLocation());
+  rows.add(CallOutFields::extensionNumber, staffa.getExtensionNum());
   rows.add(CallOutFields::name, staffa.getFullName());
   if (staffa.getEmpKUID() != kNoKUID) rows.add(CallOutFields::kuid, std::to_string(staffa.getEmpKUID()));
   rows.add(CallOutFields::photoURL, staffa.getPhotoURL());
   rows.add(CallOutFields::departmentName, staffa.getDepartmentName());
   rows.add(CallOutFields::designation, staffa.getDesignation());
-  rows.add(CallOutFields::departmentEmail(), staffa.getTeamEmailAddress());
-  rows.add(CallOutFields::reportingTo(), staffa.getReportingToName());
+  rows.add(CallOutFields::departmentEmail, staffa.getTeamEmailAddress());
+  rows.add(CallOutFields::reportingTo, staffa.getReportingToName());
   auto card = personCard<StaffaCalloutViewController>(tapped, rows);
   if (!staffa.getReportingToPKID().empty()) card->staffaPKID = staffa.getReportingToPKID();
   return card;
@@ -140,23 +143,22 @@ std::shared_ptr<ui::ViewController> staffaCard(const Tapped& tapped, const Staff
 std::shared_ptr<ui::ViewController> contactCard(const Tapped& tapped, const ContactResultViewModel& contact) {
   CardRows rows;
   rows.add(CallOutFields::photoURL, contact.getContactPhotoURL());
-  rows.add(CallOutFields::emailID(), contact.getContactEmailAddress());
+  rows.add(CallOutFields::emailId, contact.getContactEmailAddress());
   rows.add(CallOutFields::name, contact.getFullName());
-  rows.add(CallOutFields::mobileNumber(), contact.getContactPhoneNumber());
+  rows.add(CallOutFields::mobileNumber, contact.getContactPhoneNumber());
   return personCard<ContactCalloutViewController>(tapped, rows);
 }
 
 std::shared_ptr<ui::ViewController> helpaAction(const Tapped& tapped, const HelpaResultViewModel& helpa) {
   const auto module = helpa.getModuleID();
-  if (module == 1 || module == 2)
-    return webCallout<HelpaCalloutViewController, client::HelpaResultsMetaData>(tapped);
+  if (module == 1 || module == 2) return webCallout<HelpaCalloutViewController, client::HelpaResultsMetaData>(tapped);
   CardRows rows;
   if (module == 3 || module == 4) {
     rows.always(CallOutFields::name, helpa.getHelpaTitle());
-    rows.add(CallOutFields::emailID(), helpa.getSubtitleOne());
+    rows.add(CallOutFields::emailId, helpa.getSubtitleOne());
     for (const auto& mobile : {helpa.getSubtitleTwo(), helpa.getPhoneNum(), helpa.getMobileNum()}) {
       if (mobile.empty()) continue;
-      rows.always(CallOutFields::mobileNumber(), mobile);
+      rows.always(CallOutFields::mobileNumber, mobile);
       break;
     }
   }
@@ -165,33 +167,33 @@ std::shared_ptr<ui::ViewController> helpaAction(const Tapped& tapped, const Help
   return card;
 }
 
-std::shared_ptr<ui::ViewController> rereverovCard(const Tapped& tapped,
-                                                  const RereverovResultViewModal& record, bool department) {
+std::shared_ptr<ui::ViewController> rereverovCard(const Tapped& tapped, const RereverovResultViewModal& record,
+                                                  bool department) {
   CardRows rows;
   if (!department) {
-    rows.add(CallOutFields::emailID(), record.getEmailID());
-    rows.add(CallOutFields::telePhone, record.getTelePhoneNumber());
+    rows.add(CallOutFields::emailId, record.getEmailID());
+    rows.add(kTelePhoneLabel, record.getTelePhoneNumber());
     rows.add(CallOutFields::name, record.getContactName());
-    rows.add(CallOutFields::mobileNumber(), record.getMobileNumber());
+    rows.add(CallOutFields::mobileNumber, record.getMobileNumber());
     rows.add(CallOutFields::departmentName, record.getDepartmentName());
-    rows.add(CallOutFields::extension(), record.getExtension());
-    rows.add(CallOutFields::address, record.getLocation());
+    rows.add(CallOutFields::extensionNumber, record.getExtension());
+    rows.add(kAddressLabel, record.getLocation());
     return personCard<ContactCalloutViewController>(tapped, rows);
   }
   rows.add(CallOutFields::name, record.getTitle());
   rows.add(CallOutFields::departmentName, record.getDeptEmail());
-  rows.add(CallOutFields::emailID(), record.getDeptEmail());
+  rows.add(CallOutFields::emailId, record.getDeptEmail());
   rows.add(CallOutFields::supportEmail, record.getSupportMail());
   rows.add(CallOutFields::supportExtension, record.getExtension());
   rows.add(CallOutFields::jabbroChannel, record.getJabbroGroup());
   rows.add(CallOutFields::triboGroup, record.getTriboGroup());
-  rows.add(CallOutFields::telePhone, record.getTelePhoneNumber());
-  rows.add(CallOutFields::mobileNumber(), record.getMobileNumber());
+  rows.add(kTelePhoneLabel, record.getTelePhoneNumber());
+  rows.add(CallOutFields::mobileNumber, record.getMobileNumber());
   const auto summary = record.getSummary();
   if (!platform::TextMatching::trimming(summary, platform::WhitespaceSet::whitespaces).empty()) {
-    rows.always(CallOutFields::description, summary);
+    rows.always(CallOutFields::descriptionText, summary);
   }
-  rows.add(CallOutFields::jobDescription, record.getJobDescription());
+  rows.add(kJobDescriptionLabel, record.getJobDescription());
   auto card = personCard<ContactCalloutViewController>(tapped, rows);
   card->profileImageName = kDepartmentImage;
   return card;
@@ -205,7 +207,7 @@ std::shared_ptr<ui::ViewController> helpArticle(const Tapped& tapped, const Help
   screen->helpPageResultItem = tapped.row;
   if (const auto article = page.getArticleID(); article && !article->empty()) {
     screen->calloutVCData =
-        std::make_shared<CalloutVCData>(tapped.calloutAt, tapped.metaData, tapped.service, tapped.row);
+        CalloutVCData::make(tapped.calloutAt, tapped.metaData, tapped.service, tapped.row);
     return screen;
   }
   if (page.isCalloutSupportedPage()) {
@@ -216,8 +218,7 @@ std::shared_ptr<ui::ViewController> helpArticle(const Tapped& tapped, const Help
   return nullptr;
 }
 
-std::shared_ptr<ui::ViewController> blastrAction(const Tapped& tapped,
-                                                 const std::shared_ptr<BlastrResultViewModal>& blastr,
+std::shared_ptr<ui::ViewController> blastrAction(const Tapped& tapped, const std::shared_ptr<BlastrResultViewModal>& blastr,
                                                  const Present& present) {
   switch (blastr->moduleType()) {
     case BlastrModuleType::campaign: {
@@ -234,8 +235,7 @@ std::shared_ptr<ui::ViewController> blastrAction(const Tapped& tapped,
         if (!card) return;
         BlastrCalloutViewController::blastrResultViewModal = row;
         const auto title = blastr->getTitle();
-        card->letterImageName =
-            title.empty() ? kNoTitleLetter : std::string(platform::TextMatching::firstCharacter(title));
+        card->letterImageName = title.empty() ? kNoTitleLetter : std::string(platform::TextMatching::firstCharacter(title));
         present(card);
       });
       return nullptr;
@@ -257,8 +257,7 @@ void pushDocumentPreview(ui::ViewController& table, const std::optional<platform
   if (const auto navigation = table.navigationController()) navigation->pushViewController(preview, true);
 }
 
-std::shared_ptr<ui::ViewController> rereverovAction(const Tapped& tapped,
-                                                    const RereverovResultViewModal& record,
+std::shared_ptr<ui::ViewController> rereverovAction(const Tapped& tapped, const RereverovResultViewModal& record,
                                                     ui::ViewController& table) {
   const auto url = record.getCalloutURL();
   switch (record.getPreViewType()) {
@@ -298,8 +297,7 @@ std::shared_ptr<ui::ViewController> rereverovAction(const Tapped& tapped,
 }
 
 // The service's action for the row; a callout to show is handed back.
-std::shared_ptr<ui::ViewController> openResult(const Tapped& tapped, ui::ViewController& table,
-                                               const Present& present) {
+std::shared_ptr<ui::ViewController> openResult(const Tapped& tapped, ui::ViewController& table, const Present& present) {
   const auto& service = tapped.service;
   const auto& row = tapped.row;
   // Each action takes the row only as the service's own class; any other row opens nothing.
@@ -351,8 +349,7 @@ std::shared_ptr<ui::ViewController> openResult(const Tapped& tapped, ui::ViewCon
       KeloAppsDeepLinkUtil::openInBuildrApp(app->getAutherName(), app->getAppLink());
     }
   } else if (service == "chartr") {
-    if (const auto view = as.operator()<ChartrResultViewModal>())
-      KeloAppsDeepLinkUtil::openInChartrApp(view->getViewID());
+    if (const auto view = as.operator()<ChartrResultViewModal>()) KeloAppsDeepLinkUtil::openInChartrApp(view->getViewID());
   } else if (service == "vaulto") {
     if (const auto file = as.operator()<VaultoResultViewModal>()) {
       const auto id = file->vaultoResult->getDocID();
@@ -363,20 +360,16 @@ std::shared_ptr<ui::ViewController> openResult(const Tapped& tapped, ui::ViewCon
       }
     }
   } else if (service == "blastr") {
-    if (const auto blastr = as.operator()<BlastrResultViewModal>())
-      return blastrAction(tapped, blastr, present);
+    if (const auto blastr = as.operator()<BlastrResultViewModal>()) return blastrAction(tapped, blastr, present);
   } else if (service == "rereverov") {
-    if (const auto record = as.operator()<RereverovResultViewModal>())
-      return rereverovAction(tapped, *record, table);
+    if (const auto record = as.operator()<RereverovResultViewModal>()) return rereverovAction(tapped, *record, table);
   } else if (service == "ledgr") {
     if (const auto record = as.operator()<LedgrResultViewModal>()) {
-      KeloAppsDeepLinkUtil::openInLedgrApp(record->getOrgID(), record->getModuleType(),
-                                           record->getModuleID());
+      KeloAppsDeepLinkUtil::openInLedgrApp(record->getOrgID(), record->getModuleType(), record->getModuleID());
     }
   } else if (service == "billr") {
     if (const auto record = as.operator()<BillrResultViewModal>()) {
-      KeloAppsDeepLinkUtil::openInBillrApp(record->getOrgID(), record->getModuleType(),
-                                           record->getModuleID());
+      KeloAppsDeepLinkUtil::openInBillrApp(record->getOrgID(), record->getModuleType(), record->getModuleID());
     }
   }
   return nullptr;
@@ -423,18 +416,15 @@ void TableViewController::presentCalloutVC(const std::shared_ptr<ui::ViewControl
     if (!table) return;
     if (const auto split = table->splitViewController()) {
       const auto& screens = split->viewControllers();
-      const auto navigation =
-          screens.empty() ? nullptr : std::dynamic_pointer_cast<ui::NavigationController>(screens[0]);
-      if (navigation &&
-          std::dynamic_pointer_cast<SearchResultsViewController>(navigation->topViewController())) {
+      const auto navigation = screens.empty() ? nullptr : std::dynamic_pointer_cast<ui::NavigationController>(screens[0]);
+      if (navigation && std::dynamic_pointer_cast<SearchResultsViewController>(navigation->topViewController())) {
         auto detail = std::make_shared<ui::NavigationController>();
         detail->setViewControllers({calloutVC}, false);
         split->showDetailViewController(detail);
       }
       return;
     }
-    if (const auto navigation = table->navigationController())
-      navigation->pushViewController(calloutVC, true);
+    if (const auto navigation = table->navigationController()) navigation->pushViewController(calloutVC, true);
   });
 }
 

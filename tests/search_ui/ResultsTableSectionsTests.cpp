@@ -465,13 +465,14 @@ TEST_F(ResultsTableTest, AnEmployeeCardListsOnlyTheValuesTheRecordHas) {
   drainMain();
   const auto card = std::dynamic_pointer_cast<StaffaCalloutViewController>(navigation_->topViewController());
   ASSERT_TRUE(card && card->callOutResult);
-  const std::vector<DataLabelAndValue> expected = {{CallOutFields::employeeID(), "E7"},
-                                                   {CallOutFields::mobileNumber(), "+1 555"},
-                                                   {CallOutFields::emailID(), "ann@kelo.test"},
-                                                   {CallOutFields::name, "Ann Lee"},
-                                                   // A record without a photo has a blank address.
-                                                   {CallOutFields::photoURL, " "},
-                                                   {CallOutFields::reportingTo(), "Bo"}};
+  const std::vector<DataLabelAndValue> expected = {
+      {CallOutFields(CallOutFields::employeeId).description(), "E7"},
+      {CallOutFields(CallOutFields::mobileNumber).description(), "+1 555"},
+      {CallOutFields(CallOutFields::emailId).description(), "ann@kelo.test"},
+      {CallOutFields(CallOutFields::name).description(), "Ann Lee"},
+      // A record without a photo has a blank address.
+      {CallOutFields(CallOutFields::photoURL).description(), " "},
+      {CallOutFields(CallOutFields::reportingTo).description(), "Bo"}};
   EXPECT_EQ(card->callOutResult->keyValuepair, expected) << "no kuid row for a record without one";
   EXPECT_EQ(card->staffaPKID, "77");
   EXPECT_EQ(card->serviceName, "staffa");
@@ -493,7 +494,7 @@ TEST_F(ResultsTableTest, AWebCalloutOnTheAllTabAsksForRowAndSectionZero) {
   ASSERT_TRUE(callout->calloutVCData);
   EXPECT_EQ(callout->calloutVCData->indexPath, (IndexPath{0, 2}));
   EXPECT_EQ(callout->resultCellIndexPath, (IndexPath{triboSection, 2}));
-  EXPECT_EQ(callout->calloutVCData->servicename, "tribo");
+  EXPECT_EQ(callout->calloutVCData->serviceName, "tribo");
   EXPECT_TRUE(callout->resultMetaData);
 }
 

@@ -282,6 +282,22 @@ TEST_F(SearchServiceTest, ReadsTheQueryAsAFormDoes) {
                           std::pair<const std::string, std::string>("q", "c++ tips")));
 }
 
+TEST_F(SearchServiceTest, TheNextCalloutGetsTheScriptedReplyOnceAndARefusalLeavesItWaiting) {
+  auto& search = kelo.searchService();
+  search.requireToken("token");
+  Response mail;
+  mail.body = R"({"content":"mail"})";
+  search.setCalloutReply("quillos", {"1", "2"}, mail);
+  Response failure;
+  failure.status = 503;
+  search.setNextCalloutReply(failure);
+  const std::string target =
+      "/api/v1/callout?searchType=quillos&msgId=1&accId=2&accType=1&appPlatform=iOS&appPackage=p";
+  EXPECT_EQ(get(target, std::nullopt).status, 401);
+  EXPECT_EQ(get(target).status, 503);
+  EXPECT_EQ(get(target).status, 200);
+}
+
 struct CalloutExchangeCase {
   std::string name;
   std::string target;
