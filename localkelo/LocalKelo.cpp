@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <mutex>
 
 #include "localkelo/CertificateAuthority.h"
 #include "localkelo/HttpsServer.h"
@@ -42,7 +43,8 @@ std::optional<std::string> RecordedRequest::queryItem(std::string_view name) con
     rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
     const auto equals = item.find('=');
     if (platform::PercentEncoding::decodeBytes(item.substr(0, equals)) != name) continue;
-    return equals == std::string_view::npos ? std::string() : platform::PercentEncoding::decodeBytes(item.substr(equals + 1));
+    return equals == std::string_view::npos ? std::string()
+                                            : platform::PercentEncoding::decodeBytes(item.substr(equals + 1));
   }
   return std::nullopt;
 }
@@ -58,6 +60,9 @@ struct LocalKelo::Impl {
   AccountsService accountsService{accounts};
   SearchService searchService{search, accountsService.tokens()};
   AnalyticsService analyticsService{analytics};
+  std::once_flag untrustedMade;
+  std::unique_ptr<CertificateAuthority> untrustedAuthority;
+  std::unique_ptr<HttpsServer> untrusted;
 };
 
 LocalKelo::LocalKelo() : impl_(std::make_unique<Impl>()) {}
@@ -77,6 +82,15 @@ std::vector<std::pair<std::string, Server*>> LocalKelo::hostRoutes() {
   for (auto* server : servers()) routes.emplace_back(server->hostName(), server);
   routes.emplace_back(kStoreLookupHost, &impl_->analytics);
   return routes;
+}
+
+Server& LocalKelo::untrusted() {
+  std::call_once(impl_->untrustedMade, [this] {
+    impl_->untrustedAuthority = std::make_unique<CertificateAuthority>();
+    impl_->untrusted = std::make_unique<HttpsServer>(
+        kUntrustedHost, impl_->untrustedAuthority->issueServerIdentity({kUntrustedHost}, {"127.0.0.1"}));
+  });
+  return *impl_->untrusted;
 }
 
 AccountsService& LocalKelo::accountsService() { return impl_->accountsService; }

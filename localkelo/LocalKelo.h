@@ -82,6 +82,8 @@ class LocalKelo {
   static constexpr const char* kAnalyticsHost = "analytics.kelo.test";
   // The store's lookup service, answered by the analytics server.
   static constexpr const char* kStoreLookupHost = "apps.kelo.test";
+  // Served by a server whose certificate chains to an authority no client is told to trust.
+  static constexpr const char* kUntrustedHost = "untrusted.kelo.test";
 
   LocalKelo();
   ~LocalKelo();
@@ -94,6 +96,8 @@ class LocalKelo {
   std::vector<Server*> servers();
   // Every host name clients reach, with the server that answers it.
   std::vector<std::pair<std::string, Server*>> hostRoutes();
+  // Made on first use, outside servers() and hostRoutes(): the tests that want it route it.
+  Server& untrusted();
 
   // The endpoints each server implements, with their seedable state.
   AccountsService& accountsService();

@@ -159,6 +159,7 @@ struct SearchService::State {
   std::optional<Response> nextContactPhotoReply;
   std::optional<Response> nextCalloutReply;
   std::vector<Headers> contactPhotoHeaders;
+  std::vector<std::string> calloutImageAuthorizations;
 
   enum class AppInfo { wanted, notWanted };
 
@@ -474,6 +475,22 @@ void SearchService::setNextContactPhotoReply(Response reply) {
 std::vector<SearchService::Headers> SearchService::contactPhotoRequestHeaders() const {
   std::lock_guard lock(state_->mutex);
   return state_->contactPhotoHeaders;
+}
+
+void SearchService::setCalloutImage(const std::string& path, Response reply) {
+  server_.handle("GET", path, [state = state_, reply = std::move(reply)](const RecordedRequest& request) {
+    {
+      std::lock_guard lock(state->mutex);
+      state->calloutImageAuthorizations.push_back(request.header("Authorization").value_or(""));
+    }
+    if (auto refused = state->refusal(request, {}, State::AppInfo::notWanted)) return std::move(*refused);
+    return reply;
+  });
+}
+
+std::vector<std::string> SearchService::calloutImageAuthorizations() const {
+  std::lock_guard lock(state_->mutex);
+  return state_->calloutImageAuthorizations;
 }
 
 void SearchService::setEventStream(EventStream stream) {

@@ -109,6 +109,11 @@ class SearchService {
   void setNextContactPhotoReply(Response reply);
   // The header fields of every contact-photo request, in arrival order.
   std::vector<Headers> contactPhotoRequestHeaders() const;
+  // An image inside a callout body, served at `path` (one of the image paths the callouts' image
+  // loader knows) to a request with the user's token; one without gets 401.
+  void setCalloutImage(const std::string& path, Response reply);
+  // The "Authorization" of every callout-image request, in arrival order; empty when none came.
+  std::vector<std::string> calloutImageAuthorizations() const;
   // The event-stream endpoint answers with this stream from now on.
   void setEventStream(EventStream stream);
   // The event-stream endpoint answers with a plain reply instead (a 204 or a failure status).

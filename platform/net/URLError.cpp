@@ -34,6 +34,10 @@ std::string URLError::standardDescription(Code code) {
       return "An SSL error has occurred and a secure connection to the server cannot be made.";
     case serverCertificateUntrusted:
       return "The certificate for this server is invalid.";
+    case fileDoesNotExist:
+      return "The requested URL was not found on this server.";
+    case noPermissionsToReadFile:
+      return "The file couldn’t be opened because you don’t have permission to view it.";
     case cannotCreateFile:
       return "The file could not be created.";
     case cannotWriteToFile:

@@ -21,6 +21,8 @@ struct URLError {
     cannotFindHost = -1003,
     cannotConnectToHost = -1004,
     networkConnectionLost = -1005,
+    fileDoesNotExist = -1100,
+    noPermissionsToReadFile = -1102,
     badServerResponse = -1011,
     notConnectedToInternet = -1009,
     secureConnectionFailed = -1200,

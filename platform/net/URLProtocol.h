@@ -59,6 +59,8 @@ class URLProtocol {
 
   const URLRequest& request() const { return request_; }
   URLProtocolClient& client() const { return *client_; }
+  // For reports that may come after the protocol object is gone; empty without a client.
+  const std::shared_ptr<URLProtocolClient>& sharedClient() const { return client_; }
 
  private:
   URLRequest request_;

@@ -112,14 +112,17 @@ URLRequest URLSession::prepared(const URLRequest& request) const {
 
 std::shared_ptr<TaskLoader> URLSession::loaderFor(const URLRequest& prepared) const {
   auto candidates = configuration_.protocolClasses;
-  auto global = URLProtocol::registeredClasses();
-  candidates.insert(candidates.end(), global.begin(), global.end());
+  if (configuration_.usesRegisteredProtocolClasses) {
+    auto global = URLProtocol::registeredClasses();
+    candidates.insert(candidates.end(), global.begin(), global.end());
+  }
   for (auto& candidate : candidates) {
     if (candidate.canInitWithRequest(prepared)) {
       return std::make_shared<ProtocolTaskLoader>(std::move(candidate), prepared, protocolQueue_);
     }
   }
-  return std::make_shared<NetworkTaskLoader>(prepared, configuration_.timeoutIntervalForResource);
+  return std::make_shared<NetworkTaskLoader>(prepared, configuration_.timeoutIntervalForResource,
+                                             !configuration_.acceptsPresentedServerTrust);
 }
 
 }  // namespace platform::net

@@ -22,6 +22,11 @@ struct URLSessionConfiguration {
   bool httpShouldSetCookies = false;
   // Consulted in order, before the classes registered for every session.
   std::vector<URLProtocol::Registration> protocolClasses;
+  // Whether the classes registered for every session are consulted after those above.
+  bool usesRegisteredProtocolClasses = true;
+  // Accepts the certificate the server presents, as answering its server-trust challenge with the
+  // presented trust does; otherwise the chain and the host name are verified.
+  bool acceptsPresentedServerTrust = false;
 };
 
 }  // namespace platform::net

@@ -18,7 +18,12 @@ class GestureRecognizerDelegate {
   // Asked as the recogniser leaves the possible state for began; false makes it fail instead.
   virtual bool gestureRecognizerShouldBegin(GestureRecognizer& /*recognizer*/) { return true; }
   // Whether the recogniser may work while `other` works too.
-  virtual bool shouldRecognizeSimultaneously(GestureRecognizer& /*recognizer*/, GestureRecognizer& /*other*/) {
+  virtual bool shouldRecognizeSimultaneously(GestureRecognizer& /*recognizer*/,
+                                             GestureRecognizer& /*other*/) {
+    return false;
+  }
+  // Whether `other` must wait until this recogniser has failed.
+  virtual bool shouldBeRequiredToFailBy(GestureRecognizer& /*recognizer*/, GestureRecognizer& /*other*/) {
     return false;
   }
 };

@@ -1,17 +1,39 @@
 #pragma once
 
+#include <memory>
+#include <string>
+
 #include "platform/net/URLProtocol.h"
 
 namespace searchkit {
 
-// The callouts' own loader of their web content, registered by start-up. It claims no request
-// yet: every request goes to the network as before.
+// Serves the images inside callout web views that sit behind the user's sign-in: an image on a
+// trusted host under a known image path is fetched with the user's token instead of plainly.
+// Each image address is taken once until clearURLs(); the fetch itself then passes untaken.
+// The loading system calls in on its own threads.
 class CalloutURLProtocol : public platform::net::URLProtocol {
  public:
-  using platform::net::URLProtocol::URLProtocol;
+  CalloutURLProtocol(platform::net::URLRequest request,
+                     std::shared_ptr<platform::net::URLProtocolClient> client);
 
-  static bool canInitWithRequest(const platform::net::URLRequest&) { return false; }
-  void startLoading() override {}
+  // Takes the request, remembering its address, when the address is not yet taken and is trusted.
+  static bool canInitWithRequest(const platform::net::URLRequest& request);
+  static platform::net::URLRequest canonicalRequestForRequest(const platform::net::URLRequest& request) {
+    return request;
+  }
+  // Forgets every address taken, so that a new callout's images are served again.
+  static void clearURLs();
+
+  void startLoading() override;
+  // Reports the finish once, if nothing ended the loading before; nothing reaches the client afterwards.
+  void stopLoading() override;
+
+ private:
+  // An https address on a trusted host whose text holds an image path marker.
+  static bool isTrustedURL(const std::string& url);
+
+  struct Delivery;
+  const std::shared_ptr<Delivery> delivery_;
 };
 
 }  // namespace searchkit

@@ -3,16 +3,25 @@
 #include <memory>
 #include <string>
 
-#include "platform/ui/ViewController.h"
+#include "platform/ui/Label.h"
+#include "search_ui/Base/KSViewController.h"
 
 namespace searchkit {
 
-// The screen that says why a result has no preview; its layout comes with the callouts.
-class NoPreViewVC : public platform::ui::ViewController {
+// What the iPad detail pane shows for a result without a callout: a message.
+class NoPreViewVC : public KSViewController {
  public:
-  static std::shared_ptr<NoPreViewVC> vcFromStoryBoard() { return std::make_shared<NoPreViewVC>(); }
+  static constexpr const char* kStoryboardName = "SearchKit_NoPreViewVC";
 
+  // The initial screen of its storyboard; none when that is not a placeholder.
+  static std::shared_ptr<NoPreViewVC> vcFromStoryBoard();
+
+  std::weak_ptr<platform::ui::Label> messageLabel;
   std::string message;
+
+  void loadView() override;
+  void viewDidLoad() override;
+  std::string displayName() const override { return "NoPreViewVC"; }
 };
 
 }  // namespace searchkit

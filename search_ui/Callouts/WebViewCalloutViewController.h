@@ -4,15 +4,15 @@
 #include <optional>
 
 #include "platform/ui/IndexPath.h"
-
 #include "platform/ui/TableView.h"
-#include "search_ui/Base/KSViewController.h"
+#include "search_ui/Callouts/BaseWebViewCalloutViewController.h"
+#include "search_ui/Callouts/CalloutStoryboards.h"
 #include "search_ui/Callouts/CalloutVCData.h"
 
 namespace searchkit {
 
 // The web callout of a tapped result. The callout screens are still to come: its retry sends nothing yet.
-class WebViewCalloutViewController : public KSViewController {
+class WebViewCalloutViewController : public BaseWebViewCalloutViewController {
  public:
   // Carries the error view.
   std::shared_ptr<platform::ui::TableView> tableView = std::make_shared<platform::ui::TableView>();
@@ -28,11 +28,14 @@ class WebViewCalloutViewController : public KSViewController {
   std::optional<platform::ui::IndexPath> resultCellIndexPath;
 };
 
-// The web callouts of the services that preview a result as a page; each made from its storyboard.
+// The web callouts of the services that preview a result as a page; each takes over the shared
+// scene of its storyboard, and is none without it.
 template <typename Screen>
 class WebCallout : public WebViewCalloutViewController {
  public:
-  static std::shared_ptr<Screen> vcInstanceFromStoryboard() { return std::make_shared<Screen>(); }
+  static std::shared_ptr<Screen> vcInstanceFromStoryboard() {
+    return CalloutStoryboards::takeOver<WebViewCalloutViewController, Screen>("WebViewCalloutViewController");
+  }
 };
 class TriboCalloutViewController : public WebCallout<TriboCalloutViewController> {};
 class QuilloCalloutViewController : public WebCallout<QuilloCalloutViewController> {};

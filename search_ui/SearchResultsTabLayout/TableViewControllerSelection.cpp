@@ -17,7 +17,7 @@
 #include "search_ui/Callouts/BlastrListViewCallout.h"
 #include "search_ui/Callouts/HelpPagesCalloutVC.h"
 #include "search_ui/Callouts/KSDocumentWebViewController.h"
-#include "search_ui/Callouts/LoadingURLs.h"
+#include "search_ui/Callouts/CalloutURLProtocol.h"
 #include "search_ui/Callouts/SalixCalloutViewController.h"
 #include "search_ui/Callouts/WebViewCalloutViewController.h"
 #include "search_ui/Models/ViewModel/BillrResultViewModal.h"
@@ -99,6 +99,7 @@ class CardRows {
 template <typename Card>
 std::shared_ptr<Card> personCard(const Tapped& tapped, const CardRows& rows) {
   auto card = Card::vcInstanceFromStoryboard();
+  if (!card) return nullptr;
   card->callOutResult = rows.result();
   card->serviceName = tapped.service;
   card->searchResult = tapped.row;
@@ -110,6 +111,8 @@ std::shared_ptr<Card> personCard(const Tapped& tapped, const CardRows& rows) {
 template <typename Screen, typename MetaData>
 std::shared_ptr<Screen> webCallout(const Tapped& tapped) {
   auto screen = Screen::vcInstanceFromStoryboard();
+  // Without its scene there is no screen, and nothing to ask the server for.
+  if (!screen) return nullptr;
   screen->calloutVCData = CalloutVCData::make(tapped.calloutAt, tapped.metaData, tapped.service, tapped.row);
   screen->searchResult = tapped.row;
   screen->resultMetaData = std::dynamic_pointer_cast<MetaData>(tapped.metaData) ? tapped.metaData : nullptr;
@@ -200,6 +203,7 @@ using Present = std::function<void(std::shared_ptr<ui::ViewController>)>;
 
 std::shared_ptr<ui::ViewController> helpArticle(const Tapped& tapped, const HelpPagesResultViewModel& page) {
   auto screen = HelpPagesCalloutVC::vcInstanceFromStoryboard();
+  if (!screen) return nullptr;
   screen->helpPageResultItem = tapped.row;
   if (const auto article = page.getArticleID(); article && !article->empty()) {
     screen->calloutVCData =
@@ -228,6 +232,7 @@ std::shared_ptr<ui::ViewController> blastrAction(const Tapped& tapped, const std
       // The card is made one turn later and shown one turn after that.
       performUIUpdatesOnMain([blastr, row = tapped.row, present] {
         auto card = BlastrCalloutViewController::vcInstanceFromStoryboard();
+        if (!card) return;
         BlastrCalloutViewController::blastrResultViewModal = row;
         const auto title = blastr->getTitle();
         card->letterImageName = title.empty() ? kNoTitleLetter : std::string(platform::TextMatching::firstCharacter(title));
@@ -303,7 +308,7 @@ std::shared_ptr<ui::ViewController> openResult(const Tapped& tapped, ui::ViewCon
     }
   } else if (service == "tribo") {
     if (as.operator()<TriboResultViewModel>()) {
-      LoadingURLs::shared().removeAll();
+      CalloutURLProtocol::clearURLs();
       return webCallout<TriboCalloutViewController, client::TriboResultsMetaData>(tapped);
     }
   } else if (service == "documents") {
@@ -312,7 +317,7 @@ std::shared_ptr<ui::ViewController> openResult(const Tapped& tapped, ui::ViewCon
     }
   } else if (service == "quillos") {
     if (as.operator()<QuilloResultViewModel>()) {
-      LoadingURLs::shared().removeAll();
+      CalloutURLProtocol::clearURLs();
       return webCallout<QuilloCalloutViewController, client::QuilloResultsMetaData>(tapped);
     }
   } else if (service == "helpa") {
@@ -320,6 +325,7 @@ std::shared_ptr<ui::ViewController> openResult(const Tapped& tapped, ui::ViewCon
   } else if (service == "salix") {
     if (as.operator()<SalixResultViewModel>()) {
       auto screen = SalixCalloutViewController::vcInstanceFromStoryboard();
+      if (!screen) return nullptr;
       screen->salixResult = row;
       screen->searchResultTableView = tapped.table;
       screen->resultCellIndexPath = tapped.at;

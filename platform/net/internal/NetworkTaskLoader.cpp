@@ -7,8 +7,9 @@
 
 namespace platform::net {
 
-NetworkTaskLoader::NetworkTaskLoader(URLRequest request, std::chrono::milliseconds resourceTimeout)
-    : request_{std::move(request), resourceTimeout} {}
+NetworkTaskLoader::NetworkTaskLoader(URLRequest request, std::chrono::milliseconds resourceTimeout,
+                                     bool verifiesServerTrust)
+    : request_{std::move(request), resourceTimeout, verifiesServerTrust} {}
 
 void NetworkTaskLoader::start(std::shared_ptr<TaskEvents> events) {
   // Routing is taken now: a change made while the task runs applies to later tasks.

@@ -11,7 +11,7 @@ namespace platform::net {
 // Loads a task over the network on the shared transfer engine.
 class NetworkTaskLoader final : public TaskLoader {
  public:
-  NetworkTaskLoader(URLRequest request, std::chrono::milliseconds resourceTimeout);
+  NetworkTaskLoader(URLRequest request, std::chrono::milliseconds resourceTimeout, bool verifiesServerTrust);
 
   void start(std::shared_ptr<TaskEvents> events) override;
   void stop() override;

@@ -8,7 +8,8 @@ namespace platform::net {
 
 TaskEvents::TaskEvents(std::weak_ptr<URLSessionTask> task) : task_(std::move(task)) {}
 
-void TaskEvents::didReceiveResponse(const HTTPURLResponse& response) {
+void TaskEvents::didReceiveResponse(const HTTPURLResponse& response,
+                                    URLCacheStoragePolicy /*cacheStoragePolicy*/) {
   if (auto task = task_.lock()) task->receiveResponse(response);
 }
 

@@ -14,7 +14,7 @@ class TaskEvents final : public URLProtocolClient {
  public:
   explicit TaskEvents(std::weak_ptr<URLSessionTask> task);
 
-  void didReceiveResponse(const HTTPURLResponse& response) override;
+  void didReceiveResponse(const HTTPURLResponse& response, URLCacheStoragePolicy cacheStoragePolicy) override;
   void didLoadData(const Data& data) override;
   void didFinishLoading() override;
   void didFailWithError(const Error& error) override;

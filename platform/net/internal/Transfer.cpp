@@ -67,8 +67,8 @@ CURLcode Transfer::applyOptions() {
   set(CURLOPT_NOSIGNAL, 1L);
   // No proxy from the environment: requests go where the URL and the routing say, nowhere else.
   set(CURLOPT_PROXY, "");
-  set(CURLOPT_SSL_VERIFYPEER, 1L);
-  set(CURLOPT_SSL_VERIFYHOST, 2L);
+  set(CURLOPT_SSL_VERIFYPEER, request_.verifiesServerTrust ? 1L : 0L);
+  set(CURLOPT_SSL_VERIFYHOST, request_.verifiesServerTrust ? 2L : 0L);
   // Trust comes from the routing's store, parsed once and set on each TLS context, rather than
   // from a bundle the transport would parse again for every connection.
   set(CURLOPT_CAINFO, static_cast<const char*>(nullptr));
@@ -198,7 +198,8 @@ void Transfer::deliverResponse() {
   if (status <= 0) return;
   responseDelivered_ = true;
   events_->didReceiveResponse(
-      HTTPURLResponse(request_.request.url(), static_cast<int>(status), receivedFields_));
+      HTTPURLResponse(request_.request.url(), static_cast<int>(status), receivedFields_),
+      URLCacheStoragePolicy::allowed);
 }
 
 }  // namespace platform::net

@@ -11,6 +11,7 @@ namespace platform::net {
 struct TransferRequest {
   URLRequest request;
   std::chrono::milliseconds resourceTimeout;
+  bool verifiesServerTrust = true;
 };
 
 }  // namespace platform::net

@@ -73,4 +73,42 @@ TEST(HTTPURLResponse, MimeTypeIsTheLowerCasedMediaTypeWithoutParameters) {
   EXPECT_FALSE(HTTPURLResponse("u", 200, {{"Content-Type", " ; charset=utf-8"}}).mimeType());
 }
 
+TEST(HTTPURLResponse, AProtocolsResponseCarriesItsMediaTypeAndKnownLength) {
+  const auto unknown = HTTPURLResponse::withMIMEType("https://a.test/i", "image/png", -1, std::nullopt);
+  EXPECT_EQ(unknown.statusCode(), 200);
+  EXPECT_EQ(unknown.mimeType(), "image/png");
+  EXPECT_EQ(unknown.expectedContentLength(), -1);
+  EXPECT_EQ(unknown.valueForHTTPHeaderField("Content-Type"), "image/png");
+  const auto text = HTTPURLResponse::withMIMEType("https://a.test/t", "text/plain", 12, "utf-8");
+  EXPECT_EQ(text.valueForHTTPHeaderField("Content-Type"), "text/plain; charset=utf-8");
+  EXPECT_EQ(text.expectedContentLength(), 12);
+}
+
+TEST(HTTPURLResponse, SuggestedFilenameFollowsContentDispositionElseThePath) {
+  struct Case {
+    std::string url;
+    std::optional<std::string> disposition;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"https://a.test/files/report.pdf?x=1", std::nullopt, "report.pdf"},
+      {"https://a.test/files/My%20File.txt", std::nullopt, "My File.txt"},
+      {"https://a.test/", std::nullopt, "Unknown"},
+      {"https://a.test/x", "attachment; filename=plain.doc", "plain.doc"},
+      {"https://a.test/x", R"(attachment; filename="semi;colon \"q\".xls"; size=3)", R"(semi;colon "q".xls)"},
+      {"https://a.test/x", "attachment; FILENAME*=UTF-8''%C3%A9t%C3%A9.pdf; filename=\"ete.pdf\"",
+       "\u00e9t\u00e9.pdf"},
+      {"https://a.test/x", "attachment; filename*=ISO-8859-1''caf%E9.pdf; filename=cafe.pdf", "cafe.pdf"},
+      {"https://a.test/x", "attachment; filename=../../etc/passwd", "../../etc/passwd"},
+      {"https://a.test/last", "inline", "last"},
+      {"https://a.test/last", "attachment; filename=\"\"", "last"},
+  };
+  for (const auto& [url, disposition, expected] : cases) {
+    platform::net::HTTPHeaderFields fields;
+    if (disposition) fields.set("Content-Disposition", *disposition);
+    EXPECT_EQ(HTTPURLResponse(url, 200, fields).suggestedFilename(), expected)
+        << url << " " << disposition.value_or("");
+  }
+}
+
 }  // namespace

@@ -14,6 +14,7 @@ using localkelo::RecordedRequest;
 using localkelo::Response;
 using platform::dataFromString;
 using platform::net::HTTPURLResponse;
+using platform::net::URLCacheStoragePolicy;
 using platform::net::URLError;
 using platform::net::URLProtocol;
 using platform::net::URLProtocolClient;
@@ -32,7 +33,8 @@ class CannedProtocol : public URLProtocol {
   static bool canInitWithRequest(const URLRequest& request) { return isCannedPath(request); }
 
   void startLoading() override {
-    client().didReceiveResponse(HTTPURLResponse(request().url(), 203, {{"Content-Type", "text/plain"}}));
+    client().didReceiveResponse(HTTPURLResponse(request().url(), 203, {{"Content-Type", "text/plain"}}),
+                                URLCacheStoragePolicy::notAllowed);
     client().didLoadData(dataFromString("from "));
     client().didLoadData(dataFromString("protocol"));
     client().didFinishLoading();
@@ -48,7 +50,7 @@ class GlobalProtocol : public URLProtocol {
   static bool canInitWithRequest(const URLRequest& request) { return isCannedPath(request); }
 
   void startLoading() override {
-    client().didReceiveResponse(HTTPURLResponse(request().url(), 200, {}));
+    client().didReceiveResponse(HTTPURLResponse(request().url(), 200, {}), URLCacheStoragePolicy::allowed);
     client().didLoadData(dataFromString("global"));
     client().didFinishLoading();
   }
