@@ -66,4 +66,14 @@ std::string DemoScriptTest::between(const std::string& output, const std::string
   return output.substr(start, end == std::string::npos ? std::string::npos : end - start);
 }
 
+std::vector<std::map<std::string, std::string>> DemoScriptTest::searches() {
+  std::vector<std::map<std::string, std::string>> asked;
+  for (const auto& request : kelo.search().requests()) {
+    if (request.path == localkelo::SearchService::kSearchPath) {
+      asked.push_back(localkelo::SearchService::queryParameters(request));
+    }
+  }
+  return asked;
+}
+
 }  // namespace shelltest

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "deviceshell/InstalledApp.h"
 #include "tests/app/shell/AppShellFixture.h"
@@ -36,6 +38,8 @@ class DemoScriptTest : public AppShellFixture {
   // What the shell printed from the step that starts with `from` up to the one that starts with
   // `to` (or the end).
   static std::string between(const std::string& output, const std::string& from, const std::string& to = "");
+  // Each search the search server was asked, in order: its parameters as the server reads them.
+  std::vector<std::map<std::string, std::string>> searches();
 
  private:
   // A new app delegate, with the analytics the test chose.

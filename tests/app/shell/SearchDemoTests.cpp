@@ -64,16 +64,6 @@ class SearchDemoTest : public DemoScriptTest {
     }
     return matching;
   }
-  // Each search the search server was asked, in order: its parameters as the server reads them.
-  std::vector<std::map<std::string, std::string>> searches() {
-    std::vector<std::map<std::string, std::string>> asked;
-    for (const auto& request : kelo.search().requests()) {
-      if (request.path == localkelo::SearchService::kSearchPath) {
-        asked.push_back(localkelo::SearchService::queryParameters(request));
-      }
-    }
-    return asked;
-  }
   void expectResultsRoad(const Run& run);
   // The navigation stack of the shell's selected tab.
   std::shared_ptr<ui::NavigationController> selectedStack() {

@@ -24,17 +24,6 @@ class SearchSectionsDemoTest : public DemoScriptTest {
     localkelo::SampleSearchData::seed(kelo.searchService());
     bindAnalyticsSDK();
   }
-
-  // Each search the search server was asked, in order: its parameters as the server reads them.
-  std::vector<std::map<std::string, std::string>> searches() {
-    std::vector<std::map<std::string, std::string>> asked;
-    for (const auto& request : kelo.search().requests()) {
-      if (request.path == localkelo::SearchService::kSearchPath) {
-        asked.push_back(localkelo::SearchService::queryParameters(request));
-      }
-    }
-    return asked;
-  }
 };
 
 TEST_F(SearchSectionsDemoTest, HeldPlaceholdersThenHeadersViewAllToChatsSortedByTimeAndTheOtherMailAccount) {
