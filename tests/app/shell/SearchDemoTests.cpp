@@ -232,7 +232,9 @@ void SearchDemoTest::expectResultsRoad(const Run& run) {
             std::string::npos)
       << helpa;
   const auto portal = between(road, "tap \"View All\"", "wait");
-  EXPECT_NE(portal.find("Button \"All Portals\"\n        Label \">\"\n        Button \"widget plan\"\n"), std::string::npos)
+  // The header shows the service's first filter module, its portal list, over the chosen portal's rows.
+  EXPECT_NE(portal.find("Button \"Portals\" (disabled)\n        Label \">\"\n        Button \"All Portals\"\n"),
+            std::string::npos)
       << portal;
   EXPECT_NE(portal.find("Label \"Elena Horvat\""), std::string::npos) << portal;
   EXPECT_EQ(portal.find("Button \"View All\""), std::string::npos) << portal;
@@ -244,8 +246,8 @@ void SearchDemoTest::expectResultsRoad(const Run& run) {
       << between(road, "tap sortByButton", "alert");
   // The portal chooser: all portals, then the portals in their order with the shown one checked,
   // cancel last; all portals shows each portal's header again.
-  const auto chooser = between(road, "tap \"widget plan\"", "alert");
-  EXPECT_NE(chooser.find("ActionSheet \"Filter By Portal\"\n  Action \"  All Portals\"\n"
+  const auto chooser = between(road, "tap \"All Portals\"", "alert");
+  EXPECT_NE(chooser.find("ActionSheet \"Filter By Portals\"\n  Action \"  All Portals\"\n"
                          "  Action \"  widget plan\" (checked)\n  Action \"  widget travel\"\n"
                          "  Action \"  Field service\"\n  Action \"Cancel\" (cancel)\n"),
             std::string::npos)
@@ -299,12 +301,12 @@ void SearchDemoTest::expectResultsRoad(const Run& run) {
     EXPECT_EQ(value(asked[at], "services_list"), expected[at].services) << at;
     EXPECT_EQ(value(asked[at], "men_user_kuid"), expected[at].mention) << at;
   }
-  // Time sent with the chosen portal; all portals again searches the first set with no filters,
-  // then its last header the second.
+  // Time sent with the chosen portal; all portals again searches the first set with Helpa's default
+  // filters, then its last header the second.
   const auto sorted = nlohmann::json::parse(value(asked[17], "filters"), nullptr, false);
   EXPECT_EQ(sorted.value("sort", ""), "sorttime") << value(asked[17], "filters");
   EXPECT_EQ(sorted.value("portalId", ""), "1000") << value(asked[17], "filters");
-  EXPECT_EQ(value(asked[18], "filters"), "");
+  EXPECT_EQ(value(asked[18], "filters"), R"({"sort":"sortrelv"})");
   EXPECT_EQ(value(asked[18], "startSet"), "0");
   EXPECT_EQ(value(asked[19], "startSet"), "1");
   // Tribo pages 25, 25 and 10: the All tab's first page, then from 25 and 50 scrolling; the pull
