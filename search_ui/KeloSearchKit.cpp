@@ -24,6 +24,7 @@
 #include "search_ui/Config/SearchKitPropertyLists.h"
 #include "search_ui/Config/SearchKitResultUIConfig.h"
 #include "search_ui/Config/SearchKitURLConfig.h"
+#include "search_ui/Filters/FilterViewController.h"
 #include "search_ui/KOSAuthAdapter.h"
 #include "search_ui/KSFontConfig.h"
 #include "search_ui/Utils/KSHSVAndRGBColorConverter.h"
@@ -184,6 +185,7 @@ void KeloSearchKit::initialize(std::shared_ptr<SearchKitConfig> withConfig, Sear
   initSearchClientKit(*withConfig);
   registerURLProtocols();
   registerResultsTableNibs();
+  FilterViewController::registerStoryboard();
   validateScopeEnhancement();
   appSupportedServices_ = SearchKitConfig::getEnabledServices();
 }

@@ -139,6 +139,7 @@ struct SearchService::State {
   std::optional<Response> searchReply;
   SearchCorpus corpus;
   SearchScript script;
+  SearchScript serviceDataScript;
   Response relatedProductsReply =
       jsonReply(200, {{"service_name", "appsearch"}, {"result_objects", nlohmann::json::array()}});
   Response widgetDataReply = jsonReply(200, nlohmann::json::object());
@@ -173,7 +174,8 @@ struct SearchService::State {
         return jsonReply(401, {{"error", "unauthorized"}, {"reason", "invalid token"}});
       }
     }
-    if (tokens.isRevoked(*token)) return jsonReply(401, {{"error", "unauthorized"}, {"reason", "revoked token"}});
+    if (tokens.isRevoked(*token))
+      return jsonReply(401, {{"error", "unauthorized"}, {"reason", "revoked token"}});
     if (appInfo == AppInfo::notWanted) return std::nullopt;
     const auto query = queryParameters(request);
     if (auto refused = insufficientScope(*token, query, required)) return refused;
@@ -246,7 +248,8 @@ struct SearchService::State {
     if (lists == accountContacts.end()) return std::nullopt;
     const auto start = wholeNumber(query.at("start"));
     const auto limit = wholeNumber(query.at("limit"));
-    if (!start || !limit) return jsonReply(400, {{"error", "not a number"}, {"parameter", !start ? "start" : "limit"}});
+    if (!start || !limit)
+      return jsonReply(400, {{"error", "not a number"}, {"parameter", !start ? "start" : "limit"}});
     const auto& list = lists->second[action];
     std::string body = R"({"contacts":[)";
     for (auto index = *start; index < list.size() && index < *start + *limit; ++index) {
@@ -348,8 +351,9 @@ SearchService::SearchService(Server& server, const TokenStore& tokens)
   });
   server_.handle("GET", kWidgetDataPath,
                  [state = state_](const RecordedRequest& request) { return state->widgetData(request); });
-  server_.handle("GET", kServiceDataPath,
-                 [state = state_](const RecordedRequest& request) { return state->serviceData(request); });
+  server_.handle("GET", kServiceDataPath, [state = state_](const RecordedRequest& request) {
+    return state->serviceDataScript.apply(state->serviceData(request));
+  });
   server_.handle("GET", kCalloutPath,
                  [state = state_](const RecordedRequest& request) { return state->callout(request); });
   server_.handle("GET", kAttachmentPath, [state = state_](const RecordedRequest& request) {
@@ -376,11 +380,16 @@ SearchService::SearchService(Server& server, const TokenStore& tokens)
   setEventStream({});
 }
 
-SearchService::~SearchService() { state_->script.stop(); }
+SearchService::~SearchService() {
+  state_->script.stop();
+  state_->serviceDataScript.stop();
+}
 
 SearchCorpus& SearchService::corpus() { return state_->corpus; }
 
 SearchScript& SearchService::searchScript() { return state_->script; }
+
+SearchScript& SearchService::serviceDataScript() { return state_->serviceDataScript; }
 
 void SearchService::requireToken(std::string token) {
   std::lock_guard lock(state_->mutex);

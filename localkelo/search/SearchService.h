@@ -83,6 +83,8 @@ class SearchService {
   // ("kuid") of the availability, the first index ("start") of a contacts page. Without one it
   // answers 404.
   void setServiceDataReply(const std::string& action, const std::string& identifier, Response reply);
+  // What the next service-data requests answer instead: a status, or their reply held.
+  SearchScript& serviceDataScript();
   // The callout endpoint's answer for `searchType` and the values of the record's identifiers, in
   // this order: "msgId" and "accId" (quillos), "streamId" (tribo), "id" and "module" (helpa),
   // "docId" (lorra), "entityId" and "salixMod" (salix), "aId" (website), and for blastr "emailid",

@@ -1,14 +1,16 @@
 #include "platform/foundation/TextMatching.h"
 
 #include <unicode/brkiter.h>
-#include <unicode/uchar.h>
-#include <unicode/utf8.h>
 #include <unicode/locid.h>
+#include <unicode/normalizer2.h>
 #include <unicode/regex.h>
+#include <unicode/uchar.h>
 #include <unicode/unistr.h>
+#include <unicode/utf8.h>
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 #include "platform/foundation/internal/IcuText.h"
 
@@ -38,6 +40,19 @@ void forEachCodePoint(std::string_view text, Visit visit) {
   }
 }
 
+// Plain ASCII lower-cases, folds and composes alike: the fast road for most names and queries.
+// None for any other text.
+std::optional<std::string> asciiLowercased(std::string_view text) {
+  if (!std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    return std::nullopt;
+  }
+  std::string lowered(text);
+  for (auto& c : lowered) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return lowered;
+}
+
 }  // namespace
 
 bool TextMatching::matchesWhole(std::string_view text, std::string_view pattern, bool ignoringCase) {
@@ -60,6 +75,16 @@ std::string TextMatching::lowercased(std::string_view text) {
   return utf8Text(icuText(text).toLower(icu::Locale::getRoot()));
 }
 
+std::string TextMatching::lowercasedComposed(std::string_view text) {
+  if (auto lowered = asciiLowercased(text)) return *lowered;
+  UErrorCode status = U_ZERO_ERROR;
+  const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(status);
+  if (U_FAILURE(status) || !nfc) return lowercased(text);
+  auto lowered = nfc->normalize(icuText(text), status).toLower(icu::Locale::getRoot());
+  lowered = nfc->normalize(lowered, status);
+  return U_SUCCESS(status) ? utf8Text(lowered) : lowercased(text);
+}
+
 std::string TextMatching::capitalized(std::string_view text) {
   std::string result;
   bool atWordStart = true;
@@ -78,14 +103,7 @@ std::string TextMatching::capitalized(std::string_view text) {
 }
 
 std::string TextMatching::caseFolded(std::string_view text) {
-  // Plain ASCII folds to its lower case: the fast road for most names and queries.
-  if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
-    std::string folded(text);
-    for (auto& c : folded) {
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return folded;
-  }
+  if (auto folded = asciiLowercased(text)) return *folded;
   return utf8Text(icuText(text).foldCase(U_FOLD_CASE_DEFAULT));
 }
 

@@ -25,6 +25,8 @@ class TextMatching {
   // become several.
   static std::string uppercased(std::string_view text);
   static std::string lowercased(std::string_view text);
+  // Lower case in composed form (NFC), so that canonically equal texts compare equal.
+  static std::string lowercasedComposed(std::string_view text);
   // Every word (between white space and line breaks) with its first letter upper case and the
   // others lower case.
   static std::string capitalized(std::string_view text);

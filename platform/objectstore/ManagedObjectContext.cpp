@@ -29,7 +29,13 @@ Guarded<ManagedObjectContext::SaveFault>& saveFault() {
   return fault;
 }
 
-bool sortsBefore(const ManagedObject& left, const ManagedObject& right, const std::vector<SortDescriptor>& sorts) {
+Guarded<ManagedObjectContext::FetchFault>& fetchFault() {
+  static Guarded<ManagedObjectContext::FetchFault> fault;
+  return fault;
+}
+
+bool sortsBefore(const ManagedObject& left, const ManagedObject& right,
+                 const std::vector<SortDescriptor>& sorts) {
   for (const auto& sort : sorts) {
     const auto leftValue = left.value(sort.key);
     const auto rightValue = right.value(sort.key);
@@ -46,14 +52,15 @@ std::shared_ptr<ManagedObjectContext> ManagedObjectContext::make(ConcurrencyType
   return std::shared_ptr<ManagedObjectContext>(new ManagedObjectContext(type, std::move(store), nullptr));
 }
 
-std::shared_ptr<ManagedObjectContext> ManagedObjectContext::makeWithoutStore(ConcurrencyType type, ObjectModel model) {
+std::shared_ptr<ManagedObjectContext> ManagedObjectContext::makeWithoutStore(ConcurrencyType type,
+                                                                             ObjectModel model) {
   auto context = make(type, nullptr);
   context->modelWithoutStore_ = std::make_shared<const ObjectModel>(std::move(model));
   return context;
 }
 
-std::shared_ptr<ManagedObjectContext> ManagedObjectContext::makeChild(ConcurrencyType type,
-                                                                      std::shared_ptr<ManagedObjectContext> parent) {
+std::shared_ptr<ManagedObjectContext> ManagedObjectContext::makeChild(
+    ConcurrencyType type, std::shared_ptr<ManagedObjectContext> parent) {
   return std::shared_ptr<ManagedObjectContext>(new ManagedObjectContext(type, nullptr, std::move(parent)));
 }
 
@@ -132,7 +139,9 @@ std::vector<ManagedObjectContext::Snapshot> ManagedObjectContext::snapshotsOf(
 }
 
 bool ManagedObjectContext::holdsChangesOf(const std::string& entityName) const {
-  const auto ofEntity = [this, &entityName](std::uint64_t id) { return objects_.at(id)->entityName_ == entityName; };
+  const auto ofEntity = [this, &entityName](std::uint64_t id) {
+    return objects_.at(id)->entityName_ == entityName;
+  };
   return std::any_of(inserted_.begin(), inserted_.end(), ofEntity) ||
          std::any_of(updated_.begin(), updated_.end(), ofEntity) ||
          std::any_of(deleted_.begin(), deleted_.end(), ofEntity);
@@ -192,7 +201,25 @@ std::shared_ptr<ManagedObject> ManagedObjectContext::registered(const std::strin
   return object;
 }
 
-std::optional<std::vector<std::shared_ptr<ManagedObject>>> ManagedObjectContext::fetch(const FetchRequest& request) {
+void ManagedObjectContext::setFetchFault(FetchFault fault) { fetchFault().set(std::move(fault)); }
+
+std::optional<std::vector<std::shared_ptr<ManagedObject>>> ManagedObjectContext::fetch(
+    const FetchRequest& request, std::optional<Error>* failure) {
+  if (const auto fault = fetchFault().get()) {
+    if (auto error = fault(request)) {
+      if (failure) *failure = std::move(error);
+      return std::nullopt;
+    }
+  }
+  auto found = fetchMatches(request);
+  if (!found && failure) {
+    *failure = storeError(kReadFailed, "The entity " + request.entityName + " could not be read");
+  }
+  return found;
+}
+
+std::optional<std::vector<std::shared_ptr<ManagedObject>>> ManagedObjectContext::fetchMatches(
+    const FetchRequest& request) {
   const auto* entity = model().entity(request.entityName);
   if (!entity) return std::nullopt;
   if (const auto selection = SqlSelection::of(request, *entity)) {
@@ -259,8 +286,9 @@ std::optional<std::vector<ManagedObjectContext::Group>> ManagedObjectContext::fe
     for (const auto& attribute : groupBy) key[attribute] = object->value(attribute);
     const auto newest = object->value(newestKey);
     const auto found = std::find_if(groups.begin(), groups.end(), [&key, &groupBy](const Group& group) {
-      return std::all_of(groupBy.begin(), groupBy.end(),
-                         [&](const std::string& attribute) { return valuesEqual(group.at(attribute), key.at(attribute)); });
+      return std::all_of(groupBy.begin(), groupBy.end(), [&](const std::string& attribute) {
+        return valuesEqual(group.at(attribute), key.at(attribute));
+      });
     });
     if (found == groups.end()) {
       key[newestKey] = newest;
@@ -336,7 +364,8 @@ std::optional<Error> ManagedObjectContext::saveToStore() {
   for (const auto id : deleted_) {
     const auto& object = objects_.at(id);
     if (object->primaryKey_) {
-      changes.push_back({PersistentStore::Change::Kind::remove, object->entityName_, *object->primaryKey_, {}});
+      changes.push_back(
+          {PersistentStore::Change::Kind::remove, object->entityName_, *object->primaryKey_, {}});
     }
   }
   const auto keys = store_->apply(changes);

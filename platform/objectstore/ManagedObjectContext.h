@@ -31,7 +31,8 @@ enum class ConcurrencyType { mainQueue, privateQueue };
 // writes the file.
 class ManagedObjectContext : public std::enable_shared_from_this<ManagedObjectContext> {
  public:
-  static std::shared_ptr<ManagedObjectContext> make(ConcurrencyType type, std::shared_ptr<PersistentStore> store);
+  static std::shared_ptr<ManagedObjectContext> make(ConcurrencyType type,
+                                                    std::shared_ptr<PersistentStore> store);
   // Over a model whose store could not be opened: objects can be made; fetches and
   // saves fail.
   static std::shared_ptr<ManagedObjectContext> makeWithoutStore(ConcurrencyType type, ObjectModel model);
@@ -57,14 +58,21 @@ class ManagedObjectContext : public std::enable_shared_from_this<ManagedObjectCo
   // A new object of the entity, as the model makes it; absent for an entity the model lacks.
   std::shared_ptr<ManagedObject> insertNewObject(const std::string& entityName);
   void deleteObject(const std::shared_ptr<ManagedObject>& object);
-  // Absent when the store cannot be read or the entity is unknown.
-  std::optional<std::vector<std::shared_ptr<ManagedObject>>> fetch(const FetchRequest& request);
+  // Whether a fetch of this process fails, as on a corrupt store: the error to answer, or none to
+  // let it through. Tests fail one entity's reads; empty lets every fetch through.
+  using FetchFault = std::function<std::optional<Error>(const FetchRequest& request)>;
+  static void setFetchFault(FetchFault fault);
+  // Absent when the store cannot be read or the entity is unknown; `failure`, when given, then
+  // receives why.
+  std::optional<std::vector<std::shared_ptr<ManagedObject>>> fetch(const FetchRequest& request,
+                                                                   std::optional<Error>* failure = nullptr);
   std::optional<std::size_t> count(const FetchRequest& request);
   // The distinct values of `groupBy` among the request's matches, one dictionary per group with
   // `newestKey` holding the group's greatest value, newest group first; the request's sort is not
   // used, its limit and offset count groups.
   using Group = PersistentStore::Group;
-  std::optional<std::vector<Group>> fetchGroups(const FetchRequest& request, const std::vector<std::string>& groupBy,
+  std::optional<std::vector<Group>> fetchGroups(const FetchRequest& request,
+                                                const std::vector<std::string>& groupBy,
                                                 const std::string& newestKey);
   bool hasChanges() const { return !inserted_.empty() || !updated_.empty() || !deleted_.empty(); }
   // Absent on success. Failure keeps the changes.
@@ -85,12 +93,15 @@ class ManagedObjectContext : public std::enable_shared_from_this<ManagedObjectCo
                        std::shared_ptr<ManagedObjectContext> parent);
   std::shared_ptr<PersistentStore> rootStore() const;
   std::shared_ptr<ManagedObject> makeObject(const std::string& entityName) const;
+  std::optional<std::vector<std::shared_ptr<ManagedObject>>> fetchMatches(const FetchRequest& request);
   void markUpdated(std::uint64_t objectID);
-  std::vector<Snapshot> snapshotsOf(const std::string& entityName, const std::vector<PersistentStore::Row>& rows);
+  std::vector<Snapshot> snapshotsOf(const std::string& entityName,
+                                    const std::vector<PersistentStore::Row>& rows);
   bool holdsChangesOf(const std::string& entityName) const;
   // Runs `work` on the root context's queue when no context from this one to the root holds an
   // unsaved change of the entity, so that the store's rows are the whole answer; false otherwise.
-  bool atCleanRoot(const std::string& entityName, const std::function<void(ManagedObjectContext& root)>& work);
+  bool atCleanRoot(const std::string& entityName,
+                   const std::function<void(ManagedObjectContext& root)>& work);
   std::optional<std::vector<Snapshot>> baseSnapshots(const std::string& entityName);
   std::optional<std::vector<Snapshot>> currentSnapshots(const std::string& entityName);
   std::shared_ptr<ManagedObject> registered(const std::string& entityName, const Snapshot& snapshot);

@@ -1,16 +1,27 @@
 #include "platform/objectstore/Predicate.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "platform/foundation/TextMatching.h"
 #include "platform/objectstore/ManagedObject.h"
 
 namespace platform::objectstore {
 
+std::optional<std::int64_t> Predicate::integerOfText(const std::string& text) {
+  std::int64_t number = 0;
+  const auto* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, number);
+  if (text.empty() || error != std::errc() || stop != end) return std::nullopt;
+  return number;
+}
+
 Predicate::Predicate(Kind kind, std::string key, std::vector<Value> values, std::vector<Predicate> children)
     : kind_(kind), key_(std::move(key)), values_(std::move(values)), children_(std::move(children)) {}
 
-Predicate Predicate::equal(std::string key, Value value) { return {Kind::equal, std::move(key), {std::move(value)}, {}}; }
+Predicate Predicate::equal(std::string key, Value value) {
+  return {Kind::equal, std::move(key), {std::move(value)}, {}};
+}
 Predicate Predicate::notEqual(std::string key, Value value) {
   return {Kind::notEqual, std::move(key), {std::move(value)}, {}};
 }
@@ -29,8 +40,12 @@ Predicate Predicate::containsIgnoringCase(std::string key, std::string text) {
 Predicate Predicate::equalIgnoringCase(std::string key, std::string text) {
   return {Kind::equalIgnoringCase, std::move(key), {TextMatching::caseFolded(text)}, {}};
 }
-Predicate Predicate::allOf(std::vector<Predicate> predicates) { return {Kind::allOf, {}, {}, std::move(predicates)}; }
-Predicate Predicate::anyOf(std::vector<Predicate> predicates) { return {Kind::anyOf, {}, {}, std::move(predicates)}; }
+Predicate Predicate::allOf(std::vector<Predicate> predicates) {
+  return {Kind::allOf, {}, {}, std::move(predicates)};
+}
+Predicate Predicate::anyOf(std::vector<Predicate> predicates) {
+  return {Kind::anyOf, {}, {}, std::move(predicates)};
+}
 
 bool Predicate::evaluate(const ManagedObject& object) const {
   const auto matches = [&object](const Predicate& child) { return child.evaluate(object); };
@@ -44,8 +59,12 @@ bool Predicate::evaluate(const ManagedObject& object) const {
   }
   const auto value = object.value(key_);
   switch (kind_) {
-    case Kind::equal:
+    case Kind::equal: {
+      const auto* text = std::get_if<std::string>(&values_.front());
+      const auto* number = std::get_if<std::int64_t>(&value);
+      if (text && number) return integerOfText(*text) == *number;
       return valuesEqual(value, values_.front());
+    }
     case Kind::notEqual:
       return !valuesEqual(value, values_.front());
     case Kind::lessThan:
@@ -57,7 +76,8 @@ bool Predicate::evaluate(const ManagedObject& object) const {
                          [&value](const Value& candidate) { return valuesEqual(value, candidate); });
     case Kind::containsIgnoringCase: {
       const auto* text = std::get_if<std::string>(&value);
-      return text && TextMatching::caseFolded(*text).find(std::get<std::string>(values_.front())) != std::string::npos;
+      return text && TextMatching::caseFolded(*text).find(std::get<std::string>(values_.front())) !=
+                         std::string::npos;
     }
     case Kind::equalIgnoringCase: {
       const auto* text = std::get_if<std::string>(&value);

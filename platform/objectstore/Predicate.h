@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +16,8 @@ class ManagedObject;
 // the same condition in SQL where it can, with the same answers.
 class Predicate {
  public:
+  // A text value against an integer attribute matches numerically, as SQLite's comparison affinity
+  // reads a bound text against an INTEGER column: only a whole decimal 64-bit integer matches.
   static Predicate equal(std::string key, Value value);
   static Predicate notEqual(std::string key, Value value);
   static Predicate lessThan(std::string key, Value value);
@@ -31,8 +34,20 @@ class Predicate {
 
  private:
   friend class SqlSelection;
-  enum class Kind { equal, notEqual, lessThan, greaterThan, in, containsIgnoringCase, equalIgnoringCase, allOf, anyOf };
+  enum class Kind {
+    equal,
+    notEqual,
+    lessThan,
+    greaterThan,
+    in,
+    containsIgnoringCase,
+    equalIgnoringCase,
+    allOf,
+    anyOf
+  };
   Predicate(Kind kind, std::string key, std::vector<Value> values, std::vector<Predicate> children);
+  // The whole text as a decimal 64-bit integer.
+  static std::optional<std::int64_t> integerOfText(const std::string& text);
 
   Kind kind_;
   std::string key_;

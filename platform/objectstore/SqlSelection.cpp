@@ -15,7 +15,9 @@ constexpr const char* kFoldedEquals = "kv_folded_equals";
 bool foldedContains(std::string_view text, std::string_view folded) {
   return TextMatching::caseFolded(text).find(folded) != std::string::npos;
 }
-bool foldedEquals(std::string_view text, std::string_view folded) { return TextMatching::caseFolded(text) == folded; }
+bool foldedEquals(std::string_view text, std::string_view folded) {
+  return TextMatching::caseFolded(text) == folded;
+}
 
 // A Boolean column may hold any integer a save let through; memory reads every non-zero one as true.
 std::string columnOf(const Attribute& attribute) {
@@ -38,6 +40,11 @@ bool comparable(const Value& value, AttributeType type) {
       return std::holds_alternative<std::int64_t>(value);
   }
   return false;
+}
+
+bool isInteger(AttributeType type) {
+  return type == AttributeType::integer16 || type == AttributeType::integer32 ||
+         type == AttributeType::integer64;
 }
 
 Value argumentOf(const Value& value) {
@@ -67,7 +74,8 @@ bool SqlSelection::defineFunctions(sqlite::SqliteConnection& connection) {
          connection.defineTextTest(kFoldedEquals, foldedEquals);
 }
 
-std::optional<std::string> SqlSelection::conditionOf(const Predicate& predicate, const EntityDescription& entity,
+std::optional<std::string> SqlSelection::conditionOf(const Predicate& predicate,
+                                                     const EntityDescription& entity,
                                                      std::vector<Value>& arguments) {
   using Kind = Predicate::Kind;
   if (predicate.kind_ == Kind::allOf || predicate.kind_ == Kind::anyOf) {
@@ -95,10 +103,14 @@ std::optional<std::string> SqlSelection::conditionOf(const Predicate& predicate,
     case Kind::equalIgnoringCase:
       // Only texts fold; numbers never match.
       if (attribute->type != AttributeType::text) return "0";
-      return std::string(predicate.kind_ == Kind::containsIgnoringCase ? kFoldedContains : kFoldedEquals) + "(" +
-             column + ", " + bound(values.front()) + ")";
+      return std::string(predicate.kind_ == Kind::containsIgnoringCase ? kFoldedContains : kFoldedEquals) +
+             "(" + column + ", " + bound(values.front()) + ")";
     case Kind::equal:
       if (absent) return column + " IS NULL";
+      if (isInteger(attribute->type) && std::holds_alternative<std::string>(values.front())) {
+        const auto number = Predicate::integerOfText(std::get<std::string>(values.front()));
+        return number ? column + " = " + bound(*number) : "0";
+      }
       if (!comparable(values.front(), attribute->type)) return std::nullopt;
       return column + " = " + bound(values.front());
     case Kind::notEqual:

@@ -182,6 +182,7 @@ void Application::reset() {
   registrar_ = nullptr;
   style_ = UserInterfaceStyle::light;
   device_ = DeviceFacts{};
+  orientationRequests_ = 0;
   MailComposeViewController::setCanSendMail(false);
   View::setAnimationsEnabled(true);
   Keyboard::reset();

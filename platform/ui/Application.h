@@ -101,6 +101,12 @@ class Application {
   void setDevice(DeviceFacts device);
 
   Rect screenBounds() const { return {{0, 0}, device_.screenSize}; }
+  // The device tells of its turns while at least one caller who began asking has not ended.
+  void beginGeneratingDeviceOrientationNotifications() { ++orientationRequests_; }
+  void endGeneratingDeviceOrientationNotifications() {
+    if (orientationRequests_ > 0) --orientationRequests_;
+  }
+  bool isGeneratingDeviceOrientationNotifications() const { return orientationRequests_ > 0; }
 
   // The system's side of the life cycle: each calls the delegate's entry points in the
   // platform's order and moves the state.
@@ -140,6 +146,7 @@ class Application {
   std::function<void()> registrar_;
   UserInterfaceStyle style_ = UserInterfaceStyle::light;
   DeviceFacts device_;
+  int orientationRequests_ = 0;
 };
 
 }  // namespace platform::ui

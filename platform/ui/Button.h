@@ -7,6 +7,7 @@
 #include "platform/ui/AttributedString.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/Control.h"
+#include "platform/ui/EdgeInsets.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/internal/PerState.h"
 
@@ -33,6 +34,9 @@ class Button : public Control {
   }
   void setImage(std::shared_ptr<const Image> image, ControlState state = ControlState::normal);
   std::shared_ptr<const Image> image(ControlState state = ControlState::normal) const;
+  // Room kept around the image inside the button; recorded only.
+  const EdgeInsets& imageEdgeInsets() const { return imageEdgeInsets_; }
+  void setImageEdgeInsets(EdgeInsets insets) { imageEdgeInsets_ = insets; }
   const std::optional<Font>& titleFont() const { return titleFont_; }
   void setTitleFont(std::optional<Font> font) { titleFont_ = std::move(font); }
 
@@ -53,6 +57,7 @@ class Button : public Control {
   PerState<Color> titleColors_;
   PerState<std::shared_ptr<const Image>> images_;
   std::optional<Font> titleFont_;
+  EdgeInsets imageEdgeInsets_;
   ContentHorizontalAlignment contentAlignment_ = ContentHorizontalAlignment::center;
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/ui/Button.h"
 #include "platform/ui/TextFieldDelegate.h"
 #include "platform/ui/Window.h"
 
@@ -38,6 +39,34 @@ void TextField::deleteBackward() {
   std::size_t start = text_.size() - 1;
   while (start > 0 && (static_cast<unsigned char>(text_[start]) & 0xC0) == 0x80) --start;
   replaceCharacters({start, text_.size() - start}, "");
+}
+
+void TextField::setClearButtonMode(TextFieldViewMode mode) {
+  clearButtonMode_ = mode;
+  if (!clearButton_ && mode != TextFieldViewMode::never) {
+    auto button = std::make_shared<Button>(clearButtonRect(bounds()));
+    button->setAccessibilityIdentifier("clearButton");
+    button->addAction(
+        [weak = std::weak_ptr(sharedAs<TextField>())](Control&) {
+          if (const auto field = weak.lock()) field->clear();
+        },
+        ControlEvent::touchUpInside);
+    clearButton_ = button;
+    addSubview(button);
+  }
+  placeSideViews();
+}
+
+bool TextField::clear() {
+  if (auto delegate = this->delegate(); delegate && !delegate->shouldClear(*this)) return false;
+  text_.clear();
+  sendActions(ControlEvent::editingChanged);
+  return true;
+}
+
+void TextField::layoutSubviews() {
+  Control::layoutSubviews();
+  if (clearButton_) clearButton_->setFrame(clearButtonRect(bounds()));
 }
 
 void TextField::showInputViews(bool shown) {
@@ -95,6 +124,7 @@ bool TextField::shows(const std::shared_ptr<View>& view, TextFieldViewMode mode)
 void TextField::placeSideViews() {
   if (leftView_) leftView_->setHidden(!shows(leftView_, leftViewMode_));
   if (rightView_) rightView_->setHidden(!shows(rightView_, rightViewMode_));
+  if (clearButton_) clearButton_->setHidden(!shows(clearButton_, clearButtonMode_));
 }
 
 Rect TextField::clearButtonRect(Rect bounds) const {

@@ -72,6 +72,13 @@ class TextField : public Control {
   void setRightView(std::shared_ptr<View> view);
   TextFieldViewMode rightViewMode() const { return rightViewMode_; }
   void setRightViewMode(TextFieldViewMode mode);
+  // The clear button, a button inside the field made when a mode other than never is first set,
+  // shown as the mode says. Its tap clears the field.
+  TextFieldViewMode clearButtonMode() const { return clearButtonMode_; }
+  void setClearButtonMode(TextFieldViewMode mode);
+  // The clear button's tap: asks the delegate, then empties the text and sends editing-changed.
+  // False when the delegate refuses.
+  bool clear();
   const std::shared_ptr<View>& inputAccessoryView() const { return inputAccessoryView_; }
   void setInputAccessoryView(std::shared_ptr<View> view) { inputAccessoryView_ = std::move(view); }
   // Shown in place of the keyboard while the field edits, with the accessory view above it, both
@@ -112,6 +119,7 @@ class TextField : public Control {
 
   // A tap starts editing.
   void handleTap() override { becomeFirstResponder(); }
+  void layoutSubviews() override;
 
  protected:
   void firstResponderStatusChanged(bool isFirstResponder) override;
@@ -137,6 +145,8 @@ class TextField : public Control {
   std::shared_ptr<View> leftView_;
   TextFieldViewMode leftViewMode_ = TextFieldViewMode::never;
   std::shared_ptr<View> rightView_;
+  std::shared_ptr<View> clearButton_;
+  TextFieldViewMode clearButtonMode_ = TextFieldViewMode::never;
   TextFieldViewMode rightViewMode_ = TextFieldViewMode::never;
   std::weak_ptr<TextFieldDelegate> delegate_;
   bool editing_ = false;

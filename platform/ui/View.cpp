@@ -87,6 +87,24 @@ std::shared_ptr<Window> View::window() const {
   return std::dynamic_pointer_cast<Window>(std::const_pointer_cast<View>(top));
 }
 
+EdgeInsets View::safeAreaInsets() const {
+  const auto top = window();
+  if (!top) return {};
+  const auto insets = top->safeAreaInsets();
+  const Rect mine = frameInWindow();
+  const Rect all = top->bounds();
+  auto over = [](double inset, double distance) { return std::max(0.0, inset - distance); };
+  return {over(insets.top, mine.minY() - all.minY()), over(insets.left, mine.minX() - all.minX()),
+          over(insets.bottom, all.maxY() - mine.maxY()), over(insets.right, all.maxX() - mine.maxX())};
+}
+
+bool View::takesTouchesUpTheTree() const {
+  for (const View* view = this; view; view = view->superview().get()) {
+    if (!view->isUserInteractionEnabled()) return false;
+  }
+  return true;
+}
+
 void View::addSubview(const std::shared_ptr<View>& view) { insertSubview(view, subviews_.size()); }
 
 void View::insertSubview(const std::shared_ptr<View>& view, std::size_t index) {

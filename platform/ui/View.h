@@ -148,6 +148,8 @@ class View : public Responder {
   const std::vector<std::shared_ptr<View>>& subviews() const { return subviews_; }
   std::shared_ptr<View> superview() const { return superview_.lock(); }
   std::shared_ptr<Window> window() const;
+  // The part of the window's safe-area insets that lies over this view; none outside a window.
+  EdgeInsets safeAreaInsets() const;
   // Moves `view` here from wherever it was; an index past the end appends. A view cannot be
   // put inside itself.
   void addSubview(const std::shared_ptr<View>& view);
@@ -163,6 +165,8 @@ class View : public Responder {
   void sendSubviewToBack(const std::shared_ptr<View>& view);
   // True for `ancestor` itself and every view inside it.
   bool isDescendant(const View& ancestor) const;
+  // Whether this view and every view above it take touches.
+  bool takesTouchesUpTheTree() const;
   // This view or the first one inside it, depth first, with that tag.
   std::shared_ptr<View> viewWithTag(int tag);
   // The view's class name without namespaces.

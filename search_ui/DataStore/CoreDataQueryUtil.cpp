@@ -36,45 +36,44 @@ struct OptionList {
   const char* entity;
   const char* keyAttribute;
   std::shared_ptr<Params> request;
-  std::function<CoreDataQueryUtil::Rows(const searchclient::ServiceDataResponse&, ManagedObjectContext&)>
-      insertRows;
+  std::function<void(const searchclient::ServiceDataResponse&, ManagedObjectContext&)> insertRows;
 };
+
+// The stored rows of the key, or the error of a store that cannot be read.
+std::pair<std::optional<CoreDataQueryUtil::Rows>, std::optional<platform::Error>> storedRows(
+    const std::shared_ptr<const CoreDataStack>& stack, const char* entity, const char* keyAttribute,
+    std::int64_t key) {
+  FetchRequest request{entity};
+  request.predicate = Predicate::equal(keyAttribute, key);
+  auto rows = stack->context()->fetch(request);
+  if (!rows) return {std::nullopt, storeFailure(std::string("Cannot read ") + entity)};
+  return {std::move(rows), std::nullopt};
+}
 
 void fetchOrDownload(std::int64_t key, OptionList list, CoreDataQueryUtil::Completion completion) {
   const auto stack = KeloSearchKit::sharedInstance()->coreDataStack();
   if (!stack) return completion(std::nullopt, storeFailure("The store is not open"));
-  FetchRequest request{list.entity};
-  request.predicate = Predicate::equal(list.keyAttribute, key);
-  const auto stored = stack->context()->fetch(request);
-  if (!stored) return completion(std::nullopt, storeFailure(std::string("Cannot read ") + list.entity));
-  if (!stored->empty()) return completion(*stored, std::nullopt);
+  auto [stored, failure] = storedRows(stack, list.entity, list.keyAttribute, key);
+  if (!stored || !stored->empty()) return completion(std::move(stored), std::move(failure));
   searchclient::KeloSearchClientKit::sharedInstance()->getWidgetDataAPI()->fetchWidgetData(
-      list.request, [stack, insertRows = list.insertRows, completion = std::move(completion)](
+      list.request, [stack, key, list, completion = std::move(completion)](
                         std::shared_ptr<searchclient::WidgetDataResponse> response,
                         std::optional<searchclient::WidgetDataError> error) {
-        performUIUpdatesOnMain([stack, insertRows, completion, response, error] {
+        performUIUpdatesOnMain([stack, key, list, completion, response, error] {
           if (!response) {
             return completion(std::nullopt, platform::Error::withDescription(
                                                 kErrorDomain, kStoreFailed,
                                                 error ? error->getErrorCause() : "The request failed"));
           }
-          if (!response->serviceDataResponse) return completion(CoreDataQueryUtil::Rows(), std::nullopt);
-          completion(insertRows(*response->serviceDataResponse, *stack->context()), std::nullopt);
-          stack->saveContext();
+          if (response->serviceDataResponse) {
+            list.insertRows(*response->serviceDataResponse, *stack->context());
+            stack->saveContext();
+          }
+          // Answered as the store path answers: what the store holds for the key now.
+          auto [rows, readFailure] = storedRows(stack, list.entity, list.keyAttribute, key);
+          completion(std::move(rows), std::move(readFailure));
         });
       });
-}
-
-// One row per reply item, those the context could make.
-template <class Item>
-CoreDataQueryUtil::Rows insertEach(
-    const std::vector<Item>& items,
-    const std::function<std::shared_ptr<platform::objectstore::ManagedObject>(const Item&)>& insert) {
-  CoreDataQueryUtil::Rows rows;
-  for (const auto& item : items) {
-    if (auto row = insert(item)) rows.push_back(std::move(row));
-  }
-  return rows;
 }
 
 std::shared_ptr<Params> quilloRequest(std::int64_t accountID, Action action) {
@@ -95,10 +94,9 @@ void CoreDataQueryUtil::fetchHelpaModulesForPortal(std::int64_t portalID,
   fetchOrDownload(portalID,
                   {HelpaModules::kEntityName, "portal_id", builder.build(),
                    [portalID](const searchclient::ServiceDataResponse& reply, ManagedObjectContext& context) {
-                     return insertEach<searchclient::HelpaModule>(
-                         reply.helpaModules, [&](const auto& module) {
-                           return HelpaModules::make(module.moduleID, module.moduleName, portalID, context);
-                         });
+                     for (const auto& module : reply.helpaModules) {
+                       HelpaModules::make(module.moduleID, module.moduleName, portalID, context);
+                     }
                    }},
                   std::move(completionHandlerForCoreData));
 }
@@ -110,9 +108,9 @@ void CoreDataQueryUtil::fetchQuilloFoldersForAccount(std::int64_t mailAccountID,
       {QuilloAcntFolders::kEntityName, "account_id",
        quilloRequest(mailAccountID, Action::FetchMailFolderDetails),
        [mailAccountID](const searchclient::ServiceDataResponse& reply, ManagedObjectContext& context) {
-         return insertEach<searchclient::QuilloFolder>(reply.quilloFolders, [&](const auto& folder) {
-           return QuilloAcntFolders::make(folder.folderID, folder.folderName, mailAccountID, context);
-         });
+         for (const auto& folder : reply.quilloFolders) {
+           QuilloAcntFolders::make(folder.folderID, folder.folderName, mailAccountID, context);
+         }
        }},
       std::move(completionHandlerForCoreData));
 }
@@ -123,9 +121,9 @@ void CoreDataQueryUtil::fetchQuilloTagsForAccount(std::int64_t mailAccountID, co
       mailAccountID,
       {QuilloAcntTags::kEntityName, "account_id", quilloRequest(mailAccountID, Action::FetchMailLabelDetails),
        [mailAccountID](const searchclient::ServiceDataResponse& reply, ManagedObjectContext& context) {
-         return insertEach<searchclient::QuilloTag>(reply.quilloTags, [&](const auto& tag) {
-           return QuilloAcntTags::make(tag.tagID, tag.tagName, mailAccountID, tag.tagColorCode, context);
-         });
+         for (const auto& tag : reply.quilloTags) {
+           QuilloAcntTags::make(tag.tagID, tag.tagName, mailAccountID, tag.tagColorCode, context);
+         }
        }},
       std::move(completionHandlerForCoreData));
 }

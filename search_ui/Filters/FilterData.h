@@ -5,7 +5,7 @@
 
 namespace searchkit {
 
-// One filter choice of a query. The filter screens that make and show them are still to come.
+// One filter choice of a stored query state.
 struct FilterData {
   bool isSelected = false;
   std::string filterKey = {};

@@ -102,7 +102,7 @@ void ResultVCSearchBar::updateRightView() {
   }
   const double height = frame().height();
   // Made anew each time, so that it shows the filters as they are now.
-  auto chip = std::make_shared<FilterButtonView>(ui::Rect(0, 7, height - 4, height - 9));
+  auto chip = FilterButtonView::make(ui::Rect(0, 7, height - 4, height - 9));
   chip->setTag(kFilterButtonTag);
   setRightView(chip);
   setRightViewMode(ui::TextFieldViewMode::always);

@@ -12,6 +12,7 @@
 #include "platform/ui/TextField.h"
 #include "search_client/Config/KSClientServiceNameConstants.h"
 #include "search_ui/Constants/ColorConstants.h"
+#include "search_ui/Constants/FilterConstants.h"
 #include "search_ui/Constants/I18NUtil.h"
 #include "search_ui/DataStore/CoreDataStack.h"
 #include "search_ui/DataStore/SavedSearches.h"
@@ -41,11 +42,8 @@ namespace {
 namespace ui = platform::ui;
 using platform::PropertyValue;
 using Services = searchclient::KSClientServiceNameConstants;
+using DateKeys = FilterConstants::Keys::DateFilterKeys;
 
-// Filter keys that stand before every other entry of a saved state.
-const std::vector<std::string> kPrimaryKeysOverAllServices{"emailId", "portalId", "VT_teamId"};
-constexpr const char* kFromDate = "fromdate";
-constexpr const char* kToDate = "todate";
 
 std::string localised(const char* key, const char* defaultText, bool sentenceCase = false) {
   auto text = I18NUtil::localised(key, defaultText);
@@ -255,11 +253,11 @@ std::string ResultVCUseCases::getQueryStateJSON(const std::string& currentServic
   if (found != sections.end() && found->second && found->second->filterSearchQuery) {
     // The dates belong to the date entry, which the filter modules decide; none is written yet.
     for (const auto& [key, value] : *found->second->filterSearchQuery) {
-      if (key == kFromDate || key == kToDate) continue;
+      if (key == DateKeys::FROM_DATE || key == DateKeys::TO_DATE) continue;
       nlohmann::json entry{{"type", key}, {"value", jsonOf(value)}};
-      const bool primary =
-          std::find(kPrimaryKeysOverAllServices.begin(), kPrimaryKeysOverAllServices.end(), key) !=
-          kPrimaryKeysOverAllServices.end();
+      // Filter keys that stand before every other entry.
+      const auto& primaries = FilterConstants::Keys::primaryKeysOverAllServices;
+      const bool primary = std::find(primaries.begin(), primaries.end(), key) != primaries.end();
       filters.insert(primary ? filters.begin() : filters.end(), std::move(entry));
     }
   }

@@ -159,7 +159,7 @@ void TableViewController::changeCurrentFilter(const std::shared_ptr<DropDownFilt
     first->selectionValueName = selectedFilterName;
     first->selectionValueKey = value;
   }
-  if (filters->serviceName == Services::Vaulto) {
+  if (filters->serviceName() == Services::Vaulto) {
     FilterVCHelper::reSetVaultoFolders(filters, value, nullptr, FilterResetMode::Default);
   }
   filters->filterSearchQuery = FilterVCHelper::getFilterSearchQuery(*filters);

@@ -200,7 +200,7 @@ void QueryVCSearchBar::addFilterButton(const std::shared_ptr<ui::View>& after) {
     const double width = after->frame().width();
     const double height = after->frame().height();
     after->setFrame({after->frame().minX(), 0, width, height});
-    auto filter = std::make_shared<FilterButtonView>(ui::Rect(width, 0, width, height - 5));
+    auto filter = FilterButtonView::make(ui::Rect(width, 0, width, height - 5));
     filter->queryVCsearchbar = sharedAs<QueryVCSearchBar>();
     right = std::make_shared<ui::View>();
     right->addSubview(filter);

@@ -6,12 +6,12 @@
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/DateFormatter.h"
+#include "platform/foundation/GregorianCalendar.h"
 #include "platform/foundation/Locale.h"
 
 namespace searchkit {
 namespace {
 
-constexpr std::int64_t kMillisecondsPerDay = 86'400'000;
 // Gregorian calendar and Western digits whatever the user's settings.
 constexpr const char* kFilterLocale = "en_US_POSIX";
 
@@ -32,15 +32,9 @@ platform::DateFormatter filterFormatter(std::string_view pattern) {
   return platform::DateFormatter(pattern, kFilterLocale, platform::Locale::currentTimeZone());
 }
 
-// Noon of today in the device's zone: whole days back from it stay on the intended dates across
-// daylight-saving changes.
-std::int64_t todayAtNoon() {
-  const auto day = filterFormatter("yyyy-MM-dd").string(deviceNow());
-  return filterFormatter("yyyy-MM-dd HH:mm:ss").date(day + " 12:00:00").value_or(deviceNow());
-}
-
-std::string daysBeforeToday(int days) {
-  return filterFormatter("d-M-yyyy").string(todayAtNoon() - days * kMillisecondsPerDay);
+std::string daysBeforeToday(std::int64_t days) {
+  using Calendar = platform::GregorianCalendar;
+  return DateUtils::filterDateText(Calendar::addingDays(-days, Calendar::todayAtNoon()));
 }
 
 }  // namespace
@@ -68,13 +62,29 @@ void DateUtils::resetCachedFormatters() {
   cache.formatters.clear();
 }
 
+std::string DateUtils::filterDateText(std::int64_t milliseconds) {
+  return filterFormatter("d-M-yyyy").string(milliseconds);
+}
+
+std::optional<std::int64_t> DateUtils::filterDateFromText(std::string_view text) {
+  return filterFormatter("d-M-yyyy").date(text);
+}
+
+std::string DateUtils::today() { return daysBeforeToday(0); }
+
 std::string DateUtils::yesterday() { return daysBeforeToday(1); }
 
 std::string DateUtils::last7thday() { return daysBeforeToday(7); }
 
-std::string DateUtils::thisMonthFirstDay() { return "1-" + filterFormatter("M-yyyy").string(deviceNow()); }
+std::string DateUtils::thisMonthFirstDay() {
+  const auto noon = platform::GregorianCalendar::todayAtNoon();
+  return daysBeforeToday(platform::GregorianCalendar::dayOfMonth(noon) - 1);
+}
 
-std::string DateUtils::thisYearFirstDay() { return "1-1-" + filterFormatter("yyyy").string(deviceNow()); }
+std::string DateUtils::thisYearFirstDay() {
+  return "1-1-" +
+         std::to_string(platform::GregorianCalendar::year(platform::GregorianCalendar::todayAtNoon()));
+}
 
 std::int64_t millisecondsSince1970(double secondsSince1970) {
   return static_cast<std::int64_t>(std::round(secondsSince1970 * 1000.0));

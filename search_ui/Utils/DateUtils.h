@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace platform {
 class DateFormatter;
@@ -23,8 +25,12 @@ class DateUtils {
   // Forgets every cached formatter, for tests that change the device's zone or locale.
   static void resetCachedFormatters();
 
-  // From-dates of the date filters, "d-M-yyyy" as the search server reads them: always Gregorian
+  // Dates of the date filters, "d-M-yyyy" as the search server reads them: always Gregorian
   // with Western digits, in the device's time zone.
+  static std::string filterDateText(std::int64_t milliseconds);
+  // The start of the day a "d-M-yyyy" text names; absent unless the whole text is such a date.
+  static std::optional<std::int64_t> filterDateFromText(std::string_view text);
+  static std::string today();
   static std::string yesterday();
   static std::string last7thday();
   static std::string thisMonthFirstDay();

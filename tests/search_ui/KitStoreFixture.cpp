@@ -1,6 +1,5 @@
 #include "tests/search_ui/KitStoreFixture.h"
 
-
 #include "localkelo/accounts/AccountsService.h"
 #include "localkelo/accounts/TokenStore.h"
 #include "localkelo/search/SearchSeedData.h"
@@ -41,12 +40,12 @@ KitStoreFixture::~KitStoreFixture() {
   platform::Bundle::resetMain();
 }
 
-void KitStoreFixture::startKit(std::int64_t kuid) {
+void KitStoreFixture::startKit(const std::string& kuid) {
   waitUntilIdle();
   resetSearchProcessState();
   searchkit::SearchKitConfig::setEnabledServices(localkelo::SearchSeedData::services());
   auto config = std::make_shared<searchkit::SearchKitConfig>();
-  config->setAuthAdapter(std::make_shared<TokenAdapter>(std::to_string(kuid), tokenOf(kuid)));
+  config->setAuthAdapter(std::make_shared<TokenAdapter>(kuid, tokenOf(kuid)));
   searchkit::KeloSearchKit::sharedInstance()->initialize(config, searchkit::SearchKitBuildType::unspecified);
 }
 
@@ -82,7 +81,8 @@ std::size_t KitStoreFixture::widgetRequests() {
 }
 
 std::string KitStoreFixture::sqlite3(const std::string& sql) const {
-  return runSqlite3(platform::DeviceDirectory::documents() / searchkit::CoreDataStack::kStoreFileName, sql, device.path());
+  return runSqlite3(platform::DeviceDirectory::documents() / searchkit::CoreDataStack::kStoreFileName, sql,
+                    device.path());
 }
 
 int KitStoreFixture::rowsInFile(const std::string& entity) const {
@@ -91,15 +91,20 @@ int KitStoreFixture::rowsInFile(const std::string& entity) const {
 
 bool KitStoreFixture::waitForContactsEnd() {
   const int before = contactsEnds;
-  return pumpUntil([&] { return contactsEnds > before && !searchkit::WidgetDataDownloader::IsContactSyncInProgress; },
-                   std::chrono::seconds(60));
+  return pumpUntil(
+      [&] { return contactsEnds > before && !searchkit::WidgetDataDownloader::IsContactSyncInProgress; },
+      std::chrono::seconds(60));
 }
 
 nlohmann::json contact(std::int64_t kuid, const std::string& first, const std::string& last,
-                                        const std::string& status, const std::string& type) {
-  return {{"contact_kuid", std::to_string(kuid)}, {"first_name", first}, {"last_name", last},
-          {"nick_name", first.substr(0, 1)},      {"email_id", first + "@kelo.test"},
-          {"status", status},                     {"contact_type", type}};
+                       const std::string& status, const std::string& type) {
+  return {{"contact_kuid", std::to_string(kuid)},
+          {"first_name", first},
+          {"last_name", last},
+          {"nick_name", first.substr(0, 1)},
+          {"email_id", first + "@kelo.test"},
+          {"status", status},
+          {"contact_type", type}};
 }
 
 }  // namespace searchkittest

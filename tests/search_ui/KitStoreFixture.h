@@ -41,12 +41,15 @@ class KitStoreFixture : public testsupport::LocalKeloFixture {
   ~KitStoreFixture() override;
 
   // The facade started anew for the account, as after a restart of the app on the same device.
-  void startKit(std::int64_t kuid = kUser);
+  void startKit(std::int64_t kuid = kUser) { startKit(std::to_string(kuid)); }
+  // The same for a user id of any text.
+  void startKit(const std::string& kuid);
   // An access token the accounts server issued to the account.
-  static std::string tokenOf(std::int64_t kuid) { return "store-token-" + std::to_string(kuid); }
+  static std::string tokenOf(const std::string& kuid) { return "store-token-" + kuid; }
+  static std::string tokenOf(std::int64_t kuid) { return tokenOf(std::to_string(kuid)); }
   // The account's two contact lists on the search server.
-  void seedContacts(const std::vector<nlohmann::json>& personal, const std::vector<nlohmann::json>& organisation,
-                    std::int64_t kuid = kUser);
+  void seedContacts(const std::vector<nlohmann::json>& personal,
+                    const std::vector<nlohmann::json>& organisation, std::int64_t kuid = kUser);
   // The "start" of each contacts request, in order, prefixed "p" (personal) or "o" (organisation).
   std::vector<std::string> contactOffsets();
   std::size_t widgetRequests();

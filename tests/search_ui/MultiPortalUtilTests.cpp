@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/objectstore/ManagedObjectContext.h"
+#include "search_ui/Filters/EmptyFilterResultViewModel.h"
 #include "search_ui/DataStore/BlastrModules.h"
 #include "search_ui/DataStore/ChartrWorkspaces.h"
 #include "search_ui/DataStore/CoreDataStack.h"
@@ -268,7 +269,7 @@ TEST_F(MultiPortalUtilTest, AResetDropsSectionsAndSelectionsAndReadsPortalsAfres
   State::serviceToSelectedPortalValue["helpa"] = before;
   State::serviceToStartSet["helpa"] = -1;
   State::serviceToSortBySelectedValues["helpa"] = searchkit::SortByType::time;
-  State::FilterSections["helpa"] = std::make_shared<searchkit::FilterResultViewModel>("helpa");
+  State::FilterSections["helpa"] = std::make_shared<searchkit::EmptyFilterResultViewModel>();
 
   MultiPortalUtil::resetMultiPortalState();
 

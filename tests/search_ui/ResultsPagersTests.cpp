@@ -20,6 +20,7 @@
 #include "search_ui/SearchQueryViewController.h"
 #include "search_ui/SearchKitBuildType.h"
 #include "search_ui/SearchKitConfig.h"
+#include "search_ui/SearchResults/ResultVCSearchBar.h"
 #include "search_ui/SearchResults/SearchResultsErrorMessage.h"
 #include "search_ui/SearchResults/SearchResultsViewModel.h"
 #include "search_ui/SearchResultsTabLayout/CollecitonView/KSCollectionResultPageVC.h"

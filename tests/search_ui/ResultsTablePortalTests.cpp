@@ -8,8 +8,9 @@
 #include "localkelo/search/SearchScript.h"
 #include "localkelo/search/SearchService.h"
 #include "search_ui/DataStore/Portal.h"
+#include "search_ui/Filters/DropDownFilterModule.h"
+#include "search_ui/Filters/EmptyFilterResultViewModel.h"
 #include "search_ui/Filters/FilterModule.h"
-#include "search_ui/Filters/FilterResultViewModel.h"
 #include "search_ui/Models/ViewModel/ServiceResultViewModel.h"
 #include "search_ui/SearchResults/SearchResultsViewModel.h"
 #include "search_ui/SearchResultsTabLayout/TableViewController.h"
@@ -156,7 +157,7 @@ TEST_F(ResultsTablePortals, TheFirstDropDownChangedSearchesTheServiceAgainOnce) 
   shown->defaultSelectionValueName = "All chats";
   shown->filterNameServerValuePairs = {{"Channels", "channel"}};
   auto stored = std::make_shared<searchkit::DropDownFilterModule>(*shown);
-  auto filters = std::make_shared<searchkit::FilterResultViewModel>("jabbro");
+  auto filters = std::make_shared<searchkit::EmptyFilterResultViewModel>();
   filters->filtersResultArray = {stored};
   filters->filterSearchQuery =
       searchkit::FilterResultViewModel::FilterQuery{{"chatType", std::string("channel")}};

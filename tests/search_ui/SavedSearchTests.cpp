@@ -15,6 +15,7 @@
 #include "platform/ui/Window.h"
 #include "search_ui/DataStore/CoreDataStack.h"
 #include "search_ui/DataStore/SavedSearches.h"
+#include "search_ui/Filters/EmptyFilterResultViewModel.h"
 #include "search_ui/KeloSearchKit.h"
 #include "search_ui/Listeners/SearchKitEventListeners.h"
 #include "search_ui/SearchKitConfig.h"
@@ -131,7 +132,7 @@ TEST_F(SavedSearchTest, TheQueryStateIsCompactWithPrimaryFiltersFirst) {
   for (const auto& c : cases) {
     SearchResultsViewModel::ResultVC::KUID = c.mentioned;
     SearchResultsViewModel::ResultVC::contactName = "Zoë Ärger";
-    auto state = std::make_shared<searchkit::FilterResultViewModel>(c.service);
+    auto state = std::make_shared<searchkit::EmptyFilterResultViewModel>();
     state->filterSearchQuery = c.filters;
     SearchResultsViewModel::FilterSections = {{c.service, state}};
     EXPECT_EQ(ResultVCUseCases::sharedInstance().getQueryStateJSON(c.service), c.golden) << c.name;
@@ -210,7 +211,7 @@ TEST_F(SavedSearchTest, AStateThatCannotBeWrittenIsNotSaved) {
 TEST_F(SavedSearchTest, BackClearsTheSearchState) {
   SearchResultsViewModel::selectedServiceIndex = 3;
   SearchResultsViewModel::selectedServiceName = "helpa";
-  SearchResultsViewModel::FilterSections["helpa"] = std::make_shared<searchkit::FilterResultViewModel>("helpa");
+  SearchResultsViewModel::FilterSections["helpa"] = std::make_shared<searchkit::EmptyFilterResultViewModel>();
   SearchResultsViewModel::serviceToSortBySelectedValues["helpa"] = searchkit::SortByType::time;
   ResultVCUseCases::sharedInstance().backPress(results);
   drainMain();

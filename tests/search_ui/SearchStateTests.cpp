@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/objectstore/ManagedObjectContext.h"
+#include "search_ui/Filters/EmptyFilterResultViewModel.h"
 #include "search_ui/DataStore/CoreDataStack.h"
 #include "search_ui/DataStore/HelpaPortals.h"
 #include "search_ui/KeloSearchKit.h"
@@ -16,6 +17,7 @@
 #include "search_ui/SearchResults/UserPrefOrder.h"
 #include "search_ui/SearchQueryViewController.h"
 #include "search_ui/SearchResultsTabLayout/TableViewController.h"
+#include "search_ui/Suggestions/QueryVCSearchBar.h"
 #include "search_ui/UserPrefManager.h"
 #include "tests/search_ui/KitStoreFixture.h"
 
@@ -70,7 +72,7 @@ TEST_F(SearchStateTest, AResetBringsEveryMemberBackToItsStart) {
   State::firstTimeSearch = State::isViewControllersAltered = true;
   State::serviceMultiPortalSections["helpa"][kSecondPortal] =
       std::make_shared<MultiPortalResultViewModel>(kSecondPortal, nullptr);
-  State::FilterSections["helpa"] = std::make_shared<searchkit::FilterResultViewModel>("helpa");
+  State::FilterSections["helpa"] = std::make_shared<searchkit::EmptyFilterResultViewModel>();
   State::serviceToStartSet["helpa"] = -1;
   State::serviceToSelectedPortalIndex["helpa"] = kSecondPortal;
   State::serviceToSelectedPortalValue["helpa"] = State::serviceToPortalsValues().at("helpa").at(kSecondPortal);
@@ -186,7 +188,7 @@ class SearchStateEventTable : public SearchStateTest, public ::testing::WithPara
     State::serviceToSelectedPortalValue["helpa"] = State::serviceToPortalsValues().at("helpa").at(kSecondPortal);
     State::serviceToPortalsValues().at("helpa").at({0, 0})->isSearched = true;
     State::serviceToSortBySelectedValues["helpa"] = SortByType::time;
-    State::FilterSections["helpa"] = std::make_shared<searchkit::FilterResultViewModel>("helpa");
+    State::FilterSections["helpa"] = std::make_shared<searchkit::EmptyFilterResultViewModel>();
     State::ResultVC::searchText = "old query";
     State::QueryVC::suggestionPageSearchText = " budget ";
     State::QueryVC::suggestionKUID = 3003;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "localkelo/search/SearchScript.h"
 #include "localkelo/search/SearchService.h"
 #include "platform/objectstore/ManagedObjectContext.h"
 #include "search_ui/DataStore/CoreDataQueryUtil.h"
@@ -39,7 +40,8 @@ class ServiceDataTest : public KitStoreFixture {
     return answer;
   }
   std::shared_ptr<Answer> modulesOfPortal7() {
-    return ask([](auto completion) { CoreDataQueryUtil::fetchHelpaModulesForPortal(7, std::move(completion)); });
+    return ask(
+        [](auto completion) { CoreDataQueryUtil::fetchHelpaModulesForPortal(7, std::move(completion)); });
   }
   std::size_t serviceDataRequests() {
     std::size_t count = 0;
@@ -78,6 +80,34 @@ TEST_F(ServiceDataTest, TheServersModulesAreStoredAndAnsweredAsRows) {
   EXPECT_EQ(serviceDataRequests(), 1U) << "stored now";
 }
 
+// The server's modules reach the completion as the store holds them, saved before it is called.
+TEST_F(ServiceDataTest, AHeldReplyIsAnsweredOnceWithTheRowsSavedBeforehand) {
+  seedModules(R"({"3": "Changes", "1": "Tickets"})");
+  kelo.searchService().serviceDataScript().holdNext();
+  int calls = 0;
+  int rowsInFileAtAnswer = -1;
+  std::vector<std::int64_t> answeredIDs;
+  CoreDataQueryUtil::fetchHelpaModulesForPortal(
+      7, [&](std::optional<CoreDataQueryUtil::Rows> rows, std::optional<platform::Error> error) {
+        ++calls;
+        EXPECT_FALSE(error);
+        rowsInFileAtAnswer = rowsInFile("HelpaModules");
+        for (const auto& row : rows.value_or(CoreDataQueryUtil::Rows{}))
+          answeredIDs.push_back(row->int64Value("module_id"));
+      });
+  ASSERT_TRUE(pumpUntil([&] { return kelo.searchService().serviceDataScript().heldCount() == 1; }));
+  EXPECT_EQ(calls, 0) << "no answer while the reply is held";
+  kelo.searchService().serviceDataScript().releaseHeld();
+  ASSERT_TRUE(pumpUntil([&] { return calls > 0; }));
+  waitUntilIdle();
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(rowsInFileAtAnswer, 2);
+  std::vector<std::int64_t> storedIDs;
+  const auto stored = modulesOfPortal7();
+  for (const auto& row : *stored->rows) storedIDs.push_back(row->int64Value("module_id"));
+  EXPECT_EQ(answeredIDs, storedIDs) << "the server path answers what the store path answers";
+}
+
 TEST_F(ServiceDataTest, AnEmptyReplyStoresNothingAndIsAskedAgain) {
   seedModules("{}");
   const auto answer = modulesOfPortal7();
@@ -88,16 +118,24 @@ TEST_F(ServiceDataTest, AnEmptyReplyStoresNothingAndIsAskedAgain) {
   EXPECT_EQ(rowsInFile("HelpaModules"), 0);
 }
 
-// Every operation answers a failed request, so that the filter reset never waits for ever.
+// Every operation answers a failed request, so that the filter reset never waits for ever: a reply
+// the server refuses and one it does not have.
 TEST_F(ServiceDataTest, AFailedRequestIsAnsweredOnceWithAnError) {
   for (const auto& operation : std::vector<std::function<void(CoreDataQueryUtil::Completion)>>{
            [](auto completion) { CoreDataQueryUtil::fetchHelpaModulesForPortal(7, std::move(completion)); },
-           [](auto completion) { CoreDataQueryUtil::fetchQuilloFoldersForAccount(8, "a@kelo.test", std::move(completion)); },
-           [](auto completion) { CoreDataQueryUtil::fetchQuilloTagsForAccount(8, "", std::move(completion)); }}) {
-    const auto answer = ask(operation);
-    EXPECT_EQ(answer->calls, 1);
-    EXPECT_FALSE(answer->rows);
-    EXPECT_TRUE(answer->error);
+           [](auto completion) {
+             CoreDataQueryUtil::fetchQuilloFoldersForAccount(8, "a@kelo.test", std::move(completion));
+           },
+           [](auto completion) {
+             CoreDataQueryUtil::fetchQuilloTagsForAccount(8, "", std::move(completion));
+           }}) {
+    for (const bool refused : {true, false}) {
+      if (refused) kelo.searchService().serviceDataScript().failNext(500);
+      const auto answer = ask(operation);
+      EXPECT_EQ(answer->calls, 1);
+      EXPECT_FALSE(answer->rows);
+      EXPECT_TRUE(answer->error);
+    }
   }
 }
 
@@ -108,15 +146,16 @@ TEST_F(ServiceDataTest, FoldersAndLabelsOfAMailAccountAreStoredUnderIt) {
   localkelo::Response labels;
   labels.body = R"([{"ID": "21", "NAME": "Urgent", "COLOR": "#ff0000"}])";
   kelo.searchService().setServiceDataReply("fetchMailLabelDetails", "8", labels);
-  const auto folderAnswer =
-      ask([](auto completion) { CoreDataQueryUtil::fetchQuilloFoldersForAccount(8, "", std::move(completion)); });
-  const auto labelAnswer =
-      ask([](auto completion) { CoreDataQueryUtil::fetchQuilloTagsForAccount(8, "", std::move(completion)); });
+  const auto folderAnswer = ask(
+      [](auto completion) { CoreDataQueryUtil::fetchQuilloFoldersForAccount(8, "", std::move(completion)); });
+  const auto labelAnswer = ask(
+      [](auto completion) { CoreDataQueryUtil::fetchQuilloTagsForAccount(8, "", std::move(completion)); });
   ASSERT_TRUE(folderAnswer->rows && labelAnswer->rows);
   EXPECT_EQ(folderAnswer->rows->size(), 2U);
   EXPECT_EQ(sqlite3("SELECT folder_id, folder_name, account_id FROM QuilloAcntFolders ORDER BY folder_id;"),
             "11|Inbox|8\n12|Sent|8\n");
-  EXPECT_EQ(sqlite3("SELECT tag_id, tag_name, tag_color, account_id FROM QuilloAcntTags;"), "21|Urgent|#ff0000|8\n");
+  EXPECT_EQ(sqlite3("SELECT tag_id, tag_name, tag_color, account_id FROM QuilloAcntTags;"),
+            "21|Urgent|#ff0000|8\n");
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ViewController.h"
+#include "search_ui/Filters/EmptyFilterResultViewModel.h"
 #include "search_ui/KeloSearchKit.h"
 #include "search_ui/SearchKitConfig.h"
 #include "search_ui/SearchResults/SearchResultsViewModel.h"
@@ -180,7 +181,7 @@ TEST_P(FailedWidgetReplyTable, KeepsTheTablesAndMarksCompleteDataForARefresh) {
   failure.status = GetParam().status;
   failure.body = GetParam().body;
   kelo.searchService().setWidgetDataReply(failure);
-  searchkit::SearchResultsViewModel::FilterSections["quillos"] = std::make_shared<searchkit::FilterResultViewModel>();
+  searchkit::SearchResultsViewModel::FilterSections["quillos"] = std::make_shared<searchkit::EmptyFilterResultViewModel>();
   advance(std::chrono::seconds(5));
   std::make_shared<WidgetDataDownloader>()->fetchWidgetData(true);
   ASSERT_TRUE(pumpUntil([&] { return widgetEnds == 2 && contactsEnds >= 1; }));

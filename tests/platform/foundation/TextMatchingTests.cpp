@@ -32,6 +32,22 @@ TEST(TextMatching, CaseMappingMayLengthenTextAndTheFirstCharacterKeepsItsMarks) 
   EXPECT_EQ(TextMatching::firstCharacter(""), "");
 }
 
+TEST(TextMatching, ComposedLowerCaseMakesCanonicallyEqualTextsEqual) {
+  const struct {
+    std::string text;
+    std::string expected;
+  } cases[] = {
+      {"ABC Def", "abc def"},
+      // A decomposed e with an acute accent composes; capitals lower first.
+      {"E\xCC\x81" "COLE", "école"},
+      {"École", "école"},
+      {"ΣΟΦΊΑ", "σοφία"},
+      {"Straße", "straße"},
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(TextMatching::lowercasedComposed(c.text), c.expected) << c.text;
+}
+
 TEST(TextMatching, CapitalizingStartsEachWordAfterWhiteSpaceOrALineBreak) {
   for (const auto& [text, expected] : {std::pair<const char*, const char*>{"report a BUG", "Report A Bug"},
                                        {"help\nme\tnow", "Help\nMe\tNow"},

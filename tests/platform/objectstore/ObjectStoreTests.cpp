@@ -274,7 +274,8 @@ INSTANTIATE_TEST_SUITE_P(
         ParityCase{"Booleans", {"Note", Predicate::equal("pinned", true)}, {"arger"}},
         ParityCase{"TiesKeepRowOrder", {"Note", std::nullopt, {{"stamp", false}}, 2, 1}, {"ÄRGER", "strasse"}},
         ParityCase{"EmptyAnyOfMatchesNothing", {"Note", Predicate::anyOf({})}, {}},
-        ParityCase{"ValueOfAnotherKind", {"Note", Predicate::equal("owner", std::string("4"))}, {}}),
+        ParityCase{"TextMatchesTheNumberItNames", {"Note", Predicate::equal("owner", std::string("4"))}, {"arger"}},
+        ParityCase{"TextNamingNoNumberMatchesNothing", {"Note", Predicate::equal("owner", std::string("4a"))}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ObjectStoreTest, AnUnsavedInsertCanBeDeletedWhereverItWaits) {
@@ -442,6 +443,51 @@ TEST_F(ObjectStoreTest, AModelIsReadFromItsPropertyList) {
   std::ofstream(file) << "not a property list";
   EXPECT_FALSE(ObjectModel::read(file));
   EXPECT_FALSE(ObjectModel::read(device.path() / "Missing.momd"));
+}
+
+// A user id kept as text is matched against the number it names, in SQL and in unsaved objects
+// alike; a text that is no whole decimal number matches nothing.
+TEST_F(ObjectStoreTest, AnIntegerAttributeMatchesATextNumerically) {
+  note(main, 1001, "saved", 10);
+  note(main, 1002, "other", 20);
+  ASSERT_FALSE(main->save());
+  note(main, 1001, "unsaved", 30);
+  const std::vector<std::pair<std::string, std::vector<std::string>>> cases = {
+      {"1001", {"saved", "unsaved"}}, {"1002", {"other"}}, {"01001", {"saved", "unsaved"}},
+      {"1001.5", {}},                 {"abc", {}},         {"", {}},
+      {" 1001", {}},                  {"99999999999999999999", {}}};
+  for (const auto& [text, expected] : cases) {
+    EXPECT_EQ(titles(main, {"Note", Predicate::equal("owner", text)}), expected) << "memory: " << text;
+  }
+  ASSERT_FALSE(main->save());
+  for (const auto& [text, expected] : cases) {
+    EXPECT_EQ(titles(main, {"Note", Predicate::equal("owner", text)}), expected) << "store: " << text;
+  }
+}
+
+TEST_F(ObjectStoreTest, WithoutASortRowsComeInTheOrderTheyWereInserted) {
+  for (const std::string title : {"c", "a", "b"}) note(main, 1, title, 1);
+  ASSERT_FALSE(main->save());
+  EXPECT_EQ(titles(main, {"Note"}), (std::vector<std::string>{"c", "a", "b"}));
+  EXPECT_EQ(titles(main, {"Note", std::nullopt, {{"title", true}}}), (std::vector<std::string>{"a", "b", "c"}));
+}
+
+TEST_F(ObjectStoreTest, ATestCanFailOneEntitysFetches) {
+  note(main, 1, "kept", 1);
+  ASSERT_FALSE(main->save());
+  ManagedObjectContext::setFetchFault([](const FetchRequest& request) {
+    return request.entityName == "Note" ? std::optional(platform::Error("TestStore", 3)) : std::nullopt;
+  });
+  std::optional<platform::Error> failure;
+  EXPECT_FALSE(main->fetch({"Note"}, &failure));
+  EXPECT_EQ(failure, platform::Error("TestStore", 3));
+  EXPECT_TRUE(main->fetch({"Tag"}));
+  ManagedObjectContext::setFetchFault({});
+  failure.reset();
+  EXPECT_EQ(main->fetch({"Note"}, &failure).value().size(), 1U);
+  EXPECT_FALSE(failure);
+  EXPECT_FALSE(main->fetch({"Unknown"}, &failure));
+  EXPECT_TRUE(failure) << "an unknown entity says why too";
 }
 
 }  // namespace

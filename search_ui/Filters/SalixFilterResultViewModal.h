@@ -1,0 +1,18 @@
+#pragma once
+
+#include "search_ui/Filters/FilterResultViewModel.h"
+
+namespace searchkit {
+
+// The customer-relationship service's filter state: its modules.
+class SalixFilterResultViewModal final : public FilterResultViewModel {
+ public:
+  // Builds the modules from the store and the option list now.
+  SalixFilterResultViewModal();
+
+  std::string serviceName() const override;
+  // New modules from the current store and option list, in the service's module order.
+  static Modules createSalixFilterData();
+};
+
+}  // namespace searchkit

@@ -1,0 +1,83 @@
+#include "tests/search_ui/FilterScreenFixture.h"
+
+#include "platform/foundation/TextMatching.h"
+#include "search_ui/KeloSearchKit.h"
+#include "search_ui/Listeners/SearchKitEventListeners.h"
+#include "search_ui/SearchKitConfig.h"
+#include "search_ui/SearchResults/SearchResultsViewModel.h"
+#include "search_ui/UserPrefManager.h"
+#include "tests/search_ui/SignedInHost.h"
+
+namespace searchkittest {
+
+namespace ui = platform::ui;
+using searchkit::SearchResultsViewModel;
+
+FilterScreenFixture::FilterScreenFixture() {
+  auto config = std::make_shared<searchkit::SearchKitConfig>();
+  config->setAuthAdapter(std::make_shared<SignedInAdapter>(std::to_string(kAccount)));
+  const auto kit = searchkit::KeloSearchKit::sharedInstance();
+  kit->initialize(config, searchkit::SearchKitBuildType::unspecified);
+  searchkit::UserPrefManager::setOrderedServiceListForUser({"all", "quillos", "jabbro"}, kAccount);
+  auto listeners = std::make_shared<searchkit::SearchKitEventListeners>();
+  listeners->setFilterActionListener(listener);
+  kit->setSearchKitEventListeners(listeners);
+  SearchResultsViewModel::selectedServiceIndex = 1;
+  SearchResultsViewModel::selectedServiceName = "quillos";
+  navigation = std::make_shared<ui::NavigationController>();
+  navigation->setViewControllers({searchScreen}, false);
+  navigation->setNavigationBarHidden(true, false);
+  window = std::make_shared<ui::Window>(ui::Rect(0, 0, kWidth, kHeight));
+  window->setSafeAreaInsets({kSafeTop, 0, 34, 0});
+  window->setRootViewController(navigation);
+  window->makeKeyAndVisible();
+  drainMain();
+  chip = searchkit::FilterButtonView::make(ui::Rect(0, 7, 30, 26));
+  navigation->view()->addSubview(chip);
+}
+
+std::shared_ptr<TestFilterState> FilterScreenFixture::install(
+    const std::string& service, std::vector<std::shared_ptr<searchkit::FilterModule>> modules) {
+  auto state = std::make_shared<TestFilterState>(service, std::move(modules));
+  SearchResultsViewModel::FilterSections[service] = state;
+  return state;
+}
+
+std::shared_ptr<searchkit::DropDownFilterModule> FilterScreenFixture::dropDown(
+    const std::string& title, const std::vector<std::string>& options) {
+  searchkit::DropDownFilterModule::NamesToValues values;
+  for (const auto& option : options) values[option] = platform::TextMatching::lowercased(option);
+  const auto first = options.empty() ? std::string() : options.front();
+  return std::make_shared<searchkit::DropDownFilterModule>(
+      title, "key", searchkit::FilterNameAndValueModule(first, values[first]), options, values);
+}
+
+std::shared_ptr<searchkit::DateDropDownFilterModule> FilterScreenFixture::dateModule() {
+  std::vector<std::string> names;
+  searchkit::DateDropDownFilterModule::NamesToValues values;
+  for (const auto kind : searchkit::allDateFilterTypes) {
+    names.push_back(searchkit::displayValue(kind));
+    values[names.back()] = std::string(searchkit::rawValue(kind));
+  }
+  return std::make_shared<searchkit::DateDropDownFilterModule>(
+      "Date", "fromdate", "todate",
+      searchkit::DateFilterNameAndValueModule(searchkit::DateFilterType::allDays, std::nullopt, std::nullopt),
+      names, values,
+      std::vector<searchkit::DateFilterType>(searchkit::allDateFilterTypes.begin(),
+                                             searchkit::allDateFilterTypes.end()));
+}
+
+std::shared_ptr<searchkit::FilterViewController> FilterScreenFixture::tapChip() {
+  chip->filterButton->sendActions(ui::ControlEvent::touchUpInside);
+  drainMain();
+  return shownScreen();
+}
+
+std::shared_ptr<searchkit::FilterViewController> FilterScreenFixture::shownScreen() const {
+  for (const auto& child : searchScreen->children()) {
+    if (auto screen = std::dynamic_pointer_cast<searchkit::FilterViewController>(child)) return screen;
+  }
+  return nullptr;
+}
+
+}  // namespace searchkittest

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Window.h"
+#include "search_ui/Filters/CheckBoxFilterModule.h"
+#include "search_ui/Filters/DateDropDownFilterModule.h"
+#include "search_ui/Filters/DropDownFilterModule.h"
+#include "search_ui/Filters/FilterButtonView.h"
+#include "search_ui/Filters/FilterResultViewModel.h"
+#include "search_ui/Filters/FilterViewController.h"
+#include "search_ui/Listeners/FilterActionListener.h"
+#include "search_ui/SearchResults/SearchResultsViewController.h"
+#include "tests/search_ui/SearchKitFixture.h"
+
+namespace searchkittest {
+
+// A results screen that only shows its view, without pager or searches: the chip needs one to host
+// the filter panel.
+class StillResultsScreen : public searchkit::SearchResultsViewController {
+  using Plain = platform::ui::ViewController;
+
+ public:
+  void viewDidLoad() override { Plain::viewDidLoad(); }
+  void viewWillAppear(bool animated) override { Plain::viewWillAppear(animated); }
+  void viewDidAppear(bool animated) override { Plain::viewDidAppear(animated); }
+  void viewWillDisappear(bool animated) override { Plain::viewWillDisappear(animated); }
+  void viewDidDisappear(bool animated) override { Plain::viewDidDisappear(animated); }
+  void viewDidLayoutSubviews() override { Plain::viewDidLayoutSubviews(); }
+  void viewWillTransition(platform::ui::Size size,
+                          const std::shared_ptr<platform::ui::TransitionCoordinator>& coordinator) override {
+    Plain::viewWillTransition(size, coordinator);
+  }
+  void traitCollectionDidChange(const platform::ui::TraitCollection& previous) override {
+    Plain::traitCollectionDidChange(previous);
+  }
+};
+
+// A filter state made by the test, with its modules given.
+class TestFilterState : public searchkit::FilterResultViewModel {
+ public:
+  TestFilterState(std::string service, Modules modules)
+      : FilterResultViewModel(std::move(modules), std::nullopt), service_(std::move(service)) {}
+  std::string serviceName() const override { return service_; }
+
+ private:
+  std::string service_;
+};
+
+class RecordingFilterListener : public searchkit::FilterActionListener {
+ public:
+  void didTapFilterIcon(const std::string& serviceName) override { taps.push_back(serviceName); }
+  void didTapApplyFilter(const std::string&) override {}
+  void didTapResetFilter(const std::string&) override {}
+  std::vector<std::string> taps;
+};
+
+// A signed-in kit whose user orders "all", "quillos" and "jabbro", with the "quillos" tab selected,
+// and a 400-point results screen (safe-area top 47) in a navigation controller whose view holds
+// the filter chip.
+class FilterScreenFixture : public SearchKitFixture {
+ protected:
+  static constexpr std::int64_t kAccount = 3401;
+  static constexpr double kWidth = 400;
+  static constexpr double kHeight = 800;
+  static constexpr double kSafeTop = 47;
+
+  FilterScreenFixture();
+
+  // The service's filter state in the shared search state.
+  std::shared_ptr<TestFilterState> install(const std::string& service,
+                                           std::vector<std::shared_ptr<searchkit::FilterModule>> modules);
+  // Options named as given, each sent as its lower-cased name; the default is the first.
+  static std::shared_ptr<searchkit::DropDownFilterModule> dropDown(const std::string& title,
+                                                                   const std::vector<std::string>& options);
+  // The eight kinds, all days by default, titled "Date".
+  static std::shared_ptr<searchkit::DateDropDownFilterModule> dateModule();
+  // A tap on the chip, then the main queue run dry; the screen it opened, if any.
+  std::shared_ptr<searchkit::FilterViewController> tapChip();
+  std::shared_ptr<searchkit::FilterViewController> shownScreen() const;
+
+  std::shared_ptr<StillResultsScreen> searchScreen = std::make_shared<StillResultsScreen>();
+  std::shared_ptr<platform::ui::NavigationController> navigation;
+  std::shared_ptr<platform::ui::Window> window;
+  std::shared_ptr<searchkit::FilterButtonView> chip;
+  std::shared_ptr<RecordingFilterListener> listener = std::make_shared<RecordingFilterListener>();
+};
+
+}  // namespace searchkittest
