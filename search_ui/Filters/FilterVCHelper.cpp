@@ -244,16 +244,5 @@ FilterVCHelper::Rows<VaultoFolders> FilterVCHelper::fetchVaultoFolders(
       forTeamId ? ofUserNumber(Predicate::equal("team_id", *forTeamId)) : ofUserNumber(), kDisplayOrder);
 }
 
-FilterResultViewModel::FilterQuery FilterVCHelper::getDefaultFilters(const std::string& serviceName) {
-  if (serviceName == Services::All)
-    return {{"sort", std::string("sortrelv")}, {"searchin", std::string("all")}};
-  return {};
-}
-
-FilterResultViewModel::FilterQuery FilterVCHelper::getFilterSearchQuery(
-    const FilterResultViewModel& filterResultModal) {
-  SearchResultsViewModel::ResultVC::isFilterEnabled = true;
-  return filterResultModal.filterSearchQuery.value_or(FilterResultViewModel::FilterQuery{});
-}
 
 }  // namespace searchkit

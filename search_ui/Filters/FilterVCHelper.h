@@ -8,6 +8,7 @@
 
 #include "platform/ui/TableView.h"
 #include "search_client/Model/WidgetData/ChartrWorkspaceType.h"
+#include "search_client/Model/WidgetData/VaultoEdition.h"
 #include "search_ui/Filters/CheckBoxFilterModule.h"
 #include "search_ui/Filters/DateDropDownFilterModule.h"
 #include "search_ui/Filters/DropDownFilterModule.h"
@@ -134,15 +135,19 @@ class FilterVCHelper {
                                 const std::shared_ptr<FilterResultViewModel>& filterViewModelForService,
                                 std::int64_t lorraID);
 
-  // The filters a service is searched with before the user chose any.
+  // The filters a service is searched with before the user chose any, from the store of the moment:
+  // for a service searched per portal only those all its portals share.
   static FilterResultViewModel::FilterQuery getDefaultFilters(const std::string& serviceName);
-  // The request filters of the model's current choices; the current table searches again when it
-  // next shows.
+  // The request filters of the model's edited choices, which every module commits as its applied
+  // ones; the current table searches again when it next shows.
   static FilterResultViewModel::FilterQuery getFilterSearchQuery(
       const FilterResultViewModel& filterResultModal);
+  // The current user's file-storage edition; none when none is stored or the user id is no number.
+  static std::optional<searchclient::VaultoEdition> currentVaultoEdition();
 
-  // The filters are still to come: a saved search is not restored yet.
-  static void ConvertDataAndPresentResultVC(const SavedSearches&) {}
+  // Writes the saved search's query, mention, tab, portal and filters into the search state and
+  // opens the results. A row whose query state cannot be read changes nothing and opens nothing.
+  static void ConvertDataAndPresentResultVC(const SavedSearches& savedSearch);
 };
 
 }  // namespace searchkit
