@@ -13,6 +13,7 @@
 #include "search_ui/Filters/DateDropDownFilterModule.h"
 #include "search_ui/Filters/DropDownFilterModule.h"
 #include "search_ui/Filters/EmptyFilterResultViewModel.h"
+#include "search_ui/Filters/JabbroFilterResultViewModal.h"
 #include "search_ui/KeloSearchKit.h"
 #include "search_ui/Utils/DateUtils.h"
 #include "search_ui/Utils/StringExtensions.h"
@@ -204,6 +205,7 @@ TEST_F(FilterConstantsTest, ServiceEntriesMissingOrMistypedGiveNoOptionsLoggedOn
     const auto date = searchkit::DateDropDownFilterModule::createDateFilter();
     EXPECT_TRUE(date->filtersBackUp.empty());
     EXPECT_EQ(date->selection_DateType, DateFilterType::allDays);
+    EXPECT_TRUE(searchkit::JabbroFilterResultViewModal::createJabbroFilterData().empty());
   }
   EXPECT_EQ(linesHolding("FilterProperties.plist is missing or unreadable"), 1);
 }

@@ -40,12 +40,15 @@
 #include "search_ui/Filters/FilterVCHelper.h"
 #include "search_ui/Filters/HelpaFilterResultViewModal.h"
 #include "search_ui/Filters/LedgrFilterViewModal.h"
+#include "search_ui/Filters/RereverovFilterResultViewModal.h"
 #include "search_ui/Filters/SalixFilterResultViewModal.h"
 #include "search_ui/Filters/TriboFilterResultViewModal.h"
+#include "search_ui/Filters/VaultoFilterViewModel.h"
 #include "search_ui/KeloSearchKit.h"
 #include "search_ui/Listeners/SearchKitEventListeners.h"
 #include "search_ui/SearchKitConfig.h"
 #include "search_ui/SearchResults/SearchResultsViewModel.h"
+#include "search_ui/UserPrefManager.h"
 #include "tests/search_ui/FilterTestBundle.h"
 #include "tests/search_ui/KitStoreFixture.h"
 #include "tests/search_ui/RecordingErrorListener.h"
@@ -480,6 +483,39 @@ TEST_F(FilterStateTest, SalixListsAModuleWithoutQueryNameWithoutAValue) {
   EXPECT_EQ(module->filterNameServerValuePairs,
             (NameValues{{"Every record", "allcrmmod"}, {"Deals", "deals2"}}));
   EXPECT_EQ(module->selectionValueKey, "allcrmmod");
+}
+
+TEST_F(FilterStateTest, RereverovWithoutOrganisationsReadsOrganisationZero) {
+  searchkit::RereverovModules::make(0, 0, 300, "Open roles", kUser, context());
+  save();
+  const auto modules = searchkit::RereverovFilterResultViewModal::createRereverovFilterData();
+  ASSERT_EQ(modules.size(), 2U);
+  EXPECT_TRUE(dropDown(searchkit::RereverovFilterResultViewModal(), 0)->filtersBackUp.empty());
+  EXPECT_EQ(std::dynamic_pointer_cast<DropDownFilterModule>(modules[1])->filtersBackUp,
+            (Names{"Every post", "Open roles"}));
+  EXPECT_EQ(std::dynamic_pointer_cast<DropDownFilterModule>(modules[1])->serverKey, "rereverovId");
+}
+
+// The file-storage modules follow the stored edition, which a user without a numeric id has none of.
+TEST_F(FilterStateTest, VaultoModulesFollowTheEditionOfANumericUser) {
+  seedBothUsers(context(), kUser, kOther);
+  searchkit::VaultoTeams::make("t3", 2, "Team three", true, 0, kUser, context());
+  searchkit::VaultoFolders::make("f3", 0, "Specs", "t3", kUser, context());
+  save();
+  EXPECT_EQ(searchkit::VaultoFilterViewModel().filtersCount(), 0) << "no edition stored yet";
+  searchkit::UserPrefManager::set(searchclient::VaultoEdition::enterprise, kUser);
+  const searchkit::VaultoFilterViewModel state;
+  ASSERT_EQ(state.filtersCount(), 4);
+  EXPECT_EQ(dropDown(state, 0)->filtersBackUp.size(), 4U);
+  EXPECT_EQ(dropDown(state, 0)->selectionValueKey, "t3") << "the flagged team";
+  EXPECT_EQ(dropDown(state, 0)->serverKey, "VT_teamId");
+  EXPECT_EQ(dropDown(state, 1)->filterNameServerValuePairs.at("Specs"), "f3");
+  EXPECT_EQ(dropDown(state, 1)->serverKey, "VT_folderId");
+  EXPECT_EQ(dropDown(state, 2)->serverKey, "searchin");
+
+  restartAs("kelo-1001");
+  EXPECT_EQ(searchkit::VaultoFilterViewModel().filtersCount(), 0);
+  EXPECT_TRUE(errors->events().empty());
 }
 
 }  // namespace

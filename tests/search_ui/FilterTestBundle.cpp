@@ -79,6 +79,15 @@ const std::string FilterTestBundle::kOptionList = R"(<?xml version="1.0" encodin
     <key>searchsdk_filter_blastr_module_moduleID</key>
     <array><string>0</string></array>
   </dict>
+  <key>vaulto</key>
+  <dict>
+    <key>searchsdk_filter_vaulto_locations</key>
+    <array><string>0</string></array>
+    <key>searchsdk_filter_vaulto_teamfolders</key>
+    <array><string>allfolders</string></array>
+    <key>searchsdk_filter_vaulto_filetype</key>
+    <array><string>all</string></array>
+  </dict>
   <key>chartr</key>
   <array><string>not a dictionary</string></array>
 </dict>
