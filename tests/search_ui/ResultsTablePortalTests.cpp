@@ -154,6 +154,7 @@ TEST_F(ResultsTablePortals, ASortOfAServiceWithoutPortalsIsCreatedAndSent) {
 TEST_F(ResultsTablePortals, TheFirstDropDownChangedSearchesTheServiceAgainOnce) {
   const auto jabbro = table("jabbro");
   auto shown = std::make_shared<searchkit::DropDownFilterModule>();
+  shown->serverKey = "chatType";
   shown->defaultSelectionValueName = "All chats";
   shown->filterNameServerValuePairs = {{"Channels", "channel"}};
   auto stored = std::make_shared<searchkit::DropDownFilterModule>(*shown);
