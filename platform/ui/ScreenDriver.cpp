@@ -11,6 +11,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Cell.h"
 #include "platform/ui/CellListView.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LongPressGestureRecognizer.h"
 #include "platform/ui/NavigationBar.h"
@@ -600,8 +601,12 @@ ActionResult ScreenDriver::deliverTap(const std::shared_ptr<View>& target, const
 std::optional<ActionResult> ScreenDriver::tapBarItem(const std::string& title) {
   auto window = keyWindow();
   std::optional<ActionResult> result;
+  // An item showing only an image is named by its image, as the screen prints it.
   auto sendIfNamed = [&](const std::shared_ptr<BarButtonItem>& item) {
-    if (result || item->displayTitle() != title) return;
+    const auto name = item->displayTitle() ? item->displayTitle()
+                      : item->image()      ? item->image()->name()
+                                           : std::nullopt;
+    if (result || name != title) return;
     if (!item->isEnabled()) {
       result = ActionResult::failure("bar button \"" + title + "\" is disabled");
       return;
