@@ -23,6 +23,7 @@
 #include "search_ui/KeloSearchKit.h"
 #include "search_ui/SearchKitConfig.h"
 #include "search_ui/Utils/URLValidator.h"
+#include "tests/search_ui/KitStoreFixture.h"
 #include "tests/support/LocalKeloFixture.h"
 
 namespace searchkittest {
@@ -34,11 +35,6 @@ using searchkit::CalloutURLProtocol;
 constexpr const char* kTrustedHost = "tribo.kelo.test";
 constexpr const char* kImagePath = "/circlo/nativeapi/viewImage";
 constexpr const char* kToken = "callout-token";
-
-class TokenAdapter : public searchkit::KOSAuthAdapter {
- public:
-  void getOAuthToken(TokenCompletion completion) override { completion(kToken, std::nullopt); }
-};
 
 bool taken(const std::string& url) { return CalloutURLProtocol::canInitWithRequest(net::URLRequest(url)); }
 
@@ -53,7 +49,7 @@ class CalloutURLProtocolTest : public testsupport::LocalKeloFixture {
     EXPECT_TRUE(net::NetworkRouting::shared().mapHost(kTrustedHost, "127.0.0.1", kelo.search().port()));
     reset();
     auto config = std::make_shared<searchkit::SearchKitConfig>();
-    config->setAuthAdapter(std::make_shared<TokenAdapter>());
+    config->setAuthAdapter(std::make_shared<TokenAdapter>("1001", kToken));
     searchkit::KeloSearchKit::sharedInstance()->initialize(config,
                                                            searchkit::SearchKitBuildType::unspecified);
     kelo.searchService().setCalloutImage(kImagePath, {200, "image bytes", "image/jpeg", {}});

@@ -22,6 +22,7 @@
 #include "search_ui/DataStore/CoreDataStack.h"
 #include "search_ui/DataStore/SavedSearches.h"
 #include "search_ui/KeloSearchKit.h"
+#include "search_ui/Models/ViewModel/ServiceResultViewModel.h"
 #include "search_ui/SearchKitConfig.h"
 #include "search_ui/SearchResults/ResultVCUseCases.h"
 #include "search_ui/SearchResults/SearchResultsViewController.h"
