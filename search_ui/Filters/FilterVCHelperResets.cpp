@@ -31,7 +31,6 @@
 #include "search_ui/KeloSearchKit.h"
 #include "search_ui/SearchResults/MultiPortalUtil.h"
 #include "search_ui/SearchResults/SearchResultsViewModel.h"
-#include "search_ui/UserPrefManager.h"
 #include "search_ui/Utils/DispatchHelpers.h"
 #include "search_ui/Views/FilterVCViews/FilterVCListViewTitle.h"
 #include "search_ui/Views/FilterVCViews/FilterVCListViewTitleWithSearchBar.h"
@@ -255,12 +254,6 @@ void refreshQuilloModule(const std::shared_ptr<DropDownFilterModule>& module, in
   });
 }
 
-std::optional<searchclient::VaultoEdition> currentVaultoEdition() {
-  const auto kuid = KeloSearchKit::kuidNumber(KeloSearchKit::sharedInstance()->getCurrentUserKUID());
-  if (!kuid) return std::nullopt;
-  return UserPrefManager::getVaultoEdition(*kuid);
-}
-
 const char* const kAllFolders = "allfolders";
 
 // The rebuild that a parent module of the state's service starts with its parent value; none for a
@@ -299,9 +292,11 @@ std::function<void()> parentRebuild(const std::shared_ptr<FilterResultViewModel>
       helper.reSetBillrModules(filters, id, nullptr, mode);
     };
   }
-  if (service == Services::Vaulto && (module.filterName == Titles::Vaulto::Modules::teams() ||
-                                      (module.filterName == Titles::Vaulto::Modules::locations() &&
-                                       currentVaultoEdition() == searchclient::VaultoEdition::enterprise))) {
+  const auto enterpriseLocations = [&module] {
+    return module.filterName == Titles::Vaulto::Modules::locations() &&
+           FilterVCHelper::currentVaultoEdition() == searchclient::VaultoEdition::enterprise;
+  };
+  if (service == Services::Vaulto && (module.filterName == Titles::Vaulto::Modules::teams() || enterpriseLocations())) {
     return [&helper, filters, value, mode] { helper.reSetVaultoFolders(filters, value, nullptr, mode); };
   }
   return nullptr;
@@ -463,7 +458,7 @@ void FilterVCHelper::reSetVaultoFolders(const std::shared_ptr<FilterResultViewMo
                                         const std::string& defaultTeamId,
                                         const std::shared_ptr<platform::ui::TableView>& /*tableView*/,
                                         FilterResetMode resetMode) {
-  const auto edition = currentVaultoEdition();
+  const auto edition = FilterVCHelper::currentVaultoEdition();
   const bool enterprise = edition == searchclient::VaultoEdition::enterprise;
   auto& modules = filterModal->filtersResultArray;
   const auto teamFoldersTitle = Titles::Vaulto::Modules::teamFolders();

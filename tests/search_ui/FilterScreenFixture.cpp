@@ -31,6 +31,8 @@ FilterScreenFixture::FilterScreenFixture() {
   window->setSafeAreaInsets({kSafeTop, 0, 34, 0});
   window->setRootViewController(navigation);
   window->makeKeyAndVisible();
+  // The screen as its navigation controller lays it out, whichever tests ran before.
+  searchScreen->view()->setFrame(window->bounds());
   drainMain();
   chip = searchkit::FilterButtonView::make(ui::Rect(0, 7, 30, 26));
   navigation->view()->addSubview(chip);
