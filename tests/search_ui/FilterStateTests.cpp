@@ -687,6 +687,12 @@ TEST_F(FilterFamilyTest, QuilloListsAccountsAndTheFlaggedAccountsFoldersAndTags)
        onlyFixedFolders,
        onlyFixedTags,
        "QuilloAccounts"},
+      {"folders unreadable",
+       {{501, "asha@kelo.test", true}},
+       accounts + "[asha@kelo.test=501,] asha@kelo.test=501",
+       onlyFixedFolders,
+       "Tags labelId [All tags=alltags,Urgent=6001,] All tags=alltags",
+       "QuilloAcntFolders"},
   };
   shipDefault();
   searchkit::QuilloAcntFolders::make(5001, "Inbox", 501, context());
@@ -848,6 +854,7 @@ TEST_F(FilterFamilyTest, BillrReadsTheModulesOfItsDefaultOrganisation) {
     const char* name;
     std::vector<std::int64_t> orgs;
     Names expected;
+    const char* unreadable = nullptr;
   };
   const std::string orgZerosModules =
       "Modules searchin [All modules=all,Contacts=contacts,Recurring=recurring_invoices,] All modules=all";
@@ -864,6 +871,10 @@ TEST_F(FilterFamilyTest, BillrReadsTheModulesOfItsDefaultOrganisation) {
        {"Organizations billr_org_id [All organisations=all,12=12,Bills 41=41,Bills 42=42,] All "
         "organisations=all",
         orgZerosModules}},
+      {"organisations unreadable",
+       {41, 42},
+       {"Organizations billr_org_id [] =", orgZerosModules},
+       "BillrOrgs"},
   };
   shipDefault();
   searchkit::BillrOrgModules::make(41, 0, 9, "Nine", false, kUser, context());
@@ -880,7 +891,9 @@ TEST_F(FilterFamilyTest, BillrReadsTheModulesOfItsDefaultOrganisation) {
                                  "Bills " + std::to_string(c.orgs[i]), false, kUser, context());
     }
     save();
+    if (c.unreadable) failReading(c.unreadable);
     EXPECT_EQ(describe(searchkit::BillrFilterViewModal::createBillrFilterData()), c.expected);
+    platform::objectstore::ManagedObjectContext::setFetchFault({});
   }
   // A numeric first fixed entry is an organisation id like any other.
   auto sections = kFamilySections;
