@@ -59,7 +59,7 @@ std::shared_ptr<Cell> fromNib(const char* name) {
   return views.empty() ? nullptr : std::dynamic_pointer_cast<Cell>(views.front());
 }
 
-// A started kit, without servers, with both cells' nibs.
+// A started kit, without servers.
 class CalloutCellsTest : public testsupport::PlatformFixture {
  protected:
   CalloutCellsTest() {
@@ -67,10 +67,9 @@ class CalloutCellsTest : public testsupport::PlatformFixture {
     ui::Application::shared().reset();
     auto config = std::make_shared<searchkit::SearchKitConfig>();
     config->setSearchKitThemeColor(ui::Color::rgba(0.1, 0.2, 0.3));
+    // The kit's start registers both rows' nibs.
     searchkit::KeloSearchKit::sharedInstance()->initialize(config,
                                                            searchkit::SearchKitBuildType::unspecified);
-    CalloutVCMetaDataCell::registerNib();
-    CalloutWebViewCell::registerNib();
   }
   ~CalloutCellsTest() override {
     waitUntilIdle();
@@ -212,7 +211,6 @@ class CalloutHeaderPhotoTest : public testsupport::LocalKeloFixture {
     auto kit = searchkit::KeloSearchKit::sharedInstance();
     kit->initialize(config, searchkit::SearchKitBuildType::unspecified);
     kit->setSearchKitEventListeners(listeners);
-    CalloutVCMetaDataCell::registerNib();
   }
   ~CalloutHeaderPhotoTest() override {
     waitUntilIdle();
