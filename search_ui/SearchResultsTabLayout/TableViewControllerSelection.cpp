@@ -201,17 +201,18 @@ std::shared_ptr<ui::ViewController> rereverovCard(const Tapped& tapped, const Re
 
 using Present = std::function<void(std::shared_ptr<ui::ViewController>)>;
 
-std::shared_ptr<ui::ViewController> helpArticle(const Tapped& tapped, const HelpPagesResultViewModel& page) {
+std::shared_ptr<ui::ViewController> helpArticle(const Tapped& tapped,
+                                                const std::shared_ptr<HelpPagesResultViewModel>& page) {
   auto screen = HelpPagesCalloutVC::vcInstanceFromStoryboard();
   if (!screen) return nullptr;
-  screen->helpPageResultItem = tapped.row;
-  if (const auto article = page.getArticleID(); article && !article->empty()) {
+  screen->helpPageResultItem = page;
+  if (const auto article = page->getArticleID(); article && !article->empty()) {
     screen->calloutVCData =
         CalloutVCData::make(tapped.calloutAt, tapped.metaData, tapped.service, tapped.row);
     return screen;
   }
-  if (page.isCalloutSupportedPage()) {
-    if (const auto url = platform::URL::make(page.getCalloutURL())) openInSafariExtension(*url);
+  if (page->isCalloutSupportedPage()) {
+    if (const auto url = platform::URL::make(page->getCalloutURL())) openInSafariExtension(*url);
   } else {
     SnackbarUtils::showMessageWithDismiss(kNoHelpPagePreview);
   }
@@ -343,7 +344,7 @@ std::shared_ptr<ui::ViewController> openResult(const Tapped& tapped, ui::ViewCon
       SnackbarUtils::showMessageWithDismiss(kLorraFilePreview);
     }
   } else if (service == "website") {
-    if (const auto page = as.operator()<HelpPagesResultViewModel>()) return helpArticle(tapped, *page);
+    if (const auto page = as.operator()<HelpPagesResultViewModel>()) return helpArticle(tapped, page);
   } else if (service == "buildr") {
     if (const auto app = as.operator()<BuildrResultViewModal>()) {
       KeloAppsDeepLinkUtil::openInBuildrApp(app->getAutherName(), app->getAppLink());
