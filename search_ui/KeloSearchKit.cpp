@@ -19,6 +19,7 @@
 #include "search_client/KeloSearchClientKit.h"
 #include "platform/web/WebViewProtocolBridge.h"
 #include "search_ui/AppViewControllerInfo.h"
+#include "search_ui/Callouts/CalloutNibs.h"
 #include "search_ui/Callouts/CalloutURLProtocol.h"
 #include "search_ui/Config/SearchKitConfigUtil.h"
 #include "search_ui/Config/SearchKitPropertyLists.h"
@@ -185,6 +186,7 @@ void KeloSearchKit::initialize(std::shared_ptr<SearchKitConfig> withConfig, Sear
   initSearchClientKit(*withConfig);
   registerURLProtocols();
   registerResultsTableNibs();
+  registerCalloutNibs();
   FilterViewController::registerStoryboard();
   validateScopeEnhancement();
   appSupportedServices_ = SearchKitConfig::getEnabledServices();
