@@ -63,6 +63,7 @@ const std::array<SampleChatModule, 2> kSampleChatModules = {
       {2020y / February / 26, 2020y / February / 29, 2020y / March / 3, 2020y / March / 6}}}};
 constexpr std::size_t kSampleChatsADay = 2;
 constexpr int kSampleBookRecordsPerOrganisation = 6;
+constexpr int kSampleHelpArticles = 6;
 constexpr const char* kChatModuleKey = "moduleId";
 constexpr const char* kOrganisationKey = "ledgr_org_id";
 
@@ -80,6 +81,7 @@ nlohmann::json sampleWidgetJSON(const SampleAccount& account) {
   if (account.chatsAndBooks) {
     reply["serviceList"].push_back("jabbro");
     reply["serviceList"].push_back("ledgr");
+    reply["serviceList"].push_back("website");
     // Of the two organisations the search server has records of, the user belongs to the first.
     auto& organisations = reply["ledgrWidgetData"];
     organisations[0] = {organisations[0][0]};
@@ -190,6 +192,20 @@ void seedLorraCallouts(SearchService& service, const std::vector<SearchCorpus::P
   }
 }
 
+// Each article of the help site answers its callout with its page.
+void seedHelpArticleCallouts(SearchService& service, const std::vector<SearchCorpus::Portal>& portals) {
+  for (const auto& portal : portals) {
+    for (const auto& record : portal.records) {
+      const auto item = nlohmann::json::parse(record.json);
+      service.setCalloutReply(
+          "website", {item.value("article_id", std::string())},
+          calloutAnswer(
+              {{"answer", sampleCalloutBody(record.title, std::string("https://") + LocalKelo::kHelpSiteHost +
+                                                              item.value("path", std::string()))}}));
+    }
+  }
+}
+
 // The records of the portals the widget data names, in its order, and the callouts of those that
 // open as one.
 void seedCorpus(SearchService& service, const SampleAccount& account, const nlohmann::json& widgetData) {
@@ -208,6 +224,9 @@ void seedCorpus(SearchService& service, const SampleAccount& account, const nloh
   }
   if (!account.chatsAndBooks) return;
   corpus.setService(account.kuid, "jabbro", sampleChats());
+  auto articles = CorpusRecords::forService("website", kSampleTopic, {}, kSampleHelpArticles);
+  seedHelpArticleCallouts(service, articles);
+  corpus.setService(account.kuid, "website", std::move(articles));
   // Both organisations of the generator's widget data, of which the account's lists only the first.
   corpus.setService(account.kuid, "ledgr",
                     sampleBooks(nlohmann::json::parse(SearchSeedData::widgetData(2))["ledgrWidgetData"][0]));

@@ -11,8 +11,9 @@ class SearchService;
 // ("moduleId"), two a day on four days of each, 20, 27 February, 1 and 5 March 2020 for the first
 // module and 26, 29 February, 3 and 6 March 2020 for the second; and 12 records of two
 // organisations ("ledgr_org_id" "1000" and "1001", alternately), of which his widget data lists
-// only "1000". Help-desk tickets and solutions and wiki pages answer their callouts: the title, an
-// image of the social intranet and a link.
+// only "1000"; he also searches 6 articles of the help site. Help-desk tickets and solutions, wiki
+// pages and help articles answer their callouts: the title, an image of the social intranet and a
+// link.
 class SampleSearchData {
  public:
   static constexpr const char* kCalloutImagePath = "/circlo/nativeapi/viewImage";

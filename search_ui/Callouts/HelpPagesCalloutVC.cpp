@@ -1,13 +1,11 @@
 #include "search_ui/Callouts/HelpPagesCalloutVC.h"
 
 #include <chrono>
-#include <nlohmann/json.hpp>
 #include <optional>
 
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/URL.h"
 #include "platform/net/URLRequest.h"
-#include "platform/ui/Application.h"
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/NavigationController.h"
 #include "search_ui/Callouts/CalloutNotificationNames.h"
@@ -45,8 +43,8 @@ std::shared_ptr<HelpPagesCalloutVC> HelpPagesCalloutVC::vcInstanceFromStoryboard
   return std::dynamic_pointer_cast<HelpPagesCalloutVC>(storyboard->instantiateInitialViewController());
 }
 
-std::shared_ptr<web::WebView> HelpPagesCalloutVC::makeWebView() {
-  auto webView = std::make_shared<web::WebView>(ui::Rect{}, web::WebViewConfiguration{});
+std::shared_ptr<KSWKWebView> HelpPagesCalloutVC::makeWebView() {
+  auto webView = std::make_shared<KSWKWebView>(ui::Rect{}, web::WebViewConfiguration{});
   webView->setUserInteractionEnabled(true);
   webView->setAllowsLinkPreview(true);
   webView->setOpaque(true);
@@ -233,14 +231,7 @@ void HelpPagesCalloutVC::navigationFailed() {
 
 void HelpPagesCalloutVC::decidePolicyFor(web::WebView& /*webView*/, const web::WebNavigationAction& action,
                                          PolicyHandler handler) {
-  if (action.navigationType != web::WebNavigationType::linkActivated) {
-    return handler(web::WebNavigationActionPolicy::allow);
-  }
-  handler(web::WebNavigationActionPolicy::cancel);
-  auto& application = ui::Application::shared();
-  if (const auto url = platform::URL::make(action.request.url()); url && application.canOpenURL(*url)) {
-    application.open(*url, nlohmann::json::object());
-  }
+  decideCalloutNavigationPolicy(action, handler);
 }
 
 }  // namespace searchkit

@@ -10,6 +10,7 @@
 #include "platform/web/WebViewDelegates.h"
 #include "search_ui/Base/KSViewController.h"
 #include "search_ui/Callouts/CalloutVCData.h"
+#include "search_ui/Callouts/KSWKWebView.h"
 #include "search_ui/Models/ViewModel/HelpPagesResultViewModel.h"
 #include "search_ui/SearchResults/SearchResultErrorType.h"
 
@@ -44,7 +45,7 @@ class HelpPagesCalloutVC : public KSViewController,
   const std::shared_ptr<SearchResultsErrorMessage>& noInterNetError();
   // Set by the opener before the view loads.
   std::shared_ptr<HelpPagesResultViewModel> helpPageResultItem;
-  const std::shared_ptr<platform::web::WebView> calloutWebView = makeWebView();
+  const std::shared_ptr<KSWKWebView> calloutWebView = makeWebView();
   std::shared_ptr<KOSActivityIndicatorView> activityIndicator;
   // Set by the opener, for an article with an id.
   std::shared_ptr<CalloutVCData> calloutVCData;
@@ -76,7 +77,7 @@ class HelpPagesCalloutVC : public KSViewController,
  private:
   using Work = void (HelpPagesCalloutVC::*)();
 
-  static std::shared_ptr<platform::web::WebView> makeWebView();
+  static std::shared_ptr<KSWKWebView> makeWebView();
   // Runs `work` on a later main-queue turn, if the screen is still there then; any thread.
   static void onMain(std::weak_ptr<HelpPagesCalloutVC> screen, Work work);
   std::shared_ptr<SearchResultsErrorMessage> makeErrorView(SearchResultErrorType type);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -51,6 +52,20 @@ TEST_F(CalloutsDemoTest, ResultsOpenTheirCallouts) {
   EXPECT_FALSE(ticket.query.at("id").empty());
   EXPECT_FALSE(ticket.query.at("portalId").empty());
   EXPECT_TRUE(ticket.authorization.starts_with("Kelo-oauthtoken ")) << ticket.authorization;
+
+  // Help article: Ravi's article asks for its page by its id and the site's portal, and the callout
+  // shows the page the server answered.
+  const auto article = std::find_if(asked.begin(), asked.end(), [](const Callout& callout) {
+    return callout.query.at("searchType") == "website";
+  });
+  ASSERT_NE(article, asked.end()) << run.output;
+  EXPECT_FALSE(article->query.at("aId").empty());
+  EXPECT_EQ(article->query.at("portalId"), "P1");
+  EXPECT_TRUE(article->authorization.starts_with("Kelo-oauthtoken ")) << article->authorization;
+  const auto helpArticle = between(run.output, "row \"security office report survey status policy\"");
+  EXPECT_NE(helpArticle.find("HelpPagesCalloutVC"), std::string::npos) << helpArticle;
+  EXPECT_NE(helpArticle.find(localkelo::SampleSearchData::kCalloutLinkText), std::string::npos)
+      << helpArticle;
 }
 
 }  // namespace
