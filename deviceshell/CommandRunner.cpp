@@ -351,12 +351,13 @@ bool CommandRunner::settle(std::chrono::milliseconds limit) {
 }
 
 ActionResult CommandRunner::scriptSearch(const ShellCommand& command) {
-  if (!searchScript_) return ActionResult::failure("the app reaches a search server the shell does not run");
+  auto* const script = command.callouts ? calloutScript_ : searchScript_;
+  if (!script) return ActionResult::failure("the app reaches a search server the shell does not run");
   if (command.argument == "fail") {
-    searchScript_->failNext(command.status);
+    script->failNext(command.status);
   } else if (command.argument == "hold") {
-    searchScript_->holdNext();
-  } else if (!searchScript_->releaseHeld()) {
+    script->holdNext();
+  } else if (!script->releaseHeld()) {
     return ActionResult::failure("the search server holds no reply");
   }
   return ActionResult::success();

@@ -44,6 +44,8 @@ class CommandRunner {
   // The scripting of the shell's own search server; none when the app reaches other servers. A
   // reply it holds counts as at rest, so commands go on while it waits.
   void setSearchScript(localkelo::SearchScript* script) { searchScript_ = script; }
+  // The same for its callout requests.
+  void setCalloutScript(localkelo::SearchScript* script) { calloutScript_ = script; }
 
  private:
   platform::ui::ActionResult dispatch(const ShellCommand& command);
@@ -86,6 +88,7 @@ class CommandRunner {
   Reinstall relaunch_;
   platform::ui::ScreenDriver driver_;
   localkelo::SearchScript* searchScript_ = nullptr;
+  localkelo::SearchScript* calloutScript_ = nullptr;
 };
 
 }  // namespace deviceshell

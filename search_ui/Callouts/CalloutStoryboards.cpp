@@ -30,12 +30,18 @@ const std::map<std::string, ui::Storyboard::SceneFactory>& kitScenes() {
 
 std::optional<ui::Storyboard> CalloutStoryboards::named(const std::string& className) {
   const auto name = storyboardName(className);
+  const auto scene = kitScenes().find(className);
+  if (scene == kitScenes().end()) return ui::Storyboard::named(name);
+  return oneScene(name, className, scene->second);
+}
+
+std::optional<ui::Storyboard> CalloutStoryboards::oneScene(const std::string& name,
+                                                           const std::string& identifier,
+                                                           const ui::Storyboard::SceneFactory& factory) {
   auto& registry = ui::StoryboardRegistry::shared();
   if (!registry.hasStoryboard(name)) {
-    const auto scene = kitScenes().find(className);
-    if (scene == kitScenes().end()) return std::nullopt;
-    registry.registerScene(name, className, scene->second);
-    registry.setInitialScene(name, className);
+    registry.registerScene(name, identifier, factory);
+    registry.setInitialScene(name, identifier);
   }
   return ui::Storyboard::named(name);
 }

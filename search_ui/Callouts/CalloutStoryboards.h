@@ -14,6 +14,11 @@ class CalloutStoryboards {
  public:
   static std::string storyboardName(const std::string& className) { return "SearchKit_" + className; }
   static std::optional<platform::ui::Storyboard> named(const std::string& className);
+  // The storyboard `name` whose one scene, also its initial one, is `identifier`; registered the
+  // first time it is asked for, unless one of that name is known.
+  static std::optional<platform::ui::Storyboard> oneScene(
+      const std::string& name, const std::string& identifier,
+      const platform::ui::Storyboard::SceneFactory& factory);
 
   // The storyboard's initial scene, or the scene `identifier`, accepted only as a `Shared`.
   template <class Shared>

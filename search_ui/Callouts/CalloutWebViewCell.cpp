@@ -1,13 +1,12 @@
 #include "search_ui/Callouts/CalloutWebViewCell.h"
 
-#include <nlohmann/json.hpp>
 #include <variant>
 
-#include "platform/ui/Application.h"
 #include "platform/ui/NibRegistry.h"
 #include "search_ui/Callouts/WebViewCalloutViewController.h"
 #include "search_ui/Utils/ResponderExtensions.h"
 #include "search_ui/Utils/SearchKitLogger.h"
+#include "search_ui/Utils/WebViewExtensions.h"
 
 namespace searchkit {
 namespace {
@@ -86,13 +85,7 @@ void CalloutWebViewCell::didFailProvisionalNavigation(web::WebView&, const web::
 
 void CalloutWebViewCell::decidePolicyFor(web::WebView&, const web::WebNavigationAction& action,
                                          PolicyHandler handler) {
-  if (action.navigationType != web::WebNavigationType::linkActivated) {
-    return handler(web::WebNavigationActionPolicy::allow);
-  }
-  handler(web::WebNavigationActionPolicy::cancel);
-  const auto url = platform::URL::make(action.request.url());
-  auto& application = ui::Application::shared();
-  if (url && application.canOpenURL(*url)) application.open(*url, nlohmann::json::object());
+  decideCalloutNavigationPolicy(action, handler);
 }
 
 }  // namespace searchkit

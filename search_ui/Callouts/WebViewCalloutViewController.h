@@ -12,6 +12,8 @@
 
 namespace searchkit {
 
+class TableViewController;
+
 // The web callout of a tapped result. The callout screens are still to come: its retry sends nothing yet.
 class WebViewCalloutViewController : public BaseWebViewCalloutViewController {
  public:
@@ -27,7 +29,7 @@ class WebViewCalloutViewController : public BaseWebViewCalloutViewController {
   std::shared_ptr<ResultViewModel> searchResult;
   // Only of the service's own metadata class.
   std::shared_ptr<searchclient::SearchResultsMetaData> resultMetaData;
-  std::weak_ptr<platform::ui::TableView> searchResultTableView;
+  std::weak_ptr<TableViewController> searchResultTableView;
   std::optional<platform::ui::IndexPath> resultCellIndexPath;
 };
 

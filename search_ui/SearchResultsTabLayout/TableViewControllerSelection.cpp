@@ -78,7 +78,8 @@ struct Tapped {
   std::string service;
   std::shared_ptr<ResultViewModel> row;
   std::shared_ptr<client::SearchResultsMetaData> metaData;
-  std::weak_ptr<ui::TableView> table;
+  // The results list the row belongs to.
+  std::weak_ptr<TableViewController> table;
 };
 
 // Person-card rows: a value becomes a row only when it has text.
@@ -201,17 +202,18 @@ std::shared_ptr<ui::ViewController> rereverovCard(const Tapped& tapped, const Re
 
 using Present = std::function<void(std::shared_ptr<ui::ViewController>)>;
 
-std::shared_ptr<ui::ViewController> helpArticle(const Tapped& tapped, const HelpPagesResultViewModel& page) {
+std::shared_ptr<ui::ViewController> helpArticle(const Tapped& tapped,
+                                                const std::shared_ptr<HelpPagesResultViewModel>& page) {
   auto screen = HelpPagesCalloutVC::vcInstanceFromStoryboard();
   if (!screen) return nullptr;
-  screen->helpPageResultItem = tapped.row;
-  if (const auto article = page.getArticleID(); article && !article->empty()) {
+  screen->helpPageResultItem = page;
+  if (const auto article = page->getArticleID(); article && !article->empty()) {
     screen->calloutVCData =
         CalloutVCData::make(tapped.calloutAt, tapped.metaData, tapped.service, tapped.row);
     return screen;
   }
-  if (page.isCalloutSupportedPage()) {
-    if (const auto url = platform::URL::make(page.getCalloutURL())) openInSafariExtension(*url);
+  if (page->isCalloutSupportedPage()) {
+    if (const auto url = platform::URL::make(page->getCalloutURL())) openInSafariExtension(*url);
   } else {
     SnackbarUtils::showMessageWithDismiss(kNoHelpPagePreview);
   }
@@ -343,7 +345,7 @@ std::shared_ptr<ui::ViewController> openResult(const Tapped& tapped, ui::ViewCon
       SnackbarUtils::showMessageWithDismiss(kLorraFilePreview);
     }
   } else if (service == "website") {
-    if (const auto page = as.operator()<HelpPagesResultViewModel>()) return helpArticle(tapped, *page);
+    if (const auto page = as.operator()<HelpPagesResultViewModel>()) return helpArticle(tapped, page);
   } else if (service == "buildr") {
     if (const auto app = as.operator()<BuildrResultViewModal>()) {
       KeloAppsDeepLinkUtil::openInBuildrApp(app->getAutherName(), app->getAppLink());
@@ -399,7 +401,7 @@ void TableViewController::didSelectRow(ui::TableView& /*tableView*/, const Index
                   service,
                   section->searchResults()[static_cast<std::size_t>(indexPath.row)],
                   section->searchResultsMetaData(),
-                  table};
+                  weakSelf()};
     const auto present = [weak = weakSelf()](std::shared_ptr<ui::ViewController> callout) {
       if (const auto self = weak.lock()) self->presentCalloutVC(callout);
     };

@@ -3,11 +3,13 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <nlohmann/json.hpp>
 #include <string_view>
 
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/TextMatching.h"
 #include "platform/foundation/URL.h"
+#include "platform/ui/Application.h"
 #include "platform/web/WebView.h"
 #include "search_ui/KeloSearchKit.h"
 
@@ -97,6 +99,18 @@ void insertContentsOfCSSFile(platform::web::WebView& webView) {
   webView.evaluateJavaScript(styleInsertionScript(std::string(platform::TextMatching::trimming(
                                  contents, platform::WhitespaceSet::whitespacesAndNewlines))),
                              nullptr);
+}
+
+void decideCalloutNavigationPolicy(
+    const platform::web::WebNavigationAction& action,
+    const std::function<void(platform::web::WebNavigationActionPolicy)>& handler) {
+  if (action.navigationType != platform::web::WebNavigationType::linkActivated) {
+    return handler(platform::web::WebNavigationActionPolicy::allow);
+  }
+  handler(platform::web::WebNavigationActionPolicy::cancel);
+  const auto url = platform::URL::make(action.request.url());
+  auto& application = platform::ui::Application::shared();
+  if (url && application.canOpenURL(*url)) application.open(*url, nlohmann::json::object());
 }
 
 }  // namespace searchkit

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <functional>
 #include <string>
+
+#include "platform/web/WebNavigation.h"
 
 namespace platform::web {
 class WebView;
@@ -25,5 +28,11 @@ std::string styleInsertionScript(const std::string& styleText);
 // Adds the host application's own "callout.css", trimmed, to the page current when the script
 // runs; nothing when the application has none or it cannot be read. The result is not awaited.
 void insertContentsOfCSSFile(platform::web::WebView& webView);
+
+// A link tapped in a callout page never navigates inside it: it is cancelled, and the application
+// opens it when it can. Any other navigation is allowed.
+void decideCalloutNavigationPolicy(
+    const platform::web::WebNavigationAction& action,
+    const std::function<void(platform::web::WebNavigationActionPolicy)>& handler);
 
 }  // namespace searchkit

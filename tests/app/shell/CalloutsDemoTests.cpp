@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "deviceshell/DeviceShell.h"
+#include "deviceshell/ShellServers.h"
+#include "localkelo/search/SampleSearchData.h"
+#include "localkelo/search/SearchService.h"
+#include "tests/app/shell/DemoScriptFixture.h"
+
+namespace shelltest {
+namespace {
+
+// The callouts demo against servers that know what the shell's own know of the sample accounts.
+class CalloutsDemoTest : public DemoScriptTest {
+ protected:
+  CalloutsDemoTest() {
+    deviceshell::ShellServers::prepareForSignIn(server());
+    localkelo::SampleSearchData::seed(kelo.searchService());
+    bindAnalyticsSDK();
+  }
+
+  struct Callout {
+    std::map<std::string, std::string> query;
+    std::string authorization;
+  };
+  // Each callout request the search server got, in order.
+  std::vector<Callout> callouts() {
+    std::vector<Callout> asked;
+    for (const auto& request : kelo.search().requests()) {
+      if (request.path != localkelo::SearchService::kCalloutPath) continue;
+      asked.push_back(
+          {localkelo::SearchService::queryParameters(request), request.header("Authorization").value_or("")});
+    }
+    return asked;
+  }
+};
+
+TEST_F(CalloutsDemoTest, ResultsOpenTheirCallouts) {
+  const auto run = runScript("demo-callouts.keyvant");
+  ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
+  const auto asked = callouts();
+
+  // The help-desk ticket: one request with Asha's token and the ticket's identifiers.
+  ASSERT_GE(asked.size(), 1u) << run.output;
+  const auto& ticket = asked.front();
+  EXPECT_EQ(ticket.query.at("searchType"), "helpa");
+  EXPECT_EQ(ticket.query.at("module"), "1");
+  EXPECT_FALSE(ticket.query.at("id").empty());
+  EXPECT_FALSE(ticket.query.at("portalId").empty());
+  EXPECT_TRUE(ticket.authorization.starts_with("Kelo-oauthtoken ")) << ticket.authorization;
+
+  // Help article: Ravi's article asks for its page by its id and the site's portal, and the callout
+  // shows the page the server answered.
+  const auto article = std::find_if(asked.begin(), asked.end(), [](const Callout& callout) {
+    return callout.query.at("searchType") == "website";
+  });
+  ASSERT_NE(article, asked.end()) << run.output;
+  EXPECT_FALSE(article->query.at("aId").empty());
+  EXPECT_EQ(article->query.at("portalId"), "P1");
+  EXPECT_TRUE(article->authorization.starts_with("Kelo-oauthtoken ")) << article->authorization;
+  const auto helpArticle = between(run.output, "row \"security office report survey status policy\"");
+  EXPECT_NE(helpArticle.find("HelpPagesCalloutVC"), std::string::npos) << helpArticle;
+  EXPECT_NE(helpArticle.find(localkelo::SampleSearchData::kCalloutLinkText), std::string::npos)
+      << helpArticle;
+}
+
+}  // namespace
+}  // namespace shelltest
