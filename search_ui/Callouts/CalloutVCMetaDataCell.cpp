@@ -8,6 +8,7 @@
 #include "search_ui/Constants/ColorConstants.h"
 #include "search_ui/DataStore/UserContacts.h"
 #include "search_ui/ImageAPIClient.h"
+#include "search_ui/KeloSearchKit.h"
 #include "search_ui/Listeners/HostListener.h"
 #include "search_ui/Listeners/SearchKitErrorListener.h"
 #include "search_ui/ThemeService.h"
@@ -68,7 +69,7 @@ void showDateOnly(CalloutVCMetaDataCell& cell, const Text& date) {
 
 CalloutVCMetaDataCell::CalloutVCMetaDataCell(ui::TableViewCellStyle style, std::string reuseIdentifier)
     : TableViewCell(style, std::move(reuseIdentifier)),
-      coreDataStack(CoreDataStack::make(CoreDataStack::kModelName)) {}
+      coreDataStack(KeloSearchKit::sharedInstance()->coreDataStack()) {}
 
 void CalloutVCMetaDataCell::registerNib() {
   ui::NibRegistry::shared().registerNib(kNibName, [](const std::shared_ptr<ui::Responder>&) {

@@ -25,7 +25,7 @@ class CalloutVCMetaDataCell : public platform::ui::TableViewCell {
   static constexpr const char* kViewDetailsTitle = "View Details";
   static constexpr const char* kHideDetailsTitle = "Hide Details";
 
-  // Opens the cell's own stack on the kit's store.
+  // Takes the kit's store.
   explicit CalloutVCMetaDataCell(
       platform::ui::TableViewCellStyle style = platform::ui::TableViewCellStyle::standard,
       std::string reuseIdentifier = kNibName);
@@ -60,8 +60,9 @@ class CalloutVCMetaDataCell : public platform::ui::TableViewCell {
   const std::optional<std::string>& loadImageFromMailID() const { return loadImageFromMailID_; }
   void setLoadImageFromMailID(std::optional<std::string> mailID);
 
-  // None without a Documents folder: then no contact is ever found.
-  std::optional<CoreDataStack> coreDataStack;
+  // The kit's one stack, shared rather than opened per header; none without a Documents folder,
+  // and then no contact is ever found.
+  std::shared_ptr<const CoreDataStack> coreDataStack;
 
   virtual void setUpTriboCallout();
   virtual void setUpLorraCallout();
