@@ -65,9 +65,9 @@ class CommandRunner {
   platform::ui::ActionResult scrollToEnd();
   // A person's drag of the pager showing by a page: left for the next page, right for the one before.
   platform::ui::ActionResult swipePager(bool toNext);
-  // The first shown scroll view `wanted` picks on the screen on top that lies inside the window.
-  std::shared_ptr<platform::ui::ScrollView> shownScrollView(
-      const std::function<bool(const platform::ui::ScrollView&)>& wanted) const;
+  // The first shown view of the kind `wanted` picks on the screen on top that lies inside the window.
+  template <class Kind>
+  std::shared_ptr<Kind> shownView(const std::function<bool(const Kind&)>& wanted) const;
   bool settle(std::chrono::milliseconds limit);
   platform::ui::ActionResult answerOwnerCheck(platform::device::OwnerCheckAnswer answer);
   platform::ui::ActionResult advanceClock(std::chrono::milliseconds by);

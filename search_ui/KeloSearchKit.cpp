@@ -21,6 +21,8 @@
 #include "search_ui/AppViewControllerInfo.h"
 #include "search_ui/Callouts/CalloutNibs.h"
 #include "search_ui/Callouts/CalloutURLProtocol.h"
+#include "search_ui/Callouts/CalloutVCMetaDataCell.h"
+#include "search_ui/Callouts/CalloutWebViewCell.h"
 #include "search_ui/Config/SearchKitConfigUtil.h"
 #include "search_ui/Config/SearchKitPropertyLists.h"
 #include "search_ui/Config/SearchKitResultUIConfig.h"
@@ -187,6 +189,8 @@ void KeloSearchKit::initialize(std::shared_ptr<SearchKitConfig> withConfig, Sear
   registerURLProtocols();
   registerResultsTableNibs();
   registerCalloutNibs();
+  CalloutVCMetaDataCell::registerNib();
+  CalloutWebViewCell::registerNib();
   FilterViewController::registerStoryboard();
   validateScopeEnhancement();
   appSupportedServices_ = SearchKitConfig::getEnabledServices();

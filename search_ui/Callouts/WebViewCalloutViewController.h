@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -23,6 +24,8 @@ class WebViewCalloutViewController : public BaseWebViewCalloutViewController {
   virtual void retryForCalloutRequest() {}
 
   std::shared_ptr<CalloutVCData> calloutVCData;
+  // Measured row heights by row; the body cell writes its page's height here.
+  std::map<platform::ui::IndexPath, double> contentHeights;
   std::shared_ptr<ResultViewModel> searchResult;
   // Only of the service's own metadata class.
   std::shared_ptr<searchclient::SearchResultsMetaData> resultMetaData;
