@@ -1,5 +1,7 @@
 #include "search_ui/Callouts/HelpaCalloutViewController.h"
 
+#include "search_client/Config/KSClientServiceNameConstants.h"
+#include "search_ui/Callouts/CalloutQuickActions.h"
 #include "search_ui/Models/ViewModel/HelpaResultViewModel.h"
 
 namespace searchkit {
@@ -14,6 +16,9 @@ void HelpaCalloutViewController::viewWillAppear(bool animated) {
   }
 }
 
-void HelpaCalloutViewController::moreButtonPressedHandler(platform::ui::BarButtonItem&) {}
+void HelpaCalloutViewController::moreButtonPressedHandler(platform::ui::BarButtonItem& sender) {
+  showCalloutQuickActions(searchclient::KSClientServiceNameConstants::Helpa, searchResultTableView,
+                          resultCellIndexPath, sender);
+}
 
 }  // namespace searchkit

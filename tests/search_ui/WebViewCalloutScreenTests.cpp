@@ -16,6 +16,7 @@
 #include "platform/ui/SplitViewController.h"
 #include "platform/ui/StoryboardRegistry.h"
 #include "platform/ui/TableViewDataSource.h"
+#include "platform/ui/Window.h"
 #include "search_ui/Callouts/CalloutNotificationNames.h"
 #include "search_ui/Callouts/CalloutVCData.h"
 #include "search_ui/Callouts/LorraCalloutViewController.h"
@@ -69,7 +70,7 @@ class WebViewCalloutScreen : public SearchKitFixture {
     auto screen = std::make_shared<Screen>();
     screen->calloutVCData = std::move(loader);
     navigation = ui::NavigationController::withRootViewController(std::make_shared<ui::ViewController>());
-    showInKeyWindow(navigation);
+    window = showInKeyWindow(navigation);
     navigation->pushViewController(screen, false);
     drainMain();
     return screen;
@@ -106,6 +107,7 @@ class WebViewCalloutScreen : public SearchKitFixture {
   }
 
   std::shared_ptr<ui::NavigationController> navigation;
+  std::shared_ptr<ui::Window> window;
 };
 
 // The loader's posts, from its network thread, move the screen; another loader's posts do not,
