@@ -33,7 +33,9 @@ void SplitViewController::showDetailViewController(const std::shared_ptr<ViewCon
   updateCollapse(true);
 }
 
-SplitViewDisplayMode SplitViewController::displayMode() const { return displayModeFor(preferredDisplayMode_); }
+SplitViewDisplayMode SplitViewController::displayMode() const {
+  return displayModeFor(preferredDisplayMode_);
+}
 
 SplitViewDisplayMode SplitViewController::displayModeFor(SplitViewDisplayMode preferred) const {
   if (collapsed_) return SplitViewDisplayMode::primaryHidden;
@@ -42,7 +44,8 @@ SplitViewDisplayMode SplitViewController::displayModeFor(SplitViewDisplayMode pr
 
 void SplitViewController::setPreferredDisplayMode(SplitViewDisplayMode mode) {
   const auto next = displayModeFor(mode);
-  if (const auto listener = delegate(); listener && next != displayMode()) listener->willChangeTo(*this, next);
+  if (const auto listener = delegate(); listener && next != displayMode())
+    listener->willChangeTo(*this, next);
   preferredDisplayMode_ = mode;
 }
 
