@@ -39,16 +39,16 @@ namespace {
 namespace ui = platform::ui;
 using json = nlohmann::json;
 using searchkit::SalixCalloutViewController;
-using Pairs = std::multiset<std::pair<std::string, std::string>>;
+using FieldPairs = std::multiset<std::pair<std::string, std::string>>;
 
-constexpr const char* kRecordID = "5000002";
+constexpr const char* kSalixRecordID = "5000002";
 
 // What the callout shows: the header's title, the card rows, where the separator is, the detail rows.
-struct Shown {
+struct SalixRows {
   std::optional<std::string> title;
-  Pairs cards;
+  FieldPairs cards;
   std::optional<int> separatorRow;
-  Pairs details;
+  FieldPairs details;
   int rows = 0;
 };
 
@@ -68,7 +68,7 @@ class SalixCalloutTest : public KitStoreFixture {
   static std::shared_ptr<searchkit::SalixResultViewModel> record(const std::string& module) {
     const auto result =
         std::get<std::shared_ptr<searchclient::SalixResult>>(searchclient::SalixResult::fromDictionary(
-            {{"id", kRecordID}, {"mod", module}, {"Last_Name", "Rao"}}));
+            {{"id", kSalixRecordID}, {"mod", module}, {"Last_Name", "Rao"}}));
     return std::make_shared<searchkit::SalixResultViewModel>(result, nullptr);
   }
   // The screen as the results list opens it, shown on the navigation stack.
@@ -94,8 +94,8 @@ class SalixCalloutTest : public KitStoreFixture {
     return std::dynamic_pointer_cast<searchkit::SearchResultsErrorMessage>(
         screen.tableView()->backgroundView());
   }
-  static Shown shown(SalixCalloutViewController& screen) {
-    Shown seen;
+  static SalixRows shown(SalixCalloutViewController& screen) {
+    SalixRows seen;
     const auto table = screen.tableView();
     table->reloadData();
     table->layoutIfNeeded();
@@ -149,7 +149,7 @@ TEST_F(SalixCalloutTest, TheReplyShowsTitleCardRowsSeparatorAndDetailRows) {
     std::string module;
     json imp;
     json extra;
-    Shown expected;
+    SalixRows expected;
   };
   const std::vector<Case> cases = {
       {"a lead titled among the important fields",
@@ -179,7 +179,7 @@ TEST_F(SalixCalloutTest, TheReplyShowsTitleCardRowsSeparatorAndDetailRows) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    kelo.searchService().setCalloutReply("salix", {kRecordID, c.module},
+    kelo.searchService().setCalloutReply("salix", {kSalixRecordID, c.module},
                                          calloutReply(200, {{"impFields", c.imp}, {"extraFields", c.extra}}));
     const auto before = api->sent().size();
     const auto screen = open(record(c.module));
@@ -203,7 +203,7 @@ TEST_F(SalixCalloutTest, TheReplyShowsTitleCardRowsSeparatorAndDetailRows) {
     EXPECT_EQ(api->sent().back()->fields().position, 0);
     const auto query = callouts().back();
     EXPECT_EQ(query.at("searchType"), "salix");
-    EXPECT_EQ(query.at("entityId"), kRecordID);
+    EXPECT_EQ(query.at("entityId"), kSalixRecordID);
     EXPECT_EQ(query.at("salixMod"), c.module);
     navigation->popViewController(false);
     drainMain();
@@ -212,7 +212,7 @@ TEST_F(SalixCalloutTest, TheReplyShowsTitleCardRowsSeparatorAndDetailRows) {
 
 TEST_F(SalixCalloutTest, TheCardAndHeaderRowsComeFromTheirNibs) {
   kelo.searchService().setCalloutReply(
-      "salix", {kRecordID, "Leads"},
+      "salix", {kSalixRecordID, "Leads"},
       calloutReply(200, {{"impFields", {{"Full Name", "Asha Rao"}}}, {"extraFields", {{"City", "Pune"}}}}));
   const auto screen = open(record("Leads"));
   waitForOutcome(*screen);
@@ -249,7 +249,7 @@ TEST_F(SalixCalloutTest, TheCardAndHeaderRowsComeFromTheirNibs) {
 // no Salix record fails the same way, and without a result nothing can be asked for.
 TEST_F(SalixCalloutTest, FailuresShowTheErrorViewAndItsRetryLoadsAgain) {
   kelo.searchService().setCalloutReply(
-      "salix", {kRecordID, "Leads"},
+      "salix", {kSalixRecordID, "Leads"},
       calloutReply(200, {{"impFields", {{"Full Name", "Asha Rao"}}}, {"extraFields", json::object()}}));
   kelo.searchService().setNextCalloutReply(calloutReply(503));
   const auto screen = open(record("Leads"));
@@ -262,7 +262,7 @@ TEST_F(SalixCalloutTest, FailuresShowTheErrorViewAndItsRetryLoadsAgain) {
   error->retryButton->sendActions(ui::ControlEvent::touchUpInside);
   EXPECT_TRUE(pumpUntil([&] { return screen->tableView()->numberOfRows(0) > 0; }));
   waitUntilIdle();
-  EXPECT_EQ(shown(*screen).cards, (Pairs{{"Full Name", "Asha Rao"}}));
+  EXPECT_EQ(shown(*screen).cards, (FieldPairs{{"Full Name", "Asha Rao"}}));
   EXPECT_FALSE(errorView(*screen));
   EXPECT_EQ(calloutRequests(), 2u);
 
@@ -293,7 +293,7 @@ TEST_F(SalixCalloutTest, TheMoreButtonShowsTheRowsActionsReversedWithoutOpeningI
       "salix", {0, 3},
       {searchkit::QuickActions::openInSameApp, searchkit::QuickActions::copyURL,
        searchkit::QuickActions::openInNativeApp});
-  kelo.searchService().setCalloutReply("salix", {kRecordID, "Leads"},
+  kelo.searchService().setCalloutReply("salix", {kSalixRecordID, "Leads"},
                                        calloutReply(200, {{"impFields", {{"A", "1"}}}}));
   const auto screen = open(record("Leads"));
   waitForOutcome(*screen);
