@@ -13,7 +13,7 @@ class SearchService;
 // organisations ("ledgr_org_id" "1000" and "1001", alternately), of which his widget data lists
 // only "1000"; he also searches 6 articles of the help site. Help-desk tickets and solutions, wiki
 // pages and help articles answer their callouts: the title, an image of the social intranet and a
-// link.
+// link. Salix records answer theirs with their fields.
 class SampleSearchData {
  public:
   static constexpr const char* kCalloutImagePath = "/circlo/nativeapi/viewImage";

@@ -26,6 +26,9 @@ class NavigationItem {
   void setLeftBarButtonItems(Items items) { left_ = std::move(items); }
   // Replaces the left items with this one, or with none.
   void setLeftBarButtonItem(std::shared_ptr<BarButtonItem> item);
+  // Whether the left items stand beside the back button rather than in its place.
+  bool leftItemsSupplementBackButton() const { return leftItemsSupplementBackButton_; }
+  void setLeftItemsSupplementBackButton(bool supplement) { leftItemsSupplementBackButton_ = supplement; }
   const Items& rightBarButtonItems() const { return right_; }
   void setRightBarButtonItems(Items items) { right_ = std::move(items); }
   void setRightBarButtonItem(std::shared_ptr<BarButtonItem> item);
@@ -48,6 +51,7 @@ class NavigationItem {
   std::shared_ptr<BarButtonItem> backItem_;
   std::optional<std::string> backButtonTitle_;
   bool hidesBackButton_ = false;
+  bool leftItemsSupplementBackButton_ = false;
   LargeTitleDisplayMode largeTitleDisplayMode_ = LargeTitleDisplayMode::automatic;
 };
 

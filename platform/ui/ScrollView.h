@@ -34,6 +34,9 @@ class ScrollView : public View {
   void setBounces(bool bounces) { bounces_ = bounces; }
   bool alwaysBounceHorizontal() const { return alwaysBounceHorizontal_; }
   void setAlwaysBounceHorizontal(bool bounce) { alwaysBounceHorizontal_ = bounce; }
+  // Whether a drag keeps to the axis it started along.
+  bool isDirectionalLockEnabled() const { return directionalLockEnabled_; }
+  void setDirectionalLockEnabled(bool enabled) { directionalLockEnabled_ = enabled; }
   bool alwaysBounceVertical() const { return alwaysBounceVertical_; }
   void setAlwaysBounceVertical(bool bounce) { alwaysBounceVertical_ = bounce; }
   bool scrollsToTop() const { return scrollsToTop_; }
@@ -77,6 +80,7 @@ class ScrollView : public View {
   bool bounces_ = true;
   bool alwaysBounceHorizontal_ = false;
   bool alwaysBounceVertical_ = false;
+  bool directionalLockEnabled_ = false;
   bool scrollsToTop_ = true;
   bool scrollEnabled_ = true;
   bool pagingEnabled_ = false;

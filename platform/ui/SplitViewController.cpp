@@ -34,9 +34,30 @@ void SplitViewController::showDetailViewController(const std::shared_ptr<ViewCon
 }
 
 SplitViewDisplayMode SplitViewController::displayMode() const {
+  return displayModeFor(preferredDisplayMode_);
+}
+
+SplitViewDisplayMode SplitViewController::displayModeFor(SplitViewDisplayMode preferred) const {
   if (collapsed_) return SplitViewDisplayMode::primaryHidden;
-  return preferredDisplayMode_ == SplitViewDisplayMode::automatic ? SplitViewDisplayMode::allVisible
-                                                                  : preferredDisplayMode_;
+  return preferred == SplitViewDisplayMode::automatic ? SplitViewDisplayMode::allVisible : preferred;
+}
+
+void SplitViewController::setPreferredDisplayMode(SplitViewDisplayMode mode) {
+  const auto next = displayModeFor(mode);
+  if (const auto listener = delegate(); listener && next != displayMode())
+    listener->willChangeTo(*this, next);
+  preferredDisplayMode_ = mode;
+}
+
+const std::shared_ptr<BarButtonItem>& SplitViewController::displayModeButtonItem() {
+  if (!displayModeButtonItem_) {
+    displayModeButtonItem_ = BarButtonItem::withTitle("", BarButtonItemStyle::plain, [this](BarButtonItem&) {
+      setPreferredDisplayMode(displayMode() == SplitViewDisplayMode::primaryHidden
+                                  ? SplitViewDisplayMode::allVisible
+                                  : SplitViewDisplayMode::primaryHidden);
+    });
+  }
+  return displayModeButtonItem_;
 }
 
 double SplitViewController::primaryColumnWidth() const {

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/ui/BarButtonItem.h"
 #include "platform/ui/ViewController.h"
 
 namespace platform::ui {
@@ -29,7 +30,10 @@ class SplitViewController : public ViewController {
   void showDetailViewController(const std::shared_ptr<ViewController>& controller);
 
   SplitViewDisplayMode preferredDisplayMode() const { return preferredDisplayMode_; }
-  void setPreferredDisplayMode(SplitViewDisplayMode mode) { preferredDisplayMode_ = mode; }
+  // The delegate hears the display mode that follows before it changes.
+  void setPreferredDisplayMode(SplitViewDisplayMode mode);
+  // The one bar item that shows and hides the primary column, for a detail's navigation item.
+  const std::shared_ptr<BarButtonItem>& displayModeButtonItem();
   // The preferred mode, with automatic as all-visible; primary-hidden while collapsed.
   SplitViewDisplayMode displayMode() const;
   bool isCollapsed() const { return collapsed_; }
@@ -54,7 +58,10 @@ class SplitViewController : public ViewController {
   void updateCollapse(bool columnsChanged = false);
   void installColumnViews();
 
+  SplitViewDisplayMode displayModeFor(SplitViewDisplayMode preferred) const;
+
   SplitViewDisplayMode preferredDisplayMode_ = SplitViewDisplayMode::automatic;
+  std::shared_ptr<BarButtonItem> displayModeButtonItem_;
   double minimumPrimaryColumnWidth_ = kAutomaticDimension;
   double maximumPrimaryColumnWidth_ = kAutomaticDimension;
   bool collapsed_ = false;

@@ -6,6 +6,7 @@ namespace platform::ui {
 
 class SplitViewController;
 class ViewController;
+enum class SplitViewDisplayMode;
 
 class SplitViewControllerDelegate {
  public:
@@ -17,6 +18,8 @@ class SplitViewControllerDelegate {
                                  const std::shared_ptr<ViewController>& /*primary*/) {
     return false;
   }
+  // The columns are about to show in `displayMode`.
+  virtual void willChangeTo(SplitViewController&, SplitViewDisplayMode /*displayMode*/) {}
 };
 
 }  // namespace platform::ui

@@ -37,10 +37,10 @@ class CalloutScreen : public Base,
   // Never called by the kit.
   virtual void handleBackPress() {}
 
-  // The more button at the right of the navigation item, calling `handler` on the screen; a second
-  // call replaces the first button.
-  template <class Screen>
-  void addRightNavigaitonButton(void (Screen::*handler)()) {
+  // The more button at the right of the navigation item, calling `handler` on the screen (with the
+  // button, when it takes one); a second call replaces the first button.
+  template <class Screen, class... Sender>
+  void addRightNavigaitonButton(void (Screen::*handler)(Sender&...)) {
     auto item = platform::ui::BarButtonItem::withImage(
         platform::ui::Image::named(kMoreImageName, KeloSearchKit::frameworkBundle()),
         platform::ui::BarButtonItemStyle::done);

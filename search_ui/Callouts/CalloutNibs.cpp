@@ -3,6 +3,9 @@
 #include "search_ui/Callouts/CalloutVCMetaDataCell.h"
 #include "search_ui/Callouts/CalloutWebViewCell.h"
 #include "search_ui/Callouts/KeyValueTableViewCell.h"
+#include "search_ui/Callouts/SalixCalloutBussinessCardCell.h"
+#include "search_ui/Callouts/SalixCalloutHeaderCell.h"
+#include "search_ui/Views/ShimmerCells/ShimmerCells.h"
 
 namespace searchkit {
 
@@ -10,6 +13,9 @@ void registerCalloutNibs() {
   CalloutVCMetaDataCell::registerNib();
   CalloutWebViewCell::registerNib();
   KeyValueTableViewCell::registerNib();
+  SalixCalloutHeaderCell::registerNib();
+  SalixCalloutBussinessCardCell::registerNib();
+  SeparatorLineCell::registerNib();
 }
 
 }  // namespace searchkit

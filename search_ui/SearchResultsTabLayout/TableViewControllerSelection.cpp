@@ -15,9 +15,11 @@
 #include "search_ui/Callouts/BlastrCalloutViewController.h"
 #include "search_ui/Callouts/BlastrDetailViewController.h"
 #include "search_ui/Callouts/BlastrListViewCallout.h"
-#include "search_ui/Callouts/HelpPagesCalloutVC.h"
-#include "search_ui/Callouts/KSDocumentWebViewController.h"
 #include "search_ui/Callouts/CalloutURLProtocol.h"
+#include "search_ui/Callouts/HelpPagesCalloutVC.h"
+#include "search_ui/Callouts/HelpaCalloutViewController.h"
+#include "search_ui/Callouts/KSDocumentWebViewController.h"
+#include "search_ui/Callouts/LorraCalloutViewController.h"
 #include "search_ui/Callouts/SalixCalloutViewController.h"
 #include "search_ui/Callouts/WebViewCalloutViewController.h"
 #include "search_ui/Models/ViewModel/BillrResultViewModal.h"
@@ -325,10 +327,10 @@ std::shared_ptr<ui::ViewController> openResult(const Tapped& tapped, ui::ViewCon
   } else if (service == "helpa") {
     if (const auto helpa = as.operator()<HelpaResultViewModel>()) return helpaAction(tapped, *helpa);
   } else if (service == "salix") {
-    if (as.operator()<SalixResultViewModel>()) {
+    if (auto record = as.operator()<SalixResultViewModel>()) {
       auto screen = SalixCalloutViewController::vcInstanceFromStoryboard();
       if (!screen) return nullptr;
-      screen->salixResult = row;
+      screen->salixResult = std::move(record);
       screen->searchResultTableView = tapped.table;
       screen->resultCellIndexPath = tapped.at;
       return screen;

@@ -361,10 +361,10 @@ TEST_F(CalloutCellsTest, TheBodyRowStoresItsMeasuredHeightWithTheScreen) {
   for (const auto& c : cases) {
     auto screen = std::make_shared<searchkit::WebViewCalloutViewController>();
     auto table = std::make_shared<BodyScreen>(c.sections);
+    screen->view()->addSubview(screen->tableView);
     screen->tableView->setFrame(ui::Rect(0, 0, 375, 600));
     screen->tableView->setDataSource(table);
     screen->tableView->setDelegate(table);
-    screen->view()->addSubview(screen->tableView);
     screen->tableView->reloadData();
     screen->contentHeights.clear();
     if (c.headerHeight) screen->contentHeights[{0, 0}] = *c.headerHeight;

@@ -16,6 +16,7 @@
 #include "search_ui/Callouts/AbstractCalloutViewController.h"
 #include "search_ui/Callouts/BaseWebViewCalloutViewController.h"
 #include "search_ui/Callouts/CalloutStoryboards.h"
+#include "search_ui/Callouts/HelpaCalloutViewController.h"
 #include "search_ui/Callouts/NoPreViewVC.h"
 #include "search_ui/Callouts/WebViewCalloutViewController.h"
 #include "search_ui/ThemeService.h"

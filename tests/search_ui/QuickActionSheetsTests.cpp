@@ -11,10 +11,12 @@
 #include "platform/ui/ScreenDriver.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
+#include "search_ui/Callouts/CalloutQuickActions.h"
 #include "search_ui/Constants/SearchKitUtil.h"
 #include "search_ui/QuickActions/QuickActionsUtil.h"
 #include "search_ui/QuickActions/ServiceDeepLinkHandlerAlert.h"
 #include "search_ui/SearchKitBuildType.h"
+#include "search_ui/SearchResultsTabLayout/TableViewController.h"
 #include "search_ui/Utils/KSKeyBoardListener.h"
 #include "search_ui/Views/KSAlertViewController.h"
 #include "search_ui/Views/KSSnackBar.h"
@@ -27,7 +29,7 @@ namespace ui = platform::ui;
 using searchkit::QuickActions;
 using searchkit::QuickActionsUtil;
 
-std::vector<std::string> titles(const ui::AlertController& sheet) {
+std::vector<std::string> sheetTitles(const ui::AlertController& sheet) {
   std::vector<std::string> found;
   for (const auto& action : sheet.actions()) found.push_back(action->title().value_or(""));
   return found;
@@ -85,7 +87,7 @@ TEST_F(QuickActionSheetsTest, TheCalloutSheetListsTheActionsInTheModelsOrderAndR
   EXPECT_EQ(sheet->preferredStyle(), ui::AlertControllerStyle::actionSheet);
   EXPECT_EQ(sheet->popoverBarButtonItem(), button);
   // The platform shows cancel last wherever it was added.
-  EXPECT_EQ(titles(*sheet),
+  EXPECT_EQ(sheetTitles(*sheet),
             (std::vector<std::string>{sheet->cancelText.value_or("?"), "copyURL", "makeCall"}));
   EXPECT_TRUE(QuickActionsUtil::opened().empty());
 
@@ -112,7 +114,7 @@ TEST_F(QuickActionSheetsTest, TheDeepLinkSheetOffersToOpenInTheServicesAppThenCa
   const auto& sheet = alert.alertController();
   ASSERT_TRUE(sheet);
   EXPECT_EQ(sheet->title(), "More options");
-  const auto shown = titles(*sheet);
+  const auto shown = sheetTitles(*sheet);
   ASSERT_EQ(shown.size(), 2U);
   EXPECT_EQ(shown[0], "Open in Kelo" + searchkit::SearchKitUtil::getServiceDisplayName("quillos"));
   EXPECT_EQ(sheet->actions()[1]->style(), ui::AlertActionStyle::cancel);
@@ -121,6 +123,45 @@ TEST_F(QuickActionSheetsTest, TheDeepLinkSheetOffersToOpenInTheServicesAppThenCa
   drainMain();
   ASSERT_TRUE(ui::ScreenDriver().tapAlertAction(shown[0]));
   EXPECT_EQ(opened, 1);
+}
+
+// A callout's more button: the row's actions reversed, the first open-in-same-app left out.
+TEST_F(QuickActionSheetsTest, TheMoreButtonShowsTheRowsActionsReversedWithoutOpeningInTheSameApp) {
+  const auto results =
+      std::make_shared<searchkit::TableViewController>(ui::TableViewStyle::plain, searchkit::IndicatorInfo{});
+  const auto button = ui::BarButtonItem::withImage(nullptr, ui::BarButtonItemStyle::done);
+  struct Case {
+    std::vector<QuickActions> built;
+    std::vector<std::string> shown;
+  };
+  for (const auto& [built, shown] : std::vector<Case>{
+           {{QuickActions::openInSameApp, QuickActions::copyURL, QuickActions::shareURL},
+            {"shareURL", "copyURL"}},
+           {{QuickActions::makeCall, QuickActions::openInSameApp, QuickActions::sendEmail,
+             QuickActions::openInSameApp},
+            {"sendEmail", "openInSameApp", "makeCall"}},
+           {{QuickActions::openInNativeApp}, {"openInNativeApp"}},
+       }) {
+    QuickActionsUtil::setActions("salix", {0, 3}, built);
+    searchkit::showCalloutQuickActions("salix", results, ui::IndexPath{0, 3}, *button);
+    drainMain();
+    const auto sheet =
+        std::dynamic_pointer_cast<searchkit::KSAlertViewController>(host->presentedViewController());
+    ASSERT_TRUE(sheet);
+    auto expected = shown;
+    expected.insert(expected.begin(), sheet->cancelText.value_or("?"));
+    EXPECT_EQ(sheetTitles(*sheet), expected);
+    sheet->dismiss(false);
+    drainMain();
+  }
+
+  // Without the results list or the row there is nothing to ask for.
+  QuickActionsUtil::setActions("salix", {0, 3}, {QuickActions::copyURL});
+  searchkit::showCalloutQuickActions("salix", {}, ui::IndexPath{0, 3}, *button);
+  searchkit::showCalloutQuickActions("salix", results, std::nullopt, *button);
+  drainMain();
+  EXPECT_FALSE(host->presentedViewController());
+  EXPECT_FALSE(searchkit::KSSnackBar::PreviousInst());
 }
 
 }  // namespace

@@ -53,6 +53,33 @@ TEST_F(CalloutsDemoTest, ResultsOpenTheirCallouts) {
   EXPECT_FALSE(ticket.query.at("portalId").empty());
   EXPECT_TRUE(ticket.authorization.starts_with("Kelo-oauthtoken ")) << ticket.authorization;
 
+  // Salix record: a lead asked for by its id and module with Asha's token; the screen shows its
+  // name as the title, then the card rows (name, phone, mail), then the other fields.
+  {
+    const auto salix = std::find_if(asked.begin(), asked.end(), [](const Callout& callout) {
+      return callout.query.at("searchType") == "salix";
+    });
+    ASSERT_NE(salix, asked.end()) << run.output;
+    EXPECT_EQ(salix->query.at("salixMod"), "Leads");
+    EXPECT_FALSE(salix->query.at("entityId").empty());
+    EXPECT_TRUE(salix->authorization.starts_with("Kelo-oauthtoken ")) << salix->authorization;
+
+    const auto waited = run.output.find("> wait", run.output.find("> row 3.0"));
+    ASSERT_NE(waited, std::string::npos) << run.output;
+    const auto shown = run.output.substr(waited, run.output.find("\n> ", waited) - waited);
+    const std::string screen = "SalixCalloutViewController\n      Label \"";
+    const auto title = shown.find(screen);
+    ASSERT_NE(title, std::string::npos) << shown;
+    const auto name =
+        shown.substr(title + screen.size(), shown.find('"', title + screen.size()) - title - screen.size());
+    EXPECT_NE(shown.find("Label \"Full Name\"\n      Label \"" + name + "\""), std::string::npos) << shown;
+    const auto phone = shown.find("Label \"Phone\"");
+    const auto owner = shown.find("Label \"Record Owner\"\n      Label \"Tara Singh\"");
+    ASSERT_NE(phone, std::string::npos) << shown;
+    ASSERT_NE(owner, std::string::npos) << shown;
+    EXPECT_LT(phone, owner) << "card rows come before the other fields";
+  }
+
   // Help article: Ravi's article asks for its page by its id and the site's portal, and the callout
   // shows the page the server answered.
   const auto article = std::find_if(asked.begin(), asked.end(), [](const Callout& callout) {

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/IndexPath.h"
+
+namespace searchkit {
+
+class TableViewController;
+
+// A callout's more button: the tapped row's quick actions in reverse order, without the first
+// `openInSameApp`, anchored at `sender`. Nothing without the results list or the row.
+void showCalloutQuickActions(const std::string& serviceName,
+                             const std::weak_ptr<TableViewController>& resultsTable,
+                             const std::optional<platform::ui::IndexPath>& resultCellIndexPath,
+                             platform::ui::BarButtonItem& sender);
+
+}  // namespace searchkit
