@@ -236,8 +236,8 @@ void FilterButtonView::dismisFilterVCforTap() {
               screen->changeDropDownStatus({static_cast<int>(i), 0}, false);
             }
           }
-          screen->dismissFilterVC();
           const auto host = self->parentVC();
+          screen->dismissFilterVC(host ? host->view()->viewWithTag(kDimmingViewTag) : nullptr);
           if (host && host->navigationController()) {
             screen->beginAppearanceTransition(false, true);
             screen->willMove(nullptr);

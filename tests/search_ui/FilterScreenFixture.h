@@ -54,9 +54,11 @@ class TestFilterState : public searchkit::FilterResultViewModel {
 class RecordingFilterListener : public searchkit::FilterActionListener {
  public:
   void didTapFilterIcon(const std::string& serviceName) override { taps.push_back(serviceName); }
-  void didTapApplyFilter(const std::string&) override {}
-  void didTapResetFilter(const std::string&) override {}
+  void didTapApplyFilter(const std::string& serviceName) override { applies.push_back(serviceName); }
+  void didTapResetFilter(const std::string& serviceName) override { resets.push_back(serviceName); }
   std::vector<std::string> taps;
+  std::vector<std::string> applies;
+  std::vector<std::string> resets;
 };
 
 // A signed-in kit whose user orders "all", "quillos" and "jabbro", with the "quillos" tab selected,
@@ -70,6 +72,10 @@ class FilterScreenFixture : public SearchKitFixture {
   static constexpr double kSafeTop = 47;
 
   FilterScreenFixture();
+  ~FilterScreenFixture() override;
+
+  // Dates read and written in Berlin with the POSIX locale, on a phone screen of the given size.
+  static void pinBerlinPhone(double width, double height);
 
   // The service's filter state in the shared search state.
   std::shared_ptr<TestFilterState> install(const std::string& service,
