@@ -11,11 +11,13 @@ class SearchService;
 // ("moduleId"), two a day on four days of each, 20, 27 February, 1 and 5 March 2020 for the first
 // module and 26, 29 February, 3 and 6 March 2020 for the second; and 12 records of two
 // organisations ("ledgr_org_id" "1000" and "1001", alternately), of which his widget data lists
-// only "1000".
+// only "1000". Both accounts' HR service has the departments "Sales Team" and "Support"; Ravi
+// searches it too.
 class SampleSearchData {
  public:
   // The chat modules' ids, as the filters send them.
   static constexpr const char* kChatModules[] = {"1", "2"};
+  static constexpr const char* kDepartment = "Sales Team";
   static void seed(SearchService& service);
 };
 

@@ -209,9 +209,13 @@ void FilterViewController::dismissFilterVC(const std::shared_ptr<ui::View>& dimm
         },
         [self](bool) {
           performUIUpdatesOnMain([self] {
-            const bool embedded =
-                std::dynamic_pointer_cast<ui::NavigationController>(self->parent()) || self->chipNavigation();
-            if (embedded && self->parent()) {
+            // A search may have rebuilt the chip meanwhile; its search screen still holds the panel.
+            const auto parent = self->parent();
+            const bool embedded = std::dynamic_pointer_cast<ui::NavigationController>(parent) ||
+                                  std::dynamic_pointer_cast<SearchResultsViewController>(parent) ||
+                                  std::dynamic_pointer_cast<SearchQueryViewController>(parent) ||
+                                  self->chipNavigation();
+            if (embedded && parent) {
               self->beginAppearanceTransition(false, true);
               self->willMove(nullptr);
               self->view()->removeFromSuperview();

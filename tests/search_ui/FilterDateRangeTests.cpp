@@ -10,7 +10,6 @@
 #include "platform/ui/AnimationLog.h"
 #include "search_ui/KeloSearchKit.h"
 #include "search_ui/Listeners/SearchKitEventListeners.h"
-#include "search_ui/Utils/DateUtils.h"
 #include "search_ui/Views/FilterVCViews/DatePickerView.h"
 #include "tests/search_ui/FilterScreenFixture.h"
 #include "tests/search_ui/FilterScreenListeners.h"

@@ -13,8 +13,8 @@
 #include "search_ui/Filters/FilterButtonView.h"
 #include "search_ui/Filters/FilterResultViewModel.h"
 #include "search_ui/Filters/FilterViewController.h"
-#include "search_ui/Listeners/FilterActionListener.h"
 #include "search_ui/SearchResults/SearchResultsViewController.h"
+#include "tests/search_ui/FilterScreenListeners.h"
 #include "tests/search_ui/SearchKitFixture.h"
 
 namespace searchkittest {
@@ -49,16 +49,6 @@ class TestFilterState : public searchkit::FilterResultViewModel {
 
  private:
   std::string service_;
-};
-
-class RecordingFilterListener : public searchkit::FilterActionListener {
- public:
-  void didTapFilterIcon(const std::string& serviceName) override { taps.push_back(serviceName); }
-  void didTapApplyFilter(const std::string& serviceName) override { applies.push_back(serviceName); }
-  void didTapResetFilter(const std::string& serviceName) override { resets.push_back(serviceName); }
-  std::vector<std::string> taps;
-  std::vector<std::string> applies;
-  std::vector<std::string> resets;
 };
 
 // A signed-in kit whose user orders "all", "quillos" and "jabbro", with the "quillos" tab selected,

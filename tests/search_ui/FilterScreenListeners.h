@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "search_ui/Listeners/FilterActionListener.h"
 #include "search_ui/Listeners/HelpaFilterActionListener.h"
 #include "search_ui/Listeners/LorraFilterActionListener.h"
 #include "search_ui/Listeners/QuilloFilterActionListener.h"
@@ -11,6 +12,17 @@
 #include "search_ui/Listeners/TriboFilterActionListener.h"
 
 namespace searchkittest {
+
+// The host's filter listener: the chip's taps, Apply and Reset, each with its service.
+class RecordingFilterListener : public searchkit::FilterActionListener {
+ public:
+  void didTapFilterIcon(const std::string& serviceName) override { taps.push_back(serviceName); }
+  void didTapApplyFilter(const std::string& serviceName) override { applies.push_back(serviceName); }
+  void didTapResetFilter(const std::string& serviceName) override { resets.push_back(serviceName); }
+  std::vector<std::string> taps;
+  std::vector<std::string> applies;
+  std::vector<std::string> resets;
+};
 
 // Every per-service filter listener the filter screen tells, each call kept as "slot.call".
 class RecordingOptionListener : public searchkit::QuilloFilterActionListener,
