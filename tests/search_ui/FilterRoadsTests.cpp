@@ -32,6 +32,7 @@
 #include "search_ui/Listeners/SearchKitEventListeners.h"
 #include "search_ui/Models/ViewModel/ServiceResultViewModel.h"
 #include "search_ui/SearchKitConfig.h"
+#include "search_ui/SearchQueryViewController.h"
 #include "search_ui/SearchResults/ResultVCUseCases.h"
 #include "search_ui/SearchResults/SearchResultsViewController.h"
 #include "search_ui/SearchResults/SearchResultsViewModel.h"
@@ -362,6 +363,30 @@ TEST_F(FilterRoadTest, TheHRDepartmentGoesOutEncodedAndAllDepartmentsNotAtAll) {
     }
     panel = nullptr;
   }
+}
+
+TEST_F(FilterRoadTest, ApplyOnTheQueryScreenOpensTheResultsWhoseFirstSearchCarriesTheFilter) {
+  searchkit::UserPrefManager::setOrderedServiceListForUser({"all", "quillos", "staffa"}, kFilterRoadUser);
+  searchkit::UserPrefManager::setDefaultServiceForUser("staffa", kFilterRoadUser);
+  kit->openSearchUI(host, nullptr);
+  waitUntilIdle();
+  State::QueryVC::suggestionPageSearchText = kFilterRoadQuery;
+  const auto query = navigation->topViewController();
+  ASSERT_TRUE(std::dynamic_pointer_cast<searchkit::SearchQueryViewController>(query));
+  const auto panel = openPanel(*query);
+  ASSERT_TRUE(panel);
+  ASSERT_EQ(panel->currentServiceName(), "staffa");
+  const auto& departments =
+      dynamic_cast<searchkit::DropDownFilterModule&>(*panel->currentFilter()->filtersResultArray.front());
+  ASSERT_TRUE(choose(*panel, departments.filterName, localkelo::SampleSearchData::kDepartment));
+  const auto before = searchesSoFar();
+  panel->applyButton.lock()->sendActions(ui::ControlEvent::touchUpInside);
+  ASSERT_TRUE(pumpUntil([&] { return searchesSoFar() > before; }));
+  waitUntilIdle();
+  EXPECT_TRUE(
+      std::dynamic_pointer_cast<searchkit::SearchResultsViewController>(navigation->topViewController()));
+  EXPECT_FALSE(panelOf(*query));
+  EXPECT_EQ(lastFiltersOf("staffa").value("deptName", nlohmann::json()), "Sales%20Team");
 }
 
 }  // namespace
