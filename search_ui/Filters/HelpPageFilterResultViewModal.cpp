@@ -27,7 +27,8 @@ FilterResultViewModel::Modules HelpPageFilterResultViewModal::createHelpPageFilt
     if (const auto services = FilterVCHelper::fetchHelpPageApplications()) {
       options.addRows(*services, &HelpPageServices::service_name, &HelpPageServices::service_key);
     }
-    return options.makeModule(I18NUtil::localised(key, "Applications"), FilterModuleBuilder::requestKey(key));
+    return options.makeModule(I18NUtil::FilterVC::HelpPages::Modules::applications(),
+                              FilterModuleBuilder::requestKey(key));
   };
   return FilterModuleBuilder::build(FilterConstants::Values::HelpPages::HelpPagesDataDictionary(),
                                     I18NKeys::FilterVC::HelpPages::moduleOrder, moduleFor);

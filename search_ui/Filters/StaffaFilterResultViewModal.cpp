@@ -28,7 +28,8 @@ FilterResultViewModel::Modules StaffaFilterResultViewModal::createStaffaFilterDa
       // A department is sent by its name.
       options.addRows(*departments, &StaffaDepartments::department_name, &StaffaDepartments::department_name);
     }
-    return options.makeModule(I18NUtil::localised(key, "Departments"), FilterModuleBuilder::requestKey(key));
+    return options.makeModule(I18NUtil::FilterVC::Staffa::Modules::departments(),
+                              FilterModuleBuilder::requestKey(key));
   };
   return FilterModuleBuilder::build(FilterConstants::Values::Staffa::StaffaDataDictionary(),
                                     I18NKeys::FilterVC::Staffa::moduleOrder, moduleFor);

@@ -11,6 +11,8 @@ class StaffaFilterResultViewModal final : public FilterResultViewModel {
   StaffaFilterResultViewModal();
 
   std::string serviceName() const override;
+
+ private:
   // New modules from the current store and option list, in the service's module order.
   static Modules createStaffaFilterData();
 };

@@ -10,9 +10,7 @@
 #include "search_ui/Filters/DateDropDownFilterModule.h"
 #include "search_ui/Filters/FilterModuleBuilder.h"
 #include "search_ui/Filters/FilterVCHelper.h"
-#include "search_ui/KeloSearchKit.h"
 #include "search_ui/SearchResults/MultiPortalUtil.h"
-#include "search_ui/UserPrefManager.h"
 
 namespace searchkit {
 namespace {
@@ -50,8 +48,7 @@ FilterResultViewModel::Modules VaultoFilterViewModel::createVaultoFilterData() {
   using Titles = I18NUtil::FilterVC::Vaulto::Modules;
   using Orders = I18NKeys::FilterVC::Vaulto;
   // A user id that is not a number has no stored edition.
-  const auto user = KeloSearchKit::kuidNumber(KeloSearchKit::sharedInstance()->getCurrentUserKUID());
-  const auto edition = user ? UserPrefManager::getVaultoEdition(*user) : std::nullopt;
+  const auto edition = FilterVCHelper::currentVaultoEdition();
   if (!edition) return {};
   const bool enterprise = *edition == searchclient::VaultoEdition::enterprise;
   const auto teams = FilterVCHelper::fetchVaultoTeams().value_or(Teams{});

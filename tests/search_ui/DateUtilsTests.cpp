@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,34 @@ TEST_F(DateUtilsTest, FilterDatesIgnoreTheUsersCalendarAndDigits) {
     EXPECT_EQ(DateUtils::last7thday(), "27-2-2024") << locale;
     EXPECT_EQ(DateUtils::thisMonthFirstDay(), "1-3-2024") << locale;
     EXPECT_EQ(DateUtils::thisYearFirstDay(), "1-1-2024") << locale;
+  }
+}
+
+// Today and the dates a filter stored read back the same way, so the date sheet opens on the days sent.
+TEST_F(DateUtilsTest, RequestDatesReadBackAsGregorianDaysInTheCurrentZone) {
+  struct Case {
+    std::string text;
+    std::string dayStart;  // local time in the device's zone
+  };
+  const std::vector<Case> cases = {
+      {"5-3-2024", "2024-03-05 00:00:00"},
+      {"29-2-2024", "2024-02-29 00:00:00"},
+      {"31-12-2567", "2567-12-31 00:00:00"},
+  };
+  for (const std::string zone : {"Asia/Bangkok", "America/New_York"}) {
+    for (const std::string locale :
+         {"en_US", "th_TH@calendar=buddhist", "ar_EG", "ja_JP@calendar=japanese"}) {
+      setDevice(zone, "2024-03-05 09:00:00", locale);
+      EXPECT_EQ(DateUtils::today(), "5-3-2024") << zone << " " << locale;
+      for (const auto& c : cases) {
+        EXPECT_EQ(DateUtils::filterDateFromText(c.text), at(c.dayStart))
+            << zone << " " << locale << " " << c.text;
+        EXPECT_EQ(DateUtils::filterDateText(at(c.dayStart) + 3'600'000), c.text) << zone << " " << locale;
+      }
+      for (const std::string bad : {"", "30-2-2024", "5-3-24x", "5/3/2024"}) {
+        EXPECT_EQ(DateUtils::filterDateFromText(bad), std::nullopt) << locale << " " << bad;
+      }
+    }
   }
 }
 

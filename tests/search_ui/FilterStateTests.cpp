@@ -4,14 +4,20 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
+#include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "platform/foundation/Console.h"
 #include "platform/foundation/DeviceDirectory.h"
 #include "platform/objectstore/ManagedObjectContext.h"
+#include "search_ui/Constants/I18NUtil.h"
 #include "search_ui/DataStore/BillrOrgModules.h"
 #include "search_ui/DataStore/BillrOrgs.h"
 #include "search_ui/DataStore/BlastrModules.h"
@@ -34,14 +40,22 @@
 #include "search_ui/DataStore/UserLorras.h"
 #include "search_ui/DataStore/VaultoFolders.h"
 #include "search_ui/DataStore/VaultoTeams.h"
+#include "search_ui/Filters/BillrFilterViewModal.h"
+#include "search_ui/Filters/ChartrFilterResultViewModal.h"
+#include "search_ui/Filters/CheckBoxFilterModule.h"
 #include "search_ui/Filters/DateDropDownFilterModule.h"
 #include "search_ui/Filters/DropDownFilterModule.h"
 #include "search_ui/Filters/EmptyFilterResultViewModel.h"
+#include "search_ui/Filters/FilterModuleBuilder.h"
 #include "search_ui/Filters/FilterVCHelper.h"
+#include "search_ui/Filters/HelpPageFilterResultViewModal.h"
 #include "search_ui/Filters/HelpaFilterResultViewModal.h"
 #include "search_ui/Filters/LedgrFilterViewModal.h"
+#include "search_ui/Filters/LorraFilterResultViewModal.h"
+#include "search_ui/Filters/QuilloFilterResultViewModal.h"
 #include "search_ui/Filters/RereverovFilterResultViewModal.h"
 #include "search_ui/Filters/SalixFilterResultViewModal.h"
+#include "search_ui/Filters/StaffaFilterResultViewModal.h"
 #include "search_ui/Filters/TriboFilterResultViewModal.h"
 #include "search_ui/Filters/VaultoFilterViewModel.h"
 #include "search_ui/KeloSearchKit.h"
@@ -516,6 +530,506 @@ TEST_F(FilterStateTest, VaultoModulesFollowTheEditionOfANumericUser) {
   restartAs("kelo-1001");
   EXPECT_EQ(searchkit::VaultoFilterViewModel().filtersCount(), 0);
   EXPECT_TRUE(errors->events().empty());
+}
+
+// The option list as sections of module keys to values.
+using OptionSections = std::map<std::string, std::map<std::string, Names>>;
+
+std::string optionList(const OptionSections& sections) {
+  std::string xml = R"(<?xml version="1.0" encoding="UTF-8"?><plist version="1.0"><dict>)";
+  for (const auto& [service, keys] : sections) {
+    xml += "<key>" + service + "</key><dict>";
+    for (const auto& [key, values] : keys) {
+      xml += "<key>" + key + "</key><array>";
+      for (const auto& value : values) xml += "<string>" + value + "</string>";
+      xml += "</array>";
+    }
+    xml += "</dict>";
+  }
+  return xml + "</dict></plist>";
+}
+
+// Each module in one line: title, request key, every option as name=value, and the default; a
+// drop-down whose current default or selection is not its default says so.
+Names describe(const searchkit::FilterResultViewModel::Modules& modules) {
+  Names lines;
+  for (const auto& module : modules) {
+    if (const auto dropDown = std::dynamic_pointer_cast<DropDownFilterModule>(module)) {
+      std::string line = dropDown->filterName + " " + dropDown->serverKey + " [";
+      for (const auto& name : dropDown->filtersBackUp) {
+        const auto value = dropDown->filterNameServerValuePairs.find(name);
+        line +=
+            name + "=" + (value == dropDown->filterNameServerValuePairs.end() ? "?" : value->second) + ",";
+      }
+      line += "] " + dropDown->defaultSelectionValueName + "=" + dropDown->defaultSelectionValueKey;
+      if (dropDown->currentDefaultSelectionValueName != dropDown->defaultSelectionValueName ||
+          dropDown->currentDefaultSelectionValuekey != dropDown->defaultSelectionValueKey ||
+          dropDown->selectionValueName != dropDown->defaultSelectionValueName ||
+          dropDown->selectionValueKey != dropDown->defaultSelectionValueKey) {
+        line += " (selection differs)";
+      }
+      lines.push_back(line);
+    } else if (const auto box = std::dynamic_pointer_cast<searchkit::CheckBoxFilterModule>(module)) {
+      const bool ticked = box->defaultStatus || box->currentDefaultStatus || box->selectionStatus;
+      lines.push_back(box->filterName + " " + box->serverKey + (ticked ? " ticked" : " box"));
+    } else if (const auto date = std::dynamic_pointer_cast<searchkit::DateDropDownFilterModule>(module)) {
+      lines.push_back(
+          "date " + date->fromDateServerKey + " " + date->toDateServerKey +
+          (date->selection_DateType == searchkit::DateFilterType::allDays ? " all days" : " chosen"));
+    } else {
+      lines.emplace_back("unknown module");
+    }
+  }
+  return lines;
+}
+
+// The filter states of the family: each test ships the option list its cases need.
+class FilterFamilyTest : public FilterStateTest {
+ protected:
+  FilterFamilyTest() { State::reset(); }
+  ~FilterFamilyTest() override { State::reset(); }
+
+  // The kit's bundle with this option list from now on.
+  void ship(const OptionSections& sections) {
+    shipped_.reset();
+    shipped_.emplace(device.path() / ("Family" + std::to_string(++bundles_) + ".framework"),
+                     sections.empty() ? std::string() : optionList(sections), kFamilyStrings);
+  }
+  void shipDefault() { ship(kFamilySections); }
+
+  static void clearRows(std::initializer_list<const char*> entities) {
+    for (const auto* entity : entities) context().executeBatchDelete(entity);
+  }
+  // A read of the entity fails from now on.
+  static void failReading(const std::string& entity) {
+    platform::objectstore::ManagedObjectContext::setFetchFault(
+        [entity](const platform::objectstore::FetchRequest& request) {
+          return request.entityName == entity ? std::optional(platform::Error("TestStore", 3)) : std::nullopt;
+        });
+  }
+
+  static inline const OptionSections kFamilySections = {
+      {"quillo",
+       {{"searchsdk_filter_daterange", {"alldays", "today", "customrange"}},
+        {"searchsdk_filter_quillo_folder_folderId", {"allfolders"}},
+        {"searchsdk_filter_quillo_searchin", {"entire", "subject"}},
+        {"searchsdk_filter_quillo_tag_labelId", {"alltags"}}}},
+      {"vaulto",
+       {{"searchsdk_filter_vaulto_locations", {"0", "3"}},
+        {"searchsdk_filter_vaulto_teamfolders", {"allfolders"}},
+        {"searchsdk_filter_vaulto_filetype", {"all", "doc"}}}},
+      {"billr",
+       {{"searchsdk_filter_billr_org_org_id", {"all", "12"}},
+        {"searchsdk_filter_billr_module_searchin", {"all"}}}},
+      {"helpPage", {{"searchsdk_filter_helpPage_cI", {"all_apps"}}}},
+      {"staffa", {{"searchsdk_filter_staffa_deptName", {"0"}}}},
+      {"chartr", {{"searchsdk_filter_chartr_searchin", {"dashboard", "report"}}}},
+      {"lorra", {}},
+  };
+  static inline const std::string kFamilyStrings = R"(
+"searchsdk_filter_daterange_alldays" = "Any day";
+"searchsdk_filter_quillo_folder_folderId_allfolders" = "All folders";
+"searchsdk_filter_quillo_searchin_entire" = "Entire message";
+"searchsdk_filter_quillo_tag_labelId_alltags" = "All tags";
+"searchsdk_filter_vaulto_locations_0" = "All locations";
+"searchsdk_filter_vaulto_teamfolders_allfolders" = "All team folders";
+"searchsdk_filter_vaulto_filetype_all" = "All types";
+"searchsdk_filter_billr_org_org_id_all" = "All organisations";
+"searchsdk_filter_billr_module_searchin_all" = "All modules";
+"searchsdk_filter_helpPage_cI_all_apps" = "All applications";
+"searchsdk_filter_staffa_deptName_0" = "All departments";
+"searchsdk_filter_chartr_searchin_dashboard" = "Dashboards";
+)";
+
+ private:
+  std::optional<FilterTestBundle> shipped_;
+  int bundles_ = 0;
+};
+
+TEST_F(FilterFamilyTest, QuilloListsAccountsAndTheFlaggedAccountsFoldersAndTags) {
+  struct Account {
+    std::int64_t id;
+    std::string email;
+    bool flagged;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Account> accounts;
+    std::string accountsLine;
+    std::string foldersLine;
+    std::string tagsLine;
+    const char* unreadable = nullptr;
+  };
+  const std::string accounts = "Accounts accId ";
+  const std::string onlyFixedFolders = "Folders folderId [All folders=allfolders,] All folders=allfolders";
+  const std::string onlyFixedTags = "Tags labelId [All tags=alltags,] All tags=alltags";
+  const std::vector<Case> cases = {
+      {"no account", {}, accounts + "[] =", onlyFixedFolders, onlyFixedTags},
+      {"one account",
+       {{501, "asha@kelo.test", true}},
+       accounts + "[asha@kelo.test=501,] asha@kelo.test=501",
+       "Folders folderId [All folders=allfolders,Inbox=5001,] All folders=allfolders",
+       "Tags labelId [All tags=alltags,Urgent=6001,] All tags=alltags"},
+      {"three accounts, the second flagged",
+       {{501, "asha@kelo.test", false}, {502, "home@kelo.test", true}, {503, "club@kelo.test", false}},
+       accounts + "[All Accounts=0,asha@kelo.test=501,home@kelo.test=502,club@kelo.test=503,] All Accounts=0",
+       "Folders folderId [All folders=allfolders,Sent=5002,] All folders=allfolders",
+       "Tags labelId [All tags=alltags,Later=6002,] All tags=alltags"},
+      // Either entry of a shared address sends the later account.
+      {"one address twice, none flagged",
+       {{501, "same@kelo.test", false}, {502, "same@kelo.test", false}},
+       accounts + "[All Accounts=0,same@kelo.test=502,same@kelo.test=502,] All Accounts=0",
+       onlyFixedFolders,
+       onlyFixedTags},
+      {"accounts unreadable",
+       {{501, "asha@kelo.test", true}, {502, "home@kelo.test", false}},
+       accounts + "[] =",
+       onlyFixedFolders,
+       onlyFixedTags,
+       "QuilloAccounts"},
+      {"folders unreadable",
+       {{501, "asha@kelo.test", true}},
+       accounts + "[asha@kelo.test=501,] asha@kelo.test=501",
+       onlyFixedFolders,
+       "Tags labelId [All tags=alltags,Urgent=6001,] All tags=alltags",
+       "QuilloAcntFolders"},
+  };
+  shipDefault();
+  searchkit::QuilloAcntFolders::make(5001, "Inbox", 501, context());
+  searchkit::QuilloAcntFolders::make(5002, "Sent", 502, context());
+  searchkit::QuilloAcntTags::make(6001, "Urgent", 501, "red", context());
+  searchkit::QuilloAcntTags::make(6002, "Later", 502, "blue", context());
+  searchkit::QuilloAccounts::make(509, 0, 0, "Theirs", "them@kelo.test", true, kOther, context());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    clearRows({"QuilloAccounts"});
+    for (std::size_t i = 0; i < c.accounts.size(); ++i) {
+      const auto& account = c.accounts[i];
+      // Stored against their display order: the list follows the order.
+      searchkit::QuilloAccounts::make(account.id, static_cast<std::int32_t>(i), 0, "Name", account.email,
+                                      account.flagged, kUser, context());
+    }
+    save();
+    if (c.unreadable) failReading(c.unreadable);
+    EXPECT_EQ(describe(searchkit::QuilloFilterResultViewModal::createQuilloFilterData()),
+              (Names{c.accountsLine, c.foldersLine,
+                     "Search In searchin [Entire message=entire,subject=subject,] Entire message=entire",
+                     "date fromdate todate all days", c.tagsLine, "With Attachments hasAtt box",
+                     "Flagged hasFlg box", "With Replies hasResp box"}));
+    platform::objectstore::ManagedObjectContext::setFetchFault({});
+  }
+
+  // Built twice on the same data: equal modules.
+  EXPECT_EQ(describe(searchkit::QuilloFilterResultViewModal::createQuilloFilterData()),
+            describe(searchkit::QuilloFilterResultViewModal().filtersResultArray));
+  ship({{"jabbro", {{"searchsdk_filter_jabbro_moduleId", {"0"}}}}});
+  EXPECT_EQ(searchkit::QuilloFilterResultViewModal().filtersCount(), 0) << "no section for the service";
+}
+
+TEST_F(FilterFamilyTest, VaultoModulesFollowEditionFlaggedTeamsAndFolders) {
+  using Edition = searchclient::VaultoEdition;
+  struct Case {
+    const char* name;
+    std::optional<Edition> edition;
+    std::vector<std::pair<const char*, bool>> teams;  // id and flag, in display order
+    Names expected;
+    bool withFixedLocations = true;
+    const char* unreadable = nullptr;
+  };
+  const std::string fixedLocations = "All locations=0,3=3,";
+  const std::string allTeams = "Team one=t1,Team two=t2,Team three=t3,";
+  const std::string fileType = "File Type searchin [All types=all,doc=doc,] All types=all";
+  const std::string date = "date fromdate todate all days";
+  const std::string teamTwosFolders =
+      "Team Folders VT_folderId [All team folders=allfolders,Plans=f1,Specs=f2,Notes=f3,] All team "
+      "folders=allfolders";
+  const std::vector<Case> cases = {
+      {"no edition stored", std::nullopt, {{"t1", true}}, {}},
+      {"enterprise, one flagged team with three folders",
+       Edition::enterprise,
+       {{"t1", false}, {"t2", true}, {"t3", false}},
+       {"Locations VT_teamId [" + fixedLocations + allTeams + "] Team two=t2", teamTwosFolders, fileType,
+        date}},
+      {"enterprise, the flagged team has no folders",
+       Edition::enterprise,
+       {{"t1", false}, {"t2", false}, {"t3", true}},
+       {"Locations VT_teamId [" + fixedLocations + allTeams + "] Team three=t3", fileType, date}},
+      {"enterprise, nothing flagged, no fixed locations",
+       Edition::enterprise,
+       {{"t1", false}, {"t2", false}, {"t3", false}},
+       {"Locations VT_teamId [" + allTeams + "] Team one=t1",
+        "Team Folders VT_folderId [All team folders=allfolders,Mine=f4,] All team folders=allfolders",
+        fileType, date},
+       false},
+      {"enterprise, nothing flagged: a fixed location is chosen, which has no folders",
+       Edition::enterprise,
+       {{"t1", false}, {"t2", false}, {"t3", false}},
+       {"Locations VT_teamId [" + fixedLocations + allTeams + "] All locations=0", fileType, date}},
+      {"enterprise, two flagged teams",
+       Edition::enterprise,
+       {{"t1", true}, {"t2", true}, {"t3", false}},
+       {"Locations VT_teamId [" + fixedLocations + allTeams + "] Team two=t2", teamTwosFolders, fileType,
+        date}},
+      {"enterprise, teams unreadable",
+       Edition::enterprise,
+       {{"t1", true}},
+       {"Locations VT_teamId [" + fixedLocations + "] All locations=0", fileType, date},
+       true,
+       "VaultoTeams"},
+      {"team edition, two flagged teams",
+       Edition::team,
+       {{"t1", true}, {"t2", true}, {"t3", false}},
+       {"Accounts VT_teamId [" + allTeams + "] Team two=t2",
+        "Locations VT_folderId [" + fixedLocations + "Mine=f4,] All locations=0", fileType, date}},
+      {"team edition, nothing flagged",
+       Edition::team,
+       {{"t1", false}, {"t2", false}, {"t3", false}},
+       {"Accounts VT_teamId [" + allTeams + "] Team one=t1",
+        "Locations VT_folderId [" + fixedLocations + "] All locations=0", fileType, date}},
+      {"team edition, folders unreadable",
+       Edition::team,
+       {{"t1", false}, {"t2", true}, {"t3", false}},
+       {"Accounts VT_teamId [" + allTeams + "] Team two=t2",
+        "Locations VT_folderId [" + fixedLocations + "] All locations=0", fileType, date},
+       true,
+       "VaultoFolders"},
+  };
+  const std::map<std::string, std::string> names = {
+      {"t1", "Team one"}, {"t2", "Team two"}, {"t3", "Team three"}};
+  searchkit::VaultoFolders::make("f1", 0, "Plans", "t2", kUser, context());
+  searchkit::VaultoFolders::make("f3", 2, "Notes", "t2", kUser, context());
+  searchkit::VaultoFolders::make("f2", 1, "Specs", "t2", kUser, context());
+  searchkit::VaultoFolders::make("f4", 0, "Mine", "t1", kUser, context());
+  searchkit::VaultoFolders::make("f9", 0, "Theirs", "t3", kOther, context());
+  searchkit::VaultoTeams::make("t9", 0, "Theirs", true, 0, kOther, context());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto sections = kFamilySections;
+    if (!c.withFixedLocations) sections["vaulto"].erase("searchsdk_filter_vaulto_locations");
+    ship(sections);
+    // Only the first case has none: nothing stored yet.
+    if (c.edition) searchkit::UserPrefManager::set(*c.edition, kUser);
+    clearRows({"VaultoTeams"});
+    searchkit::VaultoTeams::make("t9", 0, "Theirs", true, 0, kOther, context());
+    for (std::size_t i = 0; i < c.teams.size(); ++i) {
+      const auto& [id, flagged] = c.teams[i];
+      searchkit::VaultoTeams::make(id, static_cast<std::int32_t>(i), names.at(id), flagged, 0, kUser,
+                                   context());
+    }
+    save();
+    if (c.unreadable) failReading(c.unreadable);
+    const searchkit::VaultoFilterViewModel state;
+    EXPECT_EQ(describe(state.filtersResultArray), c.expected);
+    platform::objectstore::ManagedObjectContext::setFetchFault({});
+    if (c.edition == Edition::team) {
+      // The engine finds the folder locations by this title, and a choice in it is no team change.
+      EXPECT_EQ(dropDown(state, 1)->filterName,
+                searchkit::I18NUtil::FilterVC::Vaulto::Modules::teamFolderLocations());
+      EXPECT_NE(dropDown(state, 1)->filterName, searchkit::I18NUtil::FilterVC::Vaulto::Modules::teams());
+    }
+  }
+
+  ship({{"quillo", {}}});
+  EXPECT_EQ(searchkit::VaultoFilterViewModel().filtersCount(), 0) << "no section for the service";
+}
+
+// An edition is stored for the number only: a user id that merely starts with it, or is no
+// 64-bit decimal, has none.
+TEST_F(FilterFamilyTest, VaultoUserIdsThatAreNotDecimalHaveNoEdition) {
+  shipDefault();
+  searchkit::VaultoTeams::make("t1", 0, "Team one", true, 0, kUser, context());
+  save();
+  searchkit::UserPrefManager::set(searchclient::VaultoEdition::enterprise, kUser);
+  ASSERT_EQ(searchkit::VaultoFilterViewModel().filtersCount(), 3);
+  for (const std::string kuid :
+       {"1001x", " 1001", "1001.0", "0x3E9", "99999999999999999999999", "kelo-1001"}) {
+    restartAs(kuid);
+    EXPECT_EQ(searchkit::VaultoFilterViewModel().filtersCount(), 0) << kuid;
+  }
+  EXPECT_TRUE(errors->events().empty());
+}
+
+TEST_F(FilterFamilyTest, BillrReadsTheModulesOfItsDefaultOrganisation) {
+  struct Case {
+    const char* name;
+    std::vector<std::int64_t> orgs;
+    Names expected;
+    const char* unreadable = nullptr;
+  };
+  const std::string orgZerosModules =
+      "Modules searchin [All modules=all,Contacts=contacts,Recurring=recurring_invoices,] All modules=all";
+  const std::vector<Case> cases = {
+      {"no organisation", {}, {"Organizations billr_org_id [] =", orgZerosModules}},
+      // Without the fixed entries; modules by id, those outside the known ones sent as all.
+      {"one organisation",
+       {41},
+       {"Organizations billr_org_id [Bills 41=41,] Bills 41=41",
+        "Modules searchin [All modules=all,Zero=all,Estimates=estimates,Nine=all,] All modules=all"}},
+      // The first fixed entry is no number: organisation 0's modules.
+      {"two organisations",
+       {41, 42},
+       {"Organizations billr_org_id [All organisations=all,12=12,Bills 41=41,Bills 42=42,] All "
+        "organisations=all",
+        orgZerosModules}},
+      {"organisations unreadable",
+       {41, 42},
+       {"Organizations billr_org_id [] =", orgZerosModules},
+       "BillrOrgs"},
+  };
+  shipDefault();
+  searchkit::BillrOrgModules::make(41, 0, 9, "Nine", false, kUser, context());
+  searchkit::BillrOrgModules::make(41, 0, 3, "Estimates", false, kUser, context());
+  searchkit::BillrOrgModules::make(41, 0, 0, "Zero", false, kUser, context());
+  searchkit::BillrOrgModules::make(0, 0, 6, "Recurring", false, kUser, context());
+  searchkit::BillrOrgModules::make(0, 0, 1, "Contacts", false, kUser, context());
+  searchkit::BillrOrgModules::make(0, 0, 2, "Theirs", false, kOther, context());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    clearRows({"BillrOrgs"});
+    for (std::size_t i = 0; i < c.orgs.size(); ++i) {
+      searchkit::BillrOrgs::make(c.orgs[i], static_cast<std::int32_t>(i),
+                                 "Bills " + std::to_string(c.orgs[i]), false, kUser, context());
+    }
+    save();
+    if (c.unreadable) failReading(c.unreadable);
+    EXPECT_EQ(describe(searchkit::BillrFilterViewModal::createBillrFilterData()), c.expected);
+    platform::objectstore::ManagedObjectContext::setFetchFault({});
+  }
+  // A numeric first fixed entry is an organisation id like any other.
+  auto sections = kFamilySections;
+  sections["billr"]["searchsdk_filter_billr_org_org_id"] = {"41", "all"};
+  ship(sections);
+  EXPECT_EQ(describe(searchkit::BillrFilterViewModal::createBillrFilterData())[1],
+            "Modules searchin [All modules=all,Zero=all,Estimates=estimates,Nine=all,] All modules=all");
+}
+
+TEST_F(FilterFamilyTest, HelpPagesStaffaChartrAndLorraListFixedEntriesThenStoredRows) {
+  shipDefault();
+  searchkit::HelpPageServices::make("b", "Zeta", context());
+  searchkit::HelpPageServices::make("a", "Alpha", context());
+  searchkit::StaffaDepartments::make(kUser, 22, "People", context());
+  searchkit::StaffaDepartments::make(kUser, 23, "Sales Team", context());
+  searchkit::StaffaDepartments::make(kOther, 29, "Theirs", context());
+  save();
+  EXPECT_EQ(describe(searchkit::HelpPageFilterResultViewModal::createHelpPageFilterData()),
+            (Names{"Applications cI [All applications=all_apps,Alpha=a,Zeta=b,] All applications=all_apps"}));
+  // A department is sent by its name.
+  EXPECT_EQ(describe(searchkit::StaffaFilterResultViewModal().filtersResultArray),
+            (Names{"Departments deptName [All departments=0,People=People,Sales Team=Sales Team,] All "
+                   "departments=0"}));
+
+  struct Case {
+    const char* name;
+    std::vector<std::tuple<std::int64_t, std::int16_t, const char*>> rows;  // id, type, name
+    std::string chartr;
+    std::string lorra;
+  };
+  const std::vector<Case> cases = {
+      {"none", {}, "Workspaces databaseId [] =", "Portals lorraId [] ="},
+      {"one",
+       {{81, 1, "Shared"}},
+       "Workspaces databaseId [Shared=81,] Shared=81",
+       "Portals lorraId [Shared=81,] Shared=81"},
+      // Those of type 0 first, whatever the display order says.
+      {"one of each type",
+       {{82, 1, "Shared"}, {81, 0, "Mine"}},
+       "Workspaces databaseId [All Workspaces=0,Mine=81,Shared=82,] All Workspaces=0",
+       "Portals lorraId [All Wikis=0,Mine=81,Shared=82,] All Wikis=0"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    clearRows({"ChartrWorkspaces", "UserLorras"});
+    for (std::size_t i = 0; i < c.rows.size(); ++i) {
+      const auto& [id, type, name] = c.rows[i];
+      const auto order = static_cast<std::int32_t>(i);
+      searchkit::ChartrWorkspaces::make(id, order, name, type, false, kUser, context());
+      searchkit::UserLorras::make(id, order, type, name, false, kUser, context());
+    }
+    searchkit::ChartrWorkspaces::make(89, 0, "Theirs", 0, false, kOther, context());
+    searchkit::UserLorras::make(89, 0, 0, "Theirs", false, kOther, context());
+    save();
+    // The first key of each order, and Lorra's sort key, build nothing.
+    EXPECT_EQ(
+        describe(searchkit::ChartrFilterResultViewModal::createChartrFilterData()),
+        (Names{c.chartr, "View Types searchin [Dashboards=dashboard,report=report,] Dashboards=dashboard"}));
+    EXPECT_EQ(describe(searchkit::LorraFilterResultViewModal::createLorraFilterData()),
+              (Names{c.lorra, "date fromdate todate all days"}));
+  }
+
+  ship({{"quillo", {}}});
+  for (const std::string service : {"website", "staffa", "chartr", "lorra", "billr"}) {
+    EXPECT_EQ(FilterVCHelper::getFilterViewModelForCurrentService(service)->filtersCount(), 0)
+        << service << " without its section";
+  }
+}
+
+// The walk every state shares: a key no branch knows builds nothing and the others keep their order.
+TEST(FilterModuleBuilderTest, KeysWithoutABranchBuildNothing) {
+  using searchkit::FilterModuleBuilder;
+  const auto moduleFor = [](const std::string& key,
+                            const FilterModuleBuilder::Entry&) -> std::shared_ptr<searchkit::FilterModule> {
+    if (key.starts_with("unknown")) return nullptr;
+    return std::make_shared<searchkit::CheckBoxFilterModule>(key, FilterModuleBuilder::requestKey(key));
+  };
+  struct Case {
+    std::vector<std::string_view> order;
+    bool withEntry;
+    Names expected;
+  };
+  const std::vector<Case> cases = {
+      {{"filter_a_accId", "unknown_x", "filter_hasFlg", "unknown_y", "plain"},
+       true,
+       {"filter_a_accId accId box", "filter_hasFlg hasFlg box", "plain plain box"}},
+      {{"filter_a_accId"}, false, {}},
+      {{}, true, {}},
+  };
+  for (const auto& c : cases) {
+    const auto entry = c.withEntry ? std::optional(FilterModuleBuilder::Entry{}) : std::nullopt;
+    EXPECT_EQ(describe(FilterModuleBuilder::build(entry, c.order, moduleFor)), c.expected);
+  }
+}
+
+// Flags and request filter as made, with two portals of every service stored.
+TEST_F(FilterFamilyTest, EachStateStartsWithItsFlagsAndRequestFilter) {
+  struct Case {
+    std::string service;
+    bool emptyRequest;  // else absent
+    bool allPortals;
+    bool multiPortal;
+    int modules;
+  };
+  const std::vector<Case> cases = {
+      {"quillos", true, true, true, 8},   {"vaulto", false, false, false, 3},
+      {"website", true, false, false, 1}, {"billr", false, false, true, 2},
+      {"staffa", true, false, false, 1},  {"chartr", true, false, true, 2},
+      {"lorra", true, false, true, 2},
+  };
+  shipDefault();
+  for (const std::int64_t id : {1, 2}) {
+    const auto order = static_cast<std::int32_t>(id);
+    const auto name = "Portal " + std::to_string(id);
+    searchkit::QuilloAccounts::make(500 + id, order, 0, name, name + "@kelo.test", id == 1, kUser, context());
+    searchkit::VaultoTeams::make("t" + std::to_string(id), order, name, false, 0, kUser, context());
+    searchkit::BillrOrgs::make(40 + id, order, name, false, kUser, context());
+    searchkit::ChartrWorkspaces::make(80 + id, order, name, 0, false, kUser, context());
+    searchkit::UserLorras::make(90 + id, order, 0, name, false, kUser, context());
+    searchkit::StaffaDepartments::make(kUser, 20 + id, name, context());
+  }
+  save();
+  searchkit::UserPrefManager::set(searchclient::VaultoEdition::enterprise, kUser);
+  State::reset();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.service);
+    const auto state = FilterVCHelper::getFilterViewModelForCurrentService(c.service);
+    EXPECT_EQ(state->serviceName(), c.service);
+    EXPECT_EQ(state->filtersCount(), c.modules);
+    EXPECT_EQ(state->filterSearchQuery,
+              c.emptyRequest ? std::optional(searchkit::FilterResultViewModel::FilterQuery{}) : std::nullopt);
+    EXPECT_EQ(state->isMultiPortalSelected, c.allPortals);
+    EXPECT_EQ(state->isMultiPortalService, c.multiPortal);
+    EXPECT_FALSE(state->tempIsMultiPortalSelected);
+    EXPECT_FALSE(state->isFilterApplied);
+  }
 }
 
 }  // namespace
