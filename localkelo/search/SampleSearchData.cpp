@@ -28,10 +28,12 @@ struct SampleAccount {
   bool chatsAndBooks;
 };
 
-const std::vector<SampleAccount> kSampleAccounts = {{"1001", "asha@kelo.test", "Asha", "Rao", 500000, false},
-                                                    {"1002", "ravi@kelo.test", "Ravi", "Kumar", 600000, true}};
-const std::vector<std::string> kSampleFirstNames = {"Meera", "Arjun", "Kavya", "Rohan", "Divya", "Vikram",
-                                              "Ananya", "Karthik", "Priya", "Siddharth", "Lakshmi", "Nikhil"};
+const std::vector<SampleAccount> kSampleAccounts = {
+    {"1001", "asha@kelo.test", "Asha", "Rao", 500000, false},
+    {"1002", "ravi@kelo.test", "Ravi", "Kumar", 600000, true}};
+const std::vector<std::string> kSampleFirstNames = {"Meera", "Arjun",     "Kavya",   "Rohan",
+                                                    "Divya", "Vikram",    "Ananya",  "Karthik",
+                                                    "Priya", "Siddharth", "Lakshmi", "Nikhil"};
 const std::vector<std::string> kSampleLastNames = {"Iyer", "Menon", "Shah", "Nair"};
 
 // The word every seeded record's title holds.
@@ -43,8 +45,8 @@ struct SampleService {
   int recordsPerPortal;
 };
 
-const std::vector<SampleService> kSampleServices = {{"personalContacts", 20}, {"quillos", 30}, {"helpa", 12},
-                                                    {"tribo", 60},            {"salix", 20},   {"lorra", 8}};
+const std::vector<SampleService> kSampleServices = {
+    {"personalContacts", 20}, {"quillos", 30}, {"helpa", 12}, {"tribo", 60}, {"salix", 20}, {"lorra", 8}};
 
 using std::chrono::February;
 using std::chrono::March;
@@ -79,9 +81,12 @@ nlohmann::json sampleWidgetJSON(const SampleAccount& account) {
   reply["helpaWidgetData"][1]["permData"]["1002"] = nlohmann::json::array();
   reply["helpaWidgetData"][2]["moduleData"]["1002"] = {{"1", "Tickets"}};
   reply["serviceList"] = {"personalContacts", "quillos", "helpa", "tribo", "salix", "lorra"};
+  // Departments the filter screen lists, one of two words.
+  reply["staffaWidgetData"] = {{{"1000", SampleSearchData::kDepartment}, {"1001", "Support"}}};
   if (account.chatsAndBooks) {
     reply["serviceList"].push_back("jabbro");
     reply["serviceList"].push_back("ledgr");
+    reply["serviceList"].push_back("staffa");
     reply["serviceList"].push_back("website");
     // Of the two organisations the search server has records of, the user belongs to the first.
     auto& organisations = reply["ledgrWidgetData"];
@@ -275,15 +280,17 @@ std::vector<std::string> sampleContacts(int firstKUID, std::size_t count, std::s
   std::vector<std::string> contacts;
   for (std::size_t index = 0; index < count; ++index) {
     const auto& first = kSampleFirstNames[(index + offset) % kSampleFirstNames.size()];
-    const auto& last = kSampleLastNames[(index + offset) / kSampleFirstNames.size() % kSampleLastNames.size()];
-    contacts.push_back(nlohmann::json{{"contact_kuid", std::to_string(firstKUID + static_cast<int>(index))},
-                                      {"first_name", first},
-                                      {"last_name", last},
-                                      {"nick_name", first},
-                                      {"email_id", first + "." + last + "@kelo.test"},
-                                      {"status", "1"},
-                                      {"contact_type", "1"}}
-                           .dump());
+    const auto& last =
+        kSampleLastNames[(index + offset) / kSampleFirstNames.size() % kSampleLastNames.size()];
+    contacts.push_back(nlohmann::json{
+        {"contact_kuid", std::to_string(firstKUID + static_cast<int>(index))},
+        {"first_name", first},
+        {"last_name", last},
+        {"nick_name", first},
+        {"email_id", first + "." + last + "@kelo.test"},
+        {"status", "1"},
+        {"contact_type",
+         "1"}}.dump());
   }
   return contacts;
 }

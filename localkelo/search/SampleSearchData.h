@@ -13,7 +13,8 @@ class SearchService;
 // organisations ("ledgr_org_id" "1000" and "1001", alternately), of which his widget data lists
 // only "1000"; he also searches 6 articles of the help site. Help-desk tickets and solutions, wiki
 // pages and help articles answer their callouts: the title, an image of the social intranet and a
-// link. Salix records answer theirs with their fields.
+// link. Salix records answer theirs with their fields. Both accounts' HR service has the
+// departments "Sales Team" and "Support"; Ravi searches it too.
 class SampleSearchData {
  public:
   static constexpr const char* kCalloutImagePath = "/circlo/nativeapi/viewImage";
@@ -23,6 +24,7 @@ class SampleSearchData {
   static constexpr const char* kCalloutWorkspace = "Handbook";
   // The chat modules' ids, as the filters send them.
   static constexpr const char* kChatModules[] = {"1", "2"};
+  static constexpr const char* kDepartment = "Sales Team";
   static void seed(SearchService& service);
   // The image the callouts show, as the search server serves it.
   static constexpr const char* kCalloutImageBytes = "sample callout image";

@@ -72,7 +72,8 @@ struct AimedTouch {
   Point point;
 };
 
-ActionResult aim(Window& window, const std::shared_ptr<View>& target, const std::string& name, AimedTouch& touch) {
+ActionResult aim(Window& window, const std::shared_ptr<View>& target, const std::string& name,
+                 AimedTouch& touch) {
   if (!target || !VisibleHierarchy::isOnScreen(*target, window)) {
     return ActionResult::failure(name + " is not in the key window");
   }
@@ -130,7 +131,8 @@ bool dragDown(View& view, const std::shared_ptr<View>& touched) {
 
 // As the keyboard types: one character at a time, at the end of the field's text.
 void typeAtEnd(TextField& field, const std::string& text) {
-  for (const auto& character : Utf8::codePoints(text)) field.replaceCharacters({field.text().size(), 0}, character);
+  for (const auto& character : Utf8::codePoints(text))
+    field.replaceCharacters({field.text().size(), 0}, character);
 }
 
 }  // namespace
@@ -151,14 +153,24 @@ std::shared_ptr<View> ScreenDriver::findIn(const ViewQuery& query, ViewQuery::Ki
   if (!window) return nullptr;
   window->layoutIfNeeded();
   std::shared_ptr<View> found;
+  // Of several views that match, a finger reaches the one no other view covers: that one is meant.
+  std::shared_ptr<View> firstCovered;
   auto visit = [&](const std::shared_ptr<View>& view) {
     if (kind != ViewQuery::Kind::outlet) {
-      if (matches(*view, kind, query.value)) found = view;
+      if (!matches(*view, kind, query.value)) return true;
+      const Rect frame = view->frameInWindow();
+      const auto hit = VisibleHierarchy::hitTest(*window, {frame.midX(), frame.midY()});
+      if (!hit || hit->isDescendant(*view) || view->isDescendant(*hit)) {
+        found = view;
+      } else if (!firstCovered) {
+        firstCovered = view;
+      }
       return !found;
     }
     auto owner = view->owningViewController();
     auto outlet = owner ? owner->outlet(query.value) : nullptr;
-    if (outlet && VisibleHierarchy::isOnScreen(*outlet, *window) && (!shownOnly || VisibleHierarchy::isShown(*outlet))) {
+    if (outlet && VisibleHierarchy::isOnScreen(*outlet, *window) &&
+        (!shownOnly || VisibleHierarchy::isShown(*outlet))) {
       found = outlet;
     }
     return !found;
@@ -167,7 +179,7 @@ std::shared_ptr<View> ScreenDriver::findIn(const ViewQuery& query, ViewQuery::Ki
   for (auto layer = layers.rbegin(); layer != layers.rend() && !found; ++layer) {
     VisibleHierarchy::walk(*layer, visit, shownOnly);
   }
-  return found;
+  return found ? found : firstCovered;
 }
 
 std::shared_ptr<ViewController> ScreenDriver::topMostScreen() const {
@@ -402,7 +414,8 @@ ActionResult ScreenDriver::swipeDown() {
     const auto window = keyWindow();
     auto screen = window->rootViewController();
     while (screen && screen->presentedViewController()) screen = screen->presentedViewController();
-    if (!screen || !screen->presentingViewController()) return ActionResult::failure("no screen is presented");
+    if (!screen || !screen->presentingViewController())
+      return ActionResult::failure("no screen is presented");
     const auto view = screen->view();
     if (dragDown(*view, view)) return ActionResult::success();
     if (!SystemVersion::isAtLeast(kSystemWithSheetSwipe) || !isSheet(screen->modalPresentationStyle())) {
@@ -506,7 +519,8 @@ ActionResult ScreenDriver::drag(const ViewQuery& query, const std::vector<Point>
     std::shared_ptr<PanGestureRecognizer> pan;
     const bool fromLeftEdge = path.front().x <= kScreenEdgeWidth;
     for (auto current = hit; current && !pan; current = current->superview()) {
-      const auto navigation = std::dynamic_pointer_cast<NavigationController>(current->owningViewController());
+      const auto navigation =
+          std::dynamic_pointer_cast<NavigationController>(current->owningViewController());
       for (const auto& candidate : recognizersOf<PanGestureRecognizer>(*current)) {
         const bool backSwipe = navigation && candidate == navigation->interactivePopGestureRecognizer();
         if ((!backSwipe || fromLeftEdge) && candidate->receiveTouch(hit, path.front())) {

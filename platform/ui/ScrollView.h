@@ -12,6 +12,9 @@ namespace platform::ui {
 class RefreshControl;
 class ScrollViewDelegate;
 
+// Whether a drag of the content puts the keyboard away; kept for the screens that ask.
+enum class ScrollViewKeyboardDismissMode { none, onDrag, interactive };
+
 // A view whose content is larger than itself; the content offset is the bounds' origin.
 class ScrollView : public View {
  public:
@@ -43,6 +46,8 @@ class ScrollView : public View {
   void setScrollsToTop(bool scrolls) { scrollsToTop_ = scrolls; }
   bool isScrollEnabled() const { return scrollEnabled_; }
   void setScrollEnabled(bool enabled) { scrollEnabled_ = enabled; }
+  ScrollViewKeyboardDismissMode keyboardDismissMode() const { return keyboardDismissMode_; }
+  void setKeyboardDismissMode(ScrollViewKeyboardDismissMode mode) { keyboardDismissMode_ = mode; }
   bool isPagingEnabled() const { return pagingEnabled_; }
   void setPagingEnabled(bool enabled) { pagingEnabled_ = enabled; }
   bool showsVerticalScrollIndicator() const { return showsVerticalIndicator_; }
@@ -83,6 +88,7 @@ class ScrollView : public View {
   bool directionalLockEnabled_ = false;
   bool scrollsToTop_ = true;
   bool scrollEnabled_ = true;
+  ScrollViewKeyboardDismissMode keyboardDismissMode_ = ScrollViewKeyboardDismissMode::none;
   bool pagingEnabled_ = false;
   bool showsVerticalIndicator_ = true;
   bool showsHorizontalIndicator_ = true;

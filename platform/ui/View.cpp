@@ -48,7 +48,8 @@ void View::setBounds(Rect bounds) {
   const Point kept = position();
   const bool resized = bounds.size != bounds_.size;
   bounds_ = bounds;
-  frame_ = {{kept.x - anchorPoint_.x * bounds.width(), kept.y - anchorPoint_.y * bounds.height()}, bounds.size};
+  frame_ = {{kept.x - anchorPoint_.x * bounds.width(), kept.y - anchorPoint_.y * bounds.height()},
+            bounds.size};
   layer_->frame = frame_;
   if (resized) setNeedsLayout();
 }
@@ -64,7 +65,8 @@ Point View::position() const {
 }
 
 void View::setPosition(Point position) {
-  frame_.origin = {position.x - anchorPoint_.x * frame_.width(), position.y - anchorPoint_.y * frame_.height()};
+  frame_.origin = {position.x - anchorPoint_.x * frame_.width(),
+                   position.y - anchorPoint_.y * frame_.height()};
   layer_->frame = frame_;
 }
 
@@ -210,6 +212,9 @@ void View::removeConstraint(const std::shared_ptr<LayoutConstraint>& constraint)
 std::shared_ptr<View> View::hitTest(Point point) {
   if (hidden_ || alpha_ < kTouchableAlpha || !userInteractionEnabled_ || !pointInside(point)) return nullptr;
   auto subviews = subviews_;
+  // Front to back: a higher z position first, then the later of equals, as the layers are drawn.
+  std::stable_sort(subviews.begin(), subviews.end(),
+                   [](const auto& a, const auto& b) { return a->layer().zPosition < b->layer().zPosition; });
   for (auto subview = subviews.rbegin(); subview != subviews.rend(); ++subview) {
     if (auto hit = (*subview)->hitTest((*subview)->convertFromSuperview(point))) return hit;
   }
@@ -246,7 +251,8 @@ Point View::convertToWindow(Point point) const {
 
 Point View::convertFromWindow(Point point) const {
   std::vector<const View*> chain;
-  for (const View* view = this; view->superview(); view = view->superview_.lock().get()) chain.push_back(view);
+  for (const View* view = this; view->superview(); view = view->superview_.lock().get())
+    chain.push_back(view);
   for (auto view = chain.rbegin(); view != chain.rend(); ++view) point = (*view)->convertFromSuperview(point);
   return point;
 }

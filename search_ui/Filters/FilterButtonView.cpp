@@ -1,9 +1,11 @@
 #include "search_ui/Filters/FilterButtonView.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/ui/Image.h"
 #include "platform/ui/Layer.h"
+#include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "search_ui/Constants/ColorConstants.h"
 #include "search_ui/Filters/CheckBoxFilterModule.h"
@@ -155,7 +157,13 @@ void FilterButtonView::presentChildViewController(const std::shared_ptr<FilterVi
   screen->filterViewButton = sharedAs<FilterButtonView>();
   const auto hostView = host->view();
   const auto bounds = hostView->bounds();
-  const double inset = hostView->safeAreaInsets().top;
+  double inset = hostView->safeAreaInsets().top;
+  // The safe area of a screen under a shown navigation bar ends below the bar.
+  if (const auto navigation = host->navigationController();
+      navigation && !navigation->isNavigationBarHidden()) {
+    inset = std::max(inset,
+                     navigation->navigationBar()->frameInWindow().maxY() - hostView->frameInWindow().minY());
+  }
   const auto panel = screen->view();
   panel->setFrame({bounds.width() / 4, inset, bounds.width() * 3 / 4, bounds.height() - inset});
   const auto dimming = transparentView();
@@ -236,8 +244,8 @@ void FilterButtonView::dismisFilterVCforTap() {
               screen->changeDropDownStatus({static_cast<int>(i), 0}, false);
             }
           }
-          screen->dismissFilterVC();
           const auto host = self->parentVC();
+          screen->dismissFilterVC(host ? host->view()->viewWithTag(kDimmingViewTag) : nullptr);
           if (host && host->navigationController()) {
             screen->beginAppearanceTransition(false, true);
             screen->willMove(nullptr);

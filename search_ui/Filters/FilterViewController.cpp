@@ -1,13 +1,16 @@
 #include "search_ui/Filters/FilterViewController.h"
 
 #include <algorithm>
+#include <limits>
 
-#include "platform/foundation/Clock.h"
-#include "platform/ui/Application.h"
+#include "platform/ui/Layer.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Nib.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/StoryboardRegistry.h"
+#include "search_client/Config/KSClientServiceNameConstants.h"
+#include "search_ui/Constants/ColorConstants.h"
+#include "search_ui/Constants/I18NUtil.h"
 #include "search_ui/Filters/CheckBoxFilterModule.h"
 #include "search_ui/Filters/DateDropDownFilterModule.h"
 #include "search_ui/Filters/DropDownFilterModule.h"
@@ -16,15 +19,16 @@
 #include "search_ui/Filters/FilterSearchUtil.h"
 #include "search_ui/Filters/FilterVCHelper.h"
 #include "search_ui/KeloSearchKit.h"
+#include "search_ui/Listeners/HostListener.h"
 #include "search_ui/Listeners/QuilloFilterActionListener.h"
-#include "search_ui/Listeners/SearchKitEventListeners.h"
+#include "search_ui/SearchResults/MultiPortalUtil.h"
 #include "search_ui/SearchResults/SearchResultsViewModel.h"
 #include "search_ui/SearchResults/UserPrefOrder.h"
-#include "search_ui/Utils/DateUtils.h"
+#include "search_ui/ThemeService.h"
 #include "search_ui/Utils/DispatchHelpers.h"
+#include "search_ui/Utils/ResponderExtensions.h"
 #include "search_ui/Utils/TableViewExtensions.h"
 #include "search_ui/Views/FilterSearchBar.h"
-#include "search_ui/Views/FilterVCViews/DatePickerView.h"
 #include "search_ui/Views/FilterVCViews/FilterVCCheckBox.h"
 #include "search_ui/Views/FilterVCViews/FilterVCFooterView.h"
 #include "search_ui/Views/FilterVCViews/FilterVCListView.h"
@@ -42,8 +46,7 @@ namespace ui = platform::ui;
 constexpr const char* kFilterSceneIdentifier = "FilterViewController";
 constexpr double kFilterRowHeight = 40;
 constexpr double kFilterOtherHeaderHeight = 50;
-constexpr double kScreenSlideDuration = 0.3;
-constexpr double kDateSheetStartHeight = 356;
+constexpr double kApplyCornerRadius = 5;
 
 // What list and date modules share of their option list.
 struct OptionList {
@@ -62,6 +65,11 @@ std::optional<OptionList> optionList(FilterModule* module) {
   return std::nullopt;
 }
 
+FilterModule* moduleAt(const FilterResultViewModel& filter, int section) {
+  if (section < 0 || static_cast<std::size_t>(section) >= filter.filtersResultArray.size()) return nullptr;
+  return filter.filtersResultArray[static_cast<std::size_t>(section)].get();
+}
+
 bool hasSearchField(const OptionList& options) {
   return options.isExpanded &&
          options.filtersBackUp.size() >
@@ -72,30 +80,10 @@ bool picksDays(DateFilterType kind) {
   return kind == DateFilterType::specificDate || kind == DateFilterType::customRange;
 }
 
-// The from and to texts of a kind that does not pick its days.
-std::pair<std::optional<std::string>, std::optional<std::string>> datesOf(DateFilterType kind) {
-  const auto today = DateUtils::today();
-  switch (kind) {
-    case DateFilterType::today:
-      return {today, today};
-    case DateFilterType::yesterDay:
-      return {DateUtils::yesterday(), DateUtils::yesterday()};
-    case DateFilterType::last7Days:
-      return {DateUtils::last7thday(), today};
-    case DateFilterType::thisMonth:
-      return {DateUtils::thisMonthFirstDay(), today};
-    case DateFilterType::thisYear:
-      return {DateUtils::thisYearFirstDay(), today};
-    default:
-      return {std::nullopt, std::nullopt};
-  }
-}
-
-// The day a stored text names, else now.
-std::int64_t openingDay(const std::optional<std::string>& stored, bool sameKind) {
-  const auto now = platform::Clock::current()->nowMilliseconds();
-  if (!sameKind || !stored) return now;
-  return DateUtils::filterDateFromText(*stored).value_or(now);
+bool holdsFilterScreen(const ui::ViewController& screen) {
+  return std::any_of(screen.children().begin(), screen.children().end(), [](const auto& child) {
+    return std::dynamic_pointer_cast<FilterViewController>(child) != nullptr;
+  });
 }
 
 }  // namespace
@@ -127,18 +115,67 @@ std::optional<std::string> FilterViewController::selectedServiceKey() {
   return std::nullopt;
 }
 
+std::string FilterViewController::currentServiceName() const { return selectedServiceKey().value_or(""); }
+
 std::shared_ptr<FilterResultViewModel> FilterViewController::currentFilter() const {
-  return FilterVCHelper::getFilterViewModelForCurrentService(selectedServiceKey().value_or(""));
+  return FilterVCHelper::getFilterViewModelForCurrentService(currentServiceName());
 }
 
 void FilterViewController::setCurrentFilter(const std::shared_ptr<FilterResultViewModel>& filter) const {
-  if (const auto key = selectedServiceKey()) SearchResultsViewModel::FilterSections[*key] = filter;
+  const auto key = selectedServiceKey();
+  if (!key) return;
+  if (filter) {
+    SearchResultsViewModel::FilterSections[*key] = filter;
+  } else {
+    SearchResultsViewModel::FilterSections.erase(*key);
+  }
+}
+
+// The scene: the bar strip with Back, Reset and Apply over its separator line, and the table.
+void FilterViewController::loadView() {
+  auto root = std::make_shared<ui::View>();
+  auto bar = std::make_shared<ui::View>();
+  const auto self = sharedAs<FilterViewController>();
+  auto back = std::make_shared<ui::Button>();
+  back->addTarget(self, &FilterViewController::didBackButtonPressed, ui::ControlEvent::touchUpInside);
+  auto reset = std::make_shared<ui::Button>();
+  reset->addTarget(self, &FilterViewController::reSetToDefault, ui::ControlEvent::touchUpInside);
+  auto apply = std::make_shared<ui::Button>();
+  apply->addTarget(self, &FilterViewController::didFilterButtonTapped, ui::ControlEvent::touchUpInside);
+  for (const auto& button : {back, reset, apply}) bar->addSubview(button);
+  auto line = std::make_shared<ui::View>();
+  bar->addSubview(line);
+  auto table = std::make_shared<ui::TableView>(ui::Rect(), ui::TableViewStyle::plain);
+  root->addSubview(bar);
+  root->addSubview(table);
+  setView(root);
+  filterVCNavigationBarView = bar;
+  backButton = back;
+  resetButton = reset;
+  applyButton = apply;
+  navigationBarSeparatorLine = line;
+  tableView = table;
 }
 
 void FilterViewController::viewDidLoad() {
-  ViewController::viewDidLoad();
-  auto table = std::make_shared<ui::TableView>(view()->bounds(), ui::TableViewStyle::plain);
+  KSViewController::viewDidLoad();
+  updateMultiPortalState();
+  const auto background = ColorConstants::ResultVC::ResultCell::CardViewbackgroundColor();
+  view()->setBackgroundColor(background);
+  const auto table = tableView.lock();
+  if (table) table->setBackgroundColor(background);
+  if (const auto navigation = chipNavigation()) {
+    navigation->interactivePopGestureRecognizer()->setDelegate(
+        std::weak_ptr<ui::GestureRecognizerDelegate>(sharedAs<FilterViewController>()));
+  }
+  // Above every sibling the search screen has, its dimming view included.
+  view()->layer().zPosition = std::numeric_limits<double>::max();
+  configurenavigationBar();
+  if (!table) return;
+  table->setKeyboardDismissMode(ui::ScrollViewKeyboardDismissMode::onDrag);
   table->setSeparatorStyle(ui::TableViewSeparatorStyle::none);
+  table->setAllowsSelection(true);
+  table->setScrollEnabled(true);
   table->setRowHeight(kFilterRowHeight);
   for (const char* header :
        {FilterVCListViewTitle::kReuseIdentifier, FilterVCListViewTitleWithSearchBar::kReuseIdentifier,
@@ -152,39 +189,99 @@ void FilterViewController::viewDidLoad() {
   const auto self = sharedAs<FilterViewController>();
   table->setDataSource(self);
   table->setDelegate(self);
-  view()->addSubview(table);
-  tableView = table;
 }
 
 void FilterViewController::viewDidLayoutSubviews() {
-  ViewController::viewDidLayoutSubviews();
-  if (const auto table = tableView.lock()) table->setFrame(view()->bounds());
+  KSViewController::viewDidLayoutSubviews();
+  const auto bounds = view()->bounds();
+  if (const auto bar = filterVCNavigationBarView.lock()) {
+    bar->setFrame({0, 0, bounds.width(), kNavigationBarHeight});
+    const double third = bounds.width() / 3;
+    if (const auto back = backButton.lock()) back->setFrame({0, 0, third, kNavigationBarHeight});
+    if (const auto reset = resetButton.lock()) reset->setFrame({third, 0, third, kNavigationBarHeight});
+    if (const auto apply = applyButton.lock())
+      apply->setFrame({2 * third + 8, 10, third - 16, kNavigationBarHeight - 20});
+    if (const auto line = navigationBarSeparatorLine.lock())
+      line->setFrame({0, kNavigationBarHeight - 1, bounds.width(), 1});
+  }
+  if (const auto table = tableView.lock())
+    table->setFrame(
+        {0, kNavigationBarHeight, bounds.width(), std::max(0.0, bounds.height() - kNavigationBarHeight)});
 }
 
-std::size_t FilterViewController::shownSections() const {
+void FilterViewController::viewDidDisappear(bool animated) {
+  KSViewController::viewDidDisappear(animated);
+  // The search screen under the panel stays its navigation controller's delegate.
+  const auto navigation = chipNavigation();
+  if (navigation && navigation->delegate().get() == static_cast<ui::NavigationControllerDelegate*>(this))
+    navigation->setDelegate({});
+}
+
+void FilterViewController::configurenavigationBar() {
+  if (const auto line = navigationBarSeparatorLine.lock())
+    line->setBackgroundColor(ColorConstants::Components::SeparatorLine::BackgroundColor());
+  const auto back = backButton.lock();
+  const auto reset = resetButton.lock();
+  const auto apply = applyButton.lock();
+  if (back) back->setTitle(I18NUtil::FilterVC::TitleBar::FiltersTitle());
+  if (reset) reset->setTitle(I18NUtil::FilterVC::TitleBar::Reset());
+  if (apply) apply->setTitle(" " + I18NUtil::FilterVC::TitleBar::Apply() + " ");
+  const auto font = ThemeService::sharedInstance().theme()->headerTitleFont();
+  const auto barColor = ColorConstants::Components::NavigationBar::BackgroundColor();
+  for (const auto& button : {back, reset, apply}) {
+    if (button) button->setTitleFont(font);
+  }
+  if (const auto bar = filterVCNavigationBarView.lock()) bar->setBackgroundColor(barColor);
+  if (back) back->setTintColor(ui::Color::white());
+  if (reset) reset->setTintColor(ui::Color::white());
+  if (apply) {
+    apply->layer().cornerRadius = kApplyCornerRadius;
+    apply->setBackgroundColor(ui::Color::white());
+    apply->setTintColor(barColor);
+  }
+}
+
+std::shared_ptr<ui::NavigationController> FilterViewController::chipNavigation() const {
+  const auto chip = filterViewButton.lock();
+  const auto parent = chip ? chip->parentVC() : nullptr;
+  return parent ? parent->navigationController() : nullptr;
+}
+
+std::shared_ptr<ui::ViewController> FilterViewController::hostViewController() {
+  if (const auto holder = view()->superview()) return getParentViewController(*holder);
+  return parent();
+}
+
+std::shared_ptr<DropDownFilterModule> FilterViewController::portalModule(
+    const FilterResultViewModel& filter) const {
+  if (!MultiPortalUtil::isMultiPortal(currentServiceName()) || filter.filtersResultArray.empty())
+    return nullptr;
+  return std::dynamic_pointer_cast<DropDownFilterModule>(filter.filtersResultArray.front());
+}
+
+int FilterViewController::numberOfSections(ui::TableView&) {
   const auto filter = currentFilter();
-  const auto count = filter->filtersResultArray.size();
-  return filter->isMultiPortalService && filter->isMultiPortalSelected ? std::min<std::size_t>(count, 1)
-                                                                       : count;
+  if (MultiPortalUtil::isMultiPortal(currentServiceName()) && filter->isMultiPortalSelected)
+    return std::min(filter->filtersCount(), 1);
+  return filter->filtersCount();
 }
-
-int FilterViewController::numberOfSections(ui::TableView&) { return static_cast<int>(shownSections()); }
 
 int FilterViewController::numberOfRows(ui::TableView&, int section) {
   const auto filter = currentFilter();
-  if (section < 0 || static_cast<std::size_t>(section) >= filter->filtersResultArray.size()) return 0;
-  const auto& module = filter->filtersResultArray[static_cast<std::size_t>(section)];
-  const auto options = optionList(module.get());
+  auto* module = moduleAt(*filter, section);
+  const auto options = optionList(module);
   if (!options) return 0;
   if (options->isExpanded) return static_cast<int>(options->searchResults.size());
-  const auto date = std::dynamic_pointer_cast<DateDropDownFilterModule>(module);
+  const auto* date = dynamic_cast<DateDropDownFilterModule*>(module);
   return date && picksDays(date->selection_DateType) ? 1 : 0;
 }
 
 std::shared_ptr<ui::TableViewCell> FilterViewController::cellForRow(ui::TableView& table,
                                                                     const ui::IndexPath& indexPath) {
   const auto filter = currentFilter();
-  const auto& module = filter->filtersResultArray.at(static_cast<std::size_t>(indexPath.section));
+  if (!moduleAt(*filter, indexPath.section)) return std::make_shared<ui::TableViewCell>();
+  const auto& module = filter->filtersResultArray[static_cast<std::size_t>(indexPath.section)];
+  const auto list = std::dynamic_pointer_cast<DropDownFilterModule>(module);
   const auto date = std::dynamic_pointer_cast<DateDropDownFilterModule>(module);
   if (date && !date->isExpanded) {
     const auto row = std::dynamic_pointer_cast<FilterVCFooterView>(
@@ -194,6 +291,7 @@ std::shared_ptr<ui::TableViewCell> FilterViewController::cellForRow(ui::TableVie
     row->setFilterModule(date);
     return row;
   }
+  if (!(list && list->isExpanded) && !date) return std::make_shared<ui::TableViewCell>();
   const auto row = std::dynamic_pointer_cast<FilterVCListView>(
       table.dequeueReusableCell(FilterVCListView::kReuseIdentifier, indexPath));
   row->indexPath = indexPath;
@@ -207,7 +305,8 @@ std::shared_ptr<ui::TableViewCell> FilterViewController::cellForRow(ui::TableVie
 
 std::shared_ptr<ui::View> FilterViewController::viewForHeader(ui::TableView& table, int section) {
   const auto filter = currentFilter();
-  const auto& module = filter->filtersResultArray.at(static_cast<std::size_t>(section));
+  if (!moduleAt(*filter, section)) return std::make_shared<ui::View>();
+  const auto& module = filter->filtersResultArray[static_cast<std::size_t>(section)];
   const auto self = sharedAs<FilterViewController>();
   if (const auto box = std::dynamic_pointer_cast<CheckBoxFilterModule>(module)) {
     const auto header = std::dynamic_pointer_cast<FilterVCCheckBox>(
@@ -218,7 +317,8 @@ std::shared_ptr<ui::View> FilterViewController::viewForHeader(ui::TableView& tab
     return header;
   }
   const auto options = optionList(module.get());
-  if (options && hasSearchField(*options)) {
+  if (!options) return std::make_shared<ui::View>();
+  if (hasSearchField(*options)) {
     const auto header = std::dynamic_pointer_cast<FilterVCListViewTitleWithSearchBar>(
         table.dequeueReusableHeaderFooterView(FilterVCListViewTitleWithSearchBar::kReuseIdentifier));
     header->section = section;
@@ -238,8 +338,7 @@ std::shared_ptr<ui::View> FilterViewController::viewForHeader(ui::TableView& tab
 
 double FilterViewController::heightForHeader(ui::TableView&, int section) {
   const auto filter = currentFilter();
-  if (section < 0 || static_cast<std::size_t>(section) >= filter->filtersResultArray.size()) return 0;
-  const auto options = optionList(filter->filtersResultArray[static_cast<std::size_t>(section)].get());
+  const auto options = optionList(moduleAt(*filter, section));
   if (!options) return kFilterOtherHeaderHeight;
   return hasSearchField(*options) ? FilterVCListViewTitleWithSearchBar::kHeight
                                   : FilterVCListViewTitle::kHeight;
@@ -248,72 +347,81 @@ double FilterViewController::heightForHeader(ui::TableView&, int section) {
 double FilterViewController::heightForRow(ui::TableView&, const ui::IndexPath&) { return kFilterRowHeight; }
 
 void FilterViewController::didSelectRow(ui::TableView& table, const ui::IndexPath& indexPath) {
+  // Only an option row with a name is a choice; the date summary row has its own tap.
   const auto row = std::dynamic_pointer_cast<FilterVCListView>(table.cellForRow(indexPath));
-  if (!row) return;
+  const auto text = row ? row->NameLabel->text() : std::nullopt;
+  if (!text) return;
   const auto filter = currentFilter();
-  const auto& module = filter->filtersResultArray.at(static_cast<std::size_t>(indexPath.section));
-  const auto name = row->NameLabel->text().value_or("");
-  std::optional<std::pair<DateFilterType, DateFilterType>> pickedDays;
-  if (const auto list = std::dynamic_pointer_cast<DropDownFilterModule>(module)) {
-    list->selectionValueName = name;
-    const auto value = list->filterNameServerValuePairs.find(name);
-    list->selectionValueKey = value == list->filterNameServerValuePairs.end() ? std::string() : value->second;
-  } else if (const auto date = std::dynamic_pointer_cast<DateDropDownFilterModule>(module);
-             date && row->dateType) {
-    const auto old = date->selection_DateType;
-    date->selection_DateType = *row->dateType;
-    if (picksDays(*row->dateType)) {
-      pickedDays = {*row->dateType, old};
-    } else {
-      std::tie(date->selection_FromDateValueKey, date->selection_ToDateValueKey) = datesOf(*row->dateType);
+  if (filter->isMultiPortalService) {
+    if (indexPath.section == 0) {
+      // Recognised by name: the option search may have put another portal in row 0.
+      const auto* list = dynamic_cast<DropDownFilterModule*>(moduleAt(*filter, 0));
+      filter->isMultiPortalSelected =
+          list && !list->filtersBackUp.empty() && list->filtersBackUp.front() == *text;
+      setCurrentFilter(filter);
     }
+  } else {
+    filter->isMultiPortalSelected = false;
+    setCurrentFilter(filter);
   }
   UpdateSearchResults("", indexPath.section);
-  changeDropDownStatus({indexPath.section, 0}, false);
-  table.reloadData();
-  if (pickedDays) {
-    showDatePicker(pickedDays->first == DateFilterType::customRange ? DateRequiredType::CustomRange
-                                                                    : DateRequiredType::SpecificDate,
-                   std::dynamic_pointer_cast<DateDropDownFilterModule>(module), pickedDays->first,
-                   pickedDays->second);
-  }
+  performUIUpdatesOnMain([self = sharedAs<FilterViewController>(), section = indexPath.section, name = *text,
+                          kind = row->dateType] {
+    const auto shown = self->tableView.lock();
+    self->didDropTableViewCellSelected({section, 0}, name, shown, kind);
+    self->changeDropDownStatus({section, 0}, false);
+    self->reloadSectionLater(section);
+    if (shown) shown->reloadData();
+  });
+}
+
+void FilterViewController::reloadSectionLater(int section) {
+  performUIUpdatesOnMain([weak = std::weak_ptr(sharedAs<FilterViewController>()), section] {
+    const auto self = weak.lock();
+    const auto table = self ? self->tableView.lock() : nullptr;
+    if (!table || section >= table->numberOfSections()) return;
+    table->beginUpdates();
+    table->reloadSections({section}, ui::TableViewRowAnimation::fade);
+    table->endUpdates();
+  });
 }
 
 void FilterViewController::changeDropDownStatus(const ui::IndexPath& indexpath, bool changeTo) {
   const auto filter = currentFilter();
-  if (indexpath.section < 0 ||
-      static_cast<std::size_t>(indexpath.section) >= filter->filtersResultArray.size())
-    return;
-  const auto options =
-      optionList(filter->filtersResultArray[static_cast<std::size_t>(indexpath.section)].get());
+  const auto options = optionList(moduleAt(*filter, indexpath.section));
   if (!options) return;
   options->isExpanded = changeTo;
   if (!changeTo) options->searchResults = options->filtersBackUp;
 }
 
-void FilterViewController::TitleHeaderTapped(int section, ui::Point) {
+void FilterViewController::collapseExpandedModules() {
   const auto filter = currentFilter();
-  if (section < 0 || static_cast<std::size_t>(section) >= filter->filtersResultArray.size()) return;
-  const auto options = optionList(filter->filtersResultArray[static_cast<std::size_t>(section)].get());
-  if (!options) return;
-  if (options->isExpanded) {
-    changeDropDownStatus({section, 0}, false);
-  } else {
-    options->isExpanded = true;
+  for (int section = 0; section < filter->filtersCount(); ++section) {
+    const auto options = optionList(moduleAt(*filter, section));
+    if (options && options->isExpanded) changeDropDownStatus({section, 0}, false);
   }
-  if (const auto table = tableView.lock()) table->reloadSections({section}, ui::TableViewRowAnimation::none);
+}
+
+void FilterViewController::TitleHeaderTapped(int section, ui::Point) {
+  performUIUpdatesOnMain([self = sharedAs<FilterViewController>(), section] {
+    const auto filter = self->currentFilter();
+    const auto options = optionList(moduleAt(*filter, section));
+    if (options && options->isExpanded) {
+      self->changeDropDownStatus({section, 0}, false);
+      self->reloadSectionLater(section);
+      return;
+    }
+    if (options) options->isExpanded = true;
+    self->reloadSectionLater(section);
+  });
 }
 
 void FilterViewController::didStatusChangedIn(FilterVCCheckBox& checkBoxHeader) {
   const auto filter = currentFilter();
-  const auto section = static_cast<std::size_t>(checkBoxHeader.section);
-  if (section >= filter->filtersResultArray.size()) return;
-  const auto box = std::dynamic_pointer_cast<CheckBoxFilterModule>(filter->filtersResultArray[section]);
+  auto* box = dynamic_cast<CheckBoxFilterModule*>(moduleAt(*filter, checkBoxHeader.section));
   if (!box) return;
   box->selectionStatus = checkBoxHeader.checkBox->status().value_or(false);
-  if (filter->serviceName() != "quillos") return;
-  const auto listeners = KeloSearchKit::sharedInstance()->searchKitEventListeners();
-  const auto listener = listeners ? listeners->getQuilloFilterActionListener() : nullptr;
+  const auto listener = hostListener(&SearchKitEventListeners::getQuilloFilterActionListener);
   if (!listener) return;
   if (box->serverKey == "hasAtt") listener->didSelectSearchWithAttachment();
   if (box->serverKey == "hasFlg") listener->didSelectSearchWithFlag();
@@ -323,69 +431,15 @@ void FilterViewController::didStatusChangedIn(FilterVCCheckBox& checkBoxHeader) 
 // The host's filter listener has no message for the sort segment, and no service shows one.
 void FilterViewController::didSortByFilterChangedfor(FilterVCSegmentedViewTitle&) {}
 
-void FilterViewController::dismissFilterVC() {
-  performUIUpdatesOnMain([self = sharedAs<FilterViewController>()] {
-    const auto host = self->parent();
-    if (host) {
-      if (const auto dimming = host->view()->viewWithTag(FilterButtonView::kDimmingViewTag))
-        dimming->removeFromSuperview();
-    }
-    const auto panel = self->view();
-    ui::View::animate(
-        kScreenSlideDuration,
-        [weakPanel = std::weak_ptr(panel)] {
-          const auto moved = weakPanel.lock();
-          if (!moved) return;
-          auto centre = moved->center();
-          centre.x += moved->frame().width();
-          moved->setCenter(centre);
-        },
-        [self, host](bool) {
-          self->willMove(nullptr);
-          self->view()->removeFromSuperview();
-          self->removeFromParent();
-          if (const auto navigation = host ? host->navigationController() : nullptr) {
-            auto stack = navigation->viewControllers();
-            std::erase_if(stack, [](const auto& screen) {
-              return std::dynamic_pointer_cast<FilterViewController>(screen) != nullptr;
-            });
-            if (stack.size() != navigation->viewControllers().size())
-              navigation->setViewControllers(stack, false);
-          }
-          if (const auto chip = self->filterViewButton.lock())
-            chip->filterButtonState = FilterButtonState::off;
-        });
-  });
-}
-
-void FilterViewController::showDatePicker(DateRequiredType fortype,
-                                          const std::shared_ptr<DateDropDownFilterModule>& filterModule,
-                                          DateFilterType currentSelectionName,
-                                          DateFilterType oldSlectionName) {
-  if (!filterModule) return;
-  const bool sameKind = currentSelectionName == oldSlectionName;
-  const auto from = openingDay(filterModule->selection_FromDateValueKey, sameKind);
-  const auto to = openingDay(filterModule->selection_ToDateValueKey, sameKind);
-  filterModule->selection_FromDateValueKey = DateUtils::filterDateText(from);
-  filterModule->selection_ToDateValueKey = DateUtils::filterDateText(to);
-  const auto screen = ui::Application::shared().screenBounds();
-  const double width = screen.width();
-  const double height = screen.height();
-  const double sheetHeight = height / 2 - 50;
-  auto sheet =
-      DatePickerView::make({0, height, width, kDateSheetStartHeight}, filterModule, from, to, 0, fortype);
-  sheet->setTag(DatePickerView::kTag);
-  const auto host = parent();
-  const auto container = host ? host->view() : view();
-  auto blocker = std::make_shared<ui::View>(container->bounds());
-  blocker->setBackgroundColor(ui::Color::clear());
-  blocker->setTag(DatePickerView::kTouchBlockerTag);
-  container->addSubview(blocker);
-  container->addSubview(sheet);
-  ui::View::animate(kScreenSlideDuration, [weakSheet = std::weak_ptr(sheet), width, height, sheetHeight] {
-    if (const auto shown = weakSheet.lock())
-      shown->setFrame({2, height - sheetHeight, width - 4, sheetHeight});
-  });
+bool FilterViewController::gestureRecognizerShouldBegin(ui::GestureRecognizer&) {
+  const auto navigation = chipNavigation();
+  if (!navigation) return true;
+  // The chip embeds the panel in the search screen, so a stacked screen's children count too.
+  return std::none_of(navigation->viewControllers().begin(), navigation->viewControllers().end(),
+                      [](const auto& screen) {
+                        return std::dynamic_pointer_cast<FilterViewController>(screen) ||
+                               (screen && holdsFilterScreen(*screen));
+                      });
 }
 
 std::optional<std::pair<int, int>> FilterViewController::UpdateSearchResults(const std::string& newString,

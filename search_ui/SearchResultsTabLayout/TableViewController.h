@@ -180,6 +180,10 @@ class TableViewController : public KSTableViewController,
   // A tapped row opens its result.
   void didSelectRow(platform::ui::TableView& tableView, const IndexPath& indexPath) override;
 
+  // The service's start set, and its portals, back to their defaults (removed when it has none).
+  static void restoreDefaultStartSet(const std::string& service);
+  static void restoreDefaultPortals(const std::string& service);
+
  private:
   // Results asked for per page; a full page means the server has more.
   static constexpr int kResultsPerPage = 25;
@@ -213,9 +217,6 @@ class TableViewController : public KSTableViewController,
   };
   // Through the search client's plain search family.
   static void sendSearch(const PageRequest& request, searchclient::SearchAPI::Callback callback);
-  // The service's start set, and its portals, back to their defaults (removed when it has none).
-  static void restoreDefaultStartSet(const std::string& service);
-  static void restoreDefaultPortals(const std::string& service);
   // Files each page of the reply's results as its portal's section and moves the multi-portal
   // start sets on; a reply without services leaves `service` no portal set. With
   // `onlyWhenSeveralStored` portals are marked searched only when their service has more than one

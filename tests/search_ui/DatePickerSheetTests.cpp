@@ -35,16 +35,10 @@ constexpr std::int64_t kMarch15Start = 1'584'226'800'000;
 class DatePickerSheetTest : public FilterScreenFixture {
  protected:
   DatePickerSheetTest() {
-    platform::Locale::setCurrentTimeZone("Europe/Berlin");
-    platform::Locale::setCurrentIdentifier("en_US_POSIX");
-    searchkit::DateUtils::resetCachedFormatters();
-    auto device = ui::Application::shared().device();
-    device.screenSize = {kWidth, kHeight};
-    ui::Application::shared().setDevice(device);
+    pinBerlinPhone(kWidth, kHeight);
     date = dateModule();
     install("quillos", {date});
   }
-  ~DatePickerSheetTest() override { searchkit::DateUtils::resetCachedFormatters(); }
 
   void setNow(std::int64_t milliseconds) {
     platform::Clock::setCurrent(std::make_shared<platform::ManualClock>(milliseconds));
@@ -79,6 +73,7 @@ TEST_F(DatePickerSheetTest, ASpecificDateLocksTheTabsAndStoresOneDayTwice) {
   screen = tapChip();
   ASSERT_TRUE(screen);
   screen->TitleHeaderTapped(0, {});
+  drainMain();
   const auto table = screen->tableView.lock();
   ASSERT_TRUE(table->tapRow({0, 6}));
   drainMain();

@@ -117,9 +117,11 @@ TEST_F(FilterOptionSearchTest, ShortOrCollapsedListsAndChosenOptionsAreNotSearch
   EXPECT_FALSE(screen->UpdateSearchResults("ra", 9));
 
   screen->TitleHeaderTapped(0, {});
+  drainMain();
   ASSERT_TRUE(screen->UpdateSearchResults("ra", 0));
   table->reloadData();
   ASSERT_TRUE(table->tapRow({0, 1}));
+  drainMain();
   EXPECT_EQ(folders->selectionValueName, "Trash");
   EXPECT_EQ(folders->selectionValueKey, "trash");
   EXPECT_FALSE(folders->isExpanded);

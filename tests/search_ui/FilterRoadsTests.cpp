@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -15,21 +16,31 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScreenDriver.h"
+#include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/ViewQuery.h"
 #include "platform/ui/Window.h"
+#include "search_ui/Constants/I18NUtil.h"
 #include "search_ui/DataStore/CoreDataStack.h"
 #include "search_ui/DataStore/SavedSearches.h"
+#include "search_ui/Filters/CheckBoxFilterModule.h"
+#include "search_ui/Filters/DropDownFilterModule.h"
+#include "search_ui/Filters/FilterButtonView.h"
+#include "search_ui/Filters/FilterViewController.h"
 #include "search_ui/KeloSearchKit.h"
+#include "search_ui/Listeners/SearchKitEventListeners.h"
 #include "search_ui/Models/ViewModel/ServiceResultViewModel.h"
 #include "search_ui/SearchKitConfig.h"
+#include "search_ui/SearchQueryViewController.h"
 #include "search_ui/SearchResults/ResultVCUseCases.h"
 #include "search_ui/SearchResults/SearchResultsViewController.h"
 #include "search_ui/SearchResults/SearchResultsViewModel.h"
 #include "search_ui/SearchResultsTabLayout/TableViewController.h"
 #include "search_ui/UserPrefManager.h"
+#include "search_ui/Views/FilterVCViews/FilterVCCheckBox.h"
 #include "search_ui/Views/SectionHeaders/SinglePortalHeaderView.h"
+#include "tests/search_ui/FilterScreenListeners.h"
 #include "tests/search_ui/KitStoreFixture.h"
 #include "tests/search_ui/LocalSearchHost.h"
 
@@ -51,12 +62,13 @@ class FilterRoadTest : public testsupport::LocalKeloFixture {
     resetSearchProcessState();
     State::reset();
     localkelo::SampleSearchData::seed(kelo.searchService());
-    searchkit::SearchKitConfig::setEnabledServices({"jabbro", "ledgr"});
+    searchkit::SearchKitConfig::setEnabledServices({"jabbro", "ledgr", "quillos", "staffa"});
     kelo.accountsService().tokens().addAccessToken(
         {"1002",
          "filters-token",
          clock->nowMilliseconds() + 3'600'000,
-         {"kelosearch.searchapi.READ", "KeloJabbro.Channels.READ", "KeloLedgr.invoices.READ"}});
+         {"kelosearch.searchapi.READ", "KeloJabbro.Channels.READ", "KeloLedgr.invoices.READ",
+          "keloquillo.search.READ", "kelostaffa.employee.READ"}});
     kit = searchkit::KeloSearchKit::sharedInstance();
     auto config = std::make_shared<searchkit::SearchKitConfig>();
     config->setAuthAdapter(adapter);
@@ -112,6 +124,50 @@ class FilterRoadTest : public testsupport::LocalKeloFixture {
   bool answered(const std::string& service) {
     return pumpUntil([&] { return State::serviceMultiPortalSections.count(service) > 0; }) && waitUntilIdle();
   }
+
+  // The filter panel the chip of the results screen opened, if it is up.
+  static std::shared_ptr<searchkit::FilterViewController> panelOf(const ui::ViewController& screen) {
+    for (const auto& child : screen.children()) {
+      if (auto panel = std::dynamic_pointer_cast<searchkit::FilterViewController>(child)) return panel;
+    }
+    return nullptr;
+  }
+  std::shared_ptr<searchkit::FilterViewController> openPanel(const ui::ViewController& screen) {
+    ui::ScreenDriver driver;
+    if (!driver.tap(ui::ViewQuery::identifier(searchkit::FilterButtonView::kAccessibilityIdentifier))
+             .succeeded())
+      return nullptr;
+    drainMain();
+    return panelOf(screen);
+  }
+  // The section of the panel's module with that title; -1 without one.
+  static int sectionOf(searchkit::FilterViewController& panel, const std::string& title) {
+    const auto& modules = panel.currentFilter()->filtersResultArray;
+    for (std::size_t index = 0; index < modules.size(); ++index) {
+      const auto* list = dynamic_cast<searchkit::DropDownFilterModule*>(modules[index].get());
+      const auto* box = dynamic_cast<searchkit::CheckBoxFilterModule*>(modules[index].get());
+      if ((list && list->filterName == title) || (box && box->filterName == title))
+        return static_cast<int>(index);
+    }
+    return -1;
+  }
+  // Opens the module of that title and taps its option of that name.
+  bool choose(searchkit::FilterViewController& panel, const std::string& title, const std::string& option) {
+    const auto section = sectionOf(panel, title);
+    const auto table = panel.tableView.lock();
+    if (section < 0 || !table) return false;
+    panel.TitleHeaderTapped(section, {});
+    drainMain();
+    const auto& module =
+        dynamic_cast<searchkit::DropDownFilterModule&>(*panel.currentFilter()->filtersResultArray[section]);
+    const auto at = std::find(module.searchResults.begin(), module.searchResults.end(), option);
+    if (at == module.searchResults.end()) return false;
+    table->scrollToRow({section, static_cast<int>(at - module.searchResults.begin())},
+                       ui::TableViewScrollPosition::middle, false);
+    const bool tapped = table->tapRow({section, static_cast<int>(at - module.searchResults.begin())});
+    return tapped && waitUntilIdle();
+  }
+  std::size_t searchesSoFar() { return kelo.searchService().searchFilters().size(); }
 
   std::shared_ptr<searchkit::KeloSearchKit> kit;
   std::shared_ptr<TokenAdapter> adapter = std::make_shared<TokenAdapter>("1002", "filters-token");
@@ -182,6 +238,155 @@ TEST_F(FilterRoadTest, TheChatModuleChosenInTheHeaderIsSearchedSavedAndRestored)
   EXPECT_EQ(kelo.searchService().searchFilters().at(searchesBefore),
             (nlohmann::json{{"moduleId", "1"}, {"sort", "sortrelv"}}));
   EXPECT_EQ(lastFiltersOf("jabbro,ledgr"), (nlohmann::json{{"sort", "sortrelv"}, {"searchin", "all"}}));
+}
+
+TEST_F(FilterRoadTest, TheMailPanelNarrowsToOneFlaggedAccountAndTheTabSearchesWithIt) {
+  searchkit::UserPrefManager::setOrderedServiceListForUser({"all", "quillos", "staffa"}, kFilterRoadUser);
+  auto listeners = std::make_shared<searchkit::SearchKitEventListeners>();
+  const auto filterListener = std::make_shared<RecordingFilterListener>();
+  const auto mailListener = std::make_shared<RecordingOptionListener>();
+  listeners->setFilterActionListener(filterListener);
+  listeners->setQuilloFilterActionListener(mailListener);
+  kit->setSearchKitEventListeners(listeners);
+  const auto screen = search("quillos");
+  ASSERT_TRUE(screen);
+  ASSERT_TRUE(answered("quillos"));
+
+  // Both accounts searched at first: the panel shows the account list alone.
+  auto panel = openPanel(*screen);
+  ASSERT_TRUE(panel);
+  const auto table = panel->tableView.lock();
+  EXPECT_EQ(panel->numberOfSections(*table), 1);
+  const auto& accounts =
+      dynamic_cast<searchkit::DropDownFilterModule&>(*panel->currentFilter()->filtersResultArray.front());
+  ASSERT_EQ(accounts.filtersBackUp.size(), 3U) << "all accounts, then each";
+  const auto second = accounts.filtersBackUp[2];
+  const auto secondId = accounts.filterNameServerValuePairs.at(second);
+  const auto accountTitle = searchkit::I18NUtil::FilterVC::Quillo::Modules::account();
+  ASSERT_TRUE(choose(*panel, accountTitle, second));
+  EXPECT_EQ(panel->numberOfSections(*table), panel->currentFilter()->filtersCount())
+      << "the others come back";
+  EXPECT_EQ(mailListener->calls, std::vector<std::string>{"quillo.didChangeQuilloAccount"});
+  const auto folderSection = sectionOf(*panel, searchkit::I18NUtil::FilterVC::Quillo::Modules::folder());
+  ASSERT_GE(folderSection, 0);
+  const auto& folders = dynamic_cast<searchkit::DropDownFilterModule&>(
+      *panel->currentFilter()->filtersResultArray[static_cast<std::size_t>(folderSection)]);
+  // The generator gives the second account the folders 4 to 7.
+  EXPECT_EQ(folders.filterNameServerValuePairs.count(folders.filtersBackUp.back()), 1U);
+  EXPECT_EQ(folders.filterNameServerValuePairs.at(folders.filtersBackUp.back()), "7");
+
+  // Ticking Flagged tells the host at once.
+  const auto flagged = sectionOf(*panel, searchkit::I18NUtil::FilterVC::Quillo::Modules::hasFlag());
+  ASSERT_GE(flagged, 0);
+  const auto box =
+      std::dynamic_pointer_cast<searchkit::FilterVCCheckBox>(panel->viewForHeader(*table, flagged));
+  ASSERT_TRUE(box);
+  box->didCheckBoxtapped();
+  EXPECT_EQ(mailListener->calls.back(), "quillo.didSelectSearchWithFlag");
+
+  // Apply closes the panel and the tab searches that account.
+  const auto before = searchesSoFar();
+  panel->applyButton.lock()->sendActions(ui::ControlEvent::touchUpInside);
+  ASSERT_TRUE(pumpUntil([&] { return searchesSoFar() > before; }));
+  waitUntilIdle();
+  EXPECT_FALSE(panelOf(*screen));
+  EXPECT_FALSE(screen->view()->viewWithTag(searchkit::FilterButtonView::kDimmingViewTag));
+  for (const auto& stacked : navigation->viewControllers())
+    EXPECT_FALSE(std::dynamic_pointer_cast<searchkit::FilterViewController>(stacked));
+  EXPECT_EQ(filterListener->applies, std::vector<std::string>{"quillos"});
+  const auto sent = lastFiltersOf("quillos");
+  EXPECT_EQ(sent.value("accId", ""), secondId) << sent.dump();
+  EXPECT_EQ(sent.value("hasFlg", false), true) << sent.dump();
+  EXPECT_EQ(sent.value("folderId", ""), "allfolders") << sent.dump();
+  EXPECT_EQ(sent.value("labelId", ""), "alltags") << sent.dump();
+
+  // Back drops a choice without a search; Reset empties the filter and the panel stays.
+  panel = openPanel(*screen);
+  ASSERT_TRUE(panel);
+  ASSERT_GE(folders.filtersBackUp.size(), 2U);
+  ASSERT_TRUE(
+      choose(*panel, searchkit::I18NUtil::FilterVC::Quillo::Modules::folder(), folders.filtersBackUp[1]));
+  const auto beforeBack = searchesSoFar();
+  panel->backButton.lock()->sendActions(ui::ControlEvent::touchUpInside);
+  waitUntilIdle();
+  EXPECT_FALSE(panelOf(*screen));
+  EXPECT_EQ(searchesSoFar(), beforeBack);
+  panel = openPanel(*screen);
+  ASSERT_TRUE(panel);
+  panel->resetButton.lock()->sendActions(ui::ControlEvent::touchUpInside);
+  waitUntilIdle();
+  EXPECT_EQ(panelOf(*screen), panel);
+  EXPECT_FALSE(panel->currentFilter()->filterSearchQuery);
+  EXPECT_EQ(filterListener->resets, std::vector<std::string>{"quillos"});
+
+  // Two filter screens stacked in the app's navigation go with the dismissal.
+  auto stack = navigation->viewControllers();
+  stack.push_back(searchkit::FilterViewController::vcInstanceFromStoryboard());
+  stack.insert(stack.begin() + 1, searchkit::FilterViewController::vcInstanceFromStoryboard());
+  navigation->setViewControllers(stack, false);
+  drainMain();
+  panel->didBackButtonPressed(*panel->backButton.lock());
+  waitUntilIdle();
+  for (const auto& stacked : navigation->viewControllers())
+    EXPECT_FALSE(std::dynamic_pointer_cast<searchkit::FilterViewController>(stacked));
+}
+
+TEST_F(FilterRoadTest, TheHRDepartmentGoesOutEncodedAndAllDepartmentsNotAtAll) {
+  searchkit::UserPrefManager::setOrderedServiceListForUser({"all", "quillos", "staffa"}, kFilterRoadUser);
+  const auto screen = search("staffa");
+  ASSERT_TRUE(screen);
+  // The HR service has no records here: its search is asked and answered empty.
+  ASSERT_FALSE(lastFiltersOf("staffa").is_string());
+  auto panel = openPanel(*screen);
+  ASSERT_TRUE(panel);
+  const struct {
+    const char* department;
+    nlohmann::json sent;
+  } cases[] = {{localkelo::SampleSearchData::kDepartment, "Sales%20Team"}, {"", nullptr}};
+  for (const auto& c : cases) {
+    panel = panel ? panel : openPanel(*screen);
+    ASSERT_TRUE(panel);
+    const auto& modules = panel->currentFilter()->filtersResultArray;
+    ASSERT_FALSE(modules.empty());
+    const auto& departments = dynamic_cast<searchkit::DropDownFilterModule&>(*modules.front());
+    ASSERT_TRUE(choose(*panel, departments.filterName,
+                       *c.department ? std::string(c.department) : departments.filtersBackUp.front()));
+    const auto before = searchesSoFar();
+    panel->applyButton.lock()->sendActions(ui::ControlEvent::touchUpInside);
+    ASSERT_TRUE(pumpUntil([&] { return searchesSoFar() > before; }));
+    waitUntilIdle();
+    const auto sent = lastFiltersOf("staffa");
+    if (c.sent.is_null()) {
+      EXPECT_TRUE(sent.is_null() || !sent.contains("deptName")) << sent.dump();
+    } else {
+      EXPECT_EQ(sent.value("deptName", nlohmann::json()), c.sent) << sent.dump();
+    }
+    panel = nullptr;
+  }
+}
+
+TEST_F(FilterRoadTest, ApplyOnTheQueryScreenOpensTheResultsWhoseFirstSearchCarriesTheFilter) {
+  searchkit::UserPrefManager::setOrderedServiceListForUser({"all", "quillos", "staffa"}, kFilterRoadUser);
+  searchkit::UserPrefManager::setDefaultServiceForUser("staffa", kFilterRoadUser);
+  kit->openSearchUI(host, nullptr);
+  waitUntilIdle();
+  State::QueryVC::suggestionPageSearchText = kFilterRoadQuery;
+  const auto query = navigation->topViewController();
+  ASSERT_TRUE(std::dynamic_pointer_cast<searchkit::SearchQueryViewController>(query));
+  const auto panel = openPanel(*query);
+  ASSERT_TRUE(panel);
+  ASSERT_EQ(panel->currentServiceName(), "staffa");
+  const auto& departments =
+      dynamic_cast<searchkit::DropDownFilterModule&>(*panel->currentFilter()->filtersResultArray.front());
+  ASSERT_TRUE(choose(*panel, departments.filterName, localkelo::SampleSearchData::kDepartment));
+  const auto before = searchesSoFar();
+  panel->applyButton.lock()->sendActions(ui::ControlEvent::touchUpInside);
+  ASSERT_TRUE(pumpUntil([&] { return searchesSoFar() > before; }));
+  waitUntilIdle();
+  EXPECT_TRUE(
+      std::dynamic_pointer_cast<searchkit::SearchResultsViewController>(navigation->topViewController()));
+  EXPECT_FALSE(panelOf(*query));
+  EXPECT_EQ(lastFiltersOf("staffa").value("deptName", nlohmann::json()), "Sales%20Team");
 }
 
 }  // namespace

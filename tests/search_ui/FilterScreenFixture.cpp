@@ -1,11 +1,14 @@
 #include "tests/search_ui/FilterScreenFixture.h"
 
+#include "platform/foundation/Locale.h"
 #include "platform/foundation/TextMatching.h"
+#include "platform/ui/Application.h"
 #include "search_ui/KeloSearchKit.h"
 #include "search_ui/Listeners/SearchKitEventListeners.h"
 #include "search_ui/SearchKitConfig.h"
 #include "search_ui/SearchResults/SearchResultsViewModel.h"
 #include "search_ui/UserPrefManager.h"
+#include "search_ui/Utils/DateUtils.h"
 #include "tests/search_ui/SignedInHost.h"
 
 namespace searchkittest {
@@ -36,6 +39,17 @@ FilterScreenFixture::FilterScreenFixture() {
   drainMain();
   chip = searchkit::FilterButtonView::make(ui::Rect(0, 7, 30, 26));
   navigation->view()->addSubview(chip);
+}
+
+FilterScreenFixture::~FilterScreenFixture() { searchkit::DateUtils::resetCachedFormatters(); }
+
+void FilterScreenFixture::pinBerlinPhone(double width, double height) {
+  platform::Locale::setCurrentTimeZone("Europe/Berlin");
+  platform::Locale::setCurrentIdentifier("en_US_POSIX");
+  searchkit::DateUtils::resetCachedFormatters();
+  auto device = ui::Application::shared().device();
+  device.screenSize = {width, height};
+  ui::Application::shared().setDevice(device);
 }
 
 std::shared_ptr<TestFilterState> FilterScreenFixture::install(

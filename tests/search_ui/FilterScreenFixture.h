@@ -13,8 +13,8 @@
 #include "search_ui/Filters/FilterButtonView.h"
 #include "search_ui/Filters/FilterResultViewModel.h"
 #include "search_ui/Filters/FilterViewController.h"
-#include "search_ui/Listeners/FilterActionListener.h"
 #include "search_ui/SearchResults/SearchResultsViewController.h"
+#include "tests/search_ui/FilterScreenListeners.h"
 #include "tests/search_ui/SearchKitFixture.h"
 
 namespace searchkittest {
@@ -51,14 +51,6 @@ class TestFilterState : public searchkit::FilterResultViewModel {
   std::string service_;
 };
 
-class RecordingFilterListener : public searchkit::FilterActionListener {
- public:
-  void didTapFilterIcon(const std::string& serviceName) override { taps.push_back(serviceName); }
-  void didTapApplyFilter(const std::string&) override {}
-  void didTapResetFilter(const std::string&) override {}
-  std::vector<std::string> taps;
-};
-
 // A signed-in kit whose user orders "all", "quillos" and "jabbro", with the "quillos" tab selected,
 // and a 400-point results screen (safe-area top 47) in a navigation controller whose view holds
 // the filter chip.
@@ -70,6 +62,10 @@ class FilterScreenFixture : public SearchKitFixture {
   static constexpr double kSafeTop = 47;
 
   FilterScreenFixture();
+  ~FilterScreenFixture() override;
+
+  // Dates read and written in Berlin with the POSIX locale, on a phone screen of the given size.
+  static void pinBerlinPhone(double width, double height);
 
   // The service's filter state in the shared search state.
   std::shared_ptr<TestFilterState> install(const std::string& service,

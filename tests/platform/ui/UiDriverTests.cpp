@@ -162,6 +162,22 @@ TEST_F(UiDriver, TapsFailWithAReasonWhenAPersonCouldNotTap) {
   }
 }
 
+TEST_F(UiDriver, OfTwoViewsOfOneTitleTheUncoveredOneIsMeant) {
+  auto cover = std::make_shared<ui::View>(ui::Rect(0, 240, 390, 100));
+  form->view()->addSubview(cover);
+  auto over = std::make_shared<ui::Button>();
+  over->setTitle("Sign in");
+  over->setFrame({0, 400, 200, 44});
+  int overTaps = 0;
+  over->addAction([&](ui::Control&) { ++overTaps; }, ui::ControlEvent::touchUpInside);
+  form->view()->addSubview(over);
+  EXPECT_EQ(driver.find(ViewQuery::title("Sign in")), over);
+  EXPECT_TRUE(driver.tap(ViewQuery::title("Sign in")));
+  EXPECT_EQ(overTaps, 1);
+  over->removeFromSuperview();
+  EXPECT_EQ(driver.find(ViewQuery::title("Sign in")), form->signIn) << "covered, when it is the only one";
+}
+
 TEST_F(UiDriver, ATapReachesRecognisersThenTheControlAndRunsTheQueue) {
   auto next = std::make_shared<ui::ViewController>();
   form->signIn->addAction([&](ui::Control&) { form->present(next, true); }, ui::ControlEvent::touchUpInside);
@@ -346,7 +362,7 @@ TEST_F(UiDriver, ASwipeDownClosesOnlyASheetOnASystemThatDragsSheets) {
     const auto result = driver.swipeDown();
     EXPECT_EQ(result.succeeded(), each.closes) << result.failureReason();
     EXPECT_EQ(driver.topMostScreen(), each.closes ? std::static_pointer_cast<ui::ViewController>(form)
-                                                 : std::static_pointer_cast<ui::ViewController>(sheet));
+                                                  : std::static_pointer_cast<ui::ViewController>(sheet));
     if (!each.closes) {
       EXPECT_EQ(result.failureReason(), "Sheet does not close with a swipe down");
       sheet->dismiss(false);
@@ -363,7 +379,8 @@ TEST_F(UiDriver, ASwipeDownDragsTheScreensOwnPanHalfItsHeight) {
   std::vector<std::pair<ui::GestureRecognizerState, double>> heard;
   auto pan = std::make_shared<ui::PanGestureRecognizer>();
   pan->addTarget([&heard](ui::GestureRecognizer& gesture) {
-    heard.emplace_back(gesture.state(), static_cast<ui::PanGestureRecognizer&>(gesture).translationInView().y);
+    heard.emplace_back(gesture.state(),
+                       static_cast<ui::PanGestureRecognizer&>(gesture).translationInView().y);
   });
   screen->view()->addGestureRecognizer(pan);
 
@@ -400,9 +417,11 @@ TEST_F(UiDriver, ADragGoesThroughThePointsToTheViewUnderTheFingerOrItsPan) {
   form->view()->addSubview(area);
   // The navigation stack's back swipe lets a drag in the middle of the screen go by.
   int backSwipes = 0;
-  navigation->interactivePopGestureRecognizer()->addTarget([&backSwipes](ui::GestureRecognizer&) { ++backSwipes; });
+  navigation->interactivePopGestureRecognizer()->addTarget(
+      [&backSwipes](ui::GestureRecognizer&) { ++backSwipes; });
   EXPECT_TRUE(driver.drag(ViewQuery::identifier("area"), {{10, 10}, {50, 20}, {90, 30}}));
-  EXPECT_EQ(area->felt, (std::vector<std::string>{"began 10,10", "moved 50,20", "moved 90,30", "ended 90,30"}));
+  EXPECT_EQ(area->felt,
+            (std::vector<std::string>{"began 10,10", "moved 50,20", "moved 90,30", "ended 90,30"}));
   EXPECT_EQ(backSwipes, 0);
 
   // A box on the area that moves by its pan's translation and sets it back to zero each time, as
@@ -424,7 +443,8 @@ TEST_F(UiDriver, ADragGoesThroughThePointsToTheViewUnderTheFingerOrItsPan) {
   EXPECT_EQ(box->felt, std::vector<std::string>{"began 25,25"});
   EXPECT_TRUE(area->felt.empty());
 
-  EXPECT_EQ(driver.drag(ViewQuery::identifier("area"), {{10, 10}}).failureReason(), "a drag needs at least two points");
+  EXPECT_EQ(driver.drag(ViewQuery::identifier("area"), {{10, 10}}).failureReason(),
+            "a drag needs at least two points");
   EXPECT_EQ(driver.drag(ViewQuery::identifier("area"), {{-30, 10}, {10, 10}}).failureReason(),
             "identifier \"area\" does not take touches where the drag starts");
   EXPECT_EQ(driver.drag(ViewQuery::identifier("gone"), {{0, 0}, {1, 1}}).failureReason(),

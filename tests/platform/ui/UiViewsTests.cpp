@@ -148,6 +148,15 @@ TEST_F(UiViews, HitTestFindsTheDeepestFrontMostViewThatTakesTouches) {
     subject->removeFromSuperview();
   }
 
+  // A sibling raised by its layer's z position takes the touch from later ones over it.
+  front->layer().zPosition = 1;
+  auto later = make({50, 50, 100, 100});
+  root->addSubview(later);
+  EXPECT_EQ(root->hitTest({65, 65}), inner);
+  later->layer().zPosition = 2;
+  EXPECT_EQ(root->hitTest({65, 65}), later);
+  later->removeFromSuperview();
+
   auto overlay = std::make_shared<PassThroughView>(ui::Rect(0, 0, 200, 200));
   root->addSubview(overlay);
   EXPECT_EQ(root->hitTest({65, 65}), inner);
@@ -325,7 +334,8 @@ TEST_F(UiViews, ASwipeIsTakenOnlyInItsDirection) {
   int fired = 0;
   swipe->addTarget([&](ui::GestureRecognizer&) { ++fired; });
   view->addGestureRecognizer(swipe);
-  for (const auto direction : {ui::SwipeGestureRecognizer::Direction::up, ui::SwipeGestureRecognizer::Direction::left}) {
+  for (const auto direction :
+       {ui::SwipeGestureRecognizer::Direction::up, ui::SwipeGestureRecognizer::Direction::left}) {
     EXPECT_FALSE(swipe->recognizeSwipe(view, {5, 5}, direction));
   }
   EXPECT_EQ(fired, 0);

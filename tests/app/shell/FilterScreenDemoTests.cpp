@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "deviceshell/DeviceShell.h"
+#include "deviceshell/ShellServers.h"
+#include "localkelo/search/SampleSearchData.h"
+#include "localkelo/search/SearchService.h"
+#include "tests/app/shell/DemoScriptFixture.h"
+
+namespace shelltest {
+namespace {
+
+// The filter screen demo against servers that know what the shell's own know of the sample
+// accounts, Ravi Kumar's two mail accounts among them.
+class FilterScreenDemoTest : public DemoScriptTest {
+ protected:
+  FilterScreenDemoTest() {
+    deviceshell::ShellServers::prepareForSignIn(server());
+    localkelo::SampleSearchData::seed(kelo.searchService());
+    bindAnalyticsSDK();
+  }
+
+  // The decoded filters of each mail search, in order.
+  std::vector<nlohmann::json> mailFilters() {
+    const auto filters = kelo.searchService().searchFilters();
+    std::vector<nlohmann::json> mail;
+    std::size_t at = 0;
+    for (const auto& search : searches()) {
+      if (search.at("services_list") == "quillos" && at < filters.size()) mail.push_back(filters[at]);
+      ++at;
+    }
+    return mail;
+  }
+};
+
+TEST_F(FilterScreenDemoTest, OneFlaggedAccountIsAppliedBackSearchesNothingAndTodayIsTheClocksDay) {
+  const auto run = runScript("demo-filter-screen.keyvant");
+  ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
+  const auto road = run.output.substr(run.output.find("> type searchQueryBar \"report\""));
+  const auto panel = [](const std::string& screen) {
+    const auto from = screen.find("FilterViewController");
+    return from == std::string::npos ? std::string()
+                                     : screen.substr(from, screen.find("NavigationBar", from) - from);
+  };
+
+  // Both accounts searched: the panel lists the account module alone, and one account brings the
+  // others back.
+  const auto opened = panel(between(road, "tap searchFilterButton", "tap \"All Accounts\""));
+  EXPECT_NE(opened.find("Label \"Accounts\"\n            Label \"All Accounts\""), std::string::npos)
+      << opened;
+  EXPECT_EQ(opened.find("Folders"), std::string::npos) << opened;
+  const auto chosen = panel(between(road, "row \"Farid.Ito@example.test\"", "tap Flagged"));
+  for (const auto* module : {"Label \"Farid.Ito@example.test\"", "Label \"Folders\"", "Label \"Flagged\""})
+    EXPECT_NE(chosen.find(module), std::string::npos) << module << "\n" << chosen;
+  // Apply closes the panel; Back after choosing Today closes it without a search.
+  EXPECT_EQ(between(road, "tap \" Apply \"", "tap searchFilterButton").find("FilterViewController"),
+            std::string::npos);
+  const auto back = road.substr(road.find("> tap Filters"));
+  EXPECT_EQ(between(back, "tap Filters", "tap searchFilterButton").find("FilterViewController"),
+            std::string::npos);
+  // Custom range opens the sheet on today; Reset keeps the panel open.
+  const auto sheet = between(road, "row \"Custom range\"", "tap Cancel");
+  EXPECT_NE(sheet.find("Button \"Cancel\"\n      Button \"Apply\""), std::string::npos) << sheet;
+  EXPECT_NE(sheet.find("Label \"From :5-3-2024\""), std::string::npos) << sheet;
+  EXPECT_NE(panel(between(road, "tap Reset", "tap Filters")), "");
+
+  // The mail tab's own searches: the second account flagged, then that with today.
+  const auto mail = mailFilters();
+  ASSERT_EQ(mail.size(), 2U) << nlohmann::json(mail).dump();
+  const auto& flagged = mail[mail.size() - 2];
+  EXPECT_EQ(flagged.value("accId", ""), "1001") << flagged.dump();
+  EXPECT_EQ(flagged.value("hasFlg", false), true) << flagged.dump();
+  EXPECT_EQ(flagged.value("folderId", ""), "allfolders") << flagged.dump();
+  EXPECT_EQ(flagged.value("labelId", ""), "alltags") << flagged.dump();
+  EXPECT_FALSE(flagged.contains("fromdate")) << "Back dropped Today: " << flagged.dump();
+  const auto& today = mail.back();
+  EXPECT_EQ(today.value("fromdate", ""), "5-3-2024") << today.dump();
+  EXPECT_EQ(today.value("todate", ""), "5-3-2024") << today.dump();
+  EXPECT_EQ(today.value("accId", ""), "1001") << today.dump();
+}
+
+}  // namespace
+}  // namespace shelltest
