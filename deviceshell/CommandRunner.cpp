@@ -1,5 +1,6 @@
 #include "deviceshell/CommandRunner.h"
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -21,7 +22,6 @@
 #include "platform/net/URLSession.h"
 #include "platform/speech/SpeechRecognizer.h"
 #include "platform/ui/Application.h"
-#include "platform/ui/Window.h"
 #include "platform/ui/Cell.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImagePickerController.h"
@@ -29,9 +29,10 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewDelegate.h"
-#include "platform/ui/Window.h"
 #include "platform/ui/View.h"
+#include "platform/ui/Window.h"
 #include "platform/web/WebAuthenticationSession.h"
+#include "platform/web/WebView.h"
 
 namespace deviceshell {
 namespace {
@@ -69,18 +70,19 @@ std::shared_ptr<platform::ui::ScrollView> pullableList(const std::shared_ptr<pla
   return nullptr;
 }
 
-// The first shown scroll view at or inside `view` that `wanted` picks and that lies inside the
-// window, as pages of a pager beside the one showing do not.
-std::shared_ptr<platform::ui::ScrollView> scrollViewOnScreen(
-    const std::shared_ptr<platform::ui::View>& view, const platform::ui::Rect& window,
-    const std::function<bool(const platform::ui::ScrollView&)>& wanted) {
+// The first shown view of the kind at or inside `view` that `wanted` picks and that lies inside
+// the window, as pages of a pager beside the one showing do not.
+template <class Kind>
+std::shared_ptr<Kind> viewOnScreen(const std::shared_ptr<platform::ui::View>& view,
+                                   const platform::ui::Rect& window,
+                                   const std::function<bool(const Kind&)>& wanted) {
   if (view->isHidden()) return nullptr;
-  if (auto scroll = std::dynamic_pointer_cast<platform::ui::ScrollView>(view);
-      scroll && wanted(*scroll) && scroll->frameInWindow().intersects(window)) {
-    return scroll;
+  if (auto found = std::dynamic_pointer_cast<Kind>(view);
+      found && wanted(*found) && found->frameInWindow().intersects(window)) {
+    return found;
   }
   for (const auto& subview : view->subviews()) {
-    if (auto found = scrollViewOnScreen(subview, window, wanted)) return found;
+    if (auto found = viewOnScreen(subview, window, wanted)) return found;
   }
   return nullptr;
 }
@@ -246,7 +248,14 @@ ActionResult CommandRunner::tap(const std::string& target) {
       sheet->cancelByUser();
       return ActionResult::success();
     }
-    return driver_.tap(platform::ui::ViewQuery::any(target));
+    auto tapped = driver_.tap(platform::ui::ViewQuery::any(target));
+    if (tapped) return tapped;
+    // Text no control shows may be a link's inside a page.
+    const auto page = shownView<platform::web::WebView>([&target](const platform::web::WebView& view) {
+      return std::any_of(view.page().links.begin(), view.page().links.end(),
+                         [&target](const auto& link) { return link.text == target; });
+    });
+    return page && page->activateLinkTitled(target) ? ActionResult::success() : tapped;
   });
 }
 
@@ -342,28 +351,30 @@ bool CommandRunner::settle(std::chrono::milliseconds limit) {
 }
 
 ActionResult CommandRunner::scriptSearch(const ShellCommand& command) {
-  if (!searchScript_) return ActionResult::failure("the app reaches a search server the shell does not run");
+  auto* const script = command.callouts ? calloutScript_ : searchScript_;
+  if (!script) return ActionResult::failure("the app reaches a search server the shell does not run");
   if (command.argument == "fail") {
-    searchScript_->failNext(command.status);
+    script->failNext(command.status);
   } else if (command.argument == "hold") {
-    searchScript_->holdNext();
-  } else if (!searchScript_->releaseHeld()) {
+    script->holdNext();
+  } else if (!script->releaseHeld()) {
     return ActionResult::failure("the search server holds no reply");
   }
   return ActionResult::success();
 }
 
-std::shared_ptr<platform::ui::ScrollView> CommandRunner::shownScrollView(
-    const std::function<bool(const platform::ui::ScrollView&)>& wanted) const {
+template <class Kind>
+std::shared_ptr<Kind> CommandRunner::shownView(const std::function<bool(const Kind&)>& wanted) const {
   const auto screen = driver_.topMostScreen();
   const auto root = screen ? screen->viewIfLoaded() : nullptr;
   const auto window = root ? root->window() : nullptr;
-  return window ? scrollViewOnScreen(root, window->bounds(), wanted) : nullptr;
+  return window ? viewOnScreen(root, window->bounds(), wanted) : nullptr;
 }
 
 ActionResult CommandRunner::scrollToEnd() {
-  const auto list = shownScrollView(
-      [](const platform::ui::ScrollView& view) { return dynamic_cast<const platform::ui::TableView*>(&view) != nullptr; });
+  const auto list = shownView<platform::ui::ScrollView>([](const platform::ui::ScrollView& view) {
+    return dynamic_cast<const platform::ui::TableView*>(&view) != nullptr;
+  });
   if (!list) return ActionResult::failure("no list is showing");
   list->layoutIfNeeded();
   const auto end = [&list] { return std::max(0.0, list->contentSize().height - list->bounds().height()); };
@@ -378,7 +389,8 @@ ActionResult CommandRunner::scrollToEnd() {
 }
 
 ActionResult CommandRunner::swipePager(bool toNext) {
-  const auto pager = shownScrollView([](const platform::ui::ScrollView& view) { return view.isPagingEnabled(); });
+  const auto pager = shownView<platform::ui::ScrollView>(
+      [](const platform::ui::ScrollView& view) { return view.isPagingEnabled(); });
   if (!pager) return ActionResult::failure("no pager is showing");
   pager->layoutIfNeeded();
   const auto from = pager->contentOffset();

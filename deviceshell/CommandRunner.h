@@ -44,6 +44,8 @@ class CommandRunner {
   // The scripting of the shell's own search server; none when the app reaches other servers. A
   // reply it holds counts as at rest, so commands go on while it waits.
   void setSearchScript(localkelo::SearchScript* script) { searchScript_ = script; }
+  // The same for its callout requests.
+  void setCalloutScript(localkelo::SearchScript* script) { calloutScript_ = script; }
 
  private:
   platform::ui::ActionResult dispatch(const ShellCommand& command);
@@ -63,9 +65,9 @@ class CommandRunner {
   platform::ui::ActionResult scrollToEnd();
   // A person's drag of the pager showing by a page: left for the next page, right for the one before.
   platform::ui::ActionResult swipePager(bool toNext);
-  // The first shown scroll view `wanted` picks on the screen on top that lies inside the window.
-  std::shared_ptr<platform::ui::ScrollView> shownScrollView(
-      const std::function<bool(const platform::ui::ScrollView&)>& wanted) const;
+  // The first shown view of the kind `wanted` picks on the screen on top that lies inside the window.
+  template <class Kind>
+  std::shared_ptr<Kind> shownView(const std::function<bool(const Kind&)>& wanted) const;
   bool settle(std::chrono::milliseconds limit);
   platform::ui::ActionResult answerOwnerCheck(platform::device::OwnerCheckAnswer answer);
   platform::ui::ActionResult advanceClock(std::chrono::milliseconds by);
@@ -86,6 +88,7 @@ class CommandRunner {
   Reinstall relaunch_;
   platform::ui::ScreenDriver driver_;
   localkelo::SearchScript* searchScript_ = nullptr;
+  localkelo::SearchScript* calloutScript_ = nullptr;
 };
 
 }  // namespace deviceshell

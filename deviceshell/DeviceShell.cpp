@@ -114,6 +114,7 @@ int DeviceShell::run() {
       device->clock(), notification.get(), [this, &device] { return restart(*device, true); },
       [this, &device] { return restart(*device, false); });
   runner.setSearchScript(servers->searchScript() ? servers->searchScript() : routedSearchScript_);
+  runner.setCalloutScript(servers->calloutScript() ? servers->calloutScript() : routedCalloutScript_);
   output_ << screen.render() << std::flush;
   if (!options_.script) openSampleQRSignIn(runner);
   StreamInput scriptInput(script);

@@ -52,6 +52,8 @@ class DeviceShell {
   // What `search-server` scripts when the options route the app to servers the shell does not
   // run (a test's own); the caller keeps it alive while the shell runs.
   void scriptRoutedSearchServer(localkelo::SearchScript& script) { routedSearchScript_ = &script; }
+  // The same for its callout requests.
+  void scriptRoutedCalloutServer(localkelo::SearchScript& script) { routedCalloutScript_ = &script; }
 
  private:
   void openSampleQRSignIn(CommandRunner& runner);
@@ -71,6 +73,7 @@ class DeviceShell {
   std::ostream& output_;
   std::ostream& errors_;
   localkelo::SearchScript* routedSearchScript_ = nullptr;
+  localkelo::SearchScript* routedCalloutScript_ = nullptr;
 };
 
 }  // namespace deviceshell

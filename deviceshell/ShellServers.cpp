@@ -91,6 +91,10 @@ localkelo::SearchScript* ShellServers::searchScript() const {
   return embedded_ ? &embedded_->searchService().searchScript() : nullptr;
 }
 
+localkelo::SearchScript* ShellServers::calloutScript() const {
+  return embedded_ ? &embedded_->searchService().calloutScript() : nullptr;
+}
+
 void ShellServers::prepareAnalytics(localkelo::AnalyticsService& analytics) {
   const nlohmann::json offer = {
       {"issupported", true},

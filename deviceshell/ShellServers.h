@@ -43,6 +43,8 @@ class ShellServers {
 
   // The scripting of the embedded search server; none when the app reaches other servers.
   localkelo::SearchScript* searchScript() const;
+  // The same for its callout requests.
+  localkelo::SearchScript* calloutScript() const;
 
   ~ShellServers();
   ShellServers(const ShellServers&) = delete;

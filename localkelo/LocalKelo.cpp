@@ -81,6 +81,7 @@ std::vector<std::pair<std::string, Server*>> LocalKelo::hostRoutes() {
   std::vector<std::pair<std::string, Server*>> routes;
   for (auto* server : servers()) routes.emplace_back(server->hostName(), server);
   routes.emplace_back(kStoreLookupHost, &impl_->analytics);
+  routes.emplace_back(kCalloutImageHost, &impl_->search);
   return routes;
 }
 

@@ -82,6 +82,8 @@ class LocalKelo {
   static constexpr const char* kAnalyticsHost = "analytics.kelo.test";
   // The store's lookup service, answered by the analytics server.
   static constexpr const char* kStoreLookupHost = "apps.kelo.test";
+  // A host the callouts trust with the user's token; its callout images are the search server's.
+  static constexpr const char* kCalloutImageHost = "tribo.kelo.test";
   // Served by a server whose certificate chains to an authority no client is told to trust.
   static constexpr const char* kUntrustedHost = "untrusted.kelo.test";
 

@@ -19,7 +19,10 @@
 #include "search_client/KeloSearchClientKit.h"
 #include "platform/web/WebViewProtocolBridge.h"
 #include "search_ui/AppViewControllerInfo.h"
+#include "search_ui/Callouts/CalloutNibs.h"
 #include "search_ui/Callouts/CalloutURLProtocol.h"
+#include "search_ui/Callouts/CalloutVCMetaDataCell.h"
+#include "search_ui/Callouts/CalloutWebViewCell.h"
 #include "search_ui/Config/SearchKitConfigUtil.h"
 #include "search_ui/Config/SearchKitPropertyLists.h"
 #include "search_ui/Config/SearchKitResultUIConfig.h"
@@ -185,6 +188,9 @@ void KeloSearchKit::initialize(std::shared_ptr<SearchKitConfig> withConfig, Sear
   initSearchClientKit(*withConfig);
   registerURLProtocols();
   registerResultsTableNibs();
+  registerCalloutNibs();
+  CalloutVCMetaDataCell::registerNib();
+  CalloutWebViewCell::registerNib();
   FilterViewController::registerStoryboard();
   validateScopeEnhancement();
   appSupportedServices_ = SearchKitConfig::getEnabledServices();

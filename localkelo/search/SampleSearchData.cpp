@@ -135,17 +135,76 @@ std::vector<SearchCorpus::Portal> sampleBooks(const nlohmann::json& organisation
   return books;
 }
 
-// The records of the portals the widget data names, in its order.
-void seedCorpus(SearchCorpus& corpus, const SampleAccount& account, const nlohmann::json& widgetData) {
+// What a callout of a sample record shows: its title, an image of the social intranet (served to the
+// user's token) and a link out of the page.
+std::string sampleCalloutBody(const std::string& title, const std::string& link) {
+  return "<p>" + title + "</p><p><img src=\"https://" + std::string(LocalKelo::kCalloutImageHost) +
+         SampleSearchData::kCalloutImagePath + "?id=1\"></p><p><a href=\"" + link + "\">" +
+         SampleSearchData::kCalloutLinkText + "</a></p>";
+}
+
+Response calloutAnswer(const nlohmann::json& record) {
+  Response answer;
+  answer.body = record.dump();
+  return answer;
+}
+
+// Tickets and solutions carry their portal, and both open as callouts; the desk's other records
+// (contacts, accounts) open as cards.
+void seedHelpaCallouts(SearchService& service, std::vector<SearchCorpus::Portal>& portals) {
+  for (auto& portal : portals) {
+    for (auto& record : portal.records) {
+      auto item = nlohmann::json::parse(record.json);
+      item["KSOID"] = portal.id;
+      record.json = item.dump();
+      const auto module = item.value("module_id", std::string());
+      const auto id = std::to_string(item.value("entity_id", 0));
+      const auto body =
+          sampleCalloutBody(item.value("CASESUBJECT", item.value("SOLUTIONTITLE", std::string())),
+                            "https://desk.kelo.test/portal/" + portal.id + "/" + id);
+      if (module == "1") {
+        service.setCalloutReply(
+            "helpa", {id, module},
+            calloutAnswer(
+                {{"actualContent", body}, {"result", {{"Case Owner", SampleSearchData::kCalloutOwner}}}}));
+      } else if (module == "2") {
+        service.setCalloutReply("helpa", {id, module},
+                                calloutAnswer({{"result",
+                                                {{"Answer", body},
+                                                 {"Department", SampleSearchData::kCalloutOwner},
+                                                 {"Created By", SampleSearchData::kCalloutOwner}}}}));
+      }
+    }
+  }
+}
+
+void seedLorraCallouts(SearchService& service, const std::vector<SearchCorpus::Portal>& portals) {
+  for (const auto& portal : portals) {
+    for (const auto& record : portal.records) {
+      const auto id = nlohmann::json::parse(record.json).value("page_id", std::string());
+      service.setCalloutReply(
+          "lorra", {id},
+          calloutAnswer({{"actualContent", sampleCalloutBody(record.title, "https://wiki.kelo.test/" + id)},
+                         {"wsName", SampleSearchData::kCalloutWorkspace}}));
+    }
+  }
+}
+
+// The records of the portals the widget data names, in its order, and the callouts of those that
+// open as one.
+void seedCorpus(SearchService& service, const SampleAccount& account, const nlohmann::json& widgetData) {
+  auto& corpus = service.corpus();
   const std::map<std::string, std::vector<std::string>> portals = {
       {"quillos", idsOf(widgetData["quillosWidgetData"], "accountId")},
       {"helpa", idsOf(widgetData["helpaWidgetData"][4]["portalList"], "id")}};
   for (const auto& sample : kSampleServices) {
     const auto ids = portals.find(sample.service);
-    corpus.setService(account.kuid, sample.service,
-                      CorpusRecords::forService(sample.service, kSampleTopic,
-                                                ids == portals.end() ? std::vector<std::string>() : ids->second,
-                                                sample.recordsPerPortal));
+    auto records = CorpusRecords::forService(sample.service, kSampleTopic,
+                                             ids == portals.end() ? std::vector<std::string>() : ids->second,
+                                             sample.recordsPerPortal);
+    if (sample.service == std::string("helpa")) seedHelpaCallouts(service, records);
+    if (sample.service == std::string("lorra")) seedLorraCallouts(service, records);
+    corpus.setService(account.kuid, sample.service, std::move(records));
   }
   if (!account.chatsAndBooks) return;
   corpus.setService(account.kuid, "jabbro", sampleChats());
@@ -181,10 +240,14 @@ void SampleSearchData::seed(SearchService& service) {
     Response reply;
     reply.body = widgetData.dump();
     service.setAccountWidgetData(account.kuid, std::move(reply));
-    seedCorpus(service.corpus(), account, widgetData);
+    seedCorpus(service, account, widgetData);
     service.setAccountContacts(account.kuid, sampleContacts(account.firstContact, kPersonal, 0),
                                sampleContacts(account.firstContact + 1000, kColleagues, kPersonal));
   }
+  Response image;
+  image.body = kCalloutImageBytes;
+  image.contentType = "image/png";
+  service.setCalloutImage(kCalloutImagePath, std::move(image));
 }
 
 }  // namespace localkelo

@@ -140,6 +140,7 @@ struct SearchService::State {
   SearchCorpus corpus;
   SearchScript script;
   SearchScript serviceDataScript;
+  SearchScript calloutScript;
   Response relatedProductsReply =
       jsonReply(200, {{"service_name", "appsearch"}, {"result_objects", nlohmann::json::array()}});
   Response widgetDataReply = jsonReply(200, nlohmann::json::object());
@@ -368,8 +369,9 @@ SearchService::SearchService(Server& server, const TokenStore& tokens)
   server_.handle("GET", kServiceDataPath, [state = state_](const RecordedRequest& request) {
     return state->serviceDataScript.apply(state->serviceData(request));
   });
-  server_.handle("GET", kCalloutPath,
-                 [state = state_](const RecordedRequest& request) { return state->callout(request); });
+  server_.handle("GET", kCalloutPath, [state = state_](const RecordedRequest& request) {
+    return state->calloutScript.apply(state->callout(request));
+  });
   server_.handle("GET", kAttachmentPath, [state = state_](const RecordedRequest& request) {
     return state->file(request, {"searchType", "msgId", "accId", "accType", "atName", "atIndex"},
                        {"msgId", "accId", "atName", "atIndex"}, &State::attachmentReplies);
@@ -400,6 +402,7 @@ SearchService::SearchService(Server& server, const TokenStore& tokens)
 SearchService::~SearchService() {
   state_->script.stop();
   state_->serviceDataScript.stop();
+  state_->calloutScript.stop();
 }
 
 SearchCorpus& SearchService::corpus() { return state_->corpus; }
@@ -407,6 +410,8 @@ SearchCorpus& SearchService::corpus() { return state_->corpus; }
 SearchScript& SearchService::searchScript() { return state_->script; }
 
 SearchScript& SearchService::serviceDataScript() { return state_->serviceDataScript; }
+
+SearchScript& SearchService::calloutScript() { return state_->calloutScript; }
 
 void SearchService::requireToken(std::string token) {
   std::lock_guard lock(state_->mutex);

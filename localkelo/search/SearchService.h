@@ -97,6 +97,8 @@ class SearchService {
   // The next callout request that passes the token check gets this reply, whatever its record (a
   // failure status, say); later ones as before.
   void setNextCalloutReply(Response reply);
+  // What the next callout requests answer instead: a status, or their reply held.
+  SearchScript& calloutScript();
   // The bytes of one mail attachment; without them the endpoint answers 404.
   void setAttachmentReply(const std::string& msgId, const std::string& accId, const std::string& atName,
                           const std::string& atIndex, Response reply);

@@ -169,6 +169,17 @@ void WebView::activateLink(const URL& url, bool opensNewWindow) {
   });
 }
 
+bool WebView::activateLinkTitled(const std::string& text) {
+  const auto link =
+      std::find_if(page_.links.begin(), page_.links.end(),
+                   [&text](const HTMLPageScan::Link& candidate) { return candidate.text == text; });
+  if (link == page_.links.end()) return false;
+  const auto url = url_ ? URLReferenceResolver::resolve(*url_, link->href) : URL::make(link->href);
+  if (!url) return false;
+  activateLink(*url, !link->target.empty());
+  return true;
+}
+
 void WebView::fetchDocument(const std::shared_ptr<Load>& load) {
   const auto url = URL::make(load->request.url());
   if (!url) return failProvisionally(load, net::URLError::make(net::URLError::badURL));
@@ -353,6 +364,12 @@ std::optional<WebView::ScriptResult> WebView::styleScript(const std::string& scr
   }
   injectedStyles_.push_back(std::move(*style));
   return std::nullopt;
+}
+
+bool WebView::canPerformAction(const std::string& action) const {
+  if (page_.text.empty()) return false;
+  return action == kCopyAction || action == kSelectAllAction || action == kShareAction ||
+         action == kLookUpAction;
 }
 
 double WebView::contentHeight() const {

@@ -83,8 +83,18 @@ class WebView : public ui::View {
   // A person tapping a link of the page: asks the policy as a link activation and, when allowed,
   // loads it (one opening a new window through the UI delegate). Returns at once.
   void activateLink(const URL& url, bool opensNewWindow = false);
+  // The same for the first link of the shown page whose text is `text`; false when there is none
+  // or its address does not resolve.
+  bool activateLinkTitled(const std::string& text);
 
   void evaluateJavaScript(const std::string& script, ScriptCompletion completion);
+
+  // The edit-menu actions the shown page offers while it has text.
+  static constexpr const char* kCopyAction = "copy:";
+  static constexpr const char* kSelectAllAction = "selectAll:";
+  static constexpr const char* kShareAction = "_share:";
+  static constexpr const char* kLookUpAction = "_lookup:";
+  virtual bool canPerformAction(const std::string& action) const;
 
   bool isLoading() const { return current_ != nullptr; }
   // The address of the page shown, or of the load in progress.

@@ -11,6 +11,7 @@
 namespace searchkit {
 
 class ResultViewModel;
+class TableViewController;
 
 // The Blastr campaign detail callout. The callout screens are still to come: its retry sends nothing yet.
 class BlastrDetailViewController : public KSViewController {
@@ -22,7 +23,7 @@ class BlastrDetailViewController : public KSViewController {
   virtual void searchAndLoadData() {}
 
   std::optional<platform::ui::IndexPath> resultCellIndexPath;
-  std::weak_ptr<platform::ui::TableView> searchResultTableView;
+  std::weak_ptr<TableViewController> searchResultTableView;
   std::shared_ptr<ResultViewModel> blastrResultViewModal;
 };
 

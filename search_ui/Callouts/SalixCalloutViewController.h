@@ -11,6 +11,7 @@
 namespace searchkit {
 
 class ResultViewModel;
+class TableViewController;
 
 // The Salix record callout. The callout screens are still to come: its retry sends nothing yet.
 class SalixCalloutViewController : public KSViewController {
@@ -25,7 +26,7 @@ class SalixCalloutViewController : public KSViewController {
     return std::make_shared<SalixCalloutViewController>();
   }
   std::shared_ptr<ResultViewModel> salixResult;
-  std::weak_ptr<platform::ui::TableView> searchResultTableView;
+  std::weak_ptr<TableViewController> searchResultTableView;
   std::optional<platform::ui::IndexPath> resultCellIndexPath;
 };
 

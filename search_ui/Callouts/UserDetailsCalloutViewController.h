@@ -14,6 +14,7 @@
 namespace searchkit {
 
 class ResultViewModel;
+class TableViewController;
 
 // The person card. The callout screens are still to come.
 class UserDetailsCalloutViewController : public KSViewController {
@@ -25,7 +26,7 @@ class UserDetailsCalloutViewController : public KSViewController {
   std::optional<CallOutResult> callOutResult;
   std::string serviceName;
   std::shared_ptr<ResultViewModel> searchResult;
-  std::weak_ptr<platform::ui::TableView> searchResultTableView;
+  std::weak_ptr<TableViewController> searchResultTableView;
   std::optional<platform::ui::IndexPath> resultCellIndexPath;
   std::shared_ptr<ResultViewModel> helpaResult;
   // The record key of the reporting person.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -11,6 +12,8 @@
 
 namespace searchkit {
 
+class TableViewController;
+
 // The web callout of a tapped result. The callout screens are still to come: its retry sends nothing yet.
 class WebViewCalloutViewController : public BaseWebViewCalloutViewController {
  public:
@@ -21,10 +24,12 @@ class WebViewCalloutViewController : public BaseWebViewCalloutViewController {
   virtual void retryForCalloutRequest() {}
 
   std::shared_ptr<CalloutVCData> calloutVCData;
+  // Measured row heights by row; the body cell writes its page's height here.
+  std::map<platform::ui::IndexPath, double> contentHeights;
   std::shared_ptr<ResultViewModel> searchResult;
   // Only of the service's own metadata class.
   std::shared_ptr<searchclient::SearchResultsMetaData> resultMetaData;
-  std::weak_ptr<platform::ui::TableView> searchResultTableView;
+  std::weak_ptr<TableViewController> searchResultTableView;
   std::optional<platform::ui::IndexPath> resultCellIndexPath;
 };
 

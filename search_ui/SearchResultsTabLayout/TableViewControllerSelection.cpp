@@ -78,7 +78,8 @@ struct Tapped {
   std::string service;
   std::shared_ptr<ResultViewModel> row;
   std::shared_ptr<client::SearchResultsMetaData> metaData;
-  std::weak_ptr<ui::TableView> table;
+  // The results list the row belongs to.
+  std::weak_ptr<TableViewController> table;
 };
 
 // Person-card rows: a value becomes a row only when it has text.
@@ -399,7 +400,7 @@ void TableViewController::didSelectRow(ui::TableView& /*tableView*/, const Index
                   service,
                   section->searchResults()[static_cast<std::size_t>(indexPath.row)],
                   section->searchResultsMetaData(),
-                  table};
+                  weakSelf()};
     const auto present = [weak = weakSelf()](std::shared_ptr<ui::ViewController> callout) {
       if (const auto self = weak.lock()) self->presentCalloutVC(callout);
     };

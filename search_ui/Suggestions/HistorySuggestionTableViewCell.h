@@ -10,6 +10,7 @@
 
 namespace platform::ui {
 class Button;
+class Image;
 class ImageView;
 }  // namespace platform::ui
 

@@ -25,10 +25,6 @@ constexpr const char* kNoUserImage = "searchsdk-nouser-image";
 constexpr const char* kPlaceholderPhotoQuery = "/file/download?ID=-1&fs=thumb&t=user";
 constexpr const char* kSecureScheme = "https";
 
-std::shared_ptr<const ui::Image> noUserImage() {
-  return ui::Image::named(kNoUserImage, KeloSearchKit::frameworkBundle());
-}
-
 void load(const std::weak_ptr<ui::ImageView>& weakView, std::uint64_t mark, const platform::URL& url,
           std::optional<std::string> token) {
   performUIUpdatesOnMain([weakView, mark, url, token = std::move(token)] {
@@ -36,7 +32,8 @@ void load(const std::weak_ptr<ui::ImageView>& weakView, std::uint64_t mark, cons
     if (!view) return;
     platform::images::ImageLoadAdjustments options;
     if (token) {
-      options.requestModifier = [header = OAuthHeader::OAuthTokenPrefix + *token](platform::net::URLRequest& request) {
+      options.requestModifier = [header = OAuthHeader::OAuthTokenPrefix +
+                                          *token](platform::net::URLRequest& request) {
         request.setValue(header, OAuthHeader::AuthHeaderName);
       };
     }
@@ -49,6 +46,10 @@ void load(const std::weak_ptr<ui::ImageView>& weakView, std::uint64_t mark, cons
 }
 
 }  // namespace
+
+std::shared_ptr<const ui::Image> noUserImage() {
+  return ui::Image::named(kNoUserImage, KeloSearchKit::frameworkBundle());
+}
 
 void cancelDownloadTask(ui::ImageView& view) { platform::images::cancelImageLoad(view); }
 
@@ -73,9 +74,10 @@ void kfLoadImageView(const std::shared_ptr<ui::ImageView>& view, const std::stri
   const auto config = KeloSearchKit::sharedInstance()->searchKitConfig();
   const auto adapter = config ? config->getAuthAdapter() : nullptr;
   if (!adapter) return;
-  adapter->getOAuthToken([weakView, mark, url = *url](std::optional<std::string> token, std::optional<platform::Error>) {
-    if (token) load(weakView, mark, url, std::move(token));
-  });
+  adapter->getOAuthToken(
+      [weakView, mark, url = *url](std::optional<std::string> token, std::optional<platform::Error>) {
+        if (token) load(weakView, mark, url, std::move(token));
+      });
 }
 
 }  // namespace searchkit

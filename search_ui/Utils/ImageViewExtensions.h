@@ -16,6 +16,9 @@ void kfLoadImageView(const std::shared_ptr<platform::ui::ImageView>& view, const
 // The view's pending photo load never lands (a cell reused or scrolled away).
 void cancelDownloadTask(platform::ui::ImageView& view);
 
+// The kit's image of a user without a photo.
+std::shared_ptr<const platform::ui::Image> noUserImage();
+
 // The contacts server's address for a user without a photo, which loads nothing.
 std::string placeholderPhotoURL();
 

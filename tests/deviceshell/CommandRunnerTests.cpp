@@ -12,6 +12,7 @@
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/ui/Environment.h"
 #include "platform/ui/RefreshControl.h"
+#include "platform/ui/ScreenRenderer.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/ScrollViewDelegate.h"
 #include "platform/ui/TableView.h"
@@ -21,6 +22,7 @@
 #include "platform/ui/TableViewDelegate.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
+#include "platform/web/WebView.h"
 #include "tests/support/PlatformFixture.h"
 
 using namespace std::chrono_literals;
@@ -240,6 +242,46 @@ TEST_F(CommandRunnerSettle, SwipeDragsThePagerShowingAPageAndItSettlesOnAPage) {
   }
   EXPECT_EQ(journal->drags, 4) << "a person's drag each time";
   EXPECT_EQ(pagers[0]->contentOffset().x, 0) << "a hidden pager is not touched";
+  platform::ui::Environment::reset();
+}
+
+// Hears the links a person activates in a page, keeping the page.
+class LinkJournal : public platform::web::WebNavigationDelegate {
+ public:
+  void decidePolicyFor(platform::web::WebView&, const platform::web::WebNavigationAction& action,
+                       PolicyHandler handler) override {
+    if (action.navigationType != platform::web::WebNavigationType::linkActivated) {
+      return handler(platform::web::WebNavigationActionPolicy::allow);
+    }
+    links.push_back(action.request.url());
+    handler(platform::web::WebNavigationActionPolicy::cancel);
+  }
+  std::vector<std::string> links;
+};
+
+TEST_F(CommandRunnerSettle, TapOnALinksTextInAPageActivatesThatLink) {
+  platform::ui::Environment::reset();
+  auto screen = std::make_shared<platform::ui::ViewController>();
+  auto window = std::make_shared<platform::ui::Window>(platform::ui::Rect(0, 0, 320, 480));
+  window->setRootViewController(screen);
+  window->makeKeyAndVisible();
+  auto page = std::make_shared<platform::web::WebView>(platform::ui::Rect(0, 0, 320, 400));
+  auto journal = std::make_shared<LinkJournal>();
+  page->setNavigationDelegate(journal);
+  screen->view()->addSubview(page);
+  page->loadHTMLString("<p>Read <a href=\"guide/1\">the guide</a> first</p>",
+                       platform::URL::make("https://help.kelo.test/articles/"));
+  ASSERT_TRUE(run("wait"));
+  EXPECT_NE(platform::ui::ScreenRenderer::renderKeyWindow().find("WebView \"Read the guide first\""),
+            std::string::npos)
+      << "the shell prints the page's text";
+
+  EXPECT_TRUE(run("tap the guide"));
+  EXPECT_EQ(journal->links, std::vector<std::string>{"https://help.kelo.test/articles/guide/1"});
+  EXPECT_FALSE(run("tap Read the guide")) << "only a link's own text";
+  page->setHidden(true);
+  EXPECT_FALSE(run("tap the guide")) << "a hidden page is not touched";
+  EXPECT_EQ(journal->links.size(), 1U);
   platform::ui::Environment::reset();
 }
 

@@ -18,6 +18,9 @@ using deviceshell::ShellCommand;
 
 namespace {
 
+constexpr const char* kCallout =
+    "/api/v1/callout?searchType=lorra&docId=7&lorraId=1&lorraCatId=2&type=0&appPlatform=iOS&"
+    "appPackage=com.kelo.app";
 constexpr const char* kSearch =
     "/api/v1/search?services_list=tribo&search_type=all&is_scroll=false&no_of_results=25&appPlatform=iOS&"
     "appPackage=com.kelo.app";
@@ -25,7 +28,10 @@ constexpr const char* kSearch =
 // The shell's commands on its own search server, with the app's searches as a URL session sends them.
 class SearchServerCommand : public testsupport::LocalKeloFixture {
  protected:
-  SearchServerCommand() { runner.setSearchScript(&kelo.searchService().searchScript()); }
+  SearchServerCommand() {
+    runner.setSearchScript(&kelo.searchService().searchScript());
+    runner.setCalloutScript(&kelo.searchService().calloutScript());
+  }
 
   platform::ui::ActionResult run(const std::string& line) {
     std::string error;
@@ -34,9 +40,9 @@ class SearchServerCommand : public testsupport::LocalKeloFixture {
     return command ? runner.run(*command) : platform::ui::ActionResult::failure(error);
   }
 
-  // The status the search is answered with, once it is.
-  std::shared_ptr<std::optional<int>> search() {
-    platform::net::URLRequest request(urlFor(kelo.search(), kSearch));
+  // The status the search (or callout) is answered with, once it is.
+  std::shared_ptr<std::optional<int>> search(const char* path = kSearch) {
+    platform::net::URLRequest request(urlFor(kelo.search(), path));
     request.setValue("Kelo-oauthtoken token", "Authorization");
     auto status = std::make_shared<std::optional<int>>();
     session
@@ -58,6 +64,19 @@ TEST_F(SearchServerCommand, FailsTheNextSearchWithTheStatusOnly) {
   const auto next = search();
   ASSERT_TRUE(run("wait"));
   EXPECT_EQ(*next, 200);
+}
+
+TEST_F(SearchServerCommand, FailsTheNextCalloutOnlyWhenToldSo) {
+  ASSERT_TRUE(run("search-server callout fail 503"));
+  const auto searched = search();
+  ASSERT_TRUE(run("wait"));
+  EXPECT_EQ(*searched, 200) << "searches go on";
+  const auto failed = search(kCallout);
+  ASSERT_TRUE(run("wait"));
+  EXPECT_EQ(*failed, 503);
+  const auto next = search(kCallout);
+  ASSERT_TRUE(run("wait"));
+  EXPECT_EQ(*next, 404) << "as seeded: nothing";
 }
 
 // A held reply is work the shell waits on by choice: the commands after it go on, and a later

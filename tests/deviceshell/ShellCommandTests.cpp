@@ -34,6 +34,7 @@ std::string summary(const ShellCommand& command) {
   if (command.payload) text += " payload " + command.payload->dump();
   if (command.fromImageFile) text += " from image";
   if (command.status != 0) text += " status " + std::to_string(command.status);
+  if (command.callouts) text += " of callouts";
   if (command.passwordless) text += " passwordless";
   if (command.isFinal) text += " final";
   if (command.kind == ShellCommand::Kind::ownerCheck)
@@ -117,6 +118,8 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"PullToRefresh", "pull-to-refresh", "pull-to-refresh"},
         LineCase{"SearchServerFails", "search-server fail 500", "search-server [fail] status 500"},
         LineCase{"SearchServerHolds", "search-server hold", "search-server [hold]"},
+        LineCase{"SearchServerFailsACallout", "search-server callout fail 503",
+                 "search-server [fail] status 503 of callouts"},
         LineCase{"SearchServerReleases", "search-server release", "search-server [release]"},
         LineCase{"ScrollToEnd", "scroll-to-end", "scroll-to-end"},
         LineCase{"KeyReturn", "key return", "key [return]"}, LineCase{"KeyBackspace", "key backspace", "key [backspace]"},

@@ -2,18 +2,21 @@
 
 #include <cstdio>
 #include <fstream>
-
-#include "platform/foundation/Bundle.h"
 #include <optional>
 
+#include "localkelo/LocalKelo.h"
+#include "localkelo/search/SearchService.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/net/NetworkRouting.h"
+#include "platform/ui/Image.h"
 #include "search_client/KeloSearchClientKit.h"
+#include "search_client/Model/APIRequestParamConstants.h"
+#include "search_client/Networks/UserAgentHelper.h"
 #include "search_client/Search/SearchAPI.h"
 #include "search_client/Search/SearchError.h"
 #include "search_client/Search/SearchQuery.h"
 #include "search_client/Search/SearchRequestParams.h"
 #include "search_client/Search/SearchResponse.h"
-#include "search_client/Model/APIRequestParamConstants.h"
-#include "search_client/Networks/UserAgentHelper.h"
 #include "search_ui/KeloSearchKit.h"
 #include "search_ui/SearchKitConfig.h"
 
@@ -28,6 +31,17 @@ void installHostPointingAtLocalSearch(const std::filesystem::path& deviceDirecto
   <key>SearchServerHost</key><string>search.kelo.test</string>
 </dict></plist>)";
   platform::Bundle::setMain(platform::Bundle(folder));
+}
+
+bool serveContactPhoto(localkelo::LocalKelo& kelo, const std::string& kuid, const std::string& imageName) {
+  localkelo::Response photo;
+  const auto bytes =
+      platform::ui::Image::named(imageName, searchkit::KeloSearchKit::frameworkBundle())->data();
+  photo.body.assign(bytes.begin(), bytes.end());
+  photo.contentType = "image/png";
+  kelo.searchService().setContactPhotoReply(kuid, photo);
+  return platform::net::NetworkRouting::shared().mapHost("contacts.kelo.test", "127.0.0.1",
+                                                         kelo.search().port());
 }
 
 void resetSearchProcessState() {

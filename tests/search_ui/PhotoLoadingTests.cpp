@@ -17,6 +17,7 @@
 #include "search_ui/SearchKitConfig.h"
 #include "search_ui/Utils/ImageViewExtensions.h"
 #include "search_ui/Utils/URLValidator.h"
+#include "tests/search_ui/LocalSearchHost.h"
 #include "tests/support/LocalKeloFixture.h"
 
 namespace searchkittest {
@@ -42,14 +43,8 @@ std::vector<std::uint8_t> bundleBytes(const std::string& name) {
 class PhotoLoadingTest : public testsupport::LocalKeloFixture {
  protected:
   PhotoLoadingTest() {
-    EXPECT_TRUE(platform::net::NetworkRouting::shared().mapHost("contacts.kelo.test", "127.0.0.1",
-                                                                 kelo.search().port()));
     reset();
-    localkelo::Response photo;
-    const auto bytes = bundleBytes("searchsdk-lorra");
-    photo.body.assign(bytes.begin(), bytes.end());
-    photo.contentType = "image/png";
-    kelo.searchService().setContactPhotoReply("7", photo);
+    EXPECT_TRUE(serveContactPhoto(kelo, "7", "searchsdk-lorra"));
     auto config = std::make_shared<searchkit::SearchKitConfig>();
     config->setAuthAdapter(adapter);
     searchkit::KeloSearchKit::sharedInstance()->initialize(config, searchkit::SearchKitBuildType::unspecified);

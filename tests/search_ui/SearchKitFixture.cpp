@@ -6,6 +6,7 @@
 #include "platform/web/WebViewProtocolBridge.h"
 #include "search_client/KeloSearchClientKit.h"
 #include "search_ui/KeloSearchKit.h"
+#include "search_ui/QuickActions/QuickActionsUtil.h"
 #include "search_ui/SearchKitConfig.h"
 
 namespace searchkittest {
@@ -44,6 +45,7 @@ void SearchKitFixture::startKit(searchkit::SearchKitBuildType mode) {
 
 void SearchKitFixture::resetState() {
   searchkit::KeloSearchKit::reset();
+  searchkit::QuickActionsUtil::reset();
   searchkit::SearchKitConfig::resetEnabledServices();
   searchclient::KeloSearchClientKit::reset();
   platform::net::URLProtocol::resetRegisteredClasses();

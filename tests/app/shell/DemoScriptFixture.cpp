@@ -45,6 +45,7 @@ DemoScriptTest::Run DemoScriptTest::runScriptFile(const std::filesystem::path& s
   std::ostringstream errors;
   deviceshell::DeviceShell shell(options, installedApp(), noInput, output, errors);
   shell.scriptRoutedSearchServer(kelo.searchService().searchScript());
+  shell.scriptRoutedCalloutServer(kelo.searchService().calloutScript());
   const int status = shell.run();
   return {status, output.str(), errors.str()};
 }

@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/ui/AlertAction.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/ScreenDriver.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
+#include "search_ui/Constants/SearchKitUtil.h"
+#include "search_ui/QuickActions/QuickActionsUtil.h"
+#include "search_ui/QuickActions/ServiceDeepLinkHandlerAlert.h"
+#include "search_ui/SearchKitBuildType.h"
+#include "search_ui/Utils/KSKeyBoardListener.h"
+#include "search_ui/Views/KSAlertViewController.h"
+#include "search_ui/Views/KSSnackBar.h"
+#include "tests/search_ui/SearchKitFixture.h"
+
+namespace searchkittest {
+namespace {
+
+namespace ui = platform::ui;
+using searchkit::QuickActions;
+using searchkit::QuickActionsUtil;
+
+std::vector<std::string> titles(const ui::AlertController& sheet) {
+  std::vector<std::string> found;
+  for (const auto& action : sheet.actions()) found.push_back(action->title().value_or(""));
+  return found;
+}
+
+class QuickActionSheetsTest : public SearchKitFixture {
+ protected:
+  QuickActionSheetsTest() {
+    ui::Application::shared().reset();
+    searchkit::KSSnackBar::reset();
+    startKit(searchkit::SearchKitBuildType::unspecified);
+    window = showInKeyWindow(host);
+  }
+  ~QuickActionSheetsTest() override {
+    drainMain();
+    searchkit::KSSnackBar::reset();
+    searchkit::KSKeyBoardListener::reset();
+    ui::Application::shared().reset();
+  }
+
+  std::shared_ptr<ui::ViewController> host = std::make_shared<ui::ViewController>();
+  std::shared_ptr<ui::Window> window;
+};
+
+TEST_F(QuickActionSheetsTest, ARowsActionsComeFromTheTableByServiceAndPlace) {
+  QuickActionsUtil::setActions("salix", {0, 2}, {QuickActions::openInNativeApp, QuickActions::copyURL});
+  struct Case {
+    std::string service;
+    ui::IndexPath at;
+    std::vector<QuickActions> expected;
+  };
+  for (const auto& [service, at, expected] : std::vector<Case>{
+           {"salix", {0, 2}, {QuickActions::openInNativeApp, QuickActions::copyURL}},
+           {"salix", {0, 1}, {}},
+           {"salix", {1, 2}, {}},
+           {"helpa", {0, 2}, {}},
+       }) {
+    const auto model = QuickActionsUtil::getQuickActionsForService(service, at, nullptr);
+    ASSERT_TRUE(model);
+    EXPECT_EQ(model->actions, expected) << service << " " << at.section << "," << at.row;
+    EXPECT_EQ(model->serviceName, service);
+    EXPECT_EQ(model->indexPath, at);
+  }
+}
+
+TEST_F(QuickActionSheetsTest, TheCalloutSheetListsTheActionsInTheModelsOrderAndRunsTheChosenOne) {
+  QuickActionsUtil::setActions("helpa", {1, 0}, {QuickActions::copyURL, QuickActions::makeCall});
+  const auto model = QuickActionsUtil::getQuickActionsForService("helpa", {1, 0}, nullptr);
+  const auto button = ui::BarButtonItem::withImage(nullptr, ui::BarButtonItemStyle::done);
+  QuickActionsUtil::showCalloutAlert(model, button);
+  drainMain();
+  const auto sheet =
+      std::dynamic_pointer_cast<searchkit::KSAlertViewController>(host->presentedViewController());
+  ASSERT_TRUE(sheet);
+  EXPECT_EQ(sheet->preferredStyle(), ui::AlertControllerStyle::actionSheet);
+  EXPECT_EQ(sheet->popoverBarButtonItem(), button);
+  // The platform shows cancel last wherever it was added.
+  EXPECT_EQ(titles(*sheet),
+            (std::vector<std::string>{sheet->cancelText.value_or("?"), "copyURL", "makeCall"}));
+  EXPECT_TRUE(QuickActionsUtil::opened().empty());
+
+  ui::ScreenDriver driver;
+  ASSERT_TRUE(driver.tapAlertAction("makeCall"));
+  EXPECT_EQ(QuickActionsUtil::opened(),
+            (std::vector<QuickActionsUtil::Opened>{{QuickActions::makeCall, "helpa", {1, 0}}}));
+  EXPECT_FALSE(host->presentedViewController());
+}
+
+TEST_F(QuickActionSheetsTest, WithoutActionsTheSnackbarSaysSoAndNoSheetShows) {
+  QuickActionsUtil::showCalloutAlert(QuickActionsUtil::getQuickActionsForService("salix", {0, 0}, nullptr),
+                                     ui::BarButtonItem::withImage(nullptr, ui::BarButtonItemStyle::done));
+  drainMain();
+  EXPECT_FALSE(host->presentedViewController());
+  const auto bar = searchkit::KSSnackBar::PreviousInst();
+  ASSERT_TRUE(bar);
+  EXPECT_EQ(bar->messageLabel()->text(), "No Quick Actions are available");
+}
+
+TEST_F(QuickActionSheetsTest, TheDeepLinkSheetOffersToOpenInTheServicesAppThenCancel) {
+  int opened = 0;
+  searchkit::ServiceDeepLinkHandlerAlert alert("quillos", nullptr, [&opened](ui::AlertAction&) { ++opened; });
+  const auto& sheet = alert.alertController();
+  ASSERT_TRUE(sheet);
+  EXPECT_EQ(sheet->title(), "More options");
+  const auto shown = titles(*sheet);
+  ASSERT_EQ(shown.size(), 2U);
+  EXPECT_EQ(shown[0], "Open in Kelo" + searchkit::SearchKitUtil::getServiceDisplayName("quillos"));
+  EXPECT_EQ(sheet->actions()[1]->style(), ui::AlertActionStyle::cancel);
+
+  host->present(sheet, false);
+  drainMain();
+  ASSERT_TRUE(ui::ScreenDriver().tapAlertAction(shown[0]));
+  EXPECT_EQ(opened, 1);
+}
+
+}  // namespace
+}  // namespace searchkittest
