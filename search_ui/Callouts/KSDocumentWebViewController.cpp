@@ -94,7 +94,7 @@ void KSDocumentWebViewController::showNavigationBar() {
 
 void KSDocumentWebViewController::configureWebView() {
   const auto root = view();
-  webView = std::make_shared<platform::web::WebView>(root->frame());
+  webView = std::make_shared<KSWKWebView>(root->frame());
   webView->setBackgroundColor(themeBackground());
   webView->setTintColor(ui::Color::white());
   webView->scrollView()->setShowsHorizontalScrollIndicator(false);

@@ -10,7 +10,7 @@
 #include "platform/net/HTTPURLResponse.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/ViewController.h"
-#include "platform/web/WebView.h"
+#include "search_ui/Callouts/KSWKWebView.h"
 #include "platform/web/WebViewDelegates.h"
 
 namespace searchkit {
@@ -28,7 +28,7 @@ class KSDocumentWebViewController : public platform::ui::ViewController,
   static constexpr const char* kUnsupportedFileTitle = "Unsupported File!";
   static constexpr double kErrorLabelHeight = 100;
 
-  std::shared_ptr<platform::web::WebView> webView;
+  std::shared_ptr<KSWKWebView> webView;
   std::shared_ptr<KOSActivityIndicatorView> activityIndicator;
   std::shared_ptr<platform::ui::BarButtonItem> shareButton;
   std::optional<std::string> previewURL;

@@ -290,7 +290,6 @@ TEST(DocumentPreviewFileName, KeepsTheLastComponentOfTheServedNameInsideTheTempo
 
 // A row of a mail or social-intranet callout opens the file behind it; other rows open nothing.
 TEST_F(DocumentPreviewTest, AnAttachmentRowOpensThePreviewOfItsServicesAddress) {
-  AttachmentCell::registerNib();
   auto& search = kelo->searchService();
   search.setAttachmentReply("31", "32", "notes.html", "2",
                             servedDocument(200, "<p>mail notes</p>", "attachment; filename=\"notes.html\""));
