@@ -26,11 +26,14 @@ struct SampleAccount {
   int firstContact;
   // Whether the account also searches its chats and its books, whose records the filters tell apart.
   bool chatsAndBooks;
+  // Whether the account also searches its organisation's intranet, whose stored files the search
+  // server serves.
+  bool intranet;
 };
 
 const std::vector<SampleAccount> kSampleAccounts = {
-    {"1001", "asha@kelo.test", "Asha", "Rao", 500000, false},
-    {"1002", "ravi@kelo.test", "Ravi", "Kumar", 600000, true}};
+    {"1001", "asha@kelo.test", "Asha", "Rao", 500000, false, false},
+    {"1002", "ravi@kelo.test", "Ravi", "Kumar", 600000, true, true}};
 const std::vector<std::string> kSampleFirstNames = {"Meera", "Arjun",     "Kavya",   "Rohan",
                                                     "Divya", "Vikram",    "Ananya",  "Karthik",
                                                     "Priya", "Siddharth", "Lakshmi", "Nikhil"};
@@ -67,6 +70,8 @@ const std::array<SampleChatModule, 2> kSampleChatModules = {
 constexpr std::size_t kSampleChatsADay = 2;
 constexpr int kSampleBookRecordsPerOrganisation = 6;
 constexpr int kSampleHelpArticles = 6;
+// One of each kind of intranet record, and one of none.
+constexpr int kSampleIntranetRecords = 9;
 constexpr const char* kChatModuleKey = "moduleId";
 constexpr const char* kOrganisationKey = "ledgr_org_id";
 
@@ -94,6 +99,7 @@ nlohmann::json sampleWidgetJSON(const SampleAccount& account) {
     const auto listed = organisations[0][0]["id"].get<std::string>();
     organisations[1] = {{listed, organisations[1][listed]}};
   }
+  if (account.intranet) reply["serviceList"].push_back("rereverov");
   reply["currentUserInfo"] = {{"userKUID", std::stoll(account.kuid)},
                               {"userKOID", 9001},
                               {"email", account.email},
@@ -186,6 +192,27 @@ void seedHelpaCallouts(SearchService& service, std::vector<SearchCorpus::Portal>
   }
 }
 
+// The intranet's records whose kind is a stored file, with an organisation, serve that file: a page
+// under a name of its own.
+void seedIntranetDocuments(SearchService& service, const std::vector<SearchCorpus::Portal>& portals) {
+  for (const auto& portal : portals) {
+    for (const auto& record : portal.records) {
+      const auto item = nlohmann::json::parse(record.json);
+      const auto kind = item.value("ks_preview_type", std::string());
+      if (!item.contains("ksoid") || (kind != "1" && kind != "4" && kind != "6")) continue;
+      const auto object = item.value("object_id", std::string());
+      Response file;
+      file.body = "<p>" + record.title + "</p>";
+      file.contentType = "text/html";
+      file.headers.emplace_back("Content-Disposition", std::string("attachment; filename=\"") +
+                                                           SampleSearchData::kDocumentNamePrefix + object +
+                                                           ".html\"");
+      service.setRereverovDocument(item.value("ksoid", std::string()), object,
+                                   item.value("rereverov_id", std::string()), std::move(file));
+    }
+  }
+}
+
 void seedLorraCallouts(SearchService& service, const std::vector<SearchCorpus::Portal>& portals) {
   for (const auto& portal : portals) {
     for (const auto& record : portal.records) {
@@ -265,6 +292,11 @@ void seedCorpus(SearchService& service, const SampleAccount& account, const nloh
     if (sample.service == std::string("lorra")) seedLorraCallouts(service, records);
     if (sample.service == std::string("salix")) seedSalixCallouts(service, records);
     corpus.setService(account.kuid, sample.service, std::move(records));
+  }
+  if (account.intranet) {
+    auto intranet = CorpusRecords::forService("rereverov", kSampleTopic, {}, kSampleIntranetRecords);
+    seedIntranetDocuments(service, intranet);
+    corpus.setService(account.kuid, "rereverov", std::move(intranet));
   }
   if (!account.chatsAndBooks) return;
   corpus.setService(account.kuid, "jabbro", sampleChats());

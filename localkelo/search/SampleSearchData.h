@@ -11,10 +11,12 @@ class SearchService;
 // ("moduleId"), two a day on four days of each, 20, 27 February, 1 and 5 March 2020 for the first
 // module and 26, 29 February, 3 and 6 March 2020 for the second; and 12 records of two
 // organisations ("ledgr_org_id" "1000" and "1001", alternately), of which his widget data lists
-// only "1000"; he also searches 6 articles of the help site. Help-desk tickets and solutions, wiki
-// pages and help articles answer their callouts: the title, an image of the social intranet and a
-// link. Salix records answer theirs with their fields. Both accounts' HR service has the
-// departments "Sales Team" and "Support"; Ravi searches it too.
+// only "1000", and 9 records of his organisation's intranet, each stored file of which the server
+// serves as a page named "document-" and the record's object id; he also searches 6 articles of
+// the help site. Help-desk tickets and solutions, wiki pages and help articles answer their
+// callouts: the title, an image of the social intranet and a link. Salix records answer theirs
+// with their fields. Both accounts' HR service has the departments "Sales Team" and "Support";
+// Ravi searches it too.
 class SampleSearchData {
  public:
   static constexpr const char* kCalloutImagePath = "/circlo/nativeapi/viewImage";
@@ -22,6 +24,7 @@ class SampleSearchData {
   // Who owns the tickets, answers the solutions and where the pages are.
   static constexpr const char* kCalloutOwner = "Tara Singh";
   static constexpr const char* kCalloutWorkspace = "Handbook";
+  static constexpr const char* kDocumentNamePrefix = "document-";
   // The chat modules' ids, as the filters send them.
   static constexpr const char* kChatModules[] = {"1", "2"};
   static constexpr const char* kDepartment = "Sales Team";

@@ -156,6 +156,8 @@ struct SearchService::State {
   std::map<std::vector<std::string>, Response> attachmentReplies;
   // By file and network.
   std::map<std::vector<std::string>, Response> triboAttachmentReplies;
+  // By organisation, object and intranet.
+  std::map<std::vector<std::string>, Response> rereverovDocuments;
   std::map<std::vector<std::string>, Response> contactPhotoReplies;
   std::optional<Response> nextContactPhotoReply;
   std::optional<Response> nextCalloutReply;
@@ -377,6 +379,15 @@ SearchService::SearchService(Server& server, const TokenStore& tokens)
   server_.handle("GET", kTriboAttachmentPath, [state = state_](const RecordedRequest& request) {
     return state->file(request, {"fileId", "scopeID"}, {"fileId", "scopeID"}, &State::triboAttachmentReplies);
   });
+  server_.handle("GET", kRereverovFilePath, [state = state_](const RecordedRequest& request) {
+    if (auto refused = state->refusal(request, {}, State::AppInfo::notWanted)) return std::move(*refused);
+    const auto query = queryParameters(request);
+    if (const auto action = query.find("action");
+        action != query.end() && action->second != "getFileFromStore")
+      return jsonReply(400, {{"error", "unknown action"}, {"parameter", "action"}});
+    return state->file(request, {"action", "ksoid", "object_id", "field_name", "rereverov_id"},
+                       {"ksoid", "object_id", "rereverov_id"}, &State::rereverovDocuments);
+  });
   server_.handle("GET", kContactPhotoPath, [state = state_](const RecordedRequest& request) {
     {
       std::lock_guard lock(state->mutex);
@@ -460,6 +471,12 @@ void SearchService::setTriboAttachmentReply(const std::string& fileId, const std
                                             Response reply) {
   std::lock_guard lock(state_->mutex);
   state_->triboAttachmentReplies[{fileId, scopeID}] = std::move(reply);
+}
+
+void SearchService::setRereverovDocument(const std::string& ksoid, const std::string& objectID,
+                                         const std::string& rereverovID, Response reply) {
+  std::lock_guard lock(state_->mutex);
+  state_->rereverovDocuments[{ksoid, objectID, rereverovID}] = std::move(reply);
 }
 
 void SearchService::setContactPhotoReply(const std::string& id, Response reply) {

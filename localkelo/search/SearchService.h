@@ -35,6 +35,8 @@ class SearchService {
   static constexpr const char* kAttachmentPath = "/api/v1/callout/attachments";
   // Served for the social-intranet host, which tests route to this server.
   static constexpr const char* kTriboAttachmentPath = "/circlo/viewFileApi.do";
+  // The stored files of intranet search results, by "action" "getFileFromStore".
+  static constexpr const char* kRereverovFilePath = "/api/v1/rereverovs/user";
   // Served for the contacts host, which tests route to this server: a contact's photo by "ID".
   static constexpr const char* kContactPhotoPath = "/file/download";
   // How the client writes a parameter it has no value for; the server reads it as missing.
@@ -102,6 +104,11 @@ class SearchService {
                           const std::string& atIndex, Response reply);
   // The bytes of one social-intranet file; without them the endpoint answers 404.
   void setTriboAttachmentReply(const std::string& fileId, const std::string& scopeID, Response reply);
+  // The stored file of one intranet search result, by its organisation ("ksoid"), object
+  // ("object_id") and intranet ("rereverov_id"); without one the endpoint answers 404, and an
+  // action other than "getFileFromStore" 400.
+  void setRereverovDocument(const std::string& ksoid, const std::string& objectID,
+                            const std::string& rereverovID, Response reply);
   using Headers = std::vector<std::pair<std::string, std::string>>;
 
   // The photo of the contact `id`; without one the endpoint answers 404.

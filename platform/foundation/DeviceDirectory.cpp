@@ -55,6 +55,8 @@ fs::path DeviceDirectory::caches() { return ensured(library() / "Caches"); }
 
 fs::path DeviceDirectory::preferences() { return ensured(library() / "Preferences"); }
 
+fs::path DeviceDirectory::temporaryDirectory() { return ensured(appContainer() / "tmp"); }
+
 fs::path DeviceDirectory::appGroupContainer(const std::string& group) {
   return ensured(root() / "AppGroups" / group);
 }

@@ -24,6 +24,8 @@ class DeviceDirectory {
   static std::filesystem::path library();
   static std::filesystem::path caches();
   static std::filesystem::path preferences();
+  // The app's temporary folder: kept until a reinstall, whatever the app leaves in it.
+  static std::filesystem::path temporaryDirectory();
   // A container shared by the app and its extension; survives a reinstall of the app.
   static std::filesystem::path appGroupContainer(const std::string& group);
   // The sandbox of the app's extension `bundleIdentifier`, apart from the app's: its Library's

@@ -5,22 +5,33 @@
 #include <utility>
 #include <vector>
 
+#include "platform/foundation/Data.h"
+#include "platform/foundation/URL.h"
 #include "platform/ui/ViewController.h"
 
 namespace platform::ui {
 
-// The system's share sheet for text items, with no activities of the app's own. The subject is
-// the subject line for targets that have one (mail).
+// The system's share sheet, with no activities of the app's own, for items of one kind: texts,
+// addresses (a file URL shares the file) or bytes. The subject is the subject line for targets
+// that have one (mail).
 class ActivityViewController : public ViewController {
  public:
-  explicit ActivityViewController(std::vector<std::string> activityItems) : items_(std::move(activityItems)) {}
+  explicit ActivityViewController(std::vector<std::string> activityItems)
+      : items_(std::move(activityItems)) {}
+  explicit ActivityViewController(std::vector<URL> urlItems) : urlItems_(std::move(urlItems)) {}
+  explicit ActivityViewController(std::vector<Data> dataItems) : dataItems_(std::move(dataItems)) {}
 
+  // The text items.
   const std::vector<std::string>& activityItems() const { return items_; }
+  const std::vector<URL>& urlItems() const { return urlItems_; }
+  const std::vector<Data>& dataItems() const { return dataItems_; }
   const std::optional<std::string>& subject() const { return subject_; }
   void setSubject(std::optional<std::string> subject) { subject_ = std::move(subject); }
 
  private:
   std::vector<std::string> items_;
+  std::vector<URL> urlItems_;
+  std::vector<Data> dataItems_;
   std::optional<std::string> subject_;
 };
 

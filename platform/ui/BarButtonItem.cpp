@@ -20,6 +20,8 @@ std::optional<std::string> systemItemTitle(BarButtonSystemItem item) {
       return "Add";
     case BarButtonSystemItem::close:
       return "Close";
+    case BarButtonSystemItem::action:
+      return "Share";
     case BarButtonSystemItem::flexibleSpace:
     case BarButtonSystemItem::fixedSpace:
       return std::nullopt;

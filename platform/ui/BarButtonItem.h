@@ -17,7 +17,8 @@ class Image;
 class View;
 
 enum class BarButtonItemStyle { plain, done };
-enum class BarButtonSystemItem { done, cancel, edit, save, add, close, flexibleSpace, fixedSpace };
+// `action` is the share symbol.
+enum class BarButtonSystemItem { done, cancel, edit, save, add, close, action, flexibleSpace, fixedSpace };
 
 // A button in a navigation bar or toolbar: a title, an image, a system item or a custom view,
 // with one target-action.

@@ -77,6 +77,8 @@ class Layer : public std::enable_shared_from_this<Layer> {
   double zPosition = 0;
   // Drawn once into a bitmap of `rasterizationScale` pixels per point and reused from there.
   bool shouldRasterize = false;
+  // Recorded only: headless drawing is synchronous anyway.
+  bool drawsAsynchronously = false;
   double rasterizationScale = 1;
   // How fast the layer's animations run; 0 stops them.
   double speed = 1;

@@ -6,13 +6,15 @@
 
 namespace platform::ui {
 
+class BarButtonItem;
 class View;
 
 enum class PopoverArrowDirection { up = 1, down = 2, left = 4, right = 8, any = 15 };
 
-// Where a screen shown as a popover (on a pad) points: a rectangle of a view, and the arrow
-// directions it may use.
+// Where a screen shown as a popover (on a pad) points: a bar button item, or a rectangle of a view,
+// and the arrow directions it may use.
 struct PopoverAnchor {
+  std::weak_ptr<BarButtonItem> barButtonItem;
   std::weak_ptr<View> sourceView;
   Rect sourceRect;
   PopoverArrowDirection permittedArrowDirections = PopoverArrowDirection::any;

@@ -8,6 +8,7 @@
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/AnimationView.h"
 #include "platform/ui/AlertAction.h"
+#include "platform/ui/ActivityViewController.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/BarButtonItem.h"
@@ -127,6 +128,9 @@ class Writer {
     if (!view || !VisibleHierarchy::isShown(*view)) return;
     if (auto screen = view->owningViewController()) {
       if (auto alert = std::dynamic_pointer_cast<AlertController>(screen)) return writeAlert(*alert, depth);
+      if (auto sheet = std::dynamic_pointer_cast<ActivityViewController>(screen)) {
+        return writeShareSheet(*sheet, depth);
+      }
       line(depth, screen->displayName() + flag(isPresentedOnTop(*screen), "presented"));
       return children(*view, depth + 1);
     }
@@ -301,6 +305,22 @@ class Writer {
       line(depth + 1, "Action " + quoted(action->title().value_or("")) +
                           actionFlags(*action, action == alert.preferredAction()));
     }
+  }
+
+  // A file shows by its name, so that the printout does not depend on where the file lies.
+  void writeShareSheet(const ActivityViewController& sheet, int depth) {
+    line(depth, "ShareSheet" + (sheet.subject() ? " " + quoted(*sheet.subject()) : std::string()));
+    for (const auto& text : sheet.activityItems()) line(depth + 1, "Text " + quoted(text));
+    for (const auto& url : sheet.urlItems()) {
+      if (url.scheme() != "file") {
+        line(depth + 1, "URL " + quoted(url.absoluteString()));
+        continue;
+      }
+      const auto path = url.path();
+      line(depth + 1, "File " + quoted(path.substr(path.find_last_of('/') + 1)));
+    }
+    for (const auto& data : sheet.dataItems())
+      line(depth + 1, "Data " + std::to_string(data.size()) + " bytes");
   }
 
   static std::string place(const IndexPath& indexPath) {

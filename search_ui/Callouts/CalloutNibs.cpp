@@ -1,5 +1,6 @@
 #include "search_ui/Callouts/CalloutNibs.h"
 
+#include "search_ui/Callouts/AttachmentCell.h"
 #include "search_ui/Callouts/CalloutVCMetaDataCell.h"
 #include "search_ui/Callouts/CalloutWebViewCell.h"
 #include "search_ui/Callouts/KeyValueTableViewCell.h"
@@ -16,6 +17,7 @@ void registerCalloutNibs() {
   SalixCalloutHeaderCell::registerNib();
   SalixCalloutBussinessCardCell::registerNib();
   SeparatorLineCell::registerNib();
+  AttachmentCell::registerNib();
 }
 
 }  // namespace searchkit

@@ -246,12 +246,14 @@ const std::vector<ShownRow> kShownRows = {
      "Label \"notes meeting office budget\" (marked \"budget\") | "
      "Label \"Chitra\" | "
      "Label \"09 Oct, 2025\""},
+    // A post with attachments shows the paper-clip badge after its kind.
     {"tribo", 0,
      "Image searchsdk-nouser-image | "
      "Label \"plan notes contract plan & office contract security project budget\" (marked \"budget\") | "
      "Label \"Jonas\" | "
      "Label \"09 Oct, 2025\" | "
-     "Label \"Forums\""},
+     "Label \"Forums\" | "
+     "Image (unnamed 22x22)"},
     {"tribo", 2,
      "Image searchsdk-nouser-image | "
      "Label \"budget sales handbook kickoff campaign renewal policy follow design\" (marked \"budget\") | "

@@ -181,7 +181,8 @@ TEST_F(ThreeRowResultCellTest, BothWaysOfMakingLayOutTheThreeRowsBesideThePhoto)
                                            }));
 
     EXPECT_EQ(cell->resultImageView->frame(), ui::Rect(0, 0, 50, 50));
-    EXPECT_EQ(cell->attachmentImageView->frame(), ui::Rect(0, 0, 20, 20));
+    // The badge takes its own frame whatever it is made with; the constraints above size it.
+    EXPECT_EQ(cell->attachmentImageView->frame(), ui::Rect(-6, 0, 22, 22));
     ASSERT_TRUE(cell->thirdRowMobileImageView->image());
     EXPECT_EQ(cell->thirdRowMobileImageView->image()->name(), "searchsdk-mobile");
     ASSERT_TRUE(cell->thirdRowExtnImageView->image());

@@ -7,8 +7,12 @@
 
 #include "deviceshell/DeviceShell.h"
 #include "deviceshell/ShellServers.h"
+#include "localkelo/accounts/AccountsService.h"
+#include "localkelo/accounts/TokenStore.h"
 #include "localkelo/search/SampleSearchData.h"
 #include "localkelo/search/SearchService.h"
+#include "platform/foundation/AtomicFile.h"
+#include "platform/foundation/DeviceDirectory.h"
 #include "tests/app/shell/DemoScriptFixture.h"
 
 namespace shelltest {
@@ -93,6 +97,34 @@ TEST_F(CalloutsDemoTest, ResultsOpenTheirCallouts) {
   EXPECT_NE(helpArticle.find("HelpPagesCalloutVC"), std::string::npos) << helpArticle;
   EXPECT_NE(helpArticle.find(localkelo::SampleSearchData::kCalloutLinkText), std::string::npos)
       << helpArticle;
+
+  // Document preview: Ravi's first intranet file, downloaded once with his token, written under
+  // its served name into the phone's temporary folder, shown, then offered to the share sheet.
+  std::vector<localkelo::RecordedRequest> downloads;
+  for (const auto& request : kelo.search().requests()) {
+    if (request.path == localkelo::SearchService::kRereverovFilePath) downloads.push_back(request);
+  }
+  ASSERT_EQ(downloads.size(), 1u) << run.output;
+  EXPECT_EQ(downloads[0].queryItem("action"), "getFileFromStore");
+  const auto token = downloads[0].header("Authorization").value_or("");
+  ASSERT_TRUE(token.starts_with("Kelo-oauthtoken ")) << token;
+  const auto grant =
+      kelo.accountsService().tokens().grantOf(token.substr(std::string("Kelo-oauthtoken ").size()));
+  ASSERT_TRUE(grant);
+  EXPECT_EQ(grant->kuid, "1002");
+  const auto name =
+      localkelo::SampleSearchData::kDocumentNamePrefix + *downloads[0].queryItem("object_id") + ".html";
+  const auto file = platform::AtomicFile::read(platform::DeviceDirectory::temporaryDirectory() / name);
+  ASSERT_TRUE(file) << name;
+  ASSERT_TRUE(file->starts_with("<p>") && file->ends_with("</p>")) << *file;
+  const auto title = file->substr(3, file->size() - 7);
+  const auto shown = between(run.output, "row 0.0", "wait");
+  EXPECT_NE(shown.find("KSDocumentWebViewController\n      WebView \"" + title + "\"\n"), std::string::npos)
+      << shown;
+  EXPECT_NE(shown.find("BarButton \"Share\"\n"), std::string::npos) << shown;
+  EXPECT_NE(between(run.output, "tap Share", "swipe down").find("ShareSheet\n  File \"" + name + "\"\n"),
+            std::string::npos)
+      << between(run.output, "tap Share", "swipe down");
 }
 
 }  // namespace

@@ -317,6 +317,7 @@ class CalloutExchange : public SearchServiceTest, public ::testing::WithParamInt
     search.setAttachmentReply("1", "2", "a+b.pdf", "0", seededBody("bytes"));
     search.setTriboAttachmentReply("5", "6", seededBody("file"));
     search.setContactPhotoReply("7", seededBody("photo"));
+    search.setRereverovDocument("o1", "5502", "12", seededBody("document"));
   }
 
   static Response seededBody(std::string body) {
@@ -380,7 +381,23 @@ INSTANTIATE_TEST_SUITE_P(
                             std::nullopt, 401, ""},
         CalloutExchangeCase{"ContactPhoto", "/file/download?ID=7&fs=thumb&t=user", "token", 200, "photo"},
         CalloutExchangeCase{"UnknownContactPhoto", "/file/download?ID=8&fs=thumb&t=user", "token", 404, ""},
-        CalloutExchangeCase{"ContactPhotoWithoutAuthorisation", "/file/download?ID=7", std::nullopt, 401, ""}),
+        CalloutExchangeCase{"ContactPhotoWithoutAuthorisation", "/file/download?ID=7", std::nullopt, 401, ""},
+        CalloutExchangeCase{"IntranetDocument",
+                            "/api/v1/rereverovs/user?action=getFileFromStore&ksoid=o1&object_id=5502&"
+                            "field_name=pdfsource&rereverov_id=12",
+                            "token", 200, "document"},
+        CalloutExchangeCase{"IntranetDocumentOfAnotherObject",
+                            "/api/v1/rereverovs/user?action=getFileFromStore&ksoid=o1&object_id=9&"
+                            "field_name=pdfsource&rereverov_id=12",
+                            "token", 404, ""},
+        CalloutExchangeCase{"IntranetDocumentByAnotherAction",
+                            "/api/v1/rereverovs/user?action=deleteFile&ksoid=o1&object_id=5502&"
+                            "field_name=pdfsource&rereverov_id=12",
+                            "token", 400, ""},
+        CalloutExchangeCase{"IntranetDocumentWithAnotherToken",
+                            "/api/v1/rereverovs/user?action=getFileFromStore&ksoid=o1&object_id=5502&"
+                            "field_name=pdfsource&rereverov_id=12",
+                            "other", 401, ""}),
     [](const auto& info) { return info.param.name; });
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/ActivityViewController.h"
 #include "platform/ui/AlertAction.h"
 #include "platform/ui/AnimationView.h"
 #include "platform/ui/AssetCatalog.h"
@@ -241,6 +242,32 @@ TEST_F(UiRenderer, ViewsWithAValuePrintIt) {
   screen->view()->addSubview(std::make_shared<ui::View>(ui::Rect(0, 100, 40, 40)));
   EXPECT_EQ(ui::ScreenRenderer::render(*window),
             "ViewController\n  View \"25 of 30 s left\"\n  Ring \"3 of 30 s left\"\n");
+}
+
+// A shared file prints by its name only, wherever the app wrote it.
+TEST_F(UiRenderer, AShareSheetListsItsItems) {
+  struct Case {
+    std::shared_ptr<ui::ActivityViewController> sheet;
+    std::string printed;
+  };
+  auto texts = std::make_shared<ui::ActivityViewController>(std::vector<std::string>{"codes"});
+  texts->setSubject("Backup");
+  const std::vector<Case> cases = {
+      {texts, "ShareSheet \"Backup\"\n  Text \"codes\"\n"},
+      {std::make_shared<ui::ActivityViewController>(std::vector<platform::URL>{
+           *platform::URL::fileURL("/tmp/x1/report 1.pdf"), *platform::URL::make("https://kelo.test/a")}),
+       "ShareSheet\n  File \"report 1.pdf\"\n  URL \"https://kelo.test/a\"\n"},
+      {std::make_shared<ui::ActivityViewController>(
+           std::vector<platform::Data>{platform::dataFromString("abc")}),
+       "ShareSheet\n  Data 3 bytes\n"},
+  };
+  for (const auto& [sheet, printed] : cases) {
+    auto screen = std::make_shared<ui::ViewController>();
+    auto window = showInKeyWindow(screen);
+    screen->present(sheet, false);
+    drainMain();
+    EXPECT_EQ(ui::ScreenRenderer::render(*window), "ViewController\n" + printed);
+  }
 }
 
 }  // namespace
