@@ -86,7 +86,6 @@ class WebViewCalloutViewController : public BaseWebViewCalloutViewController,
   void viewWillAppear(bool animated) override;
   void viewWillTransition(platform::ui::Size size,
                           const std::shared_ptr<platform::ui::TransitionCoordinator>& coordinator) override;
-  std::string displayName() const override { return kSceneName; }
 
   // The loader's answer is in: the table shows it.
   virtual void reloadTableView(const platform::Notification& notification);
