@@ -111,6 +111,9 @@ class WebViewCalloutViewController : public BaseWebViewCalloutViewController,
   // Failed: no sections, and the error view of `errorType` behind the table.
   void showError(SearchResultErrorType errorType);
   std::weak_ptr<WebViewCalloutViewController> weakSelf();
+  using Handler = void (WebViewCalloutViewController::*)(const platform::Notification&);
+  // Observes the default centre for the life of the screen.
+  void observe(const char* name, const void* sender, Handler handler);
   void setSideMargins(double leading);
 
   std::vector<platform::NotificationToken> observations_;
