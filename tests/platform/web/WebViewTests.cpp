@@ -179,8 +179,11 @@ TEST_F(WebViewTest, ACancelledPolicyLoadsNothing) {
 }
 
 TEST_F(WebViewTest, AnActivatedLinkIsAskedForAndLoadsOnlyWhenAllowed) {
+  EXPECT_FALSE(webView->canPerformAction(web::WebView::kCopyAction)) << "no text to copy yet";
   webView->loadHTMLString("<p>Start <a href=\"https://search.kelo.test/page\">go</a></p>", std::nullopt);
   ASSERT_TRUE(settled());
+  EXPECT_TRUE(webView->canPerformAction(web::WebView::kCopyAction));
+  EXPECT_FALSE(webView->canPerformAction("paste:"));
   ASSERT_EQ(webView->page().links.size(), 1u);
   EXPECT_EQ(webView->page().links[0].text, "go");
 
@@ -193,7 +196,8 @@ TEST_F(WebViewTest, AnActivatedLinkIsAskedForAndLoadsOnlyWhenAllowed) {
   EXPECT_TRUE(kelo.search().requests().empty());
 
   delegate->linkPolicy = web::WebNavigationActionPolicy::allow;
-  webView->activateLink(*link);
+  EXPECT_FALSE(webView->activateLinkTitled("Start")) << "text outside any link";
+  ASSERT_TRUE(webView->activateLinkTitled("go"));
   ASSERT_TRUE(pumpUntil([this] { return delegate->events.back() == "finish" && !webView->isLoading(); }));
   EXPECT_EQ(webView->pageText(), "First line\nSecond line");
 }
