@@ -1,5 +1,6 @@
 #include "localkelo/search/SampleSearchData.h"
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <map>
@@ -190,6 +191,43 @@ void seedLorraCallouts(SearchService& service, const std::vector<SearchCorpus::P
   }
 }
 
+// A Salix record's callout: its name under the module's title label and its phone and mail as
+// the important fields, its other texts (underscores read as spaces) and its owner as the others.
+void seedSalixCallouts(SearchService& service, const std::vector<SearchCorpus::Portal>& portals) {
+  static const std::map<std::string, std::string> kTitleLabels = {
+      {"Leads", "Full Name"}, {"Contacts", "Full Name"}, {"Deals", "Potential Name"}};
+  static const std::vector<std::string> kNameMembers = {"Last_Name", "Deal_Name", "Subject", "Pet_Name"};
+  static const std::vector<std::string> kContactMembers = {"Phone", "Mobile", "Email"};
+  for (const auto& portal : portals) {
+    for (const auto& record : portal.records) {
+      const auto item = nlohmann::json::parse(record.json);
+      const auto module = item.value("mod", std::string());
+      const auto label = kTitleLabels.find(module);
+      nlohmann::json important = nlohmann::json::object();
+      nlohmann::json others = {{"Record Owner", SampleSearchData::kCalloutOwner}};
+      bool named = false;
+      for (const auto& [member, value] : item.items()) {
+        if (member == "id" || member == "mod" || !value.is_string()) continue;
+        const bool isName =
+            !named && std::find(kNameMembers.begin(), kNameMembers.end(), member) != kNameMembers.end();
+        if (isName) {
+          important[label == kTitleLabels.end() ? "Name" : label->second] = value;
+          named = true;
+        } else if (std::find(kContactMembers.begin(), kContactMembers.end(), member) !=
+                   kContactMembers.end()) {
+          important[member] = value;
+        } else {
+          auto spaced = member;
+          std::replace(spaced.begin(), spaced.end(), '_', ' ');
+          others[spaced] = value;
+        }
+      }
+      service.setCalloutReply("salix", {item.value("id", std::string()), module},
+                              calloutAnswer({{"impFields", important}, {"extraFields", others}}));
+    }
+  }
+}
+
 // The records of the portals the widget data names, in its order, and the callouts of those that
 // open as one.
 void seedCorpus(SearchService& service, const SampleAccount& account, const nlohmann::json& widgetData) {
@@ -204,6 +242,7 @@ void seedCorpus(SearchService& service, const SampleAccount& account, const nloh
                                              sample.recordsPerPortal);
     if (sample.service == std::string("helpa")) seedHelpaCallouts(service, records);
     if (sample.service == std::string("lorra")) seedLorraCallouts(service, records);
+    if (sample.service == std::string("salix")) seedSalixCallouts(service, records);
     corpus.setService(account.kuid, sample.service, std::move(records));
   }
   if (!account.chatsAndBooks) return;

@@ -12,7 +12,7 @@ class SearchService;
 // module and 26, 29 February, 3 and 6 March 2020 for the second; and 12 records of two
 // organisations ("ledgr_org_id" "1000" and "1001", alternately), of which his widget data lists
 // only "1000". Help-desk tickets and solutions and wiki pages answer their callouts: the title, an
-// image of the social intranet and a link.
+// image of the social intranet and a link. Salix records answer theirs with their fields.
 class SampleSearchData {
  public:
   static constexpr const char* kCalloutImagePath = "/circlo/nativeapi/viewImage";

@@ -5,6 +5,7 @@
 
 #include "platform/ui/StoryboardRegistry.h"
 #include "search_ui/Callouts/NoPreViewVC.h"
+#include "search_ui/Callouts/SalixCalloutViewController.h"
 #include "search_ui/Callouts/WebViewCalloutViewController.h"
 
 namespace searchkit {
@@ -21,6 +22,7 @@ ui::Storyboard::SceneFactory plain() {
 const std::map<std::string, ui::Storyboard::SceneFactory>& kitScenes() {
   static const std::map<std::string, ui::Storyboard::SceneFactory> scenes = {
       {"NoPreViewVC", plain<NoPreViewVC>()},
+      {"SalixCalloutViewController", plain<SalixCalloutViewController>()},
       {"WebViewCalloutViewController", plain<WebViewCalloutViewController>()},
   };
   return scenes;

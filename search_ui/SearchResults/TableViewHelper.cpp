@@ -71,7 +71,7 @@ void TableViewHelper::SearchResultError(const std::shared_ptr<WebViewCalloutView
 void TableViewHelper::SearchResultError(const std::shared_ptr<SalixCalloutViewController>& viewController,
                                         SearchResultErrorType errorType) {
   if (viewController) {
-    install(viewController->tableView, errorType, {.salixCalloutViewController = viewController}, true);
+    install(viewController->tableView(), errorType, {.salixCalloutViewController = viewController}, true);
   }
 }
 

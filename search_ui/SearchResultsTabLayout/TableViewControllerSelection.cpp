@@ -326,10 +326,10 @@ std::shared_ptr<ui::ViewController> openResult(const Tapped& tapped, ui::ViewCon
   } else if (service == "helpa") {
     if (const auto helpa = as.operator()<HelpaResultViewModel>()) return helpaAction(tapped, *helpa);
   } else if (service == "salix") {
-    if (as.operator()<SalixResultViewModel>()) {
+    if (auto record = as.operator()<SalixResultViewModel>()) {
       auto screen = SalixCalloutViewController::vcInstanceFromStoryboard();
       if (!screen) return nullptr;
-      screen->salixResult = row;
+      screen->salixResult = std::move(record);
       screen->searchResultTableView = tapped.table;
       screen->resultCellIndexPath = tapped.at;
       return screen;

@@ -33,6 +33,7 @@
 #include "search_ui/Models/ViewModel/TriboResultViewModel.h"
 #include "search_ui/Utils/DateUtils.h"
 #include "tests/search_ui/KitStoreFixture.h"
+#include "tests/search_ui/RecordingCalloutAPI.h"
 
 namespace searchkittest {
 namespace {
@@ -48,47 +49,6 @@ template <typename Record>
 std::shared_ptr<const Record> resultOf(const json& item) {
   return std::get<std::shared_ptr<Record>>(Record::fromDictionary(item));
 }
-
-localkelo::Response calloutReply(int status, const json& body = json::object()) {
-  localkelo::Response response;
-  response.status = status;
-  response.body = body.dump();
-  response.contentType = "application/json";
-  return response;
-}
-
-// The host's callout family: the client's own, each request's parameters kept. A test may have it
-// answer a record of its choosing instead, on the main queue as the client does.
-class RecordingCalloutAPI final : public searchclient::CalloutAPI {
- public:
-  void fetchCalloutData(std::shared_ptr<const Params> params, CalloutRequestCallback callback) override {
-    {
-      std::lock_guard lock(mutex_);
-      sent_.push_back(params);
-    }
-    if (substitute) {
-      platform::DispatchQueue::main()->async(
-          [callback, answer = substitute] { callback(answer, std::nullopt); });
-      return;
-    }
-    client_.fetchCalloutData(std::move(params), std::move(callback));
-  }
-  void fetchAttachmentData(const std::string& url, AttachmentCompletion completion) override {
-    client_.fetchAttachmentData(url, std::move(completion));
-  }
-  std::vector<std::shared_ptr<const Params>> sent() const {
-    std::lock_guard lock(mutex_);
-    return sent_;
-  }
-
-  // Set before any request.
-  std::shared_ptr<searchclient::CalloutResponse> substitute;
-
- private:
-  searchclient::KSCalloutAPI client_;
-  mutable std::mutex mutex_;
-  std::vector<std::shared_ptr<const Params>> sent_;
-};
 
 // What the loaders told, in order, as an observer of one sender (or of any) saw it.
 class Posts {

@@ -282,18 +282,18 @@ TEST_F(ErrorViewsTest, CalloutsShowTheMessageOnTheirOwnTable) {
   auto card = std::make_shared<searchkit::BlastrCalloutViewController>();
   TableViewHelper::SearchResultError(salix, SearchResultErrorType::noInterNet);
   TableViewHelper::SearchResultError(card, SearchResultErrorType::unKnown);
-  EXPECT_FALSE(salix->tableView->backgroundView()) << "one main-queue turn later";
+  EXPECT_FALSE(salix->tableView()->backgroundView()) << "one main-queue turn later";
   drainMain();
-  ASSERT_TRUE(shownBehind(salix->tableView));
-  EXPECT_EQ(salix->tableView->separatorStyle(), ui::TableViewSeparatorStyle::none);
+  ASSERT_TRUE(shownBehind(salix->tableView()));
+  EXPECT_EQ(salix->tableView()->separatorStyle(), ui::TableViewSeparatorStyle::none);
   ASSERT_TRUE(shownBehind(card->empDetailsTableView));
   EXPECT_EQ(card->empDetailsTableView->separatorStyle(), ui::TableViewSeparatorStyle::singleLine);
 
-  TableViewHelper::clearBackGroundView(salix->tableView);
+  TableViewHelper::clearBackGroundView(salix->tableView());
   drainMain();
-  const auto plain = salix->tableView->backgroundView();
+  const auto plain = salix->tableView()->backgroundView();
   ASSERT_TRUE(plain);
-  EXPECT_FALSE(shownBehind(salix->tableView));
+  EXPECT_FALSE(shownBehind(salix->tableView()));
   EXPECT_EQ(plain->backgroundColor(), ui::Color::white());
 }
 

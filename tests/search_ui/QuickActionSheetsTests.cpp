@@ -29,7 +29,7 @@ namespace ui = platform::ui;
 using searchkit::QuickActions;
 using searchkit::QuickActionsUtil;
 
-std::vector<std::string> titles(const ui::AlertController& sheet) {
+std::vector<std::string> sheetTitles(const ui::AlertController& sheet) {
   std::vector<std::string> found;
   for (const auto& action : sheet.actions()) found.push_back(action->title().value_or(""));
   return found;
@@ -87,7 +87,7 @@ TEST_F(QuickActionSheetsTest, TheCalloutSheetListsTheActionsInTheModelsOrderAndR
   EXPECT_EQ(sheet->preferredStyle(), ui::AlertControllerStyle::actionSheet);
   EXPECT_EQ(sheet->popoverBarButtonItem(), button);
   // The platform shows cancel last wherever it was added.
-  EXPECT_EQ(titles(*sheet),
+  EXPECT_EQ(sheetTitles(*sheet),
             (std::vector<std::string>{sheet->cancelText.value_or("?"), "copyURL", "makeCall"}));
   EXPECT_TRUE(QuickActionsUtil::opened().empty());
 
@@ -114,7 +114,7 @@ TEST_F(QuickActionSheetsTest, TheDeepLinkSheetOffersToOpenInTheServicesAppThenCa
   const auto& sheet = alert.alertController();
   ASSERT_TRUE(sheet);
   EXPECT_EQ(sheet->title(), "More options");
-  const auto shown = titles(*sheet);
+  const auto shown = sheetTitles(*sheet);
   ASSERT_EQ(shown.size(), 2U);
   EXPECT_EQ(shown[0], "Open in Kelo" + searchkit::SearchKitUtil::getServiceDisplayName("quillos"));
   EXPECT_EQ(sheet->actions()[1]->style(), ui::AlertActionStyle::cancel);
@@ -150,7 +150,7 @@ TEST_F(QuickActionSheetsTest, TheMoreButtonShowsTheRowsActionsReversedWithoutOpe
     ASSERT_TRUE(sheet);
     auto expected = shown;
     expected.insert(expected.begin(), sheet->cancelText.value_or("?"));
-    EXPECT_EQ(titles(*sheet), expected);
+    EXPECT_EQ(sheetTitles(*sheet), expected);
     sheet->dismiss(false);
     drainMain();
   }

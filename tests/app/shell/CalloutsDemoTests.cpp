@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -43,7 +44,7 @@ TEST_F(CalloutsDemoTest, ResultsOpenTheirCallouts) {
   ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
   const auto road = run.output.substr(run.output.find("> search-server callout hold"));
   const auto asked = callouts();
-  ASSERT_EQ(asked.size(), 5u) << "the ticket, its failure and retry, the solution, the page";
+  ASSERT_GE(asked.size(), 5u) << "the ticket, its failure and retry, the solution, the page";
 
   // The help-desk ticket: loading while the server holds the callout, then the header, the body's
   // text and the more button.
@@ -94,6 +95,33 @@ TEST_F(CalloutsDemoTest, ResultsOpenTheirCallouts) {
   EXPECT_NE(page.find("LorraCalloutViewController"), std::string::npos) << page;
   EXPECT_NE(page.find("Label \"in\"\n          Label \"Handbook\""), std::string::npos) << page;
   EXPECT_EQ(asked[4].query.at("searchType"), "lorra");
+
+  // Salix record: a lead asked for by its id and module with Asha's token; the screen shows its
+  // name as the title, then the card rows (name, phone, mail), then the other fields.
+  {
+    const auto salix = std::find_if(asked.begin(), asked.end(), [](const Callout& callout) {
+      return callout.query.at("searchType") == "salix";
+    });
+    ASSERT_NE(salix, asked.end()) << run.output;
+    EXPECT_EQ(salix->query.at("salixMod"), "Leads");
+    EXPECT_FALSE(salix->query.at("entityId").empty());
+    EXPECT_TRUE(salix->authorization.starts_with("Kelo-oauthtoken ")) << salix->authorization;
+
+    const auto waited = run.output.find("> wait", run.output.find("> row 3.0"));
+    ASSERT_NE(waited, std::string::npos) << run.output;
+    const auto shown = run.output.substr(waited, run.output.find("\n> ", waited) - waited);
+    const std::string screen = "SalixCalloutViewController\n      Label \"";
+    const auto title = shown.find(screen);
+    ASSERT_NE(title, std::string::npos) << shown;
+    const auto name =
+        shown.substr(title + screen.size(), shown.find('"', title + screen.size()) - title - screen.size());
+    EXPECT_NE(shown.find("Label \"Full Name\"\n      Label \"" + name + "\""), std::string::npos) << shown;
+    const auto phone = shown.find("Label \"Phone\"");
+    const auto owner = shown.find("Label \"Record Owner\"\n      Label \"Tara Singh\"");
+    ASSERT_NE(phone, std::string::npos) << shown;
+    ASSERT_NE(owner, std::string::npos) << shown;
+    EXPECT_LT(phone, owner) << "card rows come before the other fields";
+  }
 }
 
 }  // namespace
