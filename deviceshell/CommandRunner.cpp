@@ -347,7 +347,10 @@ ActionResult CommandRunner::pullToRefresh() {
 }
 
 bool CommandRunner::settle(std::chrono::milliseconds limit) {
-  return MainLoopPump::settle(limit, [this] { return searchScript_ ? searchScript_->heldCount() : 0; });
+  return MainLoopPump::settle(limit, [this] {
+    return (searchScript_ ? searchScript_->heldCount() : 0) +
+           (calloutScript_ ? calloutScript_->heldCount() : 0);
+  });
 }
 
 ActionResult CommandRunner::scriptSearch(const ShellCommand& command) {

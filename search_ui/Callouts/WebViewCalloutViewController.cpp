@@ -176,30 +176,18 @@ void WebViewCalloutViewController::viewDidLoad() {
 
 void WebViewCalloutViewController::viewWillAppear(bool animated) {
   BaseWebViewCalloutViewController::viewWillAppear(animated);
-  auto& center = platform::NotificationCenter::defaultCenter();
-  const auto weak = weakSelf();
   // Only this screen's loader is heard: a late answer or failure of another callout's loader must
   // not change this one. A screen without a loader hears none of them.
   if (const void* loader = calloutVCData.get()) {
-    observations_.push_back(center.addObserver(CalloutNotificationNames::reloadCalloutVC, loader,
-                                               [weak](const platform::Notification& notification) {
-                                                 if (const auto self = weak.lock())
-                                                   self->reloadTableView(notification);
-                                               }));
-    observations_.push_back(center.addObserver(CalloutNotificationNames::unknownError, loader,
-                                               [weak](const platform::Notification& notification) {
-                                                 if (const auto self = weak.lock()) {
-                                                   self->showErrorMessageView(notification);
-                                                 }
-                                               }));
+    observe(CalloutNotificationNames::reloadCalloutVC, loader,
+            &WebViewCalloutViewController::reloadTableView);
+    observe(CalloutNotificationNames::unknownError, loader,
+            &WebViewCalloutViewController::showErrorMessageView);
   }
-  observations_.push_back(center.addObserver(CalloutNotificationNames::noInterNetError, nullptr,
-                                             [weak](const platform::Notification& notification) {
-                                               if (const auto self = weak.lock())
-                                                 self->showNoInterNetError(notification);
-                                             }));
-  // The loader may have told its outcome while the screen was being made.
-  if (calloutVCData) {
+  observe(CalloutNotificationNames::noInterNetError, nullptr,
+          &WebViewCalloutViewController::showNoInterNetError);
+  // The loader may have told its outcome while the screen was being made, before anyone observed.
+  if (calloutVCData && !isResultLoaded && !isErrorOcuured) {
     const platform::Notification told{{}, calloutVCData.get(), nullptr};
     switch (calloutVCData->lastOutcome()) {
       case CalloutVCData::Outcome::reloaded:
@@ -216,6 +204,16 @@ void WebViewCalloutViewController::viewWillAppear(bool animated) {
     navigation->setNavigationBarHidden(false, animated);
     navigation->navigationBar()->setTranslucent(false);
   }
+}
+
+void WebViewCalloutViewController::observe(const char* name, const void* sender, Handler handler) {
+  observations_.push_back(platform::NotificationCenter::defaultCenter().addObserver(
+      name, sender, [weak = weakSelf(), handler](const platform::Notification& notification) {
+        // Posts come from the loader's network thread too: the screen is touched on the main queue only.
+        performUIUpdatesOnMain([weak, handler, notification] {
+          if (const auto self = weak.lock()) ((*self).*handler)(notification);
+        });
+      }));
 }
 
 void WebViewCalloutViewController::viewWillTransition(

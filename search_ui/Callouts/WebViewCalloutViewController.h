@@ -86,7 +86,6 @@ class WebViewCalloutViewController : public BaseWebViewCalloutViewController,
   void viewWillAppear(bool animated) override;
   void viewWillTransition(platform::ui::Size size,
                           const std::shared_ptr<platform::ui::TransitionCoordinator>& coordinator) override;
-  std::string displayName() const override { return kSceneName; }
 
   // The loader's answer is in: the table shows it.
   virtual void reloadTableView(const platform::Notification& notification);
@@ -112,6 +111,9 @@ class WebViewCalloutViewController : public BaseWebViewCalloutViewController,
   // Failed: no sections, and the error view of `errorType` behind the table.
   void showError(SearchResultErrorType errorType);
   std::weak_ptr<WebViewCalloutViewController> weakSelf();
+  using Handler = void (WebViewCalloutViewController::*)(const platform::Notification&);
+  // Observes the default centre for the life of the screen.
+  void observe(const char* name, const void* sender, Handler handler);
   void setSideMargins(double leading);
 
   std::vector<platform::NotificationToken> observations_;

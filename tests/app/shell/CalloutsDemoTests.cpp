@@ -46,16 +46,59 @@ class CalloutsDemoTest : public DemoScriptTest {
 TEST_F(CalloutsDemoTest, ResultsOpenTheirCallouts) {
   const auto run = runScript("demo-callouts.keyvant");
   ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
+  const auto road = run.output.substr(run.output.find("> search-server callout hold"));
   const auto asked = callouts();
+  ASSERT_GE(asked.size(), 5u) << "the ticket, its failure and retry, the solution, the page";
 
-  // The help-desk ticket: one request with Asha's token and the ticket's identifiers.
-  ASSERT_GE(asked.size(), 1u) << run.output;
-  const auto& ticket = asked.front();
-  EXPECT_EQ(ticket.query.at("searchType"), "helpa");
-  EXPECT_EQ(ticket.query.at("module"), "1");
-  EXPECT_FALSE(ticket.query.at("id").empty());
-  EXPECT_FALSE(ticket.query.at("portalId").empty());
-  EXPECT_TRUE(ticket.authorization.starts_with("Kelo-oauthtoken ")) << ticket.authorization;
+  // The help-desk ticket: loading while the server holds the callout, then the header, the body's
+  // text and the more button.
+  const auto held = between(road, "row 2.0", "search-server callout release");
+  EXPECT_NE(held.find("HelpaCalloutViewController"), std::string::npos) << held;
+  EXPECT_EQ(held.find("Row 0."), std::string::npos) << held;
+  const auto ticket = between(road, "search-server callout release", "tap \"Open in the service\"");
+  for (const auto* shown :
+       {"Label \"from\"\n          Label \"Elena Horvat\"\n          Label \"assigned to\"\n"
+        "          Label \"Tara Singh\"",
+        "Row 0.1\n          WebView \"offer audit report draft & quarterly budget ticket pipeline\nOpen in "
+        "the service\"",
+        "BarButton [searchsdk-more]"}) {
+    EXPECT_NE(ticket.find(shown), std::string::npos) << shown << "\n" << ticket;
+  }
+  // One request with Asha's token and the ticket's identifiers; the body's image came with it too.
+  const std::map<std::string, std::string> ticketQuery = {
+      {"searchType", "helpa"}, {"portalId", "1000"}, {"id", "550000"}, {"module", "1"}, {"mode", "Email"}};
+  for (const auto& [key, value] : ticketQuery) EXPECT_EQ(asked[0].query.at(key), value) << key;
+  EXPECT_TRUE(asked[0].authorization.starts_with("Kelo-oauthtoken ")) << asked[0].authorization;
+  const auto images = kelo.searchService().calloutImageAuthorizations();
+  ASSERT_FALSE(images.empty());
+  EXPECT_EQ(images.front(), asked[0].authorization);
+
+  // A link in the body: the page stays, the phone opens the address.
+  const auto link = between(road, "tap \"Open in the service\"", "back");
+  EXPECT_NE(link.find("opens https://desk.kelo.test/portal/1000/550000\n"), std::string::npos) << link;
+  EXPECT_NE(link.find("Row 0.1"), std::string::npos) << link;
+
+  // The server failing: the error view, and its retry shows the ticket; both requests logged.
+  const auto failing = road.substr(road.find("> search-server callout fail 503"));
+  const auto failed = between(failing, "row 2.0", "tap Retry");
+  EXPECT_NE(
+      failed.find("Label \"Unable to process request. Please try again later.\"\n        Button \"Retry\""),
+      std::string::npos)
+      << failed;
+  EXPECT_EQ(failed.find("Row 0."), std::string::npos) << failed;
+  EXPECT_NE(between(failing, "tap Retry", "back").find("Row 0.1"), std::string::npos);
+  EXPECT_EQ(asked[1].query, asked[0].query);
+  EXPECT_EQ(asked[2].query, asked[0].query);
+
+  // A solution: its own header, no more button; a wiki page: its workspace.
+  const auto solution = between(road, "row 2.1", "back");
+  EXPECT_NE(solution.find("Label \"created by\""), std::string::npos) << solution;
+  EXPECT_EQ(solution.find("searchsdk-more"), std::string::npos) << solution;
+  EXPECT_EQ(asked[3].query.at("module"), "2");
+  const auto page = between(road, "row 4.0", "back");
+  EXPECT_NE(page.find("LorraCalloutViewController"), std::string::npos) << page;
+  EXPECT_NE(page.find("Label \"in\"\n          Label \"Handbook\""), std::string::npos) << page;
+  EXPECT_EQ(asked[4].query.at("searchType"), "lorra");
 
   // Salix record: a lead asked for by its id and module with Asha's token; the screen shows its
   // name as the title, then the card rows (name, phone, mail), then the other fields.

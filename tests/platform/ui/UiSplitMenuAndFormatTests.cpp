@@ -99,8 +99,12 @@ class CollapseAnswer : public ui::SplitViewControllerDelegate {
     ++asked;
     return discard;
   }
+  void willChangeTo(ui::SplitViewController&, ui::SplitViewDisplayMode displayMode) override {
+    modes.push_back(displayMode);
+  }
   bool discard = false;
   int asked = 0;
+  std::vector<ui::SplitViewDisplayMode> modes;
 };
 
 class UiSplitView : public uitest::UiFixture {
@@ -135,6 +139,27 @@ TEST_F(UiSplitView, OnAPadBothColumnsShowAtTheirWidths) {
   EXPECT_EQ(split->viewControllers(), (std::vector<std::shared_ptr<ui::ViewController>>{primary, next}));
   EXPECT_FALSE(detail->parent());
   EXPECT_EQ(primary->splitViewController(), split);
+}
+
+// The delegate hears each change of the display mode before it happens; the display-mode item
+// toggles the primary column.
+TEST_F(UiSplitView, TheDelegateHearsDisplayModeChangesAndTheItemTogglesThePrimary) {
+  onPad(1024, 768);
+  auto split = std::make_shared<ui::SplitViewController>();
+  auto delegate = std::make_shared<CollapseAnswer>();
+  split->setDelegate(delegate);
+  split->setViewControllers({std::make_shared<ui::ViewController>(), std::make_shared<ui::ViewController>()});
+  split->setPreferredDisplayMode(ui::SplitViewDisplayMode::allVisible);
+  EXPECT_TRUE(delegate->modes.empty()) << "automatic already shows both columns";
+  const auto item = split->displayModeButtonItem();
+  ASSERT_TRUE(item);
+  EXPECT_EQ(split->displayModeButtonItem(), item) << "one item for the split view";
+  item->sendAction();
+  EXPECT_EQ(split->displayMode(), ui::SplitViewDisplayMode::primaryHidden);
+  item->sendAction();
+  EXPECT_EQ(split->displayMode(), ui::SplitViewDisplayMode::allVisible);
+  EXPECT_EQ(delegate->modes, (std::vector<ui::SplitViewDisplayMode>{ui::SplitViewDisplayMode::primaryHidden,
+                                                                    ui::SplitViewDisplayMode::allVisible}));
 }
 
 TEST_F(UiSplitView, CollapsingAsksTheDelegateWhetherTheDetailGoes) {
