@@ -8,7 +8,7 @@
 #include "platform/net/URLRequest.h"
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/NavigationController.h"
-#include "search_ui/Callouts/CalloutNotificationNames.h"
+#include "search_ui/Callouts/CalloutLoaderObservation.h"
 #include "search_ui/Callouts/CalloutStoryboards.h"
 #include "search_ui/SearchResults/SearchResultsErrorMessage.h"
 #include "search_ui/ThemeService.h"
@@ -127,30 +127,15 @@ void HelpPagesCalloutVC::showHTML(const std::string& html) {
 }
 
 void HelpPagesCalloutVC::startObserving() {
-  auto& center = platform::NotificationCenter::defaultCenter();
-  const std::weak_ptr<HelpPagesCalloutVC> weak = sharedAs<HelpPagesCalloutVC>();
-  const auto hop = [weak](Work work) {
-    return [weak, work](const platform::Notification&) { onMain(weak, work); };
+  const auto on = [weak = std::weak_ptr<HelpPagesCalloutVC>(sharedAs<HelpPagesCalloutVC>())](Work work) {
+    return [weak, work](const platform::Notification&) {
+      if (const auto self = weak.lock()) (self.get()->*work)();
+    };
   };
-  // Only this screen's own loader: another callout's answer is none of its business.
-  if (const auto* loader = calloutVCData.get()) {
-    observations_.push_back(center.addObserver(CalloutNotificationNames::reloadCalloutVC, loader,
-                                               hop(&HelpPagesCalloutVC::reload)));
-    observations_.push_back(center.addObserver(CalloutNotificationNames::unknownError, loader,
-                                               hop(&HelpPagesCalloutVC::showUnknown)));
-  }
-  observations_.push_back(center.addObserver(CalloutNotificationNames::noInterNetError, nullptr,
-                                             hop(&HelpPagesCalloutVC::showNoInterNet)));
-  // The loader may have answered before the view loaded.
-  if (!calloutVCData) return;
-  switch (calloutVCData->lastOutcome()) {
-    case CalloutVCData::Outcome::reloaded:
-      return reloadTableView();
-    case CalloutVCData::Outcome::failed:
-      return showErrorMessageView();
-    case CalloutVCData::Outcome::none:
-      return;
-  }
+  observeCalloutLoader(calloutVCData.get(),
+                       {on(&HelpPagesCalloutVC::reload), on(&HelpPagesCalloutVC::showUnknown),
+                        on(&HelpPagesCalloutVC::showNoInterNet)},
+                       true, observations_);
 }
 
 void HelpPagesCalloutVC::onMain(std::weak_ptr<HelpPagesCalloutVC> screen, Work work) {

@@ -6,7 +6,7 @@
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/SplitViewController.h"
-#include "search_ui/Callouts/CalloutNotificationNames.h"
+#include "search_ui/Callouts/CalloutLoaderObservation.h"
 #include "search_ui/Constants/ColorConstants.h"
 #include "search_ui/KeloSearchKit.h"
 #include "search_ui/SearchResults/SearchResultErrorType.h"
@@ -176,44 +176,20 @@ void WebViewCalloutViewController::viewDidLoad() {
 
 void WebViewCalloutViewController::viewWillAppear(bool animated) {
   BaseWebViewCalloutViewController::viewWillAppear(animated);
-  // Only this screen's loader is heard: a late answer or failure of another callout's loader must
-  // not change this one. A screen without a loader hears none of them.
-  if (const void* loader = calloutVCData.get()) {
-    observe(CalloutNotificationNames::reloadCalloutVC, loader,
-            &WebViewCalloutViewController::reloadTableView);
-    observe(CalloutNotificationNames::unknownError, loader,
-            &WebViewCalloutViewController::showErrorMessageView);
-  }
-  observe(CalloutNotificationNames::noInterNetError, nullptr,
-          &WebViewCalloutViewController::showNoInterNetError);
-  // The loader may have told its outcome while the screen was being made, before anyone observed.
-  if (calloutVCData && !isResultLoaded && !isErrorOcuured) {
-    const platform::Notification told{{}, calloutVCData.get(), nullptr};
-    switch (calloutVCData->lastOutcome()) {
-      case CalloutVCData::Outcome::reloaded:
-        reloadTableView(told);
-        break;
-      case CalloutVCData::Outcome::failed:
-        showErrorMessageView(told);
-        break;
-      case CalloutVCData::Outcome::none:
-        break;
-    }
-  }
+  const auto on = [weak = weakSelf()](Handler handler) {
+    return [weak, handler](const platform::Notification& notification) {
+      if (const auto self = weak.lock()) ((*self).*handler)(notification);
+    };
+  };
+  observeCalloutLoader(calloutVCData.get(),
+                       {on(&WebViewCalloutViewController::reloadTableView),
+                        on(&WebViewCalloutViewController::showErrorMessageView),
+                        on(&WebViewCalloutViewController::showNoInterNetError)},
+                       !isResultLoaded && !isErrorOcuured, observations_);
   if (const auto navigation = navigationController()) {
     navigation->setNavigationBarHidden(false, animated);
     navigation->navigationBar()->setTranslucent(false);
   }
-}
-
-void WebViewCalloutViewController::observe(const char* name, const void* sender, Handler handler) {
-  observations_.push_back(platform::NotificationCenter::defaultCenter().addObserver(
-      name, sender, [weak = weakSelf(), handler](const platform::Notification& notification) {
-        // Posts come from the loader's network thread too: the screen is touched on the main queue only.
-        performUIUpdatesOnMain([weak, handler, notification] {
-          if (const auto self = weak.lock()) ((*self).*handler)(notification);
-        });
-      }));
 }
 
 void WebViewCalloutViewController::viewWillTransition(

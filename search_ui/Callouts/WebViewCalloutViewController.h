@@ -112,8 +112,6 @@ class WebViewCalloutViewController : public BaseWebViewCalloutViewController,
   void showError(SearchResultErrorType errorType);
   std::weak_ptr<WebViewCalloutViewController> weakSelf();
   using Handler = void (WebViewCalloutViewController::*)(const platform::Notification&);
-  // Observes the default centre for the life of the screen.
-  void observe(const char* name, const void* sender, Handler handler);
   void setSideMargins(double leading);
 
   std::vector<platform::NotificationToken> observations_;
