@@ -12,6 +12,7 @@
 #include "search_ui/DataStore/Portal.h"
 #include "search_ui/Filters/DateDropDownFilterModule.h"
 #include "search_ui/Filters/FilterModule.h"
+#include "search_ui/Filters/FilterVCHelper.h"
 #include "search_ui/KSDynamicColor.h"
 #include "search_ui/KSFontConfig.h"
 #include "search_ui/KeloSearchKit.h"
@@ -19,7 +20,6 @@
 #include "search_ui/SearchResults/SearchResultsViewModel.h"
 #include "search_ui/SearchResultsTabLayout/MultiPortalDelegate.h"
 #include "search_ui/ThemeService.h"
-#include "search_ui/UserPrefManager.h"
 #include "search_ui/Utils/AlertControllerExtensions.h"
 #include "search_ui/Utils/ButtonExtensions.h"
 #include "search_ui/Utils/DispatchHelpers.h"
@@ -50,11 +50,9 @@ ui::Font headerFont() {
   return ui::Font::named(name, titleFont.pointSize() + 1).value_or(titleFont);
 }
 
-// A user id that is no number has no stored edition.
 std::string fileStorageTitle() {
-  const auto kuid = KeloSearchKit::kuidNumber(KeloSearchKit::sharedInstance()->getCurrentUserKUID());
-  const auto edition = kuid ? UserPrefManager::getVaultoEdition(*kuid) : std::nullopt;
-  return edition == searchclient::VaultoEdition::enterprise ? "Filter By Location" : "Filter By Team";
+  return FilterVCHelper::currentVaultoEdition() == searchclient::VaultoEdition::enterprise ? "Filter By Location"
+                                                                                          : "Filter By Team";
 }
 
 }  // namespace
