@@ -32,6 +32,7 @@
 #include "search_ui/Models/ViewModel/QuilloResultViewModel.h"
 #include "search_ui/Models/ViewModel/TriboResultViewModel.h"
 #include "search_ui/Utils/DateUtils.h"
+#include "tests/search_ui/CalloutRows.h"
 #include "tests/search_ui/KitStoreFixture.h"
 #include "tests/search_ui/RecordingCalloutAPI.h"
 
@@ -44,11 +45,6 @@ using searchkit::CalloutVCData;
 using Outcome = CalloutVCData::Outcome;
 using Params = searchclient::CalloutRequestParams;
 using Query = std::map<std::string, std::string>;
-
-template <typename Record>
-std::shared_ptr<const Record> resultOf(const json& item) {
-  return std::get<std::shared_ptr<Record>>(Record::fromDictionary(item));
-}
 
 // What the loaders told, in order, as an observer of one sender (or of any) saw it.
 class Posts {
@@ -156,17 +152,6 @@ class CalloutLoaderTest : public KitStoreFixture {
     item.update(fields);
     return std::make_shared<searchkit::HelpaResultViewModel>(resultOf<searchclient::HelpaResult>(item));
   }
-  static std::shared_ptr<searchkit::LorraResultViewModel> page() {
-    return std::make_shared<searchkit::LorraResultViewModel>(
-        resultOf<searchclient::LorraResult>({{"page_id", "41"},
-                                             {"lorra_id", "42"},
-                                             {"lorra_category_id", "43"},
-                                             {"type", "2"},
-                                             {"page", "Plan"},
-                                             {"author_kuid", 88},
-                                             {"author_display_name", "Di"},
-                                             {"last_modified_time", 4000}}));
-  }
   static std::shared_ptr<searchkit::HelpPagesResultViewModel> article(const std::string& id) {
     return std::make_shared<searchkit::HelpPagesResultViewModel>(
         resultOf<searchclient::HelpPagesResult>(
@@ -227,7 +212,7 @@ TEST_F(CalloutLoaderTest, EachServiceSendsItsRequestOnceWithTheRowAsClickPositio
        4},
       {"wiki page",
        "lorra",
-       page(),
+       wikiPageRow(),
        nullptr,
        {{"searchType", "lorra"}, {"docId", "41"}, {"lorraId", "42"}, {"lorraCatId", "43"}, {"type", "2"}},
        4},
@@ -439,7 +424,7 @@ TEST_F(CalloutLoaderTest, WikiPageAndHelpArticleAnswers) {
   kelo.searchService().setCalloutReply(
       "website", {"kb7"}, calloutReply(200, {{"answer", "A"}, {"oURL", "https://help.kelo.test/a"}}));
   Posts posts;
-  const auto wiki = load("lorra", page());
+  const auto wiki = load("lorra", wikiPageRow());
   const auto help = load("website", article("kb7"));
   const auto header = std::dynamic_pointer_cast<searchkit::LorraCalloutMetaData>(wiki->metaData);
   ASSERT_TRUE(header);
@@ -500,7 +485,7 @@ TEST_F(CalloutLoaderTest, AFailedRetryChangesNothingAndAnEmptyListKeepsTheEarlie
 TEST_F(CalloutLoaderTest, EachLoaderIsTheSenderOfItsOwnPosts) {
   kelo.searchService().setCalloutReply("lorra", {"41"}, calloutReply(200, {{"actualContent", "W"}}));
   Posts any;
-  const auto first = load("lorra", page());
+  const auto first = load("lorra", wikiPageRow());
   const auto second = load("quillos", mail());
   Posts ofFirst(first.get());
   Posts ofSecond(second.get());

@@ -28,6 +28,7 @@
 #include "search_ui/QuickActions/QuickActionsUtil.h"
 #include "search_ui/SearchResults/SearchResultsErrorMessage.h"
 #include "search_ui/SearchResultsTabLayout/TableViewController.h"
+#include "tests/search_ui/CalloutRows.h"
 #include "tests/search_ui/KitStoreFixture.h"
 #include "tests/search_ui/SearchKitFixture.h"
 
@@ -45,34 +46,17 @@ constexpr ui::IndexPath kHeaderRow{0, 0};
 constexpr ui::IndexPath kBodyRow{0, 1};
 constexpr const char* kImageHost = localkelo::LocalKelo::kCalloutImageHost;
 
-template <typename Record>
-std::shared_ptr<const Record> rowRecord(const json& item) {
-  return std::get<std::shared_ptr<Record>>(Record::fromDictionary(item));
-}
-
 // A help-desk row of portal 600: a ticket (module 1) or a solution (module 2).
 std::shared_ptr<searchkit::HelpaResultViewModel> deskRow(const std::string& module) {
   return std::make_shared<searchkit::HelpaResultViewModel>(
-      rowRecord<searchclient::HelpaResult>({{"entity_id", 5},
-                                            {"module_id", module},
-                                            {"KSOID", "600"},
-                                            {"CASESUBJECT", "Printer jams"},
-                                            {"SOLUTIONTITLE", "Clearing jams"},
-                                            {"CONTACTNAME", "Cy"},
-                                            {"STATUS", "Open"},
-                                            {"CREATEDTIME", "3000"}}));
-}
-
-std::shared_ptr<searchkit::LorraResultViewModel> wikiRow() {
-  return std::make_shared<searchkit::LorraResultViewModel>(
-      rowRecord<searchclient::LorraResult>({{"page_id", "41"},
-                                            {"lorra_id", "42"},
-                                            {"lorra_category_id", "43"},
-                                            {"type", "2"},
-                                            {"page", "Plan"},
-                                            {"author_kuid", 88},
-                                            {"author_display_name", "Di"},
-                                            {"last_modified_time", 4000}}));
+      resultOf<searchclient::HelpaResult>({{"entity_id", 5},
+                                           {"module_id", module},
+                                           {"KSOID", "600"},
+                                           {"CASESUBJECT", "Printer jams"},
+                                           {"SOLUTIONTITLE", "Clearing jams"},
+                                           {"CONTACTNAME", "Cy"},
+                                           {"STATUS", "Open"},
+                                           {"CREATEDTIME", "3000"}}));
 }
 
 // The screen the results list would open for the row, pushed on a navigation controller that a
@@ -271,7 +255,7 @@ TEST_F(HelpaLorraCalloutRoad,
        {{"portalId", "600"}, {"id", "5"}, {"module", "2"}},
        "Open the rear door",
        false},
-      {"wiki page", "lorra", wikiRow(), {{"docId", "41"}, {"lorraId", "42"}}, "Roadmap for spring", false},
+      {"wiki page", "lorra", wikiPageRow(), {{"docId", "41"}, {"lorraId", "42"}}, "Roadmap for spring", false},
   };
   for (const auto& c : cases) {
     kelo.search().clearRequests();
@@ -317,7 +301,7 @@ TEST_F(HelpaLorraCalloutRoad, TheErrorViewsRetryAsksAgainAndShowsTheAnswer) {
       "lorra", {"41"}, answer(200, {{"actualContent", page("Roadmap for spring", 4)}, {"wsName", "Eng"}}));
   kelo.searchService().setNextCalloutReply(answer(503, {{"error", "unavailable"}}));
   const auto screen =
-      opened.push<LorraCalloutViewController>(CalloutVCData::make({0, 3}, nullptr, "lorra", wikiRow()));
+      opened.push<LorraCalloutViewController>(CalloutVCData::make({0, 3}, nullptr, "lorra", wikiPageRow()));
   ASSERT_TRUE(screen);
   std::shared_ptr<searchkit::SearchResultsErrorMessage> error;
   ASSERT_TRUE(pumpUntil([&] {
