@@ -1,5 +1,6 @@
 #include "search_ui/Utils/KSHSVAndRGBColorConverter.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/images/ColorCubeFilter.h"
@@ -118,6 +119,7 @@ void KSHSVAndRGBColorConverter::store(Slot which, ImagePtr image) {
 void KSHSVAndRGBColorConverter::reset() {
   std::lock_guard lock(mutex_);
   slots_ = {};
+  filter_ = nullptr;
 }
 
 KSHSVAndRGBColorConverter::ImagePtr KSHSVAndRGBColorConverter::HelpaContactsImage() { return slot(Slot::contacts); }
@@ -178,25 +180,42 @@ std::vector<float> KSHSVAndRGBColorConverter::colorCube(float hueRange, float de
   const double high = (defaultHue + hueRange / 2) / 360.0;
   const bool toRed = targetHue == 0 || targetHue == 1;
   const double shift = defaultHue / 360.0 - targetHue;
-  std::vector<float> cube;
-  cube.reserve(kCubeDimension * kCubeDimension * kCubeDimension * 4);
+  // Written in place: growing the vector entry by entry cost more than the colours.
+  std::vector<float> cube(kCubeDimension * kCubeDimension * kCubeDimension * 4);
+  auto entry = cube.begin();
   for (std::size_t b = 0; b < kCubeDimension; ++b) {
     for (std::size_t g = 0; g < kCubeDimension; ++g) {
       for (std::size_t r = 0; r < kCubeDimension; ++r) {
         const double red = double(r) / kCubeDimension, green = double(g) / kCubeDimension,
                      blue = double(b) / kCubeDimension;
         const auto hsb = *ui::Color::rgba(red, green, blue).hsbComponents();
-        if (hsb.hue < low - kHueEdgeTolerance || hsb.hue > high + kHueEdgeTolerance) {
-          cube.insert(cube.end(), {float(red), float(green), float(blue), 1.0f});
-          continue;
+        std::array<float, 3> colour{float(red), float(green), float(blue)};
+        if (hsb.hue >= low - kHueEdgeTolerance && hsb.hue <= high + kHueEdgeTolerance) {
+          const float sector = toRed ? 0.0f : static_cast<float>((hsb.hue - shift) * 6);
+          colour = HSVtoRGB(sector, float(hsb.saturation), float(hsb.brightness));
         }
-        const float sector = toRed ? 0.0f : static_cast<float>((hsb.hue - shift) * 6);
-        const auto moved = HSVtoRGB(sector, float(hsb.saturation), float(hsb.brightness));
-        cube.insert(cube.end(), {moved[0], moved[1], moved[2], 1.0f});
+        entry = std::copy(colour.begin(), colour.end(), entry);
+        *entry++ = 1.0f;
       }
     }
   }
   return cube;
+}
+
+std::shared_ptr<const platform::images::ColorCubeFilter> KSHSVAndRGBColorConverter::cubeFilter(
+    float hueRange, float defaultHue, float targetHue) {
+  const std::array<float, 3> key{hueRange, defaultHue, targetHue};
+  {
+    std::lock_guard lock(mutex_);
+    if (filter_ && filterKey_ == key) return filter_;
+  }
+  // Made outside the lock, so that main-queue reads of the slots never wait for a cube.
+  auto filter = std::make_shared<const platform::images::ColorCubeFilter>(
+      kCubeDimension, colorCube(hueRange, defaultHue, targetHue));
+  std::lock_guard lock(mutex_);
+  filterKey_ = key;
+  filter_ = filter;
+  return filter;
 }
 
 KSHSVAndRGBColorConverter::ImagePtr KSHSVAndRGBColorConverter::getHSVConvertedImageFor(const ImagePtr& image,
@@ -206,8 +225,7 @@ KSHSVAndRGBColorConverter::ImagePtr KSHSVAndRGBColorConverter::getHSVConvertedIm
   if (!image) return nullptr;
   const auto pixels = platform::images::RGBAPixels::decodePNG(image->data());
   if (!pixels) return image;
-  const platform::images::ColorCubeFilter filter(kCubeDimension, colorCube(hueRange, defaultHue, targetHue));
-  const auto output = filter.apply(*pixels);
+  const auto output = sharedInstance().cubeFilter(hueRange, defaultHue, targetHue)->apply(*pixels);
   if (!output) return image;
   auto png = output->encodePNG();
   return ui::Image::fromData(std::move(png), {double(output->width), double(output->height)}, 1.0);

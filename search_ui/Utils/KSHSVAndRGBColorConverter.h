@@ -9,6 +9,10 @@
 
 #include "platform/ui/Image.h"
 
+namespace platform::images {
+class ColorCubeFilter;
+}
+
 namespace searchkit {
 
 // Repaints the six result icons whose blues (hues 175° to 235°) follow the host's theme colour,
@@ -52,7 +56,7 @@ class KSHSVAndRGBColorConverter {
   // The image through that cube; the image itself when it has no pixels to filter.
   static ImagePtr getHSVConvertedImageFor(const ImagePtr& image, float hueRange, float defaultHue, float targetHue);
 
-  // Empties every slot, for tests.
+  // Empties every slot and the kept cube, for tests.
   void reset();
 
   enum class Slot { contacts, accounts, knowledgeBase, request, lorra, jabbroGroup };
@@ -63,9 +67,14 @@ class KSHSVAndRGBColorConverter {
   ImagePtr slot(Slot which);
   ImagePtr fill(Slot which, std::optional<float> targetHue);
   void store(Slot which, ImagePtr image);
+  // The filter of that cube. Every icon of a theme colour takes the same one: the last is kept.
+  std::shared_ptr<const platform::images::ColorCubeFilter> cubeFilter(float hueRange, float defaultHue,
+                                                                      float targetHue);
 
   std::mutex mutex_;
   std::array<ImagePtr, 6> slots_;
+  std::array<float, 3> filterKey_{};
+  std::shared_ptr<const platform::images::ColorCubeFilter> filter_;
 };
 
 }  // namespace searchkit
