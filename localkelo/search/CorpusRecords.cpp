@@ -86,11 +86,11 @@ std::vector<SearchCorpus::Portal> CorpusRecords::forService(const std::string& s
   // Some kinds of record never hold the topic (a help desk's contacts): a long enough page is
   // drawn and only the records a search for the topic finds are kept, dealt out in turns, so that
   // no two portals share a record.
-  const auto page = json::parse(SearchSeedData::resultPage(topic, wanted * kDrawnPerKept));
-  const auto block = page["results"].find(service);
-  if (block == page["results"].end()) return {};
+  const auto text = SearchSeedData::resultBlock(service, topic, wanted * kDrawnPerKept);
+  if (text.empty()) return {};
+  const auto block = json::parse(text);
   std::vector<SearchCorpus::Record> kept;
-  for (const auto& record : (*block)["results"]) {
+  for (const auto& record : block.at("results")) {
     if (static_cast<int>(kept.size()) == wanted) break;
     auto made = recordOf(service, record, static_cast<int>(kept.size()));
     if (SearchCorpus::titleMatches(topic, made.title)) kept.push_back(std::move(made));
@@ -103,7 +103,7 @@ std::vector<SearchCorpus::Portal> CorpusRecords::forService(const std::string& s
          index < kept.size() && index < static_cast<std::size_t>((portal + 1) * recordsPerPortal); ++index) {
       made.records.push_back(kept[index]);
     }
-    if (const auto metaData = block->find("meta_data"); metaData != block->end() && !metaData->empty()) {
+    if (const auto metaData = block.find("meta_data"); metaData != block.end() && !metaData->empty()) {
       made.metaData = metaData->dump();
     }
     portals.push_back(std::move(made));

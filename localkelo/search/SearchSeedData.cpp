@@ -488,6 +488,25 @@ std::string portalKey(const std::string& service, std::size_t portal) {
   return service + "_" + std::to_string(portal / 2) + "_" + std::to_string(portal % 2);
 }
 
+// The page's blocks by portal key. The texts run on from service to service, so a block depends on
+// those before it, never on those after it: the page can end with the first portal of `last`.
+json resultBlocks(const std::string& query, int resultsPerService, const std::string* last) {
+  TextSource text(query);
+  json results = json::object();
+  for (const auto& service : SearchSeedData::services()) {
+    const auto& seed = serviceSeeds().at(service);
+    for (std::size_t portal = 0; portal <= seed.morePortals.size(); ++portal) {
+      const auto& record = portal == 0 ? seed.record : seed.morePortals[portal - 1];
+      json records = json::array();
+      for (int index = 0; index < resultsPerService; ++index) records.push_back(record(text, index));
+      results[portalKey(service, portal)] = {{"results", std::move(records)},
+                                             {"meta_data", seed.metaData(text, static_cast<int>(portal))}};
+      if (last && *last == service) return results;
+    }
+  }
+  return results;
+}
+
 }  // namespace
 
 const std::vector<std::string>& SearchSeedData::services() {
@@ -499,19 +518,14 @@ const std::vector<std::string>& SearchSeedData::services() {
 }
 
 std::string SearchSeedData::resultPage(const std::string& query, int resultsPerService) {
-  TextSource text(query);
-  json results = json::object();
-  for (const auto& service : services()) {
-    const auto& seed = serviceSeeds().at(service);
-    for (std::size_t portal = 0; portal <= seed.morePortals.size(); ++portal) {
-      const auto& record = portal == 0 ? seed.record : seed.morePortals[portal - 1];
-      json records = json::array();
-      for (int index = 0; index < resultsPerService; ++index) records.push_back(record(text, index));
-      results[portalKey(service, portal)] = {{"results", std::move(records)},
-                                             {"meta_data", seed.metaData(text, static_cast<int>(portal))}};
-    }
-  }
-  return json{{"results", std::move(results)}}.dump();
+  return json{{"results", resultBlocks(query, resultsPerService, nullptr)}}.dump();
+}
+
+std::string SearchSeedData::resultBlock(const std::string& service, const std::string& query,
+                                        int resultsPerService) {
+  const auto blocks = resultBlocks(query, resultsPerService, &service);
+  const auto block = blocks.find(service);
+  return block == blocks.end() ? std::string() : block->dump();
 }
 
 std::string SearchSeedData::widgetData(int itemsPerService) {

@@ -21,6 +21,9 @@ class SearchSeedData {
   // e-mail campaign service has three portals, one per kind of record, each with as many. The
   // customer-relationship page describes the columns of two of its five modules.
   static std::string resultPage(const std::string& query, int resultsPerService = kPageSize);
+  // The JSON text of the block of `service`'s first portal in that page, made without the rest of
+  // the page; empty when the page has no such service.
+  static std::string resultBlock(const std::string& service, const std::string& query, int resultsPerService);
   // The body of a widget-data reply with every service's block, `itemsPerService` accounts,
   // portals, organisations, modules, networks, wikis, workspaces or teams each, and their folders,
   // labels, departments and rereverovs.
