@@ -5,7 +5,10 @@
 
 #include <array>
 #include <atomic>
+#include <condition_variable>
+#include <deque>
 #include <exception>
+#include <functional>
 #include <future>
 #include <iterator>
 #include <mutex>
@@ -14,6 +17,7 @@
 #include <stdexcept>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "localkelo/ChunkedStreamWriter.h"
 #include "localkelo/OpenSsl.h"
@@ -100,6 +104,58 @@ void send(const Response& response, httplib::Response& reply) {
   }
 }
 
+// The library's own pool starts all its threads at once, and most servers answer a few requests one
+// after another before they stop: threads start as requests find none idle, up to the same limit.
+class GrowingThreadPool final : public httplib::TaskQueue {
+ public:
+  explicit GrowingThreadPool(std::size_t limit) : limit_(limit) {}
+
+  void enqueue(std::function<void()> job) override {
+    {
+      std::lock_guard lock(mutex_);
+      jobs_.push_back(std::move(job));
+      if (idle_ < jobs_.size() && threads_.size() < limit_ && !stopping_) {
+        threads_.emplace_back([this] { work(); });
+      }
+    }
+    wake_.notify_one();
+  }
+
+  // Runs what is queued, then joins.
+  void shutdown() override {
+    {
+      std::lock_guard lock(mutex_);
+      stopping_ = true;
+    }
+    wake_.notify_all();
+    for (auto& thread : threads_) thread.join();
+  }
+
+ private:
+  void work() {
+    std::unique_lock lock(mutex_);
+    while (true) {
+      ++idle_;
+      wake_.wait(lock, [this] { return !jobs_.empty() || stopping_; });
+      --idle_;
+      if (jobs_.empty()) return;
+      auto job = std::move(jobs_.front());
+      jobs_.pop_front();
+      lock.unlock();
+      job();
+      lock.lock();
+    }
+  }
+
+  const std::size_t limit_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<std::function<void()>> jobs_;
+  std::vector<std::thread> threads_;
+  std::size_t idle_ = 0;
+  bool stopping_ = false;
+};
+
 // Runs a handler; what it threw, if anything, so that a faulty handler cannot end a server thread.
 template <typename Run>
 std::optional<std::string> failureOf(Run&& run) {
@@ -158,7 +214,7 @@ struct HttpsServer::Impl {
     // The library creates its worker pool once it is accepting connections.
     server->new_task_queue = [this] {
       markListening();
-      return new httplib::ThreadPool(kWorkerThreads);
+      return new GrowingThreadPool(kWorkerThreads);
     };
     // A request that frames no body has none, but the library would wait for one until its read
     // timeout and then answer 400 without routing it: such requests are dispatched up front.
