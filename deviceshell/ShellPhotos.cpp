@@ -29,13 +29,15 @@ constexpr SamplePhoto kSamples[] = {
 // A photo in one colour with a lighter diagonal, so that scaling and pixellation can be seen.
 platform::Data samplePicture(const SamplePhoto& sample) {
   platform::images::RGBAPixels pixels{sample.width, sample.height, {}};
+  pixels.bytes.resize(std::size_t{sample.width} * sample.height * 4);
+  auto* pixel = pixels.bytes.data();
   for (std::uint32_t y = 0; y < sample.height; ++y) {
     for (std::uint32_t x = 0; x < sample.width; ++x) {
       const bool stripe = (x + y) % 40 < 8;
       for (const auto channel : sample.colour) {
-        pixels.bytes.push_back(stripe ? static_cast<std::uint8_t>(255 - (255 - channel) / 3) : channel);
+        *pixel++ = stripe ? static_cast<std::uint8_t>(255 - (255 - channel) / 3) : channel;
       }
-      pixels.bytes.push_back(255);
+      *pixel++ = 255;
     }
   }
   return pixels.encodePNG();

@@ -233,7 +233,10 @@ images::RGBAPixels ImageContext::pixels() const {
   images::RGBAPixels out;
   out.width = static_cast<std::uint32_t>(cairo_image_surface_get_width(cairo_->surface));
   out.height = static_cast<std::uint32_t>(cairo_image_surface_get_height(cairo_->surface));
-  out.bytes.reserve(static_cast<std::size_t>(out.width) * out.height * 4);
+  // Written in place: a screen holds millions of pixels, and growing the vector by each cost more
+  // than converting it.
+  out.bytes.resize(static_cast<std::size_t>(out.width) * out.height * 4);
+  auto* pixel = out.bytes.data();
   const unsigned char* data = cairo_image_surface_get_data(cairo_->surface);
   const int stride = cairo_image_surface_get_stride(cairo_->surface);
   for (std::uint32_t y = 0; y < out.height; ++y) {
@@ -244,8 +247,10 @@ images::RGBAPixels ImageContext::pixels() const {
       const auto straight = [a](std::uint32_t c) {
         return static_cast<std::uint8_t>(a == 0 ? 0 : std::min<std::uint32_t>(255, (c * 255 + a / 2) / a));
       };
-      out.bytes.insert(out.bytes.end(), {straight((word >> 16) & 0xff), straight((word >> 8) & 0xff),
-                                         straight(word & 0xff), static_cast<std::uint8_t>(a)});
+      *pixel++ = straight((word >> 16) & 0xff);
+      *pixel++ = straight((word >> 8) & 0xff);
+      *pixel++ = straight(word & 0xff);
+      *pixel++ = static_cast<std::uint8_t>(a);
     }
   }
   return out;

@@ -54,9 +54,13 @@ std::optional<RGBAPixels> RGBAPixels::decode(const Data& bytes) {
   auto jpeg = ui::decodeJPEGRows(bytes);
   if (!jpeg || jpeg->width == 0 || jpeg->height == 0) return std::nullopt;
   RGBAPixels pixels{jpeg->width, jpeg->height, {}};
-  pixels.bytes.reserve(static_cast<std::size_t>(jpeg->width) * jpeg->height * 4);
+  pixels.bytes.resize(jpeg->rgb.size() / 3 * 4);
+  auto* pixel = pixels.bytes.data();
   for (std::size_t i = 0; i + 2 < jpeg->rgb.size(); i += 3) {
-    pixels.bytes.insert(pixels.bytes.end(), {jpeg->rgb[i], jpeg->rgb[i + 1], jpeg->rgb[i + 2], 255});
+    *pixel++ = jpeg->rgb[i];
+    *pixel++ = jpeg->rgb[i + 1];
+    *pixel++ = jpeg->rgb[i + 2];
+    *pixel++ = 255;
   }
   return pixels;
 }
