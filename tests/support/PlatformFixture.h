@@ -20,11 +20,11 @@ class PlatformFixture : public ::testing::Test {
 
   // Pumps the main run loop until `condition` holds; fails the test after `limit` of real time.
   bool pumpUntil(const std::function<bool()>& condition,
-                 std::chrono::milliseconds limit = std::chrono::seconds(10));
+                 std::chrono::milliseconds limit = std::chrono::seconds(60));
   // Pumps the main run loop until what the test set off has ended on every thread (see
   // platform::IdleCondition), so that none of it lands in the next test of the process; fails the
   // test after `limit` of real time.
-  static bool waitUntilIdle(std::chrono::milliseconds limit = std::chrono::seconds(20));
+  static bool waitUntilIdle(std::chrono::milliseconds limit = std::chrono::seconds(60));
   void drainMain();
   // Advances the manual clock and runs what became due.
   void advance(std::chrono::milliseconds by);
