@@ -24,6 +24,7 @@
 #include "platform/ui/SearchBar.h"
 #include "platform/ui/SearchController.h"
 #include "platform/ui/TableView.h"
+#include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
 #include "search_ui/AppViewControllerInfo.h"
 #include "search_ui/DataStore/CoreDataStack.h"
@@ -34,13 +35,16 @@
 #include "search_ui/Listeners/SearchKitEventListeners.h"
 #include "search_ui/Listeners/SearchSettingsActionListener.h"
 #include "search_ui/SearchKitConfig.h"
+#include "search_ui/SearchResults/ResultVCUseCases.h"
 #include "search_ui/SearchResults/SearchResultsViewModel.h"
+#include "search_ui/SearchResultsTabLayout/TableViewController.h"
 #include "search_ui/Settings/HistoryItemTableViewCell.h"
 #include "search_ui/Settings/SavedSearchItemTableViewCell.h"
 #include "search_ui/Settings/SavedSearchViewController.h"
 #include "search_ui/Settings/SearchHistoryViewController.h"
 #include "search_ui/Spotlight/SpotLightUtil.h"
 #include "search_ui/UserPrefManager.h"
+#include "search_ui/Views/KSSnackBar.h"
 #include "tests/search_ui/RecordingErrorListener.h"
 #include "tests/search_ui/SearchKitFixture.h"
 #include "tests/search_ui/SignedInHost.h"
@@ -608,6 +612,36 @@ TEST_F(SavedSearchScreenTest, ClearAllTakesTheUsersSearchesAndTheirIndexItemsOnl
   EXPECT_EQ(indexed(), std::vector<std::string>{id(4)});
   EXPECT_EQ(emptyText(*screen), "No Saved Searches");
   EXPECT_FALSE(offersClearAll(*screen));
+}
+
+// The results screen's saved-search snackbar opens the manager on the search just saved.
+TEST_F(SavedSearchScreenTest, ShowListAfterASaveOpensTheManagerOnTheNewSearch) {
+  searchkit::ResultVCUseCases::reset();
+  searchkit::KSSnackBar::reset();
+  State::ResultVC::trimmedSearchQuery = "roadmap";
+  const auto results = std::make_shared<ui::ViewController>();
+  navigation->pushViewController(results, false);
+  drainMain();
+  const auto table = std::make_shared<searchkit::TableViewController>(
+      ui::TableViewStyle::grouped, searchkit::IndicatorInfo{"Mail", "quillos"});
+  searchkit::ResultVCUseCases::sharedInstance().moreActions(results, table, nullptr);
+  drainMain();
+  ASSERT_TRUE(driver.tapAlertAction("Save Search").succeeded());
+  drainMain();
+  const auto dialog = std::dynamic_pointer_cast<ui::AlertController>(results->presentedViewController());
+  ASSERT_TRUE(dialog);
+  dialog->textFields().front()->setText("Roadmap");
+  ASSERT_TRUE(driver.tapAlertAction("SAVE").succeeded() || driver.tapAlertAction("Save").succeeded());
+  drainMain();
+  ASSERT_TRUE(searchkit::KSSnackBar::PreviousInst());
+  searchkit::KSSnackBar::PreviousInst()->actionButtonPress();
+  drainMain();
+  const auto screen = std::dynamic_pointer_cast<SavedSearchViewController>(navigation->topViewController());
+  ASSERT_TRUE(screen);
+  EXPECT_EQ(listed(*screen, "saved_search_name"),
+            (std::vector<std::string>{"Roadmap", "Budget plan", "Team notes", "Everything"}));
+  searchkit::KSSnackBar::reset();
+  searchkit::ResultVCUseCases::reset();
 }
 
 }  // namespace
