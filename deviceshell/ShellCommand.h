@@ -17,7 +17,7 @@ namespace deviceshell {
 
 // One line of the device shell, as a person types it or a script holds it:
 //   tap TARGET | longpress TARGET | type TARGET TEXT | row N|S.R|TEXT | pick N|TEXT | alert ACTION | back
-//   swipe down|left|right | drag TARGET X,Y X,Y...
+//   swipe down|left|right|ROW | drag TARGET X,Y X,Y... | move ROW S.R
 //   open-url URL | push [--extension] JSON | scan TEXT | scan --image FILE
 //   owner-check allow|deny|cancel | attempt KUID push|qr|totp|link [--token ID] [--no-push]
 //   clock +SECONDS | clock next SECONDS | background | foreground | memory-warning
@@ -65,6 +65,7 @@ class ShellCommand {
     searchServer,
     scrollToEnd,
     drag,
+    move,
   };
 
   // Every command on a line of its own, with what it does.
@@ -81,12 +82,15 @@ class ShellCommand {
   // (network), the field the texted code starts in (texted-code), the account (phone-elsewhere),
   // "return" or "backspace" (key), "fail", "hold" or "release" (search-server).
   std::string argument;
-  // What `type` types or `speak` says; the road of an attempt; the row text a `tap` looks in.
+  // What `type` types or `speak` says; the road of an attempt; the row text a `tap` looks in; the
+  // text of the row a `swipe` or `move` takes when it is not named by its place.
   std::string text;
   // The points a `drag` goes through, in its target's coordinates.
   std::vector<platform::ui::Point> points;
   // The row by its place (a picker's in `row`); absent when the row is named by its text.
   std::optional<platform::ui::IndexPath> row;
+  // Where `move` puts the row.
+  std::optional<platform::ui::IndexPath> destination;
   std::optional<platform::URL> url;
   // The push payload, always a JSON object, and whether it goes to the notification extension.
   std::shared_ptr<const nlohmann::json> payload;
