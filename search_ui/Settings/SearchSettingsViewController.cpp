@@ -30,6 +30,7 @@
 #include "search_ui/Settings/DataSyncingCell.h"
 #include "search_ui/Settings/DrillDownSettingsTableViewCell.h"
 #include "search_ui/Settings/SavedSearchViewController.h"
+#include "search_ui/Settings/SearchHistoryViewController.h"
 #include "search_ui/Settings/SettingsHeaderViewCell.h"
 #include "search_ui/Settings/ToggleSettingsTableViewCell.h"
 #include "search_ui/ThemeService.h"
@@ -103,6 +104,8 @@ bool onPad() {
 // The screen a drill-down row opens; none when its factory gives none.
 std::shared_ptr<ui::ViewController> subScreen(Kind kind) {
   switch (kind) {
+    case Kind::recentSearches:
+      return SearchHistoryViewController::vcInstanceFromStoryboard();
     case Kind::savedSearches:
       return SavedSearchViewController::vcInstanceFromStoryboard();
     default:
