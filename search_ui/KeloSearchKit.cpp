@@ -15,8 +15,10 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/SplitViewController.h"
 #include "platform/ui/SystemVersion.h"
 #include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
 #include "platform/web/WebViewProtocolBridge.h"
 #include "search_client/Config/SearchClientKitConfig.h"
 #include "search_client/Config/SearchClientKitEventListeners.h"
@@ -55,6 +57,7 @@
 #include "search_ui/SearchResults/UserPrefOrder.h"
 #include "search_ui/Settings/SavedSearchViewController.h"
 #include "search_ui/Settings/SearchHistoryViewController.h"
+#include "search_ui/Settings/SearchSettingsViewController.h"
 #include "search_ui/Spotlight/SpotLightUtil.h"
 #include "search_ui/UserPrefManager.h"
 #include "search_ui/Utils/BundlePropertyList.h"
@@ -190,6 +193,7 @@ void KeloSearchKit::initialize(std::shared_ptr<SearchKitConfig> withConfig, Sear
   registerResultsTableNibs();
   registerCalloutNibs();
   FilterViewController::registerStoryboard();
+  SearchSettingsViewController::registerStoryboard();
   SearchHistoryViewController::registerStoryboard();
   SavedSearchViewController::registerStoryboard();
   validateScopeEnhancement();
@@ -522,8 +526,17 @@ void KeloSearchKit::openVoiceSearchUI(const std::shared_ptr<platform::ui::ViewCo
 
 void KeloSearchKit::openSearchSettings(const std::shared_ptr<platform::ui::ViewController>& appVC,
                                        std::shared_ptr<AppViewControllerInfo> appVCInfo) {
-  // The settings screen is still to come, so none can be made and nothing shows.
   setRootViewController(appVC, std::move(appVCInfo));
+  const auto screen = SearchSettingsViewController::vcInstanceFromStoryboard();
+  if (!screen) return;
+  const auto window = platform::ui::Application::shared().keyWindow();
+  if (const auto split = std::dynamic_pointer_cast<platform::ui::SplitViewController>(
+          window ? window->rootViewController() : nullptr)) {
+    split->showDetailViewController(platform::ui::NavigationController::withRootViewController(screen));
+    return;
+  }
+  const auto navigation = appVC ? appVC->navigationController() : nullptr;
+  if (navigation) navigation->pushViewController(screen, true);
 }
 
 void KeloSearchKit::setSpotLightSearch(bool status) {
