@@ -11,6 +11,7 @@
 #include "search_ui/Filters/FilterVCHelper.h"
 #include "search_ui/Listeners/SearchSettingsActionListener.h"
 #include "search_ui/Settings/SavedSearchItemTableViewCell.h"
+#include "search_ui/Settings/SettingsUser.h"
 #include "search_ui/UserPrefManager.h"
 
 namespace searchkit {
@@ -44,7 +45,7 @@ SavedSearchViewController::SavedSearchViewController()
                                &SearchSettingsActionListener::didSearchSavedSearches,
                                &SearchSettingsActionListener::didTapSavedSearchItem,
                                &SearchSettingsActionListener::didDeleteAllSeavedSearches, true}),
-      kuid_(currentUserKUID()) {
+      kuid_(settingsUserKuid()) {
   if (!kuid_) return;
   const auto services = UserPrefManager::getOrderedServiceListForUser(*kuid_).value_or(
       std::vector<std::string>{searchclient::KSClientServiceNameConstants::All});

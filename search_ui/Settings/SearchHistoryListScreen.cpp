@@ -25,6 +25,7 @@
 #include "search_ui/Listeners/SearchKitEventListeners.h"
 #include "search_ui/Listeners/SearchSettingsActionListener.h"
 #include "search_ui/SearchKitConfig.h"
+#include "search_ui/Settings/SettingsUser.h"
 #include "search_ui/Spotlight/SpotLightUtil.h"
 #include "search_ui/ThemeService.h"
 #include "search_ui/Utils/DispatchHelpers.h"
@@ -45,11 +46,6 @@ constexpr double kFieldCornerRadius = 10;
 std::string sentenceCased(std::string text) {
   removeUpperCaseExcepFirstChar(text);
   return text;
-}
-
-std::shared_ptr<ui::NavigationController> hostNavigation() {
-  const auto host = KeloSearchKit::sharedInstance()->appViewController();
-  return host ? host->navigationController() : nullptr;
 }
 
 std::shared_ptr<const ui::Image> asTemplate(const std::shared_ptr<const ui::Image>& image) {
@@ -83,11 +79,6 @@ std::optional<SearchHistoryListScreen::Period> SearchHistoryListScreen::periodOf
 SearchHistoryListScreen::SearchHistoryListScreen(Traits traits)
     : traits_(traits), searchController_(ui::SearchController::make()) {}
 
-std::optional<std::int64_t> SearchHistoryListScreen::currentUserKUID() {
-  const auto kit = KeloSearchKit::sharedInstance();
-  return KeloSearchKit::kuidNumber(kit->getCurrentUser().kuid);
-}
-
 std::shared_ptr<platform::objectstore::FetchedResultsController>
 SearchHistoryListScreen::fetchedResultsController() {
   if (fetchedResultsController_) return fetchedResultsController_;
@@ -120,6 +111,7 @@ void SearchHistoryListScreen::configureSearchController() {
     if (!shown) return;
     shown->setTextColor(theme->titleColor());
     shown->setTintColor(theme->titleColor());
+    shown->setPlaceholder(std::string(kSearchPlaceholder));
     shown->setAttributedPlaceholder(ui::AttributedString(
         kSearchPlaceholder, {std::nullopt, ui::Color::lightGray(), std::nullopt, std::nullopt}));
     if (const auto magnifier = std::dynamic_pointer_cast<ui::ImageView>(shown->leftView())) {
@@ -132,7 +124,8 @@ void SearchHistoryListScreen::configureSearchController() {
       clear->setImage(image, ui::ControlState::highlighted);
       clear->setTintColor(theme->titleColor());
     }
-    if (const auto& inside = shown->subviews(); !inside.empty()) {
+    // The field's backdrop, where it has one before its clear button.
+    if (const auto& inside = shown->subviews(); !inside.empty() && inside.front() != shown->clearButton()) {
       inside.front()->setBackgroundColor(ui::Color::white());
       inside.front()->layer().cornerRadius = kFieldCornerRadius;
       inside.front()->setClipsToBounds(true);
@@ -336,6 +329,17 @@ void SearchHistoryListScreen::didSelectRow(ui::TableView& tableView, const ui::I
   present(dialog, true);
 }
 
+void SearchHistoryListScreen::commitEditingStyle(ui::TableView& tableView,
+                                                 ui::TableViewCellEditingStyle style,
+                                                 const ui::IndexPath& indexPath) {
+  if (style != ui::TableViewCellEditingStyle::delete_) return;
+  const auto cell = tableView.cellForRow(indexPath);
+  if (!cell) return;
+  performUIUpdatesOnMain([weak = std::weak_ptr(sharedAs<SearchHistoryListScreen>()), cell] {
+    if (const auto self = weak.lock()) self->deleteRow(*cell);
+  });
+}
+
 void SearchHistoryListScreen::deleteRow(ui::TableViewCell& cell) {
   const auto table = tableView();
   const auto indexPath = table->indexPath(cell);
@@ -365,7 +369,7 @@ void SearchHistoryListScreen::deleteRow(ui::TableViewCell& cell) {
 
 void SearchHistoryListScreen::goBack() {
   searchController_->setActive(false);
-  if (const auto navigation = hostNavigation()) navigation->popViewController(true);
+  popHostScreenStack();
 }
 
 void SearchHistoryListScreen::confirmClearAll() {
@@ -419,9 +423,7 @@ void SearchHistoryListScreen::removeIndexItems(std::vector<std::string> identifi
 
 void SearchHistoryListScreen::tell(Tell what) const {
   if (!ownerKUID()) return;
-  const auto listeners = KeloSearchKit::sharedInstance()->searchKitEventListeners();
-  if (const auto listener = listeners ? listeners->getSearchSettingActionListener() : nullptr)
-    ((*listener).*what)();
+  if (const auto listener = searchSettingsListener()) ((*listener).*what)();
 }
 
 void SearchHistoryListScreen::tellError(void (SearchKitErrorListener::*what)()) const {

@@ -86,6 +86,12 @@ class SearchHistoryListScreen : public KSTableViewController,
   double heightForHeader(platform::ui::TableView&, int) override { return 0; }
   double heightForFooter(platform::ui::TableView&, int) override { return kFooterHeight; }
   void didSelectRow(platform::ui::TableView& tableView, const platform::ui::IndexPath& indexPath) override;
+  // Rows are deleted by a swipe, on the next turn of the main queue.
+  bool canEditRow(platform::ui::TableView&, const platform::ui::IndexPath& indexPath) override {
+    return indexPath.section == 0;
+  }
+  void commitEditingStyle(platform::ui::TableView& tableView, platform::ui::TableViewCellEditingStyle style,
+                          const platform::ui::IndexPath& indexPath) override;
 
   // The row shown by `cell` deleted from the store and the table. A failed save or fetch puts the
   // store's rows back and reloads the table; a row no longer in the table changes nothing.
@@ -112,8 +118,6 @@ class SearchHistoryListScreen : public KSTableViewController,
   };
   explicit SearchHistoryListScreen(Traits traits);
 
-  // The current user's id read as a decimal number.
-  static std::optional<std::int64_t> currentUserKUID();
   // The user whose rows the screen shows; none lists, deletes and tells nothing.
   virtual std::optional<std::int64_t> ownerKUID() const = 0;
   // That user's rows the screen may list, before the scope and the text; none without a user.

@@ -5,6 +5,7 @@
 
 #include "search_ui/Settings/HistoryListViewCellDelegate.h"
 #include "search_ui/Settings/SearchHistoryListScreen.h"
+#include "search_ui/Settings/SettingsUser.h"
 
 namespace searchkit {
 
@@ -29,7 +30,7 @@ class SearchHistoryViewController : public SearchHistoryListScreen, public Histo
   void didTapDeleteHistoryItem(HistoryItemTableViewCell& cell) override;
 
  protected:
-  std::optional<std::int64_t> ownerKUID() const override { return currentUserKUID(); }
+  std::optional<std::int64_t> ownerKUID() const override { return settingsUserKuid(); }
   std::optional<platform::objectstore::Predicate> listPredicate() const override;
   std::string screenTitle() const override;
   std::string clearAllTitle() const override;

@@ -374,6 +374,7 @@ TEST_F(HistoryScreensTest, ALateMentionPhotoDoesNotLandInAReusedRow) {
 TEST_F(HistoryScreensTest, DeletingOneEntryKeepsStoreAndTableTogetherWhenTheStoreFails) {
   struct Case {
     const char* name;
+    bool swiped;
     std::function<void()> fault;
     int rowsAfter;
     int storedAfter;
@@ -381,13 +382,16 @@ TEST_F(HistoryScreensTest, DeletingOneEntryKeepsStoreAndTableTogetherWhenTheStor
   };
   const auto failing = [] { return platform::Error::withDescription("Test", 1, "disk full"); };
   const std::vector<Case> cases = {
-      {"saved", [] {}, 6, 6, {}},
+      {"saved", false, [] {}, 6, 6, {}},
+      {"swiped away", true, [] {}, 6, 6, {}},
       {"the save fails",
+       true,
        [&] { ManagedObjectContext::setSaveFault([&](const ManagedObjectContext&) { return failing(); }); },
        7,
        7,
        {"failedToPersistDatabase()"}},
       {"the fetch after the save fails",
+       false,
        [&] {
          ManagedObjectContext::setFetchFault([&](const platform::objectstore::FetchRequest& request) {
            return request.entityName == "SearchHistory" ? std::optional(failing()) : std::nullopt;
@@ -403,7 +407,9 @@ TEST_F(HistoryScreensTest, DeletingOneEntryKeepsStoreAndTableTogetherWhenTheStor
     const auto screen = open<SearchHistoryViewController>();
     host->clear();
     c.fault();
-    ASSERT_TRUE(driver.tapInRow(ui::ViewQuery::title("Delete"), "lunch").succeeded());
+    // The row's delete button, and a swipe, delete alike.
+    ASSERT_TRUE(c.swiped ? driver.swipeRow("lunch").succeeded()
+                         : driver.tapInRow(ui::ViewQuery::title("Delete"), "lunch").succeeded());
     drainMain();
     ManagedObjectContext::setSaveFault({});
     ManagedObjectContext::setFetchFault({});
@@ -576,23 +582,19 @@ TEST_F(SavedSearchScreenTest, ASearchIsRestoredOnlyAfterConfirming) {
   }
 }
 
-TEST_F(SavedSearchScreenTest, DeletingRemovesTheStoreRowAndItsIndexItemUnlessTheSaveFails) {
+TEST_F(SavedSearchScreenTest, ASwipeRemovesTheStoreRowAndItsIndexItemUnlessTheSaveFails) {
   const auto screen = open<SavedSearchViewController>();
-  const auto cellOf = [&](int row) {
-    return std::dynamic_pointer_cast<searchkit::SavedSearchItemTableViewCell>(
-        screen->tableView()->cellForRow({0, row}));
-  };
   ManagedObjectContext::setSaveFault([](const ManagedObjectContext&) {
     return std::optional(platform::Error::withDescription("Test", 1, "full"));
   });
-  screen->didTapDeleteSavedSearchItem(*cellOf(1));
+  ASSERT_TRUE(driver.swipeRow("Team notes").succeeded());
   ManagedObjectContext::setSaveFault({});
   drainMain();
   EXPECT_EQ(host->events(), Events{"failedToPersistDatabase()"});
   EXPECT_EQ(listed(*screen, "saved_search_name").size(), 3U);
   EXPECT_EQ(indexed().size(), 5U) << "the item stays with its search";
 
-  screen->didTapDeleteSavedSearchItem(*cellOf(1));
+  ASSERT_TRUE(driver.swipeRow("Team notes").succeeded());
   ASSERT_TRUE(waitUntilIdle());
   EXPECT_EQ(listed(*screen, "saved_search_name"), (std::vector<std::string>{"Budget plan", "Everything"}));
   EXPECT_EQ(storedRows("SavedSearches", kUser), 3);
