@@ -7,6 +7,7 @@
 #include "deviceshell/ShellServers.h"
 #include "localkelo/search/SampleSearchData.h"
 #include "localkelo/search/SearchService.h"
+#include "platform/searchindex/SearchableIndex.h"
 #include "tests/app/shell/DemoScriptFixture.h"
 
 namespace shelltest {
@@ -73,6 +74,39 @@ TEST_F(SearchSettingsDemoTest, TheSettingsChangedInOneSessionHoldInTheNext) {
   EXPECT_EQ(lastSynced(synced, "Contacts"), lastSynced(settings, "Contacts")) << synced;
   EXPECT_NE(lastSynced(settings, "Data"), "") << settings;
   EXPECT_GE(widgetDataRequests(), 2U) << "the sign-in's download and the sync";
+
+  // Recent and saved searches
+  // What the screen shows after a command, without the command's own line.
+  const auto shownAfter = [&run](const std::string& command, const std::string& next) {
+    const auto shown = between(run.output, command, next);
+    return shown.substr(std::min(shown.size(), shown.find('\n')));
+  };
+  const auto before = [](const std::string& shown, const std::string& first, const std::string& second) {
+    return shown.find(first) < shown.find(second) && shown.find(second) != std::string::npos;
+  };
+  const auto recent = shownAfter("row \" Recent Searches\"", "type searchField report");
+  EXPECT_TRUE(before(recent, "\"weekly report\"", "\"budget\"") &&
+              before(recent, "\"budget\"", "\"quarterly report\""))
+      << "newest first" << recent;
+  const auto filtered = shownAfter("tap \"This Month\"", "tap Cancel");
+  expectShown(filtered, {"\"This Month\" (selected)", "\"weekly report\"", "\"quarterly report\""},
+              "filtered");
+  EXPECT_EQ(filtered.find("\"budget\""), std::string::npos) << filtered;
+  const auto swiped = shownAfter("swipe \"budget\"", "tap Back");
+  expectShown(swiped, {"\"weekly report\"", "\"quarterly report\""}, "a recent search swiped away");
+  EXPECT_EQ(swiped.find("\"budget\""), std::string::npos) << swiped;
+  const auto saved = shownAfter("row \"Saved Searches\"", "swipe \"Quarterly reports\"");
+  EXPECT_TRUE(before(saved, "\"Weekly reports\"", "\"Quarterly reports\"")) << saved;
+  expectShown(saved, {"\"Saved in All search\""}, "saved");
+  const auto kept = shownAfter("swipe \"Quarterly reports\"", "row \"Weekly reports\"");
+  EXPECT_EQ(kept.find("Quarterly reports"), std::string::npos) << kept;
+  expectShown(shownAfter("row \"Weekly reports\"", "alert Search"),
+              {"Do you want to search the selected saved Search?", "\"Weekly reports\""}, "the dialog");
+  const auto restored = shownAfter("alert Search", "");
+  expectShown(restored, {"SearchResultsViewController", "weekly report"}, "the restored search");
+  const auto items = platform::searchindex::SearchableIndex::defaultSearchableIndex().items();
+  ASSERT_EQ(items.size(), 1U) << "the swiped search's item went with it";
+  EXPECT_EQ(items.front().attributeSet.title, "Weekly reports");
 }
 
 }  // namespace
