@@ -7,17 +7,22 @@
 #include "platform/foundation/Console.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/Guarded.h"
-#include "platform/foundation/UserDefaults.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/images/ImageManager.h"
+#include "platform/objectstore/ManagedObjectContext.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Font.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/SplitViewController.h"
 #include "platform/ui/SystemVersion.h"
 #include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
+#include "platform/web/WebViewProtocolBridge.h"
 #include "search_client/Config/SearchClientKitConfig.h"
 #include "search_client/Config/SearchClientKitEventListeners.h"
 #include "search_client/KeloSearchClientKit.h"
-#include "platform/web/WebViewProtocolBridge.h"
 #include "search_ui/AppViewControllerInfo.h"
 #include "search_ui/Callouts/CalloutNibs.h"
 #include "search_ui/Callouts/CalloutURLProtocol.h"
@@ -25,49 +30,49 @@
 #include "search_ui/Config/SearchKitPropertyLists.h"
 #include "search_ui/Config/SearchKitResultUIConfig.h"
 #include "search_ui/Config/SearchKitURLConfig.h"
+#include "search_ui/Constants/I18NUtil.h"
+#include "search_ui/Constants/SearchKitConstants.h"
+#include "search_ui/DataStore/CoreDataStack.h"
+#include "search_ui/DataStore/SavedSearches.h"
+#include "search_ui/DataStore/SearchHistory.h"
+#include "search_ui/Filters/FilterVCHelper.h"
 #include "search_ui/Filters/FilterViewController.h"
+#include "search_ui/ImageAPIClient.h"
 #include "search_ui/KOSAuthAdapter.h"
+#include "search_ui/KSClientAuthImpl.h"
 #include "search_ui/KSFontConfig.h"
-#include "search_ui/Utils/KSHSVAndRGBColorConverter.h"
 #include "search_ui/KSNavigationbarConfig.h"
 #include "search_ui/KSThemeConfig.h"
-#include "search_ui/KSClientAuthImpl.h"
+#include "search_ui/Listeners/HostListener.h"
 #include "search_ui/Listeners/SearchClientKitErrorListenerImpl.h"
+#include "search_ui/Listeners/SearchKitErrorListener.h"
 #include "search_ui/OriSearchKitDelegate.h"
 #include "search_ui/Resources.h"
 #include "search_ui/SearchKitConfig.h"
-#include "platform/objectstore/ManagedObjectContext.h"
-#include "search_ui/DataStore/CoreDataStack.h"
-#include "search_ui/DataStore/SearchHistory.h"
+#include "search_ui/SearchQueryVCUseCases.h"
 #include "search_ui/SearchQueryViewController.h"
-#include "search_ui/SearchResults/SearchResultsViewController.h"
-#include "search_ui/SearchResults/UserPrefOrder.h"
-#include "search_ui/Utils/NavigationControllerExtensions.h"
 #include "search_ui/SearchResults/MultiPortalUtil.h"
+#include "search_ui/SearchResults/SearchResultsViewController.h"
 #include "search_ui/SearchResults/SearchResultsViewModel.h"
-#include "search_ui/Constants/I18NUtil.h"
-#include "search_ui/Utils/SnackbarUtils.h"
+#include "search_ui/SearchResults/UserPrefOrder.h"
+#include "search_ui/Settings/SavedSearchViewController.h"
+#include "search_ui/Settings/SearchHistoryViewController.h"
+#include "search_ui/Settings/SearchSettingsViewController.h"
+#include "search_ui/Spotlight/SpotLightUtil.h"
+#include "search_ui/UserPrefManager.h"
+#include "search_ui/Utils/BundlePropertyList.h"
+#include "search_ui/Utils/DateUtils.h"
+#include "search_ui/Utils/DispatchHelpers.h"
+#include "search_ui/Utils/KSHSVAndRGBColorConverter.h"
 #include "search_ui/Utils/KSKeyBoardListener.h"
 #include "search_ui/Utils/LayoutConstraintDescription.h"
-#include "platform/images/ImageManager.h"
-#include "platform/ui/Image.h"
-#include "search_ui/DataStore/SavedSearches.h"
-#include "search_ui/Filters/FilterVCHelper.h"
-#include "search_ui/ImageAPIClient.h"
-#include "search_ui/Listeners/HostListener.h"
-#include "search_ui/Listeners/SearchKitErrorListener.h"
-#include "search_ui/SearchQueryVCUseCases.h"
-#include "search_ui/Spotlight/SpotLightUtil.h"
+#include "search_ui/Utils/NavigationControllerExtensions.h"
 #include "search_ui/Utils/SearchKitLogger.h"
-#include "search_ui/UserPrefManager.h"
-#include "search_ui/Constants/SearchKitConstants.h"
-#include "search_ui/Utils/DateUtils.h"
-#include "search_ui/WidgetData/WidgetDataDownloader.h"
-#include "search_ui/WidgetData/WidgetDataDownloaderVC.h"
-#include "search_ui/Utils/BundlePropertyList.h"
-#include "search_ui/Utils/DispatchHelpers.h"
+#include "search_ui/Utils/SnackbarUtils.h"
 #include "search_ui/Views/ResultsTableNibs.h"
 #include "search_ui/VoiceSearch/KOSVoiceSearchVC.h"
+#include "search_ui/WidgetData/WidgetDataDownloader.h"
+#include "search_ui/WidgetData/WidgetDataDownloaderVC.h"
 
 namespace searchkit {
 namespace {
@@ -188,6 +193,9 @@ void KeloSearchKit::initialize(std::shared_ptr<SearchKitConfig> withConfig, Sear
   registerResultsTableNibs();
   registerCalloutNibs();
   FilterViewController::registerStoryboard();
+  SearchSettingsViewController::registerStoryboard();
+  SearchHistoryViewController::registerStoryboard();
+  SavedSearchViewController::registerStoryboard();
   validateScopeEnhancement();
   appSupportedServices_ = SearchKitConfig::getEnabledServices();
 }
@@ -518,8 +526,17 @@ void KeloSearchKit::openVoiceSearchUI(const std::shared_ptr<platform::ui::ViewCo
 
 void KeloSearchKit::openSearchSettings(const std::shared_ptr<platform::ui::ViewController>& appVC,
                                        std::shared_ptr<AppViewControllerInfo> appVCInfo) {
-  // The settings screen is still to come, so none can be made and nothing shows.
   setRootViewController(appVC, std::move(appVCInfo));
+  const auto screen = SearchSettingsViewController::vcInstanceFromStoryboard();
+  if (!screen) return;
+  const auto window = platform::ui::Application::shared().keyWindow();
+  if (const auto split = std::dynamic_pointer_cast<platform::ui::SplitViewController>(
+          window ? window->rootViewController() : nullptr)) {
+    split->showDetailViewController(platform::ui::NavigationController::withRootViewController(screen));
+    return;
+  }
+  const auto navigation = appVC ? appVC->navigationController() : nullptr;
+  if (navigation) navigation->pushViewController(screen, true);
 }
 
 void KeloSearchKit::setSpotLightSearch(bool status) {

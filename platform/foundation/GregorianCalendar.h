@@ -15,6 +15,13 @@ class GregorianCalendar {
   static std::int64_t todayAtNoon();
   // The same wall time `days` calendar days later (earlier when negative).
   static std::int64_t addingDays(std::int64_t days, std::int64_t toMilliseconds);
+  // Local midnight that begins the day of the time.
+  static std::int64_t startOfDay(std::int64_t milliseconds);
+  // Local midnight that begins the week of the time; the week begins on the current locale's
+  // first weekday.
+  static std::int64_t startOfWeek(std::int64_t milliseconds);
+  // Local midnight that begins the month of the time.
+  static std::int64_t startOfMonth(std::int64_t milliseconds);
   // 1 to 31.
   static int dayOfMonth(std::int64_t milliseconds);
   static int year(std::int64_t milliseconds);

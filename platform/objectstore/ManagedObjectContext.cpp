@@ -29,6 +29,11 @@ Guarded<ManagedObjectContext::SaveFault>& saveFault() {
   return fault;
 }
 
+Guarded<ManagedObjectContext::BatchDeleteFault>& batchDeleteFault() {
+  static Guarded<ManagedObjectContext::BatchDeleteFault> fault;
+  return fault;
+}
+
 Guarded<ManagedObjectContext::FetchFault>& fetchFault() {
   static Guarded<ManagedObjectContext::FetchFault> fault;
   return fault;
@@ -382,7 +387,14 @@ std::optional<Error> ManagedObjectContext::saveToStore() {
   return std::nullopt;
 }
 
+void ManagedObjectContext::setBatchDeleteFault(BatchDeleteFault fault) {
+  batchDeleteFault().set(std::move(fault));
+}
+
 std::optional<Error> ManagedObjectContext::executeBatchDelete(const std::string& entityName) {
+  if (const auto fault = batchDeleteFault().get()) {
+    if (auto error = fault(entityName)) return error;
+  }
   const auto store = rootStore();
   if (!store || !store->deleteAll(entityName)) {
     return storeError(kReadFailed, "The rows of " + entityName + " could not be deleted");
@@ -390,8 +402,45 @@ std::optional<Error> ManagedObjectContext::executeBatchDelete(const std::string&
   return std::nullopt;
 }
 
-bool FetchedResultsController::performFetch() {
-  auto fetched = context_->fetch(request_);
+std::optional<Error> ManagedObjectContext::executeBatchDelete(const std::string& entityName,
+                                                              const Predicate& predicate) {
+  if (const auto fault = batchDeleteFault().get()) {
+    if (auto error = fault(entityName)) return error;
+  }
+  const auto store = rootStore();
+  const auto* entity = model().entity(entityName);
+  const auto selection = entity ? SqlSelection::of({entityName, predicate}, *entity) : std::nullopt;
+  if (!store || !selection || !store->deleteAll(entityName, *selection)) {
+    return storeError(kReadFailed, "The rows of " + entityName + " could not be deleted");
+  }
+  return std::nullopt;
+}
+
+void ManagedObjectContext::rollback() {
+  for (const auto id : inserted_) objects_.erase(id);
+  inserted_.clear();
+  for (const auto id : deleted_) objects_.at(id)->deleted_ = false;
+  deleted_.clear();
+  // Edited objects take their saved values back.
+  std::map<std::string, std::vector<Snapshot>> saved;
+  for (const auto id : updated_) {
+    auto& object = *objects_.at(id);
+    auto found = saved.find(object.entityName_);
+    if (found == saved.end()) {
+      found = saved
+                  .emplace(object.entityName_,
+                           baseSnapshots(object.entityName_).value_or(std::vector<Snapshot>{}))
+                  .first;
+    }
+    for (const auto& snapshot : found->second) {
+      if (snapshot.objectID == id) object.values_ = snapshot.values;
+    }
+  }
+  updated_.clear();
+}
+
+bool FetchedResultsController::performFetch(std::optional<Error>* failure) {
+  auto fetched = context_->fetch(request_, failure);
   if (!fetched) return false;
   fetchedObjects_ = std::move(*fetched);
   return true;

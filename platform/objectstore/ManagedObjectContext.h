@@ -80,6 +80,14 @@ class ManagedObjectContext : public std::enable_shared_from_this<ManagedObjectCo
   // Every row of the entity, straight in the store: no context is told, objects read before read as
   // deleted, and unsaved changes stay.
   std::optional<Error> executeBatchDelete(const std::string& entityName);
+  // The same for the rows that match; a predicate the store cannot say fails.
+  std::optional<Error> executeBatchDelete(const std::string& entityName, const Predicate& predicate);
+  // Whether a batch delete of this process fails: the error to answer instead, or none to let it
+  // through. Empty lets every batch delete through.
+  using BatchDeleteFault = std::function<std::optional<Error>(const std::string& entityName)>;
+  static void setBatchDeleteFault(BatchDeleteFault fault);
+  // Drops the unsaved inserts, deletes and edits: the objects read back as they were saved.
+  void rollback();
 
  private:
   friend class ManagedObject;
@@ -129,10 +137,13 @@ class FetchedResultsController {
   FetchedResultsController(FetchRequest request, std::shared_ptr<ManagedObjectContext> context)
       : request_(std::move(request)), context_(std::move(context)) {}
 
-  // On the context's queue; false when the fetch failed (the earlier results stay).
-  bool performFetch();
+  // On the context's queue; false when the fetch failed (the earlier results stay), `failure`,
+  // when given, then receiving why.
+  bool performFetch(std::optional<Error>* failure = nullptr);
   const std::vector<std::shared_ptr<ManagedObject>>& fetchedObjects() const { return fetchedObjects_; }
   const FetchRequest& fetchRequest() const { return request_; }
+  // The request's predicate may be replaced; the next fetch uses it.
+  FetchRequest& fetchRequest() { return request_; }
   const std::shared_ptr<ManagedObjectContext>& managedObjectContext() const { return context_; }
 
  private:

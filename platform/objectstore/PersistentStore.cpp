@@ -245,4 +245,14 @@ bool PersistentStore::deleteAll(const std::string& entity) {
   return connection_->execute("DELETE FROM " + quoted(entity));
 }
 
+bool PersistentStore::deleteAll(const std::string& entity, const SqlSelection& selection) {
+  if (!model_.entity(entity)) return false;
+  std::vector<SqlValue> arguments;
+  for (const auto& value : selection.arguments) arguments.push_back(sqlValueOf(value));
+  std::lock_guard lock(mutex_);
+  const auto statement =
+      connection_->prepare("DELETE FROM " + quoted(entity) + " WHERE (" + selection.condition + ")");
+  return statement && statement->bind(arguments) && statement->step() == SqliteStatement::Step::done;
+}
+
 }  // namespace platform::objectstore

@@ -58,6 +58,8 @@ class PersistentStore {
   std::optional<std::vector<std::int64_t>> apply(const std::vector<Change>& changes);
   // Every row of the entity; false when it has no table or the delete fails.
   bool deleteAll(const std::string& entity);
+  // The rows the selection's condition picks (its order, limit and offset are not used).
+  bool deleteAll(const std::string& entity, const SqlSelection& selection);
 
  private:
   PersistentStore(std::filesystem::path path, ObjectModel model,

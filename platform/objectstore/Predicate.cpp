@@ -31,6 +31,9 @@ Predicate Predicate::lessThan(std::string key, Value value) {
 Predicate Predicate::greaterThan(std::string key, Value value) {
   return {Kind::greaterThan, std::move(key), {std::move(value)}, {}};
 }
+Predicate Predicate::greaterThanOrEqual(std::string key, Value value) {
+  return {Kind::greaterThanOrEqual, std::move(key), {std::move(value)}, {}};
+}
 Predicate Predicate::in(std::string key, std::vector<Value> values) {
   return {Kind::in, std::move(key), std::move(values), {}};
 }
@@ -71,6 +74,8 @@ bool Predicate::evaluate(const ManagedObject& object) const {
       return valueLess(value, values_.front());
     case Kind::greaterThan:
       return valueLess(values_.front(), value);
+    case Kind::greaterThanOrEqual:
+      return !valueLess(value, values_.front());
     case Kind::in:
       return std::any_of(values_.begin(), values_.end(),
                          [&value](const Value& candidate) { return valuesEqual(value, candidate); });

@@ -22,6 +22,7 @@ class Predicate {
   static Predicate notEqual(std::string key, Value value);
   static Predicate lessThan(std::string key, Value value);
   static Predicate greaterThan(std::string key, Value value);
+  static Predicate greaterThanOrEqual(std::string key, Value value);
   static Predicate in(std::string key, std::vector<Value> values);
   // A text attribute holding `text`, case aside (by Unicode case folding), accents not.
   static Predicate containsIgnoringCase(std::string key, std::string text);
@@ -39,6 +40,7 @@ class Predicate {
     notEqual,
     lessThan,
     greaterThan,
+    greaterThanOrEqual,
     in,
     containsIgnoringCase,
     equalIgnoringCase,

@@ -126,6 +126,11 @@ std::optional<std::string> SqlSelection::conditionOf(const Predicate& predicate,
       if (absent) return column + " IS NOT NULL";
       if (!comparable(values.front(), attribute->type)) return std::nullopt;
       return column + " > " + bound(values.front());
+    case Kind::greaterThanOrEqual:
+      // Every value, absent too, is at least absent.
+      if (absent) return "1";
+      if (!comparable(values.front(), attribute->type)) return std::nullopt;
+      return column + " >= " + bound(values.front());
     case Kind::in: {
       std::vector<std::string> placeholders;
       bool withAbsent = false;

@@ -8,6 +8,8 @@
 #include "platform/ui/NavigationControllerDelegate.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/PanGestureRecognizer.h"
+#include "platform/ui/SearchBar.h"
+#include "platform/ui/SearchController.h"
 #include "platform/ui/TransitionCoordinator.h"
 #include "platform/ui/View.h"
 #include "platform/ui/internal/Animator.h"
@@ -183,6 +185,18 @@ void NavigationController::installTopView() {
   auto topView = top->view();
   topView->setFrame(view->bounds());
   view->insertSubview(topView, 0);
+  if (const auto shown = shownSearchBar_.lock(); shown && shown->superview() == view)
+    shown->removeFromSuperview();
+  if (const auto& search = top->navigationItem().searchController()) {
+    const auto& bar = search->searchBar();
+    const auto bounds = view->bounds();
+    const double height = bar->fullHeight();
+    bar->setFrame({0, NavigationBar::kHeight, bounds.width(), height});
+    view->addSubview(bar);
+    shownSearchBar_ = bar;
+    const double below = NavigationBar::kHeight + height;
+    topView->setFrame({0, below, bounds.width(), std::max(0.0, bounds.height() - below)});
+  }
   // The screen's title view is known once its view has loaded.
   navigationBar_->showTopTitleView();
 }

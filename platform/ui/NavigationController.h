@@ -64,6 +64,7 @@ class NavigationController : public ViewController, public NavigationBarDelegate
   std::shared_ptr<NavigationBar> navigationBar_;
   std::shared_ptr<GestureRecognizer> popGesture_;
   std::weak_ptr<NavigationControllerDelegate> delegate_;
+  std::weak_ptr<View> shownSearchBar_;
 };
 
 }  // namespace platform::ui

@@ -8,6 +8,7 @@
 namespace platform::ui {
 
 class BarButtonItem;
+class SearchController;
 class View;
 
 enum class LargeTitleDisplayMode { automatic, always, never };
@@ -40,6 +41,11 @@ class NavigationItem {
   void setBackButtonTitle(std::optional<std::string> title) { backButtonTitle_ = std::move(title); }
   bool hidesBackButton() const { return hidesBackButton_; }
   void setHidesBackButton(bool hides) { hidesBackButton_ = hides; }
+  // Its bar stands under the navigation bar while the screen is on top, the screen's view below it.
+  const std::shared_ptr<SearchController>& searchController() const { return searchController_; }
+  void setSearchController(std::shared_ptr<SearchController> controller) {
+    searchController_ = std::move(controller);
+  }
   LargeTitleDisplayMode largeTitleDisplayMode() const { return largeTitleDisplayMode_; }
   void setLargeTitleDisplayMode(LargeTitleDisplayMode mode) { largeTitleDisplayMode_ = mode; }
 
@@ -53,6 +59,7 @@ class NavigationItem {
   bool hidesBackButton_ = false;
   bool leftItemsSupplementBackButton_ = false;
   LargeTitleDisplayMode largeTitleDisplayMode_ = LargeTitleDisplayMode::automatic;
+  std::shared_ptr<SearchController> searchController_;
 };
 
 }  // namespace platform::ui

@@ -57,6 +57,10 @@ void TextField::setClearButtonMode(TextFieldViewMode mode) {
   placeSideViews();
 }
 
+std::shared_ptr<Button> TextField::clearButton() const {
+  return std::dynamic_pointer_cast<Button>(clearButton_);
+}
+
 bool TextField::clear() {
   if (auto delegate = this->delegate(); delegate && !delegate->shouldClear(*this)) return false;
   text_.clear();

@@ -13,6 +13,7 @@
 
 namespace platform::ui {
 
+class Button;
 class TextFieldDelegate;
 
 enum class KeyboardType {
@@ -79,6 +80,8 @@ class TextField : public Control {
   // The clear button's tap: asks the delegate, then empties the text and sends editing-changed.
   // False when the delegate refuses.
   bool clear();
+  // The clear button once made; none before.
+  std::shared_ptr<Button> clearButton() const;
   const std::shared_ptr<View>& inputAccessoryView() const { return inputAccessoryView_; }
   void setInputAccessoryView(std::shared_ptr<View> view) { inputAccessoryView_ = std::move(view); }
   // Shown in place of the keyboard while the field edits, with the accessory view above it, both

@@ -9,12 +9,18 @@
 
 namespace searchkittest {
 
-// Keeps every event as "<operation>(<arguments>)", in order; callable from any thread.
-class RecordingErrorListener final : public searchkit::SearchKitErrorListener {
+// Keeps every event as "<operation>(<arguments>)", in order; callable from any thread. A test's
+// recorder of another listener may derive from it to keep both in one order.
+class RecordingErrorListener : public searchkit::SearchKitErrorListener {
  public:
   std::vector<std::string> events() const {
     std::lock_guard lock(mutex_);
     return events_;
+  }
+  // Forgets the events so far.
+  void clear() {
+    std::lock_guard lock(mutex_);
+    events_.clear();
   }
 
   void failedToReadDatabase() override { record("failedToReadDatabase()"); }
@@ -42,12 +48,14 @@ class RecordingErrorListener final : public searchkit::SearchKitErrorListener {
   }
   void invalidWidgetDataResponse() override { record("invalidWidgetDataResponse()"); }
 
- private:
+ protected:
   void record(std::string event) {
     std::lock_guard lock(mutex_);
     events_.push_back(std::move(event));
   }
 
+
+ private:
   mutable std::mutex mutex_;
   std::vector<std::string> events_;
 };

@@ -48,6 +48,39 @@ TEST_F(GregorianCalendarTest, NoonAndWholeDaysKeepTheWallTimeAcrossClockChanges)
   }
 }
 
+// Periods begin at local midnight of their first day, summer time or not; the week on the
+// locale's first weekday.
+TEST_F(GregorianCalendarTest, DayWeekAndMonthBeginAtLocalMidnight) {
+  struct Case {
+    std::string locale;
+    std::string zone;
+    std::string now;
+    std::string day;
+    std::string week;
+    std::string month;
+  };
+  const std::vector<Case> cases = {
+      {"en_US", "Europe/Berlin", "2026-07-15 10:30:00", "2026-07-15 00:00:00", "2026-07-12 00:00:00",
+       "2026-07-01 00:00:00"},
+      {"de_DE", "Europe/Berlin", "2026-07-15 10:30:00", "2026-07-15 00:00:00", "2026-07-13 00:00:00",
+       "2026-07-01 00:00:00"},
+      // The month began in winter time, the day in summer time.
+      {"de_DE", "Europe/Berlin", "2026-03-30 00:15:00", "2026-03-30 00:00:00", "2026-03-30 00:00:00",
+       "2026-03-01 00:00:00"},
+      {"en_US", "America/New_York", "2026-11-02 23:59:59", "2026-11-02 00:00:00", "2026-11-01 00:00:00",
+       "2026-11-01 00:00:00"},
+  };
+  for (const auto& c : cases) {
+    platform::Locale::setCurrentIdentifier(c.locale);
+    const auto now = at(c.zone, c.now);
+    EXPECT_EQ(local(GregorianCalendar::startOfDay(now)), c.day) << c.locale << " " << c.now;
+    EXPECT_EQ(local(GregorianCalendar::startOfWeek(now)), c.week) << c.locale << " " << c.now;
+    EXPECT_EQ(local(GregorianCalendar::startOfMonth(now)), c.month) << c.locale << " " << c.now;
+    EXPECT_EQ(local(GregorianCalendar::addingDays(1, GregorianCalendar::startOfDay(now))).substr(11),
+              "00:00:00");
+  }
+}
+
 TEST_F(GregorianCalendarTest, DayAndYearAreGregorianWhateverTheUsersCalendar) {
   platform::Locale::setCurrentIdentifier("th_TH@calendar=buddhist");
   const auto moment = at("Asia/Bangkok", "2020-02-29 23:30:00");

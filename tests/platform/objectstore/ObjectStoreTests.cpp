@@ -202,6 +202,50 @@ TEST_F(ObjectStoreTest, BatchDeleteEmptiesTheFileAndLeavesObjectsReadAsDeleted) 
   EXPECT_FALSE(main->executeBatchDelete("Tag")) << "an empty entity is no failure";
 }
 
+TEST_F(ObjectStoreTest, ABatchDeleteWithAPredicateTakesOnlyItsRowsAndCanBeMadeToFail) {
+  note(main, 1, "mine", 1);
+  note(main, 2, "theirs", 2);
+  note(main, 1, "mine too", 3);
+  ASSERT_FALSE(main->save());
+  struct FaultCleared {
+    ~FaultCleared() { ManagedObjectContext::setBatchDeleteFault({}); }
+  } cleared;
+  ManagedObjectContext::setBatchDeleteFault([](const std::string& entity) -> std::optional<platform::Error> {
+    if (entity != "Note") return std::nullopt;
+    return platform::Error::withDescription("Test", 1, "disk full");
+  });
+  const auto error = main->executeBatchDelete("Note", Predicate::equal("owner", std::int64_t{1}));
+  ASSERT_TRUE(error);
+  EXPECT_EQ(error->localizedDescription(), "disk full");
+  EXPECT_EQ(store->rows("Note")->size(), 3U) << "a failed batch delete deletes nothing";
+  EXPECT_FALSE(main->executeBatchDelete("Tag")) << "other entities pass";
+
+  ManagedObjectContext::setBatchDeleteFault({});
+  EXPECT_FALSE(main->executeBatchDelete("Note", Predicate::equal("owner", std::int64_t{1})));
+  EXPECT_EQ(titles(main, {"Note"}), std::vector<std::string>{"theirs"});
+  EXPECT_TRUE(main->executeBatchDelete("Note", Predicate::equal("missing", std::int64_t{1})))
+      << "a key the entity lacks fails";
+}
+
+TEST_F(ObjectStoreTest, ARollbackBringsBackWhatTheContextChangedSinceItsLastSave) {
+  const auto kept = note(main, 1, "kept", 1);
+  const auto edited = note(main, 1, "edited", 2);
+  ASSERT_FALSE(main->save());
+  main->deleteObject(kept);
+  edited->setValue("title", "changed");
+  note(main, 1, "added", 3);
+  ASSERT_EQ(titles(main, {"Note", std::nullopt, {{"stamp"}}}),
+            (std::vector<std::string>{"changed", "added"}));
+
+  main->rollback();
+  EXPECT_FALSE(main->hasChanges());
+  EXPECT_FALSE(kept->isDeleted());
+  EXPECT_EQ(edited->stringValue("title"), "edited");
+  EXPECT_EQ(titles(main, {"Note", std::nullopt, {{"stamp"}}}), (std::vector<std::string>{"kept", "edited"}));
+  EXPECT_FALSE(main->save());
+  EXPECT_EQ(store->rows("Note")->size(), 2U);
+}
+
 // Case aside by Unicode folding, accents kept: "Ä" is not "a", "ß" is "SS".
 TEST_F(ObjectStoreTest, ContainsIgnoresCaseButNotAccents) {
   note(main, 1, "Ärger", 1);
@@ -255,27 +299,46 @@ constexpr auto kBiggest = std::numeric_limits<std::int64_t>::max();
 INSTANTIATE_TEST_SUITE_P(
     ObjectStore, ObjectStoreParityTable,
     ::testing::Values(
-        ParityCase{"EqualIgnoringCaseFoldsUnicode", {"Note", Predicate::equalIgnoringCase("title", "STRASSE"), {{"stamp"}}},
+        ParityCase{"EqualIgnoringCaseFoldsUnicode",
+                   {"Note", Predicate::equalIgnoringCase("title", "STRASSE"), {{"stamp"}}},
                    {"Straße", "strasse"}},
-        ParityCase{"EqualIgnoringCaseKeepsAccents", {"Note", Predicate::equalIgnoringCase("title", "ärger")}, {"ÄRGER"}},
-        ParityCase{"EqualIgnoringCaseNeverMatchesNumbers", {"Note", Predicate::equalIgnoringCase("owner", "4")}, {}},
-        ParityCase{"ContainsIgnoringCaseKeepsAccents", {"Note", Predicate::containsIgnoringCase("title", "är")}, {"ÄRGER"}},
+        ParityCase{"EqualIgnoringCaseKeepsAccents",
+                   {"Note", Predicate::equalIgnoringCase("title", "ärger")},
+                   {"ÄRGER"}},
+        ParityCase{
+            "EqualIgnoringCaseNeverMatchesNumbers", {"Note", Predicate::equalIgnoringCase("owner", "4")}, {}},
+        ParityCase{"ContainsIgnoringCaseKeepsAccents",
+                   {"Note", Predicate::containsIgnoringCase("title", "är")},
+                   {"ÄRGER"}},
         ParityCase{"SignedIdsMatchExactly",
                    {"Note", Predicate::in("owner", {std::int64_t{-1}, kBiggest}), {{"owner"}}},
                    {"Straße", "ÄRGER"}},
-        ParityCase{"SignedIdsSortBelowZero", {"Note", Predicate::notEqual("owner", Value()), {{"owner"}}},
+        ParityCase{"SignedIdsSortBelowZero",
+                   {"Note", Predicate::notEqual("owner", Value()), {{"owner"}}},
                    {"strasse", "Straße", "arger", "ÄRGER"}},
-        ParityCase{"AbsentIsBelowEverything", {"Note", Predicate::lessThan("stamp", std::int64_t{6}), {{"stamp", false}}},
+        ParityCase{"AbsentIsBelowEverything",
+                   {"Note", Predicate::lessThan("stamp", std::int64_t{6}), {{"stamp", false}}},
                    {"Straße", "bare"}},
-        ParityCase{"AbsentIsNeverAbove", {"Note", Predicate::greaterThan("stamp", std::int64_t{6}), {{"title"}}},
+        ParityCase{"AbsentIsNeverAbove",
+                   {"Note", Predicate::greaterThan("stamp", std::int64_t{6}), {{"title"}}},
                    {"arger", "strasse", "ÄRGER"}},
+        ParityCase{"AtLeastTakesTheBound",
+                   {"Note", Predicate::greaterThanOrEqual("stamp", std::int64_t{7}), {{"title"}}},
+                   {"arger", "strasse", "ÄRGER"}},
+        ParityCase{"AtLeastAbsentIsEverything",
+                   {"Note", Predicate::greaterThanOrEqual("stamp", Value()), {{"stamp"}}},
+                   {"bare", "Straße", "ÄRGER", "strasse", "arger"}},
         ParityCase{"EqualAbsent", {"Note", Predicate::equal("owner", Value())}, {"bare"}},
-        ParityCase{"InWithAbsent", {"Note", Predicate::in("owner", {Value(), std::int64_t{4}})}, {"arger", "bare"}},
+        ParityCase{
+            "InWithAbsent", {"Note", Predicate::in("owner", {Value(), std::int64_t{4}})}, {"arger", "bare"}},
         ParityCase{"Booleans", {"Note", Predicate::equal("pinned", true)}, {"arger"}},
-        ParityCase{"TiesKeepRowOrder", {"Note", std::nullopt, {{"stamp", false}}, 2, 1}, {"ÄRGER", "strasse"}},
+        ParityCase{
+            "TiesKeepRowOrder", {"Note", std::nullopt, {{"stamp", false}}, 2, 1}, {"ÄRGER", "strasse"}},
         ParityCase{"EmptyAnyOfMatchesNothing", {"Note", Predicate::anyOf({})}, {}},
-        ParityCase{"TextMatchesTheNumberItNames", {"Note", Predicate::equal("owner", std::string("4"))}, {"arger"}},
-        ParityCase{"TextNamingNoNumberMatchesNothing", {"Note", Predicate::equal("owner", std::string("4a"))}, {}}),
+        ParityCase{
+            "TextMatchesTheNumberItNames", {"Note", Predicate::equal("owner", std::string("4"))}, {"arger"}},
+        ParityCase{
+            "TextNamingNoNumberMatchesNothing", {"Note", Predicate::equal("owner", std::string("4a"))}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ObjectStoreTest, AnUnsavedInsertCanBeDeletedWhereverItWaits) {

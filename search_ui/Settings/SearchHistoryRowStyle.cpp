@@ -1,0 +1,47 @@
+#include "search_ui/Settings/SearchHistoryRowStyle.h"
+
+#include "platform/foundation/TextMatching.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "search_ui/Constants/ColorConstants.h"
+#include "search_ui/KeloSearchKit.h"
+#include "search_ui/SearchResults/ResultHighlighter.h"
+#include "search_ui/Utils/CircularImageView.h"
+
+namespace searchkit {
+namespace {
+
+namespace ui = platform::ui;
+
+constexpr double kRowIconPadding = 10;
+constexpr double kRowIconSide = 50;
+
+}  // namespace
+
+void SearchHistoryRowStyle::addIcon(ui::View& holder, const std::string& imageName) {
+  const auto icon = createCircularImageViewWithInsetWithoutBorder(
+      ui::Image::named(imageName, KeloSearchKit::frameworkBundle()), std::nullopt, kRowIconPadding,
+      kRowIconSide, kRowIconSide);
+  if (const auto& image = icon->image())
+    icon->setImage(image->withRenderingMode(ui::ImageRenderingMode::alwaysTemplate));
+  icon->setTintColor(ColorConstants::Components::IconTintColor::tintColor());
+  holder.addSubview(icon);
+}
+
+void SearchHistoryRowStyle::showText(ui::Label& label, const std::string& text, bool searching,
+                                     const std::optional<std::string>& searchText) {
+  const auto trimmed = searchText ? platform::TextMatching::trimming(
+                                        *searchText, platform::WhitespaceSet::whitespacesAndNewlines)
+                                  : std::string_view();
+  if (searching && !trimmed.empty()) {
+    // A search text that makes no pattern marks nothing.
+    if (auto marked = ResultHighlighter::genAutosuggestHighlightedString(trimmed, text, label.font(), 0)) {
+      label.setAttributedText(std::move(marked));
+      return;
+    }
+  }
+  label.setText(text);
+}
+
+}  // namespace searchkit
