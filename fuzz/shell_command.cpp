@@ -24,5 +24,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::abort();
   }
   if (command->duration && command->duration->count() <= 0) std::abort();
+  // A move names its row by place or text, and always where it goes.
+  if (command->kind == deviceshell::ShellCommand::Kind::move &&
+      (!command->destination || command->row.has_value() == !command->text.empty()))
+    std::abort();
   return 0;
 }

@@ -20,7 +20,7 @@ namespace {
 
 namespace ui = platform::ui;
 
-constexpr double kBadgeCornerRadius = 6;
+constexpr double kReorderBadgeCornerRadius = 6;
 constexpr double kReorderRowWidth = 320;
 constexpr double kReorderRowHeight = 56;
 constexpr double kReorderBadgeSize = 32;
@@ -52,7 +52,7 @@ ui::Color AppReOrderingCell::portalColor(int index) { return SearchKitConstants:
 
 void AppReOrderingCell::awakeFromNib() {
   TableViewCell::awakeFromNib();
-  if (auto button = serviceButton()) button->layer().cornerRadius = kBadgeCornerRadius;
+  if (auto button = serviceButton()) button->layer().cornerRadius = kReorderBadgeCornerRadius;
 }
 
 void AppReOrderingCell::setAppReorderDataModal(std::shared_ptr<AppReorderDataModal> item) {

@@ -23,12 +23,12 @@ constexpr double kChooserRowWidth = 320;
 constexpr double kChooserRowHeight = 60;
 constexpr double kChooserIconSize = 40;
 constexpr double kChooserRowMargin = 16;
-constexpr double kIconCornerRadius = 5;
+constexpr double kChooserIconCornerRadius = 5;
 // The icon's margin inside its badge, on every side.
-constexpr double kIconMargin = 5;
-constexpr double kTickInset = 10;
-constexpr double kTickSize = 40;
-constexpr const char* kTickImage = "searchsdk-selection";
+constexpr double kChooserIconMargin = 5;
+constexpr double kChooserTickInset = 10;
+constexpr double kChooserTickSize = 40;
+constexpr const char* kChooserTickImage = "searchsdk-selection";
 
 }  // namespace
 
@@ -44,7 +44,7 @@ ui::Nib DefaultServiceTableViewCell::nib() {
         ui::Rect(2 * kChooserRowMargin + kChooserIconSize, 0,
                  kChooserRowWidth - 4 * kChooserRowMargin - 2 * kChooserIconSize, kChooserRowHeight));
     auto tick = std::make_shared<ui::ImageView>(
-        ui::Rect(kChooserRowWidth - kChooserRowMargin - kTickSize, top, kTickSize, kTickSize));
+        ui::Rect(kChooserRowWidth - kChooserRowMargin - kChooserTickSize, top, kChooserTickSize, kChooserTickSize));
     tick->setHidden(true);
     for (const auto& view : std::vector<std::shared_ptr<ui::View>>{icon, name, tick})
       cell->contentView()->addSubview(view);
@@ -58,7 +58,7 @@ ui::Nib DefaultServiceTableViewCell::nib() {
 
 void DefaultServiceTableViewCell::awakeFromNib() {
   TableViewCell::awakeFromNib();
-  if (const auto icon = serviceImageView()) icon->layer().cornerRadius = kIconCornerRadius;
+  if (const auto icon = serviceImageView()) icon->layer().cornerRadius = kChooserIconCornerRadius;
 }
 
 void DefaultServiceTableViewCell::setServiceName(std::optional<std::string> serviceName) {
@@ -67,7 +67,7 @@ void DefaultServiceTableViewCell::setServiceName(std::optional<std::string> serv
   const auto icon = serviceName_ ? ServiceIconUtils::getServiceIcon(*serviceName_) : nullptr;
   if (!view || !icon) return;
   const auto framed =
-      drawOnLargerCanvas(*icon, {2 * kIconMargin, 2 * kIconMargin}, {kIconMargin, kIconMargin});
+      drawOnLargerCanvas(*icon, {2 * kChooserIconMargin, 2 * kChooserIconMargin}, {kChooserIconMargin, kChooserIconMargin});
   view->setImage(framed->withRenderingMode(ui::ImageRenderingMode::alwaysTemplate));
   view->setTintColor(ui::Color::white());
   view->setBackgroundColor(SearchKitConstants::getBGColorForAppReorderCell(*serviceName_));
@@ -87,10 +87,10 @@ void DefaultServiceTableViewCell::setSelectionSate(std::optional<bool> selected)
   if (!*selected) return;
   // One tick at a time, however often the row is marked.
   removeTicks();
-  const auto image = ui::Image::named(kTickImage, KeloSearchKit::frameworkBundle());
+  const auto image = ui::Image::named(kChooserTickImage, KeloSearchKit::frameworkBundle());
   if (!image) return;
-  auto tick = createCircularImageViewWithInsetWithoutBorder(image, ui::Color::white(), kTickInset, kTickSize,
-                                                            kTickSize);
+  auto tick = createCircularImageViewWithInsetWithoutBorder(image, ui::Color::white(), kChooserTickInset, kChooserTickSize,
+                                                            kChooserTickSize);
   if (const auto drawn = tick->image())
     tick->setImage(drawn->withRenderingMode(ui::ImageRenderingMode::alwaysTemplate));
   tick->setTintColor(ColorConstants::Components::buttonTintColor::tintColor());

@@ -19,7 +19,7 @@ namespace {
 
 namespace ui = platform::ui;
 
-constexpr double kTableHeaderHeight = 60;
+constexpr double kReorderTableHeaderHeight = 60;
 
 // The list holds a row at `row`.
 bool holdsRow(const ReorderingViewController::Apps& apps, int row) {
@@ -63,7 +63,7 @@ void ReorderingViewController::initDataSource() {
 
 void ReorderingViewController::addTableViewHeader(const std::string& title) {
   const auto table = tableView();
-  auto header = std::make_shared<ui::StackView>(ui::Rect(0, 0, table->frame().width(), kTableHeaderHeight));
+  auto header = std::make_shared<ui::StackView>(ui::Rect(0, 0, table->frame().width(), kReorderTableHeaderHeight));
   header->setAlignment(ui::StackView::Alignment::center);
   auto label = KSLabel::make<KSLargeSubtitleLabel>();
   label->setText(title);

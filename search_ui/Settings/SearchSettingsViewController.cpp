@@ -29,7 +29,9 @@
 #include "search_ui/SearchResults/SearchResultsViewController.h"
 #include "search_ui/Settings/DataSyncingCell.h"
 #include "search_ui/Settings/DrillDownSettingsTableViewCell.h"
+#include "search_ui/Settings/DefaultServiceSelectionViewController.h"
 #include "search_ui/Settings/SavedSearchViewController.h"
+#include "search_ui/Settings/ServiceReorderingViewController.h"
 #include "search_ui/Settings/SearchHistoryViewController.h"
 #include "search_ui/Settings/SettingsHeaderViewCell.h"
 #include "search_ui/Settings/ToggleSettingsTableViewCell.h"
@@ -104,6 +106,10 @@ bool onPad() {
 // The screen a drill-down row opens; none when its factory gives none.
 std::shared_ptr<ui::ViewController> subScreen(Kind kind) {
   switch (kind) {
+    case Kind::appReorder:
+      return ServiceReorderingViewController::vcInstanceFromStoryboard();
+    case Kind::defaultService:
+      return DefaultServiceSelectionViewController::vcInstanceFromStoryboard();
     case Kind::recentSearches:
       return SearchHistoryViewController::vcInstanceFromStoryboard();
     case Kind::savedSearches:

@@ -21,16 +21,16 @@ namespace ui = platform::ui;
 using searchkit::DefaultServiceSelectionViewController;
 using searchkit::DefaultServiceTableViewCell;
 
-std::shared_ptr<DefaultServiceTableViewCell> rowCell(DefaultServiceSelectionViewController& chooser,
-                                                     int row) {
+std::shared_ptr<DefaultServiceTableViewCell> chooserRow(DefaultServiceSelectionViewController& chooser,
+                                                        int row) {
   return std::dynamic_pointer_cast<DefaultServiceTableViewCell>(chooser.tableView()->cellForRow({0, row}));
 }
 
 // The ticks the rows showing hold, each as its row and service.
-std::vector<std::string> ticks(DefaultServiceSelectionViewController& chooser) {
+std::vector<std::string> tickedRows(DefaultServiceSelectionViewController& chooser) {
   std::vector<std::string> ticked;
   for (int row = 0; row < chooser.tableView()->numberOfRows(0); ++row) {
-    auto cell = rowCell(chooser, row);
+    auto cell = chooserRow(chooser, row);
     if (!cell) continue;
     const auto holder = cell->selectedImageView();
     if (holder->isHidden()) continue;
@@ -82,9 +82,9 @@ TEST_F(DefaultServiceChooser, LoadingTicksTheStoredDefaultOrElseStoresAllUntold)
     auto chooser = open();
     EXPECT_EQ(chooser->services(), *each.ordered);
     EXPECT_EQ(chooser->selectedIndexPath(), each.selected);
-    EXPECT_EQ(ticks(*chooser), each.ticks);
+    EXPECT_EQ(tickedRows(*chooser), each.ticks);
     EXPECT_EQ(storedDefault(), each.storedAfter);
-    EXPECT_EQ(listener->changedDefault, 0);
+    EXPECT_TRUE(listener->calls.empty());
     EXPECT_EQ(chooser->title(), "Default App to Search");
     leave();
   }
@@ -97,7 +97,7 @@ TEST_F(DefaultServiceChooser, AppearingScrollsTheTickedRowIntoViewAndWithoutOneS
   seed(many, std::nullopt, "service29");
   auto chooser = open();
   EXPECT_GT(chooser->tableView()->contentOffset().y, 0);
-  EXPECT_EQ(ticks(*chooser), std::vector<std::string>{"29 service29"});
+  EXPECT_EQ(tickedRows(*chooser), std::vector<std::string>{"29 service29"});
   leave();
 
   many.erase(many.begin());
@@ -105,7 +105,7 @@ TEST_F(DefaultServiceChooser, AppearingScrollsTheTickedRowIntoViewAndWithoutOneS
   chooser = open();
   EXPECT_FALSE(chooser->selectedIndexPath());
   EXPECT_EQ(chooser->tableView()->contentOffset().y, 0);
-  EXPECT_TRUE(ticks(*chooser).empty());
+  EXPECT_TRUE(tickedRows(*chooser).empty());
 }
 
 TEST_F(DefaultServiceChooser, ATapStoresTheServiceForThisUserAndTellsTheHostAlsoOnTheTickedRow) {
@@ -113,14 +113,15 @@ TEST_F(DefaultServiceChooser, ATapStoresTheServiceForThisUserAndTellsTheHostAlso
   seed(Services{"all", "tribo"}, std::nullopt, "tribo", kUser + 1);
   auto chooser = open();
   ASSERT_TRUE(driver.tapRow({0, 2}));
-  EXPECT_EQ(ticks(*chooser), std::vector<std::string>{"2 jabbro"});
+  EXPECT_EQ(tickedRows(*chooser), std::vector<std::string>{"2 jabbro"});
   EXPECT_EQ(chooser->defaultServiceName(), "jabbro");
   EXPECT_EQ(chooser->selectedIndexPath(), (ui::IndexPath{0, 2}));
   EXPECT_EQ(storedDefault(), "jabbro");
-  EXPECT_EQ(listener->changedDefault, 1);
+  EXPECT_EQ(listener->calls, std::vector<std::string>{"didChangeDefaultService"});
   ASSERT_TRUE(driver.tapRow({0, 2}));
-  EXPECT_EQ(ticks(*chooser), std::vector<std::string>{"2 jabbro"});
-  EXPECT_EQ(listener->changedDefault, 2) << "the ticked row is stored and told again";
+  EXPECT_EQ(tickedRows(*chooser), std::vector<std::string>{"2 jabbro"});
+  EXPECT_EQ(listener->calls, std::vector<std::string>(2, "didChangeDefaultService"))
+      << "the ticked row is stored and told again";
   EXPECT_EQ(storedDefault(kUser + 1), "tribo") << "another user's default is theirs";
 }
 
@@ -132,9 +133,9 @@ TEST_F(DefaultServiceChooser, AnIdThatIsNoNumberOffersAllAloneAndStoresNothing) 
   searchkit::KeloSearchKit::sharedInstance()->setSearchKitEventListeners(listeners);
   auto chooser = open();
   EXPECT_EQ(chooser->services(), Services{"all"});
-  EXPECT_EQ(ticks(*chooser), std::vector<std::string>{"0 all"});
+  EXPECT_EQ(tickedRows(*chooser), std::vector<std::string>{"0 all"});
   ASSERT_TRUE(driver.tapRow({0, 0}));
-  EXPECT_EQ(listener->changedDefault, 0);
+  EXPECT_TRUE(listener->calls.empty());
   EXPECT_EQ(storedDefault(), "quillos");
 }
 

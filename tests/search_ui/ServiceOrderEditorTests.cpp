@@ -36,7 +36,7 @@ namespace ui = platform::ui;
 using searchkit::SearchResultsViewModel;
 using searchkit::ServiceReorderingViewController;
 
-std::string names(const searchkit::AppReorderingDataSource::Apps& apps) {
+std::string appNames(const searchkit::AppReorderingDataSource::Apps& apps) {
   Services keys;
   for (const auto& app : apps) keys.push_back(app->name());
   return joined(keys);
@@ -154,21 +154,22 @@ TEST_F(ServiceOrderEditor, ScriptedSessionsStoreWhatDoneCommitsAndNothingOnCance
     seed(ordered, removed);
     SearchResultsViewModel::firstTimeSearch = false;
     SearchResultsViewModel::isViewControllersAltered = false;
-    listener->reordered = 0;
+    listener->calls.clear();
     auto editor = open();
     ASSERT_FALSE(editor->isTableViewEditable());
     for (const auto& line : session.steps) step(line);
     EXPECT_FALSE(editor->isTableViewEditable());
     EXPECT_EQ(rows(*editor, 0), session.include);
     EXPECT_EQ(rows(*editor, 1), session.exclude);
-    EXPECT_EQ(names(editor->includedApps()), session.include);
+    EXPECT_EQ(appNames(editor->includedApps()), session.include);
     // A stored empty list reads back as one empty entry.
     const auto removedNow = storedRemoved();
     EXPECT_EQ(joined(removedNow == Services{""} ? Services{} : removedNow), session.storedRemoved);
     EXPECT_EQ(joined(storedOrder()), session.storedOrder);
     EXPECT_EQ(SearchResultsViewModel::firstTimeSearch, session.marked);
     EXPECT_EQ(SearchResultsViewModel::isViewControllersAltered, session.marked);
-    EXPECT_EQ(listener->reordered, session.reorders);
+    EXPECT_EQ(listener->calls, std::vector<std::string>(static_cast<std::size_t>(session.reorders),
+                                                        "didReorderDefaultServiceOrder"));
     leave();
   }
 }

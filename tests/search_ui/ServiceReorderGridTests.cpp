@@ -72,8 +72,15 @@ TEST_F(ServiceReorderGrid, LoadingLeavesOutEveryAllAndMarksTheEndOfTheRemovedSer
   }
 }
 
-TEST_F(ServiceReorderGrid, WithoutAStoredOrderTheGridShowsTheAllTileAlone) {
+TEST_F(ServiceReorderGrid, WithoutAStoredOrderOrAnIdThatIsANumberTheGridShowsTheAllTileAlone) {
   auto grid = open();
+  EXPECT_EQ(tiles(*grid), Services{"all"});
+  EXPECT_EQ(grid->nonSelectedServices(), Services{"Empty"});
+  leave();
+
+  seed(Services{"all", "quillos", "jabbro"}, Services{"staffa"});
+  startKit("user-7");
+  grid = open();
   EXPECT_EQ(tiles(*grid), Services{"all"});
   EXPECT_EQ(grid->nonSelectedServices(), Services{"Empty"});
 }

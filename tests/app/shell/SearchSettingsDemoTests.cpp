@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -75,6 +77,46 @@ TEST_F(SearchSettingsDemoTest, TheSettingsChangedInOneSessionHoldInTheNext) {
   EXPECT_NE(lastSynced(settings, "Data"), "") << settings;
   EXPECT_GE(widgetDataRequests(), 2U) << "the sign-in's download and the sync";
 
+  // App order and default service
+  // App Order: Tribo's delete control asks "Disable"; after Done Tribo stays last, under More Apps.
+  expectShown(between(run.output, "tap editing-control in Tribo", "tap Disable"), {"Button \"Disable\""},
+              "the delete asked");
+  const auto ordered = between(run.output, "tap Done", "back");
+  EXPECT_GT(ordered.find("Label \"Tribo\""), ordered.find("Label \"Lorra\"")) << ordered;
+  EXPECT_EQ(ordered.find("Button \"-\""), std::string::npos) << "out of edit mode: " << ordered;
+  // Back on the results screen: the tabs rebuilt without Tribo, and the search run again without it.
+  expectShown(between(run.output, "type searchQueryBar \"weekly report\"", "tap searchsdk-more"),
+              {"Label \"Tribo\""}, "the tabs before");
+  const auto rebuilt = between(run.output.substr(run.output.find("> tap Done")), "wait", "tap");
+  expectShown(rebuilt, {"Label \"Quillo\"", "Label \"Lorra\"", "weekly report"}, "the rebuilt tabs");
+  EXPECT_EQ(rebuilt.find("\"Tribo\""), std::string::npos) << rebuilt;
+  const auto asked = searches();
+  const auto names = [](const std::map<std::string, std::string>& search, const std::string& service) {
+    const auto list = search.find("services_list");
+    return list != search.end() && ("," + list->second + ",").find("," + service + ",") != std::string::npos;
+  };
+  // The weekly report's search again, the first of the All tab without Tribo.
+  std::size_t again = 0;
+  while (again < asked.size() &&
+         !(asked[again].count("query") && asked[again].at("query") == "weekly report" &&
+           names(asked[again], "quillos") && !names(asked[again], "tribo"))) {
+    ++again;
+  }
+  ASSERT_LT(again, asked.size()) << "the search ran again without Tribo";
+  EXPECT_TRUE(std::any_of(asked.begin(), asked.begin() + static_cast<std::ptrdiff_t>(again),
+                          [&](const auto& search) { return names(search, "tribo"); }));
+  for (std::size_t at = again; at < asked.size(); ++at) EXPECT_FALSE(names(asked[at], "tribo")) << at;
+  // Default App to Search: the tick (the only 36-point image) follows the row tapped, and the settings
+  // show the new default.
+  const auto chooser = between(run.output, "row \"Default App to Search\"", "wait");
+  EXPECT_LT(chooser.find("Label \"All\""), chooser.find("Image (unnamed 36x36)")) << chooser;
+  EXPECT_GT(chooser.find("Label \"Quillo\""), chooser.find("Image (unnamed 36x36)")) << chooser;
+  const auto ticked = between(run.output, "row Helpa", "back");
+  EXPECT_LT(ticked.find("Label \"Helpa\""), ticked.find("Image (unnamed 36x36)")) << ticked;
+  EXPECT_GT(ticked.find("Label \"Salix\""), ticked.find("Image (unnamed 36x36)")) << ticked;
+  const auto settingsAfter = run.output.substr(run.output.find("> row Helpa"));
+  expectShown(between(settingsAfter, "back"), {"Label \"Default App to Search\"\n      Label \"Helpa\""},
+              "the new default");
   // Recent and saved searches
   // What the screen shows after a command, without the command's own line.
   const auto shownAfter = [&run](const std::string& command, const std::string& next) {

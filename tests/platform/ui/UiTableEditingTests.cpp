@@ -30,11 +30,13 @@ using ui::ViewQuery;
 
 namespace {
 
-std::string place(const IndexPath& at) { return std::to_string(at.section) + "." + std::to_string(at.row); }
+std::string editingPlace(const IndexPath& at) {
+  return std::to_string(at.section) + "." + std::to_string(at.row);
+}
 
 // Two lists of names; the first deletes, the second inserts. What was committed or moved is
 // journaled and applied.
-class Lists : public ui::TableViewDataSource, public ui::TableViewDelegate {
+class EditableLists : public ui::TableViewDataSource, public ui::TableViewDelegate {
  public:
   int numberOfSections(ui::TableView&) override { return static_cast<int>(sections.size()); }
   int numberOfRows(ui::TableView&, int section) override {
@@ -57,7 +59,7 @@ class Lists : public ui::TableViewDataSource, public ui::TableViewDelegate {
     table.reloadData();
   }
   void moveRow(ui::TableView&, const IndexPath& from, const IndexPath& to) override {
-    journal.push_back("move " + place(from) + " to " + place(to));
+    journal.push_back("move " + editingPlace(from) + " to " + editingPlace(to));
     const auto moved = name(from);
     auto& source = sections[static_cast<std::size_t>(from.section)];
     source.erase(source.begin() + from.row);
@@ -102,7 +104,7 @@ class UiTableEditing : public uitest::UiFixture {
     return text;
   }
 
-  std::shared_ptr<Lists> lists = std::make_shared<Lists>();
+  std::shared_ptr<EditableLists> lists = std::make_shared<EditableLists>();
   std::shared_ptr<ui::ViewController> screen = std::make_shared<ui::ViewController>();
   std::shared_ptr<ui::TableView> table = std::make_shared<ui::TableView>(ui::Rect(0, 0, 390, 600));
   std::shared_ptr<ui::Window> window;
@@ -119,15 +121,15 @@ TEST_F(UiTableEditing, EditModeGivesEachRowTheControlsItsDataSourceAllows) {
       {{0, 2}, "no control", "no control reorder"},  // not editable, still movable
       {{1, 0}, "no control", "+ indented"},         {{1, 1}, "no control", "+"},
   };
-  for (const auto& each : rows) EXPECT_EQ(shown(each.row), each.viewing) << place(each.row);
+  for (const auto& each : rows) EXPECT_EQ(shown(each.row), each.viewing) << editingPlace(each.row);
   table->setEditing(true, true);
   EXPECT_TRUE(table->isEditing());
-  for (const auto& each : rows) EXPECT_EQ(shown(each.row), each.editing) << place(each.row);
+  for (const auto& each : rows) EXPECT_EQ(shown(each.row), each.editing) << editingPlace(each.row);
   EXPECT_EQ(table->cellForRow({0, 0})->editingControl()->accessibilityIdentifier(), "editing-control");
   table->reloadData();
   EXPECT_EQ(shown({1, 1}), "+") << "rows shown again keep edit mode";
   table->setEditing(false, true);
-  for (const auto& each : rows) EXPECT_EQ(shown(each.row), each.viewing) << place(each.row);
+  for (const auto& each : rows) EXPECT_EQ(shown(each.row), each.viewing) << editingPlace(each.row);
 }
 
 TEST_F(UiTableEditing, ADeleteAsksForConfirmationAnInsertCommitsAtOnce) {
@@ -204,7 +206,7 @@ TEST_F(UiTableEditing, ARowMovesByItsReorderControlOnlyInEditModeAndWithinReach)
   for (const auto& each : moves) {
     const auto result = driver.moveRow(each.from, each.to);
     EXPECT_EQ(result ? std::string() : result.failureReason(), each.failure ? each.failure : "")
-        << place(each.from) << " to " << place(each.to);
+        << editingPlace(each.from) << " to " << editingPlace(each.to);
   }
   EXPECT_EQ(lists->journal, (std::vector<std::string>{"move 0.0 to 0.2", "move 0.1 to 1.2"}));
   EXPECT_EQ(lists->sections[0], (std::vector<std::string>{"Chat", "Mail"}));
@@ -215,7 +217,7 @@ TEST_F(UiTableEditing, ARowMovesByItsReorderControlOnlyInEditModeAndWithinReach)
 }
 
 // A grid of names whose long press (of no minimum duration) drives the interactive movement.
-class Grid : public ui::ViewController, public ui::CollectionViewDataSource {
+class MovableGrid : public ui::ViewController, public ui::CollectionViewDataSource {
  public:
   void viewDidLoad() override {
     ViewController::viewDidLoad();
@@ -228,7 +230,7 @@ class Grid : public ui::ViewController, public ui::CollectionViewDataSource {
       cell->contentView()->addSubview(label);
       return cell;
     });
-    collection->setDataSource(std::static_pointer_cast<Grid>(shared_from_this()));
+    collection->setDataSource(std::static_pointer_cast<MovableGrid>(shared_from_this()));
     press->setMinimumPressDuration(0);
     press->addTarget([this](ui::GestureRecognizer& gesture) {
       states.push_back(gesture.state());
@@ -261,7 +263,7 @@ class Grid : public ui::ViewController, public ui::CollectionViewDataSource {
   }
   bool canMoveItem(ui::CollectionView&, const IndexPath& at) override { return at.item() != pinned; }
   void moveItem(ui::CollectionView&, const IndexPath& from, const IndexPath& to) override {
-    moves.push_back(place(from) + " to " + place(to));
+    moves.push_back(editingPlace(from) + " to " + editingPlace(to));
     const auto moved = names[static_cast<std::size_t>(from.item())];
     names.erase(names.begin() + from.item());
     names.insert(names.begin() + to.item(), moved);
@@ -277,7 +279,7 @@ class Grid : public ui::ViewController, public ui::CollectionViewDataSource {
 };
 
 TEST_F(UiTableEditing, AnInteractiveMovementCommitsWhereItEndsAndNotWhenCancelled) {
-  auto grid = std::make_shared<Grid>();
+  auto grid = std::make_shared<MovableGrid>();
   auto shownGrid = showInKeyWindow(grid);
   shownGrid->layoutIfNeeded();
   auto& collection = *grid->collection;
