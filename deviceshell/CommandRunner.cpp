@@ -170,10 +170,18 @@ ActionResult CommandRunner::dispatch(const ShellCommand& command) {
     case Kind::back:
       return onAppScreen([&] { return driver_.goBack(); });
     case Kind::swipe:
-      if (command.argument != "down") return onAppScreen([&] { return swipePager(command.argument == "left"); });
+      if (command.row) return onAppScreen([&] { return driver_.swipeRow(*command.row); });
+      if (!command.text.empty()) return onAppScreen([&] { return driver_.swipeRow(command.text); });
+      if (command.argument != "down")
+        return onAppScreen([&] { return swipePager(command.argument == "left"); });
       return onAppScreen([&] { return driver_.swipeDown(); });
     case Kind::drag:
       return onAppScreen([&] { return driver_.drag(target, command.points); });
+    case Kind::move:
+      return onAppScreen([&] {
+        return command.row ? driver_.moveRow(*command.row, *command.destination)
+                           : driver_.moveRow(command.text, *command.destination);
+      });
     case Kind::openURL:
       return openURL(*command.url);
     case Kind::push:
@@ -350,12 +358,16 @@ bool CommandRunner::settle(std::chrono::milliseconds limit) {
   return MainLoopPump::settle(limit, [this] {
     return (searchScript_ ? searchScript_->heldCount() : 0) +
            (calloutScript_ ? calloutScript_->heldCount() : 0) +
-           (widgetDataScript_ ? widgetDataScript_->heldCount() : 0);
+           (widgetDataScript_ ? widgetDataScript_->heldCount() : 0) +
+           (serviceDataScript_ ? serviceDataScript_->heldCount() : 0);
   });
 }
 
 ActionResult CommandRunner::scriptSearch(const ShellCommand& command) {
-  auto* const script = command.callouts ? calloutScript_ : command.widgetData ? widgetDataScript_ : searchScript_;
+  auto* const script = command.callouts     ? calloutScript_
+                       : command.widgetData ? widgetDataScript_
+                       : command.contacts   ? serviceDataScript_
+                                            : searchScript_;
   if (!script) return ActionResult::failure("the app reaches a search server the shell does not run");
   if (command.argument == "fail") {
     script->failNext(command.status);

@@ -217,13 +217,33 @@ bool parsePick(ArgumentReader& arguments, ShellCommand& command, std::string& er
   return true;
 }
 
+// A row by its place, or by its text when quoted or not a place.
+bool rowArgument(const Argument& row, ShellCommand& command) {
+  if (!row.quoted) command.row = place(row.value);
+  if (!command.row) command.text = row.value;
+  return !row.value.empty();
+}
+
+// A direction, or a row: by its place, or by its text in quotes (a bare word is a direction).
 bool parseSwipe(ArgumentReader& arguments, ShellCommand& command, std::string& error) {
-  auto direction = arguments.next();
-  if (!direction || (direction->value != "down" && direction->value != "left" && direction->value != "right") ||
-      !arguments.atEnd()) {
-    return reject(error, "swipe needs down, left or right");
+  static const std::string kUsage = "swipe needs down, left, right or a row (N, S.R or its text in quotes)";
+  auto word = arguments.next();
+  if (!word || !arguments.atEnd()) return reject(error, kUsage);
+  if (!word->quoted && (word->value == "down" || word->value == "left" || word->value == "right")) {
+    command.argument = std::move(word->value);
+    return true;
   }
-  command.argument = std::move(direction->value);
+  if (!word->quoted && !place(word->value)) return reject(error, kUsage);
+  return rowArgument(*word, command) || reject(error, kUsage);
+}
+
+bool parseMove(ArgumentReader& arguments, ShellCommand& command, std::string& error) {
+  auto row = arguments.next();
+  auto to = arguments.next();
+  if (to && !to->quoted) command.destination = place(to->value);
+  if (!row || !command.destination || !arguments.atEnd() || !rowArgument(*row, command)) {
+    return reject(error, "move needs a row (N, S.R or its text) and the place S.R it goes to");
+  }
   return true;
 }
 
@@ -353,9 +373,10 @@ bool parsePhoneElsewhere(ArgumentReader& arguments, ShellCommand& command, std::
 
 bool parseSearchServer(ArgumentReader& arguments, ShellCommand& command, std::string& error) {
   auto step = arguments.next();
-  if (step && (step->value == "callout" || step->value == "widget-data")) {
+  if (step && (step->value == "callout" || step->value == "widget-data" || step->value == "contacts")) {
     command.callouts = step->value == "callout";
-    command.widgetData = !command.callouts;
+    command.widgetData = step->value == "widget-data";
+    command.contacts = step->value == "contacts";
     step = arguments.next();
   }
   if (step && step->value == "fail") {
@@ -411,16 +432,24 @@ const std::map<std::string, Grammar, std::less<>>& grammar() {
         "presses and holds the target"}},
       {"type", {Kind::type, parseType, "type TARGET TEXT", "types TEXT into the field TARGET"}},
       {"row", {Kind::row, parseRow, "row N|S.R|TEXT", "taps a table row by its place or its text"}},
-      {"pick", {Kind::pick, parsePick, "pick N|TEXT", "turns the picker showing to a row by its place or its title"}},
+      {"pick",
+       {Kind::pick, parsePick, "pick N|TEXT", "turns the picker showing to a row by its place or its title"}},
       {"alert", {Kind::alert, withText("alert", "an action"), "alert ACTION", "taps an action of the alert"}},
       {"back", {Kind::back, bare("back"), "back", "goes back a screen"}},
       {"swipe",
-       {Kind::swipe, parseSwipe, "swipe down|left|right",
+       {Kind::swipe, parseSwipe, "swipe down|left|right|ROW",
         "drags the presented screen on top down, as a sheet is closed; or the pager showing left to its next "
-        "page or right to the one before"}},
+        "page or right to the one before; or a table row (N, S.R or its text) fully to the left, to delete "
+        "it"}},
+      {"move",
+       {Kind::move, parseMove, "move ROW S.R",
+        "drags a row of the table in edit mode by its reorder control, or an item of the grid showing, to "
+        "the "
+        "place S.R"}},
       {"drag",
        {Kind::drag, parseDrag, "drag TARGET X,Y X,Y...",
-        "puts a finger down on TARGET at the first point (in its own coordinates), moves it through the others "
+        "puts a finger down on TARGET at the first point (in its own coordinates), moves it through the "
+        "others "
         "and lifts it"}},
       {"open-url", {Kind::openURL, parseOpenURL, "open-url URL", "opens URL in the app"}},
       {"push",
@@ -437,11 +466,12 @@ const std::map<std::string, Grammar, std::less<>>& grammar() {
         "starts a sign-in elsewhere at the accounts server, as its sign-in page does"}},
       {"phone-elsewhere",
        {Kind::phoneElsewhere, parsePhoneElsewhere, "phone-elsewhere KUID [--passwordless]",
-        "registers a phone elsewhere for the account at the accounts server, its primary device while it has none"}},
+        "registers a phone elsewhere for the account at the accounts server, its primary device while it has "
+        "none"}},
       {"search-server",
-       {Kind::searchServer, parseSearchServer, "search-server [callout|widget-data] fail STATUS|hold|release",
-        "the shell's search server answers the next search (or callout, or widget-data request) STATUS, or "
-        "holds its reply; release sends the earliest held reply"}},
+       {Kind::searchServer, parseSearchServer, "search-server [callout|widget-data|contacts] fail STATUS|hold|release",
+        "the shell's search server answers the next search (or callout, widget-data request or contacts page) "
+        "STATUS, or holds its reply; release sends the earliest held reply"}},
       {"scroll-to-end",
        {Kind::scrollToEnd, bare("scroll-to-end"), "scroll-to-end",
         "scrolls the list showing down to its end, page by page, while the app adds rows to it"}},
@@ -454,10 +484,12 @@ const std::map<std::string, Grammar, std::less<>>& grammar() {
       {"background", {Kind::background, bare("background"), "background", "sends the app to the background"}},
       {"foreground", {Kind::foreground, bare("foreground"), "foreground", "brings the app back"}},
       {"memory-warning",
-       {Kind::memoryWarning, bare("memory-warning"), "memory-warning", "tells the app the phone is low on memory"}},
+       {Kind::memoryWarning, bare("memory-warning"), "memory-warning",
+        "tells the app the phone is low on memory"}},
       {"shake", {Kind::shake, bare("shake"), "shake", "shakes the phone: the key window feels the motion"}},
       {"network",
-       {Kind::network, parseNetwork, "network online|offline", "connects the phone to the internet or cuts it off"}},
+       {Kind::network, parseNetwork, "network online|offline",
+        "connects the phone to the internet or cuts it off"}},
       {"reinstall",
        {Kind::reinstall, bare("reinstall"), "reinstall",
         "deletes the app and installs it again on a fresh phone; the servers keep what they hold"}},
@@ -467,9 +499,11 @@ const std::map<std::string, Grammar, std::less<>>& grammar() {
       {"help", {Kind::help, bare("help"), "help", "lists the commands"}},
       {"quit", {Kind::quit, bare("quit"), "quit", "ends the shell (so does the end of input)"}},
       {"return",
-       {Kind::pressReturn, bare("return"), "return", "presses the keyboard's return key in the field being edited"}},
+       {Kind::pressReturn, bare("return"), "return",
+        "presses the keyboard's return key in the field being edited"}},
       {"key",
-       {Kind::key, parseKey, "key return|backspace", "presses a key of the keyboard in the field being edited"}},
+       {Kind::key, parseKey, "key return|backspace",
+        "presses a key of the keyboard in the field being edited"}},
       {"speak",
        {Kind::speak, parseSpeak, "speak [--final] TEXT",
         "says TEXT to the running speech recognition, as a partial result or the final one"}},

@@ -17,14 +17,14 @@ namespace deviceshell {
 
 // One line of the device shell, as a person types it or a script holds it:
 //   tap TARGET | longpress TARGET | type TARGET TEXT | row N|S.R|TEXT | pick N|TEXT | alert ACTION | back
-//   swipe down|left|right | drag TARGET X,Y X,Y...
+//   swipe down|left|right|ROW | drag TARGET X,Y X,Y... | move ROW S.R
 //   open-url URL | push [--extension] JSON | scan TEXT | scan --image FILE
 //   owner-check allow|deny|cancel | attempt KUID push|qr|totp|link [--token ID] [--no-push]
 //   clock +SECONDS | clock next SECONDS | background | foreground | memory-warning
 //   network online|offline | screen
 //   wait [SECONDS] | help | quit | return | relaunch | photo FILE | texted-code FIELD
 //   phone-elsewhere KUID [--passwordless] | pull-to-refresh
-//   search-server [callout|widget-data] fail STATUS|hold|release | scroll-to-end
+//   search-server [callout|widget-data|contacts] fail STATUS|hold|release | scroll-to-end
 // An argument with blanks may be written in double quotes (with \" and \\ inside); the last
 // argument of a command takes the rest of the line. A quoted row is always a text.
 class ShellCommand {
@@ -65,6 +65,7 @@ class ShellCommand {
     searchServer,
     scrollToEnd,
     drag,
+    move,
   };
 
   // Every command on a line of its own, with what it does.
@@ -81,12 +82,15 @@ class ShellCommand {
   // (network), the field the texted code starts in (texted-code), the account (phone-elsewhere),
   // "return" or "backspace" (key), "fail", "hold" or "release" (search-server).
   std::string argument;
-  // What `type` types or `speak` says; the road of an attempt; the row text a `tap` looks in.
+  // What `type` types or `speak` says; the road of an attempt; the row text a `tap` looks in; the
+  // text of the row a `swipe` or `move` takes when it is not named by its place.
   std::string text;
   // The points a `drag` goes through, in its target's coordinates.
   std::vector<platform::ui::Point> points;
   // The row by its place (a picker's in `row`); absent when the row is named by its text.
   std::optional<platform::ui::IndexPath> row;
+  // Where `move` puts the row.
+  std::optional<platform::ui::IndexPath> destination;
   std::optional<platform::URL> url;
   // The push payload, always a JSON object, and whether it goes to the notification extension.
   std::shared_ptr<const nlohmann::json> payload;
@@ -105,6 +109,8 @@ class ShellCommand {
   bool callouts = false;
   // Whether `search-server` scripts the next widget-data requests instead of the searches.
   bool widgetData = false;
+  // Whether `search-server` scripts the next contacts pages instead of the searches.
+  bool contacts = false;
   platform::device::OwnerCheckAnswer answer = platform::device::OwnerCheckAnswer::allow;
   // How far the clock moves; how long `wait` may wait for the app to come to rest (absent: the
   // shell's own limit).

@@ -1,6 +1,7 @@
 #include "platform/ui/CollectionView.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/foundation/Console.h"
 #include "platform/foundation/DispatchQueue.h"
@@ -8,6 +9,7 @@
 #include "platform/ui/CollectionViewDataSource.h"
 #include "platform/ui/CollectionViewDelegate.h"
 #include "platform/ui/CollectionViewFlowLayout.h"
+#include "platform/ui/Nib.h"
 
 namespace platform::ui {
 
@@ -34,6 +36,41 @@ void CollectionView::registerCell(const std::string& identifier,
   recycler().registerFactory(identifier,
                              [factory = std::move(factory)]() -> std::shared_ptr<Cell> { return factory(); });
 }
+
+void CollectionView::registerNib(const Nib& nib, const std::string& identifier) {
+  recycler().registerFactory(identifier, [nib]() -> std::shared_ptr<Cell> {
+    auto views = nib.instantiate();
+    auto cell = views.empty() ? nullptr : std::dynamic_pointer_cast<CollectionViewCell>(views.front());
+    if (!cell) Console::log("Nib " + nib.name() + " holds no collection view cell");
+    return cell;
+  });
+}
+
+bool CollectionView::beginInteractiveMovementForItem(const IndexPath& indexPath) {
+  layoutIfNeeded();
+  auto dataSource = this->dataSource();
+  if (movement_ || !isValid(indexPath) || !dataSource || !dataSource->canMoveItem(*this, indexPath))
+    return false;
+  movement_ = Movement{indexPath, indexPath};
+  return true;
+}
+
+void CollectionView::updateInteractiveMovementTargetPosition(Point targetPosition) {
+  if (!movement_) return;
+  if (auto target = indexPathForItem(targetPosition)) movement_->target = *target;
+}
+
+void CollectionView::endInteractiveMovement() {
+  const auto movement = std::exchange(movement_, std::nullopt);
+  if (!movement) return;
+  auto dataSource = this->dataSource();
+  if (dataSource && movement->target != movement->source) {
+    dataSource->moveItem(*this, movement->source, movement->target);
+  }
+  reloadData();
+}
+
+void CollectionView::cancelInteractiveMovement() { movement_.reset(); }
 
 std::shared_ptr<CollectionViewCell> CollectionView::dequeueReusableCell(const std::string& identifier,
                                                                         const IndexPath&) {

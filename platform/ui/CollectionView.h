@@ -20,6 +20,7 @@ class CollectionViewDelegate;
 class CollectionViewDragDelegate;
 class CollectionViewDropDelegate;
 class CollectionViewFlowLayout;
+class Nib;
 
 // Items in sections, placed by a flow layout; otherwise the same model as a table.
 class CollectionView : public CellListView {
@@ -40,6 +41,8 @@ class CollectionView : public CellListView {
 
   void registerCell(const std::string& identifier,
                     std::function<std::shared_ptr<CollectionViewCell>()> factory);
+  // The nib's first view must be a collection view cell.
+  void registerNib(const Nib& nib, const std::string& identifier);
   // None, with a console line, when nothing is registered under the identifier.
   std::shared_ptr<CollectionViewCell> dequeueReusableCell(const std::string& identifier,
                                                           const IndexPath& indexPath);
@@ -71,6 +74,22 @@ class CollectionView : public CellListView {
   void deleteSections(const std::vector<int>& sections);
   void reloadSections(const std::vector<int>& sections);
 
+  // Interactive movement of one item, driven by a gesture of the app: it begins on an item the
+  // data source lets move; the target follows the touch to the item under it (a touch over no
+  // item leaves it); ending commits a move to another place through the data source's moveItem,
+  // then reloads; cancelling leaves the items as they were. False when the movement cannot begin.
+  bool beginInteractiveMovementForItem(const IndexPath& indexPath);
+  void updateInteractiveMovementTargetPosition(Point targetPosition);
+  void endInteractiveMovement();
+  void cancelInteractiveMovement();
+  // The item moving and the place it would be dropped at; none outside a movement.
+  std::optional<IndexPath> interactiveMovementSource() const {
+    return movement_ ? std::optional(movement_->source) : std::nullopt;
+  }
+  std::optional<IndexPath> interactiveMovementTarget() const {
+    return movement_ ? std::optional(movement_->target) : std::nullopt;
+  }
+
   // Drag and drop of items; the touch system's stand-in asks the delegates.
   bool dragInteractionEnabled() const { return dragInteractionEnabled_; }
   void setDragInteractionEnabled(bool enabled) { dragInteractionEnabled_ = enabled; }
@@ -99,6 +118,11 @@ class CollectionView : public CellListView {
   std::weak_ptr<CollectionViewDataSource> dataSource_;
   std::weak_ptr<CollectionViewDelegate> delegate_;
   std::vector<std::vector<Rect>> frames_;
+  struct Movement {
+    IndexPath source;
+    IndexPath target;
+  };
+  std::optional<Movement> movement_;
 };
 
 }  // namespace platform::ui

@@ -13,6 +13,9 @@ class LongPressGestureRecognizer : public GestureRecognizer {
 
   // A whole press on `touchedView`: began, then ended. True when the recogniser took it.
   bool recognizeLongPress(const std::shared_ptr<View>& touchedView, Point locationInWindow);
+  // A press on `touchedView` that moves while held: began at `from`, changed at `to`, ended
+  // there (all in the window). True when the recogniser took it.
+  bool recognizePressAndMove(const std::shared_ptr<View>& touchedView, Point from, Point to);
 
  private:
   double minimumPressDuration_ = 0.5;

@@ -11,6 +11,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Cell.h"
 #include "platform/ui/CellListView.h"
+#include "platform/ui/CollectionView.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LongPressGestureRecognizer.h"
@@ -25,6 +26,7 @@
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TabBarItem.h"
 #include "platform/ui/TableView.h"
+#include "platform/ui/TableViewCell.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Toolbar.h"
@@ -306,18 +308,7 @@ ActionResult ScreenDriver::toggleSwitch(const ViewQuery& query) {
 
 ActionResult ScreenDriver::tapRow(const IndexPath& indexPath, const std::optional<ViewQuery>& tableQuery) {
   return act([&] {
-    std::shared_ptr<TableView> table;
-    if (tableQuery) {
-      table = find<TableView>(*tableQuery);
-    } else if (auto window = keyWindow()) {
-      auto layers = VisibleHierarchy::layers(*window);
-      for (auto layer = layers.rbegin(); layer != layers.rend() && !table; ++layer) {
-        VisibleHierarchy::walk(*layer, [&](const std::shared_ptr<View>& view) {
-          table = std::dynamic_pointer_cast<TableView>(view);
-          return !table;
-        });
-      }
-    }
+    auto table = tableQuery ? find<TableView>(*tableQuery) : frontMost<TableView>();
     if (!table) {
       return ActionResult::failure(tableQuery ? tableQuery->description() + " is not a visible table"
                                               : std::string("no table is showing"));
@@ -337,16 +328,7 @@ ActionResult ScreenDriver::tapRow(const IndexPath& indexPath, const std::optiona
 template <class Choose>
 ActionResult ScreenDriver::pickIn(Choose&& choose, const std::string& missing) {
   return act([&] {
-    std::shared_ptr<PickerView> picker;
-    if (auto window = keyWindow()) {
-      auto layers = VisibleHierarchy::layers(*window);
-      for (auto layer = layers.rbegin(); layer != layers.rend() && !picker; ++layer) {
-        VisibleHierarchy::walk(*layer, [&](const std::shared_ptr<View>& view) {
-          picker = std::dynamic_pointer_cast<PickerView>(view);
-          return !picker;
-        });
-      }
-    }
+    auto picker = frontMost<PickerView>();
     if (!picker) return ActionResult::failure("no picker is showing");
     const auto row = choose(*picker);
     if (!row || !picker->pickRow(*row, 0)) return ActionResult::failure("the picker has no row " + missing);
@@ -558,6 +540,118 @@ ActionResult ScreenDriver::drag(const ViewQuery& query, const std::vector<Point>
     }
     return ActionResult::success();
   });
+}
+
+template <class Kind>
+std::shared_ptr<Kind> ScreenDriver::frontMost() const {
+  std::shared_ptr<Kind> found;
+  auto window = keyWindow();
+  if (!window) return found;
+  auto layers = VisibleHierarchy::layers(*window);
+  for (auto layer = layers.rbegin(); layer != layers.rend() && !found; ++layer) {
+    VisibleHierarchy::walk(*layer, [&](const std::shared_ptr<View>& view) {
+      found = std::dynamic_pointer_cast<Kind>(view);
+      return !found;
+    });
+  }
+  return found;
+}
+
+std::optional<ScreenDriver::ShownRow> ScreenDriver::rowShowing(const std::string& text) const {
+  auto label = find(ViewQuery::text(text));
+  for (auto current = label; current; current = current->superview()) {
+    auto cell = std::dynamic_pointer_cast<Cell>(current);
+    auto list = cell ? std::dynamic_pointer_cast<CellListView>(cell->superview()) : nullptr;
+    if (auto indexPath = list ? list->indexPathOfCell(*cell) : std::nullopt)
+      return ShownRow{list, *indexPath};
+  }
+  return std::nullopt;
+}
+
+ActionResult ScreenDriver::swipeRow(const IndexPath& indexPath) {
+  return act([&] {
+    auto table = frontMost<TableView>();
+    if (!table) return ActionResult::failure("no table is showing");
+    return swipe({table, indexPath});
+  });
+}
+
+ActionResult ScreenDriver::swipeRow(const std::string& rowText) {
+  return act([&] {
+    auto row = rowShowing(rowText);
+    if (!row) return ActionResult::failure("no visible row shows \"" + rowText + "\"");
+    return swipe(*row);
+  });
+}
+
+ActionResult ScreenDriver::swipe(const ShownRow& row) {
+  auto table = std::dynamic_pointer_cast<TableView>(row.list);
+  const std::string name = "row " + placeText(row.indexPath);
+  if (!table) return ActionResult::failure(name + " is not in a table");
+  if (!table->isValid(row.indexPath)) return ActionResult::failure(name + " does not exist");
+  table->scrollToRow(row.indexPath, TableViewScrollPosition::none, false);
+  if (!table->swipeToDelete(row.indexPath))
+    return ActionResult::failure(name + " cannot be swiped to delete");
+  return ActionResult::success();
+}
+
+ActionResult ScreenDriver::tapEditingControl(const IndexPath& indexPath) {
+  return act([&] {
+    auto table = frontMost<TableView>();
+    if (!table) return ActionResult::failure("no table is showing");
+    const std::string name = "row " + placeText(indexPath);
+    if (!table->isValid(indexPath)) return ActionResult::failure(name + " does not exist");
+    table->scrollToRow(indexPath, TableViewScrollPosition::none, false);
+    auto cell = table->cellForRow(indexPath);
+    auto control = cell ? cell->editingControl() : nullptr;
+    if (!control) return ActionResult::failure(name + " shows no editing control");
+    return deliverTap(control, "the editing control of " + name);
+  });
+}
+
+ActionResult ScreenDriver::moveRow(const IndexPath& source, const IndexPath& destination) {
+  return act([&] {
+    std::shared_ptr<CellListView> list = frontMost<TableView>();
+    if (!list) list = frontMost<CollectionView>();
+    if (!list) return ActionResult::failure("no table or grid is showing");
+    return move({list, source}, destination);
+  });
+}
+
+ActionResult ScreenDriver::moveRow(const std::string& rowText, const IndexPath& destination) {
+  return act([&] {
+    auto row = rowShowing(rowText);
+    if (!row) return ActionResult::failure("no visible row shows \"" + rowText + "\"");
+    return move(*row, destination);
+  });
+}
+
+ActionResult ScreenDriver::move(const ShownRow& row, const IndexPath& destination) {
+  const std::string name = "row " + placeText(row.indexPath);
+  const std::string to = " to " + placeText(destination);
+  if (!row.list->isValid(row.indexPath)) return ActionResult::failure(name + " does not exist");
+  if (auto table = std::dynamic_pointer_cast<TableView>(row.list)) {
+    table->scrollToRow(row.indexPath, TableViewScrollPosition::none, false);
+    if (!table->dragRow(row.indexPath, destination))
+      return ActionResult::failure(name + " does not move" + to);
+    return ActionResult::success();
+  }
+  auto grid = std::dynamic_pointer_cast<CollectionView>(row.list);
+  if (!grid) return ActionResult::failure(name + " is in no table or grid");
+  grid->scrollToItem(row.indexPath);
+  auto from = grid->layoutAttributesForItem(row.indexPath);
+  auto onto = grid->layoutAttributesForItem(destination);
+  if (!from || !onto) return ActionResult::failure("the grid has no item at" + to.substr(3));
+  const Point start = grid->convertToWindow({from->frame.midX(), from->frame.midY()});
+  const Point end = grid->convertToWindow({onto->frame.midX(), onto->frame.midY()});
+  const auto hit = VisibleHierarchy::hitTest(*keyWindow(), start);
+  if (!hit || !hit->isDescendant(*grid)) return ActionResult::failure(name + " does not take touches");
+  for (auto current = hit; current; current = current->superview()) {
+    for (const auto& press : recognizersOf<LongPressGestureRecognizer>(*current)) {
+      if (press->recognizePressAndMove(hit, start, end)) return ActionResult::success();
+    }
+  }
+  return ActionResult::failure("nothing at " + name + " moves it");
 }
 
 template <class Action>

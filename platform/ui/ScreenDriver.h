@@ -13,6 +13,7 @@
 
 namespace platform::ui {
 
+class CellListView;
 class TextField;
 class View;
 class ViewController;
@@ -73,8 +74,29 @@ class ScreenDriver {
   // only from the screen's left edge), and once it has begun the view feels no more moves when the
   // recogniser cancels them.
   ActionResult drag(const ViewQuery& query, const std::vector<Point>& points);
+  // A full swipe to the left on a row of the front-most table, by its place or a text it shows:
+  // deletes it where the table lets it.
+  ActionResult swipeRow(const IndexPath& indexPath);
+  ActionResult swipeRow(const std::string& rowText);
+  // A tap on the editing control of a row of the front-most table in edit mode.
+  ActionResult tapEditingControl(const IndexPath& indexPath);
+  // Moves a row of the front-most table by its reorder control (in edit mode), or an item of the
+  // front-most grid by pressing it and moving the finger onto the item at `destination`.
+  ActionResult moveRow(const IndexPath& source, const IndexPath& destination);
+  ActionResult moveRow(const std::string& rowText, const IndexPath& destination);
 
  private:
+  // The front-most visible view of the kind, presented screens first.
+  template <class Kind>
+  std::shared_ptr<Kind> frontMost() const;
+  // The list showing a row (or item) with a label of that text, and its place.
+  struct ShownRow {
+    std::shared_ptr<CellListView> list;
+    IndexPath indexPath;
+  };
+  std::optional<ShownRow> rowShowing(const std::string& text) const;
+  ActionResult swipe(const ShownRow& row);
+  ActionResult move(const ShownRow& row, const IndexPath& destination);
   // A key of the keyboard, pressed in the text field being edited.
   ActionResult onEditedField(const std::function<void(TextField&)>& key);
   // Success, or why the driver cannot act now.

@@ -109,6 +109,93 @@ std::optional<IndexPath> TableView::indexPath(const TableViewCell& cell) const {
   return indexPathOfCell(cell);
 }
 
+void TableView::setEditing(bool editing, bool) {
+  editing_ = editing;
+  // Rows not yet shown take the mode when they are.
+  for (const auto& [indexPath, cell] : recycler().visible())
+    showEditing(static_cast<TableViewCell&>(*cell), indexPath);
+}
+
+TableViewCellEditingStyle TableView::shownEditingStyle(const IndexPath& indexPath) {
+  auto dataSource = this->dataSource();
+  if (!editing_ || !isValid(indexPath) || !dataSource || !dataSource->canEditRow(*this, indexPath)) {
+    return TableViewCellEditingStyle::none;
+  }
+  auto delegate = this->delegate();
+  return delegate ? delegate->editingStyleForRow(*this, indexPath) : TableViewCellEditingStyle::delete_;
+}
+
+std::function<void()> TableView::onRowOf(TableViewCell& cell,
+                                         std::function<void(TableView&, const IndexPath&)> action) {
+  return [table = weak_from_this(), cell = cell.weak_from_this(), action = std::move(action)] {
+    auto list = std::static_pointer_cast<TableView>(table.lock());
+    auto shown = std::static_pointer_cast<TableViewCell>(cell.lock());
+    auto indexPath = list && shown ? list->indexPath(*shown) : std::nullopt;
+    if (indexPath) action(*list, *indexPath);
+  };
+}
+
+void TableView::showEditing(TableViewCell& cell, const IndexPath& indexPath) {
+  auto dataSource = this->dataSource();
+  auto delegate = this->delegate();
+  TableViewCell::Editing editing;
+  editing.editing = editing_;
+  editing.style = shownEditingStyle(indexPath);
+  editing.reorder = editing_ && dataSource && dataSource->canMoveRow(*this, indexPath);
+  editing.indent = !delegate || delegate->shouldIndentWhileEditingRow(*this, indexPath);
+  cell.showEditing(
+      editing, onRowOf(cell, [](TableView& table, const IndexPath& row) { table.tapEditingControl(row); }));
+}
+
+bool TableView::tapEditingControl(const IndexPath& indexPath) {
+  layoutIfNeeded();
+  const auto style = shownEditingStyle(indexPath);
+  auto cell = cellForRow(indexPath);
+  if (style == TableViewCellEditingStyle::none || !cell) return false;
+  if (style == TableViewCellEditingStyle::insert) {
+    commit(style, indexPath);
+    return true;
+  }
+  auto delegate = this->delegate();
+  auto title = delegate ? delegate->titleForDeleteConfirmationButton(*this, indexPath) : std::nullopt;
+  cell->showDeleteConfirmation(title.value_or("Delete"),
+                               onRowOf(*cell, [](TableView& table, const IndexPath& row) {
+                                 if (auto shown = table.cellForRow(row)) shown->hideDeleteConfirmation();
+                                 table.commit(TableViewCellEditingStyle::delete_, row);
+                               }));
+  return true;
+}
+
+bool TableView::swipeToDelete(const IndexPath& indexPath) {
+  layoutIfNeeded();
+  auto dataSource = this->dataSource();
+  if (editing_ || !isValid(indexPath) || !dataSource || !dataSource->canEditRow(*this, indexPath))
+    return false;
+  auto delegate = this->delegate();
+  if (delegate && delegate->editingStyleForRow(*this, indexPath) != TableViewCellEditingStyle::delete_)
+    return false;
+  commit(TableViewCellEditingStyle::delete_, indexPath);
+  return true;
+}
+
+bool TableView::dragRow(const IndexPath& source, const IndexPath& destination) {
+  layoutIfNeeded();
+  auto dataSource = this->dataSource();
+  if (!editing_ || !isValid(source) || !dataSource || !dataSource->canMoveRow(*this, source)) return false;
+  const int room = numberOfRows(destination.section) - (destination.section == source.section ? 1 : 0);
+  if (destination.section < 0 || destination.section >= numberOfSections() || destination.row < 0 ||
+      destination.row > room) {
+    return false;
+  }
+  dataSource->moveRow(*this, source, destination);
+  reloadData();
+  return true;
+}
+
+void TableView::commit(TableViewCellEditingStyle style, const IndexPath& indexPath) {
+  if (auto dataSource = this->dataSource()) dataSource->commitEditingStyle(*this, style, indexPath);
+}
+
 void TableView::scrollToRow(const IndexPath& indexPath, TableViewScrollPosition, bool) {
   scrollToItem(indexPath);
 }
@@ -256,6 +343,7 @@ std::vector<IndexPath> TableView::itemsIn(const Rect& area) const {
 }
 
 void TableView::willDisplay(Cell& cell, const IndexPath& indexPath) {
+  showEditing(static_cast<TableViewCell&>(cell), indexPath);
   if (auto delegate = this->delegate()) {
     delegate->willDisplay(*this, static_cast<TableViewCell&>(cell), indexPath);
   }

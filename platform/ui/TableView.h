@@ -11,6 +11,7 @@
 #include "platform/ui/CellListView.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/EdgeInsets.h"
+#include "platform/ui/TableViewCellEditingStyle.h"
 #include "platform/ui/internal/TableGeometry.h"
 
 namespace platform::ui {
@@ -111,6 +112,22 @@ class TableView : public CellListView {
   // A person's tap on a row.
   bool tapRow(const IndexPath& indexPath) { return tapItem(indexPath); }
 
+  // Edit mode: the rows showing get the editing control the delegate styles (where the data
+  // source lets them edit) and the reorder control (where it lets them move).
+  bool isEditing() const { return editing_; }
+  void setEditing(bool editing, bool animated);
+  // A person's tap on the editing control of a row in edit mode: an insert commits at once, a
+  // delete shows the row's confirmation button (titled by the delegate), whose tap commits it.
+  // False when the row shows no control.
+  bool tapEditingControl(const IndexPath& indexPath);
+  // A person's full swipe to the left on a row outside edit mode: commits the delete of a row the
+  // data source lets edit and the delegate styles for deletion. False otherwise.
+  bool swipeToDelete(const IndexPath& indexPath);
+  // A person's drag of a row's reorder control in edit mode: the data source hears of the move,
+  // then the table reloads. False when the row cannot move or the destination is out of reach
+  // (past the end of its section, the row itself not counted there when it leaves it).
+  bool dragRow(const IndexPath& source, const IndexPath& destination);
+
   void insertRows(const std::vector<IndexPath>& indexPaths, TableViewRowAnimation animation);
   void deleteRows(const std::vector<IndexPath>& indexPaths, TableViewRowAnimation animation);
   void reloadRows(const std::vector<IndexPath>& indexPaths, TableViewRowAnimation animation);
@@ -145,8 +162,16 @@ class TableView : public CellListView {
   // direction of scrolling (down at first), that it has not heard of.
   void prefetchAhead();
   void placeBackgroundView();
+  // The editing control the row shows: none outside edit mode or where the data source keeps it.
+  TableViewCellEditingStyle shownEditingStyle(const IndexPath& indexPath);
+  void showEditing(TableViewCell& cell, const IndexPath& indexPath);
+  void commit(TableViewCellEditingStyle style, const IndexPath& indexPath);
+  // Runs `action` with the row the cell shows, if it still shows one.
+  std::function<void()> onRowOf(TableViewCell& cell,
+                                std::function<void(TableView&, const IndexPath&)> action);
 
   TableViewStyle style_;
+  bool editing_ = false;
   std::weak_ptr<TableViewDataSource> dataSource_;
   std::weak_ptr<TableViewDelegate> delegate_;
   std::weak_ptr<TableViewDataSourcePrefetching> prefetchDataSource_;

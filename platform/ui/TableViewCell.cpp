@@ -1,5 +1,6 @@
 #include "platform/ui/TableViewCell.h"
 
+#include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 
@@ -9,6 +10,26 @@ namespace {
 constexpr double kMargin = 16;
 constexpr double kImageSize = 30;
 constexpr double kAccessoryWidth = 30;
+// Room for the editing control at the left and the delete confirmation at the right.
+constexpr double kEditingControlWidth = 38;
+constexpr double kConfirmationWidth = 82;
+constexpr const char* kEditingControlIdentifier = "editing-control";
+
+std::shared_ptr<Button> shownOnly(const std::shared_ptr<Button>& button) {
+  return button && !button->isHidden() ? button : nullptr;
+}
+
+// The button in `slot`, made on first use, showing `title` and running `action` when tapped.
+void showButton(std::shared_ptr<Button>& slot, View& parent, const std::string& title,
+                std::function<void()> action) {
+  if (!slot) slot = std::make_shared<Button>();
+  slot->setTitle(title);
+  slot->removeActions(ControlEvent::touchUpInside);
+  slot->addAction([action = std::move(action)](Control&) { action(); }, ControlEvent::touchUpInside);
+  slot->setHidden(false);
+  if (slot->superview().get() != &parent) parent.addSubview(slot);
+  parent.setNeedsLayout();
+}
 
 }  // namespace
 
@@ -40,9 +61,50 @@ void TableViewCell::setAccessoryView(std::shared_ptr<View> view) {
   if (accessoryView_) addSubview(accessoryView_);
 }
 
+std::shared_ptr<Button> TableViewCell::editingControl() const { return shownOnly(editingControl_); }
+
+std::shared_ptr<Button> TableViewCell::deleteConfirmationButton() const {
+  return shownOnly(deleteConfirmation_);
+}
+
+void TableViewCell::showEditing(const Editing& editing, std::function<void()> onControl) {
+  editing_ = editing.editing;
+  editingStyle_ = editing.editing ? editing.style : TableViewCellEditingStyle::none;
+  showsReorderControl_ = editing.editing && editing.reorder;
+  indented_ = editingStyle_ != TableViewCellEditingStyle::none && editing.indent;
+  hideDeleteConfirmation();
+  contentView();  // beneath the controls
+  if (editingStyle_ == TableViewCellEditingStyle::none) {
+    if (editingControl_) editingControl_->setHidden(true);
+  } else {
+    showButton(editingControl_, *this, editingStyle_ == TableViewCellEditingStyle::insert ? "+" : "-",
+               std::move(onControl));
+    editingControl_->setAccessibilityIdentifier(kEditingControlIdentifier);
+  }
+  setNeedsLayout();
+}
+
+void TableViewCell::showDeleteConfirmation(const std::string& title, std::function<void()> onConfirm) {
+  contentView();
+  showButton(deleteConfirmation_, *this, title, std::move(onConfirm));
+}
+
+void TableViewCell::hideDeleteConfirmation() {
+  if (deleteConfirmation_) deleteConfirmation_->setHidden(true);
+}
+
 void TableViewCell::layoutSubviews() {
   Cell::layoutSubviews();
   const Rect area = bounds();
+  if (indented_) {
+    contentView()->setFrame(
+        {kEditingControlWidth, 0, std::max(0.0, area.width() - kEditingControlWidth), area.height()});
+  }
+  if (editingControl_) editingControl_->setFrame({0, 0, kEditingControlWidth, area.height()});
+  if (deleteConfirmation_) {
+    deleteConfirmation_->setFrame(
+        {std::max(0.0, area.width() - kConfirmationWidth), 0, kConfirmationWidth, area.height()});
+  }
   double left = kMargin;
   if (imageView_) {
     imageView_->setFrame({left, (area.height() - kImageSize) / 2, kImageSize, kImageSize});

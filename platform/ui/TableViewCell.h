@@ -1,15 +1,19 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "platform/ui/Cell.h"
 #include "platform/ui/EdgeInsets.h"
+#include "platform/ui/TableViewCellEditingStyle.h"
 
 namespace platform::ui {
 
+class Button;
 class ImageView;
 class Label;
+class TableView;
 
 enum class TableViewCellStyle { standard, value1, value2, subtitle };
 enum class TableViewCellAccessoryType {
@@ -50,6 +54,18 @@ class TableViewCell : public Cell {
   const std::shared_ptr<View>& selectedBackgroundView() const { return selectedBackgroundView_; }
   void setSelectedBackgroundView(std::shared_ptr<View> view) { selectedBackgroundView_ = std::move(view); }
 
+  // Edit mode, as the table shows the row: the editing control (none: no control), the reorder
+  // control, and whether the content moved aside for the control.
+  bool isEditing() const { return editing_; }
+  TableViewCellEditingStyle editingStyle() const { return editingStyle_; }
+  bool showsReorderControl() const { return showsReorderControl_; }
+  bool isIndentedForEditing() const { return indented_; }
+  // The control at the row's left in edit mode, "-" or "+", identified "editing-control"; none
+  // while the row shows no control.
+  std::shared_ptr<Button> editingControl() const;
+  // The button a tap of the delete control shows at the row's right; none while it is not shown.
+  std::shared_ptr<Button> deleteConfirmationButton() const;
+
   void layoutSubviews() override;
 
  private:
@@ -63,6 +79,26 @@ class TableViewCell : public Cell {
   std::shared_ptr<View> selectedBackgroundView_;
   TableViewCellSelectionStyle selectionStyle_ = TableViewCellSelectionStyle::standard;
   EdgeInsets separatorInset_;
+
+  friend class TableView;
+  // What the table shows of edit mode on this row; `onControl` and `onConfirm` run when a person
+  // taps the editing control or the delete confirmation.
+  struct Editing {
+    bool editing = false;
+    TableViewCellEditingStyle style = TableViewCellEditingStyle::none;
+    bool reorder = false;
+    bool indent = false;
+  };
+  void showEditing(const Editing& editing, std::function<void()> onControl);
+  void showDeleteConfirmation(const std::string& title, std::function<void()> onConfirm);
+  void hideDeleteConfirmation();
+
+  bool editing_ = false;
+  TableViewCellEditingStyle editingStyle_ = TableViewCellEditingStyle::none;
+  bool showsReorderControl_ = false;
+  bool indented_ = false;
+  std::shared_ptr<Button> editingControl_;
+  std::shared_ptr<Button> deleteConfirmation_;
 };
 
 }  // namespace platform::ui

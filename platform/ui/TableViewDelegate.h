@@ -1,9 +1,12 @@
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "platform/ui/IndexPath.h"
 #include "platform/ui/ScrollViewDelegate.h"
+#include "platform/ui/TableViewCellEditingStyle.h"
 
 namespace platform::ui {
 
@@ -26,6 +29,16 @@ class TableViewDelegate : public ScrollViewDelegate {
   virtual bool shouldHighlightRow(TableView&, const IndexPath&) { return true; }
   virtual void didSelectRow(TableView&, const IndexPath&) {}
   virtual void didDeselectRow(TableView&, const IndexPath&) {}
+
+  // Editing, for rows the data source lets edit: the control shown, the title of the button that
+  // confirms a delete (none: "Delete"), and whether the content moves aside for the control.
+  virtual TableViewCellEditingStyle editingStyleForRow(TableView&, const IndexPath&) {
+    return TableViewCellEditingStyle::delete_;
+  }
+  virtual std::optional<std::string> titleForDeleteConfirmationButton(TableView&, const IndexPath&) {
+    return std::nullopt;
+  }
+  virtual bool shouldIndentWhileEditingRow(TableView&, const IndexPath&) { return true; }
 };
 
 }  // namespace platform::ui

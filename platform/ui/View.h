@@ -86,7 +86,8 @@ class View : public Responder {
   double alpha() const { return alpha_; }
   void setAlpha(double alpha) { alpha_ = alpha; }
   const std::optional<Color>& backgroundColor() const { return backgroundColor_; }
-  void setBackgroundColor(std::optional<Color> color) { backgroundColor_ = std::move(color); }
+  // Virtual: a button may keep its colour against the clear one a highlighted row gives it.
+  virtual void setBackgroundColor(std::optional<Color> color) { backgroundColor_ = std::move(color); }
   // The view's own tint, else the nearest superview's.
   std::optional<Color> tintColor() const;
   void setTintColor(std::optional<Color> color) { tintColor_ = std::move(color); }

@@ -1,31 +1,31 @@
 #pragma once
 
-#include <string>
-#include <vector>
+#include <atomic>
 
 #include "search_ui/Listeners/SearchSettingsActionListener.h"
 
 namespace searchkittest {
 
-// The host's settings listener, keeping the name of each call in order.
+// The host's settings listener, counting the calls the settings screens make.
 class RecordingSettingsListener final : public searchkit::SearchSettingsActionListener {
  public:
-  void didEnableSearchHighlighting() override { calls.emplace_back("didEnableSearchHighlighting"); }
-  void didDisableSearchHighlighting() override { calls.emplace_back("didDisableSearchHighlighting"); }
-  void didEnablePullToRefresh() override { calls.emplace_back("didEnablePullToRefresh"); }
-  void didDisablePullToRefresh() override { calls.emplace_back("didDisablePullToRefresh"); }
-  void didChangeDefaultService() override { calls.emplace_back("didChangeDefaultService"); }
-  void didReorderDefaultServiceOrder() override { calls.emplace_back("didReorderDefaultServiceOrder"); }
-  void didTapSearchHistoryItem() override { calls.emplace_back("didTapSearchHistoryItem"); }
-  void didTapSavedSearchItem() override { calls.emplace_back("didTapSavedSearchItem"); }
-  void didDeleteSearchHistoryItem() override { calls.emplace_back("didDeleteSearchHistoryItem"); }
-  void didDeleteAllSearchHistory() override { calls.emplace_back("didDeleteAllSearchHistory"); }
-  void didDeleteAllSeavedSearches() override { calls.emplace_back("didDeleteAllSeavedSearches"); }
-  void didDeleteSavedSearchItem() override { calls.emplace_back("didDeleteSavedSearchItem"); }
-  void didSearchHistories() override { calls.emplace_back("didSearchHistories"); }
-  void didSearchSavedSearches() override { calls.emplace_back("didSearchSavedSearches"); }
+  void didEnableSearchHighlighting() override { ++enabledHighlighting; }
+  void didDisableSearchHighlighting() override { ++disabledHighlighting; }
+  void didEnablePullToRefresh() override { ++enabledPullToRefresh; }
+  void didDisablePullToRefresh() override { ++disabledPullToRefresh; }
+  void didChangeDefaultService() override { ++changedDefault; }
+  void didReorderDefaultServiceOrder() override { ++reordered; }
+  void didTapSearchHistoryItem() override { ++others; }
+  void didTapSavedSearchItem() override { ++others; }
+  void didDeleteSearchHistoryItem() override { ++others; }
+  void didDeleteAllSearchHistory() override { ++others; }
+  void didDeleteAllSeavedSearches() override { ++others; }
+  void didDeleteSavedSearchItem() override { ++others; }
+  void didSearchHistories() override { ++others; }
+  void didSearchSavedSearches() override { ++others; }
 
-  std::vector<std::string> calls;
+  std::atomic<int> enabledHighlighting = 0, disabledHighlighting = 0, enabledPullToRefresh = 0,
+                   disabledPullToRefresh = 0, changedDefault = 0, reordered = 0, others = 0;
 };
 
 }  // namespace searchkittest

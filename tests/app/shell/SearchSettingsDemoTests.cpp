@@ -73,6 +73,29 @@ TEST_F(SearchSettingsDemoTest, TheSettingsChangedInOneSessionHoldInTheNext) {
   EXPECT_EQ(lastSynced(synced, "Contacts"), lastSynced(settings, "Contacts")) << synced;
   EXPECT_NE(lastSynced(settings, "Data"), "") << settings;
   EXPECT_GE(widgetDataRequests(), 2U) << "the sign-in's download and the sync";
+
+  // Contacts: the row's spinner while the server holds the first page, then the outcome.
+  const auto contactsRoad = between(run.output, "row \"Contacts\"");
+  expectShown(between(contactsRoad, "alert Sync", "search-server contacts release"), {"ActivityIndicator"},
+              "the contacts spinner");
+  const auto contacts = between(contactsRoad, "search-server contacts release", "wait");
+  expectShown(contacts, {"Contacts sync completed successfully"}, "contacts synced");
+  EXPECT_EQ(lastSynced(contacts, "Data"), lastSynced(synced, "Data")) << contacts;
+  EXPECT_NE(lastSynced(contacts, "Contacts"), lastSynced(settings, "Contacts")) << contacts;
+
+  // The restart: a second session on the same phone shows what the first one stored.
+  installedApp().reinstall();
+  const auto again = runScript("demo-search-settings-again.keyvant");
+  ASSERT_EQ(again.status, deviceshell::DeviceShell::kSucceeded) << again.errors << again.output;
+  const auto results = between(again.output, "return", "tap searchsdk-more");
+  EXPECT_NE(results.find("Label \""), std::string::npos) << results;
+  EXPECT_EQ(results.find("(marked"), std::string::npos) << "highlighting stays off\n" << results;
+  const auto kept = between(again.output, "alert \"Search Settings\"");
+  expectShown(
+      kept, {"Label \"Highlight matching words in the search results\"\n      Switch \"settingsSwitch\" off"},
+      "kept");
+  EXPECT_EQ(lastSynced(kept, "Data"), lastSynced(synced, "Data")) << kept;
+  EXPECT_EQ(lastSynced(kept, "Contacts"), lastSynced(contacts, "Contacts")) << kept;
 }
 
 }  // namespace
