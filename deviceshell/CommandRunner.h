@@ -48,6 +48,8 @@ class CommandRunner {
   void setCalloutScript(localkelo::SearchScript* script) { calloutScript_ = script; }
   // The same for its widget-data requests.
   void setWidgetDataScript(localkelo::SearchScript* script) { widgetDataScript_ = script; }
+  // The same for its service-data requests (contacts pages among them).
+  void setServiceDataScript(localkelo::SearchScript* script) { serviceDataScript_ = script; }
 
  private:
   platform::ui::ActionResult dispatch(const ShellCommand& command);
@@ -92,6 +94,7 @@ class CommandRunner {
   localkelo::SearchScript* searchScript_ = nullptr;
   localkelo::SearchScript* calloutScript_ = nullptr;
   localkelo::SearchScript* widgetDataScript_ = nullptr;
+  localkelo::SearchScript* serviceDataScript_ = nullptr;
 };
 
 }  // namespace deviceshell

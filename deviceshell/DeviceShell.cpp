@@ -116,6 +116,8 @@ int DeviceShell::run() {
   runner.setSearchScript(servers->searchScript() ? servers->searchScript() : routedSearchScript_);
   runner.setCalloutScript(servers->calloutScript() ? servers->calloutScript() : routedCalloutScript_);
   runner.setWidgetDataScript(servers->widgetDataScript() ? servers->widgetDataScript() : routedWidgetDataScript_);
+  runner.setServiceDataScript(servers->serviceDataScript() ? servers->serviceDataScript()
+                                                           : routedServiceDataScript_);
   output_ << screen.render() << std::flush;
   if (!options_.script) openSampleQRSignIn(runner);
   StreamInput scriptInput(script);

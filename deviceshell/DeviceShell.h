@@ -56,6 +56,8 @@ class DeviceShell {
   void scriptRoutedCalloutServer(localkelo::SearchScript& script) { routedCalloutScript_ = &script; }
   // The same for its widget-data requests.
   void scriptRoutedWidgetDataServer(localkelo::SearchScript& script) { routedWidgetDataScript_ = &script; }
+  // The same for its service-data requests.
+  void scriptRoutedServiceDataServer(localkelo::SearchScript& script) { routedServiceDataScript_ = &script; }
 
  private:
   void openSampleQRSignIn(CommandRunner& runner);
@@ -77,6 +79,7 @@ class DeviceShell {
   localkelo::SearchScript* routedSearchScript_ = nullptr;
   localkelo::SearchScript* routedCalloutScript_ = nullptr;
   localkelo::SearchScript* routedWidgetDataScript_ = nullptr;
+  localkelo::SearchScript* routedServiceDataScript_ = nullptr;
 };
 
 }  // namespace deviceshell

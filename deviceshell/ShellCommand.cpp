@@ -373,9 +373,10 @@ bool parsePhoneElsewhere(ArgumentReader& arguments, ShellCommand& command, std::
 
 bool parseSearchServer(ArgumentReader& arguments, ShellCommand& command, std::string& error) {
   auto step = arguments.next();
-  if (step && (step->value == "callout" || step->value == "widget-data")) {
+  if (step && (step->value == "callout" || step->value == "widget-data" || step->value == "contacts")) {
     command.callouts = step->value == "callout";
-    command.widgetData = !command.callouts;
+    command.widgetData = step->value == "widget-data";
+    command.contacts = step->value == "contacts";
     step = arguments.next();
   }
   if (step && step->value == "fail") {
@@ -468,9 +469,9 @@ const std::map<std::string, Grammar, std::less<>>& grammar() {
         "registers a phone elsewhere for the account at the accounts server, its primary device while it has "
         "none"}},
       {"search-server",
-       {Kind::searchServer, parseSearchServer, "search-server [callout|widget-data] fail STATUS|hold|release",
-        "the shell's search server answers the next search (or callout, or widget-data request) STATUS, or "
-        "holds its reply; release sends the earliest held reply"}},
+       {Kind::searchServer, parseSearchServer, "search-server [callout|widget-data|contacts] fail STATUS|hold|release",
+        "the shell's search server answers the next search (or callout, widget-data request or contacts page) "
+        "STATUS, or holds its reply; release sends the earliest held reply"}},
       {"scroll-to-end",
        {Kind::scrollToEnd, bare("scroll-to-end"), "scroll-to-end",
         "scrolls the list showing down to its end, page by page, while the app adds rows to it"}},

@@ -99,6 +99,10 @@ localkelo::SearchScript* ShellServers::widgetDataScript() const {
   return embedded_ ? &embedded_->searchService().widgetDataScript() : nullptr;
 }
 
+localkelo::SearchScript* ShellServers::serviceDataScript() const {
+  return embedded_ ? &embedded_->searchService().serviceDataScript() : nullptr;
+}
+
 void ShellServers::prepareAnalytics(localkelo::AnalyticsService& analytics) {
   const nlohmann::json offer = {
       {"issupported", true},

@@ -47,6 +47,8 @@ class ShellServers {
   localkelo::SearchScript* calloutScript() const;
   // The same for its widget-data requests.
   localkelo::SearchScript* widgetDataScript() const;
+  // The same for its service-data requests.
+  localkelo::SearchScript* serviceDataScript() const;
 
   ~ShellServers();
   ShellServers(const ShellServers&) = delete;

@@ -24,16 +24,18 @@
 #include "search_ui/Constants/SearchKitConstants.h"
 #include "search_ui/Constants/SearchKitUtil.h"
 #include "search_ui/KeloSearchKit.h"
-#include "search_ui/Listeners/SearchKitEventListeners.h"
 #include "search_ui/Listeners/SearchSettingsActionListener.h"
 #include "search_ui/SearchResults/SearchResultsViewController.h"
 #include "search_ui/Settings/DataSyncingCell.h"
+#include "search_ui/Settings/DefaultServiceSelectionViewController.h"
 #include "search_ui/Settings/DrillDownSettingsTableViewCell.h"
 #include "search_ui/Settings/DefaultServiceSelectionViewController.h"
 #include "search_ui/Settings/SavedSearchViewController.h"
 #include "search_ui/Settings/ServiceReorderingViewController.h"
 #include "search_ui/Settings/SearchHistoryViewController.h"
+#include "search_ui/Settings/ServiceReorderingViewController.h"
 #include "search_ui/Settings/SettingsHeaderViewCell.h"
+#include "search_ui/Settings/SettingsUser.h"
 #include "search_ui/Settings/ToggleSettingsTableViewCell.h"
 #include "search_ui/ThemeService.h"
 #include "search_ui/UserPrefManager.h"
@@ -60,17 +62,6 @@ constexpr int kSyncSection = 2;
 constexpr int kWidgetSyncRow = 0;
 constexpr int kContactsSyncRow = 1;
 constexpr double kEstimatedRowHeight = 60;
-
-// The signed-in user's id; none when it does not read as a decimal number: then the screen shows
-// the defaults and stores nothing.
-std::optional<std::int64_t> currentUserKuid() {
-  return KeloSearchKit::kuidNumber(KeloSearchKit::sharedInstance()->getCurrentUserKUID());
-}
-
-std::shared_ptr<SearchSettingsActionListener> settingsListener() {
-  const auto listeners = KeloSearchKit::sharedInstance()->searchKitEventListeners();
-  return listeners ? listeners->getSearchSettingActionListener() : nullptr;
-}
 
 std::string lastWidgetSyncText() {
   return Texts::LastSyncedTime() + KeloSearchKit::sharedInstance()->getLastWidgetSyncedTime();
@@ -209,11 +200,7 @@ void SearchSettingsViewController::addBackButton() {
       ui::BarButtonItem::withTitle(Texts::Tooltip::BackButton(), ui::BarButtonItemStyle::plain));
 }
 
-void SearchSettingsViewController::didPressBackButton() {
-  const auto host = KeloSearchKit::sharedInstance()->appViewController();
-  if (const auto navigation = host ? host->navigationController() : nullptr)
-    navigation->popViewController(true);
-}
+void SearchSettingsViewController::didPressBackButton() { popHostScreenStack(); }
 
 void SearchSettingsViewController::selectDefaultItem() {
   if (!isPresentedFromSearchResultVC() || !onPad() || isSplitOrSlideOver() || !splitViewController()) return;
@@ -269,7 +256,7 @@ std::shared_ptr<ui::TableViewCell> SearchSettingsViewController::cellForRow(ui::
                                                                             const ui::IndexPath& indexPath) {
   const auto model = rowModel(indexPath);
   if (!model) return std::make_shared<ui::TableViewCell>();
-  const auto kuid = currentUserKuid();
+  const auto kuid = settingsUserKuid();
   std::shared_ptr<ui::TableViewCell> made;
   switch (model->type) {
     case Kind::widgetSync:
@@ -379,7 +366,7 @@ void SearchSettingsViewController::open(const std::shared_ptr<ui::ViewController
 void SearchSettingsViewController::showAlertViewWith(SearchSettingsFeildType dataSyncType,
                                                      const ui::IndexPath& indexPath) {
   // Without a readable user id nothing is downloaded or stored for anyone.
-  if (!currentUserKuid()) return;
+  if (!settingsUserKuid()) return;
   const bool contacts = dataSyncType == Kind::contactsSync;
   if (contacts && WidgetDataDownloader::IsContactSyncInProgress) {
     performUIUpdatesOnMain([] { SnackbarUtils::showMessageWithDismiss(kContactSyncInProgress); });
@@ -485,11 +472,11 @@ void SearchSettingsViewController::contactsDownloadCompleted(bool succeeded) {
 
 void SearchSettingsViewController::valueChanged(ToggleSettingsTableViewCell& cell) {
   if (!cell.type) return;
-  const auto kuid = currentUserKuid();
+  const auto kuid = settingsUserKuid();
   const auto toggle = cell.settingsSwitch();
   if (!kuid || !toggle) return;
   const bool on = toggle->isOn();
-  const auto listener = settingsListener();
+  const auto listener = searchSettingsListener();
   if (*cell.type == ToggleSettingsType::pullToRefresh) {
     UserPrefManager::setPullToRefreshEnabled(on, *kuid);
     if (listener) on ? listener->didEnablePullToRefresh() : listener->didDisablePullToRefresh();

@@ -25,6 +25,7 @@ void ToggleSettingsTableViewCell::registerNib() {
     title->setNumberOfLines(0);
     auto hint = KSLabel::make<KSSubtitleLabel>(ui::Rect(16, 46, 280, 18));
     auto toggle = std::make_shared<ui::Switch>(ui::Rect(308, 20, 51, 31));
+    toggle->setAccessibilityIdentifier(kSwitchIdentifier);
     toggle->addAction(
         [weak = std::weak_ptr(cell)](ui::Control& sender) {
           if (const auto self = weak.lock()) self->switchValueChanged(sender);

@@ -27,6 +27,8 @@ class ToggleSettingsTableViewCell : public platform::ui::TableViewCell {
   static constexpr double kRowHeight = 70;
   static constexpr double kTitleFontSize = 16;
   static constexpr double kHintFontSize = 13;
+  // How a person finds the row's switch.
+  static constexpr const char* kSwitchIdentifier = "settingsSwitch";
 
   explicit ToggleSettingsTableViewCell(std::string reuseIdentifier = kNibName);
   // Adds the row's nib to the kit's nibs, under its class name.

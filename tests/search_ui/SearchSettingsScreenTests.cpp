@@ -25,9 +25,12 @@
 #include "search_ui/Listeners/SearchKitEventListeners.h"
 #include "search_ui/SearchResults/SearchResultsViewController.h"
 #include "search_ui/Settings/DataSyncingCell.h"
+#include "search_ui/Settings/DefaultServiceSelectionViewController.h"
 #include "search_ui/Settings/DrillDownSettingsTableViewCell.h"
 #include "search_ui/Settings/SavedSearchViewController.h"
+#include "search_ui/Settings/SearchHistoryViewController.h"
 #include "search_ui/Settings/SearchSettingsViewController.h"
+#include "search_ui/Settings/ServiceReorderingViewController.h"
 #include "search_ui/Settings/SettingsHeaderViewCell.h"
 #include "search_ui/Settings/ToggleSettingsTableViewCell.h"
 #include "search_ui/UserPrefManager.h"
@@ -196,17 +199,25 @@ TEST_F(SearchSettingsScreenTest,
     const char* kuid;
     bool listening;
     ui::IndexPath row;
-    std::vector<std::string> calls;
+    // Calls heard after the switch went off, then on again: highlighting enabled and disabled,
+    // pull to refresh enabled and disabled, any other.
+    std::vector<int> off;
+    std::vector<int> on;
   } cases[] = {
-      {"1001", true, kHighlightRow, {"didDisableSearchHighlighting", "didEnableSearchHighlighting"}},
-      {"1001", true, kPullRow, {"didDisablePullToRefresh", "didEnablePullToRefresh"}},
-      {"1001", false, kHighlightRow, {}},
-      {"user-1001", true, kHighlightRow, {}},
+      {"1001", true, kHighlightRow, {0, 1, 0, 0, 0}, {1, 1, 0, 0, 0}},
+      {"1001", true, kPullRow, {0, 0, 0, 1, 0}, {0, 0, 1, 1, 0}},
+      {"1001", false, kHighlightRow, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}},
+      {"user-1001", true, kHighlightRow, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}},
   };
   for (const auto& c : cases) {
     const std::string what = std::string(c.kuid) + (c.listening ? " listened" : " alone");
     startKit(std::string(c.kuid));
-    listener->calls.clear();
+    listener = std::make_shared<RecordingSettingsListener>();
+    const auto heard = [this] {
+      return std::vector<int>{listener->enabledHighlighting, listener->disabledHighlighting,
+                              listener->enabledPullToRefresh, listener->disabledPullToRefresh,
+                              listener->changedDefault + listener->reordered + listener->others};
+    };
     if (c.listening) listen();
     const auto screen = openOnPhone();
     ASSERT_TRUE(screen) << what;
@@ -227,12 +238,109 @@ TEST_F(SearchSettingsScreenTest,
     }
     for (const std::int64_t standIn : {0LL, -1LL})
       EXPECT_TRUE(stored(standIn)) << what << ": no number stood in";
+    EXPECT_EQ(heard(), c.off) << what;
     row->settingsSwitch()->handleTap();
     EXPECT_TRUE(stored(kUser)) << what;
     EXPECT_TRUE(KeloSearchKit::sharedInstance()->resultsHighlightingEnabled()) << what;
-    EXPECT_EQ(listener->calls, c.calls) << what;
+    EXPECT_EQ(heard(), c.on) << what;
     KeloSearchKit::sharedInstance()->setSearchKitEventListeners(nullptr);
     window.reset();
+  }
+}
+
+// The screen each drill-down row opens.
+const struct {
+  ui::IndexPath row;
+  const char* name;
+  std::function<bool(const std::shared_ptr<ui::ViewController>&)> opened;
+} kDrillDowns[] = {
+    {kAppOrder, "App Order",
+     [](const auto& screen) {
+       return !!std::dynamic_pointer_cast<searchkit::ServiceReorderingViewController>(screen);
+     }},
+    {kDefaultApp, "Default App",
+     [](const auto& screen) {
+       return !!std::dynamic_pointer_cast<searchkit::DefaultServiceSelectionViewController>(screen);
+     }},
+    {{1, 0},
+     "Recent Searches",
+     [](const auto& screen) {
+       return !!std::dynamic_pointer_cast<searchkit::SearchHistoryViewController>(screen);
+     }},
+    {kSavedSearches, "Saved Searches",
+     [](const auto& screen) {
+       return !!std::dynamic_pointer_cast<searchkit::SavedSearchViewController>(screen);
+     }},
+};
+
+TEST_F(SearchSettingsScreenTest, OnAPhoneEachRowPushesItsScreenAndIsDeselected) {
+  const auto screen = openOnPhone();
+  ASSERT_TRUE(screen);
+  ui::ScreenDriver driver;
+  for (const auto& row : kDrillDowns) {
+    ASSERT_TRUE(driver.tapRow(row.row).succeeded()) << row.name;
+    drainMain();
+    EXPECT_TRUE(row.opened(navigation->topViewController())) << row.name;
+    EXPECT_FALSE(screen->tableView()->indexPathForSelectedRow()) << row.name;
+    navigation->popToViewController(screen, false);
+    drainMain();
+  }
+}
+
+// On a pad the settings stand in the split view's primary column, pushed over the results screen
+// or over another screen.
+TEST_F(SearchSettingsScreenTest, OnAPadBesideTheResultsRowsOpenInTheDetailColumnAndStaySelected) {
+  const struct {
+    const char* name;
+    bool besideResults;
+    double windowWidth;  // narrower than the screen: split view or slide over
+    bool autoSelected;
+  } cases[] = {
+      {"beside the results", true, 1024, true},
+      {"beside the results, sharing the screen", true, 700, false},
+      {"over another screen", false, 1024, false},
+  };
+  for (const auto& c : cases) {
+    ui::Application::shared().reset();
+    window = std::make_shared<ui::Window>();
+    onPad(window);
+    window->setFrame({0, 0, c.windowWidth, 768});
+    std::shared_ptr<ui::ViewController> bottom = std::make_shared<ui::ViewController>();
+    if (c.besideResults) bottom = std::make_shared<searchkit::SearchResultsViewController>();
+    const auto primary = ui::NavigationController::withRootViewController(bottom);
+    const auto placeholder = std::make_shared<ui::ViewController>();
+    const auto split = std::make_shared<ui::SplitViewController>();
+    split->setViewControllers({primary, placeholder});
+    window->setRootViewController(split);
+    window->makeKeyAndVisible();
+    drainMain();
+    const auto screen = SearchSettingsViewController::vcInstanceFromStoryboard();
+    primary->pushViewController(screen, false);
+    drainMain();
+    const auto detail = [&split]() -> std::shared_ptr<ui::ViewController> {
+      if (split->viewControllers().size() < 2) return nullptr;
+      const auto shown = std::dynamic_pointer_cast<ui::NavigationController>(split->viewControllers()[1]);
+      return shown && !shown->viewControllers().empty() ? shown->viewControllers().front() : nullptr;
+    };
+    EXPECT_EQ(screen->isPresentedFromSearchResultVC(), c.besideResults) << c.name;
+    EXPECT_EQ(kDrillDowns[0].opened(detail()), c.autoSelected) << c.name << ": App Order opened at load";
+    EXPECT_EQ(screen->tableView()->indexPathForSelectedRow(),
+              c.autoSelected ? std::optional(kAppOrder) : std::nullopt)
+        << c.name;
+
+    ui::ScreenDriver driver;
+    for (const auto& row : kDrillDowns) {
+      ASSERT_TRUE(driver.tapRow(row.row).succeeded()) << c.name << ", " << row.name;
+      drainMain();
+      const auto pushed = primary->topViewController();
+      EXPECT_EQ(row.opened(detail()), c.besideResults) << c.name << ", " << row.name;
+      EXPECT_EQ(row.opened(pushed), !c.besideResults) << c.name << ", " << row.name;
+      EXPECT_EQ(screen->tableView()->indexPathForSelectedRow(),
+                c.besideResults ? std::optional(row.row) : std::nullopt)
+          << c.name << ", " << row.name;
+      if (pushed != screen) primary->popToViewController(screen, false);
+      drainMain();
+    }
   }
 }
 

@@ -47,6 +47,7 @@ DemoScriptTest::Run DemoScriptTest::runScriptFile(const std::filesystem::path& s
   shell.scriptRoutedSearchServer(kelo.searchService().searchScript());
   shell.scriptRoutedCalloutServer(kelo.searchService().calloutScript());
   shell.scriptRoutedWidgetDataServer(kelo.searchService().widgetDataScript());
+  shell.scriptRoutedServiceDataServer(kelo.searchService().serviceDataScript());
   const int status = shell.run();
   return {status, output.str(), errors.str()};
 }

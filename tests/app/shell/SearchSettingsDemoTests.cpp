@@ -149,6 +149,28 @@ TEST_F(SearchSettingsDemoTest, TheSettingsChangedInOneSessionHoldInTheNext) {
   const auto items = platform::searchindex::SearchableIndex::defaultSearchableIndex().items();
   ASSERT_EQ(items.size(), 1U) << "the swiped search's item went with it";
   EXPECT_EQ(items.front().attributeSet.title, "Weekly reports");
+  // Contacts: the row's spinner while the server holds the first page, then the outcome.
+  const auto contactsRoad = between(run.output, "row \"Contacts\"");
+  expectShown(between(contactsRoad, "alert Sync", "search-server contacts release"), {"ActivityIndicator"},
+              "the contacts spinner");
+  const auto contacts = between(contactsRoad, "search-server contacts release", "wait");
+  expectShown(contacts, {"Contacts sync completed successfully"}, "contacts synced");
+  EXPECT_EQ(lastSynced(contacts, "Data"), lastSynced(synced, "Data")) << contacts;
+  EXPECT_NE(lastSynced(contacts, "Contacts"), lastSynced(settings, "Contacts")) << contacts;
+
+  // The restart: a second session on the same phone shows what the first one stored.
+  installedApp().reinstall();
+  const auto secondSession = runScript("demo-search-settings-again.keyvant");
+  ASSERT_EQ(secondSession.status, deviceshell::DeviceShell::kSucceeded) << secondSession.errors << secondSession.output;
+  const auto results = between(secondSession.output, "return", "tap searchsdk-more");
+  EXPECT_NE(results.find("Label \""), std::string::npos) << results;
+  EXPECT_EQ(results.find("(marked"), std::string::npos) << "highlighting stays off\n" << results;
+  const auto keptSettings = between(secondSession.output, "alert \"Search Settings\"");
+  expectShown(
+      keptSettings, {"Label \"Highlight matching words in the search results\"\n      Switch \"settingsSwitch\" off"},
+      "kept");
+  EXPECT_EQ(lastSynced(keptSettings, "Data"), lastSynced(synced, "Data")) << keptSettings;
+  EXPECT_EQ(lastSynced(keptSettings, "Contacts"), lastSynced(contacts, "Contacts")) << keptSettings;
 }
 
 }  // namespace
