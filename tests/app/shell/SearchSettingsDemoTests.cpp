@@ -9,11 +9,21 @@
 #include "deviceshell/ShellServers.h"
 #include "localkelo/search/SampleSearchData.h"
 #include "localkelo/search/SearchService.h"
+#include "platform/objectstore/ManagedObjectContext.h"
+#include "platform/objectstore/Predicate.h"
 #include "platform/searchindex/SearchableIndex.h"
+#include "search_ui/DataStore/CoreDataStack.h"
+#include "search_ui/DataStore/SavedSearches.h"
+#include "search_ui/DataStore/SearchHistory.h"
+#include "search_ui/KeloSearchKit.h"
 #include "tests/app/shell/DemoScriptFixture.h"
 
 namespace shelltest {
 namespace {
+
+// The signed-in sample account, and another account of the same phone.
+constexpr std::int64_t kAshaAccount = 1001;
+constexpr std::int64_t kOtherAccount = 4242;
 
 // The search settings demo against servers that know what the shell's own know of the sample
 // accounts: a first session on a fresh phone, then a second one on the same phone.
@@ -158,19 +168,48 @@ TEST_F(SearchSettingsDemoTest, TheSettingsChangedInOneSessionHoldInTheNext) {
   EXPECT_EQ(lastSynced(contacts, "Data"), lastSynced(synced, "Data")) << contacts;
   EXPECT_NE(lastSynced(contacts, "Contacts"), lastSynced(settings, "Contacts")) << contacts;
 
-  // The restart: a second session on the same phone shows what the first one stored.
+  // The restart: a second session on the same phone shows what the first one stored. Another account
+  // of the phone has searches of its own, which the second session's clear-all leaves alone.
+  auto& store = *searchkit::KeloSearchKit::sharedInstance()->coreDataStack()->context();
+  searchkit::SearchHistory::make(-1, std::nullopt, 0, "other account's search", "all", 1, kOtherAccount,
+                                 store);
+  searchkit::SavedSearches::make("Other account's search", "all", R"({"query":"budget","filters":[]})", 1,
+                                 kOtherAccount, store, std::nullopt);
+  ASSERT_FALSE(store.save());
   installedApp().reinstall();
   const auto secondSession = runScript("demo-search-settings-again.keyvant");
-  ASSERT_EQ(secondSession.status, deviceshell::DeviceShell::kSucceeded) << secondSession.errors << secondSession.output;
+  ASSERT_EQ(secondSession.status, deviceshell::DeviceShell::kSucceeded)
+      << secondSession.errors << secondSession.output;
   const auto results = between(secondSession.output, "return", "tap searchsdk-more");
   EXPECT_NE(results.find("Label \""), std::string::npos) << results;
   EXPECT_EQ(results.find("(marked"), std::string::npos) << "highlighting stays off\n" << results;
   const auto keptSettings = between(secondSession.output, "alert \"Search Settings\"");
   expectShown(
-      keptSettings, {"Label \"Highlight matching words in the search results\"\n      Switch \"settingsSwitch\" off"},
+      keptSettings,
+      {"Label \"Highlight matching words in the search results\"\n      Switch \"settingsSwitch\" off"},
       "kept");
   EXPECT_EQ(lastSynced(keptSettings, "Data"), lastSynced(synced, "Data")) << keptSettings;
   EXPECT_EQ(lastSynced(keptSettings, "Contacts"), lastSynced(contacts, "Contacts")) << keptSettings;
+  expectShown(between(keptSettings, "", "row \"App Order\""),
+              {"Label \"Default App to Search\"\n      Label \"Helpa\""}, "the default kept");
+  const auto order = between(secondSession.output, "row \"App Order\"", "back");
+  EXPECT_GT(order.find("Label \"Tribo\""), order.find("Label \"Lorra\"")) << "the order kept\n" << order;
+  const auto keptRecent = between(secondSession.output, "row \" Recent Searches\"", "tap searchsdk-delete");
+  expectShown(keptRecent, {"\"weekly report\"", "\"quarterly report\"", "\"monthly report\""}, "recent kept");
+  EXPECT_EQ(keptRecent.find("\"budget\""), std::string::npos) << keptRecent;
+  expectShown(between(secondSession.output, "alert Clear", "tap Back"), {"No Recent Searches"}, "cleared");
+  const auto keptSaved = between(secondSession.output, "row \"Saved Searches\"");
+  expectShown(keptSaved, {"\"Weekly reports\""}, "saved kept");
+  EXPECT_EQ(keptSaved.find("Quarterly reports"), std::string::npos) << keptSaved;
+  // Clear-all took the signed-in account's searches only.
+  auto& storeAfter = *searchkit::KeloSearchKit::sharedInstance()->coreDataStack()->context();
+  const auto rows = [&storeAfter](const std::string& entity, std::int64_t account) {
+    return storeAfter.fetch({entity, platform::objectstore::Predicate::equal("account_kuid", account)})
+        ->size();
+  };
+  EXPECT_EQ(rows("SearchHistory", kOtherAccount), 1U);
+  EXPECT_EQ(rows("SavedSearches", kOtherAccount), 1U);
+  EXPECT_EQ(rows("SearchHistory", kAshaAccount), 0U);
 }
 
 }  // namespace
