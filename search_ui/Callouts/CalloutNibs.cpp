@@ -1,6 +1,7 @@
 #include "search_ui/Callouts/CalloutNibs.h"
 
 #include "search_ui/Callouts/AttachmentCell.h"
+#include "search_ui/Callouts/BlastrListCell.h"
 #include "search_ui/Callouts/CalloutVCMetaDataCell.h"
 #include "search_ui/Callouts/CalloutWebViewCell.h"
 #include "search_ui/Callouts/KeyValueTableViewCell.h"
@@ -18,6 +19,7 @@ void registerCalloutNibs() {
   SalixCalloutBussinessCardCell::registerNib();
   SeparatorLineCell::registerNib();
   AttachmentCell::registerNib();
+  BlastrListCell::registerNib();
 }
 
 }  // namespace searchkit

@@ -229,7 +229,7 @@ std::shared_ptr<ui::ViewController> blastrAction(const Tapped& tapped, const std
       auto screen = std::make_shared<BlastrDetailViewController>();
       screen->resultCellIndexPath = tapped.at;
       screen->searchResultTableView = tapped.table;
-      screen->blastrResultViewModal = tapped.row;
+      screen->blastrResultViewModal = blastr;
       return screen;
     }
     case BlastrModuleType::subscriber:
@@ -245,7 +245,7 @@ std::shared_ptr<ui::ViewController> blastrAction(const Tapped& tapped, const std
       return nullptr;
     case BlastrModuleType::list: {
       auto screen = std::make_shared<BlastrListViewCallout>();
-      screen->blastrResultViewModal = tapped.row;
+      screen->blastrResultViewModal = blastr;
       return screen;
     }
     case BlastrModuleType::unknown:
