@@ -100,6 +100,7 @@ nlohmann::json sampleWidgetJSON(const SampleAccount& account) {
     organisations[1] = {{listed, organisations[1][listed]}};
   }
   if (account.intranet) reply["serviceList"].push_back("rereverov");
+  if (account.chatsAndBooks) reply["serviceList"].push_back("blastr");
   reply["currentUserInfo"] = {{"userKUID", std::stoll(account.kuid)},
                               {"userKOID", 9001},
                               {"email", account.email},
@@ -276,6 +277,100 @@ void seedSalixCallouts(SearchService& service, const std::vector<SearchCorpus::P
   }
 }
 
+// One mailing-campaign record of a module ("1" campaigns, "2" subscribers, "3" lists), found by
+// `title`, and the callout that `identifier` asks for.
+struct SampleBlastrRecord {
+  const char* module;
+  std::string title;
+  nlohmann::json item;
+  std::string identifier;
+  nlohmann::json callout;
+};
+
+constexpr std::int64_t kSampleCampaignTime = 1'760'000'000'000;
+
+std::vector<SampleBlastrRecord> sampleBlastrRecords() {
+  const std::string topic = SampleSearchData::kCampaignTopic;
+  const std::string preview = std::string(LocalKelo::kCampaignPreviewHost) +
+                              SearchService::kCampaignPreviewPath +
+                              "?key=" + SampleSearchData::kPreviewCampaignKey;
+  const auto time = std::to_string(kSampleCampaignTime);
+  return {
+      {"1",
+       "Spring " + topic,
+       {{"campaign_key", SampleSearchData::kPreviewCampaignKey},
+        {"campaigntype", "regular"},
+        {"campaign_status", "Sent"},
+        {"email_name", "Spring " + topic},
+        {"campaign_preview", preview}},
+       SampleSearchData::kPreviewCampaignKey,
+       {{"ES", "Spring " + topic},
+        {"SN", "Ravi Kumar"},
+        {"EF", "news@kelo.test"},
+        {"MT", time},
+        {"LMT", time}}},
+      {"1",
+       "Autumn " + topic + " draft",
+       {{"campaign_key", "7102"}, {"campaigntype", "regular"}, {"email_name", "Autumn " + topic + " draft"}},
+       "7102",
+       {{"ES", "Autumn " + topic + " draft"}, {"RT", "ravi@kelo.test"}}},
+      {"2",
+       "Meera Iyer " + topic,
+       {{"firstname", "Meera"}, {"lastname", "Iyer"}, {"contact_email", "meera.iyer@kelo.test"}},
+       "meera.iyer@kelo.test",
+       {{"CN", "Kelo Labs"},
+        {"JT", "Editor"},
+        {"MO", "+91 98450 12345"},
+        {"SE", "meera@mail.kelo.test"},
+        {"CI", "Bengaluru"},
+        {"TH", "https://social.kelo.test/meera"}}},
+      {"2",
+       "Arjun Menon " + topic,
+       {{"firstname", "Arjun"}, {"lastname", "Menon"}, {"contact_email", "arjun.menon@kelo.test"}},
+       "arjun.menon@kelo.test",
+       {{"CO", "India"}}},
+      {"3",
+       "Monthly " + topic + " readers",
+       {{"listname", "Monthly " + topic + " readers"}, {"owner", "Ravi Kumar"}, {"listkey", "lk301"}},
+       "lk301",
+       {{"CS",
+         {{"no_of_active", 120},
+          {"no_of_bounce", 3},
+          {"schedule_count", 1},
+          {"sent_count", 14},
+          {"no_of_unsub", 5}}}}},
+      {"3",
+       "Weekly " + topic + " tips",
+       {{"listname", "Weekly " + topic + " tips"}, {"owner", "Ravi Kumar"}, {"listkey", "lk302"}},
+       "lk302",
+       {{"CS", {{"no_of_bounce", 2}}}}},
+  };
+}
+
+// The account's mailing campaigns, subscribers and lists, one portal per module, with their
+// callouts and the first campaign's preview page.
+void seedBlastr(SearchService& service, const SampleAccount& account) {
+  std::vector<SearchCorpus::Portal> portals;
+  int index = 0;
+  for (const auto& sample : sampleBlastrRecords()) {
+    if (portals.empty() || portals.back().id != sample.module) {
+      portals.push_back({sample.module, {}, nlohmann::json{{"module_id", sample.module}}.dump()});
+    }
+    auto item = sample.item;
+    item["created_time"] = std::to_string(kSampleCampaignTime);
+    SearchCorpus::Record record{sample.title, 0, item.dump()};
+    CorpusRecords::setTime("blastr", record, kSampleCampaignTime - index++ * 3'600'000);
+    portals.back().records.push_back(std::move(record));
+    service.setCalloutReply("blastr", {sample.identifier}, calloutAnswer(sample.callout));
+  }
+  service.corpus().setService(account.kuid, "blastr", std::move(portals));
+  Response page;
+  page.body =
+      std::string("<html><body><h1>Spring ") + SampleSearchData::kCampaignTopic + "</h1></body></html>";
+  page.contentType = "text/html";
+  service.setCampaignPreview(SampleSearchData::kPreviewCampaignKey, std::move(page));
+}
+
 // The records of the portals the widget data names, in its order, and the callouts of those that
 // open as one.
 void seedCorpus(SearchService& service, const SampleAccount& account, const nlohmann::json& widgetData) {
@@ -300,6 +395,7 @@ void seedCorpus(SearchService& service, const SampleAccount& account, const nloh
   }
   if (!account.chatsAndBooks) return;
   corpus.setService(account.kuid, "jabbro", sampleChats());
+  seedBlastr(service, account);
   auto articles = CorpusRecords::forService("website", kSampleTopic, {}, kSampleHelpArticles);
   seedHelpArticleCallouts(service, articles);
   corpus.setService(account.kuid, "website", std::move(articles));

@@ -16,7 +16,9 @@ class SearchService;
 // the help site. Help-desk tickets and solutions, wiki pages and help articles answer their
 // callouts: the title, an image of the social intranet and a link. Salix records answer theirs
 // with their fields. Both accounts' HR service has the departments "Sales Team" and "Support";
-// Ravi searches it too.
+// Ravi searches it too, and his mailing campaigns: two campaigns, two subscribers and two lists,
+// each holding kCampaignTopic (not "report"), whose callouts answer their fields and counts; the
+// first campaign's preview page is served under kelo.test.
 class SampleSearchData {
  public:
   static constexpr const char* kCalloutImagePath = "/circlo/nativeapi/viewImage";
@@ -28,6 +30,9 @@ class SampleSearchData {
   // The chat modules' ids, as the filters send them.
   static constexpr const char* kChatModules[] = {"1", "2"};
   static constexpr const char* kDepartment = "Sales Team";
+  // The word of every mailing campaign, subscriber and list, and the first campaign's key.
+  static constexpr const char* kCampaignTopic = "newsletter";
+  static constexpr const char* kPreviewCampaignKey = "7101";
   static void seed(SearchService& service);
   // The image the callouts show, as the search server serves it.
   static constexpr const char* kCalloutImageBytes = "sample callout image";
