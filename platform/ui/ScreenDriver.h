@@ -56,7 +56,8 @@ class ScreenDriver {
   // The back button of the navigation stack showing.
   ActionResult goBack();
   // A finger dragged down the presented screen on top by half its height: the screen's own pan
-  // recognisers follow it; without one, the system drags a sheet away from system 13 on.
+  // recognisers follow it, else a swipe recogniser for downward swipes in it takes it; without
+  // either, the system drags a sheet away from system 13 on.
   ActionResult swipeDown();
   // The keyboard's return key, in the text field being edited.
   ActionResult pressReturn();
