@@ -434,7 +434,7 @@ ActionResult ScreenDriver::swipeDown() {
     if (!screen || !screen->presentingViewController())
       return ActionResult::failure("no screen is presented");
     const auto view = screen->view();
-    if (dragDown(*view, view) || swipeDownThrough(view)) return ActionResult::success();
+    if (swipeDownThrough(view) || dragDown(*view, view)) return ActionResult::success();
     if (!SystemVersion::isAtLeast(kSystemWithSheetSwipe) || !isSheet(screen->modalPresentationStyle())) {
       return ActionResult::failure(screen->displayName() + " does not close with a swipe down");
     }

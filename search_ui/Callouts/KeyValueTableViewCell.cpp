@@ -91,7 +91,10 @@ void KeyValueTableViewCell::awakeFromNib() {
     const auto theme = ThemeService::sharedInstance().theme();
     const auto label = self->dataLabel.lock();
     const auto value = self->dataValue.lock();
-    if (value && KeloSearchKit::sharedInstance()->isTextCopyEnabled()) value->enableTextCopy();
+    if (value && KeloSearchKit::sharedInstance()->isTextCopyEnabled()) {
+      value->enableTextCopy();
+      self->copyable_ = true;
+    }
     if (label) {
       label->setNumberOfLines(0);
       label->setTextColor(theme->subTitleColor());
@@ -121,7 +124,8 @@ void KeyValueTableViewCell::clearLink() {
   if (!value) return;
   if (linkTap_) value->removeGestureRecognizer(linkTap_);
   linkTap_.reset();
-  value->setUserInteractionEnabled(false);
+  // Only a copyable value still takes touches: its long press shows the copy menu.
+  value->setUserInteractionEnabled(copyable_);
   value->setTextColor(KSLabel::make<KSTitleLabel>()->textColor());
 }
 

@@ -53,7 +53,7 @@ class KeyValueTableViewCell : public platform::ui::TableViewCell {
 
  private:
   std::weak_ptr<KeyValueTableViewCell> weakSelf() { return sharedAs<KeyValueTableViewCell>(); }
-  // Back to a plain value: no tap, no touches, the plain colour.
+  // Back to a plain value: no tap, the plain colour, touches only for copying.
   void clearLink();
 
   std::optional<DataLabelAndValue> keyValue_;
@@ -61,6 +61,7 @@ class KeyValueTableViewCell : public platform::ui::TableViewCell {
   std::shared_ptr<platform::ui::TapGestureRecognizer> linkTap_;
   // Counts fills, so that a queued link style lands only on the fill that asked for it.
   std::uint64_t fills_ = 0;
+  bool copyable_ = false;
 };
 
 }  // namespace searchkit

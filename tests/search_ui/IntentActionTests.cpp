@@ -63,23 +63,27 @@ TEST_F(IntentActionTest, ACallKeepsOnlyWhatAPhoneDials) {
   struct Case {
     const char* number;
     std::vector<std::string> opened;
+    std::optional<std::string> message;
   };
   const Case cases[] = {
-      {"+1 (555) 010-2030 ext. 7", {"telprompt:+155501020307"}},
-      {"*#21#", {"telprompt:*#21#"}},
-      {"call me", {"telprompt:"}},
+      {"+1 (555) 010-2030 ext. 7", {"telprompt:+155501020307"}, std::nullopt},
+      {"*21*", {"telprompt:*21*"}, std::nullopt},
+      {"call me", {"telprompt:"}, std::nullopt},
+      // A second "#" makes no link.
+      {"*#21#", {}, IntentActionHandler::kUnableToProcess},
       // Nothing to dial: nothing opens and nothing shows.
-      {"", {}},
+      {"", {}, std::nullopt},
   };
   for (const auto& each : cases) {
+    searchkit::KSSnackBar::reset();
     const auto before = asked().size();
     const auto opened = ui::Application::shared().openedURLs().size();
     IntentActionHandler::makePhoneCall(each.number);
     EXPECT_EQ(askedSince(before), each.opened) << each.number;
     EXPECT_EQ(ui::Application::shared().openedURLs().size() - opened, each.opened.size())
         << "the phone prompts for calls";
+    EXPECT_EQ(snackbarText(), each.message) << each.number;
   }
-  EXPECT_FALSE(snackbarText());
 }
 
 TEST_F(IntentActionTest, MailGoesToTheMailAppOrOffersIt) {

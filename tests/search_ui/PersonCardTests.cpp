@@ -382,7 +382,13 @@ TEST_F(PersonCardTest, ALinkRowOpensWhatItsLabelAsks) {
     const auto value = valueOf(*card->empDetailsTableView, 0);
     ASSERT_TRUE(value) << each.row.dataLabel;
     EXPECT_EQ(value->text(), each.row.dataValue);
-    EXPECT_EQ(value->isUserInteractionEnabled(), each.opened.has_value()) << each.row.dataLabel;
+    std::size_t taps = 0;
+    for (const auto& recognizer : value->gestureRecognizers()) {
+      taps += std::dynamic_pointer_cast<ui::TapGestureRecognizer>(recognizer) ? 1 : 0;
+    }
+    EXPECT_EQ(taps, each.opened ? 1u : 0u) << each.row.dataLabel;
+    // A plain value still takes the long press that copies it.
+    EXPECT_TRUE(value->isUserInteractionEnabled()) << each.row.dataLabel;
     const auto themed = searchkit::ThemeService::sharedInstance().theme()->searchKitThemeColor();
     EXPECT_EQ(value->textColor() == themed, each.opened.has_value()) << each.row.dataLabel;
     driver.tap(value);

@@ -177,7 +177,8 @@ TEST_F(StaffaCardTest, ATapOnALoadedPhotoShowsItFullScreen) {
 
   const auto plain = open({{"name", "Ann Lee"}});
   EXPECT_TRUE(driver.tap(plain->peopleImageView));
-  EXPECT_FALSE(navigation->presentedViewController()) << "the no-user image is no photo";
+  EXPECT_FALSE(navigation->presentedViewController())
+      << "the no-user image is no photo: " << navigation->presentedViewController()->displayName();
   navigation->popViewController(false);
 
   const auto card = open({{"name", "Ann Lee"}, {"photoURL", kPhotoURL}});
