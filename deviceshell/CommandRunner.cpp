@@ -176,6 +176,9 @@ ActionResult CommandRunner::dispatch(const ShellCommand& command) {
       return onAppScreen([&] { return driver_.drag(target, command.points); });
     case Kind::openURL:
       return openURL(*command.url);
+    case Kind::installApp:
+      platform::ui::Application::shared().installURLScheme(command.argument);
+      return ActionResult::success();
     case Kind::push:
       return push(command);
     case Kind::scan:

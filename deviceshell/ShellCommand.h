@@ -18,7 +18,7 @@ namespace deviceshell {
 // One line of the device shell, as a person types it or a script holds it:
 //   tap TARGET | longpress TARGET | type TARGET TEXT | row N|S.R|TEXT | pick N|TEXT | alert ACTION | back
 //   swipe down|left|right | drag TARGET X,Y X,Y...
-//   open-url URL | push [--extension] JSON | scan TEXT | scan --image FILE
+//   open-url URL | install-app SCHEME | push [--extension] JSON | scan TEXT | scan --image FILE
 //   owner-check allow|deny|cancel | attempt KUID push|qr|totp|link [--token ID] [--no-push]
 //   clock +SECONDS | clock next SECONDS | background | foreground | memory-warning
 //   network online|offline | screen
@@ -65,6 +65,7 @@ class ShellCommand {
     searchServer,
     scrollToEnd,
     drag,
+    installApp,
   };
 
   // Every command on a line of its own, with what it does.
@@ -79,7 +80,8 @@ class ShellCommand {
   // The view (tap, longpress, type, drag), the row's text (row, pick), the action's title (alert), the
   // scanned text or the picture file (scan, photo), the account (attempt), "online" or "offline"
   // (network), the field the texted code starts in (texted-code), the account (phone-elsewhere),
-  // "return" or "backspace" (key), "fail", "hold" or "release" (search-server).
+  // "return" or "backspace" (key), "fail", "hold" or "release" (search-server), the URL scheme
+  // (install-app).
   std::string argument;
   // What `type` types or `speak` says; the road of an attempt; the row text a `tap` looks in.
   std::string text;
