@@ -352,12 +352,13 @@ ActionResult CommandRunner::pullToRefresh() {
 bool CommandRunner::settle(std::chrono::milliseconds limit) {
   return MainLoopPump::settle(limit, [this] {
     return (searchScript_ ? searchScript_->heldCount() : 0) +
-           (calloutScript_ ? calloutScript_->heldCount() : 0);
+           (calloutScript_ ? calloutScript_->heldCount() : 0) +
+           (widgetDataScript_ ? widgetDataScript_->heldCount() : 0);
   });
 }
 
 ActionResult CommandRunner::scriptSearch(const ShellCommand& command) {
-  auto* const script = command.callouts ? calloutScript_ : searchScript_;
+  auto* const script = command.callouts ? calloutScript_ : command.widgetData ? widgetDataScript_ : searchScript_;
   if (!script) return ActionResult::failure("the app reaches a search server the shell does not run");
   if (command.argument == "fail") {
     script->failNext(command.status);

@@ -46,6 +46,8 @@ class CommandRunner {
   void setSearchScript(localkelo::SearchScript* script) { searchScript_ = script; }
   // The same for its callout requests.
   void setCalloutScript(localkelo::SearchScript* script) { calloutScript_ = script; }
+  // The same for its widget-data requests.
+  void setWidgetDataScript(localkelo::SearchScript* script) { widgetDataScript_ = script; }
 
  private:
   platform::ui::ActionResult dispatch(const ShellCommand& command);
@@ -89,6 +91,7 @@ class CommandRunner {
   platform::ui::ScreenDriver driver_;
   localkelo::SearchScript* searchScript_ = nullptr;
   localkelo::SearchScript* calloutScript_ = nullptr;
+  localkelo::SearchScript* widgetDataScript_ = nullptr;
 };
 
 }  // namespace deviceshell

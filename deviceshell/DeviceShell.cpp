@@ -115,6 +115,7 @@ int DeviceShell::run() {
       [this, &device] { return restart(*device, false); });
   runner.setSearchScript(servers->searchScript() ? servers->searchScript() : routedSearchScript_);
   runner.setCalloutScript(servers->calloutScript() ? servers->calloutScript() : routedCalloutScript_);
+  runner.setWidgetDataScript(servers->widgetDataScript() ? servers->widgetDataScript() : routedWidgetDataScript_);
   output_ << screen.render() << std::flush;
   if (!options_.script) openSampleQRSignIn(runner);
   StreamInput scriptInput(script);

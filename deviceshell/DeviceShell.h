@@ -54,6 +54,8 @@ class DeviceShell {
   void scriptRoutedSearchServer(localkelo::SearchScript& script) { routedSearchScript_ = &script; }
   // The same for its callout requests.
   void scriptRoutedCalloutServer(localkelo::SearchScript& script) { routedCalloutScript_ = &script; }
+  // The same for its widget-data requests.
+  void scriptRoutedWidgetDataServer(localkelo::SearchScript& script) { routedWidgetDataScript_ = &script; }
 
  private:
   void openSampleQRSignIn(CommandRunner& runner);
@@ -74,6 +76,7 @@ class DeviceShell {
   std::ostream& errors_;
   localkelo::SearchScript* routedSearchScript_ = nullptr;
   localkelo::SearchScript* routedCalloutScript_ = nullptr;
+  localkelo::SearchScript* routedWidgetDataScript_ = nullptr;
 };
 
 }  // namespace deviceshell

@@ -371,8 +371,9 @@ bool parsePhoneElsewhere(ArgumentReader& arguments, ShellCommand& command, std::
 
 bool parseSearchServer(ArgumentReader& arguments, ShellCommand& command, std::string& error) {
   auto step = arguments.next();
-  if (step && step->value == "callout") {
-    command.callouts = true;
+  if (step && (step->value == "callout" || step->value == "widget-data")) {
+    command.callouts = step->value == "callout";
+    command.widgetData = !command.callouts;
     step = arguments.next();
   }
   if (step && step->value == "fail") {
@@ -459,9 +460,9 @@ const std::map<std::string, Grammar, std::less<>>& grammar() {
        {Kind::phoneElsewhere, parsePhoneElsewhere, "phone-elsewhere KUID [--passwordless]",
         "registers a phone elsewhere for the account at the accounts server, its primary device while it has none"}},
       {"search-server",
-       {Kind::searchServer, parseSearchServer, "search-server [callout] fail STATUS|hold|release",
-        "the shell's search server answers the next search (or callout) STATUS, or holds its reply; release "
-        "sends the earliest held reply"}},
+       {Kind::searchServer, parseSearchServer, "search-server [callout|widget-data] fail STATUS|hold|release",
+        "the shell's search server answers the next search (or callout, or widget-data request) STATUS, or "
+        "holds its reply; release sends the earliest held reply"}},
       {"scroll-to-end",
        {Kind::scrollToEnd, bare("scroll-to-end"), "scroll-to-end",
         "scrolls the list showing down to its end, page by page, while the app adds rows to it"}},

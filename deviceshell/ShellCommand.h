@@ -24,7 +24,7 @@ namespace deviceshell {
 //   network online|offline | screen
 //   wait [SECONDS] | help | quit | return | relaunch | photo FILE | texted-code FIELD
 //   phone-elsewhere KUID [--passwordless] | pull-to-refresh
-//   search-server [callout] fail STATUS|hold|release | scroll-to-end
+//   search-server [callout|widget-data] fail STATUS|hold|release | scroll-to-end
 // An argument with blanks may be written in double quotes (with \" and \\ inside); the last
 // argument of a command takes the rest of the line. A quoted row is always a text.
 class ShellCommand {
@@ -105,6 +105,8 @@ class ShellCommand {
   int status = 0;
   // Whether `search-server` scripts the next callout requests instead of the searches.
   bool callouts = false;
+  // Whether `search-server` scripts the next widget-data requests instead of the searches.
+  bool widgetData = false;
   platform::device::OwnerCheckAnswer answer = platform::device::OwnerCheckAnswer::allow;
   // How far the clock moves; how long `wait` may wait for the app to come to rest (absent: the
   // shell's own limit).

@@ -95,6 +95,10 @@ localkelo::SearchScript* ShellServers::calloutScript() const {
   return embedded_ ? &embedded_->searchService().calloutScript() : nullptr;
 }
 
+localkelo::SearchScript* ShellServers::widgetDataScript() const {
+  return embedded_ ? &embedded_->searchService().widgetDataScript() : nullptr;
+}
+
 void ShellServers::prepareAnalytics(localkelo::AnalyticsService& analytics) {
   const nlohmann::json offer = {
       {"issupported", true},

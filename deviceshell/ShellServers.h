@@ -45,6 +45,8 @@ class ShellServers {
   localkelo::SearchScript* searchScript() const;
   // The same for its callout requests.
   localkelo::SearchScript* calloutScript() const;
+  // The same for its widget-data requests.
+  localkelo::SearchScript* widgetDataScript() const;
 
   ~ShellServers();
   ShellServers(const ShellServers&) = delete;

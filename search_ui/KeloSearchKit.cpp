@@ -12,8 +12,10 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/SplitViewController.h"
 #include "platform/ui/SystemVersion.h"
 #include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
 #include "search_client/Config/SearchClientKitConfig.h"
 #include "search_client/Config/SearchClientKitEventListeners.h"
 #include "search_client/KeloSearchClientKit.h"
@@ -45,6 +47,7 @@
 #include "search_ui/Utils/NavigationControllerExtensions.h"
 #include "search_ui/SearchResults/MultiPortalUtil.h"
 #include "search_ui/SearchResults/SearchResultsViewModel.h"
+#include "search_ui/Settings/SearchSettingsViewController.h"
 #include "search_ui/Constants/I18NUtil.h"
 #include "search_ui/Utils/SnackbarUtils.h"
 #include "search_ui/Utils/KSKeyBoardListener.h"
@@ -188,6 +191,7 @@ void KeloSearchKit::initialize(std::shared_ptr<SearchKitConfig> withConfig, Sear
   registerResultsTableNibs();
   registerCalloutNibs();
   FilterViewController::registerStoryboard();
+  SearchSettingsViewController::registerStoryboard();
   validateScopeEnhancement();
   appSupportedServices_ = SearchKitConfig::getEnabledServices();
 }
@@ -518,8 +522,17 @@ void KeloSearchKit::openVoiceSearchUI(const std::shared_ptr<platform::ui::ViewCo
 
 void KeloSearchKit::openSearchSettings(const std::shared_ptr<platform::ui::ViewController>& appVC,
                                        std::shared_ptr<AppViewControllerInfo> appVCInfo) {
-  // The settings screen is still to come, so none can be made and nothing shows.
   setRootViewController(appVC, std::move(appVCInfo));
+  const auto screen = SearchSettingsViewController::vcInstanceFromStoryboard();
+  if (!screen) return;
+  const auto window = platform::ui::Application::shared().keyWindow();
+  if (const auto split = std::dynamic_pointer_cast<platform::ui::SplitViewController>(
+          window ? window->rootViewController() : nullptr)) {
+    split->showDetailViewController(platform::ui::NavigationController::withRootViewController(screen));
+    return;
+  }
+  const auto navigation = appVC ? appVC->navigationController() : nullptr;
+  if (navigation) navigation->pushViewController(screen, true);
 }
 
 void KeloSearchKit::setSpotLightSearch(bool status) {

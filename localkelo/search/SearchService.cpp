@@ -141,6 +141,7 @@ struct SearchService::State {
   SearchScript script;
   SearchScript serviceDataScript;
   SearchScript calloutScript;
+  SearchScript widgetDataScript;
   Response relatedProductsReply =
       jsonReply(200, {{"service_name", "appsearch"}, {"result_objects", nlohmann::json::array()}});
   Response widgetDataReply = jsonReply(200, nlohmann::json::object());
@@ -367,7 +368,9 @@ SearchService::SearchService(Server& server, const TokenStore& tokens)
     return jsonReply(200, {{"status", "warm"}});
   });
   server_.handle("GET", kWidgetDataPath,
-                 [state = state_](const RecordedRequest& request) { return state->widgetData(request); });
+                 [state = state_](const RecordedRequest& request) {
+                   return state->widgetDataScript.apply(state->widgetData(request));
+                 });
   server_.handle("GET", kServiceDataPath, [state = state_](const RecordedRequest& request) {
     return state->serviceDataScript.apply(state->serviceData(request));
   });
@@ -408,6 +411,7 @@ SearchService::~SearchService() {
   state_->script.stop();
   state_->serviceDataScript.stop();
   state_->calloutScript.stop();
+  state_->widgetDataScript.stop();
 }
 
 SearchCorpus& SearchService::corpus() { return state_->corpus; }
@@ -417,6 +421,8 @@ SearchScript& SearchService::searchScript() { return state_->script; }
 SearchScript& SearchService::serviceDataScript() { return state_->serviceDataScript; }
 
 SearchScript& SearchService::calloutScript() { return state_->calloutScript; }
+
+SearchScript& SearchService::widgetDataScript() { return state_->widgetDataScript; }
 
 void SearchService::requireToken(std::string token) {
   std::lock_guard lock(state_->mutex);

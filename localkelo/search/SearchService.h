@@ -89,6 +89,8 @@ class SearchService {
   void setServiceDataReply(const std::string& action, const std::string& identifier, Response reply);
   // What the next service-data requests answer instead: a status, or their reply held.
   SearchScript& serviceDataScript();
+  // What the next widget-data requests answer instead: a status, or their reply held.
+  SearchScript& widgetDataScript();
   // The callout endpoint's answer for `searchType` and the values of the record's identifiers, in
   // this order: "msgId" and "accId" (quillos), "streamId" (tribo), "id" and "module" (helpa),
   // "docId" (lorra), "entityId" and "salixMod" (salix), "aId" (website), and for blastr "emailid",

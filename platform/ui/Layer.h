@@ -46,6 +46,10 @@ struct BasicAnimation {
   double duration = 0;
   // Infinity repeats without end.
   double repeatCount = 0;
+  // Added to the property's value instead of running from one value to another.
+  std::optional<double> byValue;
+  // How fast this animation runs relative to its layer.
+  double speed = 1;
 };
 
 // Seconds on the animation clock, from the platform clock's monotonic time.

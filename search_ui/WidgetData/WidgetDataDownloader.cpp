@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/Notification.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/objectstore/ManagedObjectContext.h"
 #include "search_client/KeloSearchClientKit.h"
@@ -50,6 +51,12 @@ std::optional<std::int64_t> currentUserKuid() {
 std::int64_t nowMilliseconds() { return platform::Clock::current()->nowMilliseconds(); }
 
 void post(const char* name) { platform::NotificationCenter::defaultCenter().post(name); }
+
+// A download's end, with whether it brought its data.
+void postEnd(const char* name, bool succeeded) {
+  platform::NotificationCenter::defaultCenter().post(name, nullptr,
+                                                     {{WidgetDataDownloader::kSucceededKey, succeeded}});
+}
 
 // The framework's default order of service keys; none when the list is missing or not all text.
 std::optional<std::vector<std::string>> defaultServiceOrder() {
@@ -159,7 +166,7 @@ void WidgetDataDownloader::handleWidgetReply(std::shared_ptr<searchclient::Widge
       UserPrefManager::setLastWidgetDataSyncTime(nowMilliseconds(), user);
     }
     SearchKitLogger::debugLog("Widget data Completed downloaded! notification posted");
-    post(Notifications::WidgetDataDownloadComplete);
+    postEnd(Notifications::WidgetDataDownloadComplete, recorded);
     post(Notifications::StartContactsSync);
   };
   const auto kit = KeloSearchKit::sharedInstance();
@@ -178,8 +185,8 @@ void WidgetDataDownloader::widgetDownloadFailed(const std::string& cause) {
   if (const auto kuid = currentUserKuid()) {
     UserPrefManager::setWidgetForceSync(UserPrefManager::isWidgetDataDownloadCompleted(*kuid), *kuid);
   }
-  post(Notifications::WidgetDataDownloadComplete);
-  post(Notifications::ContactsDownloadComplete);
+  postEnd(Notifications::WidgetDataDownloadComplete, false);
+  postEnd(Notifications::ContactsDownloadComplete, false);
   SearchKitLogger::debugLog("WIDGET :- WidgetData Downloading Failed :Error - " + cause);
 }
 
@@ -317,7 +324,7 @@ void WidgetDataDownloader::endContactsRun(std::int64_t userKUID) {
     performUIUpdatesOnMain([userKUID] {
       UserPrefManager::setLastContactsSyncTime(nowMilliseconds(), userKUID);
       UserPrefManager::setContactsDataSyncCompleted(userKUID);
-      post(Notifications::ContactsDownloadComplete);
+      postEnd(Notifications::ContactsDownloadComplete, true);
       IsContactSyncInProgress = false;
       SearchKitLogger::debugLog("Completed downloading contacts from server");
     });
@@ -325,8 +332,18 @@ void WidgetDataDownloader::endContactsRun(std::int64_t userKUID) {
 }
 
 void WidgetDataDownloader::breakContactsRun() {
-  post(Notifications::ContactsDownloadComplete);
+  postEnd(Notifications::ContactsDownloadComplete, false);
   IsContactSyncInProgress = false;
+}
+
+}  // namespace searchkit
+
+namespace searchkit {
+
+bool WidgetDataDownloader::succeeded(const platform::Notification& end) {
+  if (!end.userInfo || !end.userInfo->is_object()) return false;
+  const auto found = end.userInfo->find(kSucceededKey);
+  return found != end.userInfo->end() && found->is_boolean() && found->get<bool>();
 }
 
 }  // namespace searchkit

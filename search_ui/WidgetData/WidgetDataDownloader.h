@@ -13,6 +13,9 @@
 #include "platform/foundation/NotificationToken.h"
 #include "search_ui/WidgetData/ContactsPage.h"
 
+namespace platform {
+struct Notification;
+}
 namespace platform::objectstore {
 class ManagedObjectContext;
 }
@@ -38,6 +41,10 @@ class WidgetDataDownloader : public std::enable_shared_from_this<WidgetDataDownl
   static inline std::atomic<bool> IsForceWidgetSync = false;
   static inline std::atomic<bool> IsContactSyncInProgress = false;
   static inline std::atomic<bool> ShouldReplaceChatServiceName = false;
+  // The user-info key of the two completion notifications: whether the download brought its data.
+  static constexpr const char* kSucceededKey = "succeeded";
+  // Whether a completion notification tells of a download that brought its data.
+  static bool succeeded(const platform::Notification& end);
 
   // A download is due when forced once, when the last sync is at least 30 minutes away either way
   // on the clock, or when the last one never completed and none is outstanding. Consumes the force.

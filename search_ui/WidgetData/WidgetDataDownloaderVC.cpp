@@ -20,6 +20,8 @@ namespace {
 
 constexpr auto kLongestWait = std::chrono::seconds(15);
 constexpr int kStatusBarFollowsSystem = 13;
+constexpr double kRingSide = 100;
+constexpr double kRingTop = 120;
 
 }  // namespace
 
@@ -29,7 +31,8 @@ std::shared_ptr<WidgetDataDownloaderVC> WidgetDataDownloaderVC::vcInstanceFromSt
 
 void WidgetDataDownloaderVC::loadView() {
   KSViewController::loadView();
-  const auto ring = std::make_shared<CircularProgressBar>();
+  const double width = view()->bounds().width();
+  const auto ring = CircularProgressBar::make({(width - kRingSide) / 2, kRingTop, kRingSide, kRingSide});
   const auto header = KSLabel::make<KSHeaderLabel>();
   const auto subtitle = KSLabel::make<KSSubtitleLabel>();
   view()->addSubview(ring);

@@ -66,6 +66,8 @@ void start(ui::View& view) {
           .toValue = width,
           .duration = kSweepSeconds,
           .repeatCount = std::numeric_limits<double>::infinity(),
+          .byValue = std::nullopt,
+          .speed = 1,
       },
       kAnimationKey);
 }

@@ -46,6 +46,7 @@ DemoScriptTest::Run DemoScriptTest::runScriptFile(const std::filesystem::path& s
   deviceshell::DeviceShell shell(options, installedApp(), noInput, output, errors);
   shell.scriptRoutedSearchServer(kelo.searchService().searchScript());
   shell.scriptRoutedCalloutServer(kelo.searchService().calloutScript());
+  shell.scriptRoutedWidgetDataServer(kelo.searchService().widgetDataScript());
   const int status = shell.run();
   return {status, output.str(), errors.str()};
 }
