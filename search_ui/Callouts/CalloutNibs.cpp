@@ -3,6 +3,7 @@
 #include "search_ui/Callouts/AttachmentCell.h"
 #include "search_ui/Callouts/BlastrListCell.h"
 #include "search_ui/Callouts/CalloutVCMetaDataCell.h"
+#include "search_ui/Callouts/CardViewCell.h"
 #include "search_ui/Callouts/CalloutWebViewCell.h"
 #include "search_ui/Callouts/KeyValueTableViewCell.h"
 #include "search_ui/Callouts/SalixCalloutBussinessCardCell.h"
@@ -20,6 +21,7 @@ void registerCalloutNibs() {
   SeparatorLineCell::registerNib();
   AttachmentCell::registerNib();
   BlastrListCell::registerNib();
+  CardViewCell::registerNib();
 }
 
 }  // namespace searchkit

@@ -236,10 +236,11 @@ std::shared_ptr<ui::ViewController> blastrAction(const Tapped& tapped, const std
     }
     case BlastrModuleType::subscriber:
       // The card is made one turn later and shown one turn after that.
-      performUIUpdatesOnMain([blastr, row = tapped.row, present] {
+      performUIUpdatesOnMain([blastr, present] {
+        // The hand-off comes first: the card takes its subscriber when it is made.
+        BlastrCalloutViewController::blastrResultViewModal = blastr;
         auto card = BlastrCalloutViewController::vcInstanceFromStoryboard();
         if (!card) return;
-        BlastrCalloutViewController::blastrResultViewModal = row;
         const auto title = blastr->getTitle();
         card->letterImageName = title.empty() ? kNoTitleLetter : std::string(platform::TextMatching::firstCharacter(title));
         present(card);

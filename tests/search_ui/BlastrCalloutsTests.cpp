@@ -4,6 +4,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -12,21 +13,27 @@
 #include "localkelo/search/SearchService.h"
 #include "platform/foundation/Locale.h"
 #include "platform/net/NetworkRouting.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/ScreenDriver.h"
+#include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/Window.h"
 #include "platform/web/BrowserViewController.h"
 #include "search_client/KeloSearchClientKit.h"
 #include "search_client/Model/Search/MetaData/BlastrResultsMetaData.h"
 #include "search_client/Model/Search/Results/BlastrResult.h"
+#include "search_ui/Callouts/BlastrCalloutViewController.h"
 #include "search_ui/Callouts/BlastrDetailViewController.h"
 #include "search_ui/Callouts/BlastrListCell.h"
 #include "search_ui/Callouts/BlastrListViewCallout.h"
+#include "search_ui/Callouts/CardViewCell.h"
 #include "search_ui/Callouts/KeyValueTableViewCell.h"
 #include "search_ui/Callouts/SalixCalloutHeaderCell.h"
 #include "search_ui/KeloSearchKit.h"
 #include "search_ui/Models/ViewModel/BlastrResultViewModal.h"
 #include "search_ui/SearchKitConfig.h"
 #include "search_ui/SearchResults/SearchResultsErrorMessage.h"
+#include "search_ui/Settings/SettingsHeaderViewCell.h"
 #include "search_ui/Utils/DateUtils.h"
 #include "search_ui/Views/KOSActivityIndicatorView.h"
 #include "tests/search_ui/CalloutRows.h"
@@ -92,6 +99,7 @@ class BlastrCalloutsTest : public testsupport::PlatformFixture {
     platform::Locale::setCurrentTimeZone("Asia/Kolkata");
     platform::Locale::setCurrentIdentifier("en_US");
     searchkit::DateUtils::resetCachedFormatters();
+    ui::Application::shared().installURLScheme("kelomailto");
     window->setRootViewController(navigation);
     window->makeKeyAndVisible();
     drainMain();
@@ -103,6 +111,8 @@ class BlastrCalloutsTest : public testsupport::PlatformFixture {
     platform::Locale::reset();
     searchkit::DateUtils::resetCachedFormatters();
     platform::net::NetworkRouting::shared().reset();
+    ui::Application::shared().reset();
+    searchkit::BlastrCalloutViewController::blastrResultViewModal = nullptr;
   }
 
   static void reset() {
@@ -166,6 +176,7 @@ class BlastrCalloutsTest : public testsupport::PlatformFixture {
   std::shared_ptr<ui::Window> window = std::make_shared<ui::Window>(ui::Rect(0, 0, 375, 812));
   std::shared_ptr<ui::NavigationController> navigation =
       ui::NavigationController::withRootViewController(std::make_shared<ui::ViewController>());
+  ui::ScreenDriver driver;
 };
 
 // --- Campaign detail ---
@@ -469,6 +480,226 @@ TEST_F(BlastrCalloutsTest, ListFailureRetryAndNoRowModel) {
   EXPECT_TRUE(errorView(*bare->tableView()));
   EXPECT_EQ(bare->tableView()->separatorStyle(), ui::TableViewSeparatorStyle::none);
   EXPECT_EQ(bare->title(), "List Information");
+  EXPECT_EQ(callouts().size(), 2u) << "nothing to ask for";
+}
+
+// --- Subscriber card ---
+
+using searchkit::BlastrCalloutViewController;
+
+// What the app asked the phone to open after the first `before` requests.
+std::vector<std::string> openedSince(std::size_t before) {
+  std::vector<std::string> texts;
+  const auto& all = ui::Application::shared().openRequests();
+  for (auto index = before; index < all.size(); ++index) texts.push_back(all[index].absoluteString());
+  return texts;
+}
+
+// The card as the results list opens it: the hand-off first, then the card.
+std::shared_ptr<BlastrCalloutViewController> cardFor(std::shared_ptr<BlastrResultViewModal> row) {
+  BlastrCalloutViewController::blastrResultViewModal = std::move(row);
+  auto card = BlastrCalloutViewController::vcInstanceFromStoryboard();
+  EXPECT_TRUE(card);
+  card->letterImageName = "M";
+  return card;
+}
+
+std::vector<std::string> sectionTitles(BlastrCalloutViewController& card) {
+  auto& table = *card.empDetailsTableView;
+  std::vector<std::string> titles;
+  for (int section = 0; section < table.numberOfSections(); ++section) {
+    const auto header =
+        std::dynamic_pointer_cast<searchkit::SettingsHeaderViewCell>(card.viewForHeader(table, section));
+    titles.push_back(header && header->headerName() ? header->headerName()->text().value_or("") : "none");
+  }
+  return titles;
+}
+
+std::vector<std::string> barButtons(BlastrCalloutViewController& card) {
+  std::vector<std::string> names;
+  for (const auto& button : card.quickActionView->quickActionStack->arrangedSubviews()) {
+    names.push_back(button->accessibilityIdentifier());
+  }
+  return names;
+}
+
+// The sections, titles and rows of the record's fields; the bar mails the row's address and calls
+// a mobile number; row values link by their labels.
+TEST_F(BlastrCalloutsTest, SubscriberCardShowsItsSectionsAndTheBarsMailAndCallButtons) {
+  struct Case {
+    std::string name;
+    json row;
+    json record;
+    std::string emailid;
+    std::vector<std::string> titles;
+    std::vector<Rows> sections;
+    std::vector<std::string> buttons;
+  };
+  const std::vector<Case> cases = {
+      {"a mobile, a city and a handle",
+       {{"firstname", "Meera"}, {"lastname", "Iyer"}, {"contact_email", "meera@kelo.test"}},
+       {{"MO", "+91 98450 12345"}, {"CI", "Pune"}, {"TH", "https://social.kelo.test/meera"}},
+       "meera@kelo.test",
+       {"   Contact Information", "   Contact Address", "   Social Profile"},
+       {{{"Mobile Number", "+91 98450 12345"}},
+        {{"City", "Pune"}},
+        {{"Twitter Handle", "https://social.kelo.test/meera"}}},
+       {"searchsdk-send-mail", "searchsdk-start-call"}},
+      {"company fields, a second address and a phone",
+       {{"firstname", "Arjun"}, {"contact_email", "arjun@kelo.test"}},
+       {{"JT", "Editor"}, {"CN", "Kelo Labs"}, {"PH", "080 4000"}, {"SE", "a2@kelo.test"}},
+       "arjun@kelo.test",
+       {"   Company Information", "   Contact Information"},
+       {{{"Company Name", "Kelo Labs"}, {"Job Title", "Editor"}},
+        {{"Secondary Email", "a2@kelo.test"}, {"Phone", "080 4000"}}},
+       {"searchsdk-send-mail"}},
+      {"no field of a group, no address",
+       {{"lastname", "Rao"}},
+       {{"CE", "rao@kelo.test"}},
+       "",
+       {},
+       {},
+       {"searchsdk-send-mail"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    seed(c.emailid, c.record);
+    const auto before = callouts().size();
+    const auto row = blastrRow("2", c.row);
+    const auto card = show(cardFor(row));
+    waitForCallouts(before + 1);
+    const auto query = callouts().back();
+    EXPECT_EQ(query.at("module"), "Contacts");
+    EXPECT_EQ(query.at("emailid"), c.emailid);
+    EXPECT_FALSE(query.contains("listKey"));
+    EXPECT_EQ(card->empName->text(), row->getTitle());
+    EXPECT_EQ(card->designation->text(), row->getSubTitle());
+    EXPECT_FALSE(card->activityLoader->isAnimating());
+    EXPECT_FALSE(errorView(*card->empDetailsTableView));
+    ASSERT_EQ(card->blastrDataSource.size(), c.sections.size());
+    for (std::size_t section = 0; section < c.sections.size(); ++section) {
+      EXPECT_EQ(text(card->blastrDataSource[section]), text(c.sections[section]));
+    }
+    EXPECT_EQ(sectionTitles(*card), c.titles);
+    EXPECT_EQ(barButtons(*card), c.buttons);
+    // The mail button mails the row's address.
+    const auto asked = ui::Application::shared().openRequests().size();
+    driver.tap(card->quickActionView->quickActionStack->arrangedSubviews().front());
+    if (c.emailid.empty()) {
+      EXPECT_TRUE(openedSince(asked).empty());
+    } else {
+      EXPECT_EQ(openedSince(asked),
+                std::vector<std::string>{
+                    "kelomailto://compose?to=" + c.emailid.substr(0, c.emailid.find('@')) + "%40kelo.test"});
+    }
+    navigation->popViewController(false);
+    drainMain();
+  }
+}
+
+// Dequeued rows are reused: each fill links only its own label, and a plain row takes no touches.
+TEST_F(BlastrCalloutsTest, CardRowsLinkByLabelAndAReusedRowRunsOnlyItsOwnAction) {
+  seed("meera@kelo.test", {{"MO", "+91 98450 12345"}});
+  const auto card =
+      show(cardFor(blastrRow("2", {{"firstname", "Meera"}, {"contact_email", "meera@kelo.test"}})));
+  waitForCallouts(1);
+  auto& table = *card->empDetailsTableView;
+  table.reloadData();
+  table.layoutIfNeeded();
+  const auto shown = table.cellForRow({0, 0});
+  ASSERT_TRUE(std::dynamic_pointer_cast<searchkit::CardViewCell>(shown));
+  struct Case {
+    DataLabelAndValue row;
+    std::vector<std::string> opened;
+  };
+  const std::vector<Case> cases = {
+      {{"Mobile Number", "+91 98450 12345"}, {"telprompt:+919845012345"}},
+      {{"City", "Pune"}, {}},
+      {{"Secondary Email", "a2@kelo.test"}, {"kelomailto://compose?to=a2%40kelo.test"}},
+      {{"Website", "https://kelo.test/meera"}, {"https://kelo.test/meera"}},
+      // The person card's own links stay plain on a card.
+      {{"Tribo Group", "https://tribo.kelo.test/g/1"}, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.row.dataLabel);
+    card->blastrDataSource = {{c.row}};
+    table.reloadData();
+    table.layoutIfNeeded();
+    drainMain();
+    const auto cell = std::dynamic_pointer_cast<searchkit::CardViewCell>(table.cellForRow({0, 0}));
+    ASSERT_EQ(cell, shown) << "the same row, reused";
+    const auto value = cell->dataValue.lock();
+    EXPECT_EQ(value->text(), c.row.dataValue);
+    std::size_t taps = 0;
+    for (const auto& recognizer : value->gestureRecognizers()) {
+      taps += std::dynamic_pointer_cast<ui::TapGestureRecognizer>(recognizer) ? 1 : 0;
+    }
+    EXPECT_EQ(taps, c.opened.empty() ? 0u : 1u);
+    EXPECT_EQ(value->isUserInteractionEnabled(), !c.opened.empty());
+    const auto before = ui::Application::shared().openRequests().size();
+    driver.tap(value);
+    EXPECT_EQ(openedSince(before), c.opened);
+  }
+}
+
+// Each card keeps the subscriber it was made with: a late reply for the first, after a second
+// card took the hand-off, still fills the first with its own rows.
+TEST_F(BlastrCalloutsTest, TwoCardsKeepTheirOwnSubscribers) {
+  seed("meera@kelo.test", {{"CI", "Pune"}});
+  seed("arjun@kelo.test", {{"CO", "India"}});
+  kelo->searchService().calloutScript().holdNext();
+  const auto first = show(cardFor(
+      blastrRow("2", {{"firstname", "Meera"}, {"lastname", "Iyer"}, {"contact_email", "meera@kelo.test"}})));
+  EXPECT_TRUE(pumpUntil([&] { return kelo->searchService().calloutScript().heldCount() == 1; }));
+  const auto second = show(cardFor(
+      blastrRow("2", {{"firstname", "Arjun"}, {"lastname", "Menon"}, {"contact_email", "arjun@kelo.test"}})));
+  EXPECT_TRUE(pumpUntil([&] { return second->blastrDataSource.size() == 1; }));
+  EXPECT_TRUE(first->blastrDataSource.empty()) << "its reply is still held";
+  EXPECT_TRUE(kelo->searchService().calloutScript().releaseHeld());
+  EXPECT_TRUE(pumpUntil([&] { return first->blastrDataSource.size() == 1; }));
+  EXPECT_TRUE(waitUntilIdle());
+  drainMain();
+  EXPECT_EQ(first->empName->text(), "Meera Iyer");
+  EXPECT_EQ(second->empName->text(), "Arjun Menon");
+  ASSERT_EQ(first->blastrDataSource.size(), 1u);
+  ASSERT_EQ(second->blastrDataSource.size(), 1u);
+  EXPECT_EQ(text(first->blastrDataSource[0]), text({{"City", "Pune"}}));
+  EXPECT_EQ(text(second->blastrDataSource[0]), text({{"Country", "India"}}));
+  std::set<std::string> asked;
+  for (const auto& query : callouts()) asked.insert(query.at("emailid"));
+  EXPECT_EQ(asked, (std::set<std::string>{"meera@kelo.test", "arjun@kelo.test"}));
+}
+
+// A failure shows the error view without separators; the retry's sections take its place. A card
+// without a subscriber stops its spinner and shows the error view without asking.
+TEST_F(BlastrCalloutsTest, SubscriberCardFailureRetryAndNoRowModel) {
+  seed("meera@kelo.test", {{"CI", "Pune"}});
+  kelo->searchService().calloutScript().failNext(503);
+  const auto card =
+      show(cardFor(blastrRow("2", {{"firstname", "Meera"}, {"contact_email", "meera@kelo.test"}})));
+  waitForCallouts(1);
+  auto& table = *card->empDetailsTableView;
+  const auto failed = errorView(table);
+  ASSERT_TRUE(failed);
+  EXPECT_EQ(table.separatorStyle(), ui::TableViewSeparatorStyle::none);
+  EXPECT_TRUE(card->blastrDataSource.empty());
+  EXPECT_FALSE(card->activityLoader->isAnimating());
+
+  failed->retryButton->sendActions(ui::ControlEvent::touchUpInside);
+  waitForCallouts(2);
+  EXPECT_EQ(callouts()[1], callouts()[0]);
+  EXPECT_FALSE(errorView(table)) << "the sections replace the error view";
+  EXPECT_EQ(table.numberOfSections(), 1);
+  EXPECT_EQ(barButtons(*card), std::vector<std::string>{"searchsdk-send-mail"});
+  navigation->popViewController(false);
+  drainMain();
+
+  const auto bare = show(cardFor(nullptr));
+  EXPECT_TRUE(waitUntilIdle());
+  drainMain();
+  EXPECT_TRUE(errorView(*bare->empDetailsTableView));
+  ASSERT_TRUE(bare->activityLoader);
+  EXPECT_FALSE(bare->activityLoader->isAnimating());
   EXPECT_EQ(callouts().size(), 2u) << "nothing to ask for";
 }
 
