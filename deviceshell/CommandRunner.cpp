@@ -184,6 +184,9 @@ ActionResult CommandRunner::dispatch(const ShellCommand& command) {
       });
     case Kind::openURL:
       return openURL(*command.url);
+    case Kind::installApp:
+      platform::ui::Application::shared().installURLScheme(command.argument);
+      return ActionResult::success();
     case Kind::push:
       return push(command);
     case Kind::scan:

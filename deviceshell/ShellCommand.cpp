@@ -285,6 +285,24 @@ bool parseDrag(ArgumentReader& arguments, ShellCommand& command, std::string& er
   return true;
 }
 
+// RFC 3986: a letter, then letters, digits, "+", "-" and ".".
+bool isURLScheme(std::string_view text) {
+  const auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+  if (text.empty() || !letter(text.front())) return false;
+  return std::all_of(text.begin(), text.end(), [&](char c) {
+    return letter(c) || (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.';
+  });
+}
+
+bool parseInstallApp(ArgumentReader& arguments, ShellCommand& command, std::string& error) {
+  const auto scheme = arguments.next();
+  if (!scheme || !arguments.atEnd() || !isURLScheme(scheme->value)) {
+    return reject(error, "install-app needs one URL scheme, such as kelomailto");
+  }
+  command.argument = scheme->value;
+  return true;
+}
+
 bool parseOpenURL(ArgumentReader& arguments, ShellCommand& command, std::string& error) {
   if (arguments.atEnd()) return reject(error, "open-url needs a URL");
   auto text = arguments.remainder();
@@ -452,6 +470,9 @@ const std::map<std::string, Grammar, std::less<>>& grammar() {
         "others "
         "and lifts it"}},
       {"open-url", {Kind::openURL, parseOpenURL, "open-url URL", "opens URL in the app"}},
+      {"install-app",
+       {Kind::installApp, parseInstallApp, "install-app SCHEME",
+        "installs an app on the phone that opens the URLs of SCHEME"}},
       {"push",
        {Kind::push, parsePush, "push [--extension] JSON",
         "delivers a push to the app, or shows it expanded by the extension"}},

@@ -18,7 +18,7 @@ namespace deviceshell {
 // One line of the device shell, as a person types it or a script holds it:
 //   tap TARGET | longpress TARGET | type TARGET TEXT | row N|S.R|TEXT | pick N|TEXT | alert ACTION | back
 //   swipe down|left|right|ROW | drag TARGET X,Y X,Y... | move ROW S.R
-//   open-url URL | push [--extension] JSON | scan TEXT | scan --image FILE
+//   open-url URL | install-app SCHEME | push [--extension] JSON | scan TEXT | scan --image FILE
 //   owner-check allow|deny|cancel | attempt KUID push|qr|totp|link [--token ID] [--no-push]
 //   clock +SECONDS | clock next SECONDS | background | foreground | memory-warning
 //   network online|offline | screen
@@ -66,6 +66,7 @@ class ShellCommand {
     scrollToEnd,
     drag,
     move,
+    installApp,
   };
 
   // Every command on a line of its own, with what it does.
@@ -80,7 +81,8 @@ class ShellCommand {
   // The view (tap, longpress, type, drag), the row's text (row, pick), the action's title (alert), the
   // scanned text or the picture file (scan, photo), the account (attempt), "online" or "offline"
   // (network), the field the texted code starts in (texted-code), the account (phone-elsewhere),
-  // "return" or "backspace" (key), "fail", "hold" or "release" (search-server).
+  // "return" or "backspace" (key), "fail", "hold" or "release" (search-server), the URL scheme
+  // (install-app).
   std::string argument;
   // What `type` types or `speak` says; the road of an attempt; the row text a `tap` looks in; the
   // text of the row a `swipe` or `move` takes when it is not named by its place.

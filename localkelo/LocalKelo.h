@@ -84,8 +84,12 @@ class LocalKelo {
   static constexpr const char* kStoreLookupHost = "apps.kelo.test";
   // A host the callouts trust with the user's token; its callout images are the search server's.
   static constexpr const char* kCalloutImageHost = "tribo.kelo.test";
+  // The contacts host: its photos are the search server's.
+  static constexpr const char* kContactsHost = "contacts.kelo.test";
   // The public help site's pages, answered by the search server: tests add them with handle().
   static constexpr const char* kHelpSiteHost = "help.kelo.test";
+  // The mailing-campaign previews a browser opens, answered by the search server.
+  static constexpr const char* kCampaignPreviewHost = "campaigns.kelo.test";
   // Served by a server whose certificate chains to an authority no client is told to trust.
   static constexpr const char* kUntrustedHost = "untrusted.kelo.test";
 

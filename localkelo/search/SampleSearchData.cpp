@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cstdint>
+#include <iterator>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -100,6 +102,7 @@ nlohmann::json sampleWidgetJSON(const SampleAccount& account) {
     organisations[1] = {{listed, organisations[1][listed]}};
   }
   if (account.intranet) reply["serviceList"].push_back("rereverov");
+  if (account.chatsAndBooks) reply["serviceList"].push_back("blastr");
   reply["currentUserInfo"] = {{"userKUID", std::stoll(account.kuid)},
                               {"userKOID", 9001},
                               {"email", account.email},
@@ -213,6 +216,84 @@ void seedIntranetDocuments(SearchService& service, const std::vector<SearchCorpu
   }
 }
 
+// The intranet's departments name their Tribo group, Jabbro channel and support address.
+void addDepartmentLinks(std::vector<SearchCorpus::Portal>& portals) {
+  for (auto& portal : portals) {
+    for (auto& record : portal.records) {
+      auto item = nlohmann::json::parse(record.json);
+      if (item.value("ks_preview_type", std::string()) != SampleSearchData::kDepartmentPreviewType) continue;
+      item["tribogroup"] = SampleSearchData::kDepartmentTriboGroup;
+      item["jabbrochannel"] = SampleSearchData::kDepartmentJabbroChannel;
+      item["supportmailalias"] = "support@kelo.test";
+      record.json = item.dump();
+    }
+  }
+}
+
+// A photo of one colour, served by the contacts host.
+const std::uint8_t kEmployeePhoto[] = {
+    0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44,
+    0x52, 0x00, 0x00, 0x00, 0x08, 0x00, 0x00, 0x00, 0x08, 0x08, 0x02, 0x00, 0x00, 0x00, 0x4b,
+    0x6d, 0x29, 0xdc, 0x00, 0x00, 0x00, 0x11, 0x49, 0x44, 0x41, 0x54, 0x78, 0xda, 0x63, 0xd0,
+    0xa8, 0x38, 0x81, 0x15, 0x31, 0x0c, 0x2d, 0x09, 0x00, 0x02, 0xd5, 0x5a, 0x01, 0xb9, 0x7e,
+    0xe4, 0xb3, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
+
+// Ravi's HR service finds a colleague, who is in, and Ravi himself, who is out; the contacts host
+// serves both photos. Every title holds the topic.
+std::vector<SearchCorpus::Portal> sampleEmployees(SearchService& service) {
+  struct Employee {
+    const char* kuid;
+    const char* first;
+    const char* last;
+    const char* designation;
+    const char* mobile;
+    const char* mail;
+    bool available;
+  };
+  const Employee employees[] = {
+      {SampleSearchData::kColleagueKUID, "Nisha", "Verma", "Report Analyst", "+91 98400 12345",
+       "nisha@kelo.test", true},
+      {"1002", "Ravi", "Kumar", "Report Lead", "+91 98400 67890", "ravi@kelo.test", false},
+  };
+  SearchCorpus::Portal portal;
+  int index = 0;
+  for (const auto& person : employees) {
+    const std::string first = person.first;
+    const std::string photo = std::string(SampleSearchData::kContactPhotoURL) + person.kuid;
+    const nlohmann::json record{{"id", "E" + std::to_string(index)},
+                                {"empid", std::to_string(2100 + index)},
+                                {"kuid", person.kuid},
+                                {"photo", photo},
+                                {"issameorg", "true"},
+                                {"empFname", first},
+                                {"empLname", person.last},
+                                {"mailid", person.mail},
+                                {"extn", std::to_string(4021 + index)},
+                                {"mobile", person.mobile},
+                                {"deptname", SampleSearchData::kDepartment},
+                                {"location", "Block A"},
+                                {"desgname", person.designation},
+                                {"reportFname", "Tara"},
+                                {"reportLname", "Singh"},
+                                {"reportpkid", "77"},
+                                {"deptmail", "sales@kelo.test"}};
+    SearchCorpus::Record made;
+    made.title = first + " " + person.last + " " + person.designation;
+    made.json = record.dump();
+    CorpusRecords::setTime("staffa", made, 1'760'000'000'000 - index * 3'600'000);
+    portal.records.push_back(std::move(made));
+    Response picture;
+    picture.body.assign(std::begin(kEmployeePhoto), std::end(kEmployeePhoto));
+    picture.contentType = "image/png";
+    service.setContactPhotoReply(person.kuid, std::move(picture));
+    Response availability;
+    availability.body = nlohmann::json{{"isUserAvailable", person.available}}.dump();
+    service.setServiceDataReply("fetchUserAvailability", person.kuid, std::move(availability));
+    ++index;
+  }
+  return {portal};
+}
+
 void seedLorraCallouts(SearchService& service, const std::vector<SearchCorpus::Portal>& portals) {
   for (const auto& portal : portals) {
     for (const auto& record : portal.records) {
@@ -276,6 +357,100 @@ void seedSalixCallouts(SearchService& service, const std::vector<SearchCorpus::P
   }
 }
 
+// One mailing-campaign record of a module ("1" campaigns, "2" subscribers, "3" lists), found by
+// `title`, and the callout that `identifier` asks for.
+struct SampleBlastrRecord {
+  const char* module;
+  std::string title;
+  nlohmann::json item;
+  std::string identifier;
+  nlohmann::json callout;
+};
+
+constexpr std::int64_t kSampleCampaignTime = 1'760'000'000'000;
+
+std::vector<SampleBlastrRecord> sampleBlastrRecords() {
+  const std::string topic = SampleSearchData::kCampaignTopic;
+  const std::string preview = std::string(LocalKelo::kCampaignPreviewHost) +
+                              SearchService::kCampaignPreviewPath +
+                              "?key=" + SampleSearchData::kPreviewCampaignKey;
+  const auto time = std::to_string(kSampleCampaignTime);
+  return {
+      {"1",
+       "Spring " + topic,
+       {{"campaign_key", SampleSearchData::kPreviewCampaignKey},
+        {"campaigntype", "regular"},
+        {"campaign_status", "Sent"},
+        {"email_name", "Spring " + topic},
+        {"campaign_preview", preview}},
+       SampleSearchData::kPreviewCampaignKey,
+       {{"ES", "Spring " + topic},
+        {"SN", "Ravi Kumar"},
+        {"EF", "news@kelo.test"},
+        {"MT", time},
+        {"LMT", time}}},
+      {"1",
+       "Autumn " + topic + " draft",
+       {{"campaign_key", "7102"}, {"campaigntype", "regular"}, {"email_name", "Autumn " + topic + " draft"}},
+       "7102",
+       {{"ES", "Autumn " + topic + " draft"}, {"RT", "ravi@kelo.test"}}},
+      {"2",
+       "Meera Iyer " + topic,
+       {{"firstname", "Meera"}, {"lastname", "Iyer"}, {"contact_email", "meera.iyer@kelo.test"}},
+       "meera.iyer@kelo.test",
+       {{"CN", "Kelo Labs"},
+        {"JT", "Editor"},
+        {"MO", "+91 98450 12345"},
+        {"SE", "meera@mail.kelo.test"},
+        {"CI", "Bengaluru"},
+        {"TH", "https://social.kelo.test/meera"}}},
+      {"2",
+       "Arjun Menon " + topic,
+       {{"firstname", "Arjun"}, {"lastname", "Menon"}, {"contact_email", "arjun.menon@kelo.test"}},
+       "arjun.menon@kelo.test",
+       {{"CO", "India"}}},
+      {"3",
+       "Monthly " + topic + " readers",
+       {{"listname", "Monthly " + topic + " readers"}, {"owner", "Ravi Kumar"}, {"listkey", "lk301"}},
+       "lk301",
+       {{"CS",
+         {{"no_of_active", 120},
+          {"no_of_bounce", 3},
+          {"schedule_count", 1},
+          {"sent_count", 14},
+          {"no_of_unsub", 5}}}}},
+      {"3",
+       "Weekly " + topic + " tips",
+       {{"listname", "Weekly " + topic + " tips"}, {"owner", "Ravi Kumar"}, {"listkey", "lk302"}},
+       "lk302",
+       {{"CS", {{"no_of_bounce", 2}}}}},
+  };
+}
+
+// The account's mailing campaigns, subscribers and lists, one portal per module, with their
+// callouts and the first campaign's preview page.
+void seedBlastr(SearchService& service, const SampleAccount& account) {
+  std::vector<SearchCorpus::Portal> portals;
+  int index = 0;
+  for (const auto& sample : sampleBlastrRecords()) {
+    if (portals.empty() || portals.back().id != sample.module) {
+      portals.push_back({sample.module, {}, nlohmann::json{{"module_id", sample.module}}.dump()});
+    }
+    auto item = sample.item;
+    item["created_time"] = std::to_string(kSampleCampaignTime);
+    SearchCorpus::Record record{sample.title, 0, item.dump()};
+    CorpusRecords::setTime("blastr", record, kSampleCampaignTime - index++ * 3'600'000);
+    portals.back().records.push_back(std::move(record));
+    service.setCalloutReply("blastr", {sample.identifier}, calloutAnswer(sample.callout));
+  }
+  service.corpus().setService(account.kuid, "blastr", std::move(portals));
+  Response page;
+  page.body =
+      std::string("<html><body><h1>Spring ") + SampleSearchData::kCampaignTopic + "</h1></body></html>";
+  page.contentType = "text/html";
+  service.setCampaignPreview(SampleSearchData::kPreviewCampaignKey, std::move(page));
+}
+
 // The records of the portals the widget data names, in its order, and the callouts of those that
 // open as one.
 void seedCorpus(SearchService& service, const SampleAccount& account, const nlohmann::json& widgetData) {
@@ -296,10 +471,13 @@ void seedCorpus(SearchService& service, const SampleAccount& account, const nloh
   if (account.intranet) {
     auto intranet = CorpusRecords::forService("rereverov", kSampleTopic, {}, kSampleIntranetRecords);
     seedIntranetDocuments(service, intranet);
+    addDepartmentLinks(intranet);
     corpus.setService(account.kuid, "rereverov", std::move(intranet));
   }
   if (!account.chatsAndBooks) return;
   corpus.setService(account.kuid, "jabbro", sampleChats());
+  corpus.setService(account.kuid, "staffa", sampleEmployees(service));
+  seedBlastr(service, account);
   auto articles = CorpusRecords::forService("website", kSampleTopic, {}, kSampleHelpArticles);
   seedHelpArticleCallouts(service, articles);
   corpus.setService(account.kuid, "website", std::move(articles));

@@ -16,7 +16,11 @@ class SearchService;
 // the help site. Help-desk tickets and solutions, wiki pages and help articles answer their
 // callouts: the title, an image of the social intranet and a link. Salix records answer theirs
 // with their fields. Both accounts' HR service has the departments "Sales Team" and "Support";
-// Ravi searches it too.
+// Ravi searches it too: a colleague who is in and himself, who is out, each with a photo the
+// contacts host serves. His intranet's departments name a Tribo group and a Jabbro channel. He
+// also has mailing campaigns: two campaigns, two subscribers and two lists, each holding
+// kCampaignTopic (not "report"), whose callouts answer their fields and counts; the first
+// campaign's preview page is served under kelo.test.
 class SampleSearchData {
  public:
   static constexpr const char* kCalloutImagePath = "/circlo/nativeapi/viewImage";
@@ -28,6 +32,17 @@ class SampleSearchData {
   // The chat modules' ids, as the filters send them.
   static constexpr const char* kChatModules[] = {"1", "2"};
   static constexpr const char* kDepartment = "Sales Team";
+  // The word of every mailing campaign, subscriber and list, and the first campaign's key.
+  static constexpr const char* kCampaignTopic = "newsletter";
+  static constexpr const char* kPreviewCampaignKey = "7101";
+  // Ravi's colleague in the HR service, and where the contacts host serves a person's photo (the
+  // person's id follows).
+  static constexpr const char* kColleagueKUID = "700101";
+  static constexpr const char* kContactPhotoURL = "https://contacts.kelo.test/file/download?ID=";
+  // The intranet's kind of record that is a department, and the links its card offers.
+  static constexpr const char* kDepartmentPreviewType = "8";
+  static constexpr const char* kDepartmentTriboGroup = "https://tribo.kelo.test/groups/engineering";
+  static constexpr const char* kDepartmentJabbroChannel = "https://jabbro.kelo.test/channels/engineering";
   static void seed(SearchService& service);
   // The image the callouts show, as the search server serves it.
   static constexpr const char* kCalloutImageBytes = "sample callout image";

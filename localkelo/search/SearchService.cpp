@@ -160,6 +160,8 @@ struct SearchService::State {
   // By organisation, object and intranet.
   std::map<std::vector<std::string>, Response> rereverovDocuments;
   std::map<std::vector<std::string>, Response> contactPhotoReplies;
+  // By campaign key.
+  std::map<std::vector<std::string>, Response> campaignPreviews;
   std::optional<Response> nextContactPhotoReply;
   std::optional<Response> nextCalloutReply;
   std::vector<Headers> contactPhotoHeaders;
@@ -399,6 +401,9 @@ SearchService::SearchService(Server& server, const TokenStore& tokens)
     return state->replacedByNext(state->file(request, {"ID"}, {"ID"}, &State::contactPhotoReplies),
                                  &State::nextContactPhotoReply);
   });
+  server_.handle("GET", kCampaignPreviewPath, [state = state_](const RecordedRequest& request) {
+    return state->seeded(state->campaignPreviews, {request.queryItem("key").value_or("")});
+  });
   setEventStream({});
 }
 
@@ -488,6 +493,11 @@ void SearchService::setRereverovDocument(const std::string& ksoid, const std::st
 void SearchService::setContactPhotoReply(const std::string& id, Response reply) {
   std::lock_guard lock(state_->mutex);
   state_->contactPhotoReplies[{id}] = std::move(reply);
+}
+
+void SearchService::setCampaignPreview(const std::string& key, Response page) {
+  std::lock_guard lock(state_->mutex);
+  state_->campaignPreviews[{key}] = std::move(page);
 }
 
 void SearchService::setNextCalloutReply(Response reply) {

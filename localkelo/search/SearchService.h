@@ -39,6 +39,8 @@ class SearchService {
   static constexpr const char* kRereverovFilePath = "/api/v1/rereverovs/user";
   // Served for the contacts host, which tests route to this server: a contact's photo by "ID".
   static constexpr const char* kContactPhotoPath = "/file/download";
+  // Served for the campaign-preview host: a campaign's page by "key", to anyone.
+  static constexpr const char* kCampaignPreviewPath = "/campaign/preview";
   // How the client writes a parameter it has no value for; the server reads it as missing.
   static constexpr const char* kNullPlaceholder = "<null>";
 
@@ -125,6 +127,8 @@ class SearchService {
   void setCalloutImage(const std::string& path, Response reply);
   // The "Authorization" of every callout-image request, in arrival order; empty when none came.
   std::vector<std::string> calloutImageAuthorizations() const;
+  // The preview page of the campaign `key`; without one the endpoint answers 404.
+  void setCampaignPreview(const std::string& key, Response page);
   // The event-stream endpoint answers with this stream from now on.
   void setEventStream(EventStream stream);
   // The event-stream endpoint answers with a plain reply instead (a 204 or a failure status).

@@ -16,7 +16,8 @@ namespace platform::ui {
 namespace {
 
 const std::set<std::string>& preinstalledSchemes() {
-  static const std::set<std::string> schemes = {"http", "https", "device-settings"};
+  // The phone itself answers its call prompt.
+  static const std::set<std::string> schemes = {"http", "https", "device-settings", "telprompt"};
   return schemes;
 }
 

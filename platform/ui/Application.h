@@ -78,8 +78,8 @@ class Application {
   // The visible windows standing over the key window, lowest first.
   std::vector<std::shared_ptr<Window>> windowsOverKeyWindow() const;
 
-  // URLs. A URL can be opened when an app on the device handles its scheme: "http", "https"
-  // and the settings scheme from the start, others once installed.
+  // URLs. A URL can be opened when an app on the device handles its scheme: "http", "https",
+  // the settings scheme and the call prompt "telprompt" from the start, others once installed.
   void installURLScheme(const std::string& scheme);
   bool canOpenURL(const URL& url) const;
   // Records what was opened; the completion follows on the next main-queue turn.

@@ -65,6 +65,17 @@ std::shared_ptr<const Image> Image::withRenderingMode(ImageRenderingMode mode) c
   return copy;
 }
 
+std::shared_ptr<const Image> Image::copyingBitmap(const Image& source, double scale, ImageOrientation orientation) {
+  // A scale that is no size keeps the source's, as the platform does.
+  if (!(scale > 0)) scale = source.scale_;
+  const double pixelsPerPoint = source.scale_ / scale;
+  auto copy = std::make_shared<Image>(
+      PrivateTag{}, std::nullopt,
+      Size{source.size_.width * pixelsPerPoint, source.size_.height * pixelsPerPoint}, scale, source.data_);
+  copy->orientation_ = orientation;
+  return copy;
+}
+
 std::shared_ptr<const Image> Image::drawnWithInset(std::shared_ptr<const Image> source, double inset) {
   if (!source) return nullptr;
   const Size canvas{source->size().width + 2 * inset, source->size().height + 2 * inset};

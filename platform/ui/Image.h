@@ -14,6 +14,8 @@ class Bundle;
 namespace platform::ui {
 
 enum class ImageRenderingMode { automatic, alwaysOriginal, alwaysTemplate };
+// How the bitmap is turned when drawn.
+enum class ImageOrientation { up, down, left, right, upMirrored, downMirrored, leftMirrored, rightMirrored };
 
 // An image kept as data: its name, size, scale and rendering mode, and the encoded bytes when it
 // came from a file or from data. Images are immutable and shared.
@@ -43,7 +45,13 @@ class Image {
   ImageRenderingMode renderingMode() const { return renderingMode_; }
   const Data& data() const { return data_; }
 
+  ImageOrientation imageOrientation() const { return orientation_; }
+
   std::shared_ptr<const Image> withRenderingMode(ImageRenderingMode mode) const;
+  // A new image of `source`'s bitmap (its bytes and pixels) at `scale` and `orientation`; its size
+  // in points follows the scale. No name and no rendering mode are kept.
+  static std::shared_ptr<const Image> copyingBitmap(const Image& source, double scale,
+                                                    ImageOrientation orientation);
 
   // `source` drawn at (inset, inset) on a transparent canvas larger by `inset` on every side, at
   // the source's own scale; the drawing is kept as its source and inset. Absent without a source.
@@ -59,6 +67,7 @@ class Image {
   Size size_;
   double scale_ = 1.0;
   ImageRenderingMode renderingMode_ = ImageRenderingMode::automatic;
+  ImageOrientation orientation_ = ImageOrientation::up;
   Data data_;
   std::shared_ptr<const Image> insetSource_;
   double inset_ = 0;

@@ -36,6 +36,10 @@ class ImageView : public View {
   void stopAnimating() { animating_ = false; }
   bool isAnimating() const { return animating_; }
 
+  // Pixels per point the view draws with.
+  double contentScaleFactor() const { return contentScaleFactor_; }
+  void setContentScaleFactor(double factor) { contentScaleFactor_ = factor; }
+
   // The image library's mark of the load this view waits for, so that an older load that ends
   // later does not replace the image.
   std::uint64_t imageLoadMark() const { return imageLoadMark_; }
@@ -48,6 +52,7 @@ class ImageView : public View {
   int animationRepeatCount_ = 0;
   bool animating_ = false;
   std::uint64_t imageLoadMark_ = 0;
+  double contentScaleFactor_ = 1;
 };
 
 }  // namespace platform::ui

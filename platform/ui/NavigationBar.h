@@ -65,6 +65,9 @@ class NavigationBar : public View {
   // Drawn behind the bar for the default metrics; an empty image makes the bar transparent.
   const std::shared_ptr<const Image>& backgroundImage() const { return backgroundImage_; }
   void setBackgroundImage(std::shared_ptr<const Image> image) { backgroundImage_ = std::move(image); }
+  // Drawn beside the back button; none takes the platform's chevron.
+  const std::shared_ptr<const Image>& backIndicatorImage() const { return backIndicatorImage_; }
+  void setBackIndicatorImage(std::shared_ptr<const Image> image) { backIndicatorImage_ = std::move(image); }
   // The line under the bar; an empty image hides it.
   const std::shared_ptr<const Image>& shadowImage() const { return shadowImage_; }
   void setShadowImage(std::shared_ptr<const Image> image) { shadowImage_ = std::move(image); }
@@ -88,6 +91,7 @@ class NavigationBar : public View {
   std::optional<std::string> largeContentTitle_;
   std::optional<Color> barTintColor_;
   bool translucent_ = true;
+  std::shared_ptr<const Image> backIndicatorImage_;
   std::shared_ptr<const Image> backgroundImage_;
   std::shared_ptr<const Image> shadowImage_;
   BarStyle barStyle_ = BarStyle::standard;

@@ -27,6 +27,7 @@
 #include "platform/ui/TabBarItem.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
+#include "platform/ui/SwipeGestureRecognizer.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Toolbar.h"
@@ -127,6 +128,22 @@ bool dragDown(View& view, const std::shared_ptr<View>& touched) {
     pan->setState(GestureRecognizerState::changed);
     pan->setState(GestureRecognizerState::ended);
     return true;
+  }
+  return false;
+}
+
+// A downward swipe through the middle of `view`: the first swipe recogniser for it there or in a
+// shown view inside takes it; false when none does.
+bool swipeDownThrough(const std::shared_ptr<View>& view) {
+  if (!view || view->isHidden()) return false;
+  const Rect frame = view->frameInWindow();
+  for (const auto& swipe : recognizersOf<SwipeGestureRecognizer>(*view)) {
+    if (swipe->recognizeSwipe(view, {frame.midX(), frame.midY()}, SwipeGestureRecognizer::Direction::down)) {
+      return true;
+    }
+  }
+  for (const auto& subview : view->subviews()) {
+    if (swipeDownThrough(subview)) return true;
   }
   return false;
 }
@@ -399,7 +416,7 @@ ActionResult ScreenDriver::swipeDown() {
     if (!screen || !screen->presentingViewController())
       return ActionResult::failure("no screen is presented");
     const auto view = screen->view();
-    if (dragDown(*view, view)) return ActionResult::success();
+    if (swipeDownThrough(view) || dragDown(*view, view)) return ActionResult::success();
     if (!SystemVersion::isAtLeast(kSystemWithSheetSwipe) || !isSheet(screen->modalPresentationStyle())) {
       return ActionResult::failure(screen->displayName() + " does not close with a swipe down");
     }

@@ -56,8 +56,9 @@ class ScreenDriver {
   ActionResult tapAlertAction(const std::string& title);
   // The back button of the navigation stack showing.
   ActionResult goBack();
-  // A finger dragged down the presented screen on top by half its height: the screen's own pan
-  // recognisers follow it; without one, the system drags a sheet away from system 13 on.
+  // A finger dragged down the presented screen on top by half its height: a recogniser of
+  // downward swipes in it takes it, else the screen's own pan recognisers follow it; without
+  // either, the system drags a sheet away from system 13 on.
   ActionResult swipeDown();
   // The keyboard's return key, in the text field being edited.
   ActionResult pressReturn();

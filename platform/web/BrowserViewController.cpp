@@ -9,7 +9,8 @@
 
 namespace platform::web {
 
-BrowserViewController::BrowserViewController(URL url) : BrowserViewController(std::move(url), Configuration()) {}
+BrowserViewController::BrowserViewController(URL url)
+    : BrowserViewController(std::move(url), Configuration()) {}
 
 BrowserViewController::BrowserViewController(URL url, Configuration configuration)
     : url_(std::move(url)), configuration_(configuration) {}
@@ -61,6 +62,10 @@ void BrowserViewController::show(const ShownPage& page) {
   if (const auto listener = delegate()) {
     listener->browserViewControllerDidCompleteInitialLoad(*this, !page.error);
   }
+}
+
+std::string BrowserViewController::displayName() const {
+  return "BrowserViewController \"" + url_.absoluteString() + "\"";
 }
 
 void BrowserViewController::tapDone() {

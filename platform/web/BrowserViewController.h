@@ -36,11 +36,17 @@ class BrowserViewController : public ui::ViewController {
   void viewDidAppear(bool animated) override;
 
   const Configuration& configuration() const { return configuration_; }
+  // The address it was opened with.
+  const URL& url() const { return url_; }
+  // Printed screens show the address it was opened with.
+  std::string displayName() const override;
   // The colours the browser's bars take; absent leaves the system's.
   const std::optional<ui::Color>& preferredBarTintColor() const { return preferredBarTintColor_; }
   void setPreferredBarTintColor(std::optional<ui::Color> color) { preferredBarTintColor_ = std::move(color); }
   const std::optional<ui::Color>& preferredControlTintColor() const { return preferredControlTintColor_; }
-  void setPreferredControlTintColor(std::optional<ui::Color> color) { preferredControlTintColor_ = std::move(color); }
+  void setPreferredControlTintColor(std::optional<ui::Color> color) {
+    preferredControlTintColor_ = std::move(color);
+  }
 
   // The page on screen, once a load has settled on one.
   const std::optional<ShownPage>& shownPage() const { return shownPage_; }

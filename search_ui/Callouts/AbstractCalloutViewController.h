@@ -10,6 +10,7 @@
 #include "platform/ui/MailComposeViewController.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
+#include "platform/ui/SplitViewController.h"
 #include "platform/ui/StoreProductViewController.h"
 #include "search_ui/Base/KSTableViewController.h"
 #include "search_ui/Base/KSViewController.h"
@@ -79,6 +80,13 @@ class CalloutScreen : public Base,
 
  protected:
   static constexpr const char* kMoreImageName = "searchsdk-more";
+
+  // In a split view its display-mode button at the left, the back button beside it.
+  void showDisplayModeButton() {
+    const auto split = this->splitViewController();
+    this->navigationItem().setLeftBarButtonItem(split ? split->displayModeButtonItem() : nullptr);
+    this->navigationItem().setLeftItemsSupplementBackButton(true);
+  }
 
   virtual void applyThemeBackground() {
     this->view()->setBackgroundColor(ThemeService::sharedInstance().theme()->viewBackGroundColor());

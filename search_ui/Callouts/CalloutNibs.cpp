@@ -1,7 +1,9 @@
 #include "search_ui/Callouts/CalloutNibs.h"
 
 #include "search_ui/Callouts/AttachmentCell.h"
+#include "search_ui/Callouts/BlastrListCell.h"
 #include "search_ui/Callouts/CalloutVCMetaDataCell.h"
+#include "search_ui/Callouts/CardViewCell.h"
 #include "search_ui/Callouts/CalloutWebViewCell.h"
 #include "search_ui/Callouts/KeyValueTableViewCell.h"
 #include "search_ui/Callouts/SalixCalloutBussinessCardCell.h"
@@ -18,6 +20,8 @@ void registerCalloutNibs() {
   SalixCalloutBussinessCardCell::registerNib();
   SeparatorLineCell::registerNib();
   AttachmentCell::registerNib();
+  BlastrListCell::registerNib();
+  CardViewCell::registerNib();
 }
 
 }  // namespace searchkit

@@ -6,6 +6,7 @@
 #include "platform/ui/StoryboardRegistry.h"
 #include "search_ui/Callouts/NoPreViewVC.h"
 #include "search_ui/Callouts/SalixCalloutViewController.h"
+#include "search_ui/Callouts/UserDetailsCalloutViewController.h"
 #include "search_ui/Callouts/WebViewCalloutViewController.h"
 
 namespace searchkit {
@@ -23,6 +24,7 @@ const std::map<std::string, ui::Storyboard::SceneFactory>& kitScenes() {
   static const std::map<std::string, ui::Storyboard::SceneFactory> scenes = {
       {"NoPreViewVC", plain<NoPreViewVC>()},
       {"SalixCalloutViewController", plain<SalixCalloutViewController>()},
+      {"UserDetailsCalloutViewController", plain<UserDetailsCalloutViewController>()},
       {"WebViewCalloutViewController", plain<WebViewCalloutViewController>()},
   };
   return scenes;

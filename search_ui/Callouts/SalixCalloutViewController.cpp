@@ -40,9 +40,7 @@ std::shared_ptr<SalixCalloutViewController> SalixCalloutViewController::vcInstan
 
 void SalixCalloutViewController::viewDidLoad() {
   AbstractCalloutTableViewController::viewDidLoad();
-  if (const auto split = splitViewController())
-    navigationItem().setLeftBarButtonItem(split->displayModeButtonItem());
-  navigationItem().setLeftItemsSupplementBackButton(true);
+  showDisplayModeButton();
   configureTableView();
   searchAndLoadData();
 }

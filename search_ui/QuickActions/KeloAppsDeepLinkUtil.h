@@ -5,15 +5,36 @@
 #include <string>
 #include <vector>
 
+#include "platform/foundation/URL.h"
 #include "search_client/Model/Search/Results/LedgrModuleType.h"
 
 namespace searchkit {
 
 // Opens a result in the maker's other apps, or offers the app's store page when it is missing.
-// The apps and store sheets are still to come: each opener records what it was asked to open.
-// Main queue.
+// The store sheet is still to come: the offer is the snackbar alone. The result openers that are
+// still to come record what they were asked to open. Main queue.
 class KeloAppsDeepLinkUtil {
  public:
+  // A chat with the person: "kelojabbro://contact?" + the id + "#" + the display name's first word,
+  // when the chat app answers its probe; else the offer to install it. A link that cannot be made
+  // shows "Couldn't chat with the user!".
+  static void chatUsingJabbro(std::int64_t kuid, const std::string& displayName);
+  // `url` as it is, when the chat app answers its probe; else the offer to install it.
+  static void openInJabbroAppWithURL(const platform::URL& url);
+  // `url` as it is, when the social-intranet app answers its probe; else the offer to install it.
+  static void openInTriboAppWithURL(const platform::URL& triboUrl);
+  // The HR web app's profile page of the record key, when the HR app answers its probe; else the
+  // offer to install it.
+  static void openStaffaProfile(const std::string& pkId);
+  // Any address, with the system; a text that is no URL shows "Invalide URL".
+  static void open(const std::string& urlString);
+  // The snackbar naming the service's app as not installed, with an install button.
+  static void offerToInstall(const std::string& serviceName);
+
+  static constexpr const char* kChatFailedMessage = "Couldn't chat with the user!";
+  static constexpr const char* kInvalidURLMessage = "Invalide URL";
+  static constexpr const char* kStaffaWebAddress = "https://people.kelo.test";
+
   struct Opening {
     std::string opener;
     std::vector<std::string> arguments;
@@ -26,7 +47,8 @@ class KeloAppsDeepLinkUtil {
   static void openInBuildrApp(const std::string& appOwnerName, const std::string& appLink);
   static void openInChartrApp(std::int64_t viewId);
   // One of the two is given.
-  static void openVaultoApp(const std::optional<std::string>& folderID, const std::optional<std::string>& docID);
+  static void openVaultoApp(const std::optional<std::string>& folderID,
+                            const std::optional<std::string>& docID);
   static void openInLedgrApp(const std::string& orgID, searchclient::LedgrModuleType module,
                              const std::string& module_id);
   static void openInBillrApp(const std::string& orgID, searchclient::LedgrModuleType module,

@@ -89,7 +89,7 @@ void TableViewHelper::SearchResultError(const std::shared_ptr<BlastrCalloutViewC
 
 void TableViewHelper::SearchResultError(const std::shared_ptr<BlastrListViewCallout>& viewController,
                                         SearchResultErrorType errorType) {
-  if (viewController) install(viewController->tableView, errorType, {.blastrCalloutVc = viewController});
+  if (viewController) install(viewController->tableView(), errorType, {.blastrCalloutVc = viewController});
 }
 
 void TableViewHelper::SearchResultErrorForIntraNet(const std::shared_ptr<TableViewController>& intraNetVC,

@@ -16,11 +16,13 @@
 #include "search_ui/Callouts/BlastrDetailViewController.h"
 #include "search_ui/Callouts/BlastrListViewCallout.h"
 #include "search_ui/Callouts/CalloutURLProtocol.h"
+#include "search_ui/Callouts/ContactCalloutViewController.h"
 #include "search_ui/Callouts/HelpPagesCalloutVC.h"
 #include "search_ui/Callouts/HelpaCalloutViewController.h"
 #include "search_ui/Callouts/KSDocumentWebViewController.h"
 #include "search_ui/Callouts/LorraCalloutViewController.h"
 #include "search_ui/Callouts/SalixCalloutViewController.h"
+#include "search_ui/Callouts/StaffaCalloutViewController.h"
 #include "search_ui/Callouts/WebViewCalloutViewController.h"
 #include "search_ui/Models/ViewModel/BillrResultViewModal.h"
 #include "search_ui/Models/ViewModel/BlastrResultViewModal.h"
@@ -103,7 +105,7 @@ template <typename Card>
 std::shared_ptr<Card> personCard(const Tapped& tapped, const CardRows& rows) {
   auto card = Card::vcInstanceFromStoryboard();
   if (!card) return nullptr;
-  card->callOutResult = rows.result();
+  card->setCallOutResult(rows.result());
   card->serviceName = tapped.service;
   card->searchResult = tapped.row;
   card->searchResultTableView = tapped.table;
@@ -139,7 +141,7 @@ std::shared_ptr<ui::ViewController> staffaCard(const Tapped& tapped, const Staff
   rows.add(CallOutFields::departmentEmail, staffa.getTeamEmailAddress());
   rows.add(CallOutFields::reportingTo, staffa.getReportingToName());
   auto card = personCard<StaffaCalloutViewController>(tapped, rows);
-  if (!staffa.getReportingToPKID().empty()) card->staffaPKID = staffa.getReportingToPKID();
+  if (!staffa.getReportingToPKID().empty()) card->peoplePKID = staffa.getReportingToPKID();
   return card;
 }
 
@@ -166,7 +168,7 @@ std::shared_ptr<ui::ViewController> helpaAction(const Tapped& tapped, const Help
     }
   }
   auto card = personCard<ContactCalloutViewController>(tapped, rows);
-  card->helpaResult = tapped.row;
+  card->helpaResult = std::dynamic_pointer_cast<HelpaResultViewModel>(tapped.row);
   return card;
 }
 
@@ -229,15 +231,16 @@ std::shared_ptr<ui::ViewController> blastrAction(const Tapped& tapped, const std
       auto screen = std::make_shared<BlastrDetailViewController>();
       screen->resultCellIndexPath = tapped.at;
       screen->searchResultTableView = tapped.table;
-      screen->blastrResultViewModal = tapped.row;
+      screen->blastrResultViewModal = blastr;
       return screen;
     }
     case BlastrModuleType::subscriber:
       // The card is made one turn later and shown one turn after that.
-      performUIUpdatesOnMain([blastr, row = tapped.row, present] {
+      performUIUpdatesOnMain([blastr, present] {
+        // The hand-off comes first: the card takes its subscriber when it is made.
+        BlastrCalloutViewController::blastrResultViewModal = blastr;
         auto card = BlastrCalloutViewController::vcInstanceFromStoryboard();
         if (!card) return;
-        BlastrCalloutViewController::blastrResultViewModal = row;
         const auto title = blastr->getTitle();
         card->letterImageName = title.empty() ? kNoTitleLetter : std::string(platform::TextMatching::firstCharacter(title));
         present(card);
@@ -245,7 +248,7 @@ std::shared_ptr<ui::ViewController> blastrAction(const Tapped& tapped, const std
       return nullptr;
     case BlastrModuleType::list: {
       auto screen = std::make_shared<BlastrListViewCallout>();
-      screen->blastrResultViewModal = tapped.row;
+      screen->blastrResultViewModal = blastr;
       return screen;
     }
     case BlastrModuleType::unknown:

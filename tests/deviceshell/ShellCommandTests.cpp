@@ -17,7 +17,8 @@ std::string summary(const ShellCommand& command) {
                                       "swipe",      "open-url",   "push",       "scan",      "owner-check", "attempt", "clock",
                                       "background", "foreground", "memory-warning", "shake", "network", "reinstall", "screen", "wait",        "help",
                                       "quit",       "return",     "relaunch",   "photo", "texted-code", "phone-elsewhere", "pull-to-refresh",
-                                      "key",        "speak",      "search-server", "scroll-to-end", "drag",   "move"};
+                                      "key",        "speak",      "search-server", "scroll-to-end", "drag",   "move",
+                                      "install-app"};
   static const char* const answers[] = {"allow", "deny", "cancel", "systemCancel"};
   std::string text = kinds[static_cast<int>(command.kind)];
   if (!command.argument.empty()) text += " [" + command.argument + "]";
@@ -100,6 +101,8 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"DragThroughPoints", "drag drawingOverlayView 40,420 80.5,440  120,-3",
                  "drag [drawingOverlayView] (40,420) (80.5,440) (120,-3)"},
         LineCase{"DragAQuotedTarget", "drag \"Mark up area\" 0,0 10,10", "drag [Mark up area] (0,0) (10,10)"},
+        LineCase{"InstallApp", "install-app kelomailto", "install-app [kelomailto]"},
+        LineCase{"InstallAppOfAnyScheme", "install-app  web+x.1-2 ", "install-app [web+x.1-2]"},
         LineCase{"OpenURL", "open-url kkvmdm://oauthredirect?code=a1",
                  "open-url url kkvmdm://oauthredirect?code=a1"},
         LineCase{"PushToTheApp", R"(push {"aps": {"alert": "Hi"}})",
@@ -214,6 +217,12 @@ INSTANTIATE_TEST_SUITE_P(
                  "phone-elsewhere needs a KUID"},
         LineCase{"PhoneElsewhereWithAnotherFlag", "phone-elsewhere 1002 --mfa",
                  "phone-elsewhere takes only --passwordless"},
+        LineCase{"InstallAppWithoutScheme", "install-app", "install-app needs one URL scheme, such as kelomailto"},
+        LineCase{"InstallAppOfNoScheme", "install-app 1mail", "install-app needs one URL scheme, such as kelomailto"},
+        LineCase{"InstallAppOfAURL", "install-app kelomailto://x",
+                 "install-app needs one URL scheme, such as kelomailto"},
+        LineCase{"InstallAppOfTwo", "install-app kelomailto kelochat",
+                 "install-app needs one URL scheme, such as kelomailto"},
         LineCase{"OpenURLWithoutURL", "open-url", "open-url needs a URL"},
         LineCase{"OpenURLRelative", "open-url /path/only", "open-url: \"/path/only\" is not an absolute URL"},
         LineCase{"OpenURLWithBlank", "open-url https://a.test/a b",

@@ -21,7 +21,7 @@
 #include "search_client/Model/Search/Results/MultiPortalSearchResults.h"
 #include "search_client/Model/Search/Results/SearchResults.h"
 #include "search_client/Model/Search/Results/StaffaResult.h"
-#include "search_ui/Callouts/UserDetailsCalloutViewController.h"
+#include "search_ui/Callouts/StaffaCalloutViewController.h"
 #include "search_client/Search/SearchAPI.h"
 #include "search_client/Search/SearchError.h"
 #include "search_client/Search/SearchQuery.h"
@@ -464,7 +464,7 @@ TEST_F(ResultsTableTest, AnEmployeeCardListsOnlyTheValuesTheRecordHas) {
   ASSERT_TRUE(table->tableView()->tapRow({0, 0}));
   drainMain();
   const auto card = std::dynamic_pointer_cast<StaffaCalloutViewController>(navigation_->topViewController());
-  ASSERT_TRUE(card && card->callOutResult);
+  ASSERT_TRUE(card && card->callOutResult());
   const std::vector<DataLabelAndValue> expected = {
       {CallOutFields(CallOutFields::employeeId).description(), "E7"},
       {CallOutFields(CallOutFields::mobileNumber).description(), "+1 555"},
@@ -473,8 +473,8 @@ TEST_F(ResultsTableTest, AnEmployeeCardListsOnlyTheValuesTheRecordHas) {
       // A record without a photo has a blank address.
       {CallOutFields(CallOutFields::photoURL).description(), " "},
       {CallOutFields(CallOutFields::reportingTo).description(), "Bo"}};
-  EXPECT_EQ(card->callOutResult->keyValuepair, expected) << "no kuid row for a record without one";
-  EXPECT_EQ(card->staffaPKID, "77");
+  EXPECT_EQ(card->callOutResult()->keyValuepair, expected) << "no kuid row for a record without one";
+  EXPECT_EQ(card->peoplePKID, std::optional<std::string>("77"));
   EXPECT_EQ(card->serviceName, "staffa");
   EXPECT_EQ(card->resultCellIndexPath, (IndexPath{0, 0}));
 }

@@ -138,6 +138,8 @@ TEST_F(UiApplication, OpensOnlyURLsWhoseSchemeAnAppHandles) {
   } cases[] = {
       {"https://example.test/help", true},
       {ui::Application::kOpenSettingsURLString, true},
+      // The phone's own call prompt.
+      {"telprompt:+15550100", true},
       {"mailer://compose", false},
   };
   for (const auto& [text, openable] : cases) {
@@ -149,7 +151,7 @@ TEST_F(UiApplication, OpensOnlyURLsWhoseSchemeAnAppHandles) {
     drainMain();
     EXPECT_EQ(answered, openable) << text;
   }
-  ASSERT_EQ(app.openedURLs().size(), 2U);
+  ASSERT_EQ(app.openedURLs().size(), 3U);
   EXPECT_EQ(app.openedURLs()[1].absoluteString(), ui::Application::kOpenSettingsURLString);
 
   app.installURLScheme("mailer");

@@ -94,6 +94,29 @@ TEST(ImageInsetDrawing, TheCanvasGrowsByTheInsetAtTheSourcesScale) {
   EXPECT_FALSE(ui::Image::drawnWithInset(nullptr, 10));
 }
 
+TEST(ImageBitmapCopy, KeepsThePixelsAtTheGivenScaleAndOrientation) {
+  const auto named = ui::Image::make("photo", {300, 200}, 2)->withRenderingMode(ui::ImageRenderingMode::alwaysTemplate);
+  const struct {
+    double scale;
+    ui::ImageOrientation orientation;
+    ui::Size size;
+  } cases[] = {{2, ui::ImageOrientation::up, {300, 200}},
+               {4, ui::ImageOrientation::left, {150, 100}},
+               // No scale keeps the source's.
+               {0, ui::ImageOrientation::down, {300, 200}}};
+  for (const auto& each : cases) {
+    const auto copy = ui::Image::copyingBitmap(*named, each.scale, each.orientation);
+    ASSERT_TRUE(copy);
+    EXPECT_NE(copy, named);
+    EXPECT_EQ(copy->size(), each.size) << each.scale;
+    EXPECT_EQ(copy->scale(), each.scale > 0 ? each.scale : 2);
+    EXPECT_EQ(copy->imageOrientation(), each.orientation);
+    EXPECT_EQ(copy->data(), named->data());
+    EXPECT_FALSE(copy->name());
+    EXPECT_EQ(copy->renderingMode(), ui::ImageRenderingMode::automatic);
+  }
+}
+
 TEST(FontBoldVariant, TheSystemFaceHasOneAndAFaceWithoutABoldFaceHasNone) {
   const auto bold = ui::Font::systemFont(15).fontDescriptor().withSymbolicTraits({.bold = true});
   ASSERT_TRUE(bold);
