@@ -237,6 +237,16 @@ const std::uint8_t kEmployeePhoto[] = {
     0xa8, 0x38, 0x81, 0x15, 0x31, 0x0c, 0x2d, 0x09, 0x00, 0x02, 0xd5, 0x5a, 0x01, 0xb9, 0x7e,
     0xe4, 0xb3, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
 
+void servePhoto(SearchService& service, const std::string& id) {
+  Response picture;
+  picture.body.assign(std::begin(kEmployeePhoto), std::end(kEmployeePhoto));
+  picture.contentType = "image/png";
+  service.setContactPhotoReply(id, std::move(picture));
+}
+
+constexpr const char* kRollaContactID = "600900";
+constexpr std::int64_t kSampleNewestTime = 1'760'000'000'000;
+
 // Ravi's HR service finds a colleague, who is in, and Ravi himself, who is out; the contacts host
 // serves both photos. Every title holds the topic.
 std::vector<SearchCorpus::Portal> sampleEmployees(SearchService& service) {
@@ -279,18 +289,35 @@ std::vector<SearchCorpus::Portal> sampleEmployees(SearchService& service) {
     SearchCorpus::Record made;
     made.title = first + " " + person.last + " " + person.designation;
     made.json = record.dump();
-    CorpusRecords::setTime("staffa", made, 1'760'000'000'000 - index * 3'600'000);
+    CorpusRecords::setTime("staffa", made, kSampleNewestTime - index * 3'600'000);
     portal.records.push_back(std::move(made));
-    Response picture;
-    picture.body.assign(std::begin(kEmployeePhoto), std::end(kEmployeePhoto));
-    picture.contentType = "image/png";
-    service.setContactPhotoReply(person.kuid, std::move(picture));
+    servePhoto(service, person.kuid);
     Response availability;
     availability.body = nlohmann::json{{"isUserAvailable", person.available}}.dump();
     service.setServiceDataReply("fetchUserAvailability", person.kuid, std::move(availability));
     ++index;
   }
   return {portal};
+}
+
+// Ravi's own contacts find one colleague, whose photo the contacts host serves.
+std::vector<SearchCorpus::Portal> sampleRollaContacts(SearchService& service) {
+  const nlohmann::json contact{{"contact_id", "300900"},
+                               {"account_id", "9"},
+                               {"full_name", "Meera Iyer"},
+                               {"email_address", "meera.iyer@kelo.test"},
+                               {"mobile_number", "+91 98450 11223"},
+                               {"service", "mail"},
+                               {"type_of_contact", "personal"},
+                               {"photo", std::string(SampleSearchData::kContactPhotoURL) + kRollaContactID},
+                               {"usage_count", "12"},
+                               {"stamp", "s300900"}};
+  SearchCorpus::Record made;
+  made.title = "Meera Iyer report";
+  made.json = contact.dump();
+  CorpusRecords::setTime("personalContacts", made, kSampleNewestTime);
+  servePhoto(service, kRollaContactID);
+  return {{"", {made}, ""}};
 }
 
 void seedLorraCallouts(SearchService& service, const std::vector<SearchCorpus::Portal>& portals) {
@@ -382,6 +409,7 @@ void seedCorpus(SearchService& service, const SampleAccount& account, const nloh
   if (!account.chatsAndBooks) return;
   corpus.setService(account.kuid, "jabbro", sampleChats());
   corpus.setService(account.kuid, "staffa", sampleEmployees(service));
+  corpus.setService(account.kuid, "personalContacts", sampleRollaContacts(service));
   auto articles = CorpusRecords::forService("website", kSampleTopic, {}, kSampleHelpArticles);
   seedHelpArticleCallouts(service, articles);
   corpus.setService(account.kuid, "website", std::move(articles));
