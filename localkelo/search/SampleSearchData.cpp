@@ -244,7 +244,6 @@ void servePhoto(SearchService& service, const std::string& id) {
   service.setContactPhotoReply(id, std::move(picture));
 }
 
-constexpr const char* kRollaContactID = "600900";
 constexpr std::int64_t kSampleNewestTime = 1'760'000'000'000;
 
 // Ravi's HR service finds a colleague, who is in, and Ravi himself, who is out; the contacts host
@@ -298,26 +297,6 @@ std::vector<SearchCorpus::Portal> sampleEmployees(SearchService& service) {
     ++index;
   }
   return {portal};
-}
-
-// Ravi's own contacts find one colleague, whose photo the contacts host serves.
-std::vector<SearchCorpus::Portal> sampleRollaContacts(SearchService& service) {
-  const nlohmann::json contact{{"contact_id", "300900"},
-                               {"account_id", "9"},
-                               {"full_name", "Meera Iyer"},
-                               {"email_address", "meera.iyer@kelo.test"},
-                               {"mobile_number", "+91 98450 11223"},
-                               {"service", "mail"},
-                               {"type_of_contact", "personal"},
-                               {"photo", std::string(SampleSearchData::kContactPhotoURL) + kRollaContactID},
-                               {"usage_count", "12"},
-                               {"stamp", "s300900"}};
-  SearchCorpus::Record made;
-  made.title = "Meera Iyer report";
-  made.json = contact.dump();
-  CorpusRecords::setTime("personalContacts", made, kSampleNewestTime);
-  servePhoto(service, kRollaContactID);
-  return {{"", {made}, ""}};
 }
 
 void seedLorraCallouts(SearchService& service, const std::vector<SearchCorpus::Portal>& portals) {
@@ -409,7 +388,6 @@ void seedCorpus(SearchService& service, const SampleAccount& account, const nloh
   if (!account.chatsAndBooks) return;
   corpus.setService(account.kuid, "jabbro", sampleChats());
   corpus.setService(account.kuid, "staffa", sampleEmployees(service));
-  corpus.setService(account.kuid, "personalContacts", sampleRollaContacts(service));
   auto articles = CorpusRecords::forService("website", kSampleTopic, {}, kSampleHelpArticles);
   seedHelpArticleCallouts(service, articles);
   corpus.setService(account.kuid, "website", std::move(articles));

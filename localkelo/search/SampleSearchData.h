@@ -17,8 +17,7 @@ class SearchService;
 // callouts: the title, an image of the social intranet and a link. Salix records answer theirs
 // with their fields. Both accounts' HR service has the departments "Sales Team" and "Support";
 // Ravi searches it too: a colleague who is in and himself, who is out, each with a photo the
-// contacts host serves. Ravi's own contacts find one colleague with a photo; his intranet's
-// departments name a Tribo group and a Jabbro channel.
+// contacts host serves. His intranet's departments name a Tribo group and a Jabbro channel.
 class SampleSearchData {
  public:
   static constexpr const char* kCalloutImagePath = "/circlo/nativeapi/viewImage";

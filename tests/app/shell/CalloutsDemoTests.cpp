@@ -172,8 +172,8 @@ TEST_F(CalloutsDemoTest, ResultsOpenTheirCallouts) {
   // Person cards: Ravi's colleague's card asks whether she is in, with her id and Ravi's token, and
   // shows the green badge; its buttons and Mobile Number row open the call prompt, the mail app and
   // the chat app; her photo opens full screen and a swipe down closes it. Ravi's own card is "Out"
-  // and has no chat button. The intranet's contact and department, a help-desk account and Ravi's
-  // own contact open contact cards; the department's group and channel buttons open their links.
+  // and has no chat button. The intranet's contact and department and a help-desk account open
+  // contact cards; the department's group and channel buttons open their links.
   {
     const auto cards = run.output.substr(run.output.find("> install-app kelomailto"));
     // What one step printed, its command line included.
@@ -241,7 +241,7 @@ TEST_F(CalloutsDemoTest, ResultsOpenTheirCallouts) {
           "[searchsdk-service-jabbro-colored]",
           "Label \"Tribo Group\"\n          Label \"" + department + "\""}},
         {"row 0.2", {"Label \"Email Address\"\n          Label \"Luis.Chandra@example.test\""}},
-        {"row \"Meera Iyer\"", {"Label \"Meera Iyer\"", "Label \"meera.iyer@kelo.test\""}}};
+    };
     for (const auto& [command, lines] : contacts) {
       const auto card = step(command);
       EXPECT_NE(card.find("ContactCalloutViewController"), std::string::npos) << command << "\n" << card;
