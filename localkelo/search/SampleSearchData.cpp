@@ -238,6 +238,15 @@ const std::uint8_t kEmployeePhoto[] = {
     0xa8, 0x38, 0x81, 0x15, 0x31, 0x0c, 0x2d, 0x09, 0x00, 0x02, 0xd5, 0x5a, 0x01, 0xb9, 0x7e,
     0xe4, 0xb3, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
 
+void servePhoto(SearchService& service, const std::string& id) {
+  Response picture;
+  picture.body.assign(std::begin(kEmployeePhoto), std::end(kEmployeePhoto));
+  picture.contentType = "image/png";
+  service.setContactPhotoReply(id, std::move(picture));
+}
+
+constexpr std::int64_t kSampleNewestTime = 1'760'000'000'000;
+
 // Ravi's HR service finds a colleague, who is in, and Ravi himself, who is out; the contacts host
 // serves both photos. Every title holds the topic.
 std::vector<SearchCorpus::Portal> sampleEmployees(SearchService& service) {
@@ -280,12 +289,9 @@ std::vector<SearchCorpus::Portal> sampleEmployees(SearchService& service) {
     SearchCorpus::Record made;
     made.title = first + " " + person.last + " " + person.designation;
     made.json = record.dump();
-    CorpusRecords::setTime("staffa", made, 1'760'000'000'000 - index * 3'600'000);
+    CorpusRecords::setTime("staffa", made, kSampleNewestTime - index * 3'600'000);
     portal.records.push_back(std::move(made));
-    Response picture;
-    picture.body.assign(std::begin(kEmployeePhoto), std::end(kEmployeePhoto));
-    picture.contentType = "image/png";
-    service.setContactPhotoReply(person.kuid, std::move(picture));
+    servePhoto(service, person.kuid);
     Response availability;
     availability.body = nlohmann::json{{"isUserAvailable", person.available}}.dump();
     service.setServiceDataReply("fetchUserAvailability", person.kuid, std::move(availability));

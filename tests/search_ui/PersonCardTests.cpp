@@ -9,6 +9,8 @@
 #include "platform/ui/AssetCatalog.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Layer.h"
+#include "platform/ui/LongPressGestureRecognizer.h"
+#include "platform/ui/MenuController.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
@@ -395,6 +397,24 @@ TEST_F(PersonCardTest, ALinkRowOpensWhatItsLabelAsks) {
     EXPECT_EQ(askedSince(before), each.opened.value_or(std::vector<std::string>{})) << each.row.dataLabel;
     navigation->popViewController(false);
   }
+}
+
+TEST_F(PersonCardTest, ALongPressOnARowShowsTheEditMenuOverThePressedView) {
+  const auto card = open({{{label(CallOutFields::seatLocation), "B2"}}});
+  const auto cell = std::dynamic_pointer_cast<searchkit::KeyValueTableViewCell>(
+      card->empDetailsTableView->cellForRow({0, 0}));
+  ASSERT_TRUE(cell);
+  const auto value = cell->dataValue.lock();
+  auto press = std::make_shared<ui::LongPressGestureRecognizer>();
+  value->addGestureRecognizer(press);
+  auto& menu = ui::MenuController::shared();
+  menu.reset();
+  cell->handleLongPressGesture(*press);
+  EXPECT_TRUE(menu.isMenuVisible());
+  EXPECT_EQ(menu.targetRect(), value->frame());
+  EXPECT_EQ(menu.targetView(), value->superview());
+  EXPECT_TRUE(value->isFirstResponder());
+  menu.reset();
 }
 
 // A row that showed a phone number and is shown again for another record answers only for that one.

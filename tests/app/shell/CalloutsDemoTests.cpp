@@ -168,6 +168,86 @@ TEST_F(CalloutsDemoTest, ResultsOpenTheirCallouts) {
   EXPECT_NE(between(run.output, "tap Share", "swipe down").find("ShareSheet\n  File \"" + name + "\"\n"),
             std::string::npos)
       << between(run.output, "tap Share", "swipe down");
+
+  // Person cards: Ravi's colleague's card asks whether she is in, with her id and Ravi's token, and
+  // shows the green badge; its buttons and Mobile Number row open the call prompt, the mail app and
+  // the chat app; her photo opens full screen and a swipe down closes it. Ravi's own card is "Out"
+  // and has no chat button. The intranet's contact and department and a help-desk account open
+  // contact cards; the department's group and channel buttons open their links.
+  {
+    const auto cards = run.output.substr(run.output.find("> install-app kelomailto"));
+    // What one step printed, its command line included.
+    const auto step = [&cards](const std::string& command) {
+      const auto at = cards.find("> " + command + "\n");
+      return at == std::string::npos ? std::string() : cards.substr(at, cards.find("\n> ", at + 1) - at);
+    };
+    const auto colleague = step("row \"Nisha Verma\"");
+    for (const auto* shown :
+         {"StaffaCalloutViewController\n      Image (unnamed",
+          "Label \"Nisha Verma\"\n      Label \"Report Analyst\"", "Label \"In\"",
+          "Button [searchsdk-send-mail]\n      Button [searchsdk-start-chat]\n      Button "
+          "[searchsdk-start-call]",
+          "Label \"Mobile Number\"\n          Label \"+91 98400 12345\"",
+          "Label \"Reporting to\"\n          Label \"Tara Singh\""}) {
+      EXPECT_NE(colleague.find(shown), std::string::npos) << shown << "\n" << colleague;
+    }
+    const std::string department = localkelo::SampleSearchData::kDepartmentTriboGroup;
+    const std::pair<std::string, std::string> opened[] = {
+        {"tap searchsdk-start-call", "telprompt:+919840012345"},
+        {"tap \"+91 98400 12345\"", "telprompt:+919840012345"},
+        {"tap searchsdk-send-mail", "kelomailto://compose?to=nisha%40kelo.test"},
+        {"tap searchsdk-start-chat", "kelojabbro://contact?700101#Nisha"},
+        {"tap searchsdk-service-tribo-colored", localkelo::SampleSearchData::kDepartmentTriboGroup},
+        {"tap searchsdk-service-jabbro-colored", localkelo::SampleSearchData::kDepartmentJabbroChannel}};
+    for (const auto& [command, url] : opened) {
+      EXPECT_NE(step(command).find("\nopens " + url + "\n"), std::string::npos) << command << "\n"
+                                                                                << step(command);
+    }
+    std::vector<std::map<std::string, std::string>> availability;
+    for (const auto& request : kelo.search().requests()) {
+      if (request.path != localkelo::SearchService::kServiceDataPath) continue;
+      auto query = localkelo::SearchService::queryParameters(request);
+      if (query["action"] != "fetchUserAvailability") continue;
+      const auto token = request.header("Authorization").value_or("");
+      ASSERT_TRUE(token.starts_with("Kelo-oauthtoken ")) << token;
+      const auto grant =
+          kelo.accountsService().tokens().grantOf(token.substr(std::string("Kelo-oauthtoken ").size()));
+      ASSERT_TRUE(grant);
+      EXPECT_EQ(grant->kuid, "1002");
+      availability.push_back(std::move(query));
+    }
+    ASSERT_EQ(availability.size(), 2u) << "the colleague, then Ravi";
+    EXPECT_EQ(availability[0]["kuid"], localkelo::SampleSearchData::kColleagueKUID);
+    EXPECT_EQ(availability[1]["kuid"], "1002");
+
+    EXPECT_NE(step("tap peopleImageView")
+                  .find("NavigationController (presented)\n  ImagePreviewController\n    Image"),
+              std::string::npos)
+        << step("tap peopleImageView");
+    EXPECT_EQ(step("swipe down").find("ImagePreviewController"), std::string::npos) << step("swipe down");
+
+    const auto own = step("row 0.1");
+    EXPECT_NE(own.find("Label \"Ravi Kumar\"\n      Label \"Report Lead\"\n      Label \"Sales Team\"\n      "
+                       "Label \"Out\""),
+              std::string::npos)
+        << own;
+    EXPECT_EQ(own.find("searchsdk-start-chat"), std::string::npos) << own;
+
+    const std::pair<std::string, std::vector<std::string>> contacts[] = {
+        {"row 0.4", {"Label \"Ann\"", "Label \"Mobile Number\""}},
+        {"row 0.7",
+         {"Label \"Engineering\"",
+          "Button [searchsdk-service-tribo-colored]\n      Button "
+          "[searchsdk-service-jabbro-colored]",
+          "Label \"Tribo Group\"\n          Label \"" + department + "\""}},
+        {"row 0.2", {"Label \"Email Address\"\n          Label \"Luis.Chandra@example.test\""}},
+    };
+    for (const auto& [command, lines] : contacts) {
+      const auto card = step(command);
+      EXPECT_NE(card.find("ContactCalloutViewController"), std::string::npos) << command << "\n" << card;
+      for (const auto& line : lines) EXPECT_NE(card.find(line), std::string::npos) << line << "\n" << card;
+    }
+  }
 }
 
 }  // namespace
