@@ -83,6 +83,8 @@ std::vector<std::pair<std::string, Server*>> LocalKelo::hostRoutes() {
   routes.emplace_back(kStoreLookupHost, &impl_->analytics);
   routes.emplace_back(kCalloutImageHost, &impl_->search);
   routes.emplace_back(kHelpSiteHost, &impl_->search);
+  routes.emplace_back(kContactsHost, &impl_->search);
+  routes.emplace_back(kSocialHost, &impl_->search);
   return routes;
 }
 

@@ -6,6 +6,8 @@
 #include "search_ui/Callouts/KeyValueTableViewCell.h"
 #include "search_ui/Callouts/SalixCalloutBussinessCardCell.h"
 #include "search_ui/Callouts/SalixCalloutHeaderCell.h"
+#include "search_ui/Callouts/TriboCommentCell.h"
+#include "search_ui/Callouts/newQuilloCalloutMetaDataCell.h"
 #include "search_ui/Views/ShimmerCells/ShimmerCells.h"
 
 namespace searchkit {
@@ -18,6 +20,8 @@ void registerCalloutNibs() {
   SalixCalloutBussinessCardCell::registerNib();
   SeparatorLineCell::registerNib();
   AttachmentCell::registerNib();
+  newQuilloCalloutMetaDataCell::registerNib();
+  TriboCommentCell::registerNib();
 }
 
 }  // namespace searchkit
