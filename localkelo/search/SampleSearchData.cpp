@@ -237,7 +237,8 @@ const std::uint8_t kCommentAuthorPhoto[] = {
 
 // A post's callout has two comments, the first with a link out of the page by an author whose photo
 // the contacts host serves, the second by no one known; a post the search marks with files lists
-// one, which the social intranet serves. The network's id is the widget data's.
+// one, which the social intranet serves. The network's id is the widget data's, a number the
+// callouts send.
 void seedTriboCallouts(SearchService& service, std::vector<SearchCorpus::Portal>& portals,
                        const nlohmann::json& network) {
   const auto networkID = network.at("soid").get<std::string>();
@@ -246,8 +247,9 @@ void seedTriboCallouts(SearchService& service, std::vector<SearchCorpus::Portal>
   photo.contentType = "image/png";
   service.setContactPhotoReply(SampleSearchData::kCommentAuthorKUID, std::move(photo));
   for (auto& portal : portals) {
-    portal.metaData =
-        nlohmann::json{{"network_id", networkID}, {"network_name", network.value("name", "")}}.dump();
+    auto metaData = nlohmann::json::parse(portal.metaData.empty() ? "{}" : portal.metaData);
+    metaData["network_id"] = networkID;
+    portal.metaData = metaData.dump();
     for (const auto& record : portal.records) {
       const auto item = nlohmann::json::parse(record.json);
       const auto id = item.value("id", std::string());
