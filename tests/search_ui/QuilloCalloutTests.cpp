@@ -18,6 +18,7 @@
 #include "search_client/Model/Search/Results/QuilloResult.h"
 #include "search_ui/Callouts/AttachmentCell.h"
 #include "search_ui/Callouts/CalloutVCData.h"
+#include "search_ui/Callouts/CalloutWebViewCell.h"
 #include "search_ui/Callouts/KSDocumentWebViewController.h"
 #include "search_ui/Callouts/QuilloCalloutViewController.h"
 #include "search_ui/Callouts/TriboCalloutViewController.h"
@@ -230,6 +231,25 @@ TEST_F(QuilloCalloutScreen, TwoTapsOnTheDetailsButtonCloseThemAgainAndTellTheLis
   EXPECT_EQ(button->currentTitle(), "More Details");
   EXPECT_TRUE(details->isHidden());
   EXPECT_EQ(listener->told, (std::vector<std::string>{"quillos", "quillos"}));
+}
+
+// Opened without a loader, both screens show the header and body section with an empty body row.
+TEST_F(QuilloCalloutScreen, WithoutALoaderBothScreensShowAnEmptyBodyRow) {
+  std::vector<std::shared_ptr<searchkit::AttachmentsCalloutTable>> screens = {
+      opened.push<QuilloCalloutViewController>(nullptr),
+      opened.push<searchkit::TriboCalloutViewController>(nullptr)};
+  for (const auto& screen : screens) {
+    ASSERT_TRUE(screen);
+    drainMain();
+    screen->isResultLoaded = true;
+    auto& table = *screen->tableView;
+    table.reloadData();
+    EXPECT_EQ(table.numberOfSections(), 1);
+    const auto body = screen->cellForRow(table, {0, 1});
+    ASSERT_TRUE(body);
+    EXPECT_FALSE(std::dynamic_pointer_cast<searchkit::CalloutWebViewCell>(body));
+    EXPECT_EQ(screen->heightForRow(table, {0, 1}), 370);
+  }
 }
 
 // Both screens' more button: the row's quick actions last first, without opening in the same app;
