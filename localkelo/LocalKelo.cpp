@@ -85,6 +85,7 @@ std::vector<std::pair<std::string, Server*>> LocalKelo::hostRoutes() {
   routes.emplace_back(kHelpSiteHost, &impl_->search);
   routes.emplace_back(kCampaignPreviewHost, &impl_->search);
   routes.emplace_back(kContactsHost, &impl_->search);
+  routes.emplace_back(kSocialHost, &impl_->search);
   return routes;
 }
 

@@ -84,8 +84,10 @@ class LocalKelo {
   static constexpr const char* kStoreLookupHost = "apps.kelo.test";
   // A host the callouts trust with the user's token; its callout images are the search server's.
   static constexpr const char* kCalloutImageHost = "tribo.kelo.test";
-  // The contacts host: its photos are the search server's.
+  // The contacts host and the social intranet's own host: their photos and files are the search
+  // server's.
   static constexpr const char* kContactsHost = "contacts.kelo.test";
+  static constexpr const char* kSocialHost = "circlo.kelo.test";
   // The public help site's pages, answered by the search server: tests add them with handle().
   static constexpr const char* kHelpSiteHost = "help.kelo.test";
   // The mailing-campaign previews a browser opens, answered by the search server.

@@ -166,6 +166,15 @@ Response calloutAnswer(const nlohmann::json& record) {
   return answer;
 }
 
+// A stored or attached file, a page served under the name given.
+Response sampleFile(const std::string& name, const std::string& text) {
+  Response file;
+  file.body = "<p>" + text + "</p>";
+  file.contentType = "text/html";
+  file.headers.emplace_back("Content-Disposition", "attachment; filename=\"" + name + "\"");
+  return file;
+}
+
 // Tickets and solutions carry their portal, and both open as callouts; the desk's other records
 // (contacts, accounts) open as cards.
 void seedHelpaCallouts(SearchService& service, std::vector<SearchCorpus::Portal>& portals) {
@@ -195,6 +204,80 @@ void seedHelpaCallouts(SearchService& service, std::vector<SearchCorpus::Portal>
   }
 }
 
+// A mail's callout names two recipients, a copy and a blind copy; a mail the search marks with
+// files lists two, the first of which the server serves.
+void seedQuilloCallouts(SearchService& service, std::vector<SearchCorpus::Portal>& portals) {
+  for (auto& portal : portals) {
+    for (auto& record : portal.records) {
+      auto item = nlohmann::json::parse(record.json);
+      item["account_id"] = portal.id;
+      record.json = item.dump();
+      const auto id = item.value("message_id", std::string());
+      nlohmann::json reply = {{"content", sampleCalloutBody(record.title, "https://mail.kelo.test/" + id)},
+                              {"to", SampleSearchData::kMailTo},
+                              {"cc", SampleSearchData::kMailCc},
+                              {"bcc", SampleSearchData::kMailBcc}};
+      if (item.value("has_attachment", false)) {
+        const auto minutes = SampleSearchData::kMailFilePrefix + id + ".html";
+        reply["attach_info"] = {{{"i", "1"}, {"n", minutes}, {"s", "2048"}},
+                                {{"i", "2"}, {"n", "budget.xlsx"}, {"s", "1048576"}}};
+        service.setAttachmentReply(id, portal.id, minutes, "1", sampleFile(minutes, record.title));
+      }
+      service.setCalloutReply("quillos", {id, portal.id}, calloutAnswer(reply));
+    }
+  }
+}
+
+// Small PNG photo of one colour, the comment authors'.
+const std::uint8_t kCommentAuthorPhoto[] = {
+    0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44,
+    0x52, 0x00, 0x00, 0x00, 0x08, 0x00, 0x00, 0x00, 0x08, 0x08, 0x02, 0x00, 0x00, 0x00, 0x4b,
+    0x6d, 0x29, 0xdc, 0x00, 0x00, 0x00, 0x11, 0x49, 0x44, 0x41, 0x54, 0x78, 0xda, 0x63, 0xd0,
+    0xeb, 0x0e, 0xc7, 0x8a, 0x18, 0x86, 0x96, 0x04, 0x00, 0x88, 0x0e, 0x44, 0x01, 0xe9, 0x4c,
+    0x9c, 0xc5, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
+
+// A post's callout has two comments, the first with a link out of the page by an author whose photo
+// the contacts host serves, the second by no one known; a post the search marks with files lists
+// one, which the social intranet serves. The network's id is the widget data's, a number the
+// callouts send.
+void seedTriboCallouts(SearchService& service, std::vector<SearchCorpus::Portal>& portals,
+                       const nlohmann::json& network) {
+  const auto networkID = network.at("soid").get<std::string>();
+  Response photo;
+  photo.body.assign(std::begin(kCommentAuthorPhoto), std::end(kCommentAuthorPhoto));
+  photo.contentType = "image/png";
+  service.setContactPhotoReply(SampleSearchData::kCommentAuthorKUID, std::move(photo));
+  for (auto& portal : portals) {
+    auto metaData = nlohmann::json::parse(portal.metaData.empty() ? "{}" : portal.metaData);
+    metaData["network_id"] = networkID;
+    portal.metaData = metaData.dump();
+    for (const auto& record : portal.records) {
+      const auto item = nlohmann::json::parse(record.json);
+      const auto id = item.value("id", std::string());
+      nlohmann::json reply = {
+          {"content", sampleCalloutBody(record.title,
+                                        std::string("https://") + LocalKelo::kCalloutImageHost + "/p/" + id)},
+          {"comment",
+           {{{"id", "1"},
+             {"content", "<p>Agreed. <a href=\"https://" + std::string(LocalKelo::kCalloutImageHost) + "/c/" +
+                             id + "\">" + SampleSearchData::kCommentLinkText + "</a></p>"},
+             {"name", SampleSearchData::kCommentAuthor},
+             {"kuid", SampleSearchData::kCommentAuthorKUID},
+             {"time", "2 hours ago"}},
+            {{"id", "2"},
+             {"content", "<p>Thanks for sharing.</p>"},
+             {"name", "Guest"},
+             {"time", "1 hour ago"}}}}};
+      if (item.value("hasAttach", std::string()) == "true") {
+        const auto name = SampleSearchData::kPostFilePrefix + id + ".html";
+        reply["attachments"] = {{{"fileId", id}, {"name", name}, {"size", "12 KB"}}};
+        service.setTriboAttachmentReply(id, networkID, sampleFile(name, record.title));
+      }
+      service.setCalloutReply("tribo", {id}, calloutAnswer(reply));
+    }
+  }
+}
+
 // The intranet's records whose kind is a stored file, with an organisation, serve that file: a page
 // under a name of its own.
 void seedIntranetDocuments(SearchService& service, const std::vector<SearchCorpus::Portal>& portals) {
@@ -204,14 +287,9 @@ void seedIntranetDocuments(SearchService& service, const std::vector<SearchCorpu
       const auto kind = item.value("ks_preview_type", std::string());
       if (!item.contains("ksoid") || (kind != "1" && kind != "4" && kind != "6")) continue;
       const auto object = item.value("object_id", std::string());
-      Response file;
-      file.body = "<p>" + record.title + "</p>";
-      file.contentType = "text/html";
-      file.headers.emplace_back("Content-Disposition", std::string("attachment; filename=\"") +
-                                                           SampleSearchData::kDocumentNamePrefix + object +
-                                                           ".html\"");
-      service.setRereverovDocument(item.value("ksoid", std::string()), object,
-                                   item.value("rereverov_id", std::string()), std::move(file));
+      service.setRereverovDocument(
+          item.value("ksoid", std::string()), object, item.value("rereverov_id", std::string()),
+          sampleFile(SampleSearchData::kDocumentNamePrefix + object + ".html", record.title));
     }
   }
 }
@@ -472,6 +550,9 @@ void seedCorpus(SearchService& service, const SampleAccount& account, const nloh
     if (sample.service == std::string("helpa")) seedHelpaCallouts(service, records);
     if (sample.service == std::string("lorra")) seedLorraCallouts(service, records);
     if (sample.service == std::string("salix")) seedSalixCallouts(service, records);
+    if (sample.service == std::string("quillos")) seedQuilloCallouts(service, records);
+    if (sample.service == std::string("tribo"))
+      seedTriboCallouts(service, records, widgetData["triboWidgetData"][0]);
     corpus.setService(account.kuid, sample.service, std::move(records));
   }
   if (account.intranet) {

@@ -14,7 +14,9 @@ class SearchService;
 // only "1000", and 9 records of his organisation's intranet, each stored file of which the server
 // serves as a page named "document-" and the record's object id; he also searches 6 articles of
 // the help site. Help-desk tickets and solutions, wiki pages and help articles answer their
-// callouts: the title, an image of the social intranet and a link. Salix records answer theirs
+// callouts: the title, an image of the social intranet and a link; so do mails (with recipients,
+// copies and, when marked, files) and posts (with two comments and, when marked, a file). Salix
+// records answer theirs
 // with their fields. Both accounts' HR service has the departments "Sales Team" and "Support";
 // Ravi searches it too: a colleague who is in and himself, who is out, each with a photo the
 // contacts host serves. His intranet's departments name a Tribo group and a Jabbro channel. He
@@ -43,6 +45,17 @@ class SampleSearchData {
   static constexpr const char* kDepartmentPreviewType = "8";
   static constexpr const char* kDepartmentTriboGroup = "https://tribo.kelo.test/groups/engineering";
   static constexpr const char* kDepartmentJabbroChannel = "https://jabbro.kelo.test/channels/engineering";
+  // Every mail's callout: two recipients, one of them with a display name, a copy and a blind copy.
+  static constexpr const char* kMailTo = "\"Ravi Kumar\" <ravi@kelo.test>, meera.iyer@kelo.test";
+  static constexpr const char* kMailCc = "arjun.menon@kelo.test";
+  static constexpr const char* kMailBcc = "kavya.shah@kelo.test";
+  // A listed file's name starts so, then the record's id; the server serves it as a page.
+  static constexpr const char* kMailFilePrefix = "minutes-";
+  static constexpr const char* kPostFilePrefix = "plan-";
+  // Who wrote every post's first comment, whose photo the contacts host serves.
+  static constexpr const char* kCommentAuthor = "Meera Iyer";
+  static constexpr const char* kCommentAuthorKUID = "700900";
+  static constexpr const char* kCommentLinkText = "See the plan";
   static void seed(SearchService& service);
   // The image the callouts show, as the search server serves it.
   static constexpr const char* kCalloutImageBytes = "sample callout image";

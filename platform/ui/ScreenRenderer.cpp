@@ -29,6 +29,7 @@
 #include "platform/ui/TabBarItem.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
+#include "platform/ui/TableViewHeaderFooterView.h"
 #include "platform/ui/PickerView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Toolbar.h"
@@ -281,6 +282,10 @@ class Writer {
     if (!view || !VisibleHierarchy::isShown(*view)) return;
     if (auto label = std::dynamic_pointer_cast<Label>(view)) {
       return line(depth, std::string(kind) + " " + quoted(label->text().value_or("")));
+    }
+    if (auto titled = std::dynamic_pointer_cast<TableViewHeaderFooterView>(view);
+        titled && titled->hasTextLabel()) {
+      return line(depth, std::string(kind) + " " + quoted(titled->textLabel()->text().value_or("")));
     }
     line(depth, kind);
     children(*view, depth + 1);

@@ -385,9 +385,9 @@ std::pair<std::shared_ptr<View>, double> TableView::supplementary(int section, b
     auto title =
         header ? dataSource->titleForHeader(*this, section) : dataSource->titleForFooter(*this, section);
     if (title) {
-      auto label = std::make_shared<Label>();
-      label->setText(title);
-      view = label;
+      auto titled = std::make_shared<TableViewHeaderFooterView>();
+      titled->textLabel()->setText(title);
+      view = titled;
     }
   }
   double height = header ? sectionHeaderHeight_ : sectionFooterHeight_;
@@ -416,7 +416,10 @@ void TableView::placeSupplementaryViews() {
     tableFooterView_->setFrame(geometry_.tableFooterRect());
     addSubview(tableFooterView_);
   }
+  const auto delegate = this->delegate();
   for (const auto& [section, view] : headerViews_) {
+    // The table's own frame wins over whatever the delegate sets.
+    if (delegate) delegate->willDisplayHeaderView(*this, *view, section);
     view->setFrame(*geometry_.headerRect(section));
     addSubview(view);
     showIfDequeued(view, {section, 0});

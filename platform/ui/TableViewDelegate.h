@@ -25,6 +25,8 @@ class TableViewDelegate : public ScrollViewDelegate {
   virtual double heightForFooter(TableView& tableView, int section);
 
   virtual void willDisplay(TableView&, TableViewCell&, const IndexPath&) {}
+  // Before the table places the section's header view.
+  virtual void willDisplayHeaderView(TableView&, View& /*view*/, int /*section*/) {}
   virtual void didEndDisplaying(TableView&, TableViewCell&, const IndexPath&) {}
   virtual bool shouldHighlightRow(TableView&, const IndexPath&) { return true; }
   virtual void didSelectRow(TableView&, const IndexPath&) {}

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/ui/Cell.h"
+#include "platform/ui/Label.h"
 
 namespace platform::ui {
 
@@ -18,10 +19,16 @@ class TableViewHeaderFooterView : public Cell {
   const std::shared_ptr<View>& backgroundView() const { return backgroundView_; }
   void setBackgroundView(std::shared_ptr<View> view);
 
+  // The title's label in the content view, made on first use; the table shows a section's title
+  // in one.
+  const std::shared_ptr<Label>& textLabel();
+  bool hasTextLabel() const { return textLabel_ != nullptr; }
+
   void layoutSubviews() override;
 
  private:
   std::shared_ptr<View> backgroundView_;
+  std::shared_ptr<Label> textLabel_;
 };
 
 }  // namespace platform::ui

@@ -8,6 +8,8 @@
 #include "search_ui/Callouts/KeyValueTableViewCell.h"
 #include "search_ui/Callouts/SalixCalloutBussinessCardCell.h"
 #include "search_ui/Callouts/SalixCalloutHeaderCell.h"
+#include "search_ui/Callouts/TriboCommentCell.h"
+#include "search_ui/Callouts/newQuilloCalloutMetaDataCell.h"
 #include "search_ui/Views/ShimmerCells/ShimmerCells.h"
 
 namespace searchkit {
@@ -22,6 +24,8 @@ void registerCalloutNibs() {
   AttachmentCell::registerNib();
   BlastrListCell::registerNib();
   CardViewCell::registerNib();
+  newQuilloCalloutMetaDataCell::registerNib();
+  TriboCommentCell::registerNib();
 }
 
 }  // namespace searchkit

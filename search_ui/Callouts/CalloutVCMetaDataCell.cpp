@@ -2,18 +2,13 @@
 
 #include <vector>
 
-#include "platform/objectstore/ManagedObjectContext.h"
 #include "platform/ui/NibRegistry.h"
 #include "search_client/Config/KSClientServiceNameConstants.h"
+#include "search_ui/Callouts/CalloutContactPhoto.h"
 #include "search_ui/Constants/ColorConstants.h"
-#include "search_ui/DataStore/UserContacts.h"
-#include "search_ui/ImageAPIClient.h"
 #include "search_ui/KeloSearchKit.h"
-#include "search_ui/Listeners/HostListener.h"
-#include "search_ui/Listeners/SearchKitErrorListener.h"
 #include "search_ui/ThemeService.h"
 #include "search_ui/Utils/ImageViewExtensions.h"
-#include "search_ui/Utils/SearchKitLogger.h"
 #include "search_ui/Utils/ViewExtensions.h"
 
 namespace searchkit {
@@ -28,7 +23,6 @@ constexpr double kHeaderRowHeight = 100;
 constexpr double kHeaderPhotoSide = 50;
 constexpr double kHeaderMargin = 15;
 constexpr double kHeaderLineHeight = 22;
-constexpr const char* kContactFetchFailed = "Unable to fetch managed objects for entity";
 
 bool hasText(const Text& text) { return text && !text->empty(); }
 
@@ -145,46 +139,17 @@ void CalloutVCMetaDataCell::setCalloutMetaData(std::shared_ptr<CalloutMetaData> 
 void CalloutVCMetaDataCell::setLoadImageFromMailID(std::optional<std::string> mailID) {
   loadImageFromMailID_ = std::move(mailID);
   if (!loadImageFromMailID_) return;
-  std::vector<std::shared_ptr<UserContacts>> contacts;
-  if (coreDataStack) {
-    auto request = UserContacts::fetchRequest();
-    // The address comes from a mail header: it stays an argument, never part of the query text.
-    request.predicate = platform::objectstore::Predicate::equal("email_address", *loadImageFromMailID_);
-    std::optional<platform::Error> failure;
-    const auto rows = coreDataStack->context()->fetch(request, &failure);
-    if (!rows) {
-      SearchKitLogger::errorLog(kContactFetchFailed, failure.value_or(platform::Error{}));
-      if (const auto listener = hostListener(&SearchKitEventListeners::getErrorListener)) {
-        listener->dbRecordFetchFailed();
-      }
-    } else {
-      for (const auto& row : *rows) {
-        auto contact = std::dynamic_pointer_cast<UserContacts>(row);
-        // Rows of another kind make the whole answer unusable.
-        if (!contact) {
-          contacts.clear();
-          break;
-        }
-        contacts.push_back(std::move(contact));
-      }
-    }
-  }
-  if (contacts.empty()) {
+  const auto kuid = storedContactKuid(coreDataStack.get(), *loadImageFromMailID_);
+  if (!kuid) {
     if (const auto view = photo.lock()) view->setImage(noUserImage());
     return;
   }
-  setLoadImageFromKuID(contacts.front()->contact_kuid());
+  setLoadImageFromKuID(kuid);
 }
 
 void CalloutVCMetaDataCell::setLoadImageFromKuID(std::optional<std::int64_t> kuid) {
   loadImageFromKuID_ = kuid;
-  if (!kuid) return;
-  const auto view = photo.lock();
-  if (!view) return;
-  view->setImage(noUserImage());
-  if (const auto url = ImageAPIClient::sharedInstance().getContactImageURL(*kuid)) {
-    kfLoadImageView(view, url->absoluteString());
-  }
+  if (kuid) loadContactPhoto(photo.lock(), *kuid);
 }
 
 void CalloutVCMetaDataCell::setUpTriboCallout() {

@@ -1,7 +1,5 @@
 #include "search_ui/Callouts/CalloutWebViewCell.h"
 
-#include <variant>
-
 #include "platform/ui/NibRegistry.h"
 #include "search_ui/Callouts/WebViewCalloutViewController.h"
 #include "search_ui/Utils/ResponderExtensions.h"
@@ -16,8 +14,6 @@ namespace web = platform::web;
 
 constexpr double kBodyRowWidth = 375;
 constexpr double kBodyRowHeight = 370;
-constexpr const char* kReadyStateScript = "document.readyState";
-constexpr const char* kScrollHeightScript = "document.body.scrollHeight";
 const ui::IndexPath kHeaderRowPath{0, 0};
 
 }  // namespace
@@ -45,21 +41,10 @@ void CalloutWebViewCell::didFinish(web::WebView& webView, const web::WebNavigati
   webView.setNeedsDisplay();
   const auto container = webViewContainer.lock();
   if (!container) return;
-  const std::weak_ptr<KSWKWebView> page = container->webView();
-  const auto weakSelf = std::weak_ptr<CalloutWebViewCell>(sharedAs<CalloutWebViewCell>());
-  container->webView()->evaluateJavaScript(
-      kReadyStateScript,
-      [page, weakSelf](std::optional<web::WebView::ScriptResult> state, std::optional<platform::Error>) {
-        const auto view = page.lock();
-        if (!state || !view) return;
-        view->evaluateJavaScript(
-            kScrollHeightScript,
-            [weakSelf](std::optional<web::WebView::ScriptResult> height, std::optional<platform::Error>) {
-              const auto self = weakSelf.lock();
-              // The measurement needs a number; anything else leaves the row as it was.
-              if (!self || !height || !std::holds_alternative<double>(*height)) return;
-              self->recordContentHeight(std::get<double>(*height));
-            });
+  measurePageHeight(
+      container->webView(),
+      [weakSelf = std::weak_ptr<CalloutWebViewCell>(sharedAs<CalloutWebViewCell>())](double height) {
+        if (const auto self = weakSelf.lock()) self->recordContentHeight(height);
       });
 }
 

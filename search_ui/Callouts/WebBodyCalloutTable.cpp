@@ -1,6 +1,5 @@
 #include "search_ui/Callouts/WebBodyCalloutTable.h"
 
-#include "platform/ui/Nib.h"
 #include "search_ui/Callouts/CalloutVCMetaDataCell.h"
 #include "search_ui/Callouts/CalloutWebViewCell.h"
 #include "search_ui/Callouts/KSWKWebKitContainer.h"
@@ -21,9 +20,13 @@ void WebBodyCalloutTable::setUpTableVC() {
   const auto self = std::dynamic_pointer_cast<WebBodyCalloutTable>(shared_from_this());
   tableView->setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(self));
   tableView->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(self));
-  for (const auto* name : {kHeaderNibName, kSpareBodyNibName, kBodyNibName}) {
+  for (const auto* name : rowNibNames()) {
     if (const auto nib = ui::Nib::named(name)) tableView->registerNib(*nib, name);
   }
+}
+
+std::vector<const char*> WebBodyCalloutTable::rowNibNames() const {
+  return {kHeaderNibName, kSpareBodyNibName, kBodyNibName};
 }
 
 int WebBodyCalloutTable::numberOfSections(ui::TableView&) {
@@ -57,29 +60,12 @@ std::shared_ptr<ui::TableViewCell> WebBodyCalloutTable::cellForRow(ui::TableView
   return cell ? cell : std::make_shared<ui::TableViewCell>();
 }
 
-template <class Cell>
-std::shared_ptr<Cell> WebBodyCalloutTable::fromNib(const char* name) {
-  const auto nib = ui::Nib::named(name);
-  if (!nib) return nullptr;
-  const auto views = nib->instantiate(shared_from_this());
-  return views.empty() ? nullptr : std::dynamic_pointer_cast<Cell>(views.front());
-}
-
-template <class Cell>
-std::shared_ptr<Cell> WebBodyCalloutTable::kept(const ui::IndexPath& indexPath) const {
-  const auto built = staticCellsDB.find(indexPath);
-  return built == staticCellsDB.end() ? nullptr : std::dynamic_pointer_cast<Cell>(built->second);
-}
-
 std::shared_ptr<ui::TableViewCell> WebBodyCalloutTable::headerCell(const ui::IndexPath& indexPath) {
-  if (auto built = kept<CalloutVCMetaDataCell>(indexPath)) return built;
-  const auto cell = fromNib<CalloutVCMetaDataCell>(kHeaderNibName);
-  if (!cell) return nullptr;
-  cell->setCalloutMetaData(calloutVCData ? calloutVCData->metaData : nullptr);
-  // The body's measurement takes the header's height off the page's.
-  contentHeights[indexPath] = cell->frame().height();
-  staticCellsDB[indexPath] = cell;
-  return cell;
+  return keptOrBuilt<CalloutVCMetaDataCell>(indexPath, kHeaderNibName, [&](CalloutVCMetaDataCell& cell) {
+    cell.setCalloutMetaData(calloutVCData ? calloutVCData->metaData : nullptr);
+    // The body's measurement takes the header's height off the page's.
+    contentHeights[indexPath] = cell.frame().height();
+  });
 }
 
 std::shared_ptr<ui::TableViewCell> WebBodyCalloutTable::bodyCell(const ui::IndexPath& indexPath) {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <vector>
+
+#include "platform/ui/Nib.h"
 #include "platform/ui/TableViewDataSource.h"
 #include "platform/ui/TableViewDelegate.h"
 #include "search_ui/Callouts/WebViewCalloutViewController.h"
@@ -37,8 +40,10 @@ class WebBodyCalloutTable : public WebViewCalloutViewController,
   double heightForHeader(platform::ui::TableView& tableView, int section) override;
   double heightForFooter(platform::ui::TableView& tableView, int section) override;
 
- private:
-  void setUpTableVC();
+ protected:
+  // The nibs the table registers, each under its own name.
+  virtual std::vector<const char*> rowNibNames() const;
+  // The generic header row, and the body row (none without a loader); each built once and kept.
   std::shared_ptr<platform::ui::TableViewCell> headerCell(const platform::ui::IndexPath& indexPath);
   std::shared_ptr<platform::ui::TableViewCell> bodyCell(const platform::ui::IndexPath& indexPath);
   // The nib's first view as a `Cell`, the screen as its owner; none when it is something else.
@@ -47,6 +52,34 @@ class WebBodyCalloutTable : public WebViewCalloutViewController,
   // The row's cell built before, when it is a `Cell`.
   template <class Cell>
   std::shared_ptr<Cell> kept(const platform::ui::IndexPath& indexPath) const;
+  // The row's kept `Cell`, else one built from its nib by `fill` and kept; none on a nib mismatch.
+  template <class Cell, class Fill>
+  std::shared_ptr<Cell> keptOrBuilt(const platform::ui::IndexPath& indexPath, const char* nibName,
+                                    Fill fill) {
+    if (auto built = kept<Cell>(indexPath)) return built;
+    auto cell = fromNib<Cell>(nibName);
+    if (!cell) return nullptr;
+    fill(*cell);
+    staticCellsDB[indexPath] = cell;
+    return cell;
+  }
+
+ private:
+  void setUpTableVC();
 };
+
+template <class Cell>
+std::shared_ptr<Cell> WebBodyCalloutTable::fromNib(const char* name) {
+  const auto nib = platform::ui::Nib::named(name);
+  if (!nib) return nullptr;
+  const auto views = nib->instantiate(shared_from_this());
+  return views.empty() ? nullptr : std::dynamic_pointer_cast<Cell>(views.front());
+}
+
+template <class Cell>
+std::shared_ptr<Cell> WebBodyCalloutTable::kept(const platform::ui::IndexPath& indexPath) const {
+  const auto built = staticCellsDB.find(indexPath);
+  return built == staticCellsDB.end() ? nullptr : std::dynamic_pointer_cast<Cell>(built->second);
+}
 
 }  // namespace searchkit

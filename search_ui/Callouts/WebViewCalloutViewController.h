@@ -117,16 +117,4 @@ class WebViewCalloutViewController : public BaseWebViewCalloutViewController,
   std::vector<platform::NotificationToken> observations_;
 };
 
-// The web callouts of the services that preview a result as a page; each takes over the shared
-// scene of its storyboard, and is none without it.
-template <typename Screen>
-class WebCallout : public WebViewCalloutViewController {
- public:
-  static std::shared_ptr<Screen> vcInstanceFromStoryboard() {
-    return CalloutStoryboards::takeOver<WebViewCalloutViewController, Screen>(kSceneName);
-  }
-};
-class TriboCalloutViewController : public WebCallout<TriboCalloutViewController> {};
-class QuilloCalloutViewController : public WebCallout<QuilloCalloutViewController> {};
-
 }  // namespace searchkit

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <nlohmann/json.hpp>
 #include <string_view>
+#include <variant>
 
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/TextMatching.h"
@@ -18,6 +19,8 @@ namespace {
 
 constexpr const char* kStyleSheetName = "callout";
 constexpr const char* kStyleSheetType = "css";
+constexpr const char* kReadyStateScript = "document.readyState";
+constexpr const char* kScrollHeightScript = "document.body.scrollHeight";
 
 // JSON string encoding, with the two line separators a script engine may read as line ends escaped.
 std::string scriptStringLiteral(std::string_view text) {
@@ -99,6 +102,21 @@ void insertContentsOfCSSFile(platform::web::WebView& webView) {
   webView.evaluateJavaScript(styleInsertionScript(std::string(platform::TextMatching::trimming(
                                  contents, platform::WhitespaceSet::whitespacesAndNewlines))),
                              nullptr);
+}
+
+void measurePageHeight(const std::shared_ptr<platform::web::WebView>& webView,
+                       std::function<void(double contentHeight)> measured) {
+  using Result = std::optional<platform::web::WebView::ScriptResult>;
+  const std::weak_ptr<platform::web::WebView> page = webView;
+  webView->evaluateJavaScript(kReadyStateScript, [page, measured = std::move(measured)](
+                                                     Result state, std::optional<platform::Error>) {
+    const auto view = page.lock();
+    if (!state || !view) return;
+    view->evaluateJavaScript(kScrollHeightScript, [measured](Result height, std::optional<platform::Error>) {
+      // The measurement needs a number; anything else changes nothing.
+      if (height && std::holds_alternative<double>(*height)) measured(std::get<double>(*height));
+    });
+  });
 }
 
 void decideCalloutNavigationPolicy(

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "platform/web/WebNavigation.h"
@@ -28,6 +29,12 @@ std::string styleInsertionScript(const std::string& styleText);
 // Adds the host application's own "callout.css", trimmed, to the page current when the script
 // runs; nothing when the application has none or it cannot be read. The result is not awaited.
 void insertContentsOfCSSFile(platform::web::WebView& webView);
+
+// The shown page's content height: "document.readyState", then, once that yields a value,
+// "document.body.scrollHeight". `measured` runs on the main queue only when the height is a
+// number, and not once the web view is gone.
+void measurePageHeight(const std::shared_ptr<platform::web::WebView>& webView,
+                       std::function<void(double contentHeight)> measured);
 
 // A link tapped in a callout page never navigates inside it: it is cancelled, and the application
 // opens it when it can. Any other navigation is allowed.

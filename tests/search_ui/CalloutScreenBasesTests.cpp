@@ -18,6 +18,7 @@
 #include "search_ui/Callouts/CalloutStoryboards.h"
 #include "search_ui/Callouts/HelpaCalloutViewController.h"
 #include "search_ui/Callouts/NoPreViewVC.h"
+#include "search_ui/Callouts/QuilloCalloutViewController.h"
 #include "search_ui/Callouts/WebViewCalloutViewController.h"
 #include "search_ui/ThemeService.h"
 #include "tests/search_ui/SearchKitFixture.h"

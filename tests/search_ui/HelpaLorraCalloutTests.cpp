@@ -30,6 +30,7 @@
 #include "search_ui/SearchResultsTabLayout/TableViewController.h"
 #include "tests/search_ui/CalloutRows.h"
 #include "tests/search_ui/KitStoreFixture.h"
+#include "tests/search_ui/OpenedCallout.h"
 #include "tests/search_ui/SearchKitFixture.h"
 
 namespace searchkittest {
@@ -59,25 +60,7 @@ std::shared_ptr<searchkit::HelpaResultViewModel> deskRow(const std::string& modu
                                            {"CREATEDTIME", "3000"}}));
 }
 
-// The screen the results list would open for the row, pushed on a navigation controller that a
-// key window shows.
-struct Opened {
-  std::shared_ptr<ui::Window> window = std::make_shared<ui::Window>();
-  std::shared_ptr<ui::NavigationController> navigation =
-      ui::NavigationController::withRootViewController(std::make_shared<ui::ViewController>());
-
-  template <class Screen>
-  std::shared_ptr<Screen> push(std::shared_ptr<CalloutVCData> loader) {
-    auto screen = Screen::vcInstanceFromStoryboard();
-    if (!screen) return nullptr;
-    screen->calloutVCData = std::move(loader);
-    screen->resultCellIndexPath = ui::IndexPath{0, 3};
-    window->setRootViewController(navigation);
-    window->makeKeyAndVisible();
-    navigation->pushViewController(screen, false);
-    return screen;
-  }
-};
+using Opened = OpenedCallout;
 
 bool hasMoreButton(const WebViewCalloutViewController& screen) {
   return !screen.navigationItem().rightBarButtonItems().empty();

@@ -27,6 +27,7 @@
 #include "search_client/Search/SearchQuery.h"
 #include "search_client/Search/SearchRequestParams.h"
 #include "search_client/Search/SearchResponse.h"
+#include "search_ui/Callouts/TriboCalloutViewController.h"
 #include "search_ui/Callouts/WebViewCalloutViewController.h"
 #include "search_ui/DataStore/Portal.h"
 #include "search_ui/KeloSearchKit.h"

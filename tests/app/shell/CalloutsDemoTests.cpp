@@ -248,6 +248,83 @@ TEST_F(CalloutsDemoTest, ResultsOpenTheirCallouts) {
       for (const auto& line : lines) EXPECT_NE(card.find(line), std::string::npos) << line << "\n" << card;
     }
   }
+
+  // Quillo and Tribo callouts: Ravi's first post and first mail, after the help article.
+  {
+    const auto mine =
+        run.output.substr(run.output.find("> row \"security office report survey status policy\""));
+    const auto post = between(mine, "row 0.0", "tap \"plan-100000.html\"");
+    for (const auto* shown :
+         {"TriboCalloutViewController", "Label \"posted by\"", "Header \"     Attachment(s)\"",
+          "Label \"plan-100000.html\"", "Header \"     Comments\"",
+          "Label \"Meera Iyer\"\n          Label \"2 hours ago\"\n          WebView \"Agreed. See the plan\"",
+          "Label \"Guest\""}) {
+      EXPECT_NE(post.find(shown), std::string::npos) << shown << "\n" << post;
+    }
+    const auto link = between(mine, "tap \"See the plan\"", "wait");
+    EXPECT_NE(link.find("opens https://tribo.kelo.test/c/100000\n"), std::string::npos) << link;
+    EXPECT_NE(link.find("TriboCalloutViewController"), std::string::npos) << "the post stays: " << link;
+
+    const auto mail =
+        between(mine.substr(mine.find("> tap \"See the plan\"")), "row 0.0", "tap \"More Details\"");
+    for (const auto* shown :
+         {"QuilloCalloutViewController", "Image searchsdk-nouser-image",
+          "Label \"to\"\n          Label \"ravi@kelo.test\nmeera.iyer@kelo.test\"", "Label \"Inbox\"",
+          "Button \"More Details\"", "Label \"minutes-900000.html\""}) {
+      EXPECT_NE(mail.find(shown), std::string::npos) << shown << "\n" << mail;
+    }
+    const auto details = between(mine, "tap \"More Details\"", "wait");
+    for (const auto* shown :
+         {"Button \"Hide Details\" (selected)", "Label \"CC\"\n          Label \"arjun.menon@kelo.test\"",
+          "Label \"Bcc\"\n          Label \"kavya.shah@kelo.test\""}) {
+      EXPECT_NE(details.find(shown), std::string::npos) << shown << "\n" << details;
+    }
+
+    // What the servers were asked: the two callouts, the post's file on the intranet's host, the
+    // comment author's photo on the contacts host and the mail's file with its six parameters, each
+    // with Ravi's token.
+    std::map<std::string, std::string> postCallout, mailCallout, postFile, mailFile, photo;
+    std::string postToken, mailToken, fileToken;
+    for (const auto& request : kelo.search().requests()) {
+      const auto query = localkelo::SearchService::queryParameters(request);
+      if (request.path == localkelo::SearchService::kCalloutPath && query.at("searchType") == "tribo") {
+        postCallout = query;
+        postToken = request.header("Authorization").value_or("");
+      }
+      if (request.path == localkelo::SearchService::kCalloutPath && query.at("searchType") == "quillos") {
+        mailCallout = query;
+        mailToken = request.header("Authorization").value_or("");
+      }
+      if (request.path == localkelo::SearchService::kTriboAttachmentPath) postFile = query;
+      if (request.path == localkelo::SearchService::kAttachmentPath) {
+        mailFile = query;
+        fileToken = request.header("Authorization").value_or("");
+      }
+      if (request.path == localkelo::SearchService::kContactPhotoPath && query.count("ID") &&
+          query.at("ID") == localkelo::SampleSearchData::kCommentAuthorKUID)
+        photo = query;
+    }
+    EXPECT_EQ(postCallout["streamId"], "100000");
+    EXPECT_EQ(postCallout["networkId"], "1000");
+    EXPECT_EQ(postFile, (std::map<std::string, std::string>{{"fileId", "100000"}, {"scopeID", "1000"}}));
+    EXPECT_EQ(photo,
+              (std::map<std::string, std::string>{
+                  {"ID", localkelo::SampleSearchData::kCommentAuthorKUID}, {"fs", "thumb"}, {"t", "user"}}));
+    EXPECT_EQ(mailCallout["msgId"], "900000");
+    ASSERT_FALSE(mailCallout["accId"].empty());
+    EXPECT_EQ(mailFile, (std::map<std::string, std::string>{{"searchType", "quillos"},
+                                                            {"msgId", "900000"},
+                                                            {"accId", mailCallout["accId"]},
+                                                            {"accType", "1"},
+                                                            {"atName", "minutes-900000.html"},
+                                                            {"atIndex", "1"}}));
+    const auto ravi =
+        kelo.accountsService().tokens().grantOf(mailToken.substr(std::string("Kelo-oauthtoken ").size()));
+    ASSERT_TRUE(ravi) << mailToken;
+    EXPECT_EQ(ravi->kuid, "1002");
+    EXPECT_EQ(postToken, mailToken);
+    EXPECT_EQ(fileToken, mailToken);
+  }
 }
 
 }  // namespace

@@ -290,9 +290,9 @@ TEST_F(UiTables, HeadersTakeTheirPlaceAboveTheirRows) {
 
   EXPECT_EQ(table->rectForRow({0, 0}), ui::Rect(0, 128, 320, 44));
   EXPECT_EQ(table->rectForRow({1, 0}), ui::Rect(0, 128 + 88 + 28, 320, 44));
-  auto second = std::dynamic_pointer_cast<ui::Label>(table->headerView(1));
+  auto second = std::dynamic_pointer_cast<ui::TableViewHeaderFooterView>(table->headerView(1));
   ASSERT_NE(second, nullptr);
-  EXPECT_EQ(second->text(), "Second");
+  EXPECT_EQ(second->textLabel()->text(), "Second");
   EXPECT_EQ(second->frame().minY(), 128 + 88);
   EXPECT_EQ(header->frame(), ui::Rect(0, 0, 320, 100));
   EXPECT_EQ(table->indexPathForRow({5, 130}), (IndexPath{0, 0}));
