@@ -47,7 +47,7 @@ using searchkit::ContactCalloutViewController;
 using searchkit::DataLabelAndValue;
 using Rows = std::vector<DataLabelAndValue>;
 
-constexpr const char* kUser = "1001";
+constexpr const char* kCardOwner = "1001";
 
 std::string label(CallOutFields field) { return field.description(); }
 
@@ -62,7 +62,7 @@ class PersonCardTest : public SearchKitFixture {
     }
     searchkit::KSSnackBar::reset();
     auto config = std::make_shared<searchkit::SearchKitConfig>();
-    config->setAuthAdapter(std::make_shared<TokenAdapter>(kUser, "card-token"));
+    config->setAuthAdapter(std::make_shared<TokenAdapter>(kCardOwner, "card-token"));
     searchkit::KeloSearchKit::sharedInstance()->initialize(config,
                                                            searchkit::SearchKitBuildType::unspecified);
     navigation = ui::NavigationController::withRootViewController(std::make_shared<ui::ViewController>());
@@ -122,7 +122,7 @@ TEST_F(PersonCardTest, RowsAndButtonsFollowTheRecordsFields) {
        {{seat, "B2"}, {seat, "C3"}},
        {{seat, "B2"}, {seat, "B2"}},
        {}},
-      {"the signed-in user gets no chat", {{kuid, kUser}, {"name", "Me"}}, {}, {}},
+      {"the signed-in user gets no chat", {{kuid, kCardOwner}, {"name", "Me"}}, {}, {}},
       {"anyone else does",
        {{kuid, "70001"}, {mobile, "+1 555"}},
        {{mobile, "+1 555"}},
