@@ -44,6 +44,13 @@ class KitStoreFixture : public testsupport::LocalKeloFixture {
   void startKit(std::int64_t kuid = kUser) { startKit(std::to_string(kuid)); }
   // The same for a user id of any text.
   void startKit(const std::string& kuid);
+  // What the search server was asked at `path`, in order.
+  std::vector<localkelo::RecordedRequest> requestsTo(const std::string& path) {
+    std::vector<localkelo::RecordedRequest> found;
+    for (const auto& request : kelo.search().requests())
+      if (request.path == path) found.push_back(request);
+    return found;
+  }
   // An access token the accounts server issued to the account.
   static std::string tokenOf(const std::string& kuid) { return "store-token-" + kuid; }
   static std::string tokenOf(std::int64_t kuid) { return tokenOf(std::to_string(kuid)); }

@@ -307,12 +307,6 @@ class QuilloCalloutRoad : public KitStoreFixture {
     platform::images::ImageManager::shared().reset();
   }
 
-  std::vector<localkelo::RecordedRequest> requestsTo(const std::string& path) {
-    std::vector<localkelo::RecordedRequest> found;
-    for (const auto& request : kelo.search().requests())
-      if (request.path == path) found.push_back(request);
-    return found;
-  }
   bool showsImage(const ui::ImageView& view, const std::string& name) {
     return view.image() && view.image()->data() ==
                                ui::Image::named(name, searchkit::KeloSearchKit::frameworkBundle())->data();

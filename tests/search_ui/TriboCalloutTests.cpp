@@ -236,13 +236,6 @@ class TriboCalloutRoad : public KitStoreFixture {
     platform::images::ImageManager::shared().reset();
   }
 
-  std::vector<localkelo::RecordedRequest> requestsTo(const std::string& path) {
-    std::vector<localkelo::RecordedRequest> found;
-    for (const auto& request : kelo.search().requests())
-      if (request.path == path) found.push_back(request);
-    return found;
-  }
-
   OpenedCallout opened;
 };
 
