@@ -325,6 +325,61 @@ TEST_F(CalloutsDemoTest, ResultsOpenTheirCallouts) {
     EXPECT_EQ(postToken, mailToken);
     EXPECT_EQ(fileToken, mailToken);
   }
+
+  // Blastr: Ravi's subscriber card with its sections and mail and call buttons, asked for by her
+  // address; a failed callout's error view and its retry; the campaign detail with its Status and
+  // the preview page in the in-app browser; the list with its four counts.
+  {
+    const auto blastr = run.output.substr(run.output.find("> type searchQueryBar \"newsletter\""));
+    const auto card = between(blastr, "row 1.0", "back");
+    for (const auto* shown :
+         {"BlastrCalloutViewController", "Label \"   Contact Information\"", "Label \"Mobile Number\"",
+          "Button [searchsdk-send-mail]", "Button [searchsdk-start-call]"}) {
+      EXPECT_NE(card.find(shown), std::string::npos) << shown << "\n" << card;
+    }
+    const auto failing = blastr.substr(blastr.find("> search-server callout fail 503"));
+    const auto failed = between(failing, "row 1.0", "tap Retry");
+    EXPECT_NE(failed.find("Button \"Retry\""), std::string::npos) << failed;
+    EXPECT_EQ(failed.find("Contact Information"), std::string::npos) << failed;
+    const auto retried = between(failing, "tap Retry", "back");
+    EXPECT_NE(retried.find("Label \"   Contact Information\""), std::string::npos) << retried;
+    EXPECT_EQ(retried.find("Button \"Retry\""), std::string::npos) << retried;
+
+    const auto campaign = between(blastr, "row 0.0", "tap \"Preview Campaign\"");
+    const auto subject = campaign.find("Label \"Subject\"");
+    const auto status = campaign.find("Label \"Status\"");
+    ASSERT_NE(subject, std::string::npos) << campaign;
+    ASSERT_NE(status, std::string::npos) << campaign;
+    EXPECT_LT(subject, status);
+    EXPECT_NE(campaign.find("Button \"Preview Campaign\""), std::string::npos) << campaign;
+    const auto preview = between(blastr, "tap \"Preview Campaign\"", "swipe down");
+    EXPECT_NE(preview.find("BrowserViewController \"https://campaigns.kelo.test/campaign/preview?key=7101\""),
+              std::string::npos)
+        << preview;
+
+    const auto list = between(blastr, "row 2.0");
+    EXPECT_NE(list.find("BlastrListViewCallout"), std::string::npos) << list;
+    for (const auto* count : {"Label \"120\"", "Label \"14\"", "Label \"5\"", "Label \"3\""}) {
+      EXPECT_NE(list.find(count), std::string::npos) << count << "\n" << list;
+    }
+
+    std::vector<std::map<std::string, std::string>> queries;
+    for (const auto& callout : callouts()) {
+      if (callout.query.at("searchType") == "blastr") queries.push_back(callout.query);
+    }
+    const std::map<std::string, std::string> subscriber = {{"module", "Contacts"},
+                                                           {"emailid", "meera.iyer@kelo.test"}};
+    const std::map<std::string, std::string> spring = {
+        {"module", "Campaigns"}, {"campaignkey", "7101"}, {"version", "1"}, {"campaigntype", "regular"}};
+    const std::map<std::string, std::string> readers = {{"module", "Lists"}, {"listKey", "lk301"}};
+    ASSERT_EQ(queries.size(), 5u) << "the card, its failure and retry, the campaign, the list";
+    const std::vector<const std::map<std::string, std::string>*> expected = {&subscriber, &subscriber,
+                                                                             &subscriber, &spring, &readers};
+    for (std::size_t at = 0; at < queries.size(); ++at) {
+      for (const auto& [key, value] : *expected[at])
+        EXPECT_EQ(queries[at].at(key), value) << at << " " << key;
+    }
+  }
 }
 
 }  // namespace
