@@ -4,9 +4,9 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
-#include <iterator>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -228,6 +228,14 @@ void seedQuilloCallouts(SearchService& service, std::vector<SearchCorpus::Portal
   }
 }
 
+// The contacts host serves `png` as the photo of the person `id`.
+void servePhoto(SearchService& service, const std::string& id, std::span<const std::uint8_t> png) {
+  Response picture;
+  picture.body.assign(png.begin(), png.end());
+  picture.contentType = "image/png";
+  service.setContactPhotoReply(id, std::move(picture));
+}
+
 // Small PNG photo of one colour, the comment authors'.
 const std::uint8_t kCommentAuthorPhoto[] = {
     0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44,
@@ -243,10 +251,7 @@ const std::uint8_t kCommentAuthorPhoto[] = {
 void seedTriboCallouts(SearchService& service, std::vector<SearchCorpus::Portal>& portals,
                        const nlohmann::json& network) {
   const auto networkID = network.at("soid").get<std::string>();
-  Response photo;
-  photo.body.assign(std::begin(kCommentAuthorPhoto), std::end(kCommentAuthorPhoto));
-  photo.contentType = "image/png";
-  service.setContactPhotoReply(SampleSearchData::kCommentAuthorKUID, std::move(photo));
+  servePhoto(service, SampleSearchData::kCommentAuthorKUID, kCommentAuthorPhoto);
   for (auto& portal : portals) {
     auto metaData = nlohmann::json::parse(portal.metaData.empty() ? "{}" : portal.metaData);
     metaData["network_id"] = networkID;
@@ -316,13 +321,6 @@ const std::uint8_t kEmployeePhoto[] = {
     0xa8, 0x38, 0x81, 0x15, 0x31, 0x0c, 0x2d, 0x09, 0x00, 0x02, 0xd5, 0x5a, 0x01, 0xb9, 0x7e,
     0xe4, 0xb3, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
 
-void servePhoto(SearchService& service, const std::string& id) {
-  Response picture;
-  picture.body.assign(std::begin(kEmployeePhoto), std::end(kEmployeePhoto));
-  picture.contentType = "image/png";
-  service.setContactPhotoReply(id, std::move(picture));
-}
-
 constexpr std::int64_t kSampleNewestTime = 1'760'000'000'000;
 
 // Ravi's HR service finds a colleague, who is in, and Ravi himself, who is out; the contacts host
@@ -369,7 +367,7 @@ std::vector<SearchCorpus::Portal> sampleEmployees(SearchService& service) {
     made.json = record.dump();
     CorpusRecords::setTime("staffa", made, kSampleNewestTime - index * 3'600'000);
     portal.records.push_back(std::move(made));
-    servePhoto(service, person.kuid);
+    servePhoto(service, person.kuid, kEmployeePhoto);
     Response availability;
     availability.body = nlohmann::json{{"isUserAvailable", person.available}}.dump();
     service.setServiceDataReply("fetchUserAvailability", person.kuid, std::move(availability));
