@@ -6,7 +6,10 @@
 #include <vector>
 
 #include "platform/foundation/URL.h"
+#include <functional>
+
 #include "search_client/Model/Search/Results/LedgrModuleType.h"
+#include "search_client/Model/Search/Results/TriboResult.h"
 
 namespace searchkit {
 
@@ -41,6 +44,25 @@ class KeloAppsDeepLinkUtil {
 
     bool operator==(const Opening&) const = default;
   };
+
+  // The word the mail app's link carries; any other value is sent as "view".
+  enum class QuilloAppActionType : int { view = 0, reply = 1, replyAll = 2, forward = 3, compose = 4 };
+
+  static void openInTriboApp(searchclient::TriboResult::ResultType type, std::int64_t entityID, std::int64_t scopeID);
+  static void openInStaffaApp(const std::string& emailID);
+  static void openInHelpaApp(const std::string& moduleName, std::int64_t entityID, std::int64_t portalID);
+  static void openInWatchrApp(const std::string& orgId, const std::string& ticketId);
+  // `kuid` is not used: the link always carries the signed-in user.
+  static void openInQuilloApp(QuilloAppActionType actionType, std::int64_t kuid, std::int64_t accountID,
+                              std::int64_t messageID, std::int64_t folderID);
+  static void openInSalixApp(const std::string& moduleName, std::int64_t recordID, const std::string& kuid);
+  static void openInBlastrApp(const std::string& kuid, const std::string& blastrKey);
+  // "organization_id=…&redirect_url=/app#/<module's segment>/<record id>".
+  static std::string getLedgrServiceURLPath(const std::string& orgID, searchclient::LedgrModuleType module,
+                                            const std::string& module_id);
+  // What the install button of the snackbar runs: the store's product sheet for `appID` from the
+  // results or a callout screen on top, else the store link with the system.
+  static std::function<void()> in_AppInstallerCallback(std::int64_t appID);
 
   static void openInChatApp(const std::string& chatID, std::int64_t time);
   static void openInScriboApp(const std::string& scriboFileID);

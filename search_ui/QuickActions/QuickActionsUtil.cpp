@@ -59,7 +59,7 @@ void QuickActionsUtil::showCalloutAlert(const std::shared_ptr<QuicActionDataMode
 }
 
 void QuickActionsUtil::open(QuickActions actionType, const std::shared_ptr<QuicActionDataModel>& dataModel) {
-  if (dataModel) opened_.push_back({actionType, dataModel->serviceName, dataModel->indexPath});
+  if (dataModel && dataModel->indexPath) opened_.push_back({actionType, dataModel->serviceName, *dataModel->indexPath});
 }
 
 std::string QuickActionsUtil::getActionName(QuickActions action) {

@@ -11,6 +11,10 @@ namespace searchkit {
 std::shared_ptr<platform::ui::ViewController> topViewController(
     const std::shared_ptr<platform::ui::ViewController>& base);
 
+// The screen that presents the store's product sheet and the in-app mail composer: the key
+// window's navigation top, else what its root presents; none otherwise. Not `topViewController`.
+std::shared_ptr<platform::ui::ViewController> topViewcontroller();
+
 // Whether the keyboard's own window is on screen.
 bool isKeyboardPresented();
 // Whether the app shares the screen: its delegate's window is not the screen's size; false
