@@ -19,6 +19,7 @@
 #include "deviceshell/ShellDevice.h"
 #include "deviceshell/ShellServers.h"
 #include "deviceshell/StreamInput.h"
+#include "deviceshell/SystemHandOffs.h"
 #include "deviceshell/TerminalInput.h"
 #include "platform/auth/OwnerCheckPrompt.h"
 #include "platform/foundation/Console.h"
@@ -115,7 +116,8 @@ int DeviceShell::run() {
       [this, &device] { return restart(*device, false); });
   runner.setSearchScript(servers->searchScript() ? servers->searchScript() : routedSearchScript_);
   runner.setCalloutScript(servers->calloutScript() ? servers->calloutScript() : routedCalloutScript_);
-  runner.setWidgetDataScript(servers->widgetDataScript() ? servers->widgetDataScript() : routedWidgetDataScript_);
+  runner.setWidgetDataScript(servers->widgetDataScript() ? servers->widgetDataScript()
+                                                         : routedWidgetDataScript_);
   runner.setServiceDataScript(servers->serviceDataScript() ? servers->serviceDataScript()
                                                            : routedServiceDataScript_);
   output_ << screen.render() << std::flush;
@@ -154,11 +156,10 @@ int DeviceShell::runCommands(ShellInput& commands, CommandRunner& runner, const 
       output_ << ShellCommand::help() << std::flush;
       continue;
     }
-    const auto asked = platform::ui::Application::shared().openRequests().size();
+    const SystemHandOffs handOffs;
     const auto result = command ? runner.run(*command) : platform::ui::ActionResult::failure(error);
-    // What the app handed the system to open leaves the app, so the person is shown it.
-    const auto& requests = platform::ui::Application::shared().openRequests();
-    for (auto index = asked; index < requests.size(); ++index) output_ << "opens " << requests[index].absoluteString() << "\n";
+    // What the app handed the system leaves the app, so the person is shown it.
+    handOffs.write(output_);
     if (result) {
       output_ << screen.render() << std::flush;
     } else if (scripted) {
