@@ -24,6 +24,8 @@ struct QuickActionProperties {
   std::string calloutURL;
   std::string triboGroupURL;
   std::string jabbroChannelURL;
+
+  bool operator==(const QuickActionProperties&) const = default;
 };
 
 }  // namespace searchkit

@@ -344,10 +344,10 @@ const std::map<QuickActions, ActionLook>& fixedLooks() {
       {QuickActions::copyURL, {"Copy URL", "searchsdk-copy"}},
       {QuickActions::openInSafari, {"Open in Safari", "searchsdk-safari"}},
       {QuickActions::shareURL, {"Share URL", nullptr}},
-      {QuickActions::sendMailToSupport, {"Send an email to support", "searchsdk-service-fillHelpa-colored"}},
+      {QuickActions::sendMailToSupport, {"Send an email to support", "searchsdk-service-helpa-colored"}},
       {QuickActions::sendmailToTeam, {"Send an email to team", "searchsdk-send-mail"}},
-      {QuickActions::openInTriboGroup, {"Open Tribo group", "searchsdk-service-fillTribo-colored"}},
-      {QuickActions::openInJabbroChannel, {"Open Jabbro channel", "searchsdk-service-fillJabbro-colored"}},
+      {QuickActions::openInTriboGroup, {"Open Tribo group", "searchsdk-service-tribo-colored"}},
+      {QuickActions::openInJabbroChannel, {"Open Jabbro channel", "searchsdk-service-jabbro-colored"}},
   };
   return looks;
 }
