@@ -37,6 +37,8 @@ class KeloAppsDeepLinkUtil {
   static constexpr const char* kChatFailedMessage = "Couldn't chat with the user!";
   static constexpr const char* kInvalidURLMessage = "Invalide URL";
   static constexpr const char* kStaffaWebAddress = "https://people.kelo.test";
+  // Before "/folder/<id>" and "/file/<id>".
+  static constexpr const char* kVaultoWebAddress = "https://files.kelo.test";
 
   struct Opening {
     std::string opener;
