@@ -156,7 +156,7 @@ ActionResult CommandRunner::dispatch(const ShellCommand& command) {
       }
       return tap(command.argument);
     case Kind::longPress:
-      return onAppScreen([&] { return driver_.longPress(target); });
+      return onAppScreen([&] { return longPress(command); });
     case Kind::type:
       return onAppScreen([&] { return driver_.typeText(target, command.text); });
     case Kind::row:
@@ -275,6 +275,14 @@ ActionResult CommandRunner::tapRow(const ShellCommand& command) {
   const auto label = driver_.find(platform::ui::ViewQuery::text(command.argument));
   if (!isInCell(label)) return ActionResult::failure("no visible row shows \"" + command.argument + "\"");
   return driver_.tap(label);
+}
+
+ActionResult CommandRunner::longPress(const ShellCommand& command) {
+  if (command.row) return driver_.longPressRow(*command.row);
+  if (isInCell(driver_.find(platform::ui::ViewQuery::text(command.argument)))) {
+    return driver_.longPressRow(command.argument);
+  }
+  return driver_.longPress(platform::ui::ViewQuery::any(command.argument));
 }
 
 ActionResult CommandRunner::push(const ShellCommand& command) {

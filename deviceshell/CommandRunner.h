@@ -55,6 +55,8 @@ class CommandRunner {
   platform::ui::ActionResult dispatch(const ShellCommand& command);
   platform::ui::ActionResult tap(const std::string& target);
   platform::ui::ActionResult tapRow(const ShellCommand& command);
+  // A press held on a row by its place or a text it shows, else on the target.
+  platform::ui::ActionResult longPress(const ShellCommand& command);
   platform::ui::ActionResult push(const ShellCommand& command);
   platform::ui::ActionResult scan(const ShellCommand& command);
   // Starts the attempt through the accounts host's sign-in page routes and tells the console its

@@ -237,6 +237,16 @@ bool parseSwipe(ArgumentReader& arguments, ShellCommand& command, std::string& e
   return rowArgument(*word, command) || reject(error, kUsage);
 }
 
+// A row by its place, else a target (which may be a text a row shows).
+bool parseLongPress(ArgumentReader& arguments, ShellCommand& command, std::string& error) {
+  if (arguments.atEnd()) return reject(error, "longpress needs a target or a row");
+  auto target = arguments.remainder();
+  if (!target) return false;
+  if (!target->quoted) command.row = place(target->value);
+  command.argument = std::move(target->value);
+  return true;
+}
+
 bool parseMove(ArgumentReader& arguments, ShellCommand& command, std::string& error) {
   auto row = arguments.next();
   auto to = arguments.next();
@@ -446,8 +456,8 @@ const std::map<std::string, Grammar, std::less<>>& grammar() {
        {Kind::tap, parseTap, "tap TARGET [in ROW]",
         "taps a button, field, row or link; with ROW, the one in the table row showing that text"}},
       {"longpress",
-       {Kind::longPress, withText("longpress", "a target"), "longpress TARGET",
-        "presses and holds the target"}},
+       {Kind::longPress, parseLongPress, "longpress TARGET|ROW",
+        "presses and holds the target, or a table row: by its place (N or S.R) or a text it shows"}},
       {"type", {Kind::type, parseType, "type TARGET TEXT", "types TEXT into the field TARGET"}},
       {"row", {Kind::row, parseRow, "row N|S.R|TEXT", "taps a table row by its place or its text"}},
       {"pick",

@@ -285,15 +285,19 @@ ActionResult ScreenDriver::longPress(const ViewQuery& query) {
   return act([&] {
     auto view = find(query);
     if (!view) return unusable(query);
-    AimedTouch touch;
-    if (auto aimed = aim(*keyWindow(), view, query.description(), touch); !aimed) return aimed;
-    for (auto current = touch.hit; current; current = current->superview()) {
-      for (const auto& press : recognizersOf<LongPressGestureRecognizer>(*current)) {
-        if (press->recognizeLongPress(touch.hit, touch.point)) return ActionResult::success();
-      }
-    }
-    return ActionResult::failure("nothing at " + query.description() + " responds to a long press");
+    return pressAndHold(view, query.description());
   });
+}
+
+ActionResult ScreenDriver::pressAndHold(const std::shared_ptr<View>& view, const std::string& name) {
+  AimedTouch touch;
+  if (auto aimed = aim(*keyWindow(), view, name, touch); !aimed) return aimed;
+  for (auto current = touch.hit; current; current = current->superview()) {
+    for (const auto& press : recognizersOf<LongPressGestureRecognizer>(*current)) {
+      if (press->recognizeLongPress(touch.hit, touch.point)) return ActionResult::success();
+    }
+  }
+  return ActionResult::failure("nothing at " + name + " responds to a long press");
 }
 
 ActionResult ScreenDriver::typeText(const ViewQuery& query, const std::string& text) {
@@ -599,6 +603,32 @@ ActionResult ScreenDriver::swipeRow(const std::string& rowText) {
     if (!row) return ActionResult::failure("no visible row shows \"" + rowText + "\"");
     return swipe(*row);
   });
+}
+
+ActionResult ScreenDriver::longPressRow(const IndexPath& indexPath) {
+  return act([&] {
+    auto table = frontMost<TableView>();
+    if (!table) return ActionResult::failure("no table is showing");
+    return pressRow({table, indexPath});
+  });
+}
+
+ActionResult ScreenDriver::longPressRow(const std::string& rowText) {
+  return act([&] {
+    auto row = rowShowing(rowText);
+    if (!row) return ActionResult::failure("no visible row shows \"" + rowText + "\"");
+    return pressRow(*row);
+  });
+}
+
+ActionResult ScreenDriver::pressRow(const ShownRow& row) {
+  auto table = std::dynamic_pointer_cast<TableView>(row.list);
+  const std::string name = "row " + placeText(row.indexPath);
+  if (!table) return ActionResult::failure(name + " is not in a table");
+  if (!table->isValid(row.indexPath)) return ActionResult::failure(name + " does not exist");
+  table->scrollToRow(row.indexPath, TableViewScrollPosition::none, false);
+  table->layoutIfNeeded();
+  return pressAndHold(table->cellForRow(row.indexPath), name);
 }
 
 ActionResult ScreenDriver::swipe(const ShownRow& row) {

@@ -79,6 +79,10 @@ class ScreenDriver {
   // deletes it where the table lets it.
   ActionResult swipeRow(const IndexPath& indexPath);
   ActionResult swipeRow(const std::string& rowText);
+  // A press held on a row of the front-most table, by its place or a text it shows, at the row's
+  // centre once it is scrolled into sight.
+  ActionResult longPressRow(const IndexPath& indexPath);
+  ActionResult longPressRow(const std::string& rowText);
   // A tap on the editing control of a row of the front-most table in edit mode.
   ActionResult tapEditingControl(const IndexPath& indexPath);
   // Moves a row of the front-most table by its reorder control (in edit mode), or an item of the
@@ -97,6 +101,9 @@ class ScreenDriver {
   };
   std::optional<ShownRow> rowShowing(const std::string& text) const;
   ActionResult swipe(const ShownRow& row);
+  ActionResult pressRow(const ShownRow& row);
+  // A press held at the view's centre, heard by the first long-press recogniser there or above.
+  ActionResult pressAndHold(const std::shared_ptr<View>& view, const std::string& name);
   ActionResult move(const ShownRow& row, const IndexPath& destination);
   // A key of the keyboard, pressed in the text field being edited.
   ActionResult onEditedField(const std::function<void(TextField&)>& key);

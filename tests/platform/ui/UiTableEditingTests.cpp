@@ -189,6 +189,26 @@ TEST_F(UiTableEditing, AFullSwipeDeletesOnlyAnEditableDeleteStyledRowOutsideEdit
   EXPECT_EQ(driver.swipeRow(std::string("Nothing")).failureReason(), "no visible row shows \"Nothing\"");
 }
 
+TEST_F(UiTableEditing, APressHeldOnARowLandsOnItByItsPlaceOrItsText) {
+  std::vector<std::string> pressed;
+  auto press = std::make_shared<ui::LongPressGestureRecognizer>();
+  press->addTarget([&](ui::GestureRecognizer& recognizer) {
+    if (recognizer.state() != ui::GestureRecognizerState::began) return;
+    const auto at = table->indexPathForRow(recognizer.locationInView(*table));
+    pressed.push_back(at ? lists->name(*at) : "nothing");
+  });
+  table->addGestureRecognizer(press);
+
+  EXPECT_TRUE(driver.longPressRow(IndexPath{1, 1}));
+  EXPECT_TRUE(driver.longPressRow(std::string("Chat")));
+  EXPECT_EQ(pressed, (std::vector<std::string>{"Desk", "Chat"}));
+  EXPECT_EQ(driver.longPressRow(IndexPath{2, 0}).failureReason(), "row 2.0 does not exist");
+  EXPECT_EQ(driver.longPressRow(std::string("Nothing")).failureReason(), "no visible row shows \"Nothing\"");
+  table->removeGestureRecognizer(press);
+  EXPECT_EQ(driver.longPressRow(IndexPath{0, 0}).failureReason(),
+            "nothing at row 0.0 responds to a long press");
+}
+
 TEST_F(UiTableEditing, ARowMovesByItsReorderControlOnlyInEditModeAndWithinReach) {
   EXPECT_EQ(driver.moveRow(IndexPath{0, 0}, {0, 2}).failureReason(), "row 0.0 does not move to 0.2")
       << "outside edit mode";
