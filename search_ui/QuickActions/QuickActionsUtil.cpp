@@ -95,9 +95,9 @@ void shareAddress(const QuicActionDataModel& model) {
   if (table && model.indexPath) {
     if (const auto cell = table->tableView()->cellForRow(*model.indexPath)) anchor = cell->contentView();
   }
-  // A row scrolled away still needs something for the popover to point at.
-  if (!anchor) anchor = std::make_shared<ui::View>();
   auto& popover = sheet->popoverPresentationController();
+  // A row scrolled away still needs something for the popover to point at.
+  if (!anchor) popover.keptSourceView = anchor = std::make_shared<ui::View>();
   popover.sourceView = anchor;
   popover.permittedArrowDirections = ui::PopoverArrowDirection::any;
   if (const auto presenter = topViewController(keyWindowRoot())) presenter->present(sheet, true);

@@ -33,10 +33,6 @@ namespace ui = platform::ui;
 using searchkit::QuickActions;
 using searchkit::QuickActionsUtil;
 
-const nlohmann::json kArticle{{"path", "/mail/setup.html"}, {"service_name", "quillo"}};
-const nlohmann::json kArticlePage{{"oD", "help.kelo.test"}};
-constexpr const char* kArticleAddress = "https://help.kelo.test/mail/setup.html?kgs=1";
-
 std::vector<std::string> sheetTitles(const ui::AlertController& sheet) {
   std::vector<std::string> found;
   for (const auto& action : sheet.actions()) found.push_back(action->title().value_or(""));
@@ -65,7 +61,7 @@ class QuickActionSheetsTest : public SearchKitFixture {
 };
 
 TEST_F(QuickActionSheetsTest, ARowsActionsComeFromTheStoredRowOfItsServiceAndPlace) {
-  storeRows("website", {kArticle, kArticle, kArticle}, kArticlePage);
+  storeRows("website", {kHelpArticle, kHelpArticle, kHelpArticle}, kHelpArticlePage);
   const auto table = resultsTable("website");
   struct Case {
     std::string service;
@@ -90,7 +86,7 @@ TEST_F(QuickActionSheetsTest, ARowsActionsComeFromTheStoredRowOfItsServiceAndPla
 }
 
 TEST_F(QuickActionSheetsTest, TheCalloutSheetListsTheActionsInTheModelsOrderAndRunsTheChosenOne) {
-  storeRows("website", {kArticle}, kArticlePage);
+  storeRows("website", {kHelpArticle}, kHelpArticlePage);
   const auto model = QuickActionsUtil::getQuickActionsForService("website", {0, 0}, resultsTable("website"));
   const auto button = ui::BarButtonItem::withImage(nullptr, ui::BarButtonItemStyle::done);
   QuickActionsUtil::showCalloutAlert(model, button);
@@ -108,7 +104,7 @@ TEST_F(QuickActionSheetsTest, TheCalloutSheetListsTheActionsInTheModelsOrderAndR
 
   ui::ScreenDriver driver;
   ASSERT_TRUE(driver.tapAlertAction("Copy URL"));
-  EXPECT_EQ(ui::Pasteboard::general().string(), kArticleAddress);
+  EXPECT_EQ(ui::Pasteboard::general().string(), kHelpArticleAddress);
   EXPECT_FALSE(host->presentedViewController());
 }
 
@@ -141,7 +137,7 @@ TEST_F(QuickActionSheetsTest, TheDeepLinkSheetOffersToOpenInTheServicesAppThenCa
 
 // A callout's more button: the row's actions reversed.
 TEST_F(QuickActionSheetsTest, TheMoreButtonShowsTheRowsActionsReversed) {
-  storeRows("website", {kArticle, kArticle, kArticle, kArticle}, kArticlePage);
+  storeRows("website", {kHelpArticle, kHelpArticle, kHelpArticle, kHelpArticle}, kHelpArticlePage);
   const auto results = resultsTable("website");
   const auto button = ui::BarButtonItem::withImage(nullptr, ui::BarButtonItemStyle::done);
   searchkit::showCalloutQuickActions("website", results, ui::IndexPath{0, 3}, *button);

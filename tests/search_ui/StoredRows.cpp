@@ -8,6 +8,9 @@
 
 namespace searchkittest {
 
+const nlohmann::json kHelpArticle{{"path", "/mail/setup.html"}, {"service_name", "quillo"}};
+const nlohmann::json kHelpArticlePage{{"oD", "help.kelo.test"}};
+
 void storeRows(const std::string& service, const std::vector<nlohmann::json>& items,
                const nlohmann::json& metaData) {
   const auto* parser = searchclient::ServiceBlockParser::forService(service);
