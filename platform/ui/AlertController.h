@@ -41,7 +41,9 @@ class AlertController : public ViewController {
     TextAlignment alignment = TextAlignment::center;
   };
   const std::optional<AttributedMessage>& attributedMessage() const { return attributedMessage_; }
-  void setAttributedMessage(std::optional<AttributedMessage> message) { attributedMessage_ = std::move(message); }
+  void setAttributedMessage(std::optional<AttributedMessage> message) {
+    attributedMessage_ = std::move(message);
+  }
 
   const std::vector<std::shared_ptr<AlertAction>>& actions() const { return actions_; }
   // A second cancel action is refused with a console line.
@@ -53,6 +55,12 @@ class AlertController : public ViewController {
   // The bar item an action sheet points at where it shows as a popover (a pad).
   std::shared_ptr<BarButtonItem> popoverBarButtonItem() const { return popoverBarButtonItem_.lock(); }
   void setPopoverBarButtonItem(const std::shared_ptr<BarButtonItem>& item) { popoverBarButtonItem_ = item; }
+
+  // A screen of the alert's own shown above the actions, below the title and the message, as tall
+  // as its preferred content height once laid out at the alert's width; a child of the alert
+  // once it shows.
+  const std::shared_ptr<ViewController>& contentViewController() const { return contentViewController_; }
+  void setContentViewController(const std::shared_ptr<ViewController>& controller);
 
   const std::vector<std::shared_ptr<TextField>>& textFields() const { return textFields_; }
   // Alerts only: an action sheet refuses text fields with a console line.
@@ -74,6 +82,7 @@ class AlertController : public ViewController {
   std::vector<std::shared_ptr<AlertAction>> actions_;
   std::shared_ptr<AlertAction> preferredAction_;
   std::vector<std::shared_ptr<TextField>> textFields_;
+  std::shared_ptr<ViewController> contentViewController_;
   std::weak_ptr<BarButtonItem> popoverBarButtonItem_;
   std::shared_ptr<View> box_;
   bool actionTaken_ = false;

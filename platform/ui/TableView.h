@@ -46,7 +46,9 @@ class TableView : public CellListView {
   std::shared_ptr<TableViewDelegate> delegate() const { return delegate_.lock(); }
   // Also the scroll view's delegate.
   void setDelegate(std::weak_ptr<TableViewDelegate> delegate);
-  std::shared_ptr<TableViewDataSourcePrefetching> prefetchDataSource() const { return prefetchDataSource_.lock(); }
+  std::shared_ptr<TableViewDataSourcePrefetching> prefetchDataSource() const {
+    return prefetchDataSource_.lock();
+  }
   void setPrefetchDataSource(std::weak_ptr<TableViewDataSourcePrefetching> source);
 
   const std::optional<Color>& separatorColor() const { return separatorColor_; }
@@ -95,6 +97,8 @@ class TableView : public CellListView {
   std::optional<IndexPath> indexPathForRow(Point point) { return indexPathAt(point); }
   std::optional<IndexPath> indexPath(const TableViewCell& cell) const;
   std::optional<Rect> rectForRow(const IndexPath& indexPath) const { return geometry_.rowRect(indexPath); }
+  // Where the section's header lies, as last laid out; none for a section the table does not have.
+  std::optional<Rect> rectForHeader(int section) const { return geometry_.headerRect(section); }
   void scrollToRow(const IndexPath& indexPath, TableViewScrollPosition position, bool animated);
 
   std::shared_ptr<View> headerView(int section) const;
