@@ -305,6 +305,8 @@ class Writer {
     const char* kind = alert.preferredStyle() == AlertControllerStyle::alert ? "Alert" : "ActionSheet";
     line(depth, kind + (alert.title() ? " " + quoted(*alert.title()) : std::string()));
     if (alert.message()) line(depth + 1, "Message " + quoted(*alert.message()));
+    // A screen of the alert's own shows above the fields and the actions, as on the device.
+    if (const auto& content = alert.contentViewController()) node(content->viewIfLoaded(), depth + 1);
     for (const auto& field : alert.textFields()) node(field, depth + 1);
     for (const auto& action : alert.actions()) {
       line(depth + 1, "Action " + quoted(action->title().value_or("")) +

@@ -124,6 +124,30 @@ TEST_F(UiRenderer, PrintsTheSampleScreenWithAnAlertOverIt) {
             "  Action \"Delete\" (destructive)\n");
 }
 
+TEST_F(UiRenderer, PrintsTheScreenOfAnActionSheetAboveItsActions) {
+  auto screen = std::make_shared<ui::ViewController>();
+  auto window = showInKeyWindow(screen);
+  auto sheet = ui::AlertController::make(std::nullopt, std::nullopt, ui::AlertControllerStyle::actionSheet);
+  auto content = std::make_shared<ui::ViewController>();
+  auto copy = std::make_shared<ui::Label>(ui::Rect(10, 0, 300, 20));
+  copy->setText("Re: the plan");
+  content->view()->addSubview(copy);
+  content->setPreferredContentSize({320, 20});
+  sheet->setContentViewController(content);
+  sheet->addAction(ui::AlertAction::make("Cancel", ui::AlertActionStyle::cancel));
+  sheet->addAction(ui::AlertAction::make("Reply", ui::AlertActionStyle::standard));
+  screen->present(sheet, true);
+  drainMain();
+
+  EXPECT_EQ(ui::ScreenRenderer::render(*window),
+            "ViewController\n"
+            "ActionSheet\n"
+            "  ViewController\n"
+            "    Label \"Re: the plan\"\n"
+            "  Action \"Cancel\" (cancel)\n"
+            "  Action \"Reply\"\n");
+}
+
 TEST_F(UiRenderer, SaysWhatCannotBeTouchedWhatASwitchIsAndWhatIsPresentedOnTop) {
   auto screen = std::make_shared<ui::ViewController>();
   auto window = showInKeyWindow(screen);
