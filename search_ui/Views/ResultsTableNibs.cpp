@@ -23,11 +23,10 @@ void registerResultsTableNibs() {
   SinglePortalHeaderView::registerNib();
   MultiPortalHeaderView::registerNib();
   newQuickActionCell::registerNib();
-  platform::ui::NibRegistry::shared().registerNib(EndOfResultsTableViewCell::kReuseIdentifier,
-                                                  [](const std::shared_ptr<platform::ui::Responder>&) {
-                                                    return std::vector<std::shared_ptr<platform::ui::View>>{
-                                                        std::make_shared<EndOfResultsTableViewCell>()};
-                                                  });
+  platform::ui::NibRegistry::shared().registerNib(
+      EndOfResultsTableViewCell::kReuseIdentifier, [](const std::shared_ptr<platform::ui::Responder>&) {
+        return std::vector<std::shared_ptr<platform::ui::View>>{std::make_shared<EndOfResultsTableViewCell>()};
+      });
 }
 
 }  // namespace searchkit
