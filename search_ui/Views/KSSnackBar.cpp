@@ -1,5 +1,6 @@
 #include "search_ui/Views/KSSnackBar.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 
@@ -160,7 +161,16 @@ void KSSnackBar::createWithAction(const std::string& text, const std::string& ac
     grown.size.height = std::max(label.height, button.height) * lines;
     stackView_->setFrame(grown);
   }
+  placeMessageAndButton();
   placeInWindow();
+}
+
+void KSSnackBar::placeMessageAndButton() {
+  const auto stack = stackView_->bounds();
+  const double buttonWidth = std::min(actionButton_->intrinsicContentSize().width, stack.width());
+  actionButton_->setFrame({stack.width() - buttonWidth, 0, buttonWidth, stack.height()});
+  messageLabel_->setFrame(
+      {0, 0, std::max(0.0, stack.width() - buttonWidth - stackView_->spacing()), stack.height()});
 }
 
 void KSSnackBar::scheduleDismissal(double seconds) {

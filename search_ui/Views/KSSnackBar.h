@@ -61,6 +61,9 @@ class KSSnackBar : public KSKeyBoardDelegate, public std::enable_shared_from_thi
  private:
   void setUp();
   void placeInWindow();
+  // Nothing lays a stack out on this platform: the message and the button take their places in the
+  // stack here, the button at its end in its own width, where a finger finds it.
+  void placeMessageAndButton();
   void scheduleDismissal(double seconds);
   void moveWithKeyboard(bool shown);
 

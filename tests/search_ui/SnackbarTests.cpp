@@ -9,6 +9,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/LayoutConstraint.h"
+#include "platform/ui/ScreenDriver.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 #include "search_ui/KeloSearchKit.h"
@@ -143,7 +144,8 @@ TEST_F(SnackbarTest, ActionRunsThenTheBarHidesAndTheLaterTimerChangesNothing) {
   SnackbarUtils::showMessageWithAction("Saved", "undo", [&] { ++ran; });
   const auto bar = KSSnackBar::PreviousInst();
   drainMain();
-  bar->actionButton()->sendActions(ui::ControlEvent::touchUpInside);
+  // A finger finds the button at the bar's end.
+  ASSERT_TRUE(ui::ScreenDriver().tap(ui::ViewQuery::title("UNDO")));
   EXPECT_EQ(ran, 1);
   drainMain();
   EXPECT_TRUE(bar->snackbarView()->isHidden());

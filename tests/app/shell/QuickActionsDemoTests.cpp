@@ -57,7 +57,7 @@ bool holdsInOrder(const std::string& text, std::initializer_list<std::string> pi
 }
 
 constexpr const char* kMailRow = "longpress \"Elena.Adams@example.test\"";
-constexpr const char* kArticleRow = "longpress \"security office report survey status policy\"";
+constexpr const char* kMailSubject = "Label \"follow invoice report & update ticket report webinar\"";
 
 // The quick-actions demo against servers that know what the shell's own know of the sample
 // accounts.
@@ -76,50 +76,60 @@ TEST_F(QuickActionsDemoTest, LongPressedResultsHandTheirActionsToTheAppsOfThePho
   ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
   const auto steps = stepsOf(run.output);
 
-  // The mail's sheet: the row's copy, then Reply first and the open action last, and cancel.
+  // The mail's sheet: the row's copy above its actions, Reply first and the open action last.
   const auto sheet = shownAfter(steps, kMailRow);
-  EXPECT_TRUE(holdsInOrder(sheet, {"ActionSheet", "Elena.Adams@example.test", "Action \"Reply\"",
-                                   "Action \"Reply all\"", "Action \"Forward\"", "Action \"Open in Kelo"}))
+  EXPECT_TRUE(
+      holdsInOrder(sheet, {"ActionSheet\n  TableViewController\n", kMailSubject, "Elena.Adams@example.test",
+                           "Action \"Cancel\" (cancel)\n  Action \"Reply\"\n  Action \"Reply all\"\n"
+                           "  Action \"Forward\"\n  Action \"Open in Kelo"}))
       << sheet;
-  EXPECT_NE(sheet.find("Action \"Cancel\" (cancel)"), std::string::npos) << sheet;
   // No mail app: the snackbar offers it, and its button hands the store's link to the phone, as
   // no screen of the app's tab shell presents the product sheet.
   const auto missing = shownAfter(steps, "alert Reply");
-  EXPECT_NE(missing.find("Quillo app is not installed"), std::string::npos) << missing;
+  EXPECT_TRUE(
+      holdsInOrder(missing, {"Overlay\n  Label \"Quillo app is not installed\"\n  Button \"INSTALL KELO\""}))
+      << missing;
   EXPECT_EQ(missing.find("opens "), std::string::npos) << missing;
-  EXPECT_TRUE(std::regex_search(shownAfter(steps, "tap \"INSTALL KELO\""),
-                                std::regex("(^|\n)opened itms-apps://[^/\n]+/app/bars/id[0-9]+\n")))
-      << shownAfter(steps, "tap \"INSTALL KELO\"");
+  const auto offered = shownAfter(steps, "tap \"INSTALL KELO\"");
+  EXPECT_TRUE(
+      std::regex_search(offered, std::regex("^opens (itms-apps://[^/\n]+/app/bars/id[0-9]+)\nopened \\1\n")))
+      << offered;
   // With the mail app Reply opens the mail in it, for Ravi, in its account and folder.
   const auto replied = shownAfter(steps, "alert Reply", 1);
   EXPECT_TRUE(std::regex_search(
       replied,
-      std::regex(
-          "(^|\n)opened keloquillodetail://reply\\?kuid=1002&accId=[0-9]+&messageId=9[0-9]{5}&folderId=3\n")))
+      std::regex("^opens keloquillodetail://reply\\?kuid=1002&accId=1000&messageId=9[0-9]{5}&folderId=3\n"
+                 "opened keloquillodetail://")))
       << replied;
-  // The copy opens the mail's callout, whose more button lists the same actions.
+  // The copy opens the mail's callout, whose more button lists the same actions in that order.
+  const auto callout = shownAfter(steps, "row 0.0");
+  EXPECT_TRUE(holdsInOrder(callout, {"QuilloCalloutViewController\n", kMailSubject})) << callout;
+  EXPECT_EQ(callout.find("ActionSheet"), std::string::npos) << callout;
   const auto more = shownAfter(steps, "tap searchsdk-more");
-  EXPECT_TRUE(holdsInOrder(more, {"QuilloCalloutViewController", "ActionSheet", "Action \"Reply\"",
-                                  "Action \"Reply all\"", "Action \"Forward\"", "Action \"Open in Kelo"}))
+  EXPECT_TRUE(holdsInOrder(
+      more,
+      {"QuilloCalloutViewController", "ActionSheet\n  Action \"Cancel\" (cancel)\n",
+       "  Action \"Reply\"\n  Action \"Reply all\"\n  Action \"Forward\"\n", "  Action \"Open in Kelo"}))
       << more;
 
-  // The colleague's call goes to the phone with her number's plus and digits.
-  EXPECT_NE(shownAfter(steps, "alert \"Make a call\"").find("opened telprompt:+919840012345\n"),
-            std::string::npos)
-      << shownAfter(steps, "alert \"Make a call\"");
-  // The article's address, copied, then opened in the browser.
-  std::smatch copied;
-  const auto copiedStep = shownAfter(steps, "alert \"Copy URL\"");
-  ASSERT_TRUE(std::regex_search(copiedStep, copied, std::regex("(^|\n)copied (https://[^\n]+)\n")))
-      << copiedStep;
-  EXPECT_NE(shownAfter(steps, "alert \"Open in Safari\"").find("opened " + copied[2].str() + "\n"),
-            std::string::npos)
-      << shownAfter(steps, "alert \"Open in Safari\"");
-  EXPECT_FALSE(shownAfter(steps, kArticleRow, 1).empty());
   // A chat's row opens the chat in the chat app at its time.
-  EXPECT_TRUE(std::regex_search(shownAfter(steps, "tap \"report audit\""),
-                                std::regex("(^|\n)opened kelojabbro://chat\\?CT_[0-9]#[0-9]+\n")))
-      << shownAfter(steps, "tap \"report audit\"");
+  EXPECT_TRUE(
+      std::regex_search(shownAfter(steps, "row 1.0"),
+                        std::regex("^opens kelojabbro://chat\\?CT_[0-9]#[0-9]+\nopened kelojabbro://")))
+      << shownAfter(steps, "row 1.0");
+  // The colleague's call goes to the phone with her number's plus and digits.
+  const auto call = shownAfter(steps, "alert \"Make a call\"");
+  EXPECT_TRUE(call.starts_with("opens telprompt:+919840012345\nopened telprompt:+919840012345\n")) << call;
+  // The article's address, copied, then opened in the browser.
+  const auto copied = shownAfter(steps, "alert \"Copy URL\"");
+  std::smatch address;
+  ASSERT_TRUE(
+      std::regex_search(copied, address, std::regex("^copied (https://[^\n]+/help/article-[0-9]+[^\n]*)\n")))
+      << copied;
+  EXPECT_EQ(copied.find("opens "), std::string::npos) << copied;
+  EXPECT_TRUE(shownAfter(steps, "alert \"Open in Safari\"")
+                  .starts_with("opens " + address[1].str() + "\nopened " + address[1].str() + "\n"))
+      << shownAfter(steps, "alert \"Open in Safari\"");
 }
 
 }  // namespace
