@@ -6,6 +6,7 @@
 #include "platform/foundation/URL.h"
 #include "search_client/Config/KSClientServiceNameConstants.h"
 #include "search_client/Model/Search/Results/RereverovPreviewType.h"
+#include "search_ui/Config/SearchKitURLConfig.h"
 #include "search_ui/Constants/I18NUtil.h"
 #include "search_ui/Constants/SearchKitUtil.h"
 #include "search_ui/KeloSearchKit.h"
@@ -216,9 +217,9 @@ void fillVaulto(Filling& filling) {
   const auto* row = filling.row<VaultoResultViewModal>();
   if (!row) return;
   const auto& item = *row->vaultoResult;
-  filling.properties().calloutURL = std::string(KeloAppsDeepLinkUtil::kVaultoWebAddress) +
-                                    (item.IsFolder() ? kFolderPath : kFilePath) +
-                                    item.getDocID().value_or("");
+  filling.properties().calloutURL =
+      KeloAppsDeepLinkUtil::webAddress(KeloAppsDeepLinkUtil::urlConfig()->vaultoWebHost) +
+      (item.IsFolder() ? kFolderPath : kFilePath) + item.getDocID().value_or("");
   filling.add(QuickActions::openInNativeApp);
   filling.add(QuickActions::copyURL);
   filling.add(QuickActions::shareURL);
