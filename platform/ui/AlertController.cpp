@@ -59,6 +59,13 @@ void AlertController::setPreferredAction(const std::shared_ptr<AlertAction>& act
   if (std::find(actions_.begin(), actions_.end(), action) != actions_.end()) preferredAction_ = action;
 }
 
+void AlertController::setContentViewController(const std::shared_ptr<ViewController>& controller) {
+  if (contentViewController_ && contentViewController_->parent().get() == this) {
+    contentViewController_->removeFromParent();
+  }
+  contentViewController_ = controller;
+}
+
 void AlertController::addTextField(const TextFieldConfiguration& configuration) {
   if (style_ == AlertControllerStyle::actionSheet) {
     Console::log("Refusing a text field in an action sheet");
@@ -115,6 +122,18 @@ void AlertController::buildContent() {
     place(label);
   } else {
     placeText(message_);
+  }
+  if (contentViewController_) {
+    // Adopted here rather than when set: an alert's subclass may set it while being made.
+    if (contentViewController_->parent().get() != this) addChild(contentViewController_);
+    const auto content = contentViewController_->view();
+    content->setFrame({0, y, width, 0});
+    box_->addSubview(content);
+    // Laid out at the alert's width first, so that its preferred height is known.
+    content->layoutIfNeeded();
+    const double height = contentViewController_->preferredContentSize().height;
+    content->setFrame({0, y, width, height});
+    y += height;
   }
   for (const auto& field : textFields_) place(field);
   auto weakSelf = std::weak_ptr<AlertController>(sharedAs<AlertController>());

@@ -54,6 +54,12 @@ class AlertController : public ViewController {
   std::shared_ptr<BarButtonItem> popoverBarButtonItem() const { return popoverBarButtonItem_.lock(); }
   void setPopoverBarButtonItem(const std::shared_ptr<BarButtonItem>& item) { popoverBarButtonItem_ = item; }
 
+  // A screen of the alert's own shown above the actions, below the title and the message, as tall
+  // as its preferred content height once laid out at the alert's width; a child of the alert
+  // once it shows.
+  const std::shared_ptr<ViewController>& contentViewController() const { return contentViewController_; }
+  void setContentViewController(const std::shared_ptr<ViewController>& controller);
+
   const std::vector<std::shared_ptr<TextField>>& textFields() const { return textFields_; }
   // Alerts only: an action sheet refuses text fields with a console line.
   void addTextField(const TextFieldConfiguration& configuration = {});
@@ -74,6 +80,7 @@ class AlertController : public ViewController {
   std::vector<std::shared_ptr<AlertAction>> actions_;
   std::shared_ptr<AlertAction> preferredAction_;
   std::vector<std::shared_ptr<TextField>> textFields_;
+  std::shared_ptr<ViewController> contentViewController_;
   std::weak_ptr<BarButtonItem> popoverBarButtonItem_;
   std::shared_ptr<View> box_;
   bool actionTaken_ = false;

@@ -17,6 +17,8 @@ enum class AnimationOptions : unsigned {
   transitionCrossDissolve = 3U << 12,
   transitionCurlUp = 4U << 12,
   transitionCurlDown = 5U << 12,
+  preferredFramesPerSecond60 = 3U << 24,
+  preferredFramesPerSecond30 = 7U << 24,
 };
 
 constexpr AnimationOptions operator|(AnimationOptions a, AnimationOptions b) {

@@ -10,6 +10,29 @@
 
 namespace platform::ui {
 
+void ScrollView::setContentSize(Size size) {
+  if (size == contentSize_) return;
+  contentSize_ = size;
+  // An observer may stop observing, or start another, while hearing of the change.
+  std::vector<int> keys;
+  for (const auto& [key, observer] : contentSizeObservers_) keys.push_back(key);
+  for (const int key : keys) {
+    const auto found = contentSizeObservers_.find(key);
+    if (found == contentSizeObservers_.end()) continue;
+    const auto observer = found->second;
+    observer(contentSize_);
+  }
+}
+
+NotificationToken ScrollView::observeContentSize(ContentSizeObserver observer) {
+  const int key = nextContentSizeObserver_++;
+  contentSizeObservers_[key] = observer;
+  observer(contentSize_);
+  return NotificationToken([weak = std::weak_ptr<ScrollView>(sharedAs<ScrollView>()), key] {
+    if (const auto self = weak.lock()) self->contentSizeObservers_.erase(key);
+  });
+}
+
 void ScrollView::setContentOffset(Point offset, bool animated) {
   if (offset == contentOffset()) return;
   setBounds({offset, bounds().size});

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
+#include "platform/foundation/NotificationToken.h"
 #include "platform/ui/EdgeInsets.h"
 #include "platform/ui/PanGestureRecognizer.h"
 #include "platform/ui/View.h"
@@ -25,7 +28,11 @@ class ScrollView : public View {
   // delegate hears the animation's end on the next main-queue turn.
   void setContentOffset(Point offset, bool animated = false);
   Size contentSize() const { return contentSize_; }
-  void setContentSize(Size size) { contentSize_ = size; }
+  // Tells the content-size observers when the size changes.
+  void setContentSize(Size size);
+  // `observer` hears the content size at once, then after every change, until the token goes.
+  using ContentSizeObserver = std::function<void(Size)>;
+  [[nodiscard]] NotificationToken observeContentSize(ContentSizeObserver observer);
   const EdgeInsets& contentInset() const { return contentInset_; }
   void setContentInset(EdgeInsets insets) { contentInset_ = insets; }
   // Whether the insets follow the safe area by themselves; the headless layout keeps the value.
@@ -79,6 +86,8 @@ class ScrollView : public View {
  private:
   std::shared_ptr<PanGestureRecognizer> panGestureRecognizer_ = std::make_shared<PanGestureRecognizer>();
   Size contentSize_;
+  std::map<int, ContentSizeObserver> contentSizeObservers_;
+  int nextContentSizeObserver_ = 0;
   EdgeInsets contentInset_;
   bool adjustsContentInsetAutomatically_ = true;
   EdgeInsets scrollIndicatorInsets_;

@@ -95,6 +95,8 @@ class TableView : public CellListView {
   std::optional<IndexPath> indexPathForRow(Point point) { return indexPathAt(point); }
   std::optional<IndexPath> indexPath(const TableViewCell& cell) const;
   std::optional<Rect> rectForRow(const IndexPath& indexPath) const { return geometry_.rowRect(indexPath); }
+  // Where the section's header lies, as last laid out; none for a section the table does not have.
+  std::optional<Rect> rectForHeader(int section) const { return geometry_.headerRect(section); }
   void scrollToRow(const IndexPath& indexPath, TableViewScrollPosition position, bool animated);
 
   std::shared_ptr<View> headerView(int section) const;

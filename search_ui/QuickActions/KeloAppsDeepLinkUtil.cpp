@@ -63,6 +63,7 @@ std::string pathSegment(std::string_view text) {
 std::string fragment(std::string_view text) {
   return platform::PercentEncoding::encode(text, platform::CharacterSet::linkFragmentAllowed());
 }
+std::string webAddress(const std::string& host) { return kSecureScheme + host; }
 
 bool canOpen(const std::optional<platform::URL>& url) {
   return url && platform::ui::Application::shared().canOpenURL(*url);
@@ -104,7 +105,7 @@ void openLedgrRecord(const App& app, const std::string& host, const std::string&
     offer(app);
     return;
   }
-  const auto url = platform::URL::make(KeloAppsDeepLinkUtil::webAddress(host) + "/switch?" + path);
+  const auto url = platform::URL::make(webAddress(host) + "/switch?" + path);
   if (url) {
     openURL(*url);
     return;
@@ -197,7 +198,7 @@ void KeloAppsDeepLinkUtil::openInStaffaApp(const std::string& emailID) {
 
 void KeloAppsDeepLinkUtil::openStaffaProfile(const std::string& pkId) {
   applinks::openInApp(applinks::kStaffa,
-                      webAddress(urlConfig()->staffaWebHost) +
+                      applinks::webAddress(urlConfig()->staffaWebHost) +
                           "/kstaffahr/kq#selfservice/user/profile-id:" + applinks::fragment(pkId));
 }
 
@@ -248,9 +249,10 @@ void KeloAppsDeepLinkUtil::openInBuildrApp(const std::string& appOwnerName, cons
 }
 
 void KeloAppsDeepLinkUtil::openInChartrApp(std::int64_t viewId) {
-  applinks::openInApp(applinks::kChartr,
-                      webAddress(urlConfig()->chartrWebHost) + "/open-view/" + std::to_string(viewId),
-                      applinks::Check::canOpen);
+  applinks::openInApp(
+      applinks::kChartr,
+      applinks::webAddress(urlConfig()->chartrWebHost) + "/open-view/" + std::to_string(viewId),
+      applinks::Check::canOpen);
 }
 
 void KeloAppsDeepLinkUtil::openInBlastrApp(const std::string& kuid, const std::string& blastrKey) {
@@ -262,7 +264,7 @@ void KeloAppsDeepLinkUtil::openInBlastrApp(const std::string& kuid, const std::s
 
 void KeloAppsDeepLinkUtil::openVaultoApp(const std::optional<std::string>& folderID,
                                          const std::optional<std::string>& docID) {
-  const auto address = webAddress(urlConfig()->vaultoWebHost);
+  const auto address = applinks::webAddress(urlConfig()->vaultoWebHost);
   std::string link;
   if (folderID) {
     link = address + "/folder/" + applinks::pathSegment(*folderID);
@@ -333,10 +335,6 @@ bool KeloAppsDeepLinkUtil::presentsStoreSheetAndComposer(const platform::ui::Vie
   return dynamic_cast<const SearchResultsViewController*>(&screen) ||
          dynamic_cast<const AbstractCalloutViewController*>(&screen) ||
          dynamic_cast<const AbstractCalloutTableViewController*>(&screen);
-}
-
-std::string KeloAppsDeepLinkUtil::webAddress(const std::string& host) {
-  return applinks::kSecureScheme + host;
 }
 
 std::shared_ptr<const SearchKitURLConfig> KeloAppsDeepLinkUtil::urlConfig() {

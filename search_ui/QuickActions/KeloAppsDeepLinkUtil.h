@@ -95,8 +95,6 @@ class KeloAppsDeepLinkUtil {
   static bool presentsStoreSheetAndComposer(const platform::ui::ViewController& screen);
   // The configured web hosts and store ids; the defaults until start-up has read the property lists.
   static std::shared_ptr<const SearchKitURLConfig> urlConfig();
-  // The web address of one of its web hosts: "https://" and the host.
-  static std::string webAddress(const std::string& host);
 };
 
 }  // namespace searchkit

@@ -46,6 +46,7 @@ using Services = searchclient::KSClientServiceNameConstants;
 using Preview = searchclient::RereverovPreviewType;
 
 constexpr const char* kNamelessAuthor = "Name";
+constexpr const char* kFileStorageScheme = "https://";
 constexpr const char* kFolderPath = "/folder/";
 constexpr const char* kFilePath = "/file/";
 constexpr std::int64_t kNobody = -1;
@@ -217,9 +218,10 @@ void fillVaulto(Filling& filling) {
   const auto* row = filling.row<VaultoResultViewModal>();
   if (!row) return;
   const auto& item = *row->vaultoResult;
-  filling.properties().calloutURL =
-      KeloAppsDeepLinkUtil::webAddress(KeloAppsDeepLinkUtil::urlConfig()->vaultoWebHost) +
-      (item.IsFolder() ? kFolderPath : kFilePath) + item.getDocID().value_or("");
+  // The web address the file-storage app's own link uses.
+  filling.properties().calloutURL = kFileStorageScheme + KeloAppsDeepLinkUtil::urlConfig()->vaultoWebHost +
+                                    (item.IsFolder() ? kFolderPath : kFilePath) +
+                                    item.getDocID().value_or("");
   filling.add(QuickActions::openInNativeApp);
   filling.add(QuickActions::copyURL);
   filling.add(QuickActions::shareURL);

@@ -2,7 +2,6 @@
 
 #include "platform/ui/AttributedString.h"
 #include "platform/ui/Layer.h"
-#include "platform/ui/LongPressGestureRecognizer.h"
 #include "platform/ui/Nib.h"
 #include "platform/ui/RefreshControl.h"
 #include "platform/ui/TableViewDataSourcePrefetching.h"
@@ -18,6 +17,7 @@
 #include "search_ui/Utils/DispatchHelpers.h"
 #include "search_ui/Utils/ResponderExtensions.h"
 #include "search_ui/Views/QuickActions/LongPressedTableView.h"
+#include "search_ui/Views/SearchResultsTableCells/SearchResultCell.h"
 #include "search_ui/Views/ShimmerAnimation/KSShimmerAnimation.h"
 
 namespace searchkit {
@@ -26,7 +26,6 @@ namespace {
 namespace ui = platform::ui;
 using State = SearchResultsViewModel;
 
-constexpr double kLongPressDuration = 0.5;
 constexpr double kNoSectionFooterHeight = 0.00001;
 
 const std::vector<const char*> kCellNibs = {"SearchResultCell", "SectionLoadMoreShimmerCell",
@@ -42,7 +41,7 @@ TableViewController::TableViewController(ui::TableViewStyle style, IndicatorInfo
     : KSTableViewController(style),
       itemInfo(std::move(itemInfo)),
       hiddenView(std::make_shared<ui::View>()),
-      longPressedSearchResultCell(std::make_shared<ui::TableViewCell>()) {}
+      longPressedSearchResultCell(std::make_shared<SearchResultCell>()) {}
 
 TableViewController::~TableViewController() = default;
 
@@ -109,15 +108,6 @@ void TableViewController::setupTableView() {
   }
 }
 
-void TableViewController::setupLongPressAction() {
-  longPressedSearchResultCell->setHidden(true);
-  hiddenView->setHidden(true);
-  auto recognizer = std::make_shared<ui::LongPressGestureRecognizer>();
-  recognizer->setMinimumPressDuration(kLongPressDuration);
-  recognizer->addTarget(sharedAs<TableViewController>(), &TableViewController::handleLongPress);
-  tableView()->addGestureRecognizer(recognizer);
-}
-
 void TableViewController::setupRefreshControl() {
   const auto user = KeloSearchKit::kuidNumber(KeloSearchKit::sharedInstance()->getCurrentUserKUID());
   const auto table = tableView();
@@ -167,29 +157,6 @@ void TableViewController::viewWillTransition(ui::Size size,
                                              const std::shared_ptr<ui::TransitionCoordinator>& coordinator) {
   KSTableViewController::viewWillTransition(size, coordinator);
   reload();
-}
-
-void TableViewController::handleLongPress(ui::GestureRecognizer& gesture) {
-  if (gesture.state() != ui::GestureRecognizerState::began) return;
-  const auto table = tableView();
-  const auto pressed = table->indexPathForRow(gesture.locationInView(*table));
-  if (!pressed) return;
-  indexPath = pressed;
-  longPressGestureDetected = true;
-  restoreQuickActionModalViewRect = table->rectForRow(*pressed).value_or(ui::Rect{});
-  longPressedTabledView = std::make_shared<LongPressedTableView>();
-  longPressedTabledView->pressedIndexPath = *pressed;
-  longPressedTabledView->view()->setHidden(false);
-  hiddenView->setHidden(false);
-  longPressedSearchResultCell->setHidden(false);
-}
-
-void TableViewController::dismissQuickActionModalView() {
-  if (longPressedTabledView) longPressedTabledView->view()->setHidden(true);
-  hiddenView->setHidden(true);
-  longPressedSearchResultCell->setHidden(true);
-  longPressGestureDetected = false;
-  indexPath.reset();
 }
 
 }  // namespace searchkit

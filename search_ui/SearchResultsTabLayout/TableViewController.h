@@ -33,6 +33,7 @@ namespace searchkit {
 
 class KSShimmerAnimation;
 class LongPressedTableView;
+class SearchResultCell;
 class SearchResultsViewController;
 class ServiceResultViewModel;
 class ShimmerHeaderCell;
@@ -76,13 +77,17 @@ class TableViewController : public KSTableViewController,
   // All tab: section number to service key.
   std::map<int, std::string> allTabSectionNamesCache;
 
-  // The quick-action overlay over a long-pressed row.
+  // The in-place quick-action overlay: the dimming view (tag 100), the row copy and a detached row
+  // cell, with the cell's frame from before an expansion.
   std::shared_ptr<platform::ui::View> hiddenView;
   std::shared_ptr<LongPressedTableView> longPressedTabledView;
-  std::shared_ptr<platform::ui::TableViewCell> longPressedSearchResultCell;
+  std::shared_ptr<SearchResultCell> longPressedSearchResultCell;
   platform::ui::Rect restoreQuickActionModalViewRect;
-  std::optional<IndexPath> indexPath;
-  bool longPressGestureDetected = false;
+  static constexpr int kHiddenViewTag = 100;
+  // The quick-action bar, found by this tag in the view of the list's grandparent screen.
+  static constexpr int kQuickActionBarTag = 200;
+  // The tap of a long press on a result row.
+  static constexpr std::uint32_t kLongPressSoundID = 1520;
 
   // The signed-in user's id, set by every table when its view loads.
   static inline std::string currentUserKUID;
@@ -100,8 +105,15 @@ class TableViewController : public KSTableViewController,
   void setupLongPressAction();
   void setupRefreshControl();
 
-  // Quick actions.
+  // Quick actions. A press that begins on a result row plays the tap sound; on the next main-queue
+  // turn the row, if still on screen, shows its quick actions.
   void handleLongPress(platform::ui::GestureRecognizer& gesture);
+  // The service key of a row of the section: the tab's, or on the All tab the section's.
+  std::string quickActionServiceName(int section);
+  // A new dimming view whose tap removes the overlay.
+  void configureHiddenView();
+  // Removes the overlay on the next main-queue turn: the row copy at once, then the row cell, the
+  // bar and the dimming view fade out and leave the grandparent screen's view.
   void dismissQuickActionModalView();
 
   // Sends the tab's search; `serviceList` names the services of an All-tab batch (joined with ",").
@@ -179,6 +191,9 @@ class TableViewController : public KSTableViewController,
 
   // A tapped row opens its result.
   void didSelectRow(platform::ui::TableView& tableView, const IndexPath& indexPath) override;
+  // The row tap, run for the table's own row: nothing for an empty index path or a row the table
+  // does not have.
+  void tapRow(const std::optional<IndexPath>& indexPath);
 
   // The service's start set, and its portals, back to their defaults (removed when it has none).
   static void restoreDefaultStartSet(const std::string& service);

@@ -482,11 +482,12 @@ TEST_F(ResultsTableSearch, ALoadedTableIsSetUpForResultsAndDropsTheOverlayWhenLe
   EXPECT_EQ(press->minimumPressDuration(), 0.5);
   EXPECT_TRUE(tribo->hiddenView->isHidden());
 
-  tribo->longPressedTabledView = std::make_shared<searchkit::LongPressedTableView>();
-  tribo->longPressGestureDetected = true;
+  tribo->longPressedTabledView = std::make_shared<searchkit::LongPressedTableView>(
+      ui::TableViewStyle::plain, "tribo", std::make_shared<searchkit::ResultViewModel>("1"));
   tribo->viewWillDisappear(false);
+  drainMain();
   EXPECT_TRUE(tribo->longPressedTabledView->view()->isHidden());
-  EXPECT_FALSE(tribo->longPressGestureDetected);
+  EXPECT_TRUE(tribo->longPressedSearchResultCell->isHidden());
 }
 
 }  // namespace

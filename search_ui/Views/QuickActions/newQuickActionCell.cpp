@@ -1,0 +1,69 @@
+#include "search_ui/Views/QuickActions/newQuickActionCell.h"
+
+#include "platform/ui/NibRegistry.h"
+#include "search_ui/KeloSearchKit.h"
+#include "search_ui/QuickActions/QuickActionsUtil.h"
+#include "search_ui/Utils/DispatchHelpers.h"
+#include "search_ui/Utils/LabelExtensions.h"
+#include "search_ui/Utils/ViewExtensions.h"
+#include "search_ui/Views/KSLabel.h"
+
+namespace searchkit {
+namespace {
+
+namespace ui = platform::ui;
+
+constexpr double kRowWidth = 375;
+constexpr double kRowHeight = 56;
+constexpr double kIconSide = 24;
+constexpr double kMargin = 16;
+
+}  // namespace
+
+void newQuickActionCell::registerNib() {
+  ui::NibRegistry::shared().registerNib(kNibName, [](const std::shared_ptr<ui::Responder>&) {
+    auto cell = std::make_shared<newQuickActionCell>(ui::TableViewCellStyle::standard, kNibName);
+    cell->setFrame({0, 0, kRowWidth, kRowHeight});
+    auto icon = std::make_shared<ui::ImageView>(
+        ui::Rect(kMargin, (kRowHeight - kIconSide) / 2, kIconSide, kIconSide));
+    const double titleX = 2 * kMargin + kIconSide;
+    auto title = KSLabel::make<KSTitleLabel>(ui::Rect(titleX, 0, kRowWidth - titleX - kMargin, kRowHeight));
+    cell->contentView()->addSubview(icon);
+    cell->contentView()->addSubview(title);
+    cell->actionImageView = icon;
+    cell->actionname = title;
+    return std::vector<std::shared_ptr<ui::View>>{cell};
+  });
+}
+
+void newQuickActionCell::awakeFromNib() {
+  TableViewCell::awakeFromNib();
+  // On the next turn: the title's own set-up, which wakes after the cell, would put its font back.
+  performUIUpdatesOnMain([weak = actionname] {
+    const auto title = weak.lock();
+    if (!title) return;
+    // Derived from the label's own font, the larger face always exists.
+    const auto& font = title->font();
+    customFontScaleFactor(*title, font.withSize(font.pointSize() + kTitleFontIncrease));
+  });
+  const auto content = contentView();
+  content->setTranslatesAutoresizingMaskIntoConstraints(false);
+  addConstraintwithFormate(*this, "H:|[v0]|", {content});
+  addConstraintwithFormate(*this, "V:|[v0]|", {content});
+}
+
+void newQuickActionCell::show(QuickActions action, const QuicActionDataModel& dataModel) {
+  const auto themeColor = KeloSearchKit::sharedInstance()->getSearchKitThemeColor();
+  if (const auto title = actionname.lock()) {
+    title->setText(QuickActionsUtil::getActionName(action, dataModel));
+    title->setTextColor(themeColor);
+  }
+  if (const auto icon = actionImageView.lock()) {
+    const auto image = QuickActionsUtil::getImage(action, dataModel);
+    icon->setImage(image ? image->withRenderingMode(ui::ImageRenderingMode::alwaysTemplate) : nullptr);
+    icon->setTintColor(themeColor);
+  }
+  setSelectionStyle(ui::TableViewCellSelectionStyle::gray);
+}
+
+}  // namespace searchkit
