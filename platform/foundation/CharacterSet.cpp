@@ -8,6 +8,11 @@ constexpr std::string_view kAlphanumerics = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghi
 constexpr std::string_view kUnreservedMarks = "-._~";
 constexpr std::string_view kSubDelimiters = "!$&'()*+,;=";
 
+// Every ASCII character but the blank, "%" and `delimiters`.
+CharacterSet everythingBut(std::string_view delimiters) {
+  return CharacterSet().inverted().removing(" %").removing(delimiters);
+}
+
 CharacterSet unreservedAndSubDelimiters() {
   return CharacterSet(kAlphanumerics).adding(kUnreservedMarks).adding(kSubDelimiters);
 }
@@ -47,6 +52,26 @@ const CharacterSet& CharacterSet::urlFragmentAllowed() { return urlQueryAllowed(
 
 const CharacterSet& CharacterSet::alphanumerics() {
   static const CharacterSet set(kAlphanumerics);
+  return set;
+}
+
+const CharacterSet& CharacterSet::linkQueryValueAllowed() {
+  static const CharacterSet set = everythingBut("&=+#");
+  return set;
+}
+
+const CharacterSet& CharacterSet::linkPathSegmentAllowed() {
+  static const CharacterSet set = everythingBut("/?#");
+  return set;
+}
+
+const CharacterSet& CharacterSet::linkFragmentAllowed() {
+  static const CharacterSet set = everythingBut("#");
+  return set;
+}
+
+const CharacterSet& CharacterSet::mailtoAddressAllowed() {
+  static const CharacterSet set = everythingBut("?&#");
   return set;
 }
 

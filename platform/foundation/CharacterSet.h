@@ -21,6 +21,14 @@ class CharacterSet {
   static const CharacterSet& urlFragmentAllowed();
   // ASCII letters and digits.
   static const CharacterSet& alphanumerics();
+  // What a text value keeps as written when it is put into one part of a hand-built link: every
+  // ASCII character but blanks, "%" and that part's own delimiters, so an ordinary value is unchanged
+  // and no value can end its part or start another.
+  static const CharacterSet& linkQueryValueAllowed();   // also escapes "&", "=", "+", "#"
+  static const CharacterSet& linkPathSegmentAllowed();  // also escapes "/", "?", "#"
+  static const CharacterSet& linkFragmentAllowed();     // also escapes "#"
+  // What a "mailto:" link keeps of an address: "?" would start header fields, "&" and "#" end them.
+  static const CharacterSet& mailtoAddressAllowed();
 
   bool contains(char character) const;
   CharacterSet adding(std::string_view characters) const;

@@ -16,10 +16,13 @@ namespace platform::ui {
 namespace {
 
 const std::set<std::string>& preinstalledSchemes() {
-  // The phone itself answers its call prompt.
-  static const std::set<std::string> schemes = {"http", "https", "device-settings", "telprompt"};
+  // The browser, the settings, the mail app and the store come with every device.
+  static const std::set<std::string> schemes = {"http", "https", "device-settings", "mailto", "itms-apps"};
   return schemes;
 }
+
+// Only a phone places calls, with or without its confirming prompt.
+bool isCallScheme(const std::string& scheme) { return scheme == "tel" || scheme == "telprompt"; }
 
 }  // namespace
 
@@ -65,7 +68,10 @@ std::vector<std::shared_ptr<Window>> Application::windowsOverKeyWindow() const {
 
 void Application::installURLScheme(const std::string& scheme) { urlSchemes_.insert(scheme); }
 
-bool Application::canOpenURL(const URL& url) const { return urlSchemes_.contains(url.scheme()); }
+bool Application::canOpenURL(const URL& url) const {
+  const auto scheme = url.scheme();
+  return urlSchemes_.contains(scheme) || (device_.idiom == UserInterfaceIdiom::phone && isCallScheme(scheme));
+}
 
 void Application::open(const URL& url, const nlohmann::json&, std::function<void(bool)> completion) {
   const bool opened = canOpenURL(url);

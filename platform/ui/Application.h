@@ -79,7 +79,8 @@ class Application {
   std::vector<std::shared_ptr<Window>> windowsOverKeyWindow() const;
 
   // URLs. A URL can be opened when an app on the device handles its scheme: "http", "https",
-  // the settings scheme and the call prompt "telprompt" from the start, others once installed.
+  // the settings scheme, "mailto" and the store's "itms-apps" from the start, on a phone also
+  // "tel" and the call prompt "telprompt"; others once installed.
   void installURLScheme(const std::string& scheme);
   bool canOpenURL(const URL& url) const;
   // Records what was opened; the completion follows on the next main-queue turn.

@@ -16,6 +16,8 @@ enum class PopoverArrowDirection { up = 1, down = 2, left = 4, right = 8, any = 
 struct PopoverAnchor {
   std::weak_ptr<BarButtonItem> barButtonItem;
   std::weak_ptr<View> sourceView;
+  // A source view made only to be pointed at, which nothing else keeps.
+  std::shared_ptr<View> keptSourceView;
   Rect sourceRect;
   PopoverArrowDirection permittedArrowDirections = PopoverArrowDirection::any;
 };

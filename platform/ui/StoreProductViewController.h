@@ -21,6 +21,10 @@ class StoreProductViewControllerDelegate {
 // The store's page of one product, shown inside the app.
 class StoreProductViewController : public ViewController {
  public:
+  // Parameter keys: the product's store item id in decimal, and the campaign the visit is counted for.
+  static constexpr const char* kParameterITunesItemIdentifier = "ITunesItemIdentifier";
+  static constexpr const char* kParameterCampaignToken = "CampaignToken";
+
   std::shared_ptr<StoreProductViewControllerDelegate> delegate() const { return delegate_.lock(); }
   void setDelegate(std::weak_ptr<StoreProductViewControllerDelegate> delegate) {
     delegate_ = std::move(delegate);
@@ -35,7 +39,12 @@ class StoreProductViewController : public ViewController {
     if (const auto listener = delegate()) listener->productViewControllerDidFinish(*this);
   }
 
-  std::string displayName() const override { return "StoreProductViewController"; }
+  // Names the product shown, once loaded.
+  std::string displayName() const override {
+    const auto item = parameters_.find(kParameterITunesItemIdentifier);
+    return item == parameters_.end() ? "StoreProductViewController"
+                                     : "StoreProductViewController item " + item->second;
+  }
 
  private:
   std::weak_ptr<StoreProductViewControllerDelegate> delegate_;

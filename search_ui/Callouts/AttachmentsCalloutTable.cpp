@@ -24,7 +24,7 @@ void AttachmentsCalloutTable::viewWillAppear(bool animated) {
 }
 
 void AttachmentsCalloutTable::moreButtonPressedHandler(ui::BarButtonItem& sender) {
-  showCalloutQuickActions(serviceKey(), searchResultTableView, resultCellIndexPath, sender);
+  showCalloutQuickActions(serviceKey(), searchResultTableView, resultCellIndexPath, sender, &serviceDeepLinkHandler);
 }
 
 std::optional<std::string> AttachmentsCalloutTable::titleForHeader(ui::TableView&, int section) {

@@ -18,7 +18,7 @@ void HelpaCalloutViewController::viewWillAppear(bool animated) {
 
 void HelpaCalloutViewController::moreButtonPressedHandler(platform::ui::BarButtonItem& sender) {
   showCalloutQuickActions(searchclient::KSClientServiceNameConstants::Helpa, searchResultTableView,
-                          resultCellIndexPath, sender);
+                          resultCellIndexPath, sender, &serviceDeepLinkHandler);
 }
 
 }  // namespace searchkit

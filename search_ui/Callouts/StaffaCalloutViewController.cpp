@@ -97,7 +97,7 @@ void StaffaCalloutViewController::showInOutStatus(bool available) {
 
 void StaffaCalloutViewController::moreButtonPressedHandler(ui::BarButtonItem& sender) {
   showCalloutQuickActions(searchclient::KSClientServiceNameConstants::Staffa, searchResultTableView,
-                          resultCellIndexPath, sender);
+                          resultCellIndexPath, sender, &serviceDeepLinkHandler);
 }
 
 void StaffaCalloutViewController::showPeopleImageView() {

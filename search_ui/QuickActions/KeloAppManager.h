@@ -9,9 +9,13 @@ class KeloAppManager {
  public:
   KeloAppManager() = delete;
 
+  // The chat app still answers its older scheme; its links use the newer one.
+  static constexpr const char* kJabbroProbe = "kelochat://app";
+
   // Whether the chat app answers its probe.
   static bool isJabbroAppInstalled();
-  // Hands the store link of the app to the system; a link the system cannot open is dropped.
+  // Hands the app's "itms-apps" link on the store's web host (path "/app/bars/id" + the id) to the
+  // system; a link the system cannot open is dropped.
   static void openAppStoreForDownload(std::int64_t appID);
 };
 

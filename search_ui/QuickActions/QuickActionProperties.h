@@ -12,8 +12,10 @@ struct QuickActionProperties {
   std::string chatID;
   std::int64_t jabbroMsgTimeStamp = 0;
   std::string userDisplayName;
-  // Recipient of the mail actions.
+  // Recipient of the mail actions; a department's support alias wins over its own.
   std::string emailAddress;
+  // A department's own alias, for mailing the team.
+  std::string teamEmailAddress;
   std::string phoneNumber;
   std::int64_t mailAccountID = 0;
   std::int64_t mailMessageID = 0;
@@ -22,6 +24,8 @@ struct QuickActionProperties {
   std::string calloutURL;
   std::string triboGroupURL;
   std::string jabbroChannelURL;
+
+  bool operator==(const QuickActionProperties&) const = default;
 };
 
 }  // namespace searchkit

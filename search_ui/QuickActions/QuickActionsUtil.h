@@ -1,10 +1,7 @@
 #pragma once
 
-#include <map>
 #include <memory>
 #include <string>
-#include <utility>
-#include <vector>
 
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Image.h"
@@ -28,7 +25,8 @@ class QuickActionsUtil {
       const std::string& serviceName, const platform::ui::IndexPath& indexPath,
       const std::shared_ptr<TableViewController>& currentTableVC);
   static std::string getActionName(QuickActions action, const QuicActionDataModel& dataModel);
-  static std::shared_ptr<const platform::ui::Image> getImage(QuickActions action, const QuicActionDataModel& dataModel);
+  static std::shared_ptr<const platform::ui::Image> getImage(QuickActions action,
+                                                             const QuicActionDataModel& dataModel);
 
   // The long-pressed row's actions, last built first: the phone sheet with the row's copy, or a
   // popover on `sourceView` on a pad; without actions, the snackbar "No quick actions are
@@ -47,26 +45,6 @@ class QuickActionsUtil {
 
   static constexpr const char* kNoActionsMessage = "No Quick Actions are available";
   static constexpr const char* kNoLongPressActionsMessage = "No quick actions are available";
-
-  // Stand-ins until the catalogue lands: a row's actions come from a table filled through
-  // `setActions`, a title is the action's code name, and running one records it.
-  struct Opened {
-    QuickActions action;
-    std::string serviceName;
-    platform::ui::IndexPath indexPath;
-
-    bool operator==(const Opened&) const = default;
-  };
-  static std::string getActionName(QuickActions action);
-  static void setActions(const std::string& serviceName, const platform::ui::IndexPath& indexPath,
-                         std::vector<QuickActions> actions);
-  static const std::vector<Opened>& opened() { return opened_; }
-  static void reset();
-
- private:
-  using RowKey = std::pair<std::string, platform::ui::IndexPath>;
-  static inline std::map<RowKey, std::vector<QuickActions>> actionsByRow_;
-  static inline std::vector<Opened> opened_;
 };
 
 }  // namespace searchkit

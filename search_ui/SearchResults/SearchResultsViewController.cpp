@@ -31,10 +31,15 @@ std::vector<std::shared_ptr<ui::ViewController>> SearchResultsViewController::vi
   return pages;
 }
 
-void SearchResultsViewController::mailComposeControllerDidFinish(ui::MailComposeViewController&,
+// Each sheet is dismissed itself: with nothing presented any more the screen would dismiss itself.
+void SearchResultsViewController::mailComposeControllerDidFinish(ui::MailComposeViewController& controller,
                                                                  ui::MailComposeResult,
                                                                  const std::optional<platform::Error>&) {
-  dismiss(true);
+  controller.dismiss(true);
+}
+
+void SearchResultsViewController::productViewControllerDidFinish(ui::StoreProductViewController& controller) {
+  controller.dismiss(true);
 }
 
 void SearchResultsViewController::viewDidLoad() {

@@ -5,15 +5,17 @@
 #include <vector>
 
 #include "platform/ui/MailComposeViewController.h"
+#include "platform/ui/StoreProductViewController.h"
 #include "search_ui/SearchResultsTabLayout/TabBarViewController.h"
 
 namespace searchkit {
 
 // The results screen the facade pushes: one results table per service of the user's ordered list,
 // searching its current tab when first shown after a new query. It dismisses the mail composer
-// that quick actions present over it. Main thread only.
+// and the store's product sheet that quick actions present over it. Main thread only.
 class SearchResultsViewController : public TabBarViewController,
-                                    public platform::ui::MailComposeViewControllerDelegate {
+                                    public platform::ui::MailComposeViewControllerDelegate,
+                                    public platform::ui::StoreProductViewControllerDelegate {
  public:
   static std::shared_ptr<SearchResultsViewController> vcInstanceFromStoryboard() {
     return std::make_shared<SearchResultsViewController>();
@@ -26,6 +28,7 @@ class SearchResultsViewController : public TabBarViewController,
   void mailComposeControllerDidFinish(platform::ui::MailComposeViewController& controller,
                                       platform::ui::MailComposeResult result,
                                       const std::optional<platform::Error>& error) override;
+  void productViewControllerDidFinish(platform::ui::StoreProductViewController& controller) override;
 
   void viewDidLoad() override;
   void viewWillAppear(bool animated) override;

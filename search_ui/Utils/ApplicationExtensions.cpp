@@ -21,6 +21,15 @@ std::shared_ptr<ui::ViewController> topViewController(const std::shared_ptr<ui::
   return base;
 }
 
+std::shared_ptr<ui::ViewController> topViewcontroller() {
+  const auto window = ui::Application::shared().keyWindow();
+  const auto root = window ? window->rootViewController() : nullptr;
+  if (!root) return nullptr;
+  if (const auto navigation = std::dynamic_pointer_cast<ui::NavigationController>(root))
+    return navigation->topViewController();
+  return root->presentedViewController();
+}
+
 bool isKeyboardPresented() { return ui::Keyboard::isShown(); }
 
 bool isSplitOrSlideOver() {

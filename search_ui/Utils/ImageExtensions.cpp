@@ -1,9 +1,8 @@
 #include "search_ui/Utils/ImageExtensions.h"
 
+#include "platform/graphics/SystemSymbols.h"
 #include "platform/images/ImageDrawing.h"
 #include "platform/ui/Application.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Toolbar.h"
 #include "search_ui/KeloSearchKit.h"
 
 namespace searchkit {
@@ -51,16 +50,7 @@ std::shared_ptr<const ui::Image> scaleImageToAspectFill(const ui::Image& image, 
 }
 
 std::shared_ptr<const ui::Image> imageFromSystemItem(ui::BarButtonSystemItem systemItem) {
-  const auto item = ui::BarButtonItem::withSystemItem(systemItem);
-  const auto toolbar = std::make_shared<ui::Toolbar>();
-  toolbar->setItems({item}, false);
-  toolbar->layoutIfNeeded();
-  const auto view = item->customView();
-  if (!view) return nullptr;
-  for (const auto& subview : view->subviews()) {
-    if (const auto button = std::dynamic_pointer_cast<ui::Button>(subview)) return button->currentImage();
-  }
-  return nullptr;
+  return platform::graphics::barButtonSystemItemImage(systemItem);
 }
 
 }  // namespace searchkit

@@ -23,9 +23,9 @@ std::shared_ptr<const platform::ui::Image> scaleImageToAspectFill(const platform
                                                                   platform::ui::Size size);
 // The image at its own size and scale on a transparent canvas `extra` larger, its corner at `at`.
 std::shared_ptr<const platform::ui::Image> drawOnLargerCanvas(const platform::ui::Image& image,
-                                                              platform::ui::Size extra, platform::ui::Point at);
-// The image a toolbar draws for the system item: the image of the first button in the item's
-// view; none when the item has no view or the view no button.
+                                                              platform::ui::Size extra,
+                                                              platform::ui::Point at);
+// The image the platform draws for the system item; none for an item shown as a title.
 std::shared_ptr<const platform::ui::Image> imageFromSystemItem(platform::ui::BarButtonSystemItem systemItem);
 
 }  // namespace searchkit

@@ -23,15 +23,18 @@
 #include "search_ui/Callouts/KSWKWebKitContainer.h"
 #include "search_ui/Callouts/KSWKWebView.h"
 #include "search_ui/Callouts/LorraCalloutViewController.h"
+#include "search_ui/Constants/SearchKitUtil.h"
 #include "search_ui/Models/ViewModel/HelpaResultViewModel.h"
 #include "search_ui/Models/ViewModel/LorraResultViewModel.h"
-#include "search_ui/QuickActions/QuickActionsUtil.h"
+#include "search_ui/QuickActions/ServiceDeepLinkHandlerAlert.h"
 #include "search_ui/SearchResults/SearchResultsErrorMessage.h"
+#include "search_ui/SearchResults/SearchResultsViewModel.h"
 #include "search_ui/SearchResultsTabLayout/TableViewController.h"
 #include "tests/search_ui/CalloutRows.h"
 #include "tests/search_ui/KitStoreFixture.h"
 #include "tests/search_ui/OpenedCallout.h"
 #include "tests/search_ui/SearchKitFixture.h"
+#include "tests/search_ui/StoredRows.h"
 
 namespace searchkittest {
 namespace {
@@ -70,7 +73,6 @@ bool hasMoreButton(const WebViewCalloutViewController& screen) {
 class HelpaLorraCallouts : public SearchKitFixture {
  protected:
   HelpaLorraCallouts() { startKit(searchkit::SearchKitBuildType::unspecified); }
-  ~HelpaLorraCallouts() override { searchkit::QuickActionsUtil::reset(); }
 
   Opened opened;
 };
@@ -127,15 +129,14 @@ TEST_F(HelpaLorraCallouts, OnlyATicketHasTheMoreButton) {
     EXPECT_EQ(hasMoreButton(*screen), c.button) << c.name;
   }
 
-  const auto results =
-      std::make_shared<searchkit::TableViewController>(ui::TableViewStyle::plain, searchkit::IndicatorInfo{});
+  const auto results = resultsTable("helpa");
   const auto screen =
       opened.push<HelpaCalloutViewController>(CalloutVCData::make({0, 3}, nullptr, "salix", deskRow("1")));
   screen->searchResultTableView = results;
   drainMain();
-  using searchkit::QuickActions;
-  searchkit::QuickActionsUtil::setActions(
-      "helpa", {0, 3}, {QuickActions::openInSameApp, QuickActions::copyURL, QuickActions::shareURL});
+  // The stored ticket at the callout's place: its companion app, then its own app, last first.
+  const json ticket{{"entity_id", 5}, {"module_id", "1"}, {"KSOID", "600"}, {"CONTACTNAME", "Cy"}};
+  storeRows("helpa", {ticket, ticket, ticket, ticket});
   screen->navigationItem().rightBarButtonItems().front()->sendAction();
   drainMain();
   const auto sheet =
@@ -143,8 +144,13 @@ TEST_F(HelpaLorraCallouts, OnlyATicketHasTheMoreButton) {
   ASSERT_TRUE(sheet);
   std::vector<std::string> titles;
   for (const auto& action : sheet->actions()) titles.push_back(action->title().value_or(""));
-  EXPECT_EQ(std::vector<std::string>(titles.end() - 2, titles.end()),
-            (std::vector<std::string>{"shareURL", "copyURL"}));
+  EXPECT_EQ(
+      std::vector<std::string>(titles.end() - 2, titles.end()),
+      (std::vector<std::string>{"Open in Kelo" + searchkit::SearchKitUtil::getServiceDisplayName("helpa"),
+                                "Open in Watchr for Kelo Helpa"}));
+  ASSERT_TRUE(screen->serviceDeepLinkHandler) << "the more button prepares the deep-link sheet too";
+  EXPECT_EQ(screen->serviceDeepLinkHandler->alertController()->actions().size(), 3U)
+      << "open, the companion app and cancel";
 }
 
 // Tickets, solutions and wiki pages opened against the local search server, as the results list
@@ -238,7 +244,12 @@ TEST_F(HelpaLorraCalloutRoad,
        {{"portalId", "600"}, {"id", "5"}, {"module", "2"}},
        "Open the rear door",
        false},
-      {"wiki page", "lorra", wikiPageRow(), {{"docId", "41"}, {"lorraId", "42"}}, "Roadmap for spring", false},
+      {"wiki page",
+       "lorra",
+       wikiPageRow(),
+       {{"docId", "41"}, {"lorraId", "42"}},
+       "Roadmap for spring",
+       false},
   };
   for (const auto& c : cases) {
     kelo.search().clearRequests();

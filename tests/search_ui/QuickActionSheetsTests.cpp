@@ -8,6 +8,7 @@
 #include "platform/ui/AlertAction.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Pasteboard.h"
 #include "platform/ui/ScreenDriver.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
@@ -16,11 +17,14 @@
 #include "search_ui/QuickActions/QuickActionsUtil.h"
 #include "search_ui/QuickActions/ServiceDeepLinkHandlerAlert.h"
 #include "search_ui/SearchKitBuildType.h"
+#include "search_ui/SearchResults/SearchResultsViewModel.h"
 #include "search_ui/SearchResultsTabLayout/TableViewController.h"
 #include "search_ui/Utils/KSKeyBoardListener.h"
 #include "search_ui/Views/KSAlertViewController.h"
 #include "search_ui/Views/KSSnackBar.h"
+#include "search_ui/Views/QuickActions/newLongPressAlertView.h"
 #include "tests/search_ui/SearchKitFixture.h"
+#include "tests/search_ui/StoredRows.h"
 
 namespace searchkittest {
 namespace {
@@ -40,6 +44,7 @@ class QuickActionSheetsTest : public SearchKitFixture {
   QuickActionSheetsTest() {
     ui::Application::shared().reset();
     searchkit::KSSnackBar::reset();
+    searchkit::SearchResultsViewModel::reset();
     startKit(searchkit::SearchKitBuildType::unspecified);
     window = showInKeyWindow(host);
   }
@@ -47,6 +52,7 @@ class QuickActionSheetsTest : public SearchKitFixture {
     drainMain();
     searchkit::KSSnackBar::reset();
     searchkit::KSKeyBoardListener::reset();
+    searchkit::SearchResultsViewModel::reset();
     ui::Application::shared().reset();
   }
 
@@ -54,30 +60,34 @@ class QuickActionSheetsTest : public SearchKitFixture {
   std::shared_ptr<ui::Window> window;
 };
 
-TEST_F(QuickActionSheetsTest, ARowsActionsComeFromTheTableByServiceAndPlace) {
-  QuickActionsUtil::setActions("salix", {0, 2}, {QuickActions::openInNativeApp, QuickActions::copyURL});
+TEST_F(QuickActionSheetsTest, ARowsActionsComeFromTheStoredRowOfItsServiceAndPlace) {
+  storeRows("website", {kHelpArticle, kHelpArticle, kHelpArticle}, kHelpArticlePage);
+  const auto table = resultsTable("website");
   struct Case {
     std::string service;
     ui::IndexPath at;
     std::vector<QuickActions> expected;
   };
   for (const auto& [service, at, expected] : std::vector<Case>{
-           {"salix", {0, 2}, {QuickActions::openInNativeApp, QuickActions::copyURL}},
-           {"salix", {0, 1}, {}},
-           {"salix", {1, 2}, {}},
+           {"website", {0, 2}, {QuickActions::shareURL, QuickActions::copyURL, QuickActions::openInSafari}},
+           {"website", {0, 3}, {}},
            {"helpa", {0, 2}, {}},
        }) {
-    const auto model = QuickActionsUtil::getQuickActionsForService(service, at, nullptr);
+    const auto model = QuickActionsUtil::getQuickActionsForService(service, at, table);
     ASSERT_TRUE(model);
     EXPECT_EQ(model->actions, expected) << service << " " << at.section << "," << at.row;
     EXPECT_EQ(model->serviceName, service);
     EXPECT_EQ(model->indexPath, at);
   }
+  const auto serviceless =
+      std::make_shared<searchkit::TableViewController>(ui::TableViewStyle::plain, searchkit::IndicatorInfo{});
+  EXPECT_TRUE(QuickActionsUtil::getQuickActionsForService("website", {0, 2}, serviceless)->actions.empty())
+      << "a tab must name its service";
 }
 
 TEST_F(QuickActionSheetsTest, TheCalloutSheetListsTheActionsInTheModelsOrderAndRunsTheChosenOne) {
-  QuickActionsUtil::setActions("helpa", {1, 0}, {QuickActions::copyURL, QuickActions::makeCall});
-  const auto model = QuickActionsUtil::getQuickActionsForService("helpa", {1, 0}, nullptr);
+  storeRows("website", {kHelpArticle}, kHelpArticlePage);
+  const auto model = QuickActionsUtil::getQuickActionsForService("website", {0, 0}, resultsTable("website"));
   const auto button = ui::BarButtonItem::withImage(nullptr, ui::BarButtonItemStyle::done);
   QuickActionsUtil::showCalloutAlert(model, button);
   drainMain();
@@ -86,15 +96,15 @@ TEST_F(QuickActionSheetsTest, TheCalloutSheetListsTheActionsInTheModelsOrderAndR
   ASSERT_TRUE(sheet);
   EXPECT_EQ(sheet->preferredStyle(), ui::AlertControllerStyle::actionSheet);
   EXPECT_EQ(sheet->popoverBarButtonItem(), button);
+  EXPECT_EQ(searchkit::newLongPressAlertView::quickActionDataModel, model);
   // The platform shows cancel last wherever it was added.
-  EXPECT_EQ(sheetTitles(*sheet),
-            (std::vector<std::string>{sheet->cancelText.value_or("?"), "copyURL", "makeCall"}));
-  EXPECT_TRUE(QuickActionsUtil::opened().empty());
+  EXPECT_EQ(sheetTitles(*sheet), (std::vector<std::string>{sheet->cancelText.value_or("?"), "Share URL",
+                                                           "Copy URL", "Open in Safari"}));
+  ui::Pasteboard::general().setString(std::nullopt);
 
   ui::ScreenDriver driver;
-  ASSERT_TRUE(driver.tapAlertAction("makeCall"));
-  EXPECT_EQ(QuickActionsUtil::opened(),
-            (std::vector<QuickActionsUtil::Opened>{{QuickActions::makeCall, "helpa", {1, 0}}}));
+  ASSERT_TRUE(driver.tapAlertAction("Copy URL"));
+  EXPECT_EQ(ui::Pasteboard::general().string(), kHelpArticleAddress);
   EXPECT_FALSE(host->presentedViewController());
 }
 
@@ -125,40 +135,24 @@ TEST_F(QuickActionSheetsTest, TheDeepLinkSheetOffersToOpenInTheServicesAppThenCa
   EXPECT_EQ(opened, 1);
 }
 
-// A callout's more button: the row's actions reversed, the first open-in-same-app left out.
-TEST_F(QuickActionSheetsTest, TheMoreButtonShowsTheRowsActionsReversedWithoutOpeningInTheSameApp) {
-  const auto results =
-      std::make_shared<searchkit::TableViewController>(ui::TableViewStyle::plain, searchkit::IndicatorInfo{});
+// A callout's more button: the row's actions reversed.
+TEST_F(QuickActionSheetsTest, TheMoreButtonShowsTheRowsActionsReversed) {
+  storeRows("website", {kHelpArticle, kHelpArticle, kHelpArticle, kHelpArticle}, kHelpArticlePage);
+  const auto results = resultsTable("website");
   const auto button = ui::BarButtonItem::withImage(nullptr, ui::BarButtonItemStyle::done);
-  struct Case {
-    std::vector<QuickActions> built;
-    std::vector<std::string> shown;
-  };
-  for (const auto& [built, shown] : std::vector<Case>{
-           {{QuickActions::openInSameApp, QuickActions::copyURL, QuickActions::shareURL},
-            {"shareURL", "copyURL"}},
-           {{QuickActions::makeCall, QuickActions::openInSameApp, QuickActions::sendEmail,
-             QuickActions::openInSameApp},
-            {"sendEmail", "openInSameApp", "makeCall"}},
-           {{QuickActions::openInNativeApp}, {"openInNativeApp"}},
-       }) {
-    QuickActionsUtil::setActions("salix", {0, 3}, built);
-    searchkit::showCalloutQuickActions("salix", results, ui::IndexPath{0, 3}, *button);
-    drainMain();
-    const auto sheet =
-        std::dynamic_pointer_cast<searchkit::KSAlertViewController>(host->presentedViewController());
-    ASSERT_TRUE(sheet);
-    auto expected = shown;
-    expected.insert(expected.begin(), sheet->cancelText.value_or("?"));
-    EXPECT_EQ(sheetTitles(*sheet), expected);
-    sheet->dismiss(false);
-    drainMain();
-  }
+  searchkit::showCalloutQuickActions("website", results, ui::IndexPath{0, 3}, *button);
+  drainMain();
+  const auto sheet =
+      std::dynamic_pointer_cast<searchkit::KSAlertViewController>(host->presentedViewController());
+  ASSERT_TRUE(sheet);
+  EXPECT_EQ(sheetTitles(*sheet), (std::vector<std::string>{sheet->cancelText.value_or("?"), "Open in Safari",
+                                                           "Copy URL", "Share URL"}));
+  sheet->dismiss(false);
+  drainMain();
 
   // Without the results list or the row there is nothing to ask for.
-  QuickActionsUtil::setActions("salix", {0, 3}, {QuickActions::copyURL});
-  searchkit::showCalloutQuickActions("salix", {}, ui::IndexPath{0, 3}, *button);
-  searchkit::showCalloutQuickActions("salix", results, std::nullopt, *button);
+  searchkit::showCalloutQuickActions("website", {}, ui::IndexPath{0, 3}, *button);
+  searchkit::showCalloutQuickActions("website", results, std::nullopt, *button);
   drainMain();
   EXPECT_FALSE(host->presentedViewController());
   EXPECT_FALSE(searchkit::KSSnackBar::PreviousInst());

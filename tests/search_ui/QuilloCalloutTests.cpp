@@ -23,12 +23,14 @@
 #include "search_ui/Callouts/QuilloCalloutViewController.h"
 #include "search_ui/Callouts/TriboCalloutViewController.h"
 #include "search_ui/Callouts/newQuilloCalloutMetaDataCell.h"
+#include "search_ui/Constants/SearchKitUtil.h"
 #include "search_ui/DataStore/UserContacts.h"
 #include "search_ui/KeloSearchKit.h"
 #include "search_ui/Listeners/CalloutActionListener.h"
 #include "search_ui/Listeners/SearchKitEventListeners.h"
 #include "search_ui/Models/ViewModel/QuilloResultViewModel.h"
-#include "search_ui/QuickActions/QuickActionsUtil.h"
+#include "search_ui/QuickActions/ServiceDeepLinkHandlerAlert.h"
+#include "search_ui/SearchResults/SearchResultsViewModel.h"
 #include "search_ui/SearchResultsTabLayout/TableViewController.h"
 #include "search_ui/ThemeService.h"
 #include "tests/search_ui/CalloutRows.h"
@@ -36,6 +38,7 @@
 #include "tests/search_ui/LocalSearchHost.h"
 #include "tests/search_ui/OpenedCallout.h"
 #include "tests/search_ui/SearchKitFixture.h"
+#include "tests/search_ui/StoredRows.h"
 
 // Its own namespace: the unity build puts other tests' helpers beside these.
 namespace searchkittest::quillocallout {
@@ -96,7 +99,6 @@ std::vector<std::string> sheetTitles(ui::NavigationController& navigation) {
 class QuilloCalloutScreen : public SearchKitFixture {
  protected:
   QuilloCalloutScreen() { startKit(searchkit::SearchKitBuildType::unspecified); }
-  ~QuilloCalloutScreen() override { searchkit::QuickActionsUtil::reset(); }
 
   std::shared_ptr<CalloutVCData> idleLoader() {
     return CalloutVCData::make({0, 3}, nullptr, "salix", mailRow());
@@ -252,15 +254,23 @@ TEST_F(QuilloCalloutScreen, WithoutALoaderBothScreensShowAnEmptyBodyRow) {
   }
 }
 
-// Both screens' more button: the row's quick actions last first, without opening in the same app;
-// nothing without the tapped row or the results list.
-TEST_F(QuilloCalloutScreen, TheMoreButtonOffersTheRowsActionsReversedWithoutOpeningInTheSameApp) {
-  using searchkit::QuickActions;
-  const auto results =
-      std::make_shared<searchkit::TableViewController>(ui::TableViewStyle::plain, searchkit::IndicatorInfo{});
+// Both screens' more button: the stored row's quick actions last first, with the deep-link sheet
+// prepared; nothing listed without the tapped row or the results list.
+TEST_F(QuilloCalloutScreen, TheMoreButtonOffersTheRowsActionsReversed) {
+  const std::map<std::string, std::vector<std::string>> shown = {
+      {"quillos",
+       {"Reply", "Reply all", "Forward",
+        "Open in Kelo" + searchkit::SearchKitUtil::getServiceDisplayName("quillos")}},
+      {"tribo", {"Copy URL", "Open in Kelo" + searchkit::SearchKitUtil::getServiceDisplayName("tribo")}}};
+  const json mail{{"message_id", "77"}, {"account_id", "5"}, {"folder_id", "9"}};
+  const json post{{"id", "88"}, {"url", "https://tribo.kelo.test/p/88"}};
   for (const std::string service : {"quillos", "tribo"}) {
-    searchkit::QuickActionsUtil::setActions(
-        service, {0, 3}, {QuickActions::copyURL, QuickActions::openInSameApp, QuickActions::shareURL});
+    const auto results = resultsTable(service);
+    if (service == "quillos") {
+      storeRows(service, {mail, mail, mail, mail});
+    } else {
+      storeRows(service, {post, post, post, post}, {{"network_id", "4"}, {"network_name", "Team"}});
+    }
     struct Case {
       std::string name;
       bool row;
@@ -288,7 +298,11 @@ TEST_F(QuilloCalloutScreen, TheMoreButtonOffersTheRowsActionsReversedWithoutOpen
         EXPECT_TRUE(titles.empty()) << service << " " << c.name;
         continue;
       }
-      EXPECT_EQ(titles, (std::vector<std::string>{"CANCEL", "shareURL", "copyURL"})) << service;
+      auto expected = shown.at(service);
+      expected.insert(expected.begin(), "CANCEL");
+      EXPECT_EQ(titles, expected) << service;
+      ASSERT_TRUE(screen->serviceDeepLinkHandler) << service;
+      EXPECT_EQ(screen->serviceDeepLinkHandler->alertController()->actions().size(), 2U) << "open and cancel";
       opened.navigation->dismiss(false);
       drainMain();
     }

@@ -12,6 +12,7 @@
 #include "localkelo/search/SearchSeedData.h"
 #include "localkelo/search/SearchService.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Layer.h"
@@ -34,7 +35,6 @@
 #include "search_ui/Models/ViewModel/ResultViewModelUtil.h"
 #include "search_ui/Models/ViewModel/ServiceResultViewModel.h"
 #include "search_ui/Models/ViewModel/StaffaResultViewModel.h"
-#include "search_ui/QuickActions/KeloAppsDeepLinkUtil.h"
 #include "search_ui/SearchKitConfig.h"
 #include "search_ui/SearchResults/EndOfResultsTableViewCell.h"
 #include "search_ui/SearchResults/MultiPortalHeaderView.h"
@@ -88,12 +88,11 @@ class ResultsTableTest : public testsupport::LocalKeloFixture {
     kelo.searchService().setSearchReply(reply);
     seeded_ = search();
     State::reset();
-    KeloAppsDeepLinkUtil::reset();
   }
   ~ResultsTableTest() override {
     waitUntilIdle();
     State::reset();
-    KeloAppsDeepLinkUtil::reset();
+    ui::Application::shared().reset();
     resetSearchProcessState();
     platform::Bundle::resetMain();
   }
@@ -408,24 +407,34 @@ TEST_F(ResultsTableTest, ViewAllMovesToTheServicesTab) {
 
 struct TapCase {
   std::string service;
-  std::string opener;
+  // How the one address the row's app is handed starts.
+  std::string opened;
 };
 
 TEST_F(ResultsTableTest, TappingARowOpensItsResultAndAStaleTapOnlyDeselects) {
-  const std::vector<TapCase> cases = {{"jabbro", "openInChatApp"},     {"documents", "openInScriboApp"},
-                                      {"buildr", "openInBuildrApp"},   {"chartr", "openInChartrApp"},
-                                      {"vaulto", "openVaultoApp"},     {"ledgr", "openInLedgrApp"},
-                                      {"billr", "openInBillrApp"}};
+  const std::vector<TapCase> cases = {{"jabbro", "kelojabbro://chat?CT_1#"},
+                                      {"documents", "https://docs.kelo.test/file/d1"},
+                                      {"buildr", "kelobuildr://apps.lowcode.kelo.test/"},
+                                      {"chartr", "https://reports.kelo.test/open-view/50101"},
+                                      {"vaulto", "https://files.kelo.test/f"},
+                                      {"ledgr", "https://books.kelo.test/switch?organization_id="},
+                                      {"billr", "https://invoices.kelo.test/switch?organization_id="}};
+  auto& application = ui::Application::shared();
+  for (const auto* scheme :
+       {"kelochat", "kelojabbro", "keloScribo", "kelobuildr", "kelochartr", "kelocofra", "kledgr", "kbillr"})
+    application.installURLScheme(scheme);
   for (const auto& c : cases) {
     State::reset();
-    KeloAppsDeepLinkUtil::reset();
+    const auto before = application.openRequests().size();
     store(c.service, 3);
     const auto table = tab(c.service);
     table->stopShimmerAnimation = true;
     show(*table);
     ASSERT_TRUE(table->tableView()->tapRow({0, 1})) << c.service;
-    ASSERT_EQ(KeloAppsDeepLinkUtil::openings().size(), 1U) << c.service;
-    EXPECT_EQ(KeloAppsDeepLinkUtil::openings()[0].opener, c.opener);
+    ASSERT_EQ(application.openRequests().size(), before + 1) << c.service;
+    const auto& asked = application.openRequests().back();
+    EXPECT_TRUE(application.canOpenURL(asked)) << asked.absoluteString();
+    EXPECT_EQ(asked.absoluteString().rfind(c.opened, 0), 0U) << asked.absoluteString();
     EXPECT_FALSE(table->tableView()->indexPathForSelectedRow()) << c.service;
   }
 
@@ -441,7 +450,7 @@ TEST_F(ResultsTableTest, TappingARowOpensItsResultAndAStaleTapOnlyDeselects) {
   };
   for (const auto& [what, change] : stale) {
     State::reset();
-    KeloAppsDeepLinkUtil::reset();
+    const auto before = application.openRequests().size();
     store("jabbro", 3);
     const auto table = tab("jabbro");
     table->stopShimmerAnimation = true;
@@ -449,7 +458,7 @@ TEST_F(ResultsTableTest, TappingARowOpensItsResultAndAStaleTapOnlyDeselects) {
     change();
     ASSERT_TRUE(table->tableView()->tapRow({0, 1})) << what;
     drainMain();
-    EXPECT_TRUE(KeloAppsDeepLinkUtil::openings().empty()) << what;
+    EXPECT_EQ(application.openRequests().size(), before) << what;
     EXPECT_FALSE(table->tableView()->indexPathForSelectedRow()) << what;
   }
 }

@@ -23,15 +23,18 @@
 #include "search_ui/Callouts/SalixCalloutHeaderCell.h"
 #include "search_ui/Callouts/SalixCalloutViewController.h"
 #include "search_ui/Constants/ColorConstants.h"
+#include "search_ui/Constants/SearchKitUtil.h"
 #include "search_ui/Models/ViewModel/SalixResultViewModel.h"
-#include "search_ui/QuickActions/QuickActionsUtil.h"
+#include "search_ui/QuickActions/ServiceDeepLinkHandlerAlert.h"
 #include "search_ui/SearchResults/SearchResultsErrorMessage.h"
+#include "search_ui/SearchResults/SearchResultsViewModel.h"
 #include "search_ui/SearchResultsTabLayout/TableViewController.h"
 #include "search_ui/Views/KOSActivityIndicatorView.h"
 #include "search_ui/Views/KSAlertViewController.h"
 #include "search_ui/Views/ShimmerCells/ShimmerCells.h"
 #include "tests/search_ui/KitStoreFixture.h"
 #include "tests/search_ui/RecordingCalloutAPI.h"
+#include "tests/search_ui/StoredRows.h"
 
 namespace searchkittest {
 namespace {
@@ -63,7 +66,10 @@ class SalixCalloutTest : public KitStoreFixture {
     window->makeKeyAndVisible();
     drainMain();
   }
-  ~SalixCalloutTest() override { window->setRootViewController(nullptr); }
+  ~SalixCalloutTest() override {
+    window->setRootViewController(nullptr);
+    searchkit::SearchResultsViewModel::reset();
+  }
 
   static std::shared_ptr<searchkit::SalixResultViewModel> record(const std::string& module) {
     const auto result =
@@ -137,8 +143,7 @@ class SalixCalloutTest : public KitStoreFixture {
   std::shared_ptr<ui::Window> window = std::make_shared<ui::Window>(ui::Rect(0, 0, 375, 812));
   std::shared_ptr<ui::NavigationController> navigation =
       ui::NavigationController::withRootViewController(std::make_shared<ui::ViewController>());
-  std::shared_ptr<searchkit::TableViewController> results =
-      std::make_shared<searchkit::TableViewController>(ui::TableViewStyle::plain, searchkit::IndicatorInfo{});
+  std::shared_ptr<searchkit::TableViewController> results = resultsTable("salix");
 };
 
 // The reply's fields come from a map without order: rows are compared as multisets, the separator
@@ -288,11 +293,15 @@ TEST_F(SalixCalloutTest, FailuresShowTheErrorViewAndItsRetryLoadsAgain) {
   EXPECT_EQ(api->sent().size(), sent);
 }
 
-TEST_F(SalixCalloutTest, TheMoreButtonShowsTheRowsActionsReversedWithoutOpeningInTheSameApp) {
-  searchkit::QuickActionsUtil::setActions(
-      "salix", {0, 3},
-      {searchkit::QuickActions::openInSameApp, searchkit::QuickActions::copyURL,
-       searchkit::QuickActions::openInNativeApp});
+TEST_F(SalixCalloutTest, TheMoreButtonShowsTheRowsActionsReversed) {
+  // The stored lead at the callout's place, with its e-mail: open, then mail.
+  const json lead{{"id", "31"}, {"mod", "Leads"}, {"Company", "Acme"}, {"Email", "a@x.test"}};
+  storeRows("salix", {lead, lead, lead, lead},
+            {{"module_name", "Leads"},
+             {"modules_metadata",
+              {{"Leads",
+                {{"mand_col", "Company"},
+                 {"search_data_type_columns", {{"Company", "text"}, {"Email", "email"}}}}}}}});
   kelo.searchService().setCalloutReply("salix", {kSalixRecordID, "Leads"},
                                        calloutReply(200, {{"impFields", {{"A", "1"}}}}));
   const auto screen = open(record("Leads"));
@@ -311,7 +320,9 @@ TEST_F(SalixCalloutTest, TheMoreButtonShowsTheRowsActionsReversedWithoutOpeningI
   for (const auto& action : sheet->actions()) {
     if (action->style() != ui::AlertActionStyle::cancel) titles.push_back(action->title().value_or(""));
   }
-  EXPECT_EQ(titles, (std::vector<std::string>{"openInNativeApp", "copyURL"}));
+  EXPECT_EQ(titles,
+            (std::vector<std::string>{
+                "Send an email", "Open in Kelo" + searchkit::SearchKitUtil::getServiceDisplayName("salix")}));
   sheet->dismiss(false);
 }
 

@@ -6,8 +6,9 @@
 #include "platform/web/WebViewProtocolBridge.h"
 #include "search_client/KeloSearchClientKit.h"
 #include "search_ui/KeloSearchKit.h"
-#include "search_ui/QuickActions/QuickActionsUtil.h"
 #include "search_ui/SearchKitConfig.h"
+#include "search_ui/SearchResults/SearchResultsViewModel.h"
+#include "search_ui/Views/QuickActions/newLongPressAlertView.h"
 
 namespace searchkittest {
 
@@ -40,12 +41,14 @@ std::shared_ptr<platform::ui::Window> SearchKitFixture::showInKeyWindow(
 }
 
 void SearchKitFixture::startKit(searchkit::SearchKitBuildType mode) {
-  searchkit::KeloSearchKit::sharedInstance()->initialize(std::make_shared<searchkit::SearchKitConfig>(), mode);
+  searchkit::KeloSearchKit::sharedInstance()->initialize(std::make_shared<searchkit::SearchKitConfig>(),
+                                                         mode);
 }
 
 void SearchKitFixture::resetState() {
   searchkit::KeloSearchKit::reset();
-  searchkit::QuickActionsUtil::reset();
+  searchkit::SearchResultsViewModel::reset();
+  searchkit::newLongPressAlertView::quickActionDataModel = std::make_shared<searchkit::QuicActionDataModel>();
   searchkit::SearchKitConfig::resetEnabledServices();
   searchclient::KeloSearchClientKit::reset();
   platform::net::URLProtocol::resetRegisteredClasses();

@@ -20,13 +20,16 @@
 #include "search_client/KeloSearchClientKit.h"
 #include "search_ui/Callouts/ImagePreviewController.h"
 #include "search_ui/Callouts/StaffaCalloutViewController.h"
+#include "search_ui/Constants/SearchKitUtil.h"
 #include "search_ui/KeloSearchKit.h"
-#include "search_ui/QuickActions/QuickActionsUtil.h"
+#include "search_ui/QuickActions/ServiceDeepLinkHandlerAlert.h"
 #include "search_ui/SearchKitConfig.h"
+#include "search_ui/SearchResults/SearchResultsViewModel.h"
 #include "search_ui/SearchResultsTabLayout/TableViewController.h"
 #include "search_ui/Utils/ColorExtensions.h"
 #include "search_ui/Views/KSAlertViewController.h"
 #include "tests/search_ui/KitStoreFixture.h"
+#include "tests/search_ui/StoredRows.h"
 #include "tests/support/PlatformFixture.h"
 
 namespace searchkittest {
@@ -84,7 +87,7 @@ class StaffaCardTest : public testsupport::PlatformFixture {
   static void reset() {
     searchkit::KeloSearchKit::reset();
     searchclient::KeloSearchClientKit::reset();
-    searchkit::QuickActionsUtil::reset();
+    searchkit::SearchResultsViewModel::reset();
     platform::images::ImageManager::shared().reset();
     ui::AnimationLog::shared().clear();
     ui::Application::shared().reset();
@@ -205,11 +208,11 @@ TEST_F(StaffaCardTest, ATapOnALoadedPhotoShowsItFullScreen) {
 }
 
 TEST_F(StaffaCardTest, TheMoreButtonListsTheRowsActionsBackwards) {
-  using searchkit::QuickActions;
-  searchkit::QuickActionsUtil::setActions(
-      "staffa", {0, 1}, {QuickActions::openInSameApp, QuickActions::makeCall, QuickActions::sendEmail});
-  const auto results = std::make_shared<searchkit::TableViewController>(ui::TableViewStyle::grouped,
-                                                                        searchkit::IndicatorInfo{});
+  // Another organisation's employee with a mobile and an address: open, mail, call.
+  const nlohmann::json employee{
+      {"id", "E7"}, {"kuid", "2002"}, {"mailid", "ann@x.test"}, {"mobile", "+4915512345"}};
+  storeRows("staffa", {employee, employee});
+  const auto results = resultsTable("staffa");
   auto card = StaffaCalloutViewController::vcInstanceFromStoryboard();
   card->setCallOutResult(CallOutResult{{{"name", "Ann Lee"}}});
   // Without the tapped row there is nothing to list.
@@ -230,7 +233,10 @@ TEST_F(StaffaCardTest, TheMoreButtonListsTheRowsActionsBackwards) {
   ASSERT_TRUE(sheet);
   std::vector<std::string> titles;
   for (const auto& action : sheet->actions()) titles.push_back(action->title().value_or(""));
-  EXPECT_EQ(titles, (std::vector<std::string>{sheet->cancelText.value_or("?"), "sendEmail", "makeCall"}));
+  EXPECT_EQ(titles, (std::vector<std::string>{
+                        sheet->cancelText.value_or("?"), "Make a call", "Send an email",
+                        "Open in Kelo" + searchkit::SearchKitUtil::getServiceDisplayName("staffa")}));
+  EXPECT_TRUE(card->serviceDeepLinkHandler);
 }
 
 }  // namespace

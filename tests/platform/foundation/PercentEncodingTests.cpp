@@ -32,6 +32,15 @@ TEST(PercentEncoding, EncodesBytesOutsideTheAllowedSet) {
       {"a#b?c", CharacterSet::urlFragmentAllowed(), "a%23b?c"},
       {"Az09-._~", CharacterSet::alphanumerics(), "Az09%2D%2E%5F%7E"},
       {"a+b c&d=\xC3\xA9/?~", strictQueryValueAllowed(), "a%2Bb%20c%26d%3D%C3%A9%2F%3F~"},
+      // A value in a hand-built link escapes blanks, "%", non-ASCII and its part's delimiters only.
+      {"a&b=c+d#e/f?g@h:i %<\xC3\xA9", CharacterSet::linkQueryValueAllowed(),
+       "a%26b%3Dc%2Bd%23e/f?g@h:i%20%25<%C3%A9"},
+      {"a&b=c+d#e/f?g@h:i %<\xC3\xA9", CharacterSet::linkPathSegmentAllowed(),
+       "a&b=c+d%23e%2Ff%3Fg@h:i%20%25<%C3%A9"},
+      {"a&b=c+d#e/f?g@h:i %<\xC3\xA9", CharacterSet::linkFragmentAllowed(),
+       "a&b=c+d%23e/f?g@h:i%20%25<%C3%A9"},
+      {"a b?c&d#e%f=g+h@kelo.test", CharacterSet::mailtoAddressAllowed(),
+       "a%20b%3Fc%26d%23e%25f=g+h@kelo.test"},
   };
   for (const auto& c : cases) EXPECT_EQ(PercentEncoding::encode(c.text, c.allowed), c.encoded) << c.text;
   // Every ASCII byte can be allowed, control characters included; non-ASCII bytes never are.

@@ -138,8 +138,11 @@ TEST_F(UiApplication, OpensOnlyURLsWhoseSchemeAnAppHandles) {
   } cases[] = {
       {"https://example.test/help", true},
       {ui::Application::kOpenSettingsURLString, true},
-      // The phone's own call prompt.
+      // The phone's own call prompt and dialler, its mail app and its store.
       {"telprompt:+15550100", true},
+      {"tel:+15550100", true},
+      {"mailto:ann@kelo.test", true},
+      {"itms-apps://apps.kelo.test/app/bars/id1", true},
       {"mailer://compose", false},
   };
   for (const auto& [text, openable] : cases) {
@@ -151,11 +154,19 @@ TEST_F(UiApplication, OpensOnlyURLsWhoseSchemeAnAppHandles) {
     drainMain();
     EXPECT_EQ(answered, openable) << text;
   }
-  ASSERT_EQ(app.openedURLs().size(), 3U);
+  ASSERT_EQ(app.openedURLs().size(), 6U);
   EXPECT_EQ(app.openedURLs()[1].absoluteString(), ui::Application::kOpenSettingsURLString);
 
   app.installURLScheme("mailer");
   EXPECT_TRUE(app.canOpenURL(*platform::URL::make("mailer://compose")));
+
+  // A pad places no calls.
+  auto pad = app.device();
+  pad.idiom = ui::UserInterfaceIdiom::pad;
+  app.setDevice(pad);
+  for (const char* text : {"telprompt:+15550100", "tel:+15550100"})
+    EXPECT_FALSE(app.canOpenURL(*platform::URL::make(text))) << text;
+  EXPECT_TRUE(app.canOpenURL(*platform::URL::make("mailto:ann@kelo.test")));
 }
 
 TEST_F(UiApplication, RemoteNotificationRegistrationGoesThroughTheRegistrar) {
