@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -13,11 +14,15 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/AttributedString.h"
 #include "platform/ui/Font.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Layer.h"
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/Nib.h"
+#include "platform/ui/ScreenDriver.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/ViewController.h"
+#include "search_ui/Constants/I18NUtil.h"
+#include "search_ui/Constants/SearchKitUtil.h"
 #include "search_ui/KeloSearchKit.h"
 #include "search_ui/Models/ViewModel/ServiceResultViewModel.h"
 #include "search_ui/QuickActions/KeloAppsDeepLinkUtil.h"
@@ -54,12 +59,14 @@ class QuickActionOverlayTest : public QuickActionRowsFixture {
   }
   ~QuickActionOverlayTest() override { ui::AnimationLog::shared().clear(); }
 
-  // `table` inside `screens`, and the overlay as the results list puts it up: the dimming view, the
-  // bar (tag 200) and the row cell in the grandparent's view.
-  static void putUpOverlay(const OverlayScreens& screens, const std::shared_ptr<TableViewController>& table,
-                           const std::shared_ptr<ui::View>& bar) {
+  // `table` inside `screens`, shown in the key window, and the overlay as the results list puts it
+  // up: the dimming view, the bar (tag 200) and the row cell in the grandparent's view.
+  void putUpOverlay(const OverlayScreens& screens, const std::shared_ptr<TableViewController>& table,
+                    const std::shared_ptr<ui::View>& bar) {
     screens.grandparent->addChild(screens.parent);
     screens.parent->addChild(table);
+    window->setRootViewController(screens.grandparent);
+    drainMain();
     const auto holder = screens.grandparent->view();
     table->configureHiddenView();
     holder->addSubview(table->hiddenView);
@@ -246,6 +253,183 @@ TEST_F(QuickActionOverlayTest, TheBarAndActionRowCellsShowTheirImageAndTitleAcro
   EXPECT_EQ(title->font().pointSize(),
             plain->font().pointSize() + searchkit::newQuickActionCell::kTitleFontIncrease);
   EXPECT_EQ(row->constraints().size(), 4u) << "the content view pinned to the four edges";
+}
+
+TEST_F(QuickActionOverlayTest, TheBarsButtonsRunTheirHandlersAndOtherActionsGetNoButton) {
+  store("documents", 1);
+  const auto table = tab("documents");
+  for (const auto* scheme : {"kelochat", "kelojabbro", "keloquillodetail", "kelomailto"}) {
+    ui::Application::shared().installURLScheme(scheme);
+  }
+  using Link = searchkit::KeloAppsDeepLinkUtil;
+  using Type = Link::QuilloAppActionType;
+  const std::vector<QuickActions> actions = {QuickActions::chatWithJabbro, QuickActions::makeCall,
+                                             QuickActions::sendEmail,      QuickActions::replyEmail,
+                                             QuickActions::replyAllEmail,  QuickActions::forwardEmail,
+                                             QuickActions::copyURL};
+  const OverlayScreens screens;
+  const auto bar = barFor(table, 0, actions);
+  bar->setFrame({0, 700, 1000, 60});
+  putUpOverlay(screens, table, bar);
+  auto& p = bar->quickActionData->properties;
+  p.chatID = "c1";
+  p.jabbroMsgTimeStamp = 5;
+  p.userKUID = 42;
+  p.userDisplayName = "Ann Lee";
+  p.phoneNumber = "+49 30 1234";
+  p.emailAddress = "ann@kelo.test";
+  p.mailAccountID = 1;
+  p.mailMessageID = 2;
+  p.mailFolderID = 3;
+  const auto collection = bar->collectionView();
+  collection->layoutIfNeeded();
+
+  struct Case {
+    int item;
+    std::string opened;
+    std::function<void()> before = [] {};
+  };
+  const std::vector<Case> cases = {
+      {0, "kelojabbro://chat?c1#5"},
+      {0, "kelojabbro://contact?42#Ann", [&p] { p.chatID.clear(); }},
+      {1, "telprompt:+49301234"},
+      {2, "kelomailto://compose?to="},
+      {3, "keloquillodetail://" + Link::actionWord(Type::reply) + "?"},
+      {4, "keloquillodetail://" + Link::actionWord(Type::replyAll) + "?"},
+      {5, "keloquillodetail://" + Link::actionWord(Type::forward) + "?"},
+  };
+  for (const auto& c : cases) {
+    c.before();
+    const auto cell =
+        std::dynamic_pointer_cast<searchkit::QuickActionCVCell>(collection->cellForItem({0, c.item}));
+    ASSERT_TRUE(cell) << c.opened;
+    EXPECT_EQ(cell->menuAction, actions[static_cast<std::size_t>(c.item)]);
+    EXPECT_EQ(cell->transform(), ui::AffineTransform::scale(-1, 1));
+    ASSERT_EQ(cell->imageview()->subviews().size(), 1u) << c.opened;
+    const auto icon = std::dynamic_pointer_cast<ui::ImageView>(cell->imageview()->subviews().front());
+    ASSERT_TRUE(icon && icon->image());
+    EXPECT_EQ(icon->image()->renderingMode(), ui::ImageRenderingMode::alwaysTemplate);
+    EXPECT_EQ(icon->frame().size, (ui::Size{60, 60}));
+    ASSERT_EQ(cell->gestureRecognizers().size(), 1u);
+    const auto tap = std::dynamic_pointer_cast<ui::TapGestureRecognizer>(cell->gestureRecognizers().front());
+    ASSERT_TRUE(tap && tap->recognizeTap(cell, cell->convertToWindow({30, 30}))) << c.opened;
+    drainMain();
+    const auto& opened = ui::Application::shared().openedURLs();
+    ASSERT_FALSE(opened.empty()) << c.opened;
+    EXPECT_EQ(opened.back().absoluteString().rfind(c.opened, 0), 0u) << opened.back().absoluteString();
+    EXPECT_TRUE(table->hiddenView->isHidden()) << "the overlay goes first: " << c.opened;
+  }
+  const auto copy = std::dynamic_pointer_cast<searchkit::QuickActionCVCell>(collection->cellForItem({0, 6}));
+  ASSERT_TRUE(copy);
+  EXPECT_TRUE(copy->gestureRecognizers().empty());
+  EXPECT_TRUE(copy->imageview()->subviews().empty());
+}
+
+TEST_F(QuickActionOverlayTest, ExpandingLiftsTheRowCellAndTheBarByTheOverflowAndCollapsingPutsThemBack) {
+  store("documents", 1);
+  const auto table = tab("documents");
+  searchkit::KeloSearchKit::sharedInstance()->setResultsHighlightingEnabled(false);
+  const OverlayScreens screens;
+  const auto bar = barFor(table, 0, std::vector{QuickActions::expandResultMetaData});
+  putUpOverlay(screens, table, bar);
+  auto& cell = *table->longPressedSearchResultCell;
+  // Six words a line each in a 10-point label: 4 title lines and 2 subtitle lines when expanded.
+  cell.resultTitle->setFrame({0, 0, 10, 20});
+  cell.resultTitle->setText("one two three four five six");
+  cell.resultSubtitle->setFrame({0, 0, 10, 20});
+  cell.resultSubtitle->setText("one two three");
+  const double extra = 3 * cell.resultTitle->font().lineHeight() + cell.resultSubtitle->font().lineHeight();
+  const double screenBottom = ui::Application::shared().screenBounds().maxY();
+  const ui::Rect placed{0, screenBottom + 40 - 72 - extra, 390, 72};
+  cell.setFrame(placed);
+  table->restoreQuickActionModalViewRect = placed;
+  const ui::Rect barFrame{0, 500, 390, 60};
+  bar->setFrame(barFrame);
+  const auto collection = bar->collectionView();
+  collection->layoutIfNeeded();
+  const auto button = collection->cellForItem({0, 0});
+  ASSERT_TRUE(button && button->gestureRecognizers().size() == 1);
+  const auto press = [&] {
+    std::dynamic_pointer_cast<ui::TapGestureRecognizer>(button->gestureRecognizers().front())
+        ->recognizeTap(button, button->convertToWindow({30, 30}));
+  };
+
+  press();
+  EXPECT_EQ(cell.resultTitle->numberOfLines(), 4);
+  EXPECT_EQ(cell.resultSubtitle->numberOfLines(), 2);
+  EXPECT_DOUBLE_EQ(cell.frame().height(), 72 + extra);
+  EXPECT_DOUBLE_EQ(cell.frame().maxY(), screenBottom) << "lifted by the overflow";
+  EXPECT_DOUBLE_EQ(bar->diff, 40);
+  EXPECT_EQ(bar->frame(), barFrame) << "the bar follows on the next turn";
+  drainMain();
+  EXPECT_DOUBLE_EQ(bar->frame().minY(), barFrame.minY() - 40);
+  EXPECT_FALSE(bar->isExpanded);
+
+  press();
+  EXPECT_EQ(bar->frame(), barFrame);
+  EXPECT_EQ(bar->diff, 0);
+  EXPECT_EQ(cell.frame(), placed);
+  EXPECT_EQ(cell.resultTitle->numberOfLines(), 1);
+  EXPECT_EQ(cell.resultSubtitle->numberOfLines(), 1);
+  EXPECT_TRUE(bar->isExpanded);
+
+  // Room enough below: nothing is lifted.
+  cell.setFrame({0, 100, 390, 72});
+  press();
+  drainMain();
+  EXPECT_DOUBLE_EQ(cell.frame().minY(), 100);
+  EXPECT_EQ(bar->diff, 0);
+  EXPECT_EQ(bar->frame(), barFrame);
+}
+
+TEST_F(QuickActionOverlayTest, MoreOptionsListTheRowsServiceActionsThenCancelOverTheRow) {
+  using I18N = searchkit::I18NUtil::QuickActions;
+  const auto inApp = [](const std::string& service) {
+    return I18N::OpenInKeloParentApp_Prefix() + searchkit::SearchKitUtil::getServiceDisplayName(service);
+  };
+  struct Case {
+    std::string service;
+    std::vector<std::string> titles;
+  };
+  const std::vector<Case> cases = {
+      {"documents", {inApp("documents")}}, {"quillos", {I18N::OpenInSameApp(), inApp("quillos")}},
+      {"chartr", {inApp("chartr")}},       {"website", {I18N::OpenInSameApp()}},
+      {"lorra", {I18N::OpenInSameApp()}},  {"vaulto", {}},
+  };
+  for (const auto& c : cases) {
+    store(c.service, 1);
+    const auto table = tab(c.service);
+    const OverlayScreens screens;
+    const auto bar = barFor(table, 0, std::vector{QuickActions::openMoreOptions});
+    putUpOverlay(screens, table, bar);
+    const auto sheet = bar->showMoreOptions();
+    ASSERT_TRUE(sheet && sheet->cancelText) << c.service;
+    std::vector<std::string> titles;
+    for (const auto& action : sheet->actions()) titles.push_back(action->title().value_or(""));
+    auto expected = c.titles;
+    expected.push_back(*sheet->cancelText);
+    EXPECT_EQ(titles, expected) << c.service;
+    EXPECT_EQ(sheet->title(), I18N::MoreOptionsTitle());
+    EXPECT_EQ(table->presentedViewController(), sheet) << c.service;
+    const auto row = table->tableView()->cellForRow({0, 0});
+    EXPECT_EQ(sheet->popoverPresentationController().sourceView.lock(), row) << c.service;
+    EXPECT_EQ(sheet->popoverPresentationController().sourceRect, row->bounds());
+    drainMain();
+    EXPECT_TRUE(table->hiddenView->isHidden()) << "the overlay goes once the sheet shows: " << c.service;
+
+    if (!c.titles.empty() && c.titles.front() == I18N::OpenInSameApp()) {
+      ASSERT_TRUE(ui::ScreenDriver().tapAlertAction(I18N::OpenInSameApp()));
+      drainMain();
+      EXPECT_EQ(table->taps, (std::vector<RecordingTable::Tap>{{{0, 0}, false}})) << c.service;
+    } else {
+      sheet->dismiss(false);
+      drainMain();
+    }
+  }
+  const auto lines = consoleLines();
+  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+    return line.find("No more options for the service vaulto") != std::string::npos;
+  }));
 }
 
 }  // namespace
