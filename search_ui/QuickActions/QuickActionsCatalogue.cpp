@@ -6,6 +6,7 @@
 #include "platform/foundation/URL.h"
 #include "search_client/Config/KSClientServiceNameConstants.h"
 #include "search_client/Model/Search/Results/RereverovPreviewType.h"
+#include "search_ui/Config/SearchKitURLConfig.h"
 #include "search_ui/Constants/I18NUtil.h"
 #include "search_ui/Constants/SearchKitUtil.h"
 #include "search_ui/KeloSearchKit.h"
@@ -45,6 +46,7 @@ using Services = searchclient::KSClientServiceNameConstants;
 using Preview = searchclient::RereverovPreviewType;
 
 constexpr const char* kNamelessAuthor = "Name";
+constexpr const char* kFileStorageScheme = "https://";
 constexpr const char* kFolderPath = "/folder/";
 constexpr const char* kFilePath = "/file/";
 constexpr std::int64_t kNobody = -1;
@@ -216,7 +218,8 @@ void fillVaulto(Filling& filling) {
   const auto* row = filling.row<VaultoResultViewModal>();
   if (!row) return;
   const auto& item = *row->vaultoResult;
-  filling.properties().calloutURL = std::string(KeloAppsDeepLinkUtil::kVaultoWebAddress) +
+  // The web address the file-storage app's own link uses.
+  filling.properties().calloutURL = kFileStorageScheme + KeloAppsDeepLinkUtil::urlConfig()->vaultoWebHost +
                                     (item.IsFolder() ? kFolderPath : kFilePath) +
                                     item.getDocID().value_or("");
   filling.add(QuickActions::openInNativeApp);

@@ -77,6 +77,83 @@ class LongPressTest : public QuickActionRowsFixture {
   }
 };
 
+TEST_F(LongPressTest, OnlyThePressBeginningTapsAndTheSheetComesOnTheNextTurn) {
+  store("documents", 3);
+  const auto table = tab("documents");
+  ASSERT_TRUE(press(*table, {0, 1}));
+  EXPECT_EQ(playedSounds(), kOneLongPressTap) << "began acts; changed and ended do nothing";
+  EXPECT_FALSE(table->presentedViewController()) << "nothing shows before the handler returns";
+
+  const auto model = shownModel(table);
+  ASSERT_TRUE(model);
+  EXPECT_TRUE(std::dynamic_pointer_cast<newLongPressAlertView>(table->presentedViewController()));
+  EXPECT_EQ(model->serviceName, "documents");
+  EXPECT_EQ(model->indexPath, (ui::IndexPath{0, 1}));
+  EXPECT_EQ(model->tableVC.lock(), table);
+  EXPECT_EQ(playedSounds(), kOneLongPressTap);
+
+  // The later states of a press on their own do nothing.
+  for (const auto state : {ui::GestureRecognizerState::changed, ui::GestureRecognizerState::ended,
+                           ui::GestureRecognizerState::cancelled}) {
+    const auto recognizer = table->tableView()->gestureRecognizers().front();
+    recognizer->setState(state);
+    table->handleLongPress(*recognizer);
+  }
+  EXPECT_EQ(playedSounds(), kOneLongPressTap);
+}
+
+TEST_F(LongPressTest, AllTabSectionsNameTheirServiceFromTheCacheUntilTheTabShowsAgain) {
+  // Services A (quillos), B (chartr) and C (documents); the user's order C, A, B.
+  order({"all", "documents", "quillos", "chartr"});
+  store("quillos", 2);
+  store("chartr", 2);
+  store("documents", 2);
+  const auto table = tab("all");
+  ASSERT_EQ(table->numberOfSections(*table->tableView()), 3);
+  table->viewDidAppear(false);
+  // A's first portal is now empty, while the table still shows its section.
+  store("quillos", 0);
+  store("quillos", 2, {0, 1});
+
+  struct Step {
+    std::string what;
+    std::function<void()> before;
+    ui::IndexPath row;
+    std::string service;
+  };
+  const std::vector<Step> steps = {
+      {"section 0 maps to C", [] {}, {0, 0}, "documents"},
+      {"section 1 maps to B", [] {}, {1, 1}, "chartr"},
+      // B empties; the cached entry still answers.
+      {"a second press is served from the cache", [] { store("chartr", 0); }, {1, 0}, "chartr"},
+      {"shown again, the mapping is rebuilt", [&] { table->viewDidAppear(false); }, {1, 0}, ""},
+  };
+  for (const auto& step : steps) {
+    step.before();
+    ASSERT_TRUE(press(*table, step.row)) << step.what;
+    drainMain();
+    EXPECT_EQ(newLongPressAlertView::quickActionDataModel->serviceName, step.service) << step.what;
+    if (const auto shown = table->presentedViewController()) {
+      shown->dismiss(false);
+      drainMain();
+    }
+  }
+  EXPECT_EQ(table->allTabSectionNamesCache, (std::map<int, std::string>{{0, "documents"}}));
+
+  // Section 2 cannot be mapped: the empty key has no actions.
+  table->viewDidAppear(false);
+  store("chartr", 2);
+  ASSERT_TRUE(press(*table, {2, 0}));
+  drainMain();
+  EXPECT_EQ(newLongPressAlertView::quickActionDataModel->serviceName, "");
+  EXPECT_EQ(table->allTabSectionNamesCache, (std::map<int, std::string>{{0, "documents"}, {1, "chartr"}}));
+  EXPECT_FALSE(table->presentedViewController());
+  const auto bar = searchkit::KSSnackBar::PreviousInst();
+  ASSERT_TRUE(bar);
+  EXPECT_EQ(bar->messageLabel()->text(), searchkit::QuickActionsUtil::kNoLongPressActionsMessage);
+  EXPECT_EQ(playedSounds().size(), 5u);
+}
+
 TEST_F(LongPressTest, APressOffAResultRowPlaysNothingAndShowsNothing) {
   store("documents", 12);
   store("quillos", 2);

@@ -9,6 +9,8 @@
 #include "platform/images/RGBAPixels.h"
 #include "platform/ui/Application.h"
 #include "search_ui/Constants/SearchKitUtil.h"
+#include "search_ui/Models/ViewModel/ServiceResultViewModel.h"
+#include "search_ui/SearchResults/MultiPortalResultViewModel.h"
 #include "search_ui/QuickActions/QuickActionsUtil.h"
 #include "search_ui/SearchResults/SearchResultsViewModel.h"
 #include "search_ui/SearchResults/ServiceIconUtils.h"

@@ -12,19 +12,24 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Pasteboard.h"
+#include "platform/ui/ScreenDriver.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 #include "search_client/Model/Search/Results/HelpaResult.h"
 #include "search_client/Model/Search/Results/QuilloResult.h"
+#include "search_client/Networks/KSAPIClient.h"
+#include "search_ui/Config/SearchKitURLConfig.h"
 #include "search_ui/Constants/ColorConstants.h"
 #include "search_ui/Constants/SearchKitUtil.h"
 #include "search_ui/KeloSearchKit.h"
 #include "search_ui/Models/ViewModel/HelpaResultViewModel.h"
 #include "search_ui/Models/ViewModel/QuilloResultViewModel.h"
+#include "search_ui/QuickActions/KeloAppsDeepLinkUtil.h"
 #include "search_ui/QuickActions/QuickActionsUtil.h"
 #include "search_ui/QuickActions/ServiceDeepLinkHandlerAlert.h"
+#include "search_ui/SearchResults/SearchResultsViewModel.h"
 #include "search_ui/SearchResults/ServiceIconUtils.h"
 #include "search_ui/SearchResultsTabLayout/TableViewController.h"
 #include "search_ui/Views/KSAlertViewController.h"
@@ -278,6 +283,149 @@ TEST_F(QuickActionDispatch, EachActionOpensCopiesOrMailsWhatItsFieldsSay) {
     EXPECT_EQ(opened(), c.opened) << c.name;
     EXPECT_EQ(ui::Pasteboard::general().string(), c.copied) << c.name;
   }
+}
+
+// The open action of each service's row, with the service's app on the phone: the row's own link.
+TEST_F(QuickActionDispatch, TheOpenActionOpensEachServicesApp) {
+  struct Case {
+    std::string service;
+    json item;
+    json metaData;
+    std::vector<std::string> installed;
+    std::vector<std::string> opened;
+  };
+  const auto config = searchkit::KeloAppsDeepLinkUtil::urlConfig();
+  const json desk{
+      {"department_id", "3"}, {"department_name", "Desk"}, {"portal_id", "600"}, {"portal_name", "P"}};
+  const json org{{"org_id", "60"}, {"org_name", "Acme"}, {"module", "invoices"}};
+  const std::vector<Case> cases = {
+      {"jabbro",
+       {{"chid", "CT_9"}, {"ctype", "1"}, {"time", "1700"}},
+       {{"total_no_of_results", 1}},
+       {"kelochat", "kelojabbro"},
+       {"kelojabbro://chat?CT_9#1700"}},
+      {"personalContacts", {{"contact_id", "3"}, {"account_id", "2002"}}, nullptr, {}, {}},
+      {"staffa",
+       {{"id", "E1"}, {"mailid", "ann@x.test"}},
+       nullptr,
+       {"kelostaffa1"},
+       {"kelostaffa1://user/details?email=ann@x.test"}},
+      {"quillos",
+       kMail,
+       nullptr,
+       {"keloquillodetail"},
+       {"keloquillodetail://view?kuid=1001&accId=5&messageId=77&folderId=9"}},
+      {"tribo",
+       {{"id", "88"}, {"type", "sid"}},
+       {{"network_id", "4"}, {"network_name", "Team"}},
+       {"kelotribo"},
+       {"kelotribo://sid/88/4"}},
+      {"documents",
+       {{"document_id", "d1"}},
+       nullptr,
+       {"keloScribo"},
+       {"https://" + config->scriboServerHost + searchclient::KSAPIClient::ScriboResourceAPI::ApiPath +
+        "/d1"}},
+      {"salix",
+       {{"id", "31"}, {"mod", "Leads"}},
+       {{"module_name", "Leads"},
+        {"modules_metadata",
+         {{"Leads", {{"mand_col", "Company"}, {"search_data_type_columns", json::object()}}}}}},
+       {"kelosalix"},
+       {"kelosalix://?module=Leads&record_id=31&kuid=1001&operation=view"}},
+      {"helpa",
+       {{"entity_id", 5}, {"module_id", "1"}, {"KSOID", "600"}},
+       desk,
+       {"kelohelpa"},
+       {"kelohelpa://tickets?entity=5&portalId=600"}},
+      {"helpa",
+       {{"entity_id", 5}, {"module_id", "3"}},
+       desk,
+       {"kelohelpa"},
+       {"kelohelpa://contacts?entity=5&portalId=600"}},
+      // Without the portal's id, or for a solution, there is nothing to open.
+      {"helpa", {{"entity_id", 5}, {"module_id", "1"}}, nullptr, {"kelohelpa"}, {}},
+      {"helpa", {{"entity_id", 5}, {"module_id", "2"}}, desk, {"kelohelpa"}, {}},
+      {"lorra", {{"lorra_id", "4"}}, nullptr, {}, {}},
+      {"website", kHelpArticle, kHelpArticlePage, {}, {}},
+      {"blastr",
+       {{"campaign_key", "c1"}},
+       {{"module_id", "1"}},
+       {"keloblastr"},
+       {"keloblastr://?modulename=Blastr&identifier=orisearch&kuid=1001&campaignkey=c1"}},
+      {"buildr",
+       {{"aId", "4"}, {"auth", "Asha"}, {"lN", "crm"}},
+       nullptr,
+       {"kelobuildr"},
+       {"kelobuildr://" + config->buildrServiceHost + "/Asha/crm"}},
+      {"chartr",
+       {{"vId", "4"}},
+       nullptr,
+       {"kelochartr"},
+       {"https://" + config->chartrWebHost + "/open-view/4"}},
+      {"vaulto",
+       {{"documentId", "f1"}, {"isFolder", "true"}},
+       nullptr,
+       {"kelocofra"},
+       {"https://" + config->vaultoWebHost + "/folder/f1"}},
+      {"vaulto",
+       {{"documentId", "d1"}},
+       nullptr,
+       {"kelocofra"},
+       {"https://" + config->vaultoWebHost + "/file/d1"}},
+      {"ledgr",
+       {{"id", "inv-3"}, {"modules", "invoices"}},
+       org,
+       {"kledgr"},
+       {"https://" + config->ledgrWebHost + "/switch?organization_id=60&redirect_url=/app#/invoices/inv-3"}},
+      {"billr",
+       {{"id", "inv-3"}, {"modules", "invoices"}},
+       org,
+       {"kbillr"},
+       {"https://" + config->billrWebHost + "/switch?organization_id=60&redirect_url=/app#/invoices/inv-3"}},
+  };
+  // The results list names the signed-in user once a table has loaded.
+  searchkit::TableViewController::currentUserKUID = kSignedInUser;
+  for (const auto& c : cases) {
+    resetDevice();
+    for (const auto& scheme : c.installed) ui::Application::shared().installURLScheme(scheme);
+    searchkit::SearchResultsViewModel::serviceMultiPortalSections.clear();
+    storeRows(c.service, {c.item}, c.metaData);
+    const auto model =
+        QuickActionsUtil::getQuickActionsForService(c.service, {0, 0}, resultsTable(c.service));
+    QuickActionsUtil::open(QuickActions::openInNativeApp, model);
+    drainMain();
+    EXPECT_EQ(opened(), c.opened) << c.service << " " << c.item.dump();
+  }
+  searchkit::TableViewController::currentUserKUID.clear();
+}
+
+// Reply, reply all and forward open the mail app on the message; the companion action opens the
+// help desk's watch app on the ticket, from the list and from the deep-link sheet.
+TEST_F(QuickActionDispatch, MailAndCompanionActionsOpenTheirApps) {
+  ui::Application::shared().installURLScheme("keloquillodetail");
+  ui::Application::shared().installURLScheme("kelohelpawatchr");
+  storeRows("quillos", {kMail});
+  const auto mail = QuickActionsUtil::getQuickActionsForService("quillos", {0, 0}, shownTable("quillos"));
+  for (const auto action :
+       {QuickActions::replyEmail, QuickActions::replyAllEmail, QuickActions::forwardEmail}) {
+    QuickActionsUtil::open(action, mail);
+  }
+  const json ticket{{"entity_id", 5}, {"module_id", "1"}, {"KSOID", "600"}, {"CONTACTNAME", "Cy"}};
+  storeRows("helpa", {ticket});
+  const auto desk = QuickActionsUtil::getQuickActionsForService("helpa", {0, 0}, resultsTable("helpa"));
+  QuickActionsUtil::open(QuickActions::openInWatchorApp, desk);
+  const searchkit::ServiceDeepLinkHandlerAlert alert("helpa", desk->searchCellResultModel);
+  window->rootViewController()->present(alert.alertController(), false);
+  drainMain();
+  ASSERT_TRUE(ui::ScreenDriver().tapAlertAction("Open in Watchr for Kelo Helpa"));
+  drainMain();
+  EXPECT_EQ(opened(),
+            (std::vector<std::string>{"keloquillodetail://reply?kuid=1001&accId=5&messageId=77&folderId=9",
+                                      "keloquillodetail://replyAll?kuid=1001&accId=5&messageId=77&folderId=9",
+                                      "keloquillodetail://forward?kuid=1001&accId=5&messageId=77&folderId=9",
+                                      "kelohelpawatchr://?orgId=600&ticketId=5",
+                                      "kelohelpawatchr://?orgId=600&ticketId=5"}));
 }
 
 // The share sheet offers the address, never saving to the photos, pointing at the row's cell or,

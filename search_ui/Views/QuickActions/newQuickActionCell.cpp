@@ -3,6 +3,7 @@
 #include "platform/ui/NibRegistry.h"
 #include "search_ui/KeloSearchKit.h"
 #include "search_ui/QuickActions/QuickActionsUtil.h"
+#include "search_ui/Utils/DispatchHelpers.h"
 #include "search_ui/Utils/LabelExtensions.h"
 #include "search_ui/Utils/ViewExtensions.h"
 #include "search_ui/Views/KSLabel.h"
@@ -37,11 +38,14 @@ void newQuickActionCell::registerNib() {
 
 void newQuickActionCell::awakeFromNib() {
   TableViewCell::awakeFromNib();
-  if (const auto title = actionname.lock()) {
+  // On the next turn: the title's own set-up, which wakes after the cell, would put its font back.
+  performUIUpdatesOnMain([weak = actionname] {
+    const auto title = weak.lock();
+    if (!title) return;
+    // Derived from the label's own font, the larger face always exists.
     const auto& font = title->font();
-    const auto larger = ui::Font::named(font.fontName(), font.pointSize() + kTitleFontIncrease);
-    customFontScaleFactor(*title, larger.value_or(font));
-  }
+    customFontScaleFactor(*title, font.withSize(font.pointSize() + kTitleFontIncrease));
+  });
   const auto content = contentView();
   content->setTranslatesAutoresizingMaskIntoConstraints(false);
   addConstraintwithFormate(*this, "H:|[v0]|", {content});

@@ -27,7 +27,8 @@ class newQuickActionCell : public platform::ui::TableViewCell {
   std::weak_ptr<KSTitleLabel> actionname;
   std::weak_ptr<platform::ui::ImageView> actionImageView;
 
-  // The larger title, scaled with the user's text size, and the content pinned to the cell.
+  // The content pinned to the cell; on the next main-queue turn the larger title, scaled with the
+  // user's text size.
   void awakeFromNib() override;
   // Shows the action of the model's row.
   void show(QuickActions action, const QuicActionDataModel& dataModel);
