@@ -41,9 +41,7 @@ class AlertController : public ViewController {
     TextAlignment alignment = TextAlignment::center;
   };
   const std::optional<AttributedMessage>& attributedMessage() const { return attributedMessage_; }
-  void setAttributedMessage(std::optional<AttributedMessage> message) {
-    attributedMessage_ = std::move(message);
-  }
+  void setAttributedMessage(std::optional<AttributedMessage> message) { attributedMessage_ = std::move(message); }
 
   const std::vector<std::shared_ptr<AlertAction>>& actions() const { return actions_; }
   // A second cancel action is refused with a console line.

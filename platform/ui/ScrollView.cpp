@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/foundation/DispatchQueue.h"
+
 #include "platform/ui/RefreshControl.h"
 #include "platform/ui/ScrollViewDelegate.h"
 
@@ -56,9 +57,7 @@ void ScrollView::drag(const std::vector<Point>& offsets) {
   };
   for (const auto& offset : offsets) setContentOffset(bounces_ ? offset : inContent(offset));
   if (!pagingEnabled_) return;
-  const auto nearestPage = [](double at, double page) {
-    return page > 0 ? std::round(at / page) * page : 0.0;
-  };
+  const auto nearestPage = [](double at, double page) { return page > 0 ? std::round(at / page) * page : 0.0; };
   const Point last = contentOffset();
   setContentOffset(inContent({nearestPage(last.x, size.width), nearestPage(last.y, size.height)}));
 }

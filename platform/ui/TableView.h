@@ -46,9 +46,7 @@ class TableView : public CellListView {
   std::shared_ptr<TableViewDelegate> delegate() const { return delegate_.lock(); }
   // Also the scroll view's delegate.
   void setDelegate(std::weak_ptr<TableViewDelegate> delegate);
-  std::shared_ptr<TableViewDataSourcePrefetching> prefetchDataSource() const {
-    return prefetchDataSource_.lock();
-  }
+  std::shared_ptr<TableViewDataSourcePrefetching> prefetchDataSource() const { return prefetchDataSource_.lock(); }
   void setPrefetchDataSource(std::weak_ptr<TableViewDataSourcePrefetching> source);
 
   const std::optional<Color>& separatorColor() const { return separatorColor_; }

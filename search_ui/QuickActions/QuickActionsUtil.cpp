@@ -72,19 +72,6 @@ void openMail(MailAction action, const QuickActionProperties& properties) {
                                         properties.mailFolderID);
 }
 
-// The row opens as after a tap on it; a place the table does not show opens nothing.
-void tapRow(const QuicActionDataModel& model) {
-  const auto table = model.tableVC.lock();
-  if (!table || !model.indexPath) return;
-  const auto& at = *model.indexPath;
-  const auto view = table->tableView();
-  if (at.section < 0 || at.row < 0 || at.section >= view->numberOfSections() ||
-      at.row >= view->numberOfRows(at.section)) {
-    return;
-  }
-  table->didSelectRow(*view, at);
-}
-
 void shareAddress(const QuicActionDataModel& model) {
   const auto url = platform::URL::make(model.properties.calloutURL);
   if (!url) return;
@@ -292,7 +279,7 @@ void QuickActionsUtil::open(QuickActions actionType, const std::shared_ptr<QuicA
       openInServiceApp(*dataModel);
       return;
     case QuickActions::openInSameApp:
-      tapRow(*dataModel);
+      if (const auto table = dataModel->tableVC.lock()) table->tapRow(dataModel->indexPath);
       return;
     case QuickActions::openInWatchorApp:
       openWatchr(*dataModel);

@@ -166,8 +166,7 @@ class TableViewController : public KSTableViewController,
                         const IndexPath& indexPath) override;
   void prefetchRows(platform::ui::TableView& tableView, const std::vector<IndexPath>& indexPaths) override;
   // The cell of one row of the section model `item`.
-  std::shared_ptr<platform::ui::TableViewCell> cellFor(const std::string& serviceName,
-                                                       const IndexPath& indexPath,
+  std::shared_ptr<platform::ui::TableViewCell> cellFor(const std::string& serviceName, const IndexPath& indexPath,
                                                        const std::shared_ptr<ServiceResultViewModel>& item);
   // The services with a non-empty portal map.
   static int getAllResultsSectionCount();

@@ -43,8 +43,8 @@ std::shared_ptr<Header> dequeuedHeader(ui::TableView& table) {
 
 // The portal kind in the singular: the name's last word without its last character.
 std::string portalKindName(const std::string& service) {
-  return droppingLastCharacter(getLastSubString(
-      MultiPortalUtil::getAllPortalHeaderNameFor(service).value_or(kPortalsFallbackName), " "));
+  return droppingLastCharacter(
+      getLastSubString(MultiPortalUtil::getAllPortalHeaderNameFor(service).value_or(kPortalsFallbackName), " "));
 }
 
 }  // namespace
@@ -90,8 +90,7 @@ std::shared_ptr<ui::View> TableViewController::allTabHeader(int section) {
   const auto portal = MultiPortalUtil::getSelectedPortalFor(service, 0, true);
   const auto model = sectionModel(service, 0);
   header->setItem(model);
-  if (service == searchclient::KSClientServiceNameConstants::Rereverov && model &&
-      model->searchResultsMetaData()) {
+  if (service == searchclient::KSClientServiceNameConstants::Rereverov && model && model->searchResultsMetaData()) {
     const auto& portals = State::serviceToPortalsValues()[service];
     const auto found = portals.find(portal);
     model->searchResultsMetaData()->setAccountDisplayName(
@@ -99,8 +98,7 @@ std::shared_ptr<ui::View> TableViewController::allTabHeader(int section) {
   }
   header->delegate = std::weak_ptr<HeaderViewDelegate>(sharedAs<TableViewController>());
   const auto frame = header->contentView()->frame();
-  header->contentView()->setFrame(
-      ui::Rect(frame.minX(), frame.minY(), table->bounds().width(), kServiceHeaderHeight));
+  header->contentView()->setFrame(ui::Rect(frame.minX(), frame.minY(), table->bounds().width(), kServiceHeaderHeight));
   header->setBackgroundColor(ThemeService::sharedInstance().theme()->viewBackGroundColor());
   return header;
 }
@@ -142,8 +140,8 @@ std::shared_ptr<ui::View> TableViewController::serviceTabHeader(int section) {
   const auto& sorts = MultiPortalUtil::sortBySupportedServices();
   if (std::find(sorts.begin(), sorts.end(), service) != sorts.end()) {
     const auto filters = FilterVCHelper::getFilterViewModelForCurrentService(service);
-    header->setFilterModule(
-        filters && !filters->filtersResultArray.empty() ? filters->filtersResultArray.front() : nullptr);
+    header->setFilterModule(filters && !filters->filtersResultArray.empty() ? filters->filtersResultArray.front()
+                                                                           : nullptr);
   }
   header->sortByButton->setHidden(!State::serviceToSortBySelectedValues.contains(service));
   header->serviceName = service;
@@ -188,9 +186,7 @@ double TableViewController::estimatedHeightForHeader(ui::TableView& /*tableView*
   return isPortalOrSortService(tabService()) ? kEstimatedPortalHeaderHeight : kNoHeaderHeight;
 }
 
-double TableViewController::heightForFooter(ui::TableView& /*tableView*/, int /*section*/) {
-  return kNoHeaderHeight;
-}
+double TableViewController::heightForFooter(ui::TableView& /*tableView*/, int /*section*/) { return kNoHeaderHeight; }
 
 void TableViewController::toggleSection(ui::View& /*header*/, const std::string& serviceName) {
   std::size_t target = 0;
@@ -199,15 +195,13 @@ void TableViewController::toggleSection(ui::View& /*header*/, const std::string&
     if (tabs[index]->itemInfo.serviceName == serviceName) target = index;
   }
   const auto screen = resultsScreen();
-  const auto pager =
-      std::dynamic_pointer_cast<ChildViewController>(std::static_pointer_cast<ui::ViewController>(screen));
+  const auto pager = std::dynamic_pointer_cast<ChildViewController>(std::static_pointer_cast<ui::ViewController>(screen));
   const auto tableAt = [pager, target]() -> std::shared_ptr<TableViewController> {
     if (!pager || target >= pager->viewControllers.size()) return nullptr;
     return std::dynamic_pointer_cast<TableViewController>(pager->viewControllers[target]);
   };
   const auto selected = State::serviceToSelectedPortalIndex.find(serviceName);
-  const bool allPortals =
-      selected != State::serviceToSelectedPortalIndex.end() && selected->second.section == -1;
+  const bool allPortals = selected != State::serviceToSelectedPortalIndex.end() && selected->second.section == -1;
   if (MultiPortalUtil::isMultiPortal(serviceName) && !allPortals) {
     if (selected != State::serviceToSelectedPortalIndex.end()) selected->second.section = -1;
     performUIUpdatesOnMain([tableAt] {
@@ -225,8 +219,8 @@ void TableViewController::toggleSection(ui::View& /*header*/, const std::string&
       strip->tabBarView->moveTo(static_cast<int>(target), true, SwipeDirection::right, PagerScroll::yes);
     }
     if (pager && pager->containerView) {
-      pager->containerView->setContentOffset(
-          {static_cast<double>(target) * pager->containerView->bounds().width(), 0}, false);
+      pager->containerView->setContentOffset({static_cast<double>(target) * pager->containerView->bounds().width(), 0},
+                                             false);
     }
     if (const auto table = tableAt()) table->selectDefaultItemIfIpad();
   });

@@ -33,8 +33,7 @@ constexpr double kEstimatedRowHeight = 100;
 
 // The cell registered under the class's name, or a new one when none is registered.
 template <typename Cell>
-std::shared_ptr<Cell> dequeued(ui::TableView& table,
-                               const std::optional<ui::IndexPath>& indexPath = std::nullopt) {
+std::shared_ptr<Cell> dequeued(ui::TableView& table, const std::optional<ui::IndexPath>& indexPath = std::nullopt) {
   const auto cell = indexPath ? table.dequeueReusableCell(Cell::kNibName, *indexPath)
                               : table.dequeueReusableCell(Cell::kNibName);
   if (auto typed = std::dynamic_pointer_cast<Cell>(cell)) return typed;
@@ -75,8 +74,7 @@ bool TableViewController::isPortalOrSortService(const std::string& service) {
 }
 
 int TableViewController::getAllResultsSectionCount() {
-  return static_cast<int>(std::count_if(State::serviceMultiPortalSections.begin(),
-                                        State::serviceMultiPortalSections.end(),
+  return static_cast<int>(std::count_if(State::serviceMultiPortalSections.begin(), State::serviceMultiPortalSections.end(),
                                         [](const auto& entry) { return !entry.second.empty(); }));
 }
 
@@ -96,13 +94,11 @@ std::string TableViewController::allTabSectionName(int section) {
   for (std::size_t position = 0; position < order.size(); ++position) {
     allTabSectionNamesCache[static_cast<int>(position)] = order[position];
   }
-  return section >= 0 && static_cast<std::size_t>(section) < order.size()
-             ? order[static_cast<std::size_t>(section)]
-             : std::string();
+  return section >= 0 && static_cast<std::size_t>(section) < order.size() ? order[static_cast<std::size_t>(section)]
+                                                                          : std::string();
 }
 
-std::shared_ptr<ServiceResultViewModel> TableViewController::sectionModel(const std::string& service,
-                                                                          int section) const {
+std::shared_ptr<ServiceResultViewModel> TableViewController::sectionModel(const std::string& service, int section) const {
   const bool allTab = isAllTab();
   return storedSection(service, MultiPortalUtil::getSelectedPortalFor(service, allTab ? 0 : section, allTab));
 }
@@ -116,8 +112,7 @@ int TableViewController::numberOfSections(ui::TableView& /*tableView*/) {
   }
   const auto service = tabService();
   const bool allPortals = isAllPortalsMode();
-  if (placeholders)
-    return allPortals ? shimmer_AllService_NumberOfSections : shimmer_OtherService_numberOfSections;
+  if (placeholders) return allPortals ? shimmer_AllService_NumberOfSections : shimmer_OtherService_numberOfSections;
   if (allPortals) {
     return static_cast<int>(storedPortalCount(service)) + (MultiPortalUtil::hasMorePortals(service) ? 1 : 0);
   }
@@ -130,8 +125,7 @@ int TableViewController::numberOfSections(ui::TableView& /*tableView*/) {
 int TableViewController::numberOfRows(ui::TableView& /*tableView*/, int section) {
   const bool placeholders = shouldShowShimmerAnimation();
   if (isAllTab()) {
-    if (placeholders && section >= getAllResultsSectionCount())
-      return shimmer_AllService_NumberOfRowsPerSection;
+    if (placeholders && section >= getAllResultsSectionCount()) return shimmer_AllService_NumberOfRowsPerSection;
     const auto model = sectionModel(allTabSectionName(section), section);
     if (!model) return 0;
     int rows = static_cast<int>(std::min(model->rowCount(), kAllTabRowsPerSection));
@@ -144,8 +138,7 @@ int TableViewController::numberOfRows(ui::TableView& /*tableView*/, int section)
   const auto service = tabService();
   const bool allPortals = isAllPortalsMode();
   if (placeholders) {
-    return allPortals ? shimmer_AllService_NumberOfRowsPerSection
-                      : shimmer_OtherService_NumberOfRowsPerSection;
+    return allPortals ? shimmer_AllService_NumberOfRowsPerSection : shimmer_OtherService_NumberOfRowsPerSection;
   }
   const auto model = sectionModel(service, section);
   if (!model) return 0;
@@ -158,17 +151,15 @@ int TableViewController::numberOfRows(ui::TableView& /*tableView*/, int section)
   return static_cast<int>(count) + (extraRow ? 1 : 0);
 }
 
-std::shared_ptr<ui::TableViewCell> TableViewController::cellForRow(ui::TableView& tableView,
-                                                                   const IndexPath& indexPath) {
+std::shared_ptr<ui::TableViewCell> TableViewController::cellForRow(ui::TableView& tableView, const IndexPath& indexPath) {
   const bool allTab = isAllTab();
   if (shouldShowShimmerAnimation() && (!allTab || indexPath.section >= getAllResultsSectionCount())) {
     return shimmerCell(indexPath);
   }
   std::string service = tabService();
   if (allTab) {
-    service = State::serviceMultiPortalSections.empty()
-                  ? std::string(searchclient::KSClientServiceNameConstants::All)
-                  : allTabSectionName(indexPath.section);
+    service = State::serviceMultiPortalSections.empty() ? std::string(searchclient::KSClientServiceNameConstants::All)
+                                                        : allTabSectionName(indexPath.section);
   }
   const bool lastStoredSection =
       indexPath.section == static_cast<int>(State::serviceMultiPortalSections.size()) - 1;
@@ -188,9 +179,9 @@ std::shared_ptr<ui::TableViewCell> TableViewController::cellForRow(ui::TableView
   return cellFor(service, indexPath, model);
 }
 
-std::shared_ptr<ui::TableViewCell> TableViewController::cellFor(
-    const std::string& /*serviceName*/, const IndexPath& indexPath,
-    const std::shared_ptr<ServiceResultViewModel>& item) {
+std::shared_ptr<ui::TableViewCell> TableViewController::cellFor(const std::string& /*serviceName*/,
+                                                                const IndexPath& indexPath,
+                                                                const std::shared_ptr<ServiceResultViewModel>& item) {
   const auto count = static_cast<int>(item->rowCount());
   if (indexPath.row == count) {
     fetchMoreResults(indexPath);
@@ -199,12 +190,11 @@ std::shared_ptr<ui::TableViewCell> TableViewController::cellFor(
     return std::make_shared<ui::TableViewCell>();
   }
   const auto& rows = item->searchResults();
-  if (indexPath.row < 0 || indexPath.row >= static_cast<int>(rows.size()))
-    return std::make_shared<ui::TableViewCell>();
+  if (indexPath.row < 0 || indexPath.row >= static_cast<int>(rows.size())) return std::make_shared<ui::TableViewCell>();
   const auto cell = dequeued<SearchResultCell>(*tableView(), indexPath);
   cell->indexPath = indexPath;
-  const auto data = SearchResultCellDataModalUtil::getSearchCellData(
-      item->serviceName(), rows[static_cast<std::size_t>(indexPath.row)]);
+  const auto data = SearchResultCellDataModalUtil::getSearchCellData(item->serviceName(),
+                                                                     rows[static_cast<std::size_t>(indexPath.row)]);
   cell->searchResultDataModal = data;
   if (data) cell->loadDataSourcefrom(data);
   return cell;
@@ -222,8 +212,7 @@ std::shared_ptr<ui::TableViewCell> TableViewController::shimmerCell(const IndexP
   return cell;
 }
 
-std::shared_ptr<ui::TableViewCell> TableViewController::loadMoreSectionShimmerCell(
-    const IndexPath& indexPath) {
+std::shared_ptr<ui::TableViewCell> TableViewController::loadMoreSectionShimmerCell(const IndexPath& indexPath) {
   const auto cell = dequeued<SectionLoadMoreShimmerCell>(*tableView(), indexPath);
   cell->setSelected(false, false);
   // A cell last used without its header placeholder gets it back.
@@ -240,8 +229,8 @@ std::shared_ptr<ui::TableViewCell> TableViewController::loadMoreTableViewShimmer
   const auto cell = dequeued<SectionLoadMoreShimmerCell>(*tableView());
   cell->WithOutHeaderViewTopInsect->setHidden(false);
   cell->HeaderContainerView->setHidden(true);
-  for (const auto& view : {cell->row1ImageView, cell->row1TitleView, cell->row1SubtitleView,
-                           cell->row2ImageView, cell->row2TitleView, cell->row2SubtitleView}) {
+  for (const auto& view : {cell->row1ImageView, cell->row1TitleView, cell->row1SubtitleView, cell->row2ImageView,
+                           cell->row2TitleView, cell->row2SubtitleView}) {
     shimmerOn(view);
   }
   return cell;
@@ -262,8 +251,7 @@ double TableViewController::heightForRow(ui::TableView& /*tableView*/, const Ind
   return ui::TableView::kAutomaticDimension;
 }
 
-double TableViewController::estimatedHeightForRow(ui::TableView& /*tableView*/,
-                                                  const IndexPath& /*indexPath*/) {
+double TableViewController::estimatedHeightForRow(ui::TableView& /*tableView*/, const IndexPath& /*indexPath*/) {
   return kEstimatedRowHeight;
 }
 
@@ -275,8 +263,7 @@ void TableViewController::didEndDisplaying(ui::TableView& /*tableView*/, ui::Tab
   row->queue.cancelAllOperations();
 }
 
-void TableViewController::prefetchRows(ui::TableView& /*tableView*/,
-                                       const std::vector<IndexPath>& indexPaths) {
+void TableViewController::prefetchRows(ui::TableView& /*tableView*/, const std::vector<IndexPath>& indexPaths) {
   if (indexPaths.empty()) return;
   const auto last = indexPaths.back();
   if (!isAllTab()) {
@@ -287,8 +274,7 @@ void TableViewController::prefetchRows(ui::TableView& /*tableView*/,
   performUIUpdatesOnMain([weak = weakSelf(), last] {
     const auto table = weak.lock();
     if (!table || !table->isIncrementalLoading || table->inCrementalSearchInProgress) return;
-    if (table->incrementalLoadmoreCellIndexPath.section != last.section || table->allUserServices.empty())
-      return;
+    if (table->incrementalLoadmoreCellIndexPath.section != last.section || table->allUserServices.empty()) return;
     table->sendIncrementalLoadMoreCall();
   });
 }

@@ -95,9 +95,7 @@ class CardRows {
     if (value && !value->empty()) always(label, *value);
   }
   void add(CallOutFields field, const std::optional<std::string>& value) { add(field.description(), value); }
-  void always(const std::string& label, const std::string& value) {
-    rows_.keyValuepair.push_back({label, value});
-  }
+  void always(const std::string& label, const std::string& value) { rows_.keyValuepair.push_back({label, value}); }
   void always(CallOutFields field, const std::string& value) { always(field.description(), value); }
   const CallOutResult& result() const { return rows_; }
 
@@ -160,8 +158,7 @@ std::shared_ptr<ui::ViewController> contactCard(const Tapped& tapped, const Cont
 
 std::shared_ptr<ui::ViewController> helpaAction(const Tapped& tapped, const HelpaResultViewModel& helpa) {
   const auto module = helpa.getModuleID();
-  if (module == 1 || module == 2)
-    return webCallout<HelpaCalloutViewController, client::HelpaResultsMetaData>(tapped);
+  if (module == 1 || module == 2) return webCallout<HelpaCalloutViewController, client::HelpaResultsMetaData>(tapped);
   CardRows rows;
   if (module == 3 || module == 4) {
     rows.always(CallOutFields::name, helpa.getHelpaTitle());
@@ -177,8 +174,8 @@ std::shared_ptr<ui::ViewController> helpaAction(const Tapped& tapped, const Help
   return card;
 }
 
-std::shared_ptr<ui::ViewController> rereverovCard(const Tapped& tapped,
-                                                  const RereverovResultViewModal& record, bool department) {
+std::shared_ptr<ui::ViewController> rereverovCard(const Tapped& tapped, const RereverovResultViewModal& record,
+                                                  bool department) {
   CardRows rows;
   if (!department) {
     rows.add(CallOutFields::emailId, record.getEmailID());
@@ -229,8 +226,7 @@ std::shared_ptr<ui::ViewController> helpArticle(const Tapped& tapped,
   return nullptr;
 }
 
-std::shared_ptr<ui::ViewController> blastrAction(const Tapped& tapped,
-                                                 const std::shared_ptr<BlastrResultViewModal>& blastr,
+std::shared_ptr<ui::ViewController> blastrAction(const Tapped& tapped, const std::shared_ptr<BlastrResultViewModal>& blastr,
                                                  const Present& present) {
   switch (blastr->moduleType()) {
     case BlastrModuleType::campaign: {
@@ -248,8 +244,7 @@ std::shared_ptr<ui::ViewController> blastrAction(const Tapped& tapped,
         auto card = BlastrCalloutViewController::vcInstanceFromStoryboard();
         if (!card) return;
         const auto title = blastr->getTitle();
-        card->letterImageName =
-            title.empty() ? kNoTitleLetter : std::string(platform::TextMatching::firstCharacter(title));
+        card->letterImageName = title.empty() ? kNoTitleLetter : std::string(platform::TextMatching::firstCharacter(title));
         present(card);
       });
       return nullptr;
@@ -271,8 +266,7 @@ void pushDocumentPreview(ui::ViewController& table, const std::optional<platform
   if (const auto navigation = table.navigationController()) navigation->pushViewController(preview, true);
 }
 
-std::shared_ptr<ui::ViewController> rereverovAction(const Tapped& tapped,
-                                                    const RereverovResultViewModal& record,
+std::shared_ptr<ui::ViewController> rereverovAction(const Tapped& tapped, const RereverovResultViewModal& record,
                                                     ui::ViewController& table) {
   const auto url = record.getCalloutURL();
   switch (record.getPreViewType()) {
@@ -312,8 +306,7 @@ std::shared_ptr<ui::ViewController> rereverovAction(const Tapped& tapped,
 }
 
 // The service's action for the row; a callout to show is handed back.
-std::shared_ptr<ui::ViewController> openResult(const Tapped& tapped, ui::ViewController& table,
-                                               const Present& present) {
+std::shared_ptr<ui::ViewController> openResult(const Tapped& tapped, ui::ViewController& table, const Present& present) {
   const auto& service = tapped.service;
   const auto& row = tapped.row;
   // Each action takes the row only as the service's own class; any other row opens nothing.
@@ -365,8 +358,7 @@ std::shared_ptr<ui::ViewController> openResult(const Tapped& tapped, ui::ViewCon
       KeloAppsDeepLinkUtil::openInBuildrApp(app->getAutherName(), app->getAppLink());
     }
   } else if (service == "chartr") {
-    if (const auto view = as.operator()<ChartrResultViewModal>())
-      KeloAppsDeepLinkUtil::openInChartrApp(view->getViewID());
+    if (const auto view = as.operator()<ChartrResultViewModal>()) KeloAppsDeepLinkUtil::openInChartrApp(view->getViewID());
   } else if (service == "vaulto") {
     if (const auto file = as.operator()<VaultoResultViewModal>()) {
       const auto id = file->vaultoResult->getDocID();
@@ -377,20 +369,16 @@ std::shared_ptr<ui::ViewController> openResult(const Tapped& tapped, ui::ViewCon
       }
     }
   } else if (service == "blastr") {
-    if (const auto blastr = as.operator()<BlastrResultViewModal>())
-      return blastrAction(tapped, blastr, present);
+    if (const auto blastr = as.operator()<BlastrResultViewModal>()) return blastrAction(tapped, blastr, present);
   } else if (service == "rereverov") {
-    if (const auto record = as.operator()<RereverovResultViewModal>())
-      return rereverovAction(tapped, *record, table);
+    if (const auto record = as.operator()<RereverovResultViewModal>()) return rereverovAction(tapped, *record, table);
   } else if (service == "ledgr") {
     if (const auto record = as.operator()<LedgrResultViewModal>()) {
-      KeloAppsDeepLinkUtil::openInLedgrApp(record->getOrgID(), record->getModuleType(),
-                                           record->getModuleID());
+      KeloAppsDeepLinkUtil::openInLedgrApp(record->getOrgID(), record->getModuleType(), record->getModuleID());
     }
   } else if (service == "billr") {
     if (const auto record = as.operator()<BillrResultViewModal>()) {
-      KeloAppsDeepLinkUtil::openInBillrApp(record->getOrgID(), record->getModuleType(),
-                                           record->getModuleID());
+      KeloAppsDeepLinkUtil::openInBillrApp(record->getOrgID(), record->getModuleType(), record->getModuleID());
     }
   }
   return nullptr;
@@ -437,18 +425,15 @@ void TableViewController::presentCalloutVC(const std::shared_ptr<ui::ViewControl
     if (!table) return;
     if (const auto split = table->splitViewController()) {
       const auto& screens = split->viewControllers();
-      const auto navigation =
-          screens.empty() ? nullptr : std::dynamic_pointer_cast<ui::NavigationController>(screens[0]);
-      if (navigation &&
-          std::dynamic_pointer_cast<SearchResultsViewController>(navigation->topViewController())) {
+      const auto navigation = screens.empty() ? nullptr : std::dynamic_pointer_cast<ui::NavigationController>(screens[0]);
+      if (navigation && std::dynamic_pointer_cast<SearchResultsViewController>(navigation->topViewController())) {
         auto detail = std::make_shared<ui::NavigationController>();
         detail->setViewControllers({calloutVC}, false);
         split->showDetailViewController(detail);
       }
       return;
     }
-    if (const auto navigation = table->navigationController())
-      navigation->pushViewController(calloutVC, true);
+    if (const auto navigation = table->navigationController()) navigation->pushViewController(calloutVC, true);
   });
 }
 

@@ -146,7 +146,7 @@ TEST_F(HelpaLorraCallouts, OnlyATicketHasTheMoreButton) {
   for (const auto& action : sheet->actions()) titles.push_back(action->title().value_or(""));
   EXPECT_EQ(
       std::vector<std::string>(titles.end() - 2, titles.end()),
-      (std::vector<std::string>{"Open in Kelo" + searchkit::SearchKitUtil::getServiceDisplayName("helpa"),
+      (std::vector<std::string>{"Open in Kelo " + searchkit::SearchKitUtil::getServiceDisplayName("helpa"),
                                 "Open in Watchr for Kelo Helpa"}));
   ASSERT_TRUE(screen->serviceDeepLinkHandler) << "the more button prepares the deep-link sheet too";
   EXPECT_EQ(screen->serviceDeepLinkHandler->alertController()->actions().size(), 3U)

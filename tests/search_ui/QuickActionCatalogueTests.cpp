@@ -421,7 +421,7 @@ TEST_F(QuickActionCatalogue, TitlesAndIconsFollowTheActionAndTheRowsService) {
   mail.serviceName = "quillos";
   searchkit::QuicActionDataModel chat;
   chat.serviceName = "jabbro";
-  const auto opener = "Open in Kelo" + searchkit::SearchKitUtil::getServiceDisplayName("quillos");
+  const auto opener = "Open in Kelo " + searchkit::SearchKitUtil::getServiceDisplayName("quillos");
   struct Case {
     QuickActions action;
     std::string title;

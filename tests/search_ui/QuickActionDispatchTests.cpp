@@ -127,7 +127,7 @@ TEST_F(QuickActionDispatch, TheLongPressListIsThePhoneSheetOrAPopoverOnTheRow) {
     EXPECT_EQ(titles(*sheet),
               (std::vector<std::string>{
                   sheet->cancelText.value_or("?"), "Reply", "Reply all", "Forward",
-                  "Open in Kelo" + searchkit::SearchKitUtil::getServiceDisplayName("quillos")}));
+                  "Open in Kelo " + searchkit::SearchKitUtil::getServiceDisplayName("quillos")}));
     const auto& reply = sheet->actions()[1];
     ASSERT_TRUE(reply->image());
     EXPECT_EQ(reply->image()->name(), "searchsdk-reply-mail");
@@ -504,14 +504,14 @@ TEST_F(QuickActionDispatch, TheDeepLinkSheetOffersTheServicesAppAndForTicketsThe
   for (const auto& c : std::vector<Case>{
            {"quillos",
             mail,
-            {"Open in Kelo" + searchkit::SearchKitUtil::getServiceDisplayName("quillos"), "CANCEL"}},
+            {"Open in Kelo " + searchkit::SearchKitUtil::getServiceDisplayName("quillos"), "CANCEL"}},
            {"helpa",
             ticket,
-            {"Open in Kelo" + searchkit::SearchKitUtil::getServiceDisplayName("helpa"),
+            {"Open in Kelo " + searchkit::SearchKitUtil::getServiceDisplayName("helpa"),
              "Open in Watchr for Kelo Helpa", "CANCEL"}},
            {"helpa",
             nullptr,
-            {"Open in Kelo" + searchkit::SearchKitUtil::getServiceDisplayName("helpa"), "CANCEL"}},
+            {"Open in Kelo " + searchkit::SearchKitUtil::getServiceDisplayName("helpa"), "CANCEL"}},
        }) {
     const searchkit::ServiceDeepLinkHandlerAlert alert(c.service, c.row);
     const auto& sheet = *alert.alertController();

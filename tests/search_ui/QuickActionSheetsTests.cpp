@@ -126,7 +126,7 @@ TEST_F(QuickActionSheetsTest, TheDeepLinkSheetOffersToOpenInTheServicesAppThenCa
   EXPECT_EQ(sheet->title(), "More options");
   const auto shown = sheetTitles(*sheet);
   ASSERT_EQ(shown.size(), 2U);
-  EXPECT_EQ(shown[0], "Open in Kelo" + searchkit::SearchKitUtil::getServiceDisplayName("quillos"));
+  EXPECT_EQ(shown[0], "Open in Kelo " + searchkit::SearchKitUtil::getServiceDisplayName("quillos"));
   EXPECT_EQ(sheet->actions()[1]->style(), ui::AlertActionStyle::cancel);
 
   host->present(sheet, false);

@@ -260,8 +260,8 @@ TEST_F(QuilloCalloutScreen, TheMoreButtonOffersTheRowsActionsReversed) {
   const std::map<std::string, std::vector<std::string>> shown = {
       {"quillos",
        {"Reply", "Reply all", "Forward",
-        "Open in Kelo" + searchkit::SearchKitUtil::getServiceDisplayName("quillos")}},
-      {"tribo", {"Copy URL", "Open in Kelo" + searchkit::SearchKitUtil::getServiceDisplayName("tribo")}}};
+        "Open in Kelo " + searchkit::SearchKitUtil::getServiceDisplayName("quillos")}},
+      {"tribo", {"Copy URL", "Open in Kelo " + searchkit::SearchKitUtil::getServiceDisplayName("tribo")}}};
   const json mail{{"message_id", "77"}, {"account_id", "5"}, {"folder_id", "9"}};
   const json post{{"id", "88"}, {"url", "https://tribo.kelo.test/p/88"}};
   for (const std::string service : {"quillos", "tribo"}) {

@@ -322,7 +322,7 @@ TEST_F(SalixCalloutTest, TheMoreButtonShowsTheRowsActionsReversed) {
   }
   EXPECT_EQ(titles,
             (std::vector<std::string>{
-                "Send an email", "Open in Kelo" + searchkit::SearchKitUtil::getServiceDisplayName("salix")}));
+                "Send an email", "Open in Kelo " + searchkit::SearchKitUtil::getServiceDisplayName("salix")}));
   sheet->dismiss(false);
 }
 

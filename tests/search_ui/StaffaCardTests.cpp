@@ -235,7 +235,7 @@ TEST_F(StaffaCardTest, TheMoreButtonListsTheRowsActionsBackwards) {
   for (const auto& action : sheet->actions()) titles.push_back(action->title().value_or(""));
   EXPECT_EQ(titles, (std::vector<std::string>{
                         sheet->cancelText.value_or("?"), "Make a call", "Send an email",
-                        "Open in Kelo" + searchkit::SearchKitUtil::getServiceDisplayName("staffa")}));
+                        "Open in Kelo " + searchkit::SearchKitUtil::getServiceDisplayName("staffa")}));
   EXPECT_TRUE(card->serviceDeepLinkHandler);
 }
 

@@ -81,7 +81,7 @@ TEST_F(QuickActionsDemoTest, LongPressedResultsHandTheirActionsToTheAppsOfThePho
   EXPECT_TRUE(
       holdsInOrder(sheet, {"ActionSheet\n  TableViewController\n", kMailSubject, "Elena.Adams@example.test",
                            "Action \"Cancel\" (cancel)\n  Action \"Reply\"\n  Action \"Reply all\"\n"
-                           "  Action \"Forward\"\n  Action \"Open in Kelo"}))
+                           "  Action \"Forward\"\n  Action \"Open in Kelo "}))
       << sheet;
   // No mail app: the snackbar offers it, and its button hands the store's link to the phone, as
   // no screen of the app's tab shell presents the product sheet.
@@ -109,7 +109,7 @@ TEST_F(QuickActionsDemoTest, LongPressedResultsHandTheirActionsToTheAppsOfThePho
   EXPECT_TRUE(holdsInOrder(
       more,
       {"QuilloCalloutViewController", "ActionSheet\n  Action \"Cancel\" (cancel)\n",
-       "  Action \"Reply\"\n  Action \"Reply all\"\n  Action \"Forward\"\n", "  Action \"Open in Kelo"}))
+       "  Action \"Reply\"\n  Action \"Reply all\"\n  Action \"Forward\"\n", "  Action \"Open in Kelo "}))
       << more;
 
   // A chat's row opens the chat in the chat app at its time.
