@@ -3,6 +3,7 @@
 #include <chrono>
 #include <nlohmann/json.hpp>
 
+#include "KAnalytics/Logger/KLogExtension.h"
 #include "KAnalytics/common/KAEngine.h"
 #include "KAnalytics/common/KANetworking.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -34,6 +35,8 @@ void KACrashReportUploadOperation::sendReports(const std::vector<nlohmann::json>
   try {
     body = nlohmann::json{{"crashes", reports}}.dump();
   } catch (const nlohmann::json::exception& failure) {
+    KLogExtensionInternal(__FILE__, __LINE__, __func__, "verbose",
+                          std::string("KACrashReportUploadOperation exception encoding crash data: ") + failure.what());
     KAEngine::sharedInstance().trackException({"JSONSerialization", failure.what(), std::nullopt});
     return;
   }
@@ -46,6 +49,7 @@ void KACrashReportUploadOperation::sendReports(const std::vector<nlohmann::json>
   request.setValue("application/json", "Content-Type");
   request.setValue("application/json", "Accept");
   request.setHTTPBody(platform::dataFromString(body));
+  KLogExtensionInternal(__FILE__, __LINE__, __func__, "debug", "Request made -> " + url_);
 
   auto configuration = platform::net::URLSessionConfiguration::defaultSessionConfiguration();
   configuration.timeoutIntervalForRequest = kUploadTimeout;

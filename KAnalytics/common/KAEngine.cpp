@@ -4,6 +4,7 @@
 
 #include "KAnalytics/BugSquashKit/KBugSquashKit.h"
 #include "KAnalytics/Crash/KACrash.h"
+#include "KAnalytics/Logger/KALog.h"
 #include "KAnalytics/common/KABundle.h"
 #include "KAnalytics/common/KACustomHandlerManager.h"
 #include "KAnalytics/common/KAEvent.h"
@@ -96,7 +97,7 @@ KAEngine& KAEngine::sharedInstance() {
   return engine;
 }
 
-void KAEngine::reset() {
+void KAEngine::resetToFreshProcess() {
   setKuid(0);
   alertStyle_.set(nullptr);
   buildType_ = 1;
@@ -136,6 +137,7 @@ void KAEngine::initializeWithApiToken(const std::string& apiToken, std::int64_t 
   files.setDebugMode(debugMode);
   KAWindowAlertView::showAlert(debugMode);
   KANetworking::sharedManager().setApiToken(apiToken);
+  if (!KAFileManager::bs_fileExistsAtPath(KAFileManager::dirPathForAnalytics())) migrateDataToNewDir();
   buildType_ = buildType;
   KAPIIManager::sharedManager().initializer();
   setKuid(0);
@@ -181,9 +183,31 @@ void KAEngine::startMonitoring() { KBugSquashKit::listener().startMonitoring(); 
 
 void KAEngine::stopMonitoring() { KBugSquashKit::listener().stopMonitoring(); }
 
+void KAEngine::startMonitoringShake() { KBugSquashKit::listener().startMonitoringShake(); }
+
+void KAEngine::stopMonitoringShake() { KBugSquashKit::listener().stopMonitoringShake(); }
+
+void KAEngine::startMonitoringScreenShot() { KBugSquashKit::listener().startMonitoringScreenShot(); }
+
+void KAEngine::stopMonitoringScreenShots() { KBugSquashKit::listener().stopMonitoringScreenShots(); }
+
 void KAEngine::enableMonitoringShake(bool enabled) { KBugSquashKit::listener().enableMonitoringShake(enabled); }
 
+void KAEngine::enableMonitoringScreenShot(bool enabled) {
+  KBugSquashKit::listener().enableMonitoringScreenShot(enabled);
+}
+
 bool KAEngine::monitoringStatusOfShake() const { return KBugSquashKit::listener().isSwitchedOn(); }
+
+bool KAEngine::monitoringStatusOfScreenShots() const { return KBugSquashKit::listener().isScreenShotSwitchedOn(); }
+
+void KAEngine::setUserAgent(const std::string& agent) { KANetworking::sharedManager().setUserAgent(agent); }
+
+void KAEngine::clearConsoleLogs() { KALog::getInstance().clearConsoleLogs(); }
+
+std::shared_ptr<platform::ui::ViewController> KAEngine::getAnalyticSettingsController() const {
+  return KAnalyticsUIApplication::getAnalyticSettingsController();
+}
 
 void KAEngine::setDiagnosticInfo(const std::optional<platform::PropertyValue::Array>& info) {
   const auto value = info ? std::optional<platform::PropertyValue>(*info) : std::nullopt;
@@ -250,9 +274,9 @@ void KAEngine::applicationDidBecomeActive() {
 }
 
 void KAEngine::firstActivation() {
-  reportAppVersionChange();
   loadFontFromResourceBundle();
   handleStoredCrashReports();
+  reportAppVersionChange();
   // What the previous process archived comes back.
   KAGlobalQueue::sharedQueue()->unarchiveData();
 }
@@ -275,6 +299,12 @@ void KAEngine::handleStoredCrashReports() {
     if (deleteReports) return KACrash::deleteAllReports();
     if (KACrash::reportCount() > 0) sendCrashReports();
   });
+}
+
+void KAEngine::migrateDataToNewDir() {
+  for (const auto& [userKey, directoryId] : KAPIIManager::sharedManager().mamInfo()) {
+    if (const auto id = directoryId.integerValue()) KAFileManager::migrateDataToNewPath(std::to_string(*id));
+  }
 }
 
 std::string KAEngine::crashUrl() const {
@@ -352,6 +382,10 @@ void KAEngine::stopFlushTimer() {
 void KAEngine::flush() { flushAllDataWithLimit(true); }
 
 void KAEngine::flushAllImmediately() { flushAllDataWithLimit(false); }
+
+void KAEngine::flushEvents() {
+  if (shouldCollectData()) KAGlobalQueue::sharedQueue()->flush(kKAEvents, true);
+}
 
 void KAEngine::flushAllDataWithLimit(bool withLimit) {
   if (!shouldCollectData()) return;

@@ -24,6 +24,7 @@ class Reachability;
 namespace platform::ui {
 class Image;
 class NavigationController;
+class ViewController;
 }
 
 namespace kanalytics {
@@ -55,6 +56,8 @@ class KAEngine {
   void flush();
   void flushAllImmediately();
   void flushAllDataWithLimit(bool withLimit);
+  // The events alone, when more than five wait.
+  void flushEvents();
 
   // Named events: blanks become "_", other characters outside [0-9A-Za-z_] go; no group is
   // "j_default".
@@ -131,10 +134,18 @@ class KAEngine {
   // The store's review page and the feedback form, through the review manager.
   void takeToAppStoreReviewScreen();
   void takeToFeedbackScreen();
-  // Pushes the privacy settings screen on `navigation`, else on the SDK's own navigation when one
+  // Pushes the privacy settings screen on `navigation`, else on the app's own navigation when one
   // shows.
   void openPIIManagerControllerWithNavigationController(
       const std::shared_ptr<platform::ui::NavigationController>& navigation);
+  std::shared_ptr<platform::ui::ViewController> getAnalyticSettingsController() const;
+  // The server client's user agent.
+  void setUserAgent(const std::string& agent);
+  // The SDK's own log files go.
+  void clearConsoleLogs();
+  // Neither does anything.
+  void reset() {}
+  void enableRemoteConfig(bool /*enabled*/) {}
 
   // The bug-report kit: shake monitoring (a limit above 3 leaves the kit's own), the form through
   // the programming interface, reports sent by the host, and what the form and mail carry.
@@ -147,8 +158,14 @@ class KAEngine {
                            const std::optional<std::string>& tag);
   void startMonitoring();
   void stopMonitoring();
+  void startMonitoringShake();
+  void stopMonitoringShake();
+  void startMonitoringScreenShot();
+  void stopMonitoringScreenShots();
   void enableMonitoringShake(bool enabled);
+  void enableMonitoringScreenShot(bool enabled);
   bool monitoringStatusOfShake() const;
+  bool monitoringStatusOfScreenShots() const;
   // Kept only when its JSON fits 5000 characters.
   void setDiagnosticInfo(const std::optional<platform::PropertyValue::Array>& info);
   void setSupportEmailAddress(const std::string& address);
@@ -189,7 +206,7 @@ class KAEngine {
 
   static std::string filterString(const std::string& text);
   // Back to a process that never started: no timer, no interval.
-  void reset();
+  void resetToFreshProcess();
 
  private:
   void trackLifeCycleEvent(const std::string& name);
@@ -198,6 +215,8 @@ class KAEngine {
   void reportAppVersionChange();
   // Once per process, inside its first activation.
   void firstActivation();
+  // Moves the per-user folders of the earlier storage layout into the analytics folder.
+  void migrateDataToNewDir();
   // What the previous processes' crashes left: sent, asked about or deleted as the user chose.
   void handleStoredCrashReports();
   // Marks the network reachable, then follows the internet route's monitor.

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "KAnalytics/Logger/KLogExtension.h"
 #include "KAnalytics/common/KAAESCrypto.h"
 #include "KAnalytics/common/KAFileManager.h"
 #include "KAnalytics/common/KANetworkUtils.h"
@@ -121,6 +122,8 @@ void KANetworking::POSTWith(int type, const std::optional<std::string>& rawBody,
   request.setValue(std::to_string(rawBody ? rawBody->size() : 0), "Content-Length");
   if (const auto agent = userAgent(); !agent.empty()) request.setValue(agent, "User-Agent");
   if (rawBody) request.setHTTPBody(platform::dataFromString(*rawBody));
+  // The address only: the headers carry the API key and the user.
+  KLogExtensionInternal(__FILE__, __LINE__, __func__, "debug", "Request made -> POST " + url);
 
   const auto session = platform::net::URLSession::sessionWithConfiguration({});
   session
