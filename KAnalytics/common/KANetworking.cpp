@@ -13,6 +13,7 @@
 #include "platform/foundation/TextMatching.h"
 #include "platform/net/URLRequest.h"
 #include "platform/net/URLSession.h"
+#include "platform/net/URLSessionTask.h"
 
 namespace kanalytics {
 namespace {
@@ -85,17 +86,17 @@ void sendAndRead(const platform::net::URLRequest& request,
                  KANetworking::Failure failure) {
   const auto session =
       platform::net::URLSession::sessionWithConfiguration({}, nullptr, std::move(delegateQueue));
-  session
-      ->dataTask(
-          request,
-          [success = std::move(success), failure = std::move(failure)](auto data, auto response, auto error) {
-            if (error || !response) return failure(error.value_or(KANetworking::networkError()));
-            const auto object = platform::BoundedJSON::parse(data.value_or(platform::Data{}));
-            if (object.is_discarded()) return failure(KANetworking::parseError());
-            if (response->statusCode() != 200) return failure(std::nullopt);
-            success(object);
-          })
-      ->resume();
+  const auto task = session->dataTask(
+      request, [success = std::move(success), failure = std::move(failure)](auto data, auto response, auto error) {
+        if (error || !response) return failure(error.value_or(KANetworking::networkError()));
+        const auto object = platform::BoundedJSON::parse(data.value_or(platform::Data{}));
+        if (object.is_discarded()) return failure(KANetworking::parseError());
+        if (response->statusCode() != 200) return failure(std::nullopt);
+        success(object);
+      });
+  // Analytics never goes before what the user waits for.
+  task->setPriority(platform::net::URLSessionTask::kLowPriority);
+  task->resume();
   session->finishTasksAndInvalidate();
 }
 
