@@ -55,9 +55,9 @@ bool configurationFlag(const char* key) {
 constexpr std::int64_t kDevelopmentDebugMode = 0;
 constexpr std::int64_t kTestingDebugMode = 2;
 constexpr std::int64_t kMinFlushInterval = 60;
+constexpr std::int64_t kMaxFlushInterval = 300;
 // The one update offer the host's own update screen reports on.
 constexpr std::int64_t kForcedUpdateOption = 3;
-constexpr std::int64_t kMaxFlushInterval = 300;
 constexpr const char* kFirstTimeInstallationKey = "kKA_FirstTimeInstallation";
 constexpr const char* kLifeCycleGroup = "j_applifecycle";
 constexpr const char* kUserLifeCycleGroup = "j_userlifecycle";

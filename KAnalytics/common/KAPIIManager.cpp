@@ -193,8 +193,9 @@ void KAPIIManager::updateMamInfoWithObject(std::int64_t newId, const std::string
   moveEntry(kDCInfoItem, from, to);
   info[userKey] = newId;
   store().storeSetDictionary(info, kMamInfoItem);
-  KAFileManager::renameAnalyticsDir(from, to, true);
-  KAGlobalQueue::sharedQueue()->storageIdChanged(*old, newId);
+  // The records the queue knows to be archived moved with their directory.
+  if (KAFileManager::renameAnalyticsDir(from, to, true))
+    KAGlobalQueue::sharedQueue()->storageIdChanged(*old, newId);
   updateShouldCollectDataForCurrentUser();
   updateShouldSendCrashForCurrentUser();
 }

@@ -4,6 +4,7 @@
 
 #include "KAnalytics/common/KAEngine.h"
 #include "KAnalytics/common/KAGlobalQueue.h"
+#include "KAnalytics/common/KAPIIManager.h"
 #include "KAnalytics/common/KAnalytics.h"
 #include "tests/kanalytics/AnalyticsServerFixture.h"
 
@@ -87,6 +88,20 @@ TEST_F(RecordRestoreTest, RestoredRecordsArchivedAgainComeBackOnce) {
   settle();
   launch();  // killed after the memory warning archived everything
   EXPECT_EQ(queuedIds(), (std::vector<std::string>{"69", "70"}));
+}
+
+TEST_F(RecordRestoreTest, RestoredRecordsFollowTheirDirectoryWhenTheServerNamesIt) {
+  launch();
+  const auto deviceId = registerDevice();
+  track({"69", "70"});
+  quit();
+  launch();
+  auto& identity = kanalytics::KAPIIManager::sharedManager();
+  identity.updateMamInfoWithObject(4242, identity.mamKey());
+  flushEvents();
+  EXPECT_EQ(deliveredIds(deviceId), (std::vector<std::string>{"69", "70"}));
+  launch();  // killed after the delivery
+  EXPECT_TRUE(queuedIds().empty());
 }
 
 }  // namespace
