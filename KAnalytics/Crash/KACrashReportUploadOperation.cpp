@@ -6,6 +6,7 @@
 #include "KAnalytics/Logger/KLogExtension.h"
 #include "KAnalytics/common/KAEngine.h"
 #include "KAnalytics/common/KANetworking.h"
+#include "platform/foundation/BoundedJSON.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/net/URLRequest.h"
 #include "platform/net/URLSession.h"
@@ -59,7 +60,7 @@ void KACrashReportUploadOperation::sendReports(const std::vector<nlohmann::json>
       ->dataTask(request,
                  [reportId = reportId_](auto data, auto response, auto error) {
                    if (error || !response || !data) return;
-                   const auto reply = nlohmann::json::parse(platform::stringFromData(*data), nullptr, false);
+                   const auto reply = platform::BoundedJSON::parse(*data);
                    if (!KANetworking::isSuccessStatus(reply)) return;
                    platform::NotificationCenter::defaultCenter().post(kUploadSuccessNotification, &reportId);
                  })

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <vector>
@@ -43,6 +44,11 @@ class KAEngine {
 
   std::int64_t kuid() const { return kuid_; }
   void setKuid(std::int64_t value) { kuid_ = value; }
+  // The build mode every request carries: 0 development, 1 production, 2 testing.
+  std::int64_t debugMode() const { return debugMode_; }
+  void setDebugMode(std::int64_t value) { debugMode_ = value; }
+  // Takes 0, 1 or 2, with the development or testing banner for 0 and 2; any other mode is ignored.
+  void j_setDebugMode(std::int64_t mode);
 
   // 60 to 300 seconds are kept, anything else gives 60; the timer restarts either way.
   void setFlushInterval(std::int64_t seconds);
@@ -93,7 +99,6 @@ class KAEngine {
   void setBaseDomain(const std::string& baseDomain, const std::string& user);
   // The build's default base domain: the local one for build type 0, else production's.
   std::string getDCLBD() const;
-  static std::optional<std::string> getDCFromBaseDomain(const std::string& baseDomain);
   static std::string analyticsHostOf(const std::string& baseDomain);
   bool isUserLoggedIn() const;
   bool shouldSendPersonalizedData() const;
@@ -172,6 +177,17 @@ class KAEngine {
   // Whether uploads may go: the server client and the kit both hear it.
   static void setReachable(bool reachable);
 
+  // The host's own update screen reports its action (1 impression, 2 download, 3 later, 4 ignore)
+  // for the update information it showed; only a forced offer ("option" 3) of an update the user
+  // chose to install is reported.
+  void setAppUpdateAction(std::uint64_t action, const nlohmann::json& updateInfo);
+  // The server client's time-zone name.
+  void setTimeZone(const std::optional<std::string>& name);
+  // Whether the user is still asked before stored crash reports go.
+  bool crashReportPermissionStatus() const;
+  // The paired watch's switch to send reports always; nothing is done with it here.
+  void updateAlwaysSendReportStatusToMobile(bool status, std::int64_t type);
+
   // Start-up with the configuration's key, build type and debug mode.
   void initializeWithApiToken(const std::string& apiToken, std::int64_t buildType, std::int64_t debugMode);
   std::string apiToken() const;
@@ -223,6 +239,7 @@ class KAEngine {
   void startWatchingReachability();
 
   std::atomic<std::int64_t> kuid_{0};
+  std::atomic<std::int64_t> debugMode_{0};
   platform::Guarded<std::shared_ptr<KAAlertStyle>> alertStyle_;
   std::atomic<std::int64_t> buildType_{1};
   platform::Guarded<ConsentPresentBlock> userConsentPresentCompletionBlock_;

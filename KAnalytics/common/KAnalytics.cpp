@@ -332,6 +332,22 @@ void KAnalytics::checkForAppUpdate(std::function<void(const std::optional<nlohma
   KAUpdateManager::sharedManager().checkForUpdateAvailability(std::move(block));
 }
 
+void KAnalytics::setAppUpdateAction(std::uint64_t action, const nlohmann::json& updateInfo) {
+  KAEngine::sharedInstance().setAppUpdateAction(action, updateInfo);
+}
+
+void KAnalytics::setTimeZone(const std::optional<std::string>& name) {
+  KAEngine::sharedInstance().setTimeZone(name);
+}
+
+bool KAnalytics::crashReportPermissionStatus() {
+  return KAEngine::sharedInstance().crashReportPermissionStatus();
+}
+
+void KAnalytics::updateAlwaysSendReportStatusToMobile(bool status, std::int64_t type) {
+  KAEngine::sharedInstance().updateAlwaysSendReportStatusToMobile(status, type);
+}
+
 std::shared_ptr<platform::ui::ViewController> KAnalytics::getAnalyticSettingsController() {
   return KAEngine::sharedInstance().getAnalyticSettingsController();
 }

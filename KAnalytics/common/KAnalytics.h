@@ -128,6 +128,15 @@ class KAnalytics {
   // Asks the analytics server for an update of the app and prompts as it says; the block gets the
   // update information, or none when there is none to be had.
   static void checkForAppUpdate(std::function<void(const std::optional<nlohmann::json>& information)> block);
+  // The action on the host's own update screen (1 impression, 2 download, 3 later, 4 ignore) for
+  // the update information it showed; reported only for a forced update the user chose to install.
+  static void setAppUpdateAction(std::uint64_t action, const nlohmann::json& updateInfo);
+  // The host's time zone, kept by the server client ("PDT" for none).
+  static void setTimeZone(const std::optional<std::string>& name);
+  // Whether the user is still asked before stored crash reports are sent.
+  static bool crashReportPermissionStatus();
+  // The paired watch's always-send switch; nothing here acts on it.
+  static void updateAlwaysSendReportStatusToMobile(bool status, std::int64_t type);
 
   // The privacy settings screen, for the host to push on its navigation; or pushed by the SDK, on
   // the given navigation, else on the app's own (nothing without one).

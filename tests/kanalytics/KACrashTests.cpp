@@ -213,6 +213,16 @@ TEST_F(KACrashTest, OnlyAReportTheServerAcceptedGoes) {
   }
 }
 
+TEST_F(KACrashTest, WithoutAnUploadAddressNothingGoesAndTheReportStays) {
+  start();
+  storeReport(1, signalError("SIGBUS", SIGBUS));
+  KACrash::updateUrl("");
+  KACrash::sendPendingReports();
+  ASSERT_TRUE(waitUntilIdle());
+  EXPECT_EQ(requestsTo("addnewioscrash"), 0u);
+  EXPECT_EQ(KACrash::reportCount(), 1u);
+}
+
 TEST_F(KACrashTest, ARecordThatCannotBeWrittenIsNotSentAndItsReportStays) {
   start();
   storeReport(1, signalError("SIGILL", SIGILL));
