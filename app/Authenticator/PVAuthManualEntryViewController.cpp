@@ -203,22 +203,28 @@ bool Form::checkModeAndContinue(const std::string& accountName, const std::strin
 
 // Only the names change; the whole stored list is kept, pending deletions and the sync marker too.
 bool Form::saveEdit(const std::string& accountName, const std::string& email) {
-  const auto stored = AuthenticatorSecretsItem::read();
-  if (stored.state != AuthenticatorSecretsItem::State::Readable) return true;
   const auto edited = secret.value_or("");
-  std::shared_ptr<PVAuthenticatorSecret> changed;
-  AuthenticatorSecretsItem::Records kept;
-  for (const auto& entry : stored.records) {
-    const bool matches = entry->secret == edited;
-    if (matches && !changed && !entry->didDelete.value_or(false)) changed = entry;
-    if (!matches) kept.push_back(entry);
-  }
-  if (!changed) return true;
-  changed->issuer = accountName;
-  changed->email = email;
-  changed->didChange = true;
-  kept.push_back(changed);
-  return AuthenticatorDataHandler::shared()->saveAuthCodesInKeychain(kept);
+  bool editFound = false;
+  const bool written = AuthenticatorSecretsItem::modify(
+      [&](AuthenticatorSecretsItem::Contents stored) -> std::optional<AuthenticatorSecretsItem::Records> {
+        if (stored.state != AuthenticatorSecretsItem::State::Readable) return std::nullopt;
+        std::shared_ptr<PVAuthenticatorSecret> changed;
+        AuthenticatorSecretsItem::Records kept;
+        for (const auto& entry : stored.records) {
+          const bool matches = entry->secret == edited;
+          if (matches && !changed && !entry->didDelete.value_or(false)) changed = entry;
+          if (!matches) kept.push_back(entry);
+        }
+        if (!changed) return std::nullopt;
+        editFound = true;
+        changed->issuer = accountName;
+        changed->email = email;
+        changed->didChange = true;
+        kept.push_back(changed);
+        return kept;
+      });
+  // An entry gone meanwhile has nothing left to edit.
+  return written || !editFound;
 }
 
 void Form::showMessage(const std::string& message) {
