@@ -35,6 +35,8 @@ struct DragCase {
   bool dismissed;
 };
 
+void PrintTo(const DragCase& each, std::ostream* out) { *out << each.name; }
+
 // The sessions list presented on a system before 13, where it drags itself down with its own pan.
 class EdgeSwipeFixture : public ServicesFixture {
  protected:
@@ -79,6 +81,7 @@ TEST_P(DragTable, FinishesOnlyPastThirtyPercent) {
   drag(*list, GetParam().steps);
   EXPECT_FALSE(list->dismissInteractor->hasStarted);
   EXPECT_EQ(root->presentedViewController() == nullptr, GetParam().dismissed);
+  EXPECT_EQ(root->view()->window(), window) << "the screen below stays in the window";
   if (!GetParam().dismissed) {
     EXPECT_EQ(list->view()->frame(), frame);
   }
@@ -125,6 +128,7 @@ TEST_F(EdgeSwipeFixture, AButtonDismissalSlidesTheScreenDownAFullScreenInSixTent
   drainMain();
   EXPECT_FALSE(root->presentedViewController());
   expectSlidDown(fromView);
+  EXPECT_EQ(root->view()->window(), window);
 }
 
 // The launcher keeps an interactor from its creation and gives the same two answers as the list:
@@ -137,11 +141,24 @@ TEST_F(EdgeSwipeFixture, TheLauncherAnswersAsTheListDoes) {
   EXPECT_NE(launcher->dismissalAnimationController(launcher), first);
   EXPECT_FALSE(launcher->dismissalInteractionController(first));
 
-  // A screen the launcher answers for follows a drag of the launcher's interactor.
+  // A button's dismissal of a screen the launcher answers for runs the slide-down alone.
+  const auto closed = std::make_shared<ui::ViewController>();
+  closed->setTransitioningDelegate(launcher);
+  root->present(closed, false);
+  drainMain();
+  ASSERT_EQ(root->presentedViewController(), closed);
+  ui::AnimationLog::shared().clear();
+  closed->dismiss(true);
+  drainMain();
+  EXPECT_FALSE(root->presentedViewController());
+  expectSlidDown(closed->view());
+
+  // A drag of the launcher's interactor takes such a screen away once past the threshold.
   const auto dragged = std::make_shared<ui::ViewController>();
   dragged->setTransitioningDelegate(launcher);
   root->present(dragged, false);
   drainMain();
+  ASSERT_EQ(root->presentedViewController(), dragged);
   ui::PanGestureRecognizer pan;
   const double height = dragged->view()->bounds().height();
   for (const auto& [state, share] : {std::pair{State::began, 0.0}, std::pair{State::changed, 0.5}}) {
@@ -156,17 +173,6 @@ TEST_F(EdgeSwipeFixture, TheLauncherAnswersAsTheListDoes) {
   drainMain();
   EXPECT_FALSE(root->presentedViewController());
   EXPECT_FALSE(launcher->dismissalInteractionController(first));
-
-  // A button's dismissal runs the slide-down alone.
-  const auto closed = std::make_shared<ui::ViewController>();
-  closed->setTransitioningDelegate(launcher);
-  root->present(closed, false);
-  drainMain();
-  ui::AnimationLog::shared().clear();
-  closed->dismiss(true);
-  drainMain();
-  EXPECT_FALSE(root->presentedViewController());
-  expectSlidDown(closed->view());
 }
 
 }  // namespace
