@@ -4,7 +4,10 @@ target_sources(keyvant_core PRIVATE
   PVSession.cpp
   PVSessionAPIHandler.cpp
   SessionCategory.cpp
-  PVActivityCells.cpp
+  PVActivityCell.cpp
+  PVNewSigninTableViewCell.cpp
+  PVChangePasswordTableViewCell.cpp
+  PVBasicTableViewCell.cpp
   PVNotificationsViewController.cpp
   PVRecoveryViewController.cpp
   PVBackupPhoneViewController.cpp

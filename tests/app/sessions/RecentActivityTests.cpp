@@ -6,7 +6,9 @@
 
 #include "app/MultiUserUtil/PVUser.h"
 #include "app/MultiUserUtil/UserNotifications.h"
-#include "app/PVActivityCells.h"
+#include "app/PVBasicTableViewCell.h"
+#include "app/PVChangePasswordTableViewCell.h"
+#include "app/PVNewSigninTableViewCell.h"
 #include "app/PVNotificationsViewController.h"
 #include "app/PVTabBarController.h"
 #include "app/PVUIUtil.h"
