@@ -7,6 +7,7 @@
 #include "app/MultiUserUtil/PVUser.h"
 #include "app/MultiUserUtil/PVUserHandler.h"
 #include "app/PVMFAPrefAPIHandler.h"
+#include "app/PVSettingsMobileCell.h"
 #include "app/PVSettingsRecoveryCell.h"
 #include "app/RoundedButton.h"
 #include "app/UIViewControllerExtension.h"
@@ -26,21 +27,6 @@ constexpr double kRecoveryMargin = 20;
 constexpr double kRecoveryAreaHeight = 150;
 
 }  // namespace
-
-PVSettingsMobileCell::PVSettingsMobileCell() : ui::TableViewCell(ui::TableViewCellStyle::standard, kReuseIdentifier) {
-  const auto content = contentView();
-  auto indicator = std::make_shared<ui::View>(ui::Rect{kRecoveryMargin, 17, 10, 10});
-  auto title = std::make_shared<ui::Label>(ui::Rect{40, 0, 220, PVSettingsRecoveryController::kRowHeight});
-  auto remove = std::make_shared<RoundedButton>();
-  remove->setFrame({270, 7, 90, 30});
-  remove->setTitle(Localized::string("Common_delete"));
-  content->addSubview(indicator);
-  content->addSubview(title);
-  content->addSubview(remove);
-  primaryIndicator = indicator;
-  titleLabel = title;
-  buttonAction = remove;
-}
 
 std::optional<std::vector<PVSettingsRecoveryController::MobileNumber>> PVSettingsRecoveryController::numbersFromReply(
     const nlohmann::json& reply) {

@@ -8,7 +8,6 @@
 
 #include "platform/ui/TableViewDataSource.h"
 #include "platform/ui/TableViewDelegate.h"
-#include "platform/ui/TableViewCell.h"
 #include "platform/ui/ViewController.h"
 
 namespace platform::ui {
@@ -21,20 +20,6 @@ class View;
 }  // namespace platform::ui
 
 namespace keyvant {
-
-class RoundedButton;
-
-// One recovery number as the list shows it.
-class PVSettingsMobileCell : public platform::ui::TableViewCell {
- public:
-  static constexpr const char* kReuseIdentifier = "MobileNumberTableViewCell";
-
-  PVSettingsMobileCell();
-
-  std::weak_ptr<platform::ui::Label> titleLabel;
-  std::weak_ptr<RoundedButton> buttonAction;
-  std::weak_ptr<platform::ui::View> primaryIndicator;
-};
 
 // The account's means of recovery: the sync passphrase, the backup codes and the recovery numbers
 // the accounts server holds, which it lists afresh on every appearance and deletes one by one.

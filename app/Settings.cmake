@@ -12,4 +12,5 @@ target_sources(keyvant_core PRIVATE
   PVBackupCodeViewController.cpp
   PVSettingsRecoveryController.cpp
   PVSettingsRecoveryCell.cpp
+  PVSettingsMobileCell.cpp
 )

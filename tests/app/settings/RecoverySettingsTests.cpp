@@ -8,6 +8,7 @@
 #include "app/MultiUserUtil/MFAPolicy.h"
 #include "app/MultiUserUtil/PVUser.h"
 #include "app/PVSettingsRecoveryCell.h"
+#include "app/PVSettingsMobileCell.h"
 #include "app/PVSettingsRecoveryController.h"
 #include "app/RoundedButton.h"
 #include "platform/ui/Button.h"
