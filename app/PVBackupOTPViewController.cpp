@@ -7,7 +7,9 @@
 #include "app/KAnalyticsExtension.h"
 #include "app/MultiUserUtil/PVUser.h"
 #include "app/MultiUserUtil/PVUserHandler.h"
+#include "app/PVBackupPhoneViewController.h"
 #include "app/PVMFAPrefAPIHandler.h"
+#include "app/PVOTPField.h"
 #include "app/PVUIUtil.h"
 #include "app/UINavigationControllerExtension.h"
 #include "app/UIViewControllerExtension.h"
@@ -35,6 +37,10 @@ constexpr double kCodeToolbarHeight = 50;
 
 }  // namespace
 
+std::array<std::weak_ptr<PVOTPField>*, PVBackupOTPViewController::kDigits> PVBackupOTPViewController::outlets() {
+  return {&field1, &field2, &field3, &field4, &field5, &field6, &field7};
+}
+
 void PVBackupOTPViewController::loadView() {
   ui::ViewController::loadView();
   const auto root = view();
@@ -52,6 +58,7 @@ void PVBackupOTPViewController::loadView() {
   for (const auto& subview : std::initializer_list<std::shared_ptr<ui::View>>{heading, title, subtitle, submit, resend}) {
     root->addSubview(subview);
   }
+  const auto digitOutlets = outlets();
   for (std::size_t index = 0; index < kDigits; ++index) {
     auto field = std::make_shared<PVOTPField>(ui::Rect{kCodeMargin + static_cast<double>(index) * (kCodeFieldWidth + 8),
                                                        kCodeMargin + 3 * kCodeLineHeight, kCodeFieldWidth, kCodeLineHeight});
@@ -59,7 +66,7 @@ void PVBackupOTPViewController::loadView() {
     field->setAccessibilityIdentifier(name);
     root->addSubview(field);
     registerOutlet(name, field);
-    fields[index] = field;
+    *digitOutlets[index] = field;
   }
   registerOutlet("buttonSubmit", submit);
   registerOutlet("buttonResend", resend);
@@ -84,8 +91,8 @@ void PVBackupOTPViewController::setLabels() {
   if (submit) submit->setTitle(Localized::string("PVBackupPhone_setup_OTP_buttonSubmit_title"));
   if (const auto resend = buttonResend.lock()) resend->setTitle(Localized::string("PVBackupPhone_setup_OTP_buttonResend_title"));
   const auto self = sharedAs<PVBackupOTPViewController>();
-  for (const auto& weak : fields) {
-    if (const auto field = weak.lock()) {
+  for (const auto* outlet : outlets()) {
+    if (const auto field = outlet->lock()) {
       field->addAction([weakSelf = std::weak_ptr(self)](ui::Control& changed) {
         if (const auto screen = weakSelf.lock()) screen->textFieldDidChange(static_cast<ui::TextField&>(changed));
       }, ui::ControlEvent::editingChanged);
@@ -102,8 +109,8 @@ void PVBackupOTPViewController::setLabels() {
                                                   })});
   toolbar->setTintColor(ui::Color::named("PVPink").value_or(ui::Color::systemPurple()));
   textfieldArray.clear();
-  for (const auto& weak : fields) {
-    if (const auto field = weak.lock()) textfieldArray.push_back(field);
+  for (const auto* outlet : outlets()) {
+    if (const auto field = outlet->lock()) textfieldArray.push_back(field);
   }
   for (const auto& field : textfieldArray) {
     auto line = std::make_shared<ui::Layer>();
@@ -120,10 +127,12 @@ void PVBackupOTPViewController::setLabels() {
 
 void PVBackupOTPViewController::moveFocus(ui::TextField& from) {
   if (UnicodeText::characters(from.text()).size() != 1) return;
-  const auto found = std::find_if(fields.begin(), fields.end(), [&](const auto& weak) { return weak.lock().get() == &from; });
-  if (found == fields.end()) return;
-  if (std::next(found) != fields.end()) {
-    if (const auto next = std::next(found)->lock()) next->becomeFirstResponder();
+  const auto digitOutlets = outlets();
+  const auto found = std::find_if(digitOutlets.begin(), digitOutlets.end(),
+                                  [&](const auto* outlet) { return outlet->lock().get() == &from; });
+  if (found == digitOutlets.end()) return;
+  if (std::next(found) != digitOutlets.end()) {
+    if (const auto next = (*std::next(found))->lock()) next->becomeFirstResponder();
     return;
   }
   from.resignFirstResponder();
@@ -164,7 +173,7 @@ void PVBackupOTPViewController::save() {
   PVUIUtil::shared()->showLoadingScreen(view());
   PVMFAPrefAPIHandler::shared()->verifyOTP(
       code, *digest, *encryptedMobile,
-      [weak = std::weak_ptr(sharedAs<PVBackupOTPViewController>())](std::optional<nlohmann::json>,
+      [weak = std::weak_ptr(sharedAs<PVBackupOTPViewController>())](std::optional<nlohmann::json> reply,
                                                                      std::optional<platform::Error> error) {
         PVUIUtil::shared()->removeLoadingScreen();
         const auto screen = weak.lock();
@@ -174,6 +183,7 @@ void PVBackupOTPViewController::save() {
           return UIViewControllerExtension::showToast(screen, error->localizedDescription(), false);
         }
         KAnalytics::trackEvent(KAEventType::RECOVERY_TYPE_BACK_UP_VERIFY_CODE);
+        platform::Console::log("Recovery code accepted: " + PVBackupPhoneViewController::replyForLog(reply));
         const auto user = PVUserHandler::shared()->getCurrentUser();
         if (user) {
           user->hasBackupNumber = true;
@@ -193,12 +203,16 @@ void PVBackupOTPViewController::resendOTP() {
   PVUIUtil::shared()->showLoadingScreen(view());
   PVMFAPrefAPIHandler::shared()->setRecoveryNumber(
       mobileNumber.value_or(""), countryCode, digest,
-      [weak = std::weak_ptr(sharedAs<PVBackupOTPViewController>())](std::optional<nlohmann::json>,
+      [weak = std::weak_ptr(sharedAs<PVBackupOTPViewController>())](std::optional<nlohmann::json> reply,
                                                                      std::optional<platform::Error> error) {
         PVUIUtil::shared()->removeLoadingScreen();
         const auto screen = weak.lock();
         if (!screen) return;
-        if (error) return UIViewControllerExtension::showToast(screen, error->localizedDescription(), false);
+        if (error) {
+          platform::Console::log("Recovery code not sent again: " + error->localizedDescription());
+          return UIViewControllerExtension::showToast(screen, error->localizedDescription(), false);
+        }
+        platform::Console::log("Recovery code sent again: " + PVBackupPhoneViewController::replyForLog(reply));
         UIViewControllerExtension::showToast(screen, Localized::string("PVBackupPhone_setup_OTP_resent"), true);
       });
 }

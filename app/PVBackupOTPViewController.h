@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/PVOTPField.h"
+#include "app/OTPDeleteDelegate.h"
 #include "platform/ui/TextFieldDelegate.h"
 #include "platform/ui/ViewController.h"
 
@@ -16,6 +16,8 @@ class Label;
 }  // namespace platform::ui
 
 namespace keyvant {
+
+class PVOTPField;
 
 // The second step of adding a recovery mobile number: the code texted to it, one digit per
 // field, goes back to the server with its digest; success marks the account and returns to the
@@ -31,8 +33,7 @@ class PVBackupOTPViewController : public platform::ui::ViewController,
   std::weak_ptr<platform::ui::Label> labelTitle;
   std::weak_ptr<platform::ui::Button> buttonSubmit;
   std::weak_ptr<platform::ui::Button> buttonResend;
-  // field1 to field7, in reading order.
-  std::array<std::weak_ptr<PVOTPField>, kDigits> fields;
+  std::weak_ptr<PVOTPField> field1, field2, field3, field4, field5, field6, field7;
   std::optional<std::string> digest;
   std::optional<std::string> encryptedMobile;
   std::optional<std::string> mobileNumber;
@@ -56,6 +57,8 @@ class PVBackupOTPViewController : public platform::ui::ViewController,
   void didPressBackspace(PVOTPField& in) override;
 
  private:
+  // The seven outlets, field1 to field7, in reading order.
+  std::array<std::weak_ptr<PVOTPField>*, kDigits> outlets();
   // The focus moves on from a field holding one character; the last one closes the keyboard.
   void moveFocus(platform::ui::TextField& from);
 };

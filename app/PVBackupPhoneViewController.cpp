@@ -1,5 +1,6 @@
 #include "app/PVBackupPhoneViewController.h"
 
+#include <functional>
 #include <nlohmann/json.hpp>
 
 #include "app/PVBackupOTPViewController.h"
@@ -37,6 +38,27 @@ std::optional<PVBackupPhoneViewController::PendingNumber> PVBackupPhoneViewContr
   return PendingNumber{IncomingJSON::string(*pending, "encryptedMobile"), IncomingJSON::string(*pending, "digest")};
 }
 
+std::string PVBackupPhoneViewController::replyForLog(const std::optional<nlohmann::json>& reply) {
+  if (!reply) return "{}";
+  // The reply came through the depth bound, so the walk is as shallow as it.
+  const std::function<void(nlohmann::json&)> hideDigests = [&hideDigests](nlohmann::json& value) {
+    if (value.is_object()) {
+      for (auto& [key, member] : value.items()) {
+        if (key == "digest") {
+          member = "(hidden)";
+        } else {
+          hideDigests(member);
+        }
+      }
+    } else if (value.is_array()) {
+      for (auto& element : value) hideDigests(element);
+    }
+  };
+  auto shown = *reply;
+  hideDigests(shown);
+  return shown.dump();
+}
+
 void PVBackupPhoneViewController::loadView() {
   ui::ViewController::loadView();
   const auto root = view();
@@ -53,7 +75,8 @@ void PVBackupPhoneViewController::loadView() {
                   ui::ControlEvent::touchUpInside);
   auto close = std::make_shared<ui::Button>(ui::Rect{root->bounds().width() - 64, 0, 44, 44});
   close->setAccessibilityIdentifier("close");
-  close->addTarget(sharedAs<PVBackupPhoneViewController>(), &PVBackupPhoneViewController::close,
+  close->addTarget(sharedAs<PVBackupPhoneViewController>(),
+                  static_cast<void (PVBackupPhoneViewController::*)(ui::Control&)>(&PVBackupPhoneViewController::dismiss),
                    ui::ControlEvent::touchUpInside);
   for (const auto& subview : std::initializer_list<std::shared_ptr<ui::View>>{title, heading, subheading, field, error, save, close}) {
     root->addSubview(subview);
@@ -137,6 +160,7 @@ void PVBackupPhoneViewController::save() {
           platform::Console::log("Recovery number not accepted: " + error->localizedDescription());
           return screen->showError(error->localizedDescription());
         }
+        platform::Console::log("Recovery number accepted: " + replyForLog(reply));
         const auto pending = reply ? pendingNumberOf(*reply) : std::nullopt;
         if (!pending) return;
         screen->encryptedMobile = pending->encryptedMobile;
@@ -154,6 +178,6 @@ void PVBackupPhoneViewController::prepare(ui::StoryboardSegue& segue, const std:
   verification->mobileNumber = mobileNumber;
 }
 
-void PVBackupPhoneViewController::close() { dismiss(true); }
+void PVBackupPhoneViewController::dismiss(ui::Control&) { dismiss(true); }
 
 }  // namespace keyvant

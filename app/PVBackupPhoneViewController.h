@@ -12,6 +12,7 @@ class PhoneNumberTextField;
 }
 namespace platform::ui {
 class Button;
+class Control;
 class Label;
 }  // namespace platform::ui
 
@@ -30,6 +31,9 @@ class PVBackupPhoneViewController : public platform::ui::ViewController {
   // The reply's "mfamobile" object, which counts only when each of its values is text; absent
   // otherwise.
   static std::optional<PendingNumber> pendingNumberOf(const nlohmann::json& reply);
+  // A recovery-number reply for the console, its digests left out: with one, the texted code
+  // could be worked out from the log.
+  static std::string replyForLog(const std::optional<nlohmann::json>& reply);
 
   std::weak_ptr<platform::ui::Label> labelTitle;
   std::weak_ptr<platform::ui::Label> labelHeading;
@@ -51,8 +55,9 @@ class PVBackupPhoneViewController : public platform::ui::ViewController {
   void setLabels();
   void textFieldDidChange();
   void save();
+  using ViewController::dismiss;
   // The close action: closes the presentation that holds the screen.
-  void close();
+  void dismiss(platform::ui::Control& sender);
 
  private:
   void showError(const std::string& message);

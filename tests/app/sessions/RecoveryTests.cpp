@@ -1,17 +1,24 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "app/MultiUserUtil/PVUser.h"
 #include "app/PVBackupOTPViewController.h"
 #include "app/PVBackupPhoneViewController.h"
+#include "app/PVOTPField.h"
 #include "app/PVRecoveryViewController.h"
 #include "app/PVUIUtil.h"
 #include "app/RoundedButton.h"
 #include "app/UIStoryboardExtension.h"
 #include "app/Authenticator/PVPassphraseViewController.h"
+#include "platform/foundation/Console.h"
 #include "platform/foundation/Locale.h"
 #include "platform/phonenumbers/PhoneNumberTextField.h"
 #include "platform/ui/Button.h"
@@ -265,6 +272,9 @@ TEST_F(RecoveryTest, TheDigitFieldsMoveTheFocusAlong) {
   ASSERT_TRUE(verification);
   auto& fields = verification->textfieldArray;
   ASSERT_EQ(fields.size(), 7u);
+  const std::array outlets = {verification->field1, verification->field2, verification->field3, verification->field4,
+                              verification->field5, verification->field6, verification->field7};
+  for (std::size_t index = 0; index < outlets.size(); ++index) EXPECT_EQ(outlets[index].lock(), fields[index]) << index;
   const auto submit = verification->buttonSubmit.lock();
   EXPECT_DOUBLE_EQ(submit->alpha(), 0.3);
   ASSERT_TRUE(fields[0]->becomeFirstResponder());
@@ -342,6 +352,34 @@ TEST_F(RecoveryTest, AWrongCodeKeepsTheDigitsAndResendTextsANewOne) {
   EXPECT_EQ(nlohmann::json::parse(requestsTo(kNumbers).back().body)["mfamobile"]["digest"], digest.value());
   EXPECT_EQ(verification->digest, digest);
   EXPECT_EQ(verification->textfieldArray[0]->text().size(), 1u);
+}
+
+TEST_F(RecoveryTest, TheRepliesReachTheConsoleWithoutTheirDigests) {
+  std::mutex guard;
+  std::vector<std::string> lines;
+  platform::Console::setSink([&](std::string_view line) {
+    const std::lock_guard lock(guard);
+    lines.emplace_back(line);
+  });
+  const auto verification = sendNumber("2015550123");
+  ASSERT_TRUE(verification);
+  verification->resendOTP();
+  ASSERT_TRUE(pumpUntil([this] { return toastShows("A new code is on its way"); }));
+  ASSERT_TRUE(verification->textfieldArray[0]->becomeFirstResponder());
+  typeCode(*verification, lastTextedCode());
+  verification->save();
+  ASSERT_TRUE(pumpUntil([this] { return toastShows("Your backup mobile number is verified"); }));
+  platform::Console::setSink({});
+  const auto digest = verification->digest.value_or("");
+  ASSERT_FALSE(digest.empty());
+  const auto logged = [&](const std::string& start) {
+    return std::find_if(lines.begin(), lines.end(), [&](const std::string& line) { return line.starts_with(start); });
+  };
+  for (const auto* start : {"Recovery number accepted: ", "Recovery code sent again: ", "Recovery code accepted: "}) {
+    EXPECT_NE(logged(start), lines.end()) << start;
+  }
+  EXPECT_NE(logged("Recovery number accepted: ")->find(verification->encryptedMobile.value()), std::string::npos);
+  for (const auto& line : lines) EXPECT_EQ(line.find(digest), std::string::npos) << line;
 }
 
 TEST_F(RecoveryTest, WithoutADigestSubmitSendsNothing) {
