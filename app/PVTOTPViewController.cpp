@@ -63,7 +63,9 @@ void PVTOTPViewController::loadView() {
   scanOption->addSubview(scan);
   auto close = std::make_shared<ui::Button>(ui::Rect{width - kMargin - 44, 8, 44, 44});
   close->setTitle(Localized::string("Common_close"));
-  close->addTarget(sharedAs<PVTOTPViewController>(), &PVTOTPViewController::dismissSheet,
+  close->setAccessibilityIdentifier("buttonClose");
+  close->addTarget(sharedAs<PVTOTPViewController>(),
+                   static_cast<void (PVTOTPViewController::*)(ui::Control&)>(&PVTOTPViewController::dismiss),
                    ui::ControlEvent::touchUpInside);
   for (const auto& child :
        std::initializer_list<std::shared_ptr<ui::View>>{title, subtitle, ring, scanOption, close}) {
@@ -179,7 +181,7 @@ void PVTOTPViewController::showScanQR() {
     delegate->showScanQRScreen(sharedAs<PVTOTPViewController>());
 }
 
-void PVTOTPViewController::dismissSheet() { dismiss(true); }
+void PVTOTPViewController::dismiss(ui::Control&) { dismiss(true); }
 
 void PVTOTPViewController::tapToDismiss() { dismiss(true); }
 

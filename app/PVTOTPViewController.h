@@ -12,6 +12,7 @@ class Timer;
 
 namespace platform::ui {
 class Button;
+class Control;
 class Label;
 class TapGestureRecognizer;
 class View;
@@ -57,7 +58,9 @@ class PVTOTPViewController : public platform::ui::ViewController, public BottomP
   // Copies the code on show, without its blank.
   void copyCode();
   void showScanQR();
-  void dismissSheet();
+  using ViewController::dismiss;
+  // The close button's action.
+  void dismiss(platform::ui::Control& sender);
   // The code of this window, and the ring at the seconds of the platform clock.
   void showTOTP();
 

@@ -95,7 +95,8 @@ TEST_F(OwnCodeSheetTest, TheRefreshStopsWhenTheSheetGoes) {
   const auto sheet = openSheet(1111111109);
   const auto timer = sheet->timer;
   ASSERT_TRUE(timer && timer->isValid());
-  sheet->dismissSheet();
+  const auto closed = screen.tap(platform::ui::ViewQuery::identifier("buttonClose"));
+  ASSERT_TRUE(closed) << closed.failureReason();
   drainMain();
   EXPECT_FALSE(timer->isValid());
 }
