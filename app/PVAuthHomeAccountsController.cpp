@@ -239,7 +239,16 @@ void PVAuthHomeAccountsController::showScanScreen() {
 void PVAuthHomeAccountsController::didScanQRCodeWithSecret(const std::string& secret) {
   // The drawer has no code-sheet check that covers other accounts: their own check always runs.
   QRSignInApproval::approve(sharedAs<PVAuthHomeAccountsController>(), secret,
-                            {.ownerCheckPassed = ownerCheckPassed_, .checkCoversOtherAccounts = false});
+                            {.ownerCheckPassed = ownerCheckPassed_, .checkCoversOtherAccounts = false},
+                            [weak = std::weak_ptr(sharedAs<PVAuthHomeAccountsController>())](
+                                const std::string& kuid, const std::string& code, const std::string& accountURL) {
+                              if (const auto drawer = weak.lock()) drawer->verifyQRCode(kuid, code, accountURL);
+                            });
+}
+
+void PVAuthHomeAccountsController::verifyQRCode(const std::string& kuid, const std::string& code,
+                                                const std::string& accountURL) {
+  QRSignInApproval::verifyQRCode(sharedAs<PVAuthHomeAccountsController>(), kuid, code, accountURL);
 }
 
 }  // namespace keyvant

@@ -52,6 +52,8 @@ class PVAuthHomeAccountsController : public platform::ui::ViewController,
   // Camera permission, then the QR scanner over the drawer.
   virtual void showScanScreen();
   void didScanQRCodeWithSecret(const std::string& secret) override;
+  // Approves the sign-in of the scanned text for `kuid` under the overlay.
+  virtual void verifyQRCode(const std::string& kuid, const std::string& code, const std::string& accountURL);
 
   double heightForHeader(platform::ui::TableView& tableView, int section) override;
   std::shared_ptr<platform::ui::View> viewForHeader(platform::ui::TableView& tableView, int section) override;

@@ -184,6 +184,8 @@ class PVAuthHomeViewController : public platform::ui::ViewController,
   void showScanScreen();
   void showScanQRScreen(const std::shared_ptr<platform::ui::ViewController>& viewController) override;
   void didScanQRCodeWithSecret(const std::string& secret) override;
+  // Approves the sign-in of the scanned text for `kuid` under the overlay.
+  void verifyQRCode(const std::string& kuid, const std::string& code, const std::string& accountURL);
 
   // Coach marks.
   void prepareCoachMarks();

@@ -50,9 +50,20 @@ void PVAuthHomeViewController::showScanQRScreen(
 void PVAuthHomeViewController::didScanQRCodeWithSecret(const std::string& secret) {
   const QRSignInApproval::Flow flow{.ownerCheckPassed = scanOwnerCheckPassed_ || didVerifyBiometric,
                                     .checkCoversOtherAccounts = didVerifyBiometric};
-  QRSignInApproval::approve(sharedAs<PVAuthHomeViewController>(), secret, flow, [weak = weakSelf()] {
-    if (const auto home = weak.lock()) home->didVerifyBiometric = false;
-  });
+  QRSignInApproval::approve(sharedAs<PVAuthHomeViewController>(), secret, flow,
+                            [weak = weakSelf()](const std::string& kuid, const std::string& code,
+                                                const std::string& accountURL) {
+                              if (const auto home = weak.lock()) home->verifyQRCode(kuid, code, accountURL);
+                            });
+}
+
+void PVAuthHomeViewController::verifyQRCode(const std::string& kuid, const std::string& code,
+                                            const std::string& accountURL) {
+  // The code sheet's check covered this approval only.
+  QRSignInApproval::verifyQRCode(sharedAs<PVAuthHomeViewController>(), kuid, code, accountURL,
+                                 [weak = weakSelf()] {
+                                   if (const auto home = weak.lock()) home->didVerifyBiometric = false;
+                                 });
 }
 
 }  // namespace keyvant

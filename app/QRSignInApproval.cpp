@@ -49,6 +49,29 @@ void presentScannerLater(std::weak_ptr<platform::ui::ViewController> weakScreen,
   });
 }
 
+// The approval request; a named account's gets the overlay and reads "Success!" on success.
+void sendApproval(const std::shared_ptr<platform::ui::ViewController>& screen, const std::string& kuid,
+                  const std::string& code, const std::string& url, bool named,
+                  std::function<void()> approvalEnded) {
+  if (named) PVUIUtil::shared()->showLoadingScreen(screen->view());
+  const std::weak_ptr<platform::ui::ViewController> weak = screen;
+  PVMFAPrefAPIHandler::shared()->verifyMFAForUser(
+      kuid, true, true, code, url,
+      [weak, named, approvalEnded = std::move(approvalEnded)](std::optional<nlohmann::json> reply,
+                                                              std::optional<platform::Error> error) {
+        PVUIUtil::shared()->removeLoadingScreen();
+        if (approvalEnded) approvalEnded();
+        const auto shown = weak.lock();
+        if (!shown) return;
+        if (error) {
+          platform::Console::log("QR approval failed: " + error->localizedDescription());
+          return UIViewControllerExtension::showToast(shown, error->localizedDescription(), false);
+        }
+        platform::Console::log("QR approval answered: " + (reply ? reply->dump() : std::string("{}")));
+        UIViewControllerExtension::showToast(shown, named ? "Success!" : "Success", true);
+      });
+}
+
 }  // namespace
 
 Decision QRSignInApproval::decide(const std::string& text, const Flow& flow) {
@@ -82,8 +105,7 @@ Decision QRSignInApproval::decide(const std::string& text, const Flow& flow) {
 }
 
 void QRSignInApproval::approve(const std::shared_ptr<platform::ui::ViewController>& screen,
-                               const std::string& text, const Flow& flow,
-                               std::function<void()> approvalEnded) {
+                               const std::string& text, const Flow& flow, VerifyQRCode verifyQRCode) {
   if (!screen) return;
   const auto decision = decide(text, flow);
   if (decision.outcome == Outcome::ignore) return;
@@ -91,30 +113,23 @@ void QRSignInApproval::approve(const std::shared_ptr<platform::ui::ViewControlle
     return UIViewControllerExtension::showToast(screen, kInvalidQRCode, false);
   }
   const std::weak_ptr<platform::ui::ViewController> weak = screen;
-  const auto send = [weak, decision, approvalEnded = std::move(approvalEnded)] {
+  const auto send = [weak, decision, verifyQRCode = std::move(verifyQRCode)] {
     const auto shown = weak.lock();
     if (!shown) return;
-    if (decision.named) PVUIUtil::shared()->showLoadingScreen(shown->view());
-    PVMFAPrefAPIHandler::shared()->verifyMFAForUser(
-        decision.kuid, true, true, decision.code, decision.url,
-        [weak, named = decision.named, approvalEnded](std::optional<nlohmann::json> reply,
-                                                      std::optional<platform::Error> error) {
-          PVUIUtil::shared()->removeLoadingScreen();
-          if (named && approvalEnded) approvalEnded();
-          const auto screen = weak.lock();
-          if (!screen) return;
-          if (error) {
-            platform::Console::log("QR approval failed: " + error->localizedDescription());
-            return UIViewControllerExtension::showToast(screen, error->localizedDescription(), false);
-          }
-          platform::Console::log("QR approval answered: " + (reply ? reply->dump() : std::string("{}")));
-          UIViewControllerExtension::showToast(screen, named ? "Success!" : "Success", true);
-        });
+    if (!decision.named) return sendApproval(shown, decision.kuid, decision.code, decision.url, false, {});
+    if (verifyQRCode) verifyQRCode(decision.kuid, decision.code, decision.url);
   };
   if (!decision.ownerCheck) return send();
   PVBiometricAuthenticator::showBiometricConfirmation(screen, [send](std::optional<platform::Error> error) {
     if (!error) send();
   });
+}
+
+void QRSignInApproval::verifyQRCode(const std::shared_ptr<platform::ui::ViewController>& screen,
+                                    const std::string& kuid, const std::string& code,
+                                    const std::string& accountURL, std::function<void()> approvalEnded) {
+  if (!screen) return;
+  sendApproval(screen, kuid, code, accountURL, true, std::move(approvalEnded));
 }
 
 void QRSignInApproval::showScanScreen(

@@ -49,11 +49,22 @@ class QRSignInApproval {
   // Reads the text against the accounts stored now.
   static Decision decide(const std::string& text, const Flow& flow);
 
+  // The screen's approval of a text that names its account.
+  using VerifyQRCode =
+      std::function<void(const std::string& kuid, const std::string& code, const std::string& accountURL)>;
+
   // Answers a scanned text for `screen`: the toast of an invalid text, the owner check when the
-  // decision asks for one, then the approval. `approvalEnded` runs on the main queue when an
-  // approval for a named account has completed, whatever its outcome.
+  // decision asks for one, then the approval: `verifyQRCode` for a text that names its account,
+  // else the current account's approval without overlay, whose success reads "Success".
   static void approve(const std::shared_ptr<platform::ui::ViewController>& screen, const std::string& text,
-                      const Flow& flow, std::function<void()> approvalEnded = {});
+                      const Flow& flow, VerifyQRCode verifyQRCode);
+
+  // The approval of a named account: the overlay over `screen`'s view, the request to
+  // `accountURL`, then "Success!" or the error's toast. `approvalEnded` runs on the main queue once
+  // the answer came, whatever it is. The address must be one `decide` accepted.
+  static void verifyQRCode(const std::shared_ptr<platform::ui::ViewController>& screen, const std::string& kuid,
+                           const std::string& code, const std::string& accountURL,
+                           std::function<void()> approvalEnded = {});
 
   // Camera permission, then the scanner presented from `presenter` (nothing without one) with
   // `delegate` to hear the text; a denied camera gets the pop-up that leads to the Settings.

@@ -16,6 +16,7 @@
 #include "app/PVAuthHomeSecondaryCell.h"
 #include "app/PVPopUpAlertController.h"
 #include "app/PVTOTPViewController.h"
+#include "app/PVUIUtil.h"
 #include "app/ScanQRDelegate.h"
 #include "app/SlideInPresentationManager.h"
 #include "app/SwitchAccountDelegate.h"
@@ -413,6 +414,24 @@ INSTANTIATE_TEST_SUITE_P(
         DrawerQRCase{"OtherWithoutBiometrics", "1001", false, false, false, "2002", false, "Success!"},
         DrawerQRCase{"UnknownAccount", "1001", false, false, false, "3003", false, "Invalid QR code"}),
     [](const ::testing::TestParamInfo<DrawerQRCase>& info) { return info.param.name; });
+
+TEST_F(DrawerTest, VerifyQRCodeApprovesUnderTheOverlay) {
+  signInWith("1001", {1, true}, true);
+  signInWith("2002", {1, true});
+  const auto drawer = openDrawer();
+  ASSERT_TRUE(drawer);
+  openQRSignIn("2002", "drawer-verify");
+  drawer->verifyQRCode("2002", "drawer-verify", "https://accounts.kelo.test");
+  EXPECT_TRUE(keyvant::PVUIUtil::shared()->loadingView()->superview());
+  EXPECT_TRUE(pumpUntil([&] { return toastShows("Success!"); }));
+  EXPECT_TRUE(waitUntilIdle());
+  drainMain();
+  const auto attempt = server().attempts().find("drawer-verify");
+  ASSERT_TRUE(attempt);
+  EXPECT_EQ(attempt->status, 1);
+  EXPECT_EQ(attempt->modePref, 1);
+  EXPECT_FALSE(keyvant::PVUIUtil::shared()->loadingView()->superview());
+}
 
 TEST_F(DrawerTest, ADeniedCameraOffersTheSettingsInsteadOfTheScanner) {
   signInWith("1001", {1, true}, true);

@@ -198,6 +198,29 @@ TEST_F(HomeQRTest, TheCodeSheetsCheckCoversAnotherAccountOnceThenItAsksAgain) {
   EXPECT_EQ(server().attempts().find("qr-asks")->status, 1);
 }
 
+TEST_F(HomeQRTest, VerifyQRCodeApprovesUnderTheOverlayAndEndsTheCodeSheetsCheck) {
+  ASSERT_TRUE(showHome());
+  openQRSignIn("2002", "qr-verify");
+  home->didVerifyBiometric = true;
+  home->verifyQRCode("2002", "qr-verify", kServer);
+  EXPECT_TRUE(keyvant::PVUIUtil::shared()->loadingView()->superview());
+  settle();
+  const auto attempt = server().attempts().find("qr-verify");
+  ASSERT_TRUE(attempt);
+  EXPECT_EQ(attempt->status, 1);
+  EXPECT_EQ(attempt->modePref, 1);
+  EXPECT_TRUE(toastShows("Success!"));
+  EXPECT_FALSE(keyvant::PVUIUtil::shared()->loadingView()->superview());
+  EXPECT_FALSE(home->didVerifyBiometric);
+
+  home->didVerifyBiometric = true;
+  home->verifyQRCode("2002", "qr-verify", kServer);
+  settle();
+  EXPECT_NE(toastTexts().back(), "Success!") << "a used code gets the server's error";
+  EXPECT_FALSE(home->didVerifyBiometric) << "cleared whatever the answer";
+  EXPECT_FALSE(keyvant::PVUIUtil::shared()->loadingView()->superview());
+}
+
 // The camera before the scanner, presented from home's tab shell.
 struct HomeCameraCase {
   std::string name;
