@@ -47,6 +47,8 @@ constexpr double kProfileCaptionHeight = 24;
 constexpr double kProfilePickerHeight = 200;
 constexpr double kProfileToolbarHeight = 50;
 constexpr double kProfilePhotoCornerRadius = 6;
+// A field this close above the keyboard counts as hidden by it.
+constexpr double kProfileKeyboardClearance = 40;
 constexpr const char* kUpdateHome = "updateHome";
 
 std::string profileEntryText(const PVEditProfileViewController::GeoEntry& entry, const std::string& key) {
@@ -348,6 +350,22 @@ void PVEditProfileViewController::keyboardWasShown(const platform::Notification&
     scroll->setContentInset({0, 0, height, 0});
     scroll->setScrollIndicatorInsets({0, 0, height, 0});
   }
+  keepActiveFieldVisible(height);
+}
+
+void PVEditProfileViewController::keepActiveFieldVisible(double height) {
+  const auto field = activeField.lock();
+  const auto scroll = scrollView.lock();
+  const auto content = viewScrollContent.lock();
+  if (!field || !scroll || !content) return;
+  auto uncovered = view()->bounds();
+  uncovered.size.height -= height + kProfileKeyboardClearance;
+  if (uncovered.contains(field->convertPoint({0, 0}, *view()))) return;
+  // The keyboard covers the scroll view's last `height` points, so the field's frame is asked to
+  // show with that much room below it.
+  const auto origin = field->convertPoint({0, 0}, *content);
+  const auto size = field->frame().size;
+  scroll->scrollRectToVisible({origin.x, origin.y, size.width, size.height + height}, true);
 }
 
 void PVEditProfileViewController::keyboardWillBeHidden(const platform::Notification&) {
@@ -374,6 +392,7 @@ void PVEditProfileViewController::tapPhoto() {
 
 void PVEditProfileViewController::didBeginEditing(ui::TextField& field) {
   currentText = std::static_pointer_cast<ui::TextField>(field.shared_from_this());
+  activeField = currentText;
   if (!pickerView) return;
   pickerView->reloadAllComponents();
   const auto row = rowOfFieldValue();

@@ -59,6 +59,8 @@ class PVEditProfileViewController : public platform::ui::ViewController,
       viewTimeZone, viewScrollContent;
   std::weak_ptr<platform::ui::Label> titleLabelFullName;
   std::weak_ptr<platform::ui::Label> labelEmail;
+  // The field being edited, scrolled clear of the keyboard when it comes up.
+  std::weak_ptr<platform::ui::TextField> activeField;
   std::shared_ptr<platform::ui::PickerView> pickerView;
   // The field being edited.
   std::weak_ptr<platform::ui::TextField> currentText;
@@ -109,6 +111,8 @@ class PVEditProfileViewController : public platform::ui::ViewController,
   const std::vector<GeoEntry>* pickerEntries() const;
   // The row holding the value the field being edited shows; none when no row holds it.
   std::optional<int> rowOfFieldValue() const;
+  // Scrolls `activeField` into view when it lies within the keyboard's `height` or just above it.
+  void keepActiveFieldVisible(double height);
   // Whether a field differs from the stored profile.
   bool differsFrom(const PVProfile* profile) const;
   void update();

@@ -14,6 +14,7 @@
 #include "app/Utils/Localized.h"
 #include "platform/foundation/Notification.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
@@ -405,6 +406,30 @@ TEST_F(ProfileFormTest, TheKeyboardsBeginFrameInsetsTheFormAndReturnMovesOn) {
   EXPECT_TRUE(form->fieldTimeZone.lock()->pressReturn());
   EXPECT_FALSE(form->fieldTimeZone.lock()->isEditing());
   EXPECT_EQ(scroll->contentInset(), ui::EdgeInsets{});
+}
+
+TEST_F(ProfileFormTest, TheFieldBeingEditedIsScrolledClearOfTheKeyboard) {
+  const auto form = openForm();
+  ASSERT_TRUE(form);
+  const auto scroll = form->scrollView.lock();
+  const double keyboardTop = ui::Application::shared().screenBounds().height() - ui::Keyboard::kHeight;
+  const auto bottomInWindow = [](const std::weak_ptr<ui::TextField>& weak) {
+    const auto field = weak.lock();
+    return field->frameInWindow().maxY();
+  };
+  ASSERT_TRUE(screen.tap(ui::ViewQuery::identifier("fieldLanguage")));
+  drainMain();
+  EXPECT_EQ(form->activeField.lock(), form->fieldLanguage.lock());
+  EXPECT_EQ(scroll->contentOffset().y, 0) << "a field well above the keyboard stays where it is";
+  EXPECT_LE(bottomInWindow(form->fieldLanguage), keyboardTop);
+  form->view()->endEditing(true);
+
+  ASSERT_GT(bottomInWindow(form->fieldTimeZone), keyboardTop) << "the keyboard would cover it";
+  ASSERT_TRUE(form->fieldTimeZone.lock()->becomeFirstResponder());
+  drainMain();
+  EXPECT_EQ(form->activeField.lock(), form->fieldTimeZone.lock());
+  EXPECT_GT(scroll->contentOffset().y, 0);
+  EXPECT_LE(bottomInWindow(form->fieldTimeZone), keyboardTop);
 }
 
 }  // namespace
