@@ -11,6 +11,10 @@ target_sources(test_app PRIVATE
   shell/UpdateDemoTests.cpp
   shell/FeedbackDemoTests.cpp
 )
+# A kept phone's shell is killed outright, as its own process.
+set_source_files_properties(shell/KeptPhoneTests.cpp PROPERTIES
+                            COMPILE_DEFINITIONS "KEYVANT_EXECUTABLE=\"$<TARGET_FILE:keyvant>\"")
+add_dependencies(test_app keyvant)
 set_source_files_properties(shell/DemoScriptFixture.cpp PROPERTIES
                             COMPILE_DEFINITIONS KEYVANT_SCRIPTS_DIR="${PROJECT_SOURCE_DIR}/scripts")
 set_source_files_properties(shell/DemoScriptTests.cpp PROPERTIES

@@ -54,7 +54,8 @@ TEST_F(SessionsDemoTest, TheMapSignsASessionOutTheDevicesShowThePrimaryAndTheTex
                      "Button \"WEB\"", "Button \"MOBILE APPS\"", "Label \"Laptop\""});
   const auto ownRow = list.find("Label \"Kelo Keyvant (Current) (Primary)\"");
   ASSERT_NE(ownRow, std::string::npos) << list;
-  const auto ownRowEnd = list.find("Row ", ownRow);
+  // The row ends at the next row or with the screen.
+  const auto ownRowEnd = std::min(list.find("Row ", ownRow), list.find("\n> ", ownRow));
   EXPECT_EQ(list.substr(ownRow, ownRowEnd == std::string::npos ? std::string::npos : ownRowEnd - ownRow).find("Sign out"),
             std::string::npos)
       << list;
