@@ -18,6 +18,7 @@ namespace {
 
 constexpr std::string_view kCommandPrompt = "> ";
 constexpr std::string_view kShellPrompt = "$ ";
+constexpr std::string_view kConsolePrefix = "console: ";
 // The road every by-hand road of the README starts from, as the README says.
 constexpr const char* kSignInRoad = "tap \"Sign in\"";
 
@@ -28,6 +29,7 @@ struct ReadmeSnippet {
   std::vector<std::string> commands;
   std::string shownOutput;
   std::string shownErrors;
+  std::string shownConsole;
 
   // The snippet by its first command, comment and blanks aside, as the prefixes below name it.
   std::string name() const {
@@ -45,12 +47,14 @@ std::ostream& operator<<(std::ostream& stream, const ReadmeSnippet& snippet) {
 std::vector<ReadmeSnippet> readmeSnippets() {
   std::vector<ReadmeSnippet> snippets;
   for (const auto& block : testsupport::readmeBlocks(KEYVANT_README)) {
-    ReadmeSnippet snippet{block.heading, {}, {}, {}};
+    ReadmeSnippet snippet{block.heading, {}, {}, {}, {}};
     for (const auto& line : block.lines) {
       if (line.starts_with(kCommandPrompt)) {
         snippet.commands.push_back(line.substr(kCommandPrompt.size()));
       } else if (line.starts_with("error: ")) {
         snippet.shownErrors += line + "\n";
+      } else if (line.starts_with(kConsolePrefix)) {
+        snippet.shownConsole += line.substr(kConsolePrefix.size()) + "\n";
       } else if (!line.starts_with(kShellPrompt)) {
         snippet.shownOutput += line + "\n";
       }
@@ -75,6 +79,28 @@ const std::map<std::string, std::string>& statedPrefixes() {
       {"tap Authenticator", kSignInRoad},
   };
   return prefixes;
+}
+
+// The text with each sign-in attempt's id, 24 hexadecimal digits the server picks anew each run,
+// as "ID".
+std::string withoutAttemptIds(std::string text) {
+  constexpr std::size_t kIdLength = 24;
+  const auto isDigit = [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; };
+  std::size_t at = 0;
+  while (at < text.size()) {
+    if (!isDigit(text[at])) {
+      ++at;
+      continue;
+    }
+    auto end = at;
+    while (end < text.size() && isDigit(text[end])) ++end;
+    if (end - at == kIdLength) {
+      text.replace(at, kIdLength, "ID");
+      end = at + 2;
+    }
+    at = end;
+  }
+  return text;
 }
 
 // Gives the value-parametrised tests a name of letters and digits from the snippet's heading.
@@ -146,6 +172,12 @@ TEST_P(ReadmeSnippetTest, RunsAsWrittenAfterItsStatedPrefix) {
   // A snippet that shows what the shell prints shows all of it.
   if (!snippet.shownOutput.empty()) {
     EXPECT_EQ(run.output, snippet.shownOutput);
+  }
+  // A snippet that shows the console shows all it says.
+  if (!snippet.shownConsole.empty()) {
+    std::string said;
+    for (const auto& line : console) said += line + "\n";
+    EXPECT_EQ(withoutAttemptIds(said), withoutAttemptIds(snippet.shownConsole));
   }
 }
 
