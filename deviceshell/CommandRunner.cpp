@@ -15,6 +15,7 @@
 #include "platform/camera/CaptureSession.h"
 #include "platform/camera/MachineReadableCodeObject.h"
 #include "platform/camera/QRCodeImageDecoder.h"
+#include "platform/foundation/BoundedJSON.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Console.h"
 #include "platform/foundation/Guarded.h"
@@ -91,23 +92,41 @@ ActionResult seen(std::size_t sessions) {
   return sessions > 0 ? ActionResult::success() : ActionResult::failure("no running camera sees the code");
 }
 
-// The JSON object a server answered `request` with, when it passes `wanted`.
-std::optional<nlohmann::json> fetchJSON(const platform::net::URLRequest& request,
-                                        const std::function<bool(const nlohmann::json&)>& wanted) {
+// A server's answer: its status and the JSON object it sent (null when it sent none).
+struct ServerAnswer {
+  int status = 0;
+  nlohmann::json body;
+
+  bool succeeded() const { return status == 200 && body.is_object(); }
+  // The server's own word on a refusal (the first of its "errors"), after a colon; empty when it
+  // gave none.
+  std::string refusal() const {
+    if (!body.is_object() || !body.contains("errors") || !body["errors"].is_array() || body["errors"].empty()) return {};
+    const auto& first = body["errors"].front();
+    if (!first.is_object() || !first.contains("message") || !first["message"].is_string()) return {};
+    return ": " + first["message"].get<std::string>();
+  }
+};
+
+// How a server answered `request`; absent when no answer came.
+std::optional<ServerAnswer> fetchJSON(const platform::net::URLRequest& request) {
   // Written on the session's queue, read once the shell has come to rest.
-  auto reply = std::make_shared<platform::Guarded<std::optional<nlohmann::json>>>();
+  auto reply = std::make_shared<platform::Guarded<std::optional<ServerAnswer>>>();
   platform::net::URLSession::shared()
       ->dataTask(request,
-                 [reply, wanted](std::optional<platform::Data> data,
-                                 std::optional<platform::net::HTTPURLResponse> response, std::optional<platform::Error>) {
-                   if (!data || !response || response->statusCode() != 200) return;
-                   auto json = nlohmann::json::parse(platform::stringFromData(*data), nullptr, false);
-                   if (json.is_object() && wanted(json)) reply->set(std::move(json));
+                 [reply](std::optional<platform::Data> data, std::optional<platform::net::HTTPURLResponse> response,
+                         std::optional<platform::Error>) {
+                   if (!response) return;
+                   auto json = data ? platform::BoundedJSON::parse(*data) : nlohmann::json();
+                   if (!json.is_object()) json = nullptr;
+                   reply->set(ServerAnswer{response->statusCode(), std::move(json)});
                  })
       ->resume();
   MainLoopPump::settle();
   return reply->get();
 }
+
+bool hasText(const nlohmann::json& object, const char* key) { return object.contains(key) && object[key].is_string(); }
 
 platform::net::URLRequest jsonPost(const std::string& url, const nlohmann::json& body) {
   platform::net::URLRequest request(url);
@@ -161,6 +180,8 @@ ActionResult CommandRunner::dispatch(const ShellCommand& command) {
       return onAppScreen([&] { return driver_.typeText(target, command.text); });
     case Kind::row:
       return onAppScreen([&] { return tapRow(command); });
+    case Kind::item:
+      return onAppScreen([&] { return driver_.tapItem(*command.row); });
     case Kind::pick:
       return onAppScreen([&] {
         return command.row ? driver_.pickRow(command.row->row) : driver_.pickRow(command.argument);
@@ -332,13 +353,14 @@ ActionResult CommandRunner::attempt(const ShellCommand& command) {
   nlohmann::json body = {{"kuid", command.argument}, {"road", command.text}, {"push", command.pushed},
                          {"city", "Chennai"}, {"browser", "Chrome"}, {"os", "macOS"}};
   if (command.tokenId) body["token_id"] = *command.tokenId;
-  const auto answer = fetchJSON(jsonPost(kAttemptURL, body), [](const nlohmann::json& json) {
-    return json.contains("token_id") && json["token_id"].is_string();
-  });
-  if (!answer) return ActionResult::failure("the accounts server did not start the attempt");
-  platform::Console::log("attempt " + (*answer)["token_id"].get<std::string>());
-  if (answer->contains("text") && (*answer)["text"].is_string()) {
-    const auto text = (*answer)["text"].get<std::string>();
+  const auto answer = fetchJSON(jsonPost(kAttemptURL, body));
+  if (!answer || !answer->succeeded() || !hasText(answer->body, "token_id")) {
+    return ActionResult::failure("the accounts server did not start an attempt for " + command.argument +
+                                 (answer ? answer->refusal() : std::string()));
+  }
+  platform::Console::log("attempt " + answer->body["token_id"].get<std::string>());
+  if (hasText(answer->body, "text")) {
+    const auto text = answer->body["text"].get<std::string>();
     platform::Console::log(command.text == "link" ? "open-url " + std::string(kAppLinkPrefix) + text : "scan " + text);
   }
   return ActionResult::success();
@@ -346,11 +368,12 @@ ActionResult CommandRunner::attempt(const ShellCommand& command) {
 
 ActionResult CommandRunner::registerPhoneElsewhere(const ShellCommand& command) {
   const nlohmann::json body = {{"kuid", command.argument}, {"passwordless", command.passwordless}};
-  const auto answer = fetchJSON(jsonPost(kPhoneElsewhereURL, body), [](const nlohmann::json& json) {
-    return json.contains("device_token") && json["device_token"].is_string();
-  });
-  if (!answer) return ActionResult::failure("the accounts server did not register a phone elsewhere for " + command.argument);
-  platform::Console::log("phone elsewhere " + (*answer)["device_token"].get<std::string>());
+  const auto answer = fetchJSON(jsonPost(kPhoneElsewhereURL, body));
+  if (!answer || !answer->succeeded() || !hasText(answer->body, "device_token")) {
+    return ActionResult::failure("the accounts server did not register a phone elsewhere for " + command.argument +
+                                 (answer ? answer->refusal() : std::string()));
+  }
+  platform::Console::log("phone elsewhere " + answer->body["device_token"].get<std::string>());
   return ActionResult::success();
 }
 
@@ -430,11 +453,11 @@ ActionResult CommandRunner::swipePager(bool toNext) {
 }
 
 ActionResult CommandRunner::typeTextedCode(const std::string& field) {
-  platform::net::URLRequest request(kTextsURL);
-  const auto answer =
-      fetchJSON(request, [](const nlohmann::json& json) { return json.contains("texts") && json["texts"].is_array(); });
-  if (!answer) return ActionResult::failure("the accounts server did not list its text messages");
-  const auto& texts = (*answer)["texts"];
+  const auto answer = fetchJSON(platform::net::URLRequest(kTextsURL));
+  if (!answer || !answer->succeeded() || !answer->body.contains("texts") || !answer->body["texts"].is_array()) {
+    return ActionResult::failure("the accounts server did not list its text messages");
+  }
+  const auto& texts = answer->body["texts"];
   if (texts.empty() || !texts.back().is_object() || !texts.back().value("text", nlohmann::json()).is_string() ||
       !texts.back().value("number", nlohmann::json()).is_string()) {
     return ActionResult::failure("the accounts server has texted nothing");
@@ -463,8 +486,8 @@ ActionResult CommandRunner::answerOwnerCheck(platform::device::OwnerCheckAnswer 
 }
 
 std::chrono::milliseconds CommandRunner::untilNextMultiple(std::chrono::milliseconds step) const {
-  const auto past = std::chrono::milliseconds(clock_.nowMilliseconds() % step.count());
-  return past.count() == 0 ? past : step - past;
+  // On a multiple already, the next one is a whole step on.
+  return step - std::chrono::milliseconds(clock_.nowMilliseconds() % step.count());
 }
 
 ActionResult CommandRunner::advanceClock(std::chrono::milliseconds by) {

@@ -77,7 +77,8 @@ class CommandRunner {
   bool settle(std::chrono::milliseconds limit);
   platform::ui::ActionResult answerOwnerCheck(platform::device::OwnerCheckAnswer answer);
   platform::ui::ActionResult advanceClock(std::chrono::milliseconds by);
-  // How far the clock is from the next whole multiple of `step` since 1970; none when it is on one.
+  // How far the clock is from the next whole multiple of `step` since 1970: a whole step when it
+  // is on one.
   std::chrono::milliseconds untilNextMultiple(std::chrono::milliseconds step) const;
   platform::ui::ActionResult enterBackground();
   platform::ui::ActionResult enterForeground();

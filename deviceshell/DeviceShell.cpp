@@ -12,6 +12,7 @@
 #include "deviceshell/CommandRunner.h"
 #include "deviceshell/DescriptorInput.h"
 #include "deviceshell/DeviceScreen.h"
+#include "deviceshell/EchoedText.h"
 #include "deviceshell/ExpandedNotification.h"
 #include "deviceshell/Interruption.h"
 #include "deviceshell/MainLoopPump.h"
@@ -36,8 +37,10 @@ namespace {
 
 constexpr const char* kConsolePrefix = "console: ";
 
+// The line editor wants a terminal at both ends: it draws the line being edited where the screens
+// go. With the screens piped elsewhere (to a log, say), the terminal's own line discipline edits.
 std::unique_ptr<ShellInput> standardInput() {
-  if (::isatty(STDIN_FILENO) == 1) return std::make_unique<TerminalInput>();
+  if (::isatty(STDIN_FILENO) == 1 && ::isatty(STDOUT_FILENO) == 1) return std::make_unique<TerminalInput>();
   return std::make_unique<DescriptorInput>(STDIN_FILENO);
 }
 
@@ -48,7 +51,7 @@ int DeviceShell::main(int argc, char** argv, const InstalledApp& app) {
   std::string error;
   auto options = ShellOptions::parse(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc), error);
   if (!options) {
-    std::cerr << program << ": " << error << "\n" << ShellOptions::usage(program) << "\n";
+    std::cerr << program << ": " << EchoedText::of(error) << "\n" << ShellOptions::usage(program) << "\n";
     return kCannotStart;
   }
   if (options->helpWanted) {
@@ -103,7 +106,13 @@ int DeviceShell::run() {
     return kCannotStart;
   }
   std::unique_ptr<ExpandedNotification> notification;
-  if (options_.extension) notification = std::make_unique<ExpandedNotification>(*options_.extension);
+  if (options_.extension) {
+    notification = ExpandedNotification::open(*options_.extension, error);
+    if (!notification) {
+      errors_ << "error: " << EchoedText::of(error) << "\n";
+      return kCannotStart;
+    }
+  }
 
   window_ = AppLauncher::launch(app_);
   if (!MainLoopPump::settle()) {
@@ -163,12 +172,12 @@ int DeviceShell::runCommands(ShellInput& commands, CommandRunner& runner, const 
     if (result) {
       output_ << screen.render() << std::flush;
     } else if (scripted) {
-      errors_ << options_.script->string() << ":" << lineNumber << ": " << *line << ": "
-              << result.failureReason() << "\n";
+      errors_ << options_.script->string() << ":" << lineNumber << ": " << EchoedText::of(*line) << ": "
+              << EchoedText::of(result.failureReason()) << "\n";
       output_ << screen.render() << std::flush;
       return kStepFailed;
     } else {
-      errors_ << "error: " << result.failureReason() << "\n";
+      errors_ << "error: " << EchoedText::of(result.failureReason()) << "\n";
     }
   }
   platform::ui::Application::shared().terminate();

@@ -29,6 +29,17 @@ std::string indented(const std::string& lines) {
 
 }  // namespace
 
+std::unique_ptr<ExpandedNotification> ExpandedNotification::open(const std::filesystem::path& extensionLibrary,
+                                                                 std::string& error) {
+  std::optional<platform::Error> problem;
+  if (!platform::notifications::NotificationContentExtensionHost::canLoad(extensionLibrary, &problem)) {
+    error = "the notification extension " + extensionLibrary.string() + " cannot be loaded: " +
+            (problem ? problem->localizedDescription() : std::string("no reason given"));
+    return nullptr;
+  }
+  return std::make_unique<ExpandedNotification>(extensionLibrary);
+}
+
 ExpandedNotification::ExpandedNotification(std::filesystem::path extensionLibrary)
     : library_(std::move(extensionLibrary)) {}
 

@@ -20,6 +20,10 @@ namespace deviceshell {
 // when the person expands it: each push starts the extension from its library anew. Main thread only.
 class ExpandedNotification {
  public:
+  // Absent, with why in `error`, when the library cannot be loaded or has no extension's entry
+  // point, so that the shell refuses it before the first push rather than at it.
+  static std::unique_ptr<ExpandedNotification> open(const std::filesystem::path& extensionLibrary,
+                                                    std::string& error);
   explicit ExpandedNotification(std::filesystem::path extensionLibrary);
   ~ExpandedNotification();
   ExpandedNotification(const ExpandedNotification&) = delete;

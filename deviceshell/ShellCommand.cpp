@@ -28,6 +28,22 @@ std::string_view trimmed(std::string_view text) {
   return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
 }
 
+// The line before its comment: a "#" after a blank, outside double quotes, starts one.
+std::string_view withoutComment(std::string_view line) {
+  bool quoted = false;
+  for (std::size_t at = 0; at < line.size(); ++at) {
+    const char character = line[at];
+    if (quoted && character == '\\') {
+      ++at;
+    } else if (character == '"') {
+      quoted = !quoted;
+    } else if (!quoted && character == '#' && at > 0 && (line[at - 1] == ' ' || line[at - 1] == '\t')) {
+      return line.substr(0, at);
+    }
+  }
+  return line;
+}
+
 // An argument as written: `quoted` when it came in double quotes.
 struct Argument {
   std::string value;
@@ -206,6 +222,12 @@ bool parseRow(ArgumentReader& arguments, ShellCommand& command, std::string& err
   if (!row->quoted) command.row = place(row->value);
   command.argument = std::move(row->value);
   return true;
+}
+
+bool parseItem(ArgumentReader& arguments, ShellCommand& command, std::string& error) {
+  auto item = arguments.next();
+  if (item && !item->quoted && arguments.atEnd()) command.row = place(item->value);
+  return command.row || reject(error, "item needs a place, N or S.R");
 }
 
 bool parsePick(ArgumentReader& arguments, ShellCommand& command, std::string& error) {
@@ -460,6 +482,7 @@ const std::map<std::string, Grammar, std::less<>>& grammar() {
         "presses and holds the target, or a table row: by its place (N or S.R) or a text it shows"}},
       {"type", {Kind::type, parseType, "type TARGET TEXT", "types TEXT into the field TARGET"}},
       {"row", {Kind::row, parseRow, "row N|S.R|TEXT", "taps a table row by its place or its text"}},
+      {"item", {Kind::item, parseItem, "item N|S.R", "taps an item of the collection showing by its place"}},
       {"pick",
        {Kind::pick, parsePick, "pick N|TEXT", "turns the picker showing to a row by its place or its title"}},
       {"alert", {Kind::alert, withText("alert", "an action"), "alert ACTION", "taps an action of the alert"}},
@@ -553,7 +576,7 @@ const std::map<std::string, Grammar, std::less<>>& grammar() {
 }  // namespace
 
 std::string ShellCommand::help() {
-  std::string text = "Commands (quote a target or text that has blanks):\n";
+  std::string text = "Commands (quote a target or text that has blanks; a \"#\" after a blank starts a comment):\n";
   for (const auto& [name, command] : grammar()) text += helpLine(command.synopsis, command.meaning);
   return text;
 }
@@ -565,7 +588,7 @@ bool ShellCommand::holdsCommand(std::string_view line) {
 
 std::optional<ShellCommand> ShellCommand::parse(std::string_view line, std::string& error) {
   error.clear();
-  const auto text = trimmed(line);
+  const auto text = trimmed(withoutComment(line));
   if (text.empty()) {
     error = "the line holds no command";
     return std::nullopt;

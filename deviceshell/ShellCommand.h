@@ -16,7 +16,8 @@
 namespace deviceshell {
 
 // One line of the device shell, as a person types it or a script holds it:
-//   tap TARGET | longpress TARGET | type TARGET TEXT | row N|S.R|TEXT | pick N|TEXT | alert ACTION | back
+//   tap TARGET | longpress TARGET | type TARGET TEXT | row N|S.R|TEXT | item N|S.R | pick N|TEXT
+//   alert ACTION | back
 //   swipe down|left|right|ROW | drag TARGET X,Y X,Y... | move ROW S.R
 //   open-url URL | install-app SCHEME | push [--extension] JSON | scan TEXT | scan --image FILE
 //   owner-check allow|deny|cancel | attempt KUID push|qr|totp|link [--token ID] [--no-push]
@@ -26,7 +27,8 @@ namespace deviceshell {
 //   phone-elsewhere KUID [--passwordless] | pull-to-refresh
 //   search-server [callout|widget-data|contacts] fail STATUS|hold|release | scroll-to-end
 // An argument with blanks may be written in double quotes (with \" and \\ inside); the last
-// argument of a command takes the rest of the line. A quoted row is always a text.
+// argument of a command takes the rest of the line. A quoted row is always a text. A "#" after a
+// blank, outside quotes, starts a comment that runs to the end of the line.
 class ShellCommand {
  public:
   enum class Kind {
@@ -34,6 +36,7 @@ class ShellCommand {
     longPress,
     type,
     row,
+    item,
     pick,
     alert,
     back,
@@ -89,7 +92,7 @@ class ShellCommand {
   std::string text;
   // The points a `drag` goes through, in its target's coordinates.
   std::vector<platform::ui::Point> points;
-  // The row by its place (a picker's in `row`); absent when the row is named by its text.
+  // The row (or item) by its place (a picker's in `row`); absent when the row is named by its text.
   std::optional<platform::ui::IndexPath> row;
   // Where `move` puts the row.
   std::optional<platform::ui::IndexPath> destination;

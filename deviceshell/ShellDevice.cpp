@@ -1,7 +1,13 @@
 #include "deviceshell/ShellDevice.h"
 
-#include <exception>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
+#include <exception>
+#include <system_error>
+
+#include "deviceshell/DeviceLock.h"
 #include "deviceshell/ShellPhotos.h"
 #include "deviceshell/ShellServers.h"
 #include "platform/device/DeviceProfile.h"
@@ -10,29 +16,60 @@
 #include "platform/ui/Application.h"
 
 namespace deviceshell {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The folders the device directory keeps at its top, the embedded servers' among them.
+constexpr const char* kPhoneFolders[] = {"App", "Keychain", "AppGroups", "Extensions", ShellServers::kStateFolder};
+
+// The kept phone's directory, made when missing and held for this shell, with each of its folders
+// there a folder the shell can write in: what the app would otherwise meet only halfway through.
+std::unique_ptr<DeviceLock> holdKeptPhone(const fs::path& directory, std::string& error) {
+  const auto refuse = [&](const std::string& why) {
+    error = "cannot use " + directory.string() + " as the device directory: " + why;
+    return nullptr;
+  };
+  std::error_code problem;
+  fs::create_directories(directory, problem);
+  if (problem) return refuse(problem.message());
+  if (!fs::is_directory(directory, problem)) return refuse("it is not a folder");
+  auto lock = DeviceLock::take(directory, error);
+  if (!lock) return nullptr;
+  for (const char* name : kPhoneFolders) {
+    const auto folder = directory / name;
+    if (!fs::exists(folder, problem)) continue;  // made when first needed
+    if (!fs::is_directory(folder, problem)) return refuse(folder.string() + " is not a folder");
+    if (::access(folder.c_str(), W_OK | X_OK) != 0) return refuse(folder.string() + ": " + std::strerror(errno));
+  }
+  return lock;
+}
+
+}  // namespace
 
 std::unique_ptr<ShellDevice> ShellDevice::open(const std::optional<std::filesystem::path>& directory,
                                                std::string& error) {
+  std::unique_ptr<DeviceLock> lock;
   std::unique_ptr<platform::TemporaryDeviceDirectory> temporary;
-  try {
-    if (directory) {
-      platform::DeviceDirectory::use(*directory);
-    } else {
+  if (directory) {
+    lock = holdKeptPhone(*directory, error);
+    if (!lock) return nullptr;
+    platform::DeviceDirectory::use(*directory);
+  } else {
+    try {
       temporary = std::make_unique<platform::TemporaryDeviceDirectory>();
+    } catch (const std::exception& problem) {
+      error = std::string("cannot make a device directory: ") + problem.what();
+      return nullptr;
     }
-  } catch (const std::filesystem::filesystem_error& problem) {
-    error = "cannot use " + directory.value_or(problem.path1()).string() +
-            " as the device directory: " + problem.code().message();
-    return nullptr;
-  } catch (const std::exception& problem) {
-    error = problem.what();
-    return nullptr;
   }
-  return std::unique_ptr<ShellDevice>(new ShellDevice(std::move(temporary)));
+  return std::unique_ptr<ShellDevice>(new ShellDevice(std::move(lock), std::move(temporary)));
 }
 
-ShellDevice::ShellDevice(std::unique_ptr<platform::TemporaryDeviceDirectory> temporaryDirectory)
-    : previousClock_(platform::Clock::current()),
+ShellDevice::ShellDevice(std::unique_ptr<DeviceLock> lock,
+                         std::unique_ptr<platform::TemporaryDeviceDirectory> temporaryDirectory)
+    : lock_(std::move(lock)),
+      previousClock_(platform::Clock::current()),
       clock_(std::make_shared<platform::ManualClock>(previousClock_->nowMilliseconds())),
       previousSettings_(platform::device::DeviceProfile::current()) {
   if (temporaryDirectory) temporaryDirectories_.push_back(std::move(temporaryDirectory));

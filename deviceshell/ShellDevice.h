@@ -16,13 +16,16 @@ class TemporaryDeviceDirectory;
 
 namespace deviceshell {
 
+class DeviceLock;
+
 // The phone the shell runs the app on: its device directory, a clock that moves only when told
 // (started at the real time, so that a script runs the same way every time), and an owner who
 // answers device-owner checks in person. What it changed is put back when it goes.
 class ShellDevice {
  public:
   // Without a directory, a fresh temporary one that is removed at the end; a named one is made
-  // when missing, and stays. Absent, with why in `error`, when the directory cannot be used.
+  // when missing, stays, and is this shell's alone while it runs. Absent, with why in `error`,
+  // when the directory cannot be used or another shell uses it.
   static std::unique_ptr<ShellDevice> open(const std::optional<std::filesystem::path>& directory,
                                            std::string& error);
   ~ShellDevice();
@@ -35,8 +38,10 @@ class ShellDevice {
   void moveToFreshDirectory();
 
  private:
-  explicit ShellDevice(std::unique_ptr<platform::TemporaryDeviceDirectory> temporaryDirectory);
+  ShellDevice(std::unique_ptr<DeviceLock> lock, std::unique_ptr<platform::TemporaryDeviceDirectory> temporaryDirectory);
 
+  // Absent on a temporary phone.
+  std::unique_ptr<DeviceLock> lock_;
   // In the order used; each puts the one before it back when it goes.
   std::vector<std::unique_ptr<platform::TemporaryDeviceDirectory>> temporaryDirectories_;
   std::shared_ptr<platform::Clock> previousClock_;

@@ -3,16 +3,15 @@
 #include <exception>
 #include <nlohmann/json.hpp>
 
+#include "localkelo/KeptServerState.h"
 #include "localkelo/LocalKelo.h"
 #include "localkelo/accounts/AccountsService.h"
-#include "localkelo/accounts/AccountsStateFile.h"
 #include "localkelo/accounts/SampleAccounts.h"
 #include "localkelo/search/SampleSearchData.h"
 #include "localkelo/search/SearchService.h"
 #include "localkelo/accounts/SessionStore.h"
 #include "localkelo/analytics/AnalyticsService.h"
 #include "platform/foundation/AtomicFile.h"
-#include "platform/foundation/Console.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/net/NetworkRouting.h"
 #include "platform/ui/Application.h"
@@ -21,8 +20,6 @@ namespace deviceshell {
 namespace {
 
 constexpr const char* kLoopback = "127.0.0.1";
-// Beside the phone's own folders in the device directory.
-constexpr const char* kStateFile = "KeloServers/accounts.json";
 // Asha's tablet, which signs in to her account right after her first phone.
 constexpr const char* kAshaTabletToken = "demo-asha-tablet";
 constexpr const char* kAshaTabletKey =
@@ -70,8 +67,7 @@ std::unique_ptr<ShellServers> ShellServers::startEmbedded(const std::filesystem:
     error = std::string("the local Kelo servers did not start: ") + problem.what();
     return nullptr;
   }
-  auto state = std::make_unique<localkelo::AccountsStateFile>(deviceDirectory / kStateFile);
-  state->restore(kelo->accountsService());
+  auto state = std::make_unique<localkelo::KeptServerState>(*kelo, deviceDirectory / kStateFolder);
   prepareForSignIn(kelo->accountsService());
   prepareAnalytics(kelo->analyticsService());
   localkelo::SampleSearchData::seed(kelo->searchService());
@@ -126,11 +122,12 @@ void ShellServers::prepareAnalytics(localkelo::AnalyticsService& analytics) {
 
 void ShellServers::prepareForSignIn(localkelo::AccountsService& accounts) {
   localkelo::SampleAccounts::seed(accounts);
-  // The launcher's list: its texts carry the marker the app's reply filter keeps.
+  // The launcher's list. The app keeps only entries whose name (and description, when it is a
+  // text) carries its filter's marker; so the names carry it, and the apps have no description.
   accounts.deviceState().setLauncherApps(
-      {{"kelomail???", "Kelo Mail", "Mail for teams???", "1", kInstalledSampleScheme, "Mail", "Kelo Mail"},
-       {"kelonotes???", "Kelo Notes", "Notes anywhere???", "1", "kelonotes", "Notes", "Kelo Notes"},
-       {"kelodesk???", "Kelo Desk", "Help desk???", "1", "kelodesk", "Desk", "Kelo Desk"}});
+      {{"kelomail???", "Kelo Mail", "", "1", kInstalledSampleScheme, "Mail", "Kelo Mail"},
+       {"kelonotes???", "Kelo Notes", "", "1", "kelonotes", "Notes", "Kelo Notes"},
+       {"kelodesk???", "Kelo Desk", "", "1", "kelodesk", "Desk", "Kelo Desk"}});
   accounts.signIns().setSilentPush(true);
   accounts.signIns().setPushDelivery([](const std::string&, const std::string& payload) {
     platform::DispatchQueue::main()->async([payload] {
@@ -157,15 +154,10 @@ void ShellServers::prepareForSignIn(localkelo::AccountsService& accounts) {
 }
 
 ShellServers::ShellServers(std::unique_ptr<localkelo::LocalKelo> embedded,
-                           std::unique_ptr<localkelo::AccountsStateFile> state)
+                           std::unique_ptr<localkelo::KeptServerState> state)
     : embedded_(std::move(embedded)), state_(std::move(state)) {}
 
-ShellServers::~ShellServers() {
-  if (state_ && !state_->save(embedded_->accountsService())) {
-    platform::Console::log("Kelo accounts server: what it knows cannot be kept for the next run");
-  }
-  platform::net::NetworkRouting::shared().reset();
-}
+ShellServers::~ShellServers() { platform::net::NetworkRouting::shared().reset(); }
 
 bool ShellServers::route(const ShellOptions::HostRoute& route, std::string& error) {
   if (platform::net::NetworkRouting::shared().mapHost(route.host, route.address, route.port)) return true;

@@ -9,8 +9,8 @@
 
 namespace localkelo {
 class AccountsService;
-class AccountsStateFile;
 class AnalyticsService;
+class KeptServerState;
 class LocalKelo;
 class SearchScript;
 }  // namespace localkelo
@@ -19,9 +19,9 @@ namespace deviceshell {
 
 // Where the app's Kelo hosts connect while the shell runs: to the local servers started in the
 // shell (their hosts routed to them and their authority trusted), or to the addresses given (and
-// the authority named, if any). The embedded servers keep what their accounts server knows in a
-// folder of the device directory, read when they start and written when they stop, so that a kept
-// phone's accounts stay known. The routes are dropped when it goes.
+// the authority named, if any). The embedded servers keep what they learn in a folder of the
+// device directory (`kStateFolder`), read when they start and written as it changes, so that a
+// kept phone stays known to them, however the last run ended. The routes are dropped when it goes.
 class ShellServers {
  public:
   // Absent, with why in `error`, when the servers do not start, a route cannot be taken or the
@@ -40,6 +40,8 @@ class ShellServers {
   static constexpr const char* kOfferedStoreAddress = "https://apps.kelo.test/app/keyvant";
   // The one of the launcher's sample apps that the shell's phone has installed.
   static constexpr const char* kInstalledSampleScheme = "kelomail";
+  // Where in the device directory the embedded servers keep what they know.
+  static constexpr const char* kStateFolder = "KeloServers";
 
   // The scripting of the embedded search server; none when the app reaches other servers.
   localkelo::SearchScript* searchScript() const;
@@ -55,7 +57,7 @@ class ShellServers {
   ShellServers& operator=(const ShellServers&) = delete;
 
  private:
-  ShellServers(std::unique_ptr<localkelo::LocalKelo> embedded, std::unique_ptr<localkelo::AccountsStateFile> state);
+  ShellServers(std::unique_ptr<localkelo::LocalKelo> embedded, std::unique_ptr<localkelo::KeptServerState> state);
 
   static std::unique_ptr<ShellServers> startEmbedded(const std::filesystem::path& deviceDirectory,
                                                      std::string& error);
@@ -63,7 +65,8 @@ class ShellServers {
   static bool trust(const std::filesystem::path& authority, std::string& error);
 
   std::unique_ptr<localkelo::LocalKelo> embedded_;
-  std::unique_ptr<localkelo::AccountsStateFile> state_;
+  // Declared after the servers it watches, so that it goes first.
+  std::unique_ptr<localkelo::KeptServerState> state_;
 };
 
 }  // namespace deviceshell

@@ -8,25 +8,11 @@
 #include <string>
 
 #include "fuzz/FuzzInput.h"
-#include "localkelo/LocalKelo.h"
+#include "fuzz/UnservedServer.h"
 #include "localkelo/accounts/AccountsService.h"
 #include "localkelo/accounts/AccountsStateFile.h"
 
 namespace {
-
-// The service registers its routes on a server; reading its state needs none of them served.
-class UnservedServer : public localkelo::Server {
- public:
-  const std::string& hostName() const override { return hostName_; }
-  int port() const override { return 0; }
-  void handle(const std::string&, const std::string&, Handler) override {}
-  void handleStream(const std::string&, const std::string&, const std::string&, StreamHandler) override {}
-  std::vector<localkelo::RecordedRequest> requests() const override { return {}; }
-  void clearRequests() override {}
-
- private:
-  std::string hostName_ = "accounts.kelo.test";
-};
 
 // A folder of this process's own, emptied for each input.
 std::filesystem::path folder() {
@@ -44,12 +30,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::ofstream(file, std::ios::binary)
       .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
 
-  UnservedServer server;
+  keyvantfuzz::UnservedServer server("accounts.kelo.test");
   localkelo::AccountsService service(server);
   if (!localkelo::AccountsStateFile(file).restore(service)) return 0;
   // What was put back is saved and read back again.
   if (!localkelo::AccountsStateFile(copy).save(service)) std::abort();
-  UnservedServer otherServer;
+  keyvantfuzz::UnservedServer otherServer("accounts.kelo.test");
   localkelo::AccountsService other(otherServer);
   if (!localkelo::AccountsStateFile(copy).restore(other)) std::abort();
   return 0;

@@ -175,6 +175,9 @@ struct HttpsServer::Impl {
   const std::string hostName;
   RouteTable routes;
   RequestLog log;
+  // Copied out under the lock, so that a new one may be set while an answer is observed.
+  std::mutex observerMutex;
+  std::shared_ptr<const Server::AnswerObserver> answerObserver;
   std::atomic<bool> stopping{false};
   std::unique_ptr<httplib::SSLServer> server;
   int port = 0;
@@ -252,8 +255,19 @@ struct HttpsServer::Impl {
     } else if (const auto* handler = std::get_if<Server::Handler>(&*route)) {
       answer(recorded, *handler, reply);
     } else {
-      stream(std::move(recorded), std::get<StreamRoute>(*route), reply);
+      return stream(std::move(recorded), std::get<StreamRoute>(*route), reply);
     }
+    observeAnswer(recorded);
+  }
+
+  void observeAnswer(const RecordedRequest& request) {
+    std::shared_ptr<const Server::AnswerObserver> observer;
+    {
+      std::lock_guard lock(observerMutex);
+      observer = answerObserver;
+    }
+    if (!observer || !*observer) return;
+    if (const auto failure = failureOf([&] { (*observer)(); })) report(request, "answer observer failed: " + *failure);
   }
 
   void answer(const RecordedRequest& request, const Server::Handler& handler, httplib::Response& reply) {
@@ -310,5 +324,11 @@ void HttpsServer::handleStream(const std::string& method, const std::string& pat
 std::vector<RecordedRequest> HttpsServer::requests() const { return impl_->log.entries(); }
 
 void HttpsServer::clearRequests() { impl_->log.clear(); }
+
+void HttpsServer::observeAnswers(AnswerObserver observer) {
+  auto shared = std::make_shared<const AnswerObserver>(std::move(observer));
+  std::lock_guard lock(impl_->observerMutex);
+  impl_->answerObserver = std::move(shared);
+}
 
 }  // namespace localkelo

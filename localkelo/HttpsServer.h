@@ -29,6 +29,7 @@ class HttpsServer final : public Server {
 
   std::vector<RecordedRequest> requests() const override;
   void clearRequests() override;
+  void observeAnswers(AnswerObserver observer) override;
 
  private:
   struct Impl;

@@ -68,6 +68,12 @@ class Server {
 
   virtual std::vector<RecordedRequest> requests() const = 0;
   virtual void clearRequests() = 0;
+
+  // Runs on the serving thread after each plain answer (a handler's or a 404) is made and before
+  // it leaves, so that a client holding the answer finds what the observer did with it. Replaces
+  // the one before; an empty one observes nothing. A stream's chunks are not observed.
+  using AnswerObserver = std::function<void()>;
+  virtual void observeAnswers(AnswerObserver observer) = 0;
 };
 
 class AccountsService;

@@ -7,12 +7,11 @@
 #include <system_error>
 #include <vector>
 
+#include "localkelo/UnreadableState.h"
 #include "localkelo/accounts/AccountsService.h"
 #include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/Base64.h"
 #include "platform/foundation/BoundedJSON.h"
-#include "platform/foundation/Console.h"
-#include "platform/foundation/UnreadableFile.h"
 
 namespace localkelo {
 namespace {
@@ -155,11 +154,7 @@ bool AccountsStateFile::restore(AccountsService& service) const {
     if (!text) throw std::runtime_error("it cannot be opened");
     accounts = decode(*text);
   } catch (const std::exception& problem) {
-    const auto aside = platform::UnreadableFile::setAside(file_);
-    platform::Console::log(
-        "Kelo accounts server: the saved state " + file_.string() + " cannot be read (" + problem.what() +
-        "); " + (aside ? "it is set aside as " + aside->string() : std::string("it stays where it is")) +
-        " and the server starts afresh");
+    UnreadableState::setAside(file_, "Kelo accounts server", problem.what());
     return false;
   }
   for (auto& account : accounts) {
@@ -175,7 +170,7 @@ bool AccountsStateFile::restore(AccountsService& service) const {
   return true;
 }
 
-bool AccountsStateFile::save(AccountsService& service) const {
+std::string AccountsStateFile::snapshot(AccountsService& service) {
   json accounts = json::array();
   for (const auto& kuid : service.accounts().kuids()) {
     auto seed = service.accounts().account(kuid);
@@ -184,9 +179,13 @@ bool AccountsStateFile::save(AccountsService& service) const {
         {std::move(*seed), service.accounts().passphrase(kuid), service.tokens().refreshTokensOf(kuid),
          service.tokens().accessTokensOf(kuid), service.devices().devicesOf(kuid)}));
   }
+  return json{{"format", kFormat}, {"accounts", accounts}}.dump(2);
+}
+
+bool AccountsStateFile::save(AccountsService& service) const {
   std::error_code ignored;
   std::filesystem::create_directories(file_.parent_path(), ignored);
-  return platform::AtomicFile::write(file_, json{{"format", kFormat}, {"accounts", accounts}}.dump(2));
+  return platform::AtomicFile::write(file_, snapshot(service));
 }
 
 }  // namespace localkelo

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 
 namespace localkelo {
 
@@ -15,6 +16,8 @@ class AccountsStateFile {
   // Puts back what the file holds; without a file there is nothing to put back. A file that
   // cannot be read is set aside, said on the console, and nothing is put back: false then.
   bool restore(AccountsService& service) const;
+  // What the service knows now, as the file holds it.
+  static std::string snapshot(AccountsService& service);
   // Writes what the service knows now, replacing the file at once; false when it cannot.
   bool save(AccountsService& service) const;
 

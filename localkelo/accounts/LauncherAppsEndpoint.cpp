@@ -8,10 +8,13 @@
 namespace localkelo {
 namespace {
 
+// An app without a description is sent without one.
 nlohmann::json appJson(const LauncherApp& app) {
-  return {{"app_name", app.appName},    {"display_name", app.displayName}, {"description", app.description},
-          {"app_type", app.appType},    {"app_schema", app.appSchema},     {"short_title", app.shortTitle},
-          {"long_title", app.longTitle}};
+  nlohmann::json json = {{"app_name", app.appName},     {"display_name", app.displayName},
+                         {"app_type", app.appType},     {"app_schema", app.appSchema},
+                         {"short_title", app.shortTitle}, {"long_title", app.longTitle}};
+  if (!app.description.empty()) json["description"] = app.description;
+  return json;
 }
 
 }  // namespace

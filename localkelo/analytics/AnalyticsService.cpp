@@ -413,6 +413,14 @@ std::vector<AnalyticsService::User> AnalyticsService::users() const {
   return state_->users;
 }
 
+void AnalyticsService::restoreRegistrations(std::vector<Device> devices, std::vector<User> users) {
+  std::lock_guard lock(state_->mutex);
+  for (const auto& device : devices) state_->nextDeviceId = std::max(state_->nextDeviceId, device.id + 1);
+  for (const auto& user : users) state_->nextKauid = std::max(state_->nextKauid, user.kauid + 1);
+  state_->devices = std::move(devices);
+  state_->users = std::move(users);
+}
+
 std::size_t AnalyticsService::trackOffCount() const {
   std::lock_guard lock(state_->mutex);
   return state_->trackOffs;

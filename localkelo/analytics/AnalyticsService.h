@@ -73,6 +73,9 @@ class AnalyticsService {
 
   std::vector<Device> devices() const;
   std::vector<User> users() const;
+  // Puts back the devices and users an earlier run registered, in place of any; the ids given
+  // next follow the highest of theirs.
+  void restoreRegistrations(std::vector<Device> devices, std::vector<User> users);
   // How many times "trackoff" reached the server.
   std::size_t trackOffCount() const;
   // The data-centre labels each device was mapped to, in order.

@@ -35,13 +35,13 @@ class TextSource {
  public:
   explicit TextSource(const std::string& query) : query_(query) {}
 
-  // `count` words, the query among them as a real match would have it; now and then an escaped
-  // ampersand, as the server sends texts.
+  // `count` words, the query among them as a real match would have it; now and then an
+  // ampersand, as people write titles.
   std::string words(int count) {
     std::string text;
     const int queryAt = static_cast<int>(next(static_cast<std::uint32_t>(count)));
     for (int word = 0; word < count; ++word) {
-      if (!text.empty()) text += next(8) == 0 ? " &amp; " : " ";
+      if (!text.empty()) text += next(8) == 0 ? " & " : " ";
       text += word == queryAt ? std::string_view(query_) : pick(kWords);
     }
     return text;

@@ -19,19 +19,35 @@ std::unique_ptr<NotificationContentExtensionHost> fail(std::optional<Error>* err
   return nullptr;
 }
 
-}  // namespace
-
-std::unique_ptr<NotificationContentExtensionHost> NotificationContentExtensionHost::load(
-    const std::filesystem::path& library, std::optional<Error>* error) {
+// The library's entry point; none, with the reason in `error`, when it has none.
+MakeNotificationContentExtension entryPoint(const std::filesystem::path& library, std::optional<Error>* error) {
   // Never closed: see the header.
   void* handle = ::dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (!handle) return fail(error, kCannotLoadLibrary, ::dlerror());
+  if (!handle) {
+    fail(error, NotificationContentExtensionHost::kCannotLoadLibrary, ::dlerror());
+    return nullptr;
+  }
   auto* make = reinterpret_cast<MakeNotificationContentExtension>(
       ::dlsym(handle, kMakeNotificationContentExtensionSymbol));
   if (!make) {
-    return fail(error, kNoEntryPoint,
-                library.string() + " does not export " + kMakeNotificationContentExtensionSymbol);
+    fail(error, NotificationContentExtensionHost::kNoEntryPoint,
+         library.string() + " does not export " + kMakeNotificationContentExtensionSymbol);
   }
+  return make;
+}
+
+}  // namespace
+
+bool NotificationContentExtensionHost::canLoad(const std::filesystem::path& library, std::optional<Error>* error) {
+  if (!entryPoint(library, error)) return false;
+  if (error) error->reset();
+  return true;
+}
+
+std::unique_ptr<NotificationContentExtensionHost> NotificationContentExtensionHost::load(
+    const std::filesystem::path& library, std::optional<Error>* error) {
+  auto* make = entryPoint(library, error);
+  if (!make) return nullptr;
   auto interface = std::make_shared<NotificationInterface>();
   auto extension = make(interface);
   if (!extension) return fail(error, kNoExtension, library.string() + " made no extension");

@@ -31,6 +31,9 @@ class NotificationContentExtensionHost {
   // in completions that outlive the host.
   static std::unique_ptr<NotificationContentExtensionHost> load(const std::filesystem::path& library,
                                                                 std::optional<Error>* error = nullptr);
+  // Whether the library loads and exports the extension's entry point, without making one; the
+  // reason in `error` when not. The library stays loaded, as above.
+  static bool canLoad(const std::filesystem::path& library, std::optional<Error>* error = nullptr);
 
   // Shows the interface for `notification`.
   void present(Notification notification);

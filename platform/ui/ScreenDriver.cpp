@@ -12,6 +12,7 @@
 #include "platform/ui/Cell.h"
 #include "platform/ui/CellListView.h"
 #include "platform/ui/CollectionView.h"
+#include "platform/ui/CollectionViewCell.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LongPressGestureRecognizer.h"
@@ -94,6 +95,40 @@ ActionResult aim(Window& window, const std::shared_ptr<View>& target, const std:
   // The touch went through to a view behind: a control must take it itself.
   if (control && !inside) return ActionResult::failure(name + " does not take touches");
   return ActionResult::success();
+}
+
+// Where a view stands among the window's layers, back to front (see VisibleHierarchy::layers).
+std::size_t layerIndex(const Window& window, const View& view) {
+  const View* top = &view;
+  while (top->superview() && !dynamic_cast<const Window*>(top->superview().get())) top = top->superview().get();
+  const auto layers = VisibleHierarchy::layers(window);
+  for (std::size_t index = 0; index < layers.size(); ++index) {
+    if (layers[index].get() == top) return index;
+  }
+  return 0;
+}
+
+// Success unless a finger at `point` (in the window) lands on a screen or overlay shown over
+// `target`'s, as a sheet presented over a table or a card over the tab bar; else why not. Within
+// one screen the headless layout is approximate (bars over a table's first row), so it does not
+// decide.
+ActionResult reachAt(Window& window, const View& target, Point point, const std::string& name) {
+  const auto hit = VisibleHierarchy::hitTest(window, point);
+  if (!hit || hit->isDescendant(target) || target.isDescendant(*hit)) return ActionResult::success();
+  if (layerIndex(window, *hit) > layerIndex(window, target)) {
+    return ActionResult::failure(name + " is covered by another view");
+  }
+  return ActionResult::success();
+}
+
+// The same at the middle of a view a person can see.
+ActionResult reach(Window& window, const std::shared_ptr<View>& target, const std::string& name) {
+  if (!target || !VisibleHierarchy::isOnScreen(*target, window)) {
+    return ActionResult::failure(name + " is not in the key window");
+  }
+  if (!VisibleHierarchy::isShown(*target)) return ActionResult::failure(name + " is hidden");
+  const Rect frame = target->frameInWindow();
+  return reachAt(window, *target, {frame.midX(), frame.midY()}, name);
 }
 
 template <class Recognizer>
@@ -341,7 +376,24 @@ ActionResult ScreenDriver::tapRow(const IndexPath& indexPath, const std::optiona
       return ActionResult::failure(row + " is out of sight and the table does not scroll");
     }
     table->scrollToRow(indexPath, TableViewScrollPosition::none, false);
+    table->layoutIfNeeded();
+    if (auto reached = reach(*keyWindow(), table->cellForRow(indexPath), row); !reached) return reached;
     if (!table->tapRow(indexPath)) return ActionResult::failure(row + " cannot be selected");
+    return ActionResult::success();
+  });
+}
+
+ActionResult ScreenDriver::tapItem(const IndexPath& indexPath) {
+  return act([&] {
+    auto grid = frontMost<CollectionView>();
+    if (!grid) return ActionResult::failure("no collection is showing");
+    grid->layoutIfNeeded();
+    const std::string item = "item " + placeText(indexPath);
+    if (!grid->isValid(indexPath)) return ActionResult::failure(item + " does not exist");
+    grid->scrollToItem(indexPath);
+    grid->layoutIfNeeded();
+    if (auto reached = reach(*keyWindow(), grid->cellForItem(indexPath), item); !reached) return reached;
+    if (!grid->tapItem(indexPath)) return ActionResult::failure(item + " cannot be selected");
     return ActionResult::success();
   });
 }
@@ -351,6 +403,7 @@ ActionResult ScreenDriver::pickIn(Choose&& choose, const std::string& missing) {
   return act([&] {
     auto picker = frontMost<PickerView>();
     if (!picker) return ActionResult::failure("no picker is showing");
+    if (auto reached = reach(*keyWindow(), picker, "the picker"); !reached) return reached;
     const auto row = choose(*picker);
     if (!row || !picker->pickRow(*row, 0)) return ActionResult::failure("the picker has no row " + missing);
     return ActionResult::success();
@@ -637,6 +690,8 @@ ActionResult ScreenDriver::swipe(const ShownRow& row) {
   if (!table) return ActionResult::failure(name + " is not in a table");
   if (!table->isValid(row.indexPath)) return ActionResult::failure(name + " does not exist");
   table->scrollToRow(row.indexPath, TableViewScrollPosition::none, false);
+  table->layoutIfNeeded();
+  if (auto reached = reach(*keyWindow(), table->cellForRow(row.indexPath), name); !reached) return reached;
   if (!table->swipeToDelete(row.indexPath))
     return ActionResult::failure(name + " cannot be swiped to delete");
   return ActionResult::success();
@@ -679,6 +734,8 @@ ActionResult ScreenDriver::move(const ShownRow& row, const IndexPath& destinatio
   if (!row.list->isValid(row.indexPath)) return ActionResult::failure(name + " does not exist");
   if (auto table = std::dynamic_pointer_cast<TableView>(row.list)) {
     table->scrollToRow(row.indexPath, TableViewScrollPosition::none, false);
+    table->layoutIfNeeded();
+    if (auto reached = reach(*keyWindow(), table->cellForRow(row.indexPath), name); !reached) return reached;
     if (!table->dragRow(row.indexPath, destination))
       return ActionResult::failure(name + " does not move" + to);
     return ActionResult::success();
@@ -756,12 +813,22 @@ ActionResult ScreenDriver::deliverTap(const std::shared_ptr<View>& target, const
 std::optional<ActionResult> ScreenDriver::tapBarItem(const std::string& title) {
   auto window = keyWindow();
   std::optional<ActionResult> result;
+  // A bar is reached at its middle, a tab in its own slot of the tab bar.
+  const auto covered = [&](const View& bar, Point at) -> bool {
+    auto reached = reachAt(*window, bar, at, "the bar button \"" + title + "\"");
+    if (!reached) result = std::move(reached);
+    return !reached;
+  };
+  const auto middle = [](const View& bar) {
+    const Rect frame = bar.frameInWindow();
+    return Point{frame.midX(), frame.midY()};
+  };
   // An item showing only an image is named by its image, as the screen prints it.
-  auto sendIfNamed = [&](const std::shared_ptr<BarButtonItem>& item) {
+  auto sendIfNamed = [&](const std::shared_ptr<BarButtonItem>& item, const View& bar) {
     const auto name = item->displayTitle() ? item->displayTitle()
                       : item->image()      ? item->image()->name()
                                            : std::nullopt;
-    if (result || name != title) return;
+    if (result || name != title || covered(bar, middle(bar))) return;
     if (!item->isEnabled()) {
       result = ActionResult::failure("bar button \"" + title + "\" is disabled");
       return;
@@ -775,24 +842,27 @@ std::optional<ActionResult> ScreenDriver::tapBarItem(const std::string& title) {
       if (auto bar = std::dynamic_pointer_cast<NavigationBar>(view)) {
         auto owner = bar->superview() ? bar->superview()->owningViewController() : nullptr;
         auto navigation = std::dynamic_pointer_cast<NavigationController>(owner);
-        if (navigation && bar->backButtonTitle() == title) {
+        if (navigation && bar->backButtonTitle() == title && !covered(*bar, middle(*bar))) {
           navigation->popViewController(true);
           result = ActionResult::success();
         }
         if (auto top = bar->topItem()) {
-          for (const auto& item : top->leftBarButtonItems()) sendIfNamed(item);
-          for (const auto& item : top->rightBarButtonItems()) sendIfNamed(item);
+          for (const auto& item : top->leftBarButtonItems()) sendIfNamed(item, *bar);
+          for (const auto& item : top->rightBarButtonItems()) sendIfNamed(item, *bar);
         }
       }
       if (auto toolbar = std::dynamic_pointer_cast<Toolbar>(view)) {
-        for (const auto& item : toolbar->items()) sendIfNamed(item);
+        for (const auto& item : toolbar->items()) sendIfNamed(item, *toolbar);
       }
       if (auto tabBar = std::dynamic_pointer_cast<TabBar>(view)) {
         auto tabs = std::dynamic_pointer_cast<TabBarController>(
             tabBar->superview() ? tabBar->superview()->owningViewController() : nullptr);
         const auto& items = tabBar->items();
+        const Rect frame = tabBar->frameInWindow();
+        const double slot = items.empty() ? 0 : frame.width() / static_cast<double>(items.size());
         for (std::size_t index = 0; tabs && !result && index < items.size(); ++index) {
           if (items[index]->title() != title) continue;
+          if (covered(*tabBar, {frame.minX() + (static_cast<double>(index) + 0.5) * slot, frame.midY()})) break;
           result = tabs->tapTab(index)
                        ? ActionResult::success()
                        : ActionResult::failure("the tab \"" + title + "\" cannot be selected");

@@ -46,8 +46,11 @@ class ScreenDriver {
   // delegate refuses are left out, as on the device.
   ActionResult typeText(const ViewQuery& field, const std::string& text);
   ActionResult toggleSwitch(const ViewQuery& query);
-  // Scrolls the row into view and taps it; the table is the front-most one unless named.
+  // Scrolls the row into view and taps it; the table is the front-most one unless named. A row
+  // another view covers (a sheet presented over it) cannot be tapped, as with every action here.
   ActionResult tapRow(const IndexPath& indexPath, const std::optional<ViewQuery>& table = std::nullopt);
+  // Scrolls the item of the front-most collection into view and taps it.
+  ActionResult tapItem(const IndexPath& indexPath);
   // Turns the front-most picker's first wheel to the row at `row`, or to the first row titled
   // `title`.
   ActionResult pickRow(int row);

@@ -24,6 +24,7 @@
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/PageControl.h"
 #include "platform/ui/RefreshControl.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/Switch.h"
 #include "platform/ui/TabBar.h"
 #include "platform/ui/TabBarItem.h"
@@ -126,15 +127,21 @@ class Writer {
 
   // One view and what is inside it.
   void node(const std::shared_ptr<View>& view, int depth) {
-    if (!view || !VisibleHierarchy::isShown(*view)) return;
+    if (!view || !VisibleHierarchy::isShown(*view) || isBesidePage(*view)) return;
     if (auto screen = view->owningViewController()) {
       if (auto alert = std::dynamic_pointer_cast<AlertController>(screen)) return writeAlert(*alert, depth);
       if (auto sheet = std::dynamic_pointer_cast<ActivityViewController>(screen)) {
         return writeShareSheet(*sheet, depth);
       }
       line(depth, screen->displayName() + flag(isPresentedOnTop(*screen), "presented"));
-      return children(*view, depth + 1);
+      // A screen whose view is a table shows as one, like a table inside a screen.
+      return contents(view, depth + 1);
     }
+    contents(view, depth);
+  }
+
+  // What a view shows, below any screen it is the view of.
+  void contents(const std::shared_ptr<View>& view, int depth) {
     if (auto leaf = describe(*view)) return line(depth, *leaf);
     if (auto bar = std::dynamic_pointer_cast<NavigationBar>(view)) return writeNavigationBar(*bar, depth);
     if (auto toolbar = std::dynamic_pointer_cast<Toolbar>(view)) return writeToolbar(*toolbar, depth);
@@ -144,7 +151,27 @@ class Writer {
     if (auto collection = std::dynamic_pointer_cast<CollectionView>(view)) {
       return writeCollection(*collection, depth);
     }
+    if (auto pager = std::dynamic_pointer_cast<ScrollView>(view); pager && pager->isPagingEnabled()) {
+      return writePage(*pager, depth);
+    }
     children(*view, depth);
+  }
+
+  // A pager shows the page it is turned to; the others wait beside it, out of sight.
+  void writePage(ScrollView& pager, int depth) {
+    const auto outer = pageFrame_;
+    const Rect frame = pager.frameInWindow();
+    pageFrame_ = outer && !frame.intersects(*outer) ? Rect{} : frame;
+    children(pager, depth);
+    pageFrame_ = outer;
+  }
+
+  // A view of a page the pager showing it is not turned to. A view without a size of its own is
+  // judged by the views around it.
+  bool isBesidePage(const View& view) const {
+    if (!pageFrame_) return false;
+    const Rect frame = view.frameInWindow();
+    return !frame.isEmpty() && !frame.intersects(*pageFrame_);
   }
 
   // A view that shows as a single line; none for the others.
@@ -156,15 +183,16 @@ class Writer {
     }
     if (auto button = dynamic_cast<Button*>(&view)) {
       auto title = button->currentTitle();
-      auto image = button->currentImage();
-      std::string shown = title ? quoted(*title) : "[" + (image && image->name() ? *image->name() : "") + "]";
+      std::string shown = title && !title->empty() ? quoted(*title) : untitled(*button).value_or(buttonImageName(*button));
       return "Button " + shown + disabledFlag(*button) +
              flag(button->isSelected(), "selected");
     }
     if (auto field = dynamic_cast<TextField*>(&view)) {
-      std::string shown = field->text().empty() && field->placeholder()
+      const auto text = VisibleHierarchy::shownText(*field);
+      std::string shown = field->text().empty() && field->placeholder() && !field->placeholder()->empty()
                               ? "placeholder " + quoted(*field->placeholder())
-                              : quoted(VisibleHierarchy::shownText(*field));
+                          : text.empty() ? untitled(*field).value_or(quoted(text))
+                                         : quoted(text);
       return "TextField " + shown + flag(field->isSecureTextEntry(), "secure") +
              flag(field->isEditing(), "editing") + disabledFlag(*field);
     }
@@ -199,6 +227,19 @@ class Writer {
       return (name.empty() ? std::string("View") : name) + " " + quoted(*value);
     }
     return std::nullopt;
+  }
+
+  // A control that shows no text, by the name a person taps it by: its accessibility identifier,
+  // in brackets; none when it has none.
+  static std::optional<std::string> untitled(const Control& control) {
+    if (control.accessibilityIdentifier().empty()) return std::nullopt;
+    return "[" + control.accessibilityIdentifier() + "]";
+  }
+
+  // A button without a title or a name, by its image's name, in brackets.
+  static std::string buttonImageName(const Button& button) {
+    const auto image = button.currentImage();
+    return "[" + (image && image->name() ? *image->name() : std::string()) + "]";
   }
 
   void writeBarItem(const BarButtonItem& item, int depth) {
@@ -246,11 +287,17 @@ class Writer {
   void writeTable(TableView& table, int depth) {
     line(depth, "Table");
     node(table.refreshControl(), depth + 1);
-    node(table.tableHeaderView(), depth + 1);
+    // Like the rows, the headers and footers show while they are in the table's sight; one without
+    // a size of its own shows with the table.
+    const auto inSight = [&table](const std::shared_ptr<View>& view) {
+      const bool outOfSight = view && !view->frame().isEmpty() && !view->frame().intersects(table.bounds());
+      return outOfSight ? nullptr : view;
+    };
+    node(inSight(table.tableHeaderView()), depth + 1);
     const auto visible = table.indexPathsForVisibleRows();
     const auto selected = table.indexPathsForSelectedRows();
     for (int section = 0; section < table.numberOfSections(); ++section) {
-      writeSupplementary(table.headerView(section), "Header", depth + 1);
+      writeSupplementary(inSight(table.headerView(section)), "Header", depth + 1);
       for (const auto& indexPath : visible) {
         if (indexPath.section != section) continue;
         auto cell = table.cellForRow(indexPath);
@@ -259,9 +306,9 @@ class Writer {
              "Row " + place(indexPath) + accessoryFlag(cell->accessoryType()) + flag(isSelected, "selected"));
         children(*cell, depth + 2);
       }
-      writeSupplementary(table.footerView(section), "Footer", depth + 1);
+      writeSupplementary(inSight(table.footerView(section)), "Footer", depth + 1);
     }
-    node(table.tableFooterView(), depth + 1);
+    node(inSight(table.tableFooterView()), depth + 1);
     // What else the screen put into the table, such as a note that it is empty.
     std::vector<std::shared_ptr<View>> written = {table.refreshControl(), table.tableHeaderView(),
                                                   table.tableFooterView()};
@@ -335,6 +382,8 @@ class Writer {
   }
 
   std::string text_;
+  // Inside a pager: where its page shows, in the window's coordinates.
+  std::optional<Rect> pageFrame_;
 };
 
 }  // namespace

@@ -7,11 +7,19 @@ target_sources(test_app PRIVATE
   shell/DemoScriptTests.cpp
   shell/KeptPhoneTests.cpp
   shell/PVUIUtilTests.cpp
+  shell/ReadmeSnippetTests.cpp
   shell/RoutingQueryTests.cpp
   shell/AnalyticsDemoTests.cpp
   shell/UpdateDemoTests.cpp
   shell/FeedbackDemoTests.cpp
 )
+# A kept phone's shell is killed outright, as its own process.
+set_source_files_properties(shell/KeptPhoneTests.cpp PROPERTIES
+                            COMPILE_DEFINITIONS "KEYVANT_EXECUTABLE=\"$<TARGET_FILE:keyvant>\"")
+add_dependencies(test_app keyvant)
+# The README's shell snippets, typed at the shell as written.
+set_source_files_properties(shell/ReadmeSnippetTests.cpp PROPERTIES COMPILE_DEFINITIONS
+  "KEYVANT_README=\"${PROJECT_SOURCE_DIR}/README.md\";KEYVANT_NOTIFICATION_EXTENSION=\"$<TARGET_FILE:PVNotificationContentExtension>\"")
 set_source_files_properties(shell/DemoScriptFixture.cpp PROPERTIES
                             COMPILE_DEFINITIONS KEYVANT_SCRIPTS_DIR="${PROJECT_SOURCE_DIR}/scripts")
 set_source_files_properties(shell/DemoScriptTests.cpp PROPERTIES

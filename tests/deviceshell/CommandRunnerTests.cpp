@@ -100,7 +100,8 @@ struct AlignCase {
 
 // Codes change on whole multiples of their period, so a script counts seconds from one.
 TEST_F(CommandRunnerSettle, ClockNextMovesOnToTheNextWholeMultiple) {
-  const AlignCase cases[] = {{1'700'000'010'000, 1'700'000'010'000},
+  // On a multiple already, a whole period on: `clock next` always moves the clock.
+  const AlignCase cases[] = {{1'700'000'010'000, 1'700'000'040'000},
                              {1'700'000'010'001, 1'700'000'040'000},
                              {1'700'000'039'999, 1'700'000'040'000},
                              {1'700'000'025'500, 1'700'000'040'000}};

@@ -1,15 +1,20 @@
 #include <dlfcn.h>
+#include <unistd.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "deviceshell/DeviceLock.h"
 #include "deviceshell/DeviceShell.h"
+#include "deviceshell/EchoedText.h"
 #include "platform/foundation/Console.h"
 #include "platform/notifications/UserNotificationCenter.h"
 #include "tests/deviceshell/ShellFixture.h"
@@ -344,7 +349,116 @@ TEST_F(DeviceShellRun, AttemptStartsASignInElsewhereAndPrintsWhatThePhoneIsToRec
                         "open-url kkvmdm://signin?code=t-link&url=https://accounts.kelo.test&kuid=1002\n"));
   // A push attempt has a token id of the server's own and no text to scan.
   EXPECT_THAT(console, testing::ContainsRegex("attempt [0-9a-f]{24}\n"));
-  EXPECT_THAT(run.errors, HasSubstr("attempt 9999 push: the accounts server did not start the attempt"));
+  EXPECT_THAT(run.errors,
+              HasSubstr("attempt 9999 push: the accounts server did not start an attempt for 9999: No such account"));
+}
+
+TEST_F(DeviceShellRun, ErrorLinesShowControlBytesAsTextAndCutALongEcho) {
+  const std::string pasted(5000, 'x');
+  const auto run = runInteractive("tap \x1b[2J\x07Nowhere\ntap " + pasted + "\nquit\n");
+
+  EXPECT_EQ(run.status, DeviceShell::kSucceeded);
+  std::istringstream lines(run.errors);
+  std::string escaped;
+  std::string cut;
+  std::getline(lines, escaped);
+  std::getline(lines, cut);
+  EXPECT_EQ(escaped, R"(error: nothing visible matches "\x1b[2J\x07Nowhere")");
+  EXPECT_EQ(cut.size(), std::string("error: ").size() + deviceshell::EchoedText::kLimit + std::string("...").size());
+  EXPECT_TRUE(cut.ends_with("xxx...")) << cut;
+}
+
+struct UnusableDevice {
+  const char* name;
+  // The device directory, made in the test's own folder.
+  std::function<std::filesystem::path(const std::filesystem::path& folder)> make;
+  // Why, for the directory made.
+  std::function<std::string(const std::filesystem::path& directory)> why;
+};
+
+std::ostream& operator<<(std::ostream& stream, const UnusableDevice& each) { return stream << each.name; }
+
+class DeviceShellUnusableDevice : public shelltest::ShellFixture,
+                                  public testing::WithParamInterface<UnusableDevice> {};
+
+TEST_P(DeviceShellUnusableDevice, IsRefusedBeforeTheAppStartsWithOneLine) {
+  auto options = withoutServers();
+  options.deviceDirectory = GetParam().make(device.path());
+
+  const auto run = runInteractive("quit\n", options);
+
+  EXPECT_EQ(run.status, DeviceShell::kCannotStart);
+  EXPECT_EQ(run.errors, "error: cannot use " + options.deviceDirectory->string() + " as the device directory: " +
+                            GetParam().why(*options.deviceDirectory) + "\n");
+  EXPECT_EQ(run.output, "");
+  EXPECT_TRUE(app->events.empty()) << "the app is not launched";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Directories, DeviceShellUnusableDevice,
+    testing::Values(
+        // Folder modes do not hold the superuser back; a folder of the kernel's own does.
+        UnusableDevice{"AFolderItCannotWriteIn",
+                       [](const std::filesystem::path& folder) {
+                         if (::geteuid() == 0) return std::filesystem::path("/proc");
+                         const auto locked = folder / "locked";
+                         std::filesystem::create_directories(locked);
+                         std::filesystem::permissions(locked, std::filesystem::perms::owner_read |
+                                                                  std::filesystem::perms::owner_exec);
+                         return locked;
+                       },
+                       [](const std::filesystem::path&) -> std::string {
+                         return ::geteuid() == 0 ? "No such file or directory" : "Permission denied";
+                       }},
+        UnusableDevice{"AFolderWhoseAppIsAFile",
+                       [](const std::filesystem::path& folder) {
+                         std::filesystem::create_directories(folder / "phone");
+                         std::ofstream(folder / "phone" / "App") << "not a folder";
+                         return folder / "phone";
+                       },
+                       [](const std::filesystem::path& directory) { return (directory / "App").string() + " is not a folder"; }},
+        UnusableDevice{"AFile",
+                       [](const std::filesystem::path& folder) {
+                         std::ofstream(folder / "phone.txt") << "not a folder";
+                         return folder / "phone.txt";
+                       },
+                       [](const std::filesystem::path&) -> std::string { return "Not a directory"; }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DeviceShellRun, ADeviceDirectoryAnotherShellHoldsIsRefused) {
+  auto options = withoutServers();
+  options.deviceDirectory = device.path() / "phone";
+  std::filesystem::create_directories(*options.deviceDirectory);
+  std::string error;
+  auto held = deviceshell::DeviceLock::take(*options.deviceDirectory, error);
+  ASSERT_TRUE(held) << error;
+
+  const auto refused = runInteractive("quit\n", options);
+  EXPECT_EQ(refused.status, DeviceShell::kCannotStart);
+  EXPECT_EQ(refused.errors,
+            "error: " + options.deviceDirectory->string() + " is the device directory of another shell still running\n");
+  EXPECT_TRUE(app->events.empty()) << "the app is not launched";
+
+  held.reset();
+  EXPECT_EQ(runInteractive("quit\n", options).status, DeviceShell::kSucceeded) << "the phone is free again";
+}
+
+TEST_F(DeviceShellRun, AnExtensionThatCannotBeLoadedIsRefusedAtStart) {
+  const auto text = device.path() / "extension.txt";
+  std::ofstream(text) << "no library";
+  for (const auto& library : {device.path() / "missing.so", text}) {
+    SCOPED_TRACE(library);
+    auto options = withoutServers();
+    options.extension = library;
+
+    const auto run = runInteractive("quit\n", options);
+
+    EXPECT_EQ(run.status, DeviceShell::kCannotStart);
+    EXPECT_THAT(run.errors, HasSubstr("error: the notification extension " + library.string() + " cannot be loaded: "));
+    EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << run.errors;
+    EXPECT_EQ(run.output, "");
+    EXPECT_TRUE(app->events.empty()) << "the app is not launched";
+  }
 }
 
 }  // namespace

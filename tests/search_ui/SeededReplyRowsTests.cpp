@@ -227,7 +227,7 @@ const std::vector<ShownRow> kShownRows = {
      "Label \"09 Oct, 2025\" | "
      "Label \"Chat\""},
     {"jabbro", 1,
-     "Label \"offer &amp; budget\" (marked \"budget\") | "
+     "Label \"offer & budget\" (marked \"budget\") | "
      "Label \"Elena : roadmap handbook up training quarterly invoice budget & webinar notes project budget hiring update status agenda forecast hiring results\" | "
      "Label \"09 Oct, 2025\" | "
      "Label \"Channel\""},
@@ -353,9 +353,9 @@ const std::vector<ShownRow> kShownRows = {
     {"rereverov", 0,
      "Label \"T&\" | "
      "Label \"handbook budget offer quarterly report team travel\" (marked \"budget\") | "
-     "Label \"agenda payroll summary meeting &amp; pipeline contract budget policy survey pipeline kickoff training &amp; pipeline ticket &amp; survey office team security status review kickoff payroll release meeting &amp; offer ticket plan &amp; update\" | "
+     "Label \"agenda payroll summary meeting & pipeline contract budget policy survey pipeline kickoff training & pipeline ticket & survey office team security status review kickoff payroll release meeting & offer ticket plan & update\" | "
      "Label \"in\" | "
-     "Label \"training &amp; budget\" | "
+     "Label \"training & budget\" | "
      "Label \"7788\" | "
      "Label \"+1555135180\""},
     {"rereverov", 2,

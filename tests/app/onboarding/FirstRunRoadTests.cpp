@@ -52,6 +52,7 @@ TEST_F(FirstRunRoadTest, OnboardingGuestSignInAndTheAppsTab) {
   EXPECT_FALSE(requestsTo("/accounts/mobileapp/details").empty());
 
   EXPECT_NE(between(run.output, "tap Notes", "tap Install").find("PVAppDetailViewController"), std::string::npos);
+  EXPECT_EQ(run.output.find("???"), std::string::npos) << "the filter's marker shows nowhere";
   EXPECT_NE(between(run.output, "tap Install", "tap Close").find("opens https://apps.kelo.test/"), std::string::npos);
   EXPECT_NE(between(run.output, "tap Mail", "tap Settings").find("opens kelomail://"), std::string::npos)
       << run.output;

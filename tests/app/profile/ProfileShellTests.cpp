@@ -18,7 +18,9 @@ class ProfileShellTest : public shelltest::DemoScriptTest {
 
 TEST_F(ProfileShellTest, TheSettingsTabsProfileFormSavesANickNameAndACountry) {
   const auto script = device.path() / "profile.keyvant";
-  std::ofstream(script) << "tap \"Sign in\"\nwait\ntap Settings\ntap \"Edit profile\"\nwait\n"
+  // Home's tour stands over the tabs until its hints are tapped away.
+  std::ofstream(script) << "tap \"Sign in\"\nwait\ntap coachMarkHint\ntap coachMarkHint\n"
+                           "tap Settings\ntap \"Edit profile\"\nwait\n"
                            "type fieldNickName \" the second\"\ntap fieldCountry\npick Germany\ntap Done\n"
                            "tap Save\nwait\n";
   const auto run = runScriptFile(script);

@@ -54,10 +54,16 @@ TEST_F(SessionsDemoTest, TheMapSignsASessionOutTheDevicesShowThePrimaryAndTheTex
                      "Button \"WEB\"", "Button \"MOBILE APPS\"", "Label \"Laptop\""});
   const auto ownRow = list.find("Label \"Kelo Keyvant (Current) (Primary)\"");
   ASSERT_NE(ownRow, std::string::npos) << list;
-  const auto ownRowEnd = list.find("Row ", ownRow);
+  // The row ends at the next row or with the screen.
+  const auto ownRowEnd = std::min(list.find("Row ", ownRow), list.find("\n> ", ownRow));
   EXPECT_EQ(list.substr(ownRow, ownRowEnd == std::string::npos ? std::string::npos : ownRowEnd - ownRow).find("Sign out"),
             std::string::npos)
       << list;
+  // The web chip turns the pager to the web sessions alone.
+  // The list over the map, as the chip left it.
+  const auto chosen = between(run.output, "item 0.1", "wait");
+  const auto web = chosen.substr(std::min(chosen.size(), chosen.find("PVSessionListViewController (presented)")));
+  expectShown(web, {"Item 0.1 (selected)", "Label \"Laptop\""}, {"Label \"Acme Tools\"", "Kelo Keyvant"});
   const auto swiped = between(run.output, "swipe down", "back");
   expectShown(swiped, {"PVSessionsMapController"}, {"PVSessionListViewController"});
 

@@ -114,14 +114,14 @@ TEST_F(CalloutsDemoTest, ResultsOpenTheirCallouts) {
     const auto waited = run.output.find("> wait", run.output.find("> row 3.0"));
     ASSERT_NE(waited, std::string::npos) << run.output;
     const auto shown = run.output.substr(waited, run.output.find("\n> ", waited) - waited);
-    const std::string screen = "SalixCalloutViewController\n      Label \"";
+    const std::string screen = "SalixCalloutViewController\n      Table\n        Header\n          Label \"";
     const auto title = shown.find(screen);
     ASSERT_NE(title, std::string::npos) << shown;
     const auto name =
         shown.substr(title + screen.size(), shown.find('"', title + screen.size()) - title - screen.size());
-    EXPECT_NE(shown.find("Label \"Full Name\"\n      Label \"" + name + "\""), std::string::npos) << shown;
+    EXPECT_NE(shown.find("Label \"Full Name\"\n          Label \"" + name + "\""), std::string::npos) << shown;
     const auto phone = shown.find("Label \"Phone\"");
-    const auto owner = shown.find("Label \"Record Owner\"\n      Label \"Tara Singh\"");
+    const auto owner = shown.find("Label \"Record Owner\"\n          Label \"Tara Singh\"");
     ASSERT_NE(phone, std::string::npos) << shown;
     ASSERT_NE(owner, std::string::npos) << shown;
     EXPECT_LT(phone, owner) << "card rows come before the other fields";

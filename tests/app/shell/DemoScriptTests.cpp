@@ -52,6 +52,9 @@ TEST_F(PushDemoTest, ShowsTheRequestOnceThenTheDeviceList) {
   const auto afterLink = between(run.output, "open-url");
   EXPECT_EQ(afterLink.find("PVPushVerifyViewController"), std::string::npos) << afterLink;
   EXPECT_NE(afterLink.find("PVTabBarController"), std::string::npos) << afterLink;
+  // Home opens the device list once half a second has passed.
+  EXPECT_EQ(between(run.output, "open-url", "clock").find("DevicesViewController"), std::string::npos);
+  EXPECT_NE(between(run.output, "clock +1").find("DevicesViewController"), std::string::npos) << run.output;
 
   EXPECT_FALSE(platform::UserDefaults::standard().boolForKey("showDevices")) << "the new home took the request";
   const auto user = keyvant::PVUserHandler::shared()->getUser("1001");

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -8,9 +10,14 @@
 
 #include "app/AppDelegate.h"
 #include "deviceshell/DeviceShell.h"
+#include "deviceshell/ShellServers.h"
+#include "localkelo/KeptServerState.h"
+#include "localkelo/analytics/AnalyticsService.h"
 #include "platform/foundation/AtomicFile.h"
 #include "platform/ui/Window.h"
 #include "tests/app/shell/AppShellFixture.h"
+#include "tests/app/shell/DemoScriptFixture.h"
+#include "tests/support/ShellProcess.h"
 
 namespace shelltest {
 namespace {
@@ -77,6 +84,61 @@ TEST_F(KeptPhoneTest, TheSecondRunsServersStillKnowTheAccountItsTokensAndThePhon
   ASSERT_TRUE(afterSecond.is_object());
   EXPECT_EQ(afterSecond.at("devices"), afterFirst.at("devices"));
   EXPECT_EQ(afterSecond.at("refreshTokens"), afterFirst.at("refreshTokens"));
+}
+
+// A phone kept in a device directory whose shell was killed outright, and the next run against
+// the servers that shell left behind.
+class KilledShellTest : public DemoScriptTest {
+ protected:
+  KilledShellTest() { bindAnalyticsSDK(); }
+
+  // What the killed shell's servers kept, put back into the fixture's servers as the embedded ones
+  // put it back at start, and prepared as the shell prepares them.
+  std::unique_ptr<localkelo::KeptServerState> keptServers() {
+    auto kept = std::make_unique<localkelo::KeptServerState>(kelo, keptFolder());
+    deviceshell::ShellServers::prepareForSignIn(server());
+    deviceshell::ShellServers::prepareAnalytics(kelo.analyticsService());
+    return kept;
+  }
+
+  std::filesystem::path keptFolder() const { return device.path() / deviceshell::ShellServers::kStateFolder; }
+  nlohmann::json kept(const char* file) const {
+    const auto text = platform::AtomicFile::read(keptFolder() / file);
+    return text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
+  }
+};
+
+TEST_F(KilledShellTest, TheNextRunsServersStillKnowThePhoneItsPushesArriveAndItsBatchesAreTaken) {
+  const auto temporary = device.path() / "tmp";
+  std::filesystem::create_directories(temporary);
+  testsupport::ShellProcess first(KEYVANT_EXECUTABLE, {"--device", device.path().string()}, temporary);
+  ASSERT_TRUE(first.type("tap \"Sign in\"\ntap \"Share with my identity\"\nwait\nhelp\n"));
+  // Each command runs once the one before has ended, and an answer leaves once what it changed is
+  // written: by the help, the servers have written what the sign-in taught them.
+  ASSERT_TRUE(first.printed("lists the commands")) << first.output << first.errors;
+  const auto accounts = kept(localkelo::KeptServerState::kAccountsFile);
+  const auto analytics = kept(localkelo::KeptServerState::kAnalyticsFile);
+  ASSERT_TRUE(accounts.is_object()) << "the accounts server wrote what it knows as it learnt it";
+  ASSERT_TRUE(analytics.is_object()) << "the analytics server wrote what it knows as it learnt it";
+  ASSERT_EQ(analytics.at("devices").size(), 1U) << analytics.dump(2);
+  const auto keptDeviceId = analytics.at("devices")[0].at("id").get<std::int64_t>();
+  first.signal(SIGKILL);
+  EXPECT_EQ(first.finish(), -1) << "killed, not ended";
+
+  const auto servers = keptServers();
+  const auto script = device.path() / "next-run.keyvant";
+  std::ofstream(script) << "wait\nattempt 1001 push\nbackground\nwait\n";
+  const auto next = runScriptFile(script);
+
+  ASSERT_EQ(next.status, deviceshell::DeviceShell::kSucceeded) << next.errors << next.output;
+  const auto card = between(next.output, "attempt 1001 push", "background");
+  EXPECT_NE(card.find("Button \"Allow\""), std::string::npos) << next.output;
+  EXPECT_NE(card.find("Button \"Deny\""), std::string::npos) << next.output;
+  const auto devices = kelo.analyticsService().devices();
+  ASSERT_EQ(devices.size(), 1U) << "no new registration";
+  EXPECT_EQ(devices.front().id, keptDeviceId);
+  EXPECT_TRUE(pumpUntil([&] { return !kelo.analyticsService().records(keptDeviceId, "sessions").empty(); }))
+      << "the kept phone's session was taken under its kept id";
 }
 
 }  // namespace

@@ -189,8 +189,8 @@ void SearchDemoTest::expectResultsRoad(const Run& run) {
       << opened;
   // Each service's section under its header with its account; Quillo's three first mails, not its
   // fourth, which its own tab shows.
-  EXPECT_NE(opened.find("Label \"Quillo\"\n        Label \"  (me@example.test)  \""), std::string::npos) << opened;
-  EXPECT_NE(opened.find("Label \"Tribo\"\n        Label \"  (Example Network)  \""), std::string::npos) << opened;
+  EXPECT_NE(opened.find("Label \"Quillo\"\n            Label \"  (me@example.test)  \""), std::string::npos) << opened;
+  EXPECT_NE(opened.find("Label \"Tribo\"\n            Label \"  (Example Network)  \""), std::string::npos) << opened;
   for (const auto* mail : {"Elena.Adams@example.test", "Luis.Garcia@example.test", "Keiko.Kowalski@example.test"}) {
     EXPECT_NE(opened.find(mail), std::string::npos) << mail;
   }
@@ -205,8 +205,8 @@ void SearchDemoTest::expectResultsRoad(const Run& run) {
       << quilloTab;
   // At its end the All tab shows the next three services too.
   const auto allEnd = between(road, "scroll-to-end", "swipe left");
-  EXPECT_NE(allEnd.find("Label \"Salix\"\n        Button \"View All\""), std::string::npos) << allEnd;
-  EXPECT_NE(allEnd.find("Label \"Lorra\"\n        Label \"  (Handbook)  \""), std::string::npos) << allEnd;
+  EXPECT_NE(allEnd.find("Label \"Salix\"\n            Button \"View All\""), std::string::npos) << allEnd;
+  EXPECT_NE(allEnd.find("Label \"Lorra\"\n            Label \"  (Handbook)  \""), std::string::npos) << allEnd;
   EXPECT_NE(allEnd.find("report.pdf\" (marked \"report\")"), std::string::npos) << allEnd;
 
   // Tribo's end, after its third page.
@@ -214,7 +214,7 @@ void SearchDemoTest::expectResultsRoad(const Run& run) {
                                 "search-server");
   EXPECT_NE(triboEnd.find("--- End of Search Results ---"), std::string::npos) << triboEnd;
   // Failed when pulled, back with Retry.
-  constexpr const char* kFailure = "Label \"Unable to process request. Please try again later.\"\n        Button \"Retry\"";
+  constexpr const char* kFailure = "Label \"Unable to process request. Please try again later.\"\n          Button \"Retry\"";
   const auto pulled = between(road, "pull-to-refresh", "wait");
   EXPECT_NE(pulled.find(kFailure), std::string::npos) << pulled;
   const auto retried = between(road, "tap Retry", "swipe left");
@@ -226,14 +226,16 @@ void SearchDemoTest::expectResultsRoad(const Run& run) {
   // header, the next set's; a portal's View All shows its rows alone (the log below holds no
   // search for it).
   const auto helpa = between(road.substr(road.find("> swipe left", road.find("> tap Retry"))), "swipe left", "tap");
-  EXPECT_NE(helpa.find("Label \"widget plan\"\n        Button \"View All\"\n"
-                       "        Label \"widget travel\"\n        Button \"View All\"\n"
-                       "        Label \"Field service\"\n        Button \"View All\"\n"),
+  const std::string portalHeaders[] = {"Header\n            Label \"widget plan\"\n            Button \"View All\"\n",
+                                       "Header\n            Label \"widget travel\"\n            Button \"View All\"\n",
+                                       "Header\n            Label \"Field service\"\n            Button \"View All\"\n"};
+  EXPECT_LT(helpa.find(portalHeaders[0]), helpa.find(portalHeaders[1])) << helpa;
+  EXPECT_NE(helpa.find(portalHeaders[2], helpa.find(portalHeaders[1])),
             std::string::npos)
       << helpa;
   const auto portal = between(road, "tap \"View All\"", "wait");
   // The header shows the service's first filter module, its portal list, over the chosen portal's rows.
-  EXPECT_NE(portal.find("Button \"Portals\" (disabled)\n        Label \">\"\n        Button \"All Portals\"\n"),
+  EXPECT_NE(portal.find("Button \"Portals\" (disabled)\n            Label \">\"\n            Button \"All Portals\"\n"),
             std::string::npos)
       << portal;
   EXPECT_NE(portal.find("Label \"Elena Horvat\""), std::string::npos) << portal;
@@ -253,9 +255,9 @@ void SearchDemoTest::expectResultsRoad(const Run& run) {
             std::string::npos)
       << chooser;
   const auto allPortals = between(road.substr(road.find("> alert \"  All Portals\"")), "wait", "back");
-  EXPECT_NE(allPortals.find("Label \"widget plan\"\n        Button \"View All\"\n"), std::string::npos) << allPortals;
+  EXPECT_NE(allPortals.find("Label \"widget plan\"\n            Button \"View All\"\n"), std::string::npos) << allPortals;
   // Nothing matches "zebra".
-  EXPECT_NE(between(road, "type searchQueryBar \"zebra\"").find("TableViewController\n        Label \"No results found\""),
+  EXPECT_NE(between(road, "type searchQueryBar \"zebra\"").find("TableViewController\n        Table\n          Label \"No results found\""),
             std::string::npos);
 
   // The search server's log: each search's query, services and mention, in order. Every request is

@@ -16,7 +16,7 @@ namespace {
 // A day on which only the other module (2) has chats.
 constexpr const char* kOtherModuleDay = "Label \"26 Feb, 2020\"";
 std::string kHeaderOf(const std::string& module) {
-  return "Button \"Modules\" (disabled)\n        Label \">\"\n        Button \"" + module + "\"";
+  return "Button \"Modules\" (disabled)\n            Label \">\"\n            Button \"" + module + "\"";
 }
 
 // The search filters demo against servers that know what the shell's own know of the sample

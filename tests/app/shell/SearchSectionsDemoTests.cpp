@@ -38,13 +38,19 @@ TEST_F(SearchSectionsDemoTest, HeldPlaceholdersThenHeadersViewAllToChatsSortedBy
           "        Item 0.1\n          Label \"Quillo\"\n        Item 0.2\n          Label \"Jabbro\"\n"),
       std::string::npos)
       << held;
-  EXPECT_NE(held.find("      TableViewController\n    NavigationBar"), std::string::npos) << held;
+  // The results table holds a placeholder section for each, empty until the reply comes.
+  EXPECT_NE(held.find("      TableViewController\n        Table\n          Header\n          Row 0.0\n          Row 0.1\n"),
+            std::string::npos)
+      << held;
   // Released: each service under its header with its account, mail's its address.
   const auto released = between(road, "search-server release", "tap \"View All\" in Jabbro");
   for (const auto* header :
-       {"Label \"Quillo\"\n        Label \"  (me@example.test)  \"\n        Button \"View All\"",
-        "Label \"Jabbro\"\n        Button \"View All\"",
-        "Label \"Tribo\"\n        Label \"  (Example Network)  \"\n        Button \"View All\""}) {
+       {"Header\n            Image (unnamed 66x66)\n            Label \"Quillo\"\n"
+        "            Label \"  (me@example.test)  \"\n            Button \"View All\"\n          Row 0.0\n",
+        "Header\n            Image (unnamed 66x66)\n            Label \"Jabbro\"\n            Button \"View All\"\n"
+        "          Row 1.0\n",
+        "Header\n            Image (unnamed 66x66)\n            Label \"Tribo\"\n"
+        "            Label \"  (Example Network)  \"\n            Button \"View All\"\n          Row 2.0\n"}) {
     EXPECT_NE(released.find(header), std::string::npos) << header << "\n" << released;
   }
   // Jabbro's View All: the chats tab is the strip's selected one.
@@ -59,7 +65,7 @@ TEST_F(SearchSectionsDemoTest, HeldPlaceholdersThenHeadersViewAllToChatsSortedBy
   const auto account = between(road, "tap \"View All\"\n", "tap \"Chitra.Horvat@example.test\"");
   EXPECT_NE(
       account.find(
-          "Button \"All Accounts\"\n        Label \">\"\n        Button \"Chitra.Horvat@example.test\""),
+          "Button \"All Accounts\"\n            Label \">\"\n            Button \"Chitra.Horvat@example.test\""),
       std::string::npos)
       << account;
   const auto chooser = between(road, "tap \"Chitra.Horvat@example.test\"", "alert");

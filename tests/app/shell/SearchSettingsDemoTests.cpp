@@ -125,7 +125,7 @@ TEST_F(SearchSettingsDemoTest, TheSettingsChangedInOneSessionHoldInTheNext) {
   EXPECT_LT(ticked.find("Label \"Helpa\""), ticked.find("Image (unnamed 36x36)")) << ticked;
   EXPECT_GT(ticked.find("Label \"Salix\""), ticked.find("Image (unnamed 36x36)")) << ticked;
   const auto settingsAfter = run.output.substr(run.output.find("> row Helpa"));
-  expectShown(between(settingsAfter, "back"), {"Label \"Default App to Search\"\n      Label \"Helpa\""},
+  expectShown(between(settingsAfter, "back"), {"Label \"Default App to Search\"\n          Label \"Helpa\""},
               "the new default");
   // Recent and saved searches
   // What the screen shows after a command, without the command's own line.
@@ -186,12 +186,12 @@ TEST_F(SearchSettingsDemoTest, TheSettingsChangedInOneSessionHoldInTheNext) {
   const auto keptSettings = between(secondSession.output, "alert \"Search Settings\"");
   expectShown(
       keptSettings,
-      {"Label \"Highlight matching words in the search results\"\n      Switch \"settingsSwitch\" off"},
+      {"Label \"Highlight matching words in the search results\"\n          Switch \"settingsSwitch\" off"},
       "kept");
   EXPECT_EQ(lastSynced(keptSettings, "Data"), lastSynced(synced, "Data")) << keptSettings;
   EXPECT_EQ(lastSynced(keptSettings, "Contacts"), lastSynced(contacts, "Contacts")) << keptSettings;
   expectShown(between(keptSettings, "", "row \"App Order\""),
-              {"Label \"Default App to Search\"\n      Label \"Helpa\""}, "the default kept");
+              {"Label \"Default App to Search\"\n          Label \"Helpa\""}, "the default kept");
   const auto order = between(secondSession.output, "row \"App Order\"", "back");
   EXPECT_GT(order.find("Label \"Tribo\""), order.find("Label \"Lorra\"")) << "the order kept\n" << order;
   const auto keptRecent = between(secondSession.output, "row \" Recent Searches\"", "tap searchsdk-delete");

@@ -9,6 +9,11 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/CollectionView.h"
+#include "platform/ui/CollectionViewCell.h"
+#include "platform/ui/CollectionViewDataSource.h"
+#include "platform/ui/CollectionViewDelegate.h"
+#include "platform/ui/CollectionViewFlowLayout.h"
 #include "platform/ui/GestureRecognizerDelegate.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LongPressGestureRecognizer.h"
@@ -261,13 +266,19 @@ class Accounts : public ui::TableViewDataSource, public ui::TableViewDelegate {
   std::vector<int> selected;
 };
 
-TEST_F(UiDriver, RowsAreTappedByIndexOrByWhatTheyShow) {
-  auto accounts = std::make_shared<Accounts>();
+// A table of forty accounts below the form, whose taps the accounts record.
+std::shared_ptr<ui::TableView> addAccountsTable(ui::ViewController& screen, const std::shared_ptr<Accounts>& accounts) {
   auto table = std::make_shared<ui::TableView>(ui::Rect(0, 400, 390, 440));
   table->registerCell("account", [] { return std::make_shared<ui::TableViewCell>(); });
   table->setDataSource(accounts);
   table->setDelegate(accounts);
-  form->view()->addSubview(table);
+  screen.view()->addSubview(table);
+  return table;
+}
+
+TEST_F(UiDriver, RowsAreTappedByIndexOrByWhatTheyShow) {
+  auto accounts = std::make_shared<Accounts>();
+  auto table = addAccountsTable(*form, accounts);
   auto keyboardDismissal = std::make_shared<ui::TapGestureRecognizer>();
   keyboardDismissal->setCancelsTouchesInView(false);
   form->view()->addGestureRecognizer(keyboardDismissal);
@@ -321,6 +332,72 @@ TEST_F(UiDriver, AlertActionsBarItemsTabsAndTheBackButton) {
   EXPECT_TRUE(driver.tap(ViewQuery::title("Second")));
   EXPECT_EQ(tabs->selectedViewController(), second);
   EXPECT_EQ(driver.topMostScreen(), second);
+}
+
+// A card presented over the screens takes the finger: the rows, bars and tabs behind it are out
+// of reach until it goes.
+TEST_F(UiDriver, WhatAPresentedCardCoversCannotBeTouched) {
+  auto accounts = std::make_shared<Accounts>();
+  addAccountsTable(*form, accounts);
+  int edits = 0;
+  form->navigationItem().setRightBarButtonItem(
+      ui::BarButtonItem::withTitle("Edit", ui::BarButtonItemStyle::plain, [&](ui::BarButtonItem&) { ++edits; }));
+  auto tabs = std::make_shared<ui::TabBarController>();
+  auto second = std::make_shared<ui::ViewController>();
+  second->setTitle("Second");
+  tabs->setViewControllers({navigation, second}, false);
+  window->setRootViewController(tabs);
+  auto card = std::make_shared<ui::ViewController>();
+  tabs->present(card, false);
+  drainMain();
+
+  EXPECT_EQ(driver.tapRow({0, 1}).failureReason(), "row 0.1 is covered by another view");
+  EXPECT_EQ(driver.tap(ViewQuery::title("Edit")).failureReason(),
+            "the bar button \"Edit\" is covered by another view");
+  EXPECT_EQ(driver.tap(ViewQuery::title("Second")).failureReason(),
+            "the bar button \"Second\" is covered by another view");
+  EXPECT_TRUE(accounts->selected.empty());
+  EXPECT_EQ(edits, 0);
+  EXPECT_EQ(tabs->selectedViewController(), navigation);
+
+  card->dismiss(false);
+  drainMain();
+  EXPECT_TRUE(driver.tapRow({0, 1}));
+  EXPECT_TRUE(driver.tap(ViewQuery::title("Edit")));
+  EXPECT_TRUE(driver.tap(ViewQuery::title("Second")));
+  EXPECT_EQ(accounts->selected, std::vector<int>{1});
+  EXPECT_EQ(edits, 1);
+  EXPECT_EQ(tabs->selectedViewController(), second);
+}
+
+class Chips : public ui::CollectionViewDataSource, public ui::CollectionViewDelegate {
+ public:
+  int numberOfItems(ui::CollectionView&, int) override { return 4; }
+  std::shared_ptr<ui::CollectionViewCell> cellForItem(ui::CollectionView& strip, const ui::IndexPath& at) override {
+    return strip.dequeueReusableCell("chip", at);
+  }
+  void didSelectItem(ui::CollectionView&, const ui::IndexPath& at) override { selected.push_back(at.row); }
+  std::vector<int> selected;
+};
+
+TEST_F(UiDriver, ItemsOfACollectionAreTappedByTheirPlace) {
+  auto chips = std::make_shared<Chips>();
+  auto layout = std::make_shared<ui::CollectionViewFlowLayout>();
+  layout->scrollDirection = ui::ScrollDirection::horizontal;
+  layout->itemSize = {120, 40};
+  auto strip = std::make_shared<ui::CollectionView>(ui::Rect(0, 400, 390, 40), layout);
+  strip->registerCell("chip", [] { return std::make_shared<ui::CollectionViewCell>("chip"); });
+  strip->setDataSource(chips);
+  strip->setDelegate(chips);
+  form->view()->addSubview(strip);
+
+  EXPECT_TRUE(driver.tapItem({0, 3})) << "scrolled into sight first";
+  EXPECT_EQ(chips->selected, std::vector<int>{3});
+  EXPECT_EQ(driver.tapItem({0, 4}).failureReason(), "item 0.4 does not exist");
+  form->present(std::make_shared<ui::ViewController>(), false);
+  drainMain();
+  EXPECT_EQ(driver.tapItem({0, 1}).failureReason(), "item 0.1 is covered by another view");
+  EXPECT_EQ(chips->selected, std::vector<int>{3});
 }
 
 TEST_F(UiDriver, VisibleTextsReadEachLayerTopToBottom) {

@@ -22,7 +22,9 @@
 #include "platform/ui/ScreenDriver.h"
 #include "platform/ui/ScreenRenderer.h"
 #include "platform/ui/Switch.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/TableView.h"
+#include "platform/ui/TableViewController.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/TableViewDataSource.h"
 #include "platform/ui/TextAttributes.h"
@@ -75,6 +77,23 @@ class InboxScreen : public ui::ViewController, public ui::TableViewDataSource {
   }
 
   std::shared_ptr<ui::TableView> table;
+};
+
+// A settings list whose view is the table itself, in two titled sections; its rows' cells are
+// added to the table before the headers, as a table lays out its rows first.
+class SettingsList : public ui::TableViewController, public ui::TableViewDataSource {
+ public:
+  int numberOfSections(ui::TableView&) override { return 2; }
+  int numberOfRows(ui::TableView&, int section) override { return section == 0 ? 2 : 1; }
+  std::shared_ptr<ui::TableViewCell> cellForRow(ui::TableView&, const ui::IndexPath& at) override {
+    static const char* const titles[2][2] = {{"Security", "Privacy"}, {"Sign out", ""}};
+    auto cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::standard);
+    cell->textLabel()->setText(titles[at.section][at.row]);
+    return cell;
+  }
+  std::optional<std::string> titleForHeader(ui::TableView&, int section) override {
+    return section == 0 ? "Account" : "Session";
+  }
 };
 
 }  // namespace sample
@@ -292,6 +311,74 @@ TEST_F(UiRenderer, AShareSheetListsItsItems) {
     drainMain();
     EXPECT_EQ(ui::ScreenRenderer::render(*window), "ViewController\n" + printed);
   }
+}
+
+TEST_F(UiRenderer, AScreenWhoseViewIsATableShowsItsSectionsAndRowsInTheirPlaces) {
+  auto window = showInKeyWindow(std::make_shared<sample::SettingsList>());
+
+  EXPECT_EQ(ui::ScreenRenderer::render(*window),
+            "SettingsList\n"
+            "  Table\n"
+            "    Header \"Account\"\n"
+            "    Row 0.0\n"
+            "      Label \"Security\"\n"
+            "    Row 0.1\n"
+            "      Label \"Privacy\"\n"
+            "    Header \"Session\"\n"
+            "    Row 1.0\n"
+            "      Label \"Sign out\"\n");
+}
+
+TEST_F(UiRenderer, APagerShowsOnlyThePageItIsTurnedTo) {
+  auto screen = std::make_shared<ui::ViewController>();
+  auto window = showInKeyWindow(screen);
+  const double width = screen->view()->bounds().width();
+  auto pager = std::make_shared<ui::ScrollView>(ui::Rect(0, 100, width, 300));
+  pager->setPagingEnabled(true);
+  pager->setContentSize({3 * width, 300});
+  auto strip = std::make_shared<ui::View>(ui::Rect(0, 0, 3 * width, 300));
+  pager->addSubview(strip);
+  for (int page = 0; page < 3; ++page) {
+    auto label = std::make_shared<ui::Label>(ui::Rect(page * width + 20, 20, 200, 30));
+    label->setText("Page " + std::to_string(page + 1));
+    strip->addSubview(label);
+  }
+  auto caption = std::make_shared<ui::Label>(ui::Rect(20, 40, 200, 30));
+  caption->setText("Sessions");
+  screen->view()->addSubview(caption);
+  screen->view()->addSubview(pager);
+
+  EXPECT_EQ(ui::ScreenRenderer::render(*window), "ViewController\n  Label \"Sessions\"\n  Label \"Page 1\"\n");
+  pager->setContentOffset({width, 0});
+  EXPECT_EQ(ui::ScreenRenderer::render(*window), "ViewController\n  Label \"Sessions\"\n  Label \"Page 2\"\n");
+}
+
+// A control with no text a person can read shows the name a person taps it by.
+TEST_F(UiRenderer, AControlWithoutTextShowsItsAccessibilityIdentifier) {
+  auto screen = std::make_shared<ui::ViewController>();
+  auto window = showInKeyWindow(screen);
+  auto named = std::make_shared<ui::Button>(ui::Rect(0, 40, 40, 40));
+  named->setAccessibilityIdentifier("buttonTick");
+  auto emptyTitle = std::make_shared<ui::Button>(ui::Rect(0, 90, 40, 40));
+  emptyTitle->setTitle("");
+  emptyTitle->setAccessibilityIdentifier("buttonClose");
+  auto anonymous = std::make_shared<ui::Button>(ui::Rect(0, 140, 40, 40));
+  auto titled = std::make_shared<ui::Button>(ui::Rect(0, 190, 80, 40));
+  titled->setTitle("Save");
+  titled->setAccessibilityIdentifier("buttonSave");
+  auto field = std::make_shared<ui::TextField>(ui::Rect(0, 240, 200, 40));
+  field->setAccessibilityIdentifier("phoneField");
+  for (const auto& view : std::vector<std::shared_ptr<ui::View>>{named, emptyTitle, anonymous, titled, field}) {
+    screen->view()->addSubview(view);
+  }
+
+  EXPECT_EQ(ui::ScreenRenderer::render(*window),
+            "ViewController\n"
+            "  Button [buttonTick]\n"
+            "  Button [buttonClose]\n"
+            "  Button []\n"
+            "  Button \"Save\"\n"
+            "  TextField [phoneField]\n");
 }
 
 }  // namespace

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "localkelo/LocalKelo.h"
+
+namespace keyvantfuzz {
+
+// A service registers its routes on a server; reading its saved state needs none of them served.
+class UnservedServer : public localkelo::Server {
+ public:
+  explicit UnservedServer(std::string hostName) : hostName_(std::move(hostName)) {}
+
+  const std::string& hostName() const override { return hostName_; }
+  int port() const override { return 0; }
+  void handle(const std::string&, const std::string&, Handler) override {}
+  void handleStream(const std::string&, const std::string&, const std::string&, StreamHandler) override {}
+  std::vector<localkelo::RecordedRequest> requests() const override { return {}; }
+  void clearRequests() override {}
+  void observeAnswers(AnswerObserver) override {}
+
+ private:
+  std::string hostName_;
+};
+
+}  // namespace keyvantfuzz

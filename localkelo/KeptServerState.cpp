@@ -1,0 +1,70 @@
+#include "localkelo/KeptServerState.h"
+
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <utility>
+
+#include "localkelo/LocalKelo.h"
+#include "localkelo/accounts/AccountsStateFile.h"
+#include "localkelo/analytics/AnalyticsStateFile.h"
+#include "platform/foundation/AtomicFile.h"
+#include "platform/foundation/Console.h"
+
+namespace localkelo {
+
+// One server's file, written when what the server knows differs from what was written last. Its
+// writes come from every serving thread, one at a time, each of what the server knows by then.
+class KeptServerState::KeptFile {
+ public:
+  KeptFile(std::filesystem::path file, std::string serverName, std::function<std::string()> snapshot)
+      : file_(std::move(file)), serverName_(std::move(serverName)), snapshot_(std::move(snapshot)) {}
+
+  void writeIfChanged() {
+    std::lock_guard lock(mutex_);
+    auto text = snapshot_();
+    if (text == written_) return;
+    std::error_code ignored;
+    std::filesystem::create_directories(file_.parent_path(), ignored);
+    if (!platform::AtomicFile::write(file_, text)) {
+      // Once for each time it starts failing, not for every answer after.
+      if (!failing_) platform::Console::log(serverName_ + ": what it knows cannot be kept for the next run");
+      failing_ = true;
+      return;
+    }
+    failing_ = false;
+    written_ = std::move(text);
+  }
+
+ private:
+  std::mutex mutex_;
+  const std::filesystem::path file_;
+  const std::string serverName_;
+  const std::function<std::string()> snapshot_;
+  std::optional<std::string> written_;
+  bool failing_ = false;
+};
+
+KeptServerState::KeptServerState(LocalKelo& kelo, const std::filesystem::path& folder) : kelo_(kelo) {
+  auto& accounts = kelo.accountsService();
+  auto& analytics = kelo.analyticsService();
+  AccountsStateFile(folder / kAccountsFile).restore(accounts);
+  AnalyticsStateFile(folder / kAnalyticsFile).restore(analytics);
+  accounts_ = std::make_shared<KeptFile>(folder / kAccountsFile, "Kelo accounts server",
+                                         [&accounts] { return AccountsStateFile::snapshot(accounts); });
+  analytics_ = std::make_shared<KeptFile>(folder / kAnalyticsFile, "Kelo analytics server",
+                                          [&analytics] { return AnalyticsStateFile::snapshot(analytics); });
+  kelo.accounts().observeAnswers([file = accounts_] { file->writeIfChanged(); });
+  kelo.analytics().observeAnswers([file = analytics_] { file->writeIfChanged(); });
+}
+
+KeptServerState::~KeptServerState() {
+  kelo_.accounts().observeAnswers({});
+  kelo_.analytics().observeAnswers({});
+  accounts_->writeIfChanged();
+  analytics_->writeIfChanged();
+}
+
+}  // namespace localkelo

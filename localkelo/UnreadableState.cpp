@@ -1,0 +1,15 @@
+#include "localkelo/UnreadableState.h"
+
+#include "platform/foundation/Console.h"
+#include "platform/foundation/UnreadableFile.h"
+
+namespace localkelo {
+
+void UnreadableState::setAside(const std::filesystem::path& file, const std::string& server, const std::string& why) {
+  const auto aside = platform::UnreadableFile::setAside(file);
+  platform::Console::log(server + ": the saved state " + file.string() + " cannot be read (" + why + "); " +
+                         (aside ? "it is set aside as " + aside->string() : std::string("it stays where it is")) +
+                         " and the server starts afresh");
+}
+
+}  // namespace localkelo

@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+
+#include "localkelo/KeptServerState.h"
+#include "localkelo/LocalKelo.h"
+#include "localkelo/accounts/AccountsService.h"
+#include "localkelo/accounts/SampleAccounts.h"
+#include "localkelo/analytics/AnalyticsService.h"
+#include "platform/foundation/AtomicFile.h"
+#include "platform/foundation/Data.h"
+#include "platform/foundation/DispatchQueue.h"
+#include "platform/net/NetworkRouting.h"
+#include "platform/net/URLRequest.h"
+#include "platform/net/URLSession.h"
+#include "tests/support/LocalKeloFixture.h"
+
+namespace localkelo {
+namespace {
+
+constexpr const char* kKeptAnalyticsQuery = "?mode=1&identifier=com.kelo.inhouse.keyvant";
+
+struct AnsweredExchange {
+  int status = 0;
+  nlohmann::json body;
+  // What the kept files held when the answer reached the client.
+  std::optional<std::string> accountsFile;
+  std::optional<std::string> analyticsFile;
+};
+
+// The servers of one run, keeping what they learn in the test's folder.
+class KeptServerStateTest : public testsupport::LocalKeloFixture {
+ protected:
+  KeptServerStateTest() { SampleAccounts::seed(kelo.accountsService()); }
+
+  AnsweredExchange post(Server& server, const std::string& target, const std::string& body,
+                const std::vector<std::pair<std::string, std::string>>& headers = {}) {
+    platform::net::URLRequest request(urlFor(server, target));
+    request.setHTTPMethod("POST");
+    request.setValue("application/json", "Content-Type");
+    request.setValue(AnalyticsService::kApiKey, "kak");
+    for (const auto& [name, value] : headers) request.setValue(value, name);
+    request.setHTTPBody(platform::dataFromString(body));
+    auto exchange = std::make_shared<std::optional<AnsweredExchange>>();
+    session
+        ->dataTask(request,
+                   [this, exchange](auto data, auto response, auto) {
+                     AnsweredExchange received;
+                     if (response) received.status = response->statusCode();
+                     if (data) received.body = nlohmann::json::parse(platform::stringFromData(*data), nullptr, false);
+                     received.accountsFile = platform::AtomicFile::read(folder / KeptServerState::kAccountsFile);
+                     received.analyticsFile = platform::AtomicFile::read(folder / KeptServerState::kAnalyticsFile);
+                     *exchange = std::move(received);
+                   })
+        ->resume();
+    pumpUntil([&] { return exchange->has_value(); });
+    return exchange->value_or(AnsweredExchange{});
+  }
+
+  std::int64_t registerAnalyticsDevice(Server& server) {
+    return post(server, std::string("/api/kanalytic/v3/regdevice") + kKeptAnalyticsQuery, R"({"model":"phone"})",
+                {{"uuid", "UUID-1"}})
+        .body.value("data", std::int64_t{0});
+  }
+
+  // The clients reach `servers` from now on, in place of the fixture's.
+  static void routeTo(LocalKelo& servers) {
+    auto& routing = platform::net::NetworkRouting::shared();
+    routing.reset();
+    for (const auto& [host, server] : servers.hostRoutes()) {
+      ASSERT_TRUE(routing.mapHost(host, "127.0.0.1", server->port()));
+    }
+    ASSERT_TRUE(routing.trustCertificateAuthority(servers.certificateAuthorityPEM()));
+  }
+
+  const std::filesystem::path folder = device.path() / "KeloServers";
+  std::shared_ptr<platform::net::URLSession> session =
+      platform::net::URLSession::sessionWithConfiguration({}, nullptr, platform::DispatchQueue::main());
+};
+
+TEST_F(KeptServerStateTest, WhatAnAnswerChangedIsWrittenBeforeTheClientHasTheAnswer) {
+  const KeptServerState kept(kelo, folder);
+
+  const auto phone = post(kelo.accounts(), "/phones/elsewhere", R"({"kuid":"1002"})");
+  const auto registration = post(kelo.analytics(), std::string("/api/kanalytic/v3/regdevice") + kKeptAnalyticsQuery,
+                                 R"({"model":"phone"})", {{"uuid", "UUID-1"}});
+
+  ASSERT_EQ(phone.status, 200) << phone.body;
+  const auto deviceToken = phone.body.value("device_token", std::string());
+  ASSERT_FALSE(deviceToken.empty());
+  ASSERT_TRUE(phone.accountsFile);
+  EXPECT_NE(phone.accountsFile->find(deviceToken), std::string::npos);
+  ASSERT_EQ(registration.status, 200) << registration.body;
+  ASSERT_TRUE(registration.analyticsFile);
+  const auto written = nlohmann::json::parse(*registration.analyticsFile);
+  ASSERT_EQ(written.at("devices").size(), 1U);
+  EXPECT_EQ(written.at("devices")[0].at("id"), registration.body.at("data"));
+  EXPECT_EQ(written.at("devices")[0].at("uuid"), "UUID-1");
+}
+
+TEST_F(KeptServerStateTest, TheNextRunsServersKnowThePhoneAndAcceptItsBatches) {
+  std::string deviceToken;
+  std::int64_t deviceId = 0;
+  {
+    const KeptServerState kept(kelo, folder);
+    deviceToken = post(kelo.accounts(), "/phones/elsewhere", R"({"kuid":"1002"})").body.value("device_token", "");
+    deviceId = registerAnalyticsDevice(kelo.analytics());
+  }
+  ASSERT_GT(deviceId, 0);
+  LocalKelo next;
+  routeTo(next);
+  const KeptServerState kept(next, folder);
+
+  const auto devices = next.accountsService().devices().devicesOf("1002");
+  ASSERT_EQ(devices.size(), 1U);
+  EXPECT_EQ(devices.front().deviceToken, deviceToken);
+  const auto batch = post(next.analytics(),
+                          std::string("/api/kanalytic/v3/addevents") + kKeptAnalyticsQuery +
+                              "&deviceid=" + std::to_string(deviceId),
+                          R"({"events":[{"starttime":1,"endtime":2,"eventgroup":"g","event":"e","screenname":"S"}]})");
+  EXPECT_EQ(batch.status, 200) << batch.body;
+  EXPECT_EQ(batch.body.value("status", 0), AnalyticsService::kSuccess) << batch.body;
+  EXPECT_EQ(next.analyticsService().records(deviceId, "events").size(), 1U);
+  EXPECT_GT(registerAnalyticsDevice(next.analytics()), deviceId) << "a new phone gets an id of its own";
+}
+
+}  // namespace
+}  // namespace localkelo

@@ -1,0 +1,147 @@
+#include "tests/support/ShellProcess.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <stdexcept>
+#include <string_view>
+
+#include "tests/support/SpawnArguments.h"
+
+extern char** environ;
+
+namespace testsupport {
+namespace {
+
+// Longer than any start or step of the shell under the sanitizers, with two tests a core.
+constexpr auto kLimit = std::chrono::seconds(60);
+
+// A new pseudo-terminal: its controlling side, and the name the process opens its other side by.
+int openTerminal(std::string& name) {
+  const int terminal = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (terminal < 0 || ::grantpt(terminal) != 0 || ::unlockpt(terminal) != 0) throw std::runtime_error("pty");
+  name = ::ptsname(terminal);
+  return terminal;
+}
+
+void readFrom(const pollfd& watched, int& descriptor, std::string& into) {
+  if (descriptor < 0 || watched.revents == 0) return;
+  char buffer[4096];
+  const auto count = ::read(descriptor, buffer, sizeof buffer);
+  if (count > 0) {
+    into.append(buffer, static_cast<std::size_t>(count));
+  } else {
+    ::close(descriptor);
+    descriptor = -1;
+  }
+}
+
+}  // namespace
+
+ShellProcess::ShellProcess(const std::filesystem::path& executable, const std::vector<std::string>& arguments,
+                           const std::filesystem::path& temporaryFolder, Plumbing plumbing) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  std::vector<int> closeAfterSpawn;
+  std::string terminalName;
+  if (plumbing == Plumbing::terminal) {
+    output_ = openTerminal(terminalName);
+    input_ = ::dup(output_);
+    for (const int descriptor : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+      posix_spawn_file_actions_addopen(&actions, descriptor, terminalName.c_str(), O_RDWR, 0);
+    }
+  } else {
+    int output[2], errors[2];
+    if (::pipe2(output, O_CLOEXEC) != 0 || ::pipe2(errors, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
+    posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, errors[1], STDERR_FILENO);
+    closeAfterSpawn = {output[1], errors[1]};
+    output_ = output[0];
+    errors_ = errors[0];
+    if (plumbing == Plumbing::terminalInput) {
+      input_ = openTerminal(terminalName);
+      posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, terminalName.c_str(), O_RDWR, 0);
+    } else {
+      int input[2];
+      if (::pipe2(input, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
+      posix_spawn_file_actions_adddup2(&actions, input[0], STDIN_FILENO);
+      closeAfterSpawn.push_back(input[0]);
+      input_ = input[1];
+    }
+  }
+  std::vector<std::string> environment = {"TMPDIR=" + temporaryFolder.string()};
+  for (char** variable = environ; *variable != nullptr; ++variable) {
+    if (!std::string_view(*variable).starts_with("TMPDIR=")) environment.emplace_back(*variable);
+  }
+  std::vector<std::string> argv = {executable.string()};
+  argv.insert(argv.end(), arguments.begin(), arguments.end());
+  auto argvPointers = keyvanttest::spawnArguments(argv);
+  auto environmentPointers = keyvanttest::spawnArguments(environment);
+  const int spawned =
+      posix_spawn(&pid_, argv.front().c_str(), &actions, nullptr, argvPointers.data(), environmentPointers.data());
+  posix_spawn_file_actions_destroy(&actions);
+  for (const int descriptor : closeAfterSpawn) ::close(descriptor);
+  if (spawned != 0) throw std::runtime_error("cannot start " + executable.string());
+}
+
+ShellProcess::~ShellProcess() {
+  if (pid_ > 0) {
+    ::kill(pid_, SIGKILL);
+    ::waitpid(pid_, nullptr, 0);
+  }
+  for (const int descriptor : {input_, output_, errors_}) {
+    if (descriptor >= 0) ::close(descriptor);
+  }
+}
+
+bool ShellProcess::printed(const std::string& text, std::size_t times) {
+  const auto deadline = std::chrono::steady_clock::now() + kLimit;
+  while (occurrences(text) < times) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0 || !readSome(static_cast<int>(left.count()))) return false;
+  }
+  return true;
+}
+
+bool ShellProcess::type(const std::string& keys) {
+  return ::write(input_, keys.data(), keys.size()) == static_cast<ssize_t>(keys.size());
+}
+
+void ShellProcess::closeInput() {
+  ::close(input_);
+  input_ = -1;
+}
+
+void ShellProcess::signal(int number) { ::kill(pid_, number); }
+
+int ShellProcess::finish() {
+  while (readSome(static_cast<int>(std::chrono::milliseconds(kLimit).count()))) {
+  }
+  int status = 0;
+  ::waitpid(pid_, &status, 0);
+  pid_ = -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+bool ShellProcess::readSome(int milliseconds) {
+  pollfd watched[] = {{output_, POLLIN, 0}, {errors_, POLLIN, 0}};
+  if (output_ < 0 && errors_ < 0) return false;
+  if (::poll(watched, 2, milliseconds) <= 0) return false;
+  readFrom(watched[0], output_, output);
+  readFrom(watched[1], errors_, errors);
+  return true;
+}
+
+std::size_t ShellProcess::occurrences(const std::string& text) const {
+  std::size_t count = 0;
+  for (auto at = output.find(text); at != std::string::npos; at = output.find(text, at + 1)) ++count;
+  return count;
+}
+
+}  // namespace testsupport
