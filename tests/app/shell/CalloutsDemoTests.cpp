@@ -114,7 +114,8 @@ TEST_F(CalloutsDemoTest, ResultsOpenTheirCallouts) {
     const auto waited = run.output.find("> wait", run.output.find("> row 3.0"));
     ASSERT_NE(waited, std::string::npos) << run.output;
     const auto shown = run.output.substr(waited, run.output.find("\n> ", waited) - waited);
-    const std::string screen = "SalixCalloutViewController\n      Label \"";
+    // The module's icon, then the record's name.
+    const std::string screen = "SalixCalloutViewController\n      Image (unnamed 68x68)\n      Label \"";
     const auto title = shown.find(screen);
     ASSERT_NE(title, std::string::npos) << shown;
     const auto name =

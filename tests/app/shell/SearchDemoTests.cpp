@@ -254,8 +254,9 @@ void SearchDemoTest::expectResultsRoad(const Run& run) {
       << chooser;
   const auto allPortals = between(road.substr(road.find("> alert \"  All Portals\"")), "wait", "back");
   EXPECT_NE(allPortals.find("Label \"widget plan\"\n        Button \"View All\"\n"), std::string::npos) << allPortals;
-  // Nothing matches "zebra".
-  EXPECT_NE(between(road, "type searchQueryBar \"zebra\"").find("TableViewController\n        Label \"No results found\""),
+  // Nothing matches "zebra": the picture and the message.
+  EXPECT_NE(between(road, "type searchQueryBar \"zebra\"")
+                .find("TableViewController\n        Image searchsdk-no-results\n        Label \"No results found\""),
             std::string::npos);
 
   // The search server's log: each search's query, services and mention, in order. Every request is
