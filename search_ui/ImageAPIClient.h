@@ -68,6 +68,11 @@ class ImageAPIClient {
   std::optional<platform::URL> rollaImageURLFromParameters(const Parameters& parameters,
                                                            const std::optional<std::string>& withPathExtension);
 
+  // Session details the client keeps room for; nothing of the kit sets or sends them.
+  std::optional<std::string> requestToken;
+  std::optional<std::string> sessionID;
+  std::optional<std::int64_t> userID;
+
  private:
   ImageAPIClient();
 

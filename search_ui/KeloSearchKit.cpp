@@ -11,9 +11,11 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/images/ImageManager.h"
 #include "platform/objectstore/ManagedObjectContext.h"
+#include "platform/objectstore/Predicate.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/SplitViewController.h"
 #include "platform/ui/SystemVersion.h"
@@ -170,6 +172,8 @@ std::shared_ptr<KeloSearchKit> KeloSearchKit::sharedInstance() {
 
 void KeloSearchKit::reset() {
   sharedInstanceSlot().set(nullptr);
+  // The start-up's constraint description goes with the kit.
+  platform::ui::LayoutConstraint::setDescriber({});
   WidgetDataDownloader::resetFlags();
   SearchResultsViewModel::reset();
   SpotLightUtil::reset();
@@ -606,11 +610,19 @@ void KeloSearchKit::deleteAllWidgetDataTables() {
   for (const auto* entity : kWidgetDataEntities) batchDelete(entity);
 }
 
-void KeloSearchKit::batchDelete(const std::string& from) {
+void KeloSearchKit::batchDelete(const std::string& from) { deleteRows(from, std::nullopt); }
+
+void KeloSearchKit::deleteCachedRecords(const std::string& from, const std::string& pkIDField,
+                                        const std::string& pkIDValue) {
+  deleteRows(from, platform::objectstore::Predicate::equal(pkIDField, pkIDValue));
+}
+
+void KeloSearchKit::deleteRows(const std::string& from,
+                               const std::optional<platform::objectstore::Predicate>& matching) {
   const auto stack = coreDataStack();
   if (!stack) return;
   const auto& context = stack->context();
-  if (const auto error = context->executeBatchDelete(from)) {
+  if (const auto error = matching ? context->executeBatchDelete(from, *matching) : context->executeBatchDelete(from)) {
     SearchKitLogger::errorLog("Unable to delete records from " + from, *error);
     if (const auto listener = hostListener(&SearchKitEventListeners::getErrorListener)) listener->dbRecordDeleteFailed();
     return;
@@ -771,6 +783,10 @@ std::string KeloSearchKit::getTransformedURL(const std::string& url) {
 
 void KeloSearchKit::checkAndLogout() {
   if (const auto adapter = authAdapter()) adapter->checkAndLogout();
+}
+
+void KeloSearchKit::presentVoiceSearch(const std::shared_ptr<platform::ui::ViewController>& parentVC) {
+  if (parentVC && platform::ui::SystemVersion::isAtLeast(KOSVoiceSearchVC::kMinimumSystem)) presentVoiceScreen(parentVC);
 }
 
 std::optional<std::int64_t> KeloSearchKit::kuidNumber(const std::string& kuid) {

@@ -20,7 +20,14 @@
 namespace platform {
 class Notification;
 }
+namespace platform::net {
+class URLSessionTask;
+}
+namespace platform::objectstore {
+class Predicate;
+}
 namespace platform::ui {
+class ActivityIndicatorView;
 class Image;
 class ViewController;
 }
@@ -204,6 +211,8 @@ class KeloSearchKit : public std::enable_shared_from_this<KeloSearchKit> {
   void deleteAllWidgetDataTables();
   // Every row of the entity, straight in the store; a failure is logged and told to the host.
   void batchDelete(const std::string& from);
+  // The rows of the entity whose key field holds the value, the same way.
+  void deleteCachedRecords(const std::string& from, const std::string& pkIDField, const std::string& pkIDValue);
   // The download screen last made, shown or not.
   std::shared_ptr<WidgetDataDownloaderVC> widgetDataDownloaderVC() const { return widgetDataDownloaderVC_; }
 
@@ -215,6 +224,14 @@ class KeloSearchKit : public std::enable_shared_from_this<KeloSearchKit> {
   std::string getCurrentUserKUID();
   std::string getTransformedURL(const std::string& url);
   void checkAndLogout();
+  // The voice search over the given screen, as the host's voice entry shows it.
+  void presentVoiceSearch(const std::shared_ptr<platform::ui::ViewController>& parentVC);
+
+  // Room the facade keeps for the host's own use; nothing of the kit sets or reads them.
+  std::shared_ptr<platform::net::URLSessionTask> widgetDataTask;
+  std::shared_ptr<platform::ui::ActivityIndicatorView> activityIndicator;
+  int numberOfRetry = 0;
+  std::shared_ptr<platform::ui::ViewController> settingsViewController;
 
   // A user id text read as a base-10 signed 64-bit number; absent when it is not one.
   static std::optional<std::int64_t> kuidNumber(const std::string& kuid);
@@ -235,6 +252,7 @@ class KeloSearchKit : public std::enable_shared_from_this<KeloSearchKit> {
   std::string defaultService();
   void downloadWidgetDataIfNotAvailable(const std::shared_ptr<platform::ui::ViewController>& vc);
   void recordSearch(const std::string& cleanedQuery);
+  void deleteRows(const std::string& from, const std::optional<platform::objectstore::Predicate>& matching);
   // "Not Available" for 0, else the displayable date.
   static std::string lastSyncedText(std::int64_t syncTime);
 

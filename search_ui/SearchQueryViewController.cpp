@@ -1,12 +1,21 @@
 #include "search_ui/SearchQueryViewController.h"
 
 #include "platform/foundation/Notification.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Layer.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
+#include "platform/ui/SplitViewController.h"
+#include "platform/ui/SystemVersion.h"
+#include "platform/ui/TabBar.h"
+#include "platform/ui/TabBarController.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
+#include "search_ui/Constants/ColorConstants.h"
 #include "search_ui/Constants/I18NUtil.h"
 #include "search_ui/DataStore/SavedSearches.h"
 #include "search_ui/DataStore/UserContacts.h"
@@ -15,8 +24,10 @@
 #include "search_ui/Listeners/HostListener.h"
 #include "search_ui/Listeners/ResultActionListener.h"
 #include "search_ui/Listeners/SuggestionActionListener.h"
+#include "search_ui/Navigation/KSSplitViewUtil.h"
 #include "search_ui/OriSearchKitDelegate.h"
 #include "search_ui/SearchResults/MultiPortalUtil.h"
+#include "search_ui/SearchResults/ResultVCUseCases.h"
 #include "search_ui/SearchResults/SearchResultsViewController.h"
 #include "search_ui/SearchResults/SearchResultsViewModel.h"
 #include "search_ui/Suggestions/ContactSuggestionTableViewCell.h"
@@ -28,7 +39,10 @@
 #include "search_ui/Suggestions/SuggestionFooterTableViewCell.h"
 #include "search_ui/Suggestions/SuggestionSectionHeaderCellIOS11.h"
 #include "search_ui/ThemeService.h"
+#include "search_ui/Utils/ApplicationExtensions.h"
+#include "search_ui/Utils/ButtonExtensions.h"
 #include "search_ui/Utils/DispatchHelpers.h"
+#include "search_ui/Utils/SplitViewControllerExtensions.h"
 #include "search_ui/Views/KSLabel.h"
 
 namespace searchkit {
@@ -40,6 +54,16 @@ using QueryVC = SearchResultsViewModel::QueryVC;
 constexpr std::int64_t kRowsAtAppearance = 3;
 constexpr std::int64_t kShowMoreRows = 5;
 constexpr double kBarHeightLoss = 5;
+constexpr double kBackButtonSide = 30;
+constexpr double kQueryLineHeight = 1;
+constexpr double kQueryLineShadowOpacity = 0.5;
+// Below it the navigation bar takes its style from the host's status bar setting.
+constexpr int kQueryBarStyleFollowsSystem = 13;
+const ui::EdgeInsets kTitleViewMargins{0, 5, 0, 5};
+
+bool queryScreenOnPad() {
+  return ui::Application::shared().traitCollection().userInterfaceIdiom == ui::UserInterfaceIdiom::pad;
+}
 
 template <class Cell>
 void registerCell(ui::TableView& table) {
@@ -64,10 +88,32 @@ const std::shared_ptr<QueryVCSearchBar>& SearchQueryViewController::searchbar() 
   return searchbar_;
 }
 
+void SearchQueryViewController::loadView() {
+  KSQueryBaseController::loadView();
+  const auto root = view();
+  const auto width = root->bounds().width();
+  auto shadow = std::make_shared<ui::View>(ui::Rect(0, 0, width, kQueryLineHeight));
+  shadow->setTag(kShadowViewTag);
+  shadow->setAutoresizingMask(ui::AutoresizingMask::flexibleWidth);
+  auto line = std::make_shared<ui::View>(ui::Rect(0, 0, width, kQueryLineHeight));
+  line->setAutoresizingMask(ui::AutoresizingMask::flexibleWidth);
+  root->addSubview(shadow);
+  root->addSubview(line);
+  separatorLine = line;
+}
+
 void SearchQueryViewController::viewDidLoad() {
   KSQueryBaseController::viewDidLoad();
   configureKSNavigationbar();
   configureTableView();
+  if (const auto line = separatorLine.lock()) {
+    line->setBackgroundColor(ColorConstants::Components::SeparatorLine::BackgroundColor());
+  }
+  if (const auto shadow = view()->viewWithTag(kShadowViewTag)) {
+    shadow->layer().shadowRadius = 0;
+    shadow->layer().shadowOpacity = kQueryLineShadowOpacity;
+    shadow->layer().shadowColor = ui::Color::gray();
+  }
   widgetDownloadObservation_ = platform::NotificationCenter::defaultCenter().addObserver(
       kWidgetDownloadComplete, nullptr, [weak = weak_from_this()](const platform::Notification&) {
         if (const auto self = std::dynamic_pointer_cast<SearchQueryViewController>(weak.lock())) {
@@ -88,13 +134,17 @@ void SearchQueryViewController::configureKSNavigationbar() {
   bar->setAccessibilityIdentifier("searchQueryBar");
   focusBar();
   bar->setText(SearchResultsViewModel::ResultVC::searchText);
+  bar->setLayoutMargins(kTitleViewMargins);
   navigationItem().setTitleView(bar);
 
-  auto back = ui::BarButtonItem::withTitle("Back");
+  auto back = std::make_shared<ui::Button>(ui::Rect(0, 0, kBackButtonSide, kBackButtonSide));
   back->setAccessibilityIdentifier(kBackButtonIdentifier);
-  back->setTarget(sharedAs<SearchQueryViewController>(), &SearchQueryViewController::didPressBack);
+  back->setImage(ui::Image::named(kBackImage, KeloSearchKit::frameworkBundle()));
+  back->addTarget(sharedAs<SearchQueryViewController>(), &SearchQueryViewController::didPressBack,
+                  ui::ControlEvent::touchUpInside);
+  changeTintColor(*back, buttonTintColor().value_or(ui::Color::gray()), ui::ControlState::normal);
   navigationItem().setHidesBackButton(true);
-  navigationItem().setLeftBarButtonItem(std::move(back));
+  navigationItem().setLeftBarButtonItem(ui::BarButtonItem::withCustomView(back));
 }
 
 void SearchQueryViewController::configureTableView() {
@@ -109,12 +159,15 @@ void SearchQueryViewController::configureTableView() {
   view()->setBackgroundColor(background);
   suggestionTableView_->setBackgroundColor(background);
   suggestionTableView_->setTableFooterView(std::make_shared<ui::View>());
+  suggestionTableView_->setContentInset({});
+  suggestionTableView_->setKeyboardDismissMode(ui::ScrollViewKeyboardDismissMode::onDrag);
   registerCell<ContactSuggestionTableViewCell>(*suggestionTableView_);
   registerCell<HistorySuggestionTableViewCell>(*suggestionTableView_);
   registerCell<SavedSearchSuggestionTableViewCell>(*suggestionTableView_);
   registerCell<ServiceSuggestionCell>(*suggestionTableView_);
   registerCell<SuggestionFooterTableViewCell>(*suggestionTableView_);
-  view()->addSubview(suggestionTableView_);
+  // Under the line and its shadow.
+  view()->insertSubview(suggestionTableView_, 0);
 }
 
 void SearchQueryViewController::focusBar() {
@@ -122,12 +175,26 @@ void SearchQueryViewController::focusBar() {
   if (isBecomeFirstResponse && searchbar()->becomeFirstResponder()) isBecomeFirstResponse = false;
 }
 
+void SearchQueryViewController::fillSplitViewInSideBySideMode() {
+  if (!isSideBySide(KeloSearchKit::sharedInstance()->getKSiPadDisplayMode())) return;
+  if (const auto split = splitViewController()) changeSplitScreenRatio(*split, 1.0);
+}
+
 void SearchQueryViewController::viewWillAppear(bool animated) {
   KSQueryBaseController::viewWillAppear(animated);
+  fillSplitViewInSideBySideMode();
+  if (queryScreenOnPad() && !isSplitOrSlideOver() && splitViewController()) {
+    KSSplitViewUtil::ShowDetailVC(sharedAs<SearchQueryViewController>(), "");
+  }
+  const auto navigation = navigationController();
+  if (navigation && !ui::SystemVersion::isAtLeast(kQueryBarStyleFollowsSystem)) {
+    navigation->navigationBar()->setBarStyle(ui::NavigationBar::BarStyle::standard);
+  }
   const auto& bar = searchbar();
   bar->awakeFromNib();
   focusBar();
-  if (const auto navigation = navigationController()) navigation->setNavigationBarHidden(false, animated);
+  if (navigation) navigation->setNavigationBarHidden(false, animated);
+  if (const auto tabs = tabBarController()) tabs->tabBar()->setHidden(false);
   if (SearchResultsViewModel::ResultVC::isNewSearch) {
     SearchResultsViewModel::ResultVC::isNewSearch = false;
     QueryVC::suggestionKUID = -1;
@@ -158,6 +225,38 @@ void SearchQueryViewController::viewDidAppear(bool animated) {
   queryVCHelper_.numberOfContactsRequested = kRowsAtAppearance;
   searchOnLaunch = true;
   didBeginEditing(*searchbar());
+}
+
+void SearchQueryViewController::viewDidLayoutSubviews() {
+  KSQueryBaseController::viewDidLayoutSubviews();
+  fillSplitViewInSideBySideMode();
+}
+
+void SearchQueryViewController::viewWillTransition(
+    ui::Size size, const std::shared_ptr<ui::TransitionCoordinator>& coordinator) {
+  KSQueryBaseController::viewWillTransition(size, coordinator);
+  performUIUpdatesOnMain([weak = weak_from_this(), width = size.width] {
+    const auto self = std::dynamic_pointer_cast<SearchQueryViewController>(weak.lock());
+    if (!self) return;
+    // Whatever the display mode: the query screen is alone in its split view.
+    if (const auto split = self->splitViewController()) changeSplitScreenRatio(*split, 1.0);
+    self->placeTitleView(width);
+  });
+}
+
+void SearchQueryViewController::placeTitleView(double width) {
+  const auto title = navigationItem().titleView();
+  if (!title) return;
+  title->setLayoutMargins(kTitleViewMargins);
+  const auto frame = title->frame();
+  title->setFrame(ui::Rect(frame.minX(), frame.minY(), width, frame.height()));
+}
+
+std::shared_ptr<ui::ViewControllerAnimatedTransitioning> SearchQueryViewController::animationControllerFor(
+    ui::NavigationController&, ui::NavigationControllerOperation operation,
+    const std::shared_ptr<ui::ViewController>&, const std::shared_ptr<ui::ViewController>&) {
+  if (operation == ui::NavigationControllerOperation::pop) searchbar()->resignFirstResponder();
+  return nullptr;
 }
 
 void SearchQueryViewController::widgetDownloadCompleted() { reloadOnMain(); }
@@ -238,6 +337,7 @@ void SearchQueryViewController::didPressBack() {
   if (const auto delegate = KeloSearchKit::sharedInstance()->oriSearchDelegate()) {
     delegate->oriSearchKitBackButtonPressed();
   }
+  ResultVCUseCases::sharedInstance().backPress(sharedAs<SearchQueryViewController>());
   SearchResultsViewModel::serviceToSortBySelectedValues = MultiPortalUtil::serviceToSortByDefaultValues();
   SearchResultsViewModel::FilterSections.clear();
 }

@@ -32,7 +32,10 @@ class SearchQueryViewController : public KSQueryBaseController,
                                   public SuggestionViewMoreDelegate {
  public:
   static constexpr const char* kBackButtonIdentifier = "searchBackButton";
+  static constexpr const char* kBackImage = "searchsdk-back";
   static constexpr const char* kTableIdentifier = "searchSuggestions";
+  // The view of the scene that carries the shadow under the bar.
+  static constexpr int kShadowViewTag = 100;
   static constexpr const char* kWidgetDownloadComplete = "widgetdatadownloadcomplete";
   enum Section { services = 0, contacts = 1, recentSearches = 2, savedSearches = 3, sectionCount = 4 };
   static constexpr double kServicesRowHeight = 100;
@@ -48,15 +51,27 @@ class SearchQueryViewController : public KSQueryBaseController,
   // Set by whoever opens the screen: the bar takes the keyboard at the next set-up or appearance.
   bool isBecomeFirstResponse = false;
   bool searchOnLaunch = false;
+  // The line under the bar.
+  std::weak_ptr<platform::ui::View> separatorLine;
 
   // Made on first use.
   const std::shared_ptr<QueryVCSearchBar>& searchbar();
   SearchQueryVCUseCases& queryVCHelper() { return queryVCHelper_; }
   const std::shared_ptr<platform::ui::TableView>& suggestionTableView() const { return suggestionTableView_; }
 
+  void loadView() override;
   void viewDidLoad() override;
   void viewWillAppear(bool animated) override;
   void viewDidAppear(bool animated) override;
+  void viewDidLayoutSubviews() override;
+  void viewWillTransition(platform::ui::Size size,
+                          const std::shared_ptr<platform::ui::TransitionCoordinator>& coordinator) override;
+  // A pop leaves with the keyboard down; the platform's own transition runs in every case.
+  std::shared_ptr<platform::ui::ViewControllerAnimatedTransitioning> animationControllerFor(
+      platform::ui::NavigationController& navigationController,
+      platform::ui::NavigationControllerOperation operation,
+      const std::shared_ptr<platform::ui::ViewController>& from,
+      const std::shared_ptr<platform::ui::ViewController>& to) override;
   void didPressBack();
   void widgetDownloadCompleted();
 
@@ -96,6 +111,9 @@ class SearchQueryViewController : public KSQueryBaseController,
   // The row of the cell while the table shows it, else -1.
   std::int64_t positionOf(const platform::ui::TableViewCell& cell) const;
   void focusBar();
+  // In side-by-side mode the query screen takes the whole split view.
+  void fillSplitViewInSideBySideMode();
+  void placeTitleView(double width);
 
   std::shared_ptr<QueryVCSearchBar> searchbar_;
   SearchQueryVCUseCases queryVCHelper_;

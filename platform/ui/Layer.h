@@ -83,6 +83,9 @@ class Layer : public std::enable_shared_from_this<Layer> {
   bool shouldRasterize = false;
   // Recorded only: headless drawing is synchronous anyway.
   bool drawsAsynchronously = false;
+  // Recorded only: headless drawing neither smooths edges nor skips what lies under a layer.
+  bool allowsEdgeAntialiasing = false;
+  bool opaque = false;
   double rasterizationScale = 1;
   // How fast the layer's animations run; 0 stops them.
   double speed = 1;

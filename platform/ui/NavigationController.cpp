@@ -148,6 +148,11 @@ void NavigationController::showTop(const std::shared_ptr<ViewController>& previo
   if (top == previousTop) return;
 
   auto delegate = this->delegate();
+  if (delegate && top && previousTop) {
+    delegate->animationControllerFor(
+        *this, isPush ? NavigationControllerOperation::push : NavigationControllerOperation::pop, previousTop,
+        top);
+  }
   if (delegate && top) delegate->willShow(*this, top, animated);
   if (previousTop && previousTop->viewIfLoaded() &&
       previousTop->viewIfLoaded()->superview() == viewIfLoaded()) {

@@ -825,6 +825,20 @@ std::optional<ActionResult> ScreenDriver::tapBarItem(const std::string& title) {
   };
   // An item showing only an image is named by its image, as the screen prints it.
   auto sendIfNamed = [&](const std::shared_ptr<BarButtonItem>& item, const View& bar) {
+    // A button standing in for the item is named by its identifier, title or image.
+    if (const auto button = std::dynamic_pointer_cast<Button>(item->customView())) {
+      const auto image = button->currentImage();
+      const bool named = button->accessibilityIdentifier() == title || button->currentTitle() == title ||
+                         (image && image->name() == title);
+      if (result || !named || covered(bar, middle(bar))) return;
+      if (!button->isEnabled()) {
+        result = ActionResult::failure("bar button \"" + title + "\" is disabled");
+        return;
+      }
+      button->handleTap();
+      result = ActionResult::success();
+      return;
+    }
     const auto name = item->displayTitle() ? item->displayTitle()
                       : item->image()      ? item->image()->name()
                                            : std::nullopt;

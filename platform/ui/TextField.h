@@ -29,6 +29,9 @@ enum class KeyboardType {
 
 enum class ReturnKeyType { standard, next, done, search };
 enum class TextFieldViewMode { never, whileEditing, unlessEditing, always };
+// Whether the keyboard corrects and capitalises what is typed.
+enum class TextAutocorrectionType { standard, no, yes };
+enum class TextAutocapitalizationType { none, words, sentences, allCharacters };
 // What the text is, for the keyboard's suggestions and the password manager.
 enum class TextContentType { none, username, password, newPassword, oneTimeCode };
 
@@ -61,6 +64,11 @@ class TextField : public Control {
   void setTextColor(std::optional<Color> color) { textColor_ = std::move(color); }
   ReturnKeyType returnKeyType() const { return returnKeyType_; }
   void setReturnKeyType(ReturnKeyType type) { returnKeyType_ = type; }
+  // Recorded only: the stand-in's keyboard types exactly the text it is given.
+  TextAutocorrectionType autocorrectionType() const { return autocorrectionType_; }
+  void setAutocorrectionType(TextAutocorrectionType type) { autocorrectionType_ = type; }
+  TextAutocapitalizationType autocapitalizationType() const { return autocapitalizationType_; }
+  void setAutocapitalizationType(TextAutocapitalizationType type) { autocapitalizationType_ = type; }
   TextContentType textContentType() const { return textContentType_; }
   void setTextContentType(TextContentType type) { textContentType_ = type; }
   // A view inside the field at its left edge, shown as the mode says.
@@ -147,6 +155,8 @@ class TextField : public Control {
   std::shared_ptr<View> inputAccessoryView_;
   std::shared_ptr<View> inputView_;
   ReturnKeyType returnKeyType_ = ReturnKeyType::standard;
+  TextAutocorrectionType autocorrectionType_ = TextAutocorrectionType::standard;
+  TextAutocapitalizationType autocapitalizationType_ = TextAutocapitalizationType::sentences;
   TextContentType textContentType_ = TextContentType::none;
   std::shared_ptr<View> leftView_;
   TextFieldViewMode leftViewMode_ = TextFieldViewMode::never;

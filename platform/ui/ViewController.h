@@ -134,6 +134,12 @@ class ViewController : public Responder {
   const PopoverAnchor& popoverPresentationController() const { return popoverAnchor_; }
   Size preferredContentSize() const { return preferredContentSize_; }
   void setPreferredContentSize(Size size) { preferredContentSize_ = size; }
+  // Recorded only: the headless screens lay nothing out under bars, and every presentation already
+  // starts from the top-most ancestor.
+  bool extendedLayoutIncludesOpaqueBars() const { return extendedLayoutIncludesOpaqueBars_; }
+  void setExtendedLayoutIncludesOpaqueBars(bool includes) { extendedLayoutIncludesOpaqueBars_ = includes; }
+  bool definesPresentationContext() const { return definesPresentationContext_; }
+  void setDefinesPresentationContext(bool defines) { definesPresentationContext_ = defines; }
   // Pushes `controller` when this screen is inside a navigation controller, else presents it; a
   // navigation controller is always presented.
   void show(const std::shared_ptr<ViewController>& controller, bool animated = true);
@@ -199,6 +205,8 @@ class ViewController : public Responder {
   std::shared_ptr<ModalPresentation> presentation_;
   std::shared_ptr<TransitionCoordinator> transitionCoordinator_;
   ModalPresentationStyle modalPresentationStyle_ = ModalPresentationStyle::automatic;
+  bool extendedLayoutIncludesOpaqueBars_ = false;
+  bool definesPresentationContext_ = false;
   ModalTransitionStyle modalTransitionStyle_ = ModalTransitionStyle::coverVertical;
   std::weak_ptr<ViewControllerTransitioningDelegate> transitioningDelegate_;
   PopoverAnchor popoverAnchor_;

@@ -49,6 +49,9 @@ std::shared_ptr<platform::net::URLSession> makeAttachmentSession() {
   configuration.timeoutIntervalForRequest = kAttachmentRequestTimeout;
   configuration.timeoutIntervalForResource = kAttachmentResourceTimeout;
   configuration.httpShouldSetCookies = false;
+  // A file comes as its server sends it, name and type included: the protocols that serve images
+  // to web views must not answer a download whose address looks like one of theirs.
+  configuration.usesRegisteredProtocolClasses = false;
   return platform::net::URLSession::sessionWithConfiguration(std::move(configuration));
 }
 

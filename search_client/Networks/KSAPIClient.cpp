@@ -18,11 +18,13 @@
 #include "search_client/Config/SearchClientKitLogger.h"
 #include "search_client/KeloSearchClientKit.h"
 #include "search_client/Model/APIRequestParamConstants.h"
+#include "search_client/Model/Search/MetaData/SalixResultsMetaData.h"
 #include "search_client/Networks/KSClientAuthAdapter.h"
 #include "search_client/Networks/QueryItemEncoding.h"
 #include "search_client/Networks/URLCache.h"
 #include "search_client/Networks/UserAgentHelper.h"
 #include "search_client/Utils/DecimalText.h"
+#include "search_client/Utils/JSONKeyOrder.h"
 #include "search_client/Utils/TextReplacement.h"
 
 namespace searchclient {
@@ -163,6 +165,10 @@ void KSAPIClient::handleReply(const std::optional<platform::Data>& data,
     fail(APIRequestErrorCode::INVALID_RESPONSE, "Could not parse the data as JSON");
     return;
   }
+  // The customer-relationship columns are tried in the order the server lists them.
+  JSONKeyOrder::keepOrderOf(decoded,
+                            std::string_view(reinterpret_cast<const char*>(data->data()), data->size()),
+                            SalixResultsMetaData::kDataTypeColumnsKey);
   platform::DispatchQueue::main()->async([completion, decoded = std::move(decoded)]() mutable {
     completion(std::optional<nlohmann::json>(std::move(decoded)), std::optional<APIRequestError>());
   });

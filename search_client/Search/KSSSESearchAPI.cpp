@@ -6,10 +6,12 @@
 
 #include "platform/foundation/BoundedJSON.h"
 #include "search_client/Config/SearchClientKitLogger.h"
+#include "search_client/Model/Search/MetaData/SalixResultsMetaData.h"
 #include "search_client/Networks/EventSource.h"
 #include "search_client/Search/SearchReplyParser.h"
 #include "search_client/Search/SearchRequestParams.h"
 #include "search_client/Search/ServiceSearchResponse.h"
+#include "search_client/Utils/JSONKeyOrder.h"
 
 namespace searchclient {
 namespace {
@@ -60,7 +62,9 @@ void KSSSESearchAPI::onServiceResult(ServiceResultCallback callback) {
 void KSSSESearchAPI::handleServiceResult(const std::optional<std::string>& event,
                                          const std::optional<std::string>& data) {
   if (!data) return;
-  const auto payload = platform::BoundedJSON::parse(*data);
+  auto payload = platform::BoundedJSON::parse(*data);
+  if (payload.is_object())
+    JSONKeyOrder::keepOrderOf(payload, *data, SalixResultsMetaData::kDataTypeColumnsKey);
   std::shared_ptr<ServiceSearchResponse> response;
   if (payload.is_object()) {
     auto outcome = ServiceSearchResponse::fromDictionary(payload, *parser_);

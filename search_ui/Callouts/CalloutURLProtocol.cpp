@@ -1,5 +1,6 @@
 #include "search_ui/Callouts/CalloutURLProtocol.h"
 
+#include <algorithm>
 #include <array>
 #include <mutex>
 #include <string_view>
@@ -18,7 +19,8 @@ namespace {
 
 namespace net = platform::net;
 
-// In the order they are tested; matched case-sensitively anywhere in the address.
+// In the order they are tested; matched case-sensitively in the address's path only, so that a query
+// or fragment naming one does not earn a foreign path the user's token.
 constexpr std::array<std::string_view, 9> kImagePathMarkers = {
     "/viewFile.do",
     "/previewFile",
@@ -32,6 +34,8 @@ constexpr std::array<std::string_view, 9> kImagePathMarkers = {
 };
 
 constexpr std::string_view kServedMIMEType = "image/png";
+constexpr std::string_view kCalloutImageScheme = "https";
+constexpr int kCalloutImagePort = 443;
 
 // The addresses taken since the last clearing. Test and insertion are one step under the lock, so
 // that of several threads asking for one address exactly one takes it.
@@ -88,14 +92,16 @@ void CalloutURLProtocol::clearURLs() {
 }
 
 bool CalloutURLProtocol::isTrustedURL(const std::string& url) {
-  // The token must not travel in clear text.
+  // The token goes only where the trusted service itself answers: in no clear text, with no
+  // credentials of another party in the address and to no other port of the host.
   const auto parsed = platform::URL::make(url);
-  if (!parsed || platform::TextMatching::lowercased(parsed->scheme()) != "https") return false;
+  if (!parsed || platform::TextMatching::lowercased(parsed->scheme()) != kCalloutImageScheme) return false;
+  if (parsed->rawComponents().userInfo || parsed->port().value_or(kCalloutImagePort) != kCalloutImagePort)
+    return false;
   if (!URLValidator::isTrustedHostURL(url)) return false;
-  for (const auto marker : kImagePathMarkers) {
-    if (url.find(marker) != std::string::npos) return true;
-  }
-  return false;
+  const auto path = parsed->path();
+  return std::any_of(kImagePathMarkers.begin(), kImagePathMarkers.end(),
+                     [&path](std::string_view marker) { return path.find(marker) != std::string::npos; });
 }
 
 void CalloutURLProtocol::startLoading() {

@@ -14,7 +14,6 @@ namespace web = platform::web;
 
 constexpr double kBodyRowWidth = 375;
 constexpr double kBodyRowHeight = 370;
-const ui::IndexPath kHeaderRowPath{0, 0};
 
 }  // namespace
 
@@ -51,12 +50,9 @@ void CalloutWebViewCell::didFinish(web::WebView& webView, const web::WebNavigati
 void CalloutWebViewCell::recordContentHeight(double contentHeight) {
   const auto screen = std::dynamic_pointer_cast<WebViewCalloutViewController>(getParentViewController(*this));
   if (!screen || !screen->tableView) return;
-  const auto& table = *screen->tableView;
-  const auto header = screen->contentHeights.find(kHeaderRowPath);
-  const double available = table.frame().height() -
-                           (header != screen->contentHeights.end() ? header->second : kDefaultHeaderHeight);
+  const double available = screen->availableBodyHeight();
   const double height =
-      contentHeight < available && table.numberOfSections() <= 1 ? available : contentHeight;
+      contentHeight < available && screen->tableView->numberOfSections() <= 1 ? available : contentHeight;
   if (!indexPath) return;
   screen->contentHeights[*indexPath] = height;
   screen->tableView->beginUpdates();

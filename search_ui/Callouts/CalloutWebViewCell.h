@@ -17,8 +17,6 @@ namespace searchkit {
 class CalloutWebViewCell : public platform::ui::TableViewCell, public platform::web::WebNavigationDelegate {
  public:
   static constexpr const char* kNibName = "CalloutWebViewCell";
-  // Subtracted for the header row while the screen has not recorded its height.
-  static constexpr double kDefaultHeaderHeight = 100;
 
   using TableViewCell::TableViewCell;
 

@@ -19,7 +19,8 @@ std::string TriboCalloutViewController::serviceKey() const {
 }
 
 std::vector<const char*> TriboCalloutViewController::rowNibNames() const {
-  return {kAttachmentNibName, kHeaderNibName, kSpareBodyNibName, kBodyNibName, kCommentNibName};
+  return {kAttachmentNibName, kHeaderNibName,   kSpareBodyNibName,
+          kBodyNibName,       kCommentsNibName, kCommentNibName};
 }
 
 // Files show only with the result's flag given and files in the answer, comments whenever there

@@ -13,6 +13,8 @@ namespace searchkit {
 class TriboCalloutViewController : public AttachmentsCalloutTable {
  public:
   static constexpr const char* kCommentNibName = "TriboCommentCell";
+  // Registered, never shown: the comments are rows of the screen's own table.
+  static constexpr const char* kCommentsNibName = "TriboCommentsTableViewCell";
   static constexpr double kEstimatedRowHeight = 100;
 
   // The shared web callout scene taken over by this screen; none without it.

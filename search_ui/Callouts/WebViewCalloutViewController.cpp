@@ -303,6 +303,12 @@ void WebViewCalloutViewController::setSideMargins(double leading) {
   if (const auto constraint = contentStackViewTrainlingContraint.lock()) constraint->setConstant(-leading);
 }
 
+double WebViewCalloutViewController::availableBodyHeight() const {
+  const auto header = contentHeights.find(platform::ui::IndexPath{0, 0});
+  return tableView->frame().height() -
+         (header != contentHeights.end() ? header->second : kDefaultHeaderHeight);
+}
+
 void WebViewCalloutViewController::didAttachPressed() {
   tableView->scrollToRow(kFirstAttachmentRow, ui::TableViewScrollPosition::top, true);
 }

@@ -42,6 +42,8 @@ class WebViewCalloutViewController : public BaseWebViewCalloutViewController,
   // The body row, whose height the screens measure.
   static constexpr platform::ui::IndexPath kBodyRow{0, 1};
   static constexpr double kBodyRowStartHeight = 350;
+  // Taken for the header row while its height is not recorded.
+  static constexpr double kDefaultHeaderHeight = 100;
   // Where `didAttachPressed()` scrolls: the first row of the attachments section.
   static constexpr platform::ui::IndexPath kFirstAttachmentRow{1, 0};
   static constexpr const char* kSplitPrimaryTitle = "Search Results";
@@ -97,6 +99,8 @@ class WebViewCalloutViewController : public BaseWebViewCalloutViewController,
   virtual void showErrorMessageView(const platform::Notification& notification);
   // The content's side margins for a view of `size`, on iPad only.
   virtual void updateLeftRightPadding(platform::ui::Size size);
+  // The table's height less the header row's recorded height: what a short body may fill.
+  double availableBodyHeight() const;
   // Scrolls the first attachment row to the top.
   virtual void didAttachPressed();
   // Pops the host's screen that opened the search.

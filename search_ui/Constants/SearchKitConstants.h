@@ -28,6 +28,11 @@ struct SearchKitConstants {
     static constexpr const char* StartContactsSync = "startcontactsSync";
   };
 
+  struct ImageNameConstants {
+    // The profile picture a department card starts with.
+    static constexpr const char* StaffaDepartmentImage = "searchsdk-department";
+  };
+
   struct iPadConstants {
     // Shown on iPad in place of a quick preview; empty for services that have one.
     static std::string NoCalloutSupportMsg(const std::string& forService);

@@ -27,6 +27,10 @@ class KSNavigationBar : public platform::ui::NavigationBar, public platform::ui:
   void layoutSubviews() override;
   std::shared_ptr<platform::ui::NavigationItem> topItem() const override { return nullptr; }
 
+  // Hooks for a subclass's own bar items; this bar draws none.
+  void setupNavigationBar() {}
+  void configureBackButton() {}
+  void configureMoreOptionButton() {}
   void backButtonPressed() {}
   void moreOptionButtonPressed() {}
 

@@ -83,6 +83,10 @@ class TableViewController : public KSTableViewController,
   std::shared_ptr<LongPressedTableView> longPressedTabledView;
   std::shared_ptr<SearchResultCell> longPressedSearchResultCell;
   platform::ui::Rect restoreQuickActionModalViewRect;
+  // The long-pressed row and whether a press is being handled; the quick actions carry their own
+  // row, so these only keep their first values.
+  std::optional<IndexPath> indexPath;
+  bool longPressGestureDetected = false;
   static constexpr int kHiddenViewTag = 100;
   // The quick-action bar, found by this tag in the view of the list's grandparent screen.
   static constexpr int kQuickActionBarTag = 200;

@@ -26,6 +26,7 @@
 #include "search_ui/Callouts/StaffaCalloutViewController.h"
 #include "search_ui/Callouts/TriboCalloutViewController.h"
 #include "search_ui/Callouts/WebViewCalloutViewController.h"
+#include "search_ui/Constants/SearchKitConstants.h"
 #include "search_ui/Models/ViewModel/BillrResultViewModal.h"
 #include "search_ui/Models/ViewModel/BlastrResultViewModal.h"
 #include "search_ui/Models/ViewModel/BuildrResultViewModal.h"
@@ -69,7 +70,6 @@ constexpr const char* kNoHelpPagePreview = "Preview is not available";
 constexpr const char* kNoRereverovPreview = "Preview is not supported for this result item";
 constexpr const char* kBuildrAppProbe = "kelobuildr://app";
 constexpr const char* kNoTitleLetter = "N";
-constexpr const char* kDepartmentImage = "searchsdk-department";
 // Card labels that are no person-card field: shown as they are.
 constexpr const char* kTelePhoneLabel = "TelePhone No";
 constexpr const char* kAddressLabel = "Address";
@@ -202,7 +202,7 @@ std::shared_ptr<ui::ViewController> rereverovCard(const Tapped& tapped, const Re
   }
   rows.add(kJobDescriptionLabel, record.getJobDescription());
   auto card = personCard<ContactCalloutViewController>(tapped, rows);
-  card->profileImageName = kDepartmentImage;
+  card->profileImageName = SearchKitConstants::ImageNameConstants::StaffaDepartmentImage;
   return card;
 }
 

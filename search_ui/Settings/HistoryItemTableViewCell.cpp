@@ -13,12 +13,11 @@
 #include "search_ui/Constants/I18NUtil.h"
 #include "search_ui/DataStore/SearchHistory.h"
 #include "search_ui/ImageAPIClient.h"
-#include "search_ui/KeloSearchKit.h"
 #include "search_ui/Settings/SearchHistoryRowStyle.h"
 #include "search_ui/ThemeService.h"
 #include "search_ui/Utils/DateUtils.h"
 #include "search_ui/Utils/DispatchHelpers.h"
-#include "search_ui/Utils/ImageExtensions.h"
+#include "search_ui/Utils/ImageViewExtensions.h"
 #include "search_ui/Utils/ImageViewMask.h"
 #include "search_ui/Utils/ViewExtensions.h"
 #include "search_ui/Views/KSLabel.h"
@@ -32,11 +31,6 @@ constexpr double kHistoryRowWidth = 375;
 constexpr double kHistoryRowHeight = 72;
 constexpr double kPhotoSide = 30;
 constexpr double kBackdropRadius = 15;
-constexpr int kLoaderImages = 4;
-constexpr const char* kLoaderPrefix = "searchsdk-loader";
-constexpr double kLoaderDuration = 0.6;
-constexpr int kLoaderRepeats = 20;
-constexpr const char* kNoUserImage = "searchsdk-nouser-image";
 constexpr const char* kHistoryImage = "searchsdk-history";
 
 }  // namespace
@@ -95,13 +89,7 @@ void HistoryItemTableViewCell::awakeFromNib() {
                       ui::ControlEvent::touchUpInside);
   }
   if (const auto holder = historyImageView.lock()) SearchHistoryRowStyle::addIcon(*holder, kHistoryImage);
-  if (const auto group = mentionUserSV.lock()) {
-    auto backdrop = std::make_shared<ui::View>();
-    backdrop->setBackgroundColor(ColorConstants::ResultVC::ResultCell::CardViewbackgroundColor());
-    backdrop->layer().cornerRadius = kBackdropRadius;
-    group->insertSubview(backdrop, 0);
-    pin(*backdrop, *group);
-  }
+  if (const auto group = mentionUserSV.lock()) insertCardBackdrop(*group, kBackdropRadius);
 }
 
 void HistoryItemTableViewCell::prepareForReuse() {
@@ -131,10 +119,7 @@ void HistoryItemTableViewCell::setHistory(std::shared_ptr<SearchHistory> history
   if (const auto label = userName.lock()) label->setText(history_->mention_contact_name());
   if (const auto label = dummyLabel.lock()) label->setText("  ");
   if (const auto photo = userImageView.lock()) {
-    photo->setAnimationImages(createImageArray(kLoaderImages, kLoaderPrefix));
-    photo->setAnimationDuration(kLoaderDuration);
-    photo->setAnimationRepeatCount(kLoaderRepeats);
-    photo->startAnimating();
+    startPhotoLoader(*photo);
   }
   ImageAPIClient::sharedInstance().getContactImage(
       *mention, [weak = std::weak_ptr(sharedAs<HistoryItemTableViewCell>()), askedFor = history_](
@@ -152,7 +137,7 @@ void HistoryItemTableViewCell::showPhoto(const std::shared_ptr<SearchHistory>& a
   const auto view = userImageView.lock();
   if (!view) return;
   view->stopAnimating();
-  maskCircle(*view, photo ? photo : ui::Image::named(kNoUserImage, KeloSearchKit::frameworkBundle()));
+  maskCircle(*view, photo ? photo : noUserImage());
 }
 
 void HistoryItemTableViewCell::didPressDelete() {

@@ -132,6 +132,7 @@ void SearchHistoryListScreen::configureSearchController() {
     }
   });
   searchController_->setHidesNavigationBarDuringPresentation(true);
+  setExtendedLayoutIncludesOpaqueBars(true);
   const auto barColor = theme->navigationBarTintColor();
   if (const auto navigation = navigationController()) {
     navigation->view()->setBackgroundColor(barColor);
@@ -144,6 +145,7 @@ void SearchHistoryListScreen::configureSearchController() {
   bar->setDelegate(std::weak_ptr<ui::SearchBarDelegate>(sharedAs<SearchHistoryListScreen>()));
   bar->setScopeButtonTitles(scopeTitles());
   searchController_->setObscuresBackgroundDuringPresentation(false);
+  setDefinesPresentationContext(true);
   if (ui::SystemVersion::isAtLeast(11)) {
     navigationItem().setSearchController(searchController_);
     return;

@@ -1,11 +1,7 @@
 #include "search_ui/Settings/SearchHistoryRowStyle.h"
 
 #include "platform/foundation/TextMatching.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
-#include "search_ui/Constants/ColorConstants.h"
-#include "search_ui/KeloSearchKit.h"
 #include "search_ui/SearchResults/ResultHighlighter.h"
 #include "search_ui/Utils/CircularImageView.h"
 
@@ -20,13 +16,7 @@ constexpr double kRowIconSide = 50;
 }  // namespace
 
 void SearchHistoryRowStyle::addIcon(ui::View& holder, const std::string& imageName) {
-  const auto icon = createCircularImageViewWithInsetWithoutBorder(
-      ui::Image::named(imageName, KeloSearchKit::frameworkBundle()), std::nullopt, kRowIconPadding,
-      kRowIconSide, kRowIconSide);
-  if (const auto& image = icon->image())
-    icon->setImage(image->withRenderingMode(ui::ImageRenderingMode::alwaysTemplate));
-  icon->setTintColor(ColorConstants::Components::IconTintColor::tintColor());
-  holder.addSubview(icon);
+  addTintedRoundIcon(holder, imageName, std::nullopt, kRowIconPadding, kRowIconSide);
 }
 
 void SearchHistoryRowStyle::showText(ui::Label& label, const std::string& text, bool searching,

@@ -4,10 +4,18 @@
 
 namespace searchkit {
 
-// The circular photo view of a person; contact rows and result rows show photos in one.
+// The circular photo view of a person, in the result cell's image colours with a 1-point border;
+// contact rows and result rows show photos in one. It redraws its colours when the appearance
+// changes between light and dark.
 class ContactImageView : public platform::ui::ImageView {
  public:
-  using ImageView::ImageView;
+  explicit ContactImageView(platform::ui::Rect frame);
+  ContactImageView();
+
+  void traitCollectionDidChange(const platform::ui::TraitCollection& previous) override;
+
+ private:
+  void setUp();
 };
 
 }  // namespace searchkit

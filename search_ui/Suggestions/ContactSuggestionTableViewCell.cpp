@@ -3,6 +3,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "search_ui/DataStore/UserContacts.h"
+#include "search_ui/Suggestions/ContactImageView.h"
 #include "search_ui/Suggestions/SuggestionCellStyle.h"
 #include "search_ui/Suggestions/SuggestionTerm.h"
 #include "search_ui/Utils/ImageViewExtensions.h"
@@ -12,7 +13,7 @@ namespace searchkit {
 
 ContactSuggestionTableViewCell::ContactSuggestionTableViewCell()
     : TableViewCell(platform::ui::TableViewCellStyle::standard, kReuseIdentifier),
-      contactsImageView(std::make_shared<platform::ui::ImageView>(platform::ui::Rect(16, 8, 40, 40))),
+      contactsImageView(std::make_shared<ContactImageView>(platform::ui::Rect(16, 8, 40, 40))),
       contactsName(KSLabel::make<KSTitleLabel>(platform::ui::Rect(64, 6, 240, 22))),
       contactsEmail(KSLabel::make<KSSubtitleLabel>(platform::ui::Rect(64, 28, 240, 20))),
       appendButton(std::make_shared<platform::ui::Button>(platform::ui::Rect(320, 8, 40, 40))) {
@@ -32,8 +33,8 @@ void ContactSuggestionTableViewCell::awakeFromNib() {
 
 void ContactSuggestionTableViewCell::prepareForReuse() {
   TableViewCell::prepareForReuse();
-  contactsName->setText("");
-  contactsEmail->setText("");
+  contactsName->setText(std::nullopt);
+  contactsEmail->setText(std::nullopt);
 }
 
 void ContactSuggestionTableViewCell::setContact(std::shared_ptr<UserContacts> contact) {

@@ -7,11 +7,11 @@
 
 namespace platform::ui {
 class Button;
-class ImageView;
 }  // namespace platform::ui
 
 namespace searchkit {
 
+class ContactImageView;
 class KSSubtitleLabel;
 class KSTitleLabel;
 class UserContacts;
@@ -23,7 +23,7 @@ class ContactSuggestionTableViewCell : public platform::ui::TableViewCell {
 
   ContactSuggestionTableViewCell();
 
-  std::shared_ptr<platform::ui::ImageView> contactsImageView;
+  std::shared_ptr<ContactImageView> contactsImageView;
   std::shared_ptr<KSTitleLabel> contactsName;
   std::shared_ptr<KSSubtitleLabel> contactsEmail;
   std::shared_ptr<platform::ui::Button> appendButton;

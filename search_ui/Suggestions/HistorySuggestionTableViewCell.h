@@ -12,24 +12,31 @@ namespace platform::ui {
 class Button;
 class Image;
 class ImageView;
+class LayoutConstraint;
 }  // namespace platform::ui
 
 namespace searchkit {
 
 class KSTitleLabel;
 
-// A recent search: its query, the mentioned user's photo and name when it had a mention, and the
-// arrow that puts it back in the query bar.
+// A recent search: its icon, its query, the mentioned user's photo and name on a rounded card
+// when it had a mention, and the arrow that puts it back in the query bar.
 class HistorySuggestionTableViewCell : public platform::ui::TableViewCell {
  public:
   static constexpr const char* kReuseIdentifier = "HistorySuggestionTableViewCell";
 
   HistorySuggestionTableViewCell();
 
+  // Holds the recent-search icon.
+  std::shared_ptr<platform::ui::View> historyImageView;
   std::shared_ptr<KSTitleLabel> searchQueryLabel;
   std::shared_ptr<platform::ui::View> mentionedUserSV;
+  // Half the row's width while a mention shows.
+  std::shared_ptr<platform::ui::LayoutConstraint> mentionUserSVWidth;
+  // Holds the mentioned user's photo.
   std::shared_ptr<platform::ui::ImageView> userImageView;
   std::shared_ptr<KSTitleLabel> userName;
+  std::shared_ptr<KSTitleLabel> dummyLabel;
   std::shared_ptr<platform::ui::Button> appendButton;
   std::weak_ptr<HistorySuggestionViewCellDelegate> delegate;
 
@@ -42,10 +49,14 @@ class HistorySuggestionTableViewCell : public platform::ui::TableViewCell {
   void didPressAppend();
 
  private:
+  // The round photo with the loader running until the answer comes.
+  void showLoadingPhoto();
   // Shown only while the cell still shows the mention it was asked for.
   void showPhoto(std::int64_t mention, std::shared_ptr<const platform::ui::Image> image);
 
   std::optional<HistorySuggestion> history_;
+  // The 30 x 30 round view inside `userImageView` of the current mention.
+  std::weak_ptr<platform::ui::ImageView> mentionPhoto_;
 };
 
 }  // namespace searchkit

@@ -83,6 +83,9 @@ std::optional<std::string> QueryVCSearchBar::selectedServiceKey() {
 void QueryVCSearchBar::setUp() {
   setKeyboardType(ui::KeyboardType::standard);
   setReturnKeyType(ui::ReturnKeyType::search);
+  // Queries are names, addresses and words of the user's own: typed as they are.
+  setAutocorrectionType(ui::TextAutocorrectionType::no);
+  setAutocapitalizationType(ui::TextAutocapitalizationType::none);
   layer().cornerRadius = kCornerRadius;
   const auto theme = ThemeService::sharedInstance().theme();
   setFont(theme->titleFont());

@@ -16,6 +16,8 @@ class SavedSearchSuggestionTableViewCell : public platform::ui::TableViewCell {
 
   SavedSearchSuggestionTableViewCell();
 
+  // Holds the saved-search icon.
+  std::shared_ptr<platform::ui::View> savedSearchImageView;
   std::shared_ptr<KSTitleLabel> savedSearchNameLabel;
 
   const std::shared_ptr<SavedSearches>& savedSearch() const { return savedSearch_; }

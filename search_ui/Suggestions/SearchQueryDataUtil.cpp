@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/foundation/BoundedJSON.h"
 #include "search_ui/KeloSearchKit.h"
 
 namespace searchkit {
@@ -24,6 +25,17 @@ std::optional<std::int64_t> kuidAt(const json& object, const char* key) {
   return std::nullopt;
 }
 
+// The texts of an object; none when the entry is missing or no object.
+std::optional<FilterData::ExtraInfo> textsAt(const json& object, const char* key) {
+  const auto found = object.find(key);
+  if (found == object.end() || !found->is_object()) return std::nullopt;
+  FilterData::ExtraInfo texts;
+  for (const auto& [name, value] : found->items()) {
+    if (value.is_string()) texts.emplace(name, value.get<std::string>());
+  }
+  return texts;
+}
+
 }  // namespace
 
 std::string SearchQueryDataUtil::getSearchQueryStateAsJSON(const SearchQueryState& searchQueryState) {
@@ -31,7 +43,7 @@ std::string SearchQueryDataUtil::getSearchQueryStateAsJSON(const SearchQueryStat
   for (const auto& [name, filter] : searchQueryState.filters) {
     json entry = {{"isSelected", filter.isSelected}, {"filterKey", filter.filterKey},
                   {"filterValue", filter.filterValue}};
-    if (filter.extraInfo) entry["extraInfo"] = *filter.extraInfo;
+    if (filter.extraInfo) entry["extraInfo"] = json(*filter.extraInfo);
     filters[name] = std::move(entry);
   }
   json state = {{"query", searchQueryState.searchQuery},
@@ -43,7 +55,7 @@ std::string SearchQueryDataUtil::getSearchQueryStateAsJSON(const SearchQueryStat
 }
 
 std::optional<SearchQueryState> SearchQueryDataUtil::getSearchQueryStateFromJSON(const std::string& text) {
-  const auto parsed = json::parse(text, nullptr, false);
+  const auto parsed = platform::BoundedJSON::parse(text);
   if (parsed.is_discarded() || !parsed.is_object()) return std::nullopt;
   const auto query = textAt(parsed, "query");
   if (!query) return std::nullopt;
@@ -57,7 +69,7 @@ std::optional<SearchQueryState> SearchQueryDataUtil::getSearchQueryStateFromJSON
     filter.isSelected = selected != entry.end() && selected->is_boolean() && selected->get<bool>();
     filter.filterKey = textAt(entry, "filterKey").value_or("");
     filter.filterValue = textAt(entry, "filterValue").value_or("");
-    filter.extraInfo = textAt(entry, "extraInfo");
+    filter.extraInfo = textsAt(entry, "extraInfo");
     state.addFilter(name, std::move(filter));
   }
   return state;

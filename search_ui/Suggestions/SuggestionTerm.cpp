@@ -37,14 +37,11 @@ std::string SuggestionTerm::contactTerm(const std::string& term) {
 }
 
 void SuggestionTerm::show(platform::ui::Label& label, const std::string& text, const std::string& term) {
-  label.setAttributedText(std::nullopt);
-  auto marked = term.empty() ? std::nullopt
-                             : ResultHighlighter::genAutosuggestHighlightedString(term, text, label.font(), text.size());
-  if (marked) {
-    label.setAttributedText(std::move(marked));
-  } else {
-    label.setText(text);
-  }
+  if (term.empty()) return label.setText(text);
+  // A term word that makes no pattern marks nothing, and the row shows no text for it.
+  label.setText(std::nullopt);
+  label.setAttributedText(
+      ResultHighlighter::genAutosuggestHighlightedString(term, text, label.font(), text.size()));
 }
 
 std::string SuggestionTerm::photoURL(std::int64_t kuid) {

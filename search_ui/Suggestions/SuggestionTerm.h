@@ -18,7 +18,7 @@ class SuggestionTerm {
   // it ends with one, else with each " @" made one blank.
   static std::string contactTerm(const std::string& term);
   // `text` in the label with the term's words in the bold face of the label's font; plain text for
-  // an empty term, and for one the highlighter cannot mark.
+  // an empty term, and no text for one the highlighter cannot mark.
   static void show(platform::ui::Label& label, const std::string& text, const std::string& term);
   // The contacts host's thumbnail address of the user.
   static std::string photoURL(std::int64_t kuid);

@@ -4,6 +4,7 @@
 
 #include "platform/ui/Layer.h"
 #include "search_ui/Constants/ColorConstants.h"
+#include "search_ui/KeloSearchKit.h"
 
 namespace searchkit {
 namespace {
@@ -55,6 +56,17 @@ std::shared_ptr<ui::ImageView> createCircularImageViewWithInsetForGradient(
     const std::shared_ptr<const ui::Image>& image, double insetPadding, double imageViewWidth,
     double imageViewHeight) {
   return roundView(image, insetPadding, imageViewWidth, imageViewHeight);
+}
+
+void addTintedRoundIcon(ui::View& holder, const std::string& imageName, std::optional<ui::Color> bgColor,
+                        double insetPadding, double side) {
+  const auto icon = createCircularImageViewWithInsetWithoutBorder(
+      ui::Image::named(imageName, KeloSearchKit::frameworkBundle()), std::move(bgColor), insetPadding, side,
+      side);
+  if (const auto& image = icon->image())
+    icon->setImage(image->withRenderingMode(ui::ImageRenderingMode::alwaysTemplate));
+  icon->setTintColor(ColorConstants::Components::IconTintColor::tintColor());
+  holder.addSubview(icon);
 }
 
 void loadImageViewWithCircular(ui::ImageView& view, const std::shared_ptr<const ui::Image>& image,

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "platform/ui/Color.h"
 #include "platform/ui/Image.h"
@@ -28,6 +29,11 @@ std::shared_ptr<platform::ui::ImageView> createCircularImageViewWithInsetWithout
 std::shared_ptr<platform::ui::ImageView> createCircularImageViewWithInsetForGradient(
     const std::shared_ptr<const platform::ui::Image>& image, double insetPadding, double imageViewWidth,
     double imageViewHeight);
+
+// The kit bundle's image of that name in a new borderless round view `side` points square, as a
+// template in the kit's icon tint, added to `holder`.
+void addTintedRoundIcon(platform::ui::View& holder, const std::string& imageName,
+                        std::optional<platform::ui::Color> bgColor, double insetPadding, double side);
 
 // The same look on an existing view, moved to (0, 0) with its size in whole points, aspect-fill;
 // without an image the view's image is cleared.

@@ -13,6 +13,7 @@
 #include "search_ui/KeloSearchKit.h"
 #include "search_ui/SearchKitConfig.h"
 #include "search_ui/Utils/DispatchHelpers.h"
+#include "search_ui/Utils/ImageExtensions.h"
 #include "search_ui/Utils/URLValidator.h"
 
 namespace searchkit {
@@ -22,6 +23,10 @@ namespace ui = platform::ui;
 using OAuthHeader = searchclient::APIRequestParamConstants::OAuthHeader;
 
 constexpr const char* kNoUserImage = "searchsdk-nouser-image";
+constexpr int kPhotoLoaderFrames = 4;
+constexpr const char* kPhotoLoaderPrefix = "searchsdk-loader";
+constexpr double kPhotoLoaderTurn = 0.6;
+constexpr int kPhotoLoaderTurns = 20;
 constexpr const char* kPlaceholderPhotoQuery = "/file/download?ID=-1&fs=thumb&t=user";
 constexpr const char* kSecureScheme = "https";
 
@@ -52,6 +57,13 @@ std::shared_ptr<const ui::Image> noUserImage() {
 }
 
 void cancelDownloadTask(ui::ImageView& view) { platform::images::cancelImageLoad(view); }
+
+void startPhotoLoader(ui::ImageView& view) {
+  view.setAnimationImages(createImageArray(kPhotoLoaderFrames, kPhotoLoaderPrefix));
+  view.setAnimationDuration(kPhotoLoaderTurn);
+  view.setAnimationRepeatCount(kPhotoLoaderTurns);
+  view.startAnimating();
+}
 
 std::string placeholderPhotoURL() {
   return std::string("https://") + searchclient::KSAPIClient::RollaAPI::ApiHost + kPlaceholderPhotoQuery;

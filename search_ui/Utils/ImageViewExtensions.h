@@ -16,6 +16,10 @@ void kfLoadImageView(const std::shared_ptr<platform::ui::ImageView>& view, const
 // The view's pending photo load never lands (a cell reused or scrolled away).
 void cancelDownloadTask(platform::ui::ImageView& view);
 
+// The kit's four-frame loader turning in the view, 0.6 s a turn, twenty turns, while a photo is
+// asked for.
+void startPhotoLoader(platform::ui::ImageView& view);
+
 // The kit's image of a user without a photo.
 std::shared_ptr<const platform::ui::Image> noUserImage();
 

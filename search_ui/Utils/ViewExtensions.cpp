@@ -57,6 +57,14 @@ void pin(ui::View& view, ui::View& to) {
   });
 }
 
+void insertCardBackdrop(ui::View& view, double cornerRadius) {
+  auto card = std::make_shared<ui::View>();
+  card->setBackgroundColor(ColorConstants::ResultVC::ResultCell::CardViewbackgroundColor());
+  card->layer().cornerRadius = cornerRadius;
+  view.insertSubview(card, 0);
+  pin(*card, view);
+}
+
 void addInnerShadow(ui::View& view, const std::vector<ShadowEdge>& to, double radius) {
   const auto shadowColor = innerShadowColor(view);
   const auto card = ColorConstants::ResultVC::ResultCell::CardViewbackgroundColor();

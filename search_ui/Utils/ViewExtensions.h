@@ -23,6 +23,9 @@ void addConstraintwithFormate(platform::ui::View& view, const std::string& forma
 std::shared_ptr<platform::ui::View> loadNib(const std::shared_ptr<platform::ui::View>& view);
 // Edges equal to `to`'s, active.
 void pin(platform::ui::View& view, platform::ui::View& to);
+// A card in the result card colour with rounded corners behind the view's other subviews, pinned
+// to its edges.
+void insertCardBackdrop(platform::ui::View& view, double cornerRadius);
 // A gradient from the shadow colour into the card colour along each edge, `radius` thick.
 void addInnerShadow(platform::ui::View& view, const std::vector<ShadowEdge>& to, double radius);
 void removeAllSublayers(platform::ui::View& view);

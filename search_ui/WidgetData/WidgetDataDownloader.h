@@ -16,6 +16,9 @@
 namespace platform {
 struct Notification;
 }
+namespace platform::net {
+class URLSessionTask;
+}
 namespace platform::objectstore {
 class ManagedObjectContext;
 }
@@ -68,6 +71,11 @@ class WidgetDataDownloader : public std::enable_shared_from_this<WidgetDataDownl
   // then the next page is asked for or the run ends.
   void handleContactsPage(std::int64_t userKUID, std::optional<nlohmann::json> reply,
                           std::optional<platform::Error> error);
+
+  // Kept for the host's inspection; no step of a download reads them.
+  std::int16_t contactStart = 0;
+  std::int64_t userKeloOrgID = -1;
+  std::shared_ptr<platform::net::URLSessionTask> widgetDataTask;
 
   const std::vector<std::string>& personalContacts() const { return personalContacts_; }
   // The context the contact rows of this object go into, made on first use; none without a store.

@@ -48,11 +48,7 @@ void WidgetDataDownloaderVC::viewDidLoad() {
   view()->setBackgroundColor(ThemeService::sharedInstance().theme()->viewBackGroundColor());
   if (const auto label = downloadingDataLabel()) label->setText(kDownloadingText);
   if (const auto label = fetchingFromServerMsgLabel()) label->setText(kPleaseWaitText);
-  downloadObservation_ = platform::NotificationCenter::defaultCenter().addObserver(
-      SearchKitConstants::CustomNotificationNames::WidgetDataDownloadComplete, nullptr,
-      [weak = std::weak_ptr<WidgetDataDownloaderVC>(sharedAs<WidgetDataDownloaderVC>())](const platform::Notification&) {
-        if (const auto self = weak.lock()) self->widgetDataDownloaded();
-      });
+  configureNotifications();
   setIsLightStatusBar(false);
   const auto navigation = navigationController();
   if (navigation && !platform::ui::SystemVersion::isAtLeast(kStatusBarFollowsSystem)) {
@@ -62,6 +58,14 @@ void WidgetDataDownloaderVC::viewDidLoad() {
   if (navigation) navigation->setNavigationBarHidden(true, false);
   platform::DispatchQueue::main()->asyncAfter(
       kLongestWait, [weak = std::weak_ptr<WidgetDataDownloaderVC>(sharedAs<WidgetDataDownloaderVC>())] {
+        if (const auto self = weak.lock()) self->widgetDataDownloaded();
+      });
+}
+
+void WidgetDataDownloaderVC::configureNotifications() {
+  downloadObservation_ = platform::NotificationCenter::defaultCenter().addObserver(
+      SearchKitConstants::CustomNotificationNames::WidgetDataDownloadComplete, nullptr,
+      [weak = std::weak_ptr<WidgetDataDownloaderVC>(sharedAs<WidgetDataDownloaderVC>())](const platform::Notification&) {
         if (const auto self = weak.lock()) self->widgetDataDownloaded();
       });
 }

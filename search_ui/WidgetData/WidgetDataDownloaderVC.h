@@ -25,6 +25,8 @@ class WidgetDataDownloaderVC : public KSViewController {
   void viewDidLoad() override;
   // Takes this screen off the host's navigation stack, once; the bar shows again.
   void widgetDataDownloaded();
+  // Closes the screen at the end of the download; a later call replaces the observation.
+  void configureNotifications();
 
   std::shared_ptr<KSSubtitleLabel> fetchingFromServerMsgLabel() const { return fetchingFromServerMsgLabel_.lock(); }
   std::shared_ptr<KSHeaderLabel> downloadingDataLabel() const { return downloadingDataLabel_.lock(); }

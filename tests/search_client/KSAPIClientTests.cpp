@@ -12,8 +12,10 @@
 #include "localkelo/search/SearchService.h"
 #include "search_client/Config/SearchClientKitConfig.h"
 #include "search_client/KeloSearchClientKit.h"
+#include "search_client/Model/Search/MetaData/SalixResultsMetaData.h"
 #include "search_client/Networks/KSAPIClient.h"
 #include "search_client/Networks/KSClientAuthAdapter.h"
+#include "search_client/Utils/JSONKeyOrder.h"
 #include "tests/search_client/Recorder.h"
 #include "tests/search_client/ScriptedAuthAdapter.h"
 #include "tests/search_client/SearchClientFixture.h"
@@ -138,7 +140,10 @@ TEST_F(KSAPIClientTest, AGzipEncodedReplyIsDecoded) {
   reply(200, page);
   const auto call = get();
   ASSERT_FALSE(call.value.error.has_value()) << call.value.error->description();
-  EXPECT_EQ(call.value.result, json::parse(page));
+  // Decoded as the parsers read it: the customer-relationship columns in the text's order.
+  auto decoded = json::parse(page);
+  searchclient::JSONKeyOrder::keepOrderOf(decoded, page, searchclient::SalixResultsMetaData::kDataTypeColumnsKey);
+  EXPECT_EQ(call.value.result, decoded);
   EXPECT_THAT(listener->events(), IsEmpty());
 }
 

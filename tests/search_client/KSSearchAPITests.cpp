@@ -9,6 +9,8 @@
 #include "localkelo/search/SearchService.h"
 #include "search_client/Config/SearchClientKitConfig.h"
 #include "search_client/KeloSearchClientKit.h"
+#include "search_client/Model/Search/MetaData/SalixResultsMetaData.h"
+#include "search_client/Model/Search/Results/MultiPortalSearchResults.h"
 #include "search_client/Model/Search/Results/SearchResults.h"
 #include "search_client/Search/KSSearchAPI.h"
 #include "search_client/Search/SearchQuery.h"
@@ -124,6 +126,28 @@ TEST_F(KSSearchAPITest, TheDefaultParserDeliversEveryServicesRecordsOnTheMainQue
   EXPECT_EQ(parsed->query(), "caf\u00e9");
   ExpectedReply::expectMatches(*parsed, fixture.at("expected"));
   EXPECT_EQ(json(listener->events()), fixture.at("listener"));
+}
+
+// The server lists a module's fields in an order of its own: the customer-relationship rows try
+// the fields of one data type in that order, so the reply keeps it.
+TEST_F(KSSearchAPITest, ACustomerRelationshipModuleKeepsItsFieldsInTheRepliesOrder) {
+  searchclient::SearchClientKitConfig::setEnabledServices({"salix"});
+  reply(200, R"({"results":{"salix":{"results":[{"id":"1","mod":"Pets"}],"meta_data":{"module_name":"Pets",)"
+             R"("modules_metadata":{"Pets":{"mand_col":"Name","search_data_type_columns":)"
+             R"({"Tel":"phone","Name":"text","Mobile":"phone","Tel":"phone"}}}}}}})");
+  const auto call = searchWithTheDefaultParser(request());
+  ASSERT_FALSE(call.value.error.has_value()) << call.value.error->description();
+  const auto& parsed = call.value.response->searchResults();
+  ASSERT_NE(parsed, nullptr);
+  const auto& portals = parsed->serviceToMultiPortalDataMap().at("salix");
+  ASSERT_FALSE(portals.empty());
+  const auto metaData =
+      std::dynamic_pointer_cast<searchclient::SalixResultsMetaData>(portals.begin()->second->metaData());
+  ASSERT_NE(metaData, nullptr);
+  EXPECT_EQ(metaData->modulesMetaData().at("Pets").searchDataTypeColums(),
+            (searchclient::SalixModuleMetaData::DataTypeColumns{
+                {"Tel", "phone"}, {"Name", "text"}, {"Mobile", "phone"}}))
+      << "a repeated field stands where it first came";
 }
 
 TEST_F(KSSearchAPITest, TheDefaultParserFailsTheServiceOfAMalformedBlock) {

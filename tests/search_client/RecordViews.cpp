@@ -411,7 +411,11 @@ json RecordViews::ofMetaData(const SearchResultsMetaData& metaData) {
     for (const auto& [name, module] : m->modulesMetaData())
       view["modulesMetaData"][name] = {{"moduleName", module.moduleName()},
                                        {"mandidatoryColumn", module.mandidatoryColumn()},
-                                       {"searchDataTypeColums", module.searchDataTypeColums()}};
+                                       {"searchDataTypeColums", json::array()}};
+    for (const auto& [name, module] : m->modulesMetaData()) {
+      for (const auto& [column, type] : module.searchDataTypeColums())
+        view["modulesMetaData"][name]["searchDataTypeColums"].push_back({column, type});
+    }
     return view;
   }
   if (const auto* m = dynamic_cast<const HelpaResultsMetaData*>(&metaData)) {

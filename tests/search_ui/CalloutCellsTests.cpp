@@ -31,6 +31,7 @@
 #include "search_ui/ThemeService.h"
 #include "search_ui/Utils/URLValidator.h"
 #include "tests/search_ui/KitStoreFixture.h"
+#include "tests/search_ui/NibCell.h"
 #include "tests/search_ui/LocalSearchHost.h"
 #include "tests/search_ui/RecordingErrorListener.h"
 #include "tests/support/LocalKeloFixture.h"
@@ -49,14 +50,6 @@ constexpr const char* kToken = "cells-token";
 
 std::vector<std::uint8_t> bundleBytes(const std::string& name) {
   return ui::Image::named(name, searchkit::KeloSearchKit::frameworkBundle())->data();
-}
-
-template <class Cell>
-std::shared_ptr<Cell> fromNib(const char* name) {
-  const auto nib = ui::Nib::named(name);
-  if (!nib) return nullptr;
-  const auto views = nib->instantiate();
-  return views.empty() ? nullptr : std::dynamic_pointer_cast<Cell>(views.front());
 }
 
 // A started kit, without servers.

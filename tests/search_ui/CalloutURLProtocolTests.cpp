@@ -70,7 +70,7 @@ class CalloutURLProtocolTest : public testsupport::LocalKeloFixture {
   }
 };
 
-TEST_F(CalloutURLProtocolTest, TakesHttpsImagesOnTrustedHostsUnderAnImagePath) {
+TEST_F(CalloutURLProtocolTest, TakesHttpsImagesOnTrustedHostsAtTheirPortUnderAnImagePath) {
   struct Case {
     std::string url;
     bool taken;
@@ -83,7 +83,7 @@ TEST_F(CalloutURLProtocolTest, TakesHttpsImagesOnTrustedHostsUnderAnImagePath) {
       {"https://tribo.kelo.test/ImageApi.do?i=3", true},
       {"https://contacts.kelo.test/nativeapi/userImage?u=4", true},
       {"https://circlo.kelo.test/circlo/nativeapi/viewImage?i=5", true},
-      {"https://tribo.kelo.test/x?ImageDisplayForMobile=1", true},
+      {"https://tribo.kelo.test/x/ImageDisplayForMobile/1", true},
       {"https://tribo.kelo.test/ImageSignatureForAPI/6", true},
       {"https://TRIBO.Kelo.Test/ImageApi.do?i=capital-host", true},
       {"https://tribo.kelo.test/imageapi.do?i=lower-case-marker", false},
@@ -92,6 +92,17 @@ TEST_F(CalloutURLProtocolTest, TakesHttpsImagesOnTrustedHostsUnderAnImagePath) {
       {"https://search.kelo.test/ImageApi.do?i=untrusted-host", false},
       {"https://tribo.kelo.test.evil.test/ImageApi.do", false},
       {"http://tribo.kelo.test/ImageApi.do?i=clear-text", false},
+      // The host's default port only, as the accounts servers are checked.
+      {"https://tribo.kelo.test:443/ImageApi.do?i=default-port-written", true},
+      {"https://tribo.kelo.test:8443/ImageApi.do?i=other-port", false},
+      {"https://tribo.kelo.test:80/ImageApi.do?i=plain-port", false},
+      // A marker counts in the path only.
+      {"https://tribo.kelo.test/api/export?ImageDisplayForMobile=1", false},
+      {"https://tribo.kelo.test/account/token?next=/viewFile.do", false},
+      {"https://tribo.kelo.test/account/token#/ImageApi.do", false},
+      // User information is another party's credential or hides the real host.
+      {"https://user:secret@tribo.kelo.test/ImageApi.do?i=user-info", false},
+      {"https://tribo.kelo.test@evil.test/ImageApi.do?i=host-after-user-info", false},
       {"", false},
       {"not a url", false},
   };

@@ -303,17 +303,21 @@ TEST_F(DocumentPreviewTest, AnAttachmentRowOpensThePreviewOfItsServicesAddress) 
     bool withRecord;
     std::optional<std::string> opened;  // the preview's address; none when nothing opens
     std::string served;
+    std::string fileName;
+    std::string shown;
   };
   const std::vector<Case> cases = {
-      {"quillos", mailParams, true, AttachmentURLUtil::getMailAttachmentURL(mailParams), "<p>mail notes</p>"},
-      {"tribo", triboParams, true, AttachmentURLUtil::getTriboAttachmentURL(triboParams), "<p>post file</p>"},
-      {"salix", mailParams, true, std::nullopt, ""},
-      {std::nullopt, mailParams, true, std::nullopt, ""},
-      {"quillos", mailParams, false, std::nullopt, ""},
+      {"quillos", mailParams, true, AttachmentURLUtil::getMailAttachmentURL(mailParams), "<p>mail notes</p>",
+       "notes.html", "mail notes"},
+      {"tribo", triboParams, true, AttachmentURLUtil::getTriboAttachmentURL(triboParams), "<p>post file</p>",
+       "post.html", "post file"},
+      {"salix", mailParams, true, std::nullopt, "", "", ""},
+      {std::nullopt, mailParams, true, std::nullopt, "", "", ""},
+      {"quillos", mailParams, false, std::nullopt, "", "", ""},
   };
   searchkit::KeloSearchKit::sharedInstance()->setRootViewController(root, nullptr);
   ui::ScreenDriver driver;
-  for (const auto& [service, params, withRecord, opened, served] : cases) {
+  for (const auto& [service, params, withRecord, opened, served, fileName, shown] : cases) {
     const auto views = ui::Nib::named(AttachmentCell::kNibName)->instantiate();
     const auto cell = std::dynamic_pointer_cast<AttachmentCell>(views.front());
     ASSERT_TRUE(cell);
@@ -341,9 +345,12 @@ TEST_F(DocumentPreviewTest, AnAttachmentRowOpensThePreviewOfItsServicesAddress) 
     if (!preview) continue;
     EXPECT_EQ(preview->previewURL, opened);
     ASSERT_TRUE(settled(*preview));
-    // The bytes as served: a social-intranet file passes the callout image protocol, which serves
-    // it under its address's own name.
+    // The bytes, name and page as served, also for a social-intranet file, whose address holds an
+    // image path of the callout image protocol.
     EXPECT_EQ(fileText(preview->tmpURL()->path()), served);
+    EXPECT_EQ(std::filesystem::path(preview->tmpURL()->path()).filename(), fileName);
+    EXPECT_EQ(preview->webView->pageText(), shown);
+    EXPECT_FALSE(errorShown(*preview));
     navigation->popViewController(false);
     drainMain();
   }

@@ -68,6 +68,16 @@ TEST_F(FacadeSignOutTest, OneFailedBatchDeleteIsToldOnceAndTheRestAreEmptied) {
   EXPECT_EQ(rowsOf("VaultoFolders"), "0\n") << "entities after the failed one are still emptied";
 }
 
+TEST_F(FacadeSignOutTest, DeletingCachedRecordsTakesOnlyTheRowsWithTheKey) {
+  seed({"UserContacts", "SavedSearches"});
+  kit->deleteCachedRecords("UserContacts", "account_kuid", "1001");
+  EXPECT_EQ(sqlite3("SELECT account_kuid FROM UserContacts;"), "2002\n");
+  EXPECT_EQ(rowsOf("SavedSearches"), "2\n") << "other entities stay";
+  kit->deleteCachedRecords("UserContacts", "account_kuid", "not a number");
+  EXPECT_EQ(rowsOf("UserContacts"), "1\n") << "a value that matches no row deletes none";
+  EXPECT_TRUE(errors->events().empty());
+}
+
 struct ClearingCase {
   const char* name;
   bool shouldDeleteUserPrefs;

@@ -7,19 +7,30 @@
 
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/objectstore/ManagedObjectContext.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/CollectionView.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Layer.h"
-#include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/ScreenDriver.h"
+#include "platform/ui/ScreenRenderer.h"
+#include "platform/ui/SplitViewController.h"
 #include "platform/ui/TableView.h"
+#include "platform/ui/TapGestureRecognizer.h"
+#include "platform/ui/TransitionCoordinator.h"
 #include "platform/ui/ViewController.h"
+#include "platform/ui/ViewQuery.h"
 #include "platform/ui/Window.h"
+#include "search_ui/Callouts/NoPreViewVC.h"
+#include "search_ui/Constants/ColorConstants.h"
 #include "search_ui/DataStore/CoreDataStack.h"
 #include "search_ui/DataStore/SearchHistory.h"
 #include "search_ui/DataStore/UserContacts.h"
 #include "search_ui/Filters/FilterButtonView.h"
-#include "search_ui/Constants/ColorConstants.h"
 #include "search_ui/KSThemeConfig.h"
 #include "search_ui/KeloSearchKit.h"
 #include "search_ui/Listeners/SearchKitEventListeners.h"
@@ -28,15 +39,19 @@
 #include "search_ui/SearchQueryViewController.h"
 #include "search_ui/SearchResults/SearchResultsViewController.h"
 #include "search_ui/SearchResults/SearchResultsViewModel.h"
+#include "search_ui/Suggestions/ContactImageView.h"
+#include "search_ui/Suggestions/ContactSuggestionTableViewCell.h"
 #include "search_ui/Suggestions/HistorySuggestionTableViewCell.h"
 #include "search_ui/Suggestions/MentionText.h"
 #include "search_ui/Suggestions/QueryVCSearchBar.h"
+#include "search_ui/Suggestions/SavedSearchSuggestionTableViewCell.h"
 #include "search_ui/Suggestions/ServiceSuggestionCell.h"
 #include "search_ui/Suggestions/ServiceSuggestionCollectionViewCell.h"
 #include "search_ui/Suggestions/SuggestionFooterTableViewCell.h"
 #include "search_ui/Suggestions/SuggestionSectionHeaderCellIOS11.h"
 #include "search_ui/Suggestions/SuggestionTerm.h"
 #include "search_ui/UserPrefManager.h"
+#include "search_ui/Utils/SplitViewControllerExtensions.h"
 #include "search_ui/Views/KSLabel.h"
 #include "tests/search_ui/SearchKitFixture.h"
 #include "tests/search_ui/SignedInHost.h"
@@ -628,6 +643,182 @@ TEST_F(QueryBarTest, TheServiceChipTakesTheGradientInTheLightAndAFlatCircleInThe
   suggestions->calls.clear();
   std::dynamic_pointer_cast<ui::TapGestureRecognizer>(chip->gestureRecognizers().front())->recognizeTap(chip, {});
   EXPECT_EQ(suggestions->calls, std::vector<std::string>{"showServices"});
+}
+
+}  // namespace
+}  // namespace searchkittest
+
+namespace searchkittest {
+namespace {
+
+// The screen's own parts: the kit's back arrow, the line and shadow under the bar, the pad's split
+// view and the keyboard on leaving.
+using QueryScreenFrameTest = QueryScreenTest;
+
+// Colours as the light appearance shows them.
+ui::Color asShownInLight(const ui::Color& color) { return color.resolved(ui::TraitCollection{}); }
+ui::Color asShownInLight(const std::optional<ui::Color>& color) { return color ? asShownInLight(*color) : ui::Color::clear(); }
+
+TEST_F(QueryScreenFrameTest, TheBackArrowIsTheKitsGreyImageAndLeavingClearsTheResultsState) {
+  const auto screen = open();
+  ASSERT_TRUE(screen);
+  EXPECT_NE(ui::ScreenRenderer::render(*window).find("Button [searchsdk-back]"), std::string::npos)
+      << ui::ScreenRenderer::render(*window);
+  const auto& items = screen->navigationItem().leftBarButtonItems();
+  ASSERT_EQ(items.size(), 1U);
+  const auto back = std::dynamic_pointer_cast<ui::Button>(items.front()->customView());
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->frame(), ui::Rect(0, 0, 30, 30));
+  EXPECT_EQ(asShownInLight(back->tintColor()), ui::Color::gray());
+  EXPECT_EQ(screen->searchbar()->layoutMargins(), (ui::EdgeInsets{0, 5, 0, 5}));
+  EXPECT_EQ(screen->searchbar()->autocorrectionType(), ui::TextAutocorrectionType::no);
+  EXPECT_EQ(screen->searchbar()->autocapitalizationType(), ui::TextAutocapitalizationType::none);
+
+  // A search's state left behind by the results screen goes with the search.
+  SearchResultsViewModel::selectedServiceIndex = 1;
+  SearchResultsViewModel::serviceMultiPortalSections["quillos"];
+  ui::ScreenDriver driver;
+  ASSERT_TRUE(driver.tap(ui::ViewQuery::title("searchsdk-back")).succeeded());
+  drainMain();
+  EXPECT_EQ(navigation->topViewController(), host);
+  EXPECT_EQ(SearchResultsViewModel::selectedServiceIndex, 0);
+  EXPECT_TRUE(SearchResultsViewModel::serviceMultiPortalSections.empty());
+}
+
+TEST_F(QueryScreenFrameTest, ALineInTheSeparatorColourWithAGreyShadowRunsUnderTheBar) {
+  const auto screen = open();
+  ASSERT_TRUE(screen);
+  const auto line = screen->separatorLine.lock();
+  ASSERT_TRUE(line);
+  EXPECT_EQ(asShownInLight(line->backgroundColor()),
+            asShownInLight(searchkit::ColorConstants::Components::SeparatorLine::BackgroundColor()));
+  const auto shadow = screen->view()->viewWithTag(Screen::kShadowViewTag);
+  ASSERT_TRUE(shadow);
+  EXPECT_EQ(shadow->layer().shadowOpacity, 0.5);
+  EXPECT_EQ(shadow->layer().shadowRadius, 0);
+  EXPECT_EQ(shadow->layer().shadowColor, ui::Color::gray());
+  EXPECT_EQ(screen->suggestionTableView()->keyboardDismissMode(), ui::ScrollViewKeyboardDismissMode::onDrag);
+}
+
+TEST_F(QueryScreenFrameTest, APopTakesTheKeyboardDownAndAPushLeavesIt) {
+  const auto screen = open();
+  ASSERT_TRUE(screen);
+  const auto& bar = screen->searchbar();
+  ASSERT_TRUE(bar->isFirstResponder());
+  const auto other = std::make_shared<ui::ViewController>();
+  EXPECT_FALSE(
+      screen->animationControllerFor(*navigation, ui::NavigationControllerOperation::push, screen, other));
+  EXPECT_TRUE(bar->isFirstResponder());
+  EXPECT_FALSE(
+      screen->animationControllerFor(*navigation, ui::NavigationControllerOperation::pop, screen, host));
+  EXPECT_FALSE(bar->isFirstResponder());
+}
+
+// On a pad, in side-by-side mode the query screen takes the whole split view and the detail column
+// shows the no-preview screen; a turn keeps it whole in any mode and widens the bar.
+TEST_F(QueryScreenFrameTest, OnAPadTheQueryScreenFillsItsSplitViewAndFollowsATurn) {
+  auto device = ui::Application::shared().device();
+  device.idiom = ui::UserInterfaceIdiom::pad;
+  device.screenSize = {1024, 768};
+  ui::Application::shared().setDevice(device);
+  kit->setKSiPadDisplayMode(*searchkit::makeKSiPadDisplayMode(1));
+  const auto split = std::make_shared<ui::SplitViewController>();
+  split->setViewControllers({navigation});
+  auto padWindow = std::make_shared<ui::Window>(ui::Rect{0, 0, 1024, 768});
+  padWindow->setRootViewController(split);
+  padWindow->makeKeyAndVisible();
+  drainMain();
+  const auto screen = open();
+  ASSERT_TRUE(screen);
+  drainMain();
+  EXPECT_EQ(split->minimumPrimaryColumnWidth(), 1023);
+  EXPECT_EQ(split->maximumPrimaryColumnWidth(), 1023);
+  ASSERT_EQ(split->viewControllers().size(), 2U) << "the detail column";
+  const auto detail = std::dynamic_pointer_cast<ui::NavigationController>(split->viewControllers().back());
+  ASSERT_TRUE(detail);
+  EXPECT_TRUE(std::dynamic_pointer_cast<searchkit::NoPreViewVC>(detail->topViewController()));
+
+  kit->setKSiPadDisplayMode(*searchkit::makeKSiPadDisplayMode(3));
+  searchkit::changeSplitScreenRatio(*split, 0.5);
+  screen->viewWillTransition({768, 1024}, std::make_shared<ui::TransitionCoordinator>());
+  drainMain();
+  EXPECT_EQ(split->minimumPrimaryColumnWidth(), split->view()->bounds().width() - 1);
+  EXPECT_EQ(screen->searchbar()->frame().width(), 768);
+}
+
+// The recent and saved searches carry their round tinted icons, a picked row its settings colour;
+// a mention shows on a rounded card with a round photo whose loader runs until the answer.
+TEST_F(QueryScreenTest, SuggestionRowsCarryTheirIconsAndAMentionItsLoadingPhoto) {
+  const auto iconOf = [](const ui::View& holder) {
+    EXPECT_EQ(holder.subviews().size(), 1U);
+    return holder.subviews().empty() ? nullptr
+                                     : std::dynamic_pointer_cast<ui::ImageView>(holder.subviews().front());
+  };
+  auto recent = std::make_shared<searchkit::HistorySuggestionTableViewCell>();
+  recent->awakeFromNib();
+  auto saved = std::make_shared<searchkit::SavedSearchSuggestionTableViewCell>();
+  saved->awakeFromNib();
+  for (const auto& [icon, name] : {std::pair{iconOf(*recent->historyImageView), "searchsdk-history"},
+                                   std::pair{iconOf(*saved->savedSearchImageView), "searchsdk-save"}}) {
+    ASSERT_TRUE(icon) << name;
+    EXPECT_EQ(icon->frame(), ui::Rect(0, 0, 40, 40)) << name;
+    EXPECT_EQ(icon->layer().cornerRadius, 20) << name;
+    EXPECT_EQ(icon->image()->renderingMode(), ui::ImageRenderingMode::alwaysTemplate) << name;
+    EXPECT_EQ(asShownInLight(icon->tintColor()), asShownInLight(searchkit::ColorConstants::Components::IconTintColor::tintColor()))
+        << name;
+  }
+  for (const std::shared_ptr<ui::TableViewCell>& cell :
+       {std::shared_ptr<ui::TableViewCell>(recent), std::shared_ptr<ui::TableViewCell>(saved)}) {
+    ASSERT_TRUE(cell->selectedBackgroundView());
+    EXPECT_EQ(asShownInLight(cell->selectedBackgroundView()->backgroundColor()),
+              asShownInLight(searchkit::ColorConstants::SettingsVC::SelectedServiceTableBGColor()));
+  }
+  const auto card = recent->mentionedUserSV->subviews().front();
+  EXPECT_EQ(card->layer().cornerRadius, 15);
+  EXPECT_EQ(card->backgroundColor(),
+            searchkit::ColorConstants::ResultVC::ResultCell::CardViewbackgroundColor());
+
+  recent->setFrame({0, 0, 375, 56});
+  recent->setHistory(searchkit::HistorySuggestion{"weekly report", 3003, "Mira Shah"});
+  EXPECT_FALSE(recent->mentionedUserSV->isHidden());
+  EXPECT_EQ(recent->mentionUserSVWidth->constant(), 375.0 / 2);
+  EXPECT_EQ(recent->dummyLabel->text(), "  ");
+  const auto photo = iconOf(*recent->userImageView);
+  ASSERT_TRUE(photo);
+  EXPECT_EQ(photo->frame(), ui::Rect(0, 0, 30, 30));
+  EXPECT_TRUE(photo->isAnimating());
+  EXPECT_EQ(photo->animationImages().size(), 4U);
+  EXPECT_EQ(photo->animationDuration(), 0.6);
+  EXPECT_EQ(photo->animationRepeatCount(), 20);
+  // No contacts server answers: the no-user image, the loader stopped.
+  ASSERT_TRUE(pumpUntil([&] { return !photo->isAnimating(); }));
+  EXPECT_EQ(photo->image()->name(), "searchsdk-nouser-image");
+  recent->setHistory(searchkit::HistorySuggestion{"weekly report", 3004, "Ravi"});
+  EXPECT_EQ(recent->userImageView->subviews().size(), 1U) << "the earlier photo goes";
+  waitUntilIdle();
+}
+
+// The contact's photo is round in the result photo's colours; a typed word that makes no pattern
+// leaves the rows without text.
+TEST_F(QueryScreenTest, AContactsPhotoIsRoundAndAWordThatMakesNoPatternShowsNoText) {
+  auto contact = std::make_shared<searchkit::ContactSuggestionTableViewCell>();
+  contact->awakeFromNib();
+  const auto& photo = *contact->contactsImageView;
+  EXPECT_EQ(photo.layer().cornerRadius, photo.frame().height() / 2);
+  EXPECT_EQ(photo.layer().borderWidth, 1);
+  EXPECT_EQ(asShownInLight(photo.layer().borderColor),
+            asShownInLight(searchkit::ColorConstants::ResultVC::ResultCell::ImageView::BorderColor()));
+  EXPECT_TRUE(photo.clipsToBounds());
+
+  auto recent = std::make_shared<searchkit::HistorySuggestionTableViewCell>();
+  recent->awakeFromNib();
+  SearchResultsViewModel::QueryVC::suggestionPageSearchText = "old";
+  recent->setHistory(searchkit::HistorySuggestion{"old (1)", -1, ""});
+  EXPECT_EQ(recent->searchQueryLabel->text(), "old (1)");
+  SearchResultsViewModel::QueryVC::suggestionPageSearchText = "(";
+  recent->setHistory(searchkit::HistorySuggestion{"old (1)", -1, ""});
+  EXPECT_EQ(recent->searchQueryLabel->text(), std::nullopt);
+  SearchResultsViewModel::QueryVC::suggestionPageSearchText.clear();
 }
 
 }  // namespace

@@ -19,9 +19,13 @@
 #include "search_ui/Callouts/AttachmentCell.h"
 #include "search_ui/Callouts/CalloutVCData.h"
 #include "search_ui/Callouts/CalloutWebViewCell.h"
+#include "search_ui/Callouts/HelpaCalloutViewController.h"
 #include "search_ui/Callouts/KSDocumentWebViewController.h"
+#include "search_ui/Callouts/LorraCalloutViewController.h"
+#include "search_ui/Callouts/NewCalloutWebView.h"
 #include "search_ui/Callouts/QuilloCalloutViewController.h"
 #include "search_ui/Callouts/TriboCalloutViewController.h"
+#include "search_ui/Callouts/TriboCommentsTableViewCell.h"
 #include "search_ui/Callouts/newQuilloCalloutMetaDataCell.h"
 #include "search_ui/Constants/SearchKitUtil.h"
 #include "search_ui/DataStore/UserContacts.h"
@@ -233,6 +237,28 @@ TEST_F(QuilloCalloutScreen, TwoTapsOnTheDetailsButtonCloseThemAgainAndTellTheLis
   EXPECT_EQ(button->currentTitle(), "More Details");
   EXPECT_TRUE(details->isHidden());
   EXPECT_EQ(listener->told, (std::vector<std::string>{"quillos", "quillos"}));
+}
+
+// Every web callout's table knows the spare body row, and the post callout its comment list, from
+// their nibs, though none builds a row of them.
+TEST_F(QuilloCalloutScreen, TheWebCalloutsRegisterTheSpareBodyRowAndThePostCalloutItsCommentList) {
+  const std::vector<std::pair<std::string, std::shared_ptr<searchkit::WebViewCalloutViewController>>>
+      screens = {{"mail", opened.push<QuilloCalloutViewController>(nullptr)},
+                 {"post", opened.push<searchkit::TriboCalloutViewController>(nullptr)},
+                 {"ticket", opened.push<searchkit::HelpaCalloutViewController>(nullptr)},
+                 {"page", opened.push<searchkit::LorraCalloutViewController>(nullptr)}};
+  for (const auto& [what, screen] : screens) {
+    ASSERT_TRUE(screen) << what;
+    drainMain();
+    EXPECT_TRUE(std::dynamic_pointer_cast<searchkit::NewCalloutWebView>(
+        screen->tableView->dequeueReusableCell(searchkit::NewCalloutWebView::kNibName)))
+        << what;
+    EXPECT_EQ(std::dynamic_pointer_cast<searchkit::TriboCommentsTableViewCell>(
+                  screen->tableView->dequeueReusableCell(searchkit::TriboCommentsTableViewCell::kNibName)) !=
+                  nullptr,
+              what == "post")
+        << what;
+  }
 }
 
 // Opened without a loader, both screens show the header and body section with an empty body row.

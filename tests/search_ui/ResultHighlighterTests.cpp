@@ -109,7 +109,9 @@ TEST_F(ResultHighlighterTest, BoldMarkingTakesTheFontsBoldFaceOrTheFontItself) {
   ui::AssetCatalog::shared().reset();
 }
 
-TEST_F(ResultHighlighterTest, ASuggestionLabelShowsTheTermInBoldAndPlainTextOtherwise) {
+// Nothing typed shows the text plain; a typed word that makes no pattern marks nothing and leaves
+// the label without text.
+TEST_F(ResultHighlighterTest, ASuggestionLabelShowsTheTermInBoldPlainTextWithoutOneAndNoTextForABadOne) {
   ui::Label label;
   label.setFont(ui::Font::systemFont(15));
   ui::TextAttributes bold;
@@ -117,11 +119,13 @@ TEST_F(ResultHighlighterTest, ASuggestionLabelShowsTheTermInBoldAndPlainTextOthe
   searchkit::SuggestionTerm::show(label, "Quarterly report", "rep");
   ASSERT_TRUE(label.attributedText());
   EXPECT_EQ(markedRanges(*label.attributedText(), bold), (std::vector<UTF16Range>{{10, 3}}));
-  for (const std::string term : {"", "(rep"}) {
-    searchkit::SuggestionTerm::show(label, "Quarterly report", term);
-    EXPECT_EQ(label.text(), "Quarterly report") << term;
-    EXPECT_TRUE(markedRanges(*label.attributedText(), bold).empty()) << term;
-  }
+  searchkit::SuggestionTerm::show(label, "Quarterly report", "");
+  EXPECT_EQ(label.text(), "Quarterly report");
+  ASSERT_TRUE(label.attributedText());
+  EXPECT_TRUE(markedRanges(*label.attributedText(), bold).empty());
+  searchkit::SuggestionTerm::show(label, "Quarterly report", "(rep");
+  EXPECT_EQ(label.text(), std::nullopt);
+  EXPECT_FALSE(label.attributedText());
 }
 
 // At 10 points a character is 5 wide and a line 12 high: 20 characters to a 100-point line.

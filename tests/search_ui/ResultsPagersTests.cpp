@@ -17,14 +17,15 @@
 #include "platform/ui/TransitionCoordinator.h"
 #include "platform/ui/Window.h"
 #include "search_ui/KeloSearchKit.h"
-#include "search_ui/SearchQueryViewController.h"
 #include "search_ui/SearchKitBuildType.h"
 #include "search_ui/SearchKitConfig.h"
+#include "search_ui/SearchQueryViewController.h"
 #include "search_ui/SearchResults/ResultVCSearchBar.h"
 #include "search_ui/SearchResults/SearchResultsErrorMessage.h"
 #include "search_ui/SearchResults/SearchResultsViewModel.h"
 #include "search_ui/SearchResultsTabLayout/CollecitonView/KSCollectionResultPageVC.h"
 #include "search_ui/SearchResultsTabLayout/CollecitonView/PagerScrollGeometry.h"
+#include "search_ui/SearchResultsTabLayout/CollecitonView/ResultVCCollectionViewCell.h"
 #include "search_ui/SearchResultsTabLayout/PageView/KSPageVCContainer.h"
 #include "search_ui/SearchResultsTabLayout/PagerTabs.h"
 #include "search_ui/SearchResultsTabLayout/TableViewController.h"
@@ -195,6 +196,42 @@ class ResultsPagers : public ResultsTableFixture {
   std::shared_ptr<ui::NavigationController> navigation = ui::NavigationController::withRootViewController(host);
   std::shared_ptr<ui::Window> window = std::make_shared<ui::Window>();
 };
+
+// A page cell shows exactly the table it was last given, also when another cell showed that
+// table meanwhile; giving it none changes nothing on screen.
+TEST_F(ResultsPagers, APageCellShowsTheTableItWasGivenAfterReuse) {
+  using searchkit::ResultVCCollectionViewCell;
+  const auto first =
+      std::make_shared<ResultVCCollectionViewCell>(ResultVCCollectionViewCell::kReuseIdentifier);
+  const auto second =
+      std::make_shared<ResultVCCollectionViewCell>(ResultVCCollectionViewCell::kReuseIdentifier);
+  first->setFrame({0, 0, 375, 600});
+  second->setFrame({375, 0, 375, 600});
+  const auto tribo = tab("tribo");
+  const auto helpa = tab("helpa");
+  const auto holds = [](const ui::View& cell, const TableViewController& table) {
+    return table.viewIfLoaded() && table.viewIfLoaded()->superview().get() == &cell;
+  };
+
+  first->setTableViewController(tribo);
+  EXPECT_TRUE(holds(*first, *tribo));
+  EXPECT_EQ(tribo->view()->frame(), ui::Rect(0, 0, 375, 600)) << "over the whole cell";
+  first->prepareForReuse();
+  EXPECT_FALSE(holds(*first, *tribo)) << "a reused cell lets its table go";
+  first->setTableViewController(tribo);
+  // The collection hands tribo's table to the second cell, then reuses the first for it again.
+  second->setTableViewController(tribo);
+  first->prepareForReuse();
+  first->setTableViewController(tribo);
+  EXPECT_TRUE(holds(*first, *tribo));
+  second->prepareForReuse();
+  second->setTableViewController(helpa);
+  EXPECT_TRUE(holds(*second, *helpa));
+  EXPECT_TRUE(holds(*first, *tribo)) << "reusing the second cell leaves the first alone";
+
+  first->setTableViewController(nullptr);
+  EXPECT_TRUE(holds(*first, *tribo));
+}
 
 TEST_F(ResultsPagers, PageViewPagerComesFromItsStoryboardWithItsPageScene) {
   State::selectedServiceIndex = 4;

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/foundation/BoundedJSON.h"
 #include "search_client/Model/Search/MetaData/SalixResultsMetaData.h"
+#include "search_client/Utils/JSONKeyOrder.h"
 #include "search_ui/Models/ViewModel/ResultViewModelUtil.h"
 #include "search_ui/Models/ViewModel/SalixCustomModuleUtil.h"
 #include "search_ui/Models/ViewModel/SalixResultViewModel.h"
@@ -159,6 +161,34 @@ TEST_F(SalixSubtitles, ByColumnOrderOrDataType) {
     EXPECT_EQ(texts.title, c.title) << c.name;
     EXPECT_EQ(texts.subtitle, c.subtitle) << c.name;
     EXPECT_EQ(texts.isPhoneAvailableInSubTitle, c.isPhone) << c.name;
+  }
+}
+
+// Of two filled fields of one data type, the one the server lists first is the subtitle, as the
+// reply's text gives the order.
+TEST_F(SalixSubtitles, FieldsOfOneTypeAreTriedInTheRepliesOrder) {
+  const auto item = record<SalixResult>({{"id", "1"},
+                                         {"mod", "Pets"},
+                                         {"Name", "Rex"},
+                                         {"Tel", "+1888"},
+                                         {"Mobile", "+1777"},
+                                         {"Breed", "Collie"},
+                                         {"Coat", "Long"}});
+  struct Case {
+    const char* columns;
+    const char* subtitle;
+  };
+  for (const auto& [columns, subtitle] : {Case{R"({"Tel":"phone","Mobile":"phone"})", "+1888"},
+                                          Case{R"({"Mobile":"phone","Tel":"phone"})", "+1777"},
+                                          Case{R"({"Coat":"text","Breed":"text"})", "Long"},
+                                          Case{R"({"Breed":"text","Coat":"text"})", "Collie"}}) {
+    const std::string text =
+        std::string(R"({"module_name":"Pets","modules_metadata":{"Pets":{"mand_col":"Name",)") +
+        R"("search_data_type_columns":)" + columns + "}}}";
+    auto decoded = platform::BoundedJSON::parse(text);
+    searchclient::JSONKeyOrder::keepOrderOf(decoded, text, SalixResultsMetaData::kDataTypeColumnsKey);
+    const SalixResultViewModel row(item, SalixResultsMetaData::fromDictionary(decoded));
+    EXPECT_EQ(row.getTitleAndSubtitleAndIsPhoneAvailableInSubTitle().subtitle, subtitle) << columns;
   }
 }
 

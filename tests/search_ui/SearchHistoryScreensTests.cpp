@@ -270,6 +270,18 @@ TEST_F(HistoryScreensTest, AtMostTheTwoHundredNewestAreListedInEveryScope) {
   }
 }
 
+// Both managers lay out under the opaque bar and keep what their search presents inside them.
+TEST_F(HistoryScreensTest, BothManagersExtendUnderOpaqueBarsAndDefineThePresentationContext) {
+  const auto recent = open<SearchHistoryViewController>();
+  const auto saved = open<SavedSearchViewController>();
+  for (const std::shared_ptr<ui::ViewController>& screen :
+       {std::shared_ptr<ui::ViewController>(recent), std::shared_ptr<ui::ViewController>(saved)}) {
+    ASSERT_TRUE(screen);
+    EXPECT_TRUE(screen->extendedLayoutIncludesOpaqueBars()) << screen->displayName();
+    EXPECT_TRUE(screen->definesPresentationContext()) << screen->displayName();
+  }
+}
+
 TEST_F(HistoryScreensTest, TheBarFiltersAsAPersonTypesAndPicksAScope) {
   seedRecentSearches();
   const auto screen = open<SearchHistoryViewController>();

@@ -197,7 +197,7 @@ TEST_F(SearchKitServerRoadTest, AQueryTypedAndReturnedIsKeptInTheStoreFileAndBac
             "1001|-1|quarterly report|0\n");
 
   ASSERT_TRUE(driver.goBack());
-  ASSERT_TRUE(driver.tap(platform::ui::ViewQuery::title("Back")));
+  ASSERT_TRUE(driver.tap(platform::ui::ViewQuery::title("searchsdk-back")));
   drainMain();
   EXPECT_EQ(navigation->topViewController(), host);
   EXPECT_EQ(delegate->backPresses, 1);

@@ -22,13 +22,31 @@ using searchkit::SearchQueryState;
 
 TEST(SearchQueryStateTest, WritesAndReadsTheSavedSearchKeys) {
   SearchQueryState state("  weekly report ", 3003, "Mira Shah");
-  state.addFilter("from", {true, "from", "mira@kelo.test", std::nullopt});
-  state.addFilter("from", {true, "from", "ravi@kelo.test", std::string("inbox")});
+  state.addFilter("from", searchkit::FilterData("from", "mira@kelo.test", true));
+  state.addFilter("from", searchkit::FilterData("from", "ravi@kelo.test", true));
+  state.addFilter("in", searchkit::FilterData(
+                            "folder", searchkit::FilterData::ExtraInfo{{"id", "7"}, {"name", "Inbox"}}));
   EXPECT_EQ(state.trimmedSearchQuery, "weekly report");
-  ASSERT_EQ(state.filters.size(), 1U) << "a filter of the same name is replaced";
+  ASSERT_EQ(state.filters.size(), 2U) << "a filter of the same name is replaced";
+  EXPECT_EQ(state.filters.at("from").filterValue, "ravi@kelo.test");
   const auto json = SearchQueryDataUtil::getSearchQueryStateAsJSON(state);
   EXPECT_NE(json.find("\"mentioned_kuid\":3003"), std::string::npos) << json;
   EXPECT_EQ(SearchQueryDataUtil::getSearchQueryStateFromJSON(json), state);
+}
+
+// A choice holds a value or extra texts, never both, and is unselected unless said.
+TEST(SearchQueryStateTest, AFilterChoiceIsMadeWithAValueOrExtraTexts) {
+  using searchkit::FilterData;
+  const FilterData::ExtraInfo extra{{"id", "7"}};
+  const FilterData valued("folder", "7");
+  const FilterData extraOnly("folder", extra);
+  EXPECT_EQ(valued, FilterData("folder", "7", false));
+  EXPECT_EQ(extraOnly, FilterData("folder", extra, false));
+  EXPECT_FALSE(valued.extraInfo);
+  EXPECT_EQ(extraOnly.filterValue, "");
+  EXPECT_EQ(extraOnly.extraInfo, extra);
+  EXPECT_TRUE(FilterData("folder", "7", true).isSelected);
+  EXPECT_TRUE(FilterData("folder", extra, true).isSelected);
 }
 
 TEST(SearchQueryStateTest, ReadsWhatItCanAndRefusesWhatIsNoState) {
@@ -36,12 +54,15 @@ TEST(SearchQueryStateTest, ReadsWhatItCanAndRefusesWhatIsNoState) {
   EXPECT_FALSE(SearchQueryDataUtil::getSearchQueryStateFromJSON("[1]"));
   EXPECT_FALSE(SearchQueryDataUtil::getSearchQueryStateFromJSON(R"({"query":5})"));
   const auto odd = SearchQueryDataUtil::getSearchQueryStateFromJSON(
-      R"({"query":"x","mentioned_kuid":"12a","filters":{"a":1,"b":{"isSelected":"yes","filterKey":"k"}}})");
+      R"({"query":"x","mentioned_kuid":"12a","filters":{"a":1,"b":{"isSelected":"yes","filterKey":"k",)"
+      R"("extraInfo":{"id":"7","n":8}},"c":{"extraInfo":"inbox"}}})");
   ASSERT_TRUE(odd);
   EXPECT_EQ(odd->mentionKUID, -1) << "an id that is not a number mentions nobody";
-  ASSERT_EQ(odd->filters.size(), 1U);
+  ASSERT_EQ(odd->filters.size(), 2U);
   EXPECT_FALSE(odd->filters.at("b").isSelected);
   EXPECT_EQ(odd->filters.at("b").filterKey, "k");
+  EXPECT_EQ(odd->filters.at("b").extraInfo, (searchkit::FilterData::ExtraInfo{{"id", "7"}}));
+  EXPECT_FALSE(odd->filters.at("c").extraInfo) << "extra texts come as an object";
   const auto text = SearchQueryDataUtil::getSearchQueryStateFromJSON(R"({"query":"x","mentioned_kuid":"3003"})");
   ASSERT_TRUE(text);
   EXPECT_EQ(text->mentionKUID, 3003);

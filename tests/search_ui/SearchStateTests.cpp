@@ -215,10 +215,11 @@ INSTANTIATE_TEST_SUITE_P(
                     screen->shouldReturn(*screen->searchbar());
                   },
                   {true, 0, kSecondPortal, true, SortByType::time, 1, true, "helpa", " budget ", 3003, false, false}},
+        // Leaving the search from its query screen clears the results' state as their back does.
         EventCase{"QueryScreenBack",
                   [] { searchkit::SearchQueryViewController::vcInstanceFromStoryboard()->didPressBack(); },
-                  {false, -1, kSecondPortal, true, SortByType::relavance, 0, false, "helpa", "old query", -1, false,
-                   true}},
+                  {true, 0, kAllPortals, false, SortByType::relavance, 0, false, "all", "old query", -1, false,
+                   false}},
         EventCase{"QueryScreenOpened", [] { searchkit::KeloSearchKit::sharedInstance()->presentSearchQueryVC(false); },
                   {true, -1, kSecondPortal, true, SortByType::time, 1, false, "all", "", -1, true, true}},
         EventCase{"HostQuery",

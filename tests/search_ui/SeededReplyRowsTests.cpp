@@ -209,7 +209,7 @@ struct ShownRow {
 // A row of each kind the seeded reply holds, drawn as the results table fills its cells: read and
 // unread mail, chats, channels and bots, forum and feed posts, standard and untitled modules,
 // requests and contacts, custom apps, files, campaigns, module types, contacts with their phones,
-// extensions and departments. A picture the kit has no image for shows none.
+// extensions and departments. Each kind's picture comes from the kit's bundle.
 const std::vector<ShownRow> kShownRows = {
     {"quillos", 0,
      "Image (unnamed 84x84) | "
@@ -217,6 +217,7 @@ const std::vector<ShownRow> kShownRows = {
      "Label \"Ann.Chandra@example.test\" | "
      "Label \"09 Oct, 2025\""},
     {"quillos", 1,
+     "Image (unnamed 84x84) | "
      "Label \"marketing marketing & status update budget & invoice campaign\" (marked \"budget\") | "
      "Label \"Chitra.Kowalski@example.test\" | "
      "Label \"09 Oct, 2025\""},
@@ -227,11 +228,13 @@ const std::vector<ShownRow> kShownRows = {
      "Label \"09 Oct, 2025\" | "
      "Label \"Chat\""},
     {"jabbro", 1,
+     "Image (unnamed 84x84) | "
      "Label \"offer & budget\" (marked \"budget\") | "
      "Label \"Elena : roadmap handbook up training quarterly invoice budget & webinar notes project budget hiring update status agenda forecast hiring results\" | "
      "Label \"09 Oct, 2025\" | "
      "Label \"Channel\""},
     {"jabbro", 2,
+     "Image (unnamed 84x84) | "
      "Label \"hiring budget\" (marked \"budget\") | "
      "Label \"agenda agenda meeting & ticket design handbook policy security budget & travel quarterly marketing audit webinar roadmap support payroll project\" | "
      "Label \"09 Oct, 2025\" | "
@@ -243,6 +246,7 @@ const std::vector<ShownRow> kShownRows = {
      "Label \"09 Oct, 2025\" | "
      "Label \"Chat\""},
     {"vaulto", 0,
+     "Image (unnamed 84x84) | "
      "Label \"notes meeting office budget\" (marked \"budget\") | "
      "Label \"Chitra\" | "
      "Label \"09 Oct, 2025\""},
@@ -272,17 +276,21 @@ const std::vector<ShownRow> kShownRows = {
      "Label \"09 Oct, 2025\" | "
      "Label \"Forums\""},
     {"documents", 0,
+     "Image (unnamed 84x84) | "
      "Label \"travel meeting & roadmap marketing budget\" (marked \"budget\") | "
      "Label \"Farid\" | "
      "Label \"09 Oct, 2025\""},
     {"salix", 0,
+     "Image (unnamed 84x84) | "
      "Label \"Chandra\" | "
      "Label \"marketing budget\" | "
      "Label \"Leads\""},
     {"salix", 1,
+     "Image (unnamed 84x84) | "
      "Label \"(No title)\" | "
      "Label \"Contacts\""},
     {"salix", 5,
+     "Image (unnamed 84x84) | "
      "Label \"Garcia\" | "
      "Label \"+15551307214\" | "
      "Label \"Leads\""},
@@ -325,6 +333,7 @@ const std::vector<ShownRow> kShownRows = {
      "Label \"Keiko\" | "
      "Label \"04 Oct, 2025\""},
     {"chartr", 0,
+     "Image (unnamed 84x84) | "
      "Label \"follow design review budget\" (marked \"budget\") | "
      "Label \"Keiko\" | "
      "Label \"09 Oct, 2025\""},
@@ -334,6 +343,7 @@ const std::vector<ShownRow> kShownRows = {
      "Label \"Luis\" | "
      "Label \"09 Oct, 2025\""},
     {"lorra", 1,
+     "Image (unnamed 84x84) | "
      "Label \"audit report review budget & plan & forecast.pdf\" (marked \"budget\") | "
      "Label \"Farid\" | "
      "Label \"09 Oct, 2025\""},
@@ -344,10 +354,12 @@ const std::vector<ShownRow> kShownRows = {
      "Label \"in\" | "
      "Label \"x\""},
     {"blastr", 0,
+     "Image (unnamed 84x84) | "
      "Label \"status draft budget pipeline\" (marked \"budget\") | "
      "Label \"sent\" | "
      "Label \"09 Oct, 2025\""},
     {"blastr", 1,
+     "Image (unnamed 84x84) | "
      "Label \"renewal budget plan forecast\" (marked \"budget\") | "
      "Label \"09 Oct, 2025\""},
     {"rereverov", 0,
@@ -359,6 +371,7 @@ const std::vector<ShownRow> kShownRows = {
      "Label \"7788\" | "
      "Label \"+1555135180\""},
     {"rereverov", 2,
+     "Image (unnamed 84x84) | "
      "Label \"project pipeline release sales budget ticket weekly\" (marked \"budget\") | "
      "Label \"in\" | "
      "Label \"audit budget\" | "

@@ -84,11 +84,11 @@ std::shared_ptr<const searchclient::SalixResultsMetaData> SalixCustomModuleUtil:
       portal->second->serviceSections->searchResultsMetaData());
 }
 
-const searchclient::SalixModuleMetaData::DataTypeColumns* SalixCustomModuleUtil::columnMap() const {
+const searchclient::SalixModuleMetaData* SalixCustomModuleUtil::columnMap() const {
   if (!salixMetaData) return nullptr;
   const auto& modules = salixMetaData->modulesMetaData();
   const auto module = modules.find(moduleName);
-  return module == modules.end() ? nullptr : &module->second.searchDataTypeColums();
+  return module == modules.end() ? nullptr : &module->second;
 }
 
 SalixCustomModuleUtil::Subtitle SalixCustomModuleUtil::getSalixResultSubTitle(
@@ -97,7 +97,7 @@ SalixCustomModuleUtil::Subtitle SalixCustomModuleUtil::getSalixResultSubTitle(
   const auto& orders = moduleVsDataTypeOrderDictionay();
   if (const auto order = orders.find(moduleName); columns && order != orders.end()) {
     for (const auto& column : order->second) {
-      if (column == titleFeild || !columns->contains(column)) continue;
+      if (column == titleFeild || !columns->hasColumn(column)) continue;
       if (auto value = salixResult->getValueFor(column)) return {std::move(value), isPhoneColumn(column)};
     }
   }
@@ -109,7 +109,8 @@ SalixCustomModuleUtil::Subtitle SalixCustomModuleUtil::getSubTitleByDataType(
   const auto* columns = columnMap();
   if (!columns) return {};
   for (const auto& dataType : customModuleDataTypes()) {
-    for (const auto& [column, columnType] : *columns) {
+    // Columns of one type in the server's order.
+    for (const auto& [column, columnType] : columns->searchDataTypeColums()) {
       if (columnType != dataType || column == titleFeild) continue;
       if (auto value = salixResult->getValueFor(column))
         return {std::move(value), dataType == kPhoneDataType};

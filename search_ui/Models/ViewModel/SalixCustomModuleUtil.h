@@ -46,8 +46,9 @@ class SalixCustomModuleUtil {
 
  private:
   static std::shared_ptr<const searchclient::SalixResultsMetaData> storedSalixMetaData();
-  // The module's searchable columns with their data types; none without metadata for the module.
-  const searchclient::SalixModuleMetaData::DataTypeColumns* columnMap() const;
+  // The module's searchable columns with their data types, in the server's order; none without
+  // metadata for the module.
+  const searchclient::SalixModuleMetaData* columnMap() const;
 };
 
 }  // namespace searchkit

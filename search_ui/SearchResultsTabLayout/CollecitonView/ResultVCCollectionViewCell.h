@@ -16,8 +16,11 @@ class ResultVCCollectionViewCell : public platform::ui::CollectionViewCell {
   using CollectionViewCell::CollectionViewCell;
 
   const std::shared_ptr<TableViewController>& tableViewController() const { return tableViewController_; }
-  // The table's view takes the place of the one the cell showed before.
+  // Adds the table's view over the cell, pinned to its edges; no table adds nothing.
   void setTableViewController(std::shared_ptr<TableViewController> table);
+
+  // Takes out every view the cell holds, so that a reused cell shows only the table it is given next.
+  void prepareForReuse() override;
 
  private:
   std::shared_ptr<TableViewController> tableViewController_;

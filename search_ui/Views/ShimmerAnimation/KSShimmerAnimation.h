@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "platform/ui/View.h"
 
@@ -18,6 +19,10 @@ class KSShimmerAnimation {
 
   // Starts the shimmer on `view` when `start` is true, stops it otherwise.
   void animate(const std::shared_ptr<platform::ui::View>& view, bool start);
+
+ private:
+  // Room for the views a shimmer runs on; the shimmer finds them by their layers instead.
+  std::vector<std::shared_ptr<platform::ui::View>> animatedViews;
 };
 
 }  // namespace searchkit

@@ -114,7 +114,8 @@ TEST_F(CalloutsDemoTest, ResultsOpenTheirCallouts) {
     const auto waited = run.output.find("> wait", run.output.find("> row 3.0"));
     ASSERT_NE(waited, std::string::npos) << run.output;
     const auto shown = run.output.substr(waited, run.output.find("\n> ", waited) - waited);
-    const std::string screen = "SalixCalloutViewController\n      Table\n        Header\n          Label \"";
+    // The module's icon, then the record's name.
+    const std::string screen = "SalixCalloutViewController\n      Table\n        Header\n          Image (unnamed 68x68)\n          Label \"";
     const auto title = shown.find(screen);
     ASSERT_NE(title, std::string::npos) << shown;
     const auto name =
@@ -261,6 +262,15 @@ TEST_F(CalloutsDemoTest, ResultsOpenTheirCallouts) {
           "Label \"Guest\""}) {
       EXPECT_NE(post.find(shown), std::string::npos) << shown << "\n" << post;
     }
+    // The post's file: downloaded under the name the server gives it and shown in the preview.
+    const std::string planName = std::string(localkelo::SampleSearchData::kPostFilePrefix) + "100000.html";
+    const auto plan = platform::AtomicFile::read(platform::DeviceDirectory::temporaryDirectory() / planName);
+    ASSERT_TRUE(plan) << planName;
+    ASSERT_TRUE(plan->starts_with("<p>") && plan->ends_with("</p>")) << *plan;
+    const auto planPreview = between(mine, "tap \"plan-100000.html\"", "back");
+    EXPECT_NE(planPreview.find("KSDocumentWebViewController\n"), std::string::npos) << planPreview;
+    EXPECT_NE(planPreview.find("WebView \"" + plan->substr(3, plan->size() - 7) + "\"\n"), std::string::npos)
+        << planPreview;
     const auto link = between(mine, "tap \"See the plan\"", "wait");
     EXPECT_NE(link.find("opens https://tribo.kelo.test/c/100000\n"), std::string::npos) << link;
     EXPECT_NE(link.find("TriboCalloutViewController"), std::string::npos) << "the post stays: " << link;

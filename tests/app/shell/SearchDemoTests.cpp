@@ -94,7 +94,7 @@ TEST_F(SearchDemoTest, ATypedQueryIsRecordedAndAnEmptyOneShowsTheSnackbarAboveTh
                 file, "SELECT account_kuid, mention_kuid, search_query, result_count FROM SearchHistory;", device.path()),
             "1001|-1|quarterly report|0\n1001|-1|ra|0\n1001|-1|weekly report|0\n1001|-1|report|0\n1001|-1|zebra|0\n");
   EXPECT_NE(between(run.output, "return", "wait").find("SearchResultsViewController"), std::string::npos);
-  const auto left = between(run.output, "tap Back", "wait");
+  const auto left = between(run.output, "tap searchsdk-back", "wait");
   EXPECT_NE(left.find("PVAuthHomeViewController"), std::string::npos) << "home again: " << left;
 
   // Two letters: no services row, the contacts that hold them; the return key shows the results.
@@ -109,7 +109,8 @@ TEST_F(SearchDemoTest, ATypedQueryIsRecordedAndAnEmptyOneShowsTheSnackbarAboveTh
   const auto reopenedAt = run.output.rfind("> tap Search", chosen);
   ASSERT_NE(reopenedAt, std::string::npos);
   const auto reopened = run.output.substr(reopenedAt, chosen - reopenedAt);
-  EXPECT_NE(reopened.find("Row 2.1\n          Label \"ra\""), std::string::npos) << reopened;
+  EXPECT_NE(reopened.find("Row 2.1\n          Image (unnamed 44x44)\n          Label \"ra\""), std::string::npos)
+      << reopened;
   const auto quillo = between(run.output, "row \"Quillo\"", "row \"Meera Iyer\"");
   EXPECT_NE(quillo.find("Item 0.1 (selected)"), std::string::npos) << quillo;
   EXPECT_NE(quillo.find("placeholder \"Search...\""), std::string::npos) << quillo;
@@ -256,8 +257,9 @@ void SearchDemoTest::expectResultsRoad(const Run& run) {
       << chooser;
   const auto allPortals = between(road.substr(road.find("> alert \"  All Portals\"")), "wait", "back");
   EXPECT_NE(allPortals.find("Label \"widget plan\"\n            Button \"View All\"\n"), std::string::npos) << allPortals;
-  // Nothing matches "zebra".
-  EXPECT_NE(between(road, "type searchQueryBar \"zebra\"").find("TableViewController\n        Table\n          Label \"No results found\""),
+  // Nothing matches "zebra": the picture and the message.
+  EXPECT_NE(between(road, "type searchQueryBar \"zebra\"")
+                .find("TableViewController\n        Table\n          Image searchsdk-no-results\n          Label \"No results found\""),
             std::string::npos);
 
   // The search server's log: each search's query, services and mention, in order. Every request is

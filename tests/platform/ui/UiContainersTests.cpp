@@ -47,6 +47,14 @@ class NavigationJournal : public ui::NavigationControllerDelegate {
   void didShow(ui::NavigationController&, const std::shared_ptr<ui::ViewController>& shown, bool) override {
     journal_->push_back("didShow:" + shown->displayName());
   }
+  std::shared_ptr<ui::ViewControllerAnimatedTransitioning> animationControllerFor(
+      ui::NavigationController&, ui::NavigationControllerOperation operation,
+      const std::shared_ptr<ui::ViewController>& from,
+      const std::shared_ptr<ui::ViewController>& to) override {
+    journal_->push_back(std::string(operation == ui::NavigationControllerOperation::push ? "push:" : "pop:") +
+                        from->displayName() + ">" + to->displayName());
+    return nullptr;
+  }
 
  private:
   uitest::Journal journal_;
@@ -66,15 +74,16 @@ TEST_F(UiContainers, PushAndPopSwapTheTopScreenInOrder) {
   EXPECT_EQ(detail->navigationController(), navigation);
   EXPECT_EQ(list->view()->superview(), nullptr);
   drainMain();
-  EXPECT_EQ(*journal, (std::vector<std::string>{"willShow:detail", "detail.load", "list.willDisappear",
-                                                "detail.willAppear", "list.didDisappear", "detail.didAppear",
-                                                "didShow:detail"}));
+  EXPECT_EQ(*journal, (std::vector<std::string>{"push:list>detail", "willShow:detail", "detail.load",
+                                                "list.willDisappear", "detail.willAppear",
+                                                "list.didDisappear", "detail.didAppear", "didShow:detail"}));
 
   journal->clear();
   EXPECT_EQ(navigation->popViewController(false), detail);
   drainMain();
-  EXPECT_EQ(*journal, (std::vector<std::string>{"willShow:list", "detail.willDisappear", "list.willAppear",
-                                                "detail.didDisappear", "list.didAppear", "didShow:list"}));
+  EXPECT_EQ(*journal, (std::vector<std::string>{"pop:detail>list", "willShow:list", "detail.willDisappear",
+                                                "list.willAppear", "detail.didDisappear", "list.didAppear",
+                                                "didShow:list"}));
   EXPECT_EQ(detail->parent(), nullptr);
   EXPECT_EQ(navigation->popViewController(false), nullptr);
 }

@@ -15,6 +15,7 @@
 #include "platform/ui/CollectionViewDelegate.h"
 #include "platform/ui/CollectionViewFlowLayout.h"
 #include "platform/ui/GestureRecognizerDelegate.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LongPressGestureRecognizer.h"
 #include "platform/ui/NavigationController.h"
@@ -307,6 +308,18 @@ TEST_F(UiDriver, AlertActionsBarItemsTabsAndTheBackButton) {
   edit->setEnabled(false);
   EXPECT_EQ(driver.tap(ViewQuery::title("Edit")).failureReason(), "bar button \"Edit\" is disabled");
   EXPECT_EQ(edits, 1);
+
+  // A button standing in for an item is tapped by its image's name.
+  auto back = std::make_shared<ui::Button>(ui::Rect(0, 0, 30, 30));
+  back->setImage(ui::Image::make("arrow-back", {24, 24}));
+  int backs = 0;
+  back->addAction([&](ui::Control&) { ++backs; }, ui::ControlEvent::touchUpInside);
+  form->navigationItem().setLeftBarButtonItem(ui::BarButtonItem::withCustomView(back));
+  EXPECT_TRUE(driver.tap(ViewQuery::title("arrow-back")));
+  EXPECT_EQ(backs, 1);
+  back->setEnabled(false);
+  EXPECT_EQ(driver.tap(ViewQuery::title("arrow-back")).failureReason(),
+            "bar button \"arrow-back\" is disabled");
 
   auto detail = std::make_shared<ui::ViewController>();
   navigation->pushViewController(detail, false);

@@ -1,5 +1,6 @@
 #include "search_client/Model/Search/MetaData/SalixModuleMetaData.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace searchclient {
@@ -9,5 +10,10 @@ SalixModuleMetaData::SalixModuleMetaData(std::string modName, std::string mandCo
     : moduleName_(std::move(modName)),
       mandidatoryColumn_(std::move(mandCol)),
       searchDataTypeColums_(std::move(searchDataTypeCol)) {}
+
+bool SalixModuleMetaData::hasColumn(const std::string& column) const {
+  return std::any_of(searchDataTypeColums_.begin(), searchDataTypeColums_.end(),
+                     [&column](const auto& entry) { return entry.first == column; });
+}
 
 }  // namespace searchclient

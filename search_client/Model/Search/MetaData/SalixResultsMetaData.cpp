@@ -1,6 +1,7 @@
 #include "search_client/Model/Search/MetaData/SalixResultsMetaData.h"
 
 #include <algorithm>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <utility>
@@ -9,6 +10,26 @@
 
 namespace searchclient {
 namespace {
+
+// The fields' data types, in the server's order when the reply kept it; absent unless every field
+// and type is text.
+std::optional<SalixModuleMetaData::DataTypeColumns> dataTypesOf(const nlohmann::json& module) {
+  const auto found = module.find(SalixResultsMetaData::kDataTypeColumnsKey);
+  if (found == module.end()) return std::nullopt;
+  SalixModuleMetaData::DataTypeColumns columns;
+  if (found->is_array()) {
+    for (const auto& pair : *found) {
+      if (!pair.is_array() || pair.size() != 2 || !pair[0].is_string() || !pair[1].is_string())
+        return std::nullopt;
+      columns.emplace_back(pair[0].get<std::string>(), pair[1].get<std::string>());
+    }
+    return columns;
+  }
+  auto texts = JSONFieldReader::asTextMap(*found);
+  if (!texts) return std::nullopt;
+  columns.assign(std::make_move_iterator(texts->begin()), std::make_move_iterator(texts->end()));
+  return columns;
+}
 
 // Absent when a module's description lacks its mandatory column or its data types.
 std::optional<SalixResultsMetaData::ModulesMetaData> modulesOf(const JSONFieldReader& fields) {
@@ -20,7 +41,7 @@ std::optional<SalixResultsMetaData::ModulesMetaData> modulesOf(const JSONFieldRe
   for (const auto& [moduleName, description] : described->items()) {
     const JSONFieldReader module(description);
     auto mandatoryColumn = module.text("mand_col");
-    auto dataTypes = module.textMap("search_data_type_columns");
+    auto dataTypes = dataTypesOf(description);
     if (!mandatoryColumn || !dataTypes) return std::nullopt;
     modules.insert_or_assign(
         moduleName, SalixModuleMetaData(moduleName, std::move(*mandatoryColumn), std::move(*dataTypes)));

@@ -16,9 +16,13 @@ class SalixResultsMetaData : public SearchResultsMetaData {
  public:
   using ModulesMetaData = std::map<std::string, SalixModuleMetaData>;
 
+  // Where each module gives the data types of its fields.
+  static constexpr const char* kDataTypeColumnsKey = "search_data_type_columns";
+
   // "modules_metadata" is read only when all its members are objects. Empty unless
   // "module_name" holds text and every module read has a "mand_col" text and a
-  // "search_data_type_columns" object of texts.
+  // "search_data_type_columns" object of texts, or that object as the array of its [field, type]
+  // pairs in the server's order (JSONKeyOrder).
   static std::shared_ptr<SalixResultsMetaData> fromDictionary(const nlohmann::json& dictionary);
 
   // By module name.
