@@ -73,6 +73,7 @@ std::unique_ptr<ShellServers> ShellServers::startEmbedded(const std::filesystem:
   auto state = std::make_unique<localkelo::AccountsStateFile>(deviceDirectory / kStateFile);
   state->restore(kelo->accountsService());
   prepareForSignIn(kelo->accountsService());
+  kelo->accountsService().serveTexts();
   prepareAnalytics(kelo->analyticsService());
   localkelo::SampleSearchData::seed(kelo->searchService());
   std::unique_ptr<ShellServers> servers(new ShellServers(std::move(kelo), std::move(state)));
