@@ -2,7 +2,9 @@
 if(KEYVANT_SANITIZE)
   # Line tables are all a sanitizer report needs for file and line; full debug information would
   # double what the compiler writes and the linker reads.
-  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined -g1)
+  # g++ leaves a float converted past its integer type's range out of "undefined"; clang's has it.
+  add_compile_options(-fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer
+    -fno-sanitize-recover=undefined,float-cast-overflow -g1)
   add_link_options(-fsanitize=address,undefined)
 endif()
 # ThreadSanitizer cannot share a process with AddressSanitizer: it gets a build tree of its own.
