@@ -48,7 +48,7 @@ class PVAppSearchViewController : public platform::ui::ViewController,
   int numberOfItems(platform::ui::CollectionView& collectionView, int section) override;
   std::shared_ptr<platform::ui::CollectionViewCell> cellForItem(platform::ui::CollectionView& collectionView,
                                                                 const platform::ui::IndexPath& indexPath) override;
-  bool canMoveItem(platform::ui::CollectionView&, const platform::ui::IndexPath&) { return true; }
+  bool canMoveItem(platform::ui::CollectionView&, const platform::ui::IndexPath&) override { return true; }
   void didSelectItem(platform::ui::CollectionView& collectionView, const platform::ui::IndexPath& indexPath) override;
 
   std::vector<platform::ui::DrawerPosition> supportedDrawerPositions() override;
