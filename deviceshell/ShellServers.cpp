@@ -73,7 +73,6 @@ std::unique_ptr<ShellServers> ShellServers::startEmbedded(const std::filesystem:
   auto state = std::make_unique<localkelo::AccountsStateFile>(deviceDirectory / kStateFile);
   state->restore(kelo->accountsService());
   prepareForSignIn(kelo->accountsService());
-  kelo->accountsService().serveTexts();
   prepareAnalytics(kelo->analyticsService());
   localkelo::SampleSearchData::seed(kelo->searchService());
   std::unique_ptr<ShellServers> servers(new ShellServers(std::move(kelo), std::move(state)));
@@ -127,6 +126,8 @@ void ShellServers::prepareAnalytics(localkelo::AnalyticsService& analytics) {
 
 void ShellServers::prepareForSignIn(localkelo::AccountsService& accounts) {
   localkelo::SampleAccounts::seed(accounts);
+  // The phone the codes are texted to is this one: texted-code reads them.
+  accounts.serveTexts();
   // The launcher's list: its texts carry the marker the app's reply filter keeps.
   accounts.deviceState().setLauncherApps(
       {{"kelomail???", "Kelo Mail", "Mail for teams???", "1", kInstalledSampleScheme, "Mail", "Kelo Mail"},
