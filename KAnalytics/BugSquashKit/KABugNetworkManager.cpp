@@ -12,6 +12,7 @@
 #include "KAnalytics/common/KASystemProperties.h"
 #include "platform/crypto/UUID.h"
 #include "platform/foundation/AtomicFile.h"
+#include "platform/foundation/BoundedJSON.h"
 #include "platform/foundation/CharacterSet.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -206,7 +207,7 @@ void KABugNetworkManager::sendFeedback(const std::string& report, const Images& 
                  [images = withImages, attachLog, onSuccess = std::move(onSuccess), onFailure = std::move(onFailure)](
                      auto data, auto response, auto error) {
                    auto& center = platform::NotificationCenter::defaultCenter();
-                   const auto answer = data ? nlohmann::json::parse(platform::stringFromData(*data), nullptr, false)
+                   const auto answer = data ? platform::BoundedJSON::parse(*data)
                                             : nlohmann::json(nlohmann::json::value_t::discarded);
                    if (error || !response || answer.is_discarded() || response->statusCode() != 200) {
                      center.post(kFailureNotification);

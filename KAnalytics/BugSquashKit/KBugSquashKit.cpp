@@ -1,8 +1,10 @@
 #include "KAnalytics/BugSquashKit/KBugSquashKit.h"
 
+#include <algorithm>
 #include <chrono>
 #include <mutex>
 #include <regex>
+#include <string_view>
 
 #include "KAnalytics/BugSquashKit/KABugNetworkManager.h"
 #include "KAnalytics/BugSquashKit/KAPresenter.h"
@@ -44,7 +46,6 @@ using namespace std::chrono_literals;
 
 constexpr auto kKitRestartDelay = 2s;
 constexpr const char* kKitFirstTimeValue = "NO";
-constexpr const char* kKitEmailPattern = "^.+@([A-Za-z0-9-]+\\.)+[A-Za-z]{2}[A-Za-z]*$";
 constexpr std::size_t kKitMaxValidatedLength = 255;
 constexpr double kKitMailScreenshotQuality = 0.0;
 
@@ -275,6 +276,7 @@ void KBugSquashKit::openFeedbackWindowForType(std::int64_t type, std::int64_t so
 void KBugSquashKit::loadFontFromResourceBundle() {
   const auto resources = KABundle::getBugSquashBundle();
   if (!resources) return;
+  // The manager keeps a registered file once, however many forms are built.
   if (const auto font = resources->pathForResource("Screenshot-app", "ttf"))
     platform::ui::FontManager::shared().registerGraphicsFont(*font);
 }
@@ -427,9 +429,44 @@ void KBugSquashKit::setExtensionAppGroup(std::string group) {
   KAFileManager::sharedInstance().setExtensionAppGroup(std::move(group));
 }
 
+namespace {
+
+bool isAsciiLetter(char character) { return (character >= 'A' && character <= 'Z') || (character >= 'a' && character <= 'z'); }
+
+bool isDomainCharacter(char character) {
+  return isAsciiLetter(character) || (character >= '0' && character <= '9') || character == '-';
+}
+
+}  // namespace
+
+// The rule "^.+@([A-Za-z0-9-]+\.)+[A-Za-z]{2}[A-Za-z]*$" in one pass: the domain holds no "@", so
+// the last "@" splits the text; a pattern engine's backtracking would grow its stack with the text.
+void KBugSquashKit::setShouldLog(bool enabled) { KALog::getInstance().setShouldLog(enabled); }
+
+void KBugSquashKit::setshouldDetailLog(bool enabled) { KALog::getInstance().setShouldDetailLog(enabled); }
+
 bool KBugSquashKit::isValidEmail(const std::optional<std::string>& text) {
-  static const std::regex pattern(kKitEmailPattern);
-  return text && std::regex_match(*text, pattern);
+  if (!text) return false;
+  const auto at = text->rfind('@');
+  if (at == std::string::npos || at == 0) return false;
+  if (text->find_first_of("\r\n") < at) return false;
+  const std::string_view domain = std::string_view(*text).substr(at + 1);
+  const auto lastDot = domain.rfind('.');
+  if (lastDot == std::string_view::npos) return false;
+  const auto topLevel = domain.substr(lastDot + 1);
+  if (topLevel.size() < 2 || !std::ranges::all_of(topLevel, isAsciiLetter)) return false;
+  std::size_t labelLength = 0;
+  for (const char character : domain.substr(0, lastDot + 1)) {
+    if (character == '.') {
+      if (labelLength == 0) return false;
+      labelLength = 0;
+    } else if (isDomainCharacter(character)) {
+      ++labelLength;
+    } else {
+      return false;
+    }
+  }
+  return true;
 }
 
 bool KBugSquashKit::validateString(const std::string& text, const std::string& withPattern) {

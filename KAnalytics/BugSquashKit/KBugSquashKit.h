@@ -109,6 +109,9 @@ class KBugSquashKit : public DrawViewControllerDelegate,
   void setCustomHandler(std::shared_ptr<KACustomHandler> handler);
   void setDefaultLanguage(std::string language);
   void setExtensionAppGroup(std::string group);
+  // The logger's switches.
+  void setShouldLog(bool enabled);
+  void setshouldDetailLog(bool enabled);
 
   // A whole-text match of the kit's e-mail rule; the form shares it.
   static bool isValidEmail(const std::optional<std::string>& text);

@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "KAnalytics/common/KAFileManager.h"
+#include "KAnalytics/common/KAnalyticsUIApplication.h"
 #include "platform/foundation/URL.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/SystemVersion.h"
@@ -17,8 +17,7 @@ KBugSquashKitUIApplication& KBugSquashKitUIApplication::getInstance() {
 }
 
 platform::ui::Application* KBugSquashKitUIApplication::sharedApplication() {
-  if (KAFileManager::sharedInstance().isAppExtension()) return nullptr;
-  return &platform::ui::Application::shared();
+  return KAnalyticsUIApplication::sharedApplication();
 }
 
 std::shared_ptr<platform::ui::Window> KBugSquashKitUIApplication::keyWindow() {

@@ -37,6 +37,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Layer.h"
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
@@ -85,6 +86,7 @@ constexpr Point kBadgeOrigin{27, 4};
 constexpr double kBadgeSide = 18;
 constexpr double kBadgeBorderWidth = 2;
 constexpr double kBadgeFontSize = 11;
+constexpr double kAddAttachmentWidth = 120;
 // The file system's own folder records, which are no logs.
 constexpr std::string_view kFinderFileName = ".DS_Store";
 // The kit's address while no user is known.
@@ -202,9 +204,14 @@ void NewBugViewController::buildTextState() {
   attachmentsLabel_ =
       std::make_shared<platform::ui::Label>(Rect{0, kTextViewMinHeight, width, kAttachmentHeadingHeight});
   attachmentsTable_ = std::make_shared<platform::ui::TableView>(Rect{{0, 0}, area.size});
+  addAttachmentButton_ = textButton(&NewBugViewController::addAttachment);
+  addAttachmentButton_->setFrame(
+      {width - kAddAttachmentWidth, kTextViewMinHeight, kAddAttachmentWidth, kAttachmentHeadingHeight});
+  addAttachmentButton_->setAccessibilityIdentifier("addAttachment");
   for (int index = 0; index < 3; ++index) separators_.push_back(std::make_shared<View>(Rect{0, 0, width, 1}));
   for (const std::shared_ptr<View>& part : std::initializer_list<std::shared_ptr<View>>{
-           feedbackTextView_, separators_[1], attachmentsLabel_, attachmentsTable_, separators_[2]}) {
+           feedbackTextView_, separators_[1], attachmentsLabel_, addAttachmentButton_, attachmentsTable_,
+           separators_[2]}) {
     scrollView_->addSubview(part);
   }
   textStateView_->addSubview(separators_[0]);
@@ -352,6 +359,8 @@ void NewBugViewController::viewDidLoad() {
 
 // Title, hint and first state by the report's kind.
 void NewBugViewController::applyKind() {
+  addAttachmentButton_->setHidden(!isAttachmentKind());
+  addAttachmentButton_->setTitle(bugSquashText("kanalytics.feedback.common.alert.title.add.photos"));
   if (!isAttachmentKind()) {
     navigationItem().setTitle(kindTitle());
     feedbackTextView_->setPlaceholder(bugSquashText("kanalytics.bug.textview.placeholder"));

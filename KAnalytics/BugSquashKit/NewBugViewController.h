@@ -229,6 +229,8 @@ class NewBugViewController : public platform::ui::ViewController,
   const std::shared_ptr<KAPlaceHolderTextView>& feedbackTextView() const { return feedbackTextView_; }
   const std::shared_ptr<platform::ui::Label>& attachmentsLabel() const { return attachmentsLabel_; }
   const std::shared_ptr<platform::ui::TableView>& attachmentsTable() const { return attachmentsTable_; }
+  // Beside the attachment heading, in the kinds that take photos.
+  const std::shared_ptr<platform::ui::Button>& addAttachmentButton() const { return addAttachmentButton_; }
   const std::vector<std::shared_ptr<platform::ui::View>>& separators() const { return separators_; }
   const std::shared_ptr<platform::ui::ScrollView>& scrollView() const { return scrollView_; }
   const std::shared_ptr<platform::ui::View>& accessoryView() const { return inputAccessoryView_; }
@@ -355,6 +357,7 @@ class NewBugViewController : public platform::ui::ViewController,
   std::shared_ptr<KAPlaceHolderTextView> feedbackTextView_;
   std::shared_ptr<platform::ui::Label> attachmentsLabel_;
   std::shared_ptr<platform::ui::TableView> attachmentsTable_;
+  std::shared_ptr<platform::ui::Button> addAttachmentButton_;
   std::vector<std::shared_ptr<platform::ui::View>> separators_;
   std::shared_ptr<platform::ui::ScrollView> scrollView_;
   std::shared_ptr<platform::ui::View> inputAccessoryView_;

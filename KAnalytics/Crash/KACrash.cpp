@@ -36,7 +36,9 @@ void KACrash::installCrashServicesWith(const std::string& url, const std::string
 }
 
 void KACrash::sendPendingReports() {
-  if (reportCount() > 0) KACrashInstallationStandard::sharedInstance().sendAllReports(nullptr);
+  // The sink uploads each report itself; the installation's answer (also the one saying it has no
+  // upload address) needs nothing more.
+  if (reportCount() > 0) KACrashInstallationStandard::sharedInstance().sendAllReports([](auto&&...) {});
 }
 
 void KACrash::setCrashCustomProperty(const std::optional<platform::PropertyValue>& properties) {

@@ -3,8 +3,10 @@
 #include <chrono>
 #include <nlohmann/json.hpp>
 
+#include "KAnalytics/Logger/KLogExtension.h"
 #include "KAnalytics/common/KAEngine.h"
 #include "KAnalytics/common/KANetworking.h"
+#include "platform/foundation/BoundedJSON.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/net/URLRequest.h"
 #include "platform/net/URLSession.h"
@@ -34,6 +36,8 @@ void KACrashReportUploadOperation::sendReports(const std::vector<nlohmann::json>
   try {
     body = nlohmann::json{{"crashes", reports}}.dump();
   } catch (const nlohmann::json::exception& failure) {
+    KLogExtensionInternal(__FILE__, __LINE__, __func__, "verbose",
+                          std::string("KACrashReportUploadOperation exception encoding crash data: ") + failure.what());
     KAEngine::sharedInstance().trackException({"JSONSerialization", failure.what(), std::nullopt});
     return;
   }
@@ -46,6 +50,7 @@ void KACrashReportUploadOperation::sendReports(const std::vector<nlohmann::json>
   request.setValue("application/json", "Content-Type");
   request.setValue("application/json", "Accept");
   request.setHTTPBody(platform::dataFromString(body));
+  KLogExtensionInternal(__FILE__, __LINE__, __func__, "debug", "Request made -> " + url_);
 
   auto configuration = platform::net::URLSessionConfiguration::defaultSessionConfiguration();
   configuration.timeoutIntervalForRequest = kUploadTimeout;
@@ -55,7 +60,7 @@ void KACrashReportUploadOperation::sendReports(const std::vector<nlohmann::json>
       ->dataTask(request,
                  [reportId = reportId_](auto data, auto response, auto error) {
                    if (error || !response || !data) return;
-                   const auto reply = nlohmann::json::parse(platform::stringFromData(*data), nullptr, false);
+                   const auto reply = platform::BoundedJSON::parse(*data);
                    if (!KANetworking::isSuccessStatus(reply)) return;
                    platform::NotificationCenter::defaultCenter().post(kUploadSuccessNotification, &reportId);
                  })

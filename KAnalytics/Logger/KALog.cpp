@@ -4,12 +4,15 @@
 #include <iostream>
 #include <map>
 
+#include "KAnalytics/Logger/KLogExtension.h"
+#include "KAnalytics/common/KABundle.h"
 #include "KAnalytics/common/KAFileManager.h"
-#include "platform/foundation/Bundle.h"
+#include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/DateFormatter.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/FileHandle.h"
+#include "platform/foundation/FileProtection.h"
 #include "platform/foundation/FileWatch.h"
 
 namespace kanalytics {
@@ -19,10 +22,16 @@ constexpr std::uint64_t kMinimumFileSize = 102400;
 constexpr std::uint64_t kMaximumFileSize = 2048000;
 constexpr std::uint64_t kMaximumLogFiles = 5;
 
+constexpr const char* kConsoleFileName = "console.log";
+constexpr const char* kNoConsoleText = "Console not available";
+
 std::mutex logInstanceMutex;
 std::unique_ptr<KALog> logInstance;
 
-std::string logApplicationName() { return platform::Bundle::main().bundleIdentifier().value_or(""); }
+std::string logApplicationName() {
+  if (auto identifier = KABundle::getMainBundle().bundleIdentifier()) return *identifier;
+  return program_invocation_short_name ? program_invocation_short_name : "";
+}
 
 }  // namespace
 
@@ -41,9 +50,12 @@ void KALog::resetInstance() {
   if (previous) previous->waitUntilWritten();
 }
 
+std::shared_ptr<platform::DispatchQueue> KALog::klogQueue() { return getInstance().logQueue_; }
+
 KALog::KALog()
     : logQueue_(platform::DispatchQueue::makeSerial("com.kelo.analytics.log")),
-      loggerQueue_(platform::DispatchQueue::makeSerial("com.kelo.analytics.logger")) {
+      loggerQueue_(platform::DispatchQueue::makeSerial("com.kelo.analytics.logger")),
+      applicationName_(logApplicationName()) {
   // A new process goes on with the newest file until it is full.
   if (const auto files = allLogFiles(); !files.empty()) currentLogFilePath_ = files.front();
 }
@@ -88,15 +100,30 @@ void KALog::setMaximumNumberOfLogFiles(std::uint64_t count) {
   });
 }
 
+const platform::DateFormatter& KALog::logDateFormatter() {
+  std::call_once(dateFormatterMade_,
+                 [this] { dateFormatter_ = std::make_unique<platform::DateFormatter>("yyyy-MM-dd HH:mm:ss:SSS"); });
+  return *dateFormatter_;
+}
+
+const platform::DateFormatter& KALog::logFileDateFormatter() {
+  thread_local const platform::DateFormatter formatter("yyyy'-'MM'-'dd'_'HH'-'mm'-'ss'.'SSS'", "en_US_POSIX", "GMT");
+  return formatter;
+}
+
 void KALog::logExtension(const std::string& file, int line, const std::string& type, std::string message) {
   if (!shouldLog(toLogLevel(type))) return;
   if (!message.ends_with('\n')) message += '\n';
-  const platform::DateFormatter stamp("yyyy-MM-dd HH:mm:ss:SSS");
-  const auto text = stamp.string(platform::Clock::current()->nowMilliseconds()) + " [" + type + "] " +
-                    std::filesystem::path(file).filename().string() + ":" + std::to_string(line) + " " +
+  const auto text = logDateFormatter().string(platform::Clock::current()->nowMilliseconds()) + " [" + type +
+                    "] " + std::filesystem::path(file).filename().string() + ":" + std::to_string(line) + " " +
                     message;
   std::cout << text << std::flush;
   logQueue_->async([this, text] { writeToLogFileWithString(text); });
+}
+
+void KALog::KLSExtension(const std::string& file, int lineNumber, const std::string& functionName,
+                         const std::string& type, const std::string& text) {
+  KLogExtension(file.c_str(), lineNumber, functionName.c_str(), type, text);
 }
 
 void KALog::writeToLogFileWithString(const std::string& text) {
@@ -104,16 +131,25 @@ void KALog::writeToLogFileWithString(const std::string& text) {
   auto* handle = currentFileHandle();
   if (!handle) return;
   handle->writeData(text);
-  if (maximumFileSize_ != 0 && handle->offsetInFile() >= maximumFileSize_) {
-    closeCurrentFile();
-    deleteOldLogs();
-  }
+  rotateLogFileIfSizeExceeds();
+}
+
+void KALog::rotateLogFileIfSizeExceeds() {
+  std::lock_guard lock(fileMutex_);
+  if (maximumFileSize_ == 0 || !currentFileHandle_ || currentFileHandle_->offsetInFile() < maximumFileSize_) return;
+  closeCurrentFile();
+  deleteOldLogs();
+}
+
+std::filesystem::path KALog::currentFilePath() {
+  std::lock_guard lock(fileMutex_);
+  if (!currentLogFilePath_) currentLogFilePath_ = createNewLogFile();
+  return *currentLogFilePath_;
 }
 
 platform::FileHandle* KALog::currentFileHandle() {
   if (currentFileHandle_) return currentFileHandle_.get();
-  if (!currentLogFilePath_) currentLogFilePath_ = createNewLogFile();
-  currentFileHandle_ = platform::FileHandle::forWritingAtPath(*currentLogFilePath_);
+  currentFileHandle_ = platform::FileHandle::forWritingAtPath(currentFilePath());
   if (!currentFileHandle_) return nullptr;
   currentFileHandle_->seekToEndOfFile();
   // A file deleted or renamed from outside is left behind; the next line starts a new one.
@@ -158,16 +194,23 @@ void KALog::setDirLogsPath(std::optional<std::filesystem::path> path) {
   dirLogsPath_ = std::move(path);
 }
 
+std::filesystem::path KALog::logsDirectoryPath() const { return KAFileManager::dirPathForAnalytics() / "Logs"; }
+
 std::filesystem::path KALog::logsDirectory() const {
-  const auto directory = KAFileManager::dirPathForAnalytics() / "Logs";
+  const auto directory = logsDirectoryPath();
   KAFileManager::createDir(directory);
   return directory;
+}
+
+std::string KALog::getLogs() const {
+  const auto text = platform::AtomicFile::read(KAFileManager::dirPathForAnalytics() / kConsoleFileName);
+  return text ? *text : kNoConsoleText;
 }
 
 std::vector<std::filesystem::path> KALog::allLogFiles() const {
   std::vector<std::pair<std::filesystem::file_time_type, std::filesystem::path>> dated;
   std::error_code error;
-  for (auto entry = std::filesystem::directory_iterator(logsDirectory(), error);
+  for (auto entry = std::filesystem::directory_iterator(logsDirectoryPath(), error);
        !error && entry != std::filesystem::directory_iterator(); entry.increment(error)) {
     if (entry->path().extension() != ".log") continue;
     std::error_code timeError;
@@ -183,8 +226,7 @@ std::vector<std::filesystem::path> KALog::allLogFiles() const {
 }
 
 std::string KALog::newLogFileName() const {
-  const platform::DateFormatter stamp("yyyy'-'MM'-'dd'_'HH'-'mm'-'ss'.'SSS'", "en_US_POSIX", "GMT");
-  return logApplicationName() + " " + stamp.string(platform::Clock::current()->nowMilliseconds()) + ".log";
+  return applicationName_ + " " + logFileDateFormatter().string(platform::Clock::current()->nowMilliseconds()) + ".log";
 }
 
 std::optional<std::filesystem::path> KALog::currentLogFilePath() const {
@@ -199,7 +241,11 @@ std::filesystem::path KALog::createNewLogFile() {
   for (unsigned long suffix = 2; std::filesystem::exists(path); ++suffix) {
     path = logsDirectory() / (stem + " " + std::to_string(suffix) + ".log");
   }
-  if (auto* created = std::fopen(path.c_str(), "wb")) std::fclose(created);
+  // An app that runs in the background writes while the phone is locked, which the stricter class
+  // would refuse.
+  platform::FileProtection::createFile(path, checkIfAppCanRunInBackground()
+                                                 ? platform::FileProtection::Class::completeUntilFirstUserAuthentication
+                                                 : platform::FileProtection::Class::completeUnlessOpen);
   deleteOldLogs();
   return path;
 }

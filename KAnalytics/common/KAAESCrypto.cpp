@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "KAnalytics/Logger/KLogExtension.h"
 #include "platform/crypto/Aes128.h"
 #include "platform/crypto/Pbkdf2.h"
 #include "platform/crypto/SecureRandom.h"
@@ -18,7 +19,10 @@ namespace {
 
 // A failed draw leaves the zero-filled buffer, as a failed derivation leaves a zero key.
 platform::Data randomDataOfLength(std::size_t length) {
-  return platform::crypto::secureRandomBytes(length).value_or(platform::Data(length, 0));
+  if (auto drawn = platform::crypto::secureRandomBytes(length)) return *drawn;
+  KLogExtensionInternal(__FILE__, __LINE__, __func__, "error",
+                        "Unable to generate random bytes: " + std::to_string(length));
+  return platform::Data(length, 0);
 }
 
 }  // namespace
@@ -30,10 +34,13 @@ KAAESCrypto::KAAESCrypto(std::string password, platform::Data salt, platform::Da
     : password_(std::move(password)), salt_(std::move(salt)), iv_(std::move(iv)) {}
 
 platform::Data KAAESCrypto::aesKey() const {
-  return platform::crypto::Pbkdf2::deriveKey(platform::dataFromString(password_), salt_,
-                                             platform::crypto::Pbkdf2::PseudoRandomAlgorithm::HmacSHA1, 10000,
-                                             platform::crypto::Aes128::kKey256Size)
-      .value_or(platform::Data(platform::crypto::Aes128::kKey256Size, 0));
+  if (auto key = platform::crypto::Pbkdf2::deriveKey(platform::dataFromString(password_), salt_,
+                                                     platform::crypto::Pbkdf2::PseudoRandomAlgorithm::HmacSHA1, 10000,
+                                                     platform::crypto::Aes128::kKey256Size)) {
+    return *key;
+  }
+  KLogExtensionInternal(__FILE__, __LINE__, __func__, "error", "Unable to create AES key for password");
+  return platform::Data(platform::crypto::Aes128::kKey256Size, 0);
 }
 
 std::optional<platform::Data> KAAESCrypto::decrypt(const platform::Data& data) const {

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "KAnalytics/common/KASystemInfo.h"
+#include "platform/foundation/BoundedJSON.h"
 #include "platform/foundation/CharacterSet.h"
 #include "platform/foundation/Guarded.h"
 #include "platform/foundation/PercentEncoding.h"
@@ -19,7 +20,7 @@ platform::Guarded<std::string>& lookupEndpoint() {
 std::optional<std::string> trackViewUrlOf(const std::optional<platform::Data>& data,
                                           const std::optional<platform::net::HTTPURLResponse>& response) {
   if (!data || !response || response->statusCode() != 200) return std::nullopt;
-  const auto answer = nlohmann::json::parse(platform::stringFromData(*data), nullptr, false);
+  const auto answer = platform::BoundedJSON::parse(*data);
   if (!answer.is_object()) return std::nullopt;
   const auto results = answer.find("results");
   if (results == answer.end() || !results->is_array() || results->empty()) return std::nullopt;

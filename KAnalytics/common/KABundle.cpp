@@ -40,8 +40,9 @@ std::optional<platform::Bundle> KABundle::getAnalyticLanguageBundle() const {
   return languageFolderOf(getAnalyticBundle());
 }
 
+// The kit's string table lies with the analytics texts, not with the kit's screens.
 std::optional<platform::Bundle> KABundle::getBugSquashLanguageBundle() const {
-  return languageFolderOf(getBugSquashBundle());
+  return languageFolderOf(getAnalyticBundle());
 }
 
 std::optional<platform::Bundle> KABundle::languageFolderOf(std::optional<platform::Bundle> resources) const {

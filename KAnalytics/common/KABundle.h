@@ -41,12 +41,16 @@ class KABundle {
   }
   std::string lang() const { return lang_.get(); }
   void setLang(std::string lang) { lang_.set(std::move(lang)); }
+  // The host's region; kept, read by nothing.
+  std::string location() const { return location_.get(); }
+  void setLocation(std::string location) { location_.set(std::move(location)); }
 
  private:
   std::optional<platform::Bundle> languageFolderOf(std::optional<platform::Bundle> resources) const;
 
   platform::Guarded<std::shared_ptr<const KAEventsProtocol>> eventsProtocolClass_;
   platform::Guarded<std::string> lang_;
+  platform::Guarded<std::string> location_;
 };
 
 // The bug-report kit's text for a key, or the key itself.

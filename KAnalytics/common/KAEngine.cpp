@@ -4,6 +4,7 @@
 
 #include "KAnalytics/BugSquashKit/KBugSquashKit.h"
 #include "KAnalytics/Crash/KACrash.h"
+#include "KAnalytics/Logger/KALog.h"
 #include "KAnalytics/common/KABundle.h"
 #include "KAnalytics/common/KACustomHandlerManager.h"
 #include "KAnalytics/common/KAEvent.h"
@@ -18,6 +19,7 @@
 #include "KAnalytics/common/KAStoreReviewManager.h"
 #include "KAnalytics/common/KASystemInfo.h"
 #include "KAnalytics/common/KASystemProperties.h"
+#include "KAnalytics/common/KAUpdateInformation.h"
 #include "KAnalytics/common/KAUpdateManager.h"
 #include "KAnalytics/common/KAnalytics.h"
 #include "KAnalytics/common/KAnalyticsUIApplication.h"
@@ -50,8 +52,13 @@ bool configurationFlag(const char* key) {
   return found != dictionary->end() && found->second.boolValue().value_or(false);
 }
 
+// The build modes: 0 development, 1 production, 2 testing.
+constexpr std::int64_t kDevelopmentDebugMode = 0;
+constexpr std::int64_t kTestingDebugMode = 2;
 constexpr std::int64_t kMinFlushInterval = 60;
 constexpr std::int64_t kMaxFlushInterval = 300;
+// The one update offer the host's own update screen reports on.
+constexpr std::int64_t kForcedUpdateOption = 3;
 constexpr const char* kFirstTimeInstallationKey = "kKA_FirstTimeInstallation";
 constexpr const char* kLifeCycleGroup = "j_applifecycle";
 constexpr const char* kUserLifeCycleGroup = "j_userlifecycle";
@@ -96,8 +103,9 @@ KAEngine& KAEngine::sharedInstance() {
   return engine;
 }
 
-void KAEngine::reset() {
+void KAEngine::resetToFreshProcess() {
   setKuid(0);
+  setDebugMode(0);
   alertStyle_.set(nullptr);
   buildType_ = 1;
   userConsentPresentCompletionBlock_.set(nullptr);
@@ -117,6 +125,12 @@ void KAEngine::reset() {
 
 std::string KAEngine::apiToken() const { return apiToken_.get(); }
 
+void KAEngine::j_setDebugMode(std::int64_t mode) {
+  if (mode < kDevelopmentDebugMode || mode > kTestingDebugMode) return;
+  setDebugMode(mode);
+  KAWindowAlertView::showAlert(mode);
+}
+
 void KAEngine::initializeWithApiToken(const std::string& apiToken, std::int64_t buildType,
                                       std::int64_t debugMode) {
   // What the platform loads with the SDK's code: from now on, for the process.
@@ -133,9 +147,9 @@ void KAEngine::initializeWithApiToken(const std::string& apiToken, std::int64_t 
     defaults.synchronize();
   }
   apiToken_.set(apiToken);
-  files.setDebugMode(debugMode);
-  KAWindowAlertView::showAlert(debugMode);
+  j_setDebugMode(debugMode);
   KANetworking::sharedManager().setApiToken(apiToken);
+  if (!KAFileManager::bs_fileExistsAtPath(KAFileManager::dirPathForAnalytics())) migrateDataToNewDir();
   buildType_ = buildType;
   KAPIIManager::sharedManager().initializer();
   setKuid(0);
@@ -181,9 +195,31 @@ void KAEngine::startMonitoring() { KBugSquashKit::listener().startMonitoring(); 
 
 void KAEngine::stopMonitoring() { KBugSquashKit::listener().stopMonitoring(); }
 
+void KAEngine::startMonitoringShake() { KBugSquashKit::listener().startMonitoringShake(); }
+
+void KAEngine::stopMonitoringShake() { KBugSquashKit::listener().stopMonitoringShake(); }
+
+void KAEngine::startMonitoringScreenShot() { KBugSquashKit::listener().startMonitoringScreenShot(); }
+
+void KAEngine::stopMonitoringScreenShots() { KBugSquashKit::listener().stopMonitoringScreenShots(); }
+
 void KAEngine::enableMonitoringShake(bool enabled) { KBugSquashKit::listener().enableMonitoringShake(enabled); }
 
+void KAEngine::enableMonitoringScreenShot(bool enabled) {
+  KBugSquashKit::listener().enableMonitoringScreenShot(enabled);
+}
+
 bool KAEngine::monitoringStatusOfShake() const { return KBugSquashKit::listener().isSwitchedOn(); }
+
+bool KAEngine::monitoringStatusOfScreenShots() const { return KBugSquashKit::listener().isScreenShotSwitchedOn(); }
+
+void KAEngine::setUserAgent(const std::string& agent) { KANetworking::sharedManager().setUserAgent(agent); }
+
+void KAEngine::clearConsoleLogs() { KALog::getInstance().clearConsoleLogs(); }
+
+std::shared_ptr<platform::ui::ViewController> KAEngine::getAnalyticSettingsController() const {
+  return KAnalyticsUIApplication::getAnalyticSettingsController();
+}
 
 void KAEngine::setDiagnosticInfo(const std::optional<platform::PropertyValue::Array>& info) {
   const auto value = info ? std::optional<platform::PropertyValue>(*info) : std::nullopt;
@@ -250,9 +286,9 @@ void KAEngine::applicationDidBecomeActive() {
 }
 
 void KAEngine::firstActivation() {
-  reportAppVersionChange();
   loadFontFromResourceBundle();
   handleStoredCrashReports();
+  reportAppVersionChange();
   // What the previous process archived comes back.
   KAGlobalQueue::sharedQueue()->unarchiveData();
 }
@@ -275,6 +311,12 @@ void KAEngine::handleStoredCrashReports() {
     if (deleteReports) return KACrash::deleteAllReports();
     if (KACrash::reportCount() > 0) sendCrashReports();
   });
+}
+
+void KAEngine::migrateDataToNewDir() {
+  for (const auto& [userKey, directoryId] : KAPIIManager::sharedManager().mamInfo()) {
+    if (const auto id = directoryId.integerValue()) KAFileManager::migrateDataToNewPath(std::to_string(*id));
+  }
 }
 
 std::string KAEngine::crashUrl() const {
@@ -353,6 +395,10 @@ void KAEngine::flush() { flushAllDataWithLimit(true); }
 
 void KAEngine::flushAllImmediately() { flushAllDataWithLimit(false); }
 
+void KAEngine::flushEvents() {
+  if (shouldCollectData()) KAGlobalQueue::sharedQueue()->flush(kKAEvents, true);
+}
+
 void KAEngine::flushAllDataWithLimit(bool withLimit) {
   if (!shouldCollectData()) return;
   for (const int type : kFlushOrder) KAGlobalQueue::sharedQueue()->flush(type, withLimit);
@@ -406,6 +452,45 @@ void KAEngine::startTimedEvent(const std::string& eventId,
 void KAEngine::endTimedEvent(const std::string& eventId) {
   if (shouldCollectData()) KAEvent::endTimedEvent(std::nullopt, std::nullopt, eventId);
 }
+
+void KAEngine::setAppUpdateAction(std::uint64_t action, const nlohmann::json& updateInfo) {
+  const auto updateId = KAKeyChainWrapper::keyChainStore().storeNumberForKey(KAUpdateManager::kUpdateIdKey);
+  const auto& details = KAUpdateInformation::member(updateInfo, "updatedetails");
+  if (!updateId || KAUpdateInformation::integer(details, "option") != kForcedUpdateOption) return;
+  auto& updates = KAUpdateManager::sharedManager();
+  std::string word;
+  switch (action) {
+    case 1:
+      word = "impression";
+      break;
+    case 2:
+      updates.launchAppStore(KAUpdateInformation::storeUrl(details));
+      word = "download";
+      break;
+    case 3:
+      updates.remindMeIn(
+          KAUpdateInformation::integer(details, "reminder"),
+          KAUpdateInformation::text(KAUpdateInformation::member(updateInfo, "currentversion")));
+      word = "later";
+      break;
+    case 4:
+      word = "ignore";
+      break;
+    default:
+      break;
+  }
+  updates.updateStatsWithAction(word, *updateId);
+}
+
+void KAEngine::setTimeZone(const std::optional<std::string>& name) {
+  KANetworking::sharedManager().setTimeZone(name);
+}
+
+bool KAEngine::crashReportPermissionStatus() const {
+  return KAPIIManager::sharedManager().shouldAskPermissionForCrashReport();
+}
+
+void KAEngine::updateAlwaysSendReportStatusToMobile(bool /*status*/, std::int64_t /*type*/) {}
 
 void KAEngine::takeToAppStoreReviewScreen() { KAStoreReviewManager::getInstance().takeToAppStoreReviewScreen(); }
 
@@ -463,7 +548,8 @@ void KAEngine::requestForPIIAuthorization() { KAPIIManager::sharedManager().requ
 std::int64_t KAEngine::getPrivacyStatusForUser(const std::string& user,
                                                const std::optional<std::string>& baseDomain) const {
   auto& identity = KAPIIManager::sharedManager();
-  return identity.getPrivacyStatusForUser(user, baseDomain ? getDCFromBaseDomain(*baseDomain) : identity.dc());
+  return identity.getPrivacyStatusForUser(
+      user, baseDomain ? KANetworking::getDCFromBaseDomain(*baseDomain) : identity.dc());
 }
 
 void KAEngine::registerDevice(KAPIIManager::DeviceCompletion completion) {
@@ -498,22 +584,16 @@ std::string KAEngine::analyticsHostOf(const std::string& baseDomain) { return "a
 
 std::string KAEngine::getDCLBD() const { return buildType_ == 0 ? kLocalBaseDomain : kProductionBaseDomain; }
 
-std::optional<std::string> KAEngine::getDCFromBaseDomain(const std::string& baseDomain) {
-  const auto dot = baseDomain.rfind('.');
-  const auto label = dot == std::string::npos ? baseDomain : baseDomain.substr(dot + 1);
-  if (label.empty()) return std::nullopt;
-  return label;
-}
-
 void KAEngine::setBaseDomain(const std::string& baseDomain, const std::string& user) {
   auto& identity = KAPIIManager::sharedManager();
-  identity.setDc(getDCFromBaseDomain(baseDomain));
+  const auto dataCentre = KANetworking::getDCFromBaseDomain(baseDomain);
+  identity.setDc(dataCentre);
   identity.regMamInfoForKey(user);
   const auto info = identity.mamInfo();
-  if (const auto found = info.find(identity.userKeyFor(user)); found != info.end()) {
-    if (const auto directoryId = found->second.integerValue())
-      identity.setDCInfoForKey(std::to_string(*directoryId), analyticsHostOf(baseDomain));
-  }
+  const auto found = info.find(dataCentre ? identity.userKeyFor(user, dataCentre) : user);
+  if (found == info.end()) return;
+  if (const auto directoryId = found->second.integerValue())
+    KANetworking::sharedManager().setBaseDomain(baseDomain, *directoryId);
 }
 
 void KAEngine::trackLogIn(const std::string& user, std::optional<std::int64_t> option) {
@@ -527,7 +607,8 @@ void KAEngine::trackSignUp(const std::string& user, std::optional<std::int64_t> 
 }
 
 void KAEngine::trackLogOut(const std::string& user, const std::optional<std::string>& baseDomain) {
-  KAPIIManager::sharedManager().trackLogOut(user, getDCFromBaseDomain(baseDomain.value_or(getDCLBD())));
+  KAPIIManager::sharedManager().trackLogOut(
+      user, KANetworking::getDCFromBaseDomain(baseDomain.value_or(getDCLBD())));
   trackEvent("ja_logout", kUserLifeCycleGroup);
 }
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,6 +25,7 @@ class Reachability;
 namespace platform::ui {
 class Image;
 class NavigationController;
+class ViewController;
 }
 
 namespace kanalytics {
@@ -42,6 +44,11 @@ class KAEngine {
 
   std::int64_t kuid() const { return kuid_; }
   void setKuid(std::int64_t value) { kuid_ = value; }
+  // The build mode every request carries: 0 development, 1 production, 2 testing.
+  std::int64_t debugMode() const { return debugMode_; }
+  void setDebugMode(std::int64_t value) { debugMode_ = value; }
+  // Takes 0, 1 or 2, with the development or testing banner for 0 and 2; any other mode is ignored.
+  void j_setDebugMode(std::int64_t mode);
 
   // 60 to 300 seconds are kept, anything else gives 60; the timer restarts either way.
   void setFlushInterval(std::int64_t seconds);
@@ -55,6 +62,8 @@ class KAEngine {
   void flush();
   void flushAllImmediately();
   void flushAllDataWithLimit(bool withLimit);
+  // The events alone, when more than five wait.
+  void flushEvents();
 
   // Named events: blanks become "_", other characters outside [0-9A-Za-z_] go; no group is
   // "j_default".
@@ -90,7 +99,6 @@ class KAEngine {
   void setBaseDomain(const std::string& baseDomain, const std::string& user);
   // The build's default base domain: the local one for build type 0, else production's.
   std::string getDCLBD() const;
-  static std::optional<std::string> getDCFromBaseDomain(const std::string& baseDomain);
   static std::string analyticsHostOf(const std::string& baseDomain);
   bool isUserLoggedIn() const;
   bool shouldSendPersonalizedData() const;
@@ -131,10 +139,18 @@ class KAEngine {
   // The store's review page and the feedback form, through the review manager.
   void takeToAppStoreReviewScreen();
   void takeToFeedbackScreen();
-  // Pushes the privacy settings screen on `navigation`, else on the SDK's own navigation when one
+  // Pushes the privacy settings screen on `navigation`, else on the app's own navigation when one
   // shows.
   void openPIIManagerControllerWithNavigationController(
       const std::shared_ptr<platform::ui::NavigationController>& navigation);
+  std::shared_ptr<platform::ui::ViewController> getAnalyticSettingsController() const;
+  // The server client's user agent.
+  void setUserAgent(const std::string& agent);
+  // The SDK's own log files go.
+  void clearConsoleLogs();
+  // Neither does anything.
+  void reset() {}
+  void enableRemoteConfig(bool /*enabled*/) {}
 
   // The bug-report kit: shake monitoring (a limit above 3 leaves the kit's own), the form through
   // the programming interface, reports sent by the host, and what the form and mail carry.
@@ -147,13 +163,30 @@ class KAEngine {
                            const std::optional<std::string>& tag);
   void startMonitoring();
   void stopMonitoring();
+  void startMonitoringShake();
+  void stopMonitoringShake();
+  void startMonitoringScreenShot();
+  void stopMonitoringScreenShots();
   void enableMonitoringShake(bool enabled);
+  void enableMonitoringScreenShot(bool enabled);
   bool monitoringStatusOfShake() const;
+  bool monitoringStatusOfScreenShots() const;
   // Kept only when its JSON fits 5000 characters.
   void setDiagnosticInfo(const std::optional<platform::PropertyValue::Array>& info);
   void setSupportEmailAddress(const std::string& address);
   // Whether uploads may go: the server client and the kit both hear it.
   static void setReachable(bool reachable);
+
+  // The host's own update screen reports its action (1 impression, 2 download, 3 later, 4 ignore)
+  // for the update information it showed; only a forced offer ("option" 3) of an update the user
+  // chose to install is reported.
+  void setAppUpdateAction(std::uint64_t action, const nlohmann::json& updateInfo);
+  // The server client's time-zone name.
+  void setTimeZone(const std::optional<std::string>& name);
+  // Whether the user is still asked before stored crash reports go.
+  bool crashReportPermissionStatus() const;
+  // The paired watch's switch to send reports always; nothing is done with it here.
+  void updateAlwaysSendReportStatusToMobile(bool status, std::int64_t type);
 
   // Start-up with the configuration's key, build type and debug mode.
   void initializeWithApiToken(const std::string& apiToken, std::int64_t buildType, std::int64_t debugMode);
@@ -189,7 +222,7 @@ class KAEngine {
 
   static std::string filterString(const std::string& text);
   // Back to a process that never started: no timer, no interval.
-  void reset();
+  void resetToFreshProcess();
 
  private:
   void trackLifeCycleEvent(const std::string& name);
@@ -198,12 +231,15 @@ class KAEngine {
   void reportAppVersionChange();
   // Once per process, inside its first activation.
   void firstActivation();
+  // Moves the per-user folders of the earlier storage layout into the analytics folder.
+  void migrateDataToNewDir();
   // What the previous processes' crashes left: sent, asked about or deleted as the user chose.
   void handleStoredCrashReports();
   // Marks the network reachable, then follows the internet route's monitor.
   void startWatchingReachability();
 
   std::atomic<std::int64_t> kuid_{0};
+  std::atomic<std::int64_t> debugMode_{0};
   platform::Guarded<std::shared_ptr<KAAlertStyle>> alertStyle_;
   std::atomic<std::int64_t> buildType_{1};
   platform::Guarded<ConsentPresentBlock> userConsentPresentCompletionBlock_;

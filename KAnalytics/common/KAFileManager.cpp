@@ -127,6 +127,14 @@ bool KAFileManager::archive(int type, const platform::PropertyValue::Array& data
   return createDir(path.parent_path()) && writeArchiveFile(path, merged);
 }
 
+bool KAFileManager::rewriteArchive(int type, const platform::PropertyValue::Array& data, std::int64_t mamId) {
+  const auto word = fileNameForType(type);
+  if (!word) return false;
+  const auto path = withArchiveVersion(filePathForAnalytics(*word, mamId));
+  if (data.empty()) return removeFileFromPath(path);
+  return createDir(path.parent_path()) && writeArchiveFile(path, data);
+}
+
 std::optional<platform::PropertyValue> KAFileManager::unarchieve(int type, std::int64_t mamId) {
   const auto word = fileNameForType(type);
   if (!word) return std::nullopt;

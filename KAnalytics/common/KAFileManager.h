@@ -49,6 +49,8 @@ class KAFileManager {
   // Adds the payloads to what the type's archive of that storage id already holds, creating the
   // user's directory when needed; NO when nothing could be written, so the caller keeps its queue.
   static bool archive(int type, const platform::PropertyValue::Array& data, std::int64_t mamId);
+  // Writes exactly these payloads as the type's archive of that storage id; none removes it.
+  static bool rewriteArchive(int type, const platform::PropertyValue::Array& data, std::int64_t mamId);
   // Reads the type's archive and deletes it, readable or not.
   static std::optional<platform::PropertyValue> unarchieve(int type, std::int64_t mamId);
   static std::optional<platform::PropertyValue> unarchiveFromFile(const Path& path, bool andRemoveFile);

@@ -1,6 +1,7 @@
 #include "KAnalytics/common/KAGlobalQueue.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "KAnalytics/common/KAEvent.h"
 #include "KAnalytics/common/KAFileManager.h"
@@ -34,16 +35,34 @@ int recordTypeOf(const KAObject& record) {
 }
 
 // Archived or restored records come back waiting: a batch in flight when they were archived may
-// never have been delivered.
-KAGlobalQueue::Payloads restoredPayloads(const platform::PropertyValue::Array& archived) {
+// never have been delivered. Their archive still holds them.
+KAGlobalQueue::Payloads restoredPayloads(const platform::PropertyValue::Array& archived, std::int64_t mamId) {
   KAGlobalQueue::Payloads payloads;
   for (const auto& entry : archived) {
     auto payload = KAPayloadObject::initWithCoder(entry);
     if (!payload) continue;
     for (const auto& record : payload->payloadObjectsArray()) record->setIsSyncing(false);
+    payload->setArchivedUnder(mamId);
     payloads.push_back(std::move(payload));
   }
   return payloads;
+}
+
+// The entries of a type's archive as they are on disk now.
+platform::PropertyValue::Array archivedEntries(int type, std::int64_t mamId) {
+  const auto word = KAFileManager::fileNameForType(type);
+  const auto archived =
+      word ? KAFileManager::unarchiveFromFile(KAFileManager::filePathForAnalytics(*word, mamId), false)
+           : std::nullopt;
+  return archived && archived->arrayValue() ? *archived->arrayValue() : platform::PropertyValue::Array{};
+}
+
+// The archive's entries after its first `count`: what later archives added.
+platform::PropertyValue::Array entriesAfter(int type, std::int64_t mamId, std::size_t count) {
+  auto entries = archivedEntries(type, mamId);
+  entries.erase(entries.begin(),
+                entries.begin() + static_cast<std::ptrdiff_t>(std::min(count, entries.size())));
+  return entries;
 }
 
 }  // namespace
@@ -116,7 +135,48 @@ void KAGlobalQueue::removeObjectFromQueue(const Records& records, int type) {
     auto& live = queuesOf(type)->live;
     std::erase_if(live,
                   [&](const auto& record) { return std::ranges::find(records, record) != records.end(); });
+    dropDeliveredFromArchive(type, records);
   });
+}
+
+void KAGlobalQueue::dropDeliveredFromArchive(int type, const Records& delivered) {
+  const auto found = restoredArchives_.find(type);
+  if (found == restoredArchives_.end() || !found->second.live) return;
+  auto& archive = found->second;
+  const std::unordered_set<const KAObject*> gone = [&] {
+    std::unordered_set<const KAObject*> records;
+    for (const auto& record : delivered) records.insert(record.get());
+    return records;
+  }();
+  bool dropped = false;
+  Payloads kept;
+  for (const auto& payload : archive.payloads) {
+    Records waiting;
+    for (const auto& record : payload->payloadObjectsArray()) {
+      if (gone.contains(record.get())) {
+        dropped = true;
+      } else {
+        waiting.push_back(record);
+      }
+    }
+    if (waiting.size() == payload->payloadObjectsArray().size()) {
+      kept.push_back(payload);
+    } else if (!waiting.empty()) {
+      kept.push_back(
+          std::make_shared<KAPayloadObject>(std::move(waiting), payload->deviceInfo(), payload->type()));
+      kept.back()->setArchivedUnder(archive.mamId);
+    }
+  }
+  if (!dropped) return;
+  platform::PropertyValue::Array entries;
+  for (const auto& payload : kept) entries.push_back(payload->encodeWithCoder());
+  const auto later = entriesAfter(type, archive.mamId, archive.fileEntries);
+  entries.insert(entries.end(), later.begin(), later.end());
+  // Unwritten, the archive keeps the delivered records too: sent twice rather than lost.
+  if (!KAFileManager::rewriteArchive(type, entries, archive.mamId)) return;
+  archive.fileEntries = kept.size();
+  archive.payloads = std::move(kept);
+  if (archive.payloads.empty()) restoredArchives_.erase(found);
 }
 
 void KAGlobalQueue::removeAllData(bool keepOpenSession) {
@@ -125,6 +185,8 @@ void KAGlobalQueue::removeAllData(bool keepOpenSession) {
       typeQueues.payloads.clear();
       typeQueues.live.clear();
     }
+    // Restored records no longer in memory live on in their archives as they are.
+    restoredArchives_.clear();
     if (keepOpenSession) keepOpenSessionLive();
   });
 }
@@ -138,7 +200,10 @@ void KAGlobalQueue::keepOpenSessionLive() {
 
 void KAGlobalQueue::removeAllData(int type) {
   if (!isRecordType(type)) return;
-  writeBlock([this, type] { queuesOf(type)->live.clear(); });
+  writeBlock([this, type] {
+    queuesOf(type)->live.clear();
+    restoredArchives_.erase(type);
+  });
 }
 
 void KAGlobalQueue::removeAllDataFromHistoricQueue(int type) {
@@ -151,7 +216,21 @@ void KAGlobalQueue::appendToQueue(const Records& records, int type) {
   writeBlock([this, records, type] {
     auto& live = queuesOf(type)->live;
     live.insert(live.end(), records.begin(), records.end());
+    if (const auto restored = restoredArchives_.find(type); restored != restoredArchives_.end())
+      restored->second.live = true;
   });
+}
+
+void KAGlobalQueue::storageIdChanged(std::int64_t from, std::int64_t to) {
+  std::lock_guard lock(recordLock_);
+  for (auto& [type, typeQueues] : queues_) {
+    for (const auto& payload : typeQueues.payloads) {
+      if (payload->archivedUnder() == from) payload->setArchivedUnder(to);
+    }
+  }
+  for (auto& [type, archive] : restoredArchives_) {
+    if (archive.mamId == from) archive.mamId = to;
+  }
 }
 
 bool KAGlobalQueue::saveData(int type, std::int64_t mamId, bool keepOpenSession) {
@@ -170,7 +249,16 @@ bool KAGlobalQueue::saveData(int type, std::int64_t mamId, bool keepOpenSession)
   for (const auto& payload : typeQueues->payloads) {
     if (payload->archivedUnder() != mamId) unwritten.push_back(payload->encodeWithCoder());
   }
-  if (!KAFileManager::archive(type, unwritten, mamId)) return false;
+  const auto restored = restoredArchives_.find(type);
+  if (restored != restoredArchives_.end() && restored->second.live && restored->second.mamId == mamId) {
+    // The live queue carries the restored records now: its payload takes the place of theirs.
+    auto entries = entriesAfter(type, mamId, restored->second.fileEntries);
+    entries.insert(entries.end(), unwritten.begin(), unwritten.end());
+    if (!KAFileManager::rewriteArchive(type, entries, mamId)) return false;
+    restoredArchives_.erase(restored);
+  } else if (!KAFileManager::archive(type, unwritten, mamId)) {
+    return false;
+  }
   for (const auto& payload : typeQueues->payloads) payload->setArchivedUnder(mamId);
   return true;
 }
@@ -187,22 +275,30 @@ bool KAGlobalQueue::archiveData(bool keepOpenSession) {
 
 void KAGlobalQueue::installRestored(bool mergeIntoLive) {
   const auto mamId = KAPIIManager::sharedManager().getCurrentMamId();
-  std::map<int, Payloads> restored;
+  std::map<int, RestoredArchive> restored;
   for (const int type : kRestoreOrder) {
     const auto word = KAFileManager::fileNameForType(type);
     const auto path = KAFileManager::filePathForAnalytics(*word, mamId);
+    const auto archived = KAFileManager::unarchiveFromFile(path, false);
     // The layout of earlier versions kept sessions in a dictionary: leave every file alone then.
-    if (type == kKASessions) {
-      const auto sessions = KAFileManager::unarchiveFromFile(path, false);
-      if (sessions && sessions->dictionaryValue()) return;
+    if (type == kKASessions && archived && archived->dictionaryValue()) return;
+    {
+      // Records of this archive already merged are not merged twice.
+      std::lock_guard lock(recordLock_);
+      const auto merged = restoredArchives_.find(type);
+      if (mergeIntoLive && merged != restoredArchives_.end() && merged->second.live &&
+          merged->second.mamId == mamId)
+        continue;
     }
-    const auto archived = KAFileManager::unarchieve(type, mamId);
-    if (archived && archived->arrayValue()) restored[type] = restoredPayloads(*archived->arrayValue());
+    if (!archived || !archived->arrayValue()) continue;
+    restored[type] = RestoredArchive{mamId, archived->arrayValue()->size(),
+                                     restoredPayloads(*archived->arrayValue(), mamId), false};
   }
-  for (auto& [type, payloads] : restored) {
-    writeBlock([this, type, payloads = std::move(payloads), mergeIntoLive] {
+  for (auto& [type, archive] : restored) {
+    writeBlock([this, type, archive = std::move(archive), mergeIntoLive] {
       auto* typeQueues = queuesOf(type);
-      typeQueues->payloads = payloads;
+      typeQueues->payloads = archive.payloads;
+      restoredArchives_[type] = archive;
       if (mergeIntoLive) {
         flushOffline(type);
       } else {

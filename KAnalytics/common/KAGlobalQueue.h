@@ -62,6 +62,9 @@ class KAGlobalQueue : public std::enable_shared_from_this<KAGlobalQueue> {
   void removeAllDataFromHistoricQueue(int type);
   // Appends records to the end of the live queue of the type (a restore merge).
   void appendToQueue(const Records& records, int type);
+  // The user's directory was renamed: what is known to be archived under the old id is under the
+  // new one now.
+  void storageIdChanged(std::int64_t from, std::int64_t to);
 
   // Archives the live queue of one type under a storage id, on the caller's thread; NO when the
   // archive could not be written, so the caller keeps the live queue. With keepOpenSession the
@@ -70,6 +73,8 @@ class KAGlobalQueue : public std::enable_shared_from_this<KAGlobalQueue> {
   bool saveCurrentData(std::int64_t mamId, bool keepOpenSession = false);
   bool archiveData(bool keepOpenSession = false);
   // Reads the current storage id's archives and merges their records back into the live queues.
+  // Each archive stays on disk until the server has its records or they are archived again, so
+  // that a process killed meanwhile loses none.
   void unarchiveData();
   // After a user switch: installs the new user's archived payloads and empties the live queues,
   // all but the open current session.
@@ -106,7 +111,18 @@ class KAGlobalQueue : public std::enable_shared_from_this<KAGlobalQueue> {
     Records live;
     Payloads payloads;
   };
+  // An archive read back whose records are not all delivered yet: its payloads as read (the
+  // delivered records taken out) are the first `fileEntries` entries of the archive file, which
+  // later archives only add to. Live once the records were merged into the live queue.
+  struct RestoredArchive {
+    std::int64_t mamId = 0;
+    std::size_t fileEntries = 0;
+    Payloads payloads;
+    bool live = false;
+  };
   TypeQueues* queuesOf(int type);
+  // Under the record lock: the delivered records leave the restored archive of the type on disk.
+  void dropDeliveredFromArchive(int type, const Records& delivered);
   void installRestored(bool mergeIntoLive);
   // Under the record lock: the open current session back in the live sessions queue.
   void keepOpenSessionLive();
@@ -116,6 +132,7 @@ class KAGlobalQueue : public std::enable_shared_from_this<KAGlobalQueue> {
 
   mutable std::recursive_mutex recordLock_;
   std::map<int, TypeQueues> queues_;
+  std::map<int, RestoredArchive> restoredArchives_;
   std::shared_ptr<KASession> currentSession_;
   std::shared_ptr<KAScreenObject> currentScreen_;
   std::shared_ptr<platform::DispatchQueue> kaSerialQueue_;

@@ -1,9 +1,45 @@
 #include "KAnalytics/common/KANetworkUtils.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <map>
+#include <nlohmann/json.hpp>
+
+#include "platform/foundation/CharacterSet.h"
+#include "platform/foundation/DateFormatter.h"
+#include "platform/foundation/PercentEncoding.h"
+#include "platform/foundation/UTF16.h"
 
 namespace kanalytics {
+namespace {
+
+constexpr std::size_t kMinDeviceIdLength = 6;
+
+std::int64_t millisecondsOf(const KAAnyValue::Date& date) {
+  return static_cast<std::int64_t>(std::llround(date.secondsSince1970 * 1000));
+}
+
+std::string numberText(double value) {
+  char text[32];
+  const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+  return {text, end};
+}
+
+bool holdsOnlyFiniteNumbers(const nlohmann::json& value) {
+  std::vector<const nlohmann::json*> pending{&value};
+  while (!pending.empty()) {
+    const auto* current = pending.back();
+    pending.pop_back();
+    if (current->is_number_float() && !std::isfinite(current->get<double>())) return false;
+    if (current->is_structured()) {
+      for (const auto& element : *current) pending.push_back(&element);
+    }
+  }
+  return true;
+}
+
+}  // namespace
 
 std::optional<std::string> KANetworkUtils::convertURLEnumToString(int type) {
   static const std::map<int, std::string> words = {
@@ -68,6 +104,73 @@ std::vector<KAGlobalQueue::Records> KANetworkUtils::splitArrayToBatches(const KA
                          records.begin() + static_cast<std::ptrdiff_t>(end));
   }
   return batches;
+}
+
+const platform::DateFormatter& KANetworkUtils::dateFormatter() {
+  static const platform::DateFormatter formatter("yyyy-MM-dd'T'HH:mm:ss.SSS'Z'", "en_US_POSIX", "UTC");
+  return formatter;
+}
+
+bool KANetworkUtils::isValidDeviceID(const std::optional<std::string>& deviceID) {
+  return deviceID && platform::UTF16::length(*deviceID) >= kMinDeviceIdLength &&
+         deviceID->find("java") == std::string::npos;
+}
+
+nlohmann::json KANetworkUtils::JSONSerializableObjectForObject(const KAAnyValue& value) {
+  return std::visit(
+      [](const auto& held) -> nlohmann::json {
+        using Held = std::decay_t<decltype(held)>;
+        if constexpr (std::is_same_v<Held, std::monostate>) {
+          return nullptr;
+        } else if constexpr (std::is_same_v<Held, bool> || std::is_same_v<Held, std::int64_t> ||
+                             std::is_same_v<Held, double> || std::is_same_v<Held, std::string>) {
+          return held;
+        } else if constexpr (std::is_same_v<Held, KAAnyValue::Date>) {
+          return dateFormatter().string(millisecondsOf(held));
+        } else if constexpr (std::is_same_v<Held, KAAnyValue::URL>) {
+          return held.absoluteString;
+        } else if constexpr (std::is_same_v<Held, KAAnyValue::Other>) {
+          return held.description;
+        } else if constexpr (std::is_same_v<Held, KAAnyValue::Array>) {
+          auto array = nlohmann::json::array();
+          for (const auto& element : held) array.push_back(JSONSerializableObjectForObject(element));
+          return array;
+        } else {
+          auto object = nlohmann::json::object();
+          for (const auto& [key, element] : held) {
+            const auto* text = std::get_if<std::string>(&key.storage());
+            object[text ? *text : descriptionOf(key)] = JSONSerializableObjectForObject(element);
+          }
+          return object;
+        }
+      },
+      value.storage());
+}
+
+std::optional<std::string> KANetworkUtils::JSONSerializeObject(const KAAnyValue& value) {
+  return JSONSerializeObject(JSONSerializableObjectForObject(value));
+}
+
+std::optional<std::string> KANetworkUtils::JSONSerializeObject(const nlohmann::json& value) {
+  if (!holdsOnlyFiniteNumbers(value)) return std::nullopt;
+  try {
+    return value.dump();
+  } catch (const nlohmann::json::exception&) {
+    return std::nullopt;
+  }
+}
+
+std::string KANetworkUtils::descriptionOf(const KAAnyValue& value) {
+  const auto json = JSONSerializableObjectForObject(value);
+  if (json.is_string()) return json.get<std::string>();
+  if (json.is_null()) return "<null>";
+  if (json.is_boolean()) return json.get<bool>() ? "1" : "0";
+  if (json.is_number_float()) return numberText(json.get<double>());
+  return json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+std::string KANetworkUtils::encodeURLParams(const std::string& text) {
+  return platform::PercentEncoding::encode(text, platform::CharacterSet::urlHostAllowed());
 }
 
 }  // namespace kanalytics

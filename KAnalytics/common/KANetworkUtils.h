@@ -1,11 +1,17 @@
 #pragma once
 
 #include <cstddef>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "KAnalytics/common/KAAnyValue.h"
 #include "KAnalytics/common/KAGlobalQueue.h"
+
+namespace platform {
+class DateFormatter;
+}
 
 namespace kanalytics {
 
@@ -25,6 +31,22 @@ class KANetworkUtils {
   // Consecutive batches of the size, at most ten; what lies beyond waits.
   static std::vector<KAGlobalQueue::Records> splitArrayToBatches(const KAGlobalQueue::Records& records,
                                                                  std::size_t batchSize);
+
+  // The one format of dates in request bodies: "yyyy-MM-dd'T'HH:mm:ss.SSS'Z'" in UTC.
+  static const platform::DateFormatter& dateFormatter();
+  // NO for none, the empty text, fewer than six characters or a text containing "java".
+  static bool isValidDeviceID(const std::optional<std::string>& deviceID);
+  // The value in JSON types: dictionary keys that are not texts and objects of other kinds become
+  // their descriptions, dates their text in the shared format, addresses their absolute text.
+  static nlohmann::json JSONSerializableObjectForObject(const KAAnyValue& value);
+  // The JSON text of the coerced value; none when it cannot be written (a number that is not
+  // finite, a text that is not UTF-8).
+  static std::optional<std::string> JSONSerializeObject(const KAAnyValue& value);
+  static std::optional<std::string> JSONSerializeObject(const nlohmann::json& value);
+  // The text a value stands for where a text is wanted: a dictionary key, a query parameter.
+  static std::string descriptionOf(const KAAnyValue& value);
+  // Percent-encoded for the host part of an address.
+  static std::string encodeURLParams(const std::string& text);
 };
 
 }  // namespace kanalytics

@@ -193,7 +193,9 @@ void KAPIIManager::updateMamInfoWithObject(std::int64_t newId, const std::string
   moveEntry(kDCInfoItem, from, to);
   info[userKey] = newId;
   store().storeSetDictionary(info, kMamInfoItem);
-  KAFileManager::renameAnalyticsDir(from, to, true);
+  // The records the queue knows to be archived moved with their directory.
+  if (KAFileManager::renameAnalyticsDir(from, to, true))
+    KAGlobalQueue::sharedQueue()->storageIdChanged(*old, newId);
   updateShouldCollectDataForCurrentUser();
   updateShouldSendCrashForCurrentUser();
 }
@@ -209,6 +211,18 @@ std::string KAPIIManager::getDCInfoForKey(const std::string& /*key*/) const {
   }
   const auto& engine = KAEngine::sharedInstance();
   return KAEngine::analyticsHostOf(engine.getDCLBD());
+}
+
+std::optional<std::string> KAPIIManager::storedDCInfoForKey(const std::string& key) const {
+  const auto hosts = dictionaryItem(kDCInfoItem);
+  const auto found = hosts.find(key);
+  if (found == hosts.end() || !found->second.stringValue()) return std::nullopt;
+  return *found->second.stringValue();
+}
+
+void KAPIIManager::mapDCFordevice(const std::string& label,
+                                  std::function<void(std::int64_t id)> completion) const {
+  KAPIManager::sharedManager().mapDCFordevice(label, std::move(completion));
 }
 
 void KAPIIManager::setServerURL(std::string host) {

@@ -65,6 +65,10 @@ class KAPIIManager {
   void setDCInfoForKey(const std::string& key, const std::string& host);
   // The analytics host: the configured one, else the default; the key is not consulted.
   std::string getDCInfoForKey(const std::string& key) const;
+  // The host recorded for a directory id, none before its base domain was first given.
+  std::optional<std::string> storedDCInfoForKey(const std::string& key) const;
+  // Asks the server to map this device to a data centre (its label as the server wants it).
+  void mapDCFordevice(const std::string& label, std::function<void(std::int64_t id)> completion) const;
   void setServerURL(std::string host);
 
   void setTrackingStatus(std::int64_t status);

@@ -4,6 +4,7 @@
 
 #include "KAnalytics/common/KADecimalText.h"
 #include "KAnalytics/common/KAGlobalQueue.h"
+#include "KAnalytics/common/KANetworkUtils.h"
 #include "KAnalytics/common/KAPIIManager.h"
 #include "KAnalytics/common/KASession.h"
 #include "KAnalytics/common/KASystemInfo.h"
@@ -25,9 +26,8 @@ constexpr int kApiConfiguration = 1358;
 constexpr int kRemoteConfiguration = 1359;
 
 std::optional<std::string> deviceInfoBody() {
-  const auto json = platform::PropertyValue(KASystemProperties::deviceInfo()).toJson();
-  if (!json) return std::nullopt;
-  return json->dump();
+  return KANetworkUtils::JSONSerializeObject(
+      KAAnyValue::fromPropertyValue(platform::PropertyValue(KASystemProperties::deviceInfo())));
 }
 
 std::string deviceIdPrefix() {

@@ -4,6 +4,7 @@
 #include "KAnalytics/BugSquashKit/KABugNetworkManager.h"
 #include "KAnalytics/BugSquashKit/KBugSquashKit.h"
 #include "KAnalytics/Crash/KACrash.h"
+#include "KAnalytics/Logger/KALog.h"
 #include "KAnalytics/common/KABundle.h"
 #include "KAnalytics/common/KACustomHandlerManager.h"
 #include "KAnalytics/common/KAEngine.h"
@@ -26,10 +27,12 @@ void forgetProcessState() {
   KAPIIManager::sharedManager().reset();
   KAFileManager::sharedInstance().reset();
   KANetworking::sharedManager().reset();
-  KAEngine::sharedInstance().reset();
+  KAEngine::sharedInstance().resetToFreshProcess();
   KAKeyChainWrapper::resetKeyChainStore();
   KABundle::getInstance().setEventsProtocolClass(nullptr);
   KABundle::getInstance().setLang("");
+  KABundle::getInstance().setLocation("");
+  KALog::resetInstance();
   KASystemProperties::sharedInstance().reset();
   KAStoreReviewManager::getInstance().reset();
   KAUpdateManager::sharedManager().reset();

@@ -11,6 +11,7 @@
 #include "KAnalytics/common/KACustomHandlerManager.h"
 #include "KAnalytics/common/KAEventsProtocol.h"
 #include "KAnalytics/common/KAFileManager.h"
+#include "KAnalytics/common/KAJSONNumber.h"
 #include "KAnalytics/common/KAKeyChainWrapper.h"
 #include "KAnalytics/common/KAPIManager.h"
 #include "KAnalytics/common/KASystemInfo.h"
@@ -46,11 +47,10 @@ bool isCounterKey(const std::string& key) {
          key.starts_with(KAStoreReviewManager::kScreenHit);
 }
 
-// A JSON null or any non-number reads as absent, so 0.
+// A JSON null, any non-number or a number beyond the integers reads as absent, so 0.
 std::int64_t ruleBookInteger(const nlohmann::json& data, const char* key) {
   const auto found = data.find(key);
-  if (found == data.end() || !found->is_number()) return 0;
-  return found->is_number_float() ? static_cast<std::int64_t>(found->get<double>()) : found->get<std::int64_t>();
+  return found == data.end() ? 0 : KAJSONNumber::integerValue(*found).value_or(0);
 }
 
 bool isTrue(const nlohmann::json& answer, const char* key) {

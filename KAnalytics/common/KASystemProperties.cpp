@@ -3,10 +3,9 @@
 #include <nlohmann/json.hpp>
 
 #include "KAnalytics/Logger/KALog.h"
-#include "KAnalytics/Resources.h"
 #include "KAnalytics/common/KABundle.h"
 #include "KAnalytics/common/KASystemInfo.h"
-#include "platform/foundation/Bundle.h"
+#include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/device/DeviceProfile.h"
 
@@ -25,10 +24,11 @@ std::optional<std::string> mainInfoText(const char* key) {
   return *value->stringValue();
 }
 
-std::string readLibraryVersion() {
-  const auto version =
-      platform::Bundle(resourcesDirectory()).objectForInfoDictionaryKey("CFBundleShortVersionString");
-  return version && version->stringValue() ? *version->stringValue() : kMissing;
+std::optional<std::string> readLibraryVersion() {
+  const auto resources = KABundle::getAnalyticBundle();
+  const auto version = resources ? resources->objectForInfoDictionaryKey("CFBundleShortVersionString") : std::nullopt;
+  if (!version || !version->stringValue()) return std::nullopt;
+  return *version->stringValue();
 }
 
 }  // namespace
@@ -45,6 +45,8 @@ KASystemProperties::Facts KASystemProperties::facts() {
                    KASystemInfo::getAppVersion(),
                    KASystemInfo::getBuildNumber(),
                    mainInfoText("MinimumOSVersion"),
+                   readLibraryVersion(),
+                   KASystemInfo::getCurrentCarrier(),
                    KASystemInfo::getOSType(),
                    KASystemInfo::getTimeZoneAbbrivation(),
                    KASystemInfo::getDeviceType(),
@@ -54,8 +56,7 @@ KASystemProperties::Facts KASystemProperties::facts() {
                    KASystemInfo::getBatteryLevel(),
                    KASystemInfo::physicalMemory(),
                    KASystemInfo::physicalMemoryInMb(),
-                   KASystemInfo::getSystemOrientation(),
-                   readLibraryVersion()};
+                   KASystemInfo::getSystemOrientation()};
   }
   return *facts_;
 }
@@ -79,6 +80,14 @@ void KASystemProperties::start() {
                                             update(&Facts::currentRadioAccess, &KASystemInfo::getCurrentRadio)));
   observations.push_back(center.addObserver(platform::device::DeviceProfile::kOrientationDidChangeNotification, nullptr,
                                             update(&Facts::phoneOrientation, &KASystemInfo::getSystemOrientation)));
+  observations.push_back(center.addObserver(
+      platform::device::DeviceProfile::kCellularProviderDidUpdateNotification, nullptr,
+      [this](const platform::Notification&) {
+        platform::DispatchQueue::main()->async([this, carrier = KASystemInfo::getCurrentCarrier()] {
+          std::lock_guard lock(mutex_);
+          if (facts_) facts_->mobileServiceProvider = carrier;
+        });
+      }));
   std::lock_guard lock(mutex_);
   observations_.swap(observations);
 }
@@ -90,15 +99,19 @@ void KASystemProperties::reset() {
   facts_.reset();
 }
 
-std::string KASystemProperties::libraryVersion() { return sharedInstance().facts().libraryVersion; }
+std::optional<std::string> KASystemProperties::libraryVersion() { return sharedInstance().facts().libraryVersion; }
 
-// The keys the device information and the session's start properties share.
+std::optional<std::string> KASystemProperties::mobileServiceProvider() {
+  return sharedInstance().facts().mobileServiceProvider;
+}
+
+// The keys the device information and the session's start properties share; the library version
+// is each one's own.
 platform::PropertyValue::Dictionary KASystemProperties::appAndSystem(const Facts& known) {
   return {
       {"appversion", orMissing(known.appVersion)},
       {"apprelease", orMissing(known.appReleaseVersion)},
       {"serviceprovider", textOrMissing(known.currentRadioAccess)},
-      {"libversion", known.libraryVersion},
       {"os", textOrMissing(known.os)},
       {"devicetype", textOrMissing(known.deviceType)},
       {"osversion", textOrMissing(known.osVersion)},
@@ -108,6 +121,7 @@ platform::PropertyValue::Dictionary KASystemProperties::appAndSystem(const Facts
 platform::PropertyValue::Dictionary KASystemProperties::deviceDictionary(bool inMegabytes) {
   const auto known = facts();
   auto dictionary = appAndSystem(known);
+  dictionary["libversion"] = orMissing(known.libraryVersion);
   dictionary["timezone"] = textOrMissing(known.timeZone);
   dictionary["model"] = textOrMissing(known.model);
   dictionary["ram"] = textOrMissing(inMegabytes ? known.physicalMemoryInMb : known.physicalMemory);
@@ -126,6 +140,8 @@ platform::PropertyValue::Dictionary KASystemProperties::deviceInfoV2() {
 platform::PropertyValue::Dictionary KASystemProperties::allProperties() {
   const auto known = sharedInstance().facts();
   auto dictionary = appAndSystem(known);
+  // Left out, not replaced, when the SDK's bundle has no version.
+  if (known.libraryVersion) dictionary["libversion"] = *known.libraryVersion;
   dictionary["batterystatus"] = textOrMissing(known.batteryLevel);
   dictionary["orientation"] = textOrMissing(known.phoneOrientation);
   return dictionary;

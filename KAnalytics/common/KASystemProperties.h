@@ -33,7 +33,10 @@ class KASystemProperties {
   static platform::PropertyValue::Dictionary allProperties();
   static std::string batteryLevel();
   static std::string phoneOrientation();
-  static std::string libraryVersion();
+  // The SDK resource bundle's short version; none when it has none.
+  static std::optional<std::string> libraryVersion();
+  // The subscriber's cellular provider, followed on the main queue; none without a SIM card.
+  static std::optional<std::string> mobileServiceProvider();
   // The keys a session adds at upload time: "batterystatus_out", "orientation", "edge".
   static void addSessionProperties(nlohmann::json& session);
   // The host's log folder when it set one, else the logger's own; and how its files read.
@@ -42,9 +45,10 @@ class KASystemProperties {
 
  private:
   struct Facts {
-    std::optional<std::string> bundleID, appVersion, appReleaseVersion, minimumOSVersion;
+    std::optional<std::string> bundleID, appVersion, appReleaseVersion, minimumOSVersion, libraryVersion,
+        mobileServiceProvider;
     std::string os, timeZone, deviceType, osVersion, model, currentRadioAccess, batteryLevel, physicalMemory,
-        physicalMemoryInMb, phoneOrientation, libraryVersion;
+        physicalMemoryInMb, phoneOrientation;
   };
 
   Facts facts();

@@ -8,11 +8,13 @@
 #include "KAnalytics/common/KAAppStoreLookup.h"
 #include "KAnalytics/common/KABundle.h"
 #include "KAnalytics/common/KADecimalText.h"
+#include "KAnalytics/common/KAEngine.h"
 #include "KAnalytics/common/KAFileManager.h"
 #include "KAnalytics/common/KAKeyChainWrapper.h"
 #include "KAnalytics/common/KANetworking.h"
 #include "KAnalytics/common/KAPIIManager.h"
 #include "KAnalytics/common/KAPIManager.h"
+#include "KAnalytics/common/KAUpdateInformation.h"
 #include "KAnalytics/common/KAnalyticsUIApplication.h"
 #include "KAnalytics/iOS/Alerts/KAAppUpdateAlert.h"
 #include "KAnalytics/iOS/Alerts/KACustomAlertController.h"
@@ -37,6 +39,8 @@ constexpr int kUpdateInformationType = 1348;
 constexpr int kUpdateStatisticsType = 1349;
 constexpr double kSecondsPerDay = 86'400;
 constexpr double kUpdateMessageFontSize = 13;
+// The store is looked up only from production builds.
+constexpr std::int64_t kStoreLookupDebugMode = 1;
 constexpr const char* kOSVersionPlaceholder = "%osversion%";
 
 platform::UserDefaults updateDefaults() { return platform::UserDefaults(KAFileManager::kDefaultsSuite); }
@@ -45,45 +49,10 @@ platform::PropertyValue::Dictionary updateRecord(const char* name) {
   return updateDefaults().dictionaryForKey(name).value_or(platform::PropertyValue::Dictionary{});
 }
 
-const nlohmann::json& updateMember(const nlohmann::json& object, const char* key) {
-  static const nlohmann::json none;
-  if (!object.is_object()) return none;
-  const auto found = object.find(key);
-  return found == object.end() ? none : *found;
-}
-
-// Numbers, booleans and decimal texts convert, as the server's values may come either way.
-std::int64_t updateInteger(const nlohmann::json& object, const char* key) {
-  const auto& value = updateMember(object, key);
-  if (value.is_boolean()) return value.get<bool>() ? 1 : 0;
-  if (value.is_number_float()) return static_cast<std::int64_t>(value.get<double>());
-  if (value.is_number()) return value.get<std::int64_t>();
-  if (value.is_string()) return KADecimalText::parse(value.get<std::string>()).value_or(0);
-  return 0;
-}
-
-bool updateFlag(const nlohmann::json& object, const char* key) {
-  const auto& value = updateMember(object, key);
-  if (value.is_string()) return value == "true" || value == "YES" || updateInteger(object, key) != 0;
-  return updateInteger(object, key) != 0;
-}
-
-// A value's text form: a text as it is, anything else as JSON.
-std::string updateValueText(const nlohmann::json& value) {
-  if (value.is_string()) return value.get<std::string>();
-  return value.is_null() ? "" : value.dump();
-}
-
 std::string popupText(const nlohmann::json& popupInfo, const char* key, const char* fallbackKey) {
-  const auto& value = updateMember(popupInfo, key);
+  const auto& value = KAUpdateInformation::member(popupInfo, key);
   if (value.is_string() && !value.get<std::string>().empty()) return value.get<std::string>();
   return KABundle::getInstance().localizedString(fallbackKey);
-}
-
-std::string trimmedStoreUrl(std::string url) {
-  const auto first = url.find_first_not_of(" \t");
-  if (first == std::string::npos) return "";
-  return url.substr(first, url.find_last_not_of(" \t") - first + 1);
 }
 
 std::string replacingAll(std::string text, const std::string& target, const std::string& replacement) {
@@ -169,17 +138,15 @@ void KAUpdateManager::checkForUpdateAvailability(Completion completion) {
 }
 
 void KAUpdateManager::takeAnswer(const nlohmann::json& answer, const Completion& completion) {
-  const auto& result = updateMember(answer, "result");
-  const auto information =
-      result.is_string() ? nlohmann::json::parse(result.get<std::string>(), nullptr, false) : nlohmann::json();
-  if (!information.is_object()) {
+  auto information = KAUpdateInformation::fromAnswer(answer);
+  if (!information) {
     if (completion) completion(std::nullopt);
     return;
   }
-  if (const auto value = platform::PropertyValue::fromJson(information)) {
+  if (const auto value = platform::PropertyValue::fromJson(*information)) {
     KAKeyChainWrapper::setData(platform::KeyedArchiver::archivedData(*value), kUpdateDataItem);
   }
-  updateInfo_ = std::make_unique<nlohmann::json>(information);
+  updateInfo_ = std::make_unique<nlohmann::json>(std::move(*information));
   updateTheUI(completion);
 }
 
@@ -202,29 +169,29 @@ void KAUpdateManager::updateTheUI(Completion completion) {
   };
   if (!updateInfo_) return answer(std::nullopt);
   const auto information = *updateInfo_;
-  if (!updateFlag(information, "issupported")) {
+  if (!KAUpdateInformation::flag(information, "issupported")) {
     showUnsupportedVersionAlert(information);
     return answer(information);
   }
-  if (!updateFlag(information, "hasupdate")) return answer(information);
+  if (!KAUpdateInformation::flag(information, "hasupdate")) return answer(information);
 
-  auto details = updateMember(information, "updatedetails");
+  auto details = KAUpdateInformation::member(information, "updatedetails");
   if (!details.is_object()) details = nlohmann::json::object();
-  const auto& popupInfo = updateMember(information, "popupinfo");
-  const auto& updateId = updateMember(information, "updateid");
+  const auto& popupInfo = KAUpdateInformation::member(information, "popupinfo");
+  const auto& updateId = KAUpdateInformation::member(information, "updateid");
   Offer offer{popupText(popupInfo, "title", "kanalytics.appupdates.title"),
               popupText(popupInfo, "description", "kanalytics.appupdates.description"),
               popupText(popupInfo, "updatenow", "kanalytics.appupdates.action.update.now"),
               popupText(popupInfo, "remindmelater", "kanalytics.appupdates.action.remind.me.later"),
               popupText(popupInfo, "ignore", "kanalytics.appupdates.action.ignore"),
-              updateInteger(details, "reminder"),
-              trimmedStoreUrl(updateValueText(updateMember(details, "storeurl"))),
-              updateValueText(updateMember(information, "currentversion"))};
-  option_ = updateInteger(details, "option");
+              KAUpdateInformation::integer(details, "reminder"),
+              KAUpdateInformation::storeUrl(details),
+              KAUpdateInformation::text(KAUpdateInformation::member(information, "currentversion"))};
+  option_ = KAUpdateInformation::integer(details, "option");
   if (option_ <= 2 && (!shouldRemindForUpdate(offer.updateKey) || shouldSkipThisUpdate(offer.updateKey)))
     return answer(information);
-  const auto popupType = updateInteger(details, "popuptype");
-  if (shouldConvertToForceForAnUpdate(offer.updateKey, updateInteger(details, "toforce"))) {
+  const auto popupType = KAUpdateInformation::integer(details, "popuptype");
+  if (shouldConvertToForceForAnUpdate(offer.updateKey, KAUpdateInformation::integer(details, "toforce"))) {
     option_ = 3;
     details["option"] = 3;
   }
@@ -243,12 +210,13 @@ void KAUpdateManager::updateTheUI(Completion completion) {
 }
 
 void KAUpdateManager::showUnsupportedVersionAlert(const nlohmann::json& information) {
-  const auto versionKey = "-" + updateValueText(updateMember(information, "currentversion"));
+  const auto versionKey =
+      "-" + KAUpdateInformation::text(KAUpdateInformation::member(information, "currentversion"));
   if (shouldSkipThisUpdate(versionKey)) return;
-  const auto alertType = updateInteger(information, "alerttype");
+  const auto alertType = KAUpdateInformation::integer(information, "alerttype");
   if (alertType == 0) return;
-  const auto& popupInfo = updateMember(information, "popupinfo");
-  const auto& updateId = updateMember(information, "updateid");
+  const auto& popupInfo = KAUpdateInformation::member(information, "popupinfo");
+  const auto& updateId = KAUpdateInformation::member(information, "updateid");
   const auto message = replacingAll(popupText(popupInfo, "description", "kanalytics.appupdates.description"),
                                     kOSVersionPlaceholder, platform::ui::Application::shared().device().systemVersion);
   alert_ = KAAlertFactory::createAlertView(popupText(popupInfo, "title", "kanalytics.appupdates.title"), message);
@@ -413,7 +381,7 @@ std::shared_ptr<platform::ui::AlertAction> KAUpdateManager::addContinueAction(co
 }
 
 void KAUpdateManager::storeUpdateId(const nlohmann::json& updateId) {
-  if (const auto id = KADecimalText::parse(updateValueText(updateId))) {
+  if (const auto id = KADecimalText::parse(KAUpdateInformation::text(updateId))) {
     KAKeyChainWrapper::keyChainStore().storeSetNumber(*id, kUpdateIdKey);
   }
 }
@@ -429,7 +397,7 @@ void KAUpdateManager::launchAppStore(const std::string& storeUrl) {
 }
 
 void KAUpdateManager::connectToItunes() {
-  if (KAFileManager::sharedInstance().debugMode() != 1) return;
+  if (KAEngine::sharedInstance().debugMode() != kStoreLookupDebugMode) return;
   KAAppStoreLookup::lookUpTrackViewUrl([](std::optional<std::string> trackViewUrl) {
     if (!trackViewUrl) return;
     platform::DispatchQueue::main()->async(
@@ -487,14 +455,16 @@ void KAUpdateManager::resetReminders() {
 void KAUpdateManager::resetSkipUpdate() { updateDefaults().removeObject(kSkipThisAppVersion); }
 
 void KAUpdateManager::updateStatsWithAction(const std::string& action, const nlohmann::json& updateId) {
-  KAPIManager::sharedManager().setAppUpdateStatWithUrlPath(kUpdateStatisticsType, action, updateValueText(updateId),
-                                                           std::nullopt, [](const auto&) {}, [](const auto&) {});
+  KAPIManager::sharedManager().setAppUpdateStatWithUrlPath(
+      kUpdateStatisticsType, action, KAUpdateInformation::text(updateId), std::nullopt, [](const auto&) {},
+      [](const auto&) {});
 }
 
 void KAUpdateManager::updateStatsWithAction(const std::string& action, const nlohmann::json& updateId,
                                             const std::string& previousAppVersion) {
-  KAPIManager::sharedManager().setAppUpdateStatWithUrlPath(kUpdateStatisticsType, action, updateValueText(updateId),
-                                                           previousAppVersion, [](const auto&) {}, [](const auto&) {});
+  KAPIManager::sharedManager().setAppUpdateStatWithUrlPath(
+      kUpdateStatisticsType, action, KAUpdateInformation::text(updateId), previousAppVersion,
+      [](const auto&) {}, [](const auto&) {});
 }
 
 }  // namespace kanalytics

@@ -3,6 +3,10 @@
 #include "KAnalytics/Theme/KAThemeManager.h"
 #include "KAnalytics/common/KACustomHandlerManager.h"
 
+#include <stdexcept>
+#include <vector>
+
+#include "KAnalytics/Logger/KALog.h"
 #include "KAnalytics/common/KABundle.h"
 #include "KAnalytics/common/KADecimalText.h"
 #include "KAnalytics/common/KAEngine.h"
@@ -56,6 +60,11 @@ class StartUpLists {
     if (const auto* text = value->stringValue()) return KADecimalText::parse(*text).value_or(0);
     return std::nullopt;
   }
+  static std::optional<bool> flag(const std::optional<platform::PropertyValue>& value) {
+    const auto number = integer(value);
+    if (!number) return std::nullopt;
+    return *number != 0;
+  }
   static std::optional<std::string> text(const std::optional<platform::PropertyValue>& value) {
     if (!value || !value->stringValue()) return std::nullopt;
     return *value->stringValue();
@@ -72,7 +81,7 @@ void KAnalytics::setCustomEventsProtocolHook(std::function<void()> hook) {
   customEventsProtocolHook().set(std::move(hook));
 }
 
-void KAnalytics::initializeWithVerbose(bool /*verbose*/) {
+void KAnalytics::initializeWithVerbose(bool verbose) {
   if (const auto hook = customEventsProtocolHook().get()) hook();
   const StartUpLists lists;
   const auto debugMode = StartUpLists::integer(lists.information("KA_DEBUG_MODE")).value_or(0);
@@ -87,15 +96,29 @@ void KAnalytics::initializeWithVerbose(bool /*verbose*/) {
   if (const auto server = StartUpLists::text(lists.configuration("KA_SERVER_URL"))) {
     KAPIIManager::sharedManager().setServerURL(*server);
   }
+  setShouldLog(StartUpLists::flag(lists.configuration("KA_SHOULD_LOG")).value_or(verbose));
+  setshouldDetailLog(StartUpLists::flag(lists.configuration("KA_SHOULD_DETAIL_LOG")).value_or(verbose));
   KAEngine::sharedInstance().initializeWithApiToken(apiKey, buildType, debugMode);
   setAutomaticEventTracking(
-      StartUpLists::integer(lists.configuration("KA_ENABLE_AUTOMATIC_TRACKING")).value_or(0) != 0);
+      StartUpLists::flag(lists.configuration("KA_ENABLE_AUTOMATIC_TRACKING")).value_or(false));
   if (const auto interval = StartUpLists::integer(lists.configuration("KA_FLUSH_INTERVAL")))
     setFlushInterval(*interval);
-  startMonitoringWithShake(StartUpLists::integer(lists.configuration("KA_ENABLE_SHAKE_TO_FEEDBACK")).value_or(0) != 0,
-                           StartUpLists::integer(lists.configuration("KA_DETECT_SCREEN_SHOT")).value_or(0) != 0,
+  startMonitoringWithShake(StartUpLists::flag(lists.configuration("KA_ENABLE_SHAKE_TO_FEEDBACK")).value_or(false),
+                           StartUpLists::flag(lists.configuration("KA_DETECT_SCREEN_SHOT")).value_or(false),
                            StartUpLists::integer(lists.configuration("KA_MAX_TOLERANCE_LIMIT")).value_or(1));
-  enableRateUsAndReview(StartUpLists::integer(lists.configuration("KA_ENABLE_RATEUS_REVIEW")).value_or(0) != 0);
+  enableRateUsAndReview(StartUpLists::flag(lists.configuration("KA_ENABLE_RATEUS_REVIEW")).value_or(false));
+  enableRemoteConfig(StartUpLists::flag(lists.configuration("KA_ENABLE_REMOTE_CONFIG")).value_or(false));
+}
+
+void KAnalytics::initializeWithApiToken(const std::string& apiToken, std::int64_t andDebugMode) {
+  KAFileManager::sharedInstance().setDebugMode(andDebugMode);
+  KAEngine::sharedInstance().initializeWithApiToken(apiToken, 1, andDebugMode);
+}
+
+void KAnalytics::initializeWithApiToken(const std::string& apiToken, const std::string& appGroup,
+                                        std::int64_t andDebugMode) {
+  KAFileManager::sharedInstance().setExtensionAppGroup(appGroup);
+  initializeWithApiToken(apiToken, andDebugMode);
 }
 
 std::string KAnalytics::getLocalizableStringForKey(const std::string& key) {
@@ -115,6 +138,73 @@ void KAnalytics::trackEvent(const std::string& eventId,
                             const std::optional<platform::PropertyValue>& andProperties, bool isTimed) {
   KAEngine::sharedInstance().trackEvent(eventId, andProperties, isTimed);
 }
+
+void KAnalytics::trackEvent(const std::string& name) { KAEngine::sharedInstance().trackEvent(name); }
+
+void KAnalytics::trackEvent(const std::string& name, const std::string& withGroupName) {
+  trackEvent(name, withGroupName, platform::PropertyValue::Dictionary{});
+}
+
+namespace {
+
+std::optional<platform::PropertyValue> engineProperties(const KAnalytics::Properties& properties) {
+  if (!properties) return std::nullopt;
+  return platform::PropertyValue(*properties);
+}
+
+}  // namespace
+
+void KAnalytics::trackEvent(const std::string& name, const Properties& withProperties) {
+  KAEngine::sharedInstance().trackEvent(name, std::nullopt, engineProperties(withProperties), false);
+}
+
+void KAnalytics::trackEvent(const std::string& name, const std::string& andGroupName,
+                            const Properties& withProperties) {
+  KAEngine::sharedInstance().trackEvent(name, andGroupName, engineProperties(withProperties), false);
+}
+
+void KAnalytics::startTimedEvent(const std::string& name) {
+  KAEngine::sharedInstance().startTimedEvent(name, std::nullopt, std::nullopt);
+}
+
+void KAnalytics::startTimedEvent(const std::string& name, const std::string& group) {
+  KAEngine::sharedInstance().startTimedEvent(name, group, std::nullopt);
+}
+
+void KAnalytics::startTimedEvent(const std::string& name, const std::string& group, const Properties& andProperties) {
+  KAEngine::sharedInstance().startTimedEvent(name, group, engineProperties(andProperties));
+}
+
+void KAnalytics::endTimedEvent(const std::string& name) { KAEngine::sharedInstance().endTimedEvent(name, std::nullopt); }
+
+void KAnalytics::endTimedEvent(const std::string& name, const std::string& withGroup) {
+  KAEngine::sharedInstance().endTimedEvent(name, withGroup);
+}
+
+void KAnalytics::flushEvents() { KAEngine::sharedInstance().flushEvents(); }
+
+void KAnalytics::setUserAgent(const std::string& agent) { KAEngine::sharedInstance().setUserAgent(agent); }
+
+void KAnalytics::reset() { KAEngine::sharedInstance().reset(); }
+
+void KAnalytics::trackError(const platform::Error& error) { KAEngine::sharedInstance().trackError(error); }
+
+void KAnalytics::trackException(const KANonFatalErrorObject::Exception& exception) {
+  KAEngine::sharedInstance().trackException(exception);
+}
+
+namespace {
+
+// The range error leaves a function that promised not to throw, so nothing can catch it.
+[[noreturn]] void raiseUnhandledRangeError() noexcept {
+  const std::vector<int> nothing;
+  static_cast<void>(nothing.at(nothing.size()));
+  std::abort();
+}
+
+}  // namespace
+
+void KAnalytics::crash() { raiseUnhandledRangeError(); }
 
 namespace {
 
@@ -162,7 +252,7 @@ bool KAnalytics::isUserLoggedIn() { return KAEngine::sharedInstance().isUserLogg
 
 void KAnalytics::trackWithPII(bool enabled) { KAEngine::sharedInstance().trackWithPII(enabled); }
 
-bool KAnalytics::pIITrackingStatus() { return KAPIIManager::sharedManager().shouldSendPersonalizedData(); }
+bool KAnalytics::pIITrackingStatus() { return KAEngine::sharedInstance().shouldSendPersonalizedData(); }
 
 void KAnalytics::setCrashReportStatus(bool enabled) { KAEngine::sharedInstance().setCrashReportStatus(enabled); }
 
@@ -171,6 +261,10 @@ bool KAnalytics::crashReportStatus() { return KAPIIManager::sharedManager().shou
 std::int64_t KAnalytics::getPrivacyStatusOfUser(const std::string& user,
                                                 const std::optional<std::string>& baseDomain) {
   return KAEngine::sharedInstance().getPrivacyStatusForUser(user, baseDomain);
+}
+
+std::int64_t KAnalytics::getPIIStatusForEmail(const std::string& user, const std::optional<std::string>& baseDomain) {
+  return getPrivacyStatusOfUser(user, baseDomain);
 }
 
 void KAnalytics::requestForPIIAuthorization() { KAEngine::sharedInstance().requestForPIIAuthorization(); }
@@ -238,13 +332,53 @@ void KAnalytics::checkForAppUpdate(std::function<void(const std::optional<nlohma
   KAUpdateManager::sharedManager().checkForUpdateAvailability(std::move(block));
 }
 
-std::shared_ptr<platform::ui::ViewController> KAnalytics::getAnalyticSettingsController() {
-  return KAnalyticsUIApplication::getAnalyticSettingsController();
+void KAnalytics::setAppUpdateAction(std::uint64_t action, const nlohmann::json& updateInfo) {
+  KAEngine::sharedInstance().setAppUpdateAction(action, updateInfo);
 }
 
-void KAnalytics::openPIIManagerControllerWithNavigationController(
+void KAnalytics::setTimeZone(const std::optional<std::string>& name) {
+  KAEngine::sharedInstance().setTimeZone(name);
+}
+
+bool KAnalytics::crashReportPermissionStatus() {
+  return KAEngine::sharedInstance().crashReportPermissionStatus();
+}
+
+void KAnalytics::updateAlwaysSendReportStatusToMobile(bool status, std::int64_t type) {
+  KAEngine::sharedInstance().updateAlwaysSendReportStatusToMobile(status, type);
+}
+
+std::shared_ptr<platform::ui::ViewController> KAnalytics::getAnalyticSettingsController() {
+  return KAEngine::sharedInstance().getAnalyticSettingsController();
+}
+
+void KAnalytics::openAnalyticSettingsControllerWithNavigationController(
     const std::shared_ptr<platform::ui::NavigationController>& navigation) {
   KAEngine::sharedInstance().openPIIManagerControllerWithNavigationController(navigation);
+}
+
+void KAnalytics::openAnalyticSettingsController() { openAnalyticSettingsControllerWithNavigationController(nullptr); }
+
+void KAnalytics::setCurrentLocation(const std::string& location) { KABundle::getInstance().setLocation(location); }
+
+void KAnalytics::setCustomLogsDirPath(const std::filesystem::path& folder) {
+  KALog::getInstance().setDirLogsPath(folder);
+}
+
+void KAnalytics::setCustomLogEncoding(std::uint64_t encoding) { KALog::getInstance().setLogEncoding(encoding); }
+
+void KAnalytics::clearConsoleLog() { KAEngine::sharedInstance().clearConsoleLogs(); }
+
+void KAnalytics::setShouldLog(bool enabled) { KALog::getInstance().setShouldLog(enabled); }
+
+void KAnalytics::setshouldDetailLog(bool enabled) { KALog::getInstance().setShouldDetailLog(enabled); }
+
+void KAnalytics::setLogLevel(std::uint64_t level) { KALog::getInstance().setLogLevel(level); }
+
+void KAnalytics::setMaximumFileSize(std::uint64_t bytes) { KALog::getInstance().setMaximumFileSize(bytes); }
+
+void KAnalytics::setMaximumNumberOfLogFiles(std::uint64_t count) {
+  KALog::getInstance().setMaximumNumberOfLogFiles(count);
 }
 
 void KAnalytics::enableRateUsAndReview(bool enabled) {
@@ -279,6 +413,11 @@ void KAnalytics::showFeedback() { KAEngine::sharedInstance().showFeedback(); }
 
 void KAnalytics::showHelpMe() { KAEngine::sharedInstance().showHelpMe(); }
 
+void KAnalytics::sendReportWithTrace(const std::string& trace, bool includeScreenName, bool includeLog,
+                                     bool includeDignoInfo, const std::optional<std::string>& tag) {
+  sendReportWithTrace(trace, {}, includeScreenName, includeLog, includeDignoInfo, tag);
+}
+
 void KAnalytics::sendReportWithTrace(const std::string& trace,
                                      const std::vector<std::shared_ptr<const platform::ui::Image>>& andImages,
                                      bool includeScreenName, bool includeLog, bool includeDignoInfo,
@@ -290,9 +429,27 @@ void KAnalytics::startMonitoringWithShake(bool shake, bool detectSystemScreensho
   KAEngine::sharedInstance().startMonitoringWithShake(shake, detectSystemScreenshot, maxToleranceLimit);
 }
 
+void KAnalytics::startMonitoring() { KAEngine::sharedInstance().startMonitoring(); }
+
+void KAnalytics::startMonitoringShake() { KAEngine::sharedInstance().startMonitoringShake(); }
+
+void KAnalytics::startMonitoringScreenShot() { KAEngine::sharedInstance().startMonitoringScreenShot(); }
+
+void KAnalytics::stopMonitoring() { KAEngine::sharedInstance().stopMonitoring(); }
+
+void KAnalytics::stopMonitoringShake() { KAEngine::sharedInstance().stopMonitoringShake(); }
+
+void KAnalytics::stopMonitoringScreenShots() { KAEngine::sharedInstance().stopMonitoringScreenShots(); }
+
 void KAnalytics::enableMonitoringShake(bool enabled) { KAEngine::sharedInstance().enableMonitoringShake(enabled); }
 
+void KAnalytics::enableMonitoringScreenShot(bool enabled) {
+  KAEngine::sharedInstance().enableMonitoringScreenShot(enabled);
+}
+
 bool KAnalytics::monitoringStatusOfShake() { return KAEngine::sharedInstance().monitoringStatusOfShake(); }
+
+bool KAnalytics::monitoringStatusOfScreenShots() { return KAEngine::sharedInstance().monitoringStatusOfScreenShots(); }
 
 void KAnalytics::setDiagnosticInfo(const std::optional<platform::PropertyValue::Array>& info) {
   KAEngine::sharedInstance().setDiagnosticInfo(info);
@@ -301,5 +458,7 @@ void KAnalytics::setDiagnosticInfo(const std::optional<platform::PropertyValue::
 void KAnalytics::setSupportEmailAddress(const std::string& address) {
   KAEngine::sharedInstance().setSupportEmailAddress(address);
 }
+
+void KAnalytics::enableRemoteConfig(bool enabled) { KAEngine::sharedInstance().enableRemoteConfig(enabled); }
 
 }  // namespace kanalytics

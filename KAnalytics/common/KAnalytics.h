@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
@@ -34,6 +35,11 @@ class KAnalytics {
 
   // Reads "KAnalytics-Config.plist" and the information list of the main bundle and starts the SDK.
   static void initializeWithVerbose(bool verbose);
+  // Starts the engine with the key, build type 1 and the debug mode, without reading the lists; the
+  // second first keeps its app group, even an empty one.
+  static void initializeWithApiToken(const std::string& apiToken, std::int64_t andDebugMode);
+  static void initializeWithApiToken(const std::string& apiToken, const std::string& appGroup,
+                                     std::int64_t andDebugMode);
 
   // A text of the SDK's own string table, in the language set by setDefaultLanguage when it has one.
   static std::string getLocalizableStringForKey(const std::string& key);
@@ -45,6 +51,28 @@ class KAnalytics {
 
   static void trackEvent(const std::string& eventId,
                          const std::optional<platform::PropertyValue>& andProperties, bool isTimed);
+  // Events by name, recorded with the id the host's translation class gives them; no group is
+  // "j_default". A group given without properties sends an empty dictionary.
+  using Properties = std::optional<platform::PropertyValue::Dictionary>;
+  static void trackEvent(const std::string& name);
+  static void trackEvent(const std::string& name, const std::string& withGroupName);
+  static void trackEvent(const std::string& name, const Properties& withProperties);
+  static void trackEvent(const std::string& name, const std::string& andGroupName, const Properties& withProperties);
+  static void startTimedEvent(const std::string& name);
+  static void startTimedEvent(const std::string& name, const std::string& group);
+  static void startTimedEvent(const std::string& name, const std::string& group, const Properties& andProperties);
+  static void endTimedEvent(const std::string& name);
+  static void endTimedEvent(const std::string& name, const std::string& withGroup);
+  // The events waiting, sent when more than five do.
+  static void flushEvents();
+  static void setUserAgent(const std::string& agent);
+  // Does nothing.
+  static void reset();
+  // Handled errors, each a non-fatal error record.
+  static void trackError(const platform::Error& error);
+  static void trackException(const KANonFatalErrorObject::Exception& exception);
+  // Ends the process with an unhandled range error, for the host to see crash capture at work.
+  [[noreturn]] static void crash();
   // The user life cycle; the user's base domain (else the build's default) is recorded first. An
   // option is the consent the host already has (0 with identity, 1 anonymous, else do not track).
   static void trackSignUp(const std::string& user, const std::optional<std::string>& baseDomain = std::nullopt);
@@ -69,6 +97,8 @@ class KAnalytics {
   // -1 never answered, 0 anonymous, 1 with identity.
   static std::int64_t getPrivacyStatusOfUser(const std::string& user,
                                              const std::optional<std::string>& baseDomain = std::nullopt);
+  static std::int64_t getPIIStatusForEmail(const std::string& user,
+                                           const std::optional<std::string>& baseDomain = std::nullopt);
   static void requestForPIIAuthorization();
   // Called when the consent dialog is shown, or with why it could not be.
   static void setUserConsentPresentCompletionHandler(KAEngine::ConsentPresentBlock block);
@@ -98,11 +128,35 @@ class KAnalytics {
   // Asks the analytics server for an update of the app and prompts as it says; the block gets the
   // update information, or none when there is none to be had.
   static void checkForAppUpdate(std::function<void(const std::optional<nlohmann::json>& information)> block);
+  // The action on the host's own update screen (1 impression, 2 download, 3 later, 4 ignore) for
+  // the update information it showed; reported only for a forced update the user chose to install.
+  static void setAppUpdateAction(std::uint64_t action, const nlohmann::json& updateInfo);
+  // The host's time zone, kept by the server client ("PDT" for none).
+  static void setTimeZone(const std::optional<std::string>& name);
+  // Whether the user is still asked before stored crash reports are sent.
+  static bool crashReportPermissionStatus();
+  // The paired watch's always-send switch; nothing here acts on it.
+  static void updateAlwaysSendReportStatusToMobile(bool status, std::int64_t type);
 
-  // The privacy settings screen, for the host to push on its navigation; or pushed by the SDK.
+  // The privacy settings screen, for the host to push on its navigation; or pushed by the SDK, on
+  // the given navigation, else on the app's own (nothing without one).
   static std::shared_ptr<platform::ui::ViewController> getAnalyticSettingsController();
-  static void openPIIManagerControllerWithNavigationController(
+  static void openAnalyticSettingsControllerWithNavigationController(
       const std::shared_ptr<platform::ui::NavigationController>& navigation);
+  static void openAnalyticSettingsController();
+  // The host's region, kept with the SDK's language.
+  static void setCurrentLocation(const std::string& location);
+
+  // The file log: the host's own log folder and its files' encoding, the switches, the level and
+  // the limits of the SDK's files.
+  static void setCustomLogsDirPath(const std::filesystem::path& folder);
+  static void setCustomLogEncoding(std::uint64_t encoding);
+  static void clearConsoleLog();
+  static void setShouldLog(bool enabled);
+  static void setshouldDetailLog(bool enabled);
+  static void setLogLevel(std::uint64_t level);
+  static void setMaximumFileSize(std::uint64_t bytes);
+  static void setMaximumNumberOfLogFiles(std::uint64_t count);
 
   // Store review: the rule-book prompts and the rate-us alert the host opens itself.
   static void enableRateUsAndReview(bool enabled);
@@ -118,15 +172,28 @@ class KAnalytics {
   // The bug-report kit, through the engine.
   static void showFeedback();
   static void showHelpMe();
+  static void sendReportWithTrace(const std::string& trace, bool includeScreenName, bool includeLog,
+                                  bool includeDignoInfo, const std::optional<std::string>& tag);
   static void sendReportWithTrace(const std::string& trace,
                                   const std::vector<std::shared_ptr<const platform::ui::Image>>& andImages,
                                   bool includeScreenName, bool includeLog, bool includeDignoInfo,
                                   const std::optional<std::string>& tag);
   static void startMonitoringWithShake(bool shake, bool detectSystemScreenshot, std::int64_t maxToleranceLimit);
+  static void startMonitoring();
+  static void startMonitoringShake();
+  static void startMonitoringScreenShot();
+  static void stopMonitoring();
+  static void stopMonitoringShake();
+  static void stopMonitoringScreenShots();
+  // The user's switches of the two triggers.
   static void enableMonitoringShake(bool enabled);
+  static void enableMonitoringScreenShot(bool enabled);
   static bool monitoringStatusOfShake();
+  static bool monitoringStatusOfScreenShots();
   static void setDiagnosticInfo(const std::optional<platform::PropertyValue::Array>& info);
   static void setSupportEmailAddress(const std::string& address);
+  // Has no effect.
+  static void enableRemoteConfig(bool enabled);
 };
 
 }  // namespace kanalytics

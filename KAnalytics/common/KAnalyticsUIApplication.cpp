@@ -5,6 +5,8 @@
 #include <utility>
 
 #include "KAnalytics/common/KAEngine.h"
+#include "KAnalytics/common/KAFileManager.h"
+#include "KAnalytics/iOS/Alerts/KACustomAlertController.h"
 #include "KAnalytics/iOS/Alerts/KACustomNavigationController.h"
 #include "KAnalytics/iOS/KAnalyticsPIIManagerController.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -14,12 +16,19 @@
 #include "platform/ui/StoryboardRegistry.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
+#include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/SplitViewController.h"
+#include "platform/ui/TabBar.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/SystemVersion.h"
 
 namespace kanalytics {
 namespace {
+
+bool inBackground() {
+  return platform::ui::Application::shared().applicationState() == platform::ui::ApplicationState::background;
+}
 
 std::shared_ptr<platform::ui::ViewController> keyWindowRoot() {
   const auto window = KAnalyticsUIApplication::keyWindow();
@@ -75,14 +84,17 @@ void KAnalyticsUIApplication::stopListeners() {
   ended.swap(observations_);
 }
 
+platform::ui::Application* KAnalyticsUIApplication::sharedApplication() {
+  if (KAFileManager::sharedInstance().isAppExtension()) return nullptr;
+  return &platform::ui::Application::shared();
+}
+
 std::shared_ptr<platform::ui::Window> KAnalyticsUIApplication::keyWindow() {
   return platform::ui::Application::shared().keyWindow();
 }
 
 std::shared_ptr<platform::ui::ViewController> KAnalyticsUIApplication::topPresentedViewController() {
-  if (platform::ui::Application::shared().applicationState() == platform::ui::ApplicationState::background) {
-    return nullptr;
-  }
+  if (inBackground()) return nullptr;
   auto top = keyWindowRoot();
   while (top && top->presentedViewController()) top = top->presentedViewController();
   return top;
@@ -107,9 +119,50 @@ std::shared_ptr<platform::ui::ViewController> KAnalyticsUIApplication::getAnalyt
 
 void KAnalyticsUIApplication::openPIIManagerControllerWithNavigationController(
     const std::shared_ptr<platform::ui::NavigationController>& navigation) {
-  auto target = navigation;
-  if (!target) target = std::dynamic_pointer_cast<KACustomNavigationController>(topPresentedViewController());
+  const auto target = navigation ? navigation : navigationController();
   if (target) target->pushViewController(getAnalyticSettingsController(), true);
+}
+
+std::shared_ptr<platform::ui::NavigationController> KAnalyticsUIApplication::navigationController() {
+  if (inBackground()) return nullptr;
+  const auto root = keyWindowRoot();
+  return root ? topViewControllerWithRootViewController(root) : nullptr;
+}
+
+std::shared_ptr<platform::ui::NavigationController> KAnalyticsUIApplication::topViewControllerWithRootViewController(
+    const std::shared_ptr<platform::ui::ViewController>& rootViewController) {
+  if (!rootViewController) return nullptr;
+  if (const auto split = std::dynamic_pointer_cast<platform::ui::SplitViewController>(rootViewController)) {
+    const auto& columns = split->children();
+    return columns.empty() ? nullptr : topViewControllerWithRootViewController(columns.back());
+  }
+  if (const auto tabs = std::dynamic_pointer_cast<platform::ui::TabBarController>(rootViewController))
+    return topViewControllerWithRootViewController(tabs->selectedViewController());
+  if (auto navigation = std::dynamic_pointer_cast<platform::ui::NavigationController>(rootViewController))
+    return navigation;
+  if (const auto presented = rootViewController->presentedViewController())
+    return topViewControllerWithRootViewController(presented);
+  return rootViewController->navigationController();
+}
+
+std::optional<platform::ui::Color> KAnalyticsUIApplication::primaryColor() {
+  if (const auto navigation = navigationController()) {
+    if (const auto& tint = navigation->navigationBar()->barTintColor()) return tint;
+  }
+  if (const auto& tint = platform::ui::NavigationBar::appearance().barTintColor) return tint;
+  return platform::ui::TabBar::appearance().barTintColor;
+}
+
+std::vector<std::shared_ptr<platform::ui::ViewController>> KAnalyticsUIApplication::navigationStack(
+    const std::shared_ptr<platform::ui::NavigationController>& navigation) {
+  if (!navigation) return {};
+  return navigation->viewControllers();
+}
+
+bool KAnalyticsUIApplication::isAnalyticsScreenActive() {
+  if (inBackground()) return getInstance().analyticsScreenIsActive();
+  if (std::dynamic_pointer_cast<KACustomNavigationController>(topPresentedViewController())) return true;
+  return std::dynamic_pointer_cast<KACustomAlertController>(keyWindowRoot()) != nullptr;
 }
 
 void KAnalyticsUIApplication::ka_openURL(const std::string& url) {
@@ -119,8 +172,7 @@ void KAnalyticsUIApplication::ka_openURL(const std::string& url) {
 }
 
 std::shared_ptr<platform::ui::ViewController> KAnalyticsUIApplication::getTopMostController() {
-  if (platform::ui::Application::shared().applicationState() == platform::ui::ApplicationState::background)
-    return nullptr;
+  if (inBackground()) return nullptr;
   auto root = keyWindowRoot();
   return root ? topVisible(std::move(root)) : nullptr;
 }

@@ -3,26 +3,24 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/foundation/NotificationToken.h"
 
 namespace platform::ui {
+class Application;
+class Color;
 class NavigationController;
 class ViewController;
-}
+class Window;
+}  // namespace platform::ui
 
 namespace kanalytics {
 
 class KAEngine;
 }  // namespace kanalytics
-
-namespace platform::ui {
-class NavigationController;
-class ViewController;
-class Window;
-}  // namespace platform::ui
 
 namespace kanalytics {
 
@@ -36,6 +34,8 @@ class KAnalyticsUIApplication {
   void startListeners(KAEngine& engine);
   void stopListeners();
 
+  // Absent inside an app extension, which has no shared application.
+  static platform::ui::Application* sharedApplication();
   // Main thread only: the application's key window; the key window's root screen followed along
   // its presented screens (none in the background); whether a screen may present now.
   static std::shared_ptr<platform::ui::Window> keyWindow();
@@ -43,10 +43,29 @@ class KAnalyticsUIApplication {
   static bool canPresentFromViewController(const std::shared_ptr<platform::ui::ViewController>& controller);
   // A new privacy settings screen, from the SDK's storyboard.
   static std::shared_ptr<platform::ui::ViewController> getAnalyticSettingsController();
-  // Pushes a new privacy settings screen on `navigation`, else on the SDK's own navigation when it
-  // is the top presented screen; nothing otherwise.
+  // Pushes a new privacy settings screen on `navigation`, else on the app's own navigation
+  // (navigationController); nothing otherwise.
   static void openPIIManagerControllerWithNavigationController(
       const std::shared_ptr<platform::ui::NavigationController>& navigation);
+  // The navigation the user sees under the key window's root; none in the background.
+  static std::shared_ptr<platform::ui::NavigationController> navigationController();
+  // Through the last column of a split view, the selected tab and presented screens down to a
+  // navigation controller, else the navigation of the screen reached.
+  static std::shared_ptr<platform::ui::NavigationController> topViewControllerWithRootViewController(
+      const std::shared_ptr<platform::ui::ViewController>& rootViewController);
+  // The tint of the app's bars: its navigation bar's, else the two bars' appearances in turn.
+  static std::optional<platform::ui::Color> primaryColor();
+  // Whether a screen of the class (or a subclass) is on the navigation's stack.
+  template <class ScreenClass>
+  static bool checkIfViewControllerClass(const std::shared_ptr<platform::ui::NavigationController>& isInNavigationController) {
+    for (const auto& screen : navigationStack(isInNavigationController)) {
+      if (std::dynamic_pointer_cast<ScreenClass>(screen)) return true;
+    }
+    return false;
+  }
+  // Whether one of the SDK's own screens is on top: its navigation presented, or its alert as the
+  // window's root; in the background, what those screens last reported.
+  static bool isAnalyticsScreenActive();
   // Opens the address when the application can open it; the handler is never called.
   void ka_openURL(const std::string& url);
 
@@ -58,6 +77,9 @@ class KAnalyticsUIApplication {
   static std::shared_ptr<platform::ui::ViewController> getTopMostController();
 
  private:
+  static std::vector<std::shared_ptr<platform::ui::ViewController>> navigationStack(
+      const std::shared_ptr<platform::ui::NavigationController>& navigation);
+
   std::mutex mutex_;
   std::vector<platform::NotificationToken> observations_;
   std::atomic<bool> analyticsScreenIsActive_ = false;

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "KAnalytics/Logger/KLogExtension.h"
 #include "KAnalytics/common/KAEngine.h"
 #include "KAnalytics/common/KAPIIManager.h"
 #include "KAnalytics/common/KAnalytics.h"
@@ -33,6 +34,7 @@ void WCSessionSwizzlerDelegate::setSessionDelegate(
     std::lock_guard lock(mutex_);
     sessionDelegate_ = delegate;
   }
+  KLogExtensionInternal(__FILE__, __LINE__, __func__, "debug", "The delegate of the child was changed.");
   auto& session = platform::watch::WatchSession::defaultSession();
   if (session.delegate() != getInstance()) session.setDelegate(getInstance());
 }
@@ -63,6 +65,7 @@ void WCSessionSwizzlerDelegate::applyMessage(const nlohmann::json& userInfo) {
 }
 
 void WCSessionSwizzlerDelegate::updateUserTrackingStatus(bool status) {
+  KLogExtensionInternal(__FILE__, __LINE__, __func__, "debug", "updateUserTrackingStatus " + std::to_string(status));
   {
     std::lock_guard lock(mutex_);
     trackingStatus_ = status;

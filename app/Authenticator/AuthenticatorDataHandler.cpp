@@ -68,24 +68,28 @@ AuthenticatorDataHandler::Secret AuthenticatorDataHandler::getAuthObjectWithSecr
 }
 
 void AuthenticatorDataHandler::deleteAuthObjectWithSecret(const std::string& secret) const {
-  auto contents = AuthenticatorSecretsItem::read();
-  if (contents.state != State::Readable) return;
-  bool marked = false;
-  std::erase_if(contents.records, [&](const auto& entry) {
-    if (entry->secret != secret) return false;
-    if (marked) return true;
-    entry->didDelete = true;
-    marked = true;
-    return false;
-  });
-  AuthenticatorSecretsItem::write(contents.records);
+  AuthenticatorSecretsItem::modify(
+      [&secret](AuthenticatorSecretsItem::Contents stored) -> std::optional<Secrets> {
+        if (stored.state != State::Readable) return std::nullopt;
+        bool marked = false;
+        std::erase_if(stored.records, [&](const auto& entry) {
+          if (entry->secret != secret) return false;
+          if (marked) return true;
+          entry->didDelete = true;
+          marked = true;
+          return false;
+        });
+        return std::move(stored.records);
+      });
 }
 
 bool AuthenticatorDataHandler::addAuthSecret(const Secret& secret) const {
-  auto contents = AuthenticatorSecretsItem::read();
-  if (contents.state == State::Undecodable) return false;
-  contents.records.push_back(secret);
-  return AuthenticatorSecretsItem::write(contents.records);
+  return AuthenticatorSecretsItem::modify(
+      [&secret](AuthenticatorSecretsItem::Contents stored) -> std::optional<Secrets> {
+        if (stored.state == State::Undecodable) return std::nullopt;
+        stored.records.push_back(secret);
+        return std::move(stored.records);
+      });
 }
 
 bool AuthenticatorDataHandler::saveAuthCodesInKeychain(const Secrets& secretObjects) const {

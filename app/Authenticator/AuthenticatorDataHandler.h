@@ -17,8 +17,8 @@ class SecretSync;
 
 // The authenticator entries of the device, their codes and their sync with the preferred sync
 // account's store on the accounts server. Every store operation reads the shared keychain item
-// afresh and writes it whole, on the calling thread; no lock keeps the app and the extension apart,
-// the last writer wins.
+// afresh and writes it whole, on the calling thread; a change of the stored list is one step that
+// no other writer, of this process or another, comes between, so none loses another's entries.
 class AuthenticatorDataHandler {
  public:
   using Secret = std::shared_ptr<PVAuthenticatorSecret>;
@@ -65,7 +65,8 @@ class AuthenticatorDataHandler {
   // called from any thread; syncs run one at a time.
   void syncAuthenticatorCodesWithServer(ReplyCompletion completion);
   // Whether the typed passphrase opens the server's list; an account without a list accepts any,
-  // and an accepted passphrase starts a sync. The error is absent unless nothing could be sent.
+  // and an accepted passphrase starts a sync under that passphrase, stored on the account's record
+  // or not. The error is absent unless nothing could be sent.
   void verifyPassphrase(const std::string& passphrase, CheckCompletion completion);
   // Merges the server's list, read with this passphrase, into the stored one without uploading.
   void verifyOldPassphraseAndSaveAuthCodes(const std::string& passphrase, CheckCompletion completion);

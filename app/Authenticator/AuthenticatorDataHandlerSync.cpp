@@ -3,6 +3,7 @@
 
 #include "app/AccountsClientSupport.h"
 #include "app/Authenticator/AuthenticatorDataHandler.h"
+#include "app/Authenticator/AuthenticatorSecretsItem.h"
 #include "app/Authenticator/SecretSync.h"
 #include "app/Authenticator/SecretSyncMerge.h"
 #include "app/Authenticator/SyncAccount.h"
@@ -32,16 +33,19 @@ void AuthenticatorDataHandler::syncAuthenticatorCodesWithServer(ReplyCompletion 
 void AuthenticatorDataHandler::verifyPassphrase(const std::string& passphrase, CheckCompletion completion) {
   withAccount(SyncAccount::Fallback::None, std::move(completion),
               [this, passphrase](const SyncAccount& account, CheckCompletion completion) {
-                TPSecretClient::fetch(account, [this, passphrase, completion = std::move(completion)](
-                                                   const auto& reply, const auto& error) {
-                  const bool accepted = error ? TPSecretClient::isNoListAnswer(error)
-                                              : TPSecretList::passphraseOpens(reply, passphrase);
-                  if (accepted) {
-                    platform::DispatchQueue::global()->async(
-                        [this] { syncAuthenticatorCodesWithServer([](auto, auto) {}); });
-                  }
-                  completion(accepted, std::nullopt);
-                });
+                TPSecretClient::fetch(
+                    account, [this, checked = SecretSync::CheckedPassphrase{account.kuid, passphrase},
+                              completion = std::move(completion)](const auto& reply, const auto& error) {
+                      const bool accepted = error ? TPSecretClient::isNoListAnswer(error)
+                                                  : TPSecretList::passphraseOpens(reply, checked.passphrase);
+                      // The screen keeps the passphrase on the account's record only once it hears
+                      // of the acceptance: the sync is handed it, or would find none to encrypt with.
+                      if (accepted) {
+                        platform::DispatchQueue::global()->async(
+                            [this, checked] { sync_->start([](auto, auto) {}, checked); });
+                      }
+                      completion(accepted, std::nullopt);
+                    });
               });
 }
 
@@ -56,7 +60,10 @@ void AuthenticatorDataHandler::verifyOldPassphraseAndSaveAuthCodes(const std::st
                   const auto fetched =
                       TPSecretList::decrypt(reply, passphrase, TPSecretList::UndecryptableElement::Refuse);
                   if (!fetched) return completion(false, std::nullopt);
-                  saveAuthCodesInKeychain(SecretSyncMerge::withDeviceEntries(fetched->entries));
+                  AuthenticatorSecretsItem::modify([&](AuthenticatorSecretsItem::Contents stored) {
+                    return std::optional(
+                        SecretSyncMerge::withDeviceEntries(fetched->entries, stored.records));
+                  });
                   completion(true, std::nullopt);
                 });
               });

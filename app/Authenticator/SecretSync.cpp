@@ -19,11 +19,13 @@ namespace {
 constexpr const char* kLastSyncedTimeKey = "LastSyncedTime";
 
 // The account the sync reads and writes for, with the passphrase every record needs.
-std::variant<SyncAccount, platform::Error> accountWithPassphrase() {
+std::variant<SyncAccount, platform::Error> accountWithPassphrase(
+    const std::optional<SecretSync::CheckedPassphrase>& checked) {
   auto account = SyncAccount::resolve(SyncAccount::Fallback::None);
-  if (const auto* found = std::get_if<SyncAccount>(&account); found && !found->passPhrase) {
-    return AccountsClientSupport::error("No passphrase is set for the secret sync");
-  }
+  auto* found = std::get_if<SyncAccount>(&account);
+  if (!found) return account;
+  if (checked && checked->kuid == found->kuid) found->passPhrase = checked->passphrase;
+  if (!found->passPhrase) return AccountsClientSupport::error("No passphrase is set for the secret sync");
   return account;
 }
 
@@ -31,40 +33,44 @@ void keepUploaded(SecretSyncMerge::Secrets merged, const SecretSyncMerge::Secret
   auto& defaults = platform::UserDefaults::standard();
   defaults.set(PVUtil::shared()->currentTimeMillis(), kLastSyncedTimeKey);
   defaults.synchronize();
-  for (const auto& entry : merged) {
+  // Copies: the merged list shares its device entries with `readAtMerge`, which must still tell
+  // what the device held at the merge.
+  for (auto& entry : merged) {
+    entry = std::make_shared<PVAuthenticatorSecret>(*entry);
     entry->didChange = false;
     entry->didDelete = false;
   }
-  auto storedNow = AuthenticatorSecretsItem::read();
-  if (storedNow.state == AuthenticatorSecretsItem::State::Readable) {
-    merged = SecretSyncMerge::keepingDeviceChanges(std::move(merged), readAtMerge, storedNow.records);
-  }
-  AuthenticatorSecretsItem::write(merged);
+  AuthenticatorSecretsItem::modify([&](AuthenticatorSecretsItem::Contents storedNow) {
+    if (storedNow.state != AuthenticatorSecretsItem::State::Readable) return std::optional(merged);
+    return std::optional(SecretSyncMerge::keepingDeviceChanges(merged, readAtMerge, storedNow.records));
+  });
 }
 
 }  // namespace
 
-void SecretSync::start(Completion completion) {
+void SecretSync::start(Completion completion, std::optional<CheckedPassphrase> checked) {
+  Request request{std::move(completion), std::move(checked)};
   {
     std::lock_guard lock(mutex_);
     if (running_) {
-      waiting_.push_back(std::move(completion));
+      waiting_.push_back(std::move(request));
       return;
     }
     running_ = true;
   }
-  runThenNext(std::move(completion));
+  runThenNext(std::move(request));
 }
 
-void SecretSync::runThenNext(Completion completion) {
-  run([this, completion = std::move(completion)](auto reply, auto error) {
-    completion(std::move(reply), std::move(error));
-    finished();
-  });
+void SecretSync::runThenNext(Request request) {
+  run({[this, completion = std::move(request.completion)](auto reply, auto error) {
+         completion(std::move(reply), std::move(error));
+         finished();
+       },
+       std::move(request.checked)});
 }
 
 void SecretSync::finished() {
-  Completion next;
+  Request next;
   {
     std::lock_guard lock(mutex_);
     if (waiting_.empty()) {
@@ -77,22 +83,25 @@ void SecretSync::finished() {
   runThenNext(std::move(next));
 }
 
-void SecretSync::run(Completion completion) {
-  auto account = accountWithPassphrase();
+void SecretSync::run(Request request) {
+  auto account = accountWithPassphrase(request.checked);
   if (auto* error = std::get_if<platform::Error>(&account)) {
-    return AccountsClientSupport::failOnMain(std::move(completion), std::move(*error));
+    return AccountsClientSupport::failOnMain(std::move(request.completion), std::move(*error));
   }
   TPSecretClient::fetch(
-      std::get<SyncAccount>(account), [completion = std::move(completion)](auto reply, auto error) {
-        if (!error) return postCodestoServer(reply, completion);
-        if (TPSecretClient::isNoListAnswer(error)) return postCodestoServer(std::nullopt, completion);
+      std::get<SyncAccount>(account), [checked = std::move(request.checked),
+                                       completion = std::move(request.completion)](auto reply, auto error) {
+        if (!error) return postCodestoServer(reply, checked, completion);
+        if (TPSecretClient::isNoListAnswer(error))
+          return postCodestoServer(std::nullopt, checked, completion);
         platform::Console::log("The secret list could not be fetched: " + error->description());
         completion(std::nullopt, std::move(error));
       });
 }
 
-void SecretSync::postCodestoServer(const std::optional<nlohmann::json>& response, Completion completion) {
-  auto resolved = accountWithPassphrase();
+void SecretSync::postCodestoServer(const std::optional<nlohmann::json>& response,
+                                   const std::optional<CheckedPassphrase>& checked, Completion completion) {
+  auto resolved = accountWithPassphrase(checked);
   if (auto* error = std::get_if<platform::Error>(&resolved)) {
     return AccountsClientSupport::failOnMain(std::move(completion), std::move(*error));
   }
@@ -105,14 +114,14 @@ void SecretSync::postCodestoServer(const std::optional<nlohmann::json>& response
     return AccountsClientSupport::failOnMain(std::move(completion),
                                              AccountsClientSupport::error("Invalid passphrase"));
   }
-  auto merged = SecretSyncMerge::withDeviceEntries(fetched->entries);
+  auto readAtMerge = AuthenticatorSecretsItem::read().records;
+  auto merged = SecretSyncMerge::withDeviceEntries(fetched->entries, readAtMerge);
   SecretSyncMerge::addMarker(merged);
   const auto records = TPSecretList::encrypt(merged, *account.passPhrase);
   if (!records) {
     return AccountsClientSupport::failOnMain(
         std::move(completion), AccountsClientSupport::error("The secrets could not be encrypted"));
   }
-  auto readAtMerge = AuthenticatorSecretsItem::read().records;
   TPSecretClient::upload(account, *records,
                          [merged = std::move(merged), readAtMerge = std::move(readAtMerge),
                           completion = std::move(completion)](auto reply, auto error) mutable {

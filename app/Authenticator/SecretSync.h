@@ -2,6 +2,8 @@
 
 #include <deque>
 #include <mutex>
+#include <optional>
+#include <string>
 
 #include "app/PVNetworkManager.h"
 
@@ -13,21 +15,34 @@ namespace keyvant {
 class SecretSync {
  public:
   using Completion = PVNetworkManager::CompletionBlock;
+  // A passphrase the account's server list has just accepted.
+  struct CheckedPassphrase {
+    std::string kuid;
+    std::string passphrase;
+  };
 
-  // May be called from any thread; the completion comes once, on the main queue.
-  void start(Completion completion);
+  // May be called from any thread; the completion comes once, on the main queue. A sync started
+  // with a checked passphrase reads and encrypts with it when the sync account is the one it was
+  // checked for, whether or not that account's record holds it yet.
+  void start(Completion completion, std::optional<CheckedPassphrase> checked = std::nullopt);
 
   // Merges the fetched reply (none for the empty-list answer) and uploads; on the main queue.
-  static void postCodestoServer(const std::optional<nlohmann::json>& response, Completion completion);
+  static void postCodestoServer(const std::optional<nlohmann::json>& response,
+                                const std::optional<CheckedPassphrase>& checked, Completion completion);
 
  private:
-  static void run(Completion completion);
-  void runThenNext(Completion completion);
+  struct Request {
+    Completion completion;
+    std::optional<CheckedPassphrase> checked;
+  };
+
+  static void run(Request request);
+  void runThenNext(Request request);
   void finished();
 
   std::mutex mutex_;
   bool running_ = false;
-  std::deque<Completion> waiting_;
+  std::deque<Request> waiting_;
 };
 
 }  // namespace keyvant

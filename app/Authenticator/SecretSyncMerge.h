@@ -14,8 +14,9 @@ class SecretSyncMerge {
 
   // The server's entries with the device's copies applied (a copy marked deleted drops the entry,
   // one marked changed replaces it, an unmarked one keeps its period, digits and algorithm under
-  // the server's issuer and label), then the device's entries the server lacks.
-  static Secrets withDeviceEntries(Secrets fromServer);
+  // the server's issuer and label), then the device's entries the server lacks. `stored` is the
+  // device's whole stored list, read once for the whole merge.
+  static Secrets withDeviceEntries(Secrets fromServer, const Secrets& stored);
   // Puts a marker entry in a list that has none, storing one on the device at once.
   static void addMarker(Secrets& merged);
   // The list to store once the upload went through: the merged list, except that entries added,

@@ -4,6 +4,7 @@
 #include "app/MultiUserUtil/PVDevice.h"
 #include "app/MultiUserUtil/PVUser.h"
 #include "app/MultiUserUtil/PVUserHandler.h"
+#include "app/PVUtil.h"
 #include "platform/foundation/UserDefaults.h"
 
 namespace keyvant {
@@ -32,7 +33,9 @@ std::variant<SyncAccount, platform::Error> SyncAccount::resolve(Fallback fallbac
   const auto user = PVUserHandler::shared()->getUser(*kuid);
   if (!user) return AccountsClientSupport::error("The secret sync account is not signed in");
   if (!user->device) return AccountsClientSupport::noDevice();
-  return SyncAccount{*kuid, user->device->deviceToken, user->passPhrase};
+  // An account signed in before servers were kept on the record belongs to the configuration's.
+  auto baseURL = user->baseURL.value_or(PVUtil::shared()->appConfig().accountsBaseURL());
+  return SyncAccount{*kuid, std::move(baseURL), user->device->deviceToken, user->passPhrase};
 }
 
 }  // namespace keyvant

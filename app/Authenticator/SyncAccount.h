@@ -9,10 +9,12 @@
 namespace keyvant {
 
 // The account whose server store holds the device's secrets, as a request to that store needs it:
-// its token's KUID, the token of its own device record (each request is signed for the account
+// its token's KUID, its own accounts server (the token and signature go nowhere else, whichever
+// account is current), the token of its own device record (each request is signed for the account
 // whose token it carries) and the passphrase kept on its record.
 struct SyncAccount {
   std::string kuid;
+  std::string baseURL;
   std::string deviceToken;
   std::optional<std::string> passPhrase;
 

@@ -10,12 +10,14 @@
 namespace keyvant {
 namespace {
 
-std::string tpsecretURL() { return NSObjectExtension::getURL(PVAPIMethods::syncAuthCodes(), std::nullopt); }
+std::string tpsecretURL(const SyncAccount& account) {
+  return NSObjectExtension::getURL(PVAPIMethods::syncAuthCodes(), account.baseURL);
+}
 
 }  // namespace
 
 void TPSecretClient::fetch(const SyncAccount& account, Completion completion) {
-  PVNetworkManager::shared()->GETOAuthRequest(tpsecretURL(), account.kuid,
+  PVNetworkManager::shared()->GETOAuthRequest(tpsecretURL(account), account.kuid,
                                               AccountsClientSupport::signedWith(account.deviceToken),
                                               std::move(completion));
 }
@@ -23,20 +25,20 @@ void TPSecretClient::fetch(const SyncAccount& account, Completion completion) {
 void TPSecretClient::upload(const SyncAccount& account, const nlohmann::json& records,
                             Completion completion) {
   PVNetworkManager::shared()->POSTOAuthRequestUsingJSON(
-      tpsecretURL(), account.kuid, {{"tpsecret_all", records}},
+      tpsecretURL(account), account.kuid, {{"tpsecret_all", records}},
       AccountsClientSupport::signedWith(account.deviceToken), std::move(completion));
 }
 
 void TPSecretClient::setSyncEnabled(const SyncAccount& account, bool enabled, Completion completion) {
   const nlohmann::json body = {{"tpsecret", {{"sync_tpsecret", enabled ? "true" : "false"}}}};
-  PVNetworkManager::shared()->PUTOAuthJSONRequest(tpsecretURL(), account.kuid, body,
+  PVNetworkManager::shared()->PUTOAuthJSONRequest(tpsecretURL(account), account.kuid, body,
                                                   AccountsClientSupport::signedWith(account.deviceToken),
                                                   std::move(completion));
 }
 
 void TPSecretClient::deleteAll(const SyncAccount& account, Completion completion) {
   PVNetworkManager::shared()->DELETEOAuthRequestUsingJSON(
-      tpsecretURL(), account.kuid, nullptr, AccountsClientSupport::signedWith(account.deviceToken),
+      tpsecretURL(account), account.kuid, nullptr, AccountsClientSupport::signedWith(account.deviceToken),
       std::move(completion));
 }
 

@@ -8,7 +8,7 @@ namespace keyvant {
 
 struct SyncAccount;
 
-// The requests to an account's secret store on the accounts server. Each carries the account's
+// The requests to an account's secret store on its own accounts server. Each carries the account's
 // access token and is signed with its device record; the completion comes once, on the main queue.
 class TPSecretClient {
  public:

@@ -96,6 +96,13 @@ bool KVKeyChainWrapper::setData(const std::optional<platform::Data>& value, cons
   return keychain->update(lookup, change) == sec::errSecSuccess;
 }
 
+bool KVKeyChainWrapper::modifyData(const std::string& forKey, const Service& service,
+                                   const AccessGroup& accessGroup, const DataChange& change) {
+  const sec::KeychainQuery lookup(itemAttributes(forKey, service, accessGroup));
+  return sec::Keychain::shared()->modifyData(lookup, sec::Accessibility::afterFirstUnlock, change) ==
+         sec::errSecSuccess;
+}
+
 std::optional<std::string> KVKeyChainWrapper::stringForKey(const std::string& key, const Service& service,
                                                            const AccessGroup& accessGroup) {
   const auto data = dataForKey(key, service, accessGroup);

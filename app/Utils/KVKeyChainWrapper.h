@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -37,6 +38,16 @@ class KVKeyChainWrapper {
   // An absent value removes the item; true also when there was nothing to remove.
   static bool setData(const std::optional<platform::Data>& value, const std::string& forKey,
                       const Service& service = std::nullopt, const AccessGroup& accessGroup = std::nullopt);
+
+  // What a read-modify-write makes of the stored value (absent: none is stored): the value to
+  // store, or absent to leave the item as it is.
+  using DataChange =
+      std::function<std::optional<platform::Data>(const std::optional<platform::Data>& stored)>;
+  // Reads the value and stores what `change` makes of it, as one step that no other writer of this
+  // or another process comes between. `change` runs inside that step and must not use the
+  // keychain. False when the value could not be read or written.
+  static bool modifyData(const std::string& forKey, const Service& service, const AccessGroup& accessGroup,
+                         const DataChange& change);
 
   // Absent when there is no item or its bytes are not UTF-8.
   static std::optional<std::string> stringForKey(const std::string& key,

@@ -22,7 +22,6 @@ std::optional<platform::Data> OTPSecretKey::decode(std::string_view secret) {
   key.reserve(secret.size() * 5 / 8);
   std::uint32_t buffer = 0;
   int bufferedBits = 0;
-  bool sawCharacter = false;
   bool inPadding = false;
   for (const char character : secret) {
     if (isSkipped(character)) continue;
@@ -32,7 +31,6 @@ std::optional<platform::Data> OTPSecretKey::decode(std::string_view secret) {
     }
     const int quintet = quintetOf(character);
     if (quintet < 0 || inPadding) return std::nullopt;
-    sawCharacter = true;
     buffer = (buffer << 5) | static_cast<std::uint32_t>(quintet);
     bufferedBits += 5;
     if (bufferedBits >= 8) {
@@ -41,7 +39,7 @@ std::optional<platform::Data> OTPSecretKey::decode(std::string_view secret) {
       buffer &= (1U << bufferedBits) - 1;
     }
   }
-  if (!sawCharacter) return std::nullopt;
+  if (key.empty()) return std::nullopt;
   return key;
 }
 

@@ -8,8 +8,9 @@
 namespace keyvant {
 
 // The key of a Base32 secret as people type and paste it: letter case is ignored, blanks and
-// hyphens are skipped and the "=" padding is optional. Any other character, or no Base32 character
-// at all, gives no key. Bits that do not fill a last byte are dropped.
+// hyphens are skipped and the "=" padding is optional. Bits that do not fill a last byte are
+// dropped. Any other character, or too few Base32 characters to fill one byte, gives no key: an
+// empty key would still give codes, the same for every such secret.
 class OTPSecretKey {
  public:
   static std::optional<platform::Data> decode(std::string_view secret);

@@ -45,6 +45,7 @@ void DeviceProfile::update(const std::function<void(DeviceSettings&)>& change) {
   if (before.orientation != after.orientation) center.post(kOrientationDidChangeNotification);
   if (before.radioAccessTechnology != after.radioAccessTechnology)
     center.post(kRadioAccessTechnologyDidChangeNotification);
+  if (before.carrierName != after.carrierName) center.post(kCellularProviderDidUpdateNotification);
 }
 
 void DeviceProfile::reset() {

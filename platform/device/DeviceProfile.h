@@ -17,6 +17,8 @@ class DeviceProfile {
   static constexpr const char* kOrientationDidChangeNotification = "DeviceOrientationDidChangeNotification";
   static constexpr const char* kRadioAccessTechnologyDidChangeNotification =
       "RadioAccessTechnologyDidChangeNotification";
+  // The telephony's word that the subscriber's cellular provider changed.
+  static constexpr const char* kCellularProviderDidUpdateNotification = "CellularProviderDidUpdateNotification";
 
   static DeviceSettings current();
   static void update(const std::function<void(DeviceSettings&)>& change);

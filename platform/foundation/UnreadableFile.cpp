@@ -32,6 +32,18 @@ std::optional<fs::path> UnreadableFile::setAside(const fs::path& file) {
   return std::nullopt;
 }
 
+std::optional<fs::path> UnreadableFile::setAsideDatabase(const fs::path& file) {
+  const auto aside = setAside(file);
+  if (!aside) return std::nullopt;
+  for (const char* companion : {"-journal", "-wal", "-shm"}) {
+    auto companionFile = file;
+    companionFile += companion;
+    std::error_code ignored;
+    if (fs::exists(companionFile, ignored)) setAside(companionFile);
+  }
+  return aside;
+}
+
 bool UnreadableFile::wasSetAside(const fs::path& file) {
   std::error_code error;
   return fs::exists(setAsideName(file, 1), error);

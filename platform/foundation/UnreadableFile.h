@@ -13,6 +13,9 @@ class UnreadableFile {
   // Renames `file` to "<file>.unreadable" (or "<file>.unreadable-2", ... when that is taken).
   // The new path; absent when the file cannot be moved.
   static std::optional<std::filesystem::path> setAside(const std::filesystem::path& file);
+  // The same for a database file, together with the journal files beside it, which belong to it
+  // alone: left in place, they would be played into the fresh database.
+  static std::optional<std::filesystem::path> setAsideDatabase(const std::filesystem::path& file);
   // Whether a file was ever set aside from `file`.
   static bool wasSetAside(const std::filesystem::path& file);
 };

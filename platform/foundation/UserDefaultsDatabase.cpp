@@ -66,15 +66,9 @@ bool isUnreadable(const std::filesystem::path& file, int status) {
 // An unreadable store is set aside, with its journal, and a fresh one takes its place: every
 // later write would fail on it, and what it held can still be rescued from the copy.
 void setAside(const std::filesystem::path& file) {
-  const auto aside = UnreadableFile::setAside(file);
+  const auto aside = UnreadableFile::setAsideDatabase(file);
   // Another process may have set it aside first.
   if (!aside) return;
-  for (const char* companion : {"-journal", "-wal", "-shm"}) {
-    auto companionFile = file;
-    companionFile += companion;
-    std::error_code ignored;
-    if (std::filesystem::exists(companionFile, ignored)) UnreadableFile::setAside(companionFile);
-  }
   Console::log("UserDefaults: the store " + file.string() + " cannot be read; it is set aside as " +
                aside->string() + " and a new one is started");
 }

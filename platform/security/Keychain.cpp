@@ -146,6 +146,19 @@ OSStatus Keychain::remove(const KeychainQuery& query) const {
   return KeychainStore::remove(query, scope);
 }
 
+OSStatus Keychain::modifyData(const KeychainQuery& query, Accessibility accessibleIfAdded,
+                              const DataChange& change) const {
+  if (!query.itemClass || *query.itemClass == ItemClass::key) return errSecParam;
+  std::vector<std::string> scope;
+  if (const OSStatus status = searchScope(query, scope); status != errSecSuccess) return status;
+  KeychainItem itemToAdd;
+  static_cast<KeychainAttributes&>(itemToAdd) = query;
+  itemToAdd.accessible = accessibleIfAdded;
+  if (const OSStatus status = prepareForAdd(itemToAdd); status != errSecSuccess) return status;
+  if (const OSStatus status = faultOfWrite(query); status != errSecSuccess) return status;
+  return KeychainStore::modifyValue(query, scope, itemToAdd, change);
+}
+
 OSStatus Keychain::removeAll() const {
   const OSStatus status = KeychainStore::remove(KeychainAttributes{}, accessGroups_);
   return status == errSecItemNotFound ? errSecSuccess : status;

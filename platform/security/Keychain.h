@@ -48,6 +48,15 @@ class Keychain {
   OSStatus update(const KeychainQuery& query, const KeychainItem& attributesToUpdate) const;
   // Deletes every match.
   OSStatus remove(const KeychainQuery& query) const;
+  // What a read-modify-write makes of an item's data (absent: there is no such item): the data to
+  // store, or absent to leave the keychain as it is.
+  using DataChange = std::function<std::optional<Data>(const std::optional<Data>& current)>;
+  // Reads the data of the oldest item `query` matches and stores what `change` makes of it, as one
+  // step that no other writer of this or another process comes between; without a match a new
+  // item of the query's attributes, `accessibleIfAdded`, takes the data. Not for keys. `change`
+  // runs inside that step and must not use the keychain.
+  OSStatus modifyData(const KeychainQuery& query, Accessibility accessibleIfAdded,
+                      const DataChange& change) const;
   // Deletes every item of every class in this process's groups; success when none is left.
   OSStatus removeAll() const;
   // The halves marked permanent become key items, both or neither.

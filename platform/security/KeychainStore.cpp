@@ -1,5 +1,10 @@
 #include "platform/security/KeychainStore.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <exception>
@@ -12,6 +17,7 @@
 
 #include "platform/foundation/Console.h"
 #include "platform/foundation/DeviceDirectory.h"
+#include "platform/foundation/UnreadableFile.h"
 #include "platform/security/KeychainSchema.h"
 #include "platform/sqlite/SqliteConnection.h"
 
@@ -58,6 +64,45 @@ bool ensureSchema(SqliteConnection& connection) {
   return status == errSecSuccess;
 }
 
+bool isUnreadable(SqliteConnection& connection) {
+  return !schemaVersion(connection) && connection.lastErrorIsUnreadableFile();
+}
+
+// A file descriptor closed when it goes.
+struct OpenFile {
+  explicit OpenFile(const std::filesystem::path& path)
+      : descriptor(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
+  ~OpenFile() {
+    if (descriptor >= 0) ::close(descriptor);
+  }
+  OpenFile(const OpenFile&) = delete;
+  OpenFile& operator=(const OpenFile&) = delete;
+  int descriptor;
+};
+
+bool isSameFile(int descriptor, const std::filesystem::path& path) {
+  struct stat held {};
+  struct stat named {};
+  return ::fstat(descriptor, &held) == 0 && ::stat(path.c_str(), &named) == 0 &&
+         held.st_dev == named.st_dev && held.st_ino == named.st_ino;
+}
+
+// Every later call would fail on it, sign-in among them: the database is set aside, beside itself
+// and untouched for a rescue by hand, and a fresh one takes its place. A lock on the unreadable
+// file keeps the threads and processes that found it so apart: whoever comes second finds it gone
+// or a readable database in its place, and leaves that alone.
+void setAsideUnreadable(const std::filesystem::path& path) {
+  const OpenFile file(path);
+  if (file.descriptor < 0 || ::flock(file.descriptor, LOCK_EX) != 0 || !isSameFile(file.descriptor, path))
+    return;
+  if (auto again = SqliteConnection::open(path, kBusyTimeout); !again || !isUnreadable(*again)) return;
+  const auto aside = UnreadableFile::setAsideDatabase(path);
+  if (!aside)
+    return Console::log("keychain: the database " + path.string() + " cannot be read nor set aside");
+  Console::log("keychain: the database " + path.string() + " cannot be read; it is set aside as " +
+               aside->string() + " and a new one is started");
+}
+
 std::unique_ptr<SqliteConnection> openDatabase() {
   std::filesystem::path path;
   try {
@@ -67,6 +112,11 @@ std::unique_ptr<SqliteConnection> openDatabase() {
     return nullptr;
   }
   auto connection = SqliteConnection::open(path, kBusyTimeout);
+  if (connection && isUnreadable(*connection)) {
+    connection.reset();
+    setAsideUnreadable(path);
+    connection = SqliteConnection::open(path, kBusyTimeout);
+  }
   if (!connection || !ensureSchema(*connection)) return nullptr;
   return connection;
 }
@@ -188,6 +238,48 @@ OSStatus KeychainStore::update(const KeychainAttributes& filter, const Groups& g
                std::string("UPDATE ") + KeychainSchema::kTable + " SET " + assignments + where.sql, values);
   if (status != errSecSuccess) return status;
   return connection->changes() == 0 ? errSecItemNotFound : errSecSuccess;
+}
+
+OSStatus KeychainStore::modifyValue(const KeychainAttributes& filter, const Groups& groups,
+                                    const KeychainItem& itemToAdd, const ValueChange& change) {
+  if (groups.empty()) return errSecItemNotFound;
+  auto connection = openDatabase();
+  if (!connection) return errSecIO;
+  return inWriteTransaction(*connection, [&] {
+    const Clause where = whereClause(filter, groups);
+    std::optional<std::int64_t> row;
+    std::optional<Data> current;
+    {
+      auto statement =
+          connection->prepare(std::string("SELECT rowid, ") + KeychainSchema::kValueColumn + " FROM " +
+                              KeychainSchema::kTable + where.sql + " ORDER BY rowid LIMIT 1");
+      if (!statement || !statement->bind(where.values)) return errSecIO;
+      switch (statement->step()) {
+        case Step::row:
+          row = statement->integer(0);
+          current = statement->blob(1).value_or(Data());
+          break;
+        case Step::done:
+          break;
+        case Step::uniquenessViolated:
+        case Step::failed:
+          Console::log("keychain: " + connection->errorMessage());
+          return errSecIO;
+      }
+    }
+    const auto replacement = change(current);
+    if (!replacement) return errSecSuccess;
+    if (!row) {
+      KeychainItem item = itemToAdd;
+      item.valueData = *replacement;
+      KeychainSchema::fillPrimaryKey(item);
+      return insertOne(*connection, item);
+    }
+    return runWrite(*connection,
+                    std::string("UPDATE ") + KeychainSchema::kTable + " SET " + KeychainSchema::kValueColumn +
+                        " = ? WHERE rowid = ?",
+                    {*replacement, *row});
+  });
 }
 
 OSStatus KeychainStore::remove(const KeychainAttributes& filter, const Groups& groups) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +29,16 @@ class KeychainStore {
   // errSecParam when `changes` holds nothing to set.
   static OSStatus update(const KeychainAttributes& filter, const Groups& groups, const KeychainItem& changes);
   static OSStatus remove(const KeychainAttributes& filter, const Groups& groups);
+
+  // What a read-modify-write makes of an item's value data (absent: no such item): the data to
+  // store, or absent to leave everything as it is.
+  using ValueChange = std::function<std::optional<Data>(const std::optional<Data>& current)>;
+  // Hands `change` the value data of the oldest item in `groups` matching `filter` and stores its
+  // answer there, or as a new `itemToAdd` when nothing matches. One write transaction spans the
+  // read and the write, so no other writer of this or another process comes between; `change`
+  // runs inside it and must not use the keychain.
+  static OSStatus modifyValue(const KeychainAttributes& filter, const Groups& groups,
+                              const KeychainItem& itemToAdd, const ValueChange& change);
 };
 
 }  // namespace platform::security

@@ -81,4 +81,10 @@ std::string SqliteConnection::errorMessage() const {
   return database_ == nullptr ? "out of memory" : sqlite3_errmsg(database_);
 }
 
+bool SqliteConnection::lastErrorIsUnreadableFile() const {
+  if (database_ == nullptr) return false;
+  const int primary = sqlite3_extended_errcode(database_) & 0xff;
+  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
 }  // namespace platform::sqlite

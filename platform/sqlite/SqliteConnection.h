@@ -37,6 +37,8 @@ class SqliteConnection {
   // The row id of the last successful insert.
   std::int64_t lastInsertRowId() const;
   std::string errorMessage() const;
+  // Whether the last failure says the file is no database, or a damaged one.
+  bool lastErrorIsUnreadableFile() const;
 
  private:
   explicit SqliteConnection(sqlite3* database);

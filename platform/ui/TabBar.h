@@ -16,6 +16,15 @@ class TabBar : public View {
  public:
   static constexpr double kHeight = 83;
 
+  // What bars made from now on start with; the appearance proxy of the platform.
+  struct Appearance {
+    std::optional<Color> barTintColor;
+  };
+  static Appearance& appearance();
+  static void resetAppearance();
+
+  TabBar() : barTintColor_(appearance().barTintColor) {}
+
   const std::vector<std::shared_ptr<TabBarItem>>& items() const { return items_; }
   void setItems(std::vector<std::shared_ptr<TabBarItem>> items) { items_ = std::move(items); }
   const std::shared_ptr<TabBarItem>& selectedItem() const { return selectedItem_; }

@@ -2,6 +2,7 @@ target_sources(test_app PRIVATE
   shell/AppDelegateStartUpTests.cpp
   shell/AppDelegateRoutingTests.cpp
   shell/AppShellFixture.cpp
+  shell/DamagedKeychainTests.cpp
   shell/DemoScriptFixture.cpp
   shell/DemoScriptTests.cpp
   shell/KeptPhoneTests.cpp

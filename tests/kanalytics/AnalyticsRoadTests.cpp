@@ -13,6 +13,7 @@
 #include "KAnalytics/common/KAnalytics.h"
 #include "localkelo/analytics/AnalyticsService.h"
 #include "platform/foundation/DeviceDirectory.h"
+#include "platform/foundation/UserDefaults.h"
 #include "platform/net/Reachability.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/AssetCatalog.h"
@@ -283,6 +284,41 @@ TEST_F(AnalyticsRoadTest, StartUpReadsTheListsWithTheirPrecedence) {
   EXPECT_EQ(engine().flushInterval(), 120);
   EXPECT_EQ(kanalytics::KAFileManager::sharedInstance().extensionAppGroup(), "");
   EXPECT_EQ(kanalytics::KAFileManager::sharedInstance().debugMode(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+using kanalytics::KAFileManager;
+
+TEST_F(AnalyticsRoadTest, StartUpMovesTheEarlierLayoutsUserFoldersOnlyIntoAMissingAnalyticsFolder) {
+  struct Case {
+    bool analyticsFolderExists;
+    bool moved;
+  };
+  for (const auto& row : {Case{false, true}, Case{true, false}}) {
+    kanalyticstest::SdkProcessState::restart();
+    std::filesystem::remove_all(KAFileManager::rootDir());
+    // An earlier version of the SDK ran here: its installation mark, its users, their archives.
+    platform::UserDefaults(KAFileManager::kDefaultsSuite).set(1, "kKA_FirstTimeInstallation");
+    kanalytics::KAKeyChainWrapper::keyChainStore().storeSetDictionary(
+        {{"default", std::int64_t{17}}, {"asha@kelo.test-com", std::int64_t{23}}}, "kKA_MamInfo");
+    for (const char* id : {"17", "23"}) {
+      std::filesystem::create_directories(KAFileManager::oldRootDir() / id);
+      std::ofstream(KAFileManager::oldRootDir() / id / "kanalytics-1338.plistv2") << "archive " << id;
+    }
+    if (row.analyticsFolderExists) std::filesystem::create_directories(KAFileManager::dirPathForAnalytics());
+    // The logger is set up before the engine starts, and must not make the folder itself.
+    KAnalytics::initializeWithVerbose(true);
+    for (const char* id : {"17", "23"}) {
+      EXPECT_EQ(std::filesystem::exists(KAFileManager::dirPathForAnalytics() / id / "kanalytics-1338.plistv2"), row.moved)
+          << id << row.analyticsFolderExists;
+      EXPECT_EQ(std::filesystem::exists(KAFileManager::oldRootDir() / id), !row.moved) << id << row.analyticsFolderExists;
+    }
+    std::filesystem::remove_all(KAFileManager::oldRootDir() / "17");
+    std::filesystem::remove_all(KAFileManager::oldRootDir() / "23");
+  }
 }
 
 }  // namespace

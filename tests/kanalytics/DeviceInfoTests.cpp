@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "KAnalytics/common/KABundle.h"
 #include "KAnalytics/common/KAPIIManager.h"
 #include "KAnalytics/common/KASystemInfo.h"
 #include "KAnalytics/common/KASystemProperties.h"
@@ -104,6 +105,31 @@ TEST_F(DeviceInfoTest, TheChangingFactsFollowTheDevice) {
   DeviceProfile::update([](auto& settings) { settings.radioAccessTechnology = "CTRadioAccessTechnologyWCDMA"; });
   EXPECT_EQ(KASystemProperties::deviceInfo().at("serviceprovider"), platform::PropertyValue("WCDMA"));
   EXPECT_NE(KASystemProperties::deviceInfo(), before);
+}
+
+TEST_F(DeviceInfoTest, TheCarrierFollowsTheProviderOnTheMainQueue) {
+  DeviceProfile::update([](auto& settings) { settings.carrierName = "Kelo Mobile"; });
+  KASystemProperties::sharedInstance().start();
+  EXPECT_EQ(KASystemProperties::mobileServiceProvider(), "Kelo Mobile");
+  DeviceProfile::update([](auto& settings) { settings.carrierName = "Roaming Partner"; });
+  EXPECT_EQ(KASystemProperties::mobileServiceProvider(), "Kelo Mobile");  // not before the main queue's turn
+  drainMain();
+  EXPECT_EQ(KASystemProperties::mobileServiceProvider(), "Roaming Partner");
+  DeviceProfile::update([](auto& settings) { settings.carrierName.reset(); });
+  drainMain();
+  EXPECT_EQ(KASystemProperties::mobileServiceProvider(), std::nullopt);
+  // The carrier is kept, never sent: the radio stands for the provider.
+  EXPECT_EQ(KASystemProperties::deviceInfo().at("serviceprovider"), platform::PropertyValue("None"));
+}
+
+TEST_F(DeviceInfoTest, TheLibraryVersionIsTheSdkResourceBundles) {
+  const auto resources = kanalytics::KABundle::getAnalyticBundle();
+  ASSERT_TRUE(resources);
+  const auto version = resources->objectForInfoDictionaryKey("CFBundleShortVersionString");
+  ASSERT_TRUE(version && version->stringValue());
+  EXPECT_EQ(KASystemProperties::libraryVersion(), *version->stringValue());
+  EXPECT_EQ(KASystemProperties::deviceInfo().at("libversion"), *version);
+  EXPECT_EQ(KASystemProperties::allProperties().at("libversion"), *version);
 }
 
 }  // namespace

@@ -136,6 +136,18 @@ TEST_F(FeedbackUploadTest, ARefusedReportFailsAndIsAnnouncedAsAFailure) {
   EXPECT_TRUE(entriesOf(kanalytics::KAFileManager::dirPathForFeedback()).empty());
 }
 
+TEST_F(FeedbackUploadTest, AnAnswerNestedBeyondTheBoundIsAFailure) {
+  const auto deep = std::string(8000, '[') + std::string(8000, ']');
+  kelo.analytics().handle("POST", "/api/kanalytic/v3/addfeedback", [deep](const localkelo::RecordedRequest&) {
+    localkelo::Response response;
+    response.body = R"({"status": 2000, "data": 5, "more": )" + deep + "}";
+    return response;
+  });
+  EXPECT_FALSE(send("r"));
+  ASSERT_TRUE(pumpUntil([&] { return *failures == 1; }));
+  EXPECT_EQ(*successes, 0);
+}
+
 TEST_F(FeedbackUploadTest, StoredFilesGoAtZeroFiveAndTenSecondsAndLeaveAsConfirmed) {
   const auto hostLogs = writeLogs(2);
   // The second is a photo as the camera gives it, a JPEG.

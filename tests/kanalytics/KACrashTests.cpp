@@ -13,6 +13,8 @@
 
 #include "KAnalytics/Crash/KACrash.h"
 #include "KAnalytics/Crash/KACrashReportFilter.h"
+#include "KAnalytics/Crash/KACrashReporter.h"
+#include "KAnalytics/common/KAFileManager.h"
 #include "KAnalytics/common/KAAESCrypto.h"
 #include "KAnalytics/common/KACustomHandler.h"
 #include "KAnalytics/common/KACustomHandlerManager.h"
@@ -25,6 +27,7 @@
 #include "platform/crashreport/CrashReporter.h"
 #include "platform/foundation/DeviceDirectory.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/FontManager.h"
 #include "platform/ui/ScreenDriver.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
@@ -210,6 +213,16 @@ TEST_F(KACrashTest, OnlyAReportTheServerAcceptedGoes) {
   }
 }
 
+TEST_F(KACrashTest, WithoutAnUploadAddressNothingGoesAndTheReportStays) {
+  start();
+  storeReport(1, signalError("SIGBUS", SIGBUS));
+  KACrash::updateUrl("");
+  KACrash::sendPendingReports();
+  ASSERT_TRUE(waitUntilIdle());
+  EXPECT_EQ(requestsTo("addnewioscrash"), 0u);
+  EXPECT_EQ(KACrash::reportCount(), 1u);
+}
+
 TEST_F(KACrashTest, ARecordThatCannotBeWrittenIsNotSentAndItsReportStays) {
   start();
   storeReport(1, signalError("SIGILL", SIGILL));
@@ -270,6 +283,68 @@ TEST_F(KACrashTest, ThePermissionAlertsFourAnswers) {
   EXPECT_FALSE(window->rootViewController()->presentedViewController());
 }
 
+TEST_F(KACrashTest, TheFirstActivationLoadsTheFontAsksAboutCrashesThenNotesTheVersionAndRestores) {
+  std::ofstream(sdk.appBundle / "Info.plist")
+      << "<plist><dict><key>CFBundleDisplayName</key><string>Pad</string>"
+         "<key>CFBundleIdentifier</key><string>com.kelo.inhouse.keyvant</string>"
+         "<key>CFBundleShortVersionString</key><string>2.0</string>"
+         "<key>KA_DEBUG_MODE</key><integer>1</integer></dict></plist>";
+  start();
+  showWindow();
+  storeReport(1, signalError("SIGFPE", SIGFPE));
+  auto& store = kanalytics::KAKeyChainWrapper::keyChainStore();
+  store.storeSetString("1.9", "kJU_PreviousAppVersion");
+  KAnalytics::setCrashReportStatus(false);
+  kanalytics::KAPIIManager::sharedManager().setCrashReportPermissionStatus(true);
+  // What had happened when the crash question came up.
+  struct AskedHandler : kanalytics::KACustomHandler {
+    bool respondsTo(Method method) const override { return method == Method::crashConsentPresent; }
+    void crashConsentPresent(bool, const std::optional<platform::Error>&) override {
+      fontLoaded = !platform::ui::FontManager::shared().registeredFontFiles().empty();
+      previousVersion = kanalytics::KAKeyChainWrapper::keyChainStore().storeStringForKey("kJU_PreviousAppVersion");
+    }
+    bool fontLoaded = false;
+    std::optional<std::string> previousVersion;
+  };
+  const auto handler = std::make_shared<AskedHandler>();
+  kanalytics::KACustomHandlerManager::setCustomHandler(handler);
+  platform::ui::FontManager::shared().reset();
+  KAEngine::sharedInstance().applicationDidBecomeActive();
+  EXPECT_TRUE(handler->fontLoaded);
+  EXPECT_EQ(handler->previousVersion, "1.9");
+  EXPECT_EQ(store.storeStringForKey("kJU_PreviousAppVersion"), "2.0");
+  ASSERT_TRUE(platform::ui::ScreenDriver().tapAlertAction("Not now"));
+  ASSERT_TRUE(waitUntilIdle());
+  kanalytics::KACustomHandlerManager::setCustomHandler(nullptr);
+  platform::ui::FontManager::shared().reset();
+}
+
+TEST_F(KACrashTest, TheFileReporterKeepsItsDefaultsAndWritesRecordsInItsKeyOrder) {
+  auto& reporter = kanalytics::KACrashReporter::sharedInstance();
+  EXPECT_FALSE(reporter.isMachExceptionHandlerEnabled());
+  EXPECT_FALSE(reporter.shouldReportOnStartCrash());
+  EXPECT_FALSE(reporter.shouldKeepRunning());
+  EXPECT_EQ(reporter.minSessionDuration(), 3);
+
+  const auto bare = reporter.toAnalyticsFormat("Incident", "main", "boom");
+  EXPECT_EQ(bare.dump(), R"({"crash":"Incident","last_function":"main","cause":"boom",)"
+                         R"("crashsource":"unsymbolicated","buildgenerationkey":""})");
+  auto& store = kanalytics::KAKeyChainWrapper::keyChainStore();
+  store.storeSetDictionary({{"model", "iPhone X"}}, kanalytics::KAPIIManager::kDeviceInfoItem);
+  store.storeSetDictionary({{"plan", "free"}}, KACrash::kCustomPropertyItem);
+  store.storeSetDictionary({{"mam", "c2VjcmV0"}}, kanalytics::KACrashReporter::kCrashUserInfoItem);
+  EXPECT_EQ(reporter.toAnalyticsFormat("Incident", "main", "boom").dump(),
+            R"({"crash":"Incident","deviceinfo":{"model":"iPhone X"},"customprop":{"plan":"free"},"mam":"c2VjcmV0",)"
+            R"("last_function":"main","cause":"boom","crashsource":"unsymbolicated","buildgenerationkey":""})");
+
+  ASSERT_TRUE(kanalytics::KAFileManager::createCrashDir(""));
+  std::ofstream(reporter.filePath("r1")) << "report";
+  EXPECT_EQ(reporter.filePath("r1"), kanalytics::KAFileManager::dirPathForCrash() / "r1");
+  EXPECT_EQ(reporter.getListOfCrashFiles(), std::vector<std::string>{"r1"});
+  EXPECT_TRUE(reporter.removeCrashReport("r1"));
+  EXPECT_TRUE(reporter.getListOfCrashFiles().empty());
+}
+
 // A child process started on the parent's device directory, which starts the SDK and crashes.
 TEST(KACrashChild, DISABLED_StartsTheSdkAndCrashes) {
   const char* device = std::getenv(kChildDeviceVariable);
@@ -284,6 +359,7 @@ TEST(KACrashChild, DISABLED_StartsTheSdkAndCrashes) {
     *nowhere = 1;
   }
   if (crash == "abort") std::abort();
+  if (crash == "facade") KAnalytics::crash();
   // Thrown on a thread of its own, where nothing catches it.
   if (crash == "exception") std::thread([] { throw std::runtime_error("the disk is full"); }).join();
 }
@@ -296,7 +372,8 @@ TEST_F(KACrashTest, ACrashedProcessesReportReachesTheServerFromTheNextProcess) {
   };
   const Case cases[] = {{"bad write", SIGSEGV, "unsymbolicated"},
                         {"abort", SIGABRT, "unsymbolicated"},
-                        {"exception", SIGABRT, "the disk is full"}};
+                        {"exception", SIGABRT, "the disk is full"},
+                        {"facade", SIGABRT, "range_check"}};
   for (const auto& row : cases) {
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
@@ -322,7 +399,7 @@ TEST_F(KACrashTest, ACrashedProcessesReportReachesTheServerFromTheNextProcess) {
     ASSERT_TRUE(pumpUntil([&] { return KACrash::reportCount() == 0; })) << row.kind;
     ASSERT_EQ(server().crashes().size(), before + 1) << row.kind;
     const auto record = receivedCrashes().back();
-    EXPECT_EQ(record["cause"], row.cause) << row.kind;
+    EXPECT_NE(record["cause"].get<std::string>().find(row.cause), std::string::npos) << row.kind << record["cause"];
     EXPECT_NE(record["crash"].get<std::string>().find("Report Version:      3"), std::string::npos) << row.kind;
   }
 }

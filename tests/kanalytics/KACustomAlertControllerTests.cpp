@@ -14,6 +14,11 @@
 #include "KAnalytics/iOS/Alerts/KACustomNavigationController.h"
 #include "KAnalytics/iOS/Alerts/KAUserConsentAlert.h"
 #include "KAnalytics/iOS/Alerts/KAUserConsentAlertV2.h"
+#include "KAnalytics/iOS/KAnalyticsPIIManagerController.h"
+#include "KAnalytics/common/KAnalytics.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/TabBarController.h"
 #include "platform/ui/ScreenDriver.h"
 #include "platform/ui/Window.h"
 #include "platform/web/BrowserViewController.h"
@@ -116,10 +121,31 @@ TEST_F(KACustomAlertControllerTest, ThePrivacyLinkOpensThePolicyOverTheDialogWhi
   EXPECT_TRUE(isUp(dialog));
 }
 
-TEST_F(KACustomAlertControllerTest, TheNoticeLeavesForThePrivacySettings) {
+TEST_F(KACustomAlertControllerTest, TheNoticeLeavesForThePrivacySettingsOnTheAppsOwnNavigation) {
+  // The app shows its home in a navigation of its own inside a tab.
+  const auto home = std::make_shared<platform::ui::ViewController>();
+  const auto navigation = platform::ui::NavigationController::withRootViewController(home);
+  const auto tabs = std::make_shared<platform::ui::TabBarController>();
+  tabs->setViewControllers({navigation}, false);
+  window->setRootViewController(tabs);
+  drainMain();
   const auto notice = present(KACustomAlertController::kConsentNotice);
   notice->userConsentAlertV2()->openPrivacySettings();
-  ASSERT_TRUE(pumpUntil([&] { return !isUp(notice); }));
+  ASSERT_TRUE(pumpUntil([&] {
+    return std::dynamic_pointer_cast<kanalytics::KAnalyticsPIIManagerController>(navigation->topViewController()) !=
+           nullptr;
+  }));
+  EXPECT_FALSE(isUp(notice));
+  EXPECT_EQ(navigation->viewControllers().size(), 2u);
+  EXPECT_EQ(platform::ui::ScreenDriver().topMostScreen(), navigation->topViewController());
+
+  // In the background the app's navigation is not to be found: nothing is pushed.
+  navigation->popToRootViewController(false);
+  drainMain();
+  platform::ui::Application::shared().enterBackground();
+  kanalytics::KAnalytics::openAnalyticSettingsController();
+  drainMain();
+  EXPECT_EQ(navigation->viewControllers().size(), 1u);
 }
 
 TEST_F(KACustomAlertControllerTest, AConsentRequestPresentsItsTypeInTheSDKsContainerOverTheTopScreen) {

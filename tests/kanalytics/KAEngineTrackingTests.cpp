@@ -14,6 +14,7 @@
 #include "KAnalytics/common/KAnalytics.h"
 #include "platform/watch/WatchSession.h"
 #include "tests/kanalytics/AnalyticsFixture.h"
+#include "tests/kanalytics/EventCatalogue.h"
 
 namespace {
 
@@ -21,29 +22,10 @@ using kanalytics::KAEngine;
 using kanalytics::KAEvent;
 using kanalytics::kKAEvents;
 
-// A host catalogue: ids by "group/name"; a missing pair answers an object without a value.
-class Catalogue : public kanalytics::KAEventsProtocol {
- public:
-  explicit Catalogue(std::map<std::string, std::string> ids, bool answers = true)
-      : ids_(std::move(ids)), answers_(answers) {}
-  bool answersFormatTypeToPrivateObject() const override { return answers_; }
-  std::optional<kanalytics::KAPrivateObject> formatTypeToPrivateObject(
-      const std::optional<std::string>& group, const std::optional<std::string>& event) const override {
-    const auto found = ids_.find(group.value_or("") + "/" + event.value_or(""));
-    if (found == ids_.end()) return kanalytics::KAPrivateObject{};
-    return kanalytics::KAPrivateObject{found->second};
-  }
-
- private:
-  std::map<std::string, std::string> ids_;
-  bool answers_;
-};
-
 class KAEngineTrackingTest : public kanalyticstest::AnalyticsFixture {
  protected:
   static void useCatalogue(std::map<std::string, std::string> ids, bool answers = true) {
-    kanalytics::KABundle::getInstance().setEventsProtocolClass(
-        std::make_shared<Catalogue>(std::move(ids), answers));
+    kanalyticstest::EventCatalogue::use(std::move(ids), answers);
   }
   static std::vector<std::shared_ptr<KAEvent>> events() {
     settle();

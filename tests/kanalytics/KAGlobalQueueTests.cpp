@@ -121,7 +121,10 @@ TEST_F(KAGlobalQueueTest, ArchivesOfOneProcessAddUpAndComeBackUnsent) {
   EXPECT_EQ(eventNames(), (std::vector<std::string>{"before-warning", "before-quit"}));
   for (const auto& record : queue()->queue(kKAEvents)) EXPECT_FALSE(record->isSyncing());
   EXPECT_TRUE(queue()->payloadQueue(kKAEvents).empty());
-  EXPECT_FALSE(KAFileManager::unarchieve(kKAEvents, 0));
+  // Until the server has them, the archive keeps them too.
+  const auto archived = KAFileManager::unarchieve(kKAEvents, 0);
+  ASSERT_TRUE(archived && archived->arrayValue());
+  EXPECT_EQ(archived->arrayValue()->size(), 2u);
 }
 
 TEST_F(KAGlobalQueueTest, AFailedArchiveIsReportedSoTheCallerKeepsItsQueue) {

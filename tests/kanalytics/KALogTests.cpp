@@ -4,6 +4,9 @@
 #include <sstream>
 
 #include "KAnalytics/Logger/KALog.h"
+#include "KAnalytics/Logger/KLogExtension.h"
+#include "KAnalytics/common/KAFileManager.h"
+#include "platform/foundation/FileProtection.h"
 #include "tests/kanalytics/AnalyticsFixture.h"
 
 namespace {
@@ -112,6 +115,84 @@ TEST_F(KALogTest, LimitsOutsideTheirRangeAreIgnoredAndTheSizeLimitRotates) {
   EXPECT_FALSE(log().currentLogFilePath());
   write("custom", "next");
   EXPECT_EQ(log().allLogFiles().size(), 2u);
+}
+
+TEST_F(KALogTest, TheEntriesWriteWhileTheHostsSwitchesAllowThem) {
+  struct Case {
+    bool shouldLog;
+    bool shouldDetailLog;
+    bool lineWritten;
+    bool internalLineWritten;
+  };
+  const Case cases[] = {{false, false, false, false}, {true, false, true, false}, {true, true, true, true},
+                        {false, true, false, false}};
+  for (const auto& row : cases) {
+    log().clearConsoleLogs();
+    log().rotateLogFile();
+    log().setShouldLog(row.shouldLog);
+    log().setShouldDetailLog(row.shouldDetailLog);
+    kanalytics::KLogExtension("/src/Pad/Home.cpp", 7, "viewDidLoad", "custom", "shown");
+    kanalytics::KLogExtensionInternal("/src/KAnalytics/KANetworking.cpp", 9, "send", "custom", "Request made");
+    log().waitUntilWritten();
+    const auto files = log().allLogFiles();
+    const auto text = files.empty() ? std::string() : contents(files.front());
+    EXPECT_EQ(text.find(" [custom] Home.cpp:7 shown\n") != std::string::npos, row.lineWritten)
+        << row.shouldLog << row.shouldDetailLog << text;
+    EXPECT_EQ(text.find(" [custom] KANetworking.cpp:9 Request made\n") != std::string::npos,
+              row.internalLineWritten)
+        << row.shouldLog << row.shouldDetailLog << text;
+  }
+  // The level still decides: a line of a level above the threshold is not written.
+  log().clearConsoleLogs();
+  log().rotateLogFile();
+  kanalytics::KLogExtension("/src/Pad/Home.cpp", 8, "viewDidLoad", "verbose", "too detailed");
+  log().waitUntilWritten();
+  EXPECT_TRUE(log().allLogFiles().empty());
+}
+
+TEST_F(KALogTest, TheLoggersOwnEntryTakesTheMessageAsTextNotAsAFormat) {
+  log().setShouldLog(true);
+  log().KLSExtension("/src/Pad/Home.cpp", 3, "tap", "custom", "100%d done %@");
+  log().waitUntilWritten();
+  ASSERT_EQ(log().allLogFiles().size(), 1u);
+  EXPECT_TRUE(contents(log().allLogFiles().front()).ends_with(" [custom] Home.cpp:3 100%d done %@\n"));
+}
+
+TEST_F(KALogTest, AConsoleLogIsShownWhenSomeOneElsePutOneThere) {
+  EXPECT_EQ(log().getLogs(), "Console not available");
+  std::filesystem::create_directories(kanalytics::KAFileManager::dirPathForAnalytics());
+  std::ofstream(kanalytics::KAFileManager::dirPathForAnalytics() / "console.log") << "from the console\n";
+  EXPECT_EQ(log().getLogs(), "from the console\n");
+}
+
+TEST_F(KALogTest, AnAppThatRunsInTheBackgroundGetsLogFilesItCanWriteWhileLocked) {
+  using Protection = platform::FileProtection::Class;
+  struct Case {
+    const char* modes;
+    bool runsInBackground;
+    Protection protection;
+  };
+  const Case cases[] = {
+      {"", false, Protection::completeUnlessOpen},
+      {"<key>UIBackgroundModes</key><array><string></string></array>", false, Protection::completeUnlessOpen},
+      {"<key>UIBackgroundModes</key><array><string>remote-notification</string></array>", true,
+       Protection::completeUntilFirstUserAuthentication},
+  };
+  for (const auto& row : cases) {
+    std::ofstream(sdk.appBundle / "Info.plist")
+        << "<plist><dict><key>CFBundleIdentifier</key><string>com.kelo.inhouse.keyvant</string>" << row.modes
+        << "</dict></plist>";
+    KALog::resetInstance();
+    EXPECT_EQ(kanalytics::checkIfAppCanRunInBackground(), row.runsInBackground) << row.modes;
+    const auto file = log().currentFilePath();
+    EXPECT_EQ(platform::FileProtection::protectionOfItem(file), row.protection) << row.modes;
+    log().clearConsoleLogs();
+  }
+}
+
+TEST_F(KALogTest, ANewLoggerOnlyLooksIntoItsFolder) {
+  EXPECT_TRUE(log().allLogFiles().empty());
+  EXPECT_FALSE(std::filesystem::exists(kanalytics::KAFileManager::dirPathForAnalytics()));
 }
 
 TEST_F(KALogTest, FilesOfOneMillisecondGetNumberedNames) {

@@ -193,13 +193,39 @@ TEST_P(StoreReviewRuleBookTest, IsReadOrIgnored) {
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, StoreReviewRuleBookTest,
-    ::testing::Values(RuleBookCase{"noData", R"({"status": 2000, "iscriteriaavailable": true})", -1},
-                      RuleBookCase{"noCriteria", R"({"status": 2000, "iscriteriaavailable": true, "data": {"impressions": 2}})", -1},
-                      RuleBookCase{"notAvailable", R"({"status": 2000, "iscriteriaavailable": false, "data": {}})", -1},
-                      RuleBookCase{"emptyCriteria", ruleBook(""), -1},
-                      RuleBookCase{"badCriterion", ruleBook(R"({"criteriaid": 1, "weight": 3})"), -1},
-                      RuleBookCase{"nullLimits", ruleBook(kOpenTwice, R"("impressions": null, "SecondPromptDays": null, "ThirdPromptDays": null)"), 0}),
+    ::testing::Values(
+        RuleBookCase{"noData", R"({"status": 2000, "iscriteriaavailable": true})", -1},
+        RuleBookCase{"noCriteria",
+                     R"({"status": 2000, "iscriteriaavailable": true, "data": {"impressions": 2}})", -1},
+        RuleBookCase{"notAvailable", R"({"status": 2000, "iscriteriaavailable": false, "data": {}})", -1},
+        RuleBookCase{"emptyCriteria", ruleBook(""), -1},
+        RuleBookCase{"badCriterion", ruleBook(R"({"criteriaid": 1, "weight": 3})"), -1},
+        RuleBookCase{
+            "nullLimits",
+            ruleBook(kOpenTwice, R"("impressions": null, "SecondPromptDays": null, "ThirdPromptDays": null)"),
+            0},
+        RuleBookCase{"wholeNumberLimit", ruleBook(kOpenTwice, R"("impressions": 2.0)"), 2},
+        RuleBookCase{"limitBeyondTheIntegers", ruleBook(kOpenTwice, R"("impressions": 1.3e26)"), 0},
+        RuleBookCase{"limitBelowTheIntegers", ruleBook(kOpenTwice, R"("impressions": -1.3e26)"), 0}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StoreReviewTest, ARuleBookNestedBeyondTheBoundIsNotTaken) {
+  const auto deep = std::string(8000, '[') + std::string(8000, ']');
+  kelo.analytics().handle("POST", "/api/kanalytic/v3/rateus/getorcriteria",
+                          [deep](const localkelo::RecordedRequest&) {
+                            localkelo::Response response;
+                            response.body = ruleBook(kOpenTwice, R"("impressions": 3, "more": )" + deep);
+                            return response;
+                          });
+  manager().enableRateUsAndReview(true);
+  pumpUntil([&] { return requestsTo("rateus/getorcriteria") == 1; });
+  waitUntilIdle();
+  EXPECT_EQ(counter(KAStoreReviewManager::kImpressionLimit), -1);
+  kanalytics::KAEngine::sharedInstance().trackEvent("open");
+  kanalytics::KAEngine::sharedInstance().trackEvent("open");
+  check();
+  EXPECT_EQ(StoreReviewController::requestCount(), 0u);
+}
 
 TEST_F(StoreReviewTest, NullImpressionLimitStopsCountingAndSessionWithoutDurationIsNeverMet) {
   load(ruleBook(R"({"criteriaid": 1, "session": {"hitcount": 1}})", R"("impressions": null)"));

@@ -1,14 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "KAnalytics/common/KAAppStoreLookup.h"
 #include "KAnalytics/common/KAEngine.h"
 #include "KAnalytics/common/KAFileManager.h"
 #include "KAnalytics/common/KAKeyChainWrapper.h"
 #include "KAnalytics/common/KANetworking.h"
 #include "KAnalytics/common/KAUpdateManager.h"
+#include "KAnalytics/common/KAnalytics.h"
 #include "KAnalytics/iOS/Alerts/KAAppUpdateAlert.h"
 #include "KAnalytics/iOS/Alerts/KACustomAlertController.h"
 #include "KAnalytics/iOS/Alerts/KACustomNavigationController.h"
@@ -61,6 +64,15 @@ class UpdateManagerTest : public AnalyticsServerFixture {
   void serve(const json& information) {
     server().setUpdateInformation(json{{"status", 2000}, {"result", information.dump()}}.dump());
   }
+  // The server's answer exactly as given, for answers no JSON value can hold.
+  void serveText(std::string answer) {
+    kelo.analytics().handle("POST", "/api/kanalytic/v4/getupdateinfo",
+                            [answer = std::move(answer)](const localkelo::RecordedRequest&) {
+                              localkelo::Response response;
+                              response.body = answer;
+                              return response;
+                            });
+  }
   // The information the host's completion received; none when it got none.
   std::optional<json> check() {
     auto done = std::make_shared<bool>(false);
@@ -99,6 +111,9 @@ class UpdateManagerTest : public AnalyticsServerFixture {
   std::shared_ptr<platform::ui::Window> window_;
   std::shared_ptr<platform::ui::ViewController> root_;
 };
+
+// A JSON text of `depth` nested lists, as small as such a text gets.
+std::string nestedLists(std::size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); }
 
 struct DecisionCase {
   const char* name;
@@ -212,7 +227,7 @@ TEST_F(UpdateManagerTest, EmptyStoreAddressUsesTheStoreLookupOnlyInDebugModeOne)
   server().setTrackViewUrl("https://apps.kelo.test/app/pad?id=1");
   serve(updateOffer({{"option", 1}, {"popuptype", 0}, {"storeurl", ""}}));
   for (const std::int64_t debugMode : {0, 1}) {
-    kanalytics::KAFileManager::sharedInstance().setDebugMode(debugMode);
+    kanalytics::KAEngine::sharedInstance().setDebugMode(debugMode);
     kanalytics::KAKeyChainWrapper::keyChainStore().storeRemoveItemForKey(KAUpdateManager::kUpdateIdKey);
     manager().resetSkipUpdate();
     check();
@@ -290,6 +305,115 @@ TEST_F(UpdateManagerTest, FirstActivationInANewVersionReportsTheChosenUpdate) {
   EXPECT_NE(query.find("previousversion=2.1"), std::string::npos) << query;
   EXPECT_FALSE(store.storeNumberForKey(KAUpdateManager::kUpdateIdKey));
   EXPECT_EQ(store.storeStringForKey("kJU_PreviousAppVersion"), "3.0");
+}
+
+TEST_F(UpdateManagerTest, AnAnswerNestedBeyondTheBoundIsNoInformation) {
+  const auto deep = nestedLists(8000);
+  const std::string offer = updateOffer({{"option", 1}, {"popuptype", 0}}).dump();
+  const std::string offerWithDeepMember = offer.substr(0, offer.size() - 1) + R"(,"more":)" + deep + "}";
+  struct Case {
+    const char* name;
+    std::string answer;
+  };
+  const Case cases[] = {
+      {"the answer itself", deep},
+      {"a member beside the information",
+       R"({"status": 2000, "more": )" + deep + R"(, "result": )" + json(offer).dump() + "}"},
+      {"the information's text", json{{"status", 2000}, {"result", offerWithDeepMember}}.dump()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    serveText(c.answer);
+    EXPECT_FALSE(check());
+    EXPECT_FALSE(shownAlert());
+  }
+  serveText(json{{"status", 2000}, {"result", offer}}.dump());
+  EXPECT_TRUE(check()) << "the same offer within the bound";
+}
+
+TEST_F(UpdateManagerTest, AStoreLookupNestedBeyondTheBoundFindsNothing) {
+  const auto lookUp = [&] {
+    auto done = std::make_shared<std::atomic<bool>>(false);
+    auto found = std::make_shared<std::optional<std::string>>();
+    kanalytics::KAAppStoreLookup::lookUpTrackViewUrl([done, found](std::optional<std::string> trackViewUrl) {
+      *found = std::move(trackViewUrl);
+      *done = true;
+    });
+    EXPECT_TRUE(pumpUntil([&] { return done->load(); }));
+    return *found;
+  };
+  for (const auto* more : {"[]", "deep"}) {
+    kelo.analytics().handle("GET", "/lookup", [more](const localkelo::RecordedRequest&) {
+      localkelo::Response response;
+      response.body =
+          R"({"resultCount": 1, "results": [{"trackViewUrl": "https://apps.kelo.test/app/pad", "more": )" +
+          (std::string(more) == "deep" ? nestedLists(8000) : std::string(more)) + "}]}";
+      return response;
+    });
+    EXPECT_EQ(lookUp(), std::string(more) == "deep"
+                            ? std::nullopt
+                            : std::optional<std::string>("https://apps.kelo.test/app/pad"))
+        << more;
+  }
+}
+
+TEST_F(UpdateManagerTest, ACountBeyondTheIntegersNeverForcesTheUpdate) {
+  for (const double toforce : {1.3e26, -1.3e26, 1e300}) {
+    SCOPED_TRACE(toforce);
+    manager().resetReminders();
+    serve(updateOffer({{"option", 1}, {"popuptype", 0}, {"reminder", 1}, {"toforce", toforce}}));
+    check();
+    tap("Later");
+    advance(std::chrono::hours(25));
+    check();
+    EXPECT_EQ(actionTitles(), (std::vector<std::string>{"Update", "Later", "Skip"}));
+    tap("Later");
+  }
+}
+
+// The host's own update screen reports its actions: only a forced offer of an update the user
+// chose to install is reported, with the id stored when the user chose it.
+TEST_F(UpdateManagerTest, TheHostsOwnUpdateScreenReportsOnlyAChosenForcedUpdate) {
+  struct Action {
+    std::uint64_t number;
+    const char* word;
+  };
+  const Action actions[] = {{1, "impression"}, {2, "download"}, {3, "later"}, {4, "ignore"}, {9, ""}};
+  const std::optional<int> options[] = {3, 2, std::nullopt};
+  auto& store = kanalytics::KAKeyChainWrapper::keyChainStore();
+  auto& application = platform::ui::Application::shared();
+  for (const auto& option : options) {
+    for (const auto& action : actions) {
+      for (const bool withId : {true, false}) {
+        SCOPED_TRACE(testing::Message() << "option " << option.value_or(-1) << ", action " << action.number
+                                        << (withId ? ", with id" : ", without id"));
+        json details = {{"storeurl", " \thttps://apps.kelo.test/app/pad\t "}, {"reminder", 2}};
+        if (option) details["option"] = *option;
+        manager().resetReminders();
+        if (withId) {
+          store.storeSetNumber(88, KAUpdateManager::kUpdateIdKey);
+        } else {
+          store.storeRemoveItemForKey(KAUpdateManager::kUpdateIdKey);
+        }
+        const auto sent = server().updateStatistics().size();
+        const auto opened = application.openedURLs().size();
+        kanalytics::KAnalytics::setAppUpdateAction(action.number, updateOffer(details));
+        const bool reported = option == 3 && withId;
+        if (reported) {
+          ASSERT_TRUE(pumpUntil([&] { return server().updateStatistics().size() == sent + 1; }));
+          EXPECT_NE(server().updateStatistics().back().find("updateId=88&action="), std::string::npos);
+          EXPECT_EQ(statistics().back(), action.word);
+        }
+        ASSERT_TRUE(waitUntilIdle());
+        EXPECT_EQ(server().updateStatistics().size(), sent + (reported ? 1 : 0));
+        EXPECT_EQ(application.openedURLs().size(), opened + (reported && action.number == 2 ? 1 : 0));
+        if (application.openedURLs().size() > opened) {
+          EXPECT_EQ(application.openedURLs().back().absoluteString(), "https://apps.kelo.test/app/pad");
+        }
+        EXPECT_EQ(manager().shouldRemindForUpdate("3.0"), !(reported && action.number == 3));
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -42,7 +42,7 @@ class PrivacyScreenTest : public AnalyticsServerFixture {
     navigation_ = platform::ui::NavigationController::withRootViewController(std::make_shared<platform::ui::ViewController>());
     window_->setRootViewController(navigation_);
     window_->makeKeyAndVisible();
-    kanalytics::KAnalytics::openPIIManagerControllerWithNavigationController(navigation_);
+    kanalytics::KAnalytics::openAnalyticSettingsControllerWithNavigationController(navigation_);
     drainMain();
     auto screen = std::dynamic_pointer_cast<KAnalyticsPIIManagerController>(navigation_->topViewController());
     if (screen) screen->tableView()->layoutIfNeeded();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -10,6 +11,8 @@
 #include "KAnalytics/BugSquashKit/KBugSquashKit.h"
 #include "KAnalytics/BugSquashKit/NewBugViewController.h"
 #include "KAnalytics/BugSquashKit/UIWindowShakeListener.h"
+#include "KAnalytics/Logger/KALog.h"
+#include "KAnalytics/common/KABundle.h"
 #include "KAnalytics/common/KAFileManager.h"
 #include "KAnalytics/common/KAnalytics.h"
 #include "KAnalytics/iOS/Alerts/KACustomNavigationController.h"
@@ -19,6 +22,7 @@
 #include "platform/ui/AlertAction.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/FontManager.h"
 #include "platform/ui/MailComposeViewController.h"
 #include "platform/ui/ScreenDriver.h"
 #include "platform/ui/View.h"
@@ -186,6 +190,34 @@ TEST_F(KBugSquashKitTest, ASignedInUserGetsTheFormWithTheScreenshotAndTheScreenC
   EXPECT_EQ(feedback->topViewControllername(), "ViewController");
 }
 
+TEST_F(KBugSquashKitTest, TheFormRegistersTheKitsIconFontOnce) {
+  const auto font = kanalytics::KABundle::getBugSquashBundle()->pathForResource("Screenshot-app", "ttf");
+  ASSERT_TRUE(font);
+  auto& fonts = platform::ui::FontManager::shared();
+  EXPECT_EQ(std::ranges::count(fonts.registeredFontFiles(), *font), 0);
+  kit().setEmailAddress("asha@kelo.test");
+  for (int form = 0; form < 2; ++form) {
+    kit().showFeedback(1);
+    drainMain();
+    ASSERT_TRUE(root->presentedViewController());
+    root->dismiss(false);
+    drainMain();
+  }
+  EXPECT_EQ(std::ranges::count(fonts.registeredFontFiles(), *font), 1);
+  EXPECT_TRUE(platform::ui::Font::named("Screenshot-app", 25));
+}
+
+TEST_F(KBugSquashKitTest, TheKitSetsTheLoggersSwitches) {
+  kit().setShouldLog(true);
+  kit().setshouldDetailLog(true);
+  EXPECT_TRUE(kanalytics::KALog::getInstance().shouldLog());
+  EXPECT_TRUE(kanalytics::KALog::getInstance().shouldDetailLog());
+  kit().setShouldLog(false);
+  kit().setshouldDetailLog(false);
+  EXPECT_FALSE(kanalytics::KALog::getInstance().shouldLog());
+  EXPECT_FALSE(kanalytics::KALog::getInstance().shouldDetailLog());
+}
+
 TEST_F(KBugSquashKitTest, AnAnonymousUserWithASupportAddressGetsTheComposerOrTheMailLink) {
   kit().startMonitoringWithShake(true, false);
   kit().setEmailAddress("");
@@ -245,6 +277,22 @@ TEST(KBugSquashKitRulesTest, MailFieldsAreQueryValuesAndFoldersAreFilteredByName
     EXPECT_EQ(KBugSquashKit::isValidEmail(address), valid) << address;
   }
   EXPECT_FALSE(KBugSquashKit::isValidEmail(std::nullopt));
+}
+
+TEST(KBugSquashKitRulesTest, AnAddressOfAnyLengthIsAnsweredWithoutExhaustingTheStack) {
+  for (const std::size_t length : {100000u, 1000000u}) {
+    const std::string local(length, 'a');
+    EXPECT_TRUE(KBugSquashKit::isValidEmail(local + "@kelo.test")) << length;
+    EXPECT_FALSE(KBugSquashKit::isValidEmail(local + "@kelo")) << length;
+    EXPECT_FALSE(KBugSquashKit::isValidEmail(local)) << length;
+    EXPECT_FALSE(KBugSquashKit::isValidEmail("a@" + std::string(length, 'b') + ".c")) << length;
+    EXPECT_TRUE(KBugSquashKit::isValidEmail("a@" + std::string(length, 'b') + ".co")) << length;
+  }
+  for (const auto& [address, valid] : std::vector<std::pair<std::string, bool>>{
+           {"a@b@kelo.test", true}, {"a\n@kelo.test", false}, {"a@kelo..test", false}, {"a@.kelo.test", false},
+           {"a@kelo.test.", false}, {"a@kelo_x.test", false}, {"a@kelo.t\xC3\xA9st", false}}) {
+    EXPECT_EQ(KBugSquashKit::isValidEmail(address), valid) << address;
+  }
 }
 
 TEST_F(KBugSquashKitTest, ThePresenterAnchorsOnTheTopmostScreenAndShowsNothingInTheBackground) {

@@ -5,9 +5,13 @@
 #include "KAnalytics/Resources.h"
 #include "KAnalytics/common/KABundle.h"
 #include "KAnalytics/common/KAFileManager.h"
+#include "KAnalytics/common/KAJSONString.h"
 #include "KAnalytics/common/KASystemInfo.h"
 #include "KAnalytics/common/KAnalytics.h"
+#include "KAnalytics/common/UIViewNSLayoutConstraintFilter.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/ui/LayoutConstraint.h"
+#include "platform/ui/View.h"
 #include "tests/kanalytics/AnalyticsFixture.h"
 
 TEST(Resources, ShipsTheInformationList) {
@@ -28,7 +32,58 @@ TEST_F(KABundleTest, TextsComeFromTheChosenLanguageElseTheResourcesOwn) {
   kanalytics::KAnalytics::setDefaultLanguage("fr");  // no folder for it
   EXPECT_EQ(kanalytics::KAnalytics::getLocalizableStringForKey(key), "Not now");
   EXPECT_EQ(kanalytics::KAnalytics::getLocalizableStringForKey("no.such.key"), "no.such.key");
-  EXPECT_EQ(bundle.getBugSquashLanguageBundle()->bundlePath().filename(), "KBugSquashResources.bundle");
+}
+
+TEST_F(KABundleTest, TheKitsTextsLieWithTheAnalyticsTextsInTheChosenLanguage) {
+  auto& bundle = kanalytics::KABundle::getInstance();
+  const char* key = "kanalytics.feedback.navbar.button.title.send";
+  EXPECT_EQ(bundle.getBugSquashLanguageBundle()->bundlePath().filename(), "KAnalyticsResources.bundle");
+  EXPECT_EQ(kanalytics::bugSquashText(key), "Send");
+  kanalytics::KAnalytics::setDefaultLanguage("de");
+  EXPECT_EQ(bundle.getBugSquashLanguageBundle()->bundlePath(),
+            bundle.getAnalyticBundle()->bundlePath() / "de.lproj");
+  EXPECT_EQ(kanalytics::bugSquashText(key), "Senden");
+  kanalytics::KAnalytics::setDefaultLanguage("fr");
+  EXPECT_EQ(bundle.getBugSquashLanguageBundle()->bundlePath().filename(), "KAnalyticsResources.bundle");
+  EXPECT_EQ(kanalytics::bugSquashText(key), "Send");
+}
+
+TEST_F(KABundleTest, TheSmallCategoriesEdgeCases) {
+  using kanalytics::KAJSONString;
+  using platform::PropertyValue;
+  kanalytics::KAnalytics::setCurrentLocation("AT");
+  EXPECT_EQ(kanalytics::KABundle::getInstance().location(), "AT");
+  const auto holder = std::make_shared<platform::ui::View>(platform::ui::Rect{0, 0, 100, 100});
+  const auto child = std::make_shared<platform::ui::View>(platform::ui::Rect{0, 0, 10, 10});
+  holder->addSubview(child);
+  const auto onHolder = std::make_shared<platform::ui::LayoutConstraint>(
+      child, platform::ui::LayoutAttribute::width, platform::ui::LayoutRelation::equal, std::weak_ptr<platform::ui::View>(),
+      platform::ui::LayoutAttribute::none, 1.0, 10.0);
+  holder->addConstraint(onHolder);
+  struct Case {
+    const char* edge;
+    bool holds;
+  };
+  const Case cases[] = {
+      {"a dictionary holding a date gives {}",
+       KAJSONString::ka_jsonStringWithPrettyPrint(PropertyValue::Dictionary{{"at", PropertyValue::Date{1}}}, true) == "{}"},
+      {"an array holding data gives []",
+       KAJSONString::ka_jsonStringWithPrettyPrint(PropertyValue::Array{platform::Data{1, 2}}, false) == "[]"},
+      {"a dictionary gives its JSON, compact or indented",
+       KAJSONString::ka_jsonStringWithPrettyPrint(PropertyValue::Dictionary{{"a", std::int64_t{1}}}, false) == R"({"a":1})" &&
+           KAJSONString::ka_jsonStringWithPrettyPrint(PropertyValue::Dictionary{{"a", std::int64_t{1}}}, true) == "{\n  \"a\": 1\n}"},
+      {"text that is not JSON gives an empty array", KAJSONString::ka_jsonify("{oops") == PropertyValue::Array{}},
+      {"the JSON of two numbers gives that array",
+       KAJSONString::ka_jsonify("[1, 2]") == PropertyValue::Array{std::int64_t{1}, std::int64_t{2}}},
+      {"JSON nested beyond the bound gives an empty array",
+       KAJSONString::ka_jsonify(std::string(5000, '[') + std::string(5000, ']')) == PropertyValue::Array{}},
+      {"a view whose constraints lie on its superview has none of its own",
+       !kanalytics::UIViewNSLayoutConstraintFilter::constraintForAttribute(*child, platform::ui::LayoutAttribute::width)},
+      {"the superview finds the constraint it holds",
+       kanalytics::UIViewNSLayoutConstraintFilter::constraintForAttribute(*holder, platform::ui::LayoutAttribute::width) ==
+           onHolder},
+  };
+  for (const auto& row : cases) EXPECT_TRUE(row.holds) << row.edge;
 }
 
 TEST_F(KABundleTest, InsideAnExtensionTheMainBundleIsTheContainingApp) {

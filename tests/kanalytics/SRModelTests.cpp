@@ -67,13 +67,18 @@ TEST_P(SRModelStrictnessTest, FailsWithItsError) {
 INSTANTIATE_TEST_SUITE_P(
     RuleBook, SRModelStrictnessTest,
     ::testing::Values(
-        Strictness{"sixthKeyOfCriterion", withCriteria(R"({"criteriaid": 1, "weight": 2})"), SRModel::kErrorDomain},
+        Strictness{"sixthKeyOfCriterion", withCriteria(R"({"criteriaid": 1, "weight": 2})"),
+                   SRModel::kErrorDomain},
         Strictness{"nullHitcount", withCriteria(R"({"eventconf": [{"events": [], "hitcount": null}]})"),
                    SRModel::kErrorDomain},
         Strictness{"elementNotObject", withCriteria("3"), SRModel::kErrorDomain},
         Strictness{"objectForList", R"({"criteria": {"a": {}}})", SRModel::kErrorDomain},
         Strictness{"nullSession", withCriteria(R"({"session": null})"), SRModel::kErrorDomain},
         Strictness{"bareNumber", "42", SRModel::kErrorDomain},
+        Strictness{"idBeyondTheIntegers", withCriteria(R"({"criteriaid": 1.3e26})"), SRModel::kErrorDomain},
+        Strictness{"hitcountBelowTheIntegers",
+                   withCriteria(R"({"eventconf": [{"events": [], "hitcount": -1.3e26}]})"),
+                   SRModel::kErrorDomain},
         Strictness{"notJSON", "{criteria", SRModel::kReaderErrorDomain}),
     [](const auto& info) { return std::string(info.param.name); });
 

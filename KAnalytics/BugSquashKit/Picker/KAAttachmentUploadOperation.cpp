@@ -8,6 +8,7 @@
 #include "KAnalytics/Logger/KALogText.h"
 #include "KAnalytics/common/KANetworking.h"
 #include "KAnalytics/common/KASystemProperties.h"
+#include "platform/foundation/BoundedJSON.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageJPEGEncoding.h"
@@ -100,7 +101,7 @@ void KAAttachmentUploadOperation::send(const std::string& body, const char* succ
           "/api/kanalytic/v3/attachment?feedid=" + feedbackId_,
       body, std::nullopt, [key = key(), successNotification, info](auto data, auto response, auto error) {
         if (!error && response && data) {
-          const auto answer = nlohmann::json::parse(platform::stringFromData(*data), nullptr, false);
+          const auto answer = platform::BoundedJSON::parse(*data);
           if (!answer.is_discarded() && parseData(answer))
             platform::NotificationCenter::defaultCenter().post(successNotification, nullptr, info);
         }

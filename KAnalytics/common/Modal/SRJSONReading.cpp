@@ -1,5 +1,7 @@
 #include "KAnalytics/common/Modal/SRJSONReading.h"
 
+#include "KAnalytics/common/KAJSONNumber.h"
+
 namespace kanalytics {
 
 void SRJSONReading::checkKeys(const nlohmann::json& object, const KeyTable& properties, bool ignoreUnknown) {
@@ -13,8 +15,7 @@ void SRJSONReading::checkKeys(const nlohmann::json& object, const KeyTable& prop
 std::int64_t SRJSONReading::integer(const nlohmann::json& object, const std::string& key) {
   const auto found = object.find(key);
   if (found == object.end()) return 0;
-  if (found->is_number_integer()) return found->get<std::int64_t>();
-  if (found->is_number_float()) return static_cast<std::int64_t>(found->get<double>());
+  if (const auto number = KAJSONNumber::integerValue(*found)) return *number;
   if (found->is_boolean()) return found->get<bool>() ? 1 : 0;
   throw SRConversionFailure("\"" + key + "\" is not an integer");
 }

@@ -23,6 +23,7 @@
 #include "platform/auth/OwnerCheckPrompt.h"
 #include "platform/device/DeviceProfile.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableView.h"

@@ -1,15 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/Authenticator/AuthenticatorDataHandler.h"
 #include "app/Authenticator/AuthenticatorSyncMarker.h"
 #include "app/MultiUserUtil/PVAuthenticatorSecret.h"
 #include "app/Utils/KVKeyChainWrapper.h"
+#include "platform/foundation/AtomicFile.h"
+#include "platform/foundation/DeviceDirectory.h"
 #include "platform/security/Keychain.h"
 #include "tests/app/authenticator/OTPSeeds.h"
 #include "tests/app/records/AccountCoreFixture.h"
+#include "tests/support/ChildTestProcess.h"
 
 namespace {
 
@@ -20,6 +27,10 @@ using Secrets = AuthenticatorDataHandler::Secrets;
 using authenticatortest::kSeed20;
 constexpr const char* kItemKey = "PVAuthenticatorSecrets_key";
 constexpr const char* kUnreadable = "{\"issuer\": \"not a list\"}";
+constexpr int kEntriesPerWriter = 15;
+// A writer process started from this test binary reads its orders from these variables.
+constexpr const char* kWriterRootVariable = "KEYVANT_TEST_SECRETS_ROOT";
+constexpr const char* kWriterPrefixVariable = "KEYVANT_TEST_SECRETS_PREFIX";
 
 std::shared_ptr<PVAuthenticatorSecret> entry(const std::string& secret, const std::string& issuer = "Issuer",
                                              bool deleted = false) {
@@ -145,6 +156,82 @@ TEST_F(AuthenticatorStoreTest, CreateMakesAnEntryMarkedChangedWithoutStoringIt) 
   EXPECT_EQ(storedText(), std::nullopt);
 }
 
+// Adds entries "<prefix>0", "<prefix>1", ... one at a time, each a read-modify-write of the list.
+void addEntries(const std::string& prefix) {
+  for (int i = 0; i < kEntriesPerWriter; ++i)
+    EXPECT_TRUE(AuthenticatorDataHandler::shared()->addAuthSecret(entry(prefix + std::to_string(i))));
+}
+
+std::vector<std::string> entriesOf(const std::vector<std::string>& prefixes) {
+  std::vector<std::string> secrets;
+  for (const auto& prefix : prefixes) {
+    for (int i = 0; i < kEntriesPerWriter; ++i) secrets.push_back(prefix + std::to_string(i));
+  }
+  std::ranges::sort(secrets);
+  return secrets;
+}
+
+std::vector<std::string> sorted(std::vector<std::string> secrets) {
+  std::ranges::sort(secrets);
+  return secrets;
+}
+
+TEST_F(AuthenticatorStoreTest, WritersOnSeveralThreadsLoseNoEntryAndNoDeletion) {
+  Secrets doomed;
+  for (int i = 0; i < 10; ++i) doomed.push_back(entry("doomed" + std::to_string(i)));
+  storeEntries(doomed);
+  std::thread first([] { addEntries("first."); });
+  std::thread second([] { addEntries("second."); });
+  std::thread deleter([this] {
+    for (int i = 0; i < 10; ++i) store.deleteAuthObjectWithSecret("doomed" + std::to_string(i));
+  });
+  first.join();
+  second.join();
+  deleter.join();
+  EXPECT_EQ(sorted(secretsOf(store.getAllAuthSecrets())), entriesOf({"first.", "second."}));
+  for (int i = 0; i < 10; ++i) {
+    const auto kept = store.getAuthObjectWithSecret("doomed" + std::to_string(i));
+    ASSERT_TRUE(kept);
+    EXPECT_TRUE(kept->didDelete.value_or(false)) << i;
+  }
+}
+
+// The writer below, in a process of its own on this test's device directory; it starts adding
+// once the start file exists, so that every writer adds at once.
+pid_t startWriterProcess(const std::filesystem::path& root, const std::string& prefix) {
+  return keyvanttest::startChildTestProcess("AuthenticatorStoreWriterProcess.*",
+                                            {std::string(kWriterRootVariable) + "=" + root.string(),
+                                             std::string(kWriterPrefixVariable) + "=" + prefix});
+}
+
+std::filesystem::path startFile(const std::filesystem::path& root) { return root / "writers-start"; }
+
+TEST_F(AuthenticatorStoreTest, TwoProcessesAddingToOneDeviceLoseNoEntry) {
+  const pid_t first = startWriterProcess(device.path(), "first.");
+  const pid_t second = startWriterProcess(device.path(), "second.");
+  ASSERT_GT(first, 0);
+  ASSERT_GT(second, 0);
+  ASSERT_TRUE(platform::AtomicFile::write(startFile(device.path()), ""));
+  addEntries("parent.");
+  for (const pid_t child : {first, second}) {
+    EXPECT_TRUE(keyvanttest::childTestProcessSucceeded(
+        child, [this](auto condition) { return pumpUntil(condition); }));
+  }
+  EXPECT_EQ(sorted(secretsOf(store.getAllAuthSecrets())), entriesOf({"first.", "parent.", "second."}));
+}
+
+class AuthenticatorStoreWriterProcess : public AuthenticatorStoreTest {};
+
+// The second and third process of the test above; skipped when run on its own.
+TEST_F(AuthenticatorStoreWriterProcess, DISABLED_AddsEntries) {
+  const char* root = std::getenv(kWriterRootVariable);
+  const char* prefix = std::getenv(kWriterPrefixVariable);
+  if (root == nullptr || prefix == nullptr) GTEST_SKIP() << "runs only as a writer process";
+  platform::DeviceDirectory::use(root);
+  ASSERT_TRUE(pumpUntil([root] { return std::filesystem::exists(startFile(root)); }));
+  addEntries(prefix);
+}
+
 class AuthenticatorCodeTest : public AuthenticatorStoreTest {
  protected:
   AuthenticatorCodeTest() { clock->setMilliseconds(1111111109LL * 1000); }
@@ -166,22 +253,26 @@ TEST_F(AuthenticatorCodeTest, SecretCodeIsSHA1SixDigitsThirtySeconds) {
   EXPECT_EQ(store.getTOTPCode(kSeed20), "081804");
   EXPECT_EQ(store.getTOTPCode("gezd gnbv-gy3t qojq gezdgnbvgy3tqojq"), "081804");
   EXPECT_EQ(store.getTOTPCode(" - "), std::nullopt);
+  EXPECT_EQ(store.getTOTPCode("A"), std::nullopt);
   EXPECT_EQ(store.getTOTPCode("not base32!"), std::nullopt);
 }
 
 TEST_F(AuthenticatorCodeTest, IssuerAndLabelCodeUsesTheFirstShownEntrysOwnRules) {
   auto deleted = timed("Deleted", "me", 30, 6, "SHA1");
   deleted->didDelete = true;
+  auto tooShort = timed("Short", "me", 30, 6, "SHA1");
+  tooShort->secret = "A";
   storeEntries({deleted, timed("Eight", "Me@Example.com", 30, 8, "SHA1"),
                 timed("Minute", "me", 60, 6, "SHA1"),
                 timed("Plain", "me", std::nullopt, std::nullopt, std::nullopt),
-                timed("Plain", "me", 60, 8, "SHA1"), timed("Bad", "me", 30, 9, "SHA1")});
+                timed("Plain", "me", 60, 8, "SHA1"), timed("Bad", "me", 30, 9, "SHA1"), tooShort});
 
   EXPECT_EQ(store.getTOTPCode("Deleted", "me"), std::nullopt);
   EXPECT_EQ(store.getTOTPCode("eight", "me@example.com"), "07081804");
   EXPECT_EQ(store.getTOTPCode("MINUTE", "ME"), "360094");
   EXPECT_EQ(store.getTOTPCode("Plain", "me"), "081804");
   EXPECT_EQ(store.getTOTPCode("Bad", "me"), std::nullopt);
+  EXPECT_EQ(store.getTOTPCode("Short", "me"), std::nullopt);
   EXPECT_EQ(store.getTOTPCode("Nobody", "me"), std::nullopt);
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Authenticator/AuthenticatorSyncMarker.h"
 #include "app/Authenticator/SecretCipher.h"
 #include "app/otp/OTPGenerator.h"
 #include "deviceshell/DeviceShell.h"
@@ -85,8 +86,13 @@ TEST_F(CodesDemoTest, AddsTwoCodesWatchesThemChangeAndSyncsThemEncrypted) {
   EXPECT_NE(between(run.output, "tap Sync", "type fieldPassphrase").find("PVPassphraseViewController"),
             std::string::npos)
       << run.output;
+  // One tap on Continue: the screen closes, and the sync it started has sent the codes up by the
+  // time the list is opened again.
   const auto firstPhone = run.output.substr(0, run.output.find("> reinstall"));
-  const auto synced = firstPhone.substr(firstPhone.rfind("> wait"));
+  EXPECT_EQ(between(firstPhone, "tap Continue", "relaunch").find("PVPassphraseViewController"),
+            std::string::npos)
+      << firstPhone;
+  const auto synced = firstPhone.substr(firstPhone.rfind("> tap Authenticator"));
   EXPECT_NE(synced.find("last synced Just now"), std::string::npos) << synced;
 
   // The new phone: a wrong passphrase is refused, the right one brings both codes back.
@@ -96,14 +102,20 @@ TEST_F(CodesDemoTest, AddsTwoCodesWatchesThemChangeAndSyncsThemEncrypted) {
   EXPECT_NE(between(newPhone, "type fieldPassphrase \"wrong words\"", "tap Close").find("Invalid passphrase"),
             std::string::npos)
       << newPhone;
-  const auto restored = newPhone.substr(newPhone.rfind("> wait"));
+  const auto restored = newPhone.substr(newPhone.rfind("> tap Authenticator"));
   EXPECT_NE(restored.find("asha@bank.test"), std::string::npos) << restored;
   auto shown = codes(restored);
   std::ranges::sort(shown);
   ASSERT_EQ(shown.size(), 2u) << restored;
   EXPECT_TRUE(shownAtSomeTime(shown, {"JBSWY3DPEHPK3PXP", "GEZDGNBVGY3TQOJQ"})) << restored;
 
-  // The server holds both secrets and one marker, each opening under the passphrase only.
+  // One upload from each phone, each the sync a passphrase started. The server holds both secrets
+  // and one marker, each opening under the passphrase only.
+  std::vector<std::string> methods;
+  for (const auto& request : kelo.accounts().requests()) {
+    if (request.path == "/api/v1/account/self/user/self/tpsecret") methods.push_back(request.method);
+  }
+  EXPECT_EQ(methods, (std::vector<std::string>{"GET", "GET", "POST", "GET", "GET", "GET", "POST"}));
   const auto records = server().tpSecrets().list("1001");
   ASSERT_TRUE(records);
   std::vector<std::string> secrets;
@@ -115,6 +127,7 @@ TEST_F(CodesDemoTest, AddsTwoCodesWatchesThemChangeAndSyncsThemEncrypted) {
   ASSERT_EQ(secrets.size(), 3u);
   EXPECT_EQ(secrets[0], "GEZDGNBVGY3TQOJQ");
   EXPECT_EQ(secrets[1], "JBSWY3DPEHPK3PXP");
+  EXPECT_EQ(secrets[2], keyvant::AuthenticatorSyncMarker::kSecret);
 }
 
 }  // namespace

@@ -102,8 +102,10 @@ TEST(OTPGeneratorTest, SecretsDecodeLeniently) {
   // Padding is optional; a short last group keeps only whole bytes.
   EXPECT_EQ(keyvant::OTPSecretKey::decode("MZXW6"), platform::dataFromString("foo"));
   EXPECT_EQ(keyvant::OTPSecretKey::decode("mzxw6==="), platform::dataFromString("foo"));
-  for (const std::string secret :
-       {"", "   ", " - -", "====", "GEZ1GNBV", "GEZDGNB8", "GEZA=GEZ", "GEZ_DGNBV", "GEZ\tDGNB"}) {
+  // One character holds 5 bits, too few for a key byte: no key, where an empty one would give codes.
+  EXPECT_EQ(keyvant::OTPSecretKey::decode("AB"), platform::Data{0});
+  for (const std::string secret : {"", "   ", " - -", "====", "A", "z=======", " Q - ", "GEZ1GNBV",
+                                   "GEZDGNB8", "GEZA=GEZ", "GEZ_DGNBV", "GEZ\tDGNB"}) {
     EXPECT_EQ(keyvant::OTPSecretKey::decode(secret), std::nullopt) << '"' << secret << '"';
     EXPECT_EQ(OTPGenerator::totp(secret, {}, 59), std::nullopt) << '"' << secret << '"';
   }

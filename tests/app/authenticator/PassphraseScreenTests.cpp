@@ -3,7 +3,11 @@
 #include "app/Authenticator/PVPassphraseViewController.h"
 #include "app/MultiUserUtil/PVUser.h"
 #include "app/MultiUserUtil/PVUserHandler.h"
+#include "app/PVUtil.h"
+#include "app/Utils/KeyPairViewController.h"
 #include "platform/crypto/Bcrypt.h"
+#include "platform/foundation/DeviceDirectory.h"
+#include "platform/foundation/IdleCondition.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TextField.h"
@@ -154,6 +158,85 @@ TEST_F(PassphraseScreenTest, VerifyKeepsAnAcceptedPassphraseOnTheSyncAccountOnly
   EXPECT_EQ(record->oldPassphraseTime, 77);
   EXPECT_FALSE(user("2002")->passPhrase);
   EXPECT_FALSE(root->presentedViewController());
+}
+
+// A phone of its own while it lives: its device directory, key pair and push token.
+class OtherPhone {
+ public:
+  explicit OtherPhone(const std::string& pushToken)
+      : directory_(std::make_unique<platform::TemporaryDeviceDirectory>()) {
+    keyvant::KeyPairViewController::resetClassPrivateKeyRef();
+    keyvant::PVUtil::shared()->setDeviceToken(pushToken);
+  }
+  ~OtherPhone() {
+    // Nothing of this phone's may still be writing into its directory.
+    EXPECT_TRUE(platform::IdleCondition::await(std::chrono::seconds(60)));
+    directory_.reset();
+    keyvant::KeyPairViewController::resetClassPrivateKeyRef();
+    keyvant::PVUtil::shared()->setDeviceToken(servicestest::kPushToken);
+  }
+  OtherPhone(const OtherPhone&) = delete;
+  OtherPhone& operator=(const OtherPhone&) = delete;
+
+ private:
+  std::unique_ptr<platform::TemporaryDeviceDirectory> directory_;
+};
+
+// A phone whose sync account holds no passphrase yet: the passphrase the server's list accepts
+// starts a sync under it at once, with no further tap, and another phone gets the codes back with
+// it alone.
+TEST_F(PassphraseScreenTest, AnAcceptedPassphraseSyncsUnderItAndAnotherPhoneRestoresTheCodesWithIt) {
+  const std::vector<ServerEntry> deviceEntries = {{"Bank", "JBSWY3DPEHPK3PXP", "me@bank.test"},
+                                                  {"Sea", "GEZDGNBVGY3TQOJQ", "me@sea.test"}};
+  const ServerEntry mail = {"Mail", "MFRGGZDFMZTWQ2LK", "me@mail.test"};
+  struct Case {
+    const char* name;
+    std::string kuid;
+    std::vector<ServerEntry> onServer;
+    std::vector<ServerEntry> afterSync;
+  };
+  const Case cases[] = {
+      {"no list on the server", "2001", {}, {deviceEntries[0], deviceEntries[1], marker()}},
+      {"a list made under the typed passphrase",
+       "2002",
+       {marker(), mail},
+       {mail, deviceEntries[0], deviceEntries[1], marker()}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    {
+      const OtherPhone first(servicestest::kPushToken);
+      signInSyncAccount(c.kuid, std::nullopt);
+      if (!c.onServer.empty()) seedServer(c.kuid, c.onServer);
+      for (const auto& shown : deviceEntries)
+        ASSERT_TRUE(store().addAuthSecret(entry(*shown.issuer, *shown.secret, *shown.label, true)));
+
+      const auto screen = openScreen(true, c.kuid);
+      submit(*screen, kPassphrase);
+      EXPECT_FALSE(root->presentedViewController());
+      EXPECT_EQ(user(c.kuid)->passPhrase, kPassphrase);
+      EXPECT_EQ(serverEntries(c.kuid), c.afterSync);
+      EXPECT_TRUE(defaults().object("LastSyncedTime"));
+      closeIfShown();
+    }
+    const OtherPhone second("0b0b0b0b");
+    signIn(c.kuid, true, "0b0b0b0b", "dt-b-" + c.kuid);
+    defaults().set(c.kuid, "PreferredSyncAccountKUID");
+    const auto screen = openScreen(true, c.kuid);
+    submit(*screen, "wrong words");
+    EXPECT_TRUE(toastShows("Invalid passphrase"));
+    EXPECT_EQ(root->presentedViewController(), screen);
+    submit(*screen, kPassphrase);
+    EXPECT_FALSE(root->presentedViewController());
+    std::vector<ServerEntry> restored;
+    for (const auto& code :
+         store().getAllAuthSecrets().value_or(keyvant::AuthenticatorDataHandler::Secrets{}))
+      restored.push_back({code->issuer, code->secret, code->email});
+    auto expected = c.afterSync;
+    expected.pop_back();
+    EXPECT_EQ(restored, expected);
+    EXPECT_EQ(serverEntries(c.kuid), c.afterSync);
+  }
 }
 
 TEST_F(PassphraseScreenTest, VerifyWithoutAnAccountStoresNothing) {

@@ -4,12 +4,16 @@
 
 #include "app/Authenticator/AuthenticatorSyncMarker.h"
 #include "app/Authenticator/SecretCipher.h"
+#include "app/MultiUserUtil/PVUser.h"
+#include "app/MultiUserUtil/PVUserHandler.h"
 #include "app/PVUtil.h"
 #include "app/Utils/KeyPairViewController.h"
 #include "platform/foundation/DeviceDirectory.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/net/NetworkRouting.h"
 #include "tests/app/authenticator/SecretSyncFixture.h"
 #include "tests/app/services/CompletionProbe.h"
+#include "tests/app/support/SignedInAccount.h"
 
 namespace authenticatortest {
 namespace {
@@ -180,6 +184,58 @@ TEST_F(SecretSyncTest, EachRequestIsSignedForTheAccountWhoseTokenItCarries) {
     EXPECT_EQ(request.queryItem("device_token"), deviceTokenOf(kuid)) << request.method;
     EXPECT_EQ(request.header("Authorization"), "Kelo-oauthtoken " + accessTokenOf(kuid));
   }
+}
+
+// The sync account lives in another data centre than the current account: its token and device
+// signature go to its own server, and nothing to the current account's.
+TEST_F(SecretSyncTest, EveryRequestGoesToTheSyncAccountsOwnServer) {
+  localkelo::LocalKelo europe;
+  auto& routing = platform::net::NetworkRouting::shared();
+  ASSERT_TRUE(routing.mapHost("accounts-eu.kelo.test", "127.0.0.1", europe.accounts().port()));
+  ASSERT_TRUE(routing.trustCertificateAuthority(europe.certificateAuthorityPEM()));
+  signIn("3001");
+  ASSERT_TRUE(apptest::signInAccount(europe.accountsService(), servicestest::kConfiguration,
+                                     {.kuid = kuid,
+                                      .pushToken = servicestest::kPushToken,
+                                      .deviceToken = deviceTokenOf(kuid),
+                                      .accessToken = accessTokenOf(kuid),
+                                      .clientSecret = servicestest::kClientSecret,
+                                      .expiresAtMilliseconds = clock->nowMilliseconds() + 3'600'000,
+                                      .makeCurrent = false}));
+  auto record = keyvant::PVUserHandler::shared()->getUser(kuid);
+  record->baseURL = "https://accounts-eu.kelo.test";
+  record->passPhrase = kPassphrase;
+  record->save();
+  platform::UserDefaults::standard().set(kuid, "PreferredSyncAccountKUID");
+  ASSERT_TRUE(store().addAuthSecret(entry("Bank", "JBSWY3DPEHPK3PXP", "me@bank.test", true)));
+
+  ASSERT_FALSE(sync().second);
+  EXPECT_TRUE(verifyPassphrase(kPassphrase).first);
+  ASSERT_TRUE(waitUntilIdle());
+  for (const bool enabled : {true, false}) {
+    servicestest::CompletionProbe<Reply, Failure> probe;
+    enabled ? store().enableTPSync(probe.callback()) : store().disableTPSync(probe.callback());
+    awaitOnMain(probe);
+    EXPECT_FALSE(probe.value<1>());
+  }
+  servicestest::CompletionProbe<Reply, Failure> deleted;
+  store().deleteAllTPSecrets(deleted.callback());
+  awaitOnMain(deleted);
+  EXPECT_FALSE(deleted.value<1>());
+
+  std::vector<std::string> methods;
+  for (const auto& request : europe.accounts().requests()) {
+    if (request.path != kTPSecretPath) continue;
+    methods.push_back(request.method);
+    EXPECT_EQ(request.header("Authorization"), "Kelo-oauthtoken " + accessTokenOf(kuid));
+    EXPECT_EQ(request.queryItem("device_token"), deviceTokenOf(kuid));
+  }
+  // Sync, check and the sync it starts, both switches, delete-all: each answered, so each signed
+  // as the server that registered the device wants.
+  EXPECT_EQ(methods, (std::vector<std::string>{"GET", "POST", "GET", "GET", "POST", "PUT", "PUT", "POST"}));
+  EXPECT_TRUE(tpsecretRequests().empty());
+  EXPECT_EQ(europe.accountsService().tpSecrets().syncEnabled(kuid), false);
+  EXPECT_EQ(europe.accountsService().tpSecrets().list(kuid), std::nullopt);
 }
 
 TEST_F(SecretSyncTest, SyncsRunOneAtATimeEachWithItsOwnAnswer) {

@@ -9,10 +9,12 @@
 #include "KAnalytics/common/KAPIIManager.h"
 #include "KAnalytics/common/KAnalytics.h"
 #include "app/AnalyticsFacade.h"
+#include "app/AnalyticsSDKFacade.h"
 #include "app/KAEventsExtension.h"
 #include "deviceshell/DeviceShell.h"
 #include "deviceshell/ShellServers.h"
 #include "localkelo/analytics/AnalyticsService.h"
+#include "localkelo/analytics/FeedbackService.h"
 #include "tests/app/shell/DemoScriptFixture.h"
 
 namespace shelltest {
@@ -160,6 +162,46 @@ TEST_F(AnalyticsDemoTest, TheSignedInAccountIsTheAnalyticsUserUntilSignedOut) {
     const auto users = analyticsServer().users();
     return users.size() == 1 && users.front().mam == "ravi@kelo.test";
   }));
+}
+
+// A host that shows the consent notice instead of the dialog and keeps the SDK's own log lines.
+class NoticeAndLogsHost : public keyvant::AnalyticsSDKFacade {
+ public:
+  void initializeWithVerbose(bool) override {
+    kanalytics::KAnalytics::setLogLevel(6);
+    keyvant::AnalyticsSDKFacade::initializeWithVerbose(true);
+    kanalytics::KAnalytics::setPrivacyConsentType(1);
+  }
+};
+
+class AnalyticsNoticeDemoTest : public DemoScriptTest {
+ protected:
+  AnalyticsNoticeDemoTest() {
+    deviceshell::ShellServers::prepareForSignIn(server());
+    bindAnalyticsSDK([] { return std::make_shared<NoticeAndLogsHost>(); });
+  }
+};
+
+TEST_F(AnalyticsNoticeDemoTest, TheNoticeLeadsToThePrivacySettingsAndABugReportTakesTheSdksLogLines) {
+  const auto run = runScript("demo-analytics-privacy.keyvant");
+  ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
+  const auto notice = between(run.output, "wait", "tap kanalytics.privacy.onboarding.reviewprivacy.title");
+  EXPECT_NE(notice.find("Your privacy"), std::string::npos) << notice;
+  const auto settings = between(run.output, "tap kanalytics.privacy.onboarding.reviewprivacy.title", "back");
+  EXPECT_NE(settings.find("KAnalyticsPIIManagerController"), std::string::npos) << settings;
+  EXPECT_EQ(settings.find("Your privacy"), std::string::npos) << settings;
+  EXPECT_NE(between(run.output, "back", "shake").find("PVAuthHomeViewController"), std::string::npos) << run.output;
+  // The report took the SDK's log file, with the line it wrote for the account's registration.
+  const auto reports = kelo.analyticsService().feedback().reports();
+  ASSERT_EQ(reports.size(), 1u) << run.output;
+  ASSERT_EQ(reports.front().logs.size(), 1u) << run.output;
+  const auto& log = reports.front().logs.front().text;
+  EXPECT_NE(log.find(" [debug] KANetworking.cpp:"), std::string::npos) << log;
+  EXPECT_NE(log.find("Request made -> POST https://analytics.kelo.test/api/kanalytic/v3/reguser?"), std::string::npos)
+      << log;
+  // The line names the address only: neither the API key nor the account goes into the log.
+  EXPECT_EQ(log.find(localkelo::AnalyticsService::kApiKey), std::string::npos) << log;
+  EXPECT_EQ(log.find("asha@kelo.test"), std::string::npos) << log;
 }
 
 }  // namespace

@@ -18,15 +18,16 @@ DemoScriptTest::~DemoScriptTest() {
   kanalytics::forgetProcessState();
 }
 
-void DemoScriptTest::bindAnalyticsSDK() {
+void DemoScriptTest::bindAnalyticsSDK(AnalyticsBinding facade) {
   boundToSDK_ = true;
+  binding_ = std::move(facade);
   app = freshApp();
 }
 
 std::shared_ptr<keyvant::AppDelegate> DemoScriptTest::freshApp() {
   if (!boundToSDK_) return std::make_shared<keyvant::AppDelegate>(analytics);
   kanalytics::forgetProcessState();
-  return std::make_shared<keyvant::AppDelegate>(std::make_shared<keyvant::AnalyticsSDKFacade>());
+  return std::make_shared<keyvant::AppDelegate>(binding_ ? binding_() : std::make_shared<keyvant::AnalyticsSDKFacade>());
 }
 
 std::filesystem::path DemoScriptTest::scriptPath(const std::string& name) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -17,8 +18,10 @@ class DemoScriptTest : public AppShellFixture {
   ~DemoScriptTest() override;
 
   // The app as the phone runs it: its analytics calls bound to the analytics SDK, started afresh
-  // and forgotten again after the test.
-  void bindAnalyticsSDK();
+  // and forgotten again after the test; `facade` makes the binding when the host sets the SDK up
+  // its own way.
+  using AnalyticsBinding = std::function<std::shared_ptr<keyvant::AnalyticsFacade>()>;
+  void bindAnalyticsSDK(AnalyticsBinding facade = {});
   struct Run {
     int status;
     std::string output;
@@ -46,6 +49,7 @@ class DemoScriptTest : public AppShellFixture {
   std::shared_ptr<keyvant::AppDelegate> freshApp();
 
   bool boundToSDK_ = false;
+  AnalyticsBinding binding_;
 };
 
 }  // namespace shelltest

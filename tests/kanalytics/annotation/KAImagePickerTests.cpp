@@ -4,7 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "KAnalytics/BugSquashKit/Picker/KAAddImage.h"
+#include "KAnalytics/BugSquashKit/Picker/KAImageEditorCell.h"
 #include "KAnalytics/BugSquashKit/Picker/KAImageListViewCell.h"
+#include "KAnalytics/BugSquashKit/Picker/KALable.h"
 #include "KAnalytics/BugSquashKit/Picker/KAImagePicker.h"
 #include "KAnalytics/BugSquashKit/Picker/KAImagePickerCell.h"
 #include "KAnalytics/BugSquashKit/Picker/KAImagePickerDelegate.h"
@@ -220,6 +223,25 @@ TEST(KAImageListViewCell, TheDeleteButtonPostsItselfAndTheThemeStylesTheRow) {
   table->addSubview(cell);
   EXPECT_EQ(cell->descLabel()->font(), platform::ui::Font::systemFont(12));
   KAThemeManager::reset();
+}
+
+TEST(KALable, DrawsItsTextInsideTheInsetRectangle) {
+  KALable label(platform::ui::Rect{0, 0, 200, 60});
+  label.setText("Photo 1");
+  label.display();
+  ASSERT_TRUE(label.textDrawing());
+  EXPECT_EQ(label.textDrawing()->rect, (platform::ui::Rect{10, 10, 190, 40}));
+}
+
+TEST(KAImageEditorCell, HoldsItsOutletsInItsContent) {
+  const auto cell = KAImageEditorCell::make();
+  EXPECT_EQ(cell->reuseIdentifier(), "KAImageEditorCell");
+  for (const std::shared_ptr<platform::ui::View>& outlet : std::initializer_list<std::shared_ptr<platform::ui::View>>{
+           cell->imageView(), cell->viewGreen(), cell->doneImage(), cell->sizeLabel()}) {
+    ASSERT_TRUE(outlet);
+    EXPECT_EQ(outlet->superview(), cell->contentView());
+  }
+  EXPECT_EQ(KAAddImage().reuseIdentifier(), "KAAddImage");
 }
 
 }  // namespace

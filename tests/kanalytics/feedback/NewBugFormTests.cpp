@@ -361,6 +361,31 @@ TEST_F(NewBugFormTest, WithPhotoAccessTheAttachButtonOpensThePickerOnTheAttachme
   drainMain();
 }
 
+TEST_F(NewBugFormTest, TheAddPhotosButtonBesideTheHeadingOpensThePickerInThePhotoKinds) {
+  platform::photos::PhotoLibrary::shared().setAuthorizationStatus(
+      platform::photos::AuthorizationStatus::authorized);
+  for (const int kind : {0, 1, 2}) {
+    open(kind);
+    const auto& add = form->addAttachmentButton();
+    EXPECT_EQ(add->isHidden(), kind == 0) << kind;
+    EXPECT_EQ(add->title(), "Add photos") << kind;
+    if (kind != 0) {
+      add->sendActions(platform::ui::ControlEvent::touchUpInside);
+      ASSERT_TRUE(pumpUntil([&] { return form->presentedViewController() != nullptr; })) << kind;
+      const auto navigation =
+          std::dynamic_pointer_cast<platform::ui::NavigationController>(form->presentedViewController());
+      ASSERT_TRUE(navigation) << kind;
+      const auto picker = std::dynamic_pointer_cast<KAImagePicker>(navigation->topViewController());
+      ASSERT_TRUE(picker) << kind;
+      EXPECT_EQ(picker->maxCount(), 5);
+      picker->goBack();
+      drainMain();
+    }
+    root->dismiss(false);
+    drainMain();
+  }
+}
+
 TEST_F(NewBugFormTest, WithoutPhotoAccessAnAlertNamesTheAppTwiceAndLeadsToSettings) {
   for (const auto denied :
        {platform::photos::AuthorizationStatus::denied, platform::photos::AuthorizationStatus::limited}) {

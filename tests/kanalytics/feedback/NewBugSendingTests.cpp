@@ -150,6 +150,27 @@ TEST_F(NewBugSendingTest, TheEmailCheckWantsALastLabelOfTwoLettersOrMore) {
   EXPECT_FALSE(NewBugViewController::isValidEmail(std::nullopt));
 }
 
+TEST_F(NewBugSendingTest, APastedAddressOfAMillionCharactersKeepsTheFormOpenWithTheFieldShaken) {
+  const std::string pasted = std::string(1000000, 'a') + "@kelo";
+  open(1);
+  form->emailTextField()->setText(pasted);
+  form->feedbackTextView()->setText("hello");
+  sendItem()->sendAction();
+  drainMain();
+  EXPECT_TRUE(sendItem()->isEnabled());
+  EXPECT_NE(form->emailTextField()->layer().animation("shakeEmail"), nullptr);
+  EXPECT_EQ(root->presentedViewController(), form->navigationController());
+  EXPECT_EQ(handler->began, 0);
+  EXPECT_EQ(closed, 0);
+  root->dismiss(false);
+  drainMain();
+  // A kit address that long is no sender: the form opens anonymous.
+  open(1, std::string(1000000, 'a') + "@kelo.test.");
+  EXPECT_FALSE(form->anonymousLabel()->isHidden());
+  EXPECT_TRUE(form->emailTextField()->isHidden());
+  EXPECT_TRUE(feedbackServer().reports().empty());
+}
+
 TEST_F(NewBugSendingTest, SendHandsTheReportWithEachAttachmentsNewestPictureInListOrder) {
   const auto plain = record(30, false);
   const auto annotated = record(50, true);

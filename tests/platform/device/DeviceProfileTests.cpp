@@ -83,7 +83,8 @@ TEST_F(DeviceProfileTest, ChangesOfTheBatteryRadioAndOrientationAreAnnounced) {
   std::vector<platform::NotificationToken> observations;
   for (const char* name : {DeviceProfile::kBatteryLevelDidChangeNotification,
                            DeviceProfile::kOrientationDidChangeNotification,
-                           DeviceProfile::kRadioAccessTechnologyDidChangeNotification}) {
+                           DeviceProfile::kRadioAccessTechnologyDidChangeNotification,
+                           DeviceProfile::kCellularProviderDidUpdateNotification}) {
     observations.push_back(platform::NotificationCenter::defaultCenter().addObserver(
         name, nullptr, [&posted](const platform::Notification& notification) { posted.push_back(notification.name); }));
   }
@@ -99,11 +100,13 @@ TEST_F(DeviceProfileTest, ChangesOfTheBatteryRadioAndOrientationAreAnnounced) {
     settings.batteryLevel = 0.2;
     settings.orientation = platform::device::DeviceOrientation::faceUp;
     settings.radioAccessTechnology = "CTRadioAccessTechnologyLTE";
+    settings.carrierName = "Kelo Mobile";
   });
   DeviceProfile::update([](DeviceSettings& settings) { settings.passcodeSet = false; });
   EXPECT_EQ(posted, (std::vector<std::string>{"DeviceBatteryLevelDidChangeNotification",
                                               "DeviceOrientationDidChangeNotification",
-                                              "RadioAccessTechnologyDidChangeNotification"}));
+                                              "RadioAccessTechnologyDidChangeNotification",
+                                              "CellularProviderDidUpdateNotification"}));
 }
 
 TEST_F(DeviceProfileTest, TheVendorIdentifierLastsForOneInstallation) {

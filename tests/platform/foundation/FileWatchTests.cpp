@@ -6,6 +6,7 @@
 
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/FileHandle.h"
+#include "platform/foundation/FileProtection.h"
 #include "platform/foundation/FileWatch.h"
 #include "tests/support/PlatformFixture.h"
 
@@ -75,6 +76,22 @@ TEST_F(FileWatchTest, WritingToTheFileIsNotReportedAndNothingComesAfterCancel) {
   std::filesystem::remove(device.path() / "moved.log");
   drainMain();
   EXPECT_EQ(reports, 0);
+}
+
+TEST_F(FileWatchTest, AFileCreatedWithAProtectionClassKeepsIt) {
+  using Protection = platform::FileProtection::Class;
+  const auto log = device.path() / "Logs" / "first.log";
+  EXPECT_FALSE(platform::FileProtection::createFile(log, Protection::completeUnlessOpen));  // no folder
+  std::filesystem::create_directories(log.parent_path());
+  std::ofstream(log) << "older text";
+  ASSERT_TRUE(platform::FileProtection::createFile(log, Protection::completeUntilFirstUserAuthentication));
+  EXPECT_EQ(std::filesystem::file_size(log), 0u);
+  EXPECT_EQ(platform::FileProtection::protectionOfItem(log), Protection::completeUntilFirstUserAuthentication);
+  EXPECT_EQ(platform::FileProtection::protectionOfItem(device.path() / "Logs" / "." / "first.log"),
+            Protection::completeUntilFirstUserAuthentication);
+  EXPECT_EQ(platform::FileProtection::protectionOfItem(path), std::nullopt);
+  platform::FileProtection::reset();
+  EXPECT_EQ(platform::FileProtection::protectionOfItem(log), std::nullopt);
 }
 
 }  // namespace

@@ -1,9 +1,4 @@
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -17,17 +12,14 @@
 #include "platform/foundation/DeviceDirectory.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/UserDefaults.h"
+#include "tests/support/ChildTestProcess.h"
 #include "tests/support/PlatformFixture.h"
-#include "tests/support/SpawnArguments.h"
-
-extern char** environ;
 
 using platform::Data;
 using platform::DeviceDirectory;
 using platform::PropertyValue;
 using platform::UserDefaults;
 namespace fs = std::filesystem;
-using namespace std::chrono_literals;
 
 namespace {
 
@@ -253,26 +245,11 @@ TEST_F(UserDefaultsTest, ThreadsWritingDifferentKeysLoseNothing) {
   EXPECT_EQ(UserDefaults::standard().dictionaryRepresentation().size(), 4U * kKeysPerWriter);
 }
 
-// Starts this test binary again to run only the writer below, with its orders in the environment.
+// The writer below, in a process of its own.
 pid_t startWriterProcess(const fs::path& root, const std::string& prefix) {
-  const std::string executable = fs::read_symlink("/proc/self/exe").string();
-  std::vector<std::string> arguments{executable, "--gtest_filter=UserDefaultsWriterProcess.*",
-                                     "--gtest_also_run_disabled_tests"};
-  std::vector<std::string> environment{std::string(kWriterRootVariable) + "=" + root.string(),
-                                       std::string(kWriterPrefixVariable) + "=" + prefix};
-  for (char** variable = environ; *variable != nullptr; ++variable) {
-    // The parent's test selection, sharding and report file are not the child's.
-    if (!std::string_view(*variable).starts_with("GTEST_")) environment.emplace_back(*variable);
-  }
-  auto argv = keyvanttest::spawnArguments(arguments);
-  auto envp = keyvanttest::spawnArguments(environment);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  pid_t child = -1;
-  const int status = posix_spawn(&child, executable.c_str(), &actions, nullptr, argv.data(), envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  return status == 0 ? child : -1;
+  return keyvanttest::startChildTestProcess("UserDefaultsWriterProcess.*",
+                                            {std::string(kWriterRootVariable) + "=" + root.string(),
+                                             std::string(kWriterPrefixVariable) + "=" + prefix});
 }
 
 TEST_F(UserDefaultsTest, TwoProcessesWritingOneAppGroupLoseNothing) {
@@ -283,13 +260,8 @@ TEST_F(UserDefaultsTest, TwoProcessesWritingOneAppGroupLoseNothing) {
   writeKeys(UserDefaults(kGroupSuite), "parent.");
 
   for (const pid_t child : {first, second}) {
-    int status = 0;
-    const bool ended = pumpUntil([&] { return waitpid(child, &status, WNOHANG) == child; }, 60s);
-    if (!ended) {
-      kill(child, SIGKILL);
-      waitpid(child, &status, 0);
-    }
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "writer status " << status;
+    EXPECT_TRUE(keyvanttest::childTestProcessSucceeded(
+        child, [this](auto condition) { return pumpUntil(condition); }));
   }
   for (const char* prefix : {"first.", "second.", "parent."}) expectKeys(UserDefaults(kGroupSuite), prefix);
 }

@@ -1,17 +1,25 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
+#include <atomic>
+#include <chrono>
+#include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "platform/foundation/AtomicFile.h"
+#include "platform/foundation/Console.h"
 #include "platform/foundation/DeviceDirectory.h"
 #include "platform/security/Keychain.h"
 #include "platform/security/RsaKey.h"
+#include "platform/sqlite/SqliteConnection.h"
 #include "tests/platform/security/KeychainTestItems.h"
 #include "tests/support/PlatformFixture.h"
 
+namespace fs = std::filesystem;
 namespace sec = platform::security;
 using keychaintest::allPasswords;
 using keychaintest::kAppGroup;
@@ -380,14 +388,56 @@ TEST_F(Keychain, ItemsSurviveAReinstallAndFollowTheDeviceDirectory) {
   EXPECT_EQ(passwordsFound(afterReinstall), (Passwords{{"acct", "kept"}}));
 }
 
-TEST_F(Keychain, AnUnreadableDatabaseFailsEveryCall) {
+TEST_F(Keychain, AnUnreadableDatabaseIsSetAsideUntouchedAndAFreshOneTakesItsPlace) {
+  std::vector<std::string> console;
+  platform::Console::setSink([&console](std::string_view line) { console.emplace_back(line); });
+  const fs::path database = platform::DeviceDirectory::keychainDatabase();
+  // Twice: a second set-aside database keeps the first.
+  const std::string garbage[] = {std::string(4096, 'x'), std::string(100, 'y')};
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    const fs::path aside = database.string() + (round == 0 ? ".unreadable" : ".unreadable-2");
+    ASSERT_TRUE(platform::AtomicFile::write(database, garbage[round]));
+    console.clear();
+
+    EXPECT_EQ(keychain.copyMatching(allPasswords()), sec::errSecItemNotFound);
+    EXPECT_EQ(platform::AtomicFile::read(aside), garbage[round]);
+    ASSERT_EQ(console.size(), 1U);
+    EXPECT_NE(console[0].find("cannot be read; it is set aside as " + aside.string()), std::string::npos)
+        << console[0];
+    ASSERT_EQ(keychain.add(password("svc", "acct", "v" + std::to_string(round))), sec::errSecSuccess);
+    EXPECT_EQ(passwordsFound(keychain), (Passwords{{"acct", "v" + std::to_string(round)}}));
+  }
+  EXPECT_EQ(platform::AtomicFile::read(database.string() + ".unreadable"), garbage[0]);
+  platform::Console::setSink({});
+}
+
+TEST_F(Keychain, ADatabaseOfAnotherLayoutIsLeftAlone) {
   {
-    std::ofstream(platform::DeviceDirectory::keychainDatabase(), std::ios::binary) << std::string(4096, 'x');
+    auto connection = platform::sqlite::SqliteConnection::open(platform::DeviceDirectory::keychainDatabase(),
+                                                               std::chrono::seconds(1));
+    ASSERT_TRUE(connection && connection->execute("PRAGMA user_version = 7"));
   }
   EXPECT_EQ(keychain.add(password("svc", "acct", "v")), sec::errSecIO);
   EXPECT_EQ(keychain.copyMatching(allPasswords()), sec::errSecIO);
-  EXPECT_EQ(keychain.remove(allPasswords()), sec::errSecIO);
-  EXPECT_EQ(keychain.removeAll(), sec::errSecIO);
+  EXPECT_FALSE(fs::exists(platform::DeviceDirectory::keychainDatabase().string() + ".unreadable"));
+}
+
+TEST_F(Keychain, ThreadsFindingTheDatabaseUnreadableTogetherSetItAsideOnceAndLoseNothing) {
+  const fs::path database = platform::DeviceDirectory::keychainDatabase();
+  ASSERT_TRUE(platform::AtomicFile::write(database, std::string(4096, 'x')));
+  std::vector<std::thread> writers;
+  std::atomic<int> added = 0;
+  for (int t = 0; t < 4; ++t) {
+    writers.emplace_back([&, t] {
+      if (keychain.add(password("svc", "thread" + std::to_string(t), "v")) == sec::errSecSuccess) ++added;
+    });
+  }
+  for (auto& writer : writers) writer.join();
+  EXPECT_EQ(added, 4);
+  EXPECT_EQ(passwordsFound(keychain).size(), 4U);
+  EXPECT_TRUE(fs::exists(database.string() + ".unreadable"));
+  EXPECT_FALSE(fs::exists(database.string() + ".unreadable-2"));
 }
 
 class KeychainShared : public testsupport::PlatformFixture {
@@ -407,6 +457,78 @@ TEST_F(KeychainShared, IsEntitledToNothingUntilConfigured) {
   EXPECT_EQ(sec::Keychain::shared()->copyMatching(allPasswords()), sec::errSecItemNotFound);
 }
 
+TEST_F(Keychain, ModifyDataHandsOverTheStoredDataAndStoresTheAnswer) {
+  sec::KeychainQuery item = allPasswords(kSharedGroup);
+  item.service = "svc";
+  item.account = "acct";
+  std::vector<std::optional<std::string>> seen;
+  const auto appending = [&seen](const std::string& text) {
+    return [&seen, text](const std::optional<platform::Data>& current) -> std::optional<platform::Data> {
+      seen.push_back(current ? std::optional(platform::stringFromData(*current)) : std::nullopt);
+      return dataFromString(platform::stringFromData(current.value_or(platform::Data())) + text);
+    };
+  };
+  const auto declining =
+      [&seen](const std::optional<platform::Data>& current) -> std::optional<platform::Data> {
+    seen.push_back(current ? std::optional(platform::stringFromData(*current)) : std::nullopt);
+    return std::nullopt;
+  };
+
+  // Declined with nothing stored: still nothing.
+  EXPECT_EQ(keychain.modifyData(item, sec::Accessibility::afterFirstUnlock, declining), sec::errSecSuccess);
+  EXPECT_EQ(keychain.copyMatching(item), sec::errSecItemNotFound);
+  // A new item takes the query's attributes and the accessibility asked for.
+  ASSERT_EQ(keychain.modifyData(item, sec::Accessibility::afterFirstUnlock, appending("a")),
+            sec::errSecSuccess);
+  // An existing one keeps its own.
+  ASSERT_EQ(keychain.modifyData(item, sec::Accessibility::whenUnlocked, appending("b")), sec::errSecSuccess);
+  EXPECT_EQ(keychain.modifyData(item, sec::Accessibility::whenUnlocked, declining), sec::errSecSuccess);
+  EXPECT_EQ(seen, (std::vector<std::optional<std::string>>{std::nullopt, std::nullopt, "a", "ab"}));
+  std::vector<sec::KeychainItem> found;
+  ASSERT_EQ(keychain.copyMatching(item, &found), sec::errSecSuccess);
+  ASSERT_EQ(found.size(), 1U);
+  EXPECT_EQ(found[0].valueData, dataFromString("ab"));
+  EXPECT_EQ(found[0].accessGroup, kSharedGroup);
+  EXPECT_EQ(found[0].accessible, sec::Accessibility::afterFirstUnlock);
+
+  seen.clear();
+  sec::KeychainQuery keyItem;
+  keyItem.itemClass = sec::ItemClass::key;
+  sec::KeychainQuery foreign = item;
+  foreign.accessGroup = "TEAM.someone.else";
+  EXPECT_EQ(keychain.modifyData(keyItem, sec::Accessibility::whenUnlocked, appending("c")), sec::errSecParam);
+  EXPECT_EQ(keychain.modifyData(sec::KeychainQuery{}, sec::Accessibility::whenUnlocked, appending("c")),
+            sec::errSecParam);
+  EXPECT_EQ(keychain.modifyData(foreign, sec::Accessibility::whenUnlocked, appending("c")),
+            sec::errSecMissingEntitlement);
+  EXPECT_TRUE(seen.empty());
+}
+
+TEST_F(Keychain, ThreadsModifyingOneItemLoseNoChange) {
+  sec::KeychainQuery counter = allPasswords();
+  counter.service = "svc";
+  counter.account = "counter";
+  const auto increment = [](const std::optional<platform::Data>& current) -> std::optional<platform::Data> {
+    const int value = current ? std::stoi(platform::stringFromData(*current)) : 0;
+    return dataFromString(std::to_string(value + 1));
+  };
+  constexpr int kThreads = 3;
+  constexpr int kIncrements = 15;
+  std::vector<std::thread> writers;
+  std::atomic<int> failures = 0;
+  for (int t = 0; t < kThreads; ++t) {
+    writers.emplace_back([&] {
+      for (int i = 0; i < kIncrements; ++i) {
+        if (keychain.modifyData(counter, sec::Accessibility::afterFirstUnlock, increment) !=
+            sec::errSecSuccess)
+          ++failures;
+      }
+    });
+  }
+  for (auto& writer : writers) writer.join();
+  EXPECT_EQ(failures, 0);
+  EXPECT_EQ(passwordsFound(keychain), (Passwords{{"counter", std::to_string(kThreads * kIncrements)}}));
+}
 
 TEST_F(Keychain, AWriteFaultFailsOnlyTheWritesItRefusesUntilCleared) {
   struct FaultCleared {
@@ -432,6 +554,25 @@ TEST_F(Keychain, AWriteFaultFailsOnlyTheWritesItRefusesUntilCleared) {
   sec::Keychain::setWriteFault({});
   EXPECT_EQ(keychain.update(refused, changed), sec::errSecSuccess);
   EXPECT_EQ(passwordsFound(keychain), (Passwords{{"kept", "2"}, {"refused", "2"}}));
+}
+
+TEST_F(Keychain, AWriteFaultRefusesAModificationBeforeItReads) {
+  struct FaultCleared {
+    ~FaultCleared() { sec::Keychain::setWriteFault({}); }
+  } cleared;
+  sec::Keychain::setWriteFault([](const sec::KeychainAttributes&) { return sec::errSecIO; });
+  sec::KeychainQuery item = allPasswords();
+  item.service = "svc";
+  item.account = "acct";
+  bool asked = false;
+  EXPECT_EQ(keychain.modifyData(item, sec::Accessibility::whenUnlocked,
+                                [&asked](const auto&) {
+                                  asked = true;
+                                  return std::optional(dataFromString("v"));
+                                }),
+            sec::errSecIO);
+  EXPECT_FALSE(asked);
+  EXPECT_EQ(keychain.copyMatching(item), sec::errSecItemNotFound);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationBar.h"
+#include "platform/ui/Environment.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationControllerDelegate.h"
 #include "platform/ui/NavigationItem.h"
@@ -146,6 +147,11 @@ TEST_F(UiContainers, BarsMadeAfterTheAppearanceChangesStartWithIt) {
 
   after->navigationBar()->setTitleTextAttributes({ui::Font::systemFont(20), {}, {}, {}});
   EXPECT_FALSE(ui::NavigationBar::appearance().titleTextAttributes.font);
+
+  ui::TabBar::appearance().barTintColor = ui::Color::blue();
+  EXPECT_EQ(ui::TabBar().barTintColor(), ui::Color::blue());
+  ui::Environment::reset();
+  EXPECT_FALSE(ui::TabBar().barTintColor());
 }
 
 TEST_F(UiContainers, ABarFitsToItsHeightAndTheWidthItLiesIn) {
