@@ -36,7 +36,7 @@ class AppDelegate : public platform::ui::ApplicationDelegate,
   AppDelegate();
   explicit AppDelegate(std::shared_ptr<AnalyticsFacade> analytics);
 
-  std::shared_ptr<platform::ui::Window> window() const { return window_; }
+  std::shared_ptr<platform::ui::Window> window() const override { return window_; }
   void setWindow(std::shared_ptr<platform::ui::Window> window) { window_ = std::move(window); }
 
   // Start-up: the first-launch wipe, the configuration, notification permission and category,

@@ -21,7 +21,7 @@
 #include "platform/ui/ViewController.h"
 
 namespace platform {
-class Error;
+struct Error;
 }
 
 namespace platform::ui {

@@ -28,6 +28,7 @@ class PVView : public platform::ui::View {
 
   virtual void setup();
   // Keeps `color` to paint and leaves the platform background clear.
+  using platform::ui::View::setBackgroundColor;
   void setBackgroundColor(const platform::ui::Color& color);
   // Paints the background over the view's bounds, the radius taken from the width of `rect`.
   virtual void draw(platform::ui::Rect rect);

@@ -2,7 +2,9 @@
 if(KEYVANT_SANITIZE)
   # Line tables are all a sanitizer report needs for file and line; full debug information would
   # double what the compiler writes and the linker reads.
-  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined -g1)
+  # g++ leaves a float converted past its integer type's range out of "undefined"; clang's has it.
+  add_compile_options(-fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer
+    -fno-sanitize-recover=undefined,float-cast-overflow -g1)
   add_link_options(-fsanitize=address,undefined)
 endif()
 # ThreadSanitizer cannot share a process with AddressSanitizer: it gets a build tree of its own.
@@ -54,4 +56,29 @@ function(keyvant_add_test_executable target)
     set_tests_properties(${target}.${index} PROPERTIES TIMEOUT 600
       ENVIRONMENT "GTEST_TOTAL_SHARDS=${test_SHARDS};GTEST_SHARD_INDEX=${index}")
   endforeach()
+endfunction()
+
+# A framework takes the platform from the process that loads it, as the phone's frameworks take the
+# system's: the platform's static libraries reach the executable, once, through the framework's
+# usage requirements, and are linked into no shared library on the way (the framework itself, or
+# another framework linking it). Two frameworks each holding a copy would define every platform
+# object twice in one process. Runs once the directory has added all of the framework's links.
+function(keyvant_framework_takes_platform_from_host target)
+  # A deferred call's arguments are expanded when it runs: the name goes in now.
+  cmake_language(EVAL CODE "cmake_language(DEFER CALL _keyvant_link_platform_in_host [[${target}]])")
+endfunction()
+
+function(_keyvant_link_platform_in_host target)
+  get_target_property(linked ${target} LINK_LIBRARIES)
+  get_target_property(passed ${target} INTERFACE_LINK_LIBRARIES)
+  set(platform ${linked} ${passed})
+  list(FILTER platform INCLUDE REGEX "^platform_")
+  list(REMOVE_DUPLICATES platform)
+  list(FILTER linked EXCLUDE REGEX "^platform_")
+  list(FILTER passed EXCLUDE REGEX "^platform_")
+  set(notIntoSharedLibraries "$<NOT:$<STREQUAL:$<TARGET_PROPERTY:TYPE>,SHARED_LIBRARY>>")
+  foreach(library IN LISTS platform)
+    list(APPEND passed "$<${notIntoSharedLibraries}:${library}>")
+  endforeach()
+  set_target_properties(${target} PROPERTIES LINK_LIBRARIES "${linked}" INTERFACE_LINK_LIBRARIES "${passed}")
 endfunction()

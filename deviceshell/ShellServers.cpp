@@ -122,6 +122,8 @@ void ShellServers::prepareAnalytics(localkelo::AnalyticsService& analytics) {
 
 void ShellServers::prepareForSignIn(localkelo::AccountsService& accounts) {
   localkelo::SampleAccounts::seed(accounts);
+  // The phone the codes are texted to is this one: texted-code reads them.
+  accounts.serveTexts();
   // The launcher's list. The app keeps only entries whose name (and description, when it is a
   // text) carries its filter's marker; so the names carry it, and the apps have no description.
   accounts.deviceState().setLauncherApps(

@@ -30,8 +30,8 @@ class ShellServers {
                                                const std::filesystem::path& deviceDirectory, std::string& error);
 
   // What the embedded accounts server holds for a person signing in by hand: the sample accounts,
-  // the sign-in's secrets sent by silent push to the app, Asha's sessions elsewhere and, once a
-  // phone signs her in, its own app session and her tablet.
+  // the sign-in's secrets sent by silent push to the app, the text messages served to texted-code,
+  // Asha's sessions elsewhere and, once a phone signs her in, its own app session and her tablet.
   static void prepareForSignIn(localkelo::AccountsService& accounts);
   // What the embedded analytics server offers: an update of the app (update now, remind me a day
   // later, skip) and a store-review rule book.

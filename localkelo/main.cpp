@@ -21,6 +21,7 @@
 #include <system_error>
 
 #include "localkelo/LocalKelo.h"
+#include "localkelo/accounts/AccountsService.h"
 #include "localkelo/accounts/SampleAccounts.h"
 #include "localkelo/search/SampleSearchData.h"
 
@@ -86,6 +87,10 @@ int serve(const std::filesystem::path& certificatePath, const sigset_t& shutdown
   try {
     localkelo::LocalKelo kelo;
     localkelo::SampleAccounts::seed(kelo.accountsService());
+    // The text messages go to the person running the servers, and to no one who asks over the network.
+    kelo.accountsService().onTextSent([](const localkelo::TextMessage& text) {
+      std::cout << "text to " + text.number + ": " + text.text + "\n" << std::flush;
+    });
     localkelo::SampleSearchData::seed(kelo.searchService());
     writeFile(certificatePath, kelo.certificateAuthorityPEM());
     std::string routes;

@@ -1,5 +1,6 @@
 #include "search_ui/ImageAPIClient.h"
 
+#include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/URLComponents.h"
 #include "platform/images/ImageCache.h"
 #include "platform/net/HTTPURLResponse.h"
@@ -123,10 +124,14 @@ void ImageAPIClient::getContactImage(std::int64_t kuid, ImageCompletion completi
       SearchClientKitLogger::errorLog(kContactImageFailure, *error);
       return completion(nullptr, std::move(error));
     }
-    auto image = platform::ui::Image::fromData(std::move(*data));
-    if (!image) return completion(nullptr, platform::Error{});
-    imageCache().store(key, image);
-    completion(std::move(image), std::nullopt);
+    // Checking a photo's pixels takes a while: not on the queue that delivers every reply of the
+    // shared session, sign-in token refreshes among them.
+    platform::DispatchQueue::global()->async([key, completion, data = std::move(*data)]() mutable {
+      auto image = platform::ui::Image::fromData(std::move(data));
+      if (!image) return completion(nullptr, platform::Error{});
+      imageCache().store(key, image);
+      completion(std::move(image), std::nullopt);
+    });
   });
 }
 

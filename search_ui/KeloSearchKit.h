@@ -18,7 +18,7 @@
 #include "search_ui/SearchKitBuildType.h"
 
 namespace platform {
-class Notification;
+struct Notification;
 }
 namespace platform::net {
 class URLSessionTask;

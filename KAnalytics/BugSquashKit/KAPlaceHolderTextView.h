@@ -35,6 +35,7 @@ class KAPlaceHolderTextView : public platform::ui::TextView {
   // animated; nothing without a hint.
   void textChanged();
   // The hint's label, made on the first drawing with a hint, takes the hint's text and size.
+  using platform::ui::TextView::drawRect;
   void drawRect(platform::ui::Rect rect);
 
  protected:

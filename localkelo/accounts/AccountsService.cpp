@@ -1,5 +1,7 @@
 #include "localkelo/accounts/AccountsService.h"
 
+#include <utility>
+
 #include "localkelo/LocalKelo.h"
 #include "localkelo/accounts/AccountsData.h"
 #include "localkelo/accounts/DeviceEndpoints.h"
@@ -64,6 +66,12 @@ DeviceState& AccountsService::deviceState() { return *deviceState_; }
 SignInAttempts& AccountsService::attempts() { return data_->attempts; }
 
 const RecoveryNumbers& AccountsService::recoveryNumbers() const { return data_->recoveryNumbers; }
+
+void AccountsService::serveTexts() { SignInAttemptEndpoints::serveTexts(server_, data_); }
+
+void AccountsService::onTextSent(std::function<void(const TextMessage&)> listener) {
+  data_->recoveryNumbers.setTextListener(std::move(listener));
+}
 
 void AccountsService::addRecoveryNumber(RecoveryNumber number) {
   RecoveryNumberEndpoints::open(server_, data_, deviceState_, std::move(number));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "localkelo/accounts/AccountStore.h"
@@ -41,6 +42,11 @@ class AccountsService {
   SignInAttempts& attempts();
   // Every account's recovery numbers, and the codes the text messages carried.
   const RecoveryNumbers& recoveryNumbers() const;
+  // Lets anyone who asks read the text messages over "GET /texts": only for a process that stands
+  // in for the phones the texts go to, as the device shell's embedded servers do.
+  void serveTexts();
+  // Hands each text message to `listener` as it goes out, on a server thread.
+  void onTextSent(std::function<void(const TextMessage&)> listener);
   // Keeps the number and opens its paths.
   void addRecoveryNumber(RecoveryNumber number);
   // The accounts' active sessions.

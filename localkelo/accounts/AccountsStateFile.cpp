@@ -1,10 +1,12 @@
 #include "localkelo/accounts/AccountsStateFile.h"
 
+#include <cstdint>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "localkelo/UnreadableState.h"
@@ -29,6 +31,18 @@ struct SavedAccount {
   std::vector<RegisteredDevice> devices;
 };
 
+// An integer field holds an integer value of its range: converting a float past it is undefined.
+template <class Integer>
+Integer integer(const json& value) {
+  const auto checked = [](auto number) {
+    if (!std::in_range<Integer>(number)) throw std::invalid_argument("an integer field is out of its range");
+    return static_cast<Integer>(number);
+  };
+  if (value.is_number_unsigned()) return checked(value.get<std::uint64_t>());
+  if (value.is_number_integer()) return checked(value.get<std::int64_t>());
+  throw std::invalid_argument("an integer field holds another value");
+}
+
 std::string base64(const platform::Data& bytes) { return platform::Base64::encode(bytes); }
 
 platform::Data bytes(const json& text) {
@@ -46,7 +60,7 @@ json encodeProfile(const AccountProfile& profile) {
 
 AccountProfile decodeProfile(const json& profile) {
   return {profile.at("firstName").get<std::string>(),   profile.at("lastName").get<std::string>(),
-          profile.at("displayName").get<std::string>(), profile.at("gender").get<std::int64_t>(),
+          profile.at("displayName").get<std::string>(), integer<std::int64_t>(profile.at("gender")),
           profile.at("country").get<std::string>(),     profile.at("language").get<std::string>(),
           profile.at("timeZone").get<std::string>()};
 }
@@ -113,7 +127,7 @@ SavedAccount decodeAccount(const json& account) {
   if (account.contains("passphrase")) {
     const auto& passphrase = account.at("passphrase");
     decoded.passphrase = StoredPassphrase{passphrase.at("hash").get<std::string>(),
-                                          passphrase.at("setAt").get<std::int64_t>()};
+                                          integer<std::int64_t>(passphrase.at("setAt"))};
   }
   for (const auto& token : account.at("refreshTokens")) {
     decoded.refreshTokens.push_back({kuid, token.at("token").get<std::string>(),
@@ -122,14 +136,14 @@ SavedAccount decodeAccount(const json& account) {
   }
   for (const auto& token : account.at("accessTokens")) {
     decoded.accessTokens.push_back({kuid, token.at("token").get<std::string>(),
-                                    token.at("expiresAt").get<std::int64_t>(),
+                                    integer<std::int64_t>(token.at("expiresAt")),
                                     token.at("scopes").get<std::vector<std::string>>()});
   }
   for (const auto& device : account.at("devices")) {
     decoded.devices.push_back(
         {kuid, device.at("deviceToken").get<std::string>(), device.at("pushToken").get<std::string>(),
          bytes(device.at("publicKey")), decodeDescription(device.at("description")),
-         device.at("isPrimary").get<bool>(), device.at("createdTime").get<std::int64_t>()});
+         device.at("isPrimary").get<bool>(), integer<std::int64_t>(device.at("createdTime"))});
   }
   return decoded;
 }
@@ -137,7 +151,7 @@ SavedAccount decodeAccount(const json& account) {
 std::vector<SavedAccount> decode(const std::string& text) {
   const auto state = platform::BoundedJSON::parse(text);
   if (state.is_discarded()) throw std::invalid_argument("it is not JSON of the expected depth");
-  if (state.at("format").get<int>() != kFormat) throw std::invalid_argument("an unknown format");
+  if (integer<int>(state.at("format")) != kFormat) throw std::invalid_argument("an unknown format");
   std::vector<SavedAccount> accounts;
   for (const auto& account : state.at("accounts")) accounts.push_back(decodeAccount(account));
   return accounts;

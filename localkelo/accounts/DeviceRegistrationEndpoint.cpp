@@ -10,6 +10,7 @@
 #include "localkelo/accounts/RandomToken.h"
 #include "localkelo/accounts/RequestAuthentication.h"
 #include "localkelo/accounts/SelfUserEndpoints.h"
+#include "platform/foundation/BoundedJSON.h"
 
 namespace localkelo {
 namespace {
@@ -29,7 +30,7 @@ Response registerDevice(Server& server, const std::shared_ptr<AccountsData>& dat
                         const std::shared_ptr<DeviceState>& state, const RecordedRequest& request) {
   const auto kuid = RequestAuthentication(*data).account(request);
   if (const auto* refusal = std::get_if<Response>(&kuid)) return *refusal;
-  const auto body = nlohmann::json::parse(request.body, nullptr, false);
+  const auto body = platform::BoundedJSON::parse(request.body);
   if (!body.is_object() || !body.contains("device") || !body["device"].is_object()) {
     return invalidDevice("A device object is required");
   }

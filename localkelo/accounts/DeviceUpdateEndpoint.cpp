@@ -6,6 +6,7 @@
 #include "localkelo/accounts/DeviceEndpoints.h"
 #include "localkelo/accounts/DeviceReplies.h"
 #include "localkelo/accounts/RequestAuthentication.h"
+#include "platform/foundation/BoundedJSON.h"
 
 namespace localkelo {
 namespace {
@@ -18,7 +19,7 @@ Response updateDevice(Server& server, const std::shared_ptr<AccountsData>& data,
   if (caller.device.pushToken != pushToken) {
     return AccountsReplies::errorList(403, "Z114", "Signed by another device");
   }
-  const auto body = nlohmann::json::parse(request.body, nullptr, false);
+  const auto body = platform::BoundedJSON::parse(request.body);
   if (!body.is_object() || !body.contains("device") || !body["device"].is_object()) return invalidDevice();
   const auto& device = body["device"];
   auto description = caller.device.description;

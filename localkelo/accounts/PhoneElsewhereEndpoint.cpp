@@ -6,6 +6,7 @@
 #include "localkelo/accounts/BrowserSignIns.h"
 #include "localkelo/accounts/DeviceEndpoints.h"
 #include "localkelo/accounts/RandomToken.h"
+#include "platform/foundation/BoundedJSON.h"
 
 namespace localkelo {
 namespace {
@@ -17,7 +18,7 @@ constexpr const char* kPublicKey =
 
 Response registerPhone(Server& server, const std::shared_ptr<AccountsData>& data,
                        const std::shared_ptr<DeviceState>& state, const RecordedRequest& request) {
-  const auto body = nlohmann::json::parse(request.body, nullptr, false);
+  const auto body = platform::BoundedJSON::parse(request.body);
   if (!body.is_object() || !body.contains("kuid") || !body["kuid"].is_string()) {
     return AccountsReplies::errorList(400, "Z150", "The phone needs an account's KUID");
   }

@@ -6,6 +6,7 @@
 #include "localkelo/accounts/AccountsReplies.h"
 #include "localkelo/accounts/RequestAuthentication.h"
 #include "localkelo/accounts/TOTPCodeCheck.h"
+#include "platform/foundation/BoundedJSON.h"
 #include "platform/foundation/Clock.h"
 
 namespace localkelo {
@@ -26,7 +27,7 @@ bool isFlag(const nlohmann::json& value) {
 }
 
 std::optional<PushStatus> pushStatusOf(const std::string& text) {
-  const auto body = nlohmann::json::parse(text, nullptr, false);
+  const auto body = platform::BoundedJSON::parse(text);
   if (!body.is_object() || body.size() != 1 || !body.contains("pushstatus")) return std::nullopt;
   const auto& answer = body["pushstatus"];
   if (!answer.is_object() || !answer.contains("token_id") || !answer["token_id"].is_string()) return std::nullopt;

@@ -5,6 +5,7 @@
 
 #include "localkelo/accounts/RandomToken.h"
 #include "platform/foundation/Base64.h"
+#include "platform/foundation/Clock.h"
 
 namespace localkelo {
 namespace {
@@ -37,9 +38,14 @@ TextMessage codeText(const RecoveryNumber& number) {
 
 }  // namespace
 
+void RecoveryNumbers::noteCodeSent(const std::string& encryptedMobile) {
+  guesses_[encryptedMobile] = {platform::Clock::current()->nowMilliseconds(), 0};
+}
+
 void RecoveryNumbers::put(RecoveryNumber number) {
   std::lock_guard lock(mutex_);
   std::erase_if(numbers_, [&](const auto& each) { return each.encryptedMobile == number.encryptedMobile; });
+  noteCodeSent(number.encryptedMobile);
   numbers_.push_back(std::move(number));
 }
 
@@ -47,20 +53,33 @@ RecoveryNumber RecoveryNumbers::add(const std::string& kuid, const std::string& 
                                     const std::string& countryCode) {
   RecoveryNumber number{kuid, mobile, countryCode, encryptedName(), randomToken(kNameBytes), textMessageCode(), false};
   put(number);
-  std::lock_guard lock(mutex_);
-  outbox_.push_back(codeText(number));
+  send(std::unique_lock(mutex_), codeText(number));
   return number;
 }
 
 std::optional<RecoveryNumber> RecoveryNumbers::resend(const std::string& kuid, const std::string& digest) {
-  std::lock_guard lock(mutex_);
+  std::unique_lock lock(mutex_);
   const auto found = std::ranges::find_if(numbers_, [&](const auto& each) {
     return each.kuid == kuid && !each.verified && each.digest == digest;
   });
   if (found == numbers_.end()) return std::nullopt;
   found->sentCode = textMessageCode();
-  outbox_.push_back(codeText(*found));
-  return *found;
+  noteCodeSent(found->encryptedMobile);
+  RecoveryNumber number = *found;
+  send(std::move(lock), codeText(number));
+  return number;
+}
+
+void RecoveryNumbers::send(std::unique_lock<std::mutex> lock, TextMessage text) {
+  outbox_.push_back(text);
+  const auto listener = textListener_;
+  lock.unlock();
+  if (listener) listener(text);
+}
+
+void RecoveryNumbers::setTextListener(std::function<void(const TextMessage&)> listener) {
+  std::lock_guard lock(mutex_);
+  textListener_ = std::move(listener);
 }
 
 std::variant<RecoveryNumber, RecoveryNumbers::Refusal> RecoveryNumbers::verify(
@@ -72,16 +91,26 @@ std::variant<RecoveryNumber, RecoveryNumbers::Refusal> RecoveryNumbers::verify(
   });
   if (found == numbers_.end()) return Refusal("Unknown recovery number");
   if (found->verified) return Refusal("The number is already verified");
-  if (found->digest != digest || found->sentCode != code) return Refusal("The code is not valid");
+  auto& guesses = guesses_[encryptedMobile];
+  if (guesses.wrongCodes >= kMaxWrongCodes) return Refusal("Too many wrong codes: ask for a new one");
+  const auto age = platform::Clock::current()->nowMilliseconds() - guesses.sentAtMilliseconds;
+  if (age > std::chrono::milliseconds(kCodeLifetime).count()) return Refusal("The code has expired: ask for a new one");
+  if (found->digest != digest || found->sentCode != code) {
+    ++guesses.wrongCodes;
+    return Refusal("The code is not valid");
+  }
   found->verified = true;
+  guesses_.erase(encryptedMobile);
   return *found;
 }
 
 bool RecoveryNumbers::remove(const std::string& kuid, const std::string& encryptedMobile) {
   std::lock_guard lock(mutex_);
-  return std::erase_if(numbers_, [&](const auto& each) {
-           return each.kuid == kuid && each.encryptedMobile == encryptedMobile;
-         }) > 0;
+  const bool removed = std::erase_if(numbers_, [&](const auto& each) {
+                         return each.kuid == kuid && each.encryptedMobile == encryptedMobile;
+                       }) > 0;
+  if (removed) guesses_.erase(encryptedMobile);
+  return removed;
 }
 
 std::optional<RecoveryNumber> RecoveryNumbers::find(const std::string& encryptedMobile) const {

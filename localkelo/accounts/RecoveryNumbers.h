@@ -1,5 +1,8 @@
 #pragma once
 
+#include <chrono>
+#include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -39,8 +42,9 @@ class RecoveryNumbers {
   void put(RecoveryNumber number);
   // A new pending number with its first code.
   RecoveryNumber add(const std::string& kuid, const std::string& mobile, const std::string& countryCode);
-  // A new code for the account's pending number of that digest.
+  // A new code for the account's pending number of that digest; its wrong guesses start afresh.
   std::optional<RecoveryNumber> resend(const std::string& kuid, const std::string& digest);
+  // A code verifies only while it is fresh and has not been guessed at too often.
   std::variant<RecoveryNumber, Refusal> verify(const std::string& kuid, const std::string& encryptedMobile,
                                                const std::string& digest, const std::string& code);
   // False when the account has no such number.
@@ -51,13 +55,29 @@ class RecoveryNumbers {
   std::vector<RecoveryNumber> verified(const std::string& kuid) const;
   // The code texts sent, oldest first.
   std::vector<TextMessage> outbox() const;
+  // Called with each text as it goes out, outside the lock.
+  void setTextListener(std::function<void(const TextMessage&)> listener);
   static constexpr std::size_t kCodeDigits = 7;
+  static constexpr std::chrono::minutes kCodeLifetime{10};
+  static constexpr int kMaxWrongCodes = 5;
 
  private:
+  // When a number's last code went out, and how many wrong codes came back for it since.
+  struct CodeGuesses {
+    std::int64_t sentAtMilliseconds = 0;
+    int wrongCodes = 0;
+  };
+  // Called with the mutex held.
+  void noteCodeSent(const std::string& encryptedMobile);
+  // Keeps the text and hands it to the listener.
+  void send(std::unique_lock<std::mutex> lock, TextMessage text);
+
   mutable std::mutex mutex_;
   // In the order the numbers were added.
   std::vector<RecoveryNumber> numbers_;
   std::vector<TextMessage> outbox_;
+  std::map<std::string, CodeGuesses> guesses_;
+  std::function<void(const TextMessage&)> textListener_;
 };
 
 }  // namespace localkelo

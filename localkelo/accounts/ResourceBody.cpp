@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/foundation/BoundedJSON.h"
+
 namespace localkelo {
 namespace {
 
@@ -22,7 +24,7 @@ bool isOfKind(const nlohmann::json& value, ValueKind kind) {
 }  // namespace
 
 std::optional<nlohmann::json> ResourceBody::fields(const std::string& body, const char* resource) {
-  const auto parsed = nlohmann::json::parse(body, nullptr, false);
+  const auto parsed = platform::BoundedJSON::parse(body);
   if (!parsed.is_object() || parsed.size() != 1 || !parsed.contains(resource) ||
       !parsed[resource].is_object()) {
     return std::nullopt;

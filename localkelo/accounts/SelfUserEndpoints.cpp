@@ -6,6 +6,7 @@
 #include "localkelo/accounts/AccountsReplies.h"
 #include "localkelo/accounts/RequestAuthentication.h"
 #include "localkelo/accounts/ResourceBody.h"
+#include "platform/foundation/BoundedJSON.h"
 #include "platform/foundation/Clock.h"
 
 namespace localkelo {
@@ -41,7 +42,7 @@ bool applyProfileChanges(const nlohmann::json& changes, AccountProfile& profile)
 }
 
 Response updateProfile(AccountsData& data, const RecordedRequest& request, const SignedCaller& caller) {
-  const auto body = nlohmann::json::parse(request.body, nullptr, false);
+  const auto body = platform::BoundedJSON::parse(request.body);
   auto profile = data.accounts.profile(caller.kuid);
   if (!profile) return AccountsReplies::errorList(404, "Z100", "Unknown account");
   if (!body.is_object() || !body.contains("profile") || !body["profile"].is_object() ||
@@ -53,7 +54,7 @@ Response updateProfile(AccountsData& data, const RecordedRequest& request, const
 }
 
 Response setPassphrase(AccountsData& data, const RecordedRequest& request, const SignedCaller& caller) {
-  const auto body = nlohmann::json::parse(request.body, nullptr, false);
+  const auto body = platform::BoundedJSON::parse(request.body);
   const auto hash = body.is_object() && body.contains("passphrase") && body["passphrase"].is_object()
                         ? body["passphrase"].value("pass_phrase", nlohmann::json())
                         : nlohmann::json();

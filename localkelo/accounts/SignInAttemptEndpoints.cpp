@@ -7,6 +7,7 @@
 #include "localkelo/accounts/AccountsReplies.h"
 #include "localkelo/accounts/RandomToken.h"
 #include "localkelo/accounts/TOTPCodeCheck.h"
+#include "platform/foundation/BoundedJSON.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/PercentEncoding.h"
 
@@ -93,7 +94,7 @@ void pushToPhones(const AccountsData& data, const SignInAttempt& attempt, const 
 }
 
 Response start(AccountsData& data, const std::string& baseURL, const RecordedRequest& request) {
-  const auto body = nlohmann::json::parse(request.body, nullptr, false);
+  const auto body = platform::BoundedJSON::parse(request.body);
   if (!body.is_object()) return badRequest("The attempt is not a JSON object");
   const auto kuid = textMember(body, "kuid");
   const auto roadName = textMember(body, "road", "push");
@@ -151,7 +152,7 @@ Response read(const AccountsData& data, const RecordedRequest& request) {
 }
 
 Response submitCode(AccountsData& data, const DeviceState& state, const RecordedRequest& request) {
-  const auto body = nlohmann::json::parse(request.body, nullptr, false);
+  const auto body = platform::BoundedJSON::parse(request.body);
   if (!body.is_object()) return badRequest("The code is not a JSON object");
   const auto tokenId = textMember(body, "token_id");
   const auto code = textMember(body, "code");
@@ -183,16 +184,19 @@ void SignInAttemptEndpoints::install(Server& server, std::shared_ptr<AccountsDat
   server.handle("POST", kAttemptPath, [data, baseURL = server.baseURL()](const RecordedRequest& request) {
     return start(*data, baseURL, request);
   });
+  server.handle("GET", kAttemptPath, [data](const RecordedRequest& request) { return read(*data, request); });
+  server.handle("POST", kCodePath, [data, state](const RecordedRequest& request) {
+    return submitCode(*data, *state, request);
+  });
+}
+
+void SignInAttemptEndpoints::serveTexts(Server& server, std::shared_ptr<AccountsData> data) {
   server.handle("GET", kTextsPath, [data](const RecordedRequest&) {
     auto texts = nlohmann::json::array();
     for (const auto& message : data->recoveryNumbers.outbox()) {
       texts.push_back({{"number", message.number}, {"text", message.text}});
     }
     return AccountsReplies::json(200, {{"texts", texts}});
-  });
-  server.handle("GET", kAttemptPath, [data](const RecordedRequest& request) { return read(*data, request); });
-  server.handle("POST", kCodePath, [data, state](const RecordedRequest& request) {
-    return submitCode(*data, *state, request);
   });
 }
 

@@ -18,6 +18,7 @@ namespace localkelo {
 // - GET "/signin/attempt?token_id=ID": the attempt and its answer.
 // - POST "/signin/attempt/code" {"token_id", "code"}: the account's TOTP code typed on the page
 //   answers a pending TOTP attempt.
+// And, only where the process serving it stands in for the phones too (serveTexts):
 // - GET "/texts": the text messages the server sent, oldest first, as {"texts": [{"number",
 //   "text"}]}, as the phones they went to received them.
 class SignInAttemptEndpoints {
@@ -27,6 +28,7 @@ class SignInAttemptEndpoints {
   static constexpr const char* kTextsPath = "/texts";
 
   static void install(Server& server, std::shared_ptr<AccountsData> data, std::shared_ptr<DeviceState> state);
+  static void serveTexts(Server& server, std::shared_ptr<AccountsData> data);
 };
 
 }  // namespace localkelo

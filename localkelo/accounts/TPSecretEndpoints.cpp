@@ -6,6 +6,7 @@
 #include "localkelo/accounts/RequestAuthentication.h"
 #include "localkelo/accounts/SelfUserEndpoints.h"
 #include "platform/foundation/Base32.h"
+#include "platform/foundation/BoundedJSON.h"
 
 namespace localkelo {
 namespace {
@@ -51,7 +52,7 @@ Response fetch(AccountsData& data, const SignedCaller& caller) {
 }
 
 Response replaceList(AccountsData& data, const RecordedRequest& request, const SignedCaller& caller) {
-  const auto body = nlohmann::json::parse(request.body, nullptr, false);
+  const auto body = platform::BoundedJSON::parse(request.body);
   if (!body.is_object() || !body.contains("tpsecret_all") || !body["tpsecret_all"].is_array()) {
     return invalid("Invalid tpsecret");
   }
@@ -66,7 +67,7 @@ Response replaceList(AccountsData& data, const RecordedRequest& request, const S
 }
 
 Response setSyncFlag(AccountsData& data, const RecordedRequest& request, const SignedCaller& caller) {
-  const auto body = nlohmann::json::parse(request.body, nullptr, false);
+  const auto body = platform::BoundedJSON::parse(request.body);
   const auto flag = body.is_object() && body.contains("tpsecret") && body["tpsecret"].is_object()
                         ? body["tpsecret"].value("sync_tpsecret", nlohmann::json())
                         : nlohmann::json();

@@ -10,6 +10,7 @@
 #include "localkelo/analytics/AnalyticsReply.h"
 #include "localkelo/analytics/FeedbackService.h"
 #include "localkelo/analytics/AnalyticsUserValue.h"
+#include "platform/foundation/BoundedJSON.h"
 
 namespace localkelo {
 namespace {
@@ -207,7 +208,7 @@ struct AnalyticsService::State {
   }
 
   Response batch(const RecordedRequest& request, const AnalyticsOperation& operation, std::int64_t deviceId) {
-    const auto body = nlohmann::json::parse(request.body, nullptr, false);
+    const auto body = platform::BoundedJSON::parse(request.body);
     if (!body.is_object()) return AnalyticsReply::refusal(400, "the batch is not a JSON object");
     const bool registered = request.queryItem("deviceid").has_value();
     if (registered == body.contains("deviceinfo")) {
@@ -241,7 +242,7 @@ struct AnalyticsService::State {
   // One record of a well-formed crash, or the framework's error record for a report it could not read.
   Response crash(const RecordedRequest& request, const AnalyticsOperation& operation) {
     if (request.header("Content-Type") != "application/json") return AnalyticsReply::refusal(400, "not JSON");
-    const auto body = nlohmann::json::parse(request.body, nullptr, false);
+    const auto body = platform::BoundedJSON::parse(request.body);
     if (!body.is_object() || body.size() != 1 || !body.contains(operation.batchKey) ||
         !body[operation.batchKey].is_array() || body[operation.batchKey].size() != 1) {
       return AnalyticsReply::refusal(400, "the body must hold one record under \"crashes\"");

@@ -10,6 +10,7 @@
 #include "localkelo/LocalKelo.h"
 #include "localkelo/analytics/AnalyticsReply.h"
 #include "localkelo/analytics/MultipartBody.h"
+#include "platform/foundation/BoundedJSON.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/PercentEncoding.h"
 #include "platform/ui/ImageDecoding.h"
@@ -116,7 +117,7 @@ struct FeedbackService::State {
     auto parts = partsOf(request);
     if (auto* refusal = std::get_if<Response>(&parts)) return std::move(*refusal);
     for (const auto& part : std::get<std::vector<MultipartBody::Part>>(parts)) {
-      const auto json = nlohmann::json::parse(part.data, nullptr, false);
+      const auto json = platform::BoundedJSON::parse(part.data);
       if (part.name == "feedinfo" && report.feedinfo.empty()) {
         if (!json.is_object() || !json.contains("deviceinfo") || !json["deviceinfo"].is_object() ||
             !json.contains("feedinfo") || !json["feedinfo"].is_object())

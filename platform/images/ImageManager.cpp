@@ -52,9 +52,14 @@ void ImageManager::loadImage(const URL& url, ImageOptions options, ImageLoadAdju
   }
   downloader_.download(url, adjustments.requestModifier,
                        [this, key, resizeTo = adjustments.resizeTo, completion = std::move(completion)](
-                           std::optional<Data> data, int statusCode, std::optional<Error> error) mutable {
-                         finishDownload(key, resizeTo, std::move(data), statusCode, std::move(error),
-                                        std::move(completion));
+                           std::optional<Data> data, int statusCode, std::optional<Error> error) {
+                         // Checking a photo's pixels takes a while: not on the queue that delivers
+                         // every reply of the shared session.
+                         DispatchQueue::global()->async([this, key, resizeTo, completion, data = std::move(data),
+                                                         statusCode, error = std::move(error)]() mutable {
+                           finishDownload(key, resizeTo, std::move(data), statusCode, std::move(error),
+                                          std::move(completion));
+                         });
                        });
 }
 

@@ -38,6 +38,8 @@ std::string URLError::standardDescription(Code code) {
       return "The requested URL was not found on this server.";
     case noPermissionsToReadFile:
       return "The file couldn’t be opened because you don’t have permission to view it.";
+    case dataLengthExceedsMaximum:
+      return "The reply is larger than this session accepts.";
     case cannotCreateFile:
       return "The file could not be created.";
     case cannotWriteToFile:

@@ -23,6 +23,7 @@ struct URLError {
     networkConnectionLost = -1005,
     fileDoesNotExist = -1100,
     noPermissionsToReadFile = -1102,
+    dataLengthExceedsMaximum = -1103,
     badServerResponse = -1011,
     notConnectedToInternet = -1009,
     secureConnectionFailed = -1200,

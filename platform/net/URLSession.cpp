@@ -92,7 +92,8 @@ std::shared_ptr<URLSessionTask> URLSession::makeTask(const URLRequest& request,
   std::lock_guard lock(mutex_);
   if (invalidated_) loader.reset();
   auto task = std::make_shared<URLSessionTask>(URLSessionTask::PrivateTag(), nextTaskIdentifier_++, request,
-                                               std::move(loader), std::move(delivery), delegateQueue_);
+                                               std::move(loader), std::move(delivery), delegateQueue_,
+                                               configuration_.maximumResponseBodyBytes);
   std::erase_if(tasks_, [](const auto& weak) { return weak.expired(); });
   tasks_.push_back(task);
   return task;

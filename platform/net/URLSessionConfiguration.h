@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <vector>
 
 #include "platform/net/HTTPHeaderFields.h"
@@ -16,6 +17,9 @@ struct URLSessionConfiguration {
   std::chrono::milliseconds timeoutIntervalForRequest{60'000};
   // The longest a whole task may take.
   std::chrono::milliseconds timeoutIntervalForResource{std::chrono::hours(24 * 7)};
+  // The most bytes of reply body a task takes; past it the task stops and fails with
+  // URLError::dataLengthExceedsMaximum. Far above any reply, page or photo the system loads.
+  std::size_t maximumResponseBodyBytes = 8 * 1024 * 1024;
   // Added to each request that does not set the same field itself.
   HTTPHeaderFields httpAdditionalHeaders;
   // Recorded only: there is no cookie store, so cookies are neither sent nor kept.

@@ -13,12 +13,13 @@ namespace platform::net {
 
 URLSessionTask::URLSessionTask(PrivateTag, std::uint64_t taskIdentifier, URLRequest originalRequest,
                                std::shared_ptr<TaskLoader> loader, std::unique_ptr<TaskDelivery> delivery,
-                               std::shared_ptr<DispatchQueue> delegateQueue)
+                               std::shared_ptr<DispatchQueue> delegateQueue, std::size_t maximumBodyBytes)
     : taskIdentifier_(taskIdentifier),
       originalRequest_(std::move(originalRequest)),
       loader_(std::move(loader)),
       delivery_(std::move(delivery)),
-      dispatcher_(std::make_shared<OrderedDispatcher>(std::move(delegateQueue))) {}
+      dispatcher_(std::make_shared<OrderedDispatcher>(std::move(delegateQueue))),
+      maximumBodyBytes_(maximumBodyBytes) {}
 
 URLSessionTask::~URLSessionTask() = default;
 
@@ -83,7 +84,10 @@ void URLSessionTask::receiveResponse(const HTTPURLResponse& response) {
 bool URLSessionTask::receiveData(const Data& data) {
   std::lock_guard lock(mutex_);
   if (finished_) return false;
-  if (auto failure = delivery_->keep(data)) {
+  bodyBytes_ += data.size();
+  auto failure = bodyBytes_ > maximumBodyBytes_ ? std::optional(URLError::make(URLError::dataLengthExceedsMaximum))
+                                                : delivery_->keep(data);
+  if (failure) {
     if (loader_) loader_->stop();
     finishLocked(std::move(failure));
     return false;

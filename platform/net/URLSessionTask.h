@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -39,7 +40,7 @@ class URLSessionTask : public std::enable_shared_from_this<URLSessionTask> {
   // Made by a session. Without a loader the task fails when resumed (its session was invalidated).
   URLSessionTask(PrivateTag, std::uint64_t taskIdentifier, URLRequest originalRequest,
                  std::shared_ptr<TaskLoader> loader, std::unique_ptr<TaskDelivery> delivery,
-                 std::shared_ptr<DispatchQueue> delegateQueue);
+                 std::shared_ptr<DispatchQueue> delegateQueue, std::size_t maximumBodyBytes);
   ~URLSessionTask();
   URLSessionTask(const URLSessionTask&) = delete;
   URLSessionTask& operator=(const URLSessionTask&) = delete;
@@ -75,6 +76,7 @@ class URLSessionTask : public std::enable_shared_from_this<URLSessionTask> {
   const std::shared_ptr<TaskLoader> loader_;
   const std::shared_ptr<TaskDelivery> delivery_;
   const std::shared_ptr<OrderedDispatcher> dispatcher_;
+  const std::size_t maximumBodyBytes_;
 
   mutable std::mutex mutex_;
   State state_ = State::suspended;
@@ -83,6 +85,7 @@ class URLSessionTask : public std::enable_shared_from_this<URLSessionTask> {
   float priority_ = kDefaultPriority;
   std::optional<HTTPURLResponse> response_;
   std::optional<Error> error_;
+  std::size_t bodyBytes_ = 0;
   std::shared_ptr<URLSessionTask> keepAlive_;
   // From resume() until the end has been reported, so that waiting for the app to be idle waits for it.
   ActivityTracker::Token inFlight_;

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/foundation/BoundedJSON.h"
 #include "platform/foundation/CharacterSet.h"
 #include "platform/foundation/PercentEncoding.h"
 #include "platform/net/URLSession.h"
@@ -34,18 +35,20 @@ RefreshOutcome failed(std::string description) {
           PassgateError::make(PassgateError::badResponse, std::move(description))};
 }
 
-RefreshOutcome interpret(const std::optional<Data>& data,
-                         const std::optional<net::HTTPURLResponse>& response) {
-  const auto json =
-      data ? nlohmann::json::parse(data->begin(), data->end(), nullptr, false) : nlohmann::json();
+}  // namespace
+
+RefreshOutcome TokenRefresh::outcomeOf(const std::optional<Data>& body, int statusCode) {
+  const auto json = body ? BoundedJSON::parse(*body) : nlohmann::json();
+  // A lifetime past the longest, or below zero, is no answer to go by: the expiry would not fit the
+  // clock's range.
+  const auto lifetime = json.is_object() ? json.value("expires_in", nlohmann::json()) : nlohmann::json();
   if (json.is_object() && json.contains("access_token") && json["access_token"].is_string() &&
-      json.contains("expires_in") && json["expires_in"].is_number_integer()) {
+      lifetime.is_number_unsigned() && lifetime.get<std::uint64_t>() <= kLongestLifetimeMilliseconds) {
     return {RefreshOutcome::Kind::granted, json["access_token"].get<std::string>(),
-            json["expires_in"].get<std::int64_t>(), std::nullopt};
+            lifetime.get<std::int64_t>(), std::nullopt};
   }
   // Only the token endpoint's own refusals count: a 404 or 5xx says nothing about the grant.
-  const int status = response ? response->statusCode() : 0;
-  if (status == 400 || status == 401) {
+  if (statusCode == 400 || statusCode == 401) {
     const bool named = json.is_object() && json.contains("error") && json["error"].is_string();
     return {RefreshOutcome::Kind::refused,
             {},
@@ -55,8 +58,6 @@ RefreshOutcome interpret(const std::optional<Data>& data,
   }
   return failed("Bad response");
 }
-
-}  // namespace
 
 void TokenRefresh::send(const RefreshGrant& grant, Completion completion) {
   net::URLRequest request(grant.accountsBaseURL + kTokenPath);
@@ -72,7 +73,7 @@ void TokenRefresh::send(const RefreshGrant& grant, Completion completion) {
                      completion({RefreshOutcome::Kind::failed, {}, 0, std::move(error)});
                      return;
                    }
-                   completion(interpret(data, response));
+                   completion(outcomeOf(data, response ? response->statusCode() : 0));
                  })
       ->resume();
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/foundation/Data.h"
 #include "platform/foundation/Error.h"
 
 namespace platform::passgate {
@@ -37,10 +38,15 @@ struct RefreshOutcome {
 // One refresh grant at the account's accounts server, "/oauth/v2/token".
 class TokenRefresh {
  public:
+  // The longest a granted token may live; a reply that says longer is not understood.
+  static constexpr std::int64_t kLongestLifetimeMilliseconds = 366LL * 24 * 60 * 60 * 1000;
+
   using Completion = std::function<void(RefreshOutcome)>;
 
   // The completion runs on the URL session's queue.
   static void send(const RefreshGrant& grant, Completion completion);
+  // What the server's reply says: its body, if any, and its HTTP status.
+  static RefreshOutcome outcomeOf(const std::optional<Data>& body, int statusCode);
 };
 
 }  // namespace platform::passgate

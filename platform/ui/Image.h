@@ -34,7 +34,9 @@ class Image {
   static std::shared_ptr<const Image> named(const std::string& name);
   // The same lookup in `bundle` instead of the main bundle.
   static std::shared_ptr<const Image> named(const std::string& name, const Bundle& bundle);
-  // Keeps the bytes of a whole PNG or JPEG image, with its pixel size; absent for any other bytes.
+  // Keeps the bytes of a whole PNG or JPEG image, with its pixel size; absent for any other bytes
+  // and for an image larger than a screen shows, which is refused from its header. Checking the
+  // pixels costs time in proportion to them: callers decode photos off the main queue.
   static std::shared_ptr<const Image> fromData(Data data);
   // Encoded bytes whose size and scale the caller knows, as for a bitmap it drew.
   static std::shared_ptr<const Image> fromData(Data data, Size size, double scale);

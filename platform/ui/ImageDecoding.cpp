@@ -7,30 +7,84 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace platform::ui {
 namespace {
 
-// Far beyond any photo; keeps a forged header from asking for gigabytes.
-constexpr std::uint64_t kMaxPixels = 64ull * 1024 * 1024;
+// No screen shows more pixels than this along a side; a larger image is refused from its header,
+// before anything is decoded.
+constexpr std::uint32_t kMaxSide = 4096;
+// The widest row a PNG of that width holds: four channels of 16 bits, and the filter byte.
+constexpr std::size_t kMaxPngRowBytes = kMaxSide * 8 + 1;
+
+bool withinScreen(std::uint32_t width, std::uint32_t height) {
+  return width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide;
+}
+
+std::uint32_t bigEndian32(const std::uint8_t* bytes) {
+  return (std::uint32_t{bytes[0]} << 24) | (std::uint32_t{bytes[1]} << 16) | (std::uint32_t{bytes[2]} << 8) |
+         std::uint32_t{bytes[3]};
+}
+
+// The size the header chunk, which follows the signature, gives.
+std::optional<Size> pngHeaderSize(const Data& bytes) {
+  constexpr std::size_t kHeaderEnd = 24;  // signature, chunk length and type, width, height
+  if (bytes.size() < kHeaderEnd || std::memcmp(bytes.data() + 12, "IHDR", 4) != 0) return std::nullopt;
+  const auto width = bigEndian32(bytes.data() + 16);
+  const auto height = bigEndian32(bytes.data() + 20);
+  if (!withinScreen(width, height)) return std::nullopt;
+  return Size{static_cast<double>(width), static_cast<double>(height)};
+}
+
+struct PngSource {
+  const Data& bytes;
+  std::size_t offset = 0;
+};
+
+void pngReadFromMemory(png_structp png, png_bytep out, std::size_t length) {
+  auto& source = *static_cast<PngSource*>(png_get_io_ptr(png));
+  if (source.bytes.size() - source.offset < length) png_error(png, "cut off");
+  std::memcpy(out, source.bytes.data() + source.offset, length);
+  source.offset += length;
+}
+
+void pngQuiet(png_structp, png_const_charp) {}
+
+// Decodes every row into `row` (kMaxPngRowBytes), one at a time, so that checking costs one row of
+// memory. Kept free of C++ objects with destructors: libpng's error exit jumps over this frame.
+bool pngRowsDecode(PngSource& source, png_bytep row) {
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, pngQuiet, pngQuiet);
+  if (png == nullptr) return false;
+  png_infop info = png_create_info_struct(png);
+  if (info == nullptr || setjmp(png_jmpbuf(png))) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    return false;
+  }
+  png_set_user_limits(png, kMaxSide, kMaxSide);
+  png_set_read_fn(png, &source, pngReadFromMemory);
+  png_read_info(png, info);
+  const int passes = png_set_interlace_handling(png);
+  png_read_update_info(png, info);
+  if (png_get_rowbytes(png, info) > kMaxPngRowBytes) png_error(png, "row too wide");
+  const png_uint_32 height = png_get_image_height(png, info);
+  for (int pass = 0; pass < passes; ++pass) {
+    for (png_uint_32 y = 0; y < height; ++y) png_read_row(png, row, nullptr);
+  }
+  png_read_end(png, nullptr);
+  png_destroy_read_struct(&png, &info, nullptr);
+  return true;
+}
 
 std::optional<Size> pngSize(const Data& bytes) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return std::nullopt;
-  if (static_cast<std::uint64_t>(image.width) * image.height > kMaxPixels) {
-    png_image_free(&image);
-    return std::nullopt;
-  }
-  image.format = PNG_FORMAT_RGBA;
+  const auto size = pngHeaderSize(bytes);
+  if (!size) return std::nullopt;
   // A header alone is no image: the pixels must decode too.
-  std::vector<png_byte> pixels(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
-    png_image_free(&image);
-    return std::nullopt;
-  }
-  return Size{static_cast<double>(image.width), static_cast<double>(image.height)};
+  std::vector<png_byte> row(kMaxPngRowBytes);
+  PngSource source{bytes};
+  if (!pngRowsDecode(source, row.data())) return std::nullopt;
+  return size;
 }
 
 struct ImageDecodingJpegError {
@@ -63,7 +117,7 @@ bool jpegDecode(const Data& bytes, JDIMENSION& width, JDIMENSION& height, unsign
   jpeg_create_decompress(&info);
   jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
   jpeg_read_header(&info, TRUE);
-  if (static_cast<std::uint64_t>(info.image_width) * info.image_height > kMaxPixels) {
+  if (!withinScreen(info.image_width, info.image_height)) {
     jpeg_destroy_decompress(&info);
     return false;
   }

@@ -8,7 +8,8 @@
 
 namespace platform::ui {
 
-// The pixel size of a whole PNG or JPEG image; absent for any other bytes, also a cut-off image.
+// The pixel size of a whole PNG or JPEG image; absent for any other bytes, also a cut-off image,
+// and for an image with a side longer than any screen's, which is refused from its header.
 std::optional<Size> decodedImageSize(const Data& bytes);
 
 // Interleaved 8-bit RGB rows, top to bottom.

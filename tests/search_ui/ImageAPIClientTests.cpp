@@ -12,6 +12,7 @@
 #include "localkelo/search/SearchService.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/net/NetworkRouting.h"
+#include "platform/net/URLSession.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
@@ -66,6 +67,7 @@ struct ImageAnswer {
   std::optional<std::string> data;
   std::shared_ptr<const ui::Image> image;
   std::optional<platform::Error> error;
+  bool onSharedSessionQueue = false;
 };
 
 // The contacts host leads to the local search server, which serves the photos.
@@ -105,6 +107,7 @@ class ImageAPIClientTest : public testsupport::LocalKeloFixture {
     ImageAPIClient::sharedInstance().getContactImage(kuid, [answer](auto image, auto error) {
       std::lock_guard lock(answer->mutex);
       ++answer->calls;
+      answer->onSharedSessionQueue = platform::net::URLSession::shared()->delegateQueue()->isCurrent();
       answer->image = std::move(image);
       answer->error = std::move(error);
     });
@@ -163,6 +166,8 @@ TEST_F(ImageAPIClientTest, APhotoIsDownloadedWithTheTokenAndThenServedFromMemory
   ASSERT_EQ(headers.size(), 1U);
   EXPECT_EQ(header(headers[0], "Authorization"), "Kelo-oauthtoken photo-token");
   EXPECT_FALSE(header(headers[0], "Cookie"));
+
+  EXPECT_FALSE(first->onSharedSessionQueue) << "the pixels are checked off the queue of every shared reply";
 
   const auto second = contactImage(7);
   EXPECT_EQ(second->calls, 1) << "a cached photo answers on the caller's thread";

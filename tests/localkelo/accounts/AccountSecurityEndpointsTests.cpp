@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <mutex>
+#include <ostream>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "tests/localkelo/accounts/AccountsServerFixture.h"
 
@@ -23,6 +27,24 @@ class AccountSecurityEndpointsTest : public AccountsServerFixture {
 
   Reply updateMode(const nlohmann::json& update) {
     return sendSigned("PUT", kModeUpdatePath, nlohmann::json{{"modeupdate", update}}.dump());
+  }
+
+  // A number the phone's account adds, pending until its texted code comes back.
+  struct PendingNumber {
+    std::string encrypted;
+    std::string digest;
+  };
+  PendingNumber addNumber() {
+    auto added = sendSigned("POST", kNumbersPath, R"({"mfamobile":{"mobile":"5550100","countrycode":"IN"}})");
+    EXPECT_EQ(added.status, 201) << added.body;
+    return {added.json["mfamobile"].value("encryptedMobile", ""), added.json["mfamobile"].value("digest", "")};
+  }
+  Reply verify(const PendingNumber& number, const std::string& code) {
+    return sendSigned("PUT", kNumbersPath + "/" + number.encrypted,
+                      nlohmann::json{{"mfamobile", {{"code", code}, {"digest", number.digest}}}}.dump());
+  }
+  std::string sentCode(const PendingNumber& number) {
+    return service().recoveryNumbers().find(number.encrypted)->sentCode;
   }
 
   bool isPrimary(const std::string& deviceToken) {
@@ -111,26 +133,82 @@ TEST_F(AccountSecurityEndpointsTest, RefusesAModeUpdateOfAnotherShape) {
 }
 
 TEST_F(AccountSecurityEndpointsTest, ARecoveryNumberIsListedOnceItsTextedCodeComesBack) {
-  const auto added =
-      sendSigned("POST", kNumbersPath, R"({"mfamobile":{"mobile":"5550100","countrycode":"IN"}})");
-  ASSERT_EQ(added.status, 201) << added.body;
-  const auto encrypted = added.json["mfamobile"]["encryptedMobile"].get<std::string>();
-  const auto digest = added.json["mfamobile"]["digest"].get<std::string>();
+  const auto number = addNumber();
   EXPECT_EQ(sendSigned("GET", kNumbersPath).json["mfamobile"], nlohmann::json::array());
 
-  const auto sent = service().recoveryNumbers().find(encrypted)->sentCode;
-  const auto verify = [&](const std::string& code) {
-    return sendSigned("PUT", kNumbersPath + "/" + encrypted,
-                      nlohmann::json{{"mfamobile", {{"code", code}, {"digest", digest}}}}.dump());
-  };
-  EXPECT_EQ(verify(sent == "000000" ? "111111" : "000000").status, 400);
-  ASSERT_EQ(verify(sent).status, 200);
+  const auto sent = sentCode(number);
+  EXPECT_EQ(verify(number, sent == "000000" ? "111111" : "000000").status, 400);
+  ASSERT_EQ(verify(number, sent).status, 200);
 
   const auto list = sendSigned("GET", kNumbersPath);
   EXPECT_EQ(list.json["mfamobile"], nlohmann::json::parse(R"([{"r_mobile":"5550100","e_mobile":")" +
-                                                          encrypted + R"(","is_primary":true}])"));
+                                                          number.encrypted + R"(","is_primary":true}])"));
   EXPECT_TRUE(service().deviceState().security(kKuid).hasBackupNumber);
-  EXPECT_EQ(verify(sent).status, 400);
+  EXPECT_EQ(verify(number, sent).status, 400);
+}
+
+// A texted code is good for a few minutes and a few wrong guesses; a resend starts both afresh.
+struct CodeGuessing {
+  const char* name;
+  int wrongCodes;
+  std::chrono::minutes later;
+  bool rightCodeVerifies;
+};
+
+void PrintTo(const CodeGuessing& guessing, std::ostream* out) { *out << guessing.name; }
+
+class CodeGuessingTest : public AccountSecurityEndpointsTest, public ::testing::WithParamInterface<CodeGuessing> {};
+
+TEST_P(CodeGuessingTest, TheTextedCodeVerifiesOnlyWhileFreshAndUnguessed) {
+  const auto number = addNumber();
+  const auto sent = sentCode(number);
+  const std::string wrong = sent == "0000000" ? "1111111" : "0000000";
+  for (int guess = 0; guess < GetParam().wrongCodes; ++guess) EXPECT_EQ(verify(number, wrong).status, 400);
+  clock->advance(GetParam().later);
+  // The phone's token is refreshed meanwhile; only the code may have aged.
+  service().tokens().addAccessToken({kKuid, kAccessToken, clock->nowMilliseconds() + 3'600'000, {}});
+
+  const auto answer = verify(number, sent);
+  EXPECT_EQ(answer.status, GetParam().rightCodeVerifies ? 200 : 400) << answer.body;
+  EXPECT_EQ(service().recoveryNumbers().find(number.encrypted)->verified, GetParam().rightCodeVerifies);
+  if (GetParam().rightCodeVerifies) return;
+
+  const auto resent = sendSigned("POST", kNumbersPath,
+                                 nlohmann::json{{"mfamobile",
+                                                 {{"mobile", "5550100"}, {"countrycode", "IN"}, {"digest", number.digest}}}}
+                                     .dump());
+  ASSERT_EQ(resent.status, 200) << resent.body;
+  EXPECT_EQ(verify(number, sentCode(number)).status, 200) << "the new code verifies";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Guesses, CodeGuessingTest,
+    ::testing::Values(CodeGuessing{"AfterAFewTypos", RecoveryNumbers::kMaxWrongCodes - 1, std::chrono::minutes(9), true},
+                      CodeGuessing{"AfterTooManyWrongCodes", RecoveryNumbers::kMaxWrongCodes, std::chrono::minutes(0), false},
+                      CodeGuessing{"HoursAfterDozensOfWrongCodes", 30, std::chrono::hours(9), false},
+                      CodeGuessing{"OnceExpired", 0, std::chrono::minutes(11), false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(AccountSecurityEndpointsTest, TextMessagesGoToTheListenerAndAreServedOnlyWhereAsked) {
+  std::mutex mutex;
+  std::vector<std::string> heard;
+  service().onTextSent([&](const TextMessage& text) {
+    std::lock_guard lock(mutex);
+    heard.push_back(text.number + ": " + text.text);
+  });
+  addNumber();
+  const auto code = service().recoveryNumbers().outbox().back().text;
+  {
+    std::lock_guard lock(mutex);
+    EXPECT_EQ(heard, std::vector<std::string>{"5550100: " + code});
+  }
+  EXPECT_EQ(send("GET", "/texts").status, 404) << "a stranger cannot read the codes";
+
+  service().serveTexts();
+  const auto texts = send("GET", "/texts");
+  ASSERT_EQ(texts.status, 200);
+  EXPECT_EQ(texts.json["texts"], nlohmann::json::parse(R"([{"number":"5550100","text":")" + code + R"("}])"));
+  service().onTextSent({});
 }
 
 TEST_F(AccountSecurityEndpointsTest, AResendUnderTheDigestTextsANewCode) {

@@ -72,11 +72,23 @@ TEST_F(AccountsStateFileTest, AnUnreadableFileIsSetAsideAndTheServerStartsEmpty)
   const AccountsStateFile state(file);
   ASSERT_TRUE(state.save(service()));
   const auto saved = platform::AtomicFile::read(file).value();
+  // The saved text with the first value of `key` replaced.
+  const auto withValue = [&saved](const std::string& key, const std::string& value) {
+    const auto start = saved.find("\"" + key + "\": ") + key.size() + 4;
+    return saved.substr(0, start) + value + saved.substr(saved.find_first_of(",\n", start));
+  };
   const std::string broken[] = {
       saved.substr(0, saved.size() / 2),
       R"({"format":1,"accounts":[{"kuid":"1001"}]})",
       R"({"format":2,"accounts":[]})",
       R"({"format":1,"accounts":[{"kuid":7}]})",
+      // Integers only from integer values, and only of their field's range.
+      R"({"format":1.3e26,"accounts":[]})",
+      R"({"format":1.0,"accounts":[]})",
+      withValue("format", "4294967297"),
+      withValue("gender", "2.5"),
+      withValue("createdTime", "1e300"),
+      withValue("expiresAt", "18446744073709551615"),
   };
   for (const auto& text : broken) {
     SCOPED_TRACE(text);

@@ -106,6 +106,40 @@ TEST_F(URLSessionFailure, ServerSilentLongerThanTheTimeoutIntervalTimesOut) {
   EXPECT_TRUE(gate->arrived());
 }
 
+// A session takes reply bodies up to its maximum; one byte more ends the task with a clear error
+// and hands over nothing of the body.
+TEST_F(URLSessionFailure, AReplyBodyPastTheSessionsMaximumFailsTheTask) {
+  constexpr std::size_t kMaximum = 64 * 1024;
+  kelo.accounts().handle("GET", "/v1/blob", [](const RecordedRequest& request) {
+    Response reply;
+    reply.body = std::string(std::stoul(request.queryItem("bytes").value()), 'x');
+    reply.contentType = "application/octet-stream";
+    return reply;
+  });
+  auto configuration = platform::net::URLSessionConfiguration::defaultSessionConfiguration();
+  configuration.maximumResponseBodyBytes = kMaximum;
+  const auto session = URLSession::sessionWithConfiguration(configuration);
+  for (const std::size_t bytes : {kMaximum, kMaximum + 1, 16 * kMaximum}) {
+    SCOPED_TRACE(bytes);
+    nettest::CompletionRecorder recorder(session->delegateQueue());
+    session->dataTask(URLRequest(urlFor(kelo.accounts(), "/v1/blob?bytes=" + std::to_string(bytes))),
+                      recorder.completion())
+        ->resume();
+    ASSERT_TRUE(pumpUntil([&] { return recorder.done(); }));
+    const auto outcome = recorder.outcome();
+    if (bytes <= kMaximum) {
+      ASSERT_FALSE(outcome.error) << outcome.error->description();
+      EXPECT_EQ(outcome.data->size(), bytes);
+      continue;
+    }
+    EXPECT_FALSE(outcome.data);
+    ASSERT_TRUE(outcome.error);
+    EXPECT_EQ(outcome.error->domain, URLError::kDomain);
+    EXPECT_EQ(outcome.error->code, URLError::dataLengthExceedsMaximum);
+    EXPECT_EQ(outcome.error->localizedDescription(), "The reply is larger than this session accepts.");
+  }
+}
+
 TEST_F(URLSessionFailure, CancelEndsARunningTaskOnceWithCancelled) {
   auto gate = holdingRoute("/v1/held");
   nettest::GateOpener opener(gate);

@@ -120,6 +120,26 @@ TEST_F(KPassgateTest, RefusedRefreshIsAnErrorOfItsOwnAndKeepsTheAccount) {
   EXPECT_TRUE(item(accountItem(kKuid, "refresh_token")));
 }
 
+// A granted token whose lifetime is below zero or past any clock's range is no answer to go by:
+// nothing is stored and the account stays.
+TEST_F(KPassgateTest, AGrantWithALifetimeOutOfRangeIsABadResponse) {
+  for (const char* lifetime : {"9223372036854775807", "18446744073709551615", "-5", "3.6e6"}) {
+    SCOPED_TRACE(lifetime);
+    kelo.accounts().handle("POST", "/oauth/v2/token", [lifetime](const localkelo::RecordedRequest&) {
+      localkelo::Response reply;
+      reply.body = std::string(R"({"access_token":"at-forever","expires_in":)") + lifetime + "}";
+      return reply;
+    });
+    expire();
+    const auto answer = token(kKuid);
+    EXPECT_FALSE(answer.token);
+    ASSERT_TRUE(answer.error);
+    EXPECT_EQ(answer.error->code, PassgateError::badResponse);
+    EXPECT_NE(storedToken(kKuid)->accessToken, "at-forever");
+    EXPECT_TRUE(item(accountItem(kKuid, "refresh_token")));
+  }
+}
+
 TEST_F(KPassgateTest, NotSetUpAnswersAnErrorAndNoLogout) {
   KPassgate::reset();
   const auto answer = token(kKuid);

@@ -134,8 +134,24 @@ INSTANTIATE_TEST_SUITE_P(
                       ImageBytesCase{"png_signature_only", std::string("\x89PNG\r\n\x1a\npixels", 14), std::nullopt},
                       ImageBytesCase{"cut_off_png", testsupport::pngImage(40, 40).substr(0, 41), std::nullopt},
                       ImageBytesCase{"cut_off_jpeg", testsupport::jpegImage(40, 40).substr(0, 200), std::nullopt},
-                      ImageBytesCase{"jpeg_start_only", std::string("\xFF\xD8\xFF\xE0jpg", 7), std::nullopt}),
+                      ImageBytesCase{"jpeg_start_only", std::string("\xFF\xD8\xFF\xE0jpg", 7), std::nullopt},
+                      ImageBytesCase{"png_as_wide_as_a_screen_shows", testsupport::pngImage(4096, 1), ui::Size{4096, 1}},
+                      ImageBytesCase{"png_wider_than_a_screen_shows", testsupport::pngImage(4097, 1), std::nullopt},
+                      ImageBytesCase{"jpeg_taller_than_a_screen_shows", testsupport::jpegImage(1, 4097), std::nullopt}),
     [](const ::testing::TestParamInfo<ImageBytesCase>& info) { return info.param.name; });
+
+// A blank photo compresses to little whatever its size: its header is what keeps a small file from
+// costing hundreds of megabytes and seconds to check.
+TEST(ImageFromDataSize, ABlankPhotoLargerThanAScreenIsRefusedFromItsHeader) {
+  const auto huge = testsupport::blankPNG(8192, 8192);
+  EXPECT_LT(huge.size(), 300u * 1024);
+  EXPECT_EQ(ui::Image::fromData(platform::dataFromString(huge)), nullptr);
+
+  const auto largest = ui::Image::fromData(platform::dataFromString(testsupport::blankPNG(4096, 4096)));
+  ASSERT_NE(largest, nullptr);
+  EXPECT_EQ(largest->size().width, 4096);
+  EXPECT_EQ(largest->size().height, 4096);
+}
 
 TEST_F(UiBasics, AttributesOverARangeSplitAndMergeRuns) {
   const ui::TextAttributes bold{ui::Font::boldSystemFont(14), {}, {}, {}};
