@@ -64,6 +64,10 @@ endfunction()
 # another framework linking it). Two frameworks each holding a copy would define every platform
 # object twice in one process. Runs once the directory has added all of the framework's links.
 function(keyvant_framework_takes_platform_from_host target)
+  # With the platform outside it, a framework's calls to its own functions can bind inside it when
+  # it is linked, leaving the loader only what it takes from the host and the system: most of the
+  # relocation work of a start. Its data still binds to the one copy a process holds.
+  target_link_options(${target} PRIVATE LINKER:-Bsymbolic-functions)
   # A deferred call's arguments are expanded when it runs: the name goes in now.
   cmake_language(EVAL CODE "cmake_language(DEFER CALL _keyvant_link_platform_in_host [[${target}]])")
 endfunction()

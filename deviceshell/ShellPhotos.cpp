@@ -50,7 +50,9 @@ void ShellPhotos::seed(double nowSeconds) {
   library.setAuthorizationAnswer(platform::photos::AuthorizationStatus::authorized);
   double taken = nowSeconds - kSecondsPerDay * std::size(kSamples);
   for (const auto& sample : kSamples) {
-    library.addPhoto(sample.filename, samplePicture(sample), taken, std::string("file:///DCIM/") + sample.filename);
+    // Drawn when first read: most runs never open the picker, and encoding is most of the seeding.
+    library.addDrawnPhoto(sample.filename, [&sample] { return samplePicture(sample); }, taken,
+                          std::string("file:///DCIM/") + sample.filename);
     taken += kSecondsPerDay;
   }
 }

@@ -40,7 +40,8 @@ class NetworkRouting {
   NetworkRouting();
   void publish();  // with mutex_ held
 
-  // Read once: the system's bundle does not change while the process runs.
+  // The system's authorities, read when a verification first needs one: the system's bundle does
+  // not change while the process runs.
   const std::shared_ptr<const CertificateTrust> systemTrust_;
 
   mutable std::mutex mutex_;

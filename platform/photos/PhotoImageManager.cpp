@@ -15,7 +15,7 @@ PhotoImageManager& PhotoImageManager::defaultManager() {
 
 void PhotoImageManager::requestThumbnail(const PhotoAsset& asset, ui::Size targetSize,
                                          const ImageHandler& handler) const {
-  const auto photo = ui::Image::fromData(asset.bytes);
+  const auto photo = ui::Image::fromData(asset.bytes());
   if (!photo || photo->size().width <= 0 || photo->size().height <= 0) {
     handler(nullptr);
     return;
@@ -31,7 +31,7 @@ void PhotoImageManager::requestThumbnail(const PhotoAsset& asset, ui::Size targe
 void PhotoImageManager::requestImageData(const PhotoAsset& asset, const DataHandler& handler) const {
   std::map<std::string, std::string> info;
   if (asset.fileURL) info[kImageFileURLKey] = *asset.fileURL;
-  handler(asset.bytes, info);
+  handler(asset.bytes(), info);
 }
 
 }  // namespace platform::photos

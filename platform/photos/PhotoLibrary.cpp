@@ -47,10 +47,16 @@ void PhotoLibrary::setAuthorizationStatus(AuthorizationStatus status) {
 
 std::shared_ptr<const PhotoAsset> PhotoLibrary::addPhoto(std::string filename, Data bytes, double creationDate,
                                                          std::optional<std::string> fileURL) {
+  return addDrawnPhoto(std::move(filename), [bytes = std::move(bytes)]() mutable { return std::move(bytes); },
+                       creationDate, std::move(fileURL));
+}
+
+std::shared_ptr<const PhotoAsset> PhotoLibrary::addDrawnPhoto(std::string filename, PhotoAsset::Drawing draw,
+                                                              double creationDate,
+                                                              std::optional<std::string> fileURL) {
   std::lock_guard lock(mutex_);
-  auto asset = std::make_shared<const PhotoAsset>(PhotoAsset{"photo-" + std::to_string(nextIdentifier_++),
-                                                             std::move(filename), creationDate, std::move(bytes),
-                                                             std::move(fileURL)});
+  auto asset = std::make_shared<const PhotoAsset>("photo-" + std::to_string(nextIdentifier_++), std::move(filename),
+                                                  creationDate, std::move(draw), std::move(fileURL));
   assets_.push_back(asset);
   return asset;
 }

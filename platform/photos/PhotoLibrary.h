@@ -8,20 +8,11 @@
 #include <vector>
 
 #include "platform/foundation/Data.h"
+#include "platform/photos/PhotoAsset.h"
 
 namespace platform::photos {
 
 enum class AuthorizationStatus { notDetermined = 0, restricted = 1, denied = 2, authorized = 3, limited = 4 };
-
-// One photo of the library: its bytes as stored (PNG or JPEG), its file name, creation time
-// (seconds since 1970) and, when the library keeps it in a file, that file's address.
-struct PhotoAsset {
-  std::string localIdentifier;
-  std::string filename;
-  double creationDate = 0;
-  Data bytes;
-  std::optional<std::string> fileURL;
-};
 
 // The device's photo library: who may read it and what it holds. The device (its shell or a test)
 // decides the answer to an authorisation request and seeds the photos. Any thread.
@@ -44,6 +35,9 @@ class PhotoLibrary {
   // Adds a photo; its identifier is given by the library.
   std::shared_ptr<const PhotoAsset> addPhoto(std::string filename, Data bytes, double creationDate,
                                              std::optional<std::string> fileURL = std::nullopt);
+  // Adds a photo whose bytes `draw` makes when they are first read.
+  std::shared_ptr<const PhotoAsset> addDrawnPhoto(std::string filename, PhotoAsset::Drawing draw, double creationDate,
+                                                  std::optional<std::string> fileURL = std::nullopt);
   // Every image asset, oldest first (equal times in the order they were added).
   std::vector<std::shared_ptr<const PhotoAsset>> fetchImageAssetsByCreationDate() const;
 

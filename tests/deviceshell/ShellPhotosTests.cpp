@@ -15,7 +15,7 @@ TEST(ShellPhotos, TheLibraryHoldsReadablePhotosTakenADayApartBeforeNow) {
   EXPECT_EQ(assets.front()->creationDate, 1'000'000 - 3 * 86400);
   EXPECT_LT(assets.back()->creationDate, 1'000'000);
   for (const auto& asset : assets) {
-    const auto pixels = platform::images::RGBAPixels::decode(asset->bytes);
+    const auto pixels = platform::images::RGBAPixels::decode(asset->bytes());
     ASSERT_TRUE(pixels) << asset->filename;
     EXPECT_GE(pixels->width, 300U);
     EXPECT_TRUE(asset->fileURL);

@@ -11,7 +11,8 @@ namespace platform::net {
 // made while they apply. Immutable once made.
 class CertificateTrust {
  public:
-  // The system's authorities. Without a readable system bundle there are none, and verification
+  // The system's authorities, read from the system's bundle the first time a verification needs
+  // one that no other authority gives. Without a readable bundle there are none, and verification
   // fails rather than trusting anything.
   static std::shared_ptr<const CertificateTrust> system();
 
@@ -20,6 +21,7 @@ class CertificateTrust {
 
   // Makes a TLS context (an OpenSSL SSL_CTX) verify against these authorities.
   void installInto(void* tlsContext) const;
+  // Reads the system's authorities if no verification has yet.
   std::size_t certificateCount() const;
 
   struct PrivateTag {

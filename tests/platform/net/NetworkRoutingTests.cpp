@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
+#include <openssl/pem.h>
+#include <openssl/ssl.h>
+#include <openssl/x509.h>
 
+#include <fstream>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "localkelo/CertificateAuthority.h"
 #include "localkelo/LocalKelo.h"
 #include "platform/net/NetworkRouting.h"
 #include "platform/net/internal/CertificateTrust.h"
@@ -80,6 +86,61 @@ TEST_F(NetworkRoutingTest, ExtraAuthorityIsAddedToTheSystemOnesAndResetDropsIt) 
 
   NetworkRouting::shared().reset();
   EXPECT_EQ(NetworkRouting::shared().snapshot()->trust->certificateCount(), systemCount);
+}
+
+// Whether `certificatePEM` chains to an authority `trust` holds, as a connection's verification asks.
+bool verifies(const platform::net::CertificateTrust& trust, const std::string& certificatePEM) {
+  const std::unique_ptr<BIO, decltype(&BIO_free)> bio(
+      BIO_new_mem_buf(certificatePEM.data(), static_cast<int>(certificatePEM.size())), &BIO_free);
+  const std::unique_ptr<X509, decltype(&X509_free)> certificate(
+      PEM_read_bio_X509(bio.get(), nullptr, nullptr, nullptr), &X509_free);
+  const std::unique_ptr<SSL_CTX, decltype(&SSL_CTX_free)> tls(SSL_CTX_new(TLS_client_method()), &SSL_CTX_free);
+  const std::unique_ptr<X509_STORE_CTX, decltype(&X509_STORE_CTX_free)> context(X509_STORE_CTX_new(),
+                                                                                 &X509_STORE_CTX_free);
+  if (!certificate || !tls || !context) return false;
+  trust.installInto(tls.get());
+  if (X509_STORE_CTX_init(context.get(), SSL_CTX_get_cert_store(tls.get()), certificate.get(), nullptr) != 1) {
+    return false;
+  }
+  return X509_verify_cert(context.get()) == 1;
+}
+
+// The first authority of the system's bundle that is valid now, PEM; empty without one.
+std::string currentSystemAuthority() {
+  std::ifstream bundle("/etc/ssl/certs/ca-certificates.crt");
+  std::string line;
+  std::string pem;
+  while (std::getline(bundle, line)) {
+    pem += line + "\n";
+    if (line != "-----END CERTIFICATE-----") continue;
+    const std::unique_ptr<BIO, decltype(&BIO_free)> bio(BIO_new_mem_buf(pem.data(), static_cast<int>(pem.size())),
+                                                        &BIO_free);
+    const std::unique_ptr<X509, decltype(&X509_free)> certificate(
+        PEM_read_bio_X509(bio.get(), nullptr, nullptr, nullptr), &X509_free);
+    if (certificate && X509_cmp_current_time(X509_get0_notBefore(certificate.get())) < 0 &&
+        X509_cmp_current_time(X509_get0_notAfter(certificate.get())) > 0) {
+      return pem;
+    }
+    pem.clear();
+  }
+  return {};
+}
+
+// The system's authorities are read only when a chain needs one: a trust widened by an extra
+// authority must still verify what chains to the system's, and nothing else.
+TEST_F(NetworkRoutingTest, WidenedTrustVerifiesChainsToTheSystemAndExtraAuthoritiesOnly) {
+  const auto systemAuthority = currentSystemAuthority();
+  if (systemAuthority.empty()) GTEST_SKIP() << "no system authority valid now";
+  const localkelo::CertificateAuthority trusted;
+  const localkelo::CertificateAuthority stranger;
+  ASSERT_TRUE(NetworkRouting::shared().trustCertificateAuthority(trusted.certificatePEM()));
+  const auto trust = NetworkRouting::shared().snapshot()->trust;
+
+  EXPECT_TRUE(verifies(*trust, trusted.issueServerIdentity({"accounts.kelo.test"}, {}).certificatePEM));
+  EXPECT_FALSE(verifies(*trust, stranger.issueServerIdentity({"accounts.kelo.test"}, {}).certificatePEM));
+  EXPECT_TRUE(verifies(*trust, systemAuthority));
+  EXPECT_FALSE(verifies(*trust, stranger.certificatePEM()));
+  EXPECT_TRUE(verifies(*trust, trusted.issueServerIdentity({"search.kelo.test"}, {}).certificatePEM));
 }
 
 }  // namespace

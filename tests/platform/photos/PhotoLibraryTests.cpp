@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <optional>
+#include <thread>
+#include <vector>
 
 #include "platform/foundation/RunLoop.h"
 #include "platform/images/RGBAPixels.h"
@@ -68,6 +71,40 @@ TEST_F(PhotoLibraryTest, AssetsComeOldestFirstAndRequestsGiveThumbnailsAndData) 
   EXPECT_EQ(info.at(platform::photos::kImageFileURLKey), "file:///DCIM/late.png");
   PhotoImageManager::defaultManager().requestImageData(*assets[0], [&](const auto&, const auto& i) { info = i; });
   EXPECT_TRUE(info.empty());
+}
+
+TEST_F(PhotoLibraryTest, ADrawnPhotoIsDrawnOnceWhenFirstReadAndReadsAsAStoredOne) {
+  auto& library = PhotoLibrary::shared();
+  std::atomic<int> drawings = 0;
+  library.addDrawnPhoto(
+      "drawn.png",
+      [&drawings] {
+        ++drawings;
+        return png(100, 50);
+      },
+      100, "file:///DCIM/drawn.png");
+  EXPECT_EQ(drawings, 0);
+  const auto assets = library.fetchImageAssetsByCreationDate();
+  ASSERT_EQ(assets.size(), 1U);
+  EXPECT_EQ(drawings, 0);
+
+  // Readers on several threads at once all get the one drawing.
+  std::vector<std::thread> readers;
+  std::vector<platform::Data> read(4);
+  for (auto& bytes : read) readers.emplace_back([&bytes, &assets] { bytes = assets[0]->bytes(); });
+  for (auto& reader : readers) reader.join();
+  EXPECT_EQ(drawings, 1);
+  for (const auto& bytes : read) EXPECT_EQ(bytes, png(100, 50));
+
+  std::shared_ptr<const platform::ui::Image> thumbnail;
+  PhotoImageManager::defaultManager().requestThumbnail(*assets[0], {150, 150},
+                                                        [&](auto image) { thumbnail = image; });
+  ASSERT_TRUE(thumbnail);
+  EXPECT_EQ(thumbnail->size().height, 75);
+  platform::Data data;
+  PhotoImageManager::defaultManager().requestImageData(*assets[0], [&](const auto& bytes, const auto&) { data = bytes; });
+  EXPECT_EQ(data, png(100, 50));
+  EXPECT_EQ(drawings, 1);
 }
 
 }  // namespace
