@@ -134,7 +134,7 @@ platform::Error KANetworking::parseError() {
       "The data couldn't be read because it isn't in the correct format.");
 }
 
-void KANetworking::reset() {
+void KANetworking::resetToFreshProcess() {
   setIsReachableViaWifi(true);
   setApiToken("");
   setUserAgent("");

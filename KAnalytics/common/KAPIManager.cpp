@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "KAnalytics/common/KABundle.h"
 #include "KAnalytics/common/KADecimalText.h"
 #include "KAnalytics/common/KAGlobalQueue.h"
 #include "KAnalytics/common/KANetworkUtils.h"
@@ -194,7 +195,8 @@ void KAPIManager::syncRemoteConfigInfoWithSuccess(ObjectCompletion completion) c
 void KAPIManager::getAppUpdateInfoWithUrlPath(int type, KANetworking::Success success,
                                               KANetworking::Failure failure) const {
   const auto deviceId = KAPIIManager::sharedManager().regDeviceId();
-  const auto language = KASystemInfo::getSystemLanguage();
+  const auto sdkLanguage = KABundle::getInstance().lang();
+  const auto language = sdkLanguage.empty() ? KASystemInfo::getSystemLanguage() : sdkLanguage;
   const auto parameters = deviceId >= 1 ? "deviceid=" + std::to_string(deviceId) +
                                               "&version=" + KASystemInfo::getAppVersion().value_or("N/A") +
                                               "&languagecode=" + language

@@ -26,7 +26,7 @@ void forgetProcessState() {
   KAGlobalQueue::resetSharedQueue();
   KAPIIManager::sharedManager().reset();
   KAFileManager::sharedInstance().reset();
-  KANetworking::sharedManager().reset();
+  KANetworking::sharedManager().resetToFreshProcess();
   KAEngine::sharedInstance().resetToFreshProcess();
   KAKeyChainWrapper::resetKeyChainStore();
   KABundle::getInstance().setEventsProtocolClass(nullptr);

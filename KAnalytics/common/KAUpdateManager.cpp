@@ -169,10 +169,9 @@ void KAUpdateManager::updateTheUI(Completion completion) {
   };
   if (!updateInfo_) return answer(std::nullopt);
   const auto information = *updateInfo_;
-  if (!KAUpdateInformation::flag(information, "issupported")) {
-    showUnsupportedVersionAlert(information);
-    return answer(information);
-  }
+  // An unsupported version, and an offer a reminder or a skip holds back, leave the host
+  // unanswered: it hears only of offers it may act on.
+  if (!KAUpdateInformation::flag(information, "issupported")) return showUnsupportedVersionAlert(information);
   if (!KAUpdateInformation::flag(information, "hasupdate")) return answer(information);
 
   auto details = KAUpdateInformation::member(information, "updatedetails");
@@ -188,8 +187,7 @@ void KAUpdateManager::updateTheUI(Completion completion) {
               KAUpdateInformation::storeUrl(details),
               KAUpdateInformation::text(KAUpdateInformation::member(information, "currentversion"))};
   option_ = KAUpdateInformation::integer(details, "option");
-  if (option_ <= 2 && (!shouldRemindForUpdate(offer.updateKey) || shouldSkipThisUpdate(offer.updateKey)))
-    return answer(information);
+  if (option_ <= 2 && (!shouldRemindForUpdate(offer.updateKey) || shouldSkipThisUpdate(offer.updateKey))) return;
   const auto popupType = KAUpdateInformation::integer(details, "popuptype");
   if (shouldConvertToForceForAnUpdate(offer.updateKey, KAUpdateInformation::integer(details, "toforce"))) {
     option_ = 3;

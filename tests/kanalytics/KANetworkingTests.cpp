@@ -256,6 +256,22 @@ TEST_F(KANetworkingTest, ABaseDomainsLabelAndHostAreKeptForItsDirectory) {
   ASSERT_TRUE(waitUntilIdle());
 }
 
+TEST_F(KANetworkingTest, ResetLeavesTheClientAsItWas) {
+  auto& network = KANetworking::sharedManager();
+  network.setApiToken("key-1");
+  network.setUserAgent("agent/1");
+  network.setDclPfx("eu");
+  network.setTimeZone("CET");
+  network.setIsReachableViaWifi(false);
+  network.reset();
+  EXPECT_EQ(network.apiToken(), "key-1");
+  EXPECT_EQ(network.userAgent(), "agent/1");
+  EXPECT_EQ(network.dclPfx(), "eu");
+  EXPECT_EQ(network.timeZoneDefault(), "CET");
+  EXPECT_FALSE(network.isReachable());
+  network.setIsReachableViaWifi(true);
+}
+
 TEST_F(KANetworkingTest, TheSimulatedUploadSendsNothingAndGivesItsRecordsBackTwoSecondsLater) {
   addEvents(3);
   const auto records = queue()->queue(kKAEvents);
