@@ -76,7 +76,7 @@ void onMain(std::function<void()> block) { platform::DispatchQueue::main()->asyn
 
 }  // namespace
 
-KAPIIManager& KAPIIManager::sharedManager() {
+KAPIIManager& KAPIIManager::getInstance() {
   static KAPIIManager manager;
   return manager;
 }
@@ -111,7 +111,7 @@ std::string KAPIIManager::mam() const { return store().storeStringForKey(kMamIte
 void KAPIIManager::setMam(const std::string& value) {
   store().storeSetString(value, kMamItem);
   // The user's own analytics host takes the crashes from now on.
-  KACrash::updateUrl(KAEngine::sharedInstance().crashUrl());
+  KACrash::updateUrl(KAEngine::getInstance().crashUrl());
 }
 
 std::string KAPIIManager::mamKey() const {
@@ -209,7 +209,7 @@ std::string KAPIIManager::getDCInfoForKey(const std::string& /*key*/) const {
     std::lock_guard lock(mutex_);
     if (!serverURL_.empty()) return serverURL_;
   }
-  const auto& engine = KAEngine::sharedInstance();
+  const auto& engine = KAEngine::getInstance();
   return KAEngine::analyticsHostOf(engine.getDCLBD());
 }
 
@@ -386,7 +386,7 @@ void KAPIIManager::resetData() {
   setKauid(0);
   updateShouldCollectDataForCurrentUser();
   updateShouldSendCrashForCurrentUser();
-  KAEngine::sharedInstance().enableTracking(shouldCollectData());
+  KAEngine::getInstance().enableTracking(shouldCollectData());
 }
 
 void KAPIIManager::saveData() {
@@ -435,7 +435,7 @@ void KAPIIManager::requestForPIIAuthorization() {
 }
 
 void KAPIIManager::presentConsentDialog() {
-  auto& engine = KAEngine::sharedInstance();
+  auto& engine = KAEngine::getInstance();
   const auto type = KAFileManager::sharedInstance().privacyConsentType();
   const auto top = KAnalyticsUIApplication::topPresentedViewController();
   if (!KAnalyticsUIApplication::canPresentFromViewController(top)) {
@@ -480,7 +480,7 @@ void KAPIIManager::userConsentCompletionHandlerWithoutID() { applyConsent(kConse
 void KAPIIManager::userConsentCompletionHandlerDonotTrack() { applyConsent(kConsentDoNotTrack); }
 
 void KAPIIManager::applyConsent(std::int32_t choice) {
-  auto& engine = KAEngine::sharedInstance();
+  auto& engine = KAEngine::getInstance();
   engine.trackWithPII(choice == kConsentWithIdentity);
   if (choice == kConsentDoNotTrack) {
     engine.enableTracking(false);
@@ -534,10 +534,10 @@ void KAPIIManager::askPermissionToSendCrashReport(std::function<void(bool delete
     alert->addAction(platform::ui::AlertAction::make(
         bundle.localizedString(answer.title), platform::ui::AlertActionStyle::standard,
         [this, answer, completion](const platform::ui::AlertAction&) {
-          if (answer.code == 0) KAEngine::sharedInstance().setCrashReportStatus(true);
+          if (answer.code == 0) KAEngine::getInstance().setCrashReportStatus(true);
           if (answer.code == 3) setCrashReportPermissionStatus(false);
           KACustomHandlerManager::crashConsentDismiss(answer.code);
-          KAEngine::sharedInstance().crashConsentDismissed(answer.code);
+          KAEngine::getInstance().crashConsentDismissed(answer.code);
           if (completion) completion(answer.deleteReports);
         }));
   }

@@ -32,7 +32,7 @@ class KAPIIManager {
   static constexpr std::int64_t kConsentNotPresentable = 70;
   using DeviceCompletion = std::function<void(std::int64_t deviceId)>;
 
-  static KAPIIManager& sharedManager();
+  static KAPIIManager& getInstance();
 
   void initializer();
 

@@ -24,10 +24,10 @@ namespace kanalytics {
 
 void forgetProcessState() {
   KAGlobalQueue::resetSharedQueue();
-  KAPIIManager::sharedManager().reset();
+  KAPIIManager::getInstance().reset();
   KAFileManager::sharedInstance().reset();
   KANetworking::sharedManager().resetToFreshProcess();
-  KAEngine::sharedInstance().resetToFreshProcess();
+  KAEngine::getInstance().resetToFreshProcess();
   KAKeyChainWrapper::resetKeyChainStore();
   KABundle::getInstance().setEventsProtocolClass(nullptr);
   KABundle::getInstance().setLang("");

@@ -110,7 +110,7 @@ std::optional<nlohmann::json> KAUpdateManager::updateInfo() const {
 
 void KAUpdateManager::fetchAppUpdateInfo() {
   if (!KANetworking::sharedManager().isReachable()) return handleOfffline({});
-  if (KAPIIManager::sharedManager().regDeviceId() == 0) return;
+  if (KAPIIManager::getInstance().regDeviceId() == 0) return;
   KAPIManager::sharedManager().getAppUpdateInfoWithUrlPath(
       kUpdateInformationType,
       [this](const nlohmann::json& answer) {
@@ -120,7 +120,7 @@ void KAUpdateManager::fetchAppUpdateInfo() {
 }
 
 void KAUpdateManager::checkForUpdateAvailability(Completion completion) {
-  if (KAPIIManager::sharedManager().regDeviceId() == 0) {
+  if (KAPIIManager::getInstance().regDeviceId() == 0) {
     if (completion) completion(std::nullopt);
     return;
   }
@@ -395,7 +395,7 @@ void KAUpdateManager::launchAppStore(const std::string& storeUrl) {
 }
 
 void KAUpdateManager::connectToItunes() {
-  if (KAEngine::sharedInstance().debugMode() != kStoreLookupDebugMode) return;
+  if (KAEngine::getInstance().debugMode() != kStoreLookupDebugMode) return;
   KAAppStoreLookup::lookUpTrackViewUrl([](std::optional<std::string> trackViewUrl) {
     if (!trackViewUrl) return;
     platform::DispatchQueue::main()->async(

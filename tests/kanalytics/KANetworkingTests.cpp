@@ -171,8 +171,8 @@ TEST_F(KANetworkingTest, ADebugModeOutsideTheThreeIsKeptOnlyForTheFeedbackUpload
 }
 
 TEST_F(KANetworkingTest, BatchesCarryTheQueryHeadersAndBodyOfTheDevicesState) {
-  auto& identity = kanalytics::KAPIIManager::sharedManager();
-  kanalytics::KAEngine::sharedInstance().setDebugMode(1);
+  auto& identity = kanalytics::KAPIIManager::getInstance();
+  kanalytics::KAEngine::getInstance().setDebugMode(1);
   identity.setPIIInfoForKey(std::to_string(identity.getCurrentMamId()), 1);
   struct Case {
     const char* name;
@@ -243,7 +243,7 @@ TEST_F(KANetworkingTest, ThePlainRequestPostsItsBodyToAPathOfTheAnalyticsHostAlo
 
 TEST_F(KANetworkingTest, ABaseDomainsLabelAndHostAreKeptForItsDirectory) {
   auto& network = KANetworking::sharedManager();
-  auto& identity = kanalytics::KAPIIManager::sharedManager();
+  auto& identity = kanalytics::KAPIIManager::getInstance();
   network.setBaseDomain("kelo.example.eu", 42);
   EXPECT_EQ(network.dclBD(), "kelo.example.eu");
   EXPECT_EQ(network.dclPfx(), "eu");
@@ -314,7 +314,7 @@ TEST_F(KANetworkingTest, TheFacadesTimeZoneAndCrashQuestionForwards) {
   KAnalytics::updateAlwaysSendReportStatusToMobile(false, 1);
   EXPECT_TRUE(KAnalytics::crashReportPermissionStatus());
   EXPECT_TRUE(KAnalytics::crashReportStatus());
-  kanalytics::KAPIIManager::sharedManager().setCrashReportPermissionStatus(false);
+  kanalytics::KAPIIManager::getInstance().setCrashReportPermissionStatus(false);
   EXPECT_FALSE(KAnalytics::crashReportPermissionStatus());
   ASSERT_TRUE(waitUntilIdle());
   EXPECT_TRUE(kelo.analytics().requests().empty());

@@ -29,10 +29,10 @@ using kanalyticstest::SdkScreens;
 class KAPIIManagerTest : public kanalyticstest::AnalyticsServerFixture {
  protected:
   KAPIIManagerTest() {
-    KAEngine::sharedInstance().setUserConsentDismissCompletionBlock(
+    KAEngine::getInstance().setUserConsentDismissCompletionBlock(
         [this](std::int32_t result) { dismissed.push_back(result); });
   }
-  ~KAPIIManagerTest() override { KAEngine::sharedInstance().setUserConsentDismissCompletionBlock(nullptr); }
+  ~KAPIIManagerTest() override { KAEngine::getInstance().setUserConsentDismissCompletionBlock(nullptr); }
 
   // Waits for the consent dialog and taps the choice for `result`; false when no dialog shows.
   bool answer(std::int32_t result) {
@@ -62,7 +62,7 @@ class KAPIIManagerTest : public kanalyticstest::AnalyticsServerFixture {
     return identity.getCrashInfoForKey(key);
   }
 
-  KAPIIManager& identity = KAPIIManager::sharedManager();
+  KAPIIManager& identity = KAPIIManager::getInstance();
   std::vector<std::int32_t> dismissed;
   std::int64_t deviceId = 0;
 };
@@ -157,7 +157,7 @@ TEST_F(KAPIIManagerTest, ARegisteredUserMovesToItsAnalyticsIdAndTheSameUserAgain
 
 TEST_F(KAPIIManagerTest, OneUserInTwoDataCentresKeepsTwoDirectoriesAndArchivesUnderItsOwn) {
   start();
-  auto& engine = KAEngine::sharedInstance();
+  auto& engine = KAEngine::getInstance();
   engine.setBaseDomain("kelo.example.com", "u");
   const auto kauid = loggedInWithRegistration("u", 0);
   KAnalytics::trackEvent("69", std::nullopt, false);
@@ -244,7 +244,7 @@ TEST_F(KAPIIManagerTest, DeviceRegistrationRunsOnceAndAFailedUpdateIsTriedAgain)
 TEST_F(KAPIIManagerTest, WithoutADialogTheHostHearsWhyAndTheUserIsAskedAgainLater) {
   start();
   std::vector<std::int64_t> presented;  // 0 when shown, else the error's code
-  KAEngine::sharedInstance().setUserConsentPresentCompletionBlock(
+  KAEngine::getInstance().setUserConsentPresentCompletionBlock(
       [&](bool shown, const std::optional<platform::Error>& error) {
         EXPECT_EQ(shown, !error);
         presented.push_back(error ? error->code : 0);
@@ -266,7 +266,7 @@ TEST_F(KAPIIManagerTest, WithoutADialogTheHostHearsWhyAndTheUserIsAskedAgainLate
   EXPECT_FALSE(identity.shouldCollectData());
   EXPECT_FALSE(identity.shouldSendCrashReport());
   ASSERT_TRUE(waitUntilIdle());
-  KAEngine::sharedInstance().setUserConsentPresentCompletionBlock(nullptr);
+  KAEngine::getInstance().setUserConsentPresentCompletionBlock(nullptr);
 }
 
 TEST_F(KAPIIManagerTest, AUserRegistrationWaitsForTheDeviceRegistrationUnderWay) {

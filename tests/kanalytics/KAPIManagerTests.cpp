@@ -36,7 +36,7 @@ class KAPIManagerTest : public kanalyticstest::AnalyticsServerFixture {
     return answer->value_or(std::nullopt);
   }
 
-  KAPIIManager& identity = KAPIIManager::sharedManager();
+  KAPIIManager& identity = KAPIIManager::getInstance();
 };
 
 TEST_F(KAPIManagerTest, RegistersTheDeviceThenItsUser) {

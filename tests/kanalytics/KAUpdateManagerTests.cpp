@@ -229,7 +229,7 @@ TEST_F(UpdateManagerTest, EmptyStoreAddressUsesTheStoreLookupOnlyInDebugModeOne)
   server().setTrackViewUrl("https://apps.kelo.test/app/pad?id=1");
   serve(updateOffer({{"option", 1}, {"popuptype", 0}, {"storeurl", ""}}));
   for (const std::int64_t debugMode : {0, 1}) {
-    kanalytics::KAEngine::sharedInstance().setDebugMode(debugMode);
+    kanalytics::KAEngine::getInstance().setDebugMode(debugMode);
     kanalytics::KAKeyChainWrapper::keyChainStore().storeRemoveItemForKey(KAUpdateManager::kUpdateIdKey);
     manager().resetSkipUpdate();
     check();
@@ -286,7 +286,7 @@ TEST_F(UpdateManagerTest, ASceneBackInTheForegroundPromptsAgainFromTheOfferInHan
     auto device = application.device();
     device.systemVersion = version;
     application.setDevice(device);
-    kanalytics::KAEngine::sharedInstance().sceneWillEnterForeground();
+    kanalytics::KAEngine::getInstance().sceneWillEnterForeground();
     waitUntilIdle();
     // Scenes, and so this prompt, exist from system 13 on.
     EXPECT_EQ(static_cast<bool>(shownAlert()), std::string(version) == "17.0") << version;
@@ -302,7 +302,7 @@ TEST_F(UpdateManagerTest, FirstActivationInANewVersionReportsTheChosenUpdate) {
   auto& store = kanalytics::KAKeyChainWrapper::keyChainStore();
   store.storeSetString("2.1", "kJU_PreviousAppVersion");
   store.storeSetNumber(77, KAUpdateManager::kUpdateIdKey);
-  kanalytics::KAEngine::sharedInstance().applicationDidBecomeActive();
+  kanalytics::KAEngine::getInstance().applicationDidBecomeActive();
   pumpUntil([&] { return !server().updateStatistics().empty(); });
   const auto query = server().updateStatistics().front();
   EXPECT_NE(query.find("updateId=77&action=updated"), std::string::npos) << query;
