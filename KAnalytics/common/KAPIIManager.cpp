@@ -88,6 +88,7 @@ void KAPIIManager::reset() {
   serverURL_.clear();
   registeringDevice_ = false;
   waitingForDevice_.clear();
+  crashAlertCompletion_ = nullptr;
 }
 
 void KAPIIManager::initializer() {
@@ -154,6 +155,14 @@ std::string KAPIIManager::userKeyFor(const std::string& userID, const std::optio
 }
 
 platform::PropertyValue::Dictionary KAPIIManager::mamInfo() const { return dictionaryItem(kMamInfoItem); }
+
+platform::PropertyValue::Dictionary KAPIIManager::mamTrackingInfo() const { return dictionaryItem(kTrackingInfoItem); }
+
+platform::PropertyValue::Dictionary KAPIIManager::mamCrashInfo() const { return dictionaryItem(kCrashInfoItem); }
+
+platform::PropertyValue::Dictionary KAPIIManager::mamPIIInfo() const { return dictionaryItem(kPIIInfoItem); }
+
+platform::PropertyValue::Dictionary KAPIIManager::mamDCInfo() const { return dictionaryItem(kDCInfoItem); }
 
 // The stored user key, not one computed again from the id: the data centre may already have moved
 // on to the next user's when the outgoing user is archived.
@@ -511,7 +520,16 @@ void KAPIIManager::clearCrashUserInfo() {
   kit.setBaseUrl(KANetworking::sharedManager().getBaseUrlForUserID(std::nullopt));
 }
 
+std::function<void(bool deleteReports)> KAPIIManager::crashAlertCompletion() const {
+  std::lock_guard lock(mutex_);
+  return crashAlertCompletion_;
+}
+
 void KAPIIManager::askPermissionToSendCrashReport(std::function<void(bool deleteReports)> completion) {
+  {
+    std::lock_guard lock(mutex_);
+    crashAlertCompletion_ = completion;
+  }
   const auto presenter = KAnalyticsUIApplication::topPresentedViewController();
   // Nothing can show it: the reports stay for the next activation.
   if (!presenter) return;
@@ -533,12 +551,12 @@ void KAPIIManager::askPermissionToSendCrashReport(std::function<void(bool delete
   for (const auto& answer : answers) {
     alert->addAction(platform::ui::AlertAction::make(
         bundle.localizedString(answer.title), platform::ui::AlertActionStyle::standard,
-        [this, answer, completion](const platform::ui::AlertAction&) {
+        [this, answer](const platform::ui::AlertAction&) {
           if (answer.code == 0) KAEngine::getInstance().setCrashReportStatus(true);
           if (answer.code == 3) setCrashReportPermissionStatus(false);
           KACustomHandlerManager::crashConsentDismiss(answer.code);
           KAEngine::getInstance().crashConsentDismissed(answer.code);
-          if (completion) completion(answer.deleteReports);
+          if (const auto completion = crashAlertCompletion()) completion(answer.deleteReports);
         }));
   }
   KACustomHandlerManager::crashConsentPresent(true, std::nullopt);

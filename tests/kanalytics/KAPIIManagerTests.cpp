@@ -292,3 +292,41 @@ TEST_F(KAPIIManagerTest, TheFacadeAnswersWhetherAUserIsLoggedIn) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(KAPIIManagerTest, EachDirectorysStatusesAndHostReadAsTheirOwnDictionaries) {
+  start();
+  const auto key = std::to_string(identity.getCurrentMamId());
+  identity.setTrackingStatusForKey(key, 0);
+  identity.setCrashStatusForKey(key, 0);
+  identity.setPIIInfoForKey(key, 1);
+  identity.setDCInfoForKey(key, "analytics.kelo.example.eu");
+  EXPECT_EQ(identity.mamTrackingInfo(), (platform::PropertyValue::Dictionary{{key, platform::PropertyValue(0)}}));
+  EXPECT_EQ(identity.mamCrashInfo(), (platform::PropertyValue::Dictionary{{key, platform::PropertyValue(0)}}));
+  EXPECT_EQ(identity.mamPIIInfo(), (platform::PropertyValue::Dictionary{{key, platform::PropertyValue(1)}}));
+  EXPECT_EQ(identity.mamDCInfo(),
+            (platform::PropertyValue::Dictionary{{key, platform::PropertyValue("analytics.kelo.example.eu")}}));
+  // The crash flag follows the current user's stored status.
+  identity.updateShouldSendCrashForCurrentUser();
+  EXPECT_FALSE(identity.shouldSendCrashData());
+  ASSERT_TRUE(waitUntilIdle());
+}
+
+TEST_F(KAPIIManagerTest, AnUnshownCrashQuestionKeepsItsCompletionUntilAnswered) {
+  start();
+  std::vector<std::string> heard;
+  // No screen to show it on: nothing is shown and the completion waits.
+  identity.askPermissionToSendCrashReport([&](bool deleteReports) { heard.push_back(deleteReports ? "a:delete" : "a:send"); });
+  ASSERT_TRUE(identity.crashAlertCompletion());
+  EXPECT_TRUE(heard.empty());
+
+  const auto window = SdkScreens::showHostWindow();
+  identity.askPermissionToSendCrashReport([&](bool deleteReports) { heard.push_back(deleteReports ? "b:delete" : "b:send"); });
+  ASSERT_TRUE(platform::ui::ScreenDriver().tapAlertAction("Not now"));
+  ASSERT_TRUE(pumpUntil([&] { return !heard.empty(); }));
+  EXPECT_EQ(heard, std::vector<std::string>{"b:delete"});
+  ASSERT_TRUE(waitUntilIdle());
+}
+
+}  // namespace
