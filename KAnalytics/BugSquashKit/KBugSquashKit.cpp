@@ -20,6 +20,7 @@
 #include "KAnalytics/common/KAFilters.h"
 #include "KAnalytics/common/KAPIIManager.h"
 #include "KAnalytics/common/KASystemInfo.h"
+#include "KAnalytics/common/SaveCustomObject.h"
 #include "KAnalytics/common/KAnalyticsUIApplication.h"
 #include "KAnalytics/iOS/Alerts/KACustomNavigationController.h"
 #include "platform/foundation/CharacterSet.h"
@@ -58,7 +59,6 @@ std::shared_ptr<KBugSquashKit>& kitListenerSlot() {
   return listener;
 }
 
-platform::UserDefaults kitDefaultsSuite() { return platform::UserDefaults(KAFileManager::kDefaultsSuite); }
 
 std::string kitText(const std::string& key) { return KABundle::getInstance().bugSquashString(key); }
 
@@ -102,7 +102,7 @@ void KBugSquashKit::startListeningToApplication() {
 }
 
 void KBugSquashKit::storeSwitch(const char* key, bool value) {
-  auto defaults = kitDefaultsSuite();
+  auto& defaults = SaveCustomObject::kanalyticsUserDefaults();
   defaults.set(platform::PropertyValue(value), key);
   defaults.synchronize();
 }
@@ -111,7 +111,7 @@ void KBugSquashKit::startMonitoringWithShake(bool shake, bool andDetectSystemScr
   shakeCount_ = 0;
   shouldDetectShake_ = shake;
   shouldAutoDetectScreenshot_ = andDetectSystemScreenshot;
-  auto defaults = kitDefaultsSuite();
+  auto& defaults = SaveCustomObject::kanalyticsUserDefaults();
   const auto firstTime = [&](const char* firstKey, const char* switchKey, std::atomic<bool>& field) {
     if (defaults.object(firstKey)) {
       field = defaults.boolForKey(switchKey);

@@ -14,6 +14,7 @@
 #include "KAnalytics/common/KAKeyChainWrapper.h"
 #include "KAnalytics/common/KANetworking.h"
 #include "KAnalytics/common/KAPIIManager.h"
+#include "KAnalytics/common/SaveCustomObject.h"
 #include "KAnalytics/common/KAWindowAlertView.h"
 #include "KAnalytics/common/KASession.h"
 #include "KAnalytics/common/KAStoreReviewManager.h"
@@ -135,7 +136,7 @@ void KAEngine::initializeWithApiToken(const std::string& apiToken, std::int64_t 
   files.setIsAppExtension(false);
   files.setPrivacyConsentType(0);
   // A new installation starts with an empty store, whatever an earlier one left in the keychain.
-  platform::UserDefaults defaults(KAFileManager::kDefaultsSuite);
+  auto& defaults = SaveCustomObject::kanalyticsUserDefaults();
   if (!defaults.object(kFirstTimeInstallationKey)) {
     KAKeyChainWrapper::keyChainStore().removeAllItems();
     defaults.set(1, kFirstTimeInstallationKey);

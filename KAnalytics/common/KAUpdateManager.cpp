@@ -9,10 +9,10 @@
 #include "KAnalytics/common/KABundle.h"
 #include "KAnalytics/common/KADecimalText.h"
 #include "KAnalytics/common/KAEngine.h"
-#include "KAnalytics/common/KAFileManager.h"
 #include "KAnalytics/common/KAKeyChainWrapper.h"
 #include "KAnalytics/common/KANetworking.h"
 #include "KAnalytics/common/KAPIIManager.h"
+#include "KAnalytics/common/SaveCustomObject.h"
 #include "KAnalytics/common/KAPIManager.h"
 #include "KAnalytics/common/KAUpdateInformation.h"
 #include "KAnalytics/common/KAnalyticsUIApplication.h"
@@ -43,10 +43,9 @@ constexpr double kUpdateMessageFontSize = 13;
 constexpr std::int64_t kStoreLookupDebugMode = 1;
 constexpr const char* kOSVersionPlaceholder = "%osversion%";
 
-platform::UserDefaults updateDefaults() { return platform::UserDefaults(KAFileManager::kDefaultsSuite); }
 
 platform::PropertyValue::Dictionary updateRecord(const char* name) {
-  return updateDefaults().dictionaryForKey(name).value_or(platform::PropertyValue::Dictionary{});
+  return SaveCustomObject::kanalyticsUserDefaults().dictionaryForKey(name).value_or(platform::PropertyValue::Dictionary{});
 }
 
 std::string popupText(const nlohmann::json& popupInfo, const char* key, const char* fallbackKey) {
@@ -404,7 +403,7 @@ void KAUpdateManager::connectToItunes() {
 }
 
 void KAUpdateManager::remindMeIn(std::int64_t days, const std::string& forUpdate) {
-  auto defaults = updateDefaults();
+  auto& defaults = SaveCustomObject::kanalyticsUserDefaults();
   const auto until = platform::Clock::current()->nowSeconds() + static_cast<double>(days) * kSecondsPerDay;
   defaults.set(platform::PropertyValue::Dictionary{{forUpdate, platform::PropertyValue::Date{until}}},
                kReminderCheckDate);
@@ -425,7 +424,7 @@ bool KAUpdateManager::shouldRemindForUpdate(const std::string& updateKey) const 
 
 bool KAUpdateManager::shouldConvertToForceForAnUpdate(const std::string& updateKey, std::int64_t forceAfter) const {
   if (forceAfter == 0) return false;
-  const auto counts = updateDefaults().dictionaryForKey(kRemindedCount);
+  const auto counts = SaveCustomObject::kanalyticsUserDefaults().dictionaryForKey(kRemindedCount);
   if (!counts) return false;
   const auto entry = counts->find(updateKey);
   const auto count = entry == counts->end() ? 0 : entry->second.integerValue().value_or(0);
@@ -433,7 +432,7 @@ bool KAUpdateManager::shouldConvertToForceForAnUpdate(const std::string& updateK
 }
 
 void KAUpdateManager::skipThisUpdate(const std::string& updateKey) {
-  updateDefaults().set(platform::PropertyValue::Dictionary{{updateKey, platform::PropertyValue(std::int64_t{1})}},
+  SaveCustomObject::kanalyticsUserDefaults().set(platform::PropertyValue::Dictionary{{updateKey, platform::PropertyValue(std::int64_t{1})}},
                        kSkipThisAppVersion);
   resetReminders();
 }
@@ -445,12 +444,12 @@ bool KAUpdateManager::shouldSkipThisUpdate(const std::string& updateKey) const {
 }
 
 void KAUpdateManager::resetReminders() {
-  auto defaults = updateDefaults();
+  auto& defaults = SaveCustomObject::kanalyticsUserDefaults();
   defaults.removeObject(kReminderCheckDate);
   defaults.removeObject(kRemindedCount);
 }
 
-void KAUpdateManager::resetSkipUpdate() { updateDefaults().removeObject(kSkipThisAppVersion); }
+void KAUpdateManager::resetSkipUpdate() { SaveCustomObject::kanalyticsUserDefaults().removeObject(kSkipThisAppVersion); }
 
 void KAUpdateManager::updateStatsWithAction(const std::string& action, const nlohmann::json& updateId) {
   KAPIManager::sharedManager().setAppUpdateStatWithUrlPath(
