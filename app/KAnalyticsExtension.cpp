@@ -16,15 +16,15 @@ void KAnalytics::trackEvent(KAEventType withType, const std::optional<platform::
   if (!id) return;
   // The facade sees every screen's event; the engine gets it by the catalogue's id.
   AnalyticsFacade::shared()->trackEvent(withType);
-  kanalytics::KAEngine::sharedInstance().trackEvent(*id, andProperties, false);
+  kanalytics::KAEngine::getInstance().trackEvent(*id, andProperties, false);
 }
 
 void KAnalytics::startTimedEvent(KAEventType withType, const std::optional<platform::PropertyValue>& andProperties) {
-  if (const auto id = eventID(withType)) kanalytics::KAEngine::sharedInstance().startTimedEvent(*id, andProperties);
+  if (const auto id = eventID(withType)) kanalytics::KAEngine::getInstance().startTimedEvent(*id, andProperties);
 }
 
 void KAnalytics::endTimedEvent(KAEventType withType) {
-  if (const auto id = eventID(withType)) kanalytics::KAEngine::sharedInstance().endTimedEvent(*id);
+  if (const auto id = eventID(withType)) kanalytics::KAEngine::getInstance().endTimedEvent(*id);
 }
 
 void KAnalytics::setCustomEventsProtocol() {

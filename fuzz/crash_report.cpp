@@ -8,7 +8,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   auto report = nlohmann::json::parse(keyvantfuzz::textOf(data, size), nullptr, false);
   if (!report.is_object()) return 0;
-  const kanalytics::KACrashReportFilter filter(platform::crashreport::AppleReportStyle::symbolicated);
+  const kanalytics::KACrashReportFilter filter(platform::crashreport::AppleReportStyle::symbolicated, std::nullopt);
   kanalytics::KACrashReportFilter::majorVersion(report);
   kanalytics::KACrashReportFilter::causeOf(report);
   platform::crashreport::CrashDoctor::diagnoseCrash(report);

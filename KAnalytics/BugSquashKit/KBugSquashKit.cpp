@@ -20,6 +20,8 @@
 #include "KAnalytics/common/KAFilters.h"
 #include "KAnalytics/common/KAPIIManager.h"
 #include "KAnalytics/common/KASystemInfo.h"
+#include "KAnalytics/common/SaveCustomObject.h"
+#include "KAnalytics/common/KAnalyticsUIApplication.h"
 #include "KAnalytics/iOS/Alerts/KACustomNavigationController.h"
 #include "platform/foundation/CharacterSet.h"
 #include "platform/foundation/DispatchQueue.h"
@@ -35,8 +37,6 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageJPEGEncoding.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/SplitViewController.h"
-#include "platform/ui/TabBarController.h"
 #include "platform/ui/Window.h"
 
 namespace kanalytics {
@@ -59,7 +59,6 @@ std::shared_ptr<KBugSquashKit>& kitListenerSlot() {
   return listener;
 }
 
-platform::UserDefaults kitDefaultsSuite() { return platform::UserDefaults(KAFileManager::kDefaultsSuite); }
 
 std::string kitText(const std::string& key) { return KABundle::getInstance().bugSquashString(key); }
 
@@ -103,7 +102,7 @@ void KBugSquashKit::startListeningToApplication() {
 }
 
 void KBugSquashKit::storeSwitch(const char* key, bool value) {
-  auto defaults = kitDefaultsSuite();
+  auto& defaults = SaveCustomObject::kanalyticsUserDefaults();
   defaults.set(platform::PropertyValue(value), key);
   defaults.synchronize();
 }
@@ -112,7 +111,7 @@ void KBugSquashKit::startMonitoringWithShake(bool shake, bool andDetectSystemScr
   shakeCount_ = 0;
   shouldDetectShake_ = shake;
   shouldAutoDetectScreenshot_ = andDetectSystemScreenshot;
-  auto defaults = kitDefaultsSuite();
+  auto& defaults = SaveCustomObject::kanalyticsUserDefaults();
   const auto firstTime = [&](const char* firstKey, const char* switchKey, std::atomic<bool>& field) {
     if (defaults.object(firstKey)) {
       field = defaults.boolForKey(switchKey);
@@ -322,7 +321,7 @@ std::string KBugSquashKit::formattedSubject(const std::string& title) {
 std::string KBugSquashKit::mailBody() {
   auto body = "\n\nDevice : " + KASystemInfo::getDeviceModelName() + " \n" + KASystemInfo::getOSType() + " : " +
               KASystemInfo::getOsVersion();
-  if (const auto deviceId = KAPIIManager::sharedManager().regDeviceId(); deviceId > 0)
+  if (const auto deviceId = KAPIIManager::getInstance().regDeviceId(); deviceId > 0)
     body += "\nDevice ID : " + std::to_string(static_cast<std::uint64_t>(deviceId));
   return body;
 }
@@ -394,18 +393,7 @@ std::shared_ptr<platform::ui::ViewController> KBugSquashKit::topMostController()
 
 std::shared_ptr<platform::ui::ViewController> KBugSquashKit::topVisibleViewController(
     const std::shared_ptr<platform::ui::ViewController>& controller) {
-  if (!controller) return nullptr;
-  if (const auto split = std::dynamic_pointer_cast<platform::ui::SplitViewController>(controller)) {
-    const auto& children = split->children();
-    return topVisibleViewController(children.empty() ? nullptr : children.back());
-  }
-  if (const auto tabs = std::dynamic_pointer_cast<platform::ui::TabBarController>(controller))
-    return topVisibleViewController(tabs->selectedViewController());
-  if (const auto navigation = std::dynamic_pointer_cast<platform::ui::NavigationController>(controller))
-    return topVisibleViewController(navigation->visibleViewController());
-  if (auto presented = controller->presentedViewController()) return topVisibleViewController(presented);
-  if (!controller->children().empty()) return topVisibleViewController(controller->children().back());
-  return controller;
+  return KAnalyticsUIApplication::topVisibleViewController(controller);
 }
 
 void KBugSquashKit::setTheme(std::shared_ptr<KATheme> theme) { KAThemeManager::setTheme(std::move(theme)); }

@@ -6,6 +6,7 @@
 #include "KAnalytics/common/KAFilters.h"
 #include "KAnalytics/common/KAKeyChainWrapper.h"
 #include "platform/crashreport/CrashReporter.h"
+#include "platform/foundation/OperationQueue.h"
 
 namespace kanalytics {
 namespace {
@@ -18,12 +19,15 @@ bool isAcceptedDictionary(const platform::PropertyValue& value) {
 
 }  // namespace
 
+KACrash::KACrash() : operationQueue_(platform::OperationQueue::make(1)) {}
+
 KACrash& KACrash::sharedManager() {
   static KACrash crash;
   return crash;
 }
 
-void KACrash::installCrashServicesWith(const std::string& url, const std::string& apiToken, const std::string& UUID) {
+void KACrash::installCrashServicesWith(const std::string& url, const std::string& apiToken, const std::string& UUID,
+                                       bool /*shouldReportOnStartCrash*/, std::int64_t /*minSessionDuration*/) {
   KACrashInstallationStandard::sharedInstance().setUrl(url);
   auto& crash = sharedManager();
   crash.url_.set(url);
@@ -32,6 +36,7 @@ void KACrash::installCrashServicesWith(const std::string& url, const std::string
   // A report goes only when the server accepted it.
   CrashReporter::shared().setDeleteBehaviorAfterSendAll(CrashReporter::DeleteBehaviorAfterSendAll::never);
   CrashReporter::shared().setMaxReportCount(5);
+  KACrashInstallationStandard::sharedInstance().setOnCrash(crash.onCrash());
   KACrashInstallationStandard::sharedInstance().install();
 }
 
@@ -67,6 +72,7 @@ std::size_t KACrash::reportCount() { return CrashReporter::shared().reportCount(
 void KACrash::deleteAllReports() { CrashReporter::shared().deleteAllReports(); }
 
 void KACrash::reset() {
+  onCrash_ = nullptr;
   url_.set("");
   apiToken_.set("");
   UUID_.set("");

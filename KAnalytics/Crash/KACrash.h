@@ -1,11 +1,19 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
+#include "platform/crashreport/CrashCapture.h"
 #include "platform/foundation/Guarded.h"
 #include "platform/foundation/PropertyValue.h"
+
+namespace platform {
+class OperationQueue;
+}
 
 namespace kanalytics {
 
@@ -16,9 +24,13 @@ class KACrash {
  public:
   static constexpr const char* kCustomPropertyItem = "kKA_CrashCustomprop";
 
+  using OnCrash = platform::crashreport::CrashCapture::CrashCallback;
+
   static KACrash& sharedManager();
 
-  static void installCrashServicesWith(const std::string& url, const std::string& apiToken, const std::string& UUID);
+  // Crashes of the process are captured and go to `url` when sent; the last two have no effect.
+  static void installCrashServicesWith(const std::string& url, const std::string& apiToken, const std::string& UUID,
+                                       bool shouldReportOnStartCrash, std::int64_t minSessionDuration);
   // With stored reports, sends them all; each accepted one is deleted.
   static void sendPendingReports();
   // Invalid dictionaries (not JSON, or longer than 100000 characters pretty-printed) are ignored.
@@ -31,6 +43,11 @@ class KACrash {
   static std::size_t reportCount();
   static void deleteAllReports();
 
+  // Handed to the installation at every install; the SDK sets none.
+  OnCrash onCrash() const { return onCrash_; }
+  void setOnCrash(OnCrash callback) { onCrash_ = callback; }
+  // One operation at a time; the uploads run on their sink's queue instead.
+  const std::shared_ptr<platform::OperationQueue>& operationQueue() const { return operationQueue_; }
   std::string url() const { return url_.get(); }
   std::string apiToken() const { return apiToken_.get(); }
   std::string UUID() const { return UUID_.get(); }
@@ -38,6 +55,10 @@ class KACrash {
   void reset();
 
  private:
+  KACrash();
+
+  std::atomic<OnCrash> onCrash_{nullptr};
+  const std::shared_ptr<platform::OperationQueue> operationQueue_;
   platform::Guarded<std::string> url_;
   platform::Guarded<std::string> apiToken_;
   platform::Guarded<std::string> UUID_;

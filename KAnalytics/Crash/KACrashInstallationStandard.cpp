@@ -15,8 +15,9 @@ std::string KACrashInstallationStandard::requiredProperty(const std::string& nam
 }
 
 std::vector<std::shared_ptr<platform::crashreport::CrashReportFilter>> KACrashInstallationStandard::sink() {
-  return {std::make_shared<KACrashReportFilter>(platform::crashreport::AppleReportStyle::symbolicated),
-          std::make_shared<KACrashReportSinkStandard>(url())};
+  const auto sink = KACrashReportSinkStandard::sinkWithURL(url());
+  return {KACrashReportFilter::filterWithReportStyle(platform::crashreport::AppleReportStyle::symbolicated, deviceInfo()),
+          sink->jproxyCrashReportFilterSet()};
 }
 
 }  // namespace kanalytics

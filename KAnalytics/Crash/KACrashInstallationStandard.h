@@ -4,6 +4,7 @@
 
 #include "platform/crashreport/CrashInstallation.h"
 #include "platform/foundation/Guarded.h"
+#include "platform/foundation/PropertyValue.h"
 
 namespace kanalytics {
 
@@ -15,6 +16,9 @@ class KACrashInstallationStandard : public platform::crashreport::CrashInstallat
 
   std::string url() const { return url_.get(); }
   void setUrl(std::string url) { url_.set(std::move(url)); }
+  // Handed to each send's filter; nothing in the system sets it.
+  std::optional<platform::PropertyValue::Dictionary> deviceInfo() const { return deviceInfo_.get(); }
+  void setDeviceInfo(std::optional<platform::PropertyValue::Dictionary> info) { deviceInfo_.set(std::move(info)); }
 
  protected:
   std::string requiredProperty(const std::string& name) const override;
@@ -24,6 +28,7 @@ class KACrashInstallationStandard : public platform::crashreport::CrashInstallat
   KACrashInstallationStandard() : CrashInstallation({"url"}) {}
 
   platform::Guarded<std::string> url_;
+  platform::Guarded<std::optional<platform::PropertyValue::Dictionary>> deviceInfo_;
 };
 
 }  // namespace kanalytics

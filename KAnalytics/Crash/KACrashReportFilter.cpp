@@ -25,6 +25,14 @@ std::optional<nlohmann::json> storedDictionary(const std::string& item) {
 
 }  // namespace
 
+KACrashReportFilter::KACrashReportFilter(platform::crashreport::AppleReportStyle style, DeviceInfo withDeviceInfo)
+    : AppleFormatFilter(style), deviceInfo_(std::move(withDeviceInfo)) {}
+
+std::shared_ptr<KACrashReportFilter> KACrashReportFilter::filterWithReportStyle(
+    platform::crashreport::AppleReportStyle style, DeviceInfo withDeviceInfo) {
+  return std::make_shared<KACrashReportFilter>(style, std::move(withDeviceInfo));
+}
+
 std::string KACrashReportFilter::causeOf(const nlohmann::json& report) {
   using platform::crashreport::CrashReporter;
   if (CrashReporter::textAt(report, {"crash", "error", "type"}) != "nsexception") return kUnsymbolicated;

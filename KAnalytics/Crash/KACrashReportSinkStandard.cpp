@@ -4,6 +4,7 @@
 
 #include "KAnalytics/Crash/KACrash.h"
 #include "KAnalytics/Crash/KACrashReportUploadOperation.h"
+#include "KAnalytics/common/KANetworking.h"
 #include "platform/crashreport/CrashReporter.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/OperationQueue.h"
@@ -20,10 +21,18 @@ KACrashReportSinkStandard::KACrashReportSinkStandard(std::string url)
       operationQueue_(platform::OperationQueue::make()),
       uploadSuccessObservation_(platform::NotificationCenter::defaultCenter().addObserver(
           KACrashReportUploadOperation::kUploadSuccessNotification, nullptr,
-          [](const platform::Notification& notification) {
-            platform::crashreport::CrashReporter::shared().deleteReportWithID(
-                *static_cast<const std::int64_t*>(notification.object));
-          })) {}
+          &KACrashReportSinkStandard::uploadCrashSuccessNotification)) {}
+
+std::shared_ptr<KACrashReportSinkStandard> KACrashReportSinkStandard::sinkWithURL(std::string url) {
+  return std::make_shared<KACrashReportSinkStandard>(std::move(url));
+}
+
+void KACrashReportSinkStandard::uploadCrashSuccessNotification(const platform::Notification& notification) {
+  platform::crashreport::CrashReporter::shared().deleteReportWithID(
+      *static_cast<const std::int64_t*>(notification.object));
+}
+
+bool KACrashReportSinkStandard::parseData(const nlohmann::json& answer) { return KANetworking::isSuccessStatus(answer); }
 
 void KACrashReportSinkStandard::filterReports(const std::vector<nlohmann::json>& reports, Completion) {
   auto& crash = KACrash::sharedManager();

@@ -17,6 +17,8 @@ namespace {
 constexpr std::chrono::seconds kUploadTimeout{120};
 constexpr const char* kReportIdKey = "reportID";
 
+void log(const std::string& line) { KLogExtensionInternal(__FILE__, __LINE__, "sendReports", "debug", line); }
+
 }  // namespace
 
 KACrashReportUploadOperation::KACrashReportUploadOperation(const nlohmann::json& crashRecord)
@@ -27,9 +29,24 @@ KACrashReportUploadOperation::KACrashReportUploadOperation(const nlohmann::json&
   }
 }
 
+KACrashReportUploadOperation::KACrashReportUploadOperation() : crashReport_(std::make_unique<nlohmann::json>()) {}
+
+std::shared_ptr<KACrashReportUploadOperation> KACrashReportUploadOperation::initWithFileName(std::string fileName) {
+  std::shared_ptr<KACrashReportUploadOperation> upload(new KACrashReportUploadOperation());
+  upload->fileName_ = std::move(fileName);
+  return upload;
+}
+
 KACrashReportUploadOperation::~KACrashReportUploadOperation() = default;
 
-void KACrashReportUploadOperation::main() { sendReports({*crashReport_}); }
+void KACrashReportUploadOperation::main() {
+  if (crashReport_->is_null()) return sendReports({});
+  sendReports({*crashReport_});
+}
+
+void KACrashReportUploadOperation::parseData(const nlohmann::json& answer, const std::function<void(bool)>& withSuccess) {
+  withSuccess(KANetworking::isSuccessStatus(answer));
+}
 
 void KACrashReportUploadOperation::sendReports(const std::vector<nlohmann::json>& reports) const {
   std::string body;
@@ -38,7 +55,7 @@ void KACrashReportUploadOperation::sendReports(const std::vector<nlohmann::json>
   } catch (const nlohmann::json::exception& failure) {
     KLogExtensionInternal(__FILE__, __LINE__, __func__, "verbose",
                           std::string("KACrashReportUploadOperation exception encoding crash data: ") + failure.what());
-    KAEngine::sharedInstance().trackException({"JSONSerialization", failure.what(), std::nullopt});
+    KAEngine::getInstance().trackException({"JSONSerialization", failure.what(), std::nullopt});
     return;
   }
   platform::net::URLRequest request(url_);
@@ -59,10 +76,15 @@ void KACrashReportUploadOperation::sendReports(const std::vector<nlohmann::json>
   session
       ->dataTask(request,
                  [reportId = reportId_](auto data, auto response, auto error) {
-                   if (error || !response || !data) return;
-                   const auto reply = platform::BoundedJSON::parse(*data);
-                   if (!KANetworking::isSuccessStatus(reply)) return;
-                   platform::NotificationCenter::defaultCenter().post(kUploadSuccessNotification, &reportId);
+                   if (response) log("Response received -> " + response->url());
+                   if (error || !response) return log("Error while uploading crash report -> " + error.value_or(KANetworking::networkError()).localizedDescription());
+                   const auto reply = platform::BoundedJSON::parse(data.value_or(platform::Data{}));
+                   if (reply.is_discarded()) return log("Error while parsing crash upload response -> " + response->url());
+                   log("Data received -> " + reply.dump());
+                   parseData(reply, [reportId](bool accepted) {
+                     if (accepted)
+                       platform::NotificationCenter::defaultCenter().post(kUploadSuccessNotification, &reportId);
+                   });
                  })
       ->resume();
   session->finishTasksAndInvalidate();

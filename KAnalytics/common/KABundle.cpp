@@ -53,19 +53,18 @@ std::optional<platform::Bundle> KABundle::languageFolderOf(std::optional<platfor
 }
 
 std::string KABundle::localizedString(const std::string& key) const {
-  const auto bundle = getAnalyticLanguageBundle();
-  return bundle ? bundle->localizedString(key, "", "KAnalyticsLocalizable") : key;
-}
-
-std::string KABundle::localizedBugSquashString(const std::string& key) const {
-  const auto text = bugSquashString(key);
-  return text.empty() ? key : text;
+  return textIn(getAnalyticLanguageBundle(), key, "KAnalyticsLocalizable");
 }
 
 std::string KABundle::bugSquashString(const std::string& key) const {
-  const auto bundle = getBugSquashLanguageBundle();
+  return textIn(getBugSquashLanguageBundle(), key, "KBugSquashKitLocalizable");
+}
+
+std::string KABundle::textIn(const std::optional<platform::Bundle>& bundle, const std::string& key,
+                             const std::string& table) {
   if (!bundle) return "";
-  const auto text = bundle->localizedString(key, "", "KBugSquashKitLocalizable");
+  // The platform answers a key without a text with the key itself.
+  const auto text = bundle->localizedString(key, "", table);
   return text == key ? "" : text;
 }
 

@@ -26,11 +26,8 @@ class KABundle {
   std::optional<platform::Bundle> getAnalyticLanguageBundle() const;
   // The same in the bug-report resources.
   std::optional<platform::Bundle> getBugSquashLanguageBundle() const;
-  // A key's text in the SDK's "KAnalyticsLocalizable" table; the key itself when it has none.
+  // A key's text in the SDK's "KAnalyticsLocalizable" table; empty when it has none.
   std::string localizedString(const std::string& key) const;
-  // A key's text in the bug-report kit's "KBugSquashKitLocalizable" table; the key itself when it
-  // has none.
-  std::string localizedBugSquashString(const std::string& key) const;
   // A key's text in the bug-report kit's "KBugSquashKitLocalizable" table; empty when it has none.
   std::string bugSquashString(const std::string& key) const;
 
@@ -47,14 +44,16 @@ class KABundle {
 
  private:
   std::optional<platform::Bundle> languageFolderOf(std::optional<platform::Bundle> resources) const;
+  static std::string textIn(const std::optional<platform::Bundle>& bundle, const std::string& key,
+                            const std::string& table);
 
   platform::Guarded<std::shared_ptr<const KAEventsProtocol>> eventsProtocolClass_;
   platform::Guarded<std::string> lang_;
   platform::Guarded<std::string> location_;
 };
 
-// The bug-report kit's text for a key, or the key itself.
-inline std::string bugSquashText(const std::string& key) { return KABundle::getInstance().localizedBugSquashString(key); }
+// The bug-report kit's text for a key; empty when it has none.
+inline std::string bugSquashText(const std::string& key) { return KABundle::getInstance().bugSquashString(key); }
 
 // A kit text that is a format: its placeholders ("%@", "%lu", "%ld", "%d" ...) filled with
 // `values` in order; placeholders beyond them are left as they are.

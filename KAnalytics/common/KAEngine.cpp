@@ -14,6 +14,7 @@
 #include "KAnalytics/common/KAKeyChainWrapper.h"
 #include "KAnalytics/common/KANetworking.h"
 #include "KAnalytics/common/KAPIIManager.h"
+#include "KAnalytics/common/SaveCustomObject.h"
 #include "KAnalytics/common/KAWindowAlertView.h"
 #include "KAnalytics/common/KASession.h"
 #include "KAnalytics/common/KAStoreReviewManager.h"
@@ -67,6 +68,7 @@ constexpr const char* kLocalBaseDomain = "local.kelo.example.com";
 constexpr const char* kProductionBaseDomain = "kelo.example.com";
 constexpr auto kFlushAfterActivation = std::chrono::seconds(2);
 constexpr int kFlushOrder[] = {kKAScreens, kKASessions, kKAEvents, kKANonFatal, kKARequests};
+constexpr std::int64_t kMinCrashSessionDuration = 20;
 
 bool isEventNameCharacter(char character) {
   return (character >= '0' && character <= '9') || (character >= 'A' && character <= 'Z') ||
@@ -83,12 +85,6 @@ void sendToWatch(nlohmann::json message) {
   session.transferUserInfo(std::move(message));
 }
 
-// Without a usable route every flush does nothing.
-void applyReachability(const platform::net::Reachability& monitor) {
-  KAEngine::setReachable(monitor.currentReachabilityStatus() != platform::net::Reachability::Status::notReachable &&
-                         !monitor.connectionRequired());
-}
-
 std::string normalisedEventText(std::string text) {
   for (auto& character : text) {
     if (character == ' ') character = '_';
@@ -98,7 +94,7 @@ std::string normalisedEventText(std::string text) {
 
 }  // namespace
 
-KAEngine& KAEngine::sharedInstance() {
+KAEngine& KAEngine::getInstance() {
   static KAEngine engine;
   return engine;
 }
@@ -140,7 +136,7 @@ void KAEngine::initializeWithApiToken(const std::string& apiToken, std::int64_t 
   files.setIsAppExtension(false);
   files.setPrivacyConsentType(0);
   // A new installation starts with an empty store, whatever an earlier one left in the keychain.
-  platform::UserDefaults defaults(KAFileManager::kDefaultsSuite);
+  auto& defaults = SaveCustomObject::kanalyticsUserDefaults();
   if (!defaults.object(kFirstTimeInstallationKey)) {
     KAKeyChainWrapper::keyChainStore().removeAllItems();
     defaults.set(1, kFirstTimeInstallationKey);
@@ -150,21 +146,45 @@ void KAEngine::initializeWithApiToken(const std::string& apiToken, std::int64_t 
   j_setDebugMode(debugMode);
   KANetworking::sharedManager().setApiToken(apiToken);
   if (!KAFileManager::bs_fileExistsAtPath(KAFileManager::dirPathForAnalytics())) migrateDataToNewDir();
-  buildType_ = buildType;
-  KAPIIManager::sharedManager().initializer();
+  getDCLBD(buildType);
+  KAPIIManager::getInstance().initializer();
   setKuid(0);
-  if (shouldCollectData()) setFlushInterval(kDefaultFlushInterval);
-  KAnalyticsUIApplication::getInstance().startListeners(*this);
-  KASystemProperties::sharedInstance().start();
+  loadProperties();
   startCrashListening();
   registerDevice(nullptr);
   KBugSquashKit::listener().setApiToken(apiToken);
   startWatchingReachability();
 }
 
+void KAEngine::loadProperties() {
+  if (shouldCollectData()) setFlushInterval(kDefaultFlushInterval);
+  startListeners();
+}
+
+void KAEngine::startListeners() {
+  KAnalyticsUIApplication::getInstance().startListeners(*this);
+  KASystemProperties::sharedInstance().start();
+}
+
+void KAEngine::stopListeners() { KAnalyticsUIApplication::getInstance().listenForLaunchOnly(*this); }
+
+bool KAEngine::isAppExtension() const { return KAFileManager::sharedInstance().isAppExtension(); }
+
+std::optional<std::string> KAEngine::libraryVersion() { return KASystemProperties::libraryVersion(); }
+
 void KAEngine::setReachable(bool reachable) {
   KANetworking::sharedManager().setIsReachableViaWifi(reachable);
   KBugSquashKit::listener().setReachable(reachable);
+}
+
+// Without a usable route every flush does nothing.
+void KAEngine::updateInterfaceWithReachability(const platform::net::Reachability& reachability) {
+  setReachable(reachability.currentReachabilityStatus() != platform::net::Reachability::Status::notReachable &&
+               !reachability.connectionRequired());
+}
+
+void KAEngine::kaReachabilityChanged(const platform::Notification& notification) {
+  updateInterfaceWithReachability(*static_cast<const platform::net::Reachability*>(notification.object));
 }
 
 namespace {
@@ -231,12 +251,10 @@ void KAEngine::setSupportEmailAddress(const std::string& address) { KBugSquashKi
 void KAEngine::startWatchingReachability() {
   setReachable(true);
   reachabilityObservation_ = platform::NotificationCenter::defaultCenter().addObserver(
-      platform::net::Reachability::kChangedNotification, nullptr, [](const platform::Notification& notification) {
-        applyReachability(*static_cast<const platform::net::Reachability*>(notification.object));
-      });
+      platform::net::Reachability::kChangedNotification, nullptr, &KAEngine::kaReachabilityChanged);
   reachability_ = platform::net::Reachability::reachabilityForInternetConnection();
   reachability_->startNotifier();
-  applyReachability(*reachability_);
+  updateInterfaceWithReachability(*reachability_);
 }
 
 void KAEngine::trackLifeCycleEvent(const std::string& name) {
@@ -246,14 +264,14 @@ void KAEngine::trackLifeCycleEvent(const std::string& name) {
 void KAEngine::startAppexSession() {
   KAFileManager::sharedInstance().setIsAppExtension(true);
   startCrashListening();
-  KAPIIManager::sharedManager().initializer();
+  KAPIIManager::getInstance().initializer();
   KASession::startWithTime(KASystemInfo::getTimeinLong());
   if (shouldCollectData()) KAGlobalQueue::sharedQueue()->unarchiveData();
 }
 
 void KAEngine::stopAppexSession() {
   KASession::endWithTime(KASystemInfo::getTimeinLong());
-  if (shouldCollectData()) KAPIIManager::sharedManager().saveData();
+  if (shouldCollectData()) KAPIIManager::getInstance().saveData();
 }
 
 void KAEngine::applicationDidFinishLaunching() {
@@ -304,7 +322,7 @@ void sendCrashReports() {
 
 void KAEngine::handleStoredCrashReports() {
   if (KACrash::reportCount() == 0) return;
-  auto& identity = KAPIIManager::sharedManager();
+  auto& identity = KAPIIManager::getInstance();
   if (identity.shouldSendCrashReport()) return sendCrashReports();
   if (!identity.shouldAskPermissionForCrashReport()) return KACrash::deleteAllReports();
   identity.askPermissionToSendCrashReport([](bool deleteReports) {
@@ -314,19 +332,21 @@ void KAEngine::handleStoredCrashReports() {
 }
 
 void KAEngine::migrateDataToNewDir() {
-  for (const auto& [userKey, directoryId] : KAPIIManager::sharedManager().mamInfo()) {
+  for (const auto& [userKey, directoryId] : KAPIIManager::getInstance().mamInfo()) {
     if (const auto id = directoryId.integerValue()) KAFileManager::migrateDataToNewPath(std::to_string(*id));
   }
 }
 
 std::string KAEngine::crashUrl() const {
   const auto& network = KANetworking::sharedManager();
-  return "https://" + network.getBaseUrlForUserID(KAPIIManager::sharedManager().mam()) +
+  return "https://" + network.getBaseUrlForUserID(KAPIIManager::getInstance().mam()) +
          "/api/kanalytic/v3/addnewioscrash?" + network.setNewDefaultParams();
 }
 
-void KAEngine::startCrashListening() {
-  KACrash::installCrashServicesWith(crashUrl(), apiToken(), KASystemInfo::getUUID());
+void KAEngine::startCrashListening() { crashHandler(); }
+
+void KAEngine::crashHandler() {
+  KACrash::installCrashServicesWith(crashUrl(), apiToken(), KASystemInfo::getUUID(), true, kMinCrashSessionDuration);
 }
 
 void KAEngine::setCrashCustomProperty(const std::optional<platform::PropertyValue>& properties) {
@@ -487,7 +507,7 @@ void KAEngine::setTimeZone(const std::optional<std::string>& name) {
 }
 
 bool KAEngine::crashReportPermissionStatus() const {
-  return KAPIIManager::sharedManager().shouldAskPermissionForCrashReport();
+  return KAPIIManager::getInstance().shouldAskPermissionForCrashReport();
 }
 
 void KAEngine::updateAlwaysSendReportStatusToMobile(bool /*status*/, std::int64_t /*type*/) {}
@@ -496,6 +516,48 @@ void KAEngine::takeToAppStoreReviewScreen() { KAStoreReviewManager::getInstance(
 
 void KAEngine::takeToFeedbackScreen() { KAStoreReviewManager::getInstance().takeToFeedbackScreen(); }
 
+void KAEngine::enableRateUsAndReview(bool enabled) { KAStoreReviewManager::getInstance().enableRateUsAndReview(enabled); }
+
+void KAEngine::staticStoreReviewPrompt() { KAStoreReviewManager::getInstance().staticStoreReviewPrompt(); }
+
+void KAEngine::showCustomReviewPrompt() { KAStoreReviewManager::getInstance().showCustomReviewPrompt(); }
+
+void KAEngine::updateActionForFeedback() { KAStoreReviewManager::getInstance().updateActionForFeedback(); }
+
+void KAEngine::updateActionForAppStoreReview() {
+  KAStoreReviewManager::getInstance().updateActionForAppStoreReview();
+}
+
+void KAEngine::showPromptOnFulfillingCriteria() {
+  KAStoreReviewManager::getInstance().showPromptOnFulfillingCriteria();
+}
+
+void KAEngine::disableAutoPromptOnFulfillingCriteria(bool disabled) {
+  KAStoreReviewManager::getInstance().disableAutoPromptOnFulfillingCriteria(disabled);
+}
+
+void KAEngine::setAppRatingShown() { KAStoreReviewManager::getInstance().setAppRatingShown(); }
+
+void KAEngine::loadRuleBook() { KAStoreReviewManager::getInstance().loadRuleBook(); }
+
+void KAEngine::incrementSessionHitCount(std::int64_t seconds) {
+  KAStoreReviewManager::getInstance().incrementSessionHitCount(seconds);
+}
+
+void KAEngine::incrementScreenHitCount(const std::string& screenName) {
+  KAStoreReviewManager::getInstance().incrementScreenHitCount(screenName);
+}
+
+void KAEngine::storeReviewMasterReset() { KAStoreReviewManager::getInstance().storeReviewMasterReset(); }
+
+void KAEngine::checkForAppUpdate(std::function<void(const std::optional<nlohmann::json>&)> block) {
+  KAUpdateManager::sharedManager().checkForUpdateAvailability(std::move(block));
+}
+
+std::string KAEngine::getLocalizableStringForKey(const std::string& key) const {
+  return KABundle::getInstance().localizedString(key);
+}
+
 void KAEngine::trackException(const KANonFatalErrorObject::Exception& exception) {
   KANonFatalErrorObject::addException(exception);
 }
@@ -503,7 +565,7 @@ void KAEngine::trackException(const KANonFatalErrorObject::Exception& exception)
 void KAEngine::trackError(const platform::Error& error) { KANonFatalErrorObject::addError(error); }
 
 void KAEngine::enableTracking(bool enabled) {
-  KAPIIManager::sharedManager().setTrackingStatus(enabled ? 1 : 0);
+  KAPIIManager::getInstance().setTrackingStatus(enabled ? 1 : 0);
   if (enabled) {
     startFlushTimer();
   } else {
@@ -512,15 +574,15 @@ void KAEngine::enableTracking(bool enabled) {
   updateUserPreferenceWithWatch("a_tracking_status", enabled);
 }
 
-bool KAEngine::shouldCollectData() const { return KAPIIManager::sharedManager().shouldCollectData(); }
+bool KAEngine::shouldCollectData() const { return KAPIIManager::getInstance().shouldCollectData(); }
 
 void KAEngine::trackWithPII(bool enabled) {
-  KAPIIManager::sharedManager().setSendPersonalizedData(enabled ? 1 : 0);
+  KAPIIManager::getInstance().setSendPersonalizedData(enabled ? 1 : 0);
   updateUserPreferenceWithWatch("a_include_userid", enabled);
 }
 
 void KAEngine::setCrashReportStatus(bool enabled) {
-  KAPIIManager::sharedManager().setCrashStatus(enabled ? 1 : 0);
+  KAPIIManager::getInstance().setCrashStatus(enabled ? 1 : 0);
   updateUserPreferenceWithWatch("a_crash_status", enabled);
 }
 
@@ -532,28 +594,36 @@ void KAEngine::updateCurrentUserWithWatch(const std::string& userID) {
   sendToWatch({{"a_sender", "statly"}, {"a_current_user", userID}});
 }
 
-bool KAEngine::isUserLoggedIn() const { return KAPIIManager::sharedManager().isUserLoggedIn(); }
+bool KAEngine::isUserLoggedIn() const { return KAPIIManager::getInstance().isUserLoggedIn(); }
 
-bool KAEngine::shouldSendPersonalizedData() const { return KAPIIManager::sharedManager().shouldSendPersonalizedData(); }
+bool KAEngine::shouldSendPersonalizedData() const { return KAPIIManager::getInstance().shouldSendPersonalizedData(); }
 
-bool KAEngine::crashReportStatus() const { return KAPIIManager::sharedManager().shouldSendCrashReport(); }
+bool KAEngine::crashReportStatus() const { return KAPIIManager::getInstance().shouldSendCrashReport(); }
 
 void KAEngine::openPIIManagerControllerWithNavigationController(
     const std::shared_ptr<platform::ui::NavigationController>& navigation) {
   KAnalyticsUIApplication::openPIIManagerControllerWithNavigationController(navigation);
 }
 
-void KAEngine::requestForPIIAuthorization() { KAPIIManager::sharedManager().requestForPIIAuthorization(); }
+void KAEngine::requestForPIIAuthorization() { KAPIIManager::getInstance().requestForPIIAuthorization(); }
+
+void KAEngine::setCrashReportPermissionStatus(bool status) {
+  KAPIIManager::getInstance().setCrashReportPermissionStatus(status);
+}
+
+std::int64_t KAEngine::getCurrentMamId() const { return KAPIIManager::getInstance().getCurrentMamId(); }
+
+std::string KAEngine::getMamForRequest() const { return KAPIIManager::getInstance().getMamForRequest(); }
 
 std::int64_t KAEngine::getPrivacyStatusForUser(const std::string& user,
                                                const std::optional<std::string>& baseDomain) const {
-  auto& identity = KAPIIManager::sharedManager();
+  auto& identity = KAPIIManager::getInstance();
   return identity.getPrivacyStatusForUser(
       user, baseDomain ? KANetworking::getDCFromBaseDomain(*baseDomain) : identity.dc());
 }
 
 void KAEngine::registerDevice(KAPIIManager::DeviceCompletion completion) {
-  if (shouldCollectData()) KAPIIManager::sharedManager().registerDevice(std::move(completion));
+  if (shouldCollectData()) KAPIIManager::getInstance().registerDevice(std::move(completion));
 }
 
 void KAEngine::setUserConsentPresentCompletionBlock(ConsentPresentBlock block) {
@@ -584,8 +654,13 @@ std::string KAEngine::analyticsHostOf(const std::string& baseDomain) { return "a
 
 std::string KAEngine::getDCLBD() const { return buildType_ == 0 ? kLocalBaseDomain : kProductionBaseDomain; }
 
+std::string KAEngine::getDCLBD(std::int64_t buildType) {
+  setBuildType(buildType);
+  return getDCLBD();
+}
+
 void KAEngine::setBaseDomain(const std::string& baseDomain, const std::string& user) {
-  auto& identity = KAPIIManager::sharedManager();
+  auto& identity = KAPIIManager::getInstance();
   const auto dataCentre = KANetworking::getDCFromBaseDomain(baseDomain);
   identity.setDc(dataCentre);
   identity.regMamInfoForKey(user);
@@ -597,23 +672,23 @@ void KAEngine::setBaseDomain(const std::string& baseDomain, const std::string& u
 }
 
 void KAEngine::trackLogIn(const std::string& user, std::optional<std::int64_t> option) {
-  KAPIIManager::sharedManager().trackLogIn(user, !option, option.value_or(1));
+  KAPIIManager::getInstance().trackLogIn(user, !option, option.value_or(1));
   trackEvent(option ? "ja_login_without_consent" : "ja_login", kUserLifeCycleGroup);
 }
 
 void KAEngine::trackSignUp(const std::string& user, std::optional<std::int64_t> option) {
-  KAPIIManager::sharedManager().trackLogIn(user, !option, option.value_or(1));
+  KAPIIManager::getInstance().trackLogIn(user, !option, option.value_or(1));
   trackEvent(option ? "ja_signup_without_consent" : "ja_signup", kUserLifeCycleGroup);
 }
 
 void KAEngine::trackLogOut(const std::string& user, const std::optional<std::string>& baseDomain) {
-  KAPIIManager::sharedManager().trackLogOut(
+  KAPIIManager::getInstance().trackLogOut(
       user, KANetworking::getDCFromBaseDomain(baseDomain.value_or(getDCLBD())));
   trackEvent("ja_logout", kUserLifeCycleGroup);
 }
 
 void KAEngine::setCurrentUser(const std::string& user, std::optional<std::int64_t> option) {
-  KAPIIManager::sharedManager().setCurrentUser(user, !option, option.value_or(1));
+  KAPIIManager::getInstance().setCurrentUser(user, !option, option.value_or(1));
   updateCurrentUserWithWatch(user);
 }
 

@@ -17,6 +17,7 @@
 #include "platform/foundation/PropertyValue.h"
 
 namespace platform {
+struct Notification;
 class Timer;
 }
 namespace platform::net {
@@ -40,7 +41,7 @@ class KAEngine {
   static constexpr std::int64_t kDefaultFlushInterval = 60;
   static constexpr const char* kDefaultGroup = "j_default";
 
-  static KAEngine& sharedInstance();
+  static KAEngine& getInstance();
 
   std::int64_t kuid() const { return kuid_; }
   void setKuid(std::int64_t value) { kuid_ = value; }
@@ -50,6 +51,10 @@ class KAEngine {
   // Takes 0, 1 or 2, with the development or testing banner for 0 and 2; any other mode is ignored.
   void j_setDebugMode(std::int64_t mode);
 
+  // 0 local build, anything else production; it chooses the default base domain.
+  std::int64_t buildType() const { return buildType_; }
+  void setBuildType(std::int64_t value) { buildType_ = value; }
+
   // 60 to 300 seconds are kept, anything else gives 60; the timer restarts either way.
   void setFlushInterval(std::int64_t seconds);
   std::int64_t flushInterval() const { return flushInterval_; }
@@ -58,6 +63,9 @@ class KAEngine {
   void stopFlushTimer();
   // Whether a flush timer is scheduled; main queue only.
   bool hasFlushTimer() const { return timer_ != nullptr; }
+  // The repeating flush timer; main queue only.
+  const std::shared_ptr<platform::Timer>& timer() const { return timer_; }
+  void setTimer(std::shared_ptr<platform::Timer> timer) { timer_ = std::move(timer); }
   // A timer tick: sends the types holding more than five records.
   void flush();
   void flushAllImmediately();
@@ -99,6 +107,8 @@ class KAEngine {
   void setBaseDomain(const std::string& baseDomain, const std::string& user);
   // The build's default base domain: the local one for build type 0, else production's.
   std::string getDCLBD() const;
+  // Keeps the build type, then answers its default base domain.
+  std::string getDCLBD(std::int64_t buildType);
   static std::string analyticsHostOf(const std::string& baseDomain);
   bool isUserLoggedIn() const;
   bool shouldSendPersonalizedData() const;
@@ -108,6 +118,10 @@ class KAEngine {
   std::int64_t getPrivacyStatusForUser(const std::string& user,
                                        const std::optional<std::string>& baseDomain = std::nullopt) const;
   void requestForPIIAuthorization();
+  void setCrashReportPermissionStatus(bool status);
+  // The identity store's current directory id and the user value requests carry.
+  std::int64_t getCurrentMamId() const;
+  std::string getMamForRequest() const;
   // Only while collection is allowed; otherwise the completion is not called.
   void registerDevice(KAPIIManager::DeviceCompletion completion);
   // The paired watch keeps the same switches and current user: each change goes to it, replacing
@@ -118,17 +132,26 @@ class KAEngine {
   // The host's blocks for the consent dialog: shown or not (with why), and its result code.
   using ConsentPresentBlock = std::function<void(bool presented, const std::optional<platform::Error>& error)>;
   void setUserConsentPresentCompletionBlock(ConsentPresentBlock block);
+  ConsentPresentBlock userConsentPresentCompletionBlock() const { return userConsentPresentCompletionBlock_.get(); }
   void userConsentPresented(bool presented, const std::optional<platform::Error>& error) const;
   void setUserConsentDismissCompletionBlock(std::function<void(std::int32_t result)> block);
+  std::function<void(std::int32_t)> userConsentDismissCompletionBlock() const {
+    return userConsentDismissCompletionBlock_.get();
+  }
   void userConsentDismissed(std::int32_t result) const;
   // The host's block for the crash-report question: 0 always send, 1 send, 2 not now, 3 never ask.
   void setCrashConsentDismissCompletionBlock(std::function<void(std::int32_t result)> block);
+  std::function<void(std::int32_t)> crashConsentDismissCompletionBlock() const {
+    return crashConsentDismissCompletionBlock_.get();
+  }
   void crashConsentDismissed(std::int32_t result) const;
 
   // Crash capture: the current user's upload address ("addnewioscrash" on its analytics host,
   // with the default query), and the install at start-up.
   std::string crashUrl() const;
   void startCrashListening();
+  // Installs capture with the upload address, the key and the device's identifier.
+  void crashHandler();
   // Properties every later crash record carries; invalid ones are ignored.
   void setCrashCustomProperty(const std::optional<platform::PropertyValue>& properties);
 
@@ -136,9 +159,25 @@ class KAEngine {
   std::shared_ptr<KAAlertStyle> alertStyle() const { return alertStyle_.get(); }
   void setAlertStyle(std::shared_ptr<KAAlertStyle> style) { alertStyle_.set(std::move(style)); }
 
-  // The store's review page and the feedback form, through the review manager.
+  // The review manager's operations, for the facade and the SDK's own records.
   void takeToAppStoreReviewScreen();
   void takeToFeedbackScreen();
+  void enableRateUsAndReview(bool enabled);
+  void staticStoreReviewPrompt();
+  void showCustomReviewPrompt();
+  void updateActionForFeedback();
+  void updateActionForAppStoreReview();
+  void showPromptOnFulfillingCriteria();
+  void disableAutoPromptOnFulfillingCriteria(bool disabled);
+  void setAppRatingShown();
+  void loadRuleBook();
+  void incrementSessionHitCount(std::int64_t seconds);
+  void incrementScreenHitCount(const std::string& screenName);
+  void storeReviewMasterReset();
+  // The update manager's check, the block getting what it finds.
+  void checkForAppUpdate(std::function<void(const std::optional<nlohmann::json>& information)> block);
+  // A text of the SDK's own string table; empty when it has none.
+  std::string getLocalizableStringForKey(const std::string& key) const;
   // Pushes the privacy settings screen on `navigation`, else on the app's own navigation when one
   // shows.
   void openPIIManagerControllerWithNavigationController(
@@ -176,6 +215,12 @@ class KAEngine {
   void setSupportEmailAddress(const std::string& address);
   // Whether uploads may go: the server client and the kit both hear it.
   static void setReachable(bool reachable);
+  // A route that needs no connection set up first counts as reachable.
+  static void updateInterfaceWithReachability(const platform::net::Reachability& reachability);
+  static void kaReachabilityChanged(const platform::Notification& notification);
+  // The internet route's monitor; main thread only.
+  const std::shared_ptr<platform::net::Reachability>& reachability() const { return reachability_; }
+  void setReachability(std::shared_ptr<platform::net::Reachability> monitor) { reachability_ = std::move(monitor); }
 
   // The host's own update screen reports its action (1 impression, 2 download, 3 later, 4 ignore)
   // for the update information it showed; only a forced offer ("option" 3) of an update the user
@@ -191,6 +236,16 @@ class KAEngine {
   // Start-up with the configuration's key, build type and debug mode.
   void initializeWithApiToken(const std::string& apiToken, std::int64_t buildType, std::int64_t debugMode);
   std::string apiToken() const;
+  void setApiToken(std::string token) { apiToken_.set(std::move(token)); }
+  // With collection allowed the flush interval is 60 s; then the listeners start.
+  void loadProperties();
+  // The application's moments reach the engine, and the battery is monitored.
+  void startListeners();
+  // No moment reaches the engine but the end of launching.
+  void stopListeners();
+  bool isAppExtension() const;
+  // The SDK resource bundle's short version.
+  static std::optional<std::string> libraryVersion();
   // Whether the paired watch has the app, as the watch session last said on activating.
   bool isAppInstalledInWatch() const { return isAppInstalledInWatch_; }
   void setIsAppInstalledInWatch(bool value) { isAppInstalledInWatch_ = value; }

@@ -14,7 +14,7 @@ bool isAcceptedNameCharacter(char character) {
 
 }  // namespace
 
-bool KAFilters::shouldCollectData() { return KAPIIManager::sharedManager().shouldCollectData(); }
+bool KAFilters::shouldCollectData() { return KAPIIManager::getInstance().shouldCollectData(); }
 
 bool KAFilters::validateString(const std::optional<std::string>& string, std::size_t maxLength,
                                const std::string& type) {

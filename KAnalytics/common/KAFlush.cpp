@@ -3,7 +3,6 @@
 #include <mutex>
 
 #include "KAnalytics/common/KAFileManager.h"
-#include "KAnalytics/common/KAGlobalQueue.h"
 #include "KAnalytics/common/KANetworking.h"
 #include "KAnalytics/common/KASystemProperties.h"
 
@@ -17,17 +16,28 @@ constexpr std::size_t kLimitedFlushMinimum = 6;
 void KAFlush::flush(int type, bool withLimit) {
   const auto queue = KAGlobalQueue::sharedQueue();
   std::lock_guard lock(queue->recordLock());
-  const auto records = queue->queue(type);
-  if (records.empty() || (withLimit && records.size() < kLimitedFlushMinimum)) return;
-  KANetworking::sharedManager().flush(type, records, KASystemProperties::deviceInfo());
+  flush(type, queue->queue(type), withLimit);
+}
+
+void KAFlush::flush(int type, const KAGlobalQueue::Records& andReferenceArray, bool withLimit) {
+  if (andReferenceArray.empty() || (withLimit && andReferenceArray.size() < kLimitedFlushMinimum)) return;
+  flush(type, andReferenceArray);
+}
+
+void KAFlush::flush(int type, const KAGlobalQueue::Records& andReferenceArray) {
+  KANetworking::sharedManager().flush(type, andReferenceArray, KASystemProperties::deviceInfo());
 }
 
 void KAFlush::flushOffline(int type) {
   if (KAFileManager::sharedInstance().isAppExtension()) return;
   const auto queue = KAGlobalQueue::sharedQueue();
   std::lock_guard lock(queue->recordLock());
-  if (KANetworking::sharedManager().flushHistoricData(type, queue->payloadQueue(type))) {
-    queue->removeAllDataFromHistoricQueue(type);
+  flushStoredDataFor(type, queue->payloadQueue(type));
+}
+
+void KAFlush::flushStoredDataFor(int type, const KAGlobalQueue::Payloads& withReferenceArray) {
+  if (KANetworking::sharedManager().flushHistoricData(type, withReferenceArray)) {
+    KAGlobalQueue::sharedQueue()->removeAllDataFromHistoricQueue(type);
   }
 }
 

@@ -270,11 +270,11 @@ bool KAGlobalQueue::saveCurrentData(std::int64_t mamId, bool keepOpenSession) {
 }
 
 bool KAGlobalQueue::archiveData(bool keepOpenSession) {
-  return saveCurrentData(KAPIIManager::sharedManager().getCurrentMamId(), keepOpenSession);
+  return saveCurrentData(KAPIIManager::getInstance().getCurrentMamId(), keepOpenSession);
 }
 
 void KAGlobalQueue::installRestored(bool mergeIntoLive) {
-  const auto mamId = KAPIIManager::sharedManager().getCurrentMamId();
+  const auto mamId = KAPIIManager::getInstance().getCurrentMamId();
   std::map<int, RestoredArchive> restored;
   for (const int type : kRestoreOrder) {
     const auto word = KAFileManager::fileNameForType(type);

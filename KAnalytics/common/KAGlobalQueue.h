@@ -96,6 +96,16 @@ class KAGlobalQueue : public std::enable_shared_from_this<KAGlobalQueue> {
   // Snapshots under the record lock.
   Records queue(int type);
   Payloads payloadQueue(int type);
+  Records screensQueue() { return queue(kKAScreens); }
+  Records eventsQueue() { return queue(kKAEvents); }
+  Records sessionsQueue() { return queue(kKASessions); }
+  Records apisQueue() { return queue(kKARequests); }
+  Records errorsQueue() { return queue(kKANonFatal); }
+  Payloads screenPayloadQueue() { return payloadQueue(kKAScreens); }
+  Payloads eventPayloadQueue() { return payloadQueue(kKAEvents); }
+  Payloads sessionPayloadQueue() { return payloadQueue(kKASessions); }
+  Payloads apisPayloadQueue() { return payloadQueue(kKARequests); }
+  Payloads errorsPayloadQueue() { return payloadQueue(kKANonFatal); }
   std::shared_ptr<KAScreenObject> currentScreen() const;
   std::shared_ptr<KASession> currentSession() const;
 

@@ -55,7 +55,7 @@ void replaceEveryOccurrence(std::string& text, const std::string& from, const st
 }
 
 void setAnalyticsHeaders(platform::net::URLRequest& request, int type) {
-  const auto& identity = KAPIIManager::sharedManager();
+  const auto& identity = KAPIIManager::getInstance();
   const bool withoutDeviceId = identity.regDeviceId() == 0;
   const auto uuidRule = uuidHeaderOf(type);
   if (uuidRule == AnalyticsUuidHeader::always ||
@@ -134,7 +134,7 @@ platform::Error KANetworking::parseError() {
       "The data couldn't be read because it isn't in the correct format.");
 }
 
-void KANetworking::reset() {
+void KANetworking::resetToFreshProcess() {
   setIsReachableViaWifi(true);
   setApiToken("");
   setUserAgent("");
@@ -151,12 +151,12 @@ void KANetworking::setTimeZone(const std::optional<std::string>& name) {
 }
 
 std::string KANetworking::setNewDefaultParams() const {
-  return "mode=" + std::to_string(KAEngine::sharedInstance().debugMode()) +
+  return "mode=" + std::to_string(KAEngine::getInstance().debugMode()) +
          "&identifier=" + KASystemInfo::getBundleID();
 }
 
 std::string KANetworking::getBaseUrlForUserID(const std::optional<std::string>& userID) const {
-  const auto& identity = KAPIIManager::sharedManager();
+  const auto& identity = KAPIIManager::getInstance();
   const auto info = identity.mamInfo();
   const auto found = info.find(identity.userKeyFor(userID.value_or(identity.mam())));
   const auto directoryId = found == info.end() ? std::nullopt : found->second.integerValue();
@@ -179,7 +179,7 @@ void KANetworking::setBaseDomain(const std::string& baseDomain, std::int64_t dir
   setDclBD(baseDomain);
   setDclPfx(getDCFromBaseDomain(baseDomain).value_or(""));
   const auto label = dclPfx();
-  auto& identity = KAPIIManager::sharedManager();
+  auto& identity = KAPIIManager::getInstance();
   // The server learns each directory's data centre once, when its host is first known.
   if (!label.empty() && label != KAPIIManager::kDefaultDc &&
       !identity.storedDCInfoForKey(std::to_string(directoryId))) {
@@ -189,11 +189,11 @@ void KANetworking::setBaseDomain(const std::string& baseDomain, std::int64_t dir
 }
 
 void KANetworking::setBaseUrl(const std::string& host, std::int64_t directoryId) {
-  KAPIIManager::sharedManager().setDCInfoForKey(std::to_string(directoryId), host);
+  KAPIIManager::getInstance().setDCInfoForKey(std::to_string(directoryId), host);
 }
 
 std::string KANetworking::getBaseUrlForKey(std::int64_t directoryId) const {
-  return KAPIIManager::sharedManager().getDCInfoForKey(std::to_string(directoryId));
+  return KAPIIManager::getInstance().getDCInfoForKey(std::to_string(directoryId));
 }
 
 bool KANetworking::isSuccessStatus(const nlohmann::json& object) {
@@ -242,7 +242,7 @@ void KANetworking::POST(const std::string& path, const std::optional<std::string
 
 void KANetworking::sendData(const nlohmann::json& value, int type, Success success, Failure failure) const {
   if (!value.is_object() && !value.is_array()) return;
-  const auto& identity = KAPIIManager::sharedManager();
+  const auto& identity = KAPIIManager::getInstance();
   std::string parameters;
   if (identity.regDeviceId() >= 1) parameters = "deviceid=" + std::to_string(identity.regDeviceId()) + "&";
   if (identity.shouldSendPersonalizedData() && identity.kauid() >= 1) {
@@ -289,7 +289,7 @@ nlohmann::json KANetworking::batchBody(int type, const KAGlobalQueue::Records& b
   nlohmann::json array = nlohmann::json::array();
   for (const auto& record : batch) array.push_back(record->jsonify());
   nlohmann::json body = {{KANetworkUtils::keyNameForType(type).value_or(""), std::move(array)}};
-  if (KAPIIManager::sharedManager().regDeviceId() < 1) body["deviceinfo"] = deviceInfo;
+  if (KAPIIManager::getInstance().regDeviceId() < 1) body["deviceinfo"] = deviceInfo;
   return body;
 }
 

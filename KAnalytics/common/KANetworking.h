@@ -65,8 +65,10 @@ class KANetworking {
   // The host's time-zone name, "PDT" for none or an empty one; no request reads it.
   void setTimeZone(const std::optional<std::string>& name);
   std::optional<std::string> timeZoneDefault() const { return timeZoneDefault_.get(); }
+  // Nothing is kept for the session that a reset would clear.
+  void reset() {}
   // Back to a fresh process's values.
-  void reset();
+  void resetToFreshProcess();
 
   // "mode=<the engine's debug mode>&identifier=<bundle identifier>".
   std::string setNewDefaultParams() const;

@@ -38,13 +38,13 @@ std::shared_ptr<KANonFatalErrorObject> KANonFatalErrorObject::initWithError(cons
 }
 
 void KANonFatalErrorObject::addException(const Exception& exception) {
-  if (KAPIIManager::sharedManager().shouldCollectData()) {
+  if (KAPIIManager::getInstance().shouldCollectData()) {
     KAGlobalQueue::sharedQueue()->addToQueue(initWithException(exception));
   }
 }
 
 void KANonFatalErrorObject::addError(const platform::Error& error) {
-  if (KAPIIManager::sharedManager().shouldCollectData())
+  if (KAPIIManager::getInstance().shouldCollectData())
     KAGlobalQueue::sharedQueue()->addToQueue(initWithError(error));
 }
 

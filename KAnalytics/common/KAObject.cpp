@@ -10,9 +10,9 @@ namespace kanalytics {
 
 KAObject::KAObject()
     : deviceInfo_(KASystemProperties::deviceInfo()),
-      userID_(KAPIIManager::sharedManager().mam()),
-      KUID_(KAEngine::sharedInstance().kuid()),
-      kauid_(KAPIIManager::sharedManager().kauid()),
+      userID_(KAPIIManager::getInstance().mam()),
+      KUID_(KAEngine::getInstance().kuid()),
+      kauid_(KAPIIManager::getInstance().kauid()),
       startTime_(KASystemInfo::getTimeinLong()) {}
 
 void KAObject::encodeWithCoder(platform::PropertyValue::Dictionary& coder) const {

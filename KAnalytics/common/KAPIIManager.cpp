@@ -76,7 +76,7 @@ void onMain(std::function<void()> block) { platform::DispatchQueue::main()->asyn
 
 }  // namespace
 
-KAPIIManager& KAPIIManager::sharedManager() {
+KAPIIManager& KAPIIManager::getInstance() {
   static KAPIIManager manager;
   return manager;
 }
@@ -88,6 +88,7 @@ void KAPIIManager::reset() {
   serverURL_.clear();
   registeringDevice_ = false;
   waitingForDevice_.clear();
+  crashAlertCompletion_ = nullptr;
 }
 
 void KAPIIManager::initializer() {
@@ -111,7 +112,7 @@ std::string KAPIIManager::mam() const { return store().storeStringForKey(kMamIte
 void KAPIIManager::setMam(const std::string& value) {
   store().storeSetString(value, kMamItem);
   // The user's own analytics host takes the crashes from now on.
-  KACrash::updateUrl(KAEngine::sharedInstance().crashUrl());
+  KACrash::updateUrl(KAEngine::getInstance().crashUrl());
 }
 
 std::string KAPIIManager::mamKey() const {
@@ -154,6 +155,14 @@ std::string KAPIIManager::userKeyFor(const std::string& userID, const std::optio
 }
 
 platform::PropertyValue::Dictionary KAPIIManager::mamInfo() const { return dictionaryItem(kMamInfoItem); }
+
+platform::PropertyValue::Dictionary KAPIIManager::mamTrackingInfo() const { return dictionaryItem(kTrackingInfoItem); }
+
+platform::PropertyValue::Dictionary KAPIIManager::mamCrashInfo() const { return dictionaryItem(kCrashInfoItem); }
+
+platform::PropertyValue::Dictionary KAPIIManager::mamPIIInfo() const { return dictionaryItem(kPIIInfoItem); }
+
+platform::PropertyValue::Dictionary KAPIIManager::mamDCInfo() const { return dictionaryItem(kDCInfoItem); }
 
 // The stored user key, not one computed again from the id: the data centre may already have moved
 // on to the next user's when the outgoing user is archived.
@@ -209,7 +218,7 @@ std::string KAPIIManager::getDCInfoForKey(const std::string& /*key*/) const {
     std::lock_guard lock(mutex_);
     if (!serverURL_.empty()) return serverURL_;
   }
-  const auto& engine = KAEngine::sharedInstance();
+  const auto& engine = KAEngine::getInstance();
   return KAEngine::analyticsHostOf(engine.getDCLBD());
 }
 
@@ -386,7 +395,7 @@ void KAPIIManager::resetData() {
   setKauid(0);
   updateShouldCollectDataForCurrentUser();
   updateShouldSendCrashForCurrentUser();
-  KAEngine::sharedInstance().enableTracking(shouldCollectData());
+  KAEngine::getInstance().enableTracking(shouldCollectData());
 }
 
 void KAPIIManager::saveData() {
@@ -435,7 +444,7 @@ void KAPIIManager::requestForPIIAuthorization() {
 }
 
 void KAPIIManager::presentConsentDialog() {
-  auto& engine = KAEngine::sharedInstance();
+  auto& engine = KAEngine::getInstance();
   const auto type = KAFileManager::sharedInstance().privacyConsentType();
   const auto top = KAnalyticsUIApplication::topPresentedViewController();
   if (!KAnalyticsUIApplication::canPresentFromViewController(top)) {
@@ -480,7 +489,7 @@ void KAPIIManager::userConsentCompletionHandlerWithoutID() { applyConsent(kConse
 void KAPIIManager::userConsentCompletionHandlerDonotTrack() { applyConsent(kConsentDoNotTrack); }
 
 void KAPIIManager::applyConsent(std::int32_t choice) {
-  auto& engine = KAEngine::sharedInstance();
+  auto& engine = KAEngine::getInstance();
   engine.trackWithPII(choice == kConsentWithIdentity);
   if (choice == kConsentDoNotTrack) {
     engine.enableTracking(false);
@@ -511,7 +520,16 @@ void KAPIIManager::clearCrashUserInfo() {
   kit.setBaseUrl(KANetworking::sharedManager().getBaseUrlForUserID(std::nullopt));
 }
 
+std::function<void(bool deleteReports)> KAPIIManager::crashAlertCompletion() const {
+  std::lock_guard lock(mutex_);
+  return crashAlertCompletion_;
+}
+
 void KAPIIManager::askPermissionToSendCrashReport(std::function<void(bool deleteReports)> completion) {
+  {
+    std::lock_guard lock(mutex_);
+    crashAlertCompletion_ = completion;
+  }
   const auto presenter = KAnalyticsUIApplication::topPresentedViewController();
   // Nothing can show it: the reports stay for the next activation.
   if (!presenter) return;
@@ -533,12 +551,12 @@ void KAPIIManager::askPermissionToSendCrashReport(std::function<void(bool delete
   for (const auto& answer : answers) {
     alert->addAction(platform::ui::AlertAction::make(
         bundle.localizedString(answer.title), platform::ui::AlertActionStyle::standard,
-        [this, answer, completion](const platform::ui::AlertAction&) {
-          if (answer.code == 0) KAEngine::sharedInstance().setCrashReportStatus(true);
+        [this, answer](const platform::ui::AlertAction&) {
+          if (answer.code == 0) KAEngine::getInstance().setCrashReportStatus(true);
           if (answer.code == 3) setCrashReportPermissionStatus(false);
           KACustomHandlerManager::crashConsentDismiss(answer.code);
-          KAEngine::sharedInstance().crashConsentDismissed(answer.code);
-          if (completion) completion(answer.deleteReports);
+          KAEngine::getInstance().crashConsentDismissed(answer.code);
+          if (const auto completion = crashAlertCompletion()) completion(answer.deleteReports);
         }));
   }
   KACustomHandlerManager::crashConsentPresent(true, std::nullopt);

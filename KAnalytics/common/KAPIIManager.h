@@ -32,7 +32,7 @@ class KAPIIManager {
   static constexpr std::int64_t kConsentNotPresentable = 70;
   using DeviceCompletion = std::function<void(std::int64_t deviceId)>;
 
-  static KAPIIManager& sharedManager();
+  static KAPIIManager& getInstance();
 
   void initializer();
 
@@ -57,6 +57,11 @@ class KAPIIManager {
   // The current user's directory id, 0 when none.
   std::int64_t getCurrentMamId() const;
   platform::PropertyValue::Dictionary mamInfo() const;
+  // Directory id text to tracking, crash and personal-data status, and to analytics host.
+  platform::PropertyValue::Dictionary mamTrackingInfo() const;
+  platform::PropertyValue::Dictionary mamCrashInfo() const;
+  platform::PropertyValue::Dictionary mamPIIInfo() const;
+  platform::PropertyValue::Dictionary mamDCInfo() const;
   void regMamInfoForKey(const std::string& userID);
   void checkDirExistanceFor(const std::string& userID);
   // Moves a user key's statuses, host and archive directory to a new directory id.
@@ -86,7 +91,8 @@ class KAPIIManager {
   void updateShouldCollectDataForCurrentUser();
   void updateShouldSendCrashForCurrentUser();
   bool shouldCollectData() const { return shouldCollectData_; }
-  bool shouldSendCrashReport() const { return shouldSendCrashData_; }
+  bool shouldSendCrashData() const { return shouldSendCrashData_; }
+  bool shouldSendCrashReport() const { return shouldSendCrashData(); }
   bool shouldSendPersonalizedData() const { return getPIIStatusForCurrentUser() == 1; }
   // -1 when the user was never seen or never answered.
   std::int64_t getPrivacyStatusForUser(const std::string& userID,
@@ -111,6 +117,8 @@ class KAPIIManager {
   // The crash-report question, as an alert over the top-most screen; the completion hears YES to
   // delete the stored reports and NO to send them, and waits when no screen can show the alert.
   void askPermissionToSendCrashReport(std::function<void(bool deleteReports)> completion);
+  // The completion of the last crash question; it stays while no answer came.
+  std::function<void(bool deleteReports)> crashAlertCompletion() const;
   // Crash records carry the encrypted user value while the user shares personal data.
   void registerForCrash();
   void clearCrashUserInfo();
@@ -139,6 +147,7 @@ class KAPIIManager {
   std::string serverURL_;
   bool registeringDevice_ = false;
   std::vector<DeviceCompletion> waitingForDevice_;
+  std::function<void(bool deleteReports)> crashAlertCompletion_;
 };
 
 }  // namespace kanalytics

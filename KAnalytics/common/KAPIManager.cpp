@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "KAnalytics/common/KABundle.h"
 #include "KAnalytics/common/KADecimalText.h"
 #include "KAnalytics/common/KAGlobalQueue.h"
 #include "KAnalytics/common/KANetworkUtils.h"
@@ -31,7 +32,7 @@ std::optional<std::string> deviceInfoBody() {
 }
 
 std::string deviceIdPrefix() {
-  const auto deviceId = KAPIIManager::sharedManager().regDeviceId();
+  const auto deviceId = KAPIIManager::getInstance().regDeviceId();
   return deviceId >= 1 ? "deviceid=" + std::to_string(deviceId) + "&" : "";
 }
 
@@ -105,7 +106,7 @@ void KAPIManager::updateDeviceInfoSuccess(IdCompletion completion) const {
 }
 
 void KAPIManager::registerUserSuccess(IdCompletion completion) const {
-  const auto& identity = KAPIIManager::sharedManager();
+  const auto& identity = KAPIIManager::getInstance();
   if (!identity.shouldCollectData()) return;
   const auto deviceId = identity.regDeviceId();
   const auto parameters =
@@ -117,8 +118,8 @@ void KAPIManager::registerUserSuccess(IdCompletion completion) const {
 
 void KAPIManager::unregisterUserWithKauid(std::int64_t kauid, const std::optional<std::string>& userID,
                                           FlagCompletion completion) const {
-  if (!KAPIIManager::sharedManager().shouldCollectData()) return;
-  const auto parameters = "deviceid=" + std::to_string(KAPIIManager::sharedManager().regDeviceId()) +
+  if (!KAPIIManager::getInstance().shouldCollectData()) return;
+  const auto parameters = "deviceid=" + std::to_string(KAPIIManager::getInstance().regDeviceId()) +
                           "&userid=" + std::to_string(kauid);
   KANetworking::sharedManager().POSTWith(
       kUnregisterUser, std::nullopt, parameters, userID,
@@ -131,7 +132,7 @@ void KAPIManager::unregisterUserWithKauid(std::int64_t kauid, const std::optiona
 }
 
 void KAPIManager::updateOptingStatus(bool optIn, IdCompletion completion) const {
-  const auto& identity = KAPIIManager::sharedManager();
+  const auto& identity = KAPIIManager::getInstance();
   if (identity.mam().empty()) return completion(0);
   if (identity.kauid() <= 0) return;
   const bool registered = identity.regDeviceId() >= 1;
@@ -141,7 +142,7 @@ void KAPIManager::updateOptingStatus(bool optIn, IdCompletion completion) const 
 }
 
 void KAPIManager::updateTrackingStatus(bool /*status*/, IdCompletion completion) const {
-  const auto deviceId = KAPIIManager::sharedManager().regDeviceId();
+  const auto deviceId = KAPIIManager::getInstance().regDeviceId();
   if (deviceId < 1) return;
   sendForId(kTrackOff, std::nullopt, "deviceid=" + std::to_string(deviceId), std::nullopt, completion);
 }
@@ -154,7 +155,7 @@ void KAPIManager::mapDCFordevice(const std::string& label, IdCompletion completi
 void KAPIManager::updateRateUsAction(std::int64_t action, std::int64_t /*type*/, std::int64_t source,
                                      std::int64_t impression, const std::optional<std::string>& criteriaId,
                                      IdCompletion completion) const {
-  const auto& identity = KAPIIManager::sharedManager();
+  const auto& identity = KAPIIManager::getInstance();
   if (!identity.shouldCollectData()) return;
   const auto session = KAGlobalQueue::sharedQueue()->currentSession();
   nlohmann::ordered_json sessionInfo = {
@@ -193,8 +194,9 @@ void KAPIManager::syncRemoteConfigInfoWithSuccess(ObjectCompletion completion) c
 
 void KAPIManager::getAppUpdateInfoWithUrlPath(int type, KANetworking::Success success,
                                               KANetworking::Failure failure) const {
-  const auto deviceId = KAPIIManager::sharedManager().regDeviceId();
-  const auto language = KASystemInfo::getSystemLanguage();
+  const auto deviceId = KAPIIManager::getInstance().regDeviceId();
+  const auto sdkLanguage = KABundle::getInstance().lang();
+  const auto language = sdkLanguage.empty() ? KASystemInfo::getSystemLanguage() : sdkLanguage;
   const auto parameters = deviceId >= 1 ? "deviceid=" + std::to_string(deviceId) +
                                               "&version=" + KASystemInfo::getAppVersion().value_or("N/A") +
                                               "&languagecode=" + language
@@ -207,9 +209,9 @@ void KAPIManager::setAppUpdateStatWithUrlPath(int type, const std::string& actio
                                               const std::optional<std::string>& previousVersion,
                                               KANetworking::Success success,
                                               KANetworking::Failure failure) const {
-  if (!KAPIIManager::sharedManager().shouldCollectData()) return;
+  if (!KAPIIManager::getInstance().shouldCollectData()) return;
   auto parameters = "updateId=" + updateId + "&action=" + action;
-  if (const auto deviceId = KAPIIManager::sharedManager().regDeviceId(); deviceId >= 1) {
+  if (const auto deviceId = KAPIIManager::getInstance().regDeviceId(); deviceId >= 1) {
     parameters += "&deviceid=" + std::to_string(deviceId);
   }
   if (previousVersion) parameters += "&previousversion=" + *previousVersion;

@@ -24,10 +24,10 @@ namespace kanalytics {
 
 void forgetProcessState() {
   KAGlobalQueue::resetSharedQueue();
-  KAPIIManager::sharedManager().reset();
+  KAPIIManager::getInstance().reset();
   KAFileManager::sharedInstance().reset();
-  KANetworking::sharedManager().reset();
-  KAEngine::sharedInstance().resetToFreshProcess();
+  KANetworking::sharedManager().resetToFreshProcess();
+  KAEngine::getInstance().resetToFreshProcess();
   KAKeyChainWrapper::resetKeyChainStore();
   KABundle::getInstance().setEventsProtocolClass(nullptr);
   KABundle::getInstance().setLang("");

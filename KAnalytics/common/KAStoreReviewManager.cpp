@@ -10,11 +10,11 @@
 #include "KAnalytics/common/KABundle.h"
 #include "KAnalytics/common/KACustomHandlerManager.h"
 #include "KAnalytics/common/KAEventsProtocol.h"
-#include "KAnalytics/common/KAFileManager.h"
 #include "KAnalytics/common/KAJSONNumber.h"
 #include "KAnalytics/common/KAKeyChainWrapper.h"
 #include "KAnalytics/common/KAPIManager.h"
 #include "KAnalytics/common/KASystemInfo.h"
+#include "KAnalytics/common/SaveCustomObject.h"
 #include "KAnalytics/common/KAnalytics.h"
 #include "KAnalytics/common/KAnalyticsUIApplication.h"
 #include "KAnalytics/common/Modal/SRModel.h"
@@ -35,7 +35,6 @@ constexpr std::int64_t kMillisecondsPerDay = 86'400'000;
 constexpr std::int64_t kDaysBeforeNewCycle = 366;
 constexpr const char* kDefaultEventGroup = "j_default";
 
-platform::UserDefaults reviewDefaults() { return platform::UserDefaults(KAFileManager::kDefaultsSuite); }
 
 const platform::DateFormatter& promptDateFormatter() {
   static const platform::DateFormatter formatter(KAStoreReviewManager::kDateFormat, "en_US_POSIX");
@@ -350,7 +349,7 @@ void KAStoreReviewManager::setAppRatingShown() {
   if (pending) KAKeyChainWrapper::setNumber(*pending, kAutoReviewAttempt);
   resetAllNumbers();
   setRatedVersion(KASystemInfo::getAppVersion().value_or(""));
-  reviewDefaults().set(platform::PropertyValue(std::int64_t{1}), kAppRatingShown);
+  SaveCustomObject::kanalyticsUserDefaults().set(platform::PropertyValue(std::int64_t{1}), kAppRatingShown);
 }
 
 void KAStoreReviewManager::resetAllNumbers() {
@@ -372,11 +371,11 @@ void KAStoreReviewManager::zeroRuleCounters() {
 
 void KAStoreReviewManager::setRatedVersion(const std::string& version) {
   firstRatingShownDate();
-  reviewDefaults().set(platform::PropertyValue(version), kRatedVersion);
+  SaveCustomObject::kanalyticsUserDefaults().set(platform::PropertyValue(version), kRatedVersion);
 }
 
 std::optional<std::string> KAStoreReviewManager::getRatedVersion() const {
-  return reviewDefaults().stringForKey(kRatedVersion);
+  return SaveCustomObject::kanalyticsUserDefaults().stringForKey(kRatedVersion);
 }
 
 bool KAStoreReviewManager::ratedThisVersion() const {
@@ -386,12 +385,12 @@ bool KAStoreReviewManager::ratedThisVersion() const {
 
 void KAStoreReviewManager::firstRatingShownDate() {
   if (getFirstRatingShownDate()) return;
-  reviewDefaults().set(platform::PropertyValue(platform::PropertyValue::Date{platform::Clock::current()->nowSeconds()}),
+  SaveCustomObject::kanalyticsUserDefaults().set(platform::PropertyValue(platform::PropertyValue::Date{platform::Clock::current()->nowSeconds()}),
                        kFirstRatingShownDate);
 }
 
 std::optional<std::int64_t> KAStoreReviewManager::getFirstRatingShownDate() const {
-  const auto date = reviewDefaults().dateForKey(kFirstRatingShownDate);
+  const auto date = SaveCustomObject::kanalyticsUserDefaults().dateForKey(kFirstRatingShownDate);
   if (!date) return std::nullopt;
   return static_cast<std::int64_t>(date->secondsSince1970 * 1000);
 }
@@ -502,7 +501,7 @@ void KAStoreReviewManager::updateRateUAction(std::int64_t action, std::int64_t t
 void KAStoreReviewManager::storeReviewMasterReset() {
   KAKeyChainWrapper::removeItemForKey(kAutoPromptedDate);
   KAKeyChainWrapper::setNumber(0, kAutoReviewAttempt);
-  reviewDefaults().set(platform::PropertyValue(std::string("0.0")), kRatedVersion);
+  SaveCustomObject::kanalyticsUserDefaults().set(platform::PropertyValue(std::string("0.0")), kRatedVersion);
   zeroRuleCounters();
 }
 

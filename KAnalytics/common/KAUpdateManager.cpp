@@ -9,10 +9,10 @@
 #include "KAnalytics/common/KABundle.h"
 #include "KAnalytics/common/KADecimalText.h"
 #include "KAnalytics/common/KAEngine.h"
-#include "KAnalytics/common/KAFileManager.h"
 #include "KAnalytics/common/KAKeyChainWrapper.h"
 #include "KAnalytics/common/KANetworking.h"
 #include "KAnalytics/common/KAPIIManager.h"
+#include "KAnalytics/common/SaveCustomObject.h"
 #include "KAnalytics/common/KAPIManager.h"
 #include "KAnalytics/common/KAUpdateInformation.h"
 #include "KAnalytics/common/KAnalyticsUIApplication.h"
@@ -43,10 +43,9 @@ constexpr double kUpdateMessageFontSize = 13;
 constexpr std::int64_t kStoreLookupDebugMode = 1;
 constexpr const char* kOSVersionPlaceholder = "%osversion%";
 
-platform::UserDefaults updateDefaults() { return platform::UserDefaults(KAFileManager::kDefaultsSuite); }
 
 platform::PropertyValue::Dictionary updateRecord(const char* name) {
-  return updateDefaults().dictionaryForKey(name).value_or(platform::PropertyValue::Dictionary{});
+  return SaveCustomObject::kanalyticsUserDefaults().dictionaryForKey(name).value_or(platform::PropertyValue::Dictionary{});
 }
 
 std::string popupText(const nlohmann::json& popupInfo, const char* key, const char* fallbackKey) {
@@ -110,7 +109,7 @@ std::optional<nlohmann::json> KAUpdateManager::updateInfo() const {
 
 void KAUpdateManager::fetchAppUpdateInfo() {
   if (!KANetworking::sharedManager().isReachable()) return handleOfffline({});
-  if (KAPIIManager::sharedManager().regDeviceId() == 0) return;
+  if (KAPIIManager::getInstance().regDeviceId() == 0) return;
   KAPIManager::sharedManager().getAppUpdateInfoWithUrlPath(
       kUpdateInformationType,
       [this](const nlohmann::json& answer) {
@@ -120,7 +119,7 @@ void KAUpdateManager::fetchAppUpdateInfo() {
 }
 
 void KAUpdateManager::checkForUpdateAvailability(Completion completion) {
-  if (KAPIIManager::sharedManager().regDeviceId() == 0) {
+  if (KAPIIManager::getInstance().regDeviceId() == 0) {
     if (completion) completion(std::nullopt);
     return;
   }
@@ -169,10 +168,9 @@ void KAUpdateManager::updateTheUI(Completion completion) {
   };
   if (!updateInfo_) return answer(std::nullopt);
   const auto information = *updateInfo_;
-  if (!KAUpdateInformation::flag(information, "issupported")) {
-    showUnsupportedVersionAlert(information);
-    return answer(information);
-  }
+  // An unsupported version, and an offer a reminder or a skip holds back, leave the host
+  // unanswered: it hears only of offers it may act on.
+  if (!KAUpdateInformation::flag(information, "issupported")) return showUnsupportedVersionAlert(information);
   if (!KAUpdateInformation::flag(information, "hasupdate")) return answer(information);
 
   auto details = KAUpdateInformation::member(information, "updatedetails");
@@ -188,8 +186,7 @@ void KAUpdateManager::updateTheUI(Completion completion) {
               KAUpdateInformation::storeUrl(details),
               KAUpdateInformation::text(KAUpdateInformation::member(information, "currentversion"))};
   option_ = KAUpdateInformation::integer(details, "option");
-  if (option_ <= 2 && (!shouldRemindForUpdate(offer.updateKey) || shouldSkipThisUpdate(offer.updateKey)))
-    return answer(information);
+  if (option_ <= 2 && (!shouldRemindForUpdate(offer.updateKey) || shouldSkipThisUpdate(offer.updateKey))) return;
   const auto popupType = KAUpdateInformation::integer(details, "popuptype");
   if (shouldConvertToForceForAnUpdate(offer.updateKey, KAUpdateInformation::integer(details, "toforce"))) {
     option_ = 3;
@@ -397,7 +394,7 @@ void KAUpdateManager::launchAppStore(const std::string& storeUrl) {
 }
 
 void KAUpdateManager::connectToItunes() {
-  if (KAEngine::sharedInstance().debugMode() != kStoreLookupDebugMode) return;
+  if (KAEngine::getInstance().debugMode() != kStoreLookupDebugMode) return;
   KAAppStoreLookup::lookUpTrackViewUrl([](std::optional<std::string> trackViewUrl) {
     if (!trackViewUrl) return;
     platform::DispatchQueue::main()->async(
@@ -406,7 +403,7 @@ void KAUpdateManager::connectToItunes() {
 }
 
 void KAUpdateManager::remindMeIn(std::int64_t days, const std::string& forUpdate) {
-  auto defaults = updateDefaults();
+  auto& defaults = SaveCustomObject::kanalyticsUserDefaults();
   const auto until = platform::Clock::current()->nowSeconds() + static_cast<double>(days) * kSecondsPerDay;
   defaults.set(platform::PropertyValue::Dictionary{{forUpdate, platform::PropertyValue::Date{until}}},
                kReminderCheckDate);
@@ -427,7 +424,7 @@ bool KAUpdateManager::shouldRemindForUpdate(const std::string& updateKey) const 
 
 bool KAUpdateManager::shouldConvertToForceForAnUpdate(const std::string& updateKey, std::int64_t forceAfter) const {
   if (forceAfter == 0) return false;
-  const auto counts = updateDefaults().dictionaryForKey(kRemindedCount);
+  const auto counts = SaveCustomObject::kanalyticsUserDefaults().dictionaryForKey(kRemindedCount);
   if (!counts) return false;
   const auto entry = counts->find(updateKey);
   const auto count = entry == counts->end() ? 0 : entry->second.integerValue().value_or(0);
@@ -435,7 +432,7 @@ bool KAUpdateManager::shouldConvertToForceForAnUpdate(const std::string& updateK
 }
 
 void KAUpdateManager::skipThisUpdate(const std::string& updateKey) {
-  updateDefaults().set(platform::PropertyValue::Dictionary{{updateKey, platform::PropertyValue(std::int64_t{1})}},
+  SaveCustomObject::kanalyticsUserDefaults().set(platform::PropertyValue::Dictionary{{updateKey, platform::PropertyValue(std::int64_t{1})}},
                        kSkipThisAppVersion);
   resetReminders();
 }
@@ -447,12 +444,12 @@ bool KAUpdateManager::shouldSkipThisUpdate(const std::string& updateKey) const {
 }
 
 void KAUpdateManager::resetReminders() {
-  auto defaults = updateDefaults();
+  auto& defaults = SaveCustomObject::kanalyticsUserDefaults();
   defaults.removeObject(kReminderCheckDate);
   defaults.removeObject(kRemindedCount);
 }
 
-void KAUpdateManager::resetSkipUpdate() { updateDefaults().removeObject(kSkipThisAppVersion); }
+void KAUpdateManager::resetSkipUpdate() { SaveCustomObject::kanalyticsUserDefaults().removeObject(kSkipThisAppVersion); }
 
 void KAUpdateManager::updateStatsWithAction(const std::string& action, const nlohmann::json& updateId) {
   KAPIManager::sharedManager().setAppUpdateStatWithUrlPath(

@@ -3,6 +3,7 @@
 #include "KAnalytics/Theme/KAThemeManager.h"
 #include "KAnalytics/common/KACustomHandlerManager.h"
 
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <vector>
 
@@ -11,9 +12,8 @@
 #include "KAnalytics/common/KADecimalText.h"
 #include "KAnalytics/common/KAEngine.h"
 #include "KAnalytics/common/KAFileManager.h"
+#include "KAnalytics/common/KAJSONNumber.h"
 #include "KAnalytics/common/KAPIIManager.h"
-#include "KAnalytics/common/KAStoreReviewManager.h"
-#include "KAnalytics/common/KAUpdateManager.h"
 #include "KAnalytics/common/KAnalyticsUIApplication.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Guarded.h"
@@ -56,7 +56,8 @@ class StartUpLists {
     if (!value) return std::nullopt;
     if (const auto number = value->integerValue()) return number;
     if (const auto flag = value->boolValue()) return *flag ? 1 : 0;
-    if (const auto real = value->doubleValue()) return static_cast<std::int64_t>(*real);
+    // A fraction counts by its whole part; one no integer can hold is no value.
+    if (const auto real = value->doubleValue()) return KAJSONNumber::integerValue(nlohmann::json(*real));
     if (const auto* text = value->stringValue()) return KADecimalText::parse(*text).value_or(0);
     return std::nullopt;
   }
@@ -94,11 +95,11 @@ void KAnalytics::initializeWithVerbose(bool verbose) {
     files.setExtensionAppGroup(*group);
   }
   if (const auto server = StartUpLists::text(lists.configuration("KA_SERVER_URL"))) {
-    KAPIIManager::sharedManager().setServerURL(*server);
+    KAPIIManager::getInstance().setServerURL(*server);
   }
   setShouldLog(StartUpLists::flag(lists.configuration("KA_SHOULD_LOG")).value_or(verbose));
   setshouldDetailLog(StartUpLists::flag(lists.configuration("KA_SHOULD_DETAIL_LOG")).value_or(verbose));
-  KAEngine::sharedInstance().initializeWithApiToken(apiKey, buildType, debugMode);
+  KAEngine::getInstance().initializeWithApiToken(apiKey, buildType, debugMode);
   setAutomaticEventTracking(
       StartUpLists::flag(lists.configuration("KA_ENABLE_AUTOMATIC_TRACKING")).value_or(false));
   if (const auto interval = StartUpLists::integer(lists.configuration("KA_FLUSH_INTERVAL")))
@@ -112,7 +113,7 @@ void KAnalytics::initializeWithVerbose(bool verbose) {
 
 void KAnalytics::initializeWithApiToken(const std::string& apiToken, std::int64_t andDebugMode) {
   KAFileManager::sharedInstance().setDebugMode(andDebugMode);
-  KAEngine::sharedInstance().initializeWithApiToken(apiToken, 1, andDebugMode);
+  KAEngine::getInstance().initializeWithApiToken(apiToken, 1, andDebugMode);
 }
 
 void KAnalytics::initializeWithApiToken(const std::string& apiToken, const std::string& appGroup,
@@ -122,24 +123,24 @@ void KAnalytics::initializeWithApiToken(const std::string& apiToken, const std::
 }
 
 std::string KAnalytics::getLocalizableStringForKey(const std::string& key) {
-  return KABundle::getInstance().localizedString(key);
+  return KAEngine::getInstance().getLocalizableStringForKey(key);
 }
 
 void KAnalytics::setDefaultLanguage(const std::string& languageCode) { KABundle::getInstance().setLang(languageCode); }
 
 void KAnalytics::startExtensionSession(const std::string& appGroup) {
   KAFileManager::sharedInstance().setExtensionAppGroup(appGroup);
-  KAEngine::sharedInstance().startAppexSession();
+  KAEngine::getInstance().startAppexSession();
 }
 
-void KAnalytics::stopExtensionSession() { KAEngine::sharedInstance().stopAppexSession(); }
+void KAnalytics::stopExtensionSession() { KAEngine::getInstance().stopAppexSession(); }
 
 void KAnalytics::trackEvent(const std::string& eventId,
                             const std::optional<platform::PropertyValue>& andProperties, bool isTimed) {
-  KAEngine::sharedInstance().trackEvent(eventId, andProperties, isTimed);
+  KAEngine::getInstance().trackEvent(eventId, andProperties, isTimed);
 }
 
-void KAnalytics::trackEvent(const std::string& name) { KAEngine::sharedInstance().trackEvent(name); }
+void KAnalytics::trackEvent(const std::string& name) { KAEngine::getInstance().trackEvent(name); }
 
 void KAnalytics::trackEvent(const std::string& name, const std::string& withGroupName) {
   trackEvent(name, withGroupName, platform::PropertyValue::Dictionary{});
@@ -155,42 +156,42 @@ std::optional<platform::PropertyValue> engineProperties(const KAnalytics::Proper
 }  // namespace
 
 void KAnalytics::trackEvent(const std::string& name, const Properties& withProperties) {
-  KAEngine::sharedInstance().trackEvent(name, std::nullopt, engineProperties(withProperties), false);
+  KAEngine::getInstance().trackEvent(name, std::nullopt, engineProperties(withProperties), false);
 }
 
 void KAnalytics::trackEvent(const std::string& name, const std::string& andGroupName,
                             const Properties& withProperties) {
-  KAEngine::sharedInstance().trackEvent(name, andGroupName, engineProperties(withProperties), false);
+  KAEngine::getInstance().trackEvent(name, andGroupName, engineProperties(withProperties), false);
 }
 
 void KAnalytics::startTimedEvent(const std::string& name) {
-  KAEngine::sharedInstance().startTimedEvent(name, std::nullopt, std::nullopt);
+  KAEngine::getInstance().startTimedEvent(name, std::nullopt, std::nullopt);
 }
 
 void KAnalytics::startTimedEvent(const std::string& name, const std::string& group) {
-  KAEngine::sharedInstance().startTimedEvent(name, group, std::nullopt);
+  KAEngine::getInstance().startTimedEvent(name, group, std::nullopt);
 }
 
 void KAnalytics::startTimedEvent(const std::string& name, const std::string& group, const Properties& andProperties) {
-  KAEngine::sharedInstance().startTimedEvent(name, group, engineProperties(andProperties));
+  KAEngine::getInstance().startTimedEvent(name, group, engineProperties(andProperties));
 }
 
-void KAnalytics::endTimedEvent(const std::string& name) { KAEngine::sharedInstance().endTimedEvent(name, std::nullopt); }
+void KAnalytics::endTimedEvent(const std::string& name) { KAEngine::getInstance().endTimedEvent(name, std::nullopt); }
 
 void KAnalytics::endTimedEvent(const std::string& name, const std::string& withGroup) {
-  KAEngine::sharedInstance().endTimedEvent(name, withGroup);
+  KAEngine::getInstance().endTimedEvent(name, withGroup);
 }
 
-void KAnalytics::flushEvents() { KAEngine::sharedInstance().flushEvents(); }
+void KAnalytics::flushEvents() { KAEngine::getInstance().flushEvents(); }
 
-void KAnalytics::setUserAgent(const std::string& agent) { KAEngine::sharedInstance().setUserAgent(agent); }
+void KAnalytics::setUserAgent(const std::string& agent) { KAEngine::getInstance().setUserAgent(agent); }
 
-void KAnalytics::reset() { KAEngine::sharedInstance().reset(); }
+void KAnalytics::reset() { KAEngine::getInstance().reset(); }
 
-void KAnalytics::trackError(const platform::Error& error) { KAEngine::sharedInstance().trackError(error); }
+void KAnalytics::trackError(const platform::Error& error) { KAEngine::getInstance().trackError(error); }
 
 void KAnalytics::trackException(const KANonFatalErrorObject::Exception& exception) {
-  KAEngine::sharedInstance().trackException(exception);
+  KAEngine::getInstance().trackException(exception);
 }
 
 namespace {
@@ -209,7 +210,7 @@ void KAnalytics::crash() { raiseUnhandledRangeError(); }
 namespace {
 
 KAEngine& engineForUser(const std::string& user, const std::optional<std::string>& baseDomain) {
-  auto& engine = KAEngine::sharedInstance();
+  auto& engine = KAEngine::getInstance();
   engine.setBaseDomain(baseDomain.value_or(engine.getDCLBD()), user);
   return engine;
 }
@@ -244,59 +245,59 @@ void KAnalytics::setCurrentUser(const std::string& user, std::int64_t withOption
 }
 
 void KAnalytics::trackLogOut(const std::string& user, const std::optional<std::string>& baseDomain) {
-  KAEngine::sharedInstance().trackLogOut(user, baseDomain);
+  KAEngine::getInstance().trackLogOut(user, baseDomain);
 }
 
 // The engine's own answer: YES while a user is signed in.
-bool KAnalytics::isUserLoggedIn() { return KAEngine::sharedInstance().isUserLoggedIn(); }
+bool KAnalytics::isUserLoggedIn() { return KAEngine::getInstance().isUserLoggedIn(); }
 
-void KAnalytics::trackWithPII(bool enabled) { KAEngine::sharedInstance().trackWithPII(enabled); }
+void KAnalytics::trackWithPII(bool enabled) { KAEngine::getInstance().trackWithPII(enabled); }
 
-bool KAnalytics::pIITrackingStatus() { return KAEngine::sharedInstance().shouldSendPersonalizedData(); }
+bool KAnalytics::pIITrackingStatus() { return KAEngine::getInstance().shouldSendPersonalizedData(); }
 
-void KAnalytics::setCrashReportStatus(bool enabled) { KAEngine::sharedInstance().setCrashReportStatus(enabled); }
+void KAnalytics::setCrashReportStatus(bool enabled) { KAEngine::getInstance().setCrashReportStatus(enabled); }
 
-bool KAnalytics::crashReportStatus() { return KAPIIManager::sharedManager().shouldSendCrashReport(); }
+bool KAnalytics::crashReportStatus() { return KAEngine::getInstance().crashReportStatus(); }
 
 std::int64_t KAnalytics::getPrivacyStatusOfUser(const std::string& user,
                                                 const std::optional<std::string>& baseDomain) {
-  return KAEngine::sharedInstance().getPrivacyStatusForUser(user, baseDomain);
+  return KAEngine::getInstance().getPrivacyStatusForUser(user, baseDomain);
 }
 
 std::int64_t KAnalytics::getPIIStatusForEmail(const std::string& user, const std::optional<std::string>& baseDomain) {
   return getPrivacyStatusOfUser(user, baseDomain);
 }
 
-void KAnalytics::requestForPIIAuthorization() { KAEngine::sharedInstance().requestForPIIAuthorization(); }
+void KAnalytics::requestForPIIAuthorization() { KAEngine::getInstance().requestForPIIAuthorization(); }
 
 void KAnalytics::setUserConsentPresentCompletionHandler(KAEngine::ConsentPresentBlock block) {
-  KAEngine::sharedInstance().setUserConsentPresentCompletionBlock(std::move(block));
+  KAEngine::getInstance().setUserConsentPresentCompletionBlock(std::move(block));
 }
 
 void KAnalytics::setUserConsentDismissCompletionHandler(std::function<void(std::int32_t)> block) {
-  KAEngine::sharedInstance().setUserConsentDismissCompletionBlock(std::move(block));
+  KAEngine::getInstance().setUserConsentDismissCompletionBlock(std::move(block));
 }
 
 void KAnalytics::setCrashConsentDismissCompletionHandler(std::function<void(std::int32_t)> block) {
-  KAEngine::sharedInstance().setCrashConsentDismissCompletionBlock(std::move(block));
+  KAEngine::getInstance().setCrashConsentDismissCompletionBlock(std::move(block));
 }
 
 void KAnalytics::setCrashCustomProperty(const std::optional<platform::PropertyValue>& properties) {
-  KAEngine::sharedInstance().setCrashCustomProperty(properties);
+  KAEngine::getInstance().setCrashCustomProperty(properties);
 }
 
-void KAnalytics::enableTracking(bool enabled) { KAEngine::sharedInstance().enableTracking(enabled); }
+void KAnalytics::enableTracking(bool enabled) { KAEngine::getInstance().enableTracking(enabled); }
 
-bool KAnalytics::trackingStatus() { return KAEngine::sharedInstance().shouldCollectData(); }
+bool KAnalytics::trackingStatus() { return KAEngine::getInstance().shouldCollectData(); }
 
-void KAnalytics::flush() { KAEngine::sharedInstance().flushAllImmediately(); }
+void KAnalytics::flush() { KAEngine::getInstance().flushAllImmediately(); }
 
 void KAnalytics::setFlushInterval(std::int64_t seconds) {
-  KAEngine::sharedInstance().setFlushInterval(seconds);
+  KAEngine::getInstance().setFlushInterval(seconds);
 }
 
 void KAnalytics::setAutomaticEventTracking(bool enabled) {
-  KAEngine::sharedInstance().setEnableAutomaticEventTracking(enabled);
+  KAEngine::getInstance().setEnableAutomaticEventTracking(enabled);
 }
 
 void KAnalytics::setTheme(std::shared_ptr<KATheme> theme) { KAThemeManager::setTheme(std::move(theme)); }
@@ -325,36 +326,36 @@ void KAnalytics::setPrivacyConsentType(std::int64_t type) {
   KAFileManager::sharedInstance().setPrivacyConsentType(type);
 }
 
-void KAnalytics::takeToAppStoreReviewScreen() { KAEngine::sharedInstance().takeToAppStoreReviewScreen(); }
+void KAnalytics::takeToAppStoreReviewScreen() { KAEngine::getInstance().takeToAppStoreReviewScreen(); }
 
-void KAnalytics::takeToFeedbackScreen() { KAEngine::sharedInstance().takeToFeedbackScreen(); }
+void KAnalytics::takeToFeedbackScreen() { KAEngine::getInstance().takeToFeedbackScreen(); }
 void KAnalytics::checkForAppUpdate(std::function<void(const std::optional<nlohmann::json>&)> block) {
-  KAUpdateManager::sharedManager().checkForUpdateAvailability(std::move(block));
+  KAEngine::getInstance().checkForAppUpdate(std::move(block));
 }
 
 void KAnalytics::setAppUpdateAction(std::uint64_t action, const nlohmann::json& updateInfo) {
-  KAEngine::sharedInstance().setAppUpdateAction(action, updateInfo);
+  KAEngine::getInstance().setAppUpdateAction(action, updateInfo);
 }
 
 void KAnalytics::setTimeZone(const std::optional<std::string>& name) {
-  KAEngine::sharedInstance().setTimeZone(name);
+  KAEngine::getInstance().setTimeZone(name);
 }
 
 bool KAnalytics::crashReportPermissionStatus() {
-  return KAEngine::sharedInstance().crashReportPermissionStatus();
+  return KAEngine::getInstance().crashReportPermissionStatus();
 }
 
 void KAnalytics::updateAlwaysSendReportStatusToMobile(bool status, std::int64_t type) {
-  KAEngine::sharedInstance().updateAlwaysSendReportStatusToMobile(status, type);
+  KAEngine::getInstance().updateAlwaysSendReportStatusToMobile(status, type);
 }
 
 std::shared_ptr<platform::ui::ViewController> KAnalytics::getAnalyticSettingsController() {
-  return KAEngine::sharedInstance().getAnalyticSettingsController();
+  return KAEngine::getInstance().getAnalyticSettingsController();
 }
 
 void KAnalytics::openAnalyticSettingsControllerWithNavigationController(
     const std::shared_ptr<platform::ui::NavigationController>& navigation) {
-  KAEngine::sharedInstance().openPIIManagerControllerWithNavigationController(navigation);
+  KAEngine::getInstance().openPIIManagerControllerWithNavigationController(navigation);
 }
 
 void KAnalytics::openAnalyticSettingsController() { openAnalyticSettingsControllerWithNavigationController(nullptr); }
@@ -367,7 +368,7 @@ void KAnalytics::setCustomLogsDirPath(const std::filesystem::path& folder) {
 
 void KAnalytics::setCustomLogEncoding(std::uint64_t encoding) { KALog::getInstance().setLogEncoding(encoding); }
 
-void KAnalytics::clearConsoleLog() { KAEngine::sharedInstance().clearConsoleLogs(); }
+void KAnalytics::clearConsoleLog() { KAEngine::getInstance().clearConsoleLogs(); }
 
 void KAnalytics::setShouldLog(bool enabled) { KALog::getInstance().setShouldLog(enabled); }
 
@@ -382,36 +383,36 @@ void KAnalytics::setMaximumNumberOfLogFiles(std::uint64_t count) {
 }
 
 void KAnalytics::enableRateUsAndReview(bool enabled) {
-  KAStoreReviewManager::getInstance().enableRateUsAndReview(enabled);
+  KAEngine::getInstance().enableRateUsAndReview(enabled);
 }
 
-void KAnalytics::storeReviewMasterReset() { KAStoreReviewManager::getInstance().storeReviewMasterReset(); }
+void KAnalytics::storeReviewMasterReset() { KAEngine::getInstance().storeReviewMasterReset(); }
 
 void KAnalytics::disableAutoPromptOnFulfillingCriteria(bool disabled) {
-  KAStoreReviewManager::getInstance().disableAutoPromptOnFulfillingCriteria(disabled);
+  KAEngine::getInstance().disableAutoPromptOnFulfillingCriteria(disabled);
 }
 
 void KAnalytics::showPromptOnFulfillingCriteria() {
-  KAStoreReviewManager::getInstance().showPromptOnFulfillingCriteria();
+  KAEngine::getInstance().showPromptOnFulfillingCriteria();
 }
 
-void KAnalytics::showCustomReviewPrompt() { KAStoreReviewManager::getInstance().showCustomReviewPrompt(); }
+void KAnalytics::showCustomReviewPrompt() { KAEngine::getInstance().showCustomReviewPrompt(); }
 
-void KAnalytics::staticStoreReviewPrompt() { KAStoreReviewManager::getInstance().staticStoreReviewPrompt(); }
+void KAnalytics::staticStoreReviewPrompt() { KAEngine::getInstance().staticStoreReviewPrompt(); }
 
 void KAnalytics::ka_rateUsOnStore() { staticStoreReviewPrompt(); }
 
-void KAnalytics::updateAppRatingShownForCurrentVersion() { KAStoreReviewManager::getInstance().setAppRatingShown(); }
+void KAnalytics::updateAppRatingShownForCurrentVersion() { KAEngine::getInstance().setAppRatingShown(); }
 
 void KAnalytics::updateActionForAppStoreReview() {
-  KAStoreReviewManager::getInstance().updateActionForAppStoreReview();
+  KAEngine::getInstance().updateActionForAppStoreReview();
 }
 
-void KAnalytics::updateActionForFeedback() { KAStoreReviewManager::getInstance().updateActionForFeedback(); }
+void KAnalytics::updateActionForFeedback() { KAEngine::getInstance().updateActionForFeedback(); }
 
-void KAnalytics::showFeedback() { KAEngine::sharedInstance().showFeedback(); }
+void KAnalytics::showFeedback() { KAEngine::getInstance().showFeedback(); }
 
-void KAnalytics::showHelpMe() { KAEngine::sharedInstance().showHelpMe(); }
+void KAnalytics::showHelpMe() { KAEngine::getInstance().showHelpMe(); }
 
 void KAnalytics::sendReportWithTrace(const std::string& trace, bool includeScreenName, bool includeLog,
                                      bool includeDignoInfo, const std::optional<std::string>& tag) {
@@ -422,43 +423,43 @@ void KAnalytics::sendReportWithTrace(const std::string& trace,
                                      const std::vector<std::shared_ptr<const platform::ui::Image>>& andImages,
                                      bool includeScreenName, bool includeLog, bool includeDignoInfo,
                                      const std::optional<std::string>& tag) {
-  KAEngine::sharedInstance().sendReportWithTrace(trace, andImages, includeScreenName, includeLog, includeDignoInfo, tag);
+  KAEngine::getInstance().sendReportWithTrace(trace, andImages, includeScreenName, includeLog, includeDignoInfo, tag);
 }
 
 void KAnalytics::startMonitoringWithShake(bool shake, bool detectSystemScreenshot, std::int64_t maxToleranceLimit) {
-  KAEngine::sharedInstance().startMonitoringWithShake(shake, detectSystemScreenshot, maxToleranceLimit);
+  KAEngine::getInstance().startMonitoringWithShake(shake, detectSystemScreenshot, maxToleranceLimit);
 }
 
-void KAnalytics::startMonitoring() { KAEngine::sharedInstance().startMonitoring(); }
+void KAnalytics::startMonitoring() { KAEngine::getInstance().startMonitoring(); }
 
-void KAnalytics::startMonitoringShake() { KAEngine::sharedInstance().startMonitoringShake(); }
+void KAnalytics::startMonitoringShake() { KAEngine::getInstance().startMonitoringShake(); }
 
-void KAnalytics::startMonitoringScreenShot() { KAEngine::sharedInstance().startMonitoringScreenShot(); }
+void KAnalytics::startMonitoringScreenShot() { KAEngine::getInstance().startMonitoringScreenShot(); }
 
-void KAnalytics::stopMonitoring() { KAEngine::sharedInstance().stopMonitoring(); }
+void KAnalytics::stopMonitoring() { KAEngine::getInstance().stopMonitoring(); }
 
-void KAnalytics::stopMonitoringShake() { KAEngine::sharedInstance().stopMonitoringShake(); }
+void KAnalytics::stopMonitoringShake() { KAEngine::getInstance().stopMonitoringShake(); }
 
-void KAnalytics::stopMonitoringScreenShots() { KAEngine::sharedInstance().stopMonitoringScreenShots(); }
+void KAnalytics::stopMonitoringScreenShots() { KAEngine::getInstance().stopMonitoringScreenShots(); }
 
-void KAnalytics::enableMonitoringShake(bool enabled) { KAEngine::sharedInstance().enableMonitoringShake(enabled); }
+void KAnalytics::enableMonitoringShake(bool enabled) { KAEngine::getInstance().enableMonitoringShake(enabled); }
 
 void KAnalytics::enableMonitoringScreenShot(bool enabled) {
-  KAEngine::sharedInstance().enableMonitoringScreenShot(enabled);
+  KAEngine::getInstance().enableMonitoringScreenShot(enabled);
 }
 
-bool KAnalytics::monitoringStatusOfShake() { return KAEngine::sharedInstance().monitoringStatusOfShake(); }
+bool KAnalytics::monitoringStatusOfShake() { return KAEngine::getInstance().monitoringStatusOfShake(); }
 
-bool KAnalytics::monitoringStatusOfScreenShots() { return KAEngine::sharedInstance().monitoringStatusOfScreenShots(); }
+bool KAnalytics::monitoringStatusOfScreenShots() { return KAEngine::getInstance().monitoringStatusOfScreenShots(); }
 
 void KAnalytics::setDiagnosticInfo(const std::optional<platform::PropertyValue::Array>& info) {
-  KAEngine::sharedInstance().setDiagnosticInfo(info);
+  KAEngine::getInstance().setDiagnosticInfo(info);
 }
 
 void KAnalytics::setSupportEmailAddress(const std::string& address) {
-  KAEngine::sharedInstance().setSupportEmailAddress(address);
+  KAEngine::getInstance().setSupportEmailAddress(address);
 }
 
-void KAnalytics::enableRemoteConfig(bool enabled) { KAEngine::sharedInstance().enableRemoteConfig(enabled); }
+void KAnalytics::enableRemoteConfig(bool enabled) { KAEngine::getInstance().enableRemoteConfig(enabled); }
 
 }  // namespace kanalytics

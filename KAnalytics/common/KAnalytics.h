@@ -126,7 +126,8 @@ class KAnalytics {
   static void takeToAppStoreReviewScreen();
   static void takeToFeedbackScreen();
   // Asks the analytics server for an update of the app and prompts as it says; the block gets the
-  // update information, or none when there is none to be had.
+  // update information, or none when there is none to be had; it is not called for a version the
+  // server no longer supports, nor for an offer the user put off or skipped.
   static void checkForAppUpdate(std::function<void(const std::optional<nlohmann::json>& information)> block);
   // The action on the host's own update screen (1 impression, 2 download, 3 later, 4 ignore) for
   // the update information it showed; reported only for a forced update the user chose to install.

@@ -35,6 +35,8 @@ std::shared_ptr<platform::ui::ViewController> keyWindowRoot() {
   return window ? window->rootViewController() : nullptr;
 }
 
+// Presented screens, a navigation's top and the selected tab; a screen's embedded children are
+// part of it, not screens of their own.
 std::shared_ptr<platform::ui::ViewController> topVisible(std::shared_ptr<platform::ui::ViewController> screen) {
   if (auto presented = screen->presentedViewController()) return topVisible(std::move(presented));
   if (const auto navigation = std::dynamic_pointer_cast<platform::ui::NavigationController>(screen)) {
@@ -64,15 +66,24 @@ void KAnalyticsUIApplication::startListeners(KAEngine& engine) {
       {Application::kDidEnterBackgroundNotification, &KAEngine::applicationDidEnterBackground},
       {Application::kWillEnterForegroundNotification, &KAEngine::applicationWillEnterForeground},
   };
-  std::vector<std::pair<const char*, void (KAEngine::*)()>> registered(std::begin(handlers), std::end(handlers));
+  std::vector<Listener> registered(std::begin(handlers), std::end(handlers));
   if (platform::ui::SystemVersion::isAtLeast(13)) {
     registered.emplace_back(Application::kSceneWillEnterForegroundNotification, &KAEngine::sceneWillEnterForeground);
     registered.emplace_back(Application::kSceneDidEnterBackgroundNotification, &KAEngine::sceneDidEnterBackground);
   }
+  listen(engine, registered);
+}
+
+void KAnalyticsUIApplication::listenForLaunchOnly(KAEngine& engine) {
+  listen(engine, {{platform::ui::Application::kDidFinishLaunchingNotification, &KAEngine::applicationDidFinishLaunching}});
+}
+
+void KAnalyticsUIApplication::listen(KAEngine& engine, const std::vector<Listener>& listeners) {
+  delegate_ = &engine;
   std::vector<platform::NotificationToken> observations;
-  for (const auto& [name, handler] : registered) {
+  for (const auto& [name, handler] : listeners) {
     observations.push_back(platform::NotificationCenter::defaultCenter().addObserver(
-        name, nullptr, [&engine, handler](const platform::Notification&) { (engine.*handler)(); }));
+        name, nullptr, [&engine, handler = handler](const platform::Notification&) { (engine.*handler)(); }));
   }
   std::lock_guard lock(mutex_);
   observations_.swap(observations);
@@ -165,7 +176,10 @@ bool KAnalyticsUIApplication::isAnalyticsScreenActive() {
   return std::dynamic_pointer_cast<KACustomAlertController>(keyWindowRoot()) != nullptr;
 }
 
-void KAnalyticsUIApplication::ka_openURL(const std::string& url) {
+void KAnalyticsUIApplication::ka_openURL(const std::string& url) { ka_openURL(url, nlohmann::json::object(), {}); }
+
+void KAnalyticsUIApplication::ka_openURL(const std::string& url, const nlohmann::json& /*options*/,
+                                         const std::function<void(bool)>& /*completionHandler*/) {
   auto& application = platform::ui::Application::shared();
   const auto address = platform::URL::make(url);
   if (address && application.canOpenURL(*address)) application.open(*address, nlohmann::json::object());
@@ -175,6 +189,22 @@ std::shared_ptr<platform::ui::ViewController> KAnalyticsUIApplication::getTopMos
   if (inBackground()) return nullptr;
   auto root = keyWindowRoot();
   return root ? topVisible(std::move(root)) : nullptr;
+}
+
+std::shared_ptr<platform::ui::ViewController> KAnalyticsUIApplication::topVisibleViewController(
+    const std::shared_ptr<platform::ui::ViewController>& controller) {
+  if (!controller) return nullptr;
+  if (const auto split = std::dynamic_pointer_cast<platform::ui::SplitViewController>(controller)) {
+    const auto& children = split->children();
+    return topVisibleViewController(children.empty() ? nullptr : children.back());
+  }
+  if (const auto tabs = std::dynamic_pointer_cast<platform::ui::TabBarController>(controller))
+    return topVisibleViewController(tabs->selectedViewController());
+  if (const auto navigation = std::dynamic_pointer_cast<platform::ui::NavigationController>(controller))
+    return topVisibleViewController(navigation->visibleViewController());
+  if (auto presented = controller->presentedViewController()) return topVisibleViewController(presented);
+  if (!controller->children().empty()) return topVisibleViewController(controller->children().back());
+  return controller;
 }
 
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
+#include <nlohmann/json_fwd.hpp>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -33,6 +35,10 @@ class KAnalyticsUIApplication {
   // Ends every earlier registration first, so that no notification reaches the engine twice.
   void startListeners(KAEngine& engine);
   void stopListeners();
+  // Only the end of launching reaches the engine from now on.
+  void listenForLaunchOnly(KAEngine& engine);
+  // The engine the moments go to.
+  KAEngine* delegate() const { return delegate_; }
 
   // Absent inside an app extension, which has no shared application.
   static platform::ui::Application* sharedApplication();
@@ -66,7 +72,9 @@ class KAnalyticsUIApplication {
   // Whether one of the SDK's own screens is on top: its navigation presented, or its alert as the
   // window's root; in the background, what those screens last reported.
   static bool isAnalyticsScreenActive();
-  // Opens the address when the application can open it; the handler is never called.
+  // Opens the address when the application can open it; the options and the handler are unused.
+  void ka_openURL(const std::string& url, const nlohmann::json& options,
+                  const std::function<void(bool)>& completionHandler);
   void ka_openURL(const std::string& url);
 
   // Whether one of the SDK's own alert screens is up; they set it.
@@ -75,13 +83,20 @@ class KAnalyticsUIApplication {
   // The screen the user sees under the key window's root: through presented screens, the
   // navigation stack's top and the selected tab. None while the app is in the background.
   static std::shared_ptr<platform::ui::ViewController> getTopMostController();
+  // Through the last column of a split view, the selected tab, a navigation's visible screen, a
+  // presented screen and the last child screen, to the screen the user sees.
+  static std::shared_ptr<platform::ui::ViewController> topVisibleViewController(
+      const std::shared_ptr<platform::ui::ViewController>& controller);
 
  private:
+  using Listener = std::pair<const char*, void (KAEngine::*)()>;
+  void listen(KAEngine& engine, const std::vector<Listener>& listeners);
   static std::vector<std::shared_ptr<platform::ui::ViewController>> navigationStack(
       const std::shared_ptr<platform::ui::NavigationController>& navigation);
 
   std::mutex mutex_;
   std::vector<platform::NotificationToken> observations_;
+  std::atomic<KAEngine*> delegate_ = nullptr;
   std::atomic<bool> analyticsScreenIsActive_ = false;
 };
 

@@ -95,7 +95,7 @@ void WCSessionSwizzlerDelegate::updateCurrentUser(const std::string& userID) {
     std::lock_guard lock(mutex_);
     userID_ = userID;
   }
-  if (KAPIIManager::sharedManager().mam() != userID) KAEngine::sharedInstance().setCurrentUser(userID);
+  if (KAPIIManager::getInstance().mam() != userID) KAEngine::getInstance().setCurrentUser(userID);
 }
 
 void WCSessionSwizzlerDelegate::updateMobileUserCrashStatus(bool status) {
@@ -103,7 +103,7 @@ void WCSessionSwizzlerDelegate::updateMobileUserCrashStatus(bool status) {
     std::lock_guard lock(mutex_);
     crashReportStatus_ = status;
   }
-  if (KAnalytics::crashReportStatus() != status) KAEngine::sharedInstance().setCrashReportStatus(status);
+  if (KAnalytics::crashReportStatus() != status) KAEngine::getInstance().setCrashReportStatus(status);
 }
 
 bool WCSessionSwizzlerDelegate::trackingStatus() const {
@@ -140,7 +140,7 @@ void WCSessionSwizzlerDelegate::activationDidComplete(WatchSession& session, pla
   if (state == platform::watch::ActivationState::activated) {
     const bool installed = session.isWatchAppInstalled();
     platform::DispatchQueue::main()->async(
-        [installed] { KAEngine::sharedInstance().setIsAppInstalledInWatch(installed); });
+        [installed] { KAEngine::getInstance().setIsAppInstalledInWatch(installed); });
   }
   if (const auto host = sessionDelegate()) host->activationDidComplete(session, state, error);
 }

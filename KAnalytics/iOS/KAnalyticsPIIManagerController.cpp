@@ -92,7 +92,7 @@ void KAnalyticsPIIManagerController::setTitleTextAttributes(const platform::ui::
 }
 
 void KAnalyticsPIIManagerController::reloadTable() {
-  auto& engine = KAEngine::sharedInstance();
+  auto& engine = KAEngine::getInstance();
   permissionList_.clear();
   const bool tracking = engine.shouldCollectData();
   const bool crashReports = engine.crashReportStatus();
@@ -123,7 +123,7 @@ std::shared_ptr<platform::ui::TableViewCell> KAnalyticsPIIManagerController::cel
 std::string KAnalyticsPIIManagerController::getFooterTextForSection(int section) const {
   const auto& entry = permissionList_.at(static_cast<std::size_t>(section));
   if (entry.starts_with(kTracking)) {
-    return privacyText(KAEngine::sharedInstance().isUserLoggedIn() ? "kanalytics.analytics.tracking.footer"
+    return privacyText(KAEngine::getInstance().isUserLoggedIn() ? "kanalytics.analytics.tracking.footer"
                                                                     : "kanalytics.analytics.tracking.anonymous.footer");
   }
   if (entry.starts_with(kPersonalized)) return privacyText("kanalytics.analytics.anonymouse.footer");
@@ -196,7 +196,7 @@ int KAnalyticsPIIManagerController::entryIndex(const std::string& kind) const {
 }
 
 void KAnalyticsPIIManagerController::didChangeStatus(bool status, const std::string& forType) {
-  auto& engine = KAEngine::sharedInstance();
+  auto& engine = KAEngine::getInstance();
   if (trackPermissionStatus_.empty()) trackPermissionStatus_ = switchEntry(kTracking, engine.shouldCollectData());
   if (piiPermissionStatus_.empty()) {
     piiPermissionStatus_ = switchEntry(kPersonalized, engine.shouldSendPersonalizedData());

@@ -35,7 +35,7 @@ platform::PropertyValue properties() {
 void BM_TrackEventToQueue(benchmark::State& state) {
   const platform::TemporaryDeviceDirectory device;
   kanalytics::KABundle::getInstance().setEventsProtocolClass(std::make_shared<EveryEventCatalogue>());
-  auto& engine = kanalytics::KAEngine::sharedInstance();
+  auto& engine = kanalytics::KAEngine::getInstance();
   const auto queue = kanalytics::KAGlobalQueue::sharedQueue();
   for (auto _ : state) {
     engine.trackEvent("Tab Tapped", "Main Tabs", properties(), false);

@@ -33,6 +33,7 @@ int pendingDescriptor = -1;
 char pendingPath[PATH_MAX];
 char storePath[PATH_MAX];
 std::atomic<bool> reportWritten{false};
+std::atomic<CrashCapture::CrashCallback> crashCallback{nullptr};
 struct sigaction previousActions[std::size(kCapturedSignals)];
 std::terminate_handler previousTerminate = nullptr;
 std::unique_ptr<char[]> alternateStack;
@@ -94,6 +95,7 @@ void finishReport(const char* error) {
   std::strcpy(finalPath + storeLength + 1, id);
   std::strcat(finalPath, ".json");
   ::rename(pendingPath, finalPath);
+  if (const auto callback = crashCallback.load()) callback();
 }
 
 void onSignal(int signal, siginfo_t*, void*) {
@@ -190,6 +192,8 @@ void CrashCapture::setReportOpening(std::string opening) {
   publishOpening(std::move(opening));
 }
 
+void CrashCapture::setOnCrash(CrashCallback callback) { crashCallback = callback; }
+
 bool CrashCapture::isInstalled() {
   std::lock_guard lock(installMutex);
   return installed;
@@ -208,6 +212,7 @@ void CrashCapture::uninstall() {
   ::close(pendingDescriptor);
   ::unlink(pendingPath);
   pendingDescriptor = -1;
+  crashCallback = nullptr;
   installed = false;
 }
 

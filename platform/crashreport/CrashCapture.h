@@ -12,11 +12,16 @@ namespace platform::crashreport {
 // rename the file into the store. The process then dies of the signal as it would have.
 class CrashCapture {
  public:
+  // Called inside the crash handler once the report is written: async-signal-safe code only.
+  using CrashCallback = void (*)();
+
   // Starts capture into `store`; again with capture running, only the opening changes.
   static void install(const std::filesystem::path& store, std::string opening);
   // The serialised start of every later report, up to its error section.
   static void setReportOpening(std::string opening);
   static bool isInstalled();
+  // None by default.
+  static void setOnCrash(CrashCallback callback);
   // The process's earlier handlers come back; for tests.
   static void uninstall();
   // Unfinished report files of processes that are gone.

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/crashreport/CrashCapture.h"
 #include "platform/crashreport/CrashReportFilter.h"
 
 namespace platform::crashreport {
@@ -17,6 +18,8 @@ class CrashInstallation {
   virtual ~CrashInstallation() = default;
 
   void install();
+  // What runs inside the crash handler after the report is written; none by default.
+  void setOnCrash(CrashCapture::CrashCallback callback) { CrashCapture::setOnCrash(callback); }
   // Runs every stored report through a fresh pipeline, on the caller's thread; without a required
   // property nothing is sent and the completion says why. The pipeline is kept until the next
   // send; what happens to the reports afterwards follows the reporter's delete behaviour.

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "KAnalytics/BugSquashKit/KBugSquashKit.h"
 #include "KAnalytics/common/KAEngine.h"
 #include "KAnalytics/common/KAFileManager.h"
 #include "KAnalytics/common/KAGlobalQueue.h"
@@ -43,7 +44,7 @@ class AnalyticsRoadTest : public kanalyticstest::AnalyticsServerFixture {
     engine().applicationDidBecomeActive();
     settle();
   }
-  static KAEngine& engine() { return KAEngine::sharedInstance(); }
+  static KAEngine& engine() { return KAEngine::getInstance(); }
   static void track(std::initializer_list<const char*> ids) {
     for (const char* id : ids) KAnalytics::trackEvent(id, std::nullopt, false);
     settle();
@@ -167,7 +168,7 @@ TEST_F(AnalyticsRoadTest, ALogInWithoutTrackingSendsTrackOffOnceAndNoBatch) {
 TEST_F(AnalyticsRoadTest, ALogInWithIdentityRegistersTheUserAndItsBatchesCarryIt) {
   launch();
   const auto deviceId = registerDevice();
-  auto& identity = kanalytics::KAPIIManager::sharedManager();
+  auto& identity = kanalytics::KAPIIManager::getInstance();
   const auto defaultDirectory = identity.getCurrentMamId();
   track({"69"});
   KAnalytics::trackLogIn("asha", 0);
@@ -284,6 +285,44 @@ TEST_F(AnalyticsRoadTest, StartUpReadsTheListsWithTheirPrecedence) {
   EXPECT_EQ(engine().flushInterval(), 120);
   EXPECT_EQ(kanalytics::KAFileManager::sharedInstance().extensionAppGroup(), "");
   EXPECT_EQ(kanalytics::KAFileManager::sharedInstance().debugMode(), 0);
+}
+
+TEST_F(AnalyticsRoadTest, StartUpTakesANumberNoIntegerHoldsAsNone) {
+  std::ofstream(sdk.appBundle / "KAnalytics-Config.plist")
+      << "<plist><dict><key>KA_FLUSH_INTERVAL</key><real>1e300</real>"
+         "<key>KA_MAX_TOLERANCE_LIMIT</key><real>-1e300</real>"
+         "<key>KA_ENABLE_SHAKE_TO_FEEDBACK</key><true/></dict></plist>";
+  KAnalytics::initializeWithVerbose(false);
+  EXPECT_EQ(engine().flushInterval(), 60);
+  EXPECT_EQ(kanalytics::KBugSquashKit::listener().maxToleranceLimit(), 1);
+}
+
+TEST_F(AnalyticsRoadTest, StoppedListenersLeaveTheAppsMomentsUnheardUntilStartedAgain) {
+  KAnalytics::initializeWithVerbose(false);
+  registerDevice();
+  const auto sessions = [&] {
+    settle();
+    return queue()->queue(kKASessions).size();
+  };
+  engine().stopListeners();
+  auto& application = platform::ui::Application::shared();
+  application.launch(nlohmann::json::object());
+  EXPECT_EQ(sessions(), 0u) << "becoming active no longer reaches the engine";
+  engine().startListeners();
+  application.enterBackground();
+  application.enterForeground();
+  EXPECT_EQ(sessions(), 1u);
+  ASSERT_TRUE(waitUntilIdle());
+  application.reset();
+}
+
+TEST_F(AnalyticsRoadTest, TheBuildTypeChoosesTheDefaultBaseDomain) {
+  EXPECT_TRUE(engine().getDCLBD(0).starts_with("local."));
+  EXPECT_EQ(engine().buildType(), 0);
+  EXPECT_FALSE(engine().getDCLBD(1).starts_with("local."));
+  EXPECT_EQ(engine().buildType(), 1);
+  EXPECT_EQ(kanalytics::KANetworking::getDCFromBaseDomain(engine().getDCLBD(0)), "com");
+  EXPECT_EQ(kanalytics::KANetworking::getDCFromBaseDomain(engine().getDCLBD()), "com");
 }
 
 }  // namespace

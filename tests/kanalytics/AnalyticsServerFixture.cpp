@@ -12,7 +12,7 @@
 namespace kanalyticstest {
 
 AnalyticsServerFixture::AnalyticsServerFixture() {
-  kanalytics::KAPIIManager::sharedManager().setServerURL(localkelo::LocalKelo::kAnalyticsHost);
+  kanalytics::KAPIIManager::getInstance().setServerURL(localkelo::LocalKelo::kAnalyticsHost);
   kanalytics::KANetworking::sharedManager().setApiToken(localkelo::AnalyticsService::kApiKey);
 }
 
@@ -37,7 +37,7 @@ localkelo::AnalyticsService& AnalyticsServerFixture::server() { return kelo.anal
 
 std::int64_t AnalyticsServerFixture::registerDevice() {
   auto deviceId = std::make_shared<std::atomic<std::int64_t>>(-1);
-  kanalytics::KAPIIManager::sharedManager().registerDevice([deviceId](std::int64_t id) { *deviceId = id; });
+  kanalytics::KAPIIManager::getInstance().registerDevice([deviceId](std::int64_t id) { *deviceId = id; });
   pumpUntil([&] { return *deviceId >= 0; });
   return *deviceId;
 }

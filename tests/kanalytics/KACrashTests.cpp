@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <climits>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
@@ -44,6 +48,14 @@ using platform::crashreport::CrashReporter;
 
 constexpr const char* kChildDeviceVariable = "KEYVANT_CRASH_CHILD_DEVICE";
 constexpr const char* kChildKindVariable = "KEYVANT_CRASH_CHILD_KIND";
+constexpr const char* kCrashMarker = "crashed";
+
+// Set before the child crashes; the callback may only make a file, as a signal handler may.
+char crashMarkerPath[PATH_MAX];
+void markCrash() {
+  const int marker = ::open(crashMarkerPath, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (marker >= 0) ::close(marker);
+}
 
 nlohmann::json signalError(const char* name, int number) {
   return {{"type", "signal"}, {"reason", name}, {"signal", {{"signal", number}, {"name", name}}}};
@@ -87,8 +99,9 @@ class KACrashTest : public kanalyticstest::AnalyticsServerFixture {
     std::ofstream(CrashReporter::storeDirectory() / (std::to_string(id) + ".json")) << report.dump();
   }
   static nlohmann::json recordOf(std::int64_t id) {
-    return kanalytics::KACrashReportFilter(platform::crashreport::AppleReportStyle::symbolicated)
-        .crashRecord(*CrashReporter::shared().reportWithID(id));
+    return kanalytics::KACrashReportFilter::filterWithReportStyle(platform::crashreport::AppleReportStyle::symbolicated,
+                                                                  std::nullopt)
+        ->crashRecord(*CrashReporter::shared().reportWithID(id));
   }
   std::vector<nlohmann::json> receivedCrashes() {
     std::vector<nlohmann::json> crashes;
@@ -99,6 +112,24 @@ class KACrashTest : public kanalyticstest::AnalyticsServerFixture {
     window = std::make_shared<platform::ui::Window>();
     window->setRootViewController(std::make_shared<platform::ui::ViewController>());
     window->makeKeyAndVisible();
+  }
+
+  // Runs the child test of `kind` on this device; its wait status.
+  int crashChild(const char* kind) {
+    const pid_t child = ::fork();
+    if (child < 0) return -1;
+    if (child == 0) {
+      ::setenv(kChildDeviceVariable, device.path().c_str(), 1);
+      ::setenv(kChildKindVariable, kind, 1);
+      // The child runs the one test the filter names, whichever shard the parent runs in.
+      ::unsetenv("GTEST_TOTAL_SHARDS");
+      ::unsetenv("GTEST_SHARD_INDEX");
+      ::execl("/proc/self/exe", "test_kanalytics", "--gtest_also_run_disabled_tests",
+              "--gtest_filter=KACrashChild.*", nullptr);
+      ::_exit(127);
+    }
+    int status = 0;
+    return ::waitpid(child, &status, 0) == child ? status : -1;
   }
 
   std::shared_ptr<platform::ui::Window> window;
@@ -147,13 +178,13 @@ TEST_F(KACrashTest, ARecordCarriesTheStoredPropertiesDeviceAndEncryptedUser) {
   // Too long once pretty-printed: ignored, the stored one stays.
   KAnalytics::setCrashCustomProperty(
       platform::PropertyValue(Dictionary{{"note", platform::PropertyValue(std::string(100000, 'x'))}}));
-  KAEngine::sharedInstance().trackWithPII(true);
+  KAEngine::getInstance().trackWithPII(true);
   auto record = recordOf(7);
   EXPECT_EQ(record["deviceinfo"], (nlohmann::json{{"model", "Pad"}}));
   EXPECT_EQ(record["customprop"], (nlohmann::json{{"plan", "pro"}}));
   EXPECT_EQ(record["mam"], kanalytics::KAAESCrypto::sharedManager().getBase64StringFor("default"));
 
-  KAEngine::sharedInstance().trackWithPII(false);
+  KAEngine::getInstance().trackWithPII(false);
   KAnalytics::setCrashCustomProperty(std::nullopt);
   record = recordOf(7);
   EXPECT_FALSE(record.contains("mam"));
@@ -164,7 +195,7 @@ TEST_F(KACrashTest, StoredReportsGoFiveSecondsApartAndAcceptedOnesAreDeleted) {
   start();
   for (const std::int64_t id : {1, 2, 3}) storeReport(id, signalError("SIGSEGV", SIGSEGV));
   storeReport(4, signalError("SIGSEGV", SIGSEGV), 2);
-  KAEngine::sharedInstance().applicationDidBecomeActive();
+  KAEngine::getInstance().applicationDidBecomeActive();
   ASSERT_TRUE(pumpUntil([&] { return server().crashes().size() == 1; }));
   ASSERT_TRUE(waitUntilIdle());
   advance(4999ms);
@@ -258,10 +289,10 @@ TEST_F(KACrashTest, ThePermissionAlertsFourAnswers) {
     std::optional<std::int32_t> hostHeard;
     KAnalytics::setCrashConsentDismissCompletionHandler([&](std::int32_t code) { hostHeard = code; });
     KAnalytics::setCrashReportStatus(false);
-    kanalytics::KAPIIManager::sharedManager().setCrashReportPermissionStatus(true);
+    kanalytics::KAPIIManager::getInstance().setCrashReportPermissionStatus(true);
     const auto sentBefore = server().crashes().size();
 
-    KAEngine::sharedInstance().applicationDidBecomeActive();
+    KAEngine::getInstance().applicationDidBecomeActive();
     platform::ui::ScreenDriver driver;
     ASSERT_TRUE(driver.tapAlertAction(row.title)) << row.title;
     ASSERT_TRUE(pumpUntil([&] { return KACrash::reportCount() == 0; })) << row.title;
@@ -272,13 +303,13 @@ TEST_F(KACrashTest, ThePermissionAlertsFourAnswers) {
     if (row.sent) expected.push_back("send");
     EXPECT_EQ(handler->heard, expected) << row.title;
     EXPECT_EQ(KAnalytics::crashReportStatus(), row.crashStatus) << row.title;
-    EXPECT_EQ(kanalytics::KAPIIManager::sharedManager().shouldAskPermissionForCrashReport(), row.askAgain)
+    EXPECT_EQ(kanalytics::KAPIIManager::getInstance().shouldAskPermissionForCrashReport(), row.askAgain)
         << row.title;
   }
   // Never asked again: the next process deletes what it finds without a question.
   start();
   storeReport(2, signalError("SIGFPE", SIGFPE));
-  KAEngine::sharedInstance().applicationDidBecomeActive();
+  KAEngine::getInstance().applicationDidBecomeActive();
   EXPECT_EQ(KACrash::reportCount(), 0u);
   EXPECT_FALSE(window->rootViewController()->presentedViewController());
 }
@@ -295,7 +326,7 @@ TEST_F(KACrashTest, TheFirstActivationLoadsTheFontAsksAboutCrashesThenNotesTheVe
   auto& store = kanalytics::KAKeyChainWrapper::keyChainStore();
   store.storeSetString("1.9", "kJU_PreviousAppVersion");
   KAnalytics::setCrashReportStatus(false);
-  kanalytics::KAPIIManager::sharedManager().setCrashReportPermissionStatus(true);
+  kanalytics::KAPIIManager::getInstance().setCrashReportPermissionStatus(true);
   // What had happened when the crash question came up.
   struct AskedHandler : kanalytics::KACustomHandler {
     bool respondsTo(Method method) const override { return method == Method::crashConsentPresent; }
@@ -309,7 +340,7 @@ TEST_F(KACrashTest, TheFirstActivationLoadsTheFontAsksAboutCrashesThenNotesTheVe
   const auto handler = std::make_shared<AskedHandler>();
   kanalytics::KACustomHandlerManager::setCustomHandler(handler);
   platform::ui::FontManager::shared().reset();
-  KAEngine::sharedInstance().applicationDidBecomeActive();
+  KAEngine::getInstance().applicationDidBecomeActive();
   EXPECT_TRUE(handler->fontLoaded);
   EXPECT_EQ(handler->previousVersion, "1.9");
   EXPECT_EQ(store.storeStringForKey("kJU_PreviousAppVersion"), "2.0");
@@ -352,9 +383,13 @@ TEST(KACrashChild, DISABLED_StartsTheSdkAndCrashes) {
   if (!device || !kind) GTEST_SKIP();
   platform::DeviceDirectory::use(device);
   kanalyticstest::SdkProcessState sdk(device);
-  KAnalytics::initializeWithVerbose(false);
   const std::string crash = kind;
-  if (crash == "bad write") {
+  if (crash == "with callback") {
+    std::strncpy(crashMarkerPath, (std::filesystem::path(device) / kCrashMarker).c_str(), PATH_MAX - 1);
+    KACrash::sharedManager().setOnCrash(&markCrash);
+  }
+  KAnalytics::initializeWithVerbose(false);
+  if (crash == "bad write" || crash == "with callback") {
     volatile int* nowhere = nullptr;
     *nowhere = 1;
   }
@@ -375,33 +410,36 @@ TEST_F(KACrashTest, ACrashedProcessesReportReachesTheServerFromTheNextProcess) {
                         {"exception", SIGABRT, "the disk is full"},
                         {"facade", SIGABRT, "range_check"}};
   for (const auto& row : cases) {
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      ::setenv(kChildDeviceVariable, device.path().c_str(), 1);
-      ::setenv(kChildKindVariable, row.kind, 1);
-      // The child runs the one test the filter names, whichever shard the parent runs in.
-      ::unsetenv("GTEST_TOTAL_SHARDS");
-      ::unsetenv("GTEST_SHARD_INDEX");
-      ::execl("/proc/self/exe", "test_kanalytics", "--gtest_also_run_disabled_tests",
-              "--gtest_filter=KACrashChild.*", nullptr);
-      ::_exit(127);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status)) << row.kind << " exited with " << status;
+    const int status = crashChild(row.kind);
+    ASSERT_TRUE(status != -1 && WIFSIGNALED(status)) << row.kind << " exited with " << status;
     EXPECT_EQ(WTERMSIG(status), row.signal) << row.kind;
 
     start();
     ASSERT_EQ(KACrash::reportCount(), 1u) << row.kind;
     const auto before = server().crashes().size();
-    KAEngine::sharedInstance().applicationDidBecomeActive();
+    KAEngine::getInstance().applicationDidBecomeActive();
     ASSERT_TRUE(pumpUntil([&] { return KACrash::reportCount() == 0; })) << row.kind;
     ASSERT_EQ(server().crashes().size(), before + 1) << row.kind;
     const auto record = receivedCrashes().back();
     EXPECT_NE(record["cause"].get<std::string>().find(row.cause), std::string::npos) << row.kind << record["cause"];
     EXPECT_NE(record["crash"].get<std::string>().find("Report Version:      3"), std::string::npos) << row.kind;
   }
+}
+
+// The crash-time callback handed to the installation runs in the crashing process, after its
+// report is written; none runs unless one was set.
+TEST_F(KACrashTest, TheCrashTimeCallbackRunsOnlyWhenOneIsSet) {
+  for (const char* kind : {"bad write", "with callback"}) {
+    std::filesystem::remove(device.path() / kCrashMarker);
+    const int status = crashChild(kind);
+    ASSERT_TRUE(status != -1 && WIFSIGNALED(status)) << kind << " exited with " << status;
+    EXPECT_EQ(WTERMSIG(status), SIGSEGV) << kind;
+    EXPECT_EQ(std::filesystem::exists(device.path() / kCrashMarker), std::string(kind) == "with callback") << kind;
+    start();
+    EXPECT_EQ(KACrash::reportCount(), 1u) << kind;
+    KACrash::deleteAllReports();
+  }
+  EXPECT_FALSE(KACrash::sharedManager().onCrash()) << "the SDK sets none";
 }
 
 }  // namespace

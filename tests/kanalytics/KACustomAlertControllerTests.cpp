@@ -175,7 +175,7 @@ TEST_F(KACustomAlertControllerTest, AConsentRequestPresentsItsTypeInTheSDKsConta
   };
   const auto handler = std::make_shared<PresentHandler>();
   kanalytics::KACustomHandlerManager::setCustomHandler(handler);
-  auto& identity = kanalytics::KAPIIManager::sharedManager();
+  auto& identity = kanalytics::KAPIIManager::getInstance();
   identity.initializer();  // nobody yet: the consent is unanswered
   for (const auto& c : cases) {
     if (c.pad) setPad();

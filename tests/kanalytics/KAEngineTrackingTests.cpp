@@ -35,7 +35,7 @@ class KAEngineTrackingTest : public kanalyticstest::AnalyticsFixture {
     return events;
   }
 
-  KAEngine& engine = KAEngine::sharedInstance();
+  KAEngine& engine = KAEngine::getInstance();
 };
 
 TEST_F(KAEngineTrackingTest, NamesAndGroupsAreNormalised) {
@@ -73,9 +73,9 @@ TEST_F(KAEngineTrackingTest, NamedEventsNeedACatalogueThatAnswers) {
 }
 
 TEST_F(KAEngineTrackingTest, NothingIsQueuedWithoutConsentOrWithOverlongProperties) {
-  kanalytics::KAPIIManager::sharedManager().setTrackingStatus(0);
+  kanalytics::KAPIIManager::getInstance().setTrackingStatus(0);
   engine.trackEvent("70", std::nullopt, false);
-  kanalytics::KAPIIManager::sharedManager().setTrackingStatus(1);
+  kanalytics::KAPIIManager::getInstance().setTrackingStatus(1);
   engine.trackEvent("71", platform::PropertyValue::Dictionary{{"k", std::string(100000, 'x')}}, false);
   EXPECT_TRUE(events().empty());
   engine.trackEvent("72", platform::PropertyValue::Dictionary{{"k", "v"}}, false);
@@ -147,7 +147,7 @@ TEST_F(KAEngineTrackingTest, AnExtensionSessionLeavesItsRecordsInTheAppGroupForT
   kanalytics::KAnalytics::stopExtensionSession();
   settle();
   EXPECT_TRUE(queue()->queue(kKAEvents).empty());
-  const auto directory = kanalytics::KAPIIManager::sharedManager().getCurrentMamId();
+  const auto directory = kanalytics::KAPIIManager::getInstance().getCurrentMamId();
   const auto archive = kanalytics::KAFileManager::filePathForAnalytics("events", directory).string() + "v2";
   EXPECT_TRUE(std::filesystem::exists(archive));
   EXPECT_NE(archive.find("group.kelo.pad"), std::string::npos) << archive;

@@ -66,7 +66,7 @@ TEST_F(KAFiltersTest, PropertiesMustHaveAShortJsonForm) {
 TEST_F(KAFiltersTest, NothingPassesWithoutConsent) {
   EXPECT_TRUE(KAFilters::validateScreenName("Home Screen"));
   EXPECT_TRUE(KAFilters::filterEventWithName("open", "j_default", std::nullopt));
-  kanalytics::KAPIIManager::sharedManager().setTrackingStatus(0);
+  kanalytics::KAPIIManager::getInstance().setTrackingStatus(0);
   EXPECT_FALSE(KAFilters::validateScreenName("Home Screen"));
   EXPECT_FALSE(KAFilters::filterEventWithName("open", "j_default", std::nullopt));
 }

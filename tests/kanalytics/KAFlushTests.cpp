@@ -116,14 +116,14 @@ TEST_F(KAFlushTest, AnOpenSessionWaitsUntilItEnds) {
 }
 
 TEST_F(KAFlushTest, AnUnregisteredDeviceSendsItsInformationWithEachBatch) {
-  kanalytics::KAPIIManager::sharedManager().setRegDeviceId(0);
+  kanalytics::KAPIIManager::getInstance().setRegDeviceId(0);
   addEvents(1);
   flushAndWait(kKAEvents, false, 0);
   EXPECT_EQ(server().records(deviceId, "events").size(), 1u);  // the server knows the device by its uuid
 }
 
 TEST_F(KAFlushTest, TimerTicksSendOnlyWithConsentAndMoreThanFiveRecords) {
-  auto& engine = kanalytics::KAEngine::sharedInstance();
+  auto& engine = kanalytics::KAEngine::getInstance();
   engine.setFlushInterval(60);
   drainMain();
   addEvents(5);
@@ -132,13 +132,13 @@ TEST_F(KAFlushTest, TimerTicksSendOnlyWithConsentAndMoreThanFiveRecords) {
   EXPECT_EQ(kelo.analytics().requests().size(), 1u);  // the registration only
 
   addEvents(1);
-  kanalytics::KAPIIManager::sharedManager().setTrackingStatus(0);
+  kanalytics::KAPIIManager::getInstance().setTrackingStatus(0);
   ASSERT_TRUE(pumpUntil([&] { return server().trackOffCount() == 1; }));
   advance(std::chrono::seconds(60));
   settle();
   EXPECT_EQ(kelo.analytics().requests().size(), 2u);  // and "trackoff"
 
-  kanalytics::KAPIIManager::sharedManager().setTrackingStatus(1);
+  kanalytics::KAPIIManager::getInstance().setTrackingStatus(1);
   advance(std::chrono::seconds(60));
   ASSERT_TRUE(pumpUntil([&] {
     settle();

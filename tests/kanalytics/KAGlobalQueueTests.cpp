@@ -5,6 +5,7 @@
 #include "KAnalytics/common/KAEvent.h"
 #include "KAnalytics/common/KAFileManager.h"
 #include "KAnalytics/common/KAGlobalQueue.h"
+#include "KAnalytics/common/KANonFatalErrorObject.h"
 #include "KAnalytics/common/KAPIIManager.h"
 #include "KAnalytics/common/KAScreenObject.h"
 #include "KAnalytics/common/KASession.h"
@@ -48,6 +49,26 @@ TEST_F(KAGlobalQueueTest, AddsKnownRecordsAndRemovesExactlyTheGivenOnes) {
   queue()->removeObjectFromQueue({first}, 4242);
   settle();
   EXPECT_EQ(eventNames(), std::vector<std::string>{"b"});
+}
+
+TEST_F(KAGlobalQueueTest, EachRecordClassGoesToTheQueueOfItsName) {
+  const std::shared_ptr<kanalytics::KAObject> screen = std::make_shared<KAScreenObject>("A");
+  const std::shared_ptr<kanalytics::KAObject> session = std::make_shared<kanalytics::KASession>(1000, true);
+  const std::shared_ptr<kanalytics::KAObject> error = std::make_shared<kanalytics::KANonFatalErrorObject>();
+  for (const auto& record : {screen, session, error}) queue()->addToQueue(record);
+  const auto event = addEvent("a");
+  settle();
+  EXPECT_EQ(queue()->screensQueue(), KAGlobalQueue::Records{screen});
+  EXPECT_EQ(queue()->sessionsQueue(), KAGlobalQueue::Records{session});
+  EXPECT_EQ(queue()->errorsQueue(), KAGlobalQueue::Records{error});
+  EXPECT_EQ(queue()->eventsQueue(), KAGlobalQueue::Records{event});
+  EXPECT_TRUE(queue()->apisQueue().empty());
+  ASSERT_TRUE(queue()->archiveData());
+  EXPECT_EQ(queue()->screenPayloadQueue().size(), 1u);
+  EXPECT_EQ(queue()->sessionPayloadQueue().size(), 1u);
+  EXPECT_EQ(queue()->errorsPayloadQueue().size(), 1u);
+  EXPECT_EQ(queue()->eventPayloadQueue().size(), 1u);
+  EXPECT_TRUE(queue()->apisPayloadQueue().empty());
 }
 
 TEST_F(KAGlobalQueueTest, EnteringAScreenClosesThePreviousOneAndLeavingTwiceMovesTheEnd) {
@@ -142,7 +163,7 @@ TEST_F(KAGlobalQueueTest, AUserSwitchInstallsPayloadsWithoutMerging) {
   queue()->removeAllData();
   addEvent("mine");
   settle();
-  auto& identity = kanalytics::KAPIIManager::sharedManager();
+  auto& identity = kanalytics::KAPIIManager::getInstance();
   identity.setMam("u7");
   identity.setMamKey(identity.userKeyFor("u7"));
   identity.regMamInfoForKey("u7");

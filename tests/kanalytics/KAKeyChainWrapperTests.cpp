@@ -64,11 +64,11 @@ TEST_F(KAKeyChainWrapperTest, OlderLayoutsAreTakenOver) {
 TEST_F(KAKeyChainWrapperTest, TheFirstStartAfterAnInstallationEmptiesTheStoreOnce) {
   store().storeSetString("earlier", "kKA_MamKey");
   KAKeyChainWrapper::setNumber(3, "kKA_sessionHit");
-  kanalytics::KAEngine::sharedInstance().initializeWithApiToken("key", 1, 0);
+  kanalytics::KAEngine::getInstance().initializeWithApiToken("key", 1, 0);
   EXPECT_EQ(store().storeStringForKey("kKA_MamKey"), "default");  // a fresh store's
   EXPECT_EQ(KAKeyChainWrapper::numberForKey("kKA_sessionHit"), 3);
   store().storeSetString("now", "kKA_MamKey");
-  kanalytics::KAEngine::sharedInstance().initializeWithApiToken("key", 1, 0);
+  kanalytics::KAEngine::getInstance().initializeWithApiToken("key", 1, 0);
   EXPECT_EQ(store().storeStringForKey("kKA_MamKey"), "now");
 }
 

@@ -171,8 +171,8 @@ TEST_F(KANetworkingTest, ADebugModeOutsideTheThreeIsKeptOnlyForTheFeedbackUpload
 }
 
 TEST_F(KANetworkingTest, BatchesCarryTheQueryHeadersAndBodyOfTheDevicesState) {
-  auto& identity = kanalytics::KAPIIManager::sharedManager();
-  kanalytics::KAEngine::sharedInstance().setDebugMode(1);
+  auto& identity = kanalytics::KAPIIManager::getInstance();
+  kanalytics::KAEngine::getInstance().setDebugMode(1);
   identity.setPIIInfoForKey(std::to_string(identity.getCurrentMamId()), 1);
   struct Case {
     const char* name;
@@ -243,7 +243,7 @@ TEST_F(KANetworkingTest, ThePlainRequestPostsItsBodyToAPathOfTheAnalyticsHostAlo
 
 TEST_F(KANetworkingTest, ABaseDomainsLabelAndHostAreKeptForItsDirectory) {
   auto& network = KANetworking::sharedManager();
-  auto& identity = kanalytics::KAPIIManager::sharedManager();
+  auto& identity = kanalytics::KAPIIManager::getInstance();
   network.setBaseDomain("kelo.example.eu", 42);
   EXPECT_EQ(network.dclBD(), "kelo.example.eu");
   EXPECT_EQ(network.dclPfx(), "eu");
@@ -254,6 +254,22 @@ TEST_F(KANetworkingTest, ABaseDomainsLabelAndHostAreKeptForItsDirectory) {
   EXPECT_EQ(network.getBaseUrlForKey(42), localkelo::LocalKelo::kAnalyticsHost);
   EXPECT_EQ(network.getBaseUrlForKey(7), localkelo::LocalKelo::kAnalyticsHost);
   ASSERT_TRUE(waitUntilIdle());
+}
+
+TEST_F(KANetworkingTest, ResetLeavesTheClientAsItWas) {
+  auto& network = KANetworking::sharedManager();
+  network.setApiToken("key-1");
+  network.setUserAgent("agent/1");
+  network.setDclPfx("eu");
+  network.setTimeZone("CET");
+  network.setIsReachableViaWifi(false);
+  network.reset();
+  EXPECT_EQ(network.apiToken(), "key-1");
+  EXPECT_EQ(network.userAgent(), "agent/1");
+  EXPECT_EQ(network.dclPfx(), "eu");
+  EXPECT_EQ(network.timeZoneDefault(), "CET");
+  EXPECT_FALSE(network.isReachable());
+  network.setIsReachableViaWifi(true);
 }
 
 TEST_F(KANetworkingTest, TheSimulatedUploadSendsNothingAndGivesItsRecordsBackTwoSecondsLater) {
@@ -298,7 +314,7 @@ TEST_F(KANetworkingTest, TheFacadesTimeZoneAndCrashQuestionForwards) {
   KAnalytics::updateAlwaysSendReportStatusToMobile(false, 1);
   EXPECT_TRUE(KAnalytics::crashReportPermissionStatus());
   EXPECT_TRUE(KAnalytics::crashReportStatus());
-  kanalytics::KAPIIManager::sharedManager().setCrashReportPermissionStatus(false);
+  kanalytics::KAPIIManager::getInstance().setCrashReportPermissionStatus(false);
   EXPECT_FALSE(KAnalytics::crashReportPermissionStatus());
   ASSERT_TRUE(waitUntilIdle());
   EXPECT_TRUE(kelo.analytics().requests().empty());

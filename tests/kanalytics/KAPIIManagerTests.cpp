@@ -29,10 +29,10 @@ using kanalyticstest::SdkScreens;
 class KAPIIManagerTest : public kanalyticstest::AnalyticsServerFixture {
  protected:
   KAPIIManagerTest() {
-    KAEngine::sharedInstance().setUserConsentDismissCompletionBlock(
+    KAEngine::getInstance().setUserConsentDismissCompletionBlock(
         [this](std::int32_t result) { dismissed.push_back(result); });
   }
-  ~KAPIIManagerTest() override { KAEngine::sharedInstance().setUserConsentDismissCompletionBlock(nullptr); }
+  ~KAPIIManagerTest() override { KAEngine::getInstance().setUserConsentDismissCompletionBlock(nullptr); }
 
   // Waits for the consent dialog and taps the choice for `result`; false when no dialog shows.
   bool answer(std::int32_t result) {
@@ -62,7 +62,7 @@ class KAPIIManagerTest : public kanalyticstest::AnalyticsServerFixture {
     return identity.getCrashInfoForKey(key);
   }
 
-  KAPIIManager& identity = KAPIIManager::sharedManager();
+  KAPIIManager& identity = KAPIIManager::getInstance();
   std::vector<std::int32_t> dismissed;
   std::int64_t deviceId = 0;
 };
@@ -157,7 +157,7 @@ TEST_F(KAPIIManagerTest, ARegisteredUserMovesToItsAnalyticsIdAndTheSameUserAgain
 
 TEST_F(KAPIIManagerTest, OneUserInTwoDataCentresKeepsTwoDirectoriesAndArchivesUnderItsOwn) {
   start();
-  auto& engine = KAEngine::sharedInstance();
+  auto& engine = KAEngine::getInstance();
   engine.setBaseDomain("kelo.example.com", "u");
   const auto kauid = loggedInWithRegistration("u", 0);
   KAnalytics::trackEvent("69", std::nullopt, false);
@@ -244,7 +244,7 @@ TEST_F(KAPIIManagerTest, DeviceRegistrationRunsOnceAndAFailedUpdateIsTriedAgain)
 TEST_F(KAPIIManagerTest, WithoutADialogTheHostHearsWhyAndTheUserIsAskedAgainLater) {
   start();
   std::vector<std::int64_t> presented;  // 0 when shown, else the error's code
-  KAEngine::sharedInstance().setUserConsentPresentCompletionBlock(
+  KAEngine::getInstance().setUserConsentPresentCompletionBlock(
       [&](bool shown, const std::optional<platform::Error>& error) {
         EXPECT_EQ(shown, !error);
         presented.push_back(error ? error->code : 0);
@@ -266,7 +266,7 @@ TEST_F(KAPIIManagerTest, WithoutADialogTheHostHearsWhyAndTheUserIsAskedAgainLate
   EXPECT_FALSE(identity.shouldCollectData());
   EXPECT_FALSE(identity.shouldSendCrashReport());
   ASSERT_TRUE(waitUntilIdle());
-  KAEngine::sharedInstance().setUserConsentPresentCompletionBlock(nullptr);
+  KAEngine::getInstance().setUserConsentPresentCompletionBlock(nullptr);
 }
 
 TEST_F(KAPIIManagerTest, AUserRegistrationWaitsForTheDeviceRegistrationUnderWay) {
@@ -288,6 +288,44 @@ TEST_F(KAPIIManagerTest, TheFacadeAnswersWhetherAUserIsLoggedIn) {
   EXPECT_EQ(KAnalytics::getPrivacyStatusOfUser("someone"), 1);
   KAnalytics::trackLogOut("someone");
   EXPECT_FALSE(KAnalytics::isUserLoggedIn());
+  ASSERT_TRUE(waitUntilIdle());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(KAPIIManagerTest, EachDirectorysStatusesAndHostReadAsTheirOwnDictionaries) {
+  start();
+  const auto key = std::to_string(identity.getCurrentMamId());
+  identity.setTrackingStatusForKey(key, 0);
+  identity.setCrashStatusForKey(key, 0);
+  identity.setPIIInfoForKey(key, 1);
+  identity.setDCInfoForKey(key, "analytics.kelo.example.eu");
+  EXPECT_EQ(identity.mamTrackingInfo(), (platform::PropertyValue::Dictionary{{key, platform::PropertyValue(0)}}));
+  EXPECT_EQ(identity.mamCrashInfo(), (platform::PropertyValue::Dictionary{{key, platform::PropertyValue(0)}}));
+  EXPECT_EQ(identity.mamPIIInfo(), (platform::PropertyValue::Dictionary{{key, platform::PropertyValue(1)}}));
+  EXPECT_EQ(identity.mamDCInfo(),
+            (platform::PropertyValue::Dictionary{{key, platform::PropertyValue("analytics.kelo.example.eu")}}));
+  // The crash flag follows the current user's stored status.
+  identity.updateShouldSendCrashForCurrentUser();
+  EXPECT_FALSE(identity.shouldSendCrashData());
+  ASSERT_TRUE(waitUntilIdle());
+}
+
+TEST_F(KAPIIManagerTest, AnUnshownCrashQuestionKeepsItsCompletionUntilAnswered) {
+  start();
+  std::vector<std::string> heard;
+  // No screen to show it on: nothing is shown and the completion waits.
+  identity.askPermissionToSendCrashReport([&](bool deleteReports) { heard.push_back(deleteReports ? "a:delete" : "a:send"); });
+  ASSERT_TRUE(identity.crashAlertCompletion());
+  EXPECT_TRUE(heard.empty());
+
+  const auto window = SdkScreens::showHostWindow();
+  identity.askPermissionToSendCrashReport([&](bool deleteReports) { heard.push_back(deleteReports ? "b:delete" : "b:send"); });
+  ASSERT_TRUE(platform::ui::ScreenDriver().tapAlertAction("Not now"));
+  ASSERT_TRUE(pumpUntil([&] { return !heard.empty(); }));
+  EXPECT_EQ(heard, std::vector<std::string>{"b:delete"});
   ASSERT_TRUE(waitUntilIdle());
 }
 

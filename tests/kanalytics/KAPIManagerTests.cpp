@@ -2,7 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "KAnalytics/common/KABundle.h"
 #include "KAnalytics/common/KAPIIManager.h"
+#include "KAnalytics/common/KASystemInfo.h"
 #include "KAnalytics/common/KAPIManager.h"
 #include "localkelo/analytics/AnalyticsService.h"
 #include "tests/kanalytics/AnalyticsServerFixture.h"
@@ -34,7 +36,7 @@ class KAPIManagerTest : public kanalyticstest::AnalyticsServerFixture {
     return answer->value_or(std::nullopt);
   }
 
-  KAPIIManager& identity = KAPIIManager::sharedManager();
+  KAPIIManager& identity = KAPIIManager::getInstance();
 };
 
 TEST_F(KAPIManagerTest, RegistersTheDeviceThenItsUser) {
@@ -127,6 +129,22 @@ TEST_F(KAPIManagerTest, UpdateInformationTakesAnyAnswerAndStatisticsGoUnderV4) {
   ASSERT_EQ(server().updateStatistics().size(), 1u);
   EXPECT_NE(server().updateStatistics()[0].find("updateId=u1&action=later&deviceid="), std::string::npos);
   EXPECT_NE(server().updateStatistics()[0].find("&previousversion=1.0"), std::string::npos);
+}
+
+TEST_F(KAPIManagerTest, UpdateInformationAsksInTheSdkLanguageWhenOneIsSet) {
+  const auto deviceId = registerDevice();
+  const auto prefix = "mode=0&identifier=com.kelo.inhouse.keyvant&deviceid=" + std::to_string(deviceId) +
+                      "&version=" + kanalytics::KASystemInfo::getAppVersion().value_or("N/A") + "&languagecode=";
+  const auto askedWith = [&](const std::string& language) {
+    kanalytics::KABundle::getInstance().setLang(language);
+    auto done = std::make_shared<std::atomic<bool>>(false);
+    KAPIManager::sharedManager().getAppUpdateInfoWithUrlPath(
+        1348, [done](const auto&) { *done = true; }, [done](const auto&) { *done = true; });
+    EXPECT_TRUE(pumpUntil([&] { return done->load(); }));
+    return lastQuery();
+  };
+  EXPECT_EQ(askedWith("de"), prefix + "de");
+  EXPECT_EQ(askedWith(""), prefix + kanalytics::KASystemInfo::getSystemLanguage());
 }
 
 TEST_F(KAPIManagerTest, MappingAndStoreReviewAction) {

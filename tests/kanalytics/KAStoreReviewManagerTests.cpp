@@ -91,10 +91,10 @@ class StoreReviewTest : public AnalyticsServerFixture {
 TEST_F(StoreReviewTest, MetCriterionRequestsReviewAndMarksItShown) {
   load(ruleBook(kOpenTwice));
   EXPECT_EQ(counter(KAStoreReviewManager::kImpressionLimit), 3);
-  kanalytics::KAEngine::sharedInstance().trackEvent("Open");
+  kanalytics::KAEngine::getInstance().trackEvent("Open");
   check();
   EXPECT_EQ(StoreReviewController::requestCount(), 0u);
-  kanalytics::KAEngine::sharedInstance().trackEvent("open");
+  kanalytics::KAEngine::getInstance().trackEvent("open");
   check();
   EXPECT_EQ(StoreReviewController::requestCount(), 1u);
   EXPECT_EQ(counter("kKA_eventHit_j_default_open"), 0);
@@ -106,8 +106,8 @@ TEST_F(StoreReviewTest, MetCriterionRequestsReviewAndMarksItShown) {
             formatter.string(clock->nowMilliseconds()));
 
   // Rated in this version: further hits bring nothing.
-  kanalytics::KAEngine::sharedInstance().trackEvent("open");
-  kanalytics::KAEngine::sharedInstance().trackEvent("open");
+  kanalytics::KAEngine::getInstance().trackEvent("open");
+  kanalytics::KAEngine::getInstance().trackEvent("open");
   check();
   EXPECT_EQ(StoreReviewController::requestCount(), 1u);
 }
@@ -115,7 +115,7 @@ TEST_F(StoreReviewTest, MetCriterionRequestsReviewAndMarksItShown) {
 TEST_F(StoreReviewTest, ScreensCountWhateverTheConsentAndLaterDuplicateConditionWins) {
   load(ruleBook(R"({"criteriaid": 1, "screenconf": [{"hitcount": 1, "screens": [{"name": "Home"}]},
                                                       {"hitcount": 2, "screens": [{"name": "Home"}]}]})"));
-  kanalytics::KAEngine::sharedInstance().enableTracking(false);
+  kanalytics::KAEngine::getInstance().enableTracking(false);
   queue()->trackViewEnter("Home");
   check();
   EXPECT_EQ(StoreReviewController::requestCount(), 0u);
@@ -162,7 +162,7 @@ TEST_P(StoreReviewAttemptTest, FollowsTheCycle) {
   KAKeyChainWrapper::setNumber(GetParam().attempts, KAStoreReviewManager::kAutoReviewAttempt);
   promptedDaysAgo(GetParam().daysAgo);
   KAKeyChainWrapper::setNumber(1, "kKA_eventHit_j_default_open");
-  kanalytics::KAEngine::sharedInstance().trackEvent("open");
+  kanalytics::KAEngine::getInstance().trackEvent("open");
   check();
   EXPECT_EQ(StoreReviewController::requestCount(), GetParam().prompts);
   EXPECT_EQ(counter(KAStoreReviewManager::kAutoReviewAttempt), GetParam().attemptsAfter);
@@ -221,8 +221,8 @@ TEST_F(StoreReviewTest, ARuleBookNestedBeyondTheBoundIsNotTaken) {
   pumpUntil([&] { return requestsTo("rateus/getorcriteria") == 1; });
   waitUntilIdle();
   EXPECT_EQ(counter(KAStoreReviewManager::kImpressionLimit), -1);
-  kanalytics::KAEngine::sharedInstance().trackEvent("open");
-  kanalytics::KAEngine::sharedInstance().trackEvent("open");
+  kanalytics::KAEngine::getInstance().trackEvent("open");
+  kanalytics::KAEngine::getInstance().trackEvent("open");
   check();
   EXPECT_EQ(StoreReviewController::requestCount(), 0u);
 }

@@ -73,18 +73,17 @@ class UpdateManagerTest : public AnalyticsServerFixture {
                               return response;
                             });
   }
-  // The information the host's completion received; none when it got none.
-  std::optional<json> check() {
-    auto done = std::make_shared<bool>(false);
-    auto received = std::make_shared<std::optional<json>>();
-    manager().checkForUpdateAvailability([done, received](const std::optional<json>& information) {
-      *received = information;
-      *done = true;
-    });
-    pumpUntil([&] { return *done; });
+  // What the host's completion received once the check's work is done: nothing when it was not
+  // called, else the information or none.
+  std::optional<std::optional<json>> ask() {
+    auto received = std::make_shared<std::optional<std::optional<json>>>();
+    manager().checkForUpdateAvailability(
+        [received](const std::optional<json>& information) { *received = information; });
     waitUntilIdle();
     return *received;
   }
+  // The information the host's completion received; none when it got none or was not called.
+  std::optional<json> check() { return ask().value_or(std::nullopt); }
   std::shared_ptr<platform::ui::AlertController> shownAlert() const {
     return std::dynamic_pointer_cast<platform::ui::AlertController>(root_->presentedViewController());
   }
@@ -119,15 +118,18 @@ struct DecisionCase {
   const char* name;
   json information;
   std::optional<std::vector<std::string>> actions;  // none: nothing shown
+  bool answersTheHost = true;
 };
 
 class UpdateDecisionTest : public UpdateManagerTest, public ::testing::WithParamInterface<DecisionCase> {};
 
-TEST_P(UpdateDecisionTest, ShowsWhatTheOfferAsksAndAlwaysAnswersTheHost) {
+TEST_P(UpdateDecisionTest, ShowsWhatTheOfferAsksAndAnswersTheHostWhenItIsSupported) {
   serve(GetParam().information);
-  const auto received = check();
-  ASSERT_TRUE(received);
-  EXPECT_EQ(*received, GetParam().information);
+  const auto received = ask();
+  ASSERT_EQ(received.has_value(), GetParam().answersTheHost);
+  if (received) {
+    EXPECT_EQ(*received, GetParam().information);
+  }
   if (!GetParam().actions) {
     EXPECT_FALSE(shownAlert());
     return;
@@ -141,11 +143,11 @@ INSTANTIATE_TEST_SUITE_P(
     Offers, UpdateDecisionTest,
     ::testing::Values(
         DecisionCase{"unsupportedWithContinue", updateOffer({}, {{"issupported", false}, {"alerttype", 1}}),
-                     std::vector<std::string>{"Continue"}},
+                     std::vector<std::string>{"Continue"}, false},
         DecisionCase{"unsupportedWithoutActions", updateOffer({}, {{"issupported", false}, {"alerttype", 2}}),
-                     std::vector<std::string>{}},
+                     std::vector<std::string>{}, false},
         DecisionCase{"unsupportedWithoutAlert", updateOffer({}, {{"issupported", false}, {"alerttype", 0}}),
-                     std::nullopt},
+                     std::nullopt, false},
         DecisionCase{"noUpdate", updateOffer({{"option", 1}}, {{"hasupdate", false}}), std::nullopt},
         DecisionCase{"optionOne", updateOffer({{"option", 1}, {"popuptype", 0}}),
                      std::vector<std::string>{"Update", "Later", "Skip"}},
@@ -167,7 +169,7 @@ TEST_F(UpdateManagerTest, UnsupportedAlertNamesTheSystemAndStaysAwayAfterContinu
   tap(shownAlert()->actions()[0]->title().value());
   EXPECT_TRUE(manager().shouldSkipThisUpdate("-3.0"));
   EXPECT_FALSE(manager().shouldSkipThisUpdate("3.0"));
-  EXPECT_TRUE(check());
+  EXPECT_FALSE(ask());
   EXPECT_FALSE(shownAlert());
 }
 
@@ -182,7 +184,7 @@ TEST_F(UpdateManagerTest, RemindLaterHidesTheOfferUntilStrictlyAfterTheReminder)
   serve(updateOffer({{"option", 1}, {"popuptype", 0}, {"reminder", 3}}));
   check();
   tap("Later");
-  EXPECT_TRUE(check()) << "the host hears of the offer though it is held back";
+  EXPECT_FALSE(ask()) << "the host is not answered while the offer is held back";
   EXPECT_FALSE(shownAlert());
   advance(std::chrono::hours(72));
   check();
@@ -192,7 +194,7 @@ TEST_F(UpdateManagerTest, RemindLaterHidesTheOfferUntilStrictlyAfterTheReminder)
   EXPECT_TRUE(shownAlert());
   tap("Skip");
   advance(std::chrono::hours(24 * 400));
-  check();
+  EXPECT_FALSE(ask());
   EXPECT_FALSE(shownAlert()) << "a skip holds until another answer replaces it";
   EXPECT_EQ(statistics(), (std::vector<std::string>{"impression", "later", "impression", "ignore"}));
 }
@@ -227,7 +229,7 @@ TEST_F(UpdateManagerTest, EmptyStoreAddressUsesTheStoreLookupOnlyInDebugModeOne)
   server().setTrackViewUrl("https://apps.kelo.test/app/pad?id=1");
   serve(updateOffer({{"option", 1}, {"popuptype", 0}, {"storeurl", ""}}));
   for (const std::int64_t debugMode : {0, 1}) {
-    kanalytics::KAEngine::sharedInstance().setDebugMode(debugMode);
+    kanalytics::KAEngine::getInstance().setDebugMode(debugMode);
     kanalytics::KAKeyChainWrapper::keyChainStore().storeRemoveItemForKey(KAUpdateManager::kUpdateIdKey);
     manager().resetSkipUpdate();
     check();
@@ -245,12 +247,14 @@ TEST_F(UpdateManagerTest, OfflineUsesTheLastInformationOrAnswersNone) {
   kanalytics::KANetworking::sharedManager().setIsReachableViaWifi(true);
   serve(updateOffer({{"option", 1}, {"popuptype", 0}}));
   check();
-  tap("Skip");
+  root_->dismiss(false);
+  waitUntilIdle();
   manager().reset();  // nothing in memory, as in a new process
   kanalytics::KANetworking::sharedManager().setIsReachableViaWifi(false);
   const auto restored = check();
   ASSERT_TRUE(restored);
   EXPECT_EQ((*restored)["updateid"], 77);
+  EXPECT_EQ(actionTitles(), (std::vector<std::string>{"Update", "Later", "Skip"}));
   kanalytics::KANetworking::sharedManager().setIsReachableViaWifi(true);
 }
 
@@ -282,7 +286,7 @@ TEST_F(UpdateManagerTest, ASceneBackInTheForegroundPromptsAgainFromTheOfferInHan
     auto device = application.device();
     device.systemVersion = version;
     application.setDevice(device);
-    kanalytics::KAEngine::sharedInstance().sceneWillEnterForeground();
+    kanalytics::KAEngine::getInstance().sceneWillEnterForeground();
     waitUntilIdle();
     // Scenes, and so this prompt, exist from system 13 on.
     EXPECT_EQ(static_cast<bool>(shownAlert()), std::string(version) == "17.0") << version;
@@ -298,7 +302,7 @@ TEST_F(UpdateManagerTest, FirstActivationInANewVersionReportsTheChosenUpdate) {
   auto& store = kanalytics::KAKeyChainWrapper::keyChainStore();
   store.storeSetString("2.1", "kJU_PreviousAppVersion");
   store.storeSetNumber(77, KAUpdateManager::kUpdateIdKey);
-  kanalytics::KAEngine::sharedInstance().applicationDidBecomeActive();
+  kanalytics::KAEngine::getInstance().applicationDidBecomeActive();
   pumpUntil([&] { return !server().updateStatistics().empty(); });
   const auto query = server().updateStatistics().front();
   EXPECT_NE(query.find("updateId=77&action=updated"), std::string::npos) << query;

@@ -83,7 +83,7 @@ TEST_F(KAUserConsentAlertTest, TheDescriptionSaysWhetherAWatchHasTheAppWithEachL
   EXPECT_EQ(plain->donotTrackLabel()->title(), "Do not track");
   EXPECT_EQ(plain->skipButtonBottom(), 34);
 
-  kanalytics::KAEngine::sharedInstance().setIsAppInstalledInWatch(true);
+  kanalytics::KAEngine::getInstance().setIsAppInstalledInWatch(true);
   const auto watch = shown<KAUserConsentAlert>();
   EXPECT_EQ(text(watch->descriptionLabbel()),
             "We collect usage data from this phone and your watch to make the app better.\n\n"
@@ -92,7 +92,7 @@ TEST_F(KAUserConsentAlertTest, TheDescriptionSaysWhetherAWatchHasTheAppWithEachL
   // The host's style may join the lines instead.
   auto style = std::make_shared<kanalytics::KAAlertStyle>();
   style->removeNewLine = true;
-  kanalytics::KAEngine::sharedInstance().setAlertStyle(style);
+  kanalytics::KAEngine::getInstance().setAlertStyle(style);
   EXPECT_EQ(text(shown<KAUserConsentAlert>()->descriptionLabbel()),
             "We collect usage data from this phone and your watch to make the app better. "
             "Choose how your data is shared.");

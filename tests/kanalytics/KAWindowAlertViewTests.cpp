@@ -68,7 +68,7 @@ TEST_F(KAWindowAlertViewTest, EachModeHasItsBannerOrNone) {
 }
 
 TEST_F(KAWindowAlertViewTest, TheEngineShowsItsBuildModesBannerAtStartUp) {
-  kanalytics::KAEngine::sharedInstance().initializeWithApiToken("key", 1, 2);
+  kanalytics::KAEngine::getInstance().initializeWithApiToken("key", 1, 2);
   advance(2s);
   const auto label = banner();
   ASSERT_TRUE(label);

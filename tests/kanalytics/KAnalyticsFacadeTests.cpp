@@ -71,15 +71,15 @@ TEST_F(KAnalyticsFacadeTest, StartingWithoutTheListsTakesTheGivenKeyModeAndGroup
   auto& files = kanalytics::KAFileManager::sharedInstance();
   files.setExtensionAppGroup("group.kelo.before");
   KAnalytics::initializeWithApiToken("key-1", 2);
-  EXPECT_EQ(KAEngine::sharedInstance().apiToken(), "key-1");
+  EXPECT_EQ(KAEngine::getInstance().apiToken(), "key-1");
   EXPECT_EQ(kanalytics::KANetworking::sharedManager().apiToken(), "key-1");
   EXPECT_EQ(files.debugMode(), 2);
   EXPECT_EQ(files.extensionAppGroup(), "group.kelo.before");
-  EXPECT_FALSE(KAEngine::sharedInstance().getDCLBD().starts_with("local."));  // build type 1
+  EXPECT_FALSE(KAEngine::getInstance().getDCLBD().starts_with("local."));  // build type 1
 
   kanalyticstest::SdkProcessState::restart();
   KAnalytics::initializeWithApiToken("key-2", "", 1);
-  EXPECT_EQ(KAEngine::sharedInstance().apiToken(), "key-2");
+  EXPECT_EQ(KAEngine::getInstance().apiToken(), "key-2");
   // An empty group is stored here, unlike the start-up from the lists.
   EXPECT_EQ(kanalytics::KAFileManager::sharedInstance().extensionAppGroup(), "");
   EXPECT_EQ(kanalytics::KAFileManager::sharedInstance().debugMode(), 1);
@@ -128,11 +128,11 @@ TEST_F(KAnalyticsFacadeTest, EventsByNameCarryTheirGroupAndPropertiesAsCalled) {
 
 TEST_F(KAnalyticsFacadeTest, FlushEventsSendsTheEventsOnlyWhenMoreThanFiveWait) {
   const auto deviceId = registerDevice();
-  for (const char* id : {"1", "2", "3", "4", "5"}) KAEngine::sharedInstance().trackEvent(id, std::nullopt, false);
+  for (const char* id : {"1", "2", "3", "4", "5"}) KAEngine::getInstance().trackEvent(id, std::nullopt, false);
   KAnalytics::flushEvents();
   ASSERT_TRUE(waitUntilIdle());
   EXPECT_EQ(requestsTo("addevents"), 0u);
-  KAEngine::sharedInstance().trackEvent("6", std::nullopt, false);
+  KAEngine::getInstance().trackEvent("6", std::nullopt, false);
   settle();
   KAnalytics::flushEvents();
   ASSERT_TRUE(pumpUntil([&] { return server().records(deviceId, "events").size() == 6; }));
@@ -235,13 +235,13 @@ TEST_F(KAnalyticsFacadeTest, ThePIIStatusByEMailIsThePrivacyStatus) {
 
 TEST_F(KAnalyticsFacadeTest, ResetAndRemoteConfigurationChangeNothing) {
   KAnalytics::setFlushInterval(120);
-  KAEngine::sharedInstance().trackEvent("69", std::nullopt, false);
+  KAEngine::getInstance().trackEvent("69", std::nullopt, false);
   settle();
   const auto items = kanalytics::KAKeyChainWrapper::keyChainStore().storeDictionaryForKey("kKA_MamInfo");
   KAnalytics::reset();
   KAnalytics::enableRemoteConfig(true);
   KAnalytics::enableRemoteConfig(false);
-  EXPECT_EQ(KAEngine::sharedInstance().flushInterval(), 120);
+  EXPECT_EQ(KAEngine::getInstance().flushInterval(), 120);
   EXPECT_EQ(recorded(kanalytics::kKAEvents).size(), 1u);
   EXPECT_EQ(kanalytics::KAKeyChainWrapper::keyChainStore().storeDictionaryForKey("kKA_MamInfo"), items);
 }

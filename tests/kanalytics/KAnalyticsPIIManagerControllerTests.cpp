@@ -89,8 +89,8 @@ TEST_F(PrivacyScreenTest, NobodySignedInNeverShowsPersonalData) {
   flip(*screen, 1);
   flip(*screen, 1);
   EXPECT_EQ(screen->tableView()->numberOfSections(), 2);
-  EXPECT_FALSE(kanalytics::KAEngine::sharedInstance().shouldCollectData());
-  EXPECT_TRUE(kanalytics::KAEngine::sharedInstance().crashReportStatus());
+  EXPECT_FALSE(kanalytics::KAEngine::getInstance().shouldCollectData());
+  EXPECT_TRUE(kanalytics::KAEngine::getInstance().crashReportStatus());
 }
 
 TEST_F(PrivacyScreenTest, PersonalDataLeavesWithBothSwitchesOffAndComesBackAsLeft) {
@@ -98,7 +98,7 @@ TEST_F(PrivacyScreenTest, PersonalDataLeavesWithBothSwitchesOffAndComesBackAsLef
   const auto screen = open();
   ASSERT_TRUE(screen);
   flip(*screen, 2);  // personal data off
-  EXPECT_FALSE(kanalytics::KAEngine::sharedInstance().shouldSendPersonalizedData());
+  EXPECT_FALSE(kanalytics::KAEngine::getInstance().shouldSendPersonalizedData());
   flip(*screen, 0);
   flip(*screen, 1);
   EXPECT_EQ(screen->tableView()->numberOfSections(), 2);

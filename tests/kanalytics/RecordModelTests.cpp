@@ -35,8 +35,8 @@ class RecordModelTest : public kanalyticstest::AnalyticsFixture {
 
 TEST_F(RecordModelTest, NewRecordsCarryTheCurrentUserAndStartNowOpen) {
   clock->setMilliseconds(1700000000123);
-  kanalytics::KAPIIManager::sharedManager().setMam("u-17");
-  kanalytics::KAPIIManager::sharedManager().setKauid(9001);
+  kanalytics::KAPIIManager::getInstance().setMam("u-17");
+  kanalytics::KAPIIManager::getInstance().setKauid(9001);
   const KAEvent event("open", "j_default", std::nullopt, std::nullopt);
   EXPECT_EQ(event.userID(), "u-17");
   EXPECT_EQ(event.kauid(), 9001);

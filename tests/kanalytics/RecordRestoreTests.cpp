@@ -24,10 +24,10 @@ class RecordRestoreTest : public AnalyticsServerFixture {
   void launch() {
     SdkProcessState::restart();
     KAnalytics::initializeWithVerbose(false);
-    KAEngine::sharedInstance().applicationDidBecomeActive();
+    KAEngine::getInstance().applicationDidBecomeActive();
     settle();
   }
-  static void quit() { KAEngine::sharedInstance().appWillTerminate(); }
+  static void quit() { KAEngine::getInstance().appWillTerminate(); }
   static void track(std::initializer_list<const char*> ids) {
     for (const char* id : ids) KAnalytics::trackEvent(id, std::nullopt, false);
     settle();
@@ -84,7 +84,7 @@ TEST_F(RecordRestoreTest, RestoredRecordsArchivedAgainComeBackOnce) {
   EXPECT_EQ(queuedIds(), (std::vector<std::string>{"69", "70"}));
   launch();  // killed
   EXPECT_EQ(queuedIds(), (std::vector<std::string>{"69", "70"}));
-  KAEngine::sharedInstance().didRecieveMemoryWarning();
+  KAEngine::getInstance().didRecieveMemoryWarning();
   settle();
   launch();  // killed after the memory warning archived everything
   EXPECT_EQ(queuedIds(), (std::vector<std::string>{"69", "70"}));
@@ -96,7 +96,7 @@ TEST_F(RecordRestoreTest, RestoredRecordsFollowTheirDirectoryWhenTheServerNamesI
   track({"69", "70"});
   quit();
   launch();
-  auto& identity = kanalytics::KAPIIManager::sharedManager();
+  auto& identity = kanalytics::KAPIIManager::getInstance();
   identity.updateMamInfoWithObject(4242, identity.mamKey());
   flushEvents();
   EXPECT_EQ(deliveredIds(deviceId), (std::vector<std::string>{"69", "70"}));

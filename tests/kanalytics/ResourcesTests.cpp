@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 
 #include "KAnalytics/Resources.h"
 #include "KAnalytics/common/KABundle.h"
@@ -10,6 +11,7 @@
 #include "KAnalytics/common/KAnalytics.h"
 #include "KAnalytics/common/UIViewNSLayoutConstraintFilter.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/StringsTableCache.h"
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/View.h"
 #include "tests/kanalytics/AnalyticsFixture.h"
@@ -31,7 +33,25 @@ TEST_F(KABundleTest, TextsComeFromTheChosenLanguageElseTheResourcesOwn) {
   EXPECT_EQ(bundle.getAnalyticLanguageBundle()->bundlePath().filename(), "de.lproj");
   kanalytics::KAnalytics::setDefaultLanguage("fr");  // no folder for it
   EXPECT_EQ(kanalytics::KAnalytics::getLocalizableStringForKey(key), "Not now");
-  EXPECT_EQ(kanalytics::KAnalytics::getLocalizableStringForKey("no.such.key"), "no.such.key");
+  EXPECT_EQ(kanalytics::KAnalytics::getLocalizableStringForKey("no.such.key"), "");
+  EXPECT_EQ(kanalytics::bugSquashText("no.such.key"), "");
+}
+
+// A text missing from one language shows as an empty label there.
+TEST_F(KABundleTest, EveryLanguageHasATextForEveryKey) {
+  const auto resources = kanalytics::KABundle::getAnalyticBundle()->bundlePath();
+  for (const char* table : {"KAnalyticsLocalizable.strings", "KBugSquashKitLocalizable.strings"}) {
+    const auto keysOf = [&](const char* language) {
+      std::set<std::string> keys;
+      for (const auto& [key, text] : *platform::StringsTableCache::shared().table(resources / language / table)) {
+        if (!text.empty()) keys.insert(key);
+      }
+      return keys;
+    };
+    const auto english = keysOf("en.lproj");
+    EXPECT_FALSE(english.empty()) << table;
+    EXPECT_EQ(keysOf("de.lproj"), english) << table;
+  }
 }
 
 TEST_F(KABundleTest, TheKitsTextsLieWithTheAnalyticsTextsInTheChosenLanguage) {

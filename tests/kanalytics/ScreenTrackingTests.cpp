@@ -80,7 +80,7 @@ TEST_F(ScreenTrackingTest, NothingIsRecordedInTheBackgroundOrWithoutConsent) {
   show(std::make_shared<Home>());
   EXPECT_TRUE(screens().empty());
   application.enterForeground();
-  kanalytics::KAEngine::sharedInstance().enableTracking(false);
+  kanalytics::KAEngine::getInstance().enableTracking(false);
   push(std::make_shared<Detail>());
   EXPECT_TRUE(screens().empty());
 }

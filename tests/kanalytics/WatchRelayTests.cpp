@@ -155,13 +155,13 @@ TEST_F(WatchRelayTest, SettingsFromTheWatchApplyAndEchoOnlyWhenTheyChangeSomethi
   // The current user again is no change: applying and echoing it would bounce between the two.
   receive({{"a_current_user", "default"}}, [&] { return proxy->userID() == "default"; });
   EXPECT_TRUE(echoed().empty());
-  receive({{"a_current_user", "ana@kelo"}}, [] { return kanalytics::KAPIIManager::sharedManager().mam() == "ana@kelo"; });
+  receive({{"a_current_user", "ana@kelo"}}, [] { return kanalytics::KAPIIManager::getInstance().mam() == "ana@kelo"; });
   const auto messages = echoed();
   EXPECT_NE(std::ranges::find(messages, statly("a_current_user", "ana@kelo")), messages.end());
 }
 
 TEST_F(WatchRelayTest, OnlyAnActivatedSessionTellsWhetherTheWatchHasTheApp) {
-  auto& engine = kanalytics::KAEngine::sharedInstance();
+  auto& engine = kanalytics::KAEngine::getInstance();
   const auto host = std::make_shared<HostDelegate>();
   session.setDelegate(host);
   ASSERT_TRUE(pumpUntil([&] { return session.delegate() == proxy; }));

@@ -69,7 +69,7 @@ void KACustomAlertController::viewDidLoad() {
       userConsentAlertV2_->setOpenPrivacySettingsHandler([weak] {
         if (const auto self = weak.lock()) {
           self->dismiss(true, [] {
-            KAEngine::sharedInstance().openPIIManagerControllerWithNavigationController(nullptr);
+            KAEngine::getInstance().openPIIManagerControllerWithNavigationController(nullptr);
           });
         }
       });

@@ -25,7 +25,7 @@ using platform::ui::ControlState;
 // Each line of the description becomes a paragraph of its own, or, when the host's style removes
 // new lines, joins the next with a blank.
 std::string paragraphs(const std::string& text) {
-  const auto style = KAEngine::sharedInstance().alertStyle();
+  const auto style = KAEngine::getInstance().alertStyle();
   const bool join = style && style->removeNewLine;
   std::string result;
   for (const char each : text) {
@@ -124,7 +124,7 @@ void KAUserConsentAlert::layoutSubviews() {
 
 void KAUserConsentAlert::fillData() {
   const auto& bundle = KABundle::getInstance();
-  const auto description = KAEngine::sharedInstance().isAppInstalledInWatch()
+  const auto description = KAEngine::getInstance().isAppInstalledInWatch()
                                ? "kanalytics.privacy.alert.description.watchsupport"
                                : "kanalytics.privacy.alert.description";
   titleLabel_->setText(bundle.localizedString("kanalytics.privacy.alert.title"));

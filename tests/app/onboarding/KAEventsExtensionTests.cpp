@@ -179,7 +179,7 @@ TEST_F(KAEventsExtensionEngineTest, TheSdkStartUpRegistersTheCatalogueFirst) {
   const auto registered = kanalytics::KABundle::getInstance().eventsProtocolClass();
   ASSERT_TRUE(std::dynamic_pointer_cast<const KAEventsExtension>(registered));
   // A named event is now recorded under the catalogue's id.
-  kanalytics::KAEngine::sharedInstance().trackEvent("EDIT_PROFILE", "SETTINGS");
+  kanalytics::KAEngine::getInstance().trackEvent("EDIT_PROFILE", "SETTINGS");
   const auto recorded = events();
   ASSERT_EQ(recorded.size(), 1u);
   EXPECT_EQ(recorded[0]->eventId(), keyvant::KAnalytics::eventID(KAEventType::SETTINGS_EDIT_PROFILE));

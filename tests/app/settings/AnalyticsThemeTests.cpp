@@ -197,10 +197,10 @@ TEST_F(AnalyticsThemeOnSDKScreensTest, TheSDKsPrivacySettingsScreenRunsOnTheApps
   const auto tracking =
       std::dynamic_pointer_cast<kanalytics::KAPIIMTableViewCell>(screen->tableView()->cellForRow({0, 0}));
   ASSERT_TRUE(tracking);
-  const bool before = kanalytics::KAEngine::sharedInstance().shouldCollectData();
+  const bool before = kanalytics::KAEngine::getInstance().shouldCollectData();
   tracking->status_switch()->setOn(!tracking->status_switch()->isOn());
   tracking->statusUpdated();
-  EXPECT_NE(kanalytics::KAEngine::sharedInstance().shouldCollectData(), before);
+  EXPECT_NE(kanalytics::KAEngine::getInstance().shouldCollectData(), before);
 }
 
 TEST_F(AnalyticsThemeOnSDKScreensTest, TheAppsFeedbackEntryOpensTheSDKsFeedbackForm) {

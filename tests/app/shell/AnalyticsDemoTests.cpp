@@ -138,7 +138,7 @@ TEST_F(AnalyticsDemoTest, TheSignedInAccountIsTheAnalyticsUserUntilSignedOut) {
   EXPECT_EQ(analytics->getPrivacyStatusOfUser("ravi@kelo.test"), keyvant::AnalyticsFacade::kNoConsentStatus);
   EXPECT_TRUE(kanalytics::KAnalytics::isUserLoggedIn());
   // The answer's user id has reached the identity store.
-  ASSERT_TRUE(pumpUntil([&] { return kanalytics::KAPIIManager::sharedManager().kauid() == user.kauid; }));
+  ASSERT_TRUE(pumpUntil([&] { return kanalytics::KAPIIManager::getInstance().kauid() == user.kauid; }));
 
   // The shell took its routes with it: the app's hosts lead to the local servers again.
   routeServers();

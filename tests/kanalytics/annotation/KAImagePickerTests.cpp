@@ -12,7 +12,6 @@
 #include "KAnalytics/BugSquashKit/Picker/KAImagePickerCell.h"
 #include "KAnalytics/BugSquashKit/Picker/KAImagePickerDelegate.h"
 #include "KAnalytics/Theme/KAThemeManager.h"
-#include "KAnalytics/common/KABundle.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/images/RGBAPixels.h"
 #include "platform/photos/PhotoLibrary.h"
@@ -56,8 +55,6 @@ platform::Data png(std::uint32_t width, std::uint32_t height) {
   for (std::size_t i = 0; i < std::size_t{width} * height; ++i) pixels.bytes.insert(pixels.bytes.end(), {90, 90, 90, 255});
   return pixels.encodePNG();
 }
-
-std::string text(const std::string& key) { return KABundle::getInstance().localizedBugSquashString(key); }
 
 class KAImagePickerTest : public kanalyticstest::SdkScreenFixture {
  protected:
@@ -118,7 +115,7 @@ TEST_F(KAImagePickerTest, ShowsTheNewestFirstWithTheFormsPhotosTicked) {
   EXPECT_EQ(picker->images()[2]->assest, assets[0]);
   EXPECT_EQ(picker->images()[1]->selected, 1);
   EXPECT_EQ(picker->images()[0]->selected, 0);
-  EXPECT_EQ(picker->navigationItem().title(), "1 " + text("kanalytics.feedback.navbar.title.photoselected"));
+  EXPECT_EQ(picker->navigationItem().title(), "1 photo selected");
   EXPECT_TRUE(picker->doneButton()->isEnabled());
   EXPECT_FALSE(picker->viewBottom()->isHidden());
   EXPECT_EQ(picker->itemSize().width, window->bounds().width() / 3 - 4);
@@ -136,7 +133,7 @@ TEST_F(KAImagePickerTest, ASixthTickIsRefusedAtFiveUntilOneIsUnticked) {
   const auto picker = open(selection);
   for (int item = 0; item < 5; ++item) tap(*picker, item);
   EXPECT_EQ(picker->selectedImages()->size(), 5U);
-  EXPECT_EQ(picker->navigationItem().title(), "5 " + text("kanalytics.feedback.navbar.title.photosselected"));
+  EXPECT_EQ(picker->navigationItem().title(), "5 photos selected");
   const auto cell = picker->collectionView()->cellForItem({0, 5});
   const auto home = cell->contentView()->frame();
   tap(*picker, 5);
@@ -203,7 +200,9 @@ TEST_F(KAImagePickerTest, AnEmptyLibraryShowsOnlyThePlaceholder) {
   const auto picker = open(nullptr);
   EXPECT_FALSE(picker->placeHolderLabel()->isHidden());
   EXPECT_TRUE(picker->collectionView()->isHidden());
-  EXPECT_EQ(picker->navigationItem().title(), text("kanalytics.feedback.navbar.title.choosephotos"));
+  EXPECT_EQ(picker->placeHolderLabel()->text(), "No photos found");
+  EXPECT_EQ(picker->navigationItem().title(), "Choose photos");
+  EXPECT_EQ(picker->editButton()->title(), std::optional<std::string>("Edit"));
   EXPECT_FALSE(picker->doneButton()->isEnabled());
   EXPECT_FALSE(picker->editButton()->isEnabled());
   picker->doneClicked();
