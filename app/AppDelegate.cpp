@@ -17,6 +17,7 @@
 #include "app/PVAnalyticsUserConsentScreenTheme.h"
 #include "app/PVBiometricViewController.h"
 #include "app/PVDeviceAPIHandler.h"
+#include "app/PVNotification.h"
 #include "app/PVPushVerifyViewController.h"
 #include "app/PVUIUtil.h"
 #include "app/PVUtil.h"
@@ -47,7 +48,6 @@ namespace {
 
 constexpr const char* kSignInCompletedKey = "SignInComplted";
 constexpr const char* kPasscodeEnabledKey = "isPassCodeEnabled";
-constexpr const char* kSignInCategory = "SIGNIN_PUSH";
 constexpr const char* kAlertCategory = "ALERT_PUSH";
 // The scene of the browser sign-in, the one observer of the sign-in redirect.
 constexpr const char* kSignInScene = "PVLoginSafariViewController_N";
@@ -224,11 +224,13 @@ void AppDelegate::requestPermissionForAPNS() {
 }
 
 void AppDelegate::configureUserNotificationsCenter() {
-  platform::notifications::NotificationAction allow{"Allow", Localized::string("PV_MFA_verify_allow"), {}};
-  platform::notifications::NotificationAction deny{"Deny", Localized::string("PV_MFA_verify_deny"), {}};
+  platform::notifications::NotificationAction allow{
+      PVNotification::kAllowAction, Localized::string("PV_MFA_verify_allow"), {}};
+  platform::notifications::NotificationAction deny{
+      PVNotification::kDenyAction, Localized::string("PV_MFA_verify_deny"), {}};
   deny.options.destructive = true;
   platform::notifications::UserNotificationCenter::current().setNotificationCategories(
-      {{kSignInCategory, {allow, deny}}});
+      {{PVNotification::kCategory, {allow, deny}}});
 }
 
 void AppDelegate::showRelevantScreen() {

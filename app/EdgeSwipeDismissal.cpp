@@ -46,4 +46,10 @@ void EdgeSwipeDismissal::handleScreenEdgeGesture(const std::shared_ptr<PercentDr
   }
 }
 
+std::shared_ptr<ui::PercentDrivenInteractiveTransition> EdgeSwipeDismissal::interactionWhileDragged(
+    const std::shared_ptr<PercentDrivenInteractor>& interactor) {
+  if (interactor && interactor->hasStarted) return interactor;
+  return nullptr;
+}
+
 }  // namespace keyvant

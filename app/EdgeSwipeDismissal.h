@@ -4,6 +4,7 @@
 
 namespace platform::ui {
 class PanGestureRecognizer;
+class PercentDrivenInteractiveTransition;
 class ViewController;
 }  // namespace platform::ui
 
@@ -21,6 +22,10 @@ class EdgeSwipeDismissal {
   static void handleScreenEdgeGesture(const std::shared_ptr<PercentDrivenInteractor>& interactor,
                                       const platform::ui::PanGestureRecognizer& gesture,
                                       platform::ui::ViewController& screen);
+  // A screen's answer for the driver of its dismissal: its interactor while a drag is on, else
+  // none, so that a dismissal by a button or in code runs the animation alone.
+  static std::shared_ptr<platform::ui::PercentDrivenInteractiveTransition> interactionWhileDragged(
+      const std::shared_ptr<PercentDrivenInteractor>& interactor);
 };
 
 }  // namespace keyvant

@@ -374,8 +374,43 @@ void PVEditProfileViewController::tapPhoto() {
 
 void PVEditProfileViewController::didBeginEditing(ui::TextField& field) {
   currentText = std::static_pointer_cast<ui::TextField>(field.shared_from_this());
-  if (pickerView) pickerView->reloadAllComponents();
+  if (!pickerView) return;
+  pickerView->reloadAllComponents();
+  const auto row = rowOfFieldValue();
+  if (row) pickerView->selectRow(*row, 0, false);
+  keepValueOnDone_ = !row;
 }
+
+std::optional<int> PVEditProfileViewController::rowOfFieldValue() const {
+  const auto position = [](const auto& list, const auto& holdsValue) -> std::optional<int> {
+    const auto found = std::find_if(list.begin(), list.end(), holdsValue);
+    if (found == list.end()) return std::nullopt;
+    return static_cast<int>(found - list.begin());
+  };
+  // A value that is empty names no row.
+  const auto entryHolding = [](const std::string& key, const std::string& value) {
+    return [key, value](const GeoEntry& entry) {
+      return !value.empty() && profileEntryText(entry, key) == value;
+    };
+  };
+  switch (pickerList()) {
+    case PickerList::genders:
+      return position(genders(),
+                      [this](const Gender& gender) { return gender.identifier == selectedGenderCode; });
+    case PickerList::countries:
+      return position(countriesDict, entryHolding("ISO2_CODE", selectedCountryCode));
+    case PickerList::languages:
+      return position(languagesDict, entryHolding("CODE", selectedLanguageCode));
+    case PickerList::timeZones:
+      // The field keeps the entry's display name, which is what is saved.
+      return position(timeZonesDict, entryHolding("DISPLAY_NAME", profileFieldText(fieldTimeZone)));
+    case PickerList::none:
+      break;
+  }
+  return std::nullopt;
+}
+
+void PVEditProfileViewController::didSelectRow(ui::PickerView&, int, int) { keepValueOnDone_ = false; }
 
 PVEditProfileViewController::PickerList PVEditProfileViewController::pickerList() const {
   const auto field = currentText.lock();
@@ -430,10 +465,10 @@ std::optional<std::string> PVEditProfileViewController::titleForRow(ui::PickerVi
 void PVEditProfileViewController::nextButtonAction() {
   const auto field = currentText.lock();
   if (!field || !pickerView) return;
-  const int row = pickerView->selectedRow(0);
+  const int row = keepValueOnDone_ ? -1 : pickerView->selectedRow(0);
   const auto* entries = pickerEntries();
   const auto index = static_cast<std::size_t>(std::max(row, 0));
-  // Without a selected row (a list without rows) the field keeps what it shows.
+  // Without a chosen row (a list without rows, or a value no row holds) the field keeps it.
   if (row >= 0 && pickerList() == PickerList::genders) {
     const auto& gender = genders()[std::min(index, genders().size() - 1)];
     selectedGenderCode = gender.identifier;

@@ -85,6 +85,7 @@ class PVEditProfileViewController : public platform::ui::ViewController,
   virtual void save();
   virtual void close();
 
+  // The picker opens on the row of the field's value.
   void didBeginEditing(platform::ui::TextField& field) override;
   bool shouldReturn(platform::ui::TextField& field) override;
 
@@ -92,6 +93,7 @@ class PVEditProfileViewController : public platform::ui::ViewController,
   int numberOfRows(platform::ui::PickerView& picker, int component) override;
   std::optional<double> rowHeight(platform::ui::PickerView& picker, int component) override;
   std::optional<std::string> titleForRow(platform::ui::PickerView& picker, int row, int component) override;
+  void didSelectRow(platform::ui::PickerView& picker, int row, int component) override;
 
   void loadView() override;
   void viewDidLoad() override;
@@ -105,6 +107,8 @@ class PVEditProfileViewController : public platform::ui::ViewController,
   enum class PickerList { none, genders, countries, timeZones, languages };
   PickerList pickerList() const;
   const std::vector<GeoEntry>* pickerEntries() const;
+  // The row holding the value the field being edited shows; none when no row holds it.
+  std::optional<int> rowOfFieldValue() const;
   // Whether a field differs from the stored profile.
   bool differsFrom(const PVProfile* profile) const;
   void update();
@@ -114,6 +118,9 @@ class PVEditProfileViewController : public platform::ui::ViewController,
 
   // Saving is allowed once a profile came from the server.
   bool profileLoaded_ = false;
+  // The picker opened on no row of the field's value and has not been turned since: Done keeps
+  // the value rather than take the row the wheel happens to show.
+  bool keepValueOnDone_ = false;
   platform::NotificationToken keyboardShownToken_;
   platform::NotificationToken keyboardHiddenToken_;
 };

@@ -133,6 +133,17 @@ std::optional<std::string> PVEnvironment::accountsServer(PVConfiguration configu
   return withoutTrailingSlash(baseURL);
 }
 
+std::optional<std::string> PVEnvironment::dataCentreURL(PVConfiguration configuration,
+                                                        const std::string& url) const {
+  const auto parsed = platform::URL::make(url);
+  const auto host = parsed ? parsed->host() : std::nullopt;
+  if (!host || parsed->rawComponents().userInfo) return std::nullopt;
+  std::string origin = parsed->scheme() + "://" + *host;
+  if (const auto port = parsed->port()) origin += ":" + std::to_string(*port);
+  if (!accountsServer(configuration, origin)) return std::nullopt;
+  return url;
+}
+
 std::string PVEnvironment::launcherImagesHost() const {
   std::lock_guard lock(mutex_);
   return launcherImagesHost_;

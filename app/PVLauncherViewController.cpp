@@ -1,5 +1,7 @@
 #include "app/PVLauncherViewController.h"
 
+#include "app/DismissAnimator.h"
+#include "app/EdgeSwipeDismissal.h"
 #include "app/LauncherSchemes.h"
 #include "app/MultiUserUtil/PVApps.h"
 #include "app/MultiUserUtil/PVUser.h"
@@ -10,6 +12,7 @@
 #include "app/PVDeviceAPIHandler.h"
 #include "app/PVLauncherCollectionViewCell.h"
 #include "app/PVUIUtil.h"
+#include "app/PercentDrivenInteractor.h"
 #include "app/UIColorExtension.h"
 #include "app/UIStoryboardExtension.h"
 #include "app/Utils/Localized.h"
@@ -39,6 +42,8 @@ constexpr double kLauncherTabBarSeconds = 0.5;
 bool isWideTile(int index) { return index % 3 == 0; }
 
 }  // namespace
+
+Launcher::PVLauncherViewController() : interactor(std::make_shared<PercentDrivenInteractor>()) {}
 
 void Launcher::loadView() {
   ui::ViewController::loadView();
@@ -186,6 +191,16 @@ void Launcher::changeTabBar(bool hidden, bool animated) {
       animated ? kLauncherTabBarSeconds : 0,
       [bar, frame, offset] { bar->setFrame(ui::Rect{{frame.origin.x, frame.origin.y + offset}, frame.size}); },
       [bar, hidden](bool) { bar->setHidden(hidden); });
+}
+
+std::shared_ptr<ui::ViewControllerAnimatedTransitioning> Launcher::dismissalAnimationController(
+    const std::shared_ptr<ui::ViewController>&) {
+  return std::make_shared<DismissAnimator>();
+}
+
+std::shared_ptr<ui::PercentDrivenInteractiveTransition> Launcher::dismissalInteractionController(
+    const std::shared_ptr<ui::ViewControllerAnimatedTransitioning>&) {
+  return EdgeSwipeDismissal::interactionWhileDragged(interactor);
 }
 
 }  // namespace keyvant

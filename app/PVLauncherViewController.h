@@ -9,6 +9,7 @@
 #include "platform/ui/Color.h"
 #include "platform/ui/Size.h"
 #include "platform/ui/ViewController.h"
+#include "platform/ui/ViewControllerTransitioningDelegate.h"
 
 namespace platform::ui {
 class CollectionView;
@@ -18,18 +19,24 @@ class ScrollView;
 namespace keyvant {
 
 class PVApps;
+class PercentDrivenInteractor;
 
 // The maker's apps that are not installed, as coloured tiles: one wide tile, then two half ones.
-// The installed ones go to the app drawer below. Main queue only.
+// The installed ones go to the app drawer below. As a transitioning delegate it slides a
+// dismissed screen down, following a drag of its interactor. Main queue only.
 class PVLauncherViewController : public platform::ui::ViewController,
                                  public platform::ui::CollectionViewDataSource,
-                                 public platform::ui::CollectionViewDelegate {
+                                 public platform::ui::CollectionViewDelegate,
+                                 public platform::ui::ViewControllerTransitioningDelegate {
  public:
   static constexpr const char* kDetailScene = "PVAppDetailViewController_N";
+
+  PVLauncherViewController();
 
   std::weak_ptr<platform::ui::CollectionView> collectionApps;
   double cellHeight = 0;
   std::vector<std::shared_ptr<PVApps>> arrayApps;
+  std::shared_ptr<PercentDrivenInteractor> interactor;
 
   void loadView() override;
   void viewDidLoad() override;
@@ -52,6 +59,12 @@ class PVLauncherViewController : public platform::ui::ViewController,
                    const platform::ui::IndexPath& indexPath) override;
   void didSelectItem(platform::ui::CollectionView& collectionView, const platform::ui::IndexPath& indexPath) override;
   void willBeginDragging(platform::ui::ScrollView& scrollView) override;
+
+  // A new slide-down for every dismissal.
+  std::shared_ptr<platform::ui::ViewControllerAnimatedTransitioning> dismissalAnimationController(
+      const std::shared_ptr<platform::ui::ViewController>& dismissed) override;
+  std::shared_ptr<platform::ui::PercentDrivenInteractiveTransition> dismissalInteractionController(
+      const std::shared_ptr<platform::ui::ViewControllerAnimatedTransitioning>& animator) override;
 
  private:
   // Splits a fetched list by what the phone can open, stores both lists with the account and

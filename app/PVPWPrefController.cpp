@@ -65,7 +65,9 @@ void PVPWPrefController::loadView() {
   // The panel that explains the owner check; nothing shows it at present.
   auto alertBackground = std::make_shared<ui::View>(root->bounds());
   auto alert = std::make_shared<ui::View>(ui::Rect{kPromptMargin, 200, root->bounds().width() - 2 * kPromptMargin, 240});
-  for (int line = 0; line < 3; ++line) addLabel(*alert, line);
+  auto alertTitle = addLabel(*alert, 0);
+  auto alertSubs = addLabel(*alert, 1);
+  auto alertSubtitle = addLabel(*alert, 2);
   auto ok = addButton(*alert, 3, "OK");
   ok->addTarget(self, &Prompt::dismissAlert, ui::ControlEvent::touchUpInside);
   alertBackground->addSubview(alert);
@@ -78,10 +80,18 @@ void PVPWPrefController::loadView() {
   navigationItem().setLeftBarButtonItem(close);
   navigationItem().setRightBarButtonItem(skip);
 
-  const std::pair<const char*, std::shared_ptr<ui::View>> outlets[] = {
-      {"labelHello", hello},        {"labelTitle", title},           {"titleStateOfArtMFA", heading},
-      {"labelNote", note},          {"withoutPassword", passwordless}, {"withPassword", password},
-      {"viewAlertBG", alertBackground}, {"viewAlert", alert}};
+  const std::pair<const char*, std::shared_ptr<ui::View>> outlets[] = {{"labelHello", hello},
+                                                                       {"labelTitle", title},
+                                                                       {"titleStateOfArtMFA", heading},
+                                                                       {"labelNote", note},
+                                                                       {"withoutPassword", passwordless},
+                                                                       {"withPassword", password},
+                                                                       {"viewAlertBG", alertBackground},
+                                                                       {"viewAlert", alert},
+                                                                       {"labelAuthAlertTitle", alertTitle},
+                                                                       {"labelAlertSubs", alertSubs},
+                                                                       {"labelAlertSubtitle", alertSubtitle},
+                                                                       {"buttonOK", ok}};
   for (const auto& [name, outlet] : outlets) registerOutlet(name, outlet);
   labelHello = hello;
   labelTitle = title;
@@ -91,6 +101,10 @@ void PVPWPrefController::loadView() {
   withPassword = password;
   viewAlertBG = alertBackground;
   viewAlert = alert;
+  labelAuthAlertTitle = alertTitle;
+  labelAlertSubs = alertSubs;
+  labelAlertSubtitle = alertSubtitle;
+  buttonOK = ok;
   buttonClose = close;
   buttonSkip = skip;
 }

@@ -36,6 +36,10 @@ class PVPWPrefController : public platform::ui::ViewController {
   std::weak_ptr<platform::ui::Label> labelNote;
   std::weak_ptr<platform::ui::View> viewAlertBG;
   std::weak_ptr<platform::ui::View> viewAlert;
+  std::weak_ptr<platform::ui::Label> labelAuthAlertTitle;
+  std::weak_ptr<platform::ui::Label> labelAlertSubs;
+  std::weak_ptr<platform::ui::Label> labelAlertSubtitle;
+  std::weak_ptr<platform::ui::Button> buttonOK;
 
   void loadView() override;
   void viewDidLoad() override;

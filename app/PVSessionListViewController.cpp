@@ -254,7 +254,7 @@ std::shared_ptr<ui::ViewControllerAnimatedTransitioning> PVSessionListViewContro
 
 std::shared_ptr<ui::PercentDrivenInteractiveTransition> PVSessionListViewController::dismissalInteractionController(
     const std::shared_ptr<ui::ViewControllerAnimatedTransitioning>&) {
-  return dismissInteractor && dismissInteractor->hasStarted ? dismissInteractor : nullptr;
+  return EdgeSwipeDismissal::interactionWhileDragged(dismissInteractor);
 }
 
 bool PVSessionListViewController::shouldRecognizeSimultaneously(ui::GestureRecognizer&, ui::GestureRecognizer&) {

@@ -184,6 +184,8 @@ void PVSessionsMapController::didSelectItem(ui::CollectionView& collectionView, 
   }
 }
 
+void PVSessionsMapController::willBeginDragging(ui::ScrollView&) { platform::Console::log("begin"); }
+
 void PVSessionsMapController::zoomSession(maps::LocationCoordinate2D sessionCoordinates) {
   if (const auto map = mapView.lock()) map->setRegion({sessionCoordinates, kRegionMeters, kRegionMeters}, false);
 }

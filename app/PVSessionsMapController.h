@@ -18,6 +18,7 @@ class Button;
 class CollectionView;
 class ImageView;
 class Label;
+class ScrollView;
 }  // namespace platform::ui
 
 namespace keyvant {
@@ -70,6 +71,8 @@ class PVSessionsMapController : public platform::ui::ViewController,
   std::shared_ptr<platform::ui::CollectionViewCell> cellForItem(platform::ui::CollectionView& collectionView,
                                                                 const platform::ui::IndexPath& indexPath) override;
   void didSelectItem(platform::ui::CollectionView& collectionView, const platform::ui::IndexPath& indexPath) override;
+  // Only notes the drag on the console: dragging the strip selects no session.
+  void willBeginDragging(platform::ui::ScrollView& scrollView) override;
   void zoomSession(platform::maps::LocationCoordinate2D sessionCoordinates);
   void didSelect(platform::maps::MapView& mapView, platform::maps::AnnotationView& view) override;
   std::shared_ptr<platform::maps::AnnotationView> viewFor(platform::maps::MapView& mapView,

@@ -7,6 +7,7 @@
 #include "app/MultiUserUtil/PVUser.h"
 #include "app/MultiUserUtil/PVUserHandler.h"
 #include "app/PVMFAPrefAPIHandler.h"
+#include "app/PVSettingsRecoveryCell.h"
 #include "app/RoundedButton.h"
 #include "app/UIViewControllerExtension.h"
 #include "app/Utils/Localized.h"
@@ -111,6 +112,8 @@ void PVSettingsRecoveryController::loadView() {
 
   auto table = std::make_shared<ui::TableView>(ui::Rect{0, kRecoveryAreaHeight, width, 0});
   table->registerCell(PVSettingsMobileCell::kReuseIdentifier, [] { return std::make_shared<PVSettingsMobileCell>(); });
+  table->registerCell(PVSettingsRecoveryCell::kReuseIdentifier,
+                      [] { return std::make_shared<PVSettingsRecoveryCell>(); });
   table->setDataSource(self);
   table->setDelegate(self);
   auto height = table->heightAnchor().constraintEqualToConstant(0);

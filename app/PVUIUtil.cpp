@@ -1,6 +1,7 @@
 #include "app/PVUIUtil.h"
 
 #include <mutex>
+#include <utility>
 
 #include "app/AppDelegate.h"
 #include "app/MultiUserUtil/PVUserHandler.h"
@@ -188,25 +189,27 @@ void PVUIUtil::showLoadingScreen(const std::shared_ptr<platform::ui::View>& forV
                                  const std::optional<platform::ui::Rect>& inRect) {
   if (!forView) return;
   const auto covered = inRect.value_or(forView->bounds());
-  if (loadingView_) loadingView_->removeFromSuperview();
-  loadingView_ = std::make_shared<platform::ui::View>(covered);
+  const auto overlay = std::make_shared<platform::ui::View>(covered);
+  const auto previous =
+      loadingView_.with([&overlay](auto& current) { return std::exchange(current, overlay); });
+  if (previous) previous->removeFromSuperview();
 
   auto animation =
       std::make_shared<platform::ui::ImageView>(platform::ui::Rect{0, 0, kAnimationSide, kAnimationSide});
   animation->setAnimationImages(animationFrames());
-  animation->setCenter(loadingView_->center());
-  forView->addSubview(loadingView_);
+  animation->setCenter(overlay->center());
+  forView->addSubview(overlay);
   animation->startAnimating();
-  loadingView_->setBackgroundColor(platform::ui::Color::named("PVDefaultBG")
-                                       .value_or(platform::ui::Color::white())
-                                       .withAlphaComponent(kOverlayOpacity));
-  loadingView_->addSubview(animation);
-  forView->bringSubviewToFront(loadingView_);
+  overlay->setBackgroundColor(platform::ui::Color::named("PVDefaultBG")
+                                  .value_or(platform::ui::Color::white())
+                                  .withAlphaComponent(kOverlayOpacity));
+  overlay->addSubview(animation);
+  forView->bringSubviewToFront(overlay);
 }
 
 void PVUIUtil::removeLoadingScreen() {
   // Only the overlay up now: one shown again before this turn runs belongs to a newer request.
-  platform::DispatchQueue::main()->async([self = shared_from_this(), asked = loadingView_] {
+  platform::DispatchQueue::main()->async([self = shared_from_this(), asked = loadingView_.get()] {
     if (asked) asked->removeFromSuperview();
   });
 }

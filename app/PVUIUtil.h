@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/foundation/Guarded.h"
 #include "platform/ui/Rect.h"
 #include "platform/ui/Storyboard.h"
 
@@ -23,8 +24,8 @@ class PVTabBarController;
 // Swaps the window's root screen between the app's top-level shells, and shows the one blocking
 // loading overlay. A swap replaces the whole screen hierarchy: there is no way back.
 //
-// The swaps marked "queued" may be called from any thread and swap on the main queue; the others,
-// and the overlay, belong to the main thread.
+// The swaps marked "queued", and the overlay's removal, may be called from any thread and act on
+// the main queue; the other swaps and showing the overlay belong to the main thread.
 class PVUIUtil : public std::enable_shared_from_this<PVUIUtil> {
  public:
   using ImageCompletion = std::function<void(std::shared_ptr<const platform::ui::Image> image)>;
@@ -66,10 +67,11 @@ class PVUIUtil : public std::enable_shared_from_this<PVUIUtil> {
   // Covers `forView` (or `inRect` of it) with the overlay, replacing any overlay shown before.
   void showLoadingScreen(const std::shared_ptr<platform::ui::View>& forView,
                          const std::optional<platform::ui::Rect>& inRect = std::nullopt);
-  // Queued: removes whichever overlay is current when the removal runs.
+  // Queued: removes the overlay that is up when the removal is asked for, so that one shown after
+  // the request stays.
   void removeLoadingScreen();
   // The overlay shown last, removed or not.
-  std::shared_ptr<platform::ui::View> loadingView() const { return loadingView_; }
+  std::shared_ptr<platform::ui::View> loadingView() const { return loadingView_.get(); }
 
   // The image at `url`, through the image loader's cache; the completion (on the main queue) gets
   // none on failure and is not called for a text that is no URL. `imageView` is not touched:
@@ -90,7 +92,8 @@ class PVUIUtil : public std::enable_shared_from_this<PVUIUtil> {
   // Queued: the signed-in tab shell, once `prepare` has set it up.
   void showSignedInShell(std::function<void(PVTabBarController&)> prepare);
 
-  std::shared_ptr<platform::ui::View> loadingView_;
+  // Guarded: a network thread asks which overlay is up while the main thread may put up another.
+  platform::Guarded<std::shared_ptr<platform::ui::View>> loadingView_;
 };
 
 }  // namespace keyvant

@@ -156,9 +156,11 @@ void PVUtil::initilialise(PVConfiguration config) {
   PVNetworkManager::shared()->setAuthenticationDelegate(shared_from_this());
 }
 
-std::vector<std::string> PVUtil::getAllScopes(PVConfiguration forConfig) const {
-  auto scopes = forConfig.scopes();
-  const auto more = build()->additionalScopes(forConfig);
+std::vector<std::string> PVUtil::getAllScopes(PVConfiguration) const {
+  // The configuration in force decides, whatever the caller names.
+  const auto config = appConfig();
+  auto scopes = config.scopes();
+  const auto more = build()->additionalScopes(config);
   scopes.insert(scopes.end(), more.begin(), more.end());
   return scopes;
 }

@@ -70,6 +70,8 @@ class PVUtil final : public UtilityState,
   // Applies the configuration: keychain default service, single-sign-on set-up, and this utility
   // as the request layer's authentication delegate.
   void initilialise(PVConfiguration config);
+  // The scopes of the configuration in force (appConfig) and those the build adds; the argument
+  // does not change them.
   std::vector<std::string> getAllScopes(PVConfiguration forConfig) const;
   void enhanceScopes();
 

@@ -28,10 +28,16 @@ platform::Error photoError(std::int64_t code, std::string description) {
                                           std::move(description));
 }
 
-// The photo server's base for the account's data centre.
+// The photo server's base for the account's data centre. The rewrite comes from the sign-in's
+// location meta, which may name any host: the token follows it only to an accounts server of
+// this configuration's family.
 std::string baseURLFor(const std::optional<std::string>& kuid) {
   const std::string base = PVEnvironment::shared().profilePhotoBaseURL();
-  return platform::passgate::KPassgate::getTransformedURLStringForURL(base, kuid).value_or(base);
+  const auto rewritten = platform::passgate::KPassgate::getTransformedURLStringForURL(base, kuid);
+  const auto trusted =
+      rewritten ? PVEnvironment::shared().dataCentreURL(UtilityState::currentConfiguration(), *rewritten)
+                : std::nullopt;
+  return trusted.value_or(base);
 }
 
 platform::net::URLRequest photoRequest(const std::string& url, const std::string& method,

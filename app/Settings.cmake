@@ -11,4 +11,5 @@ target_sources(keyvant_core PRIVATE
   PVBackupCodesTableViewCell.cpp
   PVBackupCodeViewController.cpp
   PVSettingsRecoveryController.cpp
+  PVSettingsRecoveryCell.cpp
 )

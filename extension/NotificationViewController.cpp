@@ -7,13 +7,14 @@
 #include "app/MultiUserUtil/PVUserHandler.h"
 #include "app/PVBiometricAuthenticator.h"
 #include "app/PVMFAPrefAPIHandler.h"
+#include "app/PVNotification.h"
 #include "app/PVUtil.h"
-#include "platform/ui/SystemVersion.h"
 #include "extension/RfidParser.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/notifications/UserNotificationCenter.h"
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/SystemVersion.h"
 #include "platform/ui/View.h"
 
 namespace keyvant {
@@ -67,9 +68,9 @@ void NotificationViewController::didReceiveNotificationResponse(
   const auto rfid = userInfo.find(kRfidKey);
   if (rfid != userInfo.end() && rfid->is_string()) {
     const auto pushInfo = RfidParser::parse(rfid->get<std::string>());
-    if (response.actionIdentifier == kAllowAction) {
+    if (response.actionIdentifier == PVNotification::kAllowAction) {
       allowRequest(pushInfo);
-    } else if (response.actionIdentifier == kDenyAction) {
+    } else if (response.actionIdentifier == PVNotification::kDenyAction) {
       denyRequest(pushInfo);
     }
   }

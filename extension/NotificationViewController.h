@@ -24,8 +24,6 @@ class NotificationViewController final
  public:
   using PushInfo = std::map<std::string, std::string>;
 
-  static constexpr const char* kAllowAction = "Allow";
-  static constexpr const char* kDenyAction = "Deny";
   // Below this system version the content view stays up after a finished request.
   static constexpr int kDismissibleSystemVersion = 12;
 

@@ -1,6 +1,7 @@
 #include "app/Authenticator/PVAuthManualEntryViewController.h"
 
-#include <regex>
+#include <algorithm>
+#include <string_view>
 
 #include "app/Authenticator/AuthenticatorDataHandler.h"
 #include "app/Authenticator/AuthenticatorSecretsItem.h"
@@ -27,6 +28,33 @@ using Form = PVAuthManualEntryViewController;
 constexpr std::int64_t kPeriod = 30;
 constexpr std::int64_t kDigits = 6;
 constexpr const char* kAlgorithm = "SHA1";
+
+bool isAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool isAsciiLetterOrDigit(char c) { return isAsciiLetter(c) || (c >= '0' && c <= '9'); }
+
+// The address rule matched in one pass: a regular expression engine recurses once per character
+// and a long paste overflows the stack. No character of the domain's set is "@", and the last
+// part holds no ".", so the text splits at its first "@" and its last ".".
+bool isEmailAddress(std::string_view text) {
+  constexpr std::size_t kShortestEnding = 2;
+  constexpr std::size_t kLongestEnding = 64;
+  const auto at = text.find('@');
+  if (at == 0 || at == std::string_view::npos) return false;
+  const auto local = text.substr(0, at);
+  const auto domain = text.substr(at + 1);
+  const auto inLocal = [](char c) {
+    return isAsciiLetterOrDigit(c) || std::string_view("._%+-").find(c) != std::string_view::npos;
+  };
+  const auto inDomain = [](char c) { return isAsciiLetterOrDigit(c) || c == '.' || c == '-'; };
+  if (!std::all_of(local.begin(), local.end(), inLocal) ||
+      !std::all_of(domain.begin(), domain.end(), inDomain))
+    return false;
+  const auto dot = domain.rfind('.');
+  if (dot == 0 || dot == std::string_view::npos) return false;
+  const auto ending = domain.substr(dot + 1);
+  return ending.size() >= kShortestEnding && ending.size() <= kLongestEnding &&
+         std::all_of(ending.begin(), ending.end(), isAsciiLetter);
+}
 
 ui::Color barColor(bool selected) {
   return ui::Color::named(selected ? "PVTextFieldSelectedBG" : "PVTextFieldNonSelectedBG")
@@ -170,8 +198,7 @@ std::optional<std::string> Form::validationFailure(const std::string& accountNam
   if (accountName.empty()) return "Please enter account name";
   if (email.empty()) return "Please enter a valid email";
   if (!editMode && secretText.empty()) return "Please fill the secret";
-  static const std::regex emailExpression(kEmailExpression, std::regex::ECMAScript);
-  if (!std::regex_match(email, emailExpression)) return "Please enter a valid email";
+  if (!isEmailAddress(email)) return "Please enter a valid email";
   return std::nullopt;
 }
 

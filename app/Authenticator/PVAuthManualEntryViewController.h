@@ -27,8 +27,6 @@ class PVAuthManualEntryViewController : public platform::ui::ViewController,
                                         public platform::ui::TextFieldDelegate,
                                         public platform::ui::ScrollViewDelegate {
  public:
-  static constexpr const char* kEmailExpression = "[A-Z0-9a-z._%+-]+@[A-Za-z0-9.-]+\\.[A-Za-z]{2,64}";
-
   std::weak_ptr<platform::ui::Label> labelDummyAccountName;
   std::weak_ptr<platform::ui::Label> labelDummyEmail;
   std::weak_ptr<platform::ui::Button> buttonDone;
@@ -64,7 +62,8 @@ class PVAuthManualEntryViewController : public platform::ui::ViewController,
   bool shouldReturn(platform::ui::TextField& textField) override;
   void didScroll(platform::ui::ScrollView& scrollView) override;
 
-  // The message of the first check the texts fail, none when they pass.
+  // The message of the first check the texts fail, none when they pass. An address passes when
+  // the whole text reads "[A-Z0-9a-z._%+-]+@[A-Za-z0-9.-]+\.[A-Za-z]{2,64}".
   static std::optional<std::string> validationFailure(const std::string& accountName,
                                                       const std::string& email, const std::string& secretText,
                                                       bool editMode);

@@ -2,12 +2,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/foundation/BoundedJSON.h"
 #include "platform/foundation/URLComponents.h"
 
 namespace platform::passgate {
 
 std::optional<DataCentre> DataCentre::make(const std::string& location, const Data& meta) {
-  const auto json = nlohmann::json::parse(meta.begin(), meta.end(), nullptr, false);
+  const auto json = BoundedJSON::parse(meta);
   if (!json.is_object() || !json.contains(location) || !json[location].is_object()) return std::nullopt;
   const auto& entry = json[location];
   DataCentre centre;

@@ -33,6 +33,10 @@ bool TextField::pressReturn() {
   return true;
 }
 
+void TextField::nextButtonAction() {
+  if (const auto delegate = this->delegate()) delegate->didEndEditing(*this);
+}
+
 void TextField::deleteBackward() {
   if (text_.empty()) return;
   // Back to the first byte of the last UTF-8 sequence.

@@ -102,6 +102,9 @@ class TextField : public Control {
   bool replaceCharacters(TextRange range, const std::string& replacement);
   // The return key: the delegate's answer; sends editing-did-end-on-exit when it agrees.
   bool pressReturn();
+  // The action of a keyboard toolbar's button: tells the delegate the field finished editing;
+  // nothing without a delegate. The field stays first responder.
+  void nextButtonAction();
   // The delete key: the last character goes, as typing an empty text over it; nothing when empty.
   virtual void deleteBackward();
 

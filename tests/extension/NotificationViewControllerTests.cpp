@@ -36,6 +36,9 @@ TEST_F(NotificationViewControllerTest, ShowsTheNotificationWithTheIndicatorHidde
 TEST_F(NotificationViewControllerTest, StartsTheSignOnFrameworkForTheAccountScopesOnly) {
   const keyvant::PVConfiguration configuration = keyvant::PVConfiguration::LiveMDM;
   EXPECT_EQ(keyvant::PVUtil::shared()->getAllScopes(configuration), configuration.scopes());
+  // The configuration in force answers, whichever the caller names.
+  EXPECT_EQ(keyvant::PVUtil::shared()->getAllScopes(keyvant::PVConfiguration::LocalAf),
+            configuration.scopes());
   EXPECT_EQ(keyvant::PVNetworkManager::shared()->authenticationDelegate(), keyvant::PVUtil::shared());
 
   signIn();

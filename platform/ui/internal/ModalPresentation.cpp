@@ -29,6 +29,35 @@ bool isInPresentingChain(const std::shared_ptr<ViewController>& candidate,
   return false;
 }
 
+// Where a view stands: its superview, none when it is out of the tree, and its place there.
+struct ViewPlace {
+  std::weak_ptr<View> view;
+  std::weak_ptr<View> superview;
+  std::size_t index = 0;
+};
+
+ViewPlace placeOf(const std::shared_ptr<View>& view) {
+  ViewPlace place{view, {}, 0};
+  if (const auto superview = view ? view->superview() : nullptr) {
+    const auto& siblings = superview->subviews();
+    place.superview = superview;
+    place.index =
+        static_cast<std::size_t>(std::find(siblings.begin(), siblings.end(), view) - siblings.begin());
+  }
+  return place;
+}
+
+void restorePlace(const ViewPlace& place) {
+  const auto view = place.view.lock();
+  const auto superview = place.superview.lock();
+  if (!view || view->superview() == superview) return;
+  if (superview) {
+    superview->insertSubview(view, place.index);
+  } else {
+    view->removeFromSuperview();
+  }
+}
+
 }  // namespace
 
 void ModalPresentation::present(const std::shared_ptr<ViewController>& source,
@@ -125,11 +154,15 @@ bool ModalPresentation::dismissByCustomTransition(const std::shared_ptr<ViewCont
   const auto first = dismissed->presentation_;
   // A second dismissal waits until this one has ended either way.
   first->dismissing_ = true;
+  // The animator may move the presenter's view into the container, which leaves with the dismissed
+  // screen: the system puts that view back where it stood once the transition ends either way.
   auto context = std::make_shared<ViewControllerContextTransitioning>(
       dismissed, presenter, first->container_,
       [weakPresenter = std::weak_ptr<ViewController>(presenter), chain, first,
+       presenterPlace = placeOf(windowLevelView(*presenter)),
        completion = std::move(completion)](bool didComplete) mutable {
         first->dismissing_ = false;
+        restorePlace(presenterPlace);
         const auto presenter = weakPresenter.lock();
         // Undone: the screen stays as it was.
         if (!didComplete || !presenter) return;

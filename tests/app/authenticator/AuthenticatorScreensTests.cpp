@@ -193,6 +193,32 @@ TEST_F(AuthenticatorScreensTest, ManualEntryChecksRunInOrder) {
   }
 }
 
+// However long the typed address, the check answers by the same rule and the form survives it.
+TEST_F(AuthenticatorScreensTest, ManualEntryChecksAnAddressOfAnyLength) {
+  for (const std::size_t length : {std::size_t{100'000}, std::size_t{1'000'000}}) {
+    const std::string many(length, 'a');
+    const std::pair<std::string, bool> cases[] = {
+        {many + "@bank.test", true},
+        {"me@" + many + ".test", true},
+        {"me@bank." + std::string(64, 'z'), true},
+        {"me@bank." + std::string(65, 'z'), false},
+        {many + "@bank.t", false},
+        {many + "@" + many, false},
+        {many + "@bank.te5t", false},
+        {"me@@" + many + ".test", false},
+        {"@" + many + ".test", false},
+        {"me@." + many + ".test", true},
+        {"me@." + many, false},
+        {many, false},
+    };
+    for (const auto& [email, valid] : cases) {
+      EXPECT_EQ(PVAuthManualEntryViewController::validationFailure("Bank", email, "S", false),
+                valid ? std::nullopt : std::optional<std::string>("Please enter a valid email"))
+          << length << " " << email.substr(0, 12) << "…" << email.substr(email.size() - 12);
+    }
+  }
+}
+
 class CountingReload : public keyvant::ReloadAuthCodes {
  public:
   void reloadCodes() override { ++reloads; }

@@ -8,8 +8,10 @@
 #include "app/PVAuthCodeScanQRViewController.h"
 #include "app/PVUIUtil.h"
 #include "app/QRSignInApproval.h"
+#include "app/UIStoryboardExtension.h"
 #include "platform/auth/OwnerCheckPrompt.h"
 #include "platform/device/DeviceProfile.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/TabBarController.h"
 #include "tests/app/home/HomeFixture.h"
 
@@ -234,6 +236,26 @@ INSTANTIATE_TEST_SUITE_P(
         HomeCameraCase{"Denied", platform::device::PermissionStatus::denied, false, false, true},
         HomeCameraCase{"Restricted", platform::device::PermissionStatus::restricted, false, false, false}),
     [](const ::testing::TestParamInfo<HomeCameraCase>& info) { return info.param.name; });
+
+// Home presents the scanner from its tab shell; outside one there is nothing to present from.
+TEST_F(HomeQRFixture, HomeOutsideATabShellOpensNoScanner) {
+  home = keyvant::UIStoryboardExtension::instantiate<keyvant::PVAuthHomeViewController>(
+      "PVAuthHomeViewController");
+  ASSERT_TRUE(home);
+  const auto stack = platform::ui::NavigationController::withRootViewController(home);
+  appWindow->setRootViewController(stack);
+  appWindow->makeKeyAndVisible();
+  settle();
+  home->coachMarksController->stop();
+  ASSERT_FALSE(home->tabBarController());
+  platform::device::DeviceProfile::update([](platform::device::DeviceSettings& settings) {
+    settings.camera.status = platform::device::PermissionStatus::authorized;
+  });
+  home->showScanScreen();
+  settle();
+  EXPECT_FALSE(stack->presentedViewController());
+  EXPECT_FALSE(home->presentedViewController());
+}
 
 }  // namespace
 }  // namespace hometest

@@ -149,6 +149,24 @@ TEST_F(PromptTest, GreetsByFullNameOrWithTheBareGreeting) {
   EXPECT_TRUE(prompt->viewAlertBG.lock()->isHidden());
 }
 
+// The hidden panel's parts are the prompt's outlets by their own names, inside the panel.
+TEST_F(PromptTest, TheAlertPanelsPartsCarryTheirNames) {
+  const auto prompt = showPromptAsRoot();
+  const auto panel = prompt->viewAlert.lock();
+  ASSERT_TRUE(panel);
+  const std::pair<const char*, std::shared_ptr<platform::ui::View>> parts[] = {
+      {"labelAuthAlertTitle", prompt->labelAuthAlertTitle.lock()},
+      {"labelAlertSubs", prompt->labelAlertSubs.lock()},
+      {"labelAlertSubtitle", prompt->labelAlertSubtitle.lock()},
+      {"buttonOK", prompt->buttonOK.lock()}};
+  for (const auto& [name, part] : parts) {
+    ASSERT_TRUE(part) << name;
+    EXPECT_EQ(prompt->outlet(name), part) << name;
+    EXPECT_EQ(part->superview(), panel) << name;
+  }
+  EXPECT_EQ(prompt->buttonOK.lock()->title(), "OK");
+}
+
 TEST_F(PromptTest, AsTheRootOnlySkipIsOfferedAndFromHomeOnlyClose) {
   const auto root = showPromptAsRoot();
   EXPECT_TRUE(root->navigationItem().leftBarButtonItems().empty());

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <fstream>
+#include <optional>
 #include <set>
 #include <thread>
 
 #include "KAnalytics/common/KABundle.h"
+#include "KAnalytics/common/KAEngine.h"
 #include "KAnalytics/common/KAEvent.h"
 #include "KAnalytics/common/KAGlobalQueue.h"
 #include "KAnalytics/common/KAnalytics.h"
@@ -160,9 +163,19 @@ TEST_F(KAEventsExtensionEngineTest, TracksAndTimedEventsReachTheEngineByTheirId)
 }
 
 TEST_F(KAEventsExtensionEngineTest, TheSdkStartUpRegistersTheCatalogueFirst) {
-  kanalytics::KAnalytics::setCustomEventsProtocolHook(&keyvant::KAnalytics::setCustomEventsProtocol);
+  std::ofstream(sdk.appBundle / "KAnalytics-Config.plist")
+      << "<plist><dict><key>KA_API_KEY</key><string>from-configuration</string></dict></plist>";
+  // What the SDK had taken from its configuration when the app's hook ran.
+  std::optional<std::string> keyAtHook;
+  kanalytics::KAnalytics::setCustomEventsProtocolHook([&keyAtHook] {
+    keyAtHook = kanalytics::KAEngine::sharedInstance().apiToken();
+    keyvant::KAnalytics::setCustomEventsProtocol();
+  });
   kanalytics::KAnalytics::initializeWithVerbose(false);
   kanalytics::KAnalytics::setCustomEventsProtocolHook(nullptr);
+  ASSERT_TRUE(keyAtHook);
+  EXPECT_NE(keyAtHook, "from-configuration") << "the hook ran after the configuration was read";
+  EXPECT_EQ(kanalytics::KAEngine::sharedInstance().apiToken(), "from-configuration");
   const auto registered = kanalytics::KABundle::getInstance().eventsProtocolClass();
   ASSERT_TRUE(std::dynamic_pointer_cast<const KAEventsExtension>(registered));
   // A named event is now recorded under the catalogue's id.

@@ -27,6 +27,7 @@
 #include "platform/ui/Window.h"
 #include "tests/app/signout/SignOutFixture.h"
 #include "tests/app/support/AppUtility.h"
+#include "tests/app/support/SignedInAccount.h"
 
 namespace profiletest {
 namespace {
@@ -98,6 +99,13 @@ TEST_F(ProfileFormTest, FillsTheFormFromTheServersProfileAndTheLists) {
   EXPECT_EQ(form->countriesDict.size(), 3u);
   EXPECT_EQ(stored("1001")->profile->displayName, "mee");
   EXPECT_FALSE(keyvant::PVUIUtil::shared()->loadingView()->superview());
+  // The fetched names reach the single-sign-on user details, without a photo.
+  const auto details = apptest::userDetailsOf(servicestest::kConfiguration, "1001");
+  ASSERT_TRUE(details);
+  std::vector<std::string> texts;
+  for (const auto& value : *details)
+    texts.push_back(value.stringValue() ? *value.stringValue() : "(not text)");
+  EXPECT_EQ(texts, (std::vector<std::string>{"mee", "1001@kelo.test", "mee"}));
 }
 
 struct GeoFailureCase {
@@ -170,6 +178,68 @@ TEST_F(ProfileFormTest, DoneInThePickerTakesTheSelectedRowsCode) {
   EXPECT_EQ(form->selectedCountryCode, "DE");
   EXPECT_EQ(form->selectedLanguageCode, "en");
   EXPECT_EQ(form->selectedGenderCode, 2);
+}
+
+// A picker opens on the field's value, none of which is its first row: Done and Save leave the
+// server's profile as it was.
+struct PickerCase {
+  const char* name;
+  const char* field;
+  std::string row;
+  std::string shown;
+};
+
+void PrintTo(const PickerCase& each, std::ostream* out) { *out << each.name; }
+
+class ProfilePickerTest : public ProfileFormTest, public ::testing::WithParamInterface<PickerCase> {
+ protected:
+  ProfilePickerTest() {
+    server().accounts().updateProfile("1001", {"Meera", "", "mee", 1, "IN", "ta", "Central European Time"});
+  }
+};
+
+TEST_P(ProfilePickerTest, OpensOnTheFieldsValueAndDoneChangesNothing) {
+  const auto held = server().accounts().profile("1001");
+  const auto form = openForm();
+  ASSERT_TRUE(form);
+  ASSERT_TRUE(screen.tap(ui::ViewQuery::identifier(GetParam().field)));
+  EXPECT_EQ(form->pickerView->title(form->pickerView->selectedRow(0), 0), GetParam().row);
+  ASSERT_TRUE(screen.tap(ui::ViewQuery::title(Localized::string("Common_done"))));
+  EXPECT_EQ(screen.find<ui::TextField>(ui::ViewQuery::identifier(GetParam().field))->text(),
+            GetParam().shown);
+  ASSERT_TRUE(screen.tap(ui::ViewQuery::title(Localized::string("Common_save"))));
+  settle();
+  EXPECT_TRUE(requestsTo("PUT", kProfilePath).empty());
+  EXPECT_EQ(server().accounts().profile("1001"), held);
+  EXPECT_FALSE(formShows(form));
+}
+
+INSTANTIATE_TEST_SUITE_P(Pickers, ProfilePickerTest,
+                         ::testing::Values(PickerCase{"Gender", "fieldGender", "Female", "Female"},
+                                           PickerCase{"Language", "fieldLanguage", "Tamil", "Tamil"},
+                                           PickerCase{"Country", "fieldCountry", "India", "India"},
+                                           PickerCase{"TimeZone", "fieldTimeZone",
+                                                      "(GMT+01:00) Central European Time Europe/Berlin",
+                                                      "Central European Time"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A value no row holds is kept by Done until a row is turned to.
+TEST_F(ProfileFormTest, DoneKeepsAValueThePickerDoesNotListUntilARowIsPicked) {
+  server().accounts().updateProfile("1001", {"Meera", "", "mee", 1, "XZ", "ta", "Atlantis Time"});
+  const auto form = openForm();
+  ASSERT_TRUE(form);
+  for (const auto* field : {"fieldCountry", "fieldTimeZone"}) {
+    ASSERT_TRUE(screen.tap(ui::ViewQuery::identifier(field)));
+    ASSERT_TRUE(screen.tap(ui::ViewQuery::title(Localized::string("Common_done"))));
+  }
+  EXPECT_EQ(text(form->fieldCountry), "XZ");
+  EXPECT_EQ(text(form->fieldTimeZone), "Atlantis Time");
+  EXPECT_EQ(form->selectedCountryCode, "XZ");
+  ASSERT_TRUE(screen.tap(ui::ViewQuery::identifier("fieldCountry")));
+  ASSERT_TRUE(screen.pickRow("Germany"));
+  ASSERT_TRUE(screen.tap(ui::ViewQuery::title(Localized::string("Common_done"))));
+  EXPECT_EQ(text(form->fieldCountry), "Germany");
+  EXPECT_EQ(form->selectedCountryCode, "DE");
 }
 
 TEST_F(ProfileFormTest, SavingWithoutAChangeSendsNothingAndLeaves) {
@@ -259,9 +329,11 @@ TEST_F(ProfileFormTest, DoneWithoutRowsOrOnAnEntryWithoutItsKeysChangesNothingOr
   EXPECT_EQ(form->selectedLanguageCode, "ta");
   ASSERT_TRUE(screen.tap(ui::ViewQuery::identifier("fieldTimeZone")));
   EXPECT_EQ(form->pickerView->title(0, 0), "()  ");
+  ASSERT_TRUE(screen.pickRow(0));
   ASSERT_TRUE(screen.tap(ui::ViewQuery::title(Localized::string("Common_done"))));
   EXPECT_EQ(text(form->fieldTimeZone), "");
   ASSERT_TRUE(screen.tap(ui::ViewQuery::identifier("fieldCountry")));
+  ASSERT_TRUE(screen.pickRow("Nowhere"));
   ASSERT_TRUE(screen.tap(ui::ViewQuery::title(Localized::string("Common_done"))));
   EXPECT_EQ(text(form->fieldCountry), "Nowhere");
   EXPECT_EQ(form->selectedCountryCode, "");

@@ -173,7 +173,7 @@ TEST_F(InitialiseTest, EnhancingScopesGrantsTheSetUpScopesToTheLastSignedInAccou
 }
 
 // The app's build asks for the searchable services' scopes after the configuration's own, in the
-// configurations that search.
+// configurations that search; the configuration is the one in force.
 
 struct AppBuildScopesCase {
   const char* name;
@@ -186,8 +186,9 @@ class AppBuildScopesTest : public ServicesFixture,
 
 TEST_P(AppBuildScopesTest, SearchScopesFollowTheConfigurationsOwn) {
   const auto& row = GetParam();
+  PVUtil::shared()->initilialise(row.configuration);
   const auto own = row.configuration.scopes();
-  const auto all = PVUtil::shared()->getAllScopes(row.configuration);
+  const auto all = PVUtil::shared()->getAllScopes(kConfiguration);
   ASSERT_GE(all.size(), own.size());
   EXPECT_EQ(std::vector<std::string>(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(own.size())),
             own);
@@ -237,7 +238,8 @@ TEST_F(InitialiseTest, TheBuildsScopesFollowTheConfigurations) {
   ASSERT_EQ(build->startedWith->size(), 27u);
   EXPECT_EQ(build->startedWith->at(25), "profile.userphoto.DELETE");
   EXPECT_EQ(build->startedWith->back(), "search.READ");
-  EXPECT_EQ(PVUtil::shared()->getAllScopes(keyvant::PVConfiguration::LocalAf).size(), 24u);
+  // The configuration in force answers, not the one named.
+  EXPECT_EQ(PVUtil::shared()->getAllScopes(keyvant::PVConfiguration::LocalAf), *build->startedWith);
 }
 
 class AuthenticationFailureTest : public ServicesFixture {

@@ -154,18 +154,62 @@ INSTANTIATE_TEST_SUITE_P(Answers, PhotoTokenAnswerTest,
 TEST_F(ProfilePhotoTest, PhotoOfAnotherAccountComesFromItsDataCentre) {
   signIn("1001");
   signIn("2002", false);
-  keyvant::KVKeyChainWrapper::setData(platform::dataFromString(locationMeta("photos-eu.kelo.test")),
+  keyvant::KVKeyChainWrapper::setData(platform::dataFromString(locationMeta("accounts-eu.kelo.test")),
                                       "KeyvantSSO_2002_dcl_meta", kConfiguration.bundleService(),
                                       kConfiguration.appGroup());
-  ASSERT_TRUE(platform::net::NetworkRouting::shared().mapHost("photos-eu.kelo.test", "127.0.0.1",
+  ASSERT_TRUE(platform::net::NetworkRouting::shared().mapHost("accounts-eu.kelo.test", "127.0.0.1",
                                                               kelo.accounts().port()));
   server().accounts().setPhoto("2002", kJpeg);
 
   EXPECT_EQ(fetch("2002").value<0>(), kJpeg);
   const auto request = requestsTo(kPhotoPath).at(0);
-  EXPECT_EQ(request.header("Host"), "photos-eu.kelo.test");
+  EXPECT_EQ(request.header("Host"), "accounts-eu.kelo.test");
   EXPECT_EQ(request.header("Authorization"), "Kelo-oauthtoken at-2002");
 }
+
+// The sign-in's data-centre meta may rewrite the photo server only onto an accounts server of the
+// configuration's family, over https on its own port: the request carries the account's token.
+struct DataCentreHostCase {
+  const char* name;
+  std::string mappedTo;
+  int port;
+  bool followed;
+};
+
+void PrintTo(const DataCentreHostCase& each, std::ostream* out) { *out << each.name; }
+
+class PhotoDataCentreHostTest : public ProfilePhotoTest,
+                                public ::testing::WithParamInterface<DataCentreHostCase> {};
+
+TEST_P(PhotoDataCentreHostTest, TheTokenGoesOnlyToAServerOfTheFamily) {
+  const auto& row = GetParam();
+  signIn("1001");
+  keyvant::KVKeyChainWrapper::setData(platform::dataFromString(locationMeta(row.mappedTo)),
+                                      "KeyvantSSO_1001_dcl_meta", kConfiguration.bundleService(),
+                                      kConfiguration.appGroup());
+  const auto host = row.mappedTo.substr(0, row.mappedTo.find(':'));
+  // Were the rewrite followed, the request would reach the local server under that name.
+  ASSERT_TRUE(
+      platform::net::NetworkRouting::shared().mapHost(host, "127.0.0.1", kelo.accounts().port(), row.port));
+  server().accounts().setPhoto("1001", kJpeg);
+
+  EXPECT_EQ(fetch("1001").value<0>(), kJpeg);
+  EXPECT_FALSE(upload(apptest::onePixelPNG()).value<0>());
+  const auto requests = requestsTo(kPhotoPath);
+  ASSERT_EQ(requests.size(), 2u);
+  for (const auto& request : requests) {
+    EXPECT_EQ(request.header("Host"), row.followed ? row.mappedTo : "accounts.kelo.test") << request.method;
+    EXPECT_EQ(request.header("Authorization"), "Kelo-oauthtoken at-1001");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Hosts, PhotoDataCentreHostTest,
+                         ::testing::Values(DataCentreHostCase{"DataCentreOfTheFamily",
+                                                              "accounts-eu.kelo.test", 443, true},
+                                           DataCentreHostCase{"OtherHost", "collector.kelo.test", 443, false},
+                                           DataCentreHostCase{"FamilyHostOnAnotherPort",
+                                                              "accounts-eu.kelo.test:8443", 8443, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace servicestest

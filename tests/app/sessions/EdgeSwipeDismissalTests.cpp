@@ -6,6 +6,8 @@
 
 #include "app/DismissAnimator.h"
 #include "app/EdgeSwipeDismissal.h"
+#include "app/PVLauncherViewController.h"
+#include "app/PVSessionListViewController.h"
 #include "app/PercentDrivenInteractor.h"
 #include "platform/ui/AnimationLog.h"
 #include "platform/ui/Application.h"
@@ -17,25 +19,10 @@
 namespace servicestest {
 namespace {
 
-using keyvant::EdgeSwipeDismissal;
 using keyvant::PercentDrivenInteractor;
+using keyvant::PVSessionListViewController;
 namespace ui = platform::ui;
 using State = ui::GestureRecognizerState;
-
-// A presented screen that dismisses itself by a drag, as the sessions list does.
-class DraggedScreen : public ui::ViewController, public ui::ViewControllerTransitioningDelegate {
- public:
-  std::shared_ptr<PercentDrivenInteractor> interactor = std::make_shared<PercentDrivenInteractor>();
-
-  std::shared_ptr<ui::ViewControllerAnimatedTransitioning> dismissalAnimationController(
-      const std::shared_ptr<ui::ViewController>&) override {
-    return std::make_shared<keyvant::DismissAnimator>();
-  }
-  std::shared_ptr<ui::PercentDrivenInteractiveTransition> dismissalInteractionController(
-      const std::shared_ptr<ui::ViewControllerAnimatedTransitioning>&) override {
-    return interactor->hasStarted ? interactor : nullptr;
-  }
-};
 
 struct DragStep {
   State state;
@@ -48,38 +35,55 @@ struct DragCase {
   bool dismissed;
 };
 
+void PrintTo(const DragCase& each, std::ostream* out) { *out << each.name; }
+
+// The sessions list presented on a system before 13, where it drags itself down with its own pan.
 class EdgeSwipeFixture : public ServicesFixture {
  protected:
-  std::shared_ptr<DraggedScreen> presentDragged() {
-    auto dragged = std::make_shared<DraggedScreen>();
-    dragged->setTransitioningDelegate(dragged);
-    root->present(dragged, false);
-    drainMain();
-    return dragged;
+  EdgeSwipeFixture() {
+    auto device = ui::Application::shared().device();
+    device.systemVersion = "12.4";
+    ui::Application::shared().setDevice(device);
   }
 
-  void drag(DraggedScreen& dragged, const std::vector<DragStep>& steps) {
-    ui::PanGestureRecognizer pan;
-    const double height = dragged.view()->bounds().height();
+  std::shared_ptr<PVSessionListViewController> presentList() {
+    auto list = std::make_shared<PVSessionListViewController>();
+    root->present(list, false);
+    drainMain();
+    EXPECT_TRUE(list->edge);
+    return list;
+  }
+
+  void drag(PVSessionListViewController& list, const std::vector<DragStep>& steps) {
+    const double height = list.view()->bounds().height();
     for (const auto& step : steps) {
-      pan.setTranslation({0, step.translation * height});
-      pan.setState(step.state);
-      EdgeSwipeDismissal::handleScreenEdgeGesture(dragged.interactor, pan, dragged);
+      list.edge->setTranslation({0, step.translation * height});
+      list.edge->setState(step.state);
       drainMain();
     }
+  }
+
+  // A button's dismissal ran the slide-down: the view went a full screen down in 0.6 s.
+  static void expectSlidDown(const std::shared_ptr<ui::View>& fromView) {
+    const auto screen = ui::Application::shared().screenBounds();
+    EXPECT_EQ(fromView->frame(), (ui::Rect{0, screen.height(), screen.width(), screen.height()}));
+    bool slid = false;
+    for (const auto& record : ui::AnimationLog::shared().records()) slid = slid || record.duration == 0.6;
+    EXPECT_TRUE(slid);
   }
 };
 
 class DragTable : public EdgeSwipeFixture, public ::testing::WithParamInterface<DragCase> {};
 
 TEST_P(DragTable, FinishesOnlyPastThirtyPercent) {
-  const auto dragged = presentDragged();
-  const auto frame = dragged->view()->frame();
-  drag(*dragged, GetParam().steps);
-  EXPECT_FALSE(dragged->interactor->hasStarted);
+  const auto list = presentList();
+  const auto frame = list->view()->frame();
+  drag(*list, GetParam().steps);
+  EXPECT_FALSE(list->dismissInteractor->hasStarted);
   EXPECT_EQ(root->presentedViewController() == nullptr, GetParam().dismissed);
+  EXPECT_EQ(root->view()->window(), window) << "the screen below stays in the window";
   if (!GetParam().dismissed) {
-    EXPECT_EQ(dragged->view()->frame(), frame);
+    EXPECT_EQ(list->view()->frame(), frame);
   }
 }
 
@@ -95,39 +99,80 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EdgeSwipeFixture, ADragWithoutChangeDoesNotInheritTheLastDecision) {
-  const auto dragged = presentDragged();
+  const auto list = presentList();
   // A drag that ends far down, but is cancelled by the system, leaves the screen and the flag set.
-  drag(*dragged, {{State::began}, {State::changed, 0.9}, {State::cancelled}});
+  drag(*list, {{State::began}, {State::changed, 0.9}, {State::cancelled}});
   ASSERT_TRUE(root->presentedViewController());
-  drag(*dragged, {{State::began}, {State::ended}});
+  drag(*list, {{State::began}, {State::ended}});
   EXPECT_TRUE(root->presentedViewController());
-  EXPECT_FALSE(dragged->interactor->shouldFinish);
+  EXPECT_FALSE(list->dismissInteractor->shouldFinish);
 }
 
 TEST_F(EdgeSwipeFixture, ProgressIsClampedAndFollowsTheLastChange) {
-  const auto dragged = presentDragged();
-  drag(*dragged, {{State::began}, {State::changed, 1.5}});
-  EXPECT_EQ(dragged->interactor->percentComplete(), 1.0);
-  EXPECT_TRUE(dragged->interactor->shouldFinish);
-  drag(*dragged, {{State::changed, -0.2}});
-  EXPECT_EQ(dragged->interactor->percentComplete(), 0.0);
-  EXPECT_FALSE(dragged->interactor->shouldFinish);
+  const auto list = presentList();
+  drag(*list, {{State::began}, {State::changed, 1.5}});
+  EXPECT_EQ(list->dismissInteractor->percentComplete(), 1.0);
+  EXPECT_TRUE(list->dismissInteractor->shouldFinish);
+  drag(*list, {{State::changed, -0.2}});
+  EXPECT_EQ(list->dismissInteractor->percentComplete(), 0.0);
+  EXPECT_FALSE(list->dismissInteractor->shouldFinish);
   // The interaction holds the screen until the drag ends.
-  drag(*dragged, {{State::cancelled}});
+  drag(*list, {{State::cancelled}});
 }
 
 TEST_F(EdgeSwipeFixture, AButtonDismissalSlidesTheScreenDownAFullScreenInSixTenths) {
-  const auto dragged = presentDragged();
+  const auto list = presentList();
   ui::AnimationLog::shared().clear();
-  const auto fromView = dragged->view();
-  dragged->dismiss(true);
+  const auto fromView = list->view();
+  list->dismiss(true);
   drainMain();
   EXPECT_FALSE(root->presentedViewController());
-  const auto screen = ui::Application::shared().screenBounds();
-  EXPECT_EQ(fromView->frame(), (ui::Rect{0, screen.height(), screen.width(), screen.height()}));
-  bool slid = false;
-  for (const auto& record : ui::AnimationLog::shared().records()) slid = slid || record.duration == 0.6;
-  EXPECT_TRUE(slid);
+  expectSlidDown(fromView);
+  EXPECT_EQ(root->view()->window(), window);
+}
+
+// The launcher keeps an interactor from its creation and gives the same two answers as the list:
+// a new slide-down for every dismissal, and its interactor only while a drag is on.
+TEST_F(EdgeSwipeFixture, TheLauncherAnswersAsTheListDoes) {
+  const auto launcher = std::make_shared<keyvant::PVLauncherViewController>();
+  ASSERT_TRUE(launcher->interactor);
+  const auto first = launcher->dismissalAnimationController(launcher);
+  EXPECT_TRUE(std::dynamic_pointer_cast<keyvant::DismissAnimator>(first));
+  EXPECT_NE(launcher->dismissalAnimationController(launcher), first);
+  EXPECT_FALSE(launcher->dismissalInteractionController(first));
+
+  // A button's dismissal of a screen the launcher answers for runs the slide-down alone.
+  const auto closed = std::make_shared<ui::ViewController>();
+  closed->setTransitioningDelegate(launcher);
+  root->present(closed, false);
+  drainMain();
+  ASSERT_EQ(root->presentedViewController(), closed);
+  ui::AnimationLog::shared().clear();
+  closed->dismiss(true);
+  drainMain();
+  EXPECT_FALSE(root->presentedViewController());
+  expectSlidDown(closed->view());
+
+  // A drag of the launcher's interactor takes such a screen away once past the threshold.
+  const auto dragged = std::make_shared<ui::ViewController>();
+  dragged->setTransitioningDelegate(launcher);
+  root->present(dragged, false);
+  drainMain();
+  ASSERT_EQ(root->presentedViewController(), dragged);
+  ui::PanGestureRecognizer pan;
+  const double height = dragged->view()->bounds().height();
+  for (const auto& [state, share] : {std::pair{State::began, 0.0}, std::pair{State::changed, 0.5}}) {
+    pan.setTranslation({0, share * height});
+    pan.setState(state);
+    keyvant::EdgeSwipeDismissal::handleScreenEdgeGesture(launcher->interactor, pan, *dragged);
+    drainMain();
+  }
+  EXPECT_EQ(launcher->dismissalInteractionController(first), launcher->interactor);
+  pan.setState(State::ended);
+  keyvant::EdgeSwipeDismissal::handleScreenEdgeGesture(launcher->interactor, pan, *dragged);
+  drainMain();
+  EXPECT_FALSE(root->presentedViewController());
+  EXPECT_FALSE(launcher->dismissalInteractionController(first));
 }
 
 }  // namespace

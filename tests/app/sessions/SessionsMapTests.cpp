@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <future>
 #include <optional>
@@ -14,6 +15,7 @@
 #include "app/PVUIUtil.h"
 #include "app/UIStoryboardExtension.h"
 #include "platform/foundation/ActivityTracker.h"
+#include "platform/foundation/Console.h"
 #include "platform/foundation/PropertyValue.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/maps/MapView.h"
@@ -129,6 +131,24 @@ TEST_F(SessionsMapTest, NumbersThePinsByCardAndCentresOnTheFirst) {
   // A pin recentres the map; a card selects its pin.
   map->didSelectItem(*map->collectionSessions.lock(), ui::IndexPath{0, 2});
   EXPECT_EQ(view->region().center, (maps::LocationCoordinate2D{19.07, 72.87}));
+}
+
+// Dragging the strip only notes the drag on the console: no card, pin or region changes.
+TEST_F(SessionsMapTest, DraggingTheStripSelectsNothing) {
+  seedRoad();
+  const auto map = openMap();
+  const auto view = map->mapView.lock();
+  const auto region = view->region();
+  const auto selected = view->selectedAnnotations();
+  std::atomic<int> begins{0};
+  platform::Console::setSink([&begins](std::string_view line) { begins += line == "begin" ? 1 : 0; });
+  const auto strip = map->collectionSessions.lock();
+  strip->drag({{strip->bounds().width(), 0}, {2 * strip->bounds().width(), 0}});
+  drainMain();
+  platform::Console::setSink({});
+  EXPECT_EQ(begins.load(), 1);
+  EXPECT_EQ(view->region(), region);
+  EXPECT_EQ(view->selectedAnnotations(), selected);
 }
 
 TEST_F(SessionsMapTest, ASignedOutSessionLosesCardAndPinAndARefetchAddsNoTwins) {

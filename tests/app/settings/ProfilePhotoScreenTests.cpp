@@ -10,7 +10,9 @@
 #include "app/PVPopUpAlertController.h"
 #include "app/PVProfileImageViewController.h"
 #include "app/PVSettingsViewController.h"
+#include "app/PVUIUtil.h"
 #include "app/UIStoryboardExtension.h"
+#include "app/Utils/KVKeyChainWrapper.h"
 #include "platform/device/DeviceProfile.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Image.h"
@@ -20,6 +22,7 @@
 #include "platform/ui/NavigationController.h"
 #include "tests/app/settings/SettingsFixture.h"
 #include "tests/app/support/AppUtility.h"
+#include "tests/app/support/SignedInAccount.h"
 
 namespace settingstest {
 namespace {
@@ -135,6 +138,9 @@ TEST_F(ProfilePhotoScreenTest, APickedPictureIsUploadedAsJPEGThenStoredAndHanded
 
   const auto picture = ui::Image::fromData(apptest::onePixelPNG());
   library->pick(picture);
+  const auto overlay = keyvant::PVUIUtil::shared()->loadingView();
+  ASSERT_TRUE(overlay);
+  EXPECT_EQ(overlay->superview(), photo->imageView.lock()) << "the overlay covers the photo while it uploads";
   drainMain();
   EXPECT_FALSE(picker(photo)) << "the picker goes at once";
   pumpUntil([&] { return !called.empty(); });
@@ -146,6 +152,35 @@ TEST_F(ProfilePhotoScreenTest, APickedPictureIsUploadedAsJPEGThenStoredAndHanded
   EXPECT_EQ(stored("1001")->photoData, jpeg);
   EXPECT_EQ(photo->imageView.lock()->image(), picture);
   EXPECT_EQ(called, std::vector<std::shared_ptr<const ui::Image>>{picture});
+  EXPECT_FALSE(overlay->superview());
+  // The single-sign-on user details carry the same photo.
+  const auto details = apptest::userDetailsOf(servicestest::kConfiguration, "1001");
+  ASSERT_TRUE(details);
+  ASSERT_EQ(details->size(), 4u);
+  EXPECT_EQ((*details)[2].dataValue() ? std::optional(*(*details)[2].dataValue()) : std::nullopt, jpeg);
+}
+
+// An upload that succeeds once no account is current writes no record, but the user details of
+// the account it was made for and the presenter's callback still follow.
+TEST_F(ProfilePhotoScreenTest, ASuccessWithoutACurrentAccountStoresNoRecordButStillReports) {
+  const auto photo = open();
+  choose(photo, 1);
+  const auto picture = ui::Image::fromData(apptest::onePixelPNG());
+  picker(photo)->pick(picture);
+  ASSERT_TRUE(keyvant::KVKeyChainWrapper::removeItemForKey(
+      "KKeyvant_U0", servicestest::kConfiguration.bundleService(), servicestest::kConfiguration.appGroup()));
+  ASSERT_TRUE(pumpUntil([&] { return !called.empty(); }));
+  settle();
+
+  const auto jpeg = ui::jpegData(*picture, 1.0);
+  EXPECT_EQ(server().accounts().photo("1001"), jpeg);
+  EXPECT_FALSE(stored("1001")->photoData);
+  const auto details = apptest::userDetailsOf(servicestest::kConfiguration, "1001");
+  ASSERT_TRUE(details && details->size() == 4u);
+  EXPECT_EQ((*details)[2].dataValue() ? std::optional(*(*details)[2].dataValue()) : std::nullopt, jpeg);
+  EXPECT_EQ(called, std::vector<std::shared_ptr<const ui::Image>>{picture});
+  EXPECT_EQ(photo->imageView.lock()->image(), picture);
+  EXPECT_FALSE(keyvant::PVUIUtil::shared()->loadingView()->superview());
 }
 
 TEST_F(ProfilePhotoScreenTest, ACancelOrAResultWithoutAnEditedImageUploadsNothing) {

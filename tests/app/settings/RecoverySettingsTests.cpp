@@ -7,6 +7,7 @@
 
 #include "app/MultiUserUtil/MFAPolicy.h"
 #include "app/MultiUserUtil/PVUser.h"
+#include "app/PVSettingsRecoveryCell.h"
 #include "app/PVSettingsRecoveryController.h"
 #include "app/RoundedButton.h"
 #include "platform/ui/Button.h"
@@ -143,6 +144,24 @@ TEST_F(RecoverySettingsTest, TheListComesFromTheServerAndABadReplyKeepsIt) {
   settle();
   EXPECT_TRUE(shownNumbers(*recovery).empty());
   EXPECT_EQ(recovery->heightTableMobile.lock()->constant(), 0);
+}
+
+// The recovery row is registered with the scene's list, ready with its three outlets; the list
+// itself shows only number rows.
+TEST_F(RecoverySettingsTest, TheSceneRegistersTheRecoveryRow) {
+  signInAccount("1001");
+  serveNumbers({{"status_code", 200}, {"mfamobile", {{{"r_mobile", "+1 555 0100"}, {"e_mobile", "e1"}}}}});
+  const auto recovery = open();
+  auto& table = *recovery->tableMobile.lock();
+  const auto row = std::dynamic_pointer_cast<keyvant::PVSettingsRecoveryCell>(
+      table.dequeueReusableCell(keyvant::PVSettingsRecoveryCell::kReuseIdentifier));
+  ASSERT_TRUE(row);
+  for (const auto& part : std::vector<std::shared_ptr<ui::View>>{
+           row->titleLabel.lock(), row->subTitleLabel.lock(), row->buttonAction.lock()}) {
+    ASSERT_TRUE(part);
+    EXPECT_EQ(part->superview(), row->contentView());
+  }
+  EXPECT_TRUE(std::dynamic_pointer_cast<keyvant::PVSettingsMobileCell>(recovery->cellForRow(table, {0, 0})));
 }
 
 class RecoveryDeleteTest : public RecoverySettingsTest {

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <functional>
 #include <string>
+#include <thread>
 
 #include "app/AppDelegate.h"
 #include "app/MultiUserUtil/PVUserHandler.h"
@@ -271,6 +274,37 @@ TEST_F(LoadingOverlayTest, RemovalIsQueuedAndTakesTheOverlayUpWhenAsked) {
   ui->showLoadingScreen(view);
   drainMain();
   EXPECT_TRUE(ui->loadingView()->superview());
+}
+
+// An upload's completion asks for the removal on its network thread while the main thread may be
+// putting up overlays of its own.
+TEST_F(LoadingOverlayTest, RemovalAskedFromAnotherThreadWhileMainShowsOverlays) {
+  constexpr int kRemovals = 2000;
+  const auto view = coveredView();
+  const auto removeOnAnotherThread = [this] { std::thread([this] { ui->removeLoadingScreen(); }).join(); };
+  std::atomic<bool> asked{false};
+  std::thread network([this, &asked] {
+    for (int removal = 0; removal < kRemovals; ++removal) ui->removeLoadingScreen();
+    asked = true;
+  });
+  while (!asked) ui->showLoadingScreen(view);
+  network.join();
+  drainMain();
+  const auto overlays = std::count_if(view->subviews().begin(), view->subviews().end(),
+                                      [this](const auto& subview) { return subview == ui->loadingView(); });
+  EXPECT_EQ(view->subviews().size(), 1u + static_cast<std::size_t>(overlays)) << "at most one overlay";
+
+  ui->showLoadingScreen(view);
+  removeOnAnotherThread();
+  drainMain();
+  EXPECT_FALSE(ui->loadingView()->superview());
+
+  // Show, remove, show again: the newer overlay stays.
+  ui->showLoadingScreen(view);
+  removeOnAnotherThread();
+  ui->showLoadingScreen(view);
+  drainMain();
+  EXPECT_EQ(ui->loadingView()->superview(), view);
 }
 
 // Launcher images.

@@ -85,6 +85,19 @@ std::string locationMeta(const std::string& photoHost) {
   return nlohmann::json{{"us", {{"accounts", kAccountsURL}, {"hosts", hosts}}}}.dump();
 }
 
+std::optional<platform::PropertyValue::Array> userDetailsOf(const keyvant::PVConfiguration& config,
+                                                            const std::string& kuid) {
+  const auto data = keyvant::KVKeyChainWrapper::dataForKey("KKeyvant_USERDETAILS", config.bundleService(),
+                                                           config.appGroup());
+  const auto details =
+      data ? platform::KeyedUnarchiver::unarchive(*data, platform::PropertyValue::Type::dictionary)
+           : std::nullopt;
+  if (!details) return std::nullopt;
+  const auto entry = details->dictionaryValue()->find(kuid);
+  if (entry == details->dictionaryValue()->end() || !entry->second.arrayValue()) return std::nullopt;
+  return *entry->second.arrayValue();
+}
+
 std::string publicKeyOfThisDevice(const keyvant::PVConfiguration& config) {
   auto keyPair = keyvant::DeviceKeyPair::configured(config);
   if (!keyPair.getPublicKeyAsBase64ForJavaServer()) keyPair.generateKeyPairRSA();

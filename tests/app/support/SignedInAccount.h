@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "app/PVConfiguration.h"
+#include "platform/foundation/PropertyValue.h"
 
 namespace localkelo {
 class AccountsService;
@@ -31,6 +33,10 @@ struct SignedInAccount {
                                  const SignedInAccount& account);
 // The data-centre meta of the sign-in, rewriting the photo host when `photoHost` is given.
 std::string locationMeta(const std::string& photoHost = "");
+// The account's entry of the single-sign-on user details ("KKeyvant_USERDETAILS"): display name,
+// e-mail, the photo when one was given, full name. None when the item or the entry is missing.
+std::optional<platform::PropertyValue::Array> userDetailsOf(const keyvant::PVConfiguration& config,
+                                                            const std::string& kuid);
 // Base64 of this device's public key under `config`, made on first use.
 std::string publicKeyOfThisDevice(const keyvant::PVConfiguration& config);
 

@@ -207,6 +207,17 @@ INSTANTIATE_TEST_SUITE_P(
         TransformCase{"NotAURL", "profile photo", "5005", std::nullopt}),
     [](const auto& info) { return info.param.name; });
 
+// The meta comes from a server's reply header: one nested past the depth bound is no meta at all.
+TEST_F(KPassgateTest, AMetaNestedPastTheBoundNamesNoDataCentre) {
+  const std::string deep = std::string(200, '[') + std::string(200, ']');
+  signIn(
+      "5005", "rt-5005", "at-5005", clock->nowMilliseconds(),
+      R"({"us": {"accounts": "https://accounts.kelo.test", "hosts": {"profile.kelo.test": "profile-eu.kelo.test"},
+                    "deep": )" +
+          deep + "}}");
+  EXPECT_EQ(KPassgate::getTransformedURLStringForURL("https://profile.kelo.test/", "5005"), std::nullopt);
+}
+
 TEST_F(KPassgateTest, EnhanceScopesGrantsTheSetUpScopesToTheLastSignedInAccount) {
   const auto answer = enhance();
   ASSERT_TRUE(answer.token);

@@ -192,6 +192,20 @@ TEST_F(UiTextFields, TypingAsksTheDelegateAndReportsEachChange) {
   EXPECT_EQ(journal->calls.back(), "return");
 }
 
+// A keyboard toolbar's button tells the field's delegate that editing ended; the field edits on.
+TEST_F(UiTextFields, TheToolbarsNextButtonTellsTheDelegateOnly) {
+  EXPECT_TRUE(user->becomeFirstResponder());
+  journal->calls.clear();
+  user->nextButtonAction();
+  EXPECT_EQ(journal->calls, std::vector<std::string>{"didEnd:user"});
+  EXPECT_TRUE(user->isEditing());
+  EXPECT_TRUE(keyboard == std::vector<std::string>{"show"});
+
+  code->setDelegate(std::weak_ptr<ui::TextFieldDelegate>());
+  code->nextButtonAction();
+  EXPECT_EQ(journal->calls, std::vector<std::string>{"didEnd:user"});
+}
+
 TEST_F(UiControls, ASwitchFlipsOnATapButNotInCode) {
   auto toggle = std::make_shared<ui::Switch>();
   std::vector<bool> reported;
