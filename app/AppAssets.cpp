@@ -43,7 +43,7 @@ constexpr const char* kImages[] = {"faceid_setup", "touchid_setup", "faceid_setu
                                    "scanqr_setup-1", "totp_setup-1", "device_icon", "sessions_icon", "settings_feedback",
                                    "notification_icon", "no_notification", "iPhone_device", "current_device",
                                    "device_makeprimary", "device_delete", "secondary_device", "delete_device",
-                                   "map_shield", "web_login", "session_list", "no_session"};
+                                   "map_shield", "web_login", "session_list", "no_session", "qrscan_frame"};
 
 // The preferred-mode chooser's animations: each mode with this phone's biometry, with and
 // without the password.

@@ -9,6 +9,8 @@
 #include "platform/foundation/Console.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 
 namespace keyvant {
@@ -19,6 +21,8 @@ using platform::camera::MediaType;
 
 // Above the camera preview, which comes later.
 constexpr double kAbovePreview = 4;
+// The viewfinder frame around the spot where codes are read.
+constexpr double kFrameSide = 240;
 
 void dismissLater(const std::weak_ptr<ScannerScreen>& weak, bool explain) {
   platform::DispatchQueue::main()->async([weak, explain] {
@@ -43,10 +47,16 @@ void PVAuthCodeScanQRViewController::loadView() {
   auto close = std::make_shared<platform::ui::Button>(platform::ui::Rect{{width - 64, 40}, {44, 44}});
   close->setTitle("Close");
   close->addTarget(sharedAs<ScannerScreen>(), &ScannerScreen::close, platform::ui::ControlEvent::touchUpInside);
+  auto frame = std::make_shared<platform::ui::ImageView>(
+      platform::ui::Rect{{(width - kFrameSide) / 2, 170}, {kFrameSide, kFrameSide}});
+  frame->setImage(platform::ui::Image::named("qrscan_frame"));
+  root->addSubview(frame);
   root->addSubview(indicator);
   root->addSubview(close);
   registerOutlet("labelYellowIndicator", indicator);
   registerOutlet("buttonClose", close);
+  registerOutlet("square", frame);
+  square_ = frame;
   labelYellowIndicator_ = indicator;
   buttonClose_ = close;
 }

@@ -34,6 +34,7 @@ class PVAuthCodeScanQRViewController : public platform::ui::ViewController,
                       const std::vector<std::shared_ptr<const platform::camera::MetadataObject>>& metadataObjects) override;
   void close();
 
+  std::shared_ptr<platform::ui::ImageView> square() const { return square_.lock(); }
   const std::shared_ptr<platform::camera::CaptureSession>& session() const { return session_; }
   const std::shared_ptr<platform::camera::CaptureVideoPreviewLayer>& video() const { return video_; }
 
@@ -43,6 +44,8 @@ class PVAuthCodeScanQRViewController : public platform::ui::ViewController,
 
   std::weak_ptr<platform::ui::Label> labelYellowIndicator_;
   std::weak_ptr<platform::ui::Button> buttonClose_;
+  // The viewfinder frame: artwork only.
+  std::weak_ptr<platform::ui::ImageView> square_;
   std::shared_ptr<platform::camera::CaptureVideoPreviewLayer> video_ =
       std::make_shared<platform::camera::CaptureVideoPreviewLayer>();
   std::shared_ptr<platform::camera::CaptureSession> session_ = platform::camera::CaptureSession::make();

@@ -123,15 +123,17 @@ void PVDeviceAPIHandler::registerCurrentDevice(const std::string& usingToken, co
                                        registrationBody(), attachments, std::move(response));
 }
 
+DeviceDetails PVDeviceAPIHandler::getDeviceDetails(const PVUser& /*user*/) const { return DeviceDetails::current(); }
+
 bool PVDeviceAPIHandler::isUpdateRequired(const PVUser& user) const {
-  const auto details = DeviceDetails::current();
+  const auto details = getDeviceDetails(user);
   const auto& device = user.device;
   return !device || device->deviceName != details.name || device->deviceModel != details.model ||
          device->OSVersion != details.OSVersion || user.APNSToken != details.token ||
          device->appVersion != details.appV;
 }
 
-void PVDeviceAPIHandler::updateDeviceIfNeeded(const PVUser& /*user*/, ErrorResponse response) {
+void PVDeviceAPIHandler::updateDeviceIfNeeded(const PVUser& user, ErrorResponse response) {
   // The path names the phone by its push token.
   if (!PVUtil::shared()->deviceToken()) {
     return AccountsClientSupport::completeOnMain(std::move(response), std::optional(noPushToken()));
@@ -140,7 +142,7 @@ void PVDeviceAPIHandler::updateDeviceIfNeeded(const PVUser& /*user*/, ErrorRespo
   if (!deviceToken)
     return AccountsClientSupport::completeOnMain(std::move(response),
                                                  std::optional(AccountsClientSupport::noDevice()));
-  const auto details = DeviceDetails::current();
+  const auto details = getDeviceDetails(user);
   PVNetworkManager::shared()->PUTOAuthJSONRequest(
       NSObjectExtension::getURL(PVAPIMethods::updateDevice(details.token), std::nullopt), updateBody(details),
       AccountsClientSupport::signedWith(*deviceToken),

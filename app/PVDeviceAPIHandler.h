@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/DeviceDetails.h"
 #include "app/PVNetworkManager.h"
 #include "platform/foundation/Error.h"
 
@@ -45,6 +46,10 @@ class PVDeviceAPIHandler {
   void makePrimary(const std::string& token, StatusResponse response);
   void deleteDevice(const std::string& token, const std::optional<std::string>& primaryDeviceToken,
                     StatusResponse response);
+
+ private:
+  // This phone's description, gathered afresh; the same for every account.
+  DeviceDetails getDeviceDetails(const PVUser& user) const;
 };
 
 }  // namespace keyvant

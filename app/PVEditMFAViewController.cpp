@@ -337,7 +337,7 @@ void PVEditMFAViewController::prepare(ui::StoryboardSegue& segue, const std::any
   chooser->setModalPresentationStyle(ui::ModalPresentationStyle::custom);
 }
 
-void PVEditMFAViewController::didSelectPreferredOption(const std::shared_ptr<PVSelectModeViewController>& vc,
+void PVEditMFAViewController::didSelectOptions(const std::shared_ptr<PVSelectModeViewController>& vc,
                                                        int option) {
   vc->dismiss(true, [weak = std::weak_ptr(sharedAs<Screen>()), option] {
     if (const auto screen = weak.lock()) screen->applyChosenRow(option);

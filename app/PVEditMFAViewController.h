@@ -56,7 +56,7 @@ class PVEditMFAViewController : public platform::ui::ViewController, public PVPr
   void loadView() override;
   void viewDidLoad() override;
   void prepare(platform::ui::StoryboardSegue& segue, const std::any& sender) override;
-  void didSelectPreferredOption(const std::shared_ptr<PVSelectModeViewController>& vc, int option) override;
+  void didSelectOptions(const std::shared_ptr<PVSelectModeViewController>& vc, int option) override;
 
   void setGradient();
   void setTitles();

@@ -72,12 +72,26 @@ void PVMFAOptionsViewController::setLabels() {
 }
 
 void PVMFAOptionsViewController::allowSignin() {
-  if (!thisUser || (!isTOTP && !isScanQR)) return;
-  const auto next = isTOTP ? std::function<void(OptionsScreen&)>([](OptionsScreen& screen) { screen.performSegue(kTOTPSegue); })
-                           : std::function<void(OptionsScreen&)>([](OptionsScreen& screen) { screen.showScanScreen(); });
+  if (isTOTP) {
+    checkAndShowTOTP();
+  } else if (isScanQR) {
+    checkAndShowScanQR();
+  }
+}
+
+void PVMFAOptionsViewController::checkAndShowTOTP() {
+  afterOwnerCheck([](OptionsScreen& screen) { screen.performSegue(kTOTPSegue); });
+}
+
+void PVMFAOptionsViewController::checkAndShowScanQR() {
+  afterOwnerCheck([](OptionsScreen& screen) { screen.showScanScreen(); });
+}
+
+void PVMFAOptionsViewController::afterOwnerCheck(std::function<void(PVMFAOptionsViewController&)> next) {
+  if (!thisUser) return;
   if (!thisUser->isBiometric) return next(*this);
   PVBiometricAuthenticator::showBiometricConfirmation(
-      sharedAs<OptionsScreen>(), [weak = weakSelf(), next](std::optional<platform::Error> error) {
+      sharedAs<OptionsScreen>(), [weak = weakSelf(), next = std::move(next)](std::optional<platform::Error> error) {
         const auto screen = weak.lock();
         if (screen && !error) next(*screen);
       });

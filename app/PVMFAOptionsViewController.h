@@ -42,6 +42,9 @@ class PVMFAOptionsViewController : public platform::ui::ViewController,
   void setLabels();
   void allowSignin();
   void deny();
+  // The first button's two options, each behind the owner check when the account asks for it.
+  void checkAndShowScanQR();
+  void checkAndShowTOTP();
   void didScanQRCodeWithSecret(const std::string& secret) override;
   void showScanQRScreen(const std::shared_ptr<platform::ui::ViewController>& viewController) override;
   void showScanScreen();
@@ -50,7 +53,7 @@ class PVMFAOptionsViewController : public platform::ui::ViewController,
 
  private:
   std::weak_ptr<PVMFAOptionsViewController> weakSelf();
-  // Opens the scanner on the next turn of the main queue.
+  void afterOwnerCheck(std::function<void(PVMFAOptionsViewController&)> next);
 
   std::weak_ptr<platform::ui::View> contentView_;
   std::weak_ptr<platform::ui::Label> labelEmail_;

@@ -50,6 +50,8 @@ class PVPagingController : public platform::ui::ViewController,
 
   // The index of the page showing; absent when it does not know its index.
   std::optional<int> getCurrentPageNumber() const;
+  // The scene's own search action; the search opens through the navigation bar's button instead.
+  void showSearchScreen() {}
 
  private:
   // The page at `index`, told its index; none outside `vcs` or when it cannot be told.

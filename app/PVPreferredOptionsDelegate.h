@@ -13,7 +13,7 @@ class PVPreferredOptionsDelegate {
 
   // `option` is the chosen row: 0 push, 1 QR scan, 2 TOTP, -1 when no row is selected. The
   // delegate closes `vc`.
-  virtual void didSelectPreferredOption(const std::shared_ptr<PVSelectModeViewController>& vc, int option) = 0;
+  virtual void didSelectOptions(const std::shared_ptr<PVSelectModeViewController>& vc, int option) = 0;
 };
 
 }  // namespace keyvant

@@ -76,13 +76,17 @@ void PVPushVerifyViewController::setLabels() {
 
 void PVPushVerifyViewController::allowSignin() {
   if (!pushInfo.empty()) {
-    if (!thisUser) return;
-    afterOwnerCheck(thisUser->isBiometric, [](ApprovalScreen& screen) {
-      screen.thirdPartyPush ? screen.approveThirdPartySignin() : screen.approveSignin();
-    });
+    checkAndApprove();
   } else if (inAppPushInfo && !inAppPushInfo->empty()) {
     checkAndApproveOpenKeyvant();
   }
+}
+
+void PVPushVerifyViewController::checkAndApprove() {
+  if (!thisUser) return;
+  afterOwnerCheck(thisUser->isBiometric, [](ApprovalScreen& screen) {
+    screen.thirdPartyPush ? screen.approveThirdPartySignin() : screen.approveSignin();
+  });
 }
 
 void PVPushVerifyViewController::checkAndApproveOpenKeyvant() { approveLink(inAppPushInfo.value_or(""), false); }

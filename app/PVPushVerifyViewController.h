@@ -49,6 +49,8 @@ class PVPushVerifyViewController : public platform::ui::ViewController {
 
  private:
   void checkAndApproveOpenKeyvant();
+  // A pushed request: the owner check when the account asks for it, then the approval.
+  void checkAndApprove();
   // Approves the link's request after the owner check when the account asks for it; `atLoad`
   // chooses the message for an account not on this phone.
   void approveLink(const std::string& link, bool atLoad);

@@ -155,7 +155,7 @@ void PVSelectModeViewController::didSelectRow(ui::TableView& tableView, const ui
 void PVSelectModeViewController::savePreferredMode() {
   const auto listener = delegate.lock();
   if (!listener) return;
-  listener->didSelectPreferredOption(sharedAs<PVSelectModeViewController>(),
+  listener->didSelectOptions(sharedAs<PVSelectModeViewController>(),
                                      selectedIndexPath_ ? selectedIndexPath_->row : -1);
 }
 

@@ -82,6 +82,10 @@ class PVUIUtil : public std::enable_shared_from_this<PVUIUtil> {
   // The app's images the overlay animates, in order.
   static std::vector<std::string> loadingAnimationImageNames();
 
+  // Room for a vector animation over the screens; the overlay animates its image frames instead,
+  // so nothing sets it.
+  std::shared_ptr<platform::ui::View> animationView;
+
  private:
   void showAccountChooserScreen();
   void showSigninScreen();

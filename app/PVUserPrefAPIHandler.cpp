@@ -5,6 +5,8 @@
 
 #include "app/AccountsClientSupport.h"
 #include "app/MultiUserUtil/PVProfile.h"
+#include "app/MultiUserUtil/PVUser.h"
+#include "app/MultiUserUtil/PVUserHandler.h"
 #include "app/NSObjectExtension.h"
 #include "app/PVUtil.h"
 #include "app/Utils/TextComponents.h"
@@ -33,6 +35,12 @@ std::optional<std::vector<std::string>> backupCodesOf(const nlohmann::json& repl
   std::vector<std::string> codes;
   for (const auto piece : TextComponents::separatedBy(text, ':')) codes.emplace_back(piece);
   return codes;
+}
+
+// Only a hash of the passphrase leaves the phone: {"passphrase": {"pass_phrase": hash}}.
+nlohmann::json passphraseBody(const std::string& passphrase) {
+  const auto hash = platform::crypto::Bcrypt::hash(passphrase, kPassphraseHashCost);
+  return {{"passphrase", {{"pass_phrase", hash ? nlohmann::json(*hash) : nlohmann::json(nullptr)}}}};
 }
 
 }  // namespace
@@ -66,12 +74,41 @@ void PVUserPrefAPIHandler::setPassphraseEnabledForCurrentUser(const std::string&
   const auto deviceToken = AccountsClientSupport::currentDeviceToken();
   if (!deviceToken)
     return AccountsClientSupport::failOnMain(std::move(response), AccountsClientSupport::noDevice());
-  const auto hash = platform::crypto::Bcrypt::hash(passphrase, kPassphraseHashCost);
-  const nlohmann::json body = {
-      {"passphrase", {{"pass_phrase", hash ? nlohmann::json(*hash) : nlohmann::json(nullptr)}}}};
   PVNetworkManager::shared()->POSTOAuthRequestUsingJSON(
-      NSObjectExtension::getURL(PVAPIMethods::passphrase(), std::nullopt), body,
+      NSObjectExtension::getURL(PVAPIMethods::passphrase(), std::nullopt), passphraseBody(passphrase),
       AccountsClientSupport::signedWith(*deviceToken), std::move(response));
+}
+
+void PVUserPrefAPIHandler::setPassphraseEnabled(const std::string& kuid, const std::string& passphrase,
+                                                Response response) {
+  const auto account = PVUserHandler::shared()->getUser(kuid);
+  if (!account)
+    return AccountsClientSupport::failOnMain(std::move(response), AccountsClientSupport::noAccount());
+  const auto deviceToken = account->encryptedDeviceToken();
+  if (!deviceToken)
+    return AccountsClientSupport::failOnMain(std::move(response), AccountsClientSupport::noDevice());
+  // The account's own server: its token must reach no other.
+  const auto base = account->baseURL.value_or(PVUtil::shared()->appConfig().accountsBaseURL());
+  PVNetworkManager::shared()->POSTOAuthRequestUsingJSON(
+      NSObjectExtension::getURL(PVAPIMethods::passphrase(), base), kuid, passphraseBody(passphrase),
+      AccountsClientSupport::signedWith(*deviceToken), std::move(response));
+}
+
+void PVUserPrefAPIHandler::deletePassphraseForCurrentUser(Response response) {
+  const auto deviceToken = AccountsClientSupport::currentDeviceToken();
+  if (!deviceToken)
+    return AccountsClientSupport::failOnMain(std::move(response), AccountsClientSupport::noDevice());
+  PVNetworkManager::shared()->DELETEOAuthRequestUsingJSON(
+      NSObjectExtension::getURL(PVAPIMethods::passphrase(), std::nullopt), nullptr,
+      AccountsClientSupport::signedWith(*deviceToken), std::move(response));
+}
+
+void PVUserPrefAPIHandler::fetchUserSecretFromServer(Response response) {
+  const auto deviceToken = AccountsClientSupport::currentDeviceToken();
+  if (!deviceToken)
+    return AccountsClientSupport::failOnMain(std::move(response), AccountsClientSupport::noDevice());
+  PVNetworkManager::shared()->GETOAuthRequest(NSObjectExtension::getURL(PVAPIMethods::syncAuthCodes(), std::nullopt),
+                                              AccountsClientSupport::signedWith(*deviceToken), std::move(response));
 }
 
 void PVUserPrefAPIHandler::fetchBackupCodesFromServer(CodesResponse response) {

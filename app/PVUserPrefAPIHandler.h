@@ -33,6 +33,14 @@ class PVUserPrefAPIHandler {
   void logoutUser(const std::string& kuid, Response response);
   // Sends only a bcrypt hash of the passphrase, freshly salted.
   void setPassphraseEnabledForCurrentUser(const std::string& passphrase, Response response);
+  // The same for the named account, signed with its own registration of this phone and sent to
+  // its own server with its access token.
+  void setPassphraseEnabled(const std::string& kuid, const std::string& passphrase, Response response);
+  // Removes the current account's sync passphrase on the server.
+  void deletePassphraseForCurrentUser(Response response);
+  // The current account's secrets of other services as the server keeps them, encrypted; the
+  // reply is passed on unread.
+  void fetchUserSecretFromServer(Response response);
   // The codes of the first entry; (none, none) for a reply without usable codes.
   void fetchBackupCodesFromServer(CodesResponse response);
   // The first profile of the reply; an error "Bad response" for a reply without one.

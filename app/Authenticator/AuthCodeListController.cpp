@@ -2,6 +2,7 @@
 
 #include "app/AnimationFactory.h"
 #include "app/AppAssets.h"
+#include "app/Authenticator/Animator.h"
 #include "app/Authenticator/AuthenticatorDataHandler.h"
 #include "app/Authenticator/PVAuthCodeTableViewCell.h"
 #include "app/Authenticator/PVAuthManualEntryViewController.h"
@@ -23,11 +24,13 @@
 #include "platform/foundation/Timer.h"
 #include "platform/foundation/URLComponents.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImpactFeedbackGenerator.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/LongPressGestureRecognizer.h"
+#include "platform/ui/NavigationItem.h"
 #include "platform/ui/Pasteboard.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/TabBarController.h"
@@ -46,8 +49,20 @@ constexpr int kEditOption = 0;
 constexpr int kDeleteOption = 1;
 constexpr int kScanOption = 0;
 constexpr int kManualEntryOption = 1;
+constexpr const char* kCoachMarksShown = "AuthCoachMarksShown";
 
 std::string localized(const char* key) { return Localized::string(key); }
+
+// A constraint of the layout, held by its first view.
+std::shared_ptr<ui::LayoutConstraint> activeConstraint(const std::shared_ptr<ui::View>& view,
+                                                       ui::LayoutAttribute attribute,
+                                                       const std::shared_ptr<ui::View>& other,
+                                                       ui::LayoutAttribute otherAttribute, double constant) {
+  auto constraint = std::make_shared<ui::LayoutConstraint>(view, attribute, ui::LayoutRelation::equal, other,
+                                                           otherAttribute, 1.0, constant);
+  constraint->setActive(true);
+  return constraint;
+}
 
 }  // namespace
 
@@ -58,31 +73,37 @@ void List::loadView() {
   const auto root = view();
   const double width = root->bounds().size.width;
   const double height = root->bounds().size.height;
-  auto pullDown = addSceneView<ui::Label>(root, {{16, 8}, {width - 32, 20}});
+  const auto sync = addSceneView<ui::View>(root, {{0, 0}, {width, 80}});
+  viewSync = sync;
+  auto pullDown = addSceneView<ui::Label>(sync, {{16, 8}, {width - 32, 20}});
   pullDown->setAccessibilityIdentifier("labelPullDown");
   labelPullDown = pullDown;
-  auto sync = addSceneView<ui::Button>(root, {{16, 32}, {width - 32, 40}});
-  sync->addTarget(sharedAs<List>(), &List::clickSync, ui::ControlEvent::touchUpInside);
-  buttonSync = sync;
-  auto syncHeight =
-      std::make_shared<ui::LayoutConstraint>(sync, ui::LayoutAttribute::height, ui::LayoutRelation::equal,
-                                             std::weak_ptr<ui::View>(), ui::LayoutAttribute::none, 1.0, 40);
-  syncHeight->setActive(true);
-  heightButtonSync = syncHeight;
+  heightLabelSync = activeConstraint(pullDown, ui::LayoutAttribute::height, {}, ui::LayoutAttribute::none, 20);
+  auto syncButton = addSceneView<ui::Button>(sync, {{16, 32}, {width - 32, 40}});
+  syncButton->addTarget(sharedAs<List>(), &List::clickSync, ui::ControlEvent::touchUpInside);
+  buttonSync = syncButton;
+  heightButtonSync = activeConstraint(syncButton, ui::LayoutAttribute::height, {}, ui::LayoutAttribute::none, 40);
   auto table = addSceneView<ui::TableView>(root, {{0, 80}, {width, height - 80}});
   table->registerCell(PVAuthCodeTableViewCell::kReuseIdentifier,
                       [] { return PVAuthCodeTableViewCell::make(); });
   table->setDataSource(sharedAs<List>());
   table->setDelegate(sharedAs<List>());
   tableAuthCodes = table;
+  tableAuthCodesTop = activeConstraint(table, ui::LayoutAttribute::top, sync, ui::LayoutAttribute::bottom, 0);
   auto empty = addSceneView<ui::View>(root, {{0, 80}, {width, 240}});
   empty->setAccessibilityIdentifier("viewEmptyState");
   viewEmptyState = empty;
   titleAuthenticatorEmpty = addSceneView<ui::Label>(empty, {{16, 120}, {width - 32, 30}});
   subTitleEmptyState = addSceneView<ui::Label>(empty, {{16, 160}, {width - 32, 40}});
-  auto toast = addSceneView<ui::Label>(root, {{16, height - 60}, {width - 32, 30}});
-  toast->setHidden(true);
+  auto coach = addSceneView<ui::View>(root, root->bounds());
+  coach->setHidden(true);
+  viewCoachMarks = coach;
+  auto toast = addSceneView<ui::Label>(coach, {{16, height - 60}, {width - 32, 30}});
   labelToast = toast;
+  auto add = ui::BarButtonItem::withSystemItem(ui::BarButtonSystemItem::add);
+  add->setTarget(sharedAs<List>(), &List::dummyButtonAddCode);
+  navigationItem().setRightBarButtonItem(add);
+  buttonAdd = add;
 }
 
 void List::viewDidLoad() {
@@ -98,6 +119,7 @@ void List::viewDidLoad() {
   longPress->setMinimumPressDuration(kLongPressSeconds);
   longPress->setDelegate(sharedAs<List>());
   if (table) table->addGestureRecognizer(longPress);
+  shouldShowCoachMarks = !platform::UserDefaults::standard().boolForKey(kCoachMarksShown);
 }
 
 void List::setTitles() {
@@ -210,8 +232,8 @@ std::shared_ptr<ui::TableViewCell> List::cellForRow(ui::TableView& tableView,
 
 void List::willDisplay(ui::TableView& tableView, ui::TableViewCell& cell, const ui::IndexPath& indexPath) {
   if (tableShown) return;
-  AnimationFactory::makeSlideIn(kAnimationSeconds, kAnimationDelayFactor)(cell, indexPath, tableView);
-  AnimationFactory::makeFade(kAnimationSeconds, kAnimationDelayFactor)(cell, indexPath, tableView);
+  Animator(AnimationFactory::makeSlideIn(kAnimationSeconds, kAnimationDelayFactor)).animate(cell, indexPath, tableView);
+  Animator(AnimationFactory::makeFade(kAnimationSeconds, kAnimationDelayFactor)).animate(cell, indexPath, tableView);
 }
 
 void List::didEndDisplaying(ui::TableView& tableView, ui::TableViewCell&, const ui::IndexPath& indexPath) {
@@ -235,8 +257,8 @@ void List::handleLongPress() {
   const auto indexPath = table->indexPathForRow(longPress->locationInView(*table));
   const auto entry = indexPath ? entryAt(indexPath->row) : nullptr;
   if (!entry) return;
+  selectedIndex = indexPath->row;
   selectedSecret = entry->secret;
-  rowMenuPending = true;
   const auto title = entry->issuer.value_or("") + " (" + entry->email.value_or("") + " )";
   platform::DispatchQueue::main()->async([weak = std::weak_ptr<List>(sharedAs<List>()), title] {
     const auto list = weak.lock();
@@ -256,7 +278,7 @@ void List::addNewCode() { showAddSheet(localized("PV_authenticator_AddAuthentica
 void List::dummyButtonAddCode() { showAddSheet(""); }
 
 void List::showAddSheet(const std::string& title) {
-  rowMenuPending = false;
+  selectedIndex.reset();
   selectedSecret.reset();
   platform::DispatchQueue::main()->async([weak = std::weak_ptr<List>(sharedAs<List>()), title] {
     const auto list = weak.lock();
@@ -277,7 +299,7 @@ void List::didSelectOptions(const std::shared_ptr<PVBottomSheetController>& view
 }
 
 void List::actOnSheetChoice(int index) {
-  if (!rowMenuPending) {
+  if (!selectedIndex) {
     if (index == kScanOption) {
       KAnalytics::trackEvent(KAEventType::TPA_VIEW_ADD_TPA_SCANQR_CLICKED);
       openScanner();
@@ -294,7 +316,7 @@ void List::actOnSheetChoice(int index) {
     }
     return;
   }
-  rowMenuPending = false;
+  selectedIndex.reset();
   const auto secret = std::exchange(selectedSecret, std::nullopt);
   std::shared_ptr<PVAuthenticatorSecret> entry;
   for (const auto& candidate : secretObjectsArray)
@@ -404,14 +426,15 @@ void List::didEnd(ui::CoachMarksController&, bool) {
 
 void List::dismissCoackMarks() {
   auto& defaults = platform::UserDefaults::standard();
-  defaults.set(true, "AuthCoachMarksShown");
+  defaults.set(true, kCoachMarksShown);
   if (const auto coach = viewCoachMarks.lock()) {
     coach->setHidden(true);
     coach->removeFromSuperview();
-    if (tapGesture) coach->removeGestureRecognizer(tapGesture);
+    coach->removeGestureRecognizer(tapGesture);
   }
-  if (tapGesture) view()->removeGestureRecognizer(tapGesture);
-  defaults.set(true, "AuthCoachMarksShown");
+  shouldShowCoachMarks = false;
+  view()->removeGestureRecognizer(tapGesture);
+  defaults.set(true, kCoachMarksShown);
   defaults.synchronize();
 }
 

@@ -14,6 +14,7 @@
 #include "platform/ui/GestureRecognizerDelegate.h"
 #include "platform/ui/TableViewDataSource.h"
 #include "platform/ui/TableViewDelegate.h"
+#include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/ViewController.h"
 
 namespace platform {
@@ -27,7 +28,6 @@ class Label;
 class LayoutConstraint;
 class LongPressGestureRecognizer;
 class TableView;
-class TapGestureRecognizer;
 }  // namespace platform::ui
 
 namespace keyvant {
@@ -54,24 +54,39 @@ class AuthCodeListController : public platform::ui::ViewController,
 
   ~AuthCodeListController() override;
 
+  std::weak_ptr<platform::ui::LayoutConstraint> tableAuthCodesTop;
+  std::weak_ptr<platform::ui::LayoutConstraint> heightLabelSync;
   std::weak_ptr<platform::ui::LayoutConstraint> heightButtonSync;
   std::weak_ptr<platform::ui::Button> buttonSync;
   std::weak_ptr<platform::ui::Label> labelPullDown;
+  // The coach view of the layout, hidden; dismissCoackMarks() takes it away.
   std::weak_ptr<platform::ui::View> viewCoachMarks;
+  // Holds the last-synced text and the sync button above the rows.
+  std::weak_ptr<platform::ui::View> viewSync;
   std::weak_ptr<platform::ui::Label> labelToast;
   std::weak_ptr<platform::ui::View> viewEmptyState;
   std::weak_ptr<platform::ui::Label> titleAuthenticatorEmpty;
   std::weak_ptr<platform::ui::Label> subTitleEmptyState;
+  // The navigation bar's add button: the add choices without a title.
+  std::weak_ptr<platform::ui::BarButtonItem> buttonAdd;
   std::weak_ptr<platform::ui::TableView> tableAuthCodes;
 
   std::vector<std::shared_ptr<PVAuthenticatorSecret>> secretObjectsArray;
   std::shared_ptr<platform::Timer> timer;
-  std::shared_ptr<platform::ui::TapGestureRecognizer> tapGesture;
+  // Left from the list's copied-code banner, which the toast replaced.
+  double staticTimeStamp = 0;
+  std::shared_ptr<platform::ui::TapGestureRecognizer> tap = std::make_shared<platform::ui::TapGestureRecognizer>();
+  double viewCopiedY = 0;
+  bool viewCopiedAnimating = false;
+  std::shared_ptr<platform::ui::TapGestureRecognizer> tapGesture = std::make_shared<platform::ui::TapGestureRecognizer>();
   std::shared_ptr<platform::ui::TapGestureRecognizer> emptyStateTapGesture;
+  // Whether the layout's coach view still has to be seen.
+  bool shouldShowCoachMarks = false;
   std::shared_ptr<platform::ui::LongPressGestureRecognizer> longPress;
-  // The row menu's entry, by its secret, from the long press to the choice.
+  // The row whose menu is open, none for the add menu; its entry is kept by secret, so a reload
+  // before the choice cannot move the choice to another entry.
+  std::optional<int> selectedIndex;
   std::optional<std::string> selectedSecret;
-  bool rowMenuPending = false;
   bool tableShown = false;
   std::shared_ptr<platform::ui::CoachMarksController> coachMarksController =
       std::make_shared<platform::ui::CoachMarksController>();

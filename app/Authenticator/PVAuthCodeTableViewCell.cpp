@@ -52,6 +52,12 @@ std::shared_ptr<PVAuthCodeTableViewCell> PVAuthCodeTableViewCell::make() {
   return cell;
 }
 
+ui::BasicAnimation PVAuthCodeTableViewCell::strokeEndAnimation() {
+  ui::BasicAnimation animation;
+  animation.keyPath = "strokeEnd";
+  return animation;
+}
+
 void PVAuthCodeTableViewCell::awakeFromNib() {
   const auto timerView = viewTimer.lock();
   if (!timerView) return;
@@ -113,8 +119,9 @@ void PVAuthCodeTableViewCell::drawCountdown(std::int64_t left) {
   }
 }
 
-void PVAuthCodeTableViewCell::drawCode(const std::string& secret, std::int64_t unixSeconds) {
-  auto code = OTPGenerator::totp(secret, {algorithm, digits, period}, unixSeconds);
+void PVAuthCodeTableViewCell::drawCode(const std::string& entrySecret, std::int64_t unixSeconds) {
+  secret = entrySecret;
+  auto code = OTPGenerator::totp(entrySecret, {algorithm, digits, period}, unixSeconds);
   if (const auto label = labelCode.lock())
     label->setText(code ? std::optional(code->insert(kCodeGroup, " ")) : std::nullopt);
 }

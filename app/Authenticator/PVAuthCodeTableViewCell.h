@@ -2,14 +2,20 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "platform/ui/Label.h"
+#include "platform/ui/Layer.h"
 #include "platform/ui/TableViewCell.h"
+
+namespace platform {
+class Timer;
+}
 
 namespace platform::ui {
 class Button;
 class ImageView;
-class Label;
 }  // namespace platform::ui
 
 namespace keyvant {
@@ -42,6 +48,20 @@ class PVAuthCodeTableViewCell : public platform::ui::TableViewCell {
   std::int64_t period = 30;
   std::int64_t digits = 6;
   std::string algorithm = "SHA1";
+  std::string nickName;
+  // The secret of the code drawn last.
+  std::string secret;
+
+  // The row's own countdown from before the lists redrew their rows every second; made with the
+  // row and left undrawn, as the ring above does the counting now.
+  std::shared_ptr<platform::ui::ShapeLayer> timeLeftShapeLayer = std::make_shared<platform::ui::ShapeLayer>();
+  std::shared_ptr<platform::ui::ShapeLayer> bgShapeLayer = std::make_shared<platform::ui::ShapeLayer>();
+  double timeLeft = 30.0;
+  // Seconds since 1970.
+  std::optional<double> endTime;
+  std::shared_ptr<platform::ui::Label> timeLabel = std::make_shared<platform::ui::Label>();
+  std::shared_ptr<platform::Timer> timer;
+  platform::ui::BasicAnimation strokeIt = strokeEndAnimation();
 
   const std::shared_ptr<PVAuthenticatorSecret>& authSecretObject() const { return authSecretObject_; }
   // Draws the row at once; a row that drew another entry starts from the defaults again.
@@ -54,10 +74,11 @@ class PVAuthCodeTableViewCell : public platform::ui::TableViewCell {
   void awakeFromNib();
 
  private:
+  static platform::ui::BasicAnimation strokeEndAnimation();
   void resetToDefaults();
   void showEntry(const PVAuthenticatorSecret& entry);
   void drawCountdown(std::int64_t left);
-  void drawCode(const std::string& secret, std::int64_t unixSeconds);
+  void drawCode(const std::string& entrySecret, std::int64_t unixSeconds);
 
   std::shared_ptr<PVAuthenticatorSecret> authSecretObject_;
 };

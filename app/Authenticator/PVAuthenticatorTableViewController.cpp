@@ -4,6 +4,7 @@
 
 #include "app/Authenticator/AuthenticatorDataHandler.h"
 #include "app/Authenticator/PVPassphraseViewController.h"
+#include "app/Authenticator/PreferredSyncAccount.h"
 #include "app/DateExtension.h"
 #include "app/MultiUserUtil/PVUser.h"
 #include "app/MultiUserUtil/PVUserHandler.h"
@@ -33,8 +34,6 @@ using platform::camera::AuthorizationStatus;
 using platform::camera::CaptureDevice;
 using platform::camera::MediaType;
 
-constexpr const char* kPreferredSyncAccount = "PreferredSyncAccountKUID";
-constexpr const char* kSyncEnabled = "AuthSyncEnable";
 constexpr const char* kLastSynced = "LastSyncedTime";
 // The core's answer when a passphrase does not open the server's list.
 constexpr const char* kInvalidPassphrase = "Invalid passphrase";
@@ -56,8 +55,7 @@ void List::loadView() {
   };
   auto& item = navigationItem();
   item.setRightBarButtonItems(
-      {ui::BarButtonItem::withSystemItem(ui::BarButtonSystemItem::add, onTap(&List::dummyButtonAddCode)),
-       ui::BarButtonItem::withTitle("Sync", ui::BarButtonItemStyle::plain, onTap(&List::clickSync))});
+      {buttonAdd.lock(), ui::BarButtonItem::withTitle("Sync", ui::BarButtonItemStyle::plain, onTap(&List::clickSync))});
   item.setLeftBarButtonItem(ui::BarButtonItem::withTitle("Settings", ui::BarButtonItemStyle::plain,
                                                          onTap(&List::showSyncSettings)));
 }
@@ -125,7 +123,7 @@ void List::openScanner() {
 void List::clickSync() {
   auto& defaults = platform::UserDefaults::standard();
   const auto handler = PVUserHandler::shared();
-  if (const auto preferred = defaults.stringForKey(kPreferredSyncAccount)) {
+  if (const auto preferred = defaults.stringForKey(k_PreferredSyncAccountKUID)) {
     if (const auto account = handler->getUser(*preferred)) {
       if (account->passPhrase) return syncCodes();
       return promptForPassphrase(*preferred);
@@ -133,7 +131,7 @@ void List::clickSync() {
   }
   const auto current = handler->getCurrentUser();
   if (!current) return;
-  defaults.set(current->kuid, kPreferredSyncAccount);
+  defaults.set(current->kuid, k_PreferredSyncAccountKUID);
   if (!current->passPhrase) return promptForPassphrase(current->kuid);
   UIViewControllerExtension::showPopUpAlert(
       sharedAs<List>(), Localized::string("PV_authenticator_sync_alert_title"),
@@ -153,7 +151,7 @@ void List::syncCodes() {
                                                                      std::optional<platform::Error> error) {
     if (const auto list = weak.lock()) list->syncFinished(std::move(error));
   };
-  if (platform::UserDefaults::standard().boolForKey(kSyncEnabled))
+  if (platform::UserDefaults::standard().boolForKey(PreferredSyncAccount::kAuthSyncEnable))
     return AuthenticatorDataHandler::shared()->syncAuthenticatorCodesWithServer(finish);
   PVUIUtil::shared()->showLoadingScreen(view());
   AuthenticatorDataHandler::shared()->enableTPSync(
@@ -164,7 +162,7 @@ void List::syncCodes() {
         if (!list) return;
         if (error) return list->showSyncError(*error);
         auto& defaults = platform::UserDefaults::standard();
-        defaults.set(true, kSyncEnabled);
+        defaults.set(true, PreferredSyncAccount::kAuthSyncEnable);
         defaults.synchronize();
         AuthenticatorDataHandler::shared()->syncAuthenticatorCodesWithServer(finish);
       });
@@ -179,7 +177,7 @@ void List::syncFinished(std::optional<platform::Error> error) {
 void List::showSyncError(const platform::Error& error) {
   showToast(error.localizedDescription(), false);
   if (error.localizedDescription() != kInvalidPassphrase) return;
-  if (const auto preferred = platform::UserDefaults::standard().stringForKey(kPreferredSyncAccount))
+  if (const auto preferred = platform::UserDefaults::standard().stringForKey(k_PreferredSyncAccountKUID))
     promptForPassphrase(*preferred);
 }
 

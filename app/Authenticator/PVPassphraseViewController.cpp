@@ -40,6 +40,14 @@ std::optional<std::int64_t> passphraseTime(const nlohmann::json& passphrase) {
 
 }  // namespace
 
+ui::TextAttributes Screen::linkAttributes() {
+  ui::TextAttributes attributes;
+  attributes.font = AppAssets::font("NunitoSans-SemiBold", kLinkFontSize);
+  attributes.foregroundColor = ui::Color::named("PVPink").value_or(ui::Color::systemPurple());
+  attributes.underline = true;
+  return attributes;
+}
+
 void Screen::loadView() {
   ui::ViewController::loadView();
   const auto root = view();
@@ -70,12 +78,7 @@ void Screen::viewDidLoad() {
   setLabels();
   if (const auto field = fieldPassphrase.lock()) field->becomeFirstResponder();
   if (const auto link = buttonClearSecrets.lock()) {
-    ui::TextAttributes attributes;
-    attributes.font = AppAssets::font("NunitoSans-SemiBold", kLinkFontSize);
-    attributes.foregroundColor = ui::Color::named("PVPink").value_or(ui::Color::systemPurple());
-    attributes.underline = true;
-    link->setAttributedTitle(
-        ui::AttributedString(Localized::string("PVPassphrase_clear_and_reset"), attributes));
+    link->setAttributedTitle(ui::AttributedString(Localized::string("PVPassphrase_clear_and_reset"), yourAttributes));
   }
 }
 

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/ui/TextAttributes.h"
 #include "platform/ui/ViewController.h"
 
 namespace platform::ui {
@@ -31,6 +32,8 @@ class PVPassphraseViewController : public platform::ui::ViewController {
   // Set by the opener before the view loads.
   bool verifyPassphrase = false;
   std::optional<std::string> kuid;
+  // The clear-and-reset link's title: the accent colour, underlined.
+  platform::ui::TextAttributes yourAttributes = linkAttributes();
 
   void loadView() override;
   void viewDidLoad() override;
@@ -40,6 +43,7 @@ class PVPassphraseViewController : public platform::ui::ViewController {
   void dismissScreen();
 
  private:
+  static platform::ui::TextAttributes linkAttributes();
   void setLabels();
   void setPassphrase(const std::string& passphrase);
   void verifyPassphraseforTPA(const std::string& passphrase);

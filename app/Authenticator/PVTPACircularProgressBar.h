@@ -1,6 +1,11 @@
 #pragma once
 
+#include <memory>
+#include <optional>
+
 #include "app/CircularProgressBar.h"
+#include "platform/ui/BezierPath.h"
+#include "platform/ui/Layer.h"
 
 namespace keyvant {
 
@@ -10,6 +15,10 @@ class PVTPACircularProgressBar : public CircularProgressBar {
   static constexpr double kLineWidth = 9;
 
   explicit PVTPACircularProgressBar(platform::ui::Rect frame);
+
+  // A second ring the row's design kept room for; made with the view and not drawn.
+  const std::shared_ptr<platform::ui::ShapeLayer> secondShapeLayer = std::make_shared<platform::ui::ShapeLayer>();
+  std::optional<platform::ui::BezierPath> circularPath;
 };
 
 }  // namespace keyvant

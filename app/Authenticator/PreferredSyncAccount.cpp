@@ -7,7 +7,7 @@
 namespace keyvant {
 
 std::optional<std::string> PreferredSyncAccount::storedKuid() {
-  return platform::UserDefaults::standard().stringForKey(kPreferredSyncAccountKUID);
+  return platform::UserDefaults::standard().stringForKey(k_PreferredSyncAccountKUID);
 }
 
 std::shared_ptr<PVUser> PreferredSyncAccount::signedInAccount() {
@@ -19,9 +19,9 @@ std::shared_ptr<PVUser> PreferredSyncAccount::storeCurrentAccount() {
   auto& defaults = platform::UserDefaults::standard();
   auto current = PVUserHandler::shared()->getCurrentUser();
   if (current) {
-    defaults.set(current->kuid, kPreferredSyncAccountKUID);
+    defaults.set(current->kuid, k_PreferredSyncAccountKUID);
   } else {
-    defaults.removeObject(kPreferredSyncAccountKUID);
+    defaults.removeObject(k_PreferredSyncAccountKUID);
   }
   defaults.synchronize();
   return current;
@@ -29,7 +29,7 @@ std::shared_ptr<PVUser> PreferredSyncAccount::storeCurrentAccount() {
 
 void PreferredSyncAccount::choose(const std::string& kuid) {
   auto& defaults = platform::UserDefaults::standard();
-  defaults.set(kuid, kPreferredSyncAccountKUID);
+  defaults.set(kuid, k_PreferredSyncAccountKUID);
   defaults.set(false, kAuthSyncEnable);
   defaults.synchronize();
 }

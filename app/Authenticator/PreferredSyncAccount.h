@@ -8,11 +8,14 @@ namespace keyvant {
 
 class PVUser;
 
+// The user default that holds the preferred sync account's KUID: the sync settings, the chooser,
+// the code list and the sync all read this one key.
+inline constexpr const char* k_PreferredSyncAccountKUID = "PreferredSyncAccountKUID";
+
 // The user defaults that name the preferred sync account and say whether sync is on, as the sync
 // settings and the account chooser read and repair them. Main queue only.
 class PreferredSyncAccount {
  public:
-  static constexpr const char* kPreferredSyncAccountKUID = "PreferredSyncAccountKUID";
   static constexpr const char* kAuthSyncEnable = "AuthSyncEnable";
 
   static std::optional<std::string> storedKuid();

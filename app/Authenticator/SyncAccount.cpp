@@ -1,6 +1,7 @@
 #include "app/Authenticator/SyncAccount.h"
 
 #include "app/AccountsClientSupport.h"
+#include "app/Authenticator/PreferredSyncAccount.h"
 #include "app/MultiUserUtil/PVDevice.h"
 #include "app/MultiUserUtil/PVUser.h"
 #include "app/MultiUserUtil/PVUserHandler.h"
@@ -10,7 +11,6 @@
 namespace keyvant {
 namespace {
 
-constexpr const char* kPreferredSyncAccountKey = "PreferredSyncAccountKUID";
 
 std::optional<std::string> fallbackKuid(SyncAccount::Fallback fallback) {
   if (fallback == SyncAccount::Fallback::None) return std::nullopt;
@@ -18,7 +18,7 @@ std::optional<std::string> fallbackKuid(SyncAccount::Fallback fallback) {
   if (!current) return std::nullopt;
   if (fallback == SyncAccount::Fallback::CurrentAccountStored) {
     auto& defaults = platform::UserDefaults::standard();
-    defaults.set(current->kuid, kPreferredSyncAccountKey);
+    defaults.set(current->kuid, k_PreferredSyncAccountKUID);
     defaults.synchronize();
   }
   return current->kuid;
@@ -27,7 +27,7 @@ std::optional<std::string> fallbackKuid(SyncAccount::Fallback fallback) {
 }  // namespace
 
 std::variant<SyncAccount, platform::Error> SyncAccount::resolve(Fallback fallback) {
-  auto kuid = platform::UserDefaults::standard().stringForKey(kPreferredSyncAccountKey);
+  auto kuid = platform::UserDefaults::standard().stringForKey(k_PreferredSyncAccountKUID);
   if (!kuid) kuid = fallbackKuid(fallback);
   if (!kuid) return AccountsClientSupport::error("No account is chosen for the secret sync");
   const auto user = PVUserHandler::shared()->getUser(*kuid);

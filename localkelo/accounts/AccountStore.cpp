@@ -62,6 +62,14 @@ bool AccountStore::setPassphrase(const std::string& kuid, StoredPassphrase passp
   return true;
 }
 
+bool AccountStore::removePassphrase(const std::string& kuid) {
+  std::lock_guard lock(mutex_);
+  const auto found = accounts_.find(kuid);
+  if (found == accounts_.end()) return false;
+  found->second.passphrase.reset();
+  return true;
+}
+
 std::optional<std::string> AccountStore::password(const std::string& kuid) const {
   std::lock_guard lock(mutex_);
   const auto found = accounts_.find(kuid);

@@ -62,6 +62,7 @@ class AccountStore {
 
   std::optional<StoredPassphrase> passphrase(const std::string& kuid) const;
   bool setPassphrase(const std::string& kuid, StoredPassphrase passphrase);
+  bool removePassphrase(const std::string& kuid);
 
   // The password the sign-in page and a password change check; none until seeded.
   std::optional<std::string> password(const std::string& kuid) const;

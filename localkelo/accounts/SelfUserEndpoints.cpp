@@ -69,6 +69,12 @@ Response setPassphrase(AccountsData& data, const RecordedRequest& request, const
   return AccountsReplies::resource(201, "passphrase", {{"passphrase", {{"passphrase_time", now}}}});
 }
 
+// The account keeps no passphrase afterwards: its synced list can no longer be read.
+Response removePassphrase(AccountsData& data, const SignedCaller& caller) {
+  if (!data.accounts.removePassphrase(caller.kuid)) return AccountsReplies::errorList(404, "Z100", "Unknown account");
+  return AccountsReplies::resource(200, "passphrase", {{"passphrase", nlohmann::json::object()}});
+}
+
 Response backupCodes(AccountsData& data, const SignedCaller& caller) {
   const auto codes = data.accounts.backupCodes(caller.kuid);
   if (!codes) return AccountsReplies::errorList(404, "Z100", "Unknown account");
@@ -111,6 +117,7 @@ void SelfUserEndpoints::install(Server& server, std::shared_ptr<AccountsData> da
                 }));
   server.handle("POST", base + "/passphrase",
                 RequestAuthentication::signedOnly(data, [data](const auto& request, const auto& caller) {
+                  if (request.header("X-HTTP-Method-Override") == "DELETE") return removePassphrase(*data, caller);
                   return setPassphrase(*data, request, caller);
                 }));
   server.handle("PUT", base + "/backupcodes",

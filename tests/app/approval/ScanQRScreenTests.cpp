@@ -11,6 +11,9 @@
 #include "platform/camera/MetadataOutput.h"
 #include "platform/device/DeviceProfile.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Layer.h"
 #include "platform/ui/ScreenDriver.h"
 #include "tests/app/approval/ApprovalScreensFixture.h"
 
@@ -164,6 +167,22 @@ TEST_F(ScanQRScreenTest, WithoutADelegateACodeOnlyClosesTheScanner) {
   deliver(scanner, {code(MetadataObjectType::qr, "text")});
   EXPECT_TRUE(pumpUntil([&] { return !isShown(scanner); }));
   EXPECT_TRUE(delegate->texts.empty());
+}
+
+// The viewfinder frame shows on the scanner; only the indicator and the close button are lifted
+// above the camera preview.
+TEST_F(ScanQRScreenTest, TheViewfinderFrameShowsUnderTheControls) {
+  const auto scanner = showScanner();
+  const auto frame = std::dynamic_pointer_cast<platform::ui::ImageView>(
+      platform::ui::ScreenDriver().find(platform::ui::ViewQuery::outlet("square")));
+  ASSERT_TRUE(frame);
+  EXPECT_EQ(frame, scanner->square());
+  ASSERT_TRUE(frame->image());
+  EXPECT_EQ(frame->image()->name(), "qrscan_frame");
+  EXPECT_EQ(frame->layer().zPosition, 0);
+  const auto close = platform::ui::ScreenDriver().find(platform::ui::ViewQuery::outlet("buttonClose"));
+  ASSERT_TRUE(close);
+  EXPECT_EQ(close->layer().zPosition, 4);
 }
 
 TEST_F(ScanQRScreenTest, CloseLeavesWithoutACode) {

@@ -126,6 +126,28 @@ TEST_F(AuthenticatorScreensTest, RowWithUnusableParametersShowsNoCodeButStillThe
   }
 }
 
+// The row keeps the secret it drew; its older countdown pieces and the ring's second layer stay
+// off screen, so the ring is the one thing that counts.
+TEST_F(AuthenticatorScreensTest, RowKeepsTheSecretItDrewAndShowsOneRing) {
+  setUnixSeconds(1'700'000'045);
+  const auto row = PVAuthCodeTableViewCell::make();
+  EXPECT_EQ(row->secret, "");
+  row->setAuthSecretObject(totpEntry(kSeed20, "SHA1", 6, 30));
+  EXPECT_EQ(row->secret, kSeed20);
+  auto withoutSecret = std::make_shared<PVAuthenticatorSecret>();
+  row->setAuthSecretObject(withoutSecret);
+  EXPECT_EQ(row->secret, kSeed20);
+
+  const auto& ringLayers = row->circularView->layer().sublayers();
+  ASSERT_EQ(ringLayers.size(), 1u);
+  EXPECT_EQ(ringLayers.front().get(), &row->circularView->shapeLayer());
+  EXPECT_FALSE(row->timeLabel->superview());
+  EXPECT_FALSE(row->timeLeftShapeLayer->superlayer());
+  EXPECT_FALSE(row->bgShapeLayer->superlayer());
+  EXPECT_EQ(row->strokeIt.keyPath, "strokeEnd");
+  EXPECT_EQ(row->circularView->layer().basicAnimation("strokeEnd"), nullptr);
+}
+
 TEST_F(AuthenticatorScreensTest, ReusedRowStartsFromTheDefaultsAndLooksUpTheIconInLowerCase) {
   setUnixSeconds(59);
   const auto row = PVAuthCodeTableViewCell::make();

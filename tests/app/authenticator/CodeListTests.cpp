@@ -12,10 +12,12 @@
 #include "platform/device/DeviceProfile.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/security/Keychain.h"
+#include "platform/ui/AnimationLog.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Pasteboard.h"
+#include "platform/ui/ScreenDriver.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "tests/app/authenticator/CodeListFixture.h"
@@ -141,6 +143,53 @@ TEST_F(CodeListTest, TapOnTheEmptyStateOpensTheTitledAddSheet) {
   chooseSheetOption(1);
   EXPECT_TRUE(presented<keyvant::PVAuthManualEntryViewController>());
   EXPECT_EQ(events->events, (std::vector<int>{static_cast<int>(keyvant::KAEventType::TPA_VIEW_ADD_TPA_MANUAL_ENTRY_CLICKED)}));
+}
+
+// A guest who has codes adds more through the navigation bar's add button, as the signed-in list.
+TEST_F(CodeListTest, GuestAddsMoreCodesFromTheNavigationBar) {
+  storeEntries(bankAndMail());
+  const auto shell = instantiate("PVGuestTabBarController");
+  window->setRootViewController(shell);
+  root = shell;
+  drainMain();
+  ui::ScreenDriver driver;
+  ASSERT_TRUE(driver.tap(ui::ViewQuery::title(text("Tab_authenticator"))));
+  ASSERT_TRUE(driver.tap(ui::ViewQuery::title("Add")));
+  const auto sheet = std::dynamic_pointer_cast<keyvant::PVBottomSheetController>(shell->presentedViewController());
+  ASSERT_TRUE(sheet);
+  EXPECT_EQ(sheet->optionsTitle, "");
+  sheet->didSelectRow(*sheet->tableOptions.lock(), {0, 1});
+  drainMain();
+  EXPECT_TRUE(std::dynamic_pointer_cast<keyvant::PVAuthManualEntryViewController>(shell->presentedViewController()));
+}
+
+// The layout's coach view stays hidden until its dismissal takes it away for good.
+TEST_F(CodeListTest, CoachViewIsHiddenAndItsDismissalIsRemembered) {
+  const auto list = openGuest();
+  const auto coach = list->viewCoachMarks.lock();
+  ASSERT_TRUE(coach);
+  EXPECT_TRUE(coach->isHidden());
+  EXPECT_EQ(coach->superview(), list->view());
+  EXPECT_TRUE(list->shouldShowCoachMarks);
+  list->dismissCoackMarks();
+  EXPECT_FALSE(coach->superview());
+  EXPECT_FALSE(list->shouldShowCoachMarks);
+  EXPECT_TRUE(defaults().boolForKey("AuthCoachMarksShown"));
+  EXPECT_FALSE(openGuest()->shouldShowCoachMarks);
+}
+
+// Rows slide in and fade in, each after its row's delay, only while the list is first shown.
+TEST_F(CodeListTest, RowsEnterAnimatedOnce) {
+  storeEntries(bankAndMail());
+  ui::AnimationLog::shared().clear();
+  const auto list = openGuest();
+  std::vector<double> delays;
+  for (const auto& record : ui::AnimationLog::shared().records()) delays.push_back(record.delay);
+  EXPECT_EQ(delays, (std::vector<double>{0, 0, 0.05, 0.05}));
+  list->tableShown = true;
+  ui::AnimationLog::shared().clear();
+  list->reloadCodes();
+  EXPECT_TRUE(ui::AnimationLog::shared().records().empty());
 }
 
 TEST_F(CodeListTest, LastSyncedTextIsReadAtEachLoadOnly) {

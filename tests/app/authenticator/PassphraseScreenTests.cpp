@@ -8,7 +8,9 @@
 #include "platform/crypto/Bcrypt.h"
 #include "platform/foundation/DeviceDirectory.h"
 #include "platform/foundation/IdleCondition.h"
+#include "platform/ui/AttributedString.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Color.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TextField.h"
 #include "tests/app/authenticator/CodeListFixture.h"
@@ -144,6 +146,14 @@ TEST_F(PassphraseScreenTest, VerifyKeepsAnAcceptedPassphraseOnTheSyncAccountOnly
   EXPECT_EQ(labelText(screen->labelHeading), text("Reenter_passphrase_heading"));
   EXPECT_EQ(screen->buttonSave.lock()->title(), text("Renter_passphrase_button_title"));
   EXPECT_FALSE(screen->buttonClearSecrets.lock()->isHidden());
+  // The link reads as one: underlined, in the accent colour, with the screen's link attributes.
+  const auto link = screen->buttonClearSecrets.lock()->attributedTitle();
+  ASSERT_TRUE(link);
+  EXPECT_EQ(link->string(), text("PVPassphrase_clear_and_reset"));
+  ASSERT_EQ(link->runs().size(), 1u);
+  EXPECT_EQ(link->runs().front().attributes, screen->yourAttributes);
+  EXPECT_EQ(screen->yourAttributes.underline, true);
+  EXPECT_EQ(screen->yourAttributes.foregroundColor, platform::ui::Color::named("PVPink"));
 
   submit(*screen, "wrong words");
   EXPECT_TRUE(toastShows("Invalid passphrase"));

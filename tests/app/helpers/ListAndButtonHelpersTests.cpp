@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/AnimationFactory.h"
+#include "app/Authenticator/Animator.h"
 #include "app/GradientView.h"
 #include "app/RoundedButton.h"
 #include "app/UINavigationControllerExtension.h"
@@ -73,6 +74,27 @@ TEST_F(ListHelpers, TheLastVisibleCellIsTheLastRowOnScreen) {
   EXPECT_TRUE(keyvant::UITableViewExtension::isLastVisibleCell(*table, {0, 9}));
   EXPECT_FALSE(keyvant::UITableViewExtension::isLastVisibleCell(*table, {0, 8}));
   EXPECT_FALSE(keyvant::UITableViewExtension::isLastVisibleCell(*table, {0, 19}));
+}
+
+// The code lists' animator runs its animation for each row until it ran it for the last row on
+// screen; a row further down animates again.
+TEST_F(ListHelpers, AnAnimatorAnimatesUpToTheLastVisibleRow) {
+  auto rows = std::make_shared<Rows>();
+  auto table = std::make_shared<ui::TableView>(ui::Rect{0, 0, 320, 440});
+  root->view()->addSubview(table);
+  table->registerCell("row", [] { return std::make_shared<ui::TableViewCell>(); });
+  table->setDataSource(rows);
+  table->reloadData();
+  std::vector<int> animated;
+  keyvant::Animator animator([&](ui::TableViewCell&, const ui::IndexPath& indexPath, ui::TableView&) {
+    animated.push_back(indexPath.row);
+  });
+  ui::TableViewCell cell;
+  for (const int row : {3, 9, 4, 12, 13}) animator.animate(cell, {0, row}, *table);
+  EXPECT_EQ(animated, (std::vector<int>{3, 9, 12, 13}));
+  EXPECT_FALSE(animator.hasAnimatedAllCells);
+  animator.animate(cell, {0, 9}, *table);
+  EXPECT_TRUE(animator.hasAnimatedAllCells);
 }
 
 TEST_F(ListHelpers, CellsFadeAndSlideInAfterTheirRowsDelay) {

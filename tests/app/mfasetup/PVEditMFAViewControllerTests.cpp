@@ -238,7 +238,7 @@ TEST_P(ChosenRowTest, BecomesTheModeWithItsTitleImageAndEvent) {
   presentedOverRoot()->present(chooser, false);
   drainMain();
   events->events.clear();
-  setup->didSelectPreferredOption(chooser, GetParam().row);
+  setup->didSelectOptions(chooser, GetParam().row);
   drainMain();
   EXPECT_EQ(chooser->presentingViewController(), nullptr);
   EXPECT_EQ(setup->mode, GetParam().mode);

@@ -29,7 +29,7 @@ using Chooser = keyvant::PVSelectModeViewController;
 
 class RecordingOptionsDelegate : public keyvant::PVPreferredOptionsDelegate {
  public:
-  void didSelectPreferredOption(const std::shared_ptr<Chooser>&, int option) override { options.push_back(option); }
+  void didSelectOptions(const std::shared_ptr<Chooser>&, int option) override { options.push_back(option); }
   std::vector<int> options;
 };
 

@@ -128,6 +128,68 @@ TEST_F(UserPrefTest, PassphraseIsSentAsAFreshBcryptHash) {
   EXPECT_EQ(server().accounts().passphrase("1001")->hash, hashes[1]);
 }
 
+// A named account's passphrase goes with that account's own registration and access token.
+TEST_F(UserPrefTest, PassphraseOfANamedAccountIsItsOwn) {
+  signIn("1001");
+  signIn("2002", false);
+  ReplyProbe probe;
+  handler().setPassphraseEnabled("2002", "open sesame", probe.callback());
+  awaitOnMain(probe);
+  ASSERT_FALSE(probe.value<1>()) << probe.value<1>()->description();
+  const auto request = requestsTo(kSelfPath + "/passphrase").at(0);
+  EXPECT_THAT(request.query, StartsWith("device_token=dt-2002&nonce="));
+  EXPECT_EQ(request.header("Authorization"), "Kelo-oauthtoken at-2002");
+  EXPECT_EQ(request.body.find("open sesame"), std::string::npos);
+  ASSERT_TRUE(server().accounts().passphrase("2002"));
+  EXPECT_TRUE(platform::crypto::Bcrypt::verify("open sesame", server().accounts().passphrase("2002")->hash));
+  EXPECT_FALSE(server().accounts().passphrase("1001"));
+
+  ReplyProbe unknown;
+  handler().setPassphraseEnabled("3003", "open sesame", unknown.callback());
+  awaitOnMain(unknown);
+  EXPECT_TRUE(unknown.value<1>());
+  EXPECT_EQ(requestsTo(kSelfPath + "/passphrase").size(), 1u);
+}
+
+TEST_F(UserPrefTest, DeletingThePassphraseLeavesTheAccountWithoutOne) {
+  signIn("1001");
+  ReplyProbe set;
+  handler().setPassphraseEnabledForCurrentUser("open sesame", set.callback());
+  awaitOnMain(set);
+  ASSERT_TRUE(server().accounts().passphrase("1001"));
+
+  ReplyProbe removed;
+  handler().deletePassphraseForCurrentUser(removed.callback());
+  awaitOnMain(removed);
+  ASSERT_FALSE(removed.value<1>()) << removed.value<1>()->description();
+  const auto request = requestsTo(kSelfPath + "/passphrase").back();
+  EXPECT_EQ(request.method, "POST");
+  EXPECT_EQ(request.header("X-HTTP-Method-Override"), "DELETE");
+  EXPECT_TRUE(request.body.empty());
+  EXPECT_FALSE(server().accounts().passphrase("1001"));
+}
+
+TEST_F(UserPrefTest, TheServersSecretListIsPassedOnAsKept) {
+  signIn("1001");
+  server().tpSecrets().replaceList("1001", {{"CIPHERTEXT", "Bank", "me@bank.test"}});
+  ReplyProbe probe;
+  handler().fetchUserSecretFromServer(probe.callback());
+  awaitOnMain(probe);
+  ASSERT_FALSE(probe.value<1>()) << probe.value<1>()->description();
+  EXPECT_EQ((*probe.value<0>())["tpsecret"],
+            nlohmann::json::parse(R"([{"app_secret":"CIPHERTEXT","app_name":"Bank","label":"me@bank.test"}])"));
+  const auto request = requestsTo(kSelfPath + "/tpsecret").at(0);
+  EXPECT_EQ(request.method, "GET");
+  EXPECT_THAT(request.query, StartsWith("device_token=dt-1001&nonce="));
+
+  server().tpSecrets().removeList("1001");
+  ReplyProbe empty;
+  handler().fetchUserSecretFromServer(empty.callback());
+  awaitOnMain(empty);
+  ASSERT_TRUE(empty.value<1>());
+  EXPECT_EQ(empty.value<1>()->localizedDescription(), "Requested data not exists");
+}
+
 TEST_F(UserPrefTest, BackupCodesAreTheFirstEntrySplitAtColons) {
   signIn("1001");
   EXPECT_THAT(

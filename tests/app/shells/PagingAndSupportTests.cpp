@@ -116,6 +116,14 @@ TEST_F(PagingTest, TheSearchButtonOpensTheSearchOverTheContainer) {
   ASSERT_TRUE(info);
   EXPECT_EQ(info->storyBoardName, "Main");
   EXPECT_EQ(info->viewControllerIdentifier, "PVAuthHomeViewController");
+
+  // The scene's own search action opens nothing: the button above is the way in.
+  const auto top = stack->topViewController();
+  events->events.clear();
+  paging->showSearchScreen();
+  drainMain();
+  EXPECT_EQ(stack->topViewController(), top);
+  EXPECT_TRUE(events->events.empty());
 }
 
 TEST_F(PagingTest, TheTabBarComesBackWhenTheContainerAppears) {
