@@ -56,7 +56,6 @@
 #include "search_ui/SearchResults/MultiPortalUtil.h"
 #include "search_ui/SearchResults/SearchResultsViewController.h"
 #include "search_ui/SearchResults/SearchResultsViewModel.h"
-#include "search_ui/SearchResults/UserPrefOrder.h"
 #include "search_ui/Settings/SavedSearchViewController.h"
 #include "search_ui/Settings/SearchHistoryViewController.h"
 #include "search_ui/Settings/SearchSettingsViewController.h"
@@ -366,6 +365,8 @@ void KeloSearchKit::openSearchUI(const std::shared_ptr<platform::ui::ViewControl
                                  std::shared_ptr<AppViewControllerInfo> appVCInfo) {
   appViewController_ = appViewController;
   appViewControllerInfo_ = std::move(appVCInfo);
+  // A new search starts on every portal, whatever the last one was narrowed to.
+  MultiPortalUtil::resetMultiPortalState();
   if (!appViewController || !appViewController->navigationController()) {
     platform::Console::log("The search needs a host screen inside a navigation controller");
   }
@@ -439,7 +440,11 @@ void KeloSearchKit::recordSearch(const std::string& cleanedQuery) {
   if (!stack || !account) return;
   const auto mentioned = SearchResultsViewModel::QueryVC::suggestionKUID.value_or(-1);
   const auto mentionName = mentioned == -1 ? std::string() : SearchResultsViewModel::QueryVC::suggestionContactName;
-  const auto searchType = UserPrefOrder::serviceKeyAt(SearchResultsViewModel::selectedServiceIndex).value_or("");
+  // Recorded as it is, not clamped to a tab as the pager clamps its page.
+  const auto ordered = UserPrefManager::getOrderedServiceListForUser(*account);
+  const auto index = SearchResultsViewModel::selectedServiceIndex;
+  const bool listed = ordered && index >= 0 && index < static_cast<std::int64_t>(ordered->size());
+  const auto searchType = listed ? (*ordered)[static_cast<std::size_t>(index)] : std::string();
   const auto now = platform::Clock::current()->nowMilliseconds();
   const auto child = stack->generatePrivateContext();
   child->perform([child, mentioned, mentionName, cleanedQuery, searchType, now, account = *account] {

@@ -67,10 +67,9 @@ class KeloSearchKit : public std::enable_shared_from_this<KeloSearchKit> {
   // Points the framework at other resources, for tests; none goes back to its own.
   static void setFrameworkBundle(std::optional<platform::Bundle> bundle);
 
-  // The host delegate, held weakly: the host screen that set itself lives as long as the host
-  // keeps it.
-  std::shared_ptr<OriSearchKitDelegate> oriSearchDelegate() const { return oriSearchDelegate_.lock(); }
-  void setOriSearchDelegate(std::weak_ptr<OriSearchKitDelegate> delegate) {
+  // The host delegate, held strongly: a host need not keep its own delegate to be told.
+  std::shared_ptr<OriSearchKitDelegate> oriSearchDelegate() const { return oriSearchDelegate_; }
+  void setOriSearchDelegate(std::shared_ptr<OriSearchKitDelegate> delegate) {
     oriSearchDelegate_ = std::move(delegate);
   }
 
@@ -256,7 +255,7 @@ class KeloSearchKit : public std::enable_shared_from_this<KeloSearchKit> {
   // "Not Available" for 0, else the displayable date.
   static std::string lastSyncedText(std::int64_t syncTime);
 
-  std::weak_ptr<OriSearchKitDelegate> oriSearchDelegate_;
+  std::shared_ptr<OriSearchKitDelegate> oriSearchDelegate_;
   std::atomic<bool> printDebugLog_{false};
   bool isSugNavColorAsThemeColor_ = false;
   bool isTextCopyEnabled_ = true;

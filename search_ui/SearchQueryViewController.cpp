@@ -166,6 +166,11 @@ void SearchQueryViewController::configureTableView() {
   registerCell<SavedSearchSuggestionTableViewCell>(*suggestionTableView_);
   registerCell<ServiceSuggestionCell>(*suggestionTableView_);
   registerCell<SuggestionFooterTableViewCell>(*suggestionTableView_);
+  suggestionTableView_->registerHeaderFooterView(SuggestionSectionHeaderCellIOS11::kReuseIdentifier, [] {
+    auto header = std::make_shared<SuggestionSectionHeaderCellIOS11>();
+    header->awakeFromNib();
+    return header;
+  });
   // Under the line and its shadow.
   view()->insertSubview(suggestionTableView_, 0);
 }
@@ -405,8 +410,9 @@ double SearchQueryViewController::heightForRow(ui::TableView& tableView, const u
 }
 
 std::shared_ptr<ui::View> SearchQueryViewController::viewForHeader(ui::TableView& tableView, int section) {
-  auto header = std::make_shared<SuggestionSectionHeaderCellIOS11>();
-  header->awakeFromNib();
+  const auto header = std::dynamic_pointer_cast<SuggestionSectionHeaderCellIOS11>(
+      tableView.dequeueReusableHeaderFooterView(SuggestionSectionHeaderCellIOS11::kReuseIdentifier));
+  if (!header) return nullptr;
   const bool shown = numberOfRows(tableView, section) > 0;
   std::string title;
   switch (section) {

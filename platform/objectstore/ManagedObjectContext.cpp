@@ -110,7 +110,7 @@ std::shared_ptr<ManagedObject> ManagedObjectContext::insertNewObject(const std::
   object->objectID_ = newObjectID();
   object->context_ = weak_from_this();
   objects_[object->objectID_] = object;
-  inserted_.push_back(object->objectID_);
+  noteInserted(object->objectID_);
   return object;
 }
 
@@ -119,8 +119,8 @@ void ManagedObjectContext::deleteObject(const std::shared_ptr<ManagedObject>& ob
   object->deleted_ = true;
   const auto id = object->objectID_;
   updated_.erase(id);
-  if (const auto found = std::find(inserted_.begin(), inserted_.end(), id); found != inserted_.end()) {
-    inserted_.erase(found);
+  if (insertedIDs_.erase(id) > 0) {
+    inserted_.erase(std::find(inserted_.begin(), inserted_.end(), id));
     objects_.erase(id);
     return;
   }
@@ -128,7 +128,17 @@ void ManagedObjectContext::deleteObject(const std::shared_ptr<ManagedObject>& ob
 }
 
 void ManagedObjectContext::markUpdated(std::uint64_t objectID) {
-  if (std::find(inserted_.begin(), inserted_.end(), objectID) == inserted_.end()) updated_.insert(objectID);
+  if (!insertedIDs_.contains(objectID)) updated_.insert(objectID);
+}
+
+void ManagedObjectContext::noteInserted(std::uint64_t objectID) {
+  inserted_.push_back(objectID);
+  insertedIDs_.insert(objectID);
+}
+
+void ManagedObjectContext::forgetInserted() {
+  inserted_.clear();
+  insertedIDs_.clear();
 }
 
 std::vector<ManagedObjectContext::Snapshot> ManagedObjectContext::snapshotsOf(
@@ -336,7 +346,7 @@ std::optional<Error> ManagedObjectContext::saveToParent() {
     };
     for (const auto& object : inserted) {
       auto copy = counterpart(*object);
-      parent->inserted_.push_back(copy->objectID_);
+      parent->noteInserted(copy->objectID_);
     }
     for (const auto& object : updated) {
       auto copy = counterpart(*object);
@@ -345,7 +355,7 @@ std::optional<Error> ManagedObjectContext::saveToParent() {
     }
     for (const auto& object : deleted) parent->deleteObject(counterpart(*object));
   });
-  inserted_.clear();
+  forgetInserted();
   updated_.clear();
   for (const auto id : deleted_) objects_.erase(id);
   deleted_.clear();
@@ -381,7 +391,7 @@ std::optional<Error> ManagedObjectContext::saveToStore() {
     rowObjects_[{object->entityName_, (*keys)[index]}] = object->objectID_;
   }
   for (const auto id : deleted_) objects_.erase(id);
-  inserted_.clear();
+  forgetInserted();
   updated_.clear();
   deleted_.clear();
   return std::nullopt;
@@ -418,7 +428,7 @@ std::optional<Error> ManagedObjectContext::executeBatchDelete(const std::string&
 
 void ManagedObjectContext::rollback() {
   for (const auto id : inserted_) objects_.erase(id);
-  inserted_.clear();
+  forgetInserted();
   for (const auto id : deleted_) objects_.at(id)->deleted_ = false;
   deleted_.clear();
   // Edited objects take their saved values back.

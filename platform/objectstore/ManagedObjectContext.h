@@ -8,6 +8,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/foundation/Error.h"
@@ -103,6 +104,8 @@ class ManagedObjectContext : public std::enable_shared_from_this<ManagedObjectCo
   std::shared_ptr<ManagedObject> makeObject(const std::string& entityName) const;
   std::optional<std::vector<std::shared_ptr<ManagedObject>>> fetchMatches(const FetchRequest& request);
   void markUpdated(std::uint64_t objectID);
+  void noteInserted(std::uint64_t objectID);
+  void forgetInserted();
   std::vector<Snapshot> snapshotsOf(const std::string& entityName,
                                     const std::vector<PersistentStore::Row>& rows);
   bool holdsChangesOf(const std::string& entityName) const;
@@ -124,7 +127,9 @@ class ManagedObjectContext : public std::enable_shared_from_this<ManagedObjectCo
   std::shared_ptr<DispatchQueue> queue_;
 
   std::map<std::uint64_t, std::shared_ptr<ManagedObject>> objects_;
+  // In the order of insertion, which the store's keys follow; the set answers membership at once.
   std::vector<std::uint64_t> inserted_;
+  std::unordered_set<std::uint64_t> insertedIDs_;
   std::set<std::uint64_t> updated_;
   std::set<std::uint64_t> deleted_;
   // Over the store: the object of each saved row, by entity and primary key.

@@ -17,4 +17,11 @@ std::optional<Nib::Factory> NibRegistry::factory(const std::string& name) const 
   return found->second;
 }
 
+std::vector<std::string> NibRegistry::names() const {
+  std::vector<std::string> names;
+  names.reserve(factories_.size());
+  for (const auto& [name, factory] : factories_) names.push_back(name);
+  return names;
+}
+
 }  // namespace platform::ui

@@ -3,6 +3,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/ui/Nib.h"
 
@@ -15,6 +16,8 @@ class NibRegistry {
 
   void registerNib(const std::string& name, Nib::Factory factory);
   std::optional<Nib::Factory> factory(const std::string& name) const;
+  // Every registered name, in order.
+  std::vector<std::string> names() const;
   void reset() { factories_.clear(); }
 
  private:

@@ -34,7 +34,9 @@ View::View(Rect frame) : frame_(frame), bounds_({0, 0}, frame.size), layer_(std:
   layer_->frame = frame;
 }
 
-View::~View() = default;
+View::~View() {
+  for (const auto& subview : subviews_) subview->superview_ = nullptr;
+}
 
 void View::setFrame(Rect frame) {
   const bool resized = frame.size != frame_.size;
@@ -76,7 +78,7 @@ void View::setCenter(Point center) {
 }
 
 std::optional<Color> View::tintColor() const {
-  for (const View* view = this; view; view = view->superview_.lock().get()) {
+  for (const View* view = this; view; view = view->superview_) {
     if (view->tintColor_) return view->tintColor_;
   }
   return std::nullopt;
@@ -110,26 +112,29 @@ bool View::takesTouchesUpTheTree() const {
 void View::addSubview(const std::shared_ptr<View>& view) { insertSubview(view, subviews_.size()); }
 
 void View::insertSubview(const std::shared_ptr<View>& view, std::size_t index) {
+  if (!view || isDescendant(*view)) return;
+  // A view still being built has no shared reference to hand its new subview: the subview is
+  // kept all the same, but is told of the move only by a superview that can name itself.
   auto self = sharedAs<View>();
-  if (!view || !self || isDescendant(*view)) return;
   auto keep = view;  // leaving its old superview may drop the last other owner
-  const bool moves = keep->superview().get() != this;
+  const bool moves = keep->superview_ != this;
+  const bool tells = moves && self;
   if (moves) {
-    keep->willMoveToSuperview(self);
+    if (tells) keep->willMoveToSuperview(self);
     keep->detachFromSuperview();
   } else {
     eraseOne(subviews_, keep.get());
   }
   index = std::min(index, subviews_.size());
   subviews_.insert(subviews_.begin() + static_cast<std::ptrdiff_t>(index), keep);
-  keep->superview_ = self;
+  keep->superview_ = this;
   keep->setNeedsLayout();
-  if (moves) keep->didMoveToSuperview();
+  if (tells) keep->didMoveToSuperview();
   didAddSubview(keep);
 }
 
 void View::removeFromSuperview() {
-  if (!superview()) return;
+  if (!superview_) return;
   auto self = sharedAs<View>();  // keeps this view alive until it has left
   willMoveToSuperview(nullptr);
   detachFromSuperview();
@@ -137,26 +142,26 @@ void View::removeFromSuperview() {
 }
 
 void View::detachFromSuperview() {
-  auto parent = superview();
+  auto* parent = superview_;
   if (!parent) return;
   if (auto window = this->window()) {
     auto responder = window->firstResponder();
     if (responder && responder->isDescendant(*this)) responder->resignFirstResponder();
   }
-  superview_.reset();
+  superview_ = nullptr;
   eraseOne(parent->subviews_, this);
 }
 
 void View::bringSubviewToFront(const std::shared_ptr<View>& view) {
-  if (view && view->superview().get() == this) insertSubview(view, subviews_.size());
+  if (view && view->superview_ == this) insertSubview(view, subviews_.size());
 }
 
 void View::sendSubviewToBack(const std::shared_ptr<View>& view) {
-  if (view && view->superview().get() == this) insertSubview(view, 0);
+  if (view && view->superview_ == this) insertSubview(view, 0);
 }
 
 bool View::isDescendant(const View& ancestor) const {
-  for (const View* view = this; view; view = view->superview_.lock().get()) {
+  for (const View* view = this; view; view = view->superview_) {
     if (view == &ancestor) return true;
   }
   return false;
@@ -188,7 +193,7 @@ void View::layoutIfNeeded() {
 }
 
 TraitCollection View::traitCollection() const {
-  for (const View* view = this; view; view = view->superview_.lock().get()) {
+  for (const View* view = this; view; view = view->superview_) {
     if (auto controller = view->owningViewController()) return controller->traitCollection();
   }
   return Application::shared().traitCollection();
@@ -243,7 +248,7 @@ Point View::convertFromSuperview(Point point) const {
 }
 
 Point View::convertToWindow(Point point) const {
-  for (const View* view = this; view->superview(); view = view->superview_.lock().get()) {
+  for (const View* view = this; view->superview(); view = view->superview_) {
     point = view->convertToSuperview(point);
   }
   return point;
@@ -251,7 +256,7 @@ Point View::convertToWindow(Point point) const {
 
 Point View::convertFromWindow(Point point) const {
   std::vector<const View*> chain;
-  for (const View* view = this; view->superview(); view = view->superview_.lock().get())
+  for (const View* view = this; view->superview(); view = view->superview_)
     chain.push_back(view);
   for (auto view = chain.rbegin(); view != chain.rend(); ++view) point = (*view)->convertFromSuperview(point);
   return point;

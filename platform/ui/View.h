@@ -52,8 +52,9 @@ constexpr AccessibilityTraits operator|(AccessibilityTraits a, AccessibilityTrai
 
 enum class ContentMode { scaleToFill, scaleAspectFit, scaleAspectFill, center, top, bottom, left, right };
 
-// A rectangle in the headless view tree. A view owns its subviews and knows its superview
-// weakly. UI objects live on the main thread.
+// A rectangle in the headless view tree. A view owns its subviews and knows its superview by a
+// plain pointer the superview clears as it goes, so subviews added while a view is still being
+// built stay. UI objects live on the main thread.
 class View : public Responder {
  public:
   View();
@@ -147,7 +148,8 @@ class View : public Responder {
 
   // Hierarchy.
   const std::vector<std::shared_ptr<View>>& subviews() const { return subviews_; }
-  std::shared_ptr<View> superview() const { return superview_.lock(); }
+  // Empty while the superview is still being built.
+  std::shared_ptr<View> superview() const { return superview_ ? superview_->sharedAs<View>() : nullptr; }
   std::shared_ptr<Window> window() const;
   // The part of the window's safe-area insets that lies over this view; none outside a window.
   EdgeInsets safeAreaInsets() const;
@@ -300,7 +302,8 @@ class View : public Responder {
   bool needsLayout_ = true;
   std::shared_ptr<Layer> layer_;
   std::vector<std::shared_ptr<View>> subviews_;
-  std::weak_ptr<View> superview_;
+  // Cleared by the superview when it goes, so it never dangles.
+  View* superview_ = nullptr;
   std::weak_ptr<ViewController> owningViewController_;
   std::vector<std::shared_ptr<LayoutConstraint>> constraints_;
   std::vector<std::shared_ptr<GestureRecognizer>> recognizers_;

@@ -1,6 +1,9 @@
 #include "search_ui/Constants/FilterConstants.h"
 
+#include <array>
 #include <mutex>
+#include <string_view>
+#include <utility>
 
 #include "platform/foundation/PropertyList.h"
 #include "search_ui/Constants/I18NUtil.h"
@@ -155,17 +158,36 @@ std::pair<std::string, std::string> FilterConstants::SaveSearch::DateModule::Get
   return {"", ""};
 }
 
+namespace {
+
+// Each date kind and the name a saved search stores it under.
+constexpr std::array<std::pair<std::string_view, DateFilterType>, 8> kStoredDateKinds = {{
+    {"alldays", DateFilterType::allDays},
+    {"today", DateFilterType::today},
+    {"yesterday", DateFilterType::yesterDay},
+    {"last7days", DateFilterType::last7Days},
+    {"thismonth", DateFilterType::thisMonth},
+    {"thisyear", DateFilterType::thisYear},
+    {"specificdate", DateFilterType::specificDate},
+    {"customdate", DateFilterType::customRange},
+}};
+
+}  // namespace
+
 DateFilterType FilterConstants::SaveSearch::DateModule::GetSaveSearchDateFilterDisplayValue(
     const std::string& for_) {
-  static const std::map<std::string, DateFilterType, std::less<>> kinds = {
-      {"alldays", DateFilterType::allDays},           {"today", DateFilterType::today},
-      {"yesterday", DateFilterType::yesterDay},       {"last7days", DateFilterType::last7Days},
-      {"thismonth", DateFilterType::thisMonth},       {"thisyear", DateFilterType::thisYear},
-      {"specificdate", DateFilterType::specificDate}, {"customdate", DateFilterType::customRange}};
-  const auto found = kinds.find(for_);
-  if (found != kinds.end()) return found->second;
+  for (const auto& [stored, kind] : kStoredDateKinds) {
+    if (stored == for_) return kind;
+  }
   SearchKitLogger::errorLog("Date Filter is Not Properly Saved in Data base");
   return DateFilterType::allDays;
+}
+
+std::string FilterConstants::SaveSearch::DateModule::storedKind(DateFilterType kind) {
+  for (const auto& [stored, each] : kStoredDateKinds) {
+    if (each == kind) return std::string(stored);
+  }
+  return {};
 }
 
 }  // namespace searchkit

@@ -140,6 +140,8 @@ struct FilterConstants {
                                                                       const std::string& dbStoredToValue);
       // The kind of a stored kind, compared exactly; all days, logged, for an unknown one.
       static DateFilterType GetSaveSearchDateFilterDisplayValue(const std::string& for_);
+      // The stored name of a kind, the inverse of the above.
+      static std::string storedKind(DateFilterType kind);
     };
   };
 };

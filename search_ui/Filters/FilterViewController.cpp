@@ -19,6 +19,7 @@
 #include "search_ui/Filters/FilterSearchUtil.h"
 #include "search_ui/Filters/FilterVCHelper.h"
 #include "search_ui/KeloSearchKit.h"
+#include "search_ui/Listeners/EventTracker.h"
 #include "search_ui/Listeners/HostListener.h"
 #include "search_ui/Listeners/QuilloFilterActionListener.h"
 #include "search_ui/SearchResults/MultiPortalUtil.h"
@@ -428,8 +429,12 @@ void FilterViewController::didStatusChangedIn(FilterVCCheckBox& checkBoxHeader) 
   if (box->serverKey == "hasResp") listener->didSelectSearchWithReply();
 }
 
-// The host's filter listener has no message for the sort segment, and no service shows one.
-void FilterViewController::didSortByFilterChangedfor(FilterVCSegmentedViewTitle&) {}
+void FilterViewController::didSortByFilterChangedfor(FilterVCSegmentedViewTitle& header) {
+  const auto filter = currentFilter();
+  if (!filter || !dynamic_cast<CheckBoxFilterModule*>(moduleAt(*filter, header.section))) return;
+  const auto sortOption = header.SortBySelector->selectedSegmentIndex() == 0 ? "sorttime" : "sortrel";
+  EventTracker::changeSortOption(sortOption, currentServiceName());
+}
 
 bool FilterViewController::gestureRecognizerShouldBegin(ui::GestureRecognizer&) {
   const auto navigation = chipNavigation();

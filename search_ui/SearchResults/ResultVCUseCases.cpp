@@ -16,6 +16,8 @@
 #include "search_ui/Constants/I18NUtil.h"
 #include "search_ui/DataStore/CoreDataStack.h"
 #include "search_ui/DataStore/SavedSearches.h"
+#include "search_ui/Filters/DateDropDownFilterModule.h"
+#include "search_ui/Filters/FilterResultViewModel.h"
 #include "search_ui/KeloSearchKit.h"
 #include "search_ui/Listeners/SearchKitErrorListener.h"
 #include "search_ui/Listeners/SearchKitEventListeners.h"
@@ -69,6 +71,16 @@ nlohmann::json jsonOf(const PropertyValue& value) {
   if (const auto* text = value.stringValue()) return *text;
   if (const auto flag = value.boolValue()) return *flag;
   return value.toJson().value_or(nullptr);
+}
+
+// The range of the last date module that narrows the search; none when every one covers all days.
+std::optional<DateFilterType> narrowingDateKind(const FilterResultViewModel& state) {
+  std::optional<DateFilterType> kind;
+  for (const auto& module : state.filtersResultArray) {
+    const auto date = std::dynamic_pointer_cast<DateDropDownFilterModule>(module);
+    if (date && date->selection_DateType != DateFilterType::allDays) kind = date->selection_DateType;
+  }
+  return kind;
 }
 
 }  // namespace
@@ -251,14 +263,26 @@ std::string ResultVCUseCases::getQueryStateJSON(const std::string& currentServic
   const auto& sections = SearchResultsViewModel::FilterSections;
   const auto found = currentServiceName == Services::All ? sections.end() : sections.find(currentServiceName);
   if (found != sections.end() && found->second && found->second->filterSearchQuery) {
-    // The dates belong to the date entry, which the filter modules decide; none is written yet.
+    const auto dateKind = narrowingDateKind(*found->second);
+    nlohmann::json fromDate = nullptr;
+    nlohmann::json toDate = nullptr;
     for (const auto& [key, value] : *found->second->filterSearchQuery) {
-      if (key == DateKeys::FROM_DATE || key == DateKeys::TO_DATE) continue;
+      // The dates belong to the date entry, or to nothing when no range is chosen.
+      if (key == DateKeys::FROM_DATE || key == DateKeys::TO_DATE) {
+        (key == DateKeys::FROM_DATE ? fromDate : toDate) = jsonOf(value);
+        continue;
+      }
       nlohmann::json entry{{"type", key}, {"value", jsonOf(value)}};
       // Filter keys that stand before every other entry.
       const auto& primaries = FilterConstants::Keys::primaryKeysOverAllServices;
       const bool primary = std::find(primaries.begin(), primaries.end(), key) != primaries.end();
       filters.insert(primary ? filters.begin() : filters.end(), std::move(entry));
+    }
+    if (dateKind) {
+      filters.push_back({{"type", FilterConstants::SaveSearch::DateModule::Key},
+                         {"value", FilterConstants::SaveSearch::DateModule::storedKind(*dateKind)},
+                         {"fromdate", std::move(fromDate)},
+                         {"todate", std::move(toDate)}});
     }
   }
   if (!filters.empty()) state["filters"] = std::move(filters);

@@ -11,12 +11,13 @@
 namespace searchkit {
 
 SuggestionSectionHeaderCellIOS11::SuggestionSectionHeaderCellIOS11()
-    : titleLabel(KSLabel::make<KSTitleLabel>(platform::ui::Rect(16, 0, 300, 50))) {
+    : TableViewHeaderFooterView(kReuseIdentifier),
+      titleLabel(KSLabel::make<KSTitleLabel>(platform::ui::Rect(16, 0, 300, 50))) {
   addSubview(titleLabel);
 }
 
 void SuggestionSectionHeaderCellIOS11::awakeFromNib() {
-  View::awakeFromNib();
+  TableViewHeaderFooterView::awakeFromNib();
   performUIUpdatesOnMain([weak = std::weak_ptr(sharedAs<SuggestionSectionHeaderCellIOS11>())] {
     const auto self = weak.lock();
     if (!self) return;

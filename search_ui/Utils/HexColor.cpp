@@ -1,28 +1,22 @@
 #include "search_ui/Utils/HexColor.h"
 
-#include <cctype>
 #include <charconv>
 #include <cstdint>
+#include <string_view>
+
+#include "platform/foundation/TextMatching.h"
 
 namespace searchkit {
-namespace {
-
-bool isBlank(unsigned char c) { return std::isspace(c) != 0; }
-
-}  // namespace
 
 platform::ui::Color hexStringToUIColor(const std::string& hex) {
-  std::size_t first = 0;
-  std::size_t last = hex.size();
-  while (first < last && isBlank(hex[first])) ++first;
-  while (last > first && isBlank(hex[last - 1])) --last;
-  std::string_view digits(hex.data() + first, last - first);
+  using platform::TextMatching;
+  auto digits = TextMatching::trimming(hex, platform::WhitespaceSet::whitespacesAndNewlines);
   if (!digits.empty() && digits.front() == '#') digits.remove_prefix(1);
+  // Six characters as a person counts them, whatever bytes they take.
+  if (TextMatching::characterEnds(digits).size() != 6) return platform::ui::Color::gray();
+  // The digits before the first character that is none count; no digit at all reads as zero.
   std::uint32_t rgb = 0;
-  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), rgb, 16);
-  if (digits.size() != 6 || error != std::errc() || end != digits.data() + digits.size()) {
-    return platform::ui::Color::gray();
-  }
+  std::from_chars(digits.data(), digits.data() + digits.size(), rgb, 16);
   return platform::ui::Color::rgba(((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0);
 }
 

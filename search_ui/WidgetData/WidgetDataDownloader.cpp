@@ -1,5 +1,6 @@
 #include "search_ui/WidgetData/WidgetDataDownloader.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <limits>
 #include <map>
@@ -246,7 +247,9 @@ void WidgetDataDownloader::handleContactsPage(std::int64_t userKUID, std::option
   }
   std::int32_t accepted = 0;
   std::vector<ContactsPage::Contact> kept;
-  for (std::size_t index = 0; index < page.contacts().size(); ++index) {
+  // A server that answers with more than was asked for has the page cut there.
+  const auto taken = std::min(page.contacts().size(), static_cast<std::size_t>(std::max<std::int16_t>(fetchSize_, 0)));
+  for (std::size_t index = 0; index < taken; ++index) {
     if (!accepts(page, index, userKUID)) continue;
     const auto& contact = page.contacts()[index];
     ++accepted;

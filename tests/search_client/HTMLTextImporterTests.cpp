@@ -35,6 +35,21 @@ INSTANTIATE_TEST_SUITE_P(
                       TextCase{"UTF8", "<p>caf\u00e9 &euro;</p>", "caf\u00e9 \u20ac"}),
     [](const auto& info) { return info.param.name; });
 
+// Text inside `depth` nested elements, then a paragraph after them.
+std::string nested(int depth) {
+  std::string html;
+  for (int level = 0; level < depth; ++level) html += "<span>";
+  html += "deep";
+  for (int level = 0; level < depth; ++level) html += "</span>";
+  return html + "<p>after</p>";
+}
+
+TEST(HTMLTextImporter, TextNestedDeepReadsLikeShallowerText) {
+  for (const int depth : {1, 254, 255, 256, 2049, 50'000}) {
+    EXPECT_EQ(HTMLTextImporter::htmlDecoded(nested(depth)), "deep\nafter") << depth;
+  }
+}
+
 TEST(HTMLTextImporter, GivesTheTextBackWhenItIsNoDocument) {
   EXPECT_EQ(HTMLTextImporter::htmlDecoded(""), "");
 }

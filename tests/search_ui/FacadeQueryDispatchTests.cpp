@@ -166,6 +166,22 @@ INSTANTIATE_TEST_SUITE_P(
                       CleaningCase{"MentionOnly", "  ", 3003, true, "", std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(FacadeQueryDispatchTest, TheRecordNamesTheSelectedTabsServiceAndNoneForATabOutsideTheList) {
+  UserPrefManager::setOrderedServiceListForUser({"all", "quillos", "helpa"}, kAccount);
+  const struct {
+    std::int64_t index;
+    const char* recorded;
+  } cases[] = {{0, "all"}, {2, "helpa"}, {3, ""}, {40, ""}, {-1, ""}};
+  for (const auto& c : cases) {
+    SearchResultsViewModel::selectedServiceIndex = c.index;
+    dispatch("budget");
+    const auto rows = historyInTheFile();
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows.back().values.at("search_type"), platform::objectstore::Value(std::string(c.recorded)))
+        << "tab " << c.index;
+  }
+}
+
 TEST_F(FacadeQueryDispatchTest, TheRecordOfTheFiveThousandAndFirstSearchPrunesTheOldest) {
   seedHistory(kAccount, 5000);
   seedHistory(kOtherAccount, 3);

@@ -120,6 +120,21 @@ TEST_F(FacadeStartUpTest, DelegateSetAfterStartUpButBeforeTheQueuedTaskIsAsked) 
   EXPECT_EQ(delegate->scopeEnhancements, 1) << "the second start has nothing new";
 }
 
+TEST_F(FacadeStartUpTest, ADelegateTheHostDoesNotKeepIsStillAsked) {
+  enable({"quillos"});
+  std::weak_ptr<RecordingDelegate> watched;
+  {
+    const auto delegate = std::make_shared<RecordingDelegate>();
+    watched = delegate;
+    KeloSearchKit::sharedInstance()->setOriSearchDelegate(delegate);
+  }
+  startAs("1001");
+  drainMain();
+  const auto delegate = watched.lock();
+  ASSERT_TRUE(delegate) << "the facade keeps the host's delegate";
+  EXPECT_EQ(delegate->scopeEnhancements, 1);
+}
+
 TEST_F(FacadeStartUpTest, TheStoredListIsEncipheredUnderTheDigestOfTheUserId) {
   enable({"quillos", "jabbro"});
   startAs("1001");

@@ -21,6 +21,8 @@
 #include "search_ui/Views/FilterVCViews/FilterVCListView.h"
 #include "search_ui/Views/FilterVCViews/FilterVCListViewTitle.h"
 #include "search_ui/Views/FilterVCViews/FilterVCListViewTitleWithSearchBar.h"
+#include "search_ui/Views/FilterVCViews/FilterVCSegmentedViewTitle.h"
+#include "platform/ui/Nib.h"
 #include "tests/search_ui/FilterScreenFixture.h"
 #include "tests/search_ui/FilterScreenListeners.h"
 
@@ -259,6 +261,41 @@ TEST_F(FilterScreenTest, TickingAQuilloBoxTellsItsListenerAtOnce) {
     EXPECT_TRUE(box->selectionStatus) << c.key;
     EXPECT_EQ(options->calls, c.calls) << c.key;
     EXPECT_FALSE(box->currentDefaultStatus) << "applied only by Apply";
+    screen->didBackButtonPressed(*screen->backButton.lock());
+    drainMain();
+  }
+}
+
+TEST_F(FilterScreenTest, TheSortSegmentOverABoxTellsTheServicesListenerTimeOrRelevance) {
+  enum class Kind { box, dropDown };
+  const struct {
+    const char* service;
+    Kind module;
+    int segment;
+    std::vector<std::string> calls;
+  } cases[] = {{"helpa", Kind::box, 0, {"didChangeSortByOption sorttime"}},
+               {"helpa", Kind::box, 1, {"didChangeSortByOption sortrel"}},
+               {"tribo", Kind::box, 1, {"didChangeSortByOption sortrel"}},
+               {"helpa", Kind::dropDown, 0, {}},
+               // The router sends the mail service's sort to nobody.
+               {"quillos", Kind::box, 0, {}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.service) + " segment " + std::to_string(c.segment));
+    std::shared_ptr<searchkit::FilterModule> module;
+    if (c.module == Kind::box) module = std::make_shared<searchkit::CheckBoxFilterModule>("Box", "hasAtt");
+    if (c.module == Kind::dropDown) module = dropDown("Folders", {"Inbox", "Sent"});
+    ASSERT_TRUE(open(c.service, {module}));
+    const auto nib = ui::Nib::named(searchkit::FilterVCSegmentedViewTitle::kReuseIdentifier);
+    ASSERT_TRUE(nib);
+    const auto header = std::dynamic_pointer_cast<searchkit::FilterVCSegmentedViewTitle>(nib->instantiate().front());
+    ASSERT_TRUE(header);
+    header->section = 0;
+    header->delegate = screen;
+    options->calls.clear();
+    // The person's tap on the segment.
+    header->SortBySelector->setSelectedSegmentIndex(c.segment);
+    header->SortBySelector->sendActions(ui::ControlEvent::valueChanged);
+    EXPECT_EQ(options->calls, c.calls);
     screen->didBackButtonPressed(*screen->backButton.lock());
     drainMain();
   }

@@ -89,7 +89,9 @@ class ImageAPIClientTest : public testsupport::LocalKeloFixture {
     auto config = std::make_shared<searchkit::SearchKitConfig>();
     config->setAuthAdapter(adapter);
     searchkit::KeloSearchKit::sharedInstance()->initialize(config, searchkit::SearchKitBuildType::unspecified);
-    // Start-up reads the hosts from the property lists; the test's come after.
+    // Start-up reads the hosts from the property lists on a queue of its own; the test's come after
+    // it has published them, or they would be overwritten.
+    ASSERT_TRUE(pumpUntil([&config] { return config->searchKitURLConfig() && config->searchResultUIConfig(); }));
     config->setSearchKitURLConfig(std::move(urls));
   }
 

@@ -37,8 +37,15 @@ TEST(HexColorTest, SixDigitsWithOptionalHashAndBlanks) {
   const std::vector<Case> cases = {
       {"43CD87", rgb(67, 205, 135)},   {"#5da5f8", rgb(0x5D, 0xA5, 0xF8)}, {" #00ff00 ", rgb(0, 255, 0)},
       {"\n000000\t", rgb(0, 0, 0)},    {"fff", Color::gray()},             {"##00FF00", Color::gray()},
-      {"00FF0G", Color::gray()},       {"", Color::gray()},                {"+0FF00", Color::gray()},
-      {"1234567", Color::gray()},
+      {"", Color::gray()},             {"1234567", Color::gray()},
+      // Line breaks and spaces beyond ASCII: no-break space, next line, line and paragraph separators.
+      {"\u00A0ff8800\u0085", rgb(255, 136, 0)}, {"\u2028#43CD87\u2029", rgb(67, 205, 135)},
+      {"\u3000\r\n5da5f8\v", rgb(0x5D, 0xA5, 0xF8)},
+      // Scanning stops at the first character that is no digit, keeping the digits before it.
+      {"12ZZ56", rgb(0, 0, 0x12)}, {"00FF0G", rgb(0, 0x0F, 0xF0)}, {"+0FF00", rgb(0, 0, 0)},
+      {"0x12AB", rgb(0, 0, 0)},    {"ABCDE\u00C9", rgb(0x0A, 0xBC, 0xDE)},
+      // Six characters as a person counts them: an accented letter is one, whatever its bytes.
+      {"\u00E9\u00E9\u00E9\u00E9\u00E9\u00E9", rgb(0, 0, 0)}, {"ABCDEF\u00E9", Color::gray()},
   };
   for (const auto& c : cases) EXPECT_EQ(searchkit::hexStringToUIColor(c.text), c.color) << "'" << c.text << "'";
 }

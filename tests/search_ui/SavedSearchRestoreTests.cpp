@@ -340,12 +340,62 @@ TEST_F(SavedSearchRestoreTest, ALedgrOrganisationIsChosenAndRebuildsTheModulesBe
   EXPECT_EQ(filters->filterSearchQuery, (Query{{"ledgr_org_id", "32"}, {"searchin", "estimates"}}));
 }
 
+TEST_F(SavedSearchRestoreTest, TheWriterPutsTheDateRangeLastAsItsKindWithTheDatesOfTheRequest) {
+  struct Case {
+    DateFilterType kind;
+    Query filters;
+    const char* golden;
+  };
+  const std::vector<Case> cases = {
+      {DateFilterType::allDays, Query{{"sort", "sorttime"}},
+       R"({"filters":[{"type":"sort","value":"sorttime"}],"mentioned_kuid":-1,"query":"budget"})"},
+      {DateFilterType::today, Query{{"fromdate", "5-3-2020"}, {"todate", "5-3-2020"}, {"sort", "sorttime"}},
+       R"({"filters":[{"type":"sort","value":"sorttime"},)"
+       R"({"fromdate":"5-3-2020","todate":"5-3-2020","type":"date","value":"today"}],"mentioned_kuid":-1,"query":"budget"})"},
+      {DateFilterType::yesterDay, Query{{"fromdate", "4-3-2020"}, {"todate", "4-3-2020"}},
+       R"({"filters":[{"fromdate":"4-3-2020","todate":"4-3-2020","type":"date","value":"yesterday"}],)"
+       R"("mentioned_kuid":-1,"query":"budget"})"},
+      {DateFilterType::last7Days, Query{{"fromdate", "27-2-2020"}, {"todate", "5-3-2020"}, {"emailId", "a@kelo.test"}},
+       R"({"filters":[{"type":"emailId","value":"a@kelo.test"},)"
+       R"({"fromdate":"27-2-2020","todate":"5-3-2020","type":"date","value":"last7days"}],"mentioned_kuid":-1,"query":"budget"})"},
+      {DateFilterType::thisMonth, Query{{"fromdate", "1-3-2020"}, {"todate", "5-3-2020"}},
+       R"({"filters":[{"fromdate":"1-3-2020","todate":"5-3-2020","type":"date","value":"thismonth"}],)"
+       R"("mentioned_kuid":-1,"query":"budget"})"},
+      {DateFilterType::thisYear, Query{{"fromdate", "1-1-2020"}, {"todate", "5-3-2020"}},
+       R"({"filters":[{"fromdate":"1-1-2020","todate":"5-3-2020","type":"date","value":"thisyear"}],)"
+       R"("mentioned_kuid":-1,"query":"budget"})"},
+      // A missing date is written as null.
+      {DateFilterType::specificDate, Query{{"fromdate", "9-2-2020"}},
+       R"({"filters":[{"fromdate":"9-2-2020","todate":null,"type":"date","value":"specificdate"}],)"
+       R"("mentioned_kuid":-1,"query":"budget"})"},
+      {DateFilterType::customRange, Query{{"fromdate", "1-2-2020"}, {"todate", "9-2-2020"}},
+       R"({"filters":[{"fromdate":"1-2-2020","todate":"9-2-2020","type":"date","value":"customdate"}],)"
+       R"("mentioned_kuid":-1,"query":"budget"})"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.golden);
+    // Of two date modules the last one that narrows the range counts.
+    const auto narrowing = dateModule();
+    narrowing->selection_DateType = c.kind;
+    const auto allDays = dateModule();
+    held("quillos", {narrowing, allDays})->filterSearchQuery = c.filters;
+    State::ResultVC::trimmedSearchQuery = "budget";
+    EXPECT_EQ(searchkit::ResultVCUseCases::sharedInstance().getQueryStateJSON("quillos"), c.golden);
+  }
+}
+
 TEST_F(SavedSearchRestoreTest, WhatTheSaveSearchWriterWritesRestoresTheSameRequestAndChoices) {
+  platform::Locale::setCurrentTimeZone("Europe/Berlin");
+  constexpr std::int64_t kDay = 86'400'000;
+  // Saved two days before the restore day, with a range of the last seven days.
+  clock->setMilliseconds(kRestoreDay - 2 * kDay);
   const auto portals = dropDown("Desks", "portalId", {{"Support", "71"}, {"Sales", "72"}});
   const auto attachments = std::make_shared<searchkit::CheckBoxFilterModule>("With attachments", "hasAtt");
-  const auto applied = held("helpa", {portals, attachments});
-  const Query sent{{"portalId", "72"}, {"deptId", "Billing desk"}, {"hasAtt", true}, {"sort", "sorttime"}};
-  applied->filterSearchQuery = sent;
+  const auto date = dateModule(searchkit::I18NUtil::FilterVC::Date::dateModuleName());
+  date->selection_DateType = DateFilterType::last7Days;
+  const auto applied = held("helpa", {portals, attachments, date});
+  applied->filterSearchQuery = Query{{"portalId", "72"}, {"deptId", "Billing desk"}, {"hasAtt", true},
+                                     {"sort", "sorttime"}, {"fromdate", "25-2-2020"}, {"todate", "3-3-2020"}};
   State::ResultVC::trimmedSearchQuery = "quarterly budget";
   State::ResultVC::KUID = 42;
   State::ResultVC::contactName = "Zoë Ärger";
@@ -353,17 +403,34 @@ TEST_F(SavedSearchRestoreTest, WhatTheSaveSearchWriterWritesRestoresTheSameReque
   ASSERT_FALSE(written.empty());
 
   State::reset();
+  clock->setMilliseconds(kRestoreDay);
   const auto restoredPortals = dropDown("Desks", "portalId", {{"Support", "71"}, {"Sales", "72"}});
   const auto restoredBox = std::make_shared<searchkit::CheckBoxFilterModule>("With attachments", "hasAtt");
-  const auto restored = held("helpa", {restoredPortals, restoredBox});
+  const auto restoredDate = dateModule(searchkit::I18NUtil::FilterVC::Date::dateModuleName());
+  const auto restored = held("helpa", {restoredPortals, restoredBox, restoredDate});
   EXPECT_TRUE(restore(saved("helpa", written)));
-  EXPECT_EQ(restored->filterSearchQuery, sent);
+  // The week is counted again from the day of the restore.
+  EXPECT_EQ(restored->filterSearchQuery, (Query{{"portalId", "72"}, {"deptId", "Billing desk"}, {"hasAtt", true},
+                                                {"sort", "sorttime"}, {"fromdate", "27-2-2020"}, {"todate", "5-3-2020"}}));
   EXPECT_TRUE(restored->isFilterApplied);
   EXPECT_EQ(restoredPortals->currentDefaultSelectionValueName, "Sales");
   EXPECT_TRUE(restoredBox->currentDefaultStatus);
+  EXPECT_EQ(restoredDate->currentDefaultSelection_DateType, DateFilterType::last7Days);
+  EXPECT_EQ(restoredDate->selection_DateType, DateFilterType::last7Days);
   EXPECT_EQ(State::QueryVC::suggestionPageSearchText, "quarterly budget");
   EXPECT_EQ(State::QueryVC::suggestionKUID, 42);
   EXPECT_EQ(State::QueryVC::suggestionContactName, "Zoë Ärger");
+
+  // A custom range keeps the days it was saved with.
+  const auto custom = dateModule(searchkit::I18NUtil::FilterVC::Date::dateModuleName());
+  custom->selection_DateType = DateFilterType::customRange;
+  held("jabbro", {custom})->filterSearchQuery = Query{{"fromdate", "1-2-2020"}, {"todate", "9-2-2020"}};
+  const auto customWritten = searchkit::ResultVCUseCases::sharedInstance().getQueryStateJSON("jabbro");
+  const auto customRestoredDate = dateModule(searchkit::I18NUtil::FilterVC::Date::dateModuleName());
+  const auto customRestored = held("jabbro", {customRestoredDate});
+  EXPECT_TRUE(restore(saved("jabbro", customWritten)));
+  EXPECT_EQ(customRestored->filterSearchQuery, (Query{{"fromdate", "1-2-2020"}, {"todate", "9-2-2020"}}));
+  EXPECT_EQ(customRestoredDate->currentDefaultSelection_DateType, DateFilterType::customRange);
 }
 
 // The road of a saved chat search with a date range of the last seven days, opened from the host on

@@ -2,12 +2,16 @@
 
 #include "platform/foundation/Console.h"
 #include "platform/net/URLProtocol.h"
+#include "platform/ui/NibRegistry.h"
 #include "platform/ui/Window.h"
 #include "platform/web/WebViewProtocolBridge.h"
 #include "search_client/KeloSearchClientKit.h"
 #include "search_ui/KeloSearchKit.h"
 #include "search_ui/SearchKitConfig.h"
+#include "search_ui/SearchResults/ResultVCUseCases.h"
 #include "search_ui/SearchResults/SearchResultsViewModel.h"
+#include "search_ui/Utils/KSKeyBoardListener.h"
+#include "search_ui/Views/KSSnackBar.h"
 #include "search_ui/Views/QuickActions/newLongPressAlertView.h"
 
 namespace searchkittest {
@@ -53,6 +57,12 @@ void SearchKitFixture::resetState() {
   searchclient::KeloSearchClientKit::reset();
   platform::net::URLProtocol::resetRegisteredClasses();
   platform::web::WebViewProtocolBridge::reset();
+  // The kit registers its nibs when it starts; a test's own nibs go with the test.
+  platform::ui::NibRegistry::shared().reset();
+  // A snackbar or sheet left showing would go on watching the keyboard and the device's turns.
+  searchkit::KSSnackBar::reset();
+  searchkit::KSKeyBoardListener::shared().setDelegate(nullptr);
+  searchkit::ResultVCUseCases::reset();
 }
 
 }  // namespace searchkittest

@@ -68,7 +68,7 @@ class ChoiceRecordingTable : public searchkit::MultiPortalDelegate {
   static std::string name(const std::shared_ptr<Portal>& portal) { return portal ? portal->pName() : "-"; }
 };
 
-std::shared_ptr<DropDownFilterModule> dropDown(std::vector<std::string> options, std::string chosen) {
+std::shared_ptr<DropDownFilterModule> portalModule(std::vector<std::string> options, std::string chosen) {
   auto module = std::make_shared<DropDownFilterModule>();
   module->filterName = "Team";
   module->filtersBackUp = std::move(options);
@@ -157,8 +157,8 @@ TEST_F(SinglePortalHeaderViewTest, LoadedBlankThenEachModeShowsItsTwoTexts) {
     bool rightTakesTouches;
   } cases[] = {
       {"portal", desk, nullptr, "All Portals", "Support desk", true},
-      {"drop-down", nullptr, dropDown({"Sales", "Support"}, "Support"), "Team", "Support", true},
-      {"one option", nullptr, dropDown({"Sales"}, "Sales"), "Team", "Sales", false},
+      {"drop-down", nullptr, portalModule({"Sales", "Support"}, "Support"), "Team", "Support", true},
+      {"one option", nullptr, portalModule({"Sales"}, "Sales"), "Team", "Sales", false},
       {"date", nullptr, date, "Date", "Last 7 days", true},
       {"other kind", nullptr, std::make_shared<searchkit::FilterModule>(), "", "", true},
   };
@@ -242,7 +242,7 @@ TEST_F(SinglePortalHeaderViewTest, NothingOpensForASinglePortalADateModuleOrAHea
   EXPECT_FALSE(tapFor(date->selectedPortalButton)) << "only drop-downs open a chooser";
 
   const auto away = load();
-  away->setFilterModule(dropDown({"Sales", "Support"}, "Sales"));
+  away->setFilterModule(portalModule({"Sales", "Support"}, "Sales"));
   away->sortByButton->sendActions(ui::ControlEvent::touchUpInside);
   EXPECT_FALSE(tapFor(away->selectedPortalButton)) << "no window, no presenter";
 
@@ -254,7 +254,7 @@ TEST_F(SinglePortalHeaderViewTest, NothingOpensForASinglePortalADateModuleOrAHea
 }
 
 TEST_F(SinglePortalHeaderViewTest, FilterChooserListsTheOptionsWithTheChoiceCheckedAndHandsTheChosenName) {
-  header->setFilterModule(dropDown({"Sales", "Support", "Field"}, "Support"));
+  header->setFilterModule(portalModule({"Sales", "Support", "Field"}, "Support"));
   const auto sheet = tapFor(header->selectedPortalButton);
   ASSERT_TRUE(sheet);
   EXPECT_EQ(sheet->title(), "Filter By Team");
@@ -347,7 +347,7 @@ TEST_F(SinglePortalHeaderViewTest, PortalChooserTitleFollowsTheServiceAndTheStor
     startAs(each.kuid);
     const auto shown = load();
     shown->serviceName = each.service;
-    if (each.module) shown->setFilterModule(dropDown({"Sales"}, "Sales"));
+    if (each.module) shown->setFilterModule(portalModule({"Sales"}, "Sales"));
     EXPECT_EQ(shown->portalChooserTitle(), each.title) << each.service << " " << each.kuid;
   }
 }

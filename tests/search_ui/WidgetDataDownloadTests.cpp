@@ -308,6 +308,25 @@ TEST_F(ContactsDownloadTest, ABrokenPageEndsTheRunWithoutRecordingIt) {
   EXPECT_EQ(rowsInFile("UserContacts"), 0);
 }
 
+// A server that answers a page with more contacts than the 500 asked for has the page cut there.
+TEST_F(ContactsDownloadTest, APageLongerThanAskedForIsCutToItsSize) {
+  const auto page = [](const std::vector<nlohmann::json>& contacts) {
+    localkelo::Response reply;
+    reply.body = nlohmann::json{{"contacts", contacts}}.dump();
+    return reply;
+  };
+  kelo.searchService().setServiceDataReply("fetchPersonalContacts", "0", page(people(900000, 600)));
+  kelo.searchService().setServiceDataReply("fetchPersonalContacts", "500", page(people(100500, 200)));
+  kelo.searchService().setServiceDataReply("fetchOrgContacts", "0", page({}));
+  ASSERT_TRUE(KeloSearchKit::startContactSyncing());
+  ASSERT_TRUE(waitForContactsEnd());
+  EXPECT_EQ(contactOffsets(), (std::vector<std::string>{"p0", "p500", "o0"}));
+  EXPECT_EQ(sqlite3("SELECT COUNT(*), MIN(contact_kuid), MAX(contact_kuid) FROM UserContacts "
+                    "WHERE contact_kuid >= 900000;"),
+            "500|900000|900499\n");
+  EXPECT_EQ(rowsInFile("UserContacts"), 700) << "the long page's first 500, then the short page";
+}
+
 // Full pages whose entries the filter refuses keep the run paging; it stops where the next offset
 // would not fit in 16 bits.
 TEST_F(ContactsDownloadTest, NeverAsksBeyondASixteenBitOffset) {

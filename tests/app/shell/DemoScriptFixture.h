@@ -28,6 +28,11 @@ class DemoScriptTest : public AppShellFixture {
     std::string errors;
   };
 
+  // The commands that sign Asha in and close home's tour, then open the search and search "report".
+  static constexpr const char* kReportSearchedCommands =
+      "tap \"Sign in\"\nwait\ntap \"Share with my identity\"\nwait\ntap coachMarkHint\ntap coachMarkHint\n"
+      "tap Search\nwait\ntype searchQueryBar \"report\"\nreturn\nwait\n";
+
   static std::filesystem::path scriptPath(const std::string& name);
   // `extension`, when given, is the notification extension the shell loads.
   Run runScript(const std::string& name, std::optional<std::filesystem::path> extension = std::nullopt) {

@@ -3,6 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
@@ -169,6 +170,44 @@ TEST_F(SearchDemoTest, ATypedQueryIsRecordedAndAnEmptyOneShowsTheSnackbarAboveTh
   EXPECT_FALSE(title.link || title.underline) << "exactly the colour and the font";
 
   expectResultsRoad(run);
+}
+
+// A help-desk portal's View All, then the search left and opened again: the new search shows the
+// portals side by side once more.
+TEST_F(SearchDemoTest, ANewSearchStartsOnEveryPortalWhateverTheLastOneNarrowedTo) {
+  // From the All tab to Helpa's.
+  const std::string toHelpa = "swipe left\nwait\nswipe left\nwait\nswipe left\nwait\nswipe left\nwait\n";
+  const auto script = device.path() / "portal-again.keyvant";
+  std::ofstream(script) << kReportSearchedCommands << toHelpa << "tap \"View All\"\nwait\nback\ntap Back\nwait\n"
+                        << "tap Search\nwait\ntype searchQueryBar \"report\"\nreturn\nwait\n" << toHelpa;
+  const auto run = runScriptFile(script);
+  ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
+  const auto narrowed = between(run.output, "tap \"View All\"", "back");
+  ASSERT_EQ(narrowed.find("Button \"View All\""), std::string::npos) << "one portal alone: " << narrowed;
+  const auto again = run.output.substr(run.output.rfind("> swipe left"));
+  for (const auto* portal : {"Label \"widget plan\"", "Label \"widget travel\"", "Label \"Field service\""}) {
+    EXPECT_NE(again.find(portal), std::string::npos) << portal << "\n" << again;
+  }
+  EXPECT_NE(again.find("Button \"View All\""), std::string::npos) << again;
+}
+
+// Opened after a search was saved, the query screen titles each of its four sections.
+TEST_F(SearchDemoTest, TheQueryScreenShowsTheTitleOfEachSection) {
+  const auto script = device.path() / "section-titles.keyvant";
+  std::ofstream(script) << kReportSearchedCommands
+                        << "tap searchsdk-more\nalert \"Save Search\"\n"
+                           "type \" Enter a name to save this search\" \"Reports\"\nalert Save\nwait\n"
+                           "back\ntap Back\nwait\ntap Search\nwait\n";
+  const auto run = runScriptFile(script);
+  ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
+  const auto opened = run.output.substr(run.output.rfind("> tap Search"));
+  std::size_t at = 0;
+  for (const auto* title : {"Label \"Applications\"", "Label \"Contacts\"", "Label \"Recent Searches\"",
+                            "Label \" Saved Searches\""}) {
+    const auto found = opened.find(title, at);
+    EXPECT_NE(found, std::string::npos) << title << " after the one before\n" << opened;
+    if (found != std::string::npos) at = found;
+  }
 }
 
 // The results road of "report", which every sample record's title holds, and of "zebra", which

@@ -80,7 +80,7 @@ TEST_F(KeloSearchKitTest, AUserWithoutANumericIdIsNotCompared) {
   }
 }
 
-TEST_F(KeloSearchKitTest, ADelegateGoneByTheTimeTheRequestRunsHearsNothingAndTheListIsStoredAllTheSame) {
+TEST_F(KeloSearchKitTest, ADelegateTheHostLetGoOfStillHearsTheRequestAndTheListIsStored) {
   SearchKitConfig::setEnabledServices({"quillos"});
   auto config = std::make_shared<SearchKitConfig>();
   config->setAuthAdapter(std::make_shared<UserAdapter>("1001"));
@@ -89,9 +89,11 @@ TEST_F(KeloSearchKitTest, ADelegateGoneByTheTimeTheRequestRunsHearsNothingAndThe
   KeloSearchKit::sharedInstance()->setOriSearchDelegate(leavingHost);
   KeloSearchKit::sharedInstance()->initialize(config, SearchKitBuildType::unspecified);
   leavingHost.reset();
-  EXPECT_TRUE(watched.expired()) << "the framework does not keep its host alive";
   drainMain();
-  EXPECT_EQ(scopeEnhancementsOnStartWith({"quillos"}), 0);
+  const auto kept = watched.lock();
+  ASSERT_TRUE(kept) << "the framework keeps the delegate its host handed it";
+  EXPECT_EQ(kept->scopeEnhancements, 1);
+  EXPECT_EQ(scopeEnhancementsOnStartWith({"quillos"}), 0) << "the list was stored";
 }
 
 TEST_F(KeloSearchKitTest, DebugModeSwitchesLoggingOnOffOrLeavesIt) {

@@ -81,6 +81,49 @@ TEST_F(UiViews, AViewIsToldAroundEachChangeOfSuperviewButNotAroundAMoveAmongSibl
             (std::vector<std::string>{"will join", "joined", "will join", "joined", "will leave", "left"}));
 }
 
+// A view that builds its content in its constructor, before anything holds it.
+class BuiltView : public ui::View {
+ public:
+  BuiltView() : ui::View({0, 0, 100, 40}) {
+    addSubview(title);
+    addSubview(detail);
+    insertSubview(badge, 0);
+    sendSubviewToBack(detail);
+    addSubview(inner);
+    inner->addSubview(innermost);
+  }
+  std::shared_ptr<ui::View> title = std::make_shared<ui::View>(ui::Rect{0, 0, 100, 20});
+  std::shared_ptr<ui::View> detail = std::make_shared<ui::View>(ui::Rect{0, 20, 100, 20});
+  std::shared_ptr<ui::View> badge = std::make_shared<ui::View>();
+  std::shared_ptr<ui::View> inner = std::make_shared<ui::View>(ui::Rect{10, 10, 20, 10});
+  std::shared_ptr<ui::View> innermost = std::make_shared<ui::View>(ui::Rect{1, 1, 5, 5});
+};
+
+TEST_F(UiViews, SubviewsAddedWhileTheViewIsBeingMadeStayAndFindTheirSuperviewOnceItIsHeld) {
+  auto built = std::make_shared<BuiltView>();
+  EXPECT_EQ(built->subviews(),
+            (std::vector<std::shared_ptr<ui::View>>{built->detail, built->badge, built->title, built->inner}));
+  EXPECT_EQ(built->title->superview(), built);
+  EXPECT_EQ(built->innermost->superview(), built->inner);
+  EXPECT_TRUE(built->innermost->isDescendant(*built));
+
+  auto window = std::make_shared<ui::Window>(ui::Rect(0, 0, 300, 600));
+  window->addSubview(built);
+  EXPECT_EQ(built->title->window(), window);
+  EXPECT_EQ(built->innermost->frameInWindow(), ui::Rect(11, 11, 5, 5));
+  built->title->removeFromSuperview();
+  EXPECT_EQ(built->subviews(), (std::vector<std::shared_ptr<ui::View>>{built->detail, built->badge, built->inner}));
+
+  // A subview that outlives its superview is left without one.
+  const auto detail = built->detail;
+  built->removeFromSuperview();
+  built.reset();
+  window.reset();
+  EXPECT_EQ(detail->superview(), nullptr);
+  EXPECT_FALSE(detail->window());
+  EXPECT_EQ(detail->frameInWindow(), ui::Rect(0, 0, 100, 20));
+}
+
 TEST_F(UiViews, FrameBoundsAndCenterStayConsistent) {
   auto view = make({10, 20, 100, 50});
   EXPECT_EQ(view->bounds(), ui::Rect(0, 0, 100, 50));
