@@ -46,6 +46,7 @@ class RouteCapture : public localkelo::Server {
   void handleStream(const std::string&, const std::string&, const std::string&, StreamHandler) override {}
   std::vector<RecordedRequest> requests() const override { return {}; }
   void clearRequests() override {}
+  void observeAnswers(AnswerObserver) override {}
 
   // The handler of a route that takes a body (every method but GET).
   const Handler* bodyRoute(const std::string& method, const std::string& path) const {

@@ -168,14 +168,14 @@ TEST_F(KAEventsExtensionEngineTest, TheSdkStartUpRegistersTheCatalogueFirst) {
   // What the SDK had taken from its configuration when the app's hook ran.
   std::optional<std::string> keyAtHook;
   kanalytics::KAnalytics::setCustomEventsProtocolHook([&keyAtHook] {
-    keyAtHook = kanalytics::KAEngine::sharedInstance().apiToken();
+    keyAtHook = kanalytics::KAEngine::getInstance().apiToken();
     keyvant::KAnalytics::setCustomEventsProtocol();
   });
   kanalytics::KAnalytics::initializeWithVerbose(false);
   kanalytics::KAnalytics::setCustomEventsProtocolHook(nullptr);
   ASSERT_TRUE(keyAtHook);
   EXPECT_NE(keyAtHook, "from-configuration") << "the hook ran after the configuration was read";
-  EXPECT_EQ(kanalytics::KAEngine::sharedInstance().apiToken(), "from-configuration");
+  EXPECT_EQ(kanalytics::KAEngine::getInstance().apiToken(), "from-configuration");
   const auto registered = kanalytics::KABundle::getInstance().eventsProtocolClass();
   ASSERT_TRUE(std::dynamic_pointer_cast<const KAEventsExtension>(registered));
   // A named event is now recorded under the catalogue's id.
