@@ -662,7 +662,7 @@ ui::Color asShownInLight(const std::optional<ui::Color>& color) { return color ?
 TEST_F(QueryScreenFrameTest, TheBackArrowIsTheKitsGreyImageAndLeavingClearsTheResultsState) {
   const auto screen = open();
   ASSERT_TRUE(screen);
-  EXPECT_NE(ui::ScreenRenderer::render(*window).find("Button [searchsdk-back]"), std::string::npos)
+  EXPECT_NE(ui::ScreenRenderer::render(*window).find("Button [searchBackButton]"), std::string::npos)
       << ui::ScreenRenderer::render(*window);
   const auto& items = screen->navigationItem().leftBarButtonItems();
   ASSERT_EQ(items.size(), 1U);

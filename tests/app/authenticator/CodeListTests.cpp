@@ -12,6 +12,7 @@
 #include "platform/device/DeviceProfile.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/security/Keychain.h"
+#include "platform/ui/ScreenRenderer.h"
 #include "platform/ui/AnimationLog.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
@@ -148,13 +149,18 @@ TEST_F(CodeListTest, TapOnTheEmptyStateOpensTheTitledAddSheet) {
 // A guest who has codes adds more through the navigation bar's add button, as the signed-in list.
 TEST_F(CodeListTest, GuestAddsMoreCodesFromTheNavigationBar) {
   storeEntries(bankAndMail());
+  // The guest has seen the list's coach marks, which would cover the bars.
+  defaults().set(true, "Coach_GuestTPAuth_Tap");
+  defaults().set(true, "Coach_GuestTPAuth_LongPress");
   const auto shell = instantiate("PVGuestTabBarController");
   window->setRootViewController(shell);
   root = shell;
   drainMain();
   ui::ScreenDriver driver;
-  ASSERT_TRUE(driver.tap(ui::ViewQuery::title(text("Tab_authenticator"))));
-  ASSERT_TRUE(driver.tap(ui::ViewQuery::title("Add")));
+  const auto tab = driver.tap(ui::ViewQuery::title(text("Tab_authenticator")));
+  ASSERT_TRUE(tab) << tab.failureReason() << ui::ScreenRenderer::render(*window);
+  const auto add = driver.tap(ui::ViewQuery::title("Add"));
+  ASSERT_TRUE(add) << add.failureReason() << ui::ScreenRenderer::render(*window);
   const auto sheet = std::dynamic_pointer_cast<keyvant::PVBottomSheetController>(shell->presentedViewController());
   ASSERT_TRUE(sheet);
   EXPECT_EQ(sheet->optionsTitle, "");

@@ -178,7 +178,7 @@ TEST_F(SearchDemoTest, ANewSearchStartsOnEveryPortalWhateverTheLastOneNarrowedTo
   // From the All tab to Helpa's.
   const std::string toHelpa = "swipe left\nwait\nswipe left\nwait\nswipe left\nwait\nswipe left\nwait\n";
   const auto script = device.path() / "portal-again.keyvant";
-  std::ofstream(script) << kReportSearchedCommands << toHelpa << "tap \"View All\"\nwait\nback\ntap Back\nwait\n"
+  std::ofstream(script) << kReportSearchedCommands << toHelpa << "tap \"View All\"\nwait\nback\ntap searchsdk-back\nwait\n"
                         << "tap Search\nwait\ntype searchQueryBar \"report\"\nreturn\nwait\n" << toHelpa;
   const auto run = runScriptFile(script);
   ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
@@ -197,7 +197,7 @@ TEST_F(SearchDemoTest, TheQueryScreenShowsTheTitleOfEachSection) {
   std::ofstream(script) << kReportSearchedCommands
                         << "tap searchsdk-more\nalert \"Save Search\"\n"
                            "type \" Enter a name to save this search\" \"Reports\"\nalert Save\nwait\n"
-                           "back\ntap Back\nwait\ntap Search\nwait\n";
+                           "back\ntap searchsdk-back\nwait\ntap Search\nwait\n";
   const auto run = runScriptFile(script);
   ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
   const auto opened = run.output.substr(run.output.rfind("> tap Search"));
