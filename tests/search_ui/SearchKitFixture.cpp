@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Console.h"
 #include "platform/net/URLProtocol.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/NibRegistry.h"
 #include "platform/ui/Window.h"
 #include "platform/web/WebViewProtocolBridge.h"
@@ -63,6 +64,8 @@ void SearchKitFixture::resetState() {
   searchkit::KSSnackBar::reset();
   searchkit::KSKeyBoardListener::shared().setDelegate(nullptr);
   searchkit::ResultVCUseCases::reset();
+  // A test that turned the phone dark leaves it as it found it.
+  platform::ui::Application::shared().setUserInterfaceStyle(platform::ui::UserInterfaceStyle::light);
 }
 
 }  // namespace searchkittest
