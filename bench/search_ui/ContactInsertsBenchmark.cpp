@@ -17,6 +17,43 @@ namespace {
 constexpr std::int64_t kUser = 1001;
 constexpr auto kLongestWait = std::chrono::minutes(5);
 
+void insertContacts(int contacts, platform::objectstore::ManagedObjectContext& context) {
+  context.performAndWait([&] {
+    for (int index = 0; index < contacts; ++index) {
+      const auto id = std::to_string(100000 + index);
+      searchkit::UserContacts::make(100000 + index, id + "@kelo.test", "Name" + id, "Last", "N", contacts - index,
+                                    kUser, context);
+    }
+  });
+}
+
+// The inserts alone, into the private context, without the save: the context's own bookkeeping.
+void BM_ContactInsertsIntoAContext(benchmark::State& state) {
+  const auto contacts = static_cast<int>(state.range(0));
+  platform::TemporaryDeviceDirectory device;
+  searchkit::KeloSearchKit::reset();
+  const auto stack = searchkit::KeloSearchKit::sharedInstance()->coreDataStack();
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto context = stack->generatePrivateContext();
+    state.ResumeTiming();
+    insertContacts(contacts, *context);
+    state.PauseTiming();
+    context.reset();
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * contacts);
+  state.SetComplexityN(contacts);
+}
+BENCHMARK(BM_ContactInsertsIntoAContext)
+    ->Arg(5000)
+    ->Arg(10000)
+    ->Arg(20000)
+    ->Complexity(benchmark::oN)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
 // A batch of new contacts as the contacts download writes them: inserted into a private child
 // context off the main queue, then saved through the main context into the store file. Time per
 // contact should stay flat as the batch grows.
@@ -31,13 +68,7 @@ void BM_ContactInsertsIntoTheStore(benchmark::State& state) {
     std::atomic<bool> saved = false;
     stack->enqueueWrite([&] {
       const auto context = stack->generatePrivateContext();
-      context->performAndWait([&] {
-        for (int index = 0; index < contacts; ++index) {
-          const auto id = std::to_string(100000 + index);
-          searchkit::UserContacts::make(100000 + index, id + "@kelo.test", "Name" + id, "Last", "N", contacts - index,
-                                        kUser, *context);
-        }
-      });
+      insertContacts(contacts, *context);
       stack->saveConcurrentContextAndWait(context);
       saved = true;
     });
@@ -51,6 +82,8 @@ BENCHMARK(BM_ContactInsertsIntoTheStore)
     ->Arg(10000)
     ->Arg(20000)
     ->Complexity(benchmark::oN)
+    // The work runs on the store's queues, not on the timing thread.
+    ->UseRealTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 
