@@ -17,6 +17,12 @@ namespace {
 constexpr std::int64_t kUser = 1001;
 constexpr auto kLongestWait = std::chrono::minutes(5);
 
+// 5,000, 10,000 and 20,000 contacts, timed by the clock since the work runs on the store's queues.
+void growingBatches(benchmark::internal::Benchmark* batches) {
+  batches->Arg(5000)->Arg(10000)->Arg(20000)->Complexity(benchmark::oN)->UseRealTime();
+  batches->Unit(benchmark::kMillisecond)->Iterations(3);
+}
+
 void insertContacts(int contacts, platform::objectstore::ManagedObjectContext& context) {
   context.performAndWait([&] {
     for (int index = 0; index < contacts; ++index) {
@@ -45,14 +51,7 @@ void BM_ContactInsertsIntoAContext(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * contacts);
   state.SetComplexityN(contacts);
 }
-BENCHMARK(BM_ContactInsertsIntoAContext)
-    ->Arg(5000)
-    ->Arg(10000)
-    ->Arg(20000)
-    ->Complexity(benchmark::oN)
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
+BENCHMARK(BM_ContactInsertsIntoAContext)->Apply(growingBatches);
 
 // A batch of new contacts as the contacts download writes them: inserted into a private child
 // context off the main queue, then saved through the main context into the store file. Time per
@@ -77,15 +76,7 @@ void BM_ContactInsertsIntoTheStore(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * contacts);
   state.SetComplexityN(contacts);
 }
-BENCHMARK(BM_ContactInsertsIntoTheStore)
-    ->Arg(5000)
-    ->Arg(10000)
-    ->Arg(20000)
-    ->Complexity(benchmark::oN)
-    // The work runs on the store's queues, not on the timing thread.
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
+BENCHMARK(BM_ContactInsertsIntoTheStore)->Apply(growingBatches);
 
 }  // namespace
 
