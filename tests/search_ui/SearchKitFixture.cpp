@@ -64,8 +64,9 @@ void SearchKitFixture::resetState() {
   searchkit::KSSnackBar::reset();
   searchkit::KSKeyBoardListener::shared().setDelegate(nullptr);
   searchkit::ResultVCUseCases::reset();
-  // A test that turned the phone dark leaves it as it found it.
+  // A test that turned the phone dark or gave it another screen leaves it as it found it.
   platform::ui::Application::shared().setUserInterfaceStyle(platform::ui::UserInterfaceStyle::light);
+  platform::ui::Application::shared().setDevice(platform::ui::DeviceFacts{});
 }
 
 }  // namespace searchkittest
