@@ -34,7 +34,7 @@ class KABugNetworkManager {
   static constexpr const char* kFailureNotification = "BugFailure";
   static constexpr const char* kImageUploadSuccessNotification = "ImageUploadSuccess";
   static constexpr const char* kLogUploadSuccessNotification = "LogUploadSuccess";
-  static constexpr const char* kClosedScreenNotification = "KBugClosed";
+  static constexpr const char* bClosedScreenNotification = "KBugClosed";
   static constexpr const char* kLogFolder = "Logfiles";
   // Used while the kit has no server host.
   static constexpr const char* kDefaultFeedbackBase = "https://analytics.kelo.com";

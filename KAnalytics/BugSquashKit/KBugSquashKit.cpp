@@ -335,13 +335,20 @@ std::string KBugSquashKit::mailtoURL(const std::string& recipient, const std::st
          "&body=" + platform::PercentEncoding::encode(body, valueAllowed);
 }
 
+void KBugSquashKit::launchMailAppOnDevice(const std::string& recipient, const std::string& subject,
+                                          const std::string& body,
+                                          const std::optional<platform::Data>& /*dataForImage*/) {
+  // A mail link carries no attachment, so the screenshot stays behind on this path.
+  KBugSquashKitUIApplication::getInstance().ka_openURL(mailtoURL(recipient, subject, body));
+}
+
 void KBugSquashKit::openMailClient(std::int64_t type, bool attachmentAvailable,
                                    const std::optional<platform::Data>& dataForImage) {
   const auto subject =
       formattedSubject(kitText(type == 2 ? "kanalytics.feedback.navbar.title.helpme" : "kanalytics.feedback.navbar.title.feedback"));
   const auto body = mailBody();
   if (!platform::ui::MailComposeViewController::canSendMail()) {
-    KBugSquashKitUIApplication::getInstance().ka_openURL(mailtoURL(toAddress(), subject, body));
+    launchMailAppOnDevice(toAddress(), subject, body, dataForImage);
     return;
   }
   auto composer = std::make_shared<platform::ui::MailComposeViewController>();

@@ -143,6 +143,10 @@ class KBugSquashKit : public DrawViewControllerDelegate,
   std::shared_ptr<NewBugViewController> buildBugController(std::int64_t source, std::int64_t type, bool fullScreen);
   void showViewControllerInWindow(const std::shared_ptr<NewBugViewController>& form);
   void openMailClient(std::int64_t type, bool attachmentAvailable, const std::optional<platform::Data>& dataForImage);
+  // Without a mail account: the mail application through a "mailto:" link.
+  static void launchMailAppOnDevice(const std::string& recipient, const std::string& subject,
+                                    const std::string& body,
+                                    const std::optional<platform::Data>& dataForImage);
   void loadFontFromResourceBundle();
   void storeSwitch(const char* key, bool value);
 

@@ -186,7 +186,7 @@ void NewBugViewController::buildTextState() {
   const Rect bounds = view()->bounds();
   const Rect area{0, kCardHeaderHeight, bounds.width(), bounds.height() - kCardHeaderHeight};
   const double width = area.width();
-  textStateView_ = std::make_shared<View>(area);
+  textFieldHolderView_ = std::make_shared<View>(area);
   emailHolderView_ = std::make_shared<View>(Rect{0, 0, width, kAttachmentHeadingHeight});
   emailTextField_ = std::make_shared<platform::ui::TextField>();
   dropDownButton_ = textButton(&NewBugViewController::changeSender);
@@ -197,7 +197,7 @@ void NewBugViewController::buildTextState() {
            emailTextField_, dropDownButton_, anonymousLabel_, enableEmailSwitch_}) {
     emailHolderView_->addSubview(part);
   }
-  textStateView_->addSubview(emailHolderView_);
+  textFieldHolderView_->addSubview(emailHolderView_);
   scrollView_ = std::make_shared<platform::ui::ScrollView>(
       Rect{0, kAttachmentHeadingHeight, width, area.height() - kAttachmentHeadingHeight});
   feedbackTextView_ = std::make_shared<KAPlaceHolderTextView>(Rect{0, 0, width, kTextViewMinHeight});
@@ -208,15 +208,16 @@ void NewBugViewController::buildTextState() {
   addAttachmentButton_->setFrame(
       {width - kAddAttachmentWidth, kTextViewMinHeight, kAddAttachmentWidth, kAttachmentHeadingHeight});
   addAttachmentButton_->setAccessibilityIdentifier("addAttachment");
-  for (int index = 0; index < 3; ++index) separators_.push_back(std::make_shared<View>(Rect{0, 0, width, 1}));
-  for (const std::shared_ptr<View>& part : std::initializer_list<std::shared_ptr<View>>{
-           feedbackTextView_, separators_[1], attachmentsLabel_, addAttachmentButton_, attachmentsTable_,
-           separators_[2]}) {
+  for (auto* separator : {&separator1_, &separator2_, &separator3_})
+    *separator = std::make_shared<View>(Rect{0, 0, width, 1});
+  for (const std::shared_ptr<View>& part :
+       std::initializer_list<std::shared_ptr<View>>{feedbackTextView_, separator2_, attachmentsLabel_,
+                                                    addAttachmentButton_, attachmentsTable_, separator3_}) {
     scrollView_->addSubview(part);
   }
-  textStateView_->addSubview(separators_[0]);
-  textStateView_->addSubview(scrollView_);
-  contentHolderView_->addSubview(textStateView_);
+  textFieldHolderView_->addSubview(separator1_);
+  textFieldHolderView_->addSubview(scrollView_);
+  contentHolderView_->addSubview(textFieldHolderView_);
 }
 
 // The bar above the keyboard: a row for the logs and one for the diagnostic information.
@@ -313,7 +314,7 @@ void NewBugViewController::viewDidLoad() {
   contentHolderView_->layer().cornerRadius = 0;
   contentHolderView_->setClipsToBounds(true);
   isTextFieldShown_ = false;
-  textStateView_->setAlpha(0);
+  textFieldHolderView_->setAlpha(0);
   screenShotImageView_->setImage(bugScreenshot_);
   imageCliperView_->setFrame({imageCliperView_->frame().origin, contentHolderView_->frame().size});
   imageCliperView_->layoutIfNeeded();
@@ -808,7 +809,7 @@ void NewBugViewController::didSelectRow(platform::ui::TableView& table,
     screenShotHolder_->setCenter(screenShotHolderCenter_);
     screenShotHolder_->setTransform(AffineTransform::identity());
     screenShotHolder_->setAlpha(1);
-    textStateView_->setAlpha(0);
+    textFieldHolderView_->setAlpha(0);
   });
   clearOverlay();
   drawSketch(nullptr);
@@ -867,7 +868,7 @@ void NewBugViewController::zoomBackToRow(bool refreshPoint) {
         screenShotHolder_->setTransform(AffineTransform::scale(imgRatio_, imgRatio_));
         if (fade) {
           screenShotHolder_->setAlpha(0);
-          textStateView_->setAlpha(1);
+          textFieldHolderView_->setAlpha(1);
         }
       },
       [weak = weak_from_this(), fade](bool) {
@@ -878,7 +879,7 @@ void NewBugViewController::zoomBackToRow(bool refreshPoint) {
             [self, fade] {
               if (fade) return;
               self->screenShotHolder_->setAlpha(0);
-              self->textStateView_->setAlpha(1);
+              self->textFieldHolderView_->setAlpha(1);
             },
             [weak = std::weak_ptr(self)](bool) {
               if (auto form = weak.lock()) form->isTextFieldShown_ = true;
@@ -891,7 +892,7 @@ void NewBugViewController::dissolveToState(bool textShown, double duration) {
       contentHolderView_, duration, platform::ui::AnimationOptions::transitionCrossDissolve,
       [this, textShown] {
         screenShotHolder_->setAlpha(textShown ? 0 : 1);
-        textStateView_->setAlpha(textShown ? 1 : 0);
+        textFieldHolderView_->setAlpha(textShown ? 1 : 0);
       },
       [weak = weak_from_this(), textShown](bool) {
         if (auto self = std::static_pointer_cast<NewBugViewController>(weak.lock()))

@@ -220,7 +220,7 @@ class NewBugViewController : public platform::ui::ViewController,
   const std::shared_ptr<platform::ui::Button>& sketchButton() const { return sketchButton_; }
   const std::shared_ptr<platform::ui::Button>& undoButton() const { return undoButton_; }
   const std::shared_ptr<platform::ui::Label>& helpOverlayLabel() const { return helpOverlayLabel_; }
-  const std::shared_ptr<platform::ui::View>& textStateView() const { return textStateView_; }
+  const std::shared_ptr<platform::ui::View>& textFieldHolderView() const { return textFieldHolderView_; }
   const std::shared_ptr<platform::ui::View>& emailHolderView() const { return emailHolderView_; }
   const std::shared_ptr<platform::ui::TextField>& emailTextField() const { return emailTextField_; }
   const std::shared_ptr<platform::ui::Button>& dropDownButton() const { return dropDownButton_; }
@@ -231,7 +231,9 @@ class NewBugViewController : public platform::ui::ViewController,
   const std::shared_ptr<platform::ui::TableView>& attachmentsTable() const { return attachmentsTable_; }
   // Beside the attachment heading, in the kinds that take photos.
   const std::shared_ptr<platform::ui::Button>& addAttachmentButton() const { return addAttachmentButton_; }
-  const std::vector<std::shared_ptr<platform::ui::View>>& separators() const { return separators_; }
+  const std::shared_ptr<platform::ui::View>& separator1() const { return separator1_; }
+  const std::shared_ptr<platform::ui::View>& separator2() const { return separator2_; }
+  const std::shared_ptr<platform::ui::View>& separator3() const { return separator3_; }
   const std::shared_ptr<platform::ui::ScrollView>& scrollView() const { return scrollView_; }
   const std::shared_ptr<platform::ui::View>& accessoryView() const { return inputAccessoryView_; }
   const std::shared_ptr<platform::ui::View>& systemLogsView() const { return systemLogsView_; }
@@ -348,7 +350,7 @@ class NewBugViewController : public platform::ui::ViewController,
   std::shared_ptr<platform::ui::Button> sketchButton_;
   std::shared_ptr<platform::ui::Button> undoButton_;
   std::shared_ptr<platform::ui::Label> helpOverlayLabel_;
-  std::shared_ptr<platform::ui::View> textStateView_;
+  std::shared_ptr<platform::ui::View> textFieldHolderView_;
   std::shared_ptr<platform::ui::View> emailHolderView_;
   std::shared_ptr<platform::ui::TextField> emailTextField_;
   std::shared_ptr<platform::ui::Button> dropDownButton_;
@@ -358,7 +360,9 @@ class NewBugViewController : public platform::ui::ViewController,
   std::shared_ptr<platform::ui::Label> attachmentsLabel_;
   std::shared_ptr<platform::ui::TableView> attachmentsTable_;
   std::shared_ptr<platform::ui::Button> addAttachmentButton_;
-  std::vector<std::shared_ptr<platform::ui::View>> separators_;
+  std::shared_ptr<platform::ui::View> separator1_;
+  std::shared_ptr<platform::ui::View> separator2_;
+  std::shared_ptr<platform::ui::View> separator3_;
   std::shared_ptr<platform::ui::ScrollView> scrollView_;
   std::shared_ptr<platform::ui::View> inputAccessoryView_;
   std::shared_ptr<platform::ui::View> systemLogsView_;

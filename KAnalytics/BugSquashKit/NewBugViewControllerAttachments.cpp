@@ -166,7 +166,7 @@ void NewBugViewController::receivedNotification(const platform::Notification& no
 void NewBugViewController::setAttachmentNavbar() {
   buttonsHolder_->setHidden(true);
   resignBothFields();
-  textStateView_->setAlpha(0);
+  textFieldHolderView_->setAlpha(0);
   screenShotHolder_->setAlpha(0);
   auto attach = barItem("kanalytics.feedback.navbar.button.title.attach", &NewBugViewController::donePressed,
                         kAttachDoneTag);

@@ -123,7 +123,7 @@ void NewBugViewController::dismissCardViewWithZoom(bool sent) {
   resignBothFields();
   KACustomHandlerManager::feedbackScreenWillClose();
   dismiss(true, [sent] {
-    platform::NotificationCenter::defaultCenter().post(KABugNetworkManager::kClosedScreenNotification);
+    platform::NotificationCenter::defaultCenter().post(KABugNetworkManager::bClosedScreenNotification);
     KBugSquashKit::listener().startMonitoring();
     if (sent) sentSuccessfullyAlert();
   });

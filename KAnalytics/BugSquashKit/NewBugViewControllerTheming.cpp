@@ -138,7 +138,8 @@ void NewBugViewController::applyFeedbackTheme() {
       viewButton->setTitleFont(*font);
   }
   if (const auto color = answeredValue(theme.separatorColor())) {
-    for (const auto& separator : separators_) separator->setBackgroundColor(*color);
+    for (const auto& separator : {separator1_, separator2_, separator3_})
+      separator->setBackgroundColor(*color);
     attachmentsTable_->setSeparatorColor(*color);
   }
   if (const auto color = answeredValue(theme.attachmentTableHeaderTextColor()))

@@ -9,19 +9,39 @@
 namespace kanalytics {
 
 std::optional<std::string> KAScreenObject::endTimeString() const {
-  std::lock_guard lock(closingMutex_);
+  std::lock_guard lock(textMutex_);
   return endTimeString_;
 }
 
 std::optional<std::string> KAScreenObject::orientation_out() const {
-  std::lock_guard lock(closingMutex_);
+  std::lock_guard lock(textMutex_);
   return orientation_out_;
+}
+
+std::optional<std::string> KAScreenObject::startTimeString() const {
+  std::lock_guard lock(textMutex_);
+  return startTimeString_;
+}
+
+void KAScreenObject::setStartTimeString(std::optional<std::string> text) {
+  std::lock_guard lock(textMutex_);
+  startTimeString_ = std::move(text);
+}
+
+std::optional<std::string> KAScreenObject::sessionTimeString() const {
+  std::lock_guard lock(textMutex_);
+  return sessionTimeString_;
+}
+
+void KAScreenObject::setSessionTimeString(std::optional<std::string> text) {
+  std::lock_guard lock(textMutex_);
+  sessionTimeString_ = std::move(text);
 }
 
 void KAScreenObject::k_setEndTime() {
   const auto now = KASystemInfo::getTimeinLong();
   {
-    std::lock_guard lock(closingMutex_);
+    std::lock_guard lock(textMutex_);
     endTimeString_ = std::to_string(now);
     orientation_out_ = KASystemProperties::phoneOrientation();
   }

@@ -19,6 +19,11 @@ class KAScreenObject : public KAObject {
   const std::optional<std::string>& screenName() const { return screenName_; }
   std::optional<std::string> endTimeString() const;
   std::optional<std::string> orientation_out() const;
+  // Unset unless a caller sets them; the SDK fills neither.
+  std::optional<std::string> startTimeString() const;
+  void setStartTimeString(std::optional<std::string> text);
+  std::optional<std::string> sessionTimeString() const;
+  void setSessionTimeString(std::optional<std::string> text);
 
   // Closes the visit now, with the orientation on leaving.
   void k_setEndTime();
@@ -30,10 +35,13 @@ class KAScreenObject : public KAObject {
 
  private:
   std::optional<std::string> screenName_;
-  // Written when the visit closes on the record queue, read from any thread.
-  mutable std::mutex closingMutex_;
+  // The texts are written on the record queue (the end ones when the visit closes) and read from
+  // any thread.
+  mutable std::mutex textMutex_;
   std::optional<std::string> endTimeString_;
   std::optional<std::string> orientation_out_;
+  std::optional<std::string> startTimeString_;
+  std::optional<std::string> sessionTimeString_;
 };
 
 }  // namespace kanalytics

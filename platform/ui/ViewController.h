@@ -42,6 +42,14 @@ enum class ModalPresentationStyle {
 enum class ModalTransitionStyle { coverVertical, flipHorizontal, crossDissolve };
 enum class AppearanceState { disappeared, appearing, appeared, disappearing };
 enum class StatusBarStyle { automatic, lightContent, darkContent };
+// The interface orientations a screen allows, as bits.
+enum class InterfaceOrientationMask : unsigned {
+  portrait = 1u << 0,
+  portraitUpsideDown = 1u << 1,
+  landscapeLeft = 1u << 2,
+  landscapeRight = 1u << 3,
+  all = portrait | portraitUpsideDown | landscapeLeft | landscapeRight,
+};
 
 // A screen: it loads its view lazily, goes through the appearance calls in order, holds child
 // screens, and presents and dismisses other screens. A child knows its parent, and a presented
@@ -151,6 +159,11 @@ class ViewController : public Responder {
   // shows it (presents it when prepare gave it a custom or sheet presentation). False, with a console line, when the scene has no such segue.
   bool performSegue(const std::string& identifier, const std::any& sender = {});
   virtual void prepare(StoryboardSegue& /*segue*/, const std::any& /*sender*/) {}
+
+  // The orientations the screen may take; any, unless a screen narrows them.
+  virtual InterfaceOrientationMask supportedInterfaceOrientations() const {
+    return InterfaceOrientationMask::all;
+  }
 
   // Status bar.
   virtual StatusBarStyle preferredStatusBarStyle() const { return StatusBarStyle::automatic; }

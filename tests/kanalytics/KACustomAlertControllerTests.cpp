@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
+#include <vector>
 #include <nlohmann/json.hpp>
 
 #include "KAnalytics/Theme/KASettingsTheme.h"
@@ -78,7 +80,18 @@ TEST_F(KACustomAlertControllerTest, EachTypeCarriesItsViewOverTheWholeScreen) {
 
   const auto other = present(7);
   EXPECT_TRUE(other->view()->subviews().empty());
-  EXPECT_TRUE(other->shouldAutorotate() == false && other->supportsOnlyPortrait());
+  EXPECT_FALSE(other->shouldAutorotate());
+  // Through the platform's own hook, as the system asks any screen, container and content alike.
+  const auto plain = std::make_shared<platform::ui::ViewController>();
+  const std::shared_ptr<platform::ui::ViewController> container =
+      kanalytics::KACustomNavigationController::withRootViewController(plain);
+  for (const auto& [screen, mask] : std::vector<
+           std::pair<std::shared_ptr<platform::ui::ViewController>, platform::ui::InterfaceOrientationMask>>{
+           {other, platform::ui::InterfaceOrientationMask::portrait},
+           {container, platform::ui::InterfaceOrientationMask::portrait},
+           {plain, platform::ui::InterfaceOrientationMask::all}}) {
+    EXPECT_EQ(screen->supportedInterfaceOrientations(), mask);
+  }
 }
 
 TEST_F(KACustomAlertControllerTest, OnAPadTheAlertTakesAtMostTheSettingsThemesSizeCentred) {

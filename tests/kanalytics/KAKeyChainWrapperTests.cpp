@@ -83,6 +83,31 @@ TEST_F(KAKeyChainWrapperTest, TheCipherIsAes128EcbUnderTheFixedKey) {
             "UZxWfRM99pEm8Rlunk8KOrCXRpega4YtN1Cmw1KxR8I=");
 }
 
+TEST_F(KAKeyChainWrapperTest, TheNamedCipherOperationsRoundTripUnderTheKeyText) {
+  using Crypto = kanalytics::KAAESCrypto;
+  const auto plain = platform::dataFromString("someone@kelo.test");
+  const auto sealed =
+      Crypto::AES128Operation(Crypto::Operation::encrypt, Crypto::kPassword, std::nullopt, plain);
+  ASSERT_TRUE(sealed);
+  EXPECT_EQ(*sealed, Crypto::sharedManager().encrypt(plain));
+  // An IV is accepted and changes nothing; a key text past 16 bytes is cut, a short one zero-padded.
+  EXPECT_EQ(Crypto::AES128Operation(Crypto::Operation::encrypt, Crypto::kPassword, "0123456789abcdef", plain),
+            sealed);
+  EXPECT_EQ(Crypto::AES128Operation(Crypto::Operation::decrypt, std::string(Crypto::kPassword) + "tail", "iv",
+                                    *sealed),
+            plain);
+  const auto shortKey = Crypto::AES128Operation(Crypto::Operation::encrypt, "k", std::nullopt, plain);
+  ASSERT_TRUE(shortKey);
+  EXPECT_NE(*shortKey, *sealed);
+  EXPECT_EQ(
+      Crypto::AES128Operation(Crypto::Operation::decrypt, std::string("k\0", 2), std::nullopt, *shortKey),
+      plain);
+  // Text that is not whole blocks, or whose padding is wrong under this key, does not decrypt.
+  EXPECT_FALSE(Crypto::AES128Operation(Crypto::Operation::decrypt, Crypto::kPassword, std::nullopt,
+                                       platform::dataFromString("short")));
+  EXPECT_FALSE(Crypto::AES128Operation(Crypto::Operation::decrypt, "another key", std::nullopt, *sealed));
+}
+
 TEST_F(KAKeyChainWrapperTest, DecryptionIsAes256CbcUnderTheDerivedKey) {
   platform::Data salt(8), iv(16);
   for (std::size_t i = 0; i < 8; ++i) salt[i] = static_cast<std::uint8_t>(i);
@@ -91,6 +116,8 @@ TEST_F(KAKeyChainWrapperTest, DecryptionIsAes256CbcUnderTheDerivedKey) {
   // Python's hashlib.pbkdf2_hmac("sha1", password, salt, 10000, 32).
   EXPECT_EQ(platform::crypto::Hex::encode(cipher.aesKey()),
             "492c1ce01af7840860829100d4f47948e01d99c0e16079c6eb5044bab645d282");
+  EXPECT_EQ(kanalytics::KAAESCrypto::AESKeyForPassword(kanalytics::KAAESCrypto::kPassword, salt),
+            cipher.aesKey());
   // `openssl enc -aes-256-cbc -K <that key> -iv 0f0e...00` of "someone@kelo.test".
   const auto decrypted =
       cipher.decrypt(platform::crypto::Hex::decode("4750d936bac969660b605f12166f8d29339a353dcc7a3502a83d793897e2b4b9")

@@ -157,10 +157,14 @@ TEST_F(KAUserConsentAlertTest, WithoutALogoTheBannerFollowsTheAppearance) {
 TEST_F(KAUserConsentAlertTest, TheNoticeTintsItsBadgesInStepsOfThePrimaryColour) {
   kanalytics::KAThemeManager::setUserConsentTheme(std::make_shared<FullConsentTheme>());
   const auto notice = shown<KAUserConsentAlertV2>();
-  const double alphas[] = {0.25, 0.5, 1, 0.5};
-  for (int index = 0; index < 4; ++index) {
-    EXPECT_EQ(notice->badgeLayer(index)->textColor().components().alpha, alphas[index]) << index;
-    EXPECT_EQ(notice->badgeLayer(index)->textColor().components().red, 1) << index;
+  const std::pair<std::shared_ptr<platform::ui::Label>, double> badges[] = {{notice->badgeLayer0(), 0.25},
+                                                                            {notice->badgeLayer1(), 0.5},
+                                                                            {notice->badgeLayer2(), 1},
+                                                                            {notice->badgeLayer3(), 0.5}};
+  for (const auto& [badge, alpha] : badges) {
+    EXPECT_EQ(badge->superview(), notice->innerView());
+    EXPECT_EQ(badge->textColor().components().alpha, alpha);
+    EXPECT_EQ(badge->textColor().components().red, 1);
   }
   EXPECT_EQ(notice->privacyLabel()->textColor(), Color::red());
   EXPECT_EQ(notice->titleLabel()->textColor(), Color::green());

@@ -75,8 +75,7 @@ void KAImagePicker::viewDidLoad() {
   } else {
     selectedImages_ = std::make_shared<KAImageList>();
   }
-  navigationItem().setHidesBackButton(true);
-  if (auto navigation = navigationController()) navigation->setNavigationBarHidden(false, false);
+  setNavigationBarTarget(*this);
   auto self = std::static_pointer_cast<KAImagePicker>(shared_from_this());
   collectionView_->setDelegate(self);
   collectionView_->setDataSource(self);
@@ -87,6 +86,13 @@ void KAImagePicker::viewDidLoad() {
   if (feedbackTheme_) {
     if (auto font = answeredValue(feedbackTheme_->noImagePlaceholderFont())) placeHolderLabel_->setFont(*font);
   }
+}
+
+// The picker is reached from the form's bar-less card, so it brings its own bar back and offers only
+// its Close item for leaving.
+void KAImagePicker::setNavigationBarTarget(platform::ui::ViewController& target) {
+  target.navigationItem().setHidesBackButton(true);
+  if (auto navigation = target.navigationController()) navigation->setNavigationBarHidden(false, false);
 }
 
 void KAImagePicker::setBarItem() {

@@ -77,6 +77,7 @@ class KAImagePicker : public platform::ui::ViewController,
 
  private:
   void setBarItem();
+  static void setNavigationBarTarget(platform::ui::ViewController& target);
   // The ticked photos prepared and copied, for done and edit.
   std::shared_ptr<KAImageList> result();
   int tickedCount() const;

@@ -44,7 +44,9 @@ class KACustomAlertController : public platform::ui::ViewController {
   void setLocaleInfo(const nlohmann::json& info);
 
   bool shouldAutorotate() const { return false; }
-  bool supportsOnlyPortrait() const { return true; }
+  platform::ui::InterfaceOrientationMask supportedInterfaceOrientations() const override {
+    return platform::ui::InterfaceOrientationMask::portrait;
+  }
 
   void viewDidLoad() override;
   void viewWillAppear(bool animated) override;

@@ -11,7 +11,9 @@ class KACustomNavigationController : public platform::ui::NavigationController {
       std::shared_ptr<platform::ui::ViewController> root);
 
   bool shouldAutorotate() const { return false; }
-  bool supportsOnlyPortrait() const { return true; }
+  platform::ui::InterfaceOrientationMask supportedInterfaceOrientations() const override {
+    return platform::ui::InterfaceOrientationMask::portrait;
+  }
 };
 
 }  // namespace kanalytics

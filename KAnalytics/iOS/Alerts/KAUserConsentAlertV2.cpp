@@ -13,14 +13,6 @@
 
 namespace kanalytics {
 
-namespace {
-
-// The badges' opacities, in steps of the primary colour; the third badge takes the colour unchanged.
-constexpr double kBadgeAlphas[] = {0.25, 0.5, 0, 0.5};
-constexpr std::size_t kUnchangedBadge = 2;
-
-}  // namespace
-
 std::shared_ptr<KAUserConsentAlertV2> KAUserConsentAlertV2::make(platform::ui::Rect frame) {
   auto notice = std::make_shared<KAUserConsentAlertV2>(frame);
   notice->loadContent();
@@ -36,9 +28,9 @@ void KAUserConsentAlertV2::loadContent() {
   innerView_->setBackgroundColor(platform::ui::Color::white());
   iconView_ = std::make_shared<platform::ui::ImageView>();
   innerView_->addSubview(iconView_);
-  for (auto& badge : badgeLayers_) {
-    badge = std::make_shared<platform::ui::Label>();
-    innerView_->addSubview(badge);
+  for (auto* badge : badgeLayers()) {
+    *badge = std::make_shared<platform::ui::Label>();
+    innerView_->addSubview(*badge);
   }
   titleLabel_ = std::make_shared<platform::ui::Label>();
   descLabel_ = std::make_shared<platform::ui::Label>();
@@ -61,6 +53,10 @@ void KAUserConsentAlertV2::loadContent() {
   addSubview(view_);
 }
 
+std::array<std::shared_ptr<platform::ui::Label>*, 4> KAUserConsentAlertV2::badgeLayers() {
+  return {&badgeLayer0_, &badgeLayer1_, &badgeLayer2_, &badgeLayer3_};
+}
+
 void KAUserConsentAlertV2::didMoveToSuperview() {
   if (!superview()) return;
   fillData();
@@ -76,8 +72,10 @@ void KAUserConsentAlertV2::layoutSubviews() {
   const double cardHeight = std::min(size.height, 360.0);
   innerView_->setFrame({{0, size.height - cardHeight}, {size.width, cardHeight}});
   iconView_->setFrame({{kMargin, kMargin}, {60, 60}});
-  for (std::size_t index = 0; index < badgeLayers_.size(); ++index) {
-    badgeLayers_[index]->setFrame({{kMargin + 70 + 30.0 * static_cast<double>(index), kMargin}, {24, 24}});
+  double badgeX = kMargin + 70;
+  for (auto* badge : badgeLayers()) {
+    (*badge)->setFrame({{badgeX, kMargin}, {24, 24}});
+    badgeX += 30;
   }
   titleLabel_->setFrame({{kMargin, 100}, {width, 30}});
   descLabel_->setFrame({{kMargin, 140}, {width, 120}});
@@ -97,10 +95,10 @@ void KAUserConsentAlertV2::setTheme() {
   if (!theme) return;
   if (const auto color = answeredValue(theme->viewBGColor())) innerView_->setBackgroundColor(*color);
   if (const auto primary = answeredValue(theme->primaryColor())) {
-    for (std::size_t index = 0; index < badgeLayers_.size(); ++index) {
-      badgeLayers_[index]->setTextColor(
-          index == kUnchangedBadge ? *primary : primary->withAlphaComponent(kBadgeAlphas[index]));
-    }
+    badgeLayer0_->setTextColor(primary->withAlphaComponent(0.25));
+    badgeLayer1_->setTextColor(primary->withAlphaComponent(0.5));
+    badgeLayer2_->setTextColor(*primary);
+    badgeLayer3_->setTextColor(primary->withAlphaComponent(0.5));
     privacyLabel_->setTextColor(*primary);
   }
   if (const auto secondary = answeredValue(theme->secondaryColor())) {

@@ -30,7 +30,10 @@ class KAUserConsentAlertV2 : public platform::ui::View {
   void setCloseHandler(Handler handler) { closeHandler_ = std::move(handler); }
 
   const std::shared_ptr<KAUserConsentTheme>& customAlertTheme() const { return customAlertTheme_; }
-  const std::shared_ptr<platform::ui::Label>& badgeLayer(int index) const { return badgeLayers_.at(index); }
+  const std::shared_ptr<platform::ui::Label>& badgeLayer0() const { return badgeLayer0_; }
+  const std::shared_ptr<platform::ui::Label>& badgeLayer1() const { return badgeLayer1_; }
+  const std::shared_ptr<platform::ui::Label>& badgeLayer2() const { return badgeLayer2_; }
+  const std::shared_ptr<platform::ui::Label>& badgeLayer3() const { return badgeLayer3_; }
   const std::shared_ptr<platform::ui::ImageView>& iconView() const { return iconView_; }
   const std::shared_ptr<platform::ui::Label>& titleLabel() const { return titleLabel_; }
   const std::shared_ptr<platform::ui::Label>& descLabel() const { return descLabel_; }
@@ -50,12 +53,17 @@ class KAUserConsentAlertV2 : public platform::ui::View {
 
  private:
   void loadContent();
+  // The badges in their order on the card.
+  std::array<std::shared_ptr<platform::ui::Label>*, 4> badgeLayers();
 
   Handler openPrivacySettingsHandler_;
   Handler closeHandler_;
   std::shared_ptr<KAUserConsentTheme> customAlertTheme_;
   std::shared_ptr<platform::ui::View> view_;
-  std::array<std::shared_ptr<platform::ui::Label>, 4> badgeLayers_;
+  std::shared_ptr<platform::ui::Label> badgeLayer0_;
+  std::shared_ptr<platform::ui::Label> badgeLayer1_;
+  std::shared_ptr<platform::ui::Label> badgeLayer2_;
+  std::shared_ptr<platform::ui::Label> badgeLayer3_;
   std::shared_ptr<platform::ui::ImageView> iconView_;
   std::shared_ptr<platform::ui::Label> titleLabel_;
   std::shared_ptr<platform::ui::Label> descLabel_;

@@ -116,6 +116,8 @@ TEST_F(KAImagePickerTest, ShowsTheNewestFirstWithTheFormsPhotosTicked) {
   EXPECT_EQ(picker->images()[1]->selected, 1);
   EXPECT_EQ(picker->images()[0]->selected, 0);
   EXPECT_EQ(picker->navigationItem().title(), "1 photo selected");
+  EXPECT_TRUE(picker->navigationItem().hidesBackButton());  // Close is the only way out
+  EXPECT_FALSE(picker->navigationController()->isNavigationBarHidden());
   EXPECT_TRUE(picker->doneButton()->isEnabled());
   EXPECT_FALSE(picker->viewBottom()->isHidden());
   EXPECT_EQ(picker->itemSize().width, window->bounds().width() / 3 - 4);

@@ -214,7 +214,7 @@ TEST_F(NewBugEditorTest, AnAttachmentOpensOverItsRowAndDoneStoresTheEditedPictur
   EXPECT_TRUE(form->screenShotHolder()->transform().isIdentity());
   EXPECT_EQ(form->screenShotHolder()->center(), form->screenShotHolderCenter());
   ASSERT_EQ(form->drawingOverlayView()->subviews().size(), 1U);
-  EXPECT_EQ(form->textStateView()->alpha(), 0);
+  EXPECT_EQ(form->textFieldHolderView()->alpha(), 0);
 
   const auto shownSize = list->at(1)->imageSize;  // measured when the row was shown
   form->donePressed(NewBugViewController::kAttachDoneTag);  // the attachment-editing bar's Attach
@@ -231,7 +231,7 @@ TEST_F(NewBugEditorTest, AnAttachmentOpensOverItsRowAndDoneStoresTheEditedPictur
   EXPECT_GT(*list->at(0)->imageSize, 0);
   drainMain();
   EXPECT_TRUE(form->isTextFieldShown());
-  EXPECT_EQ(form->textStateView()->alpha(), 1);
+  EXPECT_EQ(form->textFieldHolderView()->alpha(), 1);
   EXPECT_EQ(form->screenShotHolder()->alpha(), 0);
 }
 

@@ -440,7 +440,7 @@ TEST_F(NewBugFormTest, PhotosHandedOverForEditingGetTheAttachmentEditingBar) {
             bugSquashText("kanalytics.feedback.navbar.button.title.attach"));
   EXPECT_EQ(form->navigationItem().leftBarButtonItems()[0]->title(),
             bugSquashText("kanalytics.feedback.navbar.button.title.addmore"));
-  EXPECT_EQ(form->textStateView()->alpha(), 0);
+  EXPECT_EQ(form->textFieldHolderView()->alpha(), 0);
   // Attach returns to the text state without touching the records.
   form->navigationItem().rightBarButtonItems()[0]->sendAction();
   drainMain();

@@ -63,7 +63,7 @@ class NewBugSendingTest : public FeedbackFormFixture<FeedbackUploadFixture> {
   NewBugSendingTest() {
     KACustomHandlerManager::setCustomHandler(handler);
     closings = platform::NotificationCenter::defaultCenter().addObserver(
-        KABugNetworkManager::kClosedScreenNotification, nullptr, [this](const platform::Notification&) {
+        KABugNetworkManager::bClosedScreenNotification, nullptr, [this](const platform::Notification&) {
           ++closed;
           alertWhenClosed = alertOnTop() != nullptr;
         });

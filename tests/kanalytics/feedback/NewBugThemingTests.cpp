@@ -140,7 +140,7 @@ TEST_F(NewBugThemingTest, EachAnsweredEntryReachesItsElements) {
        }},
       {"separatorColor",
        [](Form& f) {
-         return Colors{f.separators()[0]->backgroundColor(), f.separators()[2]->backgroundColor(),
+         return Colors{f.separator1()->backgroundColor(), f.separator3()->backgroundColor(),
                        f.attachmentsTable()->separatorColor()};
        }},
       {"accessoryHeaderTextColor",
