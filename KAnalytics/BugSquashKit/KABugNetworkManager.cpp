@@ -112,11 +112,11 @@ void KABugNetworkManager::resetSharedManager() {
 
 KABugNetworkManager::KABugNetworkManager() : operationQueue_(platform::OperationQueue::make(1)) {
   auto& center = platform::NotificationCenter::defaultCenter();
-  observations_.push_back(center.addObserver(kImageUploadSuccessNotification, nullptr,
+  observations_.push_back(center.addObserver(bImageUploadSuccessNotification, nullptr,
                                              [this](const platform::Notification& notification) {
                                                imageUploadSuccess(*notification.userInfo);
                                              }));
-  observations_.push_back(center.addObserver(kLogUploadSuccessNotification, nullptr,
+  observations_.push_back(center.addObserver(bLogUploadSuccessNotification, nullptr,
                                              [](const platform::Notification& notification) {
                                                const auto path = notification.userInfo->value("logFilePath", "");
                                                std::error_code error;
@@ -210,19 +210,19 @@ void KABugNetworkManager::sendFeedback(const std::string& report, const Images& 
                    const auto answer = data ? platform::BoundedJSON::parse(*data)
                                             : nlohmann::json(nlohmann::json::value_t::discarded);
                    if (error || !response || answer.is_discarded() || response->statusCode() != 200) {
-                     center.post(kFailureNotification);
+                     center.post(bFailureNotification);
                      onFailure(true);
                      return;
                    }
                    const auto feedbackId = parseData(answer);
                    if (feedbackId < 1) {
                      // A refused report failed, whatever the HTTP status said.
-                     center.post(kFailureNotification);
+                     center.post(bFailureNotification);
                      onFailure(true);
                      return;
                    }
                    sharedManager().handleFeedbackAnswer(feedbackId, images, attachLog, onSuccess, onFailure);
-                   center.post(kSuccessNotification);
+                   center.post(bSuccessNotification);
                  });
 }
 

@@ -30,10 +30,10 @@ namespace kanalytics {
 // stored files are scheduled on the main thread.
 class KABugNetworkManager {
  public:
-  static constexpr const char* kSuccessNotification = "BugSuccess";
-  static constexpr const char* kFailureNotification = "BugFailure";
-  static constexpr const char* kImageUploadSuccessNotification = "ImageUploadSuccess";
-  static constexpr const char* kLogUploadSuccessNotification = "LogUploadSuccess";
+  static constexpr const char* bSuccessNotification = "BugSuccess";
+  static constexpr const char* bFailureNotification = "BugFailure";
+  static constexpr const char* bImageUploadSuccessNotification = "ImageUploadSuccess";
+  static constexpr const char* bLogUploadSuccessNotification = "LogUploadSuccess";
   static constexpr const char* bClosedScreenNotification = "KBugClosed";
   static constexpr const char* kLogFolder = "Logfiles";
   // Used while the kit has no server host.

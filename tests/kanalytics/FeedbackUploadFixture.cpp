@@ -20,9 +20,9 @@ FeedbackUploadFixture::FeedbackUploadFixture() {
   kit.setApiToken(localkelo::AnalyticsService::kApiKey);
   kanalytics::KAFileManager::sharedInstance().setDebugMode(1);
   auto& center = platform::NotificationCenter::defaultCenter();
-  observations_.push_back(center.addObserver(kanalytics::KABugNetworkManager::kSuccessNotification, nullptr,
+  observations_.push_back(center.addObserver(kanalytics::KABugNetworkManager::bSuccessNotification, nullptr,
                                              [counter = successes](const platform::Notification&) { ++*counter; }));
-  observations_.push_back(center.addObserver(kanalytics::KABugNetworkManager::kFailureNotification, nullptr,
+  observations_.push_back(center.addObserver(kanalytics::KABugNetworkManager::bFailureNotification, nullptr,
                                              [counter = failures](const platform::Notification&) { ++*counter; }));
 }
 

@@ -74,7 +74,7 @@ void KAAttachmentUploadOperation::uploadImage() {
     manager.uploadEnded(key());
     return;
   }
-  send(*data, KABugNetworkManager::kImageUploadSuccessNotification,
+  send(*data, KABugNetworkManager::bImageUploadSuccessNotification,
        {{"feedbackId", feedbackId_}, {"attachmentId", attachmentId_}});
 }
 
@@ -91,7 +91,7 @@ void KAAttachmentUploadOperation::uploadLogFile() {
     manager.uploadEnded(key());
     return;
   }
-  send(*data, KABugNetworkManager::kLogUploadSuccessNotification, {{"logFilePath", logFilePath_}});
+  send(*data, KABugNetworkManager::bLogUploadSuccessNotification, {{"logFilePath", logFilePath_}});
 }
 
 void KAAttachmentUploadOperation::send(const std::string& body, const char* successNotification,
