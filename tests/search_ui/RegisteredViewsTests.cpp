@@ -86,9 +86,9 @@ class RegisteredViewsTest : public SearchKitFixture {
 TEST_F(RegisteredViewsTest, TheQueryScreensCellsAndHeaderHoldEachOfTheirViews) {
   using namespace searchkit;
   KeloSearchKit::sharedInstance()->openSearchUI(host, nullptr);
-  drainMain();
-  const auto screen = std::dynamic_pointer_cast<SearchQueryViewController>(navigation->topViewController());
-  ASSERT_TRUE(screen);
+  const auto shown = [&] { return std::dynamic_pointer_cast<SearchQueryViewController>(navigation->topViewController()); };
+  ASSERT_TRUE(pumpUntil([&] { return shown() != nullptr; }));
+  const auto screen = shown();
   auto& table = *screen->suggestionTableView();
 
   const std::map<std::string, std::function<Views(const std::shared_ptr<ui::View>&)>> cells = {
