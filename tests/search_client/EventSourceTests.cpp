@@ -264,7 +264,8 @@ TEST_F(EventSourceTest, WithoutAConfigurationNothingHappens) {
 TEST_F(EventSourceTest, ANewConnectionEndsTheEarlierOneAndForgetsItsPartialEvent) {
   stream({"data: part"}, Ending::heldOpen);
   const auto source = connected();
-  pumpUntil([&] { return source->readyState() == EventSourceState::open; });
+  // The open report must have reached the main queue: connecting again drops what is still on its way.
+  pumpUntil([&] { return !handlers.callNames().empty(); });
   stream({"data: two\n\n"});
   source->connect();
   waitUntilClosed(*source);
