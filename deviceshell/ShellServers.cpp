@@ -126,6 +126,7 @@ void ShellServers::prepareForSignIn(localkelo::AccountsService& accounts) {
   accounts.serveTexts();
   // The launcher's list. The app keeps only entries whose name (and description, when it is a
   // text) carries its filter's marker; so the names carry it, and the apps have no description.
+  // The accounts server serves the pictures of the apps it lists.
   accounts.deviceState().setLauncherApps(
       {{"kelomail???", "Kelo Mail", "", "1", kInstalledSampleScheme, "Mail", "Kelo Mail"},
        {"kelonotes???", "Kelo Notes", "", "1", "kelonotes", "Notes", "Kelo Notes"},

@@ -58,7 +58,9 @@ class Server {
   std::string baseURL() const { return "https://" + hostName(); }
 
   // Routes by exact method and path, the path as sent (escapes not decoded); later registrations
-  // of the same method and path replace earlier ones. A handler that throws answers 500.
+  // of the same method and path replace earlier ones. A path ending in "*" routes every path that
+  // starts with the text before it and has no exact route (the longest such prefix wins); the
+  // handler checks the rest. A handler that throws answers 500.
   virtual void handle(const std::string& method, const std::string& path, Handler handler) = 0;
   // The handler runs on a server thread once the headers are out, and must return once write()
   // fails: the client went away or the server is stopping. A stream that ends that way, or by an

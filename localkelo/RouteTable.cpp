@@ -4,14 +4,29 @@ namespace localkelo {
 
 void RouteTable::add(const std::string& method, const std::string& path, Route route) {
   std::lock_guard lock(mutex_);
-  routes_.insert_or_assign({method, path}, std::move(route));
+  if (!path.empty() && path.back() == '*') {
+    prefixRoutes_.insert_or_assign({method, path.substr(0, path.size() - 1)}, std::move(route));
+  } else {
+    routes_.insert_or_assign({method, path}, std::move(route));
+  }
 }
 
 std::optional<Route> RouteTable::find(const std::string& method, const std::string& path) const {
   std::lock_guard lock(mutex_);
-  const auto found = routes_.find({method, path});
-  if (found == routes_.end()) return std::nullopt;
-  return found->second;
+  if (const auto found = routes_.find({method, path}); found != routes_.end()) return found->second;
+  const Route* longest = nullptr;
+  std::size_t longestLength = 0;
+  // Few servers have more than one prefix: a scan of the method's own is enough.
+  for (auto at = prefixRoutes_.lower_bound({method, ""});
+       at != prefixRoutes_.end() && at->first.first == method; ++at) {
+    const auto& prefix = at->first.second;
+    if (path.starts_with(prefix) && (!longest || prefix.size() > longestLength)) {
+      longest = &at->second;
+      longestLength = prefix.size();
+    }
+  }
+  if (!longest) return std::nullopt;
+  return *longest;
 }
 
 }  // namespace localkelo

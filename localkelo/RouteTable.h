@@ -19,17 +19,23 @@ struct StreamRoute {
 
 using Route = std::variant<Server::Handler, StreamRoute>;
 
-// The handlers of one server by exact method and path; safe to change while requests are served.
+// The handlers of one server by exact method and path, or by a path prefix written with a
+// trailing "*" (a folder of files); safe to change while requests are served.
 class RouteTable {
  public:
   // Replaces any route of the same method and path.
   void add(const std::string& method, const std::string& path, Route route);
-  // A copy, so that the handler runs without the table locked and may itself add routes.
+  // A copy, so that the handler runs without the table locked and may itself add routes. An exact
+  // route first, else the one of the longest prefix the path starts with.
   std::optional<Route> find(const std::string& method, const std::string& path) const;
 
  private:
+  using Key = std::pair<std::string, std::string>;
+
   mutable std::mutex mutex_;
-  std::map<std::pair<std::string, std::string>, Route> routes_;
+  std::map<Key, Route> routes_;
+  // By method and the prefix without its "*".
+  std::map<Key, Route> prefixRoutes_;
 };
 
 }  // namespace localkelo

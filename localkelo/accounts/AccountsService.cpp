@@ -9,6 +9,7 @@
 #include "localkelo/accounts/DeviceRegistrationEndpoint.h"
 #include "localkelo/accounts/GeoDetailsEndpoint.h"
 #include "localkelo/accounts/LauncherAppsEndpoint.h"
+#include "localkelo/accounts/LauncherImagesEndpoint.h"
 #include "localkelo/accounts/PhoneElsewhereEndpoint.h"
 #include "localkelo/accounts/ProfilePhotoEndpoint.h"
 #include "localkelo/accounts/RecoveryNumberEndpoints.h"
@@ -33,6 +34,7 @@ AccountsService::AccountsService(Server& server) : server_(server), data_(std::m
   DeviceRegistrationEndpoint::install(server_, data_, deviceState_);
   DeviceListEndpoints::install(server_, data_);
   LauncherAppsEndpoint::install(server_, deviceState_);
+  LauncherImagesEndpoint::install(server_, deviceState_);
   RecoveryNumberEndpoints::install(server_, data_, deviceState_);
   SessionEndpoints::install(server_, data_);
 }

@@ -198,7 +198,8 @@ struct RouteCase {
   const char* body;
 };
 
-TEST_F(LocalKeloTest, RoutesByExactMethodAndPathAndTheLatestRegistration) {
+// A path ending in "*" answers what starts with it, unless an exact route or a longer prefix does.
+TEST_F(LocalKeloTest, RoutesByExactMethodAndPathOrPrefixAndTheLatestRegistration) {
   const auto answering = [](std::string text) {
     return [text](const RecordedRequest&) { return Response{200, text, "text/plain", {}}; };
   };
@@ -207,12 +208,20 @@ TEST_F(LocalKeloTest, RoutesByExactMethodAndPathAndTheLatestRegistration) {
   accounts.handle("POST", "/v1/item", answering("posted"));
   accounts.handle("GET", "/v1/item", answering("replaced"));
   accounts.handle("GET", "/health", answering("overridden"));
+  accounts.handle("GET", "/files/*", answering("files"));
+  accounts.handle("GET", "/files/big/*", answering("big"));
+  accounts.handle("GET", "/files/readme", answering("readme"));
 
   const RouteCase cases[] = {
-      {"GET", "/v1/item", 200, "replaced"}, {"GET", "/v1/item?x=1", 200, "replaced"},
-      {"POST", "/v1/item", 200, "posted"},  {"PUT", "/v1/item", 404, nullptr},
-      {"GET", "/v1/item/", 404, nullptr},   {"GET", "/V1/ITEM", 404, nullptr},
-      {"GET", "/v1/it%65m", 404, nullptr},  {"GET", "/health", 200, "overridden"},
+      {"GET", "/v1/item", 200, "replaced"},      {"GET", "/v1/item?x=1", 200, "replaced"},
+      {"POST", "/v1/item", 200, "posted"},       {"PUT", "/v1/item", 404, nullptr},
+      {"GET", "/v1/item/", 404, nullptr},        {"GET", "/V1/ITEM", 404, nullptr},
+      {"GET", "/v1/it%65m", 404, nullptr},       {"GET", "/health", 200, "overridden"},
+      {"GET", "/files/a.png", 200, "files"},     {"GET", "/files/a%20b/c?x=1", 200, "files"},
+      {"GET", "/files/", 200, "files"},          {"GET", "/files/big/one", 200, "big"},
+      {"GET", "/files/bigger", 200, "files"},    {"GET", "/files/readme", 200, "readme"},
+      {"GET", "/files", 404, nullptr},           {"POST", "/files/a.png", 404, nullptr},
+      {"GET", "/filesystem", 404, nullptr},      {"GET", "/v1/*", 404, nullptr},
   };
   for (const auto& testCase : cases) {
     SCOPED_TRACE(std::string(testCase.method) + " " + testCase.target);

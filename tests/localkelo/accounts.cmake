@@ -6,6 +6,7 @@ target_sources(test_localkelo PRIVATE
   accounts/DeviceEndpointsTests.cpp
   accounts/DeviceRegistrationTests.cpp
   accounts/GeoDetailsEndpointTests.cpp
+  accounts/LauncherImagesEndpointTests.cpp
   accounts/ProfilePhotoEndpointTests.cpp
   accounts/SelfUserEndpointsTests.cpp
   accounts/SignInAttemptTests.cpp

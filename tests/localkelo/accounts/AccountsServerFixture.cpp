@@ -86,7 +86,10 @@ Reply AccountsServerFixture::send(const platform::net::URLRequest& request) {
           [&](std::optional<platform::Data> data, std::optional<platform::net::HTTPURLResponse> response,
               std::optional<platform::Error> error) {
             Reply answer;
-            if (response) answer.status = response->statusCode();
+            if (response) {
+              answer.status = response->statusCode();
+              answer.contentType = response->valueForHTTPHeaderField("Content-Type");
+            }
             if (data) answer.body = platform::stringFromData(*data);
             answer.json = nlohmann::json::parse(answer.body, nullptr, false);
             if (answer.json.is_discarded()) answer.json = nullptr;

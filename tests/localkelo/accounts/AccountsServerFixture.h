@@ -18,6 +18,7 @@ namespace localkelo::testing {
 struct Reply {
   int status = 0;
   std::string body;
+  std::optional<std::string> contentType;
   // Null when the body is not JSON.
   nlohmann::json json;
 };
