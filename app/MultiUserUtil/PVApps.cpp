@@ -9,6 +9,7 @@
 #include "app/Utils/StoredRecordDecoder.h"
 #include "app/Utils/StoredRecordEncoder.h"
 #include "app/Utils/TextComponents.h"
+#include "platform/foundation/PercentEncoding.h"
 
 namespace keyvant {
 namespace {
@@ -38,6 +39,13 @@ std::string capitalized(std::string_view text) {
   return result;
 }
 
+// Names carry characters such as "?" or blanks that would end the path or spoil the address: each
+// stands escaped in its segment.
+std::string pathSegment(std::string_view text) {
+  static const auto allowed = platform::CharacterSet::urlPathAllowed().removing("/");
+  return platform::PercentEncoding::encode(text, allowed);
+}
+
 }  // namespace
 
 PVApps::PVApps(const nlohmann::json& json)
@@ -48,7 +56,7 @@ PVApps::PVApps(const nlohmann::json& json)
       redirectScheme(IncomingJSON::stringOrEmpty(json, "app_schema")),
       shortTitle(IncomingJSON::stringOrEmpty(json, "short_title")),
       longTitle(IncomingJSON::stringOrEmpty(json, "long_title")) {
-  const std::string name = lowercased(*app_name);
+  const std::string name = pathSegment(lowercased(*app_name));
   const std::string base =
       "https://" + PVEnvironment::shared().launcherImagesHost() + "/images/mobileapps/" + name + "/";
   logoImagePath = base + name + ".png";

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
 #include "app/MultiUserUtil/PVApps.h"
 #include "app/MultiUserUtil/PVUser.h"
 #include "app/MultiUserUtil/PVUserHandler.h"
@@ -16,6 +19,12 @@
 
 namespace shelltest {
 namespace {
+
+std::size_t occurrences(const std::string& text, const std::string& piece) {
+  std::size_t count = 0;
+  for (auto at = text.find(piece); at != std::string::npos; at = text.find(piece, at + piece.size())) ++count;
+  return count;
+}
 
 class FirstRunRoadTest : public DemoScriptTest {
  protected:
@@ -51,6 +60,29 @@ TEST_F(FirstRunRoadTest, OnboardingGuestSignInAndTheAppsTab) {
   EXPECT_EQ(drawer.find("Label \"Notes\""), std::string::npos) << apps;
   EXPECT_FALSE(requestsTo("/accounts/mobileapp/details").empty());
 
+  // Once the pictures have come, each tile shows its three and the drawer's row its icon; each
+  // address the phone asked for names one file the accounts server serves, none of them a 404.
+  const auto pictured = between(run.output, "tap Apps", "tap Notes");
+  const auto settled = pictured.substr(pictured.rfind("> wait"));
+  EXPECT_EQ(occurrences(settled, "Image (unnamed"), 7u) << settled;
+  std::set<std::string> served;
+  for (const std::string name : {"kelomail", "kelonotes", "kelodesk"}) {
+    const std::string folder = "/images/mobileapps/" + name + "%3F%3F%3F/";
+    served.insert(folder + name + "%3F%3F%3F.png");
+    for (const char* file :
+         {"pvld_small.png", "pvld_big.png", "ld_pvl_small.png", "ld_pvl_big.png", "ld_pvld_big.png"}) {
+      served.insert(folder + file);
+    }
+  }
+  std::size_t pictureRequests = 0;
+  for (const auto& request : kelo.accounts().requests()) {
+    if (!request.path.starts_with("/images/")) continue;
+    ++pictureRequests;
+    EXPECT_EQ(request.query, "") << request.path;
+    EXPECT_TRUE(served.contains(request.path)) << request.path;
+  }
+  EXPECT_GE(pictureRequests, 7u);
+
   EXPECT_NE(between(run.output, "tap Notes", "tap Install").find("PVAppDetailViewController"), std::string::npos);
   EXPECT_EQ(run.output.find("???"), std::string::npos) << "the filter's marker shows nowhere";
   EXPECT_NE(between(run.output, "tap Install", "tap Close").find("opens https://apps.kelo.test/"), std::string::npos);
@@ -77,7 +109,8 @@ TEST_F(FirstRunRoadTest, OnboardingGuestSignInAndTheAppsTab) {
 // once, over home, before home's own tour.
 class FirstRunMigratedRoadTest : public AppShellFixture {
  protected:
-  std::shared_ptr<keyvant::PVDIYContainerViewController> cardsOver(const platform::ui::ViewController& shell) const {
+  std::shared_ptr<keyvant::PVDIYContainerViewController> cardsOver(
+      const platform::ui::ViewController& shell) const {
     for (const auto& child : shell.children())
       if (auto cards = std::dynamic_pointer_cast<keyvant::PVDIYContainerViewController>(child)) return cards;
     return nullptr;
@@ -92,9 +125,11 @@ TEST_F(FirstRunMigratedRoadTest, TheCardsShowOnceOverHomeThenHomesTour) {
   ASSERT_TRUE(shell);
   const auto account = keyvant::PVUserHandler::shared()->getCurrentUser();
   ASSERT_TRUE(account && account->isMigrated.value_or(false));
-  const auto stack = std::dynamic_pointer_cast<platform::ui::NavigationController>(shell->viewControllers().at(0));
+  const auto stack =
+      std::dynamic_pointer_cast<platform::ui::NavigationController>(shell->viewControllers().at(0));
   ASSERT_TRUE(stack && !stack->viewControllers().empty());
-  const auto home = std::dynamic_pointer_cast<keyvant::PVAuthHomeViewController>(stack->viewControllers().front());
+  const auto home =
+      std::dynamic_pointer_cast<keyvant::PVAuthHomeViewController>(stack->viewControllers().front());
   ASSERT_TRUE(home);
 
   // Home has appeared and the consent is settled: the cards lie over it, expanded, first card first.

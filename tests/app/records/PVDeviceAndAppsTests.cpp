@@ -10,6 +10,7 @@
 #include "app/Utils/StoredRecordDecoder.h"
 #include "app/Utils/StoredRecordEncoder.h"
 #include "platform/foundation/Locale.h"
+#include "platform/foundation/URL.h"
 #include "tests/app/records/AccountCoreFixture.h"
 
 namespace {
@@ -144,6 +145,37 @@ TEST_F(RecordsPVApps, DerivesImageAddressesFromTheLowerCasedName) {
   EXPECT_EQ(app.redirectScheme, "keloquillo://");
   EXPECT_EQ(app.shortTitle, "Notes");
   EXPECT_EQ(app.longTitle, "Notes for teams");
+}
+
+// Each address names its own file: a "?" or a blank in the name would otherwise end the path or
+// spoil the address, and the seven pictures would all be asked for at one path.
+TEST_F(RecordsPVApps, ImageAddressesEscapeTheNameAsAPathSegment) {
+  const struct {
+    const char* appName;
+    const char* folder;
+  } cases[] = {
+      {"KeloMail???", "kelomail%3F%3F%3F"},
+      {"Kelo Notes #2", "kelo%20notes%20%232"},
+      {"desk/100%", "desk%2F100%25"},
+      {"helpa-desk_v1.2~", "helpa-desk_v1.2~"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.appName);
+    const PVApps app(json{{"app_name", c.appName}});
+    const std::string folder = std::string("/images/mobileapps/") + c.folder + "/";
+    const auto logo = platform::URL::make(app.logoImagePath);
+    ASSERT_TRUE(logo);
+    EXPECT_EQ(logo->rawComponents().path, folder + c.folder + ".png");
+    EXPECT_FALSE(logo->query());
+    for (const auto* address : {&app.bigImageURL, &app.lineDrawingSmallImageURL, &app.lineDrawingBigImageURL,
+                                &app.lineDrawingDetailImageURL, &app.smallImageURL, &app.defaultImagePath}) {
+      const auto url = platform::URL::make(*address);
+      ASSERT_TRUE(url) << *address;
+      EXPECT_TRUE(url->rawComponents().path.starts_with(folder)) << *address;
+      EXPECT_FALSE(url->query()) << *address;
+    }
+    EXPECT_EQ(app.app_name, c.appName) << "the name itself is kept as sent";
+  }
 }
 
 TEST_F(RecordsPVApps, MissingTextsBecomeEmptyAndTheImageHostCanMove) {
