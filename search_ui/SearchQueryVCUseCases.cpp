@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/objectstore/FetchedResultsController.h"
 #include "platform/objectstore/ManagedObjectContext.h"
 #include "search_ui/DataStore/CoreDataStack.h"
 #include "search_ui/DataStore/SavedSearches.h"
@@ -20,11 +21,14 @@ namespace {
 using platform::objectstore::FetchRequest;
 using platform::objectstore::Predicate;
 using platform::objectstore::Value;
+using Controller = SearchQueryVCUseCases::Controller;
 
 constexpr const char* kSuggestionFetchFailed = "Error while fetching data from core data";
 constexpr const char* kAllServices = "all";
 
-void tellSuggestionFetchFailed(const char* operation) {
+// Fetches and tells a failure to the log and the host; the controller keeps what it had.
+void fetchAndReport(Controller& controller, const char* operation) {
+  if (controller.performFetch()) return;
   SearchKitLogger::errorLog(std::string(kSuggestionFetchFailed) + " in " + operation);
   if (const auto listener = hostListener(&SearchKitEventListeners::getErrorListener)) listener->dbRecordFetchFailed();
 }
@@ -34,11 +38,15 @@ std::optional<std::int64_t> suggestionAccount() {
   return KeloSearchKit::kuidNumber(KeloSearchKit::sharedInstance()->getCurrentUserKUID());
 }
 
-Predicate ofAccount(std::int64_t account) { return Predicate::equal("account_kuid", account); }
+// Without a numeric user nothing matches.
+Predicate ofAccount(std::optional<std::int64_t> account) {
+  return account ? Predicate::equal("account_kuid", *account) : Predicate::anyOf({});
+}
 
 // The user's listed services; "all" alone when the user has none stored.
-Predicate ofListedServices(std::int64_t account) {
-  const auto ordered = UserPrefManager::getOrderedServiceListForUser(account);
+Predicate ofListedServices(std::optional<std::int64_t> account) {
+  if (!account) return ofAccount(account);
+  const auto ordered = UserPrefManager::getOrderedServiceListForUser(*account);
   std::vector<Value> services;
   if (ordered && !ordered->empty()) {
     services.assign(ordered->begin(), ordered->end());
@@ -48,23 +56,18 @@ Predicate ofListedServices(std::int64_t account) {
   return Predicate::allOf({ofAccount(account), Predicate::in("service_name", std::move(services))});
 }
 
-std::size_t limitOf(std::int64_t count) { return count > 0 ? static_cast<std::size_t>(count) : 0; }
+std::size_t fetchLimitOf(std::int64_t limit) { return limit > 0 ? static_cast<std::size_t>(limit) : 0; }
 
-template <class Entity>
-std::optional<std::vector<std::shared_ptr<Entity>>> fetchAs(platform::objectstore::ManagedObjectContext& context,
-                                                             const FetchRequest& request) {
-  const auto rows = context.fetch(request);
-  if (!rows) return std::nullopt;
-  std::vector<std::shared_ptr<Entity>> typed;
-  for (const auto& row : *rows) {
-    if (auto entity = std::dynamic_pointer_cast<Entity>(row)) typed.push_back(std::move(entity));
-  }
-  return typed;
+// The store reads a limit of 0 as none at all, so a non-positive limit matches nothing instead.
+void limitTo(Controller& controller, std::int64_t limit, Predicate predicate) {
+  auto& request = controller.fetchRequest();
+  request.fetchLimit = fetchLimitOf(limit);
+  request.predicate = limit > 0 ? std::move(predicate) : Predicate::anyOf({});
 }
 
-std::string textOf(const Value& value) {
-  const auto* text = std::get_if<std::string>(&value);
-  return text ? *text : std::string();
+Predicate containingText(const std::string& searchString, const char* key, Predicate predicate) {
+  if (searchString.empty()) return predicate;
+  return Predicate::allOf({Predicate::containsIgnoringCase(key, searchString), std::move(predicate)});
 }
 
 }  // namespace
@@ -73,15 +76,52 @@ SearchQueryVCUseCases::SearchQueryVCUseCases() : currentUser_(suggestionAccount(
   if (const auto stack = KeloSearchKit::sharedInstance()->coreDataStack()) childContext_ = stack->context();
 }
 
-void SearchQueryVCUseCases::searchContacts(const std::string& searchString, std::int64_t fetchCount) {
-  if (!childContext_ || !currentUser_) return;
-  const auto limit = fetchCount == kCurrentLimit ? numberOfContactsRequested : fetchCount;
-  // The store reads 0 as no limit at all: a non-positive limit shows no contact.
-  if (limit <= 0) {
-    contacts_.clear();
-    return;
+SearchQueryVCUseCases::~SearchQueryVCUseCases() = default;
+
+std::size_t SearchQueryVCUseCases::rowsOf(const std::shared_ptr<Controller>& controller) {
+  const auto sections = controller ? controller->sections() : std::nullopt;
+  return sections && !sections->empty() ? sections->front().numberOfObjects : 0;
+}
+
+const std::shared_ptr<Controller>& SearchQueryVCUseCases::fetchedResultsController() {
+  if (!fetchedResultsController_ && childContext_) {
+    FetchRequest request{UserContacts::kEntityName, std::nullopt, {{"usage_count", false}},
+                         fetchLimitOf(numberOfContactsRequested)};
+    fetchedResultsController_ = std::make_shared<Controller>(std::move(request), childContext_);
   }
-  auto predicate = ofAccount(*currentUser_);
+  return fetchedResultsController_;
+}
+
+const std::shared_ptr<Controller>& SearchQueryVCUseCases::histFetchedResultsController() {
+  if (!histFetchedResultsController_ && childContext_) {
+    FetchRequest request{SearchHistory::kEntityName, std::nullopt, {{"timestamp", false}}};
+    // One row per distinct query and mention, ordered by its newest run.
+    request.resultType = platform::objectstore::FetchRequestResultType::dictionary;
+    request.propertiesToFetch = {"search_query", "mention_kuid", "mention_contact_name"};
+    request.propertiesToGroupBy = request.propertiesToFetch;
+    request.returnsDistinctResults = true;
+    histFetchedResultsController_ = std::make_shared<Controller>(std::move(request), childContext_);
+    limitTo(*histFetchedResultsController_, numberOfHistoryRequested, ofAccount(suggestionAccount()));
+    fetchAndReport(*histFetchedResultsController_, "histFetchedResultsController");
+  }
+  return histFetchedResultsController_;
+}
+
+const std::shared_ptr<Controller>& SearchQueryVCUseCases::savedSearchFetchedResultsController() {
+  if (!savedSearchFetchedResultsController_ && childContext_) {
+    FetchRequest request{SavedSearches::kEntityName, std::nullopt, {{"lmtime", false}}};
+    savedSearchFetchedResultsController_ = std::make_shared<Controller>(std::move(request), childContext_);
+    limitTo(*savedSearchFetchedResultsController_, numberOfSavedSearchesRequested,
+            ofListedServices(suggestionAccount()));
+    fetchAndReport(*savedSearchFetchedResultsController_, "savedSearchFetchedResultsController");
+  }
+  return savedSearchFetchedResultsController_;
+}
+
+void SearchQueryVCUseCases::searchContacts(const std::string& searchString, std::int64_t fetchCount) {
+  const auto& controller = fetchedResultsController();
+  if (!controller) return;
+  auto predicate = ofAccount(currentUser_);
   if (!searchString.empty()) {
     predicate = Predicate::allOf({Predicate::anyOf({Predicate::containsIgnoringCase("first_last_name", searchString),
                                                     Predicate::containsIgnoringCase("last_first_name", searchString),
@@ -89,84 +129,55 @@ void SearchQueryVCUseCases::searchContacts(const std::string& searchString, std:
                                                     Predicate::containsIgnoringCase("nick_name", searchString)}),
                                   std::move(predicate)});
   }
-  const FetchRequest request{UserContacts::kEntityName, std::move(predicate), {{"usage_count", false}},
-                             limitOf(limit)};
-  if (auto rows = fetchAs<UserContacts>(*childContext_, request)) {
-    contacts_ = std::move(*rows);
-  } else {
-    tellSuggestionFetchFailed("searchContacts");
-  }
-}
-
-std::optional<std::vector<HistorySuggestion>> SearchQueryVCUseCases::historyRows(const std::string& searchString,
-                                                                              std::int64_t mention,
-                                                                              std::int64_t limit) {
-  if (!childContext_ || !currentUser_) return std::nullopt;
-  if (limit <= 0) return std::vector<HistorySuggestion>();
-  std::vector<Predicate> conditions;
-  if (!searchString.empty()) conditions.push_back(Predicate::containsIgnoringCase("search_query", searchString));
-  if (mention != -1) conditions.push_back(Predicate::in("mention_kuid", {std::int64_t{-1}, mention}));
-  conditions.push_back(ofAccount(*currentUser_));
-  const FetchRequest request{SearchHistory::kEntityName, Predicate::allOf(std::move(conditions)),
-                             {{"timestamp", false}}, limitOf(limit)};
-  // One row per distinct query and mention, ordered by its newest run.
-  const auto groups = childContext_->fetchGroups(request, {"search_query", "mention_kuid", "mention_contact_name"},
-                                                 "timestamp");
-  if (!groups) {
-    tellSuggestionFetchFailed("searchHistory");
-    return std::nullopt;
-  }
-  std::vector<HistorySuggestion> rows;
-  for (const auto& group : *groups) {
-    HistorySuggestion row;
-    row.search_query = textOf(group.at("search_query"));
-    if (const auto* kuid = std::get_if<std::int64_t>(&group.at("mention_kuid"))) row.mention_kuid = *kuid;
-    row.mention_contact_name = textOf(group.at("mention_contact_name"));
-    rows.push_back(std::move(row));
-  }
-  return rows;
-}
-
-std::optional<std::vector<std::shared_ptr<SavedSearches>>> SearchQueryVCUseCases::savedSearchRows(
-    const std::string& searchString, std::int64_t limit) {
-  // Read anew: the saved searches follow the user the adapter answers now.
-  const auto account = suggestionAccount();
-  if (!childContext_ || !account) return std::nullopt;
-  if (limit <= 0) return std::vector<std::shared_ptr<SavedSearches>>();
-  auto predicate = ofListedServices(*account);
-  if (!searchString.empty()) {
-    predicate = Predicate::allOf({Predicate::containsIgnoringCase("saved_search_name", searchString),
-                                  std::move(predicate)});
-  }
-  const FetchRequest request{SavedSearches::kEntityName, std::move(predicate), {{"lmtime", false}}, limitOf(limit)};
-  auto rows = fetchAs<SavedSearches>(*childContext_, request);
-  if (!rows) tellSuggestionFetchFailed("searchSavedSearches");
-  return rows;
+  limitTo(*controller, fetchCount == kCurrentLimit ? numberOfContactsRequested : fetchCount, std::move(predicate));
+  fetchAndReport(*controller, "searchContacts");
 }
 
 void SearchQueryVCUseCases::searchHistory(const std::string& searchString) {
-  auto rows = historyRows(searchString, SearchResultsViewModel::QueryVC::suggestionKUID.value_or(-1),
-                          numberOfHistoryRequested);
-  if (rows) history_ = std::move(*rows);
+  const auto& controller = histFetchedResultsController();
+  if (!controller) return;
+  const auto mention = SearchResultsViewModel::QueryVC::suggestionKUID.value_or(-1);
+  auto predicate = ofAccount(currentUser_);
+  if (mention != -1) {
+    predicate = Predicate::allOf({Predicate::in("mention_kuid", {std::int64_t{-1}, mention}), std::move(predicate)});
+  }
+  limitTo(*controller, numberOfHistoryRequested, containingText(searchString, "search_query", std::move(predicate)));
+  fetchAndReport(*controller, "searchHistory");
 }
 
 void SearchQueryVCUseCases::searchSavedSearches(const std::string& searchString) {
-  auto rows = savedSearchRows(searchString, numberOfSavedSearchesRequested);
-  if (rows) savedSearches_ = std::move(*rows);
+  const auto& controller = savedSearchFetchedResultsController();
+  if (!controller) return;
+  // Read anew: the saved searches follow the user the adapter answers now.
+  limitTo(*controller, numberOfSavedSearchesRequested,
+          containingText(searchString, "saved_search_name", ofListedServices(suggestionAccount())));
+  fetchAndReport(*controller, "searchSavedSearches");
 }
 
 std::vector<HistorySuggestion> SearchQueryVCUseCases::fetchRecentSearches(std::size_t limit) {
-  auto rows = historyRows("", -1, static_cast<std::int64_t>(limit));
-  if (!rows) return {};
-  history_ = *rows;
-  return std::move(*rows);
+  const auto& controller = histFetchedResultsController();
+  if (!controller) return {};
+  limitTo(*controller, static_cast<std::int64_t>(limit), ofAccount(currentUser_));
+  fetchAndReport(*controller, "fetchRecentSearches");
+  std::vector<HistorySuggestion> rows;
+  for (std::size_t row = 0; row < std::min(limit, rowsOf(controller)); ++row) {
+    if (const auto dictionary = controller->dictionary(0, row)) rows.push_back(HistorySuggestion::fromRow(*dictionary));
+  }
+  return rows;
 }
 
 std::vector<std::shared_ptr<SavedSearches>> SearchQueryVCUseCases::fetchSavedSearches(std::size_t limit) {
-  auto rows = savedSearchRows("", static_cast<std::int64_t>(limit));
-  if (!rows) return {};
-  savedSearches_ = *rows;
-  return std::move(*rows);
+  const auto& controller = savedSearchFetchedResultsController();
+  if (!controller) return {};
+  limitTo(*controller, static_cast<std::int64_t>(limit), ofListedServices(currentUser_));
+  fetchAndReport(*controller, "fetchSavedSearches");
+  std::vector<std::shared_ptr<SavedSearches>> rows;
+  for (std::size_t row = 0; row < std::min(limit, rowsOf(controller)); ++row) {
+    if (auto saved = std::dynamic_pointer_cast<SavedSearches>(controller->object(0, row))) {
+      rows.push_back(std::move(saved));
+    }
+  }
+  return rows;
 }
 
 }  // namespace searchkit

@@ -10,31 +10,40 @@
 #include "search_ui/HistorySuggestion.h"
 
 namespace platform::objectstore {
+class FetchedResultsController;
 class ManagedObjectContext;
-}
+}  // namespace platform::objectstore
 
 namespace searchkit {
 
 class SavedSearches;
-class UserContacts;
 
-// The query screen's suggestion data: the user's contacts, distinct recent searches and saved
-// searches of the listed services, each re-fetched for the typed text. Main queue only. A current
-// user id that is not a decimal number gives no suggestions.
+// The query screen's suggestion data: three fetched-results controllers over the store, for the
+// user's contacts, distinct recent searches and saved searches of the listed services, each
+// fetched again for the typed text. They track no later change: readers reload after a search.
+// Main queue only. A current user id that is not a decimal number gives no suggestions.
 class SearchQueryVCUseCases {
  public:
+  using Controller = platform::objectstore::FetchedResultsController;
   // -1 as a fetch count: the current contact limit.
   static constexpr std::int64_t kCurrentLimit = -1;
 
   SearchQueryVCUseCases();
+  ~SearchQueryVCUseCases();
 
   std::int64_t numberOfContactsRequested = 3;
   std::int64_t numberOfHistoryRequested = 3;
   std::int64_t numberOfSavedSearchesRequested = 3;
 
-  const std::vector<std::shared_ptr<UserContacts>>& contacts() const { return contacts_; }
-  const std::vector<HistorySuggestion>& history() const { return history_; }
-  const std::vector<std::shared_ptr<SavedSearches>>& savedSearches() const { return savedSearches_; }
+  // Each made on first use, empty without a store. The contacts are fetched by the first search;
+  // the recent searches (grouped rows of "search_query", "mention_kuid" and
+  // "mention_contact_name") and the saved searches at once.
+  const std::shared_ptr<Controller>& fetchedResultsController();
+  const std::shared_ptr<Controller>& histFetchedResultsController();
+  const std::shared_ptr<Controller>& savedSearchFetchedResultsController();
+
+  // Rows of a controller's one section: 0 before its first fetch or without a store.
+  static std::size_t rowsOf(const std::shared_ptr<Controller>& controller);
 
   void searchContacts(const std::string& searchString, std::int64_t fetchCount);
   // While a contact is mentioned, only searches without a mention or with that contact.
@@ -46,17 +55,11 @@ class SearchQueryVCUseCases {
   std::vector<std::shared_ptr<SavedSearches>> fetchSavedSearches(std::size_t limit);
 
  private:
-  // None when the store or the user is missing or the fetch failed (then told to the host).
-  std::optional<std::vector<HistorySuggestion>> historyRows(const std::string& searchString, std::int64_t mention,
-                                                            std::int64_t limit);
-  std::optional<std::vector<std::shared_ptr<SavedSearches>>> savedSearchRows(const std::string& searchString,
-                                                                             std::int64_t limit);
-
   std::optional<std::int64_t> currentUser_;
   std::shared_ptr<platform::objectstore::ManagedObjectContext> childContext_;
-  std::vector<std::shared_ptr<UserContacts>> contacts_;
-  std::vector<HistorySuggestion> history_;
-  std::vector<std::shared_ptr<SavedSearches>> savedSearches_;
+  std::shared_ptr<Controller> fetchedResultsController_;
+  std::shared_ptr<Controller> histFetchedResultsController_;
+  std::shared_ptr<Controller> savedSearchFetchedResultsController_;
 };
 
 }  // namespace searchkit

@@ -1,6 +1,7 @@
 #include "search_ui/SearchQueryViewController.h"
 
 #include "platform/foundation/Notification.h"
+#include "platform/objectstore/FetchedResultsController.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
@@ -352,11 +353,13 @@ int SearchQueryViewController::numberOfRows(ui::TableView&, int section) {
     case services:
       return QueryVC::isSuggestionServiceIconTapped ? 1 : 0;
     case contacts:
-      return QueryVC::isAtMensionSelected ? 0 : static_cast<int>(queryVCHelper_.contacts().size());
+      return QueryVC::isAtMensionSelected
+                 ? 0
+                 : static_cast<int>(SearchQueryVCUseCases::rowsOf(queryVCHelper_.fetchedResultsController()));
     case recentSearches:
-      return static_cast<int>(queryVCHelper_.history().size());
+      return static_cast<int>(SearchQueryVCUseCases::rowsOf(queryVCHelper_.histFetchedResultsController()));
     case savedSearches:
-      return static_cast<int>(queryVCHelper_.savedSearches().size());
+      return static_cast<int>(SearchQueryVCUseCases::rowsOf(queryVCHelper_.savedSearchFetchedResultsController()));
     default:
       return 0;
   }
@@ -377,14 +380,14 @@ std::shared_ptr<ui::TableViewCell> SearchQueryViewController::cellForRow(ui::Tab
       if (const auto cell = std::dynamic_pointer_cast<ContactSuggestionTableViewCell>(
               tableView.dequeueReusableCell(ContactSuggestionTableViewCell::kReuseIdentifier, indexPath))) {
         cell->delegate = sharedAs<SearchQueryViewController>();
-        if (row < queryVCHelper_.contacts().size()) cell->setContact(queryVCHelper_.contacts()[row]);
+        if (auto contact = contactAt(row)) cell->setContact(std::move(contact));
         return cell;
       }
       break;
     case recentSearches:
       if (const auto cell = std::dynamic_pointer_cast<HistorySuggestionTableViewCell>(
               tableView.dequeueReusableCell(HistorySuggestionTableViewCell::kReuseIdentifier, indexPath))) {
-        if (row < queryVCHelper_.history().size()) cell->setHistory(queryVCHelper_.history()[row]);
+        if (auto history = historyAt(row)) cell->setHistory(std::move(history));
         cell->delegate = sharedAs<SearchQueryViewController>();
         return cell;
       }
@@ -393,8 +396,7 @@ std::shared_ptr<ui::TableViewCell> SearchQueryViewController::cellForRow(ui::Tab
       if (const auto cell =
               std::dynamic_pointer_cast<SavedSearchSuggestionTableViewCell>(tableView.dequeueReusableCell(
                   SavedSearchSuggestionTableViewCell::kReuseIdentifier, indexPath))) {
-        if (row < queryVCHelper_.savedSearches().size())
-          cell->setSavedSearch(queryVCHelper_.savedSearches()[row]);
+        if (auto saved = savedSearchAt(row)) cell->setSavedSearch(std::move(saved));
         return cell;
       }
       break;
@@ -451,6 +453,23 @@ std::shared_ptr<ui::View> SearchQueryViewController::viewForFooter(ui::TableView
   footer->sectionType = type;
   footer->delegate = sharedAs<SearchQueryViewController>();
   return footer;
+}
+
+std::shared_ptr<UserContacts> SearchQueryViewController::contactAt(std::size_t row) {
+  const auto& controller = queryVCHelper_.fetchedResultsController();
+  return controller ? std::dynamic_pointer_cast<UserContacts>(controller->object(0, row)) : nullptr;
+}
+
+std::optional<HistorySuggestion> SearchQueryViewController::historyAt(std::size_t row) {
+  const auto& controller = queryVCHelper_.histFetchedResultsController();
+  const auto dictionary = controller ? controller->dictionary(0, row) : std::nullopt;
+  if (!dictionary) return std::nullopt;
+  return HistorySuggestion::fromRow(*dictionary);
+}
+
+std::shared_ptr<SavedSearches> SearchQueryViewController::savedSearchAt(std::size_t row) {
+  const auto& controller = queryVCHelper_.savedSearchFetchedResultsController();
+  return controller ? std::dynamic_pointer_cast<SavedSearches>(controller->object(0, row)) : nullptr;
 }
 
 std::int64_t SearchQueryViewController::limitOf(int section) const {
@@ -546,11 +565,11 @@ void SearchQueryViewController::didSelectRow(ui::TableView& tableView, const ui:
       QueryVC::isNamelabledisplay = false;
       QueryVC::suggestionKUID = -1;
       auto cell = std::dynamic_pointer_cast<HistorySuggestionTableViewCell>(tableView.cellForRow(indexPath));
-      if (!cell && row < queryVCHelper_.history().size()) {
+      if (auto history = cell ? std::nullopt : historyAt(row)) {
         cell = std::dynamic_pointer_cast<HistorySuggestionTableViewCell>(
             tableView.dequeueReusableCell(HistorySuggestionTableViewCell::kReuseIdentifier, indexPath));
         if (cell) {
-          cell->setHistory(queryVCHelper_.history()[row]);
+          cell->setHistory(std::move(history));
           cell->delegate = sharedAs<SearchQueryViewController>();
         }
       }
@@ -565,10 +584,10 @@ void SearchQueryViewController::didSelectRow(ui::TableView& tableView, const ui:
     case savedSearches: {
       auto cell =
           std::dynamic_pointer_cast<SavedSearchSuggestionTableViewCell>(tableView.cellForRow(indexPath));
-      if (!cell && row < queryVCHelper_.savedSearches().size()) {
+      if (auto saved = cell ? nullptr : savedSearchAt(row)) {
         cell = std::dynamic_pointer_cast<SavedSearchSuggestionTableViewCell>(
             tableView.dequeueReusableCell(SavedSearchSuggestionTableViewCell::kReuseIdentifier, indexPath));
-        if (cell) cell->setSavedSearch(queryVCHelper_.savedSearches()[row]);
+        if (cell) cell->setSavedSearch(std::move(saved));
       }
       if (cell && cell->savedSearch()) FilterVCHelper::ConvertDataAndPresentResultVC(*cell->savedSearch());
       tellHostListener(

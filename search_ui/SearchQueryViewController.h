@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
+#include <optional>
 
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/TableViewDataSource.h"
@@ -19,6 +21,8 @@ class TableView;
 namespace searchkit {
 
 class QueryVCSearchBar;
+class SavedSearches;
+class UserContacts;
 
 // The first screen of the search: the query bar in the navigation bar and four suggestion
 // sections (the services row, contacts, recent and saved searches) that follow the typed text.
@@ -107,6 +111,10 @@ class SearchQueryViewController : public KSQueryBaseController,
   // The three sections fetched for `text`, contacts with `contactCount`.
   void searchAll(const std::string& text, const std::string& contactText, std::int64_t contactCount);
   void reloadOnMain();
+  // The controllers' rows; none outside them.
+  std::shared_ptr<UserContacts> contactAt(std::size_t row);
+  std::optional<HistorySuggestion> historyAt(std::size_t row);
+  std::shared_ptr<SavedSearches> savedSearchAt(std::size_t row);
   std::int64_t limitOf(int section) const;
   // The row of the cell while the table shows it, else -1.
   std::int64_t positionOf(const platform::ui::TableViewCell& cell) const;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/foundation/DeviceDirectory.h"
+#include "platform/objectstore/FetchedResultsController.h"
 #include "platform/objectstore/ManagedObjectContext.h"
 #include "search_ui/DataStore/CoreDataStack.h"
 #include "search_ui/DataStore/SavedSearches.h"
@@ -72,7 +73,7 @@ void BM_KeystrokeFetches(benchmark::State& state, const std::string& text) {
     data.searchContacts(text, searchkit::SearchQueryVCUseCases::kCurrentLimit);
     data.searchHistory(text);
     data.searchSavedSearches(text);
-    benchmark::DoNotOptimize(data.contacts().size());
+    benchmark::DoNotOptimize(searchkit::SearchQueryVCUseCases::rowsOf(data.fetchedResultsController()));
   }
 }
 BENCHMARK_CAPTURE(BM_KeystrokeFetches, ShortText, std::string("re"))->Unit(benchmark::kMicrosecond);
@@ -83,7 +84,7 @@ void BM_ContactsFetch(benchmark::State& state, const std::string& text) {
   searchkit::SearchQueryVCUseCases data;
   for (auto _ : state) {
     data.searchContacts(text, searchkit::SearchQueryVCUseCases::kCurrentLimit);
-    benchmark::DoNotOptimize(data.contacts().size());
+    benchmark::DoNotOptimize(searchkit::SearchQueryVCUseCases::rowsOf(data.fetchedResultsController()));
   }
 }
 BENCHMARK_CAPTURE(BM_ContactsFetch, ShortText, std::string("re"))->Unit(benchmark::kMicrosecond);

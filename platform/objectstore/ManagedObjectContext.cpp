@@ -50,6 +50,15 @@ bool sortsBefore(const ManagedObject& left, const ManagedObject& right,
   return false;
 }
 
+// Whether the test fault fails this fetch; `failure`, when given, then receives why.
+bool faulted(const FetchRequest& request, std::optional<Error>* failure) {
+  const auto fault = fetchFault().get();
+  auto error = fault ? fault(request) : std::nullopt;
+  if (!error) return false;
+  if (failure) *failure = std::move(error);
+  return true;
+}
+
 }  // namespace
 
 std::shared_ptr<ManagedObjectContext> ManagedObjectContext::make(ConcurrencyType type,
@@ -220,12 +229,7 @@ void ManagedObjectContext::setFetchFault(FetchFault fault) { fetchFault().set(st
 
 std::optional<std::vector<std::shared_ptr<ManagedObject>>> ManagedObjectContext::fetch(
     const FetchRequest& request, std::optional<Error>* failure) {
-  if (const auto fault = fetchFault().get()) {
-    if (auto error = fault(request)) {
-      if (failure) *failure = std::move(error);
-      return std::nullopt;
-    }
-  }
+  if (faulted(request, failure)) return std::nullopt;
   auto found = fetchMatches(request);
   if (!found && failure) {
     *failure = storeError(kReadFailed, "The entity " + request.entityName + " could not be read");
@@ -319,6 +323,45 @@ std::optional<std::vector<ManagedObjectContext::Group>> ManagedObjectContext::fe
   groups.erase(groups.begin(), groups.begin() + static_cast<std::ptrdiff_t>(offset));
   if (request.fetchLimit > 0 && groups.size() > request.fetchLimit) groups.resize(request.fetchLimit);
   return groups;
+}
+
+std::optional<std::vector<ManagedObjectContext::Dictionary>> ManagedObjectContext::fetchDictionaries(
+    const FetchRequest& request, std::optional<Error>* failure) {
+  const auto* entity = model().entity(request.entityName);
+  std::vector<std::string> everyAttribute;
+  if (entity) {
+    for (const auto& attribute : entity->attributes) everyAttribute.push_back(attribute.name);
+  }
+  const auto& kept = request.propertiesToFetch.empty() ? everyAttribute : request.propertiesToFetch;
+  const auto keptOf = [&kept](const std::function<Value(const std::string&)>& valueOf) {
+    Dictionary dictionary;
+    for (const auto& key : kept) dictionary[key] = valueOf(key);
+    return dictionary;
+  };
+  std::vector<Dictionary> dictionaries;
+  if (request.propertiesToGroupBy.empty() && !request.returnsDistinctResults) {
+    const auto objects = fetch(request, failure);
+    if (!objects) return std::nullopt;
+    for (const auto& object : *objects) {
+      dictionaries.push_back(keptOf([&object](const std::string& key) { return object->value(key); }));
+    }
+    return dictionaries;
+  }
+  if (faulted(request, failure)) return std::nullopt;
+  const auto& groupBy = request.propertiesToGroupBy.empty() ? kept : request.propertiesToGroupBy;
+  const auto orderKey = request.sortDescriptors.empty() ? std::string() : request.sortDescriptors.front().key;
+  const auto groups = entity ? fetchGroups(request, groupBy, orderKey) : std::nullopt;
+  if (!groups) {
+    if (failure) *failure = storeError(kReadFailed, "The entity " + request.entityName + " could not be read");
+    return std::nullopt;
+  }
+  for (const auto& group : *groups) {
+    dictionaries.push_back(keptOf([&group](const std::string& key) {
+      const auto found = group.find(key);
+      return found == group.end() ? Value() : found->second;
+    }));
+  }
+  return dictionaries;
 }
 
 void ManagedObjectContext::setSaveFault(SaveFault fault) { saveFault().set(std::move(fault)); }
@@ -447,13 +490,6 @@ void ManagedObjectContext::rollback() {
     }
   }
   updated_.clear();
-}
-
-bool FetchedResultsController::performFetch(std::optional<Error>* failure) {
-  auto fetched = context_->fetch(request_, failure);
-  if (!fetched) return false;
-  fetchedObjects_ = std::move(*fetched);
-  return true;
 }
 
 }  // namespace platform::objectstore

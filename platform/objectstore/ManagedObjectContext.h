@@ -75,6 +75,10 @@ class ManagedObjectContext : public std::enable_shared_from_this<ManagedObjectCo
   std::optional<std::vector<Group>> fetchGroups(const FetchRequest& request,
                                                 const std::vector<std::string>& groupBy,
                                                 const std::string& newestKey);
+  // The answer to a dictionary request (see FetchRequest), with the failures of fetch.
+  using Dictionary = std::map<std::string, Value>;
+  std::optional<std::vector<Dictionary>> fetchDictionaries(const FetchRequest& request,
+                                                           std::optional<Error>* failure = nullptr);
   bool hasChanges() const { return !inserted_.empty() || !updated_.empty() || !deleted_.empty(); }
   // Absent on success. Failure keeps the changes.
   std::optional<Error> save();
@@ -134,27 +138,6 @@ class ManagedObjectContext : public std::enable_shared_from_this<ManagedObjectCo
   std::set<std::uint64_t> deleted_;
   // Over the store: the object of each saved row, by entity and primary key.
   std::map<std::pair<std::string, std::int64_t>, std::uint64_t> rowObjects_;
-};
-
-// The results of one fetch, kept as they were: changes made later are not tracked.
-class FetchedResultsController {
- public:
-  FetchedResultsController(FetchRequest request, std::shared_ptr<ManagedObjectContext> context)
-      : request_(std::move(request)), context_(std::move(context)) {}
-
-  // On the context's queue; false when the fetch failed (the earlier results stay), `failure`,
-  // when given, then receiving why.
-  bool performFetch(std::optional<Error>* failure = nullptr);
-  const std::vector<std::shared_ptr<ManagedObject>>& fetchedObjects() const { return fetchedObjects_; }
-  const FetchRequest& fetchRequest() const { return request_; }
-  // The request's predicate may be replaced; the next fetch uses it.
-  FetchRequest& fetchRequest() { return request_; }
-  const std::shared_ptr<ManagedObjectContext>& managedObjectContext() const { return context_; }
-
- private:
-  FetchRequest request_;
-  std::shared_ptr<ManagedObjectContext> context_;
-  std::vector<std::shared_ptr<ManagedObject>> fetchedObjects_;
 };
 
 }  // namespace platform::objectstore

@@ -62,6 +62,8 @@ struct SortDescriptor {
   bool ascending = true;
 };
 
+enum class FetchRequestResultType { managedObject, dictionary };
+
 struct FetchRequest {
   std::string entityName = {};
   std::optional<Predicate> predicate = std::nullopt;
@@ -69,6 +71,14 @@ struct FetchRequest {
   // 0: no limit.
   std::size_t fetchLimit = 0;
   std::size_t fetchOffset = 0;
+  // Dictionary results hold the properties to fetch (every attribute when none are named). Grouped
+  // or distinct ones are one per distinct value of the properties to group by (or else of those
+  // fetched), ordered by each group's greatest value of the first sort key, greatest first; the
+  // limit and offset then count groups.
+  FetchRequestResultType resultType = FetchRequestResultType::managedObject;
+  std::vector<std::string> propertiesToFetch = {};
+  std::vector<std::string> propertiesToGroupBy = {};
+  bool returnsDistinctResults = false;
 };
 
 }  // namespace platform::objectstore

@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/GregorianCalendar.h"
+#include "platform/objectstore/FetchedResultsController.h"
 #include "platform/objectstore/ManagedObjectContext.h"
 #include "platform/ui/AlertAction.h"
 #include "platform/ui/AlertController.h"

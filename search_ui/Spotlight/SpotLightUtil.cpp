@@ -1,6 +1,7 @@
 #include "search_ui/Spotlight/SpotLightUtil.h"
 
 #include "platform/foundation/DateFormatter.h"
+#include "platform/objectstore/FetchedResultsController.h"
 #include "platform/objectstore/ManagedObjectContext.h"
 #include "platform/searchindex/SearchableIndex.h"
 #include "platform/ui/Image.h"

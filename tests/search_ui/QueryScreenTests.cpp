@@ -28,6 +28,7 @@
 #include "search_ui/Callouts/NoPreViewVC.h"
 #include "search_ui/Constants/ColorConstants.h"
 #include "search_ui/DataStore/CoreDataStack.h"
+#include "search_ui/DataStore/SavedSearches.h"
 #include "search_ui/DataStore/SearchHistory.h"
 #include "search_ui/DataStore/UserContacts.h"
 #include "search_ui/Filters/FilterButtonView.h"
@@ -182,6 +183,23 @@ class QueryScreenTest : public SearchKitFixture {
     drainMain();
   }
   int rows(Screen& screen, int section) { return screen.numberOfRows(*screen.suggestionTableView(), section); }
+  // The texts of the section's rows as the table shows them.
+  std::vector<std::string> shown(Screen& screen, int section) {
+    auto& table = *screen.suggestionTableView();
+    table.layoutIfNeeded();
+    std::vector<std::string> texts;
+    for (int row = 0; row < table.numberOfRows(section); ++row) {
+      const auto cell = table.cellForRow({section, row});
+      if (const auto recent = std::dynamic_pointer_cast<searchkit::HistorySuggestionTableViewCell>(cell)) {
+        texts.push_back(recent->searchQueryLabel->text().value_or(""));
+      } else if (const auto saved = std::dynamic_pointer_cast<searchkit::SavedSearchSuggestionTableViewCell>(cell)) {
+        texts.push_back(saved->savedSearchNameLabel->text().value_or(""));
+      } else {
+        texts.push_back("<no cell>");
+      }
+    }
+    return texts;
+  }
   std::string header(Screen& screen, int section) {
     const auto view = std::dynamic_pointer_cast<searchkit::SuggestionSectionHeaderCellIOS11>(
         screen.viewForHeader(*screen.suggestionTableView(), section));
@@ -246,8 +264,7 @@ TEST_F(QueryScreenTest, ReturnDispatchesOneRecentSearchAndComingBackRestoresIt) 
     EXPECT_EQ(screen->searchbar()->text(), "weekly report") << "the last search back in the bar";
   }
   type(*screen, "");
-  EXPECT_EQ(screen->queryVCHelper().history().front().search_query, "weekly report");
-  EXPECT_EQ(rows(*screen, Screen::recentSearches), 3);
+  EXPECT_EQ(shown(*screen, Screen::recentSearches), (std::vector<std::string>{"weekly report", "old 3", "old 2"}));
   type(*screen, "weekly");
   EXPECT_EQ(rows(*screen, Screen::recentSearches), 1) << "one row however often it ran";
 }
@@ -318,6 +335,41 @@ TEST_F(QueryScreenTest, BackFromTheFirstQueryScreenLeavesTheSearch) {
   drainMain();
   EXPECT_EQ(navigation->topViewController(), host);
   EXPECT_FALSE(SearchResultsViewModel::QueryVC::isAtMensionSelected);
+}
+
+TEST_F(QueryScreenTest, WhatIsRecordedOrSavedMeanwhileShowsAtTheNextFetchAndShowMoreUncoversTheRest) {
+  const auto screen = open();
+  ASSERT_TRUE(screen);
+  EXPECT_EQ(shown(*screen, Screen::recentSearches), (std::vector<std::string>{"old 3", "old 2", "old 1"}));
+  auto& context = *kit->coreDataStack()->context();
+  searchkit::SearchHistory::make(-1, std::nullopt, 0, "fresh", "all", 99, kAsha, context);
+  searchkit::SearchHistory::make(-1, std::nullopt, 0, "old 1", "all", 100, kAsha, context);
+  searchkit::SavedSearches::make("quillo mail", "quillos", "{}", 5, kAsha, context, std::nullopt);
+  searchkit::SavedSearches::make("helpa tickets", "helpa", "{}", 6, kAsha, context, std::nullopt);
+  searchkit::SavedSearches::make("all mail", "all", "{}", 4, kAsha, context, std::nullopt);
+  ASSERT_FALSE(context.save());
+  screen->suggestionTableView()->reloadData();
+  EXPECT_EQ(shown(*screen, Screen::recentSearches), (std::vector<std::string>{"old 3", "old 2", "old 1"}))
+      << "a reload alone shows the last fetch";
+  EXPECT_TRUE(shown(*screen, Screen::savedSearches).empty());
+
+  type(*screen, "");
+  EXPECT_EQ(shown(*screen, Screen::recentSearches), (std::vector<std::string>{"old 1", "fresh", "old 3"}))
+      << "one row per query, placed by its newest run";
+  EXPECT_EQ(shown(*screen, Screen::savedSearches), (std::vector<std::string>{"quillo mail", "all mail"}))
+      << "only the listed services";
+  EXPECT_EQ(header(*screen, Screen::savedSearches), " Saved Searches");
+
+  auto& table = *screen->suggestionTableView();
+  EXPECT_EQ(screen->heightForFooter(table, Screen::recentSearches), Screen::kFooterHeight);
+  const auto footer = std::dynamic_pointer_cast<searchkit::SuggestionFooterTableViewCell>(table.footerView(Screen::recentSearches));
+  ASSERT_TRUE(footer);
+  footer->viewMoreButton->sendActions(ui::ControlEvent::touchUpInside);
+  drainMain();
+  EXPECT_EQ(shown(*screen, Screen::recentSearches),
+            (std::vector<std::string>{"old 1", "fresh", "old 3", "old 2"}));
+  EXPECT_EQ(screen->heightForFooter(table, Screen::recentSearches), Screen::kCollapsedHeight)
+      << "4 rows against a limit of 8";
 }
 
 TEST_F(QueryScreenTest, TheWidgetDownloadsEndReloadsTheSuggestions) {

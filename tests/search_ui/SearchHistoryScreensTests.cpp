@@ -10,6 +10,7 @@
 
 #include "platform/foundation/DateFormatter.h"
 #include "platform/foundation/Locale.h"
+#include "platform/objectstore/FetchedResultsController.h"
 #include "platform/objectstore/ManagedObjectContext.h"
 #include "platform/searchindex/SearchableIndex.h"
 #include "platform/ui/AlertController.h"

@@ -3,19 +3,21 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <type_traits>
 #include <vector>
 
+#include "platform/objectstore/FetchedResultsController.h"
 #include "platform/objectstore/ManagedObjectContext.h"
 #include "search_ui/DataStore/CoreDataStack.h"
 #include "search_ui/DataStore/SavedSearches.h"
 #include "search_ui/DataStore/SearchHistory.h"
 #include "search_ui/DataStore/UserContacts.h"
 #include "search_ui/KeloSearchKit.h"
+#include "search_ui/Listeners/SearchKitEventListeners.h"
 #include "search_ui/SearchKitConfig.h"
 #include "search_ui/SearchQueryVCUseCases.h"
 #include "search_ui/SearchResults/SearchResultsViewModel.h"
 #include "search_ui/UserPrefManager.h"
+#include "tests/search_ui/RecordingErrorListener.h"
 #include "tests/search_ui/SearchKitFixture.h"
 #include "tests/search_ui/SignedInHost.h"
 
@@ -59,16 +61,32 @@ class SuggestionDataTest : public SearchKitFixture {
     for (const auto& row : rows) texts.push_back(row.search_query);
     return texts;
   }
-  template <class Rows>
-  static std::vector<std::string> names(const Rows& rows) {
-    std::vector<std::string> texts;
-    for (const auto& row : rows) {
-      if constexpr (std::is_same_v<typename Rows::value_type, std::shared_ptr<searchkit::UserContacts>>) {
-        texts.push_back(row->first_name());
-      } else {
-        texts.push_back(row->saved_search_name().value_or(""));
-      }
+  // The recent searches the history controller holds, as the screen reads them.
+  static std::vector<HistorySuggestion> history(SearchQueryVCUseCases& data) {
+    std::vector<HistorySuggestion> rows;
+    const auto& controller = data.histFetchedResultsController();
+    for (std::size_t row = 0; row < SearchQueryVCUseCases::rowsOf(controller); ++row) {
+      rows.push_back(HistorySuggestion::fromRow(controller->dictionary(0, row).value()));
     }
+    return rows;
+  }
+  static std::vector<std::string> contactNames(SearchQueryVCUseCases& data) {
+    std::vector<std::string> texts;
+    for (const auto& object : data.fetchedResultsController()->fetchedObjects()) {
+      texts.push_back(std::dynamic_pointer_cast<searchkit::UserContacts>(object)->first_name());
+    }
+    return texts;
+  }
+  static std::vector<std::string> savedNames(SearchQueryVCUseCases& data) {
+    std::vector<std::string> texts;
+    for (const auto& object : data.savedSearchFetchedResultsController()->fetchedObjects()) {
+      texts.push_back(std::dynamic_pointer_cast<searchkit::SavedSearches>(object)->saved_search_name().value_or(""));
+    }
+    return texts;
+  }
+  static std::vector<std::string> names(const std::vector<std::shared_ptr<searchkit::SavedSearches>>& rows) {
+    std::vector<std::string> texts;
+    for (const auto& row : rows) texts.push_back(row->saved_search_name().value_or(""));
     return texts;
   }
 
@@ -81,7 +99,7 @@ TEST_F(SuggestionDataTest, OneQueryRunFiveTimesIsOneRowNewestFirst) {
   searched("roadmap", 60, -1, kOther);
   SearchQueryVCUseCases data;
   data.searchHistory("");
-  EXPECT_EQ(queries(data.history()), (std::vector<std::string>{"weekly report", "budget"}));
+  EXPECT_EQ(queries(history(data)), (std::vector<std::string>{"weekly report", "budget"}));
   EXPECT_EQ(queries(data.fetchRecentSearches(10)), (std::vector<std::string>{"weekly report", "budget"}));
   EXPECT_TRUE(data.fetchRecentSearches(0).empty());
   EXPECT_EQ(kit->getRecentSearches(3).size(), 3U) << "the host gets the plain rows";
@@ -96,11 +114,11 @@ TEST_F(SuggestionDataTest, AMentionKeepsSearchesWithoutOneOrWithTheSameContact) 
   SearchQueryVCUseCases data;
   data.numberOfHistoryRequested = 10;
   data.searchHistory("");
-  EXPECT_EQ(queries(data.history()), (std::vector<std::string>{"with mira", "plain"}));
-  ASSERT_EQ(data.history().front().mention_kuid, 3003);
-  EXPECT_EQ(data.history().front().mention_contact_name, "Mira Shah");
+  EXPECT_EQ(queries(history(data)), (std::vector<std::string>{"with mira", "plain"}));
+  ASSERT_EQ(history(data).front().mention_kuid, 3003);
+  EXPECT_EQ(history(data).front().mention_contact_name, "Mira Shah");
   data.searchHistory("WITH");
-  EXPECT_EQ(queries(data.history()), (std::vector<std::string>{"with mira"}));
+  EXPECT_EQ(queries(history(data)), (std::vector<std::string>{"with mira"}));
 }
 
 TEST_F(SuggestionDataTest, SavedSearchesOfTheListedServicesOrAllAlone) {
@@ -111,12 +129,12 @@ TEST_F(SuggestionDataTest, SavedSearchesOfTheListedServicesOrAllAlone) {
   SearchQueryVCUseCases data;
   data.numberOfSavedSearchesRequested = 10;
   data.searchSavedSearches("");
-  EXPECT_EQ(names(data.savedSearches()), (std::vector<std::string>{"all mail"})) << "no stored list";
+  EXPECT_EQ(savedNames(data), (std::vector<std::string>{"all mail"})) << "no stored list";
   searchkit::UserPrefManager::setOrderedServiceListForUser({"all", "quillos"}, kAccount);
   data.searchSavedSearches("");
-  EXPECT_EQ(names(data.savedSearches()), (std::vector<std::string>{"quillo mail", "all mail"}));
+  EXPECT_EQ(savedNames(data), (std::vector<std::string>{"quillo mail", "all mail"}));
   data.searchSavedSearches("MAIL");
-  EXPECT_EQ(names(data.savedSearches()), (std::vector<std::string>{"quillo mail", "all mail"}));
+  EXPECT_EQ(savedNames(data), (std::vector<std::string>{"quillo mail", "all mail"}));
   EXPECT_EQ(names(data.fetchSavedSearches(1)), (std::vector<std::string>{"quillo mail"}));
   EXPECT_TRUE(data.fetchSavedSearches(0).empty());
 }
@@ -138,7 +156,7 @@ TEST_P(ContactSearchTable, FindsByEitherNameOrderEmailCaseButNotDiacritics) {
   contact(3005, "Arne", "Other", 95, kOther);
   SearchQueryVCUseCases data;
   data.searchContacts(row.text, row.count);
-  EXPECT_EQ(names(data.contacts()), row.found);
+  EXPECT_EQ(contactNames(data), row.found);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -154,13 +172,40 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(SuggestionDataTest, TenVersusTheCurrentLimit) {
   for (int index = 0; index < 12; ++index) contact(5000 + index, "Ravi" + std::to_string(index), "Menon", index);
   SearchQueryVCUseCases data;
+  EXPECT_FALSE(data.fetchedResultsController()->sections()) << "the contacts wait for the first search";
   data.searchContacts("ravi", 10);
-  EXPECT_EQ(data.contacts().size(), 10U);
+  EXPECT_EQ(contactNames(data).size(), 10U);
   data.searchContacts("ravi", SearchQueryVCUseCases::kCurrentLimit);
-  EXPECT_EQ(data.contacts().size(), 3U);
+  EXPECT_EQ(contactNames(data).size(), 3U);
   data.numberOfContactsRequested += 5;
   data.searchContacts("ravi", SearchQueryVCUseCases::kCurrentLimit);
-  EXPECT_EQ(data.contacts().size(), 8U);
+  EXPECT_EQ(contactNames(data).size(), 8U);
+}
+
+TEST_F(SuggestionDataTest, AFailedFetchIsToldToTheHostAndKeepsTheRowsShown) {
+  searched("budget", 1);
+  auto listeners = std::make_shared<searchkit::SearchKitEventListeners>();
+  const auto errors = std::make_shared<RecordingErrorListener>();
+  listeners->setErrorListener(errors);
+  kit->setSearchKitEventListeners(listeners);
+  struct FaultCleared {
+    ~FaultCleared() { platform::objectstore::ManagedObjectContext::setFetchFault({}); }
+  } cleared;
+  SearchQueryVCUseCases data;
+  data.searchHistory("");
+  ASSERT_EQ(queries(history(data)), std::vector<std::string>{"budget"});
+  platform::objectstore::ManagedObjectContext::setFetchFault([](const platform::objectstore::FetchRequest& request) {
+    return request.entityName == searchkit::SearchHistory::kEntityName
+               ? std::optional(platform::Error("TestStore", 7))
+               : std::nullopt;
+  });
+  searched("roadmap", 2);
+  data.searchHistory("");
+  EXPECT_EQ(queries(history(data)), std::vector<std::string>{"budget"});
+  EXPECT_EQ(queries(data.fetchRecentSearches(5)), std::vector<std::string>{"budget"});
+  data.searchSavedSearches("");
+  EXPECT_EQ(errors->events(), (std::vector<std::string>{"dbRecordFetchFailed()", "dbRecordFetchFailed()"}))
+      << "once per failed history fetch; the saved searches still read";
 }
 
 class NonNumericUserTest : public SuggestionDataTest {
@@ -175,8 +220,9 @@ TEST_F(NonNumericUserTest, GivesNoSuggestions) {
   data.searchContacts("", -1);
   data.searchHistory("");
   data.searchSavedSearches("");
-  EXPECT_TRUE(data.contacts().empty());
-  EXPECT_TRUE(data.history().empty());
+  EXPECT_TRUE(contactNames(data).empty());
+  EXPECT_TRUE(history(data).empty());
+  EXPECT_TRUE(savedNames(data).empty());
   EXPECT_TRUE(data.fetchRecentSearches(5).empty());
 }
 

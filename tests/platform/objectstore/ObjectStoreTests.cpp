@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/foundation/DispatchQueue.h"
+#include "platform/objectstore/FetchedResultsController.h"
 #include "platform/objectstore/ManagedObjectContext.h"
 #include "platform/objectstore/PersistentStore.h"
 #include "tests/support/PlatformFixture.h"
@@ -407,12 +408,68 @@ TEST_F(ObjectStoreTest, ANewerModelAddsItsAttributesToAnOlderFile) {
 TEST_F(ObjectStoreTest, FetchedResultsControllerKeepsItsFetchUntilAskedAgain) {
   note(main, 1, "one", 1);
   FetchedResultsController controller({"Note", std::nullopt, kNewestFirst, 200, 0}, main);
+  EXPECT_FALSE(controller.sections()) << "nothing fetched yet";
+  EXPECT_FALSE(controller.object(0, 0));
   ASSERT_TRUE(controller.performFetch());
   note(main, 1, "two", 2);
   EXPECT_EQ(controller.fetchedObjects().size(), 1U);
   ASSERT_TRUE(controller.performFetch());
-  EXPECT_EQ(controller.fetchedObjects().front()->stringValue("title"), "two");
+  ASSERT_TRUE(controller.sections());
+  ASSERT_EQ(controller.sections()->size(), 1U) << "no section key path: one section";
+  EXPECT_EQ(controller.sections()->front().numberOfObjects, 2U);
+  EXPECT_EQ(controller.object(0, 0)->stringValue("title"), "two");
+  EXPECT_FALSE(controller.object(0, 2));
+  EXPECT_FALSE(controller.object(1, 0));
+  controller.fetchRequest().fetchLimit = 1;
+  ASSERT_TRUE(controller.performFetch());
+  EXPECT_EQ(controller.sections()->front().numberOfObjects, 1U);
   EXPECT_FALSE(FetchedResultsController({"Unknown"}, main).performFetch());
+}
+
+TEST_F(ObjectStoreTest, DictionaryControllerGroupsNewestFirstAndKeepsOnlyTheFetchedProperties) {
+  note(main, 1, "report", 10);
+  note(main, 1, "budget", 20);
+  note(main, 1, "report", 30);
+  note(main, 2, "report", 40);
+  ASSERT_FALSE(main->save());
+  note(main, 1, "budget", 50);
+  FetchRequest request{"Note", Predicate::equal("owner", std::int64_t{1}), kNewestFirst, 3};
+  request.resultType = platform::objectstore::FetchRequestResultType::dictionary;
+  request.propertiesToFetch = {"title", "owner"};
+  request.propertiesToGroupBy = {"title", "owner"};
+  request.returnsDistinctResults = true;
+  FetchedResultsController controller(request, main);
+  for (const bool saved : {false, true}) {
+    SCOPED_TRACE(saved ? "from the store" : "with an unsaved insert");
+    if (saved) {
+      ASSERT_FALSE(main->save());
+    }
+    ASSERT_TRUE(controller.performFetch());
+    const std::vector<FetchedResultsController::Dictionary> expected{
+        {{"title", std::string("budget")}, {"owner", std::int64_t{1}}},
+        {{"title", std::string("report")}, {"owner", std::int64_t{1}}}};
+    EXPECT_EQ(controller.fetchedDictionaries(), expected);
+    EXPECT_TRUE(controller.fetchedObjects().empty());
+    EXPECT_EQ(controller.sections()->front().numberOfObjects, 2U);
+    EXPECT_EQ(controller.dictionary(0, 1), expected[1]);
+    EXPECT_FALSE(controller.dictionary(0, 2));
+  }
+  controller.fetchRequest().propertiesToGroupBy.clear();
+  controller.fetchRequest().returnsDistinctResults = false;
+  ASSERT_TRUE(controller.performFetch());
+  EXPECT_EQ(controller.fetchedDictionaries().size(), 3U) << "neither grouped nor distinct: one per object";
+
+  struct FaultCleared {
+    ~FaultCleared() { ManagedObjectContext::setFetchFault({}); }
+  } cleared;
+  ManagedObjectContext::setFetchFault(
+      [](const FetchRequest&) { return std::optional(platform::Error::withDescription("Test", 7, "unreadable")); });
+  controller.fetchRequest().returnsDistinctResults = true;
+  std::optional<platform::Error> failure;
+  EXPECT_FALSE(controller.performFetch(&failure));
+  ASSERT_TRUE(failure);
+  EXPECT_EQ(failure->code, 7);
+  EXPECT_EQ(controller.fetchedDictionaries().size(), 3U) << "a failed fetch keeps the earlier results";
 }
 
 TEST_F(ObjectStoreTest, AFailedChildSaveKeepsItsChangesAndLeavesTheParentUntouched) {
