@@ -70,7 +70,8 @@ std::unique_ptr<ShellServers> ShellServers::startEmbedded(const std::filesystem:
   auto state = std::make_unique<localkelo::KeptServerState>(*kelo, deviceDirectory / kStateFolder);
   prepareForSignIn(kelo->accountsService());
   prepareAnalytics(kelo->analyticsService());
-  localkelo::SampleSearchData::seed(kelo->searchService());
+  // Most runs never search: the samples are made when the search server is first reached.
+  kelo->searchService().seedBeforeNextRequest(localkelo::SampleSearchData::seed);
   std::unique_ptr<ShellServers> servers(new ShellServers(std::move(kelo), std::move(state)));
   for (const auto& [host, server] : servers->embedded_->hostRoutes()) {
     if (!route({host, kLoopback, server->port()}, error)) return nullptr;

@@ -20,6 +20,7 @@ class UnservedServer : public localkelo::Server {
   std::vector<localkelo::RecordedRequest> requests() const override { return {}; }
   void clearRequests() override {}
   void observeAnswers(AnswerObserver) override {}
+  void prepareBeforeNextRequest(Preparation) override {}
 
  private:
   std::string hostName_;

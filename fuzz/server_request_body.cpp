@@ -47,6 +47,7 @@ class RouteCapture : public localkelo::Server {
   std::vector<RecordedRequest> requests() const override { return {}; }
   void clearRequests() override {}
   void observeAnswers(AnswerObserver) override {}
+  void prepareBeforeNextRequest(Preparation) override {}
 
   // The handler of a route that takes a body (every method but GET).
   const Handler* bodyRoute(const std::string& method, const std::string& path) const {

@@ -178,6 +178,9 @@ struct HttpsServer::Impl {
   // Copied out under the lock, so that a new one may be set while an answer is observed.
   std::mutex observerMutex;
   std::shared_ptr<const Server::AnswerObserver> answerObserver;
+  // Held while the preparation runs, so that requests behind it wait for it.
+  std::mutex preparationMutex;
+  Server::Preparation preparation;
   std::atomic<bool> stopping{false};
   std::unique_ptr<httplib::SSLServer> server;
   int port = 0;
@@ -248,6 +251,7 @@ struct HttpsServer::Impl {
   void dispatch(const httplib::Request& request, httplib::Response& reply) {
     RecordedRequest recorded = record(request);
     log.append(recorded);
+    prepare(recorded);
     const auto route = routes.find(recorded.method, recorded.path);
     if (!route) {
       send(jsonResponse(404, {{"error", "not found"}, {"method", recorded.method}, {"path", recorded.path}}),
@@ -258,6 +262,13 @@ struct HttpsServer::Impl {
       return stream(std::move(recorded), std::get<StreamRoute>(*route), reply);
     }
     observeAnswer(recorded);
+  }
+
+  void prepare(const RecordedRequest& request) {
+    std::lock_guard lock(preparationMutex);
+    if (!preparation) return;
+    const auto preparing = std::exchange(preparation, nullptr);
+    if (const auto failure = failureOf(preparing)) report(request, "preparation failed: " + *failure);
   }
 
   void observeAnswer(const RecordedRequest& request) {
@@ -329,6 +340,11 @@ void HttpsServer::observeAnswers(AnswerObserver observer) {
   auto shared = std::make_shared<const AnswerObserver>(std::move(observer));
   std::lock_guard lock(impl_->observerMutex);
   impl_->answerObserver = std::move(shared);
+}
+
+void HttpsServer::prepareBeforeNextRequest(Preparation preparation) {
+  std::lock_guard lock(impl_->preparationMutex);
+  impl_->preparation = std::move(preparation);
 }
 
 }  // namespace localkelo

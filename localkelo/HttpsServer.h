@@ -30,6 +30,7 @@ class HttpsServer final : public Server {
   std::vector<RecordedRequest> requests() const override;
   void clearRequests() override;
   void observeAnswers(AnswerObserver observer) override;
+  void prepareBeforeNextRequest(Preparation preparation) override;
 
  private:
   struct Impl;

@@ -76,6 +76,12 @@ class Server {
   // the one before; an empty one observes nothing. A stream's chunks are not observed.
   using AnswerObserver = std::function<void()>;
   virtual void observeAnswers(AnswerObserver observer) = 0;
+
+  // Runs on a serving thread, once, before the next request is routed, so that state a run may
+  // never ask for costs nothing until then; requests arriving meanwhile wait for it. Replaces one
+  // not yet run; an empty one withdraws it, waiting for one that is running.
+  using Preparation = std::function<void()>;
+  virtual void prepareBeforeNextRequest(Preparation preparation) = 0;
 };
 
 class AccountsService;

@@ -408,10 +408,16 @@ SearchService::SearchService(Server& server, const TokenStore& tokens)
 }
 
 SearchService::~SearchService() {
+  // The seeding holds this service: a request that comes after must not run it.
+  server_.prepareBeforeNextRequest({});
   state_->script.stop();
   state_->serviceDataScript.stop();
   state_->calloutScript.stop();
   state_->widgetDataScript.stop();
+}
+
+void SearchService::seedBeforeNextRequest(std::function<void(SearchService&)> seeding) {
+  server_.prepareBeforeNextRequest([this, seeding = std::move(seeding)] { seeding(*this); });
 }
 
 SearchCorpus& SearchService::corpus() { return state_->corpus; }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
@@ -61,6 +62,10 @@ class SearchService {
   ~SearchService();
   SearchService(const SearchService&) = delete;
   SearchService& operator=(const SearchService&) = delete;
+
+  // Runs `seeding` on this service before the search server routes its next request (see
+  // Server::prepareBeforeNextRequest), so that seeds a run never searches are never made.
+  void seedBeforeNextRequest(std::function<void(SearchService&)> seeding);
 
   // From now on only this token is accepted; at first any token is, the empty one included (a
   // granted one still needs its scopes).

@@ -59,15 +59,13 @@ class MainQueue final : public DispatchQueue {
 };
 
 // Threads that take tasks from one shared list. A serial queue has one worker; the global
-// concurrent queue has a few. Destruction runs what is queued, then joins. The list lives as long
+// concurrent queue has a few. A worker starts when a task finds none idle, so that queues made but
+// never used cost no thread. Destruction runs what is queued, then joins. The list lives as long
 // as any worker, since the last owner may let go from inside one of the pool's own tasks.
 class WorkerPool {
  public:
-  WorkerPool(const DispatchQueue& owner, std::size_t threads) : shared_(std::make_shared<Shared>()) {
-    for (std::size_t i = 0; i < threads; ++i) {
-      workers_.emplace_back([shared = shared_, owner = &owner] { shared->work(owner); });
-    }
-  }
+  WorkerPool(const DispatchQueue& owner, std::size_t threads)
+      : shared_(std::make_shared<Shared>()), owner_(&owner), limit_(threads) {}
 
   ~WorkerPool() {
     {
@@ -75,6 +73,7 @@ class WorkerPool {
       shared_->stopping = true;
     }
     shared_->wake.notify_all();
+    // No worker starts once stopping is set, so the list holds still.
     for (auto& worker : workers_) {
       if (worker.get_id() == std::this_thread::get_id()) {
         worker.detach();
@@ -91,6 +90,9 @@ class WorkerPool {
     {
       std::lock_guard lock(shared_->mutex);
       shared_->tasks.push_back({std::move(task), ActivityTracker::shared().begin()});
+      if (shared_->idle < shared_->tasks.size() && workers_.size() < limit_) {
+        workers_.emplace_back([shared = shared_, owner = owner_] { shared->work(owner); });
+      }
     }
     shared_->wake.notify_one();
   }
@@ -106,6 +108,7 @@ class WorkerPool {
     std::mutex mutex;
     std::condition_variable wake;
     std::deque<Queued> tasks;
+    std::size_t idle = 0;
     bool stopping = false;
 
     // `owner` only names the queue for isCurrent(); it is never dereferenced.
@@ -113,7 +116,9 @@ class WorkerPool {
       CurrentQueueScope scope(owner);
       std::unique_lock lock(mutex);
       while (true) {
+        ++idle;
         wake.wait(lock, [this] { return stopping || !tasks.empty(); });
+        --idle;
         if (tasks.empty()) return;
         auto queued = std::move(tasks.front());
         tasks.pop_front();
@@ -126,6 +131,9 @@ class WorkerPool {
   };
 
   std::shared_ptr<Shared> shared_;
+  const DispatchQueue* owner_;
+  const std::size_t limit_;
+  // Guarded by the shared mutex while workers may start.
   std::vector<std::thread> workers_;
 };
 

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "localkelo/LocalKelo.h"
+#include "localkelo/search/SampleSearchData.h"
+#include "localkelo/search/SearchService.h"
 #include "platform/foundation/AtomicFile.h"
 #include "platform/net/NetworkRouting.h"
 #include "platform/net/URLRequest.h"
@@ -29,8 +31,8 @@ class ShellServersFixture : public testsupport::PlatformFixture {
   ShellServersFixture() { NetworkRouting::shared().reset(); }
   ~ShellServersFixture() override { NetworkRouting::shared().reset(); }
 
-  // The HTTP status `host` answers a request for the probe path with; absent when no answer came.
-  std::optional<int> statusFrom(const std::string& host) {
+  // The HTTP status `host` answers a request for `path` with; absent when no answer came.
+  std::optional<int> statusFrom(const std::string& host, const std::string& path = kProbePath) {
     struct Answer {
       std::mutex mutex;
       bool done = false;
@@ -38,7 +40,7 @@ class ShellServersFixture : public testsupport::PlatformFixture {
     };
     auto answer = std::make_shared<Answer>();
     platform::net::URLSession::shared()
-        ->dataTask(platform::net::URLRequest("https://" + host + kProbePath),
+        ->dataTask(platform::net::URLRequest("https://" + host + path),
                    [answer](auto, std::optional<platform::net::HTTPURLResponse> response, auto) {
                      std::lock_guard lock(answer->mutex);
                      answer->done = true;
@@ -74,6 +76,18 @@ TEST_F(ShellServersFixture, EmbeddedServersAnswerUnderTheirOwnHostsOverVerifiedT
                            localkelo::LocalKelo::kAnalyticsHost}) {
     EXPECT_EQ(statusFrom(host), 404) << host << " answers an unknown path itself";
   }
+}
+
+// The samples are made when the search server is first reached, before that request is routed.
+TEST_F(ShellServersFixture, EmbeddedSearchServerAnswersItsFirstRequestFromTheSamples) {
+  std::string error;
+  const auto servers = connect(std::nullopt, error);
+  ASSERT_TRUE(servers) << error;
+
+  EXPECT_EQ(statusFrom(localkelo::LocalKelo::kCampaignPreviewHost,
+                       std::string(localkelo::SearchService::kCampaignPreviewPath) + "?key=" +
+                           localkelo::SampleSearchData::kPreviewCampaignKey),
+            200);
 }
 
 TEST_F(ShellServersFixture, GivenRoutesLeadToTheServersNamed) {

@@ -303,6 +303,43 @@ TEST_F(LocalKeloTest, StreamCutByAFailingHandlerDoesNotEndAsComplete) {
   EXPECT_EQ(exchange.body, "data: one\n\n");
 }
 
+// The preparation adds the route the request that triggers it takes.
+TEST_F(LocalKeloTest, PreparationRunsOnceBeforeTheNextRequestIsRouted) {
+  std::atomic<int> preparations = 0;
+  Server& search = kelo.search();
+  search.prepareBeforeNextRequest([&] {
+    ++preparations;
+    search.handle("GET", "/v1/seeded", [](const RecordedRequest&) {
+      return Response{200, "seeded", "text/plain", {}};
+    });
+  });
+  EXPECT_EQ(preparations, 0);
+
+  const Exchange first = perform(callTo(kelo, search, "GET", "/v1/seeded"));
+  const Exchange second = perform(callTo(kelo, search, "GET", "/v1/seeded"));
+
+  ASSERT_EQ(first.result, CURLE_OK) << curl_easy_strerror(first.result);
+  EXPECT_EQ(first.body, "seeded");
+  EXPECT_EQ(second.body, "seeded");
+  EXPECT_EQ(preparations, 1);
+}
+
+TEST_F(LocalKeloTest, WithdrawnOrFailingPreparationLeavesRequestsServed) {
+  std::atomic<int> preparations = 0;
+  kelo.search().prepareBeforeNextRequest([&] { ++preparations; });
+  kelo.search().prepareBeforeNextRequest({});
+  EXPECT_EQ(perform(callTo(kelo, kelo.search(), "GET", "/health")).status, 200);
+  EXPECT_EQ(preparations, 0);
+
+  kelo.search().prepareBeforeNextRequest([&]() -> void {
+    ++preparations;
+    throw std::runtime_error("seed store broke");
+  });
+  EXPECT_EQ(perform(callTo(kelo, kelo.search(), "GET", "/health")).status, 200);
+  EXPECT_EQ(perform(callTo(kelo, kelo.search(), "GET", "/health")).status, 200);
+  EXPECT_EQ(preparations, 1);
+}
+
 struct TrustCase {
   const char* name;
   const char* host;

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <filesystem>
+#include <iterator>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -80,17 +83,37 @@ TEST_F(Dispatch, SyncOntoTheCurrentSerialQueueDoesNotDeadlock) {
 }
 
 TEST_F(Dispatch, GlobalQueueRunsConcurrently) {
-  // Two tasks that each wait for the other can only finish if they run at the same time.
+  // Tasks that each wait for all the others can only finish if they run at the same time: the
+  // queue has at least four workers, however few it has started so far.
+  constexpr int kTogether = 4;
   std::atomic<int> arrived{0};
   std::atomic<int> finished{0};
-  for (int i = 0; i < 2; ++i) {
+  for (int i = 0; i < kTogether; ++i) {
     DispatchQueue::global()->async([&] {
       ++arrived;
-      while (arrived.load() < 2) std::this_thread::yield();
+      while (arrived.load() < kTogether) std::this_thread::yield();
       ++finished;
     });
   }
-  pumpUntil([&] { return finished.load() == 2; });
+  pumpUntil([&] { return finished.load() == kTogether; });
+}
+
+std::size_t threadsOfThisProcess() {
+  const std::filesystem::directory_iterator tasks("/proc/self/task");
+  return static_cast<std::size_t>(std::distance(begin(tasks), end(tasks)));
+}
+
+TEST_F(Dispatch, SerialQueueStartsItsThreadWithItsFirstTask) {
+  constexpr std::size_t kQueues = 16;
+  const auto before = threadsOfThisProcess();
+  std::vector<std::shared_ptr<DispatchQueue>> queues;
+  for (std::size_t i = 0; i < kQueues; ++i) queues.push_back(DispatchQueue::makeSerial("test.idle"));
+  // Other tests' threads may come and go meanwhile, but never one for each queue.
+  EXPECT_LT(threadsOfThisProcess(), before + kQueues);
+
+  bool ranOnQueue = false;
+  queues.front()->sync([&] { ranOnQueue = queues.front()->isCurrent() && !DispatchQueue::isMainThread(); });
+  EXPECT_TRUE(ranOnQueue);
 }
 
 TEST_F(Dispatch, AQueueThatLetsGoOfItselfInItsOwnTaskEndsCleanly) {
