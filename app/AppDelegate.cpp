@@ -84,6 +84,10 @@ bool signInScreenIsShown() {
 
 }  // namespace
 
+std::shared_ptr<AppDelegate> AppDelegate::current() {
+  return std::dynamic_pointer_cast<AppDelegate>(platform::ui::Application::shared().delegate());
+}
+
 AppDelegate::AppDelegate() : AppDelegate(std::make_shared<AnalyticsFacade>()) {}
 
 AppDelegate::AppDelegate(std::shared_ptr<AnalyticsFacade> analytics) : analytics_(std::move(analytics)) {

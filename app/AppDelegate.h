@@ -36,6 +36,10 @@ class AppDelegate : public platform::ui::ApplicationDelegate,
   AppDelegate();
   explicit AppDelegate(std::shared_ptr<AnalyticsFacade> analytics);
 
+  // The shared application's delegate when it is this app's; none in a process that runs only
+  // some of its screens.
+  static std::shared_ptr<AppDelegate> current();
+
   std::shared_ptr<platform::ui::Window> window() const override { return window_; }
   void setWindow(std::shared_ptr<platform::ui::Window> window) { window_ = std::move(window); }
 

@@ -39,7 +39,7 @@ void PVASWebAuthenticationSession::sessionEnded(const std::optional<platform::UR
                                                 const std::optional<platform::Error>& error) {
   if (!error) {
     if (const auto app =
-            std::dynamic_pointer_cast<AppDelegate>(platform::ui::Application::shared().delegate())) {
+            AppDelegate::current()) {
       app->safariRedirected(callbackURL ? callbackURL->query() : std::nullopt);
     }
     return;

@@ -16,7 +16,6 @@
 #include "app/UIViewControllerExtension.h"
 #include "app/UIViewExtension.h"
 #include "app/Utils/Localized.h"
-#include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/Image.h"
@@ -41,10 +40,6 @@ void setConstant(const std::weak_ptr<ui::LayoutConstraint>& constraint, double c
 
 void setHidden(const std::weak_ptr<ui::View>& weak, bool hidden) {
   if (const auto view = weak.lock()) view->setHidden(hidden);
-}
-
-std::shared_ptr<AppDelegate> appDelegate() {
-  return std::dynamic_pointer_cast<AppDelegate>(ui::Application::shared().delegate());
 }
 
 }  // namespace
@@ -156,7 +151,7 @@ void PVAccountChooserViewController::didSelectRow(ui::TableView&, const ui::Inde
 
 void PVAccountChooserViewController::switchTo(const std::shared_ptr<PVUser>& user) {
   PVUserHandler::shared()->setCurrentUserKuid(user->kuid);
-  const auto app = appDelegate();
+  const auto app = AppDelegate::current();
   if (!app) return;
   PVUIUtil::shared()->showLoadingScreen(view());
   app->launchSync(

@@ -162,7 +162,7 @@ void PVAuthHomeAccountsController::changeCurrentAccount(const std::shared_ptr<PV
       [weak = std::weak_ptr(sharedAs<PVAuthHomeAccountsController>()), kuid = user->kuid] {
         PVUserHandler::shared()->setCurrentUserKuid(kuid);
         if (const auto drawer = weak.lock()) drawer->didChangeCurrentAccount();
-        if (const auto app = std::dynamic_pointer_cast<AppDelegate>(ui::Application::shared().delegate())) {
+        if (const auto app = AppDelegate::current()) {
           app->launchSync(std::nullopt, [] { PVUIUtil::shared()->removeLoadingScreen(); });
         }
       },

@@ -29,7 +29,6 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/passgate/KPassgate.h"
-#include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
@@ -59,15 +58,11 @@ constexpr const char* kShowSessions = "showSessions";
 constexpr const char* kShowRestrictSignin = "ShowRestrictSignin";
 constexpr const char* kMigrationTour = "Coach_Migration_Tour";
 constexpr std::size_t kSettingsTab = 3;
-constexpr double kMargin = 20;
+constexpr double kHomeMargin = 20;
 constexpr double kCardTop = 200;
 constexpr double kCardHeight = 250;
 constexpr double kShareOfHeight = 0.1;
 constexpr double kStripShare = 0.2;
-
-std::shared_ptr<AppDelegate> appDelegate() {
-  return std::dynamic_pointer_cast<AppDelegate>(ui::Application::shared().delegate());
-}
 
 template <class Screen>
 std::shared_ptr<Screen> firstScreenOf(const std::shared_ptr<ui::ViewController>& destination) {
@@ -102,14 +97,14 @@ void PVAuthHomeViewController::loadView() {
   const auto root = view();
   root->setBackgroundColor(ui::Color::named("PVDefaultBG").value_or(ui::Color::white()));
   const double width = root->bounds().size.width;
-  const double inner = width - 2 * kMargin;
+  const double inner = width - 2 * kHomeMargin;
   auto& self = *this;
   const auto scroll =
       outletView<ui::ScrollView>(self, root, "scrollViewHome", root->bounds(), scrollViewHome);
 
   // Header: the strip of the other accounts, add account and search.
   const auto strip =
-      outletView<ui::View>(self, scroll, "viewMultiAccount", {kMargin, 60, 130, 44}, viewMultiAccount);
+      outletView<ui::View>(self, scroll, "viewMultiAccount", {kHomeMargin, 60, 130, 44}, viewMultiAccount);
   outletView<ui::ImageView>(self, strip, "imageMC1", {4, 2, 40, 40}, imageMC1);
   outletView<ui::ImageView>(self, strip, "imageMC2", {36, 2, 40, 40}, imageMC2);
   outletView<ui::Label>(self, strip, "labelCount", {80, 2, 44, 40}, labelCount);
@@ -121,23 +116,23 @@ void PVAuthHomeViewController::loadView() {
       outletView<ui::Button>(self, scroll, "buttonSearch", {width - 60, 60, 44, 44}, buttonSearch);
   searchButton->setAccessibilityIdentifier("Search");
   searchButton->addTarget(sharedAs<Home>(), &Home::search, ui::ControlEvent::touchUpInside);
-  outletView<ui::Label>(self, scroll, "labelLastSynced", {kMargin, 108, inner, 20}, labelLastSynced);
+  outletView<ui::Label>(self, scroll, "labelLastSynced", {kHomeMargin, 108, inner, 20}, labelLastSynced);
 
   // Banners: recovery set-up and the code list of other services.
   const auto recoveryBanner =
-      outletView<ui::View>(self, scroll, "viewBannerRecovery", {kMargin, 130, inner, 30}, viewBannerRecovery);
+      outletView<ui::View>(self, scroll, "viewBannerRecovery", {kHomeMargin, 130, inner, 30}, viewBannerRecovery);
   auto recoveryAction = addSceneView<ui::Button>(recoveryBanner, {0, 0, inner, 30});
   recoveryAction->setTitle(Localized::string("PV_home_recovery_banner"));
   recoveryAction->addTarget(sharedAs<Home>(), &Home::showRecoveryScreen, ui::ControlEvent::touchUpInside);
   const auto tpBanner =
-      outletView<ui::View>(self, scroll, "viewBannerTPAuth", {kMargin, 164, inner, 30}, viewBannerTPAuth);
+      outletView<ui::View>(self, scroll, "viewBannerTPAuth", {kHomeMargin, 164, inner, 30}, viewBannerTPAuth);
   const auto tpBackground =
       outletView<ui::View>(self, tpBanner, "viewTPAuthBG", {0, 0, inner, 30}, viewTPAuthBG);
   auto tpAction = addSceneView<ui::Button>(tpBackground, {0, 0, inner, 30});
   tpAction->setTitle(Localized::string("PV_home_authenticator_banner"));
   tpAction->addTarget(sharedAs<Home>(), &Home::showTPScreen, ui::ControlEvent::touchUpInside);
 
-  const ui::Rect card{kMargin, kCardTop, inner, kCardHeight};
+  const ui::Rect card{kHomeMargin, kCardTop, inner, kCardHeight};
   const auto profileRows = [&](const std::shared_ptr<ui::View>& parent, const char* image, const char* name,
                                const char* email, std::weak_ptr<ui::ImageView>& imageOutlet,
                                std::weak_ptr<ui::Label>& nameOutlet, std::weak_ptr<ui::Label>& emailOutlet) {
@@ -228,17 +223,17 @@ void PVAuthHomeViewController::loadView() {
 
   // The offline sign-in, shared by the primary and secondary cards, and the shortcuts.
   const double below = kCardTop + kCardHeight + 12;
-  const auto stack = outletView<ui::View>(self, scroll, "stackView", {kMargin, below, inner, 48}, stackView);
+  const auto stack = outletView<ui::View>(self, scroll, "stackView", {kHomeMargin, below, inner, 48}, stackView);
   outletView<ui::Button>(self, stack, "buttonOfflineSignin", {0, 0, inner, 48}, buttonOfflineSignin)
       ->addTarget(sharedAs<Home>(), &Home::problemSigning, ui::ControlEvent::touchUpInside);
   const auto options = outletView<ui::View>(self, scroll, "viewUserOptions",
-                                            {kMargin, below + 60, inner, 3 * kRowHeight}, viewUserOptions);
+                                            {kHomeMargin, below + 60, inner, 3 * kRowHeight}, viewUserOptions);
   const auto table =
       outletView<ui::TableView>(self, options, "tableAuth", {0, 0, inner, 3 * kRowHeight}, tableAuth);
   table->registerCell(PVMFATableViewCell::kReuseIdentifier, [] { return PVMFATableViewCell::make(); });
   table->setDataSource(sharedAs<Home>());
   table->setDelegate(sharedAs<Home>());
-  scroll->setContentSize({width, below + 60 + 3 * kRowHeight + kMargin});
+  scroll->setContentSize({width, below + 60 + 3 * kRowHeight + kHomeMargin});
 }
 
 void PVAuthHomeViewController::viewDidLoad() {
@@ -306,7 +301,7 @@ void PVAuthHomeViewController::performSegueLater(const std::string& identifier) 
 }
 
 void PVAuthHomeViewController::syncCurrentAccount() {
-  const auto app = appDelegate();
+  const auto app = AppDelegate::current();
   if (!app) return;
   app->launchSync(
       std::nullopt,
@@ -497,7 +492,7 @@ void PVAuthHomeViewController::makeSecondary() {
                                                       {});
         if (!result) return;
         PVUIUtil::shared()->showLoadingScreen(home->view());
-        const auto app = appDelegate();
+        const auto app = AppDelegate::current();
         if (app) {
           app->launchSync(
               std::nullopt,

@@ -191,7 +191,7 @@ void PVBackupOTPViewController::save() {
         }
         UIViewControllerExtension::showToast(screen, Localized::string("PVBackupPhone_setup_OTP_success"), true);
         // The refresh runs on its own; nothing waits for it.
-        if (const auto app = std::dynamic_pointer_cast<AppDelegate>(ui::Application::shared().delegate()); app && user) {
+        if (const auto app = AppDelegate::current(); app && user) {
           app->launchSync(user->kuid);
         }
         if (const auto navigation = screen->navigationController())

@@ -22,7 +22,6 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/PropertyValue.h"
 #include "platform/foundation/UserDefaults.h"
-#include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
@@ -51,10 +50,6 @@ bool isIPhone(const PVDevice& device) {
 
 std::shared_ptr<const ui::Image> deviceIcon(const PVDevice& device) {
   return ui::Image::named(isIPhone(device) ? "iPhone_device" : "device_icon");
-}
-
-std::shared_ptr<AppDelegate> devicesAppDelegate() {
-  return std::dynamic_pointer_cast<AppDelegate>(ui::Application::shared().delegate());
 }
 
 void postUpdateHome() { platform::NotificationCenter::defaultCenter().post("updateHome", nullptr); }
@@ -305,7 +300,7 @@ void PVDevicesViewController::makePrimary(const std::shared_ptr<PVDevice>& devic
     if (!screen) return;
     if (error) return screen->showErrorLater(*error);
     if (!done) return;
-    const auto app = devicesAppDelegate();
+    const auto app = AppDelegate::current();
     if (!app) return;
     PVUIUtil::shared()->showLoadingScreen(screen->view());
     app->launchSync(
@@ -379,7 +374,7 @@ void PVDevicesViewController::didDeletePrimary(const std::shared_ptr<ui::ViewCon
   if (vc) vc->dismiss(true);
   getDeviceList();
   platform::DispatchQueue::main()->async([] {
-    const auto app = devicesAppDelegate();
+    const auto app = AppDelegate::current();
     // The overlay belongs to the list download; a failed refresh leaves it alone.
     if (app) app->launchSync(std::nullopt, [] { postUpdateHome(); });
   });

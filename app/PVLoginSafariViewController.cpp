@@ -430,7 +430,7 @@ void PVLoginSafariViewController::storeNewAccount() {
 }
 
 void PVLoginSafariViewController::syncAndShowSignedIn() {
-  const auto app = std::dynamic_pointer_cast<AppDelegate>(ui::Application::shared().delegate());
+  const auto app = AppDelegate::current();
   if (!app) return;
   app->launchSync(std::nullopt, [weakApp = std::weak_ptr(app)] {
     PVUIUtil::shared()->removeLoadingScreen();

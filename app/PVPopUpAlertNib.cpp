@@ -23,10 +23,10 @@ namespace ui = platform::ui;
 
 constexpr double kPhoneMargin = 30;
 constexpr double kPadCardWidth = 400;
-constexpr double kPadding = 20;
+constexpr double kPopUpPadding = 20;
 constexpr double kImageColumnWidth = 60;
 constexpr double kTitleRowHeight = 30;
-constexpr double kMessageHeight = 80;
+constexpr double kPopUpMessageHeight = 80;
 constexpr double kButtonRowHeight = 50;
 
 // The card's constraints, solved: the card centred on the backdrop, the image column and title row
@@ -50,14 +50,14 @@ class PopUpBackdropView : public ui::View {
         padCardWidth_ > 0 ? padCardWidth_ : std::max(0.0, bounds().width() - 2 * kPhoneMargin);
     const double iconWidth = constant(this->iconWidth, kImageColumnWidth);
     const double titleHeight = constant(this->titleHeight, kTitleRowHeight);
-    const double height = kPadding + titleHeight + kMessageHeight + kPadding + kButtonRowHeight;
+    const double height = kPopUpPadding + titleHeight + kPopUpMessageHeight + kPopUpPadding + kButtonRowHeight;
     card->setFrame({(bounds().width() - width) / 2, (bounds().height() - height) / 2, width, height});
-    const double textX = kPadding + iconWidth + (iconWidth > 0 ? kPadding : 0);
-    const double textWidth = std::max(0.0, width - textX - kPadding);
-    if (const auto icon = this->icon.lock()) icon->setFrame({kPadding, kPadding, iconWidth, iconWidth});
-    if (const auto title = this->title.lock()) title->setFrame({textX, kPadding, textWidth, titleHeight});
+    const double textX = kPopUpPadding + iconWidth + (iconWidth > 0 ? kPopUpPadding : 0);
+    const double textWidth = std::max(0.0, width - textX - kPopUpPadding);
+    if (const auto icon = this->icon.lock()) icon->setFrame({kPopUpPadding, kPopUpPadding, iconWidth, iconWidth});
+    if (const auto title = this->title.lock()) title->setFrame({textX, kPopUpPadding, textWidth, titleHeight});
     if (const auto message = this->message.lock()) {
-      message->setFrame({textX, kPadding + titleHeight, textWidth, kMessageHeight});
+      message->setFrame({textX, kPopUpPadding + titleHeight, textWidth, kPopUpMessageHeight});
     }
     layOutButtons(width, height - kButtonRowHeight);
   }

@@ -18,7 +18,7 @@ namespace {
 
 namespace ui = platform::ui;
 
-constexpr double kRecoveryMargin = 20;
+constexpr double kRecoveryScreenMargin = 20;
 constexpr double kRecoveryLineHeight = 24;
 constexpr double kRecoverySectionHeight = 200;
 constexpr double kRecoveryButtonHeight = 44;
@@ -32,8 +32,8 @@ struct RecoverySection {
 };
 
 RecoverySection makeSection(ui::View& root, double top) {
-  const double width = root.bounds().width() - 2 * kRecoveryMargin;
-  RecoverySection section{std::make_shared<ui::View>(ui::Rect{kRecoveryMargin, top, width, kRecoverySectionHeight}),
+  const double width = root.bounds().width() - 2 * kRecoveryScreenMargin;
+  RecoverySection section{std::make_shared<ui::View>(ui::Rect{kRecoveryScreenMargin, top, width, kRecoverySectionHeight}),
                           std::make_shared<ui::Label>(ui::Rect{0, 0, width, kRecoveryLineHeight}),
                           std::make_shared<ui::Label>(ui::Rect{0, kRecoveryLineHeight + 8, width, kRecoveryLineHeight}),
                           std::make_shared<ui::Label>(ui::Rect{0, 2 * kRecoveryLineHeight + 16, width, 2 * kRecoveryLineHeight}),
@@ -57,15 +57,15 @@ void PVRecoveryViewController::loadView() {
   ui::ViewController::loadView();
   const auto root = view();
   auto title = std::make_shared<ui::Label>(
-      ui::Rect{kRecoveryMargin, kRecoveryMargin, root->bounds().width() - 2 * kRecoveryMargin, kRecoveryLineHeight});
+      ui::Rect{kRecoveryScreenMargin, kRecoveryScreenMargin, root->bounds().width() - 2 * kRecoveryScreenMargin, kRecoveryLineHeight});
   root->addSubview(title);
-  auto close = std::make_shared<ui::Button>(ui::Rect{root->bounds().width() - 64, kRecoveryMargin, 44, 44});
+  auto close = std::make_shared<ui::Button>(ui::Rect{root->bounds().width() - 64, kRecoveryScreenMargin, 44, 44});
   close->setImage(ui::Image::named("close_icon"));
   close->setAccessibilityIdentifier("close");
   close->addTarget(sharedAs<PVRecoveryViewController>(), &PVRecoveryViewController::close, ui::ControlEvent::touchUpInside);
   root->addSubview(close);
-  const auto number = makeSection(*root, 2 * kRecoveryMargin + kRecoveryLineHeight);
-  const auto passphrase = makeSection(*root, 3 * kRecoveryMargin + kRecoveryLineHeight + kRecoverySectionHeight);
+  const auto number = makeSection(*root, 2 * kRecoveryScreenMargin + kRecoveryLineHeight);
+  const auto passphrase = makeSection(*root, 3 * kRecoveryScreenMargin + kRecoveryLineHeight + kRecoverySectionHeight);
   auto height = number.view->heightAnchor().constraintEqualToConstant(kRecoverySectionHeight);
   ui::LayoutConstraint::activate({height});
   number.button->addTarget(sharedAs<PVRecoveryViewController>(), &PVRecoveryViewController::enableBackupPhone,

@@ -13,7 +13,6 @@
 #include "app/UIViewControllerExtension.h"
 #include "app/Utils/Localized.h"
 #include "platform/auth/AuthenticationError.h"
-#include "platform/ui/Application.h"
 #include "platform/ui/AttributedString.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
@@ -31,10 +30,6 @@ constexpr double kProposalLineHeight = 40;
 constexpr double kProposalTitleFontSize = 19;
 constexpr double kProposalTextFontSize = 18;
 constexpr double kProposalLineSpacing = 1.5;
-
-std::shared_ptr<AppDelegate> proposalAppDelegate() {
-  return std::dynamic_pointer_cast<AppDelegate>(ui::Application::shared().delegate());
-}
 
 // `text` in the base font, with the first occurrence of each of `bold` in the bold one.
 ui::AttributedString welcomeText(const std::string& text, const std::vector<std::string>& bold) {
@@ -189,7 +184,7 @@ void PVSecondaryConfigurationController::configure(bool makePrimary) {
         if (!screen) return;
         if (error) return UIViewControllerExtension::showToast(screen, error->localizedDescription(), false);
         PVUIUtil::shared()->showLoadingScreen(screen->view());
-        const auto app = proposalAppDelegate();
+        const auto app = AppDelegate::current();
         if (!app) return PVUIUtil::shared()->removeLoadingScreen();
         app->launchSync(
             std::nullopt,

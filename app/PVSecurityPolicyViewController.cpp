@@ -18,7 +18,6 @@
 #include "app/Utils/Localized.h"
 #include "app/Utils/UnicodeText.h"
 #include "platform/foundation/NotificationCenter.h"
-#include "platform/ui/Application.h"
 #include "platform/ui/Label.h"
 
 namespace keyvant {
@@ -213,7 +212,7 @@ void PVSecurityPolicyViewController::sendDisableMode() {
     }
     if (toggle) toggle->setOn(false, true);
     if (const auto row = screen->viewDisableMFA.lock()) row->setHidden(true);
-    if (const auto app = std::dynamic_pointer_cast<AppDelegate>(ui::Application::shared().delegate())) {
+    if (const auto app = AppDelegate::current()) {
       app->launchSync(std::nullopt, [] { platform::NotificationCenter::defaultCenter().post("updateHome"); });
     }
   });

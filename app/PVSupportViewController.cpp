@@ -16,10 +16,10 @@ namespace {
 
 namespace ui = platform::ui;
 
-constexpr double kMargin = 20;
+constexpr double kSupportMargin = 20;
 constexpr double kTitleTop = 100;
 constexpr double kTitleHeight = 30;
-constexpr double kCardHeight = 120;
+constexpr double kSupportCardHeight = 120;
 constexpr double kIconSide = 32;
 constexpr double kCaptionHeight = 20;
 
@@ -35,9 +35,9 @@ SupportAction makeAction(const std::string& identifier, const std::string& image
   SupportAction action{std::make_shared<ui::Button>(frame),
                        std::make_shared<ui::ImageView>(ui::Image::named(image)),
                        std::make_shared<ui::Label>()};
-  action.icon->setFrame({frame.midX() - kIconSide / 2, frame.minY() + kMargin, kIconSide, kIconSide});
+  action.icon->setFrame({frame.midX() - kIconSide / 2, frame.minY() + kSupportMargin, kIconSide, kIconSide});
   action.caption->setFrame(
-      {frame.minX(), frame.minY() + kMargin * 2 + kIconSide, frame.width(), kCaptionHeight});
+      {frame.minX(), frame.minY() + kSupportMargin * 2 + kIconSide, frame.width(), kCaptionHeight});
   action.caption->setText(caption);
   action.caption->setTextAlignment(ui::TextAlignment::center);
   action.caption->setFont(AppAssets::font("NunitoSans-Regular", 14));
@@ -53,24 +53,24 @@ SupportAction makeAction(const std::string& identifier, const std::string& image
 void PVSupportViewController::loadView() {
   ui::ViewController::loadView();
   const auto root = view();
-  const double width = root->bounds().width() - 2 * kMargin;
+  const double width = root->bounds().width() - 2 * kSupportMargin;
 
-  auto title = std::make_shared<ui::Label>(ui::Rect{kMargin, kTitleTop, width, kTitleHeight});
+  auto title = std::make_shared<ui::Label>(ui::Rect{kSupportMargin, kTitleTop, width, kTitleHeight});
   title->setText("Help desk");
   title->setFont(AppAssets::font("NunitoSans-Bold", 18));
   auto card =
-      std::make_shared<ui::View>(ui::Rect{kMargin, kTitleTop + kTitleHeight + kMargin, width, kCardHeight});
+      std::make_shared<ui::View>(ui::Rect{kSupportMargin, kTitleTop + kTitleHeight + kSupportMargin, width, kSupportCardHeight});
   card->setBackgroundColor(ui::Color::named("PVDefaultBG").value_or(ui::Color::white()));
   root->addSubview(title);
   root->addSubview(card);
 
   const double third = width / 3;
   const auto add =
-      makeAction("buttonAdd", "support_add_ticket", "Add ticket", {0, 0, third, kCardHeight}, *card);
+      makeAction("buttonAdd", "support_add_ticket", "Add ticket", {0, 0, third, kSupportCardHeight}, *card);
   const auto chat =
-      makeAction("buttonChat", "support_live_chat", "Live chat", {third, 0, third, kCardHeight}, *card);
+      makeAction("buttonChat", "support_live_chat", "Live chat", {third, 0, third, kSupportCardHeight}, *card);
   const auto call =
-      makeAction("buttonCall", "support_call", "Call", {2 * third, 0, third, kCardHeight}, *card);
+      makeAction("buttonCall", "support_call", "Call", {2 * third, 0, third, kSupportCardHeight}, *card);
   const auto self = sharedAs<PVSupportViewController>();
   add.button->addTarget(self, &PVSupportViewController::addTicket, ui::ControlEvent::touchUpInside);
   chat.button->addTarget(self, &PVSupportViewController::showLiveChat, ui::ControlEvent::touchUpInside);

@@ -50,10 +50,6 @@ KSDynamicColor both(const ui::Color& color) { return KSDynamicColor(color, color
 
 std::string fontName(const std::string& name) { return AppAssets::font(name, kSearchFontSize).fontName(); }
 
-std::shared_ptr<AppDelegate> appDelegate() {
-  return std::dynamic_pointer_cast<AppDelegate>(ui::Application::shared().delegate());
-}
-
 std::shared_ptr<searchkit::KSFontConfig> searchFonts() {
   auto fonts = std::make_shared<searchkit::KSFontConfig>();
   fonts->regularFontName = fontName("NunitoSans-Regular");
@@ -126,7 +122,7 @@ void PVTabBarController::viewDidLoad() {
   tabBar()->setUnselectedItemTintColor(ui::Color::named("PVTabUnselectedColor"));
   if (showAuthHome) setSelectedIndex(kHomeTab);
 
-  if (const auto app = appDelegate()) {
+  if (const auto app = AppDelegate::current()) {
     app->launchSync(std::nullopt, [weak = std::weak_ptr<PVTabBarController>(self)] {
       if (const auto shell = weak.lock()) shell->checkAndUpdateDeviceDetails();
     });
@@ -171,7 +167,7 @@ void PVTabBarController::checkAndUpdateDeviceDetails() {
                                     platform::Console::log("Device update failed: " + error->description());
                                     return;
                                   }
-                                  if (const auto app = appDelegate()) {
+                                  if (const auto app = AppDelegate::current()) {
                                     app->launchSync(std::nullopt, [weak] {
                                       if (const auto shell = weak.lock()) shell->updateHomeScreen();
                                     });

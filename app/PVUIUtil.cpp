@@ -64,7 +64,7 @@ std::vector<std::shared_ptr<const platform::ui::Image>> animationFrames() {
 }  // namespace
 
 void PVUIUtil::setRootOfDelegateWindow(const std::shared_ptr<platform::ui::ViewController>& screen) {
-  const auto app = std::dynamic_pointer_cast<AppDelegate>(platform::ui::Application::shared().delegate());
+  const auto app = AppDelegate::current();
   const auto window = app ? app->window() : nullptr;
   if (!window || !screen) return;
   window->setRootViewController(screen);

@@ -28,6 +28,18 @@ function(keyvant_target_defaults target)
     $<$<NOT:$<CONFIG:Debug>>:-Wno-error=maybe-uninitialized -Wno-error=restrict>)
 endfunction()
 
+# The sanitizers watch the code under test, which its own libraries compile with every check. Test
+# code (and the fuzz entries, which only hand bytes to a parser) keeps the heap and stack bounds
+# checks only: its undefined-behaviour and use-after-scope guards cost two fifths of its compile time
+# and watch nothing shipped. Its globals are mostly string literals; guarding each doubles a test
+# process's start-up.
+function(keyvant_test_code_checks target)
+  if(KEYVANT_SANITIZE)
+    target_compile_options(${target} PRIVATE --param=asan-globals=0 -fno-sanitize=undefined
+      -fno-sanitize-address-use-after-scope)
+  endif()
+endfunction()
+
 # One GoogleTest executable per deliverable; each test folder adds its sources with target_sources.
 # CTest runs it as SHARDS processes, each taking every SHARDS-th test: a process per test would
 # spend most of the suite's time starting sanitized processes.
@@ -39,17 +51,7 @@ function(keyvant_add_test_executable target)
   add_executable(${target})
   keyvant_target_defaults(${target})
   target_link_libraries(${target} PRIVATE keyvant_test_support GTest::gmock GTest::gtest)
-  # Test sources all parse the test framework's heavy headers and emit its inline code: batches of
-  # 32 cut a test executable's compile time by about a quarter against batches of 8.
-  set_target_properties(${target} PROPERTIES UNITY_BUILD_BATCH_SIZE 32)
-  if(KEYVANT_SANITIZE)
-    # The sanitizers watch the code under test, which its own libraries compile with every check.
-    # Test code keeps the heap and stack bounds checks only: its undefined-behaviour and
-    # use-after-scope guards cost two fifths of its compile time and watch nothing shipped.
-    # Its globals are mostly string literals; guarding each doubles a test process's start-up.
-    target_compile_options(${target} PRIVATE --param=asan-globals=0 -fno-sanitize=undefined
-      -fno-sanitize-address-use-after-scope)
-  endif()
+  keyvant_test_code_checks(${target})
   math(EXPR last "${test_SHARDS} - 1")
   foreach(index RANGE ${last})
     add_test(NAME ${target}.${index} COMMAND ${target})

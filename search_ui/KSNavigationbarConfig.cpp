@@ -9,7 +9,7 @@ namespace {
 namespace ui = platform::ui;
 
 constexpr double kTitleBaseSize = 17;
-constexpr double kTitleSize = 20;
+constexpr double kNavigationTitleSize = 20;
 
 template <typename T, typename Make>
 T& orDefault(std::optional<T>& stored, Make make) {
@@ -45,7 +45,7 @@ ui::Font KSNavigationbarConfig::navigationTitleFont() {
     const auto name = ThemeService::NormalTheme().fontName();
     return ui::Font::named(name, kTitleBaseSize)
         .value_or(ui::Font::systemFont(kTitleBaseSize))
-        .withSize(kTitleSize);
+        .withSize(kNavigationTitleSize);
   });
 }
 

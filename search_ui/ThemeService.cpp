@@ -14,9 +14,9 @@ namespace {
 
 namespace ui = platform::ui;
 
-constexpr double kPlainFontSize = 17;
+constexpr double kThemePlainFontSize = 17;
 constexpr double kThemeFontNameSize = 12;
-constexpr double kTitleSize = 17;
+constexpr double kThemeTitleSize = 17;
 constexpr double kDarkTitleSize = 18;
 constexpr double kDarkSubTitleSize = 17;
 constexpr double kDarkBoldTitleSize = 16;
@@ -37,13 +37,13 @@ std::shared_ptr<KSNavigationbarConfig> hostBar() { return configOrDefault()->get
 ui::Color Theme::backgroundColor() const { return colorFromRGB(0xFFFFFF); }
 ui::Color Theme::tintColor() const { return colorFromRGB(0x007AFF); }
 ui::Color Theme::searchKitThemeColor() const { return colorFromRGB(kKitAccent); }
-ui::Font Theme::navigationTitleFont() const { return ui::Font::boldSystemFont(kTitleSize); }
-ui::Font Theme::titleFont() const { return ui::Font::boldSystemFont(kTitleSize); }
-ui::Font Theme::subTitleFont() const { return ui::Font::systemFont(kTitleSize); }
+ui::Font Theme::navigationTitleFont() const { return ui::Font::boldSystemFont(kThemeTitleSize); }
+ui::Font Theme::titleFont() const { return ui::Font::boldSystemFont(kThemeTitleSize); }
+ui::Font Theme::subTitleFont() const { return ui::Font::systemFont(kThemeTitleSize); }
 ui::Color Theme::navigationBarButtonColor() const { return hostBar()->navigationBarButtonTintColor(); }
 
 ui::Font Theme::font() const {
-  return ui::Font::named(fontName(), kPlainFontSize).value_or(ui::Font::systemFont(kPlainFontSize));
+  return ui::Font::named(fontName(), kThemePlainFontSize).value_or(ui::Font::systemFont(kThemePlainFontSize));
 }
 
 ui::Font Theme::withBoldTrait(const ui::Font& font) {
@@ -97,7 +97,7 @@ std::string ThemeService::NormalTheme::fontName() const {
     if (const auto& fonts = config->getFontConfig(); fonts && fonts->regularFontName)
       return *fonts->regularFontName;
   }
-  return ui::Font::systemFont(kPlainFontSize).fontName();
+  return ui::Font::systemFont(kThemePlainFontSize).fontName();
 }
 
 ui::Color ThemeService::NormalTheme::titleColor() const { return hostThemeColor(&KSThemeConfig::titleTextColor); }

@@ -7,21 +7,21 @@
 namespace platform {
 namespace {
 
-constexpr std::string_view kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZ234567";
+constexpr std::string_view kBase32Alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZ234567";
 constexpr std::size_t kBitsPerSymbol = 5;
 constexpr std::size_t kSymbolsPerBlock = 8;
 // A last block of 1, 2, 3 or 4 bytes is followed by this many "=".
 constexpr std::array<std::size_t, 5> kValidPaddings = {0, 6, 4, 3, 1};
 
-constexpr std::array<int, 256> makeDecodeTable() {
+constexpr std::array<int, 256> makeBase32DecodeTable() {
   std::array<int, 256> table{};
   table.fill(-1);
-  for (std::size_t i = 0; i < kAlphabet.size(); ++i)
-    table[static_cast<unsigned char>(kAlphabet[i])] = static_cast<int>(i);
+  for (std::size_t i = 0; i < kBase32Alphabet.size(); ++i)
+    table[static_cast<unsigned char>(kBase32Alphabet[i])] = static_cast<int>(i);
   return table;
 }
 
-constexpr auto kDecodeTable = makeDecodeTable();
+constexpr auto kBase32DecodeTable = makeBase32DecodeTable();
 
 }  // namespace
 
@@ -35,11 +35,11 @@ std::string Base32::encode(const Data& data) {
     bits += 8;
     while (bits >= kBitsPerSymbol) {
       bits -= kBitsPerSymbol;
-      out += kAlphabet[buffer >> bits & 0x1F];
+      out += kBase32Alphabet[buffer >> bits & 0x1F];
     }
     buffer &= (1u << bits) - 1;
   }
-  if (bits > 0) out += kAlphabet[buffer << (kBitsPerSymbol - bits) & 0x1F];
+  if (bits > 0) out += kBase32Alphabet[buffer << (kBitsPerSymbol - bits) & 0x1F];
   out.append((kSymbolsPerBlock - out.size() % kSymbolsPerBlock) % kSymbolsPerBlock, '=');
   return out;
 }
@@ -57,7 +57,7 @@ std::optional<Data> Base32::decode(std::string_view text) {
   std::uint32_t buffer = 0;
   std::size_t bits = 0;
   for (const char c : text.substr(0, symbolCount)) {
-    const int value = kDecodeTable[static_cast<unsigned char>(c)];
+    const int value = kBase32DecodeTable[static_cast<unsigned char>(c)];
     if (value < 0) return std::nullopt;
     buffer = buffer << kBitsPerSymbol | static_cast<std::uint32_t>(value);
     bits += kBitsPerSymbol;

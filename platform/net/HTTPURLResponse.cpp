@@ -7,16 +7,10 @@
 
 #include "platform/foundation/PercentEncoding.h"
 #include "platform/foundation/URL.h"
+#include "platform/net/internal/HeaderFieldText.h"
 
 namespace platform::net {
 namespace {
-
-std::string_view trimmed(std::string_view text) {
-  const auto isSpace = [](char c) { return c == ' ' || c == '\t'; };
-  while (!text.empty() && isSpace(text.front())) text.remove_prefix(1);
-  while (!text.empty() && isSpace(text.back())) text.remove_suffix(1);
-  return text;
-}
 
 bool equalsIgnoringCase(std::string_view a, std::string_view b) { return HTTPHeaderFields::namesEqual(a, b); }
 
@@ -46,10 +40,11 @@ std::optional<std::string> headerParameter(std::string_view header, std::string_
       }
     }
     end = std::min(end, header.size());
-    const auto item = trimmed(header.substr(position, end - position));
+    const auto item = HeaderFieldText::trimmed(header.substr(position, end - position));
     const auto equals = item.find('=');
-    if (equals != std::string_view::npos && equalsIgnoringCase(trimmed(item.substr(0, equals)), name)) {
-      return parameterValue(trimmed(item.substr(equals + 1)));
+    if (equals != std::string_view::npos &&
+        equalsIgnoringCase(HeaderFieldText::trimmed(item.substr(0, equals)), name)) {
+      return parameterValue(HeaderFieldText::trimmed(item.substr(equals + 1)));
     }
     position = end < header.size() ? end : std::string_view::npos;
   }
@@ -106,7 +101,7 @@ std::optional<std::string> HTTPURLResponse::valueForHTTPHeaderField(std::string_
 std::int64_t HTTPURLResponse::expectedContentLength() const {
   const auto header = headerFields_.value("Content-Length");
   if (!header) return -1;
-  const auto text = trimmed(*header);
+  const auto text = HeaderFieldText::trimmed(*header);
   std::int64_t length = -1;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), length);
   if (error != std::errc() || end != text.data() + text.size() || text.empty() || length < 0) return -1;
@@ -116,7 +111,7 @@ std::int64_t HTTPURLResponse::expectedContentLength() const {
 std::optional<std::string> HTTPURLResponse::mimeType() const {
   const auto header = headerFields_.value("Content-Type");
   if (!header) return std::nullopt;
-  const auto type = trimmed(std::string_view(*header).substr(0, header->find(';')));
+  const auto type = HeaderFieldText::trimmed(std::string_view(*header).substr(0, header->find(';')));
   if (type.empty()) return std::nullopt;
   std::string lowered(type);
   std::transform(lowered.begin(), lowered.end(), lowered.begin(),

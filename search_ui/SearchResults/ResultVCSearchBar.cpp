@@ -32,12 +32,12 @@ namespace ui = platform::ui;
 using ResultVC = SearchResultsViewModel::ResultVC;
 using ServiceNames = searchclient::KSClientServiceNameConstants;
 
-constexpr double kCornerRadius = 6;
+constexpr double kResultBarCornerRadius = 6;
 // Above the chips that the left view gains later.
 constexpr double kMentionPhotoZPosition = 999999999;
-constexpr double kMentionNameFontSize = 15;
+constexpr double kResultBarMentionNameFontSize = 15;
 constexpr double kCloseImageMargin = 12;
-constexpr const char* kMentionPlaceholderImage = "searchsdk-nouser-image";
+constexpr const char* kResultBarMentionPlaceholderImage = "searchsdk-nouser-image";
 constexpr const char* kCloseImage = "searchsdk-back";
 
 }  // namespace
@@ -61,7 +61,7 @@ void ResultVCSearchBar::setUp() {
   updateLeftView();
   updateRightView();
   setBackgroundColor(ColorConstants::Components::SearchBar::backgroundColor());
-  layer().cornerRadius = kCornerRadius;
+  layer().cornerRadius = kResultBarCornerRadius;
   shadow(*this, ui::Color::darkGray(), 0.5, {0, 0}, 1, true);
 }
 
@@ -112,7 +112,7 @@ std::shared_ptr<ui::View> ResultVCSearchBar::createContactView(ui::Rect frame) {
   auto view = tappableView(frame, kContactViewIdentifier, sharedAs<ResultVCSearchBar>(),
                            &ResultVCSearchBar::contactTouched);
   auto photo = std::make_shared<ui::ImageView>(ui::Rect(0, 0, frame.width(), frame.height()));
-  maskCircle(*photo, ui::Image::named(kMentionPlaceholderImage, KeloSearchKit::frameworkBundle()));
+  maskCircle(*photo, ui::Image::named(kResultBarMentionPlaceholderImage, KeloSearchKit::frameworkBundle()));
   view->addSubview(photo);
   view->layer().zPosition = kMentionPhotoZPosition;
   // A mention without a user id keeps the placeholder photo.
@@ -130,7 +130,7 @@ void ResultVCSearchBar::contactTouched() {
   const double leftWidth = left->frame().width();
   const double leftHeight = left->frame().height();
   const double chipHeight = leftHeight - 2 * contactViewPadding;
-  const double nameWidth = ui::Font::systemFont(kMentionNameFontSize).widthOf(ResultVC::contactName);
+  const double nameWidth = ui::Font::systemFont(kResultBarMentionNameFontSize).widthOf(ResultVC::contactName);
   const auto chipColour = ColorConstants::Components::SearchBar::resultVCSearchbarAtMensionBGCOlor();
 
   // However long the name, its part stops at half the bar less the bar's height.

@@ -9,8 +9,8 @@ namespace {
 
 namespace ui = platform::ui;
 
-constexpr double kRowWidth = 375;
-constexpr double kRowHeight = 60;
+constexpr double kLoadingRowWidth = 375;
+constexpr double kLoadingRowHeight = 60;
 constexpr double kHeaderHeight = 10;
 constexpr double kIndicatorSide = 20;
 
@@ -19,10 +19,10 @@ constexpr double kIndicatorSide = 20;
 void LoadingViewTableViewCell::registerNib() {
   ui::NibRegistry::shared().registerNib(kNibName, [](const std::shared_ptr<ui::Responder>&) {
     auto cell = std::make_shared<LoadingViewTableViewCell>(ui::TableViewCellStyle::standard, kNibName);
-    cell->setFrame(ui::Rect(0, 0, kRowWidth, kRowHeight));
-    auto header = std::make_shared<ui::View>(ui::Rect(0, 0, kRowWidth, kHeaderHeight));
+    cell->setFrame(ui::Rect(0, 0, kLoadingRowWidth, kLoadingRowHeight));
+    auto header = std::make_shared<ui::View>(ui::Rect(0, 0, kLoadingRowWidth, kHeaderHeight));
     auto indicator = std::make_shared<ui::ActivityIndicatorView>();
-    indicator->setFrame(ui::Rect((kRowWidth - kIndicatorSide) / 2, (kRowHeight - kIndicatorSide) / 2, kIndicatorSide,
+    indicator->setFrame(ui::Rect((kLoadingRowWidth - kIndicatorSide) / 2, (kLoadingRowHeight - kIndicatorSide) / 2, kIndicatorSide,
                                  kIndicatorSide));
     cell->contentView()->addSubview(header);
     cell->contentView()->addSubview(indicator);

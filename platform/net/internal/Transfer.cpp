@@ -7,6 +7,7 @@
 #include "platform/net/URLError.h"
 #include "platform/net/internal/CertificateTrust.h"
 #include "platform/net/internal/CurlErrorMapping.h"
+#include "platform/net/internal/HeaderFieldText.h"
 #include "platform/net/internal/RequestHeaderLines.h"
 #include "platform/net/internal/TaskEvents.h"
 
@@ -19,12 +20,6 @@ constexpr char kEmptyBody[] = "";
 std::string_view withoutLineEnd(std::string_view line) {
   while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
   return line;
-}
-
-std::string_view trimmed(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-  return text;
 }
 
 }  // namespace
@@ -182,13 +177,13 @@ void Transfer::receiveHeaderLine(std::string_view rawLine) {
   if ((line.front() == ' ' || line.front() == '\t') && !lastFieldName_.empty()) {
     // A folded continuation of the previous field.
     const auto previous = receivedFields_.value(lastFieldName_).value_or("");
-    receivedFields_.set(lastFieldName_, previous + " " + std::string(trimmed(line)));
+    receivedFields_.set(lastFieldName_, previous + " " + std::string(HeaderFieldText::trimmed(line)));
     return;
   }
   const auto colon = line.find(':');
   if (colon == std::string_view::npos || colon == 0) return;
-  lastFieldName_ = std::string(trimmed(line.substr(0, colon)));
-  receivedFields_.add(lastFieldName_, trimmed(line.substr(colon + 1)));
+  lastFieldName_ = std::string(HeaderFieldText::trimmed(line.substr(0, colon)));
+  receivedFields_.add(lastFieldName_, HeaderFieldText::trimmed(line.substr(colon + 1)));
 }
 
 void Transfer::deliverResponse() {

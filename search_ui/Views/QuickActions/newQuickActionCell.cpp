@@ -16,7 +16,7 @@ namespace ui = platform::ui;
 constexpr double kRowWidth = 375;
 constexpr double kRowHeight = 56;
 constexpr double kIconSide = 24;
-constexpr double kMargin = 16;
+constexpr double kQuickActionMargin = 16;
 
 }  // namespace
 
@@ -25,9 +25,9 @@ void newQuickActionCell::registerNib() {
     auto cell = std::make_shared<newQuickActionCell>(ui::TableViewCellStyle::standard, kNibName);
     cell->setFrame({0, 0, kRowWidth, kRowHeight});
     auto icon = std::make_shared<ui::ImageView>(
-        ui::Rect(kMargin, (kRowHeight - kIconSide) / 2, kIconSide, kIconSide));
-    const double titleX = 2 * kMargin + kIconSide;
-    auto title = KSLabel::make<KSTitleLabel>(ui::Rect(titleX, 0, kRowWidth - titleX - kMargin, kRowHeight));
+        ui::Rect(kQuickActionMargin, (kRowHeight - kIconSide) / 2, kIconSide, kIconSide));
+    const double titleX = 2 * kQuickActionMargin + kIconSide;
+    auto title = KSLabel::make<KSTitleLabel>(ui::Rect(titleX, 0, kRowWidth - titleX - kQuickActionMargin, kRowHeight));
     cell->contentView()->addSubview(icon);
     cell->contentView()->addSubview(title);
     cell->actionImageView = icon;
