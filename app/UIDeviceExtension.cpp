@@ -114,7 +114,7 @@ std::string nameForIdentifier(const std::string& identifier) {
 
 // The identifier up to its first zero byte, as the system's information call fills it.
 std::string machineIdentifier() {
-  const auto& machine = platform::ui::Application::shared().device().machineIdentifier;
+  const auto machine = platform::ui::Application::shared().device().machineIdentifier;
   return machine.substr(0, machine.find('\0'));
 }
 

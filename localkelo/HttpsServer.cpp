@@ -1,11 +1,16 @@
 #include "localkelo/HttpsServer.h"
 
+#include <arpa/inet.h>
 #include <httplib.h>
+#include <netinet/in.h>
 #include <openssl/pem.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <array>
 #include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <exception>
 #include <functional>
@@ -15,6 +20,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <stdexcept>
+#include <string_view>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -156,6 +162,47 @@ class GrowingThreadPool final : public httplib::TaskQueue {
   bool stopping_ = false;
 };
 
+// Serves each connection at once, on the thread that accepted it, and stops the server after it.
+class OneConnectionQueue final : public httplib::TaskQueue {
+ public:
+  explicit OneConnectionQueue(httplib::Server& server) : server_(server) {}
+
+  void enqueue(std::function<void()> job) override {
+    job();
+    server_.stop();
+  }
+  void shutdown() override {}
+
+ private:
+  httplib::Server& server_;
+};
+
+// The library builds its table of request methods as a function-local static the first time it
+// parses a request line. Workers that come later read the table past the static's guard, whose
+// fast path the prebuilt library does not report to ThreadSanitizer, so two first requests served
+// at once look like a race on it. One request parsed on this thread, before any server has a
+// worker, builds the table in an order the sanitiser sees: it happens before every later thread.
+void parseOneRequestLine() {
+  httplib::Server server;
+  server.new_task_queue = [&server] { return new OneConnectionQueue(server); };
+  const int port = server.bind_to_any_port(kLoopback);
+  if (port <= 0) return;
+  const int client = ::socket(AF_INET, SOCK_STREAM, 0);
+  if (client < 0) return;
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<std::uint16_t>(port));
+  ::inet_pton(AF_INET, kLoopback, &address.sin_addr);
+  // The request waits in the socket until the server, on this thread, accepts and reads it.
+  constexpr std::string_view kRequest = "GET / HTTP/1.1\r\nHost: localhost\r\nConnection: close\r\n\r\n";
+  if (::connect(client, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
+      ::send(client, kRequest.data(), kRequest.size(), MSG_NOSIGNAL) ==
+          static_cast<ssize_t>(kRequest.size())) {
+    server.listen_after_bind();
+  }
+  ::close(client);
+}
+
 // Runs a handler; what it threw, if anything, so that a faulty handler cannot end a server thread.
 template <typename Run>
 std::optional<std::string> failureOf(Run&& run) {
@@ -189,6 +236,8 @@ struct HttpsServer::Impl {
   std::thread thread;
 
   Impl(std::string name, const TlsIdentity& identity) : hostName(std::move(name)) {
+    static std::once_flag requestLineParsed;
+    std::call_once(requestLineParsed, parseOneRequestLine);
     routes.add("GET", "/health", Server::Handler([](const RecordedRequest&) {
                  return jsonResponse(200, {{"status", "ok"}});
                }));

@@ -70,7 +70,7 @@ void Application::installURLScheme(const std::string& scheme) { urlSchemes_.inse
 
 bool Application::canOpenURL(const URL& url) const {
   const auto scheme = url.scheme();
-  return urlSchemes_.contains(scheme) || (device_.idiom == UserInterfaceIdiom::phone && isCallScheme(scheme));
+  return urlSchemes_.contains(scheme) || (device().idiom == UserInterfaceIdiom::phone && isCallScheme(scheme));
 }
 
 void Application::open(const URL& url, const nlohmann::json&, std::function<void(bool)> completion) {
@@ -89,8 +89,18 @@ void Application::setUserInterfaceStyle(UserInterfaceStyle style) {
   changeTraits([&] { style_ = style; });
 }
 
+DeviceFacts Application::device() const {
+  const std::lock_guard lock(deviceMutex_);
+  return device_;
+}
+
 void Application::setDevice(DeviceFacts device) {
-  changeTraits([&] { device_ = std::move(device); });
+  changeTraits([&] { replaceDevice(std::move(device)); });
+}
+
+void Application::replaceDevice(DeviceFacts device) {
+  const std::lock_guard lock(deviceMutex_);
+  device_ = std::move(device);
 }
 
 void Application::changeTraits(const std::function<void()>& change) {
@@ -188,7 +198,7 @@ void Application::reset() {
   registeredForRemoteNotifications_ = false;
   registrar_ = nullptr;
   style_ = UserInterfaceStyle::light;
-  device_ = DeviceFacts{};
+  replaceDevice(DeviceFacts{});
   orientationRequests_ = 0;
   MailComposeViewController::setCanSendMail(false);
   View::setAnimationsEnabled(true);

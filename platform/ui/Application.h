@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <nlohmann/json_fwd.hpp>
 #include <set>
 #include <string>
@@ -28,7 +29,7 @@ enum class ApplicationState { active, inactive, background };
 // The running app as the system sees it: its delegate, state, windows, badge and shortcut
 // items, the URLs it opens, and the device it runs on. The system side (the device shell or a
 // test) drives the life cycle through the `handle...`, `launch` and `enter...` calls. Main
-// thread only.
+// thread only, except the device facts, which any thread may read.
 class Application {
  public:
   // Launch-option and open-URL-option keys.
@@ -96,12 +97,14 @@ class Application {
   void setRemoteNotificationRegistrar(std::function<void()> registrar) { registrar_ = std::move(registrar); }
 
   // Appearance and the device.
-  TraitCollection traitCollection() const { return {style_, device_.idiom}; }
+  TraitCollection traitCollection() const { return {style_, device().idiom}; }
   void setUserInterfaceStyle(UserInterfaceStyle style);
-  const DeviceFacts& device() const { return device_; }
+  // A copy: background queues (analytics, user agents) read the facts while the main thread may
+  // replace them.
+  DeviceFacts device() const;
   void setDevice(DeviceFacts device);
 
-  Rect screenBounds() const { return {{0, 0}, device_.screenSize}; }
+  Rect screenBounds() const { return {{0, 0}, device().screenSize}; }
   // The device tells of its turns while at least one caller who began asking has not ended.
   void beginGeneratingDeviceOrientationNotifications() { ++orientationRequests_; }
   void endGeneratingDeviceOrientationNotifications() {
@@ -132,6 +135,7 @@ class Application {
   void changeTraits(const std::function<void()>& change);
   void post(const char* name);
   void postSceneMoment(const char* name);
+  void replaceDevice(DeviceFacts device);
 
   std::shared_ptr<ApplicationDelegate> delegate_;
   ApplicationState state_ = ApplicationState::inactive;
@@ -146,7 +150,8 @@ class Application {
   bool registeredForRemoteNotifications_ = false;
   std::function<void()> registrar_;
   UserInterfaceStyle style_ = UserInterfaceStyle::light;
-  DeviceFacts device_;
+  mutable std::mutex deviceMutex_;
+  DeviceFacts device_;  // guarded by deviceMutex_
   int orientationRequests_ = 0;
 };
 

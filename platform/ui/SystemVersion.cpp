@@ -8,7 +8,7 @@
 namespace platform::ui {
 
 bool SystemVersion::isAtLeast(int major) {
-  const std::string& version = Application::shared().device().systemVersion;
+  const std::string version = Application::shared().device().systemVersion;
   int running = 0;
   const auto [end, error] = std::from_chars(version.data(), version.data() + version.size(), running);
   return error == std::errc() && running >= major;
@@ -19,7 +19,7 @@ bool SystemVersion::isAtLeast(int major) {
 namespace platform::ui {
 
 std::optional<double> SystemVersion::number() {
-  const std::string& version = Application::shared().device().systemVersion;
+  const std::string version = Application::shared().device().systemVersion;
   double value = 0;
   const auto [end, error] = std::from_chars(version.data(), version.data() + version.size(), value);
   if (error != std::errc()) return std::nullopt;

@@ -234,7 +234,8 @@ class TableViewController : public KSTableViewController,
     std::vector<std::string> services;
     FilterQuery filter;
   };
-  // Through the search client's plain search family.
+  // Through the search client's plain search family. `callback` runs on the main queue, where the
+  // search state and the tables live, whichever thread the client answers on.
   static void sendSearch(const PageRequest& request, searchclient::SearchAPI::Callback callback);
   // Files each page of the reply's results as its portal's section and moves the multi-portal
   // start sets on; a reply without services leaves `service` no portal set. With

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <sstream>
 
+#include "platform/foundation/DispatchQueue.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/AttributedString.h"
 #include "platform/ui/RefreshControl.h"
@@ -84,7 +85,13 @@ void TableViewController::sendSearch(const PageRequest& request, client::SearchA
       .setSearchType(request.searchType)
       .setSearchFilter(request.filter)
       .setServicesToSearch(request.services);
-  api->search(*builder.build(), std::move(callback));
+  // The client answers a failure on the thread that found it.
+  api->search(
+      *builder.build(), [callback = std::move(callback)](std::shared_ptr<client::SearchResponse> response,
+                                                         std::optional<client::SearchError> error) {
+        platform::DispatchQueue::main()->async([callback, response = std::move(response),
+                                                error = std::move(error)] { callback(response, error); });
+      });
 }
 
 bool TableViewController::isCurrentDispatch(std::uint64_t dispatch) {

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/foundation/Error.h"
@@ -167,6 +169,37 @@ TEST_F(UiApplication, OpensOnlyURLsWhoseSchemeAnAppHandles) {
   for (const char* text : {"telprompt:+15550100", "tel:+15550100"})
     EXPECT_FALSE(app.canOpenURL(*platform::URL::make(text))) << text;
   EXPECT_TRUE(app.canOpenURL(*platform::URL::make("mailto:ann@kelo.test")));
+}
+
+TEST_F(UiApplication, DeviceFactsReadOnAnotherThreadAreNeverHalfReplaced) {
+  // Names past the short-string buffer, so that a torn copy reads freed text.
+  ui::DeviceFacts phone;
+  phone.model = "Phone of the long-named kind for this test";
+  phone.systemVersion = "17.0 (build of the long-named kind)";
+  ui::DeviceFacts pad;
+  pad.model = "Pad of the long-named kind for this very test";
+  pad.systemVersion = "16.4 (build of the long-named kind too)";
+  pad.idiom = ui::UserInterfaceIdiom::pad;
+  app.setDevice(phone);
+
+  std::atomic<bool> stop = false;
+  std::atomic<int> reads = 0;
+  std::atomic<int> torn = 0;
+  std::thread reader([&] {
+    while (!stop) {
+      const auto facts = app.device();
+      if (facts != phone && facts != pad && facts != ui::DeviceFacts{}) ++torn;
+      ++reads;
+    }
+  });
+  while (reads == 0) std::this_thread::yield();
+  for (int round = 0; round < 500; ++round) {
+    app.setDevice(round % 2 ? phone : pad);
+    if (round % 50 == 0) app.reset();
+  }
+  stop = true;
+  reader.join();
+  EXPECT_EQ(torn, 0);
 }
 
 TEST_F(UiApplication, RemoteNotificationRegistrationGoesThroughTheRegistrar) {
