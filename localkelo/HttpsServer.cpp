@@ -162,6 +162,8 @@ class GrowingThreadPool final : public httplib::TaskQueue {
   bool stopping_ = false;
 };
 
+// Only the thread sanitiser needs this warm-up, so only its builds carry it.
+#if defined(__SANITIZE_THREAD__)
 // Serves each connection at once, on the thread that accepted it, and stops the server after it.
 class OneConnectionQueue final : public httplib::TaskQueue {
  public:
@@ -202,6 +204,7 @@ void parseOneRequestLine() {
   }
   ::close(client);
 }
+#endif
 
 // Runs a handler; what it threw, if anything, so that a faulty handler cannot end a server thread.
 template <typename Run>
@@ -236,8 +239,10 @@ struct HttpsServer::Impl {
   std::thread thread;
 
   Impl(std::string name, const TlsIdentity& identity) : hostName(std::move(name)) {
+#if defined(__SANITIZE_THREAD__)
     static std::once_flag requestLineParsed;
     std::call_once(requestLineParsed, parseOneRequestLine);
+#endif
     routes.add("GET", "/health", Server::Handler([](const RecordedRequest&) {
                  return jsonResponse(200, {{"status", "ok"}});
                }));
