@@ -52,8 +52,8 @@ void AuthenticatorDataHandler::verifyPassphrase(const std::string& passphrase, C
 void AuthenticatorDataHandler::verifyOldPassphraseAndSaveAuthCodes(const std::string& passphrase,
                                                                    CheckCompletion completion) {
   withAccount(SyncAccount::Fallback::CurrentAccountStored, std::move(completion),
-              [this, passphrase](const SyncAccount& account, CheckCompletion completion) {
-                TPSecretClient::fetch(account, [this, passphrase, completion = std::move(completion)](
+              [passphrase](const SyncAccount& account, CheckCompletion completion) {
+                TPSecretClient::fetch(account, [passphrase, completion = std::move(completion)](
                                                    const auto& reply, const auto& error) {
                   if (TPSecretClient::isNoListAnswer(error)) return completion(true, std::nullopt);
                   if (error) return completion(false, error);
