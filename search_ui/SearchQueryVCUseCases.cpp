@@ -88,6 +88,7 @@ const std::shared_ptr<Controller>& SearchQueryVCUseCases::fetchedResultsControll
     FetchRequest request{UserContacts::kEntityName, std::nullopt, {{"usage_count", false}},
                          fetchLimitOf(numberOfContactsRequested)};
     fetchedResultsController_ = std::make_shared<Controller>(std::move(request), childContext_);
+    fetchedResultsController_->setDelegate(this);
   }
   return fetchedResultsController_;
 }
@@ -101,6 +102,7 @@ const std::shared_ptr<Controller>& SearchQueryVCUseCases::histFetchedResultsCont
     request.propertiesToGroupBy = request.propertiesToFetch;
     request.returnsDistinctResults = true;
     histFetchedResultsController_ = std::make_shared<Controller>(std::move(request), childContext_);
+    histFetchedResultsController_->setDelegate(this);
     limitTo(*histFetchedResultsController_, numberOfHistoryRequested, ofAccount(suggestionAccount()));
     fetchAndReport(*histFetchedResultsController_, "histFetchedResultsController");
   }
@@ -111,6 +113,7 @@ const std::shared_ptr<Controller>& SearchQueryVCUseCases::savedSearchFetchedResu
   if (!savedSearchFetchedResultsController_ && childContext_) {
     FetchRequest request{SavedSearches::kEntityName, std::nullopt, {{"lmtime", false}}};
     savedSearchFetchedResultsController_ = std::make_shared<Controller>(std::move(request), childContext_);
+    savedSearchFetchedResultsController_->setDelegate(this);
     limitTo(*savedSearchFetchedResultsController_, numberOfSavedSearchesRequested,
             ofListedServices(suggestionAccount()));
     fetchAndReport(*savedSearchFetchedResultsController_, "savedSearchFetchedResultsController");

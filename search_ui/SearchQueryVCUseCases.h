@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/objectstore/FetchedResultsControllerDelegate.h"
 #include "search_ui/HistorySuggestion.h"
 
 namespace platform::objectstore {
@@ -20,16 +21,20 @@ class SavedSearches;
 
 // The query screen's suggestion data: three fetched-results controllers over the store, for the
 // user's contacts, distinct recent searches and saved searches of the listed services, each
-// fetched again for the typed text. They track no later change: readers reload after a search.
-// Main queue only. A current user id that is not a decimal number gives no suggestions.
-class SearchQueryVCUseCases {
+// fetched again for the typed text, with this object as their delegate. They track no later change:
+// readers reload after a search. Main queue only. A current user id that is not a decimal number
+// gives no suggestions.
+class SearchQueryVCUseCases : public platform::objectstore::FetchedResultsControllerDelegate {
  public:
   using Controller = platform::objectstore::FetchedResultsController;
   // -1 as a fetch count: the current contact limit.
   static constexpr std::int64_t kCurrentLimit = -1;
 
   SearchQueryVCUseCases();
-  ~SearchQueryVCUseCases();
+  ~SearchQueryVCUseCases() override;
+  // Its controllers name it as their delegate.
+  SearchQueryVCUseCases(const SearchQueryVCUseCases&) = delete;
+  SearchQueryVCUseCases& operator=(const SearchQueryVCUseCases&) = delete;
 
   std::int64_t numberOfContactsRequested = 3;
   std::int64_t numberOfHistoryRequested = 3;

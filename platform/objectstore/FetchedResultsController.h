@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/foundation/Error.h"
+#include "platform/objectstore/FetchedResultsControllerDelegate.h"
 #include "platform/objectstore/ManagedObjectContext.h"
 #include "platform/objectstore/Predicate.h"
 
@@ -42,6 +43,10 @@ class FetchedResultsController {
   FetchRequest& fetchRequest() { return request_; }
   const std::shared_ptr<ManagedObjectContext>& managedObjectContext() const { return context_; }
 
+  // Not owned: a delegate owns its controllers.
+  FetchedResultsControllerDelegate* delegate() const { return delegate_; }
+  void setDelegate(FetchedResultsControllerDelegate* delegate) { delegate_ = delegate; }
+
  private:
   bool holds(std::size_t section, std::size_t row, std::size_t count) const {
     return fetched_ && section == 0 && row < count;
@@ -52,6 +57,7 @@ class FetchedResultsController {
   bool fetched_ = false;
   std::vector<std::shared_ptr<ManagedObject>> fetchedObjects_;
   std::vector<Dictionary> fetchedDictionaries_;
+  FetchedResultsControllerDelegate* delegate_ = nullptr;
 };
 
 }  // namespace platform::objectstore

@@ -121,6 +121,15 @@ TEST_F(SuggestionDataTest, AMentionKeepsSearchesWithoutOneOrWithTheSameContact) 
   EXPECT_EQ(queries(history(data)), (std::vector<std::string>{"with mira"}));
 }
 
+TEST_F(SuggestionDataTest, TheDataObjectIsEachControllersDelegate) {
+  SearchQueryVCUseCases data;
+  for (const auto& controller : {data.fetchedResultsController(), data.histFetchedResultsController(),
+                                 data.savedSearchFetchedResultsController()}) {
+    ASSERT_TRUE(controller);
+    EXPECT_EQ(controller->delegate(), &data);
+  }
+}
+
 TEST_F(SuggestionDataTest, SavedSearchesOfTheListedServicesOrAllAlone) {
   saved("all mail", "all", 1);
   saved("quillo mail", "quillos", 2);
