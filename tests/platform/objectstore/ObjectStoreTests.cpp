@@ -67,6 +67,14 @@ class ObjectStoreTest : public testsupport::PlatformFixture {
     object->setValue("pinned", stamp >= 30);
     return object;
   }
+  // Owner 1 has "report" twice (stamps 10, 30) and "budget" once (20); owner 2 one "report" (40).
+  void saveRunsOfTwoTitles() {
+    note(main, 1, "report", 10);
+    note(main, 1, "budget", 20);
+    note(main, 1, "report", 30);
+    note(main, 2, "report", 40);
+    ASSERT_FALSE(main->save());
+  }
   std::vector<std::string> titles(const std::shared_ptr<ManagedObjectContext>& context, FetchRequest request) {
     std::vector<std::string> found;
     const auto objects = context->fetch(request).value();
@@ -378,11 +386,7 @@ TEST_F(ObjectStoreTest, AFetchSeesTheUnsavedInsertsOfItsContextBesideTheStoredRo
 }
 
 TEST_F(ObjectStoreTest, GroupsComeNewestFirstWithTheirNewestValue) {
-  note(main, 1, "report", 10);
-  note(main, 1, "budget", 20);
-  note(main, 1, "report", 30);
-  note(main, 2, "report", 40);
-  ASSERT_FALSE(main->save());
+  saveRunsOfTwoTitles();
   FetchRequest request{"Note", Predicate::equal("owner", std::int64_t{1})};
   const auto groups = main->fetchGroups(request, {"title", "owner"}, "stamp").value();
   ASSERT_EQ(groups.size(), 2U);
@@ -427,11 +431,7 @@ TEST_F(ObjectStoreTest, FetchedResultsControllerKeepsItsFetchUntilAskedAgain) {
 }
 
 TEST_F(ObjectStoreTest, DictionaryControllerGroupsNewestFirstAndKeepsOnlyTheFetchedProperties) {
-  note(main, 1, "report", 10);
-  note(main, 1, "budget", 20);
-  note(main, 1, "report", 30);
-  note(main, 2, "report", 40);
-  ASSERT_FALSE(main->save());
+  saveRunsOfTwoTitles();
   note(main, 1, "budget", 50);
   FetchRequest request{"Note", Predicate::equal("owner", std::int64_t{1}), kNewestFirst, 3};
   request.resultType = platform::objectstore::FetchRequestResultType::dictionary;
