@@ -16,8 +16,13 @@ endif()
 
 # mold links the big sanitized executables in a fraction of the default linker's time. Without
 # --no-fork it finishes in a child nobody waits for, and its time would be missing from make test's.
+# A build that is run rather than tested keeps the default linker: it packs relative relocations
+# into a few bytes each and marks them for the loader, which this mold cannot, and a start then
+# reads and writes less.
 find_program(KEYVANT_MOLD mold)
-if(KEYVANT_MOLD)
+if(NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
+  add_link_options(LINKER:-z,pack-relative-relocs)
+elseif(KEYVANT_MOLD)
   add_link_options(-fuse-ld=mold -Wl,--no-fork)
 endif()
 

@@ -1,46 +1,23 @@
 #include "platform/phonenumbers/PhoneNumberUtility.h"
 
-#include <phonenumbers/phonenumber.pb.h>
-#include <phonenumbers/phonenumberutil.h>
-
 #include "platform/foundation/Locale.h"
+#include "platform/phonenumbers/PhoneNumberRules.h"
 
 namespace platform::phone {
-namespace {
-
-using i18n::phonenumbers::PhoneNumberUtil;
-
-PhoneNumberUtil& library() { return *PhoneNumberUtil::GetInstance(); }
-
-}  // namespace
 
 std::optional<PhoneNumber> PhoneNumberUtility::parse(const std::string& text, const std::string& region,
                                                      bool ignoreType) {
-  i18n::phonenumbers::PhoneNumber number;
-  if (library().Parse(text, region, &number) != PhoneNumberUtil::NO_PARSING_ERROR) return std::nullopt;
-  if (!library().IsValidNumber(number)) return std::nullopt;
-  if (!ignoreType && library().GetNumberType(number) == PhoneNumberUtil::UNKNOWN) return std::nullopt;
-  PhoneNumber parsed;
-  parsed.countryCode = number.country_code();
-  library().GetNationalSignificantNumber(number, &parsed.nationalNumber);
-  std::string regionCode;
-  library().GetRegionCodeForNumber(number, &regionCode);
-  if (!regionCode.empty() && regionCode != "ZZ") parsed.regionID = regionCode;
-  return parsed;
+  return PhoneNumberRules::shared().parse(text, region, ignoreType);
 }
 
 std::string PhoneNumberUtility::defaultRegionCode() { return Locale::currentRegionCode().value_or("US"); }
 
 std::optional<std::string> PhoneNumberUtility::exampleNumber(const std::string& region) {
-  i18n::phonenumbers::PhoneNumber number;
-  if (!library().GetExampleNumberForType(region, PhoneNumberUtil::MOBILE, &number)) return std::nullopt;
-  std::string written;
-  library().Format(number, PhoneNumberUtil::NATIONAL, &written);
-  return written;
+  return PhoneNumberRules::shared().exampleNumber(region);
 }
 
 std::optional<std::string> PhoneNumberUtility::callingCodePrefix(const std::string& region) {
-  const int code = library().GetCountryCodeForRegion(region);
+  const int code = PhoneNumberRules::shared().callingCode(region);
   if (code == 0) return std::nullopt;
   return "+" + std::to_string(code);
 }

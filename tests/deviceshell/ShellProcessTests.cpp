@@ -3,6 +3,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,23 @@ TEST_F(ShellProcessTest, AKeptPhonesUnreadableSettingsAreSetAsideAndSaidSoOnTheC
   EXPECT_EQ(shell.output.find("console: "), std::string::npos) << "console lines stay off the screens";
 }
 
+// Drawing, reading QR pictures, phone numbers and the line editor load their libraries when first
+// used: a start that needs none of them maps none of them.
+TEST_F(ShellProcessTest, AStartMapsNoneOfTheLibrariesOnlySomeRoadsNeed) {
+  ShellProcess shell({}, temporaryFolder);
+  ASSERT_TRUE(shell.printed("\n")) << shell.errors;
+
+  std::ifstream maps("/proc/" + std::to_string(shell.pid()) + "/maps");
+  const std::string mapped((std::istreambuf_iterator<char>(maps)), std::istreambuf_iterator<char>());
+  ASSERT_NE(mapped.find("libc.so"), std::string::npos) << "the maps were read";
+  for (const char* library :
+       {"libcairo.so", "libzbar.so", "libphonenumber.so", "libprotobuf.so", "libedit.so"}) {
+    EXPECT_EQ(mapped.find(library), std::string::npos) << library;
+  }
+  shell.closeInput();
+  EXPECT_EQ(shell.finish(), DeviceShell::kSucceeded) << shell.errors;
+}
+
 TEST_F(ShellProcessTest, AtATerminalALineIsEditedAndAnEarlierOneCalledBack) {
   ShellProcess shell({}, temporaryFolder, ShellProcess::Plumbing::terminal);
   ASSERT_TRUE(shell.printed("> "));
@@ -101,7 +119,8 @@ TEST_F(ShellProcessTest, ASecondShellOnAPhoneInUseIsRefusedAndTheFirstGoesOn) {
   ShellProcess second({"--device", phone.string()}, temporaryFolder);
   second.closeInput();
   EXPECT_EQ(second.finish(), DeviceShell::kCannotStart);
-  EXPECT_EQ(second.errors, "error: " + phone.string() + " is the device directory of another shell still running\n");
+  EXPECT_EQ(second.errors,
+            "error: " + phone.string() + " is the device directory of another shell still running\n");
   EXPECT_EQ(second.output, "");
 
   ASSERT_TRUE(first.type("screen\nquit\n"));

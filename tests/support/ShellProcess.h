@@ -43,6 +43,8 @@ class ShellProcess {
   // Reads to the end and waits for the exit: the status, or -1 when it did not exit by itself.
   int finish();
 
+  pid_t pid() const { return pid_; }
+
   std::string output;
   std::string errors;
 
