@@ -203,24 +203,25 @@ void CalloutVCData::setUpTriboCallout() {
                              ? Base10Integer::parse(*resultMetaData->accountID())
                              : std::nullopt;
   if (!streamID || !networkID) return postFailure();
+  const auto network = *networkID;
   Params::TriboCalloutRequestParamsBuilder builder;
-  builder.setTriboStreamID(*streamID).setTriboNetworkID(*networkID).setTriboType(feed ? "FEEDS" : "FORUMS");
+  builder.setTriboStreamID(*streamID).setTriboNetworkID(network).setTriboType(feed ? "FEEDS" : "FORUMS");
   builder.setClickPostion(indexPath.row);
-  fetch(builder.build(), [self = shared_from_this(),
-                          networkID = *networkID](const searchclient::AbstractCalloutResult& record) {
-    const auto* post = dynamic_cast<const searchclient::TriboCallout*>(&record);
-    if (!post) return false;
-    performUIUpdatesOnMain([self, content = post->content.value_or(std::string()),
-                            comments = commentRecords(*post),
-                            attachments = triboAttachmentRecords(*post, networkID)]() mutable {
-      self->finalContent = std::move(content);
-      if (!comments.empty()) self->triboComments = std::move(comments);
-      if (!attachments.empty()) self->attachedFilesData = std::move(attachments);
-    });
-    // Observers move to the main queue, behind the updates, before they read.
-    self->postReload();
-    return true;
-  });
+  fetch(builder.build(),
+        [self = shared_from_this(), networkID = network](const searchclient::AbstractCalloutResult& record) {
+          const auto* post = dynamic_cast<const searchclient::TriboCallout*>(&record);
+          if (!post) return false;
+          performUIUpdatesOnMain([self, content = post->content.value_or(std::string()),
+                                  comments = commentRecords(*post),
+                                  attachments = triboAttachmentRecords(*post, networkID)]() mutable {
+            self->finalContent = std::move(content);
+            if (!comments.empty()) self->triboComments = std::move(comments);
+            if (!attachments.empty()) self->attachedFilesData = std::move(attachments);
+          });
+          // Observers move to the main queue, behind the updates, before they read.
+          self->postReload();
+          return true;
+        });
 }
 
 void CalloutVCData::setUpHelpaCallout() {
