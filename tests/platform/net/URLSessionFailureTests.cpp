@@ -97,12 +97,15 @@ TEST_F(URLSessionFailure, ServerSilentLongerThanTheTimeoutIntervalTimesOut) {
   auto gate = holdingRoute("/v1/slow");
   nettest::GateOpener opener(gate);
   URLRequest request(urlFor(kelo.accounts(), "/v1/slow"));
-  request.setTimeoutInterval(300ms);
+  // Long enough for the connection and handshake to finish on a busy machine, so that what runs
+  // out is the server's silence.
+  const auto timeout = 1s;
+  request.setTimeoutInterval(timeout);
 
   const auto started = std::chrono::steady_clock::now();
   const auto error = failureOf(request);
   EXPECT_EQ(error.code, URLError::timedOut) << error.description();
-  EXPECT_GE(std::chrono::steady_clock::now() - started, 300ms);
+  EXPECT_GE(std::chrono::steady_clock::now() - started, timeout);
   EXPECT_TRUE(gate->arrived());
 }
 
