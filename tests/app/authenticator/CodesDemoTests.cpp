@@ -16,11 +16,12 @@
 namespace authenticatortest {
 namespace {
 
-// The code road on a fresh phone, against the accounts server as the device shell prepares it.
+// The code road on a fresh phone, against the local servers as the device shell prepares them.
 class CodesDemoTest : public shelltest::DemoScriptTest {
  protected:
   CodesDemoTest() {
     deviceshell::ShellServers::prepareForSignIn(server());
+    deviceshell::ShellServers::prepareAnalytics(kelo.analyticsService());
     bindAnalyticsSDK();
   }
 
