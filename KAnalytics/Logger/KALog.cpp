@@ -8,6 +8,7 @@
 #include "KAnalytics/common/KABundle.h"
 #include "KAnalytics/common/KAFileManager.h"
 #include "platform/foundation/AtomicFile.h"
+#include "platform/foundation/BackgroundThreads.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/DateFormatter.h"
 #include "platform/foundation/DispatchQueue.h"
@@ -35,7 +36,27 @@ std::string logApplicationName() {
 
 }  // namespace
 
+void KALog::stopFileWatchWithTheBackgroundThreads() {
+  static std::once_flag registered;
+  std::call_once(registered, [] {
+    platform::BackgroundThreads::addOwner("analytics log", [](auto) {
+      std::lock_guard lock(logInstanceMutex);
+      if (logInstance) logInstance->closeFileUntilNextLine();
+      return true;
+    });
+  });
+}
+
+void KALog::closeFileUntilNextLine() {
+  std::lock_guard lock(fileMutex_);
+  if (currentLogFileVnode_) currentLogFileVnode_->cancel();
+  currentLogFileVnode_.reset();
+  if (currentFileHandle_) currentFileHandle_->synchronizeFile();
+  currentFileHandle_.reset();
+}
+
 KALog& KALog::getInstance() {
+  stopFileWatchWithTheBackgroundThreads();
   std::lock_guard lock(logInstanceMutex);
   if (!logInstance) logInstance.reset(new KALog());
   return *logInstance;
@@ -163,10 +184,7 @@ platform::FileHandle* KALog::currentFileHandle() {
 }
 
 void KALog::closeCurrentFile() {
-  if (currentLogFileVnode_) currentLogFileVnode_->cancel();
-  currentLogFileVnode_.reset();
-  if (currentFileHandle_) currentFileHandle_->synchronizeFile();
-  currentFileHandle_.reset();
+  closeFileUntilNextLine();
   currentLogFilePath_.reset();
 }
 

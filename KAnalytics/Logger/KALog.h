@@ -92,6 +92,10 @@ class KALog {
   // With the mutex held: the open file at its end, watched, opened when there is none.
   platform::FileHandle* currentFileHandle();
   void closeCurrentFile();
+  // The file's watch is a thread of its own: a process that stops its background threads (see
+  // platform::BackgroundThreads) closes the file, and the next line opens the same one again.
+  static void stopFileWatchWithTheBackgroundThreads();
+  void closeFileUntilNextLine();
 
   std::atomic<std::uint64_t> maximumFileSize_{kDefaultMaximumFileSize};
   std::atomic<std::uint64_t> maximumNumberOfLogFiles_{1};

@@ -92,6 +92,14 @@ std::optional<PasswordChange> AccountStore::lastPasswordChange(const std::string
   return found->second.lastPasswordChange;
 }
 
+bool AccountStore::setLastPasswordChange(const std::string& kuid, PasswordChange change) {
+  std::lock_guard lock(mutex_);
+  const auto found = accounts_.find(kuid);
+  if (found == accounts_.end()) return false;
+  found->second.lastPasswordChange = change;
+  return true;
+}
+
 bool AccountStore::changePassword(const std::string& kuid, const std::string& oldPassword,
                                   std::string newPassword, PasswordChange change) {
   std::lock_guard lock(mutex_);

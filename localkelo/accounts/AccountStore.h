@@ -69,6 +69,8 @@ class AccountStore {
   bool setPassword(const std::string& kuid, std::string password);
   // The account's last password change; none before the first.
   std::optional<PasswordChange> lastPasswordChange(const std::string& kuid) const;
+  // Puts back the change kept from an earlier run.
+  bool setLastPasswordChange(const std::string& kuid, PasswordChange change);
   // Replaces the password when `oldPassword` is the account's; false otherwise.
   bool changePassword(const std::string& kuid, const std::string& oldPassword, std::string newPassword,
                       PasswordChange change);

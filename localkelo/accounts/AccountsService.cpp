@@ -75,8 +75,12 @@ void AccountsService::onTextSent(std::function<void(const TextMessage&)> listene
   data_->recoveryNumbers.setTextListener(std::move(listener));
 }
 
-void AccountsService::addRecoveryNumber(RecoveryNumber number) {
-  RecoveryNumberEndpoints::open(server_, data_, deviceState_, std::move(number));
+void AccountsService::addRecoveryNumber(RecoveryNumber number, std::optional<RecoveryNumbers::CodeGuesses> guesses) {
+  RecoveryNumberEndpoints::open(server_, data_, deviceState_, std::move(number), guesses);
+}
+
+void AccountsService::restoreTexts(std::vector<TextMessage> texts) {
+  data_->recoveryNumbers.restoreOutbox(std::move(texts));
 }
 
 const SessionStore& AccountsService::sessions() const { return data_->sessions; }

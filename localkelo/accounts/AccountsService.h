@@ -47,8 +47,11 @@ class AccountsService {
   void serveTexts();
   // Hands each text message to `listener` as it goes out, on a server thread.
   void onTextSent(std::function<void(const TextMessage&)> listener);
-  // Keeps the number and opens its paths.
-  void addRecoveryNumber(RecoveryNumber number);
+  // Keeps the number and opens its paths; its code counts as sent now unless `guesses` (kept from
+  // an earlier run) says when it went out.
+  void addRecoveryNumber(RecoveryNumber number, std::optional<RecoveryNumbers::CodeGuesses> guesses = std::nullopt);
+  // Puts back the text messages sent in an earlier run.
+  void restoreTexts(std::vector<TextMessage> texts);
   // The accounts' active sessions.
   const SessionStore& sessions() const;
   // Keeps the session and opens its sign-out path.

@@ -1,6 +1,8 @@
 #include "localkelo/accounts/AccountsStateFile.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <stdexcept>
@@ -22,13 +24,34 @@ using nlohmann::json;
 
 constexpr int kFormat = 1;
 
-// One account with everything the server holds for it.
+// A recovery number with the guesses at its pending code.
+struct SavedNumber {
+  RecoveryNumber number;
+  std::optional<RecoveryNumbers::CodeGuesses> guesses;
+};
+
+// One account with everything the server holds for it. A file of an earlier version holds only
+// the first five; what it lacks is empty.
 struct SavedAccount {
   AccountSeed seed;
   std::optional<StoredPassphrase> passphrase;
   std::vector<RefreshTokenSeed> refreshTokens;
   std::vector<GrantedAccessToken> accessTokens;
   std::vector<RegisteredDevice> devices;
+  std::optional<std::string> password;
+  std::optional<PasswordChange> lastPasswordChange;
+  std::optional<AccountSecurity> security;
+  std::optional<std::vector<TPSecretRecord>> secrets;
+  std::optional<bool> secretSync;
+  std::vector<SavedNumber> recoveryNumbers;
+  std::vector<ActiveSession> sessions;
+};
+
+// What the server holds beyond its accounts.
+struct SavedState {
+  std::vector<SavedAccount> accounts;
+  std::vector<std::string> revokedAccessTokens;
+  std::vector<TextMessage> texts;
 };
 
 // An integer field holds an integer value of its range: converting a float past it is undefined.
@@ -49,6 +72,24 @@ platform::Data bytes(const json& text) {
   auto decoded = platform::Base64::decode(text.get<std::string>());
   if (!decoded) throw std::invalid_argument("a value is not Base64");
   return std::move(*decoded);
+}
+
+// An optional key's value; none when it is missing.
+std::optional<json> optionalField(const json& object, const char* key) {
+  if (!object.contains(key)) return std::nullopt;
+  return object.at(key);
+}
+
+// The array under an optional key; empty when it is missing.
+json listField(const json& object, const char* key) {
+  const auto value = optionalField(object, key).value_or(json::array());
+  if (!value.is_array()) throw std::invalid_argument("a list field holds another value");
+  return value;
+}
+
+std::optional<std::string> optionalText(const json& object, const char* key) {
+  if (const auto value = optionalField(object, key)) return value->get<std::string>();
+  return std::nullopt;
 }
 
 json encodeProfile(const AccountProfile& profile) {
@@ -85,6 +126,89 @@ DeviceDescription decodeDescription(const json& description) {
   return decoded;
 }
 
+json encodeSecurity(const AccountSecurity& security) {
+  json encoded = {{"mode", security.mode},
+                  {"modePref", security.modePref},
+                  {"bioType", security.bioType},
+                  {"setupCompleted", security.setupCompleted},
+                  {"tpSecretSync", security.tpSecretSync},
+                  {"hasBackupNumber", security.hasBackupNumber},
+                  {"restrictSignin", security.restrictSignin}};
+  if (security.totpSecret) encoded["totpSecret"] = *security.totpSecret;
+  return encoded;
+}
+
+AccountSecurity decodeSecurity(const json& security) {
+  return {integer<std::int64_t>(security.at("mode")),       integer<std::int64_t>(security.at("modePref")),
+          integer<std::int64_t>(security.at("bioType")),    security.at("setupCompleted").get<bool>(),
+          security.at("tpSecretSync").get<bool>(),          security.at("hasBackupNumber").get<bool>(),
+          security.at("restrictSignin").get<bool>(),        optionalText(security, "totpSecret")};
+}
+
+json encodeSecret(const TPSecretRecord& secret) {
+  json encoded = {{"appSecret", secret.appSecret}};
+  if (secret.appName) encoded["appName"] = *secret.appName;
+  if (secret.label) encoded["label"] = *secret.label;
+  return encoded;
+}
+
+TPSecretRecord decodeSecret(const json& secret) {
+  return {secret.at("appSecret").get<std::string>(), optionalText(secret, "appName"), optionalText(secret, "label")};
+}
+
+json encodeNumber(const SavedNumber& saved) {
+  const auto& number = saved.number;
+  json encoded = {{"mobile", number.mobile},   {"countryCode", number.countryCode},
+                  {"encryptedMobile", number.encryptedMobile}, {"digest", number.digest},
+                  {"sentCode", number.sentCode}, {"verified", number.verified}};
+  if (saved.guesses) {
+    encoded["codeSentAt"] = saved.guesses->sentAtMilliseconds;
+    encoded["wrongCodes"] = saved.guesses->wrongCodes;
+  }
+  return encoded;
+}
+
+SavedNumber decodeNumber(const std::string& kuid, const json& number) {
+  SavedNumber decoded{{kuid, number.at("mobile").get<std::string>(), number.at("countryCode").get<std::string>(),
+                       number.at("encryptedMobile").get<std::string>(), number.at("digest").get<std::string>(),
+                       number.at("sentCode").get<std::string>(), number.at("verified").get<bool>()},
+                      std::nullopt};
+  if (number.contains("codeSentAt")) {
+    decoded.guesses = RecoveryNumbers::CodeGuesses{integer<std::int64_t>(number.at("codeSentAt")),
+                                                   integer<int>(number.at("wrongCodes"))};
+  }
+  return decoded;
+}
+
+constexpr std::pair<ActiveSession::Kind, const char*> kSessionKindNames[] = {
+    {ActiveSession::Kind::web, "web"},
+    {ActiveSession::Kind::connectedApp, "connectedApp"},
+    {ActiveSession::Kind::mobileApp, "mobileApp"}};
+
+json encodeSession(const ActiveSession& session) {
+  const auto* kind = std::ranges::find(kSessionKindNames, session.kind, &std::pair<ActiveSession::Kind, const char*>::first);
+  return {{"kind", kind->second},           {"sessionId", session.sessionId},
+          {"clientId", session.clientId},   {"appName", session.appName},
+          {"deviceToken", session.deviceToken}, {"details", session.details}};
+}
+
+ActiveSession decodeSession(const std::string& kuid, const json& session) {
+  const auto kindName = session.at("kind").get<std::string>();
+  const auto* kind = std::ranges::find(kSessionKindNames, kindName, &std::pair<ActiveSession::Kind, const char*>::second);
+  if (kind == std::end(kSessionKindNames)) throw std::invalid_argument("an unknown session kind");
+  auto details = session.at("details").get<std::string>();
+  // The session list shows the members of an object and nothing of anything else; it reads them
+  // without a depth bound, so only details within it are kept.
+  if (!platform::BoundedJSON::parse(details).is_object()) details = "{}";
+  return {kuid,
+          kind->first,
+          session.at("sessionId").get<std::string>(),
+          session.at("clientId").get<std::string>(),
+          session.at("appName").get<std::string>(),
+          session.at("deviceToken").get<std::string>(),
+          std::move(details)};
+}
+
 json encodeAccount(const SavedAccount& account) {
   json encoded = {{"kuid", account.seed.kuid},
                   {"email", account.seed.email},
@@ -112,8 +236,24 @@ json encodeAccount(const SavedAccount& account) {
                                   {"publicKey", base64(device.publicKeyPkcs1)},
                                   {"description", encodeDescription(device.description)},
                                   {"isPrimary", device.isPrimary},
-                                  {"createdTime", device.createdTimeMilliseconds}});
+                                  {"createdTime", device.createdTimeMilliseconds},
+                                  {"mode", device.mode}});
   }
+  if (account.password) encoded["password"] = *account.password;
+  if (account.lastPasswordChange) {
+    encoded["lastPasswordChange"] = {{"removeWebSessions", account.lastPasswordChange->removeWebSessions},
+                                     {"removeAppSessions", account.lastPasswordChange->removeAppSessions}};
+  }
+  if (account.security) encoded["security"] = encodeSecurity(*account.security);
+  if (account.secrets) {
+    encoded["secrets"] = json::array();
+    for (const auto& secret : *account.secrets) encoded["secrets"].push_back(encodeSecret(secret));
+  }
+  if (account.secretSync) encoded["secretSync"] = *account.secretSync;
+  encoded["recoveryNumbers"] = json::array();
+  for (const auto& number : account.recoveryNumbers) encoded["recoveryNumbers"].push_back(encodeNumber(number));
+  encoded["sessions"] = json::array();
+  for (const auto& session : account.sessions) encoded["sessions"].push_back(encodeSession(session));
   return encoded;
 }
 
@@ -144,17 +284,56 @@ SavedAccount decodeAccount(const json& account) {
         {kuid, device.at("deviceToken").get<std::string>(), device.at("pushToken").get<std::string>(),
          bytes(device.at("publicKey")), decodeDescription(device.at("description")),
          device.at("isPrimary").get<bool>(), integer<std::int64_t>(device.at("createdTime"))});
+    if (const auto mode = optionalField(device, "mode")) decoded.devices.back().mode = integer<std::int64_t>(*mode);
+  }
+  decoded.password = optionalText(account, "password");
+  if (const auto change = optionalField(account, "lastPasswordChange")) {
+    decoded.lastPasswordChange =
+        PasswordChange{change->at("removeWebSessions").get<bool>(), change->at("removeAppSessions").get<bool>()};
+  }
+  if (const auto security = optionalField(account, "security")) decoded.security = decodeSecurity(*security);
+  if (account.contains("secrets")) {
+    decoded.secrets.emplace();
+    for (const auto& secret : listField(account, "secrets")) decoded.secrets->push_back(decodeSecret(secret));
+  }
+  if (const auto sync = optionalField(account, "secretSync")) decoded.secretSync = sync->get<bool>();
+  for (const auto& number : listField(account, "recoveryNumbers"))
+    decoded.recoveryNumbers.push_back(decodeNumber(kuid, number));
+  for (const auto& session : listField(account, "sessions")) decoded.sessions.push_back(decodeSession(kuid, session));
+  return decoded;
+}
+
+SavedState decode(const std::string& text) {
+  const auto state = platform::BoundedJSON::parse(text);
+  if (state.is_discarded()) throw std::invalid_argument("it is not JSON of the expected depth");
+  if (integer<int>(state.at("format")) != kFormat) throw std::invalid_argument("an unknown format");
+  SavedState decoded;
+  for (const auto& account : state.at("accounts")) decoded.accounts.push_back(decodeAccount(account));
+  decoded.revokedAccessTokens = listField(state, "revokedAccessTokens").get<std::vector<std::string>>();
+  for (const auto& text : listField(state, "texts")) {
+    decoded.texts.push_back({text.at("number").get<std::string>(), text.at("text").get<std::string>()});
   }
   return decoded;
 }
 
-std::vector<SavedAccount> decode(const std::string& text) {
-  const auto state = platform::BoundedJSON::parse(text);
-  if (state.is_discarded()) throw std::invalid_argument("it is not JSON of the expected depth");
-  if (integer<int>(state.at("format")) != kFormat) throw std::invalid_argument("an unknown format");
-  std::vector<SavedAccount> accounts;
-  for (const auto& account : state.at("accounts")) accounts.push_back(decodeAccount(account));
-  return accounts;
+void restoreAccount(AccountsService& service, SavedAccount& account) {
+  const auto& kuid = account.seed.kuid;
+  service.accounts().add(account.seed);
+  if (account.passphrase) service.accounts().setPassphrase(kuid, *account.passphrase);
+  if (account.password) service.accounts().setPassword(kuid, *account.password);
+  if (account.lastPasswordChange) service.accounts().setLastPasswordChange(kuid, *account.lastPasswordChange);
+  for (auto& token : account.refreshTokens) service.tokens().addRefreshToken(std::move(token));
+  for (auto& token : account.accessTokens) {
+    service.tokens().addAccessToken(
+        {token.kuid, token.accessToken, token.expiresAtMilliseconds, std::move(token.scopes)});
+  }
+  for (const auto& device : account.devices) service.restoreDevice(device);
+  // Before the numbers, which note on it that the account has one.
+  if (account.security) service.deviceState().setSecurity(kuid, *account.security);
+  if (account.secrets) service.tpSecrets().replaceList(kuid, std::move(*account.secrets));
+  if (account.secretSync) service.tpSecrets().setSyncEnabled(kuid, *account.secretSync);
+  for (auto& saved : account.recoveryNumbers) service.addRecoveryNumber(std::move(saved.number), saved.guesses);
+  for (auto& session : account.sessions) service.addSession(std::move(session));
 }
 
 }  // namespace
@@ -162,38 +341,47 @@ std::vector<SavedAccount> decode(const std::string& text) {
 bool AccountsStateFile::restore(AccountsService& service) const {
   std::error_code missing;
   if (!std::filesystem::exists(file_, missing)) return true;
-  std::vector<SavedAccount> accounts;
+  SavedState state;
   try {
     const auto text = platform::AtomicFile::read(file_);
     if (!text) throw std::runtime_error("it cannot be opened");
-    accounts = decode(*text);
+    state = decode(*text);
   } catch (const std::exception& problem) {
     UnreadableState::setAside(file_, "Kelo accounts server", problem.what());
     return false;
   }
-  for (auto& account : accounts) {
-    service.accounts().add(account.seed);
-    if (account.passphrase) service.accounts().setPassphrase(account.seed.kuid, *account.passphrase);
-    for (auto& token : account.refreshTokens) service.tokens().addRefreshToken(std::move(token));
-    for (auto& token : account.accessTokens) {
-      service.tokens().addAccessToken(
-          {token.kuid, token.accessToken, token.expiresAtMilliseconds, std::move(token.scopes)});
-    }
-    for (const auto& device : account.devices) service.restoreDevice(device);
-  }
+  for (auto& account : state.accounts) restoreAccount(service, account);
+  service.tokens().restoreRevoked(state.revokedAccessTokens);
+  service.restoreTexts(std::move(state.texts));
   return true;
 }
 
 std::string AccountsStateFile::snapshot(AccountsService& service) {
   json accounts = json::array();
+  const auto& numbers = service.recoveryNumbers();
   for (const auto& kuid : service.accounts().kuids()) {
     auto seed = service.accounts().account(kuid);
     if (!seed) continue;
-    accounts.push_back(encodeAccount(
-        {std::move(*seed), service.accounts().passphrase(kuid), service.tokens().refreshTokensOf(kuid),
-         service.tokens().accessTokensOf(kuid), service.devices().devicesOf(kuid)}));
+    std::vector<SavedNumber> savedNumbers;
+    for (auto& number : numbers.numbersOf(kuid)) {
+      const auto guesses = numbers.guesses(number.encryptedMobile);
+      savedNumbers.push_back({std::move(number), guesses});
+    }
+    accounts.push_back(encodeAccount({std::move(*seed), service.accounts().passphrase(kuid),
+                                      service.tokens().refreshTokensOf(kuid), service.tokens().accessTokensOf(kuid),
+                                      service.devices().devicesOf(kuid), service.accounts().password(kuid),
+                                      service.accounts().lastPasswordChange(kuid),
+                                      service.deviceState().ownSecurity(kuid), service.tpSecrets().list(kuid),
+                                      service.tpSecrets().syncEnabled(kuid), std::move(savedNumbers),
+                                      service.sessions().sessionsOf(kuid)}));
   }
-  return json{{"format", kFormat}, {"accounts", accounts}}.dump(2);
+  json texts = json::array();
+  for (const auto& text : numbers.outbox()) texts.push_back({{"number", text.number}, {"text", text.text}});
+  return json{{"format", kFormat},
+              {"accounts", accounts},
+              {"revokedAccessTokens", service.tokens().revokedAccessTokens()},
+              {"texts", texts}}
+      .dump(2);
 }
 
 bool AccountsStateFile::save(AccountsService& service) const {

@@ -3,9 +3,14 @@
 namespace localkelo {
 
 AccountSecurity DeviceState::security(const std::string& kuid) const {
+  return ownSecurity(kuid).value_or(AccountSecurity());
+}
+
+std::optional<AccountSecurity> DeviceState::ownSecurity(const std::string& kuid) const {
   std::lock_guard lock(mutex_);
   const auto found = security_.find(kuid);
-  return found == security_.end() ? AccountSecurity() : found->second;
+  if (found == security_.end()) return std::nullopt;
+  return found->second;
 }
 
 void DeviceState::setSecurity(const std::string& kuid, AccountSecurity security) {

@@ -47,6 +47,8 @@ class DeviceState {
  public:
   // The account's security, the defaults when none is seeded.
   AccountSecurity security(const std::string& kuid) const;
+  // The account's security as seeded or changed; none while it has the defaults.
+  std::optional<AccountSecurity> ownSecurity(const std::string& kuid) const;
   void setSecurity(const std::string& kuid, AccountSecurity security);
 
   // While set, a primary change of the account is refused with these texts under "primary".

@@ -105,11 +105,12 @@ void RecoveryNumberEndpoints::install(Server& server, const std::shared_ptr<Acco
 }
 
 void RecoveryNumberEndpoints::open(Server& server, const std::shared_ptr<AccountsData>& data,
-                                   const std::shared_ptr<DeviceState>& state, RecoveryNumber number) {
+                                   const std::shared_ptr<DeviceState>& state, RecoveryNumber number,
+                                   std::optional<RecoveryNumbers::CodeGuesses> guesses) {
   const auto encryptedMobile = number.encryptedMobile;
   const bool verified = number.verified;
   const auto kuid = number.kuid;
-  data->recoveryNumbers.put(std::move(number));
+  data->recoveryNumbers.put(std::move(number), guesses);
   if (verified) noteBackupNumber(*data, *state, kuid);
   // The path is matched as sent: the number's segment is reached written out or percent-encoded.
   const auto encoded = platform::PercentEncoding::encode(encryptedMobile, platform::CharacterSet::alphanumerics());

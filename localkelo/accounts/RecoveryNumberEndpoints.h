@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "localkelo/LocalKelo.h"
 #include "localkelo/accounts/AccountsData.h"
@@ -22,9 +23,11 @@ class RecoveryNumberEndpoints {
  public:
   static void install(Server& server, const std::shared_ptr<AccountsData>& data,
                       const std::shared_ptr<DeviceState>& state);
-  // Keeps the number and opens its paths.
+  // Keeps the number and opens its paths; its code counts as sent now unless `guesses` says when it
+  // went out.
   static void open(Server& server, const std::shared_ptr<AccountsData>& data,
-                   const std::shared_ptr<DeviceState>& state, RecoveryNumber number);
+                   const std::shared_ptr<DeviceState>& state, RecoveryNumber number,
+                   std::optional<RecoveryNumbers::CodeGuesses> guesses = std::nullopt);
 };
 
 }  // namespace localkelo

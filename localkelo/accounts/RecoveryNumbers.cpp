@@ -1,6 +1,7 @@
 #include "localkelo/accounts/RecoveryNumbers.h"
 
 #include <algorithm>
+#include <iterator>
 #include <random>
 
 #include "localkelo/accounts/RandomToken.h"
@@ -42,10 +43,14 @@ void RecoveryNumbers::noteCodeSent(const std::string& encryptedMobile) {
   guesses_[encryptedMobile] = {platform::Clock::current()->nowMilliseconds(), 0};
 }
 
-void RecoveryNumbers::put(RecoveryNumber number) {
+void RecoveryNumbers::put(RecoveryNumber number, std::optional<CodeGuesses> guesses) {
   std::lock_guard lock(mutex_);
   std::erase_if(numbers_, [&](const auto& each) { return each.encryptedMobile == number.encryptedMobile; });
-  noteCodeSent(number.encryptedMobile);
+  if (guesses) {
+    guesses_[number.encryptedMobile] = *guesses;
+  } else {
+    noteCodeSent(number.encryptedMobile);
+  }
   numbers_.push_back(std::move(number));
 }
 
@@ -126,12 +131,32 @@ std::vector<TextMessage> RecoveryNumbers::outbox() const {
   return outbox_;
 }
 
+void RecoveryNumbers::restoreOutbox(std::vector<TextMessage> texts) {
+  std::lock_guard lock(mutex_);
+  texts.insert(texts.end(), outbox_.begin(), outbox_.end());
+  outbox_ = std::move(texts);
+}
+
 std::vector<RecoveryNumber> RecoveryNumbers::verified(const std::string& kuid) const {
+  auto numbers = numbersOf(kuid);
+  std::erase_if(numbers, [](const auto& each) { return !each.verified; });
+  return numbers;
+}
+
+std::vector<RecoveryNumber> RecoveryNumbers::numbersOf(const std::string& kuid) const {
   std::lock_guard lock(mutex_);
   std::vector<RecoveryNumber> numbers;
-  for (const auto& each : numbers_)
-    if (each.kuid == kuid && each.verified) numbers.push_back(each);
+  std::ranges::copy_if(numbers_, std::back_inserter(numbers), [&](const auto& each) { return each.kuid == kuid; });
   return numbers;
+}
+
+std::optional<RecoveryNumbers::CodeGuesses> RecoveryNumbers::guesses(const std::string& encryptedMobile) const {
+  std::lock_guard lock(mutex_);
+  const auto number = std::ranges::find_if(
+      numbers_, [&](const auto& each) { return each.encryptedMobile == encryptedMobile && !each.verified; });
+  const auto found = guesses_.find(encryptedMobile);
+  if (number == numbers_.end() || found == guesses_.end()) return std::nullopt;
+  return found->second;
 }
 
 }  // namespace localkelo

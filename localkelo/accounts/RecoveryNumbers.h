@@ -38,8 +38,15 @@ class RecoveryNumbers {
  public:
   using Refusal = std::string;
 
-  // Replaces a number of the same encrypted name.
-  void put(RecoveryNumber number);
+  // When a number's last code went out, and how many wrong codes came back for it since.
+  struct CodeGuesses {
+    std::int64_t sentAtMilliseconds = 0;
+    int wrongCodes = 0;
+  };
+
+  // Replaces a number of the same encrypted name; its code counts as sent now unless `guesses`
+  // says when it went out.
+  void put(RecoveryNumber number, std::optional<CodeGuesses> guesses = std::nullopt);
   // A new pending number with its first code.
   RecoveryNumber add(const std::string& kuid, const std::string& mobile, const std::string& countryCode);
   // A new code for the account's pending number of that digest; its wrong guesses start afresh.
@@ -53,8 +60,14 @@ class RecoveryNumbers {
   std::optional<RecoveryNumber> find(const std::string& encryptedMobile) const;
   // The account's verified numbers, oldest first.
   std::vector<RecoveryNumber> verified(const std::string& kuid) const;
+  // The account's numbers, pending ones too, oldest first.
+  std::vector<RecoveryNumber> numbersOf(const std::string& kuid) const;
+  // The guesses at a pending number's code; none for a verified or unknown number.
+  std::optional<CodeGuesses> guesses(const std::string& encryptedMobile) const;
   // The code texts sent, oldest first.
   std::vector<TextMessage> outbox() const;
+  // Puts back texts sent before, ahead of those sent since.
+  void restoreOutbox(std::vector<TextMessage> texts);
   // Called with each text as it goes out, outside the lock.
   void setTextListener(std::function<void(const TextMessage&)> listener);
   static constexpr std::size_t kCodeDigits = 7;
@@ -62,11 +75,6 @@ class RecoveryNumbers {
   static constexpr int kMaxWrongCodes = 5;
 
  private:
-  // When a number's last code went out, and how many wrong codes came back for it since.
-  struct CodeGuesses {
-    std::int64_t sentAtMilliseconds = 0;
-    int wrongCodes = 0;
-  };
   // Called with the mutex held.
   void noteCodeSent(const std::string& encryptedMobile);
   // Keeps the text and hands it to the listener.

@@ -36,8 +36,10 @@ void SampleAccounts::seed(AccountsService& service) {
   for (const auto& account : accounts) {
     if (!service.accounts().account(account.kuid)) service.accounts().add(account);
   }
-  service.deviceState().setSecurity("1001", kQRApproval);
-  service.deviceState().setSecurity("1002", kPushApprovalWithOwnerCheck);
+  // A mode the phone changed in an earlier run stays as it left it.
+  for (const auto& [kuid, security] : {std::pair{"1001", kQRApproval}, std::pair{"1002", kPushApprovalWithOwnerCheck}}) {
+    if (!service.deviceState().ownSecurity(kuid)) service.deviceState().setSecurity(kuid, security);
+  }
   // The passwords a password change checks, and Asha's verified recovery numbers.
   for (const auto& account : accounts) {
     if (!service.accounts().password(account.kuid)) {

@@ -9,8 +9,8 @@ class AccountsService;
 // approvals wait for the owner check.
 class SampleAccounts {
  public:
-  // Adds those the server does not know yet (one kept from an earlier run stays as it is) and
-  // sets their sign-in security.
+  // Adds those the server does not know yet and sets the sign-in security of those that have none;
+  // what was kept from an earlier run stays as it is.
   static void seed(AccountsService& service);
 };
 

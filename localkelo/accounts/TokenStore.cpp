@@ -63,6 +63,16 @@ bool TokenStore::isRevoked(const std::string& accessToken) const {
   return revokedAccessTokens_.contains(accessToken);
 }
 
+std::vector<std::string> TokenStore::revokedAccessTokens() const {
+  std::lock_guard lock(mutex_);
+  return {revokedAccessTokens_.begin(), revokedAccessTokens_.end()};
+}
+
+void TokenStore::restoreRevoked(const std::vector<std::string>& accessTokens) {
+  std::lock_guard lock(mutex_);
+  revokedAccessTokens_.insert(accessTokens.begin(), accessTokens.end());
+}
+
 std::vector<RefreshTokenSeed> TokenStore::refreshTokensOf(const std::string& kuid) const {
   std::lock_guard lock(mutex_);
   std::vector<RefreshTokenSeed> tokens;

@@ -59,6 +59,9 @@ class TokenStore {
   std::optional<GrantedAccessToken> grantOf(const std::string& accessToken) const;
   // An access token of an account whose tokens were revoked; what other servers refuse.
   bool isRevoked(const std::string& accessToken) const;
+  std::vector<std::string> revokedAccessTokens() const;
+  // Puts back the tokens revoked in an earlier run.
+  void restoreRevoked(const std::vector<std::string>& accessTokens);
 
  private:
   mutable std::mutex mutex_;

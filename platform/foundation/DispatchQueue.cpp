@@ -1,5 +1,6 @@
 #include "platform/foundation/DispatchQueue.h"
 
+#include <pthread.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "platform/foundation/ActivityTracker.h"
+#include "platform/foundation/BackgroundThreads.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/RunLoop.h"
 
@@ -30,6 +32,12 @@ class CurrentQueueScope {
  private:
   const DispatchQueue* previous_;
 };
+
+// A thread's name holds 15 characters: the end of a label tells most queues apart.
+std::string threadNameFor(const std::string& label) {
+  constexpr std::size_t kLongestThreadName = 15;
+  return label.size() <= kLongestThreadName ? label : label.substr(label.size() - kLongestThreadName);
+}
 
 // Runs `task` on `queue` and blocks until it has run.
 void runAndWait(DispatchQueue& queue, const DispatchQueue::Task& task) {
@@ -61,20 +69,26 @@ class MainQueue final : public DispatchQueue {
 // Threads that take tasks from one shared list. A serial queue has one worker; the global
 // concurrent queue has a few. A worker starts when a task finds none idle, so that queues made but
 // never used cost no thread. Destruction runs what is queued, then joins. The list lives as long
-// as any worker, since the last owner may let go from inside one of the pool's own tasks.
+// as any worker, since the last owner may let go from inside one of the pool's own tasks. The
+// workers of every pool can be stopped (see BackgroundThreads): what is queued meanwhile waits,
+// and starts them again afterwards.
 class WorkerPool {
  public:
   WorkerPool(const DispatchQueue& owner, std::size_t threads)
-      : shared_(std::make_shared<Shared>()), owner_(&owner), limit_(threads) {}
+      : shared_(std::make_shared<Shared>(owner, threads)) {
+    livePools().add(shared_);
+  }
 
   ~WorkerPool() {
+    std::vector<std::thread> workers;
     {
       std::lock_guard lock(shared_->mutex);
       shared_->stopping = true;
+      shared_->closed = true;
+      workers.swap(shared_->workers);
     }
     shared_->wake.notify_all();
-    // No worker starts once stopping is set, so the list holds still.
-    for (auto& worker : workers_) {
+    for (auto& worker : workers) {
       if (worker.get_id() == std::this_thread::get_id()) {
         worker.detach();
       } else {
@@ -90,9 +104,7 @@ class WorkerPool {
     {
       std::lock_guard lock(shared_->mutex);
       shared_->tasks.push_back({std::move(task), ActivityTracker::shared().begin()});
-      if (shared_->idle < shared_->tasks.size() && workers_.size() < limit_) {
-        workers_.emplace_back([shared = shared_, owner = owner_] { shared->work(owner); });
-      }
+      if (shared_->idle < shared_->tasks.size()) shared_->startWorkers(1);
     }
     shared_->wake.notify_one();
   }
@@ -104,22 +116,47 @@ class WorkerPool {
     ActivityTracker::Token activity;
   };
 
-  struct Shared {
+  struct Shared : std::enable_shared_from_this<Shared> {
+    Shared(const DispatchQueue& owner, std::size_t threads)
+        : owner(&owner), threadName(threadNameFor(owner.label())), limit(threads) {}
+
     std::mutex mutex;
     std::condition_variable wake;
+    // Told when a worker ends.
+    std::condition_variable ended;
     std::deque<Queued> tasks;
-    std::size_t idle = 0;
-    bool stopping = false;
-
+    std::vector<std::thread> workers;
+    // Workers that have ended and wait to be joined.
+    std::vector<std::thread::id> finished;
     // `owner` only names the queue for isCurrent(); it is never dereferenced.
-    void work(const DispatchQueue* owner) {
+    const DispatchQueue* const owner;
+    const std::string threadName;
+    const std::size_t limit;
+    std::size_t idle = 0;
+    // Workers that have not ended.
+    std::size_t running = 0;
+    // Workers end once the list is empty, and none starts.
+    bool stopping = false;
+    // The queue is gone: stopping for good.
+    bool closed = false;
+
+    // Starts up to `count` workers, within the limit; called with the mutex held.
+    void startWorkers(std::size_t count) {
+      for (; count > 0 && !stopping && workers.size() < limit; --count) {
+        ++running;
+        workers.emplace_back([self = shared_from_this()] { self->work(); });
+      }
+    }
+
+    void work() {
+      ::pthread_setname_np(::pthread_self(), threadName.c_str());
       CurrentQueueScope scope(owner);
       std::unique_lock lock(mutex);
       while (true) {
         ++idle;
         wake.wait(lock, [this] { return stopping || !tasks.empty(); });
         --idle;
-        if (tasks.empty()) return;
+        if (tasks.empty()) break;
         auto queued = std::move(tasks.front());
         tasks.pop_front();
         lock.unlock();
@@ -127,14 +164,80 @@ class WorkerPool {
         queued = {};
         lock.lock();
       }
+      --running;
+      finished.push_back(std::this_thread::get_id());
+      ended.notify_all();
+    }
+
+    // Ends the workers once they are idle, waiting until `deadline`; false when some are still
+    // running a task then. Those that ended are joined either way, and what was queued meanwhile
+    // starts workers again.
+    bool stopWorkers(std::chrono::steady_clock::time_point deadline) {
+      std::unique_lock lock(mutex);
+      if (closed) return true;
+      stopping = true;
+      wake.notify_all();
+      const bool stopped = ended.wait_until(lock, deadline, [this] { return running == 0 || closed; });
+      if (closed) return true;
+      std::vector<std::thread> ending;
+      for (auto worker = workers.begin(); worker != workers.end();) {
+        if (std::ranges::find(finished, worker->get_id()) == finished.end()) {
+          ++worker;
+          continue;
+        }
+        ending.push_back(std::move(*worker));
+        worker = workers.erase(worker);
+      }
+      finished.clear();
+      lock.unlock();
+      for (auto& worker : ending) worker.join();
+      lock.lock();
+      if (!closed) {
+        stopping = false;
+        startWorkers(tasks.size());
+      }
+      return stopped;
     }
   };
 
+  // Every pool of the process, for stopping their workers.
+  class LivePools {
+   public:
+    LivePools() {
+      BackgroundThreads::addOwner("dispatch queues", [this](auto deadline) { return stopWorkers(deadline); });
+    }
+
+    void add(const std::shared_ptr<Shared>& pool) {
+      std::lock_guard lock(mutex_);
+      std::erase_if(pools_, [](const auto& each) { return each.expired(); });
+      pools_.push_back(pool);
+    }
+
+   private:
+    bool stopWorkers(std::chrono::steady_clock::time_point deadline) {
+      std::vector<std::weak_ptr<Shared>> pools;
+      {
+        std::lock_guard lock(mutex_);
+        pools = pools_;
+      }
+      bool stopped = true;
+      for (const auto& each : pools) {
+        if (const auto pool = each.lock()) stopped = pool->stopWorkers(deadline) && stopped;
+      }
+      return stopped;
+    }
+
+    std::mutex mutex_;
+    std::vector<std::weak_ptr<Shared>> pools_;
+  };
+
+  // Never destroyed: the global queue's pool outlives every other static.
+  static LivePools& livePools() {
+    static auto* const pools = new LivePools();
+    return *pools;
+  }
+
   std::shared_ptr<Shared> shared_;
-  const DispatchQueue* owner_;
-  const std::size_t limit_;
-  // Guarded by the shared mutex while workers may start.
-  std::vector<std::thread> workers_;
 };
 
 class SerialQueue final : public DispatchQueue {

@@ -1,9 +1,12 @@
 #include "platform/net/internal/TransferEngine.h"
 
+#include <pthread.h>
+
 #include <algorithm>
 #include <new>
 #include <utility>
 
+#include "platform/foundation/BackgroundThreads.h"
 #include "platform/net/URLError.h"
 
 namespace platform::net {
@@ -30,17 +33,47 @@ TransferEngine& TransferEngine::shared() {
   return engine;
 }
 
-TransferEngine::TransferEngine() : multi_(makeMulti()), worker_([this] { run(); }) {}
+TransferEngine::TransferEngine() : multi_(makeMulti()) {
+  BackgroundThreads::addOwner("network transfers", [this](auto deadline) { return stopWorker(deadline); });
+}
 
 TransferEngine::~TransferEngine() {
+  std::thread worker;
   {
     std::lock_guard lock(mutex_);
     stopping_ = true;
+    worker.swap(worker_);
   }
   curl_multi_wakeup(multi_);
-  worker_.join();
+  if (worker.joinable()) worker.join();
   curl_multi_cleanup(multi_);
   curl_global_cleanup();
+}
+
+void TransferEngine::startWorker() {
+  if (stopping_ || worker_.joinable()) return;
+  worker_ = std::thread([this] {
+    ::pthread_setname_np(::pthread_self(), "transfers");
+    run();
+  });
+}
+
+bool TransferEngine::stopWorker(std::chrono::steady_clock::time_point deadline) {
+  std::unique_lock lock(mutex_);
+  if (!worker_.joinable()) return true;
+  stopRequested_ = true;
+  curl_multi_wakeup(multi_);
+  const bool ended = workerEnds_.wait_until(lock, deadline, [this] { return workerEnded_; });
+  stopRequested_ = false;
+  if (!ended) return false;
+  workerEnded_ = false;
+  std::thread worker;
+  worker.swap(worker_);
+  // Work handed over while the worker was ending waits for the next one.
+  if (!incoming_.empty() || !cancelled_.empty()) startWorker();
+  lock.unlock();
+  worker.join();
+  return true;
 }
 
 Transfer::Id TransferEngine::add(TransferRequest request,
@@ -52,6 +85,7 @@ Transfer::Id TransferEngine::add(TransferRequest request,
     id = nextId_++;
     incoming_.push_back(
         std::make_unique<Transfer>(id, std::move(request), std::move(routing), std::move(events)));
+    startWorker();
   }
   curl_multi_wakeup(multi_);
   return id;
@@ -72,6 +106,11 @@ void TransferEngine::run() {
     {
       std::lock_guard lock(mutex_);
       if (stopping_) break;
+      if (stopRequested_ && incoming_.empty() && cancelled_.empty() && active_.empty()) {
+        workerEnded_ = true;
+        workerEnds_.notify_all();
+        return;
+      }
       incoming.swap(incoming_);
       cancelled.swap(cancelled_);
     }

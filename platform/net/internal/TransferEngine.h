@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -18,7 +19,9 @@ namespace platform::net {
 class TaskEvents;
 
 // Every network transfer of the process, driven by one worker thread over one multi handle. Other
-// threads hand work over and wake the worker; it sleeps in the transport's poll otherwise.
+// threads hand work over and wake the worker; it sleeps in the transport's poll otherwise. The
+// worker starts with the first transfer, and again with the first after it was stopped (see
+// platform::BackgroundThreads).
 class TransferEngine {
  public:
   static TransferEngine& shared();
@@ -35,6 +38,11 @@ class TransferEngine {
  private:
   TransferEngine();
 
+  // Called with the mutex held.
+  void startWorker();
+  // Ends the worker once no transfer is under way, waiting until `deadline`; false when one still
+  // is then.
+  bool stopWorker(std::chrono::steady_clock::time_point deadline);
   void run();
   void begin(std::unique_ptr<Transfer> transfer);
   // Takes a transfer out of the multi handle and the active set; empty when it is not active.
@@ -49,12 +57,16 @@ class TransferEngine {
   std::vector<std::unique_ptr<Transfer>> incoming_;
   std::vector<Transfer::Id> cancelled_;
   Transfer::Id nextId_ = 1;
+  // The engine is going: the worker ends at once.
   bool stopping_ = false;
+  // The worker ends once it holds no transfer; it says so in workerEnded_.
+  bool stopRequested_ = false;
+  bool workerEnded_ = false;
+  std::condition_variable workerEnds_;
+  std::thread worker_;
 
   // Worker thread only.
   std::map<Transfer::Id, std::unique_ptr<Transfer>> active_;
-
-  std::thread worker_;
 };
 
 }  // namespace platform::net

@@ -17,6 +17,7 @@
 #include "platform/ui/Window.h"
 #include "tests/app/shell/AppShellFixture.h"
 #include "tests/app/shell/DemoScriptFixture.h"
+#include "tests/support/PlatformFixture.h"
 #include "tests/support/ShellProcess.h"
 
 namespace shelltest {
@@ -139,6 +140,104 @@ TEST_F(KilledShellTest, TheNextRunsServersStillKnowThePhoneItsPushesArriveAndIts
   EXPECT_EQ(devices.front().id, keptDeviceId);
   EXPECT_TRUE(pumpUntil([&] { return !kelo.analyticsService().records(keptDeviceId, "sessions").empty(); }))
       << "the kept phone's session was taken under its kept id";
+}
+
+// Runs of the `keyvant` executable on one phone kept with `--device`, each a process of its own.
+class KeptPhoneRunsTest : public testsupport::PlatformFixture {
+ protected:
+  struct Run {
+    int status;
+    std::string output;
+    std::string errors;
+  };
+
+  // One run taking `commands` as its script, to its end.
+  Run run(const std::string& commands) {
+    const auto temporary = device.path() / "tmp";
+    std::filesystem::create_directories(temporary);
+    const auto script = temporary / "run.keyvant";
+    std::ofstream(script) << commands;
+    testsupport::ShellProcess shell(KEYVANT_EXECUTABLE,
+                                    {"--device", (device.path() / "phone").string(), "--script", script.string()},
+                                    temporary);
+    const int status = shell.finish();
+    return {status, shell.output, shell.errors};
+  }
+};
+
+TEST_F(KeptPhoneRunsTest, CodesSyncedInOneRunComeBackOnAPhoneInstalledAgainInTheNext) {
+  const auto first = run(R"(tap "Sign in"
+wait
+tap "Share with my identity"
+wait
+tap coachMarkHint
+tap coachMarkHint
+tap Authenticator
+tap Add
+row 0
+scan "otpauth://totp/Example:alice@example.com?secret=JBSWY3DPEHPK3PXP&issuer=Example"
+wait
+tap coachMarkHint
+tap coachMarkHint
+tap Sync
+type fieldPassphrase "blue harbour"
+tap Continue
+wait
+)");
+  ASSERT_EQ(first.status, 0) << first.errors << first.output;
+
+  const auto second = run(R"(reinstall
+tap "Sign in"
+wait
+tap "Share with my identity"
+wait
+tap Authenticator
+tap Sync
+type fieldPassphrase "blue harbour"
+tap Continue
+wait
+tap Home
+tap Authenticator
+)");
+
+  ASSERT_EQ(second.status, 0) << second.errors << second.output;
+  const auto list = second.output.substr(second.output.rfind("> tap Authenticator"));
+  EXPECT_NE(list.find("alice@example.com"), std::string::npos) << second.output;
+}
+
+// Mira Shah has no MFA mode until her phone sets one up.
+TEST_F(KeptPhoneRunsTest, AnMFAModeSetInOneRunHoldsInTheNext) {
+  const auto first = run(R"(tap "Sign in"
+wait
+tap "Share with my identity"
+wait
+open-url kkvmdm://open?showscreen=switchaccounts
+tap Add
+wait
+tap "Share with my identity"
+wait
+open-url kkvmdm://open?showscreen=switchaccounts
+tap Add
+wait
+tap "Go passwordless"
+owner-check allow
+wait
+tap "Enable MFA"
+wait
+tap "Share with my identity"
+wait
+)");
+  ASSERT_EQ(first.status, 0) << first.errors << first.output;
+  ASSERT_NE(first.output.rfind("mira@kelo.test"), std::string::npos) << first.output;
+  ASSERT_EQ(first.output.substr(first.output.rfind("> tap \"Enable MFA\"")).find("Set up MFA"), std::string::npos)
+      << first.output;
+
+  const auto second = run("wait\n");
+
+  ASSERT_EQ(second.status, 0) << second.errors << second.output;
+  const auto home = second.output.substr(second.output.rfind("> wait"));
+  EXPECT_NE(home.find("mira@kelo.test"), std::string::npos) << second.output;
+  EXPECT_EQ(home.find("Set up MFA"), std::string::npos) << second.output;
 }
 
 }  // namespace

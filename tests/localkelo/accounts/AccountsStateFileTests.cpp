@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "localkelo/LocalKelo.h"
+#include "localkelo/accounts/RecoveryNumbers.h"
 #include "localkelo/accounts/AccountsStateFile.h"
 #include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/Console.h"
@@ -15,6 +17,8 @@ namespace {
 
 class AccountsStateFileTest : public AccountsServerFixture {
  protected:
+  AccountsStateFileTest() { std::filesystem::create_directories(file.parent_path()); }
+
   const std::filesystem::path file = device.path() / "servers" / "accounts.json";
 };
 
@@ -66,6 +70,122 @@ TEST_F(AccountsStateFileTest, ANewServerGetsBackEveryAccountTokenAndDevice) {
   EXPECT_TRUE(kept.tokens().refresh(kRefreshToken, kClientId, kClientSecret, {}, 0)) << "the refresh token works";
 }
 
+// What the phones change in a run: its password, sign-in security, uploaded secrets, recovery
+// numbers (one pending, its code texted and guessed at once), sessions, a recovery-only device and
+// a signed-out account's tokens.
+TEST_F(AccountsStateFileTest, ANewServerGetsBackWhatThePhonesChanged) {
+  service().accounts().setPassword(kKuid, "old words");
+  ASSERT_TRUE(service().accounts().changePassword(kKuid, "old words", "new words", {true, false}));
+  service().deviceState().setSecurity(kKuid, {.mode = 2, .modePref = 0, .bioType = 1, .setupCompleted = false,
+                                              .tpSecretSync = true, .restrictSignin = true, .totpSecret = "GEZDGNBV"});
+  service().tpSecrets().replaceList(kKuid, {{"cipher-1", "Example", "alice"}, {"cipher-2", std::nullopt, std::nullopt}});
+  service().tpSecrets().setSyncEnabled(kKuid, true);
+  service().addRecoveryNumber({kKuid, "+91 98450 00001", "IN", "em-1", "dg-1", "", true});
+  const std::string numbersPath = std::string(kSelfUserPath) + "/mfamobile";
+  const auto added = sendSigned("POST", numbersPath, R"({"mfamobile":{"mobile":"5550100","countrycode":"IN"}})");
+  ASSERT_EQ(added.status, 201) << added.body;
+  const auto pending = added.json["mfamobile"].value("encryptedMobile", "");
+  const auto digest = added.json["mfamobile"].value("digest", "");
+  const auto sentCode = service().recoveryNumbers().find(pending)->sentCode;
+  const auto wrongCode = sentCode == "0000000" ? "1111111" : "0000000";
+  const auto verify = [&](const std::string& code) {
+    return sendSigned("PUT", numbersPath + "/" + pending,
+                      nlohmann::json{{"mfamobile", {{"code", code}, {"digest", digest}}}}.dump());
+  };
+  ASSERT_EQ(verify(wrongCode).status, 400);
+  service().addSession({kKuid, ActiveSession::Kind::mobileApp, "app-1", "client-app", "kelo app", kDeviceToken,
+                        R"({"location":"Pune"})"});
+  service().addSession({kKuid, ActiveSession::Kind::web, "web-1", "", "", "", "{}"});
+  DeviceSeed keptForRecovery{kKuid, "dt-recovery", "push-recovery", subjectPublicKeyInfo(*otherKey().publicKey)};
+  keptForRecovery.mode = 0;
+  service().registerDevice(keptForRecovery);
+  seedAccount("1002", "at-1002");
+  service().tokens().revokeAccount("1002");
+  const AccountsStateFile state(file);
+  ASSERT_TRUE(state.save(service()));
+
+  LocalKelo next;
+  ASSERT_TRUE(state.restore(next.accountsService()));
+
+  auto& kept = next.accountsService();
+  EXPECT_EQ(AccountsStateFile::snapshot(kept), AccountsStateFile::snapshot(service()));
+  EXPECT_EQ(kept.accounts().password(kKuid), "new words");
+  EXPECT_TRUE(kept.accounts().lastPasswordChange(kKuid)->removeWebSessions);
+  const auto security = kept.deviceState().security(kKuid);
+  EXPECT_EQ(security.mode, 2);
+  EXPECT_FALSE(security.setupCompleted);
+  EXPECT_EQ(security.totpSecret, "GEZDGNBV");
+  EXPECT_EQ(kept.tpSecrets().list(kKuid), service().tpSecrets().list(kKuid));
+  EXPECT_EQ(kept.tpSecrets().syncEnabled(kKuid), true);
+  ASSERT_EQ(kept.recoveryNumbers().verified(kKuid).size(), 1U);
+  EXPECT_EQ(kept.recoveryNumbers().find(pending)->sentCode, sentCode);
+  EXPECT_EQ(kept.recoveryNumbers().guesses(pending)->wrongCodes, 1) << "the wrong guess still counts";
+  ASSERT_EQ(kept.recoveryNumbers().outbox().size(), 1U);
+  EXPECT_NE(kept.recoveryNumbers().outbox().front().text.find(sentCode), std::string::npos);
+  const auto sessions = kept.sessions().sessionsOf(kKuid);
+  ASSERT_EQ(sessions.size(), 2U);
+  EXPECT_EQ(sessions[0].kind, ActiveSession::Kind::mobileApp);
+  EXPECT_EQ(sessions[0].deviceToken, kDeviceToken);
+  EXPECT_EQ(sessions[0].details, R"({"location":"Pune"})");
+  EXPECT_EQ(sessions[1].sessionId, "web-1");
+  EXPECT_EQ(kept.devices().find("dt-recovery")->mode, 0);
+  EXPECT_TRUE(kept.tokens().isRevoked("at-1002"));
+}
+
+// A file of the first version holds no security, secrets, numbers, sessions, passwords or texts:
+// it still loads, and the server has none of them.
+TEST_F(AccountsStateFileTest, AFileOfTheFirstVersionStillLoads) {
+  ASSERT_TRUE(platform::AtomicFile::write(file, R"({"format": 1, "accounts": [{"kuid": "1003",
+      "email": "mira@kelo.test", "backupCodes": [], "refreshTokens": [], "accessTokens": [], "devices": [],
+      "profile": {"firstName": "Mira", "lastName": "Shah", "displayName": "Mira Shah", "gender": 1,
+                  "country": "IN", "language": "en", "timeZone": "Asia/Kolkata"}}]})"));
+
+  LocalKelo next;
+  ASSERT_TRUE(AccountsStateFile(file).restore(next.accountsService()));
+
+  auto& kept = next.accountsService();
+  ASSERT_EQ(kept.accounts().kuids(), std::vector<std::string>{"1003"});
+  EXPECT_FALSE(kept.accounts().password("1003"));
+  EXPECT_FALSE(kept.deviceState().ownSecurity("1003"));
+  EXPECT_FALSE(kept.tpSecrets().list("1003"));
+  EXPECT_FALSE(kept.tpSecrets().syncEnabled("1003"));
+  EXPECT_TRUE(kept.recoveryNumbers().numbersOf("1003").empty());
+  EXPECT_TRUE(kept.sessions().sessionsOf("1003").empty());
+  EXPECT_TRUE(kept.recoveryNumbers().outbox().empty());
+}
+
+// The session list reads a session's details without a depth bound: what comes from the file is
+// kept only as an object within it, and shows nothing otherwise.
+TEST_F(AccountsStateFileTest, SessionDetailsThatAreNoObjectOfABoundedDepthComeBackEmpty) {
+  const std::string deep = std::string(200, '[') + std::string(200, ']');
+  for (const auto& details : {deep, std::string("[]"), std::string("not json")}) {
+    SCOPED_TRACE(details);
+    const auto text = nlohmann::json{{"format", 1},
+                                     {"accounts",
+                                      {{{"kuid", "1003"},
+                                        {"email", "mira@kelo.test"},
+                                        {"profile", {{"firstName", "Mira"}, {"lastName", "Shah"},
+                                                     {"displayName", "Mira Shah"}, {"gender", 1}, {"country", "IN"},
+                                                     {"language", "en"}, {"timeZone", "UTC"}}},
+                                        {"backupCodes", nlohmann::json::array()},
+                                        {"refreshTokens", nlohmann::json::array()},
+                                        {"accessTokens", nlohmann::json::array()},
+                                        {"devices", nlohmann::json::array()},
+                                        {"sessions", {{{"kind", "web"}, {"sessionId", "web-1"}, {"clientId", ""},
+                                                       {"appName", ""}, {"deviceToken", ""},
+                                                       {"details", details}}}}}}}}
+                          .dump();
+    ASSERT_TRUE(platform::AtomicFile::write(file, text));
+
+    LocalKelo next;
+    ASSERT_TRUE(AccountsStateFile(file).restore(next.accountsService()));
+
+    const auto sessions = next.accountsService().sessions().sessionsOf("1003");
+    ASSERT_EQ(sessions.size(), 1U);
+    EXPECT_EQ(sessions.front().details, "{}");
+  }
+}
+
 TEST_F(AccountsStateFileTest, AnUnreadableFileIsSetAsideAndTheServerStartsEmpty) {
   std::vector<std::string> console;
   platform::Console::setSink([&console](std::string_view line) { console.emplace_back(line); });
@@ -89,6 +209,12 @@ TEST_F(AccountsStateFileTest, AnUnreadableFileIsSetAsideAndTheServerStartsEmpty)
       withValue("gender", "2.5"),
       withValue("createdTime", "1e300"),
       withValue("expiresAt", "18446744073709551615"),
+      withValue("texts", "{}"),
+      withValue("revokedAccessTokens", "[7]"),
+      withValue("recoveryNumbers", R"([{"mobile":"1","countryCode":"IN","encryptedMobile":"e","digest":"d",)"
+                                   R"("sentCode":"1","verified":false,"codeSentAt":0,"wrongCodes":2.5}])"),
+      withValue("sessions", R"([{"kind":"tablet","sessionId":"s","clientId":"","appName":"","deviceToken":"",)"
+                            R"("details":"{}"}])"),
   };
   for (const auto& text : broken) {
     SCOPED_TRACE(text);

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <future>
 #include <iterator>
 #include <memory>
 #include <mutex>
@@ -9,10 +10,12 @@
 #include <thread>
 #include <vector>
 
+#include "platform/foundation/BackgroundThreads.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Timer.h"
 #include "tests/support/PlatformFixture.h"
+#include "tests/support/ProcessThreads.h"
 
 using namespace std::chrono_literals;
 using platform::DispatchQueue;
@@ -153,6 +156,47 @@ TEST_F(Dispatch, AsyncAfterOnABackgroundQueueRunsThere) {
   queue->sync([] {});
   EXPECT_TRUE(ran);
   EXPECT_TRUE(ranOnQueue);
+}
+
+// What a test process does before it ends: the queues' workers stop, and work queued afterwards
+// starts them again.
+TEST_F(Dispatch, StoppedWorkersLeaveTheMainThreadAloneAndStartAgainWithTheNextTask) {
+  auto serial = DispatchQueue::makeSerial("test.stopped");
+  std::atomic<int> ran{0};
+  serial->async([&] { ++ran; });
+  DispatchQueue::global()->async([&] { ++ran; });
+  pumpUntil([&] { return ran.load() == 2; });
+
+  EXPECT_EQ(platform::BackgroundThreads::stopAll(std::chrono::steady_clock::now() + 30s),
+            std::vector<std::string>());
+  EXPECT_EQ(testsupport::threadsBesideMain(), std::vector<std::string>());
+
+  std::atomic<bool> ranOnSerial{false};
+  serial->async([&] { ranOnSerial = serial->isCurrent(); });
+  DispatchQueue::global()->async([&] { ++ran; });
+  EXPECT_TRUE(pumpUntil([&] { return ranOnSerial.load() && ran.load() == 3; }));
+}
+
+// A worker busy with a task is not waited for past the deadline; it stops once the task ends.
+TEST_F(Dispatch, AWorkerStillBusyAtTheDeadlineIsNamedAndLeftRunning) {
+  auto serial = DispatchQueue::makeSerial("test.busy");
+  std::promise<void> release;
+  std::atomic<bool> started{false};
+  serial->async([&, waiting = release.get_future().share()] {
+    started = true;
+    waiting.wait();
+  });
+  pumpUntil([&] { return started.load(); });
+
+  EXPECT_EQ(platform::BackgroundThreads::stopAll(std::chrono::steady_clock::now() + 50ms),
+            std::vector<std::string>{"dispatch queues"});
+
+  release.set_value();
+  EXPECT_EQ(platform::BackgroundThreads::stopAll(std::chrono::steady_clock::now() + 30s),
+            std::vector<std::string>());
+  std::atomic<bool> ranAgain{false};
+  serial->async([&] { ranAgain = true; });
+  EXPECT_TRUE(pumpUntil([&] { return ranAgain.load(); }));
 }
 
 class Timers : public testsupport::PlatformFixture {};

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+// The process's threads other than its main thread, each as "ID (name)".
+std::vector<std::string> threadsBesideMain();
+
+}  // namespace testsupport
