@@ -12,7 +12,8 @@ class DataCentreAddress {
  public:
   // The rewritten address when it stays in the family, else `url` as given; absent when the
   // framework rewrites nothing (no account, no meta for it).
-  static std::optional<std::string> forAccount(const std::string& url, const std::optional<std::string>& kuid);
+  static std::optional<std::string> forAccount(const std::string& url,
+                                               const std::optional<std::string>& kuid);
 };
 
 }  // namespace keyvant

@@ -69,7 +69,8 @@ std::optional<std::string> SignInRequestCard::value(const RoutingQuery::RequestD
 std::string SignInRequestCard::detailsLine(const RoutingQuery::RequestDictionary& request) {
   std::string line;
   for (const char* key : {"city", "browser"}) {
-    if (const auto part = cardField(value(request, key)); isShown(part)) line += UnicodeText::capitalized(*part) + ", ";
+    if (const auto part = cardField(value(request, key)); isShown(part))
+      line += UnicodeText::capitalized(*part) + ", ";
   }
   if (const auto os = cardField(value(request, "os")); isShown(os)) line += *os;
   return line;

@@ -25,7 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (code && static_cast<std::int64_t>(code->size()) != *entry.digits) std::abort();
   // The list takes only entries that make codes.
   const auto taken = keyvant::AuthCodeListController::scannedEntry(text);
-  if (taken && (*taken != entry || !keyvant::OTPGenerator::makesCodes({*entry.algorithm, *entry.digits, *entry.timePeriod})))
+  if (taken && (*taken != entry ||
+                !keyvant::OTPGenerator::makesCodes({*entry.algorithm, *entry.digits, *entry.timePeriod})))
     std::abort();
   return 0;
 }

@@ -383,7 +383,8 @@ std::shared_ptr<PVAuthenticatorSecret> List::scannedEntry(const std::string& tex
   const auto components = platform::URLComponents::make(text);
   const auto scheme = components->scheme();
   const auto type = components->host();
-  if (!scheme || !type || UnicodeText::lowercased(*scheme) != "otpauth" || UnicodeText::lowercased(*type) != "totp")
+  if (!scheme || !type || UnicodeText::lowercased(*scheme) != "otpauth" ||
+      UnicodeText::lowercased(*type) != "totp")
     return nullptr;
   auto entry = std::make_shared<PVAuthenticatorSecret>(text);
   if (!OTPGenerator::makesCodes({*entry->algorithm, *entry->digits, *entry->timePeriod})) return nullptr;

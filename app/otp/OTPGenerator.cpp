@@ -47,7 +47,8 @@ std::optional<DigestAlgorithm> OTPGenerator::algorithmNamed(std::string_view nam
 }
 
 bool OTPGenerator::makesCodes(const OTPParameters& parameters) {
-  return algorithmNamed(parameters.algorithm) && digitsAllowed(parameters.digits) && periodAllowed(parameters.period);
+  return algorithmNamed(parameters.algorithm) && digitsAllowed(parameters.digits) &&
+         periodAllowed(parameters.period);
 }
 
 std::optional<std::string> OTPGenerator::hotp(const platform::Data& key, std::uint64_t counter,

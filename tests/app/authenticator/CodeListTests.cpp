@@ -13,13 +13,13 @@
 #include "platform/device/DeviceProfile.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/security/Keychain.h"
-#include "platform/ui/ScreenRenderer.h"
 #include "platform/ui/AnimationLog.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Pasteboard.h"
 #include "platform/ui/ScreenDriver.h"
+#include "platform/ui/ScreenRenderer.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/Window.h"
@@ -317,7 +317,8 @@ TEST_F(CodeListTest, AScannedTextIsTakenOnlyWhenItsRowCanShowItsCodes) {
     const auto scan = screen.tap(ui::ViewQuery::text(text("PV_authenticator_ScanSecrets")));
     ASSERT_TRUE(scan) << scan.failureReason() << ui::ScreenRenderer::render(*window);
     ASSERT_TRUE(pumpUntil([&] { return bool(presented<keyvant::PVAuthCodeScanQRViewController>()); }));
-    const auto scanned = "otpauth://" + c.type + "/Bank:me@bank.test?secret=JBSWY3DPEHPK3PXP&issuer=Bank" + c.query;
+    const auto scanned =
+        "otpauth://" + c.type + "/Bank:me@bank.test?secret=JBSWY3DPEHPK3PXP&issuer=Bank" + c.query;
     ASSERT_EQ(platform::camera::CaptureSession::injectScannedQRCode(scanned), 1u);
     ASSERT_TRUE(pumpUntil([&] { return !presented<keyvant::PVAuthCodeScanQRViewController>(); }));
     drainMain();

@@ -365,9 +365,9 @@ TEST_F(SecretSyncTest, RepeatedServerEntriesAreKeptOnce) {
 
   ASSERT_FALSE(sync().second);
   EXPECT_EQ(storedSecrets(), (std::vector<std::string>{"AAAAAAAA", "BBBBBBBB", "qvnxqvnxqvnxqvnxqvnx"}));
-  EXPECT_EQ(serverEntries(kuid), (std::vector<ServerEntry>{{"Bank", "AAAAAAAA", "me@bank.test"},
-                                                           {"Mail", "BBBBBBBB", "me@mail.test"},
-                                                           marker()}));
+  EXPECT_EQ(serverEntries(kuid),
+            (std::vector<ServerEntry>{
+                {"Bank", "AAAAAAAA", "me@bank.test"}, {"Mail", "BBBBBBBB", "me@mail.test"}, marker()}));
 
   store().saveAuthCodesInKeychain({});
   seedServer(kuid, repeated);
@@ -405,7 +405,8 @@ TEST_F(SecretSyncTest, AServerListPastTheBoundIsCut) {
   EXPECT_EQ(std::count_if(log.begin(), log.end(),
                           [&](const auto& line) {
                             return line == "The secret list holds more than " + std::to_string(bound) +
-                                              " secrets: only the first " + std::to_string(bound) + " are taken";
+                                               " secrets: only the first " + std::to_string(bound) +
+                                               " are taken";
                           }),
             1)
       << ::testing::PrintToString(log);

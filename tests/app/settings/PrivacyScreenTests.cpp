@@ -1,14 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "app/PVEnvironment.h"
-#include "app/Utils/KVKeyChainWrapper.h"
 #include "app/PVPrivacyViewController.h"
+#include "app/Utils/KVKeyChainWrapper.h"
 #include "platform/foundation/Data.h"
 #include "platform/passgate/KPassgate.h"
 #include "platform/ui/Application.h"
@@ -119,11 +118,14 @@ TEST_P(PrivacyPageHostTest, ALinkFollowsTheRewriteOnlyInsideTheFamily) {
   signIn("1001");
   const auto config = servicestest::kConfiguration;
   const nlohmann::json meta = {
-      {"us", {{"accounts", "https://accounts.kelo.test"}, {"hosts", {{"www.kelo.test", GetParam().mappedTo}}}}}};
-  ASSERT_TRUE(keyvant::KVKeyChainWrapper::setData(platform::dataFromString(meta.dump()), "KeyvantSSO_1001_dcl_meta",
-                                                  config.bundleService(), config.appGroup()));
-  platform::passgate::KPassgate::initWithClientID(config.oauthClientID(), {}, config.urlScheme(), config.ssoBuildType(),
-                                                  keyvant::PVEnvironment::shared().passgateAccountsServers(config));
+      {"us",
+       {{"accounts", "https://accounts.kelo.test"}, {"hosts", {{"www.kelo.test", GetParam().mappedTo}}}}}};
+  ASSERT_TRUE(keyvant::KVKeyChainWrapper::setData(platform::dataFromString(meta.dump()),
+                                                  "KeyvantSSO_1001_dcl_meta", config.bundleService(),
+                                                  config.appGroup()));
+  platform::passgate::KPassgate::initWithClientID(
+      config.oauthClientID(), {}, config.urlScheme(), config.ssoBuildType(),
+      keyvant::PVEnvironment::shared().passgateAccountsServers(config));
   auto& application = ui::Application::shared();
   application.installURLScheme("https");
   open();
@@ -135,16 +137,17 @@ TEST_P(PrivacyPageHostTest, ALinkFollowsTheRewriteOnlyInsideTheFamily) {
   EXPECT_EQ(opened, GetParam().opened);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Hosts, PrivacyPageHostTest,
-    ::testing::Values(PageHostCase{"ForeignHost",
-                                   "pages.elsewhere.test",
-                                   {"https://www.kelo.test/terms.html", "https://www.kelo.test/privacy-policy.html"}},
-                      PageHostCase{"ServerOfTheFamily",
-                                   "accounts-eu.kelo.test",
-                                   {"https://accounts-eu.kelo.test/terms.html",
-                                    "https://accounts-eu.kelo.test/privacy-policy.html"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Hosts, PrivacyPageHostTest,
+                         ::testing::Values(PageHostCase{"ForeignHost",
+                                                        "pages.elsewhere.test",
+                                                        {"https://www.kelo.test/terms.html",
+                                                         "https://www.kelo.test/privacy-policy.html"}},
+                                           PageHostCase{
+                                               "ServerOfTheFamily",
+                                               "accounts-eu.kelo.test",
+                                               {"https://accounts-eu.kelo.test/terms.html",
+                                                "https://accounts-eu.kelo.test/privacy-policy.html"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace settingstest
