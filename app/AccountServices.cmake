@@ -10,6 +10,7 @@ target_sources(keyvant_account_core PRIVATE
   PVNetworkParams.cpp
   PVUserPrefAPIHandler.cpp
   PVUtil.cpp
+  DataCentreAddress.cpp
   ProfilePhotoTransfer.cpp
   URLExtension.cpp
   Utils/KeyPairViewController.cpp

@@ -32,7 +32,7 @@ class PVEnvironment {
   std::optional<std::string> accountsServer(PVConfiguration configuration, const std::string& baseURL) const;
   // `url` when it points at an accounts server the configuration may be sent to (as
   // accountsServer() decides, by its "https://" host and port); absent otherwise. A data centre's
-  // rewrite of an address that carries the account's token is followed only this far.
+  // rewrite of an address is followed only this far (DataCentreAddress).
   std::optional<std::string> dataCentreURL(PVConfiguration configuration, const std::string& url) const;
   // What the single-sign-on framework is set up with: an account's secrets go only to the accounts
   // servers a sign-in may be sent to.

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/AnalyticsFacade.h"
+#include "app/DataCentreAddress.h"
 #include "app/MultiUserUtil/PVUser.h"
 #include "app/MultiUserUtil/PVUserHandler.h"
 #include "app/PVEnvironment.h"
@@ -10,7 +11,6 @@
 #include "app/UIViewExtension.h"
 #include "app/Utils/Localized.h"
 #include "platform/foundation/URL.h"
-#include "platform/passgate/KPassgate.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/Label.h"
@@ -120,8 +120,7 @@ std::shared_ptr<ui::View> PVPrivacyViewController::viewForHeader(ui::TableView& 
 void PVPrivacyViewController::didSelectRow(ui::TableView&, const ui::IndexPath& indexPath) {
   const auto page = indexPath.section == 0 ? PVEnvironment::termsOfServiceURL() : PVEnvironment::privacyPolicyURL();
   const auto user = PVUserHandler::shared()->getCurrentUser();
-  const auto rewritten = platform::passgate::KPassgate::getTransformedURLStringForURL(
-      page, user ? std::optional(user->kuid) : std::nullopt);
+  const auto rewritten = DataCentreAddress::forAccount(page, user ? std::optional(user->kuid) : std::nullopt);
   if (!rewritten) return;
   const auto url = platform::URL::make(*rewritten);
   auto& application = ui::Application::shared();

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/AccountsServerReply.h"
+#include "app/DataCentreAddress.h"
 #include "app/PVEnvironment.h"
 #include "app/UtilityState.h"
 #include "app/Utils/IncomingJSON.h"
@@ -10,7 +11,6 @@
 #include "platform/foundation/Console.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/net/URLSession.h"
-#include "platform/passgate/KPassgate.h"
 
 namespace keyvant {
 namespace {
@@ -28,16 +28,10 @@ platform::Error photoError(std::int64_t code, std::string description) {
                                           std::move(description));
 }
 
-// The photo server's base for the account's data centre. The rewrite comes from the sign-in's
-// location meta, which may name any host: the token follows it only to an accounts server of
-// this configuration's family.
+// The photo server's base for the account's data centre, where the account's token goes.
 std::string baseURLFor(const std::optional<std::string>& kuid) {
   const std::string base = PVEnvironment::shared().profilePhotoBaseURL();
-  const auto rewritten = platform::passgate::KPassgate::getTransformedURLStringForURL(base, kuid);
-  const auto trusted =
-      rewritten ? PVEnvironment::shared().dataCentreURL(UtilityState::currentConfiguration(), *rewritten)
-                : std::nullopt;
-  return trusted.value_or(base);
+  return DataCentreAddress::forAccount(base, kuid).value_or(base);
 }
 
 platform::net::URLRequest photoRequest(const std::string& url, const std::string& method,

@@ -12,6 +12,19 @@ namespace keyvant {
 namespace {
 
 constexpr double kRequestCardRadiusPerWidth = 0.1;
+// What a card's line holds of one place, browser or system, and the bytes that may take.
+constexpr std::size_t kRequestCardFieldCharacters = 60;
+constexpr std::size_t kRequestCardFieldBytes = 240;
+constexpr const char* kRequestCardCutMark = "\u2026";
+
+// The person signing in elsewhere writes these: no line breaks or turns of direction reach the
+// card, and no more than fits on it.
+std::optional<std::string> cardField(const std::optional<std::string>& sent) {
+  if (!sent) return std::nullopt;
+  const auto cleaned = UnicodeText::removing(*sent, UnicodeText::isControlOrDirectionMark);
+  const auto kept = UnicodeText::prefix(cleaned, kRequestCardFieldCharacters, kRequestCardFieldBytes);
+  return kept.size() == cleaned.size() ? cleaned : std::string(kept) + kRequestCardCutMark;
+}
 
 bool isShown(const std::optional<std::string>& part) { return part && !part->empty() && *part != "null"; }
 
@@ -56,9 +69,10 @@ std::optional<std::string> SignInRequestCard::value(const RoutingQuery::RequestD
 std::string SignInRequestCard::detailsLine(const RoutingQuery::RequestDictionary& request) {
   std::string line;
   for (const char* key : {"city", "browser"}) {
-    if (const auto part = value(request, key); isShown(part)) line += UnicodeText::capitalized(*part) + ", ";
+    if (const auto part = cardField(value(request, key)); isShown(part))
+      line += UnicodeText::capitalized(*part) + ", ";
   }
-  if (const auto os = value(request, "os"); isShown(os)) line += *os;
+  if (const auto os = cardField(value(request, "os")); isShown(os)) line += *os;
   return line;
 }
 

@@ -31,7 +31,8 @@ struct SignInRequestCard {
   // A request's text member; absent when missing.
   static std::optional<std::string> value(const RoutingQuery::RequestDictionary& request, const std::string& key);
   // "City, Browser, os": city and browser capitalised word by word, the system as sent; a part
-  // that is missing, empty or "null" goes with its ", ".
+  // that is missing, empty or "null" goes with its ", ". Each part loses its control and
+  // direction characters and is cut, with "…", to what a card shows.
   static std::string detailsLine(const RoutingQuery::RequestDictionary& request);
   // Rounds the card's corners but the top-left one on the next turn of the main queue, when its
   // width is final.

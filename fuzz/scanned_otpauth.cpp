@@ -1,5 +1,6 @@
 // A QR text the camera read on the list of other services' codes: whether it names a secret, the
-// entry it becomes, that entry's stored record read back, and the code shown for it.
+// entry it becomes, that entry's stored record read back, the code shown for it, and whether the
+// list takes it.
 #include <cstdlib>
 
 #include "app/Authenticator/AuthCodeListController.h"
@@ -22,5 +23,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto code = keyvant::OTPGenerator::totp(*entry.secret, {*entry.algorithm, *entry.digits, *entry.timePeriod},
                                                 1'700'000'000);
   if (code && static_cast<std::int64_t>(code->size()) != *entry.digits) std::abort();
+  // The list takes only entries that make codes.
+  const auto taken = keyvant::AuthCodeListController::scannedEntry(text);
+  if (taken && (*taken != entry ||
+                !keyvant::OTPGenerator::makesCodes({*entry.algorithm, *entry.digits, *entry.timePeriod})))
+    std::abort();
   return 0;
 }

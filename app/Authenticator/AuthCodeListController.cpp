@@ -19,6 +19,7 @@
 #include "app/UIViewControllerExtension.h"
 #include "app/Utils/Localized.h"
 #include "app/Utils/UnicodeText.h"
+#include "app/otp/OTPGenerator.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/Timer.h"
@@ -375,13 +376,28 @@ bool List::isSecretText(const std::string& text) {
   return false;
 }
 
+std::shared_ptr<PVAuthenticatorSecret> List::scannedEntry(const std::string& text) {
+  if (!isSecretText(text)) return nullptr;
+  // The rows show time-based codes only: a counter-based or unknown type would show codes its
+  // service refuses.
+  const auto components = platform::URLComponents::make(text);
+  const auto scheme = components->scheme();
+  const auto type = components->host();
+  if (!scheme || !type || UnicodeText::lowercased(*scheme) != "otpauth" ||
+      UnicodeText::lowercased(*type) != "totp")
+    return nullptr;
+  auto entry = std::make_shared<PVAuthenticatorSecret>(text);
+  if (!OTPGenerator::makesCodes({*entry->algorithm, *entry->digits, *entry->timePeriod})) return nullptr;
+  return entry;
+}
+
 void List::didScanQRCodeWithSecret(const std::string& secret) {
   if (secret.empty()) {
     showToast(localized("PV_authenticator_scan_failure"), false);
     return loadCodeTable();
   }
-  if (!isSecretText(secret)) return showToast(localized("PV_authenticator_scan_failure"), false);
-  if (!AuthenticatorDataHandler::shared()->addAuthSecret(std::make_shared<PVAuthenticatorSecret>(secret)))
+  const auto entry = scannedEntry(secret);
+  if (!entry || !AuthenticatorDataHandler::shared()->addAuthSecret(entry))
     return showToast(localized("PV_authenticator_scan_failure"), false);
   if (const auto user = PVUserHandler::shared()->getCurrentUser()) user->save();
   showToast("New secret added", true);

@@ -115,6 +115,9 @@ class AuthCodeListController : public platform::ui::ViewController,
 
   // Whether a scanned text carries a query item named exactly "secret".
   static bool isSecretText(const std::string& text);
+  // The entry a scanned text becomes; absent unless it names a secret in an "otpauth://totp/" text
+  // whose algorithm, digits and period make codes.
+  static std::shared_ptr<PVAuthenticatorSecret> scannedEntry(const std::string& text);
 
   int numberOfRows(platform::ui::TableView& tableView, int section) override;
   std::shared_ptr<platform::ui::TableViewCell> cellForRow(platform::ui::TableView& tableView,

@@ -1,12 +1,14 @@
 #include "app/Authenticator/TPSecretList.h"
 
 #include <nlohmann/json.hpp>
+#include <unordered_set>
 
 #include "app/Authenticator/AuthenticatorDataHandler.h"
 #include "app/Authenticator/AuthenticatorSyncMarker.h"
 #include "app/Authenticator/SecretCipher.h"
 #include "app/MultiUserUtil/PVAuthenticatorSecret.h"
 #include "app/otp/OTPGenerator.h"
+#include "platform/foundation/Console.h"
 
 namespace keyvant {
 namespace {
@@ -49,6 +51,8 @@ std::optional<TPSecretList::Fetched> TPSecretList::decrypt(const std::optional<n
   const auto* elements = elementsOf(reply);
   if (elements == nullptr) return fetched;
   fetched.hadElements = !elements->empty();
+  std::unordered_set<std::string> taken;
+  bool cut = false;
   for (const auto& element : *elements) {
     const auto plaintext = plaintextOf(element, passphrase);
     if (!plaintext) {
@@ -59,7 +63,18 @@ std::optional<TPSecretList::Fetched> TPSecretList::decrypt(const std::optional<n
       fetched.holdsMarker = true;
       continue;
     }
+    if (taken.contains(*plaintext)) continue;
+    if (taken.size() == kMaximumEntries) {
+      cut = true;
+      continue;
+    }
+    taken.insert(*plaintext);
     fetched.entries.push_back(entryFrom(element, *plaintext));
+  }
+  if (cut) {
+    const auto bound = std::to_string(kMaximumEntries);
+    platform::Console::log("The secret list holds more than " + bound + " secrets: only the first " + bound +
+                           " are taken");
   }
   return fetched;
 }

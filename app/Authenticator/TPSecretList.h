@@ -17,12 +17,15 @@ class TPSecretList {
   using Secrets = std::vector<std::shared_ptr<PVAuthenticatorSecret>>;
 
   static constexpr const char* kIV = "qetuvbnmx";
+  // More secrets than any person keeps: the ones past it are left out.
+  static constexpr std::size_t kMaximumEntries = 1000;
 
   enum class UndecryptableElement { Skip, Refuse };
 
   struct Fetched {
-    // The entries other than the marker, each made as a new entry with period 30, 6 digits and
-    // "SHA1", marked changed.
+    // The entries other than the marker, one for each secret (the first element holding it) and
+    // no more than kMaximumEntries, each made as a new entry with period 30, 6 digits and "SHA1",
+    // marked changed.
     Secrets entries;
     bool hadElements = false;
     bool holdsMarker = false;

@@ -3,6 +3,7 @@
 #include <unicode/brkiter.h>
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
+#include <unicode/utext.h>
 #include <unicode/utf8.h>
 
 #include <memory>
@@ -35,6 +36,15 @@ std::size_t previousCodePointStart(std::string_view text, std::size_t end) {
   auto index = static_cast<int32_t>(end);
   UChar32 codePoint = 0;
   U8_PREV(reinterpret_cast<const uint8_t*>(text.data()), 0, index, codePoint);
+  return static_cast<std::size_t>(index);
+}
+
+// The offset where the code point holding the byte at `offset` starts; the size for an offset past
+// the end.
+std::size_t codePointStartAt(std::string_view text, std::size_t offset) {
+  if (offset >= text.size()) return text.size();
+  auto index = static_cast<int32_t>(offset);
+  U8_SET_CP_START(reinterpret_cast<const uint8_t*>(text.data()), 0, index);
   return static_cast<std::size_t>(index);
 }
 
@@ -77,6 +87,56 @@ std::string_view UnicodeText::trimming(std::string_view text, const CodePointTes
     end = start;
   }
   return text.substr(begin, end - begin);
+}
+
+std::string UnicodeText::removing(std::string_view text, const CodePointTest& drop) {
+  std::string kept;
+  kept.reserve(text.size());
+  for (std::size_t offset = 0; offset < text.size();) {
+    const auto [codePoint, next] = codePointAt(text, offset);
+    if (!drop(codePoint)) kept.append(text.substr(offset, next - offset));
+    offset = next;
+  }
+  return kept;
+}
+
+std::string_view UnicodeText::prefix(std::string_view text, std::size_t maxCharacters, std::size_t maxBytes) {
+  const std::string_view window = text.substr(0, codePointStartAt(text, maxBytes));
+  // A character that reaches the window's end may go on past it.
+  const bool whole = window.size() == text.size();
+  UErrorCode status = U_ZERO_ERROR;
+  std::unique_ptr<UText, decltype(&utext_close)> utf8Text(
+      utext_openUTF8(nullptr, window.data(), static_cast<int64_t>(window.size()), &status), &utext_close);
+  std::unique_ptr<icu::BreakIterator> breaks(
+      icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+  std::size_t end = 0;
+  std::size_t count = 0;
+  if (U_FAILURE(status) || !breaks) {
+    while (count < maxCharacters && end < window.size()) {
+      const auto next = codePointAt(window, end).second;
+      if (!whole && next == window.size()) break;
+      end = next;
+      ++count;
+    }
+    return text.substr(0, end);
+  }
+  // Over UTF-8 text the boundaries are byte offsets.
+  breaks->setText(utf8Text.get(), status);
+  if (U_FAILURE(status)) return text.substr(0, 0);
+  breaks->first();
+  for (int32_t next = breaks->next(); next != icu::BreakIterator::DONE && count < maxCharacters;
+       next = breaks->next(), ++count) {
+    const auto boundary = static_cast<std::size_t>(next);
+    if (!whole && boundary == window.size()) break;
+    end = boundary;
+  }
+  return text.substr(0, end);
+}
+
+bool UnicodeText::isControlOrDirectionMark(char32_t codePoint) {
+  return codePoint < 0x20 || (codePoint >= 0x7F && codePoint <= 0x9F) || codePoint == 0x2028 ||
+         codePoint == 0x2029 || codePoint == 0x200E || codePoint == 0x200F ||
+         (codePoint >= 0x202A && codePoint <= 0x202E) || (codePoint >= 0x2066 && codePoint <= 0x2069);
 }
 
 bool UnicodeText::isAlphanumeric(char32_t codePoint) {

@@ -17,10 +17,17 @@ class UnicodeText {
   static std::vector<std::string> characters(std::string_view text);
   // Without the code points at either end for which `drop` holds.
   static std::string_view trimming(std::string_view text, const CodePointTest& drop);
+  // Without every code point for which `drop` holds.
+  static std::string removing(std::string_view text, const CodePointTest& drop);
+  // The leading whole characters, at most `maxCharacters` of them in at most `maxBytes` bytes.
+  static std::string_view prefix(std::string_view text, std::size_t maxCharacters, std::size_t maxBytes);
   // Letters, marks and numbers of every script.
   static bool isAlphanumeric(char32_t codePoint);
   // Spaces, tabs, line and paragraph breaks of every script.
   static bool isWhitespaceOrNewline(char32_t codePoint);
+  // C0 and C1 controls and DEL, line and paragraph separators, and the marks, embeddings,
+  // overrides and isolates that turn the direction of the text around them.
+  static bool isControlOrDirectionMark(char32_t codePoint);
   // Every whitespace-delimited word with its first letter upper case and the others lower case.
   static std::string capitalized(std::string_view text);
   // Every letter upper case, by the rules of no particular language.

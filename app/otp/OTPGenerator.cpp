@@ -46,6 +46,11 @@ std::optional<DigestAlgorithm> OTPGenerator::algorithmNamed(std::string_view nam
   return std::nullopt;
 }
 
+bool OTPGenerator::makesCodes(const OTPParameters& parameters) {
+  return algorithmNamed(parameters.algorithm) && digitsAllowed(parameters.digits) &&
+         periodAllowed(parameters.period);
+}
+
 std::optional<std::string> OTPGenerator::hotp(const platform::Data& key, std::uint64_t counter,
                                               DigestAlgorithm algorithm, std::int64_t digits) {
   if (!digitsAllowed(digits)) return std::nullopt;
@@ -68,8 +73,7 @@ std::optional<std::string> OTPGenerator::hotp(const platform::Data& key, std::ui
 std::optional<std::string> OTPGenerator::totp(std::string_view secret, const OTPParameters& parameters,
                                               std::int64_t unixSeconds) {
   const auto algorithm = algorithmNamed(parameters.algorithm);
-  if (!algorithm || !digitsAllowed(parameters.digits) || !periodAllowed(parameters.period))
-    return std::nullopt;
+  if (!algorithm || !makesCodes(parameters)) return std::nullopt;
   const auto key = OTPSecretKey::decode(secret);
   if (!key) return std::nullopt;
   const auto counter = static_cast<std::uint64_t>(floorDivide(unixSeconds, parameters.period));

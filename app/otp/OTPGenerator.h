@@ -27,6 +27,8 @@ class OTPGenerator {
   static constexpr std::int64_t kMaximumPeriod = 300;
 
   static std::optional<platform::crypto::DigestAlgorithm> algorithmNamed(std::string_view name);
+  // Whether codes can be made with these: a known algorithm, digits and period in range.
+  static bool makesCodes(const OTPParameters& parameters);
 
   // The zero-padded decimal code of one counter value.
   static std::optional<std::string> hotp(const platform::Data& key, std::uint64_t counter,

@@ -2,6 +2,7 @@
 target_sources(test_app PRIVATE
   approval/ApprovalScreensFixture.cpp
   approval/PushVerifyScreenTests.cpp
+  approval/ApprovalCardShellTests.cpp
   approval/ScanQRScreenTests.cpp
   approval/MFAOptionsScreenTests.cpp
   approval/SignInTextTests.cpp

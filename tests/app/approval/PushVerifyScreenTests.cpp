@@ -93,7 +93,31 @@ INSTANTIATE_TEST_SUITE_P(
         DetailsCase{"OnlyTheSystem", {{"city", "null"}, {"os", "chromeOS"}}, "chromeOS"},
         DetailsCase{"NullIsExactNotCaseless", {{"city", "NULL"}, {"browser", "null"}, {"os", "null"}}, "Null, "},
         DetailsCase{"AllMissing", {}, ""},
-        DetailsCase{"AllEmptyOrNull", {{"city", ""}, {"browser", "null"}, {"os", ""}}, ""}),
+        DetailsCase{"AllEmptyOrNull", {{"city", ""}, {"browser", "null"}, {"os", ""}}, ""},
+        // The sender writes these: no breaks, controls or turns of direction reach the card.
+        DetailsCase{"LineBreaksInTheSystem", {{"city", "pune"}, {"os", "Mac\n\nThis is you. Tap Allow."}},
+                    "Pune, MacThis is you. Tap Allow."},
+        DetailsCase{"ControlsOfEveryRange",
+                    {{"city", "pu\tne\r"}, {"browser", "fire\x7f\u0085fox\u009f"}, {"os", "\x1bLinux\u2028\u2029"}},
+                    "Pune, Firefox, Linux"},
+        DetailsCase{"DirectionTurns",
+                    {{"city", "\u202epune\u202c"}, {"browser", "\u2066safari\u2069\u200f"}, {"os", "\u200eiOS\u202a\u202b\u202d\u2067\u2068"}},
+                    "Pune, Safari, iOS"},
+        DetailsCase{"OnlyControlsCountAsAbsent", {{"city", "\n\u202e"}, {"browser", "nu\u200ell"}, {"os", "Linux"}}, "Linux"},
+        DetailsCase{"OtherScriptsStay", {{"city", "\u0645\u0635\u0631"}, {"os", "\u05e2\u05d1\u05e8\u05d9\u05ea"}},
+                    "\u0645\u0635\u0631, \u05e2\u05d1\u05e8\u05d9\u05ea"},
+        DetailsCase{"AMegabyteIsCut", {{"city", std::string(1 << 20, 'x')}, {"os", "Linux"}},
+                    "X" + std::string(59, 'x') + "\u2026, Linux"},
+        DetailsCase{"CutBetweenCharactersNeverInsideOne",
+                    {{"os", std::string(58, 'a') + "\u00e9\U0001F469\u200D\U0001F4BB" + std::string(100, 'b')}},
+                    std::string(58, 'a') + "\u00e9\U0001F469\u200D\U0001F4BB\u2026"},
+        DetailsCase{"ByteBoundOnOneHugeCharacter", {{"os", "e" + [] {
+                                                    std::string marks;
+                                                    for (int each = 0; each < 5000; ++each) marks += "\u0301";
+                                                    return marks;
+                                                  }()}},
+                    "\u2026"},
+        DetailsCase{"SixtyCharactersStayWhole", {{"os", std::string(60, 'z')}}, std::string(60, 'z')}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PushVerifyScreenTest, TheAccountLineNamesTheAccountOrTheOtherServicesLabel) {

@@ -9,18 +9,20 @@
 #include "app/MultiUserUtil/PVUserHandler.h"
 #include "app/PVAuthCodeScanQRViewController.h"
 #include "app/Utils/UnicodeText.h"
+#include "platform/camera/CaptureSession.h"
 #include "platform/device/DeviceProfile.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/security/Keychain.h"
-#include "platform/ui/ScreenRenderer.h"
 #include "platform/ui/AnimationLog.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Pasteboard.h"
 #include "platform/ui/ScreenDriver.h"
+#include "platform/ui/ScreenRenderer.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TapGestureRecognizer.h"
+#include "platform/ui/Window.h"
 #include "tests/app/authenticator/CodeListFixture.h"
 
 namespace authenticatortest {
@@ -273,6 +275,61 @@ TEST_F(CodeListTest, ScannedTextsAddOrAreRefused) {
     EXPECT_EQ(toastShows("New secret added"), c.added);
     EXPECT_EQ(toastShows(text("PV_authenticator_scan_failure")), !c.added);
     EXPECT_EQ(list->secretObjectsArray.size(), c.reloads ? (c.added ? 2u : 1u) : 0u);
+  }
+}
+
+// Only texts whose codes the rows can show are stored: a counter-based type, or an algorithm,
+// digits or period the generator cannot make, would be stored as added and never show a usable code.
+TEST_F(CodeListTest, AScannedTextIsTakenOnlyWhenItsRowCanShowItsCodes) {
+  struct Case {
+    const char* name;
+    std::string query;
+    bool added;
+    std::string type = "totp";
+  };
+  const Case cases[] = {
+      {"plain", "", true},
+      {"longest period, most digits, SHA512", "&period=300&digits=8&algorithm=SHA512", true},
+      {"fewest digits, MD5", "&digits=6&algorithm=MD5&period=1", true},
+      {"type in capitals", "", true, "TOTP"},
+      {"counter based", "&counter=4", false, "hotp"},
+      {"unknown type", "", false, "motp"},
+      {"period 0", "&period=0", false},
+      {"negative period", "&period=-30", false},
+      {"period past the range", "&period=301", false},
+      {"no number for the period", "&period=soon", false},
+      {"0 digits", "&digits=0", false},
+      {"5 digits", "&digits=5", false},
+      {"9 digits", "&digits=9", false},
+      {"10 digits", "&digits=10", false},
+      {"unknown algorithm", "&algorithm=SHA3-256", false},
+      {"algorithm in small letters", "&algorithm=sha1", false},
+  };
+  ui::ScreenDriver screen;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    storeText(std::nullopt);
+    clearToasts();
+    const auto list = openGuest();
+    const auto add = screen.tap(ui::ViewQuery::text(text("PV_authenticator_empty_title")));
+    ASSERT_TRUE(add) << add.failureReason() << ui::ScreenRenderer::render(*window);
+    drainMain();
+    const auto scan = screen.tap(ui::ViewQuery::text(text("PV_authenticator_ScanSecrets")));
+    ASSERT_TRUE(scan) << scan.failureReason() << ui::ScreenRenderer::render(*window);
+    ASSERT_TRUE(pumpUntil([&] { return bool(presented<keyvant::PVAuthCodeScanQRViewController>()); }));
+    const auto scanned =
+        "otpauth://" + c.type + "/Bank:me@bank.test?secret=JBSWY3DPEHPK3PXP&issuer=Bank" + c.query;
+    ASSERT_EQ(platform::camera::CaptureSession::injectScannedQRCode(scanned), 1u);
+    ASSERT_TRUE(pumpUntil([&] { return !presented<keyvant::PVAuthCodeScanQRViewController>(); }));
+    drainMain();
+    EXPECT_EQ(toastShows("New secret added"), c.added);
+    EXPECT_EQ(toastShows(text("PV_authenticator_scan_failure")), !c.added);
+    const auto stored = store().getAllAuthSecrets();
+    EXPECT_EQ(stored ? stored->size() : 0u, c.added ? 1u : 0u);
+    if (c.added) {
+      const auto code = shownCode(*list, 0);
+      EXPECT_TRUE(code && !code->empty());
+    }
   }
 }
 

@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "app/Authenticator/AuthenticatorSyncMarker.h"
 #include "app/Authenticator/SecretCipher.h"
+#include "app/Authenticator/TPSecretList.h"
 #include "app/MultiUserUtil/PVUser.h"
 #include "app/MultiUserUtil/PVUserHandler.h"
 #include "app/PVUtil.h"
 #include "app/Utils/KeyPairViewController.h"
+#include "platform/foundation/Console.h"
 #include "platform/foundation/DeviceDirectory.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/NetworkRouting.h"
@@ -347,6 +350,66 @@ TEST_F(SecretSyncTest, FetchAndMergeWithAGivenPassphraseStoresWithoutUploading) 
   awaitOnMain(refused);
   EXPECT_FALSE(refused.value<0>());
   EXPECT_EQ(storedSecrets(), (std::vector<std::string>{"AAAAAAAA", "BBBBBBBB"}));
+}
+
+// A server list holding the same entries over and over: each is kept once, on the device and on
+// the server, by the sync and by the fetch-and-merge.
+TEST_F(SecretSyncTest, RepeatedServerEntriesAreKeptOnce) {
+  signInSyncAccount(kuid);
+  std::vector<ServerEntry> repeated = {marker()};
+  for (int round = 0; round < 2000; ++round) {
+    repeated.push_back({"Bank", "AAAAAAAA", "me@bank.test"});
+    repeated.push_back({"Mail", "BBBBBBBB", "me@mail.test"});
+  }
+  seedServer(kuid, repeated);
+
+  ASSERT_FALSE(sync().second);
+  EXPECT_EQ(storedSecrets(), (std::vector<std::string>{"AAAAAAAA", "BBBBBBBB", "qvnxqvnxqvnxqvnxqvnx"}));
+  EXPECT_EQ(serverEntries(kuid),
+            (std::vector<ServerEntry>{
+                {"Bank", "AAAAAAAA", "me@bank.test"}, {"Mail", "BBBBBBBB", "me@mail.test"}, marker()}));
+
+  store().saveAuthCodesInKeychain({});
+  seedServer(kuid, repeated);
+  servicestest::CompletionProbe<bool, Failure> merged;
+  store().verifyOldPassphraseAndSaveAuthCodes(kPassphrase, merged.callback());
+  awaitOnMain(merged);
+  ASSERT_TRUE(merged.value<0>());
+  EXPECT_EQ(storedSecrets(), (std::vector<std::string>{"AAAAAAAA", "BBBBBBBB"}));
+}
+
+// A server list past what any person keeps is cut, and the console says so; the device's own
+// entries still join it.
+TEST_F(SecretSyncTest, AServerListPastTheBoundIsCut) {
+  std::vector<std::string> log;
+  platform::Console::setSink([&log](std::string_view line) { log.emplace_back(line); });
+  struct SinkRestorer {
+    ~SinkRestorer() { platform::Console::setSink(nullptr); }
+  } restorer;
+  signInSyncAccount(kuid);
+  const auto bound = keyvant::TPSecretList::kMaximumEntries;
+  std::vector<ServerEntry> many = {marker()};
+  for (std::size_t index = 0; index <= bound; ++index)
+    many.push_back({"Service", "SECRET" + std::to_string(index), "me@service.test"});
+  seedServer(kuid, many);
+  ASSERT_TRUE(store().addAuthSecret(entry("Mine", "DEVICEONLY", "me", true)));
+
+  ASSERT_FALSE(sync().second);
+  platform::Console::setSink(nullptr);
+  const auto kept = storedSecrets();
+  ASSERT_EQ(kept.size(), bound + 2);
+  EXPECT_EQ(kept[bound - 1], "SECRET" + std::to_string(bound - 1));
+  EXPECT_EQ(kept[bound], "DEVICEONLY");
+  EXPECT_EQ(std::count(kept.begin(), kept.end(), "SECRET" + std::to_string(bound)), 0);
+  EXPECT_EQ(serverEntries(kuid)->size(), bound + 2);
+  EXPECT_EQ(std::count_if(log.begin(), log.end(),
+                          [&](const auto& line) {
+                            return line == "The secret list holds more than " + std::to_string(bound) +
+                                               " secrets: only the first " + std::to_string(bound) +
+                                               " are taken";
+                          }),
+            1)
+      << ::testing::PrintToString(log);
 }
 
 TEST_F(SecretSyncTest, SwitchAndDeleteAllReachTheServer) {

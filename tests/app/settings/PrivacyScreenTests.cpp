@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "app/PVEnvironment.h"
 #include "app/PVPrivacyViewController.h"
+#include "app/Utils/KVKeyChainWrapper.h"
+#include "platform/foundation/Data.h"
 #include "platform/passgate/KPassgate.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Label.h"
@@ -100,6 +103,51 @@ TEST_F(PrivacyScreenTest, ALinkOpensOnlyWhenTheFrameworkRewritesItsAddress) {
   EXPECT_NE(application.openedURLs()[1].absoluteString().find("privacy-policy"), std::string::npos);
   EXPECT_FALSE(popUp());
 }
+
+struct PageHostCase {
+  const char* name;
+  std::string mappedTo;
+  std::vector<std::string> opened;
+};
+
+class PrivacyPageHostTest : public PrivacyScreenTest, public ::testing::WithParamInterface<PageHostCase> {};
+
+// The sign-in's location meta names the hosts of the account's data centre: whoever shapes it
+// chooses no page outside the family of the configuration's servers.
+TEST_P(PrivacyPageHostTest, ALinkFollowsTheRewriteOnlyInsideTheFamily) {
+  signIn("1001");
+  const auto config = servicestest::kConfiguration;
+  const nlohmann::json meta = {
+      {"us",
+       {{"accounts", "https://accounts.kelo.test"}, {"hosts", {{"www.kelo.test", GetParam().mappedTo}}}}}};
+  ASSERT_TRUE(keyvant::KVKeyChainWrapper::setData(platform::dataFromString(meta.dump()),
+                                                  "KeyvantSSO_1001_dcl_meta", config.bundleService(),
+                                                  config.appGroup()));
+  platform::passgate::KPassgate::initWithClientID(
+      config.oauthClientID(), {}, config.urlScheme(), config.ssoBuildType(),
+      keyvant::PVEnvironment::shared().passgateAccountsServers(config));
+  auto& application = ui::Application::shared();
+  application.installURLScheme("https");
+  open();
+
+  ASSERT_TRUE(screen.tap(ui::ViewQuery::text("Terms of service")));
+  ASSERT_TRUE(screen.tap(ui::ViewQuery::text("Privacy policy")));
+  std::vector<std::string> opened;
+  for (const auto& url : application.openedURLs()) opened.push_back(url.absoluteString());
+  EXPECT_EQ(opened, GetParam().opened);
+}
+
+INSTANTIATE_TEST_SUITE_P(Hosts, PrivacyPageHostTest,
+                         ::testing::Values(PageHostCase{"ForeignHost",
+                                                        "pages.elsewhere.test",
+                                                        {"https://www.kelo.test/terms.html",
+                                                         "https://www.kelo.test/privacy-policy.html"}},
+                                           PageHostCase{
+                                               "ServerOfTheFamily",
+                                               "accounts-eu.kelo.test",
+                                               {"https://accounts-eu.kelo.test/terms.html",
+                                                "https://accounts-eu.kelo.test/privacy-policy.html"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace settingstest
