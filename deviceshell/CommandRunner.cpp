@@ -26,6 +26,7 @@
 #include "platform/ui/Cell.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImagePickerController.h"
+#include "platform/ui/PageViewController.h"
 #include "platform/ui/RefreshControl.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TableView.h"
@@ -174,6 +175,10 @@ ActionResult CommandRunner::dispatch(const ShellCommand& command) {
             [&] { return driver_.tapInRow(platform::ui::ViewQuery::any(command.argument), command.text); });
       }
       return tap(command.argument);
+    case Kind::tab:
+      return onAppScreen([&] { return driver_.tapTab(command.argument); });
+    case Kind::tapOutside:
+      return onAppScreen([&] { return driver_.tapBesidePresented(); });
     case Kind::longPress:
       return onAppScreen([&] { return longPress(command); });
     case Kind::type:
@@ -439,16 +444,31 @@ ActionResult CommandRunner::scrollToEnd() {
 }
 
 ActionResult CommandRunner::swipePager(bool toNext) {
-  const auto pager = shownView<platform::ui::ScrollView>(
-      [](const platform::ui::ScrollView& view) { return view.isPagingEnabled(); });
+  // A pager is a scroll view that turns by pages, or the view of a page controller turning sideways.
+  const auto pages = [](const platform::ui::View& view) -> std::shared_ptr<platform::ui::PageViewController> {
+    const auto owner = std::dynamic_pointer_cast<platform::ui::PageViewController>(view.owningViewController());
+    const bool sideways = owner && owner->navigationOrientation() == platform::ui::PageNavigationOrientation::horizontal;
+    return sideways && owner->viewIfLoaded().get() == &view ? owner : nullptr;
+  };
+  const auto pager = shownView<platform::ui::View>([&pages](const platform::ui::View& view) {
+    const auto* scroll = dynamic_cast<const platform::ui::ScrollView*>(&view);
+    return (scroll && scroll->isPagingEnabled()) || pages(view);
+  });
   if (!pager) return ActionResult::failure("no pager is showing");
-  pager->layoutIfNeeded();
-  const auto from = pager->contentOffset();
-  const double page = (toNext ? 1 : -1) * pager->bounds().width();
+  if (const auto controller = pages(*pager)) {
+    const auto direction = toNext ? platform::ui::PageNavigationDirection::forward
+                                  : platform::ui::PageNavigationDirection::reverse;
+    return controller->swipe(direction) ? ActionResult::success()
+                                        : ActionResult::failure("the pager has no page that way");
+  }
+  const auto scroll = std::static_pointer_cast<platform::ui::ScrollView>(pager);
+  scroll->layoutIfNeeded();
+  const auto from = scroll->contentOffset();
+  const double page = (toNext ? 1 : -1) * scroll->bounds().width();
   // The finger moves a page in steps; the pager settles on the page nearest where it lets go.
   std::vector<platform::ui::Point> offsets;
   for (const double part : {0.25, 0.5, 0.75, 1.0}) offsets.push_back({from.x + part * page, from.y});
-  pager->drag(offsets);
+  scroll->drag(offsets);
   return ActionResult::success();
 }
 

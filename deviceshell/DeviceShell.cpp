@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -23,6 +24,7 @@
 #include "deviceshell/SystemHandOffs.h"
 #include "deviceshell/TerminalInput.h"
 #include "platform/auth/OwnerCheckPrompt.h"
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/Console.h"
 #include "platform/foundation/DeviceDirectory.h"
 #include "platform/foundation/RunLoop.h"
@@ -36,6 +38,8 @@ namespace deviceshell {
 namespace {
 
 constexpr const char* kConsolePrefix = "console: ";
+// How long the phone takes to end the app and start it again.
+constexpr std::chrono::seconds kRelaunchTime{1};
 
 // The line editor wants a terminal at both ends: it draws the line being edited where the screens
 // go. With the screens piped elsewhere (to a log, say), the terminal's own line discipline edits.
@@ -195,6 +199,8 @@ platform::ui::ActionResult DeviceShell::restart(ShellDevice& device, bool onFres
   shutDown();
   window_.reset();
   if (onFreshPhone) device.moveToFreshDirectory();
+  // A start takes its time on a phone: the new process never signs in the old one's millisecond.
+  if (!onFreshPhone) device.clock().advance(kRelaunchTime);
   app_ = app_.reinstall();
   window_ = AppLauncher::launch(app_);
   return platform::ui::ActionResult::success();

@@ -16,8 +16,8 @@
 namespace deviceshell {
 
 // One line of the device shell, as a person types it or a script holds it:
-//   tap TARGET | longpress TARGET | type TARGET TEXT | row N|S.R|TEXT | item N|S.R | pick N|TEXT
-//   alert ACTION | back
+//   tap TARGET | tab TITLE | tap-outside | longpress TARGET | type TARGET TEXT | row N|S.R|TEXT
+//   item N|S.R | pick N|TEXT | alert ACTION | back
 //   swipe down|left|right|ROW | drag TARGET X,Y X,Y... | move ROW S.R
 //   open-url URL | install-app SCHEME | push [--extension] JSON | scan TEXT | scan --image FILE
 //   owner-check allow|deny|cancel | attempt KUID push|qr|totp|link [--token ID] [--no-push]
@@ -33,6 +33,8 @@ class ShellCommand {
  public:
   enum class Kind {
     tap,
+    tab,
+    tapOutside,
     longPress,
     type,
     row,
@@ -81,7 +83,8 @@ class ShellCommand {
   static std::optional<ShellCommand> parse(std::string_view line, std::string& error);
 
   Kind kind = Kind::screen;
-  // The view (tap, longpress, type, drag), the row's text (row, pick), the action's title (alert), the
+  // The view (tap, longpress, type, drag), the tab's title (tab), the row's text (row, pick), the
+  // action's title (alert), the
   // scanned text or the picture file (scan, photo), the account (attempt), "online" or "offline"
   // (network), the field the texted code starts in (texted-code), the account (phone-elsewhere),
   // "return" or "backspace" (key), "fail", "hold" or "release" (search-server), the URL scheme

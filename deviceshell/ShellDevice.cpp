@@ -71,7 +71,8 @@ ShellDevice::ShellDevice(std::unique_ptr<DeviceLock> lock,
     : lock_(std::move(lock)),
       previousClock_(platform::Clock::current()),
       clock_(std::make_shared<platform::ManualClock>(previousClock_->nowMilliseconds())),
-      previousSettings_(platform::device::DeviceProfile::current()) {
+      previousSettings_(platform::device::DeviceProfile::current()),
+      previousRoute_(platform::net::Reachability::reachabilityForInternetConnection()->currentReachabilityStatus()) {
   if (temporaryDirectory) temporaryDirectories_.push_back(std::move(temporaryDirectory));
   platform::Clock::setCurrent(clock_);
   // The prompt stays up until the person at the shell answers it with `owner-check`.
@@ -91,6 +92,7 @@ ShellDevice::~ShellDevice() {
   platform::device::DeviceProfile::update(
       [this](platform::device::DeviceSettings& settings) { settings = previousSettings_; });
   platform::Clock::setCurrent(previousClock_);
+  platform::net::Reachability::setRoute(previousRoute_);
 }
 
 }  // namespace deviceshell

@@ -44,7 +44,7 @@ namespace {
 constexpr int kMaxSettleTurns = 1000;
 
 constexpr ViewQuery::Kind kKindsOfAny[] = {ViewQuery::Kind::accessibilityIdentifier, ViewQuery::Kind::outlet,
-                                           ViewQuery::Kind::title, ViewQuery::Kind::text};
+                                           ViewQuery::Kind::title, ViewQuery::Kind::text, ViewQuery::Kind::image};
 
 bool matches(const View& view, ViewQuery::Kind kind, const std::string& value) {
   switch (kind) {
@@ -58,6 +58,13 @@ bool matches(const View& view, ViewQuery::Kind kind, const std::string& value) {
       if (auto label = dynamic_cast<const Label*>(&view)) return label->text() == value;
       auto field = dynamic_cast<const TextField*>(&view);
       return field && (field->text() == value || field->placeholder() == value);
+    }
+    case ViewQuery::Kind::image: {
+      // Only a button that shows no title is named by its picture, as the screen prints it.
+      auto button = dynamic_cast<const Button*>(&view);
+      if (!button || button->currentTitle().value_or("") != "") return false;
+      const auto image = button->currentImage();
+      return image && image->name() == value;
     }
     case ViewQuery::Kind::outlet:
     case ViewQuery::Kind::any:
@@ -140,6 +147,9 @@ std::vector<std::shared_ptr<Recognizer>> recognizersOf(const View& view) {
   return found;
 }
 
+// How far apart the points are that a tap beside a presented screen's content tries.
+constexpr double kBesideStep = 8;
+
 // A navigation stack's back swipe starts only this close to the screen's left edge.
 constexpr double kScreenEdgeWidth = 20;
 
@@ -183,10 +193,33 @@ bool swipeDownThrough(const std::shared_ptr<View>& view) {
   return false;
 }
 
-// As the keyboard types: one character at a time, at the end of the field's text.
-void typeAtEnd(TextField& field, const std::string& text) {
-  for (const auto& character : Utf8::codePoints(text))
+// As the keyboard types: one character at a time, at the end of the field's text. A person's
+// keystrokes come slower than the main queue runs: what each one set off runs before the next.
+void typeAtEnd(TextField& field, const std::string& text, const std::function<void()>& betweenKeys) {
+  for (const auto& character : Utf8::codePoints(text)) {
     field.replaceCharacters({field.text().size(), 0}, character);
+    betweenKeys();
+  }
+}
+
+// The tab titled `title` of `view` when it is a tab bar showing one, tapped in its own slot of the
+// bar; none when it is not.
+std::optional<ActionResult> tapTabOf(Window& window, const std::shared_ptr<View>& view, const std::string& title) {
+  const auto tabBar = std::dynamic_pointer_cast<TabBar>(view);
+  const auto tabs = std::dynamic_pointer_cast<TabBarController>(
+      tabBar && tabBar->superview() ? tabBar->superview()->owningViewController() : nullptr);
+  if (!tabs) return std::nullopt;
+  const auto& items = tabBar->items();
+  const Rect frame = tabBar->frameInWindow();
+  const double slot = items.empty() ? 0 : frame.width() / static_cast<double>(items.size());
+  for (std::size_t index = 0; index < items.size(); ++index) {
+    if (items[index]->title() != title) continue;
+    const std::string name = "the tab \"" + title + "\"";
+    const Point middle{frame.minX() + (static_cast<double>(index) + 0.5) * slot, frame.midY()};
+    if (auto reached = reachAt(window, *tabBar, middle, name); !reached) return reached;
+    return tabs->tapTab(index) ? ActionResult::success() : ActionResult::failure(name + " cannot be selected");
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -316,6 +349,44 @@ ActionResult ScreenDriver::tap(const std::shared_ptr<View>& view) {
   return act([&] { return deliverTap(view, "the view"); });
 }
 
+ActionResult ScreenDriver::tapTab(const std::string& title) {
+  return act([&] {
+    const auto window = keyWindow();
+    std::optional<ActionResult> result;
+    const auto layers = VisibleHierarchy::layers(*window);
+    for (auto layer = layers.rbegin(); layer != layers.rend() && !result; ++layer) {
+      VisibleHierarchy::walk(*layer, [&](const std::shared_ptr<View>& view) {
+        result = tapTabOf(*window, view, title);
+        return !result;
+      });
+    }
+    return result.value_or(ActionResult::failure("no tab \"" + title + "\" is showing"));
+  });
+}
+
+ActionResult ScreenDriver::tapBesidePresented() {
+  return act([&] {
+    const auto window = keyWindow();
+    auto presented = window->rootViewController();
+    while (presented && presented->presentedViewController()) presented = presented->presentedViewController();
+    const auto content = presented && presented != window->rootViewController() ? presented->viewIfLoaded() : nullptr;
+    if (!content || !VisibleHierarchy::isShown(*content)) return ActionResult::failure("no screen is presented");
+    window->layoutIfNeeded();
+    // Down the middle of the window from its top, the first point where the finger meets the
+    // screen's own backdrop, or what its presentation laid behind it, and nothing it holds.
+    const Rect bounds = window->bounds();
+    const auto contentLayer = layerIndex(*window, *content);
+    for (double y = bounds.minY() + kBesideStep / 2; y < bounds.maxY(); y += kBesideStep) {
+      AimedTouch touch{nullptr, {bounds.midX(), y}};
+      touch.hit = VisibleHierarchy::hitTest(*window, touch.point);
+      if (!touch.hit || layerIndex(*window, *touch.hit) != contentLayer) continue;
+      if (touch.hit != content && touch.hit->isDescendant(*content)) continue;
+      return deliverTouch(touch.hit, touch.point, "the space beside the presented screen's content");
+    }
+    return ActionResult::failure("the presented screen leaves no space beside its content");
+  });
+}
+
 ActionResult ScreenDriver::longPress(const ViewQuery& query) {
   return act([&] {
     auto view = find(query);
@@ -346,7 +417,7 @@ ActionResult ScreenDriver::typeText(const ViewQuery& query, const std::string& t
     if (!field->isFirstResponder() && !field->becomeFirstResponder()) {
       return ActionResult::failure(query.description() + " does not start editing");
     }
-    typeAtEnd(*field, text);
+    typeAtEnd(*field, text, settle);
     return ActionResult::success();
   });
 }
@@ -460,7 +531,7 @@ ActionResult ScreenDriver::typeInEditedField(const std::string& text) {
   return act([&] {
     const auto field = std::dynamic_pointer_cast<TextField>(keyWindow()->firstResponder());
     if (!field || !field->isEditing()) return ActionResult::failure("no text field is being edited");
-    typeAtEnd(*field, text);
+    typeAtEnd(*field, text, settle);
     return ActionResult::success();
   });
 }
@@ -775,6 +846,11 @@ ActionResult ScreenDriver::unusable(const ViewQuery& query) const {
 ActionResult ScreenDriver::deliverTap(const std::shared_ptr<View>& target, const std::string& name) {
   AimedTouch touch;
   if (auto aimed = aim(*keyWindow(), target, name, touch); !aimed) return aimed;
+  return deliverTouch(touch.hit, touch.point, name);
+}
+
+ActionResult ScreenDriver::deliverTouch(const std::shared_ptr<View>& hit, Point point, const std::string& name) {
+  const AimedTouch touch{hit, point};
   // A control takes its own taps: recognisers above it do not hear them.
   std::shared_ptr<Control> control;
   for (auto current = touch.hit; current && !control; current = current->superview()) {
@@ -813,7 +889,7 @@ ActionResult ScreenDriver::deliverTap(const std::shared_ptr<View>& target, const
 std::optional<ActionResult> ScreenDriver::tapBarItem(const std::string& title) {
   auto window = keyWindow();
   std::optional<ActionResult> result;
-  // A bar is reached at its middle, a tab in its own slot of the tab bar.
+  // A bar is reached at its middle.
   const auto covered = [&](const View& bar, Point at) -> bool {
     auto reached = reachAt(*window, bar, at, "the bar button \"" + title + "\"");
     if (!reached) result = std::move(reached);
@@ -868,20 +944,7 @@ std::optional<ActionResult> ScreenDriver::tapBarItem(const std::string& title) {
       if (auto toolbar = std::dynamic_pointer_cast<Toolbar>(view)) {
         for (const auto& item : toolbar->items()) sendIfNamed(item, *toolbar);
       }
-      if (auto tabBar = std::dynamic_pointer_cast<TabBar>(view)) {
-        auto tabs = std::dynamic_pointer_cast<TabBarController>(
-            tabBar->superview() ? tabBar->superview()->owningViewController() : nullptr);
-        const auto& items = tabBar->items();
-        const Rect frame = tabBar->frameInWindow();
-        const double slot = items.empty() ? 0 : frame.width() / static_cast<double>(items.size());
-        for (std::size_t index = 0; tabs && !result && index < items.size(); ++index) {
-          if (items[index]->title() != title) continue;
-          if (covered(*tabBar, {frame.minX() + (static_cast<double>(index) + 0.5) * slot, frame.midY()})) break;
-          result = tabs->tapTab(index)
-                       ? ActionResult::success()
-                       : ActionResult::failure("the tab \"" + title + "\" cannot be selected");
-        }
-      }
+      if (!result) result = tapTabOf(*window, view, title);
       return !result;
     });
   }

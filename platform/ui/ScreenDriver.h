@@ -41,6 +41,12 @@ class ScreenDriver {
   // table row under the finger. Bar button items and tabs are found by title too.
   ActionResult tap(const ViewQuery& query);
   ActionResult tap(const std::shared_ptr<View>& view);
+  // The tab of that title in the front-most tab bar showing one, also where a bar button of the
+  // same title would take a tap by title.
+  ActionResult tapTab(const std::string& title);
+  // A tap on the screen presented on top beside what it holds (a sheet's card, a panel): on the
+  // screen's own backdrop or what its presentation laid behind it, as a person closes such a sheet.
+  ActionResult tapBesidePresented();
   ActionResult longPress(const ViewQuery& query);
   // Starts editing the field, then types one character at a time; characters the field's
   // delegate refuses are left out, as on the device.
@@ -120,6 +126,8 @@ class ScreenDriver {
   std::shared_ptr<View> locate(const ViewQuery& query, bool shownOnly) const;
   std::shared_ptr<View> findIn(const ViewQuery& query, ViewQuery::Kind kind, bool shownOnly) const;
   ActionResult deliverTap(const std::shared_ptr<View>& target, const std::string& name);
+  // A tap at `point` of the window, which lands on `hit`: its recognisers, then the control or row there.
+  ActionResult deliverTouch(const std::shared_ptr<View>& hit, Point point, const std::string& name);
   std::optional<ActionResult> tapBarItem(const std::string& title);
   template <class Action>
   ActionResult act(Action&& action);

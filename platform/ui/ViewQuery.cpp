@@ -17,6 +17,9 @@ std::string ViewQuery::description() const {
     case Kind::text:
       kindName = "text ";
       break;
+    case Kind::image:
+      kindName = "image ";
+      break;
     case Kind::any:
       break;
   }

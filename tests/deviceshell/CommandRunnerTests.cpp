@@ -11,6 +11,8 @@
 #include "platform/foundation/ActivityTracker.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/ui/Environment.h"
+#include "platform/ui/PageViewController.h"
+#include "platform/ui/PageViewControllerDataSource.h"
 #include "platform/ui/RefreshControl.h"
 #include "platform/ui/ScreenRenderer.h"
 #include "platform/ui/ScrollView.h"
@@ -243,6 +245,57 @@ TEST_F(CommandRunnerSettle, SwipeDragsThePagerShowingAPageAndItSettlesOnAPage) {
   }
   EXPECT_EQ(journal->drags, 4) << "a person's drag each time";
   EXPECT_EQ(pagers[0]->contentOffset().x, 0) << "a hidden pager is not touched";
+  platform::ui::Environment::reset();
+}
+
+// Three pages in a row.
+class ThreePages : public platform::ui::PageViewControllerDataSource {
+ public:
+  std::shared_ptr<platform::ui::ViewController> viewControllerBefore(
+      platform::ui::PageViewController&, const std::shared_ptr<platform::ui::ViewController>& page) override {
+    const auto at = std::find(pages.begin(), pages.end(), page);
+    return at == pages.begin() || at == pages.end() ? nullptr : *(at - 1);
+  }
+  std::shared_ptr<platform::ui::ViewController> viewControllerAfter(
+      platform::ui::PageViewController&, const std::shared_ptr<platform::ui::ViewController>& page) override {
+    const auto at = std::find(pages.begin(), pages.end(), page);
+    return at == pages.end() || at + 1 == pages.end() ? nullptr : *(at + 1);
+  }
+  std::vector<std::shared_ptr<platform::ui::ViewController>> pages{
+      std::make_shared<platform::ui::ViewController>(), std::make_shared<platform::ui::ViewController>(),
+      std::make_shared<platform::ui::ViewController>()};
+};
+
+TEST_F(CommandRunnerSettle, SwipeTurnsAPageControllerShowingSidewaysOnly) {
+  platform::ui::Environment::reset();
+  auto pages = std::make_shared<ThreePages>();
+  for (const auto orientation :
+       {platform::ui::PageNavigationOrientation::vertical, platform::ui::PageNavigationOrientation::horizontal}) {
+    auto pager = std::make_shared<platform::ui::PageViewController>(platform::ui::PageTransitionStyle::scroll,
+                                                                    orientation);
+    pager->setDataSource(pages);
+    pager->setViewControllers({pages->pages[0]}, platform::ui::PageNavigationDirection::forward, false);
+    auto window = std::make_shared<platform::ui::Window>(platform::ui::Rect(0, 0, 320, 480));
+    window->setRootViewController(pager);
+    window->makeKeyAndVisible();
+    if (orientation == platform::ui::PageNavigationOrientation::vertical) {
+      EXPECT_EQ(run("swipe left").failureReason(), "no pager is showing");
+      continue;
+    }
+    const struct {
+      const char* line;
+      int page;
+      const char* failure;
+    } steps[] = {{"swipe left", 1, ""},
+                 {"swipe left", 2, ""},
+                 {"swipe left", 2, "the pager has no page that way"},
+                 {"swipe right", 1, ""}};
+    for (const auto& [line, page, failure] : steps) {
+      EXPECT_EQ(run(line).failureReason(), failure) << line;
+      ASSERT_EQ(pager->viewControllers().size(), 1u);
+      EXPECT_EQ(pager->viewControllers().front(), pages->pages[page]) << line;
+    }
+  }
   platform::ui::Environment::reset();
 }
 

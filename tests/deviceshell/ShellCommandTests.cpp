@@ -13,7 +13,7 @@ namespace {
 
 // The parts of a command that its kind uses, in one line, so that a table can state them.
 std::string summary(const ShellCommand& command) {
-  static const char* const kinds[] = {"tap",        "longpress",  "type",      "row",    "item",   "pick",    "alert",       "back",
+  static const char* const kinds[] = {"tap",        "tab",        "tap-outside", "longpress",  "type",      "row",    "item",   "pick",    "alert",       "back",
                                       "swipe",      "open-url",   "push",       "scan",      "owner-check", "attempt", "clock",
                                       "background", "foreground", "memory-warning", "shake", "network", "reinstall", "screen", "wait",        "help",
                                       "quit",       "return",     "relaunch",   "photo", "texted-code", "phone-elsewhere", "pull-to-refresh",
@@ -75,6 +75,9 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"TapWithAQuotedTarget", R"(tap "Say \"hi\" \\ now")", R"(tap [Say "hi" \ now])"},
         LineCase{"TapInARow", "tap buttonTick in \"Ravi Kumar\"", "tap [buttonTick] text [Ravi Kumar]"},
         LineCase{"TapEndingInInIsATarget", "tap Sign in", "tap [Sign in]"},
+        LineCase{"TabByTitle", "tab Settings", "tab [Settings]"},
+        LineCase{"TabByAQuotedTitle", "tab \"Recent activity\"", "tab [Recent activity]"},
+        LineCase{"TapOutside", "tap-outside", "tap-outside"},
         LineCase{"LongPress", "longpress code-card", "longpress [code-card]"},
         LineCase{"LongPressARowByPlace", "longpress 2.0", "longpress [2.0] at 2.0"},
         LineCase{"QuotedLongPressIsAlwaysATarget", "longpress \"1.0\"", "longpress [1.0]"},
@@ -171,6 +174,8 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"CommandsAreLowerCase", "TAP Next", "unknown command \"TAP\""},
         LineCase{"TapWithoutTarget", "tap", "tap needs a target"},
         LineCase{"TapOfACommentOnly", "tap # nothing", "tap needs a target"},
+        LineCase{"TabWithoutTitle", "tab", "tab needs a tab's title"},
+        LineCase{"TapOutsideOfATarget", "tap-outside Select", "tap-outside takes no arguments"},
         LineCase{"ItemByText", "item Web", "item needs a place, N or S.R"},
         LineCase{"ItemOfAQuotedPlace", "item \"0.1\"", "item needs a place, N or S.R"},
         LineCase{"ItemOfTwoPlaces", "item 0.1 0.2", "item needs a place, N or S.R"},

@@ -33,6 +33,7 @@ Transfer::~Transfer() {
 }
 
 std::optional<Error> Transfer::configure() {
+  if (!request_.routed) return URLError::make(URLError::notConnectedToInternet);
   const auto& request = request_.request;
   if (!RequestHeaderLines::isToken(request.httpMethod())) {
     return URLError::make(URLError::unknown, "The request method cannot be sent.");

@@ -12,6 +12,8 @@ struct TransferRequest {
   URLRequest request;
   std::chrono::milliseconds resourceTimeout;
   bool verifiesServerTrust = true;
+  // Whether the phone had a route to the internet when the transfer started.
+  bool routed = true;
 };
 
 }  // namespace platform::net

@@ -11,6 +11,7 @@
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/IdleCondition.h"
 #include "platform/net/NetworkRouting.h"
+#include "platform/net/Reachability.h"
 #include "platform/net/URLError.h"
 #include "platform/net/URLRequest.h"
 #include "platform/net/URLSession.h"
@@ -86,6 +87,29 @@ TEST_F(URLSessionFailure, NothingListeningFailsToConnect) {
   EXPECT_EQ(error.domain, URLError::kDomain);
   EXPECT_EQ(error.code, URLError::cannotConnectToHost) << error.description();
   EXPECT_FALSE(error.localizedDescription().empty());
+}
+
+// A phone without a route reaches no host until the route is back.
+TEST_F(URLSessionFailure, WithoutARouteEveryTransferFailsAsNotConnected) {
+  using platform::net::Reachability;
+  kelo.accounts().handle("GET", "/v1/ping", [](const RecordedRequest&) { return Response(); });
+  struct RouteBack {
+    ~RouteBack() { Reachability::reset(); }
+  } routeBack;
+  Reachability::setRoute(Reachability::Status::notReachable);
+
+  const auto error = failureOf(URLRequest(urlFor(kelo.accounts(), "/v1/ping")));
+  EXPECT_EQ(error.domain, URLError::kDomain);
+  EXPECT_EQ(error.code, URLError::notConnectedToInternet) << error.description();
+  EXPECT_EQ(error.localizedDescription(), "The Internet connection appears to be offline.");
+  EXPECT_TRUE(kelo.accounts().requests().empty());
+
+  Reachability::setRoute(Reachability::Status::viaWWAN);
+  nettest::CompletionRecorder recorder(URLSession::shared()->delegateQueue());
+  URLSession::shared()->dataTask(URLRequest(urlFor(kelo.accounts(), "/v1/ping")), recorder.completion())->resume();
+  ASSERT_TRUE(pumpUntil([&] { return recorder.done(); }));
+  EXPECT_FALSE(recorder.outcome().error);
+  EXPECT_EQ(kelo.accounts().requests().size(), 1u);
 }
 
 TEST_F(URLSessionFailure, SchemesOtherThanHttpAreUnsupported) {

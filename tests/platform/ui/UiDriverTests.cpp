@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/foundation/DispatchQueue.h"
 #include "platform/ui/AlertAction.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Application.h"
@@ -21,6 +23,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/PanGestureRecognizer.h"
+#include "platform/ui/ScreenRenderer.h"
 #include "platform/ui/ScreenDriver.h"
 #include "platform/ui/Switch.h"
 #include "platform/ui/TabBarController.h"
@@ -28,6 +31,7 @@
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/TableViewDataSource.h"
 #include "platform/ui/TableViewDelegate.h"
+#include "platform/ui/TabBarItem.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextFieldDelegate.h"
@@ -235,6 +239,28 @@ TEST_F(UiDriver, TypingGoesThroughTheFieldsDelegateOneCharacterAtATime) {
             "title \"Sign in\" is not a text field");
 }
 
+// A person's keystrokes come slower than the main queue runs: what each key set off has run before
+// the next, so a long text typed leaves no pile of work (each holding what was typed) behind it.
+TEST_F(UiDriver, TypingALongTextRunsEachKeystrokesWorkBeforeTheNextKey) {
+  auto notes = std::make_shared<ui::TextField>(ui::Rect(20, 400, 350, 40));
+  notes->setPlaceholder("Notes");
+  form->view()->addSubview(notes);
+  int waiting = 0;
+  int mostWaiting = 0;
+  notes->addAction(
+      [&](ui::Control&) {
+        mostWaiting = std::max(mostWaiting, ++waiting);
+        platform::DispatchQueue::main()->async([&waiting] { --waiting; });
+      },
+      ui::ControlEvent::editingChanged);
+  const std::string text(1024 * 1024, 'k');
+
+  ASSERT_TRUE(driver.typeText(ViewQuery::text("Notes"), text));
+  EXPECT_EQ(notes->text().size(), text.size());
+  EXPECT_EQ(waiting, 0);
+  EXPECT_EQ(mostWaiting, 1);
+}
+
 TEST_F(UiDriver, TheReturnKeyGoesToTheFieldBeingEdited) {
   EXPECT_EQ(driver.pressReturn().failureReason(), "no text field is being edited");
   form->code->addAction([this](ui::Control&) { form->events.push_back("returned"); },
@@ -347,6 +373,95 @@ TEST_F(UiDriver, AlertActionsBarItemsTabsAndTheBackButton) {
   EXPECT_EQ(driver.topMostScreen(), second);
 }
 
+TEST_F(UiDriver, AnUntitledButtonIsTappedByTheNameOfThePictureItShows) {
+  int drops = 0;
+  auto dropDown = std::make_shared<ui::Button>(ui::Rect(20, 400, 40, 40));
+  dropDown->setImage(ui::Image::make("drop_down_light", {24, 24}));
+  dropDown->addAction([&](ui::Control&) { ++drops; }, ui::ControlEvent::touchUpInside);
+  form->view()->addSubview(dropDown);
+  auto titled = std::make_shared<ui::Button>(ui::Rect(20, 450, 200, 40));
+  titled->setTitle("More");
+  titled->setImage(ui::Image::make("more_light", {24, 24}));
+  form->view()->addSubview(titled);
+  ASSERT_NE(ui::ScreenRenderer::renderKeyWindow().find("Button [drop_down_light]\n"), std::string::npos)
+      << ui::ScreenRenderer::renderKeyWindow();
+
+  EXPECT_TRUE(driver.tap(ViewQuery::any("drop_down_light")));
+  EXPECT_EQ(drops, 1);
+  EXPECT_EQ(driver.find(ViewQuery::image("drop_down_light")), dropDown);
+  EXPECT_EQ(driver.find(ViewQuery::any("more_light")), nullptr) << "a button that shows a title goes by it";
+}
+
+// A tab and a bar button of one title: a tap by title takes the bar button, a tap on the tab the tab.
+TEST_F(UiDriver, ATabIsTappedByItsTitleWhereABarButtonShowsTheSame) {
+  int settingsOpened = 0;
+  form->navigationItem().setLeftBarButtonItem(ui::BarButtonItem::withTitle(
+      "Settings", ui::BarButtonItemStyle::plain, [&](ui::BarButtonItem&) { ++settingsOpened; }));
+  auto settings = std::make_shared<ui::ViewController>();
+  settings->setTabBarItem(std::make_shared<ui::TabBarItem>("Settings", nullptr, nullptr));
+  navigation->setTabBarItem(std::make_shared<ui::TabBarItem>("Codes", nullptr, nullptr));
+  auto tabs = std::make_shared<ui::TabBarController>();
+  tabs->setViewControllers({navigation, settings}, false);
+  window->setRootViewController(tabs);
+  drainMain();
+
+  EXPECT_TRUE(driver.tap(ViewQuery::title("Settings")));
+  EXPECT_EQ(settingsOpened, 1);
+  EXPECT_EQ(tabs->selectedViewController(), navigation);
+  EXPECT_EQ(driver.tapTab("Alerts").failureReason(), "no tab \"Alerts\" is showing");
+  EXPECT_TRUE(driver.tapTab("Settings"));
+  EXPECT_EQ(tabs->selectedViewController(), settings);
+  EXPECT_EQ(settingsOpened, 1);
+
+  tabs->present(std::make_shared<ui::ViewController>(), false);
+  drainMain();
+  EXPECT_EQ(driver.tapTab("Codes").failureReason(), "the tab \"Codes\" is covered by another view");
+}
+
+// A sheet whose card closes it when a tap lands beside the card, as an option sheet does.
+class CardSheet : public ui::ViewController, public ui::GestureRecognizerDelegate {
+ public:
+  void loadView() override {
+    auto root = std::make_shared<ui::View>(ui::Rect(0, 0, 390, 844));
+    card = std::make_shared<ui::View>(ui::Rect(0, 600, 390, 244));
+    auto option = std::make_shared<ui::Button>(ui::Rect(20, 20, 350, 40));
+    option->setTitle("Scan a code");
+    card->addSubview(option);
+    root->addSubview(card);
+    auto tap = std::make_shared<ui::TapGestureRecognizer>();
+    tap->setCancelsTouchesInView(false);
+    tap->setDelegate(std::static_pointer_cast<ui::GestureRecognizerDelegate>(
+        std::static_pointer_cast<CardSheet>(shared_from_this())));
+    tap->addTarget([this](ui::GestureRecognizer&) { dismiss(false); });
+    root->addGestureRecognizer(tap);
+    setView(root);
+  }
+  bool shouldReceiveTouch(ui::GestureRecognizer&, const std::shared_ptr<ui::View>& touched) override {
+    return touched != card && !touched->isDescendant(*card);
+  }
+  std::shared_ptr<ui::View> card;
+};
+
+TEST_F(UiDriver, ATapBesideAPresentedCardReachesTheScreenBehindTheCard) {
+  EXPECT_EQ(driver.tapBesidePresented().failureReason(), "no screen is presented");
+  auto full = std::make_shared<ui::ViewController>();
+  full->setModalPresentationStyle(ui::ModalPresentationStyle::fullScreen);
+  form->present(full, false);
+  drainMain();
+  auto cover = std::make_shared<ui::View>(full->view()->bounds());
+  full->view()->addSubview(cover);
+  EXPECT_EQ(driver.tapBesidePresented().failureReason(), "the presented screen leaves no space beside its content");
+  full->dismiss(false);
+  drainMain();
+
+  auto sheet = std::make_shared<CardSheet>();
+  sheet->setModalPresentationStyle(ui::ModalPresentationStyle::overFullScreen);
+  form->present(sheet, false);
+  drainMain();
+  EXPECT_TRUE(driver.tapBesidePresented());
+  EXPECT_EQ(form->presentedViewController(), nullptr);
+}
+
 // A card presented over the screens takes the finger: the rows, bars and tabs behind it are out
 // of reach until it goes.
 TEST_F(UiDriver, WhatAPresentedCardCoversCannotBeTouched) {
@@ -368,7 +483,7 @@ TEST_F(UiDriver, WhatAPresentedCardCoversCannotBeTouched) {
   EXPECT_EQ(driver.tap(ViewQuery::title("Edit")).failureReason(),
             "the bar button \"Edit\" is covered by another view");
   EXPECT_EQ(driver.tap(ViewQuery::title("Second")).failureReason(),
-            "the bar button \"Second\" is covered by another view");
+            "the tab \"Second\" is covered by another view");
   EXPECT_TRUE(accounts->selected.empty());
   EXPECT_EQ(edits, 0);
   EXPECT_EQ(tabs->selectedViewController(), navigation);
