@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -518,10 +519,13 @@ void seedBlastr(SearchService& service, const SampleAccount& account) {
     if (portals.empty() || portals.back().id != sample.module) {
       portals.push_back({sample.module, {}, nlohmann::json{{"module_id", sample.module}}.dump()});
     }
+    const auto time = kSampleCampaignTime - index++ * 3'600'000;
     auto item = sample.item;
     item["created_time"] = std::to_string(kSampleCampaignTime);
+    // A campaign's row reads its own time member; lists read the shared one.
+    if (std::string_view(sample.module) == "1") item["campaign_created_time"] = std::to_string(time);
     SearchCorpus::Record record{sample.title, 0, item.dump()};
-    CorpusRecords::setTime("blastr", record, kSampleCampaignTime - index++ * 3'600'000);
+    CorpusRecords::setTime("blastr", record, time);
     portals.back().records.push_back(std::move(record));
     service.setCalloutReply("blastr", {sample.identifier}, calloutAnswer(sample.callout));
   }

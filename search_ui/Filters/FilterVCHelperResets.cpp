@@ -255,6 +255,8 @@ void refreshQuilloModule(const std::shared_ptr<DropDownFilterModule>& module, in
 }
 
 const char* const kAllFolders = "allfolders";
+// The value of the Quillo account list's all-accounts option.
+constexpr std::int64_t kAllQuilloAccounts = 0;
 
 // The rebuild that a parent module of the state's service starts with its parent value; none for a
 // module that is no parent, or whose value is missing or not the number the rebuild needs.
@@ -337,6 +339,8 @@ void FilterVCHelper::resetFoldersAndTagsForQuillo(const std::shared_ptr<FilterRe
                                                   const std::string& /*selected_Filter*/,
                                                   const std::shared_ptr<platform::ui::TableView>& tableView,
                                                   FilterResetMode resetMode) {
+  // The all-accounts choice is no account of the server's: it has no folders or tags to fetch.
+  if (defaultAccountEmailId == kAllQuilloAccounts) return;
   const auto modules = filterModal->filtersResultArray;
   for (std::size_t index = 0; index < modules.size(); ++index) {
     const auto module = std::dynamic_pointer_cast<DropDownFilterModule>(modules[index]);

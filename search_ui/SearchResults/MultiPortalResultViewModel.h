@@ -1,8 +1,10 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "platform/ui/IndexPath.h"
+#include "search_ui/DataStore/SortByType.h"
 
 namespace searchkit {
 
@@ -18,6 +20,8 @@ class MultiPortalResultViewModel {
   platform::ui::IndexPath portalSetIndex;
   std::shared_ptr<ServiceResultViewModel> serviceSections;
   bool hasMoreSections = false;
+  // The order the request that brought the rows asked for; none when it asked for none.
+  std::optional<SortByType> sortedBy;
 };
 
 }  // namespace searchkit

@@ -304,6 +304,12 @@ std::optional<std::string> MultiPortalUtil::getAllPortalHeaderNameFor(const std:
   return "All " + I18NUtil::localised(kind->second.key, kind->second.defaultText) + plural;
 }
 
+std::optional<SortByType> MultiPortalUtil::sortOf(const FilterQuery& filter) {
+  const auto sort = filter.find("sort");
+  const auto* value = sort == filter.end() ? nullptr : sort->second.stringValue();
+  return value ? sortByFromRequestValue(*value) : std::nullopt;
+}
+
 MultiPortalUtil::FilterQuery MultiPortalUtil::getFitlerQueryFor(const Portal& portal,
                                                                 const std::optional<FilterQuery>& existingFilter) {
   auto filter = existingFilter.value_or(FilterQuery{});

@@ -51,6 +51,8 @@ class MultiPortalUtil {
   static std::int32_t getStartSetFor(const std::string& serviceName);
   // "All Accounts", "All Portals" ...; none for a service without portals.
   static std::optional<std::string> getAllPortalHeaderNameFor(const std::string& service);
+  // The order a request with this filter asks for; none without a known "sort".
+  static std::optional<SortByType> sortOf(const FilterQuery& filter);
   // `existingFilter` narrowed to the portal; the argument is left as it was.
   static FilterQuery getFitlerQueryFor(const Portal& portal, const std::optional<FilterQuery>& existingFilter);
   // Every multi-portal service back to all portals, start set 0 and portals read afresh; sections

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "search_ui/DataStore/Portal.h"
@@ -24,6 +25,11 @@ class MultiPortalDelegate {
                             const std::string& serviceName) = 0;
   virtual void changeCurrentFilter(const std::shared_ptr<DropDownFilterModule>& filterModule,
                                    const std::string& selectedFilterName) = 0;
+  // The order of the rows shown under the service's single-portal header, as their request asked
+  // for it; none when the owner cannot tell.
+  virtual std::optional<SortByType> sortOfShownRows(const std::string& /*serviceName*/) const {
+    return std::nullopt;
+  }
 };
 
 }  // namespace searchkit

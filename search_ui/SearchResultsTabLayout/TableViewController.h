@@ -150,6 +150,9 @@ class TableViewController : public KSTableViewController,
                     const std::string& serviceName) override;
   void changeCurrentFilter(const std::shared_ptr<DropDownFilterModule>& filterModule,
                            const std::string& selectedFilterName) override;
+  // The stored rows' own order; without rows, that of the service's filters, which the last search
+  // sent.
+  std::optional<SortByType> sortOfShownRows(const std::string& serviceName) const override;
   // All-portals mode: asks for the service's next portal set.
   void sendLoadMorePortalCall();
   // The filters every search of the table sends for the service.
@@ -215,6 +218,8 @@ class TableViewController : public KSTableViewController,
     int startSet = 0;
     // The query dispatch it was sent under.
     std::uint64_t dispatch = 0;
+    // The order the request asked for, kept with the rows it brings.
+    std::optional<SortByType> sort;
   };
 
   std::weak_ptr<TableViewController> weakSelf() { return sharedAs<TableViewController>(); }
@@ -237,12 +242,11 @@ class TableViewController : public KSTableViewController,
   // Through the search client's plain search family. `callback` runs on the main queue, where the
   // search state and the tables live, whichever thread the client answers on.
   static void sendSearch(const PageRequest& request, searchclient::SearchAPI::Callback callback);
-  // Files each page of the reply's results as its portal's section and moves the multi-portal
-  // start sets on; a reply without services leaves `service` no portal set. With
-  // `onlyWhenSeveralStored` portals are marked searched only when their service has more than one
-  // stored portal section.
-  static void storeReplyPages(const searchclient::SearchResults& results, const std::string& service,
-                              const std::string& searchText, int startSet, bool onlyWhenSeveralStored);
+  // Files each page of the reply's results as its portal's section, with the order its request
+  // asked for, and moves the multi-portal start sets on past the sets the reply answered; a reply
+  // without services leaves `service` no portal set. Whether any page held rows.
+  static bool storeReplyPages(const searchclient::SearchResults& results, const std::string& service,
+                              const std::string& searchText, int startSet, std::optional<SortByType> sort);
   void sendSearchRequest(const std::string& searchText, const std::optional<std::string>& serviceList,
                          bool isRefreshSearchRequest, std::uint64_t dispatch);
 

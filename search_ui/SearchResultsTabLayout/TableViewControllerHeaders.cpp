@@ -89,13 +89,14 @@ std::shared_ptr<ui::View> TableViewController::allTabHeader(int section) {
   const auto service = allTabSectionName(section);
   const auto portal = MultiPortalUtil::getSelectedPortalFor(service, 0, true);
   const auto model = sectionModel(service, 0);
-  header->setItem(model);
+  // Named before the header shows the section, so that its first drawing names the account.
   if (service == searchclient::KSClientServiceNameConstants::Rereverov && model && model->searchResultsMetaData()) {
     const auto& portals = State::serviceToPortalsValues()[service];
     const auto found = portals.find(portal);
     model->searchResultsMetaData()->setAccountDisplayName(
         found != portals.end() && found->second ? std::optional(found->second->pName()) : std::nullopt);
   }
+  header->setItem(model);
   header->delegate = std::weak_ptr<HeaderViewDelegate>(sharedAs<TableViewController>());
   const auto frame = header->contentView()->frame();
   header->contentView()->setFrame(ui::Rect(frame.minX(), frame.minY(), table->bounds().width(), kServiceHeaderHeight));
@@ -120,7 +121,8 @@ std::shared_ptr<ui::View> TableViewController::serviceTabHeader(int section) {
   header->delegate = std::weak_ptr<MultiPortalDelegate>(sharedAs<TableViewController>());
   const auto chosen = State::serviceToSelectedPortalValue.find(service);
   const auto& portals = State::serviceToPortalsValues()[service];
-  if (chosen != State::serviceToSelectedPortalValue.end() && chosen->second) {
+  const bool portalChosen = chosen != State::serviceToSelectedPortalValue.end() && chosen->second;
+  if (portalChosen) {
     header->setPortalData(chosen->second);
   } else if (!portals.empty() && portals.begin()->second) {
     // The lowest portal, shown as it is: there is nothing to choose.
@@ -138,7 +140,11 @@ std::shared_ptr<ui::View> TableViewController::serviceTabHeader(int section) {
     header->selectedPortalButton->setUserInteractionEnabled(false);
   }
   const auto& sorts = MultiPortalUtil::sortBySupportedServices();
-  if (std::find(sorts.begin(), sorts.end(), service) != sorts.end()) {
+  if (portalChosen) {
+    // The first filter of a service with portals is its portal list, whose choice stays at all
+    // portals: over one portal the header names that portal.
+    header->setFilterModule(nullptr);
+  } else if (std::find(sorts.begin(), sorts.end(), service) != sorts.end()) {
     const auto filters = FilterVCHelper::getFilterViewModelForCurrentService(service);
     header->setFilterModule(filters && !filters->filtersResultArray.empty() ? filters->filtersResultArray.front()
                                                                            : nullptr);

@@ -4,6 +4,9 @@
 #include "search_client/Search/SearchRequestParams.h"
 #include "search_client/Search/SearchResponse.h"
 #include "search_ui/Filters/FilterVCHelper.h"
+#include "search_ui/Models/ViewModel/ResultViewModelUtil.h"
+#include "search_ui/Models/ViewModel/ServiceResultViewModel.h"
+#include "search_ui/SearchResults/MultiPortalResultViewModel.h"
 #include "search_ui/SearchResults/MultiPortalUtil.h"
 #include "search_ui/SearchResults/ResultVCSearchBar.h"
 #include "search_ui/SearchResults/SearchResultsViewController.h"
@@ -180,7 +183,8 @@ void TableViewController::sendLoadMorePortalCall() {
   const PageRequest request{
       State::ResultVC::searchText,     mentioned, startSet, std::nullopt, false, service, {service},
       getCurrentActiveFilters(service)};
-  const SearchReply sent{service, false, State::ResultVC::searchText, startSet, State::searchDispatchCount};
+  const SearchReply sent{service,  false, State::ResultVC::searchText, startSet, State::searchDispatchCount,
+                         MultiPortalUtil::sortOf(request.filter)};
   sendSearch(request, [weak = weakSelf(), sent](std::shared_ptr<client::SearchResponse> response,
                                                 std::optional<client::SearchError> error) {
     const auto table = weak.lock();
@@ -194,11 +198,22 @@ void TableViewController::sendLoadMorePortalCall() {
       table->handleSearchError(error, sent.searchKey);
       return;
     }
-    if (response && response->searchResults()) {
-      storeReplyPages(*response->searchResults(), sent.searchKey, sent.searchText, sent.startSet, true);
-    }
+    const bool found = response && response->searchResults() &&
+                       storeReplyPages(*response->searchResults(), sent.searchKey, sent.searchText, sent.startSet,
+                                       sent.sort);
+    // Nothing in this set: the sets end here, or the header that asks for the next one would ask for
+    // this one again on every redraw.
+    if (!found) State::serviceToStartSet[sent.searchKey] = -1;
     table->reload();
+    TableViewHelper::updateTableViewBGStatusAfterSearch(table);
   });
+}
+
+std::optional<SortByType> TableViewController::sortOfShownRows(const std::string& serviceName) const {
+  const auto entry =
+      ResultViewModelUtil::storedEntry(serviceName, MultiPortalUtil::getSelectedPortalFor(serviceName, 0, false));
+  if (entry && entry->serviceSections && !entry->serviceSections->searchResults().empty()) return entry->sortedBy;
+  return MultiPortalUtil::sortOf(getCurrentActiveFilters(serviceName));
 }
 
 TableViewController::FilterQuery TableViewController::getCurrentActiveFilters(const std::string& service) {

@@ -64,10 +64,8 @@ bool TableViewController::isAllTab() const { return tabService() == Services::Al
 
 std::shared_ptr<ServiceResultViewModel> TableViewController::storedSection(const std::string& service,
                                                                            const IndexPath& portal) {
-  const auto found = State::serviceMultiPortalSections.find(service);
-  if (found == State::serviceMultiPortalSections.end()) return nullptr;
-  const auto entry = found->second.find(portal);
-  return entry == found->second.end() || !entry->second ? nullptr : entry->second->serviceSections;
+  const auto entry = ResultViewModelUtil::storedEntry(service, portal);
+  return entry ? entry->serviceSections : nullptr;
 }
 
 void TableViewController::sendSearch(const PageRequest& request, client::SearchAPI::Callback callback) {
@@ -174,20 +172,22 @@ void TableViewController::sendSearchRequest(const std::string& searchText,
     startSet =
         allPortals || isAllTab() ? 0 : MultiPortalUtil::getSelectedPortalFor(service, 0, false).section;
   }
-  const SearchReply reply{searchKey, isRefreshSearchRequest, searchText, startSet.value_or(0), dispatch};
   const PageRequest request{searchText, State::ResultVC::KUID,           startSet, 0, false, searchKey,
                             services,   getCurrentActiveFilters(service)};
+  const SearchReply reply{searchKey, isRefreshSearchRequest,        searchText, startSet.value_or(0),
+                          dispatch,  MultiPortalUtil::sortOf(request.filter)};
   sendSearch(request, [weak = weakSelf(), reply](std::shared_ptr<client::SearchResponse> response,
                                                  std::optional<client::SearchError> error) {
     if (const auto table = weak.lock()) table->handleSearchReply(reply, response, error);
   });
 }
 
-void TableViewController::storeReplyPages(const client::SearchResults& results, const std::string& service,
+bool TableViewController::storeReplyPages(const client::SearchResults& results, const std::string& service,
                                           const std::string& searchText, int startSet,
-                                          bool onlyWhenSeveralStored) {
+                                          std::optional<SortByType> sort) {
   const auto& map = results.serviceToMultiPortalDataMap();
   if (map.empty()) State::serviceToStartSet[service] = -1;
+  bool anyRows = false;
   static const State::PortalMap kNoPortals;
   for (const auto& [key, pages] : map) {
     const auto& all = State::serviceToPortalsValues();
@@ -195,19 +195,18 @@ void TableViewController::storeReplyPages(const client::SearchResults& results, 
     const auto& portals = held == all.end() ? kNoPortals : held->second;
     for (const auto& [portal, page] : pages) {
       if (page && !page->results().empty()) {
+        anyRows = true;
         ResultViewModelUtil::storeServiceResultViewModel(portal, portal, key, searchText, page->results(),
                                                          page->results().size() > kResultsPerPage - 1,
                                                          page->metaData());
+        if (const auto stored = ResultViewModelUtil::storedEntry(key, portal)) stored->sortedBy = sort;
       }
-      const auto stored = State::serviceMultiPortalSections.find(key);
-      const bool several = stored != State::serviceMultiPortalSections.end() && stored->second.size() > 1;
-      if (!onlyWhenSeveralStored || several) {
-        for (int set = startSet; set <= portal.section; ++set) {
-          for (const int row : {0, 1}) {
-            if (const auto found = portals.find(ui::IndexPath{set, row});
-                found != portals.end() && found->second) {
-              found->second->isSearched = true;
-            }
+      // Every set the reply answered counts as searched, also when only one portal holds rows:
+      // otherwise the next portal set asked for would be this one again.
+      for (int set = startSet; set <= portal.section; ++set) {
+        for (const int row : {0, 1}) {
+          if (const auto found = portals.find(ui::IndexPath{set, row}); found != portals.end() && found->second) {
+            found->second->isSearched = true;
           }
         }
       }
@@ -219,6 +218,7 @@ void TableViewController::storeReplyPages(const client::SearchResults& results, 
       }
     }
   }
+  return anyRows;
 }
 
 void TableViewController::handleSearchReply(const SearchReply& reply,
@@ -239,7 +239,7 @@ void TableViewController::handleSearchReply(const SearchReply& reply,
       State::serviceToSelectedPortalIndex = MultiPortalUtil::serviceToSelectedPortalDefaultValues();
       State::serviceToStartSet = MultiPortalUtil::serviceToStartSetDefaultValues();
     }
-    storeReplyPages(*response->searchResults(), service, reply.searchText, reply.startSet, false);
+    storeReplyPages(*response->searchResults(), service, reply.searchText, reply.startSet, reply.sort);
   }
   if (!reply.isRefreshSearchRequest && parentScreen()) {
     if (!allUserServices.empty()) {

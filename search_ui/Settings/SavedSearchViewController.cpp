@@ -12,6 +12,7 @@
 #include "search_ui/Listeners/SearchSettingsActionListener.h"
 #include "search_ui/Settings/SavedSearchItemTableViewCell.h"
 #include "search_ui/Settings/SettingsUser.h"
+#include "search_ui/ThemeService.h"
 #include "search_ui/UserPrefManager.h"
 
 namespace searchkit {
@@ -51,6 +52,11 @@ SavedSearchViewController::SavedSearchViewController()
       std::vector<std::string>{searchclient::KSClientServiceNameConstants::All});
   accountPredicate_ = Predicate::allOf({Predicate::equal("account_kuid", *kuid_),
                                         Predicate::in("service_name", {services.begin(), services.end()})});
+}
+
+SearchHistoryListScreen::TableHeaderColors SavedSearchViewController::tableHeaderColors() const {
+  const auto barColor = ThemeService::sharedInstance().theme()->navigationBarTintColor();
+  return {barColor, barColor};
 }
 
 std::string SavedSearchViewController::screenTitle() const { return I18NUtil::SettingsVC::SavedSearches(); }

@@ -47,6 +47,8 @@ class SavedSearchViewController : public SearchHistoryListScreen {
   std::string rerunText(platform::ui::TableViewCell& cell,
                         const platform::objectstore::ManagedObject& entry) override;
   bool rerun(const std::shared_ptr<platform::objectstore::ManagedObject>& entry) override;
+  // The theme's navigation-bar colour, as the bar above.
+  TableHeaderColors tableHeaderColors() const override;
   // The decimal save time.
   std::optional<std::string> indexItemOf(const platform::objectstore::ManagedObject& entry) override;
 

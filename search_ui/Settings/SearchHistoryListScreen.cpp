@@ -157,13 +157,17 @@ void SearchHistoryListScreen::configureSearchController() {
     const auto self = weak.lock();
     if (!self) return;
     const auto& header = self->searchController_->searchBar();
-    header->setBackgroundColor(ui::Color::white());
+    const auto colors = self->tableHeaderColors();
+    header->setBackgroundColor(colors.background);
     header->setTintColor(ui::Color::white());
-    header->setBarTintColor(
-        KeloSearchKit::sharedInstance()->searchKitConfigOrDefault()->getSearchKitThemeColor());
+    header->setBarTintColor(colors.barTint);
     header->setFrame({0, 0, self->tableView()->bounds().width(), header->fullHeight()});
     self->tableView()->setTableHeaderView(header);
   });
+}
+
+SearchHistoryListScreen::TableHeaderColors SearchHistoryListScreen::tableHeaderColors() const {
+  return {ui::Color::white(), KeloSearchKit::sharedInstance()->searchKitConfigOrDefault()->getSearchKitThemeColor()};
 }
 
 void SearchHistoryListScreen::configureTableView() {

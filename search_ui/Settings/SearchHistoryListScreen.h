@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/objectstore/Predicate.h"
+#include "platform/ui/Color.h"
 #include "platform/ui/SearchBarDelegate.h"
 #include "platform/ui/SearchResultsUpdating.h"
 #include "platform/ui/TableViewDataSource.h"
@@ -132,6 +133,13 @@ class SearchHistoryListScreen : public KSTableViewController,
                                 const platform::objectstore::ManagedObject& entry) = 0;
   // Searches the entry again; false when it could not.
   virtual bool rerun(const std::shared_ptr<platform::objectstore::ManagedObject>& entry) = 0;
+  // Below system version 11 the search bar heads the table, in these colours.
+  struct TableHeaderColors {
+    std::optional<platform::ui::Color> background;
+    std::optional<platform::ui::Color> barTint;
+  };
+  // White under the host's search theme colour.
+  virtual TableHeaderColors tableHeaderColors() const;
   // The entry's system search item; none when it has none.
   virtual std::optional<std::string> indexItemOf(const platform::objectstore::ManagedObject&) {
     return std::nullopt;

@@ -271,6 +271,21 @@ TEST_F(ResultCellData, CampaignRows) {
        blastr("0", json::object()),
        {{"image", "searchsdk-docs-unknown"}, {"title", ""}, {"subtitle", ""}}},
   });
+  // Without its time a campaign or list shows no date at all.
+  const auto timeless = [&](const std::string& kind, json fields) {
+    return std::make_shared<BlastrResultViewModal>(
+        record<BlastrResult>(fields), BlastrResultsMetaData::fromDictionary({{"module_id", kind}}));
+  };
+  expectRows({
+      {"campaign with the list's time only",
+       "blastr",
+       timeless("1", {{"email_name", "Sale"}, {"campaign_status", "sent"}, {"created_time", "1760000000000"}}),
+       {{"image", "searchsdk-blastr-campaign"}, {"title", "Sale"}, {"subtitle", "sent"}}},
+      {"list without a time",
+       "blastr",
+       timeless("3", {{"listname", "All"}, {"owner", "Ravi"}}),
+       {{"image", "searchsdk-blastr-list"}, {"title", "All"}, {"subtitle", "Ravi"}}},
+  });
 }
 
 TEST_F(ResultCellData, RereverovRows) {

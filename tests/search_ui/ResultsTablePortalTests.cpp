@@ -2,11 +2,16 @@
 
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "localkelo/search/CorpusRecords.h"
+#include "localkelo/search/SearchCorpus.h"
 #include "localkelo/search/SearchScript.h"
 #include "localkelo/search/SearchService.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/TableView.h"
 #include "search_ui/DataStore/Portal.h"
 #include "search_ui/Filters/DropDownFilterModule.h"
 #include "search_ui/Filters/EmptyFilterResultViewModel.h"
@@ -14,6 +19,7 @@
 #include "search_ui/Models/ViewModel/ServiceResultViewModel.h"
 #include "search_ui/SearchResults/SearchResultsViewModel.h"
 #include "search_ui/SearchResultsTabLayout/TableViewController.h"
+#include "search_ui/Views/SectionHeaders/SinglePortalHeaderView.h"
 #include "tests/search_ui/ResultsTableFixture.h"
 
 namespace searchkittest {
@@ -106,6 +112,24 @@ TEST_F(ResultsTablePortals, ATappedPortalShowsItsStoredRowsWithoutARequest) {
   EXPECT_EQ(searches()[1].at("startSet"), "1");
   EXPECT_EQ(lastFilters().at("portalId"), "73");
   EXPECT_EQ(rows("helpa", IndexPath::forItem(0, 1)), 25);
+}
+
+TEST_F(ResultsTablePortals, TheSinglePortalHeaderNamesThePortalWhoseRowsItHeads) {
+  const auto headerTexts = [&] {
+    const auto header =
+        std::dynamic_pointer_cast<searchkit::SinglePortalHeaderView>(helpa->viewForHeader(*helpa->tableView(), 0));
+    return header ? header->allPortalButton->title().value_or("") + " > " +
+                        header->selectedPortalButton->title().value_or("")
+                  : std::string("no single-portal header");
+  };
+  helpa->allPortalToSingle(portal(IndexPath::forItem(1, 0)));
+  EXPECT_EQ(headerTexts(), "All Portals > Sales");
+  // Chosen from the header's own list: a portal not loaded yet, then a stored one.
+  helpa->changeCurrentPortalTo(portal(IndexPath::forItem(0, 1)));
+  settle(helpa);
+  EXPECT_EQ(headerTexts(), "All Portals > Billing desk");
+  helpa->changeCurrentPortalTo(portal(IndexPath::forItem(0, 0)));
+  EXPECT_EQ(headerTexts(), "All Portals > Support");
 }
 
 TEST_F(ResultsTablePortals, BackToAllPortalsRereadsThePortalsAndSearchesAgain) {
@@ -207,6 +231,51 @@ TEST_F(ResultsTablePortals, APortalSetOfAReplacedQueryIsNotStored) {
   EXPECT_EQ(State::serviceMultiPortalSections.count("helpa"), 0u);
   EXPECT_FALSE(portal(IndexPath::forItem(0, 1))->isSearched);
   EXPECT_EQ(State::serviceToStartSet.at("helpa"), 1);
+}
+
+// The help-desk tab of a query that finds rows in some of its portals only: 71 and 72 make set 0,
+// 73 set 1. The table is drawn, as on the screen, so that its last header asks for the next set.
+class ResultsTableSparsePortals : public ResultsTableFixture {
+ protected:
+  void keepRowsOnlyIn(const std::set<std::string>& holding) {
+    static const auto drawn = localkelo::CorpusRecords::forService("helpa", kTopic, {"71", "72", "73"}, 30);
+    auto portals = drawn;
+    for (auto& kept : portals) {
+      if (!holding.contains(kept.id)) kept.records.clear();
+    }
+    kelo.searchService().corpus().setService(std::to_string(kUser), "helpa", std::move(portals));
+  }
+  // The tab searched and drawn until nothing more goes out.
+  std::shared_ptr<TableViewController> searchedAndDrawn() {
+    auto helpa = table("helpa");
+    const auto view = helpa->tableView();
+    view->setFrame(platform::ui::Rect(0, 0, 390, 800));
+    view->setDataSource(helpa);
+    view->setDelegate(helpa);
+    searchAndWait(helpa);
+    view->layoutIfNeeded();
+    EXPECT_TRUE(waitUntilIdle()) << "the tab settles";
+    return helpa;
+  }
+};
+
+TEST_F(ResultsTableSparsePortals, ASetWithoutRowsIsAskedOnceAndTheTabShowsNoResults) {
+  keepRowsOnlyIn({});
+  const auto helpa = searchedAndDrawn();
+  ASSERT_EQ(searches().size(), 2u) << "set 0, then set 1 once";
+  EXPECT_EQ(searches()[1].at("startSet"), "1");
+  EXPECT_EQ(State::serviceToStartSet.at("helpa"), -1);
+  EXPECT_EQ(helpa->tableView()->numberOfSections(), 0);
+  EXPECT_NE(helpa->tableView()->backgroundView(), nullptr) << "the no-results view";
+}
+
+TEST_F(ResultsTableSparsePortals, ASetWhoseOnlyPortalHoldsRowsIsAskedOnce) {
+  keepRowsOnlyIn({"73"});
+  const auto helpa = searchedAndDrawn();
+  ASSERT_EQ(searches().size(), 2u) << "set 0, then set 1 once";
+  EXPECT_EQ(rows("helpa", IndexPath::forItem(0, 1)), 25);
+  EXPECT_EQ(State::serviceToStartSet.at("helpa"), -1);
+  EXPECT_EQ(helpa->tableView()->numberOfSections(), 1);
 }
 
 }  // namespace

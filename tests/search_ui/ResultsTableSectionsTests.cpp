@@ -43,6 +43,7 @@
 #include "search_ui/SearchResults/SearchResultsViewModel.h"
 #include "search_ui/SearchResultsTabLayout/TableViewController.h"
 #include "search_ui/UserPrefManager.h"
+#include "search_ui/Views/KSLabel.h"
 #include "search_ui/Utils/StringExtensions.h"
 #include "search_ui/Views/ResultsTableNibs.h"
 #include "search_ui/Views/SearchResultsTableCells/SearchResultCell.h"
@@ -381,6 +382,19 @@ TEST(PortalKindName, LastCharacterGoesAndAnEmptyWordStaysEmpty) {
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"All Accounts", "Account"}, {"Portals", "Portal"}, {"All ", ""}, {"", ""}, {"Konten✓", "Konten"}};
   for (const auto& [name, kind] : cases) EXPECT_EQ(droppingLastCharacter(getLastSubString(name, " ")), kind) << name;
+}
+
+// The intranet's All-tab header names the organisation its rows come from the first time it shows.
+TEST_F(ResultsTableTest, TheIntranetsAllTabHeaderNamesItsOrganisationTheFirstTime) {
+  UserPrefManager::setOrderedServiceListForUser({"all", "rereverov"}, kUser);
+  store("rereverov", 2);
+  State::setServiceToPortalsValues(
+      {{"rereverov", {{IndexPath{0, 0}, std::make_shared<Portal>("Kelo Labs", "7", IndexPath{0, 0}, "rereverov")}}}});
+  const auto table = tab("all");
+  table->stopShimmerAnimation = true;
+  const auto header = std::dynamic_pointer_cast<ServiceHeaderCellIOS11>(table->viewForHeader(*table->tableView(), 0));
+  ASSERT_TRUE(header);
+  EXPECT_EQ(header->accountDisplayName->text(), "  (Kelo Labs)  ");
 }
 
 TEST_F(ResultsTableTest, ViewAllMovesToTheServicesTab) {

@@ -14,6 +14,7 @@
 #include "platform/objectstore/ManagedObjectContext.h"
 #include "platform/searchindex/SearchableIndex.h"
 #include "platform/ui/AlertController.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
@@ -44,11 +45,13 @@
 #include "search_ui/Settings/SavedSearchViewController.h"
 #include "search_ui/Settings/SearchHistoryViewController.h"
 #include "search_ui/Spotlight/SpotLightUtil.h"
+#include "search_ui/ThemeService.h"
 #include "search_ui/UserPrefManager.h"
 #include "search_ui/Views/KSSnackBar.h"
 #include "tests/search_ui/RecordingErrorListener.h"
 #include "tests/search_ui/SearchKitFixture.h"
 #include "tests/search_ui/SignedInHost.h"
+#include "tests/search_ui/SystemVersion.h"
 
 namespace searchkittest {
 namespace {
@@ -281,6 +284,32 @@ TEST_F(HistoryScreensTest, BothManagersExtendUnderOpaqueBarsAndDefineThePresenta
     EXPECT_TRUE(screen->extendedLayoutIncludesOpaqueBars()) << screen->displayName();
     EXPECT_TRUE(screen->definesPresentationContext()) << screen->displayName();
   }
+}
+
+// Below system version 11 the search bar heads the table: the recent searches' one white under the
+// host's search colour, the saved searches' one in the navigation bar's colour, as the bar above it.
+TEST_F(HistoryScreensTest, BelowSystemElevenEachManagersSearchBarHeadsItsTableInItsOwnColours) {
+  const auto version = ui::Application::shared().device().systemVersion;
+  setSystemVersion("10.3");
+  const auto barColor = searchkit::ThemeService::sharedInstance().theme()->navigationBarTintColor();
+  const auto searchColor = kit()->searchKitConfigOrDefault()->getSearchKitThemeColor();
+  ASSERT_TRUE(barColor);
+  ASSERT_NE(*barColor, ui::Color::white());
+  const auto headerOf = [](searchkit::SearchHistoryListScreen& screen) {
+    return std::dynamic_pointer_cast<ui::SearchBar>(screen.tableView()->tableHeaderView());
+  };
+  const auto recent = open<SearchHistoryViewController>();
+  const auto saved = open<SavedSearchViewController>();
+  setSystemVersion(version);
+  ASSERT_TRUE(recent && saved);
+  const auto recentHeader = headerOf(*recent);
+  const auto savedHeader = headerOf(*saved);
+  ASSERT_TRUE(recentHeader && savedHeader);
+  EXPECT_EQ(recentHeader->backgroundColor(), ui::Color::white());
+  EXPECT_EQ(recentHeader->barTintColor(), searchColor);
+  EXPECT_EQ(savedHeader->backgroundColor(), barColor);
+  EXPECT_EQ(savedHeader->barTintColor(), barColor);
+  for (const auto& header : {recentHeader, savedHeader}) EXPECT_EQ(header->tintColor(), ui::Color::white());
 }
 
 TEST_F(HistoryScreensTest, TheBarFiltersAsAPersonTypesAndPicksAScope) {

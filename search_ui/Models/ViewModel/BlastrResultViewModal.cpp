@@ -17,12 +17,17 @@ BlastrModuleType BlastrResultViewModal::moduleType() const {
   return BlastrModuleType::unknown;
 }
 
+std::optional<std::string> BlastrResultViewModal::dateOf(const std::optional<std::int64_t>& milliseconds) {
+  // A missing time shows no date rather than the start of 1970.
+  return milliseconds ? std::optional(displayableDate(*milliseconds)) : std::nullopt;
+}
+
 std::optional<std::string> BlastrResultViewModal::getCreatedDate() const {
   switch (moduleType()) {
     case BlastrModuleType::campaign:
-      return displayableDate(blastrResult->getCampaign_CreatedTime());
+      return dateOf(blastrResult->campaignCreatedTime());
     case BlastrModuleType::list:
-      return displayableDate(blastrResult->getList_createdTime());
+      return dateOf(blastrResult->listCreatedTime());
     case BlastrModuleType::subscriber:
     case BlastrModuleType::unknown:
       return std::nullopt;

@@ -34,6 +34,7 @@ class BlastrResultViewModal : public ResultViewModel {
   const std::shared_ptr<const searchclient::BlastrResultsMetaData> blastrMetaData;
 
  private:
+  static std::optional<std::string> dateOf(const std::optional<std::int64_t>& milliseconds);
   std::string subscriberName() const;
 };
 

@@ -164,15 +164,6 @@ void warnUnsupported(const std::string& serviceName) {
   SearchKitLogger::warningLog("Service not supported: " + serviceName);
 }
 
-std::shared_ptr<MultiPortalResultViewModel> storedEntry(const std::string& serviceName,
-                                                        platform::ui::IndexPath portalSet) {
-  const auto& sections = State::serviceMultiPortalSections;
-  const auto service = sections.find(serviceName);
-  if (service == sections.end()) return nullptr;
-  const auto entry = service->second.find(portalSet);
-  return entry == service->second.end() ? nullptr : entry->second;
-}
-
 // Merges the new page's dictionary into the stored metadata object, so that every row holding
 // that object sees it; a section without such metadata takes the new one.
 template <class MetaData, class Dictionary>
@@ -181,7 +172,7 @@ void mergeInto(platform::ui::IndexPath portalSet, const std::string& serviceName
                const Dictionary& (MetaData::*dictionary)() const, void (MetaData::*setDictionary)(Dictionary)) {
   const auto incoming = std::dynamic_pointer_cast<MetaData>(metadata);
   if (!incoming) return;
-  const auto entry = storedEntry(serviceName, portalSet);
+  const auto entry = ResultViewModelUtil::storedEntry(serviceName, portalSet);
   if (!entry || !entry->serviceSections) return;
   auto& section = *entry->serviceSections;
   const auto stored = std::dynamic_pointer_cast<MetaData>(section.searchResultsMetaData());
@@ -264,6 +255,15 @@ void ResultViewModelUtil::appendNextPage(const std::string& serviceName, platfor
     shown.insert(shown.end(), std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
     if (page->results().size() < kPageSize) section.setHasMoreResults(false);
   }
+}
+
+std::shared_ptr<MultiPortalResultViewModel> ResultViewModelUtil::storedEntry(const std::string& serviceName,
+                                                                             platform::ui::IndexPath portalSet) {
+  const auto& sections = State::serviceMultiPortalSections;
+  const auto service = sections.find(serviceName);
+  if (service == sections.end()) return nullptr;
+  const auto entry = service->second.find(portalSet);
+  return entry == service->second.end() ? nullptr : entry->second;
 }
 
 }  // namespace searchkit

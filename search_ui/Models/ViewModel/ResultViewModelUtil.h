@@ -16,6 +16,7 @@ class SearchResultsMetaData;
 
 namespace searchkit {
 
+class MultiPortalResultViewModel;
 class ResultViewModel;
 
 // Turns the search client's results of one service and portal into row view models and files
@@ -46,6 +47,9 @@ class ResultViewModelUtil {
   // their rows). A short page ends the section's further pages.
   static void appendNextPage(const std::string& serviceName, platform::ui::IndexPath portal,
                              const PortalPages& pages);
+  // The entry stored for the service's portal set, if any.
+  static std::shared_ptr<MultiPortalResultViewModel> storedEntry(const std::string& serviceName,
+                                                                 platform::ui::IndexPath portalSet);
 };
 
 }  // namespace searchkit

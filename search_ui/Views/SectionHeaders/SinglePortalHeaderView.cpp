@@ -177,20 +177,25 @@ void SinglePortalHeaderView::currentPortalTapped() {
 }
 
 void SinglePortalHeaderView::sortByTapped() {
-  std::optional<SortByType> chosen;
-  if (portalData_ && portalData_->setIndexPath().section != 0) {
-    chosen = portalData_->sortBy;
-  } else if (const auto stored =
-                 SearchResultsViewModel::serviceToSortBySelectedValues.find(serviceName.value_or(""));
-             stored != SearchResultsViewModel::serviceToSortBySelectedValues.end()) {
-    chosen = stored->second;
-  }
+  const auto service = serviceName.value_or("");
+  // The order the rows under the header were asked with: the portal's and the service's choice
+  // may differ from it once another portal is shown.
+  const auto chosen = [this, &service]() -> std::optional<SortByType> {
+    if (const auto owner = delegate.lock()) {
+      if (const auto shown = owner->sortOfShownRows(service)) return shown;
+    }
+    if (portalData_ && portalData_->setIndexPath().section != 0) return portalData_->sortBy;
+    const auto& stored = SearchResultsViewModel::serviceToSortBySelectedValues;
+    const auto found = stored.find(service);
+    return found == stored.end() ? std::nullopt : std::optional(found->second);
+  }();
   std::vector<Entry> entries;
   for (const auto& [title, type] :
        {std::pair{" Relevance", SortByType::relavance}, std::pair{" Time", SortByType::time}}) {
     entries.push_back({title, chosen == type, chosen == type ? tint() : entryColour(),
-                       [type, portal = portalData_, service = serviceName.value_or("")](
-                           MultiPortalDelegate& table) { table.changeSortBy(type, portal, service); }});
+                       [type, portal = portalData_, service](MultiPortalDelegate& table) {
+                         table.changeSortBy(type, portal, service);
+                       }});
   }
   presentChooser(I18NUtil::FilterVC::Sort::sortModuleName(), entries, sortByButton, true);
 }

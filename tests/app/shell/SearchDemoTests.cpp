@@ -172,14 +172,17 @@ TEST_F(SearchDemoTest, ATypedQueryIsRecordedAndAnEmptyOneShowsTheSnackbarAboveTh
   expectResultsRoad(run);
 }
 
+// Asha's searches with her Helpa tab open: from the All tab four pages to the right.
+constexpr const char* kSearchDemoToHelpa =
+    "swipe left\nwait\nswipe left\nwait\nswipe left\nwait\nswipe left\nwait\n";
+
 // A help-desk portal's View All, then the search left and opened again: the new search shows the
 // portals side by side once more.
 TEST_F(SearchDemoTest, ANewSearchStartsOnEveryPortalWhateverTheLastOneNarrowedTo) {
-  // From the All tab to Helpa's.
-  const std::string toHelpa = "swipe left\nwait\nswipe left\nwait\nswipe left\nwait\nswipe left\nwait\n";
   const auto script = device.path() / "portal-again.keyvant";
-  std::ofstream(script) << kReportSearchedCommands << toHelpa << "tap \"View All\"\nwait\nback\ntap searchsdk-back\nwait\n"
-                        << "tap Search\nwait\ntype searchQueryBar \"report\"\nreturn\nwait\n" << toHelpa;
+  std::ofstream(script) << kReportSearchedCommands << kSearchDemoToHelpa
+                        << "tap \"View All\"\nwait\nback\ntap searchsdk-back\nwait\n"
+                        << "tap Search\nwait\ntype searchQueryBar \"report\"\nreturn\nwait\n" << kSearchDemoToHelpa;
   const auto run = runScriptFile(script);
   ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
   const auto narrowed = between(run.output, "tap \"View All\"", "back");
@@ -189,6 +192,99 @@ TEST_F(SearchDemoTest, ANewSearchStartsOnEveryPortalWhateverTheLastOneNarrowedTo
     EXPECT_NE(again.find(portal), std::string::npos) << portal << "\n" << again;
   }
   EXPECT_NE(again.find("Button \"View All\""), std::string::npos) << again;
+}
+
+// The search server's searches of one service alone, in order.
+std::vector<std::map<std::string, std::string>> searchDemoSearchesOf(
+    const std::vector<std::map<std::string, std::string>>& searches, const std::string& service) {
+  std::vector<std::map<std::string, std::string>> kept;
+  for (const auto& search : searches) {
+    const auto services = search.find("services_list");
+    if (services != search.end() && services->second == service) kept.push_back(search);
+  }
+  return kept;
+}
+
+std::string searchDemoSortOf(const std::map<std::string, std::string>& search) {
+  const auto filters = search.find("filters");
+  if (filters == search.end()) return {};
+  return nlohmann::json::parse(filters->second, nullptr, false).value("sort", "");
+}
+
+// No help-desk ticket matches "zebra": the Helpa tab asks for each of its two portal sets once and
+// settles on its no-results view.
+TEST_F(SearchDemoTest, AHelpDeskTabWithoutRowsAsksForEachPortalSetOnceAndSaysSo) {
+  std::string commands = kReportSearchedCommands;
+  commands.replace(commands.find("\"report\""), std::string("\"report\"").size(), "\"zebra\"");
+  const auto script = device.path() / "empty-help-desk.keyvant";
+  std::ofstream(script) << commands << kSearchDemoToHelpa << "screen\n";
+  const auto run = runScriptFile(script);
+  ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
+  const auto helpa = between(run.output, "screen");
+  EXPECT_NE(helpa.find("Item 0.4 (selected)\n          Label \"Helpa\""), std::string::npos) << helpa;
+  EXPECT_NE(helpa.find("Image searchsdk-no-results\n          Label \"No results found\""), std::string::npos)
+      << helpa;
+  const auto asked = searchDemoSearchesOf(searches(), "helpa");
+  ASSERT_EQ(asked.size(), 2u);
+  EXPECT_EQ(asked[0].at("startSet"), "0");
+  EXPECT_EQ(asked[1].at("startSet"), "1");
+  EXPECT_EQ(run.errors.find("error"), std::string::npos) << run.errors;
+}
+
+// Over one portal the help-desk header names that portal, whether it was chosen by its View All or
+// by the header's own chooser; the sort sheet marks the order its rows were asked in, also after a
+// sort by time on the other portal of its set.
+TEST_F(SearchDemoTest, TheSinglePortalHeaderNamesItsPortalAndMarksTheOrderOfItsRows) {
+  const auto script = device.path() / "one-portal.keyvant";
+  std::ofstream(script) << kReportSearchedCommands << kSearchDemoToHelpa
+                        << "tap \"View All\"\nwait\ntap sortByButton\nalert \" Time\"\nwait\n"
+                           "tap \"widget plan\"\nalert \"  widget travel\"\nwait\ntap sortByButton\n";
+  const auto run = runScriptFile(script);
+  ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
+  const auto header = [](const std::string& portal) {
+    return "Button \"All Portals\"\n            Label \">\"\n            Button \"" + portal + "\"\n";
+  };
+  const auto viewAll = between(run.output, "tap \"View All\"", "tap sortByButton");
+  EXPECT_NE(viewAll.find(header("widget plan")), std::string::npos) << viewAll;
+  const auto chooser = between(run.output, "tap \"widget plan\"", "alert");
+  EXPECT_NE(chooser.find("ActionSheet \"Filter By Portal\"\n  Action \"  All Portals\"\n"
+                         "  Action \"  widget plan\" (checked)\n  Action \"  widget travel\"\n"),
+            std::string::npos)
+      << chooser;
+  const auto other = between(run.output, "alert \"  widget travel\"", "tap sortByButton");
+  EXPECT_NE(other.find(header("widget travel")), std::string::npos) << other;
+
+  // widget travel's rows came with the first set, asked by relevance; the sort by time asked for
+  // widget plan alone, and the switch asked for nothing.
+  const auto asked = searchDemoSearchesOf(searches(), "helpa");
+  ASSERT_EQ(asked.size(), 3u);
+  EXPECT_EQ(asked[0].at("startSet"), "0");
+  EXPECT_EQ(searchDemoSortOf(asked[0]), "sortrelv");
+  EXPECT_EQ(searchDemoSortOf(asked[2]), "sorttime");
+  const auto sheet = run.output.substr(run.output.rfind("> tap sortByButton"));
+  EXPECT_NE(sheet.find("ActionSheet \"Sort By\"\n  Action \" Relevance\" (checked)\n  Action \" Time\"\n"),
+            std::string::npos)
+      << sheet;
+}
+
+// A search saved over one portal sorted by time, run again after the app started anew: its rows come
+// newest first, and the sort sheet marks Time.
+TEST_F(SearchDemoTest, ASavedSearchSortedByTimeMarksTimeWhenRunAgainAfterARestart) {
+  const auto script = device.path() / "saved-by-time.keyvant";
+  std::ofstream(script) << kReportSearchedCommands << kSearchDemoToHelpa
+                        << "tap \"View All\"\nwait\ntap sortByButton\nalert \" Time\"\nwait\n"
+                           "tap searchsdk-more\nalert \"Save Search\"\n"
+                           "type \" Enter a name to save this search\" \"Newest tickets\"\nalert Save\nwait\n"
+                           "relaunch\nwait\ntap Search\nwait\nrow \"Newest tickets\"\nwait\ntap sortByButton\n";
+  const auto run = runScriptFile(script);
+  ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
+  const auto asked = searchDemoSearchesOf(searches(), "helpa");
+  ASSERT_FALSE(asked.empty());
+  EXPECT_EQ(searchDemoSortOf(asked.back()), "sorttime") << asked.back().at("filters");
+  const auto sheet = run.output.substr(run.output.rfind("> tap sortByButton"));
+  EXPECT_NE(sheet.find("ActionSheet \"Sort By\"\n  Action \" Relevance\"\n  Action \" Time\" (checked)\n"),
+            std::string::npos)
+      << sheet;
 }
 
 // Opened after a search was saved, the query screen titles each of its four sections.
@@ -274,8 +370,8 @@ void SearchDemoTest::expectResultsRoad(const Run& run) {
             std::string::npos)
       << helpa;
   const auto portal = between(road, "tap \"View All\"", "wait");
-  // The header shows the service's first filter module, its portal list, over the chosen portal's rows.
-  EXPECT_NE(portal.find("Button \"Portals\" (disabled)\n            Label \">\"\n            Button \"All Portals\"\n"),
+  // The header names the chosen portal over its rows.
+  EXPECT_NE(portal.find("Button \"All Portals\"\n            Label \">\"\n            Button \"widget plan\"\n"),
             std::string::npos)
       << portal;
   EXPECT_NE(portal.find("Label \"Elena Horvat\""), std::string::npos) << portal;
@@ -288,8 +384,8 @@ void SearchDemoTest::expectResultsRoad(const Run& run) {
       << between(road, "tap sortByButton", "alert");
   // The portal chooser: all portals, then the portals in their order with the shown one checked,
   // cancel last; all portals shows each portal's header again.
-  const auto chooser = between(road, "tap \"All Portals\"", "alert");
-  EXPECT_NE(chooser.find("ActionSheet \"Filter By Portals\"\n  Action \"  All Portals\"\n"
+  const auto chooser = between(road, "tap \"widget plan\"", "alert");
+  EXPECT_NE(chooser.find("ActionSheet \"Filter By Portal\"\n  Action \"  All Portals\"\n"
                          "  Action \"  widget plan\" (checked)\n  Action \"  widget travel\"\n"
                          "  Action \"  Field service\"\n  Action \"Cancel\" (cancel)\n"),
             std::string::npos)
