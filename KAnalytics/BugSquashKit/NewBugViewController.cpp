@@ -308,6 +308,8 @@ void NewBugViewController::viewDidLoad() {
                                   [] { return KAImageListViewCell::make(); });
   attachmentsTable_->setRowHeight(kAttachmentRowHeight);
   attachmentsTable_->setEstimatedRowHeight(kAttachmentRowHeight);
+  // Records the form was given before it loaded show in a list of their height.
+  setListHeight(arrImage_->size());
   KACustomHandlerManager::feedbackScreenWillOpen(self());
   theme_ = KAThemeManager::sharedThemeManager();
   feedbackTheme_ = KAThemeManager::sharedFeedbackThemeManager();
