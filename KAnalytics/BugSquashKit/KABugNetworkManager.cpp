@@ -8,6 +8,7 @@
 #include "KAnalytics/BugSquashKit/KBugSquashKit.h"
 #include "KAnalytics/BugSquashKit/Picker/KAAttachmentUploadOperation.h"
 #include "KAnalytics/common/KAFileManager.h"
+#include "KAnalytics/common/KAPIManager.h"
 #include "KAnalytics/common/KASystemInfo.h"
 #include "KAnalytics/common/KASystemProperties.h"
 #include "platform/crypto/UUID.h"
@@ -126,13 +127,8 @@ KABugNetworkManager::KABugNetworkManager() : operationQueue_(platform::Operation
 
 KABugNetworkManager::~KABugNetworkManager() = default;
 
-std::int64_t KABugNetworkManager::parseData(const nlohmann::json& answer) {
-  if (!answer.is_object()) return 0;
-  const auto status = answer.find("status");
-  const auto data = answer.find("data");
-  if (status == answer.end() || !status->is_number_integer() || status->get<std::int64_t>() != 2000) return 0;
-  return data != answer.end() && data->is_number_integer() ? data->get<std::int64_t>() : 0;
-}
+// Read as the analytics client reads its answers: a status or id given as text counts as well.
+std::int64_t KABugNetworkManager::parseData(const nlohmann::json& answer) { return KAPIManager::parseData(answer); }
 
 std::string KABugNetworkManager::setNewDefaultParams() const {
   return "mode=" + std::to_string(KAFileManager::sharedInstance().debugMode()) +

@@ -135,10 +135,10 @@ void NewBugViewController::loadView() {
   // the navigation bar's.
   buttonsHolder_ =
       std::make_shared<View>(Rect{0, bounds.height() - kToolButtonSide, bounds.width(), kToolButtonSide});
-  arrowButton_ = makeToolButton(arrowIcon, &NewBugViewController::drawArrow);
-  blurButton_ = makeToolButton(blurIcon, &NewBugViewController::hidePortion);
-  sketchButton_ = makeToolButton(sketchIcon, &NewBugViewController::drawSketch);
-  undoButton_ = makeToolButton(undoIcon, nullptr);
+  arrowButton_ = makeToolButton("arrowButton", arrowIcon, &NewBugViewController::drawArrow);
+  blurButton_ = makeToolButton("blurButton", blurIcon, &NewBugViewController::hidePortion);
+  sketchButton_ = makeToolButton("sketchButton", sketchIcon, &NewBugViewController::drawSketch);
+  undoButton_ = makeToolButton("undoButton", undoIcon, nullptr);
   undoButton_->addAction(
       [weak = weak_from_this()](platform::ui::Control&) {
         if (auto self = std::static_pointer_cast<NewBugViewController>(weak.lock())) self->undoAction();
@@ -146,10 +146,8 @@ void NewBugViewController::loadView() {
       platform::ui::ControlEvent::touchUpInside);
   contentHolderView_->addSubview(buttonsHolder_);
   registerOutlet("drawingOverlayView", drawingOverlayView_);
-  registerOutlet("arrowButton", arrowButton_);
-  registerOutlet("blurButton", blurButton_);
-  registerOutlet("sketchButton", sketchButton_);
-  registerOutlet("undoButton", undoButton_);
+  for (const auto& tool : {arrowButton_, blurButton_, sketchButton_, undoButton_})
+    registerOutlet(tool->accessibilityIdentifier(), tool);
   helpOverlayLabel_ = std::make_shared<platform::ui::Label>();
   contentHolderView_->addSubview(helpOverlayLabel_);
   buildKeyboardBar();
@@ -169,6 +167,7 @@ void NewBugViewController::loadView() {
   bottomBarBottom_ = constant(bottomToolBar_, LayoutAttribute::bottom, -kBottomBarHeight);
   LayoutConstraint::activate(
       {contentHolderViewB_, topPadding_, textViewH_, tableViewH_, systemLogViewH_, bottomBarBottom_});
+  layoutAttachments();
 }
 
 std::shared_ptr<Button> NewBugViewController::textButton(void (NewBugViewController::*action)()) {
@@ -201,12 +200,9 @@ void NewBugViewController::buildTextState() {
   scrollView_ = std::make_shared<platform::ui::ScrollView>(
       Rect{0, kAttachmentHeadingHeight, width, area.height() - kAttachmentHeadingHeight});
   feedbackTextView_ = std::make_shared<KAPlaceHolderTextView>(Rect{0, 0, width, kTextViewMinHeight});
-  attachmentsLabel_ =
-      std::make_shared<platform::ui::Label>(Rect{0, kTextViewMinHeight, width, kAttachmentHeadingHeight});
-  attachmentsTable_ = std::make_shared<platform::ui::TableView>(Rect{{0, 0}, area.size});
+  attachmentsLabel_ = std::make_shared<platform::ui::Label>();
+  attachmentsTable_ = std::make_shared<platform::ui::TableView>();
   addAttachmentButton_ = textButton(&NewBugViewController::addAttachment);
-  addAttachmentButton_->setFrame(
-      {width - kAddAttachmentWidth, kTextViewMinHeight, kAddAttachmentWidth, kAttachmentHeadingHeight});
   addAttachmentButton_->setAccessibilityIdentifier("addAttachment");
   for (auto* separator : {&separator1_, &separator2_, &separator3_})
     *separator = std::make_shared<View>(Rect{0, 0, width, 1});
@@ -218,6 +214,19 @@ void NewBugViewController::buildTextState() {
   textFieldHolderView_->addSubview(separator1_);
   textFieldHolderView_->addSubview(scrollView_);
   contentHolderView_->addSubview(textFieldHolderView_);
+}
+
+void NewBugViewController::layoutAttachments() {
+  const double width = scrollView_->frame().width();
+  const double top = feedbackTextView_->frame().maxY();
+  const double list = tableViewH_->constant();
+  separator2_->setFrame({0, top, width, 1});
+  attachmentsLabel_->setFrame({0, top, width, kAttachmentHeadingHeight});
+  addAttachmentButton_->setFrame(
+      {width - kAddAttachmentWidth, top, kAddAttachmentWidth, kAttachmentHeadingHeight});
+  attachmentsTable_->setFrame({0, top + kAttachmentHeadingHeight, width, list});
+  separator3_->setFrame({0, top + kAttachmentHeadingHeight + list, width, 1});
+  scrollView_->setContentSize({width, top + kAttachmentHeadingHeight + list + 1});
 }
 
 // The bar above the keyboard: a row for the logs and one for the diagnostic information.
@@ -254,7 +263,8 @@ void NewBugViewController::buildKeyboardBar() {
           &NewBugViewController::openDiagnoInfoViewController, &NewBugViewController::attachDiagnoLog);
 }
 
-// The bar for removing marked attachments, out of view below the card until it is needed.
+// The bar for removing marked attachments, out of view below the card, and so out of reach, until
+// it is needed.
 void NewBugViewController::buildSelectionBar() {
   const Rect bounds = view()->bounds();
   bottomToolBar_ =
@@ -264,15 +274,18 @@ void NewBugViewController::buildSelectionBar() {
   botDeleteButton_ =
       barItem("kanalytics.feedback.navbar.button.title.delete", &NewBugViewController::deleteSelectedImages);
   bottomToolBar_->setItems({botCancelButton_, botDeleteButton_});
+  bottomToolBar_->setHidden(true);
   contentHolderView_->addSubview(bottomToolBar_);
 }
 
 std::shared_ptr<Button> NewBugViewController::makeToolButton(
-    const char* glyph, void (NewBugViewController::*tool)(const Button*)) {
+    const char* name, const char* glyph, void (NewBugViewController::*tool)(const Button*)) {
   // The tools stand side by side from the bar's left.
   const double place = static_cast<double>(buttonsHolder_->subviews().size());
   auto button = std::make_shared<Button>(Rect{place * kToolButtonSide, 0, kToolButtonSide, kToolButtonSide});
   button->setTitle(std::string(glyph));
+  // The glyph is no text a person can name it by.
+  button->setAccessibilityIdentifier(name);
   if (tool) {
     button->addAction(
         [weak = weak_from_this(), tool](platform::ui::Control& sender) {
@@ -295,6 +308,8 @@ void NewBugViewController::viewDidLoad() {
                                   [] { return KAImageListViewCell::make(); });
   attachmentsTable_->setRowHeight(kAttachmentRowHeight);
   attachmentsTable_->setEstimatedRowHeight(kAttachmentRowHeight);
+  // Records the form was given before it loaded show in a list of their height.
+  setListHeight(arrImage_->size());
   KACustomHandlerManager::feedbackScreenWillOpen(self());
   theme_ = KAThemeManager::sharedThemeManager();
   feedbackTheme_ = KAThemeManager::sharedFeedbackThemeManager();
@@ -507,6 +522,7 @@ void NewBugViewController::setFeedbackNavbar() {
   attachButton_ = textButton(&NewBugViewController::editAttachment);
   attachButton_->setFrame({0, 0, kAttachButtonSide, kAttachButtonSide});
   attachButton_->setTitle(std::string(attachmentIcon));
+  attachButton_->setAccessibilityIdentifier("attachButton");
   attachButton_->setTitleFont(platform::ui::Font::named(kIconFontName, kAttachIconSize));
   attachButton_->setTitleColor(tint);
   attachmentsBadge_ = std::make_shared<Label>(Rect{kBadgeOrigin, {kBadgeSide, kBadgeSide}});
@@ -640,6 +656,7 @@ void NewBugViewController::textViewDidChange(platform::ui::TextView& textView) {
   textViewH_->setConstant(height);
   const Rect frame = feedbackTextView_->frame();
   feedbackTextView_->setFrame({frame.origin, {frame.width(), height}});
+  layoutAttachments();
   View::animate(
       kZoomDuration, [root = view()] { root->layoutIfNeeded(); },
       [weak = weak_from_this()](bool) {

@@ -287,8 +287,9 @@ class NewBugViewController : public platform::ui::ViewController,
   static constexpr double kZoomDuration = 0.25;
   static constexpr double kDissolveDuration = 0.5;
 
+  // A tool button showing the icon font's `glyph`, named `name` for whoever taps it.
   std::shared_ptr<platform::ui::Button> makeToolButton(
-      const char* glyph, void (NewBugViewController::*tool)(const platform::ui::Button*));
+      const char* name, const char* glyph, void (NewBugViewController::*tool)(const platform::ui::Button*));
   std::shared_ptr<platform::ui::BarButtonItem> barItem(const std::string& key,
                                                        void (NewBugViewController::*action)(int), int tag);
   // A done-style item whose tap calls `action` on the form while it lives.
@@ -308,6 +309,10 @@ class NewBugViewController : public platform::ui::ViewController,
   std::string kindTitle() const;
   // The list's height for `count` records.
   void setListHeight(std::size_t count);
+  // The heading with its Add photos button under the message, the list under the heading.
+  void layoutAttachments();
+  // Moves the selection bar below the card, where it takes no touches.
+  void moveSelectionBarOutOfView();
   void resignBothFields();
   void enableBarItems();
   // Presents a form alert over the top screen when one may be presented there.

@@ -28,6 +28,7 @@
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/Toolbar.h"
 
 namespace kanalytics {
 
@@ -108,16 +109,17 @@ void NewBugViewController::setListHeight(std::size_t count) {
   const double height =
       count == 0 ? 0 : kAttachmentRowHeight * static_cast<double>(count) + kAttachmentHeadingHeight;
   tableViewH_->setConstant(height);
+  layoutAttachments();
 }
 
 void NewBugViewController::pickImages(std::shared_ptr<KAImageList> images) {
+  double height = 0;
   if (images) {
     arrImage_ = std::make_shared<KAImageList>(*images);
-    tableViewH_->setConstant(kAttachmentRowHeight * static_cast<double>(arrImage_->size()) +
-                             kAttachmentHeadingHeight);
-  } else {
-    tableViewH_->setConstant(0);
+    height = kAttachmentRowHeight * static_cast<double>(arrImage_->size()) + kAttachmentHeadingHeight;
   }
+  tableViewH_->setConstant(height);
+  layoutAttachments();
   attachmentsTable_->reloadData();
   setFeedbackNavbar();
 }
@@ -183,12 +185,17 @@ void NewBugViewController::checkAndUpdateNavbarTitle() {
   navigationItem().setTitle(bugSquashText("kanalytics.feedback.navbar.title.taptoedit"));
 }
 
-void NewBugViewController::cancelImageSelection() { bottomBarBottom_->setConstant(-kBottomBarHeight); }
+void NewBugViewController::moveSelectionBarOutOfView() {
+  bottomBarBottom_->setConstant(-kBottomBarHeight);
+  bottomToolBar_->setHidden(true);
+}
+
+void NewBugViewController::cancelImageSelection() { moveSelectionBarOutOfView(); }
 
 void NewBugViewController::deleteSelectedImages() {
   std::erase_if(*arrImage_,
                 [](const std::shared_ptr<KAImageRecord>& record) { return record->pselected == 1; });
-  bottomBarBottom_->setConstant(-kBottomBarHeight);
+  moveSelectionBarOutOfView();
   View::animate(
       kZoomDuration, [root = view()] { root->layoutIfNeeded(); },
       [weak = weak_from_this()](bool) {

@@ -461,7 +461,7 @@ void KAPIIManager::presentConsentDialog() {
   using platform::ui::ModalPresentationStyle;
   using platform::ui::ModalTransitionStyle;
   if (platform::ui::Application::shared().device().idiom == platform::ui::UserInterfaceIdiom::pad) {
-    navigation->setModalPresentationStyle(ModalPresentationStyle::formSheet);
+    navigation->presentAsPadSheet();
     navigation->setModalTransitionStyle(ModalTransitionStyle::crossDissolve);
   } else if (type == KACustomAlertController::kConsentNotice) {
     navigation->setModalPresentationStyle(ModalPresentationStyle::overCurrentContext);
@@ -531,8 +531,8 @@ void KAPIIManager::askPermissionToSendCrashReport(std::function<void(bool delete
     crashAlertCompletion_ = completion;
   }
   const auto presenter = KAnalyticsUIApplication::topPresentedViewController();
-  // Nothing can show it: the reports stay for the next activation.
-  if (!presenter) return;
+  // Nothing can show it now: the reports stay for the next activation.
+  if (!KAnalyticsUIApplication::canPresentFromViewController(presenter)) return;
   const auto& bundle = KABundle::getInstance();
   auto title = bundle.localizedString("kanalytics.crash.alert.title");
   if (const auto slot = title.find("%@"); slot != std::string::npos) title.replace(slot, 2, KASystemInfo::getAppName());

@@ -10,6 +10,9 @@
 #include "KAnalytics/common/KASession.h"
 #include "KAnalytics/common/KASystemInfo.h"
 #include "KAnalytics/common/KASystemProperties.h"
+#include "KAnalytics/common/KAnalyticsUIApplication.h"
+#include "platform/foundation/DispatchQueue.h"
+#include "platform/ui/ViewController.h"
 
 namespace kanalytics {
 namespace {
@@ -25,6 +28,7 @@ constexpr int kMapDataCentre = 1356;
 constexpr int kRuleBook = 1357;
 constexpr int kApiConfiguration = 1358;
 constexpr int kRemoteConfiguration = 1359;
+constexpr const char* kNoScreenName = "ScreenName Not Found";
 
 std::optional<std::string> deviceInfoBody() {
   return KANetworkUtils::JSONSerializeObject(
@@ -133,7 +137,10 @@ void KAPIManager::unregisterUserWithKauid(std::int64_t kauid, const std::optiona
 
 void KAPIManager::updateOptingStatus(bool optIn, IdCompletion completion) const {
   const auto& identity = KAPIIManager::getInstance();
-  if (identity.mam().empty()) return completion(0);
+  if (identity.mam().empty()) {
+    if (completion) completion(0);
+    return;
+  }
   if (identity.kauid() <= 0) return;
   const bool registered = identity.regDeviceId() >= 1;
   const auto parameters = deviceIdPrefix() + "userid=" + std::to_string(identity.kauid()) +
@@ -157,9 +164,13 @@ void KAPIManager::updateRateUsAction(std::int64_t action, std::int64_t /*type*/,
                                      IdCompletion completion) const {
   const auto& identity = KAPIIManager::getInstance();
   if (!identity.shouldCollectData()) return;
+  std::string screenName = kNoScreenName;
+  platform::DispatchQueue::main()->sync([&screenName] {
+    if (const auto top = KAnalyticsUIApplication::getTopMostController()) screenName = top->displayName();
+  });
   const auto session = KAGlobalQueue::sharedQueue()->currentSession();
   nlohmann::ordered_json sessionInfo = {
-      {"screenname", "ScreenName Not Found"},
+      {"screenname", screenName},
       {"sessionstarttime", session ? session->startTime() : 0},
       {"edge", "N/A"},
       {"wifistatus", session ? session->internetStatus() : "N/A"},
@@ -189,7 +200,7 @@ void KAPIManager::syncApiCriteriasWithSuccess(ObjectCompletion completion) const
 }
 
 void KAPIManager::syncRemoteConfigInfoWithSuccess(ObjectCompletion completion) const {
-  sendForObject(kRemoteConfiguration, deviceIdPrefix() + "os=iOS", "result", std::move(completion));
+  sendForObject(kRemoteConfiguration, deviceIdPrefix() + "os=" + KASystemInfo::getOSType(), "result", std::move(completion));
 }
 
 void KAPIManager::getAppUpdateInfoWithUrlPath(int type, KANetworking::Success success,

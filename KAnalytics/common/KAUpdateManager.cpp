@@ -1,5 +1,6 @@
 #include "KAnalytics/common/KAUpdateManager.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "KAnalytics/Theme/KAAppUpdateConsentTheme.h"
@@ -21,6 +22,7 @@
 #include "KAnalytics/iOS/Alerts/KACustomNavigationController.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/DispatchQueue.h"
+#include "platform/foundation/GregorianCalendar.h"
 #include "platform/foundation/KeyedArchive.h"
 #include "platform/foundation/URL.h"
 #include "platform/foundation/UserDefaults.h"
@@ -37,7 +39,9 @@ namespace {
 
 constexpr int kUpdateInformationType = 1348;
 constexpr int kUpdateStatisticsType = 1349;
-constexpr double kSecondsPerDay = 86'400;
+constexpr double kMillisecondsPerSecond = 1000;
+// A reminder further off than the calendar reaches is as good as never.
+constexpr std::int64_t kFurthestReminderDays = 1'000'000;
 constexpr double kUpdateMessageFontSize = 13;
 // The store is looked up only from production builds.
 constexpr std::int64_t kStoreLookupDebugMode = 1;
@@ -168,9 +172,12 @@ void KAUpdateManager::updateTheUI(Completion completion) {
   };
   if (!updateInfo_) return answer(std::nullopt);
   const auto information = *updateInfo_;
-  // An unsupported version, and an offer a reminder or a skip holds back, leave the host
-  // unanswered: it hears only of offers it may act on.
-  if (!KAUpdateInformation::flag(information, "issupported")) return showUnsupportedVersionAlert(information);
+  // The host hears of every answer, also of an unsupported version and of an offer a reminder or a
+  // skip holds back: a host that waits for it (a spinner) would otherwise wait for ever.
+  if (!KAUpdateInformation::flag(information, "issupported")) {
+    showUnsupportedVersionAlert(information);
+    return answer(information);
+  }
   if (!KAUpdateInformation::flag(information, "hasupdate")) return answer(information);
 
   auto details = KAUpdateInformation::member(information, "updatedetails");
@@ -186,7 +193,8 @@ void KAUpdateManager::updateTheUI(Completion completion) {
               KAUpdateInformation::storeUrl(details),
               KAUpdateInformation::text(KAUpdateInformation::member(information, "currentversion"))};
   option_ = KAUpdateInformation::integer(details, "option");
-  if (option_ <= 2 && (!shouldRemindForUpdate(offer.updateKey) || shouldSkipThisUpdate(offer.updateKey))) return;
+  if (option_ <= 2 && (!shouldRemindForUpdate(offer.updateKey) || shouldSkipThisUpdate(offer.updateKey)))
+    return answer(information);
   const auto popupType = KAUpdateInformation::integer(details, "popuptype");
   if (shouldConvertToForceForAnUpdate(offer.updateKey, KAUpdateInformation::integer(details, "toforce"))) {
     option_ = 3;
@@ -263,9 +271,11 @@ void KAUpdateManager::presentCustomViewControllerWithUpdateDetails(const nlohman
   if (!KAnalyticsUIApplication::canPresentFromViewController(top)) return;
   auto navigation = KACustomNavigationController::withRootViewController(controller);
   navigation->setNavigationBarHidden(true, false);
-  const bool pad = platform::ui::Application::shared().device().idiom == platform::ui::UserInterfaceIdiom::pad;
-  navigation->setModalPresentationStyle(pad ? platform::ui::ModalPresentationStyle::formSheet
-                                            : platform::ui::ModalPresentationStyle::overFullScreen);
+  if (platform::ui::Application::shared().device().idiom == platform::ui::UserInterfaceIdiom::pad) {
+    navigation->presentAsPadSheet();
+  } else {
+    navigation->setModalPresentationStyle(platform::ui::ModalPresentationStyle::overFullScreen);
+  }
   top->present(navigation, true, [this, controller, updateiId, offer] {
     updateStatsWithAction("impression", updateiId);
     setUpdateScreenHandlers(*controller, updateiId, offer);
@@ -404,7 +414,10 @@ void KAUpdateManager::connectToItunes() {
 
 void KAUpdateManager::remindMeIn(std::int64_t days, const std::string& forUpdate) {
   auto& defaults = SaveCustomObject::kanalyticsUserDefaults();
-  const auto until = platform::Clock::current()->nowSeconds() + static_cast<double>(days) * kSecondsPerDay;
+  const auto calendarDays = std::clamp(days, -kFurthestReminderDays, kFurthestReminderDays);
+  const auto until = static_cast<double>(platform::GregorianCalendar::addingDays(
+                         calendarDays, platform::Clock::current()->nowMilliseconds())) /
+                     kMillisecondsPerSecond;
   defaults.set(platform::PropertyValue::Dictionary{{forUpdate, platform::PropertyValue::Date{until}}},
                kReminderCheckDate);
   auto counts = updateRecord(kRemindedCount);

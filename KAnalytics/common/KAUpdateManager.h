@@ -38,8 +38,8 @@ class KAUpdateManager {
   void checkForUpdateAvailability(Completion completion);
   void handleOfffline(Completion completion);
   // The decision on the information in hand, then the prompt. The completion gets the
-  // information, or none when there is none; it is not called for an unsupported version, nor
-  // while a reminder or a skip holds the offer back.
+  // information, or none when there is none; also for an unsupported version and while a reminder
+  // or a skip holds the offer back.
   void updateTheUI(Completion completion);
 
   std::shared_ptr<platform::ui::AlertAction> addUpdateAction(const nlohmann::json& updateId,

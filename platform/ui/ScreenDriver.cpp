@@ -73,6 +73,22 @@ bool matches(const View& view, ViewQuery::Kind kind, const std::string& value) {
   return false;
 }
 
+// The button in `view` (the view itself or one inside it) that a person names `title`: by its
+// identifier, title or image.
+std::shared_ptr<Button> buttonNamed(const std::shared_ptr<View>& view, const std::string& title) {
+  if (!view) return nullptr;
+  if (auto button = std::dynamic_pointer_cast<Button>(view)) {
+    const auto image = button->currentImage();
+    const bool named = button->accessibilityIdentifier() == title || button->currentTitle() == title ||
+                       (image && image->name() == title);
+    return named ? button : nullptr;
+  }
+  for (const auto& subview : view->subviews()) {
+    if (auto button = buttonNamed(subview, title)) return button;
+  }
+  return nullptr;
+}
+
 std::string placeText(const IndexPath& indexPath) {
   return std::to_string(indexPath.section) + "." + std::to_string(indexPath.row);
 }
@@ -901,12 +917,11 @@ std::optional<ActionResult> ScreenDriver::tapBarItem(const std::string& title) {
   };
   // An item showing only an image is named by its image, as the screen prints it.
   auto sendIfNamed = [&](const std::shared_ptr<BarButtonItem>& item, const View& bar) {
-    // A button standing in for the item is named by its identifier, title or image.
-    if (const auto button = std::dynamic_pointer_cast<Button>(item->customView())) {
-      const auto image = button->currentImage();
-      const bool named = button->accessibilityIdentifier() == title || button->currentTitle() == title ||
-                         (image && image->name() == title);
-      if (result || !named || covered(bar, middle(bar))) return;
+    // A button standing in for the item, or inside the view standing in for it (a button with its
+    // badge), is named by its identifier, title or image.
+    const auto button = buttonNamed(item->customView(), title);
+    if (button || std::dynamic_pointer_cast<Button>(item->customView())) {
+      if (result || !button || covered(bar, middle(bar))) return;
       if (!button->isEnabled()) {
         result = ActionResult::failure("bar button \"" + title + "\" is disabled");
         return;

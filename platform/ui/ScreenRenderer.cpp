@@ -37,12 +37,22 @@
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/internal/TransitionContainerView.h"
+#include "platform/ui/internal/Utf8.h"
 #include "platform/ui/internal/VisibleHierarchy.h"
 
 namespace platform::ui {
 namespace {
 
 std::string quoted(const std::string& text) { return "\"" + text + "\""; }
+
+// An icon font's glyphs (the private-use area, U+E000 to U+F8FF) are no text a person can read
+// or name a control by.
+bool isIconGlyphs(const std::string& text) {
+  const auto points = Utf8::codePoints(text);
+  return !points.empty() && std::all_of(points.begin(), points.end(), [](const std::string& point) {
+    return point.size() == 3 && point >= "\xEE\x80\x80" && point <= "\xEF\xA3\xBF";
+  });
+}
 
 std::string flag(bool on, const char* name) { return on ? std::string(" (") + name + ")" : std::string(); }
 
@@ -183,7 +193,9 @@ class Writer {
     }
     if (auto button = dynamic_cast<Button*>(&view)) {
       auto title = button->currentTitle();
-      std::string shown = title && !title->empty() ? quoted(*title) : untitled(*button).value_or(buttonImageName(*button));
+      const bool titled = title && !title->empty();
+      const auto named = titled && !isIconGlyphs(*title) ? std::optional<std::string>() : untitled(*button);
+      std::string shown = named ? *named : titled ? quoted(*title) : buttonImageName(*button);
       return "Button " + shown + disabledFlag(*button) +
              flag(button->isSelected(), "selected");
     }

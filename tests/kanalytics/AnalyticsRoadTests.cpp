@@ -11,6 +11,7 @@
 #include "KAnalytics/common/KAKeyChainWrapper.h"
 #include "KAnalytics/common/KANetworking.h"
 #include "KAnalytics/common/KAPIIManager.h"
+#include "KAnalytics/common/KASession.h"
 #include "KAnalytics/common/KAnalytics.h"
 #include "localkelo/analytics/AnalyticsService.h"
 #include "platform/foundation/DeviceDirectory.h"

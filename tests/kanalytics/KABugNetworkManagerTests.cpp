@@ -148,6 +148,25 @@ TEST_F(FeedbackUploadTest, AnAnswerNestedBeyondTheBoundIsAFailure) {
   EXPECT_EQ(*successes, 0);
 }
 
+// A status given as text is read as the analytics client reads it.
+TEST_F(FeedbackUploadTest, AStatusGivenAsTextIsReadAsItsNumber) {
+  struct Case {
+    const char* answer;
+    bool accepted;
+  };
+  for (const auto& row : {Case{R"({"status": "2000", "data": 5})", true},
+                          Case{R"({"status": "2000", "data": "6"})", true},
+                          Case{R"({"status": "17", "data": 7})", false}}) {
+    kelo.analytics().handle("POST", "/api/kanalytic/v3/addfeedback", [answer = std::string(row.answer)](
+                                                                          const localkelo::RecordedRequest&) {
+      localkelo::Response response;
+      response.body = answer;
+      return response;
+    });
+    EXPECT_EQ(send("r"), row.accepted) << row.answer;
+  }
+}
+
 TEST_F(FeedbackUploadTest, StoredFilesGoAtZeroFiveAndTenSecondsAndLeaveAsConfirmed) {
   const auto hostLogs = writeLogs(2);
   // The second is a photo as the camera gives it, a JPEG.

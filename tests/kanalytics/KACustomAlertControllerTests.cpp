@@ -169,14 +169,15 @@ TEST_F(KACustomAlertControllerTest, AConsentRequestPresentsItsTypeInTheSDKsConta
     std::int64_t type;
     ModalPresentationStyle style;
     ModalTransitionStyle transition;
+    Size preferredSize;
   };
   const Case cases[] = {
       {false, KACustomAlertController::kConsentDialog, ModalPresentationStyle::overFullScreen,
-       ModalTransitionStyle::coverVertical},
+       ModalTransitionStyle::coverVertical, {}},
       {false, KACustomAlertController::kConsentNotice, ModalPresentationStyle::overCurrentContext,
-       ModalTransitionStyle::crossDissolve},
+       ModalTransitionStyle::crossDissolve, {}},
       {true, KACustomAlertController::kConsentDialog, ModalPresentationStyle::formSheet,
-       ModalTransitionStyle::crossDissolve},
+       ModalTransitionStyle::crossDissolve, {414, 740}},
   };
   // The host's custom handler hears each presentation.
   struct PresentHandler : kanalytics::KACustomHandler {
@@ -200,6 +201,7 @@ TEST_F(KACustomAlertControllerTest, AConsentRequestPresentsItsTypeInTheSDKsConta
     EXPECT_TRUE(navigation->isNavigationBarHidden());
     EXPECT_EQ(navigation->modalPresentationStyle(), c.style);
     EXPECT_EQ(navigation->modalTransitionStyle(), c.transition);
+    EXPECT_EQ(navigation->preferredContentSize(), c.preferredSize);
     const auto alert = std::dynamic_pointer_cast<KACustomAlertController>(navigation->topViewController());
     ASSERT_TRUE(alert);
     EXPECT_EQ(alert->type(), c.type);

@@ -11,7 +11,11 @@
 #include "KAnalytics/common/KAnalytics.h"
 #include "localkelo/analytics/AnalyticsService.h"
 #include "KAnalytics/iOS/Alerts/KACustomAlertController.h"
+#include "platform/ui/AlertController.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/ScreenDriver.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
 #include "tests/kanalytics/AnalyticsServerFixture.h"
 #include "tests/kanalytics/SdkScreens.h"
 
@@ -326,6 +330,36 @@ TEST_F(KAPIIManagerTest, AnUnshownCrashQuestionKeepsItsCompletionUntilAnswered) 
   ASSERT_TRUE(platform::ui::ScreenDriver().tapAlertAction("Not now"));
   ASSERT_TRUE(pumpUntil([&] { return !heard.empty(); }));
   EXPECT_EQ(heard, std::vector<std::string>{"b:delete"});
+  ASSERT_TRUE(waitUntilIdle());
+}
+
+// A screen in the middle of a transition cannot present: the question waits for the next
+// activation.
+TEST_F(KAPIIManagerTest, TheCrashQuestionIsNotPutOverAScreenOnItsWayIn) {
+  start();
+  auto window = std::make_shared<platform::ui::Window>();
+  const auto navigation = std::make_shared<platform::ui::NavigationController>();
+  navigation->setViewControllers({std::make_shared<platform::ui::ViewController>()}, false);
+  window->setRootViewController(navigation);
+  window->makeKeyAndVisible();
+  navigation->pushViewController(std::make_shared<platform::ui::ViewController>(), true);
+  ASSERT_TRUE(navigation->transitionCoordinator());
+  identity.askPermissionToSendCrashReport([](bool) {});
+  EXPECT_FALSE(navigation->presentedViewController());
+  EXPECT_TRUE(identity.crashAlertCompletion());
+  ASSERT_TRUE(pumpUntil([&] { return !navigation->transitionCoordinator(); }));
+  identity.askPermissionToSendCrashReport([](bool) {});
+  EXPECT_TRUE(std::dynamic_pointer_cast<platform::ui::AlertController>(navigation->presentedViewController()));
+  ASSERT_TRUE(waitUntilIdle());
+}
+
+// The opt status a consent change sends needs no completion, also with no user signed in.
+TEST_F(KAPIIManagerTest, APersonalDataAnswerWithoutAUserIdSendsNothing) {
+  start();
+  identity.setMam("");
+  EXPECT_NO_THROW(identity.setSendPersonalizedData(1));
+  EXPECT_EQ(identity.getPIIStatusForCurrentUser(), 1);
+  EXPECT_EQ(requestsTo("setoptinoptout"), 0u);
   ASSERT_TRUE(waitUntilIdle());
 }
 

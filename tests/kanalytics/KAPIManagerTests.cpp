@@ -7,6 +7,9 @@
 #include "KAnalytics/common/KASystemInfo.h"
 #include "KAnalytics/common/KAPIManager.h"
 #include "localkelo/analytics/AnalyticsService.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
 #include "tests/kanalytics/AnalyticsServerFixture.h"
 
 namespace {
@@ -158,7 +161,42 @@ TEST_F(KAPIManagerTest, MappingAndStoreReviewAction) {
             "mode=0&identifier=com.kelo.inhouse.keyvant&criteriaid=7&action=1&source=2&impression=3");
   const auto body = nlohmann::json::parse(kelo.analytics().requests().back().body);
   EXPECT_EQ(body["sessioninfo"]["batterystatus"], 0);
-  EXPECT_EQ(body["sessioninfo"]["screenname"], "ScreenName Not Found");
+}
+
+class ReviewedScreen : public platform::ui::ViewController {};
+
+// The store-review action names the screen on top, or says there is none.
+TEST_F(KAPIManagerTest, TheStoreReviewActionNamesTheTopScreen) {
+  registerDevice();
+  identity.setTrackingStatus(1);
+  struct Case {
+    bool hostWindow;
+    const char* screenName;
+  };
+  std::shared_ptr<platform::ui::Window> window;
+  for (const auto& row : {Case{false, "ScreenName Not Found"}, Case{true, "ReviewedScreen"}}) {
+    SCOPED_TRACE(row.screenName);
+    if (row.hostWindow) {
+      window = std::make_shared<platform::ui::Window>();
+      window->setRootViewController(std::make_shared<ReviewedScreen>());
+      window->makeKeyAndVisible();
+    }
+    idOf([](auto done) { KAPIManager::sharedManager().updateRateUsAction(1, 0, 2, 3, std::nullopt, done); });
+    const auto body = nlohmann::json::parse(kelo.analytics().requests().back().body);
+    EXPECT_EQ(body["sessioninfo"]["screenname"], row.screenName);
+  }
+  platform::ui::Application::shared().reset();
+}
+
+TEST_F(KAPIManagerTest, TheRemoteConfigurationAsksForTheOsType) {
+  server().setRemoteConfiguration(R"({"status":2000,"result":{}})");
+  const auto ask = [&] {
+    objectOf([](auto done) { KAPIManager::sharedManager().syncRemoteConfigInfoWithSuccess(done); });
+    return lastQuery();
+  };
+  EXPECT_EQ(ask(), "mode=0&identifier=com.kelo.inhouse.keyvant&os=ios");
+  const auto deviceId = registerDevice();
+  EXPECT_EQ(ask(), "mode=0&identifier=com.kelo.inhouse.keyvant&deviceid=" + std::to_string(deviceId) + "&os=ios");
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 #include "tests/kanalytics/AnalyticsServerFixture.h"
+#include "KAnalytics/common/KAGlobalQueue.h"
 
 namespace kanalyticstest {
 namespace {

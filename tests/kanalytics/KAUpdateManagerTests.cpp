@@ -18,6 +18,7 @@
 #include "platform/ui/Label.h"
 #include "localkelo/analytics/AnalyticsService.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/Locale.h"
 #include "platform/ui/AlertAction.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Application.h"
@@ -73,17 +74,19 @@ class UpdateManagerTest : public AnalyticsServerFixture {
                               return response;
                             });
   }
-  // What the host's completion received once the check's work is done: nothing when it was not
-  // called, else the information or none.
-  std::optional<std::optional<json>> ask() {
-    auto received = std::make_shared<std::optional<std::optional<json>>>();
+  // Every answer the host's completion received once the check's work is done.
+  std::vector<std::optional<json>> ask() {
+    auto received = std::make_shared<std::vector<std::optional<json>>>();
     manager().checkForUpdateAvailability(
-        [received](const std::optional<json>& information) { *received = information; });
+        [received](const std::optional<json>& information) { received->push_back(information); });
     waitUntilIdle();
     return *received;
   }
   // The information the host's completion received; none when it got none or was not called.
-  std::optional<json> check() { return ask().value_or(std::nullopt); }
+  std::optional<json> check() {
+    const auto received = ask();
+    return received.empty() ? std::nullopt : received.back();
+  }
   std::shared_ptr<platform::ui::AlertController> shownAlert() const {
     return std::dynamic_pointer_cast<platform::ui::AlertController>(root_->presentedViewController());
   }
@@ -118,18 +121,13 @@ struct DecisionCase {
   const char* name;
   json information;
   std::optional<std::vector<std::string>> actions;  // none: nothing shown
-  bool answersTheHost = true;
 };
 
 class UpdateDecisionTest : public UpdateManagerTest, public ::testing::WithParamInterface<DecisionCase> {};
 
-TEST_P(UpdateDecisionTest, ShowsWhatTheOfferAsksAndAnswersTheHostWhenItIsSupported) {
+TEST_P(UpdateDecisionTest, ShowsWhatTheOfferAsksAndAnswersTheHostOnce) {
   serve(GetParam().information);
-  const auto received = ask();
-  ASSERT_EQ(received.has_value(), GetParam().answersTheHost);
-  if (received) {
-    EXPECT_EQ(*received, GetParam().information);
-  }
+  EXPECT_EQ(ask(), std::vector<std::optional<json>>{GetParam().information});
   if (!GetParam().actions) {
     EXPECT_FALSE(shownAlert());
     return;
@@ -143,11 +141,11 @@ INSTANTIATE_TEST_SUITE_P(
     Offers, UpdateDecisionTest,
     ::testing::Values(
         DecisionCase{"unsupportedWithContinue", updateOffer({}, {{"issupported", false}, {"alerttype", 1}}),
-                     std::vector<std::string>{"Continue"}, false},
+                     std::vector<std::string>{"Continue"}},
         DecisionCase{"unsupportedWithoutActions", updateOffer({}, {{"issupported", false}, {"alerttype", 2}}),
-                     std::vector<std::string>{}, false},
+                     std::vector<std::string>{}},
         DecisionCase{"unsupportedWithoutAlert", updateOffer({}, {{"issupported", false}, {"alerttype", 0}}),
-                     std::nullopt, false},
+                     std::nullopt},
         DecisionCase{"noUpdate", updateOffer({{"option", 1}}, {{"hasupdate", false}}), std::nullopt},
         DecisionCase{"optionOne", updateOffer({{"option", 1}, {"popuptype", 0}}),
                      std::vector<std::string>{"Update", "Later", "Skip"}},
@@ -169,7 +167,7 @@ TEST_F(UpdateManagerTest, UnsupportedAlertNamesTheSystemAndStaysAwayAfterContinu
   tap(shownAlert()->actions()[0]->title().value());
   EXPECT_TRUE(manager().shouldSkipThisUpdate("-3.0"));
   EXPECT_FALSE(manager().shouldSkipThisUpdate("3.0"));
-  EXPECT_FALSE(ask());
+  EXPECT_TRUE(check()) << "the host hears of the version it skipped";
   EXPECT_FALSE(shownAlert());
 }
 
@@ -184,7 +182,7 @@ TEST_F(UpdateManagerTest, RemindLaterHidesTheOfferUntilStrictlyAfterTheReminder)
   serve(updateOffer({{"option", 1}, {"popuptype", 0}, {"reminder", 3}}));
   check();
   tap("Later");
-  EXPECT_FALSE(ask()) << "the host is not answered while the offer is held back";
+  EXPECT_TRUE(check()) << "the host hears of the offer though it is held back";
   EXPECT_FALSE(shownAlert());
   advance(std::chrono::hours(72));
   check();
@@ -194,9 +192,40 @@ TEST_F(UpdateManagerTest, RemindLaterHidesTheOfferUntilStrictlyAfterTheReminder)
   EXPECT_TRUE(shownAlert());
   tap("Skip");
   advance(std::chrono::hours(24 * 400));
-  EXPECT_FALSE(ask());
+  EXPECT_TRUE(check());
   EXPECT_FALSE(shownAlert()) << "a skip holds until another answer replaces it";
   EXPECT_EQ(statistics(), (std::vector<std::string>{"impression", "later", "impression", "ignore"}));
+}
+
+// A host that waits for the answer (a spinner) hears it once, also while the offer is held back.
+TEST_F(UpdateManagerTest, TheFacadesCheckAnswersOnceAfterRemindMeLater) {
+  auto offer = updateOffer({{"option", 1}, {"popuptype", 0}, {"reminder", 3}});
+  offer["popupinfo"].erase("remindmelater");
+  serve(offer);
+  check();
+  tap("Remind me later");
+  auto answers = std::make_shared<std::vector<std::optional<json>>>();
+  kanalytics::KAnalytics::checkForAppUpdate(
+      [answers](const std::optional<json>& information) { answers->push_back(information); });
+  ASSERT_TRUE(pumpUntil([&] { return !answers->empty(); }));
+  ASSERT_TRUE(waitUntilIdle());
+  EXPECT_EQ(*answers, std::vector<std::optional<json>>{offer});
+  EXPECT_FALSE(shownAlert());
+}
+
+// Remind me later counts calendar days: the day the clocks go forward is 23 hours long.
+TEST_F(UpdateManagerTest, RemindLaterCountsCalendarDaysAcrossTheClockChange) {
+  platform::Locale::setCurrentTimeZone("Europe/Berlin");
+  clock->setMilliseconds(1774695600000);  // 28 March 2026, noon in Berlin, the day before summer time
+  serve(updateOffer({{"option", 1}, {"popuptype", 0}, {"reminder", 1}}));
+  check();
+  tap("Later");
+  advance(std::chrono::hours(23));
+  check();
+  EXPECT_FALSE(shownAlert()) << "the reminder holds until strictly after its time";
+  advance(std::chrono::seconds(1));
+  check();
+  EXPECT_TRUE(shownAlert()) << "noon of the next day came 23 hours later";
 }
 
 TEST_F(UpdateManagerTest, TwoRemindersOfOneVersionForceTheUpdate) {
@@ -273,6 +302,30 @@ TEST_F(UpdateManagerTest, UpdateScreenShowsOnceAndReportsItsButtons) {
   EXPECT_FALSE(root_->presentedViewController());
   pumpUntil([&] { return statistics().size() == 2; });
   EXPECT_EQ(statistics(), (std::vector<std::string>{"impression", "later"}));
+}
+
+TEST_F(UpdateManagerTest, OnAPadTheUpdateScreenIsASheetOfTheSettingsThemesSize) {
+  using platform::ui::ModalPresentationStyle;
+  struct Case {
+    platform::ui::UserInterfaceIdiom idiom;
+    ModalPresentationStyle style;
+    platform::ui::Size preferredSize;
+  };
+  serve(updateOffer({{"option", 1}, {"popuptype", 1}}));
+  auto& application = platform::ui::Application::shared();
+  for (const auto& row : {Case{platform::ui::UserInterfaceIdiom::phone, ModalPresentationStyle::overFullScreen, {}},
+                          Case{platform::ui::UserInterfaceIdiom::pad, ModalPresentationStyle::formSheet, {414, 740}}}) {
+    auto device = application.device();
+    device.idiom = row.idiom;
+    application.setDevice(device);
+    check();
+    const auto navigation = root_->presentedViewController();
+    ASSERT_TRUE(navigation);
+    EXPECT_EQ(navigation->modalPresentationStyle(), row.style);
+    EXPECT_EQ(navigation->preferredContentSize(), row.preferredSize);
+    root_->dismiss(false);
+    waitUntilIdle();
+  }
 }
 
 TEST_F(UpdateManagerTest, ASceneBackInTheForegroundPromptsAgainFromTheOfferInHand) {

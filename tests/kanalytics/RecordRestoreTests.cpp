@@ -7,6 +7,7 @@
 #include "KAnalytics/common/KAPIIManager.h"
 #include "KAnalytics/common/KAnalytics.h"
 #include "tests/kanalytics/AnalyticsServerFixture.h"
+#include "localkelo/analytics/AnalyticsService.h"
 
 namespace kanalyticstest {
 namespace {

@@ -10,6 +10,10 @@ class KACustomNavigationController : public platform::ui::NavigationController {
   static std::shared_ptr<KACustomNavigationController> withRootViewController(
       std::shared_ptr<platform::ui::ViewController> root);
 
+  // The form sheet a pad shows the SDK's screens in, of the settings theme's preferred size when
+  // the theme gives one.
+  void presentAsPadSheet();
+
   bool shouldAutorotate() const { return false; }
   platform::ui::InterfaceOrientationMask supportedInterfaceOrientations() const override {
     return platform::ui::InterfaceOrientationMask::portrait;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -32,6 +33,7 @@
 #include "platform/ui/TextField.h"
 #include "tests/kanalytics/SdkScreenFixture.h"
 #include "tests/kanalytics/feedback/FeedbackFormFixture.h"
+#include "platform/ui/Toolbar.h"
 
 namespace kanalytics {
 namespace {
@@ -370,7 +372,9 @@ TEST_F(NewBugFormTest, TheAddPhotosButtonBesideTheHeadingOpensThePickerInThePhot
     EXPECT_EQ(add->isHidden(), kind == 0) << kind;
     EXPECT_EQ(add->title(), "Add photos") << kind;
     if (kind != 0) {
-      add->sendActions(platform::ui::ControlEvent::touchUpInside);
+      // The list under the heading leaves the button to the finger.
+      const auto tapped = platform::ui::ScreenDriver().tap(platform::ui::ViewQuery::identifier("addAttachment"));
+      ASSERT_TRUE(tapped.succeeded()) << kind << ": " << tapped.failureReason();
       ASSERT_TRUE(pumpUntil([&] { return form->presentedViewController() != nullptr; })) << kind;
       const auto navigation =
           std::dynamic_pointer_cast<platform::ui::NavigationController>(form->presentedViewController());
@@ -384,6 +388,38 @@ TEST_F(NewBugFormTest, TheAddPhotosButtonBesideTheHeadingOpensThePickerInThePhot
     root->dismiss(false);
     drainMain();
   }
+}
+
+// The icon-font buttons show a glyph no one can read: each is named by its identifier.
+TEST_F(NewBugFormTest, TheIconButtonsAreTappedByTheirNames) {
+  platform::photos::PhotoLibrary::shared().setAuthorizationStatus(
+      platform::photos::AuthorizationStatus::authorized);
+  open(0, "user@example.com", [](NewBugViewController& screen) {
+    screen.setBugScreenshot(platform::ui::Image::bitmap({300, 600}, 1));
+  });
+  platform::ui::ScreenDriver driver;
+  struct Tool {
+    const char* name;
+    const std::shared_ptr<platform::ui::Button>& button;
+  };
+  for (const auto& tool : {Tool{"arrowButton", form->arrowButton()}, Tool{"blurButton", form->blurButton()},
+                           Tool{"sketchButton", form->sketchButton()}}) {
+    ASSERT_TRUE(driver.tap(platform::ui::ViewQuery::identifier(tool.name)).succeeded()) << tool.name;
+    EXPECT_EQ(tool.button->alpha(), 1.0) << tool.name << " is the chosen tool";
+  }
+  EXPECT_TRUE(driver.find(platform::ui::ViewQuery::identifier("undoButton")));
+  root->dismiss(false);
+  drainMain();
+
+  open(1);
+  // The button stands in the bar beside its badge.
+  const auto tapped = driver.tap(platform::ui::ViewQuery::any("attachButton"));
+  ASSERT_TRUE(tapped.succeeded()) << tapped.failureReason();
+  ASSERT_TRUE(pumpUntil([&] { return form->presentedViewController() != nullptr; }));
+  const auto navigation =
+      std::dynamic_pointer_cast<platform::ui::NavigationController>(form->presentedViewController());
+  ASSERT_TRUE(navigation);
+  EXPECT_TRUE(std::dynamic_pointer_cast<KAImagePicker>(navigation->topViewController()));
 }
 
 TEST_F(NewBugFormTest, WithoutPhotoAccessAnAlertNamesTheAppTwiceAndLeadsToSettings) {
@@ -448,6 +484,19 @@ TEST_F(NewBugFormTest, PhotosHandedOverForEditingGetTheAttachmentEditingBar) {
   EXPECT_FALSE(form->arrImage()->front()->editedImage);
 }
 
+// Nothing brings the selection bar into view: below the card it is neither shown nor reached.
+TEST_F(NewBugFormTest, TheSelectionBarOutOfViewIsNeitherShownNorTapped) {
+  open(1, "user@example.com", [](NewBugViewController& screen) { screen.setArrImage(records(3)); });
+  form->arrImage()->at(0)->pselected = 1;
+  const auto delete_ = bugSquashText("kanalytics.feedback.navbar.button.title.delete");
+  const auto shown = platform::ui::ScreenDriver().visibleTexts();
+  EXPECT_EQ(std::find(shown.begin(), shown.end(), delete_), shown.end());
+  EXPECT_FALSE(platform::ui::ScreenDriver().tap(platform::ui::ViewQuery::title(delete_)).succeeded());
+  drainMain();
+  EXPECT_EQ(form->arrImage()->size(), 3U);
+  EXPECT_FALSE(alertOnTop());
+}
+
 TEST_F(NewBugFormTest, TheSelectionBarRemovesTheMarkedRecordsAndOffersPhotosWhenNoneAreLeft) {
   open(1, "user@example.com", [](NewBugViewController& screen) { screen.setArrImage(records(3)); });
   const auto kept = form->arrImage()->at(1);
@@ -455,6 +504,7 @@ TEST_F(NewBugFormTest, TheSelectionBarRemovesTheMarkedRecordsAndOffersPhotosWhen
   form->arrImage()->at(2)->pselected = 1;
   form->deleteSelectedImages();
   EXPECT_EQ(form->bottomBarBottom()->constant(), -44);
+  EXPECT_TRUE(form->bottomToolBar()->isHidden());
   drainMain();
   ASSERT_EQ(form->arrImage()->size(), 1U);
   EXPECT_EQ(form->arrImage()->front(), kept);

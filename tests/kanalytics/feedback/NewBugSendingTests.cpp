@@ -26,6 +26,7 @@
 #include "platform/ui/Touch.h"
 #include "tests/kanalytics/FeedbackUploadFixture.h"
 #include "tests/kanalytics/feedback/FeedbackFormFixture.h"
+#include "platform/ui/TableView.h"
 
 namespace kanalytics {
 namespace {

@@ -346,6 +346,18 @@ TEST_F(UiDriver, AlertActionsBarItemsTabsAndTheBackButton) {
   back->setEnabled(false);
   EXPECT_EQ(driver.tap(ViewQuery::title("arrow-back")).failureReason(),
             "bar button \"arrow-back\" is disabled");
+  // A button inside the view standing in for an item (a button with its badge) is named the same.
+  auto badged = std::make_shared<ui::View>(ui::Rect(0, 0, 45, 45));
+  auto attach = std::make_shared<ui::Button>(ui::Rect(0, 0, 45, 45));
+  attach->setTitle("\xEE\xA4\x85");
+  attach->setAccessibilityIdentifier("attachButton");
+  int attaches = 0;
+  attach->addAction([&](ui::Control&) { ++attaches; }, ui::ControlEvent::touchUpInside);
+  badged->addSubview(attach);
+  badged->addSubview(std::make_shared<ui::Label>(ui::Rect(27, 4, 18, 18)));
+  form->navigationItem().setLeftBarButtonItem(ui::BarButtonItem::withCustomView(badged));
+  EXPECT_TRUE(driver.tap(ViewQuery::any("attachButton")));
+  EXPECT_EQ(attaches, 1);
 
   auto detail = std::make_shared<ui::ViewController>();
   navigation->pushViewController(detail, false);

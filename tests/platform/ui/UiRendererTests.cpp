@@ -368,7 +368,17 @@ TEST_F(UiRenderer, AControlWithoutTextShowsItsAccessibilityIdentifier) {
   titled->setAccessibilityIdentifier("buttonSave");
   auto field = std::make_shared<ui::TextField>(ui::Rect(0, 240, 200, 40));
   field->setAccessibilityIdentifier("phoneField");
-  for (const auto& view : std::vector<std::shared_ptr<ui::View>>{named, emptyTitle, anonymous, titled, field}) {
+  // An icon font's glyph is no text either; without a name it shows as it is.
+  auto glyph = std::make_shared<ui::Button>(ui::Rect(0, 290, 40, 40));
+  glyph->setTitle("\xEE\xA4\x85");
+  glyph->setAccessibilityIdentifier("buttonAttach");
+  auto unnamedGlyph = std::make_shared<ui::Button>(ui::Rect(0, 340, 40, 40));
+  unnamedGlyph->setTitle("\xEF\xA3\xBF");
+  auto lastBeforeGlyphs = std::make_shared<ui::Button>(ui::Rect(0, 390, 40, 40));
+  lastBeforeGlyphs->setTitle("\xED\x9F\xBB");
+  lastBeforeGlyphs->setAccessibilityIdentifier("buttonHangul");
+  for (const auto& view : std::vector<std::shared_ptr<ui::View>>{named, emptyTitle, anonymous, titled, field, glyph,
+                                                                 unnamedGlyph, lastBeforeGlyphs}) {
     screen->view()->addSubview(view);
   }
 
@@ -378,7 +388,10 @@ TEST_F(UiRenderer, AControlWithoutTextShowsItsAccessibilityIdentifier) {
             "  Button [buttonClose]\n"
             "  Button []\n"
             "  Button \"Save\"\n"
-            "  TextField [phoneField]\n");
+            "  TextField [phoneField]\n"
+            "  Button [buttonAttach]\n"
+            "  Button \"\xEF\xA3\xBF\"\n"
+            "  Button \"\xED\x9F\xBB\"\n");
 }
 
 }  // namespace

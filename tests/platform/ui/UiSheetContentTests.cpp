@@ -5,6 +5,7 @@
 
 #include "platform/audio/SystemSound.h"
 #include "platform/foundation/NotificationToken.h"
+#include "platform/ui/TableViewCell.h"
 #include "platform/ui/AlertAction.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/TableView.h"
