@@ -98,6 +98,8 @@ TEST_F(FirstRunRoadTest, OnboardingGuestSignInAndTheAppsTab) {
   EXPECT_NE(taken.find("Tab \"Home\" (selected)"), std::string::npos) << taken;
   EXPECT_NE(taken.find("PVEditMFAViewController"), std::string::npos) << taken;
   EXPECT_EQ(taken.find("PVDIYContainerViewController"), std::string::npos) << taken;
+  // The cards lay over the tabs and were none of them.
+  EXPECT_EQ(run.output.find("Tab \"\""), std::string::npos) << run.output;
 
   const auto account = keyvant::PVUserHandler::shared()->getCurrentUser();
   ASSERT_TRUE(account);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/foundation/URL.h"
 #include "platform/foundation/UserActivity.h"
 #include "platform/ui/Application.h"
