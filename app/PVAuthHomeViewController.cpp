@@ -7,6 +7,7 @@
 #include "app/Authenticator/SceneViews.h"
 #include "app/KAnalyticsExtension.h"
 #include "app/MultiUserUtil/MFAModes.h"
+#include "app/MultiUserUtil/PVProfile.h"
 #include "app/MultiUserUtil/PVUser.h"
 #include "app/MultiUserUtil/PVUserHandler.h"
 #include "app/PVAuthHomeAccountsController.h"

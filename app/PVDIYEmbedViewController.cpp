@@ -5,6 +5,7 @@
 #include "app/DIYDelegate.h"
 #include "app/PVDIYAnimationViewController.h"
 #include "app/UIStoryboardExtension.h"
+#include "platform/ui/View.h"
 
 namespace keyvant {
 namespace {

@@ -10,6 +10,7 @@
 #include "platform/ui/ViewController.h"
 
 namespace platform::ui {
+class Button;
 class Control;
 class ImageView;
 class Label;

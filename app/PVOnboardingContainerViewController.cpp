@@ -5,6 +5,7 @@
 #include "app/Utils/Localized.h"
 #include "platform/foundation/Timer.h"
 #include "platform/ui/LongPressGestureRecognizer.h"
+#include "platform/ui/View.h"
 
 namespace keyvant {
 namespace {

@@ -6,6 +6,7 @@
 
 namespace platform::ui {
 class Button;
+class Image;
 class ImageView;
 class Label;
 }  // namespace platform::ui
