@@ -131,7 +131,9 @@ TEST_P(FeatureCardRoadsTest, EnableNowOpensTheRecoverySettingsAsTheirRowDoes) {
     expectRecoverySettings(pad);
     EXPECT_EQ(cardsShown(), GetParam() == CardsRoad::fromHome) << "from home the cards stay, minimised";
 
-    if (!pad) ASSERT_TRUE(screen.goBack());
+    if (!pad) {
+      ASSERT_TRUE(screen.goBack());
+    }
     analytics->events.clear();
     ASSERT_TRUE(screen.tap(ui::ViewQuery::text(Localized::string("PVSettings_table_Recovery"))));
     settle();
@@ -158,7 +160,9 @@ TEST_P(FeatureCardRoadsTest, AddAccountTakesTheSettingsTabBackToItsHome) {
   settle();
   ASSERT_TRUE(std::dynamic_pointer_cast<keyvant::PVPrivacyViewController>(stackOf(3)->topViewController()));
   // The tour row lies on the settings home.
-  if (GetParam() == CardsRoad::tour) ASSERT_TRUE(screen.goBack());
+  if (GetParam() == CardsRoad::tour) {
+    ASSERT_TRUE(screen.goBack());
+  }
   tapTab("Tab_home");
   openCards();
   tapCardButton("Add account");
