@@ -3,6 +3,7 @@
 #include "app/LoopingAnimation.h"
 #include "app/PVAuthHomeViewController.h"
 #include "app/PVDIYEmbedViewController.h"
+#include "app/PVSettingsViewController.h"
 #include "app/PVTabBarController.h"
 #include "app/UIColorExtension.h"
 #include "app/UIStoryboardExtension.h"
@@ -34,7 +35,6 @@ constexpr double kDIYCornerRatio = 0.1;
 constexpr const char* kDIYGradientTop = "A9B1ED";
 constexpr const char* kDIYGradientBottom = "FCDBDB";
 constexpr const char* kDIYEmbedSegue = "embedDIY";
-constexpr const char* kDIYSettingsScene = "PVSettingsViewController";
 constexpr std::size_t kDIYHomeTab = 0;
 constexpr std::size_t kDIYAuthenticatorTab = 1;
 constexpr std::size_t kDIYSettingsTab = 3;
@@ -261,14 +261,14 @@ void Cards::goPasswordLess() {
 void Cards::OTPAuth() { selectTab(kDIYAuthenticatorTab); }
 
 void Cards::multiAccount() {
-  const auto root = selectTab(kDIYSettingsTab);
-  if (!root || root->storyboardIdentifier() != kDIYSettingsScene) return;
-  if (const auto stack = root->navigationController()) stack->popToRootViewController(true);
+  const auto settings = std::dynamic_pointer_cast<PVSettingsViewController>(selectTab(kDIYSettingsTab));
+  if (const auto stack = settings ? settings->navigationController() : nullptr) stack->popToRootViewController(true);
 }
 
 void Cards::passphrase() {
-  // The recovery entry of the settings tab holds the passphrase.
-  selectTab(kDIYSettingsTab);
+  // The recovery settings hold the passphrase.
+  if (const auto settings = std::dynamic_pointer_cast<PVSettingsViewController>(selectTab(kDIYSettingsTab)))
+    settings->recoveryTapped();
 }
 
 void Cards::minimise() {

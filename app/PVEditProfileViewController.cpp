@@ -71,8 +71,10 @@ std::string profileFieldText(const std::weak_ptr<ui::TextField>& weak) {
   return field ? field->text() : std::string();
 }
 
-bool profileDiffers(const std::string& shown, const std::optional<std::string>& stored) {
-  return !stored || shown != *stored;
+// A value the profile lacks and one left empty are the same: neither is an edit.
+std::optional<std::string> profileEdit(const std::string& shown, const std::optional<std::string>& stored) {
+  if (shown == stored.value_or("")) return std::nullopt;
+  return shown;
 }
 
 }  // namespace
@@ -320,7 +322,7 @@ void PVEditProfileViewController::fillUI(const PVProfile& profile) {
   profileSetText(fieldLanguage, profile.language());
   profileSetText(fieldTimeZone, profile.timeZone.value_or(""));
   selectedCountryCode = profile.countryCode.value_or("");
-  selectedGenderCode = profile.genderCode.value_or(0);
+  selectedGenderCode = profile.genderCode;
   selectedLanguageCode = profile.languageCode.value_or("");
 }
 
@@ -414,6 +416,7 @@ std::optional<int> PVEditProfileViewController::rowOfFieldValue() const {
   };
   switch (pickerList()) {
     case PickerList::genders:
+      // No gender yet names no row.
       return position(genders(),
                       [this](const Gender& gender) { return gender.identifier == selectedGenderCode; });
     case PickerList::countries:
@@ -516,14 +519,18 @@ bool PVEditProfileViewController::shouldReturn(ui::TextField& field) {
   return true;
 }
 
-bool PVEditProfileViewController::differsFrom(const PVProfile* profile) const {
-  if (!profile) return true;
-  return profileDiffers(profileFieldText(fieldFullName), profile->firstName) ||
-         profileDiffers(profileFieldText(fieldNickName), profile->displayName) ||
-         profileDiffers(profileFieldText(fieldGender), profile->gender) ||
-         profileFieldText(fieldCountry) != profile->country() ||
-         profileFieldText(fieldLanguage) != profile->language() ||
-         profileDiffers(profileFieldText(fieldTimeZone), profile->timeZone);
+PVEditProfileViewController::ProfileEdits PVEditProfileViewController::editsFrom(const PVProfile* profile) const {
+  const PVProfile none;
+  const auto& stored = profile ? *profile : none;
+  ProfileEdits edits;
+  edits.firstName = profileEdit(profileFieldText(fieldFullName), stored.firstName);
+  edits.nickName = profileEdit(profileFieldText(fieldNickName), stored.displayName);
+  // The codes are what is sent; a gender stays unset until the user picks one.
+  if (selectedGenderCode != stored.genderCode) edits.gender = selectedGenderCode;
+  edits.country = profileEdit(selectedCountryCode, stored.countryCode);
+  edits.language = profileEdit(selectedLanguageCode, stored.languageCode);
+  edits.timeZone = profileEdit(profileFieldText(fieldTimeZone), stored.timeZone);
+  return edits;
 }
 
 void PVEditProfileViewController::save() {
@@ -535,15 +542,15 @@ void PVEditProfileViewController::save() {
     return UIViewControllerExtension::showToast(self, Localized::string("EditProfile_notLoaded"), false);
   }
   const auto current = PVUserHandler::shared()->getCurrentUser();
-  if (!differsFrom(current ? current->profile.get() : nullptr)) return leave();
-  update();
+  const auto edits = editsFrom(current ? current->profile.get() : nullptr);
+  if (edits.empty()) return leave();
+  update(edits);
 }
 
-void PVEditProfileViewController::update() {
+void PVEditProfileViewController::update(const ProfileEdits& edits) {
   PVUIUtil::shared()->showLoadingScreen(view());
   PVUserPrefAPIHandler::shared()->updateProfileDetails(
-      profileFieldText(fieldFullName), profileFieldText(fieldNickName), selectedGenderCode,
-      selectedCountryCode, selectedLanguageCode, profileFieldText(fieldTimeZone),
+      edits.firstName, edits.nickName, edits.gender, edits.country, edits.language, edits.timeZone,
       [weak = weakSelf()](std::optional<nlohmann::json>, std::optional<platform::Error> error) {
         const auto form = weak.lock();
         if (!form) return;

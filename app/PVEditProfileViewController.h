@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -66,7 +67,8 @@ class PVEditProfileViewController : public platform::ui::ViewController,
   std::weak_ptr<platform::ui::TextField> currentText;
   std::string selectedCountryCode;
   std::string selectedLanguageCode;
-  std::int64_t selectedGenderCode = 0;
+  // None while the profile has no gender and the user has chosen none.
+  std::optional<std::int64_t> selectedGenderCode;
   std::vector<GeoEntry> timeZonesDict;
   std::vector<GeoEntry> languagesDict;
   std::vector<GeoEntry> countriesDict;
@@ -113,9 +115,15 @@ class PVEditProfileViewController : public platform::ui::ViewController,
   std::optional<int> rowOfFieldValue() const;
   // Scrolls `activeField` into view when it lies within the keyboard's `height` or just above it.
   void keepActiveFieldVisible(double height);
-  // Whether a field differs from the stored profile.
-  bool differsFrom(const PVProfile* profile) const;
-  void update();
+  // The values the user changed from the stored profile; the others stay unset.
+  struct ProfileEdits {
+    std::optional<std::string> firstName, nickName;
+    std::optional<std::int64_t> gender;
+    std::optional<std::string> country, language, timeZone;
+    bool empty() const { return !firstName && !nickName && !gender && !country && !language && !timeZone; }
+  };
+  ProfileEdits editsFrom(const PVProfile* profile) const;
+  void update(const ProfileEdits& edits);
   // Pops the form when pushed, else dismisses it.
   void leave();
   std::weak_ptr<PVEditProfileViewController> weakSelf();

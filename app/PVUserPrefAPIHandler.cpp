@@ -142,20 +142,22 @@ void PVUserPrefAPIHandler::fetchProfileDetails(ProfileResponse response) {
       });
 }
 
-void PVUserPrefAPIHandler::updateProfileDetails(const std::string& firstName, const std::string& nickName,
-                                                std::int64_t gender, const std::string& country,
-                                                const std::string& language, const std::string& timeZone,
-                                                Response response) {
+void PVUserPrefAPIHandler::updateProfileDetails(const std::optional<std::string>& firstName,
+                                                const std::optional<std::string>& nickName,
+                                                std::optional<std::int64_t> gender,
+                                                const std::optional<std::string>& country,
+                                                const std::optional<std::string>& language,
+                                                const std::optional<std::string>& timeZone, Response response) {
   const auto deviceToken = AccountsClientSupport::currentDeviceToken();
   if (!deviceToken)
     return AccountsClientSupport::failOnMain(std::move(response), AccountsClientSupport::noDevice());
-  const nlohmann::json body = {{"profile",
-                                {{"fN", firstName},
-                                 {"nN", nickName},
-                                 {"g", gender},
-                                 {"c", country},
-                                 {"l", language},
-                                 {"t", timeZone}}}};
+  auto profile = nlohmann::json::object();
+  for (const auto& [key, value] : {std::pair{"fN", &firstName}, std::pair{"nN", &nickName},
+                                   std::pair{"c", &country}, std::pair{"l", &language}, std::pair{"t", &timeZone}}) {
+    if (*value) profile[key] = **value;
+  }
+  if (gender) profile["g"] = *gender;
+  const nlohmann::json body = {{"profile", profile}};
   PVNetworkManager::shared()->PUTOAuthJSONRequest(
       NSObjectExtension::getURL(PVAPIMethods::userProfile(), std::nullopt), body,
       AccountsClientSupport::signedWith(*deviceToken), std::move(response));

@@ -45,9 +45,11 @@ class PVUserPrefAPIHandler {
   void fetchBackupCodesFromServer(CodesResponse response);
   // The first profile of the reply; an error "Bad response" for a reply without one.
   void fetchProfileDetails(ProfileResponse response);
-  void updateProfileDetails(const std::string& firstName, const std::string& nickName, std::int64_t gender,
-                            const std::string& country, const std::string& language,
-                            const std::string& timeZone, Response response);
+  // A value left out is not sent, and the server keeps what it holds.
+  void updateProfileDetails(const std::optional<std::string>& firstName, const std::optional<std::string>& nickName,
+                            std::optional<std::int64_t> gender, const std::optional<std::string>& country,
+                            const std::optional<std::string>& language, const std::optional<std::string>& timeZone,
+                            Response response);
 };
 
 }  // namespace keyvant

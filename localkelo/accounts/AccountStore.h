@@ -16,8 +16,8 @@ struct AccountProfile {
   std::string firstName;
   std::string lastName;
   std::string displayName;
-  // 0 male, 1 female, anything else: prefers not to say.
-  std::int64_t gender = 2;
+  // 0 male, 1 female, anything else: prefers not to say; none until the person chooses.
+  std::optional<std::int64_t> gender = 2;
   std::string country;
   std::string language;
   std::string timeZone;

@@ -66,6 +66,11 @@ Integer integer(const json& value) {
   throw std::invalid_argument("an integer field holds another value");
 }
 
+std::optional<std::int64_t> optionalInteger(const json& value) {
+  if (value.is_null()) return std::nullopt;
+  return integer<std::int64_t>(value);
+}
+
 std::string base64(const platform::Data& bytes) { return platform::Base64::encode(bytes); }
 
 platform::Data bytes(const json& text) {
@@ -94,14 +99,14 @@ std::optional<std::string> optionalText(const json& object, const char* key) {
 
 json encodeProfile(const AccountProfile& profile) {
   return {{"firstName", profile.firstName},     {"lastName", profile.lastName},
-          {"displayName", profile.displayName}, {"gender", profile.gender},
+          {"displayName", profile.displayName}, {"gender", profile.gender ? json(*profile.gender) : json()},
           {"country", profile.country},         {"language", profile.language},
           {"timeZone", profile.timeZone}};
 }
 
 AccountProfile decodeProfile(const json& profile) {
   return {profile.at("firstName").get<std::string>(),   profile.at("lastName").get<std::string>(),
-          profile.at("displayName").get<std::string>(), integer<std::int64_t>(profile.at("gender")),
+          profile.at("displayName").get<std::string>(), optionalInteger(profile.at("gender")),
           profile.at("country").get<std::string>(),     profile.at("language").get<std::string>(),
           profile.at("timeZone").get<std::string>()};
 }

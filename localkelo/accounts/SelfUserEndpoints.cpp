@@ -13,10 +13,11 @@ namespace localkelo {
 namespace {
 
 nlohmann::json profileJson(const AccountProfile& profile) {
-  return {{"firstName", profile.firstName},     {"lastName", profile.lastName},
-          {"displayName", profile.displayName}, {"gender", profile.gender},
-          {"timeZone", profile.timeZone},       {"language", profile.language},
-          {"country", profile.country}};
+  nlohmann::json reply = {{"firstName", profile.firstName},     {"lastName", profile.lastName},
+                          {"displayName", profile.displayName}, {"timeZone", profile.timeZone},
+                          {"language", profile.language},       {"country", profile.country}};
+  if (profile.gender) reply["gender"] = *profile.gender;
+  return reply;
 }
 
 Response profileReply(const std::optional<AccountProfile>& profile) {

@@ -22,12 +22,13 @@ void TabBarController::setViewControllers(std::vector<std::shared_ptr<ViewContro
       tabs.push_back(controller);
     }
   }
-  auto current = children();
-  for (const auto& child : current) {
-    if (std::find(tabs.begin(), tabs.end(), child) == tabs.end()) detachChild(child);
+  // Only the tabs it replaces leave: other children stay.
+  for (const auto& previous : std::vector(tabs_)) {
+    if (std::find(tabs.begin(), tabs.end(), previous) == tabs.end()) detachChild(previous);
   }
   for (const auto& tab : tabs) attachChild(tab);
   reorderChildren(tabs);
+  tabs_ = tabs;
   if (std::find(tabs.begin(), tabs.end(), selectedViewController()) == tabs.end()) {
     select(tabs.empty() ? nullptr : tabs.front());
   }
@@ -35,22 +36,22 @@ void TabBarController::setViewControllers(std::vector<std::shared_ptr<ViewContro
 }
 
 std::optional<std::size_t> TabBarController::selectedIndex() const {
-  auto found = std::find(children().begin(), children().end(), selectedViewController());
-  if (found == children().end()) return std::nullopt;
-  return static_cast<std::size_t>(found - children().begin());
+  auto found = std::find(tabs_.begin(), tabs_.end(), selectedViewController());
+  if (found == tabs_.end()) return std::nullopt;
+  return static_cast<std::size_t>(found - tabs_.begin());
 }
 
 void TabBarController::setSelectedIndex(std::size_t index) {
-  if (index >= children().size()) {
+  if (index >= tabs_.size()) {
     Console::log("Ignoring tab index " + std::to_string(index) + ": there are " +
-                 std::to_string(children().size()) + " tabs");
+                 std::to_string(tabs_.size()) + " tabs");
     return;
   }
-  select(children()[index]);
+  select(tabs_[index]);
 }
 
 void TabBarController::setSelectedViewController(const std::shared_ptr<ViewController>& controller) {
-  if (std::find(children().begin(), children().end(), controller) == children().end()) {
+  if (std::find(tabs_.begin(), tabs_.end(), controller) == tabs_.end()) {
     Console::log("Ignoring selection of " +
                  (controller ? controller->displayName() : std::string("no screen")) +
                  ": it is not one of the tabs");
@@ -60,8 +61,8 @@ void TabBarController::setSelectedViewController(const std::shared_ptr<ViewContr
 }
 
 bool TabBarController::tapTab(std::size_t index) {
-  if (index >= children().size()) return false;
-  auto controller = children()[index];
+  if (index >= tabs_.size()) return false;
+  auto controller = tabs_[index];
   auto delegate = this->delegate();
   if (delegate && !delegate->shouldSelect(*this, controller)) return false;
   if (controller == selectedViewController()) {
@@ -77,7 +78,7 @@ bool TabBarController::tapTab(std::size_t index) {
 
 void TabBarController::updateTabBar() {
   std::vector<std::shared_ptr<TabBarItem>> items;
-  for (const auto& controller : children()) items.push_back(controller->tabBarItem());
+  for (const auto& controller : tabs_) items.push_back(controller->tabBarItem());
   tabBar_->setItems(std::move(items));
   auto selected = selectedViewController();
   tabBar_->setSelectedItem(selected ? selected->tabBarItem() : nullptr);

@@ -17,7 +17,9 @@ class TabBarController : public ViewController {
  public:
   TabBarController();
 
-  const std::vector<std::shared_ptr<ViewController>>& viewControllers() const { return children(); }
+  // The tabs: the screens given to setViewControllers. A child added otherwise (a view laid over
+  // the tabs) is no tab.
+  const std::vector<std::shared_ptr<ViewController>>& viewControllers() const { return tabs_; }
   // Keeps the selected screen when it is still among them, else selects the first (none when
   // there are none).
   void setViewControllers(std::vector<std::shared_ptr<ViewController>> controllers, bool animated);
@@ -52,6 +54,7 @@ class TabBarController : public ViewController {
   void installSelectedView();
 
   std::shared_ptr<TabBar> tabBar_;
+  std::vector<std::shared_ptr<ViewController>> tabs_;
   std::weak_ptr<ViewController> selected_;
   std::weak_ptr<TabBarControllerDelegate> delegate_;
 };

@@ -12,7 +12,9 @@
 #include "deviceshell/DeviceShell.h"
 #include "deviceshell/ShellServers.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/CoachMarksController.h"
+#include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PageControl.h"
 #include "tests/app/shell/DemoScriptFixture.h"
@@ -98,6 +100,8 @@ TEST_F(FirstRunRoadTest, OnboardingGuestSignInAndTheAppsTab) {
   EXPECT_NE(taken.find("Tab \"Home\" (selected)"), std::string::npos) << taken;
   EXPECT_NE(taken.find("PVEditMFAViewController"), std::string::npos) << taken;
   EXPECT_EQ(taken.find("PVDIYContainerViewController"), std::string::npos) << taken;
+  // The cards lay over the tabs and were none of them.
+  EXPECT_EQ(run.output.find("Tab \"\""), std::string::npos) << run.output;
 
   const auto account = keyvant::PVUserHandler::shared()->getCurrentUser();
   ASSERT_TRUE(account);

@@ -252,7 +252,29 @@ TEST_F(ProfileFormTest, SavingWithoutAChangeSendsNothingAndLeaves) {
   EXPECT_FALSE(formShows(form));
 }
 
-TEST_F(ProfileFormTest, AChangeSendsAllSixValuesWithCodesThenReloadsAndLeaves) {
+// A value the profile lacks stays missing until the user picks one: the pickers open on no
+// value, Done keeps the fields empty, and Save has nothing to send.
+TEST_F(ProfileFormTest, AnUntouchedProfileLackingValuesIsSavedUnchanged) {
+  const localkelo::AccountProfile lacking{"Meera", "", "", std::nullopt, "IN", "ta", ""};
+  server().accounts().updateProfile("1001", lacking);
+  const auto form = openForm();
+  ASSERT_TRUE(form);
+  for (const auto* field : {"fieldGender", "fieldLanguage", "fieldCountry", "fieldTimeZone"}) {
+    ASSERT_TRUE(screen.tap(ui::ViewQuery::identifier(field))) << field;
+    ASSERT_TRUE(screen.tap(ui::ViewQuery::title(Localized::string("Common_done")))) << field;
+  }
+  EXPECT_EQ(text(form->fieldGender), "");
+  EXPECT_EQ(text(form->fieldNickName), "");
+  EXPECT_EQ(text(form->fieldTimeZone), "");
+  EXPECT_EQ(text(form->fieldCountry), "India");
+  ASSERT_TRUE(screen.tap(ui::ViewQuery::title(Localized::string("Common_save"))));
+  settle();
+  EXPECT_TRUE(requestsTo("PUT", kProfilePath).empty());
+  EXPECT_EQ(server().accounts().profile("1001"), lacking);
+  EXPECT_FALSE(formShows(form));
+}
+
+TEST_F(ProfileFormTest, AChangeSendsOnlyTheChangedValuesThenReloadsAndLeaves) {
   const auto form = openForm();
   ASSERT_TRUE(form);
   ASSERT_TRUE(screen.typeText(ui::ViewQuery::identifier("fieldNickName"), "rani"));
@@ -264,15 +286,12 @@ TEST_F(ProfileFormTest, AChangeSendsAllSixValuesWithCodesThenReloadsAndLeaves) {
   settle();
   const auto puts = requestsTo("PUT", kProfilePath);
   ASSERT_EQ(puts.size(), 1u);
-  EXPECT_EQ(nlohmann::json::parse(puts[0].body),
-            nlohmann::json::parse(R"({"profile":{"fN":"Meera","nN":"meerani","g":1,"c":"US","l":"ta",
-                                      "t":"India Standard Time"}})"));
+  EXPECT_EQ(nlohmann::json::parse(puts[0].body), nlohmann::json::parse(R"({"profile":{"nN":"meerani","c":"US"}})"));
   EXPECT_EQ(requestsTo("GET", kProfilePath).size(), profileGets + 1);
   EXPECT_TRUE(toastShows(Localized::string("Common_success")));
   EXPECT_FALSE(formShows(form));
   const auto held = server().accounts().profile("1001");
-  EXPECT_EQ(held->displayName, "meerani");
-  EXPECT_EQ(held->country, "US");
+  EXPECT_EQ(held, (localkelo::AccountProfile{"Meera", "", "meerani", 1, "US", "ta", "India Standard Time"}));
   EXPECT_EQ(stored("1001")->profile->displayName, "meerani");
 }
 

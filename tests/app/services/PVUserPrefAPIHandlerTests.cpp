@@ -269,6 +269,18 @@ TEST_F(UserPrefTest, ProfileUpdateSendsTheShortKeys) {
   EXPECT_TRUE(body["profile"]["g"].is_number_integer());
   const localkelo::AccountProfile expected{"Meera", "Last1001", "mee", 2, "DE", "de", "Europe/Berlin"};
   EXPECT_EQ(server().accounts().profile("1001"), expected);
+
+  // Values left out are not sent: the server keeps them.
+  ReplyProbe nickOnly;
+  handler().updateProfileDetails(std::nullopt, "Mee", std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+                                 nickOnly.callback());
+  awaitOnMain(nickOnly);
+  ASSERT_FALSE(nickOnly.value<1>());
+  EXPECT_EQ(nlohmann::json::parse(requestsTo(kSelfPath + "/profile").at(1).body),
+            nlohmann::json::parse(R"({"profile":{"nN":"Mee"}})"));
+  auto renamed = expected;
+  renamed.displayName = "Mee";
+  EXPECT_EQ(server().accounts().profile("1001"), renamed);
 }
 
 }  // namespace

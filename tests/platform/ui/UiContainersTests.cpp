@@ -14,12 +14,14 @@
 #include "platform/ui/PageViewController.h"
 #include "platform/ui/PageViewControllerDataSource.h"
 #include "platform/ui/PageViewControllerDelegate.h"
+#include "platform/ui/ScreenDriver.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TabBar.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TabBarControllerDelegate.h"
 #include "platform/ui/TabBarItem.h"
 #include "platform/ui/View.h"
+#include "platform/ui/ViewQuery.h"
 #include "platform/ui/Window.h"
 #include "tests/platform/ui/RecordingScreen.h"
 #include "tests/platform/ui/UiFixture.h"
@@ -230,6 +232,47 @@ TEST_F(UiContainers, TabsSwitchScreensAndAskTheDelegateOnlyForTaps) {
   EXPECT_EQ(tabs->selectedViewController(), locked);
   tabs->setViewControllers({}, false);
   EXPECT_EQ(tabs->selectedIndex(), std::nullopt);
+}
+
+// A screen laid over the tabs as a plain child (a floating card) is no tab: the bar keeps the
+// tabs' items, a switch of tabs leaves it where it lies, and new tabs do not remove it.
+TEST_F(UiContainers, APlainChildOverTheTabsIsNoTab) {
+  auto tabs = std::make_shared<ui::TabBarController>();
+  std::vector<std::shared_ptr<ui::ViewController>> five;
+  for (const auto* name : {"Home", "Codes", "Apps", "Settings", "Help"}) {
+    five.push_back(screen(name));
+    five.back()->setTitle(name);
+  }
+  tabs->setViewControllers(five, false);
+  auto window = showInKeyWindow(tabs);
+  auto overlay = screen("overlay");
+  overlay->setTitle("Overlay");
+  tabs->addChild(overlay);
+  overlay->view()->setFrame({0, 0, 60, 60});
+  tabs->view()->addSubview(overlay->view());
+  overlay->didMove(tabs);
+  ui::ScreenDriver driver;
+
+  ASSERT_TRUE(driver.tap(ui::ViewQuery::title("Settings")));
+  EXPECT_EQ(tabs->selectedIndex(), 3U);
+  EXPECT_EQ(tabs->viewControllers(), five);
+  std::vector<std::optional<std::string>> titles;
+  for (const auto& item : tabs->tabBar()->items()) titles.push_back(item->title());
+  EXPECT_EQ(titles, (std::vector<std::optional<std::string>>{"Home", "Codes", "Apps", "Settings", "Help"}));
+  EXPECT_FALSE(driver.tap(ui::ViewQuery::title("Overlay")));
+  EXPECT_FALSE(tabs->tapTab(5));
+  tabs->setSelectedIndex(5);
+  tabs->setSelectedViewController(overlay);
+  EXPECT_EQ(tabs->selectedIndex(), 3U);
+  EXPECT_EQ(overlay->view()->superview(), tabs->view());
+
+  tabs->setViewControllers({five[0], five[1]}, false);
+  EXPECT_EQ(overlay->parent(), tabs);
+  EXPECT_EQ(tabs->tabBar()->items().size(), 2U);
+  EXPECT_EQ(tabs->selectedIndex(), 0U);
+  overlay->view()->removeFromSuperview();
+  overlay->removeFromParent();
+  EXPECT_EQ(tabs->viewControllers().size(), 2U);
 }
 
 class NumberedPages : public ui::PageViewControllerDataSource, public ui::PageViewControllerDelegate {
