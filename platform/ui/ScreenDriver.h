@@ -41,6 +41,8 @@ class ScreenDriver {
   // table row under the finger. Bar button items and tabs are found by title too.
   ActionResult tap(const ViewQuery& query);
   ActionResult tap(const std::shared_ptr<View>& view);
+  // Whether a tap at the view's centre would reach it, without tapping: success, or why not.
+  ActionResult reachability(const std::shared_ptr<View>& view) const;
   ActionResult longPress(const ViewQuery& query);
   // Starts editing the field, then types one character at a time; characters the field's
   // delegate refuses are left out, as on the device.
