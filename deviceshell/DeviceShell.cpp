@@ -134,6 +134,7 @@ int DeviceShell::run() {
   runner.setServiceDataScript(servers->serviceDataScript() ? servers->serviceDataScript()
                                                            : routedServiceDataScript_);
   output_ << screen.render() << std::flush;
+  if (stepObserver_) stepObserver_("");
   if (!options_.script) openSampleQRSignIn(runner);
   StreamInput scriptInput(script);
   const int status = runCommands(options_.script ? scriptInput : input_, runner, screen);
@@ -175,10 +176,12 @@ int DeviceShell::runCommands(ShellInput& commands, CommandRunner& runner, const 
     handOffs.write(output_);
     if (result) {
       output_ << screen.render() << std::flush;
+      if (stepObserver_) stepObserver_(*line);
     } else if (scripted) {
       errors_ << options_.script->string() << ":" << lineNumber << ": " << EchoedText::of(*line) << ": "
               << EchoedText::of(result.failureReason()) << "\n";
       output_ << screen.render() << std::flush;
+      if (stepObserver_) stepObserver_(*line);
       return kStepFailed;
     } else {
       errors_ << "error: " << EchoedText::of(result.failureReason()) << "\n";

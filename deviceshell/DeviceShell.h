@@ -1,7 +1,9 @@
 #pragma once
 
+#include <functional>
 #include <iosfwd>
 #include <memory>
+#include <string>
 
 #include "deviceshell/InstalledApp.h"
 #include "platform/ui/ActionResult.h"
@@ -58,6 +60,10 @@ class DeviceShell {
   void scriptRoutedWidgetDataServer(localkelo::SearchScript& script) { routedWidgetDataScript_ = &script; }
   // The same for its service-data requests.
   void scriptRoutedServiceDataServer(localkelo::SearchScript& script) { routedServiceDataScript_ = &script; }
+  // Told, on the main thread, each step's line once the screen after it is printed (an empty one
+  // for the screen the launch ends on): for a test that looks at every screen a road reaches.
+  using StepObserver = std::function<void(const std::string& step)>;
+  void observeEachStep(StepObserver observer) { stepObserver_ = std::move(observer); }
 
  private:
   void openSampleQRSignIn(CommandRunner& runner);
@@ -80,6 +86,7 @@ class DeviceShell {
   localkelo::SearchScript* routedCalloutScript_ = nullptr;
   localkelo::SearchScript* routedWidgetDataScript_ = nullptr;
   localkelo::SearchScript* routedServiceDataScript_ = nullptr;
+  StepObserver stepObserver_;
 };
 
 }  // namespace deviceshell

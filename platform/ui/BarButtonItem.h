@@ -77,6 +77,7 @@ class BarButtonItem : public std::enable_shared_from_this<BarButtonItem> {
   void setTarget(const std::shared_ptr<Target>& target, Method method) {
     action_ = ActionList<BarButtonItem>::bind(target, method);
   }
+  bool hasAction() const { return static_cast<bool>(action_); }
   // What a tap on the item does; the bar showing it checks that it is enabled.
   void sendAction();
 

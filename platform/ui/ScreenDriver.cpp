@@ -361,6 +361,13 @@ ActionResult ScreenDriver::tap(const ViewQuery& query) {
   });
 }
 
+ActionResult ScreenDriver::reachability(const std::shared_ptr<View>& view) const {
+  const auto window = keyWindow();
+  if (!window) return ActionResult::failure("no window shows");
+  AimedTouch touch;
+  return aim(*window, view, "the view", touch);
+}
+
 ActionResult ScreenDriver::tap(const std::shared_ptr<View>& view) {
   return act([&] { return deliverTap(view, "the view"); });
 }

@@ -47,6 +47,8 @@ class ScreenDriver {
   // A tap on the screen presented on top beside what it holds (a sheet's card, a panel): on the
   // screen's own backdrop or what its presentation laid behind it, as a person closes such a sheet.
   ActionResult tapBesidePresented();
+  // Whether a tap at the view's centre would reach it, without tapping: success, or why not.
+  ActionResult reachability(const std::shared_ptr<View>& view) const;
   ActionResult longPress(const ViewQuery& query);
   // Starts editing the field, then types one character at a time; characters the field's
   // delegate refuses are left out, as on the device.

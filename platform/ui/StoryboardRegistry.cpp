@@ -26,6 +26,12 @@ bool StoryboardRegistry::hasStoryboard(const std::string& storyboard) const {
   return first != scenes_.end() && first->first.first == storyboard;
 }
 
+std::vector<std::pair<std::string, std::string>> StoryboardRegistry::scenes() const {
+  std::vector<std::pair<std::string, std::string>> all;
+  for (const auto& [scene, factory] : scenes_) all.push_back(scene);
+  return all;
+}
+
 std::optional<Storyboard::SceneFactory> StoryboardRegistry::sceneFactory(
     const std::string& storyboard, const std::string& identifier) const {
   auto found = scenes_.find({storyboard, identifier});

@@ -5,6 +5,7 @@
 #include <string>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 #include "platform/ui/Storyboard.h"
 
@@ -23,6 +24,8 @@ class StoryboardRegistry {
                      const std::string& destinationScene);
 
   bool hasStoryboard(const std::string& storyboard) const;
+  // Every registered scene as its storyboard and identifier, in order.
+  std::vector<std::pair<std::string, std::string>> scenes() const;
   std::optional<Storyboard::SceneFactory> sceneFactory(const std::string& storyboard,
                                                        const std::string& identifier) const;
   std::optional<std::string> initialScene(const std::string& storyboard) const;

@@ -1,6 +1,11 @@
 #include "tests/app/shell/DemoScriptFixture.h"
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 #include "KAnalytics/common/KAProcessState.h"
 #include "app/AnalyticsSDKFacade.h"
@@ -9,6 +14,7 @@
 #include "deviceshell/DeviceShell.h"
 #include "localkelo/search/SearchService.h"
 #include "platform/ui/Window.h"
+#include "tests/app/shell/ControlAudit.h"
 
 namespace shelltest {
 
@@ -49,7 +55,20 @@ DemoScriptTest::Run DemoScriptTest::runScriptFile(const std::filesystem::path& s
   shell.scriptRoutedCalloutServer(kelo.searchService().calloutScript());
   shell.scriptRoutedWidgetDataServer(kelo.searchService().widgetDataScript());
   shell.scriptRoutedServiceDataServer(kelo.searchService().serviceDataScript());
+  // Every screen the road reaches is looked at as a person meets it.
+  std::vector<std::pair<std::string, ControlProblem>> problems;
+  shell.observeEachStep([&problems](const std::string& step) {
+    for (auto& problem : ControlAudit::unexplained(ControlAudit::ofKeyWindow())) {
+      const bool known = std::any_of(problems.begin(), problems.end(),
+                                     [&](const auto& seen) { return seen.second == problem; });
+      if (!known) problems.emplace_back(step, std::move(problem));
+    }
+  });
   const int status = shell.run();
+  for (const auto& [step, problem] : problems) {
+    ADD_FAILURE() << script.filename().string() << (step.empty() ? " at launch" : " after \"" + step + "\"") << ": "
+                  << problem;
+  }
   return {status, output.str(), errors.str()};
 }
 

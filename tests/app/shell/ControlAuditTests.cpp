@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "deviceshell/DeviceShell.h"
+#include "deviceshell/ShellServers.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/Nib.h"
+#include "platform/ui/NibRegistry.h"
+#include "platform/ui/Storyboard.h"
+#include "platform/ui/StoryboardRegistry.h"
+#include "platform/ui/Switch.h"
+#include "platform/ui/TabBarController.h"
+#include "platform/ui/TabBarItem.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
+#include "tests/app/shell/ControlAudit.h"
+#include "tests/app/shell/DemoScriptFixture.h"
+
+namespace shelltest {
+namespace {
+
+namespace ui = platform::ui;
+
+// One of each fault a person meets, beside a control that has none.
+class FaultyControlsScreen : public ui::ViewController {
+ public:
+  void loadView() override {
+    auto root = std::make_shared<ui::View>(ui::Rect(0, 0, 390, 844));
+    add(root, "Save", 100)->addAction([](ui::Control&) {}, ui::ControlEvent::touchUpInside);
+    add(root, "", 150)->addAction([](ui::Control&) {}, ui::ControlEvent::touchUpInside);
+    add(root, "Dead", 200);
+    add(root, "Hidden", 250)->addAction([](ui::Control&) {}, ui::ControlEvent::touchUpInside);
+    root->addSubview(std::make_shared<ui::View>(ui::Rect(0, 250, 390, 44)));
+    auto flat = add(root, "Flat", 300);
+    flat->setFrame({20, 300, 0, 0});
+    flat->addAction([](ui::Control&) {}, ui::ControlEvent::touchUpInside);
+    root->addSubview(std::make_shared<ui::Switch>(ui::Rect(20, 350, 51, 31)));
+    setView(root);
+    navigationItem().setLeftBarButtonItem(ui::BarButtonItem::withImage(nullptr, ui::BarButtonItemStyle::plain,
+                                                                        [](ui::BarButtonItem&) {}));
+    navigationItem().setRightBarButtonItems({ui::BarButtonItem::withTitle("Done")});
+  }
+
+ private:
+  static std::shared_ptr<ui::Button> add(const std::shared_ptr<ui::View>& root, const std::string& title, double y) {
+    auto button = std::make_shared<ui::Button>(ui::Rect(20, y, 200, 44));
+    if (!title.empty()) button->setTitle(title);
+    root->addSubview(button);
+    return button;
+  }
+};
+
+using ControlAuditTest = DemoScriptTest;
+
+TEST_F(ControlAuditTest, NamesEachControlAPersonCannotUseAndLeavesTheOthers) {
+  auto screen = std::make_shared<FaultyControlsScreen>();
+  auto titled = std::make_shared<ui::ViewController>();
+  titled->tabBarItem()->setTitle("Home");
+  auto untitled = std::make_shared<ui::ViewController>();
+  auto tabs = std::make_shared<ui::TabBarController>();
+  tabs->setViewControllers({ui::NavigationController::withRootViewController(screen), titled, untitled}, false);
+  auto window = std::make_shared<ui::Window>();
+  window->setRootViewController(tabs);
+  window->makeKeyAndVisible();
+  drainMain();
+
+  const std::vector<ControlProblem> expected = {
+      {"FaultyControlsScreen", "Button []", ControlAudit::kUnnamed},
+      {"FaultyControlsScreen", "Button \"Dead\"", ControlAudit::kInert},
+      {"FaultyControlsScreen", "Button \"Hidden\"", "is covered by another view"},
+      {"FaultyControlsScreen", "Button \"Flat\"", "does not take touches"},
+      {"FaultyControlsScreen", "Switch", ControlAudit::kUnnamed},
+      {"NavigationController", "BarButton []", ControlAudit::kUnnamed},
+      {"NavigationController", "BarButton \"Done\"", ControlAudit::kInert},
+      {"TabBarController", "Tab \"\"", ControlAudit::kUnnamed},
+  };
+  auto found = ControlAudit::ofKeyWindow();
+  std::sort(found.begin(), found.end(), [&](const auto& a, const auto& b) {
+    const auto place = [&](const ControlProblem& problem) {
+      return std::find(expected.begin(), expected.end(), problem) - expected.begin();
+    };
+    return place(a) < place(b);
+  });
+  EXPECT_EQ(found, expected);
+}
+
+// Every scene of the app's, the search kit's and the analytics SDK's storyboards, shown on its own
+// on a phone once a person has signed in and searched (the kit registers its scenes when it
+// starts): every control on it can be named, does something and is in reach.
+TEST_F(ControlAuditTest, EveryRegisteredSceneShowsOnlyControlsAPersonCanUse) {
+  deviceshell::ShellServers::prepareForSignIn(server());
+  const auto script = device.path() / "signed-in-search.keyvant";
+  std::ofstream(script) << kReportSearchedCommands;
+  ASSERT_EQ(runScriptFile(script).status, deviceshell::DeviceShell::kSucceeded);
+
+  const auto scenes = ui::StoryboardRegistry::shared().scenes();
+  ASSERT_FALSE(scenes.empty());
+  for (const auto& [storyboardName, identifier] : scenes) {
+    SCOPED_TRACE(storyboardName + " " + identifier);
+    const auto storyboard = ui::Storyboard::named(storyboardName);
+    auto screen = storyboard ? storyboard->instantiateViewController(identifier) : nullptr;
+    if (!screen) continue;
+    auto window = std::make_shared<ui::Window>();
+    window->setRootViewController(screen);
+    window->makeKeyAndVisible();
+    drainMain();
+    for (const auto& problem : ControlAudit::unexplained(ControlAudit::ofKeyWindow())) {
+      ADD_FAILURE() << storyboardName << " " << identifier << ": " << problem;
+    }
+  }
+  waitUntilIdle();
+}
+
+// A nib's actions are connected to the owner that loads it, so they are looked at on the screens
+// the roads reach; on its own, each of its controls still shows a name.
+TEST_F(ControlAuditTest, EveryRegisteredNibNamesItsControls) {
+  deviceshell::ShellServers::prepareForSignIn(server());
+  const auto script = device.path() / "signed-in-search.keyvant";
+  std::ofstream(script) << kReportSearchedCommands;
+  ASSERT_EQ(runScriptFile(script).status, deviceshell::DeviceShell::kSucceeded);
+
+  const auto names = ui::NibRegistry::shared().names();
+  ASSERT_FALSE(names.empty());
+  for (const auto& name : names) {
+    auto host = std::make_shared<ui::ViewController>();
+    host->loadViewIfNeeded();
+    for (const auto& view : ui::Nib::named(name)->instantiate()) host->view()->addSubview(view);
+    auto window = std::make_shared<ui::Window>();
+    window->setRootViewController(host);
+    window->makeKeyAndVisible();
+    drainMain();
+    for (const auto& problem : ControlAudit::unexplained(ControlAudit::ofKeyWindow())) {
+      if (problem.problem == ControlAudit::kUnnamed) ADD_FAILURE() << name << ": " << problem;
+    }
+  }
+  waitUntilIdle();
+}
+
+}  // namespace
+}  // namespace shelltest
