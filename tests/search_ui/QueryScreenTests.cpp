@@ -308,7 +308,7 @@ TEST_F(QueryScreenTest, AContactRowMentionsTheContactAndSearchesReportingTwice) 
   EXPECT_TRUE(std::dynamic_pointer_cast<searchkit::SearchResultsViewController>(navigation->topViewController()));
 }
 
-TEST_F(QueryScreenTest, ARecentSearchArrowKeepsAMentionAndShowMoreAddsFive) {
+TEST_F(QueryScreenTest, ARecentSearchArrowTappedByHandKeepsAMention) {
   const auto screen = open();
   ASSERT_TRUE(screen);
   SearchResultsViewModel::QueryVC::isAtMensionSelected = true;
