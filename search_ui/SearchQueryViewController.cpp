@@ -126,7 +126,7 @@ void SearchQueryViewController::viewDidLoad() {
 void SearchQueryViewController::configureKSNavigationbar() {
   const auto navigation = navigationController();
   if (navigation) {
-    navigation->setNavigationBarHidden(false, true);
+    if (navigation->topViewController().get() == this) navigation->setNavigationBarHidden(false, true);
     navigation->setDelegate(sharedAs<SearchQueryViewController>());
   }
   const auto& bar = searchbar();
@@ -199,7 +199,9 @@ void SearchQueryViewController::viewWillAppear(bool animated) {
   const auto& bar = searchbar();
   bar->awakeFromNib();
   focusBar();
-  if (navigation) navigation->setNavigationBarHidden(false, animated);
+  // A screen pushed over this one on the same turn (the download screen, which hides the bar while it
+  // blocks input) owns the bar.
+  if (navigation && navigation->topViewController().get() == this) navigation->setNavigationBarHidden(false, animated);
   if (const auto tabs = tabBarController()) tabs->tabBar()->setHidden(false);
   if (SearchResultsViewModel::ResultVC::isNewSearch) {
     SearchResultsViewModel::ResultVC::isNewSearch = false;

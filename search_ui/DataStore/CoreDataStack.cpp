@@ -2,8 +2,10 @@
 
 #include "platform/foundation/DeviceDirectory.h"
 #include "platform/foundation/DispatchQueue.h"
+#include "platform/foundation/UnreadableFile.h"
 #include "platform/objectstore/ManagedObjectContext.h"
 #include "platform/objectstore/PersistentStore.h"
+#include "platform/objectstore/StoreFileCheck.h"
 #include "search_ui/DataStore/KeloSearchKitModel.h"
 #include "search_ui/Listeners/HostListener.h"
 #include "search_ui/Listeners/SearchKitErrorListener.h"
@@ -14,12 +16,18 @@ namespace {
 
 using platform::objectstore::ConcurrencyType;
 using platform::objectstore::ManagedObjectContext;
+using platform::objectstore::PersistentStore;
 
 constexpr const char* kSaveFailed = "Error while saving widgetData in core data";
 
 void tellSaveFailed(const platform::Error& error) {
   SearchKitLogger::errorLog(kSaveFailed, error);
   if (const auto listener = hostListener(&SearchKitEventListeners::getErrorListener)) listener->failedToPersistDatabase();
+}
+
+void tellReadFailed() {
+  if (const auto listener = hostListener(&SearchKitEventListeners::getErrorListener)) listener->failedToReadDatabase();
+  SearchKitLogger::errorLog("Autosaving");
 }
 
 // On the child's queue: the child into the main context, then the main context into the file.
@@ -48,10 +56,17 @@ std::optional<CoreDataStack> CoreDataStack::make(const std::string& modelName) {
     return std::nullopt;
   }
   auto dbURL = *documents / kStoreFileName;
-  auto store = platform::objectstore::PersistentStore::open(dbURL, model);
+  auto store = PersistentStore::open(dbURL, model);
+  if (platform::objectstore::StoreFileCheck::isDamaged(dbURL)) {
+    // Every read and write would fail on it, launch after launch: it is set aside, beside itself for
+    // a rescue by hand, and a fresh store takes its place.
+    store.reset();
+    tellReadFailed();
+    if (platform::UnreadableFile::setAsideDatabase(dbURL)) store = PersistentStore::open(dbURL, model);
+  } else if (!store) {
+    tellReadFailed();
+  }
   if (!store) {
-    if (const auto listener = hostListener(&SearchKitEventListeners::getErrorListener)) listener->failedToReadDatabase();
-    SearchKitLogger::errorLog("Autosaving");
     return CoreDataStack(std::move(dbURL), ManagedObjectContext::makeWithoutStore(ConcurrencyType::mainQueue, std::move(model)));
   }
   return CoreDataStack(std::move(dbURL), ManagedObjectContext::make(ConcurrencyType::mainQueue, std::move(store)));

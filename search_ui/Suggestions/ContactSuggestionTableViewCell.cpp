@@ -26,6 +26,7 @@ ContactSuggestionTableViewCell::ContactSuggestionTableViewCell()
 void ContactSuggestionTableViewCell::awakeFromNib() {
   TableViewCell::awakeFromNib();
   SuggestionCellStyle::apply(*this);
+  SuggestionCellStyle::styleAppendArrow(*appendButton);
   appendButton->addTarget(sharedAs<ContactSuggestionTableViewCell>(), &ContactSuggestionTableViewCell::didPressAppend,
                           platform::ui::ControlEvent::touchUpInside);
   prepareForReuse();

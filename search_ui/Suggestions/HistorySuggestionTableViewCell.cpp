@@ -53,6 +53,7 @@ void HistorySuggestionTableViewCell::awakeFromNib() {
   SuggestionCellStyle::addIcon(*historyImageView, kRecentSearchIcon);
   // The mention sits on a rounded card.
   insertCardBackdrop(*mentionedUserSV, kMentionCardRadius);
+  SuggestionCellStyle::styleAppendArrow(*appendButton);
   appendButton->addTarget(sharedAs<HistorySuggestionTableViewCell>(),
                           &HistorySuggestionTableViewCell::didPressAppend, ui::ControlEvent::touchUpInside);
 }

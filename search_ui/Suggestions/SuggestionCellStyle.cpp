@@ -1,7 +1,10 @@
 #include "search_ui/Suggestions/SuggestionCellStyle.h"
 
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/TableViewCell.h"
 #include "search_ui/Constants/ColorConstants.h"
+#include "search_ui/KeloSearchKit.h"
 #include "search_ui/ThemeService.h"
 #include "search_ui/Utils/CircularImageView.h"
 
@@ -10,6 +13,7 @@ namespace {
 
 constexpr double kSuggestionIconPadding = 10;
 constexpr double kSuggestionIconSide = 40;
+constexpr const char* kAppendArrowImage = "searchsdk-append";
 
 }  // namespace
 
@@ -23,6 +27,11 @@ void SuggestionCellStyle::apply(platform::ui::TableViewCell& cell) {
 void SuggestionCellStyle::addIcon(platform::ui::View& holder, const std::string& imageName) {
   addTintedRoundIcon(holder, imageName, platform::ui::Color::white(), kSuggestionIconPadding,
                      kSuggestionIconSide);
+}
+
+void SuggestionCellStyle::styleAppendArrow(platform::ui::Button& button) {
+  button.setImage(platform::ui::Image::named(kAppendArrowImage, KeloSearchKit::frameworkBundle()));
+  button.setAccessibilityIdentifier(kAppendButtonIdentifier);
 }
 
 }  // namespace searchkit

@@ -25,6 +25,11 @@ void SuggestionFooterTableViewCell::awakeFromNib() {
   });
 }
 
+void SuggestionFooterTableViewCell::layoutSubviews() {
+  TableViewCell::layoutSubviews();
+  viewMoreButton->setFrame(contentView()->bounds());
+}
+
 void SuggestionFooterTableViewCell::didPressViewMore() {
   if (const auto listener = delegate.lock()) listener->viewMoreTapped(*this);
 }

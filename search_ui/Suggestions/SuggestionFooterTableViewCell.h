@@ -25,6 +25,8 @@ class SuggestionFooterTableViewCell : public platform::ui::TableViewCell {
   std::weak_ptr<SuggestionViewMoreDelegate> delegate;
 
   void awakeFromNib() override;
+  // The button takes the whole footer, the room a finger has to tap "Show more".
+  void layoutSubviews() override;
   void didPressViewMore();
 };
 

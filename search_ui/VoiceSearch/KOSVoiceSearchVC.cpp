@@ -11,12 +11,14 @@
 #include "platform/ui/AlertAction.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Layer.h"
 #include "platform/ui/Window.h"
 #include "search_ui/Constants/ColorConstants.h"
 #include "search_ui/KeloSearchKit.h"
 #include "search_ui/SearchQueryViewController.h"
 #include "search_ui/SearchResults/SearchResultsViewModel.h"
+#include "search_ui/Utils/ButtonExtensions.h"
 #include "search_ui/Suggestions/QueryVCSearchBar.h"
 #include "search_ui/Views/KOSActivityIndicatorView.h"
 
@@ -29,10 +31,18 @@ using QueryVC = SearchResultsViewModel::QueryVC;
 
 constexpr int kTapBus = 0;
 constexpr std::uint32_t kTapBufferSize = 1024;
+constexpr const char* kVoiceCloseImage = "searchsdk-close";
+constexpr const char* kVoiceMicrophoneImage = "searchsdk-mic";
 constexpr const char* kAlertTitle = "Enable Voice Search";
 constexpr const char* kAlertMessage =
     "Ori Search needs access to Microphone and Speech Recognition for Voice Search. To allow, tap on Settings and "
     "enable Microphone and Speech Recognition.";
+
+// A control with the kit's picture, named the way a person taps it.
+void showKitPicture(ui::Button& button, const char* image, const char* identifier) {
+  button.setImage(ui::Image::named(image, KeloSearchKit::frameworkBundle()));
+  button.setAccessibilityIdentifier(identifier);
+}
 
 std::shared_ptr<speech::SpeechAudioBufferRecognitionRequest> searchRequest() {
   auto request = std::make_shared<speech::SpeechAudioBufferRecognitionRequest>();
@@ -45,6 +55,7 @@ std::shared_ptr<speech::SpeechAudioBufferRecognitionRequest> searchRequest() {
 KOSVoiceSearchVC::KOSVoiceSearchVC()
     : textDisplay(std::make_shared<ui::TextField>(ui::Rect(16, 120, 343, 40))),
       closeButton(std::make_shared<ui::Button>(ui::Rect(319, 40, 40, 40))),
+      microphoneButton(std::make_shared<ui::Button>(ui::Rect(157, 380, 60, 60))),
       KOSActivityIndicator(std::make_shared<KOSActivityIndicatorView>(ui::Rect(157, 300, 60, 60))),
       speechRecognizer_(speech::SpeechRecognizer::make("")),
       request_(searchRequest()) {}
@@ -53,16 +64,22 @@ KOSVoiceSearchVC::~KOSVoiceSearchVC() { audioEngine_.stop(); }
 
 void KOSVoiceSearchVC::viewDidLoad() {
   KSViewController::viewDidLoad();
-  for (const auto& outlet : std::initializer_list<std::shared_ptr<ui::View>>{textDisplay, closeButton, KOSActivityIndicator}) {
+  for (const auto& outlet : std::initializer_list<std::shared_ptr<ui::View>>{textDisplay, closeButton, KOSActivityIndicator,
+                                                                             microphoneButton}) {
     view()->addSubview(outlet);
   }
+  showKitPicture(*closeButton, kVoiceCloseImage, kCloseButtonIdentifier);
+  showKitPicture(*microphoneButton, kVoiceMicrophoneImage, kMicrophoneButtonIdentifier);
+  const auto self = sharedAs<KOSVoiceSearchVC>();
+  closeButton->addTarget(self, &KOSVoiceSearchVC::closeButtonPressed, ui::ControlEvent::touchUpInside);
+  microphoneButton->addTarget(self, &KOSVoiceSearchVC::microphonePressed, ui::ControlEvent::touchUpInside);
   view()->layer().zPosition = std::numeric_limits<double>::max();
   status = SpeechStatus::recognizing;
   view()->setBackgroundColor(ColorConstants::ResultVC::ResultCell::CardViewbackgroundColor());
   view()->layer().shadowRadius = 0.1;
   view()->layer().shadowOpacity = 0.5;
   view()->layer().shadowColor = ui::Color::darkGray();
-  closeButton->setTintColor(ColorConstants::Components::ClearButton::tintColor());
+  changeTintColor(*closeButton, ColorConstants::Components::ClearButton::tintColor(), ui::ControlState::normal);
   checkPermissionForSpeechRecognizer();
   if (status == SpeechStatus::unavailable) return;
   KOSActivityIndicator->setHidden(false);

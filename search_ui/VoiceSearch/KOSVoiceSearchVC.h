@@ -23,6 +23,8 @@ class KOSVoiceSearchVC : public KSViewController {
   static constexpr double kSilenceSeconds = 1.5;
   // Voice screens are made from this system version on.
   static constexpr int kMinimumSystem = 10;
+  static constexpr const char* kCloseButtonIdentifier = "voiceSearchClose";
+  static constexpr const char* kMicrophoneButtonIdentifier = "voiceSearchMicrophone";
 
   KOSVoiceSearchVC();
   ~KOSVoiceSearchVC() override;
@@ -31,6 +33,7 @@ class KOSVoiceSearchVC : public KSViewController {
 
   std::shared_ptr<platform::ui::TextField> textDisplay;
   std::shared_ptr<platform::ui::Button> closeButton;
+  std::shared_ptr<platform::ui::Button> microphoneButton;
   std::shared_ptr<KOSActivityIndicatorView> KOSActivityIndicator;
   SpeechStatus status = SpeechStatus::unavailable;
   std::shared_ptr<SearchQueryViewController> parentVC;

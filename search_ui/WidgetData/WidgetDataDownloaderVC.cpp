@@ -7,6 +7,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
 #include "platform/ui/SystemVersion.h"
 #include "search_ui/Constants/SearchKitConstants.h"
 #include "search_ui/KeloSearchKit.h"
@@ -55,6 +56,8 @@ void WidgetDataDownloaderVC::viewDidLoad() {
     navigation->navigationBar()->setBarStyle(platform::ui::NavigationBar::BarStyle::standard);
   }
   view()->setUserInteractionEnabled(false);
+  // Nothing leads away while the download blocks: neither the bar nor its back button.
+  navigationItem().setHidesBackButton(true);
   if (navigation) navigation->setNavigationBarHidden(true, false);
   platform::DispatchQueue::main()->asyncAfter(
       kLongestWait, [weak = std::weak_ptr<WidgetDataDownloaderVC>(sharedAs<WidgetDataDownloaderVC>())] {

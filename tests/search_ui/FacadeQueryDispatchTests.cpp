@@ -6,13 +6,17 @@
 #include <string>
 #include <vector>
 
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/UserDefaults.h"
 #include "platform/objectstore/ManagedObjectContext.h"
 #include "platform/objectstore/PersistentStore.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/ScreenDriver.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/ViewController.h"
+#include "platform/ui/ViewQuery.h"
 #include "platform/ui/Window.h"
-#include "platform/ui/Application.h"
 #include "search_ui/DataStore/CoreDataStack.h"
 #include "search_ui/DataStore/KeloSearchKitModel.h"
 #include "search_ui/DataStore/SearchHistory.h"
@@ -21,13 +25,13 @@
 #include "search_ui/OriSearchKitDelegate.h"
 #include "search_ui/SearchKitConfig.h"
 #include "search_ui/SearchQueryViewController.h"
-#include "search_ui/Suggestions/QueryVCSearchBar.h"
 #include "search_ui/SearchResults/SearchResultsViewController.h"
 #include "search_ui/SearchResults/SearchResultsViewModel.h"
+#include "search_ui/Suggestions/QueryVCSearchBar.h"
 #include "search_ui/UserPrefManager.h"
 #include "search_ui/Views/KSSnackBar.h"
+#include "search_ui/WidgetData/WidgetDataDownloader.h"
 #include "search_ui/WidgetData/WidgetDataDownloaderVC.h"
-#include "platform/foundation/UserDefaults.h"
 #include "tests/search_ui/SearchKitFixture.h"
 #include "tests/search_ui/SignedInHost.h"
 
@@ -278,6 +282,35 @@ TEST_F(FacadeQueryDispatchTest, VoiceSearchHoldsTheUserOnTheDownloadScreenWhenNo
   drainMain();
   EXPECT_EQ(onTheStack<searchkit::WidgetDataDownloaderVC>(), 1U);
   EXPECT_TRUE(KeloSearchKit::isWidgetDataSyncInProgress());
+}
+
+// Opened before the user's widget data has arrived, the search shows the download screen over the
+// query screen it pushed on the same turn: no bar and no way back while it blocks; once the download
+// ends the query screen is on top with its bar and takes what is typed.
+TEST_F(FacadeQueryDispatchTest, TheDownloadScreenOverTheQueryScreenCannotBeLeftWhileItBlocks) {
+  platform::UserDefaults::standard().removeObject(
+      UserPrefManager::preferenceKey("IsWidgetDataDownloadCompleted_", kAccount));
+  // A download already under way, which the screen waits for.
+  searchkit::WidgetDataDownloader::IsWidgetSyncInProgress = true;
+  const auto window = showInKeyWindow(navigation);
+  open();
+  drainMain();
+  ASSERT_TRUE(std::dynamic_pointer_cast<searchkit::WidgetDataDownloaderVC>(navigation->topViewController()));
+  EXPECT_EQ(onTheStack<searchkit::SearchQueryViewController>(), 1U);
+  EXPECT_TRUE(navigation->isNavigationBarHidden());
+  const auto back = ui::ScreenDriver().goBack();
+  EXPECT_FALSE(back.succeeded()) << "the download screen was left";
+  ASSERT_TRUE(std::dynamic_pointer_cast<searchkit::WidgetDataDownloaderVC>(navigation->topViewController()));
+
+  searchkit::WidgetDataDownloader::IsWidgetSyncInProgress = false;
+  platform::NotificationCenter::defaultCenter().post("widgetdatadownloadcomplete");
+  drainMain();
+  const auto screen = std::dynamic_pointer_cast<searchkit::SearchQueryViewController>(navigation->topViewController());
+  ASSERT_TRUE(screen);
+  EXPECT_FALSE(navigation->isNavigationBarHidden());
+  const auto typed = ui::ScreenDriver().typeText(ui::ViewQuery::identifier("searchQueryBar"), "budget");
+  EXPECT_TRUE(typed.succeeded()) << typed.failureReason();
+  EXPECT_EQ(screen->searchbar()->text(), "budget");
 }
 
 TEST_F(FacadeQueryDispatchTest, TheQueryScreensReturnDispatchesAndItsBackLeaves) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,9 +12,11 @@
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CollectionView.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Layer.h"
+#include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/ScreenDriver.h"
@@ -54,8 +57,10 @@
 #include "search_ui/UserPrefManager.h"
 #include "search_ui/Utils/SplitViewControllerExtensions.h"
 #include "search_ui/Views/KSLabel.h"
+#include "tests/search_ui/RecordingErrorListener.h"
 #include "tests/search_ui/SearchKitFixture.h"
 #include "tests/search_ui/SignedInHost.h"
+#include "tests/search_ui/Sqlite3Tool.h"
 #include "tests/search_ui/SystemVersion.h"
 
 namespace searchkittest {
@@ -200,6 +205,25 @@ class QueryScreenTest : public SearchKitFixture {
     }
     return texts;
   }
+  // The contact rows' names as the table shows them.
+  std::vector<std::string> shownContacts(Screen& screen) {
+    auto& table = *screen.suggestionTableView();
+    table.layoutIfNeeded();
+    std::vector<std::string> names;
+    for (int row = 0; row < table.numberOfRows(Screen::contacts); ++row) {
+      const auto cell =
+          std::dynamic_pointer_cast<searchkit::ContactSuggestionTableViewCell>(table.cellForRow({Screen::contacts, row}));
+      names.push_back(cell ? cell->contactsName->text().value_or("") : "<no cell>");
+    }
+    return names;
+  }
+  // A tap on the append arrow of the row that shows `rowText`, by the name the screen prints.
+  bool tapAppendArrow(const std::string& rowText) {
+    const auto tapped = ui::ScreenDriver().tapInRow(ui::ViewQuery::identifier("appendButton"), rowText);
+    EXPECT_TRUE(tapped.succeeded()) << rowText << ": " << tapped.failureReason();
+    drainMain();
+    return tapped.succeeded();
+  }
   std::string header(Screen& screen, int section) {
     const auto view = std::dynamic_pointer_cast<searchkit::SuggestionSectionHeaderCellIOS11>(
         screen.viewForHeader(*screen.suggestionTableView(), section));
@@ -284,28 +308,84 @@ TEST_F(QueryScreenTest, AContactRowMentionsTheContactAndSearchesReportingTwice) 
   EXPECT_TRUE(std::dynamic_pointer_cast<searchkit::SearchResultsViewController>(navigation->topViewController()));
 }
 
-TEST_F(QueryScreenTest, ARecentSearchArrowKeepsAMentionAndShowMoreAddsFive) {
+TEST_F(QueryScreenTest, ARecentSearchArrowTappedByHandKeepsAMention) {
   const auto screen = open();
   ASSERT_TRUE(screen);
   SearchResultsViewModel::QueryVC::isAtMensionSelected = true;
   SearchResultsViewModel::QueryVC::suggestionKUID = 3003;
   SearchResultsViewModel::QueryVC::suggestionContactName = "Mira Shah";
-  auto cell = std::make_shared<searchkit::HistorySuggestionTableViewCell>();
-  cell->setHistory(searchkit::HistorySuggestion{"old 2", -1, ""});
-  screen->didTapAppendHistory(*cell);
-  drainMain();
+  ASSERT_TRUE(tapAppendArrow("old 2"));
   EXPECT_EQ(screen->searchbar()->text(), "old 2 ");
   EXPECT_EQ(SearchResultsViewModel::QueryVC::suggestionKUID, 3003) << "the mention stays";
-  EXPECT_EQ(suggestions->calls, (std::vector<std::string>{"historyAppend -1"}));
+  EXPECT_EQ(suggestions->calls, (std::vector<std::string>{"historyAppend 1"}));
+}
 
-  searchkit::SuggestionFooterTableViewCell footer;
-  footer.sectionType = searchkit::SuggestionSectionTypes::Contacts;
-  screen->viewMoreTapped(footer);
-  footer.sectionType = searchkit::SuggestionSectionTypes::RecentSearches;
-  screen->viewMoreTapped(footer);
+// Each full section ends in "Show more", a button a finger can tap: the section grows by five rows.
+TEST_F(QueryScreenTest, ShowMoreUnderAFullSectionShowsFiveMoreOfItsRows) {
+  const auto screen = open();
+  ASSERT_TRUE(screen);
+  ASSERT_EQ(shownContacts(*screen), (std::vector<std::string>{"Mira Shah", "Ravi ", "Raj Rao"}));
+  const auto tapped = ui::ScreenDriver().tap(ui::ViewQuery::title("Show more"));
+  ASSERT_TRUE(tapped.succeeded()) << tapped.failureReason();
+  drainMain();
+  EXPECT_EQ(shownContacts(*screen), (std::vector<std::string>{"Mira Shah", "Ravi ", "Raj Rao", "Tom Ray"}));
   EXPECT_EQ(screen->queryVCHelper().numberOfContactsRequested, 8);
-  EXPECT_EQ(screen->queryVCHelper().numberOfHistoryRequested, 8);
-  EXPECT_EQ(suggestions->calls.back(), "historyMore");
+  EXPECT_EQ(suggestions->calls, (std::vector<std::string>{"userMore"}));
+}
+
+// A contact's arrow, tapped by hand, mentions the contact in the bar and keeps the typed text.
+TEST_F(QueryScreenTest, AContactsArrowMentionsTheContactInTheBar) {
+  const auto screen = open();
+  ASSERT_TRUE(screen);
+  type(*screen, "budget @ra");
+  ASSERT_TRUE(tapAppendArrow("Raj Rao"));
+  EXPECT_EQ(screen->searchbar()->text(), "budget ");
+  EXPECT_TRUE(SearchResultsViewModel::QueryVC::isAtMensionSelected);
+  EXPECT_EQ(SearchResultsViewModel::QueryVC::suggestionKUID, 3005);
+  EXPECT_EQ(SearchResultsViewModel::QueryVC::suggestionContactName, "Raj Rao");
+  EXPECT_EQ(rows(*screen, Screen::contacts), 0) << "no contacts once one is mentioned";
+}
+
+// Pages damaged under a store that still opens (here the file cut short) would fail every read,
+// launch after launch: the next start sets the file aside, tells the host, and a fresh store records
+// the next search, which the query screen then shows.
+TEST_F(QueryScreenTest, ADamagedStoreIsSetAsideAndAFreshOneRecordsTheNextSearch) {
+  const auto file = kit->coreDataStack()->dbURL();
+  auto& context = *kit->coreDataStack()->context();
+  for (std::int64_t at = 10; at < 400; ++at) {
+    searchkit::SearchHistory::make(-1, std::nullopt, 0, "filler " + std::to_string(at), "all", at, kAsha, context);
+  }
+  ASSERT_FALSE(context.save());
+  // A new launch of the app, on the damaged file.
+  kit.reset();
+  searchkit::KeloSearchKit::reset();
+  std::filesystem::resize_file(file, std::filesystem::file_size(file) / 2);
+  kit = searchkit::KeloSearchKit::sharedInstance();
+  auto config = std::make_shared<searchkit::SearchKitConfig>();
+  config->setAuthAdapter(std::make_shared<SignedInAdapter>(std::to_string(kAsha)));
+  kit->initialize(config, searchkit::SearchKitBuildType::unspecified);
+  auto listeners = std::make_shared<searchkit::SearchKitEventListeners>();
+  const auto errors = std::make_shared<RecordingErrorListener>();
+  listeners->setErrorListener(errors);
+  listeners->setSuggestionActionListener(suggestions);
+  kit->setSearchKitEventListeners(listeners);
+
+  const auto screen = open();
+  ASSERT_TRUE(screen);
+  EXPECT_EQ(errors->events(), std::vector<std::string>{"failedToReadDatabase()"});
+  auto aside = file;
+  aside += ".unreadable";
+  EXPECT_TRUE(std::filesystem::exists(aside)) << "kept for a rescue by hand";
+  type(*screen, "weekly report");
+  screen->searchbar()->pressReturn();
+  waitUntilIdle();
+  ASSERT_TRUE(std::dynamic_pointer_cast<searchkit::SearchResultsViewController>(navigation->topViewController()));
+  navigation->popViewController(false);
+  drainMain();
+  type(*screen, "");
+  EXPECT_EQ(shown(*screen, Screen::recentSearches), std::vector<std::string>{"weekly report"});
+  EXPECT_EQ(runSqlite3(file, "SELECT search_query FROM SearchHistory;", device.path()), "weekly report\n");
+  EXPECT_EQ(errors->events(), std::vector<std::string>{"failedToReadDatabase()"}) << "nothing failed after";
 }
 
 TEST_F(QueryScreenTest, BackspaceInAnEmptyBarRemovesTheMentionAndClearResetsIt) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,18 @@
 #include "search_ui/Resources.h"
 #include "search_ui/SearchResults/ServiceIconUtils.h"
 #include "search_ui/Utils/ImageExtensions.h"
+
+namespace {
+
+using services = searchclient::KSClientServiceNameConstants;
+
+constexpr const char* kEveryService[] = {
+    services::All,      services::Quillo, services::Jabbro, services::Tribo,     services::Rolla,
+    services::Staffa,   services::Documents, services::Helpa, services::HelpPages, services::Salix,
+    services::Lorra,    services::Buildr, services::Chartr, services::Blastr,    services::Ledgr,
+    services::Billr,    services::Rereverov, services::Vaulto};
+
+}  // namespace
 
 TEST(Resources, ShipsTheInformationList) {
   EXPECT_TRUE(std::filesystem::is_regular_file(searchkit::resourcesDirectory() / "Info.plist")) << searchkit::resourcesDirectory();
@@ -72,12 +86,18 @@ TEST(Resources, EveryPictureTheKitNamesLoadsFromItsBundle) {
   EXPECT_EQ(searchkit::createImageArray(4, "searchsdk-loader").size(), 4U) << "the loader's four frames";
 
   // Every service's coloured icon, as the icon table names it.
-  using services = searchclient::KSClientServiceNameConstants;
-  for (const auto* service :
-       {services::All, services::Quillo, services::Jabbro, services::Tribo, services::Rolla, services::Staffa,
-        services::Documents, services::Helpa, services::HelpPages, services::Salix, services::Lorra,
-        services::Buildr, services::Chartr, services::Blastr, services::Ledgr, services::Billr,
-        services::Rereverov, services::Vaulto}) {
+  for (const auto* service : kEveryService) {
     EXPECT_TRUE(searchkit::ServiceIconUtils::getServiceIcon(service)) << service;
+  }
+}
+
+// The All tab's section headers and the service chips tell the services apart by their icons alone.
+TEST(Resources, NoTwoServicesShareTheirIconsBytes) {
+  std::map<std::vector<std::uint8_t>, std::string> seen;
+  for (const auto* service : kEveryService) {
+    const auto icon = searchkit::ServiceIconUtils::getServiceIcon(service);
+    ASSERT_TRUE(icon) << service;
+    const auto [first, added] = seen.emplace(icon->data(), service);
+    EXPECT_TRUE(added) << service << " shows the picture of " << first->second;
   }
 }

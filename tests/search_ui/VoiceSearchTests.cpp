@@ -56,7 +56,7 @@ class VoiceSearchTest : public SearchKitFixture {
     drainMain();
   }
   ~VoiceSearchTest() override {
-    if (const auto voice = presentedVoice()) voice->closeButtonPressed();
+    if (presentedVoice()) tapVoiceButton(KOSVoiceSearchVC::kCloseButtonIdentifier);
     waitUntilIdle();
     SpeechRecognizer::reset();
     platform::audio::AudioSession::sharedInstance().reset();
@@ -85,6 +85,13 @@ class VoiceSearchTest : public SearchKitFixture {
     const bool heard = pumpUntil([&] { return SpeechRecognizer::speak(text, isFinal); });
     drainMain();
     return heard;
+  }
+  // A tap on one of the voice screen's buttons, by the name the screen prints.
+  bool tapVoiceButton(const char* identifier) {
+    const auto tapped = ui::ScreenDriver().tap(ui::ViewQuery::identifier(identifier));
+    EXPECT_TRUE(tapped.succeeded()) << identifier << ": " << tapped.failureReason();
+    drainMain();
+    return tapped.succeeded();
   }
   std::shared_ptr<searchkit::SearchResultsViewController> results() const {
     return std::dynamic_pointer_cast<searchkit::SearchResultsViewController>(navigation->topViewController());
@@ -128,7 +135,6 @@ TEST_P(VoicePermissionTest, DecidesWhetherTheScreenListens) {
     EXPECT_EQ(ui::Application::shared().openedURLs()[0].absoluteString(), ui::Application::kOpenSettingsURLString);
   }
   EXPECT_EQ(DeviceProfile::current().microphone.status, c.microphoneAfter);
-  voice->closeButtonPressed();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -190,10 +196,10 @@ TEST_F(VoiceSearchTest, TheMicrophoneToggleRecognisesAgainAndAFinalResultDispatc
   ASSERT_TRUE(voice);
   EXPECT_FALSE(voice->parentVC);
   ASSERT_EQ(voice->status, SpeechStatus::recognizing);
-  voice->microphonePressed();
+  ASSERT_TRUE(tapVoiceButton(KOSVoiceSearchVC::kMicrophoneButtonIdentifier));
   EXPECT_EQ(voice->status, SpeechStatus::ready);
   EXPECT_FALSE(SpeechRecognizer::speak("lost", false)) << "nothing listens";
-  voice->microphonePressed();
+  ASSERT_TRUE(tapVoiceButton(KOSVoiceSearchVC::kMicrophoneButtonIdentifier));
   EXPECT_EQ(voice->status, SpeechStatus::recognizing);
   ASSERT_TRUE(speak("weekly report", true)) << "a new recording is heard again";
   ASSERT_TRUE(results());

@@ -1,0 +1,27 @@
+#include "platform/objectstore/StoreFileCheck.h"
+
+#include <chrono>
+#include <system_error>
+
+#include "platform/sqlite/SqliteConnection.h"
+
+namespace platform::objectstore {
+namespace {
+
+constexpr auto kStoreCheckBusyTimeout = std::chrono::seconds(5);
+
+}  // namespace
+
+bool StoreFileCheck::isDamaged(const std::filesystem::path& path) {
+  std::error_code ignored;
+  if (!std::filesystem::is_regular_file(path, ignored)) return false;
+  const auto connection = sqlite::SqliteConnection::open(path, kStoreCheckBusyTimeout);
+  if (!connection) return false;
+  // The first fault found is enough.
+  const auto check = connection->prepare("PRAGMA quick_check(1)");
+  if (!check) return connection->lastErrorIsUnreadableFile();
+  if (check->step() == sqlite::SqliteStatement::Step::row) return check->text(0) != "ok";
+  return connection->lastErrorIsUnreadableFile();
+}
+
+}  // namespace platform::objectstore
