@@ -5,6 +5,7 @@
 #include "search_client/Search/SearchResponse.h"
 #include "search_ui/Filters/FilterVCHelper.h"
 #include "search_ui/SearchResults/MultiPortalUtil.h"
+#include "search_ui/SearchResults/ResultVCSearchBar.h"
 #include "search_ui/SearchResults/SearchResultsViewController.h"
 #include "search_ui/SearchResults/SearchResultsViewModel.h"
 #include "search_ui/SearchResults/TableViewHelper.h"
