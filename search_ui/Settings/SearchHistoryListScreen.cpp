@@ -17,6 +17,7 @@
 #include "platform/ui/SearchBar.h"
 #include "platform/ui/SearchController.h"
 #include "platform/ui/SystemVersion.h"
+#include "platform/ui/TableViewCell.h"
 #include "platform/ui/TextField.h"
 #include "search_ui/Constants/ColorConstants.h"
 #include "search_ui/Constants/I18NUtil.h"

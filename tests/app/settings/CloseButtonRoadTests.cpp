@@ -22,15 +22,19 @@ struct CloseRoad {
 
 std::ostream& operator<<(std::ostream& out, const CloseRoad& road) { return out << road.name; }
 
-// Asha signs in, then Ravi Kumar, who has no recovery yet; home's tour is tapped away.
+// Asha signs in, then Ravi Kumar, who has no recovery yet; each first home asks how usage may be
+// shared and tours its modes, tapped away.
 constexpr const char* kRaviSignedIn =
-    "tap \"Sign in\"\nwait\ntap \"Share with my identity\"\nwait\n"
-    "open-url kkvmdm://open?showscreen=switchaccounts\ntap Add\nwait\ntap \"Share anonymously\"\nwait\n"
+    "tap \"Sign in\"\nwait\ntap \"Share with my identity\"\nwait\ntap coachMarkHint\ntap coachMarkHint\n"
+    "open-url kkvmdm://open?showscreen=switchaccounts\ntap Add\nwait\ntap \"Share with my identity\"\nwait\n"
     "tap coachMarkHint\ntap coachMarkHint\n";
 
 class CloseButtonRoadTest : public shelltest::DemoScriptTest, public ::testing::WithParamInterface<CloseRoad> {
  protected:
-  CloseButtonRoadTest() { deviceshell::ShellServers::prepareForSignIn(server()); }
+  CloseButtonRoadTest() {
+    deviceshell::ShellServers::prepareForSignIn(server());
+    bindAnalyticsSDK();
+  }
 };
 
 TEST_P(CloseButtonRoadTest, TheCloseButtonLeadsBack) {
@@ -53,9 +57,9 @@ INSTANTIATE_TEST_SUITE_P(
                   "PVRecoveryViewController"},
         CloseRoad{"RecoveryNumber", "tap \"Set up account recovery\"\ntap buttonEnableBackupNumber\n", "close",
                   "PVAuthHomeViewController", "PVRecoveryViewController"},
-        CloseRoad{"SettingsPassphrase", "tap Settings\nrow Recovery\nwait\ntap buttonEnablePassphrase\n", "Close",
+        CloseRoad{"SettingsPassphrase", "tap Settings\nrow Recovery\nwait\ntap \"Set passphrase\"\n", "Close",
                   "PVSettingsRecoveryController", "PVPassphraseViewController"},
-        CloseRoad{"AccountChooser", "tap Settings\ntap buttonAddAccount\n", "Close", "PVSettingsViewController",
+        CloseRoad{"AccountChooser", "tap Settings\ntap Manage\n", "Close", "PVSettingsViewController",
                   "PVAccountChooserViewController"}),
     [](const ::testing::TestParamInfo<CloseRoad>& info) { return std::string(info.param.name); });
 
