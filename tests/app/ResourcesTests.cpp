@@ -267,7 +267,7 @@ std::map<std::string, std::set<std::string>> picturesTheAppNames(const PictureSo
       const auto suffixes = plus == std::string_view::npos ? std::vector<std::string>{""} : literalsIn(argument.substr(plus));
       bool known = false;
       for (const auto& way : ways) {
-        if (!namesTheSameWay(way, path, head)) continue;
+        if (suffixes.size() != 1 || !namesTheSameWay(way, path, head)) continue;
         known = true;
         for (const auto& name : way.names(sources)) pictures[name + suffixes.front()].insert(path);
       }
