@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "app/PVUIUtil.h"
 #include "app/UIColorExtension.h"
 #include "platform/ui/AssetCatalog.h"
 #include "platform/ui/Color.h"
@@ -43,7 +44,23 @@ constexpr const char* kImages[] = {"faceid_setup", "touchid_setup", "faceid_setu
                                    "scanqr_setup-1", "totp_setup-1", "device_icon", "sessions_icon", "settings_feedback",
                                    "notification_icon", "no_notification", "iPhone_device", "current_device",
                                    "device_makeprimary", "device_delete", "secondary_device", "delete_device",
-                                   "map_shield", "web_login", "session_list", "no_session", "qrscan_frame"};
+                                   "map_shield", "web_login", "session_list", "no_session", "qrscan_frame",
+                                   // Bar buttons, the password field's eye and the settings rows.
+                                   "close_icon", "back_icon", "search_icon-1", "hide_password", "show_password",
+                                   "settings_security", "settings_privacy", "settings_recovery", "settings_tour",
+                                   "settings_logout"};
+
+// Pictures drawn larger than an icon, at the size of the place they fill.
+struct SizedImage {
+  const char* name;
+  double side;
+};
+
+constexpr SizedImage kSizedImages[] = {
+    {"coach_menu_icon", 60},  {"coach_tap_hand", 120},     {"coach_tap_ring", 120},   {"coach_swipe_hand", 120},
+    {"coach_swipe_arrow", 120}, {"support_add_ticket", 32}, {"support_live_chat", 32}, {"support_call", 32}};
+
+constexpr double kLoadingFrameSide = 40;
 
 // The preferred-mode chooser's animations: each mode with this phone's biometry, with and
 // without the password.
@@ -69,6 +86,10 @@ void AppAssets::registerAll() {
   for (const auto& color : kColors) catalog.registerColor(color.name, lightAndDark(color));
   for (const auto* weight : kFontWeights) catalog.registerFont(std::string("NunitoSans-") + weight);
   for (const auto* image : kImages) catalog.registerImage(ui::Image::make(image, {24, 24}));
+  for (const auto& image : kSizedImages) catalog.registerImage(ui::Image::make(image.name, {image.side, image.side}));
+  for (const auto& frame : PVUIUtil::loadingAnimationImageNames()) {
+    catalog.registerImage(ui::Image::make(frame, {kLoadingFrameSide, kLoadingFrameSide}));
+  }
   for (const auto* animation : kAnimations) catalog.registerAnimation(animation);
 }
 

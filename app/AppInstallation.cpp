@@ -4,20 +4,16 @@
 #include "app/AppNibs.h"
 #include "app/AppStoryboards.h"
 #include "app/PVConfiguration.h"
-#include "app/PVUIUtil.h"
 #include "app/Resources.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/security/Keychain.h"
 #include "platform/ui/Application.h"
-#include "platform/ui/AssetCatalog.h"
-#include "platform/ui/Image.h"
 
 namespace keyvant {
 namespace {
 
 // The app's own group: the team prefix and the bundle identifier.
 constexpr const char* kAppDefaultGroup = "TEAM.com.kelo.inhouse.keyvant";
-constexpr double kAnimationFrameSide = 40;
 
 }  // namespace
 
@@ -32,10 +28,6 @@ void AppInstallation::install() {
   AppStoryboards::registerScenes();
   AppNibs::registerAll();
   AppAssets::registerAll();
-  for (const auto& name : PVUIUtil::loadingAnimationImageNames()) {
-    platform::ui::AssetCatalog::shared().registerImage(
-        platform::ui::Image::make(name, {kAnimationFrameSide, kAnimationFrameSide}));
-  }
 }
 
 }  // namespace keyvant

@@ -187,7 +187,9 @@ void PVAccountChooserViewController::setManageMode(bool manage) {
   if (const auto table = tableAccounts.lock()) table->reloadData();
 }
 
-void PVAccountChooserViewController::closeButtonClicked(ui::Control&) { dismiss(true); }
+void PVAccountChooserViewController::closeButtonClicked(ui::Control&) {
+  UIViewControllerExtension::closeScreen(sharedAs<PVAccountChooserViewController>(), true);
+}
 
 bool PVAccountChooserViewController::shouldReceiveTouch(ui::GestureRecognizer&,
                                                         const std::shared_ptr<ui::View>& touchedView) {

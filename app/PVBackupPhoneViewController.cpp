@@ -16,7 +16,9 @@
 #include "platform/phonenumbers/PhoneNumberTextField.h"
 #include "platform/phonenumbers/PhoneNumberUtility.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationBar.h"
 #include "platform/ui/StoryboardSegue.h"
 
 namespace keyvant {
@@ -26,6 +28,8 @@ namespace ui = platform::ui;
 
 constexpr double kPhoneMargin = 20;
 constexpr double kPhoneLineHeight = 44;
+// The screen is pushed on a stack whose bar takes the touches above this line.
+constexpr double kPhoneContentTop = ui::NavigationBar::kHeight + kPhoneMargin;
 
 }  // namespace
 
@@ -63,7 +67,7 @@ void PVBackupPhoneViewController::loadView() {
   ui::ViewController::loadView();
   const auto root = view();
   const double width = root->bounds().width() - 2 * kPhoneMargin;
-  const auto line = [&](int index) { return ui::Rect{kPhoneMargin, kPhoneMargin + index * kPhoneLineHeight, width, kPhoneLineHeight}; };
+  const auto line = [&](int index) { return ui::Rect{kPhoneMargin, kPhoneContentTop + index * kPhoneLineHeight, width, kPhoneLineHeight}; };
   auto title = std::make_shared<ui::Label>(line(0));
   auto heading = std::make_shared<ui::Label>(line(1));
   auto subheading = std::make_shared<ui::Label>(line(2));
@@ -73,7 +77,8 @@ void PVBackupPhoneViewController::loadView() {
   save->setTitle(Localized::string("PVBackupPhone_setup_button"));
   save->addTarget(sharedAs<PVBackupPhoneViewController>(), &PVBackupPhoneViewController::save,
                   ui::ControlEvent::touchUpInside);
-  auto close = std::make_shared<ui::Button>(ui::Rect{root->bounds().width() - 64, 0, 44, 44});
+  auto close = std::make_shared<ui::Button>(ui::Rect{root->bounds().width() - 64, kPhoneContentTop, 44, 44});
+  close->setImage(ui::Image::named("close_icon"));
   close->setAccessibilityIdentifier("close");
   close->addTarget(sharedAs<PVBackupPhoneViewController>(),
                   static_cast<void (PVBackupPhoneViewController::*)(ui::Control&)>(&PVBackupPhoneViewController::dismiss),
@@ -178,6 +183,8 @@ void PVBackupPhoneViewController::prepare(ui::StoryboardSegue& segue, const std:
   verification->mobileNumber = mobileNumber;
 }
 
-void PVBackupPhoneViewController::dismiss(ui::Control&) { dismiss(true); }
+void PVBackupPhoneViewController::dismiss(ui::Control&) {
+  UIViewControllerExtension::closeScreen(sharedAs<PVBackupPhoneViewController>(), true);
+}
 
 }  // namespace keyvant

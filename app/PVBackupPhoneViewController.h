@@ -56,7 +56,8 @@ class PVBackupPhoneViewController : public platform::ui::ViewController {
   void textFieldDidChange();
   void save();
   using ViewController::dismiss;
-  // The close action: closes the presentation that holds the screen.
+  // The close action: closes the presentation that holds the screen, or pops it off a stack
+  // nothing presented.
   void dismiss(platform::ui::Control& sender);
 
  private:

@@ -22,6 +22,8 @@ constexpr double kRecoveryScreenMargin = 20;
 constexpr double kRecoveryLineHeight = 24;
 constexpr double kRecoverySectionHeight = 200;
 constexpr double kRecoveryButtonHeight = 44;
+// The screen sits under its stack's (transparent) bar, which takes the touches above this line.
+constexpr double kRecoveryContentTop = ui::NavigationBar::kHeight;
 
 struct RecoverySection {
   std::shared_ptr<ui::View> view;
@@ -56,16 +58,17 @@ void setText(const std::weak_ptr<ui::Label>& label, const std::string& text) {
 void PVRecoveryViewController::loadView() {
   ui::ViewController::loadView();
   const auto root = view();
+  const double top = kRecoveryContentTop + kRecoveryScreenMargin;
   auto title = std::make_shared<ui::Label>(
-      ui::Rect{kRecoveryScreenMargin, kRecoveryScreenMargin, root->bounds().width() - 2 * kRecoveryScreenMargin, kRecoveryLineHeight});
+      ui::Rect{kRecoveryScreenMargin, top, root->bounds().width() - 2 * kRecoveryScreenMargin, kRecoveryLineHeight});
   root->addSubview(title);
-  auto close = std::make_shared<ui::Button>(ui::Rect{root->bounds().width() - 64, kRecoveryScreenMargin, 44, 44});
+  auto close = std::make_shared<ui::Button>(ui::Rect{root->bounds().width() - 64, top, 44, 44});
   close->setImage(ui::Image::named("close_icon"));
   close->setAccessibilityIdentifier("close");
   close->addTarget(sharedAs<PVRecoveryViewController>(), &PVRecoveryViewController::close, ui::ControlEvent::touchUpInside);
   root->addSubview(close);
-  const auto number = makeSection(*root, 2 * kRecoveryScreenMargin + kRecoveryLineHeight);
-  const auto passphrase = makeSection(*root, 3 * kRecoveryScreenMargin + kRecoveryLineHeight + kRecoverySectionHeight);
+  const auto number = makeSection(*root, top + kRecoveryScreenMargin + kRecoveryLineHeight);
+  const auto passphrase = makeSection(*root, top + 2 * kRecoveryScreenMargin + kRecoveryLineHeight + kRecoverySectionHeight);
   auto height = number.view->heightAnchor().constraintEqualToConstant(kRecoverySectionHeight);
   ui::LayoutConstraint::activate({height});
   number.button->addTarget(sharedAs<PVRecoveryViewController>(), &PVRecoveryViewController::enableBackupPhone,

@@ -138,6 +138,15 @@ void UIViewControllerExtension::showAlert(const std::shared_ptr<ui::ViewControll
   controller->present(alert, true);
 }
 
+void UIViewControllerExtension::closeScreen(const std::shared_ptr<ui::ViewController>& controller, bool animated) {
+  if (controller->presentingViewController()) {
+    controller->dismiss(animated);
+    return;
+  }
+  const auto stack = controller->navigationController();
+  if (stack && stack->topViewController() == controller && stack->children().size() > 1) stack->popViewController(animated);
+}
+
 void UIViewControllerExtension::openAppSettings(const std::shared_ptr<ui::ViewController>&) {
   const auto settings = platform::URL::make(ui::Application::kOpenSettingsURLString);
   if (!settings) return;

@@ -17,6 +17,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TextField.h"
 
@@ -27,6 +28,8 @@ namespace ui = platform::ui;
 using Screen = PVPassphraseViewController;
 
 constexpr double kLinkFontSize = 14;
+// Pushed on a stack, the screen sits under its bar, which takes the touches above this line.
+constexpr double kPassphraseContentTop = ui::NavigationBar::kHeight;
 
 // The reply's passphrase time, read as Swift reads an Int64: a whole number, never a Boolean.
 std::optional<std::int64_t> passphraseTime(const nlohmann::json& passphrase) {
@@ -52,23 +55,24 @@ void Screen::loadView() {
   ui::ViewController::loadView();
   const auto root = view();
   const double width = root->bounds().size.width;
-  labelHeading = addSceneView<ui::Label>(root, {{16, 40}, {width - 32, 30}});
-  titleAddPassphrase = addSceneView<ui::Label>(root, {{16, 80}, {width - 32, 30}});
-  subTitlePassphrase = addSceneView<ui::Label>(root, {{16, 120}, {width - 32, 60}});
-  auto field = addSceneView<ui::TextField>(root, {{16, 190}, {width - 32, 44}});
+  const double top = kPassphraseContentTop;
+  labelHeading = addSceneView<ui::Label>(root, {{16, top + 40}, {width - 32, 30}});
+  titleAddPassphrase = addSceneView<ui::Label>(root, {{16, top + 80}, {width - 32, 30}});
+  subTitlePassphrase = addSceneView<ui::Label>(root, {{16, top + 120}, {width - 32, 60}});
+  auto field = addSceneView<ui::TextField>(root, {{16, top + 190}, {width - 32, 44}});
   field->setAccessibilityIdentifier("fieldPassphrase");
   field->setSecureTextEntry(true);
   fieldPassphrase = field;
-  labelError = addSceneView<ui::Label>(root, {{16, 240}, {width - 32, 20}});
-  auto saveButton = addSceneView<ui::Button>(root, {{16, 270}, {width - 32, 48}});
+  labelError = addSceneView<ui::Label>(root, {{16, top + 240}, {width - 32, 20}});
+  auto saveButton = addSceneView<ui::Button>(root, {{16, top + 270}, {width - 32, 48}});
   saveButton->setTitle("Save");
   saveButton->addTarget(sharedAs<Screen>(), &Screen::save, ui::ControlEvent::touchUpInside);
   buttonSave = saveButton;
-  auto clear = addSceneView<ui::Button>(root, {{16, 330}, {width - 32, 30}});
+  auto clear = addSceneView<ui::Button>(root, {{16, top + 330}, {width - 32, 30}});
   clear->addTarget(sharedAs<Screen>(), &Screen::clearSecretsAndResetPassphrase,
                    ui::ControlEvent::touchUpInside);
   buttonClearSecrets = clear;
-  auto close = addSceneView<ui::Button>(root, {{width - 60, 8}, {44, 30}});
+  auto close = addSceneView<ui::Button>(root, {{width - 60, top + 8}, {44, 30}});
   close->setTitle("Close");
   close->addTarget(sharedAs<Screen>(), &Screen::dismissScreen, ui::ControlEvent::touchUpInside);
 }
@@ -188,7 +192,7 @@ void Screen::clearSecretsAndResetPassphrase() {
       {});
 }
 
-void Screen::dismissScreen() { dismiss(true); }
+void Screen::dismissScreen() { UIViewControllerExtension::closeScreen(sharedAs<Screen>(), true); }
 
 void Screen::showToast(const std::string& message, bool isSuccess) {
   UIViewControllerExtension::showToast(sharedAs<Screen>(), message, isSuccess);

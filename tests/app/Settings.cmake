@@ -13,4 +13,5 @@ target_sources(test_app PRIVATE
   settings/BackupCodesTests.cpp
   settings/RecoverySettingsTests.cpp
   settings/SettingsRoadTests.cpp
+  settings/CloseButtonRoadTests.cpp
 )
