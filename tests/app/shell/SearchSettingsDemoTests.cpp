@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "search_ui/DataStore/SearchHistory.h"
 #include "search_ui/KeloSearchKit.h"
 #include "tests/app/shell/DemoScriptFixture.h"
+#include "tests/support/ShellProcess.h"
 
 namespace shelltest {
 namespace {
@@ -31,6 +33,7 @@ class SearchSettingsDemoTest : public DemoScriptTest {
  protected:
   SearchSettingsDemoTest() {
     deviceshell::ShellServers::prepareForSignIn(server());
+    deviceshell::ShellServers::prepareAnalytics(kelo.analyticsService());
     localkelo::SampleSearchData::seed(kelo.searchService());
     bindAnalyticsSDK();
   }
@@ -210,6 +213,31 @@ TEST_F(SearchSettingsDemoTest, TheSettingsChangedInOneSessionHoldInTheNext) {
   EXPECT_EQ(rows("SearchHistory", kOtherAccount), 1U);
   EXPECT_EQ(rows("SavedSearches", kOtherAccount), 1U);
   EXPECT_EQ(rows("SearchHistory", kAshaAccount), 0U);
+}
+
+// The road as the README runs it: two runs of the shell, each a process of its own with the shell's
+// own servers, on one phone the first run keeps. The second session starts on a relaunch, where the
+// shell's analytics server offers an update.
+TEST_F(SearchSettingsDemoTest, BothSessionsRunToTheirEndAsTheReadmeRunsThem) {
+  const auto phone = device.path() / "kept-phone";
+  const auto temporary = device.path() / "tmp";
+  std::filesystem::create_directories(temporary);
+  const auto runShell = [&](const std::string& script) {
+    testsupport::ShellProcess shell(KEYVANT_EXECUTABLE,
+                                    {"--device", phone.string(), "--script", scriptPath(script).string()}, temporary);
+    const int status = shell.finish();
+    EXPECT_EQ(status, deviceshell::DeviceShell::kSucceeded) << script << "\n" << shell.errors << shell.output;
+    return shell.output;
+  };
+  runShell("demo-search-settings.keyvant");
+  const auto second = runShell("demo-search-settings-again.keyvant");
+  expectShown(between(second, "alert \"Search Settings\""),
+              {"Label \"Highlight matching words in the search results\"\n          Switch \"settingsSwitch\" off"},
+              "the switch kept");
+  expectShown(between(second, "row \" Recent Searches\"", "tap searchsdk-delete"),
+              {"\"weekly report\"", "\"quarterly report\"", "\"monthly report\""}, "recent kept");
+  expectShown(between(second, "alert Clear", "tap Back"), {"No Recent Searches"}, "cleared");
+  expectShown(between(second, "row \"Saved Searches\""), {"\"Weekly reports\""}, "saved kept");
 }
 
 }  // namespace
