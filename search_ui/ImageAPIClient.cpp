@@ -26,6 +26,7 @@ using PhotoAPI = searchclient::KSAPIClient::RollaPhotoAPI;
 using PhotoKeys = searchclient::KSAPIClient::RollaPhotoAPIParamKeys;
 using searchclient::SearchClientKitLogger;
 
+constexpr const char* kSecureScheme = "https";
 constexpr const char* kSecurePrefix = "https://";
 constexpr const char* kFailureLogPrefix = "Error while fetching the image- ";
 constexpr const char* kImageDataFailure = "Error while fetching the user image data from server";
@@ -42,6 +43,10 @@ platform::Error failure(const std::string& message) {
 bool canAskForToken() {
   const auto config = searchclient::KeloSearchClientKit::sharedInstance()->searchClientKitConfig();
   return config && config->authAdapter();
+}
+
+bool sendsToken(const platform::URL& url) {
+  return url.scheme() == kSecureScheme && URLValidator::isTrustedHostURL(url.absoluteString());
 }
 
 }  // namespace
@@ -81,7 +86,7 @@ void ImageAPIClient::taskForGETImage(const platform::URL& imageURL, DataCompleti
                    })
         ->resume();
   };
-  if (!URLValidator::isTrustedImageURL(imageURL.absoluteString())) return send(std::nullopt);
+  if (!sendsToken(imageURL)) return send(std::nullopt);
   if (!canAskForToken()) return (*completion)(std::nullopt, failure(kNoTokenMessage));
   searchclient::KeloSearchClientKit::sharedInstance()->getToken(
       [send, completion](std::optional<std::string> token, std::optional<platform::Error>) {

@@ -1,14 +1,11 @@
 #include "search_ui/Utils/URLValidator.h"
 
 #include <algorithm>
-#include <array>
 #include <mutex>
 #include <optional>
-#include <string_view>
 
 #include "platform/foundation/TextMatching.h"
 #include "platform/foundation/URL.h"
-#include "search_client/Networks/KSAPIClient.h"
 #include "search_ui/KeloSearchKit.h"
 #include "search_ui/Utils/BundlePropertyList.h"
 
@@ -18,23 +15,6 @@ namespace {
 constexpr const char* kResourceName = "TrustedURLs";
 constexpr const char* kResourceType = "plist";
 constexpr const char* kTrustedURLsKey = "trusted_urls";
-constexpr std::string_view kTokenScheme = "https";
-constexpr int kTokenPort = 443;
-
-// In the order they are tested; matched case-sensitively in the address's path only, so that a query
-// or fragment naming one does not earn a foreign path the user's token.
-constexpr std::array<std::string_view, 10> kImagePathMarkers = {
-    "/viewFile.do",
-    "/previewFile",
-    "/viewFileApi.do",
-    "/blogImageApi.do",
-    "/ImageApi.do",
-    "nativeapi/userImage",
-    "/circlo/nativeapi/viewImage",
-    "ImageDisplayForMobile",
-    "ImageSignatureForAPI",
-    searchclient::KSAPIClient::RollaPhotoAPI::ApiPath,
-};
 
 // Image downloads ask from whatever thread their token arrives on.
 std::mutex& listMutex() {
@@ -75,18 +55,6 @@ bool URLValidator::isTrustedHostURL(const std::string& url) {
   const bool allTexts = std::all_of(list.begin(), list.end(), [](const auto& item) { return item.stringValue(); });
   if (list.empty() || !allTexts) return false;
   return std::any_of(list.begin(), list.end(), [&](const auto& item) { return *item.stringValue() == host; });
-}
-
-bool URLValidator::isTrustedImageURL(const std::string& url) {
-  // The token goes only where the trusted service itself answers: in no clear text, with no
-  // credentials of another party in the address and to no other port of the host.
-  const auto parsed = platform::URL::make(url);
-  if (!parsed || platform::TextMatching::lowercased(parsed->scheme()) != kTokenScheme) return false;
-  if (parsed->rawComponents().userInfo || parsed->port().value_or(kTokenPort) != kTokenPort) return false;
-  if (!isTrustedHostURL(url)) return false;
-  const auto path = parsed->path();
-  return std::any_of(kImagePathMarkers.begin(), kImagePathMarkers.end(),
-                     [&path](std::string_view marker) { return path.find(marker) != std::string::npos; });
 }
 
 void URLValidator::reset() {
