@@ -77,7 +77,6 @@ const std::map<std::string, std::string>& statedPrefixes() {
       {"tap \"Active sessions\"", kSignInRoad},
       {"clock +5", kSignInRoad},
       {"tap Authenticator", kSignInRoad},
-      {"network offline", kSignInRoad},
   };
   return prefixes;
 }
