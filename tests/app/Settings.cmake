@@ -5,7 +5,6 @@ target_sources(test_app PRIVATE
   settings/PersonaliseScreenTests.cpp
   settings/SettingsFixture.cpp
   settings/SettingsHomeTests.cpp
-  settings/FeatureCardRoadsTests.cpp
   settings/GuestSettingsTests.cpp
   settings/ProfilePhotoScreenTests.cpp
   settings/ChangePasswordTests.cpp

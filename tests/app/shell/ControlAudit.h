@@ -30,6 +30,8 @@ class ControlAudit {
  public:
   static constexpr const char* kUnnamed = "shows no title, picture or identifier";
   static constexpr const char* kInert = "does nothing when tapped";
+  static constexpr const char* kCovered = "is covered by another view";
+  static constexpr const char* kOutOfTouch = "does not take touches";
 
   // Every problem of what the key window shows now; none without a key window.
   static std::vector<ControlProblem> ofKeyWindow();

@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "deviceshell/DeviceShell.h"
 #include "deviceshell/ShellServers.h"
+#include "localkelo/search/SampleSearchData.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
@@ -58,7 +61,39 @@ class FaultyControlsScreen : public ui::ViewController {
   }
 };
 
-using ControlAuditTest = DemoScriptTest;
+// A phone whose servers know the sample accounts and their search data, as the shell's own do.
+class ControlAuditTest : public DemoScriptTest {
+ protected:
+  ControlAuditTest() {
+    deviceshell::ShellServers::prepareForSignIn(server());
+    localkelo::SampleSearchData::seed(kelo.searchService());
+    bindAnalyticsSDK();
+  }
+
+  // Asha signed in and a search run: the app and the search kit registered their scenes and nibs
+  // on the way, and the shell's end forgot them; they are registered again as the road left them.
+  void signInAndSearch() {
+    std::map<std::pair<std::string, std::string>, ui::Storyboard::SceneFactory> scenes;
+    std::map<std::string, ui::Nib::Factory> nibs;
+    alsoAfterEachStep([&] {
+      auto& storyboards = ui::StoryboardRegistry::shared();
+      for (const auto& [storyboard, identifier] : storyboards.scenes()) {
+        scenes.insert_or_assign({storyboard, identifier}, *storyboards.sceneFactory(storyboard, identifier));
+      }
+      for (const auto& name : ui::NibRegistry::shared().names()) {
+        nibs.insert_or_assign(name, *ui::NibRegistry::shared().factory(name));
+      }
+    });
+    const auto script = device.path() / "signed-in-search.keyvant";
+    std::ofstream(script) << kReportSearchedCommands;
+    const auto run = runScriptFile(script);
+    ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors;
+    for (const auto& [scene, factory] : scenes) {
+      ui::StoryboardRegistry::shared().registerScene(scene.first, scene.second, factory);
+    }
+    for (const auto& [name, factory] : nibs) ui::NibRegistry::shared().registerNib(name, factory);
+  }
+};
 
 TEST_F(ControlAuditTest, NamesEachControlAPersonCannotUseAndLeavesTheOthers) {
   auto screen = std::make_shared<FaultyControlsScreen>();
@@ -75,8 +110,8 @@ TEST_F(ControlAuditTest, NamesEachControlAPersonCannotUseAndLeavesTheOthers) {
   const std::vector<ControlProblem> expected = {
       {"FaultyControlsScreen", "Button []", ControlAudit::kUnnamed},
       {"FaultyControlsScreen", "Button \"Dead\"", ControlAudit::kInert},
-      {"FaultyControlsScreen", "Button \"Hidden\"", "is covered by another view"},
-      {"FaultyControlsScreen", "Button \"Flat\"", "does not take touches"},
+      {"FaultyControlsScreen", "Button \"Hidden\"", ControlAudit::kCovered},
+      {"FaultyControlsScreen", "Button \"Flat\"", ControlAudit::kOutOfTouch},
       {"FaultyControlsScreen", "Switch", ControlAudit::kUnnamed},
       {"NavigationController", "BarButton []", ControlAudit::kUnnamed},
       {"NavigationController", "BarButton \"Done\"", ControlAudit::kInert},
@@ -96,10 +131,7 @@ TEST_F(ControlAuditTest, NamesEachControlAPersonCannotUseAndLeavesTheOthers) {
 // on a phone once a person has signed in and searched (the kit registers its scenes when it
 // starts): every control on it can be named, does something and is in reach.
 TEST_F(ControlAuditTest, EveryRegisteredSceneShowsOnlyControlsAPersonCanUse) {
-  deviceshell::ShellServers::prepareForSignIn(server());
-  const auto script = device.path() / "signed-in-search.keyvant";
-  std::ofstream(script) << kReportSearchedCommands;
-  ASSERT_EQ(runScriptFile(script).status, deviceshell::DeviceShell::kSucceeded);
+  ASSERT_NO_FATAL_FAILURE(signInAndSearch());
 
   const auto scenes = ui::StoryboardRegistry::shared().scenes();
   ASSERT_FALSE(scenes.empty());
@@ -122,10 +154,7 @@ TEST_F(ControlAuditTest, EveryRegisteredSceneShowsOnlyControlsAPersonCanUse) {
 // A nib's actions are connected to the owner that loads it, so they are looked at on the screens
 // the roads reach; on its own, each of its controls still shows a name.
 TEST_F(ControlAuditTest, EveryRegisteredNibNamesItsControls) {
-  deviceshell::ShellServers::prepareForSignIn(server());
-  const auto script = device.path() / "signed-in-search.keyvant";
-  std::ofstream(script) << kReportSearchedCommands;
-  ASSERT_EQ(runScriptFile(script).status, deviceshell::DeviceShell::kSucceeded);
+  ASSERT_NO_FATAL_FAILURE(signInAndSearch());
 
   const auto names = ui::NibRegistry::shared().names();
   ASSERT_FALSE(names.empty());

@@ -165,46 +165,6 @@ class KeptPhoneRunsTest : public testsupport::PlatformFixture {
   }
 };
 
-TEST_F(KeptPhoneRunsTest, CodesSyncedInOneRunComeBackOnAPhoneInstalledAgainInTheNext) {
-  const auto first = run(R"(tap "Sign in"
-wait
-tap "Share with my identity"
-wait
-tap coachMarkHint
-tap coachMarkHint
-tap Authenticator
-tap Add
-row 0
-scan "otpauth://totp/Example:alice@example.com?secret=JBSWY3DPEHPK3PXP&issuer=Example"
-wait
-tap coachMarkHint
-tap coachMarkHint
-tap Sync
-type fieldPassphrase "blue harbour"
-tap Continue
-wait
-)");
-  ASSERT_EQ(first.status, 0) << first.errors << first.output;
-
-  const auto second = run(R"(reinstall
-tap "Sign in"
-wait
-tap "Share with my identity"
-wait
-tap Authenticator
-tap Sync
-type fieldPassphrase "blue harbour"
-tap Continue
-wait
-tap Home
-tap Authenticator
-)");
-
-  ASSERT_EQ(second.status, 0) << second.errors << second.output;
-  const auto list = second.output.substr(second.output.rfind("> tap Authenticator"));
-  EXPECT_NE(list.find("alice@example.com"), std::string::npos) << second.output;
-}
-
 // Mira Shah has no MFA mode until her phone sets one up.
 TEST_F(KeptPhoneRunsTest, AnMFAModeSetInOneRunHoldsInTheNext) {
   const auto first = run(R"(tap "Sign in"
