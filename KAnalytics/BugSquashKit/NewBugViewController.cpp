@@ -200,6 +200,7 @@ void NewBugViewController::buildTextState() {
   scrollView_ = std::make_shared<platform::ui::ScrollView>(
       Rect{0, kAttachmentHeadingHeight, width, area.height() - kAttachmentHeadingHeight});
   feedbackTextView_ = std::make_shared<KAPlaceHolderTextView>(Rect{0, 0, width, kTextViewMinHeight});
+  feedbackTextView_->setAccessibilityIdentifier("feedbackTextView");
   attachmentsLabel_ = std::make_shared<platform::ui::Label>();
   attachmentsTable_ = std::make_shared<platform::ui::TableView>();
   addAttachmentButton_ = textButton(&NewBugViewController::addAttachment);

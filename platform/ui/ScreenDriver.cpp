@@ -31,6 +31,7 @@
 #include "platform/ui/SwipeGestureRecognizer.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/TextView.h"
 #include "platform/ui/Toolbar.h"
 #include "platform/ui/Touch.h"
 #include "platform/ui/Window.h"
@@ -56,6 +57,7 @@ bool matches(const View& view, ViewQuery::Kind kind, const std::string& value) {
     }
     case ViewQuery::Kind::text: {
       if (auto label = dynamic_cast<const Label*>(&view)) return label->text() == value;
+      if (auto area = dynamic_cast<const TextView*>(&view)) return area->text() == value;
       auto field = dynamic_cast<const TextField*>(&view);
       return field && (field->text() == value || field->placeholder() == value);
     }
@@ -216,6 +218,27 @@ void typeAtEnd(TextField& field, const std::string& text, const std::function<vo
     field.replaceCharacters({field.text().size(), 0}, character);
     betweenKeys();
   }
+}
+
+void typeAtEnd(TextView& area, const std::string& text, const std::function<void()>& betweenKeys) {
+  for (const auto& character : Utf8::codePoints(text)) {
+    area.setSelectedRange({area.text().size(), 0});
+    area.insertText(character);
+    betweenKeys();
+  }
+}
+
+// Typing goes where a tap on the view leaves the caret: a text field or a multi-line text view.
+template <class Editable>
+ActionResult tapAndType(Window& window, const std::shared_ptr<Editable>& editable, const std::string& name,
+                        const std::string& text, const std::function<void()>& betweenKeys) {
+  AimedTouch touch;
+  if (auto aimed = aim(window, editable, name, touch); !aimed) return aimed;
+  if (!editable->isFirstResponder() && !editable->becomeFirstResponder()) {
+    return ActionResult::failure(name + " does not start editing");
+  }
+  typeAtEnd(*editable, text, betweenKeys);
+  return ActionResult::success();
 }
 
 // The tab titled `title` of `view` when it is a tab bar showing one, tapped in its own slot of the
@@ -433,15 +456,11 @@ ActionResult ScreenDriver::typeText(const ViewQuery& query, const std::string& t
   return act([&] {
     auto view = find(query);
     if (!view) return unusable(query);
-    auto field = std::dynamic_pointer_cast<TextField>(view);
-    if (!field) return ActionResult::failure(query.description() + " is not a text field");
-    AimedTouch touch;
-    if (auto aimed = aim(*keyWindow(), field, query.description(), touch); !aimed) return aimed;
-    if (!field->isFirstResponder() && !field->becomeFirstResponder()) {
-      return ActionResult::failure(query.description() + " does not start editing");
-    }
-    typeAtEnd(*field, text, settle);
-    return ActionResult::success();
+    if (auto field = std::dynamic_pointer_cast<TextField>(view))
+      return tapAndType(*keyWindow(), field, query.description(), text, settle);
+    if (auto area = std::dynamic_pointer_cast<TextView>(view))
+      return tapAndType(*keyWindow(), area, query.description(), text, settle);
+    return ActionResult::failure(query.description() + " is not a text field");
   });
 }
 

@@ -33,6 +33,7 @@
 #include "platform/ui/TableViewHeaderFooterView.h"
 #include "platform/ui/PickerView.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/TextView.h"
 #include "platform/ui/Toolbar.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
@@ -207,6 +208,13 @@ class Writer {
                                          : quoted(text);
       return "TextField " + shown + flag(field->isSecureTextEntry(), "secure") +
              flag(field->isEditing(), "editing") + disabledFlag(*field);
+    }
+    if (auto area = dynamic_cast<TextView*>(&view)) {
+      const auto& name = area->accessibilityIdentifier();
+      const std::string shown =
+          area->text().empty() && !name.empty() ? "[" + name + "]" : quoted(area->text());
+      return "TextView " + shown + flag(area->isFirstResponder(), "editing") +
+             flag(!area->isEditable(), "read-only");
     }
     if (auto toggle = dynamic_cast<Switch*>(&view)) {
       // Named the way a person taps it.

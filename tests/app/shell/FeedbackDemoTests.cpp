@@ -177,5 +177,45 @@ TEST_F(FeedbackDemoTest, AShakenBugReportReachesTheServerWithItsMarkedScreenshot
   EXPECT_GT(mixedBlocks, 0);
 }
 
+// Settings > Feedback: "Add photos" and the attach button of the bar open the photo picker on the phone's library,
+// the chosen photo joins the form's list, and Send takes it to the server with the typed text.
+TEST_F(FeedbackDemoTest, APhotoAttachedFromTheBarGoesWithTheFeedbackFromSettings) {
+  const auto script = device.path() / "feedback-photo.keyvant";
+  std::ofstream(script) << "tap \"Sign in\"\nwait\ntap \"Share with my identity\"\nwait\n"
+                           "tap coachMarkHint\ntap coachMarkHint\ntap Settings\nrow Feedback\n"
+                           "tap addAttachment\ntap Close\ntap attachButton\nitem 0.1\ntap Done\n"
+                           "type feedbackTextView \"The photo shows it\"\ntap Send\nalert OK\nwait\n";
+  const auto run = runScriptFile(script);
+  ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
+
+  // "Add photos" beside the heading and the bar's attach button both open the picker.
+  for (const auto* opener : {"tap addAttachment", "tap attachButton"}) {
+    EXPECT_NE(between(run.output, opener, "t").find("NavigationBar \"Choose photos\""), std::string::npos)
+        << opener << "\n" << run.output;
+  }
+  const auto chosen = between(run.output, "type feedbackTextView", "tap Send");
+  for (const auto* shown : {"Label \"Attachments (1)\"", "Label \"IMG_0002.PNG\"",
+                            "TextView \"The photo shows it\" (editing)"}) {
+    EXPECT_NE(chosen.find(shown), std::string::npos) << shown << "\n" << chosen;
+  }
+  EXPECT_NE(between(run.output, "tap Send", "alert OK").find("Thank you, your feedback was sent."),
+            std::string::npos)
+      << run.output;
+
+  const auto reports = feedbackServer().reports();
+  ASSERT_EQ(reports.size(), 1u) << run.output;
+  const auto& report = reports.front();
+  const auto info = nlohmann::json::parse(report.feedinfo)["feedinfo"];
+  EXPECT_EQ(info["type"], 1);
+  EXPECT_EQ(info["attachmentcount"], 1);
+  EXPECT_NE(report.report.find("The photo shows it"), std::string::npos) << report.report;
+  // The library's second photo, 300 × 400 in (220, 90, 60) with lighter stripes, away from a stripe.
+  ASSERT_EQ(report.attachments.size(), 1u);
+  const auto sent = RGBAPixels::decode(platform::dataFromString(report.attachments[0].jpeg));
+  ASSERT_TRUE(sent);
+  EXPECT_NEAR(static_cast<double>(sent->width) / sent->height, 0.75, 0.01);
+  EXPECT_TRUE(near(sent->pixel(sent->width / 2, sent->height / 2), {220, 90, 60, 255}, 30));
+}
+
 }  // namespace
 }  // namespace shelltest

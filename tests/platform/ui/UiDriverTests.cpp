@@ -23,7 +23,9 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/PanGestureRecognizer.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/ScreenRenderer.h"
+#include "platform/ui/TextView.h"
 #include "platform/ui/ScreenDriver.h"
 #include "platform/ui/Switch.h"
 #include "platform/ui/TabBarController.h"
@@ -259,6 +261,33 @@ TEST_F(UiDriver, TypingALongTextRunsEachKeystrokesWorkBeforeTheNextKey) {
   EXPECT_EQ(notes->text().size(), text.size());
   EXPECT_EQ(waiting, 0);
   EXPECT_EQ(mostWaiting, 1);
+}
+
+// A multi-line text area shows what it holds, or its name while empty, and takes typing as a
+// field does; one that cannot be edited refuses it.
+TEST_F(UiDriver, ATextViewIsPrintedAndTypedIntoByItsName) {
+  auto message = std::make_shared<ui::TextView>(ui::Rect(20, 400, 350, 120));
+  message->setAccessibilityIdentifier("message");
+  form->view()->addSubview(message);
+  int changes = 0;
+  auto observation = platform::NotificationCenter::defaultCenter().addObserver(
+      ui::TextView::kTextDidChangeNotification, message.get(), [&changes](const platform::Notification&) { ++changes; });
+  EXPECT_NE(ui::ScreenRenderer::renderKeyWindow().find("TextView [message]\n"), std::string::npos)
+      << ui::ScreenRenderer::renderKeyWindow();
+
+  ASSERT_TRUE(driver.typeText(ViewQuery::any("message"), "Hé"));
+  ASSERT_TRUE(driver.typeText(ViewQuery::any("Hé"), "llo"));
+  EXPECT_EQ(message->text(), "Héllo");
+  EXPECT_EQ(changes, 5);
+  EXPECT_NE(ui::ScreenRenderer::renderKeyWindow().find("TextView \"Héllo\" (editing)\n"), std::string::npos)
+      << ui::ScreenRenderer::renderKeyWindow();
+
+  message->resignFirstResponder();
+  message->setEditable(false);
+  EXPECT_EQ(driver.typeText(ViewQuery::any("message"), "!").failureReason(), "\"message\" does not start editing");
+  EXPECT_NE(ui::ScreenRenderer::renderKeyWindow().find("TextView \"Héllo\" (read-only)\n"), std::string::npos)
+      << ui::ScreenRenderer::renderKeyWindow();
+  observation.invalidate();
 }
 
 TEST_F(UiDriver, TheReturnKeyGoesToTheFieldBeingEdited) {
