@@ -5,6 +5,7 @@ target_sources(test_app PRIVATE
   settings/PersonaliseScreenTests.cpp
   settings/SettingsFixture.cpp
   settings/SettingsHomeTests.cpp
+  settings/FeatureCardRoadsTests.cpp
   settings/GuestSettingsTests.cpp
   settings/ProfilePhotoScreenTests.cpp
   settings/ChangePasswordTests.cpp
