@@ -225,8 +225,11 @@ void PVAuthHomeViewController::loadView() {
   // The offline sign-in, shared by the primary and secondary cards, and the shortcuts.
   const double below = kCardTop + kCardHeight + 12;
   const auto stack = outletView<ui::View>(self, scroll, "stackView", {kHomeMargin, below, inner, 48}, stackView);
-  outletView<ui::Button>(self, stack, "buttonOfflineSignin", {0, 0, inner, 48}, buttonOfflineSignin)
-      ->addTarget(sharedAs<Home>(), &Home::problemSigning, ui::ControlEvent::touchUpInside);
+  const auto offline =
+      outletView<ui::Button>(self, stack, "buttonOfflineSignin", {0, 0, inner, 48}, buttonOfflineSignin);
+  // Only the MFA cards title it; under the others it is still there to be tapped.
+  offline->setAccessibilityIdentifier("buttonOfflineSignin");
+  offline->addTarget(sharedAs<Home>(), &Home::problemSigning, ui::ControlEvent::touchUpInside);
   const auto options = outletView<ui::View>(self, scroll, "viewUserOptions",
                                             {kHomeMargin, below + 60, inner, 3 * kRowHeight}, viewUserOptions);
   const auto table =

@@ -57,6 +57,7 @@ void PVChangePasswordViewController::loadView() {
   root->addSubview(rules);
   registerOutlet("labelPasswordTitle", heading);
   registerOutlet("fieldPassword", field);
+  field->setAccessibilityIdentifier("fieldPassword");
   registerOutlet("labelDescription", rules);
   labelPasswordTitle = heading;
   fieldPassword = field;

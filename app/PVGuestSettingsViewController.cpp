@@ -55,6 +55,7 @@ void PVGuestSettingsViewController::loadView() {
   addAccount->setTitle(Localized::string("PVSettings_addAccount"));
   addAccount->addTarget(self, &PVGuestSettingsViewController::addAccountClicked, ui::ControlEvent::touchUpInside);
   auto signUp = std::make_shared<ui::Button>(ui::Rect{textLeft, kGuestMargin + kGuestLineHeight + 56, 120, 32});
+  signUp->setAccessibilityIdentifier("buttonSignup");
   signUp->addTarget(self, &PVGuestSettingsViewController::signup, ui::ControlEvent::touchUpInside);
   auto version = std::make_shared<ui::View>(ui::Rect{0, kGuestHeaderHeight - 40, width, 40});
   auto versionLine = std::make_shared<ui::Label>(ui::Rect{kGuestMargin, 8, width - 2 * kGuestMargin, kGuestLineHeight});

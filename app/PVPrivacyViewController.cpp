@@ -57,6 +57,7 @@ void PVPrivacyViewController::loadView() {
     auto control = std::make_shared<PVSwitch>();
     control->setFrame(ui::Rect{width - 71, top + 6, 51, 31});
     control->addTarget(self, action, ui::ControlEvent::valueChanged);
+    control->setAccessibilityIdentifier(switchName);
     root->addSubview(title);
     root->addSubview(control);
     registerOutlet(labelName, title);

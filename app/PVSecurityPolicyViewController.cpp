@@ -48,6 +48,7 @@ void PVSecurityPolicyViewController::loadView() {
     auto control = std::make_shared<PVSwitch>();
     control->setFrame({width - 71, 10, 51, 31});
     control->addTarget(self, action, ui::ControlEvent::valueChanged);
+    control->setAccessibilityIdentifier(switchName);
     area->addSubview(heading);
     area->addSubview(detail);
     area->addSubview(control);

@@ -192,6 +192,7 @@ void NewBugViewController::buildTextState() {
   anonymousLabel_ = std::make_shared<platform::ui::Label>();
   anonymousLabel_->setHidden(true);
   enableEmailSwitch_ = std::make_shared<platform::ui::Switch>();
+  enableEmailSwitch_->setAccessibilityIdentifier("enableEmailSwitch");
   for (const std::shared_ptr<View>& part : std::initializer_list<std::shared_ptr<View>>{
            emailTextField_, dropDownButton_, anonymousLabel_, enableEmailSwitch_}) {
     emailHolderView_->addSubview(part);
@@ -262,6 +263,8 @@ void NewBugViewController::buildKeyboardBar() {
   diagnoInfoView_ =
       row(kAccessoryRowHeight, diagnoHeaderLabel_, diagnoSubLabel_, attachDiagnoSwitch_,
           &NewBugViewController::openDiagnoInfoViewController, &NewBugViewController::attachDiagnoLog);
+  attachLogSwitch_->setAccessibilityIdentifier("attachLogSwitch");
+  attachDiagnoSwitch_->setAccessibilityIdentifier("attachDiagnoSwitch");
 }
 
 // The bar for removing marked attachments, out of view below the card, and so out of reach, until

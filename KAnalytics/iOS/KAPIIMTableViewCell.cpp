@@ -29,6 +29,8 @@ void KAPIIMTableViewCell::loadContent() {
   titleLabel_->setNumberOfLines(0);
   status_switch_ = std::make_shared<platform::ui::Switch>();
   status_switch_->setFrame({300, 6, 51, 31});
+  // Each row's switch by one name: a person picks the row by its title.
+  status_switch_->setAccessibilityIdentifier("status_switch");
   const std::weak_ptr<KAPIIMTableViewCell> weak = std::static_pointer_cast<KAPIIMTableViewCell>(sharedAs<View>());
   status_switch_->addAction(
       [weak](platform::ui::Control&) {

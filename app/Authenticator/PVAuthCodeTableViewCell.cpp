@@ -46,7 +46,11 @@ std::shared_ptr<PVAuthCodeTableViewCell> PVAuthCodeTableViewCell::make() {
   cell->labelIssuer = addSceneView<ui::Label>(card, {{56, 16}, {200, 22}});
   cell->labelNickName = addSceneView<ui::Label>(card, {{56, 40}, {200, 20}});
   cell->labelCode = addSceneView<ui::Label>(card, {{16, 76}, {200, 40}});
-  cell->buttonEdit = addSceneView<ui::Button>(card, {{kRowWidth - 80, 16}, {32, 32}});
+  // The row gives its edit button nothing to show or do: kept out of sight rather than an empty
+  // spot that takes taps.
+  const auto edit = addSceneView<ui::Button>(card, {{kRowWidth - 80, 16}, {32, 32}});
+  edit->setHidden(true);
+  cell->buttonEdit = edit;
   cell->viewTimer = addSceneView<ui::View>(card, {{kRowWidth - 104, 68}, {56, 56}});
   cell->awakeFromNib();
   return cell;

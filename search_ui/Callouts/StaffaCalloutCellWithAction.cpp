@@ -28,6 +28,7 @@ void StaffaCalloutCellWithAction::registerNib() {
     auto button = std::make_shared<ui::Button>(ui::Rect(kActionRowWidth - kActionButtonSide - kActionLabelGap,
                                                         (kActionRowHeight - kActionButtonSide) / 2,
                                                         kActionButtonSide, kActionButtonSide));
+    button->setAccessibilityIdentifier("actionButton");
     auto gap = value->topAnchor().constraintEqualTo(field->bottomAnchor(), kActionLabelGap);
     for (const auto& view : std::vector<std::shared_ptr<ui::View>>{field, value, button}) {
       cell->contentView()->addSubview(view);

@@ -54,6 +54,7 @@ void ResultVCSearchBar::awakeFromNib() {
 }
 
 void ResultVCSearchBar::setUp() {
+  setAccessibilityIdentifier("resultSearchBar");
   setLeftViewMode(ui::TextFieldViewMode::always);
   const auto theme = ThemeService::sharedInstance().theme();
   setFont(theme->titleFont());

@@ -39,6 +39,8 @@ ui::Nib AppReOrderingCell::nib() {
     auto label = std::make_shared<ui::Label>(
         ui::Rect(2 * kReorderRowMargin + kReorderBadgeSize, 0,
                  kReorderRowWidth - 3 * kReorderRowMargin - kReorderBadgeSize, kReorderRowHeight));
+    // A badge, not a control: a finger on it lands on its row.
+    button->setUserInteractionEnabled(false);
     cell->contentView()->addSubview(button);
     cell->contentView()->addSubview(label);
     cell->serviceButton_ = button;

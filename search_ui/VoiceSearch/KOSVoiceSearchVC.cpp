@@ -68,6 +68,7 @@ void KOSVoiceSearchVC::viewDidLoad() {
                                                                              microphoneButton}) {
     view()->addSubview(outlet);
   }
+  textDisplay->setAccessibilityIdentifier("textDisplay");
   showKitPicture(*closeButton, kVoiceCloseImage, kCloseButtonIdentifier);
   showKitPicture(*microphoneButton, kVoiceMicrophoneImage, kMicrophoneButtonIdentifier);
   const auto self = sharedAs<KOSVoiceSearchVC>();

@@ -29,8 +29,7 @@ namespace {
 
 namespace ui = platform::ui;
 
-// Controls this check found that are not mended yet, each with the issue that mends it. A control
-// ending in "*" stands for every control it begins.
+// Controls a person meets that are meant to be as they are, each with the reason.
 struct KeptControl {
   const char* screen;
   const char* control;
@@ -38,45 +37,19 @@ struct KeptControl {
   const char* why;
 };
 
-constexpr const char* kFoundByThisCheck = "issue 61: found by this check, to be mended";
-
 const KeptControl kKeptControls[] = {
-    {"ServiceReorderingViewController", "Button [searchsdk-service-*", ControlAudit::kInert, kFoundByThisCheck},
-    {"PVChangePasswordViewController", "TextField \"\"", ControlAudit::kUnnamed, kFoundByThisCheck},
-    {"NavigationController", "TextField \"\"", ControlAudit::kUnnamed, kFoundByThisCheck},
-    {"KOSVoiceSearchVC", "TextField \"\"", ControlAudit::kUnnamed, kFoundByThisCheck},
-    {"NewBugViewController", "Switch", ControlAudit::kUnnamed, kFoundByThisCheck},
-    {"PVSecurityPolicyViewController", "Switch", ControlAudit::kUnnamed, kFoundByThisCheck},
-    {"KAnalyticsPIIManagerController", "Switch", ControlAudit::kUnnamed, kFoundByThisCheck},
-    {"PVAuthenticatorTableViewController", "Button []", ControlAudit::kUnnamed, kFoundByThisCheck},
-    {"PVAuthenticatorTableViewController", "Button []", ControlAudit::kInert, kFoundByThisCheck},
-    {"PVAuthHomeViewController", "Button []", ControlAudit::kUnnamed, kFoundByThisCheck},
-    {"PVAppSearchViewController", "Button \"Done\"", ControlAudit::kInert, kFoundByThisCheck},
-    {"PVSupportViewController", "Button [buttonCall]", ControlAudit::kInert, kFoundByThisCheck},
-    {"PVPrivacyViewController", "Switch", ControlAudit::kUnnamed, kFoundByThisCheck},
-    {"PVGuestSettingsViewController", "Button []", ControlAudit::kUnnamed, kFoundByThisCheck},
-    {"NavigationController", "BarButton []", ControlAudit::kUnnamed, "issue 58: the change-password close"},
-    {"ViewController", "Button []", ControlAudit::kUnnamed,
-     "issue 61: the action button of StaffaCalloutCellWithAction, found by this check"},
-    {"PVEditProfileViewController", "TextField \"\"", ControlAudit::kCovered, kFoundByThisCheck},
-    {"PVEditProfileViewController", "Button \"Save\"", ControlAudit::kCovered, kFoundByThisCheck},
-    {"PVDevicesViewController", "Button [buttonDeletePrimary]", ControlAudit::kCovered, kFoundByThisCheck},
-    {"PVSessionsMapController", "Button [buttonList]", ControlAudit::kCovered, kFoundByThisCheck},
-    {"PVBackupCodeViewController", "Button \"Share\"", ControlAudit::kCovered, kFoundByThisCheck},
+    {"PVAppSearchViewController", "Button \"Done\"", ControlAudit::kInert, "the drawer's Done is laid out without behaviour"},
+    {"PVSupportViewController", "Button [buttonCall]", ControlAudit::kInert, "the call button has no action of its own"},
+    {"PVBackupCodeViewController", "Button \"Share\"", ControlAudit::kCovered,
+     "the notice the screen opens as it appears stands over it until OK"},
     // Pulled down, never tapped.
     {"PVAuthHomeViewController", "RefreshControl", ControlAudit::kCovered, "a refresh control is pulled"},
     {"PVAuthHomeViewController", "RefreshControl", ControlAudit::kOutOfTouch, "a refresh control is pulled"},
 };
 
-bool namesControl(const KeptControl& kept, const std::string& control) {
-  const std::string_view name = kept.control;
-  if (name.ends_with('*')) return control.starts_with(name.substr(0, name.size() - 1));
-  return control == name;
-}
-
 bool isKept(const ControlProblem& problem) {
   return std::any_of(std::begin(kKeptControls), std::end(kKeptControls), [&](const KeptControl& kept) {
-    return problem.screen == kept.screen && namesControl(kept, problem.control) && problem.problem == kept.problem;
+    return problem.screen == kept.screen && problem.control == kept.control && problem.problem == kept.problem;
   });
 }
 

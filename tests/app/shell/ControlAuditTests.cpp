@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/AppAssets.h"
 #include "deviceshell/DeviceShell.h"
 #include "deviceshell/ShellServers.h"
 #include "localkelo/search/SampleSearchData.h"
@@ -70,8 +71,9 @@ class ControlAuditTest : public DemoScriptTest {
     bindAnalyticsSDK();
   }
 
-  // Asha signed in and a search run: the app and the search kit registered their scenes and nibs
-  // on the way, and the shell's end forgot them; they are registered again as the road left them.
+  // Asha signed in and a search run: the app and the search kit registered their scenes, nibs and
+  // pictures on the way, and the shell's end forgot them; they are registered again as the road
+  // left them.
   void signInAndSearch() {
     std::map<std::pair<std::string, std::string>, ui::Storyboard::SceneFactory> scenes;
     std::map<std::string, ui::Nib::Factory> nibs;
@@ -92,6 +94,8 @@ class ControlAuditTest : public DemoScriptTest {
       ui::StoryboardRegistry::shared().registerScene(scene.first, scene.second, factory);
     }
     for (const auto& [name, factory] : nibs) ui::NibRegistry::shared().registerNib(name, factory);
+    // The app's pictures went with the shell's end too; its screens name them.
+    keyvant::AppAssets::registerAll();
   }
 };
 
@@ -143,7 +147,8 @@ TEST_F(ControlAuditTest, EveryRegisteredSceneShowsOnlyControlsAPersonCanUse) {
     auto window = std::make_shared<ui::Window>();
     window->setRootViewController(screen);
     window->makeKeyAndVisible();
-    drainMain();
+    // What the screen asked the servers for has come back: no loading screen stands over it.
+    waitUntilIdle();
     for (const auto& problem : ControlAudit::unexplained(ControlAudit::ofKeyWindow())) {
       ADD_FAILURE() << storyboardName << " " << identifier << ": " << problem;
     }
