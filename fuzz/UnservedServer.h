@@ -19,6 +19,7 @@ class UnservedServer : public localkelo::Server {
   void handleStream(const std::string&, const std::string&, const std::string&, StreamHandler) override {}
   std::vector<localkelo::RecordedRequest> requests() const override { return {}; }
   void clearRequests() override {}
+  std::vector<localkelo::RecordedAnswer> answers() const override { return {}; }
   void observeAnswers(AnswerObserver) override {}
   void prepareBeforeNextRequest(Preparation) override {}
 

@@ -46,6 +46,7 @@ class RouteCapture : public localkelo::Server {
   void handleStream(const std::string&, const std::string&, const std::string&, StreamHandler) override {}
   std::vector<RecordedRequest> requests() const override { return {}; }
   void clearRequests() override {}
+  std::vector<localkelo::RecordedAnswer> answers() const override { return {}; }
   void observeAnswers(AnswerObserver) override {}
   void prepareBeforeNextRequest(Preparation) override {}
 

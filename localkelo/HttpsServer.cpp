@@ -225,6 +225,8 @@ struct HttpsServer::Impl {
   const std::string hostName;
   RouteTable routes;
   RequestLog log;
+  mutable std::mutex answersMutex;
+  std::vector<RecordedAnswer> answers;
   // Copied out under the lock, so that a new one may be set while an answer is observed.
   std::mutex observerMutex;
   std::shared_ptr<const Server::AnswerObserver> answerObserver;
@@ -271,6 +273,13 @@ struct HttpsServer::Impl {
     if (!server->is_valid()) throw std::runtime_error("local server " + hostName + ": TLS set-up failed");
     server->set_keep_alive_max_count(kRequestsPerConnection);
     server->set_payload_max_length(kMaxBodyBytes);
+    // Called once the answer is out, with the headers the library added (its compression among them).
+    server->set_logger([this](const httplib::Request& request, const httplib::Response& reply) {
+      RecordedAnswer answer{request.method, request.path, reply.status, {}};
+      for (const auto& [name, value] : reply.headers) answer.headers.emplace_back(name, value);
+      std::lock_guard lock(answersMutex);
+      answers.push_back(std::move(answer));
+    });
     // The library creates its worker pool once it is accepting connections.
     server->new_task_queue = [this] {
       markListening();
@@ -389,6 +398,11 @@ void HttpsServer::handleStream(const std::string& method, const std::string& pat
 std::vector<RecordedRequest> HttpsServer::requests() const { return impl_->log.entries(); }
 
 void HttpsServer::clearRequests() { impl_->log.clear(); }
+
+std::vector<RecordedAnswer> HttpsServer::answers() const {
+  std::lock_guard lock(impl_->answersMutex);
+  return impl_->answers;
+}
 
 void HttpsServer::observeAnswers(AnswerObserver observer) {
   auto shared = std::make_shared<const AnswerObserver>(std::move(observer));

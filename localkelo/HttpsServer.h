@@ -29,6 +29,7 @@ class HttpsServer final : public Server {
 
   std::vector<RecordedRequest> requests() const override;
   void clearRequests() override;
+  std::vector<RecordedAnswer> answers() const override;
   void observeAnswers(AnswerObserver observer) override;
   void prepareBeforeNextRequest(Preparation preparation) override;
 

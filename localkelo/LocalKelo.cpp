@@ -20,13 +20,22 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b) {
   });
 }
 
-}  // namespace
-
-std::optional<std::string> RecordedRequest::header(std::string_view name) const {
+std::optional<std::string> firstHeader(const std::vector<std::pair<std::string, std::string>>& headers,
+                                       std::string_view name) {
   for (const auto& [key, value] : headers) {
     if (equalsIgnoringCase(key, name)) return value;
   }
   return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> RecordedRequest::header(std::string_view name) const {
+  return firstHeader(headers, name);
+}
+
+std::optional<std::string> RecordedAnswer::header(std::string_view name) const {
+  return firstHeader(headers, name);
 }
 
 std::size_t RecordedRequest::headerCount(std::string_view name) const {

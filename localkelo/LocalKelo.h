@@ -29,6 +29,17 @@ struct RecordedRequest {
   std::optional<std::string> queryItem(std::string_view name) const;
 };
 
+// One plain answer as it left a server, after the HTTP library encoded it.
+struct RecordedAnswer {
+  std::string method;
+  std::string path;
+  int status = 0;
+  std::vector<std::pair<std::string, std::string>> headers;
+
+  // The first header of that name, compared without regard to case.
+  std::optional<std::string> header(std::string_view name) const;
+};
+
 struct Response {
   int status = 200;
   std::string body;
@@ -70,6 +81,8 @@ class Server {
 
   virtual std::vector<RecordedRequest> requests() const = 0;
   virtual void clearRequests() = 0;
+  // The plain answers sent so far, in the order they left; each is kept once it is out.
+  virtual std::vector<RecordedAnswer> answers() const = 0;
 
   // Runs on the serving thread after each plain answer (a handler's or a 404) is made and before
   // it leaves, so that a client holding the answer finds what the observer did with it. Replaces

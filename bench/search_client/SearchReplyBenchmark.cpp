@@ -11,10 +11,13 @@
 #include <vector>
 
 #include "localkelo/search/SearchSeedData.h"
+#include "platform/foundation/BoundedJSON.h"
 #include "search_client/Config/SearchClientKitErrorListener.h"
 #include "search_client/Config/SearchClientKitEventListeners.h"
 #include "search_client/KeloSearchClientKit.h"
+#include "search_client/Model/Search/MetaData/SalixResultsMetaData.h"
 #include "search_client/Model/Search/Results/SearchResults.h"
+#include "search_client/Utils/JSONKeyOrder.h"
 
 namespace {
 
@@ -113,14 +116,19 @@ void GzipDecode(benchmark::State& state) {
   reportSizes(state);
 }
 
-// From the compressed body to the records the results list shows, with the app's error listener set.
+// From the compressed body to the records the results list shows, as the transport reads a reply
+// (the depth-bound parse, then the customer-relationship columns put in the text's order), with the
+// app's error listener set.
 void DecodeParseAndRecords(benchmark::State& state) {
   auto listener = std::make_shared<CountingErrorListener>();
   auto listeners = std::make_shared<searchclient::SearchClientKitEventListeners>();
   listeners->setErrorListener(listener);
   searchclient::KeloSearchClientKit::sharedInstance()->setSearchClientKitEventListeners(listeners);
   for (auto _ : state) {
-    const auto decoded = json::parse(gunzip(compressedPage()));
+    const auto body = gunzip(compressedPage());
+    auto decoded = platform::BoundedJSON::parse(body);
+    searchclient::JSONKeyOrder::keepOrderOf(decoded, body,
+                                            searchclient::SalixResultsMetaData::kDataTypeColumnsKey);
     auto parsed = searchclient::SearchResults::searchResultsFromResponse(kQuery, decoded.at("results"));
     benchmark::DoNotOptimize(parsed);
   }

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "platform/ui/AnimationOptions.h"
+#include "platform/ui/Rect.h"
 
 namespace platform::ui {
 
@@ -21,6 +23,18 @@ struct AnimationRecord {
   bool operator==(const AnimationRecord&) const = default;
 };
 
+class View;
+
+// A frame set inside an animation's block: where the view starts from and where it comes to rest.
+struct AnimatedFrame {
+  std::size_t animation = 0;  // the index of its animation in records()
+  const View* view = nullptr;
+  Rect from;
+  Rect to;
+
+  bool operator==(const AnimatedFrame&) const = default;
+};
+
 // Every animation that ran, in order, for tests to read. Main thread only, as animations are.
 class AnimationLog {
  public:
@@ -28,10 +42,17 @@ class AnimationLog {
 
   void record(const AnimationRecord& record) { records_.push_back(record); }
   const std::vector<AnimationRecord>& records() const { return records_; }
-  void clear() { records_.clear(); }
+  const std::vector<AnimatedFrame>& frames() const { return frames_; }
+  void clear();
+
+  // The last record's block is running: the frames set on this thread until it ends belong to it.
+  void beginBlock();
+  void endBlock();
+  void frameChanged(const View& view, Rect from, Rect to);
 
  private:
   std::vector<AnimationRecord> records_;
+  std::vector<AnimatedFrame> frames_;
 };
 
 }  // namespace platform::ui

@@ -40,6 +40,7 @@ View::~View() {
 
 void View::setFrame(Rect frame) {
   const bool resized = frame.size != frame_.size;
+  AnimationLog::shared().frameChanged(*this, frame_, frame);
   frame_ = frame;
   bounds_.size = frame.size;
   layer_->frame = frame;

@@ -191,6 +191,28 @@ TEST_F(LocalKeloTest, UnknownRouteIsNotFoundAndStillLogged) {
   EXPECT_TRUE(kelo.search().requests().empty());
 }
 
+// The answer log holds what left the server: a client that accepts gzip gets a large JSON answer
+// compressed, one that does not gets it plain.
+TEST_F(LocalKeloTest, AnswersAreLoggedAsTheyLeftCompressionIncluded) {
+  Response big;
+  big.body = "{\"text\":\"" + std::string(4096, 'a') + "\"}";
+  kelo.search().handle("GET", "/v1/big", [big](const RecordedRequest&) { return big; });
+  auto compressed = callTo(kelo, kelo.search(), "GET", "/v1/big");
+  compressed.headers = {"Accept-Encoding: gzip"};
+  ASSERT_EQ(perform(compressed).status, 200);
+  ASSERT_EQ(perform(callTo(kelo, kelo.search(), "GET", "/v1/big")).status, 200);
+  const auto deadline = std::chrono::steady_clock::now() + kPatience;
+  while (kelo.search().answers().size() < 2 && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::yield();
+
+  const auto answers = kelo.search().answers();
+  ASSERT_EQ(answers.size(), 2u);
+  EXPECT_EQ(answers[0].path, "/v1/big");
+  EXPECT_EQ(answers[0].status, 200);
+  EXPECT_EQ(answers[0].header("content-encoding"), "gzip");
+  EXPECT_EQ(answers[1].header("Content-Encoding"), std::nullopt);
+}
+
 struct RouteCase {
   const char* method;
   const char* target;

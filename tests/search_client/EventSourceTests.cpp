@@ -152,6 +152,20 @@ TEST_F(EventSourceTest, DeliversEachEventOnTheMainQueueToItsHandler) {
   EXPECT_TRUE(handlers.allOnMainThread());
 }
 
+// A listener of the name "message" takes the events of that name; the message handler keeps the
+// events that name nothing.
+TEST_F(EventSourceTest, AnEventNamedMessageGoesToItsListenerAndAnUnnamedOneToTheHandler) {
+  stream({"event: message\ndata: named\n\n", "data: unnamed\n\n"});
+  auto source = EventSource::prepare(components());
+  handlers.attachTo(*source);
+  handlers.listenTo(*source, "message");
+  source->connect();
+  waitUntilClosed(*source);
+  EXPECT_THAT(handlers.callNames(), ElementsAre("open", "listener", "message"));
+  EXPECT_THAT(handlers.events(), ElementsAre(Delivered{std::nullopt, "message", "named"},
+                                             Delivered{std::nullopt, "message", "unnamed"}));
+}
+
 TEST_F(EventSourceTest, SendsTheStreamRequestWithTheAppsParameters) {
   const auto source = connected();
   waitUntilClosed(*source);

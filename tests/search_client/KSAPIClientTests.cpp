@@ -1,7 +1,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -10,6 +12,8 @@
 #include "localkelo/search/InterimReply.h"
 #include "localkelo/search/SearchSeedData.h"
 #include "localkelo/search/SearchService.h"
+#include "platform/net/URLProtocol.h"
+#include "platform/net/URLRequest.h"
 #include "search_client/Config/SearchClientKitConfig.h"
 #include "search_client/KeloSearchClientKit.h"
 #include "search_client/Model/Search/MetaData/SalixResultsMetaData.h"
@@ -145,6 +149,47 @@ TEST_F(KSAPIClientTest, AGzipEncodedReplyIsDecoded) {
   searchclient::JSONKeyOrder::keepOrderOf(decoded, page, searchclient::SalixResultsMetaData::kDataTypeColumnsKey);
   EXPECT_EQ(call.value.result, decoded);
   EXPECT_THAT(listener->events(), IsEmpty());
+  ASSERT_TRUE(pumpUntil([&] { return !kelo.search().answers().empty(); }));
+  EXPECT_EQ(kelo.search().answers().back().header("Content-Encoding"), "gzip") << "the page came compressed";
+}
+
+// The time limit of every request as its task loads it, seen by a URL protocol that loads none.
+class LoadedRequestTimeouts {
+ public:
+  LoadedRequestTimeouts() {
+    platform::net::URLProtocol::registerClass(
+        {typeid(LoadedRequestTimeouts),
+         [seen = seen_](const platform::net::URLRequest& request) {
+           std::lock_guard lock(seen->mutex);
+           seen->timeouts.push_back(request.timeoutInterval());
+           return false;
+         },
+         [](const platform::net::URLRequest&, std::shared_ptr<platform::net::URLProtocolClient>) {
+           return std::shared_ptr<platform::net::URLProtocol>();
+         }});
+  }
+  ~LoadedRequestTimeouts() { platform::net::URLProtocol::unregisterClass(typeid(LoadedRequestTimeouts)); }
+  LoadedRequestTimeouts(const LoadedRequestTimeouts&) = delete;
+  LoadedRequestTimeouts& operator=(const LoadedRequestTimeouts&) = delete;
+
+  std::vector<std::chrono::milliseconds> timeouts() const {
+    std::lock_guard lock(seen_->mutex);
+    return seen_->timeouts;
+  }
+
+ private:
+  struct Seen {
+    std::mutex mutex;
+    std::vector<std::chrono::milliseconds> timeouts;
+  };
+  std::shared_ptr<Seen> seen_ = std::make_shared<Seen>();
+};
+
+TEST_F(KSAPIClientTest, EachRequestIsLoadedWithAFifteenSecondTimeLimit) {
+  startClient(adapter);
+  const LoadedRequestTimeouts loaded;
+  get();
+  EXPECT_THAT(loaded.timeouts(), ElementsAre(std::chrono::milliseconds(15'000)));
 }
 
 // The body cannot be decoded: the transport fails, and no JSON is tried.

@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <future>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -95,13 +97,28 @@ class KSSSESearchAPITest : public SearchClientFixture {
   Callbacks callbacks;
 };
 
+// The server writes a further service event only once the completion has run, and goes on writing
+// it until the client has gone: it never reaches the parser or the callbacks.
 TEST_F(KSSSESearchAPITest, EachServiceEventReachesTheParserAndTheCallbackThenTheStreamCompletes) {
   parser->streamedBlock.metaData = std::make_shared<searchclient::SearchResultsMetaData>("7", std::nullopt);
-  stream({serviceEvent({{"service_name", "quillos"}, {"search_result", kQuilloBlock}}), kCompleted,
-          serviceEvent({{"service_name", "helpa"}, {"search_result", json::object()}})},
-         Ending::heldOpen);
+  auto completionRan = std::make_shared<std::promise<void>>();
+  auto clientGone = std::make_shared<std::atomic<bool>>(false);
+  kelo.search().handleStream(
+      "GET", localkelo::SearchService::kStreamingSearchPath, "text/event-stream",
+      [completed = completionRan->get_future().share(), clientGone](const localkelo::RecordedRequest&,
+                                                                    localkelo::StreamWriter& writer) {
+        writer.write(serviceEvent({{"service_name", "quillos"}, {"search_result", kQuilloBlock}}) +
+                     kCompleted);
+        completed.wait();
+        while (writer.write(serviceEvent({{"service_name", "helpa"}, {"search_result", json::object()}}))) {
+        }
+        *clientGone = true;
+      });
   search();
-  pumpUntil([&] { return callbacks.order.count() == 2; });
+  const bool completedOnce = pumpUntil([&] { return callbacks.order.count() == 2; });
+  completionRan->set_value();
+  ASSERT_TRUE(completedOnce);
+  ASSERT_TRUE(pumpUntil([&] { return clientGone->load(); })) << "the stream stays open after its completion";
   drainMain();
   EXPECT_THAT(callbacks.names(), ElementsAre("result", "complete"));
   for (const auto& call : callbacks.order.calls()) EXPECT_TRUE(call.onMainThread);

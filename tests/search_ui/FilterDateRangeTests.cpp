@@ -133,6 +133,15 @@ TEST_F(FilterDateRangeTest, TheSheetSlidesUpOverAClearOverlayAndReopensOnTheStor
   EXPECT_EQ(sheet()->frame(), (ui::Rect(2, 472, 386, 372)));
   ASSERT_FALSE(ui::AnimationLog::shared().records().empty());
   EXPECT_EQ(ui::AnimationLog::shared().records().front().duration, 0.3);
+  // It rises from just below the screen, as wide as the screen.
+  std::vector<ui::AnimatedFrame> slides;
+  for (const auto& moved : ui::AnimationLog::shared().frames()) {
+    if (moved.view == sheet().get()) slides.push_back(moved);
+  }
+  ASSERT_EQ(slides.size(), 1U);
+  EXPECT_EQ(slides[0].from, (ui::Rect(0, 844, 390, 356)));
+  EXPECT_EQ(slides[0].to, (ui::Rect(2, 472, 386, 372)));
+  EXPECT_EQ(ui::AnimationLog::shared().records().at(slides[0].animation).duration, 0.3);
   closeSheet();
   EXPECT_FALSE(searchScreen->view()->viewWithTag(DatePickerView::kTouchBlockerTag));
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -12,6 +13,7 @@
 #include "localkelo/search/SampleSearchData.h"
 #include "localkelo/search/SearchService.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/Console.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
@@ -52,6 +54,29 @@ using State = searchkit::SearchResultsViewModel;
 
 constexpr std::int64_t kFilterRoadUser = 1002;
 constexpr const char* kFilterRoadQuery = "report";
+
+// The console's lines while it lives, from whichever thread writes them.
+class CapturedConsole {
+ public:
+  CapturedConsole() {
+    platform::Console::setSink([this](std::string_view line) {
+      std::lock_guard lock(mutex_);
+      lines_.emplace_back(line);
+    });
+  }
+  ~CapturedConsole() { platform::Console::setSink({}); }
+  CapturedConsole(const CapturedConsole&) = delete;
+  CapturedConsole& operator=(const CapturedConsole&) = delete;
+
+  std::vector<std::string> lines() const {
+    std::lock_guard lock(mutex_);
+    return lines_;
+  }
+
+ private:
+  mutable std::mutex mutex_;
+  std::vector<std::string> lines_;
+};
 
 // Ravi Kumar, whose sample chats are of two modules and whose widget data lists one of the two
 // organisations the search server has books of, searching from a host that enables both services.
@@ -329,6 +354,45 @@ TEST_F(FilterRoadTest, TheMailPanelNarrowsToOneFlaggedAccountAndTheTabSearchesWi
   waitUntilIdle();
   for (const auto& stacked : navigation->viewControllers())
     EXPECT_FALSE(std::dynamic_pointer_cast<searchkit::FilterViewController>(stacked));
+}
+
+// Reset puts the account list back on all accounts, which the server knows no folders or tags of:
+// neither Reset nor the panel's back button asks for them, and no fetch fails.
+TEST_F(FilterRoadTest, ResetAndBackOnTheMailPanelAskForNoFoldersOfAllAccounts) {
+  searchkit::UserPrefManager::setOrderedServiceListForUser({"all", "quillos", "staffa"}, kFilterRoadUser);
+  const auto screen = search("quillos");
+  ASSERT_TRUE(screen);
+  ASSERT_TRUE(answered("quillos"));
+  auto panel = openPanel(*screen);
+  ASSERT_TRUE(panel);
+  const auto& accounts =
+      dynamic_cast<searchkit::DropDownFilterModule&>(*panel->currentFilter()->filtersResultArray.front());
+  ASSERT_EQ(accounts.filtersBackUp.size(), 3U);
+  ASSERT_TRUE(
+      choose(*panel, searchkit::I18NUtil::FilterVC::Quillo::Modules::account(), accounts.filtersBackUp[2]));
+  ui::ScreenDriver driver;
+  const auto before = searchesSoFar();
+  ASSERT_TRUE(driver.tap(ui::ViewQuery::title(" " + searchkit::I18NUtil::FilterVC::TitleBar::Apply() + " "))
+                  .succeeded());
+  ASSERT_TRUE(pumpUntil([&] { return searchesSoFar() > before; }));
+  waitUntilIdle();
+
+  const CapturedConsole console;
+  ASSERT_TRUE(openPanel(*screen));
+  ASSERT_TRUE(driver.tap(ui::ViewQuery::title(searchkit::I18NUtil::FilterVC::TitleBar::Reset())).succeeded());
+  waitUntilIdle();
+  ASSERT_TRUE(
+      driver.tap(ui::ViewQuery::title(searchkit::I18NUtil::FilterVC::TitleBar::FiltersTitle())).succeeded());
+  waitUntilIdle();
+  EXPECT_FALSE(panelOf(*screen));
+  for (const auto& line : console.lines()) {
+    EXPECT_EQ(line.find("Error while fetching widget data"), std::string::npos) << line;
+  }
+  for (const auto& request : kelo.search().requests()) {
+    if (request.path == localkelo::SearchService::kServiceDataPath) {
+      EXPECT_NE(request.queryItem("accId"), "0") << request.query;
+    }
+  }
 }
 
 TEST_F(FilterRoadTest, TheHRDepartmentGoesOutEncodedAndAllDepartmentsNotAtAll) {

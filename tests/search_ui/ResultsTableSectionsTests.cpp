@@ -17,21 +17,36 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Layer.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/ScreenDriver.h"
+#include "platform/ui/SplitViewController.h"
 #include "platform/ui/TableView.h"
+#include "platform/ui/Window.h"
+#include "platform/web/BrowserViewController.h"
 #include "search_client/KeloSearchClientKit.h"
 #include "search_client/Model/Search/Results/MultiPortalSearchResults.h"
 #include "search_client/Model/Search/Results/SearchResults.h"
 #include "search_client/Model/Search/Results/StaffaResult.h"
-#include "search_ui/Callouts/StaffaCalloutViewController.h"
 #include "search_client/Search/SearchAPI.h"
 #include "search_client/Search/SearchError.h"
 #include "search_client/Search/SearchQuery.h"
 #include "search_client/Search/SearchRequestParams.h"
 #include "search_client/Search/SearchResponse.h"
+#include "search_ui/Callouts/BlastrCalloutViewController.h"
+#include "search_ui/Callouts/BlastrDetailViewController.h"
+#include "search_ui/Callouts/BlastrListViewCallout.h"
+#include "search_ui/Callouts/ContactCalloutViewController.h"
+#include "search_ui/Callouts/HelpaCalloutViewController.h"
+#include "search_ui/Callouts/KSDocumentWebViewController.h"
+#include "search_ui/Callouts/LorraCalloutViewController.h"
+#include "search_ui/Callouts/StaffaCalloutViewController.h"
 #include "search_ui/Callouts/TriboCalloutViewController.h"
 #include "search_ui/Callouts/WebViewCalloutViewController.h"
+#include "search_ui/Constants/SearchKitConstants.h"
 #include "search_ui/DataStore/Portal.h"
 #include "search_ui/KeloSearchKit.h"
+#include "search_ui/Models/ViewModel/HelpaResultViewModel.h"
+#include "search_ui/Models/ViewModel/LorraResultViewModel.h"
+#include "search_ui/Models/ViewModel/RereverovResultViewModal.h"
 #include "search_ui/Models/ViewModel/ResultViewModelUtil.h"
 #include "search_ui/Models/ViewModel/ServiceResultViewModel.h"
 #include "search_ui/Models/ViewModel/StaffaResultViewModel.h"
@@ -40,11 +55,13 @@
 #include "search_ui/SearchResults/MultiPortalHeaderView.h"
 #include "search_ui/SearchResults/MultiPortalResultViewModel.h"
 #include "search_ui/SearchResults/MultiPortalUtil.h"
+#include "search_ui/SearchResults/SearchResultsViewController.h"
 #include "search_ui/SearchResults/SearchResultsViewModel.h"
 #include "search_ui/SearchResultsTabLayout/TableViewController.h"
 #include "search_ui/UserPrefManager.h"
-#include "search_ui/Views/KSLabel.h"
 #include "search_ui/Utils/StringExtensions.h"
+#include "search_ui/Views/KSLabel.h"
+#include "search_ui/Views/KSSnackBar.h"
 #include "search_ui/Views/ResultsTableNibs.h"
 #include "search_ui/Views/SearchResultsTableCells/SearchResultCell.h"
 #include "search_ui/Views/SectionHeaders/ServiceHeaderCellIOS11.h"
@@ -102,10 +119,13 @@ class ResultsTableTest : public testsupport::LocalKeloFixture {
     return searchEveryService("budget", kSeededRecords, [this](std::function<bool()> done) { return pumpUntil(done); });
   }
 
-  // The service's first `rows` records from the server, stored under `portal` as one page.
-  void store(const std::string& service, std::size_t rows, bool hasMore = false, IndexPath portal = {0, 0}) {
+  // The first `rows` records of the service's `pageIndex`-th portal from the server, stored under
+  // `portal` as one page.
+  void store(const std::string& service, std::size_t rows, bool hasMore = false, IndexPath portal = {0, 0},
+             std::size_t pageIndex = 0) {
     const auto& pages = seeded_->serviceToMultiPortalDataMap().at(service);
-    const auto& page = pages.begin()->second;
+    ASSERT_LT(pageIndex, pages.size()) << service;
+    const auto& page = std::next(pages.begin(), static_cast<std::ptrdiff_t>(pageIndex))->second;
     auto results = page->results();
     ASSERT_GE(results.size(), rows) << service;
     results.resize(rows);
@@ -475,6 +495,134 @@ TEST_F(ResultsTableTest, TappingARowOpensItsResultAndAStaleTapOnlyDeselects) {
     EXPECT_EQ(application.openRequests().size(), before) << what;
     EXPECT_FALSE(table->tableView()->indexPathForSelectedRow()) << what;
   }
+}
+
+// What a person sees once a tapped row has opened: the snackbar's text, the browser over the results,
+// or the screen pushed over the table.
+std::string shownOver(const ui::NavigationController& navigation, const TableViewController& table) {
+  if (const auto bar = KSSnackBar::PreviousInst())
+    return "snackbar " + bar->messageLabel()->text().value_or("");
+  const auto top = navigation.topViewController();
+  const auto presented = navigation.presentedViewController() ? navigation.presentedViewController()
+                                                              : top->presentedViewController();
+  if (std::dynamic_pointer_cast<platform::web::BrowserViewController>(presented)) return "browser";
+  if (const auto card = std::dynamic_pointer_cast<ContactCalloutViewController>(top))
+    return card->profileImageName == SearchKitConstants::ImageNameConstants::StaffaDepartmentImage
+               ? "department card"
+               : "contact card";
+  if (std::dynamic_pointer_cast<HelpaCalloutViewController>(top)) return "ticket callout";
+  if (std::dynamic_pointer_cast<LorraCalloutViewController>(top)) return "page callout";
+  if (std::dynamic_pointer_cast<KSDocumentWebViewController>(top)) return "document preview";
+  if (std::dynamic_pointer_cast<BlastrDetailViewController>(top)) return "campaign";
+  if (std::dynamic_pointer_cast<BlastrCalloutViewController>(top)) return "subscriber card";
+  if (std::dynamic_pointer_cast<BlastrListViewCallout>(top)) return "list";
+  return top.get() == &table ? "nothing" : "another screen";
+}
+
+// The first stored row of the service whose kind (Helpa module, Lorra wiki type, Rereverov preview
+// type) is `kind`; the first row of a service without kinds.
+std::optional<int> firstRowOfKind(const std::string& service, std::int64_t kind) {
+  const auto& rows =
+      State::serviceMultiPortalSections.at(service).at({0, 0})->serviceSections->searchResults();
+  for (std::size_t row = 0; row < rows.size(); ++row) {
+    std::optional<std::int64_t> rowKind;
+    if (const auto helpa = std::dynamic_pointer_cast<HelpaResultViewModel>(rows[row]))
+      rowKind = helpa->getModuleID();
+    if (const auto lorra = std::dynamic_pointer_cast<LorraResultViewModel>(rows[row]))
+      rowKind = lorra->getWikiType();
+    if (const auto intranet = std::dynamic_pointer_cast<RereverovResultViewModal>(rows[row]))
+      rowKind = searchclient::rawValue(intranet->getPreViewType());
+    if (!rowKind || rowKind == kind) return static_cast<int>(row);
+  }
+  return std::nullopt;
+}
+
+TEST_F(ResultsTableTest, EachKindOfRowOpensItsOwnScreenOrSaysItHasNone) {
+  const struct {
+    const char* service;
+    std::size_t portal;  // the seeded portal whose rows the tab shows
+    std::int64_t kind;
+    const char* shows;
+  } cases[] = {
+      // Tickets and solutions preview on the web; contacts and accounts open a card.
+      {"helpa", 0, 1, "ticket callout"},
+      {"helpa", 0, 2, "ticket callout"},
+      {"helpa", 0, 3, "contact card"},
+      {"helpa", 0, 4, "contact card"},
+      // A wiki page previews; a file has no preview.
+      {"lorra", 0, 0, "page callout"},
+      {"lorra", 0, 1, "snackbar Result preview is not supported."},
+      // The intranet's preview types; the low-code app is not installed.
+      {"rereverov", 0, 0, "document preview"},
+      {"rereverov", 0, 1, "contact card"},
+      {"rereverov", 0, 2, "browser"},
+      {"rereverov", 0, 3, "document preview"},
+      {"rereverov", 0, 4, "document preview"},
+      {"rereverov", 0, 5, "document preview"},
+      {"rereverov", 0, 6, "browser"},
+      {"rereverov", 0, 7, "department card"},
+      // The seeded type-8 rows carry no preview address.
+      {"rereverov", 0, 8, "snackbar Preview is not supported for this result item"},
+      // Campaigns, subscribers and lists, one portal each.
+      {"blastr", 0, 0, "campaign"},
+      {"blastr", 1, 0, "subscriber card"},
+      {"blastr", 2, 0, "list"},
+  };
+  for (const auto& c : cases) {
+    const auto what =
+        std::string(c.service) + " portal " + std::to_string(c.portal) + " kind " + std::to_string(c.kind);
+    State::reset();
+    KSSnackBar::reset();
+    store(c.service, kSeededRecords, false, {0, 0}, c.portal);
+    const auto row = firstRowOfKind(c.service, c.kind);
+    ASSERT_TRUE(row) << what;
+    const auto table = tab(c.service);
+    table->stopShimmerAnimation = true;
+    const auto window = std::make_shared<ui::Window>();
+    window->setRootViewController(navigation_);
+    window->makeKeyAndVisible();
+    drainMain();
+    ui::ScreenDriver driver;
+    ASSERT_TRUE(driver.tapRow({0, *row}).succeeded()) << what;
+    waitUntilIdle();
+    EXPECT_EQ(shownOver(*navigation_, *table), c.shows) << what;
+    window->setRootViewController(nullptr);
+  }
+  KSSnackBar::reset();
+}
+
+// On a pad the callout shows as the split view's detail while the results are the first screen's top,
+// and nowhere otherwise.
+TEST_F(ResultsTableTest, OnAPadACalloutIsTheDetailBesideTheResults) {
+  auto device = ui::Application::shared().device();
+  device.idiom = ui::UserInterfaceIdiom::pad;
+  device.screenSize = {1024, 768};
+  ui::Application::shared().setDevice(device);
+  // Rows 0 and 4 are wiki pages.
+  store("lorra", 5);
+  const auto table = tab("lorra");
+  table->stopShimmerAnimation = true;
+  const auto results = SearchResultsViewController::vcInstanceFromStoryboard();
+  results->addChild(table);
+  const auto first = std::make_shared<ui::NavigationController>();
+  first->setViewControllers({results}, false);
+  const auto split = std::make_shared<ui::SplitViewController>();
+  split->setViewControllers({first});
+  show(*table);
+  ASSERT_TRUE(table->tableView()->tapRow({0, 0}));
+  waitUntilIdle();
+  ASSERT_EQ(split->viewControllers().size(), 2U);
+  const auto detail = std::dynamic_pointer_cast<ui::NavigationController>(split->viewControllers()[1]);
+  ASSERT_TRUE(detail);
+  EXPECT_TRUE(std::dynamic_pointer_cast<LorraCalloutViewController>(detail->topViewController()));
+
+  // Another screen over the results: the callout is not shown.
+  first->pushViewController(std::make_shared<ui::ViewController>(), false);
+  split->setViewControllers({first});
+  drainMain();
+  ASSERT_TRUE(table->tableView()->tapRow({0, 4}));
+  waitUntilIdle();
+  EXPECT_EQ(split->viewControllers().size(), 1U);
 }
 
 TEST_F(ResultsTableTest, AnEmployeeCardListsOnlyTheValuesTheRecordHas) {

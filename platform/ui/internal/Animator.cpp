@@ -13,8 +13,13 @@ constexpr double kScreenTransitionDuration = 0.3;
 
 void Animator::run(const AnimationRecord& record, const std::function<void()>& animations,
                    std::function<void(bool finished)> completion) {
-  AnimationLog::shared().record(record);
-  if (animations) animations();
+  auto& log = AnimationLog::shared();
+  log.record(record);
+  if (animations) {
+    log.beginBlock();
+    animations();
+    log.endBlock();
+  }
   if (!completion) return;
   DispatchQueue::main()->async([completion = std::move(completion)] { completion(true); });
 }

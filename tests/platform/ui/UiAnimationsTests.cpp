@@ -54,6 +54,26 @@ TEST_F(UiAnimations, ChangesHappenAtOnceAndCompletionsFollowOnTheNextTurnInOrder
   EXPECT_TRUE(ui::AnimationLog::shared().records().empty());
 }
 
+// Each frame set inside a block belongs to the innermost animation running on that thread.
+TEST_F(UiAnimations, FramesSetInsideABlockAreLoggedFromWhereTheViewStood) {
+  auto view = std::make_shared<ui::View>(ui::Rect(0, 0, 10, 10));
+  auto elsewhere = std::make_shared<ui::View>(ui::Rect(0, 0, 10, 10));
+  view->setFrame({0, 100, 10, 10});
+  ui::View::animate(0.3, [&] {
+    view->setFrame({0, 50, 10, 10});
+    ui::View::animate(0.1, [&] { view->setFrame({5, 50, 10, 10}); });
+    std::thread([&] { elsewhere->setFrame({1, 1, 10, 10}); }).join();
+    view->setFrame({5, 50, 10, 10});
+  });
+  view->setFrame({0, 0, 10, 10});
+
+  const std::vector<ui::AnimatedFrame> expected = {{0, view.get(), {0, 100, 10, 10}, {0, 50, 10, 10}},
+                                                   {1, view.get(), {0, 50, 10, 10}, {5, 50, 10, 10}}};
+  EXPECT_EQ(ui::AnimationLog::shared().frames(), expected);
+  ui::AnimationLog::shared().clear();
+  EXPECT_TRUE(ui::AnimationLog::shared().frames().empty());
+}
+
 TEST_F(UiAnimations, HapticsAreRecordedWithTheirStyle) {
   ui::ImpactFeedbackGenerator heavy(ui::ImpactFeedbackStyle::heavy);
   heavy.prepare();
