@@ -20,6 +20,7 @@
 #include "search_ui/KeloSearchKit.h"
 #include "search_ui/SearchKitConfig.h"
 #include "search_ui/SearchQueryViewController.h"
+#include "search_ui/Suggestions/ContactImageView.h"
 #include "search_ui/Suggestions/ContactSuggestionTableViewCell.h"
 #include "search_ui/Suggestions/HistorySuggestionTableViewCell.h"
 #include "search_ui/Suggestions/SavedSearchSuggestionTableViewCell.h"
