@@ -291,6 +291,78 @@ TEST_F(SearchDemoTest, ASavedSearchSortedByTimeMarksTimeWhenRunAgainAfterARestar
       << sheet;
 }
 
+// Asha signed in, home's tour closed and the search opened on its query screen.
+constexpr const char* kSearchDemoQueryScreen =
+    "tap \"Sign in\"\nwait\ntap \"Share with my identity\"\nwait\ntap coachMarkHint\ntap coachMarkHint\n"
+    "tap Search\nwait\n";
+
+// The voice screen's buttons, tapped by the names it prints: the microphone stops the recording
+// (nothing said is heard) and starts it again; the close button leaves for the query screen, which
+// keeps what was heard.
+TEST_F(SearchDemoTest, TheVoiceScreenClosesByItsButtonAndItsMicrophoneStopsAndStartsTheRecording) {
+  // The last step fails on purpose: stopped by the microphone, the recording hears nothing.
+  const auto script = device.path() / "voice.keyvant";
+  std::ofstream(script) << kSearchDemoQueryScreen
+                        << "tap searchVoiceButton\ntap voiceSearchMicrophone\ntap voiceSearchMicrophone\n"
+                           "speak \"weekly report\"\ntap voiceSearchClose\nwait\n"
+                           "relaunch\nwait\ntap Search\nwait\ntap searchVoiceButton\ntap voiceSearchMicrophone\n"
+                           "speak \"weekly report\"\n";
+  const auto run = runScriptFile(script);
+  ASSERT_EQ(run.status, deviceshell::DeviceShell::kStepFailed) << run.errors << run.output;
+  EXPECT_NE(run.errors.find(":21: speak \"weekly report\": no running speech recognition hears"), std::string::npos)
+      << run.errors;
+  EXPECT_NE(between(run.output, "tap searchVoiceButton", "tap voiceSearchMicrophone")
+                .find("KOSVoiceSearchVC (presented)\n  TextField \"\"\n  Button [voiceSearchClose]\n"
+                      "  Button [voiceSearchMicrophone]\n"),
+            std::string::npos)
+      << run.output;
+  // Stopped and started again, it heard what was said; closed, the query screen keeps it.
+  const auto closed = between(run.output, "tap voiceSearchClose", "relaunch");
+  EXPECT_EQ(closed.find("KOSVoiceSearchVC"), std::string::npos) << closed;
+  EXPECT_NE(closed.find("    SearchQueryViewController\n"), std::string::npos) << closed;
+  EXPECT_NE(closed.find("TextField \"weekly report\" (editing)"), std::string::npos) << closed;
+}
+
+// Under a full section "Show more" takes a finger: the contacts grow from three rows to eight.
+TEST_F(SearchDemoTest, ShowMoreUnderTheContactsShowsMoreOfThem) {
+  const auto script = device.path() / "show-more.keyvant";
+  std::ofstream(script) << kSearchDemoQueryScreen << "tap \"Show more\"\nwait\n";
+  const auto run = runScriptFile(script);
+  ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
+  const auto before = between(run.output.substr(run.output.rfind("> tap Search")), "wait", "tap \"Show more\"");
+  EXPECT_NE(before.find("Row 1.2\n          Image searchsdk-nouser-image\n          Label \"Kavya Iyer\""),
+            std::string::npos)
+      << before;
+  EXPECT_EQ(before.find("Row 1.3"), std::string::npos) << before;
+  const auto grown = between(run.output, "tap \"Show more\"", "wait");
+  EXPECT_NE(grown.find("Row 1.7\n          Image searchsdk-nouser-image\n          Label \"Karthik Iyer\""),
+            std::string::npos)
+      << grown;
+  EXPECT_EQ(grown.find("Row 1.8"), std::string::npos) << grown;
+}
+
+// "@" lists the contacts; a contact's arrow, tapped by hand, takes the "@" out of the bar and
+// mentions the contact in the search that follows.
+TEST_F(SearchDemoTest, AContactsArrowTappedByHandMentionsTheContactInTheSearch) {
+  const auto script = device.path() / "append-contact.keyvant";
+  std::ofstream(script) << kSearchDemoQueryScreen
+                        << "type searchQueryBar \"budget @\"\nwait\ntap appendButton in \"Arjun Iyer\"\nwait\n"
+                           "type searchQueryBar \"report\"\nreturn\nwait\n";
+  const auto run = runScriptFile(script);
+  ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
+  const auto listed = between(run.output, "type searchQueryBar \"budget @\"", "tap appendButton");
+  EXPECT_NE(listed.find("Label \"Arjun Iyer\"\n          Label \"Arjun.Iyer@kelo.test\"\n          Button [appendButton]"),
+            std::string::npos)
+      << listed;
+  const auto appended = between(run.output, "tap appendButton", "type searchQueryBar \"report\"");
+  EXPECT_NE(appended.find("TextField \"budget \" (editing)"), std::string::npos) << appended;
+  EXPECT_EQ(appended.find("Label \"Contacts\""), std::string::npos) << "no contacts once one is mentioned";
+  const auto asked = searches();
+  ASSERT_FALSE(asked.empty());
+  EXPECT_EQ(asked.back().at("query"), "budget report");
+  EXPECT_EQ(asked.back().at("men_user_kuid"), "500001") << "Arjun, the second of Asha's contacts";
+}
+
 // Opened after a search was saved, the query screen titles each of its four sections.
 TEST_F(SearchDemoTest, TheQueryScreenShowsTheTitleOfEachSection) {
   const auto script = device.path() / "section-titles.keyvant";
