@@ -56,7 +56,8 @@ std::vector<std::string> splitServices(const std::string& joined) {
 // The All tab asks for every service's first portal set with the default filters. The rows a
 // service's own tab shows for its chosen portal were asked with that portal's filters and sort (a
 // saved search run again, say), and stay what the tab and its sort sheet show.
-bool keepsChosenPortalRows(const std::string& replyTab, const std::string& service, const ui::IndexPath& portal) {
+bool keepsChosenPortalRows(const std::string& replyTab, const std::string& service,
+                           const ui::IndexPath& portal) {
   if (replyTab != Services::All) return false;
   const auto chosen = State::serviceToSelectedPortalIndex.find(service);
   if (chosen == State::serviceToSelectedPortalIndex.end() || chosen->second != portal) return false;

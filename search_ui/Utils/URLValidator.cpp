@@ -50,7 +50,8 @@ bool isTokenImageAddress(const std::string& url, bool (*isImagePath)(const std::
   // credentials of another party in the address and to no other port of the host.
   const auto parsed = platform::URL::make(url);
   if (!parsed || platform::TextMatching::lowercased(parsed->scheme()) != kTokenImageScheme) return false;
-  if (parsed->rawComponents().userInfo || parsed->port().value_or(kTokenImagePort) != kTokenImagePort) return false;
+  if (parsed->rawComponents().userInfo || parsed->port().value_or(kTokenImagePort) != kTokenImagePort)
+    return false;
   return URLValidator::isTrustedHostURL(url) && isImagePath(parsed->path());
 }
 
@@ -96,9 +97,8 @@ bool URLValidator::isTrustedHostURL(const std::string& url) {
 }
 
 bool URLValidator::isTrustedImageURL(const std::string& url) {
-  return isTokenImageAddress(url, [](const std::string& path) {
-    return hasCalloutImagePath(path) || hasContactPhotoPath(path);
-  });
+  return isTokenImageAddress(
+      url, [](const std::string& path) { return hasCalloutImagePath(path) || hasContactPhotoPath(path); });
 }
 
 bool URLValidator::isTrustedCalloutImageURL(const std::string& url) {

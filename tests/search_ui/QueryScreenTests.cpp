@@ -414,14 +414,14 @@ TEST_P(DamagedStoreTest, IsSetAsideAndAFreshOneRecordsTheNextSearch) {
   EXPECT_EQ(reportsOfTheStore(), 1) << "the fresh store read and wrote without a failure";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Damages, DamagedStoreTest,
-    ::testing::Values(StoreDamage{"CutShort",
-                                  [](const std::filesystem::path& file) {
-                                    std::filesystem::resize_file(file, std::filesystem::file_size(file) / 2);
-                                  }},
-                      StoreDamage{"PagesGarbled", garbleStorePages}),
-    [](const ::testing::TestParamInfo<StoreDamage>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Damages, DamagedStoreTest,
+                         ::testing::Values(StoreDamage{"CutShort",
+                                                       [](const std::filesystem::path& file) {
+                                                         std::filesystem::resize_file(
+                                                             file, std::filesystem::file_size(file) / 2);
+                                                       }},
+                                           StoreDamage{"PagesGarbled", garbleStorePages}),
+                         [](const ::testing::TestParamInfo<StoreDamage>& info) { return info.param.name; });
 
 TEST_F(QueryScreenTest, BackspaceInAnEmptyBarRemovesTheMentionAndClearResetsIt) {
   const auto screen = open();

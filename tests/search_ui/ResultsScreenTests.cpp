@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
@@ -461,13 +460,13 @@ TEST_F(ResultsScreenTest, ANewServiceOrderReplacesTheTablesAndLetsTheOldOnesGo) 
 TEST_F(ResultsScreenTest, AContactPhotoOnAnotherPortOfTheContactsHostIsFetchedWithoutTheToken) {
   constexpr int kOtherPort = 8443;
   ASSERT_TRUE(serveContactPhoto(kelo, "7", "searchsdk-lorra"));
-  ASSERT_TRUE(platform::net::NetworkRouting::shared().mapHost("contacts.kelo.test", "127.0.0.1", kelo.search().port(),
-                                                              kOtherPort));
+  ASSERT_TRUE(platform::net::NetworkRouting::shared().mapHost("contacts.kelo.test", "127.0.0.1",
+                                                              kelo.search().port(), kOtherPort));
   const auto contact = [](const std::string& id, const std::string& name, const std::string& photo) {
-    const nlohmann::json record{{"contact_id", id},        {"account_id", "9"},
-                                {"full_name", name},       {"email_address", id + "@example.test"},
-                                {"service", "mail"},       {"type_of_contact", "personal"},
-                                {"photo", photo},          {"usage_count", "1"}};
+    const nlohmann::json record{{"contact_id", id},  {"account_id", "9"},
+                                {"full_name", name}, {"email_address", id + "@example.test"},
+                                {"service", "mail"}, {"type_of_contact", "personal"},
+                                {"photo", photo},    {"usage_count", "1"}};
     return localkelo::SearchCorpus::Record{name, 0, record.dump()};
   };
   kelo.searchService().corpus().setService(

@@ -275,11 +275,12 @@ TEST_F(SearchDemoTest, TheSinglePortalHeaderNamesItsPortalAndMarksTheOrderOfItsR
 // newest first, and the sort sheet marks Time.
 TEST_F(SearchDemoTest, ASavedSearchSortedByTimeMarksTimeWhenRunAgainAfterARestart) {
   const auto script = device.path() / "saved-by-time.keyvant";
-  std::ofstream(script) << kReportSearchedCommands << kSearchDemoToHelpa
-                        << "tap \"View All\"\nwait\ntap sortByButton\nalert \" Time\"\nwait\n"
-                           "tap searchsdk-more\nalert \"Save Search\"\n"
-                           "type \" Enter a name to save this search\" \"Newest tickets\"\nalert Save\nwait\n"
-                           "relaunch\nwait\ntap Search\nwait\nrow \"Newest tickets\"\nwait\ntap sortByButton\n";
+  std::ofstream(script)
+      << kReportSearchedCommands << kSearchDemoToHelpa
+      << "tap \"View All\"\nwait\ntap sortByButton\nalert \" Time\"\nwait\n"
+         "tap searchsdk-more\nalert \"Save Search\"\n"
+         "type \" Enter a name to save this search\" \"Newest tickets\"\nalert Save\nwait\n"
+         "relaunch\nwait\ntap Search\nwait\nrow \"Newest tickets\"\nwait\ntap sortByButton\n";
   const auto run = runScriptFile(script);
   ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
   const auto asked = searchDemoSearchesOf(searches(), "helpa");
@@ -302,14 +303,16 @@ constexpr const char* kSearchDemoQueryScreen =
 TEST_F(SearchDemoTest, TheVoiceScreenClosesByItsButtonAndItsMicrophoneStopsAndStartsTheRecording) {
   // The last step fails on purpose: stopped by the microphone, the recording hears nothing.
   const auto script = device.path() / "voice.keyvant";
-  std::ofstream(script) << kSearchDemoQueryScreen
-                        << "tap searchVoiceButton\ntap voiceSearchMicrophone\ntap voiceSearchMicrophone\n"
-                           "speak \"weekly report\"\ntap voiceSearchClose\nwait\n"
-                           "relaunch\nwait\ntap Search\nwait\ntap searchVoiceButton\ntap voiceSearchMicrophone\n"
-                           "speak \"weekly report\"\n";
+  std::ofstream(script)
+      << kSearchDemoQueryScreen
+      << "tap searchVoiceButton\ntap voiceSearchMicrophone\ntap voiceSearchMicrophone\n"
+         "speak \"weekly report\"\ntap voiceSearchClose\nwait\n"
+         "relaunch\nwait\ntap Search\nwait\ntap searchVoiceButton\ntap voiceSearchMicrophone\n"
+         "speak \"weekly report\"\n";
   const auto run = runScriptFile(script);
   ASSERT_EQ(run.status, deviceshell::DeviceShell::kStepFailed) << run.errors << run.output;
-  EXPECT_NE(run.errors.find(":21: speak \"weekly report\": no running speech recognition hears"), std::string::npos)
+  EXPECT_NE(run.errors.find(":21: speak \"weekly report\": no running speech recognition hears"),
+            std::string::npos)
       << run.errors;
   EXPECT_NE(between(run.output, "tap searchVoiceButton", "tap voiceSearchMicrophone")
                 .find("KOSVoiceSearchVC (presented)\n  TextField \"\"\n  Button [voiceSearchClose]\n"
@@ -329,7 +332,8 @@ TEST_F(SearchDemoTest, ShowMoreUnderTheContactsShowsMoreOfThem) {
   std::ofstream(script) << kSearchDemoQueryScreen << "tap \"Show more\"\nwait\n";
   const auto run = runScriptFile(script);
   ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
-  const auto before = between(run.output.substr(run.output.rfind("> tap Search")), "wait", "tap \"Show more\"");
+  const auto before =
+      between(run.output.substr(run.output.rfind("> tap Search")), "wait", "tap \"Show more\"");
   EXPECT_NE(before.find("Row 1.2\n          Image searchsdk-nouser-image\n          Label \"Kavya Iyer\""),
             std::string::npos)
       << before;
@@ -345,14 +349,17 @@ TEST_F(SearchDemoTest, ShowMoreUnderTheContactsShowsMoreOfThem) {
 // mentions the contact in the search that follows.
 TEST_F(SearchDemoTest, AContactsArrowTappedByHandMentionsTheContactInTheSearch) {
   const auto script = device.path() / "append-contact.keyvant";
-  std::ofstream(script) << kSearchDemoQueryScreen
-                        << "type searchQueryBar \"budget @\"\nwait\ntap appendButton in \"Arjun Iyer\"\nwait\n"
-                           "type searchQueryBar \"report\"\nreturn\nwait\n";
+  std::ofstream(script)
+      << kSearchDemoQueryScreen
+      << "type searchQueryBar \"budget @\"\nwait\ntap appendButton in \"Arjun Iyer\"\nwait\n"
+         "type searchQueryBar \"report\"\nreturn\nwait\n";
   const auto run = runScriptFile(script);
   ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
   const auto listed = between(run.output, "type searchQueryBar \"budget @\"", "tap appendButton");
-  EXPECT_NE(listed.find("Label \"Arjun Iyer\"\n          Label \"Arjun.Iyer@kelo.test\"\n          Button [appendButton]"),
-            std::string::npos)
+  EXPECT_NE(
+      listed.find(
+          "Label \"Arjun Iyer\"\n          Label \"Arjun.Iyer@kelo.test\"\n          Button [appendButton]"),
+      std::string::npos)
       << listed;
   const auto appended = between(run.output, "tap appendButton", "type searchQueryBar \"report\"");
   EXPECT_NE(appended.find("TextField \"budget \" (editing)"), std::string::npos) << appended;
