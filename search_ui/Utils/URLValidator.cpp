@@ -41,8 +41,10 @@ bool hasCalloutImagePath(const std::string& path) {
                      [&path](std::string_view marker) { return path.find(marker) != std::string::npos; });
 }
 
+// The photo path itself or a path below it, as the photo addresses are built.
 bool hasContactPhotoPath(const std::string& path) {
-  return path.starts_with(searchclient::KSAPIClient::RollaPhotoAPI::ApiPath);
+  const std::string_view photoPath = searchclient::KSAPIClient::RollaPhotoAPI::ApiPath;
+  return path.starts_with(photoPath) && (path.size() == photoPath.size() || path[photoPath.size()] == '/');
 }
 
 bool isTokenImageAddress(const std::string& url, bool (*isImagePath)(const std::string&)) {

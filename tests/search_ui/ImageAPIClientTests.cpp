@@ -305,6 +305,8 @@ TEST_F(ImageAPIClientTest, TheTokenGoesOnlyToATrustedHostsOwnPortAndAnImagePath)
       {"another port of the host", "https://contacts.kelo.test:8443/file/download?ID=7", false},
       {"user information", "https://someone:secret@contacts.kelo.test/file/download?ID=7", false},
       {"a path that serves no image", "https://contacts.kelo.test/account/token?ID=7", false},
+      {"a path that only begins like the photo path", "https://contacts.kelo.test/file/downloads?ID=7",
+       false},
       {"the image path in the query only", "https://contacts.kelo.test/account/token?next=/file/download",
        false},
   };
