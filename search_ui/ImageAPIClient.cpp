@@ -26,7 +26,6 @@ using PhotoAPI = searchclient::KSAPIClient::RollaPhotoAPI;
 using PhotoKeys = searchclient::KSAPIClient::RollaPhotoAPIParamKeys;
 using searchclient::SearchClientKitLogger;
 
-constexpr const char* kSecureScheme = "https";
 constexpr const char* kSecurePrefix = "https://";
 constexpr const char* kFailureLogPrefix = "Error while fetching the image- ";
 constexpr const char* kImageDataFailure = "Error while fetching the user image data from server";
@@ -43,10 +42,6 @@ platform::Error failure(const std::string& message) {
 bool canAskForToken() {
   const auto config = searchclient::KeloSearchClientKit::sharedInstance()->searchClientKitConfig();
   return config && config->authAdapter();
-}
-
-bool sendsToken(const platform::URL& url) {
-  return url.scheme() == kSecureScheme && URLValidator::isTrustedHostURL(url.absoluteString());
 }
 
 }  // namespace
@@ -86,7 +81,7 @@ void ImageAPIClient::taskForGETImage(const platform::URL& imageURL, DataCompleti
                    })
         ->resume();
   };
-  if (!sendsToken(imageURL)) return send(std::nullopt);
+  if (!URLValidator::isTrustedImageURL(imageURL.absoluteString())) return send(std::nullopt);
   if (!canAskForToken()) return (*completion)(std::nullopt, failure(kNoTokenMessage));
   searchclient::KeloSearchClientKit::sharedInstance()->getToken(
       [send, completion](std::optional<std::string> token, std::optional<platform::Error>) {

@@ -31,10 +31,14 @@ void AudioEngine::removeTap(int bus) {
 
 bool AudioEngine::start() {
   if (device::DeviceProfile::current().microphone.status == device::PermissionStatus::denied) return false;
-  std::lock_guard lock(mutex_);
+  std::unique_lock lock(mutex_);
   if (running_) return true;
   running_ = true;
+  const auto before = buffersDelivered_;
   thread_ = std::thread([this] { deliverUntilStopped(); });
+  // Sound flows once the engine has started: whoever listens to the tap hears from then on, not
+  // whenever the delivering thread first gets to run.
+  if (tap_) firstBuffer_.wait(lock, [&] { return buffersDelivered_ != before || !running_ || !tap_; });
   return true;
 }
 
@@ -63,6 +67,8 @@ void AudioEngine::deliverUntilStopped() {
       lock.unlock();
       block(buffer);
       lock.lock();
+      ++buffersDelivered_;
+      firstBuffer_.notify_all();
     }
     wake_.wait_for(lock, kBufferPeriod, [this] { return !running_; });
   }

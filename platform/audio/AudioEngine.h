@@ -1,6 +1,7 @@
 #pragma once
 
 #include <condition_variable>
+#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -26,7 +27,8 @@ class AudioEngine {
   void installTap(int bus, std::uint32_t bufferSize, AudioFormat format, TapBlock block);
   void removeTap(int bus);
   void prepare() {}
-  // False when the device gives no microphone audio (the microphone permission refused).
+  // False when the device gives no microphone audio (the microphone permission refused). With a tap
+  // installed it returns once the tap has had its first buffer.
   bool start();
   void stop();
   bool isRunning() const;
@@ -36,6 +38,9 @@ class AudioEngine {
 
   mutable std::mutex mutex_;
   std::condition_variable wake_;
+  // Told of each buffer handed to the tap, which start() waits for.
+  std::condition_variable firstBuffer_;
+  std::uint64_t buffersDelivered_ = 0;
   std::optional<TapBlock> tap_;
   std::uint32_t bufferSize_ = 0;
   AudioFormat format_;

@@ -1,13 +1,10 @@
 #include "search_ui/Callouts/CalloutURLProtocol.h"
 
-#include <algorithm>
-#include <array>
 #include <mutex>
 #include <string_view>
 #include <unordered_set>
 #include <utility>
 
-#include "platform/foundation/TextMatching.h"
 #include "platform/foundation/URL.h"
 #include "platform/net/HTTPURLResponse.h"
 #include "platform/net/URLError.h"
@@ -19,23 +16,7 @@ namespace {
 
 namespace net = platform::net;
 
-// In the order they are tested; matched case-sensitively in the address's path only, so that a query
-// or fragment naming one does not earn a foreign path the user's token.
-constexpr std::array<std::string_view, 9> kImagePathMarkers = {
-    "/viewFile.do",
-    "/previewFile",
-    "/viewFileApi.do",
-    "/blogImageApi.do",
-    "/ImageApi.do",
-    "nativeapi/userImage",
-    "/circlo/nativeapi/viewImage",
-    "ImageDisplayForMobile",
-    "ImageSignatureForAPI",
-};
-
 constexpr std::string_view kServedMIMEType = "image/png";
-constexpr std::string_view kCalloutImageScheme = "https";
-constexpr int kCalloutImagePort = 443;
 
 // The addresses taken since the last clearing. Test and insertion are one step under the lock, so
 // that of several threads asking for one address exactly one takes it.
@@ -79,7 +60,7 @@ bool CalloutURLProtocol::canInitWithRequest(const net::URLRequest& request) {
   if (!url) return false;
   const auto& text = url->absoluteString();
   // Whether the address is trusted does not depend on the set: decided before taking the lock.
-  if (!isTrustedURL(text)) return false;
+  if (!URLValidator::isTrustedCalloutImageURL(text)) return false;
   auto& shared = loadingURLs();
   std::lock_guard lock(shared.mutex);
   return shared.urls.insert(text).second;
@@ -89,19 +70,6 @@ void CalloutURLProtocol::clearURLs() {
   auto& shared = loadingURLs();
   std::lock_guard lock(shared.mutex);
   shared.urls.clear();
-}
-
-bool CalloutURLProtocol::isTrustedURL(const std::string& url) {
-  // The token goes only where the trusted service itself answers: in no clear text, with no
-  // credentials of another party in the address and to no other port of the host.
-  const auto parsed = platform::URL::make(url);
-  if (!parsed || platform::TextMatching::lowercased(parsed->scheme()) != kCalloutImageScheme) return false;
-  if (parsed->rawComponents().userInfo || parsed->port().value_or(kCalloutImagePort) != kCalloutImagePort)
-    return false;
-  if (!URLValidator::isTrustedHostURL(url)) return false;
-  const auto path = parsed->path();
-  return std::any_of(kImagePathMarkers.begin(), kImagePathMarkers.end(),
-                     [&path](std::string_view marker) { return path.find(marker) != std::string::npos; });
 }
 
 void CalloutURLProtocol::startLoading() {

@@ -29,10 +29,6 @@ class CalloutURLProtocol : public platform::net::URLProtocol {
   void stopLoading() override;
 
  private:
-  // An https address on a trusted host at its default port, without user information, whose path
-  // holds an image path marker.
-  static bool isTrustedURL(const std::string& url);
-
   struct Delivery;
   const std::shared_ptr<Delivery> delivery_;
 };

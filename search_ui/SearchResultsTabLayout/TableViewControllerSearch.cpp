@@ -53,6 +53,18 @@ std::vector<std::string> splitServices(const std::string& joined) {
   return keys;
 }
 
+// The All tab asks for every service's first portal set with the default filters. The rows a
+// service's own tab shows for its chosen portal were asked with that portal's filters and sort (a
+// saved search run again, say), and stay what the tab and its sort sheet show.
+bool keepsChosenPortalRows(const std::string& replyTab, const std::string& service,
+                           const ui::IndexPath& portal) {
+  if (replyTab != Services::All) return false;
+  const auto chosen = State::serviceToSelectedPortalIndex.find(service);
+  if (chosen == State::serviceToSelectedPortalIndex.end() || chosen->second != portal) return false;
+  const auto entry = ResultViewModelUtil::storedEntry(service, portal);
+  return entry && entry->serviceSections && !entry->serviceSections->searchResults().empty();
+}
+
 bool hasStoredSections(const std::string& service) {
   const auto found = State::serviceMultiPortalSections.find(service);
   return found != State::serviceMultiPortalSections.end() && !found->second.empty();
@@ -194,8 +206,9 @@ bool TableViewController::storeReplyPages(const client::SearchResults& results, 
     const auto held = all.find(key);
     const auto& portals = held == all.end() ? kNoPortals : held->second;
     for (const auto& [portal, page] : pages) {
-      if (page && !page->results().empty()) {
-        anyRows = true;
+      const bool hasRows = page && !page->results().empty();
+      anyRows = anyRows || hasRows;
+      if (hasRows && !keepsChosenPortalRows(service, key, portal)) {
         ResultViewModelUtil::storeServiceResultViewModel(portal, portal, key, searchText, page->results(),
                                                          page->results().size() > kResultsPerPage - 1,
                                                          page->metaData());

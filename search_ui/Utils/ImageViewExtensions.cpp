@@ -28,7 +28,6 @@ constexpr const char* kPhotoLoaderPrefix = "searchsdk-loader";
 constexpr double kPhotoLoaderTurn = 0.6;
 constexpr int kPhotoLoaderTurns = 20;
 constexpr const char* kPlaceholderPhotoQuery = "/file/download?ID=-1&fs=thumb&t=user";
-constexpr const char* kSecureScheme = "https";
 
 void load(const std::weak_ptr<ui::ImageView>& weakView, std::uint64_t mark, const platform::URL& url,
           std::optional<std::string> token) {
@@ -79,7 +78,7 @@ void kfLoadImageView(const std::shared_ptr<ui::ImageView>& view, const std::stri
   const auto url = platform::URL::make(imageURL);
   if (!url) return;
   const std::weak_ptr<ui::ImageView> weakView = view;
-  if (url->scheme() != kSecureScheme || !URLValidator::isTrustedHostURL(imageURL)) {
+  if (!URLValidator::isTrustedImageURL(imageURL)) {
     load(weakView, mark, *url, std::nullopt);
     return;
   }

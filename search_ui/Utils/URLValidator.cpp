@@ -1,11 +1,14 @@
 #include "search_ui/Utils/URLValidator.h"
 
 #include <algorithm>
+#include <array>
 #include <mutex>
 #include <optional>
+#include <string_view>
 
 #include "platform/foundation/TextMatching.h"
 #include "platform/foundation/URL.h"
+#include "search_client/Networks/KSAPIClient.h"
 #include "search_ui/KeloSearchKit.h"
 #include "search_ui/Utils/BundlePropertyList.h"
 
@@ -15,6 +18,44 @@ namespace {
 constexpr const char* kResourceName = "TrustedURLs";
 constexpr const char* kResourceType = "plist";
 constexpr const char* kTrustedURLsKey = "trusted_urls";
+constexpr std::string_view kTokenImageScheme = "https";
+constexpr int kTokenImagePort = 443;
+
+// The callout screens' image paths, in the order they are tested; matched case-sensitively in the
+// address's path only, so that a query or fragment naming one does not earn a foreign path the
+// user's token.
+constexpr std::array<std::string_view, 9> kCalloutImagePathMarkers = {
+    "/viewFile.do",
+    "/previewFile",
+    "/viewFileApi.do",
+    "/blogImageApi.do",
+    "/ImageApi.do",
+    "nativeapi/userImage",
+    "/circlo/nativeapi/viewImage",
+    "ImageDisplayForMobile",
+    "ImageSignatureForAPI",
+};
+
+bool hasCalloutImagePath(const std::string& path) {
+  return std::any_of(kCalloutImagePathMarkers.begin(), kCalloutImagePathMarkers.end(),
+                     [&path](std::string_view marker) { return path.find(marker) != std::string::npos; });
+}
+
+// The photo path itself or a path below it, as the photo addresses are built.
+bool hasContactPhotoPath(const std::string& path) {
+  const std::string_view photoPath = searchclient::KSAPIClient::RollaPhotoAPI::ApiPath;
+  return path.starts_with(photoPath) && (path.size() == photoPath.size() || path[photoPath.size()] == '/');
+}
+
+bool isTokenImageAddress(const std::string& url, bool (*isImagePath)(const std::string&)) {
+  // The token goes only where the trusted service itself answers: in no clear text, with no
+  // credentials of another party in the address and to no other port of the host.
+  const auto parsed = platform::URL::make(url);
+  if (!parsed || platform::TextMatching::lowercased(parsed->scheme()) != kTokenImageScheme) return false;
+  if (parsed->rawComponents().userInfo || parsed->port().value_or(kTokenImagePort) != kTokenImagePort)
+    return false;
+  return URLValidator::isTrustedHostURL(url) && isImagePath(parsed->path());
+}
 
 // Image downloads ask from whatever thread their token arrives on.
 std::mutex& listMutex() {
@@ -55,6 +96,15 @@ bool URLValidator::isTrustedHostURL(const std::string& url) {
   const bool allTexts = std::all_of(list.begin(), list.end(), [](const auto& item) { return item.stringValue(); });
   if (list.empty() || !allTexts) return false;
   return std::any_of(list.begin(), list.end(), [&](const auto& item) { return *item.stringValue() == host; });
+}
+
+bool URLValidator::isTrustedImageURL(const std::string& url) {
+  return isTokenImageAddress(
+      url, [](const std::string& path) { return hasCalloutImagePath(path) || hasContactPhotoPath(path); });
+}
+
+bool URLValidator::isTrustedCalloutImageURL(const std::string& url) {
+  return isTokenImageAddress(url, hasCalloutImagePath);
 }
 
 void URLValidator::reset() {

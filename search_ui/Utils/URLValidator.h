@@ -11,6 +11,13 @@ class URLValidator {
   // Exactly one listed host, the address's host lower-cased: no sub-domains, schemes or ports.
   // False for an address without a host, and whenever the list is missing or unreadable.
   static bool isTrustedHostURL(const std::string& url);
+  // Whether an image request may carry the user's token: https to a trusted host at its default
+  // port, without user information, for an image path of the kit's servers (a callout image or a
+  // contact photo), matched in the path alone. Every image loader of the kit asks this one rule.
+  static bool isTrustedImageURL(const std::string& url);
+  // The same rule narrowed to the callout screens' image paths: the images their web views load
+  // through the kit.
+  static bool isTrustedCalloutImageURL(const std::string& url);
   // Forgets the list read, for tests.
   static void reset();
 };

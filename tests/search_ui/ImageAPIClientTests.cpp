@@ -287,6 +287,44 @@ TEST_F(ImageAPIClientTest, TheTokenGoesOnlyToHttpsAddressesOnTrustedHosts) {
   EXPECT_EQ(trusted->data, bundleText("searchsdk-lorra"));
 }
 
+// The token goes where the trusted service itself serves images: not to another port of its host,
+// not beside someone's credentials in the address, not to a path that serves no image.
+TEST_F(ImageAPIClientTest, TheTokenGoesOnlyToATrustedHostsOwnPortAndAnImagePath) {
+  constexpr int kOtherContactsPort = 8443;
+  ASSERT_TRUE(platform::net::NetworkRouting::shared().mapHost("contacts.kelo.test", "127.0.0.1",
+                                                              kelo.search().port(), kOtherContactsPort));
+  const struct {
+    std::string what;
+    std::string url;
+    bool carriesToken;
+  } cases[] = {
+      {"the host's own port", "https://contacts.kelo.test/file/download?ID=7", true},
+      {"its port written out", "https://contacts.kelo.test:443/file/download?ID=7", true},
+      {"the host in capitals", "https://CONTACTS.kelo.test/file/download?ID=7", true},
+      {"a callout image path", "https://contacts.kelo.test/ImageApi.do?i=7", true},
+      {"another port of the host", "https://contacts.kelo.test:8443/file/download?ID=7", false},
+      {"user information", "https://someone:secret@contacts.kelo.test/file/download?ID=7", false},
+      {"a path that serves no image", "https://contacts.kelo.test/account/token?ID=7", false},
+      {"a path that only begins like the photo path", "https://contacts.kelo.test/file/downloads?ID=7",
+       false},
+      {"the image path in the query only", "https://contacts.kelo.test/account/token?next=/file/download",
+       false},
+  };
+  for (const auto& c : cases) {
+    const auto before = kelo.search().requests().size();
+    settle(imageData(c.url), c.what);
+    const auto requests = kelo.search().requests();
+    ASSERT_EQ(requests.size(), before + 1) << c.what;
+    const auto sent = requests.back().header("Authorization").value_or("");
+    if (c.carriesToken) {
+      EXPECT_EQ(sent, "Kelo-oauthtoken photo-token") << c.what;
+    } else {
+      // The address's own credentials may still go, as the address asks.
+      EXPECT_FALSE(sent.starts_with("Kelo-oauthtoken")) << c.what << ": " << sent;
+    }
+  }
+}
+
 TEST_F(ImageAPIClientTest, TwoRequestsBeforeTheFirstEndsBothDownload) {
   const auto first = contactImage(7);
   const auto second = contactImage(7);

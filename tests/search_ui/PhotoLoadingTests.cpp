@@ -25,6 +25,8 @@ namespace {
 
 namespace ui = platform::ui;
 
+constexpr int kOtherContactsPort = 8443;
+
 class TokenCountingAdapter : public searchkit::KOSAuthAdapter {
  public:
   void getOAuthToken(TokenCompletion completion) override {
@@ -45,6 +47,9 @@ class PhotoLoadingTest : public testsupport::LocalKeloFixture {
   PhotoLoadingTest() {
     reset();
     EXPECT_TRUE(serveContactPhoto(kelo, "7", "searchsdk-lorra"));
+    // Another port of the contacts host leads to the same server, as another service there would.
+    EXPECT_TRUE(platform::net::NetworkRouting::shared().mapHost("contacts.kelo.test", "127.0.0.1",
+                                                                kelo.search().port(), kOtherContactsPort));
     auto config = std::make_shared<searchkit::SearchKitConfig>();
     config->setAuthAdapter(adapter);
     searchkit::KeloSearchKit::sharedInstance()->initialize(config, searchkit::SearchKitBuildType::unspecified);
@@ -104,10 +109,16 @@ TEST_F(PhotoLoadingTest, OtherAddressesKeepThePlaceholderAndNeverCarryTheToken) 
   const std::vector<PhotoAddressCase> cases = {
       {"placeholder address", searchkit::placeholderPhotoURL(), false, false},
       {"plain http", "http://contacts.kelo.test/file/download?ID=7", false, false},
-      {"untrusted host", "https://" + std::string(localkelo::LocalKelo::kSearchHost) + "/file/download?ID=7", false,
-       true},
+      {"untrusted host", "https://" + std::string(localkelo::LocalKelo::kSearchHost) + "/file/download?ID=7",
+       false, true},
       {"not an address", "https://contacts kelo test/x", false, false},
       {"unknown contact", "https://contacts.kelo.test/file/download?ID=8", true, true},
+      {"the https port written out", "https://contacts.kelo.test:443/file/download?ID=8", true, true},
+      {"another port of the trusted host", "https://contacts.kelo.test:8443/file/download?ID=7", false, true},
+      {"user information", "https://someone:secret@contacts.kelo.test/file/download?ID=7", false, true},
+      {"a path that serves no image", "https://contacts.kelo.test/account/token?ID=7", false, false},
+      {"the image path in the query only", "https://contacts.kelo.test/account/token?next=/file/download",
+       false, false},
   };
   for (const auto& c : cases) {
     adapter->asked = 0;
@@ -120,7 +131,8 @@ TEST_F(PhotoLoadingTest, OtherAddressesKeepThePlaceholderAndNeverCarryTheToken) 
     const auto requests = photoRequests();
     EXPECT_EQ(requests.size() - before, c.reachesServer ? 1U : 0U) << c.what;
     if (requests.size() > before && !c.asksForToken) {
-      EXPECT_FALSE(requests.back().header("Authorization")) << c.what;
+      EXPECT_FALSE(requests.back().header("Authorization").value_or("").starts_with("Kelo-oauthtoken"))
+          << c.what;
     }
   }
 }

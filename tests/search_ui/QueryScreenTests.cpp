@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -347,10 +348,29 @@ TEST_F(QueryScreenTest, AContactsArrowMentionsTheContactInTheBar) {
   EXPECT_EQ(rows(*screen, Screen::contacts), 0) << "no contacts once one is mentioned";
 }
 
-// Pages damaged under a store that still opens (here the file cut short) would fail every read,
-// launch after launch: the next start sets the file aside, tells the host, and a fresh store records
-// the next search, which the query screen then shows.
-TEST_F(QueryScreenTest, ADamagedStoreIsSetAsideAndAFreshOneRecordsTheNextSearch) {
+// How a store file is damaged so that it still opens and its first read fails.
+struct StoreDamage {
+  std::string name;
+  void (*damage)(const std::filesystem::path& file);
+};
+
+// The header and the first page whole, every later page garbled in place.
+void garbleStorePages(const std::filesystem::path& file) {
+  constexpr std::size_t kGarbledFrom = 4096;
+  const auto size = std::filesystem::file_size(file);
+  ASSERT_GT(size, kGarbledFrom);
+  std::fstream stream(file, std::ios::in | std::ios::out | std::ios::binary);
+  stream.seekp(static_cast<std::streamoff>(kGarbledFrom));
+  const std::string junk(size - kGarbledFrom, '\xA5');
+  stream.write(junk.data(), static_cast<std::streamsize>(junk.size()));
+}
+
+class DamagedStoreTest : public QueryScreenTest, public ::testing::WithParamInterface<StoreDamage> {};
+
+// Pages damaged under a store that still opens would fail every read, launch after launch: the next
+// start sets the file aside, tells the host, and a fresh store records the next search, which the
+// query screen then shows.
+TEST_P(DamagedStoreTest, IsSetAsideAndAFreshOneRecordsTheNextSearch) {
   const auto file = kit->coreDataStack()->dbURL();
   auto& context = *kit->coreDataStack()->context();
   for (std::int64_t at = 10; at < 400; ++at) {
@@ -360,7 +380,7 @@ TEST_F(QueryScreenTest, ADamagedStoreIsSetAsideAndAFreshOneRecordsTheNextSearch)
   // A new launch of the app, on the damaged file.
   kit.reset();
   searchkit::KeloSearchKit::reset();
-  std::filesystem::resize_file(file, std::filesystem::file_size(file) / 2);
+  GetParam().damage(file);
   kit = searchkit::KeloSearchKit::sharedInstance();
   auto config = std::make_shared<searchkit::SearchKitConfig>();
   config->setAuthAdapter(std::make_shared<SignedInAdapter>(std::to_string(kAsha)));
@@ -393,6 +413,15 @@ TEST_F(QueryScreenTest, ADamagedStoreIsSetAsideAndAFreshOneRecordsTheNextSearch)
   EXPECT_EQ(runSqlite3(file, "SELECT search_query FROM SearchHistory;", device.path()), "weekly report\n");
   EXPECT_EQ(reportsOfTheStore(), 1) << "the fresh store read and wrote without a failure";
 }
+
+INSTANTIATE_TEST_SUITE_P(Damages, DamagedStoreTest,
+                         ::testing::Values(StoreDamage{"CutShort",
+                                                       [](const std::filesystem::path& file) {
+                                                         std::filesystem::resize_file(
+                                                             file, std::filesystem::file_size(file) / 2);
+                                                       }},
+                                           StoreDamage{"PagesGarbled", garbleStorePages}),
+                         [](const ::testing::TestParamInfo<StoreDamage>& info) { return info.param.name; });
 
 TEST_F(QueryScreenTest, BackspaceInAnEmptyBarRemovesTheMentionAndClearResetsIt) {
   const auto screen = open();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "localkelo/search/SearchCorpus.h"
 #include "localkelo/search/SearchService.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/net/NetworkRouting.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/MailComposeViewController.h"
@@ -451,6 +453,46 @@ TEST_F(ResultsScreenTest, ANewServiceOrderReplacesTheTablesAndLetsTheOldOnesGo) 
   EXPECT_EQ(tabServices(*screen), (std::vector<std::string>{"all", "staffa"}));
   EXPECT_EQ(screen->currentIndex, 1) << "lowered to the last tab";
   EXPECT_TRUE(oldTable.expired()) << "nothing keeps a replaced table";
+}
+
+// A search reply may place a contact's photo anywhere: on another port of the contacts host it is
+// fetched without the user's token, while the photo on the host's own port carries it.
+TEST_F(ResultsScreenTest, AContactPhotoOnAnotherPortOfTheContactsHostIsFetchedWithoutTheToken) {
+  constexpr int kOtherPort = 8443;
+  ASSERT_TRUE(serveContactPhoto(kelo, "7", "searchsdk-lorra"));
+  ASSERT_TRUE(platform::net::NetworkRouting::shared().mapHost("contacts.kelo.test", "127.0.0.1",
+                                                              kelo.search().port(), kOtherPort));
+  const auto contact = [](const std::string& id, const std::string& name, const std::string& photo) {
+    const nlohmann::json record{{"contact_id", id},  {"account_id", "9"},
+                                {"full_name", name}, {"email_address", id + "@example.test"},
+                                {"service", "mail"}, {"type_of_contact", "personal"},
+                                {"photo", photo},    {"usage_count", "1"}};
+    return localkelo::SearchCorpus::Record{name, 0, record.dump()};
+  };
+  kelo.searchService().corpus().setService(
+      "1001", "personalContacts",
+      {{"",
+        {contact("31", "budget Ann", "https://contacts.kelo.test:8443/file/download?ID=7&fs=thumb&t=user"),
+         contact("32", "budget Ravi", "https://contacts.kelo.test/file/download?ID=9&fs=thumb&t=user")},
+        ""}});
+  const auto screen = search(kScreenServices, "personalContacts");
+  ASSERT_TRUE(screen);
+  const auto photoRequests = [this] {
+    std::vector<localkelo::RecordedRequest> found;
+    for (const auto& request : kelo.search().requests())
+      if (request.path == localkelo::SearchService::kContactPhotoPath) found.push_back(request);
+    return found;
+  };
+  ASSERT_TRUE(pumpUntil([&] { return photoRequests().size() >= 2; }));
+  ASSERT_TRUE(waitUntilIdle());
+  for (const auto& request : photoRequests()) {
+    const auto sent = request.header("Authorization").value_or("");
+    if (request.queryItem("ID") == "7") {
+      EXPECT_EQ(sent, "") << "another port of the host";
+    } else {
+      EXPECT_EQ(sent, "Kelo-oauthtoken screen-token") << request.query;
+    }
+  }
 }
 
 }  // namespace

@@ -205,6 +205,12 @@ std::vector<std::map<std::string, std::string>> searchDemoSearchesOf(
   return kept;
 }
 
+std::string searchDemoSortOf(const std::map<std::string, std::string>& search) {
+  const auto filters = search.find("filters");
+  if (filters == search.end()) return {};
+  return nlohmann::json::parse(filters->second, nullptr, false).value("sort", "");
+}
+
 // No help-desk ticket matches "zebra": the Helpa tab asks for each of its two portal sets once and
 // settles on its no-results view.
 TEST_F(SearchDemoTest, AHelpDeskTabWithoutRowsAsksForEachPortalSetOnceAndSaysSo) {
@@ -223,6 +229,145 @@ TEST_F(SearchDemoTest, AHelpDeskTabWithoutRowsAsksForEachPortalSetOnceAndSaysSo)
   EXPECT_EQ(asked[0].at("startSet"), "0");
   EXPECT_EQ(asked[1].at("startSet"), "1");
   EXPECT_EQ(run.errors.find("error"), std::string::npos) << run.errors;
+}
+
+// Over one portal the help-desk header names that portal, whether it was chosen by its View All or
+// by the header's own chooser; the sort sheet marks the order its rows were asked in, also after a
+// sort by time on the other portal of its set.
+TEST_F(SearchDemoTest, TheSinglePortalHeaderNamesItsPortalAndMarksTheOrderOfItsRows) {
+  const auto script = device.path() / "one-portal.keyvant";
+  std::ofstream(script) << kReportSearchedCommands << kSearchDemoToHelpa
+                        << "tap \"View All\"\nwait\ntap sortByButton\nalert \" Time\"\nwait\n"
+                           "tap \"widget plan\"\nalert \"  widget travel\"\nwait\ntap sortByButton\n";
+  const auto run = runScriptFile(script);
+  ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
+  const auto header = [](const std::string& portal) {
+    return "Button \"All Portals\"\n            Label \">\"\n            Button \"" + portal + "\"\n";
+  };
+  const auto viewAll = between(run.output, "tap \"View All\"", "tap sortByButton");
+  EXPECT_NE(viewAll.find(header("widget plan")), std::string::npos) << viewAll;
+  const auto chooser = between(run.output, "tap \"widget plan\"", "alert");
+  EXPECT_NE(chooser.find("ActionSheet \"Filter By Portal\"\n  Action \"  All Portals\"\n"
+                         "  Action \"  widget plan\" (checked)\n  Action \"  widget travel\"\n"),
+            std::string::npos)
+      << chooser;
+  const auto other = between(run.output, "alert \"  widget travel\"", "tap sortByButton");
+  EXPECT_NE(other.find(header("widget travel")), std::string::npos) << other;
+
+  // widget travel's rows came with the All tab's search of the first portal set, by relevance; the
+  // Helpa tab's last header asked for the second set, the sort by time for widget plan alone, and the
+  // switch asked for nothing.
+  const auto allTab = searchDemoSearchesOf(searches(), "helpa,salix,lorra");
+  ASSERT_EQ(allTab.size(), 1u);
+  EXPECT_EQ(allTab[0].at("startSet"), "0");
+  EXPECT_EQ(searchDemoSortOf(allTab[0]), "sortrelv");
+  const auto asked = searchDemoSearchesOf(searches(), "helpa");
+  ASSERT_EQ(asked.size(), 2u);
+  EXPECT_EQ(asked[0].at("startSet"), "1");
+  EXPECT_EQ(searchDemoSortOf(asked[1]), "sorttime");
+  const auto sheet = run.output.substr(run.output.rfind("> tap sortByButton"));
+  EXPECT_NE(sheet.find("ActionSheet \"Sort By\"\n  Action \" Relevance\" (checked)\n  Action \" Time\"\n"),
+            std::string::npos)
+      << sheet;
+}
+
+// A search saved over one portal sorted by time, run again after the app started anew: its rows come
+// newest first, and the sort sheet marks Time.
+TEST_F(SearchDemoTest, ASavedSearchSortedByTimeMarksTimeWhenRunAgainAfterARestart) {
+  const auto script = device.path() / "saved-by-time.keyvant";
+  std::ofstream(script)
+      << kReportSearchedCommands << kSearchDemoToHelpa
+      << "tap \"View All\"\nwait\ntap sortByButton\nalert \" Time\"\nwait\n"
+         "tap searchsdk-more\nalert \"Save Search\"\n"
+         "type \" Enter a name to save this search\" \"Newest tickets\"\nalert Save\nwait\n"
+         "relaunch\nwait\ntap Search\nwait\nrow \"Newest tickets\"\nwait\ntap sortByButton\n";
+  const auto run = runScriptFile(script);
+  ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
+  const auto asked = searchDemoSearchesOf(searches(), "helpa");
+  ASSERT_FALSE(asked.empty());
+  EXPECT_EQ(searchDemoSortOf(asked.back()), "sorttime") << asked.back().at("filters");
+  const auto sheet = run.output.substr(run.output.rfind("> tap sortByButton"));
+  EXPECT_NE(sheet.find("ActionSheet \"Sort By\"\n  Action \" Relevance\"\n  Action \" Time\" (checked)\n"),
+            std::string::npos)
+      << sheet;
+}
+
+// Asha signed in, home's tour closed and the search opened on its query screen.
+constexpr const char* kSearchDemoQueryScreen =
+    "tap \"Sign in\"\nwait\ntap \"Share with my identity\"\nwait\ntap coachMarkHint\ntap coachMarkHint\n"
+    "tap Search\nwait\n";
+
+// The voice screen's buttons, tapped by the names it prints: the microphone stops the recording
+// (nothing said is heard) and starts it again; the close button leaves for the query screen, which
+// keeps what was heard.
+TEST_F(SearchDemoTest, TheVoiceScreenClosesByItsButtonAndItsMicrophoneStopsAndStartsTheRecording) {
+  // The last step fails on purpose: stopped by the microphone, the recording hears nothing.
+  const auto script = device.path() / "voice.keyvant";
+  std::ofstream(script)
+      << kSearchDemoQueryScreen
+      << "tap searchVoiceButton\ntap voiceSearchMicrophone\ntap voiceSearchMicrophone\n"
+         "speak \"weekly report\"\ntap voiceSearchClose\nwait\n"
+         "relaunch\nwait\ntap Search\nwait\ntap searchVoiceButton\ntap voiceSearchMicrophone\n"
+         "speak \"weekly report\"\n";
+  const auto run = runScriptFile(script);
+  ASSERT_EQ(run.status, deviceshell::DeviceShell::kStepFailed) << run.errors << run.output;
+  EXPECT_NE(run.errors.find(":21: speak \"weekly report\": no running speech recognition hears"),
+            std::string::npos)
+      << run.errors;
+  EXPECT_NE(between(run.output, "tap searchVoiceButton", "tap voiceSearchMicrophone")
+                .find("KOSVoiceSearchVC (presented)\n  TextField \"\"\n  Button [voiceSearchClose]\n"
+                      "  Button [voiceSearchMicrophone]\n"),
+            std::string::npos)
+      << run.output;
+  // Stopped and started again, it heard what was said; closed, the query screen keeps it.
+  const auto closed = between(run.output, "tap voiceSearchClose", "relaunch");
+  EXPECT_EQ(closed.find("KOSVoiceSearchVC"), std::string::npos) << closed;
+  EXPECT_NE(closed.find("    SearchQueryViewController\n"), std::string::npos) << closed;
+  EXPECT_NE(closed.find("TextField \"weekly report\" (editing)"), std::string::npos) << closed;
+}
+
+// Under a full section "Show more" takes a finger: the contacts grow from three rows to eight.
+TEST_F(SearchDemoTest, ShowMoreUnderTheContactsShowsMoreOfThem) {
+  const auto script = device.path() / "show-more.keyvant";
+  std::ofstream(script) << kSearchDemoQueryScreen << "tap \"Show more\"\nwait\n";
+  const auto run = runScriptFile(script);
+  ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
+  const auto before =
+      between(run.output.substr(run.output.rfind("> tap Search")), "wait", "tap \"Show more\"");
+  EXPECT_NE(before.find("Row 1.2\n          Image searchsdk-nouser-image\n          Label \"Kavya Iyer\""),
+            std::string::npos)
+      << before;
+  EXPECT_EQ(before.find("Row 1.3"), std::string::npos) << before;
+  const auto grown = between(run.output, "tap \"Show more\"", "wait");
+  EXPECT_NE(grown.find("Row 1.7\n          Image searchsdk-nouser-image\n          Label \"Karthik Iyer\""),
+            std::string::npos)
+      << grown;
+  EXPECT_EQ(grown.find("Row 1.8"), std::string::npos) << grown;
+}
+
+// "@" lists the contacts; a contact's arrow, tapped by hand, takes the "@" out of the bar and
+// mentions the contact in the search that follows.
+TEST_F(SearchDemoTest, AContactsArrowTappedByHandMentionsTheContactInTheSearch) {
+  const auto script = device.path() / "append-contact.keyvant";
+  std::ofstream(script)
+      << kSearchDemoQueryScreen
+      << "type searchQueryBar \"budget @\"\nwait\ntap appendButton in \"Arjun Iyer\"\nwait\n"
+         "type searchQueryBar \"report\"\nreturn\nwait\n";
+  const auto run = runScriptFile(script);
+  ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
+  const auto listed = between(run.output, "type searchQueryBar \"budget @\"", "tap appendButton");
+  EXPECT_NE(
+      listed.find(
+          "Label \"Arjun Iyer\"\n          Label \"Arjun.Iyer@kelo.test\"\n          Button [appendButton]"),
+      std::string::npos)
+      << listed;
+  const auto appended = between(run.output, "tap appendButton", "type searchQueryBar \"report\"");
+  EXPECT_NE(appended.find("TextField \"budget \" (editing)"), std::string::npos) << appended;
+  EXPECT_EQ(appended.find("Label \"Contacts\""), std::string::npos) << "no contacts once one is mentioned";
+  const auto asked = searches();
+  ASSERT_FALSE(asked.empty());
+  EXPECT_EQ(asked.back().at("query"), "budget report");
+  EXPECT_EQ(asked.back().at("men_user_kuid"), "500001") << "Arjun, the second of Asha's contacts";
 }
 
 // Opened after a search was saved, the query screen titles each of its four sections.

@@ -53,7 +53,7 @@ class SpeechRecognition : public testsupport::PlatformFixture {
 TEST_F(SpeechRecognition, ATranscriptReachesARunningTaskFedByAStartedEngineOnTheMainQueue) {
   EXPECT_FALSE(SpeechRecognizer::speak("too early", false)) << "no audio yet";
   ASSERT_TRUE(engine.start());
-  ASSERT_TRUE(pumpUntil([&] { return SpeechRecognizer::speak("weekly", false); }));
+  ASSERT_TRUE(SpeechRecognizer::speak("weekly", false)) << "sound flows once the engine has started";
   ASSERT_TRUE(pumpUntil([&] { return !heard.empty(); }));
   EXPECT_EQ(heard, "weekly");
   ASSERT_TRUE(SpeechRecognizer::speak("weekly report", true));
