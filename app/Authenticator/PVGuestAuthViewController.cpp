@@ -1,5 +1,7 @@
 #include "app/Authenticator/PVGuestAuthViewController.h"
 
+#include <nlohmann/json.hpp>
+
 #include "app/AppAssets.h"
 #include "app/Authenticator/AuthenticatorDataHandler.h"
 #include "platform/ui/Color.h"

@@ -13,6 +13,8 @@
 #include "platform/device/DeviceProfile.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TabBarController.h"
+#include "platform/ui/View.h"
+#include "platform/ui/Window.h"
 #include "tests/app/home/HomeFixture.h"
 
 namespace hometest {

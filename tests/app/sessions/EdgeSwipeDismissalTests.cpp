@@ -12,6 +12,7 @@
 #include "platform/ui/AnimationLog.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/PanGestureRecognizer.h"
+#include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/ViewControllerTransitioningDelegate.h"
 #include "tests/app/services/ServicesFixture.h"
