@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "localkelo/LocalKelo.h"
+#include "platform/foundation/NotificationToken.h"
 #include "search_ui/KOSAuthAdapter.h"
 #include "tests/support/LocalKeloFixture.h"
 

@@ -9,6 +9,7 @@
 #include "platform/ui/Nib.h"
 #include "platform/ui/NibRegistry.h"
 #include "platform/ui/Pasteboard.h"
+#include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 #include "search_ui/Constants/ColorConstants.h"
 #include "search_ui/KeloSearchKit.h"

@@ -9,7 +9,9 @@
 
 #include "platform/ui/Button.h"
 #include "platform/ui/CollectionView.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Nib.h"
 #include "platform/ui/NibRegistry.h"
@@ -20,6 +22,7 @@
 #include "search_ui/KeloSearchKit.h"
 #include "search_ui/SearchKitConfig.h"
 #include "search_ui/SearchQueryViewController.h"
+#include "search_ui/Suggestions/ContactImageView.h"
 #include "search_ui/Suggestions/ContactSuggestionTableViewCell.h"
 #include "search_ui/Suggestions/HistorySuggestionTableViewCell.h"
 #include "search_ui/Suggestions/SavedSearchSuggestionTableViewCell.h"

@@ -17,6 +17,7 @@
 #include "platform/ui/TransitionCoordinator.h"
 #include "platform/ui/Window.h"
 #include "search_ui/KeloSearchKit.h"
+#include "search_ui/Models/ViewModel/ServiceResultViewModel.h"
 #include "search_ui/SearchKitBuildType.h"
 #include "search_ui/SearchKitConfig.h"
 #include "search_ui/SearchQueryViewController.h"

@@ -28,6 +28,7 @@
 #include "search_ui/Filters/FilterVCHelper.h"
 #include "search_ui/Filters/SavedSearchQueryState.h"
 #include "search_ui/KeloSearchKit.h"
+#include "search_ui/Models/ViewModel/ServiceResultViewModel.h"
 #include "search_ui/SearchKitConfig.h"
 #include "search_ui/SearchResults/ResultVCUseCases.h"
 #include "search_ui/SearchResults/SearchResultsViewModel.h"

@@ -15,6 +15,7 @@
 #include "search_ui/Settings/ServiceReorderCollectionViewCell.h"
 #include "search_ui/Settings/ServiceReorderViewController.h"
 #include "search_ui/UserPrefManager.h"
+#include "search_ui/Views/KSLabel.h"
 #include "tests/search_ui/ServiceSettingsFixture.h"
 
 namespace searchkittest {
