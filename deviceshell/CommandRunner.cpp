@@ -93,7 +93,8 @@ std::shared_ptr<Kind> viewOnScreen(const std::shared_ptr<platform::ui::View>& vi
 // window, back to front.
 template <class Kind>
 void viewsOnScreen(const std::shared_ptr<platform::ui::View>& view, const platform::ui::Rect& window,
-                   const std::function<bool(const Kind&)>& wanted, std::vector<std::shared_ptr<Kind>>& found) {
+                   const std::function<bool(const Kind&)>& wanted,
+                   std::vector<std::shared_ptr<Kind>>& found) {
   if (view->isHidden()) return;
   if (auto match = std::dynamic_pointer_cast<Kind>(view);
       match && wanted(*match) && match->frameInWindow().intersects(window)) {

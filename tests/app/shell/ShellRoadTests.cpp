@@ -33,11 +33,13 @@ class ShellRoadTest : public DemoScriptTest {
     deviceshell::ShellServers::prepareForSignIn(server());
     bindAnalyticsSDK();
     platform::Console::setSink([this](std::string_view line) {
-      const bool online = platform::net::Reachability::reachabilityForInternetConnection()->currentReachabilityStatus() !=
-                          platform::net::Reachability::Status::notReachable;
+      const bool online =
+          platform::net::Reachability::reachabilityForInternetConnection()->currentReachabilityStatus() !=
+          platform::net::Reachability::Status::notReachable;
       const std::lock_guard lock(consoleMutex_);
       console_.emplace_back(line);
-      if (online && line.find(kNotConnected) != std::string_view::npos) notConnectedOnline_.emplace_back(line);
+      if (online && line.find(kNotConnected) != std::string_view::npos)
+        notConnectedOnline_.emplace_back(line);
     });
   }
   ~ShellRoadTest() override { platform::Console::setSink({}); }
@@ -69,7 +71,8 @@ class ShellRoadTest : public DemoScriptTest {
   std::vector<std::pair<std::string, long long>> signedRequests() {
     std::vector<std::pair<std::string, long long>> signedOnes;
     for (const auto& request : kelo.accounts().requests()) {
-      if (const auto nonce = request.queryItem("nonce")) signedOnes.emplace_back(request.path, std::stoll(*nonce));
+      if (const auto nonce = request.queryItem("nonce"))
+        signedOnes.emplace_back(request.path, std::stoll(*nonce));
     }
     return signedOnes;
   }
@@ -101,7 +104,8 @@ TEST_F(ShellRoadTest, ARelaunchSignsItsRequestsWithNoncesOfItsOwn) {
   // A start syncs the account twice, once for the tab shell and once for home, as the first run's
   // sign-in did after its own.
   int syncsAfterRelaunch = 0;
-  for (const auto& [path, nonce] : requests) syncsAfterRelaunch += path.ends_with("/launchsync") && nonce >= first + 1000;
+  for (const auto& [path, nonce] : requests)
+    syncsAfterRelaunch += path.ends_with("/launchsync") && nonce >= first + 1000;
   EXPECT_EQ(syncsAfterRelaunch, 2);
 }
 
@@ -163,11 +167,13 @@ TEST_F(ShellRoadTest, ATabIsNamedApartFromABarButtonOfItsTitle) {
 // The settings tab's tour turns its feature cards by a swipe, as a person does, to the passphrase
 // card, whose action opens the recovery settings that hold the passphrase.
 TEST_F(ShellRoadTest, TheToursCardsTurnByASwipeToThePassphraseCardAndItsAction) {
-  const auto run = runRoad(std::string(kOnHome) +
-                           "tab Settings\ntap \"Take the tour\"\nswipe left\nswipe left\ntap \"Enable now\"\n");
+  const auto run =
+      runRoad(std::string(kOnHome) +
+              "tab Settings\ntap \"Take the tour\"\nswipe left\nswipe left\ntap \"Enable now\"\n");
 
   ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
-  const auto card = between(run.output.substr(run.output.rfind("> swipe left")), "swipe left", "tap \"Enable now\"");
+  const auto card =
+      between(run.output.substr(run.output.rfind("> swipe left")), "swipe left", "tap \"Enable now\"");
   EXPECT_NE(card.find("Label \"Set a passphrase\""), std::string::npos) << card;
   EXPECT_NE(card.find("PageControl 3 of 4"), std::string::npos) << card;
   EXPECT_NE(card.find("Button \"Enable now\""), std::string::npos) << card;
