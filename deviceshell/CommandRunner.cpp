@@ -89,6 +89,20 @@ std::shared_ptr<Kind> viewOnScreen(const std::shared_ptr<platform::ui::View>& vi
   return nullptr;
 }
 
+// Every shown view of the kind at or inside `view` that `wanted` picks and that lies inside the
+// window, back to front.
+template <class Kind>
+void viewsOnScreen(const std::shared_ptr<platform::ui::View>& view, const platform::ui::Rect& window,
+                   const std::function<bool(const Kind&)>& wanted,
+                   std::vector<std::shared_ptr<Kind>>& found) {
+  if (view->isHidden()) return;
+  if (auto match = std::dynamic_pointer_cast<Kind>(view);
+      match && wanted(*match) && match->frameInWindow().intersects(window)) {
+    found.push_back(match);
+  }
+  for (const auto& subview : view->subviews()) viewsOnScreen(subview, window, wanted, found);
+}
+
 ActionResult seen(std::size_t sessions) {
   return sessions > 0 ? ActionResult::success() : ActionResult::failure("no running camera sees the code");
 }
@@ -450,10 +464,21 @@ ActionResult CommandRunner::swipePager(bool toNext) {
     const bool sideways = owner && owner->navigationOrientation() == platform::ui::PageNavigationOrientation::horizontal;
     return sideways && owner->viewIfLoaded().get() == &view ? owner : nullptr;
   };
-  const auto pager = shownView<platform::ui::View>([&pages](const platform::ui::View& view) {
+  const std::function<bool(const platform::ui::View&)> isPager = [&pages](const platform::ui::View& view) {
     const auto* scroll = dynamic_cast<const platform::ui::ScrollView*>(&view);
     return (scroll && scroll->isPagingEnabled()) || pages(view);
-  });
+  };
+  // The finger lands on the front-most pager it reaches, wherever on the window it shows (the
+  // settings' tour lies over the tabs as a screen of the tab bar's own); else on the top screen's.
+  std::shared_ptr<platform::ui::View> pager;
+  if (const auto window = platform::ui::Application::shared().keyWindow()) {
+    std::vector<std::shared_ptr<platform::ui::View>> shown;
+    viewsOnScreen(std::static_pointer_cast<platform::ui::View>(window), window->bounds(), isPager, shown);
+    const auto reached = std::find_if(shown.rbegin(), shown.rend(),
+                                      [this](const auto& view) { return driver_.reachability(view).succeeded(); });
+    if (reached != shown.rend()) pager = *reached;
+  }
+  if (!pager) pager = shownView(isPager);
   if (!pager) return ActionResult::failure("no pager is showing");
   if (const auto controller = pages(*pager)) {
     const auto direction = toNext ? platform::ui::PageNavigationDirection::forward

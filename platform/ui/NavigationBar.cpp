@@ -48,6 +48,8 @@ std::optional<std::string> NavigationBar::backButtonTitle() const {
   auto back = backItem();
   const auto top = topItem();
   if (!back || (top && top->hidesBackButton())) return std::nullopt;
+  // Left items take the back button's place, unless the screen asks for both.
+  if (top && !top->leftBarButtonItems().empty() && !top->leftItemsSupplementBackButton()) return std::nullopt;
   if (back->backBarButtonItem()) {
     if (auto title = back->backBarButtonItem()->displayTitle()) return title;
   }

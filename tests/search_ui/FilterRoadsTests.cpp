@@ -251,8 +251,9 @@ TEST_F(FilterRoadTest, TheChatModuleChosenInTheHeaderIsSearchedSavedAndRestored)
       *kit->coreDataStack()->context());
   ASSERT_EQ(rows.size(), 1U);
 
-  // Back on the query screen, the saved search's row opens the chats again with Chats restored.
-  ASSERT_TRUE(driver.goBack().succeeded());
+  // Back on the query screen by a tap on the results' search bar, the saved search's row opens the
+  // chats again with Chats restored.
+  ASSERT_TRUE(driver.tap(ui::ViewQuery::text(kFilterRoadQuery)).succeeded());
   waitUntilIdle();
   const auto searchesBefore = kelo.searchService().searchFilters().size();
   ASSERT_TRUE(driver.tap(ui::ViewQuery::text("Chat reports")).succeeded());

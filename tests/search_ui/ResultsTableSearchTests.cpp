@@ -24,6 +24,7 @@
 #include "search_ui/Models/ViewModel/HelpaResultsViewModel.h"
 #include "search_ui/Models/ViewModel/ServiceResultViewModel.h"
 #include "search_ui/SearchResults/MultiPortalResultViewModel.h"
+#include "search_ui/Views/SearchResultsTableCells/SearchResultCell.h"
 #include "search_ui/SearchResults/SearchResultsErrorMessage.h"
 #include "search_ui/SearchResults/SearchResultsViewController.h"
 #include "search_ui/SearchResults/SearchResultsViewModel.h"

@@ -196,7 +196,7 @@ TEST_F(SearchKitServerRoadTest, AQueryTypedAndReturnedIsKeptInTheStoreFileAndBac
                           device.path()),
             "1001|-1|quarterly report|0\n");
 
-  ASSERT_TRUE(driver.goBack());
+  // The results' back arrow stands in the back button's place and leaves the search.
   ASSERT_TRUE(driver.tap(platform::ui::ViewQuery::title("searchsdk-back")));
   drainMain();
   EXPECT_EQ(navigation->topViewController(), host);

@@ -224,6 +224,9 @@ TEST_F(SignInDemoTest, TheFirstMFASetUpMakesTheThirdAccountPasswordlessOnThisPho
   EXPECT_NE(prompt.find("Hello Mira Shah,"), std::string::npos) << prompt;
   const auto setup = between(run.output, "owner-check allow", "tap \"Enable MFA\"");
   EXPECT_NE(setup.find("PVEditMFAViewController"), std::string::npos) << run.output;
+  // Its left item, the way back, stands in the back button's place: one control, not two.
+  EXPECT_NE(setup.find("BarButton [nav_back]"), std::string::npos) << setup;
+  EXPECT_EQ(setup.find("BackButton"), std::string::npos) << setup;
   const auto done = run.output.substr(run.output.rfind("tap \"Enable MFA\""));
   EXPECT_NE(done.find("PVTabBarController"), std::string::npos) << done;
 

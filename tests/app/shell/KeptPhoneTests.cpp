@@ -165,6 +165,56 @@ class KeptPhoneRunsTest : public testsupport::PlatformFixture {
   }
 };
 
+// Asha Rao's codes synced under her passphrase in one run, the app installed again in the next: her
+// phone is no longer the first, so home's tour has only its search mark, and the codes come back
+// with the passphrase, shown once the app starts again.
+TEST_F(KeptPhoneRunsTest, CodesSyncedInOneRunComeBackOnAPhoneInstalledAgainInTheNext) {
+  const auto first = run(R"(tap "Sign in"
+wait
+tap "Share with my identity"
+wait
+tap coachMarkHint
+tap coachMarkHint
+tap Authenticator
+tap Add
+row 0
+scan "otpauth://totp/Example:alice@example.com?secret=JBSWY3DPEHPK3PXP&issuer=Example"
+wait
+tap coachMarkHint
+tap coachMarkHint
+tap Sync
+type fieldPassphrase "blue harbour"
+tap Continue
+wait
+)");
+  ASSERT_EQ(first.status, 0) << first.errors << first.output;
+  ASSERT_NE(first.output.rfind("alice@example.com"), std::string::npos) << first.output;
+
+  const auto second = run(R"(reinstall
+tap "Sign in"
+wait
+tap "Share with my identity"
+wait
+tap coachMarkHint
+tap Authenticator
+tap Sync
+type fieldPassphrase "blue harbour"
+tap Continue
+wait
+relaunch
+alert "Remind me later"
+tap Authenticator
+)");
+
+  ASSERT_EQ(second.status, 0) << second.errors << second.output;
+  const auto newPhone = second.output.substr(second.output.find("> tap Authenticator"));
+  EXPECT_NE(newPhone.substr(0, newPhone.find("> tap Sync")).find("No accounts yet"), std::string::npos)
+      << second.output;
+  const auto restored = second.output.substr(second.output.rfind("> tap Authenticator"));
+  EXPECT_NE(restored.find("Label \"Example:alice@example.com\""), std::string::npos) << second.output;
+  EXPECT_NE(restored.find("last synced Just now"), std::string::npos) << second.output;
+}
+
 // Mira Shah has no MFA mode until her phone sets one up.
 TEST_F(KeptPhoneRunsTest, AnMFAModeSetInOneRunHoldsInTheNext) {
   const auto first = run(R"(tap "Sign in"

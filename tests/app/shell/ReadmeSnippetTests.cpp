@@ -77,6 +77,8 @@ const std::map<std::string, std::string>& statedPrefixes() {
       {"tap \"Active sessions\"", kSignInRoad},
       {"clock +5", kSignInRoad},
       {"tap Authenticator", kSignInRoad},
+      {"network offline", kSignInRoad},
+      {"tab Settings", kSignInRoad},
   };
   return prefixes;
 }

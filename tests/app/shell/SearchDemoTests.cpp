@@ -131,7 +131,7 @@ TEST_F(SearchDemoTest, ATypedQueryIsRecordedAndAnEmptyOneShowsTheSnackbarAboveTh
   // Spoken, then 1.5 seconds of silence: the results for what was said.
   const auto heard = between(run.output, "speak", "clock +1.5");
   EXPECT_NE(heard.find("weekly report"), std::string::npos) << heard;
-  const auto spoken = between(run.output, "clock +1.5", "back");
+  const auto spoken = between(run.output, "clock +1.5", "tap searchsdk-back");
   EXPECT_NE(spoken.find("SearchResultsViewController"), std::string::npos) << spoken;
   EXPECT_EQ(spoken.find("Please enter a query to search"), std::string::npos) << spoken;
   const auto bar = searchkit::KSSnackBar::PreviousInst();
@@ -181,11 +181,11 @@ constexpr const char* kSearchDemoToHelpa =
 TEST_F(SearchDemoTest, ANewSearchStartsOnEveryPortalWhateverTheLastOneNarrowedTo) {
   const auto script = device.path() / "portal-again.keyvant";
   std::ofstream(script) << kReportSearchedCommands << kSearchDemoToHelpa
-                        << "tap \"View All\"\nwait\nback\ntap searchsdk-back\nwait\n"
+                        << "tap \"View All\"\nwait\ntap searchsdk-back\nwait\n"
                         << "tap Search\nwait\ntype searchQueryBar \"report\"\nreturn\nwait\n" << kSearchDemoToHelpa;
   const auto run = runScriptFile(script);
   ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
-  const auto narrowed = between(run.output, "tap \"View All\"", "back");
+  const auto narrowed = between(run.output, "tap \"View All\"", "tap searchsdk-back");
   ASSERT_EQ(narrowed.find("Button \"View All\""), std::string::npos) << "one portal alone: " << narrowed;
   const auto again = run.output.substr(run.output.rfind("> swipe left"));
   for (const auto* portal : {"Label \"widget plan\"", "Label \"widget travel\"", "Label \"Field service\""}) {
@@ -376,7 +376,7 @@ TEST_F(SearchDemoTest, TheQueryScreenShowsTheTitleOfEachSection) {
   std::ofstream(script) << kReportSearchedCommands
                         << "tap searchsdk-more\nalert \"Save Search\"\n"
                            "type \" Enter a name to save this search\" \"Reports\"\nalert Save\nwait\n"
-                           "back\ntap searchsdk-back\nwait\ntap Search\nwait\n";
+                           "tap searchsdk-back\nwait\ntap Search\nwait\n";
   const auto run = runScriptFile(script);
   ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
   const auto opened = run.output.substr(run.output.rfind("> tap Search"));
@@ -473,7 +473,7 @@ void SearchDemoTest::expectResultsRoad(const Run& run) {
                          "  Action \"  Field service\"\n  Action \"Cancel\" (cancel)\n"),
             std::string::npos)
       << chooser;
-  const auto allPortals = between(road.substr(road.find("> alert \"  All Portals\"")), "wait", "back");
+  const auto allPortals = between(road.substr(road.find("> alert \"  All Portals\"")), "wait", "tap searchsdk-back");
   EXPECT_NE(allPortals.find("Label \"widget plan\"\n            Button \"View All\"\n"), std::string::npos) << allPortals;
   // Nothing matches "zebra": the picture and the message.
   EXPECT_NE(between(road, "type searchQueryBar \"zebra\"")
@@ -482,7 +482,8 @@ void SearchDemoTest::expectResultsRoad(const Run& run) {
 
   // The search server's log: each search's query, services and mention, in order. Every request is
   // the plain search; the All tab asks three services at a time, Helpa's last header its second set,
-  // and a service tab its own service.
+  // and a service tab its own service. Leaving by the results' own back reloads every tab, and the
+  // tab showing asks again for what the cleared state no longer holds.
   struct Asked {
     const char* query;
     const char* services;
@@ -495,6 +496,7 @@ void SearchDemoTest::expectResultsRoad(const Run& run) {
       {"ra", "quillos,personalContacts,tribo", ""},
       {"ra", "helpa,salix,lorra", ""},
       {"", "quillos", "500000"},
+      {"", "quillos", "500000"},
       {"weekly report", "quillos,personalContacts,tribo", ""},
       {"weekly report", "helpa,salix,lorra", ""},
       {"weekly report", "helpa", ""},
@@ -506,6 +508,8 @@ void SearchDemoTest::expectResultsRoad(const Run& run) {
       {"report", "tribo", ""},
       {"report", "tribo", ""},
       {"report", "tribo", ""},
+      {"report", "helpa", ""},
+      {"report", "helpa", ""},
       {"report", "helpa", ""},
       {"report", "helpa", ""},
       {"report", "helpa", ""},
@@ -525,12 +529,12 @@ void SearchDemoTest::expectResultsRoad(const Run& run) {
   }
   // Time sent with the chosen portal; all portals again searches the first set with Helpa's default
   // filters, then its last header the second.
-  const auto sorted = nlohmann::json::parse(value(asked[17], "filters"), nullptr, false);
-  EXPECT_EQ(sorted.value("sort", ""), "sorttime") << value(asked[17], "filters");
-  EXPECT_EQ(sorted.value("portalId", ""), "1000") << value(asked[17], "filters");
-  EXPECT_EQ(value(asked[18], "filters"), R"({"sort":"sortrelv"})");
-  EXPECT_EQ(value(asked[18], "startSet"), "0");
-  EXPECT_EQ(value(asked[19], "startSet"), "1");
+  const auto sorted = nlohmann::json::parse(value(asked[18], "filters"), nullptr, false);
+  EXPECT_EQ(sorted.value("sort", ""), "sorttime") << value(asked[18], "filters");
+  EXPECT_EQ(sorted.value("portalId", ""), "1000") << value(asked[18], "filters");
+  EXPECT_EQ(value(asked[19], "filters"), R"({"sort":"sortrelv"})");
+  EXPECT_EQ(value(asked[19], "startSet"), "0");
+  EXPECT_EQ(value(asked[20], "startSet"), "1");
   // Tribo pages 25, 25 and 10: the All tab's first page, then from 25 and 50 scrolling; the pull
   // and Retry start again from the top. Helpa's second set starts at set 1.
   const struct {
@@ -538,8 +542,8 @@ void SearchDemoTest::expectResultsRoad(const Run& run) {
     const char* start;
     const char* startSet;
     const char* scrolled;
-  } pages[] = {{9, "0", "0", "false"},  {11, "", "1", "false"}, {13, "25", "", "true"},
-               {14, "50", "", "true"}, {15, "0", "", "false"}, {16, "0", "", "false"}};
+  } pages[] = {{10, "0", "0", "false"}, {12, "", "1", "false"}, {14, "25", "", "true"},
+               {15, "50", "", "true"}, {16, "0", "", "false"}, {17, "0", "", "false"}};
   for (const auto& page : pages) {
     EXPECT_EQ(value(asked[page.at], "start"), page.start) << page.at;
     EXPECT_EQ(value(asked[page.at], "startSet"), page.startSet) << page.at;

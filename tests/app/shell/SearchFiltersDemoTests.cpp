@@ -117,7 +117,7 @@ TEST_F(SearchFiltersDemoTest, ASavedRangeOfTheLastSevenDaysIsCountedFromTheDayIt
                            "tap \"All days\"\nwait\nrow \"Last 7 days\"\nwait\n"
                            "tap \" Apply \"\nwait\ntap searchsdk-more\nalert \"Save Search\"\n"
                            "type \" Enter a name to save this search\" \"Weekly reports\"\nalert Save\nwait\n"
-                           "back\ntap searchsdk-back\nwait\nclock +172800\ntap Search\nwait\nrow \"Weekly reports\"\nwait\n";
+                           "tap searchsdk-back\nwait\nclock +172800\ntap Search\nwait\nrow \"Weekly reports\"\nwait\n";
   const auto run = runScriptFile(script);
   ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
   EXPECT_NE(between(run.output, "alert Save", "wait").find("Search saved successfully"), std::string::npos);

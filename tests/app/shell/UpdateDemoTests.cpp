@@ -40,8 +40,8 @@ TEST_F(UpdateDemoTest, TheOfferShowsRemindsLaterAndOpensTheStore) {
   EXPECT_NE(firstStart.find("Keyvant 3.0 is here"), std::string::npos) << run.output;
   EXPECT_NE(firstStart.find("Approve sign-ins faster."), std::string::npos);
   EXPECT_NE(firstStart.find("Skip"), std::string::npos);
-  const auto reminded = between(run.output, "relaunch", "clock");
-  const auto secondStart = between(reminded.substr(reminded.find("screen")), "screen");
+  const auto secondStart = between(between(run.output, "alert \"Remind me later\"", "clock"), "screen");
+  ASSERT_FALSE(secondStart.empty()) << run.output;
   EXPECT_EQ(secondStart.find("Keyvant 3.0 is here"), std::string::npos) << run.output;
 
   const auto updated = between(run.output, "alert Update", "wait");

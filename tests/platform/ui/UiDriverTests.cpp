@@ -20,6 +20,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LongPressGestureRecognizer.h"
+#include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/PanGestureRecognizer.h"
@@ -501,6 +502,26 @@ TEST_F(UiDriver, ATapBesideAPresentedCardReachesTheScreenBehindTheCard) {
   drainMain();
   EXPECT_TRUE(driver.tapBesidePresented());
   EXPECT_EQ(form->presentedViewController(), nullptr);
+}
+
+// Left items take the place of the back button, as on a phone, unless the screen asks for both.
+TEST_F(UiDriver, LeftItemsShowInsteadOfTheBackButtonUnlessTheyAskForBoth) {
+  auto pushed = std::make_shared<ui::ViewController>();
+  pushed->navigationItem().setLeftBarButtonItem(ui::BarButtonItem::withImage(
+      ui::Image::make("nav_back", {24, 24}), ui::BarButtonItemStyle::plain));
+  navigation->pushViewController(pushed, false);
+  drainMain();
+  const auto screen = ui::ScreenRenderer::renderKeyWindow();
+  EXPECT_EQ(screen.find("BackButton"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("BarButton [nav_back]"), std::string::npos) << screen;
+  EXPECT_FALSE(navigation->navigationBar()->backButtonTitle());
+  EXPECT_EQ(driver.goBack().failureReason(), "the back button is hidden");
+
+  pushed->navigationItem().setLeftItemsSupplementBackButton(true);
+  EXPECT_EQ(navigation->navigationBar()->backButtonTitle(), "Back");
+  EXPECT_NE(ui::ScreenRenderer::renderKeyWindow().find("BackButton \"Back\""), std::string::npos);
+  EXPECT_TRUE(driver.goBack());
+  EXPECT_EQ(navigation->topViewController(), form);
 }
 
 // A card presented over the screens takes the finger: the rows, bars and tabs behind it are out

@@ -1,0 +1,187 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <mutex>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "deviceshell/DeviceShell.h"
+#include "deviceshell/ShellServers.h"
+#include "platform/foundation/Console.h"
+#include "platform/net/Reachability.h"
+#include "tests/app/shell/DemoScriptFixture.h"
+
+namespace shelltest {
+namespace {
+
+constexpr const char* kNotConnected = "The Internet connection appears to be offline.";
+
+// Asha Rao signed in on a fresh phone, her usage shared.
+constexpr const char* kSignedIn = "tap \"Sign in\"\nwait\ntap \"Share with my identity\"\nwait\n";
+// The same, with home's tour tapped away.
+constexpr const char* kOnHome =
+    "tap \"Sign in\"\nwait\ntap \"Share with my identity\"\nwait\ntap coachMarkHint\ntap coachMarkHint\n";
+
+// Roads of the device shell through the app on a fresh phone, against the accounts server as the
+// shell prepares it, with what the device's console says kept.
+class ShellRoadTest : public DemoScriptTest {
+ protected:
+  ShellRoadTest() {
+    deviceshell::ShellServers::prepareForSignIn(server());
+    bindAnalyticsSDK();
+    platform::Console::setSink([this](std::string_view line) {
+      const bool online =
+          platform::net::Reachability::reachabilityForInternetConnection()->currentReachabilityStatus() !=
+          platform::net::Reachability::Status::notReachable;
+      const std::lock_guard lock(consoleMutex_);
+      console_.emplace_back(line);
+      if (online && line.find(kNotConnected) != std::string_view::npos)
+        notConnectedOnline_.emplace_back(line);
+    });
+  }
+  ~ShellRoadTest() override { platform::Console::setSink({}); }
+
+  Run runRoad(const std::string& commands) {
+    const auto script = device.path() / "road.keyvant";
+    std::ofstream(script) << commands;
+    return runScriptFile(script);
+  }
+
+  // The console's lines that mention `text`.
+  std::vector<std::string> consoleLinesWith(const std::string& text) {
+    const std::lock_guard lock(consoleMutex_);
+    std::vector<std::string> found;
+    for (const auto& line : console_) {
+      if (line.find(text) != std::string::npos) found.push_back(line);
+    }
+    return found;
+  }
+
+  // What the console said of a request that was not connected while the phone was online.
+  std::vector<std::string> notConnectedWhileOnline() {
+    const std::lock_guard lock(consoleMutex_);
+    return notConnectedOnline_;
+  }
+
+  // The nonces of the phone's signed requests to the accounts server, by path: milliseconds of the
+  // phone's clock.
+  std::vector<std::pair<std::string, long long>> signedRequests() {
+    std::vector<std::pair<std::string, long long>> signedOnes;
+    for (const auto& request : kelo.accounts().requests()) {
+      if (const auto nonce = request.queryItem("nonce"))
+        signedOnes.emplace_back(request.path, std::stoll(*nonce));
+    }
+    return signedOnes;
+  }
+
+ private:
+  std::mutex consoleMutex_;
+  std::vector<std::string> console_;
+  std::vector<std::string> notConnectedOnline_;
+};
+
+TEST_F(ShellRoadTest, ARelaunchSignsItsRequestsWithNoncesOfItsOwn) {
+  const auto run = runRoad(std::string(kSignedIn) + "relaunch\nwait\n");
+
+  ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
+  const auto refusals = consoleLinesWith("Nonce already used");
+  EXPECT_TRUE(refusals.empty()) << refusals.front();
+  const auto relaunched = between(run.output, "relaunch");
+  EXPECT_EQ(relaunched.find("Nonce already used"), std::string::npos) << relaunched;
+  EXPECT_NE(relaunched.find("asha@kelo.test"), std::string::npos) << relaunched;
+  // The clock stood still but for the relaunch: what was signed after it is a second on.
+  const auto requests = signedRequests();
+  ASSERT_FALSE(requests.empty());
+  std::set<long long> nonces;
+  long long first = requests.front().second;
+  for (const auto& [path, nonce] : requests) {
+    EXPECT_TRUE(nonces.insert(nonce).second) << path << " signed again with " << nonce;
+    first = std::min(first, nonce);
+  }
+  // A start syncs the account twice, once for the tab shell and once for home, as the first run's
+  // sign-in did after its own.
+  int syncsAfterRelaunch = 0;
+  for (const auto& [path, nonce] : requests)
+    syncsAfterRelaunch += path.ends_with("/launchsync") && nonce >= first + 1000;
+  EXPECT_EQ(syncsAfterRelaunch, 2);
+}
+
+// Offline, the app's requests fail as the platform's "not connected" and reach no server; online
+// again, they go through.
+TEST_F(ShellRoadTest, OfflineEveryRequestFailsAsNotConnectedUntilThePhoneIsOnlineAgain) {
+  const auto run = runRoad(std::string(kOnHome) +
+                           "network offline\n"
+                           "pull-to-refresh\n"
+                           "open-url kkvmdm://open?showscreen=switchaccounts\n"
+                           "tap Add\n"
+                           "tap Cancel\n"
+                           "network online\n"
+                           "open-url kkvmdm://open?showscreen=switchaccounts\n"
+                           "tap Add\n"
+                           "wait\n");
+
+  ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
+  const auto refreshed = between(run.output, "pull-to-refresh", "open-url");
+  EXPECT_NE(refreshed.find(kNotConnected), std::string::npos) << refreshed;
+  const auto page = between(run.output, "tap Add", "tap Cancel");
+  EXPECT_NE(page.find(std::string("failed: ") + kNotConnected), std::string::npos) << page;
+  // The sign-in page that failed never reached the server, which signs its accounts in by turn:
+  // online, the next one is still Ravi Kumar, and nothing fails for want of a connection. The
+  // offline refresh's toast stays over his home: the clock has not moved on since.
+  const auto online = run.output.substr(run.output.rfind("> tap Add"));
+  EXPECT_EQ(online.find("failed: "), std::string::npos) << online;
+  EXPECT_NE(online.find("ravi@kelo.test"), std::string::npos) << online;
+  const auto failures = notConnectedWhileOnline();
+  EXPECT_TRUE(failures.empty()) << failures.front();
+  EXPECT_EQ(platform::net::Reachability::reachabilityForInternetConnection()->currentReachabilityStatus(),
+            platform::net::Reachability::Status::viaWiFi);
+}
+
+// The option sheet of the codes' Add closes when a tap lands beside its card.
+TEST_F(ShellRoadTest, ATapBesideAnOptionSheetsCardClosesIt) {
+  const auto run = runRoad(std::string(kOnHome) + "tap Authenticator\ntap Add\ntap-outside\n");
+
+  ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
+  const auto sheet = between(run.output, "tap Add", "tap-outside");
+  EXPECT_NE(sheet.find("PVBottomSheetController"), std::string::npos) << sheet;
+  const auto closed = between(run.output, "tap-outside");
+  EXPECT_EQ(closed.find("PVBottomSheetController"), std::string::npos) << closed;
+  EXPECT_NE(closed.find("PVAuthenticatorTableViewController"), std::string::npos) << closed;
+}
+
+// On the codes tab, a bar button and a tab are both titled "Settings": `tap` takes the bar button,
+// `tab` the tab.
+TEST_F(ShellRoadTest, ATabIsNamedApartFromABarButtonOfItsTitle) {
+  const auto run = runRoad(std::string(kOnHome) + "tap Authenticator\ntab Settings\n");
+
+  ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
+  const auto codes = between(run.output, "tap Authenticator", "tab Settings");
+  EXPECT_NE(codes.find("Tab \"Authenticator\" (selected)"), std::string::npos) << codes;
+  const auto settings = between(run.output, "tab Settings");
+  EXPECT_NE(settings.find("Tab \"Settings\" (selected)"), std::string::npos) << settings;
+}
+
+// The settings tab's tour turns its feature cards by a swipe, as a person does, to the passphrase
+// card, whose action opens the recovery settings that hold the passphrase.
+TEST_F(ShellRoadTest, TheToursCardsTurnByASwipeToThePassphraseCardAndItsAction) {
+  const auto run =
+      runRoad(std::string(kOnHome) +
+              "tab Settings\ntap \"Take the tour\"\nswipe left\nswipe left\ntap \"Enable now\"\n");
+
+  ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
+  const auto card =
+      between(run.output.substr(run.output.rfind("> swipe left")), "swipe left", "tap \"Enable now\"");
+  EXPECT_NE(card.find("Label \"Set a passphrase\""), std::string::npos) << card;
+  EXPECT_NE(card.find("PageControl 3 of 4"), std::string::npos) << card;
+  EXPECT_NE(card.find("Button \"Enable now\""), std::string::npos) << card;
+  const auto taken = between(run.output, "tap \"Enable now\"");
+  EXPECT_EQ(taken.find("PVDIYContainerViewController"), std::string::npos) << taken;
+  EXPECT_NE(taken.find("PVSettingsRecoveryController"), std::string::npos) << taken;
+  EXPECT_NE(taken.find("Button \"Set passphrase\""), std::string::npos) << taken;
+}
+
+}  // namespace
+}  // namespace shelltest
