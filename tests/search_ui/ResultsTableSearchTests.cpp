@@ -33,7 +33,6 @@
 #include "search_ui/UserPrefManager.h"
 #include "search_ui/Views/LoadingViewTableViewCell.h"
 #include "search_ui/Views/QuickActions/LongPressedTableView.h"
-#include "search_ui/Views/SearchResultsTableCells/SearchResultCell.h"
 #include "tests/search_ui/ResultsTableFixture.h"
 
 namespace searchkittest {

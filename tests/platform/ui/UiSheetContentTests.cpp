@@ -9,7 +9,6 @@
 #include "platform/ui/AlertAction.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/TableView.h"
-#include "platform/ui/TableViewCell.h"
 #include "platform/ui/TableViewController.h"
 #include "platform/ui/TableViewDataSource.h"
 #include "platform/ui/TableViewHeaderFooterView.h"
