@@ -70,6 +70,7 @@
 #include "search_ui/Utils/NavigationControllerExtensions.h"
 #include "search_ui/Utils/SearchKitLogger.h"
 #include "search_ui/Utils/SnackbarUtils.h"
+#include "search_ui/Utils/URLValidator.h"
 #include "search_ui/Views/ResultsTableNibs.h"
 #include "search_ui/VoiceSearch/KOSVoiceSearchVC.h"
 #include "search_ui/WidgetData/WidgetDataDownloader.h"
@@ -176,6 +177,10 @@ void KeloSearchKit::reset() {
   WidgetDataDownloader::resetFlags();
   SearchResultsViewModel::reset();
   SpotLightUtil::reset();
+  // The trusted hosts are read from the kit's bundle, and the callout images under way belong to
+  // the kit's session: a kit started afresh reads and loads them afresh.
+  URLValidator::reset();
+  CalloutURLProtocol::clearURLs();
 }
 
 void KeloSearchKit::initialize(std::shared_ptr<SearchKitConfig> withConfig, SearchKitBuildType debugMode) {

@@ -6,6 +6,7 @@
 #include "app/PVUtil.h"
 #include "app/Resources.h"
 #include "app/Utils/KVKeyChainWrapper.h"
+#include "platform/device/DeviceProfile.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/security/Keychain.h"
@@ -61,6 +62,8 @@ ServicesFixture::~ServicesFixture() {
   platform::ui::Environment::reset();
   platform::Bundle::resetMain();
   platform::security::Keychain::reset();
+  // A test that refused the camera or the microphone leaves the next one a phone that allows them.
+  platform::device::DeviceProfile::reset();
 }
 
 std::string ServicesFixture::locationMeta(const std::string& photoHost) {
