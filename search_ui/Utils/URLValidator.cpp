@@ -5,7 +5,9 @@
 #include <mutex>
 #include <optional>
 #include <string_view>
+#include <vector>
 
+#include "platform/foundation/PercentEncoding.h"
 #include "platform/foundation/TextMatching.h"
 #include "platform/foundation/URL.h"
 #include "search_client/Networks/KSAPIClient.h"
@@ -21,9 +23,9 @@ constexpr const char* kTrustedURLsKey = "trusted_urls";
 constexpr std::string_view kTokenImageScheme = "https";
 constexpr int kTokenImagePort = 443;
 
-// The callout screens' image paths, in the order they are tested; matched case-sensitively in the
-// address's path only, so that a query or fragment naming one does not earn a foreign path the
-// user's token.
+// The callout screens' image paths, in the order they are tested; matched case-sensitively as whole
+// segments of the address's path only, so that a query or fragment naming one, or a foreign segment
+// ending in one, does not earn a foreign path the user's token.
 constexpr std::array<std::string_view, 9> kCalloutImagePathMarkers = {
     "/viewFile.do",
     "/previewFile",
@@ -36,25 +38,63 @@ constexpr std::array<std::string_view, 9> kCalloutImagePathMarkers = {
     "ImageSignatureForAPI",
 };
 
-bool hasCalloutImagePath(const std::string& path) {
-  return std::any_of(kCalloutImagePathMarkers.begin(), kCalloutImagePathMarkers.end(),
-                     [&path](std::string_view marker) { return path.find(marker) != std::string::npos; });
+using Segments = std::vector<std::string_view>;
+
+// The segments between the slashes, as written; a leading slash opens no segment.
+Segments segmentsOf(std::string_view path) {
+  if (path.starts_with('/')) path.remove_prefix(1);
+  Segments segments;
+  while (true) {
+    const auto slash = path.find('/');
+    segments.push_back(path.substr(0, slash));
+    if (slash == std::string_view::npos) return segments;
+    path.remove_prefix(slash + 1);
+  }
+}
+
+// A segment the transfer or the server may read as a step up or across the path: a dot segment,
+// written out or escaped in any case, or an escaped separator. Such a path is not the one sent.
+bool movesThePath(std::string_view segment) {
+  const auto decoded = platform::PercentEncoding::decodeBytes(segment);
+  if (!decoded) return true;
+  return *decoded == "." || *decoded == ".." || decoded->find_first_of("/\\") != std::string::npos;
+}
+
+// The path's segments as they reach the server, or none when a segment would move the path.
+std::optional<Segments> sentSegments(std::string_view rawPath) {
+  auto segments = segmentsOf(rawPath);
+  if (std::any_of(segments.begin(), segments.end(), movesThePath)) return std::nullopt;
+  return segments;
+}
+
+bool hasSegmentsAt(const Segments& path, std::size_t at, const Segments& wanted) {
+  return at + wanted.size() <= path.size() && std::equal(wanted.begin(), wanted.end(), path.begin() + at);
+}
+
+bool hasCalloutImagePath(const Segments& path) {
+  return std::any_of(kCalloutImagePathMarkers.begin(), kCalloutImagePathMarkers.end(), [&path](auto marker) {
+    const auto wanted = segmentsOf(marker);
+    for (std::size_t at = 0; at < path.size(); ++at) {
+      if (hasSegmentsAt(path, at, wanted)) return true;
+    }
+    return false;
+  });
 }
 
 // The photo path itself or a path below it, as the photo addresses are built.
-bool hasContactPhotoPath(const std::string& path) {
-  const std::string_view photoPath = searchclient::KSAPIClient::RollaPhotoAPI::ApiPath;
-  return path.starts_with(photoPath) && (path.size() == photoPath.size() || path[photoPath.size()] == '/');
+bool hasContactPhotoPath(const Segments& path) {
+  return hasSegmentsAt(path, 0, segmentsOf(searchclient::KSAPIClient::RollaPhotoAPI::ApiPath));
 }
 
-bool isTokenImageAddress(const std::string& url, bool (*isImagePath)(const std::string&)) {
+bool isTokenImageAddress(const std::string& url, bool (*isImagePath)(const Segments&)) {
   // The token goes only where the trusted service itself answers: in no clear text, with no
   // credentials of another party in the address and to no other port of the host.
   const auto parsed = platform::URL::make(url);
   if (!parsed || platform::TextMatching::lowercased(parsed->scheme()) != kTokenImageScheme) return false;
   if (parsed->rawComponents().userInfo || parsed->port().value_or(kTokenImagePort) != kTokenImagePort)
     return false;
-  return URLValidator::isTrustedHostURL(url) && isImagePath(parsed->path());
+  const auto path = sentSegments(parsed->rawComponents().path);
+  return path && URLValidator::isTrustedHostURL(url) && isImagePath(*path);
 }
 
 // Image downloads ask from whatever thread their token arrives on.
@@ -100,7 +140,7 @@ bool URLValidator::isTrustedHostURL(const std::string& url) {
 
 bool URLValidator::isTrustedImageURL(const std::string& url) {
   return isTokenImageAddress(
-      url, [](const std::string& path) { return hasCalloutImagePath(path) || hasContactPhotoPath(path); });
+      url, [](const Segments& path) { return hasCalloutImagePath(path) || hasContactPhotoPath(path); });
 }
 
 bool URLValidator::isTrustedCalloutImageURL(const std::string& url) {

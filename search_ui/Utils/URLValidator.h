@@ -13,7 +13,10 @@ class URLValidator {
   static bool isTrustedHostURL(const std::string& url);
   // Whether an image request may carry the user's token: https to a trusted host at its default
   // port, without user information, for an image path of the kit's servers (a callout image or a
-  // contact photo), matched in the path alone. Every image loader of the kit asks this one rule.
+  // contact photo), matched as whole segments of the path alone. A path with a dot segment or an
+  // escaped separator, written out or percent-encoded, is refused: the transfer and the server
+  // resolve those, so the path sent would not be the one checked. Every image loader of the kit
+  // asks this one rule.
   static bool isTrustedImageURL(const std::string& url);
   // The same rule narrowed to the callout screens' image paths: the images their web views load
   // through the kit.

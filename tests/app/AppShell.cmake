@@ -2,6 +2,7 @@ target_sources(test_app PRIVATE
   shell/AppDelegateStartUpTests.cpp
   shell/AppDelegateRoutingTests.cpp
   shell/AppShellFixture.cpp
+  shell/CalloutImageTrustTests.cpp
   shell/ControlAudit.cpp
   shell/ControlAuditTests.cpp
   shell/DamagedKeychainTests.cpp

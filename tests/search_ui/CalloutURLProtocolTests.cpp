@@ -100,6 +100,12 @@ TEST_F(CalloutURLProtocolTest, TakesHttpsImagesOnTrustedHostsAtTheirPortUnderAnI
       {"https://tribo.kelo.test/api/export?ImageDisplayForMobile=1", false},
       {"https://tribo.kelo.test/account/token?next=/viewFile.do", false},
       {"https://tribo.kelo.test/account/token#/ImageApi.do", false},
+      // A marker counts as whole segments of the path that is sent.
+      {"https://tribo.kelo.test/account/deleteImageDisplayForMobile", false},
+      {"https://tribo.kelo.test/previewFiles/7", false},
+      {"https://tribo.kelo.test/circlo/nativeapi/viewImage/../../../api/v1/widgetdata", false},
+      {"https://tribo.kelo.test/circlo/nativeapi/viewImage/.%2E/%2e./%2E%2e/api/v1/widgetdata", false},
+      {"https://tribo.kelo.test/ImageApi.do/%2F/api/v1/widgetdata", false},
       // User information is another party's credential or hides the real host.
       {"https://user:secret@tribo.kelo.test/ImageApi.do?i=user-info", false},
       {"https://tribo.kelo.test@evil.test/ImageApi.do?i=host-after-user-info", false},

@@ -309,6 +309,16 @@ TEST_F(ImageAPIClientTest, TheTokenGoesOnlyToATrustedHostsOwnPortAndAnImagePath)
        false},
       {"the image path in the query only", "https://contacts.kelo.test/account/token?next=/file/download",
        false},
+      // The transfer and the server resolve dot segments: the path checked must be the one sent.
+      {"dot-dot segments", "https://contacts.kelo.test/file/download/../../api/v1/widgetdata", false},
+      {"a dot, then dot-dot segments", "https://contacts.kelo.test/file/download/./../../api/v1/widgetdata",
+       false},
+      {"escaped dot-dot segments", "https://contacts.kelo.test/file/download/%2e%2e/%2e%2e/api/v1/widgetdata",
+       false},
+      {"escaped dot-dot segments in capitals",
+       "https://contacts.kelo.test/file/download/%2E%2E/%2E%2E/api/v1/widgetdata", false},
+      {"a marker ending a foreign path", "https://contacts.kelo.test/api/v1/widgetdataImageSignatureForAPI",
+       false},
   };
   for (const auto& c : cases) {
     const auto before = kelo.search().requests().size();

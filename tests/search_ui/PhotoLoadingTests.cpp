@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -119,10 +120,20 @@ TEST_F(PhotoLoadingTest, OtherAddressesKeepThePlaceholderAndNeverCarryTheToken) 
       {"a path that serves no image", "https://contacts.kelo.test/account/token?ID=7", false, false},
       {"the image path in the query only", "https://contacts.kelo.test/account/token?next=/file/download",
        false, false},
+      {"dot-dot segments", "https://contacts.kelo.test/file/download/../../api/v1/widgetdata", false, false},
+      {"a dot, then dot-dot segments", "https://contacts.kelo.test/file/download/./../../api/v1/widgetdata",
+       false, false},
+      {"escaped dot-dot segments", "https://contacts.kelo.test/file/download/%2e%2e/%2e%2e/api/v1/widgetdata",
+       false, false},
+      {"escaped dot-dot segments in capitals",
+       "https://contacts.kelo.test/file/download/%2E%2E/%2E%2E/api/v1/widgetdata", false, false},
+      {"a marker ending a foreign path", "https://contacts.kelo.test/api/v1/widgetdataImageSignatureForAPI",
+       false, false},
   };
   for (const auto& c : cases) {
     adapter->asked = 0;
     const auto before = photoRequests().size();
+    const auto logged = kelo.search().requests().size();
     view->setImage(ui::Image::make("previous contact", {1, 1}));
     searchkit::kfLoadImageView(view, c.url);
     ASSERT_TRUE(waitUntilIdle()) << c.what;
@@ -130,9 +141,12 @@ TEST_F(PhotoLoadingTest, OtherAddressesKeepThePlaceholderAndNeverCarryTheToken) 
     EXPECT_EQ(adapter->asked > 0, c.asksForToken) << c.what;
     const auto requests = photoRequests();
     EXPECT_EQ(requests.size() - before, c.reachesServer ? 1U : 0U) << c.what;
-    if (requests.size() > before && !c.asksForToken) {
-      EXPECT_FALSE(requests.back().header("Authorization").value_or("").starts_with("Kelo-oauthtoken"))
-          << c.what;
+    if (c.asksForToken) continue;
+    // Whatever path the request reached, it went without the token.
+    const auto all = kelo.search().requests();
+    for (auto request = all.begin() + static_cast<std::ptrdiff_t>(logged); request != all.end(); ++request) {
+      EXPECT_FALSE(request->header("Authorization").value_or("").starts_with("Kelo-oauthtoken"))
+          << c.what << ": " << request->path;
     }
   }
 }
