@@ -244,8 +244,8 @@ class TableViewController : public KSTableViewController,
   static void sendSearch(const PageRequest& request, searchclient::SearchAPI::Callback callback);
   // Files each page of the reply's results as its portal's section, with the order its request
   // asked for, and moves the multi-portal start sets on past the sets the reply answered; a reply
-  // without services leaves `service` no portal set. Whether any page held rows.
-  static bool storeReplyPages(const searchclient::SearchResults& results, const std::string& service,
+  // without services leaves `service` no portal set.
+  static void storeReplyPages(const searchclient::SearchResults& results, const std::string& service,
                               const std::string& searchText, int startSet, std::optional<SortByType> sort);
   void sendSearchRequest(const std::string& searchText, const std::optional<std::string>& serviceList,
                          bool isRefreshSearchRequest, std::uint64_t dispatch);

@@ -198,12 +198,16 @@ void TableViewController::sendLoadMorePortalCall() {
       table->handleSearchError(error, sent.searchKey);
       return;
     }
-    const bool found = response && response->searchResults() &&
-                       storeReplyPages(*response->searchResults(), sent.searchKey, sent.searchText, sent.startSet,
-                                       sent.sort);
-    // Nothing in this set: the sets end here, or the header that asks for the next one would ask for
-    // this one again on every redraw.
-    if (!found) State::serviceToStartSet[sent.searchKey] = -1;
+    if (response && response->searchResults()) {
+      storeReplyPages(*response->searchResults(), sent.searchKey, sent.searchText, sent.startSet, sent.sort);
+    }
+    // A set without rows moves on to the next one like any other. The sets end with a reply without
+    // search results, with the last set, or with a reply that did not move them on: the header that
+    // asks for the next set would otherwise ask for this one again on every redraw.
+    if (!response || !response->searchResults() ||
+        MultiPortalUtil::getStartSetFor(sent.searchKey) == sent.startSet) {
+      State::serviceToStartSet[sent.searchKey] = -1;
+    }
     table->reload();
     TableViewHelper::updateTableViewBGStatusAfterSearch(table);
   });

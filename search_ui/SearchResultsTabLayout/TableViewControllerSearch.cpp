@@ -54,13 +54,16 @@ std::vector<std::string> splitServices(const std::string& joined) {
 }
 
 // The All tab asks for every service's first portal set with the default filters. The rows a
-// service's own tab shows for its chosen portal were asked with that portal's filters and sort (a
-// saved search run again, say), and stay what the tab and its sort sheet show.
+// service's own tab shows for the portal a person chose on a service of several portals were asked
+// with that portal's filters and sort (a saved search run again, say), and stay what the tab and its
+// sort sheet show. Every other service's rows are the All tab's to replace.
 bool keepsChosenPortalRows(const std::string& replyTab, const std::string& service,
                            const ui::IndexPath& portal) {
-  if (replyTab != Services::All) return false;
-  const auto chosen = State::serviceToSelectedPortalIndex.find(service);
-  if (chosen == State::serviceToSelectedPortalIndex.end() || chosen->second != portal) return false;
+  if (replyTab != Services::All || !MultiPortalUtil::isMultiPortal(service)) return false;
+  const auto index = State::serviceToSelectedPortalIndex.find(service);
+  if (index == State::serviceToSelectedPortalIndex.end() || index->second != portal) return false;
+  const auto chosen = State::serviceToSelectedPortalValue.find(service);
+  if (chosen == State::serviceToSelectedPortalValue.end() || !chosen->second) return false;
   const auto entry = ResultViewModelUtil::storedEntry(service, portal);
   return entry && entry->serviceSections && !entry->serviceSections->searchResults().empty();
 }
@@ -194,12 +197,11 @@ void TableViewController::sendSearchRequest(const std::string& searchText,
   });
 }
 
-bool TableViewController::storeReplyPages(const client::SearchResults& results, const std::string& service,
+void TableViewController::storeReplyPages(const client::SearchResults& results, const std::string& service,
                                           const std::string& searchText, int startSet,
                                           std::optional<SortByType> sort) {
   const auto& map = results.serviceToMultiPortalDataMap();
   if (map.empty()) State::serviceToStartSet[service] = -1;
-  bool anyRows = false;
   static const State::PortalMap kNoPortals;
   for (const auto& [key, pages] : map) {
     const auto& all = State::serviceToPortalsValues();
@@ -207,7 +209,6 @@ bool TableViewController::storeReplyPages(const client::SearchResults& results, 
     const auto& portals = held == all.end() ? kNoPortals : held->second;
     for (const auto& [portal, page] : pages) {
       const bool hasRows = page && !page->results().empty();
-      anyRows = anyRows || hasRows;
       if (hasRows && !keepsChosenPortalRows(service, key, portal)) {
         ResultViewModelUtil::storeServiceResultViewModel(portal, portal, key, searchText, page->results(),
                                                          page->results().size() > kResultsPerPage - 1,
@@ -231,7 +232,6 @@ bool TableViewController::storeReplyPages(const client::SearchResults& results, 
       }
     }
   }
-  return anyRows;
 }
 
 void TableViewController::handleSearchReply(const SearchReply& reply,

@@ -10,13 +10,18 @@
 #include "localkelo/search/SearchCorpus.h"
 #include "localkelo/search/SearchScript.h"
 #include "localkelo/search/SearchService.h"
+#include "platform/objectstore/ManagedObjectContext.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/TableView.h"
+#include "search_ui/DataStore/CoreDataStack.h"
+#include "search_ui/DataStore/HelpaPortals.h"
 #include "search_ui/DataStore/Portal.h"
 #include "search_ui/Filters/DropDownFilterModule.h"
 #include "search_ui/Filters/EmptyFilterResultViewModel.h"
 #include "search_ui/Filters/FilterModule.h"
+#include "search_ui/KeloSearchKit.h"
 #include "search_ui/Models/ViewModel/ServiceResultViewModel.h"
+#include "search_ui/SearchResults/MultiPortalUtil.h"
 #include "search_ui/SearchResults/SearchResultsViewModel.h"
 #include "search_ui/SearchResultsTabLayout/TableViewController.h"
 #include "search_ui/Views/SectionHeaders/SinglePortalHeaderView.h"
@@ -237,9 +242,9 @@ TEST_F(ResultsTablePortals, APortalSetOfAReplacedQueryIsNotStored) {
 // 73 set 1. The table is drawn, as on the screen, so that its last header asks for the next set.
 class ResultsTableSparsePortals : public ResultsTableFixture {
  protected:
-  void keepRowsOnlyIn(const std::set<std::string>& holding) {
-    static const auto drawn = localkelo::CorpusRecords::forService("helpa", kTopic, {"71", "72", "73"}, 30);
-    auto portals = drawn;
+  void keepRowsOnlyIn(const std::set<std::string>& holding,
+                      const std::vector<std::string>& portalIDs = {"71", "72", "73"}) {
+    auto portals = localkelo::CorpusRecords::forService("helpa", kTopic, portalIDs, 30);
     for (auto& kept : portals) {
       if (!holding.contains(kept.id)) kept.records.clear();
     }
@@ -276,6 +281,31 @@ TEST_F(ResultsTableSparsePortals, ASetWhoseOnlyPortalHoldsRowsIsAskedOnce) {
   EXPECT_EQ(rows("helpa", IndexPath::forItem(0, 1)), 25);
   EXPECT_EQ(State::serviceToStartSet.at("helpa"), -1);
   EXPECT_EQ(helpa->tableView()->numberOfSections(), 1);
+}
+
+// Five portals in three sets (71 and 72, 73 and 74, 75), rows in the first and the last only: a set
+// without rows moves on to the next, and the last portal's rows show.
+TEST_F(ResultsTableSparsePortals, ASetWithoutRowsBetweenSetsWithRowsDoesNotEndTheSets) {
+  auto& context = *searchkit::KeloSearchKit::sharedInstance()->coreDataStack()->context();
+  searchkit::HelpaPortals::make(74, 3, "Returns", false, kUser, context);
+  searchkit::HelpaPortals::make(75, 4, "Field service", false, kUser, context);
+  ASSERT_FALSE(context.save());
+  State::reset();
+  dispatch(kTopic);
+  keepRowsOnlyIn({"71", "75"}, {"71", "72", "73", "74", "75"});
+  auto helpa = searchedAndDrawn();
+  // Each answered set redraws the table, as the screen does, so that its last header asks on.
+  for (int redraw = 0; redraw < 3 && searchkit::MultiPortalUtil::hasMorePortals("helpa"); ++redraw) {
+    helpa->tableView()->layoutIfNeeded();
+    ASSERT_TRUE(waitUntilIdle());
+  }
+  std::vector<std::string> sets;
+  for (const auto& search : searches()) sets.push_back(search.at("startSet"));
+  EXPECT_EQ(sets, (std::vector<std::string>{"0", "1", "2"}));
+  EXPECT_EQ(State::serviceToStartSet.at("helpa"), -1);
+  EXPECT_EQ(rows("helpa", IndexPath::forItem(0, 0)), 25);
+  EXPECT_EQ(rows("helpa", IndexPath::forItem(0, 2)), 25) << "the last portal's rows";
+  EXPECT_EQ(helpa->tableView()->numberOfSections(), 2);
 }
 
 }  // namespace

@@ -178,6 +178,31 @@ TEST_F(ResultsTableSearch, ARefreshOfTheAllTabSearchesTheWholeListInOneRequest) 
   EXPECT_EQ(rows("tribo"), 25);
 }
 
+// Pulled down, the All tab shows what the server holds now, for services of one portal and of
+// several alike.
+TEST_F(ResultsTableSearch, APulledAllTabShowsTheShrunkCorpusOfEveryService) {
+  const auto all = table("all");
+  // On screen, where the list gets its refresh control.
+  all->viewDidAppear(false);
+  all->sendIncrementalLoadMoreCall();
+  EXPECT_TRUE(pumpUntil([&] { return rows("tribo") == 25 && rows("helpa", {0, 0}) == 25; }));
+  settle(all);
+  auto& corpus = kelo.searchService().corpus();
+  const auto account = std::to_string(kUser);
+  corpus.setService(account, "tribo", localkelo::CorpusRecords::forService("tribo", kTopic, {}, 7));
+  corpus.setService(account, "helpa",
+                    localkelo::CorpusRecords::forService("helpa", kTopic, {"71", "72", "73"}, 4));
+
+  const auto control = all->tableView()->refreshControl();
+  ASSERT_TRUE(control) << "the All tab refreshes when pulled";
+  control->pull();
+  settle(all);
+  EXPECT_EQ(rows("tribo"), 7);
+  EXPECT_EQ(rows("helpa", {0, 0}), 4);
+  EXPECT_EQ(rows("helpa", {0, 1}), 4);
+  EXPECT_FALSE(control->isRefreshing());
+}
+
 TEST_F(ResultsTableSearch, AServiceTabErrorShowsTheMessageAndRetryBringsTheRowsBack) {
   const auto tribo = table("tribo");
   searchAndWait(tribo);
