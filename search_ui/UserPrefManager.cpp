@@ -120,6 +120,16 @@ void UserPrefManager::clearDataSyncStatus(std::int64_t currentUserKuid) {
   }
 }
 
+void UserPrefManager::forgetCompletedDownloadsOfEveryUser() {
+  auto& defaults = platform::UserDefaults::standard();
+  for (const auto& [key, value] : defaults.dictionaryRepresentation()) {
+    if (key.starts_with(kWidgetDataDownloadCompletedPrefix) ||
+        key.starts_with(kContactsDataSyncCompletedPrefix)) {
+      defaults.removeObject(key);
+    }
+  }
+}
+
 std::optional<std::vector<std::string>> UserPrefManager::getAppSupportedServiceListForUser(
     std::int64_t currentUserKuid) {
   return listDownloadingWhenShort(keyFor(kAppSupportedServicesPrefix, currentUserKuid));

@@ -20,6 +20,9 @@ class UserPrefManager {
   // Forgets the user's last widget sync and the contacts' sync status; the widget download stays
   // complete.
   static void clearDataSyncStatus(std::int64_t currentUserKuid);
+  // Forgets, for every user, that the widget data and the contacts were downloaded: for a store
+  // that lost them, so that the next start downloads them again.
+  static void forgetCompletedDownloadsOfEveryUser();
 
   // The services the host enabled at the user's last start; absent before the first. A list of at
   // most one entry starts a forced widget download unless one runs.

@@ -17,8 +17,8 @@ bool StoreFileCheck::isDamaged(const std::filesystem::path& path) {
   if (!std::filesystem::is_regular_file(path, ignored)) return false;
   const auto connection = sqlite::SqliteConnection::open(path, kStoreCheckBusyTimeout);
   if (!connection) return false;
-  // The first fault found is enough.
-  const auto check = connection->prepare("PRAGMA quick_check(1)");
+  // The first fault found is enough. A damaged file is what is looked for, not a fault to log.
+  const auto check = connection->prepareQuietly("PRAGMA quick_check(1)");
   if (!check) return connection->lastErrorIsUnreadableFile();
   if (check->step() == sqlite::SqliteStatement::Step::row) return check->text(0) != "ok";
   return connection->lastErrorIsUnreadableFile();

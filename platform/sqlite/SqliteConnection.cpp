@@ -58,10 +58,15 @@ bool SqliteConnection::execute(const std::string& sql) {
 }
 
 std::unique_ptr<SqliteStatement> SqliteConnection::prepare(const std::string& sql) {
+  auto statement = prepareQuietly(sql);
+  if (!statement) Console::log("sqlite: " + errorMessage());
+  return statement;
+}
+
+std::unique_ptr<SqliteStatement> SqliteConnection::prepareQuietly(const std::string& sql) {
   sqlite3_stmt* statement = nullptr;
   if (sqlite3_prepare_v2(database_, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK) {
     sqlite3_finalize(statement);
-    Console::log("sqlite: " + errorMessage());
     return nullptr;
   }
   return std::make_unique<SqliteStatement>(statement);

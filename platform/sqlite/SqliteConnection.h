@@ -32,6 +32,8 @@ class SqliteConnection {
   bool execute(const std::string& sql);
   // Absent, with the reason logged, when `sql` does not compile.
   std::unique_ptr<SqliteStatement> prepare(const std::string& sql);
+  // The same without the log line, for a caller that expects the failure and reads its reason.
+  std::unique_ptr<SqliteStatement> prepareQuietly(const std::string& sql);
   // Rows changed by the last insert, update or delete.
   int changes() const;
   // The row id of the last successful insert.

@@ -9,6 +9,7 @@
 #include "search_ui/DataStore/KeloSearchKitModel.h"
 #include "search_ui/Listeners/HostListener.h"
 #include "search_ui/Listeners/SearchKitErrorListener.h"
+#include "search_ui/UserPrefManager.h"
 #include "search_ui/Utils/SearchKitLogger.h"
 
 namespace searchkit {
@@ -56,15 +57,19 @@ std::optional<CoreDataStack> CoreDataStack::make(const std::string& modelName) {
     return std::nullopt;
   }
   auto dbURL = *documents / kStoreFileName;
-  auto store = PersistentStore::open(dbURL, model);
+  // Checked before the store opens it: every read and write would fail on a damaged file, launch
+  // after launch. It is set aside, beside itself for a rescue by hand, and a fresh store takes its
+  // place, which the account's data must fill again.
+  std::shared_ptr<PersistentStore> store;
   if (platform::objectstore::StoreFileCheck::isDamaged(dbURL)) {
-    // Every read and write would fail on it, launch after launch: it is set aside, beside itself for
-    // a rescue by hand, and a fresh store takes its place.
-    store.reset();
     tellReadFailed();
-    if (platform::UnreadableFile::setAsideDatabase(dbURL)) store = PersistentStore::open(dbURL, model);
-  } else if (!store) {
-    tellReadFailed();
+    if (platform::UnreadableFile::setAsideDatabase(dbURL)) {
+      UserPrefManager::forgetCompletedDownloadsOfEveryUser();
+      store = PersistentStore::open(dbURL, model);
+    }
+  } else {
+    store = PersistentStore::open(dbURL, model);
+    if (!store) tellReadFailed();
   }
   if (!store) {
     return CoreDataStack(std::move(dbURL), ManagedObjectContext::makeWithoutStore(ConcurrencyType::mainQueue, std::move(model)));

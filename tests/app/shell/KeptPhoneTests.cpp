@@ -250,5 +250,59 @@ wait
   EXPECT_EQ(home.find("Set up MFA"), std::string::npos) << second.output;
 }
 
+// Asha's search store garbled between two runs: the next run sets it aside without a word of
+// SQLite, downloads her widget data and contacts again, and the query screen lists her contacts and
+// the help-desk tab her portals.
+TEST_F(KeptPhoneRunsTest, ADamagedSearchStoreIsFilledAgainOnTheNextRun) {
+  const auto first = run(R"(tap "Sign in"
+wait
+tap "Share with my identity"
+wait
+tap coachMarkHint
+tap coachMarkHint
+tap Search
+wait
+)");
+  ASSERT_EQ(first.status, 0) << first.errors << first.output;
+  ASSERT_NE(first.output.rfind("Label \"Contacts\""), std::string::npos) << first.output;
+  const auto store = device.path() / "phone" / "App" / "Documents" / "KeloSearchKit_Model.sqlite";
+  {
+    // The header stays; the schema page behind it is garbled.
+    std::fstream file(store, std::ios::in | std::ios::out | std::ios::binary);
+    ASSERT_TRUE(file);
+    file.seekp(100);
+    const std::string garble(4000, '\x5a');
+    file.write(garble.data(), static_cast<std::streamsize>(garble.size()));
+  }
+
+  const auto second = run(R"(wait
+tap Search
+wait
+type searchQueryBar "report"
+return
+wait
+swipe left
+wait
+swipe left
+wait
+swipe left
+wait
+swipe left
+wait
+)");
+
+  ASSERT_EQ(second.status, 0) << second.errors << second.output;
+  const auto query = second.output.substr(second.output.find("> tap Search"));
+  EXPECT_NE(query.substr(0, query.find("> type")).find("Label \"Contacts\""), std::string::npos)
+      << second.output;
+  const auto helpa = second.output.substr(second.output.rfind("> swipe left"));
+  EXPECT_NE(helpa.find("Field service"), std::string::npos) << helpa;
+  for (const auto& printed : {second.output, second.errors}) {
+    EXPECT_EQ(printed.find("sqlite"), std::string::npos) << printed;
+    EXPECT_EQ(printed.find("malformed"), std::string::npos) << printed;
+  }
+  EXPECT_TRUE(std::filesystem::exists(store.string() + ".unreadable")) << "set aside for a rescue by hand";
+}
+
 }  // namespace
 }  // namespace shelltest
