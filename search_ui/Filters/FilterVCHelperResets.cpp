@@ -257,6 +257,8 @@ void refreshQuilloModule(const std::shared_ptr<DropDownFilterModule>& module, in
 const char* const kAllFolders = "allfolders";
 // The value of the Quillo account list's all-accounts option.
 constexpr std::int64_t kAllQuilloAccounts = 0;
+// The value of the Helpa portal list's all-portals option.
+constexpr std::int64_t kAllHelpaPortals = 0;
 
 // The rebuild that a parent module of the state's service starts with its parent value; none for a
 // module that is no parent, or whose value is missing or not the number the rebuild needs.
@@ -388,25 +390,31 @@ void FilterVCHelper::reSetHelpaDepartmentAndModules(const std::shared_ptr<Filter
 
   const auto [module, section] = firstDropDown(*filterModal, Titles::Helpa::Modules::modules());
   if (!module) return;
+  auto fixed = fixedOptions(Values::Helpa::HelpaDataDictionary(), "searchsdk_filter_helpa_moduleId");
+  const auto number = RefreshNumbers::shared().start(module);
+  // Without rows the list keeps its fixed options alone; the mode is not used.
+  const auto writeModules = [module = module,
+                             fixed = std::move(fixed)](const std::optional<CoreDataQueryUtil::Rows>& rows) {
+    OptionLists options(fixed);
+    for (const auto& row :
+         rowsOf<HelpaModules>(rows).value_or(std::vector<std::shared_ptr<HelpaModules>>{})) {
+      if (const auto name = row->module_name()) options.add(*name, std::to_string(row->module_id()));
+    }
+    writeChoice(*module, options, FilterResetMode::Default, AlsoWrites::nothing);
+    writeLists(*module, options);
+  };
+  // The all-portals choice is no portal of the server's: it has no modules to fetch.
+  if (defaultPortalId == kAllHelpaPortals) return writeModules(std::nullopt);
   const auto indicator = tableView ? headerIndicator(tableView, section,
                                                      tableView->numberOfRows(section) >
                                                          SearchResultsViewModel::ResultVC::searchBarThreshold)
                                    : nullptr;
   showIndicator(indicator);
-  auto fixed = fixedOptions(Values::Helpa::HelpaDataDictionary(), "searchsdk_filter_helpa_moduleId");
-  const auto number = RefreshNumbers::shared().start(module);
-  // Without rows the list keeps its fixed options alone; the mode is not used.
   CoreDataQueryUtil::fetchHelpaModulesForPortal(
-      defaultPortalId, [module = module, tableView, indicator, fixed = std::move(fixed), number](
+      defaultPortalId, [module = module, tableView, indicator, writeModules, number](
                            std::optional<CoreDataQueryUtil::Rows> rows, std::optional<platform::Error>) {
         if (!RefreshNumbers::shared().isLatest(module, number)) return;
-        OptionLists options(fixed);
-        for (const auto& row :
-             rowsOf<HelpaModules>(rows).value_or(std::vector<std::shared_ptr<HelpaModules>>{})) {
-          if (const auto name = row->module_name()) options.add(*name, std::to_string(row->module_id()));
-        }
-        writeChoice(*module, options, FilterResetMode::Default, AlsoWrites::nothing);
-        writeLists(*module, options);
+        writeModules(rows);
         if (!tableView || !indicator) return;
         performUIUpdatesOnMain([indicator] { hideIndicator(indicator); });
       });

@@ -193,6 +193,34 @@ class FilterRoadTest : public testsupport::LocalKeloFixture {
     return tapped && waitUntilIdle();
   }
   std::size_t searchesSoFar() { return kelo.searchService().searchFilters().size(); }
+  // The choice made on the open panel applied, then the panel opened again, reset and left by its
+  // back button, all tapped by name: the panel closes, no fetch fails, and the server is never asked
+  // for the dependent options of the all-choice, whose value is "0" under `choiceKey`.
+  void expectResetAndBackAskNothingOfAll(const ui::ViewController& screen, const std::string& choiceKey) {
+    ui::ScreenDriver driver;
+    const auto before = searchesSoFar();
+    ASSERT_TRUE(driver.tap(ui::ViewQuery::title(" " + searchkit::I18NUtil::FilterVC::TitleBar::Apply() + " "))
+                    .succeeded());
+    ASSERT_TRUE(pumpUntil([&] { return searchesSoFar() > before; }));
+    waitUntilIdle();
+
+    const CapturedConsole console;
+    ASSERT_TRUE(openPanel(screen));
+    ASSERT_TRUE(driver.tap(ui::ViewQuery::title(searchkit::I18NUtil::FilterVC::TitleBar::Reset())).succeeded());
+    waitUntilIdle();
+    ASSERT_TRUE(
+        driver.tap(ui::ViewQuery::title(searchkit::I18NUtil::FilterVC::TitleBar::FiltersTitle())).succeeded());
+    waitUntilIdle();
+    EXPECT_FALSE(panelOf(screen));
+    for (const auto& line : console.lines()) {
+      EXPECT_EQ(line.find("Error while fetching widget data"), std::string::npos) << line;
+    }
+    for (const auto& request : kelo.search().requests()) {
+      if (request.path == localkelo::SearchService::kServiceDataPath) {
+        EXPECT_NE(request.queryItem(choiceKey), "0") << request.query;
+      }
+    }
+  }
 
   std::shared_ptr<searchkit::KeloSearchKit> kit;
   std::shared_ptr<TokenAdapter> adapter = std::make_shared<TokenAdapter>("1002", "filters-token");
@@ -371,29 +399,31 @@ TEST_F(FilterRoadTest, ResetAndBackOnTheMailPanelAskForNoFoldersOfAllAccounts) {
   ASSERT_EQ(accounts.filtersBackUp.size(), 3U);
   ASSERT_TRUE(
       choose(*panel, searchkit::I18NUtil::FilterVC::Quillo::Modules::account(), accounts.filtersBackUp[2]));
-  ui::ScreenDriver driver;
-  const auto before = searchesSoFar();
-  ASSERT_TRUE(driver.tap(ui::ViewQuery::title(" " + searchkit::I18NUtil::FilterVC::TitleBar::Apply() + " "))
-                  .succeeded());
-  ASSERT_TRUE(pumpUntil([&] { return searchesSoFar() > before; }));
-  waitUntilIdle();
+  expectResetAndBackAskNothingOfAll(*screen, "accId");
+}
 
-  const CapturedConsole console;
-  ASSERT_TRUE(openPanel(*screen));
-  ASSERT_TRUE(driver.tap(ui::ViewQuery::title(searchkit::I18NUtil::FilterVC::TitleBar::Reset())).succeeded());
-  waitUntilIdle();
-  ASSERT_TRUE(
-      driver.tap(ui::ViewQuery::title(searchkit::I18NUtil::FilterVC::TitleBar::FiltersTitle())).succeeded());
-  waitUntilIdle();
-  EXPECT_FALSE(panelOf(*screen));
-  for (const auto& line : console.lines()) {
-    EXPECT_EQ(line.find("Error while fetching widget data"), std::string::npos) << line;
-  }
-  for (const auto& request : kelo.search().requests()) {
-    if (request.path == localkelo::SearchService::kServiceDataPath) {
-      EXPECT_NE(request.queryItem("accId"), "0") << request.query;
-    }
-  }
+// Reset puts the help-desk portal list back on all portals, which the server knows no modules of:
+// neither Reset nor the panel's back button asks for them, and no fetch fails.
+TEST_F(FilterRoadTest, ResetAndBackOnTheHelpDeskPanelAskForNoModulesOfAllPortals) {
+  kelo.accountsService().tokens().addAccessToken(
+      {"1002",
+       "filters-token",
+       clock->nowMilliseconds() + 3'600'000,
+       {"kelosearch.searchapi.READ", "kelohelpa.tickets.READ", "keloquillo.search.READ"}});
+  searchkit::UserPrefManager::setOrderedServiceListForUser({"all", "quillos", "helpa"}, kFilterRoadUser);
+  const auto screen = search("helpa");
+  ASSERT_TRUE(screen);
+  ASSERT_TRUE(answered("helpa"));
+  auto panel = openPanel(*screen);
+  ASSERT_TRUE(panel);
+  const auto portalsTitle = searchkit::I18NUtil::FilterVC::Helpa::Modules::portals();
+  const auto section = sectionOf(*panel, portalsTitle);
+  ASSERT_GE(section, 0);
+  const auto& portals =
+      dynamic_cast<searchkit::DropDownFilterModule&>(*panel->currentFilter()->filtersResultArray[section]);
+  ASSERT_GE(portals.filtersBackUp.size(), 3U) << "all portals and the person's";
+  ASSERT_TRUE(choose(*panel, portalsTitle, portals.filtersBackUp.back()));
+  expectResetAndBackAskNothingOfAll(*screen, "portalId");
 }
 
 TEST_F(FilterRoadTest, TheHRDepartmentGoesOutEncodedAndAllDepartmentsNotAtAll) {
