@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -537,6 +538,50 @@ void seedBlastr(SearchService& service, const SampleAccount& account) {
   service.setCampaignPreview(SampleSearchData::kPreviewCampaignKey, std::move(page));
 }
 
+// The members of a portal's "meta_data" that name the person's own account of the service, as the
+// widget data gives it and the service's tab shows it: a mail portal's mail account, a help-desk
+// portal itself, the person's network and wiki. None for other services.
+std::optional<nlohmann::json> accountNaming(const std::string& service, const std::string& portalID,
+                                            const nlohmann::json& widgetData) {
+  const auto withID = [&portalID](const nlohmann::json& list, const char* member) -> const nlohmann::json* {
+    for (const auto& item : list) {
+      if (item.at(member) == portalID) return &item;
+    }
+    return nullptr;
+  };
+  if (service == "quillos") {
+    const auto* account = withID(widgetData["quillosWidgetData"], "accountId");
+    if (!account) return std::nullopt;
+    return nlohmann::json{
+        {"mail_account", {{"emailAddr", account->at("emailAddr")}, {"displayName", account->at("displayName")}}}};
+  }
+  if (service == "helpa") {
+    const auto* portal = withID(widgetData["helpaWidgetData"][4]["portalList"], "id");
+    if (!portal) return std::nullopt;
+    return nlohmann::json{{"portal_id", portal->at("id")}, {"portal_name", portal->at("name")}};
+  }
+  if (service == "tribo") {
+    const auto& network = widgetData["triboWidgetData"][0];
+    return nlohmann::json{{"network_id", network.at("soid")}, {"network_name", network.at("name")}};
+  }
+  if (service == "lorra") {
+    const auto& wiki = widgetData["lorraWidgetData"][0]["mylorra_from_lorra"][0];
+    return nlohmann::json{{"lorra_id", wiki.at("lorraid")}, {"lorra_name", wiki.at("lorraname")}};
+  }
+  return std::nullopt;
+}
+
+void nameWidgetAccounts(const std::string& service, std::vector<SearchCorpus::Portal>& portals,
+                        const nlohmann::json& widgetData) {
+  for (auto& portal : portals) {
+    const auto naming = accountNaming(service, portal.id, widgetData);
+    if (!naming) continue;
+    auto metaData = portal.metaData.empty() ? nlohmann::json::object() : nlohmann::json::parse(portal.metaData);
+    metaData.merge_patch(*naming);
+    portal.metaData = metaData.dump();
+  }
+}
+
 // The records of the portals the widget data names, in its order, and the callouts of those that
 // open as one.
 void seedCorpus(SearchService& service, const SampleAccount& account, const nlohmann::json& widgetData) {
@@ -555,6 +600,7 @@ void seedCorpus(SearchService& service, const SampleAccount& account, const nloh
     if (sample.service == std::string("quillos")) seedQuilloCallouts(service, records);
     if (sample.service == std::string("tribo"))
       seedTriboCallouts(service, records, widgetData["triboWidgetData"][0]);
+    nameWidgetAccounts(sample.service, records, widgetData);
     corpus.setService(account.kuid, sample.service, std::move(records));
   }
   if (account.intranet) {

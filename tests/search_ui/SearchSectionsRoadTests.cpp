@@ -11,6 +11,7 @@
 #include "localkelo/accounts/TokenStore.h"
 #include "localkelo/search/SampleSearchData.h"
 #include "localkelo/search/SearchScript.h"
+#include "localkelo/search/SearchSeedData.h"
 #include "localkelo/search/SearchService.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/ui/Button.h"
@@ -58,21 +59,34 @@ using State = searchkit::SearchResultsViewModel;
 constexpr std::int64_t kRavi = 1002;
 constexpr const char* kSampleQuery = "report";
 
-// What the All tab's header of each service shows of the seeded reply: the name, the icon's asset
-// and the account text (the mail account's address for mail).
+// What the All tab's header of each service shows of the seeded reply: the name and the icon's
+// asset.
 struct ExpectedHeader {
   const char* name;
   const char* asset;
-  const char* account;
 };
 const std::map<std::string, ExpectedHeader> kHeaders = {
-    {"quillos", {"Quillo", "searchsdk-service-quillo-colored", "  (me@example.test)  "}},
-    {"jabbro", {"Jabbro", "searchsdk-service-jabbro-colored", ""}},
-    {"tribo", {"Tribo", "searchsdk-service-tribo-colored", "  (Example Network)  "}},
-    {"helpa", {"Helpa", "searchsdk-service-helpa-colored", "  (Example Desk)  "}},
-    {"salix", {"Salix", "searchsdk-service-salix-colored", ""}},
-    {"lorra", {"Lorra", "searchsdk-service-lorra-colored", "  (Handbook)  "}},
+    {"quillos", {"Quillo", "searchsdk-service-quillo-colored"}},
+    {"jabbro", {"Jabbro", "searchsdk-service-jabbro-colored"}},
+    {"tribo", {"Tribo", "searchsdk-service-tribo-colored"}},
+    {"helpa", {"Helpa", "searchsdk-service-helpa-colored"}},
+    {"salix", {"Salix", "searchsdk-service-salix-colored"}},
+    {"lorra", {"Lorra", "searchsdk-service-lorra-colored"}},
 };
+
+// The account text of a service's header: Ravi's own account of the service as his widget data names
+// it, and as the service's tab shows it (the first mail account's address, the first portal, his
+// network and wiki); none for the others.
+std::string widgetAccountText(const std::string& service) {
+  static const auto widget = nlohmann::json::parse(localkelo::SearchSeedData::widgetData(2));
+  const std::map<std::string, nlohmann::json> named = {
+      {"quillos", widget["quillosWidgetData"][0]["emailAddr"]},
+      {"tribo", widget["triboWidgetData"][0]["name"]},
+      {"helpa", widget["helpaWidgetData"][4]["portalList"][0]["name"]},
+      {"lorra", widget["lorraWidgetData"][0]["mylorra_from_lorra"][0]["lorraname"]}};
+  const auto found = named.find(service);
+  return found == named.end() ? "" : "  (" + found->second.get<std::string>() + ")  ";
+}
 
 // The search opened by a host signed in as Ravi, whose widget data the local search server gave,
 // on the phone's window; the search server answers from the sample accounts' records.
@@ -220,7 +234,7 @@ TEST_F(SearchSectionsRoadTest,
     const auto expected = kHeaders.find(service);
     ASSERT_NE(expected, kHeaders.end()) << service;
     EXPECT_EQ(header->serviceDisplayName->text(), expected->second.name);
-    EXPECT_EQ(header->accountDisplayName->text().value_or(""), expected->second.account) << service;
+    EXPECT_EQ(header->accountDisplayName->text().value_or(""), widgetAccountText(service)) << service;
     EXPECT_EQ(header->viewAllButton->title(), "View All");
     const auto icon = header->serviceImageView->image();
     ASSERT_TRUE(icon && icon->insetSource()) << service;
