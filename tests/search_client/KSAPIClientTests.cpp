@@ -12,8 +12,11 @@
 #include "localkelo/search/InterimReply.h"
 #include "localkelo/search/SearchSeedData.h"
 #include "localkelo/search/SearchService.h"
+#include "platform/foundation/Data.h"
+#include "platform/net/HTTPURLResponse.h"
 #include "platform/net/URLProtocol.h"
 #include "platform/net/URLRequest.h"
+#include "search_client/Config/SearchClientKitBenchmarkTimer.h"
 #include "search_client/Config/SearchClientKitConfig.h"
 #include "search_client/KeloSearchClientKit.h"
 #include "search_client/Model/Search/MetaData/SalixResultsMetaData.h"
@@ -342,6 +345,23 @@ INSTANTIATE_TEST_SUITE_P(KSAPIClient, FailedReply,
                                                        {"jsonDeserializationFailed"},
                                                        0}),
                          [](const auto& info) { return info.param.name; });
+
+// A finished transfer without a body under a status that is no failure. The session delivers every
+// finished transfer's body, an empty one included, so no server reply comes this way: the mapping
+// is driven as the session's completion would drive it.
+TEST_F(KSAPIClientTest, AFinishedTransferWithoutABodyIsNoDataWhileAnEmptyBodyIsOne) {
+  startClient(adapter);
+  const platform::net::HTTPURLResponse ok("https://search.kelo.test/api/v1/search", 200, {});
+  searchclient::SearchClientKitBenchmarkTimer timer;
+  const auto missing = KSAPIClient::transferFailure(std::nullopt, ok, std::nullopt, *adapter, timer);
+  ASSERT_TRUE(missing);
+  EXPECT_EQ(missing->getErrorCode(), APIRequestErrorCode::INVALID_RESPONSE);
+  EXPECT_EQ(missing->getErrorCause(), "No data was returned by the request!");
+  EXPECT_FALSE(KSAPIClient::transferFailure(platform::Data{}, ok, std::nullopt, *adapter, timer))
+      << "an empty body is one, which the decoding then refuses";
+  EXPECT_THAT(listener->events(), IsEmpty());
+  EXPECT_EQ(adapter->logoutChecks, 0);
+}
 
 TEST_F(KSAPIClientTest, ServersRefusalOfTheTokenIsAnUnauthorisedAccess) {
   kelo.searchService().requireToken("another-token");
