@@ -101,3 +101,31 @@ TEST(Resources, NoTwoServicesShareTheirIconsBytes) {
     EXPECT_TRUE(added) << service << " shows the picture of " << first->second;
   }
 }
+
+// A row tells the kind of its record by its icon alone: within each family of kind icons no two
+// kinds show the same picture.
+TEST(Resources, NoTwoKindsOfAFamilyShareTheirIconsBytes) {
+  const std::map<std::string, std::vector<std::string>> families = {
+      {"salix",
+       {"accounts", "calls", "campaigns", "cases", "contacts", "events", "invoice", "leads", "notes",
+        "potentials", "price-books", "products", "purchase-order", "quotes", "sales-order", "solutions",
+        "tasks", "vendors"}},
+      {"docs",
+       {"code", "folder", "image", "music", "pdf", "powerpoint", "sheet", "show", "text", "unknown", "video",
+        "word", "zip"}},
+      {"chartr", {"chart", "dashboard", "pivot", "query-table", "summary", "table", "tabular"}},
+      {"jabbro", {"bot", "external-channel", "group", "org-channel", "personal-channel", "team-channel"}},
+      {"blastr", {"campaign", "contacts", "list"}},
+  };
+  const auto bundle = searchkit::KeloSearchKit::frameworkBundle();
+  for (const auto& [family, kinds] : families) {
+    std::map<std::vector<std::uint8_t>, std::string> seen;
+    for (const auto& kind : kinds) {
+      const auto name = "searchsdk-" + family + "-" + kind;
+      const auto icon = platform::ui::Image::named(name, bundle);
+      ASSERT_TRUE(icon) << name;
+      const auto [first, added] = seen.emplace(icon->data(), name);
+      EXPECT_TRUE(added) << name << " shows the picture of " << first->second;
+    }
+  }
+}
