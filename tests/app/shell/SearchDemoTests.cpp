@@ -315,7 +315,7 @@ TEST_F(SearchDemoTest, TheVoiceScreenClosesByItsButtonAndItsMicrophoneStopsAndSt
             std::string::npos)
       << run.errors;
   EXPECT_NE(between(run.output, "tap searchVoiceButton", "tap voiceSearchMicrophone")
-                .find("KOSVoiceSearchVC (presented)\n  TextField [textDisplay]\n  Button [voiceSearchClose]\n"
+                .find("KOSVoiceSearchVC (presented)\n  TextField [textDisplay] (disabled)\n  Button [voiceSearchClose]\n"
                       "  Button [voiceSearchMicrophone]\n"),
             std::string::npos)
       << run.output;
