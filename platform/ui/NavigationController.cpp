@@ -188,6 +188,8 @@ void NavigationController::installTopView() {
   auto top = topViewController();
   if (!view || !top) return;
   auto topView = top->view();
+  // A screen pushed while this one's view loaded is on top now and has installed its own view.
+  if (top != topViewController()) return;
   topView->setFrame(view->bounds());
   view->insertSubview(topView, 0);
   if (const auto shown = shownSearchBar_.lock(); shown && shown->superview() == view)

@@ -75,6 +75,7 @@ bool TextField::clear() {
 void TextField::layoutSubviews() {
   Control::layoutSubviews();
   if (clearButton_) clearButton_->setFrame(clearButtonRect(bounds()));
+  placeSideViews();
 }
 
 void TextField::showInputViews(bool shown) {
@@ -130,8 +131,18 @@ bool TextField::shows(const std::shared_ptr<View>& view, TextFieldViewMode mode)
 }
 
 void TextField::placeSideViews() {
-  if (leftView_) leftView_->setHidden(!shows(leftView_, leftViewMode_));
-  if (rightView_) rightView_->setHidden(!shows(rightView_, rightViewMode_));
+  // Each side view sits at its own edge, at the height its owner gave it, whatever its x was.
+  const Rect edges = bounds();
+  if (leftView_) {
+    const Rect frame = leftView_->frame();
+    leftView_->setFrame({edges.minX(), frame.minY(), frame.width(), frame.height()});
+    leftView_->setHidden(!shows(leftView_, leftViewMode_));
+  }
+  if (rightView_) {
+    const Rect frame = rightView_->frame();
+    rightView_->setFrame({edges.maxX() - frame.width(), frame.minY(), frame.width(), frame.height()});
+    rightView_->setHidden(!shows(rightView_, rightViewMode_));
+  }
   if (clearButton_) clearButton_->setHidden(!shows(clearButton_, clearButtonMode_));
 }
 

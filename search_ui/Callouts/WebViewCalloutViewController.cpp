@@ -1,11 +1,15 @@
 #include "search_ui/Callouts/WebViewCalloutViewController.h"
 
+#include <algorithm>
+
 #include "platform/device/DeviceProfile.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/SplitViewController.h"
+#include "search_ui/Callouts/AttachmentImageView.h"
 #include "search_ui/Callouts/CalloutLoaderObservation.h"
 #include "search_ui/Constants/ColorConstants.h"
 #include "search_ui/KeloSearchKit.h"
@@ -57,14 +61,18 @@ WebViewCalloutViewController::WebViewCalloutViewController() : contentHeights{{k
 
 // The scene: a header strip with the subject and the attachments button, separators, the table
 // in a content area whose side margins two constraints hold, the loading cover with its spinner,
-// and the hidden error block.
+// and the hidden error block. The content starts under the navigation bar, which the screen always
+// shows opaque: nothing of the strip lies beneath it.
 void WebViewCalloutViewController::loadView() {
   BaseWebViewCalloutViewController::loadView();
   const auto root = view();
-  const auto bounds = root->bounds();
-  const double width = bounds.width();
+  const auto rootBounds = root->bounds();
+  const double barHeight = ui::NavigationBar::kHeight;
 
-  auto content = placed<ui::View>(root, bounds);
+  auto content = placed<ui::View>(root, {{rootBounds.minX(), rootBounds.minY() + barHeight},
+                                         {rootBounds.width(), std::max(0.0, rootBounds.height() - barHeight)}});
+  const auto bounds = content->bounds();
+  const double width = bounds.width();
   auto leading = content->leadingAnchor().constraintEqualTo(root->leadingAnchor());
   auto trailing = content->trailingAnchor().constraintEqualTo(root->trailingAnchor());
   ui::LayoutConstraint::activate({leading, trailing});
@@ -76,6 +84,7 @@ void WebViewCalloutViewController::loadView() {
   headerLabelContainerView->addSubview(headerLabel);
   attachmentButton = placed<ui::Button>(headerLabelContainerView, {{width - 44, 10}, {44, 44}});
   attachmentButton->setAccessibilityIdentifier("attachmentButton");
+  attachmentButton->setImage(ui::Image::named(AttachmentImageView::kImageName, KeloSearchKit::frameworkBundle()));
   separator1 = placed<ui::View>(content, {{0, kHeaderStripHeight}, {width, 1}});
   tableView->setFrame({{0, kHeaderStripHeight + 1}, {width, bounds.height() - kHeaderStripHeight - 2}});
   content->addSubview(tableView);
@@ -88,7 +97,7 @@ void WebViewCalloutViewController::loadView() {
   retryButton->addTarget(std::static_pointer_cast<WebViewCalloutViewController>(shared_from_this()),
                          &WebViewCalloutViewController::didPressRetry, ui::ControlEvent::touchUpInside);
 
-  KOSActivityContainerView = placed<ui::View>(root, bounds);
+  KOSActivityContainerView = placed<ui::View>(root, rootBounds);
   KOSActivityView = KOSActivityIndicatorView::make({{0, 0}, KOSActivityIndicatorView::DEFAULT_SIZE},
                                                    KOSActivityContainerView);
 

@@ -69,6 +69,8 @@ void KOSVoiceSearchVC::viewDidLoad() {
     view()->addSubview(outlet);
   }
   textDisplay->setAccessibilityIdentifier("textDisplay");
+  // It only shows what was heard: the query is spoken, never typed here.
+  textDisplay->setUserInteractionEnabled(false);
   showKitPicture(*closeButton, kVoiceCloseImage, kCloseButtonIdentifier);
   showKitPicture(*microphoneButton, kVoiceMicrophoneImage, kMicrophoneButtonIdentifier);
   const auto self = sharedAs<KOSVoiceSearchVC>();

@@ -760,7 +760,8 @@ TEST_P(QueryBarFilterTable, OnlyServicesWithFiltersShowTheFilterButton) {
   EXPECT_EQ(std::dynamic_pointer_cast<searchkit::FilterButtonView>(filter)->queryVCsearchbar.lock(), bar);
   EXPECT_EQ(filter->frame(), ui::Rect(side, 0, side, side - 5)) << "right of the microphone";
   EXPECT_EQ(voice->frame(), ui::Rect(0, 0, side, side));
-  EXPECT_EQ(right->frame(), ui::Rect(0, 0, 2 * side + 5, side));
+  EXPECT_EQ(right->frame(), ui::Rect(bar->bounds().width() - (2 * side + 5), 0, 2 * side + 5, side))
+      << "at the bar's right end";
   EXPECT_EQ(bar->textRect(bar->bounds()).width(),
             bar->bounds().width() - bar->leftView()->frame().width() - (right->frame().width() - 10));
 }
@@ -811,6 +812,53 @@ TEST_F(QueryBarTest, TheServiceChipTakesTheGradientInTheLightAndAFlatCircleInThe
   std::dynamic_pointer_cast<ui::TapGestureRecognizer>(chip->gestureRecognizers().front())->recognizeTap(chip, {});
   EXPECT_EQ(suggestions->calls, std::vector<std::string>{"showServices"});
 }
+
+// What the bar shows on its left when a person taps the service chip.
+enum class ChipState { all, chosenService, mention };
+
+class ServiceChipTapTest : public QueryBarTest, public ::testing::WithParamInterface<ChipState> {};
+
+// Typed text or a mention hides the services row; the chip tapped by its name brings it back,
+// whatever the bar shows on its left.
+TEST_P(ServiceChipTapTest, BringsTheServicesRowBack) {
+  const auto bar = openBar();
+  ASSERT_TRUE(bar);
+  ui::ScreenDriver driver;
+  if (GetParam() == ChipState::chosenService) {
+    ASSERT_TRUE(driver.tapItem(ui::IndexPath::forItem(1, 0)).succeeded());
+    ASSERT_EQ(SearchResultsViewModel::selectedServiceName, "quillos");
+  }
+  if (GetParam() == ChipState::mention) {
+    ASSERT_TRUE(tapAppendArrow("Mira Shah"));
+    ASSERT_TRUE(QueryVC::isAtMensionSelected);
+  } else {
+    ASSERT_TRUE(driver.typeText(ui::ViewQuery::identifier("searchQueryBar"), "re").succeeded());
+  }
+  drainMain();
+  ASSERT_EQ(rows(*screen, Screen::services), 0) << "hidden before the tap";
+  const auto chip = driver.find(ui::ViewQuery::identifier(Bar::kServiceChipIdentifier));
+  ASSERT_TRUE(chip);
+  const auto reach = driver.reachability(chip);
+  EXPECT_TRUE(reach.succeeded()) << reach.failureReason();
+  suggestions->calls.clear();
+  const auto tapped = driver.tap(ui::ViewQuery::identifier(Bar::kServiceChipIdentifier));
+  ASSERT_TRUE(tapped.succeeded()) << tapped.failureReason();
+  drainMain();
+  EXPECT_EQ(rows(*screen, Screen::services), 1);
+  EXPECT_EQ(header(*screen, Screen::services), "Applications");
+  EXPECT_EQ(suggestions->calls, std::vector<std::string>{"showServices"});
+}
+
+INSTANTIATE_TEST_SUITE_P(QueryBar, ServiceChipTapTest,
+                         ::testing::Values(ChipState::all, ChipState::chosenService, ChipState::mention),
+                         [](const auto& info) {
+                           switch (info.param) {
+                             case ChipState::all: return std::string("All");
+                             case ChipState::chosenService: return std::string("AChosenService");
+                             case ChipState::mention: return std::string("AMention");
+                           }
+                           return std::string();
+                         });
 
 }  // namespace
 }  // namespace searchkittest

@@ -187,6 +187,24 @@ TEST_F(VoiceSearchTest, AnEmptyTranscriptionShowsTheMicrophoneAgain) {
   EXPECT_EQ(screen->searchbar()->currentRightViewMode, searchkit::RightViewType::voiceSearch);
 }
 
+// The transcription field only shows what was heard: typing into it is refused and leaves it as
+// it was.
+TEST_F(VoiceSearchTest, TheTranscriptionCannotBeTypedInto) {
+  const auto screen = openQueryScreen();
+  ASSERT_TRUE(screen);
+  ASSERT_TRUE(tapVoiceButton(searchkit::QueryVCSearchBar::kVoiceButtonIdentifier));
+  const auto voice = presentedVoice();
+  ASSERT_TRUE(voice);
+  ASSERT_TRUE(speak("weekly", false));
+  EXPECT_EQ(voice->textDisplay->text(), "weekly");
+  const auto typed = ui::ScreenDriver().typeText(ui::ViewQuery::identifier("textDisplay"), " budget");
+  EXPECT_FALSE(typed.succeeded());
+  drainMain();
+  EXPECT_EQ(voice->textDisplay->text(), "weekly");
+  EXPECT_FALSE(voice->textDisplay->isFirstResponder());
+  EXPECT_EQ(screen->searchbar()->text(), "weekly");
+}
+
 TEST_F(VoiceSearchTest, TheMicrophoneToggleRecognisesAgainAndAFinalResultDispatchesThroughTheFacade) {
   SearchResultsViewModel::QueryVC::suggestionKUID = 3003;
   SearchResultsViewModel::QueryVC::isAtMensionSelected = true;

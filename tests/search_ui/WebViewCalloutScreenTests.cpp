@@ -13,9 +13,11 @@
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/ScreenDriver.h"
 #include "platform/ui/SplitViewController.h"
 #include "platform/ui/StoryboardRegistry.h"
 #include "platform/ui/TableViewDataSource.h"
+#include "platform/ui/ViewQuery.h"
 #include "platform/ui/Window.h"
 #include "search_ui/Callouts/CalloutNotificationNames.h"
 #include "search_ui/Callouts/CalloutVCData.h"
@@ -251,7 +253,9 @@ TEST_F(WebViewCalloutScreen, TheAttachmentsButtonShowsOnlyWhenTheResultHasAttach
   const auto screen = open<AttachmentsCallout>(loader);
   screen->hideLoadingView();
   screen->tableView->reloadData();
-  screen->attachmentButton->handleTap();
+  // Tapped where a person's finger meets it, under the navigation bar the screen shows.
+  const auto tapped = ui::ScreenDriver().tap(ui::ViewQuery::identifier("attachmentButton"));
+  ASSERT_TRUE(tapped.succeeded()) << tapped.failureReason();
   drainMain();
   const auto firstAttachment = screen->tableView->rectForRow({1, 0});
   ASSERT_TRUE(firstAttachment);

@@ -289,6 +289,13 @@ TEST_F(CalloutsDemoTest, ResultsOpenTheirCallouts) {
           "Label \"Bcc\"\n          Label \"kavya.shah@kelo.test\""}) {
       EXPECT_NE(details.find(shown), std::string::npos) << shown << "\n" << details;
     }
+    // The paper clip beside the subject, clear of the navigation bar, takes the finger (the road
+    // went on past it) and the mail's files show.
+    const auto files = between(mine, "tap attachmentButton", "wait");
+    for (const auto* shown : {"Button [attachmentButton]", "Header \"     Attachment(s)\"\n        Row 1.0\n",
+                              "Label \"minutes-900000.html\""}) {
+      EXPECT_NE(files.find(shown), std::string::npos) << shown << "\n" << files;
+    }
 
     // What the servers were asked: the two callouts, the post's file on the intranet's host, the
     // comment author's photo on the contacts host and the mail's file with its six parameters, each

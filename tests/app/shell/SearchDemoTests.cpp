@@ -315,7 +315,7 @@ TEST_F(SearchDemoTest, TheVoiceScreenClosesByItsButtonAndItsMicrophoneStopsAndSt
             std::string::npos)
       << run.errors;
   EXPECT_NE(between(run.output, "tap searchVoiceButton", "tap voiceSearchMicrophone")
-                .find("KOSVoiceSearchVC (presented)\n  TextField [textDisplay]\n  Button [voiceSearchClose]\n"
+                .find("KOSVoiceSearchVC (presented)\n  TextField [textDisplay] (disabled)\n  Button [voiceSearchClose]\n"
                       "  Button [voiceSearchMicrophone]\n"),
             std::string::npos)
       << run.output;
@@ -324,6 +324,21 @@ TEST_F(SearchDemoTest, TheVoiceScreenClosesByItsButtonAndItsMicrophoneStopsAndSt
   EXPECT_EQ(closed.find("KOSVoiceSearchVC"), std::string::npos) << closed;
   EXPECT_NE(closed.find("    SearchQueryViewController\n"), std::string::npos) << closed;
   EXPECT_NE(closed.find("TextField \"weekly report\" (editing)"), std::string::npos) << closed;
+}
+
+// While the search server holds the widget data, the download screen shows over the query screen
+// and no tap reaches what lies under it: its "Show more" is out of reach.
+TEST_F(SearchDemoTest, NothingUnderTheDownloadScreenTakesATap) {
+  const auto script = device.path() / "download-screen.keyvant";
+  std::ofstream(script) << "search-server widget-data hold\ntap \"Sign in\"\nwait\ntap \"Share with my identity\"\nwait\n"
+                           "tap coachMarkHint\ntap coachMarkHint\ntap Search\ntap \"Show more\"\n";
+  const auto run = runScriptFile(script);
+  ASSERT_EQ(run.status, deviceshell::DeviceShell::kStepFailed) << run.errors << run.output;
+  EXPECT_NE(run.errors.find("tap \"Show more\": nothing visible matches \"Show more\""), std::string::npos)
+      << run.errors;
+  const auto shown = between(run.output, "tap Search", "tap \"Show more\"");
+  EXPECT_NE(shown.find("WidgetDataDownloaderVC\n      Image"), std::string::npos) << shown;
+  EXPECT_EQ(shown.find("Show more"), std::string::npos) << shown;
 }
 
 // Under a full section "Show more" takes a finger: the contacts grow from three rows to eight.

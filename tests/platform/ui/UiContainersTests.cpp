@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/Environment.h"
 #include "platform/ui/NavigationController.h"
@@ -88,6 +89,44 @@ TEST_F(UiContainers, PushAndPopSwapTheTopScreenInOrder) {
                                                 "didShow:list"}));
   EXPECT_EQ(detail->parent(), nullptr);
   EXPECT_EQ(navigation->popViewController(false), nullptr);
+}
+
+// A screen that pushes another while its view loads, as one that finds it must wait for data does.
+class PushingWhileLoading : public ui::ViewController {
+ public:
+  void viewDidLoad() override {
+    auto button = std::make_shared<ui::Button>(ui::Rect{20, 200, 100, 44});
+    button->setTitle("Under");
+    button->addAction([this](ui::Control&) { ++taps; }, ui::ControlEvent::touchUpInside);
+    view()->addSubview(button);
+    // Takes no touches itself, so a view left under it would get them.
+    waiting->view()->setUserInteractionEnabled(false);
+    navigationController()->pushViewController(waiting, false);
+  }
+
+  std::shared_ptr<ui::ViewController> waiting = std::make_shared<ui::ViewController>();
+  int taps = 0;
+};
+
+// Only the top screen's view is in the stack's view: the one whose loading pushed another stays
+// out of sight and out of reach until that one goes.
+TEST_F(UiContainers, AScreenPushedWhileTheTopOneLoadsIsAloneOnScreen) {
+  auto loading = std::make_shared<PushingWhileLoading>();
+  auto navigation = ui::NavigationController::withRootViewController(screen("root"));
+  auto window = showInKeyWindow(navigation);
+  navigation->pushViewController(loading, false);
+  drainMain();
+  EXPECT_EQ(navigation->topViewController(), loading->waiting);
+  EXPECT_EQ(loading->waiting->view()->superview(), navigation->view());
+  EXPECT_EQ(loading->view()->superview(), nullptr);
+  EXPECT_FALSE(ui::ScreenDriver().tap(ui::ViewQuery::title("Under")).succeeded());
+  EXPECT_EQ(loading->taps, 0);
+
+  navigation->popViewController(false);
+  drainMain();
+  EXPECT_EQ(loading->view()->superview(), navigation->view());
+  EXPECT_TRUE(ui::ScreenDriver().tap(ui::ViewQuery::title("Under")).succeeded());
+  EXPECT_EQ(loading->taps, 1);
 }
 
 TEST_F(UiContainers, NavigationRefusesWhatItCannotDoWithoutCrashing) {

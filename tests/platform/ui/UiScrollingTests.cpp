@@ -5,16 +5,19 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/Button.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/CollectionViewCell.h"
 #include "platform/ui/CollectionViewDataSource.h"
 #include "platform/ui/CollectionViewDelegate.h"
 #include "platform/ui/CollectionViewFlowLayout.h"
+#include "platform/ui/ScreenDriver.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/ScrollViewDelegate.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TransitionCoordinator.h"
 #include "platform/ui/ViewController.h"
+#include "platform/ui/ViewQuery.h"
 #include "platform/ui/Window.h"
 #include "tests/platform/ui/UiFixture.h"
 
@@ -188,6 +191,38 @@ TEST_F(UiScrolling, TextFieldsShowSideViewsByModeAndDrawTheirTextBetweenThem) {
 
   auto inset = std::make_shared<InsetField>(ui::Rect{0, 0, 200, 30});
   EXPECT_EQ(inset->editingRect(inset->bounds()), (ui::Rect{10, 0, 190, 30})) << "editing follows the override";
+}
+
+// Side views made at the field's origin sit at their own edges, also once the field is widened, so
+// that the right one lies over nothing of the left one and a finger reaches both.
+TEST_F(UiScrolling, TextFieldSideViewsSitAtTheirEdgesWhereAFingerReachesThem) {
+  auto screen = std::make_shared<ui::ViewController>();
+  auto window = showInKeyWindow(screen);
+  auto field = std::make_shared<ui::TextField>(ui::Rect{10, 100, 200, 30});
+  screen->view()->addSubview(field);
+  auto left = std::make_shared<ui::Button>(ui::Rect{0, 0, 30, 30});
+  left->setAccessibilityIdentifier("leftSide");
+  auto right = std::make_shared<ui::Button>(ui::Rect{0, 2, 60, 26});
+  right->setAccessibilityIdentifier("rightSide");
+  int taps = 0;
+  for (const auto& side : {left, right}) side->addAction([&taps](ui::Control&) { ++taps; }, ui::ControlEvent::touchUpInside);
+  field->setLeftView(left);
+  field->setRightView(right);
+  field->setLeftViewMode(ui::TextFieldViewMode::always);
+  field->setRightViewMode(ui::TextFieldViewMode::always);
+  EXPECT_EQ(left->frame(), (ui::Rect{0, 0, 30, 30}));
+  EXPECT_EQ(right->frame(), (ui::Rect{140, 2, 60, 26})) << "its own height and top kept";
+  ui::ScreenDriver driver;
+  for (const char* side : {"leftSide", "rightSide"}) {
+    const auto tapped = driver.tap(ui::ViewQuery::identifier(side));
+    EXPECT_TRUE(tapped.succeeded()) << side << ": " << tapped.failureReason();
+  }
+  EXPECT_EQ(taps, 2);
+
+  field->setFrame({10, 100, 300, 30});
+  field->layoutIfNeeded();
+  EXPECT_EQ(right->frame(), (ui::Rect{240, 2, 60, 26}));
+  EXPECT_EQ(left->frame().minX(), 0);
 }
 
 }  // namespace
