@@ -10,6 +10,7 @@
 
 #include "deviceshell/ExpandedNotification.h"
 #include "deviceshell/MainLoopPump.h"
+#include "localkelo/analytics/AnalyticsService.h"
 #include "localkelo/search/SearchScript.h"
 #include "platform/auth/OwnerCheckPrompt.h"
 #include "platform/camera/CaptureSession.h"
@@ -278,6 +279,8 @@ ActionResult CommandRunner::dispatch(const ShellCommand& command) {
           [&] { return command.argument == "return" ? driver_.pressReturn() : driver_.pressBackspace(); });
     case Kind::searchServer:
       return scriptSearch(command);
+    case Kind::analyticsServer:
+      return scriptAnalytics(command);
     case Kind::scrollToEnd:
       return onAppScreen([&] { return scrollToEnd(); });
     case Kind::speak:
@@ -428,6 +431,14 @@ ActionResult CommandRunner::scriptSearch(const ShellCommand& command) {
     script->holdNext();
   } else if (!script->releaseHeld()) {
     return ActionResult::failure("the search server holds no reply");
+  }
+  return ActionResult::success();
+}
+
+ActionResult CommandRunner::scriptAnalytics(const ShellCommand& command) {
+  if (!analytics_) return ActionResult::failure("the app reaches an analytics server the shell does not run");
+  if (!analytics_->askForUpdateScreen(command.status)) {
+    return ActionResult::failure("the analytics server offers no update");
   }
   return ActionResult::success();
 }

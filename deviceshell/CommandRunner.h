@@ -10,6 +10,7 @@
 #include "platform/ui/ScreenDriver.h"
 
 namespace localkelo {
+class AnalyticsService;
 class SearchScript;
 }
 
@@ -50,6 +51,8 @@ class CommandRunner {
   void setWidgetDataScript(localkelo::SearchScript* script) { widgetDataScript_ = script; }
   // The same for its service-data requests (contacts pages among them).
   void setServiceDataScript(localkelo::SearchScript* script) { serviceDataScript_ = script; }
+  // The shell's own analytics server; none when the app reaches other servers.
+  void setAnalyticsService(localkelo::AnalyticsService* analytics) { analytics_ = analytics; }
 
  private:
   platform::ui::ActionResult dispatch(const ShellCommand& command);
@@ -66,6 +69,7 @@ class CommandRunner {
   platform::ui::ActionResult registerPhoneElsewhere(const ShellCommand& command);
   platform::ui::ActionResult pullToRefresh();
   platform::ui::ActionResult scriptSearch(const ShellCommand& command);
+  platform::ui::ActionResult scriptAnalytics(const ShellCommand& command);
   // Drags the list showing up a screen at a time, letting the app answer each step, until its
   // end shows and the app adds no more rows.
   platform::ui::ActionResult scrollToEnd();
@@ -98,6 +102,7 @@ class CommandRunner {
   localkelo::SearchScript* calloutScript_ = nullptr;
   localkelo::SearchScript* widgetDataScript_ = nullptr;
   localkelo::SearchScript* serviceDataScript_ = nullptr;
+  localkelo::AnalyticsService* analytics_ = nullptr;
 };
 
 }  // namespace deviceshell

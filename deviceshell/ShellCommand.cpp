@@ -443,6 +443,21 @@ bool parseSearchServer(ArgumentReader& arguments, ShellCommand& command, std::st
   return true;
 }
 
+bool parseAnalyticsServer(ArgumentReader& arguments, ShellCommand& command, std::string& error) {
+  auto step = arguments.next();
+  if (!step || step->value != "update-screen") return reject(error, "analytics-server needs update-screen");
+  command.argument = std::move(step->value);
+  command.status = 1;
+  if (auto option = arguments.next()) {
+    const auto kind = index(option->value);
+    if (!kind || *kind < 1 || *kind > 3 || !arguments.atEnd()) {
+      return reject(error, "analytics-server update-screen takes a prompt kind 1, 2 or 3");
+    }
+    command.status = *kind;
+  }
+  return true;
+}
+
 bool parseClock(ArgumentReader& arguments, ShellCommand& command, std::string& error) {
   auto amount = arguments.next();
   if (amount && amount->value == "next") {
@@ -532,6 +547,10 @@ const std::map<std::string, Grammar, std::less<>>& grammar() {
        {Kind::searchServer, parseSearchServer, "search-server [callout|widget-data|contacts] fail STATUS|hold|release",
         "the shell's search server answers the next search (or callout, widget-data request or contacts page) "
         "STATUS, or holds its reply; release sends the earliest held reply"}},
+      {"analytics-server",
+       {Kind::analyticsServer, parseAnalyticsServer, "analytics-server update-screen [1|2|3]",
+        "the shell's analytics server offers the update on the SDK's own update screen from the app's next "
+        "start: 1 with update now, remind me later and skip, 2 without skip, 3 forced (update now only)"}},
       {"scroll-to-end",
        {Kind::scrollToEnd, bare("scroll-to-end"), "scroll-to-end",
         "scrolls the list showing down to its end, page by page, while the app adds rows to it"}},

@@ -72,6 +72,7 @@ class ShellCommand {
     drag,
     move,
     installApp,
+    analyticsServer,
   };
 
   // Every command on a line of its own, with what it does.
@@ -111,7 +112,8 @@ class ShellCommand {
   bool passwordless = false;
   // Whether `speak` gives the recognition its final result.
   bool isFinal = false;
-  // The status the next search fails with (search-server fail).
+  // The status the next search fails with (search-server fail); the prompt kind of the update
+  // screen (analytics-server update-screen).
   int status = 0;
   // Whether `search-server` scripts the next callout requests instead of the searches.
   bool callouts = false;

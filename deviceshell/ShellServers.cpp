@@ -100,6 +100,10 @@ localkelo::SearchScript* ShellServers::serviceDataScript() const {
   return embedded_ ? &embedded_->searchService().serviceDataScript() : nullptr;
 }
 
+localkelo::AnalyticsService* ShellServers::analyticsService() const {
+  return embedded_ ? &embedded_->analyticsService() : nullptr;
+}
+
 void ShellServers::prepareAnalytics(localkelo::AnalyticsService& analytics) {
   const nlohmann::json offer = {
       {"issupported", true},

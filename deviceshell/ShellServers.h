@@ -51,6 +51,8 @@ class ShellServers {
   localkelo::SearchScript* widgetDataScript() const;
   // The same for its service-data requests.
   localkelo::SearchScript* serviceDataScript() const;
+  // The embedded analytics server; none when the app reaches other servers.
+  localkelo::AnalyticsService* analyticsService() const;
 
   ~ShellServers();
   ShellServers(const ShellServers&) = delete;

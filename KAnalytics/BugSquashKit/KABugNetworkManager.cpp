@@ -84,11 +84,13 @@ nlohmann::json feedinfoObject(const std::string& report, std::size_t imageCount,
           {"source", actionType}};
 }
 
-// The address header of a report: the kit's signed-in address, else the form's for a guest.
+// The address header of a report: the kit's signed-in address, else the form's for a guest. A
+// form that passes an empty address was sent anonymously: it carries none, signed in or not.
 std::optional<std::pair<std::string, std::string>> feedbackAddressHeader(const std::optional<std::string>& email) {
+  if (email && email->empty()) return std::nullopt;
   const auto kitAddress = KBugSquashKit::listener().emailAddress();
   if (kitAddress.empty() || kitAddress == "default") {
-    if (email && !email->empty()) return std::make_pair(std::string("guestmam"), *email);
+    if (email) return std::make_pair(std::string("guestmam"), *email);
     return std::nullopt;
   }
   return std::make_pair(std::string("mam"), kitAddress);

@@ -87,6 +87,11 @@ constexpr double kBadgeSide = 18;
 constexpr double kBadgeBorderWidth = 2;
 constexpr double kBadgeFontSize = 11;
 constexpr double kAddAttachmentWidth = 120;
+// The lines of the text state and of the keyboard bar: a margin at each end, a gap between parts.
+constexpr double kLineMargin = 16;
+constexpr double kLineSpacing = 8;
+constexpr double kViewButtonWidth = 60;
+constexpr platform::ui::Size kSwitchSize{51, 31};
 // The file system's own folder records, which are no logs.
 constexpr std::string_view kFinderFileName = ".DS_Store";
 // The kit's address while no user is known.
@@ -98,6 +103,12 @@ double keyboardDuration(const platform::Notification& notification) {
   if (!notification.userInfo || !notification.userInfo->is_object()) return 0;
   const auto duration = notification.userInfo->find(platform::ui::Keyboard::kAnimationDurationUserInfoKey);
   return duration != notification.userInfo->end() && duration->is_number() ? duration->get<double>() : 0;
+}
+
+// A switch at the end of a line of that width and height, centred on it.
+Rect trailingSwitchFrame(double width, double height) {
+  return {width - kLineMargin - kSwitchSize.width, (height - kSwitchSize.height) / 2, kSwitchSize.width,
+          kSwitchSize.height};
 }
 
 }  // namespace
@@ -131,6 +142,9 @@ void NewBugViewController::loadView() {
   screenShotHolder_->addSubview(imageCliperView_);
   contentHolderView_->addSubview(screenShotHolder_);
   buildTextState();
+  attachmentTilesView_ = std::make_shared<View>(area);
+  attachmentTilesView_->setHidden(true);
+  contentHolderView_->addSubview(attachmentTilesView_);
   // The tool bar lies along the card's foot, over the annotation area: the header above the area is
   // the navigation bar's.
   buttonsHolder_ =
@@ -187,11 +201,19 @@ void NewBugViewController::buildTextState() {
   const double width = area.width();
   textFieldHolderView_ = std::make_shared<View>(area);
   emailHolderView_ = std::make_shared<View>(Rect{0, 0, width, kAttachmentHeadingHeight});
-  emailTextField_ = std::make_shared<platform::ui::TextField>();
+  // The address (or the anonymous label in its place), the drop-down that opens the sender menu,
+  // and the switch at the line's end.
+  const Rect switchFrame = trailingSwitchFrame(width, kAttachmentHeadingHeight);
+  const Rect dropDownFrame{switchFrame.minX() - kLineSpacing - kAttachmentHeadingHeight, 0,
+                           kAttachmentHeadingHeight, kAttachmentHeadingHeight};
+  const Rect addressFrame{kLineMargin, 0, std::max(0.0, dropDownFrame.minX() - kLineMargin),
+                          kAttachmentHeadingHeight};
+  emailTextField_ = std::make_shared<platform::ui::TextField>(addressFrame);
   dropDownButton_ = textButton(&NewBugViewController::changeSender);
-  anonymousLabel_ = std::make_shared<platform::ui::Label>();
+  dropDownButton_->setFrame(dropDownFrame);
+  anonymousLabel_ = std::make_shared<platform::ui::Label>(addressFrame);
   anonymousLabel_->setHidden(true);
-  enableEmailSwitch_ = std::make_shared<platform::ui::Switch>();
+  enableEmailSwitch_ = std::make_shared<platform::ui::Switch>(switchFrame);
   enableEmailSwitch_->setAccessibilityIdentifier("enableEmailSwitch");
   for (const std::shared_ptr<View>& part : std::initializer_list<std::shared_ptr<View>>{
            emailTextField_, dropDownButton_, anonymousLabel_, enableEmailSwitch_}) {
@@ -239,9 +261,16 @@ void NewBugViewController::buildKeyboardBar() {
                        std::shared_ptr<platform::ui::Switch>& toggle, void (NewBugViewController::*open)(),
                        void (NewBugViewController::*flip)(const platform::ui::Switch&)) {
     auto rowView = std::make_shared<View>(Rect{0, y, width, kAccessoryRowHeight});
-    header = std::make_shared<Label>();
+    // The heading, then its View button and its switch at the row's end.
+    const Rect switchFrame = trailingSwitchFrame(width, kAccessoryRowHeight);
+    const Rect viewFrame{switchFrame.minX() - kLineSpacing - kViewButtonWidth,
+                         (kAccessoryRowHeight - kAttachmentHeadingHeight) / 2, kViewButtonWidth,
+                         kAttachmentHeadingHeight};
+    header = std::make_shared<Label>(
+        Rect{kLineMargin, 0, std::max(0.0, viewFrame.minX() - kLineSpacing - kLineMargin), kAccessoryRowHeight});
     viewButton = textButton(open);
-    toggle = std::make_shared<platform::ui::Switch>();
+    viewButton->setFrame(viewFrame);
+    toggle = std::make_shared<platform::ui::Switch>(switchFrame);
     toggle->setOn(true);
     toggle->addAction(
         [weak = weak_from_this(), flip](platform::ui::Control& sender) {
@@ -511,6 +540,7 @@ void NewBugViewController::themeBarItems(std::initializer_list<BarButtonItem*> i
 void NewBugViewController::setFeedbackNavbar() {
   enableBarItems();
   buttonsHolder_->setHidden(true);
+  attachmentTilesView_->setHidden(true);
   auto send = BarButtonItem::withTitle(
       bugSquashText("kanalytics.feedback.navbar.button.title.send"), platform::ui::BarButtonItemStyle::done,
       [weak = weak_from_this()](BarButtonItem& item) {
@@ -644,7 +674,11 @@ void NewBugViewController::keyboardWillBeShown(const platform::Notification& not
   const Rect keyboard{view()->convertFromWindow(frame->origin), frame->size};
   inputAccessoryView_->setHidden(false);
   if (emailTextField_->isFirstResponder()) emailTextField_->setInputAccessoryView(inputAccessoryView_);
-  if (feedbackTextView_->isFirstResponder()) feedbackTextView_->setInputAccessoryView(inputAccessoryView_);
+  if (feedbackTextView_->isFirstResponder()) {
+    feedbackTextView_->setInputAccessoryView(inputAccessoryView_);
+    // The text area began editing before it held the bar: it shows the bar now.
+    feedbackTextView_->reloadInputViews();
+  }
   contentHolderViewB_->setConstant(keyboard.height());
   View::animate(keyboardDuration(notification), [root = view()] { root->layoutIfNeeded(); });
 }
@@ -703,6 +737,7 @@ std::shared_ptr<BarButtonItem> NewBugViewController::barItem(const std::string& 
 
 void NewBugViewController::setEditorNavbar() {
   buttonsHolder_->setHidden(false);
+  attachmentTilesView_->setHidden(true);
   emailTextField_->resignFirstResponder();
   feedbackTextView_->resignFirstResponder();
   View::animate(kZoomDuration, [holder = screenShotHolder_] { holder->setAlpha(1); });

@@ -156,6 +156,9 @@ class NewBugViewController : public platform::ui::ViewController,
   void editImages(std::shared_ptr<KAImageList> images) override;
   void setAttachmentNavbar();
   void checkAndUpdateNavbarTitle();
+  // The attachment-editing state's photos, a tile each, titled by its file name; a tile's tap
+  // opens that photo in the editor.
+  const std::shared_ptr<platform::ui::View>& attachmentTilesView() const { return attachmentTilesView_; }
   void cancelImageSelection();
   void deleteSelectedImages();
   void addImagesAlert();
@@ -311,6 +314,10 @@ class NewBugViewController : public platform::ui::ViewController,
   void setListHeight(std::size_t count);
   // The heading with its Add photos button under the message, the list under the heading.
   void layoutAttachments();
+  // Lays out a tile for each attachment and shows them.
+  void showAttachmentTiles();
+  // Leaves the tiles for the editor on the attachment at `index`, as its row's tap does.
+  void editAttachmentAt(std::size_t index);
   // Moves the selection bar below the card, where it takes no touches.
   void moveSelectionBarOutOfView();
   void resignBothFields();
@@ -356,6 +363,7 @@ class NewBugViewController : public platform::ui::ViewController,
   std::shared_ptr<platform::ui::Button> undoButton_;
   std::shared_ptr<platform::ui::Label> helpOverlayLabel_;
   std::shared_ptr<platform::ui::View> textFieldHolderView_;
+  std::shared_ptr<platform::ui::View> attachmentTilesView_;
   std::shared_ptr<platform::ui::View> emailHolderView_;
   std::shared_ptr<platform::ui::TextField> emailTextField_;
   std::shared_ptr<platform::ui::Button> dropDownButton_;

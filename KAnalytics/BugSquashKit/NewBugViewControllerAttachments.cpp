@@ -41,6 +41,9 @@ constexpr std::size_t kBytesPerKB = 1025;
 // JPEG quality of the size measurement.
 constexpr double kSizeQuality = 0.0;
 constexpr const char* kPhotosSettingsSuffix = "root=Photos";
+// The attachment-editing state's tiles: three to a row, with a gap around each.
+constexpr int kTileColumns = 3;
+constexpr double kTileGap = 8;
 
 }  // namespace
 
@@ -126,7 +129,38 @@ void NewBugViewController::pickImages(std::shared_ptr<KAImageList> images) {
 
 void NewBugViewController::editImages(std::shared_ptr<KAImageList> images) {
   arrImage_ = std::make_shared<KAImageList>(images ? *images : KAImageList{});
+  // The list behind the tiles holds what the badge counts, whichever way the state is left.
+  setListHeight(arrImage_->size());
+  attachmentsTable_->reloadData();
   setAttachmentNavbar();
+}
+
+void NewBugViewController::showAttachmentTiles() {
+  for (const auto& tile : std::vector(attachmentTilesView_->subviews())) tile->removeFromSuperview();
+  const double side =
+      std::max(0.0, (attachmentTilesView_->bounds().width() - kTileGap * (kTileColumns + 1)) / kTileColumns);
+  for (std::size_t index = 0; index < arrImage_->size(); ++index) {
+    const auto& record = *arrImage_->at(index);
+    const auto column = static_cast<double>(index % kTileColumns);
+    const auto row = static_cast<double>(index / kTileColumns);
+    auto tile = std::make_shared<platform::ui::Button>(
+        platform::ui::Rect{kTileGap + column * (side + kTileGap), kTileGap + row * (side + kTileGap), side, side});
+    tile->setImage(record.editedImage ? record.editedImage : record.mainImage);
+    tile->setTitle(record.filename ? *record.filename : std::to_string(index + 1));
+    tile->addAction(
+        [weak = weak_from_this(), index](platform::ui::Control&) {
+          if (auto self = std::static_pointer_cast<NewBugViewController>(weak.lock())) self->editAttachmentAt(index);
+        },
+        platform::ui::ControlEvent::touchUpInside);
+    attachmentTilesView_->addSubview(tile);
+  }
+  attachmentTilesView_->setHidden(false);
+}
+
+void NewBugViewController::editAttachmentAt(std::size_t index) {
+  if (index >= arrImage_->size()) return;
+  attachmentTilesView_->setHidden(true);
+  didSelectRow(*attachmentsTable_, {0, static_cast<int>(index)});
 }
 
 void NewBugViewController::willDisplay(platform::ui::TableView&, platform::ui::TableViewCell& cell,
@@ -157,6 +191,9 @@ void NewBugViewController::receivedNotification(const platform::Notification& no
   attachmentsTable_->deleteRows({*indexPath}, platform::ui::TableViewRowAnimation::left);
   setListHeight(arrImage_->size());
   updateBadge();
+  // The heading counts down to none with the rows, rather than keep the count of the last one.
+  attachmentsLabel_->setText(
+      bugSquashText("kanalytics.feedback.attachments.title", {std::to_string(arrImage_->size())}));
   View::animate(
       kZoomDuration, [root = view()] { root->layoutIfNeeded(); },
       [weak = weak_from_this()](bool) {
@@ -178,6 +215,7 @@ void NewBugViewController::setAttachmentNavbar() {
   navigationItem().setRightBarButtonItem(attach);
   navigationItem().setLeftBarButtonItem(addMore);
   themeBarItems({attach.get(), addMore.get()});
+  showAttachmentTiles();
 }
 
 void NewBugViewController::checkAndUpdateNavbarTitle() {

@@ -5,6 +5,7 @@
 namespace platform::ui {
 class Button;
 class Label;
+class TextView;
 }  // namespace platform::ui
 
 namespace kanalytics {
@@ -15,6 +16,8 @@ class KAThemeText {
  public:
   static void apply(platform::ui::Label& label, const platform::ui::TextAttributes& attributes);
   static void apply(platform::ui::Button& button, const platform::ui::TextAttributes& attributes);
+  // A text view keeps plain text: it takes the attributes' font and colour.
+  static void apply(platform::ui::TextView& view, const platform::ui::TextAttributes& attributes);
 };
 
 }  // namespace kanalytics

@@ -16,6 +16,8 @@ namespace localkelo {
 namespace {
 
 constexpr const char* kAnalyticsPathPrefix = "/api/kanalytic/";
+// The update offer's popup type that asks for the SDK's own update screen.
+constexpr std::int64_t kUpdateScreenPopupType = 1;
 
 // When a request must carry the device's "uuid" header.
 enum class AnalyticsUuidRule { always, withoutDeviceId, never };
@@ -397,6 +399,24 @@ void AnalyticsService::setRemoteConfiguration(std::string json) {
 void AnalyticsService::setUpdateInformation(std::string json) {
   std::lock_guard lock(state_->mutex);
   state_->updateInformation = std::move(json);
+}
+
+bool AnalyticsService::askForUpdateScreen(std::int64_t option) {
+  std::lock_guard lock(state_->mutex);
+  auto information = platform::BoundedJSON::parse(state_->updateInformation);
+  // The offer travels as a JSON text inside the answer.
+  const auto result = information.is_object() ? information.find("result") : information.end();
+  if (result == information.end() || !result->is_string()) return false;
+  auto offer = platform::BoundedJSON::parse(result->get<std::string>());
+  const auto details = offer.is_object() ? offer.find("updatedetails") : offer.end();
+  if (details == offer.end() || !details->is_object()) return false;
+  (*details)["popuptype"] = kUpdateScreenPopupType;
+  (*details)["option"] = option;
+  // Seeded texts are whatever a caller gave: bytes that are no UTF-8 are replaced, never thrown on.
+  constexpr auto replace = nlohmann::json::error_handler_t::replace;
+  *result = offer.dump(-1, ' ', false, replace);
+  state_->updateInformation = information.dump(-1, ' ', false, replace);
+  return true;
 }
 
 void AnalyticsService::setTrackViewUrl(std::string url) {

@@ -68,6 +68,10 @@ class AnalyticsService {
   void setApiConfiguration(std::string json);
   void setRemoteConfiguration(std::string json);
   void setUpdateInformation(std::string json);
+  // The update offered becomes one the app shows on the SDK's own update screen (popup type 1)
+  // with the prompt kind `option` (3 forced, 2 without skip, else all three buttons). False, with
+  // nothing changed, when no offer with update details is seeded.
+  bool askForUpdateScreen(std::int64_t option);
   // The store page the lookup service gives for the app's bundle identifier.
   void setTrackViewUrl(std::string url);
 

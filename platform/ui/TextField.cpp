@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "platform/ui/Button.h"
+#include "platform/ui/InputViewPlacement.h"
 #include "platform/ui/TextFieldDelegate.h"
-#include "platform/ui/Window.h"
 
 namespace platform::ui {
 
@@ -79,22 +79,10 @@ void TextField::layoutSubviews() {
 }
 
 void TextField::showInputViews(bool shown) {
-  if (!shown) {
-    // The field may have left its window already: the views go from whichever window holds them.
-    for (const auto& view : {inputView_, inputAccessoryView_}) {
-      if (view && std::dynamic_pointer_cast<Window>(view->superview())) view->removeFromSuperview();
-    }
-    return;
-  }
-  const auto window = this->window();
-  if (!window) return;
-  double bottom = window->bounds().height();
-  for (const auto& view : {inputView_, inputAccessoryView_}) {
-    if (!view) continue;
-    const double height = view->frame().height();
-    bottom -= height;
-    view->setFrame({0, bottom, window->bounds().width(), height});
-    window->addSubview(view);
+  if (shown) {
+    InputViewPlacement::show(*this, {inputView_, inputAccessoryView_});
+  } else {
+    InputViewPlacement::hide({inputView_, inputAccessoryView_});
   }
 }
 

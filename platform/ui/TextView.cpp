@@ -5,6 +5,7 @@
 
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/AttributedString.h"
+#include "platform/ui/InputViewPlacement.h"
 #include "platform/ui/TextMeasurement.h"
 #include "platform/ui/TextViewDelegate.h"
 
@@ -93,8 +94,18 @@ void TextView::layoutSubviews() {
   updateContentSize();
 }
 
+void TextView::reloadInputViews() {
+  ++inputViewReloads_;
+  if (isFirstResponder()) InputViewPlacement::show(*this, {inputAccessoryView_});
+}
+
 void TextView::firstResponderStatusChanged(bool isFirstResponder) {
   ScrollView::firstResponderStatusChanged(isFirstResponder);
+  if (isFirstResponder) {
+    InputViewPlacement::show(*this, {inputAccessoryView_});
+  } else {
+    InputViewPlacement::hide({inputAccessoryView_});
+  }
   const auto delegate = textViewDelegate();
   if (!delegate) return;
   if (isFirstResponder) {

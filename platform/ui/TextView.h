@@ -63,9 +63,12 @@ class TextView : public ScrollView {
   // The user's drag of the content ended: the delegate hears of it.
   void endDragging(bool willDecelerate);
 
+  // Shown above the keyboard, along the bottom of the window, while the view edits.
   const std::shared_ptr<View>& inputAccessoryView() const { return inputAccessoryView_; }
   void setInputAccessoryView(std::shared_ptr<View> view) { inputAccessoryView_ = std::move(view); }
-  void reloadInputViews() { ++inputViewReloads_; }
+  // While the view edits, lays its accessory view out again: one set or resized since it began
+  // editing shows as it now is.
+  void reloadInputViews();
   int inputViewReloads() const { return inputViewReloads_; }
 
   bool canBecomeFirstResponder() const override { return editable_; }

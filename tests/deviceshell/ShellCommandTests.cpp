@@ -18,7 +18,7 @@ std::string summary(const ShellCommand& command) {
                                       "background", "foreground", "memory-warning", "shake", "network", "reinstall", "screen", "wait",        "help",
                                       "quit",       "return",     "relaunch",   "photo", "texted-code", "phone-elsewhere", "pull-to-refresh",
                                       "key",        "speak",      "search-server", "scroll-to-end", "drag",   "move",
-                                      "install-app"};
+                                      "install-app", "analytics-server"};
   static const char* const answers[] = {"allow", "deny", "cancel", "systemCancel"};
   std::string text = kinds[static_cast<int>(command.kind)];
   if (!command.argument.empty()) text += " [" + command.argument + "]";
@@ -146,6 +146,10 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"SearchServerFailsACallout", "search-server callout fail 503",
                  "search-server [fail] status 503 of callouts"},
         LineCase{"SearchServerReleases", "search-server release", "search-server [release]"},
+        LineCase{"AnalyticsServerAsksForTheUpdateScreen", "analytics-server update-screen",
+                 "analytics-server [update-screen] status 1"},
+        LineCase{"AnalyticsServerAsksForTheForcedUpdateScreen", "analytics-server update-screen 3",
+                 "analytics-server [update-screen] status 3"},
         LineCase{"ScrollToEnd", "scroll-to-end", "scroll-to-end"},
         LineCase{"KeyReturn", "key return", "key [return]"},
         LineCase{"KeyBackspace", "key backspace", "key [backspace]"},
@@ -221,6 +225,9 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"RelaunchWithArguments", "relaunch now", "relaunch takes no arguments"},
         LineCase{"PhotoWithoutFile", "photo", "photo needs a picture file"},
         LineCase{"PullToRefreshWithArguments", "pull-to-refresh now", "pull-to-refresh takes no arguments"},
+        LineCase{"AnalyticsServerWithoutWhat", "analytics-server", "analytics-server needs update-screen"},
+        LineCase{"AnalyticsServerWithAnUnknownKind", "analytics-server update-screen 4",
+                 "analytics-server update-screen takes a prompt kind 1, 2 or 3"},
         LineCase{"SearchServerFailWithoutStatus", "search-server fail",
                  "search-server fail needs an HTTP status"},
         LineCase{"SearchServerFailWithAWord", "search-server fail badly",

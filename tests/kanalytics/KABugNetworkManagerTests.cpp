@@ -100,6 +100,9 @@ TEST_F(FeedbackUploadTest, TheAddressHeaderFollowsTheKitsAddress) {
   };
   const Case cases[] = {
       {"asha@kelo.test", "other@kelo.test", "asha@kelo.test", std::nullopt},
+      // The form sent anonymously by a signed-in user; the kit's own reports pass no address.
+      {"asha@kelo.test", "", std::nullopt, std::nullopt},
+      {"asha@kelo.test", std::nullopt, "asha@kelo.test", std::nullopt},
       {"default", "guest@kelo.test", std::nullopt, "guest@kelo.test"},
       {"", "guest@kelo.test", std::nullopt, "guest@kelo.test"},
       {"", "", std::nullopt, std::nullopt},

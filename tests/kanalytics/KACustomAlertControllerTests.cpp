@@ -124,7 +124,7 @@ TEST_F(KACustomAlertControllerTest, OnAPadTheAlertTakesAtMostTheSettingsThemesSi
 
 TEST_F(KACustomAlertControllerTest, ThePrivacyLinkOpensThePolicyOverTheDialogWhichStays) {
   const auto dialog = present(KACustomAlertController::kConsentDialog);
-  dialog->userConsentAlert()->openPrivacyTap();
+  ASSERT_TRUE(kanalyticstest::SdkScreens::tap("Privacy Policy"));
   const auto browser =
       std::dynamic_pointer_cast<platform::web::BrowserViewController>(dialog->presentedViewController());
   ASSERT_TRUE(browser);

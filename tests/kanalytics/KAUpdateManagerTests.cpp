@@ -297,7 +297,8 @@ TEST_F(UpdateManagerTest, UpdateScreenShowsOnceAndReportsItsButtons) {
   EXPECT_EQ(screen->appUpdateAlert()->titleLabel()->text(), "New");
   check();
   EXPECT_EQ(root_->presentedViewController(), navigation) << "no second screen";
-  screen->appUpdateAlert()->remindLaterbuttonTap();
+  const auto tapped = platform::ui::ScreenDriver().tap(platform::ui::ViewQuery::any("Later"));
+  ASSERT_TRUE(tapped.succeeded()) << tapped.failureReason();
   waitUntilIdle();
   EXPECT_FALSE(root_->presentedViewController());
   pumpUntil([&] { return statistics().size() == 2; });

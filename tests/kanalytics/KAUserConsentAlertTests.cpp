@@ -106,17 +106,18 @@ TEST_F(KAUserConsentAlertTest, AChoiceRunsItsHandlerThenClosesAndTheLinkDoesNotC
   alert->setDonotTrackHandler([&calls] { calls.push_back("do not track"); });
   alert->setOpenPrivacyHandler([&calls] { calls.push_back("privacy"); });
   alert->setCloseHandler([&calls] { calls.push_back("close"); });
-  alert->openPrivacyTap();
-  alert->withEmailbuttonTap();
-  alert->anonymousbuttonTap();
-  alert->donotTrackbuttonTap();
+  // The handlers leave the alert on screen, so each choice is tapped on the one alert.
+  for (const auto* choice : {"Privacy Policy", "Share with my identity", "Share anonymously", "Do not track"}) {
+    ASSERT_TRUE(kanalyticstest::SdkScreens::tap(choice));
+  }
   EXPECT_EQ(calls, (std::vector<std::string>{"privacy", "with identity", "close", "anonymous", "close",
                                              "do not track", "close"}));
+  alert->removeFromSuperview();
   // Without handlers a choice still closes, and nothing breaks.
   const auto bare = shown<KAUserConsentAlert>();
   bool closed = false;
   bare->setCloseHandler([&closed] { closed = true; });
-  bare->anonymousbuttonTap();
+  ASSERT_TRUE(kanalyticstest::SdkScreens::tap("Share anonymously"));
   EXPECT_TRUE(closed);
 }
 

@@ -35,4 +35,21 @@ bool SdkScreens::answerConsent(std::int32_t result) {
   return platform::ui::ScreenDriver().tap(platform::ui::ViewQuery::title(title)).succeeded();
 }
 
+namespace {
+
+::testing::AssertionResult tapped(const platform::ui::ActionResult& result, const std::string& name) {
+  if (result.succeeded()) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << name << ": " << result.failureReason();
+}
+
+}  // namespace
+
+::testing::AssertionResult SdkScreens::tap(const std::string& name) {
+  return tapped(platform::ui::ScreenDriver().tap(platform::ui::ViewQuery::any(name)), name);
+}
+
+::testing::AssertionResult SdkScreens::tap(const std::shared_ptr<platform::ui::View>& view) {
+  return tapped(platform::ui::ScreenDriver().tap(view), "the view");
+}
+
 }  // namespace kanalyticstest

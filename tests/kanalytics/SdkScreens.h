@@ -1,9 +1,13 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <memory>
+#include <string>
 
 namespace platform::ui {
+class View;
 class ViewController;
 class Window;
 }  // namespace platform::ui
@@ -24,6 +28,10 @@ class SdkScreens {
   static std::shared_ptr<kanalytics::KACustomAlertController> presentedAlert();
   // Taps the consent dialog's choice for `result` (1, 0 or -2) by its title.
   static bool answerConsent(std::int32_t result);
+  // A tap on the control (or bar item) the screen shows by that name, or on the view where it
+  // stands; a failure says why none takes it.
+  static ::testing::AssertionResult tap(const std::string& name);
+  static ::testing::AssertionResult tap(const std::shared_ptr<platform::ui::View>& view);
 };
 
 }  // namespace kanalyticstest

@@ -17,9 +17,11 @@
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/ScreenDriver.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
 #include "tests/kanalytics/SdkScreenFixture.h"
 
 namespace {
@@ -86,7 +88,10 @@ TEST_F(SystemLogScreensTest, TheListShowsTheLogFilesAndOpensOne) {
   auto list = std::make_shared<kanalytics::KASystemLogListViewController>();
   list->setLogsDirPath(folder);
   auto navigation = platform::ui::NavigationController::withRootViewController(list);
-  list->loadViewIfNeeded();
+  const auto window = std::make_shared<platform::ui::Window>();
+  window->setRootViewController(navigation);
+  window->makeKeyAndVisible();
+  drainMain();
   EXPECT_EQ(list->logInfo(), (std::vector<std::string>{"a.log", "b.log"}));
   EXPECT_EQ(list->title(), "System logs");
   auto& table = *list->tableView();
@@ -94,7 +99,7 @@ TEST_F(SystemLogScreensTest, TheListShowsTheLogFilesAndOpensOne) {
   EXPECT_EQ(list->cellForRow(table, {0, 1})->textLabel()->text(), "b.log");
   EXPECT_EQ(list->getLogs("b.log"), "two\nlines");
   EXPECT_EQ(list->getLogs("gone.log"), "");
-  list->didSelectRow(table, {0, 1});
+  ASSERT_TRUE(platform::ui::ScreenDriver().tapRow({0, 1}).succeeded());
   ASSERT_TRUE(pumpUntil([&] { return navigation->viewControllers().size() == 2; }));
   const auto viewer = std::dynamic_pointer_cast<KASystemLogsViewController>(navigation->viewControllers().back());
   ASSERT_TRUE(viewer);

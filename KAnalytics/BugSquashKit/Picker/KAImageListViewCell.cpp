@@ -1,5 +1,7 @@
 #include "KAnalytics/BugSquashKit/Picker/KAImageListViewCell.h"
 
+#include <algorithm>
+
 #include "KAnalytics/Theme/KAFeedbackTheme.h"
 #include "KAnalytics/Theme/KAThemeAnswer.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -9,10 +11,19 @@
 
 namespace kanalytics {
 
+namespace {
+
+// The thumbnail at the row's start, the remove button at its end, the name over the size between.
+constexpr double kListRowMargin = 8;
+constexpr double kListThumbnailSide = 44;
+constexpr double kListRemoveSide = 44;
+
+}  // namespace
+
 std::shared_ptr<KAImageListViewCell> KAImageListViewCell::make() {
   auto cell = std::make_shared<KAImageListViewCell>();
   auto content = cell->contentView();
-  auto image = std::make_shared<platform::ui::ImageView>(platform::ui::Rect{8, 8, 44, 44});
+  auto image = std::make_shared<platform::ui::ImageView>();
   auto title = std::make_shared<platform::ui::Label>();
   auto size = std::make_shared<platform::ui::Label>();
   auto remove = std::make_shared<platform::ui::Button>();
@@ -27,6 +38,19 @@ std::shared_ptr<KAImageListViewCell> KAImageListViewCell::make() {
   cell->descLabel_ = size;
   cell->deleteButton_ = remove;
   return cell;
+}
+
+void KAImageListViewCell::layoutSubviews() {
+  TableViewCell::layoutSubviews();
+  const platform::ui::Rect area = contentView()->bounds();
+  const double middle = area.height() / 2;
+  const double textLeft = kListRowMargin + kListThumbnailSide + kListRowMargin;
+  const double removeLeft = std::max(textLeft, area.width() - kListRowMargin - kListRemoveSide);
+  const double textWidth = std::max(0.0, removeLeft - kListRowMargin - textLeft);
+  if (const auto image = imgView()) image->setFrame({kListRowMargin, middle - kListThumbnailSide / 2, kListThumbnailSide, kListThumbnailSide});
+  if (const auto title = titleLabel()) title->setFrame({textLeft, 0, textWidth, middle});
+  if (const auto size = descLabel()) size->setFrame({textLeft, middle, textWidth, middle});
+  if (const auto remove = deleteButton()) remove->setFrame({removeLeft, middle - kListRemoveSide / 2, kListRemoveSide, kListRemoveSide});
 }
 
 void KAImageListViewCell::didMoveToSuperview() {

@@ -26,6 +26,7 @@ class KAImageListViewCell : public platform::ui::TableViewCell {
   static std::shared_ptr<KAImageListViewCell> make();
   KAImageListViewCell() : TableViewCell(platform::ui::TableViewCellStyle::standard, kReuseIdentifier) {}
 
+  void layoutSubviews() override;
   // Styles the row from its theme, each entry only when the theme gives it.
   void didMoveToSuperview() override;
   void deleteButtonTapped(platform::ui::Control& sender);

@@ -1,5 +1,6 @@
 #include "KAnalytics/iOS/Alerts/KAAppUpdateAlert.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "KAnalytics/Theme/KAAppUpdateConsentTheme.h"
@@ -11,6 +12,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/TextView.h"
 #include "platform/ui/Layer.h"
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/SystemVersion.h"
@@ -20,6 +22,13 @@ namespace kanalytics {
 namespace {
 
 constexpr double kUpdateButtonHeight = 44;
+// The screen from the top: banner, title, offered version, the description filling what is left,
+// then the buttons stacked up from the bottom (update now on top, skip lowest).
+constexpr double kEdgeMargin = 24;
+constexpr double kSpacing = 12;
+constexpr double kBannerHeight = 120;
+constexpr double kTitleHeight = 30;
+constexpr double kVersionHeight = 20;
 constexpr std::int64_t kForcedOption = 3;
 constexpr std::int64_t kNoSkipOption = 2;
 
@@ -63,8 +72,8 @@ void KAAppUpdateAlert::loadContent() {
   view_->setBackgroundColor(platform::ui::Color::white());
   bannerImageView_ = std::make_shared<platform::ui::ImageView>();
   titleLabel_ = std::make_shared<platform::ui::Label>();
-  descriptionTextView_ = std::make_shared<platform::ui::Label>();
-  descriptionTextView_->setNumberOfLines(0);
+  descriptionTextView_ = std::make_shared<platform::ui::TextView>();
+  descriptionTextView_->setEditable(false);
   descriptionLabel_ = std::make_shared<platform::ui::Label>();
   descriptionLabel_->setNumberOfLines(0);
   descriptionLabel_->setHidden(true);
@@ -77,6 +86,9 @@ void KAAppUpdateAlert::loadContent() {
   skipButton_->setAccessibilityIdentifier("skipButton");
   readMoreButton_ = std::make_shared<platform::ui::Button>();
   readMoreButton_->setAccessibilityIdentifier("readMoreButton");
+  // No one sets a read-more handler: the control stays out of sight rather than offer a tap that
+  // does nothing.
+  readMoreButton_->setHidden(true);
   const std::pair<const std::shared_ptr<platform::ui::Button>*, void (KAAppUpdateAlert::*)()> actions[] = {
       {&updateNowButton_, &KAAppUpdateAlert::updateNowbuttonTap},
       {&reminderButton_, &KAAppUpdateAlert::remindLaterbuttonTap},
@@ -101,6 +113,8 @@ void KAAppUpdateAlert::loadContent() {
   skipButtonHeight_ = updateAlertConstraint(skipButton_, platform::ui::LayoutAttribute::height, kUpdateButtonHeight);
   skipBButtonBottom_ = updateAlertConstraint(skipButton_, platform::ui::LayoutAttribute::bottom, 0);
   bannerImageTop_ = updateAlertConstraint(bannerImageView_, platform::ui::LayoutAttribute::top, kBannerTopMargin);
+  platform::ui::LayoutConstraint::activate(
+      {updateNowButtonHeight_, remindLaterButtonHeight_, skipButtonHeight_, skipBButtonBottom_, bannerImageTop_});
   addSubview(view_);
 }
 
@@ -112,6 +126,37 @@ void KAAppUpdateAlert::didMoveToSuperview() {
   const bool insets = platform::ui::SystemVersion::isAtLeast(11) && window;
   bannerImageTop_->setConstant((insets ? window->safeAreaInsets().top : 0) + kBannerTopMargin);
   skipBButtonBottom_->setConstant(insets ? window->safeAreaInsets().bottom : 0);
+  setNeedsLayout();
+  layoutIfNeeded();
+}
+
+void KAAppUpdateAlert::layoutSubviews() {
+  View::layoutSubviews();
+  const platform::ui::Rect area = bounds();
+  view_->setFrame(area);
+  const double width = std::max(0.0, area.width() - 2 * kEdgeMargin);
+  double top = bannerImageTop_->constant();
+  const auto stackDown = [&](const std::shared_ptr<View>& part, double height) {
+    part->setFrame({kEdgeMargin, top, width, height});
+    top += height + kSpacing;
+  };
+  stackDown(bannerImageView_, kBannerHeight);
+  stackDown(titleLabel_, kTitleHeight);
+  stackDown(versionLabel_, kVersionHeight);
+  double bottom = area.height() - skipBButtonBottom_->constant() - kEdgeMargin;
+  const std::pair<const std::shared_ptr<platform::ui::Button>*, const std::shared_ptr<platform::ui::LayoutConstraint>*>
+      buttons[] = {{&skipButton_, &skipButtonHeight_},
+                   {&reminderButton_, &remindLaterButtonHeight_},
+                   {&updateNowButton_, &updateNowButtonHeight_}};
+  for (const auto& [button, height] : buttons) {
+    const double tall = (*height)->constant();
+    bottom -= tall;
+    (*button)->setFrame({kEdgeMargin, bottom, width, tall});
+    if (tall > 0) bottom -= kSpacing;
+  }
+  const platform::ui::Rect description{kEdgeMargin, top, width, std::max(0.0, bottom - top)};
+  descriptionTextView_->setFrame(description);
+  descriptionLabel_->setFrame(description);
 }
 
 void KAAppUpdateAlert::fillData() {
@@ -137,6 +182,8 @@ void KAAppUpdateAlert::fillData() {
   reminderButton_->setTitle(
       updateAlertText(*localeInfo_, "remindmelater", "kanalytics.appupdates.action.remind.me.later"));
   skipButton_->setTitle(updateAlertText(*localeInfo_, "ignore", "kanalytics.appupdates.action.ignore"));
+  // A longer text than the view holds scrolls: the indicators say so.
+  descriptionTextView_->flashScrollIndicators();
 }
 
 void KAAppUpdateAlert::setTheme() {
@@ -177,11 +224,13 @@ void KAAppUpdateAlert::setTheme() {
   }
   const std::pair<KAThemeAnswer<platform::ui::TextAttributes>, const std::shared_ptr<platform::ui::Label>*> labels[] = {
       {theme->titleTextAttributes(), &titleLabel_},
-      {theme->descriptionTextAttributes(), &descriptionTextView_},
       {theme->versionTextAttributes(), &versionLabel_},
   };
   for (const auto& [attributes, label] : labels) {
     if (const auto value = answeredValue(attributes)) KAThemeText::apply(**label, *value);
+  }
+  if (const auto value = answeredValue(theme->descriptionTextAttributes())) {
+    KAThemeText::apply(*descriptionTextView_, *value);
   }
 }
 

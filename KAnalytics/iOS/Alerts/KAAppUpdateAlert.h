@@ -13,6 +13,7 @@ class Button;
 class ImageView;
 class Label;
 class LayoutConstraint;
+class TextView;
 }
 
 namespace kanalytics {
@@ -48,6 +49,8 @@ class KAAppUpdateAlert : public platform::ui::View {
   void setCloseHandler(Handler handler) { closeHandler_ = std::move(handler); }
 
   void didMoveToSuperview() override;
+  // Lays the screen out in its bounds, each button as tall as its height constraint says.
+  void layoutSubviews() override;
   void traitCollectionDidChange(const platform::ui::TraitCollection& previous) override;
   void fillData();
   void setTheme();
@@ -61,7 +64,7 @@ class KAAppUpdateAlert : public platform::ui::View {
   // The layout's outlets.
   const std::shared_ptr<platform::ui::ImageView>& bannerImageView() const { return bannerImageView_; }
   const std::shared_ptr<platform::ui::Label>& titleLabel() const { return titleLabel_; }
-  const std::shared_ptr<platform::ui::Label>& descriptionTextView() const { return descriptionTextView_; }
+  const std::shared_ptr<platform::ui::TextView>& descriptionTextView() const { return descriptionTextView_; }
   const std::shared_ptr<platform::ui::Label>& descriptionLabel() const { return descriptionLabel_; }
   const std::shared_ptr<platform::ui::Label>& versionLabel() const { return versionLabel_; }
   const std::shared_ptr<platform::ui::Button>& updateNowButton() const { return updateNowButton_; }
@@ -93,7 +96,7 @@ class KAAppUpdateAlert : public platform::ui::View {
   std::shared_ptr<platform::ui::View> view_;
   std::shared_ptr<platform::ui::ImageView> bannerImageView_;
   std::shared_ptr<platform::ui::Label> titleLabel_;
-  std::shared_ptr<platform::ui::Label> descriptionTextView_;
+  std::shared_ptr<platform::ui::TextView> descriptionTextView_;
   std::shared_ptr<platform::ui::Label> descriptionLabel_;
   std::shared_ptr<platform::ui::Label> versionLabel_;
   std::shared_ptr<platform::ui::Button> updateNowButton_;

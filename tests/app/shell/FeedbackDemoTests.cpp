@@ -217,5 +217,61 @@ TEST_F(FeedbackDemoTest, APhotoAttachedFromTheBarGoesWithTheFeedbackFromSettings
   EXPECT_TRUE(near(sent->pixel(sent->width / 2, sent->height / 2), {220, 90, 60, 255}, 30));
 }
 
+// Settings > Feedback with the account's address: the sender line's drop-down makes the report
+// anonymous, the attached photo's "x" takes it out again, and the keyboard bar above the message
+// opens the log list and keeps the logs off the report.
+TEST_F(FeedbackDemoTest, TheSenderLineRemoveButtonAndKeyboardBarShapeTheReport) {
+  writeAppLogs();
+  const auto script = device.path() / "feedback-choices.keyvant";
+  std::ofstream(script) << "tap \"Sign in\"\nwait\ntap \"Share with my identity\"\nwait\n"
+                           "tap coachMarkHint\ntap coachMarkHint\ntap Settings\nrow Feedback\n"
+                           "tap drop_down_light\nalert Anonymous\n"
+                           "tap addAttachment\nitem 0.1\ntap Done\ntap x\n"
+                           "type feedbackTextView \"Sent without my name\"\ntap View\nback\n"
+                           "type feedbackTextView \".\"\ntap attachLogSwitch\ntap Send\nalert OK\nwait\n";
+  const auto run = runScriptFile(script);
+  ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
+
+  EXPECT_NE(between(run.output, "tap drop_down_light", "alert").find("asha@kelo.test"), std::string::npos)
+      << run.output;
+  const auto anonymous = between(run.output, "alert Anonymous", "tap addAttachment");
+  EXPECT_NE(anonymous.find("Label \"Anonymous\""), std::string::npos) << anonymous;
+  EXPECT_EQ(anonymous.find("asha@kelo.test"), std::string::npos) << anonymous;
+  const auto removed = between(run.output, "tap x", "type");
+  EXPECT_NE(removed.find("Label \"Attachments (0)\""), std::string::npos) << removed;
+  EXPECT_EQ(removed.find("IMG_0002.PNG"), std::string::npos) << removed;
+  EXPECT_NE(between(run.output, "tap View", "back").find("NavigationBar \"System logs\""), std::string::npos)
+      << run.output;
+  EXPECT_NE(between(run.output, "tap attachLogSwitch", "tap Send").find("Switch \"attachLogSwitch\" off"),
+            std::string::npos)
+      << run.output;
+
+  const auto reports = feedbackServer().reports();
+  ASSERT_EQ(reports.size(), 1u) << run.output;
+  const auto& report = reports.front();
+  EXPECT_EQ(report.report, "Sent without my name.");
+  EXPECT_FALSE(report.mam);
+  EXPECT_FALSE(report.guestmam);
+  EXPECT_EQ(nlohmann::json::parse(report.feedinfo)["feedinfo"]["attachmentcount"], 0);
+  EXPECT_TRUE(report.attachments.empty());
+  EXPECT_TRUE(report.logs.empty());
+}
+
+// Photos handed over with Edit show on the form as tiles; a tap on one opens it for marking up.
+TEST_F(FeedbackDemoTest, AnEditedPhotoOpensForMarkingUpWhenTapped) {
+  const auto script = device.path() / "feedback-edit.keyvant";
+  std::ofstream(script) << "tap \"Sign in\"\nwait\ntap \"Share with my identity\"\nwait\n"
+                           "tap coachMarkHint\ntap coachMarkHint\ntap Settings\nrow Feedback\n"
+                           "tap attachButton\nitem 0.1\ntap Edit\ntap IMG_0002.PNG\n";
+  const auto run = runScriptFile(script);
+  ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
+  const auto tiles = between(run.output, "tap Edit", "tap IMG_0002.PNG");
+  EXPECT_NE(tiles.find("NavigationBar \"Tap to edit\""), std::string::npos) << tiles;
+  EXPECT_NE(tiles.find("Button \"IMG_0002.PNG\""), std::string::npos) << tiles;
+  const auto editor = between(run.output, "tap IMG_0002.PNG");
+  EXPECT_NE(editor.find("NavigationBar \"Mark up\""), std::string::npos) << editor;
+  EXPECT_NE(editor.find("Button [arrowButton]"), std::string::npos) << editor;
+}
+
 }  // namespace
 }  // namespace shelltest

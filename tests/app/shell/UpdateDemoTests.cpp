@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,25 @@ TEST_F(UpdateDemoTest, TheOfferShowsRemindsLaterAndOpensTheStore) {
   for (const auto& query : kelo.analyticsService().updateStatistics()) {
     EXPECT_NE(query.find("updateId=301"), std::string::npos) << query;
   }
+}
+
+// The shell's analytics server asked for the SDK's own update screen: the next start shows it,
+// and "Remind me later" closes it and tells the server.
+TEST_F(UpdateDemoTest, TheUpdateScreenShowsAndRemindsLater) {
+  const auto script = device.path() / "update-screen.keyvant";
+  std::ofstream(script) << "tap \"Sign in\"\nwait\ntap \"Share with my identity\"\nwait\n"
+                           "analytics-server update-screen\nrelaunch\nwait\ntap \"Remind me later\"\nwait\n";
+  const auto run = runScriptFile(script);
+  ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
+  const auto screen = between(run.output, "relaunch", "tap \"Remind me later\"");
+  for (const auto* text : {"Label \"Keyvant 3.0 is here\"", "TextView \"Approve sign-ins faster.\"",
+                           "Button \"Update\"", "Button \"Remind me later\"", "Button \"Skip\""}) {
+    EXPECT_NE(screen.find(text), std::string::npos) << text << "\n" << run.output;
+  }
+  EXPECT_EQ(between(run.output, "tap \"Remind me later\"").find("Keyvant 3.0 is here"), std::string::npos)
+      << run.output;
+  ASSERT_TRUE(pumpUntil([&] { return statisticActions().size() >= 2; }));
+  EXPECT_EQ(statisticActions(), (std::vector<std::string>{"impression", "later"}));
 }
 
 }  // namespace

@@ -24,8 +24,10 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
+#include "platform/ui/ScreenDriver.h"
 #include "platform/ui/Window.h"
 #include "tests/kanalytics/SdkScreenFixture.h"
+#include "tests/kanalytics/SdkScreens.h"
 
 namespace kanalytics {
 namespace {
@@ -92,7 +94,12 @@ class KAImagePickerTest : public kanalyticstest::SdkScreenFixture {
     return picker;
   }
 
-  static void tap(KAImagePicker& picker, int item) { picker.didSelectItem(*picker.collectionView(), {0, item}); }
+  // A tap on the grid's photo at `item`.
+  static void tap(KAImagePicker&, int item) {
+    const auto tapped = platform::ui::ScreenDriver().tapItem(platform::ui::IndexPath::forItem(item, 0));
+    EXPECT_TRUE(tapped.succeeded()) << item << ": " << tapped.failureReason();
+  }
+  static ::testing::AssertionResult tap(const std::string& name) { return kanalyticstest::SdkScreens::tap(name); }
 
   std::shared_ptr<KAImageRecord> recordOf(int asset) {
     auto record = std::make_shared<KAImageRecord>();
@@ -159,14 +166,14 @@ TEST_F(KAImagePickerTest, CloseGivesBackTheListItWasOpenedWithOrNone) {
   auto picker = open(selection);
   tap(*picker, 0);  // unticks photo 2
   EXPECT_EQ(selection->size(), 1U);
-  picker->goBack();
+  ASSERT_TRUE(tap("Close"));
   ASSERT_TRUE(recorder->picked);
   EXPECT_EQ(*recorder->picked, original);
   drainMain();
   EXPECT_FALSE(window->rootViewController()->presentedViewController());
 
   picker = open(std::make_shared<KAImageList>());
-  picker->goBack();
+  ASSERT_TRUE(tap("Close"));
   EXPECT_EQ(recorder->picks, 2);
   EXPECT_FALSE(recorder->picked);
 }
@@ -177,7 +184,7 @@ TEST_F(KAImagePickerTest, DoneHandsBackEachPhotoRedrawnAThousandWide) {
   const auto picker = open(std::make_shared<KAImageList>());
   tap(*picker, 0);  // the 100 × 50 photo
   tap(*picker, 1);  // undecodable data
-  picker->editClicked();
+  ASSERT_TRUE(tap("Edit"));
   EXPECT_EQ(recorder->edits, 1);
   ASSERT_TRUE(recorder->picked);
   ASSERT_EQ(recorder->picked->size(), 2U);
@@ -207,18 +214,26 @@ TEST_F(KAImagePickerTest, AnEmptyLibraryShowsOnlyThePlaceholder) {
   EXPECT_EQ(picker->editButton()->title(), std::optional<std::string>("Edit"));
   EXPECT_FALSE(picker->doneButton()->isEnabled());
   EXPECT_FALSE(picker->editButton()->isEnabled());
+  EXPECT_FALSE(tap("Done"));
+  // Done is disabled, so no tap reaches it: its answer for an empty selection is asked directly.
   picker->doneClicked();
   ASSERT_TRUE(recorder->picked);
   EXPECT_TRUE(recorder->picked->empty());
 }
 
-TEST(KAImageListViewCell, TheDeleteButtonPostsItselfAndTheThemeStylesTheRow) {
+// The attachment row, beside the picker that fills the form's list.
+TEST_F(KAImagePickerTest, TheListRowsDeleteButtonPostsItselfAndTheThemeStylesTheRow) {
   const auto cell = KAImageListViewCell::make();
   const void* posted = nullptr;
   auto token = platform::NotificationCenter::defaultCenter().addObserver(
       kDeleteAttachmentNotification, nullptr, [&](const platform::Notification& note) { posted = note.object; });
-  cell->deleteButton()->sendActions(platform::ui::ControlEvent::touchUpInside);
+  // The row on a screen of its own, laid out as a list would lay it.
+  window->rootViewController()->view()->addSubview(cell);
+  cell->setFrame({0, 100, window->bounds().width(), 60});
+  cell->layoutIfNeeded();
+  ASSERT_TRUE(tap("x"));
   EXPECT_EQ(posted, cell->deleteButton().get());
+  cell->removeFromSuperview();
   cell->setFeedbackTheme(KAThemeManager::sharedFeedbackThemeManager());
   auto table = std::make_shared<platform::ui::View>();
   table->addSubview(cell);

@@ -9,16 +9,20 @@
 #include "KAnalytics/BugSquashKit/KADrawingView.h"
 #include "KAnalytics/BugSquashKit/NewBugViewController.h"
 #include "KAnalytics/Theme/KAThemeManager.h"
+#include "KAnalytics/common/KABundle.h"
+#include "KAnalytics/iOS/Alerts/KACustomNavigationController.h"
 #include "platform/images/RGBAPixels.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/ScreenDriver.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/Touch.h"
 #include "platform/ui/Window.h"
 #include "tests/kanalytics/SdkScreenFixture.h"
+#include "tests/kanalytics/SdkScreens.h"
 #include "tests/kanalytics/annotation/AnnotationTouch.h"
 
 namespace kanalytics {
@@ -60,7 +64,8 @@ class NewBugEditorTest : public kanalyticstest::SdkScreenFixture {
     form->setBugScreenshot(bands());
     if (attachments) form->setArrImage(attachments);
     window = std::make_shared<platform::ui::Window>();
-    window->setRootViewController(form);
+    // In its navigation wrapper, as the kit shows it: Done and Cancel are the bar's.
+    window->setRootViewController(KACustomNavigationController::withRootViewController(form));
     window->makeKeyAndVisible();
     drainMain();
     return form;
@@ -89,6 +94,9 @@ class NewBugEditorTest : public kanalyticstest::SdkScreenFixture {
     }
   }
 
+  static ::testing::AssertionResult tap(const std::string& name) { return kanalyticstest::SdkScreens::tap(name); }
+  static std::string done() { return bugSquashText("kanalytics.feedback.navbar.button.title.done"); }
+
   std::shared_ptr<KAImageRecord> attachment() {
     auto record = std::make_shared<KAImageRecord>();
     record->mainImage = bands();
@@ -101,29 +109,27 @@ class NewBugEditorTest : public kanalyticstest::SdkScreenFixture {
 };
 
 TEST_F(NewBugEditorTest, TheBlurToolPutsAHalfSideBoxInTheMiddleAndMarksItsButton) {
-  open(1);
+  open(NewBugViewController::kBugReport);
   areaOf({300, 500});
-  form->hidePortion(nullptr);
+  ASSERT_TRUE(tap("blurButton"));
   ASSERT_TRUE(form->blurView());
   EXPECT_EQ(form->blurView()->frame(), (Rect{75, 175, 150, 150}));
   EXPECT_EQ(form->blurView()->superview(), form->drawingOverlayView());
   EXPECT_EQ(form->blurButton()->alpha(), 1.0);
   EXPECT_EQ(form->arrowButton()->alpha(), 0.6);
   EXPECT_EQ(form->sketchButton()->alpha(), 0.6);
-  form->drawArrow(nullptr);
+  ASSERT_TRUE(tap("arrowButton"));
   EXPECT_TRUE(form->arrowCanvasView()->isUserInteractionEnabled());
   EXPECT_EQ(form->arrowCanvasView()->frame(), form->drawingOverlayView()->bounds());
-  form->blurButton()->sendActions(platform::ui::ControlEvent::touchUpInside);
+  ASSERT_TRUE(tap("blurButton"));
   EXPECT_FALSE(form->arrowCanvasView()->isUserInteractionEnabled());
 }
 
 TEST_F(NewBugEditorTest, UndoLeavesExactlyOneEmptyDrawingLayer) {
   open(NewBugViewController::kBugReport);
-  form->drawArrow(nullptr);
-  form->hidePortion(nullptr);
-  form->drawSketch(nullptr);
+  for (const auto* tool : {"arrowButton", "blurButton", "sketchButton"}) ASSERT_TRUE(tap(tool));
   sketch({10, 10}, {100, 100});
-  form->undoButton()->sendActions(platform::ui::ControlEvent::touchUpInside);
+  ASSERT_TRUE(tap("undoButton"));
   const auto& layers = form->drawingOverlayView()->subviews();
   ASSERT_EQ(layers.size(), 1U);
   const auto drawing = std::dynamic_pointer_cast<KADrawingView>(layers.front());
@@ -136,10 +142,10 @@ TEST_F(NewBugEditorTest, FlatteningKeepsOnlyTheFittedPictureWithItsAnnotations) 
   open(NewBugViewController::kBugReport);
   areaOf({300, 400});
   form->screenShotImageView()->setImage(bands());
-  form->hidePortion(nullptr);  // the box over (75, 125) to (225, 275): the picture's whole height
-  form->drawSketch(nullptr);
+  ASSERT_TRUE(tap("blurButton"));  // the box over (75, 125) to (225, 275): the picture's whole height
+  ASSERT_TRUE(tap("sketchButton"));
   sketch({20, 270}, {60, 270});
-  form->drawArrow(nullptr);
+  ASSERT_TRUE(tap("arrowButton"));
   auto canvas = form->arrowCanvasView();
   canvas->touchesBegan({platform::ui::Touch(canvas, canvas->convertToWindow({10, 150}), canvas->convertToWindow({10, 150}),
                                             platform::ui::TouchPhase::began)});
@@ -147,7 +153,7 @@ TEST_F(NewBugEditorTest, FlatteningKeepsOnlyTheFittedPictureWithItsAnnotations) 
   testing::pan(canvas, *canvas, {70, 150}, GestureRecognizerState::changed);
   testing::pan(canvas, *canvas, {70, 150}, GestureRecognizerState::ended);
 
-  form->donePressed(NewBugViewController::kEditorDoneTag);
+  ASSERT_TRUE(tap(done()));
   const auto flat = form->bugToUpload();
   ASSERT_TRUE(flat);
   EXPECT_EQ(flat->size().width, 300);
@@ -186,13 +192,12 @@ TEST_F(NewBugEditorTest, ABugReportKeepsItsAnnotationsAcrossVisits) {
   areaOf({300, 400});
   form->screenShotImageView()->setImage(bands());
   sketch({20, 270}, {60, 270});
-  form->donePressed(NewBugViewController::kEditorDoneTag);
-  drainMain();
-  form->editAttachment();
+  ASSERT_TRUE(tap(done()));
+  ASSERT_TRUE(tap("attachButton"));
   EXPECT_FALSE(form->buttonsHolder()->isHidden());
-  form->drawSketch(nullptr);
+  ASSERT_TRUE(tap("sketchButton"));
   sketch({200, 270}, {260, 270});
-  form->donePressed(NewBugViewController::kEditorDoneTag);
+  ASSERT_TRUE(tap(done()));
   const auto pixels = RGBAPixels::of(*form->bugToUpload());
   ASSERT_TRUE(pixels);
   EXPECT_EQ(pixels->pixel(40, 145)[0], 0);   // the first visit's stroke
@@ -204,8 +209,7 @@ TEST_F(NewBugEditorTest, AnAttachmentOpensOverItsRowAndDoneStoresTheEditedPictur
   const auto earlier = bands();
   list->at(1)->editedImage = earlier;
   open(1, list);
-  form->attachmentsTable()->layoutIfNeeded();
-  form->didSelectRow(*form->attachmentsTable(), {0, 1});
+  ASSERT_TRUE(platform::ui::ScreenDriver().tapRow({0, 1}).succeeded());
   EXPECT_DOUBLE_EQ(form->W(), 390);
   EXPECT_DOUBLE_EQ(form->H(), 195);
   EXPECT_DOUBLE_EQ(form->imgRatio(), 44.0 / 195);
@@ -216,15 +220,17 @@ TEST_F(NewBugEditorTest, AnAttachmentOpensOverItsRowAndDoneStoresTheEditedPictur
   ASSERT_EQ(form->drawingOverlayView()->subviews().size(), 1U);
   EXPECT_EQ(form->textFieldHolderView()->alpha(), 0);
 
+  // The picker hands the photos back for editing; the attachment-editing bar's Attach merges nothing.
   const auto shownSize = list->at(1)->imageSize;  // measured when the row was shown
-  form->donePressed(NewBugViewController::kAttachDoneTag);  // the attachment-editing bar's Attach
+  form->editImages(list);
+  ASSERT_TRUE(tap(bugSquashText("kanalytics.feedback.navbar.button.title.attach")));
   EXPECT_EQ(list->at(1)->editedImage, earlier);
   EXPECT_EQ(list->at(1)->imageSize, shownSize);
   EXPECT_FALSE(list->at(0)->editedImage);
 
-  form->didSelectRow(*form->attachmentsTable(), {0, 0});
+  ASSERT_TRUE(platform::ui::ScreenDriver().tapRow({0, 0}).succeeded());
   sketch({20, 300}, {200, 300});
-  form->donePressed(NewBugViewController::kEditorDoneTag);
+  ASSERT_TRUE(tap(done()));
   ASSERT_TRUE(list->at(0)->editedImage);
   EXPECT_EQ(list->at(0)->editedImage->size().width, 390);
   ASSERT_TRUE(list->at(0)->imageSize);
@@ -238,11 +244,9 @@ TEST_F(NewBugEditorTest, AnAttachmentOpensOverItsRowAndDoneStoresTheEditedPictur
 TEST_F(NewBugEditorTest, CancelKeepsTheRecordAsItWas) {
   auto list = std::make_shared<KAImageList>(KAImageList{attachment()});
   open(2, list);
-  form->attachmentsTable()->layoutIfNeeded();
-  form->didSelectRow(*form->attachmentsTable(), {0, 0});
+  ASSERT_TRUE(platform::ui::ScreenDriver().tapRow({0, 0}).succeeded());
   sketch({20, 300}, {200, 300});
-  form->cancelPressed(NewBugViewController::kEditorDoneTag);
-  drainMain();
+  ASSERT_TRUE(tap(bugSquashText("kanalytics.feedback.common.button.title.cancel")));
   EXPECT_FALSE(list->at(0)->editedImage);
   EXPECT_TRUE(form->isTextFieldShown());
   EXPECT_TRUE(form->buttonsHolder()->isHidden());

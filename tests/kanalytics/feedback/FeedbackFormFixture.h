@@ -1,5 +1,7 @@
 #pragma once
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -8,6 +10,7 @@
 #include "KAnalytics/BugSquashKit/KBugSquashKit.h"
 #include "KAnalytics/BugSquashKit/NewBugViewController.h"
 #include "KAnalytics/BugSquashKit/Picker/KAImagePicker.h"
+#include "KAnalytics/Logger/KALog.h"
 #include "KAnalytics/Theme/KAThemeManager.h"
 #include "KAnalytics/common/KACustomHandlerManager.h"
 #include "KAnalytics/iOS/Alerts/KACustomNavigationController.h"
@@ -18,6 +21,7 @@
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
+#include "tests/kanalytics/SdkScreens.h"
 
 namespace kanalyticstest {
 
@@ -36,6 +40,8 @@ class FeedbackFormFixture : public Base {
   ~FeedbackFormFixture() override {
     this->drainMain();
     window.reset();
+    kanalytics::KALog::getInstance().setDirLogsPath(std::nullopt);
+    kanalytics::KBugSquashKit::listener().setDiagnoInfo(std::nullopt);
     kanalytics::KAThemeManager::reset();
     kanalytics::KACustomHandlerManager::reset();
     platform::ui::Environment::reset();
@@ -61,13 +67,28 @@ class FeedbackFormFixture : public Base {
     return form;
   }
 
+  // A log folder with one log, and diagnostic information, so that both rows of the keyboard bar show.
+  std::filesystem::path giveLogsAndDiagnostics() {
+    const auto logs = this->device.path() / "Logs";
+    std::filesystem::create_directories(logs);
+    std::ofstream(logs / "app.log") << "line\n";
+    kanalytics::KALog::getInstance().setDirLogsPath(logs);
+    kanalytics::KBugSquashKit::listener().setDiagnoInfo(platform::PropertyValue::Array{});
+    return logs;
+  }
+
   // Taps the form's attach button; the photo picker it brings up, in its navigation wrapper.
   std::shared_ptr<kanalytics::KAImagePicker> openPicker() {
-    form->attachButton()->sendActions(platform::ui::ControlEvent::touchUpInside);
+    if (!tap("attachButton")) return nullptr;
     if (!this->pumpUntil([&] { return form->presentedViewController() != nullptr; })) return nullptr;
     const auto navigation =
         std::dynamic_pointer_cast<platform::ui::NavigationController>(form->presentedViewController());
     return navigation ? std::dynamic_pointer_cast<kanalytics::KAImagePicker>(navigation->topViewController()) : nullptr;
+  }
+
+  static ::testing::AssertionResult tap(const std::string& name) { return SdkScreens::tap(name); }
+  static ::testing::AssertionResult tap(const std::shared_ptr<platform::ui::View>& view) {
+    return SdkScreens::tap(view);
   }
 
   // The right bar item with that title.

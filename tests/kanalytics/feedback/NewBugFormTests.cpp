@@ -43,10 +43,6 @@ using kanalyticstest::SdkScreenFixture;
 
 class NewBugFormTest : public FeedbackFormFixture<SdkScreenFixture> {
  protected:
-  ~NewBugFormTest() override {
-    KALog::getInstance().setDirLogsPath(std::nullopt);
-    KBugSquashKit::listener().setDiagnoInfo(std::nullopt);
-  }
 
   static std::shared_ptr<KAImageRecord> record(double width = 40) {
     auto made = std::make_shared<KAImageRecord>();
@@ -154,8 +150,8 @@ TEST_F(NewBugFormTest, TheKitsAddressIsTheSenderUnlessItIsNoAddress) {
 
 TEST_F(NewBugFormTest, TheSenderMenuSwitchesToAnonymousAndBack) {
   open(1);
-  form->dropDownButton()->sendActions(platform::ui::ControlEvent::touchUpInside);
-  drainMain();
+  // The drop-down shows its picture beside the address.
+  ASSERT_TRUE(tap("drop_down_light"));
   auto sheet = alertOnTop();
   ASSERT_TRUE(sheet);
   ASSERT_EQ(sheet->actions().size(), 2U);
@@ -166,9 +162,21 @@ TEST_F(NewBugFormTest, TheSenderMenuSwitchesToAnonymousAndBack) {
   EXPECT_TRUE(form->isAnonymouse());
   EXPECT_TRUE(form->emailTextField()->isHidden());
   EXPECT_FALSE(form->anonymousLabel()->isHidden());
-  form->changeAnonymity(false);
+  ASSERT_TRUE(tap("drop_down_light"));
+  ASSERT_TRUE(platform::ui::ScreenDriver().tapAlertAction("user@example.com"));
+  drainMain();
+  EXPECT_FALSE(form->isAnonymouse());
   EXPECT_FALSE(form->emailTextField()->isHidden());
   EXPECT_TRUE(form->anonymousLabel()->isHidden());
+}
+
+TEST_F(NewBugFormTest, TheSendersSwitchFlipsWhenTapped) {
+  open(1);
+  const bool before = form->enableEmailSwitch()->isOn();
+  ASSERT_TRUE(tap("enableEmailSwitch"));
+  EXPECT_NE(form->enableEmailSwitch()->isOn(), before);
+  ASSERT_TRUE(tap("enableEmailSwitch"));
+  EXPECT_EQ(form->enableEmailSwitch()->isOn(), before);
 }
 
 TEST_F(NewBugFormTest, TheKeyboardBarHasARowForLogsAndOneForDiagnostics) {
@@ -206,14 +214,18 @@ TEST_F(NewBugFormTest, TheKeyboardBarHasARowForLogsAndOneForDiagnostics) {
 }
 
 TEST_F(NewBugFormTest, TheSwitchesOfTheBarDecideWhatIsSentAndDimTheirRow) {
+  giveLogsAndDiagnostics();
   open(1);
-  form->attachLogSwitch()->handleTap();
+  // The bar stands above the keyboard while the message is typed.
+  ASSERT_TRUE(form->feedbackTextView()->isFirstResponder());
+  EXPECT_EQ(form->accessoryView()->window(), window);
+  ASSERT_TRUE(tap("attachLogSwitch"));
   EXPECT_FALSE(form->isLogEnabled());
   EXPECT_EQ(form->logsHeaderLabel()->alpha(), 0.5);
   EXPECT_EQ(form->logsSubLabel()->alpha(), 0.5);
-  form->attachDiagnoSwitch()->handleTap();
+  ASSERT_TRUE(tap("attachDiagnoSwitch"));
   EXPECT_FALSE(form->isDiagnoEnabled());
-  form->attachDiagnoSwitch()->handleTap();
+  ASSERT_TRUE(tap("attachDiagnoSwitch"));
   EXPECT_TRUE(form->isDiagnoEnabled());
   EXPECT_EQ(form->diagnoHeaderLabel()->alpha(), 1.0);
 }
@@ -263,9 +275,8 @@ TEST_F(NewBugFormTest, TheBugReportsBadgeShowsOnlyOnceTheScreenshotIsAnnotated) 
   open(0, "user@example.com", [](NewBugViewController& screen) {
     screen.setBugScreenshot(platform::ui::Image::bitmap({300, 600}, 1));
   });
-  form->setFeedbackNavbar();
-  EXPECT_TRUE(form->attachmentsBadge()->isHidden());
-  form->donePressed(NewBugViewController::kEditorDoneTag);
+  EXPECT_FALSE(form->attachmentsBadge() && !form->attachmentsBadge()->isHidden());
+  ASSERT_TRUE(tap(bugSquashText("kanalytics.feedback.navbar.button.title.done")));
   ASSERT_TRUE(form->bugToUpload());
   EXPECT_FALSE(form->attachmentsBadge()->isHidden());
   EXPECT_EQ(form->attachmentsBadge()->text(), "1");
@@ -320,7 +331,7 @@ TEST_F(NewBugFormTest, SizesAreWholeKilobytesOf1025Bytes) {
   EXPECT_EQ(cell->titleLabel()->text(), "photo.jpg");
 }
 
-TEST_F(NewBugFormTest, DeletingFindsTheRowOfTheTappedButtonEvenBeforeTheListReloads) {
+TEST_F(NewBugFormTest, EachRowsRemoveButtonTakesItsOwnPhotoOut) {
   open(1, "user@example.com", [](NewBugViewController& screen) { screen.setArrImage(records(3)); });
   form->pickImages(std::make_shared<KAImageList>(*form->arrImage()));
   form->attachmentsTable()->layoutIfNeeded();
@@ -328,22 +339,36 @@ TEST_F(NewBugFormTest, DeletingFindsTheRowOfTheTappedButtonEvenBeforeTheListRelo
   const auto first = deleteButtonOf(list[0]);
   const auto last = deleteButtonOf(list[2]);
   ASSERT_TRUE(first && last);
-  first->sendActions(platform::ui::ControlEvent::touchUpInside);
-  // The last row's button is tapped again before the list has reloaded: it still removes its own.
-  last->sendActions(platform::ui::ControlEvent::touchUpInside);
+  ASSERT_TRUE(tap(first));
+  // The last row moved up a place: its button still removes its own photo.
+  ASSERT_TRUE(tap(deleteButtonOf(list[2])));
   ASSERT_EQ(form->arrImage()->size(), 1U);
   EXPECT_EQ(form->arrImage()->front(), list[1]);
   EXPECT_EQ(form->tableViewH()->constant(), 104);
   EXPECT_EQ(form->attachmentsBadge()->text(), "1");
-  drainMain();
-  deleteButtonOf(list[1])->sendActions(platform::ui::ControlEvent::touchUpInside);
+  EXPECT_EQ(form->attachmentsLabel()->text(), "Attachments (1)");
+  ASSERT_TRUE(tap(deleteButtonOf(list[1])));
   EXPECT_TRUE(form->arrImage()->empty());
   EXPECT_EQ(form->tableViewH()->constant(), 0);
   EXPECT_TRUE(form->attachmentsBadge()->isHidden());
-  // A stale button of a row that is gone removes nothing.
-  first->sendActions(platform::ui::ControlEvent::touchUpInside);
-  drainMain();
+  EXPECT_EQ(form->attachmentsLabel()->text(), "Attachments (0)");
+  // A button of a row that is gone is on the screen no more.
+  EXPECT_FALSE(tap(first));
   EXPECT_TRUE(form->arrImage()->empty());
+}
+
+// The stale-tag case a tap cannot reach: two rows' buttons pressed within one turn of the main
+// queue, before the list reloads between them.
+TEST_F(NewBugFormTest, ARemoveButtonPressedBeforeTheListReloadsStillTakesItsOwnPhoto) {
+  open(1, "user@example.com", [](NewBugViewController& screen) { screen.setArrImage(records(3)); });
+  form->pickImages(std::make_shared<KAImageList>(*form->arrImage()));
+  form->attachmentsTable()->layoutIfNeeded();
+  const auto list = *form->arrImage();
+  deleteButtonOf(list[0])->sendActions(platform::ui::ControlEvent::touchUpInside);
+  deleteButtonOf(list[2])->sendActions(platform::ui::ControlEvent::touchUpInside);
+  ASSERT_EQ(form->arrImage()->size(), 1U);
+  EXPECT_EQ(form->arrImage()->front(), list[1]);
+  drainMain();
 }
 
 TEST_F(NewBugFormTest, WithPhotoAccessTheAttachButtonOpensThePickerOnTheAttachments) {
@@ -359,8 +384,8 @@ TEST_F(NewBugFormTest, WithPhotoAccessTheAttachButtonOpensThePickerOnTheAttachme
   EXPECT_EQ(picker->maxCount(), 5);
   EXPECT_EQ(picker->delegate(), form);
   EXPECT_EQ(navigation->modalPresentationStyle(), platform::ui::ModalPresentationStyle::formSheet);
-  picker->goBack();
-  drainMain();
+  ASSERT_TRUE(tap(bugSquashText("kanalytics.feedback.common.button.title.close")));
+  EXPECT_FALSE(form->presentedViewController());
 }
 
 TEST_F(NewBugFormTest, TheAddPhotosButtonBesideTheHeadingOpensThePickerInThePhotoKinds) {
@@ -382,8 +407,7 @@ TEST_F(NewBugFormTest, TheAddPhotosButtonBesideTheHeadingOpensThePickerInThePhot
       const auto picker = std::dynamic_pointer_cast<KAImagePicker>(navigation->topViewController());
       ASSERT_TRUE(picker) << kind;
       EXPECT_EQ(picker->maxCount(), 5);
-      picker->goBack();
-      drainMain();
+      ASSERT_TRUE(tap(bugSquashText("kanalytics.feedback.common.button.title.close")));
     }
     root->dismiss(false);
     drainMain();
@@ -427,7 +451,7 @@ TEST_F(NewBugFormTest, WithoutPhotoAccessAnAlertNamesTheAppTwiceAndLeadsToSettin
        {platform::photos::AuthorizationStatus::denied, platform::photos::AuthorizationStatus::limited}) {
     platform::photos::PhotoLibrary::shared().setAuthorizationStatus(denied);
     open(2);
-    form->attachButton()->sendActions(platform::ui::ControlEvent::touchUpInside);
+    ASSERT_TRUE(tap("attachButton"));
     ASSERT_TRUE(pumpUntil([&] { return alertOnTop() != nullptr; }));
     const auto alert = alertOnTop();
     const std::string app = KASystemInfo::getAppName();
@@ -447,22 +471,22 @@ TEST_F(NewBugFormTest, WithoutPhotoAccessAnAlertNamesTheAppTwiceAndLeadsToSettin
   }
 }
 
+// Both rows' buttons read "View": each is tapped where it stands, in its row.
 TEST_F(NewBugFormTest, TheViewButtonsOfTheBarPushTheLogsAndTheDiagnostics) {
-  const auto logs = device.path() / "Logs";
-  std::filesystem::create_directories(logs);
-  std::ofstream(logs / "app.log") << "line\n";
-  KALog::getInstance().setDirLogsPath(logs);
-  KBugSquashKit::listener().setDiagnoInfo(platform::PropertyValue::Array{});
+  const auto logs = giveLogsAndDiagnostics();
   open(1);
   const auto navigation = form->navigationController();
-  form->logsSubLabel()->sendActions(platform::ui::ControlEvent::touchUpInside);
-  drainMain();
+  ASSERT_TRUE(tap(form->logsSubLabel()));
+  ASSERT_TRUE(pumpUntil([&] { return navigation->topViewController() != form; }));
   const auto list = std::dynamic_pointer_cast<KASystemLogListViewController>(navigation->topViewController());
   ASSERT_TRUE(list);
   EXPECT_EQ(list->logsDirPath(), logs);
-  navigation->popViewController(false);
-  form->diagnoSubLabel()->sendActions(platform::ui::ControlEvent::touchUpInside);
-  drainMain();
+  // The bar leaves with the keyboard, and comes back when the message is typed on.
+  EXPECT_FALSE(form->accessoryView()->window());
+  ASSERT_TRUE(platform::ui::ScreenDriver().goBack().succeeded());
+  ASSERT_TRUE(platform::ui::ScreenDriver().typeText(platform::ui::ViewQuery::any("feedbackTextView"), " more"));
+  ASSERT_TRUE(tap(form->diagnoSubLabel()));
+  ASSERT_TRUE(pumpUntil([&] { return navigation->topViewController() != form; }));
   EXPECT_TRUE(std::dynamic_pointer_cast<KADiagnosticInfoViewController>(navigation->topViewController()));
 }
 
@@ -478,8 +502,7 @@ TEST_F(NewBugFormTest, PhotosHandedOverForEditingGetTheAttachmentEditingBar) {
             bugSquashText("kanalytics.feedback.navbar.button.title.addmore"));
   EXPECT_EQ(form->textFieldHolderView()->alpha(), 0);
   // Attach returns to the text state without touching the records.
-  form->navigationItem().rightBarButtonItems()[0]->sendAction();
-  drainMain();
+  ASSERT_TRUE(tap(bugSquashText("kanalytics.feedback.navbar.button.title.attach")));
   EXPECT_TRUE(form->isTextFieldShown());
   EXPECT_FALSE(form->arrImage()->front()->editedImage);
 }
@@ -497,6 +520,7 @@ TEST_F(NewBugFormTest, TheSelectionBarOutOfViewIsNeitherShownNorTapped) {
   EXPECT_FALSE(alertOnTop());
 }
 
+// Nothing brings the selection bar into view (above), so its Delete is pressed as its item would.
 TEST_F(NewBugFormTest, TheSelectionBarRemovesTheMarkedRecordsAndOffersPhotosWhenNoneAreLeft) {
   open(1, "user@example.com", [](NewBugViewController& screen) { screen.setArrImage(records(3)); });
   const auto kept = form->arrImage()->at(1);

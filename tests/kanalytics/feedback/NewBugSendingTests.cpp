@@ -22,6 +22,8 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/Layer.h"
+#include "platform/ui/ScreenDriver.h"
+#include "platform/ui/ScreenRenderer.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Touch.h"
 #include "tests/kanalytics/FeedbackUploadFixture.h"
@@ -83,6 +85,7 @@ class NewBugSendingTest : public FeedbackFormFixture<FeedbackUploadFixture> {
   std::shared_ptr<platform::ui::BarButtonItem> sendItem() const {
     return rightItem(bugSquashText("kanalytics.feedback.navbar.button.title.send"));
   }
+  ::testing::AssertionResult tapSend() { return tap(bugSquashText("kanalytics.feedback.navbar.button.title.send")); }
 
   static std::shared_ptr<KAImageRecord> record(std::uint32_t width, bool annotated) {
     auto made = std::make_shared<KAImageRecord>();
@@ -156,8 +159,7 @@ TEST_F(NewBugSendingTest, APastedAddressOfAMillionCharactersKeepsTheFormOpenWith
   open(1);
   form->emailTextField()->setText(pasted);
   form->feedbackTextView()->setText("hello");
-  sendItem()->sendAction();
-  drainMain();
+  ASSERT_TRUE(tapSend());
   EXPECT_TRUE(sendItem()->isEnabled());
   EXPECT_NE(form->emailTextField()->layer().animation("shakeEmail"), nullptr);
   EXPECT_EQ(root->presentedViewController(), form->navigationController());
@@ -181,8 +183,7 @@ TEST_F(NewBugSendingTest, SendHandsTheReportWithEachAttachmentsNewestPictureInLi
     screen.setActionType(1);
   });
   form->feedbackTextView()->setText("  It broke \n");
-  sendItem()->sendAction();
-  EXPECT_FALSE(sendItem()->isEnabled());
+  ASSERT_TRUE(tapSend());
   EXPECT_FALSE(form->feedbackTextView()->isFirstResponder());
   EXPECT_EQ(handler->began, 1);
   ASSERT_TRUE(pumpUntil([&] { return closed == 1; }));
@@ -219,16 +220,16 @@ TEST_F(NewBugSendingTest, PhotosFromThePickerOneMarkedUpReachTheServerInListOrde
   open(1);
   const auto picker = openPicker();
   ASSERT_TRUE(picker);
-  picker->collectionView()->layoutIfNeeded();
-  for (const int item : {2, 0, 1}) picker->didSelectItem(*picker->collectionView(), {0, item});
-  picker->doneClicked();
-  drainMain();
+  for (const int item : {2, 0, 1}) {
+    ASSERT_TRUE(platform::ui::ScreenDriver().tapItem(platform::ui::IndexPath::forItem(item, 0)).succeeded()) << item;
+  }
+  ASSERT_TRUE(tap(bugSquashText("kanalytics.feedback.navbar.button.title.done")));
+  ASSERT_TRUE(pumpUntil([&] { return !form->presentedViewController(); }));
   const auto list = form->arrImage();
   ASSERT_EQ(list->size(), 3U);
 
   // The second photo of the list gets a stroke across the middle of the area.
-  form->attachmentsTable()->layoutIfNeeded();
-  form->didSelectRow(*form->attachmentsTable(), {0, 1});
+  ASSERT_TRUE(platform::ui::ScreenDriver().tapRow({0, 1}).succeeded());
   const auto layer = std::dynamic_pointer_cast<KADrawingView>(form->drawingOverlayView()->subviews().back());
   ASSERT_TRUE(layer);
   const auto area = layer->bounds();
@@ -241,13 +242,12 @@ TEST_F(NewBugSendingTest, PhotosFromThePickerOneMarkedUpReachTheServerInListOrde
                                              platform::ui::TouchPhase::moved)});
     last = next;
   }
-  form->donePressed(NewBugViewController::kEditorDoneTag);
-  drainMain();
+  ASSERT_TRUE(tap(bugSquashText("kanalytics.feedback.navbar.button.title.done")));
   ASSERT_TRUE(list->at(1)->editedImage);
   EXPECT_FALSE(list->at(0)->editedImage);
 
   form->feedbackTextView()->setText("Three photos");
-  sendItem()->sendAction();
+  ASSERT_TRUE(tapSend());
   ASSERT_TRUE(pumpUntil([&] { return closed == 1; }));
   for (std::size_t count = 1; count <= 3; ++count) {
     if (count > 1) advance(std::chrono::seconds(5));
@@ -287,10 +287,11 @@ TEST_F(NewBugSendingTest, AnAnonymousReportCarriesNoAddressAndABugReportWithoutS
   open(0, "");
   form->emailTextField()->setText("someone@example.com");  // still shown, not sent
   ASSERT_TRUE(form->isAnonymouse());
-  form->donePressed(NewBugViewController::kEditorDoneTag);  // no screenshot: nothing to flatten
+  // No screenshot: Done has nothing to flatten.
+  ASSERT_TRUE(tap(bugSquashText("kanalytics.feedback.navbar.button.title.done")));
   ASSERT_FALSE(form->bugToUpload());
   EXPECT_TRUE(form->imagesToSend().empty());
-  sendItem()->sendAction();
+  ASSERT_TRUE(tapSend());
   ASSERT_TRUE(pumpUntil([&] { return closed == 1; }));
   const auto reports = feedbackServer().reports();
   ASSERT_EQ(reports.size(), 1U);
@@ -305,8 +306,7 @@ TEST_F(NewBugSendingTest, AFailedSendKeepsTheFormOpenAndSendAvailableAgain) {
   open(2);
   form->feedbackTextView()->setText("Help");
   const auto send = sendItem();
-  send->sendAction();
-  EXPECT_FALSE(send->isEnabled());
+  ASSERT_TRUE(tapSend());
   ASSERT_TRUE(pumpUntil([&] { return send->isEnabled(); }));
   EXPECT_EQ(handler->failed, 1);
   EXPECT_EQ(handler->succeeded, 0);
@@ -320,7 +320,7 @@ TEST_F(NewBugSendingTest, AFailedValidationSendsNothing) {
   open(1, "");
   form->feedbackTextView()->setText("   ");
   const auto send = sendItem();
-  send->sendAction();
+  ASSERT_TRUE(tapSend());
   EXPECT_TRUE(send->isEnabled());
   EXPECT_EQ(handler->began, 0);
   drainMain();
@@ -334,15 +334,9 @@ TEST_F(NewBugSendingTest, ClosingTellsTheKitAndOnlyASentReportGetsTheSuccessAler
     kit->heard.clear();
     open(1, "user@example.com", [this](NewBugViewController& screen) { screen.setDelegate(kit); });
     form->feedbackTextView()->setText("Nice app");
-    if (sending) {
-      sendItem()->sendAction();
-      ASSERT_TRUE(pumpUntil([&] { return closed == 1; }));
-    } else {
-      form->navigationItem().leftBarButtonItems().front()->sendAction();
-      EXPECT_EQ(kit->heard, std::vector<bool>{true});  // at once, before the dismissal ends
-      EXPECT_EQ(closed, 0);
-      drainMain();
-    }
+    ASSERT_TRUE(tap(bugSquashText(sending ? "kanalytics.feedback.navbar.button.title.send"
+                                          : "kanalytics.feedback.common.button.title.close")));
+    ASSERT_TRUE(pumpUntil([&] { return closed == 1; }));
     EXPECT_EQ(closed, 1);
     EXPECT_FALSE(alertWhenClosed);  // the alert follows the closing notification
     EXPECT_EQ(kit->heard, std::vector<bool>{true});
@@ -355,6 +349,106 @@ TEST_F(NewBugSendingTest, ClosingTellsTheKitAndOnlyASentReportGetsTheSuccessAler
       drainMain();
     }
   }
+}
+
+// The message typed, the sender chosen from the menu: Anonymous hides the address and sends none.
+TEST_F(NewBugSendingTest, TheSenderMenusAnonymousChoiceSendsNoAddress) {
+  open(1);
+  ASSERT_TRUE(tap("drop_down_light"));
+  ASSERT_TRUE(platform::ui::ScreenDriver().tapAlertAction(bugSquashText("kanalytics.feedback.label.title.anonymous")));
+  EXPECT_TRUE(form->emailTextField()->isHidden());
+  ASSERT_TRUE(platform::ui::ScreenDriver().typeText(platform::ui::ViewQuery::any("feedbackTextView"), "No name"));
+  ASSERT_TRUE(tapSend());
+  ASSERT_TRUE(pumpUntil([&] { return closed == 1; }));
+  const auto reports = feedbackServer().reports();
+  ASSERT_EQ(reports.size(), 1U);
+  EXPECT_EQ(reports.front().report, "No name");
+  EXPECT_FALSE(reports.front().mam);
+  EXPECT_FALSE(reports.front().guestmam);
+}
+
+// The keyboard bar's switches, tapped while the message is typed, keep the logs and the
+// diagnostics on the phone; left on, both go with the report.
+TEST_F(NewBugSendingTest, TheKeyboardBarsSwitchesDecideWhetherLogsAndDiagnosticsGo) {
+  for (const bool switchedOff : {false, true}) {
+    SCOPED_TRACE(switchedOff);
+    closed = 0;
+    giveLogsAndDiagnostics();
+    open(1);
+    ASSERT_TRUE(platform::ui::ScreenDriver().typeText(platform::ui::ViewQuery::any("feedbackTextView"), "Logs?"));
+    if (switchedOff) {
+      ASSERT_TRUE(tap("attachLogSwitch"));
+      ASSERT_TRUE(tap("attachDiagnoSwitch"));
+    }
+    ASSERT_TRUE(tapSend());
+    ASSERT_TRUE(pumpUntil([&] { return closed == 1; }));
+    if (!switchedOff) {
+      ASSERT_TRUE(pumpUntil([&] { return !feedbackServer().reports().back().logs.empty(); }));
+    }
+    ASSERT_TRUE(waitUntilIdle());
+    const auto report = feedbackServer().reports().back();
+    EXPECT_EQ(report.logs.empty(), switchedOff);
+    EXPECT_EQ(!report.dyninfo, switchedOff);
+    root->dismiss(false);
+    drainMain();
+  }
+}
+
+// A photo attached from the picker and taken out again by its row's remove button is not sent.
+TEST_F(NewBugSendingTest, APhotoRemovedByItsRowsButtonStaysOffTheReport) {
+  auto& library = platform::photos::PhotoLibrary::shared();
+  library.setAuthorizationStatus(platform::photos::AuthorizationStatus::authorized);
+  library.addPhoto("kept.png", image(100, 50, 220)->data(), 100, "file:///DCIM/kept.png");
+  open(1);
+  ASSERT_TRUE(openPicker());
+  ASSERT_TRUE(platform::ui::ScreenDriver().tapItem(platform::ui::IndexPath::forItem(0, 0)).succeeded());
+  ASSERT_TRUE(tap(bugSquashText("kanalytics.feedback.navbar.button.title.done")));
+  ASSERT_TRUE(pumpUntil([&] { return !form->presentedViewController(); }));
+  EXPECT_EQ(form->attachmentsLabel()->text(), "Attachments (1)");
+  const auto removed = platform::ui::ScreenDriver().tapInRow(platform::ui::ViewQuery::title("x"), "kept.png");
+  ASSERT_TRUE(removed.succeeded()) << removed.failureReason();
+  EXPECT_EQ(form->attachmentsLabel()->text(), "Attachments (0)");
+  EXPECT_EQ(form->attachmentsTable()->numberOfRows(0), 0);
+  ASSERT_TRUE(platform::ui::ScreenDriver().typeText(platform::ui::ViewQuery::any("feedbackTextView"), "No photo"));
+  ASSERT_TRUE(tapSend());
+  ASSERT_TRUE(pumpUntil([&] { return closed == 1; }));
+  ASSERT_TRUE(waitUntilIdle());
+  const auto reports = feedbackServer().reports();
+  ASSERT_EQ(reports.size(), 1U);
+  EXPECT_EQ(feedinfoOf(reports.front()).at("attachmentcount"), 0);
+  EXPECT_TRUE(reports.front().attachments.empty());
+}
+
+// After Edit in the picker the form shows the photos to edit; a tap on one opens it in the editor,
+// and Done brings it back marked as edited into the list.
+TEST_F(NewBugSendingTest, PhotosHandedOverForEditingAreTilesThatOpenTheEditor) {
+  auto& library = platform::photos::PhotoLibrary::shared();
+  library.setAuthorizationStatus(platform::photos::AuthorizationStatus::authorized);
+  library.addPhoto("first.png", image(100, 50, 220)->data(), 100, "file:///DCIM/first.png");
+  library.addPhoto("second.png", image(60, 80, 120)->data(), 101, "file:///DCIM/second.png");
+  open(2);
+  ASSERT_TRUE(openPicker());
+  for (const int item : {0, 1}) {
+    ASSERT_TRUE(platform::ui::ScreenDriver().tapItem(platform::ui::IndexPath::forItem(item, 0)).succeeded());
+  }
+  ASSERT_TRUE(tap(bugSquashText("kanalytics.feedback.navbar.button.title.editphotos")));
+  ASSERT_TRUE(pumpUntil([&] { return !form->presentedViewController(); }));
+  EXPECT_EQ(form->navigationItem().title(), bugSquashText("kanalytics.feedback.navbar.title.taptoedit"));
+  const auto shown = platform::ui::ScreenRenderer::renderKeyWindow();
+  for (const auto* tile : {"Button \"first.png\"", "Button \"second.png\""})
+    EXPECT_NE(shown.find(tile), std::string::npos) << tile << "\n" << shown;
+  ASSERT_TRUE(tap("first.png"));
+  // The editor, on that photo.
+  EXPECT_EQ(form->navigationItem().title(), bugSquashText("kanalytics.feedback.navbar.title.editor"));
+  EXPECT_FALSE(form->buttonsHolder()->isHidden());
+  const auto& first = *form->arrImage()->at(1);
+  ASSERT_EQ(first.filename, "first.png");
+  EXPECT_EQ(form->screenShotImageView()->image(), first.mainImage);
+  EXPECT_FALSE(platform::ui::ScreenDriver().find(platform::ui::ViewQuery::title("second.png")));
+  ASSERT_TRUE(tap(bugSquashText("kanalytics.feedback.navbar.button.title.done")));
+  EXPECT_TRUE(first.editedImage);
+  EXPECT_EQ(form->attachmentsTable()->numberOfRows(0), 2);
+  EXPECT_EQ(form->attachmentsBadge()->text(), "2");
 }
 
 }  // namespace

@@ -180,5 +180,24 @@ TEST_F(AnalyticsServiceTest, UsersOptStatusMappingsAndSeededAnswers) {
       nlohmann::json::array({1}));
 }
 
+// The seeded update offer asked onto the SDK's update screen: the offer the app fetches next says
+// popup type 1 and the prompt kind, the rest as seeded; without an offer nothing changes.
+TEST_F(AnalyticsServiceTest, AnOfferedUpdateCanBeAskedOntoTheUpdateScreen) {
+  const std::string path = std::string("/api/kanalytic/v4/getupdateinfo") + kDefaultQuery;
+  EXPECT_FALSE(service().askForUpdateScreen(1));
+  EXPECT_EQ(post(path, {{"uuid", "U"}}).body, nlohmann::json({{"status", 2000}}));
+  const nlohmann::json offer = {{"updateid", 5},
+                                {"updatedetails", {{"option", 1}, {"popuptype", 0}, {"version", "Version 3.0"}}}};
+  service().setUpdateInformation(nlohmann::json{{"status", 2000}, {"result", offer.dump()}}.dump());
+  ASSERT_TRUE(service().askForUpdateScreen(3));
+  const auto answer = post(path, {{"uuid", "U"}});
+  ASSERT_EQ(answer.status, 200);
+  const auto asked = nlohmann::json::parse(answer.body.at("result").get<std::string>());
+  EXPECT_EQ(asked.at("updateid"), 5);
+  EXPECT_EQ(asked.at("updatedetails").at("popuptype"), 1);
+  EXPECT_EQ(asked.at("updatedetails").at("option"), 3);
+  EXPECT_EQ(asked.at("updatedetails").at("version"), "Version 3.0");
+}
+
 }  // namespace
 }  // namespace localkelo
