@@ -48,7 +48,9 @@ constexpr const char* kImages[] = {"faceid_setup", "touchid_setup", "faceid_setu
                                    // Bar buttons, the password field's eye and the settings rows.
                                    "close_icon", "back_icon", "search_icon-1", "hide_password", "show_password",
                                    "settings_security", "settings_privacy", "settings_recovery", "settings_tour",
-                                   "settings_logout"};
+                                   "settings_logout",
+                                   // Home's header and card buttons.
+                                   "add_account_icon", "edit_mode_icon"};
 
 // Pictures drawn larger than an icon, at the size of the place they fill.
 struct SizedImage {

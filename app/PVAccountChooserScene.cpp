@@ -1,5 +1,6 @@
 #include "app/PVAccountChooserScene.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,6 +14,8 @@
 #include "platform/ui/Color.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LayoutConstraint.h"
+#include "platform/ui/TabBar.h"
+#include "platform/ui/TabBarController.h"
 #include "platform/ui/TableView.h"
 
 namespace keyvant {
@@ -29,12 +32,23 @@ constexpr double kAnotherAccountHeight = 50;
 constexpr double kStoryboardTableHeight = PVAccountChooserViewController::kRowHeight + 50;
 constexpr double kStoryboardContentHeight = PVAccountChooserViewController::kRowHeight + 164;
 
-// The scene's constraints, solved: the card spans the bottom of the screen as tall as its height
-// constraint, with the header on top, the table below it and the other-account area at the bottom.
+// How far the tab bar lies over the bottom of the chooser's view: pushed into a tab, the card sits
+// above the bar; as the window's root or presented, nothing covers it.
+double tabBarCover(const std::shared_ptr<ui::ViewController>& chooser) {
+  const auto tabs = chooser ? chooser->tabBarController() : nullptr;
+  const auto bar = tabs ? tabs->tabBar() : nullptr;
+  if (!bar || bar->isHidden() || !bar->window() || !chooser->isViewLoaded()) return 0;
+  return std::max(0.0, chooser->view()->frameInWindow().maxY() - bar->frameInWindow().minY());
+}
+
+// The scene's constraints, solved: the card spans the bottom of the screen (above a tab bar that
+// covers it) as tall as its height constraint, with the header on top, the table below it and the
+// other-account area at the bottom.
 class ChooserBackdropView : public ui::View {
  public:
   using ui::View::View;
 
+  std::weak_ptr<ui::ViewController> chooser;
   std::weak_ptr<ui::View> card;
   std::weak_ptr<ui::Label> title;
   std::weak_ptr<ui::Button> manage;
@@ -52,7 +66,7 @@ class ChooserBackdropView : public ui::View {
     if (!card) return;
     const double width = bounds().width();
     const double height = ui::LayoutConstraint::constantOf(contentHeight);
-    card->setFrame({0, bounds().height() - height, width, height});
+    card->setFrame({0, bounds().height() - tabBarCover(chooser.lock()) - height, width, height});
     const double buttonY = (kHeaderHeight - kHeaderButtonSide) / 2;
     const double closeX = width - kMargin - kHeaderButtonSide;
     const double addX = closeX - kMargin / 2 - kHeaderButtonSide;
@@ -120,6 +134,7 @@ void PVAccountChooserScene::loadViews(const std::shared_ptr<PVAccountChooserView
   auto tableHeight = table->heightAnchor().constraintEqualToConstant(kStoryboardTableHeight);
   auto contentHeight = card->heightAnchor().constraintEqualToConstant(kStoryboardContentHeight);
   ui::LayoutConstraint::activate({tableHeight, contentHeight});
+  root->chooser = chooser;
   root->card = card;
   root->title = title;
   root->manage = manage;

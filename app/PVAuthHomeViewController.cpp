@@ -112,10 +112,12 @@ void PVAuthHomeViewController::loadView() {
   const auto add =
       outletView<ui::Button>(self, scroll, "buttonAddAccount", {width - 110, 60, 44, 44}, buttonAddAccount);
   add->setAccessibilityIdentifier("Add account");
+  add->setImage(ui::Image::named("add_account_icon"));
   add->addTarget(sharedAs<Home>(), &Home::addNewAccount, ui::ControlEvent::touchUpInside);
   const auto searchButton =
       outletView<ui::Button>(self, scroll, "buttonSearch", {width - 60, 60, 44, 44}, buttonSearch);
   searchButton->setAccessibilityIdentifier("Search");
+  searchButton->setImage(ui::Image::named("search_icon-1"));
   searchButton->addTarget(sharedAs<Home>(), &Home::search, ui::ControlEvent::touchUpInside);
   outletView<ui::Label>(self, scroll, "labelLastSynced", {kHomeMargin, 108, inner, 20}, labelLastSynced);
 
@@ -165,6 +167,7 @@ void PVAuthHomeViewController::loadView() {
   profileRows(primary, "imageUser", "labelUserName", "labelEmail", imageUser, labelUserName, labelEmail);
   const auto edit = outletView<ui::Button>(self, primary, "buttonEdit", {inner - 56, 12, 44, 44}, buttonEdit);
   edit->setAccessibilityIdentifier("Edit");
+  edit->setImage(ui::Image::named("edit_mode_icon"));
   edit->addTarget(sharedAs<Home>(), &Home::changeModePref, ui::ControlEvent::touchUpInside);
   outletView<ui::Label>(self, primary, "labelMFATitle", {12, 76, inner - 24, 22}, labelMFATitle);
   preferenceRow(primary, 104, "labelPasswordless", "imagePasswordless", labelPasswordless, imagePasswordless);

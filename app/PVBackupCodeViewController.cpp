@@ -58,6 +58,7 @@ void PVBackupCodeViewController::loadView() {
 
 void PVBackupCodeViewController::viewDidLoad() {
   ui::ViewController::viewDidLoad();
+  setTitle(Localized::string("PVBackupcodes_title"));
   if (const auto table = tableBackupCodes.lock()) {
     view()->bringSubviewToFront(table);
     table->setShowsVerticalScrollIndicator(false);

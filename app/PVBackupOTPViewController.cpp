@@ -22,6 +22,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Layer.h"
+#include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Toolbar.h"
 
@@ -34,6 +35,8 @@ constexpr double kCodeMargin = 20;
 constexpr double kCodeLineHeight = 44;
 constexpr double kCodeFieldWidth = 40;
 constexpr double kCodeToolbarHeight = 50;
+// The screen is pushed on a stack whose bar lies over everything above this line.
+constexpr double kCodeContentTop = ui::NavigationBar::kHeight + kCodeMargin;
 
 }  // namespace
 
@@ -45,7 +48,7 @@ void PVBackupOTPViewController::loadView() {
   ui::ViewController::loadView();
   const auto root = view();
   const double width = root->bounds().width() - 2 * kCodeMargin;
-  const auto line = [&](int index) { return ui::Rect{kCodeMargin, kCodeMargin + index * kCodeLineHeight, width, kCodeLineHeight}; };
+  const auto line = [&](int index) { return ui::Rect{kCodeMargin, kCodeContentTop + index * kCodeLineHeight, width, kCodeLineHeight}; };
   auto heading = std::make_shared<ui::Label>(line(0));
   auto title = std::make_shared<ui::Label>(line(1));
   auto subtitle = std::make_shared<ui::Label>(line(2));
@@ -61,7 +64,7 @@ void PVBackupOTPViewController::loadView() {
   const auto digitOutlets = outlets();
   for (std::size_t index = 0; index < kDigits; ++index) {
     auto field = std::make_shared<PVOTPField>(ui::Rect{kCodeMargin + static_cast<double>(index) * (kCodeFieldWidth + 8),
-                                                       kCodeMargin + 3 * kCodeLineHeight, kCodeFieldWidth, kCodeLineHeight});
+                                                       kCodeContentTop + 3 * kCodeLineHeight, kCodeFieldWidth, kCodeLineHeight});
     const auto name = "field" + std::to_string(index + 1);
     field->setAccessibilityIdentifier(name);
     root->addSubview(field);

@@ -66,6 +66,7 @@ void PVChangePasswordViewController::loadView() {
 
 void PVChangePasswordViewController::viewDidLoad() {
   ui::ViewController::viewDidLoad();
+  setTitle(Localized::string("PVSettings_changePassword"));
   const auto self = sharedAs<PVChangePasswordViewController>();
   const bool first = currentMode == PWDView::oldPassword;
   auto leading = ui::BarButtonItem::withImage(ui::Image::named(first ? "close_icon" : "back_icon"));
@@ -149,9 +150,10 @@ void PVChangePasswordViewController::changeMode() {
                                                 {}, {});
   }
   if (typed == oldPassword) {
-    constexpr const char* kSame = "_________same old and new passwords__________-";
-    platform::Console::log(kSame);
-    return UIViewControllerExtension::showAlert(self, "", kSame, {}, {});
+    const auto message = Localized::string("PVResetPassword_error_samePassword");
+    platform::Console::log(message);
+    return UIViewControllerExtension::showAlert(self, Localized::string("PVResetPassword_error_samePassword_title"),
+                                                message, {}, {});
   }
   newPassword = typed;
   changePassword();

@@ -71,9 +71,9 @@ std::string profileFieldText(const std::weak_ptr<ui::TextField>& weak) {
   return field ? field->text() : std::string();
 }
 
-// A value the profile lacks and one left empty are the same: neither is an edit.
-std::optional<std::string> profileEdit(const std::string& shown, const std::optional<std::string>& stored) {
-  if (shown == stored.value_or("")) return std::nullopt;
+// A value the profile lacks and one left empty are the same: the request leaves it out.
+std::optional<std::string> profileValue(const std::string& shown, const std::optional<std::string>& stored) {
+  if (shown.empty() && !stored) return std::nullopt;
   return shown;
 }
 
@@ -396,10 +396,18 @@ void PVEditProfileViewController::didBeginEditing(ui::TextField& field) {
   currentText = std::static_pointer_cast<ui::TextField>(field.shared_from_this());
   activeField = currentText;
   if (!pickerView) return;
-  pickerView->reloadAllComponents();
   const auto row = rowOfFieldValue();
-  if (row) pickerView->selectRow(*row, 0, false);
-  keepValueOnDone_ = !row;
+  const auto* entries = pickerEntries();
+  const bool listed = pickerList() == PickerList::genders || (entries && !entries->empty());
+  offersNoChoice_ = !row && listed;
+  pickerView->reloadAllComponents();
+  pickerView->selectRow(row ? *row : 0, 0, false);
+}
+
+std::optional<std::size_t> PVEditProfileViewController::entryAt(int row) const {
+  const int entry = offersNoChoice_ ? row - 1 : row;
+  if (entry < 0) return std::nullopt;
+  return static_cast<std::size_t>(entry);
 }
 
 std::optional<int> PVEditProfileViewController::rowOfFieldValue() const {
@@ -432,7 +440,7 @@ std::optional<int> PVEditProfileViewController::rowOfFieldValue() const {
   return std::nullopt;
 }
 
-void PVEditProfileViewController::didSelectRow(ui::PickerView&, int, int) { keepValueOnDone_ = false; }
+void PVEditProfileViewController::didSelectRow(ui::PickerView&, int, int) {}
 
 PVEditProfileViewController::PickerList PVEditProfileViewController::pickerList() const {
   const auto field = currentText.lock();
@@ -462,9 +470,10 @@ const std::vector<PVEditProfileViewController::GeoEntry>* PVEditProfileViewContr
 int PVEditProfileViewController::numberOfComponents(ui::PickerView&) { return 1; }
 
 int PVEditProfileViewController::numberOfRows(ui::PickerView&, int) {
-  if (pickerList() == PickerList::genders) return static_cast<int>(genders().size());
+  const int blank = offersNoChoice_ ? 1 : 0;
+  if (pickerList() == PickerList::genders) return blank + static_cast<int>(genders().size());
   const auto* entries = pickerEntries();
-  return entries ? static_cast<int>(entries->size()) : 0;
+  return entries ? blank + static_cast<int>(entries->size()) : 0;
 }
 
 std::optional<double> PVEditProfileViewController::rowHeight(ui::PickerView&, int) {
@@ -472,8 +481,10 @@ std::optional<double> PVEditProfileViewController::rowHeight(ui::PickerView&, in
 }
 
 std::optional<std::string> PVEditProfileViewController::titleForRow(ui::PickerView&, int row, int) {
-  if (row < 0) return std::nullopt;
-  const auto index = static_cast<std::size_t>(row);
+  if (offersNoChoice_ && row == 0) return "";
+  const auto entry = entryAt(row);
+  if (!entry) return std::nullopt;
+  const auto index = *entry;
   if (pickerList() == PickerList::genders) {
     return Localized::string(genders()[std::min(index, genders().size() - 1)].displayName);
   }
@@ -487,16 +498,15 @@ std::optional<std::string> PVEditProfileViewController::titleForRow(ui::PickerVi
 void PVEditProfileViewController::nextButtonAction() {
   const auto field = currentText.lock();
   if (!field || !pickerView) return;
-  const int row = keepValueOnDone_ ? -1 : pickerView->selectedRow(0);
+  const auto chosen = entryAt(pickerView->selectedRow(0));
   const auto* entries = pickerEntries();
-  const auto index = static_cast<std::size_t>(std::max(row, 0));
-  // Without a chosen row (a list without rows, or a value no row holds) the field keeps it.
-  if (row >= 0 && pickerList() == PickerList::genders) {
-    const auto& gender = genders()[std::min(index, genders().size() - 1)];
+  // Without a chosen row (a list without rows, or the blank row) the field keeps its value.
+  if (chosen && pickerList() == PickerList::genders) {
+    const auto& gender = genders()[std::min(*chosen, genders().size() - 1)];
     selectedGenderCode = gender.identifier;
     field->setText(Localized::string(gender.displayName));
-  } else if (row >= 0 && entries && index < entries->size()) {
-    const auto& entry = (*entries)[index];
+  } else if (chosen && entries && *chosen < entries->size()) {
+    const auto& entry = (*entries)[*chosen];
     if (pickerList() == PickerList::countries) selectedCountryCode = profileEntryText(entry, "ISO2_CODE");
     if (pickerList() == PickerList::languages) selectedLanguageCode = profileEntryText(entry, "CODE");
     field->setText(profileEntryText(entry, "DISPLAY_NAME"));
@@ -519,18 +529,24 @@ bool PVEditProfileViewController::shouldReturn(ui::TextField& field) {
   return true;
 }
 
-PVEditProfileViewController::ProfileEdits PVEditProfileViewController::editsFrom(const PVProfile* profile) const {
-  const PVProfile none;
-  const auto& stored = profile ? *profile : none;
-  ProfileEdits edits;
-  edits.firstName = profileEdit(profileFieldText(fieldFullName), stored.firstName);
-  edits.nickName = profileEdit(profileFieldText(fieldNickName), stored.displayName);
+PVEditProfileViewController::ProfileValues PVEditProfileViewController::valuesFor(const PVProfile& stored) const {
   // The codes are what is sent; a gender stays unset until the user picks one.
-  if (selectedGenderCode != stored.genderCode) edits.gender = selectedGenderCode;
-  edits.country = profileEdit(selectedCountryCode, stored.countryCode);
-  edits.language = profileEdit(selectedLanguageCode, stored.languageCode);
-  edits.timeZone = profileEdit(profileFieldText(fieldTimeZone), stored.timeZone);
-  return edits;
+  return {profileValue(profileFieldText(fieldFullName), stored.firstName),
+          profileValue(profileFieldText(fieldNickName), stored.displayName),
+          selectedGenderCode,
+          profileValue(selectedCountryCode, stored.countryCode),
+          profileValue(selectedLanguageCode, stored.languageCode),
+          profileValue(profileFieldText(fieldTimeZone), stored.timeZone)};
+}
+
+bool PVEditProfileViewController::differsFrom(const PVProfile& stored) const {
+  const auto differs = [](const std::string& shown, const std::optional<std::string>& kept) {
+    return shown != kept.value_or("");
+  };
+  return differs(profileFieldText(fieldFullName), stored.firstName) ||
+         differs(profileFieldText(fieldNickName), stored.displayName) || selectedGenderCode != stored.genderCode ||
+         differs(selectedCountryCode, stored.countryCode) || differs(selectedLanguageCode, stored.languageCode) ||
+         differs(profileFieldText(fieldTimeZone), stored.timeZone);
 }
 
 void PVEditProfileViewController::save() {
@@ -542,15 +558,16 @@ void PVEditProfileViewController::save() {
     return UIViewControllerExtension::showToast(self, Localized::string("EditProfile_notLoaded"), false);
   }
   const auto current = PVUserHandler::shared()->getCurrentUser();
-  const auto edits = editsFrom(current ? current->profile.get() : nullptr);
-  if (edits.empty()) return leave();
-  update(edits);
+  const PVProfile none;
+  const auto& stored = current && current->profile ? *current->profile : none;
+  if (!differsFrom(stored)) return leave();
+  update(valuesFor(stored));
 }
 
-void PVEditProfileViewController::update(const ProfileEdits& edits) {
+void PVEditProfileViewController::update(const ProfileValues& values) {
   PVUIUtil::shared()->showLoadingScreen(view());
   PVUserPrefAPIHandler::shared()->updateProfileDetails(
-      edits.firstName, edits.nickName, edits.gender, edits.country, edits.language, edits.timeZone,
+      values.firstName, values.nickName, values.gender, values.country, values.language, values.timeZone,
       [weak = weakSelf()](std::optional<nlohmann::json>, std::optional<platform::Error> error) {
         const auto form = weak.lock();
         if (!form) return;

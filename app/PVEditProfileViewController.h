@@ -115,24 +115,29 @@ class PVEditProfileViewController : public platform::ui::ViewController,
   std::optional<int> rowOfFieldValue() const;
   // Scrolls `activeField` into view when it lies within the keyboard's `height` or just above it.
   void keepActiveFieldVisible(double height);
-  // The values the user changed from the stored profile; the others stay unset.
-  struct ProfileEdits {
+  // The profile as the save sends it: every value of the form, leaving out only those the stored
+  // profile lacks and the user left empty (or, for the gender, did not pick).
+  struct ProfileValues {
     std::optional<std::string> firstName, nickName;
     std::optional<std::int64_t> gender;
     std::optional<std::string> country, language, timeZone;
-    bool empty() const { return !firstName && !nickName && !gender && !country && !language && !timeZone; }
   };
-  ProfileEdits editsFrom(const PVProfile* profile) const;
-  void update(const ProfileEdits& edits);
+  ProfileValues valuesFor(const PVProfile& stored) const;
+  // Whether the user changed a value from the stored profile.
+  bool differsFrom(const PVProfile& stored) const;
+  void update(const ProfileValues& values);
+  // The entry of the picker's row: none for the blank row offered while the field holds no value
+  // of the list.
+  std::optional<std::size_t> entryAt(int row) const;
   // Pops the form when pushed, else dismisses it.
   void leave();
   std::weak_ptr<PVEditProfileViewController> weakSelf();
 
   // Saving is allowed once a profile came from the server.
   bool profileLoaded_ = false;
-  // The picker opened on no row of the field's value and has not been turned since: Done keeps
-  // the value rather than take the row the wheel happens to show.
-  bool keepValueOnDone_ = false;
+  // The field being edited holds no value of its list: the picker leads with a blank row, chosen
+  // until the user turns the wheel, and Done on it keeps the field as it is.
+  bool offersNoChoice_ = false;
   platform::NotificationToken keyboardShownToken_;
   platform::NotificationToken keyboardHiddenToken_;
 };

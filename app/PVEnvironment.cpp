@@ -78,6 +78,16 @@ std::optional<ServerAddress> httpsServerAddress(const std::string& baseURL) {
   return ServerAddress{*url->host(), url->port().value_or(kHTTPSPort)};
 }
 
+// "scheme://host[:port]" of an address without user information; absent for anything else.
+std::optional<std::string> originOf(const std::string& url) {
+  const auto parsed = platform::URL::make(url);
+  const auto host = parsed ? parsed->host() : std::nullopt;
+  if (!host || parsed->rawComponents().userInfo) return std::nullopt;
+  std::string origin = parsed->scheme() + "://" + *host;
+  if (const auto port = parsed->port()) origin += ":" + std::to_string(*port);
+  return origin;
+}
+
 std::string withoutTrailingSlash(const std::string& baseURL) {
   return baseURL.ends_with('/') ? baseURL.substr(0, baseURL.size() - 1) : baseURL;
 }
@@ -135,13 +145,21 @@ std::optional<std::string> PVEnvironment::accountsServer(PVConfiguration configu
 
 std::optional<std::string> PVEnvironment::dataCentreURL(PVConfiguration configuration,
                                                         const std::string& url) const {
-  const auto parsed = platform::URL::make(url);
-  const auto host = parsed ? parsed->host() : std::nullopt;
-  if (!host || parsed->rawComponents().userInfo) return std::nullopt;
-  std::string origin = parsed->scheme() + "://" + *host;
-  if (const auto port = parsed->port()) origin += ":" + std::to_string(*port);
-  if (!accountsServer(configuration, origin)) return std::nullopt;
+  const auto origin = originOf(url);
+  if (!origin || !accountsServer(configuration, *origin)) return std::nullopt;
   return url;
+}
+
+std::optional<std::string> PVEnvironment::dataCentrePageURL(PVConfiguration configuration,
+                                                            const std::string& url) const {
+  const auto origin = originOf(url);
+  const auto address = origin ? httpsServerAddress(*origin) : std::nullopt;
+  if (!address) return std::nullopt;
+  const auto& domains = analyticsBaseDomains();
+  const bool webHost = std::any_of(domains.begin(), domains.end(), [&address](const auto& domain) {
+    return *address == ServerAddress{"www." + domain.second, kHTTPSPort};
+  });
+  return webHost ? std::optional(url) : dataCentreURL(configuration, url);
 }
 
 std::string PVEnvironment::launcherImagesHost() const {

@@ -34,6 +34,10 @@ class PVEnvironment {
   // accountsServer() decides, by its "https://" host and port); absent otherwise. A data centre's
   // rewrite of an address is followed only this far (DataCentreAddress).
   std::optional<std::string> dataCentreURL(PVConfiguration configuration, const std::string& url) const;
+  // `url` when it points at the maker's web host ("https://www." and the base domain of one of its
+  // data centres) or where dataCentreURL() lets it; absent otherwise. The rewrite of a web page's
+  // address is followed this far.
+  std::optional<std::string> dataCentrePageURL(PVConfiguration configuration, const std::string& url) const;
   // What the single-sign-on framework is set up with: an account's secrets go only to the accounts
   // servers a sign-in may be sent to.
   platform::passgate::AccountsServers passgateAccountsServers(PVConfiguration configuration) const;

@@ -57,6 +57,9 @@ void PVGuestSettingsViewController::loadView() {
   auto signUp = std::make_shared<ui::Button>(ui::Rect{textLeft, kGuestMargin + kGuestLineHeight + 56, 120, 32});
   signUp->setAccessibilityIdentifier("buttonSignup");
   signUp->addTarget(self, &PVGuestSettingsViewController::signup, ui::ControlEvent::touchUpInside);
+  // The sign-up does nothing and shows nothing: kept out of sight rather than an empty spot that
+  // takes taps.
+  signUp->setHidden(true);
   auto version = std::make_shared<ui::View>(ui::Rect{0, kGuestHeaderHeight - 40, width, 40});
   auto versionLine = std::make_shared<ui::Label>(ui::Rect{kGuestMargin, 8, width - 2 * kGuestMargin, kGuestLineHeight});
   version->addSubview(versionLine);

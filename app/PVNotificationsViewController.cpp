@@ -11,6 +11,7 @@
 #include "app/PVNewSigninTableViewCell.h"
 #include "app/PVUIUtil.h"
 #include "app/Utils/Localized.h"
+#include "app/Utils/UnicodeText.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -35,7 +36,7 @@ std::optional<std::string> timeAgoOf(const UserNotifications& entry) {
 }
 
 std::string mfaUpdateTitle(const UserNotifications& entry) {
-  if (entry.mode) return *entry.mode + " has been set as MFA mode for your Kelo account";
+  if (entry.mode) return UnicodeText::singleLine(*entry.mode) + " has been set as MFA mode for your Kelo account";
   return "MFA has been disabled for your Kelo account";
 }
 
@@ -156,7 +157,9 @@ std::shared_ptr<ui::TableViewCell> PVNotificationsViewController::cellForRow(ui:
       break;
   }
   if (!cell) return std::make_shared<ui::TableViewCell>();
-  cell->show(title, entry.location, timeAgoOf(entry));
+  // The place came with the alert's push: shown on one line, without turns of direction.
+  const auto location = entry.location ? std::optional(UnicodeText::singleLine(*entry.location)) : std::nullopt;
+  cell->show(title, location, timeAgoOf(entry));
   return cell;
 }
 

@@ -121,7 +121,7 @@ std::shared_ptr<ui::View> PVPrivacyViewController::viewForHeader(ui::TableView& 
 void PVPrivacyViewController::didSelectRow(ui::TableView&, const ui::IndexPath& indexPath) {
   const auto page = indexPath.section == 0 ? PVEnvironment::termsOfServiceURL() : PVEnvironment::privacyPolicyURL();
   const auto user = PVUserHandler::shared()->getCurrentUser();
-  const auto rewritten = DataCentreAddress::forAccount(page, user ? std::optional(user->kuid) : std::nullopt);
+  const auto rewritten = DataCentreAddress::pageForAccount(page, user ? std::optional(user->kuid) : std::nullopt);
   if (!rewritten) return;
   const auto url = platform::URL::make(*rewritten);
   auto& application = ui::Application::shared();

@@ -74,6 +74,7 @@ void PVSecurityPolicyViewController::loadView() {
 
 void PVSecurityPolicyViewController::viewDidLoad() {
   ui::ViewController::viewDidLoad();
+  setTitle(Localized::string("PVSettings_table_Security"));
   setLabels();
 }
 

@@ -112,6 +112,7 @@ void PVSettingsRecoveryController::loadView() {
 
 void PVSettingsRecoveryController::viewDidLoad() {
   ui::ViewController::viewDidLoad();
+  setTitle(Localized::string("PVSettings_table_Recovery"));
   setTitles();
   if (const auto height = heightTableMobile.lock()) height->setConstant(0);
 }

@@ -8,6 +8,7 @@
 #include "app/MultiUserUtil/PVProfile.h"
 #include "app/MultiUserUtil/PVUser.h"
 #include "app/MultiUserUtil/PVUserHandler.h"
+#include "app/PVAccountChooserViewController.h"
 #include "app/PVAccountHandler.h"
 #include "app/PVChangePasswordViewController.h"
 #include "app/PVProfileImageViewController.h"
@@ -351,6 +352,10 @@ void PVSettingsViewController::showChangePassword() {
 
 void PVSettingsViewController::prepare(ui::StoryboardSegue& segue, const std::any&) {
   if (const auto start = std::dynamic_pointer_cast<keyvant::ViewController>(segue.destination())) start->hideButtons = true;
+  // The chooser keeps its own title on its card; pushed here, its bar names the button that opened it.
+  const auto chooser = std::dynamic_pointer_cast<PVAccountChooserViewController>(segue.destination());
+  const auto button = buttonAddAccount.lock();
+  if (chooser && button) chooser->setTitle(button->title());
 }
 
 int PVSettingsViewController::numberOfSections(ui::TableView&) { return static_cast<int>(arrayRows.size()); }

@@ -21,7 +21,7 @@ constexpr const char* kRequestCardCutMark = "\u2026";
 // card, and no more than fits on it.
 std::optional<std::string> cardField(const std::optional<std::string>& sent) {
   if (!sent) return std::nullopt;
-  const auto cleaned = UnicodeText::removing(*sent, UnicodeText::isControlOrDirectionMark);
+  const auto cleaned = UnicodeText::singleLine(*sent);
   const auto kept = UnicodeText::prefix(cleaned, kRequestCardFieldCharacters, kRequestCardFieldBytes);
   return kept.size() == cleaned.size() ? cleaned : std::string(kept) + kRequestCardCutMark;
 }

@@ -9,6 +9,7 @@
 #include "app/Authenticator/SyncAccount.h"
 #include "app/Authenticator/TPSecretClient.h"
 #include "app/Authenticator/TPSecretList.h"
+#include "platform/foundation/Console.h"
 #include "platform/foundation/DispatchQueue.h"
 
 namespace keyvant {
@@ -60,6 +61,11 @@ void AuthenticatorDataHandler::verifyOldPassphraseAndSaveAuthCodes(const std::st
                   const auto fetched =
                       TPSecretList::decrypt(reply, passphrase, TPSecretList::UndecryptableElement::Refuse);
                   if (!fetched) return completion(false, std::nullopt);
+                  if (fetched->cut) {
+                    const auto bound = std::to_string(TPSecretList::kMaximumEntries);
+                    platform::Console::log("The secret list holds more than " + bound +
+                                           " secrets: only the first " + bound + " are taken");
+                  }
                   AuthenticatorSecretsItem::modify([&](AuthenticatorSecretsItem::Contents stored) {
                     return std::optional(
                         SecretSyncMerge::withDeviceEntries(fetched->entries, stored.records));

@@ -73,6 +73,17 @@ void List::viewDidLoad() {
   loadCodeTable();
 }
 
+// As a tab's root the list's left item opens the sync settings; pushed onto another screen it
+// leads back there instead, under its own title.
+void List::viewWillAppear(bool animated) {
+  AuthCodeListController::viewWillAppear(animated);
+  const auto stack = navigationController();
+  if (!stack || stack->viewControllers().empty() || stack->viewControllers().front().get() == this) return;
+  auto& item = navigationItem();
+  item.setLeftBarButtonItem(nullptr);
+  item.setTitle("Authenticator");
+}
+
 void List::setTitles() {
   AuthCodeListController::setTitles();
   collapseSyncButton();

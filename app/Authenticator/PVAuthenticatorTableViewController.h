@@ -14,6 +14,7 @@ class PVAuthenticatorTableViewController : public AuthCodeListController {
  public:
   void loadView() override;
   void viewDidLoad() override;
+  void viewWillAppear(bool animated) override;
   void setTitles() override;
 
   void clickSync() override;

@@ -29,6 +29,11 @@ std::variant<SyncAccount, platform::Error> accountWithPassphrase(
   return account;
 }
 
+std::string tooManySecretsMessage() {
+  return "Your backup holds more than " + std::to_string(TPSecretList::kMaximumEntries) +
+         " secrets, more than this phone can show. It was not synced and is kept as it is.";
+}
+
 void keepUploaded(SecretSyncMerge::Secrets merged, const SecretSyncMerge::Secrets& readAtMerge) {
   auto& defaults = platform::UserDefaults::standard();
   defaults.set(PVUtil::shared()->currentTimeMillis(), kLastSyncedTimeKey);
@@ -113,6 +118,11 @@ void SecretSync::postCodestoServer(const std::optional<nlohmann::json>& response
   if (fetched->hadElements && !fetched->holdsMarker) {
     return AccountsClientSupport::failOnMain(std::move(completion),
                                              AccountsClientSupport::error("Invalid passphrase"));
+  }
+  // Uploading replaces the server's whole list: a cut one would delete the secrets past the bound.
+  if (fetched->cut) {
+    return AccountsClientSupport::failOnMain(std::move(completion),
+                                             AccountsClientSupport::error(tooManySecretsMessage()));
   }
   auto readAtMerge = AuthenticatorSecretsItem::read().records;
   auto merged = SecretSyncMerge::withDeviceEntries(fetched->entries, readAtMerge);

@@ -8,7 +8,6 @@
 #include "app/Authenticator/SecretCipher.h"
 #include "app/MultiUserUtil/PVAuthenticatorSecret.h"
 #include "app/otp/OTPGenerator.h"
-#include "platform/foundation/Console.h"
 
 namespace keyvant {
 namespace {
@@ -52,7 +51,6 @@ std::optional<TPSecretList::Fetched> TPSecretList::decrypt(const std::optional<n
   if (elements == nullptr) return fetched;
   fetched.hadElements = !elements->empty();
   std::unordered_set<std::string> taken;
-  bool cut = false;
   for (const auto& element : *elements) {
     const auto plaintext = plaintextOf(element, passphrase);
     if (!plaintext) {
@@ -65,16 +63,11 @@ std::optional<TPSecretList::Fetched> TPSecretList::decrypt(const std::optional<n
     }
     if (taken.contains(*plaintext)) continue;
     if (taken.size() == kMaximumEntries) {
-      cut = true;
+      fetched.cut = true;
       continue;
     }
     taken.insert(*plaintext);
     fetched.entries.push_back(entryFrom(element, *plaintext));
-  }
-  if (cut) {
-    const auto bound = std::to_string(kMaximumEntries);
-    platform::Console::log("The secret list holds more than " + bound + " secrets: only the first " + bound +
-                           " are taken");
   }
   return fetched;
 }

@@ -17,7 +17,8 @@ class TPSecretList {
   using Secrets = std::vector<std::shared_ptr<PVAuthenticatorSecret>>;
 
   static constexpr const char* kIV = "qetuvbnmx";
-  // More secrets than any person keeps: the ones past it are left out.
+  // More secrets than any person keeps: the phone holds no more than these. A list cut to it is
+  // never written back, as that would delete the rest from the server.
   static constexpr std::size_t kMaximumEntries = 1000;
 
   enum class UndecryptableElement { Skip, Refuse };
@@ -29,6 +30,8 @@ class TPSecretList {
     Secrets entries;
     bool hadElements = false;
     bool holdsMarker = false;
+    // The reply held more distinct secrets than `entries` keeps.
+    bool cut = false;
   };
 
   // The entries of a fetch reply's "tpsecret" array; absent when an element does not decrypt and

@@ -133,10 +133,29 @@ std::string_view UnicodeText::prefix(std::string_view text, std::size_t maxChara
   return text.substr(0, end);
 }
 
-bool UnicodeText::isControlOrDirectionMark(char32_t codePoint) {
-  return codePoint < 0x20 || (codePoint >= 0x7F && codePoint <= 0x9F) || codePoint == 0x2028 ||
-         codePoint == 0x2029 || codePoint == 0x200E || codePoint == 0x200F ||
-         (codePoint >= 0x202A && codePoint <= 0x202E) || (codePoint >= 0x2066 && codePoint <= 0x2069);
+std::string UnicodeText::singleLine(std::string_view text) {
+  constexpr char32_t kZeroWidthNonJoiner = 0x200C;
+  constexpr char32_t kZeroWidthJoiner = 0x200D;
+  std::string line;
+  line.reserve(text.size());
+  bool blankDue = false;
+  for (std::size_t offset = 0; offset < text.size();) {
+    const auto [codePoint, next] = codePointAt(text, offset);
+    const auto type = static_cast<UCharCategory>(u_charType(static_cast<UChar32>(codePoint)));
+    const bool isBreak = type == U_LINE_SEPARATOR || type == U_PARAGRAPH_SEPARATOR ||
+                         (type == U_CONTROL_CHAR && u_isUWhiteSpace(static_cast<UChar32>(codePoint)));
+    const bool isJoiner = codePoint == kZeroWidthNonJoiner || codePoint == kZeroWidthJoiner;
+    const bool isUnseen = (type == U_CONTROL_CHAR || type == U_FORMAT_CHAR) && !isJoiner;
+    if (isBreak) {
+      blankDue = !line.empty();
+    } else if (!isUnseen) {
+      if (blankDue) line.push_back(' ');
+      blankDue = false;
+      line.append(text.substr(offset, next - offset));
+    }
+    offset = next;
+  }
+  return line;
 }
 
 bool UnicodeText::isAlphanumeric(char32_t codePoint) {

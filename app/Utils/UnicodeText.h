@@ -25,9 +25,11 @@ class UnicodeText {
   static bool isAlphanumeric(char32_t codePoint);
   // Spaces, tabs, line and paragraph breaks of every script.
   static bool isWhitespaceOrNewline(char32_t codePoint);
-  // C0 and C1 controls and DEL, line and paragraph separators, and the marks, embeddings,
-  // overrides and isolates that turn the direction of the text around them.
-  static bool isControlOrDirectionMark(char32_t codePoint);
+  // The text as one line a person reads: each run of line breaks, separators and tabs becomes one
+  // blank (none at either end); controls and format characters (direction marks, embeddings,
+  // overrides and isolates, zero-width spaces, soft hyphens) are left out, all but the joiners that
+  // hold emoji sequences and the letters of some scripts together.
+  static std::string singleLine(std::string_view text);
   // Every whitespace-delimited word with its first letter upper case and the others lower case.
   static std::string capitalized(std::string_view text);
   // Every letter upper case, by the rules of no particular language.

@@ -5,13 +5,16 @@
 #include "app/Authenticator/AuthenticatorDataHandler.h"
 #include "app/MultiUserUtil/PVAuthenticatorSecret.h"
 #include "app/MultiUserUtil/PVUser.h"
+#include "app/MultiUserUtil/UserNotifications.h"
 #include "app/PVPushVerifyViewController.h"
+#include "app/PVUIUtil.h"
 #include "app/Utils/Localized.h"
 #include "app/otp/OTPGenerator.h"
 #include "platform/auth/OwnerCheckPrompt.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScreenDriver.h"
+#include "platform/ui/ScreenRenderer.h"
 #include "tests/app/approval/ApprovalScreensFixture.h"
 
 namespace approvaltest {
@@ -96,10 +99,10 @@ INSTANTIATE_TEST_SUITE_P(
         DetailsCase{"AllEmptyOrNull", {{"city", ""}, {"browser", "null"}, {"os", ""}}, ""},
         // The sender writes these: no breaks, controls or turns of direction reach the card.
         DetailsCase{"LineBreaksInTheSystem", {{"city", "pune"}, {"os", "Mac\n\nThis is you. Tap Allow."}},
-                    "Pune, MacThis is you. Tap Allow."},
+                    "Pune, Mac This is you. Tap Allow."},
         DetailsCase{"ControlsOfEveryRange",
                     {{"city", "pu\tne\r"}, {"browser", "fire\x7f\u0085fox\u009f"}, {"os", "\x1bLinux\u2028\u2029"}},
-                    "Pune, Firefox, Linux"},
+                    "Pu Ne, Fire Fox, Linux"},
         DetailsCase{"DirectionTurns",
                     {{"city", "\u202epune\u202c"}, {"browser", "\u2066safari\u2069\u200f"}, {"os", "\u200eiOS\u202a\u202b\u202d\u2067\u2068"}},
                     "Pune, Safari, iOS"},
@@ -118,6 +121,50 @@ INSTANTIATE_TEST_SUITE_P(
                                                   }()}},
                     "\u2026"},
         DetailsCase{"SixtyCharactersStayWhole", {{"os", std::string(60, 'z')}}, std::string(60, 'z')}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Text a sign-in request's sender or an alert's push wrote, as the approval card and the Alerts
+// tab show it: on one line, without what a person cannot see or what turns the text around.
+struct OutsideTextCase {
+  const char* name;
+  std::string sent;
+  std::string shown;
+};
+
+void PrintTo(const OutsideTextCase& each, std::ostream* out) { *out << each.name; }
+
+class OutsideTextTest : public PushVerifyScreenTest, public ::testing::WithParamInterface<OutsideTextCase> {};
+
+TEST_P(OutsideTextTest, TheCardAndTheAlertsTabShowItOnOneLine) {
+  const auto screen = showPush({{"kuid", "1001"}, {"tokenid", "t-1"}, {"os", GetParam().sent}});
+  ASSERT_TRUE(screen);
+  EXPECT_EQ(text(screen, "labelDetails"), GetParam().shown);
+
+  editAccount("1001", [sent = GetParam().sent](keyvant::PVUser& user) {
+    auto alert = std::make_shared<keyvant::UserNotifications>();
+    alert->type = keyvant::NotificationType::SigninAlert;
+    alert->location = sent;
+    user.notifications = std::vector{alert};
+  });
+  keyvant::PVUIUtil::shared()->showNotificationScreen();
+  ASSERT_TRUE(pumpUntil([] {
+    return platform::ui::ScreenRenderer::renderKeyWindow().find("PVNotificationsViewController") != std::string::npos;
+  }));
+  settle();
+  const auto alerts = platform::ui::ScreenRenderer::renderKeyWindow();
+  EXPECT_NE(alerts.find("Label \"" + GetParam().shown + "\"\n"), std::string::npos) << alerts;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, OutsideTextTest,
+    ::testing::Values(OutsideTextCase{"LineBreaksBecomeOneBlank", "Mac\n\nThis is you", "Mac This is you"},
+                      OutsideTextCase{"SeparatorsAndTabsBecomeBlanks", "Mac\u2028\u2029This\tis\r\nyou",
+                                      "Mac This is you"},
+                      OutsideTextCase{"BreaksAtTheEndsGo", "\r\nMac OS\n", "Mac OS"},
+                      OutsideTextCase{"FormatCharactersGo", "Ma\u061Cc\u200B\uFEFF\u00ADOS\u2060", "MacOS"},
+                      OutsideTextCase{"DirectionTurnsGo", "\u202eMac\u202c\u200e\u2066OS\u2069\u200f", "MacOS"},
+                      OutsideTextCase{"ControlsGo", "\x1bMac\x7f\u009fOS", "MacOS"},
+                      OutsideTextCase{"JoinedEmojiStay", "\U0001F469\u200D\U0001F4BB Mac", "\U0001F469\u200D\U0001F4BB Mac"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PushVerifyScreenTest, TheAccountLineNamesTheAccountOrTheOtherServicesLabel) {

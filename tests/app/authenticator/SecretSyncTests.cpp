@@ -378,9 +378,10 @@ TEST_F(SecretSyncTest, RepeatedServerEntriesAreKeptOnce) {
   EXPECT_EQ(storedSecrets(), (std::vector<std::string>{"AAAAAAAA", "BBBBBBBB"}));
 }
 
-// A server list past what any person keeps is cut, and the console says so; the device's own
-// entries still join it.
-TEST_F(SecretSyncTest, AServerListPastTheBoundIsCut) {
+// A server list past what the phone keeps is never written back: the upload replaces the whole
+// list, so a cut one would delete the secrets past the bound. The fetch-and-merge takes the first
+// ones and the console says so.
+TEST_F(SecretSyncTest, AServerListPastTheBoundIsLeftAsItIs) {
   std::vector<std::string> log;
   platform::Console::setSink([&log](std::string_view line) { log.emplace_back(line); });
   struct SinkRestorer {
@@ -392,22 +393,31 @@ TEST_F(SecretSyncTest, AServerListPastTheBoundIsCut) {
   for (std::size_t index = 0; index <= bound; ++index)
     many.push_back({"Service", "SECRET" + std::to_string(index), "me@service.test"});
   seedServer(kuid, many);
+  const auto before = server().tpSecrets().list(kuid);
   ASSERT_TRUE(store().addAuthSecret(entry("Mine", "DEVICEONLY", "me", true)));
 
-  ASSERT_FALSE(sync().second);
+  const auto [reply, error] = sync();
+  ASSERT_TRUE(error);
+  EXPECT_EQ(error->localizedDescription(),
+            "Your backup holds more than 1000 secrets, more than this phone can show. It was not synced "
+            "and is kept as it is.");
+  EXPECT_EQ(server().tpSecrets().list(kuid), before);
+  EXPECT_EQ(uploads(), 0u);
+  EXPECT_EQ(storedSecrets(), (std::vector<std::string>{"DEVICEONLY"}));
+  EXPECT_EQ(lastSyncedTime(), std::nullopt);
+
+  servicestest::CompletionProbe<bool, Failure> restored;
+  store().verifyOldPassphraseAndSaveAuthCodes(kPassphrase, restored.callback());
+  awaitOnMain(restored);
+  ASSERT_TRUE(restored.value<0>());
   platform::Console::setSink(nullptr);
   const auto kept = storedSecrets();
-  ASSERT_EQ(kept.size(), bound + 2);
+  ASSERT_EQ(kept.size(), bound + 1);
   EXPECT_EQ(kept[bound - 1], "SECRET" + std::to_string(bound - 1));
   EXPECT_EQ(kept[bound], "DEVICEONLY");
-  EXPECT_EQ(std::count(kept.begin(), kept.end(), "SECRET" + std::to_string(bound)), 0);
-  EXPECT_EQ(serverEntries(kuid)->size(), bound + 2);
-  EXPECT_EQ(std::count_if(log.begin(), log.end(),
-                          [&](const auto& line) {
-                            return line == "The secret list holds more than " + std::to_string(bound) +
-                                               " secrets: only the first " + std::to_string(bound) +
-                                               " are taken";
-                          }),
+  EXPECT_EQ(server().tpSecrets().list(kuid), before);
+  EXPECT_EQ(std::count(log.begin(), log.end(),
+                       "The secret list holds more than 1000 secrets: only the first 1000 are taken"),
             1)
       << ::testing::PrintToString(log);
 }

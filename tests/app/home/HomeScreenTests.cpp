@@ -13,6 +13,7 @@
 #include "app/PVEditMFAViewController.h"
 #include "app/PVEnvironment.h"
 #include "app/PVPWPrefController.h"
+#include "app/PVLoginSafariViewController.h"
 #include "app/PVPopUpAlertController.h"
 #include "app/PVTOTPViewController.h"
 #include "app/PVUIUtil.h"
@@ -31,8 +32,10 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/RefreshControl.h"
+#include "platform/ui/ScreenRenderer.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/StoryboardRegistry.h"
+#include "search_ui/SearchQueryViewController.h"
 #include "tests/app/home/HomeFixture.h"
 #include "tests/support/TestImages.h"
 
@@ -543,6 +546,43 @@ TEST_F(HomeScreenTest, AddAccountStartsASignInForOneAccountAndTheChooserForSever
   settle();
   EXPECT_EQ(events->events, (std::vector<int>{40, 15, 43}));
   EXPECT_TRUE(home->presentedViewController());
+}
+
+// Home's header and card buttons carry no title: a person knows them by their pictures, which the
+// coach marks point at.
+TEST_F(HomeScreenTest, EachUntitledButtonShowsItsPictureAndOpensItsScreen) {
+  signInAccount("1001", {.mfa = true, .primary = true});
+  ASSERT_TRUE(showHome());
+  settle();
+  const auto navigation = home->navigationController();
+  ASSERT_TRUE(navigation);
+
+  // The first screen of the stack a tap on the picture presents, closed again.
+  const auto opened = [this](const std::string& picture) -> std::shared_ptr<ui::ViewController> {
+    if (!screen.tap(ui::ViewQuery::image(picture))) return nullptr;
+    settle();
+    const auto stack = presented<ui::NavigationController>();
+    if (!stack || stack->viewControllers().empty()) return nullptr;
+    stack->dismiss(false);
+    settle();
+    return stack->viewControllers().front();
+  };
+  EXPECT_TRUE(std::dynamic_pointer_cast<keyvant::PVEditMFAViewController>(opened("edit_mode_icon")));
+  EXPECT_TRUE(std::dynamic_pointer_cast<keyvant::PVLoginSafariViewController>(opened("add_account_icon")));
+
+  ASSERT_TRUE(screen.tap(ui::ViewQuery::image("search_icon-1")));
+  settle();
+  EXPECT_TRUE(std::dynamic_pointer_cast<searchkit::SearchQueryViewController>(navigation->topViewController()));
+}
+
+// The backup codes opened from home's shortcuts name themselves in the bar, as the row did.
+TEST_F(HomeScreenTest, TheBackupCodesOpenUnderTheirRowsTitle) {
+  signInAccount("1001", {.mfa = true, .primary = true});
+  ASSERT_TRUE(showHome());
+  ASSERT_TRUE(screen.tap(ui::ViewQuery::text("Backup codes")));
+  settle();
+  const auto shown = ui::ScreenRenderer::renderKeyWindow();
+  EXPECT_NE(shown.find("NavigationBar \"Backup codes\""), std::string::npos) << shown;
 }
 
 // The coach marks: each queued once, its flag set when queued.

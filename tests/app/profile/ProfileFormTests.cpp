@@ -22,6 +22,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PickerView.h"
+#include "platform/ui/ScreenRenderer.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/ViewQuery.h"
@@ -274,7 +275,8 @@ TEST_F(ProfileFormTest, AnUntouchedProfileLackingValuesIsSavedUnchanged) {
   EXPECT_FALSE(formShows(form));
 }
 
-TEST_F(ProfileFormTest, AChangeSendsOnlyTheChangedValuesThenReloadsAndLeaves) {
+// A change sends the whole profile, each value as the form holds it.
+TEST_F(ProfileFormTest, AChangeSendsTheWholeProfileThenReloadsAndLeaves) {
   const auto form = openForm();
   ASSERT_TRUE(form);
   ASSERT_TRUE(screen.typeText(ui::ViewQuery::identifier("fieldNickName"), "rani"));
@@ -286,13 +288,43 @@ TEST_F(ProfileFormTest, AChangeSendsOnlyTheChangedValuesThenReloadsAndLeaves) {
   settle();
   const auto puts = requestsTo("PUT", kProfilePath);
   ASSERT_EQ(puts.size(), 1u);
-  EXPECT_EQ(nlohmann::json::parse(puts[0].body), nlohmann::json::parse(R"({"profile":{"nN":"meerani","c":"US"}})"));
+  EXPECT_EQ(nlohmann::json::parse(puts[0].body),
+            nlohmann::json::parse(
+                R"({"profile":{"fN":"Meera","nN":"meerani","g":1,"c":"US","l":"ta","t":"India Standard Time"}})"));
   EXPECT_EQ(requestsTo("GET", kProfilePath).size(), profileGets + 1);
   EXPECT_TRUE(toastShows(Localized::string("Common_success")));
   EXPECT_FALSE(formShows(form));
   const auto held = server().accounts().profile("1001");
   EXPECT_EQ(held, (localkelo::AccountProfile{"Meera", "", "meerani", 1, "US", "ta", "India Standard Time"}));
   EXPECT_EQ(stored("1001")->profile->displayName, "meerani");
+}
+
+// A picker for a value the profile lacks shows no row as chosen, and Done on it keeps the field
+// empty; once a row is picked it is taken. The save leaves out only what is still missing.
+TEST_F(ProfileFormTest, APickerForAMissingValueShowsNoRowChosen) {
+  server().accounts().updateProfile("1001", {"Meera", "", "", std::nullopt, "IN", "ta", ""});
+  const auto form = openForm();
+  ASSERT_TRUE(form);
+  ASSERT_TRUE(screen.tap(ui::ViewQuery::identifier("fieldGender")));
+  const auto picker = ui::ScreenRenderer::renderKeyWindow();
+  for (const auto* gender : {"EditProfile_gender_male", "EditProfile_gender_female", "EditProfile_gender_NotToSay"}) {
+    const auto row = "\"" + Localized::string(gender) + "\"";
+    EXPECT_NE(picker.find(row), std::string::npos) << picker;
+    EXPECT_EQ(picker.find(row + " (selected)"), std::string::npos) << picker;
+  }
+  ASSERT_TRUE(screen.tap(ui::ViewQuery::title(Localized::string("Common_done"))));
+  EXPECT_EQ(text(form->fieldGender), "");
+
+  ASSERT_TRUE(screen.tap(ui::ViewQuery::identifier("fieldGender")));
+  ASSERT_TRUE(screen.pickRow(Localized::string("EditProfile_gender_female")));
+  ASSERT_TRUE(screen.tap(ui::ViewQuery::title(Localized::string("Common_done"))));
+  EXPECT_EQ(text(form->fieldGender), Localized::string("EditProfile_gender_female"));
+  ASSERT_TRUE(screen.tap(ui::ViewQuery::title(Localized::string("Common_save"))));
+  settle();
+  const auto puts = requestsTo("PUT", kProfilePath);
+  ASSERT_EQ(puts.size(), 1u);
+  EXPECT_EQ(nlohmann::json::parse(puts[0].body),
+            nlohmann::json::parse(R"({"profile":{"fN":"Meera","g":1,"c":"IN","l":"ta"}})"));
 }
 
 TEST_F(ProfileFormTest, AFailedUpdateKeepsTheFormWithTheEdits) {
@@ -348,8 +380,8 @@ TEST_F(ProfileFormTest, DoneWithoutRowsOrOnAnEntryWithoutItsKeysChangesNothingOr
   EXPECT_EQ(text(form->fieldLanguage), "Tamil");
   EXPECT_EQ(form->selectedLanguageCode, "ta");
   ASSERT_TRUE(screen.tap(ui::ViewQuery::identifier("fieldTimeZone")));
-  EXPECT_EQ(form->pickerView->title(0, 0), "()  ");
-  ASSERT_TRUE(screen.pickRow(0));
+  EXPECT_EQ(form->pickerView->title(1, 0), "()  ");
+  ASSERT_TRUE(screen.pickRow(1));
   ASSERT_TRUE(screen.tap(ui::ViewQuery::title(Localized::string("Common_done"))));
   EXPECT_EQ(text(form->fieldTimeZone), "");
   ASSERT_TRUE(screen.tap(ui::ViewQuery::identifier("fieldCountry")));

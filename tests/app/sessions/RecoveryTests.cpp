@@ -303,6 +303,18 @@ TEST_F(RecoveryTest, TheDigitFieldsMoveTheFocusAlong) {
   EXPECT_DOUBLE_EQ(submit->alpha(), 1.0);
 }
 
+// The verification is pushed under the stack's bar: everything it shows lies below the bar.
+TEST_F(RecoveryTest, TheVerificationLiesBelowTheBar) {
+  const auto verification = sendNumber("2015550123");
+  ASSERT_TRUE(verification);
+  const double barBottom = stack->navigationBar()->frameInWindow().maxY();
+  const std::vector<std::shared_ptr<ui::View>> shown = {
+      verification->labelHeading.lock(), verification->labelTitle.lock(), verification->labelSubtitle.lock(),
+      verification->textfieldArray.front(), verification->buttonSubmit.lock()};
+  for (const auto& view : shown) EXPECT_GE(view->frameInWindow().minY(), barBottom) << view->frame().minY();
+  EXPECT_TRUE(screen.find(ui::ViewQuery::text(verification->labelHeading.lock()->text().value_or(""))));
+}
+
 TEST_F(RecoveryTest, TheTextedCodeVerifiesTheNumberAndReturnsToTheOverview) {
   const auto verification = sendNumber("2015550123");
   ASSERT_TRUE(verification);

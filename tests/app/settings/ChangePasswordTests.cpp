@@ -132,8 +132,23 @@ TEST_F(ChangePasswordTest, EmptyAndUnchangedPasswordsAreRefusedWithoutSending) {
   EXPECT_EQ(alertMessage(), "Please enter your new password");
   screen.tapAlertAction("OK");
   EXPECT_EQ(next(second, "old-secret"), second);
-  EXPECT_EQ(alertMessage(), "_________same old and new passwords__________-");
+  EXPECT_EQ(alertMessage(), "Your new password must be different from your current password.");
   screen.tapAlertAction("OK");
+  EXPECT_TRUE(requestsTo("PUT", kResetPasswordPath).empty());
+}
+
+// The current password typed again as the new one: a person reads why it is refused.
+TEST_F(ChangePasswordTest, TheCurrentPasswordAsTheNewOneIsRefusedInWords) {
+  open();
+  ASSERT_TRUE(screen.typeText(ui::ViewQuery::outlet("fieldPassword"), "old-secret"));
+  ASSERT_TRUE(screen.tap(ui::ViewQuery::title("Next")));
+  ASSERT_TRUE(screen.typeText(ui::ViewQuery::outlet("fieldPassword"), "old-secret"));
+  ASSERT_TRUE(screen.tap(ui::ViewQuery::title("Done")));
+  const auto alert = std::dynamic_pointer_cast<ui::AlertController>(screen.topMostScreen());
+  ASSERT_TRUE(alert);
+  EXPECT_EQ(alert->title(), "Choose a new password");
+  EXPECT_EQ(alert->message(), "Your new password must be different from your current password.");
+  ASSERT_TRUE(screen.tapAlertAction("OK"));
   EXPECT_TRUE(requestsTo("PUT", kResetPasswordPath).empty());
 }
 

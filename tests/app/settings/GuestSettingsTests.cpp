@@ -80,6 +80,14 @@ TEST_F(GuestSettingsTest, AddAccountWithAPushTokenStartsTheSignIn) {
   EXPECT_TRUE(std::dynamic_pointer_cast<GuestSignInStart>(guest->presentedViewController()));
 }
 
+// The sign-up button does nothing: a person is not shown an empty spot to tap.
+TEST_F(GuestSettingsTest, TheSignUpButtonIsOutOfSight) {
+  open();
+  EXPECT_FALSE(screen.find(ui::ViewQuery::identifier("buttonSignup")));
+  EXPECT_FALSE(screen.tap(ui::ViewQuery::identifier("buttonSignup")));
+  EXPECT_TRUE(screen.find(ui::ViewQuery::title("Add account")));
+}
+
 TEST_F(GuestSettingsTest, AddAccountWithoutAPushTokenOnlyExplains) {
   keyvant::KVKeyChainWrapper::removeItemForKey("DeviceToken", servicestest::kConfiguration.bundleService(),
                                                servicestest::kConfiguration.extnGroup());

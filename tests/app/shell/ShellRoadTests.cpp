@@ -183,5 +183,51 @@ TEST_F(ShellRoadTest, TheToursCardsTurnByASwipeToThePassphraseCardAndItsAction) 
   EXPECT_NE(taken.find("Button \"Set passphrase\""), std::string::npos) << taken;
 }
 
+// The code list pushed from home leads back there under its own title; as its tab's root it keeps
+// the sync settings in the bar instead.
+TEST_F(ShellRoadTest, TheCodesPushedFromHomeLeadBackToIt) {
+  const auto run = runRoad(std::string(kOnHome) + "tap \"Codes of your other services\"\nback\ntap Authenticator\n");
+
+  ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
+  const auto codes = between(run.output, "tap \"Codes of your other services\"", "back");
+  EXPECT_NE(codes.find("NavigationBar \"Authenticator\""), std::string::npos) << codes;
+  EXPECT_NE(codes.find("BackButton"), std::string::npos) << codes;
+  EXPECT_EQ(codes.find("BarButton \"Settings\""), std::string::npos) << codes;
+  const auto home = between(run.output, "back", "tap Authenticator");
+  EXPECT_NE(home.find("PVAuthHomeViewController"), std::string::npos) << home;
+  EXPECT_EQ(home.find("PVAuthenticatorTableViewController"), std::string::npos) << home;
+  const auto tab = between(run.output, "tap Authenticator");
+  EXPECT_NE(tab.find("BarButton \"Settings\""), std::string::npos) << tab;
+  EXPECT_EQ(tab.find("BackButton"), std::string::npos) << tab;
+}
+
+// Pushed into the settings tab, the account chooser lays its card above the tab bar, where its
+// way to another account can be tapped; its bar names the button that opened it.
+TEST_F(ShellRoadTest, TheChooserPushedFromSettingsSignsInWithAnotherAccount) {
+  const auto run = runRoad(std::string(kOnHome) +
+                           "tab Settings\ntap \"Add account\"\ntap \"Sign in with another account\"\nwait\n");
+
+  ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
+  const auto chooser = between(run.output, "tap \"Add account\"", "tap \"Sign in with another account\"");
+  EXPECT_NE(chooser.find("NavigationBar \"Add account\""), std::string::npos) << chooser;
+  const auto signIn = between(run.output, "tap \"Sign in with another account\"");
+  EXPECT_NE(signIn.find("PVLoginSafariViewController"), std::string::npos) << signIn;
+}
+
+// Each screen the settings open carries in its bar the title of the row or button that opened it.
+TEST_F(ShellRoadTest, TheScreensOfSettingsAreTitledAsTheirEntries) {
+  const auto run = runRoad(std::string(kOnHome) +
+                           "tab Settings\ntap Security\nback\ntap Recovery\nback\ntap \"Change password\"\n");
+
+  ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
+  EXPECT_NE(between(run.output, "tap Security", "back").find("NavigationBar \"Security\""), std::string::npos)
+      << run.output;
+  EXPECT_NE(between(run.output, "tap Recovery", "back").find("NavigationBar \"Recovery\""), std::string::npos)
+      << run.output;
+  EXPECT_NE(between(run.output, "tap \"Change password\"").find("NavigationBar \"Change password\""),
+            std::string::npos)
+      << run.output;
+}
+
 }  // namespace
 }  // namespace shelltest
