@@ -133,7 +133,7 @@ int DeviceShell::run() {
                                                          : routedWidgetDataScript_);
   runner.setServiceDataScript(servers->serviceDataScript() ? servers->serviceDataScript()
                                                            : routedServiceDataScript_);
-  runner.setAnalyticsService(servers->analyticsService());
+  runner.setAnalyticsService(servers->analyticsService() ? servers->analyticsService() : routedAnalytics_);
   output_ << screen.render() << std::flush;
   if (stepObserver_) stepObserver_("");
   if (!options_.script) openSampleQRSignIn(runner);

@@ -10,6 +10,7 @@
 #include "deviceshell/ShellOptions.h"
 
 namespace localkelo {
+class AnalyticsService;
 class SearchScript;
 }  // namespace localkelo
 
@@ -60,6 +61,8 @@ class DeviceShell {
   void scriptRoutedWidgetDataServer(localkelo::SearchScript& script) { routedWidgetDataScript_ = &script; }
   // The same for its service-data requests.
   void scriptRoutedServiceDataServer(localkelo::SearchScript& script) { routedServiceDataScript_ = &script; }
+  // What `analytics-server` asks of when the app reaches an analytics server the shell does not run.
+  void scriptRoutedAnalyticsServer(localkelo::AnalyticsService& analytics) { routedAnalytics_ = &analytics; }
   // Told, on the main thread, each step's line once the screen after it is printed (an empty one
   // for the screen the launch ends on): for a test that looks at every screen a road reaches.
   using StepObserver = std::function<void(const std::string& step)>;
@@ -86,6 +89,7 @@ class DeviceShell {
   localkelo::SearchScript* routedCalloutScript_ = nullptr;
   localkelo::SearchScript* routedWidgetDataScript_ = nullptr;
   localkelo::SearchScript* routedServiceDataScript_ = nullptr;
+  localkelo::AnalyticsService* routedAnalytics_ = nullptr;
   StepObserver stepObserver_;
 };
 

@@ -55,6 +55,7 @@ DemoScriptTest::Run DemoScriptTest::runScriptFile(const std::filesystem::path& s
   shell.scriptRoutedCalloutServer(kelo.searchService().calloutScript());
   shell.scriptRoutedWidgetDataServer(kelo.searchService().widgetDataScript());
   shell.scriptRoutedServiceDataServer(kelo.searchService().serviceDataScript());
+  shell.scriptRoutedAnalyticsServer(kelo.analyticsService());
   // Every screen the road reaches is looked at as a person meets it: each control names itself and
   // does something. Whether a finger reaches it is left to the scenes' check: on a road the tour's
   // marks lie over home on purpose.

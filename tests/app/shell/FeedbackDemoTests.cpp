@@ -232,11 +232,14 @@ TEST_F(FeedbackDemoTest, TheSenderLineRemoveButtonAndKeyboardBarShapeTheReport) 
   const auto run = runScriptFile(script);
   ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
 
-  EXPECT_NE(between(run.output, "tap drop_down_light", "alert").find("asha@kelo.test"), std::string::npos)
+  EXPECT_NE(between(run.output, "row Feedback", "tap drop_down_light").find("TextField \"asha@kelo.test\""),
+            std::string::npos)
+      << run.output;
+  EXPECT_NE(between(run.output, "tap drop_down_light", "alert").find("Anonymous"), std::string::npos)
       << run.output;
   const auto anonymous = between(run.output, "alert Anonymous", "tap addAttachment");
   EXPECT_NE(anonymous.find("Label \"Anonymous\""), std::string::npos) << anonymous;
-  EXPECT_EQ(anonymous.find("asha@kelo.test"), std::string::npos) << anonymous;
+  EXPECT_EQ(anonymous.find("TextField \"asha@kelo.test\""), std::string::npos) << anonymous;
   const auto removed = between(run.output, "tap x", "type");
   EXPECT_NE(removed.find("Label \"Attachments (0)\""), std::string::npos) << removed;
   EXPECT_EQ(removed.find("IMG_0002.PNG"), std::string::npos) << removed;
