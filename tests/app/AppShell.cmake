@@ -2,7 +2,6 @@ target_sources(test_app PRIVATE
   shell/AppDelegateStartUpTests.cpp
   shell/AppDelegateRoutingTests.cpp
   shell/AppShellFixture.cpp
-  shell/ControlAudit.cpp
   shell/ControlAuditTests.cpp
   shell/DamagedKeychainTests.cpp
   shell/DemoScriptFixture.cpp

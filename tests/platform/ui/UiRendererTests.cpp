@@ -436,15 +436,15 @@ TEST_F(UiRenderer, NamedControlsShowTheirPicturesAndAFieldItsNameAndEdges) {
 
   EXPECT_EQ(ui::ScreenRenderer::render(*window),
             "NavigationController\n"
-            "  NavigationBar\n"
-            "    BarButton \"Done\"\n"
             "  ViewController\n"
             "    Button [buttonAdd] (picture plus)\n"
             "    TextField [fieldPassword] placeholder \"Password\" (secure)\n"
             "      Button [buttonEye] (picture eye)\n"
             "    TextField [queryBar] \"report\"\n"
             "      View [voiceButton]\n"
-            "        Image mic\n");
+            "        Image mic\n"
+            "  NavigationBar\n"
+            "    BarButton \"Done\"\n");
 }
 
 }  // namespace
