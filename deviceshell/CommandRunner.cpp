@@ -45,6 +45,7 @@ constexpr const char* kSheetCancel = "Cancel";
 constexpr const char* kAttemptURL = "https://accounts.kelo.test/signin/attempt";
 // Where the accounts server registers a phone elsewhere for an account.
 constexpr const char* kPhoneElsewhereURL = "https://accounts.kelo.test/phones/elsewhere";
+constexpr const char* kUnfinishedSetupURL = "https://accounts.kelo.test/phones/unfinished-setup";
 // The text messages the accounts server sent, oldest first.
 constexpr const char* kTextsURL = "https://accounts.kelo.test/texts";
 // The scheme of the app the shell runs, under which a sign-in link opens it.
@@ -272,6 +273,8 @@ ActionResult CommandRunner::dispatch(const ShellCommand& command) {
       return onAppScreen([&] { return typeTextedCode(command.argument); });
     case Kind::phoneElsewhere:
       return registerPhoneElsewhere(command);
+    case Kind::accountsServer:
+      return leaveSetupUnfinished(command.argument);
     case Kind::pullToRefresh:
       return onAppScreen([&] { return pullToRefresh(); });
     case Kind::key:
@@ -396,6 +399,16 @@ ActionResult CommandRunner::registerPhoneElsewhere(const ShellCommand& command) 
                                  (answer ? answer->refusal() : std::string()));
   }
   platform::Console::log("phone elsewhere " + answer->body["device_token"].get<std::string>());
+  return ActionResult::success();
+}
+
+ActionResult CommandRunner::leaveSetupUnfinished(const std::string& kuid) {
+  const nlohmann::json body = {{"kuid", kuid}};
+  const auto answer = fetchJSON(jsonPost(kUnfinishedSetupURL, body));
+  if (!answer || !answer->succeeded()) {
+    return ActionResult::failure("the accounts server did not leave the set-up of " + kuid + " unfinished" +
+                                 (answer ? answer->refusal() : std::string()));
+  }
   return ActionResult::success();
 }
 

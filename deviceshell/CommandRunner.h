@@ -67,6 +67,7 @@ class CommandRunner {
   platform::ui::ActionResult attempt(const ShellCommand& command);
   platform::ui::ActionResult typeTextedCode(const std::string& field);
   platform::ui::ActionResult registerPhoneElsewhere(const ShellCommand& command);
+  platform::ui::ActionResult leaveSetupUnfinished(const std::string& kuid);
   platform::ui::ActionResult pullToRefresh();
   platform::ui::ActionResult scriptSearch(const ShellCommand& command);
   platform::ui::ActionResult scriptAnalytics(const ShellCommand& command);

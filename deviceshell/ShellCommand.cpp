@@ -421,6 +421,16 @@ bool parsePhoneElsewhere(ArgumentReader& arguments, ShellCommand& command, std::
   return arguments.atEnd() || reject(error, "phone-elsewhere takes only --passwordless");
 }
 
+bool parseAccountsServer(ArgumentReader& arguments, ShellCommand& command, std::string& error) {
+  const auto step = arguments.next();
+  auto kuid = arguments.next();
+  if (!step || step->value != "unfinished-setup" || !kuid || !arguments.atEnd()) {
+    return reject(error, "accounts-server needs unfinished-setup KUID");
+  }
+  command.argument = std::move(kuid->value);
+  return true;
+}
+
 bool parseSearchServer(ArgumentReader& arguments, ShellCommand& command, std::string& error) {
   auto step = arguments.next();
   if (step && (step->value == "callout" || step->value == "widget-data" || step->value == "contacts")) {
@@ -543,6 +553,10 @@ const std::map<std::string, Grammar, std::less<>>& grammar() {
        {Kind::phoneElsewhere, parsePhoneElsewhere, "phone-elsewhere KUID [--passwordless]",
         "registers a phone elsewhere for the account at the accounts server, its primary device while it has "
         "none"}},
+      {"accounts-server",
+       {Kind::accountsServer, parseAccountsServer, "accounts-server unfinished-setup KUID",
+        "the accounts server reports the account's set-up on the phone as not completed, until the phone "
+        "chooses its role or its MFA mode"}},
       {"search-server",
        {Kind::searchServer, parseSearchServer, "search-server [callout|widget-data|contacts] fail STATUS|hold|release",
         "the shell's search server answers the next search (or callout, widget-data request or contacts page) "

@@ -64,6 +64,7 @@ class ShellCommand {
     photo,
     textedCode,
     phoneElsewhere,
+    accountsServer,
     pullToRefresh,
     key,
     speak,
@@ -87,7 +88,7 @@ class ShellCommand {
   // The view (tap, longpress, type, drag), the tab's title (tab), the row's text (row, pick), the
   // action's title (alert), the
   // scanned text or the picture file (scan, photo), the account (attempt), "online" or "offline"
-  // (network), the field the texted code starts in (texted-code), the account (phone-elsewhere),
+  // (network), the field the texted code starts in (texted-code), the account (phone-elsewhere, accounts-server),
   // "return" or "backspace" (key), "fail", "hold" or "release" (search-server), the URL scheme
   // (install-app).
   std::string argument;

@@ -19,6 +19,7 @@
 #include "localkelo/accounts/SignInEndpoints.h"
 #include "localkelo/accounts/TPSecretEndpoints.h"
 #include "localkelo/accounts/TokenEndpoint.h"
+#include "localkelo/accounts/UnfinishedSetupEndpoint.h"
 
 namespace localkelo {
 
@@ -31,6 +32,7 @@ AccountsService::AccountsService(Server& server) : server_(server), data_(std::m
   SignInEndpoints::install(server_, data_);
   SignInAttemptEndpoints::install(server_, data_, deviceState_);
   PhoneElsewhereEndpoint::install(server_, data_, deviceState_);
+  UnfinishedSetupEndpoint::install(server_, data_, deviceState_);
   DeviceRegistrationEndpoint::install(server_, data_, deviceState_);
   DeviceListEndpoints::install(server_, data_);
   LauncherAppsEndpoint::install(server_, deviceState_);

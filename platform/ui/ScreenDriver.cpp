@@ -1,6 +1,7 @@
 #include "platform/ui/ScreenDriver.h"
 
 #include <algorithm>
+#include <atomic>
 #include <utility>
 
 #include "platform/foundation/DispatchQueue.h"
@@ -133,14 +134,23 @@ std::size_t layerIndex(const Window& window, const View& view) {
   return 0;
 }
 
+// The view of the innermost screen that holds `view`; none outside every screen.
+const View* screenViewOf(const View& view) {
+  for (const View* current = &view; current; current = current->superview().get()) {
+    if (current->owningViewController()) return current;
+  }
+  return nullptr;
+}
+
 // Success unless a finger at `point` (in the window) lands on a screen or overlay shown over
-// `target`'s, as a sheet presented over a table or a card over the tab bar; else why not. Within
-// one screen the headless layout is approximate (bars over a table's first row), so it does not
-// decide.
+// `target`'s, as a sheet presented over a table, or a screen laid over it inside the same one, as
+// cards over the tab bar; else why not. Within one screen the headless layout is approximate (bars
+// over a table's first row), so it does not decide.
 ActionResult reachAt(Window& window, const View& target, Point point, const std::string& name) {
   const auto hit = VisibleHierarchy::hitTest(window, point);
   if (!hit || hit->isDescendant(target) || target.isDescendant(*hit)) return ActionResult::success();
-  if (layerIndex(window, *hit) > layerIndex(window, target)) {
+  const auto* hitScreen = screenViewOf(*hit);
+  if (layerIndex(window, *hit) > layerIndex(window, target) || (hitScreen && !target.isDescendant(*hitScreen))) {
     return ActionResult::failure(name + " is covered by another view");
   }
   return ActionResult::success();
@@ -456,8 +466,13 @@ ActionResult ScreenDriver::typeText(const ViewQuery& query, const std::string& t
   return act([&] {
     auto view = find(query);
     if (!view) return unusable(query);
-    if (auto field = std::dynamic_pointer_cast<TextField>(view))
+    if (auto field = std::dynamic_pointer_cast<TextField>(view)) {
+      // A person turns a wheel there; the keyboard never shows.
+      if (std::dynamic_pointer_cast<PickerView>(field->inputView())) {
+        return ActionResult::failure(query.description() + " takes its value from a picker: tap it, then pick a row");
+      }
       return tapAndType(*keyWindow(), field, query.description(), text, settle);
+    }
     if (auto area = std::dynamic_pointer_cast<TextView>(view))
       return tapAndType(*keyWindow(), area, query.description(), text, settle);
     return ActionResult::failure(query.description() + " is not a text field");
@@ -871,9 +886,21 @@ ActionResult ScreenDriver::move(const ShownRow& row, const IndexPath& destinatio
   return ActionResult::failure("nothing at " + name + " moves it");
 }
 
+namespace {
+
+std::atomic<std::uint64_t>& actionCount() {
+  static std::atomic<std::uint64_t> count{0};
+  return count;
+}
+
+}  // namespace
+
+std::uint64_t ScreenDriver::actionsTaken() { return actionCount().load(); }
+
 template <class Action>
 ActionResult ScreenDriver::act(Action&& action) {
   if (auto problem = ready(); !problem) return problem;
+  ++actionCount();
   settle();
   auto result = action();
   settle();

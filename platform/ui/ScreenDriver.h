@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -25,6 +26,10 @@ class Window;
 // says why, never crashes, and runs the main queue until it is idle. Main thread only.
 class ScreenDriver {
  public:
+  // How many actions the drivers of this process have taken: a test's closing look at the screen
+  // is for the tests that drove one.
+  static std::uint64_t actionsTaken();
+
   // The front-most visible view that matches; none when there is none.
   std::shared_ptr<View> find(const ViewQuery& query) const;
   template <class T>

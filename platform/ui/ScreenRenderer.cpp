@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "platform/ui/ActivityIndicatorView.h"
@@ -31,6 +32,7 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/TableViewHeaderFooterView.h"
+#include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/PickerView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
@@ -153,7 +155,11 @@ class Writer {
 
   // What a view shows, below any screen it is the view of.
   void contents(const std::shared_ptr<View>& view, int depth) {
-    if (auto leaf = describe(*view)) return line(depth, *leaf);
+    if (auto leaf = describe(*view)) {
+      line(depth, *leaf);
+      if (auto field = std::dynamic_pointer_cast<TextField>(view)) writeSideViews(*field, depth + 1);
+      return;
+    }
     if (auto bar = std::dynamic_pointer_cast<NavigationBar>(view)) return writeNavigationBar(*bar, depth);
     if (auto toolbar = std::dynamic_pointer_cast<Toolbar>(view)) return writeToolbar(*toolbar, depth);
     if (auto tabBar = std::dynamic_pointer_cast<TabBar>(view)) return writeTabBar(*tabBar, depth);
@@ -196,16 +202,20 @@ class Writer {
       auto title = button->currentTitle();
       const bool titled = title && !title->empty();
       const auto named = titled && !isIconGlyphs(*title) ? std::optional<std::string>() : untitled(*button);
-      std::string shown = named ? *named : titled ? quoted(*title) : buttonImageName(*button);
+      // A name a person never sees says what the button shows instead, so a missing picture shows.
+      std::string shown = named ? *named + pictureFlag(*button) : titled ? quoted(*title) : buttonImageName(*button);
       return "Button " + shown + disabledFlag(*button) +
              flag(button->isSelected(), "selected");
     }
     if (auto field = dynamic_cast<TextField*>(&view)) {
       const auto text = VisibleHierarchy::shownText(*field);
+      // The name `type` takes it by, then what it shows.
+      const auto name = untitled(*field);
       std::string shown = field->text().empty() && field->placeholder() && !field->placeholder()->empty()
                               ? "placeholder " + quoted(*field->placeholder())
-                          : text.empty() ? untitled(*field).value_or(quoted(text))
-                                         : quoted(text);
+                          : text.empty() && name ? std::string()
+                                                 : quoted(text);
+      if (name) shown = *name + (shown.empty() ? "" : " " + shown);
       return "TextField " + shown + flag(field->isSecureTextEntry(), "secure") +
              flag(field->isEditing(), "editing") + disabledFlag(*field);
     }
@@ -256,15 +266,51 @@ class Writer {
     return "[" + control.accessibilityIdentifier() + "]";
   }
 
+  // What a button named by its identifier shows: ` (picture NAME)` or ` (no picture)`.
+  static std::string pictureFlag(const Button& button) {
+    const auto image = button.currentImage();
+    return image ? " (picture " + imageName(*image) + ")" : " (no picture)";
+  }
+
   // A button without a title or a name, by its image's name, in brackets.
   static std::string buttonImageName(const Button& button) {
     const auto image = button.currentImage();
     return "[" + (image && image->name() ? *image->name() : std::string()) + "]";
   }
 
+  // The controls at a field's edges (a password's eye, a search field's microphone), each by the
+  // name a person taps it by.
+  void writeSideViews(const TextField& field, int depth) {
+    for (const auto& side : {field.leftView(), field.rightView()}) writeSideView(side, depth);
+  }
+
+  void writeSideView(const std::shared_ptr<View>& view, int depth) {
+    if (!view || !VisibleHierarchy::isShown(*view)) return;
+    if (!dynamic_cast<Control*>(view.get()) && !view->accessibilityIdentifier().empty() && takesTaps(*view)) {
+      line(depth, "View [" + view->accessibilityIdentifier() + "]");
+      ++depth;
+    } else if (auto leaf = describe(*view)) {
+      return line(depth, *leaf);
+    }
+    for (const auto& subview : view->subviews()) writeSideView(subview, depth);
+  }
+
+  static bool takesTaps(const View& view) {
+    const auto& recognizers = view.gestureRecognizers();
+    return std::any_of(recognizers.begin(), recognizers.end(), [](const auto& recognizer) {
+      return std::dynamic_pointer_cast<TapGestureRecognizer>(recognizer) != nullptr;
+    });
+  }
+
+  // An item that shows nothing, or only in a colour no one sees, is not on the bar for a person.
+  static bool isShown(const BarButtonItem& item) {
+    if (item.tintColor() && item.tintColor()->components().alpha < VisibleHierarchy::kVisibleAlpha) return false;
+    return item.customView() || item.systemItem() || item.image() || item.displayTitle().value_or("") != "";
+  }
+
   void writeBarItem(const BarButtonItem& item, int depth) {
     if (item.customView()) return node(item.customView(), depth);
-    if (item.isSpace()) return;
+    if (item.isSpace() || !isShown(item)) return;
     auto title = item.displayTitle();
     std::string shown = title
                             ? quoted(*title)
@@ -347,6 +393,8 @@ class Writer {
 
   void writeSupplementary(const std::shared_ptr<View>& view, const char* kind, int depth) {
     if (!view || !VisibleHierarchy::isShown(*view)) return;
+    // A footer the table gives no height is not seen, whatever it holds.
+    if (std::string_view(kind) == "Footer" && view->frame().height() <= 0 && view->frame().width() > 0) return;
     if (auto label = std::dynamic_pointer_cast<Label>(view)) {
       return line(depth, std::string(kind) + " " + quoted(label->text().value_or("")));
     }

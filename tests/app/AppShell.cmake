@@ -3,7 +3,6 @@ target_sources(test_app PRIVATE
   shell/AppDelegateRoutingTests.cpp
   shell/AppShellFixture.cpp
   shell/CalloutImageTrustTests.cpp
-  shell/ControlAudit.cpp
   shell/ControlAuditTests.cpp
   shell/DamagedKeychainTests.cpp
   shell/DemoScriptFixture.cpp

@@ -25,7 +25,7 @@ using testing::HasSubstr;
 
 namespace {
 
-const std::string kEmptyName = R"(TextField placeholder "Name")";
+const std::string kEmptyName = R"(TextField [name] placeholder "Name")";
 
 // The sample's first screen, with the name field as shown and the status line when there is one.
 std::string firstScreen(const std::string& nameField = kEmptyName, const std::string& status = "") {
@@ -69,7 +69,7 @@ TEST_F(DeviceShellRun, TapsThroughBothScreensPrintingEachOne) {
   EXPECT_EQ(run.status, DeviceShell::kSucceeded) << run.errors;
   EXPECT_EQ(run.errors, "");
   EXPECT_EQ(run.output, firstScreen() +                                                          //
-                            "> type name Ada\n" + firstScreen(R"(TextField "Ada" (editing))") +  //
+                            "> type name Ada\n" + firstScreen(R"(TextField [name] "Ada" (editing))") +  //
                             "> tap Next\n" + listScreen("Hello, Ada") +                          //
                             "> row Bob\n" + listScreen("Hello, Ada", 1) +                        //
                             "Alert \"Greet Bob?\"\n"
@@ -77,7 +77,7 @@ TEST_F(DeviceShellRun, TapsThroughBothScreensPrintingEachOne) {
                             "  Action \"OK\"\n"
                             "> alert OK\n" +
                             listScreen("Hello, Ada", 1, "Greeted Bob") +  //
-                            "> back\n" + firstScreen(R"(TextField "Ada")"));
+                            "> back\n" + firstScreen(R"(TextField [name] "Ada")"));
 }
 
 TEST_F(DeviceShellRun, RowsAreFoundByTheirPlaceOrTheirText) {

@@ -16,7 +16,7 @@ std::string summary(const ShellCommand& command) {
   static const char* const kinds[] = {"tap",        "tab",        "tap-outside", "longpress",  "type",      "row",    "item",   "pick",    "alert",       "back",
                                       "swipe",      "open-url",   "push",       "scan",      "owner-check", "attempt", "clock",
                                       "background", "foreground", "memory-warning", "shake", "network", "reinstall", "screen", "wait",        "help",
-                                      "quit",       "return",     "relaunch",   "photo", "texted-code", "phone-elsewhere", "pull-to-refresh",
+                                      "quit",       "return",     "relaunch",   "photo", "texted-code", "phone-elsewhere", "accounts-server", "pull-to-refresh",
                                       "key",        "speak",      "search-server", "scroll-to-end", "drag",   "move",
                                       "install-app", "analytics-server"};
   static const char* const answers[] = {"allow", "deny", "cancel", "systemCancel"};
@@ -157,7 +157,9 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"SpeakTheFinalResult", "speak --final \"weekly report\"",
                  "speak text [weekly report] final"},
         LineCase{"PhoneElsewherePasswordless", "phone-elsewhere 1002 --passwordless",
-                 "phone-elsewhere [1002] passwordless"}),
+                 "phone-elsewhere [1002] passwordless"},
+        LineCase{"AccountsServerUnfinishedSetUp", "accounts-server unfinished-setup 1001",
+                 "accounts-server [1001]"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class ShellCommandMalformedLine : public testing::TestWithParam<LineCase> {};
@@ -241,6 +243,10 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"ScrollToEndWithArguments", "scroll-to-end now", "scroll-to-end takes no arguments"},
         LineCase{"PhoneElsewhereWithoutAccount", "phone-elsewhere --passwordless",
                  "phone-elsewhere needs a KUID"},
+        LineCase{"AccountsServerWithoutAccount", "accounts-server unfinished-setup",
+                 "accounts-server needs unfinished-setup KUID"},
+        LineCase{"AccountsServerUnknownStep", "accounts-server finished-setup 1001",
+                 "accounts-server needs unfinished-setup KUID"},
         LineCase{"PhoneElsewhereWithAnotherFlag", "phone-elsewhere 1002 --mfa",
                  "phone-elsewhere takes only --passwordless"},
         LineCase{"InstallAppWithoutScheme", "install-app", "install-app needs one URL scheme, such as kelomailto"},

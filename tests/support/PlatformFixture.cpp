@@ -3,10 +3,13 @@
 #include "platform/foundation/IdleCondition.h"
 #include "platform/foundation/Locale.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/ui/ScreenDriver.h"
+#include "tests/support/ControlAudit.h"
 
 namespace testsupport {
 
-PlatformFixture::PlatformFixture() : clock(std::make_shared<platform::ManualClock>()) {
+PlatformFixture::PlatformFixture()
+    : clock(std::make_shared<platform::ManualClock>()), driverActionsBefore_(platform::ui::ScreenDriver::actionsTaken()) {
   platform::RunLoop::main().discardPending();
   platform::Clock::setCurrent(clock);
 }
@@ -15,6 +18,12 @@ PlatformFixture::~PlatformFixture() {
   platform::RunLoop::main().discardPending();
   platform::Clock::setCurrent(nullptr);
   platform::Locale::reset();
+}
+
+void PlatformFixture::TearDown() {
+  if (checksScreenLeft_ && platform::ui::ScreenDriver::actionsTaken() != driverActionsBefore_) {
+    ControlAudit::failOnUnexplained("the screen the test left showing");
+  }
 }
 
 bool PlatformFixture::pumpUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -17,6 +18,11 @@ class PlatformFixture : public ::testing::Test {
  protected:
   PlatformFixture();
   ~PlatformFixture() override;
+  // The screen a test drove with a screen driver and left showing is looked at as a person meets
+  // it: every control on it can be seen, reached and used (see ControlAudit).
+  void TearDown() override;
+  // For the platform's own tests, whose screens hold faulty controls on purpose.
+  void leaveScreenUnchecked() { checksScreenLeft_ = false; }
 
   // Pumps the main run loop until `condition` holds; fails the test after `limit` of real time.
   bool pumpUntil(const std::function<bool()>& condition,
@@ -31,6 +37,10 @@ class PlatformFixture : public ::testing::Test {
 
   platform::TemporaryDeviceDirectory device;
   std::shared_ptr<platform::ManualClock> clock;
+
+ private:
+  bool checksScreenLeft_ = true;
+  std::uint64_t driverActionsBefore_;
 };
 
 }  // namespace testsupport

@@ -11,10 +11,7 @@
 namespace platform::ui {
 namespace {
 
-// Below this a view is invisible, as the platform treats it.
-constexpr double kVisibleAlpha = 0.01;
-
-bool shownItself(const View& view) { return !view.isHidden() && view.alpha() >= kVisibleAlpha; }
+bool shownItself(const View& view) { return !view.isHidden() && view.alpha() >= VisibleHierarchy::kVisibleAlpha; }
 
 }  // namespace
 

@@ -18,6 +18,9 @@ class Window;
 // each the views that are neither hidden nor transparent.
 class VisibleHierarchy {
  public:
+  // Below this opacity a view or colour is invisible, as the platform treats it.
+  static constexpr double kVisibleAlpha = 0.01;
+
   // A view a person can see: shown (not hidden, not transparent) with every view above it.
   static bool isShown(const View& view);
   // The window's subviews, back to front; the key window's are followed by those of the windows

@@ -14,6 +14,8 @@
 #include "localkelo/search/SampleSearchData.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/Nib.h"
@@ -23,30 +25,67 @@
 #include "platform/ui/Switch.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TabBarItem.h"
+#include "platform/ui/TapGestureRecognizer.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/Toolbar.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
-#include "tests/app/shell/ControlAudit.h"
 #include "tests/app/shell/DemoScriptFixture.h"
+#include "tests/support/ControlAudit.h"
 
 namespace shelltest {
 namespace {
 
 namespace ui = platform::ui;
+using testsupport::ControlAudit;
+using testsupport::ControlProblem;
 
-// One of each fault a person meets, beside a control that has none.
+// One of each fault a person meets, beside controls that have none.
 class FaultyControlsScreen : public ui::ViewController {
  public:
   void loadView() override {
     auto root = std::make_shared<ui::View>(ui::Rect(0, 0, 390, 844));
-    add(root, "Save", 100)->addAction([](ui::Control&) {}, ui::ControlEvent::touchUpInside);
-    add(root, "", 150)->addAction([](ui::Control&) {}, ui::ControlEvent::touchUpInside);
+    withAction(add(root, "Save", 100));
+    withAction(add(root, "", 150));
     add(root, "Dead", 200);
-    add(root, "Hidden", 250)->addAction([](ui::Control&) {}, ui::ControlEvent::touchUpInside);
+    withAction(add(root, "Hidden", 250));
     root->addSubview(std::make_shared<ui::View>(ui::Rect(0, 250, 390, 44)));
-    auto flat = add(root, "Flat", 300);
+    auto flat = withAction(add(root, "Flat", 300));
     flat->setFrame({20, 300, 0, 0});
-    flat->addAction([](ui::Control&) {}, ui::ControlEvent::touchUpInside);
+    // A switch with nothing that says what it turns on, and one with its label.
     root->addSubview(std::make_shared<ui::Switch>(ui::Rect(20, 350, 51, 31)));
+    auto row = std::make_shared<ui::View>(ui::Rect(0, 390, 390, 44));
+    row->addSubview(label("Alerts"));
+    row->addSubview(std::make_shared<ui::Switch>(ui::Rect(300, 6, 51, 31)));
+    root->addSubview(row);
+    // Named only for the shell: no picture loaded, and one whose picture did.
+    auto bare = withAction(add(root, "", 440));
+    bare->setAccessibilityIdentifier("buttonAdd");
+    auto pictured = withAction(add(root, "", 490));
+    pictured->setAccessibilityIdentifier("buttonEdit");
+    pictured->setImage(ui::Image::make("edit", {24, 24}));
+    // Inside a parent of no size, and under a bar laid over it.
+    auto folded = std::make_shared<ui::View>(ui::Rect(20, 540, 0, 0));
+    auto inFold = withAction(add(folded, "Folded", 0));
+    inFold->setFrame({0, 0, 200, 44});
+    root->addSubview(folded);
+    withAction(add(root, "Under bar", 590));
+    root->addSubview(std::make_shared<ui::Toolbar>(ui::Rect(0, 580, 390, 64)));
+    // A field that shows nothing to know it by, and one with the label beside it.
+    auto blank = std::make_shared<ui::TextField>(ui::Rect(20, 660, 200, 34));
+    blank->setAccessibilityIdentifier("fieldBlank");
+    root->addSubview(blank);
+    auto labelled = std::make_shared<ui::View>(ui::Rect(0, 700, 390, 44));
+    labelled->addSubview(label("Name"));
+    auto named = std::make_shared<ui::TextField>(ui::Rect(130, 5, 200, 34));
+    named->setAccessibilityIdentifier("fieldName");
+    labelled->addSubview(named);
+    root->addSubview(labelled);
+    // A view tapped by its name that shows nothing.
+    auto chip = std::make_shared<ui::View>(ui::Rect(300, 100, 40, 40));
+    chip->setAccessibilityIdentifier("chip");
+    chip->addGestureRecognizer(std::make_shared<ui::TapGestureRecognizer>());
+    root->addSubview(chip);
     setView(root);
     navigationItem().setLeftBarButtonItem(ui::BarButtonItem::withImage(nullptr, ui::BarButtonItemStyle::plain,
                                                                         [](ui::BarButtonItem&) {}));
@@ -54,10 +93,19 @@ class FaultyControlsScreen : public ui::ViewController {
   }
 
  private:
+  static std::shared_ptr<ui::Label> label(const std::string& text) {
+    auto label = std::make_shared<ui::Label>(ui::Rect(20, 0, 100, 44));
+    label->setText(text);
+    return label;
+  }
   static std::shared_ptr<ui::Button> add(const std::shared_ptr<ui::View>& root, const std::string& title, double y) {
     auto button = std::make_shared<ui::Button>(ui::Rect(20, y, 200, 44));
     if (!title.empty()) button->setTitle(title);
     root->addSubview(button);
+    return button;
+  }
+  static std::shared_ptr<ui::Button> withAction(std::shared_ptr<ui::Button> button) {
+    button->addAction([](ui::Control&) {}, ui::ControlEvent::touchUpInside);
     return button;
   }
 };
@@ -115,8 +163,13 @@ TEST_F(ControlAuditTest, NamesEachControlAPersonCannotUseAndLeavesTheOthers) {
       {"FaultyControlsScreen", "Button []", ControlAudit::kUnnamed},
       {"FaultyControlsScreen", "Button \"Dead\"", ControlAudit::kInert},
       {"FaultyControlsScreen", "Button \"Hidden\"", ControlAudit::kCovered},
-      {"FaultyControlsScreen", "Button \"Flat\"", ControlAudit::kOutOfTouch},
+      {"FaultyControlsScreen", "Button \"Flat\"", ControlAudit::kSizeless},
       {"FaultyControlsScreen", "Switch", ControlAudit::kUnnamed},
+      {"FaultyControlsScreen", "Button [buttonAdd] (no picture)", ControlAudit::kUnnamed},
+      {"FaultyControlsScreen", "Button \"Folded\"", ControlAudit::kClipped},
+      {"FaultyControlsScreen", "Button \"Under bar\"", ControlAudit::kCovered},
+      {"FaultyControlsScreen", "TextField [fieldBlank]", ControlAudit::kUnnamed},
+      {"FaultyControlsScreen", "View [chip]", ControlAudit::kUnnamed},
       {"NavigationController", "BarButton []", ControlAudit::kUnnamed},
       {"NavigationController", "BarButton \"Done\"", ControlAudit::kInert},
       {"TabBarController", "Tab \"\"", ControlAudit::kUnnamed},
@@ -156,8 +209,9 @@ TEST_F(ControlAuditTest, EveryRegisteredSceneShowsOnlyControlsAPersonCanUse) {
   waitUntilIdle();
 }
 
-// A nib's actions are connected to the owner that loads it, so they are looked at on the screens
-// the roads reach; on its own, each of its controls still shows a name.
+// A nib's actions are connected to the owner that loads it, and its texts and pictures are mostly
+// the owner's to fill, so those are looked at on the screens the roads reach; on its own, each of
+// its controls has a size and is in reach.
 TEST_F(ControlAuditTest, EveryRegisteredNibNamesItsControls) {
   ASSERT_NO_FATAL_FAILURE(signInAndSearch());
 
@@ -172,7 +226,9 @@ TEST_F(ControlAuditTest, EveryRegisteredNibNamesItsControls) {
     window->makeKeyAndVisible();
     drainMain();
     for (const auto& problem : ControlAudit::unexplained(ControlAudit::ofKeyWindow())) {
-      if (problem.problem == ControlAudit::kUnnamed) ADD_FAILURE() << name << ": " << problem;
+      if (problem.problem != ControlAudit::kUnnamed && problem.problem != ControlAudit::kInert) {
+        ADD_FAILURE() << name << ": " << problem;
+      }
     }
   }
   waitUntilIdle();

@@ -14,7 +14,7 @@
 #include "deviceshell/DeviceShell.h"
 #include "localkelo/search/SearchService.h"
 #include "platform/ui/Window.h"
-#include "tests/app/shell/ControlAudit.h"
+#include "tests/support/ControlAudit.h"
 
 namespace shelltest {
 
@@ -56,14 +56,14 @@ DemoScriptTest::Run DemoScriptTest::runScriptFile(const std::filesystem::path& s
   shell.scriptRoutedWidgetDataServer(kelo.searchService().widgetDataScript());
   shell.scriptRoutedServiceDataServer(kelo.searchService().serviceDataScript());
   shell.scriptRoutedAnalyticsServer(kelo.analyticsService());
-  // Every screen the road reaches is looked at as a person meets it: each control names itself and
-  // does something. Whether a finger reaches it is left to the scenes' check: on a road the tour's
-  // marks lie over home on purpose.
+  // Every screen the road reaches is looked at as a person meets it: each control shows itself,
+  // does something and is in reach.
+  using testsupport::ControlAudit;
+  using testsupport::ControlProblem;
   std::vector<std::pair<std::string, ControlProblem>> problems;
   shell.observeEachStep([this, &problems](const std::string& step) {
     if (afterEachStep_) afterEachStep_();
     for (auto& problem : ControlAudit::unexplained(ControlAudit::ofKeyWindow())) {
-      if (problem.problem != ControlAudit::kUnnamed && problem.problem != ControlAudit::kInert) continue;
       const bool known = std::any_of(problems.begin(), problems.end(),
                                      [&](const auto& seen) { return seen.second == problem; });
       if (!known) problems.emplace_back(step, std::move(problem));

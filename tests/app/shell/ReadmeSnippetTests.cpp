@@ -70,6 +70,7 @@ const std::map<std::string, std::string>& statedPrefixes() {
   static const std::map<std::string, std::string> prefixes = {
       {"tap Help", ""},
       {kSignInRoad, ""},
+      {"phone-elsewhere 1001", ""},
       {"open-url kkvmdm://open?showscreen=switchaccounts", kSignInRoad},
       {"attempt 1002 push --token t1", kSignInRoad},
       {"tap \"Approve a sign-in offline\"", kSignInRoad},

@@ -314,16 +314,15 @@ TEST_F(SearchDemoTest, TheVoiceScreenClosesByItsButtonAndItsMicrophoneStopsAndSt
   EXPECT_NE(run.errors.find(":21: speak \"weekly report\": no running speech recognition hears"),
             std::string::npos)
       << run.errors;
-  EXPECT_NE(between(run.output, "tap searchVoiceButton", "tap voiceSearchMicrophone")
-                .find("KOSVoiceSearchVC (presented)\n  TextField [textDisplay] (disabled)\n  Button [voiceSearchClose]\n"
-                      "  Button [voiceSearchMicrophone]\n"),
-            std::string::npos)
-      << run.output;
+  const auto voice = between(run.output, "tap searchVoiceButton", "tap voiceSearchMicrophone");
+  const auto shown = voice.find("KOSVoiceSearchVC (presented)\n  TextField [textDisplay] (disabled)\n  Button [voiceSearchClose]");
+  EXPECT_NE(shown, std::string::npos) << run.output;
+  EXPECT_NE(voice.find("\n  Button [voiceSearchMicrophone]", shown), std::string::npos) << run.output;
   // Stopped and started again, it heard what was said; closed, the query screen keeps it.
   const auto closed = between(run.output, "tap voiceSearchClose", "relaunch");
   EXPECT_EQ(closed.find("KOSVoiceSearchVC"), std::string::npos) << closed;
   EXPECT_NE(closed.find("    SearchQueryViewController\n"), std::string::npos) << closed;
-  EXPECT_NE(closed.find("TextField \"weekly report\" (editing)"), std::string::npos) << closed;
+  EXPECT_NE(closed.find("TextField [searchQueryBar] \"weekly report\" (editing)"), std::string::npos) << closed;
 }
 
 // While the search server holds the widget data, the download screen shows over the query screen
@@ -377,7 +376,7 @@ TEST_F(SearchDemoTest, AContactsArrowTappedByHandMentionsTheContactInTheSearch) 
       std::string::npos)
       << listed;
   const auto appended = between(run.output, "tap appendButton", "type searchQueryBar \"report\"");
-  EXPECT_NE(appended.find("TextField \"budget \" (editing)"), std::string::npos) << appended;
+  EXPECT_NE(appended.find("TextField [searchQueryBar] \"budget \" (editing)"), std::string::npos) << appended;
   EXPECT_EQ(appended.find("Label \"Contacts\""), std::string::npos) << "no contacts once one is mentioned";
   const auto asked = searches();
   ASSERT_FALSE(asked.empty());

@@ -229,5 +229,23 @@ TEST_F(ShellRoadTest, TheScreensOfSettingsAreTitledAsTheirEntries) {
       << run.output;
 }
 
+// Asha's set-up left unfinished on this phone while her account has a primary phone elsewhere:
+// her sign-in ends on the proposal of this phone's role, and a tap on "Make primary" sends the
+// choice, after which the refreshed account goes on.
+TEST_F(ShellRoadTest, AnUnfinishedSetUpIsProposedARoleThatATapTakes) {
+  const auto run = runRoad(
+      "phone-elsewhere 1001\naccounts-server unfinished-setup 1001\ntap \"Sign in\"\nwait\ntap \"Make primary\"\nwait\n");
+
+  ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
+  const auto proposal = between(run.output, "wait", "tap \"Make primary\"");
+  const auto proposed = proposal.rfind("PVSecondaryConfigurationController");
+  ASSERT_NE(proposed, std::string::npos) << run.output;
+  EXPECT_NE(proposal.find("Phone elsewhere", proposed), std::string::npos) << proposal;
+  EXPECT_NE(proposal.find("Button \"Make secondary\"", proposed), std::string::npos) << proposal;
+  const auto taken = between(run.output, "tap \"Make primary\"");
+  EXPECT_EQ(taken.find("PVSecondaryConfigurationController"), std::string::npos) << taken;
+  EXPECT_TRUE(server().deviceState().security("1001").setupCompleted);
+}
+
 }  // namespace
 }  // namespace shelltest

@@ -6,6 +6,7 @@
 
 #include "app/otp/OTPGenerator.h"
 #include "localkelo/accounts/PhoneElsewhereEndpoint.h"
+#include "localkelo/accounts/UnfinishedSetupEndpoint.h"
 #include "localkelo/accounts/SignInAttempts.h"
 #include "tests/localkelo/accounts/AccountsServerFixture.h"
 
@@ -205,6 +206,34 @@ TEST_F(SignInAttemptTest, APhoneElsewhereNeedsAKnownAccount) {
   }
   EXPECT_EQ(service().devices().devicesOf(kKuid).size(), 1u);
   EXPECT_EQ(service().deviceState().security(kKuid).mode, 0);
+}
+
+// The account's set-up left unfinished shows in the launch sync's security until a phone sends its
+// role; a body without a known account changes nothing.
+TEST_F(SignInAttemptTest, AnUnfinishedSetUpIsKeptForAKnownAccountOnly) {
+  const struct {
+    const char* body;
+    int status;
+  } refused[] = {
+      {"[]", 400},
+      {"{}", 400},
+      {R"({"kuid":1001})", 400},
+      {R"({"kuid":"9999"})", 404},
+  };
+  for (const auto& each : refused) {
+    SCOPED_TRACE(each.body);
+    EXPECT_EQ(send("POST", UnfinishedSetupEndpoint::kPath, {}, each.body).status, each.status);
+  }
+  EXPECT_TRUE(service().deviceState().security(kKuid).setupCompleted);
+
+  auto security = service().deviceState().security(kKuid);
+  security.mode = 1;
+  security.modePref = 0;
+  service().deviceState().setSecurity(kKuid, security);
+  const auto left = send("POST", UnfinishedSetupEndpoint::kPath, {}, R"({"kuid":"1001"})");
+  ASSERT_EQ(left.status, 200) << left.body;
+  EXPECT_FALSE(service().deviceState().security(kKuid).setupCompleted);
+  EXPECT_EQ(service().deviceState().security(kKuid).modePref, 0);
 }
 
 }  // namespace

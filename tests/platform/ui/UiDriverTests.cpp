@@ -27,6 +27,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/ScreenRenderer.h"
 #include "platform/ui/TextView.h"
+#include "platform/ui/PickerView.h"
 #include "platform/ui/ScreenDriver.h"
 #include "platform/ui/Switch.h"
 #include "platform/ui/TabBarController.h"
@@ -558,6 +559,44 @@ TEST_F(UiDriver, WhatAPresentedCardCoversCannotBeTouched) {
   EXPECT_EQ(accounts->selected, std::vector<int>{1});
   EXPECT_EQ(edits, 1);
   EXPECT_EQ(tabs->selectedViewController(), second);
+}
+
+// A screen laid over the others inside the same container, as cards over the tab bar, takes the
+// finger wherever it lies: rows and tabs under it are out of reach until it goes.
+TEST_F(UiDriver, AScreenLaidOverOthersInTheSameContainerCoversThem) {
+  auto accounts = std::make_shared<Accounts>();
+  addAccountsTable(*form, accounts);
+  auto tabs = std::make_shared<ui::TabBarController>();
+  auto second = std::make_shared<ui::ViewController>();
+  second->setTitle("Second");
+  tabs->setViewControllers({navigation, second}, false);
+  window->setRootViewController(tabs);
+  auto cards = std::make_shared<ui::ViewController>();
+  tabs->addChild(cards);
+  tabs->view()->addSubview(cards->view());
+  cards->view()->setFrame(tabs->view()->bounds());
+  cards->didMove(tabs);
+  drainMain();
+
+  EXPECT_EQ(driver.tapRow({0, 1}).failureReason(), "row 0.1 is covered by another view");
+  EXPECT_EQ(driver.tapTab("Second").failureReason(), "the tab \"Second\" is covered by another view");
+  EXPECT_TRUE(accounts->selected.empty());
+  EXPECT_EQ(tabs->selectedViewController(), navigation);
+
+  cards->view()->removeFromSuperview();
+  cards->removeFromParent();
+  drainMain();
+  EXPECT_TRUE(driver.tapRow({0, 1}));
+  EXPECT_TRUE(driver.tapTab("Second"));
+}
+
+// A field whose input is a wheel is filled by turning it, never by typing.
+TEST_F(UiDriver, TypingIntoAFieldFilledFromAPickerIsRefused) {
+  form->code->setInputView(std::make_shared<ui::PickerView>());
+
+  EXPECT_EQ(driver.typeText(ViewQuery::identifier("code"), "12").failureReason(),
+            "identifier \"code\" takes its value from a picker: tap it, then pick a row");
+  EXPECT_EQ(form->code->text(), "");
 }
 
 class Chips : public ui::CollectionViewDataSource, public ui::CollectionViewDelegate {

@@ -9,6 +9,8 @@
 namespace uitest {
 
 UiFixture::UiFixture() {
+  // The platform's tests build faulty controls on purpose, to show how the driver refuses them.
+  leaveScreenUnchecked();
   platform::ui::Environment::reset();
   platform::Console::setSink([this](std::string_view line) { console_.emplace_back(line); });
 }

@@ -27,6 +27,7 @@
 #include "platform/ui/TableViewController.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/TableViewDataSource.h"
+#include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/TextAttributes.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
@@ -384,14 +385,66 @@ TEST_F(UiRenderer, AControlWithoutTextShowsItsAccessibilityIdentifier) {
 
   EXPECT_EQ(ui::ScreenRenderer::render(*window),
             "ViewController\n"
-            "  Button [buttonTick]\n"
-            "  Button [buttonClose]\n"
+            "  Button [buttonTick] (no picture)\n"
+            "  Button [buttonClose] (no picture)\n"
             "  Button []\n"
             "  Button \"Save\"\n"
             "  TextField [phoneField]\n"
-            "  Button [buttonAttach]\n"
+            "  Button [buttonAttach] (no picture)\n"
             "  Button \"\xEF\xA3\xBF\"\n"
             "  Button \"\xED\x9F\xBB\"\n");
+}
+
+// A person sees the picture a named button shows, or that it shows none; the name `type` takes a
+// field by, beside its placeholder; and the controls at a field's edges, each by its name. A bar
+// item shown in no colour is not seen.
+TEST_F(UiRenderer, NamedControlsShowTheirPicturesAndAFieldItsNameAndEdges) {
+  auto screen = std::make_shared<ui::ViewController>();
+  auto navigation = ui::NavigationController::withRootViewController(screen);
+  auto window = showInKeyWindow(navigation);
+  auto pictured = std::make_shared<ui::Button>(ui::Rect(0, 100, 40, 40));
+  pictured->setAccessibilityIdentifier("buttonAdd");
+  pictured->setImage(ui::Image::make("plus", {24, 24}));
+  auto password = std::make_shared<ui::TextField>(ui::Rect(0, 150, 300, 40));
+  password->setAccessibilityIdentifier("fieldPassword");
+  password->setPlaceholder("Password");
+  password->setSecureTextEntry(true);
+  auto eye = std::make_shared<ui::Button>(ui::Rect(0, 0, 30, 30));
+  eye->setAccessibilityIdentifier("buttonEye");
+  eye->setImage(ui::Image::make("eye", {24, 24}));
+  password->setRightView(eye);
+  password->setRightViewMode(ui::TextFieldViewMode::always);
+  auto query = std::make_shared<ui::TextField>(ui::Rect(0, 200, 300, 40));
+  query->setAccessibilityIdentifier("queryBar");
+  query->setText("report");
+  auto microphone = std::make_shared<ui::View>(ui::Rect(0, 0, 30, 30));
+  microphone->setAccessibilityIdentifier("voiceButton");
+  microphone->addGestureRecognizer(std::make_shared<ui::TapGestureRecognizer>());
+  auto picture = std::make_shared<ui::ImageView>(ui::Rect(0, 0, 30, 30));
+  picture->setImage(ui::Image::make("mic", {24, 24}));
+  microphone->addSubview(picture);
+  auto side = std::make_shared<ui::View>(ui::Rect(0, 0, 30, 30));
+  side->addSubview(microphone);
+  query->setLeftView(side);
+  query->setLeftViewMode(ui::TextFieldViewMode::always);
+  for (const auto& view : std::vector<std::shared_ptr<ui::View>>{pictured, password, query}) {
+    screen->view()->addSubview(view);
+  }
+  auto unseen = ui::BarButtonItem::withTitle("Edit");
+  unseen->setTintColor(ui::Color::clear());
+  screen->navigationItem().setRightBarButtonItems({ui::BarButtonItem::withTitle("Done"), unseen});
+
+  EXPECT_EQ(ui::ScreenRenderer::render(*window),
+            "NavigationController\n"
+            "  ViewController\n"
+            "    Button [buttonAdd] (picture plus)\n"
+            "    TextField [fieldPassword] placeholder \"Password\" (secure)\n"
+            "      Button [buttonEye] (picture eye)\n"
+            "    TextField [queryBar] \"report\"\n"
+            "      View [voiceButton]\n"
+            "        Image mic\n"
+            "  NavigationBar\n"
+            "    BarButton \"Done\"\n");
 }
 
 }  // namespace

@@ -1,4 +1,6 @@
-#include "tests/app/shell/ControlAudit.h"
+#include "tests/support/ControlAudit.h"
+
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
@@ -10,7 +12,10 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/CoachMarksController.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/ScreenDriver.h"
@@ -24,32 +29,38 @@
 #include "platform/ui/Window.h"
 #include "platform/ui/internal/VisibleHierarchy.h"
 
-namespace shelltest {
+namespace testsupport {
 namespace {
 
 namespace ui = platform::ui;
 
-// Controls a person meets that are meant to be as they are, each with the reason.
+// Controls a person meets that are meant to be as they are, each with the reason; no screen or
+// control stands for any.
 struct KeptControl {
   const char* screen;
   const char* control;
-  const char* problem;
+  std::string problem;
   const char* why;
 };
 
 const KeptControl kKeptControls[] = {
     {"PVAppSearchViewController", "Button \"Done\"", ControlAudit::kInert, "the drawer's Done is laid out without behaviour"},
-    {"PVSupportViewController", "Button [buttonCall]", ControlAudit::kInert, "the call button has no action of its own"},
+    {"PVSupportViewController", "Button [buttonCall] (no picture)", ControlAudit::kInert,
+     "the call button has no action of its own"},
     {"PVBackupCodeViewController", "Button \"Share\"", ControlAudit::kCovered,
      "the notice the screen opens as it appears stands over it until OK"},
     // Pulled down, never tapped.
     {"PVAuthHomeViewController", "RefreshControl", ControlAudit::kCovered, "a refresh control is pulled"},
     {"PVAuthHomeViewController", "RefreshControl", ControlAudit::kOutOfTouch, "a refresh control is pulled"},
+    {"PVAuthHomeViewController", "RefreshControl", ControlAudit::kSizeless, "a refresh control is pulled"},
+    {nullptr, nullptr, ControlAudit::coveredBy(ui::CoachMarksController::kOverlayIdentifier),
+     "the tour's marks lie over the screen on purpose until a person closes them"},
 };
 
 bool isKept(const ControlProblem& problem) {
   return std::any_of(std::begin(kKeptControls), std::end(kKeptControls), [&](const KeptControl& kept) {
-    return problem.screen == kept.screen && problem.control == kept.control && problem.problem == kept.problem;
+    return (!kept.screen || problem.screen == kept.screen) && (!kept.control || problem.control == kept.control) &&
+           problem.problem == kept.problem;
   });
 }
 
@@ -72,27 +83,57 @@ std::string imageName(const std::shared_ptr<const ui::Image>& image) {
   return image ? image->name().value_or("(unnamed)") : std::string();
 }
 
+// As the shell prints it.
 std::string describeButton(const ui::Button& button) {
   if (const auto title = nonEmpty(button.currentTitle()); !title.empty()) return "Button " + quoted(title);
-  if (!button.accessibilityIdentifier().empty()) return "Button " + bracketed(button.accessibilityIdentifier());
-  return "Button " + bracketed(imageName(button.currentImage()));
+  const auto image = button.currentImage();
+  if (!button.accessibilityIdentifier().empty()) {
+    return "Button " + bracketed(button.accessibilityIdentifier()) +
+           (image ? " (picture " + imageName(image) + ")" : " (no picture)");
+  }
+  return "Button " + bracketed(imageName(image));
 }
 
-bool namesItself(const ui::Button& button) {
-  return !nonEmpty(button.currentTitle()).empty() || button.currentImage() ||
-         !button.accessibilityIdentifier().empty();
+// A label with text or a picture that loaded, in `view` or inside it.
+bool showsSomething(const std::shared_ptr<ui::View>& view) {
+  return !ui::VisibleHierarchy::walk(view, [](const std::shared_ptr<ui::View>& inside) {
+    if (auto label = std::dynamic_pointer_cast<ui::Label>(inside)) return nonEmpty(label->text()).empty();
+    if (auto picture = std::dynamic_pointer_cast<ui::ImageView>(inside)) return picture->image() == nullptr;
+    return true;
+  });
+}
+
+bool showsItself(const std::shared_ptr<ui::Button>& button) {
+  return !nonEmpty(button->currentTitle()).empty() || button->currentImage() || showsSomething(button);
+}
+
+// A label with text beside `control`: shown in the view that holds it.
+bool labelBeside(const ui::View& control) {
+  const auto holder = control.superview();
+  if (!holder) return false;
+  const auto& beside = holder->subviews();
+  return std::any_of(beside.begin(), beside.end(), [](const std::shared_ptr<ui::View>& view) {
+    const auto label = std::dynamic_pointer_cast<ui::Label>(view);
+    return label && ui::VisibleHierarchy::isShown(*label) && !nonEmpty(label->text()).empty();
+  });
+}
+
+bool hasTapRecognizer(const ui::View& view) {
+  const auto& recognizers = view.gestureRecognizers();
+  return std::any_of(recognizers.begin(), recognizers.end(), [](const auto& recognizer) {
+    return std::dynamic_pointer_cast<ui::TapGestureRecognizer>(recognizer) != nullptr;
+  });
 }
 
 bool hasAnyAction(const ui::Control& control) {
   static constexpr std::array kEvents = {ui::ControlEvent::touchDown, ui::ControlEvent::touchUpInside,
                                          ui::ControlEvent::primaryActionTriggered,
                                          ui::ControlEvent::valueChanged};
-  if (std::any_of(kEvents.begin(), kEvents.end(), [&](auto event) { return control.hasActions(event); })) return true;
-  const auto& recognizers = control.gestureRecognizers();
-  return std::any_of(recognizers.begin(), recognizers.end(), [](const auto& recognizer) {
-    return std::dynamic_pointer_cast<ui::TapGestureRecognizer>(recognizer) != nullptr;
-  });
+  return std::any_of(kEvents.begin(), kEvents.end(), [&](auto event) { return control.hasActions(event); }) ||
+         hasTapRecognizer(control);
 }
+
+bool sizeless(const ui::Rect& frame) { return frame.width() <= 0 || frame.height() <= 0; }
 
 class Auditor {
  public:
@@ -117,6 +158,7 @@ class Auditor {
                                             : !frame.intersects(window_.bounds());
     if (outOfSight) return;
     if (auto control = std::dynamic_pointer_cast<ui::Control>(view)) return lookAtControl(control);
+    if (!view->accessibilityIdentifier().empty() && hasTapRecognizer(*view)) return lookAtTappedView(view);
     if (auto bar = std::dynamic_pointer_cast<ui::NavigationBar>(view)) {
       if (const auto top = bar->topItem()) {
         for (const auto& item : top->leftBarButtonItems()) lookAtBarItem(*item, *bar);
@@ -129,7 +171,7 @@ class Auditor {
       }
     } else if (auto tabBar = std::dynamic_pointer_cast<ui::TabBar>(view)) {
       for (const auto& item : tabBar->items()) {
-        if (nonEmpty(item->title()).empty()) add(*tabBar, "Tab \"\"", ControlAudit::kUnnamed);
+        if (nonEmpty(item->title()).empty() && !item->image()) add(*tabBar, "Tab \"\"", ControlAudit::kUnnamed);
       }
     }
   }
@@ -140,36 +182,79 @@ class Auditor {
     bool named = true;
     if (auto button = std::dynamic_pointer_cast<ui::Button>(control)) {
       name = describeButton(*button);
-      named = namesItself(*button);
+      named = showsItself(button);
       if (!hasAnyAction(*button)) add(*control, name, ControlAudit::kInert);
     } else if (auto field = std::dynamic_pointer_cast<ui::TextField>(control)) {
-      name = "TextField " + quoted(ui::VisibleHierarchy::shownText(*field));
-      named = !ui::VisibleHierarchy::shownText(*field).empty() || !field->accessibilityIdentifier().empty();
+      const auto shown = ui::VisibleHierarchy::shownText(*field);
+      name = "TextField " + (field->accessibilityIdentifier().empty() ? quoted(shown)
+                                                                      : bracketed(field->accessibilityIdentifier()));
+      named = !shown.empty() || labelBeside(*field);
     } else if (std::dynamic_pointer_cast<ui::Switch>(control)) {
-      // A switch is tapped by its identifier alone.
-      named = !control->accessibilityIdentifier().empty();
-      name = "Switch" + (named ? " " + quoted(control->accessibilityIdentifier()) : std::string());
+      const auto& identifier = control->accessibilityIdentifier();
+      name = "Switch" + (identifier.empty() ? std::string() : " " + quoted(identifier));
+      named = labelBeside(*control);
     }
     if (!named) add(*control, name, ControlAudit::kUnnamed);
-    if (auto reached = driver_.reachability(control); !reached) {
-      add(*control, name, withoutSubject(reached.failureReason()));
+    lookAtReach(control, name);
+  }
+
+  // A view a person taps by its name, as a control.
+  void lookAtTappedView(const std::shared_ptr<ui::View>& view) {
+    if (!view->takesTouchesUpTheTree()) return;
+    const auto name = "View " + bracketed(view->accessibilityIdentifier());
+    if (!showsSomething(view)) add(*view, name, ControlAudit::kUnnamed);
+    lookAtReach(view, name);
+  }
+
+  void lookAtReach(const std::shared_ptr<ui::View>& view, const std::string& name) {
+    if (sizeless(view->frame())) return add(*view, name, ControlAudit::kSizeless);
+    for (auto holder = view->superview(); holder && holder.get() != &window_; holder = holder->superview()) {
+      if (sizeless(holder->frame())) return add(*view, name, ControlAudit::kClipped);
     }
+    const auto reached = driver_.reachability(view);
+    if (reached) return;
+    auto problem = withoutSubject(reached.failureReason());
+    if (problem == ControlAudit::kCovered) {
+      const ui::Rect frame = view->frameInWindow();
+      const auto hit = ui::VisibleHierarchy::hitTest(window_, {frame.midX(), frame.midY()});
+      // A screen or alert presented over this one is what a person uses now; the controls behind it
+      // wait for it to go.
+      if (hit && hit->isDescendant(window_) && layerOf(*hit) > layerOf(*view)) return;
+      if (hit && !hit->isDescendant(window_)) problem = coverer(hit).value_or(problem);
+    }
+    add(*view, name, problem);
+  }
+
+  // Where the view stands among the window's layers, back to front.
+  std::size_t layerOf(const ui::View& view) const {
+    const ui::View* top = &view;
+    while (top->superview() && top->superview().get() != &window_) top = top->superview().get();
+    const auto& layers = window_.subviews();
+    const auto found = std::find_if(layers.begin(), layers.end(), [&](const auto& layer) { return layer.get() == top; });
+    return static_cast<std::size_t>(found - layers.begin());
+  }
+
+  // What covers a view from a window shown over the app's: the view there that names itself, as
+  // "is covered by NAME".
+  static std::optional<std::string> coverer(std::shared_ptr<ui::View> hit) {
+    for (; hit; hit = hit->superview()) {
+      if (!hit->accessibilityIdentifier().empty()) return ControlAudit::coveredBy(hit->accessibilityIdentifier());
+    }
+    return std::nullopt;
   }
 
   void lookAtBarItem(const ui::BarButtonItem& item, const ui::View& bar) {
     if (item.isSpace() || !item.isEnabled()) return;
     if (auto button = std::dynamic_pointer_cast<ui::Button>(item.customView())) {
       const auto name = "BarButton " + describeButton(*button);
-      if (!namesItself(*button)) add(bar, name, ControlAudit::kUnnamed);
+      if (!showsItself(button)) add(bar, name, ControlAudit::kUnnamed);
       if (!hasAnyAction(*button)) add(bar, name, ControlAudit::kInert);
       return;
     }
     if (item.customView()) return;
     const auto title = nonEmpty(item.displayTitle());
     const auto name = "BarButton " + (title.empty() ? bracketed(imageName(item.image())) : quoted(title));
-    if (title.empty() && !item.image() && item.accessibilityIdentifier().empty()) {
-      add(bar, name, ControlAudit::kUnnamed);
-    }
+    if (title.empty() && !item.image()) add(bar, name, ControlAudit::kUnnamed);
     if (!item.hasAction()) add(bar, name, ControlAudit::kInert);
   }
 
@@ -207,4 +292,8 @@ std::vector<ControlProblem> ControlAudit::unexplained(const std::vector<ControlP
   return left;
 }
 
-}  // namespace shelltest
+void ControlAudit::failOnUnexplained(const std::string& where) {
+  for (const auto& problem : unexplained(ofKeyWindow())) ADD_FAILURE() << where << ": " << problem;
+}
+
+}  // namespace testsupport
