@@ -25,8 +25,10 @@
 #include <utility>
 #include <vector>
 
+#include "localkelo/AnswerLog.h"
 #include "localkelo/ChunkedStreamWriter.h"
 #include "localkelo/OpenSsl.h"
+#include "localkelo/ReplyJSON.h"
 #include "localkelo/RequestLog.h"
 #include "localkelo/RouteTable.h"
 #include "platform/foundation/Console.h"
@@ -41,6 +43,8 @@ constexpr std::size_t kWorkerThreads = 8;
 // One request per connection: no idle keep-alive connection can hold up stopping.
 constexpr std::size_t kRequestsPerConnection = 1;
 constexpr std::size_t kMaxBodyBytes = 16 * 1024 * 1024;
+// Far more than a test or a shell road reads back; a server running for days keeps no more.
+constexpr std::size_t kKeptAnswers = 1000;
 // Fields the HTTP library adds to each request's headers itself; the client never sent them.
 constexpr std::array<const char*, 4> kLibraryHeaders = {"REMOTE_ADDR", "REMOTE_PORT", "LOCAL_ADDR",
                                                         "LOCAL_PORT"};
@@ -90,14 +94,6 @@ RecordedRequest record(const httplib::Request& request) {
   recorded.headers = headersAsSent(request.headers);
   recorded.body = request.body;
   return recorded;
-}
-
-Response jsonResponse(int status, const nlohmann::json& body) {
-  Response response;
-  response.status = status;
-  // Paths and messages may hold any bytes: invalid UTF-8 is replaced rather than thrown on.
-  response.body = body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-  return response;
 }
 
 void send(const Response& response, httplib::Response& reply) {
@@ -225,8 +221,7 @@ struct HttpsServer::Impl {
   const std::string hostName;
   RouteTable routes;
   RequestLog log;
-  mutable std::mutex answersMutex;
-  std::vector<RecordedAnswer> answers;
+  AnswerLog answers{kKeptAnswers};
   // Copied out under the lock, so that a new one may be set while an answer is observed.
   std::mutex observerMutex;
   std::shared_ptr<const Server::AnswerObserver> answerObserver;
@@ -246,7 +241,7 @@ struct HttpsServer::Impl {
     std::call_once(requestLineParsed, parseOneRequestLine);
 #endif
     routes.add("GET", "/health", Server::Handler([](const RecordedRequest&) {
-                 return jsonResponse(200, {{"status", "ok"}});
+                 return ReplyJSON::response(200, {{"status", "ok"}});
                }));
     createServer(identity);
     port = server->bind_to_any_port(kLoopback);
@@ -277,8 +272,7 @@ struct HttpsServer::Impl {
     server->set_logger([this](const httplib::Request& request, const httplib::Response& reply) {
       RecordedAnswer answer{request.method, request.path, reply.status, {}};
       for (const auto& [name, value] : reply.headers) answer.headers.emplace_back(name, value);
-      std::lock_guard lock(answersMutex);
-      answers.push_back(std::move(answer));
+      answers.append(std::move(answer));
     });
     // The library creates its worker pool once it is accepting connections.
     server->new_task_queue = [this] {
@@ -317,7 +311,8 @@ struct HttpsServer::Impl {
     prepare(recorded);
     const auto route = routes.find(recorded.method, recorded.path);
     if (!route) {
-      send(jsonResponse(404, {{"error", "not found"}, {"method", recorded.method}, {"path", recorded.path}}),
+      send(ReplyJSON::response(
+               404, {{"error", "not found"}, {"method", recorded.method}, {"path", recorded.path}}),
            reply);
     } else if (const auto* handler = std::get_if<Server::Handler>(&*route)) {
       answer(recorded, *handler, reply);
@@ -348,7 +343,7 @@ struct HttpsServer::Impl {
     Response response;
     if (const auto failure = failureOf([&] { response = handler(request); })) {
       report(request, *failure);
-      response = jsonResponse(500, {{"error", "handler failed"}, {"message", *failure}});
+      response = ReplyJSON::response(500, {{"error", "handler failed"}, {"message", *failure}});
     }
     send(response, reply);
   }
@@ -399,10 +394,7 @@ std::vector<RecordedRequest> HttpsServer::requests() const { return impl_->log.e
 
 void HttpsServer::clearRequests() { impl_->log.clear(); }
 
-std::vector<RecordedAnswer> HttpsServer::answers() const {
-  std::lock_guard lock(impl_->answersMutex);
-  return impl_->answers;
-}
+std::vector<RecordedAnswer> HttpsServer::answers() const { return impl_->answers.entries(); }
 
 void HttpsServer::observeAnswers(AnswerObserver observer) {
   auto shared = std::make_shared<const AnswerObserver>(std::move(observer));

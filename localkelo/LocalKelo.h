@@ -81,7 +81,8 @@ class Server {
 
   virtual std::vector<RecordedRequest> requests() const = 0;
   virtual void clearRequests() = 0;
-  // The plain answers sent so far, in the order they left; each is kept once it is out.
+  // The plain answers sent so far, in the order they left; each is kept once it is out, the latest
+  // thousand at most.
   virtual std::vector<RecordedAnswer> answers() const = 0;
 
   // Runs on the serving thread after each plain answer (a handler's or a 404) is made and before

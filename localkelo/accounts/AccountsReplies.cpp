@@ -2,13 +2,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "localkelo/ReplyJSON.h"
+
 namespace localkelo {
 
 Response AccountsReplies::json(int status, const nlohmann::json& body) {
-  Response response;
-  response.status = status;
-  response.body = body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-  return response;
+  return ReplyJSON::response(status, body);
 }
 
 Response AccountsReplies::resource(int status, const std::string& resourceName,

@@ -2,13 +2,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "localkelo/ReplyJSON.h"
+
 namespace localkelo {
 
 Response AnalyticsReply::make(int httpStatus, const nlohmann::json& body) {
-  Response response;
-  response.status = httpStatus;
-  response.body = body.dump();
-  return response;
+  return ReplyJSON::response(httpStatus, body);
 }
 
 Response AnalyticsReply::refusal(int httpStatus, const std::string& reason) {

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "localkelo/LocalKelo.h"
+#include "localkelo/ReplyJSON.h"
 #include "localkelo/search/SearchFilters.h"
 
 namespace localkelo {
@@ -29,10 +30,7 @@ const std::map<std::string, std::string>& portalFilterKeys() {
 }
 
 Response badParameter(const std::string& name, const std::string& error) {
-  Response refused;
-  refused.status = 400;
-  refused.body = json{{"error", error}, {"parameter", name}}.dump();
-  return refused;
+  return ReplyJSON::response(400, {{"error", error}, {"parameter", name}});
 }
 
 // Words as a search compares them: runs of letters and digits, ASCII letters in lower case; other
@@ -211,7 +209,7 @@ Response SearchCorpus::search(const std::string& kuid, const std::map<std::strin
     }
   }
   Response found;
-  found.body = json{{"results", std::move(results)}}.dump();
+  found.body = ReplyJSON::text(json{{"results", std::move(results)}});
   return found;
 }
 

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "localkelo/LocalKelo.h"
+#include "localkelo/ReplyJSON.h"
 
 namespace localkelo {
 
@@ -48,10 +49,7 @@ Response SearchScript::apply(Response reply) {
   const auto step = steps_.front();
   steps_.pop_front();
   if (const auto* status = std::get_if<int>(&step)) {
-    Response failure;
-    failure.status = *status;
-    failure.body = nlohmann::json{{"error", "scripted failure"}, {"status", *status}}.dump();
-    return failure;
+    return ReplyJSON::response(*status, {{"error", "scripted failure"}, {"status", *status}});
   }
   // Releases go in arrival order: the n-th held search waits for the n-th release.
   const auto ticket = holdsArrived_++;

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "localkelo/LocalKelo.h"
+#include "localkelo/ReplyJSON.h"
 #include "localkelo/accounts/TokenStore.h"
 #include "localkelo/search/SearchCorpus.h"
 #include "localkelo/search/SearchScript.h"
@@ -22,20 +23,14 @@ namespace {
 constexpr const char* kTokenScheme = "Kelo-oauthtoken";
 constexpr auto kHeldStreamPoll = std::chrono::milliseconds(20);
 
-Response jsonReply(int status, const nlohmann::json& body) {
-  Response response;
-  response.status = status;
-  response.body = body.dump();
-  return response;
-}
-
 // A request the endpoint refuses, or none.
 using Refusal = std::optional<Response>;
 
 Refusal missingParameter(const std::map<std::string, std::string>& query,
                          const std::vector<std::string>& names) {
   for (const auto& name : names) {
-    if (!query.contains(name)) return jsonReply(400, {{"error", "missing parameter"}, {"parameter", name}});
+    if (!query.contains(name))
+      return ReplyJSON::response(400, {{"error", "missing parameter"}, {"parameter", name}});
   }
   return std::nullopt;
 }
@@ -143,8 +138,8 @@ struct SearchService::State {
   SearchScript calloutScript;
   SearchScript widgetDataScript;
   Response relatedProductsReply =
-      jsonReply(200, {{"service_name", "appsearch"}, {"result_objects", nlohmann::json::array()}});
-  Response widgetDataReply = jsonReply(200, nlohmann::json::object());
+      ReplyJSON::response(200, {{"service_name", "appsearch"}, {"result_objects", nlohmann::json::array()}});
+  Response widgetDataReply = ReplyJSON::response(200, nlohmann::json::object());
   // By account.
   std::map<std::string, Response> accountWidgetData;
   // By account, then "fetchPersonalContacts" or "fetchOrgContacts": each contact's JSON object.
@@ -175,21 +170,22 @@ struct SearchService::State {
                   AppInfo appInfo = AppInfo::wanted) {
     const auto token = tokenOf(request);
     if (!token)
-      return jsonReply(401, {{"error", "unauthorized"}, {"reason", "no Kelo-oauthtoken authorisation"}});
+      return ReplyJSON::response(401,
+                                 {{"error", "unauthorized"}, {"reason", "no Kelo-oauthtoken authorisation"}});
     {
       std::lock_guard lock(mutex);
       if (requiredToken && *token != *requiredToken) {
-        return jsonReply(401, {{"error", "unauthorized"}, {"reason", "invalid token"}});
+        return ReplyJSON::response(401, {{"error", "unauthorized"}, {"reason", "invalid token"}});
       }
     }
     if (tokens.isRevoked(*token))
-      return jsonReply(401, {{"error", "unauthorized"}, {"reason", "revoked token"}});
+      return ReplyJSON::response(401, {{"error", "unauthorized"}, {"reason", "revoked token"}});
     if (appInfo == AppInfo::notWanted) return std::nullopt;
     const auto query = queryParameters(request);
     if (auto refused = insufficientScope(*token, query, required)) return refused;
     if (const auto platform = query.find("appPlatform");
         platform != query.end() && platform->second != "iOS") {
-      return jsonReply(400, {{"error", "unsupported platform"}, {"parameter", "appPlatform"}});
+      return ReplyJSON::response(400, {{"error", "unsupported platform"}, {"parameter", "appPlatform"}});
     }
     auto withAppInfo = required;
     withAppInfo.insert(withAppInfo.begin(), {"appPlatform", "appPackage"});
@@ -208,7 +204,7 @@ struct SearchService::State {
     const auto missing =
         missingScope(grant->scopes, services == query.end() ? std::string_view() : services->second);
     if (!missing) return std::nullopt;
-    return jsonReply(403, {{"error", "insufficient_scope"}, {"scope", *missing}});
+    return ReplyJSON::response(403, {{"error", "insufficient_scope"}, {"scope", *missing}});
   }
 
   // A reply set for every search, or what the asking account's corpus holds.
@@ -219,7 +215,7 @@ struct SearchService::State {
     }
     const auto account = accountOf(request);
     if (account && corpus.hasAccount(*account)) return corpus.search(*account, queryParameters(request));
-    return jsonReply(200, {{"results", nlohmann::json::object()}});
+    return ReplyJSON::response(200, {{"results", nlohmann::json::object()}});
   }
 
   Response answer(const RecordedRequest& request, const std::vector<std::string>& required,
@@ -242,7 +238,8 @@ struct SearchService::State {
     const auto account = accountOf(request);
     std::lock_guard lock(mutex);
     if (accountWidgetData.empty()) return widgetDataReply;
-    if (!account) return jsonReply(401, {{"error", "unauthorized"}, {"reason", "token of no account"}});
+    if (!account)
+      return ReplyJSON::response(401, {{"error", "unauthorized"}, {"reason", "token of no account"}});
     const auto own = accountWidgetData.find(*account);
     return own == accountWidgetData.end() ? widgetDataReply : own->second;
   }
@@ -257,7 +254,7 @@ struct SearchService::State {
     const auto start = wholeNumber(query.at("start"));
     const auto limit = wholeNumber(query.at("limit"));
     if (!start || !limit)
-      return jsonReply(400, {{"error", "not a number"}, {"parameter", !start ? "start" : "limit"}});
+      return ReplyJSON::response(400, {{"error", "not a number"}, {"parameter", !start ? "start" : "limit"}});
     const auto& list = lists->second[action];
     std::string body = R"({"contacts":[)";
     for (auto index = *start; index < list.size() && index < *start + *limit; ++index) {
@@ -282,11 +279,11 @@ struct SearchService::State {
     const auto& action = query.at("action");
     const auto keys = serviceDataActionKeys().find(action);
     if (keys == serviceDataActionKeys().end())
-      return jsonReply(400, {{"error", "unknown action"}, {"parameter", "action"}});
+      return ReplyJSON::response(400, {{"error", "unknown action"}, {"parameter", "action"}});
     if (auto missing = missingParameter(query, keys->second)) return std::move(*missing);
     for (const auto& key : keys->second) {
       if (query.at(key) == kNullPlaceholder)
-        return jsonReply(400, {{"error", "parameter without value"}, {"parameter", key}});
+        return ReplyJSON::response(400, {{"error", "parameter without value"}, {"parameter", key}});
     }
     if (action == "fetchPersonalContacts" || action == "fetchOrgContacts") {
       if (auto page = accountContactsPage(request, action, query)) return std::move(*page);
@@ -297,7 +294,7 @@ struct SearchService::State {
       const auto reply = forAction->second.find(query.at(keys->second.back()));
       if (reply != forAction->second.end()) return reply->second;
     }
-    return jsonReply(404, {{"error", "not found"}});
+    return ReplyJSON::response(404, {{"error", "not found"}});
   }
 
   Response callout(const RecordedRequest& request) {
@@ -341,7 +338,7 @@ struct SearchService::State {
     std::lock_guard lock(mutex);
     const auto reply = replies.find(key);
     if (reply != replies.end()) return reply->second;
-    return jsonReply(404, {{"error", "not found"}});
+    return ReplyJSON::response(404, {{"error", "not found"}});
   }
 };
 
@@ -365,7 +362,7 @@ SearchService::SearchService(Server& server, const TokenStore& tokens)
   });
   server_.handle("GET", kWarmupPath, [state = state_](const RecordedRequest& request) {
     if (auto refused = state->refusal(request, {}, State::AppInfo::notWanted)) return std::move(*refused);
-    return jsonReply(200, {{"status", "warm"}});
+    return ReplyJSON::response(200, {{"status", "warm"}});
   });
   server_.handle("GET", kWidgetDataPath,
                  [state = state_](const RecordedRequest& request) {
@@ -389,7 +386,7 @@ SearchService::SearchService(Server& server, const TokenStore& tokens)
     const auto query = queryParameters(request);
     if (const auto action = query.find("action");
         action != query.end() && action->second != "getFileFromStore")
-      return jsonReply(400, {{"error", "unknown action"}, {"parameter", "action"}});
+      return ReplyJSON::response(400, {{"error", "unknown action"}, {"parameter", "action"}});
     return state->file(request, {"action", "ksoid", "object_id", "field_name", "rereverov_id"},
                        {"ksoid", "object_id", "rereverov_id"}, &State::rereverovDocuments);
   });

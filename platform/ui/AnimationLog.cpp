@@ -1,5 +1,7 @@
 #include "platform/ui/AnimationLog.h"
 
+#include <cstddef>
+
 namespace platform::ui {
 namespace {
 
@@ -12,6 +14,19 @@ thread_local std::vector<std::size_t> runningBlocks;
 AnimationLog& AnimationLog::shared() {
   static AnimationLog log;
   return log;
+}
+
+void AnimationLog::record(const AnimationRecord& record) {
+  // A running block's frames still go to its record: records are dropped only between blocks.
+  if (records_.size() >= 2 * kKeptRecords && runningBlocks.empty()) dropOlderHalf();
+  records_.push_back(record);
+}
+
+void AnimationLog::dropOlderHalf() {
+  const auto dropped = records_.size() / 2;
+  records_.erase(records_.begin(), records_.begin() + static_cast<std::ptrdiff_t>(dropped));
+  std::erase_if(frames_, [dropped](const AnimatedFrame& frame) { return frame.animation < dropped; });
+  for (auto& frame : frames_) frame.animation -= dropped;
 }
 
 void AnimationLog::clear() {

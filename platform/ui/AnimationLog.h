@@ -35,12 +35,15 @@ struct AnimatedFrame {
   bool operator==(const AnimatedFrame&) const = default;
 };
 
-// Every animation that ran, in order, for tests to read. Main thread only, as animations are.
+// The animations that ran, in order, for tests to read: the latest kKeptRecords to twice as many,
+// so that a long session keeps a bounded log. Main thread only, as animations are.
 class AnimationLog {
  public:
+  static constexpr std::size_t kKeptRecords = 1024;
+
   static AnimationLog& shared();
 
-  void record(const AnimationRecord& record) { records_.push_back(record); }
+  void record(const AnimationRecord& record);
   const std::vector<AnimationRecord>& records() const { return records_; }
   const std::vector<AnimatedFrame>& frames() const { return frames_; }
   void clear();
@@ -51,6 +54,9 @@ class AnimationLog {
   void frameChanged(const View& view, Rect from, Rect to);
 
  private:
+  // Drops the older half of the records and the frames set in their blocks.
+  void dropOlderHalf();
+
   std::vector<AnimationRecord> records_;
   std::vector<AnimatedFrame> frames_;
 };

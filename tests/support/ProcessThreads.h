@@ -5,7 +5,8 @@
 
 namespace testsupport {
 
-// The process's threads other than its main thread, each as "ID (name)".
+// The process's threads other than its main thread and the sanitizer runtime's own, each as
+// "ID (name)".
 std::vector<std::string> threadsBesideMain();
 
 }  // namespace testsupport

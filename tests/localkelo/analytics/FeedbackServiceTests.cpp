@@ -143,6 +143,8 @@ TEST_F(FeedbackServiceTest, RefusesAReportItCannotTrust) {
       {"not multipart", {{"Content-Type", "application/json"}}, feedinfo().dump(), 400},
       {"no feedinfo", {}, multipart({{R"(form-data; name="dyninfo")", R"({"diagnosticinfo":[]})"}}), 400},
       {"unknown part", {}, multipart({feedinfoPart(), {R"(form-data; name="other")", "x"}}), 400},
+      // The refusal names the part: its bytes are no UTF-8, and the answer still goes out.
+      {"part name not UTF-8", {}, multipart({feedinfoPart(), {"form-data; name=\"\xff\xfe\"", "x"}}), 400},
       {"missing key", {}, multipart({feedinfoPart(missingKey)}), 400},
       {"extra key", {}, multipart({feedinfoPart(extraKey)}), 400},
       {"no closing delimiter", {}, "\r\n--===1231231123123123===\r\nContent-Disposition: form-data; name=\"feedinfo\"\r\n\r\n{}", 400},

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <filesystem>
@@ -175,6 +176,28 @@ TEST_F(Dispatch, StoppedWorkersLeaveTheMainThreadAloneAndStartAgainWithTheNextTa
   serial->async([&] { ranOnSerial = serial->isCurrent(); });
   DispatchQueue::global()->async([&] { ++ran; });
   EXPECT_TRUE(pumpUntil([&] { return ranOnSerial.load() && ran.load() == 3; }));
+}
+
+// The check that no thread outlives the tests sees a thread a test left running, and not the
+// sanitizer runtime's own (ThreadSanitizer starts one with the first thread).
+TEST(ProcessThreads, ListAThreadATestLeftRunningAndNotTheSanitizersOwn) {
+  ASSERT_EQ(platform::BackgroundThreads::stopAll(std::chrono::steady_clock::now() + 30s),
+            std::vector<std::string>());
+  std::promise<pid_t> started;
+  std::promise<void> release;
+  std::thread left([&started, done = release.get_future()] {
+    started.set_value(::gettid());
+    done.wait();
+  });
+  const auto id = started.get_future().get();
+
+  const auto listed = testsupport::threadsBesideMain();
+  ASSERT_EQ(listed.size(), 1U);
+  EXPECT_TRUE(listed[0].starts_with(std::to_string(id) + " (")) << listed[0];
+
+  release.set_value();
+  left.join();
+  EXPECT_EQ(testsupport::threadsBesideMain(), std::vector<std::string>());
 }
 
 // A worker busy with a task is not waited for past the deadline; it stops once the task ends.

@@ -74,6 +74,37 @@ TEST_F(UiAnimations, FramesSetInsideABlockAreLoggedFromWhereTheViewStood) {
   EXPECT_TRUE(ui::AnimationLog::shared().frames().empty());
 }
 
+// A long session keeps a bounded log: the latest animations, each frame still with its own.
+TEST_F(UiAnimations, ALongSessionKeepsTheLatestAnimationsWithTheirFrames) {
+  constexpr auto kKept = ui::AnimationLog::kKeptRecords;
+  const auto& log = ui::AnimationLog::shared();
+  auto view = std::make_shared<ui::View>(ui::Rect(-1, 0, 10, 10));
+  // Each animation's duration is where it moves the view to.
+  const auto moveTo = [&view](double x) { view->setFrame({x, 0, 10, 10}); };
+  for (std::size_t run = 0; run < 3 * kKept; ++run) {
+    const auto at = static_cast<double>(run);
+    ui::View::animate(at, [&] { moveTo(at); });
+  }
+  ASSERT_GE(log.records().size(), kKept);
+  EXPECT_LE(log.records().size(), 2 * kKept);
+  EXPECT_EQ(log.records().back().duration, static_cast<double>(3 * kKept - 1));
+  std::size_t misplaced = 0;
+  for (const auto& frame : log.frames())
+    misplaced += log.records().at(frame.animation).duration != frame.to.minX();
+  EXPECT_EQ(misplaced, 0U);
+
+  // A frame set after many animations ran inside the block still belongs to the block's own.
+  ui::View::animate(-2, [&] {
+    for (std::size_t inner = 0; inner < 2 * kKept; ++inner) ui::View::animate(0, [] {});
+    moveTo(-2);
+  });
+  ASSERT_LT(log.frames().back().animation, log.records().size());
+  EXPECT_EQ(log.records()[log.frames().back().animation].duration, -2);
+  ui::View::animate(-3, [&] { moveTo(-3); });
+  EXPECT_LE(log.records().size(), 2 * kKept + 1);
+  ui::AnimationLog::shared().clear();
+}
+
 TEST_F(UiAnimations, HapticsAreRecordedWithTheirStyle) {
   ui::ImpactFeedbackGenerator heavy(ui::ImpactFeedbackStyle::heavy);
   heavy.prepare();
