@@ -300,7 +300,7 @@ TEST_F(ProfileFormTest, AChangeSendsTheWholeProfileThenReloadsAndLeaves) {
 }
 
 // A picker for a value the profile lacks shows no row as chosen, and Done on it keeps the field
-// empty; once a row is picked it is taken. The save leaves out only what is still missing.
+// empty; once a row is picked it is taken. The save leaves out only what the profile lacks.
 TEST_F(ProfileFormTest, APickerForAMissingValueShowsNoRowChosen) {
   server().accounts().updateProfile("1001", {"Meera", "", "", std::nullopt, "IN", "ta", ""});
   const auto form = openForm();
@@ -324,7 +324,7 @@ TEST_F(ProfileFormTest, APickerForAMissingValueShowsNoRowChosen) {
   const auto puts = requestsTo("PUT", kProfilePath);
   ASSERT_EQ(puts.size(), 1u);
   EXPECT_EQ(nlohmann::json::parse(puts[0].body),
-            nlohmann::json::parse(R"({"profile":{"fN":"Meera","g":1,"c":"IN","l":"ta"}})"));
+            nlohmann::json::parse(R"({"profile":{"fN":"Meera","nN":"","g":1,"c":"IN","l":"ta","t":""}})"));
 }
 
 TEST_F(ProfileFormTest, AFailedUpdateKeepsTheFormWithTheEdits) {

@@ -146,7 +146,7 @@ TEST_F(ChangePasswordTest, TheCurrentPasswordAsTheNewOneIsRefusedInWords) {
   ASSERT_TRUE(screen.tap(ui::ViewQuery::title("Done")));
   const auto alert = std::dynamic_pointer_cast<ui::AlertController>(screen.topMostScreen());
   ASSERT_TRUE(alert);
-  EXPECT_EQ(alert->title(), "Choose a new password");
+  EXPECT_EQ(alert->title(), "Choose A New Password");
   EXPECT_EQ(alert->message(), "Your new password must be different from your current password.");
   ASSERT_TRUE(screen.tapAlertAction("OK"));
   EXPECT_TRUE(requestsTo("PUT", kResetPasswordPath).empty());

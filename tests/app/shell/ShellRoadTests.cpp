@@ -202,7 +202,7 @@ TEST_F(ShellRoadTest, TheCodesPushedFromHomeLeadBackToIt) {
 }
 
 // Pushed into the settings tab, the account chooser lays its card above the tab bar, where its
-// way to another account can be tapped; its bar names the button that opened it.
+// way to another account can be tapped and signs one in; its bar names the button that opened it.
 TEST_F(ShellRoadTest, TheChooserPushedFromSettingsSignsInWithAnotherAccount) {
   const auto run = runRoad(std::string(kOnHome) +
                            "tab Settings\ntap \"Add account\"\ntap \"Sign in with another account\"\nwait\n");
@@ -211,7 +211,8 @@ TEST_F(ShellRoadTest, TheChooserPushedFromSettingsSignsInWithAnotherAccount) {
   const auto chooser = between(run.output, "tap \"Add account\"", "tap \"Sign in with another account\"");
   EXPECT_NE(chooser.find("NavigationBar \"Add account\""), std::string::npos) << chooser;
   const auto signIn = between(run.output, "tap \"Sign in with another account\"");
-  EXPECT_NE(signIn.find("PVLoginSafariViewController"), std::string::npos) << signIn;
+  // The browser sign-in of the shell's second person ends at once: home shows the account.
+  EXPECT_NE(signIn.find("Label \"Ravi Kumar\""), std::string::npos) << signIn;
 }
 
 // Each screen the settings open carries in its bar the title of the row or button that opened it.
