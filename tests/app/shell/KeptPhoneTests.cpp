@@ -276,6 +276,7 @@ wait
   }
 
   const auto second = run(R"(wait
+alert "Remind me later"
 tap Search
 wait
 type searchQueryBar "report"

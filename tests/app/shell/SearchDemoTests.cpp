@@ -422,8 +422,8 @@ void SearchDemoTest::expectResultsRoad(const Run& run) {
       << opened;
   // Each service's section under its header with its account; Quillo's three first mails, not its
   // fourth, which its own tab shows.
-  EXPECT_NE(opened.find("Label \"Quillo\"\n            Label \"  (me@example.test)  \""), std::string::npos) << opened;
-  EXPECT_NE(opened.find("Label \"Tribo\"\n            Label \"  (Example Network)  \""), std::string::npos) << opened;
+  EXPECT_NE(opened.find("Label \"Quillo\"\n            Label \"  (Chitra.Horvat@example.test)  \""), std::string::npos) << opened;
+  EXPECT_NE(opened.find("Label \"Tribo\"\n            Label \"  (audit & meeting & widget)  \""), std::string::npos) << opened;
   for (const auto* mail : {"Elena.Adams@example.test", "Luis.Garcia@example.test", "Keiko.Kowalski@example.test"}) {
     EXPECT_NE(opened.find(mail), std::string::npos) << mail;
   }
@@ -439,7 +439,7 @@ void SearchDemoTest::expectResultsRoad(const Run& run) {
   // At its end the All tab shows the next three services too.
   const auto allEnd = between(road, "scroll-to-end", "swipe left");
   EXPECT_NE(allEnd.find("Label \"Salix\"\n            Button \"View All\""), std::string::npos) << allEnd;
-  EXPECT_NE(allEnd.find("Label \"Lorra\"\n            Label \"  (Handbook)  \""), std::string::npos) << allEnd;
+  EXPECT_NE(allEnd.find("Label \"Lorra\"\n            Label \"  (weekly widget)  \""), std::string::npos) << allEnd;
   EXPECT_NE(allEnd.find("report.pdf\" (marked \"report\")"), std::string::npos) << allEnd;
 
   // Tribo's end, after its third page.

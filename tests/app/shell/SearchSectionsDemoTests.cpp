@@ -46,11 +46,11 @@ TEST_F(SearchSectionsDemoTest, HeldPlaceholdersThenHeadersViewAllToChatsSortedBy
   const auto released = between(road, "search-server release", "tap \"View All\" in Jabbro");
   for (const auto* header :
        {"Header\n            Image (unnamed 66x66)\n            Label \"Quillo\"\n"
-        "            Label \"  (me@example.test)  \"\n            Button \"View All\"\n          Row 0.0\n",
+        "            Label \"  (Chitra.Horvat@example.test)  \"\n            Button \"View All\"\n          Row 0.0\n",
         "Header\n            Image (unnamed 66x66)\n            Label \"Jabbro\"\n            Button \"View All\"\n"
         "          Row 1.0\n",
         "Header\n            Image (unnamed 66x66)\n            Label \"Tribo\"\n"
-        "            Label \"  (Example Network)  \"\n            Button \"View All\"\n          Row 2.0\n"}) {
+        "            Label \"  (audit & meeting & widget)  \"\n            Button \"View All\"\n          Row 2.0\n"}) {
     EXPECT_NE(released.find(header), std::string::npos) << header << "\n" << released;
   }
   // Jabbro's View All: the chats tab is the strip's selected one.
