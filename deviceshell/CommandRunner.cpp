@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "deviceshell/ExpandedNotification.h"
+#include "deviceshell/Interruption.h"
 #include "deviceshell/MainLoopPump.h"
 #include "localkelo/analytics/AnalyticsService.h"
 #include "localkelo/search/SearchScript.h"
@@ -157,7 +158,10 @@ platform::net::URLRequest jsonPost(const std::string& url, const nlohmann::json&
 
 CommandRunner::CommandRunner(platform::ManualClock& clock, ExpandedNotification* notification, Reinstall reinstall,
                              Reinstall relaunch)
-    : clock_(clock), notification_(notification), reinstall_(std::move(reinstall)), relaunch_(std::move(relaunch)) {}
+    : clock_(clock), notification_(notification), reinstall_(std::move(reinstall)), relaunch_(std::move(relaunch)) {
+  // A long text would keep a signal waiting until the last key.
+  driver_.stopTypingWhen([] { return Interruption::signal() != 0; });
+}
 
 template <class Action>
 ActionResult CommandRunner::onAppScreen(Action&& action) {

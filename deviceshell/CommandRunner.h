@@ -53,6 +53,8 @@ class CommandRunner {
   void setServiceDataScript(localkelo::SearchScript* script) { serviceDataScript_ = script; }
   // The shell's own analytics server; none when the app reaches other servers.
   void setAnalyticsService(localkelo::AnalyticsService* analytics) { analytics_ = analytics; }
+  // Until the app is at rest, the replies those scripts hold counted as rest (see MainLoopPump).
+  bool settle(std::chrono::milliseconds limit);
 
  private:
   platform::ui::ActionResult dispatch(const ShellCommand& command);
@@ -79,7 +81,6 @@ class CommandRunner {
   // The first shown view of the kind `wanted` picks on the screen on top that lies inside the window.
   template <class Kind>
   std::shared_ptr<Kind> shownView(const std::function<bool(const Kind&)>& wanted) const;
-  bool settle(std::chrono::milliseconds limit);
   platform::ui::ActionResult answerOwnerCheck(platform::device::OwnerCheckAnswer answer);
   platform::ui::ActionResult advanceClock(std::chrono::milliseconds by);
   // How far the clock is from the next whole multiple of `step` since 1970: a whole step when it

@@ -119,7 +119,7 @@ int DeviceShell::run() {
   }
 
   window_ = AppLauncher::launch(app_);
-  if (!MainLoopPump::settle()) {
+  if (!MainLoopPump::settle() && Interruption::signal() == 0) {
     errors_ << "error: the app was still busy " << MainLoopPump::kSettleLimit.count()
             << " s after its launch\n";
   }
@@ -173,6 +173,8 @@ int DeviceShell::runCommands(ShellInput& commands, CommandRunner& runner, const 
     }
     const SystemHandOffs handOffs;
     const auto result = command ? runner.run(*command) : platform::ui::ActionResult::failure(error);
+    // A signal cut the step short: the shell ends as it does between two steps.
+    if (Interruption::signal() != 0) break;
     // What the app handed the system leaves the app, so the person is shown it.
     handOffs.write(output_);
     if (result) {
@@ -188,8 +190,10 @@ int DeviceShell::runCommands(ShellInput& commands, CommandRunner& runner, const 
       errors_ << "error: " << EchoedText::of(result.failureReason()) << "\n";
     }
   }
+  // What the app does on its way out runs; a reply a server holds on purpose is not waited for, and
+  // the requests still in flight end with the process.
   platform::ui::Application::shared().terminate();
-  MainLoopPump::settle();
+  runner.settle(MainLoopPump::kSettleLimit);
   return Interruption::signal() != 0 ? kInterruptedBase + Interruption::signal() : kSucceeded;
 }
 

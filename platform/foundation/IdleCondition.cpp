@@ -5,24 +5,18 @@
 
 namespace platform {
 
-namespace {
-
-bool restsWith(std::size_t resting) {
+bool IdleCondition::holds(std::size_t resting) {
   // The count first: work on another thread queues what it hands back before its token ends, so
   // once the count is zero the main queue already holds everything that will still come.
   return ActivityTracker::shared().underWay() <= resting && !RunLoop::main().hasDueWork();
 }
 
-}  // namespace
-
-bool IdleCondition::holds() { return restsWith(0); }
-
 bool IdleCondition::await(std::chrono::milliseconds realTimeLimit) {
-  return RunLoop::main().runUntil(holds, realTimeLimit);
+  return RunLoop::main().runUntil([] { return holds(); }, realTimeLimit);
 }
 
 bool IdleCondition::await(std::chrono::milliseconds realTimeLimit, const std::function<std::size_t()>& resting) {
-  return RunLoop::main().runUntil([&resting] { return restsWith(resting ? resting() : 0); }, realTimeLimit);
+  return RunLoop::main().runUntil([&resting] { return holds(resting ? resting() : 0); }, realTimeLimit);
 }
 
 }  // namespace platform

@@ -11,8 +11,9 @@ namespace platform {
 // that what they set off has ended, rather than for a moment in which nothing happened to run.
 class IdleCondition {
  public:
-  // Main thread only, between turns of the main run loop.
-  static bool holds();
+  // Main thread only, between turns of the main run loop. `resting` pieces of work under way count
+  // as rest (see below).
+  static bool holds(std::size_t resting = 0);
   // Turns the main run loop until the condition holds (true) or `realTimeLimit` of real time has
   // passed (false). Main thread only.
   static bool await(std::chrono::milliseconds realTimeLimit);

@@ -223,31 +223,34 @@ bool swipeDownThrough(const std::shared_ptr<View>& view) {
 
 // As the keyboard types: one character at a time, at the end of the field's text. A person's
 // keystrokes come slower than the main queue runs: what each one set off runs before the next.
-void typeAtEnd(TextField& field, const std::string& text, const std::function<void()>& betweenKeys) {
+// `betweenKeys` answers false to stop the typing; so does typeAtEnd when it stopped.
+bool typeAtEnd(TextField& field, const std::string& text, const std::function<bool()>& betweenKeys) {
   for (const auto& character : Utf8::codePoints(text)) {
     field.replaceCharacters({field.text().size(), 0}, character);
-    betweenKeys();
+    if (!betweenKeys()) return false;
   }
+  return true;
 }
 
-void typeAtEnd(TextView& area, const std::string& text, const std::function<void()>& betweenKeys) {
+bool typeAtEnd(TextView& area, const std::string& text, const std::function<bool()>& betweenKeys) {
   for (const auto& character : Utf8::codePoints(text)) {
     area.setSelectedRange({area.text().size(), 0});
     area.insertText(character);
-    betweenKeys();
+    if (!betweenKeys()) return false;
   }
+  return true;
 }
 
 // Typing goes where a tap on the view leaves the caret: a text field or a multi-line text view.
 template <class Editable>
 ActionResult tapAndType(Window& window, const std::shared_ptr<Editable>& editable, const std::string& name,
-                        const std::string& text, const std::function<void()>& betweenKeys) {
+                        const std::string& text, const std::function<bool()>& betweenKeys) {
   AimedTouch touch;
   if (auto aimed = aim(window, editable, name, touch); !aimed) return aimed;
   if (!editable->isFirstResponder() && !editable->becomeFirstResponder()) {
     return ActionResult::failure(name + " does not start editing");
   }
-  typeAtEnd(*editable, text, betweenKeys);
+  if (!typeAtEnd(*editable, text, betweenKeys)) return ActionResult::failure("the typing was stopped");
   return ActionResult::success();
 }
 
@@ -471,10 +474,10 @@ ActionResult ScreenDriver::typeText(const ViewQuery& query, const std::string& t
       if (std::dynamic_pointer_cast<PickerView>(field->inputView())) {
         return ActionResult::failure(query.description() + " takes its value from a picker: tap it, then pick a row");
       }
-      return tapAndType(*keyWindow(), field, query.description(), text, settle);
+      return tapAndType(*keyWindow(), field, query.description(), text, betweenKeys());
     }
     if (auto area = std::dynamic_pointer_cast<TextView>(view))
-      return tapAndType(*keyWindow(), area, query.description(), text, settle);
+      return tapAndType(*keyWindow(), area, query.description(), text, betweenKeys());
     return ActionResult::failure(query.description() + " is not a text field");
   });
 }
@@ -588,7 +591,7 @@ ActionResult ScreenDriver::typeInEditedField(const std::string& text) {
   return act([&] {
     const auto field = std::dynamic_pointer_cast<TextField>(keyWindow()->firstResponder());
     if (!field || !field->isEditing()) return ActionResult::failure("no text field is being edited");
-    typeAtEnd(*field, text, settle);
+    if (!typeAtEnd(*field, text, betweenKeys())) return ActionResult::failure("the typing was stopped");
     return ActionResult::success();
   });
 }
@@ -679,6 +682,13 @@ ActionResult ScreenDriver::ready() {
 }
 
 std::shared_ptr<Window> ScreenDriver::keyWindow() { return Application::shared().keyWindow(); }
+
+std::function<bool()> ScreenDriver::betweenKeys() const {
+  return [this] {
+    settle();
+    return !(stopTyping_ && stopTyping_());
+  };
+}
 
 void ScreenDriver::settle() {
   for (int turn = 0; turn < kMaxSettleTurns && RunLoop::main().runOnce(); ++turn) {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/ui/ActionResult.h"
@@ -58,6 +59,8 @@ class ScreenDriver {
   // Starts editing the field, then types one character at a time; characters the field's
   // delegate refuses are left out, as on the device.
   ActionResult typeText(const ViewQuery& field, const std::string& text);
+  // Typing stops between two keys, as a failure, once `stop` holds: the process is being ended.
+  void stopTypingWhen(std::function<bool()> stop) { stopTyping_ = std::move(stop); }
   ActionResult toggleSwitch(const ViewQuery& query);
   // Scrolls the row into view and taps it; the table is the front-most one unless named. A row
   // another view covers (a sheet presented over it) cannot be tapped, as with every action here.
@@ -127,6 +130,8 @@ class ScreenDriver {
   static ActionResult ready();
   static std::shared_ptr<Window> keyWindow();
   static void settle();
+  // Settles after a key; false once the typing is to stop.
+  std::function<bool()> betweenKeys() const;
   // A failure for a view that matched but cannot be acted on (hidden, disabled), or that did not match.
   ActionResult unusable(const ViewQuery& query) const;
   // `shownOnly` leaves out hidden views; the kinds of "any" are tried in order.
@@ -140,6 +145,8 @@ class ScreenDriver {
   ActionResult act(Action&& action);
   template <class Choose>
   ActionResult pickIn(Choose&& choose, const std::string& missing);
+
+  std::function<bool()> stopTyping_;
 };
 
 }  // namespace platform::ui

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -31,6 +32,21 @@ class ShellProcessTest : public testsupport::PlatformFixture {
   const fs::path temporaryFolder = device.path() / "tmp";
 };
 
+// Asha Rao signed in, her home's tour tapped away.
+constexpr const char* kSignedIn =
+    "tap \"Sign in\"\nwait\ntap \"Share with my identity\"\nwait\ntap coachMarkHint\ntap coachMarkHint\n";
+// A search whose reply the shell's search server holds.
+constexpr const char* kSearchHeld =
+    "search-server hold\ntap Search\nwait\ntype searchQueryBar report\nreturn\nwait\n";
+// Far less than the step under way would take, with room for a loaded machine and the sanitizers.
+constexpr auto kPromptly = std::chrono::seconds(5);
+
+// Takes the shell along `road` and waits until it has printed the screen at its end.
+void walk(ShellProcess& shell, const std::string& road) {
+  ASSERT_TRUE(shell.type(road + "help\n"));
+  ASSERT_TRUE(shell.printed("lists the commands")) << shell.errors;
+}
+
 class ShellSignalled : public ShellProcessTest, public testing::WithParamInterface<int> {};
 
 TEST_P(ShellSignalled, EndsAsQuitDoesAndRemovesItsTemporaryDevice) {
@@ -43,6 +59,41 @@ TEST_P(ShellSignalled, EndsAsQuitDoesAndRemovesItsTemporaryDevice) {
 
   EXPECT_EQ(shell.finish(), DeviceShell::kInterruptedBase + GetParam()) << shell.errors;
   EXPECT_TRUE(fs::is_empty(temporaryFolder)) << fs::directory_iterator(temporaryFolder)->path();
+}
+
+// A signal is heard in the midst of a step, not once it ends: typing twenty thousand characters
+// takes far longer than the shell may keep a person waiting.
+TEST_P(ShellSignalled, EndsPromptlyInTheMidstOfALongTyping) {
+  ShellProcess shell({}, temporaryFolder);
+  ASSERT_NO_FATAL_FAILURE(walk(shell, std::string(kSignedIn) + "tap Settings\ntap \"Change password\"\n"));
+  ASSERT_TRUE(shell.type("type fieldPassword " + std::string(20'000, 'x') + "\n"));
+  // The whole line is read: the typing is under way.
+  ASSERT_TRUE(shell.tookInput());
+
+  shell.signal(GetParam());
+
+  EXPECT_EQ(shell.exitWithin(kPromptly), DeviceShell::kInterruptedBase + GetParam()) << shell.errors;
+  EXPECT_TRUE(fs::is_empty(temporaryFolder));
+}
+
+// A reply a server holds keeps neither `quit` nor a signal waiting.
+TEST_P(ShellSignalled, EndsPromptlyWithASearchReplyHeld) {
+  ShellProcess shell({}, temporaryFolder);
+  ASSERT_NO_FATAL_FAILURE(walk(shell, std::string(kSignedIn) + kSearchHeld));
+
+  shell.signal(GetParam());
+
+  EXPECT_EQ(shell.exitWithin(kPromptly), DeviceShell::kInterruptedBase + GetParam()) << shell.errors;
+}
+
+TEST_F(ShellProcessTest, QuitEndsPromptlyWithASearchReplyHeld) {
+  ShellProcess shell({}, temporaryFolder);
+  ASSERT_NO_FATAL_FAILURE(walk(shell, std::string(kSignedIn) + kSearchHeld));
+
+  ASSERT_TRUE(shell.type("quit\n"));
+
+  EXPECT_EQ(shell.exitWithin(kPromptly), DeviceShell::kSucceeded) << shell.errors;
+  EXPECT_TRUE(fs::is_empty(temporaryFolder));
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, ShellSignalled, testing::Values(SIGINT, SIGTERM),

@@ -4,9 +4,12 @@
 #include <poll.h>
 #include <spawn.h>
 #include <stdlib.h>
+#include <sys/ioctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <stdexcept>
@@ -127,6 +130,38 @@ int ShellProcess::finish() {
   ::waitpid(pid_, &status, 0);
   pid_ = -1;
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::optional<int> ShellProcess::exitWithin(std::chrono::milliseconds limit) {
+  // Readable once the process has exited.
+  const int exited = static_cast<int>(::syscall(SYS_pidfd_open, pid_, 0));
+  if (exited < 0) throw std::runtime_error("cannot watch the process");
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  bool ended = false;
+  while (!ended) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) break;
+    pollfd watched[] = {{output_, POLLIN, 0}, {errors_, POLLIN, 0}, {exited, POLLIN, 0}};
+    if (::poll(watched, 3, static_cast<int>(left.count())) < 0 && errno != EINTR) break;
+    readFrom(watched[0], output_, output);
+    readFrom(watched[1], errors_, errors);
+    ended = watched[2].revents != 0;
+  }
+  ::close(exited);
+  if (!ended) return std::nullopt;
+  return finish();
+}
+
+bool ShellProcess::tookInput() {
+  const auto deadline = std::chrono::steady_clock::now() + kLimit;
+  int unread = 0;
+  while (::ioctl(input_, FIONREAD, &unread) == 0 && unread > 0) {
+    if ((output_ < 0 && errors_ < 0) || std::chrono::steady_clock::now() >= deadline) return false;
+    // Its screens keep flowing meanwhile, so that it never waits on a full pipe.
+    readSome(1);
+  }
+  return unread == 0;
 }
 
 bool ShellProcess::readSome(int milliseconds) {

@@ -2,8 +2,10 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <cstddef>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,6 +44,12 @@ class ShellProcess {
 
   // Reads to the end and waits for the exit: the status, or -1 when it did not exit by itself.
   int finish();
+  // Reads what it prints until it exits, for at most `limit`: the status as finish() gives it, or
+  // none when it still runs then.
+  std::optional<int> exitWithin(std::chrono::milliseconds limit);
+  // Reads what it prints until it has read all that was typed into its pipe; false when it has not
+  // within the time limit.
+  bool tookInput();
 
   pid_t pid() const { return pid_; }
 
