@@ -251,6 +251,8 @@ TEST_F(WebViewCalloutScreen, TheAttachmentsButtonShowsOnlyWhenTheResultHasAttach
   const auto screen = open<AttachmentsCallout>(loader);
   screen->hideLoadingView();
   screen->tableView->reloadData();
+  // The header's attachment button is covered by another view today, out of a finger's reach: it
+  // is pressed directly until it can be tapped.
   screen->attachmentButton->handleTap();
   drainMain();
   const auto firstAttachment = screen->tableView->rectForRow({1, 0});
