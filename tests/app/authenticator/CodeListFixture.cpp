@@ -9,8 +9,10 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LongPressGestureRecognizer.h"
+#include "platform/ui/ScreenDriver.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/TableView.h"
+#include "platform/ui/ViewQuery.h"
 #include "platform/ui/Window.h"
 
 namespace authenticatortest {
@@ -41,10 +43,14 @@ void CodeListFixture::storeEntries(const std::vector<std::shared_ptr<keyvant::PV
 }
 
 bool CodeListFixture::longPressRow(keyvant::AuthCodeListController& list, int row) {
-  const auto rect = list.tableAuthCodes.lock()->rectForRow({0, row});
-  return rect && longPressAt(list, {rect->midX(), rect->midY()});
+  // The screen driver presses a row of the front-most table: the list's, while it shows.
+  if (!list.isViewLoaded()) return false;
+  const bool taken = ui::ScreenDriver().longPressRow({0, row}).succeeded();
+  drainMain();
+  return taken;
 }
 
+// A press at a point of the table that may hold no row: the list's own recogniser hears it there.
 bool CodeListFixture::longPressAt(keyvant::AuthCodeListController& list, ui::Point inTable) {
   const auto table = list.tableAuthCodes.lock();
   const bool taken = list.longPress->recognizeLongPress(table, table->convertToWindow(inTable));
@@ -59,7 +65,8 @@ std::shared_ptr<keyvant::PVBottomSheetController> CodeListFixture::shownSheet() 
 void CodeListFixture::chooseSheetOption(int index) {
   const auto sheet = shownSheet();
   ASSERT_TRUE(sheet);
-  sheet->didSelectRow(*sheet->tableOptions.lock(), {0, index});
+  const auto tapped = ui::ScreenDriver().tapRow({0, index});
+  EXPECT_TRUE(tapped.succeeded()) << tapped.failureReason();
   drainMain();
 }
 
@@ -67,9 +74,9 @@ bool CodeListFixture::tapButtonOf(keyvant::PVPopUpAlertController& popUp, const 
   for (const auto& weak : {popUp.button1, popUp.button2}) {
     const auto button = weak.lock();
     if (!button || button->title() != title) continue;
-    button->sendActions(ui::ControlEvent::touchUpInside);
+    const bool tapped = ui::ScreenDriver().tap(ui::ViewQuery::title(title)).succeeded();
     drainMain();
-    return true;
+    return tapped;
   }
   return false;
 }

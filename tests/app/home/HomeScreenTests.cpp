@@ -31,8 +31,10 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/RefreshControl.h"
+#include "platform/ui/ScreenDriver.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/StoryboardRegistry.h"
+#include "platform/ui/ViewQuery.h"
 #include "tests/app/home/HomeFixture.h"
 #include "tests/support/TestImages.h"
 
@@ -533,13 +535,14 @@ TEST_F(HomeScreenTest, AddAccountStartsASignInForOneAccountAndTheChooserForSever
   signInAccount("1001", {.mfa = true, .primary = true});
   ASSERT_TRUE(showHome());
   events->events.clear();
-  home->addNewAccount();
+  platform::ui::ScreenDriver driver;
+  ASSERT_TRUE(driver.tap(platform::ui::ViewQuery::identifier("Add account")).succeeded());
   settle();
   EXPECT_EQ(events->events, (std::vector<int>{40}));
 
   signInAccount("1002", {.mfa = true, .primary = true}, false);
   events->events.clear();
-  home->addNewAccount();
+  ASSERT_TRUE(driver.tap(platform::ui::ViewQuery::identifier("Add account")).succeeded());
   settle();
   EXPECT_EQ(events->events, (std::vector<int>{40, 15, 43}));
   EXPECT_TRUE(home->presentedViewController());

@@ -20,6 +20,7 @@
 #include "platform/ui/StoryboardRegistry.h"
 #include "platform/ui/TabBar.h"
 #include "tests/app/shells/ShellsFixture.h"
+#include "tests/support/ShownView.h"
 
 namespace shellstest {
 namespace {
@@ -66,7 +67,8 @@ class FeatureCardsTest : public ShellsFixture {
     const auto pager = pagerOf(container);
     while (container.currentDIYOption != option && pager->swipe(ui::PageNavigationDirection::forward)) drainMain();
     ASSERT_EQ(container.currentDIYOption, option);
-    container.buttonAction.lock()->sendActions(ui::ControlEvent::touchUpInside);
+    const auto tapped = testsupport::tapByName(*container.buttonAction.lock());
+    ASSERT_TRUE(tapped.succeeded()) << tapped.failureReason();
     drainMain();
   }
 
