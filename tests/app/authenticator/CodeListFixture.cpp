@@ -45,7 +45,7 @@ void CodeListFixture::storeEntries(const std::vector<std::shared_ptr<keyvant::PV
 bool CodeListFixture::longPressRow(keyvant::AuthCodeListController& list, int row) {
   // The screen driver presses a row of the front-most table: the list's, while it shows.
   if (!list.isViewLoaded()) return false;
-  const bool taken = ui::ScreenDriver().longPressRow({0, row}).succeeded();
+  const bool taken = ui::ScreenDriver().longPressRow(ui::IndexPath{0, row}).succeeded();
   drainMain();
   return taken;
 }
