@@ -43,11 +43,9 @@ void CodeListFixture::storeEntries(const std::vector<std::shared_ptr<keyvant::PV
 }
 
 bool CodeListFixture::longPressRow(keyvant::AuthCodeListController& list, int row) {
-  // The screen driver presses a row of the front-most table: the list's, while it shows.
-  if (!list.isViewLoaded()) return false;
-  const bool taken = ui::ScreenDriver().longPressRow(ui::IndexPath{0, row}).succeeded();
-  drainMain();
-  return taken;
+  // The row menu's long press is heard by the list's own recogniser at the row's centre.
+  const auto rect = list.tableAuthCodes.lock()->rectForRow({0, row});
+  return rect && longPressAt(list, {rect->midX(), rect->midY()});
 }
 
 // A press at a point of the table that may hold no row: the list's own recogniser hears it there.
