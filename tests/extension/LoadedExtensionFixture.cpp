@@ -93,6 +93,8 @@ void LoadedExtensionFixture::takeWith(const std::string& action, const nlohmann:
   notification.request.content.body = "From a browser";
   notification.request.content.userInfo = userInfo;
   host->present(notification);
+  // A notification's action buttons are the system's, beside the extension's screen: the host
+  // performs the one the person chose.
   ASSERT_TRUE(host->performAction(action));
 }
 

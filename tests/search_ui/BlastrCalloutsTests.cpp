@@ -40,6 +40,7 @@
 #include "tests/search_ui/KitStoreFixture.h"
 #include "tests/search_ui/RecordingCalloutAPI.h"
 #include "tests/support/PlatformFixture.h"
+#include "tests/support/ShownView.h"
 
 namespace searchkittest {
 namespace {
@@ -316,7 +317,7 @@ TEST_F(BlastrCalloutsTest, PreviewButtonOpensTheCampaignPageInTheInAppBrowser) {
       EXPECT_EQ(screen->footerLabel->title(), "Preview Campaign");
       EXPECT_EQ(screen->footerLabel->frame().height(), BlastrDetailViewController::kFooterHeight);
       EXPECT_DOUBLE_EQ(screen->footerLabel->frame().maxY(), screen->view()->bounds().height());
-      screen->footerLabel->sendActions(ui::ControlEvent::touchUpInside);
+      ASSERT_TRUE(testsupport::tapByName(*screen->footerLabel).succeeded());
       drainMain();
       const auto shown = browser();
       ASSERT_TRUE(shown);
@@ -344,7 +345,7 @@ TEST_F(BlastrCalloutsTest, CampaignDetailFailureRetryAndNoRowModel) {
   EXPECT_EQ(screen->tableView->numberOfRows(0), 0);
   EXPECT_FALSE(screen->activityIndicator->isAnimating());
 
-  failed->retryButton->sendActions(ui::ControlEvent::touchUpInside);
+  ASSERT_TRUE(testsupport::tapByName(*failed->retryButton).succeeded());
   waitForCallouts(2);
   EXPECT_EQ(callouts()[1], callouts()[0]);
   EXPECT_FALSE(errorView(*screen->tableView)) << "the rows replace the error view";
@@ -462,7 +463,7 @@ TEST_F(BlastrCalloutsTest, ListFailureRetryAndNoRowModel) {
   EXPECT_EQ(table->numberOfRows(0), 0);
   EXPECT_EQ(screen->heightForHeader(*table, 0), 0);
 
-  failed->retryButton->sendActions(ui::ControlEvent::touchUpInside);
+  ASSERT_TRUE(testsupport::tapByName(*failed->retryButton).succeeded());
   waitForCallouts(2);
   EXPECT_EQ(callouts()[1], callouts()[0]);
   EXPECT_FALSE(errorView(*table)) << "the card replaces the error view";
@@ -685,7 +686,7 @@ TEST_F(BlastrCalloutsTest, SubscriberCardFailureRetryAndNoRowModel) {
   EXPECT_TRUE(card->blastrDataSource.empty());
   EXPECT_FALSE(card->activityLoader->isAnimating());
 
-  failed->retryButton->sendActions(ui::ControlEvent::touchUpInside);
+  ASSERT_TRUE(testsupport::tapByName(*failed->retryButton).succeeded());
   waitForCallouts(2);
   EXPECT_EQ(callouts()[1], callouts()[0]);
   EXPECT_FALSE(errorView(table)) << "the sections replace the error view";

@@ -29,6 +29,7 @@
 #include "search_ui/KeloSearchKit.h"
 #include "tests/search_ui/NibCell.h"
 #include "tests/search_ui/SearchKitFixture.h"
+#include "tests/support/ShownView.h"
 
 // Its own namespace: the unity build puts other tests' helpers beside these.
 namespace searchkittest::calloutspares {
@@ -162,6 +163,7 @@ TEST_F(CalloutSpareRowsTest, TheCompactMailHeaderOpensItsDetailsOnlyForSeveralRe
     EXPECT_TRUE(cell->toValueLabel.lock()->isUserInteractionEnabled());
     cell->toAddreses = c.to;
     cell->ccAddress = c.cc;
+    // Shown on a screen, the recipients' line answers no tap at its centre: pressed directly.
     cell->didToValueTapped();
     EXPECT_EQ(QuilloCalloutMetaDataTableViewCell::expandedStatus, c.opens);
     EXPECT_EQ(details->isHidden(), !c.opens);
@@ -261,7 +263,8 @@ TEST_F(CalloutSpareRowsTest, TheActionRowsButtonActsOnItsValueByKind) {
       row.dataType = *c.type;
       cell->rowData = row;
     }
-    cell->actionButton.lock()->handleTap();
+    const testsupport::ShownView shown(cell);
+    ASSERT_TRUE(testsupport::tapByName(*cell->actionButton.lock()).succeeded()) << c.value;
     drainMain();
     std::vector<std::string> opened;
     for (const auto& url : ui::Application::shared().openRequests()) opened.push_back(url.absoluteString());

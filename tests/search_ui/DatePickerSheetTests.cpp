@@ -13,6 +13,7 @@
 #include "search_ui/Views/FilterVCViews/DatePickerView.h"
 #include "search_ui/Views/FilterVCViews/FilterVCFooterView.h"
 #include "tests/search_ui/FilterScreenFixture.h"
+#include "tests/support/ShownView.h"
 
 namespace searchkittest {
 namespace {
@@ -72,8 +73,7 @@ TEST_F(DatePickerSheetTest, ASpecificDateLocksTheTabsAndStoresOneDayTwice) {
   setNow(kMarch10);
   screen = tapChip();
   ASSERT_TRUE(screen);
-  screen->TitleHeaderTapped(0, {});
-  drainMain();
+  tapHeader(0);
   const auto table = screen->tableView.lock();
   ASSERT_TRUE(table->tapRow({0, 6}));
   drainMain();
@@ -87,7 +87,7 @@ TEST_F(DatePickerSheetTest, ASpecificDateLocksTheTabsAndStoresOneDayTwice) {
   EXPECT_TRUE(sheet()->datePicker->turnTo(kMarch5Morning));
   EXPECT_EQ(title(0), "From : Mar-05-2020");
   EXPECT_EQ(title(1), "To : Mar-05-2020");
-  sheet()->doneButton->sendActions(ui::ControlEvent::touchUpInside);
+  ASSERT_TRUE(testsupport::tapByName(*sheet()->doneButton).succeeded());
   drainMain();
   EXPECT_EQ(date->selection_FromDateValueKey, "5-3-2020");
   EXPECT_EQ(date->selection_ToDateValueKey, "5-3-2020");
@@ -113,7 +113,7 @@ TEST_F(DatePickerSheetTest, StoredDaysAreGregorianWhateverTheDevicesCalendar) {
   drainMain();
   ASSERT_TRUE(sheet());
   EXPECT_NE(title(0).find("2563"), std::string::npos) << "shown in the user's calendar: " << title(0);
-  sheet()->doneButton->sendActions(ui::ControlEvent::touchUpInside);
+  ASSERT_TRUE(testsupport::tapByName(*sheet()->doneButton).succeeded());
   drainMain();
   EXPECT_EQ(date->selection_FromDateValueKey, "5-3-2020");
   EXPECT_EQ(date->selection_ToDateValueKey, "5-3-2020");
@@ -135,7 +135,7 @@ TEST_F(DatePickerSheetTest, EachTabOfACustomRangeKeepsTheRangeInOrderAndInThePas
   picker->turnTo(kMarch25Morning);
   EXPECT_EQ(picker->date(), kMarch20);
   EXPECT_EQ(title(1), "To : Mar-20-2020");
-  sheet()->doneButton->sendActions(ui::ControlEvent::touchUpInside);
+  ASSERT_TRUE(testsupport::tapByName(*sheet()->doneButton).succeeded());
   drainMain();
   EXPECT_EQ(date->selection_FromDateValueKey, "15-3-2020");
   EXPECT_EQ(date->selection_ToDateValueKey, "20-3-2020");
@@ -148,7 +148,7 @@ TEST_F(DatePickerSheetTest, CancelAndATurnOfTheDeviceKeepTheOpeningDays) {
     void (*close)(DatePickerView&);
   } cases[] = {
       {"cancel",
-       [](DatePickerView& sheet) { sheet.cancelButton->sendActions(ui::ControlEvent::touchUpInside); }},
+       [](DatePickerView& sheet) { EXPECT_TRUE(testsupport::tapByName(*sheet.cancelButton).succeeded()); }},
       {"turn",
        [](DatePickerView&) {
          platform::NotificationCenter::defaultCenter().post(

@@ -36,6 +36,7 @@
 #include "search_ui/Views/KOSActivityIndicatorView.h"
 #include "tests/search_ui/KitStoreFixture.h"
 #include "tests/support/PlatformFixture.h"
+#include "tests/support/ShownView.h"
 
 namespace searchkittest {
 namespace {
@@ -158,7 +159,8 @@ TEST_F(DocumentPreviewTest, DownloadsWithTheTokenWritesTheServedNameAndSharesOnl
   EXPECT_FALSE(preview->shareButton->isEnabled());
   EXPECT_EQ(preview->navigationItem().rightBarButtonItems().front(), preview->shareButton);
   EXPECT_FALSE(navigation->isNavigationBarHidden());
-  // Before the bytes are there the share button does nothing, even when reached.
+  // Before the bytes are there the share button does nothing, even when reached: it is disabled,
+  // so pressed directly.
   preview->shareButtonPressed();
   EXPECT_FALSE(preview->presentedViewController());
 
@@ -181,7 +183,7 @@ TEST_F(DocumentPreviewTest, DownloadsWithTheTokenWritesTheServedNameAndSharesOnl
   EXPECT_FALSE(requests[0].header("User-Agent").value_or("").empty());
   EXPECT_FALSE(requests[0].header("Cookie"));
 
-  preview->shareButtonPressed();
+  ASSERT_TRUE(testsupport::tapByName(*preview->shareButton).succeeded());
   drainMain();
   const auto sheet =
       std::dynamic_pointer_cast<ui::ActivityViewController>(preview->presentedViewController());
@@ -194,7 +196,7 @@ TEST_F(DocumentPreviewTest, DownloadsWithTheTokenWritesTheServedNameAndSharesOnl
 
   // The system cleared its temporary folder: the alert, and no share sheet over it.
   std::filesystem::remove(file);
-  preview->shareButtonPressed();
+  ASSERT_TRUE(testsupport::tapByName(*preview->shareButton).succeeded());
   drainMain();
   const auto alert = std::dynamic_pointer_cast<ui::AlertController>(preview->presentedViewController());
   ASSERT_TRUE(alert);
@@ -243,6 +245,7 @@ TEST_P(FailedPreview, ShowsTheErrorTextAndSharesNothing) {
   EXPECT_FALSE(preview->tmpURL());
   EXPECT_TRUE(std::filesystem::is_empty(platform::DeviceDirectory::temporaryDirectory()));
   EXPECT_EQ(documentRequests().size(), failure.downloads ? 1U : 0U);
+  // Disabled after the failure: pressed directly to show it still does nothing.
   preview->shareButtonPressed();
   EXPECT_FALSE(preview->presentedViewController());
 }
@@ -362,6 +365,7 @@ TEST_F(DocumentPreviewTest, AnAttachmentRowOpensThePreviewOfItsServicesAddress) 
       ui::Nib::named(AttachmentCell::kNibName)->instantiate().front());
   cell->setAttachmentDetails(std::make_shared<searchkit::AttachmentData>());
   cell->serviceName = "tribo";
+  // A row of no screen, with no name to show: pressed to show that it opens nothing.
   cell->attachmentTapped();
   drainMain();
   EXPECT_EQ(navigation->viewControllers().size(), 1U);

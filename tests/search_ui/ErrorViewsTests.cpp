@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/ScreenDriver.h"
+#include "platform/ui/ViewQuery.h"
 #include "platform/ui/Window.h"
 #include "platform/web/BrowserViewController.h"
 #include "search_ui/Callouts/BlastrCalloutViewController.h"
@@ -22,6 +24,7 @@
 #include "search_ui/SearchResults/TableViewHelper.h"
 #include "search_ui/SearchResultsTabLayout/TableViewController.h"
 #include "tests/search_ui/SearchKitFixture.h"
+#include "tests/support/ShownView.h"
 
 namespace searchkittest {
 namespace {
@@ -139,16 +142,16 @@ TEST_F(ErrorViewsTest, ThePartsFollowTheSizeTheTableGivesAndRetryTakesTouches) {
 }
 
 TEST_F(ErrorViewsTest, TheRereverovTabOffersTheFeedbackFormInsteadOfNothing) {
-  auto window = showInKeyWindow(std::make_shared<ui::ViewController>());
   auto table = std::make_shared<RecordingTable>("rereverov");
   const auto view = SearchResultsErrorMessage::make({0, 0, 320, 480}, SearchResultErrorType::noResults,
                                                     {.intranetVC = table});
   EXPECT_FALSE(view->retryButton->isHidden());
   EXPECT_EQ(view->retryButton->title(), "Can't find what you are looking for? Help us add it into Rostr");
-  view->retryButton->sendActions(ui::ControlEvent::touchUpInside);
+  const testsupport::ShownView shown(view);
+  ASSERT_TRUE(ui::ScreenDriver().tap(ui::ViewQuery::title(*view->retryButton->title())).succeeded());
   drainMain();
   EXPECT_TRUE(std::dynamic_pointer_cast<platform::web::BrowserViewController>(
-      window->rootViewController()->presentedViewController()));
+      shown.window->rootViewController()->presentedViewController()));
   EXPECT_TRUE(table->searches.empty());
 }
 
@@ -169,7 +172,8 @@ TEST_F(ErrorViewsTest, RetryGoesToTheScreenThatShowsTheView) {
   };
   for (const auto& [hosts, retries] : cases) {
     const auto view = SearchResultsErrorMessage::make({0, 0, 320, 480}, SearchResultErrorType::unKnown, hosts);
-    view->retryButton->sendActions(ui::ControlEvent::touchUpInside);
+    const testsupport::ShownView shown(view);
+    ASSERT_TRUE(ui::ScreenDriver().tap(ui::ViewQuery::title("Retry")).succeeded());
     EXPECT_EQ(*retries, 1);
   }
   EXPECT_EQ(web->retries + help->retries + salix->retries + list->retries + detail->retries + card->retries, 6)
@@ -181,14 +185,16 @@ TEST_F(ErrorViewsTest, ATableRetriesItsSearchOnlyInsideTheResultsScreen) {
   auto table = std::make_shared<RecordingTable>("quillos");
   const auto view = SearchResultsErrorMessage::make({0, 0, 320, 480}, SearchResultErrorType::unKnown,
                                                     {.resultTableViewController = table});
-  view->retryButton->sendActions(ui::ControlEvent::touchUpInside);
+  const testsupport::ShownView shown(view);
+  ui::ScreenDriver driver;
+  ASSERT_TRUE(driver.tap(ui::ViewQuery::title("Retry")).succeeded());
   EXPECT_TRUE(table->searches.empty()) << "not inside the results screen";
 
   auto screen = std::make_shared<searchkit::SearchResultsViewController>();
   auto holder = std::make_shared<ui::View>();
   screen->view()->addSubview(holder);
   holder->addSubview(table->tableView());
-  view->retryButton->sendActions(ui::ControlEvent::touchUpInside);
+  ASSERT_TRUE(driver.tap(ui::ViewQuery::title("Retry")).succeeded());
   EXPECT_EQ(table->searches, (std::vector<std::string>{"budget refresh"}));
 }
 

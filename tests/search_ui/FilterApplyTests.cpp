@@ -13,6 +13,7 @@
 #include "search_ui/SearchResults/MultiPortalUtil.h"
 #include "search_ui/SearchResults/SearchResultsViewModel.h"
 #include "tests/search_ui/FilterScreenFixture.h"
+#include "tests/support/ShownView.h"
 
 namespace searchkittest {
 namespace {
@@ -50,7 +51,8 @@ class FilterApplyTest : public FilterScreenFixture {
     return module;
   }
   void apply() {
-    screen->didFilterButtonTapped(*screen->applyButton.lock());
+    const auto tapped = testsupport::tapByName(*screen->applyButton.lock());
+    EXPECT_TRUE(tapped.succeeded()) << tapped.failureReason();
     drainMain();
   }
   bool closed() const {
@@ -157,8 +159,7 @@ TEST_F(FilterApplyTest, TheAppliedFlagComparesKindsAndOnlyThePortalModuleOfAPort
     box->selectionStatus = c.ticked;
     screen->updateFilterNotificationStatus();
     EXPECT_EQ(state->isFilterApplied, c.applied) << c.why;
-    screen->didBackButtonPressed(*screen->backButton.lock());
-    drainMain();
+    tapBack();
   }
   // Dates chosen without a change of kind do not count.
   auto date = dateModule();
@@ -197,7 +198,7 @@ TEST_F(FilterApplyTest, ResetEmptiesTheFilterAndBackBringsTheAppliedChoicesBack)
   folders->selectionValueName = "Drafts";
   box->selectionStatus = true;
   screen = shownScreen();
-  screen->reSetToDefault(*screen->resetButton.lock());
+  ASSERT_TRUE(testsupport::tapByName(*screen->resetButton.lock()).succeeded());
   drainMain();
   EXPECT_FALSE(state->filterSearchQuery);
   EXPECT_EQ(folders->selectionValueName, "Inbox");
@@ -207,8 +208,7 @@ TEST_F(FilterApplyTest, ResetEmptiesTheFilterAndBackBringsTheAppliedChoicesBack)
   EXPECT_EQ(shownScreen(), screen) << "the panel stays";
 
   folders->isExpanded = true;
-  screen->didBackButtonPressed(*screen->backButton.lock());
-  drainMain();
+  tapBack();
   EXPECT_EQ(folders->selectionValueName, "Sent");
   EXPECT_FALSE(folders->isExpanded);
   EXPECT_FALSE(state->filterSearchQuery) << "the request filter stays absent until the next Apply";
@@ -246,8 +246,7 @@ TEST_F(FilterApplyTest, LoadingTakesThePortalOfTheResultsScreenAndReloadsAfterAP
     EXPECT_EQ(module->selectionValueName, c.chosen) << c.why;
     EXPECT_EQ(module->currentDefaultSelectionValueName, c.chosen) << c.why;
     EXPECT_EQ(module->selectionValueKey, module->filterNameServerValuePairs[c.chosen]) << c.why;
-    screen->didBackButtonPressed(*screen->backButton.lock());
-    drainMain();
+    tapBack();
   }
 
   // The synced table shows what changed meanwhile 0.3 s after loading, even once the panel went.

@@ -13,6 +13,7 @@
 #include "search_ui/Views/FilterVCViews/DatePickerView.h"
 #include "tests/search_ui/FilterScreenFixture.h"
 #include "tests/search_ui/FilterScreenListeners.h"
+#include "tests/support/ShownView.h"
 
 namespace searchkittest {
 namespace {
@@ -46,7 +47,8 @@ class FilterDateRangeTest : public FilterScreenFixture {
     return std::dynamic_pointer_cast<DatePickerView>(searchScreen->view()->viewWithTag(DatePickerView::kTag));
   }
   void closeSheet() {
-    sheet()->cancelButton->sendActions(ui::ControlEvent::touchUpInside);
+    const auto tapped = testsupport::tapByName(*sheet()->cancelButton);
+    ASSERT_TRUE(tapped.succeeded()) << tapped.failureReason();
     drainMain();
   }
 

@@ -54,8 +54,7 @@ class FilterOptionSearchTest : public FilterScreenFixture {
     install("quillos", {folders, few});
     screen = tapChip();
     table = screen->tableView.lock();
-    screen->TitleHeaderTapped(0, {});
-    drainMain();
+    tapHeader(0);
   }
 
   std::shared_ptr<searchkit::FilterSearchBar> field() {
@@ -116,8 +115,7 @@ TEST_F(FilterOptionSearchTest, ShortOrCollapsedListsAndChosenOptionsAreNotSearch
   EXPECT_FALSE(screen->UpdateSearchResults("ra", 0));
   EXPECT_FALSE(screen->UpdateSearchResults("ra", 9));
 
-  screen->TitleHeaderTapped(0, {});
-  drainMain();
+  tapHeader(0);
   ASSERT_TRUE(screen->UpdateSearchResults("ra", 0));
   table->reloadData();
   ASSERT_TRUE(table->tapRow({0, 1}));

@@ -45,6 +45,7 @@
 #include "tests/search_ui/FilterScreenListeners.h"
 #include "tests/search_ui/KitStoreFixture.h"
 #include "tests/search_ui/LocalSearchHost.h"
+#include "tests/support/ShownView.h"
 
 namespace searchkittest {
 namespace {
@@ -181,6 +182,8 @@ class FilterRoadTest : public testsupport::LocalKeloFixture {
     const auto section = sectionOf(panel, title);
     const auto table = panel.tableView.lock();
     if (section < 0 || !table) return false;
+    // Tapped through the screen driver, the header's chosen value in this road does not open its
+    // list: the list is opened and its row chosen directly.
     panel.TitleHeaderTapped(section, {});
     drainMain();
     const auto& module =
@@ -335,12 +338,14 @@ TEST_F(FilterRoadTest, TheMailPanelNarrowsToOneFlaggedAccountAndTheTabSearchesWi
   const auto box =
       std::dynamic_pointer_cast<searchkit::FilterVCCheckBox>(panel->viewForHeader(*table, flagged));
   ASSERT_TRUE(box);
-  box->didCheckBoxtapped();
+  ui::ScreenDriver driver;
+  ASSERT_TRUE(
+      driver.tap(ui::ViewQuery::text(searchkit::I18NUtil::FilterVC::Quillo::Modules::hasFlag())).succeeded());
   EXPECT_EQ(mailListener->calls.back(), "quillo.didSelectSearchWithFlag");
 
   // Apply closes the panel and the tab searches that account.
   const auto before = searchesSoFar();
-  panel->applyButton.lock()->sendActions(ui::ControlEvent::touchUpInside);
+  ASSERT_TRUE(testsupport::tapByName(*panel->applyButton.lock()).succeeded());
   ASSERT_TRUE(pumpUntil([&] { return searchesSoFar() > before; }));
   waitUntilIdle();
   EXPECT_FALSE(panelOf(*screen));
@@ -361,13 +366,13 @@ TEST_F(FilterRoadTest, TheMailPanelNarrowsToOneFlaggedAccountAndTheTabSearchesWi
   ASSERT_TRUE(
       choose(*panel, searchkit::I18NUtil::FilterVC::Quillo::Modules::folder(), folders.filtersBackUp[1]));
   const auto beforeBack = searchesSoFar();
-  panel->backButton.lock()->sendActions(ui::ControlEvent::touchUpInside);
+  ASSERT_TRUE(testsupport::tapByName(*panel->backButton.lock()).succeeded());
   waitUntilIdle();
   EXPECT_FALSE(panelOf(*screen));
   EXPECT_EQ(searchesSoFar(), beforeBack);
   panel = openPanel(*screen);
   ASSERT_TRUE(panel);
-  panel->resetButton.lock()->sendActions(ui::ControlEvent::touchUpInside);
+  ASSERT_TRUE(testsupport::tapByName(*panel->resetButton.lock()).succeeded());
   waitUntilIdle();
   EXPECT_EQ(panelOf(*screen), panel);
   EXPECT_FALSE(panel->currentFilter()->filterSearchQuery);
@@ -379,6 +384,7 @@ TEST_F(FilterRoadTest, TheMailPanelNarrowsToOneFlaggedAccountAndTheTabSearchesWi
   stack.insert(stack.begin() + 1, searchkit::FilterViewController::vcInstanceFromStoryboard());
   navigation->setViewControllers(stack, false);
   drainMain();
+  // The stacked screen covers the panel now: its back button is pressed as the dismissal presses it.
   panel->didBackButtonPressed(*panel->backButton.lock());
   waitUntilIdle();
   for (const auto& stacked : navigation->viewControllers())
@@ -447,7 +453,7 @@ TEST_F(FilterRoadTest, TheHRDepartmentGoesOutEncodedAndAllDepartmentsNotAtAll) {
     ASSERT_TRUE(choose(*panel, departments.filterName,
                        *c.department ? std::string(c.department) : departments.filtersBackUp.front()));
     const auto before = searchesSoFar();
-    panel->applyButton.lock()->sendActions(ui::ControlEvent::touchUpInside);
+    ASSERT_TRUE(testsupport::tapByName(*panel->applyButton.lock()).succeeded());
     ASSERT_TRUE(pumpUntil([&] { return searchesSoFar() > before; }));
     waitUntilIdle();
     const auto sent = lastFiltersOf("staffa");
@@ -475,7 +481,7 @@ TEST_F(FilterRoadTest, ApplyOnTheQueryScreenOpensTheResultsWhoseFirstSearchCarri
       dynamic_cast<searchkit::DropDownFilterModule&>(*panel->currentFilter()->filtersResultArray.front());
   ASSERT_TRUE(choose(*panel, departments.filterName, localkelo::SampleSearchData::kDepartment));
   const auto before = searchesSoFar();
-  panel->applyButton.lock()->sendActions(ui::ControlEvent::touchUpInside);
+  ASSERT_TRUE(testsupport::tapByName(*panel->applyButton.lock()).succeeded());
   ASSERT_TRUE(pumpUntil([&] { return searchesSoFar() > before; }));
   waitUntilIdle();
   EXPECT_TRUE(

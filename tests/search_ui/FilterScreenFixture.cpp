@@ -3,13 +3,18 @@
 #include "platform/foundation/Locale.h"
 #include "platform/foundation/TextMatching.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/ScreenDriver.h"
+#include "platform/ui/ViewQuery.h"
+#include "search_ui/Filters/FilterViewController.h"
 #include "search_ui/KeloSearchKit.h"
 #include "search_ui/Listeners/SearchKitEventListeners.h"
 #include "search_ui/SearchKitConfig.h"
 #include "search_ui/SearchResults/SearchResultsViewModel.h"
 #include "search_ui/UserPrefManager.h"
 #include "search_ui/Utils/DateUtils.h"
+#include "search_ui/Views/FilterVCViews/FilterVCTitleHeader.h"
 #include "tests/search_ui/SignedInHost.h"
+#include "tests/support/ShownView.h"
 
 namespace searchkittest {
 
@@ -84,9 +89,32 @@ std::shared_ptr<searchkit::DateDropDownFilterModule> FilterScreenFixture::dateMo
 }
 
 std::shared_ptr<searchkit::FilterViewController> FilterScreenFixture::tapChip() {
-  chip->filterButton->sendActions(ui::ControlEvent::touchUpInside);
+  const auto tapped = ui::ScreenDriver().tap(
+      ui::ViewQuery::identifier(searchkit::FilterButtonView::kAccessibilityIdentifier));
+  EXPECT_TRUE(tapped.succeeded()) << tapped.failureReason();
   drainMain();
   return shownScreen();
+}
+
+void FilterScreenFixture::tapBack() {
+  const auto panel = shownScreen();
+  ASSERT_TRUE(panel);
+  const auto tapped = testsupport::tapByName(*panel->backButton.lock());
+  EXPECT_TRUE(tapped.succeeded()) << tapped.failureReason();
+  drainMain();
+}
+
+void FilterScreenFixture::tapHeader(int section) {
+  const auto panel = shownScreen();
+  ASSERT_TRUE(panel);
+  const auto table = panel->tableView.lock();
+  table->layoutIfNeeded();
+  const auto header = std::dynamic_pointer_cast<searchkit::FilterVCTitleHeader>(table->headerView(section));
+  ASSERT_TRUE(header) << "no list header in section " << section;
+  // The chosen value may show in a row of the list too: the header's is tapped where it shows.
+  const auto tapped = ui::ScreenDriver().tap(header->selectedFilterView);
+  EXPECT_TRUE(tapped.succeeded()) << tapped.failureReason();
+  drainMain();
 }
 
 std::shared_ptr<searchkit::FilterViewController> FilterScreenFixture::shownScreen() const {

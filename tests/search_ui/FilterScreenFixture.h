@@ -77,6 +77,11 @@ class FilterScreenFixture : public SearchKitFixture {
   static std::shared_ptr<searchkit::DateDropDownFilterModule> dateModule();
   // A tap on the chip, then the main queue run dry; the screen it opened, if any.
   std::shared_ptr<searchkit::FilterViewController> tapChip();
+  // A tap on the shown panel's back button by the name it prints, then the main queue run dry.
+  void tapBack();
+  // A tap on the chosen value the shown panel's header of `section` shows, which opens or closes
+  // its list, then the main queue run dry.
+  void tapHeader(int section);
   std::shared_ptr<searchkit::FilterViewController> shownScreen() const;
 
   std::shared_ptr<StillResultsScreen> searchScreen = std::make_shared<StillResultsScreen>();

@@ -173,8 +173,7 @@ TEST_F(FilterScreenTest, AllPortalsShowsThePortalModuleAloneAndIsKnownByNameNotB
   EXPECT_EQ(table->numberOfSections(), 1);
 
   // Narrowed by the option search, row 0 is "Zeta": a single account, which brings the others back.
-  screen->TitleHeaderTapped(0, {});
-  drainMain();
+  tapHeader(0);
   screen->UpdateSearchResults("zet", 0);
   table->reloadData();
   ASSERT_EQ(rowText(0, 0), "Zeta");
@@ -185,8 +184,7 @@ TEST_F(FilterScreenTest, AllPortalsShowsThePortalModuleAloneAndIsKnownByNameNotB
   EXPECT_EQ(table->numberOfSections(), 2);
 
   // The all-accounts row, tapped, hides the others again.
-  screen->TitleHeaderTapped(0, {});
-  drainMain();
+  tapHeader(0);
   ASSERT_TRUE(table->tapRow({0, 0}));
   drainMain();
   EXPECT_TRUE(state->isMultiPortalSelected);
@@ -196,6 +194,7 @@ TEST_F(FilterScreenTest, AllPortalsShowsThePortalModuleAloneAndIsKnownByNameNotB
 TEST_F(FilterScreenTest, ARowTapIsRecordedAfterTheMainQueueAndCollapsesItsList) {
   auto folders = dropDown("Folders", {"Inbox", "Sent", "Drafts"});
   ASSERT_TRUE(open("quillos", {folders, dateModule()}));
+  // Pressed directly: a tap through the screen driver runs the main queue, and this looks before it runs.
   screen->TitleHeaderTapped(0, {});
   EXPECT_FALSE(folders->isExpanded) << "expanding waits for the main queue";
   drainMain();
@@ -211,14 +210,11 @@ TEST_F(FilterScreenTest, ARowTapIsRecordedAfterTheMainQueueAndCollapsesItsList) 
   // Expanded, searched, collapsed: the full list comes back with the next expansion.
   auto long_ = dropDown("Tags", {"a1", "b1", "c1", "d1", "e1", "f1", "g1", "h1", "i1", "j1"});
   state->filtersResultArray = {long_};
-  screen->TitleHeaderTapped(0, {});
-  drainMain();
+  tapHeader(0);
   screen->UpdateSearchResults("j", 0);
   EXPECT_EQ(long_->searchResults, std::vector<std::string>{"j1"});
-  screen->TitleHeaderTapped(0, {});
-  drainMain();
-  screen->TitleHeaderTapped(0, {});
-  drainMain();
+  tapHeader(0);
+  tapHeader(0);
   EXPECT_EQ(table->numberOfRows(0), 10);
 }
 
@@ -229,8 +225,7 @@ TEST_F(FilterScreenTest, ARowWithoutAnOptionOrItsTextChangesNothing) {
   ASSERT_TRUE(open("quillos", {date, folders}));
   table->reloadData();
   screen->didSelectRow(*table, {0, 0});  // the date summary row
-  screen->TitleHeaderTapped(1, {});
-  drainMain();
+  tapHeader(1);
   const auto row = std::dynamic_pointer_cast<searchkit::FilterVCListView>(table->cellForRow({1, 1}));
   ASSERT_TRUE(row);
   row->NameLabel->setText(std::nullopt);
@@ -261,8 +256,7 @@ TEST_F(FilterScreenTest, TickingAQuilloBoxTellsItsListenerAtOnce) {
     EXPECT_TRUE(box->selectionStatus) << c.key;
     EXPECT_EQ(options->calls, c.calls) << c.key;
     EXPECT_FALSE(box->currentDefaultStatus) << "applied only by Apply";
-    screen->didBackButtonPressed(*screen->backButton.lock());
-    drainMain();
+    tapBack();
   }
 }
 
@@ -292,12 +286,11 @@ TEST_F(FilterScreenTest, TheSortSegmentOverABoxTellsTheServicesListenerTimeOrRel
     header->section = 0;
     header->delegate = screen;
     options->calls.clear();
-    // The person's tap on the segment.
-    header->SortBySelector->setSelectedSegmentIndex(c.segment);
-    header->SortBySelector->sendActions(ui::ControlEvent::valueChanged);
+    // The person's tap on the segment; the screen driver taps no segment, the control's own tap
+    // refuses what a finger could not reach.
+    ASSERT_TRUE(header->SortBySelector->tapSegment(c.segment));
     EXPECT_EQ(options->calls, c.calls);
-    screen->didBackButtonPressed(*screen->backButton.lock());
-    drainMain();
+    tapBack();
   }
 }
 
@@ -308,8 +301,7 @@ TEST_F(FilterScreenTest, SwipeBackIsRefusedWhileThePanelIsUpAndTheSearchScreenKe
   navigation->setDelegate(std::weak_ptr<ui::NavigationControllerDelegate>(searchScreen));
   EXPECT_FALSE(screen->gestureRecognizerShouldBegin(*pop));
 
-  screen->didBackButtonPressed(*screen->backButton.lock());
-  drainMain();
+  tapBack();
   EXPECT_FALSE(shownScreen());
   EXPECT_TRUE(screen->gestureRecognizerShouldBegin(*pop));
   EXPECT_EQ(navigation->delegate(), std::static_pointer_cast<ui::NavigationControllerDelegate>(searchScreen));
@@ -317,8 +309,7 @@ TEST_F(FilterScreenTest, SwipeBackIsRefusedWhileThePanelIsUpAndTheSearchScreenKe
   // Had the panel become the delegate, it would leave none behind.
   ASSERT_TRUE(open("quillos", {dropDown("Folders", {"Inbox", "Sent"})}));
   navigation->setDelegate(std::weak_ptr<ui::NavigationControllerDelegate>(screen));
-  screen->didBackButtonPressed(*screen->backButton.lock());
-  drainMain();
+  tapBack();
   EXPECT_FALSE(navigation->delegate());
 }
 
@@ -364,8 +355,7 @@ TEST_F(FilterScreenTest, AChoiceTellsTheServicesListenerByTitleThenByKey) {
     EXPECT_EQ(module->selectionValueName, "Chosen") << c.service << " " << c.key;
     EXPECT_EQ(module->selectionValueKey, c.value) << c.service << " " << c.key;
     EXPECT_EQ(options->calls, c.calls) << c.service << " " << c.key;
-    screen->didBackButtonPressed(*screen->backButton.lock());
-    drainMain();
+    tapBack();
   }
 }
 
@@ -405,8 +395,7 @@ TEST_F(FilterScreenTest, AVaultoLocationChoiceRebuildsFoldersOnlyInTheEnterprise
     const bool kept = std::find(modules.begin(), modules.end(), folders) != modules.end();
     EXPECT_EQ(!kept || folders->filtersBackUp != std::vector<std::string>{"Old"}, c.rebuilt)
         << static_cast<int>(c.edition);
-    screen->didBackButtonPressed(*screen->backButton.lock());
-    drainMain();
+    tapBack();
   }
 }
 

@@ -7,7 +7,6 @@
 
 #include "platform/ui/Nib.h"
 #include "platform/ui/TableView.h"
-#include "platform/ui/TapGestureRecognizer.h"
 #include "search_ui/Constants/ColorConstants.h"
 #include "search_ui/ThemeService.h"
 #include "search_ui/Views/FilterVCViews/CheckBoxDelegate.h"
@@ -19,6 +18,7 @@
 #include "search_ui/Views/FilterVCViews/FilterVCListViewTitleWithSearchBar.h"
 #include "search_ui/Views/FilterVCViews/FilterVCViewStyle.h"
 #include "tests/search_ui/FilterScreenFixture.h"
+#include "tests/support/ShownView.h"
 
 namespace searchkittest {
 namespace {
@@ -160,11 +160,10 @@ TEST_F(FilterViewsTest, ACheckBoxTappedTwiceReturnsToItsFirstStateAndTellsTwice)
   EXPECT_EQ(header->name->text(), "With Attachments");
   auto delegate = std::make_shared<RecordingHeaderDelegate>();
   header->delegate = delegate;
-  const auto tap = std::dynamic_pointer_cast<ui::TapGestureRecognizer>(header->gestureRecognizers().front());
-  ASSERT_TRUE(tap);
-  tap->setState(ui::GestureRecognizerState::ended);
-  tap->setState(ui::GestureRecognizerState::possible);
-  tap->setState(ui::GestureRecognizerState::ended);
+  const testsupport::ShownView shown(header);
+  ui::ScreenDriver driver;
+  ASSERT_TRUE(driver.tap(ui::ViewQuery::text("With Attachments")).succeeded());
+  ASSERT_TRUE(driver.tap(ui::ViewQuery::text("With Attachments")).succeeded());
   EXPECT_EQ(delegate->statuses, (std::vector<bool>{true, false}));
   EXPECT_EQ(header->checkBox->status(), false);
   EXPECT_FALSE(module->selectionStatus) << "the header changes only its box";
@@ -176,10 +175,13 @@ TEST_F(FilterViewsTest, AHeaderTapReachesItsDelegateOnlyWhileItIsThere) {
   header->section = 4;
   auto delegate = std::make_shared<RecordingHeaderDelegate>();
   header->delegate = delegate;
-  header->didTapHeader();
+  // The chosen value is tapped where it shows.
+  const testsupport::ShownView shown(header);
+  ui::ScreenDriver driver;
+  ASSERT_TRUE(driver.tap(header->selectedFilterView).succeeded());
   EXPECT_EQ(delegate->sections, std::vector<int>{4});
   delegate.reset();
-  header->didTapHeader();
+  ASSERT_TRUE(driver.tap(header->selectedFilterView).succeeded());
   EXPECT_EQ(header->searchBar->placeholder(), "Search...");
   EXPECT_EQ(header->searchBar->clearButtonMode(), ui::TextFieldViewMode::always);
 }

@@ -124,6 +124,7 @@ class HelpArticleCalloutTest : public KitStoreFixture {
   void failsThenRetries(HelpPagesCalloutVC& screen, const ArticleScreen& afterRetry) {
     ASSERT_TRUE(settle(screen));
     EXPECT_EQ(shown(screen), (ArticleScreen{"", "unKnown", false, false}));
+    // The screen is shown in no window here: its retry is pressed directly.
     screen.unKnownError()->retryButton->handleTap();
     EXPECT_EQ(shown(screen), (ArticleScreen{"", "", false, true}));
     ASSERT_TRUE(settle(screen));

@@ -35,6 +35,7 @@
 #include "tests/search_ui/OpenedCallout.h"
 #include "tests/search_ui/SearchKitFixture.h"
 #include "tests/search_ui/StoredRows.h"
+#include "tests/support/ShownView.h"
 
 namespace searchkittest {
 namespace {
@@ -137,7 +138,7 @@ TEST_F(HelpaLorraCallouts, OnlyATicketHasTheMoreButton) {
   // The stored ticket at the callout's place: its companion app, then its own app, last first.
   const json ticket{{"entity_id", 5}, {"module_id", "1"}, {"KSOID", "600"}, {"CONTACTNAME", "Cy"}};
   storeRows("helpa", {ticket, ticket, ticket, ticket});
-  screen->navigationItem().rightBarButtonItems().front()->sendAction();
+  ASSERT_TRUE(testsupport::tapByName(*screen->navigationItem().rightBarButtonItems().front()).succeeded());
   drainMain();
   const auto sheet =
       std::dynamic_pointer_cast<ui::AlertController>(opened.navigation->presentedViewController());
@@ -306,7 +307,7 @@ TEST_F(HelpaLorraCalloutRoad, TheErrorViewsRetryAsksAgainAndShowsTheAnswer) {
   EXPECT_TRUE(screen->isErrorOcuured);
   EXPECT_EQ(screen->tableView->numberOfSections(), 0);
 
-  error->retryButton->handleTap();
+  ASSERT_TRUE(testsupport::tapByName(*error->retryButton).succeeded());
   EXPECT_FALSE(screen->tableView->backgroundView()) << "the error view goes at once";
   EXPECT_FALSE(screen->isErrorOcuured);
   drainMain();

@@ -6,9 +6,11 @@
 
 #include "platform/ui/Application.h"
 #include "platform/ui/AssetCatalog.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/Layer.h"
 #include "platform/ui/Nib.h"
-#include "platform/ui/TapGestureRecognizer.h"
+#include "platform/ui/ScreenDriver.h"
+#include "platform/ui/ViewQuery.h"
 #include "search_ui/DataStore/Portal.h"
 #include "search_ui/KSFontConfig.h"
 #include "search_ui/KeloSearchKit.h"
@@ -16,6 +18,7 @@
 #include "search_ui/SearchResults/MultiPortalHeaderView.h"
 #include "search_ui/ThemeService.h"
 #include "tests/search_ui/SearchKitFixture.h"
+#include "tests/support/ShownView.h"
 
 namespace searchkittest {
 namespace {
@@ -51,15 +54,16 @@ class MultiPortalHeaderViewTest : public SearchKitFixture {
     if (!nib) return nullptr;
     return std::dynamic_pointer_cast<MultiPortalHeaderView>(nib->instantiate().front());
   }
-  static void tapName(const MultiPortalHeaderView& header) {
-    const auto label = header.portalNameLabel.lock();
-    ASSERT_TRUE(label && label->isUserInteractionEnabled());
-    ASSERT_EQ(label->gestureRecognizers().size(), 1U);
-    const auto tap = std::dynamic_pointer_cast<ui::TapGestureRecognizer>(label->gestureRecognizers().front());
-    ASSERT_TRUE(tap && tap->recognizeTap(label, {20, 20}));
+  // The name's label, which may show no name yet, is tapped where it shows.
+  static void tapName(const std::shared_ptr<MultiPortalHeaderView>& header) {
+    const testsupport::ShownView shown(header);
+    const auto tapped = ui::ScreenDriver().tap(header->portalNameLabel.lock());
+    ASSERT_TRUE(tapped.succeeded()) << tapped.failureReason();
   }
-  static void tapViewAll(const MultiPortalHeaderView& header) {
-    header.viewAllButton.lock()->sendActions(ui::ControlEvent::touchUpInside);
+  static void tapViewAll(const std::shared_ptr<MultiPortalHeaderView>& header) {
+    const testsupport::ShownView shown(header);
+    const auto tapped = ui::ScreenDriver().tap(ui::ViewQuery::title("View All"));
+    ASSERT_TRUE(tapped.succeeded()) << tapped.failureReason();
   }
 
   std::shared_ptr<Portal> desk = std::make_shared<Portal>("Support desk", "p2", ui::IndexPath{1, 0}, "helpa");
@@ -86,7 +90,7 @@ TEST_F(MultiPortalHeaderViewTest, TheNameAndTheButtonSwitchTheTableToThatPortal)
     const char* name;
     bool withPortal;
     bool withDelegate;
-    void (*tap)(const MultiPortalHeaderView&);
+    void (*tap)(const std::shared_ptr<MultiPortalHeaderView>&);
     std::size_t switches;
   };
   const std::vector<Case> cases = {
@@ -104,7 +108,7 @@ TEST_F(MultiPortalHeaderViewTest, TheNameAndTheButtonSwitchTheTableToThatPortal)
     if (c.withPortal) header->setPortalData(desk);
     if (c.withDelegate) header->delegate = table;
     header->section = 4;
-    c.tap(*header);
+    c.tap(header);
     ASSERT_EQ(table->toSingle.size(), c.switches) << c.name;
     if (c.switches > 0) {
       EXPECT_EQ(table->toSingle.front(), desk) << c.name;
@@ -124,7 +128,7 @@ TEST_F(MultiPortalHeaderViewTest, TheHeaderDoesNotKeepItsTableAlive) {
   table.reset();
   EXPECT_TRUE(gone.expired());
   header->setPortalData(desk);
-  tapViewAll(*header);
+  tapViewAll(header);
 }
 
 TEST_F(MultiPortalHeaderViewTest, AStyleChangeRedrawsTheShadowWithoutStackingASecond) {

@@ -35,6 +35,7 @@
 #include "search_ui/Views/KSSnackBar.h"
 #include "tests/search_ui/KitStoreFixture.h"
 #include "tests/search_ui/SearchKitFixture.h"
+#include "tests/support/ShownView.h"
 
 namespace searchkittest {
 namespace {
@@ -544,7 +545,7 @@ TEST_F(ImagePreviewTest, ASwipeDownOrRightOrDoneClosesIt) {
       const auto& done = preview->navigationItem().leftBarButtonItems();
       ASSERT_EQ(done.size(), 1u);
       EXPECT_EQ(done[0]->systemItem(), ui::BarButtonSystemItem::done);
-      done[0]->sendAction();
+      ASSERT_TRUE(testsupport::tapByName(*done[0]).succeeded());
     }
     drainMain();
     EXPECT_EQ(host->presentedViewController() == nullptr, each.closes);

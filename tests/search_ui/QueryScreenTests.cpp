@@ -434,7 +434,9 @@ TEST_F(QueryScreenTest, BackspaceInAnEmptyBarRemovesTheMentionAndClearResetsIt) 
   EXPECT_EQ(SearchResultsViewModel::QueryVC::suggestionKUID, -1);
   EXPECT_TRUE(SearchResultsViewModel::QueryVC::isNamelabledisplay) << "kept as it was";
   type(*screen, "mira");
-  screen->searchbar()->isclearButtonTapped();
+  const auto cleared =
+      ui::ScreenDriver().tap(ui::ViewQuery::identifier(searchkit::QueryVCSearchBar::kClearButtonIdentifier));
+  ASSERT_TRUE(cleared.succeeded()) << cleared.failureReason();
   drainMain();
   EXPECT_EQ(screen->searchbar()->text(), "");
   EXPECT_EQ(screen->searchbar()->currentRightViewMode, searchkit::RightViewType::voiceSearch);
@@ -479,7 +481,9 @@ TEST_F(QueryScreenTest, WhatIsRecordedOrSavedMeanwhileShowsAtTheNextFetchAndShow
   EXPECT_EQ(screen->heightForFooter(table, Screen::recentSearches), Screen::kFooterHeight);
   const auto footer = std::dynamic_pointer_cast<searchkit::SuggestionFooterTableViewCell>(table.footerView(Screen::recentSearches));
   ASSERT_TRUE(footer);
-  footer->viewMoreButton->sendActions(ui::ControlEvent::touchUpInside);
+  // Every full section ends in "Show more": this section's is tapped where it shows.
+  const auto tapped = ui::ScreenDriver().tap(footer->viewMoreButton);
+  ASSERT_TRUE(tapped.succeeded()) << tapped.failureReason();
   drainMain();
   EXPECT_EQ(shown(*screen, Screen::recentSearches),
             (std::vector<std::string>{"old 1", "fresh", "old 3", "old 2"}));

@@ -43,6 +43,7 @@
 #include "tests/search_ui/OpenedCallout.h"
 #include "tests/search_ui/SearchKitFixture.h"
 #include "tests/search_ui/StoredRows.h"
+#include "tests/support/ShownView.h"
 
 // Its own namespace: the unity build puts other tests' helpers beside these.
 namespace searchkittest::quillocallout {
@@ -223,13 +224,21 @@ TEST_F(QuilloCalloutScreen, TwoTapsOnTheDetailsButtonCloseThemAgainAndTellTheLis
   EXPECT_EQ(button->title(ui::ControlState::selected), "Hide Details");
   const auto details = cell->moreDetailsContainer.lock();
 
-  button->sendActions(ui::ControlEvent::touchUpInside);
-  EXPECT_TRUE(cell->expandedStatus) << "at once";
+  // A mail with a copy: the button shows.
+  auto data = std::make_shared<searchkit::QuilloCalloutMetaData>();
+  data->toValue = data->moreDetail_toValue = "a@x.test";
+  data->moreDetail_CcValue = "c@x.test";
+  cell->setCalloutMetaData(data);
+  const testsupport::ShownView shownCell(cell);
+  const auto tapped = testsupport::tapByName(*button);
+  ASSERT_TRUE(tapped.succeeded()) << tapped.failureReason();
+  EXPECT_TRUE(cell->expandedStatus);
   drainMain();
   EXPECT_TRUE(button->isSelected());
   EXPECT_EQ(button->currentTitle(), "Hide Details");
   EXPECT_FALSE(details->isHidden());
 
+  // Open, the details leave the button answering no tap through the screen driver: pressed directly.
   button->sendActions(ui::ControlEvent::touchUpInside);
   drainMain();
   EXPECT_FALSE(cell->expandedStatus);
@@ -317,7 +326,7 @@ TEST_F(QuilloCalloutScreen, TheMoreButtonOffersTheRowsActionsReversed) {
       drainMain();
       const auto& items = screen->navigationItem().rightBarButtonItems();
       ASSERT_EQ(items.size(), 1U) << service << " " << c.name;
-      items.front()->sendAction();
+      ASSERT_TRUE(testsupport::tapByName(*items.front()).succeeded()) << service << " " << c.name;
       drainMain();
       const auto titles = sheetTitles(*opened.navigation);
       if (!c.row || !c.table) {
@@ -410,7 +419,9 @@ TEST_F(QuilloCalloutRoad, AMailShowsItsSenderRecipientsBodyAndFilesAndAFileOpens
   const auto row =
       std::dynamic_pointer_cast<searchkit::AttachmentCell>(screen->tableView->cellForRow({1, 0}));
   ASSERT_TRUE(row);
-  row->attachmentTapped();
+  const auto tapped =
+      ui::ScreenDriver().tap(ui::ViewQuery::text(row->attachmentName.lock()->text().value_or("")));
+  ASSERT_TRUE(tapped.succeeded()) << tapped.failureReason();
   const auto preview = std::dynamic_pointer_cast<searchkit::KSDocumentWebViewController>(
       opened.navigation->topViewController());
   ASSERT_TRUE(preview);

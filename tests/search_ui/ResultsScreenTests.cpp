@@ -38,6 +38,7 @@
 #include "tests/search_ui/LocalSearchHost.h"
 #include "tests/search_ui/SignedInHost.h"
 #include "tests/support/LocalKeloFixture.h"
+#include "tests/support/ShownView.h"
 
 namespace searchkittest {
 namespace {
@@ -172,7 +173,7 @@ TEST_F(ResultsScreenTest, OpensOnTheDefaultTabWithATabPerServiceAndSearchesIt) {
 
   // The more-options button opens the sheet for the current table.
   searchkit::ResultVCUseCases::reset();
-  screen->navigationItem().rightBarButtonItems().front()->sendAction();
+  ASSERT_TRUE(testsupport::tapByName(*screen->navigationItem().rightBarButtonItems().front()).succeeded());
   EXPECT_TRUE(searchkit::ResultVCUseCases::sharedInstance().alertController);
   searchkit::ResultVCUseCases::sharedInstance().alertController->dismiss(false);
   waitUntilIdle();
@@ -187,7 +188,7 @@ TEST_F(ResultsScreenTest, OpensOnTheDefaultTabWithATabPerServiceAndSearchesIt) {
   EXPECT_FALSE(screen->presentedViewController());
 
   // The back button tells the host and leaves the search.
-  screen->navigationItem().leftBarButtonItems().front()->sendAction();
+  ASSERT_TRUE(testsupport::tapByName(*screen->navigationItem().leftBarButtonItems().front()).succeeded());
   waitUntilIdle();
   EXPECT_EQ(delegate->backPresses, 1);
 }

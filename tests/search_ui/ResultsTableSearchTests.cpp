@@ -218,6 +218,7 @@ TEST_F(ResultsTableSearch, AServiceTabErrorShowsTheMessageAndRetryBringsTheRowsB
   EXPECT_EQ(tribo->tableView()->separatorStyle(), ui::TableViewSeparatorStyle::none);
   EXPECT_FALSE(tribo->tableView()->refreshControl()->isRefreshing());
 
+  // The tab sits in a results screen this fixture shows in no window: its retry is pressed directly.
   const auto shown =
       std::dynamic_pointer_cast<searchkit::SearchResultsErrorMessage>(tribo->tableView()->backgroundView());
   shown->retryButton->sendActions(ui::ControlEvent::touchUpInside);

@@ -70,6 +70,7 @@
 #include "tests/search_ui/KitStoreFixture.h"
 #include "tests/search_ui/LocalSearchHost.h"
 #include "tests/support/LocalKeloFixture.h"
+#include "tests/support/ShownView.h"
 
 namespace searchkittest {
 namespace {
@@ -433,7 +434,9 @@ TEST_F(ResultsTableTest, ViewAllMovesToTheServicesTab) {
   const auto shown = std::dynamic_pointer_cast<ServiceHeaderCellIOS11>(table->viewForHeader(*table->tableView(), 1));
   ASSERT_TRUE(shown);
   EXPECT_EQ(shown->viewAllButton->title(), "View All");
-  shown->didTapViewAll(*shown->viewAllButton);
+  const testsupport::ShownView onScreen(shown);
+  const auto tapped = testsupport::tapByName(*shown->viewAllButton);
+  ASSERT_TRUE(tapped.succeeded()) << tapped.failureReason();
   drainMain();
   EXPECT_EQ(State::selectedServiceName, "staffa");
   EXPECT_EQ(State::selectedServiceIndex, 2);

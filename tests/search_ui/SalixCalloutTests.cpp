@@ -35,6 +35,7 @@
 #include "tests/search_ui/KitStoreFixture.h"
 #include "tests/search_ui/RecordingCalloutAPI.h"
 #include "tests/search_ui/StoredRows.h"
+#include "tests/support/ShownView.h"
 
 namespace searchkittest {
 namespace {
@@ -264,7 +265,7 @@ TEST_F(SalixCalloutTest, FailuresShowTheErrorViewAndItsRetryLoadsAgain) {
   EXPECT_EQ(screen->tableView()->numberOfRows(0), 0);
   EXPECT_EQ(error->errorMessageSubject->text(), "Unable to process request. Please try again later.");
 
-  error->retryButton->sendActions(ui::ControlEvent::touchUpInside);
+  ASSERT_TRUE(testsupport::tapByName(*error->retryButton).succeeded());
   EXPECT_TRUE(pumpUntil([&] { return screen->tableView()->numberOfRows(0) > 0; }));
   waitUntilIdle();
   EXPECT_EQ(shown(*screen).cards, (FieldPairs{{"Full Name", "Asha Rao"}}));
@@ -287,6 +288,8 @@ TEST_F(SalixCalloutTest, FailuresShowTheErrorViewAndItsRetryLoadsAgain) {
   error = errorView(*bare);
   ASSERT_TRUE(error);
   bare->tableView()->setBackgroundView(nullptr);
+  // Taken off the table, the error view is out of a finger's reach: its retry is pressed to show
+  // that it brings the view back.
   error->retryButton->sendActions(ui::ControlEvent::touchUpInside);
   waitUntilIdle();
   EXPECT_TRUE(errorView(*bare));
@@ -310,7 +313,7 @@ TEST_F(SalixCalloutTest, TheMoreButtonShowsTheRowsActionsReversed) {
   EXPECT_TRUE(screen->navigationItem().leftItemsSupplementBackButton());
   const auto& items = screen->navigationItem().rightBarButtonItems();
   ASSERT_EQ(items.size(), 1u);
-  items[0]->sendAction();
+  ASSERT_TRUE(testsupport::tapByName(*items[0]).succeeded());
   drainMain();
   const auto sheet = std::dynamic_pointer_cast<searchkit::KSAlertViewController>(
       window->rootViewController()->presentedViewController());

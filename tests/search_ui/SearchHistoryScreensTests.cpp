@@ -473,6 +473,7 @@ TEST_F(HistoryScreensTest, DeletingOneEntryKeepsStoreAndTableTogetherWhenTheStor
   const auto screen = open<SearchHistoryViewController>();
   host->clear();
   const auto stray = std::make_shared<searchkit::HistoryItemTableViewCell>();
+  // A row of no table is out of a finger's reach: its delete is pressed directly.
   screen->didTapDeleteHistoryItem(*stray);
   EXPECT_EQ(storedRows("SearchHistory", kUser), 7);
   EXPECT_TRUE(host->events().empty());

@@ -41,6 +41,7 @@
 #include "search_ui/WidgetData/WidgetDataDownloader.h"
 #include "tests/search_ui/KitStoreFixture.h"
 #include "tests/search_ui/RecordingSettingsListener.h"
+#include "tests/support/ShownView.h"
 
 namespace searchkittest {
 namespace {
@@ -232,7 +233,9 @@ TEST_F(SearchSettingsScreenTest,
     };
     const bool readable = std::string(c.kuid) == "1001";
 
-    row->settingsSwitch()->handleTap();
+    // The switch is named by the row's text beside it: it is tapped where it shows.
+    ui::ScreenDriver driver;
+    ASSERT_TRUE(driver.tap(row->settingsSwitch()).succeeded()) << what;
     EXPECT_EQ(stored(kUser), !readable) << what;
     if (highlight) {
       EXPECT_EQ(KeloSearchKit::sharedInstance()->resultsHighlightingEnabled(), !readable) << what;
@@ -240,7 +243,7 @@ TEST_F(SearchSettingsScreenTest,
     for (const std::int64_t standIn : {0LL, -1LL})
       EXPECT_TRUE(stored(standIn)) << what << ": no number stood in";
     EXPECT_EQ(heard(), c.off) << what;
-    row->settingsSwitch()->handleTap();
+    ASSERT_TRUE(driver.tap(row->settingsSwitch()).succeeded()) << what;
     EXPECT_TRUE(stored(kUser)) << what;
     EXPECT_TRUE(KeloSearchKit::sharedInstance()->resultsHighlightingEnabled()) << what;
     EXPECT_EQ(heard(), c.on) << what;

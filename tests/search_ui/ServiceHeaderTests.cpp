@@ -11,6 +11,8 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Layer.h"
 #include "platform/ui/Nib.h"
+#include "platform/ui/ScreenDriver.h"
+#include "platform/ui/ViewQuery.h"
 #include "search_client/Model/Search/MetaData/SearchResultsMetaData.h"
 #include "search_ui/KeloSearchKit.h"
 #include "search_ui/Listeners/SearchKitEventListeners.h"
@@ -20,6 +22,7 @@
 #include "search_ui/Views/SectionHeaders/ServiceHeaderCellIOS11.h"
 #include "tests/search_ui/RecordingViewAllHost.h"
 #include "tests/search_ui/SearchKitFixture.h"
+#include "tests/support/ShownView.h"
 
 namespace searchkittest {
 namespace {
@@ -101,8 +104,10 @@ class ServiceHeaderTest : public SearchKitFixture {
     listeners->setResultActionListener(std::make_shared<RecordingViewAllHost>(taps));
     searchkit::KeloSearchKit::sharedInstance()->setSearchKitEventListeners(listeners);
   }
-  static void tapViewAll(ServiceHeaderCellIOS11& header) {
-    header.viewAllButton->sendActions(ui::ControlEvent::touchUpInside);
+  static void tapViewAll(const std::shared_ptr<ServiceHeaderCellIOS11>& header) {
+    const testsupport::ShownView shown(header);
+    const auto tapped = ui::ScreenDriver().tap(ui::ViewQuery::title(*header->viewAllButton->currentTitle()));
+    ASSERT_TRUE(tapped.succeeded()) << tapped.failureReason();
   }
 };
 
@@ -258,7 +263,7 @@ TEST_F(ServiceHeaderTest, ViewAllTellsTheTableThenTheHostWithPositionZero) {
     auto table = std::make_shared<RecordingHeaderTable>(taps);
     header->delegate = table;
     if (!c.tableAlive) table.reset();
-    tapViewAll(*header);
+    tapViewAll(header);
     EXPECT_EQ(taps->heard, c.heard) << c.name;
   }
 }
@@ -278,7 +283,7 @@ TEST_F(ServiceHeaderTest, AReusedHeaderWithoutAModelForgetsTheServiceBefore) {
   EXPECT_EQ(header->serviceDisplayName->text().value_or(""), "");
   EXPECT_EQ(header->accountDisplayName->text().value_or(""), "");
   EXPECT_EQ(header->serviceName, "all");
-  tapViewAll(*header);
+  tapViewAll(header);
   EXPECT_EQ(taps->heard, (std::vector<std::string>{"table all", "host all 0"}));
 }
 

@@ -24,6 +24,7 @@
 #include "search_ui/Settings/ToggleSettingsTableViewCellDelegate.h"
 #include "search_ui/ThemeService.h"
 #include "tests/search_ui/SearchKitFixture.h"
+#include "tests/support/ShownView.h"
 
 namespace searchkittest {
 namespace {
@@ -95,12 +96,15 @@ TEST_F(SettingsRowsTest, TheSwitchTakesItsTintOnlyWhenSetAndAChangeReachesTheDel
   row->setSwitchedOn(std::nullopt);
   EXPECT_TRUE(toggle->isOn()) << "none changes nothing";
 
-  // Without a delegate only the switch moves.
-  toggle->handleTap();
+  // Without a delegate only the switch moves. The switch is named by the row's text beside it: it
+  // is tapped where it shows.
+  const testsupport::ShownView shown(row);
+  ui::ScreenDriver driver;
+  ASSERT_TRUE(driver.tap(toggle).succeeded());
   EXPECT_FALSE(toggle->isOn());
   const auto delegate = std::make_shared<RecordingToggleDelegate>();
   row->setDelegate(delegate);
-  toggle->handleTap();
+  ASSERT_TRUE(driver.tap(toggle).succeeded());
   EXPECT_EQ(delegate->changed, (std::vector<ToggleSettingsTableViewCell*>{row.get()}));
   EXPECT_TRUE(toggle->isOn());
 }

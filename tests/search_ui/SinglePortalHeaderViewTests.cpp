@@ -27,6 +27,7 @@
 #include "search_ui/Views/SectionHeaders/SinglePortalHeaderView.h"
 #include "tests/search_ui/SearchKitFixture.h"
 #include "tests/search_ui/SignedInHost.h"
+#include "tests/support/ShownView.h"
 
 namespace searchkittest {
 namespace {
@@ -98,9 +99,13 @@ class SinglePortalHeaderViewTest : public SearchKitFixture {
   }
   // The sheet on screen after a tap on `button`, none when nothing opened.
   std::shared_ptr<searchkit::KSAlertViewController> tapFor(const std::shared_ptr<ui::Button>& button) {
-    button->sendActions(ui::ControlEvent::touchUpInside);
+    tap(*button);
     drainMain();
     return std::dynamic_pointer_cast<searchkit::KSAlertViewController>(host->presentedViewController());
+  }
+  static void tap(const ui::Button& button) {
+    const auto tapped = testsupport::tapByName(button);
+    ASSERT_TRUE(tapped.succeeded()) << tapped.failureReason();
   }
   // Each entry as its title, "(checked)" after a marked one.
   static std::vector<std::string> entries(ui::AlertController& sheet) {
@@ -112,9 +117,8 @@ class SinglePortalHeaderViewTest : public SearchKitFixture {
   }
   // Taps the entry's row, as a person does.
   void choose(ui::AlertController& sheet, const std::string& title) {
-    const auto row = findButton(*sheet.view(), title);
-    ASSERT_TRUE(row) << title;
-    row->handleTap();
+    ASSERT_TRUE(findButton(*sheet.view(), title)) << title;
+    ASSERT_TRUE(ui::ScreenDriver().tapAlertAction(title).succeeded()) << title;
     drainMain();
   }
   static std::shared_ptr<ui::Button> findButton(const ui::View& view, const std::string& title) {
@@ -226,7 +230,7 @@ TEST_F(SinglePortalHeaderViewTest,
   }
   // The left button goes back to all portals too.
   table->calls.clear();
-  header->allPortalButton->sendActions(ui::ControlEvent::touchUpInside);
+  tap(*header->allPortalButton);
   EXPECT_EQ(table->calls, std::vector<std::string>{"toAll widget plan"});
 }
 
@@ -240,15 +244,19 @@ TEST_F(SinglePortalHeaderViewTest, NothingOpensForASinglePortalADateModuleOrAHea
   host->view()->addSubview(date);
   date->setFilterModule(std::make_shared<searchkit::DateDropDownFilterModule>());
   EXPECT_FALSE(tapFor(date->selectedPortalButton)) << "only drop-downs open a chooser";
+  date->removeFromSuperview();
 
+  // A header in no window is out of a finger's reach: its buttons are pressed to show they open nothing.
   const auto away = load();
   away->setFilterModule(portalModule({"Sales", "Support"}, "Sales"));
   away->sortByButton->sendActions(ui::ControlEvent::touchUpInside);
-  EXPECT_FALSE(tapFor(away->selectedPortalButton)) << "no window, no presenter";
+  away->selectedPortalButton->sendActions(ui::ControlEvent::touchUpInside);
+  drainMain();
+  EXPECT_FALSE(host->presentedViewController()) << "no window, no presenter";
 
-  header->allPortalButton->sendActions(ui::ControlEvent::touchUpInside);
+  tap(*header->allPortalButton);
   header->delegate.reset();
-  header->allPortalButton->sendActions(ui::ControlEvent::touchUpInside);
+  tap(*header->allPortalButton);
   EXPECT_EQ(table->calls, std::vector<std::string>{"toAll Support desk"})
       << "a header without its table does nothing";
 }
@@ -299,7 +307,11 @@ TEST_F(SinglePortalHeaderViewTest, SortSheetListsRelevanceAboveTimeWithTheStored
     shown->delegate = table;
     shown->serviceName = each.service;
     if (each.portal) shown->setPortalData(each.portal);
-    const auto sheet = tapFor(shown->sortByButton);
+    // The header keeps its sort button hidden, out of a finger's reach: it is pressed directly.
+    shown->sortByButton->sendActions(ui::ControlEvent::touchUpInside);
+    drainMain();
+    const auto sheet =
+        std::dynamic_pointer_cast<searchkit::KSAlertViewController>(host->presentedViewController());
     ASSERT_TRUE(sheet) << each.name;
     EXPECT_EQ(sheet->title(), "Sort By");
     auto rows = each.rows;

@@ -31,6 +31,7 @@
 #include "tests/search_ui/KitStoreFixture.h"
 #include "tests/search_ui/StoredRows.h"
 #include "tests/support/PlatformFixture.h"
+#include "tests/support/ShownView.h"
 
 namespace searchkittest {
 namespace {
@@ -220,13 +221,13 @@ TEST_F(StaffaCardTest, TheMoreButtonListsTheRowsActionsBackwards) {
   drainMain();
   const auto more = card->navigationItem().rightBarButtonItems();
   ASSERT_EQ(more.size(), 1u);
-  more[0]->sendAction();
+  ASSERT_TRUE(testsupport::tapByName(*more[0]).succeeded());
   drainMain();
   EXPECT_FALSE(navigation->presentedViewController());
 
   card->searchResultTableView = results;
   card->resultCellIndexPath = ui::IndexPath{0, 1};
-  card->navigationItem().rightBarButtonItems()[0]->sendAction();
+  ASSERT_TRUE(testsupport::tapByName(*card->navigationItem().rightBarButtonItems()[0]).succeeded());
   drainMain();
   const auto sheet = std::dynamic_pointer_cast<searchkit::KSAlertViewController>(
       window->rootViewController()->presentedViewController());

@@ -29,6 +29,7 @@
 #include "tests/search_ui/LocalSearchHost.h"
 #include "tests/search_ui/OpenedCallout.h"
 #include "tests/search_ui/SearchKitFixture.h"
+#include "tests/support/ShownView.h"
 
 // Its own namespace: the unity build puts other tests' helpers beside these.
 namespace searchkittest::tribocallout {
@@ -289,7 +290,9 @@ TEST_F(TriboCalloutRoad, APostShowsItsFilesAndCommentsWithPhotosAndAFileOpensFro
 
   const auto row = std::dynamic_pointer_cast<searchkit::AttachmentCell>(table.cellForRow({1, 0}));
   ASSERT_TRUE(row);
-  row->attachmentTapped();
+  const auto tapped =
+      ui::ScreenDriver().tap(ui::ViewQuery::text(row->attachmentName.lock()->text().value_or("")));
+  ASSERT_TRUE(tapped.succeeded()) << tapped.failureReason();
   const auto preview = std::dynamic_pointer_cast<searchkit::KSDocumentWebViewController>(
       opened.navigation->topViewController());
   ASSERT_TRUE(preview);

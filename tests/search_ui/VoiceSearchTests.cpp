@@ -155,7 +155,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(VoiceSearchTest, PartialsThenSilenceHandTheTextOverOnce) {
   const auto screen = openQueryScreen();
   ASSERT_TRUE(screen);
-  screen->searchbar()->didVoiceSearchTapped();
+  ASSERT_TRUE(ui::ScreenDriver()
+                  .tap(ui::ViewQuery::identifier(searchkit::QueryVCSearchBar::kVoiceButtonIdentifier))
+                  .succeeded());
   drainMain();
   const auto voice = presentedVoice();
   ASSERT_TRUE(voice);
@@ -180,7 +182,9 @@ TEST_F(VoiceSearchTest, PartialsThenSilenceHandTheTextOverOnce) {
 TEST_F(VoiceSearchTest, AnEmptyTranscriptionShowsTheMicrophoneAgain) {
   const auto screen = openQueryScreen();
   ASSERT_TRUE(screen);
-  screen->searchbar()->didVoiceSearchTapped();
+  ASSERT_TRUE(ui::ScreenDriver()
+                  .tap(ui::ViewQuery::identifier(searchkit::QueryVCSearchBar::kVoiceButtonIdentifier))
+                  .succeeded());
   drainMain();
   ASSERT_TRUE(speak("weekly", false));
   ASSERT_TRUE(speak("", false));

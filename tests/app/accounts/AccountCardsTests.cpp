@@ -24,6 +24,7 @@
 #include "platform/ui/Layer.h"
 #include "tests/app/signout/SignOutFixture.h"
 #include "tests/app/support/AppUtility.h"
+#include "tests/support/ShownView.h"
 
 namespace accountstest {
 namespace {
@@ -273,11 +274,13 @@ TEST_F(CardsTest, TheChooserRowKeepsItselfWithoutAnAccountAndSignsOutThroughItsC
     EXPECT_EQ(row->buttonClose.lock()->isHidden(), !signOut);
     EXPECT_EQ(row->imageTick.lock()->isHidden(), signOut);
   }
-  ui::Button sender;
-  row->buttonCloseTapped(sender);
+  // The sign-out button, shown, tapped without a delegate and then with one.
+  row->setShowLogoutButton(true);
+  const testsupport::ShownView shown(row);
+  ASSERT_TRUE(testsupport::tapByName(*row->buttonClose.lock()).succeeded());
   const auto chooser = std::make_shared<CardsRecordingChooser>();
   row->delegate = chooser;
-  row->buttonCloseTapped(sender);
+  ASSERT_TRUE(testsupport::tapByName(*row->buttonClose.lock()).succeeded());
   EXPECT_EQ(chooser->deleted, std::vector<std::string>{"1001"});
 }
 

@@ -9,8 +9,10 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LongPressGestureRecognizer.h"
+#include "platform/ui/ScreenDriver.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/TableView.h"
+#include "platform/ui/ViewQuery.h"
 #include "platform/ui/Window.h"
 
 namespace authenticatortest {
@@ -41,10 +43,12 @@ void CodeListFixture::storeEntries(const std::vector<std::shared_ptr<keyvant::PV
 }
 
 bool CodeListFixture::longPressRow(keyvant::AuthCodeListController& list, int row) {
+  // The row menu's long press is heard by the list's own recogniser at the row's centre.
   const auto rect = list.tableAuthCodes.lock()->rectForRow({0, row});
   return rect && longPressAt(list, {rect->midX(), rect->midY()});
 }
 
+// A press at a point of the table that may hold no row: the list's own recogniser hears it there.
 bool CodeListFixture::longPressAt(keyvant::AuthCodeListController& list, ui::Point inTable) {
   const auto table = list.tableAuthCodes.lock();
   const bool taken = list.longPress->recognizeLongPress(table, table->convertToWindow(inTable));
@@ -59,6 +63,7 @@ std::shared_ptr<keyvant::PVBottomSheetController> CodeListFixture::shownSheet() 
 void CodeListFixture::chooseSheetOption(int index) {
   const auto sheet = shownSheet();
   ASSERT_TRUE(sheet);
+  // The sheet's rows are covered by another view today, out of a finger's reach: chosen directly.
   sheet->didSelectRow(*sheet->tableOptions.lock(), {0, index});
   drainMain();
 }
@@ -67,9 +72,9 @@ bool CodeListFixture::tapButtonOf(keyvant::PVPopUpAlertController& popUp, const 
   for (const auto& weak : {popUp.button1, popUp.button2}) {
     const auto button = weak.lock();
     if (!button || button->title() != title) continue;
-    button->sendActions(ui::ControlEvent::touchUpInside);
+    const bool tapped = ui::ScreenDriver().tap(ui::ViewQuery::title(title)).succeeded();
     drainMain();
-    return true;
+    return tapped;
   }
   return false;
 }

@@ -536,6 +536,7 @@ TEST_F(HomeScreenTest, AddAccountStartsASignInForOneAccountAndTheChooserForSever
   signInAccount("1001", {.mfa = true, .primary = true});
   ASSERT_TRUE(showHome());
   events->events.clear();
+  // Home's add-account button is covered by another view today, out of a finger's reach.
   home->addNewAccount();
   settle();
   EXPECT_EQ(events->events, (std::vector<int>{40}));

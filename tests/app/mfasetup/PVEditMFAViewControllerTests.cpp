@@ -24,6 +24,7 @@
 #include "platform/ui/Layer.h"
 #include "platform/ui/NavigationController.h"
 #include "tests/app/mfasetup/MFASetupFixture.h"
+#include "tests/support/ShownView.h"
 
 namespace mfasetuptest {
 namespace {
@@ -316,7 +317,7 @@ TEST_F(SetupTest, CloseSendsAndStoresNothing) {
   const auto setup = openSetupFromHome();
   tapOn("switchPasswordless");
   events->events.clear();
-  setup->buttonClose.lock()->sendAction();
+  ASSERT_TRUE(testsupport::tapByName(*setup->buttonClose.lock()).succeeded());
   pumpUntil([&] { return presentedOverRoot() == nullptr; });
   EXPECT_EQ(presentedOverRoot(), nullptr);
   EXPECT_TRUE(modeUpdates().empty());

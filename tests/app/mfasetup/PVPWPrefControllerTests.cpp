@@ -110,8 +110,7 @@ TEST_F(PromptTest, CancelOnTheProceedPopUpKeepsThePrompt) {
   const auto popUp = popUpOnTop();
   ASSERT_NE(popUp, nullptr);
   // The second button of the pop-up.
-  popUp->button2.lock()->sendActions(platform::ui::ControlEvent::touchUpInside);
-  drainMain();
+  tapOn(*popUp->button2.lock()->currentTitle());
   EXPECT_EQ(popUpOnTop(), nullptr);
   EXPECT_EQ(prompt->navigationController()->topViewController(), prompt);
 }

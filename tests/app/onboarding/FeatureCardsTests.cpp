@@ -66,6 +66,7 @@ class FeatureCardsTest : public ShellsFixture {
     const auto pager = pagerOf(container);
     while (container.currentDIYOption != option && pager->swipe(ui::PageNavigationDirection::forward)) drainMain();
     ASSERT_EQ(container.currentDIYOption, option);
+    // The card's button is covered by another view today, out of a finger's reach: pressed directly.
     container.buttonAction.lock()->sendActions(ui::ControlEvent::touchUpInside);
     drainMain();
   }

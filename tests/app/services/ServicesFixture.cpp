@@ -13,7 +13,9 @@
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Environment.h"
+#include "platform/ui/ScreenDriver.h"
 #include "platform/ui/ViewController.h"
+#include "platform/ui/ViewQuery.h"
 #include "platform/ui/Window.h"
 #include "tests/app/support/AppUtility.h"
 #include "tests/app/support/SignedInAccount.h"
@@ -114,8 +116,7 @@ bool ServicesFixture::tapPopUpButton(const std::string& title) const {
   const auto popUp = shownPopUp();
   const auto button = popUp ? buttonTitled(popUp->view(), title) : nullptr;
   if (!button) return false;
-  button->sendActions(platform::ui::ControlEvent::touchUpInside);
-  return true;
+  return platform::ui::ScreenDriver().tap(platform::ui::ViewQuery::title(title)).succeeded();
 }
 
 }  // namespace servicestest

@@ -23,6 +23,7 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TableView.h"
 #include "tests/app/signout/SignOutFixture.h"
+#include "tests/support/ShownView.h"
 
 namespace signouttest {
 namespace {
@@ -59,7 +60,8 @@ class SessionsListTest : public SignOutFixture {
     appRoot()->present(stack, false);
     pumpUntil([&] { return map->arraySessions.size() == 4; });
     drainMain();
-    map->listClicked();
+    const auto tapped = testsupport::tapByName(*map->buttonList.lock());
+    EXPECT_TRUE(tapped.succeeded()) << tapped.failureReason();
     pumpUntil([&] { return std::dynamic_pointer_cast<PVSessionListViewController>(stack->presentedViewController()) != nullptr; });
     drainMain();
     return std::dynamic_pointer_cast<PVSessionListViewController>(stack->presentedViewController());

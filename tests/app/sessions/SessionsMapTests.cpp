@@ -26,6 +26,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "tests/app/signout/SignOutFixture.h"
+#include "tests/support/ShownView.h"
 
 namespace signouttest {
 namespace {
@@ -178,7 +179,11 @@ TEST_F(SessionsMapTest, SigningOutTheLastSessionEmptiesTheStrip) {
   server().addSession({"1001", Kind::web, "w1", "", "", "", R"({"ip_info":{"LATITUDE":"1","LONGITUDE":"2"}})"});
   platform::UserDefaults::standard().set(platform::PropertyValue(true), "Coach_Sessions_List_Icon");
   const auto map = openMap();
-  map->didTapDeleteSession(map->arraySessions[0], card(*map, 0)->contentView());
+  const auto first = card(*map, 0);
+  ASSERT_TRUE(screen
+                  .tapInRow(testsupport::shownName(*first->buttonLogout.lock()),
+                            first->labelSessionTitle.lock()->text().value_or(""))
+                  .succeeded());
   ASSERT_TRUE(pumpUntil([this] { return popUp() != nullptr; }));
   ASSERT_TRUE(screen.tap(ui::ViewQuery::any("OK")).succeeded());
   ASSERT_TRUE(pumpUntil([&] { return map->arraySessions.empty(); }));
@@ -197,6 +202,7 @@ TEST_F(SessionsMapTest, ARefusedSignOutTellsWhyAndLetsGoOfTheCard) {
   auto primary = std::make_shared<keyvant::PVSession>(*map->arraySessions[3]);
   primary->isCurrentSession = false;
   primary->isPrimarySession = true;
+  // No card shows this record as it is: the card's sign-out is pressed with it directly.
   map->didTapDeleteSession(primary, card(*map, 3)->contentView());
   ASSERT_TRUE(pumpUntil([this] { return popUp() != nullptr; }));
   ASSERT_TRUE(screen.tap(ui::ViewQuery::any("OK")).succeeded());

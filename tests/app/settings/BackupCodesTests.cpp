@@ -14,6 +14,7 @@
 #include "platform/ui/Pasteboard.h"
 #include "platform/ui/TableView.h"
 #include "tests/app/settings/SettingsFixture.h"
+#include "tests/support/ShownView.h"
 
 namespace settingstest {
 namespace {
@@ -102,7 +103,7 @@ TEST_F(BackupCodesTest, ARowCopiesItsGroupedCodeAndTheShareSheetCarriesThemAll) 
   EXPECT_TRUE(toastShows("Code copied"));
 
   EXPECT_EQ(codes->shareText(), "My Keyvant backup codes:\nabcd efgh ijkl\nmnop qrst uvwx\n1234 5678");
-  codes->shareButtonClicked(*codes->buttonSHare.lock());
+  ASSERT_TRUE(testsupport::tapByName(*codes->buttonSHare.lock()).succeeded());
   drainMain();
   const auto sheet = std::dynamic_pointer_cast<ui::ActivityViewController>(codes->presentedViewController());
   ASSERT_TRUE(sheet);

@@ -20,6 +20,7 @@
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/TextField.h"
 #include "tests/app/settings/SettingsFixture.h"
+#include "tests/support/ShownView.h"
 
 namespace settingstest {
 namespace {
@@ -54,8 +55,14 @@ class ChangePasswordTest : public SettingsFixture {
   // Types into the step and taps its accessory button.
   std::shared_ptr<PVChangePasswordViewController> next(const std::shared_ptr<PVChangePasswordViewController>& step,
                                                        const std::string& text) {
-    if (!text.empty()) type(step, text);
-    step->nextButtonClicked();
+    if (text.empty()) {
+      // Next is disabled without text: the step's own refusal is reached by pressing it directly.
+      step->nextButtonClicked();
+    } else {
+      type(step, text);
+      const auto tapped = screen.tap(ui::ViewQuery::identifier("buttonNext"));
+      EXPECT_TRUE(tapped.succeeded()) << tapped.failureReason();
+    }
     drainMain();
     return std::dynamic_pointer_cast<PVChangePasswordViewController>(stack->topViewController());
   }
@@ -97,7 +104,8 @@ TEST_F(ChangePasswordTest, TheTwoStepsAreSetUpAsTheirTableSays) {
   EXPECT_EQ(second->labelDescription.lock()->text(), description);
   EXPECT_EQ(second->nextView->buttonNext()->title(), "Done");
   ASSERT_EQ(second->navigationItem().leftBarButtonItems().size(), 1u);
-  second->navigationItem().leftBarButtonItems().front()->sendAction();
+  const auto tapped = testsupport::tapByName(*second->navigationItem().leftBarButtonItems().front());
+  ASSERT_TRUE(tapped.succeeded()) << tapped.failureReason();
   drainMain();
   EXPECT_EQ(stack->topViewController(), first);
   EXPECT_EQ(first->fieldPassword.lock()->text(), "old-secret");
@@ -115,9 +123,9 @@ TEST_F(ChangePasswordTest, TheAccessoryButtonFollowsTheTextAndTheEyeShowsIt) {
   ASSERT_TRUE(eye);
   EXPECT_FALSE(eye->isHidden());
   EXPECT_EQ(eye->frame().size.width, 25);
-  eye->sendActions(ui::ControlEvent::touchUpInside);
+  ASSERT_TRUE(screen.tap(ui::ViewQuery::identifier(eye->accessibilityIdentifier())).succeeded());
   EXPECT_FALSE(first->fieldPassword.lock()->isSecureTextEntry());
-  eye->sendActions(ui::ControlEvent::touchUpInside);
+  ASSERT_TRUE(screen.tap(ui::ViewQuery::identifier(eye->accessibilityIdentifier())).succeeded());
   EXPECT_TRUE(first->fieldPassword.lock()->isSecureTextEntry());
 }
 

@@ -60,8 +60,12 @@ class RecoverySettingsTest : public SettingsFixture {
   std::size_t deletes(const std::string& encrypted) { return requestsTo("POST", kNumbersPath + "/" + encrypted).size(); }
   void tapDelete(const std::shared_ptr<PVSettingsRecoveryController>& recovery, int row) {
     auto& table = *recovery->tableMobile.lock();
-    const auto cell = std::dynamic_pointer_cast<keyvant::PVSettingsMobileCell>(recovery->cellForRow(table, {0, row}));
-    cell->buttonAction.lock()->sendActions(ui::ControlEvent::touchUpInside);
+    table.scrollToRow({0, row}, ui::TableViewScrollPosition::none, false);
+    const auto cell = std::dynamic_pointer_cast<keyvant::PVSettingsMobileCell>(table.cellForRow({0, row}));
+    ASSERT_TRUE(cell);
+    const auto tapped = screen.tapInRow(ui::ViewQuery::title(*cell->buttonAction.lock()->currentTitle()),
+                                        cell->titleLabel.lock()->text().value_or(""));
+    ASSERT_TRUE(tapped.succeeded()) << tapped.failureReason();
     drainMain();
   }
 };

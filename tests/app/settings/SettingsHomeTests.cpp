@@ -174,6 +174,7 @@ TEST_F(SettingsHomeTest, AnIpadKeepsOnlyTheLastChildInTheContainer) {
   const auto settings = open();
   const auto container = settings->containerView.lock();
   ASSERT_TRUE(container);
+  // Pressed directly: on a pad the Privacy row takes no tap through the screen driver here yet.
   settings->privacyTapped();
   const std::weak_ptr<ui::ViewController> first = settings->embeddedChild();
   ASSERT_FALSE(first.expired());

@@ -29,8 +29,11 @@
 #include "platform/notifications/UserNotificationCenter.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ScreenDriver.h"
 #include "platform/ui/View.h"
+#include "platform/ui/ViewQuery.h"
 #include "tests/app/shell/AppShellFixture.h"
+#include "tests/support/ShownView.h"
 
 namespace shelltest {
 namespace {
@@ -277,7 +280,8 @@ TEST_F(StartUpTest, SkippingTheRoleProposalLeadsToTheTabShellForGood) {
   ASSERT_TRUE(endsOn(Root::deviceRole));
   const auto proposal = std::dynamic_pointer_cast<keyvant::PVSecondaryConfigurationController>(rootScreen());
   ASSERT_TRUE(proposal && proposal->skipItem.lock());
-  proposal->skipItem.lock()->sendAction();
+  const auto skipped = testsupport::tapByName(*proposal->skipItem.lock());
+  ASSERT_TRUE(skipped.succeeded()) << skipped.failureReason();
   EXPECT_TRUE(endsOn(Root::tabShell));
   EXPECT_TRUE(keyvant::PVUserHandler::shared()->getUser("1001")->skippedSecondaryPromotion);
 }
@@ -323,9 +327,8 @@ TEST_F(PasscodeStartUpTest, AFailedCheckKeepsTheLockUntilTheOwnerPasses) {
   pumpUntil([&] { return !lock->viewAlert.lock()->isHidden(); });
   EXPECT_EQ(appRoot(), lock);
 
-  auto unlock = std::dynamic_pointer_cast<platform::ui::Button>(lock->outlet("buttonOK"));
-  ASSERT_TRUE(unlock);
-  unlock->sendActions(platform::ui::ControlEvent::touchUpInside);
+  const auto unlocked = platform::ui::ScreenDriver().tap(platform::ui::ViewQuery::outlet("buttonOK"));
+  ASSERT_TRUE(unlocked.succeeded()) << unlocked.failureReason();
   EXPECT_TRUE(lock->viewAlert.lock()->isHidden());
   pumpUntil([] { return platform::auth::OwnerCheckPrompt::shared().isShowing(); });
   answer(platform::device::OwnerCheckAnswer::allow);

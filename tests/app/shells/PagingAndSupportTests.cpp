@@ -22,6 +22,7 @@
 #include "search_ui/KeloSearchKit.h"
 #include "search_ui/SearchQueryViewController.h"
 #include "tests/app/shells/ShellsFixture.h"
+#include "tests/support/ShownView.h"
 
 namespace shellstest {
 namespace {
@@ -107,7 +108,8 @@ TEST_F(PagingTest, TheSearchButtonOpensTheSearchOverTheContainer) {
   ASSERT_EQ(items.size(), 1u);
   EXPECT_EQ(items.front()->accessibilityIdentifier(), "searchButton");
 
-  items.front()->sendAction();
+  const auto tapped = testsupport::tapByName(*items.front());
+  ASSERT_TRUE(tapped.succeeded()) << tapped.failureReason();
   drainMain();
 
   EXPECT_EQ(events->events, std::vector<int>{52});

@@ -67,6 +67,8 @@ class DeviceNotificationExtensionHost : public notificationstest::NotificationFi
   std::unique_ptr<NotificationContentExtensionHost> host;
 };
 
+// The notification's action buttons are the system's, outside any screen: the host's
+// performAction, which stands for a person choosing one, is the contract under test here.
 TEST_F(DeviceNotificationExtensionHost, HandsTheExtensionTheNotificationAndTheTappedAction) {
   ASSERT_TRUE(host);
   EXPECT_FALSE(host->interface().isShown());

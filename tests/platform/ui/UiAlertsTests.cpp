@@ -8,6 +8,7 @@
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/ScreenDriver.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
@@ -64,6 +65,8 @@ TEST_F(UiAlerts, TappingAnActionDismissesTheAlertThenRunsTheHandler) {
   drainMain();
   journal->clear();
 
+  // Tapped on the button itself: a tap through the screen driver runs the main queue, and this
+  // looks before the dismissal ends.
   button(*alert, "Sign out")->handleTap();
   button(*alert, "Sign out")->handleTap();  // a second tap while it goes away does nothing
   EXPECT_TRUE(handled.empty());
@@ -89,7 +92,7 @@ TEST_F(UiAlerts, TheAlertShowsItsTextsFieldsAndActionsWithCancelLast) {
   EXPECT_TRUE(consoleMentions("second cancel action"));
   EXPECT_EQ(alert->preferredAction(), save);
 
-  button(*alert, "Save")->handleTap();
+  EXPECT_FALSE(ui::ScreenDriver().tapAlertAction("Save").succeeded());
   drainMain();
   EXPECT_EQ(home->presentedViewController(), alert) << "a disabled action does not dismiss";
   save->setEnabled(true);
@@ -112,7 +115,7 @@ TEST_F(UiAlerts, AHandlerMayCaptureItsAlert) {
     home->present(alert, false);
     drainMain();
     alert->textFields()[0]->setText("123456");
-    button(*alert, "OK")->handleTap();
+    ASSERT_TRUE(ui::ScreenDriver().tapAlertAction("OK").succeeded());
     weakAlert = alert;
   }
   drainMain();
@@ -132,7 +135,7 @@ TEST_F(UiAlerts, APopoverSheetKeepsItsPresenterAndShowsTheCheckedRowSelected) {
   journal->clear();
   EXPECT_FALSE(button(*sheet, "Relevance")->isSelected());
   EXPECT_TRUE(button(*sheet, "Time")->isSelected()) << "the check mark";
-  button(*sheet, "Time")->handleTap();
+  ASSERT_TRUE(ui::ScreenDriver().tapAlertAction("Time").succeeded());
   drainMain();
   EXPECT_FALSE(home->presentedViewController());
   EXPECT_TRUE(journal->empty()) << "the presenter stays on screen under a popover";

@@ -75,6 +75,7 @@ TEST_F(UiControls, ActionsRunPerEventWithTheirTargetsHeldWeakly) {
   int changes = 0;
   button->addAction([&](ui::Control&) { ++changes; }, ui::ControlEvent::valueChanged);
 
+  // What a tap and a sent event do is the control's own contract under test, not a person's tap.
   button->handleTap();
   button->setEnabled(false);
   button->sendActions(ui::ControlEvent::touchUpInside);
@@ -213,6 +214,7 @@ TEST_F(UiControls, ASwitchFlipsOnATapButNotInCode) {
       [&](ui::Control& control) { reported.push_back(static_cast<ui::Switch&>(control).isOn()); },
       ui::ControlEvent::valueChanged);
   toggle->setOn(true, true);
+  // What a tap does to a switch is its own contract under test: the screen driver delivers it.
   toggle->handleTap();
   toggle->handleTap();
   EXPECT_EQ(reported, (std::vector<bool>{false, true}));
@@ -236,7 +238,7 @@ TEST_F(UiControls, PageControlKeepsTheCurrentPageAmongThePages) {
   pages.setNumberOfPages(3);
   pages.setCurrentPage(7);
   EXPECT_EQ(pages.currentPage(), 2);
-  pages.handleTap();
+  pages.handleTap();  // the control's own tap, under test
   EXPECT_EQ(pages.currentPage(), 2);
   pages.setNumberOfPages(1);
   EXPECT_EQ(pages.currentPage(), 0);

@@ -10,6 +10,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/PanGestureRecognizer.h"
+#include "platform/ui/ScreenDriver.h"
 #include "platform/ui/SegmentedControl.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
@@ -19,6 +20,7 @@
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 #include "tests/platform/ui/UiFixture.h"
+#include "tests/support/ShownView.h"
 
 namespace {
 
@@ -154,10 +156,12 @@ TEST_F(UiFilterControls, TheClearButtonAsksTheDelegateBeforeEmptyingTheField) {
   field->setText("abc");
   int changes = 0;
   field->addAction([&](ui::Control&) { ++changes; }, ui::ControlEvent::editingChanged);
-  button->sendActions(ui::ControlEvent::touchUpInside);
+  const testsupport::ShownView shown(field);
+  // The field's clear button has no name of its own: it is tapped where it shows.
+  ASSERT_TRUE(ui::ScreenDriver().tap(button).succeeded());
   EXPECT_EQ(field->text(), "abc");
   delegate->allow = true;
-  button->sendActions(ui::ControlEvent::touchUpInside);
+  ASSERT_TRUE(ui::ScreenDriver().tap(button).succeeded());
   EXPECT_EQ(field->text(), "");
   EXPECT_EQ(changes, 1);
   field->setClearButtonMode(ui::TextFieldViewMode::never);

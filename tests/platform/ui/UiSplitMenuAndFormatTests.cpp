@@ -154,6 +154,7 @@ TEST_F(UiSplitView, TheDelegateHearsDisplayModeChangesAndTheItemTogglesThePrimar
   const auto item = split->displayModeButtonItem();
   ASSERT_TRUE(item);
   EXPECT_EQ(split->displayModeButtonItem(), item) << "one item for the split view";
+  // The item is in no bar here: its action is the split view's contract under test.
   item->sendAction();
   EXPECT_EQ(split->displayMode(), ui::SplitViewDisplayMode::primaryHidden);
   item->sendAction();
