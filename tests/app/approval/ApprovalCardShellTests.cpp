@@ -34,7 +34,7 @@ TEST_F(ApprovalCardShellTest, TheCardPrintsTheSendersDetailsOnOneLineWithoutTurn
 
   const auto card = between(run.output, "push");
   ASSERT_NE(card.find("PVPushVerifyViewController"), std::string::npos) << run.output;
-  EXPECT_NE(card.find("Label \"Enoyna, Chrome, MacThis is you. Tap Allow.\"\n"), std::string::npos) << card;
+  EXPECT_NE(card.find("Label \"Enoyna, Chrome, Mac This is you. Tap Allow.\"\n"), std::string::npos) << card;
   EXPECT_EQ(card.find("\nThis is you."), std::string::npos) << card;
   EXPECT_EQ(card.find("\u202e"), std::string::npos) << card;
 }
