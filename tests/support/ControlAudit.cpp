@@ -50,9 +50,9 @@ const KeptControl kKeptControls[] = {
     {"PVBackupCodeViewController", "Button \"Share\"", ControlAudit::kCovered,
      "the notice the screen opens as it appears stands over it until OK"},
     // Pulled down, never tapped.
-    {"PVAuthHomeViewController", "RefreshControl", ControlAudit::kCovered, "a refresh control is pulled"},
-    {"PVAuthHomeViewController", "RefreshControl", ControlAudit::kOutOfTouch, "a refresh control is pulled"},
-    {"PVAuthHomeViewController", "RefreshControl", ControlAudit::kSizeless, "a refresh control is pulled"},
+    {nullptr, "RefreshControl", ControlAudit::kCovered, "a refresh control is pulled"},
+    {nullptr, "RefreshControl", ControlAudit::kOutOfTouch, "a refresh control is pulled"},
+    {nullptr, "RefreshControl", ControlAudit::kSizeless, "a refresh control is pulled"},
     {nullptr, nullptr, ControlAudit::coveredBy(ui::CoachMarksController::kOverlayIdentifier),
      "the tour's marks lie over the screen on purpose until a person closes them"},
 };
@@ -234,13 +234,14 @@ class Auditor {
     return static_cast<std::size_t>(found - layers.begin());
   }
 
-  // What covers a view from a window shown over the app's: the view there that names itself, as
-  // "is covered by NAME".
+  // What covers a view from a window shown over the app's: the outermost view there that names
+  // itself, as "is covered by NAME".
   static std::optional<std::string> coverer(std::shared_ptr<ui::View> hit) {
+    std::optional<std::string> named;
     for (; hit; hit = hit->superview()) {
-      if (!hit->accessibilityIdentifier().empty()) return ControlAudit::coveredBy(hit->accessibilityIdentifier());
+      if (!hit->accessibilityIdentifier().empty()) named = ControlAudit::coveredBy(hit->accessibilityIdentifier());
     }
-    return std::nullopt;
+    return named;
   }
 
   void lookAtBarItem(const ui::BarButtonItem& item, const ui::View& bar) {

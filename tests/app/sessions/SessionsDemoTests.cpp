@@ -110,7 +110,9 @@ TEST_F(SessionsDemoTest, TheMapSignsASessionOutTheDevicesShowThePrimaryAndTheTex
   EXPECT_EQ(verified[0].countryCode, "US");
   const auto typed = between(run.output, "texted-code", "tap buttonSubmit");
   std::string fields;
-  for (const char digit : verified[0].sentCode) fields += std::string("TextField \"") + digit + "\"\n    ";
+  for (std::size_t place = 0; place < verified[0].sentCode.size(); ++place) {
+    fields += "TextField [field" + std::to_string(place + 1) + "] \"" + verified[0].sentCode[place] + "\"\n    ";
+  }
   EXPECT_NE(typed.find(fields.substr(0, fields.size() - 4)), std::string::npos) << typed;
   const auto overview = between(run.output, "tap buttonSubmit");
   EXPECT_NE(overview.find("Your backup mobile number is verified"), std::string::npos) << overview;

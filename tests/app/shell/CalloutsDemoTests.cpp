@@ -186,8 +186,9 @@ TEST_F(CalloutsDemoTest, ResultsOpenTheirCallouts) {
     for (const auto* shown :
          {"StaffaCalloutViewController\n      Image (unnamed",
           "Label \"Nisha Verma\"\n      Label \"Report Analyst\"", "Label \"In\"",
-          "Button [searchsdk-send-mail]\n      Button [searchsdk-start-chat]\n      Button "
-          "[searchsdk-start-call]",
+          "Button [searchsdk-send-mail] (picture searchsdk-send-mail)\n"
+          "      Button [searchsdk-start-chat] (picture searchsdk-start-chat)\n"
+          "      Button [searchsdk-start-call]",
           "Label \"Mobile Number\"\n          Label \"+91 98400 12345\"",
           "Label \"Reporting to\"\n          Label \"Tara Singh\""}) {
       EXPECT_NE(colleague.find(shown), std::string::npos) << shown << "\n" << colleague;
@@ -238,8 +239,8 @@ TEST_F(CalloutsDemoTest, ResultsOpenTheirCallouts) {
         {"row 0.4", {"Label \"Ann\"", "Label \"Mobile Number\""}},
         {"row 0.7",
          {"Label \"Engineering\"",
-          "Button [searchsdk-service-tribo-colored]\n      Button "
-          "[searchsdk-service-jabbro-colored]",
+          "Button [searchsdk-service-tribo-colored] (picture searchsdk-service-tribo-colored)\n"
+          "      Button [searchsdk-service-jabbro-colored]",
           "Label \"Tribo Group\"\n          Label \"" + department + "\""}},
         {"row 0.2", {"Label \"Email Address\"\n          Label \"Luis.Chandra@example.test\""}},
     };
