@@ -11,6 +11,7 @@
 #include "app/PVSettingsMobileCell.h"
 #include "app/PVSettingsRecoveryController.h"
 #include "app/RoundedButton.h"
+#include "platform/ui/ActionResult.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/Label.h"
@@ -58,15 +59,19 @@ class RecoverySettingsTest : public SettingsFixture {
   }
   static std::string text(const std::weak_ptr<ui::Label>& label) { return label.lock()->text().value_or(""); }
   std::size_t deletes(const std::string& encrypted) { return requestsTo("POST", kNumbersPath + "/" + encrypted).size(); }
-  void tapDelete(const std::shared_ptr<PVSettingsRecoveryController>& recovery, int row) {
+  ui::ActionResult tapDeleteOf(const std::shared_ptr<PVSettingsRecoveryController>& recovery, int row) {
     auto& table = *recovery->tableMobile.lock();
     table.scrollToRow({0, row}, ui::TableViewScrollPosition::none, false);
     const auto cell = std::dynamic_pointer_cast<keyvant::PVSettingsMobileCell>(table.cellForRow({0, row}));
-    ASSERT_TRUE(cell);
-    const auto tapped = screen.tapInRow(ui::ViewQuery::title(*cell->buttonAction.lock()->currentTitle()),
-                                        cell->titleLabel.lock()->text().value_or(""));
-    ASSERT_TRUE(tapped.succeeded()) << tapped.failureReason();
+    if (!cell) return ui::ActionResult::failure("no row " + std::to_string(row));
+    auto tapped = screen.tapInRow(ui::ViewQuery::title(*cell->buttonAction.lock()->currentTitle()),
+                                  cell->titleLabel.lock()->text().value_or(""));
     drainMain();
+    return tapped;
+  }
+  void tapDelete(const std::shared_ptr<PVSettingsRecoveryController>& recovery, int row) {
+    const auto tapped = tapDeleteOf(recovery, row);
+    ASSERT_TRUE(tapped.succeeded()) << tapped.failureReason();
   }
 };
 
@@ -216,7 +221,7 @@ TEST_F(RecoveryDeleteTest, ANumberWithoutItsIdentifierCannotBeDeleted) {
   auto& table = *recovery->tableMobile.lock();
   const auto cell = std::dynamic_pointer_cast<keyvant::PVSettingsMobileCell>(recovery->cellForRow(table, {0, 2}));
   EXPECT_FALSE(cell->buttonAction.lock()->isEnabled());
-  tapDelete(recovery, 2);
+  EXPECT_FALSE(tapDeleteOf(recovery, 2).succeeded());
   EXPECT_FALSE(popUp());
   EXPECT_TRUE(requestsTo("POST", kNumbersPath + "/").empty());
 }
