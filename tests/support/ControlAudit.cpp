@@ -107,14 +107,24 @@ bool showsItself(const std::shared_ptr<ui::Button>& button) {
   return !nonEmpty(button->currentTitle()).empty() || button->currentImage() || showsSomething(button);
 }
 
-// A label with text beside `control`: shown in the view that holds it.
-bool labelBeside(const ui::View& control) {
+// What may name a control from beside it. A switch at the end of a line is named by the line's text,
+// whether a label or a field shows it; a field is not named by another field's text.
+enum class Namers { labels, labelsAndFields };
+
+std::string textBeside(const std::shared_ptr<ui::View>& view, Namers namers) {
+  if (!ui::VisibleHierarchy::isShown(*view)) return {};
+  if (const auto label = std::dynamic_pointer_cast<ui::Label>(view)) return nonEmpty(label->text());
+  const auto field = std::dynamic_pointer_cast<ui::TextField>(view);
+  return field && namers == Namers::labelsAndFields ? ui::VisibleHierarchy::shownText(*field) : std::string();
+}
+
+// Text beside `control`: shown in the view that holds it.
+bool labelBeside(const ui::View& control, Namers namers) {
   const auto holder = control.superview();
   if (!holder) return false;
   const auto& beside = holder->subviews();
-  return std::any_of(beside.begin(), beside.end(), [](const std::shared_ptr<ui::View>& view) {
-    const auto label = std::dynamic_pointer_cast<ui::Label>(view);
-    return label && ui::VisibleHierarchy::isShown(*label) && !nonEmpty(label->text()).empty();
+  return std::any_of(beside.begin(), beside.end(), [&](const std::shared_ptr<ui::View>& view) {
+    return view.get() != &control && !textBeside(view, namers).empty();
   });
 }
 
@@ -188,11 +198,11 @@ class Auditor {
       const auto shown = ui::VisibleHierarchy::shownText(*field);
       name = "TextField " + (field->accessibilityIdentifier().empty() ? quoted(shown)
                                                                       : bracketed(field->accessibilityIdentifier()));
-      named = !shown.empty() || labelBeside(*field);
+      named = !shown.empty() || labelBeside(*field, Namers::labels);
     } else if (std::dynamic_pointer_cast<ui::Switch>(control)) {
       const auto& identifier = control->accessibilityIdentifier();
       name = "Switch" + (identifier.empty() ? std::string() : " " + quoted(identifier));
-      named = labelBeside(*control);
+      named = labelBeside(*control, Namers::labelsAndFields);
     }
     if (!named) add(*control, name, ControlAudit::kUnnamed);
     lookAtReach(control, name);

@@ -47,7 +47,8 @@ void KAUserConsentAlertV2::loadContent() {
       platform::ui::ControlEvent::touchUpInside);
   innerView_->addSubview(titleLabel_);
   innerView_->addSubview(descLabel_);
-  innerView_->addSubview(privacyLabel_);
+  // The review-privacy line is the button's own text, so the button shows a person what it does.
+  privacySettingsButton_->addSubview(privacyLabel_);
   innerView_->addSubview(privacySettingsButton_);
   view_->addSubview(innerView_);
   addSubview(view_);
@@ -79,8 +80,8 @@ void KAUserConsentAlertV2::layoutSubviews() {
   }
   titleLabel_->setFrame({{kMargin, 100}, {width, 30}});
   descLabel_->setFrame({{kMargin, 140}, {width, 120}});
-  privacyLabel_->setFrame({{kMargin, 280}, {width, 44}});
-  privacySettingsButton_->setFrame(privacyLabel_->frame());
+  privacySettingsButton_->setFrame({{kMargin, 280}, {width, 44}});
+  privacyLabel_->setFrame(privacySettingsButton_->bounds());
 }
 
 void KAUserConsentAlertV2::fillData() {
