@@ -448,7 +448,8 @@ std::shared_ptr<ui::View> SearchQueryViewController::viewForFooter(ui::TableView
   if (section == contacts) type = SuggestionSectionTypes::Contacts;
   if (section == recentSearches) type = SuggestionSectionTypes::RecentSearches;
   if (section == savedSearches) type = SuggestionSectionTypes::SavedSearches;
-  if (!type) return std::make_shared<ui::TableViewCell>();
+  // A collapsed section shows no "Show more": there is nothing more to ask for.
+  if (!type || heightForFooter(tableView, section) < kFooterHeight) return std::make_shared<ui::TableViewCell>();
   const auto footer = std::dynamic_pointer_cast<SuggestionFooterTableViewCell>(
       tableView.dequeueReusableCell(SuggestionFooterTableViewCell::kReuseIdentifier));
   if (!footer) return nullptr;
