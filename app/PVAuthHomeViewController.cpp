@@ -230,8 +230,9 @@ void PVAuthHomeViewController::loadView() {
   const auto stack = outletView<ui::View>(self, scroll, "stackView", {kHomeMargin, below, inner, 48}, stackView);
   const auto offline =
       outletView<ui::Button>(self, stack, "buttonOfflineSignin", {0, 0, inner, 48}, buttonOfflineSignin);
-  // Only the MFA cards title it; under the others it is still there to be tapped.
+  // Only the MFA cards title it; until one does it stays out of sight rather than an empty spot.
   offline->setAccessibilityIdentifier("buttonOfflineSignin");
+  offline->setHidden(true);
   offline->addTarget(sharedAs<Home>(), &Home::problemSigning, ui::ControlEvent::touchUpInside);
   const auto options = outletView<ui::View>(self, scroll, "viewUserOptions",
                                             {kHomeMargin, below + 60, inner, 3 * kRowHeight}, viewUserOptions);

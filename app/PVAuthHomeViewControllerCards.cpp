@@ -198,7 +198,10 @@ void PVAuthHomeViewController::drawDeviceCardRows(const PVUser& user, const Devi
   homeTemplateIcon(rows.biometryIcon, UIDeviceExtension::authHomeBioIcon(), tint);
   homeSetText(rows.mode, keyvant::title(mode));
   homeScanButton(rows.scan, mode);
-  if (const auto offline = buttonOfflineSignin.lock()) offline->setTitle(homeOfflineTitle(mode));
+  if (const auto offline = buttonOfflineSignin.lock()) {
+    offline->setTitle(homeOfflineTitle(mode));
+    offline->setHidden(false);
+  }
   homeTemplateIcon(rows.modeIcon, homeModeImage(mode), tint);
 }
 

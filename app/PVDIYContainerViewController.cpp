@@ -82,6 +82,7 @@ void Cards::show(const std::shared_ptr<ui::TabBarController>& from, bool shouldM
 void Cards::loadView() {
   ui::ViewController::loadView();
   const auto root = view();
+  root->setAccessibilityIdentifier(kOverlayIdentifier);
   const auto self = sharedAs<Cards>();
   const auto bounds = root->bounds();
   const double width = bounds.width();

@@ -28,6 +28,8 @@ class PVDIYContainerViewController : public platform::ui::ViewController, public
  public:
   static constexpr const char* kSceneIdentifier = "PVDIYContainerViewController";
   static constexpr const char* kMigrationTourKey = "Coach_Migration_Tour";
+  // Names the cards' whole area, which lies over the shell's screens on purpose.
+  static constexpr const char* kOverlayIdentifier = "featureCards";
 
   std::weak_ptr<platform::ui::View> viewDIY;
   std::weak_ptr<platform::ui::View> viewDummyContainer;

@@ -2,6 +2,8 @@
 
 #include "app/AppAssets.h"
 #include "app/PVNextButtonDelegate.h"
+#include "app/Utils/Localized.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/NibRegistry.h"
@@ -15,10 +17,13 @@ constexpr double kBarHeight = 50;
 constexpr double kButtonWidth = 100;
 
 std::vector<std::shared_ptr<ui::View>> buildBar(const std::shared_ptr<ui::Responder>& owner) {
-  auto bar = std::make_shared<ui::View>(ui::Rect{0, 0, 0, kBarHeight});
+  // As wide as the keyboard it stands above; the host fits it to its own size as it loads.
+  auto bar = std::make_shared<ui::View>(ui::Rect{0, 0, ui::Application::shared().screenBounds().width(), kBarHeight});
   bar->setBackgroundColor(ui::Color::named("PVDefaultBG").value_or(ui::Color::white()));
   auto next = std::make_shared<ui::Button>(ui::Rect{0, 0, kButtonWidth, kBarHeight});
   next->setAccessibilityIdentifier("buttonNext");
+  // A form may call it "Done" instead on its last step.
+  next->setTitle(Localized::string("Common_next"));
   next->setTitleColor(ui::Color::named("PVPink").value_or(ui::Color::systemPurple()));
   next->setTitleFont(AppAssets::font("NunitoSans-Bold", 16));
   bar->addSubview(next);

@@ -23,7 +23,7 @@ constexpr double kSupportCardHeight = 120;
 constexpr double kIconSide = 32;
 constexpr double kCaptionHeight = 20;
 
-// One action of the card: an icon over its caption, covered by the button that takes the tap.
+// One action of the card: the button that takes the tap, showing an icon over its caption.
 struct SupportAction {
   std::shared_ptr<ui::Button> button;
   std::shared_ptr<ui::ImageView> icon;
@@ -35,15 +35,14 @@ SupportAction makeAction(const std::string& identifier, const std::string& image
   SupportAction action{std::make_shared<ui::Button>(frame),
                        std::make_shared<ui::ImageView>(ui::Image::named(image)),
                        std::make_shared<ui::Label>()};
-  action.icon->setFrame({frame.midX() - kIconSide / 2, frame.minY() + kSupportMargin, kIconSide, kIconSide});
-  action.caption->setFrame(
-      {frame.minX(), frame.minY() + kSupportMargin * 2 + kIconSide, frame.width(), kCaptionHeight});
+  action.icon->setFrame({frame.width() / 2 - kIconSide / 2, kSupportMargin, kIconSide, kIconSide});
+  action.caption->setFrame({0, kSupportMargin * 2 + kIconSide, frame.width(), kCaptionHeight});
   action.caption->setText(caption);
   action.caption->setTextAlignment(ui::TextAlignment::center);
   action.caption->setFont(AppAssets::font("NunitoSans-Regular", 14));
   action.button->setAccessibilityIdentifier(identifier);
-  card.addSubview(action.icon);
-  card.addSubview(action.caption);
+  action.button->addSubview(action.icon);
+  action.button->addSubview(action.caption);
   card.addSubview(action.button);
   return action;
 }

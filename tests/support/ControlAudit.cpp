@@ -9,6 +9,7 @@
 #include <ostream>
 #include <string_view>
 
+#include "app/PVDIYContainerViewController.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
@@ -55,6 +56,8 @@ const KeptControl kKeptControls[] = {
     {nullptr, "RefreshControl", ControlAudit::kSizeless, "a refresh control is pulled"},
     {nullptr, nullptr, ControlAudit::coveredBy(ui::CoachMarksController::kOverlayIdentifier),
      "the tour's marks lie over the screen on purpose until a person closes them"},
+    {nullptr, nullptr, ControlAudit::coveredBy(keyvant::PVDIYContainerViewController::kOverlayIdentifier),
+     "the feature cards lie over the shell's screens on purpose until a person minimises or closes them"},
 };
 
 bool isKept(const ControlProblem& problem) {
@@ -230,7 +233,7 @@ class Auditor {
       // A screen or alert presented over this one is what a person uses now; the controls behind it
       // wait for it to go.
       if (hit && hit->isDescendant(window_) && layerOf(*hit) > layerOf(*view)) return;
-      if (hit && !hit->isDescendant(window_)) problem = coverer(hit).value_or(problem);
+      if (hit) problem = coverer(hit, *view).value_or(problem);
     }
     add(*view, name, problem);
   }
@@ -244,11 +247,11 @@ class Auditor {
     return static_cast<std::size_t>(found - layers.begin());
   }
 
-  // What covers a view from a window shown over the app's: the outermost view there that names
-  // itself, as "is covered by NAME".
-  static std::optional<std::string> coverer(std::shared_ptr<ui::View> hit) {
+  // What covers `covered`: the outermost view over it, holding the hit but not `covered`, that
+  // names itself, as "is covered by NAME"; from a window shown over the app's, the outermost there.
+  static std::optional<std::string> coverer(std::shared_ptr<ui::View> hit, const ui::View& covered) {
     std::optional<std::string> named;
-    for (; hit; hit = hit->superview()) {
+    for (; hit && !covered.isDescendant(*hit); hit = hit->superview()) {
       if (!hit->accessibilityIdentifier().empty()) named = ControlAudit::coveredBy(hit->accessibilityIdentifier());
     }
     return named;

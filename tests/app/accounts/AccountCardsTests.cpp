@@ -7,6 +7,7 @@
 #include "app/MultiAccountsDelegate.h"
 #include "app/MultiUserUtil/PVUser.h"
 #include "app/PVAccountChooserTableViewCell.h"
+#include "app/PVAccountChooserViewController.h"
 #include "app/PVAuthHomeMFACell.h"
 #include "app/PVAuthHomeNoMFACell.h"
 #include "app/PVAuthHomeRecoveryCell.h"
@@ -276,6 +277,8 @@ TEST_F(CardsTest, TheChooserRowKeepsItselfWithoutAnAccountAndSignsOutThroughItsC
   }
   // The sign-out button, shown, tapped without a delegate and then with one.
   row->setShowLogoutButton(true);
+  // Sized as the chooser's table sizes its rows.
+  row->setFrame({0, 0, 375, keyvant::PVAccountChooserViewController::kRowHeight});
   const testsupport::ShownView shown(row);
   ASSERT_TRUE(testsupport::tapByName(*row->buttonClose.lock()).succeeded());
   const auto chooser = std::make_shared<CardsRecordingChooser>();

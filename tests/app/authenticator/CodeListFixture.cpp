@@ -31,7 +31,10 @@ std::shared_ptr<ui::ViewController> CodeListFixture::instantiate(const std::stri
 
 void CodeListFixture::showInTabs(const std::shared_ptr<ui::ViewController>& list) {
   tabs = std::make_shared<ui::TabBarController>();
-  tabs->setViewControllers({std::make_shared<ui::ViewController>(), list}, false);
+  // The home tab before the list, titled as the app's shell titles it.
+  const auto home = std::make_shared<ui::ViewController>();
+  home->setTitle(keyvant::Localized::string("Tab_home"));
+  tabs->setViewControllers({home, list}, false);
   tabs->setSelectedIndex(1);
   window->setRootViewController(tabs);
   root = tabs;

@@ -170,19 +170,20 @@ class NextButtonTest : public ShellsFixture {
 
 TEST_F(NextButtonTest, TheTapReachesTheDelegateWhileTheButtonIsEnabled) {
   ASSERT_TRUE(bar->buttonNext());
-  EXPECT_TRUE(driver.tap(ViewQuery::identifier("buttonNext"))) << "no delegate: nothing happens";
+  // Named by its title until a form renames it.
+  EXPECT_TRUE(driver.tap(ViewQuery::title("Next"))) << "no delegate: nothing happens";
 
   const auto delegate = std::make_shared<RecordingNextDelegate>();
   bar->delegate = delegate;
-  EXPECT_TRUE(driver.tap(ViewQuery::identifier("buttonNext")));
+  EXPECT_TRUE(driver.tap(ViewQuery::title("Next")));
   EXPECT_EQ(delegate->taps, 1);
 
   bar->setEnabled(false);
-  EXPECT_FALSE(driver.tap(ViewQuery::identifier("buttonNext")));
+  EXPECT_FALSE(driver.tap(ViewQuery::title("Next")));
   EXPECT_EQ(delegate->taps, 1);
 
   bar->setEnabled(true);
-  EXPECT_TRUE(driver.tap(ViewQuery::identifier("buttonNext")));
+  EXPECT_TRUE(driver.tap(ViewQuery::title("Next")));
   EXPECT_EQ(delegate->taps, 2);
 }
 
