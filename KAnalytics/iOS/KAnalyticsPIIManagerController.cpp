@@ -1,5 +1,7 @@
 #include "KAnalytics/iOS/KAnalyticsPIIManagerController.h"
 
+#include <algorithm>
+
 #include "KAnalytics/Theme/KASettingsTheme.h"
 #include "KAnalytics/Theme/KATheme.h"
 #include "KAnalytics/Theme/KAThemeManager.h"
@@ -70,6 +72,15 @@ void KAnalyticsPIIManagerController::viewDidLoad() {
     setTitleTextAttributes(*attributes, *backBarButton_);
   }
   reloadTable();
+}
+
+// The rows start under the navigation bar, where a person can reach their switches.
+void KAnalyticsPIIManagerController::viewWillLayoutSubviews() {
+  ViewController::viewWillLayoutSubviews();
+  const auto stack = navigationController();
+  const double barBottom = stack && !stack->isNavigationBarHidden() ? platform::ui::NavigationBar::kHeight : 0;
+  const auto bounds = view()->bounds();
+  tableView_->setFrame({0, barBottom, bounds.width(), std::max(0.0, bounds.height() - barBottom)});
 }
 
 // The bar of the navigation controller that shows the screen; the changes stay after it is left.

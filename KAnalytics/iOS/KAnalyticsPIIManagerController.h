@@ -43,6 +43,7 @@ class KAnalyticsPIIManagerController : public platform::ui::ViewController,
 
   void loadView() override;
   void viewDidLoad() override;
+  void viewWillLayoutSubviews() override;
   void reloadTable();
 
   int numberOfSections(platform::ui::TableView&) override;
