@@ -123,9 +123,6 @@ void WidgetDataDownloader::fetchWidgetData(bool forceSync) {
       Notifications::StartContactsSync, nullptr, [weak = weak_from_this()](const platform::Notification&) {
         if (const auto self = weak.lock()) self->startContactSync(false);
       }));
-  // The store opens before its downloads are judged complete: a damaged file set aside as it opens
-  // takes their completion with it.
-  KeloSearchKit::sharedInstance()->coreDataStack();
   const auto kuid = currentUserKuid();
   if (!kuid) return;
   if (forceSync || shouldFetchWidget()) {
