@@ -134,8 +134,6 @@ std::string_view UnicodeText::prefix(std::string_view text, std::size_t maxChara
 }
 
 std::string UnicodeText::singleLine(std::string_view text) {
-  constexpr char32_t kZeroWidthNonJoiner = 0x200C;
-  constexpr char32_t kZeroWidthJoiner = 0x200D;
   std::string line;
   line.reserve(text.size());
   bool blankDue = false;
@@ -144,8 +142,7 @@ std::string UnicodeText::singleLine(std::string_view text) {
     const auto type = static_cast<UCharCategory>(u_charType(static_cast<UChar32>(codePoint)));
     const bool isBreak = type == U_LINE_SEPARATOR || type == U_PARAGRAPH_SEPARATOR ||
                          (type == U_CONTROL_CHAR && u_isUWhiteSpace(static_cast<UChar32>(codePoint)));
-    const bool isJoiner = codePoint == kZeroWidthNonJoiner || codePoint == kZeroWidthJoiner;
-    const bool isUnseen = (type == U_CONTROL_CHAR || type == U_FORMAT_CHAR) && !isJoiner;
+    const bool isUnseen = type == U_CONTROL_CHAR || type == U_FORMAT_CHAR;
     if (isBreak) {
       blankDue = !line.empty();
     } else if (!isUnseen) {

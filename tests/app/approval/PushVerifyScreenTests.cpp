@@ -112,8 +112,8 @@ INSTANTIATE_TEST_SUITE_P(
         DetailsCase{"AMegabyteIsCut", {{"city", std::string(1 << 20, 'x')}, {"os", "Linux"}},
                     "X" + std::string(59, 'x') + "\u2026, Linux"},
         DetailsCase{"CutBetweenCharactersNeverInsideOne",
-                    {{"os", std::string(58, 'a') + "\u00e9\U0001F469\u200D\U0001F4BB" + std::string(100, 'b')}},
-                    std::string(58, 'a') + "\u00e9\U0001F469\u200D\U0001F4BB\u2026"},
+                    {{"os", std::string(58, 'a') + "\u00e9\U0001F1EE\U0001F1F3" + std::string(100, 'b')}},
+                    std::string(58, 'a') + "\u00e9\U0001F1EE\U0001F1F3\u2026"},
         DetailsCase{"ByteBoundOnOneHugeCharacter", {{"os", "e" + [] {
                                                     std::string marks;
                                                     for (int each = 0; each < 5000; ++each) marks += "\u0301";
@@ -164,7 +164,8 @@ INSTANTIATE_TEST_SUITE_P(
                       OutsideTextCase{"FormatCharactersGo", "Ma\u061Cc\u200B\uFEFF\u00ADOS\u2060", "MacOS"},
                       OutsideTextCase{"DirectionTurnsGo", "\u202eMac\u202c\u200e\u2066OS\u2069\u200f", "MacOS"},
                       OutsideTextCase{"ControlsGo", "\x1bMac\x7f\u009fOS", "MacOS"},
-                      OutsideTextCase{"JoinedEmojiStay", "\U0001F469\u200D\U0001F4BB Mac", "\U0001F469\u200D\U0001F4BB Mac"}),
+                      OutsideTextCase{"JoinersGoAndLeaveTheEmojiTheyJoined", "\U0001F469\u200D\U0001F4BB Ma\u200Cc",
+                                      "\U0001F469\U0001F4BB Mac"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PushVerifyScreenTest, TheAccountLineNamesTheAccountOrTheOtherServicesLabel) {
