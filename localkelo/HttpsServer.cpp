@@ -25,11 +25,10 @@
 #include <utility>
 #include <vector>
 
-#include "localkelo/AnswerLog.h"
 #include "localkelo/ChunkedStreamWriter.h"
+#include "localkelo/KeptLog.h"
 #include "localkelo/OpenSsl.h"
 #include "localkelo/ReplyJSON.h"
-#include "localkelo/RequestLog.h"
 #include "localkelo/RouteTable.h"
 #include "platform/foundation/Console.h"
 
@@ -44,6 +43,7 @@ constexpr std::size_t kWorkerThreads = 8;
 constexpr std::size_t kRequestsPerConnection = 1;
 constexpr std::size_t kMaxBodyBytes = 16 * 1024 * 1024;
 // Far more than a test or a shell road reads back; a server running for days keeps no more.
+constexpr std::size_t kKeptRequests = 5000;
 constexpr std::size_t kKeptAnswers = 1000;
 // Fields the HTTP library adds to each request's headers itself; the client never sent them.
 constexpr std::array<const char*, 4> kLibraryHeaders = {"REMOTE_ADDR", "REMOTE_PORT", "LOCAL_ADDR",
@@ -220,8 +220,8 @@ std::optional<std::string> failureOf(Run&& run) {
 struct HttpsServer::Impl {
   const std::string hostName;
   RouteTable routes;
-  RequestLog log;
-  AnswerLog answers{kKeptAnswers};
+  KeptLog<RecordedRequest> log{kKeptRequests};
+  KeptLog<RecordedAnswer> answers{kKeptAnswers};
   // Copied out under the lock, so that a new one may be set while an answer is observed.
   std::mutex observerMutex;
   std::shared_ptr<const Server::AnswerObserver> answerObserver;

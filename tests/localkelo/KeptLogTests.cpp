@@ -3,7 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "localkelo/AnswerLog.h"
+#include "localkelo/KeptLog.h"
+#include "localkelo/LocalKelo.h"
 
 namespace localkelo {
 namespace {
@@ -14,8 +15,8 @@ std::vector<std::string> pathsOf(const std::vector<RecordedAnswer>& answers) {
   return paths;
 }
 
-TEST(AnswerLog, KeepsTheLatestAnswersInTheOrderTheyLeft) {
-  AnswerLog log(3);
+TEST(KeptLog, KeepsTheLatestEntriesInTheOrderTheyCame) {
+  KeptLog<RecordedAnswer> log(3);
   log.append({"GET", "/1", 200, {}});
   log.append({"GET", "/2", 404, {}});
   EXPECT_EQ(pathsOf(log.entries()), (std::vector<std::string>{"/1", "/2"}));
@@ -23,6 +24,10 @@ TEST(AnswerLog, KeepsTheLatestAnswersInTheOrderTheyLeft) {
   for (const auto* path : {"/3", "/4", "/5"}) log.append({"GET", path, 200, {}});
 
   EXPECT_EQ(pathsOf(log.entries()), (std::vector<std::string>{"/3", "/4", "/5"}));
+
+  log.clear();
+  log.append({"GET", "/6", 200, {}});
+  EXPECT_EQ(pathsOf(log.entries()), (std::vector<std::string>{"/6"}));
 }
 
 }  // namespace
