@@ -69,7 +69,6 @@ const KeptControl kOpenFaults[] = {
     {"NavigationController", "TextField [searchQueryBar]", ControlAudit::kUnnamed, "open: not mended yet"},
     {"PVDIYContainerViewController", "Button \"Minimise\"", ControlAudit::kCovered, "open: not mended yet"},
     {"PVEditProfileViewController", "View [imageUser]", ControlAudit::kOutOfTouch, "open: not mended yet"},
-    {"PVSecondaryConfigurationController", nullptr, ControlAudit::kCovered, "open: not mended yet"},
     {"PVSessionListViewController", "Button \"Sign out\"", ControlAudit::kClipped, "open: not mended yet"},
     {"PVSessionsMapController", "Button \"Sign out\"", ControlAudit::kOutOfTouch, "open: not mended yet"},
     {"QuilloCalloutViewController", "Button \"Hide Details\"", ControlAudit::kCovered, "open: not mended yet"},
