@@ -67,7 +67,6 @@ const KeptControl kOpenFaults[] = {
     {"FilterViewController", "View [selectedFilterView]", ControlAudit::kCovered, "open: not mended yet"},
     {"NavigationController", "TextField [resultSearchBar]", ControlAudit::kUnnamed, "open: not mended yet"},
     {"NavigationController", "TextField [searchQueryBar]", ControlAudit::kUnnamed, "open: not mended yet"},
-    {"PVDIYContainerViewController", "Button \"Minimise\"", ControlAudit::kCovered, "open: not mended yet"},
     {"PVEditProfileViewController", "View [imageUser]", ControlAudit::kOutOfTouch, "open: not mended yet"},
     {"PVSessionListViewController", "Button \"Sign out\"", ControlAudit::kClipped, "open: not mended yet"},
     {"PVSessionsMapController", "Button \"Sign out\"", ControlAudit::kOutOfTouch, "open: not mended yet"},
