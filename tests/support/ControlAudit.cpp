@@ -68,7 +68,6 @@ const KeptControl kOpenFaults[] = {
     {"FilterViewController", "View [selectedFilterView]", ControlAudit::kCovered, "open: not mended yet"},
     {"NavigationController", "TextField [resultSearchBar]", ControlAudit::kUnnamed, "open: not mended yet"},
     {"NavigationController", "TextField [searchQueryBar]", ControlAudit::kUnnamed, "open: not mended yet"},
-    {"PVSessionListViewController", "Button \"Sign out\"", ControlAudit::kClipped, "open: not mended yet"},
     {"QuilloCalloutViewController", "Button \"Hide Details\"", ControlAudit::kCovered, "open: not mended yet"},
     {"SearchSettingsViewController", "Switch \"settingsSwitch\"", ControlAudit::kCovered, "open: not mended yet"},
     {"TabBarController", "Tab \"\"", ControlAudit::kUnnamed, "open: not mended yet"},
