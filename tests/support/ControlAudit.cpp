@@ -70,7 +70,6 @@ const KeptControl kOpenFaults[] = {
     {"NavigationController", "TextField [searchQueryBar]", ControlAudit::kUnnamed, "open: not mended yet"},
     {"QuilloCalloutViewController", "Button \"Hide Details\"", ControlAudit::kCovered, "open: not mended yet"},
     {"SearchSettingsViewController", "Switch \"settingsSwitch\"", ControlAudit::kCovered, "open: not mended yet"},
-    {"TabBarController", "Tab \"\"", ControlAudit::kUnnamed, "open: not mended yet"},
     {"TableViewController", nullptr, ControlAudit::kCovered, "open: not mended yet"},
     {"ViewController", nullptr, ControlAudit::kCovered, "open: not mended yet"},
     {"TableViewController", "Button \"View All\"", ControlAudit::coveredBy("resultSearchBar"), "open: not mended yet"},

@@ -31,9 +31,10 @@ std::shared_ptr<ui::ViewController> CodeListFixture::instantiate(const std::stri
 
 void CodeListFixture::showInTabs(const std::shared_ptr<ui::ViewController>& list) {
   tabs = std::make_shared<ui::TabBarController>();
-  // The home tab before the list, titled as the app's shell titles it.
+  // The home tab before the list, both titled as the app's shell titles them.
   const auto home = std::make_shared<ui::ViewController>();
   home->setTitle(keyvant::Localized::string("Tab_home"));
+  list->setTitle(keyvant::Localized::string("Tab_authenticator"));
   tabs->setViewControllers({home, list}, false);
   tabs->setSelectedIndex(1);
   window->setRootViewController(tabs);
