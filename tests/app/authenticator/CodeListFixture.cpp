@@ -7,6 +7,7 @@
 #include "app/Authenticator/PVAuthCodeTableViewCell.h"
 #include "app/Utils/Localized.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/CoachMarksController.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LongPressGestureRecognizer.h"
 #include "platform/ui/ScreenDriver.h"
@@ -87,6 +88,10 @@ bool CodeListFixture::tapButtonOf(keyvant::PVPopUpAlertController& popUp, const 
 void CodeListFixture::closeIfShown() {
   if (root->presentedViewController()) root->dismiss(false);
   drainMain();
+}
+
+void CodeListFixture::closeHints() {
+  while (ui::ScreenDriver().tap(ui::ViewQuery::identifier(ui::CoachMarksController::kHintIdentifier))) drainMain();
 }
 
 std::vector<std::string> CodeListFixture::toastTexts() const {
