@@ -92,22 +92,26 @@ void Cards::loadView() {
   auto panel = std::make_shared<ui::View>(ui::Rect{{16, 60}, {width - 32, bounds.height() - 160}});
   root->addSubview(panel);
   const double panelWidth = panel->bounds().width();
-  auto cardsArea = std::make_shared<ui::View>(ui::Rect{{0, 48}, {panelWidth, 400}});
+  // The card area holds every control of the expanded cards, so that they go with it while the
+  // minimised face shows.
+  auto cardsArea = std::make_shared<ui::View>(panel->bounds());
   panel->addSubview(cardsArea);
+  auto cardPages = std::make_shared<ui::View>(ui::Rect{{0, 48}, {panelWidth, 400}});
+  cardsArea->addSubview(cardPages);
   auto pages = std::make_shared<ui::PageControl>(ui::Rect{{0, 456}, {panelWidth, 20}});
   pages->setNumberOfPages(4);
-  panel->addSubview(pages);
+  cardsArea->addSubview(pages);
   auto action = std::make_shared<ui::Button>(ui::Rect{{20, 488}, {panelWidth - 40, 48}});
   action->addTarget(self, &Cards::clickFeature, ui::ControlEvent::touchUpInside);
-  panel->addSubview(action);
+  cardsArea->addSubview(action);
   auto shrink = std::make_shared<ui::Button>(ui::Rect{{8, 8}, {80, 32}});
   shrink->setTitle("Minimise");
   shrink->addTarget(self, &Cards::minimise, ui::ControlEvent::touchUpInside);
-  panel->addSubview(shrink);
+  cardsArea->addSubview(shrink);
   auto closeButton = std::make_shared<ui::Button>(ui::Rect{{panelWidth - 88, 8}, {80, 32}});
   closeButton->setTitle("Close");
   closeButton->addTarget(self, &Cards::close, ui::ControlEvent::touchUpInside);
-  panel->addSubview(closeButton);
+  cardsArea->addSubview(closeButton);
 
   auto face = std::make_shared<ui::View>(bounds);
   face->setHidden(true);
@@ -137,8 +141,8 @@ void Cards::loadView() {
   addChild(pager);
   ui::StoryboardSegue segue(kDIYEmbedSegue, self, pager);
   prepare(segue, {});
-  pager->view()->setFrame(cardsArea->bounds());
-  cardsArea->addSubview(pager->view());
+  pager->view()->setFrame(cardPages->bounds());
+  cardPages->addSubview(pager->view());
   pager->didMove(self);
 }
 

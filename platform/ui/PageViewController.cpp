@@ -68,7 +68,6 @@ bool PageViewController::swipe(PageNavigationDirection direction) {
 
 void PageViewController::loadView() {
   auto view = std::make_shared<View>(Application::shared().screenBounds());
-  scrollView_->setFrame(view->bounds());
   view->addSubview(scrollView_);
   setView(view);
   installPageViews();
@@ -76,6 +75,8 @@ void PageViewController::loadView() {
 
 void PageViewController::installPageViews() {
   if (!isViewLoaded()) return;
+  // The pager may have been resized by its container since it loaded: the pages fill it as it is now.
+  scrollView_->setFrame(view()->bounds());
   for (const auto& page : children()) {
     auto pageView = page->view();
     pageView->setFrame({{0, 0}, scrollView_->bounds().size});

@@ -20,6 +20,7 @@
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/ScreenDriver.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/Switch.h"
 #include "platform/ui/TabBar.h"
 #include "platform/ui/TabBarItem.h"
@@ -67,16 +68,8 @@ const KeptControl kOpenFaults[] = {
     {"FilterViewController", "View [selectedFilterView]", ControlAudit::kCovered, "open: not mended yet"},
     {"NavigationController", "TextField [resultSearchBar]", ControlAudit::kUnnamed, "open: not mended yet"},
     {"NavigationController", "TextField [searchQueryBar]", ControlAudit::kUnnamed, "open: not mended yet"},
-    {"PVBackupOTPViewController", nullptr, ControlAudit::kCovered, "open: not mended yet"},
-    {"PVBackupPhoneViewController", nullptr, ControlAudit::kCovered, "open: not mended yet"},
-    {"PVDIYContainerViewController", "Button \"Minimise\"", ControlAudit::kCovered, "open: not mended yet"},
-    {"PVEditProfileViewController", "View [imageUser]", ControlAudit::kOutOfTouch, "open: not mended yet"},
-    {"PVSecondaryConfigurationController", nullptr, ControlAudit::kCovered, "open: not mended yet"},
-    {"PVSessionListViewController", "Button \"Sign out\"", ControlAudit::kClipped, "open: not mended yet"},
-    {"PVSessionsMapController", "Button \"Sign out\"", ControlAudit::kOutOfTouch, "open: not mended yet"},
     {"QuilloCalloutViewController", "Button \"Hide Details\"", ControlAudit::kCovered, "open: not mended yet"},
     {"SearchSettingsViewController", "Switch \"settingsSwitch\"", ControlAudit::kCovered, "open: not mended yet"},
-    {"TabBarController", "Tab \"\"", ControlAudit::kUnnamed, "open: not mended yet"},
     {"TableViewController", nullptr, ControlAudit::kCovered, "open: not mended yet"},
     {"ViewController", nullptr, ControlAudit::kCovered, "open: not mended yet"},
     {"TableViewController", "Button \"View All\"", ControlAudit::coveredBy("resultSearchBar"), "open: not mended yet"},
@@ -172,6 +165,19 @@ bool hasAnyAction(const ui::Control& control) {
 
 bool sizeless(const ui::Rect& frame) { return frame.width() <= 0 || frame.height() <= 0; }
 
+// What a scroll view holds beyond the part it shows waits there until a person scrolls it into
+// sight: the view's centre lies outside the shown part of a scroll view around it. A scroll view of
+// no size shows nothing, however far it is scrolled.
+bool scrolledAway(const ui::View& view) {
+  const ui::Rect frame = view.frameInWindow();
+  const ui::Point centre{frame.midX(), frame.midY()};
+  for (auto holder = view.superview(); holder; holder = holder->superview()) {
+    const bool scrolls = dynamic_cast<const ui::ScrollView*>(holder.get()) != nullptr;
+    if (scrolls && !sizeless(holder->frame()) && !holder->frameInWindow().contains(centre)) return true;
+  }
+  return false;
+}
+
 class Auditor {
  public:
   explicit Auditor(ui::Window& window) : window_(window) {}
@@ -193,7 +199,7 @@ class Auditor {
     const ui::Rect frame = view->frameInWindow();
     const bool outOfSight = frame.isEmpty() ? !window_.bounds().contains({frame.midX(), frame.midY()})
                                             : !frame.intersects(window_.bounds());
-    if (outOfSight) return;
+    if (outOfSight || scrolledAway(*view)) return;
     if (auto control = std::dynamic_pointer_cast<ui::Control>(view)) return lookAtControl(control);
     if (!view->accessibilityIdentifier().empty() && hasTapRecognizer(*view)) return lookAtTappedView(view);
     if (auto bar = std::dynamic_pointer_cast<ui::NavigationBar>(view)) {

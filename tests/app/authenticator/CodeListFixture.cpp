@@ -7,6 +7,7 @@
 #include "app/Authenticator/PVAuthCodeTableViewCell.h"
 #include "app/Utils/Localized.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/CoachMarksController.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LongPressGestureRecognizer.h"
 #include "platform/ui/ScreenDriver.h"
@@ -31,9 +32,10 @@ std::shared_ptr<ui::ViewController> CodeListFixture::instantiate(const std::stri
 
 void CodeListFixture::showInTabs(const std::shared_ptr<ui::ViewController>& list) {
   tabs = std::make_shared<ui::TabBarController>();
-  // The home tab before the list, titled as the app's shell titles it.
+  // The home tab before the list, both titled as the app's shell titles them.
   const auto home = std::make_shared<ui::ViewController>();
   home->setTitle(keyvant::Localized::string("Tab_home"));
+  list->setTitle(keyvant::Localized::string("Tab_authenticator"));
   tabs->setViewControllers({home, list}, false);
   tabs->setSelectedIndex(1);
   window->setRootViewController(tabs);
@@ -86,6 +88,10 @@ bool CodeListFixture::tapButtonOf(keyvant::PVPopUpAlertController& popUp, const 
 void CodeListFixture::closeIfShown() {
   if (root->presentedViewController()) root->dismiss(false);
   drainMain();
+}
+
+void CodeListFixture::closeHints() {
+  while (ui::ScreenDriver().tap(ui::ViewQuery::identifier(ui::CoachMarksController::kHintIdentifier))) drainMain();
 }
 
 std::vector<std::string> CodeListFixture::toastTexts() const {

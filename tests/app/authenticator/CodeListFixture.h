@@ -43,6 +43,8 @@ class CodeListFixture : public SecretSyncFixture {
   bool tapButtonOf(keyvant::PVPopUpAlertController& popUp, const std::string& title);
   // Closes what the window's screen presents, if anything.
   void closeIfShown();
+  // Taps the list's tour hints away, as a person does: they lie over the list and what it presents.
+  void closeHints();
   std::vector<std::string> toastTexts() const;
   // Takes the toasts shown so far off the window.
   void clearToasts();

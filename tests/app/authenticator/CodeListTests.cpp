@@ -408,11 +408,11 @@ TEST_F(CodeListTest, RowMenuFindsItsEntryAgainAfterAReload) {
 }
 
 TEST_F(CodeListTest, DeletePopUpNamesTheEntryAndDeletesOnConfirmation) {
-  GTEST_SKIP() << "the pop-up's Cancel takes no tap since the driver refuses what is covered; its mend is open";
   auto bare = entry("", "MZXW6YTBOI", "m@mail.test");
   bare->issuer.reset();
   storeEntries({entry("Bank", "JBSWY3DPEHPK3PXP", "me@bank.test"), bare});
   const auto list = openGuest();
+  closeHints();
   for (const std::string name : {"Bank", "this account"}) {
     SCOPED_TRACE(name);
     ASSERT_TRUE(longPressRow(*list, name == "Bank" ? 0 : 1));

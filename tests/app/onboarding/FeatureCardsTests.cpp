@@ -20,6 +20,7 @@
 #include "platform/ui/StoryboardRegistry.h"
 #include "platform/ui/TabBar.h"
 #include "tests/app/shells/ShellsFixture.h"
+#include "tests/support/ShownView.h"
 
 namespace shellstest {
 namespace {
@@ -66,8 +67,8 @@ class FeatureCardsTest : public ShellsFixture {
     const auto pager = pagerOf(container);
     while (container.currentDIYOption != option && pager->swipe(ui::PageNavigationDirection::forward)) drainMain();
     ASSERT_EQ(container.currentDIYOption, option);
-    // The card's button is covered by another view today, out of a finger's reach: pressed directly.
-    container.buttonAction.lock()->sendActions(ui::ControlEvent::touchUpInside);
+    const auto tapped = testsupport::tapByName(*container.buttonAction.lock());
+    ASSERT_TRUE(tapped) << tapped.failureReason();
     drainMain();
   }
 
@@ -159,6 +160,9 @@ TEST_F(FeatureCardsTest, EachCardTakesTheUserToItsTab) {
       const auto container = showCards(tour, [&] { ++closings; });
       tapActionOf(*container, option);
       EXPECT_EQ(shell->selectedIndex(), tab);
+      // The screen a feature opens over the tabs is closed before the next card.
+      if (shell->presentedViewController()) shell->dismiss(false);
+      drainMain();
       if (tour) {
         EXPECT_FALSE(cards()) << "the tour goes once the user is taken to the feature";
         EXPECT_EQ(closings, 1);
@@ -193,6 +197,7 @@ TEST_F(FeatureCardsTest, MinimisedCardsSitAboveTheTabBarAndATapExpandsThem) {
   const auto face = container->viewDummyContainer.lock();
   EXPECT_FALSE(face->isHidden());
   EXPECT_TRUE(area->isHidden());
+  EXPECT_FALSE(driver.find(ui::ViewQuery::title("Minimise"))) << "the expanded cards' controls go with them";
   container->minimise();
   container->minimise();
   drainMain();

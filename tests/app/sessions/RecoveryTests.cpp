@@ -26,6 +26,7 @@
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "tests/app/signout/SignOutFixture.h"
+#include "tests/support/ShownView.h"
 
 namespace signouttest {
 namespace {
@@ -83,8 +84,16 @@ class RecoveryTest : public SignOutFixture {
   std::shared_ptr<PVBackupOTPViewController> sendNumber(const std::string& text) {
     const auto entry = openNumberEntry();
     enter(*entry, text);
-    EXPECT_TRUE(screen.tap(entry->buttonSave.lock()));
+    EXPECT_TRUE(testsupport::tapByName(*entry->buttonSave.lock()));
     return waitForTop<PVBackupOTPViewController>();
+  }
+
+  // The reply has come once the screen's loading overlay is gone again.
+  bool overlayGone() {
+    return pumpUntil([] {
+      const auto overlay = keyvant::PVUIUtil::shared()->loadingView();
+      return overlay && !overlay->superview();
+    });
   }
 
   static void typeCode(PVBackupOTPViewController& verification, const std::string& code) {
@@ -229,11 +238,7 @@ TEST_P(PendingReplyTable, OpensTheVerificationOnlyForAUsableReply) {
   pumpUntil([this] { return !requestsTo(kNumbers).empty(); });
   drainMain();
   if (!row.opensVerification) {
-    // The reply has come once the overlay is gone.
-    ASSERT_TRUE(pumpUntil([] {
-      const auto overlay = keyvant::PVUIUtil::shared()->loadingView();
-      return overlay && !overlay->superview();
-    }));
+    ASSERT_TRUE(overlayGone());
     drainMain();
     EXPECT_EQ(stack->topViewController(), entry);
     return;
@@ -260,8 +265,9 @@ TEST_F(RecoveryTest, AServerErrorShowsItsTextTwiceAndKeepsTheNumber) {
   failOnServer("POST", kNumbers, 400, "Number refused");
   const auto entry = openNumberEntry();
   enter(*entry, "2015550123");
-  entry->save();
-  ASSERT_TRUE(pumpUntil([&] { return entry->labelError.lock()->text() == "Number refused"; }));
+  ASSERT_TRUE(testsupport::tapByName(*entry->buttonSave.lock()));
+  ASSERT_TRUE(overlayGone());
+  EXPECT_EQ(entry->labelError.lock()->text(), "Number refused");
   EXPECT_TRUE(toastShows("Number refused"));
   EXPECT_EQ(entry->phoneField.lock()->text(), "2015550123");
   EXPECT_EQ(stack->topViewController(), entry);
@@ -326,7 +332,7 @@ TEST_F(RecoveryTest, TheTextedCodeVerifiesTheNumberAndReturnsToTheOverview) {
   typeCode(*verification, lastTextedCode());
   EXPECT_FALSE(verification->textfieldArray[6]->isFirstResponder());
   EXPECT_DOUBLE_EQ(verification->buttonSubmit.lock()->alpha(), 1.0);
-  ASSERT_TRUE(screen.tap(verification->buttonSubmit.lock()));
+  ASSERT_TRUE(testsupport::tapByName(*verification->buttonSubmit.lock()));
   ASSERT_TRUE(pumpUntil([&] { return stack->topViewController() == overview; }));
   drainMain();
   EXPECT_TRUE(stored("1001")->hasBackupNumber.value_or(false));
@@ -351,15 +357,17 @@ TEST_F(RecoveryTest, AWrongCodeKeepsTheDigitsAndResendTextsANewOne) {
   const auto first = lastTextedCode();
   ASSERT_TRUE(verification->textfieldArray[0]->becomeFirstResponder());
   typeCode(*verification, first == "0000000" ? "1111111" : "0000000");
-  verification->save();
-  ASSERT_TRUE(pumpUntil([this] { return toastTexts().size() == 1; }));
+  ASSERT_TRUE(testsupport::tapByName(*verification->buttonSubmit.lock()));
+  ASSERT_TRUE(overlayGone());
+  EXPECT_EQ(toastTexts().size(), 1u);
   EXPECT_EQ(verification->textfieldArray[0]->text().size(), 1u);
   EXPECT_EQ(stack->topViewController(), verification);
   EXPECT_FALSE(stored("1001")->hasBackupNumber.value_or(false));
 
   const auto digest = verification->digest;
-  verification->resendOTP();
-  ASSERT_TRUE(pumpUntil([this] { return toastShows("A new code is on its way"); }));
+  ASSERT_TRUE(testsupport::tapByName(*verification->buttonResend.lock()));
+  ASSERT_TRUE(overlayGone());
+  EXPECT_TRUE(toastShows("A new code is on its way"));
   EXPECT_EQ(server().recoveryNumbers().outbox().size(), 2u);
   EXPECT_EQ(nlohmann::json::parse(requestsTo(kNumbers).back().body)["mfamobile"]["digest"], digest.value());
   EXPECT_EQ(verification->digest, digest);

@@ -143,8 +143,10 @@ TEST_F(RoleProposalTest, AServerErrorKeepsTheProposalForAnotherTry) {
   EXPECT_EQ(rootScreen(), proposal);
   EXPECT_FALSE(overlayShown());
   tapOn("Make primary");
-  ASSERT_TRUE(pumpUntil([this] { return requestsTo("PUT", kRoleUpdatePath).size() == 2; }));
+  ASSERT_TRUE(pumpUntil([this] { return toastTexts().size() == 2; }));
   drainMain();
+  EXPECT_FALSE(overlayShown());
+  EXPECT_EQ(requestsTo("PUT", kRoleUpdatePath).size(), 2u);
   EXPECT_EQ(events->events, (std::vector<int>{29, 29}));
 }
 
@@ -178,7 +180,10 @@ TEST_P(RoleOwnerCheckTable, DecidesWhetherTheChoiceIsSent) {
     EXPECT_TRUE(pumpUntil([&] { return toastShows(*row.toast); }));
   }
   if (row.sent) {
-    ASSERT_TRUE(pumpUntil([this] { return roleUpdates().size() == 1; }));
+    // The choice is sent once the refreshed account leaves the proposal for the tabs.
+    ASSERT_TRUE(waitForTabShell());
+    waitUntilIdle();
+    ASSERT_EQ(roleUpdates().size(), 1u);
     EXPECT_EQ(roleUpdates()[0]["modeupdate"]["make_primary"], "true");
   } else {
     drainMain();

@@ -110,10 +110,13 @@ TEST_F(SessionsListTest, PagingFollowsWholePagesOnly) {
   scrollTo(*list, 3.5);
   EXPECT_EQ(list->selectedCategory, SessionCategory::ConnectedApps);
   EXPECT_EQ(list->selectedCategoryIndex, 3);
-  // Without a width there is no page.
-  list->scrollSessions.lock()->setFrame({0, 0, 0, 100});
-  list->didScroll(*list->scrollSessions.lock());
+  // Without a width there is no page. The pager gets its place back: no layout leaves it so.
+  const auto pager = list->scrollSessions.lock();
+  const auto place = pager->frame();
+  pager->setFrame({place.minX(), place.minY(), 0, place.height()});
+  list->didScroll(*pager);
   EXPECT_EQ(list->selectedCategoryIndex, 3);
+  pager->setFrame(place);
 }
 
 TEST_F(SessionsListTest, AChipTapShowsItsPage) {

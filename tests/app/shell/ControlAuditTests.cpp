@@ -20,6 +20,7 @@
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/Nib.h"
 #include "platform/ui/NibRegistry.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/StoryboardRegistry.h"
 #include "platform/ui/Switch.h"
@@ -86,6 +87,15 @@ class FaultyControlsScreen : public ui::ViewController {
     chip->setAccessibilityIdentifier("chip");
     chip->addGestureRecognizer(std::make_shared<ui::TapGestureRecognizer>());
     root->addSubview(chip);
+    // Half scrolled out of a scroll view, waiting for a person to scroll it in; and half off the
+    // screen's edge, where no scrolling brings it.
+    auto strip = std::make_shared<ui::ScrollView>(ui::Rect(0, 750, 390, 44));
+    strip->setContentSize({600, 44});
+    auto scrolled = withAction(add(strip, "Scrolled", 0));
+    scrolled->setFrame({300, 0, 200, 44});
+    root->addSubview(strip);
+    auto offEdge = withAction(add(root, "Off edge", 796));
+    offEdge->setFrame({300, 796, 200, 44});
     setView(root);
     navigationItem().setLeftBarButtonItem(ui::BarButtonItem::withImage(nullptr, ui::BarButtonItemStyle::plain,
                                                                         [](ui::BarButtonItem&) {}));
@@ -170,6 +180,7 @@ TEST_F(ControlAuditTest, NamesEachControlAPersonCannotUseAndLeavesTheOthers) {
       {"FaultyControlsScreen", "Button \"Under bar\"", ControlAudit::kCovered},
       {"FaultyControlsScreen", "TextField [fieldBlank]", ControlAudit::kUnnamed},
       {"FaultyControlsScreen", "View [chip]", ControlAudit::kUnnamed},
+      {"FaultyControlsScreen", "Button \"Off edge\"", ControlAudit::kOutOfTouch},
       {"NavigationController", "BarButton []", ControlAudit::kUnnamed},
       {"NavigationController", "BarButton \"Done\"", ControlAudit::kInert},
       {"TabBarController", "Tab \"\"", ControlAudit::kUnnamed},

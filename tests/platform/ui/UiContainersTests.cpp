@@ -375,4 +375,22 @@ TEST_F(UiContainers, SwipesTurnPagesTheDataSourceGivesAndTellTheDelegate) {
   EXPECT_EQ(pages->pages[1]->view()->superview(), nullptr);
 }
 
+// A container that gives its pager a smaller place: the page a swipe brings fills that place, so
+// nothing of it lies over what the container shows beside the pager.
+TEST_F(UiContainers, APagerResizedByItsContainerTurnsToPagesOfItsNewSize) {
+  auto pager = std::make_shared<ui::PageViewController>();
+  auto pages = std::make_shared<NumberedPages>(journal);
+  pager->setDataSource(pages);
+  auto window = showInKeyWindow(pager);
+  const ui::Rect place{{20, 40}, {200, 300}};
+  pager->view()->setFrame(place);
+  pager->setViewControllers({pages->pages[0]}, ui::PageNavigationDirection::forward, false);
+  drainMain();
+  EXPECT_EQ(pages->pages[0]->view()->frameInWindow(), place);
+  ASSERT_TRUE(pager->swipe(ui::PageNavigationDirection::forward));
+  drainMain();
+  EXPECT_EQ(pager->scrollView()->frame(), ui::Rect({0, 0}, {200, 300}));
+  EXPECT_EQ(pages->pages[1]->view()->frameInWindow(), place);
+}
+
 }  // namespace
