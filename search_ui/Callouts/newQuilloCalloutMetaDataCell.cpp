@@ -63,6 +63,16 @@ std::shared_ptr<ui::StackView> makeMailLine(std::weak_ptr<Name>& nameOutlet,
   return line;
 }
 
+// Each of `stack`'s views under the one before, where the nib places them.
+void placeOneUnderAnother(ui::StackView& stack) {
+  double top = 0;
+  for (const auto& view : stack.arrangedSubviews()) {
+    const ui::Rect frame = view->frame();
+    view->setFrame({frame.minX(), top, frame.width(), frame.height()});
+    top += frame.height();
+  }
+}
+
 template <class Label>
 void showText(const std::weak_ptr<Label>& outlet, const Text& text) {
   if (const auto label = outlet.lock()) label->setText(text);
@@ -103,6 +113,9 @@ void newQuilloCalloutMetaDataCell::registerNib() {
     more->addArrangedSubview(cc);
     more->addArrangedSubview(bcc);
     lines->addArrangedSubview(more);
+    // The details open under the button, which stays where a finger finds it to close them again.
+    placeOneUnderAnother(*more);
+    placeOneUnderAnother(*lines);
     auto separator = std::make_shared<ui::View>(ui::Rect(0, kMailHeaderHeight - 1, kMailHeaderWidth, 1));
     for (const auto& view : std::vector<std::shared_ptr<ui::View>>{photo, lines, separator}) {
       cell->contentView()->addSubview(view);
