@@ -77,7 +77,6 @@ const KeptControl kOpenFaults[] = {
     {"SearchSettingsViewController", "Switch \"settingsSwitch\"", ControlAudit::kCovered, "open: not mended yet"},
     {"TabBarController", "Tab \"\"", ControlAudit::kUnnamed, "open: not mended yet"},
     {"TableViewController", nullptr, ControlAudit::kCovered, "open: not mended yet"},
-    {"ViewController", nullptr, ControlAudit::kCovered, "open: not mended yet"},
     {"TableViewController", "Button \"View All\"", ControlAudit::coveredBy("resultSearchBar"), "open: not mended yet"},
 };
 
