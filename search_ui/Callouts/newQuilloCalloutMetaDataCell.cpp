@@ -63,16 +63,6 @@ std::shared_ptr<ui::StackView> makeMailLine(std::weak_ptr<Name>& nameOutlet,
   return line;
 }
 
-// Each of `stack`'s views under the one before, where the nib places them.
-void placeOneUnderAnother(ui::StackView& stack) {
-  double top = 0;
-  for (const auto& view : stack.arrangedSubviews()) {
-    const ui::Rect frame = view->frame();
-    view->setFrame({frame.minX(), top, frame.width(), frame.height()});
-    top += frame.height();
-  }
-}
-
 template <class Label>
 void showText(const std::weak_ptr<Label>& outlet, const Text& text) {
   if (const auto label = outlet.lock()) label->setText(text);
