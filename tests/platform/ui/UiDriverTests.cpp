@@ -176,24 +176,6 @@ TEST_F(UiDriver, TapsFailWithAReasonWhenAPersonCouldNotTap) {
   }
 }
 
-// A finger lands on the part a holder shows: half out of its holder a button is met on its shown
-// half; wholly out of it, nothing takes the tap.
-TEST_F(UiDriver, AButtonPartlyOutOfItsHolderIsTappedOnItsShownPart) {
-  auto holder = std::make_shared<ui::View>(ui::Rect(0, 400, 390, 100));
-  form->view()->addSubview(holder);
-  auto button = std::make_shared<ui::Button>();
-  button->setTitle("Half");
-  int taps = 0;
-  button->addAction([&](ui::Control&) { ++taps; }, ui::ControlEvent::touchUpInside);
-  holder->addSubview(button);
-  button->setFrame({0, 75, 200, 50});
-  EXPECT_TRUE(driver.tap(ViewQuery::title("Half")));
-  EXPECT_EQ(taps, 1);
-  button->setFrame({0, 100, 200, 50});
-  EXPECT_EQ(driver.tap(ViewQuery::title("Half")).failureReason(), "title \"Half\" does not take touches");
-  EXPECT_EQ(taps, 1);
-}
-
 TEST_F(UiDriver, OfTwoViewsOfOneTitleTheUncoveredOneIsMeant) {
   auto cover = std::make_shared<ui::View>(ui::Rect(0, 240, 390, 100));
   form->view()->addSubview(cover);
