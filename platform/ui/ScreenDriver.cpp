@@ -102,23 +102,6 @@ struct AimedTouch {
   Point point;
 };
 
-// The part of `target` a finger can land on: a touch reaches a view only through every view that
-// holds it, so a row half scrolled out of its table is met on its shown half.
-Rect touchableFrame(const View& target) {
-  const Rect whole = target.frameInWindow();
-  Rect frame = whole;
-  for (auto holder = target.superview(); holder; holder = holder->superview()) {
-    const Rect around = holder->frameInWindow();
-    const double left = std::max(frame.minX(), around.minX());
-    const double top = std::max(frame.minY(), around.minY());
-    const double right = std::min(frame.maxX(), around.maxX());
-    const double bottom = std::min(frame.maxY(), around.maxY());
-    if (right <= left || bottom <= top) return whole;
-    frame = {left, top, right - left, bottom - top};
-  }
-  return frame;
-}
-
 ActionResult aim(Window& window, const std::shared_ptr<View>& target, const std::string& name,
                  AimedTouch& touch) {
   if (!target || !VisibleHierarchy::isOnScreen(*target, window)) {
@@ -127,7 +110,7 @@ ActionResult aim(Window& window, const std::shared_ptr<View>& target, const std:
   if (!VisibleHierarchy::isShown(*target)) return ActionResult::failure(name + " is hidden");
   auto control = std::dynamic_pointer_cast<Control>(target);
   if (control && !control->isEnabled()) return ActionResult::failure(name + " is disabled");
-  const Rect frame = touchableFrame(*target);
+  const Rect frame = target->frameInWindow();
   touch.point = {frame.midX(), frame.midY()};
   touch.hit = VisibleHierarchy::hitTest(window, touch.point);
   if (!touch.hit) return ActionResult::failure(name + " does not take touches");

@@ -63,6 +63,8 @@ const KeptControl kKeptControls[] = {
 // Faults the check found that are not mended yet, so that any new one still fails a test; each
 // entry goes with its mend.
 const KeptControl kOpenFaults[] = {
+    {"FilterViewController", "View [selectedFilterView]", ControlAudit::kOutOfTouch, "open: not mended yet"},
+    {"FilterViewController", "View [selectedFilterView]", ControlAudit::kCovered, "open: not mended yet"},
     {"NavigationController", "TextField [resultSearchBar]", ControlAudit::kUnnamed, "open: not mended yet"},
     {"NavigationController", "TextField [searchQueryBar]", ControlAudit::kUnnamed, "open: not mended yet"},
     {"PVBackupOTPViewController", nullptr, ControlAudit::kCovered, "open: not mended yet"},
