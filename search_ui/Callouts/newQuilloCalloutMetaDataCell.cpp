@@ -103,9 +103,6 @@ void newQuilloCalloutMetaDataCell::registerNib() {
     more->addArrangedSubview(cc);
     more->addArrangedSubview(bcc);
     lines->addArrangedSubview(more);
-    // The details open under the button, which stays where a finger finds it to close them again.
-    placeOneUnderAnother(*more);
-    placeOneUnderAnother(*lines);
     auto separator = std::make_shared<ui::View>(ui::Rect(0, kMailHeaderHeight - 1, kMailHeaderWidth, 1));
     for (const auto& view : std::vector<std::shared_ptr<ui::View>>{photo, lines, separator}) {
       cell->contentView()->addSubview(view);

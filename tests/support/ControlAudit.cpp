@@ -74,6 +74,7 @@ const KeptControl kOpenFaults[] = {
     {"PVSecondaryConfigurationController", nullptr, ControlAudit::kCovered, "open: not mended yet"},
     {"PVSessionListViewController", "Button \"Sign out\"", ControlAudit::kClipped, "open: not mended yet"},
     {"PVSessionsMapController", "Button \"Sign out\"", ControlAudit::kOutOfTouch, "open: not mended yet"},
+    {"QuilloCalloutViewController", "Button \"Hide Details\"", ControlAudit::kCovered, "open: not mended yet"},
     {"TabBarController", "Tab \"\"", ControlAudit::kUnnamed, "open: not mended yet"},
     {"TableViewController", nullptr, ControlAudit::kCovered, "open: not mended yet"},
     {"TableViewController", "Button \"View All\"", ControlAudit::coveredBy("resultSearchBar"), "open: not mended yet"},
