@@ -15,7 +15,7 @@ constexpr double kPrimaryFraction = 0.4;
 }  // namespace
 
 void SplitViewController::setViewControllers(std::vector<std::shared_ptr<ViewController>> controllers) {
-  for (const auto& child : std::vector(children())) child->removeFromParent();
+  for (const auto& child : std::vector(children())) removeColumn(child);
   heldSecondary_.reset();
   for (const auto& controller : controllers) {
     if (controller && children().size() < 2) addChild(controller);
@@ -27,7 +27,7 @@ void SplitViewController::setViewControllers(std::vector<std::shared_ptr<ViewCon
 void SplitViewController::showDetailViewController(const std::shared_ptr<ViewController>& controller) {
   if (!controller || children().empty()) return;
   heldSecondary_.reset();
-  if (children().size() > 1) children().back()->removeFromParent();
+  if (children().size() > 1) removeColumn(children().back());
   addChild(controller);
   installColumnViews();
   updateCollapse(true);
@@ -99,13 +99,17 @@ void SplitViewController::updateCollapse(bool columnsChanged) {
     const auto secondary = children().back();
     const auto delegate = this->delegate();
     const bool discarded = delegate && delegate->collapseSecondary(*this, secondary, children().front());
-    secondary->removeFromParent();
-    if (secondary->viewIfLoaded()) secondary->viewIfLoaded()->removeFromSuperview();
+    removeColumn(secondary);
     if (!discarded) heldSecondary_ = secondary;
   } else if (!compact && heldSecondary_) {
     addChild(std::exchange(heldSecondary_, nullptr));
     installColumnViews();
   }
+}
+
+void SplitViewController::removeColumn(const std::shared_ptr<ViewController>& column) {
+  column->removeFromParent();
+  if (const auto view = column->viewIfLoaded()) view->removeFromSuperview();
 }
 
 void SplitViewController::installColumnViews() {

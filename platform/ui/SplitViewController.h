@@ -57,6 +57,8 @@ class SplitViewController : public ViewController {
   // even when the split view was collapsed already.
   void updateCollapse(bool columnsChanged = false);
   void installColumnViews();
+  // Takes a column's screen out, its view with it, so that nothing of it stays over the columns.
+  static void removeColumn(const std::shared_ptr<ViewController>& column);
 
   SplitViewDisplayMode displayModeFor(SplitViewDisplayMode preferred) const;
 

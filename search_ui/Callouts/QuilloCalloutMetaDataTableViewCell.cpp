@@ -15,14 +15,22 @@ namespace ui = platform::ui;
 constexpr double kCompactHeaderWidth = 375;
 constexpr double kCompactHeaderHeight = 140;
 constexpr double kCompactPhotoSide = 40;
+constexpr double kCompactLineHeight = 20;
 // The details open once there is more than this one recipient.
 constexpr std::size_t kSingleRecipient = 1;
 
+// The views one under another, each line of the header's width.
 std::shared_ptr<ui::StackView> verticalStack(std::vector<std::shared_ptr<ui::View>> views) {
   auto stack = std::make_shared<ui::StackView>();
   stack->setAxis(ui::View::Axis::vertical);
   for (auto& view : views) stack->addArrangedSubview(std::move(view));
+  stack->setFrame({0, 0, kCompactHeaderWidth, placeOneUnderAnother(*stack)});
   return stack;
+}
+
+template <class Label>
+std::shared_ptr<Label> line() {
+  return KSLabel::make<Label>(ui::Rect(0, 0, kCompactHeaderWidth, kCompactLineHeight));
 }
 
 }  // namespace
@@ -38,13 +46,13 @@ void QuilloCalloutMetaDataTableViewCell::registerNib() {
     auto cell = std::make_shared<QuilloCalloutMetaDataTableViewCell>();
     cell->setFrame(ui::Rect(0, 0, kCompactHeaderWidth, kCompactHeaderHeight));
     auto photo = std::make_shared<ContactImageView>(ui::Rect(0, 0, kCompactPhotoSide, kCompactPhotoSide));
-    auto from = KSLabel::make<KSLargeSubtitleLabel>();
-    auto to = KSLabel::make<KSLargeSubtitleLabel>();
-    auto others = KSLabel::make<KSLargeSubtitleLabel>();
-    auto time = KSLabel::make<KSTitleLabel>();
-    auto folder = KSLabel::make<KSLargeSubtitleLabel>();
-    auto expandedTo = KSLabel::make<KSLargeSubtitleLabel>();
-    auto cc = KSLabel::make<KSLargeSubtitleLabel>();
+    auto from = line<KSLargeSubtitleLabel>();
+    auto to = line<KSLargeSubtitleLabel>();
+    auto others = line<KSLargeSubtitleLabel>();
+    auto time = line<KSTitleLabel>();
+    auto folder = line<KSLargeSubtitleLabel>();
+    auto expandedTo = line<KSLargeSubtitleLabel>();
+    auto cc = line<KSLargeSubtitleLabel>();
     auto expandedToBlock = verticalStack({expandedTo});
     auto ccBlock = verticalStack({cc});
     auto details = verticalStack({expandedToBlock, ccBlock});

@@ -111,6 +111,16 @@ void removeAllSublayers(ui::View& view) {
   for (const auto& sublayer : sublayers) sublayer->removeFromSuperlayer();
 }
 
+double placeOneUnderAnother(ui::StackView& stack) {
+  double top = 0;
+  for (const auto& view : stack.arrangedSubviews()) {
+    const ui::Rect frame = view->frame();
+    view->setFrame({frame.minX(), top, frame.width(), frame.height()});
+    top += frame.height();
+  }
+  return top;
+}
+
 void removeImageSubviews(ui::View& view) {
   const auto subviews = view.subviews();
   for (const auto& subview : subviews) {

@@ -142,6 +142,15 @@ struct RecipientsCase {
   bool opens;
 };
 
+// A tap on the header's recipients' line, shown on a screen, as a person taps it.
+void tapRecipients(const std::shared_ptr<QuilloCalloutMetaDataTableViewCell>& cell) {
+  constexpr const char* kRecipients = "To: the recipients";
+  cell->toValueLabel.lock()->setText(kRecipients);
+  const testsupport::ShownView shown(cell);
+  const auto tapped = ui::ScreenDriver().tap(ui::ViewQuery::text(kRecipients));
+  ASSERT_TRUE(tapped.succeeded()) << tapped.failureReason();
+}
+
 // A tap on the recipients opens the details only for more than one recipient or any copy; the
 // state is one for every such row.
 TEST_F(CalloutSpareRowsTest, TheCompactMailHeaderOpensItsDetailsOnlyForSeveralRecipientsOrACopy) {
@@ -163,8 +172,7 @@ TEST_F(CalloutSpareRowsTest, TheCompactMailHeaderOpensItsDetailsOnlyForSeveralRe
     EXPECT_TRUE(cell->toValueLabel.lock()->isUserInteractionEnabled());
     cell->toAddreses = c.to;
     cell->ccAddress = c.cc;
-    // Shown on a screen, the recipients' line answers no tap at its centre: pressed directly.
-    cell->didToValueTapped();
+    tapRecipients(cell);
     EXPECT_EQ(QuilloCalloutMetaDataTableViewCell::expandedStatus, c.opens);
     EXPECT_EQ(details->isHidden(), !c.opens);
     if (!c.opens) continue;
@@ -173,7 +181,7 @@ TEST_F(CalloutSpareRowsTest, TheCompactMailHeaderOpensItsDetailsOnlyForSeveralRe
         fromNib<QuilloCalloutMetaDataTableViewCell>(QuilloCalloutMetaDataTableViewCell::kNibName);
     other->toAddreses = c.to;
     other->ccAddress = c.cc;
-    other->didToValueTapped();
+    tapRecipients(other);
     EXPECT_FALSE(QuilloCalloutMetaDataTableViewCell::expandedStatus);
   }
 }

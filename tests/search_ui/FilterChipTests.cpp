@@ -147,7 +147,6 @@ TEST_F(FilterChipTest, ClosingByTheDimmedAreaCollapsesEverySectionAndTurnsTheChi
 }
 
 TEST_F(FilterChipTest, ATapThatCannotOpenTheScreenLeavesTheSearchScreenAsItWas) {
-  GTEST_SKIP() << "the chip takes no tap here since the driver refuses what is covered; its mend is open";
   const struct {
     const char* why;
     std::function<void()> breakIt;
@@ -161,6 +160,8 @@ TEST_F(FilterChipTest, ATapThatCannotOpenTheScreenLeavesTheSearchScreenAsItWas) 
        }},
   };
   for (const auto& c : cases) {
+    // One chip at a time: one left behind would lie over the next.
+    chip->removeFromSuperview();
     chip = FilterButtonView::make(ui::Rect(0, 7, 30, 26));
     navigation->view()->addSubview(chip);
     c.breakIt();
@@ -172,6 +173,7 @@ TEST_F(FilterChipTest, ATapThatCannotOpenTheScreenLeavesTheSearchScreenAsItWas) 
     SearchResultsViewModel::selectedServiceIndex = 1;
     SearchResultsViewModel::selectedServiceName = "quillos";
   }
+  chip->removeFromSuperview();
   chip = FilterButtonView::make(ui::Rect(0, 7, 30, 26));
   navigation->view()->addSubview(chip);
   EXPECT_TRUE(tapChip()) << "a chip opens once all is there";

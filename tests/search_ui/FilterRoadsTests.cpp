@@ -41,6 +41,7 @@
 #include "search_ui/SearchResultsTabLayout/TableViewController.h"
 #include "search_ui/UserPrefManager.h"
 #include "search_ui/Views/FilterVCViews/FilterVCCheckBox.h"
+#include "search_ui/Views/FilterVCViews/FilterVCTitleHeader.h"
 #include "search_ui/Views/SectionHeaders/SinglePortalHeaderView.h"
 #include "tests/search_ui/FilterScreenListeners.h"
 #include "tests/search_ui/KitStoreFixture.h"
@@ -182,9 +183,10 @@ class FilterRoadTest : public testsupport::LocalKeloFixture {
     const auto section = sectionOf(panel, title);
     const auto table = panel.tableView.lock();
     if (section < 0 || !table) return false;
-    // Tapped through the screen driver, the header's chosen value in this road does not open its
-    // list: the list is opened and its row chosen directly.
-    panel.TitleHeaderTapped(section, {});
+    // The header's chosen value opens its list, tapped where it shows.
+    table->layoutIfNeeded();
+    const auto header = std::dynamic_pointer_cast<searchkit::FilterVCTitleHeader>(table->headerView(section));
+    if (!header || !ui::ScreenDriver().tap(header->selectedFilterView).succeeded()) return false;
     drainMain();
     const auto& module =
         dynamic_cast<searchkit::DropDownFilterModule&>(*panel.currentFilter()->filtersResultArray[section]);

@@ -294,7 +294,6 @@ TEST_F(SearchSettingsScreenTest, OnAPhoneEachRowPushesItsScreenAndIsDeselected) 
 // On a pad the settings stand in the split view's primary column, pushed over the results screen
 // or over another screen.
 TEST_F(SearchSettingsScreenTest, OnAPadBesideTheResultsRowsOpenInTheDetailColumnAndStaySelected) {
-  GTEST_SKIP() << "on a pad the rows are covered since the driver refuses what is covered; their mend is open";
   const struct {
     const char* name;
     bool besideResults;

@@ -307,8 +307,9 @@ TEST_F(SinglePortalHeaderViewTest, SortSheetListsRelevanceAboveTimeWithTheStored
     shown->delegate = table;
     shown->serviceName = each.service;
     if (each.portal) shown->setPortalData(each.portal);
-    // The header keeps its sort button hidden, out of a finger's reach: it is pressed directly.
-    shown->sortByButton->sendActions(ui::ControlEvent::touchUpInside);
+    // The results table shows the sort button of a sortable service's header.
+    shown->sortByButton->setHidden(false);
+    tap(*shown->sortByButton);
     drainMain();
     const auto sheet =
         std::dynamic_pointer_cast<searchkit::KSAlertViewController>(host->presentedViewController());
@@ -324,6 +325,8 @@ TEST_F(SinglePortalHeaderViewTest, SortSheetListsRelevanceAboveTimeWithTheStored
               std::vector<std::string>{std::string("sort sorttime ") +
                                        (each.portal ? each.portal->pName() : "-") + " " + each.service})
         << each.name;
+    // Off the screen again, so that the next case's header is not laid over this one.
+    shown->removeFromSuperview();
   }
 }
 

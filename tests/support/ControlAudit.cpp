@@ -69,9 +69,7 @@ const KeptControl kOpenFaults[] = {
     {"NavigationController", "TextField [resultSearchBar]", ControlAudit::kUnnamed, "open: not mended yet"},
     {"NavigationController", "TextField [searchQueryBar]", ControlAudit::kUnnamed, "open: not mended yet"},
     {"QuilloCalloutViewController", "Button \"Hide Details\"", ControlAudit::kCovered, "open: not mended yet"},
-    {"SearchSettingsViewController", "Switch \"settingsSwitch\"", ControlAudit::kCovered, "open: not mended yet"},
     {"TableViewController", nullptr, ControlAudit::kCovered, "open: not mended yet"},
-    {"ViewController", nullptr, ControlAudit::kCovered, "open: not mended yet"},
     {"TableViewController", "Button \"View All\"", ControlAudit::coveredBy("resultSearchBar"), "open: not mended yet"},
 };
 

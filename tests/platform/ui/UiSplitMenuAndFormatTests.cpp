@@ -138,7 +138,11 @@ TEST_F(UiSplitView, OnAPadBothColumnsShowAtTheirWidths) {
   split->showDetailViewController(next);
   EXPECT_EQ(split->viewControllers(), (std::vector<std::shared_ptr<ui::ViewController>>{primary, next}));
   EXPECT_FALSE(detail->parent());
+  EXPECT_FALSE(detail->view()->superview()) << "the replaced detail leaves nothing over the columns";
   EXPECT_EQ(primary->splitViewController(), split);
+  split->setViewControllers({primary, detail});
+  EXPECT_FALSE(next->view()->superview());
+  EXPECT_EQ(primary->view()->superview(), split->view()) << "a column set again stays";
 }
 
 // The delegate hears each change of the display mode before it happens; the display-mode item
