@@ -5,6 +5,7 @@
 #include "platform/crypto/Digest.h"
 #include "platform/crypto/Hex.h"
 #include "platform/foundation/UserDefaults.h"
+#include "search_ui/KeloSearchKit.h"
 #include "search_ui/Utils/EncryptionHelper.h"
 #include "search_ui/WidgetData/WidgetDataDownloader.h"
 
@@ -68,6 +69,13 @@ bool flagWritingBackFalse(const std::string& key) {
   if (platform::UserDefaults::standard().boolForKey(key)) return true;
   store(platform::PropertyValue(false), key);
   return false;
+}
+
+// A completion flag vouches for rows of the store, so the store's file is checked before the flag
+// is believed: a damaged file, set aside as the store opens, takes the flags with it.
+bool storeFilledFlag(const std::string& key) {
+  KeloSearchKit::sharedInstance()->coreDataStack();
+  return flagWritingBackFalse(key);
 }
 
 // A stored list, deciphered and split; absent when nothing is stored.
@@ -223,7 +231,7 @@ void UserPrefManager::set(searchclient::VaultoEdition vaultoEdition, std::int64_
 }
 
 bool UserPrefManager::isWidgetDataDownloadCompleted(std::int64_t currentUserKuid) {
-  return flagWritingBackFalse(keyFor(kWidgetDataDownloadCompletedPrefix, currentUserKuid));
+  return storeFilledFlag(keyFor(kWidgetDataDownloadCompletedPrefix, currentUserKuid));
 }
 
 void UserPrefManager::setWidgetDataDownloadCompleted(std::int64_t currentUserKuid) {
@@ -231,7 +239,7 @@ void UserPrefManager::setWidgetDataDownloadCompleted(std::int64_t currentUserKui
 }
 
 bool UserPrefManager::isContactsDataSyncCompleted(std::int64_t currentUserKuid) {
-  return flagWritingBackFalse(keyFor(kContactsDataSyncCompletedPrefix, currentUserKuid));
+  return storeFilledFlag(keyFor(kContactsDataSyncCompletedPrefix, currentUserKuid));
 }
 
 void UserPrefManager::setContactsDataSyncCompleted(std::int64_t currentUserKuid) {

@@ -60,7 +60,8 @@ class UserPrefManager {
   static std::optional<searchclient::VaultoEdition> getVaultoEdition(std::int64_t currentUserKuid);
   static void set(searchclient::VaultoEdition vaultoEdition, std::int64_t currentUserKuid);
 
-  // False until set; a false answer is written back.
+  // False until set; a false answer is written back. The store is opened first, so that a damaged
+  // file it sets aside has taken both flags with it before they are read.
   static bool isWidgetDataDownloadCompleted(std::int64_t currentUserKuid);
   static void setWidgetDataDownloadCompleted(std::int64_t currentUserKuid);
   static bool isContactsDataSyncCompleted(std::int64_t currentUserKuid);

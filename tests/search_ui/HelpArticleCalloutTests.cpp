@@ -85,6 +85,8 @@ class HelpArticleCalloutTest : public KitStoreFixture {
                          [](const localkelo::RecordedRequest&) { return helpPage("<p>Help home</p>"); });
     kelo.search().clearRequests();
   }
+  // A link opened outside, and the scheme installed for it, are the application's, not the test's.
+  ~HelpArticleCalloutTest() override { platform::ui::Application::shared().reset(); }
 
   // As the results list opens it: a loader for a row with an article id, then the view loads.
   static std::shared_ptr<HelpPagesCalloutVC> open(const ArticleRow& row,

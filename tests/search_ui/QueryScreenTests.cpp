@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -63,6 +62,7 @@
 #include "tests/search_ui/SearchKitFixture.h"
 #include "tests/search_ui/SignedInHost.h"
 #include "tests/search_ui/Sqlite3Tool.h"
+#include "tests/search_ui/StoreFileDamage.h"
 #include "tests/search_ui/SystemVersion.h"
 
 namespace searchkittest {
@@ -353,17 +353,6 @@ struct StoreDamage {
   std::string name;
   void (*damage)(const std::filesystem::path& file);
 };
-
-// The header and the first page whole, every later page garbled in place.
-void garbleStorePages(const std::filesystem::path& file) {
-  constexpr std::size_t kGarbledFrom = 4096;
-  const auto size = std::filesystem::file_size(file);
-  ASSERT_GT(size, kGarbledFrom);
-  std::fstream stream(file, std::ios::in | std::ios::out | std::ios::binary);
-  stream.seekp(static_cast<std::streamoff>(kGarbledFrom));
-  const std::string junk(size - kGarbledFrom, '\xA5');
-  stream.write(junk.data(), static_cast<std::streamsize>(junk.size()));
-}
 
 class DamagedStoreTest : public QueryScreenTest, public ::testing::WithParamInterface<StoreDamage> {};
 

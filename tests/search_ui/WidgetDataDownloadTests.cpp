@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ViewController.h"
+#include "search_ui/DataStore/CoreDataStack.h"
 #include "search_ui/Filters/EmptyFilterResultViewModel.h"
 #include "search_ui/KeloSearchKit.h"
 #include "search_ui/SearchKitConfig.h"
@@ -18,6 +20,7 @@
 #include "search_ui/WidgetData/WidgetDataDownloader.h"
 #include "search_ui/WidgetData/WidgetDataDownloaderVC.h"
 #include "tests/search_ui/KitStoreFixture.h"
+#include "tests/search_ui/StoreFileDamage.h"
 
 namespace searchkittest {
 namespace {
@@ -208,6 +211,44 @@ TEST_F(WidgetDataDownloadTest, FreshDataStartsOnlyTheContacts) {
   EXPECT_EQ(contactOffsets(), (std::vector<std::string>{"p0", "o0"}));
   EXPECT_EQ(rowsInFile("UserContacts"), 3);
 }
+
+// A restart on the same device after a complete download. A store damaged meanwhile is set aside
+// when the prefetch asks whether the downloads completed, and the fresh one is filled again, widget
+// data and contacts; a sound one is kept, and nothing is asked for.
+struct RestartCase {
+  const char* name;
+  void (*damage)(const std::filesystem::path& file);
+  std::size_t widgetRequests;
+  std::vector<std::string> contactOffsets;
+};
+
+class StoreAtRestartTable : public WidgetDataDownloadTest, public ::testing::WithParamInterface<RestartCase> {};
+
+TEST_P(StoreAtRestartTable, ThePrefetchFillsADamagedStoreAgainAndLeavesASoundOne) {
+  seedContacts(people(5000, 3), {});
+  KeloSearchKit::sharedInstance()->prefetchSearchWidgetData();
+  ASSERT_TRUE(waitForContactsEnd());
+  const auto counts = widgetRowCounts();
+  const auto file = KeloSearchKit::sharedInstance()->coreDataStack()->dbURL();
+
+  startKit();
+  GetParam().damage(file);
+  KeloSearchKit::sharedInstance()->prefetchSearchWidgetData();
+  ASSERT_TRUE(waitUntilIdle());
+
+  EXPECT_EQ(widgetRequests(), GetParam().widgetRequests);
+  EXPECT_EQ(contactOffsets(), GetParam().contactOffsets);
+  EXPECT_EQ(widgetRowCounts(), counts);
+  EXPECT_EQ(sqlite3("SELECT contact_kuid FROM UserContacts ORDER BY contact_kuid;"), "5000\n5001\n5002\n");
+  EXPECT_TRUE(UserPrefManager::isWidgetDataDownloadCompleted(kUser));
+  EXPECT_TRUE(UserPrefManager::isContactsDataSyncCompleted(kUser));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Restart, StoreAtRestartTable,
+    ::testing::Values(RestartCase{"DamagedStore", garbleStorePages, 2, {"p0", "o0", "p0", "o0"}},
+                      RestartCase{"SoundStore", [](const std::filesystem::path&) {}, 1, {"p0", "o0"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Offsets of a run by the lengths of the two lists.
 

@@ -14,7 +14,10 @@
 #include "localkelo/KeptServerState.h"
 #include "localkelo/analytics/AnalyticsService.h"
 #include "platform/foundation/AtomicFile.h"
+#include "platform/foundation/DeviceDirectory.h"
+#include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Window.h"
+#include "search_ui/UserPrefManager.h"
 #include "tests/app/shell/AppShellFixture.h"
 #include "tests/app/shell/DemoScriptFixture.h"
 #include "tests/support/PlatformFixture.h"
@@ -163,6 +166,25 @@ class KeptPhoneRunsTest : public testsupport::PlatformFixture {
     const int status = shell.finish();
     return {status, shell.output, shell.errors};
   }
+
+  // The search store of the phone, and what the phone's settings and screens tell of it.
+  std::filesystem::path store() const {
+    return device.path() / "phone" / "App" / "Documents" / "KeloSearchKit_Model.sqlite";
+  }
+  // When the phone's search last downloaded Asha's widget data, as its settings keep it.
+  std::int64_t keptWidgetSyncTime() {
+    platform::DeviceDirectory::use(device.path() / "phone");
+    const auto synced = platform::UserDefaults::standard().integerForKey(
+        searchkit::UserPrefManager::preferenceKey("LastWidgetDataSyncTime_", 1001));
+    platform::DeviceDirectory::use(device.path());
+    return synced;
+  }
+  // The query screen as the next run first shows it, and the help-desk tab after the search.
+  static std::string queryScreen(const std::string& output) {
+    const auto query = output.substr(output.find("> tap Search"));
+    return query.substr(0, query.find("> type"));
+  }
+  static std::string helpDeskTab(const std::string& output) { return output.substr(output.rfind("> swipe left")); }
 };
 
 // Asha Rao's codes synced under her passphrase in one run, the app installed again in the next: her
@@ -250,12 +272,8 @@ wait
   EXPECT_EQ(home.find("Set up MFA"), std::string::npos) << second.output;
 }
 
-// Asha's search store garbled between two runs: the next run sets it aside without a word of
-// SQLite, downloads her widget data and contacts again, and the query screen lists her contacts and
-// the help-desk tab her portals.
-TEST_F(KeptPhoneRunsTest, ADamagedSearchStoreIsFilledAgainOnTheNextRun) {
-  GTEST_SKIP() << "the launch judges the downloads complete before the store is checked; its mend is open";
-  const auto first = run(R"(tap "Sign in"
+// Asha signs in and opens the search, which lists her contacts once her data is downloaded.
+constexpr const char* kSearchOpenedOnTheFirstRun = R"(tap "Sign in"
 wait
 tap "Share with my identity"
 wait
@@ -263,20 +281,9 @@ tap coachMarkHint
 tap coachMarkHint
 tap Search
 wait
-)");
-  ASSERT_EQ(first.status, 0) << first.errors << first.output;
-  ASSERT_NE(first.output.rfind("Label \"Contacts\""), std::string::npos) << first.output;
-  const auto store = device.path() / "phone" / "App" / "Documents" / "KeloSearchKit_Model.sqlite";
-  {
-    // The header stays; the schema page behind it is garbled.
-    std::fstream file(store, std::ios::in | std::ios::out | std::ios::binary);
-    ASSERT_TRUE(file);
-    file.seekp(100);
-    const std::string garble(4000, '\x5a');
-    file.write(garble.data(), static_cast<std::streamsize>(garble.size()));
-  }
-
-  const auto second = run(R"(wait
+)";
+// The next run opens the search again, searches, and swipes on to the help-desk tab.
+constexpr const char* kSearchOpenedOnTheNextRun = R"(wait
 alert "Remind me later"
 tap Search
 wait
@@ -291,19 +298,52 @@ swipe left
 wait
 swipe left
 wait
-)");
+)";
+
+// Asha's search store garbled between two runs: the next run sets it aside without a word of
+// SQLite, downloads her widget data and contacts again, and the query screen lists her contacts and
+// the help-desk tab her portals.
+TEST_F(KeptPhoneRunsTest, ADamagedSearchStoreIsFilledAgainOnTheNextRun) {
+  const auto first = run(kSearchOpenedOnTheFirstRun);
+  ASSERT_EQ(first.status, 0) << first.errors << first.output;
+  ASSERT_NE(first.output.rfind("Label \"Contacts\""), std::string::npos) << first.output;
+  const auto syncedFirst = keptWidgetSyncTime();
+  {
+    // The header stays; the schema page behind it is garbled.
+    std::fstream file(store(), std::ios::in | std::ios::out | std::ios::binary);
+    ASSERT_TRUE(file);
+    file.seekp(100);
+    const std::string garble(4000, '\x5a');
+    file.write(garble.data(), static_cast<std::streamsize>(garble.size()));
+  }
+
+  const auto second = run(kSearchOpenedOnTheNextRun);
 
   ASSERT_EQ(second.status, 0) << second.errors << second.output;
-  const auto query = second.output.substr(second.output.find("> tap Search"));
-  EXPECT_NE(query.substr(0, query.find("> type")).find("Label \"Contacts\""), std::string::npos)
-      << second.output;
-  const auto helpa = second.output.substr(second.output.rfind("> swipe left"));
-  EXPECT_NE(helpa.find("Field service"), std::string::npos) << helpa;
+  EXPECT_NE(queryScreen(second.output).find("Label \"Contacts\""), std::string::npos) << second.output;
+  EXPECT_NE(helpDeskTab(second.output).find("Field service"), std::string::npos) << second.output;
   for (const auto& printed : {second.output, second.errors}) {
     EXPECT_EQ(printed.find("sqlite"), std::string::npos) << printed;
     EXPECT_EQ(printed.find("malformed"), std::string::npos) << printed;
   }
-  EXPECT_TRUE(std::filesystem::exists(store.string() + ".unreadable")) << "set aside for a rescue by hand";
+  EXPECT_TRUE(std::filesystem::exists(store().string() + ".unreadable")) << "set aside for a rescue by hand";
+  EXPECT_GT(keptWidgetSyncTime(), syncedFirst) << "downloaded again";
+}
+
+// A sound store is kept as it is: the next run shows what it holds without downloading it again.
+TEST_F(KeptPhoneRunsTest, ASoundSearchStoreIsKeptWithoutADownloadOnTheNextRun) {
+  const auto first = run(kSearchOpenedOnTheFirstRun);
+  ASSERT_EQ(first.status, 0) << first.errors << first.output;
+  const auto syncedFirst = keptWidgetSyncTime();
+  ASSERT_NE(syncedFirst, 0);
+
+  const auto second = run(kSearchOpenedOnTheNextRun);
+
+  ASSERT_EQ(second.status, 0) << second.errors << second.output;
+  EXPECT_NE(queryScreen(second.output).find("Label \"Contacts\""), std::string::npos) << second.output;
+  EXPECT_NE(helpDeskTab(second.output).find("Field service"), std::string::npos) << second.output;
+  EXPECT_EQ(keptWidgetSyncTime(), syncedFirst) << "not downloaded again";
+  EXPECT_FALSE(std::filesystem::exists(store().string() + ".unreadable"));
 }
 
 }  // namespace
