@@ -66,8 +66,6 @@ const KeptControl kKeptControls[] = {
 const KeptControl kOpenFaults[] = {
     {"FilterViewController", "View [selectedFilterView]", ControlAudit::kOutOfTouch, "open: not mended yet"},
     {"FilterViewController", "View [selectedFilterView]", ControlAudit::kCovered, "open: not mended yet"},
-    {"NavigationController", "TextField [resultSearchBar]", ControlAudit::kUnnamed, "open: not mended yet"},
-    {"NavigationController", "TextField [searchQueryBar]", ControlAudit::kUnnamed, "open: not mended yet"},
     {"QuilloCalloutViewController", "Button \"Hide Details\"", ControlAudit::kCovered, "open: not mended yet"},
     {"TableViewController", nullptr, ControlAudit::kCovered, "open: not mended yet"},
     {"TableViewController", "Button \"View All\"", ControlAudit::coveredBy("resultSearchBar"), "open: not mended yet"},
@@ -144,6 +142,15 @@ bool labelBeside(const ui::View& control, Namers namers) {
   return std::any_of(beside.begin(), beside.end(), [&](const std::shared_ptr<ui::View>& view) {
     return view.get() != &control && !textBeside(view, namers).empty();
   });
+}
+
+// A field's side views show what it is for: a picture of the service it searches, a chip of the
+// contact it searches by.
+bool sideViewShows(const ui::TextField& field) {
+  const auto shows = [](const std::shared_ptr<ui::View>& side) {
+    return side && ui::VisibleHierarchy::isShown(*side) && showsSomething(side);
+  };
+  return shows(field.leftView()) || shows(field.rightView());
 }
 
 bool hasTapRecognizer(const ui::View& view) {
@@ -229,7 +236,7 @@ class Auditor {
       const auto shown = ui::VisibleHierarchy::shownText(*field);
       name = "TextField " + (field->accessibilityIdentifier().empty() ? quoted(shown)
                                                                       : bracketed(field->accessibilityIdentifier()));
-      named = !shown.empty() || labelBeside(*field, Namers::labels);
+      named = !shown.empty() || labelBeside(*field, Namers::labels) || sideViewShows(*field);
     } else if (std::dynamic_pointer_cast<ui::Switch>(control)) {
       const auto& identifier = control->accessibilityIdentifier();
       name = "Switch" + (identifier.empty() ? std::string() : " " + quoted(identifier));

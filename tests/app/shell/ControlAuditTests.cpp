@@ -15,6 +15,7 @@
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
@@ -82,6 +83,17 @@ class FaultyControlsScreen : public ui::ViewController {
     named->setAccessibilityIdentifier("fieldName");
     labelled->addSubview(named);
     root->addSubview(labelled);
+    // Known by the picture at its side, and not by a side view that shows nothing.
+    auto pictureSide = std::make_shared<ui::TextField>(ui::Rect(230, 150, 150, 34));
+    pictureSide->setAccessibilityIdentifier("fieldPictured");
+    pictureSide->setLeftView(std::make_shared<ui::ImageView>(ui::Image::make("service", {24, 24})));
+    pictureSide->setLeftViewMode(ui::TextFieldViewMode::always);
+    root->addSubview(pictureSide);
+    auto emptySide = std::make_shared<ui::TextField>(ui::Rect(230, 200, 150, 34));
+    emptySide->setAccessibilityIdentifier("fieldEmptySide");
+    emptySide->setLeftView(std::make_shared<ui::View>(ui::Rect(0, 0, 24, 24)));
+    emptySide->setLeftViewMode(ui::TextFieldViewMode::always);
+    root->addSubview(emptySide);
     // A view tapped by its name that shows nothing.
     auto chip = std::make_shared<ui::View>(ui::Rect(300, 100, 40, 40));
     chip->setAccessibilityIdentifier("chip");
@@ -178,6 +190,7 @@ TEST_F(ControlAuditTest, NamesEachControlAPersonCannotUseAndLeavesTheOthers) {
       {"FaultyControlsScreen", "Button [buttonAdd] (no picture)", ControlAudit::kUnnamed},
       {"FaultyControlsScreen", "Button \"Folded\"", ControlAudit::kClipped},
       {"FaultyControlsScreen", "Button \"Under bar\"", ControlAudit::kCovered},
+      {"FaultyControlsScreen", "TextField [fieldEmptySide]", ControlAudit::kUnnamed},
       {"FaultyControlsScreen", "TextField [fieldBlank]", ControlAudit::kUnnamed},
       {"FaultyControlsScreen", "View [chip]", ControlAudit::kUnnamed},
       {"FaultyControlsScreen", "Button \"Off edge\"", ControlAudit::kOutOfTouch},
