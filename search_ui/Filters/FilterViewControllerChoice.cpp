@@ -196,11 +196,13 @@ void FilterViewController::showDatePicker(DateRequiredType fortype,
     if (const auto moving = weakSheet.lock()) moving->setFrame(shown);
   });
   sheet->setTag(DatePickerView::kTag);
+  sheet->setAccessibilityIdentifier(DatePickerView::kIdentifier);
   // Clear, over the whole host: it takes every touch outside the sheet.
   auto overlay = std::make_shared<ui::View>(hostView->frame());
   overlay->setAlpha(1);
   overlay->setBackgroundColor(ui::Color::clear());
   overlay->setTag(DatePickerView::kTouchBlockerTag);
+  overlay->setAccessibilityIdentifier(DatePickerView::kTouchBlockerIdentifier);
   hostView->addSubview(overlay);
   hostView->addSubview(sheet);
 }

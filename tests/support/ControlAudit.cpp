@@ -30,6 +30,7 @@
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/internal/VisibleHierarchy.h"
+#include "search_ui/Views/FilterVCViews/DatePickerView.h"
 
 namespace testsupport {
 namespace {
@@ -59,13 +60,15 @@ const KeptControl kKeptControls[] = {
      "the tour's marks lie over the screen on purpose until a person closes them"},
     {nullptr, nullptr, ControlAudit::coveredBy(keyvant::PVDIYContainerViewController::kOverlayIdentifier),
      "the feature cards lie over the shell's screens on purpose until a person minimises or closes them"},
+    {"FilterViewController", nullptr, ControlAudit::coveredBy(searchkit::DatePickerView::kIdentifier),
+     "the date sheet lies over the filters until Cancel or Apply"},
+    {"FilterViewController", nullptr, ControlAudit::coveredBy(searchkit::DatePickerView::kTouchBlockerIdentifier),
+     "the date sheet's clear cover keeps touches from the filters beneath until Cancel or Apply"},
 };
 
 // Faults the check found that are not mended yet, so that any new one still fails a test; each
 // entry goes with its mend.
 const KeptControl kOpenFaults[] = {
-    {"FilterViewController", "View [selectedFilterView]", ControlAudit::kOutOfTouch, "open: not mended yet"},
-    {"FilterViewController", "View [selectedFilterView]", ControlAudit::kCovered, "open: not mended yet"},
     {"QuilloCalloutViewController", "Button \"Hide Details\"", ControlAudit::kCovered, "open: not mended yet"},
     {"TableViewController", nullptr, ControlAudit::kCovered, "open: not mended yet"},
     {"TableViewController", "Button \"View All\"", ControlAudit::coveredBy("resultSearchBar"), "open: not mended yet"},
