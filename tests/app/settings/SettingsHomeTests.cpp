@@ -174,11 +174,12 @@ TEST_F(SettingsHomeTest, AnIpadKeepsOnlyTheLastChildInTheContainer) {
   const auto settings = open();
   const auto container = settings->containerView.lock();
   ASSERT_TRUE(container);
-  // Pressed directly: on a pad the Privacy row takes no tap through the screen driver here yet.
-  settings->privacyTapped();
+  ASSERT_TRUE(screen.tapRow({0, 1}));
+  settle();
   const std::weak_ptr<ui::ViewController> first = settings->embeddedChild();
   ASSERT_FALSE(first.expired());
-  settings->privacyTapped();
+  ASSERT_TRUE(screen.tapRow({0, 1}));
+  settle();
   const auto second = settings->embeddedChild();
   ASSERT_TRUE(second);
   EXPECT_TRUE(first.expired()) << "the replaced child is released";
