@@ -68,8 +68,8 @@ std::shared_ptr<keyvant::PVBottomSheetController> CodeListFixture::shownSheet() 
 void CodeListFixture::chooseSheetOption(int index) {
   const auto sheet = shownSheet();
   ASSERT_TRUE(sheet);
-  // The sheet's rows are covered by another view today, out of a finger's reach: chosen directly.
-  sheet->didSelectRow(*sheet->tableOptions.lock(), {0, index});
+  closeHints();
+  ASSERT_TRUE(ui::ScreenDriver().tapRow({0, index}));
   drainMain();
 }
 
@@ -77,10 +77,10 @@ bool CodeListFixture::tapButtonOf(keyvant::PVPopUpAlertController& popUp, const 
   for (const auto& weak : {popUp.button1, popUp.button2}) {
     const auto button = weak.lock();
     if (!button || button->title() != title) continue;
-    // The pop-up over the code list takes no tap through the screen driver here yet: pressed directly.
-    button->sendActions(ui::ControlEvent::touchUpInside);
+    closeHints();
+    const bool tapped = ui::ScreenDriver().tap(ui::ViewQuery::title(title)).succeeded();
     drainMain();
-    return true;
+    return tapped;
   }
   return false;
 }
