@@ -535,15 +535,17 @@ TEST_F(HomeScreenTest, ALateDownloadForAnotherAccountDoesNotDrawOverTheView) {
 TEST_F(HomeScreenTest, AddAccountStartsASignInForOneAccountAndTheChooserForSeveral) {
   signInAccount("1001", {.mfa = true, .primary = true});
   ASSERT_TRUE(showHome());
+  settle();
   events->events.clear();
-  // Home's add-account button is covered by another view today, out of a finger's reach.
-  home->addNewAccount();
+  ASSERT_TRUE(screen.tap(ui::ViewQuery::image("add_account_icon")));
   settle();
   EXPECT_EQ(events->events, (std::vector<int>{40}));
+  if (const auto signIn = home->presentedViewController()) signIn->dismiss(false);
+  settle();
 
   signInAccount("1002", {.mfa = true, .primary = true}, false);
   events->events.clear();
-  home->addNewAccount();
+  ASSERT_TRUE(screen.tap(ui::ViewQuery::image("add_account_icon")));
   settle();
   EXPECT_EQ(events->events, (std::vector<int>{40, 15, 43}));
   EXPECT_TRUE(home->presentedViewController());
