@@ -71,10 +71,14 @@ bool hasSegmentsAt(const Segments& path, std::size_t at, const Segments& wanted)
   return at + wanted.size() <= path.size() && std::equal(wanted.begin(), wanted.end(), path.begin() + at);
 }
 
+// The callouts' image addresses put the marker at the root or under the service's one context
+// segment ("/circlo/viewFile.do"); deeper in, it only ends a foreign path ("/files/7/delete/viewFile.do").
+constexpr std::size_t kImageMarkerDeepestStart = 1;
+
 bool hasCalloutImagePath(const Segments& path) {
   return std::any_of(kCalloutImagePathMarkers.begin(), kCalloutImagePathMarkers.end(), [&path](auto marker) {
     const auto wanted = segmentsOf(marker);
-    for (std::size_t at = 0; at < path.size(); ++at) {
+    for (std::size_t at = 0; at <= kImageMarkerDeepestStart && at < path.size(); ++at) {
       if (hasSegmentsAt(path, at, wanted)) return true;
     }
     return false;

@@ -106,6 +106,10 @@ TEST_F(CalloutURLProtocolTest, TakesHttpsImagesOnTrustedHostsAtTheirPortUnderAnI
       {"https://tribo.kelo.test/circlo/nativeapi/viewImage/../../../api/v1/widgetdata", false},
       {"https://tribo.kelo.test/circlo/nativeapi/viewImage/.%2E/%2e./%2E%2e/api/v1/widgetdata", false},
       {"https://tribo.kelo.test/ImageApi.do/%2F/api/v1/widgetdata", false},
+      // At the root or under one context segment, as the callouts build them; deeper, a marker only
+      // ends a foreign path.
+      {"https://tribo.kelo.test/files/7/delete/viewFile.do", false},
+      {"https://tribo.kelo.test/api/v1/widgetdata/ImageApi.do", false},
       // User information is another party's credential or hides the real host.
       {"https://user:secret@tribo.kelo.test/ImageApi.do?i=user-info", false},
       {"https://tribo.kelo.test@evil.test/ImageApi.do?i=host-after-user-info", false},

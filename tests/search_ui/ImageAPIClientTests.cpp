@@ -319,6 +319,8 @@ TEST_F(ImageAPIClientTest, TheTokenGoesOnlyToATrustedHostsOwnPortAndAnImagePath)
        "https://contacts.kelo.test/file/download/%2E%2E/%2E%2E/api/v1/widgetdata", false},
       {"a marker ending a foreign path", "https://contacts.kelo.test/api/v1/widgetdataImageSignatureForAPI",
        false},
+      {"a marker deep in a foreign path", "https://contacts.kelo.test/api/v1/widgetdata/ImageSignatureForAPI",
+       false},
   };
   for (const auto& c : cases) {
     const auto before = kelo.search().requests().size();
