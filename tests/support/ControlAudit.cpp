@@ -66,7 +66,6 @@ const KeptControl kKeptControls[] = {
 const KeptControl kOpenFaults[] = {
     {"FilterViewController", "View [selectedFilterView]", ControlAudit::kOutOfTouch, "open: not mended yet"},
     {"FilterViewController", "View [selectedFilterView]", ControlAudit::kCovered, "open: not mended yet"},
-    {"QuilloCalloutViewController", "Button \"Hide Details\"", ControlAudit::kCovered, "open: not mended yet"},
     {"TableViewController", nullptr, ControlAudit::kCovered, "open: not mended yet"},
     {"TableViewController", "Button \"View All\"", ControlAudit::coveredBy("resultSearchBar"), "open: not mended yet"},
 };
