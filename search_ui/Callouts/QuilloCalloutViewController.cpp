@@ -31,6 +31,12 @@ std::optional<std::string> QuilloCalloutViewController::getHeaderTitle(int secti
   return std::nullopt;
 }
 
+double QuilloCalloutViewController::heightForRow(ui::TableView& tableView, const ui::IndexPath& indexPath) {
+  if (indexPath != kHeaderRow) return AttachmentsCalloutTable::heightForRow(tableView, indexPath);
+  const auto header = mailHeaderCell(indexPath);
+  return header ? header->fittingHeight() : ui::TableView::kAutomaticDimension;
+}
+
 std::shared_ptr<ui::TableViewCell> QuilloCalloutViewController::cellForRow(ui::TableView&,
                                                                            const ui::IndexPath& indexPath) {
   std::shared_ptr<ui::TableViewCell> cell;
@@ -40,7 +46,7 @@ std::shared_ptr<ui::TableViewCell> QuilloCalloutViewController::cellForRow(ui::T
   return cell ? cell : std::make_shared<ui::TableViewCell>();
 }
 
-std::shared_ptr<ui::TableViewCell> QuilloCalloutViewController::mailHeaderCell(
+std::shared_ptr<newQuilloCalloutMetaDataCell> QuilloCalloutViewController::mailHeaderCell(
     const ui::IndexPath& indexPath) {
   return keptOrBuilt<newQuilloCalloutMetaDataCell>(
       indexPath, kMailHeaderNibName, [&](newQuilloCalloutMetaDataCell& cell) {

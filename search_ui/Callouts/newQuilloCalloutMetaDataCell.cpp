@@ -1,5 +1,6 @@
 #include "search_ui/Callouts/newQuilloCalloutMetaDataCell.h"
 
+#include <algorithm>
 #include <string_view>
 #include <vector>
 
@@ -63,6 +64,12 @@ std::shared_ptr<ui::StackView> makeMailLine(std::weak_ptr<Name>& nameOutlet,
   return line;
 }
 
+// The stack as tall as its shown views one under another.
+void fitToArrangedViews(ui::StackView& stack) {
+  const ui::Rect frame = stack.frame();
+  stack.setFrame({frame.minX(), frame.minY(), frame.width(), placeOneUnderAnother(stack)});
+}
+
 template <class Label>
 void showText(const std::weak_ptr<Label>& outlet, const Text& text) {
   if (const auto label = outlet.lock()) label->setText(text);
@@ -113,6 +120,7 @@ void newQuilloCalloutMetaDataCell::registerNib() {
     cell->moreDetail_CcContainerVIew = cc;
     cell->moreDetail_BccContainerVIew = bcc;
     cell->separatorLine = separator;
+    cell->lines_ = lines;
     return std::vector<std::shared_ptr<ui::View>>{cell};
   });
 }
@@ -120,6 +128,7 @@ void newQuilloCalloutMetaDataCell::registerNib() {
 void newQuilloCalloutMetaDataCell::awakeFromNib() {
   TableViewCell::awakeFromNib();
   configureCell();
+  layOutLines();
 }
 
 void newQuilloCalloutMetaDataCell::configureCell() {
@@ -200,6 +209,26 @@ void newQuilloCalloutMetaDataCell::setUpMetaDataCell() {
            data->moreDetail_BccLabelName, data->moreDetail_BccValue);
   copyLine(moreDetail_CcContainerVIew, moreDetail_CcNameLabel, moreDetail_CcValueLabel,
            data->moreDetail_CcLabelName, data->moreDetail_CcValue);
+  layOutLines();
+}
+
+double newQuilloCalloutMetaDataCell::fittingHeight() const {
+  const auto lines = lines_.lock();
+  return lines ? std::max(kMailHeaderHeight, lines->frame().maxY() + kMailMargin / 2) : kMailHeaderHeight;
+}
+
+void newQuilloCalloutMetaDataCell::layOutLines() {
+  const auto lines = lines_.lock();
+  if (!lines) return;
+  if (const auto more = moreDetailsContainer.lock()) fitToArrangedViews(*more);
+  fitToArrangedViews(*lines);
+  const double height = fittingHeight();
+  const ui::Rect cell = frame();
+  setFrame({cell.minX(), cell.minY(), cell.width(), height});
+  if (const auto line = separatorLine.lock()) {
+    const ui::Rect shown = line->frame();
+    line->setFrame({shown.minX(), height - shown.height(), shown.width(), shown.height()});
+  }
 }
 
 void newQuilloCalloutMetaDataCell::setLoadImageFromMailID(std::optional<std::string> mailID) {
@@ -228,6 +257,7 @@ void newQuilloCalloutMetaDataCell::didviewDetailsTapped() {
     if (const auto button = self->viewDetails.lock()) button->setSelected(opening);
     hideView(self->moreDetailsContainer, !opening);
     if (!opening) self->expandedStatus = false;
+    self->layOutLines();
     self->animateHeightChange();
   });
   tellHostListener(&SearchKitEventListeners::getCalloutActionListener, [](CalloutActionListener& listener) {

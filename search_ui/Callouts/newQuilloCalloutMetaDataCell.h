@@ -71,6 +71,10 @@ class newQuilloCalloutMetaDataCell : public platform::ui::TableViewCell {
   // The kit's one stack; none without a Documents folder, and then no contact is ever found.
   std::shared_ptr<const CoreDataStack> coreDataStack;
 
+  // What the row needs to show the header's lines, with the details when they are open; never less
+  // than the nib's height.
+  double fittingHeight() const;
+
   virtual void setUpMetaDataCell();
   virtual void configureCell();
   // The details button: opens or closes the details and tells the host's callout listener.
@@ -79,6 +83,12 @@ class newQuilloCalloutMetaDataCell : public platform::ui::TableViewCell {
  private:
   // The table asks its row heights again.
   void animateHeightChange();
+  // The header's lines one under another, with the details under the button, and the separator
+  // under them all.
+  void layOutLines();
+
+  // The header's column of lines, which holds the button and the details.
+  std::weak_ptr<platform::ui::StackView> lines_;
 
   std::shared_ptr<CalloutMetaData> calloutMetaData_;
   std::optional<std::int64_t> loadImageFromKuID_;

@@ -114,6 +114,7 @@ void removeAllSublayers(ui::View& view) {
 double placeOneUnderAnother(ui::StackView& stack) {
   double top = 0;
   for (const auto& view : stack.arrangedSubviews()) {
+    if (view->isHidden()) continue;
     const ui::Rect frame = view->frame();
     view->setFrame({frame.minX(), top, frame.width(), frame.height()});
     top += frame.height();

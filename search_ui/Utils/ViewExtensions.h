@@ -30,8 +30,8 @@ void insertCardBackdrop(platform::ui::View& view, double cornerRadius);
 // A gradient from the shadow colour into the card colour along each edge, `radius` thick.
 void addInnerShadow(platform::ui::View& view, const std::vector<ShadowEdge>& to, double radius);
 void removeAllSublayers(platform::ui::View& view);
-// Each of `stack`'s arranged views under the one before, where a nib places them, as nothing lays a
-// stack out headlessly; answers the height they take together.
+// Each of `stack`'s shown arranged views under the one before, where a nib places them, as nothing
+// lays a stack out headlessly; a hidden view takes no room. Answers the height they take together.
 double placeOneUnderAnother(platform::ui::StackView& stack);
 // Takes out the image views placed directly inside `view`; its other subviews stay.
 void removeImageSubviews(platform::ui::View& view);

@@ -238,8 +238,9 @@ TEST_F(QuilloCalloutScreen, TwoTapsOnTheDetailsButtonCloseThemAgainAndTellTheLis
   EXPECT_EQ(button->currentTitle(), "Hide Details");
   EXPECT_FALSE(details->isHidden());
 
-  // Open, the details leave the button answering no tap through the screen driver: pressed directly.
-  button->sendActions(ui::ControlEvent::touchUpInside);
+  // The details open under the button: it still takes the tap that closes them.
+  const auto closed = testsupport::tapByName(*button);
+  ASSERT_TRUE(closed.succeeded()) << closed.failureReason();
   drainMain();
   EXPECT_FALSE(cell->expandedStatus);
   EXPECT_FALSE(button->isSelected());
@@ -434,6 +435,41 @@ TEST_F(QuilloCalloutRoad, AMailShowsItsSenderRecipientsBodyAndFilesAndAFileOpens
                                                   {"atName", "notes.html"},  {"atIndex", "2"}};
   EXPECT_EQ(localkelo::SearchService::queryParameters(downloads[0]), six);
   EXPECT_EQ(downloads[0].header("Authorization"), "Kelo-oauthtoken " + tokenOf(kUser));
+}
+
+// In the screen's table the header row grows with its open details, so that the body lies below
+// them and the button that closes them still takes a finger.
+TEST_F(QuilloCalloutRoad, TheOpenDetailsPushTheBodyDownAndTheirButtonClosesThem) {
+  localkelo::Response reply;
+  reply.body = json{{"content", "<p>Numbers</p>"}, {"to", "j@x.test, k@x.test"}, {"cc", "c@x.test"}}.dump();
+  kelo.searchService().setCalloutReply("quillos", {"31", "32"}, reply);
+  const auto screen =
+      opened.push<QuilloCalloutViewController>(CalloutVCData::make({0, 3}, nullptr, "quillos", mailRow()));
+  ASSERT_TRUE(screen);
+  ASSERT_TRUE(pumpUntil([&] { return screen->isResultLoaded && screen->tableView->numberOfSections() > 0; }));
+  ASSERT_TRUE(waitUntilIdle());
+  auto& table = *screen->tableView;
+  const auto header = std::dynamic_pointer_cast<newQuilloCalloutMetaDataCell>(table.cellForRow(kHeaderRow));
+  ASSERT_TRUE(header);
+  const auto button = header->viewDetails.lock();
+  const auto details = header->moreDetailsContainer.lock();
+  const double closedHeight = table.rectForRow(kHeaderRow)->height();
+  EXPECT_EQ(closedHeight, screen->contentHeights.at(kHeaderRow)) << "closed, the row is as built";
+
+  const auto opening = testsupport::tapByName(*button);
+  ASSERT_TRUE(opening.succeeded()) << opening.failureReason();
+  ASSERT_TRUE(pumpUntil([&] { return !details->isHidden(); }));
+  const auto headerRow = *table.rectForRow(kHeaderRow);
+  EXPECT_GT(headerRow.height(), closedHeight);
+  const auto lowest = details->convertPoint({0, details->bounds().height()}, *header);
+  EXPECT_LE(lowest.y, headerRow.height()) << "the details lie inside their row";
+  EXPECT_GE(table.rectForRow(searchkit::WebViewCalloutViewController::kBodyRow)->minY(), headerRow.maxY());
+
+  const auto closing = testsupport::tapByName(*button);
+  ASSERT_TRUE(closing.succeeded()) << closing.failureReason();
+  ASSERT_TRUE(pumpUntil([&] { return details->isHidden(); }));
+  EXPECT_EQ(button->currentTitle(), "More Details");
+  EXPECT_EQ(table.rectForRow(kHeaderRow)->height(), closedHeight);
 }
 
 struct PhotoCase {

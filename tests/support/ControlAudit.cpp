@@ -69,7 +69,6 @@ const KeptControl kKeptControls[] = {
 // Faults the check found that are not mended yet, so that any new one still fails a test; each
 // entry goes with its mend.
 const KeptControl kOpenFaults[] = {
-    {"QuilloCalloutViewController", "Button \"Hide Details\"", ControlAudit::kCovered, "open: not mended yet"},
     {"TableViewController", nullptr, ControlAudit::kCovered, "open: not mended yet"},
     {"TableViewController", "Button \"View All\"", ControlAudit::coveredBy("resultSearchBar"), "open: not mended yet"},
 };
