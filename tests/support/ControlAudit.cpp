@@ -17,6 +17,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Layer.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/ScreenDriver.h"
@@ -66,20 +67,12 @@ const KeptControl kKeptControls[] = {
      "the date sheet's clear cover keeps touches from the filters beneath until Cancel or Apply"},
 };
 
-// Faults the check found that are not mended yet, so that any new one still fails a test; each
-// entry goes with its mend.
-const KeptControl kOpenFaults[] = {
-    {"TableViewController", nullptr, ControlAudit::kCovered, "open: not mended yet"},
-    {"TableViewController", "Button \"View All\"", ControlAudit::coveredBy("resultSearchBar"), "open: not mended yet"},
-};
-
 bool isKept(const ControlProblem& problem) {
   const auto explains = [&](const KeptControl& kept) {
     return (!kept.screen || problem.screen == kept.screen) && (!kept.control || problem.control == kept.control) &&
            problem.problem == kept.problem;
   };
-  return std::any_of(std::begin(kKeptControls), std::end(kKeptControls), explains) ||
-         std::any_of(std::begin(kOpenFaults), std::end(kOpenFaults), explains);
+  return std::any_of(std::begin(kKeptControls), std::end(kKeptControls), explains);
 }
 
 std::string quoted(const std::string& text) { return "\"" + text + "\""; }
@@ -267,9 +260,10 @@ class Auditor {
     if (problem == ControlAudit::kCovered) {
       const ui::Rect frame = view->frameInWindow();
       const auto hit = ui::VisibleHierarchy::hitTest(window_, {frame.midX(), frame.midY()});
-      // A screen or alert presented over this one is what a person uses now; the controls behind it
-      // wait for it to go.
-      if (hit && hit->isDescendant(window_) && layerOf(*hit) > layerOf(*view)) return;
+      // A screen or alert presented over this one, or a panel and its dimmed backdrop a screen
+      // raises over itself, is what a person uses now; the controls behind it wait for it to go.
+      const bool inFront = hit && (layerOf(*hit) > layerOf(*view) || raisedOver(*hit, *view));
+      if (inFront && hit->isDescendant(window_)) return;
       if (hit) problem = coverer(hit, *view).value_or(problem);
     }
     add(*view, name, problem);
@@ -282,6 +276,22 @@ class Auditor {
     const auto& layers = window_.subviews();
     const auto found = std::find_if(layers.begin(), layers.end(), [&](const auto& layer) { return layer.get() == top; });
     return static_cast<std::size_t>(found - layers.begin());
+  }
+
+  // Whether `hit` lies in a view raised by its z position over the one holding `covered`, where
+  // both stand side by side in the view that holds them both.
+  static bool raisedOver(const ui::View& hit, const ui::View& covered) {
+    const ui::View* hitSide = &hit;
+    while (hitSide->superview() && !covered.isDescendant(*hitSide->superview())) {
+      hitSide = hitSide->superview().get();
+    }
+    const auto holder = hitSide->superview();
+    if (!holder || covered.isDescendant(*hitSide)) return false;
+    const ui::View* coveredSide = &covered;
+    while (coveredSide->superview() && coveredSide->superview() != holder) {
+      coveredSide = coveredSide->superview().get();
+    }
+    return hitSide->layer().zPosition > coveredSide->layer().zPosition;
   }
 
   // What covers `covered`: the outermost view over it, holding the hit but not `covered`, that

@@ -17,6 +17,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Layer.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/Nib.h"
@@ -52,6 +53,12 @@ class FaultyControlsScreen : public ui::ViewController {
     add(root, "Dead", 200);
     withAction(add(root, "Hidden", 250));
     root->addSubview(std::make_shared<ui::View>(ui::Rect(0, 250, 390, 44)));
+    // Behind a panel the screen raises over itself, waiting for it to go.
+    auto raised = std::make_shared<ui::View>(ui::Rect(230, 300, 150, 44));
+    raised->layer().zPosition = 1;
+    root->addSubview(raised);
+    auto behindPanel = withAction(add(root, "Behind panel", 300));
+    behindPanel->setFrame({230, 300, 150, 44});
     auto flat = withAction(add(root, "Flat", 300));
     flat->setFrame({20, 300, 0, 0});
     // A switch with nothing that says what it turns on, and one with its label.
