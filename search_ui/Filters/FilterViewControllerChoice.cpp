@@ -202,7 +202,6 @@ void FilterViewController::showDatePicker(DateRequiredType fortype,
   overlay->setAlpha(1);
   overlay->setBackgroundColor(ui::Color::clear());
   overlay->setTag(DatePickerView::kTouchBlockerTag);
-  overlay->setAccessibilityIdentifier(DatePickerView::kTouchBlockerIdentifier);
   hostView->addSubview(overlay);
   hostView->addSubview(sheet);
 }

@@ -63,8 +63,6 @@ const KeptControl kKeptControls[] = {
      "the feature cards lie over the shell's screens on purpose until a person minimises or closes them"},
     {"FilterViewController", nullptr, ControlAudit::coveredBy(searchkit::DatePickerView::kIdentifier),
      "the date sheet lies over the filters until Cancel or Apply"},
-    {"FilterViewController", nullptr, ControlAudit::coveredBy(searchkit::DatePickerView::kTouchBlockerIdentifier),
-     "the date sheet's clear cover keeps touches from the filters beneath until Cancel or Apply"},
 };
 
 bool isKept(const ControlProblem& problem) {

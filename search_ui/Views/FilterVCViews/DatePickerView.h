@@ -25,10 +25,8 @@ class DatePickerView : public NibView {
   static constexpr int kTag = 1111;
   // The clear view the filter screen lays under the sheet to keep touches from the screens beneath.
   static constexpr int kTouchBlockerTag = 1212;
-  // The names of the sheet and its blocker, by which a look over the screen knows they cover the
-  // screens beneath on purpose.
+  // The sheet's name, by which a look over the screen knows it covers the filters on purpose.
   static constexpr const char* kIdentifier = "datePickerSheet";
-  static constexpr const char* kTouchBlockerIdentifier = "datePickerTouchBlocker";
 
   // The sheet set up with the opening days, the tab and the mode.
   static std::shared_ptr<DatePickerView> make(platform::ui::Rect frame,
