@@ -66,7 +66,8 @@ class AuthenticatorDataHandler {
   void syncAuthenticatorCodesWithServer(ReplyCompletion completion);
   // Whether the typed passphrase opens the server's list; an account without a list accepts any,
   // and an accepted passphrase starts a sync under that passphrase, stored on the account's record
-  // or not. The error is absent unless nothing could be sent.
+  // or not. An acceptance is answered once that sync has ended, with its error; a refusal has no
+  // error. The error is also there when nothing could be sent.
   void verifyPassphrase(const std::string& passphrase, CheckCompletion completion);
   // Merges the server's list, read with this passphrase, into the stored one without uploading.
   void verifyOldPassphraseAndSaveAuthCodes(const std::string& passphrase, CheckCompletion completion);

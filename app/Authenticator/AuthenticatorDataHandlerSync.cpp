@@ -39,13 +39,15 @@ void AuthenticatorDataHandler::verifyPassphrase(const std::string& passphrase, C
                               completion = std::move(completion)](const auto& reply, const auto& error) {
                       const bool accepted = error ? TPSecretClient::isNoListAnswer(error)
                                                   : TPSecretList::passphraseOpens(reply, checked.passphrase);
+                      if (!accepted) return completion(false, std::nullopt);
                       // The screen keeps the passphrase on the account's record only once it hears
                       // of the acceptance: the sync is handed it, or would find none to encrypt with.
-                      if (accepted) {
-                        platform::DispatchQueue::global()->async(
-                            [this, checked] { sync_->start([](auto, auto) {}, checked); });
-                      }
-                      completion(accepted, std::nullopt);
+                      // The answer waits for the sync, whose failure the person must hear of.
+                      platform::DispatchQueue::global()->async([this, checked, completion] {
+                        sync_->start(
+                            [completion](auto, auto syncError) { completion(true, std::move(syncError)); },
+                            checked);
+                      });
                     });
               });
 }

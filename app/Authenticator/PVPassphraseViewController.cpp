@@ -153,8 +153,8 @@ void Screen::verifyPassphraseforTPA(const std::string& passphrase) {
   passphraseString = passphrase;
   PVUIUtil::shared()->showLoadingScreen(view());
   AuthenticatorDataHandler::shared()->verifyPassphrase(
-      passphrase,
-      [weak = std::weak_ptr<Screen>(sharedAs<Screen>())](bool accepted, std::optional<platform::Error>) {
+      passphrase, [weak = std::weak_ptr<Screen>(sharedAs<Screen>())](
+                      bool accepted, std::optional<platform::Error> syncError) {
         PVUIUtil::shared()->removeLoadingScreen();
         const auto screen = weak.lock();
         if (!screen) return;
@@ -165,7 +165,13 @@ void Screen::verifyPassphraseforTPA(const std::string& passphrase) {
         user->passPhrase = screen->passphraseString;
         user->oldPassphraseTime = user->newPassphraseTime;
         user->save();
+        const auto presenter = screen->presentingViewController();
         screen->dismiss(true);
+        // The sync the passphrase started brought nothing: the screen it leaves for says why.
+        if (syncError) {
+          UIViewControllerExtension::showToast(presenter ? presenter : screen,
+                                               syncError->localizedDescription(), false);
+        }
       });
 }
 

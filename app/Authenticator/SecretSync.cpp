@@ -34,6 +34,11 @@ std::string tooManySecretsMessage() {
          " secrets, more than this phone can show. It was not synced and is kept as it is.";
 }
 
+std::string tooManyToUploadMessage() {
+  return "This phone and your backup hold more than " + std::to_string(TPSecretList::kMaximumEntries) +
+         " secrets together, more than a backup keeps. Nothing was synced: delete some and sync again.";
+}
+
 void keepUploaded(SecretSyncMerge::Secrets merged, const SecretSyncMerge::Secrets& readAtMerge) {
   auto& defaults = platform::UserDefaults::standard();
   defaults.set(PVUtil::shared()->currentTimeMillis(), kLastSyncedTimeKey);
@@ -126,8 +131,13 @@ void SecretSync::postCodestoServer(const std::optional<nlohmann::json>& response
   }
   auto readAtMerge = AuthenticatorSecretsItem::read().records;
   auto merged = SecretSyncMerge::withDeviceEntries(fetched->entries, readAtMerge);
+  // A backup past the bound would be refused by every sync and restore from then on.
+  if (!TPSecretList::withinBound(merged)) {
+    return AccountsClientSupport::failOnMain(std::move(completion),
+                                             AccountsClientSupport::error(tooManyToUploadMessage()));
+  }
   SecretSyncMerge::addMarker(merged);
-  const auto records = TPSecretList::encrypt(merged, *account.passPhrase);
+  const auto records = TPSecretList::encrypt(merged, *account.passPhrase, response, *fetched);
   if (!records) {
     return AccountsClientSupport::failOnMain(
         std::move(completion), AccountsClientSupport::error("The secrets could not be encrypted"));

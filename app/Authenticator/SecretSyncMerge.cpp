@@ -79,6 +79,10 @@ Secrets SecretSyncMerge::withDeviceEntries(Secrets fromServer, const Secrets& st
   const auto deviceCopies = firstCopies(stored);
   MergedList merged;
   for (const auto& serverEntry : fromServer) merged.append(serverEntry);
+  // A secret the server holds under two names, or in two letter cases, has one device copy: it
+  // replaces them all once, and no later removal may take it away again.
+  std::set<const PVAuthenticatorSecret*> copiesTaken;
+  Secrets replacements;
   for (const auto& serverEntry : fromServer) {
     if (!serverEntry->secret) continue;
     const auto found = deviceCopies.find(UnicodeText::lowercased(*serverEntry->secret));
@@ -88,11 +92,12 @@ Secrets SecretSyncMerge::withDeviceEntries(Secrets fromServer, const Secrets& st
       merged.removeSecret(serverEntry->secret);
     } else if (deviceCopy->didChange.value_or(false)) {
       merged.removeSecret(serverEntry->secret);
-      merged.append(deviceCopy);
+      if (copiesTaken.insert(deviceCopy.get()).second) replacements.push_back(deviceCopy);
     } else {
       takeCodeRules(*serverEntry, *deviceCopy);
     }
   }
+  for (const auto& deviceCopy : replacements) merged.append(deviceCopy);
   for (const auto& deviceEntry : stored) {
     if (!deviceEntry->didDelete.value_or(false) && !merged.holdsSecret(deviceEntry->secret))
       merged.append(deviceEntry);

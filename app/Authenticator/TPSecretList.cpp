@@ -1,7 +1,8 @@
 #include "app/Authenticator/TPSecretList.h"
 
 #include <nlohmann/json.hpp>
-#include <unordered_set>
+#include <set>
+#include <tuple>
 
 #include "app/Authenticator/AuthenticatorDataHandler.h"
 #include "app/Authenticator/AuthenticatorSyncMarker.h"
@@ -41,6 +42,31 @@ std::shared_ptr<PVAuthenticatorSecret> entryFrom(const nlohmann::json& element, 
   return entry;
 }
 
+// What tells two entries apart on the server: the secret and both names. Entries equal in all three
+// are one entry; one secret under two names is two.
+using EntryKey = std::tuple<std::string, std::optional<std::string>, std::optional<std::string>>;
+
+// The entries of a list, each counted once, up to the bound.
+class BoundedEntries {
+ public:
+  // False when the entry is already counted or the bound is full.
+  bool take(EntryKey key) {
+    if (keys_.contains(key)) return false;
+    if (keys_.size() == TPSecretList::kMaximumEntries) {
+      full_ = true;
+      return false;
+    }
+    keys_.insert(std::move(key));
+    return true;
+  }
+  // Whether an entry past the bound was refused.
+  bool full() const { return full_; }
+
+ private:
+  std::set<EntryKey> keys_;
+  bool full_ = false;
+};
+
 }  // namespace
 
 std::optional<TPSecretList::Fetched> TPSecretList::decrypt(const std::optional<nlohmann::json>& reply,
@@ -50,25 +76,23 @@ std::optional<TPSecretList::Fetched> TPSecretList::decrypt(const std::optional<n
   const auto* elements = elementsOf(reply);
   if (elements == nullptr) return fetched;
   fetched.hadElements = !elements->empty();
-  std::unordered_set<std::string> taken;
-  for (const auto& element : *elements) {
+  BoundedEntries taken;
+  for (std::size_t position = 0; position < elements->size(); ++position) {
+    const auto& element = (*elements)[position];
     const auto plaintext = plaintextOf(element, passphrase);
     if (!plaintext) {
       if (undecryptable == UndecryptableElement::Refuse) return std::nullopt;
+      fetched.unreadable.push_back(position);
       continue;
     }
     if (AuthenticatorSyncMarker::isMarkerSecret(*plaintext)) {
       fetched.holdsMarker = true;
       continue;
     }
-    if (taken.contains(*plaintext)) continue;
-    if (taken.size() == kMaximumEntries) {
-      fetched.cut = true;
-      continue;
-    }
-    taken.insert(*plaintext);
-    fetched.entries.push_back(entryFrom(element, *plaintext));
+    if (taken.take({*plaintext, textMember(element, "app_name"), textMember(element, "label")}))
+      fetched.entries.push_back(entryFrom(element, *plaintext));
   }
+  fetched.cut = taken.full();
   return fetched;
 }
 
@@ -88,8 +112,23 @@ bool TPSecretList::passphraseOpens(const std::optional<nlohmann::json>& reply,
   return opens;
 }
 
-std::optional<nlohmann::json> TPSecretList::encrypt(const Secrets& entries, const std::string& passphrase) {
+bool TPSecretList::withinBound(const Secrets& entries) {
+  BoundedEntries taken;
+  for (const auto& entry : entries) {
+    if (entry->secret && !AuthenticatorSyncMarker::isMarkerSecret(*entry->secret))
+      taken.take({*entry->secret, entry->issuer, entry->email});
+  }
+  return !taken.full();
+}
+
+std::optional<nlohmann::json> TPSecretList::encrypt(const Secrets& entries, const std::string& passphrase,
+                                                    const std::optional<nlohmann::json>& reply,
+                                                    const Fetched& fetched) {
+  // Ahead of the entries, so that the marker follows every element the passphrase check cannot open.
   auto records = nlohmann::json::array();
+  if (const auto* elements = elementsOf(reply)) {
+    for (const auto position : fetched.unreadable) records.push_back((*elements)[position]);
+  }
   for (const auto& entry : entries) {
     if (!entry->secret) continue;
     const auto ciphertext =

@@ -5,11 +5,12 @@
 #include <vector>
 
 #include "app/AnalyticsFacade.h"
-#include "platform/foundation/UserDefaults.h"
-#include "platform/ui/Label.h"
 #include "app/Authenticator/AuthCodeListController.h"
 #include "app/PVBottomSheetController.h"
 #include "app/PVPopUpAlertController.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/TabBarController.h"
 #include "tests/app/authenticator/SecretSyncFixture.h"
 #include "tests/app/shell/AppShellFixture.h"
@@ -26,6 +27,13 @@ class CodeListFixture : public SecretSyncFixture {
   std::shared_ptr<List> openList(const std::string& scene) {
     auto list = std::dynamic_pointer_cast<List>(instantiate(scene));
     showInTabs(list);
+    return list;
+  }
+  // The list at the root of a navigation stack, as the app's tab holds it, its bar items shown.
+  template <class List>
+  std::shared_ptr<List> openListInStack(const std::string& scene) {
+    auto list = std::dynamic_pointer_cast<List>(instantiate(scene));
+    showInTabs(platform::ui::NavigationController::withRootViewController(list));
     return list;
   }
   std::shared_ptr<platform::ui::ViewController> instantiate(const std::string& scene);

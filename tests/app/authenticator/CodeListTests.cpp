@@ -4,6 +4,7 @@
 #include "app/Authenticator/PVAuthenticatorTableViewController.h"
 #include "app/Authenticator/PVGuestAuthViewController.h"
 #include "app/Authenticator/PVPassphraseViewController.h"
+#include "app/Authenticator/TPSecretList.h"
 #include "app/KAEventType.h"
 #include "app/MultiUserUtil/PVUser.h"
 #include "app/MultiUserUtil/PVUserHandler.h"
@@ -540,6 +541,44 @@ TEST_F(CodeListTest, ProceedSyncsAndAWrongPassphraseAsksForItAgain) {
   drainMain();
   EXPECT_TRUE(toastShows("Invalid passphrase"));
   EXPECT_EQ(presented<keyvant::PVPassphraseViewController>()->kuid, "2001");
+}
+
+// A backup at the bound syncs; one more code on the phone would make a backup that every later
+// sync and restore refuses, so Sync says so and writes nothing, and the phone keeps the new code.
+TEST_F(CodeListTest, SyncNeverUploadsMoreThanTheBound) {
+  signInSyncAccount("2001");
+  defaults().set(true, "AuthSyncEnable");
+  auto backup = numberedEntries(keyvant::TPSecretList::kMaximumEntries);
+  backup.push_back(marker());
+  seedServer("2001", backup);
+  const auto list = openListInStack<PVAuthenticatorTableViewController>(kSignedInListScene);
+  ui::ScreenDriver driver;
+  const auto tapSync = [&] {
+    closeHints();
+    const auto sync = driver.tap(ui::ViewQuery::title("Sync"));
+    ASSERT_TRUE(sync) << sync.failureReason() << ui::ScreenRenderer::render(*window);
+    ASSERT_TRUE(waitUntilIdle());
+    drainMain();
+  };
+  tapSync();
+  EXPECT_TRUE(toastTexts().empty()) << ::testing::PrintToString(toastTexts());
+  EXPECT_EQ(serverEntries("2001"), backup);
+  EXPECT_EQ(store().getAllAuthSecrets()->size(), keyvant::TPSecretList::kMaximumEntries);
+  const auto syncedAt = defaults().integerForKey("LastSyncedTime");
+
+  const auto before = server().tpSecrets().list("2001");
+  ASSERT_TRUE(store().addAuthSecret(entry("Added", "MFRGGZDFMZTWQ2LK", "me@added.test", true)));
+  advance(std::chrono::minutes(5));
+  tapSync();
+  EXPECT_TRUE(
+      toastShows("This phone and your backup hold more than 1000 secrets together, more than a backup "
+                 "keeps. Nothing was synced: delete some and sync again."))
+      << ::testing::PrintToString(toastTexts());
+  EXPECT_EQ(server().tpSecrets().list("2001"), before);
+  const auto added = store().getAuthObjectWithSecret("MFRGGZDFMZTWQ2LK");
+  ASSERT_TRUE(added);
+  EXPECT_TRUE(added->didChange.value_or(false));
+  EXPECT_EQ(defaults().integerForKey("LastSyncedTime"), syncedAt);
 }
 
 TEST_F(CodeListTest, GuestSyncButtonLeadsToTheFirstTabAndHidesOnceTheListWasEmpty) {

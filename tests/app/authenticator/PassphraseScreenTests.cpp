@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "app/Authenticator/PVAuthenticatorTableViewController.h"
 #include "app/Authenticator/PVPassphraseViewController.h"
+#include "app/Authenticator/TPSecretList.h"
 #include "app/MultiUserUtil/PVUser.h"
 #include "app/MultiUserUtil/PVUserHandler.h"
 #include "app/PVUtil.h"
@@ -12,6 +14,8 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/ScreenDriver.h"
+#include "platform/ui/ScreenRenderer.h"
 #include "platform/ui/TextField.h"
 #include "tests/app/authenticator/CodeListFixture.h"
 
@@ -247,6 +251,37 @@ TEST_F(PassphraseScreenTest, AnAcceptedPassphraseSyncsUnderItAndAnotherPhoneRest
     EXPECT_EQ(restored, expected);
     EXPECT_EQ(serverEntries(c.kuid), c.afterSync);
   }
+}
+
+// A new phone restoring a backup larger than it holds: the passphrase is right and kept, and the
+// screen it closes to says that nothing came back and why; the backup stays as it was.
+TEST_F(PassphraseScreenTest, ARestorePastTheBoundSaysWhyNothingCameBack) {
+  signInSyncAccount("2001", std::nullopt);
+  defaults().set(true, "AuthSyncEnable");
+  auto backup = numberedEntries(keyvant::TPSecretList::kMaximumEntries + 1);
+  backup.insert(backup.begin(), marker());
+  seedServer("2001", backup);
+  const auto before = server().tpSecrets().list("2001");
+  openListInStack<keyvant::PVAuthenticatorTableViewController>("PVAuthenticatorTableViewController");
+
+  ui::ScreenDriver driver;
+  const auto sync = driver.tap(ui::ViewQuery::title("Sync"));
+  ASSERT_TRUE(sync) << sync.failureReason() << ui::ScreenRenderer::render(*window);
+  ASSERT_TRUE(driver.typeText(ui::ViewQuery::identifier("fieldPassphrase"), kPassphrase));
+  const auto save = driver.tap(ui::ViewQuery::title(text("Renter_passphrase_button_title")));
+  ASSERT_TRUE(save) << save.failureReason() << ui::ScreenRenderer::render(*window);
+  const std::string why =
+      "Your backup holds more than 1000 secrets, more than this phone can show. It was not synced and is "
+      "kept as it is.";
+  ASSERT_TRUE(pumpUntil([&] { return toastShows(why); })) << ::testing::PrintToString(toastTexts());
+  ASSERT_TRUE(waitUntilIdle());
+  drainMain();
+  EXPECT_FALSE(driver.topMostScreen() &&
+               std::dynamic_pointer_cast<PVPassphraseViewController>(driver.topMostScreen()));
+  EXPECT_EQ(user("2001")->passPhrase, kPassphrase);
+  EXPECT_EQ(server().tpSecrets().list("2001"), before);
+  EXPECT_FALSE(store().getAllAuthSecrets());
+  EXPECT_FALSE(defaults().object("LastSyncedTime"));
 }
 
 TEST_F(PassphraseScreenTest, VerifyWithoutAnAccountStoresNothing) {

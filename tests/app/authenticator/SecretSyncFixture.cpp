@@ -80,6 +80,17 @@ ServerEntry SecretSyncFixture::marker() {
           std::string(keyvant::AuthenticatorSyncMarker::kLabel)};
 }
 
+std::vector<ServerEntry> SecretSyncFixture::numberedEntries(std::size_t count) {
+  std::vector<ServerEntry> entries;
+  for (std::size_t index = 0; index < count; ++index) {
+    std::string secret = "JBSWY3DP";
+    for (auto rest = index, digit = std::size_t{0}; digit < 4; ++digit, rest /= 26)
+      secret += static_cast<char>('A' + rest % 26);
+    entries.push_back({"Service", secret, "me" + std::to_string(index) + "@service.test"});
+  }
+  return entries;
+}
+
 void SecretSyncFixture::storeText(const std::optional<std::string>& text) {
   std::optional<platform::Data> data;
   if (text) data = platform::dataFromString(*text);

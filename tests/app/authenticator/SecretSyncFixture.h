@@ -55,6 +55,8 @@ class SecretSyncFixture : public servicestest::ServicesFixture {
                                                                const std::string& label, bool changed = false,
                                                                bool deleted = false);
   static ServerEntry marker();
+  // That many entries of one service, each with a Base32 secret of its own.
+  static std::vector<ServerEntry> numberedEntries(std::size_t count);
   // Stores the text as the secret list's item, as it stands; none removes the item.
   static void storeText(const std::optional<std::string>& text);
   std::vector<localkelo::RecordedRequest> tpsecretRequests() { return requestsTo(kTPSecretPath); }

@@ -10,6 +10,8 @@
 #include "app/MultiUserUtil/PVUserHandler.h"
 #include "app/PVUtil.h"
 #include "app/Utils/KeyPairViewController.h"
+#include "platform/crypto/Aes128.h"
+#include "platform/foundation/Base32.h"
 #include "platform/foundation/Console.h"
 #include "platform/foundation/DeviceDirectory.h"
 #include "platform/foundation/UserDefaults.h"
@@ -94,7 +96,7 @@ TEST_F(SecretSyncTest, MergeOutcomes) {
                     {"Deleted", "CCCCCCCC", "server"},
                     {"ServerOnly", "DDDDDDDD", "server"},
                     {"Lookalike", "XqvnxqvnxqvnxqvnxqvnxY", "holds the marker"}});
-  // An element encrypted under another passphrase is skipped and leaves the server.
+  // An element encrypted under another passphrase is not read, and goes back as it came.
   auto records = server().tpSecrets().list(kuid).value();
   records.push_back(
       {keyvant::SecretCipher::aesEncrypt("EEEEEEEE", "another", "qetuvbnmx", 1).value(), "Other", "x"});
@@ -112,7 +114,8 @@ TEST_F(SecretSyncTest, MergeOutcomes) {
 
   ASSERT_FALSE(sync().second);
   EXPECT_EQ(serverEntries(kuid),
-            (std::vector<ServerEntry>{{"Unmarked", "AAAAAAAA", "server label"},
+            (std::vector<ServerEntry>{{"Other", std::nullopt, "x"},
+                                      {"Unmarked", "AAAAAAAA", "server label"},
                                       {"ServerOnly", "DDDDDDDD", "server"},
                                       {"Lookalike", "XqvnxqvnxqvnxqvnxqvnxY", "holds the marker"},
                                       {"Changed on device", "BBBBBBBB", "device"},
@@ -146,6 +149,73 @@ TEST_F(SecretSyncTest, AListMadeUnderAnotherPassphraseIsNeitherReadNorReplaced) 
   EXPECT_EQ(serverEntries(kuid, "reset elsewhere")->size(), 2u);
   EXPECT_TRUE(stored("BBBBBBBB")->didChange.value());
   EXPECT_EQ(lastSyncedTime(), std::nullopt);
+}
+
+// The bytes of a text under the sync cipher, whatever they are: text or not.
+std::string sealed(const std::string& bytes, const std::string& passphrase) {
+  const auto block = [](std::string text) {
+    text.resize(platform::crypto::Aes128::kKeySize, '\0');
+    return platform::dataFromString(text);
+  };
+  const auto ciphertext =
+      platform::crypto::Aes128(platform::crypto::Aes128::Mode::CBC, platform::crypto::Aes128::Padding::PKCS7)
+          .encrypt(platform::dataFromString(bytes), block(passphrase), block("qetuvbnmx"));
+  return platform::Base32::encode(ciphertext.value());
+}
+
+// The upload replaces the server's list: what the phone cannot read goes back as it came, ahead of
+// the marker so the passphrase still opens the list, and one secret under two names stays two.
+TEST_F(SecretSyncTest, ASyncWritesBackWhatItCannotRead) {
+  const localkelo::TPSecretRecord otherPassphrase{
+      keyvant::SecretCipher::aesEncrypt("EEEEEEEE", "another", "qetuvbnmx", 1).value(), "Other", "x"};
+  const localkelo::TPSecretRecord notText{sealed("\xff\xfe secret", kPassphrase), "Bytes", "y"};
+  const ServerEntry bank = {"Bank", "JBSWY3DPEHPK3PXP", "me@bank.test"};
+  const ServerEntry bankAtWork = {"Bank", "JBSWY3DPEHPK3PXP", "me@work.test"};
+  struct Case {
+    const char* name;
+    std::vector<ServerEntry> readable;
+    std::vector<localkelo::TPSecretRecord> unreadable;
+    std::vector<std::shared_ptr<PVAuthenticatorSecret>> onDevice;
+    std::vector<ServerEntry> after;
+  };
+  const Case cases[] = {
+      {"under another passphrase",
+       {marker(), bank},
+       {otherPassphrase},
+       {},
+       {{"Other", std::nullopt, "x"}, bank, marker()}},
+      {"a secret that is not text",
+       {marker(), bank},
+       {notText},
+       {},
+       {{"Bytes", std::nullopt, "y"}, bank, marker()}},
+      {"one secret, two names", {marker(), bank, bankAtWork}, {}, {}, {bank, bankAtWork, marker()}},
+      {"one secret, two names, edited here",
+       {marker(), bank, bankAtWork},
+       {},
+       {entry("Bank", "JBSWY3DPEHPK3PXP", "edited", true)},
+       {{"Bank", "JBSWY3DPEHPK3PXP", "edited"}, marker()}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    signInSyncAccount(kuid);
+    store().saveAuthCodesInKeychain(c.onDevice);
+    seedServer(kuid, c.readable);
+    // Unreadable elements after the marker: the list as another phone of the account may leave it.
+    auto records = server().tpSecrets().list(kuid).value();
+    records.insert(records.end(), c.unreadable.begin(), c.unreadable.end());
+    server().tpSecrets().replaceList(kuid, records);
+
+    ASSERT_FALSE(sync().second);
+    EXPECT_EQ(serverEntries(kuid), c.after);
+    const auto afterSync = server().tpSecrets().list(kuid).value();
+    for (const auto& record : c.unreadable) EXPECT_NE(std::ranges::find(afterSync, record), afterSync.end());
+    // The list written opens with the passphrase, and the next sync leaves it as it is.
+    const auto [accepted, error] = verifyPassphrase(kPassphrase);
+    EXPECT_TRUE(accepted);
+    EXPECT_FALSE(error) << error->description();
+    EXPECT_EQ(server().tpSecrets().list(kuid), afterSync);
+  }
 }
 
 TEST_F(SecretSyncTest, ACallThatCannotBeSentCompletesWithAnError) {
