@@ -7,7 +7,6 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/foundation/PercentEncoding.h"
 #include "platform/foundation/TextMatching.h"
 #include "platform/foundation/URL.h"
 #include "search_client/Networks/KSAPIClient.h"
@@ -52,18 +51,25 @@ Segments segmentsOf(std::string_view path) {
   }
 }
 
-// A segment the transfer or the server may read as a step up or across the path: a dot segment,
-// written out or escaped in any case, or an escaped separator. Such a path is not the one sent.
-bool movesThePath(std::string_view segment) {
-  const auto decoded = platform::PercentEncoding::decodeBytes(segment);
-  if (!decoded) return true;
-  return *decoded == "." || *decoded == ".." || decoded->find_first_of("/\\") != std::string::npos;
+// Letters, digits, '-', '_' and '.': the characters every image address of the kit's servers is
+// written in, and none that a server on the way decodes, cuts at or reads as a step up.
+bool isPlainCharacter(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
+         c == '.';
 }
 
-// The path's segments as they reach the server, or none when a segment would move the path.
+// Whether a segment can only be read as itself. Servers decode escapes once or twice, read ";"
+// parameters away ("..;" as ".."), cut at NUL, trim blanks and fold overlong or fullwidth dots, so
+// the rule allows only the plain form instead of refusing the known spellings of a step up.
+bool isPlainSegment(std::string_view segment) {
+  return !segment.empty() && !segment.starts_with('.') &&
+         std::all_of(segment.begin(), segment.end(), isPlainCharacter);
+}
+
+// The path's segments as they reach the server, or none when one of them is not plain.
 std::optional<Segments> sentSegments(std::string_view rawPath) {
   auto segments = segmentsOf(rawPath);
-  if (std::any_of(segments.begin(), segments.end(), movesThePath)) return std::nullopt;
+  if (!std::all_of(segments.begin(), segments.end(), isPlainSegment)) return std::nullopt;
   return segments;
 }
 

@@ -13,10 +13,10 @@ class URLValidator {
   static bool isTrustedHostURL(const std::string& url);
   // Whether an image request may carry the user's token: https to a trusted host at its default
   // port, without user information, for an image path of the kit's servers (a callout image or a
-  // contact photo), matched as whole segments of the path alone. A path with a dot segment or an
-  // escaped separator, written out or percent-encoded, is refused: the transfer and the server
-  // resolve those, so the path sent would not be the one checked. Every image loader of the kit
-  // asks this one rule.
+  // contact photo), matched as whole segments of the path alone. Every segment of the path must be
+  // plain: letters, digits, "-", "_" and ".", not starting with a dot; an escape, a ";", a blank or
+  // any other character may be read by the server as a step up, so the path it serves would not be
+  // the one checked. Every image loader of the kit asks this one rule.
   static bool isTrustedImageURL(const std::string& url);
   // The same rule narrowed to the callout screens' image paths: the images their web views load
   // through the kit.

@@ -23,6 +23,7 @@
 #include "search_ui/KeloSearchKit.h"
 #include "search_ui/SearchKitConfig.h"
 #include "search_ui/Utils/URLValidator.h"
+#include "tests/search_ui/ClimbingPathSpellings.h"
 #include "tests/search_ui/KitStoreFixture.h"
 #include "tests/support/LocalKeloFixture.h"
 
@@ -75,7 +76,7 @@ TEST_F(CalloutURLProtocolTest, TakesHttpsImagesOnTrustedHostsAtTheirPortUnderAnI
     std::string url;
     bool taken;
   };
-  const std::vector<Case> cases = {
+  std::vector<Case> cases = {
       {"https://tribo.kelo.test/circlo/viewFile.do?f=1", true},
       {"https://docs.kelo.test/api/previewFile/7", true},
       {"https://tribo.kelo.test/viewFileApi.do?f=1", true},
@@ -86,6 +87,9 @@ TEST_F(CalloutURLProtocolTest, TakesHttpsImagesOnTrustedHostsAtTheirPortUnderAnI
       {"https://tribo.kelo.test/x/ImageDisplayForMobile/1", true},
       {"https://tribo.kelo.test/ImageSignatureForAPI/6", true},
       {"https://TRIBO.Kelo.Test/ImageApi.do?i=capital-host", true},
+      // As the callouts' bodies write them, escapes in the query.
+      {"https://circlo.kelo.test/circlo/viewFileApi.do?fileId=51&scopeID=52", true},
+      {"https://tribo.kelo.test/mail/ImageDisplayForMobile?id=1&n=a%20b%3B", true},
       {"https://tribo.kelo.test/imageapi.do?i=lower-case-marker", false},
       {"https://tribo.kelo.test/IMAGEDISPLAYFORMOBILE", false},
       {"https://tribo.kelo.test/images/plain.png", false},
@@ -116,6 +120,11 @@ TEST_F(CalloutURLProtocolTest, TakesHttpsImagesOnTrustedHostsAtTheirPortUnderAnI
       {"", false},
       {"not a url", false},
   };
+  // Spellings of a step up that a server on the way reads as one: only a plain path is checked.
+  for (const auto& spelling : kClimbingSpellings) {
+    cases.push_back({climbingAddress("https://tribo.kelo.test/circlo/nativeapi/viewImage", spelling), false});
+    cases.push_back({climbingAddress("https://tribo.kelo.test/ImageApi.do", spelling), false});
+  }
   for (const auto& [url, expected] : cases) {
     EXPECT_EQ(taken(url), expected) << url;
   }

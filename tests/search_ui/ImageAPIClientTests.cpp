@@ -28,6 +28,7 @@
 #include "search_ui/Utils/URLCache.h"
 #include "search_ui/Utils/URLValidator.h"
 #include "search_ui/Views/KSLabel.h"
+#include "tests/search_ui/ClimbingPathSpellings.h"
 #include "tests/support/LocalKeloFixture.h"
 
 namespace searchkittest {
@@ -293,12 +294,18 @@ TEST_F(ImageAPIClientTest, TheTokenGoesOnlyToATrustedHostsOwnPortAndAnImagePath)
   constexpr int kOtherContactsPort = 8443;
   ASSERT_TRUE(platform::net::NetworkRouting::shared().mapHost("contacts.kelo.test", "127.0.0.1",
                                                               kelo.search().port(), kOtherContactsPort));
-  const struct {
+  struct Case {
     std::string what;
     std::string url;
     bool carriesToken;
-  } cases[] = {
+  };
+  std::vector<Case> cases = {
       {"the host's own port", "https://contacts.kelo.test/file/download?ID=7", true},
+      {"the placeholder photo", "https://contacts.kelo.test/file/download?ID=-1&fs=thumb&t=user", true},
+      {"an escape in the query only", "https://contacts.kelo.test/file/download?ID=7&n=%2e%2e%3b", true},
+      {"a post's image under its context", "https://contacts.kelo.test/circlo/viewFileApi.do?f=4&s=1",
+       true},
+      {"a callout image under its context", "https://contacts.kelo.test/circlo/nativeapi/viewImage?id=1", true},
       {"its port written out", "https://contacts.kelo.test:443/file/download?ID=7", true},
       {"the host in capitals", "https://CONTACTS.kelo.test/file/download?ID=7", true},
       {"a callout image path", "https://contacts.kelo.test/ImageApi.do?i=7", true},
@@ -322,6 +329,9 @@ TEST_F(ImageAPIClientTest, TheTokenGoesOnlyToATrustedHostsOwnPortAndAnImagePath)
       {"a marker deep in a foreign path", "https://contacts.kelo.test/api/v1/widgetdata/ImageSignatureForAPI",
        false},
   };
+  for (const auto& spelling : kClimbingSpellings) {
+    cases.push_back({spelling.what, climbingAddress("https://contacts.kelo.test/file/download", spelling), false});
+  }
   for (const auto& c : cases) {
     const auto before = kelo.search().requests().size();
     settle(imageData(c.url), c.what);

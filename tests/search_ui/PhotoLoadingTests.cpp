@@ -18,6 +18,7 @@
 #include "search_ui/SearchKitConfig.h"
 #include "search_ui/Utils/ImageViewExtensions.h"
 #include "search_ui/Utils/URLValidator.h"
+#include "tests/search_ui/ClimbingPathSpellings.h"
 #include "tests/search_ui/LocalSearchHost.h"
 #include "tests/support/LocalKeloFixture.h"
 
@@ -107,7 +108,7 @@ struct PhotoAddressCase {
 };
 
 TEST_F(PhotoLoadingTest, OtherAddressesKeepThePlaceholderAndNeverCarryTheToken) {
-  const std::vector<PhotoAddressCase> cases = {
+  std::vector<PhotoAddressCase> cases = {
       {"placeholder address", searchkit::placeholderPhotoURL(), false, false},
       {"plain http", "http://contacts.kelo.test/file/download?ID=7", false, false},
       {"untrusted host", "https://" + std::string(localkelo::LocalKelo::kSearchHost) + "/file/download?ID=7",
@@ -130,6 +131,10 @@ TEST_F(PhotoLoadingTest, OtherAddressesKeepThePlaceholderAndNeverCarryTheToken) 
       {"a marker ending a foreign path", "https://contacts.kelo.test/api/v1/widgetdataImageSignatureForAPI",
        false, false},
   };
+  for (const auto& spelling : kClimbingSpellings) {
+    cases.push_back(
+        {spelling.what, climbingAddress("https://contacts.kelo.test/file/download", spelling), false, false});
+  }
   for (const auto& c : cases) {
     adapter->asked = 0;
     const auto before = photoRequests().size();

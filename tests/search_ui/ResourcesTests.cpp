@@ -102,26 +102,31 @@ TEST(Resources, NoTwoServicesShareTheirIconsBytes) {
   }
 }
 
-// A row tells the kind of its record by its icon alone: within each family of kind icons no two
-// kinds show the same picture.
+// A row tells the kind of its record by its icon alone, the results screen its error by its
+// picture and the more-options sheet its actions by theirs: within each family no two members show
+// the same picture.
 TEST(Resources, NoTwoKindsOfAFamilyShareTheirIconsBytes) {
+  // Each picture's name is its family's prefix and its kind.
   const std::map<std::string, std::vector<std::string>> families = {
-      {"salix",
+      {"searchsdk-salix-",
        {"accounts", "calls", "campaigns", "cases", "contacts", "events", "invoice", "leads", "notes",
         "potentials", "price-books", "products", "purchase-order", "quotes", "sales-order", "solutions",
         "tasks", "vendors"}},
-      {"docs",
+      {"searchsdk-docs-",
        {"code", "folder", "image", "music", "pdf", "powerpoint", "sheet", "show", "text", "unknown", "video",
         "word", "zip"}},
-      {"chartr", {"chart", "dashboard", "pivot", "query-table", "summary", "table", "tabular"}},
-      {"jabbro", {"bot", "external-channel", "group", "org-channel", "personal-channel", "team-channel"}},
-      {"blastr", {"campaign", "contacts", "list"}},
+      {"searchsdk-chartr-", {"chart", "dashboard", "pivot", "query-table", "summary", "table", "tabular"}},
+      {"searchsdk-jabbro-",
+       {"bot", "external-channel", "group", "org-channel", "personal-channel", "team-channel"}},
+      {"searchsdk-blastr-", {"campaign", "contacts", "list"}},
+      {"searchsdk-", {"no-results", "unknown-error", "no-internet"}},
+      {"", {"more-options-orisearch", "more-options-save", "more-options-search", "searchsdk-search-settings"}},
   };
   const auto bundle = searchkit::KeloSearchKit::frameworkBundle();
-  for (const auto& [family, kinds] : families) {
+  for (const auto& [prefix, kinds] : families) {
     std::map<std::vector<std::uint8_t>, std::string> seen;
     for (const auto& kind : kinds) {
-      const auto name = "searchsdk-" + family + "-" + kind;
+      const auto name = prefix + kind;
       const auto icon = platform::ui::Image::named(name, bundle);
       ASSERT_TRUE(icon) << name;
       const auto [first, added] = seen.emplace(icon->data(), name);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -11,6 +12,7 @@
 #include "localkelo/search/SampleSearchData.h"
 #include "localkelo/search/SearchService.h"
 #include "tests/app/shell/DemoScriptFixture.h"
+#include "tests/search_ui/ClimbingPathSpellings.h"
 
 namespace shelltest {
 namespace {
@@ -25,16 +27,19 @@ class CalloutImageTrustTest : public DemoScriptTest {
   }
 };
 
-// An image of a ticket's body whose address climbs out of the image path with dot segments is
-// fetched, if at all, without the user's token: the path the server gets is not an image path.
+// Images of a ticket's body whose addresses climb out of the image path, with dot segments or in a
+// spelling that a server on the way reads as them, are fetched, if at all, without the user's token:
+// the path the server serves is not an image path.
 TEST_F(CalloutImageTrustTest, AnImageThatClimbsOutOfItsPathGoesWithoutTheToken) {
-  const std::string climbing = "https://" + std::string(localkelo::LocalKelo::kCalloutImageHost) +
-                               localkelo::SampleSearchData::kCalloutImagePath +
-                               "/../../../api/v1/widgetdata?from=ticket";
+  const std::string imageAddress = "https://" + std::string(localkelo::LocalKelo::kCalloutImageHost) +
+                                   localkelo::SampleSearchData::kCalloutImagePath;
+  std::vector<std::string> climbing = {imageAddress + "/../../../api/v1/widgetdata?from=ticket"};
+  for (const auto& spelling : searchkittest::kClimbingSpellings)
+    climbing.push_back(searchkittest::climbingAddress(imageAddress, spelling) + "?from=ticket");
+  std::string body = "<p>Printer jams</p>";
+  for (const auto& address : climbing) body += "<img src=\"" + address + "\">";
   localkelo::Response ticket;
-  ticket.body = nlohmann::json{{"actualContent", "<p>Printer jams</p><img src=\"" + climbing + "\">"},
-                               {"result", {{"Case Owner", "Tara Singh"}}}}
-                    .dump();
+  ticket.body = nlohmann::json{{"actualContent", body}, {"result", {{"Case Owner", "Tara Singh"}}}}.dump();
   kelo.searchService().setCalloutReply("helpa", {"550000", "1"}, ticket);
   const auto script = device.path().parent_path() / (device.path().filename().string() + ".keyvant");
   std::ofstream(script) << kReportSearchedCommands << "row 2.0\nwait\n";
@@ -47,9 +52,11 @@ TEST_F(CalloutImageTrustTest, AnImageThatClimbsOutOfItsPathGoesWithoutTheToken) 
   std::vector<localkelo::RecordedRequest> images;
   for (const auto& request : kelo.search().requests())
     if (request.queryItem("from") == "ticket") images.push_back(request);
-  ASSERT_FALSE(images.empty()) << "the page asked for its image";
+  EXPECT_EQ(images.size(), climbing.size()) << "the page asked for each of its images";
+  EXPECT_TRUE(std::any_of(images.begin(), images.end(), [](const auto& image) {
+    return image.path == localkelo::SearchService::kWidgetDataPath;
+  })) << "the transfer resolved the dots";
   for (const auto& image : images) {
-    EXPECT_EQ(image.path, localkelo::SearchService::kWidgetDataPath) << "the transfer resolved the dots";
     EXPECT_FALSE(image.header("Authorization").value_or("").starts_with("Kelo-oauthtoken"))
         << image.path << ": " << image.header("Authorization").value_or("");
   }
