@@ -1,4 +1,4 @@
-.PHONY: test run deps clean fuzz tsan
+.PHONY: test run deps clean fuzz tsan roads
 
 deps:
 	@scripts/install-deps
@@ -15,6 +15,10 @@ fuzz: deps
 
 tsan: deps
 	@scripts/tsan
+
+# The option combinations nothing else builds: each a full build of its own.
+roads: deps
+	@scripts/roads
 
 clean:
 	rm -rf build

@@ -28,6 +28,7 @@
 namespace testsupport {
 namespace {
 
+#if defined(KEYVANT_SANITIZER_RUNTIME)
 // A thread woken a moment ago may wait that long for a core on a loaded machine before it blocks
 // again.
 constexpr auto kBlockedWithin = std::chrono::seconds(2);
@@ -48,8 +49,7 @@ std::optional<std::uintptr_t> blockedAt(const std::filesystem::path& task) {
 
 // The sanitizer runtime's own threads (ThreadSanitizer's background thread) block in system calls
 // the runtime makes itself, from its own code; the project's threads block in the C library's.
-bool belongsToTheSanitizer([[maybe_unused]] const std::filesystem::path& task) {
-#if defined(KEYVANT_SANITIZER_RUNTIME)
+bool belongsToTheSanitizer(const std::filesystem::path& task) {
   Dl_info runtime{};
   if (::dladdr(reinterpret_cast<void*>(&__sanitizer_print_stack_trace), &runtime) == 0) return false;
   const auto deadline = std::chrono::steady_clock::now() + kBlockedWithin;
@@ -57,10 +57,11 @@ bool belongsToTheSanitizer([[maybe_unused]] const std::filesystem::path& task) {
   for (; !at && std::chrono::steady_clock::now() < deadline; at = blockedAt(task)) std::this_thread::yield();
   Dl_info caller{};
   return at && ::dladdr(reinterpret_cast<void*>(*at), &caller) != 0 && caller.dli_fbase == runtime.dli_fbase;
-#else
-  return false;
-#endif
 }
+#else
+// Without a sanitizer runtime every thread is the project's.
+bool belongsToTheSanitizer(const std::filesystem::path&) { return false; }
+#endif
 
 }  // namespace
 
