@@ -99,6 +99,21 @@ TEST_F(ShellProcessTest, QuitEndsPromptlyWithASearchReplyHeld) {
 INSTANTIATE_TEST_SUITE_P(Signals, ShellSignalled, testing::Values(SIGINT, SIGTERM),
                          [](const auto& info) { return info.param == SIGINT ? "CtrlC" : "SIGTERM"; });
 
+// A Latin-1 terminal sends bytes that are not UTF-8: the server's refusal is said, and the shell
+// goes on and ends as it should, its fresh phone removed.
+TEST_F(ShellProcessTest, AnArgumentThatIsNotUTF8IsRefusedInWordsAndTheShellGoesOn) {
+  ShellProcess shell({}, temporaryFolder);
+  ASSERT_TRUE(shell.type("attempt \xff\xfe push\nphone-elsewhere \xff\xfe\nquit\n"));
+
+  EXPECT_EQ(shell.finish(), DeviceShell::kSucceeded) << shell.errors;
+  EXPECT_NE(shell.errors.find("error: the accounts server did not start an attempt for "), std::string::npos)
+      << shell.errors;
+  EXPECT_NE(shell.errors.find("error: the accounts server did not register a phone elsewhere for "),
+            std::string::npos)
+      << shell.errors;
+  EXPECT_TRUE(fs::is_empty(temporaryFolder));
+}
+
 TEST_F(ShellProcessTest, AKeptPhonesUnreadableSettingsAreSetAsideAndSaidSoOnTheConsole) {
   const auto phone = device.path() / "phone";
   const auto store = phone / "App" / "Library" / "Preferences" / "Standard.sqlite";
