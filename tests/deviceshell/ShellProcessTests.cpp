@@ -96,8 +96,12 @@ TEST_F(ShellProcessTest, QuitEndsPromptlyWithASearchReplyHeld) {
   EXPECT_TRUE(fs::is_empty(temporaryFolder));
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, ShellSignalled, testing::Values(SIGINT, SIGTERM),
-                         [](const auto& info) { return info.param == SIGINT ? "CtrlC" : "SIGTERM"; });
+INSTANTIATE_TEST_SUITE_P(Signals, ShellSignalled, testing::Values(SIGINT, SIGTERM, SIGHUP),
+                         [](const auto& info) {
+                           return info.param == SIGINT    ? "CtrlC"
+                                  : info.param == SIGTERM ? "SIGTERM"
+                                                          : "TerminalClosed";
+                         });
 
 // A Latin-1 terminal sends bytes that are not UTF-8: the server's refusal is said, and the shell
 // goes on and ends as it should, its fresh phone removed.
