@@ -199,11 +199,14 @@ TEST_F(LocalKeloTest, TheLogKeepsTheStartOfALargeBodyAndTheHandlerHasItAll) {
     return Response{200, std::to_string(request.body.size()), "text/plain", {}};
   });
   auto call = callTo(kelo, kelo.analytics(), "POST", "/v1/upload");
+  // An empty "Expect:" sends the body at once, without waiting for the server's go-ahead.
+  call.headers = {"Content-Type: application/octet-stream", "Expect:"};
   call.body = upload;
 
   for (int sent = 0; sent < 3; ++sent) {
     const Exchange exchange = perform(call);
     ASSERT_EQ(exchange.result, CURLE_OK) << curl_easy_strerror(exchange.result);
+    EXPECT_EQ(exchange.status, 200);
     EXPECT_EQ(exchange.body, std::to_string(upload.size()));
   }
 
