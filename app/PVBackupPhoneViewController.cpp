@@ -13,6 +13,7 @@
 #include "app/Utils/UnicodeText.h"
 #include "platform/foundation/Console.h"
 #include "platform/foundation/DispatchQueue.h"
+#include "platform/foundation/JSONText.h"
 #include "platform/phonenumbers/PhoneNumberTextField.h"
 #include "platform/phonenumbers/PhoneNumberUtility.h"
 #include "platform/ui/Button.h"
@@ -60,7 +61,7 @@ std::string PVBackupPhoneViewController::replyForLog(const std::optional<nlohman
   };
   auto shown = *reply;
   hideDigests(shown);
-  return shown.dump();
+  return platform::JSONText::of(shown);
 }
 
 void PVBackupPhoneViewController::loadView() {

@@ -15,6 +15,7 @@
 #include "platform/foundation/CharacterSet.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/Guarded.h"
+#include "platform/foundation/JSONText.h"
 #include "platform/foundation/PercentEncoding.h"
 #include "platform/foundation/URL.h"
 #include "platform/net/HTTPHeaderFields.h"
@@ -62,7 +63,7 @@ void sign(platform::net::URLRequest& request, const std::string& deviceToken,
 std::string plainText(const nlohmann::json& value) {
   if (value.is_string()) return value.get<std::string>();
   if (value.is_boolean()) return value.get<bool>() ? "true" : "false";
-  return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  return platform::JSONText::of(value);
 }
 
 // Characters outside ASCII become "?", one per character, as a lossy conversion does.

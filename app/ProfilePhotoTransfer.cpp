@@ -10,6 +10,7 @@
 #include "platform/foundation/BoundedJSON.h"
 #include "platform/foundation/Console.h"
 #include "platform/foundation/DispatchQueue.h"
+#include "platform/foundation/JSONText.h"
 #include "platform/net/URLSession.h"
 
 namespace keyvant {
@@ -46,8 +47,7 @@ std::optional<platform::Error> uploadOutcome(const std::optional<platform::Data>
   const auto json = data ? platform::BoundedJSON::parse(*data) : nlohmann::json();
   if (!data || json.is_discarded()) return AccountsServerReply::jsonParseError();
   if (!json.is_object()) return photoError(1, "Bad response");
-  platform::Console::log("Photo upload: " +
-                         json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+  platform::Console::log("Photo upload: " + platform::JSONText::of(json));
   const auto status = IncomingJSON::integer(json, "status_code");
   if (status == kUploaded) return std::nullopt;
   return photoError(status.value_or(1), IncomingJSON::string(json, "message").value_or("Bad response"));

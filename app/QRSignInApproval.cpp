@@ -17,6 +17,7 @@
 #include "platform/camera/CaptureDevice.h"
 #include "platform/foundation/Console.h"
 #include "platform/foundation/DispatchQueue.h"
+#include "platform/foundation/JSONText.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/ViewController.h"
@@ -67,7 +68,8 @@ void sendApproval(const std::shared_ptr<platform::ui::ViewController>& screen, c
           platform::Console::log("QR approval failed: " + error->localizedDescription());
           return UIViewControllerExtension::showToast(shown, error->localizedDescription(), false);
         }
-        platform::Console::log("QR approval answered: " + (reply ? reply->dump() : std::string("{}")));
+        platform::Console::log("QR approval answered: " +
+                               (reply ? platform::JSONText::of(*reply) : std::string("{}")));
         UIViewControllerExtension::showToast(shown, named ? "Success!" : "Success", true);
       });
 }

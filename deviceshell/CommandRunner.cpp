@@ -21,6 +21,7 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Console.h"
 #include "platform/foundation/Guarded.h"
+#include "platform/foundation/JSONText.h"
 #include "platform/net/Reachability.h"
 #include "platform/net/URLSession.h"
 #include "platform/speech/SpeechRecognizer.h"
@@ -150,7 +151,7 @@ platform::net::URLRequest jsonPost(const std::string& url, const nlohmann::json&
   platform::net::URLRequest request(url);
   request.setHTTPMethod("POST");
   request.setValue("application/json", "Content-Type");
-  request.setHTTPBody(platform::dataFromString(body.dump()));
+  request.setHTTPBody(platform::dataFromString(platform::JSONText::of(body)));
   return request;
 }
 

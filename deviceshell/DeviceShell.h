@@ -37,7 +37,8 @@ class DeviceShell {
 
   // The executable's main: the options from the command line, the commands from the script or
   // standard input (edited and remembered when it is a terminal), the screens to standard output
-  // and the problems to standard error. Ctrl-C and SIGTERM end it the way `quit` does.
+  // and the problems to standard error. Ctrl-C, SIGTERM and a closed terminal (SIGHUP) end it the way
+  // `quit` does.
   static int main(int argc, char** argv, const InstalledApp& app);
 
   DeviceShell(ShellOptions options, InstalledApp app, ShellInput& input, std::ostream& output,

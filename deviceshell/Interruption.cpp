@@ -14,7 +14,8 @@
 namespace deviceshell {
 namespace {
 
-constexpr std::array kSignals = {SIGINT, SIGTERM};
+// SIGHUP: the terminal the shell runs in was closed.
+constexpr std::array kSignals = {SIGINT, SIGTERM, SIGHUP};
 
 // A signal handler may touch nothing but lock-free atomics and write(): these are its only state.
 std::atomic<int> caughtSignal{0};

@@ -2,7 +2,7 @@
 
 namespace deviceshell {
 
-// Ctrl-C (SIGINT) and SIGTERM while it lives: the handler only notes the signal and wakes a reader
+// Ctrl-C (SIGINT), SIGTERM and SIGHUP while it lives: the handler only notes the signal and wakes a reader
 // waiting for input, so that the shell ends from its main thread the way `quit` ends it. One at a
 // time; the handlers it replaced come back when it goes.
 class Interruption {

@@ -7,12 +7,13 @@
 #include "localkelo/LocalKelo.h"
 #include "localkelo/accounts/AccountsService.h"
 #include "localkelo/accounts/SampleAccounts.h"
-#include "localkelo/search/SampleSearchData.h"
-#include "localkelo/search/SearchService.h"
 #include "localkelo/accounts/SessionStore.h"
 #include "localkelo/analytics/AnalyticsService.h"
+#include "localkelo/search/SampleSearchData.h"
+#include "localkelo/search/SearchService.h"
 #include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/DispatchQueue.h"
+#include "platform/foundation/JSONText.h"
 #include "platform/net/NetworkRouting.h"
 #include "platform/ui/Application.h"
 
@@ -36,7 +37,7 @@ void onAshasPhone(localkelo::AccountsService& accounts, const localkelo::Registe
                                   {"ip_info", {{"LATITUDE", "12.97"}, {"LONGITUDE", "77.59"}}},
                                   {"device_info", {{"device_name", phone.description.deviceName}}}};
   accounts.addSession({"1001", localkelo::ActiveSession::Kind::mobileApp, "demo-app-" + phone.deviceToken,
-                       "demo-keyvant", "kelo keyvant", phone.deviceToken, details.dump()});
+                       "demo-keyvant", "kelo keyvant", phone.deviceToken, platform::JSONText::of(details)});
   if (accounts.devices().find(kAshaTabletToken)) return;
   localkelo::DeviceSeed tablet{"1001", kAshaTabletToken, std::string("push-") + kAshaTabletToken, kAshaTabletKey};
   tablet.description.deviceName = "Asha's Tablet";

@@ -45,6 +45,8 @@ constexpr std::size_t kMaxBodyBytes = 16 * 1024 * 1024;
 // Far more than a test or a shell road reads back; a server running for days keeps no more.
 constexpr std::size_t kKeptRequests = 5000;
 constexpr std::size_t kKeptAnswers = 1000;
+// Each log's bytes: uploads of many megabytes would otherwise each stay whole in it.
+constexpr std::size_t kKeptLogBytes = 8 * 1024 * 1024;
 // Fields the HTTP library adds to each request's headers itself; the client never sent them.
 constexpr std::array<const char*, 4> kLibraryHeaders = {"REMOTE_ADDR", "REMOTE_PORT", "LOCAL_ADDR",
                                                         "LOCAL_PORT"};
@@ -82,6 +84,27 @@ std::vector<std::pair<std::string, std::string>> headersAsSent(httplib::Headers 
     if (first != last) headers.erase(std::prev(last));
   }
   return {headers.begin(), headers.end()};
+}
+
+std::size_t headerBytes(const std::vector<std::pair<std::string, std::string>>& headers) {
+  std::size_t bytes = 0;
+  for (const auto& [name, value] : headers) bytes += name.size() + value.size();
+  return bytes;
+}
+
+std::size_t loggedBytes(const RecordedRequest& request) {
+  return request.method.size() + request.path.size() + request.query.size() + headerBytes(request.headers) +
+         request.body.size();
+}
+
+std::size_t loggedBytes(const RecordedAnswer& answer) {
+  return answer.method.size() + answer.path.size() + headerBytes(answer.headers);
+}
+
+// What the log keeps of a request: all but the end of a long body.
+RecordedRequest loggedCopy(const RecordedRequest& request) {
+  return {request.method, request.path, request.query, request.headers,
+          request.body.substr(0, Server::kLoggedBodyBytes)};
 }
 
 RecordedRequest record(const httplib::Request& request) {
@@ -220,8 +243,10 @@ std::optional<std::string> failureOf(Run&& run) {
 struct HttpsServer::Impl {
   const std::string hostName;
   RouteTable routes;
-  KeptLog<RecordedRequest> log{kKeptRequests};
-  KeptLog<RecordedAnswer> answers{kKeptAnswers};
+  KeptLog<RecordedRequest> log{kKeptRequests, kKeptLogBytes,
+                               [](const RecordedRequest& request) { return loggedBytes(request); }};
+  KeptLog<RecordedAnswer> answers{kKeptAnswers, kKeptLogBytes,
+                                  [](const RecordedAnswer& answer) { return loggedBytes(answer); }};
   // Copied out under the lock, so that a new one may be set while an answer is observed.
   std::mutex observerMutex;
   std::shared_ptr<const Server::AnswerObserver> answerObserver;
@@ -307,7 +332,7 @@ struct HttpsServer::Impl {
   // Every request is logged before any handler sees it.
   void dispatch(const httplib::Request& request, httplib::Response& reply) {
     RecordedRequest recorded = record(request);
-    log.append(recorded);
+    log.append(loggedCopy(recorded));
     prepare(recorded);
     const auto route = routes.find(recorded.method, recorded.path);
     if (!route) {

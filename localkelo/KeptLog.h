@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -9,32 +10,50 @@
 namespace localkelo {
 
 // The latest entries a server recorded, in the order they came, shared by its worker threads and
-// the test: no more than it was made to keep, so that a server running for days stays bounded.
+// the test: no more than it was made to keep, in number and in bytes, so that a server running for
+// days, or sent large bodies, stays bounded.
 template <typename Entry>
 class KeptLog {
  public:
-  explicit KeptLog(std::size_t kept) : kept_(kept) {}
+  using Measure = std::function<std::size_t(const Entry&)>;
+
+  // At most `kept` entries, together at most `keptBytes` as `measure` counts them; the latest is
+  // kept whatever its size.
+  KeptLog(std::size_t kept, std::size_t keptBytes, Measure measure)
+      : kept_(kept), keptBytes_(keptBytes), measure_(std::move(measure)) {}
 
   void append(Entry entry) {
+    const auto bytes = measure_(entry);
     std::lock_guard lock(mutex_);
-    entries_.push_back(std::move(entry));
-    if (entries_.size() > kept_) entries_.pop_front();
+    entries_.push_back({std::move(entry), bytes});
+    bytes_ += bytes;
+    while (entries_.size() > kept_ || (bytes_ > keptBytes_ && entries_.size() > 1)) {
+      bytes_ -= entries_.front().second;
+      entries_.pop_front();
+    }
   }
 
   std::vector<Entry> entries() const {
     std::lock_guard lock(mutex_);
-    return {entries_.begin(), entries_.end()};
+    std::vector<Entry> copied;
+    copied.reserve(entries_.size());
+    for (const auto& [entry, bytes] : entries_) copied.push_back(entry);
+    return copied;
   }
 
   void clear() {
     std::lock_guard lock(mutex_);
     entries_.clear();
+    bytes_ = 0;
   }
 
  private:
   const std::size_t kept_;
+  const std::size_t keptBytes_;
+  const Measure measure_;
   mutable std::mutex mutex_;
-  std::deque<Entry> entries_;
+  std::deque<std::pair<Entry, std::size_t>> entries_;
+  std::size_t bytes_ = 0;
 };
 
 }  // namespace localkelo

@@ -22,23 +22,31 @@ class KeptServerState::KeptFile {
   KeptFile(std::filesystem::path file, std::string serverName, std::function<std::string()> snapshot)
       : file_(std::move(file)), serverName_(std::move(serverName)), snapshot_(std::move(snapshot)) {}
 
-  void writeIfChanged() {
+  // Never throws: it runs after an answer and when the state goes, where nothing could catch it.
+  void writeIfChanged() noexcept {
     std::lock_guard lock(mutex_);
-    auto text = snapshot_();
+    std::string text;
+    try {
+      text = snapshot_();
+    } catch (const std::exception& problem) {
+      return noteFailure(problem.what());
+    }
     if (text == written_) return;
     std::error_code ignored;
     std::filesystem::create_directories(file_.parent_path(), ignored);
-    if (!platform::AtomicFile::write(file_, text)) {
-      // Once for each time it starts failing, not for every answer after.
-      if (!failing_) platform::Console::log(serverName_ + ": what it knows cannot be kept for the next run");
-      failing_ = true;
-      return;
-    }
+    if (!platform::AtomicFile::write(file_, text)) return noteFailure("the file cannot be written");
     failing_ = false;
     written_ = std::move(text);
   }
 
  private:
+  void noteFailure(const std::string& why) {
+    // Once for each time it starts failing, not for every answer after.
+    if (!failing_)
+      platform::Console::log(serverName_ + ": what it knows cannot be kept for the next run: " + why);
+    failing_ = true;
+  }
+
   std::mutex mutex_;
   const std::filesystem::path file_;
   const std::string serverName_;

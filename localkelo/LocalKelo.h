@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -79,6 +80,10 @@ class Server {
   virtual void handleStream(const std::string& method, const std::string& path,
                             const std::string& contentType, StreamHandler handler) = 0;
 
+  // The requests received so far, in the order they came: the latest five thousand at most, as many
+  // of those as fit in a few megabytes, each body cut after kLoggedBodyBytes. A handler is given the
+  // whole request.
+  static constexpr std::size_t kLoggedBodyBytes = 64 * 1024;
   virtual std::vector<RecordedRequest> requests() const = 0;
   virtual void clearRequests() = 0;
   // The plain answers sent so far, in the order they left; each is kept once it is out, the latest

@@ -2,16 +2,14 @@
 
 #include <nlohmann/json.hpp>
 
-namespace localkelo {
+#include "platform/foundation/JSONText.h"
 
-std::string ReplyJSON::text(const nlohmann::json& body) {
-  return body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-}
+namespace localkelo {
 
 Response ReplyJSON::response(int status, const nlohmann::json& body) {
   Response response;
   response.status = status;
-  response.body = text(body);
+  response.body = platform::JSONText::of(body);
   return response;
 }
 

@@ -7,11 +7,10 @@
 
 namespace localkelo {
 
-// The JSON text of the servers' replies. A reply echoes outside text (a path, a part's name, a
-// parameter) that may hold any bytes: invalid UTF-8 is replaced, so the reply still goes out rather
-// than an exception leaving its route.
+// The servers' JSON replies. A reply echoes outside text (a path, a part's name, a parameter) that
+// may hold any bytes: invalid UTF-8 is replaced, so the reply still goes out rather than an
+// exception leaving its route.
 struct ReplyJSON {
-  static std::string text(const nlohmann::json& body);
   // `body` as the JSON answer under `status`.
   static Response response(int status, const nlohmann::json& body);
 };

@@ -7,6 +7,7 @@
 #include "KAnalytics/common/KAEngine.h"
 #include "KAnalytics/common/KANetworking.h"
 #include "platform/foundation/BoundedJSON.h"
+#include "platform/foundation/JSONText.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/net/URLRequest.h"
 #include "platform/net/URLSession.h"
@@ -80,7 +81,7 @@ void KACrashReportUploadOperation::sendReports(const std::vector<nlohmann::json>
                    if (error || !response) return log("Error while uploading crash report -> " + error.value_or(KANetworking::networkError()).localizedDescription());
                    const auto reply = platform::BoundedJSON::parse(data.value_or(platform::Data{}));
                    if (reply.is_discarded()) return log("Error while parsing crash upload response -> " + response->url());
-                   log("Data received -> " + reply.dump());
+                   log("Data received -> " + platform::JSONText::of(reply));
                    parseData(reply, [reportId](bool accepted) {
                      if (accepted)
                        platform::NotificationCenter::defaultCenter().post(kUploadSuccessNotification, &reportId);

@@ -8,6 +8,7 @@
 
 #include "platform/foundation/CharacterSet.h"
 #include "platform/foundation/DateFormatter.h"
+#include "platform/foundation/JSONText.h"
 #include "platform/foundation/PercentEncoding.h"
 #include "platform/foundation/UTF16.h"
 
@@ -166,7 +167,7 @@ std::string KANetworkUtils::descriptionOf(const KAAnyValue& value) {
   if (json.is_null()) return "<null>";
   if (json.is_boolean()) return json.get<bool>() ? "1" : "0";
   if (json.is_number_float()) return numberText(json.get<double>());
-  return json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  return platform::JSONText::of(json);
 }
 
 std::string KANetworkUtils::encodeURLParams(const std::string& text) {

@@ -12,6 +12,7 @@
 #include "KAnalytics/common/KASystemProperties.h"
 #include "KAnalytics/common/KAnalyticsUIApplication.h"
 #include "platform/foundation/DispatchQueue.h"
+#include "platform/foundation/JSONText.h"
 #include "platform/ui/ViewController.h"
 
 namespace kanalytics {
@@ -188,7 +189,7 @@ void KAPIManager::updateRateUsAction(std::int64_t action, std::int64_t /*type*/,
   if (criteriaId) parameters += "criteriaid=" + *criteriaId + "&";
   parameters += "action=" + std::to_string(action) + "&source=" + std::to_string(source) +
                 "&impression=" + std::to_string(impression);
-  sendForId(kRateUsAction, body.dump(), parameters, std::nullopt, completion);
+  sendForId(kRateUsAction, platform::JSONText::of(body), parameters, std::nullopt, completion);
 }
 
 void KAPIManager::syncRateUsCriteriasWithSuccess(ObjectCompletion completion) const {

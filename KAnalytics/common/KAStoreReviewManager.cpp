@@ -14,13 +14,14 @@
 #include "KAnalytics/common/KAKeyChainWrapper.h"
 #include "KAnalytics/common/KAPIManager.h"
 #include "KAnalytics/common/KASystemInfo.h"
-#include "KAnalytics/common/SaveCustomObject.h"
 #include "KAnalytics/common/KAnalytics.h"
 #include "KAnalytics/common/KAnalyticsUIApplication.h"
 #include "KAnalytics/common/Modal/SRModel.h"
+#include "KAnalytics/common/SaveCustomObject.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/DateFormatter.h"
 #include "platform/foundation/DispatchQueue.h"
+#include "platform/foundation/JSONText.h"
 #include "platform/foundation/TextMatching.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/storereview/StoreReviewController.h"
@@ -151,7 +152,8 @@ void KAStoreReviewManager::applyRuleBook(const nlohmann::json& answer) {
     thirdPromptDays_ = ruleBookInteger(*data, "ThirdPromptDays");
   }
   std::optional<platform::Error> error;
-  const auto model = SRModelFromData(nlohmann::json{{"criteria", (*data)["criteria"]}}.dump(), error);
+  const auto model =
+      SRModelFromData(platform::JSONText::of(nlohmann::json{{"criteria", (*data)["criteria"]}}), error);
   if (!model || !model->criteria || model->criteria->empty()) return;
 
   auto book = std::make_shared<RuleBook>();

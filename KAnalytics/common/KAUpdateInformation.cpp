@@ -5,6 +5,7 @@
 #include "KAnalytics/common/KADecimalText.h"
 #include "KAnalytics/common/KAJSONNumber.h"
 #include "platform/foundation/BoundedJSON.h"
+#include "platform/foundation/JSONText.h"
 
 namespace kanalytics {
 
@@ -39,7 +40,7 @@ bool KAUpdateInformation::flag(const nlohmann::json& object, const char* key) {
 std::string KAUpdateInformation::text(const nlohmann::json& value) {
   if (value.is_string()) return value.get<std::string>();
   // A value built by the host may hold text that is not UTF-8: it is shown replaced, not refused.
-  return value.is_null() ? "" : value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  return value.is_null() ? "" : platform::JSONText::of(value);
 }
 
 std::string KAUpdateInformation::storeUrl(const nlohmann::json& updateDetails) {

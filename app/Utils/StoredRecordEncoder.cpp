@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/foundation/Base64.h"
+#include "platform/foundation/JSONText.h"
 
 namespace keyvant {
 
@@ -80,7 +81,7 @@ std::optional<std::string> StoredRecordEncoder::arrayDocumentText(
 }
 
 std::string StoredRecordEncoder::prettyText(const nlohmann::json& document) {
-  const std::string text = document.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
+  const std::string text = platform::JSONText::of(document, 2);
   // A "/" can only stand inside a JSON string, where "\/" means the same.
   std::string escaped;
   escaped.reserve(text.size());

@@ -16,6 +16,7 @@
 #include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/Base64.h"
 #include "platform/foundation/BoundedJSON.h"
+#include "platform/foundation/JSONText.h"
 
 namespace localkelo {
 namespace {
@@ -382,11 +383,11 @@ std::string AccountsStateFile::snapshot(AccountsService& service) {
   }
   json texts = json::array();
   for (const auto& text : numbers.outbox()) texts.push_back({{"number", text.number}, {"text", text.text}});
-  return json{{"format", kFormat},
-              {"accounts", accounts},
-              {"revokedAccessTokens", service.tokens().revokedAccessTokens()},
-              {"texts", texts}}
-      .dump(2);
+  const json state = {{"format", kFormat},
+                      {"accounts", accounts},
+                      {"revokedAccessTokens", service.tokens().revokedAccessTokens()},
+                      {"texts", texts}};
+  return platform::JSONText::of(state, 2);
 }
 
 bool AccountsStateFile::save(AccountsService& service) const {

@@ -9,6 +9,7 @@
 #include "localkelo/accounts/SelfUserEndpoints.h"
 #include "platform/foundation/CharacterSet.h"
 #include "platform/foundation/PercentEncoding.h"
+#include "platform/phonenumbers/PhoneNumberUtility.h"
 
 namespace localkelo {
 namespace {
@@ -29,11 +30,19 @@ void noteBackupNumber(const AccountsData& data, DeviceState& state, const std::s
   state.setSecurity(kuid, security);
 }
 
+// The number as a person reads it, as the sample numbers are kept; as it was sent when it is no
+// valid number of its country.
+std::string readableNumber(const RecoveryNumber& number) {
+  return platform::phone::PhoneNumberUtility::internationalFormat(number.mobile, number.countryCode)
+      .value_or(number.mobile);
+}
+
 Response list(const AccountsData& data, const SignedCaller& caller) {
   auto numbers = nlohmann::json::array();
   for (const auto& number : data.recoveryNumbers.verified(caller.kuid)) {
-    numbers.push_back(
-        {{"r_mobile", number.mobile}, {"e_mobile", number.encryptedMobile}, {"is_primary", numbers.empty()}});
+    numbers.push_back({{"r_mobile", readableNumber(number)},
+                       {"e_mobile", number.encryptedMobile},
+                       {"is_primary", numbers.empty()}});
   }
   return AccountsReplies::resource(200, "mfamobile", {{"mfamobile", numbers}});
 }

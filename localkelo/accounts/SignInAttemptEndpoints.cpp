@@ -9,6 +9,7 @@
 #include "localkelo/accounts/TOTPCodeCheck.h"
 #include "platform/foundation/BoundedJSON.h"
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/JSONText.h"
 #include "platform/foundation/PercentEncoding.h"
 
 namespace localkelo {
@@ -89,7 +90,7 @@ void pushToPhones(const AccountsData& data, const SignInAttempt& attempt, const 
   const nlohmann::json push = {{"aps", {{"category", "SIGNIN_PUSH"}, {"alert", kAlert}}},
                                {"rfid", requestText(attempt, baseURL)}};
   for (const auto& device : data.devices.devicesOf(attempt.kuid)) {
-    data.signIns.deliverPush(device.pushToken, push.dump());
+    data.signIns.deliverPush(device.pushToken, platform::JSONText::of(push));
   }
 }
 

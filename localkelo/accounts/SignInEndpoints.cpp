@@ -10,6 +10,7 @@
 #include "localkelo/accounts/RequestAuthentication.h"
 #include "platform/foundation/CharacterSet.h"
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/JSONText.h"
 #include "platform/foundation/PercentEncoding.h"
 
 namespace localkelo {
@@ -78,8 +79,8 @@ Response grant(AccountsData& data, const RecordedRequest& request) {
     return AccountsReplies::json(200, reply);
   }
   const nlohmann::json push = {{"aps", {{"category", "SIGNIN_PUSH"}, {"content-available", 1}}},
-                               {"rfid", pushInfo.dump()}};
-  data.signIns.deliverPush(pushToken, push.dump());
+                               {"rfid", platform::JSONText::of(pushInfo)}};
+  data.signIns.deliverPush(pushToken, platform::JSONText::of(push));
   return AccountsReplies::json(200, reply);
 }
 

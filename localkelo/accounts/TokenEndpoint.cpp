@@ -10,6 +10,7 @@
 #include "localkelo/accounts/RandomToken.h"
 #include "platform/foundation/Base64.h"
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/JSONText.h"
 
 namespace localkelo {
 namespace {
@@ -62,7 +63,7 @@ Response codeGrant(AccountsData& data, const std::string& baseURL, const Form& f
   const nlohmann::json meta = {
       {grant->location, {{"accounts", baseURL}, {"hosts", nlohmann::json::object()}}}};
   auto reply = AccountsReplies::json(200, {{"refresh_token", refreshToken}});
-  reply.headers.emplace_back("X-Location-Meta", platform::Base64::encode(meta.dump()));
+  reply.headers.emplace_back("X-Location-Meta", platform::Base64::encode(platform::JSONText::of(meta)));
   return reply;
 }
 

@@ -8,9 +8,10 @@
 
 #include "localkelo/LocalKelo.h"
 #include "localkelo/analytics/AnalyticsReply.h"
-#include "localkelo/analytics/FeedbackService.h"
 #include "localkelo/analytics/AnalyticsUserValue.h"
+#include "localkelo/analytics/FeedbackService.h"
 #include "platform/foundation/BoundedJSON.h"
+#include "platform/foundation/JSONText.h"
 
 namespace localkelo {
 namespace {
@@ -237,7 +238,7 @@ struct AnalyticsService::State {
         break;
     }
     auto& kept = records[{deviceId, operation.batchKey}];
-    for (const auto& record : batchRecords) kept.push_back(record.dump());
+    for (const auto& record : batchRecords) kept.push_back(platform::JSONText::of(record));
     return AnalyticsReply::success(0);
   }
 
@@ -254,7 +255,7 @@ struct AnalyticsService::State {
     if (!errorRecord) {
       if (const auto fault = analyticsRecordFault(record, operation.batchKey)) return AnalyticsReply::refusal(400, *fault);
     }
-    crashes.push_back(record.dump());
+    crashes.push_back(platform::JSONText::of(record));
     switch (crashAnswer) {
       case CrashAnswer::acceptWithTextStatus:
         return AnalyticsReply::make(200, {{"status", std::to_string(kSuccess)}, {"data", 0}});
@@ -412,10 +413,8 @@ bool AnalyticsService::askForUpdateScreen(std::int64_t option) {
   if (details == offer.end() || !details->is_object()) return false;
   (*details)["popuptype"] = kUpdateScreenPopupType;
   (*details)["option"] = option;
-  // Seeded texts are whatever a caller gave: bytes that are no UTF-8 are replaced, never thrown on.
-  constexpr auto replace = nlohmann::json::error_handler_t::replace;
-  *result = offer.dump(-1, ' ', false, replace);
-  state_->updateInformation = information.dump(-1, ' ', false, replace);
+  *result = platform::JSONText::of(offer);
+  state_->updateInformation = platform::JSONText::of(information);
   return true;
 }
 

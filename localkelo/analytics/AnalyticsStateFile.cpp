@@ -10,6 +10,7 @@
 #include "localkelo/analytics/AnalyticsService.h"
 #include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/BoundedJSON.h"
+#include "platform/foundation/JSONText.h"
 
 namespace localkelo {
 namespace {
@@ -103,7 +104,8 @@ std::string AnalyticsStateFile::snapshot(const AnalyticsService& service) {
   for (const auto& device : service.devices()) devices.push_back(encodeRegisteredDevice(device));
   json users = json::array();
   for (const auto& user : service.users()) users.push_back(encodeRegisteredUser(user));
-  return json{{"format", kAnalyticsStateFormat}, {"devices", devices}, {"users", users}}.dump(2);
+  return platform::JSONText::of(
+      json{{"format", kAnalyticsStateFormat}, {"devices", devices}, {"users", users}}, 2);
 }
 
 bool AnalyticsStateFile::save(const AnalyticsService& service) const {

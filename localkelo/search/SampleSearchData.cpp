@@ -14,11 +14,11 @@
 #include <vector>
 
 #include "localkelo/LocalKelo.h"
-#include "localkelo/ReplyJSON.h"
 #include "localkelo/search/CorpusRecords.h"
 #include "localkelo/search/SearchCorpus.h"
 #include "localkelo/search/SearchSeedData.h"
 #include "localkelo/search/SearchService.h"
+#include "platform/foundation/JSONText.h"
 
 namespace localkelo {
 namespace {
@@ -165,7 +165,7 @@ std::string sampleCalloutBody(const std::string& title, const std::string& link)
 
 Response calloutAnswer(const nlohmann::json& record) {
   Response answer;
-  answer.body = ReplyJSON::text(record);
+  answer.body = platform::JSONText::of(record);
   return answer;
 }
 
@@ -372,7 +372,7 @@ std::vector<SearchCorpus::Portal> sampleEmployees(SearchService& service) {
     portal.records.push_back(std::move(made));
     servePhoto(service, person.kuid, kEmployeePhoto);
     Response availability;
-    availability.body = ReplyJSON::text({{"isUserAvailable", person.available}});
+    availability.body = platform::JSONText::of(nlohmann::json{{"isUserAvailable", person.available}});
     service.setServiceDataReply("fetchUserAvailability", person.kuid, std::move(availability));
     ++index;
   }
@@ -649,7 +649,7 @@ void SampleSearchData::seed(SearchService& service) {
   for (const auto& account : kSampleAccounts) {
     const auto widgetData = sampleWidgetJSON(account);
     Response reply;
-    reply.body = ReplyJSON::text(widgetData);
+    reply.body = platform::JSONText::of(widgetData);
     service.setAccountWidgetData(account.kuid, std::move(reply));
     seedCorpus(service, account, widgetData);
     service.setAccountContacts(account.kuid, sampleContacts(account.firstContact, kPersonal, 0),

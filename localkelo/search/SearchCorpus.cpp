@@ -11,6 +11,7 @@
 #include "localkelo/LocalKelo.h"
 #include "localkelo/ReplyJSON.h"
 #include "localkelo/search/SearchFilters.h"
+#include "platform/foundation/JSONText.h"
 
 namespace localkelo {
 namespace {
@@ -209,7 +210,7 @@ Response SearchCorpus::search(const std::string& kuid, const std::map<std::strin
     }
   }
   Response found;
-  found.body = ReplyJSON::text(json{{"results", std::move(results)}});
+  found.body = platform::JSONText::of(json{{"results", std::move(results)}});
   return found;
 }
 

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/foundation/JSONText.h"
+
 namespace localkelo {
 namespace {
 
@@ -518,14 +520,14 @@ const std::vector<std::string>& SearchSeedData::services() {
 }
 
 std::string SearchSeedData::resultPage(const std::string& query, int resultsPerService) {
-  return json{{"results", resultBlocks(query, resultsPerService, nullptr)}}.dump();
+  return platform::JSONText::of(json{{"results", resultBlocks(query, resultsPerService, nullptr)}});
 }
 
 std::string SearchSeedData::resultBlock(const std::string& service, const std::string& query,
                                         int resultsPerService) {
   const auto blocks = resultBlocks(query, resultsPerService, &service);
   const auto block = blocks.find(service);
-  return block == blocks.end() ? std::string() : block->dump();
+  return block == blocks.end() ? std::string() : platform::JSONText::of(*block);
 }
 
 std::string SearchSeedData::widgetData(int itemsPerService) {

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "platform/crashreport/CrashReporter.h"
+#include "platform/foundation/JSONText.h"
 
 namespace platform::crashreport {
 
@@ -17,7 +18,7 @@ std::string AppleFormatFilter::toAppleFormat(const nlohmann::json& report) const
   if (!error || !error->is_object() || !id) throw std::runtime_error("the report has no id or no error section");
   const auto type = CrashReporter::textAt(*error, {"type"});
   const auto name = CrashReporter::textAt(*error, {type == "signal" ? "signal" : "nsexception", "name"});
-  return "Incident Identifier: " + id->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n" +
+  return "Incident Identifier: " + JSONText::of(*id) + "\n" +
          "Process:             " + CrashReporter::textAt(report, {"report", "process_name"}) + "\n" +
          "Report Version:      " + std::to_string(majorVersion(report)) + "\n\n" +
          "Exception Type:      " + (name.empty() ? type : name) + "\n" +

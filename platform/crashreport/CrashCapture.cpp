@@ -17,6 +17,8 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
+#include "platform/foundation/JSONText.h"
+
 namespace platform::crashreport {
 namespace {
 
@@ -143,7 +145,7 @@ std::string demangled(const char* name) {
   if (pendingDescriptor >= 0 && !reportWritten.exchange(true)) {
     const nlohmann::json error = {
         {"type", "nsexception"}, {"reason", reason}, {"nsexception", {{"name", name}, {"reason", reason}}}};
-    finishReport(error.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
+    finishReport(JSONText::of(error).c_str());
   }
   std::abort();
 }

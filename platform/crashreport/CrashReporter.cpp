@@ -8,6 +8,7 @@
 
 #include "platform/crashreport/CrashCapture.h"
 #include "platform/foundation/DeviceDirectory.h"
+#include "platform/foundation/JSONText.h"
 
 namespace platform::crashreport {
 namespace {
@@ -45,8 +46,7 @@ std::string CrashReporter::reportOpening() const {
   const nlohmann::json report = {{"version", {{"major", kReportVersionMajor}, {"minor", 0}}},
                                  {"process_name", processName()},
                                  {"pid", ::getpid()}};
-  const auto text = nlohmann::json{{"report", report}, {"user", userInfo_}}.dump(
-      -1, ' ', false, nlohmann::json::error_handler_t::replace);
+  const auto text = JSONText::of(nlohmann::json{{"report", report}, {"user", userInfo_}});
   // Left open for the crash section, which the handler writes.
   return text.substr(0, text.size() - 1) + ",\"crash\":{\"error\":";
 }

@@ -18,6 +18,9 @@ class PhoneNumberRules {
                                            bool ignoreType) const = 0;
   // The region's example mobile number, written nationally; none for an unknown region.
   virtual std::optional<std::string> exampleNumber(const std::string& region) const = 0;
+  // As PhoneNumberUtility::internationalFormat.
+  virtual std::optional<std::string> internationalFormat(const std::string& text,
+                                                         const std::string& region) const = 0;
   // The region's country calling code; 0 for an unknown region.
   virtual int callingCode(const std::string& region) const = 0;
 

@@ -16,6 +16,11 @@ std::optional<std::string> PhoneNumberUtility::exampleNumber(const std::string& 
   return PhoneNumberRules::shared().exampleNumber(region);
 }
 
+std::optional<std::string> PhoneNumberUtility::internationalFormat(const std::string& text,
+                                                                   const std::string& region) {
+  return PhoneNumberRules::shared().internationalFormat(text, region);
+}
+
 std::optional<std::string> PhoneNumberUtility::callingCodePrefix(const std::string& region) {
   const int code = PhoneNumberRules::shared().callingCode(region);
   if (code == 0) return std::nullopt;

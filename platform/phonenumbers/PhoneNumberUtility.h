@@ -26,6 +26,9 @@ class PhoneNumberUtility {
   static std::string defaultRegionCode();
   // The region's example mobile number, written nationally; none for an unknown region.
   static std::optional<std::string> exampleNumber(const std::string& region);
+  // A valid number as a person reads it anywhere ("+1 201-555-0123"), read as parse() reads it;
+  // none when it is not a valid number.
+  static std::optional<std::string> internationalFormat(const std::string& text, const std::string& region);
   // "+<calling code>" of the region; none for an unknown region.
   static std::optional<std::string> callingCodePrefix(const std::string& region);
 };

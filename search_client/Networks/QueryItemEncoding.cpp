@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/foundation/CharacterSet.h"
+#include "platform/foundation/JSONText.h"
 #include "platform/foundation/PercentEncoding.h"
 #include "search_client/Utils/DecimalText.h"
 
@@ -33,7 +34,7 @@ std::string QueryItemEncoding::textForm(const platform::PropertyValue& value) {
       break;
   }
   const auto json = value.toJson();
-  return json ? json->dump() : std::string();
+  return json ? platform::JSONText::of(*json) : std::string();
 }
 
 std::string QueryItemEncoding::encodedQuery(const platform::PropertyValue::Dictionary& parameters) {

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <utility>
 
+#include "platform/foundation/JSONText.h"
 #include "search_client/Config/KSClientServiceNameConstants.h"
 #include "search_client/Config/SearchClientKitConfig.h"
 #include "search_client/Model/APIRequestParamConstants.h"
@@ -136,7 +137,7 @@ std::optional<std::string> SearchRequestParams::filtersJSON() const {
   }
   const auto json = platform::PropertyValue(std::move(filter)).toJson();
   if (!json) return std::nullopt;
-  return json->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  return platform::JSONText::of(*json);
 }
 
 }  // namespace searchclient

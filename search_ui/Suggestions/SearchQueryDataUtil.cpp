@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/foundation/BoundedJSON.h"
+#include "platform/foundation/JSONText.h"
 #include "search_ui/KeloSearchKit.h"
 
 namespace searchkit {
@@ -51,7 +52,7 @@ std::string SearchQueryDataUtil::getSearchQueryStateAsJSON(const SearchQueryStat
                 {"filters", std::move(filters)}};
   if (searchQueryState.mentionedUserName) state["mentioned_name"] = *searchQueryState.mentionedUserName;
   // Replaced rather than refused: a name may hold any bytes the host gave.
-  return state.dump(-1, ' ', false, json::error_handler_t::replace);
+  return platform::JSONText::of(state);
 }
 
 std::optional<SearchQueryState> SearchQueryDataUtil::getSearchQueryStateFromJSON(const std::string& text) {

@@ -180,6 +180,66 @@ INSTANTIATE_TEST_SUITE_P(
         FailingStep{"PhotoWithoutAPicker", "photo picture.png", 1, "no picture picker is showing", firstScreen()}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A command whose argument is bytes a Latin-1 terminal or script sends, which are not UTF-8.
+struct ForeignBytesStep {
+  const char* name;
+  std::string line;
+  bool needsServers = false;
+};
+
+std::ostream& operator<<(std::ostream& stream, const ForeignBytesStep& each) { return stream << each.name; }
+
+class DeviceShellForeignBytes : public shelltest::ShellFixture,
+                                public testing::WithParamInterface<ForeignBytesStep> {};
+
+// Carried out or refused at its line in words; never an end of the shell without a word.
+TEST_P(DeviceShellForeignBytes, AreRefusedAtTheirLineOrUsed) {
+  const auto& step = GetParam();
+  const auto run =
+      runScript(step.line + "\nscreen\n", step.needsServers ? deviceshell::ShellOptions{} : withoutServers());
+
+  if (run.status == DeviceShell::kSucceeded) {
+    EXPECT_EQ(run.errors, "");
+  } else {
+    EXPECT_EQ(run.status, DeviceShell::kStepFailed);
+    EXPECT_THAT(run.errors,
+                HasSubstr(scriptPath().string() + ":1: " + deviceshell::EchoedText::of(step.line) + ": "));
+  }
+  EXPECT_THAT(run.output, HasSubstr("> " + step.line + "\n"));
+}
+
+const std::string kForeign = "\xff\xfe";
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, DeviceShellForeignBytes,
+    testing::Values(
+        ForeignBytesStep{"Tap", "tap " + kForeign}, ForeignBytesStep{"TapInRow", "tap Next in " + kForeign},
+        ForeignBytesStep{"Tab", "tab " + kForeign}, ForeignBytesStep{"LongPress", "longpress " + kForeign},
+        ForeignBytesStep{"TypeIntoForeignTarget", "type " + kForeign + " x"},
+        ForeignBytesStep{"TypeForeignText", "type name " + kForeign},
+        ForeignBytesStep{"Row", "row " + kForeign}, ForeignBytesStep{"Item", "item " + kForeign},
+        ForeignBytesStep{"Pick", "pick " + kForeign}, ForeignBytesStep{"Alert", "alert " + kForeign},
+        ForeignBytesStep{"Swipe", "swipe " + kForeign}, ForeignBytesStep{"Move", "move " + kForeign + " 0.1"},
+        ForeignBytesStep{"Drag", "drag " + kForeign + " 1,1 2,2"},
+        ForeignBytesStep{"OpenURL", "open-url " + kForeign},
+        ForeignBytesStep{"InstallApp", "install-app " + kForeign},
+        ForeignBytesStep{"Push", "push {\"text\":\"" + kForeign + "\"}"},
+        ForeignBytesStep{"Scan", "scan " + kForeign},
+        ForeignBytesStep{"ScanImage", "scan --image " + kForeign},
+        ForeignBytesStep{"OwnerCheck", "owner-check " + kForeign},
+        ForeignBytesStep{"AttemptForAccount", "attempt " + kForeign + " push", true},
+        ForeignBytesStep{"AttemptRoad", "attempt 1001 " + kForeign, true},
+        ForeignBytesStep{"AttemptToken", "attempt 1001 push --token " + kForeign, true},
+        ForeignBytesStep{"PhoneElsewhere", "phone-elsewhere " + kForeign, true},
+        ForeignBytesStep{"AccountsServer", "accounts-server unfinished-setup " + kForeign, true},
+        ForeignBytesStep{"SearchServer", "search-server " + kForeign, true},
+        ForeignBytesStep{"AnalyticsServer", "analytics-server " + kForeign, true},
+        ForeignBytesStep{"TextedCode", "texted-code " + kForeign, true},
+        ForeignBytesStep{"Clock", "clock " + kForeign}, ForeignBytesStep{"Network", "network " + kForeign},
+        ForeignBytesStep{"Wait", "wait " + kForeign}, ForeignBytesStep{"Key", "key " + kForeign},
+        ForeignBytesStep{"Speak", "speak " + kForeign}, ForeignBytesStep{"Photo", "photo " + kForeign}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(DeviceShellRun, AScriptThatCannotBeReadDoesNotStart) {
   auto options = withoutServers();
   options.script = device.path() / "missing.txt";

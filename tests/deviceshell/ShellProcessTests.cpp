@@ -96,8 +96,27 @@ TEST_F(ShellProcessTest, QuitEndsPromptlyWithASearchReplyHeld) {
   EXPECT_TRUE(fs::is_empty(temporaryFolder));
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, ShellSignalled, testing::Values(SIGINT, SIGTERM),
-                         [](const auto& info) { return info.param == SIGINT ? "CtrlC" : "SIGTERM"; });
+INSTANTIATE_TEST_SUITE_P(Signals, ShellSignalled, testing::Values(SIGINT, SIGTERM, SIGHUP),
+                         [](const auto& info) {
+                           return info.param == SIGINT    ? "CtrlC"
+                                  : info.param == SIGTERM ? "SIGTERM"
+                                                          : "TerminalClosed";
+                         });
+
+// A Latin-1 terminal sends bytes that are not UTF-8: the server's refusal is said, and the shell
+// goes on and ends as it should, its fresh phone removed.
+TEST_F(ShellProcessTest, AnArgumentThatIsNotUTF8IsRefusedInWordsAndTheShellGoesOn) {
+  ShellProcess shell({}, temporaryFolder);
+  ASSERT_TRUE(shell.type("attempt \xff\xfe push\nphone-elsewhere \xff\xfe\nquit\n"));
+
+  EXPECT_EQ(shell.finish(), DeviceShell::kSucceeded) << shell.errors;
+  EXPECT_NE(shell.errors.find("error: the accounts server did not start an attempt for "), std::string::npos)
+      << shell.errors;
+  EXPECT_NE(shell.errors.find("error: the accounts server did not register a phone elsewhere for "),
+            std::string::npos)
+      << shell.errors;
+  EXPECT_TRUE(fs::is_empty(temporaryFolder));
+}
 
 TEST_F(ShellProcessTest, AKeptPhonesUnreadableSettingsAreSetAsideAndSaidSoOnTheConsole) {
   const auto phone = device.path() / "phone";

@@ -4,7 +4,9 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <ostream>
 #include <string>
+#include <vector>
 
 #include "localkelo/KeptServerState.h"
 #include "localkelo/LocalKelo.h"
@@ -127,6 +129,60 @@ TEST_F(KeptServerStateTest, TheNextRunsServersKnowThePhoneAndAcceptItsBatches) {
   EXPECT_EQ(next.analyticsService().records(deviceId, "events").size(), 1U);
   EXPECT_GT(registerAnalyticsDevice(next.analytics()), deviceId) << "a new phone gets an id of its own";
 }
+
+// A request to the analytics server that it keeps: where it goes, what it carries.
+struct KeptRequest {
+  std::string operation;
+  std::string body;
+  std::string uuid;
+};
+
+// A kept request whose text is not UTF-8, on a phone registered before it or not.
+struct ForeignBytesCase {
+  const char* name;
+  std::vector<KeptRequest> requests;
+  std::size_t devices;  // kept once a well-formed registration follows
+};
+
+std::ostream& operator<<(std::ostream& stream, const ForeignBytesCase& each) { return stream << each.name; }
+
+class KeptServerStateForeignBytes : public KeptServerStateTest,
+                                    public testing::WithParamInterface<ForeignBytesCase> {
+ protected:
+  AnsweredExchange send(const KeptRequest& request) {
+    return post(kelo.analytics(), "/api/kanalytic/v3/" + request.operation + kKeptAnalyticsQuery,
+                request.body, {{"uuid", request.uuid}});
+  }
+};
+
+TEST_P(KeptServerStateForeignBytes, AreKeptReplacedAndTheRequestsAfterAreKeptToo) {
+  auto kept = std::make_unique<KeptServerState>(kelo, folder);
+  for (const auto& request : GetParam().requests) EXPECT_EQ(send(request).status, 200) << request.operation;
+
+  const auto after = send({"regdevice", R"({"model":"tablet"})", "UUID-after"});
+
+  ASSERT_EQ(after.status, 200) << after.body;
+  ASSERT_TRUE(after.analyticsFile);
+  const auto written = nlohmann::json::parse(*after.analyticsFile, nullptr, false);
+  ASSERT_TRUE(written.is_object()) << *after.analyticsFile;
+  ASSERT_EQ(written.at("devices").size(), GetParam().devices) << written;
+  EXPECT_NE(written.dump().find("\xef\xbf\xbd"), std::string::npos)
+      << "the foreign byte, replaced: " << written;
+  EXPECT_EQ(written.at("devices").back().at("uuid"), "UUID-after");
+
+  kept.reset();  // writes once more as the run ends
+  EXPECT_EQ(platform::AtomicFile::read(folder / KeptServerState::kAnalyticsFile), after.analyticsFile);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Registrations, KeptServerStateForeignBytes,
+    testing::Values(ForeignBytesCase{"DeviceUuid", {{"regdevice", R"({"model":"phone"})", "\xff"}}, 2},
+                    ForeignBytesCase{"DeviceDetails", {{"regdevice", "\xff", "UUID-1"}}, 2},
+                    ForeignBytesCase{"DeviceUpdate",
+                                     {{"regdevice", R"({"model":"phone"})", "UUID-1"},
+                                      {"updatedevice", "{\"model\":\"\xff\"}", "UUID-1"}},
+                                     2}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace localkelo

@@ -191,6 +191,33 @@ TEST_F(LocalKeloTest, UnknownRouteIsNotFoundAndStillLogged) {
   EXPECT_TRUE(kelo.search().requests().empty());
 }
 
+// A large upload reaches its handler whole; the log keeps only the start of each body, and only as
+// many of them as fit its bytes, the latest first.
+TEST_F(LocalKeloTest, TheLogKeepsTheStartOfALargeBodyAndTheHandlerHasItAll) {
+  const std::string upload(4 * 1024 * 1024, 'u');
+  kelo.analytics().handle("POST", "/v1/upload", [](const RecordedRequest& request) {
+    return Response{200, std::to_string(request.body.size()), "text/plain", {}};
+  });
+  auto call = callTo(kelo, kelo.analytics(), "POST", "/v1/upload");
+  // An empty "Expect:" sends the body at once, without waiting for the server's go-ahead.
+  call.headers = {"Content-Type: application/octet-stream", "Expect:"};
+  call.body = upload;
+
+  for (int sent = 0; sent < 3; ++sent) {
+    const Exchange exchange = perform(call);
+    ASSERT_EQ(exchange.result, CURLE_OK) << curl_easy_strerror(exchange.result);
+    EXPECT_EQ(exchange.status, 200);
+    EXPECT_EQ(exchange.body, std::to_string(upload.size()));
+  }
+
+  const auto requests = kelo.analytics().requests();
+  ASSERT_EQ(requests.size(), 3u);
+  for (const auto& request : requests) {
+    EXPECT_EQ(request.body, upload.substr(0, Server::kLoggedBodyBytes));
+    EXPECT_EQ(request.header("Content-Length"), std::to_string(upload.size()));
+  }
+}
+
 // The answer log holds what left the server: a client that accepts gzip gets a large JSON answer
 // compressed, one that does not gets it plain.
 TEST_F(LocalKeloTest, AnswersAreLoggedAsTheyLeftCompressionIncluded) {

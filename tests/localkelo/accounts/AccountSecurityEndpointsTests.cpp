@@ -34,8 +34,10 @@ class AccountSecurityEndpointsTest : public AccountsServerFixture {
     std::string encrypted;
     std::string digest;
   };
-  PendingNumber addNumber() {
-    auto added = sendSigned("POST", kNumbersPath, R"({"mfamobile":{"mobile":"5550100","countrycode":"IN"}})");
+  PendingNumber addNumber(const std::string& mobile = "5550100", const std::string& countryCode = "IN") {
+    auto added =
+        sendSigned("POST", kNumbersPath,
+                   nlohmann::json{{"mfamobile", {{"mobile", mobile}, {"countrycode", countryCode}}}}.dump());
     EXPECT_EQ(added.status, 201) << added.body;
     return {added.json["mfamobile"].value("encryptedMobile", ""), added.json["mfamobile"].value("digest", "")};
   }
@@ -146,6 +148,39 @@ TEST_F(AccountSecurityEndpointsTest, ARecoveryNumberIsListedOnceItsTextedCodeCom
   EXPECT_TRUE(service().deviceState().security(kKuid).hasBackupNumber);
   EXPECT_EQ(verify(number, sent).status, 400);
 }
+
+// A number the phone sends as bare digits of its country is listed as a person reads it, as the
+// server's own numbers are; one that is no valid number of its country is listed as sent.
+struct ListedNumber {
+  const char* name;
+  std::string mobile;
+  std::string countryCode;
+  std::string listed;
+};
+
+void PrintTo(const ListedNumber& number, std::ostream* out) { *out << number.name; }
+
+class ListedNumberTest : public AccountSecurityEndpointsTest,
+                         public ::testing::WithParamInterface<ListedNumber> {};
+
+TEST_P(ListedNumberTest, IsListedAsAPersonReadsIt) {
+  const auto number = addNumber(GetParam().mobile, GetParam().countryCode);
+  ASSERT_EQ(verify(number, sentCode(number)).status, 200);
+
+  const auto list = sendSigned("GET", kNumbersPath).json["mfamobile"];
+
+  ASSERT_EQ(list.size(), 1u) << list;
+  EXPECT_EQ(list[0].value("r_mobile", ""), GetParam().listed);
+  EXPECT_EQ(service().recoveryNumbers().find(number.encrypted)->mobile, GetParam().mobile) << "kept as sent";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Numbers, ListedNumberTest,
+    ::testing::Values(ListedNumber{"UnitedStates", "2015550123", "US", "+1 201-555-0123"},
+                      ListedNumber{"India", "9845000003", "IN", "+91 98450 00003"},
+                      ListedNumber{"WrittenOutAlready", "+91 98450 00004", "IN", "+91 98450 00004"},
+                      ListedNumber{"NotAValidNumber", "5550100", "IN", "5550100"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // A texted code is good for a few minutes and a few wrong guesses; a resend starts both afresh.
 struct CodeGuessing {
