@@ -262,13 +262,14 @@ std::optional<ActionResult> tapTabOf(Window& window, const std::shared_ptr<View>
       tabBar && tabBar->superview() ? tabBar->superview()->owningViewController() : nullptr);
   if (!tabs) return std::nullopt;
   const auto& items = tabBar->items();
-  const Rect frame = tabBar->frameInWindow();
-  const double slot = items.empty() ? 0 : frame.width() / static_cast<double>(items.size());
   for (std::size_t index = 0; index < items.size(); ++index) {
     if (items[index]->title() != title) continue;
     const std::string name = "the tab \"" + title + "\"";
-    const Point middle{frame.minX() + (static_cast<double>(index) + 0.5) * slot, frame.midY()};
-    if (auto reached = reachAt(window, *tabBar, middle, name); !reached) return reached;
+    if (auto reached = VisibleHierarchy::touchLandsIn(window, tabBar,
+                                                      VisibleHierarchy::placeOfTab(*tabBar, index), name);
+        !reached) {
+      return reached;
+    }
     return tabs->tapTab(index) ? ActionResult::success() : ActionResult::failure(name + " cannot be selected");
   }
   return std::nullopt;
@@ -968,23 +969,19 @@ ActionResult ScreenDriver::deliverTouch(const std::shared_ptr<View>& hit, Point 
 std::optional<ActionResult> ScreenDriver::tapBarItem(const std::string& title) {
   auto window = keyWindow();
   std::optional<ActionResult> result;
-  // A bar is reached at its middle.
-  const auto covered = [&](const View& bar, Point at) -> bool {
-    auto reached = reachAt(*window, bar, at, "the bar button \"" + title + "\"");
+  const auto covered = [&](const std::shared_ptr<View>& bar) -> bool {
+    auto reached = VisibleHierarchy::touchLandsIn(*window, bar, VisibleHierarchy::placeOfBarItems(*bar),
+                                                  "the bar button \"" + title + "\"");
     if (!reached) result = std::move(reached);
     return !reached;
   };
-  const auto middle = [](const View& bar) {
-    const Rect frame = bar.frameInWindow();
-    return Point{frame.midX(), frame.midY()};
-  };
   // An item showing only an image is named by its image, as the screen prints it.
-  auto sendIfNamed = [&](const std::shared_ptr<BarButtonItem>& item, const View& bar) {
+  auto sendIfNamed = [&](const std::shared_ptr<BarButtonItem>& item, const std::shared_ptr<View>& bar) {
     // A button standing in for the item, or inside the view standing in for it (a button with its
     // badge), is named by its identifier, title or image.
     const auto button = buttonNamed(item->customView(), title);
     if (button || std::dynamic_pointer_cast<Button>(item->customView())) {
-      if (result || !button || covered(bar, middle(bar))) return;
+      if (result || !button || covered(bar)) return;
       if (!button->isEnabled()) {
         result = ActionResult::failure("bar button \"" + title + "\" is disabled");
         return;
@@ -996,7 +993,7 @@ std::optional<ActionResult> ScreenDriver::tapBarItem(const std::string& title) {
     const auto name = item->displayTitle() ? item->displayTitle()
                       : item->image()      ? item->image()->name()
                                            : std::nullopt;
-    if (result || name != title || covered(bar, middle(bar))) return;
+    if (result || name != title || covered(bar)) return;
     if (!item->isEnabled()) {
       result = ActionResult::failure("bar button \"" + title + "\" is disabled");
       return;
@@ -1010,17 +1007,17 @@ std::optional<ActionResult> ScreenDriver::tapBarItem(const std::string& title) {
       if (auto bar = std::dynamic_pointer_cast<NavigationBar>(view)) {
         auto owner = bar->superview() ? bar->superview()->owningViewController() : nullptr;
         auto navigation = std::dynamic_pointer_cast<NavigationController>(owner);
-        if (navigation && bar->backButtonTitle() == title && !covered(*bar, middle(*bar))) {
+        if (navigation && bar->backButtonTitle() == title && !covered(bar)) {
           navigation->popViewController(true);
           result = ActionResult::success();
         }
         if (auto top = bar->topItem()) {
-          for (const auto& item : top->leftBarButtonItems()) sendIfNamed(item, *bar);
-          for (const auto& item : top->rightBarButtonItems()) sendIfNamed(item, *bar);
+          for (const auto& item : top->leftBarButtonItems()) sendIfNamed(item, bar);
+          for (const auto& item : top->rightBarButtonItems()) sendIfNamed(item, bar);
         }
       }
       if (auto toolbar = std::dynamic_pointer_cast<Toolbar>(view)) {
-        for (const auto& item : toolbar->items()) sendIfNamed(item, *toolbar);
+        for (const auto& item : toolbar->items()) sendIfNamed(item, toolbar);
       }
       if (!result) result = tapTabOf(*window, view, title);
       return !result;
