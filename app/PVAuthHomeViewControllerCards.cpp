@@ -93,6 +93,9 @@ void PVAuthHomeViewController::setModeSetupView() {
   loadViewIfNeeded();
   setupMultiAccountsView();
   setAccountLabels();
+  // Only the cards of an account with MFA title the offline sign-in; the home redraws for every
+  // account of the drawer, so it goes again wherever none does.
+  homeSetHidden(buttonOfflineSignin, true);
   const auto user = PVUserHandler::shared()->getCurrentUser();
   if (!user) return;
   thisUser = user;

@@ -186,9 +186,9 @@ void PVSecurityPolicyViewController::switchedDisableMFA(ui::Control& sender) {
     if (toggle) toggle->setOn(false, true);
     return;
   }
-  if (const auto row = viewDisableMFA.lock()) PVUIUtil::shared()->showLoadingScreen(row);
   const auto user = PVUserHandler::shared()->getCurrentUser();
-  if (!user || !user->isBiometric) return sendDisableMode();
+  if (!user || !user->isBiometric) return confirmDisableMode();
+  if (const auto row = viewDisableMFA.lock()) PVUIUtil::shared()->showLoadingScreen(row);
   const auto self = sharedAs<PVSecurityPolicyViewController>();
   PVBiometricAuthenticator::showBiometricConfirmation(self, [weak = std::weak_ptr(self)](std::optional<platform::Error> error) {
     const auto screen = weak.lock();
@@ -198,6 +198,25 @@ void PVSecurityPolicyViewController::switchedDisableMFA(ui::Control& sender) {
     if (const auto toggle = screen->switchDisableMFA.lock()) toggle->setOn(true, false);
     UIViewControllerExtension::showToast(screen, "Verify " + UIDeviceExtension::bioType() + " to disable MFA", false);
   });
+}
+
+// Without the owner check nothing else stands between one tap and MFA off on the server.
+void PVSecurityPolicyViewController::confirmDisableMode() {
+  const auto weak = std::weak_ptr(sharedAs<PVSecurityPolicyViewController>());
+  UIViewControllerExtension::showPopUpAlert(
+      sharedAs<ui::ViewController>(), Localized::string("PVSettings_security_disableMFA_alert_title"),
+      Localized::string("PVSettings_security_disableMFA_alert_subtitle"), nullptr, std::string("TURN OFF"),
+      UnicodeText::uppercased(Localized::string("Common_cancel")),
+      [weak] {
+        const auto screen = weak.lock();
+        if (!screen) return;
+        if (const auto row = screen->viewDisableMFA.lock()) PVUIUtil::shared()->showLoadingScreen(row);
+        screen->sendDisableMode();
+      },
+      [weak] {
+        const auto screen = weak.lock();
+        if (const auto toggle = screen ? screen->switchDisableMFA.lock() : nullptr) toggle->setOn(true, true);
+      });
 }
 
 void PVSecurityPolicyViewController::sendDisableMode() {

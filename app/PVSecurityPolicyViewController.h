@@ -44,6 +44,7 @@ class PVSecurityPolicyViewController : public platform::ui::ViewController {
 
  private:
   void sendRestrictSignIn(bool setOn, bool showOverlay);
+  void confirmDisableMode();
   void sendDisableMode();
 };
 

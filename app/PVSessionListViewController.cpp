@@ -109,6 +109,8 @@ void PVSessionListViewController::viewDidAppear(bool animated) {
   }
   selectedCategory = categories[0];
   selectedCategoryIndex = 0;
+  // The strip's own selection too: a later tap deselects only the chip the strip holds selected.
+  selectCategoryIndex(0);
   reloadCurrentTable(true);
 }
 
@@ -163,13 +165,12 @@ void PVSessionListViewController::setChipSelected(ui::CollectionView& strip, int
     button->setSelected(selected);
 }
 
-void PVSessionListViewController::didSelectItem(ui::CollectionView& collectionView, const ui::IndexPath& indexPath) {
+void PVSessionListViewController::didSelectItem(ui::CollectionView&, const ui::IndexPath& indexPath) {
   const auto index = static_cast<std::size_t>(indexPath.row);
   if (indexPath.row < 0 || index >= categories.size()) return;
-  collectionView.scrollToItem(indexPath);
-  setChipSelected(collectionView, indexPath.row, true);
   selectedCategory = categories[index];
   selectedCategoryIndex = indexPath.row;
+  selectCategoryIndex(indexPath.row);
   reloadCurrentTable(true);
 }
 

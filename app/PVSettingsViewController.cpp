@@ -352,10 +352,13 @@ void PVSettingsViewController::showChangePassword() {
 
 void PVSettingsViewController::prepare(ui::StoryboardSegue& segue, const std::any&) {
   if (const auto start = std::dynamic_pointer_cast<keyvant::ViewController>(segue.destination())) start->hideButtons = true;
-  // The chooser keeps its own title on its card; pushed here, its bar names the button that opened it.
+  // The chooser keeps its own title on its card; pushed here, its bar names the button that opened
+  // it, except where the card shows a button of that name too.
   const auto chooser = std::dynamic_pointer_cast<PVAccountChooserViewController>(segue.destination());
   const auto button = buttonAddAccount.lock();
-  if (chooser && button) chooser->setTitle(button->title());
+  if (!chooser || !button) return;
+  const bool manage = button->title() == Localized::string("PVSettings_manageAccount");
+  chooser->setTitle(manage ? std::optional(Localized::string("PVSettings_manageAccount_title")) : button->title());
 }
 
 int PVSettingsViewController::numberOfSections(ui::TableView&) { return static_cast<int>(arrayRows.size()); }

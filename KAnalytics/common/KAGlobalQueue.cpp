@@ -6,7 +6,6 @@
 #include "KAnalytics/common/KAEvent.h"
 #include "KAnalytics/common/KAFileManager.h"
 #include "KAnalytics/common/KAFilters.h"
-#include "KAnalytics/common/KAStoreReviewManager.h"
 #include "KAnalytics/common/KAFlush.h"
 #include "KAnalytics/common/KANetworking.h"
 #include "KAnalytics/common/KANonFatalErrorObject.h"
@@ -341,8 +340,6 @@ void KAGlobalQueue::closeScreenToLeave(bool evenWhenClosed) {
 }
 
 void KAGlobalQueue::trackViewEnter(const std::string& screenName) {
-  // Review hits count whatever the user's consent.
-  KAStoreReviewManager::getInstance().incrementScreenHitCount(screenName);
   writeBlock([this, screenName] {
     if (!KAFilters::validateScreenName(screenName)) return;
     closeScreenToLeave(false);

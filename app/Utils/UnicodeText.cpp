@@ -7,6 +7,7 @@
 #include <unicode/utf8.h>
 
 #include <memory>
+#include <optional>
 #include <utility>
 
 namespace keyvant {
@@ -46,6 +47,45 @@ std::size_t codePointStartAt(std::string_view text, std::size_t offset) {
   auto index = static_cast<int32_t>(offset);
   U8_SET_CP_START(reinterpret_cast<const uint8_t*>(text.data()), 0, index);
   return static_cast<std::size_t>(index);
+}
+
+// How a code point fares on a single line.
+enum class LineRole { lineBreak, blank, unseen, shown };
+
+LineRole lineRoleOf(char32_t codePoint) {
+  const auto type = static_cast<UCharCategory>(u_charType(static_cast<UChar32>(codePoint)));
+  if (type == U_LINE_SEPARATOR || type == U_PARAGRAPH_SEPARATOR ||
+      (type == U_CONTROL_CHAR && u_isUWhiteSpace(static_cast<UChar32>(codePoint)))) {
+    return LineRole::lineBreak;
+  }
+  if (type == U_CONTROL_CHAR || type == U_FORMAT_CHAR) return LineRole::unseen;
+  return type == U_SPACE_SEPARATOR ? LineRole::blank : LineRole::shown;
+}
+
+// The non-joiner and the joiner, which some scripts and emoji sequences need between two characters.
+bool isJoiner(char32_t codePoint) { return codePoint == 0x200C || codePoint == 0x200D; }
+
+constexpr char32_t kCancelTag = 0xE007F;
+
+bool isTag(char32_t codePoint) { return codePoint >= 0xE0020 && codePoint < kCancelTag; }
+
+// What an emoji tag sequence (a subdivision flag) starts from.
+bool isTagBase(char32_t codePoint) {
+  const auto point = static_cast<UChar32>(codePoint);
+  return u_hasBinaryProperty(point, UCHAR_EXTENDED_PICTOGRAPHIC) || u_hasBinaryProperty(point, UCHAR_EMOJI_MODIFIER) ||
+         codePoint == 0xFE0F;
+}
+
+// The offset after the cancel tag that ends the run of tags starting at `offset`; none when the
+// run is not one.
+std::optional<std::size_t> emojiTagsEnd(std::string_view text, std::size_t offset) {
+  for (std::size_t at = offset; at < text.size();) {
+    const auto [codePoint, next] = codePointAt(text, at);
+    if (codePoint == kCancelTag) return at == offset ? std::nullopt : std::optional(next);
+    if (!isTag(codePoint)) return std::nullopt;
+    at = next;
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -136,22 +176,43 @@ std::string_view UnicodeText::prefix(std::string_view text, std::size_t maxChara
 std::string UnicodeText::singleLine(std::string_view text) {
   std::string line;
   line.reserve(text.size());
+  // Blanks since the last character kept: they stay unless a break joins them.
+  std::string blanks;
   bool blankDue = false;
+  bool previousShown = false;
+  char32_t previous = 0;
   for (std::size_t offset = 0; offset < text.size();) {
     const auto [codePoint, next] = codePointAt(text, offset);
-    const auto type = static_cast<UCharCategory>(u_charType(static_cast<UChar32>(codePoint)));
-    const bool isBreak = type == U_LINE_SEPARATOR || type == U_PARAGRAPH_SEPARATOR ||
-                         (type == U_CONTROL_CHAR && u_isUWhiteSpace(static_cast<UChar32>(codePoint)));
-    const bool isUnseen = type == U_CONTROL_CHAR || type == U_FORMAT_CHAR;
-    if (isBreak) {
-      blankDue = !line.empty();
-    } else if (!isUnseen) {
-      if (blankDue) line.push_back(' ');
-      blankDue = false;
-      line.append(text.substr(offset, next - offset));
+    const auto role = lineRoleOf(codePoint);
+    std::size_t end = next;
+    bool keep = role == LineRole::shown;
+    if (isJoiner(codePoint)) {
+      keep = previousShown && next < text.size() && lineRoleOf(codePointAt(text, next).first) == LineRole::shown;
+    } else if (isTag(codePoint) && previousShown && isTagBase(previous)) {
+      const auto tags = emojiTagsEnd(text, offset);
+      keep = tags.has_value();
+      end = tags.value_or(next);
     }
-    offset = next;
+    if (keep) {
+      if (blankDue) {
+        line.push_back(' ');
+      } else {
+        line += blanks;
+      }
+      line.append(text.substr(offset, end - offset));
+      blanks.clear();
+      blankDue = false;
+    } else if (role == LineRole::lineBreak) {
+      blanks.clear();
+      blankDue = !line.empty();
+    } else if (role == LineRole::blank && !blankDue) {
+      blanks.append(text.substr(offset, next - offset));
+    }
+    previousShown = keep && role == LineRole::shown;
+    previous = codePoint;
+    offset = end;
   }
+  if (!blankDue) line += blanks;
   return line;
 }
 

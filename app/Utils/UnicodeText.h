@@ -25,10 +25,11 @@ class UnicodeText {
   static bool isAlphanumeric(char32_t codePoint);
   // Spaces, tabs, line and paragraph breaks of every script.
   static bool isWhitespaceOrNewline(char32_t codePoint);
-  // The text as one line a person reads: each run of line breaks, separators and tabs becomes one
-  // blank (none at either end); controls and every format character (direction marks, embeddings,
-  // overrides and isolates, zero-width spaces and joiners, soft hyphens) are left out, so a joined
-  // emoji shows as its parts.
+  // The text as one line a person reads: each run of line breaks, separators and tabs, with the
+  // blanks beside it, becomes one blank (none at either end); controls and format characters
+  // (direction marks, embeddings, overrides and isolates, zero-width spaces, soft hyphens) are left
+  // out, except a joiner or non-joiner between two shown characters and the tags of an emoji tag
+  // sequence, which the scripts and flags that use them need.
   static std::string singleLine(std::string_view text);
   // Every whitespace-delimited word with its first letter upper case and the others lower case.
   static std::string capitalized(std::string_view text);

@@ -1,11 +1,13 @@
 #include "platform/ui/CoachMarksController.h"
 
 #include "platform/foundation/DispatchQueue.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Layer.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
+#include "platform/ui/internal/ModalPresentation.h"
 
 namespace platform::ui {
 namespace {
@@ -88,9 +90,15 @@ void CoachMarksController::showOverlay(const std::shared_ptr<View>& view) {
   overlay_->addGestureRecognizer(tap);
   window_->addSubview(overlay_);
   window_->makeVisible();
+  if (screenWindow) {
+    covered_ = NotificationCenter::defaultCenter().addObserver(ModalPresentation::kWillPresentInWindowNotification,
+                                                               screenWindow.get(),
+                                                               [this](const Notification&) { stop(); });
+  }
 }
 
 void CoachMarksController::removeOverlay() {
+  covered_.invalidate();
   if (!overlay_) return;
   overlay_->removeFromSuperview();
   window_->setHidden(true);

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/foundation/NotificationToken.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/Font.h"
 
@@ -43,7 +44,9 @@ class CoachMarksDelegate {
 
 // An overlay that walks through marks over a screen, one at a time; a tap shows the next, and
 // after the last (or a skip) it goes and tells its delegate. The overlay, with the mark's hint,
-// shows in a window of its own over the screen's window, which stays key. Main queue only.
+// shows in a window of its own over the screen's window, which stays key. The marks point at the
+// screen: a screen presented over it in its window ends them at once, as `stop` does. Main queue
+// only.
 class CoachMarksController {
  public:
   static constexpr const char* kOverlayIdentifier = "coachMarks";
@@ -85,6 +88,7 @@ class CoachMarksController {
   int index_ = -1;
   std::shared_ptr<Window> window_;
   std::shared_ptr<View> overlay_;
+  NotificationToken covered_;
   std::weak_ptr<Label> hint_;
 };
 

@@ -8,6 +8,7 @@
 #include "KAnalytics/common/KAKeyChainWrapper.h"
 #include "KAnalytics/common/KAStoreReviewManager.h"
 #include "KAnalytics/common/KASession.h"
+#include "KAnalytics/common/UIViewControllerTrackable.h"
 #include "localkelo/analytics/AnalyticsService.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/DateFormatter.h"
@@ -113,17 +114,54 @@ TEST_F(StoreReviewTest, MetCriterionRequestsReviewAndMarksItShown) {
   EXPECT_EQ(StoreReviewController::requestCount(), 1u);
 }
 
-TEST_F(StoreReviewTest, ScreensCountWhateverTheConsentAndLaterDuplicateConditionWins) {
+class Home : public platform::ui::ViewController {};
+class HOME : public platform::ui::ViewController {};
+
+// Host screens as they appear, through the SDK's hooks; the review rules count each visit whether
+// or not the user lets the SDK collect, which decides only the screen records.
+struct ScreenVisitCase {
+  const char* name;
+  bool collecting;
+  std::size_t records;
+};
+
+void PrintTo(const ScreenVisitCase& each, std::ostream* out) { *out << each.name; }
+
+class ScreenVisitTest : public StoreReviewTest, public ::testing::WithParamInterface<ScreenVisitCase> {
+ protected:
+  ScreenVisitTest() { kanalytics::UIViewControllerTrackable::load(); }
+
+  template <class Screen>
+  void showOnTop() {
+    auto window = std::make_shared<platform::ui::Window>();
+    window->setRootViewController(std::make_shared<Screen>());
+    window->makeKeyAndVisible();
+    windows_.push_back(window);
+    drainMain();
+  }
+
+ private:
+  std::vector<std::shared_ptr<platform::ui::Window>> windows_;
+};
+
+TEST_P(ScreenVisitTest, ScreensCountWhateverTheConsentAndLaterDuplicateConditionWins) {
   load(ruleBook(R"({"criteriaid": 1, "screenconf": [{"hitcount": 1, "screens": [{"name": "Home"}]},
                                                       {"hitcount": 2, "screens": [{"name": "Home"}]}]})"));
-  kanalytics::KAEngine::getInstance().enableTracking(false);
-  queue()->trackViewEnter("Home");
+  kanalytics::KAEngine::getInstance().enableTracking(GetParam().collecting);
+  showOnTop<Home>();
   check();
+  EXPECT_EQ(counter("kKA_screenHit_home"), 1);
   EXPECT_EQ(StoreReviewController::requestCount(), 0u);
-  queue()->trackViewEnter("HOME");
+  showOnTop<HOME>();
   check();
   EXPECT_EQ(StoreReviewController::requestCount(), 1u);
+  EXPECT_EQ(queue()->queue(kanalytics::kKAScreens).size(), GetParam().records);
 }
+
+INSTANTIATE_TEST_SUITE_P(Consent, ScreenVisitTest,
+                         ::testing::Values(ScreenVisitCase{"CollectionOff", false, 0},
+                                           ScreenVisitCase{"CollectionOn", true, 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StoreReviewTest, SessionsLongerThanMinCountOncePerCriterion) {
   load(ruleBook(R"({"criteriaid": 1, "session": {"hitcount": 9, "sessionduration": {"min": 30, "max": 40}}},

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/foundation/Console.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/PresentationController.h"
 #include "platform/ui/TransitionCoordinator.h"
 #include "platform/ui/View.h"
@@ -77,6 +78,7 @@ void ModalPresentation::present(const std::shared_ptr<ViewController>& source,
   if (!window) return refuse("its view is not in a window");
 
   presented->loadViewIfNeeded();
+  NotificationCenter::defaultCenter().post(ModalPresentation::kWillPresentInWindowNotification, window.get());
   std::shared_ptr<PresentationController> presentationController;
   const auto style = presented->modalPresentationStyle();
   if (auto delegate = presented->transitioningDelegate();

@@ -18,6 +18,10 @@ class ModalPresentation {
  public:
   using Completion = std::function<void()>;
 
+  // Posted on the default notification centre, with the window as its object, as a screen is
+  // presented in that window.
+  static constexpr const char* kWillPresentInWindowNotification = "PlatformWillPresentInWindow";
+
   // `source` asked; the presentation happens from its top-most ancestor.
   static void present(const std::shared_ptr<ViewController>& source,
                       const std::shared_ptr<ViewController>& presented, bool animated, Completion completion);

@@ -164,8 +164,21 @@ INSTANTIATE_TEST_SUITE_P(
                       OutsideTextCase{"FormatCharactersGo", "Ma\u061Cc\u200B\uFEFF\u00ADOS\u2060", "MacOS"},
                       OutsideTextCase{"DirectionTurnsGo", "\u202eMac\u202c\u200e\u2066OS\u2069\u200f", "MacOS"},
                       OutsideTextCase{"ControlsGo", "\x1bMac\x7f\u009fOS", "MacOS"},
-                      OutsideTextCase{"JoinersGoAndLeaveTheEmojiTheyJoined", "\U0001F469\u200D\U0001F4BB Ma\u200Cc",
-                                      "\U0001F469\U0001F4BB Mac"}),
+                      OutsideTextCase{"JoinersStayInTheEmojiAndTheWordTheyJoin",
+                                      "\U0001F469\u200D\U0001F4BB Ma\u200Cc", "\U0001F469\u200D\U0001F4BB Ma\u200Cc"},
+                      OutsideTextCase{"SinhalaKeepsItsJoiner", "\u0D9A\u0DCA\u200D\u0DBA", "\u0D9A\u0DCA\u200D\u0DBA"},
+                      OutsideTextCase{"PersianKeepsItsNonJoiner", "\u0645\u06CC\u200C\u062E\u0648\u0627\u0647\u0645",
+                                      "\u0645\u06CC\u200C\u062E\u0648\u0627\u0647\u0645"},
+                      OutsideTextCase{"JoinersBesideBlanksOrAtTheEndsGo", "\u200DMac\u200C \u200DOS\u200C\u200D",
+                                      "Mac OS"},
+                      OutsideTextCase{"AFlagKeepsItsTags",
+                                      "\U0001F3F4\U000E0067\U000E0062\U000E0073\U000E0063\U000E0074\U000E007F Pune",
+                                      "\U0001F3F4\U000E0067\U000E0062\U000E0073\U000E0063\U000E0074\U000E007F Pune"},
+                      OutsideTextCase{"TagsOutsideAWholeFlagGo",
+                                      "Mac\U000E0067\U000E007F \U0001F3F4\U000E0067\U000E0062 OS\U000E007F",
+                                      "Mac \U0001F3F4 OS"},
+                      OutsideTextCase{"ABreakAndItsBlanksBecomeOneBlank", "Mac  \n  This \r\n\t is \u2028", "Mac This is"},
+                      OutsideTextCase{"BlanksWithoutABreakStay", "Mac  OS", "Mac  OS"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PushVerifyScreenTest, TheAccountLineNamesTheAccountOrTheOtherServicesLabel) {

@@ -113,6 +113,7 @@ TEST_P(HomeCardTest, TheAccountRecordChoosesTheCardAndItsBanners) {
   EXPECT_EQ(shows(home->viewBannerRecovery), row.banner);
   EXPECT_EQ(home->arrayRows.size(), row.rows);
   EXPECT_EQ(home->thisUser->kuid, "1001");
+  EXPECT_EQ(shows(home->buttonOfflineSignin), row.card == "primary" || row.card == "secondary");
   const auto scanButton = row.card == "primary" ? home->buttonSigninPref : home->buttonSecondaryScanQR;
   if (row.card == "primary" || row.card == "secondary") {
     EXPECT_EQ(shows(scanButton), row.scan);
@@ -398,6 +399,36 @@ TEST_F(HomeScreenTest, TheDrawerOpensFullScreenAndItsSwitchRedrawsHome) {
   EXPECT_TRUE(shows(home->viewSecondary)) << "redrawn on the other account's card";
   EXPECT_FALSE(shows(home->viewMFA));
   EXPECT_FALSE(shell->presentedViewController() || home->presentedViewController()) << "the drawer closed";
+}
+
+// The offline sign-in belongs to the MFA cards: a switch to an account without MFA takes it away,
+// and a switch back brings it again.
+TEST_F(HomeScreenTest, TheOfflineSignInGoesWithTheMFACardOnADrawerSwitch) {
+  signInAccount("1001", {.mfa = true, .primary = true});
+  signInAccount("2002", {}, false);
+  ASSERT_TRUE(showHome());
+  const auto offlineShown = [] {
+    return ui::ScreenRenderer::renderKeyWindow().find("\"Approve a sign-in offline\"") != std::string::npos;
+  };
+  ASSERT_TRUE(offlineShown()) << ui::ScreenRenderer::renderKeyWindow();
+  const auto switchTo = [&](const std::string& name) {
+    ASSERT_TRUE(screen.tap(ui::ViewQuery::any("viewMultiAccount")));
+    settle();
+    const auto ticked = screen.tapInRow(ui::ViewQuery::any("buttonTick"), name);
+    ASSERT_TRUE(ticked) << ticked.failureReason() << ui::ScreenRenderer::renderKeyWindow();
+    ASSERT_TRUE(screen.tap(ui::ViewQuery::title("OK")));
+    settle();
+  };
+
+  switchTo("Name 2002");
+  ASSERT_EQ(home->thisUser->kuid, "2002");
+  EXPECT_TRUE(shows(home->viewNoMFA));
+  EXPECT_FALSE(offlineShown()) << ui::ScreenRenderer::renderKeyWindow();
+  EXPECT_FALSE(shows(home->buttonOfflineSignin));
+
+  switchTo("Name 1001");
+  ASSERT_EQ(home->thisUser->kuid, "1001");
+  EXPECT_TRUE(offlineShown()) << ui::ScreenRenderer::renderKeyWindow();
 }
 
 TEST_F(HomeScreenTest, ShortcutRowsRecordTheirEventsExceptBackupCodes) {

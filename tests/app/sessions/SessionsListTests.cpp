@@ -20,6 +20,8 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PanGestureRecognizer.h"
+#include "platform/ui/ScreenDriver.h"
+#include "platform/ui/ScreenRenderer.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TableView.h"
 #include "tests/app/signout/SignOutFixture.h"
@@ -127,6 +129,31 @@ TEST_F(SessionsListTest, AChipTapShowsItsPage) {
   EXPECT_EQ(shownIds(*list), std::vector<std::string>{"t1"});
   const auto pager = list->scrollSessions.lock();
   EXPECT_EQ(pager->contentOffset().x, 3 * pager->frame().width());
+}
+
+// The chips the screen prints lit.
+std::vector<std::string> litChips() {
+  const auto shown = ui::ScreenRenderer::renderKeyWindow();
+  std::vector<std::string> lit;
+  for (const char* chip : {"ALL", "WEB", "MOBILE APPS", "CONNECTED APPS"}) {
+    if (shown.find("Button \"" + std::string(chip) + "\" (selected)") != std::string::npos) lit.emplace_back(chip);
+  }
+  return lit;
+}
+
+TEST_F(SessionsListTest, OneChipIsLitOnEveryRoad) {
+  const auto list = openList();
+  EXPECT_EQ(litChips(), std::vector<std::string>{"ALL"});
+  for (const char* chip : {"WEB", "MOBILE APPS", "CONNECTED APPS", "ALL", "WEB"}) {
+    const auto tapped = ui::ScreenDriver().tap(ui::ViewQuery::title(chip));
+    ASSERT_TRUE(tapped) << chip << ": " << tapped.failureReason();
+    EXPECT_EQ(litChips(), std::vector<std::string>{chip}) << ui::ScreenRenderer::renderKeyWindow();
+  }
+  EXPECT_EQ(shownIds(*list), (std::vector<std::string>{"w1", "w2"}));
+  scrollTo(*list, 2.0);
+  EXPECT_EQ(litChips(), std::vector<std::string>{"MOBILE APPS"});
+  scrollTo(*list, 0.0);
+  EXPECT_EQ(litChips(), std::vector<std::string>{"ALL"});
 }
 
 TEST_F(SessionsListTest, RowsTellPlaceAgeAndMarks) {

@@ -240,11 +240,53 @@ TEST_F(SecurityPolicyTest, DisablingMFAHidesTheRowAndRefreshesTheAccount) {
   EXPECT_EQ(analytics->events.back(), 106);
 }
 
+// Without biometrics no owner check guards the switch: the person confirms in a pop-up first.
+struct DisableConfirmCase {
+  const char* name;
+  const char* tapped;
+  bool mfaStaysOn;
+};
+
+void PrintTo(const DisableConfirmCase& each, std::ostream* out) { *out << each.name; }
+
+class SecurityDisableConfirmTest : public SecurityPolicyTest,
+                                   public ::testing::WithParamInterface<DisableConfirmCase> {};
+
+TEST_P(SecurityDisableConfirmTest, NothingIsSentBeforeThePopUpIsAnswered) {
+  const auto& row = GetParam();
+  signInAccount("1001", {true, true, false, false});
+  const auto security = open();
+  flip("switchDisableMFA");
+  settle();
+  const auto shown = popUp();
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(shown->primaryActionTitle, "TURN OFF");
+  EXPECT_EQ(shown->secondaryActionTitle, "CANCEL");
+  EXPECT_TRUE(modeUpdates().empty());
+  EXPECT_FALSE(overlayShown());
+
+  ASSERT_TRUE(tapPopUp(row.tapped));
+  if (!row.mfaStaysOn) pumpUntil([&] { return homeUpdates > 0; });
+  settle();
+  EXPECT_EQ(isOn(security->switchDisableMFA), row.mfaStaysOn);
+  EXPECT_EQ(security->viewDisableMFA.lock()->isHidden(), !row.mfaStaysOn);
+  const std::vector<nlohmann::json> turnedOff{{{"modeupdate", {{"mode", 0}}}}};
+  EXPECT_EQ(modeUpdates(), row.mfaStaysOn ? std::vector<nlohmann::json>() : turnedOff);
+  EXPECT_EQ(homeUpdates, row.mfaStaysOn ? 0 : 1);
+  EXPECT_FALSE(overlayShown());
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, SecurityDisableConfirmTest,
+                         ::testing::Values(DisableConfirmCase{"CancelKeepsMFA", "CANCEL", true},
+                                           DisableConfirmCase{"TurnOffSends", "TURN OFF", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(SecurityPolicyTest, AFailedDisableShowsTheAlertAndKeepsTheRow) {
   signInAccount("1001", {true, true, false, false});
   failOnServer("PUT", securityModeUpdatePath("1001"), 500, "MFA stays");
   const auto security = open();
   flip("switchDisableMFA");
+  ASSERT_TRUE(tapPopUp("TURN OFF"));
   settle();
   const auto alert = std::dynamic_pointer_cast<ui::AlertController>(screen.topMostScreen());
   ASSERT_TRUE(alert);
@@ -264,6 +306,7 @@ TEST_F(SecurityPolicyTest, WithoutADeviceRecordTheScreensTakeTheErrorRoad) {
   const auto toggle = security->switchDisableMFA.lock();
   toggle->setOn(false);
   security->switchedDisableMFA(*toggle);
+  ASSERT_TRUE(tapPopUp("TURN OFF"));
   settle();
   EXPECT_TRUE(isOn(security->switchDisableMFA));
   EXPECT_FALSE(overlayShown());

@@ -215,6 +215,40 @@ TEST_F(ShellRoadTest, TheChooserPushedFromSettingsSignsInWithAnotherAccount) {
   EXPECT_NE(signIn.find("Label \"Ravi Kumar\""), std::string::npos) << signIn;
 }
 
+// A sign-in push on the account's first home, before its tour is tapped away: the card comes above
+// the tour, which goes, and takes Allow at once.
+TEST_F(ShellRoadTest, APushOnTheFirstHomeComesAboveItsTour) {
+  const auto run = runRoad(std::string(kSignedIn) + "attempt 1001 push --token over-tour\ntap Allow\nwait\n");
+
+  ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
+  EXPECT_NE(between(run.output, "tap \"Share with my identity\"", "attempt").find("coachMarkHint"), std::string::npos)
+      << run.output;
+  const auto card = between(run.output, "attempt", "tap Allow");
+  EXPECT_NE(card.find("PVPushVerifyViewController"), std::string::npos) << card;
+  EXPECT_EQ(card.find("coachMarkHint"), std::string::npos) << card;
+  const auto answered = server().attempts().find("over-tour");
+  ASSERT_TRUE(answered);
+  EXPECT_EQ(answered->status, 1);
+}
+
+// With a second account the settings' Manage opens the chooser, whose card has a Manage of its own:
+// the bar names the accounts instead, so one Manage shows and a tap on it reaches the card's.
+TEST_F(ShellRoadTest, TheChooserPushedByManageKeepsOneManage) {
+  const auto run = runRoad(std::string(kOnHome) +
+                           "open-url kkvmdm://open?showscreen=switchaccounts\ntap Add\nwait\n"
+                           "tap \"Share with my identity\"\nwait\ntap coachMarkHint\ntap coachMarkHint\n"
+                           "tab Settings\ntap Manage\ntap Manage\n");
+
+  ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
+  const auto chooser = between(run.output, "tap Manage", "tap Manage");
+  EXPECT_NE(chooser.find("NavigationBar \"Your accounts\""), std::string::npos) << chooser;
+  EXPECT_EQ(chooser.find("NavigationBar \"Manage\""), std::string::npos) << chooser;
+  EXPECT_NE(chooser.find("Button \"Manage\""), std::string::npos) << chooser;
+  const auto managing = run.output.substr(run.output.rfind("> tap Manage"));
+  EXPECT_NE(managing.find("NavigationBar \"Your accounts\""), std::string::npos) << managing;
+  EXPECT_NE(managing.find("Button \"Back\""), std::string::npos) << managing;
+}
+
 // Each screen the settings open carries in its bar the title of the row or button that opened it.
 TEST_F(ShellRoadTest, TheScreensOfSettingsAreTitledAsTheirEntries) {
   const auto run = runRoad(std::string(kOnHome) +

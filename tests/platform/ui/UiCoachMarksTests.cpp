@@ -120,6 +120,36 @@ TEST_F(CoachMarksTest, SkipEndsAtOnceAndNoMarksShowNothing) {
   EXPECT_EQ(screen->endings, std::vector<bool>{true});
 }
 
+// A card presented over the marked screen goes above the marks: they end at once, unannounced, and
+// the card's controls take taps. A card in another window leaves them be.
+TEST_F(CoachMarksTest, AScreenPresentedOverTheMarkedOneEndsTheMarks) {
+  auto otherWindow = std::make_shared<ui::Window>();
+  auto otherRoot = std::make_shared<ui::ViewController>();
+  otherWindow->setRootViewController(otherRoot);
+  otherWindow->makeVisible();
+  coach->start(screen->view());
+  otherRoot->present(std::make_shared<ui::ViewController>(), false);
+  drainMain();
+  EXPECT_TRUE(coach->isStarted());
+
+  auto allowed = 0;
+  auto card = std::make_shared<ui::ViewController>();
+  card->loadViewIfNeeded();
+  auto allow = std::make_shared<ui::Button>(ui::Rect(20, 500, 200, 44));
+  allow->setTitle("Allow", ui::ControlState::normal);
+  allow->addAction([&](ui::Control&) { ++allowed; }, ui::ControlEvent::touchUpInside);
+  card->view()->addSubview(allow);
+  card->setModalPresentationStyle(ui::ModalPresentationStyle::overFullScreen);
+  screen->present(card, true);
+  drainMain();
+  EXPECT_FALSE(coach->isStarted());
+  EXPECT_TRUE(ui::Application::shared().windowsOverKeyWindow().empty());
+  EXPECT_TRUE(screen->endings.empty());
+  const auto tapped = driver.tap(ui::ViewQuery::title("Allow"));
+  EXPECT_TRUE(tapped) << tapped.failureReason();
+  EXPECT_EQ(allowed, 1);
+}
+
 TEST_F(CoachMarksTest, ControllerGoingAwayTakesItsOverlayAlong) {
   coach->start(screen->view());
   const std::weak_ptr<ui::View> overlay = coach->overlayView();
