@@ -122,7 +122,7 @@ ActionResult aim(Window& window, const std::shared_ptr<View>& target, const std:
   }
   // The touch went through to a view behind: a control must take it itself, unless it lets it
   // through on purpose to the row or item it stands in (a chip of a strip).
-  if (control && !inside && !(!control->isUserInteractionEnabled() && VisibleHierarchy::isInCell(*target))) {
+  if (control && !inside && !(!control->isUserInteractionEnabled() && VisibleHierarchy::isInRow(*target))) {
     return ActionResult::failure(name + " does not take touches");
   }
   return ActionResult::success();

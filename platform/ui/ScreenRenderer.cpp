@@ -91,7 +91,7 @@ std::string markedRuns(const Label& label) {
 // A control a person cannot work: switched off, or inside a view that takes no touches. One that
 // lets touches through to the row or item it stands in (a chip of a strip) is worked through it.
 std::string disabledFlag(const Control& control) {
-  bool takesTouches = control.isEnabled() && (control.isUserInteractionEnabled() || VisibleHierarchy::isInCell(control));
+  bool takesTouches = control.isEnabled() && (control.isUserInteractionEnabled() || VisibleHierarchy::isInRow(control));
   for (auto view = control.superview(); view && takesTouches; view = view->superview()) {
     takesTouches = view->isUserInteractionEnabled();
   }

@@ -8,6 +8,7 @@
 #include "platform/foundation/Locale.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Cell.h"
+#include "platform/ui/CellListView.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/View.h"
@@ -73,9 +74,11 @@ std::string VisibleHierarchy::shownText(const TextField& field) {
   return field.isSecureTextEntry() ? Utf8::masked(field.text()) : field.text();
 }
 
-bool VisibleHierarchy::isInCell(const View& view) {
+bool VisibleHierarchy::isInRow(const View& view) {
   for (const View* current = &view; current; current = current->superview().get()) {
-    if (dynamic_cast<const Cell*>(current)) return true;
+    const auto* cell = dynamic_cast<const Cell*>(current);
+    const auto list = cell ? std::dynamic_pointer_cast<CellListView>(cell->superview()) : nullptr;
+    if (list && list->indexPathOfCell(*cell)) return true;
   }
   return false;
 }

@@ -38,8 +38,9 @@ class VisibleHierarchy {
   // False when stopped.
   static bool walk(const std::shared_ptr<View>& root,
                    const std::function<bool(const std::shared_ptr<View>&)>& visit, bool shownOnly = true);
-  // Whether `view` is a row's or item's cell or stands inside one, where a tap on it selects that row.
-  static bool isInCell(const View& view);
+  // Whether `view` is the cell of a list's row or item or stands inside one, where a tap on it
+  // selects that row; a section's header is none.
+  static bool isInRow(const View& view);
   // What a text field shows: its text (masked when secure), else its placeholder.
   static std::string shownText(const TextField& field);
   // What a date wheel in `mode` shows of `date`, in the device's zone: its day as "d-M-yyyy", with

@@ -50,7 +50,7 @@ TEST_F(SessionsDemoTest, TheMapSignsASessionOutTheDevicesShowThePrimaryAndTheTex
   // The list shows the sessions by kind, opening on All; this phone's own session is current and
   // primary, with no sign-out. A swipe down closes the list over the map.
   const auto list = between(run.output, "tap buttonList", "swipe down");
-  expectShown(list, {"PVSessionListViewController (presented)", "Button \"ALL\" (disabled) (selected)",
+  expectShown(list, {"PVSessionListViewController (presented)", "Button \"ALL\" (selected)",
                      "Button \"WEB\"", "Button \"MOBILE APPS\"", "Label \"Laptop\""});
   const auto ownRow = list.find("Label \"Kelo Keyvant (Current) (Primary)\"");
   ASSERT_NE(ownRow, std::string::npos) << list;
