@@ -73,6 +73,8 @@ void PVBackupPhoneViewController::loadView() {
   auto heading = std::make_shared<ui::Label>(line(1));
   auto subheading = std::make_shared<ui::Label>(line(2));
   auto field = std::make_shared<platform::phone::PhoneNumberTextField>(line(3));
+  // The name the field is typed into by, which the screen shows beside it.
+  field->setAccessibilityIdentifier("phoneField");
   auto error = std::make_shared<ui::Label>(line(4));
   auto save = std::make_shared<ui::Button>(line(5));
   save->setTitle(Localized::string("PVBackupPhone_setup_button"));

@@ -26,7 +26,6 @@
 #include "platform/net/URLSession.h"
 #include "platform/speech/SpeechRecognizer.h"
 #include "platform/ui/Application.h"
-#include "platform/ui/Cell.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImagePickerController.h"
 #include "platform/ui/PageViewController.h"
@@ -56,13 +55,6 @@ constexpr const char* kAppLinkPrefix = "kkvmdm://signin?";
 constexpr int kMaxScrolledScreens = 400;
 
 using platform::ui::ActionResult;
-
-bool isInCell(std::shared_ptr<platform::ui::View> view) {
-  for (; view; view = view->superview()) {
-    if (std::dynamic_pointer_cast<platform::ui::Cell>(view)) return true;
-  }
-  return false;
-}
 
 // The first shown scroll view at or inside `view` that refreshes when pulled down.
 std::shared_ptr<platform::ui::ScrollView> pullableList(const std::shared_ptr<platform::ui::View>& view) {
@@ -169,6 +161,9 @@ ActionResult CommandRunner::onAppScreen(Action&& action) {
   if (platform::ui::Application::shared().applicationState() == platform::ui::ApplicationState::background) {
     return ActionResult::failure("the app is in the background");
   }
+  if (notification_ && notification_->isShown()) {
+    return ActionResult::failure("the expanded notification covers the app: tap one of its actions, or tap-outside");
+  }
   return action();
 }
 
@@ -199,6 +194,10 @@ ActionResult CommandRunner::dispatch(const ShellCommand& command) {
     case Kind::tab:
       return onAppScreen([&] { return driver_.tapTab(command.argument); });
     case Kind::tapOutside:
+      if (notification_ && notification_->isShown()) {
+        notification_->close();
+        return ActionResult::success();
+      }
       return onAppScreen([&] { return driver_.tapBesidePresented(); });
     case Kind::longPress:
       return onAppScreen([&] { return longPress(command); });
@@ -212,6 +211,12 @@ ActionResult CommandRunner::dispatch(const ShellCommand& command) {
       return onAppScreen([&] {
         return command.row ? driver_.pickRow(command.row->row) : driver_.pickRow(command.argument);
       });
+    case Kind::segment:
+      return onAppScreen([&] {
+        return command.row ? driver_.tapSegment(command.row->row) : driver_.tapSegment(command.argument);
+      });
+    case Kind::date:
+      return onAppScreen([&] { return driver_.turnDateWheel(command.argument); });
     case Kind::alert:
       return onAppScreen([&] { return driver_.tapAlertAction(command.argument); });
     case Kind::back:
@@ -323,14 +328,12 @@ ActionResult CommandRunner::tap(const std::string& target) {
 
 ActionResult CommandRunner::tapRow(const ShellCommand& command) {
   if (command.row) return driver_.tapRow(*command.row);
-  const auto label = driver_.find(platform::ui::ViewQuery::text(command.argument));
-  if (!isInCell(label)) return ActionResult::failure("no visible row shows \"" + command.argument + "\"");
-  return driver_.tap(label);
+  return driver_.tapRowShowing(command.argument);
 }
 
 ActionResult CommandRunner::longPress(const ShellCommand& command) {
   if (command.row) return driver_.longPressRow(*command.row);
-  if (isInCell(driver_.find(platform::ui::ViewQuery::text(command.argument)))) {
+  if (driver_.showsRow(command.argument)) {
     return driver_.longPressRow(command.argument);
   }
   return driver_.longPress(platform::ui::ViewQuery::any(command.argument));

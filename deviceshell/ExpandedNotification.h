@@ -36,9 +36,12 @@ class ExpandedNotification {
   std::optional<platform::ui::ActionResult> tapAction(const std::string& name);
   // The notification with its actions; empty while none is shown.
   std::string render() const;
+  // Whether a notification is shown expanded, over the app, which a person cannot reach meanwhile.
+  bool isShown() const;
+  // The person taps beside the shown notification: it closes without an answer, and the app shows.
+  void close() { host_.reset(); }
 
  private:
-  bool isShown() const;
   // The actions of the shown notification's category, as the app registered them.
   std::vector<platform::notifications::NotificationAction> actions() const;
 

@@ -230,13 +230,19 @@ bool parseItem(ArgumentReader& arguments, ShellCommand& command, std::string& er
   return command.row || reject(error, "item needs a place, N or S.R");
 }
 
-bool parsePick(ArgumentReader& arguments, ShellCommand& command, std::string& error) {
-  if (arguments.atEnd()) return reject(error, "pick needs a number or a text");
-  auto row = arguments.remainder();
-  if (!row) return false;
-  if (const auto number = index(row->value); number && !row->quoted) command.row = platform::ui::IndexPath{0, *number};
-  command.argument = std::move(row->value);
-  return true;
+// A parser for a command that takes a row of a wheel or a segment by its place (kept in `row`) or
+// by its title.
+Parser byPlaceOrTitle(std::string name) {
+  return [name = std::move(name)](ArgumentReader& arguments, ShellCommand& command, std::string& error) {
+    if (arguments.atEnd()) return reject(error, name + " needs a number or a text");
+    auto chosen = arguments.remainder();
+    if (!chosen) return false;
+    if (const auto number = index(chosen->value); number && !chosen->quoted) {
+      command.row = platform::ui::IndexPath{0, *number};
+    }
+    command.argument = std::move(chosen->value);
+    return true;
+  };
 }
 
 // A row by its place, or by its text when quoted or not a place.
@@ -507,7 +513,8 @@ const std::map<std::string, Grammar, std::less<>>& grammar() {
         "taps the tab of that title in the tab bar, also where a bar button of that title shows"}},
       {"tap-outside",
        {Kind::tapOutside, bare("tap-outside"), "tap-outside",
-        "taps the screen presented on top beside its card or panel, as a sheet that closes so is closed"}},
+        "taps beside the expanded notification, which closes it, or else beside the card or panel of the "
+        "screen presented on top, as a sheet that closes so is closed"}},
       {"longpress",
        {Kind::longPress, parseLongPress, "longpress TARGET|ROW",
         "presses and holds the target, or a table row: by its place (N or S.R) or a text it shows"}},
@@ -515,7 +522,14 @@ const std::map<std::string, Grammar, std::less<>>& grammar() {
       {"row", {Kind::row, parseRow, "row N|S.R|TEXT", "taps a table row by its place or its text"}},
       {"item", {Kind::item, parseItem, "item N|S.R", "taps an item of the collection showing by its place"}},
       {"pick",
-       {Kind::pick, parsePick, "pick N|TEXT", "turns the picker showing to a row by its place or its title"}},
+       {Kind::pick, byPlaceOrTitle("pick"), "pick N|TEXT",
+        "turns the picker showing to a row by its place or its title"}},
+      {"segment",
+       {Kind::segment, byPlaceOrTitle("segment"), "segment N|TEXT",
+        "taps a segment of the segmented control showing by its place or its title"}},
+      {"date",
+       {Kind::date, withText("date", "a day, D-M-YYYY"), "date D-M-YYYY",
+        "turns the date wheel showing to that day"}},
       {"alert", {Kind::alert, withText("alert", "an action"), "alert ACTION", "taps an action of the alert"}},
       {"back", {Kind::back, bare("back"), "back", "goes back a screen"}},
       {"swipe",

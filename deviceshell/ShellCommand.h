@@ -17,7 +17,7 @@ namespace deviceshell {
 
 // One line of the device shell, as a person types it or a script holds it:
 //   tap TARGET | tab TITLE | tap-outside | longpress TARGET | type TARGET TEXT | row N|S.R|TEXT
-//   item N|S.R | pick N|TEXT | alert ACTION | back
+//   item N|S.R | pick N|TEXT | segment N|TEXT | date D-M-YYYY | alert ACTION | back
 //   swipe down|left|right|ROW | drag TARGET X,Y X,Y... | move ROW S.R
 //   open-url URL | install-app SCHEME | push [--extension] JSON | scan TEXT | scan --image FILE
 //   owner-check allow|deny|cancel | attempt KUID push|qr|totp|link [--token ID] [--no-push]
@@ -40,6 +40,8 @@ class ShellCommand {
     row,
     item,
     pick,
+    segment,
+    date,
     alert,
     back,
     swipe,
@@ -86,6 +88,7 @@ class ShellCommand {
 
   Kind kind = Kind::screen;
   // The view (tap, longpress, type, drag), the tab's title (tab), the row's text (row, pick), the
+  // segment's title (segment), the day (date), the
   // action's title (alert), the
   // scanned text or the picture file (scan, photo), the account (attempt), "online" or "offline"
   // (network), the field the texted code starts in (texted-code), the account (phone-elsewhere, accounts-server),
@@ -97,7 +100,8 @@ class ShellCommand {
   std::string text;
   // The points a `drag` goes through, in its target's coordinates.
   std::vector<platform::ui::Point> points;
-  // The row (or item) by its place (a picker's in `row`); absent when the row is named by its text.
+  // The row (or item) by its place (a picker's or a segment's in `row`); absent when the row is
+  // named by its text.
   std::optional<platform::ui::IndexPath> row;
   // Where `move` puts the row.
   std::optional<platform::ui::IndexPath> destination;

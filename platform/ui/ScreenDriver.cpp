@@ -14,6 +14,7 @@
 #include "platform/ui/CellListView.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/CollectionViewCell.h"
+#include "platform/ui/DatePicker.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LongPressGestureRecognizer.h"
@@ -22,6 +23,7 @@
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/PanGestureRecognizer.h"
 #include "platform/ui/PickerView.h"
+#include "platform/ui/SegmentedControl.h"
 #include "platform/ui/Switch.h"
 #include "platform/ui/SystemVersion.h"
 #include "platform/ui/TabBar.h"
@@ -118,8 +120,11 @@ ActionResult aim(Window& window, const std::shared_ptr<View>& target, const std:
   if (!inside && !target->isDescendant(*touch.hit)) {
     return ActionResult::failure(name + " is covered by another view");
   }
-  // The touch went through to a view behind: a control must take it itself.
-  if (control && !inside) return ActionResult::failure(name + " does not take touches");
+  // The touch went through to a view behind: a control must take it itself, unless it lets it
+  // through on purpose to the row or item it stands in (a chip of a strip).
+  if (control && !inside && !(!control->isUserInteractionEnabled() && VisibleHierarchy::isInRow(*target))) {
+    return ActionResult::failure(name + " does not take touches");
+  }
   return ActionResult::success();
 }
 
@@ -255,8 +260,10 @@ ActionResult tapAndType(Window& window, const std::shared_ptr<Editable>& editabl
 }
 
 // The tab titled `title` of `view` when it is a tab bar showing one, tapped in its own slot of the
-// bar; none when it is not.
-std::optional<ActionResult> tapTabOf(Window& window, const std::shared_ptr<View>& view, const std::string& title) {
+// bar; none when it is not, or when another view covers it, which `covered` then says unless it
+// says so of an earlier one: a tab bar further on may be in reach.
+std::optional<ActionResult> tapTabOf(Window& window, const std::shared_ptr<View>& view, const std::string& title,
+                                     std::optional<ActionResult>& covered) {
   const auto tabBar = std::dynamic_pointer_cast<TabBar>(view);
   const auto tabs = std::dynamic_pointer_cast<TabBarController>(
       tabBar && tabBar->superview() ? tabBar->superview()->owningViewController() : nullptr);
@@ -268,7 +275,8 @@ std::optional<ActionResult> tapTabOf(Window& window, const std::shared_ptr<View>
     if (auto reached = VisibleHierarchy::touchLandsIn(window, tabBar,
                                                       VisibleHierarchy::placeOfTab(*tabBar, index), name);
         !reached) {
-      return reached;
+      if (!covered) covered = std::move(reached);
+      return std::nullopt;
     }
     return tabs->tapTab(index) ? ActionResult::success() : ActionResult::failure(name + " cannot be selected");
   }
@@ -280,38 +288,50 @@ std::optional<ActionResult> tapTabOf(Window& window, const std::shared_ptr<View>
 std::shared_ptr<View> ScreenDriver::find(const ViewQuery& query) const { return locate(query, true); }
 
 std::shared_ptr<View> ScreenDriver::locate(const ViewQuery& query, bool shownOnly) const {
-  if (query.kind != ViewQuery::Kind::any) return findIn(query, query.kind, shownOnly);
-  for (auto kind : kKindsOfAny) {
-    if (auto found = findIn(query, kind, shownOnly)) return found;
+  // Whichever way the view is named, the match a finger reaches is meant (a filter panel's value
+  // over a title behind it); a covered one only when none is in reach, so that a tap says so.
+  std::shared_ptr<View> firstCovered;
+  const auto tryKind = [&](ViewQuery::Kind kind) {
+    const auto match = findIn(query, kind, shownOnly);
+    if (!firstCovered && match.covered) firstCovered = match.view;
+    return match.covered ? nullptr : match.view;
+  };
+  if (query.kind != ViewQuery::Kind::any) {
+    if (auto found = tryKind(query.kind)) return found;
+    return firstCovered;
   }
-  return nullptr;
+  for (auto kind : kKindsOfAny) {
+    if (auto found = tryKind(kind)) return found;
+  }
+  return firstCovered;
 }
 
-std::shared_ptr<View> ScreenDriver::findIn(const ViewQuery& query, ViewQuery::Kind kind,
-                                           bool shownOnly) const {
+ScreenDriver::Match ScreenDriver::findIn(const ViewQuery& query, ViewQuery::Kind kind, bool shownOnly) const {
   auto window = keyWindow();
-  if (!window) return nullptr;
+  if (!window) return {};
   window->layoutIfNeeded();
   std::shared_ptr<View> found;
   // Of several views that match, a finger reaches the one no other view covers: that one is meant.
   std::shared_ptr<View> firstCovered;
+  const auto consider = [&](const std::shared_ptr<View>& view) {
+    const Rect frame = view->frameInWindow();
+    const auto hit = VisibleHierarchy::hitTest(*window, {frame.midX(), frame.midY()});
+    if (!hit || hit->isDescendant(*view) || view->isDescendant(*hit)) {
+      found = view;
+    } else if (!firstCovered) {
+      firstCovered = view;
+    }
+  };
   auto visit = [&](const std::shared_ptr<View>& view) {
     if (kind != ViewQuery::Kind::outlet) {
-      if (!matches(*view, kind, query.value)) return true;
-      const Rect frame = view->frameInWindow();
-      const auto hit = VisibleHierarchy::hitTest(*window, {frame.midX(), frame.midY()});
-      if (!hit || hit->isDescendant(*view) || view->isDescendant(*hit)) {
-        found = view;
-      } else if (!firstCovered) {
-        firstCovered = view;
-      }
+      if (matches(*view, kind, query.value)) consider(view);
       return !found;
     }
     auto owner = view->owningViewController();
     auto outlet = owner ? owner->outlet(query.value) : nullptr;
     if (outlet && VisibleHierarchy::isOnScreen(*outlet, *window) &&
         (!shownOnly || VisibleHierarchy::isShown(*outlet))) {
-      found = outlet;
+      consider(outlet);
     }
     return !found;
   };
@@ -319,7 +339,7 @@ std::shared_ptr<View> ScreenDriver::findIn(const ViewQuery& query, ViewQuery::Ki
   for (auto layer = layers.rbegin(); layer != layers.rend() && !found; ++layer) {
     VisibleHierarchy::walk(*layer, visit, shownOnly);
   }
-  return found ? found : firstCovered;
+  return found ? Match{found, false} : Match{firstCovered, firstCovered != nullptr};
 }
 
 std::shared_ptr<ViewController> ScreenDriver::topMostScreen() const {
@@ -413,14 +433,15 @@ ActionResult ScreenDriver::tapTab(const std::string& title) {
   return act([&] {
     const auto window = keyWindow();
     std::optional<ActionResult> result;
+    std::optional<ActionResult> covered;
     const auto layers = VisibleHierarchy::layers(*window);
     for (auto layer = layers.rbegin(); layer != layers.rend() && !result; ++layer) {
       VisibleHierarchy::walk(*layer, [&](const std::shared_ptr<View>& view) {
-        result = tapTabOf(*window, view, title);
+        result = tapTabOf(*window, view, title, covered);
         return !result;
       });
     }
-    return result.value_or(ActionResult::failure("no tab \"" + title + "\" is showing"));
+    return result.value_or(covered.value_or(ActionResult::failure("no tab \"" + title + "\" is showing")));
   });
 }
 
@@ -530,14 +551,67 @@ ActionResult ScreenDriver::tapItem(const IndexPath& indexPath) {
   });
 }
 
+template <class Kind, class Action>
+ActionResult ScreenDriver::onFrontMost(const std::string& kindName, Action&& action) {
+  return act([&] {
+    auto view = frontMost<Kind>();
+    if (!view) return ActionResult::failure("no " + kindName + " is showing");
+    if (auto reached = reach(*keyWindow(), view, "the " + kindName); !reached) return reached;
+    return action(*view);
+  });
+}
+
 template <class Choose>
 ActionResult ScreenDriver::pickIn(Choose&& choose, const std::string& missing) {
-  return act([&] {
-    auto picker = frontMost<PickerView>();
-    if (!picker) return ActionResult::failure("no picker is showing");
-    if (auto reached = reach(*keyWindow(), picker, "the picker"); !reached) return reached;
-    const auto row = choose(*picker);
-    if (!row || !picker->pickRow(*row, 0)) return ActionResult::failure("the picker has no row " + missing);
+  return onFrontMost<PickerView>("picker", [&](PickerView& picker) {
+    const auto row = choose(picker);
+    if (!row || !picker.pickRow(*row, 0)) return ActionResult::failure("the picker has no row " + missing);
+    return ActionResult::success();
+  });
+}
+
+template <class Choose>
+ActionResult ScreenDriver::tapSegmentIn(Choose&& choose, const std::string& missing) {
+  return onFrontMost<SegmentedControl>("segmented control", [&](SegmentedControl& control) {
+    const auto segment = choose(control);
+    if (!segment) return ActionResult::failure("the segmented control has no segment " + missing);
+    if (!control.tapSegment(*segment)) return ActionResult::failure("the segmented control does not take touches");
+    return ActionResult::success();
+  });
+}
+
+ActionResult ScreenDriver::tapSegment(int segment) {
+  return tapSegmentIn(
+      [segment](SegmentedControl& control) {
+        return segment >= 0 && segment < control.numberOfSegments() ? std::optional(segment) : std::nullopt;
+      },
+      std::to_string(segment));
+}
+
+ActionResult ScreenDriver::tapSegment(const std::string& title) {
+  return tapSegmentIn(
+      [&title](SegmentedControl& control) -> std::optional<int> {
+        for (int segment = 0; segment < control.numberOfSegments(); ++segment) {
+          if (control.titleForSegment(segment) == title) return segment;
+        }
+        return std::nullopt;
+      },
+      "\"" + title + "\"");
+}
+
+ActionResult ScreenDriver::turnDateWheel(const std::string& day) {
+  return onFrontMost<DatePicker>("date wheel", [&](DatePicker& wheel) {
+    const auto date = VisibleHierarchy::dayAt(day, wheel.date());
+    if (!date) return ActionResult::failure("\"" + day + "\" is no day: the wheel takes D-M-YYYY");
+    // A day the wheel greys out springs back: it cannot be picked.
+    const auto shownDay = [](std::int64_t at) { return VisibleHierarchy::shownDate(at, DatePickerMode::date); };
+    if (const auto& earliest = wheel.minimumDate(); earliest && *date < *earliest && shownDay(*earliest) != day) {
+      return ActionResult::failure("the date wheel starts at " + shownDay(*earliest));
+    }
+    if (const auto& latest = wheel.maximumDate(); latest && *date > *latest && shownDay(*latest) != day) {
+      return ActionResult::failure("the date wheel ends at " + shownDay(*latest));
+    }
+    if (!wheel.turnTo(*date)) return ActionResult::failure("the date wheel does not take touches");
     return ActionResult::success();
   });
 }
@@ -644,9 +718,10 @@ ActionResult ScreenDriver::tapInRow(const ViewQuery& query, const std::string& r
       return held;
     };
     // Another row (a tab of a strip, a row above) may show the same text: the first row that
-    // shows it and holds the target is the one meant.
+    // shows it and holds the target in a finger's reach is the one meant, else the first at all.
     bool rowShown = false;
     std::shared_ptr<View> found;
+    std::shared_ptr<View> firstFound;
     auto layers = VisibleHierarchy::layers(*window);
     for (auto layer = layers.rbegin(); layer != layers.rend() && !found; ++layer) {
       VisibleHierarchy::walk(*layer, [&](const std::shared_ptr<View>& row) {
@@ -655,7 +730,7 @@ ActionResult ScreenDriver::tapInRow(const ViewQuery& query, const std::string& r
           return true;
         }
         rowShown = true;
-        found = holds(row, [&](const View& view) {
+        const auto target = holds(row, [&](const View& view) {
           for (auto kind : kKindsOfAny) {
             if ((query.kind == ViewQuery::Kind::any || query.kind == kind) &&
                 matches(view, kind, query.value)) {
@@ -664,9 +739,12 @@ ActionResult ScreenDriver::tapInRow(const ViewQuery& query, const std::string& r
           }
           return false;
         });
+        if (target && !firstFound) firstFound = target;
+        if (target && reach(*window, target, "").succeeded()) found = target;
         return !found;
       });
     }
+    if (!found) found = firstFound;
     if (!rowShown) return ActionResult::failure("no visible row shows \"" + rowText + "\"");
     if (!found)
       return ActionResult::failure(query.description() + " is not in the row showing \"" + rowText + "\"");
@@ -757,35 +835,66 @@ ActionResult ScreenDriver::drag(const ViewQuery& query, const std::vector<Point>
 
 template <class Kind>
 std::shared_ptr<Kind> ScreenDriver::frontMost() const {
-  std::shared_ptr<Kind> found;
   auto window = keyWindow();
-  if (!window) return found;
+  if (!window) return nullptr;
   auto layers = VisibleHierarchy::layers(*window);
-  for (auto layer = layers.rbegin(); layer != layers.rend() && !found; ++layer) {
+  for (auto layer = layers.rbegin(); layer != layers.rend(); ++layer) {
+    // Of several in one layer, the first a finger reaches (a panel's list over the one behind it).
+    std::shared_ptr<Kind> first;
+    std::shared_ptr<Kind> reached;
     VisibleHierarchy::walk(*layer, [&](const std::shared_ptr<View>& view) {
-      found = std::dynamic_pointer_cast<Kind>(view);
-      return !found;
+      auto found = std::dynamic_pointer_cast<Kind>(view);
+      if (!found) return true;
+      if (!first) first = found;
+      if (reach(*window, view, "").succeeded()) reached = found;
+      return !reached;
     });
+    if (first) return reached ? reached : first;
   }
-  return found;
+  return nullptr;
 }
 
 std::optional<ScreenDriver::ShownRow> ScreenDriver::rowShowing(const std::string& text) const {
-  auto label = find(ViewQuery::text(text));
-  for (auto current = label; current; current = current->superview()) {
-    auto cell = std::dynamic_pointer_cast<Cell>(current);
-    auto list = cell ? std::dynamic_pointer_cast<CellListView>(cell->superview()) : nullptr;
-    if (auto indexPath = list ? list->indexPathOfCell(*cell) : std::nullopt)
-      return ShownRow{list, *indexPath};
+  const auto window = keyWindow();
+  if (!window) return std::nullopt;
+  window->layoutIfNeeded();
+  const auto rowOf = [](const std::shared_ptr<View>& shown) -> std::optional<ShownRow> {
+    for (auto current = shown; current; current = current->superview()) {
+      auto cell = std::dynamic_pointer_cast<Cell>(current);
+      auto list = cell ? std::dynamic_pointer_cast<CellListView>(cell->superview()) : nullptr;
+      if (auto indexPath = list ? list->indexPathOfCell(*cell) : std::nullopt) return ShownRow{list, *indexPath, shown};
+    }
+    return std::nullopt;
+  };
+  std::optional<ShownRow> first;
+  std::optional<ShownRow> reached;
+  const auto layers = VisibleHierarchy::layers(*window);
+  for (auto layer = layers.rbegin(); layer != layers.rend() && !reached; ++layer) {
+    VisibleHierarchy::walk(*layer, [&](const std::shared_ptr<View>& view) {
+      if (!matches(*view, ViewQuery::Kind::text, text)) return true;
+      const auto row = rowOf(view);
+      if (!row) return true;
+      if (!first) first = row;
+      if (reach(*window, view, "").succeeded()) reached = row;
+      return !reached;
+    });
   }
-  return std::nullopt;
+  return reached ? reached : first;
+}
+
+ActionResult ScreenDriver::tapRowShowing(const std::string& rowText) {
+  return act([&] {
+    const auto row = rowShowing(rowText);
+    if (!row) return ActionResult::failure("no visible row shows \"" + rowText + "\"");
+    return deliverTap(row->shown, "the row showing \"" + rowText + "\"");
+  });
 }
 
 ActionResult ScreenDriver::swipeRow(const IndexPath& indexPath) {
   return act([&] {
     auto table = frontMost<TableView>();
     if (!table) return ActionResult::failure("no table is showing");
-    return swipe({table, indexPath});
+    return swipe({table, indexPath, nullptr});
   });
 }
 
@@ -801,7 +910,7 @@ ActionResult ScreenDriver::longPressRow(const IndexPath& indexPath) {
   return act([&] {
     auto table = frontMost<TableView>();
     if (!table) return ActionResult::failure("no table is showing");
-    return pressRow({table, indexPath});
+    return pressRow({table, indexPath, nullptr});
   });
 }
 
@@ -855,7 +964,7 @@ ActionResult ScreenDriver::moveRow(const IndexPath& source, const IndexPath& des
     std::shared_ptr<CellListView> list = frontMost<TableView>();
     if (!list) list = frontMost<CollectionView>();
     if (!list) return ActionResult::failure("no table or grid is showing");
-    return move({list, source}, destination);
+    return move({list, source, nullptr}, destination);
   });
 }
 
@@ -969,10 +1078,12 @@ ActionResult ScreenDriver::deliverTouch(const std::shared_ptr<View>& hit, Point 
 std::optional<ActionResult> ScreenDriver::tapBarItem(const std::string& title) {
   auto window = keyWindow();
   std::optional<ActionResult> result;
+  // A match behind another view says so only when no other one is in reach.
+  std::optional<ActionResult> coveredMatch;
   const auto covered = [&](const std::shared_ptr<View>& bar) -> bool {
     auto reached = VisibleHierarchy::touchLandsIn(*window, bar, VisibleHierarchy::placeOfBarItems(*bar),
                                                   "the bar button \"" + title + "\"");
-    if (!reached) result = std::move(reached);
+    if (!reached && !coveredMatch) coveredMatch = std::move(reached);
     return !reached;
   };
   // An item showing only an image is named by its image, as the screen prints it.
@@ -1019,11 +1130,11 @@ std::optional<ActionResult> ScreenDriver::tapBarItem(const std::string& title) {
       if (auto toolbar = std::dynamic_pointer_cast<Toolbar>(view)) {
         for (const auto& item : toolbar->items()) sendIfNamed(item, toolbar);
       }
-      if (!result) result = tapTabOf(*window, view, title);
+      if (!result) result = tapTabOf(*window, view, title, coveredMatch);
       return !result;
     });
   }
-  return result;
+  return result ? result : coveredMatch;
 }
 
 }  // namespace platform::ui

@@ -65,12 +65,24 @@ class ScreenDriver {
   // Scrolls the row into view and taps it; the table is the front-most one unless named. A row
   // another view covers (a sheet presented over it) cannot be tapped, as with every action here.
   ActionResult tapRow(const IndexPath& indexPath, const std::optional<ViewQuery>& table = std::nullopt);
+  // Taps the row (or item) that shows the text, at that text: of several views that show it, one in
+  // a row, and of those the one a finger reaches (a section's header showing the value of one of its
+  // rows is no row).
+  ActionResult tapRowShowing(const std::string& rowText);
+  // Whether a row (or item) shows the text.
+  bool showsRow(const std::string& rowText) const { return rowShowing(rowText).has_value(); }
   // Scrolls the item of the front-most collection into view and taps it.
   ActionResult tapItem(const IndexPath& indexPath);
   // Turns the front-most picker's first wheel to the row at `row`, or to the first row titled
   // `title`.
   ActionResult pickRow(int row);
   ActionResult pickRow(const std::string& title);
+  // A tap on a segment of the front-most segmented control, by its place or its title.
+  ActionResult tapSegment(int segment);
+  ActionResult tapSegment(const std::string& title);
+  // Turns the front-most date wheel to the day `day` ("D-M-YYYY" in the device's zone, as the
+  // screen prints it), at the time of day it shows; a day it greys out cannot be picked.
+  ActionResult turnDateWheel(const std::string& day);
   // An action of the alert or action sheet on top.
   ActionResult tapAlertAction(const std::string& title);
   // The back button of the navigation stack showing.
@@ -117,6 +129,8 @@ class ScreenDriver {
   struct ShownRow {
     std::shared_ptr<CellListView> list;
     IndexPath indexPath;
+    // The view in the row that shows the text, where a tap on the row lands; none for a row by place.
+    std::shared_ptr<View> shown;
   };
   std::optional<ShownRow> rowShowing(const std::string& text) const;
   ActionResult swipe(const ShownRow& row);
@@ -136,15 +150,25 @@ class ScreenDriver {
   ActionResult unusable(const ViewQuery& query) const;
   // `shownOnly` leaves out hidden views; the kinds of "any" are tried in order.
   std::shared_ptr<View> locate(const ViewQuery& query, bool shownOnly) const;
-  std::shared_ptr<View> findIn(const ViewQuery& query, ViewQuery::Kind kind, bool shownOnly) const;
+  // A view that matches, and whether another view covers it: one a finger reaches when any does.
+  struct Match {
+    std::shared_ptr<View> view;
+    bool covered = false;
+  };
+  Match findIn(const ViewQuery& query, ViewQuery::Kind kind, bool shownOnly) const;
   ActionResult deliverTap(const std::shared_ptr<View>& target, const std::string& name);
   // A tap at `point` of the window, which lands on `hit`: its recognisers, then the control or row there.
   ActionResult deliverTouch(const std::shared_ptr<View>& hit, Point point, const std::string& name);
   std::optional<ActionResult> tapBarItem(const std::string& title);
   template <class Action>
   ActionResult act(Action&& action);
+  // Runs `action` on the front-most view of the kind, once a finger can reach it.
+  template <class Kind, class Action>
+  ActionResult onFrontMost(const std::string& kindName, Action&& action);
   template <class Choose>
   ActionResult pickIn(Choose&& choose, const std::string& missing);
+  template <class Choose>
+  ActionResult tapSegmentIn(Choose&& choose, const std::string& missing);
 
   std::function<bool()> stopTyping_;
 };

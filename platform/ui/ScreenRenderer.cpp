@@ -1,6 +1,8 @@
 #include "platform/ui/ScreenRenderer.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -18,6 +20,7 @@
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/CollectionViewCell.h"
 #include "platform/ui/Control.h"
+#include "platform/ui/DatePicker.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -26,6 +29,7 @@
 #include "platform/ui/PageControl.h"
 #include "platform/ui/RefreshControl.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/SegmentedControl.h"
 #include "platform/ui/Switch.h"
 #include "platform/ui/TabBar.h"
 #include "platform/ui/TabBarItem.h"
@@ -57,6 +61,20 @@ bool isIconGlyphs(const std::string& text) {
   });
 }
 
+// The code points of icon glyphs as a person can name them: "U+E905".
+std::string glyphCodes(const std::string& glyphs) {
+  std::string codes;
+  for (const auto& point : Utf8::codePoints(glyphs)) {
+    const unsigned code = ((static_cast<unsigned char>(point[0]) & 0x0FU) << 12) |
+                          ((static_cast<unsigned char>(point[1]) & 0x3FU) << 6) |
+                          (static_cast<unsigned char>(point[2]) & 0x3FU);
+    char text[8];
+    std::snprintf(text, sizeof text, "U+%04X", code);
+    codes += (codes.empty() ? "" : " ") + std::string(text);
+  }
+  return codes;
+}
+
 std::string flag(bool on, const char* name) { return on ? std::string(" (") + name + ")" : std::string(); }
 
 // The runs of a label's text on a background colour, as a search result's title marks the query's
@@ -70,9 +88,10 @@ std::string markedRuns(const Label& label) {
   return marked.empty() ? marked : " (marked " + marked + ")";
 }
 
-// A control a person cannot work: switched off, or inside a view that takes no touches.
+// A control a person cannot work: switched off, or inside a view that takes no touches. One that
+// lets touches through to the row or item it stands in (a chip of a strip) is worked through it.
 std::string disabledFlag(const Control& control) {
-  bool takesTouches = control.isEnabled() && control.isUserInteractionEnabled();
+  bool takesTouches = control.isEnabled() && (control.isUserInteractionEnabled() || VisibleHierarchy::isInRow(control));
   for (auto view = control.superview(); view && takesTouches; view = view->superview()) {
     takesTouches = view->isUserInteractionEnabled();
   }
@@ -84,6 +103,20 @@ std::string imageName(const Image& image) {
   if (image.name()) return *image.name();
   const auto dimension = [](double points) { return std::to_string(static_cast<long long>(points)); };
   return "(unnamed " + dimension(image.size().width) + "x" + dimension(image.size().height) + ")";
+}
+
+// How many of the buttons shown in `window` show each title.
+std::map<std::string, int> titleCounts(const Window& window) {
+  std::map<std::string, int> counts;
+  for (const auto& layer : VisibleHierarchy::layers(window)) {
+    VisibleHierarchy::walk(layer, [&counts](const std::shared_ptr<View>& view) {
+      if (const auto button = std::dynamic_pointer_cast<Button>(view)) {
+        if (const auto title = button->currentTitle(); title && !title->empty()) ++counts[*title];
+      }
+      return true;
+    });
+  }
+  return counts;
 }
 
 // A screen shown over another one, not one of its parts.
@@ -115,6 +148,8 @@ std::string actionFlags(const AlertAction& action, bool preferred) {
 
 class Writer {
  public:
+  explicit Writer(std::map<std::string, int> titleCounts) : titleCounts_(std::move(titleCounts)) {}
+
   std::string text() const { return text_; }
 
   void layer(const std::shared_ptr<View>& view) {
@@ -165,6 +200,7 @@ class Writer {
     if (auto tabBar = std::dynamic_pointer_cast<TabBar>(view)) return writeTabBar(*tabBar, depth);
     if (auto table = std::dynamic_pointer_cast<TableView>(view)) return writeTable(*table, depth);
     if (auto picker = std::dynamic_pointer_cast<PickerView>(view)) return writePicker(*picker, depth);
+    if (auto segments = std::dynamic_pointer_cast<SegmentedControl>(view)) return writeSegments(*segments, depth);
     if (auto collection = std::dynamic_pointer_cast<CollectionView>(view)) {
       return writeCollection(*collection, depth);
     }
@@ -192,7 +228,7 @@ class Writer {
   }
 
   // A view that shows as a single line; none for the others.
-  static std::optional<std::string> describe(View& view) {
+  std::optional<std::string> describe(View& view) const {
     if (auto label = dynamic_cast<Label*>(&view)) {
       auto text = label->text();
       if (!text || text->empty()) return std::nullopt;
@@ -201,9 +237,16 @@ class Writer {
     if (auto button = dynamic_cast<Button*>(&view)) {
       auto title = button->currentTitle();
       const bool titled = title && !title->empty();
-      const auto named = titled && !isIconGlyphs(*title) ? std::optional<std::string>() : untitled(*button);
+      const bool glyphs = titled && isIconGlyphs(*title);
+      const auto named = titled && !glyphs ? std::optional<std::string>() : untitled(*button);
       // A name a person never sees says what the button shows instead, so a missing picture shows.
-      std::string shown = named ? *named + pictureFlag(*button) : titled ? quoted(*title) : buttonImageName(*button);
+      std::string shown = named    ? *named + (glyphs ? " (glyph " + glyphCodes(*title) + ")" : pictureFlag(*button))
+                          : titled ? quoted(*title)
+                                   : buttonImageName(*button);
+      // Buttons of one title are told apart by their names.
+      if (titled && !glyphs && titleCounts_.count(*title) && titleCounts_.at(*title) > 1) {
+        if (const auto name = untitled(*button)) shown = *name + " " + shown;
+      }
       return "Button " + shown + disabledFlag(*button) +
              flag(button->isSelected(), "selected");
     }
@@ -240,6 +283,14 @@ class Writer {
     if (auto animation = dynamic_cast<AnimationView*>(&view)) {
       if (!animation->animationName()) return std::nullopt;
       return "Animation " + *animation->animationName() + flag(animation->isAnimationPlaying(), "playing");
+    }
+    if (auto wheel = dynamic_cast<DatePicker*>(&view)) {
+      const auto mode = wheel->datePickerMode();
+      const auto limit = [mode](const char* which, const std::optional<std::int64_t>& date) {
+        return date ? std::string(" (") + which + " " + VisibleHierarchy::shownDate(*date, mode) + ")" : std::string();
+      };
+      return "DatePicker " + VisibleHierarchy::shownDate(wheel->date(), mode) + limit("earliest", wheel->minimumDate()) +
+             limit("latest", wheel->maximumDate()) + disabledFlag(*wheel);
     }
     if (auto spinner = dynamic_cast<ActivityIndicatorView*>(&view)) {
       return "ActivityIndicator" + flag(spinner->isAnimating(), "animating");
@@ -338,6 +389,16 @@ class Writer {
     for (int row = 0; row < picker.numberOfRows(0); ++row) {
       line(depth + 1, "PickerRow " + std::to_string(row) + " " + quoted(picker.title(row, 0).value_or("")) +
                           flag(picker.selectedRow(0) == row, "selected"));
+    }
+  }
+
+  // Each segment by the place `segment` takes.
+  void writeSegments(const SegmentedControl& control, int depth) {
+    const auto name = untitled(control);
+    line(depth, "SegmentedControl" + (name ? " " + *name : std::string()) + disabledFlag(control));
+    for (int segment = 0; segment < control.numberOfSegments(); ++segment) {
+      line(depth + 1, "Segment " + std::to_string(segment) + " " + quoted(control.titleForSegment(segment)) +
+                          flag(control.selectedSegmentIndex() == segment, "selected"));
     }
   }
 
@@ -449,6 +510,8 @@ class Writer {
     return std::to_string(indexPath.section) + "." + std::to_string(indexPath.row);
   }
 
+  // How many shown buttons show each title.
+  const std::map<std::string, int> titleCounts_;
   std::string text_;
   // Inside a pager: where its page shows, in the window's coordinates.
   std::optional<Rect> pageFrame_;
@@ -458,7 +521,7 @@ class Writer {
 
 std::string ScreenRenderer::render(Window& window) {
   window.layoutIfNeeded();
-  Writer writer;
+  Writer writer(titleCounts(window));
   for (const auto& layer : VisibleHierarchy::layers(window)) writer.layer(layer);
   return writer.text();
 }

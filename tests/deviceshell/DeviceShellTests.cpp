@@ -374,6 +374,36 @@ TEST_F(DeviceShellRun, PushToTheExtensionShowsTheNotificationAndHandsItTheTapped
   EXPECT_EQ(delivered.front().request.identifier, "push-1");
 }
 
+// An expanded notification lies over the app: nothing behind it is in reach until one of its
+// actions or a tap beside it closes it.
+TEST_F(DeviceShellRun, AnExpandedNotificationCoversTheAppUntilATapBesideItClosesIt) {
+  auto options = withoutServers();
+  options.extension = DEVICE_TEST_NOTIFICATION_EXTENSION;
+  const std::string push =
+      R"(push --extension {"aps": {"alert": {"title": "Sign-in attempt"}, "category": "SIGNIN_PUSH"}, )"
+      R"("rfid": "tokenid=t2"})";
+  const std::string covered =
+      "Notification \"Sign-in attempt\"\n"
+      "  Action \"Allow\"\n"
+      "  Action \"Deny\" (destructive)\n";
+  for (const auto* behind : {"tap Next", "tab Welcome", "type name Ada", "row 0", "back", "pick 0"}) {
+    const auto run = runScript(push + "\n" + behind + "\n", options);
+
+    EXPECT_EQ(run.status, DeviceShell::kStepFailed) << behind;
+    EXPECT_THAT(run.errors, HasSubstr(std::string(behind) +
+                                      ": the expanded notification covers the app: tap one of its actions, or "
+                                      "tap-outside"));
+    EXPECT_TRUE(run.output.ends_with("> " + std::string(behind) + "\n" + firstScreen() + covered)) << run.output;
+  }
+
+  const auto run = runScript(push + "\ntap-outside\ntype name Ada\n", options);
+
+  EXPECT_EQ(run.status, DeviceShell::kSucceeded) << run.errors;
+  EXPECT_TRUE(run.output.ends_with("> tap-outside\n" + firstScreen() + "> type name Ada\n" +
+                                   firstScreen(R"(TextField [name] "Ada" (editing))")))
+      << run.output;
+}
+
 TEST_F(DeviceShellRun, ANamedDeviceKeepsWhatTheAppStoredAcrossRuns) {
   auto phone = withoutServers();
   phone.deviceDirectory = device.path() / "phone";

@@ -1,9 +1,16 @@
 #include "platform/ui/internal/VisibleHierarchy.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "platform/foundation/DateFormatter.h"
+#include "platform/foundation/GregorianCalendar.h"
+#include "platform/foundation/Locale.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/TabBar.h"
+#include "platform/ui/Cell.h"
+#include "platform/ui/CellListView.h"
+#include "platform/ui/DatePicker.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
@@ -11,6 +18,11 @@
 
 namespace platform::ui {
 namespace {
+
+constexpr const char* kWheelDay = "d-M-yyyy";
+// Digits that read alike on every phone.
+constexpr const char* kWheelLocale = "en_US_POSIX";
+constexpr double kDayMilliseconds = 86400000.0;
 
 bool shownItself(const View& view) { return !view.isHidden() && view.alpha() >= VisibleHierarchy::kVisibleAlpha; }
 
@@ -84,6 +96,32 @@ bool VisibleHierarchy::walk(const std::shared_ptr<View>& root,
 std::string VisibleHierarchy::shownText(const TextField& field) {
   if (field.text().empty()) return field.placeholder().value_or("");
   return field.isSecureTextEntry() ? Utf8::masked(field.text()) : field.text();
+}
+
+bool VisibleHierarchy::isInRow(const View& view) {
+  for (const View* current = &view; current; current = current->superview().get()) {
+    const auto* cell = dynamic_cast<const Cell*>(current);
+    const auto list = cell ? std::dynamic_pointer_cast<CellListView>(cell->superview()) : nullptr;
+    if (list && list->indexPathOfCell(*cell)) return true;
+  }
+  return false;
+}
+
+std::string VisibleHierarchy::shownDate(std::int64_t date, DatePickerMode mode) {
+  const char* pattern = mode == DatePickerMode::date ? kWheelDay
+                        : mode == DatePickerMode::time ? "HH:mm"
+                                                       : "d-M-yyyy HH:mm";
+  return DateFormatter(pattern, kWheelLocale, Locale::currentTimeZone()).string(date);
+}
+
+std::optional<std::int64_t> VisibleHierarchy::dayAt(const std::string& text, std::int64_t keeping) {
+  const auto day = DateFormatter(kWheelDay, kWheelLocale, Locale::currentTimeZone()).date(text);
+  if (!day) return std::nullopt;
+  // Whole days apart, whatever a change of daylight saving did to the hours between.
+  const auto days = std::llround(static_cast<double>(GregorianCalendar::startOfDay(*day) -
+                                                     GregorianCalendar::startOfDay(keeping)) /
+                                 kDayMilliseconds);
+  return GregorianCalendar::addingDays(days, keeping);
 }
 
 }  // namespace platform::ui

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 namespace platform::ui {
 
 class TabBar;
+enum class DatePickerMode;
 class TextField;
 class View;
 class Window;
@@ -48,8 +51,16 @@ class VisibleHierarchy {
   // False when stopped.
   static bool walk(const std::shared_ptr<View>& root,
                    const std::function<bool(const std::shared_ptr<View>&)>& visit, bool shownOnly = true);
+  // Whether `view` is the cell of a list's row or item or stands inside one, where a tap on it
+  // selects that row; a section's header is none.
+  static bool isInRow(const View& view);
   // What a text field shows: its text (masked when secure), else its placeholder.
   static std::string shownText(const TextField& field);
+  // What a date wheel in `mode` shows of `date`, in the device's zone: its day as "d-M-yyyy", with
+  // the time ("HH:mm") where it shows one.
+  static std::string shownDate(std::int64_t date, DatePickerMode mode);
+  // The day `text` names ("d-M-yyyy"), at the wall time of `keeping`; absent for any other text.
+  static std::optional<std::int64_t> dayAt(const std::string& text, std::int64_t keeping);
 };
 
 }  // namespace platform::ui

@@ -50,7 +50,7 @@ TEST_F(SessionsDemoTest, TheMapSignsASessionOutTheDevicesShowThePrimaryAndTheTex
   // The list shows the sessions by kind, opening on All; this phone's own session is current and
   // primary, with no sign-out. A swipe down closes the list over the map.
   const auto list = between(run.output, "tap buttonList", "swipe down");
-  expectShown(list, {"PVSessionListViewController (presented)", "Button \"ALL\" (disabled) (selected)",
+  expectShown(list, {"PVSessionListViewController (presented)", "Button \"ALL\" (selected)",
                      "Button \"WEB\"", "Button \"MOBILE APPS\"", "Label \"Laptop\""});
   const auto ownRow = list.find("Label \"Kelo Keyvant (Current) (Primary)\"");
   ASSERT_NE(ownRow, std::string::npos) << list;
@@ -108,6 +108,8 @@ TEST_F(SessionsDemoTest, TheMapSignsASessionOutTheDevicesShowThePrimaryAndTheTex
   ASSERT_EQ(verified.size(), 1u);
   EXPECT_EQ(verified[0].mobile, "2015550123");
   EXPECT_EQ(verified[0].countryCode, "US");
+  // The number's field shows the name `type` takes it by.
+  expectShown(between(run.output, "tap buttonEnableBackupNumber", "type phoneField"), {"TextField [phoneField] \"+1\""});
   const auto typed = between(run.output, "texted-code", "tap buttonSubmit");
   std::string fields;
   for (std::size_t place = 0; place < verified[0].sentCode.size(); ++place) {

@@ -66,20 +66,38 @@ TEST_F(FilterScreenDemoTest, OneFlaggedAccountIsAppliedBackSearchesNothingAndTod
   EXPECT_NE(sheet.find("Button \"Cancel\"\n      Button \"Apply\""), std::string::npos) << sheet;
   EXPECT_NE(sheet.find("Label \"From :5-3-2024\""), std::string::npos) << sheet;
   EXPECT_NE(panel(between(road, "tap Reset", "tap Filters")), "");
+  // The sheet's segments and wheel: From on today, which is also the last day it offers; To offers
+  // no day before the From day.
+  const auto from = between(road.substr(road.find("> tap Cancel")), "row \"Custom range\"", "date 1-3-2024");
+  for (const auto* shown : {"SegmentedControl\n", "Segment 0 \"From : Mar-05-2024\" (selected)\n",
+                            "Segment 1 \"To : Mar-05-2024\"\n", "DatePicker 5-3-2024 (latest 5-3-2024)\n"})
+    EXPECT_NE(from.find(shown), std::string::npos) << shown << "\n" << from;
+  const auto to = between(road, "segment 1", "date 4-3-2024");
+  for (const auto* shown : {"Segment 0 \"From : Mar-01-2024\"\n", "Segment 1 \"To : Mar-05-2024\" (selected)\n",
+                            "DatePicker 5-3-2024 (earliest 1-3-2024) (latest 5-3-2024)\n"})
+    EXPECT_NE(to.find(shown), std::string::npos) << shown << "\n" << to;
+  // The panel's account value, not the covered header button of the same text, takes the tap.
+  const auto accounts = between(road, "tap \"Farid.Ito@example.test\"", "row \"Farid.Ito@example.test\"");
+  EXPECT_NE(accounts.find("Label \"All Accounts\""), std::string::npos) << accounts;
 
-  // The mail tab's own searches: the second account flagged, then that with today.
+  // The mail tab's own searches: the second account flagged, then that with today, then with the
+  // range picked on the sheet.
   const auto mail = mailFilters();
-  ASSERT_EQ(mail.size(), 2U) << nlohmann::json(mail).dump();
-  const auto& flagged = mail[mail.size() - 2];
+  ASSERT_EQ(mail.size(), 3U) << nlohmann::json(mail).dump();
+  const auto& flagged = mail[0];
   EXPECT_EQ(flagged.value("accId", ""), "1001") << flagged.dump();
   EXPECT_EQ(flagged.value("hasFlg", false), true) << flagged.dump();
   EXPECT_EQ(flagged.value("folderId", ""), "allfolders") << flagged.dump();
   EXPECT_EQ(flagged.value("labelId", ""), "alltags") << flagged.dump();
   EXPECT_FALSE(flagged.contains("fromdate")) << "Back dropped Today: " << flagged.dump();
-  const auto& today = mail.back();
+  const auto& today = mail[1];
   EXPECT_EQ(today.value("fromdate", ""), "5-3-2024") << today.dump();
   EXPECT_EQ(today.value("todate", ""), "5-3-2024") << today.dump();
   EXPECT_EQ(today.value("accId", ""), "1001") << today.dump();
+  const auto& range = mail[2];
+  EXPECT_EQ(range.value("fromdate", ""), "1-3-2024") << range.dump();
+  EXPECT_EQ(range.value("todate", ""), "4-3-2024") << range.dump();
+  EXPECT_EQ(range.value("accId", ""), "1001") << range.dump();
 }
 
 }  // namespace

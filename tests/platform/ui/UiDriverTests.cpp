@@ -5,8 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/foundation/DateFormatter.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/Locale.h"
 #include "platform/ui/AlertAction.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Application.h"
@@ -17,6 +19,7 @@
 #include "platform/ui/CollectionViewDataSource.h"
 #include "platform/ui/CollectionViewDelegate.h"
 #include "platform/ui/CollectionViewFlowLayout.h"
+#include "platform/ui/DatePicker.h"
 #include "platform/ui/GestureRecognizerDelegate.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
@@ -28,6 +31,7 @@
 #include "platform/ui/PickerView.h"
 #include "platform/ui/ScreenDriver.h"
 #include "platform/ui/ScreenRenderer.h"
+#include "platform/ui/SegmentedControl.h"
 #include "platform/ui/Switch.h"
 #include "platform/ui/TabBar.h"
 #include "platform/ui/TabBarController.h"
@@ -192,6 +196,29 @@ TEST_F(UiDriver, OfTwoViewsOfOneTitleTheUncoveredOneIsMeant) {
   EXPECT_EQ(overTaps, 1);
   over->removeFromSuperview();
   EXPECT_EQ(driver.find(ViewQuery::title("Sign in")), form->signIn) << "covered, when it is the only one";
+}
+
+// A name that a covered button shows as its title and an uncovered label as its text: the label a
+// finger reaches is meant, whichever kind of name is tried first.
+TEST_F(UiDriver, AMatchInReachIsMeantWhicheverKindOfNameItIs) {
+  auto cover = std::make_shared<ui::View>(ui::Rect(0, 240, 390, 100));
+  form->view()->addSubview(cover);
+  auto value = std::make_shared<ui::Label>(ui::Rect(20, 400, 350, 40));
+  value->setText("Sign in");
+  value->setUserInteractionEnabled(true);
+  int valueTaps = 0;
+  auto tap = std::make_shared<ui::TapGestureRecognizer>();
+  tap->addTarget([&](ui::GestureRecognizer&) { ++valueTaps; });
+  value->addGestureRecognizer(tap);
+  form->view()->addSubview(value);
+
+  EXPECT_EQ(driver.find(ViewQuery::any("Sign in")), value);
+  EXPECT_TRUE(driver.tap(ViewQuery::any("Sign in")));
+  EXPECT_EQ(valueTaps, 1);
+  EXPECT_TRUE(form->events.empty());
+  value->removeFromSuperview();
+  EXPECT_EQ(driver.tap(ViewQuery::any("Sign in")).failureReason(), "\"Sign in\" is covered by another view")
+      << "covered, when it is the only one";
 }
 
 TEST_F(UiDriver, ATapReachesRecognisersThenTheControlAndRunsTheQueue) {
@@ -793,3 +820,156 @@ TEST_F(UiDriver, ADragGoesThroughThePointsToTheViewUnderTheFingerOrItsPan) {
 }
 
 }  // namespace
+
+namespace {
+
+// A screen laid over the whole of a tab container that holds a bar and tabs of its own, with the
+// titles of those it covers.
+std::shared_ptr<ui::TabBarController> coveringTabs(int& edits) {
+  auto inner = std::make_shared<ui::ViewController>();
+  inner->navigationItem().setRightBarButtonItem(
+      ui::BarButtonItem::withTitle("Edit", ui::BarButtonItemStyle::plain, [&edits](ui::BarButtonItem&) { ++edits; }));
+  auto stack = ui::NavigationController::withRootViewController(inner);
+  auto second = std::make_shared<ui::ViewController>();
+  second->setTitle("Second");
+  auto cards = std::make_shared<ui::TabBarController>();
+  cards->setViewControllers({stack, second}, false);
+  return cards;
+}
+
+}  // namespace
+
+// A bar button or tab behind a screen laid over its container is out of reach; one of the same
+// title on that screen is the one a finger meets.
+TEST_F(UiDriver, OfTwoBarButtonsOrTabsOfOneTitleTheOneInReachIsTapped) {
+  int coveredEdits = 0;
+  form->navigationItem().setRightBarButtonItem(ui::BarButtonItem::withTitle(
+      "Edit", ui::BarButtonItemStyle::plain, [&](ui::BarButtonItem&) { ++coveredEdits; }));
+  auto second = std::make_shared<ui::ViewController>();
+  second->setTitle("Second");
+  auto tabs = std::make_shared<ui::TabBarController>();
+  tabs->setViewControllers({navigation, second}, false);
+  window->setRootViewController(tabs);
+  int edits = 0;
+  auto cards = coveringTabs(edits);
+  tabs->addChild(cards);
+  tabs->view()->addSubview(cards->view());
+  cards->view()->setFrame(tabs->view()->bounds());
+  cards->didMove(tabs);
+  drainMain();
+
+  EXPECT_TRUE(driver.tap(ViewQuery::title("Edit")));
+  EXPECT_EQ(edits, 1);
+  EXPECT_EQ(coveredEdits, 0);
+  EXPECT_TRUE(driver.tapTab("Second"));
+  ASSERT_TRUE(cards->selectedIndex());
+  EXPECT_EQ(*cards->selectedIndex(), 1U);
+  EXPECT_EQ(tabs->selectedViewController(), navigation);
+}
+
+// A chip of a strip: a button that lets touches through to its item, which the strip selects.
+class ChipCell : public ui::CollectionViewCell {
+ public:
+  ChipCell() : ui::CollectionViewCell("chip") {
+    contentView()->setFrame({0, 0, 120, 40});
+    chip->setUserInteractionEnabled(false);
+    contentView()->addSubview(chip);
+  }
+  std::shared_ptr<ui::Button> chip = std::make_shared<ui::Button>(ui::Rect(0, 0, 120, 40));
+};
+
+class TitledChips : public Chips {
+ public:
+  std::shared_ptr<ui::CollectionViewCell> cellForItem(ui::CollectionView& strip, const ui::IndexPath& at) override {
+    static const char* const titles[] = {"All", "Web", "Mobile", "Apps"};
+    auto cell = std::static_pointer_cast<ChipCell>(strip.dequeueReusableCell("chip", at));
+    cell->chip->setTitle(titles[at.row]);
+    return cell;
+  }
+};
+
+TEST_F(UiDriver, AChipIsTappedByItsTextAndSelectsItsItem) {
+  auto chips = std::make_shared<TitledChips>();
+  auto layout = std::make_shared<ui::CollectionViewFlowLayout>();
+  layout->scrollDirection = ui::ScrollDirection::horizontal;
+  layout->itemSize = {120, 40};
+  auto strip = std::make_shared<ui::CollectionView>(ui::Rect(0, 400, 390, 40), layout);
+  strip->registerCell("chip", [] { return std::make_shared<ChipCell>(); });
+  strip->setDataSource(chips);
+  strip->setDelegate(chips);
+  form->view()->addSubview(strip);
+
+  const auto screen = ui::ScreenRenderer::renderKeyWindow();
+  EXPECT_NE(screen.find("Item 0.1\n        Button \"Web\"\n"), std::string::npos) << screen;
+  EXPECT_TRUE(driver.tap(ViewQuery::any("Web")));
+  EXPECT_EQ(chips->selected, std::vector<int>{1});
+  // Outside a row, a control that takes no touches still refuses them.
+  form->signIn->setUserInteractionEnabled(false);
+  EXPECT_EQ(driver.tap(ViewQuery::any("Sign in")).failureReason(), "\"Sign in\" does not take touches");
+}
+
+namespace {
+
+// A sheet of a from-day and a to-day: a segment for each, and the wheel that picks the one chosen.
+class RangeSheet : public ui::ViewController {
+ public:
+  void loadView() override {
+    auto root = std::make_shared<ui::View>(ui::Rect(0, 0, 390, 844));
+    ends->setFrame({16, 400, 338, 32});
+    ends->setSelectedSegmentIndex(0);
+    wheel->setFrame({0, 440, 390, 262});
+    wheel->setDatePickerMode(ui::DatePickerMode::date);
+    root->addSubview(ends);
+    root->addSubview(wheel);
+    setView(root);
+  }
+  void viewDidLoad() override {
+    ends->addAction([this](ui::Control&) { events.push_back("segment " + std::to_string(ends->selectedSegmentIndex())); },
+                    ui::ControlEvent::valueChanged);
+    wheel->addAction([this](ui::Control&) { events.push_back("turned to " + day(wheel->date())); },
+                     ui::ControlEvent::valueChanged);
+  }
+  static std::string day(std::int64_t date) {
+    return platform::DateFormatter("d-M-yyyy HH:mm", "en_US_POSIX", platform::Locale::currentTimeZone()).string(date);
+  }
+  static std::int64_t at(const std::string& text) {
+    return *platform::DateFormatter("d-M-yyyy HH:mm", "en_US_POSIX", platform::Locale::currentTimeZone()).date(text);
+  }
+
+  std::shared_ptr<ui::SegmentedControl> ends =
+      std::make_shared<ui::SegmentedControl>(std::vector<std::string>{"From : Mar-01-2024", "To : Mar-05-2024"});
+  std::shared_ptr<ui::DatePicker> wheel = std::make_shared<ui::DatePicker>();
+  std::vector<std::string> events;
+};
+
+}  // namespace
+
+TEST_F(UiDriver, ASegmentIsTappedByItsPlaceOrTitleAndTheDateWheelTurnsToADay) {
+  auto sheet = std::make_shared<RangeSheet>();
+  window->setRootViewController(sheet);
+  drainMain();
+  sheet->wheel->setDate(RangeSheet::at("1-3-2024 12:30"));
+  sheet->wheel->setMinimumDate(RangeSheet::at("1-3-2024 09:00"));
+  sheet->wheel->setMaximumDate(RangeSheet::at("5-3-2024 18:00"));
+
+  EXPECT_TRUE(driver.tapSegment("To : Mar-05-2024"));
+  EXPECT_TRUE(driver.tapSegment(0));
+  EXPECT_EQ(driver.tapSegment(2).failureReason(), "the segmented control has no segment 2");
+  EXPECT_EQ(driver.tapSegment("To").failureReason(), "the segmented control has no segment \"To\"");
+  // The wheel keeps the time of day it shows; the days it greys out cannot be picked.
+  EXPECT_TRUE(driver.turnDateWheel("4-3-2024"));
+  EXPECT_TRUE(driver.turnDateWheel("5-3-2024"));
+  EXPECT_EQ(driver.turnDateWheel("6-3-2024").failureReason(), "the date wheel ends at 5-3-2024");
+  EXPECT_EQ(driver.turnDateWheel("29-2-2024").failureReason(), "the date wheel starts at 1-3-2024");
+  EXPECT_EQ(driver.turnDateWheel("March 4").failureReason(), "\"March 4\" is no day: the wheel takes D-M-YYYY");
+  EXPECT_EQ(sheet->events, (std::vector<std::string>{"segment 1", "segment 0", "turned to 4-3-2024 12:30",
+                                                     "turned to 5-3-2024 12:30"}));
+
+  // A control that ignores touches refuses them, as the sheet of one day does its segments.
+  sheet->ends->setUserInteractionEnabled(false);
+  EXPECT_EQ(driver.tapSegment(1).failureReason(), "the segmented control does not take touches");
+  sheet->present(std::make_shared<ui::ViewController>(), false);
+  drainMain();
+  EXPECT_EQ(driver.turnDateWheel("2-3-2024").failureReason(), "the date wheel is covered by another view");
+  EXPECT_EQ(sheet->events.size(), 4U);
+}

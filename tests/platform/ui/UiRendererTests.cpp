@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "platform/foundation/DateFormatter.h"
+#include "platform/foundation/Locale.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +17,7 @@
 #include "platform/ui/AttributedString.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Color.h"
+#include "platform/ui/DatePicker.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -21,6 +25,7 @@
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/ScreenDriver.h"
 #include "platform/ui/ScreenRenderer.h"
+#include "platform/ui/SegmentedControl.h"
 #include "platform/ui/Switch.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TableView.h"
@@ -390,7 +395,7 @@ TEST_F(UiRenderer, AControlWithoutTextShowsItsAccessibilityIdentifier) {
             "  Button []\n"
             "  Button \"Save\"\n"
             "  TextField [phoneField]\n"
-            "  Button [buttonAttach] (no picture)\n"
+            "  Button [buttonAttach] (glyph U+E905)\n"
             "  Button \"\xEF\xA3\xBF\"\n"
             "  Button \"\xED\x9F\xBB\"\n");
 }
@@ -445,6 +450,56 @@ TEST_F(UiRenderer, NamedControlsShowTheirPicturesAndAFieldItsNameAndEdges) {
             "        Image mic\n"
             "  NavigationBar\n"
             "    BarButton \"Done\"\n");
+}
+
+// A sheet of a from-day and a to-day: its segments by their places, the one chosen, and the day the
+// wheel shows with the first and last it offers; and two buttons of one title, each by the name that
+// tells it apart, where a lone one needs none.
+TEST_F(UiRenderer, SegmentsADateWheelAndTwinButtonsShowWhatTellsThemApart) {
+  auto screen = std::make_shared<ui::ViewController>();
+  auto window = showInKeyWindow(screen);
+  const auto day = [](const char* text) {
+    return *platform::DateFormatter("d-M-yyyy HH:mm", "en_US_POSIX", platform::Locale::currentTimeZone()).date(text);
+  };
+  auto ends = std::make_shared<ui::SegmentedControl>(std::vector<std::string>{"From : Mar-01-2024", "To : Mar-05-2024"});
+  ends->setFrame({16, 40, 338, 32});
+  ends->setSelectedSegmentIndex(1);
+  auto oneDay = std::make_shared<ui::SegmentedControl>(std::vector<std::string>{"From", "To"});
+  oneDay->setFrame({16, 80, 338, 32});
+  oneDay->setSelectedSegmentIndex(0);
+  oneDay->setUserInteractionEnabled(false);
+  auto wheel = std::make_shared<ui::DatePicker>();
+  wheel->setFrame({0, 120, 390, 200});
+  wheel->setDatePickerMode(ui::DatePickerMode::date);
+  wheel->setMinimumDate(day("1-3-2024 09:00"));
+  wheel->setMaximumDate(day("5-3-2024 18:00"));
+  wheel->setDate(day("3-3-2024 12:00"));
+  auto cancelSheet = std::make_shared<ui::Button>(ui::Rect(0, 380, 100, 40));
+  cancelSheet->setTitle("Cancel");
+  cancelSheet->setAccessibilityIdentifier("cancelButton");
+  auto cancelForm = std::make_shared<ui::Button>(ui::Rect(0, 430, 100, 40));
+  cancelForm->setTitle("Cancel");
+  cancelForm->setAccessibilityIdentifier("formCancel");
+  auto apply = std::make_shared<ui::Button>(ui::Rect(0, 480, 100, 40));
+  apply->setTitle("Apply");
+  apply->setAccessibilityIdentifier("applyButton");
+  for (const auto& view :
+       std::vector<std::shared_ptr<ui::View>>{ends, oneDay, wheel, cancelSheet, cancelForm, apply}) {
+    screen->view()->addSubview(view);
+  }
+
+  EXPECT_EQ(ui::ScreenRenderer::render(*window),
+            "ViewController\n"
+            "  SegmentedControl\n"
+            "    Segment 0 \"From : Mar-01-2024\"\n"
+            "    Segment 1 \"To : Mar-05-2024\" (selected)\n"
+            "  SegmentedControl (disabled)\n"
+            "    Segment 0 \"From\" (selected)\n"
+            "    Segment 1 \"To\"\n"
+            "  DatePicker 3-3-2024 (earliest 1-3-2024) (latest 5-3-2024)\n"
+            "  Button [cancelButton] \"Cancel\"\n"
+            "  Button [formCancel] \"Cancel\"\n"
+            "  Button \"Apply\"\n");
 }
 
 }  // namespace
