@@ -17,6 +17,7 @@
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Layer.h"
 #include "platform/ui/LongPressGestureRecognizer.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
@@ -147,15 +148,38 @@ const View* screenViewOf(const View& view) {
   return nullptr;
 }
 
+template <class Recognizer>
+std::vector<std::shared_ptr<Recognizer>> recognizersOf(const View& view) {
+  std::vector<std::shared_ptr<Recognizer>> found;
+  for (const auto& recognizer : view.gestureRecognizers()) {
+    if (auto typed = std::dynamic_pointer_cast<Recognizer>(recognizer)) found.push_back(typed);
+  }
+  return found;
+}
+
+// The backdrop `hit` lies on, if any: a view of `hit`'s screen, `hit` or one it lies in, that the
+// screen raised above the rest by z position and that takes taps itself, as the dimmed area laid
+// around a panel, which closes it.
+const View* backdropUnder(const View& hit) {
+  const auto* screen = screenViewOf(hit);
+  for (const View* current = &hit; current && current != screen; current = current->superview().get()) {
+    if (current->layer().zPosition > 0 && !recognizersOf<TapGestureRecognizer>(*current).empty()) return current;
+  }
+  return nullptr;
+}
+
 // Success unless a finger at `point` (in the window) lands on a screen or overlay shown over
 // `target`'s, as a sheet presented over a table, or a screen laid over it inside the same one, as
-// cards over the tab bar; else why not. Within one screen the headless layout is approximate (bars
-// over a table's first row), so it does not decide.
+// cards over the tab bar, or a backdrop the screen raised over it; else why not. Otherwise, within
+// one screen the headless layout is approximate (bars over a table's first row), so it does not
+// decide.
 ActionResult reachAt(Window& window, const View& target, Point point, const std::string& name) {
   const auto hit = VisibleHierarchy::hitTest(window, point);
   if (!hit || hit->isDescendant(target) || target.isDescendant(*hit)) return ActionResult::success();
   const auto* hitScreen = screenViewOf(*hit);
-  if (layerIndex(window, *hit) > layerIndex(window, target) || (hitScreen && !target.isDescendant(*hitScreen))) {
+  const auto* backdrop = backdropUnder(*hit);
+  if (layerIndex(window, *hit) > layerIndex(window, target) || (hitScreen && !target.isDescendant(*hitScreen)) ||
+      (backdrop && !target.isDescendant(*backdrop))) {
     return ActionResult::failure(name + " is covered by another view");
   }
   return ActionResult::success();
@@ -171,17 +195,10 @@ ActionResult reach(Window& window, const std::shared_ptr<View>& target, const st
   return reachAt(window, *target, {frame.midX(), frame.midY()}, name);
 }
 
-template <class Recognizer>
-std::vector<std::shared_ptr<Recognizer>> recognizersOf(const View& view) {
-  std::vector<std::shared_ptr<Recognizer>> found;
-  for (const auto& recognizer : view.gestureRecognizers()) {
-    if (auto typed = std::dynamic_pointer_cast<Recognizer>(recognizer)) found.push_back(typed);
-  }
-  return found;
-}
-
 // How far apart the points are that a tap beside a presented screen's content tries.
 constexpr double kBesideStep = 8;
+// The columns a tap on a backdrop tries, as parts of the window's width.
+constexpr int kBackdropColumns = 8;
 
 // A navigation stack's back swipe starts only this close to the screen's left edge.
 constexpr double kScreenEdgeWidth = 20;
@@ -451,8 +468,8 @@ ActionResult ScreenDriver::tapBesidePresented() {
     auto presented = window->rootViewController();
     while (presented && presented->presentedViewController()) presented = presented->presentedViewController();
     const auto content = presented && presented != window->rootViewController() ? presented->viewIfLoaded() : nullptr;
-    if (!content || !VisibleHierarchy::isShown(*content)) return ActionResult::failure("no screen is presented");
     window->layoutIfNeeded();
+    if (!content || !VisibleHierarchy::isShown(*content)) return tapBackdrop(*window);
     // Down the middle of the window from its top, the first point where the finger meets the
     // screen's own backdrop, or what its presentation laid behind it, and nothing it holds.
     const Rect bounds = window->bounds();
@@ -466,6 +483,19 @@ ActionResult ScreenDriver::tapBesidePresented() {
     }
     return ActionResult::failure("the presented screen leaves no space beside its content");
   });
+}
+
+ActionResult ScreenDriver::tapBackdrop(Window& window) {
+  // Down the window column by column from its left, the first point where the finger meets it.
+  const Rect bounds = window.bounds();
+  for (int column = 1; column < kBackdropColumns; ++column) {
+    const double x = bounds.minX() + bounds.width() * column / kBackdropColumns;
+    for (double y = bounds.minY() + kBesideStep / 2; y < bounds.maxY(); y += kBesideStep) {
+      const auto hit = VisibleHierarchy::hitTest(window, {x, y});
+      if (hit && backdropUnder(*hit)) return deliverTouch(hit, {x, y}, "the backdrop laid over the screen");
+    }
+  }
+  return ActionResult::failure("no screen is presented");
 }
 
 ActionResult ScreenDriver::longPress(const ViewQuery& query) {

@@ -52,6 +52,8 @@ class ScreenDriver {
   ActionResult tapTab(const std::string& title);
   // A tap on the screen presented on top beside what it holds (a sheet's card, a panel): on the
   // screen's own backdrop or what its presentation laid behind it, as a person closes such a sheet.
+  // With no screen presented, a tap on the backdrop a screen raised around a panel it laid over
+  // itself (a view raised by z position that takes taps).
   ActionResult tapBesidePresented();
   // Whether a tap at the view's centre would reach it, without tapping: success, or why not.
   ActionResult reachability(const std::shared_ptr<View>& view) const;
@@ -157,6 +159,8 @@ class ScreenDriver {
   };
   Match findIn(const ViewQuery& query, ViewQuery::Kind kind, bool shownOnly) const;
   ActionResult deliverTap(const std::shared_ptr<View>& target, const std::string& name);
+  // The first point of a backdrop laid over a screen, tapped.
+  ActionResult tapBackdrop(Window& window);
   // A tap at `point` of the window, which lands on `hit`: its recognisers, then the control or row there.
   ActionResult deliverTouch(const std::shared_ptr<View>& hit, Point point, const std::string& name);
   std::optional<ActionResult> tapBarItem(const std::string& title);

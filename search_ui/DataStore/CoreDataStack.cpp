@@ -59,14 +59,13 @@ std::optional<CoreDataStack> CoreDataStack::make(const std::string& modelName) {
   auto dbURL = *documents / kStoreFileName;
   // Checked before the store opens it: every read and write would fail on a damaged file, launch
   // after launch. It is set aside, beside itself for a rescue by hand, and a fresh store takes its
-  // place, which the account's data must fill again.
+  // place, which the account's data must fill again. The flags that vouch for its rows go first:
+  // cut short after the move, the next launch would find a file without damage and believe them.
   std::shared_ptr<PersistentStore> store;
   if (platform::objectstore::StoreFileCheck::isDamaged(dbURL)) {
     tellReadFailed();
-    if (platform::UnreadableFile::setAsideDatabase(dbURL)) {
-      UserPrefManager::forgetCompletedDownloadsOfEveryUser();
-      store = PersistentStore::open(dbURL, model);
-    }
+    UserPrefManager::forgetCompletedDownloadsOfEveryUser();
+    if (platform::UnreadableFile::setAsideDatabase(dbURL)) store = PersistentStore::open(dbURL, model);
   } else {
     store = PersistentStore::open(dbURL, model);
     if (!store) tellReadFailed();

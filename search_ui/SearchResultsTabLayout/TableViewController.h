@@ -220,6 +220,8 @@ class TableViewController : public KSTableViewController,
     std::uint64_t dispatch = 0;
     // The order the request asked for, kept with the rows it brings.
     std::optional<SortByType> sort;
+    // The services the request searched.
+    std::vector<std::string> services;
   };
 
   std::weak_ptr<TableViewController> weakSelf() { return sharedAs<TableViewController>(); }
@@ -255,6 +257,9 @@ class TableViewController : public KSTableViewController,
   std::shared_ptr<platform::ui::ViewController> parentScreen();
   // Every other tab of the results screen, or its first All tab only.
   void reloadOtherTabs(bool allTabOnly);
+  // A refresh's reply stands for all its services hold now: the stored sections it asked for again
+  // go before it is stored, so that what it no longer brings (a record deleted meanwhile) goes too.
+  void forgetSectionsARefreshReplaces(const std::vector<std::string>& services) const;
   void handleSearchReply(const SearchReply& reply,
                          const std::shared_ptr<searchclient::SearchResponse>& response,
                          const std::optional<searchclient::SearchError>& error);

@@ -184,7 +184,7 @@ void TableViewController::sendLoadMorePortalCall() {
       State::ResultVC::searchText,     mentioned, startSet, std::nullopt, false, service, {service},
       getCurrentActiveFilters(service)};
   const SearchReply sent{service,  false, State::ResultVC::searchText, startSet, State::searchDispatchCount,
-                         MultiPortalUtil::sortOf(request.filter)};
+                         MultiPortalUtil::sortOf(request.filter), request.services};
   sendSearch(request, [weak = weakSelf(), sent](std::shared_ptr<client::SearchResponse> response,
                                                 std::optional<client::SearchError> error) {
     const auto table = weak.lock();

@@ -189,8 +189,8 @@ void TableViewController::sendSearchRequest(const std::string& searchText,
   }
   const PageRequest request{searchText, State::ResultVC::KUID,           startSet, 0, false, searchKey,
                             services,   getCurrentActiveFilters(service)};
-  const SearchReply reply{searchKey, isRefreshSearchRequest,        searchText, startSet.value_or(0),
-                          dispatch,  MultiPortalUtil::sortOf(request.filter)};
+  const SearchReply reply{searchKey, isRefreshSearchRequest, searchText, startSet.value_or(0),
+                          dispatch,  MultiPortalUtil::sortOf(request.filter), services};
   sendSearch(request, [weak = weakSelf(), reply](std::shared_ptr<client::SearchResponse> response,
                                                  std::optional<client::SearchError> error) {
     if (const auto table = weak.lock()) table->handleSearchReply(reply, response, error);
@@ -234,6 +234,24 @@ void TableViewController::storeReplyPages(const client::SearchResults& results, 
   }
 }
 
+void TableViewController::forgetSectionsARefreshReplaces(const std::vector<std::string>& services) const {
+  const auto tab = tabService();
+  for (const auto& service : services) {
+    const auto stored = State::serviceMultiPortalSections.find(service);
+    if (stored == State::serviceMultiPortalSections.end()) continue;
+    auto& portals = stored->second;
+    if (isAllTab()) {
+      std::erase_if(portals, [&](const auto& entry) { return !keepsChosenPortalRows(tab, service, entry.first); });
+    } else if (isAllPortalsMode()) {
+      portals.clear();
+    } else {
+      // One portal shown: the refresh asked for that portal alone.
+      portals.erase(MultiPortalUtil::getSelectedPortalFor(service, 0, false));
+    }
+    if (portals.empty()) State::serviceMultiPortalSections.erase(stored);
+  }
+}
+
 void TableViewController::handleSearchReply(const SearchReply& reply,
                                             const std::shared_ptr<client::SearchResponse>& response,
                                             const std::optional<client::SearchError>& error) {
@@ -252,6 +270,7 @@ void TableViewController::handleSearchReply(const SearchReply& reply,
       State::serviceToSelectedPortalIndex = MultiPortalUtil::serviceToSelectedPortalDefaultValues();
       State::serviceToStartSet = MultiPortalUtil::serviceToStartSetDefaultValues();
     }
+    if (reply.isRefreshSearchRequest) forgetSectionsARefreshReplaces(reply.services);
     storeReplyPages(*response->searchResults(), service, reply.searchText, reply.startSet, reply.sort);
   }
   if (!reply.isRefreshSearchRequest && parentScreen()) {
@@ -288,10 +307,12 @@ void TableViewController::handleSearchError(const std::optional<client::SearchEr
                                             const std::string& searchKey) {
   stopPullToRefresh();
   stopShimmerAnimation = true;
-  if (error && error->getErrorCode() != client::APIRequestErrorCode::SERVER_ERROR &&
-      MultiPortalUtil::isMultiPortal(searchKey)) {
-    State::serviceToStartSet[searchKey] = -1;
-  }
+  // A service tab's failure ends its portal sets whatever the cause: its message and Retry take the
+  // sections' place, and Retry begins the sets anew. Left open, the drawing behind the message would
+  // ask for the next set at once and cover the failure with rows.
+  const bool endsPortalSets =
+      error && (!isAllTab() || error->getErrorCode() != client::APIRequestErrorCode::SERVER_ERROR);
+  if (endsPortalSets && MultiPortalUtil::isMultiPortal(searchKey)) State::serviceToStartSet[searchKey] = -1;
   performUIUpdatesOnMain([weak = weakSelf()] {
     const auto table = weak.lock();
     if (!table) return;

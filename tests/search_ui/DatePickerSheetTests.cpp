@@ -8,6 +8,7 @@
 #include "platform/foundation/Locale.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/ScreenDriver.h"
 #include "platform/ui/TableView.h"
 #include "search_ui/Utils/DateUtils.h"
 #include "search_ui/Views/FilterVCViews/DatePickerView.h"
@@ -167,7 +168,7 @@ TEST_F(DatePickerSheetTest, CancelAndATurnOfTheDeviceKeepTheOpeningDays) {
     EXPECT_EQ(date->selection_ToDateValueKey, "15-3-2020") << c.how;
     EXPECT_FALSE(ui::Application::shared().isGeneratingDeviceOrientationNotifications())
         << "released with its observer";
-    chip->dismisFilterVCforTap();
+    ASSERT_TRUE(ui::ScreenDriver().tapBesidePresented().succeeded()) << c.how;
     drainMain();
   }
 }

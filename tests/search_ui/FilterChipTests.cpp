@@ -8,6 +8,7 @@
 
 #include "platform/ui/Layer.h"
 #include "platform/ui/PanGestureRecognizer.h"
+#include "platform/ui/ScreenDriver.h"
 #include "platform/ui/StoryboardRegistry.h"
 #include "search_ui/SearchResults/SearchResultsViewModel.h"
 #include "tests/search_ui/FilterScreenFixture.h"
@@ -135,7 +136,7 @@ TEST_F(FilterChipTest, ClosingByTheDimmedAreaCollapsesEverySectionAndTurnsTheChi
   accounts->isExpanded = true;
   date->isExpanded = true;
   accounts->searchResults = {"Work"};
-  chip->dismisFilterVCforTap();
+  ASSERT_TRUE(ui::ScreenDriver().tapBesidePresented().succeeded());
   drainMain();
   EXPECT_FALSE(accounts->isExpanded);
   EXPECT_FALSE(date->isExpanded);

@@ -81,19 +81,17 @@ TEST_F(ResultsTablePortals, TheAllTabAsksForNoPortalSet) {
   EXPECT_EQ(searches().size(), 1u);
 }
 
-TEST_F(ResultsTablePortals, AFailedPortalSetWipesTheServicesRowsAndEndsTheSetsUnlessTheServerFailed) {
-  struct Case {
-    int status;
-    int startSet;
-  };
-  for (const auto& [status, startSet] : std::vector<Case>{{500, 1}, {401, -1}}) {
+// The failure and its Retry take the rows' place, a server error's too: sets left open would have
+// the drawing ask for the failed set again at once, behind the message.
+TEST_F(ResultsTablePortals, AFailedPortalSetWipesTheServicesRowsAndEndsTheSets) {
+  for (const int status : {500, 401}) {
     SCOPED_TRACE(status);
     searchAndWait(helpa);
     kelo.searchService().searchScript().failNext(status);
     helpa->sendLoadMorePortalCall();
     settle(helpa);
     EXPECT_EQ(State::serviceMultiPortalSections.count("helpa"), 0u);
-    EXPECT_EQ(State::serviceToStartSet.at("helpa"), startSet);
+    EXPECT_EQ(State::serviceToStartSet.at("helpa"), -1);
     EXPECT_NE(helpa->tableView()->backgroundView(), nullptr);
   }
 }

@@ -21,6 +21,9 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewDataSource.h"
 #include "search_ui/Callouts/NoPreViewVC.h"
+#include "search_ui/DataStore/CoreDataStack.h"
+#include "search_ui/DataStore/QuilloAccounts.h"
+#include "search_ui/KeloSearchKit.h"
 #include "search_ui/Models/ViewModel/HelpaResultsViewModel.h"
 #include "search_ui/Models/ViewModel/ServiceResultViewModel.h"
 #include "search_ui/SearchResults/MultiPortalResultViewModel.h"
@@ -42,6 +45,7 @@ namespace ui = platform::ui;
 using searchkit::TableViewController;
 using State = searchkit::SearchResultsViewModel;
 using IndexPath = ui::IndexPath;
+using localkelo::SearchCorpus;
 
 class ResultsTableSearch : public ResultsTableFixture {
  protected:
@@ -192,6 +196,7 @@ TEST_F(ResultsTableSearch, APulledAllTabShowsTheShrunkCorpusOfEveryService) {
   corpus.setService(account, "tribo", localkelo::CorpusRecords::forService("tribo", kTopic, {}, 7));
   corpus.setService(account, "helpa",
                     localkelo::CorpusRecords::forService("helpa", kTopic, {"71", "72", "73"}, 4));
+  corpus.setService(account, "jabbro", localkelo::CorpusRecords::forService("jabbro", kTopic, {}, 2));
 
   const auto control = all->tableView()->refreshControl();
   ASSERT_TRUE(control) << "the All tab refreshes when pulled";
@@ -200,7 +205,72 @@ TEST_F(ResultsTableSearch, APulledAllTabShowsTheShrunkCorpusOfEveryService) {
   EXPECT_EQ(rows("tribo"), 7);
   EXPECT_EQ(rows("helpa", {0, 0}), 4);
   EXPECT_EQ(rows("helpa", {0, 1}), 4);
+  // A service of one portal, whose only portal is also the one its tab shows.
+  EXPECT_EQ(rows("jabbro"), 2);
   EXPECT_FALSE(control->isRefreshing());
+}
+
+// A refresh shows what the server holds now also where a service's records, or one portal's, all
+// went meanwhile (a mail deleted): for a service of one portal, of several portals and of several
+// accounts, pulled on the All tab and on the service's own tab.
+TEST_F(ResultsTableSearch, ARefreshDropsTheRowsOfWhatNoLongerMatches) {
+  auto& context = *searchkit::KeloSearchKit::sharedInstance()->coreDataStack()->context();
+  searchkit::QuilloAccounts::make(81, 0, 0, "Work", "work@kelo.test", true, kUser, context);
+  searchkit::QuilloAccounts::make(82, 1, 0, "Home", "home@kelo.test", false, kUser, context);
+  ASSERT_FALSE(context.save());
+  auto& corpus = kelo.searchService().corpus();
+  const auto account = std::to_string(kUser);
+  const auto quillo = localkelo::CorpusRecords::forService("quillos", kTopic, {"81", "82"}, 4);
+  const auto helpa = localkelo::CorpusRecords::forService("helpa", kTopic, {"71", "72", "73"}, 3);
+  searchkit::UserPrefManager::setOrderedServiceListForUser({"all", "jabbro", "helpa", "quillos"}, kUser);
+
+  struct Case {
+    const char* what;
+    std::string tab;
+    std::string service;
+    // The portals' records left on the server: every portal's, or none for the service.
+    std::vector<SearchCorpus::Portal> left;
+    std::vector<IndexPath> gone;
+    std::vector<IndexPath> kept;
+    int keptRows = 0;
+  };
+  const std::vector<Case> cases{
+      {"one portal, All tab", "all", "jabbro", {}, {{0, 0}}, {}},
+      {"several portals, All tab", "all", "helpa", {}, {{0, 0}, {0, 1}}, {}},
+      {"several accounts, All tab", "all", "quillos", {}, {{0, 0}, {0, 1}}, {}},
+      {"one of several portals, All tab", "all", "helpa", {helpa[0], {"72", {}, ""}, helpa[2]}, {{0, 1}}, {{0, 0}}, 3},
+      {"one portal, its tab", "jabbro", "jabbro", {}, {{0, 0}}, {}},
+      {"several portals, their tab", "helpa", "helpa", {}, {{0, 0}, {0, 1}}, {}},
+      {"several accounts, their tab", "quillos", "quillos", {quillo[0], {"82", {}, ""}}, {{0, 1}}, {{0, 0}}, 4},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    State::reset();
+    dispatch(kTopic);
+    corpus.setService(account, "jabbro", localkelo::CorpusRecords::forService("jabbro", kTopic, {}, 5));
+    corpus.setService(account, "helpa", helpa);
+    corpus.setService(account, "quillos", quillo);
+    const auto all = table("all");
+    all->sendIncrementalLoadMoreCall();
+    settle(all);
+    ASSERT_EQ(rows("jabbro"), 5);
+    ASSERT_EQ(rows("helpa", {0, 1}), 3);
+    ASSERT_EQ(rows("quillos", {0, 1}), 4);
+
+    corpus.setService(account, c.service, c.left);
+    const auto pulled = c.tab == "all" ? all : table(c.tab);
+    pulled->viewDidAppear(false);
+    pulled->tableView()->refreshControl()->pull();
+    settle(pulled);
+    for (const auto& portal : c.gone) EXPECT_EQ(section(c.service, portal), nullptr) << portal.row;
+    for (const auto& portal : c.kept) EXPECT_EQ(rows(c.service, portal), c.keptRows) << portal.row;
+    // The other services keep what they hold.
+    for (const auto* other : {"jabbro", "helpa", "quillos"}) {
+      if (other != c.service) {
+        EXPECT_NE(section(other), nullptr) << other;
+      }
+    }
+  }
 }
 
 TEST_F(ResultsTableSearch, AServiceTabErrorShowsTheMessageAndRetryBringsTheRowsBack) {
@@ -239,19 +309,30 @@ TEST_F(ResultsTableSearch, AnAllTabErrorKeepsTheStoredSectionsWithoutAMessage) {
   EXPECT_EQ(message(all), "");
 }
 
-TEST_F(ResultsTableSearch, ErrorsOtherThanAServerErrorEndAMultiPortalServicesPortalSets) {
+// A failure on the service's own tab ends its portal sets, as its message and Retry take their
+// place; on the All tab, which searched the service in a batch, a server error leaves them open.
+TEST_F(ResultsTableSearch, AFailedSearchEndsAMultiPortalServicesPortalSetsUnlessTheAllTabGotAServerError) {
   struct Case {
+    const char* tab;
     int status;
     int startSet;
   };
-  for (const auto& [status, startSet] : std::vector<Case>{{500, 0}, {401, -1}, {404, -1}}) {
-    SCOPED_TRACE(status);
+  const std::vector<Case> cases{{"helpa", 500, -1}, {"helpa", 401, -1}, {"helpa", 404, -1},
+                                {"all", 500, 0},    {"all", 401, -1},   {"all", 404, -1}};
+  for (const auto& [tab, status, startSet] : cases) {
+    SCOPED_TRACE(std::string(tab) + " " + std::to_string(status));
     State::serviceToStartSet["helpa"] = 0;
-    const auto helpa = table("helpa");
+    const auto shown = table(tab);
     kelo.searchService().searchScript().failNext(status);
-    searchAndWait(helpa);
+    if (shown->isAllTab()) {
+      shown->allUserServices = {"helpa"};
+      shown->sendIncrementalLoadMoreCall();
+      settle(shown);
+    } else {
+      searchAndWait(shown);
+    }
     EXPECT_EQ(State::serviceToStartSet.at("helpa"), startSet);
-    EXPECT_EQ(message(helpa), "Unable to process request. Please try again later.");
+    EXPECT_EQ(message(shown), "Unable to process request. Please try again later.");
   }
 }
 

@@ -176,6 +176,40 @@ TEST_F(SearchDemoTest, ATypedQueryIsRecordedAndAnEmptyOneShowsTheSnackbarAboveTh
 constexpr const char* kSearchDemoToHelpa =
     "swipe left\nwait\nswipe left\nwait\nswipe left\nwait\nswipe left\nwait\n";
 
+// Pulled while the search server fails, every service tab shows the failure and its Retry instead
+// of its rows, whether the service has one portal, several, or several accounts; Retry brings its
+// rows back.
+TEST_F(SearchDemoTest, AFailedRefreshOfEveryServiceTabShowsTheFailureAndRetry) {
+  const struct {
+    const char* item;
+    const char* service;
+  } tabs[] = {{"item 0.3", "Tribo"}, {"item 0.1", "Quillo"}, {"item 0.4", "Helpa"}};
+  std::string commands = kReportSearchedCommands;
+  for (const auto& tab : tabs) {
+    commands += std::string(tab.item) +
+                "\nwait\nsearch-server fail 500\npull-to-refresh\nwait\nscreen\ntap Retry\nwait\nscreen\n";
+  }
+  const auto script = device.path() / "failed-refreshes.keyvant";
+  std::ofstream(script) << commands;
+  const auto run = runScriptFile(script);
+  ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
+
+  constexpr const char* kFailure =
+      "Label \"Unable to process request. Please try again later.\"\n          Button \"Retry\"";
+  for (const auto& tab : tabs) {
+    SCOPED_TRACE(tab.service);
+    const auto road = between(run.output, tab.item, "item");
+    const auto failed = between(road, "screen", "tap Retry");
+    EXPECT_NE(failed.find(std::string("(selected)\n          Label \"") + tab.service + "\""), std::string::npos)
+        << failed;
+    EXPECT_NE(failed.find(kFailure), std::string::npos) << failed;
+    EXPECT_EQ(failed.find("Row 0.0"), std::string::npos) << "no rows behind the failure: " << failed;
+    const auto retried = road.substr(road.rfind("> screen"));
+    EXPECT_EQ(retried.find("Unable to process request"), std::string::npos) << retried;
+    EXPECT_NE(retried.find("Row 0.0"), std::string::npos) << retried;
+  }
+}
+
 // A help-desk portal's View All, then the search left and opened again: the new search shows the
 // portals side by side once more.
 TEST_F(SearchDemoTest, ANewSearchStartsOnEveryPortalWhateverTheLastOneNarrowedTo) {

@@ -23,6 +23,7 @@
 #include "platform/ui/GestureRecognizerDelegate.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Layer.h"
 #include "platform/ui/LongPressGestureRecognizer.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
@@ -650,6 +651,32 @@ TEST_F(UiDriver, BarItemsAndTabsUnderAViewOfTheirOwnScreenTakeNoTap) {
   EXPECT_TRUE(driver.tapTab("Second"));
   EXPECT_EQ(sent, 1);
   EXPECT_EQ(tabs->selectedViewController(), second);
+
+// A backdrop a screen raises over itself around a panel it lays on top, as a dimmed area a tap
+// closes, takes the finger wherever it lies: rows under it are out of reach, and with nothing
+// presented a tap beside lands on it. A view raised without a tap of its own covers nothing.
+TEST_F(UiDriver, ABackdropRaisedOverAScreenCoversItsRowsAndTakesATapBeside) {
+  auto accounts = std::make_shared<Accounts>();
+  addAccountsTable(*form, accounts);
+  auto raised = std::make_shared<ui::View>(form->view()->bounds());
+  raised->layer().zPosition = 10;
+  form->view()->addSubview(raised);
+  drainMain();
+  EXPECT_TRUE(driver.tapRow({0, 1})) << "raised, but without a tap of its own";
+  EXPECT_EQ(driver.tapBesidePresented().failureReason(), "no screen is presented");
+
+  int closed = 0;
+  auto close = std::make_shared<ui::TapGestureRecognizer>();
+  close->addTarget([&](ui::GestureRecognizer&) {
+    ++closed;
+    raised->removeFromSuperview();
+  });
+  raised->addGestureRecognizer(close);
+  EXPECT_EQ(driver.tapRow({0, 2}).failureReason(), "row 0.2 is covered by another view");
+  EXPECT_TRUE(driver.tapBesidePresented());
+  EXPECT_EQ(closed, 1);
+  EXPECT_TRUE(driver.tapRow({0, 2}));
+  EXPECT_EQ(accounts->selected, (std::vector<int>{1, 2}));
 }
 
 // A field whose input is a wheel is filled by turning it, never by typing.
