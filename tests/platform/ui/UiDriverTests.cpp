@@ -651,6 +651,7 @@ TEST_F(UiDriver, BarItemsAndTabsUnderAViewOfTheirOwnScreenTakeNoTap) {
   EXPECT_TRUE(driver.tapTab("Second"));
   EXPECT_EQ(sent, 1);
   EXPECT_EQ(tabs->selectedViewController(), second);
+}
 
 // A backdrop a screen raises over itself around a panel it lays on top, as a dimmed area a tap
 // closes, takes the finger wherever it lies: rows under it are out of reach, and with nothing
