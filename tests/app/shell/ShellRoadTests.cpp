@@ -221,11 +221,11 @@ TEST_F(ShellRoadTest, APushOnTheFirstHomeComesAboveItsTour) {
   const auto run = runRoad(std::string(kSignedIn) + "attempt 1001 push --token over-tour\ntap Allow\nwait\n");
 
   ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
-  EXPECT_NE(between(run.output, "tap \"Share with my identity\"", "attempt").find("coachMarkHint"), std::string::npos)
+  EXPECT_NE(between(run.output, "tap \"Share with my identity\"", "attempt").find("Overlay"), std::string::npos)
       << run.output;
   const auto card = between(run.output, "attempt", "tap Allow");
   EXPECT_NE(card.find("PVPushVerifyViewController"), std::string::npos) << card;
-  EXPECT_EQ(card.find("coachMarkHint"), std::string::npos) << card;
+  EXPECT_EQ(card.find("Overlay"), std::string::npos) << card;
   const auto answered = server().attempts().find("over-tour");
   ASSERT_TRUE(answered);
   EXPECT_EQ(answered->status, 1);
