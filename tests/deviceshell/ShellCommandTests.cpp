@@ -13,7 +13,7 @@ namespace {
 
 // The parts of a command that its kind uses, in one line, so that a table can state them.
 std::string summary(const ShellCommand& command) {
-  static const char* const kinds[] = {"tap",        "tab",        "tap-outside", "longpress",  "type",      "row",    "item",   "pick",    "alert",       "back",
+  static const char* const kinds[] = {"tap",        "tab",        "tap-outside", "longpress",  "type",      "row",    "item",   "pick",    "segment", "date", "alert",       "back",
                                       "swipe",      "open-url",   "push",       "scan",      "owner-check", "attempt", "clock",
                                       "background", "foreground", "memory-warning", "shake", "network", "reinstall", "screen", "wait",        "help",
                                       "quit",       "return",     "relaunch",   "photo", "texted-code", "phone-elsewhere", "accounts-server", "pull-to-refresh",
