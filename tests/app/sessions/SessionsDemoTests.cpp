@@ -109,7 +109,7 @@ TEST_F(SessionsDemoTest, TheMapSignsASessionOutTheDevicesShowThePrimaryAndTheTex
   EXPECT_EQ(verified[0].mobile, "2015550123");
   EXPECT_EQ(verified[0].countryCode, "US");
   // The number's field shows the name `type` takes it by.
-  expectShown(between(run.output, "tap buttonEnableBackupNumber", "type phoneField"), {"TextField [phoneField] \"+1\""});
+  expectShown(between(run.output, "tap buttonEnableBackupNumber", "type phoneField"), {"TextField [phoneField] \"+1 \" (editing)"});
   const auto typed = between(run.output, "texted-code", "tap buttonSubmit");
   std::string fields;
   for (std::size_t place = 0; place < verified[0].sentCode.size(); ++place) {

@@ -261,56 +261,21 @@ TEST_F(FeedbackDemoTest, TheSenderLineRemoveButtonAndKeyboardBarShapeTheReport) 
   EXPECT_TRUE(report.logs.empty());
 }
 
-// The keyboard bar's logs on a phone kept with a file in the SDK's log folder, as the README has a
-// person put one there: the switch keeps them off the report, left on they follow it; on a fresh
-// phone the bar has no rows and the switch is out of reach.
-struct KeptLogsCase {
-  const char* name;
-  bool logKept;
-  const char* switchTap;
-  bool logsSent;
-};
-
-std::ostream& operator<<(std::ostream& stream, const KeptLogsCase& each) { return stream << each.name; }
-
-class FeedbackLogsTest : public FeedbackDemoTest, public testing::WithParamInterface<KeptLogsCase> {};
-
-TEST_P(FeedbackLogsTest, AKeptPhonesLogsShowOnTheKeyboardBarAndFollowTheReportUnlessSwitchedOff) {
-  const auto& [name, logKept, switchTap, logsSent] = GetParam();
-  if (logKept) {
-    const auto logs = device.path() / "App/Library/Caches/KAnalytics/Analytics/Keyvant/Logs";
-    std::filesystem::create_directories(logs);
-    std::ofstream(logs / "Keyvant 2024-03-05.log") << "a line the SDK logged\n";
-  }
+// The app keeps no SDK log and gives no diagnostics: on a fresh phone the keyboard bar has no rows,
+// and its log switch is out of reach.
+TEST_F(FeedbackDemoTest, OnAFreshPhoneTheKeyboardBarOffersNoLogs) {
   const auto script = device.path().parent_path() / (device.path().filename().string() + "-logs.keyvant");
   std::ofstream(script) << "tap \"Sign in\"\nwait\ntap \"Share with my identity\"\nwait\n"
                            "tap coachMarkHint\ntap coachMarkHint\ntap Settings\nrow Feedback\n"
-                           "type feedbackTextView \"With or without logs\"\n"
-                        << switchTap << "tap Send\nalert OK\nwait\nclock +5\nwait\n";
+                           "type feedbackTextView \"Without logs\"\ntap attachLogSwitch\n";
   const auto run = runScriptFile(script);
   std::filesystem::remove(script);
 
+  EXPECT_EQ(run.status, deviceshell::DeviceShell::kStepFailed);
+  EXPECT_NE(run.errors.find("tap attachLogSwitch: "), std::string::npos) << run.errors;
   const auto typed = between(run.output, "type feedbackTextView", "t");
-  if (!logKept) {
-    EXPECT_EQ(run.status, deviceshell::DeviceShell::kStepFailed);
-    EXPECT_NE(run.errors.find("tap attachLogSwitch: "), std::string::npos) << run.errors;
-    EXPECT_EQ(typed.find("System logs"), std::string::npos) << typed;
-    return;
-  }
-  ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
-  EXPECT_NE(typed.find("Label \"System logs\""), std::string::npos) << typed;
-  EXPECT_NE(typed.find("Switch \"attachLogSwitch\" on"), std::string::npos) << typed;
-  const auto reports = feedbackServer().reports();
-  ASSERT_EQ(reports.size(), 1U) << run.output;
-  EXPECT_EQ(reports.back().report, "With or without logs");
-  EXPECT_EQ(reports.back().logs.empty(), !logsSent);
+  EXPECT_EQ(typed.find("System logs"), std::string::npos) << typed;
 }
-
-INSTANTIATE_TEST_SUITE_P(KeptPhone, FeedbackLogsTest,
-                         testing::Values(KeptLogsCase{"SwitchedOff", true, "tap attachLogSwitch\n", false},
-                                         KeptLogsCase{"LeftOn", true, "", true},
-                                         KeptLogsCase{"FreshPhone", false, "tap attachLogSwitch\n", false}),
-                         [](const auto& info) { return std::string(info.param.name); });
 
 // Photos handed over with Edit show on the form as tiles; a tap on one opens it for marking up.
 TEST_F(FeedbackDemoTest, AnEditedPhotoOpensForMarkingUpWhenTapped) {
