@@ -8,10 +8,12 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/MailComposeViewController.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/ScreenDriver.h"
 #include "platform/ui/StoreProductViewController.h"
 #include "platform/ui/StoryboardRegistry.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/ViewController.h"
+#include "platform/ui/ViewQuery.h"
 #include "platform/web/WebView.h"
 #include "search_ui/Callouts/AbstractCalloutViewController.h"
 #include "search_ui/Callouts/BaseWebViewCalloutViewController.h"
@@ -36,6 +38,15 @@ class PlainCallout : public searchkit::AbstractCalloutViewController {
   int otherTaps = 0;
 };
 
+// As the callouts that offer the more button do, it shows the bar the button sits in.
+class BarredCallout : public PlainCallout {
+ public:
+  void viewWillAppear(bool animated) override {
+    PlainCallout::viewWillAppear(animated);
+    if (const auto navigation = navigationController()) navigation->setNavigationBarHidden(false, false);
+  }
+};
+
 class TableCallout : public searchkit::AbstractCalloutTableViewController {};
 
 class CalloutScreenBases : public SearchKitFixture {
@@ -54,7 +65,7 @@ class CalloutScreenBases : public SearchKitFixture {
 };
 
 TEST_F(CalloutScreenBases, TheMoreButtonIsReplacedByASecondOne) {
-  const auto screen = std::make_shared<PlainCallout>();
+  const auto screen = std::make_shared<BarredCallout>();
   screen->addRightNavigaitonButton(&PlainCallout::more);
   screen->addRightNavigaitonButton(&PlainCallout::other);
   const auto& items = screen->navigationItem().rightBarButtonItems();
@@ -63,7 +74,10 @@ TEST_F(CalloutScreenBases, TheMoreButtonIsReplacedByASecondOne) {
   ASSERT_TRUE(items[0]->image());
   EXPECT_EQ(items[0]->image()->name(), "searchsdk-more");
   EXPECT_FALSE(items[0]->title());
-  items[0]->sendAction();
+  const auto window = showInKeyWindow(ui::NavigationController::withRootViewController(screen));
+  drainMain();
+  const auto tapped = ui::ScreenDriver().tap(ui::ViewQuery::any("searchsdk-more"));
+  ASSERT_TRUE(tapped.succeeded()) << tapped.failureReason();
   EXPECT_EQ(screen->moreTaps, 0);
   EXPECT_EQ(screen->otherTaps, 1);
 }

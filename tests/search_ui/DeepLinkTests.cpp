@@ -10,9 +10,11 @@
 
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/ScreenDriver.h"
 #include "platform/ui/StoreProductViewController.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/ViewController.h"
+#include "platform/ui/ViewQuery.h"
 #include "platform/ui/Window.h"
 #include "search_client/Config/KSClientServiceNameConstants.h"
 #include "search_ui/Config/SearchKitURLConfig.h"
@@ -234,7 +236,7 @@ TEST_F(DeepLinkTest, EachOperationOpensItsAppOrOffersIt) {
     EXPECT_EQ(snackbarText(), each.app + " app is not installed") << each.name;
     EXPECT_EQ(snackbarButton(), "INSTALL KELO") << each.name;
     // No results or callout screen on top: the store link goes to the system.
-    searchkit::KSSnackBar::PreviousInst()->actionButtonPress();
+    ASSERT_TRUE(ui::ScreenDriver().tap(ui::ViewQuery::title("INSTALL KELO")).succeeded()) << each.name;
     EXPECT_EQ(opened(), std::vector<std::string>{storeLink(each.storeID)}) << each.name;
 
     phoneWith(each.schemes);

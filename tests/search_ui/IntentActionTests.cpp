@@ -10,8 +10,10 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/MailComposeViewController.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/ScreenDriver.h"
 #include "platform/ui/StoreProductViewController.h"
 #include "platform/ui/ViewController.h"
+#include "platform/ui/ViewQuery.h"
 #include "platform/ui/Window.h"
 #include "search_ui/Config/SearchKitURLConfig.h"
 #include "search_ui/QuickActions/IntentActionHandler.h"
@@ -106,7 +108,7 @@ TEST_F(IntentActionTest, WithoutTheMailAppOnlyTheOfferShows) {
   EXPECT_EQ(snackbarText(), "Quillo app is not installed");
   EXPECT_EQ(snackbarButton(), "INSTALL KELO");
 
-  searchkit::KSSnackBar::PreviousInst()->actionButtonPress();
+  ASSERT_TRUE(ui::ScreenDriver().tap(ui::ViewQuery::title("INSTALL KELO")).succeeded());
   drainMain();
   const auto sheet =
       std::dynamic_pointer_cast<ui::StoreProductViewController>(results->presentedViewController());

@@ -12,6 +12,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScreenDriver.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/ViewQuery.h"
 #include "platform/ui/Window.h"
 #include "search_ui/DataStore/CoreDataStack.h"
 #include "search_ui/DataStore/SavedSearches.h"
@@ -172,7 +173,7 @@ TEST_F(SavedSearchTest, AnEmptyNameAsksAgainWithTheDialog) {
   saveAs("");
   EXPECT_EQ(snackbarText(), "Please enter a name to save this search");
   ASSERT_TRUE(searchkit::KSSnackBar::PreviousInst());
-  searchkit::KSSnackBar::PreviousInst()->actionButtonPress();
+  ASSERT_TRUE(ui::ScreenDriver().tap(ui::ViewQuery::title("RETRY")).succeeded());
   drainMain();
   EXPECT_TRUE(std::dynamic_pointer_cast<ui::AlertController>(results->presentedViewController()));
 }
@@ -189,7 +190,7 @@ TEST_F(SavedSearchTest, AFailedSaveLeavesNothingBehindAndARetrySavesTheName) {
 
   platform::objectstore::ManagedObjectContext::setSaveFault(nullptr);
   ASSERT_TRUE(searchkit::KSSnackBar::PreviousInst());
-  searchkit::KSSnackBar::PreviousInst()->actionButtonPress();
+  ASSERT_TRUE(ui::ScreenDriver().tap(ui::ViewQuery::title("RETRY")).succeeded());
   drainMain();
   auto dialog = std::dynamic_pointer_cast<ui::AlertController>(results->presentedViewController());
   ASSERT_TRUE(dialog);

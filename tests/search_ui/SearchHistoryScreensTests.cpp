@@ -27,6 +27,7 @@
 #include "platform/ui/SearchController.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/ViewQuery.h"
 #include "platform/ui/Window.h"
 #include "search_ui/AppViewControllerInfo.h"
 #include "search_ui/DataStore/CoreDataStack.h"
@@ -679,7 +680,7 @@ TEST_F(SavedSearchScreenTest, ShowListAfterASaveOpensTheManagerOnTheNewSearch) {
   ASSERT_TRUE(driver.tapAlertAction("SAVE").succeeded() || driver.tapAlertAction("Save").succeeded());
   drainMain();
   ASSERT_TRUE(searchkit::KSSnackBar::PreviousInst());
-  searchkit::KSSnackBar::PreviousInst()->actionButtonPress();
+  ASSERT_TRUE(ui::ScreenDriver().tap(ui::ViewQuery::title("SHOW LIST")).succeeded());
   drainMain();
   const auto screen = std::dynamic_pointer_cast<SavedSearchViewController>(navigation->topViewController());
   ASSERT_TRUE(screen);
