@@ -17,4 +17,13 @@ void garbleStorePages(const std::filesystem::path& file) {
   stream.write(junk.data(), static_cast<std::streamsize>(junk.size()));
 }
 
+void takeEverySetAsideName(const std::filesystem::path& file) {
+  constexpr int kSetAsideNames = 1000;
+  for (int number = 1; number <= kSetAsideNames; ++number) {
+    auto taken = file;
+    taken += number == 1 ? std::string(".unreadable") : ".unreadable-" + std::to_string(number);
+    std::ofstream(taken).put('x');
+  }
+}
+
 }  // namespace searchkittest

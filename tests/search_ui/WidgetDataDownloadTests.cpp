@@ -250,6 +250,26 @@ INSTANTIATE_TEST_SUITE_P(
                       RestartCase{"SoundStore", [](const std::filesystem::path&) {}, 1, {"p0", "o0"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The flags that vouch for the stored rows go with a damaged store even where it cannot be set
+// aside: the restart fetches the widget data and the contacts again instead of trusting rows it
+// cannot read.
+TEST_F(WidgetDataDownloadTest, ADamagedStoreThatCannotBeSetAsideIsFetchedAgainAtTheRestart) {
+  seedContacts(people(5000, 3), {});
+  KeloSearchKit::sharedInstance()->prefetchSearchWidgetData();
+  ASSERT_TRUE(waitForContactsEnd());
+  const auto file = KeloSearchKit::sharedInstance()->coreDataStack()->dbURL();
+
+  startKit();
+  garbleStorePages(file);
+  takeEverySetAsideName(file);
+  KeloSearchKit::sharedInstance()->prefetchSearchWidgetData();
+  ASSERT_TRUE(waitUntilIdle());
+
+  EXPECT_EQ(widgetRequests(), 2U);
+  EXPECT_EQ(contactOffsets(), (std::vector<std::string>{"p0", "o0", "p0", "o0"}));
+  EXPECT_TRUE(std::filesystem::exists(file)) << "left where it was";
+}
+
 // Offsets of a run by the lengths of the two lists.
 
 struct OffsetsCase {
