@@ -50,6 +50,32 @@ bool serviceIsFiltered() {
          found->second->isFilterApplied;
 }
 
+// What the dimmed area covers: the search screen as a person sees it, its navigation bar with the
+// query bar and the bar buttons included. The panel lies there too, above the dimming.
+std::shared_ptr<ui::View> dimmedView(ui::ViewController& host) {
+  const auto navigation = host.navigationController();
+  return navigation ? navigation->view() : host.view();
+}
+
+// Where the panel rests, in the dimmed view: the right three quarters of the search screen, below
+// its top inset.
+ui::Rect panelFrame(ui::ViewController& host) {
+  const auto hostView = host.view();
+  const auto bounds = hostView->bounds();
+  double inset = hostView->safeAreaInsets().top;
+  // The safe area of a screen under a shown navigation bar ends below the bar.
+  if (const auto navigation = host.navigationController();
+      navigation && !navigation->isNavigationBarHidden()) {
+    inset = std::max(inset,
+                     navigation->navigationBar()->frameInWindow().maxY() - hostView->frameInWindow().minY());
+  }
+  const auto screen = hostView->frameInWindow();
+  const auto dimmed = dimmedView(host)->frameInWindow();
+  const double left = screen.minX() - dimmed.minX();
+  const double top = screen.minY() - dimmed.minY();
+  return {left + bounds.width() / 4, top + inset, bounds.width() * 3 / 4, bounds.height() - inset};
+}
+
 void moveRight(ui::View& view, double by) {
   auto centre = view.center();
   centre.x += by;
@@ -156,19 +182,14 @@ void FilterButtonView::presentChildViewController(const std::shared_ptr<FilterVi
   filterVC = screen;
   screen->filterViewButton = sharedAs<FilterButtonView>();
   const auto hostView = host->view();
-  const auto bounds = hostView->bounds();
-  double inset = hostView->safeAreaInsets().top;
-  // The safe area of a screen under a shown navigation bar ends below the bar.
-  if (const auto navigation = host->navigationController();
-      navigation && !navigation->isNavigationBarHidden()) {
-    inset = std::max(inset,
-                     navigation->navigationBar()->frameInWindow().maxY() - hostView->frameInWindow().minY());
-  }
+  const auto dimmed = dimmedView(*host);
   const auto panel = screen->view();
-  panel->setFrame({bounds.width() / 4, inset, bounds.width() * 3 / 4, bounds.height() - inset});
+  panel->setFrame(panelFrame(*host));
   const auto dimming = transparentView();
-  hostView->addSubview(dimming);
+  dimmed->addSubview(dimming);
   add(*host, screen);
+  // Still the search screen's child, its view lies over the dimming that covers the screen's bar.
+  dimmed->addSubview(panel);
   panel->setAlpha(1);
   moveRight(*panel, panel->frame().width());
   ui::View::animate(
@@ -181,10 +202,10 @@ void FilterButtonView::presentChildViewController(const std::shared_ptr<FilterVi
         if (const auto view = weakHost.lock()) view->setUserInteractionEnabled(true);
       });
   dimming->setTranslatesAutoresizingMaskIntoConstraints(false);
-  dimming->setFrame(hostView->bounds());
-  addConstraintwithFormate(*hostView, "V:|[v0]|", {dimming});
-  addConstraintwithFormate(*hostView, "H:|[v0]|", {dimming});
-  hostView->bringSubviewToFront(panel);
+  dimming->setFrame(dimmed->bounds());
+  addConstraintwithFormate(*dimmed, "V:|[v0]|", {dimming});
+  addConstraintwithFormate(*dimmed, "H:|[v0]|", {dimming});
+  dimmed->bringSubviewToFront(panel);
   if (const auto query =
           std::dynamic_pointer_cast<SearchQueryViewController>(getParentViewController(*this))) {
     if (const auto& bar = query->searchbar()) bar->endEditing(true);
@@ -198,7 +219,7 @@ void FilterButtonView::dismisFilterVC(ui::GestureRecognizer& recognizer) {
   // The panel needs its screen and the search screen's size; a late drag has neither.
   if (!pan || !host || !screen) return;
   const auto panel = screen->view();
-  const double rest = host->view()->bounds().width() / 4;
+  const double rest = panelFrame(*host).minX();
   const double tx = pan->translationInView().x;
   const double left = panel->frame().minX();
   if (tx + left >= rest) {
@@ -244,8 +265,8 @@ void FilterButtonView::dismisFilterVCforTap() {
               screen->changeDropDownStatus({static_cast<int>(i), 0}, false);
             }
           }
+          screen->dismissFilterVC(self->transparentView());
           const auto host = self->parentVC();
-          screen->dismissFilterVC(host ? host->view()->viewWithTag(kDimmingViewTag) : nullptr);
           if (host && host->navigationController()) {
             screen->beginAppearanceTransition(false, true);
             screen->willMove(nullptr);

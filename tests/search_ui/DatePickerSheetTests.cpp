@@ -46,10 +46,10 @@ class DatePickerSheetTest : public FilterScreenFixture {
     platform::Clock::setCurrent(std::make_shared<platform::ManualClock>(milliseconds));
   }
   std::shared_ptr<DatePickerView> sheet() const {
-    return std::dynamic_pointer_cast<DatePickerView>(searchScreen->view()->viewWithTag(DatePickerView::kTag));
+    return std::dynamic_pointer_cast<DatePickerView>(navigation->view()->viewWithTag(DatePickerView::kTag));
   }
   bool blocked() const {
-    return searchScreen->view()->viewWithTag(DatePickerView::kTouchBlockerTag) != nullptr;
+    return navigation->view()->viewWithTag(DatePickerView::kTouchBlockerTag) != nullptr;
   }
   // The stored custom range 1-3-2020 to 15-3-2020, its sheet opened from the summary row.
   std::shared_ptr<DatePickerView> openStoredRange() {

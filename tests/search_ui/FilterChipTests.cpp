@@ -10,6 +10,7 @@
 #include "platform/ui/PanGestureRecognizer.h"
 #include "platform/ui/ScreenDriver.h"
 #include "platform/ui/StoryboardRegistry.h"
+#include "platform/ui/ViewQuery.h"
 #include "search_ui/SearchResults/SearchResultsViewModel.h"
 #include "tests/search_ui/FilterScreenFixture.h"
 
@@ -31,7 +32,7 @@ class FilterChipTest : public FilterScreenFixture {
   }
 
   std::shared_ptr<ui::View> dimming() const {
-    return searchScreen->view()->viewWithTag(FilterButtonView::kDimmingViewTag);
+    return navigation->view()->viewWithTag(FilterButtonView::kDimmingViewTag);
   }
   std::shared_ptr<ui::PanGestureRecognizer> pan() const {
     for (const auto& recognizer : chip->transparentView()->gestureRecognizers()) {
@@ -74,7 +75,7 @@ TEST_F(FilterChipTest, TheDotShowsOnlyWhileTheSelectedServiceHasFiltersApplied) 
   }
 }
 
-TEST_F(FilterChipTest, ATapSlidesTheScreenOverThreeQuartersAndASecondTapIsIgnored) {
+TEST_F(FilterChipTest, ATapSlidesTheScreenOverThreeQuartersAndTheDimmedAreaCoversTheChip) {
   const auto screen = tapChip();
   ASSERT_TRUE(screen);
   EXPECT_EQ(screen->view()->frame(), (ui::Rect(100, kSafeTop, 300, kHeight - kSafeTop)));
@@ -83,12 +84,15 @@ TEST_F(FilterChipTest, ATapSlidesTheScreenOverThreeQuartersAndASecondTapIsIgnore
   EXPECT_EQ(dimming()->alpha(), 0.5);
   EXPECT_TRUE(dimming()->isUserInteractionEnabled());
   EXPECT_TRUE(searchScreen->view()->isUserInteractionEnabled());
-  EXPECT_EQ(searchScreen->view()->subviews().back(), screen->view());
+  EXPECT_EQ(navigation->view()->subviews().back(), screen->view());
+  EXPECT_EQ(screen->parent(), searchScreen);
   EXPECT_EQ(chip->filterButtonState, FilterButtonState::on);
   EXPECT_EQ(screen->filterViewButton.lock(), chip);
   EXPECT_EQ(listener->taps, std::vector<std::string>{"quillos"});
 
-  EXPECT_EQ(tapChip(), screen);
+  const auto again =
+      ui::ScreenDriver().tap(ui::ViewQuery::identifier(FilterButtonView::kAccessibilityIdentifier));
+  EXPECT_FALSE(again.succeeded()) << "a second tap finds the chip dimmed";
   EXPECT_EQ(searchScreen->children().size(), 1U);
   EXPECT_EQ(listener->taps.size(), 1U);
 }
@@ -99,7 +103,8 @@ TEST_F(FilterChipTest, ADragSpringsBackWithinThirtyPointsAndDismissesBeyond) {
     bool dismissed;
   } cases[] = {{25, false}, {-20, false}, {31, true}};
   for (const auto& c : cases) {
-    const auto screen = tapChip();
+    // A panel that sprang back is still open.
+    const auto screen = shownScreen() ? shownScreen() : tapChip();
     ASSERT_TRUE(screen) << c.by;
     accounts->selectionValueName = "Work";
     drag(c.by);

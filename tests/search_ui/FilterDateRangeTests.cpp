@@ -44,7 +44,7 @@ class FilterDateRangeTest : public FilterScreenFixture {
                                          kind);
   }
   std::shared_ptr<DatePickerView> sheet() const {
-    return std::dynamic_pointer_cast<DatePickerView>(searchScreen->view()->viewWithTag(DatePickerView::kTag));
+    return std::dynamic_pointer_cast<DatePickerView>(navigation->view()->viewWithTag(DatePickerView::kTag));
   }
   void closeSheet() {
     const auto tapped = testsupport::tapByName(*sheet()->cancelButton);
@@ -125,10 +125,10 @@ TEST_F(FilterDateRangeTest, TheSheetSlidesUpOverAClearOverlayAndReopensOnTheStor
   ASSERT_TRUE(sheet());
   EXPECT_EQ(date->selection_FromDateValueKey, "5-3-2024") << "today in both before any pick";
   EXPECT_EQ(date->selection_ToDateValueKey, "5-3-2024");
-  const auto overlay = searchScreen->view()->viewWithTag(DatePickerView::kTouchBlockerTag);
+  const auto overlay = navigation->view()->viewWithTag(DatePickerView::kTouchBlockerTag);
   ASSERT_TRUE(overlay);
-  EXPECT_EQ(overlay->frame(), searchScreen->view()->frame());
-  const auto& subviews = searchScreen->view()->subviews();
+  EXPECT_EQ(overlay->frame(), navigation->view()->frame());
+  const auto& subviews = navigation->view()->subviews();
   EXPECT_EQ(subviews.back(), sheet());
   EXPECT_EQ(subviews[subviews.size() - 2], overlay) << "the overlay lies right under the sheet";
   drainMain();
@@ -145,7 +145,7 @@ TEST_F(FilterDateRangeTest, TheSheetSlidesUpOverAClearOverlayAndReopensOnTheStor
   EXPECT_EQ(slides[0].to, (ui::Rect(2, 472, 386, 372)));
   EXPECT_EQ(ui::AnimationLog::shared().records().at(slides[0].animation).duration, 0.3);
   closeSheet();
-  EXPECT_FALSE(searchScreen->view()->viewWithTag(DatePickerView::kTouchBlockerTag));
+  EXPECT_FALSE(navigation->view()->viewWithTag(DatePickerView::kTouchBlockerTag));
 
   // The same kind again opens on the stored range; a text that is no day opens on now.
   date->selection_FromDateValueKey = "1-2-2024";

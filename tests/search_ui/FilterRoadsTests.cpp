@@ -410,6 +410,47 @@ TEST_F(FilterRoadTest, ResetAndBackOnTheMailPanelAskForNoFoldersOfAllAccounts) {
   expectResetAndBackAskNothingOfAll(*screen, "accId");
 }
 
+// While the panel is up, the dimmed area covers the whole search screen a person sees: the tab strip,
+// the results' headers, the query bar and the bar buttons take no tap, and the panel keeps listing
+// the modules of the tab shown over its results. A tap on the dimmed area closes it; then the strip
+// takes taps again.
+TEST_F(FilterRoadTest, TheDimmedAreaCoversTheWholeSearchScreenWhileThePanelIsUp) {
+  searchkit::UserPrefManager::setOrderedServiceListForUser({"all", "quillos", "staffa"}, kFilterRoadUser);
+  const auto screen = search("quillos");
+  ASSERT_TRUE(screen);
+  ASSERT_TRUE(answered("quillos"));
+  const auto shownTab = screen->currentIndex;
+  const auto tab = std::dynamic_pointer_cast<searchkit::TableViewController>(
+      screen->viewControllers.at(static_cast<std::size_t>(shownTab)));
+  ASSERT_TRUE(tab);
+  const auto results = tab->tableView();
+  const auto sections = results->numberOfSections();
+  const auto panel = openPanel(*screen);
+  ASSERT_TRUE(panel);
+
+  ui::ScreenDriver driver;
+  EXPECT_FALSE(driver.tapItem({0, 0}).succeeded()) << "the All tab";
+  EXPECT_FALSE(driver.tapItem({0, 2}).succeeded()) << "the Staffa tab";
+  for (const auto& control : {ui::ViewQuery::text(kFilterRoadQuery), ui::ViewQuery::any("searchsdk-back"),
+                              ui::ViewQuery::any("searchsdk-more"), ui::ViewQuery::title("View All")}) {
+    EXPECT_FALSE(driver.tap(control).succeeded()) << control.description();
+  }
+  waitUntilIdle();
+  EXPECT_EQ(screen->currentIndex, shownTab);
+  EXPECT_EQ(navigation->topViewController(), screen);
+  EXPECT_FALSE(screen->presentedViewController());
+  EXPECT_EQ(panelOf(*screen), panel);
+  EXPECT_EQ(panel->currentServiceName(), "quillos");
+  EXPECT_EQ(results->numberOfSections(), sections) << "the results stay under the dimmed area";
+
+  ASSERT_TRUE(driver.tapBesidePresented().succeeded());
+  waitUntilIdle();
+  EXPECT_FALSE(panelOf(*screen));
+  ASSERT_TRUE(driver.tapItem({0, 0}).succeeded());
+  waitUntilIdle();
+  EXPECT_EQ(screen->currentIndex, 0);
+}
+
 // Reset puts the help-desk portal list back on all portals, which the server knows no modules of:
 // neither Reset nor the panel's back button asks for them, and no fetch fails.
 TEST_F(FilterRoadTest, ResetAndBackOnTheHelpDeskPanelAskForNoModulesOfAllPortals) {

@@ -219,17 +219,15 @@ void DatePickerView::close(const std::string& fromText, const std::string& toTex
     const auto host = getParentViewController(*self);
     // Without its screen the blocker is still the sheet's sibling.
     const auto container = host ? host->view() : self->superview();
-    if (host) {
-      for (const auto& child : host->children()) {
-        const auto filterScreen = std::dynamic_pointer_cast<FilterViewController>(child);
-        if (!filterScreen) continue;
-        filterScreen->view()->setUserInteractionEnabled(true);
-        if (const auto table = filterScreen->tableView.lock()) table->reloadData();
-      }
-    }
     if (container) {
       const auto subviews = container->subviews();
       for (const auto& view : subviews) {
+        // The panel the sheet was opened from lies beside it, whichever screen embeds the panel.
+        if (const auto filterScreen =
+                std::dynamic_pointer_cast<FilterViewController>(view->owningViewController())) {
+          filterScreen->view()->setUserInteractionEnabled(true);
+          if (const auto table = filterScreen->tableView.lock()) table->reloadData();
+        }
         if (view->tag() == kTouchBlockerTag) view->removeFromSuperview();
       }
     }

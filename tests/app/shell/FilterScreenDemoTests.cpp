@@ -42,14 +42,13 @@ TEST_F(FilterScreenDemoTest, OneFlaggedAccountIsAppliedBackSearchesNothingAndTod
   const auto road = run.output.substr(run.output.find("> type searchQueryBar \"report\""));
   const auto panel = [](const std::string& screen) {
     const auto from = screen.find("FilterViewController");
-    return from == std::string::npos ? std::string()
-                                     : screen.substr(from, screen.find("NavigationBar", from) - from);
+    return from == std::string::npos ? std::string() : screen.substr(from, screen.find("\n> ", from) - from);
   };
 
   // Both accounts searched: the panel lists the account module alone, and one account brings the
   // others back.
   const auto opened = panel(between(road, "tap searchFilterButton", "tap \"All Accounts\""));
-  EXPECT_NE(opened.find("Label \"Accounts\"\n            Label \"All Accounts\""), std::string::npos)
+  EXPECT_NE(opened.find("Label \"Accounts\"\n          Label \"All Accounts\""), std::string::npos)
       << opened;
   EXPECT_EQ(opened.find("Folders"), std::string::npos) << opened;
   const auto chosen = panel(between(road, "row \"Farid.Ito@example.test\"", "tap Flagged"));
@@ -63,7 +62,7 @@ TEST_F(FilterScreenDemoTest, OneFlaggedAccountIsAppliedBackSearchesNothingAndTod
             std::string::npos);
   // Custom range opens the sheet on today; Reset keeps the panel open.
   const auto sheet = between(road, "row \"Custom range\"", "tap Cancel");
-  EXPECT_NE(sheet.find("Button \"Cancel\"\n      Button \"Apply\""), std::string::npos) << sheet;
+  EXPECT_NE(sheet.find("Button \"Cancel\"\n    Button \"Apply\""), std::string::npos) << sheet;
   EXPECT_NE(sheet.find("Label \"From :5-3-2024\""), std::string::npos) << sheet;
   EXPECT_NE(panel(between(road, "tap Reset", "tap Filters")), "");
   // The sheet's segments and wheel: From on today, which is also the last day it offers; To offers
