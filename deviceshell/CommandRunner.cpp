@@ -509,6 +509,8 @@ ActionResult CommandRunner::swipePager(bool toNext) {
     const auto reached = std::find_if(shown.rbegin(), shown.rend(),
                                       [this](const auto& view) { return driver_.reachability(view).succeeded(); });
     if (reached != shown.rend()) pager = *reached;
+    // One shown under what covers it, as a panel's dimmed area, takes no finger.
+    else if (!shown.empty()) return driver_.reachability(shown.back());
   }
   if (!pager) pager = shownView(isPager);
   if (!pager) return ActionResult::failure("no pager is showing");

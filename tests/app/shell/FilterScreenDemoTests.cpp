@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -48,8 +49,7 @@ TEST_F(FilterScreenDemoTest, OneFlaggedAccountIsAppliedBackSearchesNothingAndTod
   // Both accounts searched: the panel lists the account module alone, and one account brings the
   // others back.
   const auto opened = panel(between(road, "tap searchFilterButton", "tap \"All Accounts\""));
-  EXPECT_NE(opened.find("Label \"Accounts\"\n          Label \"All Accounts\""), std::string::npos)
-      << opened;
+  EXPECT_NE(opened.find("Label \"Accounts\"\n          Label \"All Accounts\""), std::string::npos) << opened;
   EXPECT_EQ(opened.find("Folders"), std::string::npos) << opened;
   const auto chosen = panel(between(road, "row \"Farid.Ito@example.test\"", "tap Flagged"));
   for (const auto* module : {"Label \"Farid.Ito@example.test\"", "Label \"Folders\"", "Label \"Flagged\""})
@@ -98,6 +98,35 @@ TEST_F(FilterScreenDemoTest, OneFlaggedAccountIsAppliedBackSearchesNothingAndTod
   EXPECT_EQ(range.value("todate", ""), "4-3-2024") << range.dump();
   EXPECT_EQ(range.value("accId", ""), "1001") << range.dump();
 }
+
+// Under an open panel the strip's tabs and the pager take no finger: the step says so, and the
+// panel stays over the mail tab it lists the filters of.
+class CoveredUnderThePanel : public FilterScreenDemoTest,
+                             public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(CoveredUnderThePanel, TakesNoFingerAndThePanelStaysOverItsTab) {
+  const std::string step = GetParam();
+  const auto script = device.path().parent_path() / (device.path().filename().string() + ".keyvant");
+  std::ofstream(script) << kReportSearchedCommands
+                        << "scroll-to-end\nwait\nswipe left\nwait\ntap searchFilterButton\nwait\n"
+                        << step << "\n";
+
+  const auto run = runScriptFile(script);
+
+  EXPECT_EQ(run.status, deviceshell::DeviceShell::kStepFailed) << run.errors << run.output;
+  EXPECT_NE(run.errors.find(step + ": "), std::string::npos) << run.errors;
+  EXPECT_NE(run.errors.find("covered by another view"), std::string::npos) << run.errors;
+  const auto at = run.output.rfind("> " + step);
+  ASSERT_NE(at, std::string::npos) << run.output;
+  const auto after = run.output.substr(at);
+  EXPECT_NE(after.find("Item 0.1 (selected)\n          Label \"Quillo\""), std::string::npos) << after;
+  EXPECT_NE(after.find("FilterViewController"), std::string::npos) << after;
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, CoveredUnderThePanel, ::testing::Values("item 0.0", "swipe left"),
+                         [](const auto& info) {
+                           return std::string(info.index == 0 ? "TheAllTab" : "ASwipe");
+                         });
 
 }  // namespace
 }  // namespace shelltest
