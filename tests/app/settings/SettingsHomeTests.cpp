@@ -189,6 +189,17 @@ TEST_F(SettingsHomeTest, AnIpadKeepsOnlyTheLastChildInTheContainer) {
   EXPECT_EQ(stack->topViewController(), settings);
 }
 
+// Embedded in the narrower container, each privacy switch stays at the end of its title's line,
+// where a finger reaches it.
+TEST_F(SettingsHomeTest, AnIpadsEmbeddedPrivacySwitchesTakeATap) {
+  useIdiom(ui::UserInterfaceIdiom::pad);
+  open();
+  ASSERT_TRUE(screen.tapRow({0, 1}));
+  settle();
+  ASSERT_TRUE(screen.toggleSwitch(ui::ViewQuery::identifier("switchCrash")));
+  EXPECT_EQ(analytics->calls.back(), "setCrashReportStatus:1");
+}
+
 TEST_F(SettingsHomeTest, FeedbackOpensTheSDKForm) {
   open();
   ASSERT_TRUE(screen.tapRow({1, 0}));
