@@ -31,10 +31,9 @@ constexpr double kPrivacyLineHeight = 44;
 void PVPrivacyViewController::loadView() {
   ui::ViewController::loadView();
   const auto root = view();
-  const double width = root->bounds().width();
   const auto self = sharedAs<PVPrivacyViewController>();
 
-  auto table = std::make_shared<ui::TableView>(ui::Rect{0, 100, width, 2 * (kRowHeight + kHeaderHeight)});
+  auto table = std::make_shared<ui::TableView>();
   table->registerCell(kCellIdentifier, [] { return std::make_shared<ui::TableViewCell>(); });
   table->setDataSource(self);
   table->setDelegate(self);
@@ -42,20 +41,18 @@ void PVPrivacyViewController::loadView() {
   registerOutlet("tableView", table);
   tableView = table;
 
-  double top = table->frame().maxY() + kPrivacyMargin;
-  auto heading = std::make_shared<ui::Label>(ui::Rect{kPrivacyMargin, top, width - 2 * kPrivacyMargin, kPrivacyLineHeight});
+  auto heading = std::make_shared<ui::Label>();
   root->addSubview(heading);
   registerOutlet("labelAnalytics", heading);
   labelAnalytics = heading;
 
   // Title and switch, one line each, in the order the block shows them.
   const auto addLine = [&](const char* labelName, const char* switchName, std::weak_ptr<ui::Label>& label,
-                           std::weak_ptr<ui::Switch>& toggle, void (PVPrivacyViewController::*action)(ui::Control&)) {
-    top += kPrivacyLineHeight;
-    auto title = std::make_shared<ui::Label>(ui::Rect{kPrivacyMargin, top, width - 100, kPrivacyLineHeight});
+                           std::weak_ptr<ui::Switch>& toggle,
+                           void (PVPrivacyViewController::*action)(ui::Control&)) {
+    auto title = std::make_shared<ui::Label>();
     title->setNumberOfLines(0);
     auto control = std::make_shared<PVSwitch>();
-    control->setFrame(ui::Rect{width - 71, top + 6, 51, 31});
     control->addTarget(self, action, ui::ControlEvent::valueChanged);
     control->setAccessibilityIdentifier(switchName);
     root->addSubview(title);
@@ -69,6 +66,32 @@ void PVPrivacyViewController::loadView() {
   addLine("labelAllowCrashReport", "switchCrash", labelAllowCrashReport, switchCrash,
           &PVPrivacyViewController::switchSendCrash);
   addLine("labelAllowEmail", "switchEmail", labelAllowEmail, switchEmail, &PVPrivacyViewController::switchShareEmail);
+  placeForWidth(root->bounds().width());
+}
+
+// Embedded on iPad the screen is narrower than the one it was loaded for: each switch stays at the end
+// of its title's line, inside the screen.
+void PVPrivacyViewController::viewDidLayoutSubviews() {
+  ui::ViewController::viewDidLayoutSubviews();
+  placeForWidth(view()->bounds().width());
+}
+
+void PVPrivacyViewController::placeForWidth(double width) {
+  const auto table = tableView.lock();
+  const auto heading = labelAnalytics.lock();
+  if (!table || !heading) return;
+  table->setFrame({0, 100, width, 2 * (kRowHeight + kHeaderHeight)});
+  double top = table->frame().maxY() + kPrivacyMargin;
+  heading->setFrame({kPrivacyMargin, top, width - 2 * kPrivacyMargin, kPrivacyLineHeight});
+  const auto placeLine = [&](const std::weak_ptr<ui::Label>& label, const std::weak_ptr<ui::Switch>& toggle) {
+    top += kPrivacyLineHeight;
+    if (const auto title = label.lock())
+      title->setFrame({kPrivacyMargin, top, width - 100, kPrivacyLineHeight});
+    if (const auto control = toggle.lock()) control->setFrame({width - 71, top + 6, 51, 31});
+  };
+  placeLine(labelAllowStats, switchStats);
+  placeLine(labelAllowCrashReport, switchCrash);
+  placeLine(labelAllowEmail, switchEmail);
 }
 
 void PVPrivacyViewController::viewDidLoad() {

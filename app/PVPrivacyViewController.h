@@ -39,6 +39,7 @@ class PVPrivacyViewController : public platform::ui::ViewController,
 
   void loadView() override;
   void viewDidLoad() override;
+  void viewDidLayoutSubviews() override;
 
   int numberOfSections(platform::ui::TableView&) override;
   int numberOfRows(platform::ui::TableView&, int section) override;
@@ -52,6 +53,10 @@ class PVPrivacyViewController : public platform::ui::ViewController,
   void switchTracking(platform::ui::Control& switchObject);
   void switchShareEmail(platform::ui::Control& switchObject);
   void switchSendCrash(platform::ui::Control& switchObject);
+
+ private:
+  // Lays the links and the consent lines out across `width`.
+  void placeForWidth(double width);
 };
 
 }  // namespace keyvant

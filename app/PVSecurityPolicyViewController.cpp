@@ -42,11 +42,10 @@ void PVSecurityPolicyViewController::loadView() {
                           std::weak_ptr<ui::Label>& subtitle, std::weak_ptr<PVSwitch>& toggle,
                           void (PVSecurityPolicyViewController::*action)(ui::Control&)) {
     auto area = std::make_shared<ui::View>(ui::Rect{0, top, width, kSecurityRowHeight});
-    auto heading = std::make_shared<ui::Label>(ui::Rect{kSecurityMargin, 10, width - 100, 30});
-    auto detail = std::make_shared<ui::Label>(ui::Rect{kSecurityMargin, 40, width - 100, 50});
+    auto heading = std::make_shared<ui::Label>();
+    auto detail = std::make_shared<ui::Label>();
     detail->setNumberOfLines(0);
     auto control = std::make_shared<PVSwitch>();
-    control->setFrame({width - 71, 10, 51, 31});
     control->addTarget(self, action, ui::ControlEvent::valueChanged);
     control->setAccessibilityIdentifier(switchName);
     area->addSubview(heading);
@@ -70,6 +69,28 @@ void PVSecurityPolicyViewController::loadView() {
          &PVSecurityPolicyViewController::switchedRestrictSignin);
   addRow("viewDisableMFA", "labelDisableMFA", "labelDisableMFAsubtitle", "switchDisableMFA", viewDisableMFA,
          labelDisableMFA, labelDisableMFAsubtitle, switchDisableMFA, &PVSecurityPolicyViewController::switchedDisableMFA);
+  placeForWidth(width);
+}
+
+// Embedded on iPad the screen is narrower than the one it was loaded for: each switch stays at the end
+// of its row, inside the screen.
+void PVSecurityPolicyViewController::viewDidLayoutSubviews() {
+  ui::ViewController::viewDidLayoutSubviews();
+  placeForWidth(view()->bounds().width());
+}
+
+void PVSecurityPolicyViewController::placeForWidth(double width) {
+  const auto placeRow = [width](const std::weak_ptr<ui::View>& row, const std::weak_ptr<ui::Label>& title,
+                                const std::weak_ptr<ui::Label>& subtitle,
+                                const std::weak_ptr<PVSwitch>& toggle) {
+    if (const auto area = row.lock()) area->setFrame({0, area->frame().minY(), width, kSecurityRowHeight});
+    if (const auto heading = title.lock()) heading->setFrame({kSecurityMargin, 10, width - 100, 30});
+    if (const auto detail = subtitle.lock()) detail->setFrame({kSecurityMargin, 40, width - 100, 50});
+    if (const auto control = toggle.lock()) control->setFrame({width - 71, 10, 51, 31});
+  };
+  placeRow(viewAppLock, labelPassCode, labelPassCodeSubtitile, switchPassCode);
+  placeRow(viewRestrictSignIn, labelRestrictSignin, labelRestrictSubtitle, switchRestrictSignin);
+  placeRow(viewDisableMFA, labelDisableMFA, labelDisableMFAsubtitle, switchDisableMFA);
 }
 
 void PVSecurityPolicyViewController::viewDidLoad() {

@@ -36,6 +36,7 @@ class PVSecurityPolicyViewController : public platform::ui::ViewController {
 
   void loadView() override;
   void viewDidLoad() override;
+  void viewDidLayoutSubviews() override;
 
   void setLabels();
   void switchedPasscode(platform::ui::Control& sender);
@@ -43,6 +44,8 @@ class PVSecurityPolicyViewController : public platform::ui::ViewController {
   void switchedDisableMFA(platform::ui::Control& sender);
 
  private:
+  // Lays the rows out across `width`.
+  void placeForWidth(double width);
   void sendRestrictSignIn(bool setOn, bool showOverlay);
   void confirmDisableMode();
   void sendDisableMode();

@@ -300,6 +300,9 @@ void PVSettingsViewController::showChild(const std::string& identifier) {
   const auto childView = child->view();
   childView->setTranslatesAutoresizingMaskIntoConstraints(false);
   container->addSubview(childView);
+  // Pinned to the container's edges, it takes the container's bounds now: the screen lays itself out
+  // for the width it is given, not the one it was loaded for.
+  childView->setFrame(container->bounds());
   ui::LayoutConstraint::activate({
       childView->leadingAnchor().constraintEqualTo(container->leadingAnchor()),
       childView->trailingAnchor().constraintEqualTo(container->trailingAnchor()),

@@ -286,13 +286,12 @@ std::optional<ActionResult> tapTabOf(Window& window, const std::shared_ptr<View>
       tabBar && tabBar->superview() ? tabBar->superview()->owningViewController() : nullptr);
   if (!tabs) return std::nullopt;
   const auto& items = tabBar->items();
-  const Rect frame = tabBar->frameInWindow();
-  const double slot = items.empty() ? 0 : frame.width() / static_cast<double>(items.size());
   for (std::size_t index = 0; index < items.size(); ++index) {
     if (items[index]->title() != title) continue;
     const std::string name = "the tab \"" + title + "\"";
-    const Point middle{frame.minX() + (static_cast<double>(index) + 0.5) * slot, frame.midY()};
-    if (auto reached = reachAt(window, *tabBar, middle, name); !reached) {
+    if (auto reached = VisibleHierarchy::touchLandsIn(window, tabBar,
+                                                      VisibleHierarchy::placeOfTab(*tabBar, index), name);
+        !reached) {
       if (!covered) covered = std::move(reached);
       return std::nullopt;
     }
@@ -1111,23 +1110,19 @@ std::optional<ActionResult> ScreenDriver::tapBarItem(const std::string& title) {
   std::optional<ActionResult> result;
   // A match behind another view says so only when no other one is in reach.
   std::optional<ActionResult> coveredMatch;
-  // A bar is reached at its middle.
-  const auto covered = [&](const View& bar, Point at) -> bool {
-    auto reached = reachAt(*window, bar, at, "the bar button \"" + title + "\"");
+  const auto covered = [&](const std::shared_ptr<View>& bar) -> bool {
+    auto reached = VisibleHierarchy::touchLandsIn(*window, bar, VisibleHierarchy::placeOfBarItems(*bar),
+                                                  "the bar button \"" + title + "\"");
     if (!reached && !coveredMatch) coveredMatch = std::move(reached);
     return !reached;
   };
-  const auto middle = [](const View& bar) {
-    const Rect frame = bar.frameInWindow();
-    return Point{frame.midX(), frame.midY()};
-  };
   // An item showing only an image is named by its image, as the screen prints it.
-  auto sendIfNamed = [&](const std::shared_ptr<BarButtonItem>& item, const View& bar) {
+  auto sendIfNamed = [&](const std::shared_ptr<BarButtonItem>& item, const std::shared_ptr<View>& bar) {
     // A button standing in for the item, or inside the view standing in for it (a button with its
     // badge), is named by its identifier, title or image.
     const auto button = buttonNamed(item->customView(), title);
     if (button || std::dynamic_pointer_cast<Button>(item->customView())) {
-      if (result || !button || covered(bar, middle(bar))) return;
+      if (result || !button || covered(bar)) return;
       if (!button->isEnabled()) {
         result = ActionResult::failure("bar button \"" + title + "\" is disabled");
         return;
@@ -1139,7 +1134,7 @@ std::optional<ActionResult> ScreenDriver::tapBarItem(const std::string& title) {
     const auto name = item->displayTitle() ? item->displayTitle()
                       : item->image()      ? item->image()->name()
                                            : std::nullopt;
-    if (result || name != title || covered(bar, middle(bar))) return;
+    if (result || name != title || covered(bar)) return;
     if (!item->isEnabled()) {
       result = ActionResult::failure("bar button \"" + title + "\" is disabled");
       return;
@@ -1153,17 +1148,17 @@ std::optional<ActionResult> ScreenDriver::tapBarItem(const std::string& title) {
       if (auto bar = std::dynamic_pointer_cast<NavigationBar>(view)) {
         auto owner = bar->superview() ? bar->superview()->owningViewController() : nullptr;
         auto navigation = std::dynamic_pointer_cast<NavigationController>(owner);
-        if (navigation && bar->backButtonTitle() == title && !covered(*bar, middle(*bar))) {
+        if (navigation && bar->backButtonTitle() == title && !covered(bar)) {
           navigation->popViewController(true);
           result = ActionResult::success();
         }
         if (auto top = bar->topItem()) {
-          for (const auto& item : top->leftBarButtonItems()) sendIfNamed(item, *bar);
-          for (const auto& item : top->rightBarButtonItems()) sendIfNamed(item, *bar);
+          for (const auto& item : top->leftBarButtonItems()) sendIfNamed(item, bar);
+          for (const auto& item : top->rightBarButtonItems()) sendIfNamed(item, bar);
         }
       }
       if (auto toolbar = std::dynamic_pointer_cast<Toolbar>(view)) {
-        for (const auto& item : toolbar->items()) sendIfNamed(item, *toolbar);
+        for (const auto& item : toolbar->items()) sendIfNamed(item, toolbar);
       }
       if (!result) result = tapTabOf(*window, view, title, coveredMatch);
       return !result;

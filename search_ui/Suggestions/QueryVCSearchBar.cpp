@@ -108,6 +108,14 @@ void QueryVCSearchBar::setUp() {
 
 void QueryVCSearchBar::updateLeftView() {
   const auto service = selectedServiceKey();
+  // Set before the service chip lands, and without a service order too: the bar says what it is for
+  // while its left view is still queued or never comes.
+  if (QueryVC::isAtMensionSelected) {
+    setPlaceholder(std::nullopt);
+  } else {
+    setPlaceholder(service == ServiceNames::All ? I18NUtil::SuggestionVC::SearchBoxHintForAllService()
+                                                : I18NUtil::SuggestionVC::SearchBoxHintForAService());
+  }
   if (!service) {
     // No service order yet: its download brings one. Asked once, so that a download that fails
     // does not bring the download screen back each time the query screen shows again.
@@ -116,12 +124,6 @@ void QueryVCSearchBar::updateLeftView() {
       KeloSearchKit::sharedInstance()->showWidgetDownloadingScreen(host);
     }
     return;
-  }
-  if (QueryVC::isAtMensionSelected) {
-    setPlaceholder(std::nullopt);
-  } else {
-    setPlaceholder(*service == ServiceNames::All ? I18NUtil::SuggestionVC::SearchBoxHintForAllService()
-                                                 : I18NUtil::SuggestionVC::SearchBoxHintForAService());
   }
   const double side = frame().height();
   auto container = std::make_shared<ui::View>(ui::Rect(0, 0, side, side));

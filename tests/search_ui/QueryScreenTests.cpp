@@ -893,6 +893,20 @@ TEST_F(QueryScreenFrameTest, TheBackArrowIsTheKitsGreyImageAndLeavingClearsTheRe
   EXPECT_TRUE(SearchResultsViewModel::serviceMultiPortalSections.empty());
 }
 
+// Before the user's service order has come the bar has no service chip, yet it says what it is for
+// and takes a query typed into it by that name.
+TEST_F(QueryScreenFrameTest, WithoutAServiceOrderTheBarStillSaysWhatItIsFor) {
+  searchkit::UserPrefManager::setOrderedServiceListForUser({}, kAsha);
+  const auto screen = open();
+  ASSERT_TRUE(screen);
+  const auto shown = ui::ScreenRenderer::render(*window);
+  EXPECT_NE(shown.find("TextField [searchQueryBar] placeholder \"Search...\""), std::string::npos) << shown;
+  ui::ScreenDriver driver;
+  const auto typed = driver.typeText(ui::ViewQuery::text("Search..."), "report");
+  ASSERT_TRUE(typed) << typed.failureReason();
+  EXPECT_EQ(screen->searchbar()->text(), "report");
+}
+
 TEST_F(QueryScreenFrameTest, ALineInTheSeparatorColourWithAGreyShadowRunsUnderTheBar) {
   const auto screen = open();
   ASSERT_TRUE(screen);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -31,6 +32,7 @@
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/internal/VisibleHierarchy.h"
+#include "search_ui/Filters/FilterButtonView.h"
 #include "search_ui/Views/FilterVCViews/DatePickerView.h"
 
 namespace testsupport {
@@ -48,11 +50,10 @@ struct KeptControl {
 };
 
 const KeptControl kKeptControls[] = {
-    {"PVAppSearchViewController", "Button \"Done\"", ControlAudit::kInert, "the drawer's Done is laid out without behaviour"},
+    {"PVAppSearchViewController", "Button \"Done\"", ControlAudit::kInert,
+     "the drawer's Done is laid out without behaviour"},
     {"PVSupportViewController", "Button [buttonCall] (no picture)", ControlAudit::kInert,
      "the call button has no action of its own"},
-    {"PVBackupCodeViewController", "Button \"Share\"", ControlAudit::kCovered,
-     "the notice the screen opens as it appears stands over it until OK"},
     // Pulled down, never tapped.
     {nullptr, "RefreshControl", ControlAudit::kCovered, "a refresh control is pulled"},
     {nullptr, "RefreshControl", ControlAudit::kOutOfTouch, "a refresh control is pulled"},
@@ -64,6 +65,9 @@ const KeptControl kKeptControls[] = {
     {"FilterViewController", nullptr, ControlAudit::coveredBy(searchkit::DatePickerView::kIdentifier),
      "the date sheet lies over the filters until Cancel or Apply"},
 };
+
+// The screen of the filter panel the search screen raises over itself, by its class name.
+constexpr std::string_view kFilterPanelScreen = "FilterViewController";
 
 bool isKept(const ControlProblem& problem) {
   const auto explains = [&](const KeptControl& kept) {
@@ -127,23 +131,47 @@ std::string textBeside(const std::shared_ptr<ui::View>& view, Namers namers) {
   return field && namers == Namers::labelsAndFields ? ui::VisibleHierarchy::shownText(*field) : std::string();
 }
 
-// Text beside `control`: shown in the view that holds it.
+// The gap between two frames; none where they touch or overlap.
+double gapBetween(const ui::Rect& a, const ui::Rect& b) {
+  const double across = std::max({0.0, a.minX() - b.maxX(), b.minX() - a.maxX()});
+  const double down = std::max({0.0, a.minY() - b.maxY(), b.minY() - a.maxY()});
+  return std::hypot(across, down);
+}
+
+// Whether text shown by `namer` could name `view`: a label names fields and switches, a field's
+// text names switches.
+bool couldName(const ui::View& namer, const ui::View& view) {
+  if (!ui::VisibleHierarchy::isShown(view)) return false;
+  if (dynamic_cast<const ui::Switch*>(&view)) return true;
+  return dynamic_cast<const ui::Label*>(&namer) && dynamic_cast<const ui::TextField*>(&view);
+}
+
+// Text beside `control`: shown in the view that holds it, by a view that stands no nearer to any
+// other control it could name. A label names the field or switch it stands beside, not every one
+// in the same holder.
 bool labelBeside(const ui::View& control, Namers namers) {
   const auto holder = control.superview();
   if (!holder) return false;
   const auto& beside = holder->subviews();
+  const auto nearestTo = [&](const ui::View& namer) {
+    const double gap = gapBetween(namer.frame(), control.frame());
+    return std::none_of(beside.begin(), beside.end(), [&](const std::shared_ptr<ui::View>& other) {
+      return other.get() != &control && other.get() != &namer && couldName(namer, *other) &&
+             gapBetween(namer.frame(), other->frame()) < gap;
+    });
+  };
   return std::any_of(beside.begin(), beside.end(), [&](const std::shared_ptr<ui::View>& view) {
-    return view.get() != &control && !textBeside(view, namers).empty();
+    return view.get() != &control && !textBeside(view, namers).empty() && nearestTo(*view);
   });
 }
 
-// A field's side views show what it is for: a picture of the service it searches, a chip of the
-// contact it searches by.
+// A field's leading side view shows what it is for: a picture of the service it searches, a chip of
+// the contact it searches by. The trailing side holds the field's own buttons (an eye, a clear
+// button), which say what they do, not what the field is for; so does a button on either side.
 bool sideViewShows(const ui::TextField& field) {
-  const auto shows = [](const std::shared_ptr<ui::View>& side) {
-    return side && ui::VisibleHierarchy::isShown(*side) && showsSomething(side);
-  };
-  return shows(field.leftView()) || shows(field.rightView());
+  const auto side = field.leftView();
+  return side && !std::dynamic_pointer_cast<ui::Button>(side) && ui::VisibleHierarchy::isShown(*side) &&
+         showsSomething(side);
 }
 
 bool hasTapRecognizer(const ui::View& view) {
@@ -163,17 +191,40 @@ bool hasAnyAction(const ui::Control& control) {
 
 bool sizeless(const ui::Rect& frame) { return frame.width() <= 0 || frame.height() <= 0; }
 
-// What a scroll view holds beyond the part it shows waits there until a person scrolls it into
-// sight: the view's centre lies outside the shown part of a scroll view around it. A scroll view of
-// no size shows nothing, however far it is scrolled.
-bool scrolledAway(const ui::View& view) {
+// Whether a person can drag `scroll` far enough that `point`, in its content's coordinates, shows:
+// the offsets a drag reaches run from the content's inset near corner to where its inset far edge
+// meets the view's. A scroll view of no size shows nothing, however far it is scrolled.
+bool scrollsTo(const ui::ScrollView& scroll, ui::Point point) {
+  const ui::Rect shown = scroll.bounds();
+  if (!scroll.isScrollEnabled() || shown.isEmpty()) return false;
+  const auto& inset = scroll.contentInset();
+  const ui::Size content = scroll.contentSize();
+  const auto within = [](double at, double nearEdge, double farEdge, double extent) {
+    return at >= nearEdge && at < std::max(farEdge, nearEdge + extent);
+  };
+  return within(point.x, -inset.left, content.width + inset.right, shown.width()) &&
+         within(point.y, -inset.top, content.height + inset.bottom, shown.height());
+}
+
+// What a scroll view holds beyond the part it shows (rows scrolled away, pages a pager is not
+// turned to) waits there until a person scrolls it into sight: its centre lies outside the shown
+// part of a scroll view around it, and each such scroll view, from the innermost out, can be
+// scrolled to where the ones inside it brought it. Where one cannot, a person never meets it there.
+bool waitsToBeScrolledIn(const ui::View& view) {
   const ui::Rect frame = view.frameInWindow();
-  const ui::Point centre{frame.midX(), frame.midY()};
+  ui::Point centre{frame.midX(), frame.midY()};
+  bool beyondShownPart = false;
   for (auto holder = view.superview(); holder; holder = holder->superview()) {
-    const bool scrolls = dynamic_cast<const ui::ScrollView*>(holder.get()) != nullptr;
-    if (scrolls && !sizeless(holder->frame()) && !holder->frameInWindow().contains(centre)) return true;
+    const auto scroll = dynamic_cast<const ui::ScrollView*>(holder.get());
+    const ui::Rect shown = scroll ? scroll->frameInWindow() : ui::Rect();
+    if (!scroll || shown.contains(centre)) continue;
+    if (!scrollsTo(*scroll, scroll->convertFromWindow(centre))) return false;
+    beyondShownPart = true;
+    // Scrolled in, it shows within this scroll view.
+    if (centre.x < shown.minX() || centre.x >= shown.maxX()) centre.x = shown.midX();
+    if (centre.y < shown.minY() || centre.y >= shown.maxY()) centre.y = shown.midY();
   }
-  return false;
+  return beyondShownPart;
 }
 
 class Auditor {
@@ -193,31 +244,30 @@ class Auditor {
 
  private:
   void look(const std::shared_ptr<ui::View>& view) {
-    // Rows scrolled away and pages a pager is not turned to wait out of sight.
-    const ui::Rect frame = view->frameInWindow();
-    const bool outOfSight = frame.isEmpty() ? !window_.bounds().contains({frame.midX(), frame.midY()})
-                                            : !frame.intersects(window_.bounds());
-    if (outOfSight || scrolledAway(*view)) return;
-    if (auto control = std::dynamic_pointer_cast<ui::Control>(view)) return lookAtControl(control);
-    if (!view->accessibilityIdentifier().empty() && hasTapRecognizer(*view)) return lookAtTappedView(view);
+    // Out of sight until a person scrolls it in, it is reached then; it is named and does
+    // something now.
+    const Reach reach = waitsToBeScrolledIn(*view) ? Reach::afterScrolling : Reach::now;
+    if (auto control = std::dynamic_pointer_cast<ui::Control>(view)) return lookAtControl(control, reach);
+    if (!view->accessibilityIdentifier().empty() && hasTapRecognizer(*view))
+      return lookAtTappedView(view, reach);
     if (auto bar = std::dynamic_pointer_cast<ui::NavigationBar>(view)) {
       if (const auto top = bar->topItem()) {
-        for (const auto& item : top->leftBarButtonItems()) lookAtBarItem(*item, *bar);
-        for (const auto& item : top->rightBarButtonItems()) lookAtBarItem(*item, *bar);
+        for (const auto& item : top->leftBarButtonItems()) lookAtBarItem(*item, bar, reach);
+        for (const auto& item : top->rightBarButtonItems()) lookAtBarItem(*item, bar, reach);
       }
     } else if (auto toolbar = std::dynamic_pointer_cast<ui::Toolbar>(view)) {
       // A toolbar's custom views are inside it, where the walk finds them.
       for (const auto& item : toolbar->items()) {
-        if (!item->customView()) lookAtBarItem(*item, *toolbar);
+        if (!item->customView()) lookAtBarItem(*item, toolbar, reach);
       }
     } else if (auto tabBar = std::dynamic_pointer_cast<ui::TabBar>(view)) {
-      for (const auto& item : tabBar->items()) {
-        if (nonEmpty(item->title()).empty() && !item->image()) add(*tabBar, "Tab \"\"", ControlAudit::kUnnamed);
-      }
+      lookAtTabs(tabBar, reach);
     }
   }
 
-  void lookAtControl(const std::shared_ptr<ui::Control>& control) {
+  enum class Reach { now, afterScrolling };
+
+  void lookAtControl(const std::shared_ptr<ui::Control>& control, Reach reach) {
     if (!control->isEnabled() || !control->takesTouchesUpTheTree()) return;
     std::string name = control->className();
     bool named = true;
@@ -236,35 +286,42 @@ class Auditor {
       named = labelBeside(*control, Namers::labelsAndFields);
     }
     if (!named) add(*control, name, ControlAudit::kUnnamed);
-    lookAtReach(control, name);
+    lookAtReach(control, name, reach);
   }
 
   // A view a person taps by its name, as a control.
-  void lookAtTappedView(const std::shared_ptr<ui::View>& view) {
+  void lookAtTappedView(const std::shared_ptr<ui::View>& view, Reach reach) {
     if (!view->takesTouchesUpTheTree()) return;
     const auto name = "View " + bracketed(view->accessibilityIdentifier());
     if (!showsSomething(view)) add(*view, name, ControlAudit::kUnnamed);
-    lookAtReach(view, name);
+    lookAtReach(view, name, reach);
   }
 
-  void lookAtReach(const std::shared_ptr<ui::View>& view, const std::string& name) {
+  void lookAtReach(const std::shared_ptr<ui::View>& view, const std::string& name, Reach reach) {
     if (sizeless(view->frame())) return add(*view, name, ControlAudit::kSizeless);
     for (auto holder = view->superview(); holder && holder.get() != &window_; holder = holder->superview()) {
       if (sizeless(holder->frame())) return add(*view, name, ControlAudit::kClipped);
     }
-    const auto reached = driver_.reachability(view);
+    const ui::Rect frame = view->frameInWindow();
+    if (reach == Reach::now)
+      lookAtTouch(*view, name, driver_.reachability(view), {frame.midX(), frame.midY()});
+  }
+
+  // What a tap at `place` met on its way to `view`, as `reached` says.
+  void lookAtTouch(const ui::View& view, const std::string& name, const ui::ActionResult& reached,
+                   ui::Point place) {
     if (reached) return;
     auto problem = withoutSubject(reached.failureReason());
     if (problem == ControlAudit::kCovered) {
-      const ui::Rect frame = view->frameInWindow();
-      const auto hit = ui::VisibleHierarchy::hitTest(window_, {frame.midX(), frame.midY()});
-      // A screen or alert presented over this one, or a panel and its dimmed backdrop a screen
-      // raises over itself, is what a person uses now; the controls behind it wait for it to go.
-      const bool inFront = hit && (layerOf(*hit) > layerOf(*view) || raisedOver(*hit, *view));
+      const auto hit = ui::VisibleHierarchy::hitTest(window_, place);
+      // A screen or alert presented over this one, or the filter panel and its dimmed backdrop the
+      // search screen raises over itself, is what a person uses now; the controls behind it wait
+      // for it to go.
+      const bool inFront = hit && (layerOf(*hit) > layerOf(view) || raisedSearchPanelOver(*hit, view));
       if (inFront && hit->isDescendant(window_)) return;
-      if (hit) problem = coverer(hit, *view).value_or(problem);
+      if (hit) problem = coverer(hit, view).value_or(problem);
     }
-    add(*view, name, problem);
+    add(view, name, problem);
   }
 
   // Where the view stands among the window's layers, back to front.
@@ -276,20 +333,24 @@ class Auditor {
     return static_cast<std::size_t>(found - layers.begin());
   }
 
-  // Whether `hit` lies in a view raised by its z position over the one holding `covered`, where
-  // both stand side by side in the view that holds them both.
-  static bool raisedOver(const ui::View& hit, const ui::View& covered) {
+  // Whether `hit` lies in the search screen's filter panel or its dimmed backdrop, raised by its z
+  // position over the view holding `covered`, where both stand side by side in the view that holds
+  // them both. Another view raised so covers what lies under it.
+  static bool raisedSearchPanelOver(const ui::View& hit, const ui::View& covered) {
     const ui::View* hitSide = &hit;
     while (hitSide->superview() && !covered.isDescendant(*hitSide->superview())) {
       hitSide = hitSide->superview().get();
     }
     const auto holder = hitSide->superview();
     if (!holder || covered.isDescendant(*hitSide)) return false;
+    const auto screen = hitSide->owningViewController();
+    const bool searchPanel = hitSide->tag() == searchkit::FilterButtonView::kDimmingViewTag ||
+                             (screen && screen->displayName() == kFilterPanelScreen);
     const ui::View* coveredSide = &covered;
     while (coveredSide->superview() && coveredSide->superview() != holder) {
       coveredSide = coveredSide->superview().get();
     }
-    return hitSide->layer().zPosition > coveredSide->layer().zPosition;
+    return searchPanel && hitSide->layer().zPosition > coveredSide->layer().zPosition;
   }
 
   // What covers `covered`: the outermost view over it, holding the hit but not `covered`, that
@@ -302,19 +363,41 @@ class Auditor {
     return named;
   }
 
-  void lookAtBarItem(const ui::BarButtonItem& item, const ui::View& bar) {
+  void lookAtBarItem(const ui::BarButtonItem& item, const std::shared_ptr<ui::View>& bar, Reach reach) {
     if (item.isSpace() || !item.isEnabled()) return;
+    std::string name;
     if (auto button = std::dynamic_pointer_cast<ui::Button>(item.customView())) {
-      const auto name = "BarButton " + describeButton(*button);
-      if (!showsItself(button)) add(bar, name, ControlAudit::kUnnamed);
-      if (!hasAnyAction(*button)) add(bar, name, ControlAudit::kInert);
+      name = "BarButton " + describeButton(*button);
+      if (!showsItself(button)) add(*bar, name, ControlAudit::kUnnamed);
+      if (!hasAnyAction(*button)) add(*bar, name, ControlAudit::kInert);
+    } else if (item.customView()) {
       return;
+    } else {
+      const auto title = nonEmpty(item.displayTitle());
+      name = "BarButton " + (title.empty() ? bracketed(imageName(item.image())) : quoted(title));
+      if (title.empty() && !item.image()) add(*bar, name, ControlAudit::kUnnamed);
+      if (!item.hasAction()) add(*bar, name, ControlAudit::kInert);
     }
-    if (item.customView()) return;
-    const auto title = nonEmpty(item.displayTitle());
-    const auto name = "BarButton " + (title.empty() ? bracketed(imageName(item.image())) : quoted(title));
-    if (title.empty() && !item.image()) add(bar, name, ControlAudit::kUnnamed);
-    if (!item.hasAction()) add(bar, name, ControlAudit::kInert);
+    lookAtPlaceInBar(bar, name, ui::VisibleHierarchy::placeOfBarItems(*bar), reach);
+  }
+
+  void lookAtTabs(const std::shared_ptr<ui::TabBar>& tabBar, Reach reach) {
+    const auto& items = tabBar->items();
+    for (std::size_t index = 0; index < items.size(); ++index) {
+      const auto title = nonEmpty(items[index]->title());
+      const bool pictured = items[index]->image() != nullptr;
+      const auto name =
+          "Tab " + (title.empty() && pictured ? bracketed(imageName(items[index]->image())) : quoted(title));
+      if (title.empty() && !pictured) add(*tabBar, name, ControlAudit::kUnnamed);
+      lookAtPlaceInBar(tabBar, name, ui::VisibleHierarchy::placeOfTab(*tabBar, index), reach);
+    }
+  }
+
+  // A bar's items have no views of their own: a tap at their place in the bar reaches them.
+  void lookAtPlaceInBar(const std::shared_ptr<ui::View>& bar, const std::string& name, ui::Point place,
+                        Reach reach) {
+    if (reach == Reach::now)
+      lookAtTouch(*bar, name, ui::VisibleHierarchy::touchLandsIn(window_, bar, place, "the view"), place);
   }
 
   void add(const ui::View& where, std::string control, std::string problem) {

@@ -21,10 +21,12 @@ std::ostream& operator<<(std::ostream& stream, const ControlProblem& problem);
 
 // Looks at every shown, enabled control of the key window that takes touches (buttons, fields,
 // switches, views tapped by their name, bar items and tabs) as a person would: it has a size; a tap
-// at its centre reaches it (no view, bar or screen laid over it, no parent of no size around it);
-// a tap on it does something; and it shows something to know it by (a button its title or a
-// picture that loaded, a field or switch its text or a label beside it; an identifier a person
-// never sees does not count). Main thread only.
+// at its centre, or for a bar item or tab at its place in the bar, reaches it (no view, bar or
+// screen laid over it, no parent of no size around it), once scrolled into sight where it waits
+// beyond the shown part of a scroll view that can bring it; a tap on it does something; and it
+// shows something to know it by (a button its title or a picture that loaded, a field or switch its
+// text, the label nearest it or the picture that leads it; an identifier a person never sees does
+// not count). Main thread only.
 class ControlAudit {
  public:
   static constexpr const char* kUnnamed = "shows a person no title, picture or label";

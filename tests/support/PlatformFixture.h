@@ -21,7 +21,7 @@ class PlatformFixture : public ::testing::Test {
   // The screen a test drove with a screen driver and left showing is looked at as a person meets
   // it: every control on it can be seen, reached and used (see ControlAudit).
   void TearDown() override;
-  // For the platform's own tests, whose screens hold faulty controls on purpose.
+  // For tests whose screens hold faulty controls on purpose, having named them.
   void leaveScreenUnchecked() { checksScreenLeft_ = false; }
 
   // Pumps the main run loop until `condition` holds; fails the test after `limit` of real time.

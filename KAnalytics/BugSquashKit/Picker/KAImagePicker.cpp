@@ -55,7 +55,8 @@ void KAImagePicker::loadView() {
   placeHolderLabel_->setFrame(bounds);
   view()->addSubview(placeHolderLabel_);
   viewBottom_ = std::make_shared<platform::ui::View>(Rect{0, bounds.height() - 44, bounds.width(), 44});
-  bottomToolBar_ = std::make_shared<platform::ui::Toolbar>();
+  // The bar fills the bottom area: a tap anywhere in it reaches the bar's items, not the area behind.
+  bottomToolBar_ = std::make_shared<platform::ui::Toolbar>(viewBottom_->bounds());
   viewBottom_->addSubview(bottomToolBar_);
   editButton_ = BarButtonItem::withTitle("", BarButtonItemStyle::plain);
   editButton_->setAction([weak = weak_from_this()](BarButtonItem&) {

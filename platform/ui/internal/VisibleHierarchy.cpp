@@ -10,6 +10,7 @@
 #include "platform/ui/Cell.h"
 #include "platform/ui/CellListView.h"
 #include "platform/ui/DatePicker.h"
+#include "platform/ui/TabBar.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
@@ -56,6 +57,29 @@ std::shared_ptr<View> VisibleHierarchy::hitTest(Window& keyWindow, Point point) 
     if (auto hit = (*over)->hitTest(point)) return hit;
   }
   return keyWindow.hitTest(point);
+}
+
+ActionResult VisibleHierarchy::touchLandsIn(Window& keyWindow, const std::shared_ptr<View>& target,
+                                            Point point, const std::string& name) {
+  if (!target || !isOnScreen(*target, keyWindow))
+    return ActionResult::failure(name + " is not in the key window");
+  if (!isShown(*target)) return ActionResult::failure(name + " is hidden");
+  const auto hit = hitTest(keyWindow, point);
+  if (!hit) return ActionResult::failure(name + " does not take touches");
+  if (!hit->isDescendant(*target)) return ActionResult::failure(name + " is covered by another view");
+  return ActionResult::success();
+}
+
+Point VisibleHierarchy::placeOfBarItems(const View& bar) {
+  const Rect frame = bar.frameInWindow();
+  return {frame.midX(), frame.midY()};
+}
+
+Point VisibleHierarchy::placeOfTab(const TabBar& bar, std::size_t index) {
+  const Rect frame = bar.frameInWindow();
+  const auto count = bar.items().size();
+  const double slot = count == 0 ? 0 : frame.width() / static_cast<double>(count);
+  return {frame.minX() + (static_cast<double>(index) + 0.5) * slot, frame.midY()};
 }
 
 bool VisibleHierarchy::walk(const std::shared_ptr<View>& root,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -7,10 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/ActionResult.h"
 #include "platform/ui/Point.h"
 
 namespace platform::ui {
 
+class TabBar;
 enum class DatePickerMode;
 class TextField;
 class View;
@@ -33,6 +36,16 @@ class VisibleHierarchy {
   static bool isOnScreen(const View& view, const Window& keyWindow);
   // What a touch at `point` reaches: the windows shown over the key window take it first.
   static std::shared_ptr<View> hitTest(Window& keyWindow, Point point);
+  // Success when a touch at `point` (in the window) lands on `target` or a view inside it; else why
+  // not, naming it `name`. A bar's button items and tabs have no views of their own to aim at:
+  // whatever else takes the touch at their place, even a view of the bar's own screen, keeps it from
+  // them.
+  static ActionResult touchLandsIn(Window& keyWindow, const std::shared_ptr<View>& target, Point point,
+                                   const std::string& name);
+  // Where a finger taps a bar's button items: the bar's middle.
+  static Point placeOfBarItems(const View& bar);
+  // Where a finger taps the tab at `index`: the middle of its share of the bar.
+  static Point placeOfTab(const TabBar& bar, std::size_t index);
   // Visits `root` and the views inside it, depth first in subview order, leaving out hidden ones
   // (with what is inside them) when `shownOnly`; a visit that answers false stops the walk.
   // False when stopped.

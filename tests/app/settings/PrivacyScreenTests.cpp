@@ -16,6 +16,7 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
 #include "tests/app/settings/SettingsFixture.h"
+#include "tests/support/ControlAudit.h"
 
 namespace settingstest {
 namespace {
@@ -71,6 +72,12 @@ TEST_F(PrivacyScreenTest, TheTextsComeFromTheAppAndTheSDKAndAMissingOneLeavesThe
   EXPECT_EQ(text(privacy->labelAllowCrashReport), "");
   ASSERT_TRUE(screen.toggleSwitch(ui::ViewQuery::outlet("switchCrash")));
   EXPECT_EQ(analytics->calls.back(), "setCrashReportStatus:1");
+  // Its title missing, the crash switch shows a person nothing to know it by.
+  const auto problems = testsupport::ControlAudit::unexplained(testsupport::ControlAudit::ofKeyWindow());
+  EXPECT_EQ(problems,
+            (std::vector<testsupport::ControlProblem>{
+                {"PVPrivacyViewController", "Switch \"switchCrash\"", testsupport::ControlAudit::kUnnamed}}));
+  leaveScreenUnchecked();
 
   auto& table = *privacy->tableView.lock();
   ASSERT_EQ(privacy->numberOfSections(table), 2);

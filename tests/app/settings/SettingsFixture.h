@@ -31,7 +31,11 @@ class RecordingSettingsAnalytics : public shelltest::RecordingAnalytics {
   bool tracking = false;
   bool crashReports = false;
   bool personalData = false;
-  std::map<std::string, std::string> texts;
+  // The SDK's own titles of the privacy switches, as its bundle gives them.
+  std::map<std::string, std::string> texts = {
+      {"kanalytics.analytics.tracking.cell.title", "Share usage statistics"},
+      {"kanalytics.analytics.crashreport.cell.title", "Send crash reports"},
+      {"kanalytics.analytics.anonymouse.cell.title", "Include my identity"}};
 };
 
 // The app installed beside the local servers with the settings' analytics recorded.

@@ -189,6 +189,22 @@ TEST_F(SettingsHomeTest, AnIpadKeepsOnlyTheLastChildInTheContainer) {
   EXPECT_EQ(stack->topViewController(), settings);
 }
 
+// Embedded in the narrower container, each screen's switches stay at the end of their lines, where a
+// finger reaches them.
+TEST_F(SettingsHomeTest, AnIpadsEmbeddedSwitchesTakeATap) {
+  useIdiom(ui::UserInterfaceIdiom::pad);
+  open();
+  ASSERT_TRUE(screen.tapRow({0, 0}));
+  settle();
+  ASSERT_TRUE(screen.toggleSwitch(ui::ViewQuery::identifier("switchPassCode")));
+  EXPECT_EQ(analytics->events.back(), 104);
+  settle();
+  ASSERT_TRUE(screen.tapRow({0, 1}));
+  settle();
+  ASSERT_TRUE(screen.toggleSwitch(ui::ViewQuery::identifier("switchCrash")));
+  EXPECT_EQ(analytics->calls.back(), "setCrashReportStatus:1");
+}
+
 TEST_F(SettingsHomeTest, FeedbackOpensTheSDKForm) {
   open();
   ASSERT_TRUE(screen.tapRow({1, 0}));

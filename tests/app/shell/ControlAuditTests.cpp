@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -26,6 +27,7 @@
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/StoryboardRegistry.h"
 #include "platform/ui/Switch.h"
+#include "platform/ui/TabBar.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TabBarItem.h"
 #include "platform/ui/TapGestureRecognizer.h"
@@ -33,6 +35,7 @@
 #include "platform/ui/Toolbar.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
+#include "search_ui/Filters/FilterButtonView.h"
 #include "tests/app/shell/DemoScriptFixture.h"
 #include "tests/support/ControlAudit.h"
 
@@ -53,12 +56,6 @@ class FaultyControlsScreen : public ui::ViewController {
     add(root, "Dead", 200);
     withAction(add(root, "Hidden", 250));
     root->addSubview(std::make_shared<ui::View>(ui::Rect(0, 250, 390, 44)));
-    // Behind a panel the screen raises over itself, waiting for it to go.
-    auto raised = std::make_shared<ui::View>(ui::Rect(230, 300, 150, 44));
-    raised->layer().zPosition = 1;
-    root->addSubview(raised);
-    auto behindPanel = withAction(add(root, "Behind panel", 300));
-    behindPanel->setFrame({230, 300, 150, 44});
     auto flat = withAction(add(root, "Flat", 300));
     flat->setFrame({20, 300, 0, 0});
     // A switch with nothing that says what it turns on, and one with its label.
@@ -139,6 +136,169 @@ class FaultyControlsScreen : public ui::ViewController {
   }
 };
 
+// A screen whose controls one case lays out in `fill`.
+class CaseScreen : public ui::ViewController {
+ public:
+  explicit CaseScreen(std::function<void(ui::View&)> fill) : fill_(std::move(fill)) {}
+  void loadView() override {
+    auto root = std::make_shared<ui::View>(ui::Rect(0, 0, 390, 844));
+    fill_(*root);
+    setView(root);
+  }
+
+ private:
+  std::function<void(ui::View&)> fill_;
+};
+
+std::shared_ptr<ui::Button> actionButton(const std::string& title, ui::Rect frame) {
+  auto button = std::make_shared<ui::Button>(frame);
+  if (!title.empty()) button->setTitle(title);
+  button->addAction([](ui::Control&) {}, ui::ControlEvent::touchUpInside);
+  return button;
+}
+
+std::shared_ptr<ui::Label> labelAt(const std::string& text, ui::Rect frame) {
+  auto label = std::make_shared<ui::Label>(frame);
+  label->setText(text);
+  return label;
+}
+
+std::shared_ptr<ui::TextField> fieldAt(const std::string& identifier, ui::Rect frame) {
+  auto field = std::make_shared<ui::TextField>(frame);
+  field->setAccessibilityIdentifier(identifier);
+  return field;
+}
+
+std::shared_ptr<ui::Switch> switchAt(const std::string& identifier, ui::Rect frame) {
+  auto toggle = std::make_shared<ui::Switch>(frame);
+  toggle->setAccessibilityIdentifier(identifier);
+  return toggle;
+}
+
+// A strip 200 points wide whose content is `contentWidth` wide, holding `held` beyond its shown part.
+std::shared_ptr<ui::ScrollView> stripHolding(double y, double contentWidth,
+                                             const std::shared_ptr<ui::View>& held) {
+  auto strip = std::make_shared<ui::ScrollView>(ui::Rect(0, y, 200, 44));
+  strip->setContentSize({contentWidth, 44});
+  held->setFrame({250, 0, 100, 44});
+  strip->addSubview(held);
+  return strip;
+}
+
+// A control that looks usable to a lenient look and that a person still cannot use, beside the
+// case the look is lenient for, which it leaves alone.
+struct UnusableControlCase {
+  const char* what;
+  std::function<void(ui::View&)> fill;
+  // Done to the tabs once the screen shows.
+  std::function<void(ui::TabBarController&)> overTabs;
+  std::vector<ControlProblem> expected;
+};
+
+const UnusableControlCase kUnusableControlCases[] = {
+    {"beyond the shown part of a scroll view that cannot scroll it into sight; named and acted on though out "
+     "of sight",
+     [](ui::View& root) {
+       root.addSubview(stripHolding(200, 200, actionButton("Narrow content", {})));
+       auto locked = stripHolding(250, 600, actionButton("Scrolling off", {}));
+       locked->setScrollEnabled(false);
+       root.addSubview(locked);
+       root.addSubview(stripHolding(300, 600, actionButton("", {})));
+       auto idle = std::make_shared<ui::Button>();
+       idle->setTitle("Idle");
+       root.addSubview(stripHolding(350, 600, idle));
+       root.addSubview(stripHolding(400, 600, actionButton("Scrolled in later", {})));
+     },
+     nullptr,
+     {{"CaseScreen", "Button \"Narrow content\"", ControlAudit::kOutOfTouch},
+      {"CaseScreen", "Button \"Scrolling off\"", ControlAudit::kOutOfTouch},
+      {"CaseScreen", "Button []", ControlAudit::kUnnamed},
+      {"CaseScreen", "Button \"Idle\"", ControlAudit::kInert}}},
+    {"a field known only by a button at its side",
+     [](ui::View& root) {
+       auto eye = actionButton("", {0, 0, 24, 24});
+       eye->setImage(ui::Image::make("show_password", {24, 24}));
+       auto secret = fieldAt("fieldSecret", {20, 200, 200, 34});
+       secret->setRightView(eye);
+       secret->setRightViewMode(ui::TextFieldViewMode::always);
+       root.addSubview(secret);
+       auto clear = std::make_shared<ui::ImageView>(ui::Image::make("clear", {24, 24}));
+       auto cleared = fieldAt("fieldCleared", {20, 250, 200, 34});
+       cleared->setRightView(clear);
+       cleared->setRightViewMode(ui::TextFieldViewMode::always);
+       root.addSubview(cleared);
+       auto leadingButton = actionButton("", {0, 0, 24, 24});
+       leadingButton->setImage(ui::Image::make("scan", {24, 24}));
+       auto scanned = fieldAt("fieldScanned", {20, 300, 200, 34});
+       scanned->setLeftView(leadingButton);
+       scanned->setLeftViewMode(ui::TextFieldViewMode::always);
+       root.addSubview(scanned);
+       auto service = fieldAt("fieldService", {20, 350, 200, 34});
+       service->setLeftView(std::make_shared<ui::ImageView>(ui::Image::make("service", {24, 24})));
+       service->setLeftViewMode(ui::TextFieldViewMode::always);
+       root.addSubview(service);
+     },
+     nullptr,
+     {{"CaseScreen", "TextField [fieldSecret]", ControlAudit::kUnnamed},
+      {"CaseScreen", "TextField [fieldCleared]", ControlAudit::kUnnamed},
+      {"CaseScreen", "TextField [fieldScanned]", ControlAudit::kUnnamed}}},
+    {"under a view raised by its z position that is not the search screen's filter panel",
+     [](ui::View& root) {
+       auto raised = std::make_shared<ui::View>(ui::Rect(20, 200, 200, 44));
+       raised->layer().zPosition = 1;
+       root.addSubview(raised);
+       root.addSubview(actionButton("Behind raised view", {20, 200, 200, 44}));
+       auto backdrop = std::make_shared<ui::View>(ui::Rect(20, 300, 200, 44));
+       backdrop->setTag(searchkit::FilterButtonView::kDimmingViewTag);
+       backdrop->layer().zPosition = 1;
+       root.addSubview(backdrop);
+       root.addSubview(actionButton("Behind dimmed backdrop", {20, 300, 200, 44}));
+     },
+     nullptr,
+     {{"CaseScreen", "Button \"Behind raised view\"", ControlAudit::kCovered}}},
+    {"wholly off the window where no scroll view brings it",
+     [](ui::View& root) {
+       root.addSubview(actionButton("Parked", {400, 200, 100, 44}));
+       auto list = std::make_shared<ui::ScrollView>(ui::Rect(0, 600, 390, 200));
+       list->setContentSize({390, 1000});
+       list->addSubview(actionButton("Below the fold", {20, 600, 200, 44}));
+       root.addSubview(list);
+     },
+     nullptr,
+     {{"CaseScreen", "Button \"Parked\"", ControlAudit::kOutOfTouch}}},
+    {"beside a label that stands nearer another field or switch",
+     [](ui::View& root) {
+       auto names = std::make_shared<ui::View>(ui::Rect(0, 200, 390, 44));
+       names->addSubview(labelAt("Name", {20, 0, 60, 44}));
+       names->addSubview(fieldAt("fieldFirst", {90, 5, 130, 34}));
+       names->addSubview(fieldAt("fieldLast", {240, 5, 130, 34}));
+       root.addSubview(names);
+       auto alerts = std::make_shared<ui::View>(ui::Rect(0, 250, 390, 44));
+       alerts->addSubview(labelAt("Alerts", {20, 0, 60, 44}));
+       alerts->addSubview(switchAt("near", {90, 6, 51, 31}));
+       alerts->addSubview(switchAt("far", {320, 6, 51, 31}));
+       root.addSubview(alerts);
+     },
+     nullptr,
+     {{"CaseScreen", "TextField [fieldLast]", ControlAudit::kUnnamed},
+      {"CaseScreen", "Switch \"far\"", ControlAudit::kUnnamed}}},
+    {"a bar item or tab under a view of its own screen",
+     [](ui::View& root) {
+       auto toolbar = std::make_shared<ui::Toolbar>(ui::Rect(0, 600, 390, 44));
+       toolbar->setItems(
+           {ui::BarButtonItem::withTitle("Send", ui::BarButtonItemStyle::plain, [](ui::BarButtonItem&) {})});
+       root.addSubview(toolbar);
+       root.addSubview(std::make_shared<ui::View>(ui::Rect(0, 600, 390, 44)));
+     },
+     [](ui::TabBarController& tabs) {
+       const ui::Rect bar = tabs.tabBar()->frame();
+       tabs.view()->addSubview(
+           std::make_shared<ui::View>(ui::Rect(bar.midX(), bar.minY(), bar.width() / 2, bar.height())));
+     },
+     {{"CaseScreen", "BarButton \"Send\"", ControlAudit::kCovered},
+      {"TabBarController", "Tab \"Other\"", ControlAudit::kCovered}}},
+};
+
 // A phone whose servers know the sample accounts and their search data, as the shell's own do.
 class ControlAuditTest : public DemoScriptTest {
  protected:
@@ -213,6 +373,26 @@ TEST_F(ControlAuditTest, NamesEachControlAPersonCannotUseAndLeavesTheOthers) {
     return place(a) < place(b);
   });
   EXPECT_EQ(found, expected);
+}
+
+TEST_F(ControlAuditTest, NamesAControlALenientLookWouldLetThrough) {
+  for (const auto& unusable : kUnusableControlCases) {
+    SCOPED_TRACE(unusable.what);
+    auto navigation =
+        ui::NavigationController::withRootViewController(std::make_shared<CaseScreen>(unusable.fill));
+    navigation->tabBarItem()->setTitle("Cases");
+    auto other = std::make_shared<ui::ViewController>();
+    other->tabBarItem()->setTitle("Other");
+    auto tabs = std::make_shared<ui::TabBarController>();
+    tabs->setViewControllers({navigation, other}, false);
+    auto window = std::make_shared<ui::Window>();
+    window->setRootViewController(tabs);
+    window->makeKeyAndVisible();
+    drainMain();
+    if (unusable.overTabs) unusable.overTabs(*tabs);
+
+    EXPECT_EQ(ControlAudit::unexplained(ControlAudit::ofKeyWindow()), unusable.expected);
+  }
 }
 
 // Every scene of the app's, the search kit's and the analytics SDK's storyboards, shown on its own

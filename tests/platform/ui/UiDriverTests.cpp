@@ -8,6 +8,7 @@
 #include "platform/foundation/DateFormatter.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/Locale.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/AlertAction.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Application.h"
@@ -28,22 +29,23 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/PanGestureRecognizer.h"
-#include "platform/foundation/NotificationCenter.h"
-#include "platform/ui/ScreenRenderer.h"
-#include "platform/ui/TextView.h"
 #include "platform/ui/PickerView.h"
 #include "platform/ui/ScreenDriver.h"
+#include "platform/ui/ScreenRenderer.h"
 #include "platform/ui/SegmentedControl.h"
 #include "platform/ui/Switch.h"
+#include "platform/ui/TabBar.h"
 #include "platform/ui/TabBarController.h"
+#include "platform/ui/TabBarItem.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/TableViewDataSource.h"
 #include "platform/ui/TableViewDelegate.h"
-#include "platform/ui/TabBarItem.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextFieldDelegate.h"
+#include "platform/ui/TextView.h"
+#include "platform/ui/Toolbar.h"
 #include "platform/ui/Touch.h"
 #include "platform/ui/Window.h"
 #include "tests/platform/ui/RecordingScreen.h"
@@ -616,6 +618,39 @@ TEST_F(UiDriver, AScreenLaidOverOthersInTheSameContainerCoversThem) {
   drainMain();
   EXPECT_TRUE(driver.tapRow({0, 1}));
   EXPECT_TRUE(driver.tapTab("Second"));
+}
+
+// A bar's items and tabs have no views of their own: a view of their own screen laid over the bar
+// takes the finger at their place until it goes.
+TEST_F(UiDriver, BarItemsAndTabsUnderAViewOfTheirOwnScreenTakeNoTap) {
+  int sent = 0;
+  auto toolbar = std::make_shared<ui::Toolbar>(ui::Rect(0, 600, 390, 44));
+  toolbar->setItems({ui::BarButtonItem::withTitle("Send", ui::BarButtonItemStyle::plain,
+                                                  [&](ui::BarButtonItem&) { ++sent; })});
+  form->view()->addSubview(toolbar);
+  auto overToolbar = std::make_shared<ui::View>(toolbar->frame());
+  form->view()->addSubview(overToolbar);
+  auto tabs = std::make_shared<ui::TabBarController>();
+  auto second = std::make_shared<ui::ViewController>();
+  second->setTitle("Second");
+  tabs->setViewControllers({navigation, second}, false);
+  window->setRootViewController(tabs);
+  drainMain();
+  auto overTabs = std::make_shared<ui::View>(tabs->tabBar()->frame());
+  tabs->view()->addSubview(overTabs);
+
+  EXPECT_EQ(driver.tap(ViewQuery::title("Send")).failureReason(),
+            "the bar button \"Send\" is covered by another view");
+  EXPECT_EQ(driver.tapTab("Second").failureReason(), "the tab \"Second\" is covered by another view");
+  EXPECT_EQ(sent, 0);
+  EXPECT_EQ(tabs->selectedViewController(), navigation);
+
+  overToolbar->removeFromSuperview();
+  overTabs->removeFromSuperview();
+  EXPECT_TRUE(driver.tap(ViewQuery::title("Send")));
+  EXPECT_TRUE(driver.tapTab("Second"));
+  EXPECT_EQ(sent, 1);
+  EXPECT_EQ(tabs->selectedViewController(), second);
 }
 
 // A backdrop a screen raises over itself around a panel it lays on top, as a dimmed area a tap
