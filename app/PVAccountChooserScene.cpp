@@ -23,7 +23,7 @@ namespace {
 
 namespace ui = platform::ui;
 
-constexpr double kMargin = 20;
+constexpr double kChooserMargin = 20;
 constexpr double kHeaderHeight = 64;
 constexpr double kHeaderButtonSide = 32;
 constexpr double kManageWidth = 80;
@@ -68,18 +68,18 @@ class ChooserBackdropView : public ui::View {
     const double height = ui::LayoutConstraint::constantOf(contentHeight);
     card->setFrame({0, bounds().height() - tabBarCover(chooser.lock()) - height, width, height});
     const double buttonY = (kHeaderHeight - kHeaderButtonSide) / 2;
-    const double closeX = width - kMargin - kHeaderButtonSide;
-    const double addX = closeX - kMargin / 2 - kHeaderButtonSide;
-    place(back, {kMargin, buttonY, kHeaderButtonSide, kHeaderButtonSide});
-    place(title, {kMargin + kHeaderButtonSide + kMargin / 2, 0,
-                  addX - kManageWidth - 2 * kMargin - kHeaderButtonSide, kHeaderHeight});
-    place(manage, {addX - kMargin / 2 - kManageWidth, buttonY, kManageWidth, kHeaderButtonSide});
+    const double closeX = width - kChooserMargin - kHeaderButtonSide;
+    const double addX = closeX - kChooserMargin / 2 - kHeaderButtonSide;
+    place(back, {kChooserMargin, buttonY, kHeaderButtonSide, kHeaderButtonSide});
+    place(title, {kChooserMargin + kHeaderButtonSide + kChooserMargin / 2, 0,
+                  addX - kManageWidth - 2 * kChooserMargin - kHeaderButtonSide, kHeaderHeight});
+    place(manage, {addX - kChooserMargin / 2 - kManageWidth, buttonY, kManageWidth, kHeaderButtonSide});
     place(add, {addX, buttonY, kHeaderButtonSide, kHeaderButtonSide});
     place(close, {closeX, buttonY, kHeaderButtonSide, kHeaderButtonSide});
     const double tableHeight = ui::LayoutConstraint::constantOf(this->tableHeight);
     place(table, {0, kHeaderHeight, width, tableHeight});
     place(anotherAccount, {0, kHeaderHeight + tableHeight, width, kAnotherAccountHeight});
-    place(anotherAccountButton, {kMargin, 0, width - 2 * kMargin, kAnotherAccountHeight});
+    place(anotherAccountButton, {kChooserMargin, 0, width - 2 * kChooserMargin, kAnotherAccountHeight});
   }
 
  private:

@@ -32,11 +32,7 @@ namespace ui = platform::ui;
 
 constexpr double kTableExtraHeight = 50;
 constexpr double kContentExtraHeight = 164;
-constexpr double kCardCornerRadius = 24;
-
-void setConstant(const std::weak_ptr<ui::LayoutConstraint>& constraint, double constant) {
-  if (const auto strong = constraint.lock()) strong->setConstant(constant);
-}
+constexpr double kChooserCornerRadius = 24;
 
 void setHidden(const std::weak_ptr<ui::View>& weak, bool hidden) {
   if (const auto view = weak.lock()) view->setHidden(hidden);
@@ -62,14 +58,14 @@ void PVAccountChooserViewController::viewDidLoad() {
   view()->addGestureRecognizer(tap);
   // One corner only: the card's other corners stay square.
   if (const auto card = contentView.lock())
-    UIViewExtension::roundCorners(*card, RectCorner::topRight, kCardCornerRadius);
+    UIViewExtension::roundCorners(*card, RectCorner::topRight, kChooserCornerRadius);
   tintButtons();
 }
 
 void PVAccountChooserViewController::sizeToAccounts() {
   const double rows = kRowHeight * static_cast<double>(users.size());
-  setConstant(tableHeightConstraint, rows + kTableExtraHeight);
-  setConstant(contentHeightConstraint, rows + kContentExtraHeight);
+  ui::LayoutConstraint::setConstantOf(tableHeightConstraint, rows + kTableExtraHeight);
+  ui::LayoutConstraint::setConstantOf(contentHeightConstraint, rows + kContentExtraHeight);
   view()->setNeedsLayout();
   view()->layoutIfNeeded();
 }

@@ -25,10 +25,6 @@ constexpr double kSheetTitleHeight = 60;
 constexpr double kEmptyTitleHeight = 5;
 constexpr double kSheetCornerRadius = 20;
 
-void setConstant(const std::weak_ptr<ui::LayoutConstraint>& constraint, double constant) {
-  if (const auto strong = constraint.lock()) strong->setConstant(constant);
-}
-
 // The image named for `row`; none when the list has no entry for it.
 std::shared_ptr<const ui::Image> iconFor(const std::vector<std::string>& names, int row) {
   if (row < 0 || static_cast<std::size_t>(row) >= names.size()) return nullptr;
@@ -47,8 +43,9 @@ void PVBottomSheetController::viewDidLoad() {
   view()->setNeedsLayout();
   view()->layoutIfNeeded();
   if (const auto label = labelTitle.lock()) label->setText(optionsTitle);
-  setConstant(titleLabelHeight, optionsTitle.empty() ? kEmptyTitleHeight : kSheetTitleHeight);
-  setConstant(tableHeight, kRowHeight * static_cast<double>(options.size()));
+  ui::LayoutConstraint::setConstantOf(titleLabelHeight,
+                                      optionsTitle.empty() ? kEmptyTitleHeight : kSheetTitleHeight);
+  ui::LayoutConstraint::setConstantOf(tableHeight, kRowHeight * static_cast<double>(options.size()));
   if (const auto table = tableOptions.lock()) table->reloadData();
 
   auto tap = std::make_shared<ui::TapGestureRecognizer>();
@@ -88,8 +85,8 @@ std::shared_ptr<ui::TableViewCell> PVBottomSheetController::cellForRow(ui::Table
     icon->setTintColor(ui::Color::named("PVDarkTitle"));
   } else if (icon) {
     icon->setImage(nullptr);
-    setConstant(cell->imageWidthConstraint, 0);
-    setConstant(cell->titleLeadingConstraint, 0);
+    ui::LayoutConstraint::setConstantOf(cell->imageWidthConstraint, 0);
+    ui::LayoutConstraint::setConstantOf(cell->titleLeadingConstraint, 0);
     cell->setNeedsLayout();
     cell->layoutIfNeeded();
   }

@@ -31,7 +31,7 @@ namespace {
 
 namespace ui = platform::ui;
 
-using Screen = PVEditMFAViewController;
+using MFAScreen = PVEditMFAViewController;
 constexpr const char* kChooserSegue = "PVSelectModeViewController";
 constexpr double kSetupMargin = 20;
 constexpr double kSetupRowHeight = 70;
@@ -93,27 +93,27 @@ SettingRow addRow(ui::View& root, double top, const std::shared_ptr<ui::View>& c
 void PVEditMFAViewController::loadView() {
   ui::ViewController::loadView();
   const auto root = view();
-  const auto self = sharedAs<Screen>();
+  const auto self = sharedAs<MFAScreen>();
   auto passwordless = std::make_shared<PVSwitch>();
   passwordless->setAccessibilityIdentifier("switchPasswordless");
-  passwordless->addTarget(self, &Screen::switchPasswordLess, ui::ControlEvent::valueChanged);
+  passwordless->addTarget(self, &MFAScreen::switchPasswordLess, ui::ControlEvent::valueChanged);
   auto preference = std::make_shared<RoundedButton>();
-  preference->addTarget(self, &Screen::preferenceTapped, ui::ControlEvent::touchUpInside);
+  preference->addTarget(self, &MFAScreen::preferenceTapped, ui::ControlEvent::touchUpInside);
   auto biometric = std::make_shared<PVSwitch>();
   biometric->setAccessibilityIdentifier("switchBiometric");
-  biometric->addTarget(self, &Screen::switchBiometricChanged, ui::ControlEvent::valueChanged);
+  biometric->addTarget(self, &MFAScreen::switchBiometricChanged, ui::ControlEvent::valueChanged);
   const auto passwordRow = addRow(*root, 2 * kSetupRowHeight, passwordless);
   const auto modeRow = addRow(*root, 3 * kSetupRowHeight, preference);
   const auto biometricRow = addRow(*root, 4 * kSetupRowHeight, biometric);
   auto done = std::make_shared<RoundedButton>();
   done->setFrame({kSetupMargin, 6 * kSetupRowHeight, root->bounds().width() - 2 * kSetupMargin, kSetupIconSize});
-  done->addTarget(self, &Screen::buttonDone, ui::ControlEvent::touchUpInside);
+  done->addTarget(self, &MFAScreen::buttonDone, ui::ControlEvent::touchUpInside);
   root->addSubview(done);
 
   auto back = ui::BarButtonItem::withImage(ui::Image::make("nav_back", {24, 24}));
-  back->setTarget(self, &Screen::goBack);
+  back->setTarget(self, &MFAScreen::goBack);
   auto closeItem = ui::BarButtonItem::withImage(ui::Image::make("nav_close", {24, 24}));
-  closeItem->setTarget(self, &Screen::close);
+  closeItem->setTarget(self, &MFAScreen::close);
   navigationItem().setLeftBarButtonItem(back);
   navigationItem().setRightBarButtonItem(closeItem);
 
@@ -259,7 +259,8 @@ void PVEditMFAViewController::switchBiometricChanged() {
   KAnalytics::trackEvent(KAEventType::UPDATE_AUTHENTICATION_FINGERPRINT_TOGGLE_CLICKED);
   if (isBioVerifiedOnce) return showButton();
   PVBiometricAuthenticator::showBiometricConfirmation(
-      sharedAs<Screen>(), [weak = std::weak_ptr(sharedAs<Screen>())](std::optional<platform::Error> error) {
+      sharedAs<MFAScreen>(),
+      [weak = std::weak_ptr(sharedAs<MFAScreen>())](std::optional<platform::Error> error) {
         const auto screen = weak.lock();
         if (!screen) return;
         screen->isBioVerifiedOnce = !error;
@@ -281,7 +282,7 @@ void PVEditMFAViewController::configureMode() {
   const bool biometric = editMode ? isOn(switchBiometric) : isBiometricSignIn;
   PVUIUtil::shared()->showLoadingScreen(view());
   const auto sentMode = mode;
-  auto completion = [weak = std::weak_ptr(sharedAs<Screen>()), passwordless, sentMode, isPrimary](
+  auto completion = [weak = std::weak_ptr(sharedAs<MFAScreen>()), passwordless, sentMode, isPrimary](
                         std::optional<nlohmann::json>, std::optional<platform::Error> error) {
     PVUIUtil::shared()->removeLoadingScreen();
     const auto screen = weak.lock();
@@ -332,14 +333,14 @@ void PVEditMFAViewController::prepare(ui::StoryboardSegue& segue, const std::any
   const auto chooser = std::dynamic_pointer_cast<PVSelectModeViewController>(segue.destination());
   if (!chooser) return;
   chooser->isPasswordless = isOn(switchPasswordless);
-  chooser->delegate = sharedAs<Screen>();
+  chooser->delegate = sharedAs<MFAScreen>();
   chooser->setTransitioningDelegate(slideInTransitioningDelegate());
   chooser->setModalPresentationStyle(ui::ModalPresentationStyle::custom);
 }
 
 void PVEditMFAViewController::didSelectOptions(const std::shared_ptr<PVSelectModeViewController>& vc,
                                                        int option) {
-  vc->dismiss(true, [weak = std::weak_ptr(sharedAs<Screen>()), option] {
+  vc->dismiss(true, [weak = std::weak_ptr(sharedAs<MFAScreen>()), option] {
     if (const auto screen = weak.lock()) screen->applyChosenRow(option);
   });
 }

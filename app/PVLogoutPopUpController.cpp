@@ -22,7 +22,7 @@
 namespace keyvant {
 namespace {
 
-constexpr double kCornerRadiusPerWidth = 0.1;
+constexpr double kLogoutCornerRadiusPerWidth = 0.1;
 constexpr double kDimmedAlpha = 0.3;
 
 }  // namespace
@@ -63,7 +63,7 @@ void PVLogoutPopUpController::viewWillAppear(bool animated) {
     // The top-left corner stays square, as on every card of the app.
     UIViewExtension::roundCorners(*card,
                                   RectCorner::topRight | RectCorner::bottomLeft | RectCorner::bottomRight,
-                                  kCornerRadiusPerWidth * card->bounds().width());
+                                  kLogoutCornerRadiusPerWidth * card->bounds().width());
   });
 }
 

@@ -25,7 +25,7 @@
 namespace keyvant {
 namespace {
 
-constexpr const char* kBadResponse = "Bad response";
+constexpr const char* kBadResponseMessage = "Bad response";
 
 platform::Guarded<std::shared_ptr<PVNetworkManager>>& sharedSlot() {
   static platform::Guarded<std::shared_ptr<PVNetworkManager>> slot;
@@ -177,7 +177,7 @@ void PVNetworkManager::sendPlain(const std::string& method, const std::string& u
                                  bool isQueryParams, CompletionBlock completionBlock) {
   auto request = getRequest(urlString, params, otherAttachments, isQueryParams);
   if (!request) {
-    failOnMain(std::move(completionBlock), AccountsClientSupport::error(kBadResponse));
+    failOnMain(std::move(completionBlock), AccountsClientSupport::error(kBadResponseMessage));
     return;
   }
   request->setHTTPMethod(method);
@@ -190,7 +190,7 @@ void PVNetworkManager::sendWithToken(const std::string& method, const std::strin
                                      CompletionBlock completionBlock) {
   auto request = getRequest(urlString, params, otherAttachments, false);
   if (!request) {
-    failOnMain(std::move(completionBlock), AccountsClientSupport::error(kBadResponse));
+    failOnMain(std::move(completionBlock), AccountsClientSupport::error(kBadResponseMessage));
     return;
   }
   // The platform lets a DELETE carry no body: it goes as a POST the server reads as a DELETE.
@@ -228,7 +228,7 @@ void PVNetworkManager::getTokenAndContinue(platform::net::URLRequest request, co
           return;
         }
         if (!token) {
-          failOnMain(std::move(completionBlock), AccountsClientSupport::error(kBadResponse));
+          failOnMain(std::move(completionBlock), AccountsClientSupport::error(kBadResponseMessage));
           return;
         }
         request.setValue("Kelo-oauthtoken " + *token, "Authorization");

@@ -18,7 +18,7 @@ namespace ui = platform::ui;
 
 constexpr double kSupportMargin = 20;
 constexpr double kTitleTop = 100;
-constexpr double kTitleHeight = 30;
+constexpr double kSupportTitleHeight = 30;
 constexpr double kSupportCardHeight = 120;
 constexpr double kIconSide = 32;
 constexpr double kCaptionHeight = 20;
@@ -54,11 +54,11 @@ void PVSupportViewController::loadView() {
   const auto root = view();
   const double width = root->bounds().width() - 2 * kSupportMargin;
 
-  auto title = std::make_shared<ui::Label>(ui::Rect{kSupportMargin, kTitleTop, width, kTitleHeight});
+  auto title = std::make_shared<ui::Label>(ui::Rect{kSupportMargin, kTitleTop, width, kSupportTitleHeight});
   title->setText("Help desk");
   title->setFont(AppAssets::font("NunitoSans-Bold", 18));
-  auto card =
-      std::make_shared<ui::View>(ui::Rect{kSupportMargin, kTitleTop + kTitleHeight + kSupportMargin, width, kSupportCardHeight});
+  auto card = std::make_shared<ui::View>(
+      ui::Rect{kSupportMargin, kTitleTop + kSupportTitleHeight + kSupportMargin, width, kSupportCardHeight});
   card->setBackgroundColor(ui::Color::named("PVDefaultBG").value_or(ui::Color::white()));
   root->addSubview(title);
   root->addSubview(card);

@@ -21,7 +21,7 @@ Response invalidDevice(const std::string& message) {
   return AccountsReplies::errorList(400, "Z150", message);
 }
 
-std::string textMember(const nlohmann::json& device, const char* key) {
+std::string deviceText(const nlohmann::json& device, const char* key) {
   const auto found = device.find(key);
   return found != device.end() && found->is_string() ? found->get<std::string>() : std::string();
 }
@@ -36,7 +36,7 @@ Response registerDevice(Server& server, const std::shared_ptr<AccountsData>& dat
   }
   const auto& device = body["device"];
   DeviceSeed seed{std::get<std::string>(kuid), randomToken(kDeviceTokenBytes),
-                  textMember(device, "device_token"), textMember(device, "public_key")};
+                  deviceText(device, "device_token"), deviceText(device, "public_key")};
   if (seed.pushToken.empty() || seed.publicKey.empty()) {
     return invalidDevice("Public key and device token are required");
   }

@@ -22,8 +22,6 @@ std::optional<std::int64_t> decimal(const std::string& text) {
   return value;
 }
 
-std::int64_t now() { return platform::Clock::current()->nowMilliseconds(); }
-
 Response deviceRefused(const std::string& code, const std::string& message) {
   return AccountsReplies::errorList(403, code, message);
 }
@@ -58,7 +56,9 @@ std::variant<std::string, Response> RequestAuthentication::account(const Recorde
   const auto header = request.header("Authorization");
   const std::string_view scheme = kOAuthScheme;
   if (header && header->starts_with(scheme)) {
-    if (auto kuid = data_.tokens.accountFor(header->substr(scheme.size()), now())) return *kuid;
+    if (auto kuid = data_.tokens.accountFor(header->substr(scheme.size()),
+                                            platform::Clock::current()->nowMilliseconds()))
+      return *kuid;
   }
   return AccountsReplies::errorList(401, "Z221", "Invalid OAuth token");
 }
@@ -100,7 +100,8 @@ std::optional<Response> RequestAuthentication::signatureRefusal(const RecordedRe
   // The signature covers only the phone's push token and the nonce: nothing of the request itself,
   // and the same for every account's registration on that phone. Spending the nonce for the phone
   // is what keeps it from serving a second request.
-  const auto verdict = data_.nonces.spend(device.pushToken, *nonce, now());
+  const auto verdict =
+      data_.nonces.spend(device.pushToken, *nonce, platform::Clock::current()->nowMilliseconds());
   if (verdict == NonceLedger::Verdict::stale) return deviceRefused("Z116", "Stale nonce");
   if (verdict == NonceLedger::Verdict::replayed) return deviceRefused("Z117", "Nonce already used");
   return std::nullopt;

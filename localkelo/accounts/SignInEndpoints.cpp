@@ -21,8 +21,6 @@ constexpr std::size_t kCodeBytes = 16;
 constexpr std::size_t kRtHashBytes = 8;
 constexpr std::size_t kServerTokenBytes = 16;
 
-std::int64_t now() { return platform::Clock::current()->nowMilliseconds(); }
-
 std::string queryText(const RecordedRequest& request, const char* name) {
   return request.queryItem(name).value_or("");
 }
@@ -43,7 +41,8 @@ Response signInPage(AccountsData& data, const std::string& baseURL, const Record
   redirect.status = 302;
   redirect.contentType = "text/html";
   redirect.headers.emplace_back(
-      "Location", redirectURI + "?access_token=" + data.signIns.openPage(*kuid, now()) +
+      "Location", redirectURI + "?access_token=" +
+                      data.signIns.openPage(*kuid, platform::Clock::current()->nowMilliseconds()) +
                       "&accounts-server=" + escaped(baseURL) + "&location=" + BrowserSignIns::kLocation);
   return redirect;
 }
@@ -56,7 +55,8 @@ Response grant(AccountsData& data, const RecordedRequest& request) {
   if (clientId.empty() || redirectURI.empty() || pushToken.empty() || key.empty()) {
     return AccountsReplies::errorList(400, "Z141", "The grant is incomplete");
   }
-  const auto kuid = data.signIns.takePage(queryText(request, "access_token"), now());
+  const auto kuid = data.signIns.takePage(queryText(request, "access_token"),
+                                          platform::Clock::current()->nowMilliseconds());
   if (!kuid) return AccountsReplies::errorList(400, "Z142", "Invalid sign-in token");
 
   PendingGrant pending{*kuid,

@@ -23,6 +23,10 @@ double LayoutConstraint::constantOf(const std::weak_ptr<LayoutConstraint>& const
   return strong ? strong->constant() : 0;
 }
 
+void LayoutConstraint::setConstantOf(const std::weak_ptr<LayoutConstraint>& constraint, double constant) {
+  if (const auto strong = constraint.lock()) strong->setConstant(constant);
+}
+
 void LayoutConstraint::activate(const std::vector<std::shared_ptr<LayoutConstraint>>& constraints) {
   for (const auto& constraint : constraints) {
     if (constraint) constraint->setActive(true);

@@ -23,6 +23,8 @@ class LayoutConstraint : public std::enable_shared_from_this<LayoutConstraint> {
   static void deactivate(const std::vector<std::shared_ptr<LayoutConstraint>>& constraints);
   // The constant of a constraint held through a weak outlet; 0 once the constraint is gone.
   static double constantOf(const std::weak_ptr<LayoutConstraint>& constraint);
+  // Sets it; nothing once the constraint is gone.
+  static void setConstantOf(const std::weak_ptr<LayoutConstraint>& constraint, double constant);
 
   std::shared_ptr<View> firstItem() const { return firstItem_.lock(); }
   std::shared_ptr<View> secondItem() const { return secondItem_.lock(); }

@@ -11,7 +11,7 @@
 namespace platform::ui {
 namespace {
 
-constexpr double kMargin = 8;
+constexpr double kFieldMargin = 8;
 constexpr double kCancelWidth = 64;
 // The platform draws the field's clear button with its own glyph.
 constexpr const char* kClearGlyph = "xmark.circle.fill";
@@ -158,15 +158,17 @@ void SearchBar::layoutSubviews() {
   const double width = bounds().width();
   const double cancel = showsCancel_ ? kCancelWidth : 0;
   if (field_)
-    field_->setFrame(
-        {kMargin, kMargin, std::max(0.0, width - 2 * kMargin - cancel), kFieldRowHeight - 2 * kMargin});
+    field_->setFrame({kFieldMargin, kFieldMargin, std::max(0.0, width - 2 * kFieldMargin - cancel),
+                      kFieldRowHeight - 2 * kFieldMargin});
   if (cancelButton_)
-    cancelButton_->setFrame({width - kCancelWidth, kMargin, kCancelWidth, kFieldRowHeight - 2 * kMargin});
+    cancelButton_->setFrame(
+        {width - kCancelWidth, kFieldMargin, kCancelWidth, kFieldRowHeight - 2 * kFieldMargin});
   if (scopeButtons_.empty()) return;
-  const double scopeWidth = std::max(0.0, width - 2 * kMargin) / static_cast<double>(scopeButtons_.size());
+  const double scopeWidth =
+      std::max(0.0, width - 2 * kFieldMargin) / static_cast<double>(scopeButtons_.size());
   for (std::size_t index = 0; index < scopeButtons_.size(); ++index) {
-    scopeButtons_[index]->setFrame({kMargin + scopeWidth * static_cast<double>(index), kFieldRowHeight,
-                                    scopeWidth, kScopeRowHeight - kMargin});
+    scopeButtons_[index]->setFrame({kFieldMargin + scopeWidth * static_cast<double>(index), kFieldRowHeight,
+                                    scopeWidth, kScopeRowHeight - kFieldMargin});
   }
 }
 

@@ -12,6 +12,7 @@
 #include "search_ui/Models/ViewModel/SalixResultViewModel.h"
 #include "search_ui/SearchKitConfig.h"
 #include "search_ui/ThemeService.h"
+#include "search_ui/Utils/ApplicationExtensions.h"
 #include "search_ui/Utils/CircularImageView.h"
 #include "search_ui/Utils/ColorExtensions.h"
 #include "search_ui/Utils/DispatchHelpers.h"
@@ -28,22 +29,18 @@ using MetaViewColors = ColorConstants::CalloutVC::Staffa::MetaView;
 
 // The scene's header, in points.
 constexpr double kMargin = 16;
-constexpr double kPhotoSide = 100;
+constexpr double kCalloutPhotoSide = 100;
 constexpr double kLineHeight = 24;
 constexpr double kBarHeight = 50;
-constexpr double kHeaderHeight = kMargin + kPhotoSide + kMargin + kBarHeight + kMargin;
+constexpr double kHeaderHeight = kMargin + kCalloutPhotoSide + kMargin + kBarHeight + kMargin;
 constexpr double kBadgeStartWidth = 40;
 constexpr double kLetterBorderWidth = 0.5;
 constexpr double kLetterBorderDarkening = -30;
 constexpr const char* kNoLetters = "NA";
 constexpr const char* kResultsColumnTitle = "Search Results";
 
-bool isPad() {
-  return ui::Application::shared().traitCollection().userInterfaceIdiom == ui::UserInterfaceIdiom::pad;
-}
-
 template <class Kind>
-std::shared_ptr<Kind> placed(const std::shared_ptr<ui::View>& parent, ui::Rect frame) {
+std::shared_ptr<Kind> placedLabel(const std::shared_ptr<ui::View>& parent, ui::Rect frame) {
   auto view = KSLabel::make<Kind>(frame);
   parent->addSubview(view);
   return view;
@@ -67,17 +64,17 @@ void UserDetailsCalloutViewController::loadView() {
   AbstractCalloutViewController::loadView();
   const auto root = view();
   const double width = root->bounds().width();
-  const double textX = kMargin + kPhotoSide + kMargin;
+  const double textX = kMargin + kCalloutPhotoSide + kMargin;
   const double textWidth = width - textX - kMargin;
 
   peopleMetaView = std::make_shared<ui::View>(ui::Rect{{0, 0}, {width, kHeaderHeight}});
   root->addSubview(peopleMetaView);
-  peopleImageView =
-      std::make_shared<ContactImageView>(ui::Rect{{kMargin, kMargin}, {kPhotoSide, kPhotoSide}});
+  peopleImageView = std::make_shared<ContactImageView>(
+      ui::Rect{{kMargin, kMargin}, {kCalloutPhotoSide, kCalloutPhotoSide}});
   peopleMetaView->addSubview(peopleImageView);
-  const auto letters = placed<KSHeaderLabel>(peopleMetaView, peopleImageView->frame());
+  const auto letters = placedLabel<KSHeaderLabel>(peopleMetaView, peopleImageView->frame());
   profileImageLabel = letters;
-  empName = placed<KSHeaderLabel>(peopleMetaView, {{textX, kMargin}, {textWidth, kLineHeight}});
+  empName = placedLabel<KSHeaderLabel>(peopleMetaView, {{textX, kMargin}, {textWidth, kLineHeight}});
   desigAndDepStackView =
       std::make_shared<ui::StackView>(ui::Rect{{textX, kMargin + kLineHeight}, {textWidth, 2 * kLineHeight}});
   desigAndDepStackView->setAxis(ui::View::Axis::vertical);
@@ -87,14 +84,14 @@ void UserDetailsCalloutViewController::loadView() {
   desigAndDepStackView->addArrangedSubview(designation);
   desigAndDepStackView->addArrangedSubview(department);
   // The badge waits for the availability reply.
-  inOutStatus = placed<KSLargeSubtitleLabel>(
+  inOutStatus = placedLabel<KSLargeSubtitleLabel>(
       peopleMetaView, {{textX, kMargin + 3 * kLineHeight + 4}, {kBadgeStartWidth, kLineHeight}});
   inOutStatus->setHidden(true);
   inOutStatusWidth = inOutStatus->widthAnchor().constraintEqualToConstant(kBadgeStartWidth);
   inOutStatusWidth->setActive(true);
 
   quickActionView = std::make_shared<CallOutActionView>(
-      ui::Rect{{kMargin, kMargin + kPhotoSide + kMargin}, {width - 2 * kMargin, kBarHeight}});
+      ui::Rect{{kMargin, kMargin + kCalloutPhotoSide + kMargin}, {width - 2 * kMargin, kBarHeight}});
   peopleMetaView->addSubview(quickActionView);
   quickActionView->awakeFromNib();
   const auto barWidth = quickActionView->widthAnchor().constraintEqualToConstant(0);

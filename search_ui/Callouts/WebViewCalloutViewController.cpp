@@ -16,6 +16,7 @@
 #include "search_ui/SearchResults/SearchResultErrorType.h"
 #include "search_ui/SearchResults/TableViewHelper.h"
 #include "search_ui/ThemeService.h"
+#include "search_ui/Utils/ApplicationExtensions.h"
 #include "search_ui/Utils/ButtonExtensions.h"
 #include "search_ui/Utils/DispatchHelpers.h"
 #include "search_ui/Utils/LabelExtensions.h"
@@ -37,10 +38,6 @@ constexpr double kHeaderLineSpacing = 2;
 constexpr double kLandscapeMargin = 0.125;
 constexpr double kPortraitMargin = 0.05;
 constexpr const char* kRetryLog = "Retry loading the web view";
-
-bool isPad() {
-  return ui::Application::shared().traitCollection().userInterfaceIdiom == ui::UserInterfaceIdiom::pad;
-}
 
 bool isLandscape() {
   const auto orientation = platform::device::DeviceProfile::current().orientation;

@@ -187,10 +187,6 @@ void addActionRows(ui::AlertController& sheet, const std::shared_ptr<QuicActionD
   }
 }
 
-bool showsPopovers() {
-  return ui::Application::shared().traitCollection().userInterfaceIdiom == ui::UserInterfaceIdiom::pad;
-}
-
 }  // namespace
 
 void QuickActionsUtil::showLongPressAlertView(const std::string& serviceName, const ui::IndexPath& indexPath,
@@ -206,7 +202,7 @@ void QuickActionsUtil::showLongPressAlertView(const std::string& serviceName, co
     return;
   }
   std::shared_ptr<KSAlertViewController> sheet;
-  if (showsPopovers()) {
+  if (isPad()) {
     sheet = std::make_shared<KSAlertViewController>(std::nullopt, std::nullopt,
                                                     ui::AlertControllerStyle::actionSheet);
   } else {

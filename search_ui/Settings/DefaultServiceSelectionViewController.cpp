@@ -24,7 +24,7 @@ namespace {
 namespace ui = platform::ui;
 
 constexpr const char* kChooserClassName = "DefaultServiceSelectionViewController";
-constexpr const char* kAll = searchclient::KSClientServiceNameConstants::All;
+constexpr const char* kAllServices = searchclient::KSClientServiceNameConstants::All;
 
 }  // namespace
 
@@ -55,9 +55,9 @@ void DefaultServiceSelectionViewController::viewDidLoad() {
   const auto kuid = settingsUserKuid();
   const auto ordered = kuid ? UserPrefManager::getOrderedServiceListForUser(*kuid) : std::nullopt;
   services_ = ordered ? *ordered : std::vector<std::string>{searchclient::KSClientServiceNameConstants::All};
-  const auto stored = kuid ? UserPrefManager::getDefaultServiceForUser(*kuid) : std::string(kAll);
+  const auto stored = kuid ? UserPrefManager::getDefaultServiceForUser(*kuid) : std::string(kAllServices);
   // "all" also stands for a default never chosen or no longer listed: it is stored then.
-  if (stored != kAll && std::find(services_.begin(), services_.end(), stored) != services_.end()) {
+  if (stored != kAllServices && std::find(services_.begin(), services_.end(), stored) != services_.end()) {
     defaultServiceName_ = stored;
   } else {
     defaultServiceName_ = searchclient::KSClientServiceNameConstants::All;

@@ -90,10 +90,6 @@ std::string sectionTitle(Sections section) {
   return {};
 }
 
-bool onPad() {
-  return ui::Application::shared().traitCollection().userInterfaceIdiom == ui::UserInterfaceIdiom::pad;
-}
-
 // The screen a drill-down row opens; none when its factory gives none.
 std::shared_ptr<ui::ViewController> subScreen(Kind kind) {
   switch (kind) {
@@ -203,7 +199,7 @@ void SearchSettingsViewController::addBackButton() {
 void SearchSettingsViewController::didPressBackButton() { popHostScreenStack(); }
 
 void SearchSettingsViewController::selectDefaultItem() {
-  if (!isPresentedFromSearchResultVC() || !onPad() || isSplitOrSlideOver() || !splitViewController()) return;
+  if (!isPresentedFromSearchResultVC() || !isPad() || isSplitOrSlideOver() || !splitViewController()) return;
   performUIUpdatesOnMain([weak = std::weak_ptr(sharedAs<SearchSettingsViewController>())] {
     const auto self = weak.lock();
     if (!self) return;
@@ -226,7 +222,7 @@ bool SearchSettingsViewController::isPresentedFromSearchResultVC() const {
 }
 
 bool SearchSettingsViewController::standsBesideResultsOnPad() const {
-  return isPresentedFromSearchResultVC() && onPad();
+  return isPresentedFromSearchResultVC() && isPad();
 }
 
 int SearchSettingsViewController::numberOfSections(ui::TableView&) {

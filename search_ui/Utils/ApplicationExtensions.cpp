@@ -32,6 +32,10 @@ std::shared_ptr<ui::ViewController> topViewcontroller() {
 
 bool isKeyboardPresented() { return ui::Keyboard::isShown(); }
 
+bool isPad() {
+  return ui::Application::shared().traitCollection().userInterfaceIdiom == ui::UserInterfaceIdiom::pad;
+}
+
 bool isSplitOrSlideOver() {
   const auto& application = ui::Application::shared();
   const auto delegate = application.delegate();

@@ -15,6 +15,8 @@ std::shared_ptr<platform::ui::ViewController> topViewController(
 // window's navigation top, else what its root presents; none otherwise. Not `topViewController`.
 std::shared_ptr<platform::ui::ViewController> topViewcontroller();
 
+// Whether the app runs on a pad, where callouts, settings and actions take a pad's layout.
+bool isPad();
 // Whether the keyboard's own window is on screen.
 bool isKeyboardPresented();
 // Whether the app shares the screen: its delegate's window is not the screen's size; false

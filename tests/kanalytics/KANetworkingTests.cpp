@@ -22,6 +22,7 @@
 #include "platform/ui/Window.h"
 #include "tests/kanalytics/AnalyticsServerFixture.h"
 #include "tests/kanalytics/SdkScreens.h"
+#include "tests/support/NestedJSON.h"
 
 namespace kanalyticstest {
 namespace {
@@ -33,9 +34,6 @@ using kanalytics::KANetworkUtils;
 using kanalytics::kKAEvents;
 using localkelo::RecordedRequest;
 using localkelo::Response;
-
-// A JSON text of `depth` nested lists, as small as such a text gets.
-std::string nestedLists(std::size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); }
 
 // Which block of one request was called, and with what.
 struct Answer {
@@ -117,7 +115,7 @@ TEST_F(KANetworkingTest, AnswersAreReadOnlyWhenTheyAreJSONWithinTheDepthBound) {
   };
   const Case cases[] = {
       {"not JSON", 200, "<html>busy</html>", false, "NSCocoaErrorDomain", 3840},
-      {"nested too deep", 200, nestedLists(8000), false, "NSCocoaErrorDomain", 3840},
+      {"nested too deep", 200, keyvanttest::nestedJSONArrays(8000), false, "NSCocoaErrorDomain", 3840},
       {"an empty body", 200, "", false, "NSCocoaErrorDomain", 3840},
       // The HTTP status is checked once the body reads.
       {"HTTP 500 saying 2000", 500, R"({"status": 2000})", false, "", 0},

@@ -15,17 +15,18 @@
 #include "KAnalytics/iOS/Alerts/KAAppUpdateAlert.h"
 #include "KAnalytics/iOS/Alerts/KACustomAlertController.h"
 #include "KAnalytics/iOS/Alerts/KACustomNavigationController.h"
-#include "platform/ui/Label.h"
 #include "localkelo/analytics/AnalyticsService.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Locale.h"
 #include "platform/ui/AlertAction.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/ScreenDriver.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 #include "tests/kanalytics/AnalyticsServerFixture.h"
+#include "tests/support/NestedJSON.h"
 
 namespace kanalyticstest {
 namespace {
@@ -113,9 +114,6 @@ class UpdateManagerTest : public AnalyticsServerFixture {
   std::shared_ptr<platform::ui::Window> window_;
   std::shared_ptr<platform::ui::ViewController> root_;
 };
-
-// A JSON text of `depth` nested lists, as small as such a text gets.
-std::string nestedLists(std::size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); }
 
 struct DecisionCase {
   const char* name;
@@ -366,7 +364,7 @@ TEST_F(UpdateManagerTest, FirstActivationInANewVersionReportsTheChosenUpdate) {
 }
 
 TEST_F(UpdateManagerTest, AnAnswerNestedBeyondTheBoundIsNoInformation) {
-  const auto deep = nestedLists(8000);
+  const auto deep = keyvanttest::nestedJSONArrays(8000);
   const std::string offer = updateOffer({{"option", 1}, {"popuptype", 0}}).dump();
   const std::string offerWithDeepMember = offer.substr(0, offer.size() - 1) + R"(,"more":)" + deep + "}";
   struct Case {
@@ -405,7 +403,7 @@ TEST_F(UpdateManagerTest, AStoreLookupNestedBeyondTheBoundFindsNothing) {
       localkelo::Response response;
       response.body =
           R"({"resultCount": 1, "results": [{"trackViewUrl": "https://apps.kelo.test/app/pad", "more": )" +
-          (std::string(more) == "deep" ? nestedLists(8000) : std::string(more)) + "}]}";
+          (std::string(more) == "deep" ? keyvanttest::nestedJSONArrays(8000) : std::string(more)) + "}]}";
       return response;
     });
     EXPECT_EQ(lookUp(), std::string(more) == "deep"

@@ -472,7 +472,7 @@ TEST_P(ServiceDataReply, FillsTheFieldOfItsAction) {
   EXPECT_THAT(listener->events(), ElementsAreArray(GetParam().events));
 }
 
-constexpr const char* kNothing =
+constexpr const char* kNoRecords =
     R"({"quilloTags":[],"quilloFolders":[],"helpaModules":[],"isStaffaUserAvailable":false})";
 
 INSTANTIATE_TEST_SUITE_P(
@@ -486,7 +486,7 @@ INSTANTIATE_TEST_SUITE_P(
                             "isStaffaUserAvailable":false})",
             {}},
         ServiceDataParseCase{
-            "FoldersAnsweredWithAnObject", "fetchMailFolderDetails", R"({"25":"Sent"})", kNothing, {}},
+            "FoldersAnsweredWithAnObject", "fetchMailFolderDetails", R"({"25":"Sent"})", kNoRecords, {}},
         ServiceDataParseCase{
             "LabelsTellOfAMissingKey",
             "fetchMailLabelDetails",
@@ -497,7 +497,7 @@ INSTANTIATE_TEST_SUITE_P(
         ServiceDataParseCase{"LabelsWithANumberValue",
                              "fetchMailLabelDetails",
                              R"([{"ID":3,"NAME":"n","COLOR":"c"}])",
-                             kNothing,
+                             kNoRecords,
                              {}},
         ServiceDataParseCase{
             "SupportedModulesOnly",
@@ -515,10 +515,10 @@ INSTANTIATE_TEST_SUITE_P(
         ServiceDataParseCase{"AvailabilityAsTextIsFalse",
                              "fetchUserAvailability",
                              R"({"isUserAvailable":"true"})",
-                             kNothing,
+                             kNoRecords,
                              {}},
         ServiceDataParseCase{
-            "ContactsAreNotParsedHere", "fetchOrgContacts", R"({"contacts":[]})", kNothing, {}}),
+            "ContactsAreNotParsedHere", "fetchOrgContacts", R"({"contacts":[]})", kNoRecords, {}}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(WidgetDataParsing, SeedReplyFillsEveryServiceWithoutADroppedItem) {

@@ -33,7 +33,7 @@ using searchclient::VaultoEdition;
 using searchkit::DateFilterType;
 using searchkit::FilterVCHelper;
 using searchkit::SortByType;
-using Query = searchkit::FilterResultViewModel::FilterQuery;
+using FilterQuery = searchkit::FilterResultViewModel::FilterQuery;
 using State = searchkit::SearchResultsViewModel;
 
 constexpr std::int64_t kOtherUser = 1002;
@@ -77,7 +77,7 @@ TEST_F(FilterDefaultsTest, EachServiceHasItsDefaultsFromTheUsersFirstRowsAndNone
     const char* name;
     std::string service;
     std::function<void(Context&)> seed;
-    Query expected;
+    FilterQuery expected;
   };
   // The other user's rows come first in display order and never count.
   const std::vector<Case> cases = {
@@ -204,15 +204,18 @@ TEST_F(FilterDefaultsTest, EachServiceHasItsDefaultsFromTheUsersFirstRowsAndNone
 
 TEST_F(FilterDefaultsTest, DefaultsFollowTheStoreOfTheMomentAndSurviveAnUnreadableUser) {
   store([](ManagedObjectContext& c) { searchkit::LedgrOrgs::make(31, 0, "Books", true, kUser, c); });
-  EXPECT_EQ(FilterVCHelper::getDefaultFilters("ledgr"), (Query{{"ledgr_org_id", "31"}, {"searchin", "all"}}));
+  EXPECT_EQ(FilterVCHelper::getDefaultFilters("ledgr"),
+            (FilterQuery{{"ledgr_org_id", "31"}, {"searchin", "all"}}));
   store([](ManagedObjectContext& c) { searchkit::LedgrOrgs::make(33, 0, "New books", true, kUser, c); });
-  EXPECT_EQ(FilterVCHelper::getDefaultFilters("ledgr"), (Query{{"ledgr_org_id", "33"}, {"searchin", "all"}}));
+  EXPECT_EQ(FilterVCHelper::getDefaultFilters("ledgr"),
+            (FilterQuery{{"ledgr_org_id", "33"}, {"searchin", "all"}}));
 
   // A user id that is no number selects no rows rather than stopping.
   signInAs("not-a-number");
-  EXPECT_EQ(FilterVCHelper::getDefaultFilters("ledgr"), (Query{{"ledgr_org_id", "0"}, {"searchin", "all"}}));
+  EXPECT_EQ(FilterVCHelper::getDefaultFilters("ledgr"),
+            (FilterQuery{{"ledgr_org_id", "0"}, {"searchin", "all"}}));
   EXPECT_EQ(FilterVCHelper::getDefaultFilters("quillos"),
-            (Query{{"accId", "0"}, {"folderId", "allfolders"}}));
+            (FilterQuery{{"accId", "0"}, {"folderId", "allfolders"}}));
 }
 
 // The request dictionary is built from the edited choices, which it commits; no sort is recorded.
@@ -230,7 +233,8 @@ TEST_F(FilterSearchQueryTest, EveryDropDownSendsItsChoiceAndCommitsIt) {
   TestFilterState filters("jabbro", {modules, portal});
   State::ResultVC::isFilterEnabled = false;
 
-  EXPECT_EQ(FilterVCHelper::getFilterSearchQuery(filters), (Query{{"moduleId", "4"}, {"portalId", "71"}}))
+  EXPECT_EQ(FilterVCHelper::getFilterSearchQuery(filters),
+            (FilterQuery{{"moduleId", "4"}, {"portalId", "71"}}))
       << "a choice left at its default is sent too";
   EXPECT_TRUE(State::ResultVC::isFilterEnabled);
   EXPECT_EQ(modules->currentDefaultSelectionValueName, "Files");
@@ -238,7 +242,8 @@ TEST_F(FilterSearchQueryTest, EveryDropDownSendsItsChoiceAndCommitsIt) {
   EXPECT_EQ(modules->defaultSelectionValueName, "All Modules") << "the default layer stays";
 
   filters.filtersResultArray.push_back(again);
-  EXPECT_EQ(FilterVCHelper::getFilterSearchQuery(filters), (Query{{"moduleId", "6"}, {"portalId", "71"}}))
+  EXPECT_EQ(FilterVCHelper::getFilterSearchQuery(filters),
+            (FilterQuery{{"moduleId", "6"}, {"portalId", "71"}}))
       << "a later module of the same key wins";
 }
 
@@ -250,13 +255,13 @@ TEST_F(FilterSearchQueryTest, TheDateRangeSendsItsDaysUnlessAllDaysWhichClearsTh
   TestFilterState filters("jabbro", {date});
 
   EXPECT_EQ(FilterVCHelper::getFilterSearchQuery(filters),
-            (Query{{"fromdate", "5-3-2021"}, {"todate", "5-3-2021"}}));
+            (FilterQuery{{"fromdate", "5-3-2021"}, {"todate", "5-3-2021"}}));
   EXPECT_EQ(date->currentDefaultSelection_DateType, DateFilterType::today);
   EXPECT_EQ(date->currentDefaultSelection_FromDateValueKey, "5-3-2021");
   EXPECT_EQ(date->currentDefaultSelection_ToDateValueKey, "5-3-2021");
 
   date->selection_DateType = DateFilterType::allDays;
-  EXPECT_EQ(FilterVCHelper::getFilterSearchQuery(filters), Query{});
+  EXPECT_EQ(FilterVCHelper::getFilterSearchQuery(filters), FilterQuery{});
   EXPECT_EQ(date->currentDefaultSelection_DateType, DateFilterType::allDays);
   EXPECT_FALSE(date->selection_FromDateValueKey);
   EXPECT_FALSE(date->selection_ToDateValueKey);
@@ -267,10 +272,10 @@ TEST_F(FilterSearchQueryTest, TheDateRangeSendsItsDaysUnlessAllDaysWhichClearsTh
   date->selection_DateType = DateFilterType::customRange;
   date->selection_FromDateValueKey = "alldays";
   date->selection_ToDateValueKey = "9-2-2020";
-  EXPECT_EQ(FilterVCHelper::getFilterSearchQuery(filters), (Query{{"todate", "9-2-2020"}}));
+  EXPECT_EQ(FilterVCHelper::getFilterSearchQuery(filters), (FilterQuery{{"todate", "9-2-2020"}}));
   // Only the dates present are sent.
   date->selection_FromDateValueKey.reset();
-  EXPECT_EQ(FilterVCHelper::getFilterSearchQuery(filters), (Query{{"todate", "9-2-2020"}}));
+  EXPECT_EQ(FilterVCHelper::getFilterSearchQuery(filters), (FilterQuery{{"todate", "9-2-2020"}}));
 }
 
 TEST_F(FilterSearchQueryTest, ATickedBoxSendsTrueAndEveryBoxCommits) {
@@ -280,7 +285,7 @@ TEST_F(FilterSearchQueryTest, ATickedBoxSendsTrueAndEveryBoxCommits) {
   flagged->currentDefaultStatus = true;
   TestFilterState filters("quillos", {attachments, flagged});
   const auto query = FilterVCHelper::getFilterSearchQuery(filters);
-  EXPECT_EQ(query, (Query{{"hasAtt", true}}));
+  EXPECT_EQ(query, (FilterQuery{{"hasAtt", true}}));
   EXPECT_EQ(query.at("hasAtt").boolValue(), true) << "a Boolean, not a text";
   EXPECT_TRUE(attachments->currentDefaultStatus);
   EXPECT_FALSE(flagged->currentDefaultStatus) << "an untick is committed too";
@@ -290,11 +295,11 @@ TEST_F(FilterSearchQueryTest, ATickedBoxSendsTrueAndEveryBoxCommits) {
 TEST_F(FilterSearchQueryTest, TheSortRecordedForTheServiceIsSentAndNoneWithoutARecord) {
   TestFilterState filters("helpa", {});
   State::serviceToSortBySelectedValues = {{"helpa", SortByType::time}};
-  EXPECT_EQ(FilterVCHelper::getFilterSearchQuery(filters), (Query{{"sort", "sorttime"}}));
+  EXPECT_EQ(FilterVCHelper::getFilterSearchQuery(filters), (FilterQuery{{"sort", "sorttime"}}));
   State::serviceToSortBySelectedValues = {{"helpa", SortByType::relavance}};
-  EXPECT_EQ(FilterVCHelper::getFilterSearchQuery(filters), (Query{{"sort", "sortrelv"}}));
+  EXPECT_EQ(FilterVCHelper::getFilterSearchQuery(filters), (FilterQuery{{"sort", "sortrelv"}}));
   State::serviceToSortBySelectedValues = {{"tribo", SortByType::time}};
-  EXPECT_EQ(FilterVCHelper::getFilterSearchQuery(filters), Query{});
+  EXPECT_EQ(FilterVCHelper::getFilterSearchQuery(filters), FilterQuery{});
 }
 
 TEST_F(FilterSearchQueryTest, AFileStorageTeamIsTypedByItsIdAndTheUsersEdition) {
@@ -320,7 +325,7 @@ TEST_F(FilterSearchQueryTest, AFileStorageTeamIsTypedByItsIdAndTheUsersEdition) 
     signInAs(c.user);
     teams->selectionValueKey = c.team;
     EXPECT_EQ(FilterVCHelper::getFilterSearchQuery(filters),
-              (Query{{"VT_teamId", c.team}, {"filter_type", c.expected}}));
+              (FilterQuery{{"VT_teamId", c.team}, {"filter_type", c.expected}}));
   }
   EXPECT_FALSE(searchkit::UserPrefManager::getVaultoEdition(kNoEdition));
 }
@@ -328,7 +333,7 @@ TEST_F(FilterSearchQueryTest, AFileStorageTeamIsTypedByItsIdAndTheUsersEdition) 
 TEST_F(FilterSearchQueryTest, AnEmptyStateSendsNothingButStillMarksTheFilterApplied) {
   State::ResultVC::isFilterEnabled = false;
   searchkit::EmptyFilterResultViewModel empty;
-  EXPECT_EQ(FilterVCHelper::getFilterSearchQuery(empty), Query{});
+  EXPECT_EQ(FilterVCHelper::getFilterSearchQuery(empty), FilterQuery{});
   EXPECT_TRUE(State::ResultVC::isFilterEnabled);
 }
 

@@ -16,6 +16,7 @@
 #include "search_ui/SearchResults/SearchResultsViewController.h"
 #include "tests/search_ui/FilterScreenListeners.h"
 #include "tests/search_ui/SearchKitFixture.h"
+#include "tests/search_ui/TestFilterState.h"
 
 namespace searchkittest {
 
@@ -38,17 +39,6 @@ class StillResultsScreen : public searchkit::SearchResultsViewController {
   void traitCollectionDidChange(const platform::ui::TraitCollection& previous) override {
     Plain::traitCollectionDidChange(previous);
   }
-};
-
-// A filter state made by the test, with its modules given.
-class TestFilterState : public searchkit::FilterResultViewModel {
- public:
-  TestFilterState(std::string service, Modules modules)
-      : FilterResultViewModel(std::move(modules), std::nullopt), service_(std::move(service)) {}
-  std::string serviceName() const override { return service_; }
-
- private:
-  std::string service_;
 };
 
 // A signed-in kit whose user orders "all", "quillos" and "jabbro", with the "quillos" tab selected,

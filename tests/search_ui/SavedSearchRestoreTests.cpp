@@ -44,7 +44,7 @@ using platform::PropertyValue;
 using searchkit::DateFilterType;
 using searchkit::FilterVCHelper;
 using searchkit::SavedSearchQueryState;
-using Query = searchkit::FilterResultViewModel::FilterQuery;
+using FilterQuery = searchkit::FilterResultViewModel::FilterQuery;
 using State = searchkit::SearchResultsViewModel;
 
 // Noon on 5 March 2020 in Berlin.
@@ -213,11 +213,11 @@ TEST_F(SavedSearchRestoreTest, DropDownsAndBoxesTakeTheSavedChoicesInTheAppliedA
   EXPECT_TRUE(flagged->selectionStatus) << "a value that is no Boolean leaves the box";
   EXPECT_FALSE(flagged->currentDefaultStatus);
   EXPECT_TRUE(filters->isFilterApplied);
-  EXPECT_EQ(filters->filterSearchQuery, (Query{{"moduleId", "6"},
-                                               {"hasAtt", true},
-                                               {"hasFlg", "false"},
-                                               {"sort", "sorttime"},
-                                               {"unknown", nullptr}}));
+  EXPECT_EQ(filters->filterSearchQuery, (FilterQuery{{"moduleId", "6"},
+                                                     {"hasAtt", true},
+                                                     {"hasFlg", "false"},
+                                                     {"sort", "sorttime"},
+                                                     {"unknown", nullptr}}));
 
   // A value no option has stays in the keys; the shown name stays as it was.
   EXPECT_TRUE(restore(saved("jabbro", withFilters(R"([{"type":"moduleId","value":"99"}])"))));
@@ -226,17 +226,17 @@ TEST_F(SavedSearchRestoreTest, DropDownsAndBoxesTakeTheSavedChoicesInTheAppliedA
   EXPECT_EQ(modules->selectionValueName, "Tasks");
   EXPECT_TRUE(restore(saved("jabbro", withFilters(R"([{"type":"moduleId","value":4}])"))));
   EXPECT_EQ(modules->selectionValueKey, "") << "a value that is no text";
-  EXPECT_EQ(filters->filterSearchQuery, (Query{{"moduleId", 4}}));
+  EXPECT_EQ(filters->filterSearchQuery, (FilterQuery{{"moduleId", 4}}));
 }
 
 TEST_F(SavedSearchRestoreTest, AnEmptyFilterListSetsAnEmptyDictionaryAndNoListLeavesTheState) {
   const auto filters = held("jabbro", {dropDown("Modules", "moduleId", {{"All Modules", "0"}})});
-  filters->filterSearchQuery = Query{{"moduleId", "0"}};
+  filters->filterSearchQuery = FilterQuery{{"moduleId", "0"}};
   EXPECT_TRUE(
       restore(saved("jabbro", R"({"query":"budget","mentioned_kuid":-1,"filters":{"moduleId":"4"}})")));
-  EXPECT_EQ(filters->filterSearchQuery, (Query{{"moduleId", "0"}}));
+  EXPECT_EQ(filters->filterSearchQuery, (FilterQuery{{"moduleId", "0"}}));
   EXPECT_TRUE(restore(saved("jabbro", withFilters("[]"))));
-  EXPECT_EQ(filters->filterSearchQuery, Query{});
+  EXPECT_EQ(filters->filterSearchQuery, FilterQuery{});
   EXPECT_FALSE(filters->isFilterApplied);
   filters->isFilterApplied = true;
   EXPECT_TRUE(restore(saved("jabbro", withFilters("[]"))));
@@ -250,12 +250,12 @@ TEST_F(SavedSearchRestoreTest, StaffaDepartmentsAreMatchedUnescapedWhileTheReque
   EXPECT_TRUE(restore(saved("staffa", withFilters(R"([{"type":"deptName","value":"Human%20Resources"}])"))));
   EXPECT_EQ(departments->selectionValueName, "Human Resources");
   EXPECT_EQ(departments->selectionValueKey, "Human Resources");
-  EXPECT_EQ(filters->filterSearchQuery, (Query{{"deptName", "Human%20Resources"}}));
+  EXPECT_EQ(filters->filterSearchQuery, (FilterQuery{{"deptName", "Human%20Resources"}}));
 
   EXPECT_TRUE(restore(saved("staffa", withFilters(R"([{"type":"deptName","value":"Human%2"}])"))));
   EXPECT_EQ(departments->selectionValueKey, "") << "a malformed escape matches nothing";
   EXPECT_EQ(departments->selectionValueName, "Human Resources");
-  EXPECT_EQ(filters->filterSearchQuery, (Query{{"deptName", "Human%2"}}));
+  EXPECT_EQ(filters->filterSearchQuery, (FilterQuery{{"deptName", "Human%2"}}));
 
   // Elsewhere the saved text is matched as it is.
   const auto elsewhere = dropDown("Departments", "deptName", {{"Human Resources", "Human Resources"}});
@@ -270,7 +270,7 @@ TEST_F(SavedSearchRestoreTest, StoredDateKindsAreCountedFromTheDayOfTheRestore) 
   clock->setMilliseconds(kRestoreDay);
   struct Case {
     const char* entry;
-    Query expected;
+    FilterQuery expected;
     DateFilterType kind;
   };
   const std::vector<Case> cases = {
@@ -305,7 +305,7 @@ TEST_F(SavedSearchRestoreTest, StoredDateKindsAreCountedFromTheDayOfTheRestore) 
 
   // All days is no date entry: it stays in the request as saved and leaves the date module.
   EXPECT_TRUE(restore(saved("jabbro", withFilters(R"([{"type":"date","value":"alldays"}])"))));
-  EXPECT_EQ(filters->filterSearchQuery, (Query{{"date", "alldays"}}));
+  EXPECT_EQ(filters->filterSearchQuery, (FilterQuery{{"date", "alldays"}}));
   EXPECT_EQ(date->selection_DateType, DateFilterType::allDays);
   EXPECT_EQ(date->selection_FromDateValueKey, "");
 }
@@ -338,38 +338,40 @@ TEST_F(SavedSearchRestoreTest, ALedgrOrganisationIsChosenAndRebuildsTheModulesBe
   EXPECT_EQ(modules->selectionValueName, "Shop estimates");
   EXPECT_EQ(modules->currentDefaultSelectionValueName, "Shop estimates");
   EXPECT_EQ(modules->currentDefaultSelectionValuekey, "estimates");
-  EXPECT_EQ(filters->filterSearchQuery, (Query{{"ledgr_org_id", "32"}, {"searchin", "estimates"}}));
+  EXPECT_EQ(filters->filterSearchQuery, (FilterQuery{{"ledgr_org_id", "32"}, {"searchin", "estimates"}}));
 }
 
 TEST_F(SavedSearchRestoreTest, TheWriterPutsTheDateRangeLastAsItsKindWithTheDatesOfTheRequest) {
   struct Case {
     DateFilterType kind;
-    Query filters;
+    FilterQuery filters;
     const char* golden;
   };
   const std::vector<Case> cases = {
-      {DateFilterType::allDays, Query{{"sort", "sorttime"}},
+      {DateFilterType::allDays, FilterQuery{{"sort", "sorttime"}},
        R"({"filters":[{"type":"sort","value":"sorttime"}],"mentioned_kuid":-1,"query":"budget"})"},
-      {DateFilterType::today, Query{{"fromdate", "5-3-2020"}, {"todate", "5-3-2020"}, {"sort", "sorttime"}},
+      {DateFilterType::today,
+       FilterQuery{{"fromdate", "5-3-2020"}, {"todate", "5-3-2020"}, {"sort", "sorttime"}},
        R"({"filters":[{"type":"sort","value":"sorttime"},)"
        R"({"fromdate":"5-3-2020","todate":"5-3-2020","type":"date","value":"today"}],"mentioned_kuid":-1,"query":"budget"})"},
-      {DateFilterType::yesterDay, Query{{"fromdate", "4-3-2020"}, {"todate", "4-3-2020"}},
+      {DateFilterType::yesterDay, FilterQuery{{"fromdate", "4-3-2020"}, {"todate", "4-3-2020"}},
        R"({"filters":[{"fromdate":"4-3-2020","todate":"4-3-2020","type":"date","value":"yesterday"}],)"
        R"("mentioned_kuid":-1,"query":"budget"})"},
-      {DateFilterType::last7Days, Query{{"fromdate", "27-2-2020"}, {"todate", "5-3-2020"}, {"emailId", "a@kelo.test"}},
+      {DateFilterType::last7Days,
+       FilterQuery{{"fromdate", "27-2-2020"}, {"todate", "5-3-2020"}, {"emailId", "a@kelo.test"}},
        R"({"filters":[{"type":"emailId","value":"a@kelo.test"},)"
        R"({"fromdate":"27-2-2020","todate":"5-3-2020","type":"date","value":"last7days"}],"mentioned_kuid":-1,"query":"budget"})"},
-      {DateFilterType::thisMonth, Query{{"fromdate", "1-3-2020"}, {"todate", "5-3-2020"}},
+      {DateFilterType::thisMonth, FilterQuery{{"fromdate", "1-3-2020"}, {"todate", "5-3-2020"}},
        R"({"filters":[{"fromdate":"1-3-2020","todate":"5-3-2020","type":"date","value":"thismonth"}],)"
        R"("mentioned_kuid":-1,"query":"budget"})"},
-      {DateFilterType::thisYear, Query{{"fromdate", "1-1-2020"}, {"todate", "5-3-2020"}},
+      {DateFilterType::thisYear, FilterQuery{{"fromdate", "1-1-2020"}, {"todate", "5-3-2020"}},
        R"({"filters":[{"fromdate":"1-1-2020","todate":"5-3-2020","type":"date","value":"thisyear"}],)"
        R"("mentioned_kuid":-1,"query":"budget"})"},
       // A missing date is written as null.
-      {DateFilterType::specificDate, Query{{"fromdate", "9-2-2020"}},
+      {DateFilterType::specificDate, FilterQuery{{"fromdate", "9-2-2020"}},
        R"({"filters":[{"fromdate":"9-2-2020","todate":null,"type":"date","value":"specificdate"}],)"
        R"("mentioned_kuid":-1,"query":"budget"})"},
-      {DateFilterType::customRange, Query{{"fromdate", "1-2-2020"}, {"todate", "9-2-2020"}},
+      {DateFilterType::customRange, FilterQuery{{"fromdate", "1-2-2020"}, {"todate", "9-2-2020"}},
        R"({"filters":[{"fromdate":"1-2-2020","todate":"9-2-2020","type":"date","value":"customdate"}],)"
        R"("mentioned_kuid":-1,"query":"budget"})"},
   };
@@ -395,8 +397,9 @@ TEST_F(SavedSearchRestoreTest, WhatTheSaveSearchWriterWritesRestoresTheSameReque
   const auto date = dateModule(searchkit::I18NUtil::FilterVC::Date::dateModuleName());
   date->selection_DateType = DateFilterType::last7Days;
   const auto applied = held("helpa", {portals, attachments, date});
-  applied->filterSearchQuery = Query{{"portalId", "72"}, {"deptId", "Billing desk"}, {"hasAtt", true},
-                                     {"sort", "sorttime"}, {"fromdate", "25-2-2020"}, {"todate", "3-3-2020"}};
+  applied->filterSearchQuery =
+      FilterQuery{{"portalId", "72"},   {"deptId", "Billing desk"}, {"hasAtt", true},
+                  {"sort", "sorttime"}, {"fromdate", "25-2-2020"},  {"todate", "3-3-2020"}};
   State::ResultVC::trimmedSearchQuery = "quarterly budget";
   State::ResultVC::KUID = 42;
   State::ResultVC::contactName = "Zoë Ärger";
@@ -411,8 +414,12 @@ TEST_F(SavedSearchRestoreTest, WhatTheSaveSearchWriterWritesRestoresTheSameReque
   const auto restored = held("helpa", {restoredPortals, restoredBox, restoredDate});
   EXPECT_TRUE(restore(saved("helpa", written)));
   // The week is counted again from the day of the restore.
-  EXPECT_EQ(restored->filterSearchQuery, (Query{{"portalId", "72"}, {"deptId", "Billing desk"}, {"hasAtt", true},
-                                                {"sort", "sorttime"}, {"fromdate", "27-2-2020"}, {"todate", "5-3-2020"}}));
+  EXPECT_EQ(restored->filterSearchQuery, (FilterQuery{{"portalId", "72"},
+                                                      {"deptId", "Billing desk"},
+                                                      {"hasAtt", true},
+                                                      {"sort", "sorttime"},
+                                                      {"fromdate", "27-2-2020"},
+                                                      {"todate", "5-3-2020"}}));
   EXPECT_TRUE(restored->isFilterApplied);
   EXPECT_EQ(restoredPortals->currentDefaultSelectionValueName, "Sales");
   EXPECT_TRUE(restoredBox->currentDefaultStatus);
@@ -425,12 +432,13 @@ TEST_F(SavedSearchRestoreTest, WhatTheSaveSearchWriterWritesRestoresTheSameReque
   // A custom range keeps the days it was saved with.
   const auto custom = dateModule(searchkit::I18NUtil::FilterVC::Date::dateModuleName());
   custom->selection_DateType = DateFilterType::customRange;
-  held("jabbro", {custom})->filterSearchQuery = Query{{"fromdate", "1-2-2020"}, {"todate", "9-2-2020"}};
+  held("jabbro", {custom})->filterSearchQuery = FilterQuery{{"fromdate", "1-2-2020"}, {"todate", "9-2-2020"}};
   const auto customWritten = searchkit::ResultVCUseCases::sharedInstance().getQueryStateJSON("jabbro");
   const auto customRestoredDate = dateModule(searchkit::I18NUtil::FilterVC::Date::dateModuleName());
   const auto customRestored = held("jabbro", {customRestoredDate});
   EXPECT_TRUE(restore(saved("jabbro", customWritten)));
-  EXPECT_EQ(customRestored->filterSearchQuery, (Query{{"fromdate", "1-2-2020"}, {"todate", "9-2-2020"}}));
+  EXPECT_EQ(customRestored->filterSearchQuery,
+            (FilterQuery{{"fromdate", "1-2-2020"}, {"todate", "9-2-2020"}}));
   EXPECT_EQ(customRestoredDate->currentDefaultSelection_DateType, DateFilterType::customRange);
 }
 

@@ -64,8 +64,8 @@ using searchkit::SavedSearchViewController;
 using searchkit::SearchHistoryViewController;
 using State = searchkit::SearchResultsViewModel;
 
-constexpr std::int64_t kUser = 1001;
-constexpr std::int64_t kOtherUser = 2002;
+constexpr std::int64_t kHistoryUser = 1001;
+constexpr std::int64_t kOtherHistoryUser = 2002;
 constexpr const char* kZone = "Europe/Berlin";
 
 // What the host hears from both listeners, in one order.
@@ -93,7 +93,7 @@ using Events = std::vector<std::string>;
 // in Berlin (summer time), the week beginning on Sunday; the screens open over a host screen.
 class HistoryScreensTest : public SearchKitFixture {
  protected:
-  explicit HistoryScreensTest(const std::string& kuid = std::to_string(kUser)) {
+  explicit HistoryScreensTest(const std::string& kuid = std::to_string(kHistoryUser)) {
     platform::Locale::setCurrentIdentifier("en_US");
     platform::Locale::setCurrentTimeZone(kZone);
     clock->setMilliseconds(at("2026-07-15 10:30:00"));
@@ -135,14 +135,14 @@ class HistoryScreensTest : public SearchKitFixture {
   }
   // Seven searches of the user over five months and one of another account.
   void seedRecentSearches() {
-    history(kUser, "future budget", "2026-07-16 00:00:00");
-    history(kUser, "Budget review", "2026-07-15 09:00:00");
-    history(kUser, "lunch", "2026-07-14 12:00:00", 77, "Zoë Ng");
-    history(kUser, "École budget", "2026-07-12 00:30:00");
-    history(kUser, "travel plans", "2026-07-01 00:10:00");
-    history(kUser, "Straße", "2026-06-30 23:59:00");
-    history(kUser, "BUDGET march", "2026-03-29 03:00:00");
-    history(kOtherUser, "budget other", "2026-07-15 08:00:00");
+    history(kHistoryUser, "future budget", "2026-07-16 00:00:00");
+    history(kHistoryUser, "Budget review", "2026-07-15 09:00:00");
+    history(kHistoryUser, "lunch", "2026-07-14 12:00:00", 77, "Zoë Ng");
+    history(kHistoryUser, "École budget", "2026-07-12 00:30:00");
+    history(kHistoryUser, "travel plans", "2026-07-01 00:10:00");
+    history(kHistoryUser, "Straße", "2026-06-30 23:59:00");
+    history(kHistoryUser, "BUDGET march", "2026-03-29 03:00:00");
+    history(kOtherHistoryUser, "budget other", "2026-07-15 08:00:00");
     ASSERT_FALSE(context().save());
   }
 
@@ -262,7 +262,7 @@ TEST_F(HistoryScreensTest, ScopeAndTextListTheUsersEntriesNewestFirstFromLocalMi
 TEST_F(HistoryScreensTest, AtMostTheTwoHundredNewestAreListedInEveryScope) {
   for (int minute = 0; minute < 205; ++minute) {
     searchkit::SearchHistory::make(-1, std::nullopt, 0, "q" + std::to_string(minute), "all",
-                                   at("2026-07-15 06:00:00") + minute * 60'000, kUser, context());
+                                   at("2026-07-15 06:00:00") + minute * 60'000, kHistoryUser, context());
   }
   ASSERT_FALSE(context().save());
   const auto screen = open<SearchHistoryViewController>();
@@ -401,7 +401,7 @@ TEST_F(HistoryScreensTest, ARowShowsItsMentionAndTheSearchRunsAgainOnlyAfterConf
 TEST_F(HistoryScreensTest, ALateMentionPhotoDoesNotLandInAReusedRow) {
   seedRecentSearches();
   const auto entries = context().fetch({"SearchHistory",
-                                        platform::objectstore::Predicate::equal("account_kuid", kUser),
+                                        platform::objectstore::Predicate::equal("account_kuid", kHistoryUser),
                                         {{"timestamp", false}}});
   const auto cell = std::dynamic_pointer_cast<searchkit::HistoryItemTableViewCell>(
       ui::Nib::named("HistoryItemTableViewCell")->instantiate().front());
@@ -460,13 +460,13 @@ TEST_F(HistoryScreensTest, DeletingOneEntryKeepsStoreAndTableTogetherWhenTheStor
     EXPECT_EQ(screen->tableView()->numberOfRows(0), c.rowsAfter);
     EXPECT_EQ(screen->tableView()->numberOfRows(0),
               static_cast<int>(screen->fetchedResultsController()->fetchedObjects().size()));
-    EXPECT_EQ(storedRows("SearchHistory", kUser), c.storedAfter);
-    EXPECT_EQ(storedRows("SearchHistory", kOtherUser), 1);
+    EXPECT_EQ(storedRows("SearchHistory", kHistoryUser), c.storedAfter);
+    EXPECT_EQ(storedRows("SearchHistory", kOtherHistoryUser), 1);
     EXPECT_FALSE(invalidTableUpdate());
     navigation->popToViewController(appScreen, false);
     // The next case starts from the seven entries again.
     if (c.storedAfter == 6) {
-      history(kUser, "lunch", "2026-07-14 12:00:00", 77, "Zoë Ng");
+      history(kHistoryUser, "lunch", "2026-07-14 12:00:00", 77, "Zoë Ng");
       ASSERT_FALSE(context().save());
     }
   }
@@ -476,7 +476,7 @@ TEST_F(HistoryScreensTest, DeletingOneEntryKeepsStoreAndTableTogetherWhenTheStor
   const auto stray = std::make_shared<searchkit::HistoryItemTableViewCell>();
   // A row of no table is out of a finger's reach: its delete is pressed directly.
   screen->didTapDeleteHistoryItem(*stray);
-  EXPECT_EQ(storedRows("SearchHistory", kUser), 7);
+  EXPECT_EQ(storedRows("SearchHistory", kHistoryUser), 7);
   EXPECT_TRUE(host->events().empty());
 }
 
@@ -504,8 +504,8 @@ TEST_F(HistoryScreensTest, ClearAllEmptiesOnlyTheUsersEntriesAndToldTheHostLast)
     clearAll("Do you want to clear all recent searches?");
     ManagedObjectContext::setBatchDeleteFault({});
     EXPECT_EQ(host->events(), c.events);
-    EXPECT_EQ(storedRows("SearchHistory", kUser), c.storedAfter);
-    EXPECT_EQ(storedRows("SearchHistory", kOtherUser), 1) << "another account keeps its searches";
+    EXPECT_EQ(storedRows("SearchHistory", kHistoryUser), c.storedAfter);
+    EXPECT_EQ(storedRows("SearchHistory", kOtherHistoryUser), 1) << "another account keeps its searches";
     EXPECT_EQ(listed(*screen, "search_query").size(), static_cast<std::size_t>(c.storedAfter));
     EXPECT_EQ(emptyText(*screen), c.fails ? std::nullopt : std::optional<std::string>("No Recent Searches"));
     EXPECT_EQ(offersClearAll(*screen), c.fails);
@@ -520,7 +520,7 @@ class HistoryScreensWithoutUserTest : public HistoryScreensTest {
 
 TEST_F(HistoryScreensWithoutUserTest, NothingIsListedDeletedOrTold) {
   seedRecentSearches();
-  saved(kUser, "Budget plan", "all", "2026-07-15 09:00:00");
+  saved(kHistoryUser, "Budget plan", "all", "2026-07-15 09:00:00");
   ASSERT_FALSE(context().save());
   const auto recent = open<SearchHistoryViewController>();
   filter(*recent, 0, "");
@@ -534,8 +534,8 @@ TEST_F(HistoryScreensWithoutUserTest, NothingIsListedDeletedOrTold) {
   filter(*savedScreen, 3, "b");
   EXPECT_TRUE(listed(*savedScreen, "saved_search_name").empty());
   savedScreen->deleteAllSavedSearches();
-  EXPECT_EQ(storedRows("SearchHistory", kUser), 7);
-  EXPECT_EQ(storedRows("SavedSearches", kUser), 1);
+  EXPECT_EQ(storedRows("SearchHistory", kHistoryUser), 7);
+  EXPECT_EQ(storedRows("SavedSearches", kHistoryUser), 1);
   EXPECT_TRUE(host->events().empty());
 }
 
@@ -543,12 +543,13 @@ TEST_F(HistoryScreensWithoutUserTest, NothingIsListedDeletedOrTold) {
 class SavedSearchScreenTest : public HistoryScreensTest {
  protected:
   explicit SavedSearchScreenTest(bool ordered = true) {
-    if (ordered) searchkit::UserPrefManager::setOrderedServiceListForUser({"all", "quillos", "tribo"}, kUser);
-    for (const auto& row : {saved(kUser, "Budget plan", "quillos", "2026-07-15 09:00:00"),
-                            saved(kUser, "Team notes", "tribo", "2026-07-10 00:20:00"),
-                            saved(kUser, "Staffa people", "staffa", "2026-07-14 12:00:00"),
-                            saved(kUser, "Everything", "all", "2026-06-01 10:00:00"),
-                            saved(kOtherUser, "Budget other", "quillos", "2026-07-15 08:00:00")}) {
+    if (ordered)
+      searchkit::UserPrefManager::setOrderedServiceListForUser({"all", "quillos", "tribo"}, kHistoryUser);
+    for (const auto& row : {saved(kHistoryUser, "Budget plan", "quillos", "2026-07-15 09:00:00"),
+                            saved(kHistoryUser, "Team notes", "tribo", "2026-07-10 00:20:00"),
+                            saved(kHistoryUser, "Staffa people", "staffa", "2026-07-14 12:00:00"),
+                            saved(kHistoryUser, "Everything", "all", "2026-06-01 10:00:00"),
+                            saved(kOtherHistoryUser, "Budget other", "quillos", "2026-07-15 08:00:00")}) {
       rows.push_back(row);
     }
     EXPECT_FALSE(context().save());
@@ -641,7 +642,7 @@ TEST_F(SavedSearchScreenTest, ASwipeRemovesTheStoreRowAndItsIndexItemUnlessTheSa
   ASSERT_TRUE(driver.swipeRow("Team notes").succeeded());
   ASSERT_TRUE(waitUntilIdle());
   EXPECT_EQ(listed(*screen, "saved_search_name"), (std::vector<std::string>{"Budget plan", "Everything"}));
-  EXPECT_EQ(storedRows("SavedSearches", kUser), 3);
+  EXPECT_EQ(storedRows("SavedSearches", kHistoryUser), 3);
   auto expected = std::vector<std::string>{id(0), id(2), id(3), id(4)};
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(indexed(), expected) << "the deleted search's item, by its decimal save time";
@@ -653,8 +654,8 @@ TEST_F(SavedSearchScreenTest, ClearAllTakesTheUsersSearchesAndTheirIndexItemsOnl
   clearAll("Do you want to clear all saved searches?");
   ASSERT_TRUE(waitUntilIdle());
   EXPECT_EQ(host->events(), Events{"didDeleteAllSeavedSearches()"});
-  EXPECT_EQ(storedRows("SavedSearches", kUser), 0) << "also the search of a service outside the order";
-  EXPECT_EQ(storedRows("SavedSearches", kOtherUser), 1);
+  EXPECT_EQ(storedRows("SavedSearches", kHistoryUser), 0) << "also the search of a service outside the order";
+  EXPECT_EQ(storedRows("SavedSearches", kOtherHistoryUser), 1);
   EXPECT_EQ(indexed(), std::vector<std::string>{id(4)});
   EXPECT_EQ(emptyText(*screen), "No Saved Searches");
   EXPECT_FALSE(offersClearAll(*screen));

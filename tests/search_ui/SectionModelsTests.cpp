@@ -40,12 +40,12 @@ using searchkit::I18NUtil;
 using searchkit::KeloSearchKit;
 using searchkit::ServiceResultViewModel;
 using MetaData = std::shared_ptr<searchclient::SearchResultsMetaData>;
-using Rows = ServiceResultViewModel::Rows;
-using Make = std::function<std::unique_ptr<ServiceResultViewModel>(Rows, bool, MetaData)>;
+using ResultRows = ServiceResultViewModel::Rows;
+using Make = std::function<std::unique_ptr<ServiceResultViewModel>(ResultRows, bool, MetaData)>;
 
 template <typename Section>
 Make make() {
-  return [](Rows rows, bool hasMore, MetaData metaData) -> std::unique_ptr<ServiceResultViewModel> {
+  return [](ResultRows rows, bool hasMore, MetaData metaData) -> std::unique_ptr<ServiceResultViewModel> {
     return std::make_unique<Section>("query", std::move(rows), hasMore, std::move(metaData));
   };
 }
@@ -84,8 +84,8 @@ const std::vector<Family>& family() {
   return members;
 }
 
-Rows rows(int count) {
-  Rows made;
+ResultRows rows(int count) {
+  ResultRows made;
   for (int i = 0; i < count; ++i) made.push_back(std::make_shared<searchkit::ResultViewModel>(std::to_string(i)));
   return made;
 }

@@ -29,13 +29,13 @@ using searchkit::KeloSearchKit;
 using searchkit::SearchQueryVCUseCases;
 using searchkit::SearchResultsViewModel;
 
-constexpr std::int64_t kAccount = 1001;
+constexpr std::int64_t kSuggestionAccount = 1001;
 constexpr std::int64_t kOther = 2002;
 
 // The facade started for account 1001 over a fresh store, filled by each test.
 class SuggestionDataTest : public SearchKitFixture {
  protected:
-  explicit SuggestionDataTest(const std::string& user = std::to_string(kAccount)) {
+  explicit SuggestionDataTest(const std::string& user = std::to_string(kSuggestionAccount)) {
     auto config = std::make_shared<searchkit::SearchKitConfig>();
     config->setAuthAdapter(std::make_shared<SignedInAdapter>(user));
     kit->initialize(config, searchkit::SearchKitBuildType::unspecified);
@@ -44,16 +44,16 @@ class SuggestionDataTest : public SearchKitFixture {
 
   platform::objectstore::ManagedObjectContext& context() { return *kit->coreDataStack()->context(); }
   void contact(std::int64_t kuid, const std::string& first, const std::string& last, int usage,
-               std::int64_t account = kAccount, const std::string& email = "") {
+               std::int64_t account = kSuggestionAccount, const std::string& email = "") {
     searchkit::UserContacts::make(kuid, email, first, last, "", usage, account, context());
   }
   void searched(const std::string& query, std::int64_t at, std::int64_t mention = -1,
-                std::int64_t account = kAccount) {
+                std::int64_t account = kSuggestionAccount) {
     searchkit::SearchHistory::make(mention, mention == -1 ? std::nullopt : std::optional<std::string>("Mira Shah"), 0,
                                    query, "all", at, account, context());
   }
   void saved(const std::string& name, const std::string& service, std::int64_t lmtime,
-             std::int64_t account = kAccount) {
+             std::int64_t account = kSuggestionAccount) {
     searchkit::SavedSearches::make(name, service, "{}", lmtime, account, context(), std::nullopt);
   }
   static std::vector<std::string> queries(const std::vector<HistorySuggestion>& rows) {
@@ -139,7 +139,7 @@ TEST_F(SuggestionDataTest, SavedSearchesOfTheListedServicesOrAllAlone) {
   data.numberOfSavedSearchesRequested = 10;
   data.searchSavedSearches("");
   EXPECT_EQ(savedNames(data), (std::vector<std::string>{"all mail"})) << "no stored list";
-  searchkit::UserPrefManager::setOrderedServiceListForUser({"all", "quillos"}, kAccount);
+  searchkit::UserPrefManager::setOrderedServiceListForUser({"all", "quillos"}, kSuggestionAccount);
   data.searchSavedSearches("");
   EXPECT_EQ(savedNames(data), (std::vector<std::string>{"quillo mail", "all mail"}));
   data.searchSavedSearches("MAIL");
@@ -161,7 +161,7 @@ TEST_P(ContactSearchTable, FindsByEitherNameOrderEmailCaseButNotDiacritics) {
   const auto& row = GetParam();
   for (int index = 0; index < 12; ++index) contact(5000 + index, "Ravi" + std::to_string(index), "Menon", index);
   contact(3003, "Ärne", "Shah", 100);
-  contact(3004, "Arne", "Quist", 90, kAccount, "arne@kelo.test");
+  contact(3004, "Arne", "Quist", 90, kSuggestionAccount, "arne@kelo.test");
   contact(3005, "Arne", "Other", 95, kOther);
   SearchQueryVCUseCases data;
   data.searchContacts(row.text, row.count);

@@ -10,7 +10,7 @@ namespace {
 
 namespace ui = platform::ui;
 
-constexpr double kEstimatedRowHeight = 100;
+constexpr double kEstimatedCopyRowHeight = 100;
 // Not 0, which would give the table's default section heights.
 constexpr double kNoSectionHeight = 0.0001;
 constexpr double kRequiredPriority = 1000;
@@ -26,7 +26,7 @@ double RowCopyTable::heightForRow(ui::TableView&, const ui::IndexPath&) {
 }
 
 double RowCopyTable::estimatedHeightForRow(ui::TableView&, const ui::IndexPath&) {
-  return kEstimatedRowHeight;
+  return kEstimatedCopyRowHeight;
 }
 
 double RowCopyTable::heightForHeader(ui::TableView&, int) { return kNoSectionHeight; }

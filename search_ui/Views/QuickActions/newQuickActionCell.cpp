@@ -13,9 +13,9 @@ namespace {
 
 namespace ui = platform::ui;
 
-constexpr double kRowWidth = 375;
-constexpr double kRowHeight = 56;
-constexpr double kIconSide = 24;
+constexpr double kActionRowWidth = 375;
+constexpr double kActionRowHeight = 56;
+constexpr double kActionIconSide = 24;
 constexpr double kQuickActionMargin = 16;
 
 }  // namespace
@@ -23,11 +23,12 @@ constexpr double kQuickActionMargin = 16;
 void newQuickActionCell::registerNib() {
   ui::NibRegistry::shared().registerNib(kNibName, [](const std::shared_ptr<ui::Responder>&) {
     auto cell = std::make_shared<newQuickActionCell>(ui::TableViewCellStyle::standard, kNibName);
-    cell->setFrame({0, 0, kRowWidth, kRowHeight});
-    auto icon = std::make_shared<ui::ImageView>(
-        ui::Rect(kQuickActionMargin, (kRowHeight - kIconSide) / 2, kIconSide, kIconSide));
-    const double titleX = 2 * kQuickActionMargin + kIconSide;
-    auto title = KSLabel::make<KSTitleLabel>(ui::Rect(titleX, 0, kRowWidth - titleX - kQuickActionMargin, kRowHeight));
+    cell->setFrame({0, 0, kActionRowWidth, kActionRowHeight});
+    auto icon = std::make_shared<ui::ImageView>(ui::Rect(
+        kQuickActionMargin, (kActionRowHeight - kActionIconSide) / 2, kActionIconSide, kActionIconSide));
+    const double titleX = 2 * kQuickActionMargin + kActionIconSide;
+    auto title = KSLabel::make<KSTitleLabel>(
+        ui::Rect(titleX, 0, kActionRowWidth - titleX - kQuickActionMargin, kActionRowHeight));
     cell->contentView()->addSubview(icon);
     cell->contentView()->addSubview(title);
     cell->actionImageView = icon;
