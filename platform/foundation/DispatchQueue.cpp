@@ -278,9 +278,10 @@ class GlobalQueue final : public DispatchQueue {
 
 }  // namespace
 
+// Never destroyed: a worker still finishing a reply while the process exits hands its result here.
 std::shared_ptr<DispatchQueue> DispatchQueue::main() {
-  static const auto queue = std::make_shared<MainQueue>();
-  return queue;
+  static const auto* const queue = new std::shared_ptr<DispatchQueue>(std::make_shared<MainQueue>());
+  return *queue;
 }
 
 std::shared_ptr<DispatchQueue> DispatchQueue::global(QualityOfService) {

@@ -44,9 +44,10 @@ struct RunLoop::State {
   }
 };
 
+// Never destroyed, like the main queue that posts to it.
 RunLoop& RunLoop::main() {
-  static RunLoop instance;
-  return instance;
+  static auto* const instance = new RunLoop();
+  return *instance;
 }
 
 RunLoop::RunLoop() : state_(std::make_unique<State>()) {}
