@@ -305,9 +305,6 @@ class KeptPhoneFeedbackTest : public FeedbackDemoTest {
     std::filesystem::create_directories(logFolder());
     std::ofstream(logFolder() / kLogName) << kLogText;
     installedApp().reinstall();
-    // The first shell took the phone's routes to these servers with it as it ended.
-    routeServers();
-    trustServers();
   }
 
   static constexpr const char* kLogName = "Keyvant last run.log";
