@@ -140,9 +140,6 @@ TEST_F(AnalyticsDemoTest, TheSignedInAccountIsTheAnalyticsUserUntilSignedOut) {
   // The answer's user id has reached the identity store.
   ASSERT_TRUE(pumpUntil([&] { return kanalytics::KAPIIManager::getInstance().kauid() == user.kauid; }));
 
-  // The shell took its routes with it: the app's hosts lead to the local servers again.
-  routeServers();
-  trustServers();
   // Signed out, then another account in: the first is unregistered, the second registered.
   analytics->setCurrentUser("");
   EXPECT_FALSE(kanalytics::KAnalytics::isUserLoggedIn());

@@ -70,6 +70,10 @@ DemoScriptTest::Run DemoScriptTest::runScriptFile(const std::filesystem::path& s
     }
   });
   const int status = shell.run();
+  // The shell drops the phone's routes as it ends; whatever the test does next, a second run included,
+  // reaches this test's servers again.
+  routeServers();
+  trustServers();
   for (const auto& [step, problem] : problems) {
     ADD_FAILURE() << script.filename().string() << (step.empty() ? " at launch" : " after \"" + step + "\"") << ": "
                   << problem;

@@ -135,9 +135,6 @@ class ApprovalDemoTest : public SignInDemoTest {
 
   // Types the code on the sign-in page: the status of the server's answer.
   int submitCode(const std::string& tokenId, const std::string& code) {
-    // The shell dropped its routes to the servers when it ended.
-    routeServers();
-    trustServers();
     platform::net::URLRequest request(
         LocalKeloFixture::urlFor(kelo.accounts(), localkelo::SignInAttemptEndpoints::kCodePath));
     request.setHTTPMethod("POST");

@@ -277,6 +277,86 @@ TEST_F(FeedbackDemoTest, OnAFreshPhoneTheKeyboardBarOffersNoLogs) {
   EXPECT_EQ(typed.find("System logs"), std::string::npos) << typed;
 }
 
+// A phone kept from one run to the next, as `--device DIR` keeps it: the first run signs Asha in,
+// whose analytics log-in empties the SDK's log folder; a log put there afterwards is what the next
+// run's keyboard bar offers. That run starts on the shell's update offer, put off for later.
+class KeptPhoneFeedbackTest : public FeedbackDemoTest {
+ protected:
+  KeptPhoneFeedbackTest() { deviceshell::ShellServers::prepareAnalytics(kelo.analyticsService()); }
+
+  std::filesystem::path logFolder() const {
+    return device.path() / "App" / "Library" / "Caches" / "KAnalytics" / "Analytics" / "Keyvant" / "Logs";
+  }
+
+  Run runKept(const std::string& name, const std::string& commands) {
+    const auto script = device.path().parent_path() / (device.path().filename().string() + "-" + name);
+    std::ofstream(script) << commands;
+    auto run = runScriptFile(script);
+    std::filesystem::remove(script);
+    return run;
+  }
+
+  // The first run, then the log put in and the app started again as a new process.
+  void keepAPhoneThatRanOnceWithALog() {
+    const auto first = runKept("first.keyvant",
+                               "tap \"Sign in\"\nwait\ntap \"Share with my identity\"\nwait\n"
+                               "tap coachMarkHint\ntap coachMarkHint\n");
+    ASSERT_EQ(first.status, deviceshell::DeviceShell::kSucceeded) << first.errors << first.output;
+    std::filesystem::create_directories(logFolder());
+    std::ofstream(logFolder() / kLogName) << kLogText;
+    installedApp().reinstall();
+  }
+
+  static constexpr const char* kLogName = "Keyvant last run.log";
+  static constexpr const char* kLogText = "sync finished\n";
+};
+
+struct KeptLogCase {
+  const char* name;
+  // What the keyboard bar's switch is told before Send.
+  const char* switchTaps;
+  bool logSent;
+};
+
+class KeptPhoneLogSwitchTest : public KeptPhoneFeedbackTest,
+                               public ::testing::WithParamInterface<KeptLogCase> {};
+
+TEST_P(KeptPhoneLogSwitchTest, TheKeyboardBarOffersTheKeptLogAndItsSwitchDecidesWhetherItGoes) {
+  const auto& road = GetParam();
+  ASSERT_NO_FATAL_FAILURE(keepAPhoneThatRanOnceWithALog());
+  const auto next =
+      runKept("next.keyvant", std::string("wait\nalert \"Remind me later\"\ntap Settings\nrow Feedback\n"
+                                          "type feedbackTextView \"After the last run\"\ntap View\n"
+                                          "back\ntype feedbackTextView \".\"\n") +
+                                  road.switchTaps + "tap Send\nalert OK\nwait\n");
+  ASSERT_EQ(next.status, deviceshell::DeviceShell::kSucceeded) << next.errors << next.output;
+
+  const auto typed = between(next.output, "type feedbackTextView", "tap View");
+  for (const auto* shown : {"Label \"System logs\"", "Button \"View\"", "Switch \"attachLogSwitch\" on"})
+    EXPECT_NE(typed.find(shown), std::string::npos) << shown << "\n" << typed;
+  const auto list = between(next.output, "tap View", "back");
+  for (const auto* shown : {"NavigationBar \"System logs\"", "Label \"Keyvant last run.log\""})
+    EXPECT_NE(list.find(shown), std::string::npos) << shown << "\n" << list;
+  const auto reports = feedbackServer().reports();
+  ASSERT_EQ(reports.size(), 1u) << next.output;
+  const auto& report = reports.front();
+  EXPECT_EQ(report.report, "After the last run.");
+  if (road.logSent) {
+    ASSERT_EQ(report.logs.size(), 1u);
+    EXPECT_EQ(report.logs.front().text, kLogText);
+    EXPECT_FALSE(std::filesystem::exists(logFolder() / kLogName))
+        << "it left the phone as the server took it";
+  } else {
+    EXPECT_TRUE(report.logs.empty());
+    EXPECT_TRUE(std::filesystem::exists(logFolder() / kLogName)) << "it stays on the phone";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(KeptPhone, KeptPhoneLogSwitchTest,
+                         ::testing::Values(KeptLogCase{"SwitchedOff", "tap attachLogSwitch\n", false},
+                                           KeptLogCase{"LeftOn", "", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // Photos handed over with Edit show on the form as tiles; a tap on one opens it for marking up.
 TEST_F(FeedbackDemoTest, AnEditedPhotoOpensForMarkingUpWhenTapped) {
   const auto script = device.path() / "feedback-edit.keyvant";

@@ -193,6 +193,11 @@ TEST_F(SearchSettingsDemoTest, TheSettingsChangedInOneSessionHoldInTheNext) {
   const auto secondSession = runScriptFile(againScript);
   ASSERT_EQ(secondSession.status, deviceshell::DeviceShell::kSucceeded)
       << secondSession.errors << secondSession.output;
+  const auto secondSessionSearches = searches();
+  EXPECT_TRUE(std::any_of(secondSessionSearches.begin(), secondSessionSearches.end(), [](const auto& search) {
+    const auto query = search.find("query");
+    return query != search.end() && query->second == "monthly report";
+  })) << "the second session's search reached the search server";
   const auto results = between(secondSession.output, "return", "tap searchsdk-more");
   EXPECT_NE(results.find("Label \""), std::string::npos) << results;
   EXPECT_EQ(results.find("(marked"), std::string::npos) << "highlighting stays off\n" << results;
