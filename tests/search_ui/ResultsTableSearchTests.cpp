@@ -196,7 +196,8 @@ TEST_F(ResultsTableSearch, APulledAllTabShowsTheShrunkCorpusOfEveryService) {
   corpus.setService(account, "tribo", localkelo::CorpusRecords::forService("tribo", kTopic, {}, 7));
   corpus.setService(account, "helpa",
                     localkelo::CorpusRecords::forService("helpa", kTopic, {"71", "72", "73"}, 4));
-  corpus.setService(account, "jabbro", localkelo::CorpusRecords::forService("jabbro", kTopic, {}, 2));
+  // Every record of one service went meanwhile (a mail deleted).
+  corpus.setService(account, "jabbro", localkelo::CorpusRecords::forService("jabbro", kTopic, {}, 0));
 
   const auto control = all->tableView()->refreshControl();
   ASSERT_TRUE(control) << "the All tab refreshes when pulled";
@@ -206,7 +207,7 @@ TEST_F(ResultsTableSearch, APulledAllTabShowsTheShrunkCorpusOfEveryService) {
   EXPECT_EQ(rows("helpa", {0, 0}), 4);
   EXPECT_EQ(rows("helpa", {0, 1}), 4);
   // A service of one portal, whose only portal is also the one its tab shows.
-  EXPECT_EQ(rows("jabbro"), 2);
+  EXPECT_FALSE(section("jabbro")) << "no section is left of a service whose records all went";
   EXPECT_FALSE(control->isRefreshing());
 }
 
