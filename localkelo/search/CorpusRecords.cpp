@@ -53,32 +53,56 @@ std::string allTexts(const json& record) {
   return texts;
 }
 
-SearchCorpus::Record recordOf(const std::string& service, const json& record, int index) {
-  SearchCorpus::Record made;
+std::string titleOf(const std::string& service, const json& record) {
   // Records of other kinds of the service keep their title elsewhere: then every text counts.
-  const auto title = titleMembers().find(service);
-  if (title != titleMembers().end()) made.title = record.value(title->second, std::string());
-  if (made.title.empty()) made.title = allTexts(record);
+  const auto member = titleMembers().find(service);
+  auto title = member == titleMembers().end() ? std::string() : record.value(member->second, std::string());
+  return title.empty() ? allTexts(record) : title;
+}
+
+// Writes `time` into the member the service keeps its records' time in, as a number or as its
+// decimal text like the value it replaces.
+void putTimeMember(const std::string& service, json& record, std::int64_t time) {
+  const auto member = timeMembers().find(service);
+  if (member == timeMembers().end()) return;
+  auto& value = record[member->second];
+  value = value.is_string() ? json(std::to_string(time)) : json(time);
+}
+
+void putTimeAndDay(SearchCorpus::Record& record, std::int64_t time) {
+  record.time = time;
+  record.day = std::chrono::year_month_day(std::chrono::floor<std::chrono::days>(
+      std::chrono::sys_time<std::chrono::milliseconds>(std::chrono::milliseconds(time))));
+}
+
+SearchCorpus::Record recordOf(const std::string& service, json record, std::string title, int index) {
+  SearchCorpus::Record made;
+  made.title = std::move(title);
+  const auto time = timeOf(index);
+  putTimeAndDay(made, time);
+  putTimeMember(service, record, time);
   made.json = record.dump();
-  CorpusRecords::setTime(service, made, timeOf(index));
   return made;
 }
 
 }  // namespace
 
 void CorpusRecords::setTime(const std::string& service, SearchCorpus::Record& record, std::int64_t time) {
-  record.time = time;
-  record.day = std::chrono::year_month_day(std::chrono::floor<std::chrono::days>(
-      std::chrono::sys_time<std::chrono::milliseconds>(std::chrono::milliseconds(time))));
-  const auto member = timeMembers().find(service);
-  if (member == timeMembers().end()) return;
+  putTimeAndDay(record, time);
+  if (!timeMembers().contains(service)) return;
   auto made = json::parse(record.json);
-  auto& value = made[member->second];
-  value = value.is_string() ? json(std::to_string(time)) : json(time);
+  putTimeMember(service, made, time);
   record.json = made.dump();
 }
 
 std::vector<SearchCorpus::Portal> CorpusRecords::forService(const std::string& service, const std::string& topic,
+                                                            const std::vector<std::string>& portalIDs,
+                                                            int recordsPerPortal) {
+  SeedBlocks blocks(topic);
+  return forService(blocks, service, portalIDs, recordsPerPortal);
+}
+
+std::vector<SearchCorpus::Portal> CorpusRecords::forService(SeedBlocks& blocks, const std::string& service,
                                                             const std::vector<std::string>& portalIDs,
                                                             int recordsPerPortal) {
   const auto portalCount = portalIDs.empty() ? 1 : static_cast<int>(portalIDs.size());
@@ -86,14 +110,18 @@ std::vector<SearchCorpus::Portal> CorpusRecords::forService(const std::string& s
   // Some kinds of record never hold the topic (a help desk's contacts): a long enough page is
   // drawn and only the records a search for the topic finds are kept, dealt out in turns, so that
   // no two portals share a record.
-  const auto text = SearchSeedData::resultBlock(service, topic, wanted * kDrawnPerKept);
-  if (text.empty()) return {};
-  const auto block = json::parse(text);
+  const auto* block = blocks.block(service, wanted * kDrawnPerKept);
+  if (!block) return {};
   std::vector<SearchCorpus::Record> kept;
-  for (const auto& record : block.at("results")) {
+  for (const auto& record : block->at("results")) {
     if (static_cast<int>(kept.size()) == wanted) break;
-    auto made = recordOf(service, record, static_cast<int>(kept.size()));
-    if (SearchCorpus::titleMatches(topic, made.title)) kept.push_back(std::move(made));
+    auto title = titleOf(service, record);
+    if (!SearchCorpus::titleMatches(blocks.query(), title)) continue;
+    kept.push_back(recordOf(service, record, std::move(title), static_cast<int>(kept.size())));
+  }
+  std::string metaData;
+  if (const auto found = block->find("meta_data"); found != block->end() && !found->empty()) {
+    metaData = found->dump();
   }
   std::vector<SearchCorpus::Portal> portals;
   for (int portal = 0; portal < portalCount; ++portal) {
@@ -103,9 +131,7 @@ std::vector<SearchCorpus::Portal> CorpusRecords::forService(const std::string& s
          index < kept.size() && index < static_cast<std::size_t>((portal + 1) * recordsPerPortal); ++index) {
       made.records.push_back(kept[index]);
     }
-    if (const auto metaData = block.find("meta_data"); metaData != block.end() && !metaData->empty()) {
-      made.metaData = metaData->dump();
-    }
+    made.metaData = metaData;
     portals.push_back(std::move(made));
   }
   return portals;

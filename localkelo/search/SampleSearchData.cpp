@@ -126,10 +126,10 @@ std::vector<std::string> idsOf(const nlohmann::json& list, const char* member) {
 }
 
 // Chats of the two modules, alternately, each module's oldest first.
-std::vector<SearchCorpus::Portal> sampleChats() {
+std::vector<SearchCorpus::Portal> sampleChats(SeedBlocks& blocks) {
   constexpr const char* kService = "jabbro";
   constexpr auto kCount = kSampleChatModules.size() * kSampleChatDays * kSampleChatsADay;
-  auto chats = CorpusRecords::forService(kService, kSampleTopic, {}, static_cast<int>(kCount));
+  auto chats = CorpusRecords::forService(blocks, kService, {}, static_cast<int>(kCount));
   auto& records = chats.front().records;
   for (std::size_t index = 0; index < records.size(); ++index) {
     const auto& module = kSampleChatModules[index % kSampleChatModules.size()];
@@ -143,10 +143,10 @@ std::vector<SearchCorpus::Portal> sampleChats() {
 }
 
 // Invoices and the like of two organisations, alternately, as one block.
-std::vector<SearchCorpus::Portal> sampleBooks(const nlohmann::json& organisations) {
+std::vector<SearchCorpus::Portal> sampleBooks(SeedBlocks& blocks, const nlohmann::json& organisations) {
   const std::vector<std::string> ids = {organisations[0].at("id").get<std::string>(),
                                         organisations[1].at("id").get<std::string>()};
-  auto books = CorpusRecords::forService("ledgr", kSampleTopic, {},
+  auto books = CorpusRecords::forService(blocks, "ledgr", {},
                                          kSampleBookRecordsPerOrganisation * static_cast<int>(ids.size()));
   auto& records = books.front().records;
   for (std::size_t index = 0; index < records.size(); ++index) {
@@ -585,14 +585,15 @@ void nameWidgetAccounts(const std::string& service, std::vector<SearchCorpus::Po
 
 // The records of the portals the widget data names, in its order, and the callouts of those that
 // open as one.
-void seedCorpus(SearchService& service, const SampleAccount& account, const nlohmann::json& widgetData) {
+void seedCorpus(SearchService& service, const SampleAccount& account, const nlohmann::json& widgetData,
+                SeedBlocks& blocks) {
   auto& corpus = service.corpus();
   const std::map<std::string, std::vector<std::string>> portals = {
       {"quillos", idsOf(widgetData["quillosWidgetData"], "accountId")},
       {"helpa", idsOf(widgetData["helpaWidgetData"][4]["portalList"], "id")}};
   for (const auto& sample : kSampleServices) {
     const auto ids = portals.find(sample.service);
-    auto records = CorpusRecords::forService(sample.service, kSampleTopic,
+    auto records = CorpusRecords::forService(blocks, sample.service,
                                              ids == portals.end() ? std::vector<std::string>() : ids->second,
                                              sample.recordsPerPortal);
     if (sample.service == std::string("helpa")) seedHelpaCallouts(service, records);
@@ -605,21 +606,22 @@ void seedCorpus(SearchService& service, const SampleAccount& account, const nloh
     corpus.setService(account.kuid, sample.service, std::move(records));
   }
   if (account.intranet) {
-    auto intranet = CorpusRecords::forService("rereverov", kSampleTopic, {}, kSampleIntranetRecords);
+    auto intranet = CorpusRecords::forService(blocks, "rereverov", {}, kSampleIntranetRecords);
     seedIntranetDocuments(service, intranet);
     addDepartmentLinks(intranet);
     corpus.setService(account.kuid, "rereverov", std::move(intranet));
   }
   if (!account.chatsAndBooks) return;
-  corpus.setService(account.kuid, "jabbro", sampleChats());
+  corpus.setService(account.kuid, "jabbro", sampleChats(blocks));
   corpus.setService(account.kuid, "staffa", sampleEmployees(service));
   seedBlastr(service, account);
-  auto articles = CorpusRecords::forService("website", kSampleTopic, {}, kSampleHelpArticles);
+  auto articles = CorpusRecords::forService(blocks, "website", {}, kSampleHelpArticles);
   seedHelpArticleCallouts(service, articles);
   corpus.setService(account.kuid, "website", std::move(articles));
   // Both organisations of the generator's widget data, of which the account's lists only the first.
-  corpus.setService(account.kuid, "ledgr",
-                    sampleBooks(nlohmann::json::parse(SearchSeedData::widgetData(2))["ledgrWidgetData"][0]));
+  corpus.setService(
+      account.kuid, "ledgr",
+      sampleBooks(blocks, nlohmann::json::parse(SearchSeedData::widgetData(2))["ledgrWidgetData"][0]));
 }
 
 std::vector<std::string> sampleContacts(int firstKUID, std::size_t count, std::size_t offset) {
@@ -646,12 +648,14 @@ std::vector<std::string> sampleContacts(int firstKUID, std::size_t count, std::s
 void SampleSearchData::seed(SearchService& service) {
   constexpr std::size_t kPersonal = 36;
   constexpr std::size_t kColleagues = 12;
+  // The accounts share their services' pages.
+  SeedBlocks blocks(kSampleTopic);
   for (const auto& account : kSampleAccounts) {
     const auto widgetData = sampleWidgetJSON(account);
     Response reply;
     reply.body = platform::JSONText::of(widgetData);
     service.setAccountWidgetData(account.kuid, std::move(reply));
-    seedCorpus(service, account, widgetData);
+    seedCorpus(service, account, widgetData, blocks);
     service.setAccountContacts(account.kuid, sampleContacts(account.firstContact, kPersonal, 0),
                                sampleContacts(account.firstContact + 1000, kColleagues, kPersonal));
   }

@@ -490,26 +490,67 @@ std::string portalKey(const std::string& service, std::size_t portal) {
   return service + "_" + std::to_string(portal / 2) + "_" + std::to_string(portal % 2);
 }
 
-// The page's blocks by portal key. The texts run on from service to service, so a block depends on
-// those before it, never on those after it: the page can end with the first portal of `last`.
-json resultBlocks(const std::string& query, int resultsPerService, const std::string* last) {
-  TextSource text(query);
-  json results = json::object();
-  for (const auto& service : SearchSeedData::services()) {
+}  // namespace
+
+// A page's blocks by portal key, made service by service. The texts run on from service to
+// service, so a block depends on those before it, never on those after it: the page stops after
+// the service asked for and goes on from there when a later one is.
+class SeedBlocks::Page {
+ public:
+  Page(const std::string& query, int resultsPerService)
+      : text_(query), resultsPerService_(resultsPerService) {}
+
+  // The block of `service`'s first portal, or null when the page has no such service.
+  const json* block(const std::string& service) {
+    while (!blocks_.contains(service) && addNextService()) {
+    }
+    const auto found = blocks_.find(service);
+    return found == blocks_.end() ? nullptr : &*found;
+  }
+  const json& whole() {
+    while (addNextService()) {
+    }
+    return blocks_;
+  }
+
+ private:
+  // False when every service is in.
+  bool addNextService() {
+    const auto& services = SearchSeedData::services();
+    if (nextService_ == services.size()) return false;
+    const auto& service = services[nextService_++];
     const auto& seed = serviceSeeds().at(service);
     for (std::size_t portal = 0; portal <= seed.morePortals.size(); ++portal) {
       const auto& record = portal == 0 ? seed.record : seed.morePortals[portal - 1];
       json records = json::array();
-      for (int index = 0; index < resultsPerService; ++index) records.push_back(record(text, index));
-      results[portalKey(service, portal)] = {{"results", std::move(records)},
-                                             {"meta_data", seed.metaData(text, static_cast<int>(portal))}};
-      if (last && *last == service) return results;
+      for (int index = 0; index < resultsPerService_; ++index) records.push_back(record(text_, index));
+      blocks_[portalKey(service, portal)] = {{"results", std::move(records)},
+                                             {"meta_data", seed.metaData(text_, static_cast<int>(portal))}};
     }
+    return true;
   }
-  return results;
+
+  TextSource text_;
+  int resultsPerService_;
+  std::size_t nextService_ = 0;
+  json blocks_ = json::object();
+};
+
+SeedBlocks::SeedBlocks(std::string query) : query_(std::move(query)) {}
+
+SeedBlocks::~SeedBlocks() = default;
+
+const json* SeedBlocks::block(const std::string& service, int resultsPerService) {
+  return pageOf(resultsPerService).block(service);
 }
 
-}  // namespace
+const json& SeedBlocks::page(int resultsPerService) { return pageOf(resultsPerService).whole(); }
+
+SeedBlocks::Page& SeedBlocks::pageOf(int resultsPerService) {
+  auto& page = pages_[resultsPerService];
+  if (!page) page = std::make_unique<Page>(query_, resultsPerService);
+  return *page;
+}
 
 const std::vector<std::string>& SearchSeedData::services() {
   static const std::vector<std::string> keys = {
@@ -520,14 +561,14 @@ const std::vector<std::string>& SearchSeedData::services() {
 }
 
 std::string SearchSeedData::resultPage(const std::string& query, int resultsPerService) {
-  return platform::JSONText::of(json{{"results", resultBlocks(query, resultsPerService, nullptr)}});
+  return platform::JSONText::of(json{{"results", SeedBlocks(query).page(resultsPerService)}});
 }
 
 std::string SearchSeedData::resultBlock(const std::string& service, const std::string& query,
                                         int resultsPerService) {
-  const auto blocks = resultBlocks(query, resultsPerService, &service);
-  const auto block = blocks.find(service);
-  return block == blocks.end() ? std::string() : platform::JSONText::of(*block);
+  SeedBlocks blocks(query);
+  const auto* block = blocks.block(service, resultsPerService);
+  return block ? platform::JSONText::of(*block) : std::string();
 }
 
 std::string SearchSeedData::widgetData(int itemsPerService) {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <map>
+#include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
 
@@ -28,6 +31,33 @@ class SearchSeedData {
   // portals, organisations, modules, networks, wikis, workspaces or teams each, and their folders,
   // labels, departments and rereverovs.
   static std::string widgetData(int itemsPerService);
+};
+
+// The blocks of the result pages of one query, as SearchSeedData makes them, each page made once
+// and only as far as its services are asked for: a seed that takes several services of a page, or
+// one service twice, pays for the page once. It lives as long as the seed that uses it.
+class SeedBlocks {
+ public:
+  explicit SeedBlocks(std::string query);
+  ~SeedBlocks();
+  SeedBlocks(const SeedBlocks&) = delete;
+  SeedBlocks& operator=(const SeedBlocks&) = delete;
+
+  const std::string& query() const { return query_; }
+  // The block of `service`'s first portal in the page of `resultsPerService` records a service,
+  // the one SearchSeedData::resultBlock writes; null when the page has no such service.
+  const nlohmann::json* block(const std::string& service, int resultsPerService);
+  // Every block of that page, by portal key.
+  const nlohmann::json& page(int resultsPerService);
+
+ private:
+  class Page;
+
+  Page& pageOf(int resultsPerService);
+
+  std::string query_;
+  // By records a service.
+  std::map<int, std::unique_ptr<Page>> pages_;
 };
 
 }  // namespace localkelo
