@@ -43,7 +43,8 @@ endfunction()
 # process's start-up.
 function(keyvant_test_code_checks target)
   if(KEYVANT_SANITIZE)
-    target_compile_options(${target} PRIVATE --param=asan-globals=0 -fno-sanitize=undefined
+    target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:--param=asan-globals=0>
+      "$<$<CXX_COMPILER_ID:Clang>:SHELL:-mllvm -asan-globals=0>" -fno-sanitize=undefined
       -fno-sanitize-address-use-after-scope)
   endif()
 endfunction()

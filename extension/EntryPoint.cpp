@@ -19,14 +19,14 @@ constexpr const char* kExtensionDefaultGroup = "TEAM.com.kelo.inhouse.keyvant.PV
 // load starts as the system starts an extension's process: nothing kept from an earlier load, its
 // own bundle, container and keychain groups (its own first, where items without a group go, then
 // the app groups).
-extern "C" __attribute__((visibility("default"))) std::shared_ptr<platform::notifications::NotificationContentExtension>
-platform_make_notification_content_extension(
-    std::shared_ptr<platform::notifications::NotificationExtensionContext> context) {
+extern "C" __attribute__((visibility("default"))) void platform_make_notification_content_extension(
+    std::shared_ptr<platform::notifications::NotificationExtensionContext> context,
+    std::shared_ptr<platform::notifications::NotificationContentExtension>* made) {
   keyvant::AccountCoreState::forget();
   platform::Bundle::setMain(platform::Bundle(keyvant::extensionResourcesDirectory()));
   platform::UserDefaults::setStandardContainer(platform::Bundle::main().bundleIdentifier().value_or(""));
   const keyvant::PVConfiguration configuration = keyvant::PVConfiguration::LiveMDM;
   platform::security::Keychain::configure({kExtensionDefaultGroup, configuration.appGroup(), configuration.extnGroup()});
   keyvant::PVUtil::shared()->setBuild(std::make_shared<keyvant::PVUtilExtensionBuild>());
-  return std::make_shared<keyvant::NotificationViewController>(context);
+  *made = std::make_shared<keyvant::NotificationViewController>(context);
 }

@@ -33,11 +33,12 @@ class NotificationContentExtension {
   }
 };
 
-// An extension library exports, with C linkage, a function of this type under this name. It
-// returns a new extension, made shared so that it can hand out references to itself, and may keep
-// the context.
-using MakeNotificationContentExtension =
-    std::shared_ptr<NotificationContentExtension> (*)(std::shared_ptr<NotificationExtensionContext> context);
+// An extension library exports, with C linkage, a function of this type under this name. It makes
+// a new extension into `made`, shared so that it can hand out references to itself, and may keep
+// the context. The extension comes back through a parameter: a C-linked function returns no C++
+// type.
+using MakeNotificationContentExtension = void (*)(std::shared_ptr<NotificationExtensionContext> context,
+                                                  std::shared_ptr<NotificationContentExtension>* made);
 inline constexpr const char* kMakeNotificationContentExtensionSymbol =
     "platform_make_notification_content_extension";
 

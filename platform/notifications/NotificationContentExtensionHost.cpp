@@ -49,7 +49,8 @@ std::unique_ptr<NotificationContentExtensionHost> NotificationContentExtensionHo
   auto* make = entryPoint(library, error);
   if (!make) return nullptr;
   auto interface = std::make_shared<NotificationInterface>();
-  auto extension = make(interface);
+  std::shared_ptr<NotificationContentExtension> extension;
+  make(interface, &extension);
   if (!extension) return fail(error, kNoExtension, library.string() + " made no extension");
   if (error) error->reset();
   return std::make_unique<NotificationContentExtensionHost>(std::move(interface), std::move(extension));

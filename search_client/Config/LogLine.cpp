@@ -21,9 +21,15 @@ bool isIdentifierCharacter(char c) {
 }  // namespace
 
 std::string LogLine::functionName(std::string_view signature) {
+  // Some compilers spell a file's own namespace "(anonymous namespace)": no parameter list.
+  constexpr std::string_view kAnonymousNamespace = "(anonymous namespace)";
   int templateDepth = 0;
   std::size_t parameters = std::string_view::npos;
   for (std::size_t i = 0; i < signature.size() && parameters == std::string_view::npos; ++i) {
+    if (signature.substr(i).starts_with(kAnonymousNamespace)) {
+      i += kAnonymousNamespace.size() - 1;
+      continue;
+    }
     if (signature[i] == '<') ++templateDepth;
     if (signature[i] == '>' && templateDepth > 0) --templateDepth;
     if (signature[i] == '(' && templateDepth == 0) parameters = i;

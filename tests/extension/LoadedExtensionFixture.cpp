@@ -14,9 +14,9 @@
 #include "platform/ui/Application.h"
 #include "tests/app/support/SignedInAccount.h"
 
-extern "C" std::shared_ptr<platform::notifications::NotificationContentExtension>
-platform_make_notification_content_extension(
-    std::shared_ptr<platform::notifications::NotificationExtensionContext> context);
+extern "C" void platform_make_notification_content_extension(
+    std::shared_ptr<platform::notifications::NotificationExtensionContext> context,
+    std::shared_ptr<platform::notifications::NotificationContentExtension>* made);
 
 namespace extensiontest {
 namespace {
@@ -28,7 +28,8 @@ using platform::notifications::UserNotificationCenter;
 LoadedExtensionFixture::LoadedExtensionFixture() {
   setSystemVersion("16.2");
   // The entry point gives this process the extension's bundle, container and keychain groups.
-  auto extension = platform_make_notification_content_extension(interface);
+  std::shared_ptr<platform::notifications::NotificationContentExtension> extension;
+  platform_make_notification_content_extension(interface, &extension);
   apptest::publicKeyOfThisDevice(kConfiguration);
   controller = std::dynamic_pointer_cast<keyvant::NotificationViewController>(extension);
   host = std::make_unique<platform::notifications::NotificationContentExtensionHost>(interface, extension);

@@ -2,11 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/foundation/Error.h"
 #include "platform/foundation/Locale.h"
 #include "search_client/Config/LogEvent.h"
+#include "search_client/Config/LogLine.h"
 #include "search_client/Config/SearchClientKitLogger.h"
 #include "search_client/KeloSearchClientKit.h"
 #include "search_client/Model/APIRequestError.h"
@@ -16,6 +18,7 @@ namespace searchclienttest {
 namespace {
 
 using searchclient::LogEvent;
+using searchclient::LogLine;
 using searchclient::SearchClientKitLogger;
 using ::testing::ElementsAre;
 using ::testing::EndsWith;
@@ -103,6 +106,18 @@ TEST_F(SearchClientKitLoggerTest, LinesNameTheCallingFunctionAndFile) {
   ASSERT_FALSE(lines.empty());
   EXPECT_THAT(lines[0], HasSubstr("[SearchClientKitLoggerTests.cpp]:"));
   EXPECT_THAT(lines[0], HasSubstr(" logEveryLevel() ::: MESSAGE ::: warning"));
+}
+
+// The calling function's name as g++ and clang spell its signature.
+TEST(LogLineFunctionName, IsTheBareNameWithEmptyParenthesesWhicheverCompilerSpelledIt) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"void {anonymous}::logEveryLevel()", "logEveryLevel()"},
+      {"void (anonymous namespace)::logEveryLevel()", "logEveryLevel()"},
+      {"logEveryLevel", "logEveryLevel"},
+      {"int searchclient::Holder<std::pair<int, int> >::count(int) const", "count()"},
+      {"void (anonymous namespace)::Holder<(anonymous namespace)::Kind>::~Holder()", "~Holder()"},
+  };
+  for (const auto& [signature, name] : cases) EXPECT_EQ(LogLine::functionName(signature), name) << signature;
 }
 
 TEST_F(SearchClientKitLoggerTest, ErrorLinesEndWithTheErrorsDescription) {

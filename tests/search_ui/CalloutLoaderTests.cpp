@@ -435,7 +435,8 @@ TEST_F(CalloutLoaderTest, WikiPageAndHelpArticleAnswers) {
   EXPECT_EQ(header->dateValue, searchkit::DateUtils::getDisaplayableDate(4000));
   EXPECT_EQ(header->postedInLabelName, "in");
   EXPECT_EQ(header->postedIn, std::nullopt);
-  EXPECT_EQ(typeid(*help->metaData), typeid(searchkit::CalloutMetaData)) << "a help article makes no header";
+  const auto& helpMetaData = *help->metaData;
+  EXPECT_EQ(typeid(helpMetaData), typeid(searchkit::CalloutMetaData)) << "a help article makes no header";
   EXPECT_EQ(help->subject, std::nullopt);
   EXPECT_EQ(help->hasAttachment, std::nullopt);
 
@@ -534,7 +535,8 @@ TEST_F(CalloutLoaderTest, AKeyOfAnotherServiceSendsAndPostsNothing) {
   EXPECT_EQ(posts.count(), 0U);
   EXPECT_EQ(loader->lastOutcome(), Outcome::none);
   EXPECT_TRUE(api->sent().empty());
-  EXPECT_EQ(typeid(*loader->metaData), typeid(searchkit::CalloutMetaData));
+  const auto& metaData = *loader->metaData;
+  EXPECT_EQ(typeid(metaData), typeid(searchkit::CalloutMetaData));
   EXPECT_EQ(loader->metaData->serviceName, "");
   EXPECT_EQ(loader->subject, std::nullopt);
 }

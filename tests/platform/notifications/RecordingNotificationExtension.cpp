@@ -64,10 +64,10 @@ class RecordingNotificationExtension final : public NotificationContentExtension
 
 extern "C" {
 
-std::shared_ptr<NotificationContentExtension> platform_make_notification_content_extension(
-    std::shared_ptr<NotificationExtensionContext> context) {
+void platform_make_notification_content_extension(std::shared_ptr<NotificationExtensionContext> context,
+                                                  std::shared_ptr<NotificationContentExtension>* made) {
   transcript().clear();
-  return std::make_shared<RecordingNotificationExtension>(std::move(context));
+  *made = std::make_shared<RecordingNotificationExtension>(std::move(context));
 }
 
 const char* recording_extension_transcript() { return transcript().c_str(); }
