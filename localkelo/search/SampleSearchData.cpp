@@ -84,7 +84,7 @@ constexpr const char* kOrganisationKey = "ledgr_org_id";
 // accounts and three help-desk portals, one network and one wiki.
 nlohmann::json sampleWidgetJSON(const SampleAccount& account) {
   auto reply = nlohmann::json::parse(SearchSeedData::widgetData(2));
-  reply["triboWidgetData"] = {reply["triboWidgetData"][0]};
+  reply["triboWidgetData"] = nlohmann::json::array({reply["triboWidgetData"][0]});
   reply["lorraWidgetData"][0]["subscribed_from_lorra"] = nlohmann::json::array();
   auto& helpaPortals = reply["helpaWidgetData"][4]["portalList"];
   helpaPortals.push_back({{"id", "1002"}, {"name", "Field service"}, {"isDefault", false}});
@@ -100,7 +100,7 @@ nlohmann::json sampleWidgetJSON(const SampleAccount& account) {
     reply["serviceList"].push_back("website");
     // Of the two organisations the search server has records of, the user belongs to the first.
     auto& organisations = reply["ledgrWidgetData"];
-    organisations[0] = {organisations[0][0]};
+    organisations[0] = nlohmann::json::array({organisations[0][0]});
     const auto listed = organisations[0][0]["id"].get<std::string>();
     organisations[1] = {{listed, organisations[1][listed]}};
   }

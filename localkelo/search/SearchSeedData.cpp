@@ -637,7 +637,7 @@ std::string SearchSeedData::widgetData(int itemsPerService) {
   reply["chartrWidgetData"] = {{{"gs.search.result.chartr.personal_databases", workspaces},
                                 {"gs.search.result.chartr.shared_databases", workspaces}}};
   reply["websiteWidgetData"] = website;
-  reply["staffaWidgetData"] = {staffa};
+  reply["staffaWidgetData"] = json::array({staffa});
   reply["blastrWidgetData"] = {"Campaigns", "Subcribers", "Lists"};
   reply["vaultoWidgetData"] = {{{"edition", "enterprise"},
                                 {"list", teams},

@@ -65,8 +65,10 @@ TEST(KABugNetworkManagerTest, EncodesWithTheHostSetAndReadsAcceptedIds) {
 class FeedbackUploadTest : public kanalyticstest::FeedbackUploadFixture {};
 
 TEST_F(FeedbackUploadTest, AReportArrivesWithItsDiagnosticsAndEncodedText) {
-  KBugSquashKit::listener().setDiagnoInfo(platform::PropertyValue::Array{platform::PropertyValue::Array{
-      platform::PropertyValue::Dictionary{{"key", platform::PropertyValue("k")}, {"value", platform::PropertyValue("v")}}}});
+  // One row, named as such: a list braced around one list is a copy to some compilers.
+  const platform::PropertyValue row(platform::PropertyValue::Dictionary{
+      {"key", platform::PropertyValue("k")}, {"value", platform::PropertyValue("v")}});
+  KBugSquashKit::listener().setDiagnoInfo(platform::PropertyValue::Array{row});
   KBugSquashKit::listener().setSessionStartTime(1234);
   KBugSquashKit::listener().setReachable(true);
   ASSERT_TRUE(send("It broke & = then?\n", {}, false, std::nullopt, std::nullopt, true));
@@ -75,7 +77,7 @@ TEST_F(FeedbackUploadTest, AReportArrivesWithItsDiagnosticsAndEncodedText) {
   ASSERT_EQ(reports.size(), 1u);
   EXPECT_EQ(reports[0].report, "It broke & = then?\n");
   EXPECT_EQ(nlohmann::json::parse(*reports[0].dyninfo),
-            nlohmann::json::parse(R"({"diagnosticinfo":[[{"key":"k","value":"v"}]]})"));
+            nlohmann::json::parse(R"({"diagnosticinfo":[{"key":"k","value":"v"}]})"));
   const auto info = nlohmann::json::parse(reports[0].feedinfo)["feedinfo"];
   EXPECT_EQ(info["report"], "It%20broke%20&%20=%20then%3F%0A");
   EXPECT_EQ(info["screenname"], "HomeViewController");
