@@ -71,6 +71,8 @@ std::optional<platform::ui::ActionResult> ExpandedNotification::tapAction(const 
   return platform::ui::ActionResult::success();
 }
 
+void ExpandedNotification::close() { host_.reset(); }
+
 std::string ExpandedNotification::render() const {
   if (!isShown()) return {};
   const auto& content = host_->notification()->request.content;

@@ -39,7 +39,7 @@ class ExpandedNotification {
   // Whether a notification is shown expanded, over the app, which a person cannot reach meanwhile.
   bool isShown() const;
   // The person taps beside the shown notification: it closes without an answer, and the app shows.
-  void close() { host_.reset(); }
+  void close();
 
  private:
   // The actions of the shown notification's category, as the app registered them.
