@@ -12,6 +12,7 @@
 #include "localkelo/search/SearchCorpus.h"
 #include "localkelo/search/SearchScript.h"
 #include "localkelo/search/SearchService.h"
+#include "platform/objectstore/ManagedObjectContext.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LongPressGestureRecognizer.h"

@@ -20,6 +20,7 @@
 #include "platform/ui/CoachMarksController.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScreenRenderer.h"
+#include "platform/ui/Window.h"
 #include "tests/app/settings/SettingsFixture.h"
 
 namespace settingstest {
