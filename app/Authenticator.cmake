@@ -3,6 +3,7 @@ target_sources(keyvant_core PRIVATE
   Authenticator/AuthenticatorDataHandler.cpp
   Authenticator/AuthenticatorSecretsItem.cpp
   Authenticator/AuthenticatorDataHandlerSync.cpp
+  Authenticator/AuthenticatorEntryKey.cpp
   Authenticator/AuthenticatorSyncMarker.cpp
   Authenticator/SecretCipher.cpp
   Authenticator/SecretSync.cpp

@@ -1,5 +1,7 @@
 #include "app/Authenticator/AuthCodeListController.h"
 
+#include <algorithm>
+
 #include "app/AnimationFactory.h"
 #include "app/AppAssets.h"
 #include "app/Authenticator/Animator.h"
@@ -259,7 +261,7 @@ void List::handleLongPress() {
   const auto entry = indexPath ? entryAt(indexPath->row) : nullptr;
   if (!entry) return;
   selectedIndex = indexPath->row;
-  selectedSecret = entry->secret;
+  selectedEntry = AuthenticatorEntryKey(*entry);
   const auto title = entry->issuer.value_or("") + " (" + entry->email.value_or("") + " )";
   platform::DispatchQueue::main()->async([weak = std::weak_ptr<List>(sharedAs<List>()), title] {
     const auto list = weak.lock();
@@ -280,7 +282,7 @@ void List::dummyButtonAddCode() { showAddSheet(""); }
 
 void List::showAddSheet(const std::string& title) {
   selectedIndex.reset();
-  selectedSecret.reset();
+  selectedEntry.reset();
   platform::DispatchQueue::main()->async([weak = std::weak_ptr<List>(sharedAs<List>()), title] {
     const auto list = weak.lock();
     if (!list) return;
@@ -318,11 +320,12 @@ void List::actOnSheetChoice(int index) {
     return;
   }
   selectedIndex.reset();
-  const auto secret = std::exchange(selectedSecret, std::nullopt);
-  std::shared_ptr<PVAuthenticatorSecret> entry;
-  for (const auto& candidate : secretObjectsArray)
-    if (secret && candidate->secret == secret) entry = candidate;
-  if (!entry) return;
+  const auto chosen = std::exchange(selectedEntry, std::nullopt);
+  const auto found =
+      std::find_if(secretObjectsArray.begin(), secretObjectsArray.end(),
+                   [&](const auto& candidate) { return chosen && chosen->identifies(*candidate); });
+  if (found == secretObjectsArray.end()) return;
+  const auto entry = *found;
   if (index == kEditOption) didSelectAuthCode(entry);
   if (index == kDeleteOption) didDeleteAuthCode(entry);
 }
@@ -348,6 +351,8 @@ void List::didSelectAuthCode(const std::shared_ptr<PVAuthenticatorSecret>& entry
   form->delegate = sharedAs<List>();
   form->editMode = true;
   form->secret = entry->secret;
+  form->editedIssuer = entry->issuer;
+  form->editedEmail = entry->email;
   tabs->present(form, true);
 }
 
@@ -359,9 +364,9 @@ void List::didDeleteAuthCode(const std::shared_ptr<PVAuthenticatorSecret>& entry
   UIViewControllerExtension::showPopUpAlert(
       sharedAs<List>(), localized("PV_authenticator_delete_alert_title") + name, message, nullptr,
       UnicodeText::uppercased(localized("Common_delete")), localized("Common_cancel"),
-      [weak = std::weak_ptr<List>(sharedAs<List>()), secret = entry->secret] {
+      [weak = std::weak_ptr<List>(sharedAs<List>()), deleted = AuthenticatorEntryKey(*entry)] {
         KAnalytics::trackEvent(KAEventType::TPA_VIEW_DELETE_TPA_CLICKED);
-        if (secret) AuthenticatorDataHandler::shared()->deleteAuthObjectWithSecret(*secret);
+        AuthenticatorDataHandler::shared()->deleteAuthObject(deleted);
         if (const auto list = weak.lock()) list->loadCodeTable();
       },
       {});

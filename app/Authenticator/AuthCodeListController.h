@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Authenticator/AuthenticatorEntryKey.h"
 #include "app/Authenticator/ReloadAuthCodes.h"
 #include "app/PVBottomSheetDelegate.h"
 #include "app/Paging.h"
@@ -83,10 +84,10 @@ class AuthCodeListController : public platform::ui::ViewController,
   // Whether the layout's coach view still has to be seen.
   bool shouldShowCoachMarks = false;
   std::shared_ptr<platform::ui::LongPressGestureRecognizer> longPress;
-  // The row whose menu is open, none for the add menu; its entry is kept by secret, so a reload
-  // before the choice cannot move the choice to another entry.
+  // The row whose menu is open, none for the add menu; its entry is kept by its secret and names,
+  // so a reload before the choice cannot move the choice to another entry.
   std::optional<int> selectedIndex;
-  std::optional<std::string> selectedSecret;
+  std::optional<AuthenticatorEntryKey> selectedEntry;
   bool tableShown = false;
   std::shared_ptr<platform::ui::CoachMarksController> coachMarksController =
       std::make_shared<platform::ui::CoachMarksController>();

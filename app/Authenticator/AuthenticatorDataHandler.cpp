@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/Authenticator/AuthenticatorEntryKey.h"
 #include "app/Authenticator/AuthenticatorSecretsItem.h"
 #include "app/Authenticator/AuthenticatorSyncMarker.h"
 #include "app/Authenticator/SecretSync.h"
@@ -22,6 +23,13 @@ bool isMarker(const PVAuthenticatorSecret& entry) {
 
 bool sameIgnoringCase(const std::optional<std::string>& stored, const std::string& wanted) {
   return stored && UnicodeText::lowercased(*stored) == UnicodeText::lowercased(wanted);
+}
+
+// The first stored entry with this key that is not marked deleted.
+AuthenticatorDataHandler::Secrets::iterator firstUndeleted(AuthenticatorDataHandler::Secrets& records,
+                                                           const AuthenticatorEntryKey& key) {
+  return std::find_if(records.begin(), records.end(),
+                      [&](const auto& entry) { return !isDeleted(*entry) && key.identifies(*entry); });
 }
 
 // The readable stored list without the entries `hidden` picks; absent when there is none.
@@ -81,6 +89,50 @@ void AuthenticatorDataHandler::deleteAuthObjectWithSecret(const std::string& sec
         });
         return std::move(stored.records);
       });
+}
+
+AuthenticatorDataHandler::Secret AuthenticatorDataHandler::getAuthObject(
+    const AuthenticatorEntryKey& entry) const {
+  auto contents = AuthenticatorSecretsItem::read();
+  const auto found = firstUndeleted(contents.records, entry);
+  return found == contents.records.end() ? nullptr : *found;
+}
+
+void AuthenticatorDataHandler::deleteAuthObject(const AuthenticatorEntryKey& entry) const {
+  AuthenticatorSecretsItem::modify(
+      [&entry](AuthenticatorSecretsItem::Contents stored) -> std::optional<Secrets> {
+        if (stored.state != State::Readable) return std::nullopt;
+        const auto found = firstUndeleted(stored.records, entry);
+        if (found == stored.records.end()) return std::nullopt;
+        (*found)->didDelete = true;
+        return std::move(stored.records);
+      });
+}
+
+bool AuthenticatorDataHandler::renameAuthObject(const AuthenticatorEntryKey& entry, const std::string& issuer,
+                                                const std::string& label) const {
+  bool gone = false;
+  const bool written = AuthenticatorSecretsItem::modify(
+      [&](AuthenticatorSecretsItem::Contents stored) -> std::optional<Secrets> {
+        const auto found =
+            stored.state == State::Readable ? firstUndeleted(stored.records, entry) : stored.records.end();
+        if (found == stored.records.end()) {
+          gone = true;
+          return std::nullopt;
+        }
+        auto renamed = std::make_shared<PVAuthenticatorSecret>(**found);
+        renamed->issuer = issuer;
+        renamed->email = label;
+        renamed->didChange = true;
+        if (AuthenticatorEntryKey(*renamed) == entry) {
+          stored.records.erase(found);
+        } else {
+          (*found)->didDelete = true;
+        }
+        stored.records.push_back(std::move(renamed));
+        return std::move(stored.records);
+      });
+  return written || gone;
 }
 
 bool AuthenticatorDataHandler::addAuthSecret(const Secret& secret) const {

@@ -12,6 +12,7 @@
 
 namespace keyvant {
 
+class AuthenticatorEntryKey;
 class PVAuthenticatorSecret;
 class SecretSync;
 
@@ -42,6 +43,17 @@ class AuthenticatorDataHandler {
   // Marks the first entry with exactly this secret deleted and drops the others; a list that
   // cannot be read is left as it is.
   void deleteAuthObjectWithSecret(const std::string& secret) const;
+  // The first shown entry with this key; none when it is gone.
+  Secret getAuthObject(const AuthenticatorEntryKey& entry) const;
+  // Marks the first shown entry with this key deleted; entries of its secret under other names
+  // stay. A list that cannot be read is left as it is.
+  void deleteAuthObject(const AuthenticatorEntryKey& entry) const;
+  // Gives the first shown entry with this key these names, marked changed and moved to the end. Its
+  // old names stay behind marked deleted, so that the next sync takes them off the server rather
+  // than bring them back. False only when the change could not be written; an entry that is gone
+  // has nothing to change.
+  bool renameAuthObject(const AuthenticatorEntryKey& entry, const std::string& issuer,
+                        const std::string& label) const;
   // Appends to the whole stored list. False when nothing was written: a stored list that cannot
   // be read is never overwritten here, and a failed keychain write is reported.
   bool addAuthSecret(const Secret& secret) const;

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "app/Authenticator/AuthenticatorDataHandler.h"
-#include "app/Authenticator/AuthenticatorSecretsItem.h"
+#include "app/Authenticator/AuthenticatorEntryKey.h"
 #include "app/Authenticator/ReloadAuthCodes.h"
 #include "app/Authenticator/SceneViews.h"
 #include "app/MultiUserUtil/PVAuthenticatorSecret.h"
@@ -107,7 +107,7 @@ void Form::viewDidLoad() {
     for (const auto& hidden : {std::weak_ptr<ui::View>(fieldSecret), std::weak_ptr<ui::View>(labelSecret),
                                std::weak_ptr<ui::View>(dummyLabel)})
       if (const auto view = hidden.lock()) view->setHidden(true);
-    const auto entry = AuthenticatorDataHandler::shared()->getAuthObjectWithSecret(secret.value_or(""));
+    const auto entry = AuthenticatorDataHandler::shared()->getAuthObject(editedEntry());
     if (const auto field = fieldEmail.lock(); field && entry) field->setText(entry->email.value_or(""));
     if (const auto field = fieldAccountName.lock(); field && entry)
       field->setText(entry->issuer.value_or(""));
@@ -222,37 +222,14 @@ void Form::close() { dismiss(true); }
 
 bool Form::checkModeAndContinue(const std::string& accountName, const std::string& secretString,
                                 const std::string& email) {
-  if (editMode) return saveEdit(accountName, email);
+  if (editMode)
+    return AuthenticatorDataHandler::shared()->renameAuthObject(editedEntry(), accountName, email);
   const auto store = AuthenticatorDataHandler::shared();
   return store->addAuthSecret(
       store->createAuthenticatorObject(accountName, secretString, email, kPeriod, kAlgorithm, kDigits));
 }
 
-// Only the names change; the whole stored list is kept, pending deletions and the sync marker too.
-bool Form::saveEdit(const std::string& accountName, const std::string& email) {
-  const auto edited = secret.value_or("");
-  bool editFound = false;
-  const bool written = AuthenticatorSecretsItem::modify(
-      [&](AuthenticatorSecretsItem::Contents stored) -> std::optional<AuthenticatorSecretsItem::Records> {
-        if (stored.state != AuthenticatorSecretsItem::State::Readable) return std::nullopt;
-        std::shared_ptr<PVAuthenticatorSecret> changed;
-        AuthenticatorSecretsItem::Records kept;
-        for (const auto& entry : stored.records) {
-          const bool matches = entry->secret == edited;
-          if (matches && !changed && !entry->didDelete.value_or(false)) changed = entry;
-          if (!matches) kept.push_back(entry);
-        }
-        if (!changed) return std::nullopt;
-        editFound = true;
-        changed->issuer = accountName;
-        changed->email = email;
-        changed->didChange = true;
-        kept.push_back(changed);
-        return kept;
-      });
-  // An entry gone meanwhile has nothing left to edit.
-  return written || !editFound;
-}
+AuthenticatorEntryKey Form::editedEntry() const { return {secret, editedIssuer, editedEmail}; }
 
 void Form::showMessage(const std::string& message) {
   UIViewControllerExtension::showPopUpAlert(sharedAs<Form>(), std::nullopt, message, nullptr,

@@ -18,9 +18,10 @@ class TextField;
 
 namespace keyvant {
 
+class AuthenticatorEntryKey;
 class ReloadAuthCodes;
 
-// The form that adds an entry from a typed secret, or renames the stored entry with `secret`.
+// The form that adds an entry from a typed secret, or renames one stored entry.
 // A save that passes the checks tells the delegate once and closes the form; one the store
 // refused keeps the form open with a pop-up. Main queue only.
 class PVAuthManualEntryViewController : public platform::ui::ViewController,
@@ -44,8 +45,11 @@ class PVAuthManualEntryViewController : public platform::ui::ViewController,
   // Set by the opener; held strongly, as the opener does not keep the form.
   std::shared_ptr<ReloadAuthCodes> delegate;
   bool editMode = false;
-  // Edit mode: the secret of the entry being edited.
+  // Edit mode: the entry being edited, by its secret and the names it had when the form opened;
+  // an entry of the same secret under other names is another one.
   std::optional<std::string> secret;
+  std::optional<std::string> editedIssuer;
+  std::optional<std::string> editedEmail;
   // The keyboard toolbar's button.
   std::shared_ptr<platform::ui::Button> button;
 
@@ -75,7 +79,7 @@ class PVAuthManualEntryViewController : public platform::ui::ViewController,
   // False when the store did not take the entry.
   bool checkModeAndContinue(const std::string& accountName, const std::string& secretString,
                             const std::string& email);
-  bool saveEdit(const std::string& accountName, const std::string& email);
+  AuthenticatorEntryKey editedEntry() const;
   void showMessage(const std::string& message);
 
   std::shared_ptr<platform::ui::TapGestureRecognizer> touch_;

@@ -7,8 +7,10 @@
 #include <string>
 #include <tuple>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "app/Authenticator/AuthenticatorDataHandler.h"
+#include "app/Authenticator/AuthenticatorEntryKey.h"
 #include "app/Authenticator/AuthenticatorSyncMarker.h"
 #include "app/MultiUserUtil/PVAuthenticatorSecret.h"
 #include "app/Utils/UnicodeText.h"
@@ -18,7 +20,10 @@ namespace {
 
 using Secret = std::shared_ptr<PVAuthenticatorSecret>;
 using Secrets = SecretSyncMerge::Secrets;
-using SecretText = std::optional<std::string>;
+using Key = AuthenticatorEntryKey;
+
+bool deletedHere(const PVAuthenticatorSecret& entry) { return entry.didDelete.value_or(false); }
+bool changedHere(const PVAuthenticatorSecret& entry) { return entry.didChange.value_or(false); }
 
 // Orders records by their whole content (every stored field), to find equal ones without
 // comparing each pair.
@@ -32,29 +37,43 @@ struct ByContent {
   }
 };
 
-// The list being merged, whose records are found by their exact secret (two absent secrets count
-// as equal) without a walk over it.
-class MergedList {
+// What the device holds of one entry: its first shown copy, the first of them marked changed, and
+// whether a copy waits to be deleted.
+struct DeviceCopies {
+  Secret shown;
+  Secret changed;
+  bool deleted = false;
+};
+
+// The device's stored list, each entry found by its key, and each secret's way of making codes.
+class DeviceList {
  public:
-  void append(Secret entry) {
-    positions_[entry->secret].push_back(entries_.size());
-    entries_.push_back(std::move(entry));
+  explicit DeviceList(const Secrets& stored) {
+    for (const auto& entry : stored) {
+      auto& copies = copies_[Key(*entry)];
+      if (deletedHere(*entry)) {
+        copies.deleted = true;
+        continue;
+      }
+      if (!copies.shown) copies.shown = entry;
+      if (!copies.changed && changedHere(*entry)) copies.changed = entry;
+      if (entry->secret) codeRules_.try_emplace(UnicodeText::lowercased(*entry->secret), entry);
+    }
   }
-  void removeSecret(const SecretText& secret) {
-    const auto found = positions_.find(secret);
-    if (found == positions_.end()) return;
-    for (const auto position : found->second) entries_[position] = nullptr;
-    positions_.erase(found);
+  const DeviceCopies* copiesOf(const Key& key) const {
+    const auto found = copies_.find(key);
+    return found == copies_.end() ? nullptr : &found->second;
   }
-  bool holdsSecret(const SecretText& secret) const { return positions_.contains(secret); }
-  Secrets take() && {
-    std::erase(entries_, nullptr);
-    return std::move(entries_);
+  // The first shown entry of the secret, under whatever names.
+  const PVAuthenticatorSecret* withSecret(const std::optional<std::string>& secret) const {
+    if (!secret) return nullptr;
+    const auto found = codeRules_.find(UnicodeText::lowercased(*secret));
+    return found == codeRules_.end() ? nullptr : found->second.get();
   }
 
  private:
-  Secrets entries_;
-  std::map<SecretText, std::vector<std::size_t>> positions_;
+  std::map<Key, DeviceCopies> copies_;
+  std::unordered_map<std::string, Secret> codeRules_;
 };
 
 // The server names the entry; how its codes are made never travels, so the device's stays.
@@ -64,49 +83,45 @@ void takeCodeRules(PVAuthenticatorSecret& fromServer, const PVAuthenticatorSecre
   fromServer.algorithm = deviceCopy.algorithm;
 }
 
-// The first stored record of each secret, letter case ignored, as getAuthObjectWithSecret finds it.
-std::unordered_map<std::string, Secret> firstCopies(const Secrets& stored) {
-  std::unordered_map<std::string, Secret> copies;
-  for (const auto& entry : stored) {
-    if (entry->secret) copies.try_emplace(UnicodeText::lowercased(*entry->secret), entry);
-  }
-  return copies;
-}
-
 }  // namespace
 
 Secrets SecretSyncMerge::withDeviceEntries(Secrets fromServer, const Secrets& stored) {
-  const auto deviceCopies = firstCopies(stored);
-  MergedList merged;
-  for (const auto& serverEntry : fromServer) merged.append(serverEntry);
-  // A secret the server holds under two names, or in two letter cases, has one device copy: it
-  // replaces them all once, and no later removal may take it away again.
-  std::set<const PVAuthenticatorSecret*> copiesTaken;
+  const DeviceList device(stored);
+  std::set<Key> taken;
+  Secrets merged;
   Secrets replacements;
+  std::unordered_set<std::string> serverSecrets;
   for (const auto& serverEntry : fromServer) {
-    if (!serverEntry->secret) continue;
-    const auto found = deviceCopies.find(UnicodeText::lowercased(*serverEntry->secret));
-    if (found == deviceCopies.end()) continue;
-    const auto& deviceCopy = found->second;
-    if (deviceCopy->didDelete.value_or(false)) {
-      merged.removeSecret(serverEntry->secret);
-    } else if (deviceCopy->didChange.value_or(false)) {
-      merged.removeSecret(serverEntry->secret);
-      if (copiesTaken.insert(deviceCopy.get()).second) replacements.push_back(deviceCopy);
-    } else {
-      takeCodeRules(*serverEntry, *deviceCopy);
+    if (serverEntry->secret) serverSecrets.insert(UnicodeText::lowercased(*serverEntry->secret));
+    const Key key(*serverEntry);
+    const auto* copies = device.copiesOf(key);
+    if (copies && copies->changed) {
+      if (taken.insert(key).second) replacements.push_back(copies->changed);
+      continue;
     }
+    if (copies && !copies->shown) continue;  // deleted here
+    // An entry of the backup this phone does not hold under these names still makes its codes
+    // as the phone's entries of its secret do.
+    const auto* rules = copies ? copies->shown.get() : device.withSecret(serverEntry->secret);
+    if (rules) takeCodeRules(*serverEntry, *rules);
+    if (taken.insert(key).second) merged.push_back(serverEntry);
   }
-  for (const auto& deviceCopy : replacements) merged.append(deviceCopy);
+  merged.insert(merged.end(), replacements.begin(), replacements.end());
   for (const auto& deviceEntry : stored) {
-    if (!deviceEntry->didDelete.value_or(false) && !merged.holdsSecret(deviceEntry->secret))
-      merged.append(deviceEntry);
+    if (deletedHere(*deviceEntry) || taken.contains(Key(*deviceEntry))) continue;
+    // Unchanged since an earlier sync, while the backup holds its secret under other names only:
+    // another phone renamed or removed this entry, and the backup's names stand.
+    if (!changedHere(*deviceEntry) && deviceEntry->secret &&
+        serverSecrets.contains(UnicodeText::lowercased(*deviceEntry->secret)))
+      continue;
+    taken.insert(Key(*deviceEntry));
+    merged.push_back(deviceEntry);
   }
-  return std::move(merged).take();
+  return merged;
 }
 
 void SecretSyncMerge::addMarker(Secrets& merged) {
-  const SecretText markerSecret = std::string(AuthenticatorSyncMarker::kSecret);
+  const std::optional<std::string> markerSecret = std::string(AuthenticatorSyncMarker::kSecret);
   if (std::any_of(merged.begin(), merged.end(),
                   [&](const auto& entry) { return entry->secret == markerSecret; }))
     return;
@@ -116,28 +131,29 @@ void SecretSyncMerge::addMarker(Secrets& merged) {
 
 Secrets SecretSyncMerge::keepingDeviceChanges(Secrets merged, const Secrets& readAtMerge,
                                               const Secrets& storedNow) {
-  std::set<SecretText> storedSecrets;
-  for (const auto& now : storedNow) storedSecrets.insert(now->secret);
+  std::set<Key> storedKeys;
+  for (const auto& now : storedNow) storedKeys.insert(Key(*now));
   std::set<const PVAuthenticatorSecret*, ByContent> unchanged;
-  std::set<SecretText> gone;
+  std::set<Key> gone;
   for (const auto& before : readAtMerge) {
     unchanged.insert(before.get());
     // An entry that left the device since (an edit may rebuild the list) leaves the merged list too.
-    if (!storedSecrets.contains(before->secret)) gone.insert(before->secret);
+    if (!storedKeys.contains(Key(*before))) gone.insert(Key(*before));
   }
-  std::erase_if(merged, [&](const auto& entry) { return gone.contains(entry->secret); });
+  std::erase_if(merged, [&](const auto& entry) { return gone.contains(Key(*entry)); });
 
-  // The first entry added or edited since takes the place of the first merged entry of its secret
-  // and the others of that secret go; later ones of the same secret come at the end.
-  std::map<SecretText, std::size_t> firstPosition;
+  // The first entry added, edited or deleted since takes the place of the first merged entry of
+  // its key and the others of that key go; later ones of the same key come at the end.
+  std::map<Key, std::size_t> firstPosition;
   for (std::size_t position = 0; position < merged.size(); ++position)
-    firstPosition.try_emplace(merged[position]->secret, position);
-  std::set<SecretText> taken;
+    firstPosition.try_emplace(Key(*merged[position]), position);
+  std::set<Key> taken;
   Secrets appended;
   for (const auto& now : storedNow) {
     if (unchanged.contains(now.get())) continue;
-    const bool first = taken.insert(now->secret).second;
-    const auto place = firstPosition.find(now->secret);
+    const Key key(*now);
+    const bool first = taken.insert(key).second;
+    const auto place = firstPosition.find(key);
     if (first && place != firstPosition.end()) {
       merged[place->second] = now;
     } else {
@@ -146,8 +162,8 @@ Secrets SecretSyncMerge::keepingDeviceChanges(Secrets merged, const Secrets& rea
   }
   Secrets kept;
   for (std::size_t position = 0; position < merged.size(); ++position) {
-    const auto& secret = merged[position]->secret;
-    if (!taken.contains(secret) || firstPosition.at(secret) == position) kept.push_back(merged[position]);
+    const Key key(*merged[position]);
+    if (!taken.contains(key) || firstPosition.at(key) == position) kept.push_back(merged[position]);
   }
   kept.insert(kept.end(), appended.begin(), appended.end());
   return kept;

@@ -12,15 +12,17 @@ class SecretSyncMerge {
  public:
   using Secrets = std::vector<std::shared_ptr<PVAuthenticatorSecret>>;
 
-  // The server's entries with the device's copies applied (a copy marked deleted drops the entry,
-  // one marked changed replaces it, an unmarked one keeps its period, digits and algorithm under
-  // the server's issuer and label), then the device's entries the server lacks. `stored` is the
-  // device's whole stored list, read once for the whole merge.
+  // The server's entries with the device's copies of each applied, an entry being its secret and
+  // both its names (a copy marked deleted drops the entry, one marked changed replaces it, an
+  // unmarked one keeps its period, digits and algorithm), then the device's entries the server
+  // lacks, except unchanged ones whose secret the server holds under other names only. `stored` is
+  // the device's whole stored list, read once for the whole merge.
   static Secrets withDeviceEntries(Secrets fromServer, const Secrets& stored);
   // Puts a marker entry in a list that has none, storing one on the device at once.
   static void addMarker(Secrets& merged);
   // The list to store once the upload went through: the merged list, except that entries added,
-  // edited or marked deleted on the device since `readAtMerge` keep their state and their marks.
+  // edited or marked deleted on the device since `readAtMerge` keep their state and their marks;
+  // each touches only the merged entry of its own secret and names.
   static Secrets keepingDeviceChanges(Secrets merged, const Secrets& readAtMerge, const Secrets& storedNow);
 };
 

@@ -2,12 +2,14 @@
 
 #include <nlohmann/json.hpp>
 #include <set>
-#include <tuple>
+#include <unordered_set>
 
 #include "app/Authenticator/AuthenticatorDataHandler.h"
+#include "app/Authenticator/AuthenticatorEntryKey.h"
 #include "app/Authenticator/AuthenticatorSyncMarker.h"
 #include "app/Authenticator/SecretCipher.h"
 #include "app/MultiUserUtil/PVAuthenticatorSecret.h"
+#include "app/Utils/UnicodeText.h"
 #include "app/otp/OTPGenerator.h"
 
 namespace keyvant {
@@ -42,28 +44,31 @@ std::shared_ptr<PVAuthenticatorSecret> entryFrom(const nlohmann::json& element, 
   return entry;
 }
 
-// What tells two entries apart on the server: the secret and both names. Entries equal in all three
-// are one entry; one secret under two names is two.
-using EntryKey = std::tuple<std::string, std::optional<std::string>, std::optional<std::string>>;
-
-// The entries of a list, each counted once, up to the bound.
+// The entries of a list, each taken once, up to the bound's number of secrets: one secret under
+// several names is one secret.
 class BoundedEntries {
  public:
-  // False when the entry is already counted or the bound is full.
-  bool take(EntryKey key) {
+  // False when the entry is already taken, or is one more secret than the bound holds.
+  bool take(const PVAuthenticatorSecret& entry) {
+    AuthenticatorEntryKey key(entry);
     if (keys_.contains(key)) return false;
-    if (keys_.size() == TPSecretList::kMaximumEntries) {
-      full_ = true;
-      return false;
+    auto secret = UnicodeText::lowercased(entry.secret.value_or(""));
+    if (!secrets_.contains(secret)) {
+      if (secrets_.size() == TPSecretList::kMaximumEntries) {
+        full_ = true;
+        return false;
+      }
+      secrets_.insert(std::move(secret));
     }
     keys_.insert(std::move(key));
     return true;
   }
-  // Whether an entry past the bound was refused.
+  // Whether a secret past the bound was refused.
   bool full() const { return full_; }
 
  private:
-  std::set<EntryKey> keys_;
+  std::set<AuthenticatorEntryKey> keys_;
+  std::unordered_set<std::string> secrets_;
   bool full_ = false;
 };
 
@@ -89,8 +94,8 @@ std::optional<TPSecretList::Fetched> TPSecretList::decrypt(const std::optional<n
       fetched.holdsMarker = true;
       continue;
     }
-    if (taken.take({*plaintext, textMember(element, "app_name"), textMember(element, "label")}))
-      fetched.entries.push_back(entryFrom(element, *plaintext));
+    auto entry = entryFrom(element, *plaintext);
+    if (taken.take(*entry)) fetched.entries.push_back(std::move(entry));
   }
   fetched.cut = taken.full();
   return fetched;
@@ -115,8 +120,7 @@ bool TPSecretList::passphraseOpens(const std::optional<nlohmann::json>& reply,
 bool TPSecretList::withinBound(const Secrets& entries) {
   BoundedEntries taken;
   for (const auto& entry : entries) {
-    if (entry->secret && !AuthenticatorSyncMarker::isMarkerSecret(*entry->secret))
-      taken.take({*entry->secret, entry->issuer, entry->email});
+    if (entry->secret && !AuthenticatorSyncMarker::isMarkerSecret(*entry->secret)) taken.take(*entry);
   }
   return !taken.full();
 }

@@ -19,22 +19,22 @@ class TPSecretList {
   static constexpr const char* kIV = "qetuvbnmx";
   // More secrets than any person keeps: the phone holds no more than these from a fetch, and
   // uploads no list that a fetch would cut. A list cut to it is never written back, as that would
-  // delete the rest from the server.
+  // delete the rest from the server. A secret kept under several names counts once.
   static constexpr std::size_t kMaximumEntries = 1000;
 
   enum class UndecryptableElement { Skip, Refuse };
 
   struct Fetched {
     // The entries other than the marker, one for each secret and names (the first element holding
-    // them) and no more than kMaximumEntries, each made as a new entry with period 30, 6 digits and
-    // "SHA1", marked changed.
+    // them, the secret's letter case ignored) and of no more than kMaximumEntries secrets, each made
+    // as a new entry with period 30, 6 digits and "SHA1", marked changed.
     Secrets entries;
     // The positions in the reply's array of the elements that hold no text this passphrase opens:
     // written back as they came, since the upload replaces the whole list.
     std::vector<std::size_t> unreadable;
     bool hadElements = false;
     bool holdsMarker = false;
-    // The reply held more distinct secrets than `entries` keeps.
+    // The reply held more secrets than `entries` keeps.
     bool cut = false;
   };
 
@@ -45,8 +45,8 @@ class TPSecretList {
   // The passphrase check: the last element that decrypts with a plaintext holding the marker
   // secret must be followed by none that does not decrypt. False for no or an empty list.
   static bool passphraseOpens(const std::optional<nlohmann::json>& reply, const std::string& passphrase);
-  // Whether a fetch of these entries, once uploaded, would keep them all: no more than
-  // kMaximumEntries of them hold a secret other than the marker's, counting equal ones once.
+  // Whether a fetch of these entries, once uploaded, would keep them all: they hold no more than
+  // kMaximumEntries secrets other than the marker's.
   static bool withinBound(const Secrets& entries);
   // The upload's records: the reply's unreadable elements as they came, then the entries; an entry
   // without a secret is left out. Absent when one does not encrypt.

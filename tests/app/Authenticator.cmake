@@ -6,6 +6,7 @@ target_sources(test_app PRIVATE
   authenticator/CodeListTests.cpp
   authenticator/CodesDemoTests.cpp
   authenticator/OTPGeneratorTests.cpp
+  authenticator/OneSecretTwoNamesTests.cpp
   authenticator/PassphraseScreenTests.cpp
   authenticator/SecretCipherTests.cpp
   authenticator/SecretSyncFixture.cpp

@@ -5,6 +5,7 @@
 #include "app/AppAssets.h"
 #include "app/AppStoryboards.h"
 #include "app/Authenticator/AuthCodeListController.h"
+#include "app/Authenticator/AuthenticatorEntryKey.h"
 #include "app/Authenticator/PVAuthCodeTableViewCell.h"
 #include "app/Authenticator/PVAuthManualEntryViewController.h"
 #include "app/Authenticator/PVAuthenticatorTableViewController.h"
@@ -241,6 +242,8 @@ TEST_F(AuthenticatorScreensTest, ManualEditRenamesOnlyAndKeepsTheWholeStoredList
   const auto form = std::make_shared<PVAuthManualEntryViewController>();
   form->editMode = true;
   form->secret = "JBSWY3DPEHPK3PXP";
+  form->editedIssuer = "Bank";
+  form->editedEmail = "me@bank.test";
   form->delegate = reload;
   root->present(form, false);
   drainMain();
@@ -252,13 +255,18 @@ TEST_F(AuthenticatorScreensTest, ManualEditRenamesOnlyAndKeepsTheWholeStoredList
   drainMain();
   EXPECT_EQ(reload->reloads, 1);
 
-  const auto stored = store().getAuthObjectWithSecret("JBSWY3DPEHPK3PXP");
-  EXPECT_EQ(stored->issuer, "Savings");
+  const auto stored =
+      store().getAuthObject(keyvant::AuthenticatorEntryKey("JBSWY3DPEHPK3PXP", "Savings", "me@bank.test"));
+  ASSERT_TRUE(stored);
   EXPECT_EQ(stored->digits, 8);
   EXPECT_EQ(stored->timePeriod, 60);
   EXPECT_EQ(stored->algorithm, "SHA256");
   EXPECT_TRUE(stored->didChange.value_or(false));
   EXPECT_TRUE(store().getAuthObjectWithSecret("GEZDGNBVGY3TQOJQ")->didDelete.value_or(false));
+  // The old names stay where they were, marked deleted, for the next sync to take off the server.
+  const auto oldNames = store().getAuthObjectWithSecret("JBSWY3DPEHPK3PXP");
+  EXPECT_EQ(oldNames->issuer, "Bank");
+  EXPECT_TRUE(oldNames->didDelete.value_or(false));
   const auto kept = store().getKeychainSecrets().value();
   ASSERT_EQ(kept.size(), 3u);
   EXPECT_EQ(kept.back()->secret, "JBSWY3DPEHPK3PXP");

@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "app/Authenticator/AuthenticatorDataHandler.h"
+#include "app/Authenticator/AuthenticatorEntryKey.h"
 #include "app/Authenticator/AuthenticatorSyncMarker.h"
 #include "app/MultiUserUtil/PVAuthenticatorSecret.h"
 #include "app/Utils/KVKeyChainWrapper.h"
@@ -134,6 +137,83 @@ TEST_F(AuthenticatorStoreTest, DeleteMarksTheFirstExactMatchAndRemovesTheOthers)
 TEST_F(AuthenticatorStoreTest, DeleteWithNothingStoredWritesNothing) {
   store.deleteAuthObjectWithSecret("AAAA");
   EXPECT_EQ(storedText(), std::nullopt);
+}
+
+// What an entry-addressed change leaves stored: issuer, marks and secret of each record, in order.
+std::vector<std::string> recordsOf(const std::optional<std::string>& text) {
+  std::vector<std::string> records;
+  for (const auto& record : nlohmann::json::parse(text.value())) {
+    records.push_back(record.value("issuer", "-") + "/" + record.value("email", "-") + "/" +
+                      record.value("secret", "-") + (record.value("didDelete", false) ? " deleted" : "") +
+                      (record.value("didChange", false) ? " changed" : ""));
+  }
+  return records;
+}
+
+// Deleting or renaming one entry touches that entry alone: the first shown record of its secret,
+// letter case ignored, and both its names. Others of its secret, and pending deletions of it, stay.
+TEST_F(AuthenticatorStoreTest, DeleteAndRenameAddressOneEntry) {
+  const auto named = [](const std::string& secret, const std::string& name, bool deleted = false) {
+    auto record = entry(secret, name, deleted);
+    record->email = name + "@x.test";
+    return record;
+  };
+  const auto key = [](const std::string& secret, const std::string& name) {
+    return keyvant::AuthenticatorEntryKey(secret, name, name + "@x.test");
+  };
+  struct Case {
+    const char* name;
+    Secrets stored;
+    std::function<void(AuthenticatorDataHandler&)> change;
+    std::vector<std::string> after;
+  };
+  const Case cases[] = {
+      {"delete one name of a secret",
+       {named("AAAA", "bank"), named("AAAA", "work")},
+       [&](auto& store) { store.deleteAuthObject(key("aaaa", "work")); },
+       {"bank/bank@x.test/AAAA", "work/work@x.test/AAAA deleted"}},
+      {"delete one of two equal entries",
+       {named("AAAA", "bank", true), named("AAAA", "bank"), named("AAAA", "bank")},
+       [&](auto& store) { store.deleteAuthObject(key("AAAA", "bank")); },
+       {"bank/bank@x.test/AAAA deleted", "bank/bank@x.test/AAAA deleted", "bank/bank@x.test/AAAA"}},
+      {"delete an entry without a secret",
+       {[] {
+         auto bare = std::make_shared<PVAuthenticatorSecret>();
+         bare->issuer = "bare";
+         return bare;
+       }()},
+       [](auto& store) {
+         store.deleteAuthObject(keyvant::AuthenticatorEntryKey(std::nullopt, "bare", std::nullopt));
+       },
+       {"bare/-/- deleted"}},
+      {"delete an entry that is gone",
+       {named("AAAA", "bank")},
+       [&](auto& store) { store.deleteAuthObject(key("AAAA", "work")); },
+       {"bank/bank@x.test/AAAA"}},
+      {"rename one name of a secret",
+       {named("AAAA", "bank"), named("AAAA", "work"), named("BBBB", "mail")},
+       [&](auto& store) { EXPECT_TRUE(store.renameAuthObject(key("AAAA", "bank"), "savings", "me@x.test")); },
+       {"bank/bank@x.test/AAAA deleted", "work/work@x.test/AAAA", "mail/mail@x.test/BBBB",
+        "savings/me@x.test/AAAA changed"}},
+      {"rename to the same names",
+       {named("AAAA", "bank"), named("BBBB", "mail")},
+       [&](auto& store) { EXPECT_TRUE(store.renameAuthObject(key("AAAA", "bank"), "bank", "bank@x.test")); },
+       {"mail/mail@x.test/BBBB", "bank/bank@x.test/AAAA changed"}},
+      {"rename an entry that is gone",
+       {named("AAAA", "bank", true)},
+       [&](auto& store) { EXPECT_TRUE(store.renameAuthObject(key("AAAA", "bank"), "x", "x@x.test")); },
+       {"bank/bank@x.test/AAAA deleted"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    storeEntries(c.stored);
+    c.change(store);
+    EXPECT_EQ(recordsOf(storedText()), c.after);
+  }
+  storeText(kUnreadable);
+  store.deleteAuthObject(key("AAAA", "bank"));
+  EXPECT_TRUE(store.renameAuthObject(key("AAAA", "bank"), "x", "x@x.test"));
+  EXPECT_EQ(storedText(), kUnreadable);
 }
 
 TEST_F(AuthenticatorStoreTest, LookupIgnoresCaseAndMayReturnDeletedOrMarkerEntries) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "app/Authenticator/AuthenticatorEntryKey.h"
 #include "app/Authenticator/AuthenticatorSyncMarker.h"
 #include "app/Authenticator/SecretCipher.h"
 #include "app/Authenticator/TPSecretList.h"
@@ -107,8 +108,10 @@ TEST_F(SecretSyncTest, MergeOutcomes) {
   unmarked->algorithm = "SHA256";
   auto noSecret = entry("NoSecret", "", "none");
   noSecret->secret.reset();
-  store().saveAuthCodesInKeychain({unmarked, entry("Changed on device", "BBBBBBBB", "device", true),
-                                   entry("Deleted", "CCCCCCCC", "device", false, true),
+  // Renamed here: the old names wait, marked deleted, beside the new ones.
+  store().saveAuthCodesInKeychain({unmarked, entry("Changed", "BBBBBBBB", "server", false, true),
+                                   entry("Changed on device", "BBBBBBBB", "device", true),
+                                   entry("Deleted", "CCCCCCCC", "server", false, true),
                                    entry("DeviceOnly", "FFFFFFFF", "device", true),
                                    entry("DeletedLocalOnly", "GGGGGGGG", "device", true, true), noSecret});
 
@@ -190,11 +193,13 @@ TEST_F(SecretSyncTest, ASyncWritesBackWhatItCannotRead) {
        {},
        {{"Bytes", std::nullopt, "y"}, bank, marker()}},
       {"one secret, two names", {marker(), bank, bankAtWork}, {}, {}, {bank, bankAtWork, marker()}},
-      {"one secret, two names, edited here",
+      {"one secret, two names, one renamed here",
        {marker(), bank, bankAtWork},
        {},
-       {entry("Bank", "JBSWY3DPEHPK3PXP", "edited", true)},
-       {{"Bank", "JBSWY3DPEHPK3PXP", "edited"}, marker()}},
+       {entry("Bank", "JBSWY3DPEHPK3PXP", "me@bank.test"),
+        entry("Bank", "JBSWY3DPEHPK3PXP", "me@work.test", false, true),
+        entry("Bank", "JBSWY3DPEHPK3PXP", "edited", true)},
+       {bank, {"Bank", "JBSWY3DPEHPK3PXP", "edited"}, marker()}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -337,17 +342,25 @@ TEST_F(SecretSyncTest, ChangesMadeWhileTheUploadIsUnderWayAreKept) {
       pumpUntil([&] { return stored(std::string(keyvant::AuthenticatorSyncMarker::kSecret)) != nullptr; }));
   ASSERT_FALSE(probe.called());
   ASSERT_TRUE(store().addAuthSecret(entry("Added meanwhile", "CCCCCCCC", "c", true)));
+  ASSERT_TRUE(store().addAuthSecret(entry("Kept", "AAAAAAAA", "a at work", true)));
   store().deleteAuthObjectWithSecret("BBBBBBBB");
   awaitOnMain(probe);
   ASSERT_FALSE(probe.value<1>());
 
   EXPECT_TRUE(stored("CCCCCCCC")->didChange.value());
   EXPECT_TRUE(stored("BBBBBBBB")->didDelete.value());
-  EXPECT_FALSE(stored("AAAAAAAA")->didChange.value());
+  // The second name added meanwhile stays beside the first, which the upload took.
+  const auto kept = store().getAllAuthSecrets().value();
+  ASSERT_EQ(kept.size(), 3u);
+  EXPECT_EQ(kept[0]->email, "a");
+  EXPECT_FALSE(kept[0]->didChange.value());
+  EXPECT_EQ(kept[2]->email, "a at work");
+  EXPECT_TRUE(kept[2]->didChange.value());
   ASSERT_FALSE(sync().second);
-  EXPECT_EQ(
-      serverEntries(kuid),
-      (std::vector<ServerEntry>{{"Kept", "AAAAAAAA", "a"}, marker(), {"Added meanwhile", "CCCCCCCC", "c"}}));
+  EXPECT_EQ(serverEntries(kuid), (std::vector<ServerEntry>{{"Kept", "AAAAAAAA", "a"},
+                                                           marker(),
+                                                           {"Added meanwhile", "CCCCCCCC", "c"},
+                                                           {"Kept", "AAAAAAAA", "a at work"}}));
 }
 
 TEST_F(SecretSyncTest, AFailedUploadLeavesMarksAndLastSyncedTime) {
@@ -525,10 +538,8 @@ TEST_F(SecretSyncTest, TwoDevicesShareTheirCodesThroughTheServer) {
   ASSERT_TRUE(store().addAuthSecret(entry("Edited", "BBBBBBBB", "before", true)));
   ASSERT_TRUE(store().addAuthSecret(entry("Deleted", "CCCCCCCC", "c", true)));
   ASSERT_FALSE(sync().second);
-  auto edited = entry("Edited", "BBBBBBBB", "after", true);
-  auto list = store().getAllAuthSecrets().value();
-  list[1] = edited;
-  ASSERT_TRUE(store().saveAuthCodesInKeychain(list));
+  ASSERT_TRUE(store().renameAuthObject(keyvant::AuthenticatorEntryKey(*entry("Edited", "BBBBBBBB", "before")),
+                                       "Edited", "after"));
   store().deleteAuthObjectWithSecret("CCCCCCCC");
   ASSERT_TRUE(store().addAuthSecret(entry("Added", "DDDDDDDD", "d", true)));
   ASSERT_FALSE(sync().second);
