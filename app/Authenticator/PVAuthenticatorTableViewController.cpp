@@ -215,6 +215,7 @@ void List::promptForPassphrase(const std::string& kuid) {
   if (!screen) return;
   screen->verifyPassphrase = true;
   screen->kuid = kuid;
+  screen->delegate = sharedAs<List>();
   present(screen, true);
 }
 

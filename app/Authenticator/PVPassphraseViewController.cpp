@@ -4,6 +4,7 @@
 
 #include "app/AppAssets.h"
 #include "app/Authenticator/AuthenticatorDataHandler.h"
+#include "app/Authenticator/ReloadAuthCodes.h"
 #include "app/Authenticator/SceneViews.h"
 #include "app/MultiUserUtil/PVUser.h"
 #include "app/MultiUserUtil/PVUserHandler.h"
@@ -167,7 +168,9 @@ void Screen::verifyPassphraseforTPA(const std::string& passphrase) {
         user->save();
         const auto presenter = screen->presentingViewController();
         screen->dismiss(true);
-        // The sync the passphrase started brought nothing: the screen it leaves for says why.
+        // The screen it leaves for shows what the sync the passphrase started brought, or says
+        // why it brought nothing.
+        if (const auto list = screen->delegate.lock()) list->reloadCodes();
         if (syncError) {
           UIViewControllerExtension::showToast(presenter ? presenter : screen,
                                                syncError->localizedDescription(), false);

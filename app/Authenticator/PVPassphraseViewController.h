@@ -15,6 +15,8 @@ class TextField;
 
 namespace keyvant {
 
+class ReloadAuthCodes;
+
 // The sync passphrase: set mode registers a new one for the current account; verify mode checks
 // the typed one against the preferred sync account's server list, or clears that list and turns
 // to set mode. The passphrase is kept, as typed, on the account's record. Main queue only.
@@ -32,6 +34,8 @@ class PVPassphraseViewController : public platform::ui::ViewController {
   // Set by the opener before the view loads.
   bool verifyPassphrase = false;
   std::optional<std::string> kuid;
+  // The code list that opened verify mode: an accepted passphrase's sync may have brought codes.
+  std::weak_ptr<ReloadAuthCodes> delegate;
   // The clear-and-reset link's title: the accent colour, underlined.
   platform::ui::TextAttributes yourAttributes = linkAttributes();
 

@@ -2,7 +2,8 @@
 
 namespace keyvant {
 
-// Hears that the manual entry form saved: the adopter reads its list from the store again.
+// Hears that a screen it opened changed the stored list (the manual entry form saved, or an
+// accepted passphrase synced): the adopter reads its list from the store again.
 class ReloadAuthCodes {
  public:
   virtual ~ReloadAuthCodes() = default;

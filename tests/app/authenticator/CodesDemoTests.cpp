@@ -87,12 +87,12 @@ TEST_F(CodesDemoTest, AddsTwoCodesWatchesThemChangeAndSyncsThemEncrypted) {
   EXPECT_NE(between(run.output, "tap Sync", "type fieldPassphrase").find("PVPassphraseViewController"),
             std::string::npos)
       << run.output;
-  // One tap on Continue: the screen closes, and the sync it started has sent the codes up by the
-  // time the list is opened again.
+  // One tap on Continue: the screen closes, and the list says at once that the sync it started
+  // has sent the codes up, as it does when opened again.
   const auto firstPhone = run.output.substr(0, run.output.find("> reinstall"));
-  EXPECT_EQ(between(firstPhone, "tap Continue", "relaunch").find("PVPassphraseViewController"),
-            std::string::npos)
-      << firstPhone;
+  const auto continued = between(firstPhone, "tap Continue", "relaunch");
+  EXPECT_EQ(continued.find("PVPassphraseViewController"), std::string::npos) << firstPhone;
+  EXPECT_NE(continued.find("last synced Just now"), std::string::npos) << continued;
   const auto synced = firstPhone.substr(firstPhone.rfind("> tap Authenticator"));
   EXPECT_NE(synced.find("last synced Just now"), std::string::npos) << synced;
 
@@ -103,7 +103,8 @@ TEST_F(CodesDemoTest, AddsTwoCodesWatchesThemChangeAndSyncsThemEncrypted) {
   EXPECT_NE(between(newPhone, "type fieldPassphrase \"wrong words\"", "tap Close").find("Invalid passphrase"),
             std::string::npos)
       << newPhone;
-  const auto restored = newPhone.substr(newPhone.rfind("> tap Authenticator"));
+  // The list the passphrase screen closes to shows them at once.
+  const auto restored = newPhone.substr(newPhone.rfind("> wait"));
   EXPECT_NE(restored.find("asha@bank.test"), std::string::npos) << restored;
   auto shown = codes(restored);
   std::ranges::sort(shown);

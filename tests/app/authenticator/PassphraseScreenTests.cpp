@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/Authenticator/PVAuthenticatorTableViewController.h"
 #include "app/Authenticator/PVPassphraseViewController.h"
 #include "app/Authenticator/TPSecretList.h"
@@ -251,6 +253,45 @@ TEST_F(PassphraseScreenTest, AnAcceptedPassphraseSyncsUnderItAndAnotherPhoneRest
     EXPECT_EQ(restored, expected);
     EXPECT_EQ(serverEntries(c.kuid), c.afterSync);
   }
+}
+
+// A new phone restoring its backup: the list it returns to shows the restored codes at once, and
+// still shows them after a turn to another tab.
+TEST_F(PassphraseScreenTest, ARestoredBackupShowsInTheListAtOnce) {
+  signInSyncAccount("2001", std::nullopt);
+  defaults().set(true, "AuthSyncEnable");
+  seedServer(
+      "2001",
+      {marker(), {"Bank", "JBSWY3DPEHPK3PXP", "me@bank.test"}, {"Mail", "MFRGGZDFMZTWQ2LK", "me@mail.test"}});
+  openListInStack<keyvant::PVAuthenticatorTableViewController>("PVAuthenticatorTableViewController");
+  ui::ScreenDriver driver;
+  const auto shows = [&](const std::string& text) {
+    const auto texts = driver.visibleTexts();
+    return std::ranges::find(texts, text) != texts.end();
+  };
+  ASSERT_TRUE(shows(text("PV_authenticator_empty_title"))) << ui::ScreenRenderer::render(*window);
+
+  const auto sync = driver.tap(ui::ViewQuery::title("Sync"));
+  ASSERT_TRUE(sync) << sync.failureReason() << ui::ScreenRenderer::render(*window);
+  ASSERT_TRUE(driver.typeText(ui::ViewQuery::identifier("fieldPassphrase"), kPassphrase));
+  const auto save = driver.tap(ui::ViewQuery::title(text("Renter_passphrase_button_title")));
+  ASSERT_TRUE(save) << save.failureReason() << ui::ScreenRenderer::render(*window);
+  ASSERT_TRUE(pumpUntil(
+      [&] { return !std::dynamic_pointer_cast<PVPassphraseViewController>(driver.topMostScreen()); }));
+  ASSERT_TRUE(waitUntilIdle());
+  drainMain();
+  closeHints();
+  for (const char* moment : {"after Continue", "after a turn to another tab"}) {
+    SCOPED_TRACE(moment);
+    EXPECT_TRUE(shows("me@bank.test")) << ui::ScreenRenderer::render(*window);
+    EXPECT_TRUE(shows("me@mail.test"));
+    EXPECT_FALSE(shows(text("PV_authenticator_empty_title")));
+    ASSERT_TRUE(driver.tapTab(text("Tab_home")));
+    drainMain();
+    ASSERT_TRUE(driver.tapTab(text("Tab_authenticator")));
+    drainMain();
+  }
+  EXPECT_TRUE(toastTexts().empty()) << ::testing::PrintToString(toastTexts());
 }
 
 // A new phone restoring a backup larger than it holds: the passphrase is right and kept, and the
