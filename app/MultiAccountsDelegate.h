@@ -14,6 +14,8 @@ class MultiAccountsDelegate {
   virtual void changeCurrentAccount(const std::shared_ptr<PVUser>& user) = 0;
   virtual void showScanQR(const std::shared_ptr<PVUser>& user) = 0;
   virtual void showTOTP(const std::shared_ptr<PVUser>& user) = 0;
+  // The set-up of MFA home offers, for the card's account.
+  virtual void setUpMFA(const std::shared_ptr<PVUser>& user) = 0;
 };
 
 }  // namespace keyvant

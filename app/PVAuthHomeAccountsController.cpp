@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <string>
 
 #include "app/AppAssets.h"
 #include "app/AppDelegate.h"
@@ -45,6 +46,14 @@ const char* drawerCardIdentifier(const PVUser& user) {
   if (user.device && user.device->isPrimary) return PVAuthHomeMFACell::kReuseIdentifier;
   if (user.isRecovery) return PVAuthHomeRecoveryCell::kReuseIdentifier;
   return PVAuthHomeSecondaryCell::kReuseIdentifier;
+}
+
+// The account becomes current and is synced again.
+void makeCurrentAccount(const std::string& kuid) {
+  PVUserHandler::shared()->setCurrentUserKuid(kuid);
+  if (const auto app = AppDelegate::current()) {
+    app->launchSync(std::nullopt, [] { PVUIUtil::shared()->removeLoadingScreen(); });
+  }
 }
 
 std::shared_ptr<ui::View> drawerClearView(ui::Rect frame = {}) {
@@ -160,22 +169,31 @@ void PVAuthHomeAccountsController::changeCurrentAccount(const std::shared_ptr<PV
       "Do you want to set " + name + " as your primary account?", nullptr, Localized::string("Common_ok"),
       Localized::string("Common_cancel"),
       [weak = std::weak_ptr(sharedAs<PVAuthHomeAccountsController>()), kuid = user->kuid] {
-        PVUserHandler::shared()->setCurrentUserKuid(kuid);
+        makeCurrentAccount(kuid);
         if (const auto drawer = weak.lock()) drawer->didChangeCurrentAccount();
-        if (const auto app = AppDelegate::current()) {
-          app->launchSync(std::nullopt, [] { PVUIUtil::shared()->removeLoadingScreen(); });
-        }
       },
       nullptr);
 }
 
-void PVAuthHomeAccountsController::didChangeCurrentAccount() {
+void PVAuthHomeAccountsController::didChangeCurrentAccount(std::function<void()> afterClosing) {
   if (const auto table = tableAccounts.lock()) table->reloadData();
   const auto home = delegate.lock();
   if (!home) return;
   KAnalytics::trackEvent(KAEventType::AUTHENTICATION_SWITCHED_ACCOUNTS);
   home->didSwitchAccount(sharedAs<PVAuthHomeAccountsController>());
-  ViewController::dismiss(true);
+  ViewController::dismiss(true, std::move(afterClosing));
+}
+
+void PVAuthHomeAccountsController::setUpMFA(const std::shared_ptr<PVUser>& user) {
+  // Home sets MFA up for the current account, and only home can.
+  if (!delegate.lock()) return;
+  auto setUp = [home = delegate] {
+    if (const auto shown = home.lock()) shown->setUpMFAForCurrentAccount();
+  };
+  const auto current = PVUserHandler::shared()->getCurrentUser();
+  if (current && current->kuid == user->kuid) return ViewController::dismiss(true, std::move(setUp));
+  makeCurrentAccount(user->kuid);
+  didChangeCurrentAccount(std::move(setUp));
 }
 
 void PVAuthHomeAccountsController::afterOwnerCheck(const PVUser& user,

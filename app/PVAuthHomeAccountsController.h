@@ -1,6 +1,7 @@
 #pragma once
 
 #include <any>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -24,8 +25,8 @@ class SlideInPresentationManager;
 class SwitchAccountDelegate;
 
 // The full-screen drawer of every account signed in on this phone, one card each, the current
-// account first. A card makes its account current, opens its TOTP sheet or starts a QR sign-in
-// approval. The list is read once, as the view loads.
+// account first. A card makes its account current, opens its TOTP sheet, starts a QR sign-in
+// approval or sets MFA up. The list is read once, as the view loads.
 class PVAuthHomeAccountsController : public platform::ui::ViewController,
                                      public platform::ui::TableViewDataSource,
                                      public platform::ui::TableViewDelegate,
@@ -66,6 +67,8 @@ class PVAuthHomeAccountsController : public platform::ui::ViewController,
   void changeCurrentAccount(const std::shared_ptr<PVUser>& user) override;
   void showScanQR(const std::shared_ptr<PVUser>& user) override;
   void showTOTP(const std::shared_ptr<PVUser>& user) override;
+  // Home's own set-up, for the card's account made current first, once the drawer has closed.
+  void setUpMFA(const std::shared_ptr<PVUser>& user) override;
 
   void loadView() override;
   void viewDidLoad() override;
@@ -78,8 +81,8 @@ class PVAuthHomeAccountsController : public platform::ui::ViewController,
                                                            const std::shared_ptr<PVUser>& current);
 
  private:
-  // The cards ticked anew; with a home, home redraws and the drawer closes.
-  void didChangeCurrentAccount();
+  // The cards ticked anew; with a home, home redraws and the drawer closes, then `afterClosing` runs.
+  void didChangeCurrentAccount(std::function<void()> afterClosing = {});
   // Runs `next` at once, or after a passed owner check when the account asks for one; a row's
   // action begins a new flow.
   void afterOwnerCheck(const PVUser& user, std::function<void(PVAuthHomeAccountsController&)> next);

@@ -1,5 +1,6 @@
 #include "app/PVAuthHomeNoMFACell.h"
 
+#include "app/MultiAccountsDelegate.h"
 #include "app/UIViewExtension.h"
 #include "app/Utils/Localized.h"
 #include "platform/ui/Button.h"
@@ -18,6 +19,7 @@ std::shared_ptr<PVAuthHomeNoMFACell> PVAuthHomeNoMFACell::make() {
   prompt->setText(Localized::string("PV_accountChooser_noMFAset"));
   auto setUp = std::make_shared<ui::Button>(ui::Rect{16, 106, kDesignWidth - 32, 32});
   setUp->setTitle(Localized::string("EditMFA_title"));
+  setUp->addTarget(cell, &PVAuthHomeNoMFACell::setUpMFA, ui::ControlEvent::touchUpInside);
   content->addSubview(prompt);
   content->addSubview(setUp);
   cell->contentView()->addSubview(content);
@@ -35,6 +37,10 @@ void PVAuthHomeNoMFACell::awakeFromNib() {
   if (!content) return;
   UIViewExtension::roundCorners(*content, RectCorner::allCorners, content->bounds().width() / 10);
   UIViewExtension::dropVioletShadow(*content);
+}
+
+void PVAuthHomeNoMFACell::setUpMFA(ui::Control&) {
+  askDelegate([](MultiAccountsDelegate& drawer, const auto& user) { drawer.setUpMFA(user); });
 }
 
 }  // namespace keyvant

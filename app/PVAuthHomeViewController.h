@@ -165,6 +165,7 @@ class PVAuthHomeViewController : public platform::ui::ViewController,
   void checkAndShowTOTP();
   void enablePasswordless();
   void didSwitchAccount(const std::shared_ptr<platform::ui::ViewController>& viewController) override;
+  void setUpMFAForCurrentAccount() override { setupMFA(); }
 
   // The account strip and the photos.
   void setupMultiAccountsView();

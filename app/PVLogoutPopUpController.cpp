@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/MFATurnOffQuestion.h"
 #include "app/MultiUserUtil/MFAPolicy.h"
 #include "app/MultiUserUtil/PVUser.h"
 #include "app/MultiUserUtil/PVUserHandler.h"
@@ -80,7 +81,7 @@ void PVLogoutPopUpController::setSwitch() {
 }
 
 void PVLogoutPopUpController::switchMFA(platform::ui::Control&) {
-  if (!thisUser || !thisUser->isBiometric) return disableMFA();
+  if (!thisUser || !thisUser->isBiometric) return confirmDisableMFA();
   PVBiometricAuthenticator::showBiometricConfirmation(
       sharedAs<PVLogoutPopUpController>(),
       [weak = std::weak_ptr(sharedAs<PVLogoutPopUpController>())](std::optional<platform::Error> error) {
@@ -89,6 +90,21 @@ void PVLogoutPopUpController::switchMFA(platform::ui::Control&) {
         if (!error) return self->disableMFA();
         if (const auto toggle = self->switchDisableMFA.lock()) toggle->setOn(true, true);
         UIViewControllerExtension::showToast(self, "Verification failed", false);
+      });
+}
+
+// Without the owner check nothing else stands between one tap and MFA off on the server, which
+// Cancel on the card would not turn back on.
+void PVLogoutPopUpController::confirmDisableMFA() {
+  const auto weak = std::weak_ptr(sharedAs<PVLogoutPopUpController>());
+  MFATurnOffQuestion::ask(
+      sharedAs<PVLogoutPopUpController>(),
+      [weak] {
+        if (const auto self = weak.lock()) self->disableMFA();
+      },
+      [weak] {
+        const auto self = weak.lock();
+        if (const auto toggle = self ? self->switchDisableMFA.lock() : nullptr) toggle->setOn(true, true);
       });
 }
 

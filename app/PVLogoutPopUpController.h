@@ -43,7 +43,7 @@ class PVLogoutPopUpController : public platform::ui::ViewController {
 
   // The switch and the sign-out button as the account's MFA state says.
   virtual void setSwitch();
-  // After the owner check when the account uses biometrics.
+  // After the owner check when the account uses biometrics, else after the person confirms.
   virtual void switchMFA(platform::ui::Control& sender);
   virtual void disableMFA();
   virtual void logoutClicked(platform::ui::Control& sender);
@@ -55,6 +55,7 @@ class PVLogoutPopUpController : public platform::ui::ViewController {
   void viewWillAppear(bool animated) override;
 
  private:
+  void confirmDisableMFA();
   void disableMFAAnswered(const std::optional<platform::Error>& error);
 };
 

@@ -4,6 +4,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/KAnalyticsExtension.h"
+#include "app/MFATurnOffQuestion.h"
 #include "app/MultiUserUtil/MFAPolicy.h"
 #include "app/MultiUserUtil/PVDevice.h"
 #include "app/MultiUserUtil/PVUser.h"
@@ -224,10 +225,8 @@ void PVSecurityPolicyViewController::switchedDisableMFA(ui::Control& sender) {
 // Without the owner check nothing else stands between one tap and MFA off on the server.
 void PVSecurityPolicyViewController::confirmDisableMode() {
   const auto weak = std::weak_ptr(sharedAs<PVSecurityPolicyViewController>());
-  UIViewControllerExtension::showPopUpAlert(
-      sharedAs<ui::ViewController>(), Localized::string("PVSettings_security_disableMFA_alert_title"),
-      Localized::string("PVSettings_security_disableMFA_alert_subtitle"), nullptr, std::string("TURN OFF"),
-      UnicodeText::uppercased(Localized::string("Common_cancel")),
+  MFATurnOffQuestion::ask(
+      sharedAs<ui::ViewController>(),
       [weak] {
         const auto screen = weak.lock();
         if (!screen) return;

@@ -239,6 +239,7 @@ void PVSessionListViewController::didTapDeleteSession(const std::shared_ptr<PVSe
                           [weak = std::weak_ptr(sharedAs<PVSessionListViewController>()), session] {
                             const auto screen = weak.lock();
                             if (!screen) return;
+                            if (screen->didSignOutSession) screen->didSignOutSession(session);
                             auto& sessions = screen->arrayAllSessions;
                             const auto found = std::find_if(sessions.begin(), sessions.end(),
                                                             [&](const auto& each) { return *each == *session; });

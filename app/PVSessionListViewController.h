@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -51,6 +52,9 @@ class PVSessionListViewController : public platform::ui::ViewController,
   std::vector<std::shared_ptr<PVSession>> arrayAllSessions;
   std::shared_ptr<PercentDrivenInteractor> dismissInteractor;
   std::shared_ptr<platform::ui::PanGestureRecognizer> edge;
+  // Told of each session the server signed out from here, so that the screen that handed the list
+  // over shows it no more either.
+  std::function<void(const std::shared_ptr<PVSession>&)> didSignOutSession;
 
   void loadView() override;
   void viewDidLoad() override;

@@ -157,8 +157,13 @@ void PVSessionsMapController::fetchAllSessions() {
 void PVSessionsMapController::listClicked() { performSegue("PVSessionListViewController", {}); }
 
 void PVSessionsMapController::prepare(ui::StoryboardSegue& segue, const std::any&) {
-  if (const auto list = std::dynamic_pointer_cast<PVSessionListViewController>(segue.destination()))
-    list->arrayAllSessions = arraySessions;
+  const auto list = std::dynamic_pointer_cast<PVSessionListViewController>(segue.destination());
+  if (!list) return;
+  list->arrayAllSessions = arraySessions;
+  // The list closes over this screen without it appearing again, which would fetch anew.
+  list->didSignOutSession = [weak = std::weak_ptr(sharedAs<PVSessionsMapController>())](const auto& session) {
+    if (const auto screen = weak.lock()) screen->removeSignedOut(session);
+  };
 }
 
 int PVSessionsMapController::numberOfItems(ui::CollectionView&, int) { return static_cast<int>(arraySessions.size()); }

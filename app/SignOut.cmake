@@ -1,4 +1,5 @@
-# Signing accounts out, the sign-out card that turns MFA off first, and the account chooser.
+# Signing accounts out, the sign-out card that turns MFA off first (after the question it shares
+# with the security settings), and the account chooser.
 target_sources(keyvant_core PRIVATE
   PVAccountChooserScene.cpp
   PVAccountChooserTableViewCell.cpp
@@ -6,6 +7,7 @@ target_sources(keyvant_core PRIVATE
   PVAccountHandler.cpp
   PVLogoutPopUpController.cpp
   PVLogoutPopUpNib.cpp
+  MFATurnOffQuestion.cpp
   PVSwitch.cpp
 )
 # Its layout constants share names with the other nibs' file-local ones.

@@ -7,6 +7,7 @@
 #include "app/AppAssets.h"
 #include "app/PVBottomSheetController.h"
 #include "app/PVPopUpAlertController.h"
+#include "app/UIApplicationExtension.h"
 #include "app/UIColorExtension.h"
 #include "app/UIStoryboardExtension.h"
 #include "app/UIViewExtension.h"
@@ -26,6 +27,7 @@
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Storyboard.h"
+#include "platform/ui/TransitionCoordinator.h"
 #include "platform/ui/Window.h"
 
 namespace keyvant {
@@ -53,17 +55,39 @@ double toastWidth(ui::ViewController& controller) {
 
 void moveVertically(ui::View& view, double y) { view.setCenter({view.center().x, y}); }
 
+// Whether the toast's one line shows `message` whole.
+bool fitsToast(const std::string& message, const ui::Font& font, double width) {
+  return message.find('\n') == std::string::npos && font.widthOf(message) <= width;
+}
+
+// `message` in an alert over the screen on top of the key window. Queued, and then held while that
+// screen is on its way in or out, so that a screen closing as it speaks does not take the alert along.
+void showWholeMessage(const std::string& message) {
+  platform::DispatchQueue::main()->async([message] {
+    const auto window = ui::Application::shared().keyWindow();
+    const auto top = window ? UIApplicationExtension::topViewController(window->rootViewController()) : nullptr;
+    if (!top) return;
+    if (const auto& moving = top->transitionCoordinator()) {
+      moving->animateAlongsideTransition({}, [message](bool) { showWholeMessage(message); });
+      return;
+    }
+    UIViewControllerExtension::showAlert(top, std::nullopt, message, nullptr, nullptr);
+  });
+}
+
 }  // namespace
 
 void UIViewControllerExtension::showToast(const std::shared_ptr<ui::ViewController>& controller,
                                           const std::string& message, bool isSuccess) {
   if (!controller) return;
-  const auto window = ui::Application::shared().keyWindow();
   const double width = toastWidth(*controller);
+  const auto font = AppAssets::font("NunitoSans-SemiBold", 14);
+  // The toast would cut it: a person reads it in an alert instead.
+  if (!fitsToast(message, font, width)) return showWholeMessage(message);
+  const auto window = ui::Application::shared().keyWindow();
   const auto container = std::make_shared<ui::View>(ui::Rect{0, 0, width, kToastHeight});
   const auto label = std::make_shared<ui::Label>(ui::Rect{0, 0, width, kToastHeight});
   label->setTextAlignment(ui::TextAlignment::center);
-  const auto font = AppAssets::font("NunitoSans-SemiBold", 14);
   ui::TextAttributes attributes;
   attributes.font = font;
   label->setAttributedText(ui::AttributedString(message, attributes));

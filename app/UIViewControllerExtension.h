@@ -25,7 +25,8 @@ class UIViewControllerExtension {
 
   // A one-line toast near the bottom of the key window, green for success and red for an error.
   // It rises into place, stays, and from 2.5 s after the call fades out and goes away; each call
-  // is independent of any other.
+  // is independent of any other. A message the line cannot show whole shows in an alert with OK
+  // instead, over the screen on top once no screen is on its way in or out.
   static void showToast(const std::shared_ptr<platform::ui::ViewController>& controller,
                         const std::string& message, bool isSuccess);
   // The app's pop-up over `controller`, without animation: the message, an OK button (or the

@@ -339,15 +339,17 @@ ScreenDriver::Match ScreenDriver::findIn(const ViewQuery& query, ViewQuery::Kind
       firstCovered = view;
     }
   };
+  // A view on a page its pager is not turned to is out of sight, as the screen prints it: the same
+  // name on the page shown is meant.
   auto visit = [&](const std::shared_ptr<View>& view) {
     if (kind != ViewQuery::Kind::outlet) {
-      if (matches(*view, kind, query.value)) consider(view);
+      if (matches(*view, kind, query.value) && !VisibleHierarchy::isBesideShownPage(*view)) consider(view);
       return !found;
     }
     auto owner = view->owningViewController();
     auto outlet = owner ? owner->outlet(query.value) : nullptr;
-    if (outlet && VisibleHierarchy::isOnScreen(*outlet, *window) &&
-        (!shownOnly || VisibleHierarchy::isShown(*outlet))) {
+    if (outlet && VisibleHierarchy::isOnScreen(*outlet, *window) && (!shownOnly || VisibleHierarchy::isShown(*outlet)) &&
+        !VisibleHierarchy::isBesideShownPage(*outlet)) {
       consider(outlet);
     }
     return !found;
@@ -387,6 +389,7 @@ std::vector<std::string> ScreenDriver::visibleTexts() const {
       if (text && !text->empty()) placed.emplace_back(at, *text);
     };
     VisibleHierarchy::walk(layer, [&](const std::shared_ptr<View>& view) {
+      if (VisibleHierarchy::isBesideShownPage(*view)) return true;
       const Rect frame = view->frameInWindow();
       Point at = frame.origin;
       // A label inside a button draws the button's own title, which the button gives.
@@ -755,7 +758,7 @@ ActionResult ScreenDriver::tapInRow(const ViewQuery& query, const std::string& r
     auto layers = VisibleHierarchy::layers(*window);
     for (auto layer = layers.rbegin(); layer != layers.rend() && !found; ++layer) {
       VisibleHierarchy::walk(*layer, [&](const std::shared_ptr<View>& row) {
-        if (!std::dynamic_pointer_cast<Cell>(row) ||
+        if (!std::dynamic_pointer_cast<Cell>(row) || VisibleHierarchy::isBesideShownPage(*row) ||
             !holds(row, [&](const View& view) { return matches(view, ViewQuery::Kind::text, rowText); })) {
           return true;
         }
@@ -874,7 +877,7 @@ std::shared_ptr<Kind> ScreenDriver::frontMost() const {
     std::shared_ptr<Kind> reached;
     VisibleHierarchy::walk(*layer, [&](const std::shared_ptr<View>& view) {
       auto found = std::dynamic_pointer_cast<Kind>(view);
-      if (!found) return true;
+      if (!found || VisibleHierarchy::isBesideShownPage(*view)) return true;
       if (!first) first = found;
       if (reach(*window, view, "").succeeded()) reached = found;
       return !reached;
@@ -901,7 +904,7 @@ std::optional<ScreenDriver::ShownRow> ScreenDriver::rowShowing(const std::string
   const auto layers = VisibleHierarchy::layers(*window);
   for (auto layer = layers.rbegin(); layer != layers.rend() && !reached; ++layer) {
     VisibleHierarchy::walk(*layer, [&](const std::shared_ptr<View>& view) {
-      if (!matches(*view, ViewQuery::Kind::text, text)) return true;
+      if (!matches(*view, ViewQuery::Kind::text, text) || VisibleHierarchy::isBesideShownPage(*view)) return true;
       const auto row = rowOf(view);
       if (!row) return true;
       if (!first) first = row;

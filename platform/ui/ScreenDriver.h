@@ -22,9 +22,10 @@ class ViewController;
 class Window;
 
 // Drives the key window the way a person does, for tests and the device shell: finds what is
-// visible (presented screens first), taps, long-presses, types, toggles, picks rows and alert
-// actions, goes back, and reads the screen. Every action answers success or a failure that
-// says why, never crashes, and runs the main queue until it is idle. Main thread only.
+// visible (presented screens first; of a pager, the page it is turned to), taps, long-presses,
+// types, toggles, picks rows and alert actions, goes back, and reads the screen. Every action
+// answers success or a failure that says why, never crashes, and runs the main queue until it is
+// idle. Main thread only.
 class ScreenDriver {
  public:
   // How many actions the drivers of this process have taken: a test's closing look at the screen

@@ -28,7 +28,6 @@
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/PageControl.h"
 #include "platform/ui/RefreshControl.h"
-#include "platform/ui/ScrollView.h"
 #include "platform/ui/SegmentedControl.h"
 #include "platform/ui/Switch.h"
 #include "platform/ui/TabBar.h"
@@ -175,7 +174,7 @@ class Writer {
 
   // One view and what is inside it.
   void node(const std::shared_ptr<View>& view, int depth) {
-    if (!view || !VisibleHierarchy::isShown(*view) || isBesidePage(*view)) return;
+    if (!view || !VisibleHierarchy::isShown(*view) || VisibleHierarchy::isBesideShownPage(*view)) return;
     if (auto screen = view->owningViewController()) {
       if (auto alert = std::dynamic_pointer_cast<AlertController>(screen)) return writeAlert(*alert, depth);
       if (auto sheet = std::dynamic_pointer_cast<ActivityViewController>(screen)) {
@@ -204,27 +203,7 @@ class Writer {
     if (auto collection = std::dynamic_pointer_cast<CollectionView>(view)) {
       return writeCollection(*collection, depth);
     }
-    if (auto pager = std::dynamic_pointer_cast<ScrollView>(view); pager && pager->isPagingEnabled()) {
-      return writePage(*pager, depth);
-    }
     children(*view, depth);
-  }
-
-  // A pager shows the page it is turned to; the others wait beside it, out of sight.
-  void writePage(ScrollView& pager, int depth) {
-    const auto outer = pageFrame_;
-    const Rect frame = pager.frameInWindow();
-    pageFrame_ = outer && !frame.intersects(*outer) ? Rect{} : frame;
-    children(pager, depth);
-    pageFrame_ = outer;
-  }
-
-  // A view of a page the pager showing it is not turned to. A view without a size of its own is
-  // judged by the views around it.
-  bool isBesidePage(const View& view) const {
-    if (!pageFrame_) return false;
-    const Rect frame = view.frameInWindow();
-    return !frame.isEmpty() && !frame.intersects(*pageFrame_);
   }
 
   // A view that shows as a single line; none for the others.
@@ -513,8 +492,6 @@ class Writer {
   // How many shown buttons show each title.
   const std::map<std::string, int> titleCounts_;
   std::string text_;
-  // Inside a pager: where its page shows, in the window's coordinates.
-  std::optional<Rect> pageFrame_;
 };
 
 }  // namespace

@@ -8,5 +8,6 @@ target_sources(test_app PRIVATE
   sessions/EdgeSwipeDismissalTests.cpp
   sessions/SessionsMapTests.cpp
   sessions/SessionsListTests.cpp
+  sessions/SessionsListRoadTests.cpp
   sessions/SessionsDemoTests.cpp
 )

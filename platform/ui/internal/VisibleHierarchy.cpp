@@ -10,6 +10,7 @@
 #include "platform/ui/Cell.h"
 #include "platform/ui/CellListView.h"
 #include "platform/ui/DatePicker.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/TabBar.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/View.h"
@@ -96,6 +97,21 @@ bool VisibleHierarchy::walk(const std::shared_ptr<View>& root,
 std::string VisibleHierarchy::shownText(const TextField& field) {
   if (field.text().empty()) return field.placeholder().value_or("");
   return field.isSecureTextEntry() ? Utf8::masked(field.text()) : field.text();
+}
+
+bool VisibleHierarchy::isBesideShownPage(const View& view) {
+  std::vector<const View*> chain;
+  for (const View* current = &view; current; current = current->superview().get()) chain.push_back(current);
+  // From the window down, each view against the pagers around it.
+  std::vector<Rect> pages;
+  for (auto current = chain.rbegin(); current != chain.rend(); ++current) {
+    const Rect frame = (*current)->frameInWindow();
+    const bool beside = std::any_of(pages.begin(), pages.end(), [&](const Rect& page) { return !frame.intersects(page); });
+    if (!frame.isEmpty() && beside) return true;
+    const auto* pager = dynamic_cast<const ScrollView*>(*current);
+    if (pager && pager->isPagingEnabled()) pages.push_back(frame);
+  }
+  return false;
 }
 
 bool VisibleHierarchy::isInRow(const View& view) {

@@ -51,6 +51,10 @@ class VisibleHierarchy {
   // False when stopped.
   static bool walk(const std::shared_ptr<View>& root,
                    const std::function<bool(const std::shared_ptr<View>&)>& visit, bool shownOnly = true);
+  // Whether `view` lies on a page its pager is not turned to, out of sight beside the page shown:
+  // the view, or a view it lies in, has a size and shares no point with a paging scroll view
+  // around it. A view without a size of its own is judged by the views around it.
+  static bool isBesideShownPage(const View& view);
   // Whether `view` is the cell of a list's row or item or stands inside one, where a tap on it
   // selects that row; a section's header is none.
   static bool isInRow(const View& view);

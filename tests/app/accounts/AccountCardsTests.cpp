@@ -41,6 +41,7 @@ class CardsRecordingDrawer : public keyvant::MultiAccountsDelegate {
   }
   void showScanQR(const std::shared_ptr<PVUser>& user) override { calls.push_back("scan " + user->kuid); }
   void showTOTP(const std::shared_ptr<PVUser>& user) override { calls.push_back("totp " + user->kuid); }
+  void setUpMFA(const std::shared_ptr<PVUser>& user) override { calls.push_back("set up " + user->kuid); }
   std::vector<std::string> calls;
 };
 

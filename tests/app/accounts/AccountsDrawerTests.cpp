@@ -41,7 +41,9 @@ using platform::ui::IndexPath;
 class DrawerRecordingHome : public keyvant::SwitchAccountDelegate {
  public:
   void didSwitchAccount(const std::shared_ptr<platform::ui::ViewController>&) override { ++switches; }
+  void setUpMFAForCurrentAccount() override { ++setUps; }
   int switches = 0;
+  int setUps = 0;
 };
 
 struct DrawerAccountState {

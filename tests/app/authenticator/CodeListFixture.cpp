@@ -6,6 +6,7 @@
 #include "app/AppStoryboards.h"
 #include "app/Authenticator/PVAuthCodeTableViewCell.h"
 #include "app/Utils/Localized.h"
+#include "platform/ui/AlertController.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CoachMarksController.h"
 #include "platform/ui/Label.h"
@@ -114,6 +115,11 @@ void CodeListFixture::clearToasts() {
 bool CodeListFixture::toastShows(const std::string& text) const {
   const auto texts = toastTexts();
   return std::ranges::find(texts, text) != texts.end();
+}
+
+bool CodeListFixture::alertSays(const std::string& text) {
+  const auto alert = std::dynamic_pointer_cast<ui::AlertController>(ui::ScreenDriver().topMostScreen());
+  return alert && alert->message() == text;
 }
 
 std::optional<std::string> CodeListFixture::shownCode(keyvant::AuthCodeListController& list, int row) {

@@ -57,6 +57,8 @@ class CodeListFixture : public SecretSyncFixture {
   // Takes the toasts shown so far off the window.
   void clearToasts();
   bool toastShows(const std::string& text) const;
+  // Whether the alert on top of the screens says `text`, whole.
+  static bool alertSays(const std::string& text);
   // The code text of a shown row, if any.
   static std::optional<std::string> shownCode(keyvant::AuthCodeListController& list, int row);
   static std::string text(const char* key);

@@ -570,10 +570,10 @@ TEST_F(CodeListTest, SyncNeverUploadsMoreThanTheBound) {
   ASSERT_TRUE(store().addAuthSecret(entry("Added", "MFRGGZDFMZTWQ2LK", "me@added.test", true)));
   advance(std::chrono::minutes(5));
   tapSync();
-  EXPECT_TRUE(
-      toastShows("This phone and your backup hold more than 1000 secrets together, more than a backup "
-                 "keeps. Nothing was synced: delete some and sync again."))
-      << ::testing::PrintToString(toastTexts());
+  EXPECT_TRUE(alertSays("This phone and your backup hold more than 1000 secrets together, more than a backup "
+                        "keeps. Nothing was synced: delete some and sync again."))
+      << ui::ScreenRenderer::render(*window);
+  EXPECT_TRUE(driver.tapAlertAction("OK"));
   EXPECT_EQ(server().tpSecrets().list("2001"), before);
   const auto added = store().getAuthObjectWithSecret("MFRGGZDFMZTWQ2LK");
   ASSERT_TRUE(added);

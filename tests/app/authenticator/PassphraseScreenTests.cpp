@@ -314,7 +314,8 @@ TEST_F(PassphraseScreenTest, ARestorePastTheBoundSaysWhyNothingCameBack) {
   const std::string why =
       "Your backup holds more than 1000 secrets, more than this phone can show. It was not synced and is "
       "kept as it is.";
-  ASSERT_TRUE(pumpUntil([&] { return toastShows(why); })) << ::testing::PrintToString(toastTexts());
+  ASSERT_TRUE(pumpUntil([&] { return alertSays(why); })) << ui::ScreenRenderer::render(*window);
+  ASSERT_TRUE(driver.tapAlertAction("OK"));
   ASSERT_TRUE(waitUntilIdle());
   drainMain();
   EXPECT_FALSE(driver.topMostScreen() &&

@@ -7,6 +7,8 @@
 
 #include "app/UIColorExtension.h"
 #include "app/UIViewControllerExtension.h"
+#include "app/Utils/Localized.h"
+#include "platform/ui/AlertController.h"
 #include "platform/ui/AnimationLog.h"
 #include "platform/ui/AssetCatalog.h"
 #include "platform/ui/Label.h"
@@ -112,15 +114,14 @@ struct StyleCase {
 class ToastStyles : public Toasts, public testing::WithParamInterface<StyleCase> {};
 
 TEST_P(ToastStyles, ShowOneCentredWhiteLineOnTheirColour) {
-  UIViewControllerExtension::showToast(
-      root, "A message far longer than the toast could ever show on one line", GetParam().isSuccess);
+  UIViewControllerExtension::showToast(root, "The session is signed out", GetParam().isSuccess);
   const auto toast = toastsShown().at(0);
   EXPECT_EQ(toast->backgroundColor(), keyvant::UIColorExtension::fromHexString(GetParam().colour));
   EXPECT_EQ(toast->layer().cornerRadius, 7);
   EXPECT_TRUE(toast->clipsToBounds());
   const auto label = labelOf(*toast);
   ASSERT_TRUE(label);
-  EXPECT_EQ(label->text(), "A message far longer than the toast could ever show on one line");
+  EXPECT_EQ(label->text(), "The session is signed out");
   EXPECT_EQ(label->textColor(), ui::Color::white());
   EXPECT_EQ(label->font().fontName(), "NunitoSans-SemiBold");
   EXPECT_EQ(label->font().pointSize(), 14);
@@ -131,6 +132,109 @@ TEST_P(ToastStyles, ShowOneCentredWhiteLineOnTheirColour) {
 
 INSTANTIATE_TEST_SUITE_P(Outcomes, ToastStyles,
                          testing::Values(StyleCase{true, "61C9A8"}, StyleCase{false, "FF6666"}));
+
+// The toast's one line shows 7 points of its 14-point font for each character: 50 of them on a
+// phone's 350-point toast, 62 on a pad's 440.
+struct LengthCase {
+  const char* name;
+  ui::UserInterfaceIdiom idiom;
+  std::string message;
+  bool inAlert;
+};
+
+class ToastLengths : public Toasts, public testing::WithParamInterface<LengthCase> {};
+
+TEST_P(ToastLengths, AMessageTheLineWouldCutIsReadWholeInAnAlert) {
+  const auto& length = GetParam();
+  useDevice(length.idiom);
+  showRoot(std::make_shared<ui::ViewController>());
+  UIViewControllerExtension::showToast(root, length.message, false);
+  drainMain();
+
+  const auto toasts = toastsShown();
+  const auto alert = std::dynamic_pointer_cast<ui::AlertController>(root->presentedViewController());
+  if (!length.inAlert) {
+    ASSERT_EQ(toasts.size(), 1U);
+    EXPECT_EQ(labelOf(*toasts[0])->text(), length.message);
+    EXPECT_FALSE(alert);
+    return;
+  }
+  // No toast cuts it: the alert shows the message and closes with OK.
+  for (const auto& shown : toasts) {
+    const auto label = labelOf(*shown);
+    EXPECT_FALSE(label && label->text() == length.message);
+  }
+  ASSERT_TRUE(alert);
+  EXPECT_EQ(alert->message(), length.message);
+  EXPECT_FALSE(alert->title());
+  EXPECT_TRUE(driver.tapAlertAction("OK"));
+  EXPECT_FALSE(root->presentedViewController());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Messages, ToastLengths,
+    testing::Values(
+        LengthCase{"FiftyOnAPhone", ui::UserInterfaceIdiom::phone, std::string(50, 'a'), false},
+        LengthCase{"FiftyOneOnAPhone", ui::UserInterfaceIdiom::phone, std::string(51, 'a'), true},
+        LengthCase{"SixtyOnAPad", ui::UserInterfaceIdiom::pad, std::string(60, 'a'), false},
+        LengthCase{"TwoLines", ui::UserInterfaceIdiom::pad, "Not synced.\nTry again.", true},
+        LengthCase{"BackupPastTheBound", ui::UserInterfaceIdiom::phone,
+                   "Your backup holds more than 1000 secrets, more than this phone can show. It was not synced "
+                   "and is kept as it is.",
+                   true},
+        LengthCase{"PhoneAndBackupPastTheBound", ui::UserInterfaceIdiom::pad,
+                   "This phone and your backup hold more than 1000 secrets together, more than a backup keeps. "
+                   "Nothing was synced: delete some and sync again.",
+                   true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The screen that speaks may be closing as it does: the alert waits for it to go and stands over
+// the screen left.
+TEST_F(Toasts, AnAlertSaidByAClosingScreenStandsOverTheScreenLeft) {
+  const auto closing = std::make_shared<ui::ViewController>();
+  root->present(closing, false);
+  drainMain();
+  UIViewControllerExtension::showToast(closing, std::string(80, 'b'), false);
+  closing->dismiss(true);
+  drainMain();
+  const auto alert = std::dynamic_pointer_cast<ui::AlertController>(root->presentedViewController());
+  ASSERT_TRUE(alert);
+  EXPECT_EQ(alert->message(), std::string(80, 'b'));
+}
+
+// Every toast text the app composes itself, as it shows on a phone: the one line holds each whole,
+// so each stays a toast. A sample device name stands in the two that name one.
+TEST_F(Toasts, TheAppsOwnTextsFitThePhonesToast) {
+  using keyvant::Localized;
+  std::vector<std::string> texts = {
+      "A passcode has not been set", "Verification failed", "Verification failed. Please try again.",
+      "Verify Face ID to disable MFA", "Verify Touch ID to disable MFA", "Please allow us to use your camera",
+      "Code copied to clipboard", "New secret added", "Codes are now saved in cloud", "Invalid passphrase",
+      "Invalid user", "User does not exist", "Invalid QR code", "Success!", "Success",
+      "Unable to login, please try again later",
+      Localized::format("Devices_makeprimary_success", std::string("Asha's Tablet")),
+      Localized::format("Devices_delete_success", std::string("Asha's Tablet"))};
+  for (const char* key :
+       {"PVSettings_security_passcode_success", "TOTP_copied", "PVResetPassword_success", "PVBackupcodes_copy_success",
+        "PVBackupPhone_alert_deleteNumber_success", "PVBackupPhone_setup_OTP_success", "PVBackupPhone_setup_OTP_resent",
+        "PVBackupPhone_setup_error_validNumber", "Sessions_delete_success", "PV_authenticator_scan_failure",
+        "PVPassphrase_empty", "PVPassphrase_failure", "PVPassphrase_success", "PV_MFA_verify_alert_approve",
+        "PV_MFA_verify_alert_deny", "EditProfile_notLoaded", "Common_success", "PV_biotype_faceid_notfound",
+        "PV_biotype_touchid_notfound"}) {
+    texts.push_back(Localized::string(key));
+  }
+  auto caller = std::make_shared<ui::ViewController>();
+  showRoot(ui::NavigationController::withRootViewController(caller));
+  for (const auto& text : texts) {
+    UIViewControllerExtension::showToast(caller, text, true);
+    drainMain();
+    const auto toasts = toastsShown();
+    ASSERT_EQ(toasts.size(), 1U) << text;
+    EXPECT_EQ(labelOf(*toasts[0])->text(), text);
+    EXPECT_FALSE(caller->presentedViewController()) << text;
+    advance(3s);
+  }
+}
 
 TEST_F(Toasts, FallBackToTheSystemFontWithoutNunitoSans) {
   ui::AssetCatalog::shared().reset();

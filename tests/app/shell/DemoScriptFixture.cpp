@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <sstream>
 #include <utility>
 #include <vector>
@@ -89,6 +90,12 @@ deviceshell::InstalledApp DemoScriptTest::installedApp() {
             app = freshApp();
             return installedApp();
           }};
+}
+
+DemoScriptTest::Run DemoScriptTest::runRoad(const std::string& commands) {
+  const auto script = device.path() / "road.keyvant";
+  std::ofstream(script) << commands;
+  return runScriptFile(script);
 }
 
 std::string DemoScriptTest::between(const std::string& output, const std::string& from, const std::string& to) {

@@ -40,6 +40,8 @@ class DemoScriptTest : public AppShellFixture {
   }
   Run runScriptFile(const std::filesystem::path& script,
                     std::optional<std::filesystem::path> extension = std::nullopt);
+  // `commands`, one a line, as a script of the test's own.
+  Run runRoad(const std::string& commands);
   // Run after each step of the scripts this test runs, once the step's screen is looked at.
   void alsoAfterEachStep(std::function<void()> check) { afterEachStep_ = std::move(check); }
   // The fixture's app as the shell installs it; a reinstall makes a new one in its place.

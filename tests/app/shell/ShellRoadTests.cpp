@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
 #include <mutex>
 #include <set>
 #include <string>
@@ -43,12 +42,6 @@ class ShellRoadTest : public DemoScriptTest {
     });
   }
   ~ShellRoadTest() override { platform::Console::setSink({}); }
-
-  Run runRoad(const std::string& commands) {
-    const auto script = device.path() / "road.keyvant";
-    std::ofstream(script) << commands;
-    return runScriptFile(script);
-  }
 
   // The console's lines that mention `text`.
   std::vector<std::string> consoleLinesWith(const std::string& text) {

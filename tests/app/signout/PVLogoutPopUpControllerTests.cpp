@@ -106,6 +106,7 @@ TEST_P(DisableThenSignOutTable, TurnsMFAOffForTheNamedAccountThenSignsItOut) {
   ASSERT_TRUE(card);
 
   ASSERT_TRUE(screen.toggleSwitch(ViewQuery::identifier("switchDisableMFA")));
+  ASSERT_TRUE(screen.tap(ViewQuery::title("TURN OFF")));
   awaitDisableAnswer(*card);
 
   const auto requests = requestsTo("PUT", modeUpdatePath(named));
@@ -139,6 +140,47 @@ TEST_P(DisableThenSignOutTable, TurnsMFAOffForTheNamedAccountThenSignsItOut) {
 
 INSTANTIATE_TEST_SUITE_P(Accounts, DisableThenSignOutTable, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "NotCurrent" : "Current"; });
+
+// Without biometrics no owner check stands between the switch and MFA off at the server: the card
+// asks first, and only its answer turns MFA off. The card's Cancel afterwards changes nothing.
+
+struct QuestionAnswer {
+  const char* answer;
+  bool turnsOff;
+};
+
+class QuestionTable : public SignOutCardTest, public ::testing::WithParamInterface<QuestionAnswer> {};
+
+TEST_P(QuestionTable, TheSwitchTurnsMFAOffOnlyWhenThePersonConfirms) {
+  const auto& [answer, turnsOff] = GetParam();
+  signInAccount("1001", {.mfa = true, .primary = true});
+  const auto card = openCard("1001");
+  ASSERT_TRUE(card);
+
+  ASSERT_TRUE(screen.toggleSwitch(ViewQuery::identifier("switchDisableMFA")));
+  EXPECT_TRUE(requestsTo("PUT", modeUpdatePath("1001")).empty()) << "nothing goes before the answer";
+  EXPECT_TRUE(screen.find(ViewQuery::text("Turn off MFA?")));
+  EXPECT_TRUE(screen.find(ViewQuery::text("Sign-ins to your account will no longer ask for a second step.")));
+  ASSERT_TRUE(screen.tap(ViewQuery::title(answer)));
+  if (turnsOff) awaitDisableAnswer(*card);
+  drainMain();
+  EXPECT_EQ(requestsTo("PUT", modeUpdatePath("1001")).size(), turnsOff ? 1u : 0u);
+  EXPECT_EQ(card->switchDisableMFA.lock()->isOn(), !turnsOff);
+  EXPECT_EQ(signOutDimmed(*card), !turnsOff);
+
+  ASSERT_TRUE(screen.tap(ViewQuery::identifier("buttonCancel")));
+  drainMain();
+  EXPECT_FALSE(presentedOverRoot());
+  EXPECT_EQ(server().deviceState().security("1001").mode, turnsOff ? 0 : 1);
+  EXPECT_EQ(stored("1001")->modePref, turnsOff ? -1 : 0);
+  EXPECT_EQ(homeUpdates, turnsOff ? 1 : 0);
+  EXPECT_FALSE(probe.called());
+  EXPECT_TRUE(requestsTo(kSelf + "/device/dt-1001/logout").empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, QuestionTable,
+                         ::testing::Values(QuestionAnswer{"TURN OFF", true}, QuestionAnswer{"CANCEL", false}),
+                         [](const auto& info) { return info.param.turnsOff ? "TurnOff" : "Cancel"; });
 
 // An account with biometrics asks the owner before MFA goes.
 
@@ -179,6 +221,7 @@ TEST_F(SignOutCardTest, AFailedDisableLeavesMFAOnAndSaysWhy) {
   const auto card = openCard("1001");
   ASSERT_TRUE(card);
   ASSERT_TRUE(screen.toggleSwitch(ViewQuery::identifier("switchDisableMFA")));
+  ASSERT_TRUE(screen.tap(ViewQuery::title("TURN OFF")));
   awaitDisableAnswer(*card);
   EXPECT_TRUE(toastShows("MFA cannot change now"));
   EXPECT_TRUE(card->switchDisableMFA.lock()->isOn());

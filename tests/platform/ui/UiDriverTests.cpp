@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/foundation/DateFormatter.h"
@@ -32,6 +33,7 @@
 #include "platform/ui/PickerView.h"
 #include "platform/ui/ScreenDriver.h"
 #include "platform/ui/ScreenRenderer.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/SegmentedControl.h"
 #include "platform/ui/Switch.h"
 #include "platform/ui/TabBar.h"
@@ -1000,4 +1002,71 @@ TEST_F(UiDriver, ASegmentIsTappedByItsPlaceOrTitleAndTheDateWheelTurnsToADay) {
   drainMain();
   EXPECT_EQ(driver.turnDateWheel("2-3-2024").failureReason(), "the date wheel is covered by another view");
   EXPECT_EQ(sheet->events.size(), 4U);
+}
+
+// One page of sessions: each row shows its name and a "Sign out" button, whose taps it records
+// with the page's name.
+class SessionPage : public ui::TableViewDataSource, public ui::TableViewDelegate {
+ public:
+  SessionPage(std::string page, std::vector<std::string>& taps) : page_(std::move(page)), taps_(taps) {}
+  int numberOfRows(ui::TableView&, int) override { return 2; }
+  std::shared_ptr<ui::TableViewCell> cellForRow(ui::TableView& table, const ui::IndexPath& at) override {
+    auto cell = table.dequeueReusableCell("session", at);
+    const auto name = rowName(at.row);
+    cell->textLabel()->setText(name);
+    auto signOut = std::make_shared<ui::Button>(ui::Rect(290, 4, 80, 36));
+    signOut->setTitle("Sign out");
+    signOut->addAction([this, name](ui::Control&) { taps_.push_back("sign out " + name); },
+                       ui::ControlEvent::touchUpInside);
+    cell->contentView()->addSubview(signOut);
+    return cell;
+  }
+  void didSelectRow(ui::TableView&, const ui::IndexPath& at) override { taps_.push_back("row " + rowName(at.row)); }
+  std::string rowName(int row) const { return page_ + " " + std::to_string(row); }
+
+ private:
+  std::string page_;
+  std::vector<std::string>& taps_;
+};
+
+// Every row of a pager's pages shows a button of one title; the page the pager is turned to is the
+// one a person sees and touches, whichever page comes first among the views.
+TEST_F(UiDriver, OnAPagerOnlyThePageItIsTurnedToIsFoundAndTapped) {
+  std::vector<std::string> taps;
+  auto pager = std::make_shared<ui::ScrollView>(ui::Rect(0, 100, 390, 400));
+  pager->setPagingEnabled(true);
+  pager->setContentSize({3 * 390, 400});
+  std::vector<std::shared_ptr<SessionPage>> pages;
+  for (const char* name : {"all", "web", "apps"}) {
+    pages.push_back(std::make_shared<SessionPage>(name, taps));
+    auto table = std::make_shared<ui::TableView>(ui::Rect(390.0 * static_cast<double>(pages.size() - 1), 0, 390, 400));
+    table->registerCell("session", [] { return std::make_shared<ui::TableViewCell>(); });
+    table->setDataSource(pages.back());
+    table->setDelegate(pages.back());
+    pager->addSubview(table);
+  }
+  form->view()->addSubview(pager);
+  window->layoutIfNeeded();
+
+  for (const auto& [page, first] : {std::pair{2, "apps"}, std::pair{1, "web"}, std::pair{0, "all"}}) {
+    SCOPED_TRACE(first);
+    taps.clear();
+    pager->setContentOffset({page * 390.0, 0});
+    const auto other = std::string(page == 0 ? "web" : "all");
+    EXPECT_TRUE(driver.tap(ViewQuery::title("Sign out")));
+    EXPECT_TRUE(driver.tapInRow(ViewQuery::title("Sign out"), std::string(first) + " 1"));
+    EXPECT_TRUE(driver.tapRow({0, 1}));
+    EXPECT_TRUE(driver.tapRowShowing(std::string(first) + " 0"));
+    EXPECT_EQ(taps, (std::vector<std::string>{"sign out " + std::string(first) + " 0",
+                                              "sign out " + std::string(first) + " 1", "row " + std::string(first) + " 1",
+                                              "row " + std::string(first) + " 0"}));
+    // What the pages beside show is out of sight, as the screen prints it.
+    EXPECT_EQ(driver.tap(ViewQuery::text(other + " 0")).failureReason(),
+              "nothing visible matches text \"" + other + " 0\"");
+    EXPECT_EQ(driver.tapInRow(ViewQuery::title("Sign out"), other + " 1").failureReason(),
+              "no visible row shows \"" + other + " 1\"");
+    const auto texts = driver.visibleTexts();
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), "Sign out"), 2);
+    EXPECT_EQ(ui::ScreenRenderer::renderKeyWindow().find(other), std::string::npos);
+  }
 }
