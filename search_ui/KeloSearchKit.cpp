@@ -70,6 +70,7 @@
 #include "search_ui/Utils/NavigationControllerExtensions.h"
 #include "search_ui/Utils/SearchKitLogger.h"
 #include "search_ui/Utils/SnackbarUtils.h"
+#include "search_ui/Views/KSSnackBar.h"
 #include "search_ui/Utils/URLValidator.h"
 #include "search_ui/Views/ResultsTableNibs.h"
 #include "search_ui/VoiceSearch/KOSVoiceSearchVC.h"
@@ -181,6 +182,9 @@ void KeloSearchKit::reset() {
   // the kit's session: a kit started afresh reads and loads them afresh.
   URLValidator::reset();
   CalloutURLProtocol::clearURLs();
+  // A kit started afresh has seen no keyboard and shown no snackbar yet.
+  KSKeyBoardListener::reset();
+  KSSnackBar::reset();
 }
 
 void KeloSearchKit::initialize(std::shared_ptr<SearchKitConfig> withConfig, SearchKitBuildType debugMode) {

@@ -1,8 +1,8 @@
 #include "tests/app/shell/AppShellFixture.h"
 
+#include "app/AppProcessState.h"
 #include "app/MultiUserUtil/PVUser.h"
 #include "app/MultiUserUtil/PVUserHandler.h"
-#include "app/PVUIUtil.h"
 #include "app/Utils/KVKeyChainWrapper.h"
 #include "platform/auth/OwnerCheckPrompt.h"
 #include "platform/crypto/Hex.h"
@@ -62,10 +62,12 @@ AppShellFixture::~AppShellFixture() {
   platform::RunLoop::main().discardPending();
   platform::auth::OwnerCheckPrompt::shared().reset();
   platform::NotificationCenter::defaultCenter().reset();
+  // The next test starts the app as a new process does: the frameworks' state goes too, and their
+  // listeners observe the centre emptied above again.
+  keyvant::AppProcessState::forget();
   platform::notifications::UserNotificationCenter::current().reset();
   platform::images::ImageManager::shared().reset();
   platform::device::DeviceProfile::reset();
-  keyvant::PVUIUtil::resetShared();
   appWindow.reset();
   app.reset();
 }
