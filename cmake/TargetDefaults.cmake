@@ -30,10 +30,10 @@ function(keyvant_target_defaults target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror
     # g++ 12's optimiser reports uninitialised and overlapping reads inside the standard library's
     # own std::variant and std::string code, writes past the end inside std::vector's growth (resize,
-    # insert) and reads past it inside the comparison of byte vectors; these stay warnings in
-    # optimised builds.
-    $<$<NOT:$<CONFIG:Debug>>:-Wno-error=maybe-uninitialized -Wno-error=restrict -Wno-error=stringop-overflow
-                             -Wno-error=stringop-overread>)
+    # insert) and reads past it inside the comparison of byte vectors; these stay warnings in its
+    # optimised builds. clang knows some of these names and not others, and has none of the reports.
+    $<$<AND:$<CXX_COMPILER_ID:GNU>,$<NOT:$<CONFIG:Debug>>>:-Wno-error=maybe-uninitialized -Wno-error=restrict
+      -Wno-error=stringop-overflow -Wno-error=stringop-overread>)
 endfunction()
 
 # The sanitizers watch the code under test, which its own libraries compile with every check. Test

@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <condition_variable>
@@ -30,6 +31,7 @@
 #include "localkelo/OpenSsl.h"
 #include "localkelo/ReplyJSON.h"
 #include "localkelo/RouteTable.h"
+#include "localkelo/TlsServer.h"
 #include "platform/foundation/Console.h"
 
 namespace localkelo {
@@ -38,9 +40,14 @@ namespace {
 constexpr const char* kLoopback = "127.0.0.1";
 // Any path, line breaks included: every request with a body reaches dispatch() and the log.
 constexpr const char* kAnyPath = "[\\s\\S]*";
-constexpr std::size_t kWorkerThreads = 8;
-// One request per connection: no idle keep-alive connection can hold up stopping.
-constexpr std::size_t kRequestsPerConnection = 1;
+// The methods whose bodies the library hands to a reader; those of others are not read.
+constexpr std::array<std::string_view, 4> kMethodsWithBodies = {"POST", "PUT", "PATCH", "DELETE"};
+// With every worker busy and a connection waiting, a client still sending its request after this
+// long gives its worker up: clients on loopback send theirs at once, even on a loaded machine.
+constexpr auto kSlowClientGrace = std::chrono::seconds(2);
+// How often the listening thread looks for a waiting connection while none comes in.
+constexpr auto kIdleInterval = std::chrono::milliseconds(100);
+// A body as the handler gets it: unchunked and uncompressed.
 constexpr std::size_t kMaxBodyBytes = 16 * 1024 * 1024;
 // Far more than a test or a shell road reads back; a server running for days keeps no more.
 constexpr std::size_t kKeptRequests = 5000;
@@ -59,9 +66,9 @@ Object readPEM(const std::string& pem, Read read, const char* what) {
   return object;
 }
 
-// The library reads a multipart body into its own form fields and leaves the body empty; the
-// services parse multipart bodies themselves, byte for byte, so the type waits under this name
-// while the body is read and comes back in the recorded request.
+// The library would hand a multipart body's reader its form fields one by one; the services parse
+// multipart bodies themselves, byte for byte, so the type waits under this name while the body is
+// read and comes back in the recorded request.
 constexpr const char* kHeldContentType = "X-Localkelo-Held-Content-Type";
 
 // `request` is the library's own, changeable object, handed to the pre-routing handler as const.
@@ -86,8 +93,10 @@ std::vector<std::pair<std::string, std::string>> headersAsSent(httplib::Headers 
   return {headers.begin(), headers.end()};
 }
 
+// What headers cost where they are kept: their text and the entries that hold it, which for many
+// short headers is most of it.
 std::size_t headerBytes(const std::vector<std::pair<std::string, std::string>>& headers) {
-  std::size_t bytes = 0;
+  std::size_t bytes = headers.size() * sizeof(headers.front());
   for (const auto& [name, value] : headers) bytes += name.size() + value.size();
   return bytes;
 }
@@ -107,7 +116,7 @@ RecordedRequest loggedCopy(const RecordedRequest& request) {
           request.body.substr(0, Server::kLoggedBodyBytes)};
 }
 
-RecordedRequest record(const httplib::Request& request) {
+RecordedRequest record(const httplib::Request& request, std::string body) {
   RecordedRequest recorded;
   recorded.method = request.method;
   // The target as sent: the library's path and parameters are already decoded.
@@ -115,7 +124,7 @@ RecordedRequest record(const httplib::Request& request) {
   recorded.path = request.target.substr(0, queryStart);
   if (queryStart != std::string::npos) recorded.query = request.target.substr(queryStart + 1);
   recorded.headers = headersAsSent(request.headers);
-  recorded.body = request.body;
+  recorded.body = std::move(body);
   return recorded;
 }
 
@@ -133,17 +142,32 @@ void send(const Response& response, httplib::Response& reply) {
 // after another before they stop: threads start as requests find none idle, up to the same limit.
 class GrowingThreadPool final : public httplib::TaskQueue {
  public:
-  explicit GrowingThreadPool(std::size_t limit) : limit_(limit) {}
+  // `whileFull` runs on the listening thread as connections come, and between them, while one waits
+  // for a worker and no more can start.
+  GrowingThreadPool(std::size_t limit, std::function<void()> whileFull)
+      : limit_(limit), whileFull_(std::move(whileFull)) {}
 
   void enqueue(std::function<void()> job) override {
+    bool full = false;
     {
       std::lock_guard lock(mutex_);
       jobs_.push_back(std::move(job));
       if (idle_ < jobs_.size() && threads_.size() < limit_ && !stopping_) {
         threads_.emplace_back([this] { work(); });
       }
+      full = isFull();
     }
     wake_.notify_one();
+    if (full) whileFull_();
+  }
+
+  void on_idle() override {
+    bool full = false;
+    {
+      std::lock_guard lock(mutex_);
+      full = isFull();
+    }
+    if (full) whileFull_();
   }
 
   // Runs what is queued, then joins.
@@ -172,7 +196,10 @@ class GrowingThreadPool final : public httplib::TaskQueue {
     }
   }
 
+  bool isFull() const { return idle_ < jobs_.size() && threads_.size() >= limit_; }
+
   const std::size_t limit_;
+  const std::function<void()> whileFull_;
   std::mutex mutex_;
   std::condition_variable wake_;
   std::deque<std::function<void()>> jobs_;
@@ -254,7 +281,7 @@ struct HttpsServer::Impl {
   std::mutex preparationMutex;
   Server::Preparation preparation;
   std::atomic<bool> stopping{false};
-  std::unique_ptr<httplib::SSLServer> server;
+  std::unique_ptr<TlsServer> server;
   int port = 0;
   std::promise<void> listening;
   std::once_flag listeningOnce;
@@ -278,8 +305,11 @@ struct HttpsServer::Impl {
     listening.get_future().wait();
   }
 
+  // No client is waited for: every connection's socket is shut down, and the ones still queued are
+  // closed unserved.
   ~Impl() {
     stopping = true;
+    server->connections().closeAll();
     server->stop();
     thread.join();
   }
@@ -289,10 +319,10 @@ struct HttpsServer::Impl {
         readPEM<openssl::Certificate>(identity.certificatePEM, PEM_read_bio_X509, "certificate");
     const auto key = readPEM<openssl::Key>(identity.privateKeyPEM, PEM_read_bio_PrivateKey, "private key");
     // The library ignores SIGPIPE: a client that hangs up makes writes fail instead of ending the process.
-    server = std::make_unique<httplib::SSLServer>(certificate.get(), key.get());
+    server = std::make_unique<TlsServer>(certificate.get(), key.get());
     if (!server->is_valid()) throw std::runtime_error("local server " + hostName + ": TLS set-up failed");
-    server->set_keep_alive_max_count(kRequestsPerConnection);
     server->set_payload_max_length(kMaxBodyBytes);
+    server->set_idle_interval(kIdleInterval);
     // Called once the answer is out, with the headers the library added (its compression among them).
     server->set_logger([this](const httplib::Request& request, const httplib::Response& reply) {
       RecordedAnswer answer{request.method, request.path, reply.status, {}};
@@ -302,27 +332,46 @@ struct HttpsServer::Impl {
     // The library creates its worker pool once it is accepting connections.
     server->new_task_queue = [this] {
       markListening();
-      return new GrowingThreadPool(kWorkerThreads);
+      return new GrowingThreadPool(kWorkers,
+                                   [this] { server->connections().cutSlowestReader(kSlowClientGrace); });
     };
     // A request that frames no body has none, but the library would wait for one until its read
-    // timeout and then answer 400 without routing it: such requests are dispatched up front.
+    // timeout and then answer 400 without routing it: such requests are dispatched up front, and
+    // so are those of the methods whose bodies are not read.
     server->set_pre_routing_handler([this](const httplib::Request& request, httplib::Response& reply) {
-      if (request.has_header("Content-Length") || request.has_header("Transfer-Encoding")) {
+      if (TlsServer::headTooLarge(request)) {
+        send(ReplyJSON::response(431, {{"error", "request header fields too large"}}), reply);
+        return httplib::Server::HandlerResponse::Handled;
+      }
+      const bool framesBody = request.has_header("Content-Length") || request.has_header("Transfer-Encoding");
+      if (framesBody && std::ranges::find(kMethodsWithBodies, request.method) != kMethodsWithBodies.end()) {
         holdMultipartContentType(request);
         return httplib::Server::HandlerResponse::Unhandled;
       }
-      dispatch(request, reply);
+      dispatch(request, {}, reply);
       return httplib::Server::HandlerResponse::Handled;
     });
-    const auto dispatcher = [this](const httplib::Request& request, httplib::Response& reply) {
-      dispatch(request, reply);
+    // The library reads a body whole, however long its chunks go on or far it inflates: the handler
+    // reads it as it comes, up to its bound.
+    const auto reader = [this](const httplib::Request& request, httplib::Response& reply,
+                               const httplib::ContentReader& content) {
+      std::string body;
+      bool tooLarge = false;
+      const bool read = content([&](const char* data, std::size_t size) {
+        tooLarge = size > kMaxBodyBytes - body.size();
+        if (!tooLarge) body.append(data, size);
+        return !tooLarge;
+      });
+      if (tooLarge) {
+        send(ReplyJSON::response(413, {{"error", "request body too large"}}), reply);
+      } else if (read) {
+        dispatch(request, std::move(body), reply);
+      }
     };
-    server->Get(kAnyPath, dispatcher);
-    server->Post(kAnyPath, dispatcher);
-    server->Put(kAnyPath, dispatcher);
-    server->Patch(kAnyPath, dispatcher);
-    server->Delete(kAnyPath, dispatcher);
-    server->Options(kAnyPath, dispatcher);
+    server->Post(kAnyPath, reader);
+    server->Put(kAnyPath, reader);
+    server->Patch(kAnyPath, reader);
+    server->Delete(kAnyPath, reader);
   }
 
   void markListening() {
@@ -330,8 +379,9 @@ struct HttpsServer::Impl {
   }
 
   // Every request is logged before any handler sees it.
-  void dispatch(const httplib::Request& request, httplib::Response& reply) {
-    RecordedRequest recorded = record(request);
+  void dispatch(const httplib::Request& request, std::string body, httplib::Response& reply) {
+    server->requestRead(request);
+    RecordedRequest recorded = record(request, std::move(body));
     log.append(loggedCopy(recorded));
     prepare(recorded);
     const auto route = routes.find(recorded.method, recorded.path);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,12 +11,19 @@
 namespace localkelo {
 
 // A Server over HTTPS on 127.0.0.1, at a port the system picks, served by its own threads from
-// construction to destruction. Answers "GET /health" from the start.
+// construction to destruction. Answers "GET /health" from the start. A request whose line and
+// headers pass 64 KB is refused with 431, one whose body passes 16 MB, unchunked and uncompressed,
+// with 413: neither is kept whole, nor logged.
 class HttpsServer final : public Server {
  public:
+  // Connections served at once; more wait for one of them to end. A client slow to send its request
+  // gives its place up to one waiting.
+  static constexpr std::size_t kWorkers = 8;
+
   // Listening before it returns; throws std::runtime_error when it cannot serve.
   HttpsServer(std::string hostName, const TlsIdentity& identity);
-  // Stops accepting, makes open streams' writes fail so that their handlers return, and joins.
+  // Stops accepting, shuts every open connection down, so that no client is waited for and open
+  // streams' writes fail for their handlers to return, and joins.
   ~HttpsServer() override;
   HttpsServer(const HttpsServer&) = delete;
   HttpsServer& operator=(const HttpsServer&) = delete;

@@ -1,16 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "deviceshell/DeviceShell.h"
 #include "tests/support/PlatformFixture.h"
 #include "tests/support/ShellProcess.h"
+#include "tests/support/TricklingClient.h"
 
 using deviceshell::DeviceShell;
 namespace fs = std::filesystem;
@@ -89,6 +92,44 @@ TEST_P(ShellSignalled, EndsPromptlyWithASearchReplyHeld) {
 TEST_F(ShellProcessTest, QuitEndsPromptlyWithASearchReplyHeld) {
   ShellProcess shell({}, temporaryFolder);
   ASSERT_NO_FATAL_FAILURE(walk(shell, std::string(kSignedIn) + kSearchHeld));
+
+  ASSERT_TRUE(shell.type("quit\n"));
+
+  EXPECT_EQ(shell.exitWithin(kPromptly), DeviceShell::kSucceeded) << shell.errors;
+  EXPECT_TRUE(fs::is_empty(temporaryFolder));
+}
+
+// A client on each of the shell's servers sending a request a byte at a time, its body on one server
+// and its head on the next, as it would for minutes.
+std::vector<std::unique_ptr<testsupport::TricklingClient>> trickleToEachServer(const ShellProcess& shell) {
+  constexpr std::array<const char*, 2> kOpenings = {
+      "POST /x HTTP/1.1\r\nHost: accounts.kelo.test\r\nContent-Length: 1000000\r\n\r\n",
+      "POST /x HTTP/1.1\r\nHost: accounts.kelo.test\r\nX-Slow: ",
+  };
+  std::vector<std::unique_ptr<testsupport::TricklingClient>> clients;
+  for (const int port : shell.listeningPorts()) {
+    clients.push_back(std::make_unique<testsupport::TricklingClient>(port, kOpenings[clients.size() % 2]));
+  }
+  return clients;
+}
+
+TEST_P(ShellSignalled, EndsPromptlyWhileClientsTrickleRequestsToItsServers) {
+  ShellProcess shell({}, temporaryFolder);
+  ASSERT_TRUE(shell.printed("\n")) << shell.errors;
+  const auto clients = trickleToEachServer(shell);
+  ASSERT_EQ(clients.size(), 3u);
+
+  shell.signal(GetParam());
+
+  EXPECT_EQ(shell.exitWithin(kPromptly), DeviceShell::kInterruptedBase + GetParam()) << shell.errors;
+  EXPECT_TRUE(fs::is_empty(temporaryFolder));
+}
+
+TEST_F(ShellProcessTest, QuitEndsPromptlyWhileClientsTrickleRequestsToItsServers) {
+  ShellProcess shell({}, temporaryFolder);
+  ASSERT_TRUE(shell.printed("\n")) << shell.errors;
+  const auto clients = trickleToEachServer(shell);
+  ASSERT_EQ(clients.size(), 3u);
 
   ASSERT_TRUE(shell.type("quit\n"));
 

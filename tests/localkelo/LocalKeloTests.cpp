@@ -2,19 +2,25 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <atomic>
 #include <chrono>
+#include <cstddef>
 #include <future>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <utility>
 #include <vector>
 
 #include "localkelo/CertificateAuthority.h"
+#include "localkelo/HttpsServer.h"
 #include "localkelo/LocalKelo.h"
+#include "tests/support/Gzipped.h"
+#include "tests/support/TricklingClient.h"
 
 namespace localkelo {
 namespace {
@@ -24,6 +30,7 @@ using ::testing::HasSubstr;
 using ::testing::Pair;
 using ::testing::StartsWith;
 using ::testing::UnorderedElementsAre;
+using testsupport::TricklingClient;
 
 constexpr auto kPatience = std::chrono::seconds(10);
 
@@ -445,6 +452,165 @@ TEST(LocalKeloLifetime, StoppingEndsAnOpenStreamInsteadOfWaitingForIt) {
   EXPECT_LT(stopTook, kPatience);
   EXPECT_NE(exchange.result, CURLE_OK);
   EXPECT_THAT(exchange.body, StartsWith("data: first\n\n"));
+}
+
+// Requests whose heads pass the bound are refused before they are read whole, however their bytes
+// are spread over lines; a head under it is served and logged whole. The server serves on.
+struct HeadCase {
+  const char* name;
+  std::size_t headers;
+  std::size_t valueBytes;
+  long status;
+};
+
+TEST_F(LocalKeloTest, AHeadOfHeadersPastItsBoundIsRefusedAsTooLarge) {
+  const HeadCase cases[] = {
+      {"many short lines", 20'000, 1, 431},
+      {"a few long lines", 12, 7'000, 431},
+      {"lines under the bound", 1'000, 40, 200},
+  };
+  for (const auto& testCase : cases) {
+    SCOPED_TRACE(testCase.name);
+    kelo.accounts().clearRequests();
+    Call call = callTo(kelo, kelo.accounts(), "GET", "/health");
+    for (std::size_t at = 0; at < testCase.headers; ++at) {
+      call.headers.push_back("X-Filler-" + std::to_string(at) + ": " + std::string(testCase.valueBytes, 'f'));
+    }
+
+    const Exchange exchange = perform(call);
+
+    ASSERT_EQ(exchange.result, CURLE_OK) << curl_easy_strerror(exchange.result);
+    EXPECT_EQ(exchange.status, testCase.status) << exchange.body;
+    const auto logged = kelo.accounts().requests();
+    if (testCase.status == 431) {
+      EXPECT_TRUE(logged.empty());
+    } else {
+      ASSERT_EQ(logged.size(), 1u);
+      EXPECT_EQ(logged[0].headerCount("X-Filler-999"), 1u);
+    }
+    EXPECT_EQ(perform(callTo(kelo, kelo.accounts(), "GET", "/health")).status, 200);
+  }
+}
+
+// The log counts what each header costs to keep, not only its text: requests of many short
+// headers do not pile up in it.
+TEST_F(LocalKeloTest, TheLogKeepsNoMoreManyHeaderRequestsThanItsBytesHold) {
+  constexpr std::size_t kSent = 40;
+  constexpr std::size_t kHeaders = 8'000;
+  // Far more than the few megabytes the log keeps, far less than all it was sent would cost.
+  constexpr std::size_t kKeptCostLimit = 16 * 1024 * 1024;
+  Call call = callTo(kelo, kelo.search(), "GET", "/health");
+  for (std::size_t at = 0; at < kHeaders; ++at) call.headers.push_back("H: " + std::to_string(at % 10));
+
+  for (std::size_t sent = 0; sent < kSent; ++sent) ASSERT_EQ(perform(call).status, 200);
+
+  const auto logged = kelo.search().requests();
+  std::size_t keptCost = 0;
+  for (const auto& request : logged) {
+    for (const auto& [name, value] : request.headers) {
+      keptCost += sizeof(std::pair<std::string, std::string>) + name.size() + value.size();
+    }
+  }
+  EXPECT_LT(logged.size(), kSent);
+  EXPECT_LE(keptCost, kKeptCostLimit);
+  ASSERT_FALSE(logged.empty());
+  EXPECT_EQ(logged.back().headerCount("H"), kHeaders);
+}
+
+// A body is bounded as the handler gets it: chunks that go on past the bound, or a small body that
+// inflates past it, are refused before they are kept whole; within it, both reach the handler.
+struct BodyCase {
+  const char* name;
+  const char* encoding;
+  std::size_t bytes;
+  long status;
+};
+
+TEST_F(LocalKeloTest, ABodyPastItsBoundIsRefusedHoweverItIsSent) {
+  constexpr std::size_t kBound = 16 * 1024 * 1024;
+  std::atomic<std::size_t> handled = 0;
+  kelo.analytics().handle("POST", "/v1/upload", [&](const RecordedRequest& request) {
+    handled = request.body.size();
+    return Response{200, std::to_string(request.body.size()), "text/plain", {}};
+  });
+  const BodyCase cases[] = {
+      {"chunks past the bound", "Transfer-Encoding: chunked", kBound + 1, 413},
+      {"gzip inflating past the bound", "Content-Encoding: gzip", kBound + 1, 413},
+      {"chunks within the bound", "Transfer-Encoding: chunked", 1024 * 1024, 200},
+      {"gzip within the bound", "Content-Encoding: gzip", kBound, 200},
+  };
+  for (const auto& testCase : cases) {
+    SCOPED_TRACE(testCase.name);
+    handled = 0;
+    const std::string plain(testCase.bytes, 'z');
+    Call call = callTo(kelo, kelo.analytics(), "POST", "/v1/upload");
+    call.headers = {"Content-Type: application/octet-stream", "Expect:", testCase.encoding};
+    const bool gzip = std::string_view(testCase.encoding) == "Content-Encoding: gzip";
+    call.body = gzip ? testsupport::gzipped(plain) : plain;
+
+    const Exchange exchange = perform(call);
+
+    ASSERT_EQ(exchange.result, CURLE_OK) << curl_easy_strerror(exchange.result);
+    EXPECT_EQ(exchange.status, testCase.status) << exchange.body;
+    EXPECT_EQ(handled, testCase.status == 200 ? testCase.bytes : 0u);
+  }
+  EXPECT_EQ(perform(callTo(kelo, kelo.analytics(), "GET", "/health")).status, 200);
+}
+
+// What a slow or hostile client sends a byte at a time: the body of a request, or its head.
+constexpr std::array<const char*, 2> kTrickledOpenings = {
+    "POST /v1/slow HTTP/1.1\r\nHost: accounts.kelo.test\r\nContent-Length: 1000000\r\n\r\n",
+    "POST /v1/slow HTTP/1.1\r\nHost: accounts.kelo.test\r\nX-Slow: ",
+};
+
+// More clients trickling their requests than the server has workers: each still gets through its
+// handshake, and another request is answered, well before the slow ones would end.
+TEST_F(LocalKeloTest, MoreSlowClientsThanWorkersLeaveAnotherRequestAnswered) {
+  const auto started = std::chrono::steady_clock::now();
+  std::vector<std::unique_ptr<TricklingClient>> slow;
+  for (std::size_t at = 0; at <= HttpsServer::kWorkers; ++at) {
+    slow.push_back(std::make_unique<TricklingClient>(kelo.accounts().port(), kTrickledOpenings[at % 2]));
+  }
+
+  const Exchange exchange = perform(callTo(kelo, kelo.accounts(), "GET", "/health"));
+
+  ASSERT_EQ(exchange.result, CURLE_OK) << curl_easy_strerror(exchange.result);
+  EXPECT_EQ(exchange.status, 200);
+  EXPECT_LT(std::chrono::steady_clock::now() - started, kPatience);
+}
+
+// With workers to spare, a client slower than the server would allow under a crowd is still served.
+TEST_F(LocalKeloTest, ASlowClientIsServedWhileWorkersAreFree) {
+  kelo.accounts().handle("POST", "/v1/slow", [](const RecordedRequest&) { return Response{}; });
+  // Two seconds of bytes.
+  constexpr std::size_t kBodyBytes = 10;
+  const TricklingClient slow(kelo.accounts().port(),
+                             "POST /v1/slow HTTP/1.1\r\nHost: accounts.kelo.test\r\nContent-Length: " +
+                                 std::to_string(kBodyBytes) + "\r\n\r\n");
+  const auto deadline = std::chrono::steady_clock::now() + kPatience;
+  while (kelo.accounts().requests().empty() && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::yield();
+  }
+
+  const auto requests = kelo.accounts().requests();
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0].body, std::string(kBodyBytes, 'a'));
+}
+
+TEST(LocalKeloLifetime, StoppingDoesNotWaitForAClientTricklingItsRequest) {
+  for (const char* opening : kTrickledOpenings) {
+    SCOPED_TRACE(opening);
+    auto kelo = std::make_unique<LocalKelo>();
+    TricklingClient slow(kelo->accounts().port(), opening);
+
+    const auto stopStarted = std::chrono::steady_clock::now();
+    kelo.reset();
+    const auto stopTook = std::chrono::steady_clock::now() - stopStarted;
+
+    // Far below the time the client goes on trickling.
+    EXPECT_LT(stopTook, kPatience);
+    EXPECT_TRUE(slow.serverEndedWithin(kPatience));
+  }
 }
 
 }  // namespace

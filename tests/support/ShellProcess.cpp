@@ -12,6 +12,10 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
 #include <stdexcept>
 #include <string_view>
 
@@ -171,6 +175,33 @@ bool ShellProcess::readSome(int milliseconds) {
   readFrom(watched[0], output_, output);
   readFrom(watched[1], errors_, errors);
   return true;
+}
+
+std::vector<int> ShellProcess::listeningPorts() const {
+  const std::filesystem::path process = "/proc/" + std::to_string(pid_);
+  std::set<std::string> sockets;
+  std::error_code unreadable;
+  for (const auto& descriptor : std::filesystem::directory_iterator(process / "fd", unreadable)) {
+    const auto target = std::filesystem::read_symlink(descriptor.path(), unreadable).string();
+    if (target.starts_with("socket:[")) sockets.insert(target.substr(8, target.size() - 9));
+  }
+  // Each line: number, local address:port and remote one in hex, state, queues, timers, retransmits,
+  // user id, time-out, inode.
+  std::vector<int> ports;
+  std::ifstream table(process / "net" / "tcp");
+  std::string line;
+  std::getline(table, line);
+  while (std::getline(table, line)) {
+    std::istringstream fields(line);
+    std::string number, local, remote, state, queues, timer, retransmits, user, timeout, inode;
+    fields >> number >> local >> remote >> state >> queues >> timer >> retransmits >> user >> timeout;
+    fields >> inode;
+    constexpr const char* kListening = "0A";
+    if (state == kListening && sockets.contains(inode)) {
+      ports.push_back(std::stoi(local.substr(local.find(':') + 1), nullptr, 16));
+    }
+  }
+  return ports;
 }
 
 std::size_t ShellProcess::occurrences(const std::string& text) const {

@@ -52,6 +52,8 @@ class ShellProcess {
   bool tookInput();
 
   pid_t pid() const { return pid_; }
+  // The TCP ports it listens on: its local servers'.
+  std::vector<int> listeningPorts() const;
 
   std::string output;
   std::string errors;

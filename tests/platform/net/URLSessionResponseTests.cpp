@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <algorithm>
 #include <atomic>
@@ -20,6 +19,7 @@
 #include "platform/net/URLRequest.h"
 #include "platform/net/URLSession.h"
 #include "tests/platform/net/CompletionRecorder.h"
+#include "tests/support/Gzipped.h"
 #include "tests/support/LocalKeloFixture.h"
 
 using localkelo::RecordedRequest;
@@ -100,26 +100,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, URLSessionStatus,
                                            StatusCase{"EmptySuccess", 200, ""}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-std::string gzipped(const std::string& text) {
-  z_stream stream{};
-  // 15 window bits plus 16 asks for the gzip wrapper rather than raw zlib.
-  EXPECT_EQ(deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY), Z_OK);
-  std::string compressed(deflateBound(&stream, text.size()), '\0');
-  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
-  stream.avail_in = static_cast<uInt>(text.size());
-  stream.next_out = reinterpret_cast<Bytef*>(compressed.data());
-  stream.avail_out = static_cast<uInt>(compressed.size());
-  EXPECT_EQ(deflate(&stream, Z_FINISH), Z_STREAM_END);
-  compressed.resize(stream.total_out);
-  deflateEnd(&stream);
-  return compressed;
-}
-
 TEST_F(URLSessionResponse, GzipBodyIsDecodedWhenTheCallerAskedForIt) {
   const std::string original(4000, 'k');
   kelo.search().handle("GET", "/v1/packed", [original](const RecordedRequest&) {
     Response reply;
-    reply.body = gzipped(original);
+    reply.body = testsupport::gzipped(original);
     // Not a type the server would compress again by itself.
     reply.contentType = "application/octet-stream";
     reply.headers = {{"Content-Encoding", "gzip"}};

@@ -1,0 +1,62 @@
+#include "localkelo/TlsServer.h"
+
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "localkelo/TlsStream.h"
+
+namespace localkelo {
+
+// One connection while it is served; its TLS session points to it, and the session reaches the
+// handlers through the request.
+struct TlsServer::Serving {
+  OpenConnections::Id connection;
+  TlsStream stream;
+  bool requestRead = false;
+};
+
+bool TlsServer::headTooLarge(const httplib::Request& request) {
+  const Serving* serving = servingOf(request);
+  return serving && serving->stream.headTooLarge();
+}
+
+void TlsServer::requestRead(const httplib::Request& request) {
+  Serving* serving = servingOf(request);
+  if (!serving) return;
+  serving->requestRead = true;
+  connections_.requestRead(serving->connection);
+}
+
+TlsServer::Serving* TlsServer::servingOf(const httplib::Request& request) {
+  return request.ssl ? static_cast<Serving*>(SSL_get_app_data(request.ssl)) : nullptr;
+}
+
+bool TlsServer::process_and_close_socket(socket_t socket) {
+  bool answered = false;
+  if (const auto connection = connections_.enter(socket)) {
+    answered = serve(*connection, socket);
+    connections_.leave(*connection);
+  }
+  ::shutdown(socket, SHUT_RDWR);
+  ::close(socket);
+  return answered;
+}
+
+bool TlsServer::serve(OpenConnections::Id connection, int socket) {
+  Serving serving{connection, {ssl_context(), socket, kHeadBound}};
+  if (!serving.stream.accept()) {
+    serving.stream.close();
+    return false;
+  }
+  SSL_set_app_data(serving.stream.session(), &serving);
+  bool connectionClosed = false;
+  // One request per connection: no idle connection can hold up a stop.
+  const bool answered =
+      process_request(serving.stream, true, connectionClosed,
+                      [&serving](httplib::Request& request) { request.ssl = serving.stream.session(); });
+  serving.stream.close();
+  if (answered && !serving.requestRead) serving.stream.dropWhatIsStillSent(kLingering);
+  return answered;
+}
+
+}  // namespace localkelo

@@ -1,0 +1,143 @@
+#include "localkelo/TlsStream.h"
+
+#include <fcntl.h>
+#include <netdb.h>
+#include <openssl/err.h>
+#include <poll.h>
+#include <sys/socket.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+
+namespace localkelo {
+namespace {
+
+// Closes the last line of a head cut at its bound and adds the empty line that ends a head.
+constexpr std::string_view kCutHeadEnd = "\r\n\r\n";
+
+using Milliseconds = std::chrono::milliseconds;
+
+// The numeric address and port of one end of `socket`, as `name` gives it.
+template <typename Name>
+void describe(int socket, Name name, std::string& ip, int& port) {
+  sockaddr_storage address{};
+  socklen_t length = sizeof address;
+  if (name(socket, reinterpret_cast<sockaddr*>(&address), &length) != 0) return;
+  std::array<char, NI_MAXHOST> host{};
+  std::array<char, NI_MAXSERV> service{};
+  if (::getnameinfo(reinterpret_cast<const sockaddr*>(&address), length, host.data(), host.size(),
+                    service.data(), service.size(), NI_NUMERICHOST | NI_NUMERICSERV) != 0) {
+    return;
+  }
+  ip = host.data();
+  port = std::atoi(service.data());
+}
+
+}  // namespace
+
+TlsStream::TlsStream(SSL_CTX* context, int socket, std::size_t headBound)
+    : socket_(socket), session_(SSL_new(context)), head_(headBound) {
+  failed_ = session_ == nullptr || SSL_set_fd(session_, socket) != 1 ||
+            ::fcntl(socket, F_SETFL, ::fcntl(socket, F_GETFL) | O_NONBLOCK) != 0;
+  ERR_clear_error();
+}
+
+TlsStream::~TlsStream() { SSL_free(session_); }
+
+bool TlsStream::accept() {
+  return !failed_ && untilDone([this] { return SSL_accept(session_); }) > 0;
+}
+
+void TlsStream::close() {
+  if (failed_) return;
+  ERR_clear_error();
+  // The client's own close_notify is not waited for.
+  SSL_shutdown(session_);
+  ERR_clear_error();
+  ::shutdown(socket_, SHUT_WR);
+}
+
+void TlsStream::dropWhatIsStillSent(Milliseconds atMost) {
+  const auto until = std::chrono::steady_clock::now() + atMost;
+  std::array<char, 16 * 1024> dropped;
+  while (true) {
+    const auto left = std::chrono::duration_cast<Milliseconds>(until - std::chrono::steady_clock::now());
+    if (left <= Milliseconds::zero() || !wait(POLLIN, left)) return;
+    const auto count = ::recv(socket_, dropped.data(), dropped.size(), 0);
+    if (count == 0 || (count < 0 && errno != EAGAIN && errno != EINTR)) return;
+  }
+}
+
+template <typename Step>
+int TlsStream::untilDone(Step step) {
+  while (true) {
+    ERR_clear_error();
+    const int result = step();
+    if (result > 0) return result;
+    switch (SSL_get_error(session_, result)) {
+      case SSL_ERROR_WANT_READ:
+        if (!wait(POLLIN, kReadTimeout)) return -1;
+        break;
+      case SSL_ERROR_WANT_WRITE:
+        if (!wait(POLLOUT, kWriteTimeout)) return -1;
+        break;
+      case SSL_ERROR_ZERO_RETURN:
+        return 0;
+      default:
+        failed_ = true;
+        ERR_clear_error();
+        return -1;
+    }
+  }
+}
+
+bool TlsStream::wait(short events, Milliseconds timeout) const {
+  pollfd watched{socket_, events, 0};
+  while (true) {
+    const int ready = ::poll(&watched, 1, static_cast<int>(timeout.count()));
+    if (ready >= 0 || errno != EINTR) return ready > 0;
+  }
+}
+
+bool TlsStream::is_readable() const { return SSL_pending(session_) > 0 || wait(POLLIN, kReadTimeout); }
+
+bool TlsStream::is_writable() const { return wait(POLLOUT, kWriteTimeout); }
+
+ssize_t TlsStream::read(char* into, size_t size) {
+  if (head_.tooLarge()) return endCutHead(into, size);
+  size = std::min({size, head_.room(), static_cast<std::size_t>(INT_MAX)});
+  if (size == 0) return 0;
+  const int received = untilDone([&] { return SSL_read(session_, into, static_cast<int>(size)); });
+  if (received > 0) head_.saw({into, static_cast<std::size_t>(received)});
+  return received;
+}
+
+ssize_t TlsStream::write(const char* from, size_t size) {
+  size = std::min(size, static_cast<std::size_t>(INT_MAX));
+  if (size == 0) return 0;
+  // Nothing written is a failure: the library writes on until all is out.
+  const int written = untilDone([&] { return SSL_write(session_, from, static_cast<int>(size)); });
+  return written > 0 ? written : -1;
+}
+
+void TlsStream::get_remote_ip_and_port(std::string& ip, int& port) const {
+  describe(socket_, ::getpeername, ip, port);
+}
+
+void TlsStream::get_local_ip_and_port(std::string& ip, int& port) const {
+  describe(socket_, ::getsockname, ip, port);
+}
+
+ssize_t TlsStream::endCutHead(char* into, std::size_t size) {
+  const auto count = std::min(size, kCutHeadEnd.size() - cutHeadEndSent_);
+  std::memcpy(into, kCutHeadEnd.data() + cutHeadEndSent_, count);
+  cutHeadEndSent_ += count;
+  return static_cast<ssize_t>(count);
+}
+
+}  // namespace localkelo

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <httplib.h>
+#include <openssl/ssl.h>
+
+#include <chrono>
+#include <cstddef>
+#include <string>
+
+#include "localkelo/RequestHead.h"
+
+namespace localkelo {
+
+// One accepted connection over TLS, as the HTTP library reads and writes it. The socket does not
+// block: each wait polls it, for no longer than the library's own time-outs, so that a socket shut
+// down from another thread ends the wait at once. A request head that passes its bound is ended
+// there, for the server to refuse, rather than read on without end.
+class TlsStream final : public httplib::Stream {
+ public:
+  static constexpr auto kReadTimeout = std::chrono::seconds(5);
+  static constexpr auto kWriteTimeout = std::chrono::seconds(5);
+
+  // Owns neither the socket nor the context; the session is its own. One that cannot be made
+  // fails to accept.
+  TlsStream(SSL_CTX* context, int socket, std::size_t headBound);
+  ~TlsStream() override;
+  TlsStream(const TlsStream&) = delete;
+  TlsStream& operator=(const TlsStream&) = delete;
+
+  // The handshake; false when it fails, takes too long or the socket is shut down first.
+  bool accept();
+  // Says the end of the exchange to the client, unless the session failed, and sends no more.
+  void close();
+  // After an answer given before its request was read whole: what the client still sends is read
+  // and dropped until it hangs up, for at most `atMost`, so that it reads the answer instead of
+  // losing it to the reset that closing a socket with unread bytes sends.
+  void dropWhatIsStillSent(std::chrono::milliseconds atMost);
+
+  SSL* session() const { return session_; }
+  bool headTooLarge() const { return head_.tooLarge(); }
+
+  bool is_readable() const override;
+  bool is_writable() const override;
+  ssize_t read(char* into, size_t size) override;
+  ssize_t write(const char* from, size_t size) override;
+  void get_remote_ip_and_port(std::string& ip, int& port) const override;
+  void get_local_ip_and_port(std::string& ip, int& port) const override;
+  socket_t socket() const override { return socket_; }
+
+ private:
+  // Runs a TLS step until it is done, waiting on the socket as it asks; its result, or <= 0 on failure.
+  template <typename Step>
+  int untilDone(Step step);
+  bool wait(short events, std::chrono::milliseconds timeout) const;
+  // The end of an over-long head: its last line closed and an empty line after it.
+  ssize_t endCutHead(char* into, std::size_t size);
+
+  const int socket_;
+  SSL* const session_;
+  RequestHead head_;
+  std::size_t cutHeadEndSent_ = 0;
+  // After a fatal error, TLS must not say the end of the session.
+  bool failed_ = false;
+};
+
+}  // namespace localkelo

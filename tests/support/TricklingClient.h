@@ -1,0 +1,51 @@
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <thread>
+
+using SSL = struct ssl_st;
+using SSL_CTX = struct ssl_ctx_st;
+
+namespace testsupport {
+
+// A client that sends the start of a request over TLS to a server on 127.0.0.1 and then goes on
+// one byte at a time, on its own thread and its own schedule, as a slow or hostile client does:
+// until the server answers or hangs up, `atMost` has passed, or the client goes.
+class TricklingClient {
+ public:
+  static constexpr auto kEvery = std::chrono::milliseconds(200);
+
+  // Connected, the handshake done (the server's certificate is not checked) and `opening` sent
+  // before it returns; throws std::runtime_error when it cannot be.
+  TricklingClient(int port, const std::string& opening,
+                  std::chrono::seconds atMost = std::chrono::seconds(30));
+  ~TricklingClient();
+  TricklingClient(const TricklingClient&) = delete;
+  TricklingClient& operator=(const TricklingClient&) = delete;
+
+  // Waits until the server answered or hung up, for at most `limit`: false when it did neither.
+  bool serverEndedWithin(std::chrono::milliseconds limit);
+
+ private:
+  void trickle(std::chrono::steady_clock::time_point until);
+  // True when the server sent an answer or hung up.
+  bool serverEnded();
+  // False when the server hung up.
+  bool sendOneByte();
+  // The TLS call that gave `result` only waits for the socket.
+  bool waiting(int result) const;
+
+  int socket_ = -1;
+  SSL_CTX* context_ = nullptr;
+  SSL* session_ = nullptr;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  bool leaving_ = false;
+  bool serverEnded_ = false;
+  std::thread thread_;
+};
+
+}  // namespace testsupport
