@@ -326,6 +326,30 @@ TEST_F(SearchDemoTest, ASavedSearchSortedByTimeMarksTimeWhenRunAgainAfterARestar
       << sheet;
 }
 
+// A typed query whose bytes are not all UTF-8 saves at the first try, those bytes as U+FFFD, and
+// the saved search runs it again.
+TEST_F(SearchDemoTest, ATypedQueryWithBytesThatAreNotUTF8IsSavedAndRunsAgain) {
+  std::string commands = kReportSearchedCommands;
+  commands.replace(commands.find("\"report\""), std::string("\"report\"").size(), "\"report \xff\"");
+  const auto script = device.path() / "saved-bytes.keyvant";
+  std::ofstream(script) << commands
+                        << "tap searchsdk-more\nalert \"Save Search\"\n"
+                           "type \" Enter a name to save this search\" \"Odd bytes\"\nalert Save\nwait\nscreen\n"
+                           "tap searchsdk-back\nwait\ntap Search\nwait\nrow \"Odd bytes\"\nwait\n";
+  const auto run = runScriptFile(script);
+  ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
+  const auto saved = between(run.output, "alert Save", "tap searchsdk-back");
+  EXPECT_NE(saved.find("Label \"Search saved successfully\""), std::string::npos) << saved;
+  EXPECT_EQ(saved.find("Failed to save"), std::string::npos) << saved;
+  const auto file = platform::DeviceDirectory::documents() / "KeloSearchKit_Model.sqlite";
+  EXPECT_EQ(searchkittest::runSqlite3(file, "SELECT saved_search_name, query_state_json FROM SavedSearches;",
+                                      device.path()),
+            "Odd bytes|{\"mentioned_kuid\":-1,\"query\":\"report \xEF\xBF\xBD\"}\n");
+  const auto asked = searches();
+  ASSERT_FALSE(asked.empty());
+  EXPECT_EQ(asked.back().at("query"), "report \xEF\xBF\xBD");
+}
+
 // Asha signed in, home's tour closed and the search opened on its query screen.
 constexpr const char* kSearchDemoQueryScreen =
     "tap \"Sign in\"\nwait\ntap \"Share with my identity\"\nwait\ntap coachMarkHint\ntap coachMarkHint\n"
