@@ -3,6 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -208,6 +209,58 @@ TEST_F(SearchDemoTest, AFailedRefreshOfEveryServiceTabShowsTheFailureAndRetry) {
     EXPECT_EQ(retried.find("Unable to process request"), std::string::npos) << retried;
     EXPECT_NE(retried.find("Row 0.0"), std::string::npos) << retried;
   }
+}
+
+// The snackbar that says a search or a page failed, above its Retry.
+constexpr const char* kSearchDemoFailedSnackbar =
+    "Overlay\n  Label \"Unable to process request. Please try again later.\"\n  Button \"RETRY\"";
+
+// Pulled while the search server fails, the All tab keeps its rows and says the refresh failed,
+// with Retry; Retry, and a later pull, search the whole list again and show what they find.
+TEST_F(SearchDemoTest, AFailedRefreshOfTheAllTabKeepsItsRowsAndSaysSoWithRetry) {
+  const auto script = device.path() / "failed-all-tab.keyvant";
+  std::ofstream(script) << kReportSearchedCommands
+                        << "search-server fail 500\npull-to-refresh\nwait\nscreen\ntap RETRY\nwait\nscreen\n"
+                           "search-server fail 500\npull-to-refresh\nwait\nclock +10\npull-to-refresh\nwait\nscreen\n";
+  const auto run = runScriptFile(script);
+  ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
+
+  constexpr const char* kRows = "Label \"  (Chitra.Horvat@example.test)  \"";
+  const auto failed = between(run.output, "pull-to-refresh", "tap RETRY");
+  EXPECT_NE(failed.find("Item 0.0 (selected)\n          Label \"All\""), std::string::npos) << failed;
+  EXPECT_NE(failed.find(kRows), std::string::npos) << "the stored rows stay: " << failed;
+  EXPECT_NE(failed.find(kSearchDemoFailedSnackbar), std::string::npos) << failed;
+  for (const auto* again : {"tap RETRY", "clock +10"}) {
+    SCOPED_TRACE(again);
+    const auto shown = between(run.output, again, "search-server");
+    EXPECT_NE(shown.find(kRows), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("Unable to process request"), std::string::npos) << shown;
+  }
+  // The two failed pulls and the two searches after them, each for the whole list in one request.
+  const auto all = searches();
+  EXPECT_EQ(std::count_if(all.begin(), all.end(),
+                          [](const auto& search) {
+                            return search.at("services_list") == "quillos,personalContacts,tribo,helpa,salix,lorra";
+                          }),
+            4);
+}
+
+// A next page that fails leaves the rows shown and says so, with Retry, which asks for the page
+// again and adds it.
+TEST_F(SearchDemoTest, AFailedNextPageSaysSoAndRetryAddsIt) {
+  const auto script = device.path() / "failed-page.keyvant";
+  std::ofstream(script) << kReportSearchedCommands
+                        << "item 0.3\nwait\nsearch-server fail 500\nscroll-to-end\nwait\nscreen\ntap RETRY\nwait\nscreen\n";
+  const auto run = runScriptFile(script);
+  ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
+  const auto failed = between(run.output, "scroll-to-end", "tap RETRY");
+  // The first page's last row, then the empty row where the next page was to come.
+  EXPECT_NE(failed.find("Row 0.24\n            Image"), std::string::npos) << failed;
+  EXPECT_NE(failed.find("Row 0.25\n    NavigationBar"), std::string::npos) << failed;
+  EXPECT_NE(failed.find(kSearchDemoFailedSnackbar), std::string::npos) << failed;
+  const auto retried = run.output.substr(run.output.rfind("> screen"));
+  EXPECT_NE(retried.find("Row 0.25\n            Image"), std::string::npos) << "the next page's rows: " << retried;
+  EXPECT_EQ(retried.find("Unable to process request"), std::string::npos) << retried;
 }
 
 // A help-desk portal's View All, then the search left and opened again: the new search shows the
