@@ -263,6 +263,22 @@ TEST_F(SearchDemoTest, AFailedNextPageSaysSoAndRetryAddsIt) {
   EXPECT_EQ(retried.find("Unable to process request"), std::string::npos) << retried;
 }
 
+// The results screen's more-options sheet shows each action's picture.
+TEST_F(SearchDemoTest, TheMoreOptionsSheetShowsEachActionsPicture) {
+  const auto script = device.path() / "more-options.keyvant";
+  std::ofstream(script) << kReportSearchedCommands << "tap searchsdk-more\n";
+  const auto run = runScriptFile(script);
+  ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
+  const auto sheet = between(run.output, "tap searchsdk-more");
+  EXPECT_NE(sheet.find("ActionSheet \"More options\"\n"
+                       "  Action \"Save Search\" (picture more-options-save)\n"
+                       "  Action \"New Search\" (picture more-options-search)\n"
+                       "  Action \"Search Settings\" (picture searchsdk-search-settings)\n"
+                       "  Action \"Cancel\" (cancel)\n"),
+            std::string::npos)
+      << sheet;
+}
+
 // A help-desk portal's View All, then the search left and opened again: the new search shows the
 // portals side by side once more.
 TEST_F(SearchDemoTest, ANewSearchStartsOnEveryPortalWhateverTheLastOneNarrowedTo) {
