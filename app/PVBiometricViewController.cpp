@@ -1,11 +1,16 @@
 #include "app/PVBiometricViewController.h"
 
+#include <utility>
+
 #include "app/PVBiometricAuthenticator.h"
 #include "app/UIViewExtension.h"
 #include "app/Utils/Localized.h"
+#include "platform/foundation/Console.h"
 #include "platform/foundation/DispatchQueue.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Window.h"
 
 namespace keyvant {
 
@@ -53,6 +58,7 @@ void PVBiometricViewController::viewDidLoad() {
 
 void PVBiometricViewController::showBiometricConfirmation() {
   const auto self = sharedAs<PVBiometricViewController>();
+  checking_ = true;
   // The answer must not keep a prompt alive that a later gate has replaced.
   PVBiometricAuthenticator::showBiometricConfirmation(
       self, [weak = std::weak_ptr<PVBiometricViewController>(self)](std::optional<platform::Error> error) {
@@ -67,6 +73,7 @@ void PVBiometricViewController::showBiometricConfirmation() {
           if (screen->onCompletion) screen->onCompletion();
         });
       });
+  checking_ = false;
 }
 
 void PVBiometricViewController::showAlert() {
@@ -76,6 +83,33 @@ void PVBiometricViewController::showAlert() {
 void PVBiometricViewController::dismissAlert() {
   if (const auto alert = viewAlert.lock()) alert->setHidden(true);
   showBiometricConfirmation();
+}
+
+void PVBiometricViewController::present(const std::shared_ptr<platform::ui::ViewController>& controller,
+                                        bool animated, Completion completion) {
+  if (ownerVerified_ || checking_) return ViewController::present(controller, animated, std::move(completion));
+  if (waitingScreen_) {
+    platform::Console::log("The lock already holds a screen for after the owner check: another is refused");
+    return;
+  }
+  waitingScreen_ = WaitingScreen{controller, animated, std::move(completion)};
+}
+
+void PVBiometricViewController::viewDidDisappear(bool animated) {
+  platform::ui::ViewController::viewDidDisappear(animated);
+  if (ownerVerified_) presentWaitingScreen();
+}
+
+void PVBiometricViewController::presentWaitingScreen() {
+  auto waiting = std::exchange(waitingScreen_, std::nullopt);
+  if (!waiting) return;
+  // The lock leaves before the window shows what follows it: the screen goes over that, a turn later.
+  platform::DispatchQueue::main()->async([waiting = std::move(*waiting)] {
+    const auto window = platform::ui::Application::shared().keyWindow();
+    auto top = window ? window->rootViewController() : nullptr;
+    while (top && top->presentedViewController()) top = top->presentedViewController();
+    if (top) top->present(waiting.controller, waiting.animated, waiting.completion);
+  });
 }
 
 }  // namespace keyvant

@@ -326,12 +326,8 @@ std::optional<platform::Data> PVNetworkManager::getParamsData(const nlohmann::js
 
 std::optional<platform::Data> PVNetworkManager::getJSONData(const nlohmann::json& param) {
   if (!param.is_object()) return std::nullopt;
-  try {
-    return platform::dataFromString(param.dump());
-  } catch (const nlohmann::json::exception&) {
-    // A text that is not UTF-8 cannot be written: the request goes without a body.
-    return std::nullopt;
-  }
+  // Bodies carry what the person typed (a profile's names): bytes that are not UTF-8 go as U+FFFD.
+  return platform::dataFromString(platform::JSONText::of(param));
 }
 
 std::string PVNetworkManager::getUserAgent() {

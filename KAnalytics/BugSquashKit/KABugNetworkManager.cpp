@@ -16,6 +16,7 @@
 #include "platform/foundation/BoundedJSON.h"
 #include "platform/foundation/CharacterSet.h"
 #include "platform/foundation/DispatchQueue.h"
+#include "platform/foundation/JSONText.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/OperationQueue.h"
 #include "platform/foundation/PercentEncoding.h"
@@ -72,6 +73,9 @@ std::vector<std::string> storedImageNames(const platform::PropertyValue::Diction
 nlohmann::json feedinfoObject(const std::string& report, std::size_t imageCount, const std::optional<std::string>& screenName,
                         std::int64_t actionType, std::int64_t feedbackType) {
   const auto& kit = KBugSquashKit::listener();
+  // What the person typed goes as text, bytes that are not UTF-8 as U+FFFD: the server reads the
+  // decoded report as text, and would refuse it, and every retry, otherwise.
+  const auto typed = report.empty() ? std::string("N/A") : platform::JSONText::replacingInvalidBytes(report);
   return {{"screenname", screenName.value_or("N/A")},
           {"sessionstarttime", kit.sessionStartTime()},
           {"attachmentcount", static_cast<std::uint64_t>(imageCount)},
@@ -79,7 +83,7 @@ nlohmann::json feedinfoObject(const std::string& report, std::size_t imageCount,
           {"wifistatus", kit.isReachableViaWifi() ? "1" : "0"},
           {"orientation", KASystemInfo::getSystemOrientation()},
           {"batterystatus", 0},
-          {"report", KABugNetworkManager::encodeURLParams(report.empty() ? "N/A" : report)},
+          {"report", KABugNetworkManager::encodeURLParams(typed)},
           {"type", feedbackType},
           {"source", actionType}};
 }
@@ -180,22 +184,18 @@ void KABugNetworkManager::sendFeedback(const std::string& report, const Images& 
     return;
   }
   std::string body;
-  try {
-    const nlohmann::json reportObject = {
-        {"deviceinfo", *deviceInfo}, {"feedinfo", feedinfoObject(report, withImages.size(), screenName, actionType, feedbackType)}};
-    if (const auto diagnostics = KBugSquashKit::listener().diagnoInfo(); attachDignoInfo && diagnostics) {
-      const auto json = platform::PropertyValue(*diagnostics).toJson();
-      if (!json) {
-        onFailure(true);
-        return;
-      }
-      body = KAMultipartBody::dyninfoPart(nlohmann::json{{"diagnosticinfo", *json}}.dump());
+  if (const auto diagnostics = KBugSquashKit::listener().diagnoInfo(); attachDignoInfo && diagnostics) {
+    const auto json = platform::PropertyValue(*diagnostics).toJson();
+    if (!json) {
+      onFailure(true);
+      return;
     }
-    body += KAMultipartBody::feedinfoPartAndClosing(reportObject.dump());
-  } catch (const nlohmann::json::exception&) {
-    onFailure(true);
-    return;
+    body = KAMultipartBody::dyninfoPart(platform::JSONText::of(nlohmann::json{{"diagnosticinfo", *json}}));
   }
+  const nlohmann::json reportObject = {
+      {"deviceinfo", *deviceInfo},
+      {"feedinfo", feedinfoObject(report, withImages.size(), screenName, actionType, feedbackType)}};
+  body += KAMultipartBody::feedinfoPartAndClosing(platform::JSONText::of(reportObject));
   auto query = setNewDefaultParams();
   // The tag is one query value: "&", "=" and "+" inside it must not make parameters of their own.
   static const platform::CharacterSet unreserved = platform::CharacterSet::alphanumerics().adding("-._~");

@@ -35,10 +35,13 @@ std::shared_ptr<platform::ui::ViewController> keyWindowRoot() {
   return window ? window->rootViewController() : nullptr;
 }
 
-// Presented screens, a navigation's top and the selected tab; a screen's embedded children are
-// part of it, not screens of their own.
+// Presented screens, a split view's last column, a navigation's top and the selected tab; a
+// screen's embedded children are part of it, not screens of their own.
 std::shared_ptr<platform::ui::ViewController> topVisible(std::shared_ptr<platform::ui::ViewController> screen) {
   if (auto presented = screen->presentedViewController()) return topVisible(std::move(presented));
+  if (const auto split = std::dynamic_pointer_cast<platform::ui::SplitViewController>(screen)) {
+    if (!split->viewControllers().empty()) return topVisible(split->viewControllers().back());
+  }
   if (const auto navigation = std::dynamic_pointer_cast<platform::ui::NavigationController>(screen)) {
     if (auto top = navigation->topViewController()) return topVisible(std::move(top));
   }

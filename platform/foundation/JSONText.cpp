@@ -17,4 +17,9 @@ std::string JSONText::of(const nlohmann::json& value, int indent) { return textO
 
 std::string JSONText::of(const nlohmann::ordered_json& value, int indent) { return textOf(value, indent); }
 
+std::string JSONText::replacingInvalidBytes(const std::string& text) {
+  // What the writer wrote is well-formed JSON, so reading it back cannot fail.
+  return nlohmann::json::parse(of(nlohmann::json(text))).get<std::string>();
+}
+
 }  // namespace platform

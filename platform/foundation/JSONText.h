@@ -11,6 +11,9 @@ struct JSONText {
   // `indent` as dump() takes it: -1 for one line.
   static std::string of(const nlohmann::json& value, int indent = -1);
   static std::string of(const nlohmann::ordered_json& value, int indent = -1);
+  // `text` as this writer writes a text: bytes that are not UTF-8 as U+FFFD. For outside text that
+  // is encoded some other way before it goes into JSON (percent-encoded, say).
+  static std::string replacingInvalidBytes(const std::string& text);
 };
 
 }  // namespace platform

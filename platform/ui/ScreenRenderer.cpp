@@ -138,8 +138,12 @@ std::string accessoryFlag(TableViewCellAccessoryType type) {
   return "";
 }
 
+// How a control that shows a picture says which: ` (picture NAME)`.
+std::string picture(const Image& image) { return " (picture " + imageName(image) + ")"; }
+
 std::string actionFlags(const AlertAction& action, bool preferred) {
-  return flag(action.style() == AlertActionStyle::cancel, "cancel") +
+  return (action.image() ? picture(*action.image()) : std::string()) +
+         flag(action.style() == AlertActionStyle::cancel, "cancel") +
          flag(action.style() == AlertActionStyle::destructive, "destructive") +
          flag(!action.isEnabled(), "disabled") + flag(preferred, "preferred") +
          flag(action.isChecked(), "checked");
@@ -299,7 +303,7 @@ class Writer {
   // What a button named by its identifier shows: ` (picture NAME)` or ` (no picture)`.
   static std::string pictureFlag(const Button& button) {
     const auto image = button.currentImage();
-    return image ? " (picture " + imageName(*image) + ")" : " (no picture)";
+    return image ? picture(*image) : " (no picture)";
   }
 
   // A button without a title or a name, by its image's name, in brackets.

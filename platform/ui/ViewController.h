@@ -115,9 +115,10 @@ class ViewController : public Responder {
   std::shared_ptr<TabBarController> tabBarController() const;
   std::shared_ptr<SplitViewController> splitViewController() const;
 
-  // Presentation happens from the top-most ancestor of this screen. A screen that is already
-  // presenting refuses another one: the completion is not called and the console says why.
-  void present(const std::shared_ptr<ViewController>& controller, bool animated, Completion completion = {});
+  // Presentation happens from the top-most ancestor of this screen, through its own present, which
+  // a screen may override. A screen that is already presenting refuses another one: the
+  // completion is not called and the console says why.
+  virtual void present(const std::shared_ptr<ViewController>& controller, bool animated, Completion completion = {});
   // Dismisses what this screen presented, or else this screen itself.
   void dismiss(bool animated, Completion completion = {});
   std::shared_ptr<ViewController> presentedViewController() const;

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/JSONText.h"
 #include "platform/foundation/PropertyValue.h"
 #include "platform/objectstore/Predicate.h"
 #include "platform/ui/AlertAction.h"
@@ -204,11 +205,6 @@ void ResultVCUseCases::save(const std::shared_ptr<ui::AlertController>& dialog,
   const std::string service =
       currentTableView && currentTableView->itemInfo.serviceName ? *currentTableView->itemInfo.serviceName : Services::All;
   const std::string state = getQueryStateJSON(service);
-  // A state that could not be written could never be restored: nothing is stored.
-  if (state.empty()) {
-    failed();
-    return;
-  }
   std::optional<std::string> portalID;
   if (MultiPortalUtil::isMultiPortal(service)) {
     const auto& selected = SearchResultsViewModel::serviceToSelectedPortalIndex;
@@ -286,13 +282,9 @@ std::string ResultVCUseCases::getQueryStateJSON(const std::string& currentServic
     }
   }
   if (!filters.empty()) state["filters"] = std::move(filters);
-  try {
-    return state.dump();
-  } catch (const nlohmann::json::exception&) {
-    SearchKitLogger::errorLog("Error while deserializing the JSON data");
-    if (const auto listener = errorListener()) listener->jsonDeserializationFailed();
-    return {};
-  }
+  // The query and the filters' texts are what the person typed: written with bytes that are not
+  // UTF-8 as U+FFFD, as the search that showed the results sent them.
+  return platform::JSONText::of(state);
 }
 
 void ResultVCUseCases::backPress(const std::shared_ptr<ui::ViewController>& fromVC) {

@@ -30,8 +30,7 @@ class ResultVCUseCases {
   // Clears the search state and returns to the host screen.
   void backPress(const std::shared_ptr<platform::ui::ViewController>& fromVC);
 
-  // The current search's query, mention and the service's filters as compact JSON; the empty text,
-  // logged and told to the host, when it cannot be written.
+  // The current search's query, mention and the service's filters as compact JSON.
   std::string getQueryStateJSON(const std::string& currentServiceName);
   // The user's saved searches of that name, letter case aside; none, logged and told, when the
   // store cannot be read.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -265,6 +266,9 @@ class TableViewController : public KSTableViewController,
                          const std::optional<searchclient::SearchError>& error);
   // A failed search or portal set: the error view unless the All tab still has sections to show.
   void handleSearchError(const std::optional<searchclient::SearchError>& error, const std::string& searchKey);
+  // The failure of a search or a page whose rows stay on screen: the snackbar, whose Retry runs
+  // `retry`.
+  static void tellSearchFailed(std::function<void()> retry);
   void updateSearchBar();
   void searchAgain();
 

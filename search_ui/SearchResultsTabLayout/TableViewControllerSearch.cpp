@@ -32,6 +32,7 @@
 #include "search_ui/Utils/ApplicationExtensions.h"
 #include "search_ui/Utils/DispatchHelpers.h"
 #include "search_ui/Utils/SearchKitLogger.h"
+#include "search_ui/Utils/SnackbarUtils.h"
 #include "search_ui/Views/LoadingViewTableViewCell.h"
 
 namespace searchkit {
@@ -319,13 +320,23 @@ void TableViewController::handleSearchError(const std::optional<client::SearchEr
     table->stopShimmerAnimation = true;
     table->reload();
     if (table->isAllTab()) {
-      if (!State::serviceMultiPortalSections.empty()) return;
+      // The stored sections stay, but the person who asked must hear that they were not renewed.
+      if (!State::serviceMultiPortalSections.empty()) {
+        return tellSearchFailed([weak] {
+          if (const auto shown = weak.lock()) shown->retryForSearchResults();
+        });
+      }
     } else {
       State::serviceMultiPortalSections.erase(table->tabService());
     }
     TableViewHelper::SearchResultError(table, SearchResultErrorType::unKnown);
     table->tableView()->setSeparatorStyle(ui::TableViewSeparatorStyle::none);
   });
+}
+
+void TableViewController::tellSearchFailed(std::function<void()> retry) {
+  SnackbarUtils::showMessageWithAction(I18NUtil::ErrorMessages::RequestFailedTryAgainLater(),
+                                       I18NUtil::ErrorMessages::Retry(), std::move(retry));
 }
 
 void TableViewController::sendIncrementalLoadMoreCall() {
@@ -469,8 +480,17 @@ void TableViewController::loadMoreResults() {
                };
                if (error) {
                  performUIUpdatesOnMain([weak, stopSpinner] {
-                   if (const auto shown = weak.lock()) shown->stopShimmerAnimation = true;
+                   const auto shown = weak.lock();
+                   if (!shown) return;
+                   shown->stopShimmerAnimation = true;
                    stopSpinner();
+                   // Drawn again, the row after the last result asks for the page once more.
+                   tellSearchFailed([weak] {
+                     if (const auto again = weak.lock()) {
+                       again->lastLoadMoreIndex = -1;
+                       again->reload();
+                     }
+                   });
                  });
                  return;
                }

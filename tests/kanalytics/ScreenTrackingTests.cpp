@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "KAnalytics/common/KAEngine.h"
 #include "KAnalytics/common/KAGlobalQueue.h"
@@ -8,6 +11,7 @@
 #include "KAnalytics/common/UIViewControllerTrackable.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/SplitViewController.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 #include "tests/kanalytics/AnalyticsFixture.h"
@@ -66,6 +70,50 @@ TEST_F(ScreenTrackingTest, AnEmbeddedChildIsNotRecorded) {
   show(home);
   EXPECT_EQ(screens(), (std::vector<std::pair<std::string, bool>>{{"Home", false}}));
 }
+
+// A split view on top is recorded by the screen in its last column, never as a screen of its own:
+// on a phone, where it folds into its primary column, that column's screen; on a pad, the detail,
+// also inside a navigation and when the detail is replaced.
+struct SplitCase {
+  const char* name;
+  platform::ui::UserInterfaceIdiom idiom;
+  bool detailInNavigation;
+  bool replaceDetail;
+  std::vector<std::pair<std::string, bool>> recorded;
+};
+
+class SplitViewTrackingTest : public ScreenTrackingTest, public ::testing::WithParamInterface<SplitCase> {};
+
+TEST_P(SplitViewTrackingTest, ASplitViewOnTopIsRecordedByTheScreenInItsLastColumn) {
+  const auto& c = GetParam();
+  auto device = platform::ui::Application::shared().device();
+  device.idiom = c.idiom;
+  if (c.idiom == platform::ui::UserInterfaceIdiom::pad) device.screenSize = {1024, 768};
+  platform::ui::Application::shared().setDevice(device);
+  // A window of this device's screen.
+  window = std::make_shared<platform::ui::Window>();
+  std::shared_ptr<platform::ui::ViewController> detail = std::make_shared<Detail>();
+  if (c.detailInNavigation) detail = platform::ui::NavigationController::withRootViewController(detail);
+  auto split = std::make_shared<platform::ui::SplitViewController>();
+  split->setViewControllers({std::make_shared<Home>(), detail});
+  window->setRootViewController(split);
+  window->makeKeyAndVisible();
+  drainMain();
+  if (c.replaceDetail) {
+    split->showDetailViewController(platform::ui::NavigationController::withRootViewController(std::make_shared<Badge>()));
+    drainMain();
+  }
+  EXPECT_EQ(screens(), c.recorded);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Columns, SplitViewTrackingTest,
+    ::testing::Values(SplitCase{"Phone", platform::ui::UserInterfaceIdiom::phone, false, false, {{"Home", false}}},
+                      SplitCase{"Pad", platform::ui::UserInterfaceIdiom::pad, false, false, {{"Detail", false}}},
+                      SplitCase{"PadNavigation", platform::ui::UserInterfaceIdiom::pad, true, false, {{"Detail", false}}},
+                      SplitCase{"PadDetailReplaced", platform::ui::UserInterfaceIdiom::pad, true, true,
+                                {{"Detail", true}, {"Badge", false}}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ScreenTrackingTest, TwoScreensOfOneClassAreBothRecorded) {
   show(std::make_shared<Detail>());

@@ -299,7 +299,7 @@ TEST_F(ResultsTableSearch, AServiceTabErrorShowsTheMessageAndRetryBringsTheRowsB
   EXPECT_EQ(message(tribo), "");
 }
 
-TEST_F(ResultsTableSearch, AnAllTabErrorKeepsTheStoredSectionsWithoutAMessage) {
+TEST_F(ResultsTableSearch, AnAllTabErrorKeepsTheStoredSectionsWithoutTheErrorView) {
   const auto all = table("all");
   all->sendIncrementalLoadMoreCall();
   EXPECT_TRUE(pumpUntil([&] { return rows("tribo") == 25; }));

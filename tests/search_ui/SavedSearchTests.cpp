@@ -17,6 +17,7 @@
 #include "search_ui/DataStore/CoreDataStack.h"
 #include "search_ui/DataStore/SavedSearches.h"
 #include "search_ui/Filters/EmptyFilterResultViewModel.h"
+#include "search_ui/Filters/FilterResultViewModel.h"
 #include "search_ui/KeloSearchKit.h"
 #include "search_ui/Listeners/SearchKitEventListeners.h"
 #include "search_ui/SearchKitConfig.h"
@@ -200,12 +201,39 @@ TEST_F(SavedSearchTest, AFailedSaveLeavesNothingBehindAndARetrySavesTheName) {
   EXPECT_EQ(stored(1001, "Budget").size(), 1U);
 }
 
-TEST_F(SavedSearchTest, AStateThatCannotBeWrittenIsNotSaved) {
-  SearchResultsViewModel::ResultVC::trimmedSearchQuery = "bad \xff bytes";
-  saveAs("Broken");
-  EXPECT_EQ(snackbarText(), "Failed to save, please try again later");
-  EXPECT_TRUE(stored(1001, "Broken").empty());
-  EXPECT_EQ(told("jsonDeserializationFailed()"), 1);
+// Bytes that are not UTF-8, typed into the query or a filter or in a contact's name from the
+// server, are saved as U+FFFD: the save succeeds at the first try.
+TEST_F(SavedSearchTest, TextWithBytesThatAreNotUTF8IsSavedWithThemReplaced) {
+  const std::string replaced = "\xEF\xBF\xBD";
+  const struct {
+    const char* name;
+    std::string query;
+    std::int64_t mentioned;
+    std::string contact;
+    searchkit::FilterResultViewModel::FilterQuery filters;
+    std::string state;
+  } cases[] = {
+      {"Typed query", "bad \xff bytes", -1, "", {}, R"({"mentioned_kuid":-1,"query":"bad )" + replaced + R"( bytes"})"},
+      {"Contact", "budget", 42, "Zo\xeb", {},
+       R"({"mentioned_kuid":42,"mentioned_name":"Zo)" + replaced + R"(","query":"budget"})"},
+      {"Filter", "budget", -1, "", {{"emailId", "a\xfe@kelo.test"}},
+       R"({"filters":[{"type":"emailId","value":"a)" + replaced + R"(@kelo.test"}],"mentioned_kuid":-1,"query":"budget"})"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SearchResultsViewModel::ResultVC::trimmedSearchQuery = c.query;
+    SearchResultsViewModel::ResultVC::KUID = c.mentioned;
+    SearchResultsViewModel::ResultVC::contactName = c.contact;
+    auto filters = std::make_shared<searchkit::EmptyFilterResultViewModel>();
+    filters->filterSearchQuery = c.filters;
+    SearchResultsViewModel::FilterSections = {{"quillos", filters}};
+    saveAs(c.name);
+    EXPECT_EQ(snackbarText(), "Search saved successfully");
+    const auto rows = stored(1001, c.name);
+    ASSERT_EQ(rows.size(), 1U);
+    EXPECT_EQ(std::dynamic_pointer_cast<searchkit::SavedSearches>(rows.front())->query_state_json(), c.state);
+  }
+  EXPECT_EQ(told("jsonDeserializationFailed()"), 0);
   EXPECT_EQ(told("failedToSaveSearch()"), 0);
 }
 

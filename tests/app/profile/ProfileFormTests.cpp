@@ -299,6 +299,35 @@ TEST_F(ProfileFormTest, AChangeSendsTheWholeProfileThenReloadsAndLeaves) {
   EXPECT_EQ(stored("1001")->profile->displayName, "meerani");
 }
 
+// What a person types goes to the server whatever its bytes: those that are not UTF-8 arrive as
+// U+FFFD, in either name, and the profile is saved.
+TEST_F(ProfileFormTest, TypedNamesWithBytesThatAreNotUTF8AreSavedWithThemReplaced) {
+  const struct {
+    const char* field;
+    const char* key;
+    const char* typed;
+    const char* sent;
+  } cases[] = {{"fieldFullName", "fN", " \xff\xfe", "Meera \xEF\xBF\xBD\xEF\xBF\xBD"},
+               {"fieldNickName", "nN", "\xc3(", "mee\xEF\xBF\xBD("}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.field);
+    server().accounts().updateProfile("1001", {"Meera", "", "mee", 1, "IN", "ta", "India Standard Time"});
+    const auto before = requestsTo("PUT", kProfilePath).size();
+    const auto form = openForm();
+    ASSERT_TRUE(form);
+    ASSERT_TRUE(screen.typeText(ui::ViewQuery::identifier(c.field), c.typed));
+    ASSERT_TRUE(screen.tap(ui::ViewQuery::title(Localized::string("Common_save"))));
+    settle();
+    const auto puts = requestsTo("PUT", kProfilePath);
+    ASSERT_EQ(puts.size(), before + 1);
+    EXPECT_EQ(nlohmann::json::parse(puts.back().body)["profile"][c.key], c.sent);
+    EXPECT_TRUE(toastShows(Localized::string("Common_success")));
+    EXPECT_FALSE(formShows(form));
+    stack->dismiss(false);
+    drainMain();
+  }
+}
+
 // A picker for a value the profile lacks shows no row as chosen, and Done on it keeps the field
 // empty; once a row is picked it is taken. The save leaves out only what the profile lacks.
 TEST_F(ProfileFormTest, APickerForAMissingValueShowsNoRowChosen) {

@@ -11,6 +11,8 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/View.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/ViewQuery.h"
 #include "platform/ui/Window.h"
 #include "tests/app/settings/SettingsFixture.h"
 
@@ -78,6 +80,36 @@ TEST_F(BiometricPromptTest, ACancelShowsTheCardAndOkChecksAgain) {
   pumpUntil([&] { return continued > 0; });
   EXPECT_EQ(continued, 1);
   EXPECT_EQ(appWindow->rootViewController(), prompt);
+}
+
+// Asked over the lock before the owner has passed the check, a screen waits, through a failed
+// check too, and shows over the screen the continuation put in the lock's place; a second one
+// asked meanwhile is refused, as by a screen that presents.
+TEST_F(BiometricPromptTest, AScreenAskedOverTheLockShowsOnlyOverWhatFollowsTheCheck) {
+  const auto home = std::make_shared<platform::ui::ViewController>();
+  app->showBiometricConfirmation([this, home] { appWindow->setRootViewController(home); });
+  const auto prompt = std::dynamic_pointer_cast<keyvant::PVBiometricViewController>(appWindow->rootViewController());
+  ASSERT_TRUE(prompt);
+  const auto offer = std::make_shared<platform::ui::ViewController>();
+  const auto second = std::make_shared<platform::ui::ViewController>();
+  int shownOffers = 0;
+  prompt->present(offer, true, [&shownOffers] { ++shownOffers; });
+  prompt->present(second, true);
+  ASSERT_TRUE(pumpUntil(asking));
+  answer(OwnerCheckAnswer::cancel);
+  ASSERT_TRUE(pumpUntil([&] { return cardShows(*prompt); }));
+  EXPECT_FALSE(prompt->presentedViewController()) << "nothing over the lock";
+
+  ASSERT_TRUE(screen.tap(platform::ui::ViewQuery::outlet("buttonOK")));
+  ASSERT_TRUE(pumpUntil(asking));
+  EXPECT_FALSE(prompt->presentedViewController());
+  answer(OwnerCheckAnswer::allow);
+  ASSERT_TRUE(pumpUntil([&] { return shownOffers > 0; }));
+  drainMain();
+  EXPECT_EQ(appWindow->rootViewController(), home);
+  EXPECT_EQ(home->presentedViewController(), offer);
+  EXPECT_EQ(shownOffers, 1);
+  EXPECT_FALSE(second->presentingViewController());
 }
 
 TEST_F(BiometricPromptTest, WithoutAContinuationASuccessLeavesThePromptUp) {

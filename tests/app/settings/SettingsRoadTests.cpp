@@ -7,6 +7,7 @@
 
 #include "deviceshell/DeviceShell.h"
 #include "deviceshell/ShellServers.h"
+#include "localkelo/analytics/AnalyticsService.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageJPEGEncoding.h"
 #include "tests/app/shell/DemoScriptFixture.h"
@@ -18,6 +19,8 @@ class SettingsRoadTest : public shelltest::DemoScriptTest {
  protected:
   SettingsRoadTest() {
     deviceshell::ShellServers::prepareForSignIn(server());
+    // The shell's analytics server, which offers an update.
+    deviceshell::ShellServers::prepareAnalytics(kelo.analyticsService());
     bindAnalyticsSDK();
   }
 };

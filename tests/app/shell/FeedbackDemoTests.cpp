@@ -218,6 +218,23 @@ TEST_F(FeedbackDemoTest, APhotoAttachedFromTheBarGoesWithTheFeedbackFromSettings
   EXPECT_TRUE(near(sent->pixel(sent->width / 2, sent->height / 2), {220, 90, 60, 255}, 30));
 }
 
+// Typed text goes whatever its bytes: those that are not UTF-8 reach the server as U+FFFD, and
+// the report is sent at the first try.
+TEST_F(FeedbackDemoTest, ATypedReportWithBytesThatAreNotUTF8IsSentWithThemReplaced) {
+  const auto script = device.path() / "feedback-bytes.keyvant";
+  std::ofstream(script) << "tap \"Sign in\"\nwait\ntap \"Share with my identity\"\nwait\n"
+                           "tap coachMarkHint\ntap coachMarkHint\ntap Settings\nrow Feedback\n"
+                           "type feedbackTextView \"bad \xff\xfe here\"\ntap Send\nwait\nscreen\n";
+  const auto run = runScriptFile(script);
+  ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
+  const auto sent = between(run.output, "tap Send");
+  EXPECT_NE(sent.find("Thank you, your feedback was sent."), std::string::npos) << sent;
+  EXPECT_EQ(sent.find("could not be sent"), std::string::npos) << sent;
+  const auto reports = feedbackServer().reports();
+  ASSERT_EQ(reports.size(), 1u) << run.output;
+  EXPECT_EQ(reports.front().report, "bad \xEF\xBF\xBD\xEF\xBF\xBD here");
+}
+
 // Settings > Feedback with the account's address: the sender line's drop-down makes the report
 // anonymous, the attached photo's "x" takes it out again, and the keyboard bar above the message
 // opens the log list and keeps the logs off the report.

@@ -80,8 +80,10 @@ TEST_F(QuickActionsDemoTest, LongPressedResultsHandTheirActionsToTheAppsOfThePho
   const auto sheet = shownAfter(steps, kMailRow);
   EXPECT_TRUE(
       holdsInOrder(sheet, {"ActionSheet\n  TableViewController\n", kMailSubject, "Elena.Adams@example.test",
-                           "Action \"Cancel\" (cancel)\n  Action \"Reply\"\n  Action \"Reply all\"\n"
-                           "  Action \"Forward\"\n  Action \"Open in Kelo "}))
+                           "Action \"Cancel\" (cancel)\n  Action \"Reply\" (picture searchsdk-reply-mail)\n"
+                           "  Action \"Reply all\" (picture searchsdk-replyall-mail)\n"
+                           "  Action \"Forward\" (picture searchsdk-forward-mail)\n"
+                           "  Action \"Open in Kelo Quillo\" (picture searchsdk-service-quillo-colored)\n"}))
       << sheet;
   // No mail app: the snackbar offers it, and its button hands the store's link to the phone, as
   // no screen of the app's tab shell presents the product sheet.
@@ -109,7 +111,9 @@ TEST_F(QuickActionsDemoTest, LongPressedResultsHandTheirActionsToTheAppsOfThePho
   EXPECT_TRUE(holdsInOrder(
       more,
       {"QuilloCalloutViewController", "ActionSheet\n  Action \"Cancel\" (cancel)\n",
-       "  Action \"Reply\"\n  Action \"Reply all\"\n  Action \"Forward\"\n", "  Action \"Open in Kelo "}))
+       "  Action \"Reply\" (picture searchsdk-reply-mail)\n  Action \"Reply all\" (picture searchsdk-replyall-mail)\n"
+       "  Action \"Forward\" (picture searchsdk-forward-mail)\n",
+       "  Action \"Open in Kelo Quillo\" (picture searchsdk-service-quillo-colored)\n"}))
       << more;
 
   // A chat's row opens the chat in the chat app at its time.

@@ -3,6 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -210,6 +211,74 @@ TEST_F(SearchDemoTest, AFailedRefreshOfEveryServiceTabShowsTheFailureAndRetry) {
   }
 }
 
+// The snackbar that says a search or a page failed, above its Retry.
+constexpr const char* kSearchDemoFailedSnackbar =
+    "Overlay\n  Label \"Unable to process request. Please try again later.\"\n  Button \"RETRY\"";
+
+// Pulled while the search server fails, the All tab keeps its rows and says the refresh failed,
+// with Retry; Retry, and a later pull, search the whole list again and show what they find.
+TEST_F(SearchDemoTest, AFailedRefreshOfTheAllTabKeepsItsRowsAndSaysSoWithRetry) {
+  const auto script = device.path() / "failed-all-tab.keyvant";
+  std::ofstream(script) << kReportSearchedCommands
+                        << "search-server fail 500\npull-to-refresh\nwait\nscreen\ntap RETRY\nwait\nscreen\n"
+                           "search-server fail 500\npull-to-refresh\nwait\nclock +10\npull-to-refresh\nwait\nscreen\n";
+  const auto run = runScriptFile(script);
+  ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
+
+  constexpr const char* kRows = "Label \"  (Chitra.Horvat@example.test)  \"";
+  const auto failed = between(run.output, "pull-to-refresh", "tap RETRY");
+  EXPECT_NE(failed.find("Item 0.0 (selected)\n          Label \"All\""), std::string::npos) << failed;
+  EXPECT_NE(failed.find(kRows), std::string::npos) << "the stored rows stay: " << failed;
+  EXPECT_NE(failed.find(kSearchDemoFailedSnackbar), std::string::npos) << failed;
+  for (const auto* again : {"tap RETRY", "clock +10"}) {
+    SCOPED_TRACE(again);
+    const auto shown = between(run.output, again, "search-server");
+    EXPECT_NE(shown.find(kRows), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("Unable to process request"), std::string::npos) << shown;
+  }
+  // The two failed pulls and the two searches after them, each for the whole list in one request.
+  const auto all = searches();
+  EXPECT_EQ(std::count_if(all.begin(), all.end(),
+                          [](const auto& search) {
+                            return search.at("services_list") == "quillos,personalContacts,tribo,helpa,salix,lorra";
+                          }),
+            4);
+}
+
+// A next page that fails leaves the rows shown and says so, with Retry, which asks for the page
+// again and adds it.
+TEST_F(SearchDemoTest, AFailedNextPageSaysSoAndRetryAddsIt) {
+  const auto script = device.path() / "failed-page.keyvant";
+  std::ofstream(script) << kReportSearchedCommands
+                        << "item 0.3\nwait\nsearch-server fail 500\nscroll-to-end\nwait\nscreen\ntap RETRY\nwait\nscreen\n";
+  const auto run = runScriptFile(script);
+  ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
+  const auto failed = between(run.output, "scroll-to-end", "tap RETRY");
+  // The first page's last row, then the empty row where the next page was to come.
+  EXPECT_NE(failed.find("Row 0.24\n            Image"), std::string::npos) << failed;
+  EXPECT_NE(failed.find("Row 0.25\n    NavigationBar"), std::string::npos) << failed;
+  EXPECT_NE(failed.find(kSearchDemoFailedSnackbar), std::string::npos) << failed;
+  const auto retried = run.output.substr(run.output.rfind("> screen"));
+  EXPECT_NE(retried.find("Row 0.25\n            Image"), std::string::npos) << "the next page's rows: " << retried;
+  EXPECT_EQ(retried.find("Unable to process request"), std::string::npos) << retried;
+}
+
+// The results screen's more-options sheet shows each action's picture.
+TEST_F(SearchDemoTest, TheMoreOptionsSheetShowsEachActionsPicture) {
+  const auto script = device.path() / "more-options.keyvant";
+  std::ofstream(script) << kReportSearchedCommands << "tap searchsdk-more\n";
+  const auto run = runScriptFile(script);
+  ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
+  const auto sheet = between(run.output, "tap searchsdk-more");
+  EXPECT_NE(sheet.find("ActionSheet \"More options\"\n"
+                       "  Action \"Save Search\" (picture more-options-save)\n"
+                       "  Action \"New Search\" (picture more-options-search)\n"
+                       "  Action \"Search Settings\" (picture searchsdk-search-settings)\n"
+                       "  Action \"Cancel\" (cancel)\n"),
+            std::string::npos)
+      << sheet;
+}
+
 // A help-desk portal's View All, then the search left and opened again: the new search shows the
 // portals side by side once more.
 TEST_F(SearchDemoTest, ANewSearchStartsOnEveryPortalWhateverTheLastOneNarrowedTo) {
@@ -324,6 +393,30 @@ TEST_F(SearchDemoTest, ASavedSearchSortedByTimeMarksTimeWhenRunAgainAfterARestar
   EXPECT_NE(sheet.find("ActionSheet \"Sort By\"\n  Action \" Relevance\"\n  Action \" Time\" (checked)\n"),
             std::string::npos)
       << sheet;
+}
+
+// A typed query whose bytes are not all UTF-8 saves at the first try, those bytes as U+FFFD, and
+// the saved search runs it again.
+TEST_F(SearchDemoTest, ATypedQueryWithBytesThatAreNotUTF8IsSavedAndRunsAgain) {
+  std::string commands = kReportSearchedCommands;
+  commands.replace(commands.find("\"report\""), std::string("\"report\"").size(), "\"report \xff\"");
+  const auto script = device.path() / "saved-bytes.keyvant";
+  std::ofstream(script) << commands
+                        << "tap searchsdk-more\nalert \"Save Search\"\n"
+                           "type \" Enter a name to save this search\" \"Odd bytes\"\nalert Save\nwait\nscreen\n"
+                           "tap searchsdk-back\nwait\ntap Search\nwait\nrow \"Odd bytes\"\nwait\n";
+  const auto run = runScriptFile(script);
+  ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
+  const auto saved = between(run.output, "alert Save", "tap searchsdk-back");
+  EXPECT_NE(saved.find("Label \"Search saved successfully\""), std::string::npos) << saved;
+  EXPECT_EQ(saved.find("Failed to save"), std::string::npos) << saved;
+  const auto file = platform::DeviceDirectory::documents() / "KeloSearchKit_Model.sqlite";
+  EXPECT_EQ(searchkittest::runSqlite3(file, "SELECT saved_search_name, query_state_json FROM SavedSearches;",
+                                      device.path()),
+            "Odd bytes|{\"mentioned_kuid\":-1,\"query\":\"report \xEF\xBF\xBD\"}\n");
+  const auto asked = searches();
+  ASSERT_FALSE(asked.empty());
+  EXPECT_EQ(asked.back().at("query"), "report \xEF\xBF\xBD");
 }
 
 // Asha signed in, home's tour closed and the search opened on its query screen.

@@ -75,5 +75,42 @@ TEST_F(UpdateDemoTest, TheUpdateScreenShowsAndRemindsLater) {
   EXPECT_EQ(statisticActions(), (std::vector<std::string>{"impression", "later"}));
 }
 
+// With the app passcode on, a start shows the lock alone: the offer, as a platform alert or as the
+// SDK's own update screen, waits through a failed owner check and shows over home once the owner
+// has passed it.
+TEST_F(UpdateDemoTest, TheOfferWaitsBehindTheLockUntilTheOwnerCheckPasses) {
+  const auto script = device.path() / "update-locked.keyvant";
+  std::ofstream(script) << "tap \"Sign in\"\nwait\ntap \"Share with my identity\"\nwait\n"
+                           "tap coachMarkHint\ntap coachMarkHint\ntap Settings\nrow Security\n"
+                           "tap switchPassCode\nowner-check allow\nwait\n"
+                           "relaunch\nwait\nscreen\nowner-check deny\nwait\nscreen\ntap OK\nowner-check allow\nwait\nscreen\n"
+                           "alert \"Remind me later\"\nwait\nclock +86460\nanalytics-server update-screen\n"
+                           "relaunch\nwait\nscreen\nowner-check allow\nwait\nscreen\ntap \"Remind me later\"\nwait\n";
+  const auto run = runScriptFile(script);
+  ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
+
+  const struct {
+    const char* what;
+    std::string locked;
+    std::string passed;
+  } starts[] = {
+      {"the platform alert", between(run.output, "relaunch", "tap OK"),
+       between(run.output, "tap OK", "alert \"Remind me later\"")},
+      {"the update screen", between(run.output.substr(run.output.rfind("> relaunch")), "relaunch", "owner-check"),
+       between(run.output.substr(run.output.rfind("> relaunch")), "owner-check allow", "tap")},
+  };
+  for (const auto& start : starts) {
+    SCOPED_TRACE(start.what);
+    EXPECT_NE(start.locked.find("Label \"Keyvant is locked\""), std::string::npos) << start.locked;
+    EXPECT_EQ(start.locked.find("Keyvant 3.0 is here"), std::string::npos) << "nothing over the lock: " << start.locked;
+    const auto shown = start.passed.substr(start.passed.rfind("> screen"));
+    EXPECT_NE(shown.find("Keyvant 3.0 is here"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("PVAuthHomeViewController"), std::string::npos) << "over home: " << shown;
+    EXPECT_EQ(shown.find("Keyvant is locked"), std::string::npos) << shown;
+  }
+  ASSERT_TRUE(pumpUntil([&] { return statisticActions().size() >= 4; }));
+  EXPECT_EQ(statisticActions(), (std::vector<std::string>{"impression", "later", "impression", "later"}));
+}
+
 }  // namespace
 }  // namespace shelltest

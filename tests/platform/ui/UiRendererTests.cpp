@@ -149,7 +149,8 @@ TEST_F(UiRenderer, PrintsTheSampleScreenWithAnAlertOverIt) {
             "  Action \"Delete\" (destructive)\n");
 }
 
-TEST_F(UiRenderer, PrintsTheScreenOfAnActionSheetAboveItsActions) {
+// An action that shows a picture says which, as a control does; one without says nothing of it.
+TEST_F(UiRenderer, PrintsTheScreenOfAnActionSheetAboveItsActionsAndTheirPictures) {
   auto screen = std::make_shared<ui::ViewController>();
   auto window = showInKeyWindow(screen);
   auto sheet = ui::AlertController::make(std::nullopt, std::nullopt, ui::AlertControllerStyle::actionSheet);
@@ -160,7 +161,9 @@ TEST_F(UiRenderer, PrintsTheScreenOfAnActionSheetAboveItsActions) {
   content->setPreferredContentSize({320, 20});
   sheet->setContentViewController(content);
   sheet->addAction(ui::AlertAction::make("Cancel", ui::AlertActionStyle::cancel));
-  sheet->addAction(ui::AlertAction::make("Reply", ui::AlertActionStyle::standard));
+  const auto reply = ui::AlertAction::make("Reply", ui::AlertActionStyle::standard);
+  reply->setImage(ui::Image::make("reply-arrow", {24, 24}));
+  sheet->addAction(reply);
   screen->present(sheet, true);
   drainMain();
 
@@ -170,7 +173,7 @@ TEST_F(UiRenderer, PrintsTheScreenOfAnActionSheetAboveItsActions) {
             "  ViewController\n"
             "    Label \"Re: the plan\"\n"
             "  Action \"Cancel\" (cancel)\n"
-            "  Action \"Reply\"\n");
+            "  Action \"Reply\" (picture reply-arrow)\n");
 }
 
 TEST_F(UiRenderer, SaysWhatCannotBeTouchedWhatASwitchIsAndWhatIsPresentedOnTop) {

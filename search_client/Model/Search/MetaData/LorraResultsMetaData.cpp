@@ -1,5 +1,7 @@
 #include "search_client/Model/Search/MetaData/LorraResultsMetaData.h"
 
+#include <cstdint>
+#include <optional>
 #include <utility>
 
 #include "search_client/Model/JSONFieldReader.h"
@@ -8,7 +10,8 @@ namespace searchclient {
 
 std::shared_ptr<LorraResultsMetaData> LorraResultsMetaData::fromDictionary(const nlohmann::json& dictionary) {
   const JSONFieldReader fields(dictionary);
-  const auto lorraID = fields.number("lorra_id");
+  // A wiki the server names without its id is still the portal's wiki: its id reads 0.
+  const auto lorraID = fields.has("lorra_id") ? fields.number("lorra_id") : std::optional<std::int64_t>(0);
   const auto lorraName = fields.text("lorra_name");
   if (!lorraID || !lorraName) return nullptr;
   return std::shared_ptr<LorraResultsMetaData>(

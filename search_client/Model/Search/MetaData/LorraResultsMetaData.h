@@ -11,7 +11,7 @@ namespace searchclient {
 // The wiki a portal's pages belong to.
 class LorraResultsMetaData : public SearchResultsMetaData {
  public:
-  // Empty unless "lorra_id" holds an integer number and "lorra_name" text.
+  // Empty unless "lorra_name" holds text and "lorra_id", when present, an integer number.
   static std::shared_ptr<LorraResultsMetaData> fromDictionary(const nlohmann::json& dictionary);
 
  private:
