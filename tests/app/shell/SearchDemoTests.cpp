@@ -404,7 +404,10 @@ TEST_F(SearchDemoTest, ATypedQueryWithBytesThatAreNotUTF8IsSavedAndRunsAgain) {
   std::ofstream(script) << commands
                         << "tap searchsdk-more\nalert \"Save Search\"\n"
                            "type \" Enter a name to save this search\" \"Odd bytes\"\nalert Save\nwait\nscreen\n"
-                           "tap searchsdk-back\nwait\ntap Search\nwait\nrow \"Odd bytes\"\nwait\n";
+                           "tap searchsdk-back\nwait\ntap Search\nwait\n"
+                           // The confirmation's snackbar, raised over the keyboard, covers the
+                           // saved search until its time is up.
+                           "clock +10\nrow \"Odd bytes\"\nwait\n";
   const auto run = runScriptFile(script);
   ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
   const auto saved = between(run.output, "alert Save", "tap searchsdk-back");
