@@ -157,15 +157,47 @@ std::vector<std::shared_ptr<Recognizer>> recognizersOf(const View& view) {
   return found;
 }
 
-// The backdrop `hit` lies on, if any: a view of `hit`'s screen, `hit` or one it lies in, that the
-// screen raised above the rest by z position and that takes taps itself, as the dimmed area laid
-// around a panel, which closes it.
+// Whether a screen raised `view` above the rest by z position to take every touch that lands on
+// it: the dimmed area laid around a panel, which closes it on a tap, or a clear blocker laid over
+// the whole of what holds it, which keeps touches from everything beneath while a sheet stands on it.
+bool isBackdrop(const View& view) {
+  if (view.layer().zPosition <= 0) return false;
+  if (!recognizersOf<TapGestureRecognizer>(view).empty()) return true;
+  const auto holder = view.superview();
+  if (!holder || !view.subviews().empty() || !view.isUserInteractionEnabled()) return false;
+  const Rect frame = view.frame();
+  const Rect whole = holder->bounds();
+  return frame.minX() <= whole.minX() && frame.minY() <= whole.minY() && frame.maxX() >= whole.maxX() &&
+         frame.maxY() >= whole.maxY();
+}
+
+// The backdrop `hit` lies on, if any: a view of `hit`'s screen, `hit` or one it lies in.
 const View* backdropUnder(const View& hit) {
   const auto* screen = screenViewOf(hit);
   for (const View* current = &hit; current && current != screen; current = current->superview().get()) {
-    if (current->layer().zPosition > 0 && !recognizersOf<TapGestureRecognizer>(*current).empty()) return current;
+    if (isBackdrop(*current)) return current;
   }
   return nullptr;
+}
+
+// Whether a backdrop lies over `target` at `point` (in the window): one a view holding `target`
+// holds in front of it, also where a view raised further (a sheet on a blocker) takes the finger.
+bool backdropOver(const View& target, Point point) {
+  for (const View* branch = &target; branch->superview(); branch = branch->superview().get()) {
+    auto siblings = branch->superview()->subviews();
+    // Back to front, as the layers are drawn.
+    std::stable_sort(siblings.begin(), siblings.end(), [](const auto& a, const auto& b) {
+      return a->layer().zPosition < b->layer().zPosition;
+    });
+    const auto at = std::find_if(siblings.begin(), siblings.end(),
+                                 [&](const auto& view) { return view.get() == branch; });
+    for (auto front = at == siblings.end() ? at : std::next(at); front != siblings.end(); ++front) {
+      if (isBackdrop(**front) && VisibleHierarchy::isShown(**front) &&
+          (*front)->frameInWindow().contains(point))
+        return true;
+    }
+  }
+  return false;
 }
 
 // Success unless a finger at `point` (in the window) lands on a screen or overlay shown over
@@ -177,9 +209,8 @@ ActionResult reachAt(Window& window, const View& target, Point point, const std:
   const auto hit = VisibleHierarchy::hitTest(window, point);
   if (!hit || hit->isDescendant(target) || target.isDescendant(*hit)) return ActionResult::success();
   const auto* hitScreen = screenViewOf(*hit);
-  const auto* backdrop = backdropUnder(*hit);
-  if (layerIndex(window, *hit) > layerIndex(window, target) || (hitScreen && !target.isDescendant(*hitScreen)) ||
-      (backdrop && !target.isDescendant(*backdrop))) {
+  if (layerIndex(window, *hit) > layerIndex(window, target) ||
+      (hitScreen && !target.isDescendant(*hitScreen)) || backdropOver(target, point)) {
     return ActionResult::failure(name + " is covered by another view");
   }
   return ActionResult::success();

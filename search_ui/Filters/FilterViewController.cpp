@@ -243,8 +243,7 @@ void FilterViewController::configurenavigationBar() {
 }
 
 std::shared_ptr<ui::NavigationController> FilterViewController::chipNavigation() const {
-  const auto chip = filterViewButton.lock();
-  const auto parent = chip ? chip->parentVC() : nullptr;
+  const auto parent = filterViewButton ? filterViewButton->parentVC() : nullptr;
   return parent ? parent->navigationController() : nullptr;
 }
 

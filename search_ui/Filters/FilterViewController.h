@@ -62,8 +62,9 @@ class FilterViewController : public KSViewController,
   // Stores the state under the selected tab's service; nothing without one. Absent removes it.
   void setCurrentFilter(const std::shared_ptr<FilterResultViewModel>& filter) const;
 
-  // The chip that presented the screen.
-  std::weak_ptr<FilterButtonView> filterViewButton;
+  // The chip that presented the screen, kept while the screen is: the search bars put in a new chip
+  // each time they lay themselves out, while the dimmed area's taps and drags still go to this one.
+  std::shared_ptr<FilterButtonView> filterViewButton;
   // The scene's outlets.
   std::weak_ptr<platform::ui::View> filterVCNavigationBarView;
   std::weak_ptr<platform::ui::Button> backButton;

@@ -231,8 +231,7 @@ void FilterViewController::dismissFilterVC(const std::shared_ptr<ui::View>& dimm
               });
               if (stack.size() != before) navigation->setViewControllers(stack, false);
             }
-            if (const auto chip = self->filterViewButton.lock())
-              chip->filterButtonState = FilterButtonState::off;
+            if (self->filterViewButton) self->filterViewButton->filterButtonState = FilterButtonState::off;
           });
         });
   });

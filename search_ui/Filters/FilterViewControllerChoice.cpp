@@ -1,6 +1,9 @@
 // The filter screen's option choice, with the dependent lists it rebuilds, and the date range.
+#include <limits>
+
 #include "platform/foundation/Clock.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Layer.h"
 #include "search_client/Config/KSClientServiceNameConstants.h"
 #include "search_client/Model/WidgetData/VaultoEdition.h"
 #include "search_client/Utils/Base10Integer.h"
@@ -197,11 +200,14 @@ void FilterViewController::showDatePicker(DateRequiredType fortype,
   });
   sheet->setTag(DatePickerView::kTag);
   sheet->setAccessibilityIdentifier(DatePickerView::kIdentifier);
-  // Clear, over the whole host: it takes every touch outside the sheet.
-  auto overlay = std::make_shared<ui::View>(hostView->frame());
+  // Clear, over the whole host: it takes every touch outside the sheet. It stands as high as the
+  // sheet, just under it, so over every earlier sibling, the raised panel and its dimmed area too.
+  auto overlay = std::make_shared<ui::View>(hostView->bounds());
   overlay->setAlpha(1);
   overlay->setBackgroundColor(ui::Color::clear());
   overlay->setTag(DatePickerView::kTouchBlockerTag);
+  overlay->setAccessibilityIdentifier(DatePickerView::kTouchBlockerIdentifier);
+  overlay->layer().zPosition = std::numeric_limits<double>::max();
   hostView->addSubview(overlay);
   hostView->addSubview(sheet);
 }

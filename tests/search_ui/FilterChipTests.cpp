@@ -87,7 +87,7 @@ TEST_F(FilterChipTest, ATapSlidesTheScreenOverThreeQuartersAndTheDimmedAreaCover
   EXPECT_EQ(navigation->view()->subviews().back(), screen->view());
   EXPECT_EQ(screen->parent(), searchScreen);
   EXPECT_EQ(chip->filterButtonState, FilterButtonState::on);
-  EXPECT_EQ(screen->filterViewButton.lock(), chip);
+  EXPECT_EQ(screen->filterViewButton, chip);
   EXPECT_EQ(listener->taps, std::vector<std::string>{"quillos"});
 
   const auto again =

@@ -127,7 +127,7 @@ TEST_F(FilterDateRangeTest, TheSheetSlidesUpOverAClearOverlayAndReopensOnTheStor
   EXPECT_EQ(date->selection_ToDateValueKey, "5-3-2024");
   const auto overlay = navigation->view()->viewWithTag(DatePickerView::kTouchBlockerTag);
   ASSERT_TRUE(overlay);
-  EXPECT_EQ(overlay->frame(), navigation->view()->frame());
+  EXPECT_EQ(overlay->frame(), navigation->view()->bounds());
   const auto& subviews = navigation->view()->subviews();
   EXPECT_EQ(subviews.back(), sheet());
   EXPECT_EQ(subviews[subviews.size() - 2], overlay) << "the overlay lies right under the sheet";
@@ -155,6 +155,20 @@ TEST_F(FilterDateRangeTest, TheSheetSlidesUpOverAClearOverlayAndReopensOnTheStor
   EXPECT_EQ(date->selection_FromDateValueKey, "1-2-2024");
   EXPECT_EQ(date->selection_ToDateValueKey, "5-3-2024");
   closeSheet();
+}
+
+// A host beside another column, as a split view's second one, is covered whole: none of it
+// beside the blocker, and nothing of the column beside it under it.
+TEST_F(FilterDateRangeTest, TheBlockerCoversItsHostWhereverTheHostStands) {
+  ASSERT_TRUE(screen);
+  setNow(kMarch5Noon2024);
+  navigation->view()->setFrame({100, 0, 290, 844});
+  choose(DateFilterType::customRange);
+  const auto overlay = navigation->view()->viewWithTag(DatePickerView::kTouchBlockerTag);
+  ASSERT_TRUE(overlay);
+  EXPECT_EQ(overlay->frameInWindow(), navigation->view()->frameInWindow());
+  closeSheet();
+  navigation->view()->setFrame({0, 0, 390, 844});
 }
 
 TEST_F(FilterDateRangeTest, WithoutAHostScreenTheSheetDoesNotOpen) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <nlohmann/json.hpp>
@@ -27,6 +28,8 @@
 #include "search_ui/DataStore/CoreDataStack.h"
 #include "search_ui/DataStore/SavedSearches.h"
 #include "search_ui/Filters/CheckBoxFilterModule.h"
+#include "search_ui/Filters/DateDropDownFilterModule.h"
+#include "search_ui/Filters/DateFilterType.h"
 #include "search_ui/Filters/DropDownFilterModule.h"
 #include "search_ui/Filters/FilterButtonView.h"
 #include "search_ui/Filters/FilterViewController.h"
@@ -40,12 +43,15 @@
 #include "search_ui/SearchResults/SearchResultsViewModel.h"
 #include "search_ui/SearchResultsTabLayout/TableViewController.h"
 #include "search_ui/UserPrefManager.h"
+#include "search_ui/Utils/DateUtils.h"
+#include "search_ui/Views/FilterVCViews/DatePickerView.h"
 #include "search_ui/Views/FilterVCViews/FilterVCCheckBox.h"
 #include "search_ui/Views/FilterVCViews/FilterVCTitleHeader.h"
 #include "search_ui/Views/SectionHeaders/SinglePortalHeaderView.h"
 #include "tests/search_ui/FilterScreenListeners.h"
 #include "tests/search_ui/KitStoreFixture.h"
 #include "tests/search_ui/LocalSearchHost.h"
+#include "tests/support/ControlAudit.h"
 #include "tests/support/ShownView.h"
 
 namespace searchkittest {
@@ -152,6 +158,21 @@ class FilterRoadTest : public testsupport::LocalKeloFixture {
     return pumpUntil([&] { return State::serviceMultiPortalSections.count(service) > 0; }) && waitUntilIdle();
   }
 
+  // The results of the query on the mail tab, between the All and the HR tab, once answered.
+  std::shared_ptr<searchkit::SearchResultsViewController> searchMail() {
+    searchkit::UserPrefManager::setOrderedServiceListForUser({"all", "quillos", "staffa"}, kFilterRoadUser);
+    const auto screen = search("quillos");
+    return screen && answered("quillos") ? screen : nullptr;
+  }
+  // The mail panel narrowed to the second of the user's two accounts, which brings back the other
+  // modules; false when that cannot be chosen.
+  bool chooseSecondAccount(searchkit::FilterViewController& panel) {
+    const auto& accounts =
+        dynamic_cast<searchkit::DropDownFilterModule&>(*panel.currentFilter()->filtersResultArray.front());
+    return accounts.filtersBackUp.size() == 3 &&
+           choose(panel, searchkit::I18NUtil::FilterVC::Quillo::Modules::account(),
+                  accounts.filtersBackUp[2]);
+  }
   // The filter panel the chip of the results screen opened, if it is up.
   static std::shared_ptr<searchkit::FilterViewController> panelOf(const ui::ViewController& screen) {
     for (const auto& child : screen.children()) {
@@ -173,21 +194,31 @@ class FilterRoadTest : public testsupport::LocalKeloFixture {
     for (std::size_t index = 0; index < modules.size(); ++index) {
       const auto* list = dynamic_cast<searchkit::DropDownFilterModule*>(modules[index].get());
       const auto* box = dynamic_cast<searchkit::CheckBoxFilterModule*>(modules[index].get());
-      if ((list && list->filterName == title) || (box && box->filterName == title))
+      const auto* date = dynamic_cast<searchkit::DateDropDownFilterModule*>(modules[index].get());
+      if ((list && list->filterName == title) || (box && box->filterName == title) ||
+          (date && date->filterName == title))
         return static_cast<int>(index);
     }
     return -1;
   }
-  // Opens the module of that title and taps its option of that name.
-  bool choose(searchkit::FilterViewController& panel, const std::string& title, const std::string& option) {
+  // A tap on the chosen value the header of the module of that title shows, which opens its list;
+  // its section, or -1 when the tap found no such header.
+  int openModule(searchkit::FilterViewController& panel, const std::string& title) {
     const auto section = sectionOf(panel, title);
     const auto table = panel.tableView.lock();
-    if (section < 0 || !table) return false;
+    if (section < 0 || !table) return -1;
     // The header's chosen value opens its list, tapped where it shows.
     table->layoutIfNeeded();
     const auto header = std::dynamic_pointer_cast<searchkit::FilterVCTitleHeader>(table->headerView(section));
-    if (!header || !ui::ScreenDriver().tap(header->selectedFilterView).succeeded()) return false;
+    if (!header || !ui::ScreenDriver().tap(header->selectedFilterView).succeeded()) return -1;
     drainMain();
+    return section;
+  }
+  // Opens the module of that title and taps its option of that name.
+  bool choose(searchkit::FilterViewController& panel, const std::string& title, const std::string& option) {
+    const auto section = openModule(panel, title);
+    const auto table = panel.tableView.lock();
+    if (section < 0 || !table) return false;
     const auto& module =
         dynamic_cast<searchkit::DropDownFilterModule&>(*panel.currentFilter()->filtersResultArray[section]);
     const auto at = std::find(module.searchResults.begin(), module.searchResults.end(), option);
@@ -396,17 +427,11 @@ TEST_F(FilterRoadTest, TheMailPanelNarrowsToOneFlaggedAccountAndTheTabSearchesWi
 // Reset puts the account list back on all accounts, which the server knows no folders or tags of:
 // neither Reset nor the panel's back button asks for them, and no fetch fails.
 TEST_F(FilterRoadTest, ResetAndBackOnTheMailPanelAskForNoFoldersOfAllAccounts) {
-  searchkit::UserPrefManager::setOrderedServiceListForUser({"all", "quillos", "staffa"}, kFilterRoadUser);
-  const auto screen = search("quillos");
+  const auto screen = searchMail();
   ASSERT_TRUE(screen);
-  ASSERT_TRUE(answered("quillos"));
   auto panel = openPanel(*screen);
   ASSERT_TRUE(panel);
-  const auto& accounts =
-      dynamic_cast<searchkit::DropDownFilterModule&>(*panel->currentFilter()->filtersResultArray.front());
-  ASSERT_EQ(accounts.filtersBackUp.size(), 3U);
-  ASSERT_TRUE(
-      choose(*panel, searchkit::I18NUtil::FilterVC::Quillo::Modules::account(), accounts.filtersBackUp[2]));
+  ASSERT_TRUE(chooseSecondAccount(*panel));
   expectResetAndBackAskNothingOfAll(*screen, "accId");
 }
 
@@ -415,10 +440,8 @@ TEST_F(FilterRoadTest, ResetAndBackOnTheMailPanelAskForNoFoldersOfAllAccounts) {
 // the modules of the tab shown over its results. A tap on the dimmed area closes it; then the strip
 // takes taps again.
 TEST_F(FilterRoadTest, TheDimmedAreaCoversTheWholeSearchScreenWhileThePanelIsUp) {
-  searchkit::UserPrefManager::setOrderedServiceListForUser({"all", "quillos", "staffa"}, kFilterRoadUser);
-  const auto screen = search("quillos");
+  const auto screen = searchMail();
   ASSERT_TRUE(screen);
-  ASSERT_TRUE(answered("quillos"));
   const auto shownTab = screen->currentIndex;
   const auto tab = std::dynamic_pointer_cast<searchkit::TableViewController>(
       screen->viewControllers.at(static_cast<std::size_t>(shownTab)));
@@ -449,6 +472,96 @@ TEST_F(FilterRoadTest, TheDimmedAreaCoversTheWholeSearchScreenWhileThePanelIsUp)
   ASSERT_TRUE(driver.tapItem({0, 0}).succeeded());
   waitUntilIdle();
   EXPECT_EQ(screen->currentIndex, 0);
+}
+
+// While the date sheet is up, its clear blocker lies over the panel, its dimmed area and the search
+// screen: the panel's Apply, Reset and date row, the dimmed area and the tab strip take no tap, and
+// nothing closes or searches. The sheet's own Cancel and Apply do, and the panel's Apply then sends
+// the days picked.
+TEST_F(FilterRoadTest, TheDateSheetHoldsTheScreenUntilItsCancelOrApply) {
+  const auto screen = searchMail();
+  ASSERT_TRUE(screen);
+  const auto shownTab = screen->currentIndex;
+  const auto panel = openPanel(*screen);
+  ASSERT_TRUE(panel);
+  ASSERT_TRUE(chooseSecondAccount(*panel));
+  const auto dateTitle = searchkit::I18NUtil::FilterVC::Date::dateModuleName();
+  ASSERT_GE(openModule(*panel, dateTitle), 0);
+  ui::ScreenDriver driver;
+  ASSERT_TRUE(
+      driver.tapRowShowing(searchkit::displayValue(searchkit::DateFilterType::customRange)).succeeded());
+  waitUntilIdle();
+  const auto& date = dynamic_cast<searchkit::DateDropDownFilterModule&>(
+      *panel->currentFilter()->filtersResultArray.at(static_cast<std::size_t>(sectionOf(*panel, dateTitle))));
+  const auto today = searchkit::DateUtils::today();
+  ASSERT_EQ(date.selection_FromDateValueKey, today);
+  const auto sheet = [&] {
+    return driver.find<searchkit::DatePickerView>(
+        ui::ViewQuery::identifier(searchkit::DatePickerView::kIdentifier));
+  };
+  const auto sheetShown = [&] { return sheet() != nullptr; };
+  ASSERT_TRUE(sheetShown());
+  const auto dateRow = "From :" + today;
+  ASSERT_TRUE(driver.find(ui::ViewQuery::text(dateRow)));
+
+  const auto before = searchesSoFar();
+  const struct {
+    const char* what;
+    std::function<ui::ActionResult()> tap;
+  } refused[] = {
+      {"the panel's Apply",
+       [&] {
+         return driver.tap(
+             ui::ViewQuery::title(" " + searchkit::I18NUtil::FilterVC::TitleBar::Apply() + " "));
+       }},
+      {"the panel's Reset",
+       [&] { return driver.tap(ui::ViewQuery::title(searchkit::I18NUtil::FilterVC::TitleBar::Reset())); }},
+      {"the panel's date row", [&] { return driver.tapRowShowing(dateRow); }},
+      {"the dimmed area", [&] { return driver.tapBesidePresented(); }},
+      {"the tab strip",
+       [&] {
+         return driver.tapItem({0, 0});
+       }},
+  };
+  for (const auto& step : refused) {
+    const auto tapped = step.tap();
+    EXPECT_FALSE(tapped.succeeded()) << step.what;
+    waitUntilIdle();
+    EXPECT_EQ(panelOf(*screen), panel) << step.what;
+    EXPECT_TRUE(sheetShown()) << step.what;
+    EXPECT_EQ(screen->currentIndex, shownTab) << step.what;
+    EXPECT_EQ(searchesSoFar(), before) << step.what;
+    EXPECT_EQ(date.selection_DateType, searchkit::DateFilterType::customRange) << step.what;
+  }
+  ASSERT_EQ(panelOf(*screen), panel);
+  // What the sheet and its blocker cover, they cover on purpose.
+  testsupport::ControlAudit::failOnUnexplained("the date sheet over the panel");
+
+  // Cancel leaves the panel taking taps again; the date row opens the sheet once more, whose Apply
+  // keeps the day picked, which the panel's Apply sends.
+  const auto cancelled = testsupport::tapByName(*sheet()->cancelButton);
+  ASSERT_TRUE(cancelled.succeeded()) << cancelled.failureReason();
+  waitUntilIdle();
+  EXPECT_FALSE(sheetShown());
+  EXPECT_FALSE(driver.find(ui::ViewQuery::identifier(searchkit::DatePickerView::kTouchBlockerIdentifier)));
+  ASSERT_TRUE(driver.tapRowShowing(dateRow).succeeded());
+  waitUntilIdle();
+  ASSERT_TRUE(sheetShown());
+  const auto yesterday = searchkit::DateUtils::yesterday();
+  ASSERT_TRUE(driver.turnDateWheel(yesterday).succeeded());
+  ASSERT_TRUE(testsupport::tapByName(*sheet()->doneButton).succeeded());
+  waitUntilIdle();
+  EXPECT_FALSE(sheetShown());
+  EXPECT_EQ(date.selection_FromDateValueKey, yesterday);
+  EXPECT_EQ(date.selection_ToDateValueKey, today);
+  ASSERT_TRUE(driver.tap(ui::ViewQuery::title(" " + searchkit::I18NUtil::FilterVC::TitleBar::Apply() + " "))
+                  .succeeded());
+  ASSERT_TRUE(pumpUntil([&] { return searchesSoFar() > before; }));
+  waitUntilIdle();
+  EXPECT_FALSE(panelOf(*screen));
+  const auto sent = lastFiltersOf("quillos");
+  EXPECT_EQ(sent.value("fromdate", ""), yesterday) << sent.dump();
+  EXPECT_EQ(sent.value("todate", ""), today) << sent.dump();
 }
 
 // Reset puts the help-desk portal list back on all portals, which the server knows no modules of:

@@ -23,6 +23,8 @@
 #include "platform/ui/ScreenDriver.h"
 #include "platform/ui/ScreenRenderer.h"
 #include "platform/ui/SplitViewController.h"
+#include "platform/ui/TabBarController.h"
+#include "platform/ui/TabBarItem.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/TransitionCoordinator.h"
@@ -36,6 +38,7 @@
 #include "search_ui/DataStore/SearchHistory.h"
 #include "search_ui/DataStore/UserContacts.h"
 #include "search_ui/Filters/FilterButtonView.h"
+#include "search_ui/Filters/FilterViewController.h"
 #include "search_ui/KSThemeConfig.h"
 #include "search_ui/KeloSearchKit.h"
 #include "search_ui/Listeners/SearchKitEventListeners.h"
@@ -761,6 +764,64 @@ TEST_P(QueryBarFilterTable, OnlyServicesWithFiltersShowTheFilterButton) {
 
 INSTANTIATE_TEST_SUITE_P(QueryBar, QueryBarFilterTable,
                          ::testing::Values(FilterCase{0, false}, FilterCase{1, true}, FilterCase{2, false}));
+
+// The query screen in the first of two tabs of the app, the second Settings.
+class QueryPanelTest : public QueryScreenTest {
+ protected:
+  QueryPanelTest() {
+    navigation->tabBarItem()->setTitle("Home");
+    settings->tabBarItem()->setTitle("Settings");
+    tabs->setViewControllers({navigation, settings}, false);
+    window->setRootViewController(tabs);
+    window->makeKeyAndVisible();
+    drainMain();
+  }
+  // The filter panel the screen holds, if it is up.
+  static std::shared_ptr<searchkit::FilterViewController> panelOf(const ui::ViewController& screen) {
+    for (const auto& child : screen.children()) {
+      if (auto panel = std::dynamic_pointer_cast<searchkit::FilterViewController>(child)) return panel;
+    }
+    return nullptr;
+  }
+  ui::ActionResult tapChip() {
+    return driver.tap(ui::ViewQuery::identifier(searchkit::FilterButtonView::kAccessibilityIdentifier));
+  }
+
+  ui::ScreenDriver driver;
+  std::shared_ptr<ui::ViewController> settings = std::make_shared<ui::ViewController>();
+  std::shared_ptr<ui::TabBarController> tabs = std::make_shared<ui::TabBarController>();
+};
+
+// A turn to another tab and back lays the query bar out again, with a new filter chip: the dimmed
+// area still closes the panel the earlier chip opened, and the new chip opens it again.
+TEST_F(QueryPanelTest, TheDimmedAreaClosesThePanelAfterATurnToAnotherTabAndBack) {
+  const auto screen = open();
+  ASSERT_TRUE(screen);
+  ASSERT_TRUE(driver.tap(ui::ViewQuery::text("Quillo")).succeeded());
+  waitUntilIdle();
+  ASSERT_TRUE(tapChip().succeeded());
+  waitUntilIdle();
+  const auto panel = panelOf(*screen);
+  ASSERT_TRUE(panel);
+  ASSERT_TRUE(driver.tapTab("Settings").succeeded());
+  waitUntilIdle();
+  ASSERT_TRUE(driver.tapTab("Home").succeeded());
+  waitUntilIdle();
+  ASSERT_EQ(panelOf(*screen), panel);
+
+  const auto beside = driver.tapBesidePresented();
+  ASSERT_TRUE(beside.succeeded()) << beside.failureReason();
+  waitUntilIdle();
+  EXPECT_FALSE(panelOf(*screen));
+  EXPECT_FALSE(navigation->view()->viewWithTag(searchkit::FilterButtonView::kDimmingViewTag));
+
+  ASSERT_TRUE(tapChip().succeeded());
+  waitUntilIdle();
+  EXPECT_TRUE(panelOf(*screen));
+  ASSERT_TRUE(driver.tapBesidePresented().succeeded());
+  waitUntilIdle();
+  EXPECT_FALSE(panelOf(*screen));
+}
 
 TEST_F(QueryBarTest, CopyAndCutFollowTheHostsTextCopySwitch) {
   const auto bar = openBar();

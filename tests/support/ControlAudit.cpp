@@ -62,8 +62,10 @@ const KeptControl kKeptControls[] = {
      "the tour's marks lie over the screen on purpose until a person closes them"},
     {nullptr, nullptr, ControlAudit::coveredBy(keyvant::PVDIYContainerViewController::kOverlayIdentifier),
      "the feature cards lie over the shell's screens on purpose until a person minimises or closes them"},
-    {"FilterViewController", nullptr, ControlAudit::coveredBy(searchkit::DatePickerView::kIdentifier),
-     "the date sheet lies over the filters until Cancel or Apply"},
+    {nullptr, nullptr, ControlAudit::coveredBy(searchkit::DatePickerView::kIdentifier),
+     "the date sheet lies over the filters and the search screen until Cancel or Apply"},
+    {nullptr, nullptr, ControlAudit::coveredBy(searchkit::DatePickerView::kTouchBlockerIdentifier),
+     "the date sheet's blocker keeps touches from everything beneath the sheet until Cancel or Apply"},
 };
 
 // The screen of the filter panel the search screen raises over itself, by its class name.

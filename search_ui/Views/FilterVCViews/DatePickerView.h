@@ -25,8 +25,10 @@ class DatePickerView : public NibView {
   static constexpr int kTag = 1111;
   // The clear view the filter screen lays under the sheet to keep touches from the screens beneath.
   static constexpr int kTouchBlockerTag = 1212;
-  // The sheet's name, by which a look over the screen knows it covers the filters on purpose.
+  // The names of the sheet and of the blocker, by which a look over the screen knows they cover
+  // the filters and the search screen on purpose.
   static constexpr const char* kIdentifier = "datePickerSheet";
+  static constexpr const char* kTouchBlockerIdentifier = "datePickerBlocker";
 
   // The sheet set up with the opening days, the tab and the mode.
   static std::shared_ptr<DatePickerView> make(platform::ui::Rect frame,

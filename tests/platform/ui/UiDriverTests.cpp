@@ -20,6 +20,7 @@
 #include "platform/ui/CollectionViewDataSource.h"
 #include "platform/ui/CollectionViewDelegate.h"
 #include "platform/ui/CollectionViewFlowLayout.h"
+#include "platform/ui/Color.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/GestureRecognizerDelegate.h"
 #include "platform/ui/Image.h"
@@ -657,12 +658,16 @@ TEST_F(UiDriver, BarItemsAndTabsUnderAViewOfTheirOwnScreenTakeNoTap) {
 
 // A backdrop a screen raises over itself around a panel it lays on top, as a dimmed area a tap
 // closes, takes the finger wherever it lies: rows under it are out of reach, and with nothing
-// presented a tap beside lands on it. A view raised without a tap of its own covers nothing.
+// presented a tap beside lands on it. A view raised without a tap of its own that shows something,
+// as a bar, covers nothing.
 TEST_F(UiDriver, ABackdropRaisedOverAScreenCoversItsRowsAndTakesATapBeside) {
   auto accounts = std::make_shared<Accounts>();
   addAccountsTable(*form, accounts);
   auto raised = std::make_shared<ui::View>(form->view()->bounds());
   raised->layer().zPosition = 10;
+  auto shown = std::make_shared<ui::Label>(ui::Rect(0, 0, 390, 44));
+  shown->setText("Accounts");
+  raised->addSubview(shown);
   form->view()->addSubview(raised);
   drainMain();
   EXPECT_TRUE(driver.tapRow({0, 1})) << "raised, but without a tap of its own";
@@ -680,6 +685,43 @@ TEST_F(UiDriver, ABackdropRaisedOverAScreenCoversItsRowsAndTakesATapBeside) {
   EXPECT_EQ(closed, 1);
   EXPECT_TRUE(driver.tapRow({0, 2}));
   EXPECT_EQ(accounts->selected, (std::vector<int>{1, 2}));
+}
+
+// A clear view a screen raises over the whole of itself, which takes every touch without a tap of
+// its own, keeps the finger from everything under it, also from the rows under a sheet raised on it
+// later, whose own controls take taps; a tap beside lands on it and does nothing. Once the two go,
+// the rows take taps again.
+TEST_F(UiDriver, AClearBlockerRaisedOverAScreenHoldsItUnderTheSheetOnIt) {
+  auto accounts = std::make_shared<Accounts>();
+  addAccountsTable(*form, accounts);
+  auto blocker = std::make_shared<ui::View>(form->view()->bounds());
+  blocker->setBackgroundColor(ui::Color::clear());
+  blocker->layer().zPosition = 10;
+  form->view()->addSubview(blocker);
+  auto sheet = std::make_shared<ui::View>(ui::Rect(0, 600, 390, 240));
+  sheet->layer().zPosition = 10;
+  int done = 0;
+  auto doneButton = std::make_shared<ui::Button>(ui::Rect(10, 10, 90, 36));
+  doneButton->setTitle("Done");
+  doneButton->addAction([&](ui::Control&) { ++done; }, ui::ControlEvent::touchUpInside);
+  sheet->addSubview(doneButton);
+  form->view()->addSubview(sheet);
+  drainMain();
+
+  EXPECT_EQ(driver.tapRow({0, 1}).failureReason(), "row 0.1 is covered by another view");
+  EXPECT_EQ(driver.tapRow({0, 6}).failureReason(), "row 0.6 is covered by another view") << "under the sheet";
+  EXPECT_FALSE(driver.tap(ViewQuery::title("Sign in")));
+  EXPECT_FALSE(driver.tapBesidePresented());
+  EXPECT_TRUE(accounts->selected.empty());
+  EXPECT_TRUE(form->events.empty());
+  EXPECT_TRUE(driver.tap(ViewQuery::title("Done")));
+  EXPECT_EQ(done, 1);
+
+  sheet->removeFromSuperview();
+  blocker->removeFromSuperview();
+  EXPECT_TRUE(driver.tapRow({0, 1}));
+  EXPECT_TRUE(driver.tapRow({0, 6}));
+  EXPECT_EQ(accounts->selected, (std::vector<int>{1, 6}));
 }
 
 // A field whose input is a wheel is filled by turning it, never by typing.
