@@ -352,10 +352,6 @@ class QuilloCalloutRoad : public KitStoreFixture {
     EXPECT_TRUE(serveContactPhoto(kelo, "7", "searchsdk-lorra"));
     kelo.search().clearRequests();
   }
-  ~QuilloCalloutRoad() override {
-    waitUntilIdle();
-    platform::images::ImageManager::shared().reset();
-  }
 
   bool showsImage(const ui::ImageView& view, const std::string& name) {
     return view.image() && view.image()->data() ==

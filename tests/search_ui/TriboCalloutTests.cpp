@@ -9,7 +9,6 @@
 
 #include "localkelo/LocalKelo.h"
 #include "localkelo/search/SearchService.h"
-#include "platform/images/ImageManager.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/TableViewHeaderFooterView.h"
@@ -231,10 +230,6 @@ class TriboCalloutRoad : public KitStoreFixture {
   TriboCalloutRoad() {
     EXPECT_TRUE(serveContactPhoto(kelo, "70", "searchsdk-lorra"));
     kelo.search().clearRequests();
-  }
-  ~TriboCalloutRoad() override {
-    waitUntilIdle();
-    platform::images::ImageManager::shared().reset();
   }
 
   OpenedCallout opened;

@@ -1,5 +1,6 @@
 #include "tests/support/LocalKeloFixture.h"
 
+#include "platform/images/ImageManager.h"
 #include "platform/net/NetworkRouting.h"
 #include "platform/security/Keychain.h"
 #include "tests/support/PrebuiltKeyPairs.h"
@@ -14,12 +15,16 @@ constexpr const char* kLoopback = "127.0.0.1";
 LocalKeloFixture::LocalKeloFixture() {
   platform::security::Keychain::setKeyPairSource(PrebuiltKeyPairs::next);
   platform::net::NetworkRouting::shared().reset();
+  // The same addresses served other pictures, or none, for an earlier test's servers: neither is
+  // remembered here.
+  platform::images::ImageManager::shared().reset();
   routeServers();
   trustServers();
 }
 
 LocalKeloFixture::~LocalKeloFixture() {
   waitUntilIdle();
+  platform::images::ImageManager::shared().reset();
   platform::net::NetworkRouting::shared().reset();
   platform::security::Keychain::setKeyPairSource({});
 }

@@ -8,5 +8,5 @@ add_library(keyvant_test_servers STATIC
   TricklingClient.cpp
 )
 keyvant_target_defaults(keyvant_test_servers)
-target_link_libraries(keyvant_test_servers PUBLIC keyvant_test_support localkelo_servers platform_net platform_security
+target_link_libraries(keyvant_test_servers PUBLIC keyvant_test_support localkelo_servers platform_images platform_net platform_security
                       PRIVATE OpenSSL::SSL ZLIB::ZLIB)
