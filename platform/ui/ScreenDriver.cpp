@@ -129,6 +129,12 @@ ActionResult aim(Window& window, const std::shared_ptr<View>& target, const std:
   return ActionResult::success();
 }
 
+// Whether a tap at the view's centre lands on it, as `aim` finds.
+bool takesTap(Window& window, const std::shared_ptr<View>& view) {
+  AimedTouch touch;
+  return aim(window, view, "", touch).succeeded();
+}
+
 // Where a view stands among the window's layers, back to front (see VisibleHierarchy::layers).
 std::size_t layerIndex(const Window& window, const View& view) {
   const View* top = &view;
@@ -341,8 +347,8 @@ std::shared_ptr<View> ScreenDriver::locate(const ViewQuery& query, bool shownOnl
   std::shared_ptr<View> firstCovered;
   const auto tryKind = [&](ViewQuery::Kind kind) {
     const auto match = findIn(query, kind, shownOnly);
-    if (!firstCovered && match.covered) firstCovered = match.view;
-    return match.covered ? nullptr : match.view;
+    if (!firstCovered && match.outOfReach) firstCovered = match.view;
+    return match.outOfReach ? nullptr : match.view;
   };
   if (query.kind != ViewQuery::Kind::any) {
     if (auto found = tryKind(query.kind)) return found;
@@ -359,12 +365,11 @@ ScreenDriver::Match ScreenDriver::findIn(const ViewQuery& query, ViewQuery::Kind
   if (!window) return {};
   window->layoutIfNeeded();
   std::shared_ptr<View> found;
-  // Of several views that match, a finger reaches the one no other view covers: that one is meant.
+  // Of several views that match, the one a tap lands on is meant, not one another view covers or one
+  // scrolled out of the window (a section's header above a list's end).
   std::shared_ptr<View> firstCovered;
   const auto consider = [&](const std::shared_ptr<View>& view) {
-    const Rect frame = view->frameInWindow();
-    const auto hit = VisibleHierarchy::hitTest(*window, {frame.midX(), frame.midY()});
-    if (!hit || hit->isDescendant(*view) || view->isDescendant(*hit)) {
+    if (takesTap(*window, view)) {
       found = view;
     } else if (!firstCovered) {
       firstCovered = view;
@@ -804,7 +809,7 @@ ActionResult ScreenDriver::tapInRow(const ViewQuery& query, const std::string& r
           return false;
         });
         if (target && !firstFound) firstFound = target;
-        if (target && reach(*window, target, "").succeeded()) found = target;
+        if (target && takesTap(*window, target)) found = target;
         return !found;
       });
     }
@@ -939,7 +944,7 @@ std::optional<ScreenDriver::ShownRow> ScreenDriver::rowShowing(const std::string
       const auto row = rowOf(view);
       if (!row) return true;
       if (!first) first = row;
-      if (reach(*window, view, "").succeeded()) reached = row;
+      if (takesTap(*window, view)) reached = row;
       return !reached;
     });
   }

@@ -153,10 +153,10 @@ class ScreenDriver {
   ActionResult unusable(const ViewQuery& query) const;
   // `shownOnly` leaves out hidden views; the kinds of "any" are tried in order.
   std::shared_ptr<View> locate(const ViewQuery& query, bool shownOnly) const;
-  // A view that matches, and whether another view covers it: one a finger reaches when any does.
+  // A view that matches, and whether a tap at it would miss it: one a tap reaches when any does.
   struct Match {
     std::shared_ptr<View> view;
-    bool covered = false;
+    bool outOfReach = false;
   };
   Match findIn(const ViewQuery& query, ViewQuery::Kind kind, bool shownOnly) const;
   ActionResult deliverTap(const std::shared_ptr<View>& target, const std::string& name);
