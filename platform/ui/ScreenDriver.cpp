@@ -300,17 +300,26 @@ bool typeAtEnd(TextView& area, const std::string& text, const std::function<bool
   return true;
 }
 
-// Typing goes where a tap on the view leaves the caret: a text field or a multi-line text view.
-template <class Editable>
-ActionResult tapAndType(Window& window, const std::shared_ptr<Editable>& editable, const std::string& name,
-                        const std::string& text, const std::function<bool()>& betweenKeys) {
-  AimedTouch touch;
-  if (auto aimed = aim(window, editable, name, touch); !aimed) return aimed;
-  if (!editable->isFirstResponder() && !editable->becomeFirstResponder()) {
-    return ActionResult::failure(name + " does not start editing");
+bool isTextInput(const View& view) {
+  return dynamic_cast<const TextField*>(&view) != nullptr || dynamic_cast<const TextView*>(&view) != nullptr;
+}
+
+// Whether keys typed into `view` land in it: a text field or a multi-line text view, but not a field
+// that takes its value from a picker, where a person turns a wheel and the keyboard never shows.
+ActionResult takesKeys(const View& view, const std::string& name) {
+  if (!isTextInput(view)) return ActionResult::failure(name + " is not a text field");
+  const auto* field = dynamic_cast<const TextField*>(&view);
+  if (field && std::dynamic_pointer_cast<PickerView>(field->inputView())) {
+    return ActionResult::failure(name + " takes its value from a picker: tap it, then pick a row");
   }
-  if (!typeAtEnd(*editable, text, betweenKeys)) return ActionResult::failure("the typing was stopped");
   return ActionResult::success();
+}
+
+// Types at the end of the text field or text view `editable`; false once the typing was stopped.
+bool typeAtEndOf(View& editable, const std::string& text, const std::function<bool()>& betweenKeys) {
+  if (auto* field = dynamic_cast<TextField*>(&editable)) return typeAtEnd(*field, text, betweenKeys);
+  auto* area = dynamic_cast<TextView*>(&editable);
+  return area && typeAtEnd(*area, text, betweenKeys);
 }
 
 // The tab titled `title` of `view` when it is a tab bar showing one, tapped in its own slot of the
@@ -558,18 +567,29 @@ ActionResult ScreenDriver::pressAndHold(const std::shared_ptr<View>& view, const
 
 ActionResult ScreenDriver::typeText(const ViewQuery& query, const std::string& text) {
   return act([&] {
-    auto view = find(query);
+    const auto view = find(query);
     if (!view) return unusable(query);
-    if (auto field = std::dynamic_pointer_cast<TextField>(view)) {
-      // A person turns a wheel there; the keyboard never shows.
-      if (std::dynamic_pointer_cast<PickerView>(field->inputView())) {
-        return ActionResult::failure(query.description() + " takes its value from a picker: tap it, then pick a row");
-      }
-      return tapAndType(*keyWindow(), field, query.description(), text, betweenKeys());
+    const auto name = query.description();
+    if (auto keys = takesKeys(*view, name); !keys) return keys;
+    AimedTouch touch;
+    if (auto aimed = aim(*keyWindow(), view, name, touch); !aimed) return aimed;
+    if (!view->isFirstResponder() && !view->becomeFirstResponder()) {
+      return ActionResult::failure(name + " does not start editing");
     }
-    if (auto area = std::dynamic_pointer_cast<TextView>(view))
-      return tapAndType(*keyWindow(), area, query.description(), text, betweenKeys());
-    return ActionResult::failure(query.description() + " is not a text field");
+    // The keys come once the tap's work has run, which may hand the focus on: the results' bar opens
+    // the query screen, whose own bar takes it. They go where the caret is then.
+    settle();
+    const auto window = keyWindow();
+    const auto focused = window ? window->firstResponder() : nullptr;
+    if (!focused || !isTextInput(*focused)) {
+      return ActionResult::failure(
+          name + " gave up the focus after the tap and no field took it: nothing was typed");
+    }
+    if (focused != view) {
+      if (auto keys = takesKeys(*focused, "the field that took the focus from " + name); !keys) return keys;
+    }
+    if (!typeAtEndOf(*focused, text, betweenKeys())) return ActionResult::failure("the typing was stopped");
+    return ActionResult::success();
   });
 }
 

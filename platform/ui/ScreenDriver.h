@@ -59,8 +59,9 @@ class ScreenDriver {
   // Whether a tap at the view's centre would reach it, without tapping: success, or why not.
   ActionResult reachability(const std::shared_ptr<View>& view) const;
   ActionResult longPress(const ViewQuery& query);
-  // Starts editing the field, then types one character at a time; characters the field's
-  // delegate refuses are left out, as on the device.
+  // Taps the field and lets what the tap set off run, then types one character at a time where the
+  // caret is, which the tap may have handed to another field (fails when it left every field);
+  // characters the field's delegate refuses are left out, as on the device.
   ActionResult typeText(const ViewQuery& field, const std::string& text);
   // Typing stops between two keys, as a failure, once `stop` holds: the process is being ended.
   void stopTypingWhen(std::function<bool()> stop) { stopTyping_ = std::move(stop); }

@@ -276,6 +276,32 @@ TEST_F(UiDriver, TypingGoesThroughTheFieldsDelegateOneCharacterAtATime) {
             "title \"Sign in\" is not a text field");
 }
 
+// A field whose tap hands the caret on, as the results' bar that opens the query screen: the keys go
+// where the caret went, and when no field took it the typing fails and says so.
+TEST_F(UiDriver, TypingGoesWhereTheTapLeftTheCaret) {
+  std::shared_ptr<ui::TextField> handedTo = form->code;
+  form->password->addAction(
+      [&](ui::Control&) {
+        platform::DispatchQueue::main()->async([&] {
+          form->password->resignFirstResponder();
+          if (handedTo) handedTo->becomeFirstResponder();
+        });
+      },
+      ui::ControlEvent::editingDidBegin);
+
+  ASSERT_TRUE(driver.typeText(ViewQuery::text("Password"), "12"));
+  EXPECT_EQ(form->code->text(), "12");
+  EXPECT_TRUE(form->code->isFirstResponder());
+  EXPECT_EQ(form->password->text(), "");
+
+  form->code->resignFirstResponder();
+  handedTo = nullptr;
+  EXPECT_EQ(driver.typeText(ViewQuery::text("Password"), "34").failureReason(),
+            "text \"Password\" gave up the focus after the tap and no field took it: nothing was typed");
+  EXPECT_EQ(form->password->text(), "");
+  EXPECT_EQ(form->code->text(), "12");
+}
+
 // A person's keystrokes come slower than the main queue runs: what each key set off has run before
 // the next, so a long text typed leaves no pile of work (each holding what was typed) behind it.
 TEST_F(UiDriver, TypingALongTextRunsEachKeystrokesWorkBeforeTheNextKey) {
