@@ -583,10 +583,11 @@ const std::map<std::string, Grammar, std::less<>>& grammar() {
         "start: 1 with update now, remind me later and skip, 2 without skip, 3 forced (update now only)"}},
       {"scroll-to-end",
        {Kind::scrollToEnd, bare("scroll-to-end"), "scroll-to-end",
-        "scrolls the list showing down to its end, page by page, while the app adds rows to it"}},
+        "scrolls the front-most list a finger reaches down to its end, page by page, while the app adds rows "
+        "to it"}},
       {"pull-to-refresh",
        {Kind::pullToRefresh, bare("pull-to-refresh"), "pull-to-refresh",
-        "pulls down the list of the screen on top that refreshes when pulled"}},
+        "pulls down the front-most list a finger reaches that refreshes when pulled"}},
       {"clock",
        {Kind::clock, parseClock, "clock +SECONDS | clock next SECONDS",
         "moves the phone's clock on, or on to the next whole multiple of SECONDS since 1970"}},

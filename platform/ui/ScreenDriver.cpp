@@ -743,8 +743,14 @@ ActionResult ScreenDriver::goBack() {
     if (!navigation || navigation->viewControllers().size() < 2) {
       return ActionResult::failure("there is no screen to go back to");
     }
-    if (navigation->isNavigationBarHidden() || !navigation->navigationBar()->backButtonTitle()) {
+    const auto bar = navigation->navigationBar();
+    if (navigation->isNavigationBarHidden() || !bar->backButtonTitle()) {
       return ActionResult::failure("the back button is hidden");
+    }
+    if (auto reached = VisibleHierarchy::touchLandsIn(
+            *keyWindow(), bar, VisibleHierarchy::placeOfBarItems(*bar), "the back button");
+        !reached) {
+      return reached;
     }
     navigation->popViewController(true);
     return ActionResult::success();
@@ -768,6 +774,12 @@ ActionResult ScreenDriver::swipeDown() {
     if (!screen || !screen->presentingViewController())
       return ActionResult::failure("no screen is presented");
     const auto view = screen->view();
+    // The finger goes down at the top of the screen, where what lies over it takes it instead.
+    const Rect frame = view->frameInWindow();
+    if (auto reached = reachAt(*window, *view, {frame.midX(), frame.minY()}, screen->displayName());
+        !reached) {
+      return reached;
+    }
     if (swipeDownThrough(view) || dragDown(*view, view)) return ActionResult::success();
     if (!SystemVersion::isAtLeast(kSystemWithSheetSwipe) || !isSheet(screen->modalPresentationStyle())) {
       return ActionResult::failure(screen->displayName() + " does not close with a swipe down");
@@ -922,25 +934,36 @@ ActionResult ScreenDriver::drag(const ViewQuery& query, const std::vector<Point>
   });
 }
 
-template <class Kind>
-std::shared_ptr<Kind> ScreenDriver::frontMost() const {
-  auto window = keyWindow();
-  if (!window) return nullptr;
-  auto layers = VisibleHierarchy::layers(*window);
+ScreenDriver::Place ScreenDriver::placeOf(const std::function<bool(const View&)>& wanted,
+                                          const std::string& name) const {
+  const auto window = keyWindow();
+  if (!window) return {};
+  window->layoutIfNeeded();
+  const Rect screen = window->bounds();
+  const auto layers = VisibleHierarchy::layers(*window);
   for (auto layer = layers.rbegin(); layer != layers.rend(); ++layer) {
     // Of several in one layer, the first a finger reaches (a panel's list over the one behind it).
-    std::shared_ptr<Kind> first;
-    std::shared_ptr<Kind> reached;
+    std::shared_ptr<View> first;
+    std::shared_ptr<View> reached;
     VisibleHierarchy::walk(*layer, [&](const std::shared_ptr<View>& view) {
-      auto found = std::dynamic_pointer_cast<Kind>(view);
-      if (!found || VisibleHierarchy::isBesideShownPage(*view)) return true;
-      if (!first) first = found;
-      if (reach(*window, view, "").succeeded()) reached = found;
+      if (!wanted(*view) || !view->frameInWindow().intersects(screen) ||
+          VisibleHierarchy::isBesideShownPage(*view)) {
+        return true;
+      }
+      if (!first) first = view;
+      if (reach(*window, view, name).succeeded()) reached = view;
       return !reached;
     });
-    if (first) return reached ? reached : first;
+    if (reached) return {reached};
+    if (first) return {first, reach(*window, first, name)};
   }
-  return nullptr;
+  return {};
+}
+
+template <class Kind>
+std::shared_ptr<Kind> ScreenDriver::frontMost() const {
+  return std::dynamic_pointer_cast<Kind>(
+      placeOf([](const View& view) { return dynamic_cast<const Kind*>(&view) != nullptr; }, "").view);
 }
 
 std::optional<ScreenDriver::ShownRow> ScreenDriver::rowShowing(const std::string& text) const {

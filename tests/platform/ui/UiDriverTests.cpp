@@ -641,10 +641,17 @@ TEST_F(UiDriver, AScreenLaidOverOthersInTheSameContainerCoversThem) {
   EXPECT_EQ(driver.tapTab("Second").failureReason(), "the tab \"Second\" is covered by another view");
   EXPECT_TRUE(accounts->selected.empty());
   EXPECT_EQ(tabs->selectedViewController(), navigation);
+  auto pushed = std::make_shared<ui::ViewController>();
+  navigation->pushViewController(pushed, false);
+  drainMain();
+  EXPECT_EQ(driver.goBack().failureReason(), "the back button is covered by another view");
+  EXPECT_EQ(navigation->topViewController(), pushed);
 
   cards->view()->removeFromSuperview();
   cards->removeFromParent();
   drainMain();
+  EXPECT_TRUE(driver.goBack());
+  EXPECT_EQ(navigation->topViewController(), form);
   EXPECT_TRUE(driver.tapRow({0, 1}));
   EXPECT_TRUE(driver.tapTab("Second"));
 }
@@ -835,6 +842,24 @@ TEST_F(UiDriver, ASwipeDownClosesOnlyASheetOnASystemThatDragsSheets) {
       drainMain();
     }
   }
+}
+
+// A view laid over the whole window, as a snackbar's layer over a sheet, takes the finger that
+// would drag the sheet down.
+TEST_F(UiDriver, ASwipeDownReachesNoSheetUnderAnOverlay) {
+  setSystemVersion("17.0");
+  auto sheet = std::make_shared<uitest::RecordingScreen>("Sheet", uitest::makeJournal());
+  sheet->setModalPresentationStyle(ui::ModalPresentationStyle::pageSheet);
+  form->present(sheet, false);
+  drainMain();
+  auto overlay = std::make_shared<ui::View>(window->bounds());
+  window->addSubview(overlay);
+
+  EXPECT_EQ(driver.swipeDown().failureReason(), "Sheet is covered by another view");
+  EXPECT_EQ(driver.topMostScreen(), sheet);
+  overlay->removeFromSuperview();
+  EXPECT_TRUE(driver.swipeDown());
+  EXPECT_EQ(driver.topMostScreen(), form);
 }
 
 TEST_F(UiDriver, ASwipeDownDragsTheScreensOwnPanHalfItsHeight) {
