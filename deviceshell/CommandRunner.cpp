@@ -56,49 +56,6 @@ constexpr int kMaxScrolledScreens = 400;
 
 using platform::ui::ActionResult;
 
-// The first shown scroll view at or inside `view` that refreshes when pulled down.
-std::shared_ptr<platform::ui::ScrollView> pullableList(const std::shared_ptr<platform::ui::View>& view) {
-  if (view->isHidden()) return nullptr;
-  if (auto scroll = std::dynamic_pointer_cast<platform::ui::ScrollView>(view); scroll && scroll->refreshControl()) {
-    return scroll;
-  }
-  for (const auto& subview : view->subviews()) {
-    if (auto found = pullableList(subview)) return found;
-  }
-  return nullptr;
-}
-
-// The first shown view of the kind at or inside `view` that `wanted` picks and that lies inside
-// the window, as pages of a pager beside the one showing do not.
-template <class Kind>
-std::shared_ptr<Kind> viewOnScreen(const std::shared_ptr<platform::ui::View>& view,
-                                   const platform::ui::Rect& window,
-                                   const std::function<bool(const Kind&)>& wanted) {
-  if (view->isHidden()) return nullptr;
-  if (auto found = std::dynamic_pointer_cast<Kind>(view);
-      found && wanted(*found) && found->frameInWindow().intersects(window)) {
-    return found;
-  }
-  for (const auto& subview : view->subviews()) {
-    if (auto found = viewOnScreen(subview, window, wanted)) return found;
-  }
-  return nullptr;
-}
-
-// Every shown view of the kind at or inside `view` that `wanted` picks and that lies inside the
-// window, back to front.
-template <class Kind>
-void viewsOnScreen(const std::shared_ptr<platform::ui::View>& view, const platform::ui::Rect& window,
-                   const std::function<bool(const Kind&)>& wanted,
-                   std::vector<std::shared_ptr<Kind>>& found) {
-  if (view->isHidden()) return;
-  if (auto match = std::dynamic_pointer_cast<Kind>(view);
-      match && wanted(*match) && match->frameInWindow().intersects(window)) {
-    found.push_back(match);
-  }
-  for (const auto& subview : view->subviews()) viewsOnScreen(subview, window, wanted, found);
-}
-
 ActionResult seen(std::size_t sessions) {
   return sessions > 0 ? ActionResult::success() : ActionResult::failure("no running camera sees the code");
 }
@@ -318,11 +275,18 @@ ActionResult CommandRunner::tap(const std::string& target) {
     auto tapped = driver_.tap(platform::ui::ViewQuery::any(target));
     if (tapped) return tapped;
     // Text no control shows may be a link's inside a page.
-    const auto page = shownView<platform::web::WebView>([&target](const platform::web::WebView& view) {
-      return std::any_of(view.page().links.begin(), view.page().links.end(),
-                         [&target](const auto& link) { return link.text == target; });
-    });
-    return page && page->activateLinkTitled(target) ? ActionResult::success() : tapped;
+    const auto page = driver_.placeOf(
+        [&target](const platform::ui::View& view) {
+          const auto* web = dynamic_cast<const platform::web::WebView*>(&view);
+          return web && std::any_of(web->page().links.begin(), web->page().links.end(),
+                                    [&target](const auto& link) { return link.text == target; });
+        },
+        "the page with the link \"" + target + "\"");
+    if (!page.view) return tapped;
+    if (!page.reach) return page.reach;
+    return std::static_pointer_cast<platform::web::WebView>(page.view)->activateLinkTitled(target)
+               ? ActionResult::success()
+               : tapped;
   });
 }
 
@@ -421,10 +385,15 @@ ActionResult CommandRunner::leaveSetupUnfinished(const std::string& kuid) {
 }
 
 ActionResult CommandRunner::pullToRefresh() {
-  const auto screen = driver_.topMostScreen();
-  const auto root = screen ? screen->viewIfLoaded() : nullptr;
-  const auto list = root ? pullableList(root) : nullptr;
-  if (!list) return ActionResult::failure("no list on the screen refreshes when pulled");
+  const auto place = driver_.placeOf(
+      [](const platform::ui::View& view) {
+        const auto* list = dynamic_cast<const platform::ui::ScrollView*>(&view);
+        return list && list->refreshControl();
+      },
+      "the list that refreshes when pulled");
+  if (!place.view) return ActionResult::failure("no list on the screen refreshes when pulled");
+  if (!place.reach) return place.reach;
+  const auto list = std::static_pointer_cast<platform::ui::ScrollView>(place.view);
   // A list is pulled from its top: a person scrolled down drags it back up first.
   if (const auto offset = list->contentOffset(); offset.y > 0) list->drag({{offset.x, 0}});
   list->refreshControl()->pull();
@@ -464,19 +433,15 @@ ActionResult CommandRunner::scriptAnalytics(const ShellCommand& command) {
   return ActionResult::success();
 }
 
-template <class Kind>
-std::shared_ptr<Kind> CommandRunner::shownView(const std::function<bool(const Kind&)>& wanted) const {
-  const auto screen = driver_.topMostScreen();
-  const auto root = screen ? screen->viewIfLoaded() : nullptr;
-  const auto window = root ? root->window() : nullptr;
-  return window ? viewOnScreen(root, window->bounds(), wanted) : nullptr;
-}
-
 ActionResult CommandRunner::scrollToEnd() {
-  const auto list = shownView<platform::ui::ScrollView>([](const platform::ui::ScrollView& view) {
-    return dynamic_cast<const platform::ui::TableView*>(&view) != nullptr;
-  });
-  if (!list) return ActionResult::failure("no list is showing");
+  const auto place = driver_.placeOf(
+      [](const platform::ui::View& view) {
+        return dynamic_cast<const platform::ui::TableView*>(&view) != nullptr;
+      },
+      "the list");
+  if (!place.view) return ActionResult::failure("no list is showing");
+  if (!place.reach) return place.reach;
+  const auto list = std::static_pointer_cast<platform::ui::ScrollView>(place.view);
   list->layoutIfNeeded();
   const auto end = [&list] { return std::max(0.0, list->contentSize().height - list->bounds().height()); };
   for (int screens = 0; screens < kMaxScrolledScreens; ++screens) {
@@ -496,24 +461,17 @@ ActionResult CommandRunner::swipePager(bool toNext) {
     const bool sideways = owner && owner->navigationOrientation() == platform::ui::PageNavigationOrientation::horizontal;
     return sideways && owner->viewIfLoaded().get() == &view ? owner : nullptr;
   };
-  const std::function<bool(const platform::ui::View&)> isPager = [&pages](const platform::ui::View& view) {
+  const auto isPager = [&pages](const platform::ui::View& view) {
     const auto* scroll = dynamic_cast<const platform::ui::ScrollView*>(&view);
     return (scroll && scroll->isPagingEnabled()) || pages(view);
   };
   // The finger lands on the front-most pager it reaches, wherever on the window it shows (the
-  // settings' tour lies over the tabs as a screen of the tab bar's own); else on the top screen's.
-  std::shared_ptr<platform::ui::View> pager;
-  if (const auto window = platform::ui::Application::shared().keyWindow()) {
-    std::vector<std::shared_ptr<platform::ui::View>> shown;
-    viewsOnScreen(std::static_pointer_cast<platform::ui::View>(window), window->bounds(), isPager, shown);
-    const auto reached = std::find_if(shown.rbegin(), shown.rend(),
-                                      [this](const auto& view) { return driver_.reachability(view).succeeded(); });
-    if (reached != shown.rend()) pager = *reached;
-    // One shown under what covers it, as a panel's dimmed area, takes no finger.
-    else if (!shown.empty()) return driver_.reachability(shown.back());
-  }
-  if (!pager) pager = shownView(isPager);
-  if (!pager) return ActionResult::failure("no pager is showing");
+  // settings' tour lies over the tabs as a screen of the tab bar's own).
+  const auto place = driver_.placeOf(isPager, "the pager");
+  if (!place.view) return ActionResult::failure("no pager is showing");
+  // One shown under what covers it, as a panel's dimmed area, takes no finger.
+  if (!place.reach) return place.reach;
+  const auto& pager = place.view;
   if (const auto controller = pages(*pager)) {
     const auto direction = toNext ? platform::ui::PageNavigationDirection::forward
                                   : platform::ui::PageNavigationDirection::reverse;

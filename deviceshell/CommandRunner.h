@@ -70,17 +70,15 @@ class CommandRunner {
   platform::ui::ActionResult typeTextedCode(const std::string& field);
   platform::ui::ActionResult registerPhoneElsewhere(const ShellCommand& command);
   platform::ui::ActionResult leaveSetupUnfinished(const std::string& kuid);
+  // Pulls down the front-most list a finger reaches that refreshes when pulled.
   platform::ui::ActionResult pullToRefresh();
   platform::ui::ActionResult scriptSearch(const ShellCommand& command);
   platform::ui::ActionResult scriptAnalytics(const ShellCommand& command);
-  // Drags the list showing up a screen at a time, letting the app answer each step, until its
-  // end shows and the app adds no more rows.
+  // Drags the front-most list a finger reaches up a screen at a time, letting the app answer each
+  // step, until its end shows and the app adds no more rows.
   platform::ui::ActionResult scrollToEnd();
   // A person's drag of the pager showing by a page: left for the next page, right for the one before.
   platform::ui::ActionResult swipePager(bool toNext);
-  // The first shown view of the kind `wanted` picks on the screen on top that lies inside the window.
-  template <class Kind>
-  std::shared_ptr<Kind> shownView(const std::function<bool(const Kind&)>& wanted) const;
   platform::ui::ActionResult answerOwnerCheck(platform::device::OwnerCheckAnswer answer);
   platform::ui::ActionResult advanceClock(std::chrono::milliseconds by);
   // How far the clock is from the next whole multiple of `step` since 1970: a whole step when it

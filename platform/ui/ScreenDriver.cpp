@@ -129,6 +129,12 @@ ActionResult aim(Window& window, const std::shared_ptr<View>& target, const std:
   return ActionResult::success();
 }
 
+// Whether a tap at the view's centre lands on it, as `aim` finds.
+bool takesTap(Window& window, const std::shared_ptr<View>& view) {
+  AimedTouch touch;
+  return aim(window, view, "", touch).succeeded();
+}
+
 // Where a view stands among the window's layers, back to front (see VisibleHierarchy::layers).
 std::size_t layerIndex(const Window& window, const View& view) {
   const View* top = &view;
@@ -294,17 +300,26 @@ bool typeAtEnd(TextView& area, const std::string& text, const std::function<bool
   return true;
 }
 
-// Typing goes where a tap on the view leaves the caret: a text field or a multi-line text view.
-template <class Editable>
-ActionResult tapAndType(Window& window, const std::shared_ptr<Editable>& editable, const std::string& name,
-                        const std::string& text, const std::function<bool()>& betweenKeys) {
-  AimedTouch touch;
-  if (auto aimed = aim(window, editable, name, touch); !aimed) return aimed;
-  if (!editable->isFirstResponder() && !editable->becomeFirstResponder()) {
-    return ActionResult::failure(name + " does not start editing");
+bool isTextInput(const View& view) {
+  return dynamic_cast<const TextField*>(&view) != nullptr || dynamic_cast<const TextView*>(&view) != nullptr;
+}
+
+// Whether keys typed into `view` land in it: a text field or a multi-line text view, but not a field
+// that takes its value from a picker, where a person turns a wheel and the keyboard never shows.
+ActionResult takesKeys(const View& view, const std::string& name) {
+  if (!isTextInput(view)) return ActionResult::failure(name + " is not a text field");
+  const auto* field = dynamic_cast<const TextField*>(&view);
+  if (field && std::dynamic_pointer_cast<PickerView>(field->inputView())) {
+    return ActionResult::failure(name + " takes its value from a picker: tap it, then pick a row");
   }
-  if (!typeAtEnd(*editable, text, betweenKeys)) return ActionResult::failure("the typing was stopped");
   return ActionResult::success();
+}
+
+// Types at the end of the text field or text view `editable`; false once the typing was stopped.
+bool typeAtEndOf(View& editable, const std::string& text, const std::function<bool()>& betweenKeys) {
+  if (auto* field = dynamic_cast<TextField*>(&editable)) return typeAtEnd(*field, text, betweenKeys);
+  auto* area = dynamic_cast<TextView*>(&editable);
+  return area && typeAtEnd(*area, text, betweenKeys);
 }
 
 // The tab titled `title` of `view` when it is a tab bar showing one, tapped in its own slot of the
@@ -341,8 +356,8 @@ std::shared_ptr<View> ScreenDriver::locate(const ViewQuery& query, bool shownOnl
   std::shared_ptr<View> firstCovered;
   const auto tryKind = [&](ViewQuery::Kind kind) {
     const auto match = findIn(query, kind, shownOnly);
-    if (!firstCovered && match.covered) firstCovered = match.view;
-    return match.covered ? nullptr : match.view;
+    if (!firstCovered && match.outOfReach) firstCovered = match.view;
+    return match.outOfReach ? nullptr : match.view;
   };
   if (query.kind != ViewQuery::Kind::any) {
     if (auto found = tryKind(query.kind)) return found;
@@ -359,12 +374,11 @@ ScreenDriver::Match ScreenDriver::findIn(const ViewQuery& query, ViewQuery::Kind
   if (!window) return {};
   window->layoutIfNeeded();
   std::shared_ptr<View> found;
-  // Of several views that match, a finger reaches the one no other view covers: that one is meant.
+  // Of several views that match, the one a tap lands on is meant, not one another view covers or one
+  // scrolled out of the window (a section's header above a list's end).
   std::shared_ptr<View> firstCovered;
   const auto consider = [&](const std::shared_ptr<View>& view) {
-    const Rect frame = view->frameInWindow();
-    const auto hit = VisibleHierarchy::hitTest(*window, {frame.midX(), frame.midY()});
-    if (!hit || hit->isDescendant(*view) || view->isDescendant(*hit)) {
+    if (takesTap(*window, view)) {
       found = view;
     } else if (!firstCovered) {
       firstCovered = view;
@@ -553,18 +567,29 @@ ActionResult ScreenDriver::pressAndHold(const std::shared_ptr<View>& view, const
 
 ActionResult ScreenDriver::typeText(const ViewQuery& query, const std::string& text) {
   return act([&] {
-    auto view = find(query);
+    const auto view = find(query);
     if (!view) return unusable(query);
-    if (auto field = std::dynamic_pointer_cast<TextField>(view)) {
-      // A person turns a wheel there; the keyboard never shows.
-      if (std::dynamic_pointer_cast<PickerView>(field->inputView())) {
-        return ActionResult::failure(query.description() + " takes its value from a picker: tap it, then pick a row");
-      }
-      return tapAndType(*keyWindow(), field, query.description(), text, betweenKeys());
+    const auto name = query.description();
+    if (auto keys = takesKeys(*view, name); !keys) return keys;
+    AimedTouch touch;
+    if (auto aimed = aim(*keyWindow(), view, name, touch); !aimed) return aimed;
+    if (!view->isFirstResponder() && !view->becomeFirstResponder()) {
+      return ActionResult::failure(name + " does not start editing");
     }
-    if (auto area = std::dynamic_pointer_cast<TextView>(view))
-      return tapAndType(*keyWindow(), area, query.description(), text, betweenKeys());
-    return ActionResult::failure(query.description() + " is not a text field");
+    // The keys come once the tap's work has run, which may hand the focus on: the results' bar opens
+    // the query screen, whose own bar takes it. They go where the caret is then.
+    settle();
+    const auto window = keyWindow();
+    const auto focused = window ? window->firstResponder() : nullptr;
+    if (!focused || !isTextInput(*focused)) {
+      return ActionResult::failure(
+          name + " gave up the focus after the tap and no field took it: nothing was typed");
+    }
+    if (focused != view) {
+      if (auto keys = takesKeys(*focused, "the field that took the focus from " + name); !keys) return keys;
+    }
+    if (!typeAtEndOf(*focused, text, betweenKeys())) return ActionResult::failure("the typing was stopped");
+    return ActionResult::success();
   });
 }
 
@@ -718,8 +743,14 @@ ActionResult ScreenDriver::goBack() {
     if (!navigation || navigation->viewControllers().size() < 2) {
       return ActionResult::failure("there is no screen to go back to");
     }
-    if (navigation->isNavigationBarHidden() || !navigation->navigationBar()->backButtonTitle()) {
+    const auto bar = navigation->navigationBar();
+    if (navigation->isNavigationBarHidden() || !bar->backButtonTitle()) {
       return ActionResult::failure("the back button is hidden");
+    }
+    if (auto reached = VisibleHierarchy::touchLandsIn(
+            *keyWindow(), bar, VisibleHierarchy::placeOfBarItems(*bar), "the back button");
+        !reached) {
+      return reached;
     }
     navigation->popViewController(true);
     return ActionResult::success();
@@ -743,6 +774,12 @@ ActionResult ScreenDriver::swipeDown() {
     if (!screen || !screen->presentingViewController())
       return ActionResult::failure("no screen is presented");
     const auto view = screen->view();
+    // The finger goes down at the top of the screen, where what lies over it takes it instead.
+    const Rect frame = view->frameInWindow();
+    if (auto reached = reachAt(*window, *view, {frame.midX(), frame.minY()}, screen->displayName());
+        !reached) {
+      return reached;
+    }
     if (swipeDownThrough(view) || dragDown(*view, view)) return ActionResult::success();
     if (!SystemVersion::isAtLeast(kSystemWithSheetSwipe) || !isSheet(screen->modalPresentationStyle())) {
       return ActionResult::failure(screen->displayName() + " does not close with a swipe down");
@@ -804,7 +841,7 @@ ActionResult ScreenDriver::tapInRow(const ViewQuery& query, const std::string& r
           return false;
         });
         if (target && !firstFound) firstFound = target;
-        if (target && reach(*window, target, "").succeeded()) found = target;
+        if (target && takesTap(*window, target)) found = target;
         return !found;
       });
     }
@@ -897,25 +934,36 @@ ActionResult ScreenDriver::drag(const ViewQuery& query, const std::vector<Point>
   });
 }
 
-template <class Kind>
-std::shared_ptr<Kind> ScreenDriver::frontMost() const {
-  auto window = keyWindow();
-  if (!window) return nullptr;
-  auto layers = VisibleHierarchy::layers(*window);
+ScreenDriver::Place ScreenDriver::placeOf(const std::function<bool(const View&)>& wanted,
+                                          const std::string& name) const {
+  const auto window = keyWindow();
+  if (!window) return {};
+  window->layoutIfNeeded();
+  const Rect screen = window->bounds();
+  const auto layers = VisibleHierarchy::layers(*window);
   for (auto layer = layers.rbegin(); layer != layers.rend(); ++layer) {
     // Of several in one layer, the first a finger reaches (a panel's list over the one behind it).
-    std::shared_ptr<Kind> first;
-    std::shared_ptr<Kind> reached;
+    std::shared_ptr<View> first;
+    std::shared_ptr<View> reached;
     VisibleHierarchy::walk(*layer, [&](const std::shared_ptr<View>& view) {
-      auto found = std::dynamic_pointer_cast<Kind>(view);
-      if (!found || VisibleHierarchy::isBesideShownPage(*view)) return true;
-      if (!first) first = found;
-      if (reach(*window, view, "").succeeded()) reached = found;
+      if (!wanted(*view) || !view->frameInWindow().intersects(screen) ||
+          VisibleHierarchy::isBesideShownPage(*view)) {
+        return true;
+      }
+      if (!first) first = view;
+      if (reach(*window, view, name).succeeded()) reached = view;
       return !reached;
     });
-    if (first) return reached ? reached : first;
+    if (reached) return {reached};
+    if (first) return {first, reach(*window, first, name)};
   }
-  return nullptr;
+  return {};
+}
+
+template <class Kind>
+std::shared_ptr<Kind> ScreenDriver::frontMost() const {
+  return std::dynamic_pointer_cast<Kind>(
+      placeOf([](const View& view) { return dynamic_cast<const Kind*>(&view) != nullptr; }, "").view);
 }
 
 std::optional<ScreenDriver::ShownRow> ScreenDriver::rowShowing(const std::string& text) const {
@@ -939,7 +987,7 @@ std::optional<ScreenDriver::ShownRow> ScreenDriver::rowShowing(const std::string
       const auto row = rowOf(view);
       if (!row) return true;
       if (!first) first = row;
-      if (reach(*window, view, "").succeeded()) reached = row;
+      if (takesTap(*window, view)) reached = row;
       return !reached;
     });
   }

@@ -58,9 +58,19 @@ class ScreenDriver {
   ActionResult tapBesidePresented();
   // Whether a tap at the view's centre would reach it, without tapping: success, or why not.
   ActionResult reachability(const std::shared_ptr<View>& view) const;
+  // Where a finger acting on a place of the screen lands (a list pulled or scrolled, a pager
+  // swiped): of the views in sight that `wanted` picks, presented screens and overlays first, the
+  // front-most one a finger reaches; else the front-most one, with why it is out of reach, named
+  // `name`. No view when none is in sight.
+  struct Place {
+    std::shared_ptr<View> view;
+    ActionResult reach = ActionResult::success();
+  };
+  Place placeOf(const std::function<bool(const View&)>& wanted, const std::string& name) const;
   ActionResult longPress(const ViewQuery& query);
-  // Starts editing the field, then types one character at a time; characters the field's
-  // delegate refuses are left out, as on the device.
+  // Taps the field and lets what the tap set off run, then types one character at a time where the
+  // caret is, which the tap may have handed to another field (fails when it left every field);
+  // characters the field's delegate refuses are left out, as on the device.
   ActionResult typeText(const ViewQuery& field, const std::string& text);
   // Typing stops between two keys, as a failure, once `stop` holds: the process is being ended.
   void stopTypingWhen(std::function<bool()> stop) { stopTyping_ = std::move(stop); }
@@ -125,7 +135,7 @@ class ScreenDriver {
   ActionResult moveRow(const std::string& rowText, const IndexPath& destination);
 
  private:
-  // The front-most visible view of the kind, presented screens first.
+  // The front-most view of the kind in sight, as placeOf finds it.
   template <class Kind>
   std::shared_ptr<Kind> frontMost() const;
   // The list showing a row (or item) with a label of that text, and its place.
@@ -153,10 +163,10 @@ class ScreenDriver {
   ActionResult unusable(const ViewQuery& query) const;
   // `shownOnly` leaves out hidden views; the kinds of "any" are tried in order.
   std::shared_ptr<View> locate(const ViewQuery& query, bool shownOnly) const;
-  // A view that matches, and whether another view covers it: one a finger reaches when any does.
+  // A view that matches, and whether a tap at it would miss it: one a tap reaches when any does.
   struct Match {
     std::shared_ptr<View> view;
-    bool covered = false;
+    bool outOfReach = false;
   };
   Match findIn(const ViewQuery& query, ViewQuery::Kind kind, bool shownOnly) const;
   ActionResult deliverTap(const std::shared_ptr<View>& target, const std::string& name);

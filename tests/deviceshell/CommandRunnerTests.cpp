@@ -333,6 +333,13 @@ TEST_F(CommandRunnerSettle, TapOnALinksTextInAPageActivatesThatLink) {
   EXPECT_TRUE(run("tap the guide"));
   EXPECT_EQ(journal->links, std::vector<std::string>{"https://help.kelo.test/articles/guide/1"});
   EXPECT_FALSE(run("tap Read the guide")) << "only a link's own text";
+  // A view laid over the page takes the finger.
+  auto cover = std::make_shared<platform::ui::View>(window->bounds());
+  window->addSubview(cover);
+  EXPECT_EQ(run("tap the guide").failureReason(),
+            "the page with the link \"the guide\" is covered by another view");
+  EXPECT_EQ(journal->links.size(), 1U);
+  cover->removeFromSuperview();
   page->setHidden(true);
   EXPECT_FALSE(run("tap the guide")) << "a hidden page is not touched";
   EXPECT_EQ(journal->links.size(), 1U);

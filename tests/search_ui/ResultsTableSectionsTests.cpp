@@ -18,6 +18,7 @@
 #include "platform/ui/Layer.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScreenDriver.h"
+#include "platform/ui/ScreenRenderer.h"
 #include "platform/ui/SplitViewController.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/Window.h"
@@ -440,6 +441,34 @@ TEST_F(ResultsTableTest, ViewAllMovesToTheServicesTab) {
   drainMain();
   EXPECT_EQ(State::selectedServiceName, "staffa");
   EXPECT_EQ(State::selectedServiceIndex, 2);
+}
+
+// Scrolled to its end on the phone's window, the All tab shows its last headers, each with its View
+// All; the headers scrolled away above the window are out of sight and out of reach, and a tap on
+// "View All" opens the first service in sight.
+TEST_F(ResultsTableTest, ViewAllAtTheEndOfTheAllTabOpensTheFirstServiceInSight) {
+  for (const auto& service : {"quillos", "staffa", "documents", "buildr"}) store(service, 3);
+  const auto table = tab("all");
+  table->stopShimmerAnimation = true;
+  const auto window = std::make_shared<ui::Window>();
+  window->setRootViewController(navigation_);
+  window->makeKeyAndVisible();
+  drainMain();
+  const auto list = table->tableView();
+  list->setFrame(window->bounds());
+  show(*table);
+  list->setContentOffset({0, list->contentSize().height - list->bounds().height()});
+  window->layoutIfNeeded();
+  const auto shown = ui::ScreenRenderer::render(*window);
+  ASSERT_EQ(shown.find("Label \"Quillo\""), std::string::npos) << shown;
+  ASSERT_NE(shown.find("Header\n        Image (unnamed 66x66)\n        Label \"Scribo\""), std::string::npos)
+      << shown;
+
+  const auto tapped = ui::ScreenDriver().tap(ui::ViewQuery::title("View All"));
+  ASSERT_TRUE(tapped) << tapped.failureReason();
+  drainMain();
+  EXPECT_EQ(State::selectedServiceName, "documents");
+  window->setRootViewController(nullptr);
 }
 
 struct TapCase {

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -99,13 +101,20 @@ TEST_F(FilterScreenDemoTest, OneFlaggedAccountIsAppliedBackSearchesNothingAndTod
   EXPECT_EQ(range.value("accId", ""), "1001") << range.dump();
 }
 
-// Under an open panel the strip's tabs and the pager take no finger: the step says so, and the
-// panel stays over the mail tab it lists the filters of.
-class CoveredUnderThePanel : public FilterScreenDemoTest,
-                             public ::testing::WithParamInterface<const char*> {};
+// A step a person takes on a place of the screen, and the test's name for it.
+struct PlaceStep {
+  const char* name;
+  const char* line;
+};
+
+std::ostream& operator<<(std::ostream& stream, const PlaceStep& step) { return stream << step.line; }
+
+// Under an open panel the strip's tabs, the pager and the list take no finger: the step says so, and
+// the panel stays over the mail tab it lists the filters of.
+class CoveredUnderThePanel : public FilterScreenDemoTest, public ::testing::WithParamInterface<PlaceStep> {};
 
 TEST_P(CoveredUnderThePanel, TakesNoFingerAndThePanelStaysOverItsTab) {
-  const std::string step = GetParam();
+  const std::string step = GetParam().line;
   const auto script = device.path().parent_path() / (device.path().filename().string() + ".keyvant");
   std::ofstream(script) << kReportSearchedCommands
                         << "scroll-to-end\nwait\nswipe left\nwait\ntap searchFilterButton\nwait\n"
@@ -123,10 +132,33 @@ TEST_P(CoveredUnderThePanel, TakesNoFingerAndThePanelStaysOverItsTab) {
   EXPECT_NE(after.find("FilterViewController"), std::string::npos) << after;
 }
 
-INSTANTIATE_TEST_SUITE_P(Steps, CoveredUnderThePanel, ::testing::Values("item 0.0", "swipe left"),
-                         [](const auto& info) {
-                           return std::string(info.index == 0 ? "TheAllTab" : "ASwipe");
-                         });
+INSTANTIATE_TEST_SUITE_P(Steps, CoveredUnderThePanel,
+                         ::testing::Values(PlaceStep{"TheAllTab", "item 0.0"},
+                                           PlaceStep{"ASwipe", "swipe left"},
+                                           PlaceStep{"APull", "pull-to-refresh"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Under Tribo's open panel its results take no finger: scroll-to-end drags the panel's own list, at
+// its end already, and the results keep their first rows without asking for the next page.
+TEST_F(FilterScreenDemoTest, ScrollToEndUnderThePanelLeavesTheResultsWhereTheyWere) {
+  const auto script = device.path().parent_path() / (device.path().filename().string() + ".keyvant");
+  std::ofstream(script) << kReportSearchedCommands
+                        << "item 0.3\nwait\ntap searchFilterButton\nwait\nscroll-to-end\n";
+
+  const auto run = runScriptFile(script);
+
+  ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
+  const auto scrolled = between(run.output, "scroll-to-end");
+  EXPECT_NE(scrolled.find("Item 0.3 (selected)\n          Label \"Tribo\""), std::string::npos) << scrolled;
+  EXPECT_NE(scrolled.find("Row 0.0\n"), std::string::npos) << scrolled;
+  EXPECT_EQ(scrolled.find("Row 0.59\n"), std::string::npos) << scrolled;
+  EXPECT_NE(scrolled.find("FilterViewController"), std::string::npos) << scrolled;
+  const auto asked = searches();
+  // Its first page came with the All tab's; a next page is a search of Tribo alone.
+  EXPECT_EQ(std::count_if(asked.begin(), asked.end(),
+                          [](const auto& search) { return search.at("services_list") == "tribo"; }),
+            0);
+}
 
 }  // namespace
 }  // namespace shelltest

@@ -514,6 +514,21 @@ TEST_F(SearchDemoTest, AContactsArrowTappedByHandMentionsTheContactInTheSearch) 
   EXPECT_EQ(asked.back().at("men_user_kuid"), "500001") << "Arjun, the second of Asha's contacts";
 }
 
+// A tap on the results' bar opens the query screen, whose own bar takes the caret: what is typed
+// follows the query there, and return searches it.
+TEST_F(SearchDemoTest, TextTypedIntoTheResultsBarGoesToTheQueryBarItOpens) {
+  const auto script = device.path() / "results-bar.keyvant";
+  std::ofstream(script) << kReportSearchedCommands << "type resultSearchBar \" budget\"\nreturn\nwait\n";
+  const auto run = runScriptFile(script);
+  ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
+  const auto typed = between(run.output, "type resultSearchBar", "return");
+  EXPECT_NE(typed.find("SearchQueryViewController"), std::string::npos) << typed;
+  EXPECT_NE(typed.find("TextField [searchQueryBar] \"report budget\" (editing)"), std::string::npos) << typed;
+  const auto asked = searches();
+  ASSERT_FALSE(asked.empty());
+  EXPECT_EQ(asked.back().at("query"), "report budget");
+}
+
 // Opened after a search was saved, the query screen titles each of its four sections.
 TEST_F(SearchDemoTest, TheQueryScreenShowsTheTitleOfEachSection) {
   const auto script = device.path() / "section-titles.keyvant";

@@ -276,6 +276,32 @@ TEST_F(UiDriver, TypingGoesThroughTheFieldsDelegateOneCharacterAtATime) {
             "title \"Sign in\" is not a text field");
 }
 
+// A field whose tap hands the caret on, as the results' bar that opens the query screen: the keys go
+// where the caret went, and when no field took it the typing fails and says so.
+TEST_F(UiDriver, TypingGoesWhereTheTapLeftTheCaret) {
+  std::shared_ptr<ui::TextField> handedTo = form->code;
+  form->password->addAction(
+      [&](ui::Control&) {
+        platform::DispatchQueue::main()->async([&] {
+          form->password->resignFirstResponder();
+          if (handedTo) handedTo->becomeFirstResponder();
+        });
+      },
+      ui::ControlEvent::editingDidBegin);
+
+  ASSERT_TRUE(driver.typeText(ViewQuery::text("Password"), "12"));
+  EXPECT_EQ(form->code->text(), "12");
+  EXPECT_TRUE(form->code->isFirstResponder());
+  EXPECT_EQ(form->password->text(), "");
+
+  form->code->resignFirstResponder();
+  handedTo = nullptr;
+  EXPECT_EQ(driver.typeText(ViewQuery::text("Password"), "34").failureReason(),
+            "text \"Password\" gave up the focus after the tap and no field took it: nothing was typed");
+  EXPECT_EQ(form->password->text(), "");
+  EXPECT_EQ(form->code->text(), "12");
+}
+
 // A person's keystrokes come slower than the main queue runs: what each key set off has run before
 // the next, so a long text typed leaves no pile of work (each holding what was typed) behind it.
 TEST_F(UiDriver, TypingALongTextRunsEachKeystrokesWorkBeforeTheNextKey) {
@@ -615,10 +641,17 @@ TEST_F(UiDriver, AScreenLaidOverOthersInTheSameContainerCoversThem) {
   EXPECT_EQ(driver.tapTab("Second").failureReason(), "the tab \"Second\" is covered by another view");
   EXPECT_TRUE(accounts->selected.empty());
   EXPECT_EQ(tabs->selectedViewController(), navigation);
+  auto pushed = std::make_shared<ui::ViewController>();
+  navigation->pushViewController(pushed, false);
+  drainMain();
+  EXPECT_EQ(driver.goBack().failureReason(), "the back button is covered by another view");
+  EXPECT_EQ(navigation->topViewController(), pushed);
 
   cards->view()->removeFromSuperview();
   cards->removeFromParent();
   drainMain();
+  EXPECT_TRUE(driver.goBack());
+  EXPECT_EQ(navigation->topViewController(), form);
   EXPECT_TRUE(driver.tapRow({0, 1}));
   EXPECT_TRUE(driver.tapTab("Second"));
 }
@@ -809,6 +842,24 @@ TEST_F(UiDriver, ASwipeDownClosesOnlyASheetOnASystemThatDragsSheets) {
       drainMain();
     }
   }
+}
+
+// A view laid over the whole window, as a snackbar's layer over a sheet, takes the finger that
+// would drag the sheet down.
+TEST_F(UiDriver, ASwipeDownReachesNoSheetUnderAnOverlay) {
+  setSystemVersion("17.0");
+  auto sheet = std::make_shared<uitest::RecordingScreen>("Sheet", uitest::makeJournal());
+  sheet->setModalPresentationStyle(ui::ModalPresentationStyle::pageSheet);
+  form->present(sheet, false);
+  drainMain();
+  auto overlay = std::make_shared<ui::View>(window->bounds());
+  window->addSubview(overlay);
+
+  EXPECT_EQ(driver.swipeDown().failureReason(), "Sheet is covered by another view");
+  EXPECT_EQ(driver.topMostScreen(), sheet);
+  overlay->removeFromSuperview();
+  EXPECT_TRUE(driver.swipeDown());
+  EXPECT_EQ(driver.topMostScreen(), form);
 }
 
 TEST_F(UiDriver, ASwipeDownDragsTheScreensOwnPanHalfItsHeight) {
