@@ -15,13 +15,16 @@ CellListView::CellListView(Rect frame, std::string itemNoun)
 CellListView::~CellListView() = default;
 
 void CellListView::reloadData() {
-  loaded_ = true;
   recycler_.retireAll(endedCallback());
+  loadCounts();
+  selected_.clear();
+  drawItemsWhenShown();
+}
+
+void CellListView::loadCounts() {
+  loaded_ = true;
   counts_ = countsFromDataSource();
   for (auto& count : counts_) count = std::max(count, 0);
-  selected_.clear();
-  layoutItems(counts_);
-  retile();
 }
 
 int CellListView::numberOfItems(int section) const {
@@ -82,8 +85,7 @@ bool CellListView::apply(const BatchUpdate& update) {
     if (auto moved = move(indexPath)) selected.insert(*moved);
   }
   selected_ = std::move(selected);
-  layoutItems(counts_);
-  retile();
+  drawItemsWhenShown();
   return true;
 }
 
@@ -110,15 +112,12 @@ bool CellListView::tapItem(const IndexPath& indexPath) {
 
 void CellListView::layoutSubviews() {
   ScrollView::layoutSubviews();
-  if (!loaded_) {
-    reloadData();
-  } else {
-    relayout();
-  }
+  if (!loaded_) loadCounts();
+  drawItems();
 }
 
 void CellListView::contentOffsetDidChange() {
-  if (loaded_) retile();
+  if (itemsDrawn()) retile();
 }
 
 std::shared_ptr<Cell> CellListView::visibleCell(const IndexPath& indexPath) {
@@ -172,7 +171,22 @@ void CellListView::scrollToItem(const IndexPath& indexPath) {
 }
 
 void CellListView::relayout() {
-  if (!loaded_) return;
+  if (loaded_) drawItemsWhenShown();
+}
+
+void CellListView::drawItemsWhenShown() {
+  // Off screen a list asks its data source for no cells and its delegate for no headers, whose
+  // making may start work: they come at its next layout, once it is shown or laid out on purpose.
+  if (!window()) {
+    itemsOutOfDate_ = true;
+    setNeedsLayout();
+    return;
+  }
+  drawItems();
+}
+
+void CellListView::drawItems() {
+  itemsOutOfDate_ = false;
   layoutItems(counts_);
   retile();
 }

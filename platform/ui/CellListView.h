@@ -17,7 +17,8 @@ class Cell;
 
 // What tables and collections share: items in sections from a data source, cells only for the
 // items inside the bounds (so scrolling reuses cells that left), selection, and updates with
-// the platform's consistency check. The data loads at the first layout or reloadData.
+// the platform's consistency check. The data loads at the first layout or reloadData; cells and
+// headers are drawn only while the list is in a window, or when it is laid out on purpose.
 class CellListView : public ScrollView {
  public:
   CellListView(Rect frame, std::string itemNoun);
@@ -79,8 +80,13 @@ class CellListView : public ScrollView {
   bool update(const std::function<void(BatchUpdate&)>& change);
   // Lays out again with the counts already loaded, after sizes changed.
   void relayout();
+  // False while a change waits for the list to be shown: what was laid out is out of date.
+  bool itemsDrawn() const { return loaded_ && !itemsOutOfDate_; }
 
  private:
+  void loadCounts();
+  void drawItemsWhenShown();
+  void drawItems();
   void retile();
   bool apply(const BatchUpdate& update);
   CellRecycler::CellCallback endedCallback();
@@ -88,6 +94,7 @@ class CellListView : public ScrollView {
   std::string itemNoun_;
   std::vector<int> counts_;
   bool loaded_ = false;
+  bool itemsOutOfDate_ = false;
   CellRecycler recycler_;
   std::set<IndexPath> selected_;
   std::optional<BatchUpdate> pending_;

@@ -315,7 +315,7 @@ void TableView::contentOffsetDidChange() {
 
 void TableView::prefetchAhead() {
   auto source = prefetchDataSource();
-  if (!source) return;
+  if (!source || !itemsDrawn()) return;
   std::vector<int> counts;
   for (int section = 0; section < numberOfSections(); ++section) counts.push_back(numberOfItems(section));
   if (counts != prefetchedCounts_) {

@@ -19,6 +19,7 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewDataSource.h"
 #include "platform/ui/TableViewDelegate.h"
+#include "platform/ui/Window.h"
 #include "search_ui/Callouts/CalloutVCMetaDataCell.h"
 #include "search_ui/Callouts/CalloutWebViewCell.h"
 #include "search_ui/Callouts/KSWKWebKitContainer.h"
@@ -354,6 +355,8 @@ TEST_F(CalloutCellsTest, TheBodyRowStoresItsMeasuredHeightWithTheScreen) {
   for (const auto& c : cases) {
     auto screen = std::make_shared<searchkit::WebViewCalloutViewController>();
     auto table = std::make_shared<BodyScreen>(c.sections);
+    const auto window = std::make_shared<ui::Window>();
+    window->addSubview(screen->view());
     screen->view()->addSubview(screen->tableView);
     screen->tableView->setFrame(ui::Rect(0, 0, 375, 600));
     screen->tableView->setDataSource(table);

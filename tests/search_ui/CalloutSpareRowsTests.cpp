@@ -201,6 +201,8 @@ TEST_F(CalloutSpareRowsTest, TheCommentListShowsEverySharedCommentAtFullHeight) 
   ASSERT_TRUE(cell);
   const auto table = cell->tableView.lock();
   ASSERT_TRUE(table);
+  const auto window = std::make_shared<ui::Window>();
+  window->addSubview(cell);
   table->reloadData();
   cell->layoutIfNeeded();
   ASSERT_EQ(table->numberOfRows(0), 2);

@@ -17,6 +17,7 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewDataSource.h"
 #include "platform/ui/TableViewDelegate.h"
+#include "platform/ui/Window.h"
 #include "search_ui/Constants/FilterConstants.h"
 #include "search_ui/Constants/I18NUtil.h"
 #include "search_ui/DataStore/BillrOrgModules.h"
@@ -368,6 +369,8 @@ TEST_F(QuilloResets, TheSectionSpinnerRunsUntilTheAnswerAndAChangeReloadsTheSect
     SCOPED_TRACE(fails ? "failed refresh" : "answered refresh");
     const auto source = std::make_shared<HeaderTable>(3);
     const auto table = std::make_shared<platform::ui::TableView>(platform::ui::Rect(0, 0, 320, 1000));
+    const auto window = std::make_shared<platform::ui::Window>();
+    window->addSubview(table);
     table->setDataSource(source);
     table->setDelegate(source);
     table->reloadData();

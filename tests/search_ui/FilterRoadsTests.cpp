@@ -324,10 +324,13 @@ TEST_F(FilterRoadTest, TheChatModuleChosenInTheHeaderIsSearchedSavedAndRestored)
   ASSERT_TRUE(pumpUntil([&] { return kelo.searchService().searchFilters().size() > searchesBefore; }));
   waitUntilIdle();
   EXPECT_EQ(State::selectedServiceName, "jabbro");
-  // The restored tab searches with the module; the All tab beside it keeps its defaults.
+  // The restored tab searches with the module; the All tab beside it, once turned to, searches the
+  // service it does not hold yet with its own defaults.
   EXPECT_EQ(kelo.searchService().searchFilters().at(searchesBefore),
             (nlohmann::json{{"moduleId", "1"}, {"sort", "sortrelv"}}));
-  EXPECT_EQ(lastFiltersOf("jabbro,ledgr"), (nlohmann::json{{"sort", "sortrelv"}, {"searchin", "all"}}));
+  ASSERT_TRUE(driver.tapItem({0, 0}).succeeded());
+  ASSERT_TRUE(pumpUntil([&] { return lastFiltersOf("ledgr").is_object(); }));
+  EXPECT_EQ(lastFiltersOf("ledgr"), (nlohmann::json{{"sort", "sortrelv"}, {"searchin", "all"}}));
 }
 
 TEST_F(FilterRoadTest, TheMailPanelNarrowsToOneFlaggedAccountAndTheTabSearchesWithIt) {

@@ -9,6 +9,7 @@
 #include "platform/ui/CollectionViewDelegate.h"
 #include "platform/ui/CollectionViewFlowLayout.h"
 #include "platform/ui/Layer.h"
+#include "platform/ui/Window.h"
 #include "search_ui/SearchResultsTabLayout/IndicatorInfo.h"
 #include "search_ui/SearchResultsTabLayout/TabBarCollectionView.h"
 #include "tests/search_ui/SearchKitFixture.h"
@@ -48,6 +49,7 @@ class TabStripTest : public SearchKitFixture {
     strip->registerCell("tab", [] { return std::make_shared<ui::CollectionViewCell>(); });
     strip->setDataSource(tabs);
     strip->setDelegate(tabs);
+    window->addSubview(strip);
   }
 
   void useTabs(std::vector<double> widths, SelectedBarAlignment alignment = SelectedBarAlignment::center) {
@@ -61,6 +63,8 @@ class TabStripTest : public SearchKitFixture {
   std::shared_ptr<Tabs> tabs = std::make_shared<Tabs>();
   std::shared_ptr<ui::CollectionViewFlowLayout> layout = std::make_shared<ui::CollectionViewFlowLayout>();
   std::shared_ptr<TabBarCollectionView> strip = std::make_shared<TabBarCollectionView>(ui::Rect{0, 0, 320, 44}, layout);
+  // The screen the strip is on.
+  std::shared_ptr<ui::Window> window = std::make_shared<ui::Window>();
 };
 
 TEST_F(TabStripTest, TheIndicatorTakesItsShapeFromTheVerticalAlignment) {

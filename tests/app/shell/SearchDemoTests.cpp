@@ -243,6 +243,13 @@ TEST_F(SearchDemoTest, AFailedRefreshOfTheAllTabKeepsItsRowsAndSaysSoWithRetry) 
                             return search.at("services_list") == "quillos,personalContacts,tribo,helpa,salix,lorra";
                           }),
             4);
+  // The tabs of services with portals, never turned to, ask for none of their portal sets.
+  std::vector<std::string> portalSets;
+  for (const auto& search : all) {
+    const auto& services = search.at("services_list");
+    if (services == "quillos" || services == "helpa" || services == "lorra") portalSets.push_back(services);
+  }
+  EXPECT_THAT(portalSets, ::testing::IsEmpty());
 }
 
 // A next page that fails leaves the rows shown and says so, with Retry, which asks for the page
@@ -640,9 +647,10 @@ void SearchDemoTest::expectResultsRoad(const Run& run) {
             std::string::npos);
 
   // The search server's log: each search's query, services and mention, in order. Every request is
-  // the plain search; the All tab asks three services at a time, Helpa's last header its second set,
-  // and a service tab its own service. Leaving by the results' own back reloads every tab, and the
-  // tab showing asks again for what the cleared state no longer holds.
+  // the plain search; the All tab asks three services at a time, Helpa's last header its second set
+  // once the tab shows (a tab not turned to asks nothing), and a service tab its own service.
+  // Leaving by the results' own back reloads every tab, and the tab showing asks again for what the
+  // cleared state no longer holds.
   struct Asked {
     const char* query;
     const char* services;
@@ -651,17 +659,14 @@ void SearchDemoTest::expectResultsRoad(const Run& run) {
   const std::vector<Asked> expected = {
       {"quarterly report", "quillos,personalContacts,tribo", ""},
       {"quarterly report", "helpa,salix,lorra", ""},
-      {"quarterly report", "helpa", ""},
       {"ra", "quillos,personalContacts,tribo", ""},
       {"ra", "helpa,salix,lorra", ""},
       {"", "quillos", "500000"},
       {"", "quillos", "500000"},
       {"weekly report", "quillos,personalContacts,tribo", ""},
       {"weekly report", "helpa,salix,lorra", ""},
-      {"weekly report", "helpa", ""},
       {"report", "quillos,personalContacts,tribo", ""},
       {"report", "helpa,salix,lorra", ""},
-      {"report", "helpa", ""},
       {"report", "personalContacts", ""},
       {"report", "tribo", ""},
       {"report", "tribo", ""},
@@ -688,12 +693,12 @@ void SearchDemoTest::expectResultsRoad(const Run& run) {
   }
   // Time sent with the chosen portal; all portals again searches the first set with Helpa's default
   // filters, then its last header the second.
-  const auto sorted = nlohmann::json::parse(value(asked[18], "filters"), nullptr, false);
-  EXPECT_EQ(sorted.value("sort", ""), "sorttime") << value(asked[18], "filters");
-  EXPECT_EQ(sorted.value("portalId", ""), "1000") << value(asked[18], "filters");
-  EXPECT_EQ(value(asked[19], "filters"), R"({"sort":"sortrelv"})");
-  EXPECT_EQ(value(asked[19], "startSet"), "0");
-  EXPECT_EQ(value(asked[20], "startSet"), "1");
+  const auto sorted = nlohmann::json::parse(value(asked[16], "filters"), nullptr, false);
+  EXPECT_EQ(sorted.value("sort", ""), "sorttime") << value(asked[16], "filters");
+  EXPECT_EQ(sorted.value("portalId", ""), "1000") << value(asked[16], "filters");
+  EXPECT_EQ(value(asked[17], "filters"), R"({"sort":"sortrelv"})");
+  EXPECT_EQ(value(asked[17], "startSet"), "0");
+  EXPECT_EQ(value(asked[18], "startSet"), "1");
   // Tribo pages 25, 25 and 10: the All tab's first page, then from 25 and 50 scrolling; the pull
   // and Retry start again from the top. Helpa's second set starts at set 1.
   const struct {
@@ -701,8 +706,8 @@ void SearchDemoTest::expectResultsRoad(const Run& run) {
     const char* start;
     const char* startSet;
     const char* scrolled;
-  } pages[] = {{10, "0", "0", "false"}, {12, "", "1", "false"}, {14, "25", "", "true"},
-               {15, "50", "", "true"}, {16, "0", "", "false"}, {17, "0", "", "false"}};
+  } pages[] = {{8, "0", "0", "false"}, {15, "", "1", "false"}, {11, "25", "", "true"},
+               {12, "50", "", "true"}, {13, "0", "", "false"}, {14, "0", "", "false"}};
   for (const auto& page : pages) {
     EXPECT_EQ(value(asked[page.at], "start"), page.start) << page.at;
     EXPECT_EQ(value(asked[page.at], "startSet"), page.startSet) << page.at;

@@ -13,6 +13,7 @@
 #include "platform/ui/TableViewDataSourcePrefetching.h"
 #include "platform/ui/TableViewDelegate.h"
 #include "platform/ui/TableViewHeaderFooterView.h"
+#include "platform/ui/Window.h"
 #include "platform/ui/Nib.h"
 #include "platform/ui/NibRegistry.h"
 #include "tests/platform/ui/UiFixture.h"
@@ -96,6 +97,7 @@ class UiTables : public uitest::UiFixture {
     table->registerCell("row", [] { return std::make_shared<CountingCell>(); });
     table->setDataSource(rows);
     table->setDelegate(rows);
+    window->addSubview(table);
   }
 
   std::vector<IndexPath> rowsOf(int section, int first, int last) {
@@ -110,6 +112,8 @@ class UiTables : public uitest::UiFixture {
 
   std::shared_ptr<Rows> rows = std::make_shared<Rows>();
   std::shared_ptr<ui::TableView> table = std::make_shared<ui::TableView>(ui::Rect(0, 0, 320, 440));
+  // The screen the table is on.
+  std::shared_ptr<ui::Window> window = std::make_shared<ui::Window>();
 };
 
 TEST_F(UiTables, VisibleRowsFollowHeightsBoundsAndOffset) {
@@ -407,6 +411,57 @@ TEST_F(UiTables, HeaderViewsComeBackForReuseWhenTheTableLaysOutAgain) {
   for (const auto& [section, header] : headers->shown) reuses += std::static_pointer_cast<CountingHeader>(header)->reuses;
   EXPECT_EQ(reuses, 3);
   EXPECT_EQ(table->headerView(1)->superview(), table);
+}
+
+// Off screen, as a pager's page that is not turned to, a table asks for no rows and no headers,
+// whose making may start work of their own: it takes its new counts at once and draws them when
+// it is shown again, or laid out on purpose.
+TEST_F(UiTables, ATableOffScreenDrawsNoRowsOrHeadersUntilItIsShown) {
+  auto headers = std::make_shared<DequeuedHeaders>();
+  headers->sections = {numbered(2), numbered(2)};
+  table->setDataSource(headers);
+  table->setDelegate(headers);
+  table->registerHeaderFooterView("head", [] { return std::make_shared<CountingHeader>(); });
+  table->removeFromSuperview();
+  const struct {
+    const char* label;
+    void (*change)(DequeuedHeaders&, ui::TableView&);
+    int rowsOfSecondSection;
+    std::vector<IndexPath> drawn;  // the rows asked for once shown
+  } changes[] = {
+      {"reloaded",
+       [](DequeuedHeaders&, ui::TableView& t) { t.reloadData(); },
+       2,
+       {{0, 0}, {0, 1}, {1, 0}, {1, 1}}},
+      {"a row inserted",
+       [](DequeuedHeaders& h, ui::TableView& t) {
+         h.sections[1].push_back("new");
+         t.insertRows({{1, 2}}, ui::TableViewRowAnimation::automatic);
+       },
+       3,
+       {{1, 2}}},
+  };
+  for (const auto& [label, change, rowsOfSecondSection, drawn] : changes) {
+    SCOPED_TRACE(label);
+    headers->asked.clear();
+    headers->shown.clear();
+    change(*headers, *table);
+    EXPECT_EQ(table->numberOfRows(1), rowsOfSecondSection);
+    drainMain();
+    EXPECT_TRUE(headers->asked.empty());
+    EXPECT_TRUE(headers->shown.empty());
+
+    window->addSubview(table);
+    drainMain();
+    EXPECT_EQ(headers->shown.size(), 2u) << "shown, the table draws its headers";
+    EXPECT_EQ(headers->asked, drawn);
+    table->removeFromSuperview();
+  }
+
+  headers->shown.clear();
+  table->reloadData();
+  table->layoutIfNeeded();
+  EXPECT_EQ(headers->shown.size(), 2u) << "laid out on purpose";
 }
 
 TEST_F(UiTables, HeaderViewsComeFromNibsAndNoneWhenTheNibHoldsAnotherView) {
