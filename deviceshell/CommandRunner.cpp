@@ -205,6 +205,7 @@ ActionResult CommandRunner::dispatch(const ShellCommand& command) {
     case Kind::attempt:
       return attempt(command);
     case Kind::clock:
+      if (command.wallTime) return setClock(*command.wallTime);
       return advanceClock(command.duration ? *command.duration : untilNextMultiple(*command.alignment));
     case Kind::background:
       return enterBackground();
@@ -529,6 +530,11 @@ std::chrono::milliseconds CommandRunner::untilNextMultiple(std::chrono::millisec
 
 ActionResult CommandRunner::advanceClock(std::chrono::milliseconds by) {
   clock_.advance(by);
+  return ActionResult::success();
+}
+
+ActionResult CommandRunner::setClock(std::int64_t wallTime) {
+  clock_.setMilliseconds(wallTime);
   return ActionResult::success();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -81,6 +82,8 @@ class CommandRunner {
   platform::ui::ActionResult swipePager(bool toNext);
   platform::ui::ActionResult answerOwnerCheck(platform::device::OwnerCheckAnswer answer);
   platform::ui::ActionResult advanceClock(std::chrono::milliseconds by);
+  // Like a person setting the phone's date and time: timers keep their own time.
+  platform::ui::ActionResult setClock(std::int64_t wallTime);
   // How far the clock is from the next whole multiple of `step` since 1970: a whole step when it
   // is on one.
   std::chrono::milliseconds untilNextMultiple(std::chrono::milliseconds step) const;

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "deviceshell/HelpLine.h"
+#include "platform/foundation/DateFormatter.h"
+#include "platform/foundation/Locale.h"
 
 namespace deviceshell {
 namespace {
@@ -124,6 +126,12 @@ std::optional<std::chrono::milliseconds> seconds(std::string_view text) {
   const auto milliseconds = std::llround(value * 1000);
   if (milliseconds <= 0) return std::nullopt;
   return std::chrono::milliseconds(milliseconds);
+}
+
+// "5-3-2024 12:00", a day and a time of day in the phone's time zone, in milliseconds since 1970.
+std::optional<std::int64_t> wallTime(std::string_view text) {
+  return platform::DateFormatter("d-M-yyyy HH:mm", "en_US_POSIX", platform::Locale::currentTimeZone())
+      .date(text);
 }
 
 std::optional<int> index(std::string_view digits) {
@@ -483,8 +491,11 @@ bool parseClock(ArgumentReader& arguments, ShellCommand& command, std::string& e
   }
   if (amount && amount->value.starts_with('+') && arguments.atEnd()) {
     command.duration = seconds(std::string_view(amount->value).substr(1));
+  } else if (auto time = arguments.next(); amount && time && arguments.atEnd()) {
+    command.wallTime = wallTime(amount->value + " " + time->value);
   }
-  return command.duration || reject(error, "clock needs +SECONDS or next SECONDS, a positive number");
+  return command.duration || command.wallTime ||
+         reject(error, "clock needs +SECONDS or next SECONDS, a positive number, or D-M-YYYY HH:MM");
 }
 
 bool parseWait(ArgumentReader& arguments, ShellCommand& command, std::string& error) {
@@ -589,8 +600,9 @@ const std::map<std::string, Grammar, std::less<>>& grammar() {
        {Kind::pullToRefresh, bare("pull-to-refresh"), "pull-to-refresh",
         "pulls down the front-most list a finger reaches that refreshes when pulled"}},
       {"clock",
-       {Kind::clock, parseClock, "clock +SECONDS | clock next SECONDS",
-        "moves the phone's clock on, or on to the next whole multiple of SECONDS since 1970"}},
+       {Kind::clock, parseClock, "clock +SECONDS | clock next SECONDS | clock D-M-YYYY HH:MM",
+        "moves the phone's clock on, or on to the next whole multiple of SECONDS since 1970, or sets its "
+        "date and time"}},
       {"background", {Kind::background, bare("background"), "background", "sends the app to the background"}},
       {"foreground", {Kind::foreground, bare("foreground"), "foreground", "brings the app back"}},
       {"memory-warning",

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
@@ -21,7 +22,7 @@ namespace deviceshell {
 //   swipe down|left|right|ROW | drag TARGET X,Y X,Y... | move ROW S.R
 //   open-url URL | install-app SCHEME | push [--extension] JSON | scan TEXT | scan --image FILE
 //   owner-check allow|deny|cancel | attempt KUID push|qr|totp|link [--token ID] [--no-push]
-//   clock +SECONDS | clock next SECONDS | background | foreground | memory-warning
+//   clock +SECONDS | clock next SECONDS | clock D-M-YYYY HH:MM | background | foreground | memory-warning
 //   network online|offline | screen
 //   wait [SECONDS] | help | quit | return | relaunch | photo FILE | texted-code FIELD
 //   phone-elsewhere KUID [--passwordless] | pull-to-refresh
@@ -132,6 +133,8 @@ class ShellCommand {
   std::optional<std::chrono::milliseconds> duration;
   // For `clock next`: the clock moves on to the next whole multiple of this since 1970.
   std::optional<std::chrono::milliseconds> alignment;
+  // For `clock D-M-YYYY HH:MM`: the phone's date and time from now on, in milliseconds since 1970.
+  std::optional<std::int64_t> wallTime;
 };
 
 }  // namespace deviceshell

@@ -99,6 +99,8 @@ void Form::loadView() {
   doneButton->setTitle("Done");
   doneButton->addTarget(sharedAs<Form>(), &Form::done, ui::ControlEvent::touchUpInside);
   buttonDone = doneButton;
+  // The keyboard's toolbar shows a Done of its own: the form's is named by its outlet.
+  registerOutlet("buttonDone", doneButton);
 }
 
 void Form::viewDidLoad() {

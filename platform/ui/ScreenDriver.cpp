@@ -38,6 +38,7 @@
 #include "platform/ui/TextView.h"
 #include "platform/ui/Toolbar.h"
 #include "platform/ui/Touch.h"
+#include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/internal/Utf8.h"
 #include "platform/ui/internal/VisibleHierarchy.h"
@@ -93,6 +94,20 @@ std::shared_ptr<Button> buttonNamed(const std::shared_ptr<View>& view, const std
     if (auto button = buttonNamed(subview, title)) return button;
   }
   return nullptr;
+}
+
+// The first view in `root` (itself or one inside it) that `query` names: what a tap in a row meets.
+std::shared_ptr<View> firstNamedIn(const std::shared_ptr<View>& root, const ViewQuery& query) {
+  std::shared_ptr<View> named;
+  VisibleHierarchy::walk(root, [&](const std::shared_ptr<View>& view) {
+    for (auto kind : kKindsOfAny) {
+      if ((query.kind == ViewQuery::Kind::any || query.kind == kind) && matches(*view, kind, query.value)) {
+        named = view;
+      }
+    }
+    return !named;
+  });
+  return named;
 }
 
 std::string placeText(const IndexPath& indexPath) {
@@ -831,15 +846,7 @@ ActionResult ScreenDriver::tapInRow(const ViewQuery& query, const std::string& r
           return true;
         }
         rowShown = true;
-        const auto target = holds(row, [&](const View& view) {
-          for (auto kind : kKindsOfAny) {
-            if ((query.kind == ViewQuery::Kind::any || query.kind == kind) &&
-                matches(view, kind, query.value)) {
-              return true;
-            }
-          }
-          return false;
-        });
+        const auto target = firstNamedIn(row, query);
         if (target && !firstFound) firstFound = target;
         if (target && takesTap(*window, target)) found = target;
         return !found;
@@ -1137,6 +1144,27 @@ ActionResult ScreenDriver::act(Action&& action) {
   auto result = action();
   settle();
   return result;
+}
+
+std::optional<std::string> ScreenDriver::nameReaching(const View& view) const {
+  std::vector<std::string> names;
+  if (!view.accessibilityIdentifier().empty()) names.push_back(view.accessibilityIdentifier());
+  // Of rows inside rows, the outermost shows every text of the ones inside: a tap in a row meets it
+  // first.
+  std::shared_ptr<View> row;
+  for (auto holder = view.superview(); holder; holder = holder->superview()) {
+    if (std::dynamic_pointer_cast<Cell>(holder)) row = holder;
+  }
+  for (const View* holder = &view; holder; holder = holder->superview().get()) {
+    if (const auto screen = holder->owningViewController()) {
+      for (auto& name : screen->outletNames(view)) names.push_back(std::move(name));
+    }
+  }
+  for (const auto& name : names) {
+    const auto query = ViewQuery::any(name);
+    if ((row ? firstNamedIn(row, query) : find(query)).get() == &view) return name;
+  }
+  return std::nullopt;
 }
 
 ActionResult ScreenDriver::unusable(const ViewQuery& query) const {

@@ -67,6 +67,10 @@ class ScreenDriver {
     ActionResult reach = ActionResult::success();
   };
   Place placeOf(const std::function<bool(const View&)>& wanted, const std::string& name) const;
+  // The name a tap by name reaches `view` by and no other view: its accessibility identifier, else
+  // an outlet a screen holding it keeps it in; in a row, the name a tap in that row reaches it by.
+  // None when each of its names reaches another view first.
+  std::optional<std::string> nameReaching(const View& view) const;
   ActionResult longPress(const ViewQuery& query);
   // Taps the field and lets what the tap set off run, then types one character at a time where the
   // caret is, which the tap may have handed to another field (fails when it left every field);

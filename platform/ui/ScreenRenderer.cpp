@@ -28,6 +28,7 @@
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/PageControl.h"
 #include "platform/ui/RefreshControl.h"
+#include "platform/ui/ScreenDriver.h"
 #include "platform/ui/SegmentedControl.h"
 #include "platform/ui/Switch.h"
 #include "platform/ui/TabBar.h"
@@ -226,9 +227,9 @@ class Writer {
       std::string shown = named    ? *named + (glyphs ? " (glyph " + glyphCodes(*title) + ")" : pictureFlag(*button))
                           : titled ? quoted(*title)
                                    : buttonImageName(*button);
-      // Buttons of one title are told apart by their names.
+      // Buttons of one title are told apart by the names that reach them.
       if (titled && !glyphs && titleCounts_.count(*title) && titleCounts_.at(*title) > 1) {
-        if (const auto name = untitled(*button)) shown = *name + " " + shown;
+        if (const auto name = ScreenDriver().nameReaching(*button)) shown = "[" + *name + "] " + shown;
       }
       return "Button " + shown + disabledFlag(*button) +
              flag(button->isSelected(), "selected");

@@ -277,6 +277,14 @@ std::shared_ptr<View> ViewController::outlet(const std::string& name) const {
   return found == outlets_.end() ? nullptr : found->second.lock();
 }
 
+std::vector<std::string> ViewController::outletNames(const View& view) const {
+  std::vector<std::string> names;
+  for (const auto& [name, outlet] : outlets_) {
+    if (outlet.lock().get() == &view) names.push_back(name);
+  }
+  return names;
+}
+
 std::string ViewController::displayName() const { return typeNameWithoutNamespaces(typeid(*this)); }
 
 }  // namespace platform::ui

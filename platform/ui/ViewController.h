@@ -182,6 +182,8 @@ class ViewController : public Responder {
   // Named outlets, held weakly, for finding views by name.
   void registerOutlet(const std::string& name, const std::shared_ptr<View>& view);
   std::shared_ptr<View> outlet(const std::string& name) const;
+  // The names of the outlets that hold `view`, in name order.
+  std::vector<std::string> outletNames(const View& view) const;
 
   // The name a screen is shown by when a window is printed: the class name without namespaces.
   virtual std::string displayName() const;

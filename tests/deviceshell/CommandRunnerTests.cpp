@@ -114,6 +114,22 @@ TEST_F(CommandRunnerSettle, ClockNextMovesOnToTheNextWholeMultiple) {
   }
 }
 
+// A person setting the phone's date, later or earlier: the day shown changes, a timer still runs
+// its own time.
+TEST_F(CommandRunnerSettle, ClockSetsTheDateAndTimeWithoutFiringTimers) {
+  for (const std::int64_t start : {1'600'000'000'000, 1'800'000'000'000}) {
+    clock->setMilliseconds(start);
+    bool fired = false;
+    DispatchQueue::main()->asyncAfter(1s, [&fired] { fired = true; });
+
+    EXPECT_TRUE(run("clock 5-3-2024 12:00"));
+    EXPECT_EQ(clock->nowMilliseconds(), 1'709'640'000'000) << start;
+    EXPECT_FALSE(fired) << start;
+    EXPECT_TRUE(run("clock +1"));
+    EXPECT_TRUE(fired) << start;
+  }
+}
+
 TEST_F(CommandRunnerSettle, PullToRefreshPullsTheShownListThatRefreshes) {
   platform::ui::Environment::reset();
   auto screen = std::make_shared<platform::ui::ViewController>();

@@ -45,8 +45,12 @@ std::string summary(const ShellCommand& command) {
     text += std::string(" ") + answers[static_cast<int>(command.answer)];
   if (command.duration) text += " " + std::to_string(command.duration->count()) + " ms";
   if (command.alignment) text += " next " + std::to_string(command.alignment->count()) + " ms";
+  if (command.wallTime) text += " set " + std::to_string(*command.wallTime);
   return text;
 }
+
+constexpr const char* kClockNeeds =
+    "clock needs +SECONDS or next SECONDS, a positive number, or D-M-YYYY HH:MM";
 
 struct LineCase {
   const char* name;
@@ -130,6 +134,9 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"ClockWholeSeconds", "clock +30", "clock 30000 ms"},
         LineCase{"ClockFraction", "clock +0.25", "clock 250 ms"},
         LineCase{"ClockToTheNextMultiple", "clock next 30", "clock next 30000 ms"},
+        // Noon of 5 March 2024 in the phone's zone, UTC.
+        LineCase{"ClockSetToADayAndTime", "clock 5-3-2024 12:00", "clock set 1709640000000"},
+        LineCase{"ClockSetWithTwoDigitFields", "clock 05-03-2024 09:05", "clock set 1709629500000"},
         LineCase{"Background", "background", "background"},
         LineCase{"MemoryWarning", "memory-warning", "memory-warning"},
         LineCase{"NetworkOffline", "network offline", "network [offline]"},
@@ -273,19 +280,24 @@ INSTANTIATE_TEST_SUITE_P(
                  "owner-check needs allow, deny or cancel"},
         LineCase{"OwnerCheckWithTwoAnswers", "owner-check allow deny",
                  "owner-check needs allow, deny or cancel"},
-        LineCase{"ClockWithoutPlus", "clock 30", "clock needs +SECONDS or next SECONDS, a positive number"},
-        LineCase{"ClockWithoutAmount", "clock", "clock needs +SECONDS or next SECONDS, a positive number"},
-        LineCase{"ClockBackwards", "clock +-5", "clock needs +SECONDS or next SECONDS, a positive number"},
+        LineCase{"ClockWithoutPlus", "clock 30", kClockNeeds},
+        LineCase{"ClockWithoutAmount", "clock", kClockNeeds},
+        LineCase{"ClockBackwards", "clock +-5", kClockNeeds},
         LineCase{"ClockNextWithoutStep", "clock next", "clock next needs SECONDS, a positive number"},
         LineCase{"ClockNextZero", "clock next 0", "clock next needs SECONDS, a positive number"},
         LineCase{"ClockNextTwoSteps", "clock next 30 60", "clock next needs SECONDS, a positive number"},
-        LineCase{"ClockZero", "clock +0", "clock needs +SECONDS or next SECONDS, a positive number"},
-        LineCase{"ClockNotANumber", "clock +soon", "clock needs +SECONDS or next SECONDS, a positive number"},
-        LineCase{"ClockExponent", "clock +1e3", "clock needs +SECONDS or next SECONDS, a positive number"},
-        LineCase{"ClockInfinite", "clock +inf", "clock needs +SECONDS or next SECONDS, a positive number"},
-        LineCase{"ClockTooFar", "clock +99999999999",
-                 "clock needs +SECONDS or next SECONDS, a positive number"},
-        LineCase{"ClockWithASpace", "clock + 30", "clock needs +SECONDS or next SECONDS, a positive number"},
+        LineCase{"ClockZero", "clock +0", kClockNeeds},
+        LineCase{"ClockNotANumber", "clock +soon", kClockNeeds},
+        LineCase{"ClockExponent", "clock +1e3", kClockNeeds},
+        LineCase{"ClockInfinite", "clock +inf", kClockNeeds},
+        LineCase{"ClockTooFar", "clock +99999999999", kClockNeeds},
+        LineCase{"ClockWithASpace", "clock + 30", kClockNeeds},
+        LineCase{"ClockDayWithoutTime", "clock 5-3-2024", kClockNeeds},
+        LineCase{"ClockNoSuchDay", "clock 30-2-2024 12:00", kClockNeeds},
+        LineCase{"ClockNoSuchHour", "clock 5-3-2024 24:00", kClockNeeds},
+        LineCase{"ClockTimeBeforeDay", "clock 12:00 5-3-2024", kClockNeeds},
+        LineCase{"ClockDayAndTimeQuoted", "clock \"5-3-2024 12:00\"", kClockNeeds},
+        LineCase{"ClockDayTimeAndMore", "clock 5-3-2024 12:00 UTC", kClockNeeds},
         LineCase{"WaitNotANumber", "wait long", "wait takes a positive number of seconds"},
         LineCase{"WaitTwoAmounts", "wait 1 2", "wait takes a positive number of seconds"},
         LineCase{"WaitNegative", "wait -1", "wait takes a positive number of seconds"}),

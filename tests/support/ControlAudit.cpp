@@ -148,14 +148,28 @@ bool couldName(const ui::View& namer, const ui::View& view) {
   return dynamic_cast<const ui::Label*>(&namer) && dynamic_cast<const ui::TextField*>(&view);
 }
 
-// Text beside `control`: shown in the view that holds it, by a view that stands no nearer to any
-// other control it could name. A label names the field or switch it stands beside, not every one
-// in the same holder.
+// How far above a control its label may end: the gap between two lines of a form, not a screen's
+// height.
+constexpr double kLabelAboveGap = 16;
+
+// Whether text in `namer` stands where a person reads it as the name of what is at `control`: on the
+// same line, or just above it.
+bool standsBesideOrJustAbove(const ui::Rect& namer, const ui::Rect& control) {
+  const bool sameLine = namer.minY() < control.maxY() && control.minY() < namer.maxY();
+  const bool sameColumn = namer.minX() < control.maxX() && control.minX() < namer.maxX();
+  const double above = control.minY() - namer.maxY();
+  return sameLine || (sameColumn && above >= 0 && above <= kLabelAboveGap);
+}
+
+// Text beside `control`: shown in the view that holds it, beside or just above it, by a view that
+// stands no nearer to any other control it could name. A label names the field or switch it stands
+// beside, not every one in the same holder.
 bool labelBeside(const ui::View& control, Namers namers) {
   const auto holder = control.superview();
   if (!holder) return false;
   const auto& beside = holder->subviews();
-  const auto nearestTo = [&](const ui::View& namer) {
+  const auto namesIt = [&](const ui::View& namer) {
+    if (!standsBesideOrJustAbove(namer.frame(), control.frame())) return false;
     const double gap = gapBetween(namer.frame(), control.frame());
     return std::none_of(beside.begin(), beside.end(), [&](const std::shared_ptr<ui::View>& other) {
       return other.get() != &control && other.get() != &namer && couldName(namer, *other) &&
@@ -163,7 +177,7 @@ bool labelBeside(const ui::View& control, Namers namers) {
     });
   };
   return std::any_of(beside.begin(), beside.end(), [&](const std::shared_ptr<ui::View>& view) {
-    return view.get() != &control && !textBeside(view, namers).empty() && nearestTo(*view);
+    return view.get() != &control && !textBeside(view, namers).empty() && namesIt(*view);
   });
 }
 

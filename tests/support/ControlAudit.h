@@ -25,8 +25,8 @@ std::ostream& operator<<(std::ostream& stream, const ControlProblem& problem);
 // screen laid over it, no parent of no size around it), once scrolled into sight where it waits
 // beyond the shown part of a scroll view that can bring it; a tap on it does something; and it
 // shows something to know it by (a button its title or a picture that loaded, a field or switch its
-// text, the label nearest it or the picture that leads it; an identifier a person never sees does
-// not count). Main thread only.
+// text, the label on its line or just above it that stands nearest it, or the picture that leads
+// it; an identifier a person never sees does not count). Main thread only.
 class ControlAudit {
  public:
   static constexpr const char* kUnnamed = "shows a person no title, picture or label";

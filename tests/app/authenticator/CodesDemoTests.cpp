@@ -132,5 +132,23 @@ TEST_F(CodesDemoTest, AddsTwoCodesWatchesThemChangeAndSyncsThemEncrypted) {
   EXPECT_EQ(secrets[2], keyvant::AuthenticatorSyncMarker::kSecret);
 }
 
+// The form's Done and the keyboard's, which the secret field makes a Done too, each show the name a
+// tap reaches it by; the form's saves by its own.
+TEST_F(CodesDemoTest, TheFormsDoneBesideTheKeyboardsShowsTheNameThatSavesByIt) {
+  const auto run = runRoad(
+      "tap \"Sign in\"\nwait\ntap \"Share with my identity\"\nwait\ntap coachMarkHint\ntap coachMarkHint\n"
+      "tap Authenticator\ntap Add\nrow 1\ntype fieldAccountName Bank\ntype fieldEmail asha@bank.test\n"
+      "type fieldSecret GEZDGNBVGY3TQOJQ\ntap buttonDone\nwait\n");
+  ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
+
+  const auto typed = between(run.output, "type fieldSecret", "tap buttonDone");
+  EXPECT_NE(typed.find("Button [buttonDone] \"Done\"\nOverlay\n  Toolbar\n    Button \"Done\""),
+            std::string::npos)
+      << typed;
+  const auto saved = between(run.output, "tap buttonDone");
+  EXPECT_EQ(saved.find("PVAuthManualEntryViewController"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("Label \"asha@bank.test\""), std::string::npos) << saved;
+}
+
 }  // namespace
 }  // namespace authenticatortest

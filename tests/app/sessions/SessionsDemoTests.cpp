@@ -122,5 +122,24 @@ TEST_F(SessionsDemoTest, TheMapSignsASessionOutTheDevicesShowThePrimaryAndTheTex
       << overview;
 }
 
+// The overview's two "Set up" buttons are told apart by the names that reach them: each opens its
+// own road.
+TEST_F(SessionsDemoTest, TheRecoveryOverviewNamesEachSetUpByTheNameThatOpensIt) {
+  const auto run = runRoad(
+      "tap \"Sign in\"\nwait\ntap \"Share with my identity\"\nwait\ntap coachMarkHint\ntap coachMarkHint\n"
+      "open-url kkvmdm://open?showscreen=switchaccounts\ntap Add\nwait\n"
+      "tap \"Share with my identity\"\nwait\ntap coachMarkHint\ntap coachMarkHint\n"
+      "tap \"Set up account recovery\"\nwait\n"
+      "tap buttonEnablePassphrase\nwait\n");
+  ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
+
+  const auto overview = between(run.output, "tap \"Set up account recovery\"", "tap buttonEnablePassphrase");
+  expectShown(overview,
+              {"Button [buttonEnableBackupNumber] \"Set up\"", "Button [buttonEnablePassphrase] \"Set up\""},
+              {"Button \"Set up\""});
+  const auto passphrase = between(run.output, "tap buttonEnablePassphrase");
+  expectShown(passphrase, {"PVPassphraseViewController"}, {"PVBackupPhoneViewController"});
+}
+
 }  // namespace
 }  // namespace sessionstest

@@ -282,6 +282,29 @@ const UnusableControlCase kUnusableControlCases[] = {
      nullptr,
      {{"CaseScreen", "TextField [fieldLast]", ControlAudit::kUnnamed},
       {"CaseScreen", "Switch \"far\"", ControlAudit::kUnnamed}}},
+    {"in a holder with one label that stands far above it, or below it; named by a label just above or "
+     "far along its line",
+     [](ui::View& root) {
+       auto form = std::make_shared<ui::View>(ui::Rect(0, 0, 390, 844));
+       form->addSubview(labelAt("Profile", {20, 100, 350, 30}));
+       form->addSubview(fieldAt("fieldFar", {20, 700, 350, 34}));
+       root.addSubview(form);
+       auto hinted = std::make_shared<ui::View>(ui::Rect(0, 200, 390, 100));
+       hinted->addSubview(fieldAt("fieldOverHint", {20, 0, 350, 34}));
+       hinted->addSubview(labelAt("Used to sign in", {20, 40, 350, 20}));
+       root.addSubview(hinted);
+       auto titled = std::make_shared<ui::View>(ui::Rect(0, 320, 390, 80));
+       titled->addSubview(labelAt("Email", {20, 0, 350, 20}));
+       titled->addSubview(fieldAt("fieldUnderTitle", {20, 28, 350, 34}));
+       root.addSubview(titled);
+       auto line = std::make_shared<ui::View>(ui::Rect(0, 420, 390, 44));
+       line->addSubview(labelAt("Alerts", {20, 0, 60, 44}));
+       line->addSubview(switchAt("atLineEnd", {320, 6, 51, 31}));
+       root.addSubview(line);
+     },
+     nullptr,
+     {{"CaseScreen", "TextField [fieldFar]", ControlAudit::kUnnamed},
+      {"CaseScreen", "TextField [fieldOverHint]", ControlAudit::kUnnamed}}},
     {"a bar item or tab under a view of its own screen",
      [](ui::View& root) {
        auto toolbar = std::make_shared<ui::Toolbar>(ui::Rect(0, 600, 390, 44));

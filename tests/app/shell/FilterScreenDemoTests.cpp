@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <ostream>
@@ -15,6 +16,9 @@
 
 namespace shelltest {
 namespace {
+
+// A day of the machine's far from the one the demo shows: 15 January 2027.
+constexpr std::int64_t kSomeMachineDay = 1'800'000'000'000;
 
 // The filter screen demo against servers that know what the shell's own know of the sample
 // accounts, Ravi Kumar's two mail accounts among them.
@@ -40,6 +44,8 @@ class FilterScreenDemoTest : public DemoScriptTest {
 };
 
 TEST_F(FilterScreenDemoTest, OneFlaggedAccountIsAppliedBackSearchesNothingAndTodayIsTheClocksDay) {
+  // The phone starts on the machine's day, whichever it is; the script sets the day it shows.
+  clock->setMilliseconds(kSomeMachineDay);
   const auto run = runScript("demo-filter-screen.keyvant");
   ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
   const auto road = run.output.substr(run.output.find("> type searchQueryBar \"report\""));

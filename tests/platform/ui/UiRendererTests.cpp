@@ -102,6 +102,57 @@ class SettingsList : public ui::TableViewController, public ui::TableViewDataSou
   }
 };
 
+// Buttons of one title: named by outlets alone, by one identifier the second also keeps under an
+// outlet, by nothing, and in each row of a list by one identifier. Each tap says which it reached.
+class TwinsScreen : public ui::ViewController, public ui::TableViewDataSource {
+ public:
+  void loadView() override {
+    auto root = std::make_shared<ui::View>(ui::Rect(0, 0, 390, 844));
+    const auto add = [&](const std::string& title, const std::string& which, double y) {
+      auto button = titled(title, which, {20, y, 200, 40});
+      root->addSubview(button);
+      return button;
+    };
+    registerOutlet("buttonPhone", add("Set up", "phone", 40));
+    registerOutlet("buttonPassphrase", add("Set up", "passphrase", 90));
+    add("Cancel", "sheet's cancel", 140)->setAccessibilityIdentifier("cancel");
+    auto formCancel = add("Cancel", "form's cancel", 190);
+    formCancel->setAccessibilityIdentifier("cancel");
+    registerOutlet("buttonFormCancel", formCancel);
+    add("Done", "first done", 240);
+    add("Done", "second done", 290);
+    table = std::make_shared<ui::TableView>(ui::Rect(0, 340, 390, 400));
+    root->addSubview(table);
+    setView(root);
+  }
+  void viewDidLoad() override {
+    table->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(
+        std::static_pointer_cast<TwinsScreen>(shared_from_this())));
+  }
+  int numberOfRows(ui::TableView&, int) override { return 2; }
+  std::shared_ptr<ui::TableViewCell> cellForRow(ui::TableView&, const ui::IndexPath& at) override {
+    const std::string person = at.row == 0 ? "Ann" : "Bob";
+    auto cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::standard);
+    cell->textLabel()->setText(person);
+    auto remove = titled("Remove", "remove " + person, {300, 0, 80, 44});
+    remove->setAccessibilityIdentifier("remove");
+    cell->contentView()->addSubview(remove);
+    return cell;
+  }
+
+  std::shared_ptr<ui::TableView> table;
+  std::vector<std::string> tapped;
+
+ private:
+  std::shared_ptr<ui::Button> titled(const std::string& title, const std::string& which, ui::Rect frame) {
+    auto button = std::make_shared<ui::Button>(frame);
+    button->setTitle(title);
+    button->addAction([this, which](ui::Control&) { tapped.push_back(which); },
+                      ui::ControlEvent::touchUpInside);
+    return button;
+  }
+};
+
 }  // namespace sample
 
 namespace {
@@ -503,6 +554,38 @@ TEST_F(UiRenderer, SegmentsADateWheelAndTwinButtonsShowWhatTellsThemApart) {
             "  Button [cancelButton] \"Cancel\"\n"
             "  Button [formCancel] \"Cancel\"\n"
             "  Button \"Apply\"\n");
+}
+
+// Each of two buttons of one title shows the name a tap reaches it by, and that tap reaches it: an
+// identifier another button takes first gives way to an outlet; in a row, the tap goes in the row.
+TEST_F(UiRenderer, TwinButtonsShowTheNameATapReachesEachBy) {
+  auto screen = std::make_shared<sample::TwinsScreen>();
+  auto window = showInKeyWindow(screen);
+
+  EXPECT_EQ(ui::ScreenRenderer::renderKeyWindow(),
+            "TwinsScreen\n"
+            "  Button [buttonPhone] \"Set up\"\n"
+            "  Button [buttonPassphrase] \"Set up\"\n"
+            "  Button [cancel] \"Cancel\"\n"
+            "  Button [buttonFormCancel] \"Cancel\"\n"
+            "  Button \"Done\"\n"
+            "  Button \"Done\"\n"
+            "  Table\n"
+            "    Row 0.0\n"
+            "      Label \"Ann\"\n"
+            "      Button [remove] \"Remove\"\n"
+            "    Row 0.1\n"
+            "      Label \"Bob\"\n"
+            "      Button [remove] \"Remove\"\n");
+  ui::ScreenDriver driver;
+  for (const auto* name : {"buttonPhone", "buttonPassphrase", "cancel", "buttonFormCancel"}) {
+    EXPECT_TRUE(driver.tap(ui::ViewQuery::any(name))) << name;
+  }
+  for (const auto* person : {"Ann", "Bob"}) {
+    EXPECT_TRUE(driver.tapInRow(ui::ViewQuery::any("remove"), person)) << person;
+  }
+  EXPECT_EQ(screen->tapped, (std::vector<std::string>{"phone", "passphrase", "sheet's cancel",
+                                                      "form's cancel", "remove Ann", "remove Bob"}));
 }
 
 }  // namespace
