@@ -1,13 +1,9 @@
 #include "app/PVBiometricViewController.h"
 
-#include <utility>
-
 #include "app/PVBiometricAuthenticator.h"
 #include "app/UIViewExtension.h"
 #include "app/Utils/Localized.h"
-#include "platform/foundation/Console.h"
 #include "platform/foundation/DispatchQueue.h"
-#include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Window.h"
@@ -70,7 +66,11 @@ void PVBiometricViewController::showBiometricConfirmation() {
             return;
           }
           screen->ownerVerified_ = true;
+          const auto view = screen->viewIfLoaded();
+          const auto window = view ? view->window() : nullptr;
           if (screen->onCompletion) screen->onCompletion();
+          // What the continuation queued, the protected screen in the lock's place, comes first.
+          if (window) platform::DispatchQueue::main()->async([window] { window->showWaiting(); });
         });
       });
   checking_ = false;
@@ -83,33 +83,6 @@ void PVBiometricViewController::showAlert() {
 void PVBiometricViewController::dismissAlert() {
   if (const auto alert = viewAlert.lock()) alert->setHidden(true);
   showBiometricConfirmation();
-}
-
-void PVBiometricViewController::present(const std::shared_ptr<platform::ui::ViewController>& controller,
-                                        bool animated, Completion completion) {
-  if (ownerVerified_ || checking_) return ViewController::present(controller, animated, std::move(completion));
-  if (waitingScreen_) {
-    platform::Console::log("The lock already holds a screen for after the owner check: another is refused");
-    return;
-  }
-  waitingScreen_ = WaitingScreen{controller, animated, std::move(completion)};
-}
-
-void PVBiometricViewController::viewDidDisappear(bool animated) {
-  platform::ui::ViewController::viewDidDisappear(animated);
-  if (ownerVerified_) presentWaitingScreen();
-}
-
-void PVBiometricViewController::presentWaitingScreen() {
-  auto waiting = std::exchange(waitingScreen_, std::nullopt);
-  if (!waiting) return;
-  // The lock leaves before the window shows what follows it: the screen goes over that, a turn later.
-  platform::DispatchQueue::main()->async([waiting = std::move(*waiting)] {
-    const auto window = platform::ui::Application::shared().keyWindow();
-    auto top = window ? window->rootViewController() : nullptr;
-    while (top && top->presentedViewController()) top = top->presentedViewController();
-    if (top) top->present(waiting.controller, waiting.animated, waiting.completion);
-  });
 }
 
 }  // namespace keyvant

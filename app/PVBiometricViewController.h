@@ -2,7 +2,6 @@
 
 #include <functional>
 #include <memory>
-#include <optional>
 
 #include "platform/ui/ViewController.h"
 
@@ -37,27 +36,14 @@ class PVBiometricViewController : public platform::ui::ViewController {
   // The owner has passed the check; until then the lock stands.
   bool ownerVerified() const { return ownerVerified_; }
 
-  // Nothing shows over the lock before the owner has passed the check but the lock's own word on
-  // the check: a screen asked for earlier waits, and shows over what the app shows once the check
-  // has passed. Like a screen that presents, the waiting lock refuses a second one.
-  void present(const std::shared_ptr<platform::ui::ViewController>& controller, bool animated,
-               Completion completion = {}) override;
-  void viewDidDisappear(bool animated) override;
+  // Nothing of the app shows in the window before the owner has passed the check, but the lock's
+  // own word on the check: the rest waits, and shows once the check has passed.
+  bool keepsWindow() const override { return !ownerVerified_ && !checking_; }
 
  private:
-  struct WaitingScreen {
-    std::shared_ptr<platform::ui::ViewController> controller;
-    bool animated = false;
-    Completion completion;
-  };
-
-  // Once the owner has passed the check and the app has moved on from the lock.
-  void presentWaitingScreen();
-
   bool ownerVerified_ = false;
-  // While the check runs: what it presents is the lock's own.
+  // While the check runs: what it shows is the lock's own.
   bool checking_ = false;
-  std::optional<WaitingScreen> waitingScreen_;
 };
 
 }  // namespace keyvant

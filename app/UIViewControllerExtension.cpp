@@ -75,16 +75,13 @@ void showWholeMessage(const std::string& message) {
   });
 }
 
-}  // namespace
-
-void UIViewControllerExtension::showToast(const std::shared_ptr<ui::ViewController>& controller,
-                                          const std::string& message, bool isSuccess) {
-  if (!controller) return;
-  const double width = toastWidth(*controller);
+// The toast in `window`, or detached without one, at the bottom of `controller`'s screen.
+void raiseToast(ui::Window* window, ui::ViewController& controller, const std::string& message,
+                bool isSuccess) {
+  const double width = toastWidth(controller);
   const auto font = AppAssets::font("NunitoSans-SemiBold", 14);
   // The toast would cut it: a person reads it in an alert instead.
   if (!fitsToast(message, font, width)) return showWholeMessage(message);
-  const auto window = ui::Application::shared().keyWindow();
   const auto container = std::make_shared<ui::View>(ui::Rect{0, 0, width, kToastHeight});
   const auto label = std::make_shared<ui::Label>(ui::Rect{0, 0, width, kToastHeight});
   label->setTextAlignment(ui::TextAlignment::center);
@@ -95,7 +92,7 @@ void UIViewControllerExtension::showToast(const std::shared_ptr<ui::ViewControll
   label->setFont(font);
   container->setBackgroundColor(UIColorExtension::fromHexString(isSuccess ? "61C9A8" : "FF6666"));
 
-  const auto screenView = controller->view();
+  const auto screenView = controller.view();
   const double bottom = screenView->frame().maxY();
   container->setCenter(screenView->center());
   container->addSubview(label);
@@ -104,7 +101,6 @@ void UIViewControllerExtension::showToast(const std::shared_ptr<ui::ViewControll
   UIViewExtension::setClipsToBounds(*container, true);
   UIViewExtension::setClipsToBounds(*label, true);
   container->setAlpha(0);
-  // Without a key window the toast stays detached and is never seen; it still runs its course.
   if (window) window->addSubview(container);
   label->setText(message);
   label->setTextColor(ui::Color::white());
@@ -123,6 +119,19 @@ void UIViewControllerExtension::showToast(const std::shared_ptr<ui::ViewControll
           moveVertically(*container, bottom + kToastHiddenOffset);
         },
         [container](bool) { container->removeFromSuperview(); });
+  });
+}
+
+}  // namespace
+
+void UIViewControllerExtension::showToast(const std::shared_ptr<ui::ViewController>& controller,
+                                          const std::string& message, bool isSuccess) {
+  if (!controller) return;
+  // Without a key window the toast stays detached and is never seen; it still runs its course.
+  const auto window = ui::Application::shared().keyWindow();
+  if (!window) return raiseToast(nullptr, *controller, message, isSuccess);
+  window->showWhenFree([controller, message, isSuccess](ui::Window& shownIn) {
+    raiseToast(&shownIn, *controller, message, isSuccess);
   });
 }
 

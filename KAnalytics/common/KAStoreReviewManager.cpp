@@ -27,6 +27,7 @@
 #include "platform/storereview/StoreReviewController.h"
 #include "platform/ui/AlertAction.h"
 #include "platform/ui/AlertController.h"
+#include "platform/ui/Window.h"
 
 namespace kanalytics {
 namespace {
@@ -337,7 +338,13 @@ void KAStoreReviewManager::showAppStoreReviewPrompt() {
     source_ = 1;
   }
   platform::DispatchQueue::main()->async([this] {
-    platform::storereview::StoreReviewController::requestReview();
+    // The store's sheet shows over whatever the window shows, which its root may keep a while (a lock).
+    if (const auto window = KAnalyticsUIApplication::keyWindow()) {
+      window->showWhenFree(
+          [](platform::ui::Window&) { platform::storereview::StoreReviewController::requestReview(); });
+    } else {
+      platform::storereview::StoreReviewController::requestReview();
+    }
     setAppRatingShown();
   });
 }

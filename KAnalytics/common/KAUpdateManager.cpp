@@ -285,14 +285,17 @@ void KAUpdateManager::presentCustomViewControllerWithUpdateDetails(const nlohman
 void KAUpdateManager::addViewControllerToTheWindow(const std::shared_ptr<platform::ui::Window>& window,
                                                    const nlohmann::json& updateDetails, const nlohmann::json& localeInfo,
                                                    const nlohmann::json& updateiId, const Offer& offer) {
-  if (const auto theme = KAThemeManager::sharedAppUpdateConsentThemeManager()) {
-    if (const auto color = answeredValue(theme->windowBGColor())) window->setBackgroundColor(*color);
-  }
-  auto controller = makeUpdateScreen(updateDetails, localeInfo);
-  window->setRootViewController(controller);
-  controller->loadViewIfNeeded();
-  updateStatsWithAction("impression", updateiId);
-  setUpdateScreenHandlers(*controller, updateiId, offer);
+  // The impression is counted as the screen takes the window, which its root may keep a while (a lock).
+  window->showWhenFree([this, updateDetails, localeInfo, updateiId, offer](platform::ui::Window& shownIn) {
+    if (const auto theme = KAThemeManager::sharedAppUpdateConsentThemeManager()) {
+      if (const auto color = answeredValue(theme->windowBGColor())) shownIn.setBackgroundColor(*color);
+    }
+    auto controller = makeUpdateScreen(updateDetails, localeInfo);
+    shownIn.setRootViewController(controller);
+    controller->loadViewIfNeeded();
+    updateStatsWithAction("impression", updateiId);
+    setUpdateScreenHandlers(*controller, updateiId, offer);
+  });
 }
 
 void KAUpdateManager::setUpdateScreenHandlers(KACustomAlertController& controller, const nlohmann::json& updateId,

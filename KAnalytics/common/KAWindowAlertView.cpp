@@ -38,6 +38,28 @@ void slideOut(const std::shared_ptr<platform::ui::Label>& label) {
       });
 }
 
+// The mode's banner along the bottom of the window's root screen, for a while.
+void showBanner(platform::ui::Window& window, const std::string& text, const platform::ui::Color& color) {
+  const auto root = window.rootViewController();
+  if (!root) return;
+  const auto screen = platform::ui::Application::shared().screenBounds();
+  auto label = std::make_shared<platform::ui::Label>(
+      platform::ui::Rect{{0, screen.size.height - kHeight}, {screen.size.width, kHeight}});
+  label->setText(text);
+  label->setTextAlignment(platform::ui::TextAlignment::center);
+  label->setBackgroundColor(color);
+  label->setTextColor(platform::ui::Color::rgba(0.96, 0.96, 0.96, 1));
+  label->setFont(platform::ui::Font::systemFont(14));
+  label->setAlpha(0);
+  label->setTransform(AffineTransform::translation(0, kSlide));
+  root->view()->addSubview(label);
+  View::animate(kFade, [label] {
+    label->setTransform(AffineTransform::identity());
+    label->setAlpha(1);
+  });
+  platform::DispatchQueue::main()->asyncAfter(kStays, [label] { slideOut(label); });
+}
+
 }  // namespace
 
 void KAWindowAlertView::showAlert(std::int64_t mode) {
@@ -47,25 +69,10 @@ void KAWindowAlertView::showAlert(std::int64_t mode) {
 
 void KAWindowAlertView::showTestAlert(const std::string& text, const platform::ui::Color& color) {
   platform::DispatchQueue::main()->asyncAfter(kAppearAfter, [text, color] {
-    const auto screen = platform::ui::Application::shared().screenBounds();
-    const auto window = KAnalyticsUIApplication::keyWindow();
-    const auto root = window ? window->rootViewController() : nullptr;
-    if (!root) return;
-    auto label = std::make_shared<platform::ui::Label>(
-        platform::ui::Rect{{0, screen.size.height - kHeight}, {screen.size.width, kHeight}});
-    label->setText(text);
-    label->setTextAlignment(platform::ui::TextAlignment::center);
-    label->setBackgroundColor(color);
-    label->setTextColor(platform::ui::Color::rgba(0.96, 0.96, 0.96, 1));
-    label->setFont(platform::ui::Font::systemFont(14));
-    label->setAlpha(0);
-    label->setTransform(AffineTransform::translation(0, kSlide));
-    root->view()->addSubview(label);
-    View::animate(kFade, [label] {
-      label->setTransform(AffineTransform::identity());
-      label->setAlpha(1);
-    });
-    platform::DispatchQueue::main()->asyncAfter(kStays, [label] { slideOut(label); });
+    if (const auto window = KAnalyticsUIApplication::keyWindow()) {
+      window->showWhenFree(
+          [text, color](platform::ui::Window& shownIn) { showBanner(shownIn, text, color); });
+    }
   });
 }
 

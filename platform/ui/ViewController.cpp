@@ -182,9 +182,7 @@ std::shared_ptr<ViewController> ViewController::topAncestor() const {
 
 void ViewController::present(const std::shared_ptr<ViewController>& controller, bool animated,
                              Completion completion) {
-  const auto top = topAncestor();
-  if (top.get() != this) return top->present(controller, animated, std::move(completion));
-  ModalPresentation::present(top, controller, animated, std::move(completion));
+  ModalPresentation::present(topAncestor(), controller, animated, std::move(completion));
 }
 
 void ViewController::dismiss(bool animated, Completion completion) {

@@ -115,10 +115,10 @@ class ViewController : public Responder {
   std::shared_ptr<TabBarController> tabBarController() const;
   std::shared_ptr<SplitViewController> splitViewController() const;
 
-  // Presentation happens from the top-most ancestor of this screen, through its own present, which
-  // a screen may override. A screen that is already presenting refuses another one: the
-  // completion is not called and the console says why.
-  virtual void present(const std::shared_ptr<ViewController>& controller, bool animated, Completion completion = {});
+  // Presentation happens from the top-most ancestor of this screen. A screen that is already
+  // presenting refuses another one: the completion is not called and the console says why. While
+  // the window's root keeps the window for itself, the presentation waits (Window::showWhenFree).
+  void present(const std::shared_ptr<ViewController>& controller, bool animated, Completion completion = {});
   // Dismisses what this screen presented, or else this screen itself.
   void dismiss(bool animated, Completion completion = {});
   std::shared_ptr<ViewController> presentedViewController() const;
@@ -187,6 +187,10 @@ class ViewController : public Responder {
 
   // The name a screen is shown by when a window is printed: the class name without namespaces.
   virtual std::string displayName() const;
+
+  // As a window's root, a screen may keep the window for itself (a lock): nothing else shows there
+  // until it lets go (Window::showWhenFree). Only another screen that keeps it may replace it.
+  virtual bool keepsWindow() const { return false; }
 
  protected:
   // The children that appear and disappear with this screen; containers answer the one showing.

@@ -35,6 +35,9 @@ Window::~Window() = default;
 
 void Window::setRootViewController(std::shared_ptr<ViewController> controller) {
   if (controller == root_) return;
+  if (keptByRoot() && !(controller && controller->keepsWindow())) {
+    return showWhenFree([controller](Window& window) { window.setRootViewController(controller); });
+  }
   if (auto old = std::exchange(root_, nullptr)) {
     ModalPresentation::discardAll(old);
     old->beginAppearanceTransition(false, false);
@@ -49,6 +52,21 @@ void Window::setRootViewController(std::shared_ptr<ViewController> controller) {
   if (isVisible()) {
     root_->beginAppearanceTransition(true, false);
     root_->endAppearanceTransition();
+  }
+}
+
+bool Window::keptByRoot() const { return root_ && root_->keepsWindow(); }
+
+void Window::showWhenFree(Show show) {
+  if (!keptByRoot()) return show(*this);
+  waiting_.push_back(std::move(show));
+}
+
+void Window::showWaiting() {
+  while (!waiting_.empty() && !keptByRoot()) {
+    auto next = std::move(waiting_.front());
+    waiting_.pop_front();
+    next(*this);
   }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <memory>
 
@@ -21,7 +22,17 @@ class Window : public View {
 
   std::shared_ptr<ViewController> rootViewController() const { return root_; }
   // Discards the old root's hierarchy with everything presented over it, and shows the new root.
+  // While the root keeps the window, a new root that does not keep it waits (showWhenFree).
   void setRootViewController(std::shared_ptr<ViewController> controller);
+
+  // The root keeps the window for itself (ViewController::keepsWindow).
+  bool keptByRoot() const;
+  // Runs `show`, something that would show in this window, now; or, while the root keeps the
+  // window, once it lets go and calls showWaiting. Presentations and new roots wait this way too.
+  using Show = std::function<void(Window& window)>;
+  void showWhenFree(Show show);
+  // Shows what waited, in the order it was asked, for as long as the root keeps nothing.
+  void showWaiting();
   // Where a window stands among those shown: the higher over the lower.
   static constexpr double kNormalLevel = 0;
   static constexpr double kAlertLevel = 2000;
@@ -64,6 +75,7 @@ class Window : public View {
   void makeFirstResponder(const std::shared_ptr<View>& responder);
 
   std::shared_ptr<ViewController> root_;
+  std::deque<Show> waiting_;
   std::weak_ptr<View> firstResponder_;
   bool visible_ = false;
   double level_ = kNormalLevel;

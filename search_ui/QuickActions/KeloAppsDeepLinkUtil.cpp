@@ -110,10 +110,10 @@ void openLedgrRecord(const App& app, const std::string& host, const std::string&
     openURL(*url);
     return;
   }
-  if (const auto bar = KSSnackBar::make()) {
-    bar->createWithText(KeloAppsDeepLinkUtil::kDeepLinkNotSupportedMessage);
-    bar->animateSnackBar(rawValue(bar->animationDuration));
-  }
+  KSSnackBar::showWhenFree([](KSSnackBar& bar) {
+    bar.createWithText(KeloAppsDeepLinkUtil::kDeepLinkNotSupportedMessage);
+    bar.animateSnackBar(rawValue(bar.animationDuration));
+  });
 }
 
 std::string ledgrPathSegment(searchclient::LedgrModuleType module) {

@@ -11,12 +11,12 @@ namespace {
 constexpr const char* kDismissTitle = "DISMISS";
 
 void show(const std::string& msg, const std::string& title, std::function<void()> action) {
-  const auto bar = KSSnackBar::make();
-  if (!bar) return;
-  const auto config = KeloSearchKit::sharedInstance()->searchKitConfig();
-  bar->buttonColor = config ? std::optional(config->snackBarActionButtonColor()) : std::nullopt;
-  bar->createWithAction(msg, title, std::move(action));
-  bar->animateSnackBar(rawValue(bar->animationDuration));
+  KSSnackBar::showWhenFree([msg, title, action = std::move(action)](KSSnackBar& bar) {
+    const auto config = KeloSearchKit::sharedInstance()->searchKitConfig();
+    bar.buttonColor = config ? std::optional(config->snackBarActionButtonColor()) : std::nullopt;
+    bar.createWithAction(msg, title, action);
+    bar.animateSnackBar(rawValue(bar.animationDuration));
+  });
 }
 
 }  // namespace

@@ -72,6 +72,14 @@ std::shared_ptr<KSSnackBar> KSSnackBar::make() {
   return bar;
 }
 
+void KSSnackBar::showWhenFree(std::function<void(KSSnackBar& bar)> show) {
+  const auto window = ui::Application::shared().keyWindow();
+  if (!window) return;
+  window->showWhenFree([show = std::move(show)](ui::Window&) {
+    if (const auto bar = make()) show(*bar);
+  });
+}
+
 std::shared_ptr<KSSnackBar> KSSnackBar::PreviousInst() { return previousInstance(); }
 
 void KSSnackBar::reset() { previousInstance().reset(); }

@@ -22,12 +22,13 @@ double rawValue(KSSnackBarAnimationDuration duration);
 std::optional<KSSnackBarAnimationDuration> snackBarAnimationDurationFromRawValue(double seconds);
 
 // The kit's transient message bar along the bottom of the key window, above the keyboard while it
-// shows. A new bar hides the one before; bars are never queued. Hidden bars stay in the window.
-// Main queue only.
+// shows. A new bar hides the one before; bars are never queued, but while the window's root keeps
+// the window (a lock) a bar waits until it lets go. Hidden bars stay in the window. Main queue only.
 class KSSnackBar : public KSKeyBoardDelegate, public std::enable_shared_from_this<KSSnackBar> {
  public:
-  // A new bar for the key window; none without a key window, since there is nowhere to show one.
-  static std::shared_ptr<KSSnackBar> make();
+  // Makes a new bar for the key window once the window lets anything show, and hands it to `show`
+  // to fill and show; nothing without a key window, since there is nowhere to show one.
+  static void showWhenFree(std::function<void(KSSnackBar& bar)> show);
   // The newest bar.
   static std::shared_ptr<KSSnackBar> PreviousInst();
   // Forgets the newest bar, for tests.
@@ -59,6 +60,8 @@ class KSSnackBar : public KSKeyBoardDelegate, public std::enable_shared_from_thi
   explicit KSSnackBar(std::shared_ptr<platform::ui::Window> keyWindow);
 
  private:
+  // A new bar for the key window; none without a key window.
+  static std::shared_ptr<KSSnackBar> make();
   void setUp();
   void placeInWindow();
   // Nothing lays a stack out on this platform: the message and the button take their places in the

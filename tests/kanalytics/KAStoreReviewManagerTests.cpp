@@ -5,9 +5,10 @@
 
 #include "KAnalytics/common/KABundle.h"
 #include "KAnalytics/common/KAEngine.h"
+#include "KAnalytics/common/KAGlobalQueue.h"
 #include "KAnalytics/common/KAKeyChainWrapper.h"
-#include "KAnalytics/common/KAStoreReviewManager.h"
 #include "KAnalytics/common/KASession.h"
+#include "KAnalytics/common/KAStoreReviewManager.h"
 #include "KAnalytics/common/UIViewControllerTrackable.h"
 #include "localkelo/analytics/AnalyticsService.h"
 #include "platform/foundation/Bundle.h"
@@ -19,7 +20,7 @@
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 #include "tests/kanalytics/AnalyticsServerFixture.h"
-#include "KAnalytics/common/KAGlobalQueue.h"
+#include "tests/support/WindowKeeper.h"
 
 namespace kanalyticstest {
 namespace {
@@ -111,6 +112,25 @@ TEST_F(StoreReviewTest, MetCriterionRequestsReviewAndMarksItShown) {
   kanalytics::KAEngine::getInstance().trackEvent("open");
   kanalytics::KAEngine::getInstance().trackEvent("open");
   check();
+  EXPECT_EQ(StoreReviewController::requestCount(), 1u);
+}
+
+// The store's review sheet shows over whatever the window shows: asked while the window's root keeps
+// the window (a lock), the request waits until the root lets go, and the prompt counts as given.
+TEST_F(StoreReviewTest, AReviewAskedWhileTheRootKeepsTheWindowWaitsUntilItLetsGo) {
+  const auto window = std::make_shared<platform::ui::Window>();
+  const auto lock = std::make_shared<testsupport::WindowKeeper>();
+  window->setRootViewController(lock);
+  window->makeKeyAndVisible();
+  load(ruleBook(kOpenTwice));
+  kanalytics::KAEngine::getInstance().trackEvent("open");
+  kanalytics::KAEngine::getInstance().trackEvent("open");
+  check();
+  EXPECT_EQ(StoreReviewController::requestCount(), 0u);
+  EXPECT_TRUE(manager().ratedThisVersion());
+
+  lock->keeping = false;
+  window->showWaiting();
   EXPECT_EQ(StoreReviewController::requestCount(), 1u);
 }
 

@@ -10,6 +10,7 @@
 #include "platform/ui/Window.h"
 #include "tests/kanalytics/SdkScreenFixture.h"
 #include "tests/kanalytics/SdkScreens.h"
+#include "tests/support/WindowKeeper.h"
 
 namespace {
 
@@ -73,6 +74,26 @@ TEST_F(KAWindowAlertViewTest, TheEngineShowsItsBuildModesBannerAtStartUp) {
   const auto label = banner();
   ASSERT_TRUE(label);
   EXPECT_EQ(label->text(), "Testing Mode");
+}
+
+// Due while the window's root keeps the window (a lock), the banner waits and shows on the root that
+// follows, for its three seconds.
+TEST_F(KAWindowAlertViewTest, TheBannerWaitsWhileTheRootKeepsTheWindow) {
+  const auto host = window->rootViewController();
+  const auto lock = std::make_shared<testsupport::WindowKeeper>();
+  window->setRootViewController(lock);
+  kanalytics::KAWindowAlertView::showAlert(2);
+  advance(5s);
+  EXPECT_FALSE(banner());
+
+  lock->keeping = false;
+  window->setRootViewController(host);
+  window->showWaiting();
+  ASSERT_EQ(window->rootViewController(), host);
+  ASSERT_TRUE(banner());
+  EXPECT_EQ(banner()->text(), "Testing Mode");
+  advance(3s);
+  EXPECT_FALSE(banner());
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "search_ui/Utils/SnackbarUtils.h"
 #include "search_ui/Views/KSSnackBar.h"
 #include "tests/search_ui/SearchKitFixture.h"
+#include "tests/support/WindowKeeper.h"
 
 namespace searchkittest {
 namespace {
@@ -156,9 +157,12 @@ TEST_F(SnackbarTest, ActionRunsThenTheBarHidesAndTheLaterTimerChangesNothing) {
 }
 
 TEST_F(SnackbarTest, TextOnlyBarAndRotationAndNoKeyWindow) {
-  auto bar = KSSnackBar::make();
-  bar->createWithText("Copied");
-  bar->animateSnackBar(searchkit::rawValue(bar->animationDuration));
+  KSSnackBar::showWhenFree([](KSSnackBar& shown) {
+    shown.createWithText("Copied");
+    shown.animateSnackBar(searchkit::rawValue(shown.animationDuration));
+  });
+  const auto bar = KSSnackBar::PreviousInst();
+  ASSERT_TRUE(bar);
   drainMain();
   EXPECT_EQ(bar->stackView()->axis(), ui::View::Axis::vertical);
   EXPECT_TRUE(bar->snackbarView()->constraints().empty());
@@ -172,8 +176,33 @@ TEST_F(SnackbarTest, TextOnlyBarAndRotationAndNoKeyWindow) {
   EXPECT_FALSE(searchkit::snackBarAnimationDurationFromRawValue(4));
 
   ui::Application::shared().reset();
-  EXPECT_FALSE(KSSnackBar::make());
+  bool made = false;
+  KSSnackBar::showWhenFree([&made](KSSnackBar&) { made = true; });
+  EXPECT_FALSE(made);
   SnackbarUtils::showMessageWithDismiss("nowhere to show");
+}
+
+// A bar asked while the window's root keeps the window (a lock) waits, and then shows for its own
+// three seconds once the root lets go.
+TEST_F(SnackbarTest, ABarAskedWhileTheRootKeepsTheWindowShowsOnceItLetsGo) {
+  const auto lock = std::make_shared<testsupport::WindowKeeper>();
+  window->setRootViewController(lock);
+  SnackbarUtils::showMessageWithDismiss("Failed to save, please try again later");
+  advance(3000ms);
+  EXPECT_FALSE(KSSnackBar::PreviousInst());
+  EXPECT_TRUE(bars().empty());
+
+  lock->keeping = false;
+  window->showWaiting();
+  const auto bar = KSSnackBar::PreviousInst();
+  ASSERT_TRUE(bar);
+  EXPECT_EQ(bar->messageLabel()->text(), "Failed to save, please try again later");
+  drainMain();
+  advance(2900ms);
+  EXPECT_FALSE(bar->snackbarView()->isHidden());
+  advance(100ms);
+  drainMain();
+  EXPECT_TRUE(bar->snackbarView()->isHidden());
 }
 
 }  // namespace

@@ -69,12 +69,15 @@ void ModalPresentation::present(const std::shared_ptr<ViewController>& source,
     Console::log("Refusing to present " + nameOf(presented) + " on " + nameOf(presenter) + ": " + why);
   };
   if (!presenter || !presented) return refuse("a screen is missing");
+  auto presenterView = presenter->viewIfLoaded();
+  auto window = presenterView ? presenterView->window() : nullptr;
+  if (window && window->keptByRoot()) {
+    return presentWhenFree(*window, presented, animated, std::move(completion));
+  }
   if (presenter->presented_) return refuse("it is already presenting " + nameOf(presenter->presented_));
   if (presented->presentation_ || presented->parent() || isInPresentingChain(presented, presenter)) {
     return refuse("the screen is already shown elsewhere");
   }
-  auto presenterView = presenter->viewIfLoaded();
-  auto window = presenterView ? presenterView->window() : nullptr;
   if (!window) return refuse("its view is not in a window");
 
   presented->loadViewIfNeeded();
@@ -122,6 +125,17 @@ void ModalPresentation::present(const std::shared_ptr<ViewController>& source,
                          endTransition(*presented);
                          if (completion) completion();
                        });
+}
+
+void ModalPresentation::presentWhenFree(Window& window, const std::shared_ptr<ViewController>& presented,
+                                        bool animated, Completion completion) {
+  // What the screen was asked over may be gone by then: it goes over whatever the window shows on top.
+  window.showWhenFree([presented, animated, completion = std::move(completion)](Window& shownIn) {
+    const auto root = shownIn.rootViewController();
+    if (!root) return;
+    const auto chain = presentedChain(*root);
+    present(chain.empty() ? root : chain.back(), presented, animated, completion);
+  });
 }
 
 void ModalPresentation::dismiss(const std::shared_ptr<ViewController>& source, bool animated,

@@ -10,6 +10,7 @@ namespace platform::ui {
 class PresentationController;
 class View;
 class ViewController;
+class Window;
 
 // One screen presented over another: its container view in the window, its presentation
 // controller, and, for styles that take the presenter's view out of the window, where that view
@@ -40,6 +41,9 @@ class ModalPresentation {
 
   // The screen presented by `presenter`, the one that screen presents, and so on.
   static Chain presentedChain(const ViewController& presenter);
+  // Once the window's root lets go, `presented` goes over the screen on top of the window.
+  static void presentWhenFree(Window& window, const std::shared_ptr<ViewController>& presented, bool animated,
+                              Completion completion);
   // The dismissal proper, once any custom transition of the dismissed screen has ended.
   static void dismissChain(const std::shared_ptr<ViewController>& presenter, const Chain& chain, bool animated,
                            Completion completion);

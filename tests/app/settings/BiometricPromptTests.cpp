@@ -2,12 +2,17 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/AppDelegate.h"
 #include "app/PVBiometricViewController.h"
 #include "app/PVPopUpAlertController.h"
+#include "app/PVUtil.h"
+#include "app/UIViewControllerExtension.h"
 #include "platform/auth/OwnerCheckPrompt.h"
 #include "platform/device/DeviceProfile.h"
+#include "platform/passgate/PassgateError.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/View.h"
@@ -82,44 +87,60 @@ TEST_F(BiometricPromptTest, ACancelShowsTheCardAndOkChecksAgain) {
   EXPECT_EQ(appWindow->rootViewController(), prompt);
 }
 
-// Asked over the lock before the owner has passed the check, a screen waits, through a failed
-// check too, and shows over the screen the continuation put in the lock's place; a second one
-// asked meanwhile is refused, as by a screen that presents.
-TEST_F(BiometricPromptTest, AScreenAskedOverTheLockShowsOnlyOverWhatFollowsTheCheck) {
+// Asked while the lock waits for the owner, through a failed check too, a screen, a toast and the
+// pop-up of an expired session wait, and show in the order asked over the screen the continuation
+// put in the lock's place; each screen's completion runs as it shows.
+TEST_F(BiometricPromptTest, WhatIsAskedBehindTheLockShowsInTurnOverWhatFollowsTheCheck) {
   const auto home = std::make_shared<platform::ui::ViewController>();
   app->showBiometricConfirmation([this, home] { appWindow->setRootViewController(home); });
   const auto prompt = std::dynamic_pointer_cast<keyvant::PVBiometricViewController>(appWindow->rootViewController());
   ASSERT_TRUE(prompt);
   const auto offer = std::make_shared<platform::ui::ViewController>();
   const auto second = std::make_shared<platform::ui::ViewController>();
-  int shownOffers = 0;
-  prompt->present(offer, true, [&shownOffers] { ++shownOffers; });
-  prompt->present(second, true);
+  std::vector<std::string> shown;
+  prompt->present(offer, true, [&shown] { shown.emplace_back("offer"); });
+  keyvant::UIViewControllerExtension::showToast(prompt, "Saved", true);
+  // The accounts server no longer takes the token of an account this phone does not hold.
+  keyvant::PVUtil::shared()->authenticationFailed(platform::passgate::PassgateError::missingAccessToken(),
+                                                  "9999");
+  drainMain();
+  prompt->present(second, true, [&shown] { shown.emplace_back("second"); });
   ASSERT_TRUE(pumpUntil(asking));
   answer(OwnerCheckAnswer::cancel);
   ASSERT_TRUE(pumpUntil([&] { return cardShows(*prompt); }));
   EXPECT_FALSE(prompt->presentedViewController()) << "nothing over the lock";
+  EXPECT_FALSE(toastShows("Saved"));
 
   ASSERT_TRUE(screen.tap(platform::ui::ViewQuery::outlet("buttonOK")));
   ASSERT_TRUE(pumpUntil(asking));
   EXPECT_FALSE(prompt->presentedViewController());
   answer(OwnerCheckAnswer::allow);
-  ASSERT_TRUE(pumpUntil([&] { return shownOffers > 0; }));
+  ASSERT_TRUE(pumpUntil([&] { return shown.size() == 2; }));
   drainMain();
   EXPECT_EQ(appWindow->rootViewController(), home);
   EXPECT_EQ(home->presentedViewController(), offer);
-  EXPECT_EQ(shownOffers, 1);
-  EXPECT_FALSE(second->presentingViewController());
+  const auto expired =
+      std::dynamic_pointer_cast<keyvant::PVPopUpAlertController>(offer->presentedViewController());
+  ASSERT_TRUE(expired);
+  EXPECT_EQ(expired->subTitleString, "Your session has expired. Please sign in again.");
+  EXPECT_EQ(expired->presentedViewController(), second);
+  EXPECT_EQ(shown, (std::vector<std::string>{"offer", "second"}));
+  EXPECT_TRUE(toastShows("Saved"));
 }
 
+// What waited then shows over the lock the owner has passed.
 TEST_F(BiometricPromptTest, WithoutAContinuationASuccessLeavesThePromptUp) {
   const auto prompt = showPrompt(false);
+  const auto offer = std::make_shared<platform::ui::ViewController>();
+  prompt->present(offer, true);
   ASSERT_TRUE(pumpUntil(asking));
+  EXPECT_FALSE(prompt->presentedViewController());
   answer(OwnerCheckAnswer::allow);
   pumpUntil([&] { return prompt->ownerVerified(); });
   drainMain();
   EXPECT_EQ(appWindow->rootViewController(), prompt);
   EXPECT_FALSE(cardShows(*prompt));
+  EXPECT_EQ(prompt->presentedViewController(), offer);
 }
 
 TEST_F(BiometricPromptTest, APhoneThatCannotCheckShowsTheRoutinesMessageThenTheCardEveryTime) {

@@ -337,7 +337,7 @@ class ControlAuditTest : public DemoScriptTest {
   void signInAndSearch() {
     std::map<std::pair<std::string, std::string>, ui::Storyboard::SceneFactory> scenes;
     std::map<std::string, ui::Nib::Factory> nibs;
-    alsoAfterEachStep([&] {
+    alsoAfterEachStep([&](const std::string&) {
       auto& storyboards = ui::StoryboardRegistry::shared();
       for (const auto& [storyboard, identifier] : storyboards.scenes()) {
         scenes.insert_or_assign({storyboard, identifier}, *storyboards.sceneFactory(storyboard, identifier));

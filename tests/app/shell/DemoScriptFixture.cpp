@@ -63,7 +63,7 @@ DemoScriptTest::Run DemoScriptTest::runScriptFile(const std::filesystem::path& s
   using testsupport::ControlProblem;
   std::vector<std::pair<std::string, ControlProblem>> problems;
   shell.observeEachStep([this, &problems](const std::string& step) {
-    if (afterEachStep_) afterEachStep_();
+    if (afterEachStep_) afterEachStep_(step);
     for (auto& problem : ControlAudit::unexplained(ControlAudit::ofKeyWindow())) {
       const bool known = std::any_of(problems.begin(), problems.end(),
                                      [&](const auto& seen) { return seen.second == problem; });

@@ -42,8 +42,10 @@ class DemoScriptTest : public AppShellFixture {
                     std::optional<std::filesystem::path> extension = std::nullopt);
   // `commands`, one a line, as a script of the test's own.
   Run runRoad(const std::string& commands);
-  // Run after each step of the scripts this test runs, once the step's screen is looked at.
-  void alsoAfterEachStep(std::function<void()> check) { afterEachStep_ = std::move(check); }
+  // Run after each step of the scripts this test runs, once the step's screen is looked at, with
+  // the step's line (empty for the launch).
+  using StepCheck = std::function<void(const std::string& step)>;
+  void alsoAfterEachStep(StepCheck check) { afterEachStep_ = std::move(check); }
   // The fixture's app as the shell installs it; a reinstall makes a new one in its place.
   deviceshell::InstalledApp installedApp();
 
@@ -58,7 +60,7 @@ class DemoScriptTest : public AppShellFixture {
   std::shared_ptr<keyvant::AppDelegate> freshApp();
 
   bool boundToSDK_ = false;
-  std::function<void()> afterEachStep_;
+  StepCheck afterEachStep_;
   AnalyticsBinding binding_;
 };
 

@@ -12,6 +12,7 @@
 #include "platform/ui/Window.h"
 #include "tests/platform/ui/RecordingScreen.h"
 #include "tests/platform/ui/UiFixture.h"
+#include "tests/support/WindowKeeper.h"
 
 namespace ui = platform::ui;
 using uitest::RecordingScreen;
@@ -95,6 +96,55 @@ TEST_F(UiPresentation, APresentingScreenRefusesASecondPresentation) {
   drainMain();
   EXPECT_TRUE(thirdCompleted);
   EXPECT_EQ(second->presentingViewController(), first);
+}
+
+// While the root keeps its window, what is asked over the root's own screen or over the root, and
+// whatever else is asked to show there, waits; once the root lets go each shows in the order asked,
+// over what is on top by then, and its completion runs.
+TEST_F(UiPresentation, AWindowKeptByItsRootShowsWhatWaitedInTurnOnceItLetsGo) {
+  const auto lock = std::make_shared<testsupport::WindowKeeper>();
+  lock->keeping = false;
+  window->setRootViewController(lock);
+  const auto own = screen("own");
+  lock->present(own, false);
+  drainMain();
+  lock->keeping = true;
+  const auto offer = screen("offer");
+  const auto later = screen("later");
+  std::vector<std::string> shown;
+  own->present(offer, true, [&] { shown.emplace_back("offer"); });
+  window->showWhenFree([&](ui::Window&) { shown.emplace_back("overlay"); });
+  lock->present(later, true, [&] { shown.emplace_back("later"); });
+  drainMain();
+  EXPECT_TRUE(shown.empty());
+  EXPECT_FALSE(own->presentedViewController());
+  EXPECT_FALSE(offer->isViewLoaded());
+
+  lock->keeping = false;
+  window->showWaiting();
+  drainMain();
+  EXPECT_EQ(shown, (std::vector<std::string>{"overlay", "offer", "later"}));
+  EXPECT_EQ(own->presentedViewController(), offer);
+  EXPECT_EQ(offer->presentedViewController(), later);
+}
+
+// Only a root that keeps the window may take the place of one that keeps it; another new root
+// waits, and takes the place once the root there lets go.
+TEST_F(UiPresentation, AKeptWindowTakesANewRootOnlyOnceItsRootLetsGo) {
+  const auto lock = std::make_shared<testsupport::WindowKeeper>();
+  window->setRootViewController(lock);
+  const auto next = screen("next");
+  window->setRootViewController(next);
+  EXPECT_EQ(window->rootViewController(), lock);
+  const auto secondLock = std::make_shared<testsupport::WindowKeeper>();
+  window->setRootViewController(secondLock);
+  EXPECT_EQ(window->rootViewController(), secondLock);
+
+  window->showWaiting();
+  EXPECT_EQ(window->rootViewController(), secondLock) << "nothing shows while the root keeps the window";
+  secondLock->keeping = false;
+  window->showWaiting();
+  EXPECT_EQ(window->rootViewController(), next);
 }
 
 TEST_F(UiPresentation, RefusesScreensThatCannotBePresented) {
