@@ -352,7 +352,8 @@ struct HttpsServer::Impl {
       return httplib::Server::HandlerResponse::Handled;
     });
     // The library reads a body whole, however long its chunks go on or far it inflates: the handler
-    // reads it as it comes, up to its bound.
+    // reads it as it comes, up to its bound. A request cut after its head may still look whole to
+    // the library, its body ended early.
     const auto reader = [this](const httplib::Request& request, httplib::Response& reply,
                                const httplib::ContentReader& content) {
       std::string body;
@@ -362,7 +363,7 @@ struct HttpsServer::Impl {
         if (!tooLarge) body.append(data, size);
         return !tooLarge;
       });
-      if (tooLarge) {
+      if (tooLarge || TlsServer::bodyTooLarge(request)) {
         send(ReplyJSON::response(413, {{"error", "request body too large"}}), reply);
       } else if (read) {
         dispatch(request, std::move(body), reply);

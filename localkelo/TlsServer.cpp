@@ -3,6 +3,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <limits>
+
 #include "localkelo/TlsStream.h"
 
 namespace localkelo {
@@ -18,6 +21,11 @@ struct TlsServer::Serving {
 bool TlsServer::headTooLarge(const httplib::Request& request) {
   const Serving* serving = servingOf(request);
   return serving && serving->stream.headTooLarge();
+}
+
+bool TlsServer::bodyTooLarge(const httplib::Request& request) {
+  const Serving* serving = servingOf(request);
+  return serving && serving->stream.bodyTooLarge();
 }
 
 void TlsServer::requestRead(const httplib::Request& request) {
@@ -43,7 +51,12 @@ bool TlsServer::process_and_close_socket(socket_t socket) {
 }
 
 bool TlsServer::serve(OpenConnections::Id connection, int socket) {
-  Serving serving{connection, {ssl_context(), socket, kHeadBound}};
+  const std::size_t afterHead =
+      std::min(payload_max_length_, std::numeric_limits<std::size_t>::max() - kFramingAllowance) +
+      kFramingAllowance;
+  Serving serving{
+      connection,
+      {ssl_context(), socket, RequestHead(kHeadBound), RequestBody(afterHead, kFramingLineBound)}};
   if (!serving.stream.accept()) {
     serving.stream.close();
     return false;

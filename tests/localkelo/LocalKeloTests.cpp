@@ -557,6 +557,45 @@ TEST_F(LocalKeloTest, ABodyPastItsBoundIsRefusedHoweverItIsSent) {
   EXPECT_EQ(perform(callTo(kelo, kelo.analytics(), "GET", "/health")).status, 200);
 }
 
+// What the library reads after a head is bounded, however fast it comes: a chunk's size line or the
+// line after the last chunk that goes on, and a body the server will not take that goes on, are
+// refused as too large without being read whole. The server serves on.
+struct AfterHeadCase {
+  const char* name;
+  std::string opening;
+};
+
+TEST_F(LocalKeloTest, WhatFollowsAHeadPastItsBoundsIsRefusedAsTooLarge) {
+  auto handled = std::make_shared<std::atomic<bool>>(false);
+  kelo.analytics().handle("POST", "/v1/upload", [handled](const RecordedRequest&) {
+    *handled = true;
+    return Response{};
+  });
+  // Far longer than a header line may be; past the 16 MB of a body and what framing may add to it.
+  constexpr std::size_t kLongLine = 64 * 1024;
+  constexpr std::size_t kLongBody = 20 * 1024 * 1024;
+  const std::string head = "POST /v1/upload HTTP/1.1\r\nHost: analytics.kelo.test\r\n";
+  const std::string chunked = head + "Transfer-Encoding: chunked\r\n\r\n";
+  const AfterHeadCase cases[] = {
+      {"a chunk extension", chunked + "1;" + std::string(kLongLine, 'e')},
+      {"a line after the last chunk", chunked + "1\r\nx\r\n0\r\n" + std::string(kLongLine, 't')},
+      {"a body longer than the server takes",
+       head + "Content-Length: 1000000000000\r\n\r\n" + std::string(kLongBody, 'b')},
+  };
+  for (const auto& testCase : cases) {
+    SCOPED_TRACE(testCase.name);
+    kelo.analytics().clearRequests();
+    // Goes on as it began, a byte at a time, until the server answers.
+    TricklingClient client(kelo.analytics().port(), testCase.opening);
+
+    EXPECT_TRUE(client.serverEndedWithin(kPatience));
+    EXPECT_THAT(client.answerStart(), StartsWith("HTTP/1.1 413 "));
+    EXPECT_TRUE(kelo.analytics().requests().empty());
+    EXPECT_FALSE(*handled);
+    EXPECT_EQ(perform(callTo(kelo, kelo.analytics(), "GET", "/health")).status, 200);
+  }
+}
+
 // What a slow or hostile client sends a byte at a time: the body of a request, or its head.
 constexpr std::array<const char*, 2> kTrickledOpenings = {
     "POST /v1/slow HTTP/1.1\r\nHost: accounts.kelo.test\r\nContent-Length: 1000000\r\n\r\n",

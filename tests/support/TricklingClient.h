@@ -2,7 +2,9 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cstddef>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -28,11 +30,13 @@ class TricklingClient {
 
   // Waits until the server answered or hung up, for at most `limit`: false when it did neither.
   bool serverEndedWithin(std::chrono::milliseconds limit);
+  // The start of what the server answered so far.
+  std::string answerStart();
 
  private:
   void trickle(std::chrono::steady_clock::time_point until);
-  // True when the server sent an answer or hung up.
-  bool serverEnded();
+  // Reads what the server sent that is at hand: how many bytes, or absent when the server hung up.
+  std::optional<std::size_t> take();
   // False when the server hung up.
   bool sendOneByte();
   // The TLS call that gave `result` only waits for the socket.
@@ -45,6 +49,7 @@ class TricklingClient {
   std::condition_variable changed_;
   bool leaving_ = false;
   bool serverEnded_ = false;
+  std::string answerStart_;
   std::thread thread_;
 };
 
