@@ -42,8 +42,9 @@ constexpr const char* kLoopback = "127.0.0.1";
 constexpr const char* kAnyPath = "[\\s\\S]*";
 // The methods whose bodies the library hands to a reader; those of others are not read.
 constexpr std::array<std::string_view, 4> kMethodsWithBodies = {"POST", "PUT", "PATCH", "DELETE"};
-// With every worker busy and a connection waiting, a client still sending its request after this
-// long gives its worker up: clients on loopback send theirs at once, even on a loaded machine.
+// With every worker busy and a connection waiting, a client that has kept its worker waiting this
+// long, for its request or for room for its answer, gives the worker up: clients on loopback send
+// and take theirs at once, even on a loaded machine.
 constexpr auto kSlowClientGrace = std::chrono::seconds(2);
 // How often the listening thread looks for a waiting connection while none comes in.
 constexpr auto kIdleInterval = std::chrono::milliseconds(100);
@@ -333,7 +334,7 @@ struct HttpsServer::Impl {
     server->new_task_queue = [this] {
       markListening();
       return new GrowingThreadPool(kWorkers,
-                                   [this] { server->connections().cutSlowestReader(kSlowClientGrace); });
+                                   [this] { server->connections().cutSlowestClient(kSlowClientGrace); });
     };
     // A request that frames no body has none, but the library would wait for one until its read
     // timeout and then answer 400 without routing it: such requests are dispatched up front, and
@@ -381,7 +382,7 @@ struct HttpsServer::Impl {
 
   // Every request is logged before any handler sees it.
   void dispatch(const httplib::Request& request, std::string body, httplib::Response& reply) {
-    server->requestRead(request);
+    TlsServer::requestRead(request);
     RecordedRequest recorded = record(request, std::move(body));
     log.append(loggedCopy(recorded));
     prepare(recorded);

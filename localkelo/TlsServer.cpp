@@ -13,7 +13,6 @@ namespace localkelo {
 // One connection while it is served; its TLS session points to it, and the session reaches the
 // handlers through the request.
 struct TlsServer::Serving {
-  OpenConnections::Id connection;
   TlsStream stream;
   bool requestRead = false;
 };
@@ -29,10 +28,7 @@ bool TlsServer::bodyTooLarge(const httplib::Request& request) {
 }
 
 void TlsServer::requestRead(const httplib::Request& request) {
-  Serving* serving = servingOf(request);
-  if (!serving) return;
-  serving->requestRead = true;
-  connections_.requestRead(serving->connection);
+  if (Serving* serving = servingOf(request)) serving->requestRead = true;
 }
 
 TlsServer::Serving* TlsServer::servingOf(const httplib::Request& request) {
@@ -54,9 +50,8 @@ bool TlsServer::serve(OpenConnections::Id connection, int socket) {
   const std::size_t afterHead =
       std::min(payload_max_length_, std::numeric_limits<std::size_t>::max() - kFramingAllowance) +
       kFramingAllowance;
-  Serving serving{
-      connection,
-      {ssl_context(), socket, RequestHead(kHeadBound), RequestBody(afterHead, kFramingLineBound)}};
+  Serving serving{{ssl_context(), socket, connections_, connection, RequestHead(kHeadBound),
+                   RequestBody(afterHead, kFramingLineBound)}};
   if (!serving.stream.accept()) {
     serving.stream.close();
     return false;

@@ -36,8 +36,9 @@ class TlsServer final : public httplib::SSLServer {
   // For the handlers of `request`: more of it was wanted after its head than the body's bound and
   // kFramingAllowance, or a line of its framing passed kFramingLineBound; it was cut there.
   static bool bodyTooLarge(const httplib::Request& request);
-  // For the handlers of `request`: it is read whole, and its connection waits on its client no more.
-  void requestRead(const httplib::Request& request);
+  // For the handlers of `request`: it is read whole, so nothing its client still sends is waited
+  // for once it is answered.
+  static void requestRead(const httplib::Request& request);
 
  private:
   struct Serving;

@@ -40,8 +40,14 @@ void describe(int socket, Name name, std::string& ip, int& port) {
 
 }  // namespace
 
-TlsStream::TlsStream(SSL_CTX* context, int socket, RequestHead head, RequestBody body)
-    : socket_(socket), session_(SSL_new(context)), head_(head), body_(body) {
+TlsStream::TlsStream(SSL_CTX* context, int socket, OpenConnections& connections,
+                     OpenConnections::Id connection, RequestHead head, RequestBody body)
+    : socket_(socket),
+      session_(SSL_new(context)),
+      connections_(connections),
+      connection_(connection),
+      head_(head),
+      body_(body) {
   failed_ = session_ == nullptr || SSL_set_fd(session_, socket) != 1 ||
             ::fcntl(socket, F_SETFL, ::fcntl(socket, F_GETFL) | O_NONBLOCK) != 0;
   ERR_clear_error();
@@ -97,6 +103,7 @@ int TlsStream::untilDone(Step step) {
 }
 
 bool TlsStream::wait(short events, Milliseconds timeout) const {
+  const OpenConnections::Wait waiting(connections_, connection_);
   pollfd watched{socket_, events, 0};
   while (true) {
     const int ready = ::poll(&watched, 1, static_cast<int>(timeout.count()));

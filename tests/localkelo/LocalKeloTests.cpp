@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstddef>
+#include <functional>
 #include <future>
 #include <memory>
 #include <optional>
@@ -33,6 +34,16 @@ using ::testing::UnorderedElementsAre;
 using testsupport::TricklingClient;
 
 constexpr auto kPatience = std::chrono::seconds(10);
+
+// False when `condition` still does not hold after kPatience.
+bool waitUntil(const std::function<bool()>& condition) {
+  const auto deadline = std::chrono::steady_clock::now() + kPatience;
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::yield();
+  }
+  return true;
+}
 
 // One HTTPS request as a client makes it, the host name routed to the server's loopback port.
 struct Call {
@@ -235,9 +246,7 @@ TEST_F(LocalKeloTest, AnswersAreLoggedAsTheyLeftCompressionIncluded) {
   compressed.headers = {"Accept-Encoding: gzip"};
   ASSERT_EQ(perform(compressed).status, 200);
   ASSERT_EQ(perform(callTo(kelo, kelo.search(), "GET", "/v1/big")).status, 200);
-  const auto deadline = std::chrono::steady_clock::now() + kPatience;
-  while (kelo.search().answers().size() < 2 && std::chrono::steady_clock::now() < deadline)
-    std::this_thread::yield();
+  waitUntil([&] { return kelo.search().answers().size() >= 2; });
 
   const auto answers = kelo.search().answers();
   ASSERT_EQ(answers.size(), 2u);
@@ -618,6 +627,81 @@ TEST_F(LocalKeloTest, MoreSlowClientsThanWorkersLeaveAnotherRequestAnswered) {
   EXPECT_LT(std::chrono::steady_clock::now() - started, kPatience);
 }
 
+constexpr const char* kEndlessAnswerRequest = "GET /v1/endless HTTP/1.1\r\nHost: search.kelo.test\r\n\r\n";
+
+// Answers kEndlessAnswerRequest for as long as its client takes the answer; counts the answers begun.
+std::shared_ptr<std::atomic<std::size_t>> answerEndlessly(Server& server) {
+  auto begun = std::make_shared<std::atomic<std::size_t>>(0);
+  server.handleStream("GET", "/v1/endless", "text/plain", [begun](const RecordedRequest&, StreamWriter& out) {
+    ++*begun;
+    const std::string chunk(16 * 1024, 'x');
+    while (out.write(chunk)) {
+    }
+  });
+  return begun;
+}
+
+// Clients that take their answers slowly hold workers as those that send their requests slowly do:
+// with every worker held by them, another request is still answered.
+TEST_F(LocalKeloTest, ClientsTakingTheirAnswersSlowlyOnEveryWorkerLeaveAnotherRequestAnswered) {
+  const auto begun = answerEndlessly(kelo.search());
+  std::vector<std::unique_ptr<TricklingClient>> slow;
+  for (std::size_t at = 0; at < HttpsServer::kWorkers; ++at) {
+    slow.push_back(std::make_unique<TricklingClient>(kelo.search().port(), kEndlessAnswerRequest,
+                                                     TricklingClient::Trickles::answer));
+  }
+  ASSERT_TRUE(waitUntil([&] { return *begun >= HttpsServer::kWorkers; }));
+  const auto started = std::chrono::steady_clock::now();
+
+  const Exchange exchange = perform(callTo(kelo, kelo.search(), "GET", "/health"));
+
+  ASSERT_EQ(exchange.result, CURLE_OK) << curl_easy_strerror(exchange.result);
+  EXPECT_EQ(exchange.status, 200);
+  EXPECT_LT(std::chrono::steady_clock::now() - started, kPatience);
+}
+
+// Only waiting on its client counts against a connection: one whose long answer the server is slow
+// to write, taken at once by its client, keeps its worker while slow clients around it are cut.
+TEST_F(LocalKeloTest, AClientTakingALongAnswerAsItComesIsNotCutForSlowOnes) {
+  constexpr std::size_t kPartBytes = 4 * 1024 * 1024;
+  const auto begun = answerEndlessly(kelo.search());
+  std::promise<void> otherAnswered;
+  auto longBegun = std::make_shared<std::atomic<bool>>(false);
+  kelo.search().handleStream("GET", "/v1/long", "text/plain",
+                             [longBegun, otherAnswered = otherAnswered.get_future().share()](
+                                 const RecordedRequest&, StreamWriter& out) {
+                               *longBegun = true;
+                               const std::string part(kPartBytes, 'l');
+                               if (!out.write(part)) return;
+                               // Far longer than the other request may take.
+                               otherAnswered.wait_for(2 * kPatience);
+                               out.write(part);
+                             });
+  Exchange longExchange;
+  std::thread longClient([&] { longExchange = perform(callTo(kelo, kelo.search(), "GET", "/v1/long")); });
+  const bool longStarted = waitUntil([&] { return longBegun->load(); });
+  std::vector<std::unique_ptr<TricklingClient>> slow;
+  for (std::size_t at = 1; at < HttpsServer::kWorkers; ++at) {
+    slow.push_back(std::make_unique<TricklingClient>(kelo.search().port(), kEndlessAnswerRequest,
+                                                     TricklingClient::Trickles::answer));
+  }
+  const bool workersTaken = waitUntil([&] { return *begun >= HttpsServer::kWorkers - 1; });
+
+  const auto otherStarted = std::chrono::steady_clock::now();
+  const Exchange other = perform(callTo(kelo, kelo.search(), "GET", "/health"));
+  const auto otherTook = std::chrono::steady_clock::now() - otherStarted;
+  otherAnswered.set_value();
+  longClient.join();
+
+  ASSERT_TRUE(longStarted);
+  ASSERT_TRUE(workersTaken);
+  EXPECT_EQ(other.status, 200) << curl_easy_strerror(other.result);
+  // Before the long answer would go on without it.
+  EXPECT_LT(otherTook, kPatience);
+  ASSERT_EQ(longExchange.result, CURLE_OK) << curl_easy_strerror(longExchange.result);
+  EXPECT_EQ(longExchange.body, std::string(2 * kPartBytes, 'l'));
+}
+
 // With workers to spare, a client slower than the server would allow under a crowd is still served.
 TEST_F(LocalKeloTest, ASlowClientIsServedWhileWorkersAreFree) {
   kelo.accounts().handle("POST", "/v1/slow", [](const RecordedRequest&) { return Response{}; });
@@ -626,10 +710,7 @@ TEST_F(LocalKeloTest, ASlowClientIsServedWhileWorkersAreFree) {
   const TricklingClient slow(kelo.accounts().port(),
                              "POST /v1/slow HTTP/1.1\r\nHost: accounts.kelo.test\r\nContent-Length: " +
                                  std::to_string(kBodyBytes) + "\r\n\r\n");
-  const auto deadline = std::chrono::steady_clock::now() + kPatience;
-  while (kelo.accounts().requests().empty() && std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::yield();
-  }
+  waitUntil([&] { return !kelo.accounts().requests().empty(); });
 
   const auto requests = kelo.accounts().requests();
   ASSERT_EQ(requests.size(), 1u);

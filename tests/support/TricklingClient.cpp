@@ -23,7 +23,9 @@ constexpr std::size_t kTakenEachTime = 64 * 1024;
 
 }  // namespace
 
-TricklingClient::TricklingClient(int port, const std::string& opening, std::chrono::seconds atMost) {
+TricklingClient::TricklingClient(int port, const std::string& opening, Trickles trickles,
+                                 std::chrono::seconds atMost)
+    : trickles_(trickles) {
   socket_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   sockaddr_in address{};
   address.sin_family = AF_INET;
@@ -75,7 +77,7 @@ void TricklingClient::trickle(std::chrono::steady_clock::time_point until) {
          std::chrono::steady_clock::now() < until) {
     lock.unlock();
     const auto taken = take();
-    const bool ended = !taken || *taken > 0 || !sendOneByte();
+    const bool ended = !taken || (trickles_ == Trickles::request && (*taken > 0 || !sendOneByte()));
     lock.lock();
     if (ended) {
       serverEnded_ = true;
