@@ -53,8 +53,6 @@ constexpr std::size_t kMaxBodyBytes = 16 * 1024 * 1024;
 // Far more than a test or a shell road reads back; a server running for days keeps no more.
 constexpr std::size_t kKeptRequests = 5000;
 constexpr std::size_t kKeptAnswers = 1000;
-// Each log's bytes: uploads of many megabytes would otherwise each stay whole in it.
-constexpr std::size_t kKeptLogBytes = 8 * 1024 * 1024;
 // Fields the HTTP library adds to each request's headers itself; the client never sent them.
 constexpr std::array<const char*, 4> kLibraryHeaders = {"REMOTE_ADDR", "REMOTE_PORT", "LOCAL_ADDR",
                                                         "LOCAL_PORT"};
