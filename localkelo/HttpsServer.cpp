@@ -92,21 +92,13 @@ std::vector<std::pair<std::string, std::string>> headersAsSent(httplib::Headers 
   return {headers.begin(), headers.end()};
 }
 
-// What headers cost where they are kept: their text and the entries that hold it, which for many
-// short headers is most of it.
-std::size_t headerBytes(const std::vector<std::pair<std::string, std::string>>& headers) {
-  std::size_t bytes = headers.size() * sizeof(headers.front());
-  for (const auto& [name, value] : headers) bytes += name.size() + value.size();
-  return bytes;
-}
-
 std::size_t loggedBytes(const RecordedRequest& request) {
-  return request.method.size() + request.path.size() + request.query.size() + headerBytes(request.headers) +
+  return request.method.size() + request.path.size() + request.query.size() + keptBytesOf(request.headers) +
          request.body.size();
 }
 
 std::size_t loggedBytes(const RecordedAnswer& answer) {
-  return answer.method.size() + answer.path.size() + headerBytes(answer.headers);
+  return answer.method.size() + answer.path.size() + keptBytesOf(answer.headers);
 }
 
 // What the log keeps of a request: all but the end of a long body.

@@ -19,6 +19,14 @@ inline constexpr std::size_t kKeptLogBytes = 8 * 1024 * 1024;
 // What a text costs where it is kept: its bytes and the string that holds them.
 inline std::size_t keptBytesOf(const std::string& text) { return sizeof text + text.size(); }
 
+// What headers cost where they are kept: their text and the entries that hold it, which for many
+// short headers is most of it.
+inline std::size_t keptBytesOf(const std::vector<std::pair<std::string, std::string>>& headers) {
+  std::size_t bytes = headers.size() * sizeof(headers.front());
+  for (const auto& [name, value] : headers) bytes += name.size() + value.size();
+  return bytes;
+}
+
 // The latest entries a server recorded, in the order they came, shared by its worker threads and
 // the test: no more than it was made to keep, in number and in bytes, so that a server running for
 // days, or sent large bodies, stays bounded.

@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <chrono>
@@ -20,6 +21,7 @@
 #include "localkelo/CertificateAuthority.h"
 #include "localkelo/HttpsServer.h"
 #include "localkelo/LocalKelo.h"
+#include "localkelo/search/SearchService.h"
 #include "tests/support/Gzipped.h"
 #include "tests/support/TricklingClient.h"
 
@@ -501,29 +503,53 @@ TEST_F(LocalKeloTest, AHeadOfHeadersPastItsBoundIsRefusedAsTooLarge) {
   }
 }
 
-// The log counts what each header costs to keep, not only its text: requests of many short
-// headers do not pile up in it.
-TEST_F(LocalKeloTest, TheLogKeepsNoMoreManyHeaderRequestsThanItsBytesHold) {
+// What a server keeps of requests counts what each header costs to keep, not only its text:
+// requests of many short headers pile up neither in the log nor in what the search server keeps of
+// contact-photo requests.
+using KeptHeaders = std::vector<std::vector<std::pair<std::string, std::string>>>;
+
+struct KeptHeadersCase {
+  const char* name;
+  const char* target;
+  long status;
+  std::function<KeptHeaders(LocalKelo&)> kept;
+};
+
+TEST_F(LocalKeloTest, NoMoreOfManyHeaderRequestsIsKeptThanItsBytesHold) {
   constexpr std::size_t kSent = 40;
   constexpr std::size_t kHeaders = 8'000;
   // Far more than the few megabytes the log keeps, far less than all it was sent would cost.
   constexpr std::size_t kKeptCostLimit = 16 * 1024 * 1024;
-  Call call = callTo(kelo, kelo.search(), "GET", "/health");
-  for (std::size_t at = 0; at < kHeaders; ++at) call.headers.push_back("H: " + std::to_string(at % 10));
+  const KeptHeadersCase cases[] = {
+      {"the log", "/health", 200,
+       [](LocalKelo& servers) {
+         KeptHeaders kept;
+         for (const auto& request : servers.search().requests()) kept.push_back(request.headers);
+         return kept;
+       }},
+      {"contact-photo requests", "/file/download?ID=7", 401,
+       [](LocalKelo& servers) { return servers.searchService().contactPhotoRequestHeaders(); }},
+  };
+  for (const auto& testCase : cases) {
+    SCOPED_TRACE(testCase.name);
+    Call call = callTo(kelo, kelo.search(), "GET", testCase.target);
+    for (std::size_t at = 0; at < kHeaders; ++at) call.headers.push_back("H: " + std::to_string(at % 10));
 
-  for (std::size_t sent = 0; sent < kSent; ++sent) ASSERT_EQ(perform(call).status, 200);
+    for (std::size_t sent = 0; sent < kSent; ++sent) ASSERT_EQ(perform(call).status, testCase.status);
 
-  const auto logged = kelo.search().requests();
-  std::size_t keptCost = 0;
-  for (const auto& request : logged) {
-    for (const auto& [name, value] : request.headers) {
-      keptCost += sizeof(std::pair<std::string, std::string>) + name.size() + value.size();
+    const auto kept = testCase.kept(kelo);
+    std::size_t keptCost = 0;
+    for (const auto& headers : kept) {
+      for (const auto& [name, value] : headers) {
+        keptCost += sizeof(std::pair<std::string, std::string>) + name.size() + value.size();
+      }
     }
+    EXPECT_LT(kept.size(), kSent);
+    EXPECT_LE(keptCost, kKeptCostLimit);
+    ASSERT_FALSE(kept.empty());
+    EXPECT_EQ(std::ranges::count(kept.back(), std::string("H"), &std::pair<std::string, std::string>::first),
+              kHeaders);
   }
-  EXPECT_LT(logged.size(), kSent);
-  EXPECT_LE(keptCost, kKeptCostLimit);
-  ASSERT_FALSE(logged.empty());
-  EXPECT_EQ(logged.back().headerCount("H"), kHeaders);
 }
 
 // A body is bounded as the handler gets it: chunks that go on past the bound, or a small body that
