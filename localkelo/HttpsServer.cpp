@@ -42,8 +42,9 @@ constexpr const char* kLoopback = "127.0.0.1";
 constexpr const char* kAnyPath = "[\\s\\S]*";
 // The methods whose bodies the library hands to a reader; those of others are not read.
 constexpr std::array<std::string_view, 4> kMethodsWithBodies = {"POST", "PUT", "PATCH", "DELETE"};
-// With every worker busy and a connection waiting, a client still sending its request after this
-// long gives its worker up: clients on loopback send theirs at once, even on a loaded machine.
+// With every worker busy and a connection waiting, a client that has kept its worker waiting this
+// long, for its request or for room for its answer, gives the worker up: clients on loopback send
+// and take theirs at once, even on a loaded machine.
 constexpr auto kSlowClientGrace = std::chrono::seconds(2);
 // How often the listening thread looks for a waiting connection while none comes in.
 constexpr auto kIdleInterval = std::chrono::milliseconds(100);
@@ -52,8 +53,6 @@ constexpr std::size_t kMaxBodyBytes = 16 * 1024 * 1024;
 // Far more than a test or a shell road reads back; a server running for days keeps no more.
 constexpr std::size_t kKeptRequests = 5000;
 constexpr std::size_t kKeptAnswers = 1000;
-// Each log's bytes: uploads of many megabytes would otherwise each stay whole in it.
-constexpr std::size_t kKeptLogBytes = 8 * 1024 * 1024;
 // Fields the HTTP library adds to each request's headers itself; the client never sent them.
 constexpr std::array<const char*, 4> kLibraryHeaders = {"REMOTE_ADDR", "REMOTE_PORT", "LOCAL_ADDR",
                                                         "LOCAL_PORT"};
@@ -93,21 +92,13 @@ std::vector<std::pair<std::string, std::string>> headersAsSent(httplib::Headers 
   return {headers.begin(), headers.end()};
 }
 
-// What headers cost where they are kept: their text and the entries that hold it, which for many
-// short headers is most of it.
-std::size_t headerBytes(const std::vector<std::pair<std::string, std::string>>& headers) {
-  std::size_t bytes = headers.size() * sizeof(headers.front());
-  for (const auto& [name, value] : headers) bytes += name.size() + value.size();
-  return bytes;
-}
-
 std::size_t loggedBytes(const RecordedRequest& request) {
-  return request.method.size() + request.path.size() + request.query.size() + headerBytes(request.headers) +
+  return request.method.size() + request.path.size() + request.query.size() + keptBytesOf(request.headers) +
          request.body.size();
 }
 
 std::size_t loggedBytes(const RecordedAnswer& answer) {
-  return answer.method.size() + answer.path.size() + headerBytes(answer.headers);
+  return answer.method.size() + answer.path.size() + keptBytesOf(answer.headers);
 }
 
 // What the log keeps of a request: all but the end of a long body.
@@ -333,7 +324,7 @@ struct HttpsServer::Impl {
     server->new_task_queue = [this] {
       markListening();
       return new GrowingThreadPool(kWorkers,
-                                   [this] { server->connections().cutSlowestReader(kSlowClientGrace); });
+                                   [this] { server->connections().cutSlowestClient(kSlowClientGrace); });
     };
     // A request that frames no body has none, but the library would wait for one until its read
     // timeout and then answer 400 without routing it: such requests are dispatched up front, and
@@ -352,7 +343,8 @@ struct HttpsServer::Impl {
       return httplib::Server::HandlerResponse::Handled;
     });
     // The library reads a body whole, however long its chunks go on or far it inflates: the handler
-    // reads it as it comes, up to its bound.
+    // reads it as it comes, up to its bound. A request cut after its head may still look whole to
+    // the library, its body ended early.
     const auto reader = [this](const httplib::Request& request, httplib::Response& reply,
                                const httplib::ContentReader& content) {
       std::string body;
@@ -362,7 +354,7 @@ struct HttpsServer::Impl {
         if (!tooLarge) body.append(data, size);
         return !tooLarge;
       });
-      if (tooLarge) {
+      if (tooLarge || TlsServer::bodyTooLarge(request)) {
         send(ReplyJSON::response(413, {{"error", "request body too large"}}), reply);
       } else if (read) {
         dispatch(request, std::move(body), reply);
@@ -380,7 +372,7 @@ struct HttpsServer::Impl {
 
   // Every request is logged before any handler sees it.
   void dispatch(const httplib::Request& request, std::string body, httplib::Response& reply) {
-    server->requestRead(request);
+    TlsServer::requestRead(request);
     RecordedRequest recorded = record(request, std::move(body));
     log.append(loggedCopy(recorded));
     prepare(recorded);

@@ -13,11 +13,11 @@ namespace localkelo {
 // A Server over HTTPS on 127.0.0.1, at a port the system picks, served by its own threads from
 // construction to destruction. Answers "GET /health" from the start. A request whose line and
 // headers pass 64 KB is refused with 431, one whose body passes 16 MB, unchunked and uncompressed,
-// with 413: neither is kept whole, nor logged.
+// or whose chunk framing goes on past its own bounds, with 413: none is kept whole, nor logged.
 class HttpsServer final : public Server {
  public:
-  // Connections served at once; more wait for one of them to end. A client slow to send its request
-  // gives its place up to one waiting.
+  // Connections served at once; more wait for one of them to end. A client that keeps its worker
+  // waiting, slow to send its request or to take its answer, gives its place up to one waiting.
   static constexpr std::size_t kWorkers = 8;
 
   // Listening before it returns; throws std::runtime_error when it cannot serve.

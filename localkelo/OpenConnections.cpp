@@ -4,17 +4,22 @@
 
 namespace localkelo {
 
+OpenConnections::Wait::Wait(OpenConnections& connections, Id id) : connections_(connections), id_(id) {
+  connections_.startWaiting(id_);
+}
+
+OpenConnections::Wait::~Wait() { connections_.stopWaiting(id_); }
+
+OpenConnections::Clock::duration OpenConnections::Connection::waitedBy(Clock::time_point now) const {
+  return waitingSince ? waited + (now - *waitingSince) : waited;
+}
+
 std::optional<OpenConnections::Id> OpenConnections::enter(int socket) {
   std::lock_guard lock(mutex_);
   if (closing_) return std::nullopt;
   const Id id = next_++;
-  connections_.emplace(id, Connection{socket, Clock::now()});
+  connections_.emplace(id, Connection{socket});
   return id;
-}
-
-void OpenConnections::requestRead(Id id) {
-  std::lock_guard lock(mutex_);
-  if (const auto found = connections_.find(id); found != connections_.end()) found->second.reading = false;
 }
 
 void OpenConnections::leave(Id id) {
@@ -22,21 +27,33 @@ void OpenConnections::leave(Id id) {
   connections_.erase(id);
 }
 
-bool OpenConnections::cutSlowestReader(Clock::duration grace) {
+void OpenConnections::startWaiting(Id id) {
   std::lock_guard lock(mutex_);
-  // Numbered as they came: the first still reading has been at it the longest.
+  if (const auto found = connections_.find(id); found != connections_.end())
+    found->second.waitingSince = Clock::now();
+}
+
+void OpenConnections::stopWaiting(Id id) {
+  std::lock_guard lock(mutex_);
+  const auto found = connections_.find(id);
+  if (found == connections_.end()) return;
+  Connection& connection = found->second;
+  connection.waited = connection.waitedBy(Clock::now());
+  connection.waitingSince.reset();
+}
+
+void OpenConnections::cutSlowestClient(Clock::duration grace) {
+  std::lock_guard lock(mutex_);
+  const auto now = Clock::now();
   Connection* slowest = nullptr;
   for (auto& [id, connection] : connections_) {
-    if (connection.reading) {
+    if (!connection.cut && (!slowest || connection.waitedBy(now) > slowest->waitedBy(now)))
       slowest = &connection;
-      break;
-    }
   }
-  if (!slowest || Clock::now() - slowest->since <= grace) return false;
+  if (!slowest || slowest->waitedBy(now) <= grace) return;
   // Its worker's next wait ends at once; it is not chosen again.
   ::shutdown(slowest->socket, SHUT_RDWR);
-  slowest->reading = false;
-  return true;
+  slowest->cut = true;
 }
 
 void OpenConnections::closeAll() {

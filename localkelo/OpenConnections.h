@@ -10,32 +10,52 @@ namespace localkelo {
 
 // The connections a server is serving, each known by its socket until just before the socket is
 // closed, so that no client is waited for without end: stopping shuts every socket down, which
-// ends whatever read or write its worker waits in, and a client slow to send its request gives its
-// worker up to a connection waiting for one.
+// ends whatever read or write its worker waits in, and a client that keeps its worker waiting,
+// slow to send its request or to take its answer, gives the worker up to a connection waiting
+// for one.
 class OpenConnections {
  public:
   using Id = std::uint64_t;
   using Clock = std::chrono::steady_clock;
 
+  // A worker waiting on its connection's client, to send or to take bytes, while it lives.
+  class Wait {
+   public:
+    Wait(OpenConnections& connections, Id id);
+    ~Wait();
+    Wait(const Wait&) = delete;
+    Wait& operator=(const Wait&) = delete;
+
+   private:
+    OpenConnections& connections_;
+    const Id id_;
+  };
+
   // Absent once closing: the socket is to be closed unserved.
   std::optional<Id> enter(int socket);
-  // Its request is read whole: what is left is the server's own work, which no slow client holds up.
-  void requestRead(Id id);
   // Called before the socket is closed, so that no other socket that takes its number is shut down.
   void leave(Id id);
 
-  // Shuts down the socket of the connection that has been reading its request the longest, if that
-  // has taken longer than `grace`; false when there is none.
-  bool cutSlowestReader(Clock::duration grace);
+  // Shuts down the socket of the connection whose client has kept its worker waiting the longest
+  // in all, if that is longer than `grace`. A worker busy with the server's own work is not
+  // counted against its client.
+  void cutSlowestClient(Clock::duration grace);
   // Shuts every socket down, and refuses those that come after.
   void closeAll();
 
  private:
   struct Connection {
     int socket;
-    Clock::time_point since;
-    bool reading = true;
+    // The waits that ended, and the start of the one going on.
+    Clock::duration waited{};
+    std::optional<Clock::time_point> waitingSince{};
+    bool cut = false;
+
+    Clock::duration waitedBy(Clock::time_point now) const;
   };
+
+  void startWaiting(Id id);
+  void stopWaiting(Id id);
 
   std::mutex mutex_;
   std::map<Id, Connection> connections_;

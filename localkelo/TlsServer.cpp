@@ -3,6 +3,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <limits>
+
 #include "localkelo/TlsStream.h"
 
 namespace localkelo {
@@ -10,7 +13,6 @@ namespace localkelo {
 // One connection while it is served; its TLS session points to it, and the session reaches the
 // handlers through the request.
 struct TlsServer::Serving {
-  OpenConnections::Id connection;
   TlsStream stream;
   bool requestRead = false;
 };
@@ -20,11 +22,13 @@ bool TlsServer::headTooLarge(const httplib::Request& request) {
   return serving && serving->stream.headTooLarge();
 }
 
+bool TlsServer::bodyTooLarge(const httplib::Request& request) {
+  const Serving* serving = servingOf(request);
+  return serving && serving->stream.bodyTooLarge();
+}
+
 void TlsServer::requestRead(const httplib::Request& request) {
-  Serving* serving = servingOf(request);
-  if (!serving) return;
-  serving->requestRead = true;
-  connections_.requestRead(serving->connection);
+  if (Serving* serving = servingOf(request)) serving->requestRead = true;
 }
 
 TlsServer::Serving* TlsServer::servingOf(const httplib::Request& request) {
@@ -43,7 +47,11 @@ bool TlsServer::process_and_close_socket(socket_t socket) {
 }
 
 bool TlsServer::serve(OpenConnections::Id connection, int socket) {
-  Serving serving{connection, {ssl_context(), socket, kHeadBound}};
+  const std::size_t afterHead =
+      std::min(payload_max_length_, std::numeric_limits<std::size_t>::max() - kFramingAllowance) +
+      kFramingAllowance;
+  Serving serving{{ssl_context(), socket, connections_, connection, RequestHead(kHeadBound),
+                   RequestBody(afterHead, kFramingLineBound)}};
   if (!serving.stream.accept()) {
     serving.stream.close();
     return false;

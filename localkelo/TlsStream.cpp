@@ -40,8 +40,14 @@ void describe(int socket, Name name, std::string& ip, int& port) {
 
 }  // namespace
 
-TlsStream::TlsStream(SSL_CTX* context, int socket, std::size_t headBound)
-    : socket_(socket), session_(SSL_new(context)), head_(headBound) {
+TlsStream::TlsStream(SSL_CTX* context, int socket, OpenConnections& connections,
+                     OpenConnections::Id connection, RequestHead head, RequestBody body)
+    : socket_(socket),
+      session_(SSL_new(context)),
+      connections_(connections),
+      connection_(connection),
+      head_(head),
+      body_(body) {
   failed_ = session_ == nullptr || SSL_set_fd(session_, socket) != 1 ||
             ::fcntl(socket, F_SETFL, ::fcntl(socket, F_GETFL) | O_NONBLOCK) != 0;
   ERR_clear_error();
@@ -97,6 +103,7 @@ int TlsStream::untilDone(Step step) {
 }
 
 bool TlsStream::wait(short events, Milliseconds timeout) const {
+  const OpenConnections::Wait waiting(connections_, connection_);
   pollfd watched{socket_, events, 0};
   while (true) {
     const int ready = ::poll(&watched, 1, static_cast<int>(timeout.count()));
@@ -110,10 +117,22 @@ bool TlsStream::is_writable() const { return wait(POLLOUT, kWriteTimeout); }
 
 ssize_t TlsStream::read(char* into, size_t size) {
   if (head_.tooLarge()) return endCutHead(into, size);
-  size = std::min({size, head_.room(), static_cast<std::size_t>(INT_MAX)});
-  if (size == 0) return 0;
-  const int received = untilDone([&] { return SSL_read(session_, into, static_cast<int>(size)); });
-  if (received > 0) head_.saw({into, static_cast<std::size_t>(received)});
+  const bool afterHead = head_.ended();
+  const auto count =
+      std::min({size, afterHead ? body_.room(size) : head_.room(), static_cast<std::size_t>(INT_MAX)});
+  if (count == 0) {
+    // Only a bound after the head leaves no room for bytes wanted: the request ends there.
+    if (size > 0) bodyTooLarge_ = true;
+    return 0;
+  }
+  const int received = untilDone([&] { return SSL_read(session_, into, static_cast<int>(count)); });
+  if (received <= 0) return received;
+  const std::string_view bytes(into, static_cast<std::size_t>(received));
+  if (afterHead) {
+    body_.saw(bytes, size);
+  } else {
+    head_.saw(bytes);
+  }
   return received;
 }
 

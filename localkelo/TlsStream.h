@@ -7,14 +7,17 @@
 #include <cstddef>
 #include <string>
 
+#include "localkelo/OpenConnections.h"
+#include "localkelo/RequestBody.h"
 #include "localkelo/RequestHead.h"
 
 namespace localkelo {
 
 // One accepted connection over TLS, as the HTTP library reads and writes it. The socket does not
 // block: each wait polls it, for no longer than the library's own time-outs, so that a socket shut
-// down from another thread ends the wait at once. A request head that passes its bound is ended
-// there, for the server to refuse, rather than read on without end.
+// down from another thread ends the wait at once, and is known to the open connections as time
+// the client keeps its worker. A request head that passes its bound is ended there, and what is
+// read after it stops at its own bounds, for the server to refuse, rather than read on without end.
 class TlsStream final : public httplib::Stream {
  public:
   static constexpr auto kReadTimeout = std::chrono::seconds(5);
@@ -22,7 +25,8 @@ class TlsStream final : public httplib::Stream {
 
   // Owns neither the socket nor the context; the session is its own. One that cannot be made
   // fails to accept.
-  TlsStream(SSL_CTX* context, int socket, std::size_t headBound);
+  TlsStream(SSL_CTX* context, int socket, OpenConnections& connections, OpenConnections::Id connection,
+            RequestHead head, RequestBody body);
   ~TlsStream() override;
   TlsStream(const TlsStream&) = delete;
   TlsStream& operator=(const TlsStream&) = delete;
@@ -38,6 +42,8 @@ class TlsStream final : public httplib::Stream {
 
   SSL* session() const { return session_; }
   bool headTooLarge() const { return head_.tooLarge(); }
+  // The library wanted more of the request after its head than its bounds let it read.
+  bool bodyTooLarge() const { return bodyTooLarge_; }
 
   bool is_readable() const override;
   bool is_writable() const override;
@@ -57,7 +63,11 @@ class TlsStream final : public httplib::Stream {
 
   const int socket_;
   SSL* const session_;
+  OpenConnections& connections_;
+  const OpenConnections::Id connection_;
   RequestHead head_;
+  RequestBody body_;
+  bool bodyTooLarge_ = false;
   std::size_t cutHeadEndSent_ = 0;
   // After a fatal error, TLS must not say the end of the session.
   bool failed_ = false;

@@ -6,6 +6,7 @@
 #include <set>
 #include <variant>
 
+#include "localkelo/KeptLog.h"
 #include "localkelo/LocalKelo.h"
 #include "localkelo/analytics/AnalyticsReply.h"
 #include "localkelo/analytics/AnalyticsUserValue.h"
@@ -136,8 +137,26 @@ std::optional<std::string> analyticsRecordFault(const nlohmann::json& record, co
   return std::nullopt;
 }
 
+// An accepted record of a batch, as its device sent it under its body key.
+struct KeptRecord {
+  std::int64_t deviceId = 0;
+  std::string key;
+  std::string json;
+};
+
+std::size_t keptBytesOf(const KeptRecord& record) {
+  return sizeof record + record.key.size() + record.json.size();
+}
+
+// A data-centre label, as its device was mapped to it.
+using KeptMapping = std::pair<std::int64_t, std::string>;
+
+std::size_t keptBytesOf(const KeptMapping& mapping) { return sizeof mapping + mapping.second.size(); }
+
 }  // namespace
 
+// Uploads are kept newest first within each kind's bytes; the registrations, which a kept phone goes
+// on using, are kept whole.
 struct AnalyticsService::State {
   mutable std::mutex mutex;
   std::string apiKey = kApiKey;
@@ -150,13 +169,15 @@ struct AnalyticsService::State {
   std::vector<Device> devices;
   std::vector<User> users;
   std::size_t trackOffs = 0;
-  std::map<std::int64_t, std::vector<std::string>> mappings;
-  std::map<std::pair<std::int64_t, std::string>, std::vector<std::string>> records;
-  std::vector<std::string> statistics;
-  std::vector<std::string> rateUsActions;
+  KeptLog<KeptMapping> mappings{kKeptLogBytes,
+                                [](const KeptMapping& mapping) { return keptBytesOf(mapping); }};
+  KeptLog<KeptRecord> records{kKeptLogBytes, [](const KeptRecord& record) { return keptBytesOf(record); }};
+  KeptLog<std::string> statistics{kKeptLogBytes, [](const std::string& text) { return keptBytesOf(text); }};
+  KeptLog<std::string> rateUsActions{kKeptLogBytes,
+                                     [](const std::string& text) { return keptBytesOf(text); }};
   std::string trackViewUrl = "https://apps.kelo.test/app/keyvant/id4242";
   CrashAnswer crashAnswer = CrashAnswer::accept;
-  std::vector<std::string> crashes;
+  KeptLog<std::string> crashes{kKeptLogBytes, [](const std::string& text) { return keptBytesOf(text); }};
   std::int64_t nextDeviceId = 5001;
   std::int64_t nextKauid = 9001;
 
@@ -237,8 +258,8 @@ struct AnalyticsService::State {
       case BatchAnswer::accept:
         break;
     }
-    auto& kept = records[{deviceId, operation.batchKey}];
-    for (const auto& record : batchRecords) kept.push_back(platform::JSONText::of(record));
+    for (const auto& record : batchRecords)
+      records.append({deviceId, operation.batchKey, platform::JSONText::of(record)});
     return AnalyticsReply::success(0);
   }
 
@@ -255,7 +276,7 @@ struct AnalyticsService::State {
     if (!errorRecord) {
       if (const auto fault = analyticsRecordFault(record, operation.batchKey)) return AnalyticsReply::refusal(400, *fault);
     }
-    crashes.push_back(platform::JSONText::of(record));
+    crashes.append(platform::JSONText::of(record));
     switch (crashAnswer) {
       case CrashAnswer::acceptWithTextStatus:
         return AnalyticsReply::make(200, {{"status", std::to_string(kSuccess)}, {"data", 0}});
@@ -315,13 +336,13 @@ struct AnalyticsService::State {
       case AnalyticsHandling::mapDataCentre: {
         const auto label = request.queryItem("dc");
         if (!label || label->empty()) return AnalyticsReply::refusal(400, "\"dc\" missing");
-        mappings[deviceId].push_back(*label);
+        mappings.append({deviceId, *label});
         return AnalyticsReply::success(deviceId);
       }
       case AnalyticsHandling::batch:
         return batch(request, operation, deviceId);
       case AnalyticsHandling::rateUsAction:
-        rateUsActions.push_back(request.query);
+        rateUsActions.append(request.query);
         return AnalyticsReply::success(0);
       case AnalyticsHandling::ruleBook:
         return AnalyticsReply::make(200, nlohmann::json::parse(ruleBook));
@@ -332,7 +353,7 @@ struct AnalyticsService::State {
       case AnalyticsHandling::updateInformation:
         return AnalyticsReply::make(200, nlohmann::json::parse(updateInformation));
       case AnalyticsHandling::updateStatistics: {
-        statistics.push_back(request.query);
+        statistics.append(request.query);
         return AnalyticsReply::success(0);
       }
       case AnalyticsHandling::crash:
@@ -447,14 +468,17 @@ std::size_t AnalyticsService::trackOffCount() const {
 }
 
 std::map<std::int64_t, std::vector<std::string>> AnalyticsService::dataCentreMappings() const {
-  std::lock_guard lock(state_->mutex);
-  return state_->mappings;
+  std::map<std::int64_t, std::vector<std::string>> mappings;
+  for (auto& [deviceId, label] : state_->mappings.entries()) mappings[deviceId].push_back(std::move(label));
+  return mappings;
 }
 
 std::vector<std::string> AnalyticsService::records(std::int64_t deviceId, const std::string& key) const {
-  std::lock_guard lock(state_->mutex);
-  const auto found = state_->records.find({deviceId, key});
-  return found == state_->records.end() ? std::vector<std::string>{} : found->second;
+  std::vector<std::string> records;
+  for (auto& record : state_->records.entries()) {
+    if (record.deviceId == deviceId && record.key == key) records.push_back(std::move(record.json));
+  }
+  return records;
 }
 
 void AnalyticsService::setCrashAnswer(CrashAnswer answer) {
@@ -462,19 +486,10 @@ void AnalyticsService::setCrashAnswer(CrashAnswer answer) {
   state_->crashAnswer = answer;
 }
 
-std::vector<std::string> AnalyticsService::crashes() const {
-  std::lock_guard lock(state_->mutex);
-  return state_->crashes;
-}
+std::vector<std::string> AnalyticsService::crashes() const { return state_->crashes.entries(); }
 
-std::vector<std::string> AnalyticsService::updateStatistics() const {
-  std::lock_guard lock(state_->mutex);
-  return state_->statistics;
-}
+std::vector<std::string> AnalyticsService::updateStatistics() const { return state_->statistics.entries(); }
 
-std::vector<std::string> AnalyticsService::rateUsActions() const {
-  std::lock_guard lock(state_->mutex);
-  return state_->rateUsActions;
-}
+std::vector<std::string> AnalyticsService::rateUsActions() const { return state_->rateUsActions.entries(); }
 
 }  // namespace localkelo

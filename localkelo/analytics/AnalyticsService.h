@@ -55,7 +55,7 @@ class AnalyticsService {
   void setApiKey(std::string key);
   void setBundleIdentifier(std::string identifier);
   void setBatchAnswer(BatchAnswer answer);
-  // How crash uploads are answered; every one is kept.
+  // How crash uploads are answered; refused ones are kept too.
   enum class CrashAnswer {
     accept,                // "status" 2000
     acceptWithTextStatus,  // "status" "2000"
@@ -82,12 +82,14 @@ class AnalyticsService {
   void restoreRegistrations(std::vector<Device> devices, std::vector<User> users);
   // How many times "trackoff" reached the server.
   std::size_t trackOffCount() const;
+  // What the calls below read back is kept newest first within 8 MB of each kind, the newest
+  // whatever its size: a server sent large uploads for days stays bounded.
   // The data-centre labels each device was mapped to, in order.
   std::map<std::int64_t, std::vector<std::string>> dataCentreMappings() const;
-  // Every accepted record of a device (its id, or 0 before it registered) and body key ("events",
+  // The accepted records of a device (its id, or 0 before it registered) and body key ("events",
   // "screenviews", ...), in arrival order, as JSON texts.
   std::vector<std::string> records(std::int64_t deviceId, const std::string& key) const;
-  // Every crash record that reached the server (accepted or refused), as JSON texts.
+  // The crash records that reached the server (accepted or refused), as JSON texts.
   std::vector<std::string> crashes() const;
   // The accepted statistics of update actions, as their query texts.
   std::vector<std::string> updateStatistics() const;

@@ -7,6 +7,7 @@
 #include <set>
 #include <variant>
 
+#include "localkelo/KeptLog.h"
 #include "localkelo/LocalKelo.h"
 #include "localkelo/analytics/AnalyticsReply.h"
 #include "localkelo/analytics/MultipartBody.h"
@@ -74,15 +75,53 @@ Response answerFor(FeedbackService::Answer answer, std::int64_t data) {
   return AnalyticsReply::success(data);
 }
 
+// A report's file, kept apart from it, so that each upload counts against what is kept as it comes.
+template <typename File>
+struct KeptFile {
+  std::int64_t reportId = 0;
+  File file;
+};
+
+std::size_t sizeOf(const std::optional<std::string>& text) { return text ? text->size() : 0; }
+
+std::size_t keptBytesOf(const FeedbackService::Report& report) {
+  return sizeof report + sizeOf(report.mam) + sizeOf(report.guestmam) + sizeOf(report.tag) +
+         report.feedinfo.size() + sizeOf(report.dyninfo) + report.report.size();
+}
+
+std::size_t keptBytesOf(const KeptFile<FeedbackService::Attachment>& kept) {
+  return sizeof kept + kept.file.filename.size() + kept.file.jpeg.size();
+}
+
+std::size_t keptBytesOf(const KeptFile<FeedbackService::Log>& kept) {
+  return sizeof kept + kept.file.filename.size() + kept.file.text.size();
+}
+
+// Puts each kept file in the report it came for, in the order it came; the files of a report no
+// longer kept are left out. The reports come in the order of their ids.
+template <typename File>
+void fileInto(std::vector<FeedbackService::Report>& reports, std::vector<KeptFile<File>> files,
+              std::vector<File> FeedbackService::Report::*list) {
+  for (auto& kept : files) {
+    const auto report = std::ranges::lower_bound(reports, kept.reportId, {}, &FeedbackService::Report::id);
+    if (report != reports.end() && report->id == kept.reportId)
+      ((*report).*list).push_back(std::move(kept.file));
+  }
+}
+
 }  // namespace
 
+// Reports and their files are kept newest first within each kind's bytes.
 struct FeedbackService::State {
   mutable std::mutex mutex;
   std::string apiKey;
   std::string bundleIdentifier;
   Answer feedbackAnswer = Answer::accept;
   Answer attachmentAnswer = Answer::accept;
-  std::vector<Report> reports;
+  KeptLog<Report> reports{kKeptLogBytes, [](const Report& report) { return keptBytesOf(report); }};
+  KeptLog<KeptFile<Attachment>> attachments{
+      kKeptLogBytes, [](const KeptFile<Attachment>& kept) { return keptBytesOf(kept); }};
+  KeptLog<KeptFile<Log>> logs{kKeptLogBytes, [](const KeptFile<Log>& kept) { return keptBytesOf(kept); }};
   std::int64_t nextId = 7001;
 
   std::optional<Response> refusalOfHeaders(const RecordedRequest& request) const {
@@ -142,8 +181,9 @@ struct FeedbackService::State {
     if (report.feedinfo.empty()) return AnalyticsReply::refusal(400, "no \"feedinfo\" part");
     if (feedbackAnswer != Answer::accept) return answerFor(feedbackAnswer, 0);
     report.id = nextId++;
-    reports.push_back(std::move(report));
-    return AnalyticsReply::success(reports.back().id);
+    const auto id = report.id;
+    reports.append(std::move(report));
+    return AnalyticsReply::success(id);
   }
 
   Response attachment(const RecordedRequest& request) {
@@ -152,8 +192,8 @@ struct FeedbackService::State {
     if (presentHeader(request, "mam") || presentHeader(request, "guestmam"))
       return AnalyticsReply::refusal(400, "an attachment carries no address");
     const auto id = decimal(request.queryItem("feedid"));
-    const auto report = std::ranges::find_if(reports, [&](const Report& kept) { return id && kept.id == *id; });
-    if (report == reports.end()) return AnalyticsReply::refusal(400, "unknown \"feedid\"");
+    if (!id || !reports.contains([&](const Report& kept) { return kept.id == *id; }))
+      return AnalyticsReply::refusal(400, "unknown \"feedid\"");
     auto parts = partsOf(request);
     if (auto* refusal = std::get_if<Response>(&parts)) return std::move(*refusal);
     const auto& list = std::get<std::vector<MultipartBody::Part>>(parts);
@@ -164,11 +204,12 @@ struct FeedbackService::State {
       const auto size = jpegSize(part.data);
       if (!size) return AnalyticsReply::refusal(400, "the attachment is no JPEG");
       if (attachmentAnswer != Answer::accept) return answerFor(attachmentAnswer, 0);
-      report->attachments.push_back({*part.filename, part.data, static_cast<int>(size->width),
-                                     static_cast<int>(size->height), platform::Clock::current()->nowMilliseconds()});
+      attachments.append({*id,
+                          {*part.filename, part.data, static_cast<int>(size->width),
+                           static_cast<int>(size->height), platform::Clock::current()->nowMilliseconds()}});
     } else if (part.name == "log") {
       if (attachmentAnswer != Answer::accept) return answerFor(attachmentAnswer, 0);
-      report->logs.push_back({*part.filename, part.data, platform::Clock::current()->nowMilliseconds()});
+      logs.append({*id, {*part.filename, part.data, platform::Clock::current()->nowMilliseconds()}});
     } else {
       return AnalyticsReply::refusal(400, "unexpected part \"" + part.name + "\"");
     }
@@ -206,7 +247,10 @@ void FeedbackService::setAttachmentAnswer(Answer answer) {
 
 std::vector<FeedbackService::Report> FeedbackService::reports() const {
   std::lock_guard lock(state_->mutex);
-  return state_->reports;
+  auto reports = state_->reports.entries();
+  fileInto(reports, state_->attachments.entries(), &Report::attachments);
+  fileInto(reports, state_->logs.entries(), &Report::logs);
+  return reports;
 }
 
 }  // namespace localkelo

@@ -14,7 +14,8 @@ class Server;
 // part, optionally "dyninfo") under the API key, the default query, "uuid" and at most one address
 // header ("mam" for a signed-in sender, "guestmam" for an anonymous one), and answers the new
 // feedback id; "attachment?feedid=" takes one JPEG "attachment" or one "log" part of a known
-// feedback. Every accepted report keeps its attachments and logs.
+// feedback. Accepted reports, attachments and logs are kept newest first within 8 MB of each kind,
+// the newest whatever its size.
 class FeedbackService {
  public:
   // How an endpoint answers well-formed requests; a refused one is not kept.

@@ -9,6 +9,7 @@
 #include <thread>
 #include <utility>
 
+#include "localkelo/KeptLog.h"
 #include "localkelo/LocalKelo.h"
 #include "localkelo/ReplyJSON.h"
 #include "localkelo/accounts/TokenStore.h"
@@ -159,8 +160,11 @@ struct SearchService::State {
   std::map<std::vector<std::string>, Response> campaignPreviews;
   std::optional<Response> nextContactPhotoReply;
   std::optional<Response> nextCalloutReply;
-  std::vector<Headers> contactPhotoHeaders;
-  std::vector<std::string> calloutImageAuthorizations;
+  // What requests sent, kept newest first within each kind's bytes.
+  KeptLog<Headers> contactPhotoHeaders{kKeptLogBytes,
+                                       [](const Headers& headers) { return keptBytesOf(headers); }};
+  KeptLog<std::string> calloutImageAuthorizations{kKeptLogBytes,
+                                                  [](const std::string& text) { return keptBytesOf(text); }};
 
   enum class AppInfo { wanted, notWanted };
 
@@ -391,10 +395,7 @@ SearchService::SearchService(Server& server, const TokenStore& tokens)
                        {"ksoid", "object_id", "rereverov_id"}, &State::rereverovDocuments);
   });
   server_.handle("GET", kContactPhotoPath, [state = state_](const RecordedRequest& request) {
-    {
-      std::lock_guard lock(state->mutex);
-      state->contactPhotoHeaders.push_back(request.headers);
-    }
+    state->contactPhotoHeaders.append(request.headers);
     return state->replacedByNext(state->file(request, {"ID"}, {"ID"}, &State::contactPhotoReplies),
                                  &State::nextContactPhotoReply);
   });
@@ -514,24 +515,19 @@ void SearchService::setNextContactPhotoReply(Response reply) {
 }
 
 std::vector<SearchService::Headers> SearchService::contactPhotoRequestHeaders() const {
-  std::lock_guard lock(state_->mutex);
-  return state_->contactPhotoHeaders;
+  return state_->contactPhotoHeaders.entries();
 }
 
 void SearchService::setCalloutImage(const std::string& path, Response reply) {
   server_.handle("GET", path, [state = state_, reply = std::move(reply)](const RecordedRequest& request) {
-    {
-      std::lock_guard lock(state->mutex);
-      state->calloutImageAuthorizations.push_back(request.header("Authorization").value_or(""));
-    }
+    state->calloutImageAuthorizations.append(request.header("Authorization").value_or(""));
     if (auto refused = state->refusal(request, {}, State::AppInfo::notWanted)) return std::move(*refused);
     return reply;
   });
 }
 
 std::vector<std::string> SearchService::calloutImageAuthorizations() const {
-  std::lock_guard lock(state_->mutex);
-  return state_->calloutImageAuthorizations;
+  return state_->calloutImageAuthorizations.entries();
 }
 
 void SearchService::setEventStream(EventStream stream) {

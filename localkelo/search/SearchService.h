@@ -125,12 +125,13 @@ class SearchService {
   // The next contact-photo request that passes the token check gets this reply, whatever its
   // contact (a failure status, an empty body, bytes that are no image); later ones as before.
   void setNextContactPhotoReply(Response reply);
-  // The header fields of every contact-photo request, in arrival order.
+  // The header fields of the contact-photo requests, in arrival order, the newest within 8 MB.
   std::vector<Headers> contactPhotoRequestHeaders() const;
   // An image inside a callout body, served at `path` (one of the image paths the callouts' image
   // loader knows) to a request with the user's token; one without gets 401.
   void setCalloutImage(const std::string& path, Response reply);
-  // The "Authorization" of every callout-image request, in arrival order; empty when none came.
+  // The "Authorization" of the callout-image requests, in arrival order, the newest within 8 MB;
+  // empty when none came.
   std::vector<std::string> calloutImageAuthorizations() const;
   // The preview page of the campaign `key`; without one the endpoint answers 404.
   void setCampaignPreview(const std::string& key, Response page);

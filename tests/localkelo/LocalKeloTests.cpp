@@ -2,10 +2,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <chrono>
 #include <cstddef>
+#include <functional>
 #include <future>
 #include <memory>
 #include <optional>
@@ -19,6 +21,7 @@
 #include "localkelo/CertificateAuthority.h"
 #include "localkelo/HttpsServer.h"
 #include "localkelo/LocalKelo.h"
+#include "localkelo/search/SearchService.h"
 #include "tests/support/Gzipped.h"
 #include "tests/support/TricklingClient.h"
 
@@ -33,6 +36,16 @@ using ::testing::UnorderedElementsAre;
 using testsupport::TricklingClient;
 
 constexpr auto kPatience = std::chrono::seconds(10);
+
+// False when `condition` still does not hold after kPatience.
+bool waitUntil(const std::function<bool()>& condition) {
+  const auto deadline = std::chrono::steady_clock::now() + kPatience;
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::yield();
+  }
+  return true;
+}
 
 // One HTTPS request as a client makes it, the host name routed to the server's loopback port.
 struct Call {
@@ -235,9 +248,7 @@ TEST_F(LocalKeloTest, AnswersAreLoggedAsTheyLeftCompressionIncluded) {
   compressed.headers = {"Accept-Encoding: gzip"};
   ASSERT_EQ(perform(compressed).status, 200);
   ASSERT_EQ(perform(callTo(kelo, kelo.search(), "GET", "/v1/big")).status, 200);
-  const auto deadline = std::chrono::steady_clock::now() + kPatience;
-  while (kelo.search().answers().size() < 2 && std::chrono::steady_clock::now() < deadline)
-    std::this_thread::yield();
+  waitUntil([&] { return kelo.search().answers().size() >= 2; });
 
   const auto answers = kelo.search().answers();
   ASSERT_EQ(answers.size(), 2u);
@@ -492,29 +503,53 @@ TEST_F(LocalKeloTest, AHeadOfHeadersPastItsBoundIsRefusedAsTooLarge) {
   }
 }
 
-// The log counts what each header costs to keep, not only its text: requests of many short
-// headers do not pile up in it.
-TEST_F(LocalKeloTest, TheLogKeepsNoMoreManyHeaderRequestsThanItsBytesHold) {
+// What a server keeps of requests counts what each header costs to keep, not only its text:
+// requests of many short headers pile up neither in the log nor in what the search server keeps of
+// contact-photo requests.
+using KeptHeaders = std::vector<std::vector<std::pair<std::string, std::string>>>;
+
+struct KeptHeadersCase {
+  const char* name;
+  const char* target;
+  long status;
+  std::function<KeptHeaders(LocalKelo&)> kept;
+};
+
+TEST_F(LocalKeloTest, NoMoreOfManyHeaderRequestsIsKeptThanItsBytesHold) {
   constexpr std::size_t kSent = 40;
   constexpr std::size_t kHeaders = 8'000;
   // Far more than the few megabytes the log keeps, far less than all it was sent would cost.
   constexpr std::size_t kKeptCostLimit = 16 * 1024 * 1024;
-  Call call = callTo(kelo, kelo.search(), "GET", "/health");
-  for (std::size_t at = 0; at < kHeaders; ++at) call.headers.push_back("H: " + std::to_string(at % 10));
+  const KeptHeadersCase cases[] = {
+      {"the log", "/health", 200,
+       [](LocalKelo& servers) {
+         KeptHeaders kept;
+         for (const auto& request : servers.search().requests()) kept.push_back(request.headers);
+         return kept;
+       }},
+      {"contact-photo requests", "/file/download?ID=7", 401,
+       [](LocalKelo& servers) { return servers.searchService().contactPhotoRequestHeaders(); }},
+  };
+  for (const auto& testCase : cases) {
+    SCOPED_TRACE(testCase.name);
+    Call call = callTo(kelo, kelo.search(), "GET", testCase.target);
+    for (std::size_t at = 0; at < kHeaders; ++at) call.headers.push_back("H: " + std::to_string(at % 10));
 
-  for (std::size_t sent = 0; sent < kSent; ++sent) ASSERT_EQ(perform(call).status, 200);
+    for (std::size_t sent = 0; sent < kSent; ++sent) ASSERT_EQ(perform(call).status, testCase.status);
 
-  const auto logged = kelo.search().requests();
-  std::size_t keptCost = 0;
-  for (const auto& request : logged) {
-    for (const auto& [name, value] : request.headers) {
-      keptCost += sizeof(std::pair<std::string, std::string>) + name.size() + value.size();
+    const auto kept = testCase.kept(kelo);
+    std::size_t keptCost = 0;
+    for (const auto& headers : kept) {
+      for (const auto& [name, value] : headers) {
+        keptCost += sizeof(std::pair<std::string, std::string>) + name.size() + value.size();
+      }
     }
+    EXPECT_LT(kept.size(), kSent);
+    EXPECT_LE(keptCost, kKeptCostLimit);
+    ASSERT_FALSE(kept.empty());
+    EXPECT_EQ(std::ranges::count(kept.back(), std::string("H"), &std::pair<std::string, std::string>::first),
+              kHeaders);
   }
-  EXPECT_LT(logged.size(), kSent);
-  EXPECT_LE(keptCost, kKeptCostLimit);
-  ASSERT_FALSE(logged.empty());
-  EXPECT_EQ(logged.back().headerCount("H"), kHeaders);
 }
 
 // A body is bounded as the handler gets it: chunks that go on past the bound, or a small body that
@@ -557,6 +592,45 @@ TEST_F(LocalKeloTest, ABodyPastItsBoundIsRefusedHoweverItIsSent) {
   EXPECT_EQ(perform(callTo(kelo, kelo.analytics(), "GET", "/health")).status, 200);
 }
 
+// What the library reads after a head is bounded, however fast it comes: a chunk's size line or the
+// line after the last chunk that goes on, and a body the server will not take that goes on, are
+// refused as too large without being read whole. The server serves on.
+struct AfterHeadCase {
+  const char* name;
+  std::string opening;
+};
+
+TEST_F(LocalKeloTest, WhatFollowsAHeadPastItsBoundsIsRefusedAsTooLarge) {
+  auto handled = std::make_shared<std::atomic<bool>>(false);
+  kelo.analytics().handle("POST", "/v1/upload", [handled](const RecordedRequest&) {
+    *handled = true;
+    return Response{};
+  });
+  // Far longer than a header line may be; past the 16 MB of a body and what framing may add to it.
+  constexpr std::size_t kLongLine = 64 * 1024;
+  constexpr std::size_t kLongBody = 20 * 1024 * 1024;
+  const std::string head = "POST /v1/upload HTTP/1.1\r\nHost: analytics.kelo.test\r\n";
+  const std::string chunked = head + "Transfer-Encoding: chunked\r\n\r\n";
+  const AfterHeadCase cases[] = {
+      {"a chunk extension", chunked + "1;" + std::string(kLongLine, 'e')},
+      {"a line after the last chunk", chunked + "1\r\nx\r\n0\r\n" + std::string(kLongLine, 't')},
+      {"a body longer than the server takes",
+       head + "Content-Length: 1000000000000\r\n\r\n" + std::string(kLongBody, 'b')},
+  };
+  for (const auto& testCase : cases) {
+    SCOPED_TRACE(testCase.name);
+    kelo.analytics().clearRequests();
+    // Goes on as it began, a byte at a time, until the server answers.
+    TricklingClient client(kelo.analytics().port(), testCase.opening);
+
+    EXPECT_TRUE(client.serverEndedWithin(kPatience));
+    EXPECT_THAT(client.answerStart(), StartsWith("HTTP/1.1 413 "));
+    EXPECT_TRUE(kelo.analytics().requests().empty());
+    EXPECT_FALSE(*handled);
+    EXPECT_EQ(perform(callTo(kelo, kelo.analytics(), "GET", "/health")).status, 200);
+  }
+}
+
 // What a slow or hostile client sends a byte at a time: the body of a request, or its head.
 constexpr std::array<const char*, 2> kTrickledOpenings = {
     "POST /v1/slow HTTP/1.1\r\nHost: accounts.kelo.test\r\nContent-Length: 1000000\r\n\r\n",
@@ -579,6 +653,81 @@ TEST_F(LocalKeloTest, MoreSlowClientsThanWorkersLeaveAnotherRequestAnswered) {
   EXPECT_LT(std::chrono::steady_clock::now() - started, kPatience);
 }
 
+constexpr const char* kEndlessAnswerRequest = "GET /v1/endless HTTP/1.1\r\nHost: search.kelo.test\r\n\r\n";
+
+// Answers kEndlessAnswerRequest for as long as its client takes the answer; counts the answers begun.
+std::shared_ptr<std::atomic<std::size_t>> answerEndlessly(Server& server) {
+  auto begun = std::make_shared<std::atomic<std::size_t>>(0);
+  server.handleStream("GET", "/v1/endless", "text/plain", [begun](const RecordedRequest&, StreamWriter& out) {
+    ++*begun;
+    const std::string chunk(16 * 1024, 'x');
+    while (out.write(chunk)) {
+    }
+  });
+  return begun;
+}
+
+// Clients that take their answers slowly hold workers as those that send their requests slowly do:
+// with every worker held by them, another request is still answered.
+TEST_F(LocalKeloTest, ClientsTakingTheirAnswersSlowlyOnEveryWorkerLeaveAnotherRequestAnswered) {
+  const auto begun = answerEndlessly(kelo.search());
+  std::vector<std::unique_ptr<TricklingClient>> slow;
+  for (std::size_t at = 0; at < HttpsServer::kWorkers; ++at) {
+    slow.push_back(std::make_unique<TricklingClient>(kelo.search().port(), kEndlessAnswerRequest,
+                                                     TricklingClient::Trickles::answer));
+  }
+  ASSERT_TRUE(waitUntil([&] { return *begun >= HttpsServer::kWorkers; }));
+  const auto started = std::chrono::steady_clock::now();
+
+  const Exchange exchange = perform(callTo(kelo, kelo.search(), "GET", "/health"));
+
+  ASSERT_EQ(exchange.result, CURLE_OK) << curl_easy_strerror(exchange.result);
+  EXPECT_EQ(exchange.status, 200);
+  EXPECT_LT(std::chrono::steady_clock::now() - started, kPatience);
+}
+
+// Only waiting on its client counts against a connection: one whose long answer the server is slow
+// to write, taken at once by its client, keeps its worker while slow clients around it are cut.
+TEST_F(LocalKeloTest, AClientTakingALongAnswerAsItComesIsNotCutForSlowOnes) {
+  constexpr std::size_t kPartBytes = 4 * 1024 * 1024;
+  const auto begun = answerEndlessly(kelo.search());
+  std::promise<void> otherAnswered;
+  auto longBegun = std::make_shared<std::atomic<bool>>(false);
+  kelo.search().handleStream("GET", "/v1/long", "text/plain",
+                             [longBegun, otherAnswered = otherAnswered.get_future().share()](
+                                 const RecordedRequest&, StreamWriter& out) {
+                               *longBegun = true;
+                               const std::string part(kPartBytes, 'l');
+                               if (!out.write(part)) return;
+                               // Far longer than the other request may take.
+                               otherAnswered.wait_for(2 * kPatience);
+                               out.write(part);
+                             });
+  Exchange longExchange;
+  std::thread longClient([&] { longExchange = perform(callTo(kelo, kelo.search(), "GET", "/v1/long")); });
+  const bool longStarted = waitUntil([&] { return longBegun->load(); });
+  std::vector<std::unique_ptr<TricklingClient>> slow;
+  for (std::size_t at = 1; at < HttpsServer::kWorkers; ++at) {
+    slow.push_back(std::make_unique<TricklingClient>(kelo.search().port(), kEndlessAnswerRequest,
+                                                     TricklingClient::Trickles::answer));
+  }
+  const bool workersTaken = waitUntil([&] { return *begun >= HttpsServer::kWorkers - 1; });
+
+  const auto otherStarted = std::chrono::steady_clock::now();
+  const Exchange other = perform(callTo(kelo, kelo.search(), "GET", "/health"));
+  const auto otherTook = std::chrono::steady_clock::now() - otherStarted;
+  otherAnswered.set_value();
+  longClient.join();
+
+  ASSERT_TRUE(longStarted);
+  ASSERT_TRUE(workersTaken);
+  EXPECT_EQ(other.status, 200) << curl_easy_strerror(other.result);
+  // Before the long answer would go on without it.
+  EXPECT_LT(otherTook, kPatience);
+  ASSERT_EQ(longExchange.result, CURLE_OK) << curl_easy_strerror(longExchange.result);
+  EXPECT_EQ(longExchange.body, std::string(2 * kPartBytes, 'l'));
+}
+
 // With workers to spare, a client slower than the server would allow under a crowd is still served.
 TEST_F(LocalKeloTest, ASlowClientIsServedWhileWorkersAreFree) {
   kelo.accounts().handle("POST", "/v1/slow", [](const RecordedRequest&) { return Response{}; });
@@ -587,10 +736,7 @@ TEST_F(LocalKeloTest, ASlowClientIsServedWhileWorkersAreFree) {
   const TricklingClient slow(kelo.accounts().port(),
                              "POST /v1/slow HTTP/1.1\r\nHost: accounts.kelo.test\r\nContent-Length: " +
                                  std::to_string(kBodyBytes) + "\r\n\r\n");
-  const auto deadline = std::chrono::steady_clock::now() + kPatience;
-  while (kelo.accounts().requests().empty() && std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::yield();
-  }
+  waitUntil([&] { return !kelo.accounts().requests().empty(); });
 
   const auto requests = kelo.accounts().requests();
   ASSERT_EQ(requests.size(), 1u);

@@ -8,12 +8,24 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <stdexcept>
 
 namespace testsupport {
+namespace {
 
-TricklingClient::TricklingClient(int port, const std::string& opening, std::chrono::seconds atMost) {
+// Enough for a status line and the headers of a refusal.
+constexpr std::size_t kAnswerStartBytes = 1024;
+// Of the answer, at each turn.
+constexpr std::size_t kTakenEachTime = 64 * 1024;
+
+}  // namespace
+
+TricklingClient::TricklingClient(int port, const std::string& opening, Trickles trickles,
+                                 std::chrono::seconds atMost)
+    : trickles_(trickles) {
   socket_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   sockaddr_in address{};
   address.sin_family = AF_INET;
@@ -54,12 +66,18 @@ bool TricklingClient::serverEndedWithin(std::chrono::milliseconds limit) {
   return changed_.wait_for(lock, limit, [this] { return serverEnded_; });
 }
 
+std::string TricklingClient::answerStart() {
+  std::lock_guard lock(mutex_);
+  return answerStart_;
+}
+
 void TricklingClient::trickle(std::chrono::steady_clock::time_point until) {
   std::unique_lock lock(mutex_);
   while (!changed_.wait_for(lock, kEvery, [this] { return leaving_; }) &&
          std::chrono::steady_clock::now() < until) {
     lock.unlock();
-    const bool ended = serverEnded() || !sendOneByte();
+    const auto taken = take();
+    const bool ended = !taken || (trickles_ == Trickles::request && (*taken > 0 || !sendOneByte()));
     lock.lock();
     if (ended) {
       serverEnded_ = true;
@@ -69,12 +87,21 @@ void TricklingClient::trickle(std::chrono::steady_clock::time_point until) {
   }
 }
 
-bool TricklingClient::serverEnded() {
-  char byte;
-  ERR_clear_error();
-  const int read = SSL_read(session_, &byte, 1);
-  // Nothing but the session tickets a server sends after the handshake leaves it waiting to read.
-  return read > 0 || !waiting(read);
+std::optional<std::size_t> TricklingClient::take() {
+  std::array<char, 4096> buffer;
+  std::size_t taken = 0;
+  while (taken < kTakenEachTime) {
+    ERR_clear_error();
+    const int read =
+        SSL_read(session_, buffer.data(), static_cast<int>(std::min(buffer.size(), kTakenEachTime - taken)));
+    // Nothing but the session tickets a server sends after the handshake leaves it waiting to read.
+    if (read <= 0) return waiting(read) ? std::optional(taken) : std::nullopt;
+    taken += static_cast<std::size_t>(read);
+    std::lock_guard lock(mutex_);
+    answerStart_.append(buffer.data(),
+                        std::min(static_cast<std::size_t>(read), kAnswerStartBytes - answerStart_.size()));
+  }
+  return taken;
 }
 
 bool TricklingClient::sendOneByte() {

@@ -1,5 +1,7 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -16,6 +18,8 @@
 
 namespace localkelo {
 namespace {
+
+using ::testing::HasSubstr;
 
 // "m1" as the SDK encrypts it.
 constexpr const char* kEncryptedUser = "SZ1jXJqY0Q16gXkhP8kqnQ==";
@@ -142,6 +146,52 @@ TEST_F(AnalyticsServiceTest, KeepsTheRecordsOfEachAcceptedBatchInArrivalOrder) {
   service().setBatchAnswer(AnalyticsService::BatchAnswer::failWithServerError);
   EXPECT_EQ(post(target, {}, events(1)).status, 500);
   EXPECT_EQ(service().records(deviceId, "events").size(), 50u);
+}
+
+// Uploads of megabytes sent again and again do not pile up: each kind keeps its newest within the
+// bytes the server keeps of it.
+TEST_F(AnalyticsServiceTest, KeepsTheNewestUploadsOfEachKindWithinItsBytes) {
+  const auto deviceId = registerDevice();
+  const std::string query = std::string(kDefaultQuery) + "&deviceid=" + std::to_string(deviceId);
+  // Two fit in the bytes kept of a kind, three do not.
+  const std::string large(3 * 1024 * 1024, 'l');
+  struct Case {
+    const char* name;
+    std::string target;
+    Headers headers;
+    // The body of the upload numbered `at`, which the record kept says as "<at>".
+    std::function<std::string(const std::string& at)> body;
+    std::function<std::vector<std::string>()> kept;
+  };
+  const Case cases[] = {
+      {"crash reports",
+       "/api/kanalytic/v3/addnewioscrash" + query,
+       {{"uuid", "UUID-1"}},
+       [&](const std::string& at) {
+         return R"({"crashes":[{"crash":")" + large + R"(","last_function":"<)" + at +
+                R"(>","cause":"c","customprop":"{}","crashsource":1,"buildgenerationkey":"b"}]})";
+       },
+       [&] { return service().crashes(); }},
+      {"event batches",
+       "/api/kanalytic/v3/addevents" + query,
+       {},
+       [&](const std::string& at) {
+         return R"({"events":[{"starttime":1,"endtime":2,"eventgroup":"<)" + at +
+                R"(>","event":"e","screenname":")" + large + R"("}]})";
+       },
+       [&] { return service().records(deviceId, "events"); }},
+  };
+  for (const auto& testCase : cases) {
+    SCOPED_TRACE(testCase.name);
+    for (const char* at : {"1", "2", "3"}) {
+      ASSERT_EQ(post(testCase.target, testCase.headers, testCase.body(at)).body["status"], 2000);
+    }
+
+    const auto kept = testCase.kept();
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_THAT(kept[0], HasSubstr("<2>"));
+    EXPECT_THAT(kept[1], HasSubstr("<3>"));
+  }
 }
 
 TEST_F(AnalyticsServiceTest, AnUnregisteredDeviceSendsItsInformationWithTheBatch) {

@@ -190,6 +190,24 @@ TEST_F(FeedbackServiceTest, KeepsADecodedJpegAndALogOfAKnownReport) {
   EXPECT_EQ(service().reports()[0].logs.size(), 1u);
 }
 
+// Logs of megabytes sent again and again do not pile up: the newest are kept within the bytes the
+// server keeps of them.
+TEST_F(FeedbackServiceTest, KeepsTheNewestLogsWithinItsBytes) {
+  const auto id = sendReport();
+  // Two fit in the bytes kept, three do not.
+  const std::string large(3 * 1024 * 1024, 'l');
+  for (const char* name : {"0.log", "1.log", "2.log", "3.log", "4.log"}) {
+    const auto disposition = std::string(R"(form-data; name="log"; filename=")") + name + "\"";
+    ASSERT_EQ(post(attachmentTarget(id), {}, multipart({{disposition, large}})), 200);
+  }
+
+  const auto reports = service().reports();
+  ASSERT_EQ(reports.size(), 1u);
+  std::vector<std::string> kept;
+  for (const auto& log : reports[0].logs) kept.push_back(log.filename);
+  EXPECT_EQ(kept, (std::vector<std::string>{"3.log", "4.log"}));
+}
+
 TEST_F(FeedbackServiceTest, TestsCanMakeEitherEndpointRefuse) {
   const auto id = sendReport();
   const auto log = multipart({{R"(form-data; name="log"; filename="a")", "x"}});
