@@ -42,6 +42,8 @@ class SecurityPolicyTest : public SettingsFixture {
   // Flips the switch as a finger does; its value-changed action runs.
   void flip(const char* outlet) { ASSERT_TRUE(screen.toggleSwitch(ui::ViewQuery::outlet(outlet))); }
   static bool isOn(const std::weak_ptr<keyvant::PVSwitch>& toggle) { return toggle.lock()->isOn(); }
+  // The overlay put up last, kept after it is taken away.
+  static std::shared_ptr<platform::ui::View> lastOverlay() { return keyvant::PVUIUtil::shared()->loadingView(); }
   static bool overlayShown() {
     const auto overlay = keyvant::PVUIUtil::shared()->loadingView();
     return overlay && overlay->superview();
@@ -158,8 +160,9 @@ TEST_F(SecurityPolicyTest, RestrictingWithoutBiometricsSendsAtOnceAndTheServerAn
   ASSERT_TRUE(shown);
   EXPECT_EQ(shown->primaryActionTitle, "RESTRICT NOW");
   EXPECT_EQ(shown->secondaryActionTitle, "CANCEL");
+  const auto overlayBefore = lastOverlay();
   ASSERT_TRUE(tapPopUp("RESTRICT NOW"));
-  EXPECT_FALSE(overlayShown());
+  EXPECT_EQ(lastOverlay(), overlayBefore) << "restricting covered the row";
   settle();
   EXPECT_EQ(modeUpdates(), (std::vector<nlohmann::json>{{{"modeupdate", {{"restrict_signin", true}}}}}));
   EXPECT_TRUE(server().deviceState().security("1001").restrictSignin);
@@ -172,7 +175,8 @@ TEST_F(SecurityPolicyTest, RestrictingWithoutBiometricsSendsAtOnceAndTheServerAn
   flip("switchRestrictSignin");
   EXPECT_EQ(popUp()->primaryActionTitle, "REMOVE");
   ASSERT_TRUE(tapPopUp("REMOVE"));
-  EXPECT_TRUE(overlayShown());
+  // The reply may already have taken the overlay away: that one was put up for this tap is what counts.
+  EXPECT_NE(lastOverlay(), overlayBefore) << "removing did not cover the row";
   settle();
   EXPECT_FALSE(overlayShown());
   EXPECT_FALSE(server().deviceState().security("1001").restrictSignin);
