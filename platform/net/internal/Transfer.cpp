@@ -176,9 +176,7 @@ void Transfer::receiveHeaderLine(std::string_view rawLine) {
     return;
   }
   if ((line.front() == ' ' || line.front() == '\t') && !lastFieldName_.empty()) {
-    // A folded continuation of the previous field.
-    const auto previous = receivedFields_.value(lastFieldName_).value_or("");
-    receivedFields_.set(lastFieldName_, previous + " " + std::string(HeaderFieldText::trimmed(line)));
+    receivedFields_.continueValue(lastFieldName_, HeaderFieldText::trimmed(line));
     return;
   }
   const auto colon = line.find(':');

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -44,6 +45,27 @@ TEST(HTTPHeaderFields, ResponseKeepsNamesAsReceivedAndFindsThemInAnyCase) {
   EXPECT_EQ(response.valueForHTTPHeaderField("x-trace-id"), "abc");
   EXPECT_EQ(response.valueForHTTPHeaderField("SET-COOKIE"), "a=1, b=2");
   EXPECT_FALSE(response.valueForHTTPHeaderField("X-Missing"));
+}
+
+// A reply's head is outside input: many fields, or one folded over many lines, cost no more than
+// their bytes (a walk per field made this minutes long).
+TEST(HTTPHeaderFields, AHeadOfManyFieldsAndFoldsKeepsEachInItsPlace) {
+  constexpr int kFields = 100000;
+  HTTPHeaderFields fields;
+  for (int each = 0; each < kFields; ++each) fields.add("X-Field-" + std::to_string(each), "a");
+  for (int each = 0; each < kFields; ++each) fields.add("x-field-" + std::to_string(each), "b");
+  for (int each = 0; each < kFields; ++each) fields.continueValue("X-FIELD-7", "c");
+
+  ASSERT_EQ(fields.fields().size(), static_cast<std::size_t>(kFields));
+  EXPECT_EQ(fields.fields()[kFields - 1], (HTTPHeaderFields::Field{"X-Field-99999", "a, b"}));
+  EXPECT_EQ(fields.value("x-field-7")->size(), std::string("a, b").size() + 2 * kFields);
+
+  fields.remove("X-Field-3");
+  EXPECT_FALSE(fields.contains("X-Field-3"));
+  EXPECT_EQ(fields.fields()[3].first, "X-Field-4");
+  fields.set("X-FIELD-4", "d");
+  EXPECT_EQ(fields.fields()[3], (HTTPHeaderFields::Field{"X-FIELD-4", "d"}));
+  EXPECT_EQ(fields.value("X-Field-99999"), "a, b");
 }
 
 struct LengthCase {
