@@ -28,6 +28,11 @@ namespace {
 using platform::images::RGBAPixels;
 using Pixel = std::array<std::uint8_t, 4>;
 
+// A fresh phone signed in, home's hints passed, on the feedback form of Settings.
+constexpr const char* kFeedbackForm =
+    "tap \"Sign in\"\nwait\ntap \"Share with my identity\"\nwait\n"
+    "tap coachMarkHint\ntap coachMarkHint\ntap Settings\nrow Feedback\n";
+
 // Where the demo marks the screenshot, in the points of the form's annotation area (390 × 780 on
 // this phone, the 390 × 844 screenshot fitted into it): the sketch's middle line, the arrow's line,
 // and the pixellation box,
@@ -182,9 +187,8 @@ TEST_F(FeedbackDemoTest, AShakenBugReportReachesTheServerWithItsMarkedScreenshot
 // the chosen photo joins the form's list, and Send takes it to the server with the typed text.
 TEST_F(FeedbackDemoTest, APhotoAttachedFromTheBarGoesWithTheFeedbackFromSettings) {
   const auto script = device.path() / "feedback-photo.keyvant";
-  std::ofstream(script) << "tap \"Sign in\"\nwait\ntap \"Share with my identity\"\nwait\n"
-                           "tap coachMarkHint\ntap coachMarkHint\ntap Settings\nrow Feedback\n"
-                           "tap addAttachment\ntap Close\ntap attachButton\nitem 0.1\ntap Done\n"
+  std::ofstream(script) << kFeedbackForm
+                        << "tap addAttachment\ntap Close\ntap attachButton\nitem 0.1\ntap Done\n"
                            "type feedbackTextView \"The photo shows it\"\ntap Send\nalert OK\nwait\n";
   const auto run = runScriptFile(script);
   ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
@@ -222,9 +226,8 @@ TEST_F(FeedbackDemoTest, APhotoAttachedFromTheBarGoesWithTheFeedbackFromSettings
 // the report is sent at the first try.
 TEST_F(FeedbackDemoTest, ATypedReportWithBytesThatAreNotUTF8IsSentWithThemReplaced) {
   const auto script = device.path() / "feedback-bytes.keyvant";
-  std::ofstream(script) << "tap \"Sign in\"\nwait\ntap \"Share with my identity\"\nwait\n"
-                           "tap coachMarkHint\ntap coachMarkHint\ntap Settings\nrow Feedback\n"
-                           "type feedbackTextView \"bad \xff\xfe here\"\ntap Send\nwait\nscreen\n";
+  std::ofstream(script) << kFeedbackForm
+                        << "type feedbackTextView \"bad \xff\xfe here\"\ntap Send\nwait\nscreen\n";
   const auto run = runScriptFile(script);
   ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
   const auto sent = between(run.output, "tap Send");
@@ -241,9 +244,8 @@ TEST_F(FeedbackDemoTest, ATypedReportWithBytesThatAreNotUTF8IsSentWithThemReplac
 TEST_F(FeedbackDemoTest, TheSenderLineRemoveButtonAndKeyboardBarShapeTheReport) {
   writeAppLogs();
   const auto script = device.path() / "feedback-choices.keyvant";
-  std::ofstream(script) << "tap \"Sign in\"\nwait\ntap \"Share with my identity\"\nwait\n"
-                           "tap coachMarkHint\ntap coachMarkHint\ntap Settings\nrow Feedback\n"
-                           "tap drop_down_light\nalert Anonymous\n"
+  std::ofstream(script) << kFeedbackForm
+                        << "tap drop_down_light\nalert Anonymous\n"
                            "tap addAttachment\nitem 0.1\ntap Done\ntap x\n"
                            "type feedbackTextView \"Sent without my name\"\ntap View\nback\n"
                            "type feedbackTextView \".\"\ntap attachLogSwitch\ntap Send\nalert OK\nwait\n";
@@ -282,9 +284,7 @@ TEST_F(FeedbackDemoTest, TheSenderLineRemoveButtonAndKeyboardBarShapeTheReport) 
 // and its log switch is out of reach.
 TEST_F(FeedbackDemoTest, OnAFreshPhoneTheKeyboardBarOffersNoLogs) {
   const auto script = device.path().parent_path() / (device.path().filename().string() + "-logs.keyvant");
-  std::ofstream(script) << "tap \"Sign in\"\nwait\ntap \"Share with my identity\"\nwait\n"
-                           "tap coachMarkHint\ntap coachMarkHint\ntap Settings\nrow Feedback\n"
-                           "type feedbackTextView \"Without logs\"\ntap attachLogSwitch\n";
+  std::ofstream(script) << kFeedbackForm << "type feedbackTextView \"Without logs\"\ntap attachLogSwitch\n";
   const auto run = runScriptFile(script);
   std::filesystem::remove(script);
 
@@ -377,9 +377,7 @@ INSTANTIATE_TEST_SUITE_P(KeptPhone, KeptPhoneLogSwitchTest,
 // Photos handed over with Edit show on the form as tiles; a tap on one opens it for marking up.
 TEST_F(FeedbackDemoTest, AnEditedPhotoOpensForMarkingUpWhenTapped) {
   const auto script = device.path() / "feedback-edit.keyvant";
-  std::ofstream(script) << "tap \"Sign in\"\nwait\ntap \"Share with my identity\"\nwait\n"
-                           "tap coachMarkHint\ntap coachMarkHint\ntap Settings\nrow Feedback\n"
-                           "tap attachButton\nitem 0.1\ntap Edit\ntap IMG_0002.PNG\n";
+  std::ofstream(script) << kFeedbackForm << "tap attachButton\nitem 0.1\ntap Edit\ntap IMG_0002.PNG\n";
   const auto run = runScriptFile(script);
   ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
   const auto tiles = between(run.output, "tap Edit", "tap IMG_0002.PNG");
