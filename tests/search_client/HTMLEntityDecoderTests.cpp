@@ -7,6 +7,7 @@
 
 #include "search_client/Utils/HTMLEntityDecoder.h"
 #include "search_client/Utils/UTF8.h"
+#include "tests/support/ThreadCPUClock.h"
 
 namespace searchclienttest {
 namespace {
@@ -130,9 +131,9 @@ TEST(HTMLEntityDecoder, ARunOfAmpersandsBeforeOneSemicolonDecodesInLinearTime) {
   // Searching for the ";" again after every "&" took over ten seconds for this size; one pass
   // takes a fraction of one, even on a loaded machine.
   const std::string text = std::string(kLongRun, '&') + "amp;";
-  const auto started = std::chrono::steady_clock::now();
+  const auto started = testsupport::ThreadCPUClock::now();
   EXPECT_EQ(HTMLEntityDecoder::decodedHTMLEntities(text), std::string(kLongRun, '&'));
-  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(3));
+  EXPECT_LT(testsupport::ThreadCPUClock::now() - started, std::chrono::seconds(3));
 }
 
 TEST(HTMLEntityDecoder, HasTheWindows1252ReferencesItIsMeantToHave) {

@@ -10,6 +10,7 @@
 #include "search_ui/SearchResults/ResultHighlighter.h"
 #include "search_ui/Suggestions/SuggestionTerm.h"
 #include "tests/search_ui/SearchKitFixture.h"
+#include "tests/support/ThreadCPUClock.h"
 
 namespace searchkittest {
 namespace {
@@ -83,9 +84,9 @@ TEST_F(ResultHighlighterTest, AnInvalidOrRunawayWordGivesNoStringAndOneErrorLine
   } cases[] = {{"plan (draft", "plan draft"}, {"a\\", "a"}, {"(a+)+$", runaway}, {"x (a+)+$", "x " + runaway}};
   for (const auto& c : cases) {
     const auto lines = consoleLines().size();
-    const auto started = std::chrono::steady_clock::now();
+    const auto started = testsupport::ThreadCPUClock::now();
     EXPECT_FALSE(ResultHighlighter::generateAttributedString(c.query, c.target, 0, marker())) << c.query;
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5)) << c.query;
+    EXPECT_LT(testsupport::ThreadCPUClock::now() - started, std::chrono::seconds(5)) << c.query;
     const auto after = consoleLines();
     ASSERT_EQ(after.size(), lines + 1) << c.query;
     EXPECT_NE(after.back().find(ResultHighlighter::kPatternErrorMessage), std::string::npos) << after.back();

@@ -6,6 +6,7 @@
 
 #include "platform/foundation/RegularExpression.h"
 #include "platform/foundation/UTF16.h"
+#include "tests/support/ThreadCPUClock.h"
 
 namespace {
 
@@ -51,9 +52,9 @@ TEST(RegularExpression, ARunawaySearchStopsAtItsTimeOrStackLimit) {
   const std::string text = std::string(40, 'a') + "b";
   const auto timed = RegularExpression::compile("(a+)+$", {.caseInsensitive = true, .timeLimit = 20});
   ASSERT_TRUE(timed.expression);
-  const auto started = std::chrono::steady_clock::now();
+  const auto started = testsupport::ThreadCPUClock::now();
   const auto found = timed.expression->matches(text);
-  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+  EXPECT_LT(testsupport::ThreadCPUClock::now() - started, std::chrono::seconds(10));
   ASSERT_TRUE(found.error);
   EXPECT_EQ(found.error->code, RegularExpression::kTimedOut);
   EXPECT_TRUE(found.ranges.empty());
