@@ -351,8 +351,7 @@ void List::didSelectAuthCode(const std::shared_ptr<PVAuthenticatorSecret>& entry
   form->delegate = sharedAs<List>();
   form->editMode = true;
   form->secret = entry->secret;
-  form->editedIssuer = entry->issuer;
-  form->editedEmail = entry->email;
+  form->editedEntry = AuthenticatorEntryKey(*entry);
   tabs->present(form, true);
 }
 

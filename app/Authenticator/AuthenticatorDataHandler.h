@@ -50,8 +50,9 @@ class AuthenticatorDataHandler {
   void deleteAuthObject(const AuthenticatorEntryKey& entry) const;
   // Gives the first shown entry with this key these names, marked changed and moved to the end. Its
   // old names stay behind marked deleted, so that the next sync takes them off the server rather
-  // than bring them back. False only when the change could not be written; an entry that is gone
-  // has nothing to change.
+  // than bring them back. Names that another shown entry of the same secret and codes has already
+  // leave that entry as the one row. False only when the change could not be written; an entry
+  // that is gone has nothing to change.
   bool renameAuthObject(const AuthenticatorEntryKey& entry, const std::string& issuer,
                         const std::string& label) const;
   // Appends to the whole stored list. False when nothing was written: a stored list that cannot
