@@ -80,7 +80,8 @@ class AuthenticatorDataHandler {
   // Whether the typed passphrase opens the server's list; an account without a list accepts any,
   // and an accepted passphrase starts a sync under that passphrase, stored on the account's record
   // or not. An acceptance is answered once that sync has ended, with its error; a refusal has no
-  // error. The error is also there when nothing could be sent.
+  // error. A list that could not be fetched (nothing sent, no answer, a failed answer) is neither:
+  // false with that failure.
   void verifyPassphrase(const std::string& passphrase, CheckCompletion completion);
   // Merges the server's list, read with this passphrase, into the stored one without uploading.
   void verifyOldPassphraseAndSaveAuthCodes(const std::string& passphrase, CheckCompletion completion);
