@@ -401,8 +401,9 @@ void List::didScanQRCodeWithSecret(const std::string& secret) {
     return loadCodeTable();
   }
   const auto entry = scannedEntry(secret);
-  if (!entry || !AuthenticatorDataHandler::shared()->addAuthSecret(entry))
-    return showToast(localized("PV_authenticator_scan_failure"), false);
+  if (!entry) return showToast(localized("PV_authenticator_scan_failure"), false);
+  if (!AuthenticatorDataHandler::shared()->addAuthSecret(entry))
+    return showToast(localized("PV_authenticator_save_failure"), false);
   if (const auto user = PVUserHandler::shared()->getCurrentUser()) user->save();
   showToast("New secret added", true);
   loadCodeTable();

@@ -215,7 +215,7 @@ void Form::done() {
   if (const auto failure = validationFailure(accountName, email, typedSecret, editMode))
     return showMessage(*failure);
   if (!checkModeAndContinue(accountName, editMode ? secret.value_or("") : typedSecret, email))
-    return showMessage("The code could not be saved. Please try again.");
+    return showMessage(Localized::string("PV_authenticator_save_failure"));
   if (delegate) delegate->reloadCodes();
   dismiss(true);
 }
