@@ -12,6 +12,7 @@
 #include "app/PVBiometricAuthenticator.h"
 #include "app/PVMFAPrefAPIHandler.h"
 #include "app/PVSwitch.h"
+#include "app/PVTabBarController.h"
 #include "app/PVUIUtil.h"
 #include "app/UIDeviceExtension.h"
 #include "app/UIViewControllerExtension.h"
@@ -203,10 +204,11 @@ void PVSecurityPolicyViewController::sendRestrictSignIn(bool setOn, bool showOve
 void PVSecurityPolicyViewController::switchedDisableMFA(ui::Control& sender) {
   KAnalytics::trackEvent(KAEventType::SECURITY_MFA_DISABLE_CLICKED);
   const auto toggle = switchDisableMFA.lock();
-  // Only turning MFA off means anything: a switch turned on goes back off, with nothing sent.
+  // On while MFA is off: nothing here turns it back on, home's set-up does. The switch goes back
+  // off, as nothing is sent from here.
   if (PVSwitch::switchedOn(sender)) {
     if (toggle) toggle->setOn(false, true);
-    return;
+    return setUpMFAOnHome();
   }
   const auto user = PVUserHandler::shared()->getCurrentUser();
   if (!user || !user->isBiometric) return confirmDisableMode();
@@ -220,6 +222,14 @@ void PVSecurityPolicyViewController::switchedDisableMFA(ui::Control& sender) {
     if (const auto toggle = screen->switchDisableMFA.lock()) toggle->setOn(true, false);
     UIViewControllerExtension::showToast(screen, "Verify " + UIDeviceExtension::bioType() + " to disable MFA", false);
   });
+}
+
+void PVSecurityPolicyViewController::setUpMFAOnHome() {
+  const auto shell = std::dynamic_pointer_cast<PVTabBarController>(tabBarController());
+  if (!shell) return;
+  // The screen reads the account once, as it loads: closed, it reads it anew on the next visit.
+  if (const auto stack = navigationController()) stack->popToRootViewController(false);
+  shell->setUpMFAOnHome();
 }
 
 // Without the owner check nothing else stands between one tap and MFA off on the server.

@@ -47,6 +47,8 @@ class PVSecurityPolicyViewController : public platform::ui::ViewController {
   // Lays the rows out across `width`.
   void placeForWidth(double width);
   void sendRestrictSignIn(bool setOn, bool showOverlay);
+  // Leads to home's own set-up of MFA, closing this screen.
+  void setUpMFAOnHome();
   void confirmDisableMode();
   void sendDisableMode();
 };

@@ -200,6 +200,14 @@ void PVTabBarController::didSelect(ui::TabBarController& tabBarController,
   if (index && *index < kTabEvents.size()) KAnalytics::trackEvent(kTabEvents[*index]);
 }
 
+void PVTabBarController::setUpMFAOnHome() {
+  const auto home = homeScreenOf(*this);
+  if (!home) return;
+  setSelectedIndex(kHomeTab);
+  if (const auto stack = home->navigationController()) stack->popToRootViewController(false);
+  home->setUpMFAForCurrentAccount();
+}
+
 void PVTabBarController::oriSearchKitPerformScopeEnhancement() { PVUtil::shared()->enhanceScopes(); }
 
 void PVTabBarController::didShow(ui::NavigationController&,

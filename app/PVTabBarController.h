@@ -45,6 +45,8 @@ class PVTabBarController : public platform::ui::TabBarController,
   void showHomeLoading();
   void updateHomeScreen();
   void showSettings();
+  // Home's own set-up of MFA for the current account, on the home tab from its first screen.
+  void setUpMFAOnHome();
 
   void didSelect(platform::ui::TabBarController& tabBarController,
                  const std::shared_ptr<platform::ui::ViewController>& controller) override;

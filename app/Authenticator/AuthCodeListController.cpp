@@ -351,8 +351,7 @@ void List::didSelectAuthCode(const std::shared_ptr<PVAuthenticatorSecret>& entry
   form->delegate = sharedAs<List>();
   form->editMode = true;
   form->secret = entry->secret;
-  form->editedIssuer = entry->issuer;
-  form->editedEmail = entry->email;
+  form->editedEntry = AuthenticatorEntryKey(*entry);
   tabs->present(form, true);
 }
 
@@ -402,8 +401,9 @@ void List::didScanQRCodeWithSecret(const std::string& secret) {
     return loadCodeTable();
   }
   const auto entry = scannedEntry(secret);
-  if (!entry || !AuthenticatorDataHandler::shared()->addAuthSecret(entry))
-    return showToast(localized("PV_authenticator_scan_failure"), false);
+  if (!entry) return showToast(localized("PV_authenticator_scan_failure"), false);
+  if (!AuthenticatorDataHandler::shared()->addAuthSecret(entry))
+    return showToast(localized("PV_authenticator_save_failure"), false);
   if (const auto user = PVUserHandler::shared()->getCurrentUser()) user->save();
   showToast("New secret added", true);
   loadCodeTable();

@@ -84,8 +84,8 @@ class AuthCodeListController : public platform::ui::ViewController,
   // Whether the layout's coach view still has to be seen.
   bool shouldShowCoachMarks = false;
   std::shared_ptr<platform::ui::LongPressGestureRecognizer> longPress;
-  // The row whose menu is open, none for the add menu; its entry is kept by its secret and names,
-  // so a reload before the choice cannot move the choice to another entry.
+  // The row whose menu is open, none for the add menu; its entry is kept by its own key, so a
+  // reload before the choice cannot move the choice to another entry.
   std::optional<int> selectedIndex;
   std::optional<AuthenticatorEntryKey> selectedEntry;
   bool tableShown = false;

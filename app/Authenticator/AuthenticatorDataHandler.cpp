@@ -124,10 +124,15 @@ bool AuthenticatorDataHandler::renameAuthObject(const AuthenticatorEntryKey& ent
         renamed->issuer = issuer;
         renamed->email = label;
         renamed->didChange = true;
-        if (AuthenticatorEntryKey(*renamed) == entry) {
+        const AuthenticatorEntryKey renamedKey(*renamed);
+        if (renamedKey == entry) {
           stored.records.erase(found);
         } else {
           (*found)->didDelete = true;
+          // Onto the names of an entry that makes the same codes: that entry stands for both, as a
+          // sync would make it.
+          if (firstUndeleted(stored.records, renamedKey) != stored.records.end())
+            return std::move(stored.records);
         }
         stored.records.push_back(std::move(renamed));
         return std::move(stored.records);

@@ -50,8 +50,9 @@ class AuthenticatorDataHandler {
   void deleteAuthObject(const AuthenticatorEntryKey& entry) const;
   // Gives the first shown entry with this key these names, marked changed and moved to the end. Its
   // old names stay behind marked deleted, so that the next sync takes them off the server rather
-  // than bring them back. False only when the change could not be written; an entry that is gone
-  // has nothing to change.
+  // than bring them back. Names that another shown entry of the same secret and codes has already
+  // leave that entry as the one row. False only when the change could not be written; an entry
+  // that is gone has nothing to change.
   bool renameAuthObject(const AuthenticatorEntryKey& entry, const std::string& issuer,
                         const std::string& label) const;
   // Appends to the whole stored list. False when nothing was written: a stored list that cannot
@@ -79,7 +80,8 @@ class AuthenticatorDataHandler {
   // Whether the typed passphrase opens the server's list; an account without a list accepts any,
   // and an accepted passphrase starts a sync under that passphrase, stored on the account's record
   // or not. An acceptance is answered once that sync has ended, with its error; a refusal has no
-  // error. The error is also there when nothing could be sent.
+  // error. A list that could not be fetched (nothing sent, no answer, a failed answer) is neither:
+  // false with that failure.
   void verifyPassphrase(const std::string& passphrase, CheckCompletion completion);
   // Merges the server's list, read with this passphrase, into the stored one without uploading.
   void verifyOldPassphraseAndSaveAuthCodes(const std::string& passphrase, CheckCompletion completion);

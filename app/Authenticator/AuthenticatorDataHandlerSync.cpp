@@ -37,9 +37,11 @@ void AuthenticatorDataHandler::verifyPassphrase(const std::string& passphrase, C
                 TPSecretClient::fetch(
                     account, [this, checked = SecretSync::CheckedPassphrase{account.kuid, passphrase},
                               completion = std::move(completion)](const auto& reply, const auto& error) {
-                      const bool accepted = error ? TPSecretClient::isNoListAnswer(error)
-                                                  : TPSecretList::passphraseOpens(reply, checked.passphrase);
-                      if (!accepted) return completion(false, std::nullopt);
+                      const bool noList = TPSecretClient::isNoListAnswer(error);
+                      // A list that could not be read says nothing of the passphrase.
+                      if (error && !noList) return completion(false, error);
+                      if (!noList && !TPSecretList::passphraseOpens(reply, checked.passphrase))
+                        return completion(false, std::nullopt);
                       // The screen keeps the passphrase on the account's record only once it hears
                       // of the acceptance: the sync is handed it, or would find none to encrypt with.
                       // The answer waits for the sync, whose failure the person must hear of.

@@ -4,7 +4,6 @@
 #include <string_view>
 
 #include "app/Authenticator/AuthenticatorDataHandler.h"
-#include "app/Authenticator/AuthenticatorEntryKey.h"
 #include "app/Authenticator/ReloadAuthCodes.h"
 #include "app/Authenticator/SceneViews.h"
 #include "app/MultiUserUtil/PVAuthenticatorSecret.h"
@@ -109,7 +108,8 @@ void Form::viewDidLoad() {
     for (const auto& hidden : {std::weak_ptr<ui::View>(fieldSecret), std::weak_ptr<ui::View>(labelSecret),
                                std::weak_ptr<ui::View>(dummyLabel)})
       if (const auto view = hidden.lock()) view->setHidden(true);
-    const auto entry = AuthenticatorDataHandler::shared()->getAuthObject(editedEntry());
+    const auto entry =
+        editedEntry ? AuthenticatorDataHandler::shared()->getAuthObject(*editedEntry) : nullptr;
     if (const auto field = fieldEmail.lock(); field && entry) field->setText(entry->email.value_or(""));
     if (const auto field = fieldAccountName.lock(); field && entry)
       field->setText(entry->issuer.value_or(""));
@@ -215,7 +215,7 @@ void Form::done() {
   if (const auto failure = validationFailure(accountName, email, typedSecret, editMode))
     return showMessage(*failure);
   if (!checkModeAndContinue(accountName, editMode ? secret.value_or("") : typedSecret, email))
-    return showMessage("The code could not be saved. Please try again.");
+    return showMessage(Localized::string("PV_authenticator_save_failure"));
   if (delegate) delegate->reloadCodes();
   dismiss(true);
 }
@@ -224,14 +224,14 @@ void Form::close() { dismiss(true); }
 
 bool Form::checkModeAndContinue(const std::string& accountName, const std::string& secretString,
                                 const std::string& email) {
+  // An entry that is gone has nothing to rename.
   if (editMode)
-    return AuthenticatorDataHandler::shared()->renameAuthObject(editedEntry(), accountName, email);
+    return !editedEntry ||
+           AuthenticatorDataHandler::shared()->renameAuthObject(*editedEntry, accountName, email);
   const auto store = AuthenticatorDataHandler::shared();
   return store->addAuthSecret(
       store->createAuthenticatorObject(accountName, secretString, email, kPeriod, kAlgorithm, kDigits));
 }
-
-AuthenticatorEntryKey Form::editedEntry() const { return {secret, editedIssuer, editedEmail}; }
 
 void Form::showMessage(const std::string& message) {
   UIViewControllerExtension::showPopUpAlert(sharedAs<Form>(), std::nullopt, message, nullptr,

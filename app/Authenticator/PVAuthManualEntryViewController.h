@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "app/Authenticator/AuthenticatorEntryKey.h"
 #include "platform/ui/ScrollViewDelegate.h"
 #include "platform/ui/TextFieldDelegate.h"
 #include "platform/ui/ViewController.h"
@@ -18,7 +19,6 @@ class TextField;
 
 namespace keyvant {
 
-class AuthenticatorEntryKey;
 class ReloadAuthCodes;
 
 // The form that adds an entry from a typed secret, or renames one stored entry.
@@ -45,11 +45,10 @@ class PVAuthManualEntryViewController : public platform::ui::ViewController,
   // Set by the opener; held strongly, as the opener does not keep the form.
   std::shared_ptr<ReloadAuthCodes> delegate;
   bool editMode = false;
-  // Edit mode: the entry being edited, by its secret and the names it had when the form opened;
-  // an entry of the same secret under other names is another one.
+  // Edit mode: the secret of the entry being edited, and that entry as it was when the form
+  // opened; an entry of the same secret under other names or codes is another one.
   std::optional<std::string> secret;
-  std::optional<std::string> editedIssuer;
-  std::optional<std::string> editedEmail;
+  std::optional<AuthenticatorEntryKey> editedEntry;
   // The keyboard toolbar's button.
   std::shared_ptr<platform::ui::Button> button;
 
@@ -79,7 +78,6 @@ class PVAuthManualEntryViewController : public platform::ui::ViewController,
   // False when the store did not take the entry.
   bool checkModeAndContinue(const std::string& accountName, const std::string& secretString,
                             const std::string& email);
-  AuthenticatorEntryKey editedEntry() const;
   void showMessage(const std::string& message);
 
   std::shared_ptr<platform::ui::TapGestureRecognizer> touch_;

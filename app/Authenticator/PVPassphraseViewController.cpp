@@ -154,12 +154,14 @@ void Screen::verifyPassphraseforTPA(const std::string& passphrase) {
   passphraseString = passphrase;
   PVUIUtil::shared()->showLoadingScreen(view());
   AuthenticatorDataHandler::shared()->verifyPassphrase(
-      passphrase, [weak = std::weak_ptr<Screen>(sharedAs<Screen>())](
-                      bool accepted, std::optional<platform::Error> syncError) {
+      passphrase, [weak = std::weak_ptr<Screen>(sharedAs<Screen>())](bool accepted,
+                                                                     std::optional<platform::Error> error) {
         PVUIUtil::shared()->removeLoadingScreen();
         const auto screen = weak.lock();
         if (!screen) return;
-        if (!accepted) return screen->showToast("Invalid passphrase", false);
+        // A list that could not be fetched is told as that failure, never as a wrong passphrase.
+        if (!accepted)
+          return screen->showToast(error ? error->localizedDescription() : "Invalid passphrase", false);
         const auto user = screen->kuid ? PVUserHandler::shared()->getUser(*screen->kuid) : nullptr;
         if (!user) return screen->showToast(Localized::string("PVPassphrase_failure"), false);
         user->hasPassphrase = true;
@@ -171,9 +173,9 @@ void Screen::verifyPassphraseforTPA(const std::string& passphrase) {
         // The screen it leaves for shows what the sync the passphrase started brought, or says
         // why it brought nothing.
         if (const auto list = screen->delegate.lock()) list->reloadCodes();
-        if (syncError) {
-          UIViewControllerExtension::showToast(presenter ? presenter : screen,
-                                               syncError->localizedDescription(), false);
+        if (error) {
+          UIViewControllerExtension::showToast(presenter ? presenter : screen, error->localizedDescription(),
+                                               false);
         }
       });
 }

@@ -45,12 +45,16 @@ struct DeviceCopies {
   bool deleted = false;
 };
 
-// The device's stored list, each entry found by its key, and each secret's way of making codes.
+// The device's stored list, each entry found by its key, the entries a backup's element stands
+// for, and each secret's way of making codes.
 class DeviceList {
  public:
   explicit DeviceList(const Secrets& stored) {
     for (const auto& entry : stored) {
-      auto& copies = copies_[Key(*entry)];
+      const Key key(*entry);
+      const auto [place, added] = copies_.try_emplace(key);
+      if (added) backedUpAs_[key.backedUpPart()].push_back(key);
+      auto& copies = place->second;
       if (deletedHere(*entry)) {
         copies.deleted = true;
         continue;
@@ -60,9 +64,11 @@ class DeviceList {
       if (entry->secret) codeRules_.try_emplace(UnicodeText::lowercased(*entry->secret), entry);
     }
   }
-  const DeviceCopies* copiesOf(const Key& key) const {
-    const auto found = copies_.find(key);
-    return found == copies_.end() ? nullptr : &found->second;
+  const DeviceCopies& copiesOf(const Key& key) const { return copies_.at(key); }
+  // The keys, in stored order, of the entries a backup's element of this key stands for.
+  const std::vector<Key>* backedUpAs(const Key& backedUpPart) const {
+    const auto found = backedUpAs_.find(backedUpPart);
+    return found == backedUpAs_.end() ? nullptr : &found->second;
   }
   // The first shown entry of the secret, under whatever names.
   const PVAuthenticatorSecret* withSecret(const std::optional<std::string>& secret) const {
@@ -73,6 +79,7 @@ class DeviceList {
 
  private:
   std::map<Key, DeviceCopies> copies_;
+  std::map<Key, std::vector<Key>> backedUpAs_;
   std::unordered_map<std::string, Secret> codeRules_;
 };
 
@@ -91,20 +98,31 @@ Secrets SecretSyncMerge::withDeviceEntries(Secrets fromServer, const Secrets& st
   Secrets merged;
   Secrets replacements;
   std::unordered_set<std::string> serverSecrets;
+  std::set<Key> backupTaken;
   for (const auto& serverEntry : fromServer) {
     if (serverEntry->secret) serverSecrets.insert(UnicodeText::lowercased(*serverEntry->secret));
-    const Key key(*serverEntry);
-    const auto* copies = device.copiesOf(key);
-    if (copies && copies->changed) {
-      if (taken.insert(key).second) replacements.push_back(copies->changed);
+    const auto backedUp = Key(*serverEntry).backedUpPart();
+    if (!backupTaken.insert(backedUp).second) continue;
+    const auto* keys = device.backedUpAs(backedUp);
+    if (!keys) {
+      // An entry of the backup this phone does not hold under these names still makes its codes
+      // as the phone's entries of its secret do.
+      if (const auto* rules = device.withSecret(serverEntry->secret)) takeCodeRules(*serverEntry, *rules);
+      merged.push_back(serverEntry);
       continue;
     }
-    if (copies && !copies->shown) continue;  // deleted here
-    // An entry of the backup this phone does not hold under these names still makes its codes
-    // as the phone's entries of its secret do.
-    const auto* rules = copies ? copies->shown.get() : device.withSecret(serverEntry->secret);
-    if (rules) takeCodeRules(*serverEntry, *rules);
-    if (taken.insert(key).second) merged.push_back(serverEntry);
+    // The element stands for each entry of its names on the phone, whatever codes each makes.
+    for (const auto& key : *keys) {
+      taken.insert(key);
+      const auto& copies = device.copiesOf(key);
+      if (copies.changed) {
+        replacements.push_back(copies.changed);
+      } else if (copies.shown) {
+        auto kept = std::make_shared<PVAuthenticatorSecret>(*serverEntry);
+        takeCodeRules(*kept, *copies.shown);
+        merged.push_back(std::move(kept));
+      }
+    }
   }
   merged.insert(merged.end(), replacements.begin(), replacements.end());
   for (const auto& deviceEntry : stored) {

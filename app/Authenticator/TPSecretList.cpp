@@ -50,7 +50,7 @@ class BoundedEntries {
  public:
   // False when the entry is already taken, or is one more secret than the bound holds.
   bool take(const PVAuthenticatorSecret& entry) {
-    AuthenticatorEntryKey key(entry);
+    auto key = AuthenticatorEntryKey(entry).backedUpPart();
     if (keys_.contains(key)) return false;
     auto secret = UnicodeText::lowercased(entry.secret.value_or(""));
     if (!secrets_.contains(secret)) {
@@ -133,8 +133,10 @@ std::optional<nlohmann::json> TPSecretList::encrypt(const Secrets& entries, cons
   if (const auto* elements = elementsOf(reply)) {
     for (const auto position : fetched.unreadable) records.push_back((*elements)[position]);
   }
+  // The backup tells entries by their secret and names alone: one element holds them for all.
+  std::set<AuthenticatorEntryKey> sent;
   for (const auto& entry : entries) {
-    if (!entry->secret) continue;
+    if (!entry->secret || !sent.insert(AuthenticatorEntryKey(*entry).backedUpPart()).second) continue;
     const auto ciphertext =
         SecretCipher::aesEncrypt(*entry->secret, passphrase, kIV, SecretCipher::kPKCS7Padding);
     if (!ciphertext) return std::nullopt;

@@ -49,7 +49,8 @@ class TPSecretList {
   // kMaximumEntries secrets other than the marker's.
   static bool withinBound(const Secrets& entries);
   // The upload's records: the reply's unreadable elements as they came, then the entries; an entry
-  // without a secret is left out. Absent when one does not encrypt.
+  // without a secret is left out, and so is one whose secret and names an earlier entry sends.
+  // Absent when one does not encrypt.
   static std::optional<nlohmann::json> encrypt(const Secrets& entries, const std::string& passphrase,
                                                const std::optional<nlohmann::json>& reply,
                                                const Fetched& fetched);

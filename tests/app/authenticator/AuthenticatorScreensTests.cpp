@@ -242,8 +242,7 @@ TEST_F(AuthenticatorScreensTest, ManualEditRenamesOnlyAndKeepsTheWholeStoredList
   const auto form = std::make_shared<PVAuthManualEntryViewController>();
   form->editMode = true;
   form->secret = "JBSWY3DPEHPK3PXP";
-  form->editedIssuer = "Bank";
-  form->editedEmail = "me@bank.test";
+  form->editedEntry = keyvant::AuthenticatorEntryKey(*eight);
   form->delegate = reload;
   root->present(form, false);
   drainMain();
@@ -255,8 +254,9 @@ TEST_F(AuthenticatorScreensTest, ManualEditRenamesOnlyAndKeepsTheWholeStoredList
   drainMain();
   EXPECT_EQ(reload->reloads, 1);
 
-  const auto stored =
-      store().getAuthObject(keyvant::AuthenticatorEntryKey("JBSWY3DPEHPK3PXP", "Savings", "me@bank.test"));
+  auto savings = *eight;
+  savings.issuer = "Savings";
+  const auto stored = store().getAuthObject(keyvant::AuthenticatorEntryKey(savings));
   ASSERT_TRUE(stored);
   EXPECT_EQ(stored->digits, 8);
   EXPECT_EQ(stored->timePeriod, 60);

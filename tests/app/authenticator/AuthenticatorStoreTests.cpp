@@ -158,8 +158,13 @@ TEST_F(AuthenticatorStoreTest, DeleteAndRenameAddressOneEntry) {
     record->email = name + "@x.test";
     return record;
   };
-  const auto key = [](const std::string& secret, const std::string& name) {
-    return keyvant::AuthenticatorEntryKey(secret, name, name + "@x.test");
+  const auto eightDigits = [&](const std::string& secret, const std::string& name) {
+    auto record = named(secret, name);
+    record->digits = 8;
+    return record;
+  };
+  const auto key = [&](const std::string& secret, const std::string& name) {
+    return keyvant::AuthenticatorEntryKey(*named(secret, name));
   };
   struct Case {
     const char* name;
@@ -183,9 +188,15 @@ TEST_F(AuthenticatorStoreTest, DeleteAndRenameAddressOneEntry) {
          return bare;
        }()},
        [](auto& store) {
-         store.deleteAuthObject(keyvant::AuthenticatorEntryKey(std::nullopt, "bare", std::nullopt));
+         PVAuthenticatorSecret bare;
+         bare.issuer = "bare";
+         store.deleteAuthObject(keyvant::AuthenticatorEntryKey(bare));
        },
        {"bare/-/- deleted"}},
+      {"delete one of two code lengths",
+       {eightDigits("AAAA", "bank"), named("AAAA", "bank")},
+       [&](auto& store) { store.deleteAuthObject(key("AAAA", "bank")); },
+       {"bank/bank@x.test/AAAA", "bank/bank@x.test/AAAA deleted"}},
       {"delete an entry that is gone",
        {named("AAAA", "bank")},
        [&](auto& store) { store.deleteAuthObject(key("AAAA", "work")); },
@@ -199,6 +210,14 @@ TEST_F(AuthenticatorStoreTest, DeleteAndRenameAddressOneEntry) {
        {named("AAAA", "bank"), named("BBBB", "mail")},
        [&](auto& store) { EXPECT_TRUE(store.renameAuthObject(key("AAAA", "bank"), "bank", "bank@x.test")); },
        {"mail/mail@x.test/BBBB", "bank/bank@x.test/AAAA changed"}},
+      {"rename onto the names of an entry of the same codes",
+       {named("AAAA", "bank"), named("aaaa", "work")},
+       [&](auto& store) { EXPECT_TRUE(store.renameAuthObject(key("AAAA", "work"), "bank", "bank@x.test")); },
+       {"bank/bank@x.test/AAAA", "work/work@x.test/aaaa deleted"}},
+      {"rename onto the names of an entry of other codes",
+       {eightDigits("AAAA", "bank"), named("AAAA", "work")},
+       [&](auto& store) { EXPECT_TRUE(store.renameAuthObject(key("AAAA", "work"), "bank", "bank@x.test")); },
+       {"bank/bank@x.test/AAAA", "work/work@x.test/AAAA deleted", "bank/bank@x.test/AAAA changed"}},
       {"rename an entry that is gone",
        {named("AAAA", "bank", true)},
        [&](auto& store) { EXPECT_TRUE(store.renameAuthObject(key("AAAA", "bank"), "x", "x@x.test")); },

@@ -5,13 +5,16 @@
 #include "app/AppAssets.h"
 #include "app/AppStoryboards.h"
 #include "app/Authenticator/PVAuthCodeTableViewCell.h"
+#include "app/PVAuthCodeScanQRViewController.h"
 #include "app/Utils/Localized.h"
+#include "platform/camera/CaptureSession.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CoachMarksController.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LongPressGestureRecognizer.h"
 #include "platform/ui/ScreenDriver.h"
+#include "platform/ui/ScreenRenderer.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewQuery.h"
@@ -71,6 +74,20 @@ void CodeListFixture::chooseSheetOption(int index) {
   ASSERT_TRUE(sheet);
   closeHints();
   ASSERT_TRUE(ui::ScreenDriver().tapRow({0, index}));
+  drainMain();
+}
+
+void CodeListFixture::scanFromAddSheet(const std::string& scanned) {
+  closeHints();
+  const auto chosen = ui::ScreenDriver().tap(ui::ViewQuery::text(text("PV_authenticator_ScanSecrets")));
+  ASSERT_TRUE(chosen) << chosen.failureReason() << ui::ScreenRenderer::render(*window);
+  const auto scanner = [this] {
+    return std::dynamic_pointer_cast<keyvant::PVAuthCodeScanQRViewController>(
+        root->presentedViewController());
+  };
+  ASSERT_TRUE(pumpUntil([&] { return bool(scanner()); }));
+  ASSERT_EQ(platform::camera::CaptureSession::injectScannedQRCode(scanned), 1u);
+  ASSERT_TRUE(pumpUntil([&] { return !scanner(); }));
   drainMain();
 }
 

@@ -45,6 +45,9 @@ class CodeListFixture : public SecretSyncFixture {
   bool longPressRow(keyvant::AuthCodeListController& list, int row);
   bool longPressAt(keyvant::AuthCodeListController& list, platform::ui::Point inTable);
   std::shared_ptr<keyvant::PVBottomSheetController> shownSheet() const;
+  // Chooses the shown add sheet's scan option and shows the text to the camera, until the scanner
+  // has closed and the list has taken the text.
+  void scanFromAddSheet(const std::string& scanned);
   // Chooses an option of the shown sheet as a tap on its row does.
   void chooseSheetOption(int index);
   // Taps the pop-up's button of that title, wherever the pop-up is shown; false when it has none.

@@ -10,7 +10,6 @@
 #include "app/MultiUserUtil/PVUserHandler.h"
 #include "app/PVAuthCodeScanQRViewController.h"
 #include "app/Utils/UnicodeText.h"
-#include "platform/camera/CaptureSession.h"
 #include "platform/device/DeviceProfile.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/security/Keychain.h"
@@ -315,14 +314,8 @@ TEST_F(CodeListTest, AScannedTextIsTakenOnlyWhenItsRowCanShowItsCodes) {
     const auto add = screen.tap(ui::ViewQuery::text(text("PV_authenticator_empty_title")));
     ASSERT_TRUE(add) << add.failureReason() << ui::ScreenRenderer::render(*window);
     drainMain();
-    const auto scan = screen.tap(ui::ViewQuery::text(text("PV_authenticator_ScanSecrets")));
-    ASSERT_TRUE(scan) << scan.failureReason() << ui::ScreenRenderer::render(*window);
-    ASSERT_TRUE(pumpUntil([&] { return bool(presented<keyvant::PVAuthCodeScanQRViewController>()); }));
-    const auto scanned =
-        "otpauth://" + c.type + "/Bank:me@bank.test?secret=JBSWY3DPEHPK3PXP&issuer=Bank" + c.query;
-    ASSERT_EQ(platform::camera::CaptureSession::injectScannedQRCode(scanned), 1u);
-    ASSERT_TRUE(pumpUntil([&] { return !presented<keyvant::PVAuthCodeScanQRViewController>(); }));
-    drainMain();
+    scanFromAddSheet("otpauth://" + c.type + "/Bank:me@bank.test?secret=JBSWY3DPEHPK3PXP&issuer=Bank" +
+                     c.query);
     EXPECT_EQ(toastShows("New secret added"), c.added);
     EXPECT_EQ(toastShows(text("PV_authenticator_scan_failure")), !c.added);
     const auto stored = store().getAllAuthSecrets();
@@ -338,12 +331,16 @@ TEST_F(CodeListTest, ScanTheStoreRefusesIsReportedAsAFailure) {
   for (const auto* scene : {kSignedInListScene, kGuestListScene}) {
     SCOPED_TRACE(scene);
     storeText("not a list");
-    const auto list = std::dynamic_pointer_cast<AuthCodeListController>(instantiate(scene));
-    showInTabs(list);
-    list->didScanQRCodeWithSecret(kScannedOtpauthText);
+    clearToasts();
+    showInTabs(instantiate(scene));
+    const auto add = ui::ScreenDriver().tap(ui::ViewQuery::text(text("PV_authenticator_empty_title")));
+    ASSERT_TRUE(add) << add.failureReason() << ui::ScreenRenderer::render(*window);
     drainMain();
+    scanFromAddSheet(kScannedOtpauthText);
     EXPECT_FALSE(toastShows("New secret added"));
-    EXPECT_TRUE(toastShows(text("PV_authenticator_scan_failure")));
+    // The text held a secret: what failed is keeping it.
+    EXPECT_FALSE(toastShows(text("PV_authenticator_scan_failure")));
+    EXPECT_TRUE(toastShows("The code could not be saved. Please try again."));
     EXPECT_FALSE(store().getAllAuthSecrets());
   }
 }

@@ -6,11 +6,11 @@
 #include "app/Authenticator/PVAuthCodeTableViewCell.h"
 #include "app/Authenticator/PVAuthManualEntryViewController.h"
 #include "app/Authenticator/TPSecretList.h"
-#include "app/PVAuthCodeScanQRViewController.h"
+#include "app/StringExtension.h"
 #include "app/Utils/UnicodeText.h"
-#include "platform/camera/CaptureSession.h"
 #include "platform/device/DeviceProfile.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Pasteboard.h"
 #include "platform/ui/ScreenDriver.h"
 #include "platform/ui/ScreenRenderer.h"
 #include "platform/ui/TableView.h"
@@ -28,7 +28,18 @@ const std::string kSecret = "JBSWY3DPEHPK3PXP";
 const ServerEntry kBank = {"Bank", kSecret, "me@bank.test"};
 const ServerEntry kWork = {"Bank", kSecret, "me@work.test"};
 const ServerEntry kWorkRenamed = {"Bank at work", kSecret, "me@work.test"};
+const ServerEntry kBankAtWork = {"Bank at work", kSecret, "me@bank.test"};
+const ServerEntry kBan = {"Ban", kSecret, "me@bank.test"};
 const std::string kWorkText = "otpauth://totp/me@work.test?secret=JBSWY3DPEHPK3PXP&issuer=Bank";
+const std::string kEightDigitsText =
+    "otpauth://totp/me@bank.test?secret=JBSWY3DPEHPK3PXP&issuer=Bank&digits=8";
+
+// A row as the list shows it: its names and the length of its code.
+struct Row {
+  Row(ServerEntry names, std::int64_t digits = 6) : names(std::move(names)), digits(digits) {}
+  ServerEntry names;
+  std::int64_t digits;
+};
 
 // The signed-in code list of an account whose codes are backed up, driven by taps.
 class OneSecretTwoNamesTest : public CodeListFixture {
@@ -66,6 +77,12 @@ class OneSecretTwoNamesTest : public CodeListFixture {
     ASSERT_TRUE(pressed) << pressed.failureReason() << ui::ScreenRenderer::render(*window);
     drainMain();
   }
+  // The code the list shows in that row.
+  std::string codeOf(int row) {
+    const auto code = shownCode(*list, row);
+    EXPECT_TRUE(code);
+    return code.value_or("");
+  }
   void deleteRow(const std::string& rowText) {
     longPress(rowText);
     tap(ui::ViewQuery::text(text("PV_authenticator_delete_title")));
@@ -73,14 +90,7 @@ class OneSecretTwoNamesTest : public CodeListFixture {
   }
   void scan(const std::string& scanned) {
     tap(ui::ViewQuery::title("Add"));
-    tap(ui::ViewQuery::text(text("PV_authenticator_ScanSecrets")));
-    ASSERT_TRUE(pumpUntil([&] {
-      return bool(std::dynamic_pointer_cast<keyvant::PVAuthCodeScanQRViewController>(
-          root->presentedViewController()));
-    }));
-    ASSERT_EQ(platform::camera::CaptureSession::injectScannedQRCode(scanned), 1u);
-    ASSERT_TRUE(pumpUntil([&] { return !root->presentedViewController(); }));
-    drainMain();
+    scanFromAddSheet(scanned);
   }
   void tapSync() {
     tap(ui::ViewQuery::title("Sync"));
@@ -88,9 +98,9 @@ class OneSecretTwoNamesTest : public CodeListFixture {
     drainMain();
   }
 
-  // The rows as the list shows them: their number, the names of those on screen, and the entries
-  // of the store they are drawn from.
-  void expectRows(const std::vector<ServerEntry>& expected) {
+  // The rows as the list shows them: their number, the names and code length of those on screen,
+  // and the entries of the store they are drawn from.
+  void expectRows(const std::vector<Row>& expected) {
     const auto table = list->tableAuthCodes.lock();
     // An empty list says so and hides its table, whatever rows the table last had.
     const auto texts = driver.visibleTexts();
@@ -103,14 +113,29 @@ class OneSecretTwoNamesTest : public CodeListFixture {
       const auto row = std::dynamic_pointer_cast<keyvant::PVAuthCodeTableViewCell>(table->cellForRow(path));
       ASSERT_TRUE(row);
       const auto& shown = expected.at(static_cast<std::size_t>(path.row));
-      EXPECT_EQ(row->labelIssuer.lock()->text(), shown.issuer) << path.row;
-      EXPECT_EQ(row->labelNickName.lock()->text(), shown.label) << path.row;
+      EXPECT_EQ(row->labelIssuer.lock()->text(), shown.names.issuer) << path.row;
+      EXPECT_EQ(row->labelNickName.lock()->text(), shown.names.label) << path.row;
+      EXPECT_EQ(keyvant::StringExtension::removingSpaces(row->labelCode.lock()->text().value_or("")).size(),
+                static_cast<std::size_t>(shown.digits))
+          << path.row;
     }
-    std::vector<ServerEntry> stored;
+    std::vector<std::pair<ServerEntry, std::int64_t>> stored;
     for (const auto& code :
          store().getAllAuthSecrets().value_or(keyvant::AuthenticatorDataHandler::Secrets{}))
-      stored.push_back({code->issuer, code->secret, code->email});
-    EXPECT_EQ(stored, expected);
+      stored.emplace_back(ServerEntry{code->issuer, code->secret, code->email}, code->digits.value_or(6));
+    std::vector<std::pair<ServerEntry, std::int64_t>> wanted;
+    for (const auto& row : expected) wanted.emplace_back(row.names, row.digits);
+    EXPECT_EQ(stored, wanted);
+  }
+  static std::vector<Row> rowsOf(const std::vector<ServerEntry>& entries) {
+    return {entries.begin(), entries.end()};
+  }
+  // What a backup of these rows holds: it tells rows by their secret and names alone.
+  static std::vector<ServerEntry> backedUp(const std::vector<Row>& rows) {
+    std::vector<ServerEntry> names;
+    for (const auto& row : rows)
+      if (std::ranges::find(names, row.names) == names.end()) names.push_back(row.names);
+    return names;
   }
 
   // A backup of as many secrets as the phone keeps.
@@ -130,15 +155,16 @@ class OneSecretTwoNamesTest : public CodeListFixture {
   std::shared_ptr<AuthCodeListController> list;
 };
 
-// One secret kept under two names is two rows: whatever a person does to one row happens to that
-// row's entry alone, on the phone at once and in the backup at the next Sync.
+// One secret kept under two names, or under one name with two code lengths, is two rows: whatever a
+// person does to one row happens to that row's entry alone, on the phone at once and in the backup
+// at the next Sync. A row renamed onto another's names and codes becomes that row.
 TEST_F(OneSecretTwoNamesTest, EachRowActsOnItsOwnEntry) {
   struct Case {
     const char* name;
     std::vector<ServerEntry> synced;
     std::vector<ServerEntry> backup;
     std::function<void()> road;
-    std::vector<ServerEntry> rows;  // right after the road, and after a Sync
+    std::vector<Row> rows;  // right after the road, and after a Sync
   };
   const Case cases[] = {
       {"delete the second row",
@@ -168,17 +194,58 @@ TEST_F(OneSecretTwoNamesTest, EachRowActsOnItsOwnEntry) {
        },
        {kBank, kWorkRenamed}},
       {"scan a second name", {kBank}, {kBank}, [this] { scan(kWorkText); }, {kBank, kWork}},
+      {"a second code length of one name, synced",
+       {kBank},
+       {kBank},
+       [this] {
+         scan(kEightDigitsText);
+         tapSync();
+       },
+       {kBank, {kBank, 8}}},
+      {"copy, then delete, the second code length of one name",
+       {kBank},
+       {kBank},
+       [this] {
+         scan(kEightDigitsText);
+         const auto eightDigits = codeOf(1);
+         ASSERT_EQ(keyvant::StringExtension::removingSpaces(eightDigits).size(), 8u);
+         ASSERT_TRUE(driver.tapRowShowing(eightDigits));
+         EXPECT_EQ(ui::Pasteboard::general().string(), keyvant::StringExtension::removingSpaces(eightDigits));
+         deleteRow(eightDigits);
+       },
+       {kBank}},
+      {"edit the second code length of one name",
+       {kBank},
+       {kBank},
+       [this] {
+         scan(kEightDigitsText);
+         longPress(codeOf(1));
+         tap(ui::ViewQuery::text(text("PV_authenticator_edit_title")));
+         ASSERT_TRUE(driver.typeText(ui::ViewQuery::identifier("fieldAccountName"), " at work"));
+         tap(ui::ViewQuery::title("Done"));
+       },
+       {kBank, {kBankAtWork, 8}}},
+      {"rename a row onto another row's names",
+       {kBank, kBan},
+       {kBank, kBan},
+       [this] {
+         longPress("Ban");
+         tap(ui::ViewQuery::text(text("PV_authenticator_edit_title")));
+         ASSERT_TRUE(driver.typeText(ui::ViewQuery::identifier("fieldAccountName"), "k"));
+         tap(ui::ViewQuery::title("Done"));
+       },
+       {kBank}},
       {"a full backup with a second name on a new phone",
        {},
        fullBackupWithASecondName(),
        [] {},
-       fullBackupWithASecondName()},
+       rowsOf(fullBackupWithASecondName())},
       {"a second name scanned on a full phone", fullBackup(), fullBackup(),
        [this] {
          scan("otpauth://totp/second@service.test?secret=" + *fullBackup().front().secret +
               "&issuer=Service");
        },
-       fullBackupWithASecondName()},
+       rowsOf(fullBackupWithASecondName())},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -192,7 +259,7 @@ TEST_F(OneSecretTwoNamesTest, EachRowActsOnItsOwnEntry) {
     // The backup holds the rows, in their order, and its marker.
     auto backup = serverEntries("2001").value_or(std::vector<ServerEntry>{});
     EXPECT_EQ(std::erase(backup, marker()), 1u);
-    EXPECT_EQ(backup, c.rows);
+    EXPECT_EQ(backup, backedUp(c.rows));
   }
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "app/Authenticator/PVAuthenticatorTableViewController.h"
 #include "app/Authenticator/PVPassphraseViewController.h"
@@ -12,6 +13,7 @@
 #include "platform/crypto/Bcrypt.h"
 #include "platform/foundation/DeviceDirectory.h"
 #include "platform/foundation/IdleCondition.h"
+#include "platform/net/Reachability.h"
 #include "platform/ui/AttributedString.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Color.h"
@@ -174,6 +176,53 @@ TEST_F(PassphraseScreenTest, VerifyKeepsAnAcceptedPassphraseOnTheSyncAccountOnly
   EXPECT_EQ(record->oldPassphraseTime, 77);
   EXPECT_FALSE(user("2002")->passPhrase);
   EXPECT_FALSE(root->presentedViewController());
+}
+
+// A list the screen could not fetch says nothing of the passphrase: the person hears what failed,
+// not that the passphrase is wrong, and nothing is kept.
+TEST_F(PassphraseScreenTest, AListThatCouldNotBeFetchedIsNotCalledAWrongPassphrase) {
+  struct Case {
+    const char* name;
+    std::function<void()> cut;
+    std::string told;
+  };
+  const Case cases[] = {
+      {"offline",
+       [] { platform::net::Reachability::setRoute(platform::net::Reachability::Status::notReachable); },
+       "The Internet connection appears to be offline."},
+      {"the server fails",
+       [this] {
+         kelo.accounts().handle("GET", kTPSecretPath, [](const localkelo::RecordedRequest&) {
+           localkelo::Response response;
+           response.status = 500;
+           response.body = R"({"status_code":500,"errors":[{"code":"Z500","message":"Try again later"}]})";
+           return response;
+         });
+       },
+       "Try again later"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    signInSyncAccount("2001", std::nullopt);
+    seedServer("2001", {marker(), {"Bank", "JBSWY3DPEHPK3PXP", "me@bank.test"}});
+    clearToasts();
+    const auto screen = openScreen(true, "2001");
+    // The phone's route is the process's: back online whatever the case ends with.
+    const struct RouteBack {
+      ~RouteBack() { platform::net::Reachability::reset(); }
+    } routeBack;
+    c.cut();
+    ui::ScreenDriver driver;
+    ASSERT_TRUE(driver.typeText(ui::ViewQuery::identifier("fieldPassphrase"), kPassphrase));
+    ASSERT_TRUE(driver.tap(ui::ViewQuery::title(text("Renter_passphrase_button_title"))));
+    ASSERT_TRUE(waitUntilIdle());
+    drainMain();
+    EXPECT_TRUE(toastShows(c.told)) << ::testing::PrintToString(toastTexts());
+    EXPECT_FALSE(toastShows("Invalid passphrase"));
+    EXPECT_FALSE(user("2001")->passPhrase);
+    EXPECT_EQ(root->presentedViewController(), screen);
+    closeIfShown();
+  }
 }
 
 // A phone of its own while it lives: its device directory, key pair and push token.

@@ -218,9 +218,9 @@ TEST_F(Toasts, TheAppsOwnTextsFitThePhonesToast) {
        {"PVSettings_security_passcode_success", "TOTP_copied", "PVResetPassword_success", "PVBackupcodes_copy_success",
         "PVBackupPhone_alert_deleteNumber_success", "PVBackupPhone_setup_OTP_success", "PVBackupPhone_setup_OTP_resent",
         "PVBackupPhone_setup_error_validNumber", "Sessions_delete_success", "PV_authenticator_scan_failure",
-        "PVPassphrase_empty", "PVPassphrase_failure", "PVPassphrase_success", "PV_MFA_verify_alert_approve",
-        "PV_MFA_verify_alert_deny", "EditProfile_notLoaded", "Common_success", "PV_biotype_faceid_notfound",
-        "PV_biotype_touchid_notfound"}) {
+        "PV_authenticator_save_failure", "PVPassphrase_empty", "PVPassphrase_failure", "PVPassphrase_success",
+        "PV_MFA_verify_alert_approve", "PV_MFA_verify_alert_deny", "EditProfile_notLoaded", "Common_success",
+        "PV_biotype_faceid_notfound", "PV_biotype_touchid_notfound"}) {
     texts.push_back(Localized::string(key));
   }
   auto caller = std::make_shared<ui::ViewController>();

@@ -84,5 +84,26 @@ TEST_F(SettingsRoadTest, TakesTheSettingsRoad) {
       << run.output.substr(lastStep);
 }
 
+// With MFA off, the security screen's MFA switch leads to home's own set-up for the account, which
+// turns MFA back on; the screen, opened again, shows it on.
+TEST_F(SettingsRoadTest, TheMFASwitchOfAnAccountWithoutMFASetsMFAUpOnHome) {
+  const auto run =
+      runRoad(std::string(kAshaOnHomeCommands) +
+              "tab Settings\ntap Security\ntap switchDisableMFA\ntap \"TURN OFF\"\nwait\nback\ntap Security\n"
+              "tap switchDisableMFA\nwait\n"
+              "tap \"Go passwordless\"\nowner-check allow\nwait\ntap \"Enable MFA\"\nwait\n"
+              "tab Settings\ntap Security\n");
+
+  ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
+  const auto turnedOff = between(run.output, "back", "tap switchDisableMFA");
+  EXPECT_NE(turnedOff.find("Switch \"switchDisableMFA\" off"), std::string::npos) << turnedOff;
+  const auto offered = between(run.output.substr(run.output.find("> back")), "tap switchDisableMFA",
+                               "tap \"Go passwordless\"");
+  EXPECT_NE(offered.find("PVPWPrefController"), std::string::npos) << offered;
+  EXPECT_EQ(server().deviceState().security("1001").modePref, 0);
+  const auto reopened = run.output.substr(run.output.rfind("> tap Security"));
+  EXPECT_NE(reopened.find("Switch \"switchDisableMFA\" on"), std::string::npos) << reopened;
+}
+
 }  // namespace
 }  // namespace settingstest

@@ -28,6 +28,9 @@ class DemoScriptTest : public AppShellFixture {
     std::string errors;
   };
 
+  // The commands that sign Asha in and close home's tour.
+  static constexpr const char* kAshaOnHomeCommands =
+      "tap \"Sign in\"\nwait\ntap \"Share with my identity\"\nwait\ntap coachMarkHint\ntap coachMarkHint\n";
   // The commands that sign Asha in and close home's tour, then open the search and search "report".
   static constexpr const char* kReportSearchedCommands =
       "tap \"Sign in\"\nwait\ntap \"Share with my identity\"\nwait\ntap coachMarkHint\ntap coachMarkHint\n"

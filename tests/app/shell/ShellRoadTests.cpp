@@ -20,14 +20,14 @@ constexpr const char* kNotConnected = "The Internet connection appears to be off
 
 // Asha Rao signed in on a fresh phone, her usage shared.
 constexpr const char* kSignedIn = "tap \"Sign in\"\nwait\ntap \"Share with my identity\"\nwait\n";
-// The same, with home's tour tapped away.
-constexpr const char* kOnHome =
-    "tap \"Sign in\"\nwait\ntap \"Share with my identity\"\nwait\ntap coachMarkHint\ntap coachMarkHint\n";
 
 // Roads of the device shell through the app on a fresh phone, against the accounts server as the
 // shell prepares it, with what the device's console says kept.
 class ShellRoadTest : public DemoScriptTest {
  protected:
+  // Signed in as above, with home's tour tapped away.
+  static constexpr const char* kOnHome = kAshaOnHomeCommands;
+
   ShellRoadTest() {
     deviceshell::ShellServers::prepareForSignIn(server());
     bindAnalyticsSDK();
