@@ -166,39 +166,34 @@ void AppDelegate::openSignedInLaunchTarget(const nlohmann::json& launchOptions) 
       if (const auto self = weak.lock()) self->handleQuickActions(item);
     });
   }
-  if (passcode) return showBiometricConfirmation([] { PVUIUtil::shared()->showTabbarController(); });
+  if (passcode) return lockApp();
   showRelevantScreen();
 }
 
 void AppDelegate::openLaunchNotification(const nlohmann::json& payload, bool passcode) {
-  // The same routes as a push that arrives while the app runs; a push that opens nothing must
-  // not leave the user on the empty placeholder.
-  runGated(passcode, [weak = weak_from_this(), payload, passcode] {
+  // The same routes as a push that arrives while the app runs.
+  if (passcode) {
+    lockApp();
+    return routeRemoteNotification(payload, true);
+  }
+  // Held by the screen the placeholder presents, so it holds the placeholder weakly.
+  const std::weak_ptr<platform::ui::ViewController> placeholder = window_ ? window_->rootViewController() : nullptr;
+  // A push that opens nothing must not leave the user on the empty placeholder.
+  const auto leavePlaceholder = [weak = weak_from_this(), placeholder] {
     const auto self = weak.lock();
-    if (!self) return;
-    // Held by the screen the placeholder presents, so it holds the placeholder weakly.
-    const std::weak_ptr<platform::ui::ViewController> placeholder =
-        self->window_ ? self->window_->rootViewController() : nullptr;
-    const auto leavePlaceholder = [weak, placeholder, passcode] {
-      const auto self = weak.lock();
-      if (!self || !self->window_ || self->window_->rootViewController() != placeholder.lock() ||
-          self->screenOverRoot())
-        return;
-      if (passcode) {
-        PVUIUtil::shared()->showTabbarController();
-      } else {
-        self->showRelevantScreen();
-      }
-    };
-    self->routeRemoteNotification(payload, false);
-    const auto opened = self->screenOverRoot();
-    // An approval for an account this phone does not hold closes itself unanswered.
-    if (const auto approval = std::dynamic_pointer_cast<PVPushVerifyViewController>(opened)) {
-      approval->onClosedUnanswered = leavePlaceholder;
+    if (!self || !self->window_ || self->window_->rootViewController() != placeholder.lock() ||
+        self->screenOverRoot())
       return;
-    }
-    if (!opened) leavePlaceholder();
-  });
+    self->showRelevantScreen();
+  };
+  routeRemoteNotification(payload, false);
+  const auto opened = screenOverRoot();
+  // An approval for an account this phone does not hold closes itself unanswered.
+  if (const auto approval = std::dynamic_pointer_cast<PVPushVerifyViewController>(opened)) {
+    approval->onClosedUnanswered = leavePlaceholder;
+    return;
+  }
+  if (!opened) leavePlaceholder();
 }
 
 void AppDelegate::setApp(PVConfiguration forConfig) {
@@ -457,9 +452,13 @@ void AppDelegate::routeRemoteNotification(const nlohmann::json& payload, bool ga
   if (!category) return;
 
   if (*category == kAlertCategory) return handleUserAccountNotifications(payload);
-  if (request.contains("tokenid")) {
-    return runGated(gated, [weak = weak_from_this(), request] {
-      if (const auto self = weak.lock()) self->handleVerifyNotification(request);
+  if (const auto token = valueOf(request, "tokenid")) {
+    if (gated && !requestsBehindLock_.insert(*token).second) return;
+    return runGated(gated, [weak = weak_from_this(), request, token = *token, gated] {
+      const auto self = weak.lock();
+      if (!self) return;
+      if (gated) self->requestsBehindLock_.erase(token);
+      self->handleVerifyNotification(request);
     });
   }
   if (request.contains("type") && request.contains("category")) {
@@ -548,12 +547,15 @@ void AppDelegate::handleSilentSignInPushNotification(const nlohmann::json& paylo
 
 void AppDelegate::runGated(bool gated, std::function<void()> route) {
   if (!gated) return route();
-  // A lock already waiting for the owner takes the route over, so that the owner is asked once.
-  if (const auto lock = waitingLock()) {
-    lock->onCompletion = std::move(route);
-    return;
-  }
-  showBiometricConfirmation(std::move(route));
+  // One lock asks the owner once; what is asked behind it waits in the window, in the order asked,
+  // and none takes the place of another or of the tabs.
+  if (!waitingLock()) lockApp();
+  if (!waitingLock()) return;
+  window_->showWhenFree([route = std::move(route)](platform::ui::Window&) { route(); });
+}
+
+void AppDelegate::lockApp() {
+  showBiometricConfirmation([] { PVUIUtil::shared()->showTabbarController(); });
 }
 
 bool AppDelegate::needsOwnerFirst() const {

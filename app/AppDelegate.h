@@ -4,6 +4,7 @@
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "app/PVConfiguration.h"
@@ -109,8 +110,11 @@ class AppDelegate : public platform::ui::ApplicationDelegate,
   void openLaunchNotification(const nlohmann::json& payload, bool passcodeEnabled);
   // The payload's route: `gated` puts the routes that may open a screen behind the owner check.
   void routeRemoteNotification(const nlohmann::json& payload, bool gated);
-  // Runs `route` at once, or behind the owner check when `gated`.
+  // Runs `route` at once, or, when `gated`, once the owner has passed the lock: in its turn among
+  // all that was asked behind the lock, over the tabs the owner lands on.
   void runGated(bool gated, std::function<void()> route);
+  // The lock waiting for the owner, who then lands on the tabs.
+  void lockApp();
   // With the app passcode on: while the app is not in front, or the lock screen still waits for
   // the owner.
   bool needsOwnerFirst() const;
@@ -123,6 +127,9 @@ class AppDelegate : public platform::ui::ApplicationDelegate,
 
   std::shared_ptr<AnalyticsFacade> analytics_;
   std::shared_ptr<platform::ui::Window> window_;
+  // The sign-in requests waiting behind the lock, by token id: the same request delivered twice
+  // (by the launch and by the push entry point) shows once.
+  std::set<std::string> requestsBehindLock_;
 };
 
 }  // namespace keyvant

@@ -2,7 +2,6 @@
 
 #include <functional>
 
-#include "app/PVBiometricViewController.h"
 #include "app/PVInitialViewController.h"
 #include "app/PVMFAOptionsViewController.h"
 #include "app/PVPushVerifyViewController.h"
@@ -18,9 +17,8 @@ std::function<void()> closing(const std::weak_ptr<platform::ui::ViewController>&
   return [opened, alwaysShowShell] {
     const auto screen = opened.lock();
     if (!screen) return;
-    const auto presenter = screen->presentingViewController();
-    const bool overPlaceholder = std::dynamic_pointer_cast<PVInitialViewController>(presenter) ||
-                                 std::dynamic_pointer_cast<PVBiometricViewController>(presenter);
+    const bool overPlaceholder =
+        std::dynamic_pointer_cast<PVInitialViewController>(screen->presentingViewController()) != nullptr;
     screen->dismiss(true, [showShell = alwaysShowShell || overPlaceholder] {
       if (showShell) PVUIUtil::shared()->showTabbarController();
     });

@@ -14,7 +14,7 @@ namespace keyvant {
 
 // The screens of a pending sign-in that the routing opens over the visible screen: the approval
 // and the other-options screen. Each closes when it runs its continuation; when it covered the
-// launch placeholder or the lock screen, the signed-in tab shell takes over the window.
+// launch placeholder, the signed-in tab shell takes over the window.
 class RequestScreens {
  public:
   static void presentApproval(const std::shared_ptr<platform::ui::ViewController>& visible,

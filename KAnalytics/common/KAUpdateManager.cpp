@@ -104,6 +104,25 @@ void KAUpdateManager::reset() {
   alert_.reset();
   option_ = 0;
   updateInfo_.reset();
+  offerScreen_.reset();
+  offerShown_ = false;
+}
+
+bool KAUpdateManager::offerIsOut() const {
+  const auto screen = offerScreen_.lock();
+  if (!screen) return false;
+  if (!offerShown_) return true;
+  const auto view = screen->viewIfLoaded();
+  return screen->presentingViewController() || (view && view->window());
+}
+
+void KAUpdateManager::noteOfferOut(const std::shared_ptr<platform::ui::ViewController>& screen) {
+  offerScreen_ = screen;
+  offerShown_ = false;
+}
+
+void KAUpdateManager::noteOfferShown(const std::shared_ptr<platform::ui::ViewController>& screen) {
+  if (offerScreen_.lock() == screen) offerShown_ = true;
 }
 
 std::optional<nlohmann::json> KAUpdateManager::updateInfo() const {
@@ -217,7 +236,7 @@ void KAUpdateManager::updateTheUI(Completion completion) {
 void KAUpdateManager::showUnsupportedVersionAlert(const nlohmann::json& information) {
   const auto versionKey =
       "-" + KAUpdateInformation::text(KAUpdateInformation::member(information, "currentversion"));
-  if (shouldSkipThisUpdate(versionKey)) return;
+  if (shouldSkipThisUpdate(versionKey) || offerIsOut()) return;
   const auto alertType = KAUpdateInformation::integer(information, "alerttype");
   if (alertType == 0) return;
   const auto& popupInfo = KAUpdateInformation::member(information, "popupinfo");
@@ -236,6 +255,7 @@ void KAUpdateManager::showUnsupportedVersionAlert(const nlohmann::json& informat
 }
 
 void KAUpdateManager::showPlatformAlert(const nlohmann::json& updateId, const Offer& offer) {
+  if (offerIsOut()) return;
   if (option_ != 3 || !platform::ui::SystemVersion::isAtLeast(13)) {
     return presentAlertViewOnViewController(KAnalyticsUIApplication::topPresentedViewController(), updateId, offer);
   }
@@ -245,6 +265,7 @@ void KAUpdateManager::showPlatformAlert(const nlohmann::json& updateId, const Of
 void KAUpdateManager::showUpdateScreen(const nlohmann::json& updateDetails, const nlohmann::json& localeInfo,
                                       const nlohmann::json& updateId, const Offer& offer) {
   if (option_ != 3 || !platform::ui::SystemVersion::isAtLeast(13)) {
+    if (offerIsOut()) return;
     return presentCustomViewControllerWithUpdateDetails(updateDetails, localeInfo, updateId, offer);
   }
   const auto window = sceneWindow();
@@ -256,6 +277,7 @@ void KAUpdateManager::showUpdateScreen(const nlohmann::json& updateDetails, cons
     }
     return;
   }
+  if (offerIsOut()) return;
   addViewControllerToTheWindow(window, updateDetails, localeInfo, updateId, offer);
 }
 
@@ -276,7 +298,9 @@ void KAUpdateManager::presentCustomViewControllerWithUpdateDetails(const nlohman
   } else {
     navigation->setModalPresentationStyle(platform::ui::ModalPresentationStyle::overFullScreen);
   }
-  top->present(navigation, true, [this, controller, updateiId, offer] {
+  noteOfferOut(navigation);
+  top->present(navigation, true, [this, navigation = std::weak_ptr(navigation), controller, updateiId, offer] {
+    noteOfferShown(navigation.lock());
     updateStatsWithAction("impression", updateiId);
     setUpdateScreenHandlers(*controller, updateiId, offer);
   });
@@ -285,13 +309,15 @@ void KAUpdateManager::presentCustomViewControllerWithUpdateDetails(const nlohman
 void KAUpdateManager::addViewControllerToTheWindow(const std::shared_ptr<platform::ui::Window>& window,
                                                    const nlohmann::json& updateDetails, const nlohmann::json& localeInfo,
                                                    const nlohmann::json& updateiId, const Offer& offer) {
+  auto controller = makeUpdateScreen(updateDetails, localeInfo);
+  noteOfferOut(controller);
   // The impression is counted as the screen takes the window, which its root may keep a while (a lock).
-  window->showWhenFree([this, updateDetails, localeInfo, updateiId, offer](platform::ui::Window& shownIn) {
+  window->showWhenFree([this, controller, updateiId, offer](platform::ui::Window& shownIn) {
     if (const auto theme = KAThemeManager::sharedAppUpdateConsentThemeManager()) {
       if (const auto color = answeredValue(theme->windowBGColor())) shownIn.setBackgroundColor(*color);
     }
-    auto controller = makeUpdateScreen(updateDetails, localeInfo);
     shownIn.setRootViewController(controller);
+    noteOfferShown(controller);
     controller->loadViewIfNeeded();
     updateStatsWithAction("impression", updateiId);
     setUpdateScreenHandlers(*controller, updateiId, offer);
@@ -343,7 +369,9 @@ void KAUpdateManager::presentNoting(const std::shared_ptr<platform::ui::ViewCont
                                     const std::shared_ptr<platform::ui::AlertController>& alert,
                                     const nlohmann::json& updateId) {
   if (!KAnalyticsUIApplication::canPresentFromViewController(controller)) return;
-  controller->present(alert, true, [updateId] {
+  sharedManager().noteOfferOut(alert);
+  controller->present(alert, true, [updateId, shown = std::weak_ptr(alert)] {
+    sharedManager().noteOfferShown(shown.lock());
     setAnalyticsScreenActive(true);
     sharedManager().updateStatsWithAction("impression", updateId);
   });

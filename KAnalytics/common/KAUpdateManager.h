@@ -111,10 +111,17 @@ class KAUpdateManager {
   static void presentNoting(const std::shared_ptr<platform::ui::ViewController>& controller,
                             const std::shared_ptr<platform::ui::AlertController>& alert, const nlohmann::json& updateId);
   static void storeUpdateId(const nlohmann::json& updateId);
+  // One offer at a time: the one on screen, or waiting to show (behind a lock), is not asked again.
+  bool offerIsOut() const;
+  // `screen` is on its way: shown now, or once the window lets it.
+  void noteOfferOut(const std::shared_ptr<platform::ui::ViewController>& screen);
+  void noteOfferShown(const std::shared_ptr<platform::ui::ViewController>& screen);
 
   std::shared_ptr<platform::ui::AlertController> alert_;
   std::int64_t option_ = 0;
   std::unique_ptr<nlohmann::json> updateInfo_;
+  std::weak_ptr<platform::ui::ViewController> offerScreen_;
+  bool offerShown_ = false;
 };
 
 }  // namespace kanalytics

@@ -53,6 +53,12 @@ void Window::setRootViewController(std::shared_ptr<ViewController> controller) {
     root_->beginAppearanceTransition(true, false);
     root_->endAppearanceTransition();
   }
+  // What waited goes over the new root once whoever made it has finished setting it up.
+  if (!waiting_.empty()) {
+    DispatchQueue::main()->async([weak = std::weak_ptr<Window>(sharedAs<Window>())] {
+      if (const auto window = weak.lock()) window->showWaiting();
+    });
+  }
 }
 
 bool Window::keptByRoot() const { return root_ && root_->keepsWindow(); }
@@ -63,11 +69,30 @@ void Window::showWhenFree(Show show) {
 }
 
 void Window::showWaiting() {
-  while (!waiting_.empty() && !keptByRoot()) {
+  // A waiting show that replaces the root comes back here; the loop below goes on with the rest.
+  if (showingWaiting_) return;
+  showingWaiting_ = true;
+  while (!waiting_.empty() && !keptByRoot() && !busyForWaiting()) {
     auto next = std::move(waiting_.front());
     waiting_.pop_front();
+    const auto before = topScreen();
     next(*this);
+    if (const auto after = topScreen(); after && after != before && after->presentingViewController()) {
+      shownFromWaiting_ = after;
+    }
   }
+  showingWaiting_ = false;
+}
+
+bool Window::busyForWaiting() const {
+  if (const auto shown = shownFromWaiting_.lock(); shown && shown->presentingViewController()) return true;
+  return root_ && ModalPresentation::isDismissingOver(*root_);
+}
+
+std::shared_ptr<ViewController> Window::topScreen() const {
+  auto top = root_;
+  while (top && top->presentedViewController()) top = top->presentedViewController();
+  return top;
 }
 
 void Window::transition(Size size) {

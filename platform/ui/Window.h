@@ -31,7 +31,9 @@ class Window : public View {
   // window, once it lets go and calls showWaiting. Presentations and new roots wait this way too.
   using Show = std::function<void(Window& window)>;
   void showWhenFree(Show show);
-  // Shows what waited, in the order it was asked, for as long as the root keeps nothing.
+  // Shows what waited, in the order it was asked, while the root keeps nothing: one at a time, each
+  // once the screen the one before presented has gone and no screen is still leaving, so that
+  // none goes over a screen on its way out or hides another. Called again as screens leave.
   void showWaiting();
   // Where a window stands among those shown: the higher over the lower.
   static constexpr double kNormalLevel = 0;
@@ -75,7 +77,13 @@ class Window : public View {
   void makeFirstResponder(const std::shared_ptr<View>& responder);
 
   std::shared_ptr<ViewController> root_;
+  // Whether what waits must wait on: for the screen the last of it presented, or for one leaving.
+  bool busyForWaiting() const;
+  std::shared_ptr<ViewController> topScreen() const;
+
   std::deque<Show> waiting_;
+  std::weak_ptr<ViewController> shownFromWaiting_;
+  bool showingWaiting_ = false;
   std::weak_ptr<View> firstResponder_;
   bool visible_ = false;
   double level_ = kNormalLevel;

@@ -346,6 +346,26 @@ TEST_F(UpdateManagerTest, ASceneBackInTheForegroundPromptsAgainFromTheOfferInHan
   EXPECT_EQ(requestsTo("getupdateinfo"), 1u) << "the offer in hand, not a new fetch";
 }
 
+// An offer on screen, the platform alert, the SDK's update screen or the unsupported-version
+// alert, is not asked again as the scene comes back to the front.
+TEST_F(UpdateManagerTest, AnOfferOnScreenIsNotAskedAgainFromTheFront) {
+  const json offers[] = {updateOffer({{"option", 1}, {"popuptype", 0}}), updateOffer({{"option", 1}, {"popuptype", 1}}),
+                         updateOffer({}, {{"issupported", false}, {"alerttype", 1}})};
+  for (const auto& offer : offers) {
+    SCOPED_TRACE(offer.dump());
+    serve(offer);
+    check();
+    const auto shown = root_->presentedViewController();
+    ASSERT_TRUE(shown);
+    kanalytics::KAEngine::getInstance().sceneWillEnterForeground();
+    waitUntilIdle();
+    EXPECT_EQ(root_->presentedViewController(), shown);
+    EXPECT_FALSE(shown->presentedViewController()) << "no second offer over the first";
+    root_->dismiss(false);
+    waitUntilIdle();
+  }
+}
+
 TEST_F(UpdateManagerTest, FirstActivationInANewVersionReportsTheChosenUpdate) {
   std::ofstream(sdk.appBundle / "Info.plist")
       << "<plist><dict><key>CFBundleIdentifier</key><string>com.kelo.inhouse.keyvant</string>"

@@ -175,13 +175,16 @@ bool ModalPresentation::dismissByCustomTransition(const std::shared_ptr<ViewCont
   auto context = std::make_shared<ViewControllerContextTransitioning>(
       dismissed, presenter, first->container_,
       [weakPresenter = std::weak_ptr<ViewController>(presenter), chain, first,
-       presenterPlace = placeOf(windowLevelView(*presenter)),
+       presenterPlace = placeOf(windowLevelView(*presenter)), window = std::weak_ptr<Window>(first->container_->window()),
        completion = std::move(completion)](bool didComplete) mutable {
         first->dismissing_ = false;
         restorePlace(presenterPlace);
         const auto presenter = weakPresenter.lock();
-        // Undone: the screen stays as it was.
-        if (!didComplete || !presenter) return;
+        // Undone: the screen stays as it was, and no longer holds back what waits behind its leaving.
+        if (!didComplete || !presenter) {
+          if (const auto shownIn = window.lock()) shownIn->showWaiting();
+          return;
+        }
         // The animator moved the views already.
         dismissChain(presenter, chain, false, std::move(completion));
       });
@@ -196,19 +199,22 @@ bool ModalPresentation::dismissByCustomTransition(const std::shared_ptr<ViewCont
 void ModalPresentation::dismissChain(const std::shared_ptr<ViewController>& presenter, const Chain& chain,
                                      bool animated, Completion completion) {
   const auto first = chain.front()->presentation_;
+  const std::weak_ptr<Window> window = first->container_->window();
   beginDismissal(chain, animated);
   if (first->removesPresenter_) {
     first->uncoverPresenter();
     presenter->beginAppearanceTransition(true, animated);
   }
   Animator::transition(AnimationKind::dismissal, animated,
-                       [weakPresenter = std::weak_ptr<ViewController>(presenter), chain, first,
+                       [weakPresenter = std::weak_ptr<ViewController>(presenter), chain, first, window,
                         completion = std::move(completion)] {
                          auto presenter = weakPresenter.lock();
                          finishDismissal(presenter, chain);
                          for (const auto& presented : chain) endTransition(*presented);
                          if (first->removesPresenter_ && presenter) presenter->endAppearanceTransition();
                          if (completion) completion();
+                         // What waited for the screen to leave goes over what the completion left.
+                         if (const auto shownIn = window.lock()) shownIn->showWaiting();
                        });
 }
 
@@ -218,6 +224,11 @@ void ModalPresentation::discardAll(const std::shared_ptr<ViewController>& presen
   beginDismissal(chain, false);
   finishDismissal(presenter, chain);
   for (const auto& presented : chain) endTransition(*presented);
+}
+
+bool ModalPresentation::isDismissingOver(const ViewController& presenter) {
+  const auto chain = presentedChain(presenter);
+  return std::ranges::any_of(chain, [](const auto& presented) { return presented->presentation_->dismissing_; });
 }
 
 ModalPresentation::Chain ModalPresentation::presentedChain(const ViewController& presenter) {

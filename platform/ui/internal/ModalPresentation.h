@@ -29,6 +29,8 @@ class ModalPresentation {
   static void dismiss(const std::shared_ptr<ViewController>& source, bool animated, Completion completion);
   // Drops everything presented over `presenter` at once, as when the window's root is replaced.
   static void discardAll(const std::shared_ptr<ViewController>& presenter);
+  // Whether a screen presented over `presenter`, directly or further up, is on its way out.
+  static bool isDismissingOver(const ViewController& presenter);
 
   std::shared_ptr<ViewController> presenter() const { return presenter_.lock(); }
   const std::shared_ptr<PresentationController>& presentationController() const {

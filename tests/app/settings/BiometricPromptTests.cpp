@@ -89,7 +89,8 @@ TEST_F(BiometricPromptTest, ACancelShowsTheCardAndOkChecksAgain) {
 
 // Asked while the lock waits for the owner, through a failed check too, a screen, a toast and the
 // pop-up of an expired session wait, and show in the order asked over the screen the continuation
-// put in the lock's place; each screen's completion runs as it shows.
+// put in the lock's place, each once the screen before it has gone; each screen's completion runs
+// as it shows.
 TEST_F(BiometricPromptTest, WhatIsAskedBehindTheLockShowsInTurnOverWhatFollowsTheCheck) {
   const auto home = std::make_shared<platform::ui::ViewController>();
   app->showBiometricConfirmation([this, home] { appWindow->setRootViewController(home); });
@@ -115,17 +116,26 @@ TEST_F(BiometricPromptTest, WhatIsAskedBehindTheLockShowsInTurnOverWhatFollowsTh
   ASSERT_TRUE(pumpUntil(asking));
   EXPECT_FALSE(prompt->presentedViewController());
   answer(OwnerCheckAnswer::allow);
-  ASSERT_TRUE(pumpUntil([&] { return shown.size() == 2; }));
+  ASSERT_TRUE(pumpUntil([&] { return !shown.empty(); }));
   drainMain();
   EXPECT_EQ(appWindow->rootViewController(), home);
   EXPECT_EQ(home->presentedViewController(), offer);
+  EXPECT_FALSE(offer->presentedViewController()) << "nothing over a screen that waited";
+  EXPECT_FALSE(toastShows("Saved"));
+
+  offer->dismiss(false);
+  drainMain();
+  EXPECT_TRUE(toastShows("Saved"));
   const auto expired =
-      std::dynamic_pointer_cast<keyvant::PVPopUpAlertController>(offer->presentedViewController());
+      std::dynamic_pointer_cast<keyvant::PVPopUpAlertController>(home->presentedViewController());
   ASSERT_TRUE(expired);
   EXPECT_EQ(expired->subTitleString, "Your session has expired. Please sign in again.");
-  EXPECT_EQ(expired->presentedViewController(), second);
+  EXPECT_FALSE(expired->presentedViewController());
+
+  expired->dismiss(false);
+  ASSERT_TRUE(pumpUntil([&] { return shown.size() == 2; }));
+  EXPECT_EQ(home->presentedViewController(), second);
   EXPECT_EQ(shown, (std::vector<std::string>{"offer", "second"}));
-  EXPECT_TRUE(toastShows("Saved"));
 }
 
 // What waited then shows over the lock the owner has passed.

@@ -98,6 +98,15 @@ class RoutingTest : public AppShellFixture {
     ASSERT_TRUE(platform::ui::ScreenDriver().tap(platform::ui::ViewQuery::title("SIGN OUT")));
     EXPECT_TRUE(pumpUntil([&] { return !keyvant::PVUserHandler::shared()->getUser(kuid); }));
   }
+  // The owner answers the check when asked, not at once, so that the lock is seen before it lets go.
+  static void ownerAnswersWhenAsked() {
+    platform::device::DeviceProfile::update(
+        [](platform::device::DeviceSettings& settings) { settings.ownerCheckAnswer.reset(); });
+  }
+  void ownerPasses() {
+    ASSERT_TRUE(pumpUntil([] { return platform::auth::OwnerCheckPrompt::shared().isShowing(); }));
+    ASSERT_TRUE(platform::auth::OwnerCheckPrompt::shared().answer(platform::device::OwnerCheckAnswer::allow));
+  }
   void enterBackgroundWithPasscode(bool passcode) {
     setKeychainFlag("isPassCodeEnabled", passcode);
     platform::ui::Application::shared().enterBackground();
@@ -143,9 +152,12 @@ TEST_P(PushRoutingTable, OpensTheRequestsScreen) {
   } else {
     setKeychainFlag("isPassCodeEnabled", row.passcode);
   }
+  if (row.locked) ownerAnswersWhenAsked();
   deliver(row.payload);
   if (row.locked) {
-    ASSERT_TRUE(waitForRoot<keyvant::PVBiometricViewController>());
+    ASSERT_TRUE(std::dynamic_pointer_cast<keyvant::PVBiometricViewController>(appRoot()));
+    EXPECT_FALSE(presentedOverRoot()) << "nothing over the lock";
+    ownerPasses();
   } else {
     EXPECT_EQ(appRoot(), shell);
   }
@@ -161,8 +173,9 @@ TEST_P(PushRoutingTable, OpensTheRequestsScreen) {
       EXPECT_FALSE(presentedOverRoot());
       break;
   }
+  // Past the lock the owner is in the app: the request's screen goes over the tabs.
   if (row.opens != Opens::nothing && row.locked) {
-    EXPECT_TRUE(std::dynamic_pointer_cast<keyvant::PVBiometricViewController>(appRoot()));
+    EXPECT_TRUE(std::dynamic_pointer_cast<keyvant::PVTabBarController>(appRoot()));
   }
 }
 
@@ -394,11 +407,15 @@ TEST_F(NotificationLaunchTest, ASignInRequestOpensItsApprovalOverThePlaceholder)
 
 TEST_F(NotificationLaunchTest, BehindThePasscodeTheApprovalWaitsForTheOwner) {
   setKeychainFlag("isPassCodeEnabled", true);
+  ownerAnswersWhenAsked();
   launchFrom(pushOf("SIGNIN_PUSH", kRequest));
-  EXPECT_TRUE(waitForRoot<keyvant::PVBiometricViewController>());
+  EXPECT_TRUE(std::dynamic_pointer_cast<keyvant::PVBiometricViewController>(appRoot()));
+  EXPECT_FALSE(presentedOverRoot());
+  ownerPasses();
   const auto screen = waitForPresented<keyvant::PVPushVerifyViewController>();
   ASSERT_TRUE(screen);
   EXPECT_EQ(screen->pushInfo.at("tokenid"), "tok-1");
+  EXPECT_TRUE(std::dynamic_pointer_cast<keyvant::PVTabBarController>(appRoot()));
 }
 
 struct QuietLaunchCase {
@@ -530,9 +547,13 @@ TEST_F(RoutingTest, ASignOutLinkWithoutAnyAccountListChangesNothing) {
 TEST_F(RoutingTest, ABrowserApprovalWhileInTheBackgroundWaitsBehindThePasscode) {
   start();
   enterBackgroundWithPasscode(true);
+  ownerAnswersWhenAsked();
   open("kkvmdm://approve?code=abc");
-  EXPECT_TRUE(waitForRoot<keyvant::PVBiometricViewController>());
+  EXPECT_TRUE(std::dynamic_pointer_cast<keyvant::PVBiometricViewController>(appRoot()));
+  EXPECT_FALSE(presentedOverRoot());
+  ownerPasses();
   EXPECT_TRUE(waitForPresented<keyvant::PVPushVerifyViewController>());
+  EXPECT_TRUE(std::dynamic_pointer_cast<keyvant::PVTabBarController>(appRoot()));
 }
 
 // The app passcode: nothing from outside gets past the lock before the owner does.
@@ -542,15 +563,11 @@ class LockedRoutingTest : public RoutingTest {
   // The app launched behind its lock, which waits for the owner.
   void startLocked() {
     setKeychainFlag("isPassCodeEnabled", true);
-    platform::device::DeviceProfile::update(
-        [](platform::device::DeviceSettings& settings) { settings.ownerCheckAnswer.reset(); });
+    ownerAnswersWhenAsked();
     launch();
     lock = waitForRoot<keyvant::PVBiometricViewController>();
     ASSERT_TRUE(lock);
     ASSERT_TRUE(pumpUntil([] { return platform::auth::OwnerCheckPrompt::shared().isShowing(); }));
-  }
-  void ownerPasses() {
-    ASSERT_TRUE(platform::auth::OwnerCheckPrompt::shared().answer(platform::device::OwnerCheckAnswer::allow));
   }
 
   std::shared_ptr<keyvant::PVBiometricViewController> lock;
@@ -563,7 +580,7 @@ TEST_F(LockedRoutingTest, ASignInRequestWaitsForTheOwnerAndAsksOnce) {
   EXPECT_FALSE(presentedOverRoot());
   ownerPasses();
   ASSERT_TRUE(waitForPresented<keyvant::PVPushVerifyViewController>());
-  EXPECT_EQ(appRoot(), lock);
+  EXPECT_TRUE(std::dynamic_pointer_cast<keyvant::PVTabBarController>(appRoot()));
   EXPECT_FALSE(platform::auth::OwnerCheckPrompt::shared().isShowing());
 }
 
@@ -573,6 +590,8 @@ TEST_F(LockedRoutingTest, AScreenLinkCannotSwapTheLockAway) {
   EXPECT_EQ(appRoot(), lock);
   EXPECT_FALSE(defaultsFlag("showDevices"));
   ownerPasses();
+  // The link's own shell follows the tabs the owner lands on.
+  ASSERT_TRUE(waitUntilIdle());
   EXPECT_TRUE(waitForRoot<keyvant::PVTabBarController>());
   EXPECT_TRUE(routedTo("showDevices"));
 }
@@ -590,13 +609,12 @@ TEST_F(LockedRoutingTest, ASignOutLinkCannotSwapTheLockAway) {
 TEST_F(RoutingTest, AScreenLinkToTheAppInTheBackgroundWaitsBehindThePasscode) {
   start();
   enterBackgroundWithPasscode(true);
-  // The owner answers when asked, not at once, so that the lock is seen before it lets go.
-  platform::device::DeviceProfile::update(
-      [](platform::device::DeviceSettings& settings) { settings.ownerCheckAnswer.reset(); });
+  ownerAnswersWhenAsked();
   open("kkvmdm://open?showscreen=tpaCodes");
   EXPECT_TRUE(std::dynamic_pointer_cast<keyvant::PVBiometricViewController>(appRoot()));
-  ASSERT_TRUE(pumpUntil([] { return platform::auth::OwnerCheckPrompt::shared().isShowing(); }));
-  ASSERT_TRUE(platform::auth::OwnerCheckPrompt::shared().answer(platform::device::OwnerCheckAnswer::allow));
+  ownerPasses();
+  // The link's own shell follows the tabs the owner lands on.
+  ASSERT_TRUE(waitUntilIdle());
   EXPECT_TRUE(waitForRoot<keyvant::PVTabBarController>());
   expectOnCodesTabWhenAsked("showTPAScreen");
 }
@@ -767,6 +785,8 @@ TEST_F(RoutingTest, AQuickActionWaitsBehindThePasscodeEvenInTheForeground) {
   platform::ui::Application::shared().handleShortcutItem({"ViewSessionsAction", "Sessions", {}, {}, {}}, {});
   EXPECT_TRUE(std::dynamic_pointer_cast<keyvant::PVBiometricViewController>(appRoot()));
   EXPECT_FALSE(defaultsFlag("showSessions"));
+  // The action's own shell follows the tabs the owner lands on.
+  ASSERT_TRUE(waitUntilIdle());
   EXPECT_TRUE(waitForRoot<keyvant::PVTabBarController>());
   EXPECT_TRUE(routedTo("showSessions"));
 }

@@ -340,6 +340,8 @@ TEST_F(PasscodeStartUpTest, ALaunchQuickActionOpensItsTargetBehindTheLock) {
   ASSERT_TRUE(lockWaitingForTheOwner());
   EXPECT_FALSE(defaultsFlag("showSessions"));
   answer(platform::device::OwnerCheckAnswer::allow);
+  // The action's own shell follows the tabs the owner lands on.
+  ASSERT_TRUE(waitUntilIdle());
   EXPECT_TRUE(endsOn(Root::tabShell));
   EXPECT_TRUE(routedTo("showSessions"));
 }

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -13,6 +12,9 @@
 
 namespace shelltest {
 namespace {
+
+constexpr const char* kOffer = "Keyvant 3.0 is here";
+constexpr const char* kLock = "Label \"Keyvant is locked\"";
 
 // The update demo against the local servers as the device shell prepares them, with the app's
 // analytics calls bound to the SDK.
@@ -36,13 +38,6 @@ class UpdateDemoTest : public DemoScriptTest {
       const auto at = query.find("action=");
       actions.push_back(query.substr(at + 7, query.find('&', at) - at - 7));
     }
-    return actions;
-  }
-  // Those words once `count` have come, sorted: two offers shown in one turn report in either order.
-  std::vector<std::string> sortedStatisticActions(std::size_t count) {
-    pumpUntil([&] { return statisticActions().size() >= count; });
-    auto actions = statisticActions();
-    std::ranges::sort(actions);
     return actions;
   }
 };
@@ -125,29 +120,41 @@ TEST_F(UpdateDemoTest, TheOfferWaitsBehindTheLockUntilTheOwnerCheckPasses) {
   EXPECT_EQ(statisticActions(), (std::vector<std::string>{"impression", "later", "impression", "later"}));
 }
 
-// The offer comes again as the app comes to the front: behind the lock both offers wait, and each
-// shows in turn once the owner has passed, none lost.
-TEST_F(UpdateDemoTest, EveryOfferAskedBehindTheLockShowsInTurnOnceTheOwnerPasses) {
-  const auto run =
-      runRoad(std::string(kLockedCommands) +
-              "relaunch\nwait\nbackground\nforeground\nwait\nscreen\nowner-check allow\nwait\n"
-              "alert \"Remind me later\"\nwait\nscreen\nalert \"Remind me later\"\nwait\nscreen\n");
+// The offer is asked again each time the app comes to the front. One already showing, or waiting
+// behind the lock, is not asked again: one answer leaves none.
+struct ForegroundTripsCase {
+  const char* name;
+  bool locked;
+};
+
+class OneOfferAtATime : public UpdateDemoTest, public ::testing::WithParamInterface<ForegroundTripsCase> {};
+
+TEST_P(OneOfferAtATime, TwoTripsToTheFrontLeaveOneOfferThatOneAnswerCloses) {
+  const bool locked = GetParam().locked;
+  const auto run = runRoad(
+      std::string(locked ? kLockedCommands : "tap \"Sign in\"\nwait\ntap \"Share with my identity\"\nwait\n") +
+      "relaunch\nwait\nbackground\nforeground\nwait\nbackground\nforeground\nwait\n" +
+      (locked ? "owner-check allow\nwait\n" : "") + "screen\nalert \"Remind me later\"\nwait\nscreen\n");
   ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
-  const auto locked = between(run.output, "foreground", "owner-check");
-  EXPECT_NE(locked.find("Label \"Keyvant is locked\""), std::string::npos) << locked;
-  EXPECT_EQ(locked.find("Keyvant 3.0 is here"), std::string::npos) << locked;
-  const auto second = between(run.output, "alert \"Remind me later\"", "alert");
-  EXPECT_NE(second.find("Keyvant 3.0 is here"), std::string::npos) << "the second offer: " << second;
-  const auto last = run.output.substr(run.output.rfind("> screen"));
-  EXPECT_EQ(last.find("Keyvant 3.0 is here"), std::string::npos) << last;
-  EXPECT_EQ(sortedStatisticActions(4),
-            (std::vector<std::string>{"impression", "impression", "later", "later"}));
+  const auto offered = between(run.output, "screen", "alert");
+  const std::string offer = "Alert \"Keyvant 3.0 is here\"";
+  const auto first = offered.find(offer);
+  ASSERT_NE(first, std::string::npos) << offered;
+  EXPECT_EQ(offered.find(offer, first + 1), std::string::npos) << "one offer: " << offered;
+  const auto answered = run.output.substr(run.output.rfind("> screen"));
+  EXPECT_EQ(answered.find("Keyvant 3.0 is here"), std::string::npos) << answered;
+  EXPECT_EQ(statisticActions(), (std::vector<std::string>{"impression", "later"}));
 }
 
+INSTANTIATE_TEST_SUITE_P(Trips, OneOfferAtATime,
+                         ::testing::Values(ForegroundTripsCase{"Unlocked", false},
+                                           ForegroundTripsCase{"BehindTheLock", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // With the phone's biometrics locked out, OK on the lock brings the pop-up that says so. What the
-// app asks to show while that pop-up is up, the shake's sheet and the offer again as the app comes
-// to the front, waits behind the lock with the offer of the start; the pop-up closes, and all of
-// it shows, in the order asked, once the owner has passed.
+// app asks to show while that pop-up is up, the shake's sheet, waits behind the lock with the offer
+// of the start (which the app's trip to the front does not ask again); the pop-up closes, and once
+// the owner has passed each shows in the order asked, the next once the one before is answered.
 TEST_F(UpdateDemoTest, NothingShowsOverTheLockoutPopUpBeforeTheOwnerPasses) {
   const auto lockOut = [](bool lockedOut) {
     platform::device::DeviceProfile::update(
@@ -163,10 +170,9 @@ TEST_F(UpdateDemoTest, NothingShowsOverTheLockoutPopUpBeforeTheOwnerPasses) {
       runRoad(std::string(kLockedCommands) +
               "relaunch\nwait\ntap OK\nwait\nshake\nbackground\nforeground\nwait\nscreen\n"
               "tap OK\nwait\nscreen\ntap OK\nowner-check allow\nwait\nscreen\n"
-              "alert \"Remind me later\"\nalert Cancel\nalert \"Remind me later\"\nwait\nscreen\n");
+              "alert \"Remind me later\"\nwait\nscreen\nalert Cancel\nwait\nscreen\n");
   ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
 
-  constexpr const char* kOffer = "Keyvant 3.0 is here";
   constexpr const char* kSheet = "What would you like to do?";
   const auto popUpUp = between(run.output, "screen", "tap OK");
   EXPECT_NE(popUpUp.find("Label \"Keyvant is locked\""), std::string::npos) << popUpUp;
@@ -178,19 +184,18 @@ TEST_F(UpdateDemoTest, NothingShowsOverTheLockoutPopUpBeforeTheOwnerPasses) {
     EXPECT_EQ(locked.find(kSheet), std::string::npos) << "nothing over the lock: " << locked;
   }
 
-  const auto passed = between(run.output, "owner-check allow", "alert");
-  const auto shown = passed.substr(passed.rfind("> screen"));
-  EXPECT_NE(shown.find("PVTabBarController"), std::string::npos) << shown;
-  const auto firstOffer = shown.find(kOffer);
-  const auto sheet = shown.find(kSheet);
-  const auto secondOffer = shown.rfind(kOffer);
-  ASSERT_NE(sheet, std::string::npos) << shown;
-  EXPECT_LT(firstOffer, sheet) << "in the order asked: " << shown;
-  EXPECT_LT(sheet, secondOffer) << "in the order asked: " << shown;
+  const auto afterLock = run.output.substr(run.output.rfind("> owner-check allow"));
+  const auto offered = between(afterLock, "screen", "alert");
+  EXPECT_NE(offered.find("PVTabBarController"), std::string::npos) << offered;
+  EXPECT_NE(offered.find(kOffer), std::string::npos) << "first asked, first shown: " << offered;
+  EXPECT_EQ(offered.find(kSheet), std::string::npos) << "one at a time: " << offered;
+  const auto sheet = between(afterLock, "alert \"Remind me later\"", "alert Cancel");
+  EXPECT_NE(sheet.find(kSheet), std::string::npos) << sheet;
+  EXPECT_EQ(sheet.find(kOffer), std::string::npos) << sheet;
   const auto last = run.output.substr(run.output.rfind("> screen"));
   EXPECT_EQ(last.find(kOffer), std::string::npos) << last;
-  EXPECT_EQ(sortedStatisticActions(4),
-            (std::vector<std::string>{"impression", "impression", "later", "later"}));
+  EXPECT_EQ(last.find(kSheet), std::string::npos) << last;
+  EXPECT_EQ(statisticActions(), (std::vector<std::string>{"impression", "later"}));
 }
 
 // The forced update takes the window's root for its own screen. Behind the lock it waits; once the
@@ -215,6 +220,113 @@ TEST_F(UpdateDemoTest, TheForcedUpdateScreenTakesTheLocksPlaceOnlyOnceTheOwnerPa
   ASSERT_TRUE(pumpUntil([&] { return !statisticActions().empty(); }));
   EXPECT_EQ(statisticActions(), (std::vector<std::string>{"impression"}));
 }
+
+// What is asked of the app while its lock waits for the owner: once the owner passes, the person is
+// in the app, the tabs under whatever waited, and each screen asked shows once, whole and usable, in
+// the order asked; a card that closes itself unanswered leaves the screen beneath usable.
+
+// A request of Asha's (1001), from the city given.
+std::string requestPush(const std::string& token, const std::string& city) {
+  return R"(push {"aps": {"alert": {"title": "Sign-in attempt", "body": "Chrome on Mac"}, "category": "SIGNIN_PUSH"}, )"
+         R"("rfid": "tokenid=)" +
+         token + "&kuid=1001&url=https%3A%2F%2Faccounts.kelo.test&city=" + city + "&browser=Chrome&os=Mac\"}\n";
+}
+
+// A request for an account this phone does not hold: its card closes itself unanswered.
+const std::string kUnknownAccountPush =
+    R"(push {"aps": {"alert": {"title": "Sign-in attempt", "body": "Chrome on Mac"}, "category": "SIGNIN_PUSH"}, )"
+    R"("rfid": "tokenid=zz9&kuid=9999&url=https%3A%2F%2Faccounts.kelo.test"})"
+    "\n";
+
+constexpr const char* kTabs = "PVTabBarController";
+constexpr const char* kCard = "PVPushVerifyViewController";
+constexpr const char* kChooser = "PVAccountChooserViewController";
+
+// One step once the owner has passed: its command, then what the screen shows and does not.
+struct Step {
+  std::string command;
+  std::vector<std::string> shows;
+  std::vector<std::string> hides;
+};
+
+struct LockedCase {
+  const char* name;
+  // With the update offer asked at the start, waiting behind the lock with the rest.
+  bool withOffer;
+  // Asked while the lock waits.
+  std::string atLock;
+  // From the owner check on.
+  std::vector<Step> steps;
+};
+
+class LockedRoadTable : public UpdateDemoTest, public ::testing::WithParamInterface<LockedCase> {};
+
+TEST_P(LockedRoadTable, EverythingAskedBehindTheLockShowsWholeInTurnOverTheTabs) {
+  const auto& row = GetParam();
+  std::string road = kLockedCommands;
+  // Without the offer: answered once, its reminder holds it back a day.
+  if (!row.withOffer) road += "relaunch\nwait\nowner-check allow\nwait\nalert \"Remind me later\"\nwait\n";
+  road += "relaunch\nwait\n" + row.atLock + "wait\nscreen\n";
+  for (const auto& step : row.steps) road += step.command + "\nwait\nscreen\n";
+  const auto run = runRoad(road);
+  ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
+
+  const auto afterLaunch = run.output.substr(run.output.rfind("> relaunch"));
+  const auto locked = between(afterLaunch, "screen", row.steps.front().command);
+  EXPECT_NE(locked.find(kLock), std::string::npos) << locked;
+  for (const auto* shown : {kOffer, kCard, kChooser}) {
+    EXPECT_EQ(locked.find(shown), std::string::npos) << "nothing over the lock: " << locked;
+  }
+  // The screen printed after each step, in turn.
+  auto rest = afterLaunch.substr(afterLaunch.find("> owner-check allow"));
+  for (const auto& step : row.steps) {
+    const auto screenAt = rest.find("> screen");
+    ASSERT_NE(screenAt, std::string::npos) << rest;
+    const auto endAt = rest.find("\n> ", screenAt);
+    const auto screen = rest.substr(screenAt, endAt == std::string::npos ? std::string::npos : endAt - screenAt);
+    rest = endAt == std::string::npos ? std::string() : rest.substr(endAt);
+    SCOPED_TRACE(step.command);
+    EXPECT_EQ(screen.find(kLock), std::string::npos) << "past the lock: " << screen;
+    for (const auto& text : step.shows) EXPECT_NE(screen.find(text), std::string::npos) << text << "\n" << screen;
+    for (const auto& text : step.hides) EXPECT_EQ(screen.find(text), std::string::npos) << text << "\n" << screen;
+  }
+}
+
+const std::string kOfferAlert = std::string("Alert \"") + kOffer + "\"";
+
+const LockedCase kLockedCases[] = {
+    {"AnUnknownAccountsRequest",
+     false,
+     kUnknownAccountPush,
+     {{"owner-check allow", {kTabs}, {kCard, kOffer}},
+      {"background\nforeground", {kTabs}, {kCard}},
+      {"tab Settings", {kTabs, "Security"}, {}}}},
+    {"AnUnknownAccountsRequestWithTheOfferWaiting",
+     true,
+     kUnknownAccountPush,
+     {{"owner-check allow", {kTabs, kOfferAlert, "Action \"Remind me later\""}, {kCard}},
+      {"alert \"Remind me later\"", {kTabs}, {kOffer, kCard}},
+      {"tab Settings", {kTabs, "Security"}, {}}}},
+    {"ARequestThenAScreenLink",
+     false,
+     requestPush("t1", "Pune") + "open-url kkvmdm://open?showscreen=switchaccounts\n",
+     {{"owner-check allow", {kTabs, kCard, "Pune, Chrome, Mac", "Button \"Deny\""}, {kChooser}},
+      {"tap Deny", {kChooser}, {kCard}}}},
+    {"TwoRequests",
+     false,
+     requestPush("t1", "Pune") + requestPush("t2", "Delhi"),
+     {{"owner-check allow", {kTabs, kCard, "Pune, Chrome, Mac"}, {"Delhi"}},
+      {"tap Deny", {kTabs, kCard, "Delhi, Chrome, Mac"}, {"Pune"}},
+      {"tap Deny", {kTabs}, {kCard}}}},
+    // The launch and the push entry point may both hand the app one request.
+    {"TheSameRequestTwice",
+     false,
+     requestPush("t1", "Pune") + requestPush("t1", "Pune"),
+     {{"owner-check allow", {kTabs, kCard, "Pune, Chrome, Mac"}, {}}, {"tap Deny", {kTabs}, {kCard}}}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Roads, LockedRoadTable, ::testing::ValuesIn(kLockedCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace shelltest

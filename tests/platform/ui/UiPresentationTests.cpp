@@ -100,7 +100,8 @@ TEST_F(UiPresentation, APresentingScreenRefusesASecondPresentation) {
 
 // While the root keeps its window, what is asked over the root's own screen or over the root, and
 // whatever else is asked to show there, waits; once the root lets go each shows in the order asked,
-// over what is on top by then, and its completion runs.
+// over what is on top by then, and its completion runs: a screen that waited shows once the one
+// that waited before it has been dismissed, never over it.
 TEST_F(UiPresentation, AWindowKeptByItsRootShowsWhatWaitedInTurnOnceItLetsGo) {
   const auto lock = std::make_shared<testsupport::WindowKeeper>();
   lock->keeping = false;
@@ -123,9 +124,35 @@ TEST_F(UiPresentation, AWindowKeptByItsRootShowsWhatWaitedInTurnOnceItLetsGo) {
   lock->keeping = false;
   window->showWaiting();
   drainMain();
-  EXPECT_EQ(shown, (std::vector<std::string>{"overlay", "offer", "later"}));
+  EXPECT_EQ(shown, (std::vector<std::string>{"offer"}));
   EXPECT_EQ(own->presentedViewController(), offer);
-  EXPECT_EQ(offer->presentedViewController(), later);
+  EXPECT_FALSE(offer->presentedViewController());
+
+  offer->dismiss(true);
+  drainMain();
+  EXPECT_EQ(shown, (std::vector<std::string>{"offer", "overlay", "later"}));
+  EXPECT_EQ(own->presentedViewController(), later);
+}
+
+// A screen that waited is not put over one on its way out: it shows over what stays once that
+// screen has gone.
+TEST_F(UiPresentation, AScreenThatWaitedShowsOnceTheScreenLeavingHasGone) {
+  const auto lock = std::make_shared<testsupport::WindowKeeper>();
+  lock->keeping = false;
+  window->setRootViewController(lock);
+  const auto card = screen("card");
+  lock->present(card, false);
+  drainMain();
+  lock->keeping = true;
+  const auto offer = screen("offer");
+  card->present(offer, true);
+  lock->keeping = false;
+  card->dismiss(true);
+  window->showWaiting();
+  EXPECT_FALSE(offer->presentingViewController()) << "not over the card on its way out";
+  drainMain();
+  EXPECT_FALSE(card->presentingViewController());
+  EXPECT_EQ(lock->presentedViewController(), offer);
 }
 
 // Only a root that keeps the window may take the place of one that keeps it; another new root
