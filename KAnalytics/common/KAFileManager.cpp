@@ -159,7 +159,8 @@ std::optional<platform::PropertyValue> KAFileManager::unarchiveFromFile(const KA
   return unarchiveContents(contents);
 }
 
-std::optional<std::optional<platform::PropertyValue>> KAFileManager::readArchive(const KAFileManager::Path& path) {
+std::optional<std::optional<platform::PropertyValue>> KAFileManager::readArchive(
+    const KAFileManager::Path& path) {
   const auto versioned = withArchiveVersion(path);
   const auto contents = platform::AtomicFile::read(versioned);
   if (isOutOfReach(versioned, contents)) return std::nullopt;

@@ -53,10 +53,9 @@ TEST_F(KAFileManagerTest, ALaterArchiveAddsToTheFileInsteadOfReplacingIt) {
 }
 
 TEST_F(KAFileManagerTest, AnArchiveThatCannotBeReadForNowIsNeitherReplacedNorRemoved) {
-  const pid_t child = keyvanttest::startChildTestProcess("KAFileManagerTest.DISABLED_*",
-                                                         {std::string(kFloodedVariable) + "=1"});
-  ASSERT_GT(child, 0);
-  EXPECT_TRUE(keyvanttest::childTestProcessSucceeded(child, [this](auto condition) { return pumpUntil(condition); }));
+  EXPECT_TRUE(keyvanttest::childTestProcessPasses("KAFileManagerTest.DISABLED_*",
+                                                  {std::string(kFloodedVariable) + "=1"},
+                                                  [this](auto condition) { return pumpUntil(condition); }));
 }
 
 // The process of the test above; skipped when run on its own.

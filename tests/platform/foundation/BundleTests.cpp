@@ -218,10 +218,9 @@ TEST_F(BundleTest, TablesAreReadOnceAndSharedAcrossThreads) {
 TEST_F(BundleTest, ATableThatCannotBeReadForNowIsReadOnTheNextCall) {
   write("en.lproj/Localizable.strings", "\"greeting\" = \"Hello\";");
   write("en.lproj/Errors.strings", "\"offline\" = \"Hors ligne\";");
-  const pid_t child = keyvanttest::startChildTestProcess("BundleFloodedProcess.*",
-                                                         {std::string(kFloodedBundleVariable) + "=" + root.string()});
-  ASSERT_GT(child, 0);
-  EXPECT_TRUE(keyvanttest::childTestProcessSucceeded(child, [this](auto condition) { return pumpUntil(condition); }));
+  EXPECT_TRUE(keyvanttest::childTestProcessPasses("BundleFloodedProcess.*",
+                                                  {std::string(kFloodedBundleVariable) + "=" + root.string()},
+                                                  [this](auto condition) { return pumpUntil(condition); }));
 }
 
 // The process of the test above, which runs out of descriptors; skipped when run on its own.

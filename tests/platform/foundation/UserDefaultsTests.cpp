@@ -281,10 +281,9 @@ TEST(UserDefaultsWriterProcess, DISABLED_WritesKeysIntoTheAppGroup) {
 
 TEST_F(UserDefaultsTest, AStoreThatCannotBeOpenedForNowIsKeptWithEveryValue) {
   for (const char* suite : kEverySuiteKind) ASSERT_TRUE(UserDefaults(suite).set("on", "AuthSyncEnable"));
-  const pid_t child = keyvanttest::startChildTestProcess("UserDefaultsFloodedProcess.*",
-                                                         {std::string(kFloodedRootVariable) + "=" + device.path().string()});
-  ASSERT_GT(child, 0);
-  EXPECT_TRUE(keyvanttest::childTestProcessSucceeded(child, [this](auto condition) { return pumpUntil(condition); }));
+  EXPECT_TRUE(keyvanttest::childTestProcessPasses(
+      "UserDefaultsFloodedProcess.*", {std::string(kFloodedRootVariable) + "=" + device.path().string()},
+      [this](auto condition) { return pumpUntil(condition); }));
 
   for (const char* suite : kEverySuiteKind) {
     SCOPED_TRACE(suite);
