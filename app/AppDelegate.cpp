@@ -104,7 +104,8 @@ bool AppDelegate::didFinishLaunching(platform::ui::Application& application,
   application.setApplicationIconBadgeNumber(0);
 
   auto& defaults = platform::UserDefaults::standard();
-  if (!defaults.object("APP_NAME")) {
+  // A store that cannot be read now tells no first launch from a later one: nothing is cleared on it.
+  if (defaults.holdsKey("APP_NAME") == false) {
     defaults.set(platform::PropertyValue(true), "AuthSyncEnable");
     // A reinstalled app starts without the accounts an earlier installation left in the keychain;
     // settings lost to an unreadable store are no reinstall, and the accounts stay.

@@ -19,11 +19,17 @@ namespace localkelo {
 // writes come from every serving thread, one at a time, each of what the server knows by then.
 class KeptServerState::KeptFile {
  public:
-  KeptFile(std::filesystem::path file, std::string serverName, std::function<std::string()> snapshot)
-      : file_(std::move(file)), serverName_(std::move(serverName)), snapshot_(std::move(snapshot)) {}
+  // `mayReplace` false: the file holds what could not be put back, and nothing is written over it.
+  KeptFile(std::filesystem::path file, std::string serverName, std::function<std::string()> snapshot,
+           bool mayReplace)
+      : file_(std::move(file)),
+        serverName_(std::move(serverName)),
+        snapshot_(std::move(snapshot)),
+        mayReplace_(mayReplace) {}
 
   // Never throws: it runs after an answer and when the state goes, where nothing could catch it.
   void writeIfChanged() noexcept {
+    if (!mayReplace_) return;
     std::lock_guard lock(mutex_);
     std::string text;
     try {
@@ -51,6 +57,7 @@ class KeptServerState::KeptFile {
   const std::filesystem::path file_;
   const std::string serverName_;
   const std::function<std::string()> snapshot_;
+  const bool mayReplace_;
   std::optional<std::string> written_;
   bool failing_ = false;
 };
@@ -58,12 +65,18 @@ class KeptServerState::KeptFile {
 KeptServerState::KeptServerState(LocalKelo& kelo, const std::filesystem::path& folder) : kelo_(kelo) {
   auto& accounts = kelo.accountsService();
   auto& analytics = kelo.analyticsService();
-  AccountsStateFile(folder / kAccountsFile).restore(accounts);
-  AnalyticsStateFile(folder / kAnalyticsFile).restore(analytics);
-  accounts_ = std::make_shared<KeptFile>(folder / kAccountsFile, "Kelo accounts server",
-                                         [&accounts] { return AccountsStateFile::snapshot(accounts); });
-  analytics_ = std::make_shared<KeptFile>(folder / kAnalyticsFile, "Kelo analytics server",
-                                          [&analytics] { return AnalyticsStateFile::snapshot(analytics); });
+  // A file that was not put back and is still there (it could not be read now, or not be set aside)
+  // holds what this run does not know.
+  const bool accountsMayBeReplaced = AccountsStateFile(folder / kAccountsFile).restore(accounts) ||
+                                     platform::AtomicFile::isMissing(folder / kAccountsFile);
+  const bool analyticsMayBeReplaced = AnalyticsStateFile(folder / kAnalyticsFile).restore(analytics) ||
+                                      platform::AtomicFile::isMissing(folder / kAnalyticsFile);
+  accounts_ = std::make_shared<KeptFile>(
+      folder / kAccountsFile, "Kelo accounts server",
+      [&accounts] { return AccountsStateFile::snapshot(accounts); }, accountsMayBeReplaced);
+  analytics_ = std::make_shared<KeptFile>(
+      folder / kAnalyticsFile, "Kelo analytics server",
+      [&analytics] { return AnalyticsStateFile::snapshot(analytics); }, analyticsMayBeReplaced);
   kelo.accounts().observeAnswers([file = accounts_] { file->writeIfChanged(); });
   kelo.analytics().observeAnswers([file = analytics_] { file->writeIfChanged(); });
 }

@@ -12,4 +12,11 @@ void UnreadableState::setAside(const std::filesystem::path& file, const std::str
                          " and the server starts afresh");
 }
 
+void UnreadableState::leave(const std::filesystem::path& file, const std::string& server) {
+  platform::Console::log(
+      server + ": the saved state " + file.string() +
+      " cannot be read now; it stays as it is, and the server starts afresh without keeping "
+      "what it learns");
+}
+
 }  // namespace localkelo

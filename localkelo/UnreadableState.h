@@ -10,6 +10,9 @@ namespace localkelo {
 class UnreadableState {
  public:
   static void setAside(const std::filesystem::path& file, const std::string& server, const std::string& why);
+  // One that is there but cannot be read now (no descriptor left) stays as it is, said on the
+  // console: nothing the server learns in this run may be written over it.
+  static void leave(const std::filesystem::path& file, const std::string& server);
 };
 
 }  // namespace localkelo

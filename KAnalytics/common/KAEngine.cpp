@@ -137,7 +137,8 @@ void KAEngine::initializeWithApiToken(const std::string& apiToken, std::int64_t 
   files.setPrivacyConsentType(0);
   // A new installation starts with an empty store, whatever an earlier one left in the keychain.
   auto& defaults = SaveCustomObject::kanalyticsUserDefaults();
-  if (!defaults.object(kFirstTimeInstallationKey)) {
+  // Nor is a store that cannot be read now taken for a new installation.
+  if (defaults.holdsKey(kFirstTimeInstallationKey) == false) {
     KAKeyChainWrapper::keyChainStore().removeAllItems();
     defaults.set(1, kFirstTimeInstallationKey);
     defaults.synchronize();

@@ -17,11 +17,19 @@ bool writeArchiveFile(const KAFileManager::Path& path, const platform::PropertyV
   return data && platform::AtomicFile::write(path, platform::stringFromData(*data));
 }
 
-std::optional<platform::PropertyValue> readArchiveFile(const KAFileManager::Path& path) {
-  const auto contents = platform::AtomicFile::read(path);
+std::optional<platform::PropertyValue> unarchiveContents(const std::optional<std::string>& contents) {
   if (!contents) return std::nullopt;
-  const auto data = platform::dataFromString(*contents);
-  return platform::KeyedUnarchiver::unarchive(data);
+  return platform::KeyedUnarchiver::unarchive(platform::dataFromString(*contents));
+}
+
+std::optional<platform::PropertyValue> readArchiveFile(const KAFileManager::Path& path) {
+  return unarchiveContents(platform::AtomicFile::read(path));
+}
+
+// An archive that is there but cannot be read now (no descriptor left) is neither replaced nor
+// removed: its payloads are read on a later try.
+bool isOutOfReach(const KAFileManager::Path& path, const std::optional<std::string>& contents) {
+  return !contents && !platform::AtomicFile::isMissing(path);
 }
 
 std::optional<platform::PropertyValue::Dictionary> readArchivedDictionary(const KAFileManager::Path& path) {
@@ -121,8 +129,10 @@ bool KAFileManager::archive(int type, const platform::PropertyValue::Array& data
   if (!word) return false;
   const auto path = withArchiveVersion(filePathForAnalytics(*word, mamId));
   // An earlier archive of this process may not have been restored yet: keep its payloads.
+  const auto contents = platform::AtomicFile::read(path);
+  if (isOutOfReach(path, contents)) return false;
   platform::PropertyValue::Array merged;
-  if (const auto held = readArchiveFile(path); held && held->arrayValue()) merged = *held->arrayValue();
+  if (const auto held = unarchiveContents(contents); held && held->arrayValue()) merged = *held->arrayValue();
   merged.insert(merged.end(), data.begin(), data.end());
   return createDir(path.parent_path()) && writeArchiveFile(path, merged);
 }
@@ -144,9 +154,17 @@ std::optional<platform::PropertyValue> KAFileManager::unarchieve(int type, std::
 std::optional<platform::PropertyValue> KAFileManager::unarchiveFromFile(const KAFileManager::Path& path,
                                                                         bool andRemoveFile) {
   const auto versioned = withArchiveVersion(path);
-  auto root = readArchiveFile(versioned);
-  if (andRemoveFile) removeFileFromPath(versioned);
-  return root;
+  const auto contents = platform::AtomicFile::read(versioned);
+  if (andRemoveFile && !isOutOfReach(versioned, contents)) removeFileFromPath(versioned);
+  return unarchiveContents(contents);
+}
+
+std::optional<std::optional<platform::PropertyValue>> KAFileManager::readArchive(
+    const KAFileManager::Path& path) {
+  const auto versioned = withArchiveVersion(path);
+  const auto contents = platform::AtomicFile::read(versioned);
+  if (isOutOfReach(versioned, contents)) return std::nullopt;
+  return unarchiveContents(contents);
 }
 
 bool KAFileManager::archiveData(const platform::PropertyValue::Array& data, const std::string& fileName) {

@@ -51,9 +51,13 @@ class KAFileManager {
   static bool archive(int type, const platform::PropertyValue::Array& data, std::int64_t mamId);
   // Writes exactly these payloads as the type's archive of that storage id; none removes it.
   static bool rewriteArchive(int type, const platform::PropertyValue::Array& data, std::int64_t mamId);
-  // Reads the type's archive and deletes it, readable or not.
+  // Reads the type's archive and deletes it, readable or not; one that is there but cannot be read
+  // now (no descriptor left) stays for a later try.
   static std::optional<platform::PropertyValue> unarchieve(int type, std::int64_t mamId);
   static std::optional<platform::PropertyValue> unarchiveFromFile(const Path& path, bool andRemoveFile);
+  // The archive unarchiveFromFile reads, left in place; absent when it is there but cannot be read
+  // now, unlike a missing or damaged one (an absent root), so that no rewrite goes without it.
+  static std::optional<std::optional<platform::PropertyValue>> readArchive(const Path& path);
   static bool archiveData(const platform::PropertyValue::Array& data, const std::string& fileName);
   static std::optional<platform::PropertyValue> unarchieveDataWithFileName(const std::string& fileName);
 

@@ -47,20 +47,23 @@ KAGlobalQueue::Payloads restoredPayloads(const platform::PropertyValue::Array& a
   return payloads;
 }
 
-// The entries of a type's archive as they are on disk now.
-platform::PropertyValue::Array archivedEntries(int type, std::int64_t mamId) {
+// The entries of a type's archive as they are on disk now; absent when it is there but cannot be
+// read now, and no rewrite may go without them.
+std::optional<platform::PropertyValue::Array> archivedEntries(int type, std::int64_t mamId) {
   const auto word = KAFileManager::fileNameForType(type);
-  const auto archived =
-      word ? KAFileManager::unarchiveFromFile(KAFileManager::filePathForAnalytics(*word, mamId), false)
-           : std::nullopt;
-  return archived && archived->arrayValue() ? *archived->arrayValue() : platform::PropertyValue::Array{};
+  if (!word) return platform::PropertyValue::Array{};
+  const auto archived = KAFileManager::readArchive(KAFileManager::filePathForAnalytics(*word, mamId));
+  if (!archived) return std::nullopt;
+  const auto& root = *archived;
+  return root && root->arrayValue() ? *root->arrayValue() : platform::PropertyValue::Array{};
 }
 
 // The archive's entries after its first `count`: what later archives added.
-platform::PropertyValue::Array entriesAfter(int type, std::int64_t mamId, std::size_t count) {
+std::optional<platform::PropertyValue::Array> entriesAfter(int type, std::int64_t mamId, std::size_t count) {
   auto entries = archivedEntries(type, mamId);
-  entries.erase(entries.begin(),
-                entries.begin() + static_cast<std::ptrdiff_t>(std::min(count, entries.size())));
+  if (!entries) return std::nullopt;
+  entries->erase(entries->begin(),
+                 entries->begin() + static_cast<std::ptrdiff_t>(std::min(count, entries->size())));
   return entries;
 }
 
@@ -170,7 +173,8 @@ void KAGlobalQueue::dropDeliveredFromArchive(int type, const Records& delivered)
   platform::PropertyValue::Array entries;
   for (const auto& payload : kept) entries.push_back(payload->encodeWithCoder());
   const auto later = entriesAfter(type, archive.mamId, archive.fileEntries);
-  entries.insert(entries.end(), later.begin(), later.end());
+  if (!later) return;
+  entries.insert(entries.end(), later->begin(), later->end());
   // Unwritten, the archive keeps the delivered records too: sent twice rather than lost.
   if (!KAFileManager::rewriteArchive(type, entries, archive.mamId)) return;
   archive.fileEntries = kept.size();
@@ -252,8 +256,9 @@ bool KAGlobalQueue::saveData(int type, std::int64_t mamId, bool keepOpenSession)
   if (restored != restoredArchives_.end() && restored->second.live && restored->second.mamId == mamId) {
     // The live queue carries the restored records now: its payload takes the place of theirs.
     auto entries = entriesAfter(type, mamId, restored->second.fileEntries);
-    entries.insert(entries.end(), unwritten.begin(), unwritten.end());
-    if (!KAFileManager::rewriteArchive(type, entries, mamId)) return false;
+    if (!entries) return false;
+    entries->insert(entries->end(), unwritten.begin(), unwritten.end());
+    if (!KAFileManager::rewriteArchive(type, *entries, mamId)) return false;
     restoredArchives_.erase(restored);
   } else if (!KAFileManager::archive(type, unwritten, mamId)) {
     return false;

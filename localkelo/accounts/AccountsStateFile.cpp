@@ -348,9 +348,12 @@ bool AccountsStateFile::restore(AccountsService& service) const {
   std::error_code missing;
   if (!std::filesystem::exists(file_, missing)) return true;
   SavedState state;
+  const auto text = platform::AtomicFile::read(file_);
+  if (!text) {
+    UnreadableState::leave(file_, "Kelo accounts server");
+    return false;
+  }
   try {
-    const auto text = platform::AtomicFile::read(file_);
-    if (!text) throw std::runtime_error("it cannot be opened");
     state = decode(*text);
   } catch (const std::exception& problem) {
     UnreadableState::setAside(file_, "Kelo accounts server", problem.what());

@@ -13,8 +13,9 @@ class AccountsStateFile {
  public:
   explicit AccountsStateFile(std::filesystem::path file) : file_(std::move(file)) {}
 
-  // Puts back what the file holds; without a file there is nothing to put back. A file that
-  // cannot be read is set aside, said on the console, and nothing is put back: false then.
+  // Puts back what the file holds; without a file there is nothing to put back. A file that is no
+  // saved state is set aside, one that cannot be read now is left as it is, each said on the
+  // console, and nothing is put back: false then.
   bool restore(AccountsService& service) const;
   // What the service knows now, as the file holds it.
   static std::string snapshot(AccountsService& service);

@@ -83,9 +83,12 @@ bool AnalyticsStateFile::restore(AnalyticsService& service) const {
   if (!std::filesystem::exists(file_, missing)) return true;
   std::vector<AnalyticsService::Device> devices;
   std::vector<AnalyticsService::User> users;
+  const auto contents = platform::AtomicFile::read(file_);
+  if (!contents) {
+    UnreadableState::leave(file_, "Kelo analytics server");
+    return false;
+  }
   try {
-    const auto contents = platform::AtomicFile::read(file_);
-    if (!contents) throw std::runtime_error("it cannot be opened");
     const auto state = platform::BoundedJSON::parse(*contents);
     if (state.is_discarded() || !state.is_object()) throw std::invalid_argument("it is not a JSON object");
     if (stateInteger(state, "format") != kAnalyticsStateFormat) throw std::invalid_argument("an unknown format");

@@ -66,9 +66,11 @@ BatteryState DeviceProfile::batteryState() {
 std::string DeviceProfile::identifierForVendor() {
   const std::lock_guard lock(vendorIdentifierMutex());
   const auto path = DeviceDirectory::appContainer() / "vendor-identifier";
-  if (const auto stored = AtomicFile::read(path); stored && stored->size() == 36) return *stored;
+  const auto stored = AtomicFile::read(path);
+  if (stored && stored->size() == 36) return *stored;
   const auto uuid = crypto::newUUIDString();
-  AtomicFile::write(path, uuid);
+  // One that cannot be read now is still the device's: it is not replaced.
+  if (stored || AtomicFile::isMissing(path)) AtomicFile::write(path, uuid);
   return uuid;
 }
 

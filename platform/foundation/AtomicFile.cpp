@@ -21,6 +21,12 @@ std::optional<std::string> AtomicFile::read(const std::filesystem::path& path) {
   return contents;
 }
 
+bool AtomicFile::isMissing(const std::filesystem::path& path) {
+  std::error_code error;
+  // A path that cannot be looked at either may well hold a file.
+  return !std::filesystem::exists(path, error) && !error;
+}
+
 bool AtomicFile::write(const std::filesystem::path& path, std::string_view contents) {
   if (path.filename().empty()) return false;
   std::string temporary = path.string() + ".XXXXXX";

@@ -14,6 +14,9 @@ class AtomicFile {
  public:
   // Absent when the file is missing or unreadable.
   static std::optional<std::string> read(const std::filesystem::path& path);
+  // Whether nothing is at `path`. A read that failed on a file that is there (no descriptor left,
+  // no permission) is no reason to start it afresh: a write would replace what it holds.
+  static bool isMissing(const std::filesystem::path& path);
   // Writes a temporary file in the same folder, flushes it to disk and renames it over `path`.
   static bool write(const std::filesystem::path& path, std::string_view contents);
 };

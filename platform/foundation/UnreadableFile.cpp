@@ -1,5 +1,7 @@
 #include "platform/foundation/UnreadableFile.h"
 
+#include <sqlite3.h>
+
 #include <string>
 #include <system_error>
 
@@ -42,6 +44,11 @@ std::optional<fs::path> UnreadableFile::setAsideDatabase(const fs::path& file) {
     if (fs::exists(companionFile, ignored)) setAside(companionFile);
   }
   return aside;
+}
+
+bool UnreadableFile::isUnreadableDatabase(int sqliteResultCode) {
+  const int primary = sqliteResultCode & 0xff;
+  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
 }
 
 bool UnreadableFile::wasSetAside(const fs::path& file) {

@@ -16,6 +16,10 @@ class UnreadableFile {
   // The same for a database file, together with the journal files beside it, which belong to it
   // alone: left in place, they would be played into the fresh database.
   static std::optional<std::filesystem::path> setAsideDatabase(const std::filesystem::path& file);
+  // Whether SQLite's result `code` says the file it opened is no database, or a damaged one: the
+  // only kind set aside. Any other failure (no descriptor left, no permission, a lock, a full disk)
+  // is for now: the file is left as it is, the call fails and the next one tries again.
+  static bool isUnreadableDatabase(int sqliteResultCode);
   // Whether a file was ever set aside from `file`.
   static bool wasSetAside(const std::filesystem::path& file);
 };

@@ -99,6 +99,11 @@ std::optional<PropertyValue> UserDefaults::object(const std::string& forKey) con
   return KeyedUnarchiver::unarchive(*bytes);
 }
 
+std::optional<bool> UserDefaults::holdsKey(const std::string& forKey) const {
+  const auto database = databaseFor(suiteName_, *standardContainer_);
+  return database ? database->holds(forKey) : std::nullopt;
+}
+
 bool UserDefaults::boolForKey(const std::string& key) const {
   const auto value = object(key);
   if (!value) return false;

@@ -28,8 +28,12 @@ class UserDefaults {
 
   const std::string& suiteName() const { return suiteName_; }
 
-  // Absent when the key is missing (or its stored value is unreadable).
+  // Absent when the key is missing (or its stored value is unreadable), and when the store cannot
+  // be read now.
   std::optional<PropertyValue> object(const std::string& forKey) const;
+  // Whether the store holds `forKey`, readable or not; absent when the store cannot be read now,
+  // which says nothing about whether the key was ever set.
+  std::optional<bool> holdsKey(const std::string& forKey) const;
   // Numbers and booleans convert into one another; anything else gives false, 0 or 0.0.
   bool boolForKey(const std::string& key) const;
   std::int64_t integerForKey(const std::string& key) const;

@@ -4,7 +4,6 @@
 
 #include <functional>
 #include <memory>
-#include <system_error>
 
 #include "platform/foundation/Console.h"
 #include "platform/foundation/UnreadableFile.h"
@@ -55,14 +54,6 @@ Opened tryOpen(const std::filesystem::path& file) {
   return {nullptr, status};
 }
 
-// A store file that exists but is no store at all, as opposed to one busy or out of reach for now.
-bool isUnreadable(const std::filesystem::path& file, int status) {
-  const int primary = status & 0xff;
-  std::error_code ignored;
-  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT ||
-         (primary == SQLITE_CANTOPEN && std::filesystem::exists(file, ignored));
-}
-
 // An unreadable store is set aside, with its journal, and a fresh one takes its place: every
 // later write would fail on it, and what it held can still be rescued from the copy.
 void setAside(const std::filesystem::path& file) {
@@ -75,7 +66,8 @@ void setAside(const std::filesystem::path& file) {
 
 Connection open(const std::filesystem::path& file) {
   auto opened = tryOpen(file);
-  if (opened.connection || !isUnreadable(file, opened.status)) return std::move(opened.connection);
+  if (opened.connection || !UnreadableFile::isUnreadableDatabase(opened.status))
+    return std::move(opened.connection);
   setAside(file);
   return tryOpen(file).connection;
 }
@@ -112,20 +104,33 @@ bool writeTransaction(const std::filesystem::path& file, std::string_view action
   return false;
 }
 
-}  // namespace
-
-std::optional<Data> UserDefaultsDatabase::read(const std::string& key) const {
-  const Connection connection = open(file_);
+// The value under `key`, absent when the store holds none; the outer one absent when the store
+// cannot be read now.
+std::optional<std::optional<Data>> lookUp(const std::filesystem::path& file, const std::string& key) {
+  const Connection connection = open(file);
   if (!connection) return std::nullopt;
   const Statement statement = prepare(connection.get(), "SELECT value FROM defaults WHERE key = ?");
   if (!statement || !bindKey(statement.get(), key)) {
-    logFailure(connection.get(), file_, "read");
+    logFailure(connection.get(), file, "read");
     return std::nullopt;
   }
   const int status = sqlite3_step(statement.get());
   if (status == SQLITE_ROW) return blobColumn(statement.get(), 0);
-  if (status != SQLITE_DONE) logFailure(connection.get(), file_, "read");
+  if (status == SQLITE_DONE) return std::make_optional(std::optional<Data>());
+  logFailure(connection.get(), file, "read");
   return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<Data> UserDefaultsDatabase::read(const std::string& key) const {
+  return lookUp(file_, key).value_or(std::nullopt);
+}
+
+std::optional<bool> UserDefaultsDatabase::holds(const std::string& key) const {
+  const auto found = lookUp(file_, key);
+  if (!found) return std::nullopt;
+  return found->has_value();
 }
 
 std::map<std::string, Data> UserDefaultsDatabase::readAll() const {

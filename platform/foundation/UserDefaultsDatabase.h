@@ -18,6 +18,8 @@ class UserDefaultsDatabase {
 
   // Absent when the key is missing or the file cannot be read.
   std::optional<Data> read(const std::string& key) const;
+  // Whether the store holds `key`; absent when it cannot be read now.
+  std::optional<bool> holds(const std::string& key) const;
   std::map<std::string, Data> readAll() const;
 
   bool write(const std::string& key, const Data& value);

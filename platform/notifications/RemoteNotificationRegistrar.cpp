@@ -20,8 +20,7 @@ std::filesystem::path tokenFile() {
   return DeviceDirectory::root() / "System" / "RemoteNotificationDeviceToken";
 }
 
-std::optional<Data> storedToken() {
-  const auto text = AtomicFile::read(tokenFile());
+std::optional<Data> tokenIn(const std::optional<std::string>& text) {
   if (!text) return std::nullopt;
   auto token = crypto::Hex::decode(*text);
   if (!token || token->size() != kTokenLength) return std::nullopt;
@@ -56,7 +55,10 @@ std::optional<Data> RemoteNotificationRegistrar::deviceToken() {
   // One token per device even when several threads ask first at once.
   static std::mutex making;
   std::lock_guard lock(making);
-  if (auto token = storedToken()) return token;
+  const auto stored = AtomicFile::read(tokenFile());
+  if (auto token = tokenIn(stored)) return token;
+  // A token that cannot be read now is still the one the servers know: it is not replaced.
+  if (!stored && !AtomicFile::isMissing(tokenFile())) return std::nullopt;
   return newToken();
 }
 

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "platform/foundation/Console.h"
+#include "platform/foundation/UnreadableFile.h"
 
 namespace platform::sqlite {
 namespace {
@@ -87,9 +88,7 @@ std::string SqliteConnection::errorMessage() const {
 }
 
 bool SqliteConnection::lastErrorIsUnreadableFile() const {
-  if (database_ == nullptr) return false;
-  const int primary = sqlite3_extended_errcode(database_) & 0xff;
-  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+  return database_ != nullptr && UnreadableFile::isUnreadableDatabase(sqlite3_extended_errcode(database_));
 }
 
 }  // namespace platform::sqlite

@@ -1,16 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 
 #include "KAnalytics/common/KAFileManager.h"
 #include "platform/foundation/DeviceDirectory.h"
 #include "tests/kanalytics/AnalyticsFixture.h"
+#include "tests/support/ChildTestProcess.h"
+#include "tests/support/ExhaustedDescriptors.h"
 
 namespace {
 
 using kanalytics::KAFileManager;
 using platform::PropertyValue;
 namespace fs = std::filesystem;
+
+// Set for a second process started from this test binary, which runs out of descriptors.
+constexpr const char* kFloodedVariable = "KEYVANT_TEST_FLOODED_ARCHIVES";
 
 class KAFileManagerTest : public kanalyticstest::AnalyticsFixture {
  protected:
@@ -44,6 +50,29 @@ TEST_F(KAFileManagerTest, ALaterArchiveAddsToTheFileInsteadOfReplacingIt) {
   ASSERT_TRUE(KAFileManager::archive(1338, {PropertyValue("first")}, 17));
   ASSERT_TRUE(KAFileManager::archive(1338, {PropertyValue("second")}, 17));
   EXPECT_EQ(KAFileManager::unarchieve(1338, 17), PropertyValue(PropertyValue::Array{"first", "second"}));
+}
+
+TEST_F(KAFileManagerTest, AnArchiveThatCannotBeReadForNowIsNeitherReplacedNorRemoved) {
+  EXPECT_TRUE(keyvanttest::childTestProcessPasses("KAFileManagerTest.DISABLED_*",
+                                                  {std::string(kFloodedVariable) + "=1"},
+                                                  [this](auto condition) { return pumpUntil(condition); }));
+}
+
+// The process of the test above; skipped when run on its own.
+TEST_F(KAFileManagerTest, DISABLED_KeepsEveryPayloadWhileOutOfDescriptors) {
+  if (std::getenv(kFloodedVariable) == nullptr) GTEST_SKIP() << "runs only as the flooded process";
+  ASSERT_TRUE(KAFileManager::archive(1338, {PropertyValue("first")}, 17));
+  // Named before the flood: the app's name, in the path, is read from its bundle.
+  const auto events = KAFileManager::filePathForAnalytics("events", 17);
+  {
+    const keyvanttest::ExhaustedDescriptors flood;
+    EXPECT_FALSE(KAFileManager::archive(1338, {PropertyValue("second")}, 17));
+    EXPECT_FALSE(KAFileManager::readArchive(events));
+    EXPECT_FALSE(KAFileManager::unarchiveFromFile(events, true));
+  }
+  ASSERT_TRUE(KAFileManager::archive(1338, {PropertyValue("third")}, 17));
+  EXPECT_EQ(KAFileManager::unarchieve(1338, 17), PropertyValue(PropertyValue::Array{"first", "third"}));
+  EXPECT_FALSE(fs::exists(eventsArchive(17)));
 }
 
 TEST_F(KAFileManagerTest, AFailedWriteIsReported) {

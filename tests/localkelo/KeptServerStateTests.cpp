@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -19,12 +20,16 @@
 #include "platform/net/NetworkRouting.h"
 #include "platform/net/URLRequest.h"
 #include "platform/net/URLSession.h"
+#include "tests/support/ChildTestProcess.h"
+#include "tests/support/ExhaustedDescriptors.h"
 #include "tests/support/LocalKeloFixture.h"
 
 namespace localkelo {
 namespace {
 
 constexpr const char* kKeptAnalyticsQuery = "?mode=1&identifier=com.kelo.inhouse.keyvant";
+// Set for a second process started from this test binary, which runs out of descriptors.
+constexpr const char* kFloodedVariable = "KEYVANT_TEST_FLOODED_SERVER_STATE";
 
 struct AnsweredExchange {
   int status = 0;
@@ -128,6 +133,40 @@ TEST_F(KeptServerStateTest, TheNextRunsServersKnowThePhoneAndAcceptItsBatches) {
   EXPECT_EQ(batch.body.value("status", 0), AnalyticsService::kSuccess) << batch.body;
   EXPECT_EQ(next.analyticsService().records(deviceId, "events").size(), 1U);
   EXPECT_GT(registerAnalyticsDevice(next.analytics()), deviceId) << "a new phone gets an id of its own";
+}
+
+TEST_F(KeptServerStateTest, FilesThatCannotBeReadForNowAreNeitherSetAsideNorWrittenOver) {
+  EXPECT_TRUE(keyvanttest::childTestProcessPasses("KeptServerStateTest.DISABLED_*",
+                                                  {std::string(kFloodedVariable) + "=1"},
+                                                  [this](auto condition) { return pumpUntil(condition); }));
+}
+
+// The process of the test above; skipped when run on its own.
+TEST_F(KeptServerStateTest, DISABLED_KeepsBothFilesAsTheyAreWhileOutOfDescriptors) {
+  if (std::getenv(kFloodedVariable) == nullptr) GTEST_SKIP() << "runs only as the flooded process";
+  {
+    const KeptServerState kept(kelo, folder);
+    ASSERT_GT(registerAnalyticsDevice(kelo.analytics()), 0);
+  }
+  const auto accounts = platform::AtomicFile::read(folder / KeptServerState::kAccountsFile);
+  const auto analytics = platform::AtomicFile::read(folder / KeptServerState::kAnalyticsFile);
+  ASSERT_TRUE(accounts && analytics);
+  // The sanitizers check a type they meet for the first time through a pipe of their own, which the
+  // flood leaves no descriptor for: another folder goes the same road first.
+  { const KeptServerState warm(kelo, device.path() / "Elsewhere"); }
+
+  LocalKelo next;
+  auto kept = std::optional<KeptServerState>();
+  {
+    const keyvanttest::ExhaustedDescriptors flood;
+    kept.emplace(next, folder);
+  }
+  kept.reset();  // writes what this run knows, unless that would replace what it could not read
+
+  EXPECT_EQ(platform::AtomicFile::read(folder / KeptServerState::kAccountsFile), accounts);
+  EXPECT_EQ(platform::AtomicFile::read(folder / KeptServerState::kAnalyticsFile), analytics);
+  EXPECT_FALSE(
+      std::filesystem::exists(folder / (std::string(KeptServerState::kAccountsFile) + ".unreadable")));
 }
 
 // A request to the analytics server that it keeps: where it goes, what it carries.

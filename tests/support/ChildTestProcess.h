@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "tests/support/SpawnArguments.h"
@@ -49,6 +50,14 @@ bool childTestProcessSucceeded(pid_t child, PumpUntil&& pumpUntil) {
     waitpid(child, &status, 0);
   }
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Starts the child and waits for it as above: whether it ran and its tests passed.
+template <typename PumpUntil>
+bool childTestProcessPasses(const std::string& filter, const std::vector<std::string>& variables,
+                            PumpUntil&& pumpUntil) {
+  const pid_t child = startChildTestProcess(filter, variables);
+  return child > 0 && childTestProcessSucceeded(child, std::forward<PumpUntil>(pumpUntil));
 }
 
 }  // namespace keyvanttest

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -13,6 +14,8 @@
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/StringsFile.h"
 #include "platform/foundation/StringsTableCache.h"
+#include "tests/support/ChildTestProcess.h"
+#include "tests/support/ExhaustedDescriptors.h"
 #include "tests/support/PlatformFixture.h"
 
 using platform::Bundle;
@@ -22,6 +25,9 @@ using platform::StringsFile;
 namespace fs = std::filesystem;
 
 namespace {
+
+// The bundle a second process started from this test binary reads its tables from.
+constexpr const char* kFloodedBundleVariable = "KEYVANT_TEST_FLOODED_BUNDLE";
 
 TEST(StringsFile, ReadsEntriesCommentsAndEscapes) {
   const auto table = StringsFile::parse(
@@ -207,6 +213,30 @@ TEST_F(BundleTest, TablesAreReadOnceAndSharedAcrossThreads) {
   EXPECT_EQ(bundle.localizedString("greeting", "", ""), "Hello");
   platform::StringsTableCache::shared().reset();
   EXPECT_EQ(bundle.localizedString("greeting", "", ""), "Hi");
+}
+
+TEST_F(BundleTest, ATableThatCannotBeReadForNowIsReadOnTheNextCall) {
+  write("en.lproj/Localizable.strings", "\"greeting\" = \"Hello\";");
+  write("en.lproj/Errors.strings", "\"offline\" = \"Hors ligne\";");
+  EXPECT_TRUE(keyvanttest::childTestProcessPasses("BundleFloodedProcess.*",
+                                                  {std::string(kFloodedBundleVariable) + "=" + root.string()},
+                                                  [this](auto condition) { return pumpUntil(condition); }));
+}
+
+// The process of the test above, which runs out of descriptors; skipped when run on its own.
+TEST(BundleFloodedProcess, DISABLED_ShowsTheTableOnceDescriptorsAreBack) {
+  const char* root = std::getenv(kFloodedBundleVariable);
+  if (root == nullptr) GTEST_SKIP() << "runs only as the flooded process";
+  // The language folder as a bundle of its own: the folders of the whole bundle are not read first.
+  const Bundle bundle{fs::path(root) / "en.lproj"};
+  // The sanitizers check a type they meet for the first time through a pipe of their own, which the
+  // flood leaves no descriptor for: another table goes the same road first.
+  ASSERT_EQ(bundle.localizedString("offline", "", "Errors"), "Hors ligne");
+  {
+    const keyvanttest::ExhaustedDescriptors flood;
+    EXPECT_EQ(bundle.localizedString("greeting", "", ""), "greeting");
+  }
+  EXPECT_EQ(bundle.localizedString("greeting", "", ""), "Hello");
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/UserDefaults.h"
 #include "tests/support/ChildTestProcess.h"
+#include "tests/support/ExhaustedDescriptors.h"
 #include "tests/support/PlatformFixture.h"
 
 using platform::Data;
@@ -28,6 +29,9 @@ constexpr int kKeysPerWriter = 40;
 // A second process started from this test binary reads its orders from these variables.
 constexpr const char* kWriterRootVariable = "KEYVANT_TEST_DEFAULTS_ROOT";
 constexpr const char* kWriterPrefixVariable = "KEYVANT_TEST_DEFAULTS_PREFIX";
+constexpr const char* kFloodedRootVariable = "KEYVANT_TEST_DEFAULTS_FLOODED_ROOT";
+// The standard store, the app group's and one beside the standard store.
+const char* const kEverySuiteKind[] = {"", kGroupSuite, "com.keyvant.analytics"};
 
 std::string keyFor(const std::string& prefix, int index) { return prefix + std::to_string(index); }
 
@@ -273,6 +277,42 @@ TEST(UserDefaultsWriterProcess, DISABLED_WritesKeysIntoTheAppGroup) {
   if (root == nullptr || prefix == nullptr) GTEST_SKIP() << "runs only as a writer process";
   DeviceDirectory::use(root);
   writeKeys(UserDefaults(kGroupSuite), prefix);
+}
+
+TEST_F(UserDefaultsTest, AStoreThatCannotBeOpenedForNowIsKeptWithEveryValue) {
+  for (const char* suite : kEverySuiteKind) ASSERT_TRUE(UserDefaults(suite).set("on", "AuthSyncEnable"));
+  EXPECT_TRUE(keyvanttest::childTestProcessPasses(
+      "UserDefaultsFloodedProcess.*", {std::string(kFloodedRootVariable) + "=" + device.path().string()},
+      [this](auto condition) { return pumpUntil(condition); }));
+
+  for (const char* suite : kEverySuiteKind) {
+    SCOPED_TRACE(suite);
+    EXPECT_EQ(UserDefaults(suite).stringForKey("AuthSyncEnable"), "on");
+    EXPECT_FALSE(UserDefaults(suite).hasSetAsideStore());
+  }
+}
+
+// The process of the test above, which runs out of descriptors; skipped when run on its own.
+TEST(UserDefaultsFloodedProcess, DISABLED_FailsEachCallUntilDescriptorsAreBack) {
+  const char* root = std::getenv(kFloodedRootVariable);
+  if (root == nullptr) GTEST_SKIP() << "runs only as the flooded process";
+  DeviceDirectory::use(root);
+  for (const char* suite : kEverySuiteKind) {
+    SCOPED_TRACE(suite);
+    UserDefaults defaults(suite);
+    {
+      const keyvanttest::ExhaustedDescriptors flood;
+      EXPECT_FALSE(defaults.object("AuthSyncEnable"));
+      EXPECT_EQ(defaults.holdsKey("AuthSyncEnable"), std::nullopt);
+      EXPECT_EQ(defaults.holdsKey("never set"), std::nullopt);
+      EXPECT_FALSE(defaults.set("off", "AuthSyncEnable"));
+      EXPECT_FALSE(defaults.removeObject("AuthSyncEnable"));
+      EXPECT_TRUE(defaults.dictionaryRepresentation().empty());
+    }
+    EXPECT_EQ(defaults.stringForKey("AuthSyncEnable"), "on");
+    EXPECT_EQ(defaults.holdsKey("AuthSyncEnable"), true);
+    EXPECT_EQ(defaults.holdsKey("never set"), false);
+  }
 }
 
 }  // namespace
