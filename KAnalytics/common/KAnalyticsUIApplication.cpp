@@ -1,5 +1,6 @@
 #include "KAnalytics/common/KAnalyticsUIApplication.h"
 
+#include <algorithm>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <utility>
@@ -14,6 +15,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/StoryboardRegistry.h"
+#include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/NavigationBar.h"
@@ -35,20 +37,20 @@ std::shared_ptr<platform::ui::ViewController> keyWindowRoot() {
   return window ? window->rootViewController() : nullptr;
 }
 
-// Presented screens, a split view's last column, a navigation's top and the selected tab; a
-// screen's embedded children are part of it, not screens of their own.
-std::shared_ptr<platform::ui::ViewController> topVisible(std::shared_ptr<platform::ui::ViewController> screen) {
-  if (auto presented = screen->presentedViewController()) return topVisible(std::move(presented));
-  if (const auto split = std::dynamic_pointer_cast<platform::ui::SplitViewController>(screen)) {
-    if (!split->viewControllers().empty()) return topVisible(split->viewControllers().back());
-  }
-  if (const auto navigation = std::dynamic_pointer_cast<platform::ui::NavigationController>(screen)) {
-    if (auto top = navigation->topViewController()) return topVisible(std::move(top));
-  }
-  if (const auto tabs = std::dynamic_pointer_cast<platform::ui::TabBarController>(screen)) {
-    if (auto selected = tabs->selectedViewController()) return topVisible(std::move(selected));
-  }
-  return screen;
+// A pager keeps the pages beside the one shown as children too: those lie outside its bounds.
+bool inSight(const platform::ui::ViewController& child, const platform::ui::ViewController& parent) {
+  const auto page = child.viewIfLoaded();
+  const auto frame = parent.viewIfLoaded();
+  return page && frame && !page->isHidden() && page->isDescendant(*frame) &&
+         page->frameInWindow().intersects(frame->frameInWindow());
+}
+
+// The last child the user can see; the last child when none can be told.
+std::shared_ptr<platform::ui::ViewController> lastChildShown(const platform::ui::ViewController& parent) {
+  const auto& children = parent.children();
+  const auto shown = std::find_if(children.rbegin(), children.rend(),
+                                  [&parent](const auto& child) { return child && inSight(*child, parent); });
+  return shown == children.rend() ? children.back() : *shown;
 }
 
 }  // namespace
@@ -190,8 +192,7 @@ void KAnalyticsUIApplication::ka_openURL(const std::string& url, const nlohmann:
 
 std::shared_ptr<platform::ui::ViewController> KAnalyticsUIApplication::getTopMostController() {
   if (inBackground()) return nullptr;
-  auto root = keyWindowRoot();
-  return root ? topVisible(std::move(root)) : nullptr;
+  return topVisibleViewController(keyWindowRoot());
 }
 
 std::shared_ptr<platform::ui::ViewController> KAnalyticsUIApplication::topVisibleViewController(
@@ -206,9 +207,8 @@ std::shared_ptr<platform::ui::ViewController> KAnalyticsUIApplication::topVisibl
   if (const auto navigation = std::dynamic_pointer_cast<platform::ui::NavigationController>(controller))
     return topVisibleViewController(navigation->visibleViewController());
   if (auto presented = controller->presentedViewController()) return topVisibleViewController(presented);
-  if (!controller->children().empty()) return topVisibleViewController(controller->children().back());
+  if (!controller->children().empty()) return topVisibleViewController(lastChildShown(*controller));
   return controller;
 }
-
 
 }  // namespace kanalytics

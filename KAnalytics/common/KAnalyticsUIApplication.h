@@ -80,12 +80,11 @@ class KAnalyticsUIApplication {
   // Whether one of the SDK's own alert screens is up; they set it.
   bool analyticsScreenIsActive() const { return analyticsScreenIsActive_; }
   void setAnalyticsScreenIsActive(bool active) { analyticsScreenIsActive_ = active; }
-  // The screen the user sees under the key window's root: through presented screens, a split
-  // view's last column, the navigation stack's top and the selected tab. None while the app is in
-  // the background.
+  // topVisibleViewController of the key window's root; none while the app is in the background.
   static std::shared_ptr<platform::ui::ViewController> getTopMostController();
   // Through the last column of a split view, the selected tab, a navigation's visible screen, a
-  // presented screen and the last child screen, to the screen the user sees.
+  // presented screen and the last child screen, to the screen the user sees. Of a pager's pages,
+  // the one in sight counts as its last child.
   static std::shared_ptr<platform::ui::ViewController> topVisibleViewController(
       const std::shared_ptr<platform::ui::ViewController>& controller);
 

@@ -23,6 +23,7 @@
 #include "search_ui/SearchResultsTabLayout/IndicatorInfo.h"
 #include "search_ui/SearchResultsTabLayout/IndicatorInfoProvider.h"
 #include "search_ui/SearchResultsTabLayout/MultiPortalDelegate.h"
+#include "search_ui/Utils/SnackbarUtils.h"
 #include "search_ui/Views/SectionHeaders/HeaderViewDelegate.h"
 
 namespace searchclient {
@@ -267,8 +268,10 @@ class TableViewController : public KSTableViewController,
   // A failed search or portal set: the error view unless the All tab still has sections to show.
   void handleSearchError(const std::optional<searchclient::SearchError>& error, const std::string& searchKey);
   // The failure of a search or a page whose rows stay on screen: the snackbar, whose Retry runs
-  // `retry`.
-  static void tellSearchFailed(std::function<void()> retry);
+  // `retry`, until its time ends or a later request of the table works.
+  void tellSearchFailed(std::function<void()> retry);
+  // A refresh or a next page of the table worked: the failure the snackbar told of no longer holds.
+  void takeAwayFailureSnackbar();
   void updateSearchBar();
   void searchAgain();
 
@@ -286,6 +289,7 @@ class TableViewController : public KSTableViewController,
   void presentCalloutVC(const std::shared_ptr<platform::ui::ViewController>& calloutVC);
 
   std::shared_ptr<KSShimmerAnimation> shimmerAnimation_;
+  std::shared_ptr<SnackbarUtils::ShownMessage> failureSnackbar_;
 };
 
 }  // namespace searchkit

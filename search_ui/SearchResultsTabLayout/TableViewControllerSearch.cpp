@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <sstream>
+#include <utility>
 
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/ui/Application.h"
@@ -265,6 +266,8 @@ void TableViewController::handleSearchReply(const SearchReply& reply,
     handleSearchError(error, reply.searchKey);
     return;
   }
+  // A batch of further services renews nothing that failed; a refresh or a retry does.
+  if (reply.isRefreshSearchRequest) takeAwayFailureSnackbar();
   const auto service = tabService();
   if (response && response->searchResults()) {
     if (isAllTab() && reply.isRefreshSearchRequest) {
@@ -322,7 +325,7 @@ void TableViewController::handleSearchError(const std::optional<client::SearchEr
     if (table->isAllTab()) {
       // The stored sections stay, but the person who asked must hear that they were not renewed.
       if (!State::serviceMultiPortalSections.empty()) {
-        return tellSearchFailed([weak] {
+        return table->tellSearchFailed([weak] {
           if (const auto shown = weak.lock()) shown->retryForSearchResults();
         });
       }
@@ -335,8 +338,12 @@ void TableViewController::handleSearchError(const std::optional<client::SearchEr
 }
 
 void TableViewController::tellSearchFailed(std::function<void()> retry) {
-  SnackbarUtils::showMessageWithAction(I18NUtil::ErrorMessages::RequestFailedTryAgainLater(),
-                                       I18NUtil::ErrorMessages::Retry(), std::move(retry));
+  failureSnackbar_ = SnackbarUtils::showMessageWithAction(I18NUtil::ErrorMessages::RequestFailedTryAgainLater(),
+                                                          I18NUtil::ErrorMessages::Retry(), std::move(retry));
+}
+
+void TableViewController::takeAwayFailureSnackbar() {
+  if (const auto shown = std::exchange(failureSnackbar_, nullptr)) shown->takeAway();
 }
 
 void TableViewController::sendIncrementalLoadMoreCall() {
@@ -485,7 +492,7 @@ void TableViewController::loadMoreResults() {
                    shown->stopShimmerAnimation = true;
                    stopSpinner();
                    // Drawn again, the row after the last result asks for the page once more.
-                   tellSearchFailed([weak] {
+                   shown->tellSearchFailed([weak] {
                      if (const auto again = weak.lock()) {
                        again->lastLoadMoreIndex = -1;
                        again->reload();
@@ -499,6 +506,7 @@ void TableViewController::loadMoreResults() {
                const auto pages = map.find(sectionService);
                if (pages == map.end()) return;
                ResultViewModelUtil::appendNextPage(sectionService, portal, pages->second);
+               table->takeAwayFailureSnackbar();
                performUIUpdatesOnMain([weak, stopSpinner] {
                  stopSpinner();
                  if (const auto shown = weak.lock()) shown->reload();

@@ -53,12 +53,20 @@ void DataSyncingCell::startActivityIndicator() {
 
 void DataSyncingCell::stopActivityIndicator() {
   performUIUpdatesOnMain([weak = std::weak_ptr(sharedAs<DataSyncingCell>())] {
-    const auto self = weak.lock();
-    const auto spinner = self ? self->activityLoadingView() : nullptr;
-    if (!spinner) return;
+    if (const auto self = weak.lock()) self->hideActivityIndicator();
+  });
+}
+
+void DataSyncingCell::hideActivityIndicator() {
+  if (const auto spinner = activityLoadingView()) {
     spinner->stopAnimating();
     spinner->setHidden(true);
-  });
+  }
+}
+
+void DataSyncingCell::prepareForReuse() {
+  TableViewCell::prepareForReuse();
+  hideActivityIndicator();
 }
 
 void DataSyncingCell::awakeFromNib() {

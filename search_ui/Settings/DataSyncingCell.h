@@ -46,8 +46,12 @@ class DataSyncingCell : public platform::ui::TableViewCell {
   virtual void stopActivityIndicator();
 
   void awakeFromNib() override;
+  // The spinner belongs to the row whose download runs: a row reused for another shows none.
+  void prepareForReuse() override;
 
  private:
+  void hideActivityIndicator();
+
   std::weak_ptr<platform::ui::ImageView> settingsIV_;
   std::weak_ptr<KSTitleLabel> settingName_;
   std::weak_ptr<platform::ui::ActivityIndicatorView> activityLoadingView_;

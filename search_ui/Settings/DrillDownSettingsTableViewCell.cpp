@@ -49,4 +49,12 @@ void DrillDownSettingsTableViewCell::awakeFromNib() {
   applySettingsFontSizes({{settingsNameLabel_, kTitleFontSize}});
 }
 
+void DrillDownSettingsTableViewCell::prepareForReuse() {
+  TableViewCell::prepareForReuse();
+  if (const auto choice = selectionItemLabel()) {
+    choice->setText(std::nullopt);
+    choice->setHidden(true);
+  }
+}
+
 }  // namespace searchkit

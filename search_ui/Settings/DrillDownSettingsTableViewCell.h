@@ -39,6 +39,8 @@ class DrillDownSettingsTableViewCell : public platform::ui::TableViewCell {
   void setName(std::optional<std::string> name);
 
   void awakeFromNib() override;
+  // The current choice belongs to one row only: a row reused for another shows none.
+  void prepareForReuse() override;
 
  private:
   std::weak_ptr<platform::ui::ImageView> settingsImageView_;

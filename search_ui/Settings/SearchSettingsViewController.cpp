@@ -264,6 +264,11 @@ std::shared_ptr<ui::TableViewCell> SearchSettingsViewController::cellForRow(ui::
       cell->setAccessoryType(ui::TableViewCellAccessoryType::none);
       cell->setImageName(model->imageName);
       if (const auto line = cell->lastSyncTime()) line->setText(model->subTitle);
+      // A reload hands the rows out anew: the spinner goes with the contacts download started here.
+      if (model->type == Kind::contactsSync && contactsEnd_) {
+        cell->startActivityIndicator();
+        contactsSpinnerRow_ = cell;
+      }
       made = cell;
       break;
     }

@@ -12,6 +12,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/SplitViewController.h"
+#include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 #include "tests/kanalytics/AnalyticsFixture.h"
@@ -64,11 +65,32 @@ TEST_F(ScreenTrackingTest, APushedScreenIsRecordedAndClosesTheOneBelowButNotTheC
   EXPECT_EQ(screens(), (std::vector<std::pair<std::string, bool>>{{"Home", true}, {"Detail", true}, {"Home", false}}));
 }
 
-TEST_F(ScreenTrackingTest, AnEmbeddedChildIsNotRecorded) {
+// The user sees the screen a screen embeds: that one is recorded, the one around it is not.
+TEST_F(ScreenTrackingTest, AnEmbeddedChildIsRecordedInsteadOfTheScreenAroundIt) {
   const auto home = std::make_shared<Home>();
   home->addChild(std::make_shared<Badge>());
   show(home);
-  EXPECT_EQ(screens(), (std::vector<std::pair<std::string, bool>>{{"Home", false}}));
+  EXPECT_EQ(screens(), (std::vector<std::pair<std::string, bool>>{{"Badge", false}}));
+}
+
+// A pager keeps the page beside the one shown as its child too: the page in sight is recorded.
+TEST_F(ScreenTrackingTest, OfAPagersPagesTheOneInSightIsRecorded) {
+  const auto home = std::make_shared<Home>();
+  const auto pager = std::make_shared<platform::ui::ViewController>();
+  home->addChild(pager);
+  home->view()->addSubview(pager->view());
+  const auto width = pager->view()->bounds().width();
+  const auto height = pager->view()->bounds().height();
+  const auto shown = std::make_shared<Detail>();
+  const auto beside = std::make_shared<Badge>();
+  for (const auto& [page, x] : {std::pair<std::shared_ptr<platform::ui::ViewController>, double>{shown, 0},
+                                {beside, width}}) {
+    pager->addChild(page);
+    page->view()->setFrame({x, 0, width, height});
+    pager->view()->addSubview(page->view());
+  }
+  show(home);
+  EXPECT_EQ(screens(), (std::vector<std::pair<std::string, bool>>{{"Detail", false}}));
 }
 
 // A split view on top is recorded by the screen in its last column, never as a screen of its own:

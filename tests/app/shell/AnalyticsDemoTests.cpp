@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -15,6 +16,8 @@
 #include "deviceshell/ShellServers.h"
 #include "localkelo/analytics/AnalyticsService.h"
 #include "localkelo/analytics/FeedbackService.h"
+#include "localkelo/search/SampleSearchData.h"
+#include "localkelo/search/SearchService.h"
 #include "tests/app/shell/DemoScriptFixture.h"
 
 namespace shelltest {
@@ -160,6 +163,64 @@ TEST_F(AnalyticsDemoTest, TheSignedInAccountIsTheAnalyticsUserUntilSignedOut) {
     return users.size() == 1 && users.front().mam == "ravi@kelo.test";
   }));
 }
+
+// Roads whose screen stands inside another screen: what the analytics server receives is the
+// screen the user sees, never the one around it.
+struct EmbeddedScreenRoad {
+  const char* name;
+  // After Asha has signed in and searched "report", when set.
+  bool reportSearched;
+  const char* commands;
+  const char* shown;
+  const char* around;
+};
+
+class EmbeddedScreenRoadTest : public AnalyticsDemoTest, public ::testing::WithParamInterface<EmbeddedScreenRoad> {
+ protected:
+  // Asha's services and their results, as the shell's own search server knows them.
+  EmbeddedScreenRoadTest() { localkelo::SampleSearchData::seed(kelo.searchService()); }
+
+  std::vector<std::string> recordedScreens() {
+    std::vector<std::string> names;
+    for (const auto& device : analyticsServer().devices()) {
+      for (const auto& record : analyticsServer().records(device.id, "screenviews")) {
+        names.push_back(nlohmann::json::parse(record).value("screenname", ""));
+      }
+    }
+    return names;
+  }
+};
+
+TEST_P(EmbeddedScreenRoadTest, TheScreenRecordedIsTheOneShownNotTheOneAroundIt) {
+  const auto& road = GetParam();
+  // Leaving the app sends every screen recorded so far.
+  const auto run =
+      runRoad(std::string(road.reportSearched ? kReportSearchedCommands : "") + road.commands + "background\n");
+  ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
+  const auto sent = [&] {
+    const auto names = recordedScreens();
+    return std::find(names.begin(), names.end(), road.shown) != names.end();
+  };
+  ASSERT_TRUE(pumpUntil(sent)) << ::testing::PrintToString(recordedScreens());
+  const auto names = recordedScreens();
+  EXPECT_EQ(std::find(names.begin(), names.end(), road.around), names.end()) << ::testing::PrintToString(names);
+}
+
+// Asha signs in, closes home's tour and takes the tour from the settings.
+constexpr const char* kTourCommands =
+    "tap \"Sign in\"\nwait\ntap \"Share with my identity\"\nwait\ntap coachMarkHint\ntap coachMarkHint\n"
+    "tap Settings\nwait\ntap \"Take the tour\"\nwait\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Roads, EmbeddedScreenRoadTest,
+    ::testing::Values(
+        EmbeddedScreenRoad{"FirstScreen", false, "", "PVOnboardingViewController", "ViewController"},
+        EmbeddedScreenRoad{"SearchResults", true, "", "TableViewController",
+                           "SearchResultsViewController"},
+        // The cards stand over the tabs as the tab bar's own child: the tab shown stays the screen.
+        EmbeddedScreenRoad{"TourCards", false, kTourCommands, "PVSettingsViewController",
+                           "PVDIYContainerViewController"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // A host that shows the consent notice instead of the dialog and keeps the SDK's own log lines.
 class NoticeAndLogsHost : public keyvant::AnalyticsSDKFacade {

@@ -286,6 +286,35 @@ TEST_F(SearchDemoTest, TheMoreOptionsSheetShowsEachActionsPicture) {
       << sheet;
 }
 
+// A refresh that works after a failed one, or after a failed next page, takes the snackbar away at
+// once, long before its time ends: a second pull after a failed pull of the All tab, and a pull of a
+// service tab after its next page failed.
+TEST_F(SearchDemoTest, ARequestThatWorksTakesAwayTheSnackbarOfTheOneThatFailed) {
+  const struct {
+    const char* tab;
+    const char* failing;
+  } roads[] = {{"item 0.0", "search-server fail 500\npull-to-refresh\nwait\n"},
+               {"item 0.3", "search-server fail 500\nscroll-to-end\nwait\n"}};
+  std::string commands = kReportSearchedCommands;
+  for (const auto& road : roads) {
+    commands += std::string(road.tab) + "\nwait\n" + road.failing + "screen\npull-to-refresh\nwait\nscreen\n";
+  }
+  const auto script = device.path() / "failure-then-success.keyvant";
+  std::ofstream(script) << commands;
+  const auto run = runScriptFile(script);
+  ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
+
+  for (const auto& road : roads) {
+    SCOPED_TRACE(road.tab);
+    const auto shown = between(run.output, road.tab, "item");
+    const auto failed = shown.substr(0, shown.rfind("> pull-to-refresh"));
+    EXPECT_NE(failed.find(kSearchDemoFailedSnackbar), std::string::npos) << failed;
+    const auto worked = shown.substr(shown.rfind("> screen"));
+    EXPECT_NE(worked.find("Row 0.0"), std::string::npos) << worked;
+    EXPECT_EQ(worked.find("Unable to process request"), std::string::npos) << worked;
+  }
+}
+
 // A help-desk portal's View All, then the search left and opened again: the new search shows the
 // portals side by side once more.
 TEST_F(SearchDemoTest, ANewSearchStartsOnEveryPortalWhateverTheLastOneNarrowedTo) {

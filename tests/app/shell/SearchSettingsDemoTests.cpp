@@ -230,6 +230,55 @@ TEST_F(SearchSettingsDemoTest, TheSettingsChangedInOneSessionHoldInTheNext) {
   EXPECT_EQ(rows("SearchHistory", kAshaAccount), 0U);
 }
 
+// The texts of the settings row titled `title` where `shown` first shows it, its title first, up to
+// the next row or section.
+std::vector<std::string> rowTexts(const std::string& shown, const std::string& title) {
+  const auto start = shown.find("Label \"" + title + "\"");
+  if (start == std::string::npos) return {};
+  const auto end = std::min(shown.find("Row ", start), shown.find("Header", start));
+  std::vector<std::string> texts;
+  for (auto at = shown.find("Label \"", start); at < end; at = shown.find("Label \"", at + 1)) {
+    const auto open = at + 7;
+    texts.push_back(shown.substr(open, shown.find("\"\n", open) - open));
+  }
+  return texts;
+}
+
+// The settings rows handed out anew on each return to the settings keep only their own texts: the
+// current default on its row alone, the contacts download's spinner on the contacts row alone.
+TEST_F(SearchSettingsDemoTest, EachRowShowsOnlyItsOwnTextsAfterATripToAnotherScreen) {
+  const auto run = runRoad(std::string(kReportSearchedCommands) +
+                           "tap searchsdk-more\nalert \"Search Settings\"\nwait\n"
+                           "row \" Recent Searches\"\nwait\ntap Back\nwait\nscreen\n"
+                           "row \"Default App to Search\"\nwait\nrow Quillo\nback\nwait\nscreen\n"
+                           "row \"Contacts\"\nsearch-server contacts hold\nalert Sync\n"
+                           "row \"Saved Searches\"\nwait\ntap Back\nwait\nscreen\n"
+                           "search-server contacts release\nwait\n");
+  ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
+
+  const struct {
+    const char* after;
+    const char* next;
+    const char* defaultShown;
+  } trips[] = {{"tap Back", "row \"Default App to Search\"", "All"}, {"back", "row \"Contacts\"", "Quillo"}};
+  for (const auto& trip : trips) {
+    SCOPED_TRACE(trip.after);
+    const auto shown = between(run.output, trip.after, trip.next);
+    EXPECT_EQ(rowTexts(shown, "Default App to Search"),
+              (std::vector<std::string>{"Default App to Search", trip.defaultShown}))
+        << shown;
+    for (const auto* title : {"App Order", " Recent Searches", "Saved Searches"})
+      EXPECT_EQ(rowTexts(shown, title), std::vector<std::string>{title}) << shown;
+  }
+  const auto syncing = between(run.output, "row \"Saved Searches\"", "search-server contacts release");
+  const auto rowOf = [&syncing](const std::string& title) {
+    const auto start = syncing.rfind("Label \"" + title + "\"");
+    return syncing.substr(start, syncing.find("Row ", start) - start);
+  };
+  EXPECT_NE(rowOf("Contacts").find("ActivityIndicator (animating)"), std::string::npos) << syncing;
+  EXPECT_EQ(rowOf("Data").find("ActivityIndicator"), std::string::npos) << syncing;
+}
+
 // The road as the README runs it: two runs of the shell, each a process of its own with the shell's
 // own servers, on one phone the first run keeps. The second session starts on a relaunch, where the
 // shell's analytics server offers an update.
