@@ -1,6 +1,5 @@
 #include "localkelo/TlsStream.h"
 
-#include <fcntl.h>
 #include <netdb.h>
 #include <openssl/err.h>
 #include <poll.h>
@@ -40,24 +39,16 @@ void describe(int socket, Name name, std::string& ip, int& port) {
 
 }  // namespace
 
-TlsStream::TlsStream(SSL_CTX* context, int socket, OpenConnections& connections,
-                     OpenConnections::Id connection, RequestHead head, RequestBody body)
+TlsStream::TlsStream(SSL* session, int socket, OpenConnections& connections, OpenConnections::Id connection,
+                     RequestHead head, RequestBody body)
     : socket_(socket),
-      session_(SSL_new(context)),
+      session_(session),
       connections_(connections),
       connection_(connection),
       head_(head),
-      body_(body) {
-  failed_ = session_ == nullptr || SSL_set_fd(session_, socket) != 1 ||
-            ::fcntl(socket, F_SETFL, ::fcntl(socket, F_GETFL) | O_NONBLOCK) != 0;
-  ERR_clear_error();
-}
+      body_(body) {}
 
 TlsStream::~TlsStream() { SSL_free(session_); }
-
-bool TlsStream::accept() {
-  return !failed_ && untilDone([this] { return SSL_accept(session_); }) > 0;
-}
 
 void TlsStream::close() {
   if (failed_) return;
@@ -127,6 +118,7 @@ ssize_t TlsStream::read(char* into, size_t size) {
   }
   const int received = untilDone([&] { return SSL_read(session_, into, static_cast<int>(count)); });
   if (received <= 0) return received;
+  connections_.received(connection_, static_cast<std::size_t>(received));
   const std::string_view bytes(into, static_cast<std::size_t>(received));
   if (afterHead) {
     body_.saw(bytes, size);
@@ -141,7 +133,9 @@ ssize_t TlsStream::write(const char* from, size_t size) {
   if (size == 0) return 0;
   // Nothing written is a failure: the library writes on until all is out.
   const int written = untilDone([&] { return SSL_write(session_, from, static_cast<int>(size)); });
-  return written > 0 ? written : -1;
+  if (written <= 0) return -1;
+  connections_.sent(connection_, static_cast<std::size_t>(written));
+  return written;
 }
 
 void TlsStream::get_remote_ip_and_port(std::string& ip, int& port) const {

@@ -13,8 +13,8 @@
 
 namespace localkelo {
 
-// One accepted connection over TLS, as the HTTP library reads and writes it. The socket does not
-// block: each wait polls it, for no longer than the library's own time-outs, so that a socket shut
+// One accepted connection over TLS, its handshake done, as the HTTP library reads and writes it.
+// The socket does not block: each wait polls it, for no longer than the library's own time-outs, so that a socket shut
 // down from another thread ends the wait at once, and is known to the open connections as time
 // the client keeps its worker. A request head that passes its bound is ended there, and what is
 // read after it stops at its own bounds, for the server to refuse, rather than read on without end.
@@ -23,16 +23,13 @@ class TlsStream final : public httplib::Stream {
   static constexpr auto kReadTimeout = std::chrono::seconds(5);
   static constexpr auto kWriteTimeout = std::chrono::seconds(5);
 
-  // Owns neither the socket nor the context; the session is its own. One that cannot be made
-  // fails to accept.
-  TlsStream(SSL_CTX* context, int socket, OpenConnections& connections, OpenConnections::Id connection,
+  // Owns the session, its handshake done, but not its socket, which does not block.
+  TlsStream(SSL* session, int socket, OpenConnections& connections, OpenConnections::Id connection,
             RequestHead head, RequestBody body);
   ~TlsStream() override;
   TlsStream(const TlsStream&) = delete;
   TlsStream& operator=(const TlsStream&) = delete;
 
-  // The handshake; false when it fails, takes too long or the socket is shut down first.
-  bool accept();
   // Says the end of the exchange to the client, unless the session failed, and sends no more.
   void close();
   // After an answer given before its request was read whole: what the client still sends is read
