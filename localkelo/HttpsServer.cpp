@@ -4,6 +4,7 @@
 #include <httplib.h>
 #include <netinet/in.h>
 #include <openssl/pem.h>
+#include <strings.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -246,6 +247,10 @@ struct HttpsServer::Impl {
       const bool framesBody = request.has_header("Content-Length") || request.has_header("Transfer-Encoding");
       if (framesBody && std::ranges::find(kMethodsWithBodies, request.method) != kMethodsWithBodies.end()) {
         holdMultipartContentType(request);
+        // As the library tells a body in chunks.
+        if (strcasecmp(request.get_header_value("Transfer-Encoding").c_str(), "chunked") == 0) {
+          TlsServer::rewriteChunks(request);
+        }
         return httplib::Server::HandlerResponse::Unhandled;
       }
       dispatch(request, {}, reply);

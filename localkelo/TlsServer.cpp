@@ -35,6 +35,10 @@ bool TlsServer::bodyTooLarge(const httplib::Request& request) {
   return serving && serving->stream.bodyTooLarge();
 }
 
+void TlsServer::rewriteChunks(const httplib::Request& request) {
+  if (Serving* serving = servingOf(request)) serving->stream.rewriteChunks(kFramingLineBound);
+}
+
 void TlsServer::requestRead(const httplib::Request& request) {
   if (Serving* serving = servingOf(request)) serving->requestRead = true;
 }

@@ -55,6 +55,9 @@ class TlsServer final : public httplib::SSLServer {
   // For the handlers of `request`: more of it was wanted after its head than the body's bound and
   // kFramingAllowance, or a line of its framing passed kFramingLineBound; it was cut there.
   static bool bodyTooLarge(const httplib::Request& request);
+  // For the pre-routing handler of `request`, whose body comes in chunks: the library reads their
+  // framing rewritten, so that it takes what HTTP/1.1 allows, within kFramingLineBound.
+  static void rewriteChunks(const httplib::Request& request);
   // For the handlers of `request`: it is read whole, so nothing its client still sends is waited
   // for once it is answered.
   static void requestRead(const httplib::Request& request);

@@ -102,12 +102,15 @@ bool TlsStream::wait(short events, Milliseconds timeout) const {
   }
 }
 
-bool TlsStream::is_readable() const { return SSL_pending(session_) > 0 || wait(POLLIN, kReadTimeout); }
+bool TlsStream::is_readable() const {
+  return rewrittenRead_ < rewritten_.size() || SSL_pending(session_) > 0 || wait(POLLIN, kReadTimeout);
+}
 
 bool TlsStream::is_writable() const { return wait(POLLOUT, kWriteTimeout); }
 
 ssize_t TlsStream::read(char* into, size_t size) {
   if (head_.tooLarge()) return endCutHead(into, size);
+  if (chunks_) return readRewritten(into, size);
   const bool afterHead = head_.ended();
   const auto count =
       std::min({size, afterHead ? body_.room(size) : head_.room(), static_cast<std::size_t>(INT_MAX)});
@@ -144,6 +147,34 @@ void TlsStream::get_remote_ip_and_port(std::string& ip, int& port) const {
 
 void TlsStream::get_local_ip_and_port(std::string& ip, int& port) const {
   describe(socket_, ::getsockname, ip, port);
+}
+
+ssize_t TlsStream::readRewritten(char* into, std::size_t size) {
+  while (size > 0 && rewrittenRead_ == rewritten_.size()) {
+    if (chunks_->lineTooLong()) {
+      bodyTooLarge_ = true;
+      return 0;
+    }
+    if (chunks_->broken()) return 0;
+    rewritten_.clear();
+    rewrittenRead_ = 0;
+    std::array<char, 16 * 1024> raw;
+    const auto count = std::min(raw.size(), body_.room(raw.size()));
+    if (count == 0) {
+      bodyTooLarge_ = true;
+      return 0;
+    }
+    const int received = untilDone([&] { return SSL_read(session_, raw.data(), static_cast<int>(count)); });
+    if (received <= 0) return received;
+    connections_.received(connection_, static_cast<std::size_t>(received));
+    const std::string_view bytes(raw.data(), static_cast<std::size_t>(received));
+    body_.saw(bytes, raw.size());
+    chunks_->rewrite(bytes, rewritten_);
+  }
+  const auto count = std::min(size, rewritten_.size() - rewrittenRead_);
+  std::memcpy(into, rewritten_.data() + rewrittenRead_, count);
+  rewrittenRead_ += count;
+  return static_cast<ssize_t>(count);
 }
 
 ssize_t TlsStream::endCutHead(char* into, std::size_t size) {

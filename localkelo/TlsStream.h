@@ -5,8 +5,10 @@
 
 #include <chrono>
 #include <cstddef>
+#include <optional>
 #include <string>
 
+#include "localkelo/ChunkFraming.h"
 #include "localkelo/OpenConnections.h"
 #include "localkelo/RequestBody.h"
 #include "localkelo/RequestHead.h"
@@ -37,6 +39,10 @@ class TlsStream final : public httplib::Stream {
   // losing it to the reset that closing a socket with unread bytes sends.
   void dropWhatIsStillSent(std::chrono::milliseconds atMost);
 
+  // Once the head is read, for a body sent in chunks: its framing reaches the library rewritten,
+  // with lines of at most `lineBound` bytes.
+  void rewriteChunks(std::size_t lineBound) { chunks_.emplace(lineBound); }
+
   SSL* session() const { return session_; }
   bool headTooLarge() const { return head_.tooLarge(); }
   // The library wanted more of the request after its head than its bounds let it read.
@@ -57,6 +63,8 @@ class TlsStream final : public httplib::Stream {
   bool wait(short events, std::chrono::milliseconds timeout) const;
   // The end of an over-long head: its last line closed and an empty line after it.
   ssize_t endCutHead(char* into, std::size_t size);
+  // What the library reads of a body sent in chunks: its framing rewritten.
+  ssize_t readRewritten(char* into, std::size_t size);
 
   const int socket_;
   SSL* const session_;
@@ -66,6 +74,10 @@ class TlsStream final : public httplib::Stream {
   RequestBody body_;
   bool bodyTooLarge_ = false;
   std::size_t cutHeadEndSent_ = 0;
+  std::optional<ChunkFraming> chunks_;
+  // Rewritten and not yet read, from `rewrittenRead_` on.
+  std::string rewritten_;
+  std::size_t rewrittenRead_ = 0;
   // After a fatal error, TLS must not say the end of the session.
   bool failed_ = false;
 };

@@ -693,6 +693,48 @@ TEST_F(LocalKeloTest, WhatFollowsAHeadPastItsBoundsIsRefusedAsTooLarge) {
   }
 }
 
+// Framing that HTTP/1.1 allows within those bounds, a chunk's extensions and fields after the last
+// chunk, is taken: the body reaches the handler as its chunks carry it, and the fields are dropped.
+// Framing it does not allow is still refused.
+struct ChunkFramingCase {
+  const char* name;
+  const char* chunks;
+  const char* answer;
+};
+
+TEST_F(LocalKeloTest, ChunkExtensionsAndTrailersAreTakenAndBrokenFramingRefused) {
+  kelo.analytics().handle("POST", "/v1/upload", [](const RecordedRequest& request) {
+    return Response{200, request.body, "text/plain", {}};
+  });
+  const ChunkFramingCase cases[] = {
+      {"extensions and a trailer", "5;a=b\r\nhello\r\n0;z=1\r\nX-Trailer: 1\r\n\r\n", "HTTP/1.1 200 "},
+      {"a quoted extension, spaces and two trailers",
+       "2 ;a=\"b;\\\"c\" ; d\r\nhe\r\n3;e\r\nllo\r\n0\r\nX-One: 1\r\nX-Two: 2\r\n\r\n", "HTTP/1.1 200 "},
+      {"leading zeros", "0005\r\nhello\r\n000\r\n\r\n", "HTTP/1.1 200 "},
+      {"plain chunks", "2\r\nhe\r\n3\r\nllo\r\n0\r\n\r\n", "HTTP/1.1 200 "},
+      {"a chunk longer than its size", "3;a=b\r\nhello\r\n0\r\n\r\n", "HTTP/1.1 400 "},
+      {"a size that is no number", "zz;a=b\r\nhello\r\n0\r\n\r\n", "HTTP/1.1 400 "},
+  };
+  for (const auto& testCase : cases) {
+    SCOPED_TRACE(testCase.name);
+    kelo.analytics().clearRequests();
+    TricklingClient client(kelo.analytics().port(),
+                           std::string("POST /v1/upload HTTP/1.1\r\nHost: analytics.kelo.test\r\n"
+                                       "Transfer-Encoding: chunked\r\n\r\n") +
+                               testCase.chunks);
+
+    ASSERT_TRUE(client.serverEndedWithin(kPatience));
+    EXPECT_THAT(client.answerStart(), StartsWith(testCase.answer));
+    const auto logged = kelo.analytics().requests();
+    if (std::string_view(testCase.answer) == "HTTP/1.1 200 ") {
+      ASSERT_EQ(logged.size(), 1u);
+      EXPECT_EQ(logged[0].body, "hello");
+    } else {
+      EXPECT_TRUE(logged.empty());
+    }
+  }
+}
+
 // What a slow or hostile client sends a byte at a time: the body of a request, or its head.
 constexpr std::array<const char*, 2> kTrickledOpenings = {
     "POST /v1/slow HTTP/1.1\r\nHost: accounts.kelo.test\r\nContent-Length: 1000000\r\n\r\n",
