@@ -4,18 +4,16 @@
 #include <httplib.h>
 #include <netinet/in.h>
 #include <openssl/pem.h>
+#include <strings.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
-#include <deque>
 #include <exception>
 #include <functional>
-#include <future>
 #include <iterator>
 #include <mutex>
 #include <nlohmann/json.hpp>
@@ -42,12 +40,6 @@ constexpr const char* kLoopback = "127.0.0.1";
 constexpr const char* kAnyPath = "[\\s\\S]*";
 // The methods whose bodies the library hands to a reader; those of others are not read.
 constexpr std::array<std::string_view, 4> kMethodsWithBodies = {"POST", "PUT", "PATCH", "DELETE"};
-// With every worker busy and a connection waiting, a client that has kept its worker waiting this
-// long, for its request or for room for its answer, gives the worker up: clients on loopback send
-// and take theirs at once, even on a loaded machine.
-constexpr auto kSlowClientGrace = std::chrono::seconds(2);
-// How often the listening thread looks for a waiting connection while none comes in.
-constexpr auto kIdleInterval = std::chrono::milliseconds(100);
 // A body as the handler gets it: unchunked and uncompressed.
 constexpr std::size_t kMaxBodyBytes = 16 * 1024 * 1024;
 // Far more than a test or a shell road reads back; a server running for days keeps no more.
@@ -129,76 +121,6 @@ void send(const Response& response, httplib::Response& reply) {
   }
 }
 
-// The library's own pool starts all its threads at once, and most servers answer a few requests one
-// after another before they stop: threads start as requests find none idle, up to the same limit.
-class GrowingThreadPool final : public httplib::TaskQueue {
- public:
-  // `whileFull` runs on the listening thread as connections come, and between them, while one waits
-  // for a worker and no more can start.
-  GrowingThreadPool(std::size_t limit, std::function<void()> whileFull)
-      : limit_(limit), whileFull_(std::move(whileFull)) {}
-
-  void enqueue(std::function<void()> job) override {
-    bool full = false;
-    {
-      std::lock_guard lock(mutex_);
-      jobs_.push_back(std::move(job));
-      if (idle_ < jobs_.size() && threads_.size() < limit_ && !stopping_) {
-        threads_.emplace_back([this] { work(); });
-      }
-      full = isFull();
-    }
-    wake_.notify_one();
-    if (full) whileFull_();
-  }
-
-  void on_idle() override {
-    bool full = false;
-    {
-      std::lock_guard lock(mutex_);
-      full = isFull();
-    }
-    if (full) whileFull_();
-  }
-
-  // Runs what is queued, then joins.
-  void shutdown() override {
-    {
-      std::lock_guard lock(mutex_);
-      stopping_ = true;
-    }
-    wake_.notify_all();
-    for (auto& thread : threads_) thread.join();
-  }
-
- private:
-  void work() {
-    std::unique_lock lock(mutex_);
-    while (true) {
-      ++idle_;
-      wake_.wait(lock, [this] { return !jobs_.empty() || stopping_; });
-      --idle_;
-      if (jobs_.empty()) return;
-      auto job = std::move(jobs_.front());
-      jobs_.pop_front();
-      lock.unlock();
-      job();
-      lock.lock();
-    }
-  }
-
-  bool isFull() const { return idle_ < jobs_.size() && threads_.size() >= limit_; }
-
-  const std::size_t limit_;
-  const std::function<void()> whileFull_;
-  std::mutex mutex_;
-  std::condition_variable wake_;
-  std::deque<std::function<void()>> jobs_;
-  std::vector<std::thread> threads_;
-  std::size_t idle_ = 0;
-  bool stopping_ = false;
-};
-
 // Only the thread sanitiser needs this warm-up, so only its builds carry it.
 #if defined(__SANITIZE_THREAD__)
 // Serves each connection at once, on the thread that accepted it, and stops the server after it.
@@ -274,8 +196,6 @@ struct HttpsServer::Impl {
   std::atomic<bool> stopping{false};
   std::unique_ptr<TlsServer> server;
   int port = 0;
-  std::promise<void> listening;
-  std::once_flag listeningOnce;
   std::thread thread;
 
   Impl(std::string name, const TlsIdentity& identity) : hostName(std::move(name)) {
@@ -289,11 +209,8 @@ struct HttpsServer::Impl {
     createServer(identity);
     port = server->bind_to_any_port(kLoopback);
     if (port <= 0) throw std::runtime_error("local server " + hostName + ": cannot listen on " + kLoopback);
-    thread = std::thread([this] {
-      server->listen_after_bind();
-      markListening();
-    });
-    listening.get_future().wait();
+    // Connections that come before the thread runs wait in the backlog.
+    thread = std::thread([this] { server->serveUntilStopped(); });
   }
 
   // No client is waited for: every connection's socket is shut down, and the ones still queued are
@@ -301,7 +218,7 @@ struct HttpsServer::Impl {
   ~Impl() {
     stopping = true;
     server->connections().closeAll();
-    server->stop();
+    server->stopServing();
     thread.join();
   }
 
@@ -310,22 +227,15 @@ struct HttpsServer::Impl {
         readPEM<openssl::Certificate>(identity.certificatePEM, PEM_read_bio_X509, "certificate");
     const auto key = readPEM<openssl::Key>(identity.privateKeyPEM, PEM_read_bio_PrivateKey, "private key");
     // The library ignores SIGPIPE: a client that hangs up makes writes fail instead of ending the process.
-    server = std::make_unique<TlsServer>(certificate.get(), key.get());
+    server = std::make_unique<TlsServer>(certificate.get(), key.get(), kWorkers, kIdleConnections);
     if (!server->is_valid()) throw std::runtime_error("local server " + hostName + ": TLS set-up failed");
     server->set_payload_max_length(kMaxBodyBytes);
-    server->set_idle_interval(kIdleInterval);
     // Called once the answer is out, with the headers the library added (its compression among them).
     server->set_logger([this](const httplib::Request& request, const httplib::Response& reply) {
       RecordedAnswer answer{request.method, request.path, reply.status, {}};
       for (const auto& [name, value] : reply.headers) answer.headers.emplace_back(name, value);
       answers.append(std::move(answer));
     });
-    // The library creates its worker pool once it is accepting connections.
-    server->new_task_queue = [this] {
-      markListening();
-      return new GrowingThreadPool(kWorkers,
-                                   [this] { server->connections().cutSlowestClient(kSlowClientGrace); });
-    };
     // A request that frames no body has none, but the library would wait for one until its read
     // timeout and then answer 400 without routing it: such requests are dispatched up front, and
     // so are those of the methods whose bodies are not read.
@@ -337,6 +247,10 @@ struct HttpsServer::Impl {
       const bool framesBody = request.has_header("Content-Length") || request.has_header("Transfer-Encoding");
       if (framesBody && std::ranges::find(kMethodsWithBodies, request.method) != kMethodsWithBodies.end()) {
         holdMultipartContentType(request);
+        // As the library tells a body in chunks.
+        if (strcasecmp(request.get_header_value("Transfer-Encoding").c_str(), "chunked") == 0) {
+          TlsServer::rewriteChunks(request);
+        }
         return httplib::Server::HandlerResponse::Unhandled;
       }
       dispatch(request, {}, reply);
@@ -364,10 +278,6 @@ struct HttpsServer::Impl {
     server->Put(kAnyPath, reader);
     server->Patch(kAnyPath, reader);
     server->Delete(kAnyPath, reader);
-  }
-
-  void markListening() {
-    std::call_once(listeningOnce, [this] { listening.set_value(); });
   }
 
   // Every request is logged before any handler sees it.

@@ -16,9 +16,13 @@ namespace localkelo {
 // or whose chunk framing goes on past its own bounds, with 413: none is kept whole, nor logged.
 class HttpsServer final : public Server {
  public:
-  // Connections served at once; more wait for one of them to end. A client that keeps its worker
-  // waiting, slow to send its request or to take its answer, gives its place up to one waiting.
+  // Connections served at once once their requests begin; more wait for one of them to end. A client
+  // that keeps its worker waiting without getting on, slow to send its request or to take its
+  // answer, gives its place up to one waiting.
   static constexpr std::size_t kWorkers = 8;
+  // Connections held while their clients have begun no request, off the workers; to take one more,
+  // the one held longest is closed.
+  static constexpr std::size_t kIdleConnections = 128;
 
   // Listening before it returns; throws std::runtime_error when it cannot serve.
   HttpsServer(std::string hostName, const TlsIdentity& identity);

@@ -14,6 +14,13 @@ OpenConnections::Clock::duration OpenConnections::Connection::waitedBy(Clock::ti
   return waitingSince ? waited + (now - *waitingSince) : waited;
 }
 
+void OpenConnections::Connection::gotOn() {
+  waited = {};
+  if (waitingSince) waitingSince = Clock::now();
+  receivedSinceProgress = 0;
+  sentSinceProgress = 0;
+}
+
 std::optional<OpenConnections::Id> OpenConnections::enter(int socket) {
   std::lock_guard lock(mutex_);
   if (closing_) return std::nullopt;
@@ -40,6 +47,21 @@ void OpenConnections::stopWaiting(Id id) {
   Connection& connection = found->second;
   connection.waited = connection.waitedBy(Clock::now());
   connection.waitingSince.reset();
+}
+
+void OpenConnections::received(Id id, std::size_t bytes) {
+  moved(id, bytes, &Connection::receivedSinceProgress, kReceivedProgress);
+}
+
+void OpenConnections::sent(Id id, std::size_t bytes) { moved(id, bytes, &Connection::sentSinceProgress, kSentProgress); }
+
+void OpenConnections::moved(Id id, std::size_t bytes, std::size_t Connection::*since, std::size_t progress) {
+  std::lock_guard lock(mutex_);
+  const auto found = connections_.find(id);
+  if (found == connections_.end()) return;
+  Connection& connection = found->second;
+  connection.*since += bytes;
+  if (connection.*since >= progress) connection.gotOn();
 }
 
 void OpenConnections::cutSlowestClient(Clock::duration grace) {

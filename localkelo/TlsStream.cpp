@@ -1,6 +1,5 @@
 #include "localkelo/TlsStream.h"
 
-#include <fcntl.h>
 #include <netdb.h>
 #include <openssl/err.h>
 #include <poll.h>
@@ -40,24 +39,16 @@ void describe(int socket, Name name, std::string& ip, int& port) {
 
 }  // namespace
 
-TlsStream::TlsStream(SSL_CTX* context, int socket, OpenConnections& connections,
-                     OpenConnections::Id connection, RequestHead head, RequestBody body)
+TlsStream::TlsStream(SSL* session, int socket, OpenConnections& connections, OpenConnections::Id connection,
+                     RequestHead head, RequestBody body)
     : socket_(socket),
-      session_(SSL_new(context)),
+      session_(session),
       connections_(connections),
       connection_(connection),
       head_(head),
-      body_(body) {
-  failed_ = session_ == nullptr || SSL_set_fd(session_, socket) != 1 ||
-            ::fcntl(socket, F_SETFL, ::fcntl(socket, F_GETFL) | O_NONBLOCK) != 0;
-  ERR_clear_error();
-}
+      body_(body) {}
 
 TlsStream::~TlsStream() { SSL_free(session_); }
-
-bool TlsStream::accept() {
-  return !failed_ && untilDone([this] { return SSL_accept(session_); }) > 0;
-}
 
 void TlsStream::close() {
   if (failed_) return;
@@ -111,12 +102,15 @@ bool TlsStream::wait(short events, Milliseconds timeout) const {
   }
 }
 
-bool TlsStream::is_readable() const { return SSL_pending(session_) > 0 || wait(POLLIN, kReadTimeout); }
+bool TlsStream::is_readable() const {
+  return rewrittenRead_ < rewritten_.size() || SSL_pending(session_) > 0 || wait(POLLIN, kReadTimeout);
+}
 
 bool TlsStream::is_writable() const { return wait(POLLOUT, kWriteTimeout); }
 
 ssize_t TlsStream::read(char* into, size_t size) {
   if (head_.tooLarge()) return endCutHead(into, size);
+  if (chunks_) return readRewritten(into, size);
   const bool afterHead = head_.ended();
   const auto count =
       std::min({size, afterHead ? body_.room(size) : head_.room(), static_cast<std::size_t>(INT_MAX)});
@@ -127,6 +121,7 @@ ssize_t TlsStream::read(char* into, size_t size) {
   }
   const int received = untilDone([&] { return SSL_read(session_, into, static_cast<int>(count)); });
   if (received <= 0) return received;
+  connections_.received(connection_, static_cast<std::size_t>(received));
   const std::string_view bytes(into, static_cast<std::size_t>(received));
   if (afterHead) {
     body_.saw(bytes, size);
@@ -141,7 +136,9 @@ ssize_t TlsStream::write(const char* from, size_t size) {
   if (size == 0) return 0;
   // Nothing written is a failure: the library writes on until all is out.
   const int written = untilDone([&] { return SSL_write(session_, from, static_cast<int>(size)); });
-  return written > 0 ? written : -1;
+  if (written <= 0) return -1;
+  connections_.sent(connection_, static_cast<std::size_t>(written));
+  return written;
 }
 
 void TlsStream::get_remote_ip_and_port(std::string& ip, int& port) const {
@@ -150,6 +147,34 @@ void TlsStream::get_remote_ip_and_port(std::string& ip, int& port) const {
 
 void TlsStream::get_local_ip_and_port(std::string& ip, int& port) const {
   describe(socket_, ::getsockname, ip, port);
+}
+
+ssize_t TlsStream::readRewritten(char* into, std::size_t size) {
+  while (size > 0 && rewrittenRead_ == rewritten_.size()) {
+    if (chunks_->lineTooLong()) {
+      bodyTooLarge_ = true;
+      return 0;
+    }
+    if (chunks_->broken()) return 0;
+    rewritten_.clear();
+    rewrittenRead_ = 0;
+    std::array<char, 16 * 1024> raw;
+    const auto count = std::min(raw.size(), body_.room(raw.size()));
+    if (count == 0) {
+      bodyTooLarge_ = true;
+      return 0;
+    }
+    const int received = untilDone([&] { return SSL_read(session_, raw.data(), static_cast<int>(count)); });
+    if (received <= 0) return received;
+    connections_.received(connection_, static_cast<std::size_t>(received));
+    const std::string_view bytes(raw.data(), static_cast<std::size_t>(received));
+    body_.saw(bytes, raw.size());
+    chunks_->rewrite(bytes, rewritten_);
+  }
+  const auto count = std::min(size, rewritten_.size() - rewrittenRead_);
+  std::memcpy(into, rewritten_.data() + rewrittenRead_, count);
+  rewrittenRead_ += count;
+  return static_cast<ssize_t>(count);
 }
 
 ssize_t TlsStream::endCutHead(char* into, std::size_t size) {

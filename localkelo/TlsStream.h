@@ -5,16 +5,18 @@
 
 #include <chrono>
 #include <cstddef>
+#include <optional>
 #include <string>
 
+#include "localkelo/ChunkFraming.h"
 #include "localkelo/OpenConnections.h"
 #include "localkelo/RequestBody.h"
 #include "localkelo/RequestHead.h"
 
 namespace localkelo {
 
-// One accepted connection over TLS, as the HTTP library reads and writes it. The socket does not
-// block: each wait polls it, for no longer than the library's own time-outs, so that a socket shut
+// One accepted connection over TLS, its handshake done, as the HTTP library reads and writes it.
+// The socket does not block: each wait polls it, for no longer than the library's own time-outs, so that a socket shut
 // down from another thread ends the wait at once, and is known to the open connections as time
 // the client keeps its worker. A request head that passes its bound is ended there, and what is
 // read after it stops at its own bounds, for the server to refuse, rather than read on without end.
@@ -23,22 +25,23 @@ class TlsStream final : public httplib::Stream {
   static constexpr auto kReadTimeout = std::chrono::seconds(5);
   static constexpr auto kWriteTimeout = std::chrono::seconds(5);
 
-  // Owns neither the socket nor the context; the session is its own. One that cannot be made
-  // fails to accept.
-  TlsStream(SSL_CTX* context, int socket, OpenConnections& connections, OpenConnections::Id connection,
+  // Owns the session, its handshake done, but not its socket, which does not block.
+  TlsStream(SSL* session, int socket, OpenConnections& connections, OpenConnections::Id connection,
             RequestHead head, RequestBody body);
   ~TlsStream() override;
   TlsStream(const TlsStream&) = delete;
   TlsStream& operator=(const TlsStream&) = delete;
 
-  // The handshake; false when it fails, takes too long or the socket is shut down first.
-  bool accept();
   // Says the end of the exchange to the client, unless the session failed, and sends no more.
   void close();
   // After an answer given before its request was read whole: what the client still sends is read
   // and dropped until it hangs up, for at most `atMost`, so that it reads the answer instead of
   // losing it to the reset that closing a socket with unread bytes sends.
   void dropWhatIsStillSent(std::chrono::milliseconds atMost);
+
+  // Once the head is read, for a body sent in chunks: its framing reaches the library rewritten,
+  // with lines of at most `lineBound` bytes.
+  void rewriteChunks(std::size_t lineBound) { chunks_.emplace(lineBound); }
 
   SSL* session() const { return session_; }
   bool headTooLarge() const { return head_.tooLarge(); }
@@ -60,6 +63,8 @@ class TlsStream final : public httplib::Stream {
   bool wait(short events, std::chrono::milliseconds timeout) const;
   // The end of an over-long head: its last line closed and an empty line after it.
   ssize_t endCutHead(char* into, std::size_t size);
+  // What the library reads of a body sent in chunks: its framing rewritten.
+  ssize_t readRewritten(char* into, std::size_t size);
 
   const int socket_;
   SSL* const session_;
@@ -69,6 +74,10 @@ class TlsStream final : public httplib::Stream {
   RequestBody body_;
   bool bodyTooLarge_ = false;
   std::size_t cutHeadEndSent_ = 0;
+  std::optional<ChunkFraming> chunks_;
+  // Rewritten and not yet read, from `rewrittenRead_` on.
+  std::string rewritten_;
+  std::size_t rewrittenRead_ = 0;
   // After a fatal error, TLS must not say the end of the session.
   bool failed_ = false;
 };

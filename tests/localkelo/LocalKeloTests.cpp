@@ -1,11 +1,17 @@
 #include <curl/curl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstddef>
 #include <functional>
 #include <future>
@@ -57,6 +63,11 @@ struct Call {
   std::vector<std::string> headers;
   std::optional<std::string> body;
   bool hangUpOnFirstData = false;
+  long timeoutSeconds = 30;
+  // Bytes a second the body is sent at, if bounded.
+  curl_off_t sendRate = 0;
+  // Set once the first bytes of the body are sent.
+  std::atomic<bool>* bodyBegun = nullptr;
 };
 
 struct Exchange {
@@ -94,7 +105,21 @@ Exchange perform(const Call& call) {
     curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(call.body->size()));
   }
   curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(curl, CURLOPT_TIMEOUT, 30L);
+  curl_easy_setopt(curl, CURLOPT_TIMEOUT, call.timeoutSeconds);
+  if (call.sendRate > 0) {
+    curl_easy_setopt(curl, CURLOPT_MAX_SEND_SPEED_LARGE, call.sendRate);
+    // The smallest the library allows: the body goes out evenly, not in long bursts.
+    curl_easy_setopt(curl, CURLOPT_UPLOAD_BUFFERSIZE, 16L * 1024);
+  }
+  if (call.bodyBegun) {
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, call.bodyBegun);
+    curl_easy_setopt(
+        curl, CURLOPT_XFERINFOFUNCTION, +[](void* begun, curl_off_t, curl_off_t, curl_off_t, curl_off_t sent) {
+          if (sent > 0) static_cast<std::atomic<bool>*>(begun)->store(true);
+          return 0;
+        });
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+  }
   curl_easy_setopt(curl, CURLOPT_HEADERDATA, &exchange.headers);
   curl_easy_setopt(
       curl, CURLOPT_HEADERFUNCTION, +[](char* data, size_t size, size_t count, void* target) {
@@ -125,6 +150,43 @@ Call callTo(const LocalKelo& kelo, const Server& server, std::string method, std
   call.target = std::move(target);
   return call;
 }
+
+// Connections to a server on 127.0.0.1 whose clients never send a byte, opened one after another.
+class SilentConnections {
+ public:
+  // Throws std::runtime_error when one cannot be opened.
+  SilentConnections(int port, std::size_t count) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    while (sockets_.size() < count) {
+      const int opened = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+      if (opened < 0) throw std::runtime_error("no socket for a silent connection");
+      sockets_.push_back(opened);
+      if (::connect(opened, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+        throw std::runtime_error("a silent connection cannot reach port " + std::to_string(port));
+      }
+    }
+  }
+  ~SilentConnections() {
+    for (const int open : sockets_) ::close(open);
+  }
+  SilentConnections(const SilentConnections&) = delete;
+  SilentConnections& operator=(const SilentConnections&) = delete;
+
+  // Whether the server has closed the connection opened `at`-th, from what it shows without waiting.
+  bool closedByServer(std::size_t at) const {
+    pollfd watched{sockets_.at(at), POLLIN, 0};
+    if (::poll(&watched, 1, 0) <= 0) return false;
+    char byte = 0;
+    const auto received = ::recv(watched.fd, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+    return received == 0 || (received < 0 && errno != EAGAIN && errno != EWOULDBLOCK);
+  }
+
+ private:
+  std::vector<int> sockets_;
+};
 
 class LocalKeloTest : public ::testing::Test {
  protected:
@@ -631,6 +693,48 @@ TEST_F(LocalKeloTest, WhatFollowsAHeadPastItsBoundsIsRefusedAsTooLarge) {
   }
 }
 
+// Framing that HTTP/1.1 allows within those bounds, a chunk's extensions and fields after the last
+// chunk, is taken: the body reaches the handler as its chunks carry it, and the fields are dropped.
+// Framing it does not allow is still refused.
+struct ChunkFramingCase {
+  const char* name;
+  const char* chunks;
+  const char* answer;
+};
+
+TEST_F(LocalKeloTest, ChunkExtensionsAndTrailersAreTakenAndBrokenFramingRefused) {
+  kelo.analytics().handle("POST", "/v1/upload", [](const RecordedRequest& request) {
+    return Response{200, request.body, "text/plain", {}};
+  });
+  const ChunkFramingCase cases[] = {
+      {"extensions and a trailer", "5;a=b\r\nhello\r\n0;z=1\r\nX-Trailer: 1\r\n\r\n", "HTTP/1.1 200 "},
+      {"a quoted extension, spaces and two trailers",
+       "2 ;a=\"b;\\\"c\" ; d\r\nhe\r\n3;e\r\nllo\r\n0\r\nX-One: 1\r\nX-Two: 2\r\n\r\n", "HTTP/1.1 200 "},
+      {"leading zeros", "0005\r\nhello\r\n000\r\n\r\n", "HTTP/1.1 200 "},
+      {"plain chunks", "2\r\nhe\r\n3\r\nllo\r\n0\r\n\r\n", "HTTP/1.1 200 "},
+      {"a chunk longer than its size", "3;a=b\r\nhello\r\n0\r\n\r\n", "HTTP/1.1 400 "},
+      {"a size that is no number", "zz;a=b\r\nhello\r\n0\r\n\r\n", "HTTP/1.1 400 "},
+  };
+  for (const auto& testCase : cases) {
+    SCOPED_TRACE(testCase.name);
+    kelo.analytics().clearRequests();
+    TricklingClient client(kelo.analytics().port(),
+                           std::string("POST /v1/upload HTTP/1.1\r\nHost: analytics.kelo.test\r\n"
+                                       "Transfer-Encoding: chunked\r\n\r\n") +
+                               testCase.chunks);
+
+    ASSERT_TRUE(client.serverEndedWithin(kPatience));
+    EXPECT_THAT(client.answerStart(), StartsWith(testCase.answer));
+    const auto logged = kelo.analytics().requests();
+    if (std::string_view(testCase.answer) == "HTTP/1.1 200 ") {
+      ASSERT_EQ(logged.size(), 1u);
+      EXPECT_EQ(logged[0].body, "hello");
+    } else {
+      EXPECT_TRUE(logged.empty());
+    }
+  }
+}
+
 // What a slow or hostile client sends a byte at a time: the body of a request, or its head.
 constexpr std::array<const char*, 2> kTrickledOpenings = {
     "POST /v1/slow HTTP/1.1\r\nHost: accounts.kelo.test\r\nContent-Length: 1000000\r\n\r\n",
@@ -741,6 +845,61 @@ TEST_F(LocalKeloTest, ASlowClientIsServedWhileWorkersAreFree) {
   const auto requests = kelo.accounts().requests();
   ASSERT_EQ(requests.size(), 1u);
   EXPECT_EQ(requests[0].body, std::string(kBodyBytes, 'a'));
+}
+
+// Clients that connect and send nothing, a few hundred on each server, take no worker: /health is
+// answered at once. Nor do they pile up: each server keeps the newest of them, closing the oldest.
+TEST_F(LocalKeloTest, ConnectionsThatSendNothingTakeNoWorkerAndOnlyTheNewestAreKept) {
+  constexpr std::size_t kSilentEach = 300;
+  static_assert(kSilentEach > HttpsServer::kIdleConnections);
+  constexpr std::size_t kNewestKept = kSilentEach - HttpsServer::kIdleConnections;
+  std::vector<std::unique_ptr<SilentConnections>> silent;
+  for (const Server* server : kelo.servers()) {
+    silent.push_back(std::make_unique<SilentConnections>(server->port(), kSilentEach));
+  }
+
+  for (std::size_t at = 0; at < silent.size(); ++at) {
+    Server& server = *kelo.servers()[at];
+    SCOPED_TRACE(server.hostName());
+    EXPECT_TRUE(waitUntil([&] { return silent[at]->closedByServer(kNewestKept - 1); }));
+    EXPECT_FALSE(silent[at]->closedByServer(kNewestKept));
+    EXPECT_FALSE(silent[at]->closedByServer(kSilentEach - 1));
+    Call call = callTo(kelo, server, "GET", "/health");
+    call.timeoutSeconds = kPatience.count();
+
+    const Exchange exchange = perform(call);
+
+    EXPECT_EQ(exchange.result, CURLE_OK) << curl_easy_strerror(exchange.result);
+    EXPECT_EQ(exchange.status, 200);
+  }
+}
+
+// A client sending its body slowly but steadily keeps its worker while clients trickling theirs
+// come after it and fill the others: a client is judged by how long it has gone without sending
+// or taking a good share of its bytes, not by how long it has been served.
+TEST_F(LocalKeloTest, ASteadySlowUploadFinishesWhileClientsTricklingRequestsArrive) {
+  constexpr std::size_t kBodyBytes = 300 * 1024;
+  kelo.accounts().handle("POST", "/v1/upload", [](const RecordedRequest& request) {
+    return Response{200, std::to_string(request.body.size()), "text/plain", {}};
+  });
+  std::atomic<bool> bodyBegun = false;
+  Call upload = callTo(kelo, kelo.accounts(), "POST", "/v1/upload");
+  upload.headers = {"Content-Type: application/octet-stream", "Expect:"};
+  upload.body = std::string(kBodyBytes, 'u');
+  upload.sendRate = 60 * 1024;
+  upload.bodyBegun = &bodyBegun;
+  auto uploaded = std::async(std::launch::async, [&upload] { return perform(upload); });
+  ASSERT_TRUE(waitUntil([&] { return bodyBegun.load(); }));
+
+  std::vector<std::unique_ptr<TricklingClient>> slow;
+  for (std::size_t at = 0; at <= HttpsServer::kWorkers; ++at) {
+    slow.push_back(std::make_unique<TricklingClient>(kelo.accounts().port(), kTrickledOpenings[at % 2]));
+  }
+  const Exchange exchange = uploaded.get();
+
+  ASSERT_EQ(exchange.result, CURLE_OK) << curl_easy_strerror(exchange.result);
+  EXPECT_EQ(exchange.status, 200);
+  EXPECT_EQ(exchange.body, std::to_string(kBodyBytes));
 }
 
 TEST(LocalKeloLifetime, StoppingDoesNotWaitForAClientTricklingItsRequest) {
