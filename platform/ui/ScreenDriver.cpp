@@ -847,22 +847,35 @@ ActionResult ScreenDriver::tapInRow(const ViewQuery& query, const std::string& r
       });
       return held;
     };
+    const auto showsText = [&](const std::shared_ptr<View>& holder) {
+      return holder &&
+             holds(holder, [&](const View& view) { return matches(view, ViewQuery::Kind::text, rowText); });
+    };
     // Another row (a tab of a strip, a row above) may show the same text: the first row that
     // shows it and holds the target in a finger's reach is the one meant, else the first at all.
     bool rowShown = false;
     std::shared_ptr<View> found;
     std::shared_ptr<View> firstFound;
+    const auto lookIn = [&](const std::shared_ptr<View>& holder) {
+      rowShown = true;
+      const auto target = holder ? firstNamedIn(holder, query) : nullptr;
+      if (target && !firstFound) firstFound = target;
+      if (target && takesTap(*window, target)) found = target;
+    };
     auto layers = VisibleHierarchy::layers(*window);
     for (auto layer = layers.rbegin(); layer != layers.rend() && !found; ++layer) {
-      VisibleHierarchy::walk(*layer, [&](const std::shared_ptr<View>& row) {
-        if (!std::dynamic_pointer_cast<Cell>(row) || VisibleHierarchy::isBesideShownPage(*row) ||
-            !holds(row, [&](const View& view) { return matches(view, ViewQuery::Kind::text, rowText); })) {
-          return true;
+      VisibleHierarchy::walk(*layer, [&](const std::shared_ptr<View>& view) {
+        if (VisibleHierarchy::isBesideShownPage(*view)) return true;
+        if (std::dynamic_pointer_cast<Cell>(view) && showsText(view)) lookIn(view);
+        // A section's header and footer repeat controls too ("Show more" under each full section):
+        // the section whose header shows the text holds them.
+        if (const auto table = std::dynamic_pointer_cast<TableView>(view)) {
+          for (int section = 0; section < table->numberOfSections() && !found; ++section) {
+            if (!showsText(table->headerView(section))) continue;
+            lookIn(table->headerView(section));
+            if (!found) lookIn(table->footerView(section));
+          }
         }
-        rowShown = true;
-        const auto target = firstNamedIn(row, query);
-        if (target && !firstFound) firstFound = target;
-        if (target && takesTap(*window, target)) found = target;
         return !found;
       });
     }
