@@ -53,6 +53,10 @@ constexpr const char* kTextsURL = "https://accounts.kelo.test/texts";
 constexpr const char* kAppLinkPrefix = "kkvmdm://signin?";
 // More screens than any list the app shows: a list that grows beyond them never ends.
 constexpr int kMaxScrolledScreens = 400;
+// The span of the phone's clock: the app counts time on from 1970 and never back before it (its
+// nonces and token lifetimes), and a day shows at most four digits of year.
+constexpr std::int64_t kEarliestWallTime = 0;
+constexpr std::int64_t kLatestWallTime = 253'402'300'799'999;  // 31-12-9999 23:59:59.999 UTC
 
 using platform::ui::ActionResult;
 
@@ -529,13 +533,21 @@ std::chrono::milliseconds CommandRunner::untilNextMultiple(std::chrono::millisec
 }
 
 ActionResult CommandRunner::advanceClock(std::chrono::milliseconds by) {
+  if (by.count() > kLatestWallTime - clock_.nowMilliseconds()) return beyondThePhonesClock();
   clock_.advance(by);
   return ActionResult::success();
 }
 
 ActionResult CommandRunner::setClock(std::int64_t wallTime) {
+  if (wallTime < kEarliestWallTime || wallTime > kLatestWallTime) return beyondThePhonesClock();
   clock_.setMilliseconds(wallTime);
   return ActionResult::success();
+}
+
+ActionResult CommandRunner::beyondThePhonesClock() {
+  return ActionResult::failure(
+      "the phone's clock holds no such day: it runs from 1-1-1970 00:00 to 31-12-9999 "
+      "23:59 UTC, and stays where it was");
 }
 
 ActionResult CommandRunner::enterBackground() {

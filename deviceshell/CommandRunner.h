@@ -82,8 +82,10 @@ class CommandRunner {
   platform::ui::ActionResult swipePager(bool toNext);
   platform::ui::ActionResult answerOwnerCheck(platform::device::OwnerCheckAnswer answer);
   platform::ui::ActionResult advanceClock(std::chrono::milliseconds by);
-  // Like a person setting the phone's date and time: timers keep their own time.
+  // Like a person setting the phone's date and time: timers keep their own time. Both refuse a
+  // time the phone's clock cannot hold.
   platform::ui::ActionResult setClock(std::int64_t wallTime);
+  static platform::ui::ActionResult beyondThePhonesClock();
   // How far the clock is from the next whole multiple of `step` since 1970: a whole step when it
   // is on one.
   std::chrono::milliseconds untilNextMultiple(std::chrono::milliseconds step) const;

@@ -518,7 +518,8 @@ const std::map<std::string, Grammar, std::less<>>& grammar() {
   static const std::map<std::string, Grammar, std::less<>> commands = {
       {"tap",
        {Kind::tap, parseTap, "tap TARGET [in ROW]",
-        "taps a button, field, row or link; with ROW, the one in the table row showing that text"}},
+        "taps a button, field, row or link; with ROW, the one in the table row showing that text, or in the "
+        "header or footer of the section whose header shows it"}},
       {"tab",
        {Kind::tab, withText("tab", "a tab's title"), "tab TITLE",
         "taps the tab of that title in the tab bar, also where a bar button of that title shows"}},
@@ -585,8 +586,10 @@ const std::map<std::string, Grammar, std::less<>>& grammar() {
         "the accounts server reports the account's set-up on the phone as not completed, until the phone "
         "chooses its role or its MFA mode"}},
       {"search-server",
-       {Kind::searchServer, parseSearchServer, "search-server [callout|widget-data|contacts] fail STATUS|hold|release",
-        "the shell's search server answers the next search (or callout, widget-data request or contacts page) "
+       {Kind::searchServer, parseSearchServer,
+        "search-server [callout|widget-data|contacts] fail STATUS|hold|release",
+        "the shell's search server answers the next search (or callout, widget-data request or contacts "
+        "page) "
         "STATUS, or holds its reply; release sends the earliest held reply"}},
       {"analytics-server",
        {Kind::analyticsServer, parseAnalyticsServer, "analytics-server update-screen [1|2|3]",

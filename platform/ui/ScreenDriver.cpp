@@ -422,9 +422,21 @@ ScreenDriver::Match ScreenDriver::findIn(const ViewQuery& query, ViewQuery::Kind
 }
 
 std::shared_ptr<ViewController> ScreenDriver::topMostScreen() const {
-  auto window = keyWindow();
-  auto screen = window ? window->rootViewController() : nullptr;
-  while (screen && screen->presentedViewController()) screen = screen->presentedViewController();
+  const auto presented = presentedFromTop();
+  return presented.empty() ? nullptr : showingIn(presented.front());
+}
+
+std::vector<std::shared_ptr<ViewController>> ScreenDriver::presentedFromTop() {
+  const auto window = keyWindow();
+  std::vector<std::shared_ptr<ViewController>> screens;
+  for (auto screen = window ? window->rootViewController() : nullptr; screen;
+       screen = screen->presentedViewController()) {
+    screens.insert(screens.begin(), screen);
+  }
+  return screens;
+}
+
+std::shared_ptr<ViewController> ScreenDriver::showingIn(std::shared_ptr<ViewController> screen) {
   while (screen) {
     std::shared_ptr<ViewController> showing;
     if (auto navigation = std::dynamic_pointer_cast<NavigationController>(screen)) {
@@ -621,13 +633,11 @@ ActionResult ScreenDriver::toggleSwitch(const ViewQuery& query) {
 
 ActionResult ScreenDriver::tapRow(const IndexPath& indexPath, const std::optional<ViewQuery>& tableQuery) {
   return act([&] {
-    auto table = tableQuery ? find<TableView>(*tableQuery) : frontMost<TableView>();
-    if (!table) {
-      return ActionResult::failure(tableQuery ? tableQuery->description() + " is not a visible table"
-                                              : std::string("no table is showing"));
-    }
-    table->layoutIfNeeded();
     const std::string row = "row " + placeText(indexPath);
+    auto table = tableQuery ? find<TableView>(*tableQuery) : frontMostHolding<TableView>(indexPath);
+    if (!table && !tableQuery) return noListHolding<TableView>(row, "table");
+    if (!table) return ActionResult::failure(tableQuery->description() + " is not a visible table");
+    table->layoutIfNeeded();
     if (!table->isValid(indexPath)) return ActionResult::failure(row + " does not exist");
     if (!table->cellForRow(indexPath) && !table->isScrollEnabled()) {
       return ActionResult::failure(row + " is out of sight and the table does not scroll");
@@ -642,11 +652,9 @@ ActionResult ScreenDriver::tapRow(const IndexPath& indexPath, const std::optiona
 
 ActionResult ScreenDriver::tapItem(const IndexPath& indexPath) {
   return act([&] {
-    auto grid = frontMost<CollectionView>();
-    if (!grid) return ActionResult::failure("no collection is showing");
-    grid->layoutIfNeeded();
     const std::string item = "item " + placeText(indexPath);
-    if (!grid->isValid(indexPath)) return ActionResult::failure(item + " does not exist");
+    auto grid = frontMostHolding<CollectionView>(indexPath);
+    if (!grid) return noListHolding<CollectionView>(item, "collection");
     grid->scrollToItem(indexPath);
     grid->layoutIfNeeded();
     if (auto reached = reach(*keyWindow(), grid->cellForItem(indexPath), item); !reached) return reached;
@@ -753,15 +761,21 @@ ActionResult ScreenDriver::tapAlertAction(const std::string& title) {
 
 ActionResult ScreenDriver::goBack() {
   return act([&] {
-    auto screen = topMostScreen();
-    auto navigation = screen ? screen->navigationController() : nullptr;
-    if (!navigation || navigation->viewControllers().size() < 2) {
-      return ActionResult::failure("there is no screen to go back to");
+    // The stack a back pops, front-most first: one under a screen presented over it is covered, not gone.
+    std::shared_ptr<NavigationController> navigation;
+    bool covered = false;
+    for (const auto& presented : presentedFromTop()) {
+      navigation = showingIn(presented)->navigationController();
+      if (navigation && navigation->viewControllers().size() >= 2) break;
+      navigation.reset();
+      covered = true;
     }
+    if (!navigation) return ActionResult::failure("there is no screen to go back to");
     const auto bar = navigation->navigationBar();
     if (navigation->isNavigationBarHidden() || !bar->backButtonTitle()) {
       return ActionResult::failure("the back button is hidden");
     }
+    if (covered) return ActionResult::failure("the back button is covered by another view");
     if (auto reached = VisibleHierarchy::touchLandsIn(
             *keyWindow(), bar, VisibleHierarchy::placeOfBarItems(*bar), "the back button");
         !reached) {
@@ -833,22 +847,35 @@ ActionResult ScreenDriver::tapInRow(const ViewQuery& query, const std::string& r
       });
       return held;
     };
+    const auto showsText = [&](const std::shared_ptr<View>& holder) {
+      return holder &&
+             holds(holder, [&](const View& view) { return matches(view, ViewQuery::Kind::text, rowText); });
+    };
     // Another row (a tab of a strip, a row above) may show the same text: the first row that
     // shows it and holds the target in a finger's reach is the one meant, else the first at all.
     bool rowShown = false;
     std::shared_ptr<View> found;
     std::shared_ptr<View> firstFound;
+    const auto lookIn = [&](const std::shared_ptr<View>& holder) {
+      rowShown = true;
+      const auto target = holder ? firstNamedIn(holder, query) : nullptr;
+      if (target && !firstFound) firstFound = target;
+      if (target && takesTap(*window, target)) found = target;
+    };
     auto layers = VisibleHierarchy::layers(*window);
     for (auto layer = layers.rbegin(); layer != layers.rend() && !found; ++layer) {
-      VisibleHierarchy::walk(*layer, [&](const std::shared_ptr<View>& row) {
-        if (!std::dynamic_pointer_cast<Cell>(row) || VisibleHierarchy::isBesideShownPage(*row) ||
-            !holds(row, [&](const View& view) { return matches(view, ViewQuery::Kind::text, rowText); })) {
-          return true;
+      VisibleHierarchy::walk(*layer, [&](const std::shared_ptr<View>& view) {
+        if (VisibleHierarchy::isBesideShownPage(*view)) return true;
+        if (std::dynamic_pointer_cast<Cell>(view) && showsText(view)) lookIn(view);
+        // A section's header and footer repeat controls too ("Show more" under each full section):
+        // the section whose header shows the text holds them.
+        if (const auto table = std::dynamic_pointer_cast<TableView>(view)) {
+          for (int section = 0; section < table->numberOfSections() && !found; ++section) {
+            if (!showsText(table->headerView(section))) continue;
+            lookIn(table->headerView(section));
+            if (!found) lookIn(table->footerView(section));
+          }
         }
-        rowShown = true;
-        const auto target = firstNamedIn(row, query);
-        if (target && !firstFound) firstFound = target;
-        if (target && takesTap(*window, target)) found = target;
         return !found;
       });
     }
@@ -973,6 +1000,23 @@ std::shared_ptr<Kind> ScreenDriver::frontMost() const {
       placeOf([](const View& view) { return dynamic_cast<const Kind*>(&view) != nullptr; }, "").view);
 }
 
+template <class Kind>
+std::shared_ptr<Kind> ScreenDriver::frontMostHolding(const IndexPath& indexPath) const {
+  return std::dynamic_pointer_cast<Kind>(placeOf(
+                                             [&indexPath](const View& view) {
+                                               const auto* list = dynamic_cast<const Kind*>(&view);
+                                               return list && list->isValid(indexPath);
+                                             },
+                                             "")
+                                             .view);
+}
+
+template <class Kind>
+ActionResult ScreenDriver::noListHolding(const std::string& place, const std::string& kindName) const {
+  if (!frontMost<Kind>()) return ActionResult::failure("no " + kindName + " is showing");
+  return ActionResult::failure(place + " does not exist");
+}
+
 std::optional<ScreenDriver::ShownRow> ScreenDriver::rowShowing(const std::string& text) const {
   const auto window = keyWindow();
   if (!window) return std::nullopt;
@@ -1011,8 +1055,8 @@ ActionResult ScreenDriver::tapRowShowing(const std::string& rowText) {
 
 ActionResult ScreenDriver::swipeRow(const IndexPath& indexPath) {
   return act([&] {
-    auto table = frontMost<TableView>();
-    if (!table) return ActionResult::failure("no table is showing");
+    auto table = frontMostHolding<TableView>(indexPath);
+    if (!table) return noListHolding<TableView>("row " + placeText(indexPath), "table");
     return swipe({table, indexPath, nullptr});
   });
 }
@@ -1027,8 +1071,8 @@ ActionResult ScreenDriver::swipeRow(const std::string& rowText) {
 
 ActionResult ScreenDriver::longPressRow(const IndexPath& indexPath) {
   return act([&] {
-    auto table = frontMost<TableView>();
-    if (!table) return ActionResult::failure("no table is showing");
+    auto table = frontMostHolding<TableView>(indexPath);
+    if (!table) return noListHolding<TableView>("row " + placeText(indexPath), "table");
     return pressRow({table, indexPath, nullptr});
   });
 }
@@ -1066,10 +1110,9 @@ ActionResult ScreenDriver::swipe(const ShownRow& row) {
 
 ActionResult ScreenDriver::tapEditingControl(const IndexPath& indexPath) {
   return act([&] {
-    auto table = frontMost<TableView>();
-    if (!table) return ActionResult::failure("no table is showing");
     const std::string name = "row " + placeText(indexPath);
-    if (!table->isValid(indexPath)) return ActionResult::failure(name + " does not exist");
+    auto table = frontMostHolding<TableView>(indexPath);
+    if (!table) return noListHolding<TableView>(name, "table");
     table->scrollToRow(indexPath, TableViewScrollPosition::none, false);
     auto cell = table->cellForRow(indexPath);
     auto control = cell ? cell->editingControl() : nullptr;
@@ -1080,9 +1123,12 @@ ActionResult ScreenDriver::tapEditingControl(const IndexPath& indexPath) {
 
 ActionResult ScreenDriver::moveRow(const IndexPath& source, const IndexPath& destination) {
   return act([&] {
-    std::shared_ptr<CellListView> list = frontMost<TableView>();
-    if (!list) list = frontMost<CollectionView>();
-    if (!list) return ActionResult::failure("no table or grid is showing");
+    std::shared_ptr<CellListView> list = frontMostHolding<TableView>(source);
+    if (!list) list = frontMostHolding<CollectionView>(source);
+    if (!list && !frontMost<TableView>() && !frontMost<CollectionView>()) {
+      return ActionResult::failure("no table or grid is showing");
+    }
+    if (!list) return ActionResult::failure("row " + placeText(source) + " does not exist");
     return move({list, source, nullptr}, destination);
   });
 }

@@ -79,8 +79,9 @@ class ScreenDriver {
   // Typing stops between two keys, as a failure, once `stop` holds: the process is being ended.
   void stopTypingWhen(std::function<bool()> stop) { stopTyping_ = std::move(stop); }
   ActionResult toggleSwitch(const ViewQuery& query);
-  // Scrolls the row into view and taps it; the table is the front-most one unless named. A row
-  // another view covers (a sheet presented over it) cannot be tapped, as with every action here.
+  // Scrolls the row into view and taps it; the table is the front-most one that has the row unless
+  // named. A row another view covers (a sheet presented over it) cannot be tapped, as with every
+  // action here: a row only a covered table has is covered, not missing.
   ActionResult tapRow(const IndexPath& indexPath, const std::optional<ViewQuery>& table = std::nullopt);
   // Taps the row (or item) that shows the text, at that text: of several views that show it, one in
   // a row, and of those the one a finger reaches (a section's header showing the value of one of its
@@ -102,7 +103,7 @@ class ScreenDriver {
   ActionResult turnDateWheel(const std::string& day);
   // An action of the alert or action sheet on top.
   ActionResult tapAlertAction(const std::string& title);
-  // The back button of the navigation stack showing.
+  // The back button of the navigation stack showing; one under a presented screen is covered.
   ActionResult goBack();
   // A finger dragged down the presented screen on top by half its height: a recogniser of
   // downward swipes in it takes it, else the screen's own pan recognisers follow it; without
@@ -142,6 +143,13 @@ class ScreenDriver {
   // The front-most view of the kind in sight, as placeOf finds it.
   template <class Kind>
   std::shared_ptr<Kind> frontMost() const;
+  // The front-most list of the kind in sight that holds the place, as placeOf finds it: a row
+  // printed beneath a panel is covered, not missing. None when no list in sight holds it.
+  template <class Kind>
+  std::shared_ptr<Kind> frontMostHolding(const IndexPath& indexPath) const;
+  // Why frontMostHolding found none: no list of the kind shows, or `place` is in none of them.
+  template <class Kind>
+  ActionResult noListHolding(const std::string& place, const std::string& kindName) const;
   // The list showing a row (or item) with a label of that text, and its place.
   struct ShownRow {
     std::shared_ptr<CellListView> list;
@@ -150,6 +158,10 @@ class ScreenDriver {
     std::shared_ptr<View> shown;
   };
   std::optional<ShownRow> rowShowing(const std::string& text) const;
+  // The window's root screen and the ones presented over it, the top one first.
+  static std::vector<std::shared_ptr<ViewController>> presentedFromTop();
+  // The showing child of navigation and tab containers, down from `screen`.
+  static std::shared_ptr<ViewController> showingIn(std::shared_ptr<ViewController> screen);
   ActionResult swipe(const ShownRow& row);
   ActionResult pressRow(const ShownRow& row);
   // A press held at the view's centre, heard by the first long-press recogniser there or above.

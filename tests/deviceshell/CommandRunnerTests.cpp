@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -127,6 +129,41 @@ TEST_F(CommandRunnerSettle, ClockSetsTheDateAndTimeWithoutFiringTimers) {
     EXPECT_FALSE(fired) << start;
     EXPECT_TRUE(run("clock +1"));
     EXPECT_TRUE(fired) << start;
+  }
+}
+
+// A day the phone's clock cannot hold, before 1970 or of a five-digit year, set or moved on to, is
+// refused in words and leaves the clock where it was; the first and last it holds are taken.
+TEST_F(CommandRunnerSettle, ClockRefusesADayThePhoneCannotHold) {
+  struct Case {
+    const char* line;
+    std::int64_t from;
+    std::optional<std::int64_t> to;  // none when refused
+  };
+  const Case cases[] = {
+      {"clock 31-12-1969 23:59", 1'709'640'000'000, std::nullopt},
+      {"clock 1-1-1969 12:00", 1'709'640'000'000, std::nullopt},
+      {"clock 1-1-10000 00:00", 1'709'640'000'000, std::nullopt},
+      {"clock 1-1-1970 00:00", 1'709'640'000'000, 0},
+      {"clock 31-12-9999 23:59", 1'709'640'000'000, 253'402'300'740'000},
+      {"clock +60", 253'402'300'740'000, std::nullopt},
+      {"clock next 3600", 253'402'300'740'000, std::nullopt},
+      {"clock +59.999", 253'402'300'740'000, 253'402'300'799'999},
+  };
+  for (const auto& step : cases) {
+    clock->setMilliseconds(step.from);
+    const auto result = run(step.line);
+    if (step.to) {
+      EXPECT_TRUE(result) << step.line << ": " << result.failureReason();
+      EXPECT_EQ(clock->nowMilliseconds(), *step.to) << step.line;
+      continue;
+    }
+    EXPECT_EQ(
+        result.failureReason(),
+        "the phone's clock holds no such day: it runs from 1-1-1970 00:00 to 31-12-9999 23:59 UTC, and stays "
+        "where it was")
+        << step.line;
+    EXPECT_EQ(clock->nowMilliseconds(), step.from) << step.line;
   }
 }
 

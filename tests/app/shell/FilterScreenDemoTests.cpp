@@ -141,8 +141,31 @@ TEST_P(CoveredUnderThePanel, TakesNoFingerAndThePanelStaysOverItsTab) {
 INSTANTIATE_TEST_SUITE_P(Steps, CoveredUnderThePanel,
                          ::testing::Values(PlaceStep{"TheAllTab", "item 0.0"},
                                            PlaceStep{"ASwipe", "swipe left"},
-                                           PlaceStep{"APull", "pull-to-refresh"}),
+                                           PlaceStep{"APull", "pull-to-refresh"},
+                                           PlaceStep{"AResultsRow", "row 1.0"},
+                                           PlaceStep{"ALongPressOnAResultsRow", "longpress 0.0"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Under the date sheet the panel's rows printed beneath it take no finger: a row of theirs is
+// covered, and the sheet stays on the day it shows.
+TEST_F(FilterScreenDemoTest, APanelRowUnderTheDateSheetIsCovered) {
+  std::ifstream demo(scriptPath("demo-filter-screen.keyvant"));
+  std::string road;
+  for (std::string line; std::getline(demo, line);) {
+    road += line + "\n";
+    if (line == "row \"Custom range\"") break;
+  }
+  const auto script = device.path().parent_path() / (device.path().filename().string() + ".keyvant");
+  std::ofstream(script) << road << "wait\nrow 3.0\n";
+
+  const auto run = runScriptFile(script);
+
+  EXPECT_EQ(run.status, deviceshell::DeviceShell::kStepFailed) << run.errors << run.output;
+  EXPECT_NE(run.errors.find("row 3.0: row 3.0 is covered by another view"), std::string::npos) << run.errors;
+  const auto after = run.output.substr(run.output.rfind("> row 3.0"));
+  EXPECT_NE(after.find("Row 3.0\n"), std::string::npos) << after;
+  EXPECT_NE(after.find("DatePicker 5-3-2024 (latest 5-3-2024)"), std::string::npos) << after;
+}
 
 // Under Tribo's open panel its results take no finger: scroll-to-end drags the panel's own list, at
 // its end already, and the results keep their first rows without asking for the next page.

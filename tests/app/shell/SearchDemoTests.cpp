@@ -525,6 +525,33 @@ TEST_F(SearchDemoTest, ShowMoreUnderTheContactsShowsMoreOfThem) {
   EXPECT_EQ(grown.find("Row 1.8"), std::string::npos) << grown;
 }
 
+// Contacts and Recent Searches each end in a "Show more" of one title: the one under the recent
+// searches is tapped by the section's header, and only that section grows.
+TEST_F(SearchDemoTest, TheRecentSearchesShowMoreIsTappedByItsSectionsHeader) {
+  const auto script = device.path() / "show-more-recent.keyvant";
+  std::ofstream road(script);
+  road << "tap \"Sign in\"\nwait\ntap \"Share with my identity\"\nwait\ntap coachMarkHint\ntap "
+          "coachMarkHint\n";
+  for (const auto* query : {"report", "budget", "invoice", "payroll"})
+    road << "tap Search\nwait\ntype searchQueryBar \"" << query
+         << "\"\nreturn\nwait\ntap searchsdk-back\nwait\n";
+  road << "tap Search\nwait\ntap \"Show more\" in \"Recent Searches\"\nwait\n";
+  road.close();
+  const auto run = runScriptFile(script);
+  ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
+  const auto before =
+      between(run.output.substr(run.output.rfind("> tap Search")), "wait", "tap \"Show more\"");
+  for (const auto* shown :
+       {"Footer\n          Button \"Show more\"\n        Header\n          Label \"Recent Searches\"",
+        "Row 2.2\n", "Footer\n          Button \"Show more\"\n        Header\n        Footer\n"})
+    EXPECT_NE(before.find(shown), std::string::npos) << shown << "\n" << before;
+  EXPECT_EQ(before.find("Row 2.3"), std::string::npos) << before;
+  const auto grown = between(run.output, "tap \"Show more\" in", "wait");
+  EXPECT_NE(grown.find("Row 2.3\n"), std::string::npos) << grown;
+  EXPECT_NE(grown.find("Row 1.2\n"), std::string::npos) << grown;
+  EXPECT_EQ(grown.find("Row 1.3"), std::string::npos) << "the contacts keep their three rows\n" << grown;
+}
+
 // "@" lists the contacts; a contact's arrow, tapped by hand, takes the "@" out of the bar and
 // mentions the contact in the search that follows.
 TEST_F(SearchDemoTest, AContactsArrowTappedByHandMentionsTheContactInTheSearch) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -373,7 +374,7 @@ TEST_F(UiDriver, TogglingASwitchFlipsItAndReportsTheChange) {
 
 class Accounts : public ui::TableViewDataSource, public ui::TableViewDelegate {
  public:
-  int numberOfRows(ui::TableView&, int) override { return 40; }
+  int numberOfRows(ui::TableView&, int) override { return count; }
   std::shared_ptr<ui::TableViewCell> cellForRow(ui::TableView& table, const ui::IndexPath& at) override {
     auto cell = table.dequeueReusableCell("account", at);
     cell->textLabel()->setText("account" + std::to_string(at.row));
@@ -381,6 +382,7 @@ class Accounts : public ui::TableViewDataSource, public ui::TableViewDelegate {
   }
   void didSelectRow(ui::TableView&, const ui::IndexPath& at) override { selected.push_back(at.row); }
   std::vector<int> selected;
+  int count = 40;
 };
 
 // A table of forty accounts below the form, whose taps the accounts record.
@@ -755,6 +757,85 @@ TEST_F(UiDriver, AClearBlockerRaisedOverAScreenHoldsItUnderTheSheetOnIt) {
   EXPECT_TRUE(driver.tapRow({0, 1}));
   EXPECT_TRUE(driver.tapRow({0, 6}));
   EXPECT_EQ(accounts->selected, (std::vector<int>{1, 6}));
+}
+
+// A panel of two rows laid over the forty accounts, on a dimmed area a tap closes: a place only the
+// accounts hold is printed beneath it and out of reach, not missing, whatever acts on it; one the
+// panel holds is the panel's; one no list holds does not exist.
+TEST_F(UiDriver, APlaceOnlyAListUnderAPanelHoldsIsCoveredNotMissing) {
+  auto accounts = std::make_shared<Accounts>();
+  addAccountsTable(*form, accounts);
+  auto dimmed = std::make_shared<ui::View>(form->view()->bounds());
+  dimmed->layer().zPosition = 10;
+  dimmed->addGestureRecognizer(std::make_shared<ui::TapGestureRecognizer>());
+  auto choices = std::make_shared<Accounts>();
+  choices->count = 2;
+  auto panel = std::make_shared<ui::TableView>(ui::Rect(0, 600, 390, 88));
+  panel->registerCell("account", [] { return std::make_shared<ui::TableViewCell>(); });
+  panel->setDataSource(choices);
+  panel->setDelegate(choices);
+  dimmed->addSubview(panel);
+  form->view()->addSubview(dimmed);
+  drainMain();
+
+  struct Step {
+    const char* what;
+    std::function<ui::ActionResult()> act;
+    std::string refusal;
+  };
+  const Step steps[] = {
+      {"a tap",
+       [&] {
+         return driver.tapRow({0, 5});
+       },
+       "row 0.5 is covered by another view"},
+      {"a long press",
+       [&] {
+         return driver.longPressRow(ui::IndexPath{0, 5});
+       },
+       "row 0.5 is covered by another view"},
+      {"a swipe",
+       [&] {
+         return driver.swipeRow(ui::IndexPath{0, 5});
+       },
+       "row 0.5 is covered by another view"},
+      {"a move",
+       [&] {
+         return driver.moveRow(ui::IndexPath{0, 5}, {0, 7});
+       },
+       "row 0.5 is covered by another view"},
+      {"a place no list holds",
+       [&] {
+         return driver.tapRow({0, 40});
+       },
+       "row 0.40 does not exist"},
+  };
+  for (const auto& step : steps) EXPECT_EQ(step.act().failureReason(), step.refusal) << step.what;
+  EXPECT_TRUE(accounts->selected.empty());
+  EXPECT_TRUE(driver.tapRow({0, 1}));
+  EXPECT_EQ(choices->selected, std::vector<int>{1});
+
+  dimmed->removeFromSuperview();
+  EXPECT_TRUE(driver.tapRow({0, 5}));
+  EXPECT_EQ(accounts->selected, std::vector<int>{5});
+}
+
+// A screen presented over a stack covers its back button: a back is refused as covered until the
+// screen goes, then goes back.
+TEST_F(UiDriver, TheBackButtonUnderAPresentedScreenIsCovered) {
+  auto pushed = std::make_shared<ui::ViewController>();
+  navigation->pushViewController(pushed, false);
+  auto alert = ui::AlertController::make("Remove?", std::nullopt, ui::AlertControllerStyle::alert);
+  alert->addAction(ui::AlertAction::make("Keep", ui::AlertActionStyle::cancel));
+  pushed->present(alert, false);
+  drainMain();
+
+  EXPECT_EQ(driver.goBack().failureReason(), "the back button is covered by another view");
+  EXPECT_EQ(navigation->topViewController(), pushed);
+  EXPECT_TRUE(driver.tapAlertAction("Keep"));
+  EXPECT_TRUE(driver.goBack());
+  EXPECT_EQ(navigation->topViewController(), form);
+  EXPECT_EQ(driver.goBack().failureReason(), "there is no screen to go back to");
 }
 
 // A field whose input is a wheel is filled by turning it, never by typing.
