@@ -62,11 +62,12 @@ std::string failureReason(const std::optional<platform::Error>& error) {
   return error.value_or(platform::Error()).localizedDescription();
 }
 
-// The expiry of a token that lives `lifetime` milliseconds from `now`; a lifetime too long to
-// add saturates rather than overflows.
+// The expiry of a token that lives `lifetime` milliseconds from `now`; a sum past either end of
+// the range saturates rather than overflows, whatever the signs of the two.
 std::int64_t expiryAfter(std::int64_t now, std::int64_t lifetime) {
-  constexpr auto kLatest = std::numeric_limits<std::int64_t>::max();
-  return lifetime > kLatest - now ? kLatest : now + lifetime;
+  std::int64_t expiry = 0;
+  if (!__builtin_add_overflow(now, lifetime, &expiry)) return expiry;
+  return lifetime > 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
 }
 
 }  // namespace
