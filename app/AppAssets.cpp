@@ -50,7 +50,7 @@ constexpr const char* kImages[] = {"faceid_setup", "touchid_setup", "faceid_setu
                                    "settings_security", "settings_privacy", "settings_recovery", "settings_tour",
                                    "settings_logout",
                                    // Home's header and card buttons.
-                                   "add_account_icon", "edit_mode_icon"};
+                                   "add_account_icon", "edit_mode_icon", "arrow_right"};
 
 // Pictures drawn larger than an icon, at the size of the place they fill.
 struct SizedImage {

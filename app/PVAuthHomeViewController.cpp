@@ -203,9 +203,11 @@ void PVAuthHomeViewController::loadView() {
                              buttonRecovery_makeSecondary);
   makeSecondaryButton->setTitle(Localized::string("PVHome_recovery_makeSecondary"));
   makeSecondaryButton->addTarget(sharedAs<Home>(), &Home::makeSecondary, ui::ControlEvent::touchUpInside);
-  outletView<ui::Button>(self, recoveryContent, "buttonRecovery_makeSecondary_Arrow",
-                         {inner - 56, 190, 44, 44}, buttonRecovery_makeSecondary_Arrow)
-      ->addTarget(sharedAs<Home>(), &Home::makeSecondary, ui::ControlEvent::touchUpInside);
+  const auto makeSecondaryArrow =
+      outletView<ui::Button>(self, recoveryContent, "buttonRecovery_makeSecondary_Arrow",
+                             {inner - 56, 190, 44, 44}, buttonRecovery_makeSecondary_Arrow);
+  makeSecondaryArrow->setImage(ui::Image::named("arrow_right"));
+  makeSecondaryArrow->addTarget(sharedAs<Home>(), &Home::makeSecondary, ui::ControlEvent::touchUpInside);
 
   // Secondary card.
   const auto secondary = outletView<ui::View>(self, scroll, "viewSecondary", card, viewSecondary);

@@ -19,7 +19,8 @@ class PlatformFixture : public ::testing::Test {
   PlatformFixture();
   ~PlatformFixture() override;
   // The screen a test drove with a screen driver and left showing is looked at as a person meets
-  // it: every control on it can be seen, reached and used (see ControlAudit).
+  // it, once what the test set off has ended: every control on it can be seen, reached and used
+  // (see ControlAudit).
   void TearDown() override;
   // For tests whose screens hold faulty controls on purpose, having named them.
   void leaveScreenUnchecked() { checksScreenLeft_ = false; }

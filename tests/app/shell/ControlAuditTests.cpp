@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <map>
 #include <memory>
 #include <string>
@@ -13,6 +15,7 @@
 #include "deviceshell/DeviceShell.h"
 #include "deviceshell/ShellServers.h"
 #include "localkelo/search/SampleSearchData.h"
+#include "platform/foundation/DispatchQueue.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -23,6 +26,7 @@
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/Nib.h"
 #include "platform/ui/NibRegistry.h"
+#include "platform/ui/ScreenDriver.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/StoryboardRegistry.h"
@@ -34,10 +38,12 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/Toolbar.h"
 #include "platform/ui/ViewController.h"
+#include "platform/ui/ViewQuery.h"
 #include "platform/ui/Window.h"
 #include "search_ui/Filters/FilterButtonView.h"
 #include "tests/app/shell/DemoScriptFixture.h"
 #include "tests/support/ControlAudit.h"
+#include "tests/support/PlatformFixture.h"
 
 namespace shelltest {
 namespace {
@@ -466,6 +472,57 @@ TEST_F(ControlAuditTest, EveryRegisteredNibNamesItsControls) {
     }
   }
   waitUntilIdle();
+}
+
+// A test that ends while the work its last tap set off is still on another thread: that work gives
+// the screen's second button its picture as it ends, once the main run loop has turned again.
+class ClosingLookTest : public testsupport::PlatformFixture {
+ protected:
+  ~ClosingLookTest() override {
+    // Should the closing look not have waited, the work still ends before the next test.
+    releaseOnce();
+    waitUntilIdle();
+    window_.reset();
+  }
+
+  void show(const std::shared_ptr<ui::ViewController>& screen) {
+    window_ = std::make_shared<ui::Window>();
+    window_->setRootViewController(screen);
+    window_->makeKeyAndVisible();
+    drainMain();
+  }
+  std::shared_future<void> replied() const { return replied_; }
+  void releaseOnce() {
+    if (!released_.exchange(true)) reply_.set_value();
+  }
+
+ private:
+  std::promise<void> reply_;
+  std::shared_future<void> replied_ = reply_.get_future().share();
+  std::atomic<bool> released_{false};
+  std::shared_ptr<ui::Window> window_;
+};
+
+TEST_F(ClosingLookTest, LooksAtTheScreenOnceWhatTheLastTapSetOffHasEnded) {
+  auto picture = actionButton("", {20, 160, 44, 44});
+  auto load = actionButton("Load", {20, 100, 200, 44});
+  load->addAction(
+      [weakPicture = std::weak_ptr(picture), replied = replied()](ui::Control&) {
+        platform::DispatchQueue::global()->async([weakPicture, replied] {
+          replied.wait();
+          platform::DispatchQueue::main()->async([weakPicture] {
+            if (const auto shown = weakPicture.lock()) shown->setImage(ui::Image::make("avatar", {44, 44}));
+          });
+        });
+      },
+      ui::ControlEvent::touchUpInside);
+  show(std::make_shared<CaseScreen>([&](ui::View& root) {
+    root.addSubview(load);
+    root.addSubview(picture);
+  }));
+
+  ASSERT_TRUE(ui::ScreenDriver().tap(ui::ViewQuery::title("Load")));
+  platform::DispatchQueue::main()->async([this] { releaseOnce(); });
 }
 
 }  // namespace

@@ -21,6 +21,11 @@ constexpr const char* kNotConnected = "The Internet connection appears to be off
 // Asha Rao signed in on a fresh phone, her usage shared.
 constexpr const char* kSignedIn = "tap \"Sign in\"\nwait\ntap \"Share with my identity\"\nwait\n";
 
+// Asha signed in on a phone where her set-up was left unfinished, her account's primary phone
+// elsewhere: the sign-in ends on the proposal of this phone's role.
+constexpr const char* kUnfinishedSetUpSignedIn =
+    "phone-elsewhere 1001\naccounts-server unfinished-setup 1001\ntap \"Sign in\"\nwait\n";
+
 // Roads of the device shell through the app on a fresh phone, against the accounts server as the
 // shell prepares it, with what the device's console says kept.
 class ShellRoadTest : public DemoScriptTest {
@@ -261,8 +266,7 @@ TEST_F(ShellRoadTest, TheScreensOfSettingsAreTitledAsTheirEntries) {
 // her sign-in ends on the proposal of this phone's role, and a tap on "Make primary" sends the
 // choice, after which the refreshed account goes on.
 TEST_F(ShellRoadTest, AnUnfinishedSetUpIsProposedARoleThatATapTakes) {
-  const auto run = runRoad(
-      "phone-elsewhere 1001\naccounts-server unfinished-setup 1001\ntap \"Sign in\"\nwait\ntap \"Make primary\"\nwait\n");
+  const auto run = runRoad(std::string(kUnfinishedSetUpSignedIn) + "tap \"Make primary\"\nwait\n");
 
   ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
   const auto proposal = between(run.output, "wait", "tap \"Make primary\"");
@@ -272,6 +276,25 @@ TEST_F(ShellRoadTest, AnUnfinishedSetUpIsProposedARoleThatATapTakes) {
   EXPECT_NE(proposal.find("Button \"Make secondary\"", proposed), std::string::npos) << proposal;
   const auto taken = between(run.output, "tap \"Make primary\"");
   EXPECT_EQ(taken.find("PVSecondaryConfigurationController"), std::string::npos) << taken;
+  EXPECT_TRUE(server().deviceState().security("1001").setupCompleted);
+}
+
+// The proposal skipped, home shows the recovery card: the arrow beside "Make this a secondary
+// device" shows its picture, not an empty spot, and a tap on it by that picture makes the choice.
+TEST_F(ShellRoadTest, TheRecoveryCardsArrowShowsItsPictureAndMakesThisPhoneSecondary) {
+  const auto run = runRoad(std::string(kUnfinishedSetUpSignedIn) +
+                           "tap Skip\nwait\ntap \"Share with my identity\"\nwait\ntap coachMarkHint\n"
+                           "tap arrow_right\nwait\n");
+
+  ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
+  const auto card = between(run.output, "tap Skip", "tap arrow_right");
+  const auto shown = card.rfind("Button \"Make this a secondary device\"");
+  ASSERT_NE(shown, std::string::npos) << run.output;
+  EXPECT_NE(card.find("Button [arrow_right]", shown), std::string::npos) << card;
+  EXPECT_EQ(card.find("Button []"), std::string::npos) << card;
+  const auto taken = between(run.output, "tap arrow_right");
+  EXPECT_NE(taken.find("Label \"Success\""), std::string::npos) << taken;
+  EXPECT_EQ(taken.find("Finish setting up this phone"), std::string::npos) << taken;
   EXPECT_TRUE(server().deviceState().security("1001").setupCompleted);
 }
 
