@@ -50,6 +50,8 @@ void onAshasPhone(localkelo::AccountsService& accounts, const localkelo::Registe
 std::unique_ptr<ShellServers> ShellServers::connect(const ShellOptions& options,
                                                     const std::filesystem::path& deviceDirectory,
                                                     std::string& error) {
+  // The phone here reaches the servers it is given and nothing else, not even a name look-up.
+  platform::net::NetworkRouting::shared().reachRoutedHostsOnly();
   if (!options.serverRoutes) return startEmbedded(deviceDirectory, error);
   std::unique_ptr<ShellServers> servers(new ShellServers(nullptr, nullptr));
   for (const auto& each : *options.serverRoutes) {

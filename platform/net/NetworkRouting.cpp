@@ -27,6 +27,17 @@ std::string connectAddress(const std::string& address) {
   return {};
 }
 
+// 127.0.0.0/8 or ::1, as a URL's host spells them (the IPv6 one within brackets or without).
+bool isLoopbackAddress(std::string address) {
+  if (address.size() > 2 && address.front() == '[' && address.back() == ']') {
+    address = address.substr(1, address.size() - 2);
+  }
+  in_addr v4{};
+  if (::inet_pton(AF_INET, address.c_str(), &v4) == 1) return (ntohl(v4.s_addr) >> 24) == 127;
+  in6_addr v6{};
+  return ::inet_pton(AF_INET6, address.c_str(), &v6) == 1 && IN6_IS_ADDR_LOOPBACK(&v6);
+}
+
 std::string lowercased(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -65,6 +76,12 @@ bool NetworkRouting::trustCertificateAuthority(const std::string& pem) {
   return true;
 }
 
+void NetworkRouting::reachRoutedHostsOnly() {
+  std::lock_guard lock(mutex_);
+  routedHostsOnly_ = true;
+  publish();
+}
+
 void NetworkRouting::reset() {
   std::lock_guard lock(mutex_);
   routes_.clear();
@@ -81,7 +98,17 @@ void NetworkRouting::publish() {
   auto next = std::make_shared<Snapshot>();
   for (const auto& [hostAndPort, entry] : routes_) next->connectTo.push_back(entry);
   next->trust = trust_;
+  next->routedHostsOnly = routedHostsOnly_;
   snapshot_ = std::move(next);
+}
+
+bool NetworkRouting::Snapshot::reaches(const std::string& host, int port) const {
+  if (!routedHostsOnly) return true;
+  const auto name = lowercased(host);
+  if (name == "localhost" || isLoopbackAddress(name)) return true;
+  const auto prefix = name + ":" + std::to_string(port) + ":";
+  return std::any_of(connectTo.begin(), connectTo.end(),
+                     [&prefix](const std::string& entry) { return entry.starts_with(prefix); });
 }
 
 }  // namespace platform::net

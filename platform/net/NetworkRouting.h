@@ -21,6 +21,12 @@ class NetworkRouting {
     std::vector<std::string> connectTo;
     // The system's authorities and the extra ones; never empty.
     std::shared_ptr<const CertificateTrust> trust;
+    // Hosts with no route are not looked up at all: a host name outside this machine fails at once.
+    bool routedHostsOnly = false;
+
+    // Whether a transfer to `host`:`port` may leave for it: always, unless only routed hosts are
+    // reached, where a routed name, "localhost" or a loopback address may.
+    bool reaches(const std::string& host, int port) const;
   };
 
   static NetworkRouting& shared();
@@ -31,6 +37,10 @@ class NetworkRouting {
   bool mapHost(const std::string& host, const std::string& toAddress, int toPort, int hostPort = 443);
   // Trusts the certificates in `pem` besides the system's; false when it holds no readable one.
   bool trustCertificateAuthority(const std::string& pem);
+  // Keeps every connection on this machine: a host name with no route fails as one that cannot be
+  // found, without a look-up that would leave it. Set once by what runs the app against local
+  // servers only; `reset` leaves it as it is.
+  void reachRoutedHostsOnly();
   // Drops every route and extra authority.
   void reset();
 
@@ -47,6 +57,7 @@ class NetworkRouting {
   mutable std::mutex mutex_;
   std::map<std::string, std::string> routes_;  // "host:port" -> its connect-to entry
   std::shared_ptr<const CertificateTrust> trust_;
+  bool routedHostsOnly_ = false;
   std::shared_ptr<const Snapshot> snapshot_;
 };
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/foundation/BackgroundThreads.h"
+#include "platform/net/NetworkRouting.h"
 #include "tests/support/ProcessThreads.h"
 
 namespace {
@@ -34,6 +35,8 @@ class MainThreadAloneAtTheEnd : public ::testing::Environment {
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
+  // Tests talk to the local servers only: a name none of them answers for is never looked up.
+  platform::net::NetworkRouting::shared().reachRoutedHostsOnly();
   ::testing::AddGlobalTestEnvironment(new MainThreadAloneAtTheEnd);
   return RUN_ALL_TESTS();
 }

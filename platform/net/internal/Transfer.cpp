@@ -1,6 +1,7 @@
 #include "platform/net/internal/Transfer.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <utility>
 
 #include "platform/net/HTTPURLResponse.h"
@@ -16,6 +17,27 @@ namespace {
 
 // Handed to the transport for an empty body: a null body pointer would make it read standard input.
 constexpr char kEmptyBody[] = "";
+
+// Whether the routing lets a transfer to `url` leave; read with the transport's own URL parser,
+// so the host checked is the one it would connect to. A URL it cannot read fails in the
+// transport itself.
+bool routingReaches(const NetworkRouting::Snapshot& routing, const std::string& url) {
+  if (!routing.routedHostsOnly) return true;
+  CURLU* parsed = curl_url();
+  if (parsed == nullptr) return false;
+  char* host = nullptr;
+  char* port = nullptr;
+  bool reaches = true;
+  if (curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
+      curl_url_get(parsed, CURLUPART_HOST, &host, 0) == CURLUE_OK &&
+      curl_url_get(parsed, CURLUPART_PORT, &port, CURLU_DEFAULT_PORT) == CURLUE_OK) {
+    reaches = routing.reaches(host, std::atoi(port));
+  }
+  curl_free(host);
+  curl_free(port);
+  curl_url_cleanup(parsed);
+  return reaches;
+}
 
 std::string_view withoutLineEnd(std::string_view line) {
   while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
@@ -35,6 +57,7 @@ Transfer::~Transfer() {
 std::optional<Error> Transfer::configure() {
   if (!request_.routed) return URLError::make(URLError::notConnectedToInternet);
   const auto& request = request_.request;
+  if (!routingReaches(*routing_, request.url())) return URLError::make(URLError::cannotFindHost);
   if (!RequestHeaderLines::isToken(request.httpMethod())) {
     return URLError::make(URLError::unknown, "The request method cannot be sent.");
   }

@@ -73,6 +73,26 @@ TEST_F(NetworkRoutingTest, MappingAHostAgainReplacesItsRoute) {
             (std::vector<std::string>{"a.test:443:127.0.0.1:2000"}));
 }
 
+// Every test process reaches routed hosts only, so that no test looks a name up outside this
+// machine; the routing's reset keeps that.
+TEST_F(NetworkRoutingTest, OnlyRoutedHostsLocalhostAndLoopbackAreReached) {
+  ASSERT_TRUE(NetworkRouting::shared().mapHost("accounts.kelo.test", "127.0.0.1", 8443));
+  const auto routing = NetworkRouting::shared().snapshot();
+  ASSERT_TRUE(routing->routedHostsOnly);
+  const struct {
+    std::string host;
+    int port;
+    bool reached;
+  } cases[] = {{"accounts.kelo.test", 443, true},  {"ACCOUNTS.Kelo.Test", 443, true},
+               {"accounts.kelo.test", 80, false},  {"search.kelo.test", 443, false},
+               {"kelo.test", 443, false},          {"accounts.kelo.test.example", 443, false},
+               {"localhost", 8080, true},          {"127.0.0.1", 1, true},
+               {"127.200.0.9", 1, true},           {"[::1]", 1, true},
+               {"::1", 1, true},                   {"10.0.0.1", 443, false},
+               {"128.0.0.1", 443, false},          {"[::2]", 443, false}};
+  for (const auto& c : cases) EXPECT_EQ(routing->reaches(c.host, c.port), c.reached) << c.host << ":" << c.port;
+}
+
 TEST_F(NetworkRoutingTest, ExtraAuthorityIsAddedToTheSystemOnesAndResetDropsIt) {
   const auto systemCount = NetworkRouting::shared().snapshot()->trust->certificateCount();
   EXPECT_GT(systemCount, 0U) << "the system's authorities are trusted";
