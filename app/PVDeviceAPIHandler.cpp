@@ -33,7 +33,9 @@ std::string base32Of(const std::string& text) {
 
 // The last push token this phone registered with, brought up to date first.
 std::optional<std::string> refreshedOldDeviceToken(const std::optional<std::string>& pushToken) {
-  if (KVKeyChainWrapper::stringForKey(kOldDeviceTokenKey) != pushToken) {
+  const auto stored = KVKeyChainWrapper::stringForKey(kOldDeviceTokenKey);
+  // One that cannot be read now is still the token the server knows this phone by.
+  if (stored != pushToken && (stored || KVKeyChainWrapper::isMissing(kOldDeviceTokenKey))) {
     KVKeyChainWrapper::setString(pushToken, kOldDeviceTokenKey);
   }
   return KVKeyChainWrapper::stringForKey(kOldDeviceTokenKey);

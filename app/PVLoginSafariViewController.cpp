@@ -169,6 +169,8 @@ void PVLoginSafariViewController::postToken(const std::string& accessToken, cons
   PVUIUtil::shared()->showLoadingScreen(view());
   auto publicKey = KVKeyChainWrapper::stringForKey(kPublicKeyItem);
   if (!publicKey) {
+    // A new pair replaces the keys the accounts server knows this device by: only when none is kept.
+    if (!KVKeyChainWrapper::isMissing(kPublicKeyItem)) return loginFailed(kUnreadablePublicKeyReason);
     auto keyPair = DeviceKeyPair::configured(PVUtil::shared()->appConfig());
     keyPair.generateKeyPairRSA();
     publicKey = keyPair.getPublicKeyAsBase64ForJavaServer();

@@ -39,6 +39,7 @@ class PVLoginSafariViewController : public platform::ui::ViewController,
   static constexpr std::chrono::seconds kPushWaitLimit{120};
   // The failure titles of the runs that would otherwise end without a word.
   static constexpr const char* kNoPublicKeyReason = "NO PUBLIC KEY";
+  static constexpr const char* kUnreadablePublicKeyReason = "DEVICE KEY NOT READABLE";
   static constexpr const char* kUnreadablePushReason = "UNREADABLE SIGN-IN DETAILS";
   static constexpr const char* kNoPushReason = "NO SIGN-IN DETAILS RECEIVED";
   static constexpr const char* kNoUserDetailsReason = "NO USER DETAILS";

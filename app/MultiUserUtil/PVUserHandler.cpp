@@ -57,13 +57,38 @@ std::optional<platform::Data> archived(const platform::PropertyValue& value) {
   return platform::KeyedArchiver::archivedData(value);
 }
 
+// Whether an item of the app's store that read as `value` is there but cannot be read now (no
+// descriptor left, a lock): a list started afresh in its place would drop every other account.
+bool isUnreadableNow(const std::optional<platform::Data>& value, const std::string& key) {
+  const PVConfiguration config = configuration();
+  return !value && !KVKeyChainWrapper::isMissing(key, config.bundleService(), config.appGroup());
+}
+
+// The stored accounts list; absent when missing or malformed.
+std::optional<std::vector<std::string>> kuidsFrom(const std::optional<platform::Data>& data) {
+  if (!data) return std::nullopt;
+  const auto list = platform::KeyedUnarchiver::unarchive(*data, platform::PropertyValue::Type::array);
+  if (!list) return std::nullopt;
+  std::vector<std::string> ids;
+  for (const auto& element : *list->arrayValue()) {
+    const auto* id = element.stringValue();
+    if (id == nullptr) return std::nullopt;
+    ids.push_back(*id);
+  }
+  return ids;
+}
+
 // The per-account summary map; absent when missing or not a map.
-std::optional<platform::PropertyValue::Dictionary> userDetails() {
-  const auto data = appItem(kUserDetailsKey);
+std::optional<platform::PropertyValue::Dictionary> userDetailsFrom(
+    const std::optional<platform::Data>& data) {
   if (!data) return std::nullopt;
   const auto map = platform::KeyedUnarchiver::unarchive(*data, platform::PropertyValue::Type::dictionary);
   if (!map) return std::nullopt;
   return *map->dictionaryValue();
+}
+
+std::optional<platform::PropertyValue::Dictionary> userDetails() {
+  return userDetailsFrom(appItem(kUserDetailsKey));
 }
 
 platform::PropertyValue textOrNull(const std::optional<std::string>& text) {
@@ -126,17 +151,7 @@ std::shared_ptr<PVUser> PVUserHandler::getCurrentUser() {
 }
 
 std::optional<std::vector<std::string>> PVUserHandler::getKUIDsList() {
-  const auto data = appItem(kUserIdsKey);
-  if (!data) return std::nullopt;
-  const auto list = platform::KeyedUnarchiver::unarchive(*data, platform::PropertyValue::Type::array);
-  if (!list) return std::nullopt;
-  std::vector<std::string> ids;
-  for (const auto& element : *list->arrayValue()) {
-    const auto* id = element.stringValue();
-    if (id == nullptr) return std::nullopt;
-    ids.push_back(*id);
-  }
-  return ids;
+  return kuidsFrom(appItem(kUserIdsKey));
 }
 
 void PVUserHandler::storeKUIDsList(const std::vector<std::string>& list) {
@@ -167,6 +182,10 @@ bool PVUserHandler::setUserDataInKeyChain(const StorageHelper& user, const platf
   if (!user.kuid) return false;
   const std::string& kuid = *user.kuid;
   const PVConfiguration config = configuration();
+  const auto storedIds = appItem(kUserIdsKey);
+  const auto storedDetails = appItem(kUserDetailsKey);
+  if (isUnreadableNow(storedIds, kUserIdsKey) || isUnreadableNow(storedDetails, kUserDetailsKey))
+    return false;
 
   KVKeyChainWrapper::removeItemForKey("oauth_public_key");
   KVKeyChainWrapper::setString(user.oauthPublicKey, "oauth_public_key");
@@ -187,11 +206,11 @@ bool PVUserHandler::setUserDataInKeyChain(const StorageHelper& user, const platf
   setAppItem(accessTokenDict, AccountKeychainItems::perAccountKey(config, kuid, "access_token_dictionary"));
   setAppText(kuid, kCurrentUserKey);
 
-  auto ids = getKUIDsList().value_or(std::vector<std::string>{});
+  auto ids = kuidsFrom(storedIds).value_or(std::vector<std::string>{});
   ids.push_back(kuid);
   storeKUIDsList(ids);
 
-  auto details = userDetails().value_or(platform::PropertyValue::Dictionary{});
+  auto details = userDetailsFrom(storedDetails).value_or(platform::PropertyValue::Dictionary{});
   details[kuid] =
       platform::PropertyValue::Array{textOrNull(user.displayName), textOrNull(user.userEmail), "", fullName};
   if (const auto data = archived(details)) setAppItem(*data, kUserDetailsKey);
@@ -238,6 +257,8 @@ void PVUserHandler::setLaunchSyncDataToCurrentUser(const nlohmann::json& jsonDic
 std::shared_ptr<PVUser> PVUserHandler::migrateKeychainData() {
   const auto kuid = KVKeyChainWrapper::stringForKey(kLegacyUserIdKey);
   if (!kuid || getUser(*kuid)) return nullptr;
+  const auto storedIds = appItem(kUserIdsKey);
+  if (isUnreadableNow(storedIds, kUserIdsKey)) return nullptr;
 
   auto user = std::make_shared<PVUser>(*kuid);
   user->profile = std::make_shared<PVProfile>();
@@ -254,7 +275,7 @@ std::shared_ptr<PVUser> PVUserHandler::migrateKeychainData() {
 
   if (const auto state = UtilityState::registered(); state && deviceToken) state->setDeviceToken(deviceToken);
   KVKeyChainWrapper::removeItemForKey(kLegacyUserIdKey);
-  auto ids = getKUIDsList().value_or(std::vector<std::string>{});
+  auto ids = kuidsFrom(storedIds).value_or(std::vector<std::string>{});
   if (std::find(ids.begin(), ids.end(), *kuid) == ids.end()) ids.push_back(*kuid);
   storeKUIDsList(ids);
   return user;

@@ -42,7 +42,7 @@ class PVUserHandler {
   // read. Absent when no list is stored.
   std::optional<std::vector<std::shared_ptr<PVUser>>> getAllSavedUsers() const;
   // Writes a newly signed-in account's items and makes it current; false, with nothing written,
-  // without an id.
+  // without an id or while the accounts list or summaries cannot be read.
   bool setUserDataInKeyChain(const StorageHelper& user, const platform::Data& accessTokenDict);
   // Refreshes the cached current account's summary entry, with the photo when given.
   void updateCurrentUserDetails(const std::optional<platform::Data>& imageData);
@@ -52,7 +52,7 @@ class PVUserHandler {
   void setLaunchSyncDataToCurrentUser(const nlohmann::json& jsonDict);
   // Builds a record from the previous app version's single-account items and lists it. Answers
   // null, and touches nothing, when there are no such items or the account already has a readable
-  // record.
+  // record, or while the accounts list cannot be read.
   std::shared_ptr<PVUser> migrateKeychainData();
 
  private:

@@ -72,6 +72,12 @@ std::optional<platform::Data> KVKeyChainWrapper::dataForKey(const std::string& k
   return std::move(found.front().valueData);
 }
 
+bool KVKeyChainWrapper::isMissing(const std::string& key, const Service& service,
+                                  const AccessGroup& accessGroup) {
+  return sec::Keychain::shared()->copyMatching(
+             sec::KeychainQuery(itemAttributes(key, service, accessGroup))) == sec::errSecItemNotFound;
+}
+
 bool KVKeyChainWrapper::setData(const std::optional<platform::Data>& value, const std::string& forKey,
                                 const Service& service, const AccessGroup& accessGroup) {
   const auto keychain = sec::Keychain::shared();

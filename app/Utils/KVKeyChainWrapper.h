@@ -49,6 +49,11 @@ class KVKeyChainWrapper {
   static bool modifyData(const std::string& forKey, const Service& service, const AccessGroup& accessGroup,
                          const DataChange& change);
 
+  // Whether no value is stored for the key. False also when the keychain cannot be read now (no
+  // descriptor left, a lock): an absent read is then no reason to write a fresh value in its place.
+  static bool isMissing(const std::string& key, const Service& service = std::nullopt,
+                        const AccessGroup& accessGroup = std::nullopt);
+
   // Absent when there is no item or its bytes are not UTF-8.
   static std::optional<std::string> stringForKey(const std::string& key,
                                                  const Service& service = std::nullopt,

@@ -5,9 +5,10 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/foundation/AtomicFile.h"
+#include "platform/foundation/Guarded.h"
 #include "platform/foundation/Locale.h"
 #include "platform/foundation/PropertyList.h"
-#include "platform/foundation/Guarded.h"
 #include "platform/foundation/StringsTableCache.h"
 
 namespace platform {
@@ -69,10 +70,24 @@ void Bundle::setMain(Bundle bundle) { mainBundle().set(std::move(bundle)); }
 
 void Bundle::resetMain() { mainBundle().set(std::nullopt); }
 
+// The info dictionary as last read.
+struct Bundle::InfoMemo {
+  Guarded<std::optional<PropertyValue::Dictionary>> read;
+};
+
+Bundle::Bundle(fs::path path) : path_(std::move(path)), info_(std::make_shared<InfoMemo>()) {}
+
 PropertyValue::Dictionary Bundle::infoDictionary() const {
-  auto info = PropertyList::readFile(path_ / "Info.plist");
+  const fs::path file = path_ / "Info.plist";
+  const auto contents = AtomicFile::read(file);
+  // Taken as empty, it would file the app's archives and settings under no name.
+  if (!contents && !AtomicFile::isMissing(file))
+    return info_->read.get().value_or(PropertyValue::Dictionary());
+  const auto info = contents ? PropertyList::parse(*contents) : std::nullopt;
   const PropertyValue::Dictionary* dictionary = info ? info->dictionaryValue() : nullptr;
-  return dictionary != nullptr ? *dictionary : PropertyValue::Dictionary();
+  PropertyValue::Dictionary read = dictionary != nullptr ? *dictionary : PropertyValue::Dictionary();
+  info_->read.set(read);
+  return read;
 }
 
 std::optional<PropertyValue> Bundle::objectForInfoDictionaryKey(const std::string& key) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -15,7 +16,7 @@ class Bundle {
   // The info-dictionary key whose text identifies the bundle.
   static constexpr const char* kIdentifierKey = "CFBundleIdentifier";
 
-  explicit Bundle(std::filesystem::path path) : path_(std::move(path)) {}
+  explicit Bundle(std::filesystem::path path);
 
   // The running program's bundle: its executable's folder unless set.
   // One per process: an extension loaded into the app keeps its own (extension/ProcessObjects.map).
@@ -26,7 +27,8 @@ class Bundle {
 
   const std::filesystem::path& bundlePath() const { return path_; }
 
-  // Empty when "Info.plist" is missing or is not a dictionary.
+  // Empty when "Info.plist" is missing or is not a dictionary. One that is there but cannot be read
+  // now (no descriptor left) answers as this bundle, or a copy of it, last read it.
   PropertyValue::Dictionary infoDictionary() const;
   std::optional<PropertyValue> objectForInfoDictionaryKey(const std::string& key) const;
   std::optional<std::string> bundleIdentifier() const;
@@ -47,7 +49,11 @@ class Bundle {
                               const std::string& table) const;
 
  private:
+  struct InfoMemo;
+
   std::filesystem::path path_;
+  // Shared by the copies, as the main bundle is handed out by copy.
+  std::shared_ptr<InfoMemo> info_;
 };
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -19,6 +20,8 @@
 #include "platform/foundation/KeyedArchive.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "tests/app/records/AccountCoreFixture.h"
+#include "tests/support/ChildTestProcess.h"
+#include "tests/support/ExhaustedDescriptors.h"
 
 namespace {
 
@@ -66,6 +69,9 @@ std::optional<PropertyValue::Dictionary> storedSummary() {
 void storeArchive(const std::string& key, const PropertyValue& value) {
   KVKeyChainWrapper::setData(platform::KeyedArchiver::archivedData(value).value(), key, S, A);
 }
+
+// Set in the second process the flooded sign-in test starts from this binary.
+constexpr const char* kFloodedAccountsVariable = "KEYVANT_TEST_FLOODED_ACCOUNTS";
 
 StorageHelper signInDetails(const std::string& kuid) {
   StorageHelper details;
@@ -320,6 +326,26 @@ TEST_F(RecordsPVUserHandler, ASecondSignInIsAppendedAndBecomesCurrent) {
   EXPECT_EQ(summary->at("1"), (PropertyValue::Array{"ada1", "1@kelo.test", "", "Ada Lovelace"}));
 
   ASSERT_TRUE(handler->saveNewUser(signInDetails("1")));
+  EXPECT_EQ(PVUserHandler::getKUIDsList(), (std::vector<std::string>{"1", "2"}));
+}
+
+TEST_F(RecordsPVUserHandler, ASignInWhileTheAccountsListCannotBeReadSavesNothingAndSaysSo) {
+  EXPECT_TRUE(keyvanttest::childTestProcessPasses("RecordsPVUserHandler.DISABLED_*",
+                                                  {std::string(kFloodedAccountsVariable) + "=1"},
+                                                  [this](auto condition) { return pumpUntil(condition); }));
+}
+
+// The process of the test above, which runs out of descriptors; skipped when run on its own.
+TEST_F(RecordsPVUserHandler, DISABLED_KeepsTheAccountsListWhileItCannotBeRead) {
+  if (std::getenv(kFloodedAccountsVariable) == nullptr) GTEST_SKIP() << "runs only as the flooded process";
+  ASSERT_TRUE(handler->saveNewUser(signInDetails("1")));
+  {
+    const keyvanttest::ExhaustedDescriptors flood;
+    EXPECT_FALSE(handler->saveNewUser(signInDetails("2")));
+  }
+  EXPECT_EQ(PVUserHandler::getKUIDsList(), (std::vector<std::string>{"1"}));
+  EXPECT_EQ(appText("KKeyvant_U0"), "1");
+  ASSERT_TRUE(handler->saveNewUser(signInDetails("2")));
   EXPECT_EQ(PVUserHandler::getKUIDsList(), (std::vector<std::string>{"1", "2"}));
 }
 

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "app/DeviceKeyPair.h"
 #include "app/MultiUserUtil/PVProfile.h"
 #include "app/MultiUserUtil/PVUser.h"
 #include "app/MultiUserUtil/PVUserHandler.h"
@@ -31,12 +33,18 @@
 #include "platform/ui/ScreenDriver.h"
 #include "platform/ui/View.h"
 #include "tests/app/signin/SignInFixture.h"
+#include "tests/support/ChildTestProcess.h"
+#include "tests/support/ExhaustedDescriptors.h"
+#include "tests/support/PrebuiltKeyPairs.h"
 
 namespace signintest {
 namespace {
 
 using nlohmann::json;
 using servicestest::kConfiguration;
+
+// Set in the second process the flooded sign-in test starts from this binary.
+constexpr const char* kFloodedSignInVariable = "KEYVANT_TEST_FLOODED_SIGN_IN";
 
 class SignInExchangeTest : public SignInFixture {
  protected:
@@ -292,6 +300,64 @@ TEST_F(SignInExchangeTest, AnAccountThatCannotBeStoredEndsTheSignIn) {
   EXPECT_FALSE(currentUser());
   EXPECT_FALSE(keyvant::PVUserHandler::getKUIDsList());
   EXPECT_FALSE(keyvant::KVKeyChainWrapper::boolForKey("SignInComplted"));
+}
+
+TEST_F(SignInExchangeTest, ADeviceKeyThatCannotBeReadForNowIsKeptAndTheSignInSaysSo) {
+  EXPECT_TRUE(keyvanttest::childTestProcessPasses("SignInExchangeTest.DISABLED_*",
+                                                  {std::string(kFloodedSignInVariable) + "=1"},
+                                                  [this](auto condition) { return pumpUntil(condition); }));
+}
+
+// The process of the test above, which runs out of descriptors; skipped when run on its own.
+TEST_F(SignInExchangeTest, DISABLED_KeepsTheDeviceKeyWhileTheKeychainCannotBeRead) {
+  if (std::getenv(kFloodedSignInVariable) == nullptr) GTEST_SKIP() << "runs only as the flooded process";
+  // The page waits, so that the step runs on its own.
+  kelo.accounts().handle("GET", "/oauth/v2/mobile/auth", [](const auto&) {
+    return localkelo::Response{200, "<html>Sign in</html>", "text/html", {}};
+  });
+  const auto screen = openSignIn();
+  ASSERT_TRUE(screen);
+  const auto deviceKeys = keyvant::DeviceKeyPair::configured(kConfiguration);
+  const auto publicKeyText = keyvant::KVKeyChainWrapper::stringForKey("publicKey");
+  const auto publicBits = deviceKeys.publicKeyBits();
+  const auto privateBits = deviceKeys.privateKeyBits();
+  ASSERT_TRUE(publicKeyText && publicBits && privateBits);
+  // The sanitizers check a type they meet for the first time through a pipe of their own, which the
+  // flood leaves no descriptor for: the overlay and the failure's alert are shown and closed first.
+  keyvant::PVUIUtil::shared()->showLoadingScreen(screen->view());
+  screen->loginFailed(std::string());
+  ASSERT_TRUE(pumpUntil([this] { return alertOverSignIn() != nullptr; }));
+  alertOverSignIn()->dismiss(false);
+  ASSERT_TRUE(pumpUntil([this] { return alertOverSignIn() == nullptr; }));
+  // Nor do the page's or the launch's requests meet the flood on their own threads.
+  ASSERT_TRUE(waitUntilIdle());
+
+  std::optional<keyvanttest::ExhaustedDescriptors> flood;
+  bool pairMade = false;
+  // Descriptors come back while the step runs, as other connections close: a new pair would be kept.
+  platform::security::Keychain::setKeyPairSource([&](int bits) {
+    flood.reset();
+    pairMade = true;
+    return testsupport::PrebuiltKeyPairs::next(bits);
+  });
+  flood.emplace();
+  screen->postToken("at-2001", "https://accounts.kelo.test", "us");
+  flood.reset();
+
+  ASSERT_TRUE(pumpUntil(
+      [this] { return alertOverSignIn() != nullptr || !accountsRequests("POST", kGrantPath).empty(); }));
+  EXPECT_EQ(shownFailure(),
+            std::make_pair(std::string("Device Key Not Readable"), std::string("Login failed")));
+  EXPECT_FALSE(pairMade);
+  EXPECT_EQ(keyvant::KVKeyChainWrapper::stringForKey("publicKey"), publicKeyText);
+  EXPECT_EQ(deviceKeys.publicKeyBits(), publicBits);
+  EXPECT_EQ(deviceKeys.privateKeyBits(), privateBits);
+  EXPECT_TRUE(accountsRequests("POST", kGrantPath).empty());
+
+  // Once the keychain reads again, the same step sends the key the device always had.
+  screen->postToken("at-2001", "https://accounts.kelo.test", "us");
+  ASSERT_TRUE(pumpUntil([this] { return !accountsRequests("POST", kGrantPath).empty(); }));
+  EXPECT_EQ(accountsRequests("POST", kGrantPath).at(0).queryItem("key"), publicKeyText);
 }
 
 // The refresh asks for the scopes the single-sign-on framework is set up with.

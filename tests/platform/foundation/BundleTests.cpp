@@ -28,6 +28,8 @@ namespace {
 
 // The bundle a second process started from this test binary reads its tables from.
 constexpr const char* kFloodedBundleVariable = "KEYVANT_TEST_FLOODED_BUNDLE";
+// The same for the bundle a second process reads its info dictionary from.
+constexpr const char* kFloodedInfoVariable = "KEYVANT_TEST_FLOODED_INFO";
 
 TEST(StringsFile, ReadsEntriesCommentsAndEscapes) {
   const auto table = StringsFile::parse(
@@ -237,6 +239,30 @@ TEST(BundleFloodedProcess, DISABLED_ShowsTheTableOnceDescriptorsAreBack) {
     EXPECT_EQ(bundle.localizedString("greeting", "", ""), "greeting");
   }
   EXPECT_EQ(bundle.localizedString("greeting", "", ""), "Hello");
+}
+
+TEST_F(BundleTest, AnInfoDictionaryThatCannotBeReadForNowIsAnsweredAsLastRead) {
+  ASSERT_TRUE(platform::PropertyList::writeFile(
+      PropertyValue::Dictionary{{Bundle::kIdentifierKey, "com.keyvant.app"}, {"CFBundleName", "Keyvant"}},
+      root / "Info.plist"));
+  EXPECT_TRUE(keyvanttest::childTestProcessPasses("BundleInfoFloodedProcess.*",
+                                                  {std::string(kFloodedInfoVariable) + "=" + root.string()},
+                                                  [this](auto condition) { return pumpUntil(condition); }));
+}
+
+// The process of the test above, which runs out of descriptors; skipped when run on its own.
+TEST(BundleInfoFloodedProcess, DISABLED_AnswersTheMainBundlesNameWhileItsInfoCannotBeRead) {
+  const char* root = std::getenv(kFloodedInfoVariable);
+  if (root == nullptr) GTEST_SKIP() << "runs only as the flooded process";
+  Bundle::setMain(Bundle(root));
+  // Each caller gets its own copy of the main bundle, as the analytics folders and settings do.
+  ASSERT_EQ(Bundle::main().objectForInfoDictionaryKey("CFBundleName"), PropertyValue("Keyvant"));
+  {
+    const keyvanttest::ExhaustedDescriptors flood;
+    EXPECT_EQ(Bundle::main().objectForInfoDictionaryKey("CFBundleName"), PropertyValue("Keyvant"));
+    EXPECT_EQ(Bundle::main().bundleIdentifier(), "com.keyvant.app");
+  }
+  Bundle::resetMain();
 }
 
 }  // namespace
