@@ -182,10 +182,9 @@ class QueryScreenTest : public SearchKitFixture {
 
   std::shared_ptr<Screen> open() {
     kit->openSearchUI(host, nullptr);
-    // The screen is read once the opening's work has ended, not after one pass of the main queue.
-    waitUntilIdle();
+    drainMain();
     auto screen = std::dynamic_pointer_cast<Screen>(navigation->topViewController());
-    EXPECT_TRUE(screen) << "the screen on top is not the query screen";
+    EXPECT_TRUE(screen);
     return screen;
   }
   void type(Screen& screen, const std::string& text) {
