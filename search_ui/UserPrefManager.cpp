@@ -89,12 +89,10 @@ void storeList(const std::vector<std::string>& services, const std::string& key)
   store(platform::PropertyValue(EncryptionHelper::encrypt(joined(services))), key);
 }
 
-// A list too short to search by starts a forced download, unless one already runs.
+// A list too short to search by starts a forced download (see fetchForShortList).
 std::optional<std::vector<std::string>> listDownloadingWhenShort(const std::string& key) {
   auto list = storedList(key);
-  if (list && list->size() <= 1 && !WidgetDataDownloader::IsWidgetSyncInProgress) {
-    std::make_shared<WidgetDataDownloader>()->fetchWidgetData(true);
-  }
+  if (list && list->size() <= 1) WidgetDataDownloader::fetchForShortList();
   return list;
 }
 

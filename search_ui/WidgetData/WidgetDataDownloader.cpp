@@ -41,6 +41,8 @@ using platform::objectstore::Value;
 
 // At least 30 minutes apart, either way on the clock.
 constexpr std::int64_t kWidgetDataFreshMilliseconds = 1'799'999;
+// At least a minute apart, either way on the clock.
+constexpr std::int64_t kShortListRetryMilliseconds = 60'000;
 constexpr const char* kPersonalContactsAction = "fetchPersonalContacts";
 constexpr const char* kOrgContactsAction = "fetchOrgContacts";
 constexpr const char* kOrgContactType = "1";
@@ -102,8 +104,19 @@ bool WidgetDataDownloader::shouldFetchWidget() {
   return !UserPrefManager::isWidgetDataDownloadCompleted(*kuid);
 }
 
+void WidgetDataDownloader::fetchForShortList() {
+  if (IsWidgetSyncInProgress) return;
+  const auto now = nowMilliseconds();
+  auto last = ShortListDownloadStartedAt.load();
+  do {
+    if (last != kNoShortListDownload && std::llabs(now - last) < kShortListRetryMilliseconds) return;
+  } while (!ShortListDownloadStartedAt.compare_exchange_weak(last, now));
+  std::make_shared<WidgetDataDownloader>()->fetchWidgetData(true);
+}
+
 void WidgetDataDownloader::resetFlags() {
   IsWidgetSyncInProgress = false;
+  ShortListDownloadStartedAt = kNoShortListDownload;
   IsForceWidgetSync = false;
   IsContactSyncInProgress = false;
   ShouldReplaceChatServiceName = false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <climits>
 #include <cstdint>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
@@ -52,6 +53,11 @@ class WidgetDataDownloader : public std::enable_shared_from_this<WidgetDataDownl
   // A download is due when forced once, when the last sync is at least 30 minutes away either way
   // on the clock, or when the last one never completed and none is outstanding. Consumes the force.
   static bool shouldFetchWidget();
+  // A forced download for a stored service list too short to search by, unless one is outstanding
+  // or such a start was made within the last minute, either way on the clock. The download's end
+  // reloads the screens that read the list: when the reply cannot lengthen it (or fails), their
+  // reads would otherwise start the next download at once, without end.
+  static void fetchForShortList();
   // Every flag down, for the sign-out clearing and for tests.
   static void resetFlags();
 
@@ -82,6 +88,11 @@ class WidgetDataDownloader : public std::enable_shared_from_this<WidgetDataDownl
   std::shared_ptr<platform::objectstore::ManagedObjectContext> privateContext();
 
  private:
+  // When a stored service list too short to search by last started a download (clock milliseconds),
+  // or kNoShortListDownload.
+  static constexpr std::int64_t kNoShortListDownload = INT64_MIN;
+  static inline std::atomic<std::int64_t> ShortListDownloadStartedAt = kNoShortListDownload;
+
   void handleWidgetReply(std::shared_ptr<searchclient::WidgetDataResponse> response,
                          const std::optional<searchclient::WidgetDataError>& error);
   void widgetDownloadFailed(const std::string& cause);

@@ -182,9 +182,10 @@ class QueryScreenTest : public SearchKitFixture {
 
   std::shared_ptr<Screen> open() {
     kit->openSearchUI(host, nullptr);
-    drainMain();
+    // The screen is read once the opening's work has ended, not after one pass of the main queue.
+    waitUntilIdle();
     auto screen = std::dynamic_pointer_cast<Screen>(navigation->topViewController());
-    EXPECT_TRUE(screen);
+    EXPECT_TRUE(screen) << "the screen on top is not the query screen";
     return screen;
   }
   void type(Screen& screen, const std::string& text) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -78,7 +79,10 @@ TEST_F(UserPreferencesTest, AShortOrderReadWhileNoDownloadRunsStartsAForcedOne) 
   EXPECT_TRUE(WidgetDataDownloader::IsWidgetSyncInProgress);
   EXPECT_TRUE(UserPrefManager::getUserServiceList(1001).empty());
   ASSERT_TRUE(pumpUntil([] { return !WidgetDataDownloader::IsWidgetSyncInProgress; }));
+  EXPECT_EQ(UserPrefManager::getOrderedServiceListForUser(1001), List{"all"});
+  EXPECT_FALSE(WidgetDataDownloader::IsWidgetSyncInProgress) << "not again within the minute";
 
+  advance(std::chrono::minutes(1));
   UserPrefManager::setAppSupportedServiceListForUser({}, 1001);
   EXPECT_EQ(UserPrefManager::getAppSupportedServiceListForUser(1001), List{""});
   EXPECT_TRUE(WidgetDataDownloader::IsWidgetSyncInProgress);

@@ -10,6 +10,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
 #include "search_ui/DataStore/CoreDataStack.h"
 #include "search_ui/Filters/EmptyFilterResultViewModel.h"
 #include "search_ui/KeloSearchKit.h"
@@ -161,6 +162,51 @@ TEST_F(WidgetDataDownloadTest, TheReplysOwnReadOfAShortOrderStartsNoFurtherDownl
   ASSERT_TRUE(waitUntilIdle());
   EXPECT_EQ(widgetRequests(), 1U);
   EXPECT_FALSE(WidgetDataDownloader::IsWidgetSyncInProgress);
+}
+
+// A stored order of one entry while the query screen shows: each download's end reloads the screen,
+// whose read of the still short order may start the next download only a minute later, whether the
+// reply could not lengthen the order or failed.
+TEST_F(WidgetDataDownloadTest, AShortOrderTheReplyCannotLengthenIsFetchedAgainOnlyAMinuteLater) {
+  const struct {
+    const char* label;
+    int status;
+    const char* body;
+  } cases[] = {
+      {"a reply without a longer order", 200,
+       R"({"serviceList": ["nothing-known"], "currentUserInfo": {"userKUID": 1001, "email": "a@kelo.test"}})"},
+      {"a refused request", 500, ""},
+  };
+  for (const auto& each : cases) {
+    SCOPED_TRACE(each.label);
+    startKit();
+    UserPrefManager::setContactsDataSyncCompleted(kUser);
+    UserPrefManager::setWidgetDataDownloadCompleted(kUser);
+    UserPrefManager::setLastWidgetDataSyncTime(clock->nowMilliseconds(), kUser);
+    UserPrefManager::setOrderedServiceListForUser({"all"}, kUser);
+    localkelo::Response reply;
+    reply.status = each.status;
+    reply.body = each.body;
+    kelo.searchService().setWidgetDataReply(reply);
+    const auto before = widgetRequests();
+    const auto host = std::make_shared<platform::ui::ViewController>();
+    const auto window = std::make_shared<platform::ui::Window>();
+    window->setRootViewController(platform::ui::NavigationController::withRootViewController(host));
+    window->makeKeyAndVisible();
+
+    KeloSearchKit::sharedInstance()->openSearchUI(host, nullptr);
+    ASSERT_TRUE(waitUntilIdle()) << "downloads followed one another";
+    EXPECT_EQ(widgetRequests() - before, 1U);
+    advance(std::chrono::seconds(59));
+    platform::NotificationCenter::defaultCenter().post("widgetdatadownloadcomplete");
+    ASSERT_TRUE(waitUntilIdle());
+    EXPECT_EQ(widgetRequests() - before, 1U) << "a reload within the minute";
+    advance(std::chrono::seconds(1));
+    platform::NotificationCenter::defaultCenter().post("widgetdatadownloadcomplete");
+    ASSERT_TRUE(waitUntilIdle());
+    EXPECT_EQ(widgetRequests() - before, 2U) << "a reload a minute on";
+    window->setRootViewController(nullptr);
+  }
 }
 
 // A refused request, and a success whose reply names no account, both end the download as a failure:
