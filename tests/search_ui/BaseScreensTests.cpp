@@ -167,7 +167,7 @@ TEST_F(BaseScreensTest, EachOpeningOfTheSearchRestylesTheHostBarThroughTheQueryS
     bar()->setTintColor(ui::Color::red());
     bar()->setTitleTextAttributes({ui::Font::systemFont(9), ui::Color::red(), "link", true});
     kit->openSearchUI(host, nullptr);
-    drainMain();
+    waitUntilIdle();
     const auto query = std::dynamic_pointer_cast<searchkit::SearchQueryViewController>(navigation->topViewController());
     ASSERT_TRUE(query) << opening;
     ASSERT_TRUE(bar()->barTintColor());

@@ -178,7 +178,7 @@ TEST_F(SearchKitServerRoadTest, AQueryTypedAndReturnedIsKeptInTheStoreFileAndBac
   window->setRootViewController(navigation);
   window->makeKeyAndVisible();
   kit->openSearchUI(host, nullptr);
-  drainMain();
+  waitUntilIdle();
   const auto queryScreen = std::dynamic_pointer_cast<searchkit::SearchQueryViewController>(navigation->topViewController());
   ASSERT_TRUE(queryScreen);
   EXPECT_TRUE(queryScreen->searchbar()->isFirstResponder()) << "the keyboard is up";

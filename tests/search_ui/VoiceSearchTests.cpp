@@ -66,7 +66,7 @@ class VoiceSearchTest : public SearchKitFixture {
 
   std::shared_ptr<searchkit::SearchQueryViewController> openQueryScreen() {
     kit->openSearchUI(host, nullptr);
-    drainMain();
+    waitUntilIdle();
     return std::dynamic_pointer_cast<searchkit::SearchQueryViewController>(navigation->topViewController());
   }
   std::shared_ptr<KOSVoiceSearchVC> presentedVoice() const {

@@ -163,7 +163,7 @@ TEST_F(KeloSearchKitTest, TheSearchOpensOnTheHostsNavigationStackOnly) {
   const auto stack = platform::ui::NavigationController::withRootViewController(host);
   showRoot(stack);
   facade->openSearchUI(host, info);
-  drainMain();
+  waitUntilIdle();
   ASSERT_EQ(stack->viewControllers().size(), 2u);
   EXPECT_TRUE(std::dynamic_pointer_cast<searchkit::SearchQueryViewController>(stack->topViewController()));
   EXPECT_EQ(facade->appViewController(), host);
