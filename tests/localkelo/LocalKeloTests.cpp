@@ -849,22 +849,19 @@ TEST_F(LocalKeloTest, ASlowClientIsServedWhileWorkersAreFree) {
 
 // Clients that connect and send nothing, a few hundred on each server, take no worker: /health is
 // answered at once. Nor do they pile up: each server keeps the newest of them, closing the oldest.
+// One server's crowd at a time, so that the test holds fewer descriptors than a desktop's usual
+// limit of 1,024.
 TEST_F(LocalKeloTest, ConnectionsThatSendNothingTakeNoWorkerAndOnlyTheNewestAreKept) {
   constexpr std::size_t kSilentEach = 300;
   static_assert(kSilentEach > HttpsServer::kIdleConnections);
   constexpr std::size_t kNewestKept = kSilentEach - HttpsServer::kIdleConnections;
-  std::vector<std::unique_ptr<SilentConnections>> silent;
-  for (const Server* server : kelo.servers()) {
-    silent.push_back(std::make_unique<SilentConnections>(server->port(), kSilentEach));
-  }
-
-  for (std::size_t at = 0; at < silent.size(); ++at) {
-    Server& server = *kelo.servers()[at];
-    SCOPED_TRACE(server.hostName());
-    EXPECT_TRUE(waitUntil([&] { return silent[at]->closedByServer(kNewestKept - 1); }));
-    EXPECT_FALSE(silent[at]->closedByServer(kNewestKept));
-    EXPECT_FALSE(silent[at]->closedByServer(kSilentEach - 1));
-    Call call = callTo(kelo, server, "GET", "/health");
+  for (Server* server : kelo.servers()) {
+    SCOPED_TRACE(server->hostName());
+    const SilentConnections silent(server->port(), kSilentEach);
+    EXPECT_TRUE(waitUntil([&] { return silent.closedByServer(kNewestKept - 1); }));
+    EXPECT_FALSE(silent.closedByServer(kNewestKept));
+    EXPECT_FALSE(silent.closedByServer(kSilentEach - 1));
+    Call call = callTo(kelo, *server, "GET", "/health");
     call.timeoutSeconds = kPatience.count();
 
     const Exchange exchange = perform(call);
