@@ -556,7 +556,9 @@ void AppDelegate::runGated(bool gated, std::function<void()> route) {
 }
 
 void AppDelegate::lockApp() {
-  showBiometricConfirmation([] { PVUIUtil::shared()->showTabbarController(); });
+  // The tabs take the lock's place in the turn the owner passes it: nothing asked then goes over
+  // the lock on its way out.
+  showBiometricConfirmation([] { PVUIUtil::showTabbarControllerNow(); });
 }
 
 bool AppDelegate::needsOwnerFirst() const {

@@ -232,6 +232,13 @@ std::string requestPush(const std::string& token, const std::string& city) {
          token + "&kuid=1001&url=https%3A%2F%2Faccounts.kelo.test&city=" + city + "&browser=Chrome&os=Mac\"}\n";
 }
 
+// A request of Asha's to answer by showing her code on the page, from the city given.
+std::string otherOptionPush(const std::string& city) {
+  return R"(push {"aps": {"alert": {"title": "Sign-in attempt", "body": "Chrome on Mac"}, "category": "SIGNIN_PUSH"}, )"
+         R"("rfid": "type=0&category=2&kuid=1001&city=)" +
+         city + "&browser=Chrome&os=Mac\"}\n";
+}
+
 // A request for an account this phone does not hold: its card closes itself unanswered.
 const std::string kUnknownAccountPush =
     R"(push {"aps": {"alert": {"title": "Sign-in attempt", "body": "Chrome on Mac"}, "category": "SIGNIN_PUSH"}, )"
@@ -323,6 +330,13 @@ const LockedCase kLockedCases[] = {
      false,
      requestPush("t1", "Pune") + requestPush("t1", "Pune"),
      {{"owner-check allow", {kTabs, kCard, "Pune, Chrome, Mac"}, {}}, {"tap Deny", {kTabs}, {kCard}}}},
+    // Closing the other options lands on new tabs: the request after it shows over them.
+    {"TheOtherOptionsThenARequest",
+     false,
+     otherOptionPush("Pune") + requestPush("t2", "Delhi"),
+     {{"owner-check allow", {kTabs, "PVMFAOptionsViewController", "Pune, Chrome, Mac"}, {"Delhi"}},
+      {"tap Close", {kTabs, kCard, "Delhi, Chrome, Mac"}, {"Pune"}},
+      {"tap Deny", {kTabs}, {kCard}}}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Roads, LockedRoadTable, ::testing::ValuesIn(kLockedCases),
